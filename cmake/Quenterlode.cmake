@@ -1,0 +1,96 @@
+# Build rules shared by every folder: one library for each folder of src/, one test program for each folder
+# of tests/, warnings as errors, ccache, a fast linker and a precompiled header for the widget libraries.
+
+find_program(QZ_CCACHE ccache)
+if(QZ_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QZ_CCACHE})
+endif()
+
+find_program(QZ_MOLD mold)
+if(QZ_MOLD AND NOT QZ_SANITIZE STREQUAL "thread")
+  add_link_options(-fuse-ld=mold)
+endif()
+
+set(QZ_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations)
+
+if(QZ_SANITIZE)
+  add_compile_options(-fsanitize=${QZ_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${QZ_SANITIZE})
+endif()
+
+# Qt's moc, uic and rcc run where a target asks for them.
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+
+set(QZ_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+
+# qz_library(NAME [WIDGETS] SOURCES ... [DEPENDS ...])
+#   A library for one folder of src/. Every library sees src/ as its include root, so that an include names
+#   its floor: #include "platform/base/clock.h". WIDGETS marks the libraries that may link QtWidgets; they get
+#   the precompiled header.
+function(qz_library name)
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${QZ_SOURCE_ROOT})
+  target_compile_options(${name} PRIVATE ${QZ_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  if(ARG_WIDGETS)
+    target_link_libraries(${name} PUBLIC Qt6::Widgets)
+    target_precompile_headers(${name} PRIVATE <QtWidgets>)
+  endif()
+endfunction()
+
+# qz_tests(NAME [WIDGETS] SOURCES ... [DEPENDS ...])
+#   The test program of one folder of tests/, named NAME_tests, with the shared test main (a QApplication
+#   for WIDGETS, else a QCoreApplication). Each test case becomes a CTest test whose name starts with NAME,
+#   so `scripts/test platform/base` runs only that folder.
+function(qz_tests name)
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name}_tests ${ARG_SOURCES})
+  target_compile_options(${name}_tests PRIVATE ${QZ_WARNINGS})
+  if(ARG_WIDGETS)
+    set(main qz_widget_test_main)
+  else()
+    set(main qz_test_main)
+  endif()
+  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPENDS} ${main} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
+
+# qz_benchmark(NAME SOURCES ... [DEPENDS ...])
+#   bench_NAME: a Google Benchmark program with two cases, "measured" and "yardstick"; scripts/bench runs both
+#   and compares their ratio and the peak memory with the target in tools/bench/targets.txt.
+function(qz_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT QZ_BUILD_BENCHMARKS)
+    return()
+  endif()
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_compile_options(bench_${name} PRIVATE ${QZ_WARNINGS})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main)
+endfunction()
+
+# qz_fuzzer(NAME SOURCES ... [DEPENDS ...])
+#   fuzz_NAME: a libFuzzer target for one reader, built only in the fuzz preset.
+function(qz_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT QZ_BUILD_FUZZERS)
+    return()
+  endif()
+  add_executable(fuzz_${name} ${ARG_SOURCES})
+  target_compile_options(fuzz_${name} PRIVATE ${QZ_WARNINGS} -fsanitize=fuzzer)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPENDS})
+endfunction()
+
+# Adds every folder below ROOT that has a CMakeLists.txt, so that a new folder needs no edit elsewhere.
+# Folders never add their subfolders themselves.
+function(qz_add_folders root)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${root} ${root}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list ${lists})
+    get_filename_component(folder ${list} DIRECTORY)
+    add_subdirectory(${root}/${folder} ${folder})
+  endforeach()
+endfunction()

@@ -1,0 +1,17 @@
+# Shared by the scripts: one compiler cache for every checkout, and few jobs, so that several builds can
+# share the machine.
+export CCACHE_DIR=${CCACHE_DIR:-/work/.ccache}
+[ -d "$(dirname "$CCACHE_DIR")" ] && [ -w "$(dirname "$CCACHE_DIR")" ] || export CCACHE_DIR="$HOME/.cache/ccache"
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+QZ_JOBS=${QZ_JOBS:-3}
+qz_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# qz_configure PRESET: configures the preset's build folder once.
+qz_configure() {
+  local preset=$1 dir
+  dir=$(python3 -c "import json,sys; p={c['name']:c for c in json.load(open('$qz_root/CMakePresets.json'))['configurePresets']}; print(p[sys.argv[1]]['binaryDir'].replace('\${sourceDir}', '$qz_root'))" "$preset")
+  [ -f "$dir/build.ninja" ] || cmake --preset "$preset" -S "$qz_root" >/dev/null
+  echo "$dir"
+}

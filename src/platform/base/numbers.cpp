@@ -1,0 +1,48 @@
+#include "platform/base/numbers.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  text = text.substr(first, last - first + 1);
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  return text;
+}
+
+template <typename T, typename... Base>
+std::optional<T> ReadWhole(std::string_view text, Base... base) {
+  text = Trimmed(text);
+  if (text.empty()) return std::nullopt;
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base...);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<double> ReadDouble(std::string_view text) { return ReadWhole<double>(text); }
+std::optional<double> ReadDouble(const QString& text) { return ReadDouble(text.toStdString()); }
+std::optional<std::int64_t> ReadInteger(std::string_view text) { return ReadWhole<std::int64_t>(text, 10); }
+std::optional<std::int64_t> ReadInteger(const QString& text) { return ReadInteger(text.toStdString()); }
+
+std::optional<std::uint32_t> ReadCode(std::string_view text) {
+  text = Trimmed(text);
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    return ReadWhole<std::uint32_t>(text.substr(2), 16);
+  const auto value = ReadWhole<std::int64_t>(text, 10);
+  if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::uint32_t>::max())
+    return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
+}
+
+std::string WriteDouble(double value) {
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return error == std::errc{} ? std::string(buffer, end) : std::string("0");
+}

@@ -1,0 +1,51 @@
+#include "platform/base/paths.h"
+#include "platform/base/program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST(Paths, StoredFileNamesCannotClimbOutOfTheirFolder) {
+  const struct {
+    const char* stored;
+    const char* name;
+  } cases[] = {{"\\Storage Card\\Jobs\\Site12.raw", "Site12.raw"},
+               {"../../etc/passwd", "passwd"},
+               {"C:\\jobs/..", ""},
+               {"..", ""},
+               {"a\\.", ""},
+               {"Site12.raw", "Site12.raw"}};
+  for (const auto& [stored, name] : cases) EXPECT_EQ(StoredFileName(stored), name) << stored;
+}
+
+TEST(Paths, FindsAStoredPathWrittenWithOtherSeparatorsAndLetterCase) {
+  QTemporaryDir folder;
+  QDir(folder.path()).mkpath("Jobs/Site12");
+  QFile file(folder.filePath("Jobs/Site12/Site12.ini"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_EQ(FindStoredPath("JOBS\\site12\\SITE12.INI", folder.path()), folder.filePath("Jobs/Site12/Site12.ini"));
+  EXPECT_EQ(FindStoredPath("Jobs\\Site13\\Site12.ini", folder.path()), "");
+}
+
+TEST(Paths, ExtensionsComeFromTheFileNameAlone) {
+  EXPECT_EQ(FileExtension("/data/v1.2/ground.TWB"), "TWB");
+  EXPECT_EQ(FileExtension("/data/v1.2/README"), "");
+  EXPECT_EQ(FileExtension("C:\\jobs.old\\.hidden"), "");
+}
+
+TEST(Paths, PortableFileNames) {
+  EXPECT_TRUE(IsPortableFileName("Site 12 (north).raw"));
+  for (const char* name : {"", ".", "..", "a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb"})
+    EXPECT_FALSE(IsPortableFileName(name)) << name;
+}
+
+TEST(ProgramFolder, ComesFromTheEnvironmentWhenSet) {
+  qputenv("QUENTERLODE_HOME", "/tmp/qz-home/");
+  EXPECT_EQ(ProgramFolder(), "/tmp/qz-home");
+  EXPECT_EQ(ProgramFile("mapping\\BackupUserCoordSys.csmap"), "/tmp/qz-home/mapping/BackupUserCoordSys.csmap");
+  qunsetenv("QUENTERLODE_HOME");
+  EXPECT_TRUE(ProgramFolder().endsWith("/Quenterlode"));
+}

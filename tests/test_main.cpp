@@ -1,0 +1,23 @@
+// The main of every test program. It takes the locale from the environment, so that a run under a locale
+// with a decimal comma shows any number that is written or read through the user's locale by mistake.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#ifdef QZ_WIDGET_TESTS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  if (!std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  testing::InitGoogleTest(&argc, argv);
+  TestApplication application(argc, argv);
+  return RUN_ALL_TESTS();
+}
