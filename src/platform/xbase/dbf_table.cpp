@@ -1,0 +1,358 @@
+#include "platform/xbase/dbf_table.h"
+
+#include "platform/base/format.h"
+#include "platform/base/numbers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <shapefil.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace xbase {
+
+namespace {
+
+// The library's file hooks carry no context, so a failure is recorded here and collected by the table
+// that started the operation. Tables are used from one thread at a time.
+thread_local bool g_ioFailed = false;
+thread_local int g_ioErrno = 0;
+thread_local std::string g_libraryMessage;
+
+SAFile HookOpen(const char* filename, const char* access) {
+  return reinterpret_cast<SAFile>(std::fopen(filename, access));
+}
+SAOffset HookRead(void* p, SAOffset size, SAOffset nmemb, SAFile file) {
+  return std::fread(p, size, nmemb, reinterpret_cast<FILE*>(file));
+}
+SAOffset HookWrite(void* p, SAOffset size, SAOffset nmemb, SAFile file) {
+  const SAOffset written = std::fwrite(p, size, nmemb, reinterpret_cast<FILE*>(file));
+  if (written != nmemb) {
+    g_ioFailed = true;
+    g_ioErrno = errno;
+  }
+  return written;
+}
+SAOffset HookSeek(SAFile file, SAOffset offset, int whence) {
+  return std::fseek(reinterpret_cast<FILE*>(file), static_cast<long>(offset), whence);
+}
+SAOffset HookTell(SAFile file) { return std::ftell(reinterpret_cast<FILE*>(file)); }
+int HookFlush(SAFile file) {
+  FILE* stream = reinterpret_cast<FILE*>(file);
+  if (std::fflush(stream) != 0 || ::fsync(::fileno(stream)) != 0) {
+    // fsync on a read-only descriptor is harmless; only a failed write-back is a fault.
+    if (errno != EBADF && errno != EINVAL) {
+      g_ioFailed = true;
+      g_ioErrno = errno;
+      return -1;
+    }
+  }
+  return 0;
+}
+int HookClose(SAFile file) {
+  FILE* stream = reinterpret_cast<FILE*>(file);
+  const int result = std::fclose(stream);
+  if (result != 0) {
+    g_ioFailed = true;
+    g_ioErrno = errno;
+  }
+  return result;
+}
+int HookRemove(const char* filename) { return std::remove(filename); }
+void HookError(const char* message) { g_libraryMessage = message ? message : ""; }
+double HookAtof(const char* text) { return ReadDouble(std::string_view(text)).value_or(0.0); }
+
+SAHooks MakeHooks() {
+  SAHooks hooks;
+  SASetupDefaultHooks(&hooks);
+  hooks.FOpen = HookOpen;
+  hooks.FRead = HookRead;
+  hooks.FWrite = HookWrite;
+  hooks.FSeek = HookSeek;
+  hooks.FTell = HookTell;
+  hooks.FFlush = HookFlush;
+  hooks.FClose = HookClose;
+  hooks.Remove = HookRemove;
+  hooks.Error = HookError;
+  hooks.Atof = HookAtof;
+  return hooks;
+}
+
+void ResetIo() {
+  g_ioFailed = false;
+  g_ioErrno = 0;
+  g_libraryMessage.clear();
+}
+
+QString IoError() {
+  if (g_ioErrno != 0) return QString::fromLocal8Bit(std::strerror(g_ioErrno));
+  if (!g_libraryMessage.empty()) return QString::fromStdString(g_libraryMessage);
+  return QStringLiteral("write failed");
+}
+
+}  // namespace
+
+struct DbfTable::Handle {
+  DBFHandle dbf = nullptr;
+  ~Handle() {
+    if (dbf) DBFClose(dbf);
+  }
+};
+
+QByteArray FitUtf8(const QString& text, int maxChars, int maxBytes) {
+  QByteArray out;
+  int chars = 0;
+  for (qsizetype i = 0; i < text.size() && chars < maxChars; ++chars) {
+    const qsizetype length = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+    const QByteArray piece = text.mid(i, length).toUtf8();
+    if (out.size() + piece.size() > maxBytes) break;
+    out += piece;
+    i += length;
+  }
+  return out;
+}
+
+DbfTable::DbfTable() = default;
+DbfTable::~DbfTable() { Close(); }
+
+bool DbfTable::IsOpen() const { return m_handle && m_handle->dbf; }
+
+bool DbfTable::Create(const QString& path, const std::vector<FieldDef>& fields) {
+  Close();
+  for (const FieldDef& field : fields) {
+    const QByteArray name = field.name.toLatin1();
+    if (name.isEmpty() || name.size() > 10 || field.width < 1 || field.width > 254 || field.decimals < 0 ||
+        (field.type == FieldType::Numeric && field.decimals >= field.width)) {
+      m_error = QStringLiteral("field %1 has no valid name or width").arg(field.name);
+      return false;
+    }
+  }
+  ResetIo();
+  SAHooks hooks = MakeHooks();
+  DBFHandle dbf = DBFCreateLL(QFile::encodeName(path).constData(), "UTF-8", &hooks);
+  if (!dbf) {
+    m_error = IoError();
+    return false;
+  }
+  auto handle = std::make_unique<Handle>();
+  handle->dbf = dbf;
+  for (const FieldDef& field : fields) {
+    if (DBFAddNativeFieldType(dbf, field.name.toLatin1().constData(), static_cast<char>(field.type), field.width,
+                              field.decimals) < 0) {
+      m_error = QStringLiteral("field %1 could not be added").arg(field.name);
+      return false;
+    }
+  }
+  // Other readers find the header complete at once, before the first record.
+  DBFUpdateHeader(dbf);
+  if (g_ioFailed) {
+    m_error = IoError();
+    return false;
+  }
+  m_handle = std::move(handle);
+  m_path = path;
+  m_readOnly = false;
+  return true;
+}
+
+OpenResult DbfTable::Open(const QString& path, bool readOnly) {
+  Close();
+  if (!QFileInfo::exists(path)) return OpenResult::Missing;
+  {
+    QFile probe(path);
+    if (!probe.open(readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite)) {
+      m_error = probe.errorString();
+      return OpenResult::Unreadable;
+    }
+    // The library trusts the header's lengths; refuse what can't be a table before it reads.
+    const QByteArray head = probe.read(32);
+    if (head.size() < 32) {
+      m_error = QStringLiteral("the file is too short to be a table");
+      return OpenResult::Damaged;
+    }
+    const int headerLength = static_cast<unsigned char>(head[8]) | (static_cast<unsigned char>(head[9]) << 8);
+    const int recordLength = static_cast<unsigned char>(head[10]) | (static_cast<unsigned char>(head[11]) << 8);
+    if (headerLength < 33 || recordLength < 1 || headerLength > probe.size()) {
+      m_error = QStringLiteral("the table's header is damaged");
+      return OpenResult::Damaged;
+    }
+  }
+  ResetIo();
+  SAHooks hooks = MakeHooks();
+  DBFHandle dbf = DBFOpenLL(QFile::encodeName(path).constData(), readOnly ? "rb" : "rb+", &hooks);
+  if (!dbf) {
+    m_error = g_libraryMessage.empty() ? QStringLiteral("the table's header is damaged") : IoError();
+    return OpenResult::Damaged;
+  }
+  m_handle = std::make_unique<Handle>();
+  m_handle->dbf = dbf;
+  m_path = path;
+  m_readOnly = readOnly;
+  // Record lengths that disagree with the fields mean a damaged header.
+  int sum = 1;
+  for (int i = 0; i < dbf->nFields; ++i) {
+    if (dbf->panFieldSize[i] < 1) sum = -1000000;
+    sum += dbf->panFieldSize[i];
+  }
+  if (sum != dbf->nRecordLength) {
+    m_error = QStringLiteral("the table's header is damaged");
+    Close();
+    return OpenResult::Damaged;
+  }
+  RecoverRecordCount();
+  return OpenResult::Opened;
+}
+
+void DbfTable::RecoverRecordCount() {
+  DBFHandle dbf = m_handle->dbf;
+  QFile file(m_path);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const qint64 size = file.size();
+  const qint64 whole = (size - dbf->nHeaderLength) / dbf->nRecordLength;
+  int count = static_cast<int>(std::min<qint64>(whole, 0x7fffffff));
+  if (count < dbf->nRecords) {
+    dbf->nRecords = count;  // the last record was cut: keep every whole one
+    return;
+  }
+  // Records written after the header's count was last updated: keep those that look like records.
+  int n = dbf->nRecords;
+  for (; n < count; ++n) {
+    file.seek(dbf->nHeaderLength + static_cast<qint64>(n) * dbf->nRecordLength);
+    char mark = 0;
+    if (!file.getChar(&mark) || (mark != ' ' && mark != '*')) break;
+  }
+  dbf->nRecords = n;
+}
+
+void DbfTable::Close() {
+  if (!m_handle) return;
+  ResetIo();
+  m_handle.reset();
+  m_path.clear();
+}
+
+bool DbfTable::Flush() {
+  if (!IsOpen()) return false;
+  if (m_readOnly) return true;
+  ResetIo();
+  DBFUpdateHeader(m_handle->dbf);
+  if (g_ioFailed) {
+    m_error = IoError();
+    return false;
+  }
+  return true;
+}
+
+int DbfTable::RecordCount() const { return IsOpen() ? m_handle->dbf->nRecords : 0; }
+int DbfTable::FieldCount() const { return IsOpen() ? m_handle->dbf->nFields : 0; }
+
+FieldDef DbfTable::Field(int field) const {
+  FieldDef def;
+  if (!IsOpen() || field < 0 || field >= FieldCount()) return def;
+  char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+  int width = 0;
+  int decimals = 0;
+  DBFGetFieldInfo(m_handle->dbf, field, name, &width, &decimals);
+  def.name = QString::fromLatin1(name);
+  def.type = static_cast<FieldType>(DBFGetNativeFieldType(m_handle->dbf, field));
+  def.width = width;
+  def.decimals = decimals;
+  return def;
+}
+
+int DbfTable::FieldIndex(const QString& name) const {
+  for (int i = 0; i < FieldCount(); ++i)
+    if (Field(i).name.compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+int DbfTable::AppendBlank() {
+  if (!IsOpen() || m_readOnly || FieldCount() == 0) return -1;
+  const int record = RecordCount();
+  if (!WriteRaw(record, 0, QByteArray())) return -1;
+  return record;
+}
+
+bool DbfTable::BlankRecord(int record) {
+  for (int i = 0; i < FieldCount(); ++i)
+    if (!WriteBlank(record, i)) return false;
+  return true;
+}
+
+bool DbfTable::MarkDeleted(int record, bool deleted) {
+  if (!IsOpen() || m_readOnly || record < 0 || record >= RecordCount()) return false;
+  ResetIo();
+  const bool ok = DBFMarkRecordDeleted(m_handle->dbf, record, deleted ? 1 : 0) && !g_ioFailed;
+  if (!ok) m_error = IoError();
+  return ok;
+}
+
+bool DbfTable::IsDeleted(int record) const {
+  if (!IsOpen() || record < 0 || record >= RecordCount()) return false;
+  return DBFIsRecordDeleted(m_handle->dbf, record);
+}
+
+QByteArray DbfTable::ReadRaw(int record, int field) const {
+  if (!IsOpen() || record < 0 || record >= RecordCount() || field < 0 || field >= FieldCount()) return {};
+  const char* tuple = DBFReadTuple(m_handle->dbf, record);
+  if (!tuple) return {};
+  return QByteArray(tuple + m_handle->dbf->panFieldOffset[field], m_handle->dbf->panFieldSize[field]);
+}
+
+QString DbfTable::ReadText(int record, int field) const {
+  QByteArray raw = ReadRaw(record, field);
+  const qsizetype zero = raw.indexOf('\0');
+  if (zero >= 0) raw.truncate(zero);
+  if (Field(field).type == FieldType::Character) {
+    while (!raw.isEmpty() && raw.back() == ' ') raw.chop(1);
+    return QString::fromUtf8(raw);
+  }
+  return QString::fromLatin1(raw.trimmed());
+}
+
+bool DbfTable::IsBlank(int record, int field) const { return ReadText(record, field).isEmpty(); }
+
+std::optional<double> DbfTable::ReadNumber(int record, int field) const {
+  const QString text = ReadText(record, field);
+  if (text.isEmpty()) return std::nullopt;
+  return ReadDouble(text);
+}
+
+bool DbfTable::WriteRaw(int record, int field, const QByteArray& bytes) {
+  if (!IsOpen() || m_readOnly || record < 0 || record > RecordCount() || field < 0 || field >= FieldCount())
+    return false;
+  ResetIo();
+  // The library pads the value with blanks to the field's width.
+  const bool ok =
+      DBFWriteAttributeDirectly(m_handle->dbf, record, field, const_cast<char*>(bytes.constData())) && !g_ioFailed;
+  if (!ok) m_error = IoError();
+  return ok;
+}
+
+bool DbfTable::WriteText(int record, int field, const QString& text) {
+  const int width = Field(field).width;
+  return WriteRaw(record, field, FitUtf8(text, width, width));
+}
+
+bool DbfTable::WriteNumber(int record, int field, double value) {
+  const FieldDef def = Field(field);
+  if (!std::isfinite(value)) return false;
+  const std::string text = Sprintf("%*.*f", def.width, def.decimals, value);
+  if (static_cast<int>(text.size()) > def.width) {
+    m_error = QStringLiteral("the number %1 does not fit field %2").arg(value).arg(def.name);
+    return false;
+  }
+  return WriteRaw(record, field, QByteArray::fromStdString(text));
+}
+
+bool DbfTable::WriteBlank(int record, int field) { return WriteRaw(record, field, QByteArray()); }
+
+QString DbfTable::LastError() const { return m_error; }
+
+}  // namespace xbase

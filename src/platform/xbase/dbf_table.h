@@ -1,0 +1,91 @@
+#pragma once
+
+/// One .dbf table on disk, behind one owning class over the shapelib reader and writer. Character fields
+/// hold UTF-8 text (the code page file says so to other readers); numeric fields hold right-aligned
+/// numbers, and an all-blank field is blank, which is not the same as 0. Records are numbered from 0.
+///
+/// Every write goes straight to the file; `Flush` writes the header's record count and forces the bytes to
+/// the disk. A table whose last record or header count was cut short by a power loss opens with every
+/// whole record, and the next append overwrites the cut piece.
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace xbase {
+
+enum class FieldType : char { Character = 'C', Numeric = 'N', Logical = 'L' };
+
+struct FieldDef {
+  QString name;  ///< At most 10 ASCII characters.
+  FieldType type = FieldType::Character;
+  int width = 1;  ///< Bytes, 1 to 254.
+  int decimals = 0;
+};
+
+enum class OpenResult { Opened, Missing, Unreadable, Damaged };
+
+class DbfTable {
+ public:
+  DbfTable();
+  ~DbfTable();
+  DbfTable(const DbfTable&) = delete;
+  DbfTable& operator=(const DbfTable&) = delete;
+
+  /// Makes a new empty table, replacing any file of that name. False when it can't be written or a field
+  /// definition is refused (empty or long name, width 0 or above 254).
+  bool Create(const QString& path, const std::vector<FieldDef>& fields);
+  /// Opens an existing table for reading and writing (or for reading only when `readOnly`).
+  OpenResult Open(const QString& path, bool readOnly = false);
+  void Close();
+  [[nodiscard]] bool IsOpen() const;
+  /// Writes the header and forces everything to the disk; false when the system reports a failure.
+  bool Flush();
+
+  [[nodiscard]] int RecordCount() const;
+  [[nodiscard]] int FieldCount() const;
+  [[nodiscard]] FieldDef Field(int field) const;
+  /// The field of that name, ignoring letter case; -1 when there is none.
+  [[nodiscard]] int FieldIndex(const QString& name) const;
+
+  /// Appends a blank record; its number, or -1 when it could not be written.
+  int AppendBlank();
+  /// Sets every field of the record blank (and keeps its deleted mark).
+  bool BlankRecord(int record);
+  bool MarkDeleted(int record, bool deleted = true);
+  [[nodiscard]] bool IsDeleted(int record) const;
+
+  /// The field's text with the blanks of its padding removed (trailing for text, both ends for numbers).
+  [[nodiscard]] QString ReadText(int record, int field) const;
+  /// The field's bytes as stored, padding included.
+  [[nodiscard]] QByteArray ReadRaw(int record, int field) const;
+  [[nodiscard]] bool IsBlank(int record, int field) const;
+  /// The number in a numeric field; nothing when blank or unreadable.
+  [[nodiscard]] std::optional<double> ReadNumber(int record, int field) const;
+
+  /// Writes text into a character field, cut at a character boundary to fit the field's bytes.
+  bool WriteText(int record, int field, const QString& text);
+  /// Writes a number with the field's decimals, right-aligned; false when it doesn't fit the width.
+  bool WriteNumber(int record, int field, double value);
+  bool WriteBlank(int record, int field);
+
+  /// The system's reason for the last failure, for messages.
+  [[nodiscard]] QString LastError() const;
+
+ private:
+  bool WriteRaw(int record, int field, const QByteArray& bytes);
+  void RecoverRecordCount();
+
+  struct Handle;
+  std::unique_ptr<Handle> m_handle;
+  QString m_path;
+  QString m_error;
+  bool m_readOnly = false;
+};
+
+/// The text cut, at a character boundary, to at most `maxChars` characters and `maxBytes` UTF-8 bytes.
+[[nodiscard]] QByteArray FitUtf8(const QString& text, int maxChars, int maxBytes);
+
+}  // namespace xbase

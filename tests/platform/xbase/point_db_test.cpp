@@ -1,0 +1,175 @@
+#include "platform/xbase/point_db.h"
+
+#include "platform/base/undefined.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// Writes a name, a description and an elevation, as the program's subclass does with whole points.
+class Table : public CCgPointDB {
+ public:
+  int Add(const QString& name, double elevation = kUndefined, const QString& description = {}) {
+    if (NameTaken(name) || !AppendBlankRecord()) return 0;
+    WriteText(PointField::Name, CreatePaddedName(name));
+    WriteText(PointField::Description, description);
+    WriteDouble(PointField::North, 1000);
+    if (IsDefined(elevation)) WriteDouble(PointField::Elevation, elevation);
+    return CommitCurrent(true);
+  }
+  QString Name() const { return ReadText(PointField::Name).trimmed(); }
+  QString Description() const { return ReadText(PointField::Description); }
+  bool ElevationBlank() const { return IsBlank(PointField::Elevation); }
+  double Elevation() const { return ReadDouble(PointField::Elevation); }
+};
+
+QStringList NamesInOrder(Table& table) {
+  QStringList names;
+  for (int ok = table.RecFirst(); ok; ok = table.RecNext()) names << table.Name();
+  return names;
+}
+
+}  // namespace
+
+TEST(PointTable, KeepsNamesTextsAndBlankElevationsAcrossReopening) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("points.dbf");
+  const QString longName = QString::fromUtf8("Grenzstein-Äußere-Mühle-Ost-ÅØ12");  // 32 characters
+  const QString description = QString(65, QChar(0x00E9));
+  {
+    Table table;
+    ASSERT_EQ(table.DBCreate(path), 1);
+    EXPECT_EQ(table.FormatLevel(), 2);
+    ASSERT_EQ(table.Add("10", 0.0), 1);
+    ASSERT_EQ(table.Add("9"), 1);
+    ASSERT_EQ(table.Add(longName, 12.5, description), 1);
+    EXPECT_EQ(table.Add("10"), 0) << "a second point of one name";
+    EXPECT_EQ(table.Add(" 10"), 0) << "the padded form names the same point";
+  }
+  Table table;
+  ASSERT_EQ(table.DBOpen(path), 1);
+  EXPECT_EQ(table.RecCount(), 3);
+  EXPECT_EQ(NamesInOrder(table), (QStringList{"9", "10", longName}));
+  ASSERT_EQ(table.RecFind("9"), 1);
+  EXPECT_TRUE(table.ElevationBlank());
+  ASSERT_EQ(table.RecFind(CreatePaddedName("10")), 1);
+  EXPECT_FALSE(table.ElevationBlank()) << "0 is a value, not blank";
+  EXPECT_EQ(table.Elevation(), 0.0);
+  ASSERT_EQ(table.RecFind(longName), 1);
+  EXPECT_EQ(table.Name(), longName);
+  EXPECT_EQ(table.Description(), description);
+  EXPECT_EQ(table.Elevation(), 12.5);
+
+  ASSERT_EQ(table.RecDel(), 1);
+  EXPECT_EQ(table.RecFind(longName), 0);
+  EXPECT_EQ(table.Add(longName), 1) << "a deleted name is free again";
+}
+
+TEST(PointTable, OpensATableCutByAPowerLossWithEveryWholeRecord) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("points.dbf");
+  qint64 sizeAfterTwo = 0;
+  {
+    Table table;
+    ASSERT_EQ(table.DBCreate(path), 1);
+    ASSERT_EQ(table.Add("1"), 1);
+    ASSERT_EQ(table.Add("2"), 1);
+    sizeAfterTwo = QFileInfo(path).size();
+    ASSERT_EQ(table.Add("3"), 1);
+  }
+  // The third record is cut halfway, and the header still counts three.
+  ASSERT_TRUE(QFile::resize(path, sizeAfterTwo + 40));
+  {
+    Table table;
+    ASSERT_EQ(table.DBOpen(path), 1);
+    EXPECT_EQ(NamesInOrder(table), (QStringList{"1", "2"}));
+    ASSERT_EQ(table.Add("4"), 1);
+  }
+  Table table;
+  ASSERT_EQ(table.DBOpen(path), 1);
+  EXPECT_EQ(NamesInOrder(table), (QStringList{"1", "2", "4"}));
+}
+
+TEST(PointTable, TakesRecordsWrittenAfterTheHeaderCount) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("points.dbf");
+  QByteArray header;
+  {
+    Table table;
+    ASSERT_EQ(table.DBCreate(path), 1);
+    ASSERT_EQ(table.Add("1"), 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    header = file.read(32);
+    ASSERT_EQ(table.Add("2"), 1);
+  }
+  // The header as it was before the second record: the power went before its count was written.
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  file.write(header);
+  file.close();
+  Table table;
+  ASSERT_EQ(table.DBOpen(path), 1);
+  EXPECT_EQ(NamesInOrder(table), (QStringList{"1", "2"}));
+}
+
+TEST(PointTable, ReindexReportsTwoRecordsOfOneName) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("points.dbf");
+  {
+    xbase::DbfTable raw;
+    ASSERT_TRUE(raw.Create(path, PointTableFields(1)));
+    for (int i = 0; i < 2; ++i) {
+      const int record = raw.AppendBlank();
+      ASSERT_TRUE(raw.WriteText(record, 0, "P1"));
+    }
+  }
+  Table table;
+  ASSERT_EQ(table.DBOpen(path), 1);
+  EXPECT_EQ(table.FormatLevel(), 1) << "no LAT field";
+  EXPECT_EQ(table.Reindex(), kReindexDuplicate);
+  EXPECT_EQ(table.RecCount(), 1);
+}
+
+TEST(PointTable, SortedViewByAnyFieldInEitherDirection) {
+  QTemporaryDir folder;
+  Table table;
+  ASSERT_EQ(table.DBCreate(folder.filePath("points.dbf")), 1);
+  ASSERT_EQ(table.Add("A", 5.0, "kerb"), 1);
+  ASSERT_EQ(table.Add("B"), 1);
+  ASSERT_EQ(table.Add("C", -1.0, "anchor"), 1);
+  const auto rows = [&table] {
+    QStringList names;
+    for (int row = 1; table.RelateGoto(row); ++row) names << table.RelateFieldData(1);
+    return names;
+  };
+  EXPECT_EQ(table.RelateFieldName(5), "ELEVATION");
+  ASSERT_EQ(table.RelateSort(5), 1);
+  EXPECT_EQ(rows(), (QStringList{"B", "C", "A"})) << "blank below every number";
+  ASSERT_EQ(table.RelateSort(-5), 1);
+  EXPECT_EQ(rows(), (QStringList{"A", "C", "B"}));
+  ASSERT_EQ(table.RelateSort(2), 1);
+  EXPECT_EQ(rows(), (QStringList{"B", "C", "A"}));
+  ASSERT_EQ(table.RelateSort(-1), 1);
+  EXPECT_EQ(rows(), (QStringList{"C", "B", "A"}));
+  ASSERT_EQ(table.RelateGoto(2), 1);
+  ASSERT_EQ(table.RecDel(), 1);
+  EXPECT_EQ(rows(), (QStringList{"C", "A"})) << "a deleted row leaves the view";
+  EXPECT_EQ(table.RelateSort(20), 0);
+}
+
+TEST(DbfTable, RefusesFieldsOutsideTheFormat) {
+  QTemporaryDir folder;
+  xbase::DbfTable table;
+  for (int width : {0, 255})
+    EXPECT_FALSE(table.Create(folder.filePath("t.dbf"), {{"NAME", xbase::FieldType::Character, width, 0}})) << width;
+  EXPECT_EQ(table.Open(folder.filePath("missing.dbf")), xbase::OpenResult::Missing);
+  QFile junk(folder.filePath("junk.dbf"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("not a table at all, but long enough to have a header of thirty-two bytes");
+  junk.close();
+  EXPECT_EQ(table.Open(junk.fileName()), xbase::OpenResult::Damaged);
+}
