@@ -1,0 +1,139 @@
+#include "landxml/element.h"
+#include "landxml/collections.h"
+#include "landxml/point_elements.h"
+#include "platform/base/undefined.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace lx;
+
+TEST(ElementBase, ElementNamesAreFoundInAnyLetterCase) {
+  EXPECT_EQ(FindElementKind("CgPoint"), ElementKind::CgPoint);
+  EXPECT_EQ(FindElementKind("cgpoint"), ElementKind::CgPoint);
+  EXPECT_EQ(FindElementKind("UNSYMPARACURVE"), ElementKind::UnsymParaCurve);
+  EXPECT_EQ(FindElementKind("PointCode"), ElementKind::PointCode);
+  EXPECT_EQ(FindElementKind("Nonsense"), ElementKind::Unknown);
+  EXPECT_EQ(static_cast<int>(FindElementKind("DXFObject")), 61);
+  EXPECT_STREQ(ElementName(ElementKind::ProfAlign), "ProfAlign");
+}
+
+TEST(ElementBase, NewElementsAreOpenUntilLoaded) {
+  CgPoint point;
+  EXPECT_TRUE(point.isOpen());
+  point.OnEndElement("1 2 3");
+  EXPECT_FALSE(point.isOpen());
+  point.setVisible();
+  EXPECT_TRUE(point.isVisible());
+  point.resetVisible();
+  EXPECT_FALSE(point.isVisible());
+}
+
+TEST(ElementBase, AttributesAreReadByTableInAnyCaseAndWrittenBackEscaped) {
+  const char* attributes[] = {"NAME",          "P&1",          "desc",   "say \"hi\" <here>", "role",
+                              "Control Point", "DTMAttribute", "ground", "zoneNumber",        "12x",
+                              "state",         "bogus",        nullptr};
+  CgPoint point;
+  point.OnStartElement(attributes);
+  EXPECT_EQ(point.getName(), "P&1");
+  EXPECT_EQ(point.getRole(), kRoleControl);
+  EXPECT_EQ(point.getDTMAttribute(), kDtmGround);
+  EXPECT_FALSE(point.hasValue_ZoneNumber()) << "a number that doesn't parse is left unset";
+  EXPECT_FALSE(point.hasValue_State()) << "a text that names no value is left unset";
+  point.OnEndElement("  100.5\t200.25\n");
+  EXPECT_DOUBLE_EQ(point.getNorthing(), 100.5);
+  EXPECT_DOUBLE_EQ(point.getEasting(), 200.25);
+  EXPECT_EQ(point.getElevation(), kUndefined);
+
+  FStream out("unused");
+  point.toXml(out);
+  EXPECT_EQ(out.contents().toStdString(),
+            "<CgPoint name=\"P&amp;1\" desc=\"say &quot;hi&quot; &lt;here&gt;\" DTMAttribute=\"ground\" "
+            "role=\"control point\">100.5 200.25</CgPoint>\n");
+
+  CgPoint copy;
+  copy.Copy(point);
+  point.setName("changed");
+  EXPECT_EQ(copy.getName(), "P&1");
+  EXPECT_DOUBLE_EQ(copy.getEasting(), 200.25);
+  copy.resetValue_Role();
+  EXPECT_FALSE(copy.hasValue_Role());
+}
+
+TEST(ElementBase, PositionsNeedTwoNumbersAndResolveTheirReference) {
+  const struct {
+    const char* text;
+    bool read;
+    double elevation;
+  } cases[] = {{"1 2 3", true, 3},      {"1 2", true, kUndefined},    {"1", false, kUndefined},
+               {"", false, kUndefined}, {"1 x 3", false, kUndefined}, {"1 2 nan", true, kUndefined}};
+  for (const auto& [text, read, elevation] : cases) {
+    Start start;
+    EXPECT_EQ(start.ParseCoordinates(text), read) << text;
+    EXPECT_EQ(start.getElevation(), elevation) << text;
+  }
+
+  CgPoint target;
+  target.setName("A");
+  target.setCoordinates(10, 20, 30);
+  const char* attributes[] = {"pntRef", "A", nullptr};
+  Start start;
+  start.OnStartElement(attributes);
+  start.OnEndElement("");
+  EXPECT_FALSE(start.HasPlanPosition());
+  auto find = [&](const QString& name) -> const PointType* { return name == "A" ? &target : nullptr; };
+  EXPECT_TRUE(start.ResolvePntRef(find));
+  EXPECT_DOUBLE_EQ(start.getEasting(), 20);
+  End lost;
+  const char* missing[] = {"pntRef", "B", nullptr};
+  lost.OnStartElement(missing);
+  EXPECT_FALSE(lost.ResolvePntRef(find));
+}
+
+namespace {
+
+struct Counted : Object {
+  explicit Counted(int* alive) : alive(alive) { ++*alive; }
+  ~Counted() override { --*alive; }
+  int* alive;
+};
+
+}  // namespace
+
+TEST(ElementCollections, MapsOwnTheirElementsAndHandBackWhatTheyRemove) {
+  int alive = 0;
+  {
+    ElementMap<Counted> map;
+    map.SetAt("b", std::make_unique<Counted>(&alive));
+    map.SetAt("a", std::make_unique<Counted>(&alive));
+    EXPECT_EQ(alive, 2);
+    auto displaced = map.SetAt("a", std::make_unique<Counted>(&alive));
+    EXPECT_EQ(alive, 3) << "the displaced element is handed back, not deleted";
+    displaced.reset();
+    EXPECT_EQ(alive, 2);
+
+    auto removed = map.RemoveKey("b");
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(alive, 2) << "removing a name does not delete its element";
+    EXPECT_EQ(map.Lookup("b"), nullptr);
+    EXPECT_EQ(map.RemoveKey("b"), nullptr);
+    map.SetAt("c", std::move(removed));
+    QStringList order;
+    for (const auto& entry : map) order << entry.key;
+    EXPECT_EQ(order, QStringList({"a", "c"}));
+    EXPECT_EQ(map.GetCount(), 2);
+  }
+  EXPECT_EQ(alive, 0) << "destroying a collection deletes its elements";
+
+  {
+    ElementList<Counted> list;
+    list.AddTail(std::make_unique<Counted>(&alive));
+    Counted* second = list.AddTail(std::make_unique<Counted>(&alive));
+    EXPECT_EQ(list.IndexOf(second), 1);
+    auto taken = list.RemoveAt(0);
+    EXPECT_EQ(list.GetHead(), second);
+    EXPECT_EQ(alive, 2);
+  }
+  EXPECT_EQ(alive, 0);
+}
