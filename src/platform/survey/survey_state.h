@@ -12,6 +12,27 @@
 
 #include <array>
 
+/// The coordinate unit as the computations know it (the number written in files of points).
+enum class CoordinateUnit : int {
+  InternationalFeet = 0,
+  UsSurveyFeet = 1,
+  Metres = 2,
+};
+
+/// How directions are shown.
+enum class DirectionDisplay : int {
+  QuadrantBearing = 0,
+  NorthAzimuth = 1,
+  SouthAzimuth = 2,
+};
+
+/// How typed directions are read.
+enum class DirectionInput : int {
+  QuadrantBearing = 1,
+  NorthAzimuth = 2,
+  SouthAzimuth = 3,
+};
+
 /// The eight free texts of the job information page, in the order of the project file's JOB keys.
 enum class JobText : int {
   CrewMembers = 0,
@@ -138,9 +159,13 @@ struct TraverseState {
 };
 
 struct TscStat {
-  double scaleFactor = 1;  ///< Multiplies every measured horizontal and vertical distance component.
-  int directionDisplayFormat = 0;
-  int directionInputFormat = 0;
+  // What the computations read; set through survey_settings.h.
+  CoordinateUnit units = CoordinateUnit::Metres;
+  DirectionDisplay directionDisplayFormat = DirectionDisplay::NorthAzimuth;
+  DirectionInput directionInputFormat = DirectionInput::NorthAzimuth;
+  double scaleFactor = 1;        ///< Grid per measured distance: multiplies every measured horizontal and
+                                 ///< vertical distance component. Always above 0.
+  bool applyScaleFactor = true;  ///< Off: computations from shots use 1.
   std::array<QString, kJobTextCount> jobTexts;
 
   LocalizationParams localization;
