@@ -1,0 +1,387 @@
+#include "data/raw_file.h"
+
+#include "data/texts.h"
+
+#include "platform/base/atomic_file.h"
+#include "platform/base/user_prompt.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <nettle/blowfish.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+struct CTDSRaw::Cipher {
+  blowfish_ctx context{};
+  explicit Cipher(const QByteArray& key) {
+    blowfish_set_key(&context, static_cast<size_t>(key.size()), reinterpret_cast<const uint8_t*>(key.constData()));
+  }
+  void Encrypt(QByteArray& bytes) {
+    auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+    blowfish_encrypt(&context, static_cast<size_t>(bytes.size()), data, data);
+  }
+  void Decrypt(QByteArray& bytes) {
+    auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+    blowfish_decrypt(&context, static_cast<size_t>(bytes.size()), data, data);
+  }
+};
+
+namespace {
+
+QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Padding of the encrypted form: 1 to 8 bytes, each holding the number of bytes added, so that the
+// reader recovers the text length and can tell a damaged block.
+QByteArray Pad(QByteArray bytes) {
+  const int count = 8 - static_cast<int>(bytes.size() % 8);
+  bytes.append(count, static_cast<char>(count));
+  return bytes;
+}
+
+std::optional<QByteArray> Unpad(QByteArray bytes) {
+  if (bytes.isEmpty() || bytes.size() % 8 != 0) return std::nullopt;
+  const int count = static_cast<unsigned char>(bytes.back());
+  if (count < 1 || count > 8) return std::nullopt;
+  for (qsizetype i = bytes.size() - count; i < bytes.size(); ++i)
+    if (static_cast<unsigned char>(bytes[i]) != count) return std::nullopt;
+  bytes.chop(count);
+  return bytes;
+}
+
+template <typename T>
+bool ReadLeadingNumber(const QString& text, T& value) {
+  // As "%lf" and "%d" read: leading blanks, then the longest number; what follows is ignored.
+  const std::string bytes = text.trimmed().toStdString();
+  const char* begin = bytes.data();
+  const char* end = begin + bytes.size();
+  if (begin != end && *begin == '+') ++begin;
+  T read{};
+  const auto [ptr, ec] = std::from_chars(begin, end, read);
+  if (ec != std::errc() || ptr == begin) return false;
+  value = read;
+  return true;
+}
+
+}  // namespace
+
+CTDSRaw::CTDSRaw(IUserPrompt* prompt) : m_prompt(prompt), m_now([] { return QDateTime::currentDateTime(); }) {
+  ResetState();
+}
+
+CTDSRaw::~CTDSRaw() { CloseRaw(); }
+
+void CTDSRaw::ResetState() {
+  m_path.clear();
+  m_fd = -1;
+  m_lastInstrumentHeight = kUndefined;
+  m_lastTargetHeight = kUndefined;
+  m_lastAntennaHeight = kUndefined;
+  m_lastPrismConstant = kUndefined;
+  m_lastPrismKind = 1;
+  m_epochForm = 1;
+  m_lastPointName.clear();
+  m_lastAntennaName.clear();
+  m_flush = 1;
+  m_failureReported = false;
+  m_readPos = 0;
+  m_readBuffer.clear();
+}
+
+void CTDSRaw::Reset() {
+  m_flush = 1;
+  CloseRaw();
+  ResetState();
+  m_encrypted = 0;
+  m_timeStamp = 0;
+  m_cipher.reset();
+}
+
+void CTDSRaw::SetEncrypted(int on) { m_encrypted = on ? 1 : 0; }
+
+void CTDSRaw::SetCipherKey(const QByteArray& key) {
+  m_cipherKey = key;
+  m_cipher.reset();
+}
+
+void CTDSRaw::SetUnits(RawAngleUnit angle, RawDistanceUnit distance) {
+  m_angleUnit = angle;
+  m_distanceUnit = distance;
+}
+
+bool CTDSRaw::OpenFile(bool append) {
+  const QByteArray path = QFile::encodeName(m_path);
+  const int flags = O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | (append ? 0 : O_TRUNC);
+  m_fd = ::open(path.constData(), flags, 0644);
+  if (m_fd < 0) return false;
+  m_readPos = 0;
+  m_readBuffer.clear();
+  if (append) RepairCutEnd();
+  return true;
+}
+
+// A power loss can cut the last record. A plain file then gets a line end, so that the next record starts
+// on a line of its own; an encrypted file loses the cut block, which could never be read.
+void CTDSRaw::RepairCutEnd() {
+  struct stat info {};
+  if (::fstat(m_fd, &info) != 0 || info.st_size == 0) return;
+  if (!m_encrypted) {
+    char last = 0;
+    if (::pread(m_fd, &last, 1, info.st_size - 1) == 1 && last != '\n') WriteBytes("\n");
+    return;
+  }
+  qint64 at = 0;
+  while (at + 2 <= info.st_size) {
+    unsigned char length[2];
+    if (::pread(m_fd, length, 2, at) != 2) return;
+    const qint64 next = at + 2 + (length[0] | (length[1] << 8));
+    if (next > info.st_size) break;
+    at = next;
+  }
+  if (at < info.st_size) (void)::ftruncate(m_fd, at);
+}
+
+int CTDSRaw::OpenRaw(int append) {
+  if (IsOpen()) return 1;
+  if (m_path.isEmpty()) return 0;
+  if (!OpenFile(append == 1)) return 0;
+  if (m_encrypted && !m_cipher) m_cipher = std::make_unique<Cipher>(m_cipherKey);
+  return 1;
+}
+
+void CTDSRaw::CloseRaw() {
+  if (!IsOpen()) return;
+  if (m_flush) ForceToDisk();
+  ::close(m_fd);
+  m_fd = -1;
+}
+
+int CTDSRaw::OpenProjectRaw(const QString& path) {
+  CloseRaw();
+  ResetState();
+  m_path = path;
+  if (!OpenRaw(1)) {
+    const int error = errno;
+    if (m_prompt)
+      m_prompt->Tell(PromptKind::Error, QSprintf(CLoadStr(text::RawFileNotOpened), path) + "\n" + SystemError(error),
+                     CLoadStr(text::RawFileTitle));
+    m_path.clear();
+    return 0;
+  }
+  CloseRaw();
+  return 1;
+}
+
+void CTDSRaw::SetFlush(int on) {
+  m_flush = on ? 1 : 0;
+  if (m_flush && IsOpen()) ForceToDisk();
+}
+
+bool CTDSRaw::WriteBytes(const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(m_fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+bool CTDSRaw::ForceToDisk() { return ::fsync(m_fd) == 0 || errno == EINVAL; }
+
+void CTDSRaw::ReportFailure(const QString& reason) {
+  if (m_failureReported) return;
+  m_failureReported = true;
+  if (m_prompt)
+    m_prompt->Tell(PromptKind::Error, QSprintf(CLoadStr(text::RawRecordNotWritten), m_path, reason),
+                   CLoadStr(text::RawFileTitle));
+}
+
+QByteArray CTDSRaw::EncodeRecord(const QString& record, QString* error) const {
+  if (!m_encrypted) return record.toUtf8() + '\n';
+  QByteArray block = Pad(record.toLatin1());
+  if (block.size() > kRawBlockLimit) {
+    if (error) *error = QSprintf(CLoadStr(text::RawRecordTooLong), static_cast<int>(record.size()));
+    return {};
+  }
+  m_cipher->Encrypt(block);
+  QByteArray out;
+  out.append(static_cast<char>(block.size() & 0xff));
+  out.append(static_cast<char>((block.size() >> 8) & 0xff));
+  return out + block;
+}
+
+int CTDSRaw::WriteLine(const QString& record) {
+  if (m_path.isEmpty()) return 0;
+  const bool openedHere = !IsOpen();
+  if (openedHere && !OpenRaw(1)) {
+    ReportFailure(SystemError(errno));
+    return 0;
+  }
+  QString error;
+  const QByteArray bytes = EncodeRecord(record, &error);
+  bool ok = !bytes.isEmpty();
+  if (ok && !WriteBytes(bytes)) {
+    error = SystemError(errno);
+    ok = false;
+  }
+  if (ok && m_flush && !ForceToDisk()) {
+    error = SystemError(errno);
+    ok = false;
+  }
+  if (openedHere) {
+    if (::close(m_fd) != 0 && ok) {
+      error = SystemError(errno);
+      ok = false;
+    }
+    m_fd = -1;
+  }
+  if (!ok) {
+    ReportFailure(error);
+    return 0;
+  }
+  m_failureReported = false;
+  return 1;
+}
+
+RawRead CTDSRaw::ReadLine(QString& record, qint64* position) {
+  record.clear();
+  if (!IsOpen()) return RawRead::Error;
+  if (position) *position = m_readPos;
+  // Reads go through a buffer of the file from the read position on.
+  const auto fill = [this](qint64 wanted) {
+    const qint64 offset = m_readPos - m_readBufferStart;
+    if (offset < 0 || offset > m_readBuffer.size()) {
+      m_readBuffer.clear();
+      m_readBufferStart = m_readPos;
+    } else if (offset > 0) {
+      m_readBuffer.remove(0, offset);
+      m_readBufferStart = m_readPos;
+    }
+    while (m_readBuffer.size() < wanted) {
+      char chunk[65536];
+      const ssize_t got = ::pread(m_fd, chunk, sizeof chunk, m_readBufferStart + m_readBuffer.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      m_readBuffer.append(chunk, got);
+    }
+    return true;
+  };
+  if (m_encrypted) {
+    if (!m_cipher) m_cipher = std::make_unique<Cipher>(m_cipherKey);
+    if (!fill(2)) return m_readBuffer.isEmpty() ? RawRead::End : RawRead::Error;
+    const int length = static_cast<unsigned char>(m_readBuffer[0]) | (static_cast<unsigned char>(m_readBuffer[1]) << 8);
+    if (length == 0 || length > kRawBlockLimit || length % 8 != 0 || !fill(2 + length)) return RawRead::Error;
+    QByteArray block = m_readBuffer.mid(2, length);
+    m_cipher->Decrypt(block);
+    const std::optional<QByteArray> text = Unpad(block);
+    if (!text) return RawRead::Error;
+    record = QString::fromLatin1(*text);
+    m_readPos += 2 + length;
+    return RawRead::Record;
+  }
+  qsizetype end = -1;
+  for (qint64 wanted = 4096;; wanted *= 2) {
+    const bool more = fill(wanted);
+    end = m_readBuffer.indexOf('\n');
+    if (end >= 0 || !more) break;
+  }
+  if (m_readBuffer.isEmpty()) return RawRead::End;
+  const qsizetype length = end >= 0 ? end + 1 : m_readBuffer.size();
+  QByteArray line = m_readBuffer.left(length);
+  m_readPos += length;
+  while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) line.chop(1);
+  record = QString::fromUtf8(line);
+  return RawRead::Record;
+}
+
+QString CTDSRaw::NextBackupPath() const {
+  const QFileInfo info(m_path);
+  const QString name = info.fileName();
+  const qsizetype dot = name.lastIndexOf('.');
+  const QString folder = m_path.left(m_path.size() - name.size());
+  for (int n = 1;; ++n) {
+    const QString suffix = QStringLiteral("_bak%1").arg(n);
+    const QString candidate = folder + (dot < 0 ? suffix + name : name.left(dot) + suffix + name.mid(dot));
+    if (!QFileInfo::exists(candidate)) return candidate;
+  }
+}
+
+int CTDSRaw::RewriteWithBackup(const QStringList& records) {
+  CloseRaw();
+  if (m_path.isEmpty()) return 0;
+  const auto tell = [this](const Text& pattern, const QString& path, const QString& reason) {
+    if (m_prompt)
+      m_prompt->Tell(PromptKind::Error, QSprintf(CLoadStr(pattern), path, reason), CLoadStr(text::RawFileTitle));
+  };
+  const QString backup = NextBackupPath();
+  if (QFileInfo::exists(m_path)) {
+    QFile source(m_path);
+    if (!source.copy(backup)) {
+      tell(text::RawBackupFailed, backup, source.errorString());
+      return 0;
+    }
+  }
+  if (m_encrypted && !m_cipher) m_cipher = std::make_unique<Cipher>(m_cipherKey);
+  QByteArray contents;
+  for (const QString& record : records) {
+    QString error;
+    const QByteArray bytes = EncodeRecord(record, &error);
+    if (bytes.isEmpty()) {
+      tell(text::RawRewriteFailed, m_path, error);
+      return 0;
+    }
+    contents += bytes;
+  }
+  const WriteResult written = ReplaceFileAtomically(m_path, contents);
+  if (!written) {
+    tell(text::RawRewriteFailed, m_path, written.error);
+    return 0;
+  }
+  return 1;
+}
+
+int CTDSRaw::GetField(const QString& line, int index, const char* tag, QString& value, bool tagged) {
+  value.clear();
+  QString text = line;
+  while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
+  if (text.isEmpty()) return 1;
+  if (text.startsWith(QLatin1String("--"))) {
+    value = index == 0 ? QStringLiteral("--") : text.mid(2);
+    return 1;
+  }
+  const QStringList tokens = text.split(',', Qt::SkipEmptyParts);
+  if (index < 0 || index >= tokens.size()) return 0;
+  const QString& token = tokens[index];
+  if (!tagged) {
+    value = token;
+    return 1;
+  }
+  value = token.mid(2);
+  return tag == nullptr || token.left(2) == QLatin1String(tag) ? 1 : 0;
+}
+
+int CTDSRaw::GetFieldDouble(const QString& line, int index, const char* tag, double& value, bool tagged) {
+  QString text;
+  const int result = GetField(line, index, tag, text, tagged);
+  return ReadLeadingNumber(text, value) ? result : 0;
+}
+
+int CTDSRaw::GetFieldInt(const QString& line, int index, const char* tag, int& value, bool tagged) {
+  QString text;
+  const int result = GetField(line, index, tag, text, tagged);
+  return ReadLeadingNumber(text, value) ? result : 0;
+}
+
+void CTDSRaw::ClearPlaceholderDescription(Pnt& point) {
+  if (point.description == CLoadStr(text::DescriptionPlaceholder)) point.description.clear();
+}

@@ -1,0 +1,277 @@
+#pragma once
+
+/// The project's raw data file: an append-only log of everything observed, set up, computed and stored,
+/// one record per line ("SP,PN12,N 5000.0000,E 1000.0000,EL100.0000,--fence post"), and the legal record of
+/// the day's work. One `CTDSRaw` lives for the whole run and is pointed at the project's file when a
+/// project opens.
+///
+/// Each record reaches the disk before its writer returns: the file is opened, the record appended and
+/// forced to the disk, and the file closed again, unless a longer operation holds it open. A failed write
+/// is told to the user once, until a write succeeds again. A file whose last line was cut by a power loss
+/// takes the next record on a new line.
+///
+/// Plain form: UTF-8 lines ending in "\n" (CR LF is read too). Encrypted form, one block per record: a
+/// 16-bit little-endian length N, then N bytes of Latin-1 text padded to a multiple of 8 and enciphered
+/// with Blowfish in electronic-codebook mode. The key is the application setting "RawCipherKey".
+
+#include "platform/survey/pnt.h"
+#include "platform/survey/shot.h"
+#include "platform/survey/survey_state.h"
+
+#include "platform/base/format.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class IUserPrompt;
+
+/// Unit codes of the program's unit formatter that the raw records use.
+enum class RawAngleUnit : int {
+  DecimalDegrees = 6,
+  DegreesMinutes = 7,
+  DegreesMinutesSeconds = 8,
+  Radians = 11,
+  Gon = 12,
+};
+enum class RawDistanceUnit : int {
+  Metres = 1,
+  Feet = 2,
+  FeetInches = 3,
+  UsFeet = 4,
+  UsFeetInches = 5,
+  Millimetres = 23,
+  Centimetres = 24,
+  UsInches = 25,
+};
+
+/// The key of the encrypted form unless the application setting says otherwise.
+inline constexpr char kDefaultRawCipherKey[] = "Marigold";
+/// Longest record of the encrypted form, in bytes after padding.
+inline constexpr int kRawBlockLimit = 1024;
+
+/// What one read of the file gave.
+enum class RawRead { Record, End, Error };
+
+/// The antenna of the working GNSS profile, for the antenna note before an AH record. Offsets in metres.
+struct RawAntennaInfo {
+  QString name;
+  double arpVertical = 0;
+  double arpHorizontal = 0;
+  QString ngsId;
+  double l1Offset = 0;
+  double l2Offset = 0;
+};
+
+/// The prism state of the total station when the prism note is written.
+struct RawPrismState {
+  double constant = 0;     ///< Metres.
+  bool applyFlag = false;  ///< The program applies the constant.
+  bool modelFlag = false;  ///< The instrument applies the constant itself.
+};
+
+/// One GNSS epoch for the EP record. Position in decimal degrees; height and precisions in metres.
+struct RawEpoch {
+  double timeOfDay = 0;  ///< Packed hhmmss.sss.
+  double latitude = 0;
+  double longitude = 0;
+  double height = 0;
+  double northPrecision = 0;
+  double eastPrecision = 0;
+  double verticalPrecision = 0;
+  double hdop = 0;
+  double vdop = 0;
+  int solutionCode = 0;
+};
+
+class CTDSRaw {
+ public:
+  /// `prompt` hears of failed writes; it may be null (then failures are only returned).
+  explicit CTDSRaw(IUserPrompt* prompt = nullptr);
+  ~CTDSRaw();
+  CTDSRaw(const CTDSRaw&) = delete;
+  CTDSRaw& operator=(const CTDSRaw&) = delete;
+
+  // ---- The file ----
+
+  /// Forgets the path and the handle (the caller closed the file) and resets every last-written value.
+  void ResetState();
+  /// As `ResetState`, and plain form, time stamps off, the cipher dropped: the default project settings.
+  void Reset();
+  /// Opens the file for appending (`append` 1) or truncated. 1 at once when already open; 0 without a path
+  /// or when the open fails.
+  int OpenRaw(int append);
+  void CloseRaw();
+  [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
+  /// Closes the file, resets, takes the path and opens it for appending. 1 on success, closed again; 0 and
+  /// an empty path when it can't be opened.
+  int OpenProjectRaw(const QString& path);
+  [[nodiscard]] const QString& GetPath() const { return m_path; }
+  void SetPath(const QString& path) { m_path = path; }
+
+  /// 1: force the file to the disk after every record. Bulk writers switch it off and back on.
+  void SetFlush(int on);
+  [[nodiscard]] int GetFlush() const { return m_flush; }
+  /// Encrypted form on (1) or off. Nothing in the program sets it; it is there for the file format.
+  void SetEncrypted(int on);
+  [[nodiscard]] int IsEncrypted() const { return m_encrypted; }
+  /// The key of the encrypted form, from the application setting.
+  void SetCipherKey(const QByteArray& key);
+
+  void SetTimeStamp(int on) { m_timeStamp = on; }
+  [[nodiscard]] int GetTimeStamp() const { return m_timeStamp; }
+  void SetEpochForm(int withNorthAndEast) { m_epochForm = withNorthAndEast; }
+  [[nodiscard]] int GetEpochForm() const { return m_epochForm; }
+
+  /// The current angle and distance units of the project, in which angle fields and distances are written
+  /// and read.
+  void SetUnits(RawAngleUnit angle, RawDistanceUnit distance);
+  [[nodiscard]] RawAngleUnit GetAngleUnit() const { return m_angleUnit; }
+  [[nodiscard]] RawDistanceUnit GetDistanceUnit() const { return m_distanceUnit; }
+  /// The project's name, for the JB records of time stamps.
+  void SetProjectName(const QString& name) { m_projectName = name; }
+  /// The clock of the JB record; tests set a fixed one.
+  void SetDateTimeSource(std::function<QDateTime()> now) { m_now = std::move(now); }
+
+  /// Appends one record. 1 when it was written (and, with the flush option, forced to the disk); 0 when
+  /// not, after telling the user unless a failure is already being reported or there is no path.
+  int WriteLine(const QString& record);
+  template <typename... Args>
+  int WriteLine(const char* pattern, const Args&... args) {
+    return WriteLine(QString::fromStdString(Sprintf(pattern, format_detail::Plain(args)...)));
+  }
+
+  /// Reads the next record of the open file from the read position: its text without the line end, and
+  /// where it starts (bytes from the start of the file). `Error` for a cut or damaged encrypted block.
+  RawRead ReadLine(QString& record, qint64* position = nullptr);
+  /// Where the next `ReadLine` starts; 0 after every open.
+  void SeekRead(qint64 position) { m_readPos = position; }
+
+  /// Saves the raw file editor's records: a numbered backup copy first ("Site_bak3.raw" beside
+  /// "Site.raw"), then the new contents in the file's current form, replacing the file in one step. 1 on
+  /// success; 0, with the user told and the file unchanged, when either step fails.
+  int RewriteWithBackup(const QStringList& records);
+  /// The backup name that `RewriteWithBackup` would use now.
+  [[nodiscard]] QString NextBackupPath() const;
+
+  // ---- Fields of a record ----
+
+  /// Token `index` of the record (0 is the record type). With `tagged`, the value is the token after its
+  /// two-character tag and the result says whether the tag was `tag` (any tag when null). A run of commas
+  /// is one separator. A note line gives "--" at 0 and the rest of the line at any other index.
+  static int GetField(const QString& line, int index, const char* tag, QString& value, bool tagged = true);
+  static int GetFieldDouble(const QString& line, int index, const char* tag, double& value, bool tagged = true);
+  static int GetFieldInt(const QString& line, int index, const char* tag, int& value, bool tagged = true);
+
+  /// The angle field text of `degrees` in the current unit: packed DDD.MMSSs in a degree unit (seconds
+  /// with `precision` decimals, 1 for -1, the decimal point dropped), radians with 6 decimals, gon with 5.
+  [[nodiscard]] QString FormatAngle(double degrees, int precision = -1) const;
+  /// The inverse: the number of an angle field, in decimal degrees.
+  [[nodiscard]] double ParseRawAngle(double value) const;
+  /// A value the program keeps in metres, in the project's current distance unit.
+  [[nodiscard]] double MetresToCurrent(double metres) const;
+
+  /// Empties a description that is the placeholder text.
+  static void ClearPlaceholderDescription(Pnt& point);
+
+  // ---- Records (each writes through WriteLine; 1 when every record of it was written) ----
+
+  int WriteJobRecord(const QString& projectName, bool withProgramNote, const QString& programTitle = {},
+                     const QString& version = {}, const QString& buildDate = {});
+  int WriteModeRecord(int directionType, int distanceUnit, int angleUnit, double scaleFactor, int curvature);
+  int WriteNote(const QString& note);
+  int WriteOccupyBacksight(const Pnt& occupied, const Pnt* backsight, double backsightAzimuth, double circle,
+                           double zenith, double slopeDistance, bool backsightOnly = false);
+  /// LS, when a height changed by more than 0.0001 or `force`; 1 also when nothing needed writing.
+  int WriteHeights(double instrumentHeight, double targetHeight, bool force = false);
+  int WriteSetupRecords(const Pnt& occupied, const Pnt* backsight, double backsightAzimuth, const Shot& backsightShot,
+                        double instrumentHeightMetres);
+  int WriteStorePoint(Pnt point);
+  int WriteAdjustedPoint(Pnt point);
+  int WriteDeletePoint(const QString& name);
+  int WriteSideShot(const Pnt& occupied, Pnt stored, const Shot& shot, double instrumentHeightMetres);
+  int WriteTraverseShot(const Pnt& occupied, Pnt stored, const Shot& shot, double instrumentHeightMetres,
+                        bool withHeights);
+  int WriteStakeShot(const Pnt& occupied, const Pnt* staked, const Shot& shot, double instrumentHeightMetres);
+  int WriteAzimuthObservation(const Pnt& from, Pnt point, double azimuth, double zenith, double distance);
+  int WriteResectionShot(const QString& name, double circle, double zenith, double slopeDistance);
+  int WriteRoundBacksight(const QString& occupied, const Pnt* backsight, const Shot& shot);
+  int WriteRoundForesight(const QString& occupied, const Pnt* foresight, const Shot& shot);
+  int WriteRemoteElevation(const QString& occupied, double elevation, double zenith, double slopeDistance);
+  /// The extra records of the measurement mode or stake held in the survey-state record.
+  int WriteOffsetRecords(const TscStat& state);
+  int WriteCutFill(const StakeRecord& stake, bool withStation);
+  int WriteDesignPoint(Pnt design);
+  int WriteStakeDelta(const StakeRecord& stake);
+  int WriteOffsetElevation(const StakeRecord& stake);
+  int WriteSlopeStake(const StakeRecord& stake);
+  int WriteSlopeStakeOffset(const StakeRecord& stake);
+  /// Antenna note and AH. The rover's record is skipped when its height and antenna are unchanged; a
+  /// base's is always written. `antenna` is null when the antenna is not in the table.
+  int WriteAntennaRecords(double trueHeight, double measuredHeight, bool rover, const RawAntennaInfo* antenna);
+  int WriteGnssPoint(Pnt point);
+  int WriteGnssCheck(Pnt point);
+  int WriteGnssOffsetShot(const QString& name, double azimuth, double zenith, double slopeDistance,
+                          double instrumentHeight, double targetHeight);
+  int WriteEpoch(const RawEpoch& epoch);
+  int WriteBaseline(const QString& name, const QString& description, double dx, double dy, double dz, int solutionCode,
+                    double horizontalPrecision, double verticalPrecision);
+  int WriteCovariance(int satellites, const double terms[6]);
+  int WriteGnssBase(const Pnt* base, double trueHeight, double measuredHeight, double latitude, double longitude,
+                    double height, const RawAntennaInfo* antenna);
+  int WriteLocalizationParams(const LocalizationParams& params);
+  int WriteVerticalAdjustment(const LocalizationParams& params, const QString& geoidName);
+  int WriteControlPair(const ControlPair& pair);
+  int WriteLocalPoint(const ControlPair& pair);
+  int WriteCoordSysRecord(const QString& group, const QString& name);
+  /// The note is written only when the constant or the apply flag changed since the last one.
+  int WritePrismNote(const RawPrismState& prism);
+
+  [[nodiscard]] const Pnt& LastOccupied() const { return m_lastOccupied; }
+  [[nodiscard]] const Pnt& LastBacksight() const { return m_lastBacksight; }
+
+ private:
+  bool OpenFile(bool append);
+  bool WriteBytes(const QByteArray& bytes);
+  bool ForceToDisk();
+  void ReportFailure(const QString& reason);
+  [[nodiscard]] QByteArray EncodeRecord(const QString& record, QString* error) const;
+  void RepairCutEnd();
+  int WriteTimeStamp();
+  int WritePointRecord(const char* type, Pnt point);
+
+  IUserPrompt* m_prompt;
+  int m_fd = -1;
+  QString m_path;
+  int m_encrypted = 0;
+  QByteArray m_cipherKey = kDefaultRawCipherKey;
+  struct Cipher;
+  std::unique_ptr<Cipher> m_cipher;
+  int m_flush = 1;
+  int m_timeStamp = 0;
+  int m_epochForm = 1;
+  bool m_failureReported = false;
+  qint64 m_readPos = 0;
+  QByteArray m_readBuffer;
+  qint64 m_readBufferStart = 0;
+
+  RawAngleUnit m_angleUnit = RawAngleUnit::DegreesMinutesSeconds;
+  RawDistanceUnit m_distanceUnit = RawDistanceUnit::Metres;
+  std::function<QDateTime()> m_now;
+
+  double m_lastInstrumentHeight = kUndefined;
+  double m_lastTargetHeight = kUndefined;
+  double m_lastAntennaHeight = kUndefined;
+  QString m_lastAntennaName;
+  double m_lastPrismConstant = kUndefined;
+  int m_lastPrismKind = 1;
+  Pnt m_lastOccupied;
+  Pnt m_lastBacksight;
+  QString m_lastPointName;
+  QString m_projectName;
+};

@@ -1,0 +1,272 @@
+#include "data/raw_file.h"
+
+#include "raw_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct RawFixture : testing::Test {
+  QTemporaryDir folder;
+  RecordingPrompt prompt;
+  CTDSRaw raw{&prompt};
+  QString path = folder.filePath("Site.raw");
+  void SetUp() override {
+    ASSERT_EQ(raw.OpenProjectRaw(path), 1);
+    raw.SetDateTimeSource([] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)); });
+  }
+  QStringList ReadAll() {
+    QStringList records;
+    EXPECT_EQ(raw.OpenRaw(1), 1);
+    raw.SeekRead(0);
+    QString record;
+    RawRead result;
+    while ((result = raw.ReadLine(record)) == RawRead::Record) records << record;
+    EXPECT_EQ(result, RawRead::End);
+    raw.CloseRaw();
+    return records;
+  }
+};
+
+using RawFile = RawFixture;
+
+}  // namespace
+
+TEST(RawFields, SplitsTaggedTokensAsStoredFilesCountThem) {
+  const struct {
+    const char* line;
+    int index;
+    const char* tag;
+    bool tagged;
+    int result;
+    const char* value;
+  } cases[] = {
+      {"SP,PN12,N 5000.0000,E 1000.0000,EL100.0000,--", 5, "--", true, 1, ""},
+      {"SP,PN12,N 5000.0000,E 1000.0000,EL100.0000,--\n", 2, "N ", true, 1, "5000.0000"},
+      {"LS,HI1.500,HR2.000", 2, "HI", true, 0, "2.000"},
+      {"OC,OP1,,N 10.0000", 2, nullptr, false, 1, "N 10.0000"},
+      {"DP,PN1,A,B,C", 7, "PN", true, 0, ""},
+      {"--Check shot ok", 0, nullptr, true, 1, "--"},
+      {"--Check shot ok", 1, nullptr, true, 1, "Check shot ok"},
+      {"", 3, "PN", true, 1, ""},
+      {"SP,PN5,N 1,E 2,EL3,--a\r\n", 5, "--", true, 1, "a"},
+  };
+  for (const auto& c : cases) {
+    QString value = "unchanged";
+    EXPECT_EQ(CTDSRaw::GetField(c.line, c.index, c.tag, value, c.tagged), c.result) << c.line << " " << c.index;
+    EXPECT_EQ(value, c.value) << c.line << " " << c.index;
+  }
+  double number = 7;
+  EXPECT_EQ(CTDSRaw::GetFieldDouble("LS,HI1.500,HRx", 2, "HR", number), 0);
+  EXPECT_EQ(number, 7) << "an unreadable number leaves the output";
+  int count = 0;
+  EXPECT_EQ(CTDSRaw::GetFieldInt("CV,DCROVER,SV9,SC1", 2, "SV", count), 1);
+  EXPECT_EQ(count, 9);
+}
+
+TEST(RawAngles, WriteAndReadBackInEveryAngleUnit) {
+  CTDSRaw raw;
+  const struct {
+    RawAngleUnit unit;
+    double degrees;
+    const char* text;
+  } cases[] = {
+      {RawAngleUnit::DegreesMinutesSeconds, 90.0, "90.00000"},
+      {RawAngleUnit::DegreesMinutesSeconds, 123.0 + 45.0 / 60 + 6.7 / 3600, "123.45067"},
+      {RawAngleUnit::DecimalDegrees, -12.5, "-12.30000"},
+      {RawAngleUnit::DegreesMinutes, 359.99999, "360.00000"},
+      {RawAngleUnit::Gon, 90.0, "100.00000"},
+      {RawAngleUnit::Radians, 180.0, "3.141593"},
+  };
+  for (const auto& c : cases) {
+    raw.SetUnits(c.unit, RawDistanceUnit::Metres);
+    const QString text = raw.FormatAngle(c.degrees);
+    EXPECT_EQ(text, c.text) << c.degrees;
+    const double back = raw.ParseRawAngle(text.toDouble());
+    // Half the last written digit: a tenth of a second, a millionth of a radian, 1e-5 gon.
+    const double tolerance = c.unit == RawAngleUnit::Radians ? 0.5e-6 * 180 / 3.14159265 : 0.05 / 3600;
+    EXPECT_NEAR(back, c.degrees, tolerance) << c.text;
+  }
+}
+
+TEST(RawAngles, PackedMinutesAreReadWithoutBinaryError) {
+  CTDSRaw raw;
+  raw.SetUnits(RawAngleUnit::DegreesMinutesSeconds, RawDistanceUnit::Metres);
+  EXPECT_DOUBLE_EQ(raw.ParseRawAngle(90.30000), 90.5);
+  EXPECT_DOUBLE_EQ(raw.ParseRawAngle(10.59599), 10 + 59.0 / 60 + 59.9 / 3600);
+}
+
+TEST_F(RawFile, EveryRecordIsOnDiskWhenItsWriterReturns) {
+  Pnt point;
+  point.name = "12";
+  point.northing = 5000;
+  point.easting = 1000;
+  point.elevation = 100;
+  point.description = "fence post";
+  EXPECT_EQ(raw.WriteStorePoint(point), 1);
+  EXPECT_FALSE(raw.IsOpen());
+  EXPECT_EQ(FileLines(path), QStringList{"SP,PN12,N 5000.0000,E 1000.0000,EL100.0000,--fence post"});
+
+  // Held open by a longer operation: the writer leaves it open.
+  ASSERT_EQ(raw.OpenRaw(1), 1);
+  EXPECT_EQ(raw.WriteDeletePoint("12"), 1);
+  EXPECT_TRUE(raw.IsOpen());
+  EXPECT_EQ(FileLines(path).size(), 2);
+  raw.CloseRaw();
+}
+
+TEST_F(RawFile, ACutLastLineTakesTheNextRecordOnALineOfItsOwn) {
+  WriteFileBytes(path, "SP,PN1,N 1.0000,E 2.0000,EL3.0000,--\nSP,PN2,N 4.00");
+  EXPECT_EQ(raw.WriteDeletePoint("1"), 1);
+  EXPECT_EQ(ReadAll(), (QStringList{"SP,PN1,N 1.0000,E 2.0000,EL3.0000,--", "SP,PN2,N 4.00", "DP,PN1"}));
+}
+
+TEST(RawFileFailure, AFailedWriteIsToldOnceUntilAWriteSucceeds) {
+  QTemporaryDir folder;
+  RecordingPrompt prompt;
+  CTDSRaw raw(&prompt);
+  EXPECT_EQ(raw.WriteNote("no project"), 0);
+  EXPECT_TRUE(prompt.messages.isEmpty()) << "without a path nothing is told";
+
+  raw.SetPath("/dev/full");  // every write fails as on a full disk
+  EXPECT_EQ(raw.WriteNote("one"), 0);
+  EXPECT_EQ(raw.WriteHeights(1.5, 2.0), 0);
+  EXPECT_EQ(prompt.messages.size(), 1);
+  EXPECT_TRUE(prompt.messages.front().contains("/dev/full")) << prompt.messages.front().toStdString();
+
+  raw.SetPath(folder.filePath("Site.raw"));
+  EXPECT_EQ(raw.WriteHeights(1.5, 2.0), 1) << "the failed LS did not count as written";
+  EXPECT_EQ(FileLines(folder.filePath("Site.raw")), QStringList{"LS,HI1.500,HR2.000"});
+  raw.SetPath("/dev/full");
+  EXPECT_EQ(raw.WriteNote("two"), 0);
+  EXPECT_EQ(prompt.messages.size(), 2);
+}
+
+TEST(RawFileFailure, AProjectRawFileThatCannotBeOpenedIsToldAndForgotten) {
+  RecordingPrompt prompt;
+  CTDSRaw raw(&prompt);
+  EXPECT_EQ(raw.OpenProjectRaw("/nonexistent-folder/Site.raw"), 0);
+  EXPECT_TRUE(raw.GetPath().isEmpty());
+  EXPECT_EQ(prompt.messages.size(), 1);
+  EXPECT_EQ(raw.WriteNote("lost"), 0);
+  EXPECT_EQ(prompt.messages.size(), 1);
+}
+
+TEST_F(RawFile, EncryptedBlocksReadBackAndDamageIsAReadError) {
+  raw.SetEncrypted(1);
+  ASSERT_EQ(raw.WriteLine(QStringLiteral("DP,PN1234567")), 1);  // 13 characters
+  const QByteArray bytes = FileBytes(path);
+  ASSERT_EQ(bytes.size(), 18);
+  EXPECT_EQ(bytes[0], 0x10);
+  EXPECT_EQ(bytes[1], 0x00);
+  EXPECT_FALSE(bytes.contains("PN123"));
+  ASSERT_EQ(raw.WriteLine(QStringLiteral("SP,PN2,N 1.0000,E 2.0000,EL3.0000,--corner")), 1);
+  EXPECT_EQ(ReadAll(), (QStringList{"DP,PN1234567", "SP,PN2,N 1.0000,E 2.0000,EL3.0000,--corner"}));
+
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } damaged[] = {
+      {"length no multiple of 8", QByteArray::fromHex("0c00") + QByteArray(12, 'x')},
+      {"block past the limit", QByteArray::fromHex("0804") + QByteArray(1032, 'x')},
+      {"bad padding", QByteArray::fromHex("0800") + QByteArray(8, 'x')},
+  };
+  for (const auto& [what, bad] : damaged) {
+    WriteFileBytes(path, bad);
+    ASSERT_EQ(raw.OpenRaw(1), 1);
+    raw.SeekRead(0);
+    QString record;
+    EXPECT_EQ(raw.ReadLine(record), RawRead::Error) << what;
+    raw.CloseRaw();
+  }
+}
+
+TEST_F(RawFile, AnEncryptedBlockCutByAPowerLossIsDroppedBeforeTheNextRecord) {
+  raw.SetEncrypted(1);
+  ASSERT_EQ(raw.WriteDeletePoint("1"), 1);
+  const QByteArray whole = FileBytes(path);
+  ASSERT_EQ(raw.WriteDeletePoint("2"), 1);
+  WriteFileBytes(path, FileBytes(path).left(whole.size() + 5));
+  ASSERT_EQ(raw.WriteDeletePoint("3"), 1);
+  EXPECT_EQ(ReadAll(), (QStringList{"DP,PN1", "DP,PN3"}));
+}
+
+TEST_F(RawFile, TheCipherKeyIsASetting) {
+  raw.SetEncrypted(1);
+  raw.SetCipherKey("Other key");
+  ASSERT_EQ(raw.WriteDeletePoint("1"), 1);
+  CTDSRaw reader;
+  reader.SetPath(path);
+  reader.SetEncrypted(1);
+  ASSERT_EQ(reader.OpenRaw(1), 1);
+  QString record;
+  EXPECT_FALSE(reader.ReadLine(record) == RawRead::Record && record == "DP,PN1") << "the default key";
+  reader.CloseRaw();
+  reader.SetCipherKey("Other key");
+  ASSERT_EQ(reader.OpenRaw(1), 1);
+  EXPECT_EQ(reader.ReadLine(record), RawRead::Record);
+  EXPECT_EQ(record, "DP,PN1");
+}
+
+TEST_F(RawFile, RewriteKeepsANumberedBackupAndTheFileForm) {
+  ASSERT_EQ(raw.WriteDeletePoint("old"), 1);
+  WriteFileBytes(folder.filePath("Site_bak1.raw"), "a");
+  WriteFileBytes(folder.filePath("Site_bak2.raw"), "b");
+  EXPECT_EQ(raw.NextBackupPath(), folder.filePath("Site_bak3.raw"));
+  ASSERT_EQ(raw.RewriteWithBackup({"DP,PN1", "--edited"}), 1);
+  EXPECT_EQ(FileLines(folder.filePath("Site_bak3.raw")), QStringList{"DP,PN old"}.replaceInStrings(" ", ""));
+  EXPECT_EQ(FileLines(path), (QStringList{"DP,PN1", "--edited"}));
+
+  raw.SetEncrypted(1);
+  ASSERT_EQ(raw.RewriteWithBackup({"DP,PN2"}), 1);
+  EXPECT_EQ(ReadAll(), QStringList{"DP,PN2"});
+  EXPECT_EQ(FileLines(folder.filePath("Site_bak4.raw")), (QStringList{"DP,PN1", "--edited"}));
+  EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST(RawFileDurability, EveryAcknowledgedRecordSurvivesAKilledWriter) {
+  for (int round = 0; round < 3; ++round) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Job.raw");
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(acks[0]);
+      CTDSRaw raw;
+      raw.SetPath(path);
+      for (int n = 0;; ++n) {
+        if (!raw.WriteDeletePoint(QString::number(n))) _exit(1);
+        const char ack = 1;
+        if (::write(acks[1], &ack, 1) != 1) _exit(1);
+      }
+    }
+    ::close(acks[1]);
+    // Kill it after a different number of acknowledged records each round, mid-way through the next.
+    const int wanted = 5 + round * 17;
+    int acknowledged = 0;
+    char ack;
+    while (acknowledged < wanted && ::read(acks[0], &ack, 1) == 1) ++acknowledged;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    while (::read(acks[0], &ack, 1) == 1) ++acknowledged;
+    ::close(acks[0]);
+
+    CTDSRaw raw;
+    raw.SetPath(path);
+    ASSERT_EQ(raw.OpenRaw(1), 1);
+    QStringList records;
+    QString record;
+    while (raw.ReadLine(record) == RawRead::Record) records << record;
+    ASSERT_GE(records.size(), acknowledged);
+    for (int n = 0; n < acknowledged; ++n) EXPECT_EQ(records[n], QStringLiteral("DP,PN%1").arg(n));
+  }
+}

@@ -1,0 +1,191 @@
+#include "data/raw_file.h"
+
+#include "data/texts.h"
+
+#include "raw_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+struct RawRecords : testing::Test {
+  QTemporaryDir folder;
+  RecordingPrompt prompt;
+  CTDSRaw raw{&prompt};
+  QString path = folder.filePath("Site.raw");
+  void SetUp() override {
+    ASSERT_EQ(raw.OpenProjectRaw(path), 1);
+    raw.SetProjectName("Site");
+    raw.SetUnits(RawAngleUnit::DegreesMinutesSeconds, RawDistanceUnit::Metres);
+    raw.SetDateTimeSource([] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)); });
+  }
+  QStringList Lines() const { return FileLines(path); }
+};
+
+Pnt Point(const char* name, double n, double e, double z, const char* description = "") {
+  Pnt point;
+  point.name = name;
+  point.northing = n;
+  point.easting = e;
+  point.elevation = z;
+  point.description = description;
+  return point;
+}
+
+Shot MakeShot(double hz, double zenith, double distance, double target) {
+  Shot shot;
+  shot.horizontalAngle = hz;
+  shot.zenith = zenith;
+  shot.slopeDistance = distance;
+  shot.targetHeight = target;
+  return shot;
+}
+
+}  // namespace
+
+TEST_F(RawRecords, SideShotsRepeatHeightsOnlyWhenTheyChangeAndStampTimeAfterThem) {
+  const Pnt station = Point("1", 1000, 2000, 50);
+  raw.SetTimeStamp(1);
+  raw.WriteSideShot(station, Point("10", 0, 0, 0, "kerb"), MakeShot(45.5, 90, 12.3456, 1.5), 1.6);
+  raw.SetTimeStamp(0);
+  raw.WriteSideShot(station, Point("11", 0, 0, 0), MakeShot(0, 90, 1, 1.50005), 1.6);
+  raw.WriteSideShot(station, Point("12", 0, 0, 0), MakeShot(0, 90, 1, 1.5002), 1.6);
+  EXPECT_EQ(Lines(), (QStringList{
+                         "LS,HI1.600,HR1.500",
+                         "JB,NMSite,DT03-07-2026,TM09:05:02",
+                         "SS,OP1,FP10,AR45.30000,ZE90.00000,SD12.3456,--kerb",
+                         "SS,OP1,FP11,AR0.00000,ZE90.00000,SD1.0000,--",
+                         "LS,HI1.600,HR1.500",
+                         "SS,OP1,FP12,AR0.00000,ZE90.00000,SD1.0000,--",
+                     }));
+}
+
+TEST_F(RawRecords, SetupGroupWithAndWithoutABacksightPoint) {
+  const Pnt station = Point("1", 1000, 2000, kUndefined, text::DescriptionPlaceholder.english);
+  const Pnt backsight = Point("2", 1100, 2000, 50);
+  raw.SetUnits(RawAngleUnit::Gon, RawDistanceUnit::Feet);
+  raw.WriteSetupRecords(station, &backsight, 0, MakeShot(100, 100, 100, 2), 0.3048);
+  raw.WriteOccupyBacksight(station, nullptr, 90, 0, 90, 0, true);
+  EXPECT_EQ(Lines(), (QStringList{
+                         "LS,HI1.000,HR2.000",
+                         "OC,OP1,N 1000.0000,E 2000.0000,EL-99999999.0000,--",
+                         "BK,OP1,BP2,BS0.00000,BC111.11111",
+                         "BR,OP1,BP2,AR111.11111,ZE111.11111,SD100.0000",
+                         "BK,OP1,BP0,BS100.00000,BC0.00000",
+                     }));
+  EXPECT_EQ(raw.LastOccupied().name, "1");
+  EXPECT_TRUE(raw.LastBacksight().name.isEmpty());
+}
+
+TEST_F(RawRecords, PointStakeAndObservationRecords) {
+  const Pnt station = Point("1", 0, 0, 0);
+  raw.WriteStakeShot(station, nullptr, MakeShot(10, 90, 5, 1.5), 1.5);
+  raw.WriteResectionShot("7", 10, 90, kUndefined);
+  raw.WriteRoundBacksight("1", nullptr, MakeShot(0, 90, kUndefined, 1.5));
+  raw.WriteCoordSysRecord("UTM, North", "Zone 32, ETRS89");
+  raw.WriteModeRecord(1, 4, 12, 1.0, 1);
+  raw.WriteDeletePoint("9");
+  EXPECT_EQ(Lines(), (QStringList{
+                         "LS,HI1.500,HR1.500",
+                         "SK,OP1,FP,AR10.00000,ZE90.00000,SD5.0000,--",
+                         "RS,PN7,CR10.00000",
+                         "RB,OP1,BP0,AR0.00000,ZE90.00000,SD,HR1.500,--",
+                         "CS,CO3,ZGUTM North,ZNZone 32 ETRS89,DN",
+                         "MO,AD1,UN2,SF1.000000,EC1,EO0.0,AU1",
+                         "DP,PN9",
+                     }));
+  EXPECT_EQ(raw.GetAngleUnit(), RawAngleUnit::Gon) << "later records follow the mode record";
+}
+
+TEST_F(RawRecords, OffsetAndStakeGroupsByMeasurementMode) {
+  TscStat state;
+  state.offsetShot = MakeShot(10, 90, 20, 0);
+  state.stake.designPoint = Point("D1", 100, 200, kUndefined, "pin");
+  state.stake.stakedPoint = Point("S1", 100.01, 199.98, 10.5);
+  state.stake.stakedElevation = 10.5;
+  state.stake.station = 120;
+  state.stake.side = OffsetSide::Positive;
+  const struct {
+    MeasureModeCode mode;
+    double offset;
+    QStringList records;
+  } cases[] = {
+      {MeasureModeCode::AngleOffset, 0, {"OF,AR10.00000,ZE90.00000,SD20.0000", "OF,OL0.00000,--Right Angle Offset"}},
+      {MeasureModeCode::PointStake,
+       0,
+       {"CF,EL10.5000,GD0.0000", "DE,PN,N 100.000,E 200.000,EL0.000,--pin", "SD,ND-0.010,ED0.020,LD0.000"}},
+      {MeasureModeCode::SlopeStake,
+       0,
+       {"SL,ST120.000,OD1,EL10.500,GD-99999999.000,AS0.000,HH0.000,VH0.000,HC0.000,VC0.000,CF0,DS0.000000,"
+        "OB0.000000"}},
+      {MeasureModeCode::LineStake, 0, {}},
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes(path, {});
+    state.measureMode = c.mode;
+    state.stake.offset = c.offset;
+    state.pointHorizontalAngle = 0;
+    state.stake.designPoint.name = c.mode == MeasureModeCode::PointStake ? "" : "D1";
+    EXPECT_EQ(raw.WriteOffsetRecords(state), 1);
+    EXPECT_EQ(Lines(), c.records) << static_cast<int>(c.mode);
+  }
+}
+
+TEST_F(RawRecords, GnssRecordsAntennaAndEpoch) {
+  const RawAntennaInfo antenna{"Survey Rover", 0.05, 0.0, "ROVER-ANTENNA-WITH-A-LONG-ID", 0.06, 0.055};
+  raw.WriteAntennaRecords(2.0, 1.95, true, &antenna);
+  raw.WriteAntennaRecords(2.0, 1.95, true, &antenna);
+  raw.WriteAntennaRecords(2.0, 1.95, false, nullptr);
+  raw.WriteAntennaRecords(2.0, 1.95, false, nullptr);
+  RawEpoch epoch;
+  epoch.timeOfDay = 143005.5;
+  epoch.latitude = 47.5;
+  epoch.longitude = 8.25;
+  epoch.height = 400;
+  epoch.northPrecision = 0.01;
+  epoch.eastPrecision = 0.02;
+  epoch.verticalPrecision = 0.03;
+  epoch.hdop = 0.8;
+  epoch.vdop = 1.2;
+  epoch.solutionCode = 3;
+  raw.WriteEpoch(epoch);
+  raw.SetEpochForm(0);
+  raw.WriteEpoch(epoch);
+  const double zero[6] = {};
+  raw.WriteCovariance(9, zero);
+  raw.WriteBaseline("5", "", 0, 0, 0, 3, 0.01, 0.02);
+  raw.WriteGnssOffsetShot("5", 10, 90, 0, 1.5, 1.5);
+  raw.WriteGnssCheck(Point("", 1, 2, 3));
+  EXPECT_EQ(Lines(),
+            (QStringList{
+                "--Antenna: Desc=Survey Rover,True=2.000m,Meas=1.950m,ARP_V=50.0mm,ARP_H=0.0mm,"
+                "NGS_ID=\"ROVER-ANTENNA-WITH-A\",NGS_L1=60.0mm,NGS_L2=55.0mm",
+                "AH,DC2,MA1.950,ME2,RA2.000",
+                "--Antenna: No information",
+                "AH,DC1,MA1.950,ME2,RA2.000",
+                "--Antenna: No information",
+                "AH,DC1,MA1.950,ME2,RA2.000",
+                "EP,TM14:30:05.5000,LA47.50000000000,LN8.25000000000,HT400.0000,RN0.0100,RE0.0200,RV0.0300,DH0.8,"
+                "DV1.2,GM3,CL1",
+                "EP,TM14:30:05.5000,LA47.50000000000,LN8.25000000000,HT400.0000,RH0.0200,RV0.0300,DH0.8,DV1.2,GM3,"
+                "CL1",
+                "GK,PN,N 1.0000,E 2.0000,EL3.0000,--",
+            }));
+}
+
+TEST_F(RawRecords, PrismNoteOnlyWhenTheConstantOrItsUseChanges) {
+  raw.WritePrismNote({-0.0344, true, true});
+  raw.WritePrismNote({-0.0344, true, true});
+  raw.WritePrismNote({-0.0344, false, true});
+  const QStringList lines = Lines();
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], "--Prism: constant -34.4mm, program correction 0.0mm");
+  EXPECT_EQ(lines[1], "--Prism: constant -34.4mm, program correction equal to the constant");
+}
+
+TEST_F(RawRecords, JobHeaderWithTheProgramNote) {
+  raw.WriteJobRecord("Site", true, "Quenterlode", " 1.0.8.5", "2013-12-05");
+  EXPECT_EQ(Lines(), (QStringList{"--Quenterlode v 1.0.8.5 (2013-12-05)", "JB,NMSite,DT03-07-2026,TM09:05:02"}));
+}
