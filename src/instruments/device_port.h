@@ -1,0 +1,205 @@
+#pragma once
+/// The one device port of the program. Every instrument link goes through a `CGPSSerial`: a numbered serial
+/// port, a TCP connection to a dotted IPv4 address, or the replay of a recorded text file paced by the ZDA
+/// time sentences in it. A reader thread turns the received bytes into frames in the port's frame mode and
+/// hands them to the owner one at a time; writes are synchronous on the caller's thread. An optional trace
+/// file records every byte that goes in or out, with the values marked as secret shown as asterisks.
+#include "instruments/frame_assembler.h"
+#include "instruments/port_map.h"
+#include "instruments/transmit.h"
+#include "platform/base/clock.h"
+#include "platform/base/sync.h"
+#include "platform/base/worker_thread.h"
+#include "platform/devices/serial_device.h"
+#include "platform/devices/tcp_stream.h"
+#include "platform/devices/wake_pipe.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class IUserPrompt;
+class IProgress;
+
+/// The settings of one port as profiles store them (keys "Port%d" with the field name).
+struct structPortSettings {
+  int Port = 1;                ///< 1 to 10 a numbered port; -1 Bluetooth; 0 the expansion slot or no radio
+  int Baud = 9600;             ///< bits per second, 1200 to 115200
+  int DataBits = 8;            ///< 7 or 8
+  int StopBits = 1;            ///< 1 or 2
+  int Parity = 0;              ///< 0 none, 1 odd, 2 even (3 mark and 4 space reach the driver unchanged)
+  QString BluetoothName;       ///< friendly name of the chosen device, at most 100 characters
+  QString BluetoothAddress;    ///< "0x" and 12 upper-case hex digits
+  QString BluetoothPIN;        ///< PIN for pairing; empty means no pairing request
+  QString BluetoothParameter;  ///< free text, cleared by the device picker
+
+  structPortSettings() = default;
+  void SetDefaults() { *this = structPortSettings(); }
+};
+
+/// What the port needs to know of the program around it.
+struct PortEnvironment {
+  bool traceLog = false;   ///< "TraceLog" of section "SETTINGS"
+  bool emulator = false;   ///< the program runs without a real handheld
+  int handheldModel = 0;   ///< model 1 needs 3 s more round a change of line settings at 1200 baud or less
+  int instrumentKind = 0;  ///< 4 and 16 are receivers: the trace notice goes to the wait window
+  QString productTitle;    ///< title, version and build date, for the trace header
+  IUserPrompt* prompt = nullptr;
+  IProgress* wait = nullptr;
+};
+
+/// Results of `ConfigurePort` and `OpenComPort`.
+enum PortResult : int { kPortOk = 1, kPortNotOpened = 4, kPortSettingsRefused = 8 };
+
+/// Directions of a trace line.
+enum TraceDirection : int { kTraceTx = 1, kTraceRx = 2, kTraceUser = 3 };
+
+class CGPSSerial : public QObject, public ZAR60UZI::ITransmit {
+  Q_OBJECT
+
+ public:
+  static constexpr std::size_t kFrameCapacity = 2000;
+  static constexpr int kAuxEndpointPort = 48888;
+
+  explicit CGPSSerial(QObject* parent = nullptr);
+  /// Stops the reader and closes what is open.
+  ~CGPSSerial() override;
+
+  void SetEnvironment(const PortEnvironment& environment) { m_environment = environment; }
+  void SetPortMap(const PortMap* map) { m_portMap = map; }
+
+  /// Opens and configures serial port `port` unless a socket is open; starts the reader when
+  /// `FrameReadyEvent` is set or frame notices are on. 1, or the result of `ConfigurePort` (4 or 8).
+  virtual int OpenComPort(int port, int baud, int dataBits, int stopBits, int parity, int keepSettings, int tag);
+  /// Connects to a dotted IPv4 address and starts the socket reader.
+  virtual bool OpenSocket(int tcpPort, const QString& host, int tag);
+  /// Replays a recorded file. 0 when a serial device or a replay is already open or the file can't be read.
+  virtual int OpenReplayFile(const QString& path, int tag);
+  /// Stops the reader, joining it, and closes everything. Always 1: every wait of a reader ends on the
+  /// stop signal.
+  virtual int Close();
+  /// Writes `length` bytes (0: up to the first zero byte). Nonzero on success.
+  virtual int Write(const char* bytes, int length);
+  int Write(const QByteArray& bytes) {
+    return bytes.isEmpty() ? Write("", 0) : Write(bytes.constData(), int(bytes.size()));
+  }
+  /// Takes the delivered frame into `buffer` (2000 bytes) with a closing zero. 0 when nothing is open.
+  virtual int TakeFrame(char* buffer, int* length = nullptr);
+  /// The same, into a byte array.
+  int TakeFrame(QByteArray& frame);
+
+  void Transmit(const std::string& bytes) override;
+
+  /// 1 ok, 4 the device can't be opened (or a replay is open), 8 the line settings were refused.
+  int ConfigurePort(int port, int baud, int dataBits, int stopBits, int parity, int handshake, int openFlag,
+                    int keepSettings);
+  /// New line settings for the open port.
+  int ApplyLineSettings(int baud, int dataBits, int stopBits, int parity);
+  [[nodiscard]] bool IsOpen() const;
+  void SetBreak(int on);
+
+  void SetTerminators(const QByteArray& terminators);
+  [[nodiscard]] QByteArray GetTerminators() const;
+  /// Stores the mode and the inter-read delay (ms); 1, or 0 when nothing is open.
+  int SetFrameMode(int mode, int interReadDelayMs);
+  [[nodiscard]] int FrameMode() const { return m_frameMode; }
+  void EnableInactivityReport(int on) { m_inactivityReport = on != 0; }
+  void SetTracePath(const QString& path) { m_tracePath = path; }
+  /// One trace line; `length` -1 takes the bytes up to the first zero byte.
+  void TraceBytes(const char* bytes, int length, int direction);
+  /// A value that the trace shows as asterisks wherever it appears, sent or echoed: PINs and passwords.
+  void AddTraceSecret(const QByteArray& secret);
+  void ClearTraceSecrets();
+  /// Clears `list` and fills it with the selectable numbers 1 to 10.
+  static int ListPortNumbers(std::vector<unsigned>& list);
+
+  bool ConnectAuxSocket(const QString& host, int tcpPort);
+  int SendAux(const char* bytes, int length);
+  void CloseAuxSocket();
+  /// Up to three attempts to reach the network-attached device at the endpoint address on port 48888.
+  int ProbeDeviceEndpoint();
+  void SetDeviceEndpoint(const QString& dottedAddress) { m_deviceEndpoint = dottedAddress; }
+
+  /// The owner's event, signalled for every frame when frame notices are off.
+  Event* FrameReadyEvent = nullptr;
+  /// Seconds of silence before a "COM_INACTIVE %d" report.
+  int InactivityInterval = 4;
+  double WritePause = 0;  ///< seconds after each serial write
+  int WritePauseEnabled = 0;
+  int DeviceReachable = 0;
+  int Tag = 0;
+  /// Frame notices go out as the signal `FrameNotice` (queued to the owner's thread) instead of the event.
+  void SetFrameNotices(bool on) { m_notices = on; }
+
+ signals:
+  /// A frame waits in the delivery buffer; take it with `TakeFrame`.
+  void FrameNotice(int slot, int tag);
+  /// The owner left a frame untaken for 30 s: the device beeps.
+  void Beep();
+
+ private:
+  void StartReader(bool socket);
+  void SerialReader(const WorkerThread::Control& control);
+  void SocketReader(const WorkerThread::Control& control);
+  void ReplayReader(const WorkerThread::Control& control);
+  void Assemble(const char* bytes, std::size_t count, bool& modeChanged);
+  void HandOverFrame(const char* bytes, std::size_t length);
+  bool CheckInactivity();
+  void DeliverFrame();
+  void Deliver(const QByteArray& frame);
+  [[nodiscard]] int IdleWaitMs() const;
+  bool StopRequested() const { return m_stop.IsSet(); }
+  void OpenTrace();
+  void CloseTrace();
+  void WriteTraceLine(const QByteArray& line);
+  void SleepUnlessStopped(Clock::Duration duration);
+  void ConfigurationPause(int baud);
+
+  PortEnvironment m_environment;
+  const PortMap* m_portMap = nullptr;
+
+  SerialDevice m_serial;
+  TcpStream m_socket;
+  std::atomic<bool> m_socketOpen{false};
+  TcpStream m_aux;
+  QString m_deviceEndpoint;
+  std::unique_ptr<QFile> m_replay;
+  WorkerThread m_reader;
+  WakePipe m_wake;
+  Event m_stop{Event::Reset::Manual};
+  Event m_consumed{Event::Reset::Manual};
+
+  std::atomic<int> m_frameMode{2};
+  int m_readerMode = 2;
+  std::atomic<int> m_interReadDelay{0};
+  FrameAssembler m_assembler;
+  mutable std::mutex m_settingsLock;
+  QByteArray m_terminators = "\r";
+  std::atomic<bool> m_notices{false};
+  std::atomic<bool> m_inactivityReport{true};
+
+  std::mutex m_deliveryLock;
+  char m_delivery[kFrameCapacity] = {};
+  std::size_t m_deliveryLength = 0;
+  Clock::TimePoint m_lastFrame{};
+  Clock::Duration m_lastReport{};
+
+  struct Applied {
+    int port = 0, baud = 0, dataBits = 0, stopBits = 0, parity = 0, handshake = 0;
+  } m_applied;
+
+  QString m_tracePath;
+  std::timed_mutex m_traceOpenLock;
+  std::mutex m_traceLock;
+  std::unique_ptr<QFile> m_trace;
+  bool m_traceText = true;
+  Clock::TimePoint m_traceStart{};
+  Clock::TimePoint m_lastTrace{};
+  std::vector<QByteArray> m_secrets;
+};

@@ -1,0 +1,216 @@
+#include "instruments/device_port.h"
+
+#include "platform/devices/pseudo_terminal.h"
+#include "platform/devices/tcp_stream.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// A port on a pseudo-terminal whose master side the test holds, with the clock sped up.
+class PortOnTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Clock::SetSpeed(1000);
+    ASSERT_TRUE(peer.Open());
+    map.Set(3, peer.SlavePath());
+    port.SetPortMap(&map);
+    port.FrameReadyEvent = &ready;
+  }
+  void TearDown() override {
+    port.Close();
+    Clock::SetSpeed(1);
+  }
+  /// The next frame; an empty array when none came within an hour of program time.
+  QByteArray NextFrame() {
+    if (!ready.Wait(1h)) return {};
+    QByteArray frame;
+    port.TakeFrame(frame);
+    return frame;
+  }
+  void Send(const QByteArray& bytes) { ASSERT_TRUE(peer.Write(bytes.constData(), std::size_t(bytes.size()))); }
+  QByteArray PeerReads() {
+    QByteArray got;
+    char buffer[256];
+    for (int attempt = 0; attempt < 200 && !got.endsWith('\n'); ++attempt) {
+      const long n = peer.Read(buffer, sizeof buffer);
+      if (n > 0)
+        got.append(buffer, n);
+      else
+        std::this_thread::sleep_for(5ms);
+    }
+    return got;
+  }
+
+  PseudoTerminal peer;
+  PortMap map;
+  Event ready;
+  CGPSSerial port;
+};
+
+TEST_F(PortOnTerminal, DeliversFramesOneAtATimeAndWrites) {
+  port.SetTerminators("\n");
+  port.EnableInactivityReport(0);
+  ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 7), 1);
+  EXPECT_EQ(port.Tag, 7);
+  Send("%R1P,0,0:0\r\nsecond\n");
+  EXPECT_EQ(NextFrame(), "%R1P,0,0:0");
+  char buffer[2000];
+  int length = -1;
+  ASSERT_TRUE(ready.Wait(1h));
+  ASSERT_EQ(port.TakeFrame(buffer, &length), 1);
+  EXPECT_EQ(length, 6);
+  EXPECT_STREQ(buffer, "second");
+  EXPECT_EQ(port.Write("%R1Q,0:\r\n", 0), 1);
+  EXPECT_EQ(PeerReads(), "%R1Q,0:\r\n");
+  EXPECT_EQ(port.Close(), 1);
+  EXPECT_EQ(port.GetTerminators(), "\r");
+  EXPECT_EQ(port.TakeFrame(buffer, &length), 0);
+}
+
+TEST_F(PortOnTerminal, OpenFailuresAndPortsThatNobodyReads) {
+  EXPECT_EQ(port.OpenComPort(4, 9600, 8, 1, 0, 0, 0), kPortNotOpened);  // no device for 4
+  EXPECT_EQ(port.OpenComPort(3, 12345, 8, 1, 0, 0, 0), kPortSettingsRefused);
+  EXPECT_FALSE(port.IsOpen());
+  port.FrameReadyEvent = nullptr;
+  ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 0), 1);
+  Send("OK\r");
+  EXPECT_FALSE(ready.Wait(10s));
+  QTemporaryDir dir;
+  QFile replay(dir.filePath("r.txt"));
+  ASSERT_TRUE(replay.open(QIODevice::WriteOnly));
+  replay.close();
+  EXPECT_EQ(port.OpenReplayFile(replay.fileName(), 0), 0);
+}
+
+TEST_F(PortOnTerminal, ReportsSilenceAndALostDevice) {
+  ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 0), 1);
+  EXPECT_EQ(NextFrame(), "COM_INACTIVE 4");
+  EXPECT_EQ(NextFrame(), "COM_INACTIVE 8");
+  Send("A\r");
+  EXPECT_EQ(NextFrame(), "A");
+  peer.Close();
+  QByteArray frame = NextFrame();
+  for (int n = 0; n < 3 && frame.startsWith("COM_INACTIVE"); ++n) frame = NextFrame();
+  EXPECT_EQ(frame, "COM_DEAD");
+}
+
+TEST_F(PortOnTerminal, CloseEndsAReaderThatWaitsForItsConsumer) {
+  port.EnableInactivityReport(0);
+  ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 0), 1);
+  Send("untaken\r");
+  ASSERT_TRUE(ready.Wait(1h));
+  EXPECT_EQ(port.Close(), 1);
+  EXPECT_FALSE(port.IsOpen());
+}
+
+TEST_F(PortOnTerminal, TraceLinesShowBytesAndHideSecrets) {
+  QTemporaryDir dir;
+  const QString trace = dir.filePath("TraceTS.txt");
+  PortEnvironment environment;
+  environment.traceLog = true;
+  environment.productTitle = "Quenterlode 1.0";
+  port.SetEnvironment(environment);
+  port.SetTracePath(trace);
+  port.EnableInactivityReport(0);
+  port.AddTraceSecret("5826");
+  ASSERT_EQ(port.OpenComPort(3, 9600, 7, 2, 2, 0, 0), 1);
+  port.Write("AB\r\n", 0);
+  port.Write("SET BT AUTH * 5826\r", 0);
+  Send("echo 5826\r");
+  EXPECT_EQ(NextFrame(), "echo 5826");
+  port.Close();
+  QFile file(trace);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_TRUE(QRegularExpression(
+                  R"(^\*\* TRACE STARTED \d{4}-\d\d-\d\d \d\d:\d\d \*\* Quenterlode 1\.0 \*\* COM3-9600-7-E-2 \*\*$)")
+                  .match(lines[0])
+                  .hasMatch())
+      << lines[0].toStdString();
+  EXPECT_TRUE(QRegularExpression(R"(^TX:\d{5}\.\d\d:\d\d\.\d\d:AB\[0x0D\]\[0x0A\]$)").match(lines[1]).hasMatch())
+      << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].endsWith(":SET BT AUTH * ****[0x0D]")) << lines[2].toStdString();
+  EXPECT_TRUE(lines[3].startsWith("RX:") && lines[3].endsWith(":echo ****")) << lines[3].toStdString();
+}
+
+TEST(DevicePort, ReplayPacesGroupsByTheirZdaTimes) {
+  Clock::SetSpeed(1000);
+  QTemporaryDir dir;
+  QFile file(dir.filePath("replay.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  for (int i = 0; i < 5; ++i) file.write("$GPGGA,before\r\n");
+  file.write("$GPZDA,120000.00,28,12,2026,00,00*00\r\n");
+  for (int i = 0; i < 20; ++i) file.write(QByteArray("$GPGGA,") + QByteArray::number(i) + "\r\n");
+  file.write("$GPZDA,120001.00,28,12,2026,00,00*00\r\n");
+  file.write("$GPGGA,last\r\n");
+  file.close();
+
+  CGPSSerial port;
+  Event ready;
+  port.FrameReadyEvent = &ready;
+  ASSERT_EQ(port.OpenReplayFile(file.fileName(), 0), 1);
+  std::vector<QByteArray> frames;
+  while (ready.Wait(1h)) {
+    QByteArray frame;
+    port.TakeFrame(frame);
+    frames.push_back(frame);
+    if (frames.size() == 17) break;
+  }
+  ASSERT_EQ(frames.size(), 17u);
+  EXPECT_TRUE(frames[0].startsWith("$GPZDA,120000"));
+  EXPECT_EQ(frames[16], "$GPGGA,15");
+  // The group after the last ZDA line is never delivered.
+  EXPECT_FALSE(ready.Wait(60s));
+  port.Close();
+  Clock::SetSpeed(1);
+}
+
+TEST(DevicePort, SocketOnLoopback) {
+  TcpListener listener;
+  ASSERT_TRUE(listener.Listen());
+  CGPSSerial port;
+  Event ready;
+  port.FrameReadyEvent = &ready;
+  port.EnableInactivityReport(0);
+  EXPECT_FALSE(port.OpenSocket(listener.Port(), "localhost", 0));  // no name resolution
+  ASSERT_TRUE(port.OpenSocket(listener.Port(), "127.0.0.1", 5));
+  TcpStream peer;
+  for (int attempt = 0; attempt < 100 && !listener.Accept(peer); ++attempt) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(peer.IsOpen());
+  ASSERT_TRUE(peer.Send("OK\r", 3));
+  ASSERT_TRUE(ready.Wait(10s));
+  QByteArray frame;
+  port.TakeFrame(frame);
+  EXPECT_EQ(frame, "OK");
+  EXPECT_EQ(port.Write("GET\r", 0), 1);
+  peer.Close();
+  // Writing to a closed peer fails without a signal, and the port reads as closed.
+  for (int attempt = 0; attempt < 100 && port.Write("X", 1); ++attempt) std::this_thread::sleep_for(5ms);
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(port.Close(), 1);
+}
+
+TEST(PortMap, EntriesFirstThenMachinePortsInOrder) {
+  PortMap map;
+  map.SetMachinePorts({"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyS0"});
+  map.Set(2, "/dev/ttyUSB0");
+  EXPECT_EQ(map.DevicePath(2), "/dev/ttyUSB0");
+  EXPECT_EQ(map.DevicePath(1), "/dev/ttyUSB1");
+  EXPECT_EQ(map.DevicePath(3), "/dev/ttyS0");
+  EXPECT_EQ(map.DevicePath(4), "");
+  EXPECT_EQ(map.Label(2), "COM2 (/dev/ttyUSB0)");
+  EXPECT_EQ(map.Label(5), "COM5");
+  std::vector<unsigned> numbers;
+  CGPSSerial::ListPortNumbers(numbers);
+  EXPECT_EQ(numbers, (std::vector<unsigned>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+}  // namespace
