@@ -1,5 +1,6 @@
 #include "platform/survey/area_calc.h"
 #include "platform/survey/slope_stake.h"
+#include "platform/survey/spline.h"
 #include "platform/survey/station_calc.h"
 #include "platform/survey/survey_settings.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -220,4 +222,28 @@ TEST(SurveySettings, SettersRefuseWhatTheyDoNotKnow) {
   EXPECT_EQ(state.localization, LocalizationParams{});
   EXPECT_EQ(state.traverse.counter, 0);
   EXPECT_FALSE(state.lastShot.slopeDistance != kUndefined);
+}
+
+TEST(Spline, SpanRunsFromItsStartThroughSmoothPointsToItsEnd) {
+  Spline spline;
+  const Pnt p0 = At(-10, 0), p3 = At(20, 10);
+  ASSERT_EQ(spline_init(spline, &p0, At(0, 0, 10), At(10, 10, 20), &p3, 4), 1);
+  std::vector<Pnt> points;
+  Pnt point;
+  while (spline_getNextXY(spline, point)) points.push_back(point);
+  ASSERT_EQ(points.size(), 4u) << "the start and three between";
+  EXPECT_NEAR(points[0].easting - kE, 0, 1e-9);
+  EXPECT_NEAR(points[0].northing - kN, 0, 1e-9);
+  EXPECT_NEAR(point.easting - kE, 10, 1e-9) << "the call that answers no gives the end";
+  EXPECT_NEAR(point.northing - kN, 10, 1e-9);
+  // Halfway by the Catmull-Rom weights (-1, 9, 9, -1) / 16.
+  EXPECT_NEAR(points[2].easting - kE, (10 + 9 * 0 + 9 * 10 - 20) / 16.0, 1e-9);
+  EXPECT_NEAR(points[2].northing - kN, (0 + 0 + 90 - 10) / 16.0, 1e-9);
+  EXPECT_NEAR(points[2].elevation, 15, 1e-9);
+  EXPECT_EQ(spline_getNextXY(spline, point), 0);
+
+  // Without neighbours a span on a straight run stays straight.
+  ASSERT_EQ(spline_init(spline, nullptr, At(0, 0), At(10, 0), nullptr, 10), 1);
+  while (spline_getNextXY(spline, point)) EXPECT_NEAR(point.northing - kN, 0, 1e-9);
+  EXPECT_EQ(spline_init(spline, nullptr, Pnt{}, At(10, 0), nullptr, 10), 0);
 }
