@@ -26,6 +26,20 @@ FilePtr tfopen(const QString& path, const QString& mode) {
   return FilePtr(std::fopen(QFile::encodeName(path).constData(), fileMode.constData()));
 }
 
+bool fldrpt_cogoResults(std::FILE* report, const QString& text) {
+  if (!report) return false;
+  QString block = text;
+  block.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  block.replace(u'\r', u'\n');
+  while (block.endsWith(u'\n')) block.chop(1);
+  block.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  block += QStringLiteral("\r\n\r\n");
+  const QByteArray bytes = block.toUtf8();
+  return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), report) ==
+             static_cast<size_t>(bytes.size()) &&
+         std::fflush(report) == 0;
+}
+
 double tatof(const QString& text) {
   const QString field = text.trimmed();
   // The longest leading part that reads as a number: sign, digits, one point, an exponent.

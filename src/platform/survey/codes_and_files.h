@@ -31,6 +31,10 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 /// mode is not one of r, w, a with an optional "+".
 [[nodiscard]] FilePtr tfopen(const QString& path, const QString& mode);
 
+/// Appends one block of coordinate-geometry results to an open report: the text in UTF-8, every line ending
+/// in CR LF, and an empty line after the block. False when the write failed.
+bool fldrpt_cogoResults(std::FILE* report, const QString& text);
+
 /// The number at the start of a field, ignoring leading blanks, never by the locale ("12.5m" gives 12.5);
 /// 0 when the field starts with no number, as for an empty or blank field.
 [[nodiscard]] double tatof(const QString& text);

@@ -96,10 +96,11 @@ int intersect(const Pnt& a, const Pnt& b, int kind, Pnt& first, Pnt& second, dou
 
 Pnt calc_pt(const Shot& shot, double backAzimuth, double circleOnBacksight, const Pnt& occupied,
             double instrumentHeight, const TscStat& state) {
-  const double horizontal = hdist(shot);
-  if (IsUndefined(shot.horizontalAngle) || IsUndefined(backAzimuth) || IsUndefined(circleOnBacksight) ||
-      horizontal == kUndefined)
+  if (IsUndefined(shot.horizontalAngle) || IsUndefined(shot.zenith) || IsUndefined(shot.slopeDistance) ||
+      IsUndefined(backAzimuth) || IsUndefined(circleOnBacksight))
     return {};
+  // Signed: a face-right zenith turns the distance round, which undoes the reversed circle reading.
+  const double horizontal = shot.slopeDistance * std::sin(shot.zenith * kDegree);
   const double azimuth = normang(backAzimuth + 180.0 - circleOnBacksight + shot.horizontalAngle);
   Pnt result = dcalc_trav(occupied, azimuth, horizontal * cogoCalc_getScaleFactor(state));
   result.elevation = kUndefined;

@@ -56,7 +56,8 @@ int intersect(const Pnt& a, const Pnt& b, int kind, Pnt& first, Pnt& second, dou
 /// back azimuth of the orientation (the azimuth from the backsight point to the station, i.e. the backsight
 /// azimuth reversed) and the circle reading on the backsight: azimuth = back azimuth + 180 - circle on
 /// backsight + horizontal angle. A shot whose horizontal angle already is an azimuth is given 180 and 0. The
-/// horizontal distance is scaled by the state's scale factor; the elevation is occupied elevation +
+/// horizontal distance is scaled by the state's scale factor, and a face-right shot (zenith above 180) lands
+/// where the same shot taken face left does; the elevation is occupied elevation +
 /// instrument height + vertical component - target height, undefined when the occupied point has none.
 [[nodiscard]] Pnt calc_pt(const Shot& shot, double backAzimuth, double circleOnBacksight, const Pnt& occupied,
                           double instrumentHeight, const TscStat& state);

@@ -103,6 +103,9 @@ TEST(ShotReduction, ComputesThePointAndItsInverseSightsIt) {
   EXPECT_NEAR(point.northing - kN, 200, 1e-4);
   EXPECT_NEAR(point.elevation, 48.5, 1e-9);
   EXPECT_EQ(calc_pt(Sight(90, 90, 10), 180, 0, At(kE, kN), 0, state).elevation, kUndefined);
+  const Pnt faceRight = calc_pt(Sight(270, 270, 10, 1.5), 180, 0, At(kE + 100, kN + 200, 50), 0, state);
+  EXPECT_NEAR(faceRight.easting, point.easting, 1e-6) << "the same point, taken face right";
+  EXPECT_NEAR(faceRight.northing, point.northing, 1e-6);
 
   const Pnt occupied = At(kE, kN, 100), target = At(kE + 10, kN + 10, 100);
   Shot shot;

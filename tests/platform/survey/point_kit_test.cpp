@@ -84,11 +84,18 @@ TEST(Files, OpenByStoredModeText) {
     ASSERT_TRUE(file);
     std::fputs("line\r\n", file.get());
   }
+  {
+    FilePtr file = tfopen(path, "a+c");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(fldrpt_cogoResults(file.get(), QString::fromUtf8("Inverse 1-2\nAzimuth 45°\r\n")));
+  }
   FilePtr file = tfopen(path, "r");
   ASSERT_TRUE(file);
-  char line[16] = {};
-  ASSERT_TRUE(std::fgets(line, sizeof line, file.get()));
-  EXPECT_STREQ(line, "line\r\n");
+  char text[64] = {};
+  const size_t length = std::fread(text, 1, sizeof text - 1, file.get());
+  EXPECT_EQ(QByteArray(text, static_cast<qsizetype>(length)),
+            QByteArray("line\r\nInverse 1-2\r\nAzimuth 45\xc2\xb0\r\n\r\n"))
+      << "appended after what was there, UTF-8, CR LF, an empty line after the block";
   EXPECT_FALSE(tfopen(folder.filePath("missing.txt"), "r"));
   EXPECT_FALSE(tfopen(path, "x"));
 }
