@@ -46,24 +46,25 @@ bool CBlowFish::Decrypt(QByteArray& buffer, int mode) {
 }
 
 qsizetype CBlowFish::Pad(QByteArray& buffer) {
-  const int count = kBlockSize - static_cast<int>(buffer.size() % kBlockSize);
-  buffer.append(count, static_cast<char>(count));
+  const auto rest = buffer.size() % kBlockSize;
+  if (rest != 0) buffer.append(kBlockSize - rest, '\0');
   return buffer.size();
 }
 
 qsizetype CBlowFish::PadRemove(QByteArray& buffer) {
-  if (buffer.isEmpty() || buffer.size() % kBlockSize != 0) return -1;
-  const int count = static_cast<unsigned char>(buffer.back());
-  if (count < 1 || count > kBlockSize) return -1;
-  for (qsizetype i = buffer.size() - count; i < buffer.size(); ++i)
-    if (static_cast<unsigned char>(buffer[i]) != count) return -1;
-  buffer.chop(count);
+  const qsizetype end = buffer.indexOf('\0');
+  if (end >= 0) buffer.truncate(end);
   return buffer.size();
 }
 
-QByteArray CBlowFish::Convert2(const QString& text) { return text.toUtf8(); }
+QByteArray CBlowFish::Convert2(const QString& text) {
+  QByteArray bytes(text.size(), '?');
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i].unicode() <= 0xFF) bytes[i] = static_cast<char>(text[i].unicode());
+  return bytes;
+}
 
 QString CBlowFish::Convert1(const QByteArray& bytes) {
   const qsizetype end = bytes.indexOf('\0');
-  return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+  return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
 }
