@@ -46,14 +46,18 @@ bool CBlowFish::Decrypt(QByteArray& buffer, int mode) {
 }
 
 qsizetype CBlowFish::Pad(QByteArray& buffer) {
-  const auto rest = buffer.size() % kBlockSize;
-  if (rest != 0) buffer.append(kBlockSize - rest, '\0');
+  const int count = kBlockSize - static_cast<int>(buffer.size() % kBlockSize);
+  buffer.append(count, static_cast<char>(count));
   return buffer.size();
 }
 
 qsizetype CBlowFish::PadRemove(QByteArray& buffer) {
-  const qsizetype end = buffer.indexOf('\0');
-  if (end >= 0) buffer.truncate(end);
+  if (buffer.isEmpty() || buffer.size() % kBlockSize != 0) return -1;
+  const int count = static_cast<unsigned char>(buffer.back());
+  if (count < 1 || count > kBlockSize) return -1;
+  for (qsizetype i = buffer.size() - count; i < buffer.size(); ++i)
+    if (static_cast<unsigned char>(buffer[i]) != count) return -1;
+  buffer.chop(count);
   return buffer.size();
 }
 

@@ -35,11 +35,12 @@ class CBlowFish {
   bool Encrypt(QByteArray& buffer, int mode = ElectronicCodebook);
   bool Decrypt(QByteArray& buffer, int mode = ElectronicCodebook);
 
-  /// Pads the buffer with zero bytes to a multiple of 8 (nothing when it is one already). Returns the new
-  /// length. The padded text must hold no zero byte of its own, which record texts never do.
+  /// Pads the buffer to a multiple of 8 with 1 to 8 bytes, each holding their count, so that the length of
+  /// the text can be recovered whatever bytes it holds and a damaged block can be told. Returns the new
+  /// length.
   static qsizetype Pad(QByteArray& buffer);
-  /// Cuts the buffer at its first zero byte, which removes what Pad added; returns the length before
-  /// padding (the whole length when there is no zero byte).
+  /// Removes the padding that Pad added; returns the length before padding, or -1 (buffer untouched) when
+  /// the buffer does not end in such padding.
   static qsizetype PadRemove(QByteArray& buffer);
 
   /// Text to the bytes that are encrypted, one byte per character, and back. A character that one byte

@@ -139,8 +139,11 @@ TEST(Blowfish, KnownVectorsAndChaining) {
   QByteArray odd(7, 'x');
   EXPECT_FALSE(fish.Encrypt(odd));
   EXPECT_EQ(odd, QByteArray(7, 'x'));
+  QByteArray badPad = QByteArray(7, 'x') + char(9);
+  EXPECT_EQ(CBlowFish::PadRemove(badPad), -1);
+  EXPECT_EQ(badPad.size(), 8);
   QByteArray full(8, 'y');
-  EXPECT_EQ(CBlowFish::Pad(full), 8) << "a whole block needs no padding";
+  EXPECT_EQ(CBlowFish::Pad(full), 16) << "a whole block of padding after a full block";
   EXPECT_EQ(CBlowFish::PadRemove(full), 8);
 
   // Characters one byte cannot hold become "?", never a line end or a comma.
