@@ -61,14 +61,9 @@ qsizetype CBlowFish::PadRemove(QByteArray& buffer) {
   return buffer.size();
 }
 
-QByteArray CBlowFish::Convert2(const QString& text) {
-  QByteArray bytes(text.size(), '?');
-  for (qsizetype i = 0; i < text.size(); ++i)
-    if (text[i].unicode() <= 0xFF) bytes[i] = static_cast<char>(text[i].unicode());
-  return bytes;
-}
+QByteArray CBlowFish::Convert2(const QString& text) { return text.toUtf8(); }
 
 QString CBlowFish::Convert1(const QByteArray& bytes) {
   const qsizetype end = bytes.indexOf('\0');
-  return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+  return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
 }

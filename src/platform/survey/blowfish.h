@@ -35,17 +35,13 @@ class CBlowFish {
   bool Encrypt(QByteArray& buffer, int mode = ElectronicCodebook);
   bool Decrypt(QByteArray& buffer, int mode = ElectronicCodebook);
 
-  /// Pads the buffer to a multiple of 8 with 1 to 8 bytes, each holding their count, so that the length of
-  /// the text can be recovered whatever bytes it holds and a damaged block can be told. Returns the new
-  /// length.
+  /// Pads the buffer to a multiple of 8: 1 to 8 bytes, each holding their count. Returns the new length.
   static qsizetype Pad(QByteArray& buffer);
   /// Removes the padding that Pad added; returns the length before padding, or -1 (buffer untouched) when
   /// the buffer does not end in such padding.
   static qsizetype PadRemove(QByteArray& buffer);
 
-  /// Text to the bytes that are encrypted, one byte per character, and back. A character that one byte
-  /// cannot hold (above 255) is written as "?", so that it cannot turn into an unrelated character, a line
-  /// end or a field separator. Convert1 takes the bytes up to the first zero.
+  /// Text to the bytes that are encrypted, and back: UTF-8. Convert1 takes the bytes up to the first 0.
   [[nodiscard]] static QByteArray Convert2(const QString& text);
   [[nodiscard]] static QString Convert1(const QByteArray& bytes);
 

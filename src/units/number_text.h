@@ -1,0 +1,16 @@
+#pragma once
+
+/// Reading the leading number of a typed word, as the C library's string-to-double conversion does it but
+/// never by the user's locale: blanks, a sign, digits with a decimal point, an exponent. What follows the
+/// number is ignored; a text without a number gives 0.
+
+#include <QStringView>
+
+namespace units {
+
+[[nodiscard]] double LeadingNumber(QStringView text);
+
+/// True when the whole text (blanks around it allowed) is one plain number, such as "2" or "-1.5".
+[[nodiscard]] bool IsPlainNumber(QStringView text);
+
+}  // namespace units
