@@ -139,6 +139,14 @@ void Object::OnEndElement(std::string_view) { setFlag(kFlagLoaded); }
 
 const AttributeTable* Object::Table() const { return nullptr; }
 
+const PointType* Object::FindPointByName(const QString& name) const {
+  return parent_ ? parent_->FindPointByName(name) : nullptr;
+}
+
+void Object::WriteAttributes(FStream& out) const {
+  if (const AttributeTable* table = Table()) attributes_.Write(*table, out);
+}
+
 bool Object::xmlGetAttr(QString& value, const char* name, Attributes attributes) {
   if (!attributes || !name) return false;
   for (Attributes pair = attributes; pair[0]; pair += 2)
@@ -152,7 +160,7 @@ bool Object::xmlGetAttr(QString& value, const char* name, Attributes attributes)
 void Object::WriteStartTag(FStream& out, const char* name) const {
   out.write("<");
   out.write(name);
-  if (const AttributeTable* table = Table()) attributes_.Write(*table, out);
+  WriteAttributes(out);
   out.write(">");
 }
 

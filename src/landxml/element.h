@@ -14,6 +14,7 @@
 namespace lx {
 
 class FStream;
+class PointType;
 
 /// The kind of an element: the index of its element name in the reader's table of names. Geometry code
 /// switches on it; a few values also mark the program's own objects (figures 62, coordinate geometry 66).
@@ -151,6 +152,9 @@ class Object {
   virtual void OnStartElement(Attributes attributes);
   /// Takes the element's text at its end tag; the base marks the element loaded.
   virtual void OnEndElement(std::string_view text);
+  /// The point that a name refers to, for point references and chains: the document answers; every other
+  /// element asks its parent. Null when there is none.
+  [[nodiscard]] virtual const PointType* FindPointByName(const QString& name) const;
   /// The attributes that this element reads, writes and copies. The base has none.
   [[nodiscard]] virtual const AttributeTable* Table() const;
 
@@ -187,6 +191,8 @@ class Object {
   /// Writes "<" and the element name, then every attribute that has a value, then ">".
   void WriteStartTag(FStream& out, const char* name) const;
   void WriteEndTag(FStream& out, const char* name) const;
+  /// Writes every attribute that has a value; elements whose values need more than their table override it.
+  virtual void WriteAttributes(FStream& out) const;
 
   AttributeValues attributes_;
 
