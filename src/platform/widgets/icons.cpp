@@ -1,0 +1,78 @@
+#include "platform/widgets/icons.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+namespace {
+
+constexpr Icon kIcons[] = {icon::Ok,
+                           icon::OkDisabled,
+                           icon::Cancel,
+                           icon::CancelDisabled,
+                           icon::Back,
+                           icon::Help,
+                           icon::Calculator,
+                           icon::Desktop,
+                           icon::Keyboard,
+                           icon::BatteryHigh,
+                           icon::BatteryLow,
+                           icon::BatteryCharging,
+                           icon::BatteryCritical,
+                           icon::Folder,
+                           icon::File,
+                           icon::ViewFile,
+                           icon::Backspace,
+                           icon::Shift,
+                           icon::Enter,
+                           icon::Up,
+                           icon::Down,
+                           icon::Left,
+                           icon::Right,
+                           icon::Expand,
+                           icon::Collapse,
+                           icon::Recall};
+
+const QString& FontFamily() {
+  static const QString family = [] {
+    const QString wanted = QStringLiteral("Material Design Icons");
+    if (QFontDatabase::families().contains(wanted)) return wanted;
+    const int loaded = QFontDatabase::addApplicationFont(
+        QStringLiteral("/usr/share/fonts-materialdesignicons-webfont/fonts/materialdesignicons-webfont.ttf"));
+    if (loaded < 0) return QString();
+    const QStringList families = QFontDatabase::applicationFontFamilies(loaded);
+    return families.isEmpty() ? QString() : families.first();
+  }();
+  return family;
+}
+
+}  // namespace
+
+char16_t IconGlyph(int id) {
+  for (const Icon& entry : kIcons)
+    if (entry.id == id) return entry.glyph;
+  return 0;
+}
+
+bool HasIcon(int id) { return IconGlyph(id) != 0 && IconFontAvailable(); }
+
+bool IconFontAvailable() { return !FontFamily().isEmpty(); }
+
+QFont IconFont(int pixels) {
+  QFont font(FontFamily());
+  font.setPixelSize(pixels);
+  font.setStyleStrategy(QFont::NoFontMerging);
+  return font;
+}
+
+QPixmap IconPixmap(int id, int pixels, const QColor& colour) {
+  const char16_t glyph = id > 0 ? IconGlyph(id) : 0;
+  if (glyph == 0 || pixels <= 0 || !IconFontAvailable()) return {};
+  QPixmap pixmap(pixels, pixels);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setFont(IconFont(pixels));
+  painter.setPen(colour);
+  painter.drawText(QRect(0, 0, pixels, pixels), Qt::AlignCenter, QString(QChar(glyph)));
+  return pixmap;
+}

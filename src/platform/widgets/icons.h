@@ -1,0 +1,55 @@
+#pragma once
+
+/// The program's icons by id. Screens name an icon by the id it has always had (594 the OK button, 570 the
+/// help tap); each id is drawn from a glyph of the Material Design Icons font in the theme's weight. An id
+/// without an entry is a missing icon: it draws nothing, and the gallery fails on it.
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+struct Icon {
+  int id;
+  char16_t glyph;  ///< code point in the icon font
+};
+
+namespace icon {
+inline constexpr Icon Ok{594, 0xF12C};
+inline constexpr Icon OkDisabled{628, 0xF12C};
+inline constexpr Icon Cancel{595, 0xF156};
+inline constexpr Icon CancelDisabled{3153, 0xF156};
+inline constexpr Icon Back{2744, 0xF04D};
+inline constexpr Icon Help{570, 0xF625};
+inline constexpr Icon Calculator{2781, 0xF0EC};
+inline constexpr Icon Desktop{2784, 0xF379};
+inline constexpr Icon Keyboard{2782, 0xF30C};
+inline constexpr Icon BatteryHigh{2796, 0xF079};
+inline constexpr Icon BatteryLow{3214, 0xF07B};
+inline constexpr Icon BatteryCharging{3216, 0xF084};
+inline constexpr Icon BatteryCritical{3215, 0xF083};
+inline constexpr Icon Folder{61000, 0xF24B};
+inline constexpr Icon File{61001, 0xF224};
+inline constexpr Icon ViewFile{61002, 0xF208};
+inline constexpr Icon Backspace{61003, 0xF06E};
+inline constexpr Icon Shift{61004, 0xF636};
+inline constexpr Icon Enter{61005, 0xF311};
+inline constexpr Icon Up{61006, 0xF05D};
+inline constexpr Icon Down{61007, 0xF045};
+inline constexpr Icon Left{61008, 0xF04D};
+inline constexpr Icon Right{61009, 0xF054};
+inline constexpr Icon Expand{61010, 0xF142};
+inline constexpr Icon Collapse{61011, 0xF140};
+inline constexpr Icon Recall{61012, 0xF1D8};
+}  // namespace icon
+
+/// The glyph of icon `id`, or 0 when the program has no such icon.
+[[nodiscard]] char16_t IconGlyph(int id);
+[[nodiscard]] bool HasIcon(int id);
+
+/// Icon `id` drawn `pixels` square in `colour`; a null pixmap for 0, negative or unknown ids.
+[[nodiscard]] QPixmap IconPixmap(int id, int pixels, const QColor& colour);
+
+/// The icon font; loaded on first use from the installed font package when the system lacks it.
+[[nodiscard]] QFont IconFont(int pixels);
+/// False when the icon font could not be found: every icon then counts as missing.
+[[nodiscard]] bool IconFontAvailable();

@@ -1,0 +1,96 @@
+#include "platform/widgets/theme.h"
+
+#include "platform/widgets/hidpi.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace theme {
+
+namespace {
+int Px(int design) { return CHiDpi::Program().ScaleY(design); }
+}  // namespace
+
+QFont FontOfSize(int design, bool bold) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(Px(design));
+  font.setBold(bold);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+QFont BodyFont() { return FontOfSize(kBodyTextSize); }
+QFont SmallFont() { return FontOfSize(kSmallTextSize); }
+QFont TitleFont() { return FontOfSize(kTitleTextSize, true); }
+
+QFont ValueFont() {
+  // DejaVu Sans has digits of one width; the bold cut reads better in sunlight.
+  return FontOfSize(kValueTextSize, true);
+}
+
+QFont FixedFont() {
+  QFont font(QStringLiteral("DejaVu Sans Mono"));
+  font.setStyleHint(QFont::Monospace);
+  font.setPixelSize(Px(kBodyTextSize));
+  return font;
+}
+
+void Apply(QApplication& application) {
+  QPalette palette;
+  palette.setColor(QPalette::Window, kBackground);
+  palette.setColor(QPalette::WindowText, kText);
+  palette.setColor(QPalette::Base, kBackground);
+  palette.setColor(QPalette::AlternateBase, kSurface);
+  palette.setColor(QPalette::Text, kText);
+  palette.setColor(QPalette::Button, kSurface);
+  palette.setColor(QPalette::ButtonText, kText);
+  palette.setColor(QPalette::Highlight, kAccent);
+  palette.setColor(QPalette::HighlightedText, kOnAccent);
+  palette.setColor(QPalette::ToolTipBase, kText);
+  palette.setColor(QPalette::ToolTipText, kBackground);
+  palette.setColor(QPalette::PlaceholderText, kTextSecondary);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, kTextDisabled);
+  application.setPalette(palette);
+  application.setFont(BodyFont());
+
+  const int row = Px(kRowHeight);
+  const int pad = Px(3);
+  const QString sheet =
+      QStringLiteral(
+          "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox {"
+          "  background: %1; color: %2; border: %3px solid %4; border-radius: 0; padding: 0 %5px;"
+          "  selection-background-color: %6; selection-color: %7; }"
+          "QLineEdit, QComboBox { min-height: %8px; }"
+          "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus { border: %9px solid %6; }"
+          "QLineEdit:read-only, QPlainTextEdit[readOnly=\"true\"] { background: %10; }"
+          "QLineEdit:disabled, QComboBox:disabled { color: %11; background: %10; }"
+          "QComboBox::drop-down { width: %8px; border: none; }"
+          "QComboBox QAbstractItemView { selection-background-color: %12; selection-color: %2; }"
+          "QComboBox QAbstractItemView::item { min-height: %8px; }"
+          "QCheckBox, QRadioButton { min-height: %8px; spacing: %5px; }"
+          "QCheckBox::indicator, QRadioButton::indicator { width: %13px; height: %13px; }"
+          "QScrollBar:vertical { width: %14px; background: %10; }"
+          "QScrollBar:horizontal { height: %14px; background: %10; }"
+          "QScrollBar::handle { background: %4; min-height: %8px; min-width: %8px; }"
+          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+          "QToolTip { background: %2; color: %1; border: none; padding: %5px; }"
+          "QMenu { background: %1; border: 1px solid %4; }"
+          "QMenu::item { min-height: %8px; padding: 0 %15px; }"
+          "QMenu::item:selected { background: %12; color: %2; }"
+          "QMenu::separator { height: 1px; background: %4; }")
+          .arg(kBackground.name(), kText.name())
+          .arg(std::max(1, Px(1) / 2))
+          .arg(kBorder.name())
+          .arg(pad)
+          .arg(kAccent.name(), kOnAccent.name())
+          .arg(row)
+          .arg(std::max(2, Px(1)))
+          .arg(kSurface.name(), kTextDisabled.name(), kSelection.name())
+          .arg(Px(14))
+          .arg(Px(10))
+          .arg(Px(8));
+  application.setStyleSheet(sheet);
+}
+
+}  // namespace theme

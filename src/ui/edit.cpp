@@ -1,0 +1,76 @@
+#include "ui/edit.h"
+
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
+#include "ui/application.h"
+#include "ui/texts.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+
+CEditEx::CEditEx(QWidget* parent) : QLineEdit(parent) {
+  setFont(theme::BodyFont());
+  setMinimumHeight(App().GetHiDpi().ScaleY(theme::kRowHeight));
+}
+
+void CEditEx::Init(int mode, QWidget* owner) {
+  m_mode = mode;
+  m_owner = owner;
+  // The recall items are the mode's bits; the pop-up is offered when the application has any to show.
+  if (mode != 0 && !m_recall) {
+    const int pixels = App().GetHiDpi().ScaleX(theme::kIconSize);
+    m_recall = addAction(QIcon(IconPixmap(icon::Recall.id, pixels, theme::kTextSecondary)), TrailingPosition);
+    m_recall->setToolTip(CLoadStr(text::RecallMenuTip));
+    connect(m_recall, &QAction::triggered, this, &CEditEx::ShowRecallMenu);
+  }
+  if (m_recall) m_recall->setVisible(mode != 0);
+}
+
+void CEditEx::SetText(const QString& text) {
+  m_committed = text;
+  setText(text);
+}
+
+bool CEditEx::Commit() {
+  if (text() == m_committed) return false;
+  m_committed = text();
+  emit Committed(m_committed);
+  return true;
+}
+
+void CEditEx::ModeReturn(const QString& text, double value, int kind) {
+  m_returnValue = value;
+  m_returnKind = kind;
+  setText(text);
+  Commit();
+}
+
+void CEditEx::SetDigitsOnly(bool on) {
+  m_digitsOnly = on;
+  setValidator(on ? new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this) : nullptr);
+  setInputMethodHints(on ? Qt::ImhDigitsOnly : Qt::ImhNone);
+}
+
+void CEditEx::ShowRecallMenu() {
+  QMenu menu(this);
+  App().FillRecallMenu(m_mode, menu);
+  if (menu.isEmpty()) return;
+  QPointer<CEditEx> self(this);
+  QAction* chosen = menu.exec(mapToGlobal(QPoint(0, height())));
+  if (!self || !chosen) return;
+  const int item = chosen->data().toInt();
+  if (item != 0) App().RecallChosen(item, *this);
+}
+
+void CEditEx::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // A message box, a menu or a window that hides takes the focus away without the user leaving the field.
+  const Qt::FocusReason reason = event->reason();
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+  if (!isVisible()) return;
+  Commit();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+/// The program's entry field. Its mode is the set of recall items that its pop-up offers (a point name
+/// field offers the stored points, a distance field the last laser reading, and so on): the application
+/// fills the pop-up and starts the tool that was chosen, and the tool answers through `ModeReturn`.
+///
+/// A field commits when the user leaves it, once: `Committed` fires when the text differs from the last
+/// committed or program-set text. Leaving for a message box, a menu or a hidden window does not commit, and
+/// neither does text that the program sets with `SetText`.
+
+#include <QLineEdit>
+
+class QAction;
+
+/// The entry modes the screens use: the recall items of the field's pop-up, as bits.
+namespace edit_mode {
+inline constexpr int Text = 0x100;        ///< plain text
+inline constexpr int PointName = 0x138;   ///< a point name, with the point recalls
+inline constexpr int PointRecall = 0x38;  ///< the point recalls alone
+}  // namespace edit_mode
+
+class CEditEx : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit CEditEx(QWidget* parent = nullptr);
+
+  /// Sets the entry mode (an `edit_mode` value or any or of recall bits) and the window that owns the field
+  /// (a bar or a dialog, or null). A mode without recall bits shows no pop-up.
+  void Init(int mode, QWidget* owner = nullptr);
+  [[nodiscard]] int Mode() const { return m_mode; }
+  [[nodiscard]] QWidget* Owner() const { return m_owner; }
+
+  /// Text set by the program: shown, and taken as committed, so that it fires nothing.
+  void SetText(const QString& text);
+  /// Commits the text as leaving the field would; true when `Committed` fired.
+  bool Commit();
+  [[nodiscard]] const QString& CommittedText() const { return m_committed; }
+
+  /// The answer of a recall tool: `text` replaces the field's text and is committed as if typed; `value` and
+  /// `kind` (the recall item that asked) stay for the screen to read.
+  void ModeReturn(const QString& text, double value, int kind);
+  [[nodiscard]] double ReturnValue() const { return m_returnValue; }
+  [[nodiscard]] int ReturnKind() const { return m_returnKind; }
+
+  /// A field that takes digits only (the keypad then opens with digits).
+  void SetDigitsOnly(bool on);
+  [[nodiscard]] bool IsDigitsOnly() const { return m_digitsOnly; }
+  /// Marks the text as typed on the on-screen keypad.
+  void SetFilledFromKeypad(bool on) { m_filledFromKeypad = on; }
+  [[nodiscard]] bool IsFilledFromKeypad() const { return m_filledFromKeypad; }
+
+  /// Opens the recall pop-up below the field.
+  void ShowRecallMenu();
+
+ signals:
+  void Committed(const QString& text);
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  int m_mode = 0;
+  QWidget* m_owner = nullptr;
+  QString m_committed;
+  double m_returnValue = 0;
+  int m_returnKind = 0;
+  bool m_digitsOnly = false;
+  bool m_filledFromKeypad = false;
+  QAction* m_recall = nullptr;
+};

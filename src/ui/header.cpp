@@ -1,0 +1,141 @@
+#include "ui/header.h"
+
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
+#include "ui/application.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+// Right to left.
+constexpr HeaderTap kOrder[] = {HeaderTap::Help, HeaderTap::Calculator, HeaderTap::Desktop, HeaderTap::Keyboard,
+                                HeaderTap::Battery};
+}  // namespace
+
+CKWHeader::CKWHeader(QWidget* parent)
+    : QWidget(parent), m_back1(theme::kHeaderStart), m_back2(theme::kHeaderEnd), m_text(theme::kText) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFont(theme::TitleFont());
+  SetBatteryIcon(App().GetBatteryStatus(nullptr));
+}
+
+void CKWHeader::SetTitle(const QString& title) {
+  m_title = title;
+  update();
+}
+
+void CKWHeader::SetTapFlags(int flags) {
+  m_tapFlags = flags;
+  LayoutZones();
+  update();
+}
+
+void CKWHeader::SetColors(const QColor& back1, const QColor& back2, const QColor& text) {
+  m_back1 = back1;
+  m_back2 = back2;
+  m_text = text;
+  update();
+}
+
+int CKWHeader::IconOf(int flag) const {
+  switch (static_cast<HeaderTap>(flag)) {
+    case HeaderTap::Help:
+      return icon::Help.id;
+    case HeaderTap::Calculator:
+      return icon::Calculator.id;
+    case HeaderTap::Desktop:
+      return icon::Desktop.id;
+    case HeaderTap::Keyboard:
+      return icon::Keyboard.id;
+    case HeaderTap::Battery:
+      return m_batteryIcon;
+    case HeaderTap::None:
+      break;
+  }
+  return 0;
+}
+
+void CKWHeader::SetBatteryIcon(int powerFlag) {
+  int id = icon::BatteryCritical.id;
+  switch (static_cast<PowerFlag>(powerFlag)) {
+    case PowerFlag::High:
+      id = icon::BatteryHigh.id;
+      break;
+    case PowerFlag::Low:
+      id = icon::BatteryLow.id;
+      break;
+    case PowerFlag::Charging:
+      id = icon::BatteryCharging.id;
+      break;
+    default:
+      break;
+  }
+  if (id == m_batteryIcon) return;
+  m_batteryIcon = id;
+  update();
+}
+
+void CKWHeader::LayoutZones() {
+  // Each zone is a square tap target the strip's height; the icon is drawn centred in it.
+  const CHiDpi& dpi = App().GetHiDpi();
+  const int step = dpi.ScaleX(theme::kHeaderHeight);
+  int x = width();
+  m_zoneCount = 0;
+  for (HeaderTap tap : kOrder) {
+    const int flag = static_cast<int>(tap);
+    if (!(m_tapFlags & flag)) continue;
+    x -= step;
+    m_zones[m_zoneCount++] = Zone{flag, x, 0, x + step, height()};
+  }
+}
+
+QRect CKWHeader::TitleRect() const {
+  const CHiDpi& dpi = App().GetHiDpi();
+  const int right = (m_zoneCount ? m_zones[m_zoneCount - 1].left : width()) - dpi.ScaleX(3);
+  const int left = dpi.ScaleX(3);
+  return {left, 0, std::max(0, right - left), height()};
+}
+
+bool CKWHeader::IsTitleClipped() const { return QFontMetrics(font()).horizontalAdvance(m_title) > TitleRect().width(); }
+
+int CKWHeader::HitTest(int x, int y) const {
+  for (int i = 0; i < m_zoneCount; ++i) {
+    const Zone& zone = m_zones[i];
+    if (zone.left <= x && x <= zone.right && zone.top <= y && y <= zone.bottom) return zone.flag;
+  }
+  return 0;
+}
+
+QSize CKWHeader::sizeHint() const {
+  return {App().GetHiDpi().ScaleX(240), App().GetHiDpi().ScaleY(theme::kHeaderHeight)};
+}
+
+void CKWHeader::resizeEvent(QResizeEvent*) { LayoutZones(); }
+
+void CKWHeader::paintEvent(QPaintEvent*) {
+  const CHiDpi& dpi = App().GetHiDpi();
+  QPainter painter(this);
+  QLinearGradient band(0, 0, width(), 0);
+  band.setColorAt(0, m_back1);
+  band.setColorAt(1, m_back2);
+  painter.fillRect(rect(), band);
+  painter.setPen(theme::kBorder);
+  painter.drawLine(0, height() - 1, width(), height() - 1);
+
+  LayoutZones();
+  const int iconPixels = dpi.ScaleX(theme::kIconSize);
+  for (int i = 0; i < m_zoneCount; ++i) {
+    const Zone& zone = m_zones[i];
+    const QPixmap picture = IconPixmap(IconOf(zone.flag), iconPixels, m_text);
+    if (picture.isNull()) continue;
+    painter.drawPixmap(zone.left + (zone.right - zone.left - iconPixels) / 2,
+                       zone.top + (zone.bottom - zone.top - iconPixels) / 2, picture);
+  }
+  const QRect title = TitleRect();
+  painter.setFont(font());
+  painter.setPen(m_text);
+  painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(font()).elidedText(m_title, Qt::ElideRight, title.width()));
+}

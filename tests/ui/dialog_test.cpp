@@ -1,0 +1,365 @@
+#include "ui/dialog.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
+#include "support/screen_driver.h"
+#include "ui/application.h"
+#include "ui/edit.h"
+#include "ui/form.h"
+#include "ui/header.h"
+#include "ui/static_text.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+
+namespace {
+
+/// An application with a key map (F1 "SIP", F2 "Positive", F3 "Negative"), a help folder and counters.
+class TestApp : public CZUZezeApp {
+ public:
+  QString GetHelpFolder() const override { return helpFolder; }
+  bool IsActionKey(KeyAction action, const QKeyEvent& key) const override {
+    switch (action) {
+      case KeyAction::Sip:
+        return key.key() == Qt::Key_F1;
+      case KeyAction::Positive:
+        return key.key() == Qt::Key_F2;
+      case KeyAction::Negative:
+        return key.key() == Qt::Key_F3;
+    }
+    return false;
+  }
+  void NotifyDialogOpened() override { ++openDialogs; }
+  void NotifyDialogClosed() override { --openDialogs; }
+  int GetBatteryStatus(QString* text) override {
+    if (text) *text = QStringLiteral("Battery at 55 %");
+    return power;
+  }
+  void EditWithKeypad(QWidget* control, bool digitsOnly, int) override {
+    keypadTarget = control;
+    keypadDigits = digitsOnly;
+  }
+  bool OpenHelpPage(const QString& path) override {
+    openedHelp = path;
+    return true;
+  }
+  QString helpFolder;
+  QString openedHelp;
+  int openDialogs = 0;
+  int power = 1;
+  QWidget* keypadTarget = nullptr;
+  bool keypadDigits = false;
+};
+
+class DialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    CHiDpi::Program().SetScale(1);
+    SetApp(&app);
+  }
+  void TearDown() override { SetApp(nullptr); }
+  TestApp app;
+};
+
+QRect Geometry(const QWidget* widget) { return widget ? widget->geometry() : QRect(); }
+
+/// A dialog with two fields, that counts how it ended.
+class TwoFields : public CKWDialog {
+ public:
+  TwoFields() {
+    auto* form = AddForm();
+    first = form->AddText(QStringLiteral("First"));
+    second = form->AddText(QStringLiteral("Second"));
+  }
+  void OnCancel() override {
+    ++cancels;
+    CKWDialog::OnCancel();
+  }
+  CEditEx* first;
+  CEditEx* second;
+  int cancels = 0;
+};
+
+}  // namespace
+
+TEST_F(DialogTest, PlacesTheBottomButtonsByMode) {
+  // Unscaled, 240 pixels wide: the unit is 40; at 800 it is capped at 120.
+  const struct {
+    ButtonMode mode;
+    int width;
+    QRect ok, extra, cancel;
+  } cases[] = {
+      {ButtonMode::OkCancel, 240, {1, 207, 119, 32}, {}, {121, 207, 118, 32}},
+      {ButtonMode::OkCancel, 800, {1, 207, 359, 32}, {}, {361, 207, 438, 32}},
+      {ButtonMode::ThreeEqual, 240, {1, 207, 79, 32}, {81, 207, 79, 32}, {161, 207, 78, 32}},
+      {ButtonMode::ThreeWideSides, 240, {1, 207, 96, 32}, {98, 207, 48, 32}, {147, 207, 92, 32}},
+      {ButtonMode::CancelOnly, 240, {}, {}, {1, 207, 238, 32}},
+      {ButtonMode::OkOnly, 240, {1, 207, 238, 32}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    CKWDialog dialog;
+    dialog.SetButtonMode(c.mode);
+    dialog.resize(c.width, 240);
+    dialog.ShowModeless(true);
+    EXPECT_EQ(Geometry(dialog.OkButton()), c.ok) << static_cast<int>(c.mode) << " at " << c.width;
+    EXPECT_EQ(Geometry(dialog.ExtraButton()), c.extra) << static_cast<int>(c.mode) << " at " << c.width;
+    EXPECT_EQ(Geometry(dialog.CancelButton()), c.cancel) << static_cast<int>(c.mode) << " at " << c.width;
+    QRect body(0, 0, c.width, 240);
+    dialog.LayoutFrame(body);
+    EXPECT_EQ(body, QRect(0, 20, c.width, 240 - 20 - 32));
+    dialog.DestroyModeless();
+  }
+}
+
+TEST_F(DialogTest, ThreeButtonModeSetAfterTheWindowExistsHasNoMiddleButton) {
+  CKWDialog dialog;
+  dialog.resize(240, 240);
+  dialog.ShowModeless(true);
+  dialog.SetButtonMode(ButtonMode::ThreeEqual);
+  EXPECT_EQ(dialog.ExtraButton(), nullptr);
+  EXPECT_EQ(Geometry(dialog.CancelButton()).x(), 81);  // x0 + 2u
+}
+
+TEST_F(DialogTest, BackModeHasOneButtonThatCancels) {
+  ScreenDriver driver;
+  CKWDialog dialog;
+  dialog.SetButtonMode(ButtonMode::Back);
+  driver.Expect("CKWDialog", [](Screen& screen) {
+    EXPECT_EQ(screen.Buttons(), QStringList{"Back"});
+    screen.Tap("Back");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdCancel);
+  EXPECT_EQ(dialog.CancelButton()->IconId(), 2744);
+}
+
+TEST_F(DialogTest, EscapeNeverClosesButTheNegativeKeyDoes) {
+  ScreenDriver driver;
+  TwoFields dialog;
+  driver.Expect("CKWDialog", [](Screen& screen) {
+    screen.Press(Qt::Key_Escape);
+    EXPECT_TRUE(screen.Dialog().isVisible());
+    screen.Press(Qt::Key_F3);
+  });
+  EXPECT_EQ(dialog.DoModal(), IdCancel);
+  EXPECT_EQ(dialog.cancels, 1);
+}
+
+TEST_F(DialogTest, PositiveKeyAccepts) {
+  ScreenDriver driver;
+  CKWDialog dialog;
+  driver.Expect("CKWDialog", [](Screen& screen) { screen.Press(Qt::Key_F2); });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+}
+
+TEST_F(DialogTest, EnterMovesToTheNextFieldAndPressesAFocusedButton) {
+  ScreenDriver driver;
+  TwoFields dialog;
+  driver.Expect("CKWDialog", [&](Screen& screen) {
+    dialog.first->setFocus();
+    screen.Press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.second);
+    dialog.OkButton()->setFocus();
+    screen.Press(Qt::Key_Return);
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+}
+
+TEST_F(DialogTest, OffersTheHelpIconOnlyForAnInstalledPage) {
+  QTemporaryDir folder;
+  app.helpFolder = folder.path();
+  std::ofstream(folder.filePath("Keypad.htm").toStdString()) << "<html></html>";
+
+  CKWDialog without;
+  without.SetHelpTopic(QStringLiteral("Missing.htm"));
+  without.ShowModeless(true);
+  EXPECT_TRUE(without.HelpTopic().isEmpty());
+  EXPECT_FALSE(without.Header()->TapFlags() & static_cast<int>(HeaderTap::Help));
+
+  CKWDialog with;
+  with.SetHelpTopic(QStringLiteral("Keypad.htm"));
+  with.resize(240, 240);
+  with.ShowModeless(true);
+  EXPECT_EQ(with.HelpTopic(), folder.filePath("Keypad.htm"));
+  // Help is the rightmost icon; a tap on its right edge still counts.
+  EXPECT_EQ(with.TapHeader(QPoint(240, 5)), static_cast<int>(HeaderTap::Help));
+  EXPECT_EQ(app.openedHelp, folder.filePath("Keypad.htm"));
+}
+
+TEST_F(DialogTest, APageThatDisappearsAfterwardsIsReported) {
+  QTemporaryDir folder;
+  app.helpFolder = folder.path();
+  const QString page = folder.filePath("Gone.htm");
+  std::ofstream(page.toStdString()) << "x";
+  CKWDialog dialog;
+  dialog.SetHelpTopic(QStringLiteral("Gone.htm"));
+  QFile::remove(page);
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Message(), "This screen's help page is not installed.");
+    screen.Tap("OK");
+  });
+  dialog.ShowHelp();
+  EXPECT_TRUE(app.openedHelp.isEmpty());
+}
+
+TEST_F(DialogTest, HeaderLaysItsIconsOutFromTheRight) {
+  CKWHeader header;
+  header.resize(240, 20);
+  header.SetTapFlags(2 | 4 | 8 | 16 | 32);
+  ASSERT_EQ(header.ZoneCount(), 5);
+  const int order[] = {2, 4, 8, 16, 32};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(header.ZoneAt(i).flag, order[i]);
+    EXPECT_EQ(header.ZoneAt(i).right, 240 - 20 * i);
+  }
+  EXPECT_EQ(header.HitTest(header.ZoneAt(4).left, 20), 32);  // left and bottom edges included
+  EXPECT_EQ(header.HitTest(header.ZoneAt(4).left - 1, 5), 0);
+  header.SetTitle(QString(80, QLatin1Char('W')));
+  EXPECT_TRUE(header.IsTitleClipped());
+  EXPECT_LE(header.TitleRect().right(), header.ZoneAt(4).left);
+
+  header.SetTapFlags(4);
+  EXPECT_EQ(header.HitTest(239, 5), 4);  // without help the calculator sits at the right edge
+}
+
+TEST_F(DialogTest, BatteryIconFollowsThePowerFlag) {
+  const struct { int flag, icon; } cases[] = {{1, 2796}, {2, 3214}, {8, 3216}, {4, 3215}, {255, 3215}};
+  CKWHeader header;
+  for (const auto& c : cases) {
+    header.SetBatteryIcon(c.flag);
+    EXPECT_EQ(header.BatteryIcon(), c.icon) << c.flag;
+  }
+}
+
+TEST_F(DialogTest, BatteryTapShowsTheStatusWithoutABatteryIconOfItsOwn) {
+  CKWDialog dialog;
+  dialog.resize(240, 240);
+  dialog.SetHelpTap(false);
+  dialog.SetCalculatorTap(false);
+  dialog.SetDesktopTap(false);
+  dialog.SetKeypadTap(false);
+  ScreenDriver driver;
+  driver.Expect("CKWDialog", [](Screen&) {});
+  driver.Expect("Battery Status", [](Screen& screen) {
+    EXPECT_FALSE(screen.Dialog().HasBatteryTap());
+    EXPECT_EQ(screen.Message(), "Battery at 55 %");
+    screen.Tap("OK");
+  });
+  dialog.ShowModeless(true);
+  EXPECT_TRUE(dialog.IsBatteryTimerRunning());
+  EXPECT_EQ(dialog.TapHeader(QPoint(230, 10)), 32);
+  dialog.HideModeless();
+  EXPECT_FALSE(dialog.IsBatteryTimerRunning());
+}
+
+TEST_F(DialogTest, KeypadEditsTheFieldThatHadTheFocus) {
+  ScreenDriver driver;
+  TwoFields dialog;
+  dialog.second->SetDigitsOnly(true);
+  driver.Expect("CKWDialog", [&](Screen& screen) {
+    dialog.second->setFocus();
+    screen.Press(Qt::Key_F1);
+    screen.Tap("Cancel");
+  });
+  dialog.DoModal();
+  EXPECT_EQ(app.keypadTarget, dialog.second);
+  EXPECT_TRUE(app.keypadDigits);
+}
+
+namespace {
+class EndsWhileInitialising : public CKWDialog {
+  void OnInitDialog() override { EndDialog(7); }
+};
+class DeletesItself : public CKWDialog {
+ public:
+  explicit DeletesItself(bool* deleted) : m_deleted(deleted) {}
+  ~DeletesItself() override { *m_deleted = true; }
+  void OnCancel() override { delete this; }
+  bool* m_deleted;
+};
+class CountsCancel : public CKWDialog {
+ public:
+  void OnCancel() override { ++cancels; }
+  int cancels = 0;
+};
+}  // namespace
+
+TEST_F(DialogTest, ADialogMayEndItselfWhileItInitialises) {
+  ScreenDriver driver;  // no screen may open
+  EndsWhileInitialising dialog;
+  EXPECT_EQ(dialog.DoModal(), 7);
+  EXPECT_EQ(app.openDialogs, 0);
+}
+
+TEST_F(DialogTest, AModelessDialogMayDeleteItselfFromItsHandler) {
+  bool deleted = false;
+  auto* dialog = new DeletesItself(&deleted);
+  dialog->ShowModeless(true);
+  EXPECT_EQ(app.openDialogs, 1);
+  QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(app.openDialogs, 0);
+}
+
+TEST_F(DialogTest, TheCloseButtonDoesNotRunCancel) {
+  ScreenDriver driver;
+  CountsCancel dialog;
+  driver.Expect("CKWDialog", [](Screen& screen) { screen.Dialog().close(); });
+  EXPECT_EQ(dialog.DoModal(), IdCancel);
+  EXPECT_EQ(dialog.cancels, 0);
+}
+
+TEST_F(DialogTest, OpenAndCloseNoticesStayInStep) {
+  CKWDialog dialog;
+  dialog.ShowModeless(true);
+  dialog.ShowModeless(true);
+  EXPECT_EQ(app.openDialogs, 1);
+  dialog.HideModeless();
+  dialog.DestroyModeless();
+  EXPECT_EQ(app.openDialogs, 0);
+  ScreenDriver driver;
+  driver.Expect("CKWDialog", [](Screen& screen) { screen.Tap("OK"); });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  EXPECT_EQ(app.openDialogs, 0);
+}
+
+TEST_F(DialogTest, TheDriverFailsOnAnUnexpectedScreen) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ScreenDriver driver;
+        CKWDialog dialog;
+        dialog.SetTitle(QStringLiteral("Stake Point"));
+        EXPECT_EQ(dialog.DoModal(), IdFailed);
+      },
+      "unexpected screen CKWDialog \"Stake Point\"");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ScreenDriver driver;
+        driver.Expect("CPrompt", [](Screen&) {});
+      },
+      "the screen CPrompt never opened");
+}
+
+TEST_F(DialogTest, StaticTextKeepsItsBackgroundAndIgnoresTheSignOfItsSize) {
+  CStaticEx label;
+  const QColor background = label.BackColor();
+  EXPECT_TRUE(label.SetFontSize(12));
+  const int size = label.GetFontSize();
+  EXPECT_TRUE(label.SetFontSize(-12));
+  EXPECT_EQ(label.GetFontSize(), size);
+  EXPECT_EQ(size, 12);
+  EXPECT_TRUE(label.SetBold(true));
+  EXPECT_TRUE(label.font().bold());
+  EXPECT_EQ(label.GetFontSize(), 12);
+  EXPECT_EQ(label.GetTextExtent(), QSize(0, 0));
+  EXPECT_GT(label.GetTextExtent(QStringLiteral("1234.567")).width(), 0);
+  label.SetTextColor(Qt::red);
+  EXPECT_EQ(label.BackColor(), background);
+}

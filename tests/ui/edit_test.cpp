@@ -1,0 +1,146 @@
+#include "ui/edit.h"
+#include "platform/widgets/hidpi.h"
+#include "support/screen_driver.h"
+#include "ui/application.h"
+#include "ui/dialog.h"
+#include "ui/form.h"
+#include "ui/prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+/// A dialog whose first field shows a message box when it commits, as a coincidence check does.
+class Coordinates : public CKWDialog {
+ public:
+  Coordinates() {
+    auto* form = AddForm();
+    northing = form->AddDistance({63999, "Northing"});
+    easting = form->AddDistance({63998, "Easting"});
+    connect(northing, &CEditEx::Committed, this, [this](const QString& text) {
+      commits.append(text);
+      if (warn) {
+        CPrompt prompt(QStringLiteral("Check"), 4);
+        prompt.ShowMessage(QStringLiteral("Point 12 has these coordinates."));
+      }
+    });
+  }
+  void OnOK() override {
+    okSaw = commits;
+    CKWDialog::OnOK();
+  }
+  CEditEx* northing;
+  CEditEx* easting;
+  QStringList commits, okSaw;
+  bool warn = false;
+};
+
+/// An application with a key map and a recall pop-up of two items; it picks `chooseItem` from the pop-up.
+class RecallApp : public CZUZezeApp {
+ public:
+  bool IsActionKey(KeyAction action, const QKeyEvent& key) const override {
+    return action == KeyAction::Positive && key.key() == Qt::Key_F2;
+  }
+  void FillRecallMenu(int flags, QMenu& menu) override {
+    filledWith = flags;
+    menu.addAction(QStringLiteral("Stored point"))->setData(0x8);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Close"))->setData(0);
+    const int wanted = chooseItem;
+    QTimer::singleShot(0, &menu, [&menu, wanted] {
+      for (QAction* action : menu.actions())
+        if (!action->isSeparator() && action->data().toInt() == wanted) menu.setActiveAction(action);
+      QTest::keyClick(&menu, Qt::Key_Return);
+    });
+  }
+  void RecallChosen(int item, CEditEx& field) override {
+    chosen = item;
+    chosenField = &field;
+  }
+  int filledWith = 0, chooseItem = 0, chosen = 0;
+  CEditEx* chosenField = nullptr;
+};
+
+class EditTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    CHiDpi::Program().SetScale(1);
+    SetApp(&app);
+  }
+  void TearDown() override { SetApp(nullptr); }
+  RecallApp app;
+};
+
+}  // namespace
+
+TEST_F(EditTest, AFieldCommitsOnceWhenTheUserLeavesIt) {
+  ScreenDriver driver;
+  Coordinates dialog;
+  dialog.warn = true;
+  driver.Expect("CKWDialog", [](Screen& screen) { screen.Type("Northing", "5000.25"); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); });
+  dialog.ShowModeless(true);
+  QCoreApplication::processEvents();
+  driver.Finish();
+  EXPECT_EQ(dialog.commits, QStringList{"5000.25"});  // the message box did not commit it again
+  dialog.northing->setFocus();
+  dialog.easting->setFocus();
+  EXPECT_EQ(dialog.commits.size(), 1);  // nor does leaving it unchanged
+}
+
+TEST_F(EditTest, AcceptingCommitsTheFocusedFieldFirst) {
+  ScreenDriver driver;
+  Coordinates dialog;
+  driver.Expect("CKWDialog", [&](Screen& screen) {
+    dialog.northing->setFocus();
+    screen.TypeHere("12.5");
+    screen.Press(Qt::Key_F2);  // the key map's "Positive"
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  EXPECT_EQ(dialog.okSaw, QStringList{"12.5"});
+  EXPECT_EQ(dialog.commits, QStringList{"12.5"});
+}
+
+TEST_F(EditTest, TextSetByTheProgramDoesNotCommit) {
+  CEditEx edit;
+  QStringList commits;
+  QObject::connect(&edit, &CEditEx::Committed, [&](const QString& text) { commits.append(text); });
+  edit.SetText(QStringLiteral("PT1"));
+  EXPECT_FALSE(edit.Commit());
+  edit.setText(QStringLiteral("PT2"));
+  EXPECT_TRUE(edit.Commit());
+  EXPECT_FALSE(edit.Commit());
+  edit.ModeReturn(QStringLiteral("12.345"), 12.345, 2);  // a recall tool answers as the user would
+  EXPECT_EQ(commits, (QStringList{"PT2", "12.345"}));
+  EXPECT_EQ(edit.ReturnKind(), 2);
+  EXPECT_DOUBLE_EQ(edit.ReturnValue(), 12.345);
+}
+
+TEST_F(EditTest, TheRecallPopupOffersTheApplicationsItemsAndReportsTheChoice) {
+  app.chooseItem = 0x8;
+  CEditEx edit;
+  edit.Init(edit_mode::PointName, nullptr);
+  edit.ShowRecallMenu();
+  EXPECT_EQ(app.filledWith, edit_mode::PointName);
+  EXPECT_EQ(app.chosen, 0x8);
+  EXPECT_EQ(app.chosenField, &edit);
+
+  app.chosen = 0;
+  app.chooseItem = 0;  // the last item, with id 0, only closes the pop-up
+  edit.ShowRecallMenu();
+  EXPECT_EQ(app.chosen, 0);
+}
+
+TEST_F(EditTest, DigitsOnlyFieldsRefuseLetters) {
+  CEditEx edit;
+  edit.SetDigitsOnly(true);
+  edit.show();
+  QTest::keyClicks(&edit, QStringLiteral("12a3"));
+  EXPECT_EQ(edit.text(), "123");
+}
