@@ -1,14 +1,17 @@
 // The program's entry point.
 
+#include "app/application.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quenterlode"));
-  QMainWindow frame;
-  frame.setWindowTitle(QStringLiteral("Quenterlode"));
-  frame.resize(1024, 640);
-  frame.show();
-  return QApplication::exec();
+  CQuenterlodeApp app;
+  if (!app.InitInstance()) {
+    app.ExitInstance();
+    return 1;
+  }
+  QApplication::exec();
+  return app.ExitInstance();
 }

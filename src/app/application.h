@@ -1,0 +1,74 @@
+#pragma once
+
+/// The application object: it starts the program in a fixed order, owns the long-lived objects for the
+/// whole run, and closes the program in order from any screen (the exit command, the window's close button
+/// or a termination signal).
+
+#include "app/app_prompt.h"
+#include "app/main_frame.h"
+#include "app/running_state.h"
+
+#include "settings/app_settings.h"
+#include "settings/key_map.h"
+#include "settings/settings_file.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class TerminationWatch;
+
+class CQuenterlodeApp : public QObject {
+  Q_OBJECT
+ public:
+  /// The program's own version, as the settings file stores it (with its leading blank).
+  static constexpr const char* kVersion = " 1.0.8.5";
+
+  CQuenterlodeApp();
+  ~CQuenterlodeApp() override;
+
+  /// The first half of the start-up; false ends the program at once.
+  bool InitInstance();
+  /// The second half, once the frame is shown: tips, the project menu, the main menu.
+  void OnStartup();
+  /// Orderly shut-down: settings saved, the running state set to NO, the open screens closed and the
+  /// event loop left. Safe to call more than once and from inside any dialog.
+  void CloseApplication();
+  /// Releases the long-lived objects in their fixed order; returns the program's exit code.
+  int ExitInstance();
+
+  [[nodiscard]] bool IsClosing() const { return m_closing; }
+  [[nodiscard]] const QString& AppFolder() const { return m_programFolder; }
+  /// The folder of the projects, ending with "/": the setting, else "Jobs" in the program folder.
+  [[nodiscard]] QString GetDataPath() const;
+
+  AppSettings& Settings() { return m_settings; }
+  KeyMap& GetKeyMap() { return m_keyMap; }
+  IUserPrompt& Prompt() { return m_prompt; }
+  CMainFrame* GetMainFrame() const { return m_frame; }
+
+  /// Writes kelvorn.ini; false when it was not written (the user has been told).
+  bool SaveSettings();
+
+  static CQuenterlodeApp* Instance() { return s_instance; }
+
+ private:
+  bool FillProgramFolder();
+  void LoadLanguage();
+  void SetDefaultSettings();
+  void ClampFontSizes();
+
+  static CQuenterlodeApp* s_instance;
+
+  QString m_programFolder;
+  AppPrompt m_prompt;
+  AppSettings m_settings;
+  KeyMap m_keyMap;
+  std::unique_ptr<SettingsFile> m_settingsFile;
+  std::unique_ptr<RunningState> m_runningState;
+  std::unique_ptr<TerminationWatch> m_termination;
+  QPointer<CMainFrame> m_frame;
+  bool m_closing = false;
+  bool m_mapEnabled = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+/// The first start fills the program folder: help pages, the start tips, a library of feature codes
+/// ("default.csv"), the "mapping" folder for coordinate-system backups and the "Jobs" data folder. Files
+/// that are there already are never replaced, so later starts change nothing the user has edited.
+
+#include <QString>
+
+struct FirstStartResult {
+  bool ok = false;
+  QString error;
+};
+
+FirstStartResult FillProgramFolderFromResources(const QString& programFolder);

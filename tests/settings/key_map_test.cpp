@@ -1,0 +1,47 @@
+#include "settings/key_map.h"
+
+#include <gtest/gtest.h>
+
+TEST(KeyMap, EnterWorksWhileShortcutsAreOffAndTheTopEntryWins) {
+  KeyMap keys;
+  ASSERT_TRUE(keys.disabled);
+  EXPECT_EQ(keys.ActionForKey(vkey::Enter), KeyAction::MeasPnt);
+  EXPECT_EQ(keys.ActionForKey('I'), KeyAction::None);
+  EXPECT_EQ(keys.ActionForKey(0), KeyAction::None);
+  EXPECT_FALSE(keys.IsActionKey(KeyAction::MeasPnt, vkey::Enter));
+
+  keys.disabled = false;
+  keys.SetKey(21, 'I');  // DeletePnt
+  EXPECT_EQ(keys.ActionForKey('I'), KeyAction::SideshotAuto);
+  EXPECT_EQ(DuplicateKeyIndex(keys.Table(), 21), 1);
+  EXPECT_EQ(DuplicateKeyIndex(keys.Table(), 0), -1);
+  EXPECT_TRUE(keys.IsActionKey(KeyAction::MapLayers, vkey::Backspace));
+  keys.ResetToDefaults();
+  EXPECT_EQ(keys.Table()[21].vkey, 0);
+  EXPECT_FALSE(keys.disabled) << "a reset keeps the switch";
+}
+
+TEST(KeyMap, TableKeepsItsOrderAndNames) {
+  const KeyTable& table = DefaultKeyTable();
+  EXPECT_STREQ(table[27].iniName, "MapLayers");
+  EXPECT_EQ(table[27].action, KeyAction::MapLayers);
+  EXPECT_STREQ(table[28].iniName, "SIP");
+  EXPECT_EQ(table[38].action, KeyAction::PrismTrk);
+  EXPECT_EQ(table[39].action, KeyAction::PrismAtr);
+  EXPECT_EQ(table[47].action, KeyAction::MeasMode);
+}
+
+TEST(KeyMap, NamesKeysAndStoresCodes) {
+  EXPECT_EQ(KeyName(0x41), "A");
+  EXPECT_EQ(KeyName('7'), "7");
+  EXPECT_EQ(KeyName(116), "F5");
+  EXPECT_EQ(KeyName(193), KeyName(203));
+  EXPECT_EQ(KeyName(0xA0), "0xA0");
+  EXPECT_EQ(StoredKeyCode(13), "0x0D");
+  EXPECT_EQ(StoredKeyCode(0), "0x00");
+  const struct {
+    const char* stored;
+    int code;
+  } cases[] = {{"0x0D", 13}, {"0x49", 0x49}, {"0x1", -1}, {"", -1}, {"zz", -1}, {"0xC1", 193}};
+  for (const auto& [stored, code] : cases) EXPECT_EQ(ReadStoredKeyCode(stored), code) << stored;
+}
