@@ -4,11 +4,10 @@
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/user_prompt.h"
+#include "platform/survey/blowfish.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <nettle/blowfish.h>
 
 #include <cerrno>
 #include <charconv>
@@ -19,41 +18,13 @@
 #include <unistd.h>
 
 struct CTDSRaw::Cipher {
-  blowfish_ctx context{};
-  explicit Cipher(const QByteArray& key) {
-    blowfish_set_key(&context, static_cast<size_t>(key.size()), reinterpret_cast<const uint8_t*>(key.constData()));
-  }
-  void Encrypt(QByteArray& bytes) {
-    auto* data = reinterpret_cast<uint8_t*>(bytes.data());
-    blowfish_encrypt(&context, static_cast<size_t>(bytes.size()), data, data);
-  }
-  void Decrypt(QByteArray& bytes) {
-    auto* data = reinterpret_cast<uint8_t*>(bytes.data());
-    blowfish_decrypt(&context, static_cast<size_t>(bytes.size()), data, data);
-  }
+  CBlowFish blowfish;
+  explicit Cipher(const QByteArray& key) : blowfish(key) {}
 };
 
 namespace {
 
 QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-// Padding of the encrypted form: 1 to 8 bytes, each holding the number of bytes added, so that the
-// reader recovers the text length and can tell a damaged block.
-QByteArray Pad(QByteArray bytes) {
-  const int count = 8 - static_cast<int>(bytes.size() % 8);
-  bytes.append(count, static_cast<char>(count));
-  return bytes;
-}
-
-std::optional<QByteArray> Unpad(QByteArray bytes) {
-  if (bytes.isEmpty() || bytes.size() % 8 != 0) return std::nullopt;
-  const int count = static_cast<unsigned char>(bytes.back());
-  if (count < 1 || count > 8) return std::nullopt;
-  for (qsizetype i = bytes.size() - count; i < bytes.size(); ++i)
-    if (static_cast<unsigned char>(bytes[i]) != count) return std::nullopt;
-  bytes.chop(count);
-  return bytes;
-}
 
 template <typename T>
 bool ReadLeadingNumber(const QString& text, T& value) {
@@ -208,12 +179,12 @@ void CTDSRaw::ReportFailure(const QString& reason) {
 
 QByteArray CTDSRaw::EncodeRecord(const QString& record, QString* error) const {
   if (!m_encrypted) return record.toUtf8() + '\n';
-  QByteArray block = Pad(record.toLatin1());
-  if (block.size() > kRawBlockLimit) {
+  QByteArray block = CBlowFish::Convert2(record);
+  CBlowFish::Pad(block);
+  if (block.size() > kRawBlockLimit || !m_cipher->blowfish.Encrypt(block)) {
     if (error) *error = QSprintf(CLoadStr(text::RawRecordTooLong), static_cast<int>(record.size()));
     return {};
   }
-  m_cipher->Encrypt(block);
   QByteArray out;
   out.append(static_cast<char>(block.size() & 0xff));
   out.append(static_cast<char>((block.size() >> 8) & 0xff));
@@ -227,6 +198,7 @@ int CTDSRaw::WriteLine(const QString& record) {
     ReportFailure(SystemError(errno));
     return 0;
   }
+  if (m_encrypted && !m_cipher) m_cipher = std::make_unique<Cipher>(m_cipherKey);
   QString error;
   const QByteArray bytes = EncodeRecord(record, &error);
   bool ok = !bytes.isEmpty();
@@ -282,10 +254,8 @@ RawRead CTDSRaw::ReadLine(QString& record, qint64* position) {
     const int length = static_cast<unsigned char>(m_readBuffer[0]) | (static_cast<unsigned char>(m_readBuffer[1]) << 8);
     if (length == 0 || length > kRawBlockLimit || length % 8 != 0 || !fill(2 + length)) return RawRead::Error;
     QByteArray block = m_readBuffer.mid(2, length);
-    m_cipher->Decrypt(block);
-    const std::optional<QByteArray> text = Unpad(block);
-    if (!text) return RawRead::Error;
-    record = QString::fromLatin1(*text);
+    if (!m_cipher->blowfish.Decrypt(block) || CBlowFish::PadRemove(block) < 0) return RawRead::Error;
+    record = CBlowFish::Convert1(block);
     m_readPos += 2 + length;
     return RawRead::Record;
   }

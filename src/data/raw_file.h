@@ -11,7 +11,7 @@
 /// takes the next record on a new line.
 ///
 /// Plain form: UTF-8 lines ending in "\n" (CR LF is read too). Encrypted form, one block per record: a
-/// 16-bit little-endian length N, then N bytes of Latin-1 text padded to a multiple of 8 and enciphered
+/// 16-bit little-endian length N, then N bytes of UTF-8 text padded to a multiple of 8 and enciphered
 /// with Blowfish in electronic-codebook mode. The key is the application setting "RawCipherKey".
 
 #include "platform/survey/pnt.h"
