@@ -353,5 +353,5 @@ int CTDSRaw::GetFieldInt(const QString& line, int index, const char* tag, int& v
 }
 
 void CTDSRaw::ClearPlaceholderDescription(Pnt& point) {
-  if (point.description == CLoadStr(text::DescriptionPlaceholder)) point.description.clear();
+  if (point.description == CLoadStr(text::NoDescription)) point.description.clear();
 }

@@ -2,11 +2,10 @@
 
 /// Texts of the point store, the raw data file and the exchange files.
 
+#include "landxml/point_texts.h"
 #include "platform/base/text.h"
 
 namespace text {
-inline constexpr Text DescriptionPlaceholder{22087, "<no description>"};
-inline constexpr Text CodePlaceholder{22088, "<no code>"};
 inline constexpr Text RawFileTitle{22119, "Raw Data File"};
 inline constexpr Text RawFileNotOpened{22120, "The raw data file %s could not be opened. Records are not being saved."};
 inline constexpr Text PrismConstantNote{25750, "Prism: constant %.1fmm, program correction "};

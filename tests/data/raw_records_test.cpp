@@ -63,7 +63,7 @@ TEST_F(RawRecords, SideShotsRepeatHeightsOnlyWhenTheyChangeAndStampTimeAfterThem
 }
 
 TEST_F(RawRecords, SetupGroupWithAndWithoutABacksightPoint) {
-  const Pnt station = Point("1", 1000, 2000, kUndefined, text::DescriptionPlaceholder.english);
+  const Pnt station = Point("1", 1000, 2000, kUndefined, text::NoDescription.english);
   const Pnt backsight = Point("2", 1100, 2000, 50);
   raw.SetUnits(RawAngleUnit::Gon, RawDistanceUnit::Feet);
   raw.WriteSetupRecords(station, &backsight, 0, MakeShot(100, 100, 100, 2), 0.3048);

@@ -118,7 +118,7 @@ int CCgPointDB::DBOpen(const QString& path) {
     m_openResult = xbase::OpenResult::Damaged;
     return 0;
   }
-  Reindex();  // duplicates keep the first record of a name; the caller re-indexes to hear of them
+  CCgPointDB::Reindex();  // duplicates keep the first record of a name; the caller re-indexes to hear of them
   return 1;
 }
 

@@ -1,0 +1,119 @@
+#pragma once
+
+/// The program's point group: holds its points by name and, for the project's own points (the main
+/// group), keeps every one of them in the project's point table. Groups read from design files hold their
+/// points in memory only.
+
+#include "landxml/cgpoint_qv.h"
+#include "landxml/collections.h"
+#include "landxml/point_table.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class IProgress;
+class IUserPrompt;
+
+namespace lx {
+
+/// How points are written to a LandXML file: "PrefixCode" puts the code before every name, and the
+/// feature library says which codes keep their points out of surfaces.
+struct PointWriteOptions {
+  bool prefixCode = false;
+  std::function<bool(const QString& code)> codeKeepsOutOfSurfaces;
+};
+
+/// The map's side of the points: a marker for each, under the style of its code.
+class IPointDrawer {
+ public:
+  virtual ~IPointDrawer() = default;
+  virtual void DrawPoint(CgPointQV& point) = 0;
+  virtual void DeleteMarker(CgPointQV& point) = 0;
+};
+
+using CgPointCollectionQV = NameMap<CgPointQV>;
+
+class CgPointsQV : public CgPoints {
+ public:
+  /// `prompt` hears of table failures and may be null; so may `drawer` until the map is there.
+  explicit CgPointsQV(Object* parent = nullptr, IUserPrompt* prompt = nullptr, IPointDrawer* drawer = nullptr);
+  ~CgPointsQV() override;
+
+  /// Attaches the table file: opens it, or creates it when there is no such file. A file that exists but
+  /// can't be opened is left untouched and the user is told. 1 when the table is open.
+  int OpenTable(const QString& path);
+  /// Makes a point of every record. 1, or 0 when no table is open.
+  int LoadFromTable(IProgress* progress = nullptr);
+  [[nodiscard]] bool IsMainGroup() const { return m_attached; }
+  [[nodiscard]] bool IsTableOpen() const { return m_tableOpen; }
+  [[nodiscard]] CCgPointDBQV& Table() { return m_table; }
+
+  /// Adds a new point (which the group then owns, with a time stamp) or rewrites a point it holds.
+  /// 1 on success; a new point that could not be written is not kept, and 0 is returned.
+  int StorePointRecord(CgPointQV* point);
+  int StorePointRecord(std::unique_ptr<CgPointQV> point);
+  /// Rewrites the point's record; 0 (and the user told) when that fails.
+  int UpdatePointRecord(CgPointQV* point);
+  /// Renames the point and rewrites its record; on failure the old name is kept and 0 returned. The
+  /// caller re-keys the collection.
+  int RenamePointRecord(CgPointQV* point, const QString& name);
+  /// Deletes the point's record and the point.
+  int DeletePointRecord(CgPointQV* point);
+  /// 1: flush after every record write; turning it on flushes at once.
+  void SetAutoFlush(int on);
+  [[nodiscard]] int GetAutoFlush() const { return m_autoFlush; }
+
+  /// The first point, in collection order, within 0.0001 of the position in all three coordinates: 1,
+  /// and `found` filled from it (name and back reference included).
+  int FindCoincidentPoint(double easting, double northing, double elevation, Pnt& found) const;
+  /// The nearest point of another name within `tolerance`; ties keep the earlier point.
+  [[nodiscard]] CgPointQV* FindNearestOther(double tolerance, const CgPoint& point) const;
+  [[nodiscard]] CgPointQV* FindPointNear(double tolerance, double northing, double easting, double elevation) const;
+
+  [[nodiscard]] CgPointQV* Find(const QString& name) const;
+  [[nodiscard]] CgPointCollectionQV& GetPointCollection() { return m_points; }
+  [[nodiscard]] const CgPointCollectionQV& GetPointCollection() const { return m_points; }
+  /// Takes a point under `name` (its own name after a rename).
+  void Rekey(CgPointQV* point, const QString& oldName);
+
+  /// Reads the group's attributes from its start element.
+  void ReadAttributes(Attributes attributes);
+  void OnStartElement(Attributes attributes) override { ReadAttributes(attributes); }
+  void OnEndElement(std::string_view text) override;
+  [[nodiscard]] int getCount() const override;
+  void toXml(FStream& out) const override;
+  void CacheUnload() override;
+  /// Redraws every point under the current feature styles.
+  void ApplyFeatureStyles();
+
+  void SetWriteOptions(PointWriteOptions options) { m_writeOptions = std::move(options); }
+  [[nodiscard]] const PointWriteOptions& WriteOptions() const { return m_writeOptions; }
+  void SetDrawer(IPointDrawer* drawer) { m_drawer = drawer; }
+  /// Has the map draw the point's marker.
+  void DrawMarker(CgPointQV& point) { Draw(point); }
+  /// The clock of new points' time stamps; tests set a fixed one.
+  void SetDateTimeSource(std::function<QDateTime()> now) { m_now = std::move(now); }
+  /// The local date and time joined by "T": "2026-03-07T09:05:02".
+  [[nodiscard]] QString MakeTimeStamp() const;
+
+  /// Points within this distance in each coordinate are coincident.
+  static constexpr double kCoincidenceTolerance = 0.0001;
+
+ private:
+  void Draw(CgPointQV& point);
+
+  CCgPointDBQV m_table;
+  CgPointCollectionQV m_points;
+  IUserPrompt* m_prompt;
+  IPointDrawer* m_drawer;
+  PointWriteOptions m_writeOptions;
+  std::function<QDateTime()> m_now;
+  QString m_path;
+  bool m_tableOpen = false;
+  bool m_attached = false;
+  int m_autoFlush = 1;
+};
+
+}  // namespace lx

@@ -1,0 +1,253 @@
+#include "landxml/cgpoints_qv.h"
+#include "landxml/point_texts.h"
+
+#include "platform/base/progress.h"
+#include "platform/base/user_prompt.h"
+#include "platform/xbase/dbf_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace lx;
+
+namespace {
+
+class Prompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString& message, const QString& title = {}) override {
+    messages << title + ": " + message;
+  }
+  bool Ask(const QString&, const QString& = {}) override { return true; }
+  QStringList messages;
+};
+
+class Steps : public IProgress {
+ public:
+  void SetText(const QString& text) override { this->text = text; }
+  void SetFraction(double done) override { fractions.push_back(done); }
+  bool IsCancelled() const override { return false; }
+  QString text;
+  std::vector<double> fractions;
+};
+
+std::unique_ptr<CgPointQV> MakePoint(const QString& name, double n, double e, double z, const QString& code = {}) {
+  auto point = std::make_unique<CgPointQV>();
+  Pnt record;
+  record.name = name;
+  record.northing = n;
+  record.easting = e;
+  record.elevation = z;
+  record.description = code;
+  point->Init(record);
+  return point;
+}
+
+struct Group : testing::Test {
+  QTemporaryDir folder;
+  QString path = folder.filePath("Site.dbf");
+  Prompt prompt;
+  std::unique_ptr<CgPointsQV> group = Open();
+  std::unique_ptr<CgPointsQV> Open() {
+    auto opened = std::make_unique<CgPointsQV>(nullptr, &prompt);
+    opened->SetDateTimeSource([] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)); });
+    opened->OpenTable(path);
+    return opened;
+  }
+  void Reopen() {
+    group.reset();
+    group = Open();
+    ASSERT_EQ(group->LoadFromTable(), 1);
+  }
+};
+
+}  // namespace
+
+TEST_F(Group, StoresPointsInTheTableAndLoadsThemBack) {
+  ASSERT_TRUE(group->IsTableOpen());
+  auto first = MakePoint("9", 100, 200, kUndefined, "kerb");
+  first->setRole(kRoleDesign);
+  first->setDesc(CLoadStr(text::NoDescription));
+  ASSERT_EQ(group->StorePointRecord(std::move(first)), 1);
+  ASSERT_EQ(group->StorePointRecord(MakePoint("10", 0, 0, 0)), 1);
+  EXPECT_EQ(group->StorePointRecord(MakePoint("10", 1, 1, 1)), 0) << "a second point of one name";
+
+  CgPointQV* nine = group->Find("9");
+  ASSERT_NE(nine, nullptr);
+  EXPECT_EQ(nine->getTimeStamp(), "2026-03-07T09:05:02");
+  EXPECT_TRUE(nine->getDesc().isEmpty()) << "the placeholder is not stored";
+  group->SetDateTimeSource([] { return QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0)); });
+  nine->setNorthing(101);
+  ASSERT_EQ(group->StorePointRecord(nine), 1);
+  EXPECT_EQ(nine->getTimeStamp(), "2026-03-07T09:05:02") << "a changed point keeps its time stamp";
+
+  Reopen();
+  ASSERT_EQ(group->getCount(), 2);
+  const CgPointQV* loaded = group->Find("9");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->getNorthing(), 101);
+  EXPECT_EQ(loaded->getElevation(), kUndefined) << "a blank elevation";
+  EXPECT_EQ(group->Find("10")->getElevation(), 0.0);
+  EXPECT_EQ(loaded->getRole(), kRoleDesign);
+  EXPECT_EQ(loaded->getPointGeometry(), 1) << "no geometry reads as a point";
+  EXPECT_EQ(loaded->getCode(), "kerb");
+  EXPECT_FALSE(group->Find("10")->hasValue_Role());
+  Pnt record;
+  loaded->GetPnt(&record);
+  EXPECT_EQ(record.source, PntSource::MainGroup);
+  EXPECT_EQ(record.element, loaded->Id());
+}
+
+TEST_F(Group, ADescriptionOnlyRecordTakesItAsItsCode) {
+  auto point = MakePoint("1", 0, 0, 0);
+  point->setDesc("fence");
+  point->resetValue_Code();
+  ASSERT_EQ(group->StorePointRecord(std::move(point)), 1);
+  Reopen();
+  EXPECT_EQ(group->Find("1")->getCode(), "fence");
+}
+
+TEST_F(Group, LoadingShowsProgressInSteps) {
+  group->SetAutoFlush(0);
+  for (int i = 1; i <= 200; ++i) ASSERT_EQ(group->StorePointRecord(MakePoint(QString::number(i), i, i, i)), 1);
+  group->SetAutoFlush(1);
+  group.reset();
+  group = Open();
+  Steps steps;
+  ASSERT_EQ(group->LoadFromTable(&steps), 1);
+  EXPECT_EQ(steps.text, "Loading 200 points...");
+  ASSERT_GE(steps.fractions.size(), 15u);
+  EXPECT_LE(steps.fractions.size(), 21u);
+  EXPECT_EQ(group->getCount(), 200);
+}
+
+TEST_F(Group, ADamagedTableIsToldAndNeverReplaced) {
+  group.reset();
+  const QByteArray damaged("this is no table, but it holds the day's points");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(damaged);
+  file.close();
+  group = Open();
+  EXPECT_FALSE(group->IsTableOpen());
+  ASSERT_EQ(prompt.messages.size(), 1);
+  EXPECT_TRUE(prompt.messages.front().startsWith(CLoadStr(text::TableNotOpenedTitle)));
+  EXPECT_EQ(group->StorePointRecord(MakePoint("1", 0, 0, 0)), 0);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), damaged);
+}
+
+TEST_F(Group, ReindexingTellsOfTwoPointsOfOneName) {
+  group.reset();
+  {
+    xbase::DbfTable table;
+    ASSERT_TRUE(table.Create(path, PointTableFields(2)));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(table.WriteText(table.AppendBlank(), 0, "P1"));
+  }
+  group = Open();
+  ASSERT_TRUE(group->IsTableOpen());
+  ASSERT_EQ(prompt.messages.size(), 1);
+  EXPECT_TRUE(prompt.messages.front().contains(CLoadStr(text::DuplicateNames)));
+}
+
+TEST_F(Group, AFailedRenameKeepsTheOldName) {
+  ASSERT_EQ(group->StorePointRecord(MakePoint("A", 0, 0, 0)), 1);
+  ASSERT_EQ(group->StorePointRecord(MakePoint("B", 1, 1, 1)), 1);
+  CgPointQV* a = group->Find("A");
+  EXPECT_EQ(group->RenamePointRecord(a, "B"), 0);
+  EXPECT_EQ(a->getName(), "A");
+  ASSERT_EQ(group->RenamePointRecord(a, "C"), 1);
+  group->Rekey(a, "A");
+  Reopen();
+  EXPECT_NE(group->Find("C"), nullptr);
+  EXPECT_NE(group->Find("B"), nullptr);
+  EXPECT_EQ(group->Find("A"), nullptr);
+}
+
+TEST_F(Group, DeletedPointsLeaveTableAndCollection) {
+  ASSERT_EQ(group->StorePointRecord(MakePoint("A", 0, 0, 0)), 1);
+  ASSERT_EQ(group->DeletePointRecord(group->Find("A")), 1);
+  EXPECT_EQ(group->Find("A"), nullptr);
+  Reopen();
+  EXPECT_EQ(group->getCount(), 0);
+}
+
+TEST_F(Group, SearchesByPositionKeepTheCollectionOrderOnTies) {
+  ASSERT_EQ(group->StorePointRecord(MakePoint("first", 10, 0, 5)), 1);
+  ASSERT_EQ(group->StorePointRecord(MakePoint("second", -10, 0, 5)), 1);
+  ASSERT_EQ(group->StorePointRecord(MakePoint("third", 10.00005, 0, 5.00005)), 1);
+  EXPECT_EQ(group->FindPointNear(10, 0, 0, 0)->getName(), "first");
+  EXPECT_EQ(group->FindPointNear(9.99, 0, 0, 0), nullptr);
+  EXPECT_EQ(group->FindPointNear(0, 10, 0, 5)->getName(), "first") << "tolerance 0: only the exact position";
+  EXPECT_EQ(group->FindPointNear(0, 10.001, 0, 5), nullptr);
+  Pnt found;
+  ASSERT_EQ(group->FindCoincidentPoint(0, 10.00002, 5, found), 1);
+  EXPECT_EQ(found.name, "first");
+  EXPECT_EQ(group->FindCoincidentPoint(0, 10.0002, 5, found), 0);
+}
+
+TEST(PointElement, WritesItsAttributesInTheProgramsOrder) {
+  CgPointsQV group;
+  group.setName("Site & Co");
+  group.setDesc("Main \"points\"");
+  auto point = MakePoint("12", 100, 200, kUndefined, "");
+  point->setDesc(CLoadStr(text::NoDescription));
+  point->setZoneNumber(3);
+  point->setRole(kRoleMeasured);
+  point->setParent(&group);
+  group.GetPointCollection().SetAt("12", std::move(point));
+  auto noted = MakePoint("13", 1, 2, 3, "TREE");
+  noted->resetValue_Desc();
+  noted->setNote("oak");
+  noted->setDTMAttribute(kDtmDetermineByFeature);
+  noted->setParent(&group);
+  group.GetPointCollection().SetAt("13", std::move(noted));
+  group.SetWriteOptions({true, [](const QString& code) { return code == "TREE"; }});
+  FStream out(QStringLiteral("unused"));
+  group.toXml(out);
+  EXPECT_EQ(out.contents().toStdString(),
+            "<CgPoints desc=\"Main &quot;points&quot;\" name=\"Site &amp; Co\">"
+            "<CgPoint zoneNumber=\"3\" name=\"NODESC12\" desc=\"NODESC\" code=\"\" DTMAttribute=\"ground\" "
+            "role=\"measured\">100 200</CgPoint>"
+            "<CgPoint name=\"TREE13\" desc=\"oak\" code=\"TREE\" DTMAttribute=\"donotinclude\">1 2 3</CgPoint>"
+            "</CgPoints>\n");
+}
+
+TEST(PointElement, MovesByAzimuthAndDistanceWithTheScaleFactor) {
+  auto point = MakePoint("1", 100, 100, 10);
+  CgPointQV moved;
+  point->MoveByAzimuthDistance(10, 90, 0.9996, &moved);
+  EXPECT_NEAR(moved.getEasting(), 109.996, 1e-9);
+  EXPECT_NEAR(moved.getNorthing(), 100, 1e-9);
+  EXPECT_EQ(point->getEasting(), 100) << "with a target this point stays";
+  point->MoveBySlope(10, 0, 60);
+  EXPECT_NEAR(point->getNorthing(), 100 + 10 * std::sin(60 * M_PI / 180), 1e-9);
+  EXPECT_NEAR(point->getElevation(), 15, 1e-9);
+}
+
+TEST(PointElement, IconsByRoleAndSetup) {
+  auto point = MakePoint("5", 0, 0, 0);
+  point->setRole(kRoleStaked);
+  EXPECT_EQ(point->GetIconIndex(false, "5", ""), PointIcon::Staked);
+  EXPECT_EQ(point->GetIconIndex(true, "5", "6"), PointIcon::Occupied);
+  EXPECT_EQ(point->GetIconIndex(true, "4", "5"), PointIcon::Backsight);
+  point->resetValue_Role();
+  EXPECT_EQ(point->GetIconIndex(false, "", ""), PointIcon::None);
+}
+
+TEST(PointTableText, GridTextsOfFields) {
+  const struct {
+    const char* field;
+    const char* raw;
+    QString shown;
+  } cases[] = {
+      {"TIMESTAMP", "2026-03-07T09:05:02", "2026-03-07 09:05:02"},
+      {"ELEVATION", "", ""},
+      {"NORTH", "  1234.500000", "1234.500"},
+      {"ROLE", "     2", CLoadStr(text::RoleToStake)},
+      {"DTMATTRIB", "    12", CLoadStr(text::DtmGround)},
+      {"NOTE", "as is ", "as is "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CCgPointDBQV::FormatFieldText(c.field, c.raw), c.shown) << c.field;
+}
