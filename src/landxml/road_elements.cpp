@@ -1,5 +1,6 @@
 #include "landxml/road_elements.h"
 
+#include "landxml/alignment.h"
 #include "platform/survey/computations.h"
 
 #include <QRegularExpression>
@@ -995,6 +996,95 @@ void CoordGeom::toXml(FStream& out) const {
   for (const auto& element : elements_)
     if (element) element->toXml(out);
   WriteEndTag(out, "CoordGeom");
+}
+
+}  // namespace lx
+
+namespace lx {
+
+double LineQV::SetEndPoints(const Pnt& start, const Pnt& end) {
+  setStart(std::make_unique<Start>(this));
+  getStart()->setCoordinates(start.northing, start.easting, start.elevation);
+  setEnd(std::make_unique<End>(this));
+  getEnd()->setCoordinates(end.northing, end.easting, end.elevation);
+  setStaStart(0.0);
+  UpdateLengthAndDir();
+  return getLength();
+}
+
+void CoordGeomQV::Copy(const CoordGeom& source) {
+  CopyAttributes(source);
+  GeomList().RemoveAll();
+  for (const auto& element : source.GeomList()) {
+    if (!element) continue;
+    switch (element->kind()) {
+      case ElementKind::Chain: {
+        auto copy = std::make_unique<ChainQV>(this);
+        copy->Copy(static_cast<const Chain&>(*element));
+        GeomList().AddTail(std::move(copy));
+        break;
+      }
+      case ElementKind::Spiral: {
+        auto copy = std::make_unique<SpiralQV>(this);
+        copy->Copy(static_cast<const Spiral&>(*element));
+        GeomList().AddTail(std::move(copy));
+        break;
+      }
+      case ElementKind::Curve: {
+        auto copy = std::make_unique<CurveQV>(this);
+        copy->Copy(static_cast<const Curve&>(*element));
+        GeomList().AddTail(std::move(copy));
+        break;
+      }
+      case ElementKind::Line: {
+        auto copy = std::make_unique<LineQV>(this);
+        copy->Copy(static_cast<const Line&>(*element));
+        GeomList().AddTail(std::move(copy));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+double CoordGeomQV::NextElementStation() const {
+  // The station at the end of the last element, so that a new element follows on.
+  const Object* collection = parent();
+  const auto* owner = dynamic_cast<const Alignment*>(collection ? collection->parent() : nullptr);
+  if (GeomList().IsEmpty() || !owner) return 0.0;
+  return owner->DistanceToStation(getLength());
+}
+
+void CoordGeomQV::AddLine(const Pnt& start, const Pnt& end) {
+  auto line = std::make_unique<LineQV>(this);
+  line->SetEndPoints(start, end);
+  line->setStaStart(NextElementStation());
+  GeomList().AddTail(std::move(line));
+}
+
+void CoordGeomQV::AddArcByCentre(const Pnt& start, const Pnt& centre, const Pnt& end, bool secondSense) {
+  auto curve = std::make_unique<CurveQV>(this);
+  const double a = azm(centre, start);
+  double e = azm(centre, end) + (180.0 - a);
+  if (e >= 360.0) e -= 360.0;
+  if (e < 0.0) e += 360.0;
+  curve->Init(start, centre, end, secondSense == (e < 180.0) ? 1 : 0);
+  curve->setStaStart(NextElementStation());
+  GeomList().AddTail(std::move(curve));
+}
+
+int CoordGeomQV::AddArcThreePoint(const Pnt& start, const Pnt& middle, const Pnt& end) {
+  Arc arc;
+  if (!Arc::ThroughThreePoints(start, middle, end, arc)) return 0;
+  // The arc runs through the middle point: the long way round when the short way misses it.
+  const double sweep = normang(azm(arc.centre, end) - azm(arc.centre, start));
+  const int shortWay = sweep <= 180.0 ? kClockwise : kCounterClockwise;
+  auto curve = std::make_unique<CurveQV>(this);
+  curve->Init(start, arc.centre, end, arc.rotation == shortWay ? 0 : 1);
+  curve->setStaStart(NextElementStation());
+  GeomList().AddTail(std::move(curve));
+  return 1;
 }
 
 }  // namespace lx

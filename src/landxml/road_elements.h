@@ -391,3 +391,42 @@ class CoordGeom : public Object {
 };
 
 }  // namespace lx
+
+namespace lx {
+
+/// The program's geometry elements, as the reader and the editors make them.
+class LineQV : public Line {
+ public:
+  using Line::Line;
+  /// New start and end points from the two positions, start station 0; gives the length.
+  double SetEndPoints(const Pnt& start, const Pnt& end);
+};
+class CurveQV : public Curve {
+ public:
+  using Curve::Curve;
+};
+class SpiralQV : public Spiral {
+ public:
+  using Spiral::Spiral;
+};
+class ChainQV : public Chain {
+ public:
+  using Chain::Chain;
+};
+
+class CoordGeomQV : public CoordGeom {
+ public:
+  using CoordGeom::CoordGeom;
+  /// Deep copy: the attributes, and each chain, spiral, curve and line as an element of its own.
+  void Copy(const CoordGeom& source);
+  /// Station at which a new element would start: the start of the current last element, 0 for a CoordGeom
+  /// that is not an alignment's.
+  [[nodiscard]] double NextElementStation() const;
+  void AddLine(const Pnt& start, const Pnt& end);
+  /// An arc about a centre; kind 2 of a figure vertex (`secondSense`) turns clockwise, kind 1 the other way.
+  void AddArcByCentre(const Pnt& start, const Pnt& centre, const Pnt& end, bool secondSense);
+  /// An arc through a middle point; 0 when the three points lie on one line.
+  int AddArcThreePoint(const Pnt& start, const Pnt& middle, const Pnt& end);
+};
+
+}  // namespace lx

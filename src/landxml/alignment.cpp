@@ -1,0 +1,414 @@
+#include "landxml/alignment.h"
+
+#include "landxml/enumerations.h"
+#include "landxml/texts.h"
+#include "platform/base/format.h"
+#include "platform/survey/computations.h"
+
+#include <cmath>
+#include <limits>
+
+namespace lx {
+
+namespace {
+
+constexpr AttributeSpec kStaEquationAttributes[] = {
+    {"staAhead", AttributeType::Double},
+    {"staBack", AttributeType::Double},
+    {"staInternal", AttributeType::Double},
+    {"desc", AttributeType::Text},
+};
+constexpr AttributeSpec kAlignmentAttributes[] = {
+    {"name", AttributeType::Text},       {"length", AttributeType::Double},
+    {"staStart", AttributeType::Double}, {"desc", AttributeType::Text},
+    {"oID", AttributeType::Text},        {"state", AttributeType::Enumeration, &EnumStateType},
+};
+constexpr AttributeSpec kAlignmentsAttributes[] = {
+    {"desc", AttributeType::Text},
+    {"name", AttributeType::Text},
+    {"state", AttributeType::Enumeration, &EnumStateType},
+};
+
+std::function<void(const AlignmentQV*)>& DeletionListener() {
+  static std::function<void(const AlignmentQV*)> listener;
+  return listener;
+}
+
+}  // namespace
+
+const AttributeTable StaEquation::kTable{nullptr, kStaEquationAttributes};
+const AttributeTable Alignment::kTable{nullptr, kAlignmentAttributes};
+const AttributeTable Alignments::kTable{nullptr, kAlignmentsAttributes};
+
+void StaEquation::toXml(FStream& out) const {
+  WriteStartTag(out, "StaEquation");
+  WriteEndTag(out, "StaEquation");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Alignment: stations and distances
+
+Alignment::Alignment(Object* parent) : Object(parent, ElementKind::Alignment) {}
+
+Alignment::~Alignment() = default;
+
+void Alignment::setStart(std::unique_ptr<Start> start) {
+  start_ = std::move(start);
+  if (start_) start_->setParent(this);
+}
+
+std::vector<Alignment::Stretch> Alignment::Stretches() const {
+  const double staStart = hasValue_StaStart() ? getStaStart() : 0.0;
+  std::vector<Stretch> stretches{{staStart, staStart, std::numeric_limits<double>::infinity()}};
+  for (const auto& equation : equations_) {
+    if (!equation || !equation->hasValue_StaAhead()) continue;
+    Stretch& last = stretches.back();
+    // The internal station of an equation is where the stretch before it reaches its back station.
+    double internal = kUndefined;
+    if (equation->hasValue_StaInternal())
+      internal = equation->getStaInternal();
+    else if (equation->hasValue_StaBack())
+      internal = last.internalStart + (equation->getStaBack() - last.stationStart);
+    if (IsUndefined(internal) || internal < last.internalStart) continue;
+    last.internalEnd = internal;
+    stretches.push_back({internal, equation->getStaAhead(), std::numeric_limits<double>::infinity()});
+  }
+  return stretches;
+}
+
+double Alignment::DistanceToStation(double distance) const {
+  if (IsUndefined(distance)) return kUndefined;
+  const double staStart = hasValue_StaStart() ? getStaStart() : 0.0;
+  const double internal = staStart + distance;
+  const std::vector<Stretch> stretches = Stretches();
+  const Stretch* holding = &stretches.front();
+  for (const Stretch& stretch : stretches)
+    if (internal >= stretch.internalStart) holding = &stretch;
+  return holding->stationStart + (internal - holding->internalStart);
+}
+
+double Alignment::StationToDistance(double station) const {
+  if (IsUndefined(station)) return kUndefined;
+  const double staStart = hasValue_StaStart() ? getStaStart() : 0.0;
+  const std::vector<Stretch> stretches = Stretches();
+  for (const Stretch& stretch : stretches) {
+    const double first = stretch.stationStart;
+    const double last = stretch.stationStart + (stretch.internalEnd - stretch.internalStart);
+    if (station >= first && station <= last) return stretch.internalStart + (station - first) - staStart;
+  }
+  // Before the first stretch and beyond the last the stationing runs on; a station in a gap between two
+  // stretches is taken at the nearer end of one of them.
+  const Stretch& front = stretches.front();
+  if (station < front.stationStart) return front.internalStart + (station - front.stationStart) - staStart;
+  double bestGap = std::numeric_limits<double>::infinity();
+  double bestInternal = front.internalStart;
+  for (const Stretch& stretch : stretches) {
+    const double last = stretch.stationStart + (stretch.internalEnd - stretch.internalStart);
+    if (station > last && station - last < bestGap) {
+      bestGap = station - last;
+      bestInternal = stretch.internalEnd;
+    }
+    if (station < stretch.stationStart && stretch.stationStart - station < bestGap) {
+      bestGap = stretch.stationStart - station;
+      bestInternal = stretch.internalStart;
+    }
+  }
+  return bestInternal - staStart;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// AlignmentQV
+
+AlignmentQV::AlignmentQV(Object* parent)
+    : Alignment(parent),
+      profiles_(std::make_unique<ProfileCollection>(this)),
+      coordGeoms_(std::make_unique<CoordGeomCollectionQV>(this, ElementKind::CoordgeomCollection)) {
+  setKind(ElementKind::Alignment);
+}
+
+AlignmentQV::~AlignmentQV() {
+  activeProfAlign = nullptr;
+  profiles_.reset();
+  coordGeoms_.reset();
+  if (DeletionListener()) DeletionListener()(this);
+}
+
+void AlignmentQV::SetDeletionListener(std::function<void(const AlignmentQV*)> listener) {
+  DeletionListener() = std::move(listener);
+}
+
+const CoordGeomQV* AlignmentQV::FirstCoordGeom() const { return coordGeoms_ ? coordGeoms_->GetHead() : nullptr; }
+
+AlignmentQV* AlignmentQV::InitNew(std::unique_ptr<AlignmentQV> alignment, Alignments& group, const QString& name) {
+  AlignmentQV* stored = alignment.get();
+  stored->setParent(&group);
+  group.GetAlignments()->SetAt(name, std::move(alignment));
+  group.GetAlignments()->setFlag(kFlagLoaded);
+  stored->setName(name);
+  stored->coordGeoms_->AddTail(std::make_unique<CoordGeomQV>(stored->coordGeoms_.get()));
+  stored->coordGeoms_->setFlag(kFlagLoaded | kFlagSegment);
+  return stored;
+}
+
+CoordGeomType* AlignmentQV::GetElement(int index) const {
+  const CoordGeomQV* geometry = FirstCoordGeom();
+  return geometry ? geometry->GeomList().GetAt(index) : nullptr;
+}
+
+double AlignmentQV::StationOfElement(int n) const {
+  const CoordGeomQV* geometry = FirstCoordGeom();
+  if (!geometry || n < 1 || n > geometry->GeomList().GetCount()) return kUndefined;
+  double sum = 0;
+  for (int i = 0; i < n - 1; ++i)
+    if (const CoordGeomType* element = geometry->GeomList().GetAt(i)) sum += element->getLength();
+  return DistanceToStation(sum);
+}
+
+int AlignmentQV::ElementIndexAtStation(double station) const {
+  const CoordGeomQV* geometry = FirstCoordGeom();
+  if (!geometry || geometry->GeomList().IsEmpty()) return -1;
+  const double d = StationToDistance(station);
+  if (IsUndefined(d)) return -1;
+  if (d < 0.0001) return 0;
+  double sum = 0;
+  for (int i = 0; i < geometry->GeomList().GetCount(); ++i) {
+    const CoordGeomType* element = geometry->GeomList().GetAt(i);
+    const double length = element ? element->getLength() : 0.0;
+    if (d > sum && d <= sum + length + 0.001) return i;
+    sum += length + 0.001;
+  }
+  return -1;
+}
+
+int AlignmentQV::HasResolvableStart() const {
+  if (!hasValue_StaStart() || !getStart()) return 0;
+  const Start* start = getStart();
+  if (start->hasValue_PntRef()) {
+    const PointType* point = FindPointByName(start->getPntRef());
+    return point ? 1 : 0;
+  }
+  return start->HasPlanPosition() ? 1 : 0;
+}
+
+int AlignmentQV::PointAtStation(Pnt& out, double station, double offset, int strict) const {
+  const CoordGeomQV* geometry = FirstCoordGeom();
+  if (!geometry || IsUndefined(station) || !std::isfinite(offset)) return 0;
+  const double d = StationToDistance(station);
+  const auto& list = geometry->GeomList();
+  int count = 0;
+  for (const auto& element : list)
+    if (element) ++count;
+  double s = 0;
+  int i = 0;
+  for (const auto& element : list) {
+    if (!element) continue;
+    const double length = element->getLength();
+    bool holds = s <= d && d <= s + length;
+    if (!holds && strict == 0) holds = (i == 0 && d <= s + length) || (i == count - 1 && d >= s);
+    if (holds) return element->getPntAtDistanceOffset(out, d - s, offset);
+    s += length;
+    ++i;
+  }
+  return 0;
+}
+
+int AlignmentQV::StationOffsetOfPoint(double* station, double* offset, const Pnt& point, int strict,
+                                      const double* hint) const {
+  const CoordGeomQV* geometry = FirstCoordGeom();
+  if (!geometry) return 0;
+  const auto& list = geometry->GeomList();
+  int count = 0;
+  for (const auto& element : list)
+    if (element) ++count;
+  bool found = false;
+  double bestDistance = kUndefined, bestOffset = kUndefined, bestHint = kUndefined;
+  double s = 0;
+  int i = 0;
+  for (const auto& element : list) {
+    if (!element) continue;
+    const double length = element->getLength();
+    double along = 0, off = 0;
+    const int answer =
+        point.IsDefined() ? element->getDistanceOffsetAtPnt(&along, &off, point.easting, point.northing) : 0;
+    bool candidate = answer == 1 && 0 <= along && along <= length;
+    if (answer == 1 && !candidate && strict == 0 && element->kind() == ElementKind::Line)
+      candidate = (i == 0 && along <= length) || (i == count - 1 && along >= 0);
+    if (candidate) {
+      bool take = !found || std::abs(off) < std::abs(bestOffset);
+      double h = kUndefined;
+      if (hint) h = std::abs(*hint - DistanceToStation(s + along));
+      if (take && hint && found) take = h - bestHint < 1e-6;
+      if (take) {
+        found = true;
+        bestDistance = s + along;
+        bestOffset = off;
+        if (hint) bestHint = h;
+      }
+    }
+    s += length;
+    ++i;
+  }
+  if (!found) {
+    if (station) *station = kUndefined;
+    if (offset) *offset = kUndefined;
+    return 0;
+  }
+  if (station) *station = DistanceToStation(bestDistance);
+  if (offset) *offset = bestOffset;
+  return 1;
+}
+
+double AlignmentQV::NormalAzimuthAt(double station) const {
+  Pnt onLine, offLine;
+  if (!PointAtStation(onLine, station, 0, 0) || !PointAtStation(offLine, station, 10.0, 0)) return kUndefined;
+  return azm(onLine, offLine);
+}
+
+int AlignmentQV::IntersectRay(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const {
+  const CoordGeomQV* geometry = FirstCoordGeom();
+  if (!geometry) return 0;
+  for (const auto& element : geometry->GeomList()) {
+    if (!element || element->kind() == ElementKind::Chain) continue;
+    const int result = element->getIntersect(from, azimuth, first, second);
+    if (result > 0) return result;
+  }
+  return 0;
+}
+
+int AlignmentQV::RejoinFrom(const CoordGeomType* element, double angle, int include, int mode) {
+  CoordGeomQV* geometry = coordGeoms_ ? coordGeoms_->GetHead() : nullptr;
+  if (!geometry) return 0;
+  auto& list = geometry->GeomList();
+  const int index = list.IndexOf(element);
+  if (index < 0) return 0;
+  const CoordGeomType* previous = index > 0 ? list.GetAt(index - 1) : nullptr;
+  std::unique_ptr<End> join;
+  auto takeEnd = [&](const CoordGeomType* from) {
+    join.reset();
+    if (!from) return;
+    const Pnt end = from->PositionOf(from->getEnd());
+    if (!end.IsDefined()) return;
+    join = std::make_unique<End>();
+    join->setCoordinates(end.northing, end.easting, end.elevation);
+  };
+  takeEnd(previous);
+  for (int i = include ? index : index + 1; i < list.GetCount(); ++i) {
+    CoordGeomType* current = list.GetAt(i);
+    if (!current) continue;
+    if (i != index || include) {
+      if (current->kind() == ElementKind::Spiral || current->kind() == ElementKind::Curve ||
+          current->kind() == ElementKind::Line) {
+        current->UpdateStart(join.get(), current->getDirStart() + angle, mode);
+      }
+    }
+    takeEnd(current);
+  }
+  return 1;
+}
+
+int AlignmentQV::CloseGeometryGaps(bool showReport, const GapClosingSettings& settings) {
+  if (!settings.forceTangential) return 0;
+  CoordGeomQV* geometry = coordGeoms_ ? coordGeoms_->GetHead() : nullptr;
+  if (!geometry) return 0;
+  auto format = [&](double station) {
+    return settings.formatStation ? settings.formatStation(station) : QString::fromStdString(Sprintf("%.3f", station));
+  };
+  double running = hasValue_StaStart() ? getStaStart() : 0.0;
+  const CoordGeomType* previous = nullptr;
+  bool afterChain = false;
+  double previousEndDirection = kUndefined;
+  const Start* start = getStart();
+  QString report;
+  int changes = 0;
+  auto& list = geometry->GeomList();
+  for (int i = 0; i < list.GetCount(); ++i) {
+    CoordGeomType* element = list.GetAt(i);
+    if (!element) continue;
+    const ElementKind kind = element->kind();
+    if (kind == ElementKind::Chain) {
+      // A chain keeps its place and its points; the stations after it still count its length, and the
+      // element after it is neither turned nor moved to the alignment's start.
+      running += element->getLength();
+      previous = element;
+      afterChain = true;
+      previousEndDirection = kUndefined;
+      continue;
+    }
+    if (kind != ElementKind::Spiral && kind != ElementKind::Curve && kind != ElementKind::Line) continue;
+    const bool isLine = kind == ElementKind::Line;
+    if (previous && !afterChain) {
+      const bool compare = !isLine || previous->kind() != ElementKind::Line;
+      if (compare && IsDefined(previousEndDirection)) {
+        const double difference = difazm(element->getDirStart(), previousEndDirection);
+        if (IsDefined(difference) && std::abs(difference) > 1e-6) {
+          const double stationBefore = element->hasValue_StaStart() ? element->getStaStart() : running;
+          if (RejoinFrom(element, difference, 1, 1)) {
+            ++changes;
+            const Text& line = kind == ElementKind::Spiral  ? text::SpiralRejoined
+                               : kind == ElementKind::Curve ? text::CurveRejoined
+                                                            : text::LineRejoined;
+            report += CLoadStr(line) + format(stationBefore) + "\r\n";
+          }
+        }
+      }
+    } else if (!previous && start) {
+      element->UpdateStart(start, 0.0, 0);
+      start = nullptr;
+    }
+    afterChain = false;
+    element->setStaStart(running);
+    running += element->getLength();
+    previousEndDirection = element->getDirEnd();
+    previous = element;
+  }
+  if (changes > 0 && showReport && !settings.quiet && settings.prompt) {
+    settings.prompt->Tell(PromptKind::Information,
+                          QSprintf(CLoadStr(text::GapsClosed), getName()) + "\r\n\r\n" + report,
+                          CLoadStr(text::GapsClosedTitle));
+  }
+  return changes > 0 ? 1 : 0;
+}
+
+void AlignmentQV::OnEndElement(std::string_view) {
+  if (hasFlag(kFlagReading)) setFlag(kFlagLoaded);
+  if (hasFlag(kFlagDrawn)) setFlag(kFlagSegment);
+}
+
+void AlignmentQV::toXml(FStream& out) const {
+  WriteStartTag(out, "Alignment");
+  out.write("\n");
+  if (getStart()) getStart()->toXml(out);
+  if (coordGeoms_) coordGeoms_->toXml(out);
+  for (const auto& equation : staequation())
+    if (equation) equation->toXml(out);
+  if (profiles_) profiles_->toXml(out);
+  WriteEndTag(out, "Alignment");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Alignments
+
+Alignments::Alignments(Object* parent) : Object(parent, ElementKind::Alignments), alignments_(this) { setFlags(0x805); }
+
+void Alignments::OnEndElement(std::string_view) {
+  if (hasFlag(kFlagReading)) setFlag(kFlagLoaded);
+  if (hasFlag(kFlagDrawn)) setFlag(kFlagSegment);
+}
+
+void Alignments::toXml(FStream& out) const {
+  WriteStartTag(out, "Alignments");
+  out.write("\n");
+  alignments_.toXml(out);
+  WriteEndTag(out, "Alignments");
+}
+
+void Alignments::getHUDInfo(QString& text) const { text += getName(); }
+
+int AlignmentsCollectionQV::GetAlignmentCount() const {
+  int count = 0;
+  for (const auto& entry : *this)
+    if (entry.value) count += entry.value->GetAlignments()->GetCount();
+  return count;
+}
+
+}  // namespace lx

@@ -1,0 +1,175 @@
+#pragma once
+
+/// Alignments: the horizontal centre line of a road as a chain of geometry elements, with its start station,
+/// station equations and profiles, grouped in `Alignments`. A distance is a length along the first
+/// CoordGeom from its first element's start; a station is the user's chainage, which the start station and
+/// the station equations turn distances into.
+
+#include "landxml/collections.h"
+#include "landxml/profile.h"
+#include "landxml/road_elements.h"
+#include "platform/base/user_prompt.h"
+
+#include <functional>
+#include <optional>
+
+namespace lx {
+
+/// A break in the stationing: from the internal station `staInternal` (start station plus distance) on,
+/// stations count on from `staAhead`; `staBack` is the station the stretch before it ended on.
+class StaEquation : public Object {
+ public:
+  explicit StaEquation(Object* parent = nullptr) : Object(parent, ElementKind::Unknown) {}
+  enum Attribute : int { kStaAhead, kStaBack, kStaInternal, kDesc, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_DOUBLE_ATTRIBUTE(StaAhead, kStaAhead)
+  LX_DOUBLE_ATTRIBUTE(StaBack, kStaBack)
+  LX_DOUBLE_ATTRIBUTE(StaInternal, kStaInternal)
+  LX_TEXT_ATTRIBUTE(Desc, kDesc)
+  void toXml(FStream& out) const override;
+};
+
+class Alignment : public Object {
+ public:
+  explicit Alignment(Object* parent = nullptr);
+  ~Alignment() override;
+
+  enum Attribute : int { kName, kLength, kStaStart, kDesc, kOID, kState, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  LX_DOUBLE_ATTRIBUTE(Length, kLength)
+  LX_DOUBLE_ATTRIBUTE(StaStart, kStaStart)
+  LX_TEXT_ATTRIBUTE(Desc, kDesc)
+  LX_TEXT_ATTRIBUTE(OID, kOID)
+  LX_INTEGER_ATTRIBUTE(State, kState)
+
+  [[nodiscard]] Start* getStart() const { return start_.get(); }
+  /// Adopts the point.
+  void setStart(std::unique_ptr<Start> start);
+
+  [[nodiscard]] OwnedList<StaEquation>& staequation() { return equations_; }
+  [[nodiscard]] const OwnedList<StaEquation>& staequation() const { return equations_; }
+
+  /// The station of a distance along the alignment: start station plus distance, then the station equations.
+  [[nodiscard]] double DistanceToStation(double distance) const;
+  /// The distance of a station; a station that two stretches share belongs to the earlier one, and one
+  /// outside every stretch is taken on the nearest.
+  [[nodiscard]] double StationToDistance(double station) const;
+
+ private:
+  struct Stretch {
+    double internalStart;  ///< Internal station where the stretch begins.
+    double stationStart;   ///< Its first station.
+    double internalEnd;    ///< Where it ends (infinite for the last).
+  };
+  [[nodiscard]] std::vector<Stretch> Stretches() const;
+
+  std::unique_ptr<Start> start_;
+  OwnedList<StaEquation> equations_;
+};
+
+using ProfileCollection = ElementMap<Profile>;
+using CoordGeomCollectionQV = ElementList<CoordGeomQV>;
+
+/// How gap closing reaches the user and the program's settings.
+struct GapClosingSettings {
+  bool forceTangential = false;  ///< The setting that switches gap closing on.
+  bool quiet = false;            ///< The program is in its quiet state: no report.
+  IUserPrompt* prompt = nullptr;
+  std::function<QString(double)> formatStation;  ///< Station text; three decimals when not given.
+};
+
+class AlignmentQV : public Alignment {
+ public:
+  explicit AlignmentQV(Object* parent = nullptr);
+  ~AlignmentQV() override;
+
+  /// Called whenever an alignment is deleted, so that whoever keeps a current alignment can forget it.
+  static void SetDeletionListener(std::function<void(const AlignmentQV*)> listener);
+
+  [[nodiscard]] ProfileCollection* GetProfiles() { return profiles_.get(); }
+  [[nodiscard]] const ProfileCollection* GetProfiles() const { return profiles_.get(); }
+  [[nodiscard]] CoordGeomCollectionQV* GetCoordGeoms() { return coordGeoms_.get(); }
+  [[nodiscard]] const CoordGeomCollectionQV* GetCoordGeoms() const { return coordGeoms_.get(); }
+  /// The CoordGeom that every computation uses: the first; null when there is none.
+  [[nodiscard]] const CoordGeomQV* FirstCoordGeom() const;
+
+  /// The vertical alignment used with this one; not owned, null when none is chosen.
+  ProfAlignQV* activeProfAlign = nullptr;
+
+  /// Stores a new alignment in a group under the name (in place of any of that name) with one empty
+  /// CoordGeom; gives the stored alignment.
+  static AlignmentQV* InitNew(std::unique_ptr<AlignmentQV> alignment, class Alignments& group, const QString& name);
+
+  [[nodiscard]] CoordGeomType* GetElement(int index) const;
+  /// Station at the start of the n-th element, counting from 1; `kUndefined` out of range.
+  [[nodiscard]] double StationOfElement(int n) const;
+  /// 0-based index of the element that holds a station; -1 when none.
+  [[nodiscard]] int ElementIndexAtStation(double station) const;
+  /// 1 when the alignment has a start station and a start point that gives a position.
+  [[nodiscard]] int HasResolvableStart() const;
+
+  /// The point at a station and offset; with `strict` 0 stations before the start and beyond the end
+  /// extend the first and the last element. 0 on failure.
+  int PointAtStation(Pnt& out, double station, double offset, int strict) const;
+  /// Station and offset of a point; `hint`, the caller's current station, keeps the answer on one branch.
+  /// 0, with both outputs undefined, when no element qualifies.
+  int StationOffsetOfPoint(double* station, double* offset, const Pnt& point, int strict,
+                           const double* hint = nullptr) const;
+  /// Direction at right angles to the alignment towards positive offsets; `kUndefined` on failure.
+  [[nodiscard]] double NormalAzimuthAt(double station) const;
+  /// First crossing of the endless line through `from` with an element; the count, 0 when none.
+  int IntersectRay(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const;
+
+  /// Keeps tangent continuity along the first CoordGeom; 1 when an element changed.
+  int CloseGeometryGaps(bool showReport, const GapClosingSettings& settings);
+  /// Turns by `angle` and moves every element from the given one (or the one after it, `include` 0) so that
+  /// each starts where the one before ends. 0 when the element is not in the first CoordGeom.
+  int RejoinFrom(const CoordGeomType* element, double angle, int include, int mode);
+
+  void OnEndElement(std::string_view text) override;
+  void toXml(FStream& out) const override;
+
+ private:
+  [[nodiscard]] double ElementLength(const CoordGeomType& element) const { return element.getLength(); }
+
+  std::unique_ptr<ProfileCollection> profiles_;
+  std::unique_ptr<CoordGeomCollectionQV> coordGeoms_;
+};
+
+using AlignmentCollectionQV = ElementMap<AlignmentQV>;
+
+/// A group of alignments.
+class Alignments : public Object {
+ public:
+  explicit Alignments(Object* parent = nullptr);
+
+  enum Attribute : int { kDesc, kName, kState, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Desc, kDesc)
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  LX_INTEGER_ATTRIBUTE(State, kState)
+
+  [[nodiscard]] AlignmentCollectionQV* GetAlignments() { return &alignments_; }
+  [[nodiscard]] const AlignmentCollectionQV* GetAlignments() const { return &alignments_; }
+
+  void OnEndElement(std::string_view text) override;
+  void toXml(FStream& out) const override;
+  void getHUDInfo(QString& text) const override;
+
+ private:
+  AlignmentCollectionQV alignments_;
+};
+
+/// The document's alignment groups.
+class AlignmentsCollectionQV : public ElementMap<Alignments> {
+ public:
+  using ElementMap::ElementMap;
+  /// The number of alignments over all groups.
+  [[nodiscard]] int GetAlignmentCount() const;
+};
+
+}  // namespace lx

@@ -1,0 +1,222 @@
+#include "landxml/alignment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace lx;
+
+namespace {
+
+Pnt P(double northing, double easting) {
+  Pnt point;
+  point.northing = northing;
+  point.easting = easting;
+  return point;
+}
+
+CoordGeomQV& Geometry(AlignmentQV& alignment) {
+  if (alignment.GetCoordGeoms()->IsEmpty())
+    alignment.GetCoordGeoms()->AddTail(std::make_unique<CoordGeomQV>(alignment.GetCoordGeoms()));
+  return *alignment.GetCoordGeoms()->GetHead();
+}
+
+void AddLine(AlignmentQV& alignment, Pnt from, Pnt to) {
+  auto line = std::make_unique<LineQV>(&Geometry(alignment));
+  line->SetEndPoints(from, to);
+  Geometry(alignment).GeomList().AddTail(std::move(line));
+}
+
+void AddCurve(AlignmentQV& alignment, Pnt start, double direction, double radius, double delta, int rotation) {
+  auto curve = std::make_unique<CurveQV>(&Geometry(alignment));
+  curve->Init();
+  curve->setStart(std::make_unique<Start>());
+  curve->getStart()->setCoordinates(start.northing, start.easting, kUndefined);
+  curve->setDirStart(direction);
+  curve->setRadius(radius);
+  curve->setDelta(delta);
+  curve->setRot(rotation);
+  curve->givenMask = 3097;
+  ASSERT_EQ(curve->CalcCurv(), 1);
+  Geometry(alignment).GeomList().AddTail(std::move(curve));
+}
+
+Pnt EndOf(AlignmentQV& alignment) {
+  const CoordGeomType* last = Geometry(alignment).GeomList().GetTail();
+  return last->PositionOf(last->getEnd());
+}
+
+}  // namespace
+
+TEST(Alignment, StationEquationsSplitTheStationing) {
+  AlignmentQV alignment;
+  alignment.setStaStart(1000);
+  auto equation = std::make_unique<StaEquation>();
+  equation->setStaBack(1100);
+  equation->setStaAhead(2000);
+  alignment.staequation().AddTail(std::move(equation));
+  const struct { double distance, station; } cases[] = {{0, 1000}, {50, 1050}, {100, 2000}, {150, 2050}, {-10, 990}};
+  for (const auto& [distance, station] : cases) {
+    EXPECT_DOUBLE_EQ(alignment.DistanceToStation(distance), station) << distance;
+    EXPECT_DOUBLE_EQ(alignment.StationToDistance(station), distance) << station;
+  }
+  EXPECT_DOUBLE_EQ(alignment.StationToDistance(1500), 100)
+      << "a station in the gap goes to the nearer end of a stretch";
+}
+
+TEST(Alignment, StationsAtJointsBelongToTheEarlierElementAndStrictStopsAtTheEnds) {
+  AlignmentQV alignment;
+  AddLine(alignment, P(0, 0), P(100, 0));
+  AddCurve(alignment, P(100, 0), 0, 100, 90, kClockwise);
+  Pnt point;
+  ASSERT_EQ(alignment.PointAtStation(point, 100, 5, 1), 1);
+  EXPECT_NEAR(point.easting, 5, 1e-9) << "the joint is computed on the line, offset square to it";
+  EXPECT_EQ(alignment.PointAtStation(point, -5, 0, 1), 0);
+  ASSERT_EQ(alignment.PointAtStation(point, -5, 0, 0), 1);
+  EXPECT_NEAR(point.northing, -5, 1e-9);
+  const double end = 100 + 50 * M_PI;
+  EXPECT_EQ(alignment.PointAtStation(point, end + 1, 0, 1), 0);
+  ASSERT_EQ(alignment.PointAtStation(point, end + 1, 0, 0), 1) << "the last element extends beyond the end";
+
+  // Station and offset of computed points return their inputs.
+  for (double station : {10.0, 99.0, 130.0, 250.0}) {
+    for (double offset : {-7.5, 0.0, 3.25}) {
+      ASSERT_EQ(alignment.PointAtStation(point, station, offset, 1), 1);
+      double s = 0, o = 0;
+      ASSERT_EQ(alignment.StationOffsetOfPoint(&s, &o, point, 1), 1);
+      EXPECT_NEAR(s, station, 1e-4);
+      EXPECT_NEAR(o, offset, 1e-4);
+    }
+  }
+}
+
+TEST(Alignment, OnlyLinesAreExtendedWhenFindingAStationAndAHintKeepsTheBranch) {
+  AlignmentQV curveFirst;
+  AddCurve(curveFirst, P(0, 0), 0, 100, 90, kClockwise);
+  double station = 0, offset = 0;
+  EXPECT_EQ(curveFirst.StationOffsetOfPoint(&station, &offset, P(-20, -1), 0), 0);
+  EXPECT_EQ(station, kUndefined);
+  EXPECT_EQ(offset, kUndefined);
+
+  // A hairpin: two parallel lines 10 apart joined by a half circle. A point between them is as near to one
+  // as to the other; the hint decides.
+  AlignmentQV hairpin;
+  AddLine(hairpin, P(0, 0), P(100, 0));
+  AddCurve(hairpin, P(100, 0), 0, 5, 180, kClockwise);
+  AddLine(hairpin, P(100, 10), P(0, 10));
+  const double back = 100 + 5 * M_PI;
+  const double hint = back + 50;
+  ASSERT_EQ(hairpin.StationOffsetOfPoint(&station, &offset, P(50, 4.9), 1), 1);
+  EXPECT_NEAR(station, 50, 1e-9) << "without a hint the smaller offset wins";
+  ASSERT_EQ(hairpin.StationOffsetOfPoint(&station, &offset, P(50, 4.9), 1, &hint), 1);
+  EXPECT_NEAR(station, 50, 1e-9) << "the nearer element came first, and the later one lies farther from the hint";
+  const double nearHint = 40;
+  ASSERT_EQ(hairpin.StationOffsetOfPoint(&station, &offset, P(50, 5.1), 1, &nearHint), 1);
+  EXPECT_NEAR(station, 50, 1e-9) << "a smaller offset far from the hint is refused";
+}
+
+TEST(Alignment, GapClosingCountsChainsAndComparesDirectionsTheShortWay) {
+  GapClosingSettings on{true, true, nullptr, {}};
+  EXPECT_EQ(AlignmentQV().CloseGeometryGaps(false, on), 0);
+  GapClosingSettings off;
+
+  // A line due north, then a curve that starts heading 360 - 1e-9: the same direction.
+  AlignmentQV tangent;
+  AddLine(tangent, P(0, 0), P(100, 0));
+  AddCurve(tangent, P(100, 0), 360 - 1e-9, 50, 45, kClockwise);
+  EXPECT_EQ(tangent.CloseGeometryGaps(false, on), 0);
+
+  // A line, then a curve that starts 10 degrees off: it is turned onto the line's direction.
+  AlignmentQV kinked;
+  kinked.setStaStart(500);
+  AddLine(kinked, P(0, 0), P(100, 0));
+  AddCurve(kinked, P(100, 0), 10, 50, 45, kClockwise);
+  EXPECT_EQ(kinked.CloseGeometryGaps(false, off), 0) << "switched off, nothing changes";
+  EXPECT_EQ(kinked.CloseGeometryGaps(false, on), 1);
+  EXPECT_NEAR(kinked.GetElement(1)->getDirStart(), 0, 1e-9);
+  EXPECT_NEAR(kinked.GetElement(1)->getStaStart(), 600, 1e-9);
+
+  // A chain between a line and a curve: its length counts in the stations after it, and the curve after it
+  // keeps its own direction and place.
+  AlignmentQV withChain;
+  AddLine(withChain, P(0, 0), P(100, 0));
+  auto chain = std::make_unique<ChainQV>(&Geometry(withChain));
+  chain->setLength(0);
+  Geometry(withChain).GeomList().AddTail(std::move(chain));
+  AddCurve(withChain, P(300, 300), 90, 50, 45, kClockwise);
+  AddLine(withChain, EndOf(withChain), P(0, 0));
+  withChain.CloseGeometryGaps(false, on);
+  EXPECT_NEAR(withChain.GetElement(2)->getDirStart(), 90, 1e-9);
+  EXPECT_NEAR(withChain.GetElement(2)->PositionOf(withChain.GetElement(2)->getStart()).northing, 300, 1e-9);
+}
+
+TEST(ProfAlign, ParabolasAndTangentsGiveTheDesignElevation) {
+  ProfAlignQV profile;
+  auto add = [&](std::unique_ptr<PVI> element, double station, double elevation) {
+    element->setStation(station);
+    element->setElevation(elevation);
+    profile.PVIElements().AddTail(std::move(element));
+  };
+  add(std::make_unique<PVIQV>(), 0, 100);
+  auto curve = std::make_unique<ParaCurve>();
+  curve->setLength(40);
+  add(std::move(curve), 100, 102);
+  auto unsym = std::make_unique<UnsymParaCurve>();
+  unsym->setLengthIn(20);
+  unsym->setLengthOut(60);
+  add(std::move(unsym), 200, 100);
+  add(std::make_unique<PVIQV>(), 300, 103);
+  // Tangents: 0.02 up to 100, -0.02 down to 200, 0.03 up to 300. Reference values worked by hand:
+  // symmetric: BVC 80 at 101.6, elevation 101.6 + 0.02 x - 0.0005 x^2.
+  // unsymmetric at 200: A = (190, 100.2), B = (230, 100.9), gc = 0.0175; first parabola from 180.
+  const struct {
+    double distance, elevation;
+  } cases[] = {{50, 101},
+               {80, 101.6},
+               {100, 101.8},
+               {120, 101.6},
+               {150, 101},
+               {180, 100.4},
+               {190, 100.4 - 0.2 + ((0.0175 + 0.02) / 40) * 100},
+               {300, 103}};
+  for (const auto& [distance, elevation] : cases) {
+    double value = 0;
+    ASSERT_EQ(profile.GetElevationAt(&value, distance), 1) << distance;
+    EXPECT_NEAR(value, elevation, 1e-9) << distance;
+  }
+  double value = 0;
+  EXPECT_EQ(profile.GetElevationAt(&value, 400), 0);
+  EXPECT_EQ(profile.FindInconsistentPVI(), nullptr);
+
+  profile.ResetExtremes();
+  double station = 0, elevation = 0;
+  int isHigh = 0;
+  ASSERT_EQ(profile.NextExtreme(&station, &elevation, &isHigh), 1);
+  EXPECT_EQ(station, 0);
+  EXPECT_EQ(isHigh, 0);
+  ASSERT_EQ(profile.NextExtreme(&station, &elevation, &isHigh), 1);
+  EXPECT_NEAR(station, 100, 1e-9) << "the symmetric curve's vertex";
+  EXPECT_NEAR(elevation, 101.8, 1e-9);
+  EXPECT_EQ(isHigh, 1);
+}
+
+TEST(ProfAlign, ACircularCurveCountsAsAPlainPviForHighAndLowPoints) {
+  ProfAlignQV profile;
+  for (const auto& [station, elevation, circular] :
+       {std::tuple{0.0, 10.0, false}, {50.0, 20.0, true}, {100.0, 12.0, false}}) {
+    std::unique_ptr<PVI> element = circular ? std::unique_ptr<PVI>(std::make_unique<CircCurve>())
+                                            : std::unique_ptr<PVI>(std::make_unique<PVIQV>());
+    element->setStation(station);
+    element->setElevation(elevation);
+    profile.PVIElements().AddTail(std::move(element));
+  }
+  double station = -1, elevation = -1;
+  int isHigh = -1;
+  profile.ResetExtremes();
+  profile.NextExtreme(&station, &elevation, &isHigh);
+  ASSERT_EQ(profile.NextExtreme(&station, &elevation, &isHigh), 1);
+  EXPECT_EQ(station, 50);
+  EXPECT_EQ(elevation, 20);
+  EXPECT_EQ(isHigh, 1);
+}
