@@ -1,0 +1,821 @@
+#include "platform/scene/render.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <numbers>
+#include <optional>
+
+namespace scene {
+namespace {
+
+constexpr int K(Kind k) { return static_cast<int>(k); }
+
+/// How far beyond the window geometry can still show: texts and images reach out from their points.
+constexpr double kCullMarginPixels = 256;
+
+QColor Resolve(const Scene& scene, const Colour& colour) {
+  if (colour.index < 0) return colour.value;
+  const auto& map = scene.ColourMap();
+  if (colour.index < static_cast<int>(map.size())) return map[colour.index];
+  // Without a colour map the first indices are black and white, as on a plain drawing.
+  return colour.index == 0 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+void ApplyAttributes(const Scene& scene, DrawState& state, const Attributes& a) {
+  for (int k = 0; k < kKindCount; ++k) {
+    if (a.visible[k]) state.visible[k] = *a.visible[k];
+    if (a.selectable[k]) state.selectable[k] = *a.selectable[k];
+    if (a.colour[k] && !state.colourLocked) state.colour[k] = Resolve(scene, *a.colour[k]);
+  }
+  if (a.colourLocked && *a.colourLocked) state.colourLocked = true;
+  if (a.linePattern) state.linePattern = *a.linePattern;
+  if (a.lineWeight) state.lineWeight = *a.lineWeight;
+  if (a.markerSymbol) state.markerSymbol = *a.markerSymbol;
+  if (a.markerSize) state.markerSize = *a.markerSize;
+  if (a.fontName) state.fontName = *a.fontName;
+  if (a.fontPixels) state.fontPixels = *a.fontPixels;
+  if (a.textAlignment) state.textAlignment = *a.textAlignment;
+  if (a.texture) state.texture = *a.texture;
+  for (const auto& [geometry, name] : a.callbacks) state.callbacks[geometry] = name;
+  if (a.modelling) {
+    state.modelling = state.modelling * *a.modelling;
+    state.hasModelling = true;
+  }
+}
+
+void ApplySegment(const Scene& scene, DrawState& state, Key segment, int depth = 0) {
+  if (depth > 8) return;  // A style that styles itself must not loop.
+  for (Key style : scene.StylesOf(segment)) {
+    DrawState styled = state;
+    ApplySegment(scene, styled, style, depth + 1);
+    // A style's modelling would move the geometry twice; only its look is taken.
+    styled.modelling = state.modelling;
+    styled.hasModelling = state.hasModelling;
+    state = styled;
+  }
+  ApplyAttributes(scene, state, scene.AttributesOf(segment));
+}
+
+DrawState InitialState() {
+  DrawState state;
+  state.visible.fill(true);
+  state.selectable.fill(true);
+  state.colour.fill(QColor(Qt::black));
+  state.colour[K(Kind::Windows)] = Qt::white;
+  return state;
+}
+
+/// The geometry kinds an item is seen and picked as.
+std::vector<Kind> KindsOf(ItemType type) {
+  switch (type) {
+    case ItemType::Marker:
+      return {Kind::Markers};
+    case ItemType::Polyline:
+    case ItemType::Arc:
+    case ItemType::Grid:
+      return {Kind::Lines};
+    case ItemType::Circle:
+    case ItemType::Polygon:
+    case ItemType::Shell:
+      return {Kind::Edges, Kind::Faces};
+    case ItemType::Text:
+      return {Kind::Text};
+    case ItemType::Image:
+      return {Kind::Images};
+    default:
+      return {};
+  }
+}
+
+bool AnyVisible(const DrawState& s, ItemType type) {
+  for (Kind k : KindsOf(type))
+    if (s.visible[K(k)]) return true;
+  return false;
+}
+
+bool AnySelectable(const DrawState& s, ItemType type) {
+  for (Kind k : KindsOf(type))
+    if (s.visible[K(k)] && s.selectable[K(k)]) return true;
+  return false;
+}
+
+/// Walks the tree, calling `visit` for every item that may meet `region` (pixels).
+class Walker {
+ public:
+  using Visit = std::function<void(const Item&, const DrawState&, const Projector&, const std::vector<Key>&)>;
+  Walker(const Scene& scene, QSize window, QRectF region, const std::vector<Key>& skip, Visit visit)
+      : m_scene(scene), m_window(window), m_region(region), m_skip(skip), m_visit(std::move(visit)) {}
+
+  void Run(Key segment) {
+    DrawState state = InitialState();
+    // Attributes above the starting segment still apply to it.
+    std::vector<Key> above;
+    for (Key at = m_scene.ParentOf(segment); at != kNoKey; at = m_scene.ParentOf(at)) above.push_back(at);
+    std::reverse(above.begin(), above.end());
+    std::optional<Projector> projector;
+    for (Key at : above) {
+      ApplySegment(m_scene, state, at);
+      if (m_scene.AttributesOf(at).camera) projector.emplace(*m_scene.AttributesOf(at).camera, m_window);
+    }
+    if (!projector) projector.emplace(Camera{}, m_window);
+    Segment(segment, state, *projector, 0);
+  }
+
+  [[nodiscard]] static DrawState StateOf(const Scene& scene, Key segment) {
+    DrawState state = InitialState();
+    std::vector<Key> path;
+    for (Key at = segment; at != kNoKey; at = scene.ParentOf(at)) path.push_back(at);
+    std::reverse(path.begin(), path.end());
+    for (Key at : path) ApplySegment(scene, state, at);
+    state.segment = segment;
+    return state;
+  }
+
+ private:
+  bool AllHidden(const DrawState& s) const {
+    for (int k = 0; k < kKindCount; ++k)
+      if (k != K(Kind::Windows) && s.visible[k]) return false;
+    return true;
+  }
+
+  /// The pixel box of a box under the modelling transform, or nothing when it lies behind the eye.
+  std::optional<QRectF> PixelBox(const Box3& box, const DrawState& s, const Projector& p) const {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const Vec3& corner : box.Corners()) {
+      const QPointF q = p.ToPixels(s.modelling.Apply(corner));
+      minX = std::min(minX, q.x());
+      minY = std::min(minY, q.y());
+      maxX = std::max(maxX, q.x());
+      maxY = std::max(maxY, q.y());
+    }
+    // A flat box (a level line) still meets the window: rectangles of no height meet nothing.
+    return QRectF(QPointF(minX - 1, minY - 1), QPointF(maxX + 1, maxY + 1));
+  }
+
+  void Segment(Key segment, DrawState state, const Projector& outer, int depth) {
+    if (depth > 64) return;  // An include of a segment above it must not loop.
+    if (std::find(m_skip.begin(), m_skip.end(), segment) != m_skip.end()) return;
+    const Scene::SegmentNode* node = m_scene.Node(segment);
+    if (!node) return;
+    std::optional<Projector> own;
+    if (node->attributes.camera) {
+      own.emplace(*node->attributes.camera, m_window);
+      state.modelling = Matrix4{};
+      state.hasModelling = false;
+    }
+    const Projector& p = own ? *own : outer;
+    const Matrix4 parentModelling = state.modelling;
+    ApplySegment(m_scene, state, segment);
+    state.segment = segment;
+    if (AllHidden(state)) return;
+    const Box3 box = m_scene.BoundingBox(segment);
+    if (box.IsEmpty() && node->subsegments.empty()) {
+      // Nothing with a size: only unbounded grids and includes can show.
+      bool any = false;
+      for (Key key : node->items) {
+        const Item* item = m_scene.ItemOf(key);
+        if (item && (item->type == ItemType::Grid || item->type == ItemType::Include)) any = true;
+      }
+      if (!any) return;
+    } else if (!box.IsEmpty()) {
+      DrawState parentState = state;
+      parentState.modelling = parentModelling;
+      const auto pixels = PixelBox(box, parentState, p);
+      const QRectF reach =
+          m_region.adjusted(-kCullMarginPixels, -kCullMarginPixels, kCullMarginPixels, kCullMarginPixels);
+      if (pixels && !pixels->intersects(reach) && !HasUnbounded(*node)) return;
+    }
+    VisitItems(*node, state, p, depth);
+    for (Key child : node->subsegments) Segment(child, state, p, depth + 1);
+  }
+
+  bool HasUnbounded(const Scene::SegmentNode& node) const {
+    for (Key key : node.items)
+      if (const Item* item = m_scene.ItemOf(key); item && item->type == ItemType::Grid && item->count1 == 0)
+        return true;
+    return false;
+  }
+
+  void VisitItems(const Scene::SegmentNode& node, const DrawState& state, const Projector& p, int depth) {
+    auto visitOne = [&](const Item& item) {
+      if (item.type == ItemType::Include) {
+        m_includes.push_back(item.key);
+        Segment(item.includes, state, p, depth + 1);
+        m_includes.pop_back();
+        return;
+      }
+      if (AnyVisible(state, item.type)) m_visit(item, state, p, m_includes);
+    };
+    if (p.LooksDown() && !state.hasModelling) {
+      const QRectF reach =
+          m_region.adjusted(-kCullMarginPixels, -kCullMarginPixels, kCullMarginPixels, kCullMarginPixels);
+      const Vec3 a = p.ToWorld(reach.topLeft()), b = p.ToWorld(reach.bottomRight());
+      Box3 query;
+      query.Add(Vec3{a.x, a.y, 0});
+      query.Add(Vec3{b.x, b.y, 0});
+      // Rolled cameras: take the box of all four corners.
+      query.Add(p.ToWorld(reach.topRight()));
+      query.Add(p.ToWorld(reach.bottomLeft()));
+      m_scene.QueryItems(node.key, query, visitOne);
+    } else {
+      for (Key key : node.items)
+        if (const Item* item = m_scene.ItemOf(key)) visitOne(*item);
+    }
+  }
+
+  const Scene& m_scene;
+  QSize m_window;
+  QRectF m_region;
+  const std::vector<Key>& m_skip;
+  Visit m_visit;
+  std::vector<Key> m_includes;
+};
+
+Qt::PenStyle PenStyleOf(const QString& pattern) {
+  if (pattern == "- -" || pattern == "--") return Qt::DashLine;
+  if (pattern == "...." || pattern == "..") return Qt::DotLine;
+  if (pattern == "-.-." || pattern == "-.") return Qt::DashDotLine;
+  if (pattern == "-..") return Qt::DashDotDotLine;
+  return Qt::SolidLine;
+}
+
+QPen PenFor(const DrawState& s, Kind kind, const RenderOptions& o) {
+  QPen pen(s.colour[K(kind)]);
+  pen.setWidthF(std::max(1.0, s.lineWeight * o.displayScale));
+  pen.setStyle(PenStyleOf(s.linePattern));
+  pen.setCapStyle(Qt::FlatCap);
+  return pen;
+}
+
+void DrawMarkerSymbol(QPainter& painter, const QString& symbol, QPointF at, double size, QColor colour) {
+  const double r = std::max(1.0, size / 2);
+  painter.setPen(QPen(colour, 1));
+  painter.setBrush(Qt::NoBrush);
+  if (symbol == ".") {
+    painter.fillRect(QRectF(at.x() - 1, at.y() - 1, 2, 2), colour);
+  } else if (symbol == "x" || symbol == "X") {
+    painter.drawLine(QPointF(at.x() - r, at.y() - r), QPointF(at.x() + r, at.y() + r));
+    painter.drawLine(QPointF(at.x() - r, at.y() + r), QPointF(at.x() + r, at.y() - r));
+  } else if (symbol == "+") {
+    painter.drawLine(QPointF(at.x() - r, at.y()), QPointF(at.x() + r, at.y()));
+    painter.drawLine(QPointF(at.x(), at.y() - r), QPointF(at.x(), at.y() + r));
+  } else if (symbol == "*") {
+    painter.drawLine(QPointF(at.x() - r, at.y()), QPointF(at.x() + r, at.y()));
+    painter.drawLine(QPointF(at.x(), at.y() - r), QPointF(at.x(), at.y() + r));
+    painter.drawLine(QPointF(at.x() - r * 0.7, at.y() - r * 0.7), QPointF(at.x() + r * 0.7, at.y() + r * 0.7));
+    painter.drawLine(QPointF(at.x() - r * 0.7, at.y() + r * 0.7), QPointF(at.x() + r * 0.7, at.y() - r * 0.7));
+  } else if (symbol == "(*)") {
+    painter.drawEllipse(at, r, r);
+    painter.fillRect(QRectF(at.x() - 1, at.y() - 1, 2, 2), colour);
+  } else if (symbol == "@" || symbol == "(())") {
+    painter.setBrush(colour);
+    painter.drawEllipse(at, r, r);
+  } else if (symbol == "[]") {
+    painter.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
+  } else if (symbol == "[*]" || symbol == "#") {
+    painter.fillRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), colour);
+  } else if (symbol == "<>") {
+    const QPointF diamond[] = {{at.x(), at.y() - r}, {at.x() + r, at.y()}, {at.x(), at.y() + r}, {at.x() - r, at.y()}};
+    painter.drawPolygon(diamond, 4);
+  } else if (symbol == "^") {
+    const QPointF triangle[] = {{at.x(), at.y() - r}, {at.x() + r, at.y() + r}, {at.x() - r, at.y() + r}};
+    painter.drawPolygon(triangle, 3);
+  } else {
+    painter.drawEllipse(at, r, r);  // "()" and anything unknown.
+  }
+}
+
+/// Where a text's box lies for an alignment such as "<^": '<' left edge, '>' right edge, '^' top, 'v' bottom
+/// at the point; otherwise centred.
+QRectF TextBox(const QFontMetricsF& metrics, const QString& text, const QString& alignment, QPointF at) {
+  const double width = metrics.horizontalAdvance(text), height = metrics.height();
+  double x = at.x() - width / 2, y = at.y() - height / 2;
+  if (alignment.contains('<')) x = at.x();
+  if (alignment.contains('>')) x = at.x() - width;
+  if (alignment.contains('^')) y = at.y();
+  if (alignment.contains('v')) y = at.y() - height;
+  return {x, y, width, height};
+}
+
+int ArcSteps(double radiusPixels) { return std::clamp(static_cast<int>(radiusPixels / 2), 8, 180); }
+
+struct CircleFit {
+  Vec3 centre;
+  double radius = 0;
+  bool ok = false;
+};
+
+CircleFit FitCircle(Vec3 a, Vec3 b, Vec3 c) {
+  const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+  const double scale =
+      std::max({std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(c.x - b.x), std::abs(c.y - b.y), 1e-300});
+  if (std::abs(d) <= 1e-12 * scale * scale) return {};
+  const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
+  const double ux = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d;
+  const double uy = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d;
+  return {{ux, uy, b.z}, std::hypot(a.x - ux, a.y - uy), true};
+}
+
+}  // namespace
+
+std::vector<Vec3> ArcPoints(Vec3 a, Vec3 b, Vec3 c, bool full, int steps) {
+  steps = std::max(steps, 4);
+  const bool endsMeet = std::hypot(a.x - c.x, a.y - c.y) <= 1e-12 * std::max(1.0, std::abs(a.x) + std::abs(a.y));
+  if (endsMeet) {
+    // From a through b and back: the circle with a and b as its diameter.
+    const Vec3 centre = (a + b) * 0.5;
+    const double r = std::hypot(b.x - a.x, b.y - a.y) / 2;
+    if (r == 0) return {a};
+    const double start = std::atan2(a.y - centre.y, a.x - centre.x);
+    std::vector<Vec3> points;
+    for (int i = 0; i <= steps; ++i) {
+      const double t = start + 2 * std::numbers::pi * i / steps;
+      points.push_back({centre.x + r * std::cos(t), centre.y + r * std::sin(t), a.z});
+    }
+    return points;
+  }
+  const CircleFit fit = FitCircle(a, b, c);
+  if (!fit.ok) return {a, b, c};
+  const auto angle = [&](Vec3 p) { return std::atan2(p.y - fit.centre.y, p.x - fit.centre.x); };
+  const double ta = angle(a), tb = angle(b), tc = angle(c);
+  const auto ccwFrom = [](double from, double to) {
+    double d = to - from;
+    while (d < 0) d += 2 * std::numbers::pi;
+    while (d >= 2 * std::numbers::pi) d -= 2 * std::numbers::pi;
+    return d;
+  };
+  // Counter-clockwise when b lies on the counter-clockwise way from a to c.
+  const bool ccw = ccwFrom(ta, tb) <= ccwFrom(ta, tc);
+  double sweep = ccw ? ccwFrom(ta, tc) : -ccwFrom(tc, ta);
+  if (full) sweep = ccw ? 2 * std::numbers::pi : -2 * std::numbers::pi;
+  std::vector<Vec3> points;
+  for (int i = 0; i <= steps; ++i) {
+    const double f = static_cast<double>(i) / steps;
+    const double t = ta + sweep * f;
+    const double z = full ? a.z : (f <= 0.5 ? a.z + (b.z - a.z) * f * 2 : b.z + (c.z - b.z) * (f - 0.5) * 2);
+    points.push_back({fit.centre.x + fit.radius * std::cos(t), fit.centre.y + fit.radius * std::sin(t), z});
+  }
+  return points;
+}
+
+Camera CameraAt(const Scene& scene, Key segment) {
+  for (Key at = segment; at != kNoKey; at = scene.ParentOf(at))
+    if (const auto& camera = scene.AttributesOf(at).camera) return *camera;
+  return {};
+}
+
+namespace {
+
+/// The item's points in pixels, curves sampled; empty for items without an outline.
+std::vector<QPointF> Outline(const Item& item, const DrawState& s, const Projector& p, std::vector<double>* depths,
+                             std::vector<Vec3>* world = nullptr) {
+  std::vector<Vec3> points = item.points;
+  if (item.type == ItemType::Arc || item.type == ItemType::Circle) {
+    if (item.points.size() != 3) return {};
+    double radius = 0;
+    const CircleFit fit = FitCircle(item.points[0], item.points[1], item.points[2]);
+    if (fit.ok) radius = fit.radius * p.PixelsPerUnit();
+    points = ArcPoints(item.points[0], item.points[1], item.points[2], item.type == ItemType::Circle, ArcSteps(radius));
+  }
+  std::vector<QPointF> pixels;
+  pixels.reserve(points.size());
+  for (const Vec3& v : points) {
+    const Vec3 w = s.hasModelling ? s.modelling.Apply(v) : v;
+    double depth = 0;
+    pixels.push_back(p.ToPixels(w, &depth));
+    if (depths) depths->push_back(depth);
+    if (world) world->push_back(v);
+  }
+  return pixels;
+}
+
+class Painter {
+ public:
+  Painter(const Scene& scene, QPainter& painter, QSize window, const RenderOptions& options)
+      : m_scene(scene), m_painter(painter), m_window(window), m_options(options) {}
+
+  void Draw(const Item& item, const DrawState& s, const Projector& p) {
+    switch (item.type) {
+      case ItemType::Marker:
+        Marker(item, s, p);
+        break;
+      case ItemType::Polyline:
+      case ItemType::Arc:
+        Polyline(item, s, p);
+        break;
+      case ItemType::Circle:
+      case ItemType::Polygon:
+        Area(item, s, p);
+        break;
+      case ItemType::Text:
+        Text(item, s, p);
+        break;
+      case ItemType::Image:
+        Image(item, s, p);
+        break;
+      case ItemType::Shell:
+        m_shells.push_back({item, s, p});
+        break;
+      case ItemType::Grid:
+        Grid(item, s, p);
+        break;
+      default:
+        break;
+    }
+  }
+
+  /// Shells last and far faces first, so that nearer faces hide farther ones.
+  void Finish() {
+    struct Face {
+      double depth;
+      QPolygonF polygon;
+      QColor colour;
+      QColor edge;
+      bool faces, edges;
+      const QImage* texture;
+      std::vector<QPointF> uv;
+    };
+    std::vector<Face> faces;
+    for (const auto& [item, s, p] : m_shells) {
+      std::vector<double> depths;
+      std::vector<QPointF> pixels;
+      pixels.reserve(item.points.size());
+      for (const Vec3& v : item.points) {
+        double d = 0;
+        pixels.push_back(p.ToPixels(s.hasModelling ? s.modelling.Apply(v) : v, &d));
+        depths.push_back(d);
+      }
+      const QImage* texture =
+          (!s.texture.isEmpty() && !item.parameters.empty()) ? m_scene.FindTexture(s.segment, s.texture) : nullptr;
+      const QRectF window(0, 0, m_window.width(), m_window.height());
+      int faceNumber = 0;
+      for (std::size_t i = 0; i < item.faces.size();) {
+        const int count = item.faces[i];
+        const std::size_t n = static_cast<std::size_t>(std::abs(count));
+        if (i + 1 + n > item.faces.size()) break;
+        if (count > 0) {
+          Face face{0,
+                    {},
+                    s.colour[K(Kind::Faces)],
+                    s.colour[K(Kind::Edges)],
+                    s.visible[K(Kind::Faces)],
+                    s.visible[K(Kind::Edges)],
+                    texture,
+                    {}};
+          bool valid = true;
+          for (std::size_t j = 0; j < n; ++j) {
+            const int index = item.faces[i + 1 + j];
+            if (index < 0 || index >= static_cast<int>(pixels.size())) {
+              valid = false;
+              break;
+            }
+            face.polygon << pixels[index];
+            face.depth += depths[index] / n;
+            if (texture && index < static_cast<int>(item.parameters.size()))
+              face.uv.push_back({item.parameters[index].x, item.parameters[index].y});
+          }
+          if (faceNumber < static_cast<int>(item.faceColours.size())) face.colour = item.faceColours[faceNumber];
+          if (valid && face.polygon.boundingRect().intersects(window)) faces.push_back(std::move(face));
+          ++faceNumber;
+        }
+        i += 1 + n;
+      }
+    }
+    std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
+    for (const Face& face : faces) {
+      if (face.faces) {
+        if (face.texture && face.uv.size() == 4 && face.polygon.size() == 4) {
+          const QSizeF size = face.texture->size();
+          QPolygonF source;
+          for (const QPointF& uv : face.uv) source << QPointF(uv.x() * size.width(), (1 - uv.y()) * size.height());
+          QTransform transform;
+          if (QTransform::quadToQuad(source, face.polygon, transform)) {
+            m_painter.save();
+            m_painter.setTransform(transform, true);
+            m_painter.drawImage(QPointF(0, 0), *face.texture);
+            m_painter.restore();
+          }
+        } else {
+          m_painter.setPen(face.edges ? QPen(face.edge, 1) : QPen(face.colour, 1));
+          m_painter.setBrush(face.colour);
+          m_painter.drawPolygon(face.polygon);
+        }
+      } else if (face.edges) {
+        m_painter.setPen(QPen(face.edge, 1));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawPolygon(face.polygon);
+      }
+    }
+    m_shells.clear();
+  }
+
+ private:
+  void Marker(const Item& item, const DrawState& s, const Projector& p) {
+    if (item.points.empty()) return;
+    double depth = 0;
+    const QPointF at = p.ToPixels(s.hasModelling ? s.modelling.Apply(item.points[0]) : item.points[0], &depth);
+    DeviceMarker device{m_painter, at, depth, s.markerSize * m_options.markerUnitPixels, s, {}};
+    device.drawStandard = [this](const DeviceMarker& d) {
+      DrawMarkerSymbol(m_painter, d.state.markerSymbol, d.point, d.sizePixels, d.state.colour[K(Kind::Markers)]);
+    };
+    if (const auto name = s.callbacks.find("marker"); name != s.callbacks.end()) {
+      if (const auto callback = m_options.markerCallbacks.find(name->second);
+          callback != m_options.markerCallbacks.end()) {
+        callback->second(device);
+        return;
+      }
+    }
+    device.drawStandard(device);
+  }
+
+  void Polyline(const Item& item, const DrawState& s, const Projector& p) {
+    std::vector<double> depths;
+    std::vector<QPointF> pixels = Outline(item, s, p, &depths);
+    if (pixels.empty()) return;
+    const QPen pen = PenFor(s, Kind::Lines, m_options);
+    auto standard = [this, &pen, &pixels] {
+      m_painter.setPen(pen);
+      m_painter.setBrush(Qt::NoBrush);
+      if (pixels.size() == 1)
+        m_painter.drawPoint(pixels[0]);
+      else
+        m_painter.drawPolyline(pixels.data(), static_cast<int>(pixels.size()));
+    };
+    if (const auto name = s.callbacks.find("polyline"); name != s.callbacks.end()) {
+      if (const auto callback = m_options.polylineCallbacks.find(name->second);
+          callback != m_options.polylineCallbacks.end()) {
+        DevicePolyline device{m_painter, pixels, depths, m_window, s, standard};
+        device.drawStandard = [&] {
+          pixels = device.points;
+          standard();
+        };
+        callback->second(device);
+        return;
+      }
+    }
+    standard();
+  }
+
+  void Area(const Item& item, const DrawState& s, const Projector& p) {
+    const std::vector<QPointF> pixels = Outline(item, s, p, nullptr);
+    if (pixels.size() < 2) return;
+    const QPolygonF polygon(QList<QPointF>(pixels.begin(), pixels.end()));
+    m_painter.setPen(s.visible[K(Kind::Edges)] ? PenFor(s, Kind::Edges, m_options) : QPen(Qt::NoPen));
+    m_painter.setBrush(s.visible[K(Kind::Faces)] ? QBrush(s.colour[K(Kind::Faces)]) : QBrush(Qt::NoBrush));
+    m_painter.drawPolygon(polygon);
+  }
+
+  void Text(const Item& item, const DrawState& s, const Projector& p) {
+    if (item.points.empty() || item.text.isEmpty()) return;
+    const QPointF at = p.ToPixels(s.hasModelling ? s.modelling.Apply(item.points[0]) : item.points[0]);
+    QFont font(s.fontName);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(s.fontPixels))));
+    m_painter.setFont(font);
+    m_painter.setPen(s.colour[K(Kind::Text)]);
+    const QFontMetricsF metrics(font);
+    const QRectF box = TextBox(metrics, item.text, s.textAlignment, at);
+    m_painter.drawText(QPointF(box.left(), box.top() + metrics.ascent()), item.text);
+  }
+
+  void Image(const Item& item, const DrawState& s, const Projector& p) {
+    if (item.points.empty() || item.image.isNull()) return;
+    const QPointF at = p.ToPixels(s.hasModelling ? s.modelling.Apply(item.points[0]) : item.points[0]);
+    m_painter.drawImage(QPointF(at.x() - item.image.width() / 2.0, at.y() - item.image.height() / 2.0), item.image);
+  }
+
+  void Grid(const Item& item, const DrawState& s, const Projector& p) {
+    if (item.points.size() != 3) return;
+    const Vec3 o = item.points[0], u = item.points[1] - o, v = item.points[2] - o;
+    const auto at = [&](double i, double j) {
+      const Vec3 w = o + u * i + v * j;
+      return p.ToPixels(s.hasModelling ? s.modelling.Apply(w) : w);
+    };
+    // Lines closer than this many pixels would only grey the map and cost time: they are left out.
+    constexpr double kMinSpacing = 3;
+    const double du = std::hypot(at(1, 0).x() - at(0, 0).x(), at(1, 0).y() - at(0, 0).y());
+    const double dv = std::hypot(at(0, 1).x() - at(0, 0).x(), at(0, 1).y() - at(0, 0).y());
+    int i0 = 0, i1 = item.count1, j0 = 0, j1 = item.count2;
+    if (item.count1 <= 0 || item.count2 <= 0) {
+      // Unbounded: cover the window. Solve the window corners for grid steps in the plane of u and v.
+      const double det = u.x * v.y - u.y * v.x;
+      if (std::abs(det) < 1e-300) return;
+      double minI = 1e300, maxI = -1e300, minJ = 1e300, maxJ = -1e300;
+      for (QPointF corner : {QPointF(0, 0), QPointF(m_window.width(), 0), QPointF(0, m_window.height()),
+                             QPointF(m_window.width(), m_window.height())}) {
+        const Vec3 w = p.ToWorld(corner) - o;
+        const double i = (w.x * v.y - w.y * v.x) / det, j = (u.x * w.y - u.y * w.x) / det;
+        minI = std::min(minI, i);
+        maxI = std::max(maxI, i);
+        minJ = std::min(minJ, j);
+        maxJ = std::max(maxJ, j);
+      }
+      constexpr double kMaxLines = 4000;
+      if (maxI - minI > kMaxLines || maxJ - minJ > kMaxLines) return;
+      i0 = static_cast<int>(std::floor(minI));
+      i1 = static_cast<int>(std::ceil(maxI));
+      j0 = static_cast<int>(std::floor(minJ));
+      j1 = static_cast<int>(std::ceil(maxJ));
+    }
+    m_painter.setPen(PenFor(s, Kind::Lines, m_options));
+    m_painter.setBrush(Qt::NoBrush);
+    const bool denseI = du < kMinSpacing, denseJ = dv < kMinSpacing;
+    for (int i = i0; i <= i1; ++i) {
+      if (denseI && i != i0 && i != i1) continue;
+      m_painter.drawLine(at(i, j0), at(i, j1));
+    }
+    for (int j = j0; j <= j1; ++j) {
+      if (denseJ && j != j0 && j != j1) continue;
+      m_painter.drawLine(at(i0, j), at(i1, j));
+    }
+  }
+
+  struct PendingShell {
+    const Item& item;
+    DrawState state;
+    Projector projector;
+  };
+  const Scene& m_scene;
+  QPainter& m_painter;
+  QSize m_window;
+  const RenderOptions& m_options;
+  std::vector<PendingShell> m_shells;
+};
+
+double SegmentDistance(QPointF p, QPointF a, QPointF b, double* t) {
+  const QPointF ab = b - a;
+  const double length2 = QPointF::dotProduct(ab, ab);
+  double f = length2 > 0 ? QPointF::dotProduct(p - a, ab) / length2 : 0;
+  f = std::clamp(f, 0.0, 1.0);
+  if (t) *t = f;
+  const QPointF q = a + ab * f;
+  return std::hypot(p.x() - q.x(), p.y() - q.y());
+}
+
+}  // namespace
+
+void Render(const Scene& scene, Key segment, QPainter& painter, QSize window, const RenderOptions& options,
+            bool fillBackground) {
+  if (fillBackground) {
+    const DrawState state = Walker::StateOf(scene, segment);
+    painter.fillRect(QRect(QPoint(0, 0), window), state.colour[K(Kind::Windows)]);
+  }
+  painter.setRenderHint(QPainter::Antialiasing, options.antialias);
+  Painter draw(scene, painter, window, options);
+  Walker walker(scene, window, QRectF(0, 0, window.width(), window.height()), options.skip,
+                [&](const Item& item, const DrawState& s, const Projector& p, const std::vector<Key>&) {
+                  draw.Draw(item, s, p);
+                });
+  walker.Run(segment);
+  draw.Finish();
+}
+
+namespace {
+
+/// How far an item is from a pixel, and the point and vertex of it that is nearest.
+std::optional<Hit> Measure(const Item& item, const DrawState& s, const Projector& p, QPointF pixel) {
+  Hit hit;
+  hit.item = item.key;
+  hit.segment = item.owner;
+  hit.type = item.type;
+  switch (item.type) {
+    case ItemType::Marker:
+    case ItemType::Text:
+    case ItemType::Image: {
+      if (item.points.empty()) return {};
+      double depth = 0;
+      const QPointF at = p.ToPixels(s.hasModelling ? s.modelling.Apply(item.points[0]) : item.points[0], &depth);
+      hit.distancePixels = std::hypot(at.x() - pixel.x(), at.y() - pixel.y());
+      if (item.type == ItemType::Image) {
+        const QRectF box(at.x() - item.image.width() / 2.0, at.y() - item.image.height() / 2.0, item.image.width(),
+                         item.image.height());
+        if (box.contains(pixel)) hit.distancePixels = 0;
+      }
+      hit.point = item.points[0];
+      hit.vertex = 0;
+      hit.depth = depth;
+      return hit;
+    }
+    case ItemType::Polyline:
+    case ItemType::Arc:
+    case ItemType::Circle:
+    case ItemType::Polygon:
+    case ItemType::Shell: {
+      std::vector<double> depths;
+      std::vector<Vec3> world;
+      std::vector<QPointF> pixels = Outline(item, s, p, &depths, &world);
+      if (pixels.empty()) return {};
+      const bool closed = item.type == ItemType::Polygon || item.type == ItemType::Circle;
+      if (item.type == ItemType::Shell || closed) {
+        QPolygonF polygon(QList<QPointF>(pixels.begin(), pixels.end()));
+        if ((item.type != ItemType::Shell || s.visible[K(Kind::Faces)]) &&
+            polygon.containsPoint(pixel, Qt::OddEvenFill)) {
+          hit.distancePixels = 0;
+          hit.point = p.ToWorld(pixel);
+          hit.depth = depths.front();
+          return hit;
+        }
+        if (item.type == ItemType::Shell) {
+          // A shell's outline is its vertex list; its edges are measured face by face.
+          double best = 1e300;
+          for (std::size_t i = 0; i < item.faces.size();) {
+            const int count = std::abs(item.faces[i]);
+            QPolygonF face;
+            for (int j = 0; j < count && i + 1 + j < item.faces.size(); ++j) {
+              const int index = item.faces[i + 1 + j];
+              if (index >= 0 && index < static_cast<int>(pixels.size())) face << pixels[index];
+            }
+            if (face.containsPoint(pixel, Qt::OddEvenFill)) best = 0;
+            i += 1 + count;
+          }
+          if (best > 0) return {};
+          hit.distancePixels = 0;
+          hit.point = p.ToWorld(pixel);
+          return hit;
+        }
+        pixels.push_back(pixels.front());
+        depths.push_back(depths.front());
+        world.push_back(world.front());
+      }
+      double best = 1e300;
+      for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const double d = std::hypot(pixels[i].x() - pixel.x(), pixels[i].y() - pixel.y());
+        if (i + 1 < pixels.size()) {
+          double t = 0;
+          const double along = SegmentDistance(pixel, pixels[i], pixels[i + 1], &t);
+          if (along < best) {
+            best = along;
+            hit.point = world[i] + (world[i + 1] - world[i]) * t;
+            hit.depth = depths[i] + (depths[i + 1] - depths[i]) * t;
+            if (item.type == ItemType::Polyline) hit.vertex = static_cast<int>(t < 0.5 ? i : i + 1);
+          }
+        } else if (d < best) {
+          best = d;
+          hit.point = world[i];
+          hit.depth = depths[i];
+          if (item.type == ItemType::Polyline) hit.vertex = static_cast<int>(i);
+        }
+      }
+      hit.distancePixels = best;
+      return hit;
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::vector<Hit> SelectAtPoint(const Scene& scene, Key segment, QSize window, QPointF pixel, double proximityPixels,
+                               int related) {
+  std::vector<Hit> hits;
+  const std::vector<Key> skip;
+  const QRectF region(pixel.x() - proximityPixels, pixel.y() - proximityPixels, 2 * proximityPixels,
+                      2 * proximityPixels);
+  Walker walker(scene, window, region, skip,
+                [&](const Item& item, const DrawState& s, const Projector& p, const std::vector<Key>& includes) {
+                  if (!AnySelectable(s, item.type)) return;
+                  auto hit = Measure(item, s, p, pixel);
+                  if (!hit || hit->distancePixels > proximityPixels) return;
+                  hit->includePath = includes;
+                  hits.push_back(std::move(*hit));
+                });
+  walker.Run(segment);
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.distancePixels != b.distancePixels) return a.distancePixels < b.distancePixels;
+    return a.depth < b.depth;
+  });
+  if (hits.size() > static_cast<std::size_t>(std::max(0, related) + 1)) hits.resize(std::max(0, related) + 1);
+  return hits;
+}
+
+std::vector<Hit> SelectInArea(const Scene& scene, Key segment, QSize window, const QRectF& area) {
+  std::vector<Hit> hits;
+  const std::vector<Key> skip;
+  const QRectF normal = area.normalized();
+  Walker walker(scene, window, normal, skip,
+                [&](const Item& item, const DrawState& s, const Projector& p, const std::vector<Key>& includes) {
+                  if (!AnySelectable(s, item.type) || item.type == ItemType::Grid) return;
+                  std::vector<QPointF> pixels;
+                  if (item.type == ItemType::Marker || item.type == ItemType::Text || item.type == ItemType::Image) {
+                    if (item.points.empty()) return;
+                    pixels.push_back(p.ToPixels(s.hasModelling ? s.modelling.Apply(item.points[0]) : item.points[0]));
+                  } else {
+                    pixels = Outline(item, s, p, nullptr);
+                  }
+                  if (pixels.empty()) return;
+                  for (const QPointF& q : pixels)
+                    if (!normal.contains(q)) return;
+                  Hit hit;
+                  hit.item = item.key;
+                  hit.segment = item.owner;
+                  hit.type = item.type;
+                  hit.includePath = includes;
+                  hit.point = item.points.empty() ? Vec3{} : item.points[0];
+                  hits.push_back(std::move(hit));
+                });
+  walker.Run(segment);
+  return hits;
+}
+
+}  // namespace scene

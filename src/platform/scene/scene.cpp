@@ -1,0 +1,806 @@
+#include "platform/scene/scene.h"
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include <algorithm>
+#include <numbers>
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+namespace scene {
+
+using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+using IndexBox = bg::model::box<IndexPoint>;
+using IndexValue = std::pair<IndexBox, Key>;
+
+/// Below this many items a segment is searched item by item.
+constexpr std::size_t kIndexThreshold = 32;
+
+struct Scene::SegmentNode::Index {
+  bgi::rtree<IndexValue, bgi::rstar<16>> tree;
+};
+
+namespace {
+
+IndexBox ToIndexBox(const Box3& box) { return {IndexPoint(box.min.x, box.min.y), IndexPoint(box.max.x, box.max.y)}; }
+
+/// The box of the circle through three points, or of the points when they are collinear.
+Box3 ArcBox(const Item& item, bool fullCircle) {
+  Box3 box;
+  for (const Vec3& p : item.points) box.Add(p);
+  if (item.points.size() != 3) return box;
+  const Vec3 a = item.points[0], b = item.points[1], c = item.points[2];
+  const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+  if (std::abs(d) < 1e-12) return box;
+  const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
+  const double ux = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d;
+  const double uy = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d;
+  const double r = std::hypot(a.x - ux, a.y - uy);
+  // An arc's box is the circle's box, which is never smaller than the arc's; good enough for culling.
+  (void)fullCircle;
+  box.Add(Vec3{ux - r, uy - r, a.z});
+  box.Add(Vec3{ux + r, uy + r, c.z});
+  return box;
+}
+
+/// '*' matches any run of characters, '?' any one; letter case does not count. Names hold '/' freely.
+bool WildcardMatch(QStringView pattern, QStringView name) {
+  qsizetype p = 0, n = 0, star = -1, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p].toLower() == name[n].toLower())) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star >= 0) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+QString TypeName(ItemType type) {
+  switch (type) {
+    case ItemType::Segment:
+      return "segment";
+    case ItemType::Include:
+      return "include";
+    case ItemType::Marker:
+      return "marker";
+    case ItemType::Polyline:
+      return "polyline";
+    case ItemType::Arc:
+      return "circular arc";
+    case ItemType::Circle:
+      return "circle";
+    case ItemType::Polygon:
+      return "polygon";
+    case ItemType::Text:
+      return "text";
+    case ItemType::Image:
+      return "image";
+    case ItemType::Shell:
+      return "shell";
+    case ItemType::Grid:
+      return "grid";
+  }
+  return {};
+}
+
+Filter Filter::Parse(const QString& text) {
+  Filter f;
+  auto setType = [&](ItemType t) { f.types[static_cast<int>(t)] = true; };
+  for (QString word : text.split(',', Qt::SkipEmptyParts)) {
+    word = word.trimmed().toLower();
+    if (word == "everything") {
+      f.subsegments = f.includes = f.attributes = true;
+      f.types.fill(true);
+    } else if (word == "geometry") {
+      // Geometry counts the subsegments, which hold the rest of the geometry.
+      f.subsegments = true;
+      for (int t = 0; t < static_cast<int>(f.types.size()); ++t)
+        if (t != static_cast<int>(ItemType::Segment) && t != static_cast<int>(ItemType::Include)) f.types[t] = true;
+    } else if (word == "segments" || word == "subsegments" || word == "segment") {
+      f.subsegments = true;
+    } else if (word == "includes" || word == "include") {
+      f.includes = true;
+    } else if (word == "attributes") {
+      f.attributes = true;
+    } else if (word == "markers" || word == "marker") {
+      setType(ItemType::Marker);
+    } else if (word == "polylines" || word == "polyline" || word == "lines") {
+      setType(ItemType::Polyline);
+      if (word == "lines") setType(ItemType::Arc);
+    } else if (word == "circular arcs" || word == "arcs") {
+      setType(ItemType::Arc);
+    } else if (word == "circles") {
+      setType(ItemType::Circle);
+    } else if (word == "polygons") {
+      setType(ItemType::Polygon);
+    } else if (word == "text") {
+      setType(ItemType::Text);
+    } else if (word == "images" || word == "image") {
+      setType(ItemType::Image);
+    } else if (word == "shells" || word == "shell" || word == "faces") {
+      setType(ItemType::Shell);
+    } else if (word == "grids" || word == "grid") {
+      setType(ItemType::Grid);
+    }
+  }
+  return f;
+}
+
+bool Filter::Matches(ItemType type) const {
+  if (type == ItemType::Include) return includes;
+  return types[static_cast<int>(type)];
+}
+
+Scene::Scene() {
+  auto root = std::make_unique<SegmentNode>();
+  m_root = root->key = NewKey();
+  m_segments.emplace(m_root, std::move(root));
+  m_aliases["?style library"] = "/style library";
+  m_aliases["?include library"] = "/include library";
+  CreateSegment("/style library");
+  CreateSegment("/include library");
+}
+
+Scene::~Scene() = default;
+
+void Scene::DefineAlias(const QString& alias, const QString& path) { m_aliases[alias.toLower()] = path; }
+
+Key Scene::ChildNamed(Key parent, const QString& name, bool create) {
+  SegmentNode& p = *m_segments.at(parent);
+  if (!name.isEmpty()) {
+    for (Key child : p.subsegments)
+      if (m_segments.at(child)->name.compare(name, Qt::CaseInsensitive) == 0) return child;
+  }
+  if (!create) return kNoKey;
+  auto node = std::make_unique<SegmentNode>();
+  node->key = NewKey();
+  node->name = name;
+  node->parent = parent;
+  const Key key = node->key;
+  p.subsegments.push_back(key);
+  m_segments.emplace(key, std::move(node));
+  Changed(parent);
+  return key;
+}
+
+Key Scene::ResolvePath(const QString& path, bool create) {
+  QString rest = path;
+  Key at = Current();
+  if (rest.startsWith('?')) {
+    const qsizetype slash = rest.indexOf('/');
+    const QString alias = (slash < 0 ? rest : rest.left(slash)).toLower();
+    const auto found = m_aliases.find(alias);
+    if (found == m_aliases.end()) return kFailed;
+    rest = found->second + (slash < 0 ? QString() : rest.mid(slash));
+  }
+  if (rest.startsWith('/')) at = m_root;
+  if (path.isEmpty()) return ChildNamed(at, {}, create);
+  for (const QString& part : rest.split('/', Qt::SkipEmptyParts)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      const Key parent = m_segments.at(at)->parent;
+      if (parent == kNoKey) return kFailed;
+      at = parent;
+      continue;
+    }
+    at = ChildNamed(at, part, create);
+    if (at == kNoKey) return kNoKey;
+  }
+  return at;
+}
+
+Key Scene::OpenSegment(const QString& path) {
+  const Key key = ResolvePath(path, true);
+  if (key == kFailed || key == kNoKey) return kFailed;
+  m_open.push_back(key);
+  return key;
+}
+
+Key Scene::OpenSubsegment(const QString& name) {
+  const Key key = ChildNamed(Current(), name, true);
+  m_open.push_back(key);
+  return key;
+}
+
+Key Scene::OpenByKey(Key segment) {
+  const Key key = OriginalKey(segment);
+  if (!m_segments.contains(key)) return kFailed;
+  m_open.push_back(key);
+  return key;
+}
+
+void Scene::Close() {
+  if (!m_open.empty()) m_open.pop_back();
+}
+
+Key Scene::CreateSegment(const QString& path) {
+  const Key key = ResolvePath(path, true);
+  return key == kNoKey ? kFailed : key;
+}
+
+Key Scene::FindSegment(const QString& path) const {
+  const Key key = const_cast<Scene*>(this)->ResolvePath(path, false);
+  return key == kFailed ? kNoKey : key;
+}
+
+Key Scene::FindSubsegment(Key parent, const QString& name) const {
+  if (!m_segments.contains(parent)) return kNoKey;
+  return const_cast<Scene*>(this)->ChildNamed(parent, name, false);
+}
+
+QString Scene::NameOf(Key segment) const {
+  const auto found = m_segments.find(OriginalKey(segment));
+  return found == m_segments.end() ? QString() : found->second->name;
+}
+
+QString Scene::PathOf(Key segment) const {
+  QStringList parts;
+  for (Key at = OriginalKey(segment); at != m_root && m_segments.contains(at); at = m_segments.at(at)->parent)
+    parts.prepend(m_segments.at(at)->name);
+  return "/" + parts.join('/');
+}
+
+Key Scene::ParentOf(Key key) const {
+  key = OriginalKey(key);
+  if (const auto s = m_segments.find(key); s != m_segments.end()) return s->second->parent;
+  if (const auto i = m_items.find(key); i != m_items.end()) return i->second.owner;
+  return kNoKey;
+}
+
+void Scene::Changed(Key segment) {
+  ++m_revision;
+  std::vector<Key> pending{segment};
+  while (!pending.empty()) {
+    const Key at = pending.back();
+    pending.pop_back();
+    const auto found = m_segments.find(at);
+    if (found == m_segments.end() || !found->second->box) continue;
+    found->second->box.reset();
+    pending.push_back(found->second->parent);
+    // Segments that include this one show its contents too.
+    const auto [first, last] = m_includers.equal_range(at);
+    for (auto it = first; it != last; ++it)
+      if (const auto item = m_items.find(it->second); item != m_items.end()) pending.push_back(item->second.owner);
+  }
+}
+
+void Scene::RemoveItemRecord(Key item) {
+  if (const auto user = m_keyToUser.find(item); user != m_keyToUser.end()) {
+    m_userToKey.erase(user->second);
+    m_keyToUser.erase(user);
+  }
+  m_items.erase(item);
+}
+
+void Scene::DeleteSubtree(Key segment) {
+  SegmentNode& node = *m_segments.at(segment);
+  for (Key child : node.subsegments) DeleteSubtree(child);
+  for (Key item : node.items) RemoveItemRecord(item);
+  if (const auto user = m_keyToUser.find(segment); user != m_keyToUser.end()) {
+    m_userToKey.erase(user->second);
+    m_keyToUser.erase(user);
+  }
+  std::erase(m_open, segment);
+  m_segments.erase(segment);
+}
+
+bool Scene::Delete(Key key) {
+  key = OriginalKey(key);
+  if (key == m_root) return false;
+  if (const auto s = m_segments.find(key); s != m_segments.end()) {
+    const Key parent = s->second->parent;
+    std::erase(m_segments.at(parent)->subsegments, key);
+    // Includes of a deleted segment go with it.
+    std::vector<Key> includes;
+    const auto [first, last] = m_includers.equal_range(key);
+    for (auto it = first; it != last; ++it) includes.push_back(it->second);
+    m_includers.erase(key);
+    DeleteSubtree(key);
+    for (Key include : includes) Delete(include);
+    Changed(parent);
+    return true;
+  }
+  const auto i = m_items.find(key);
+  if (i == m_items.end()) return false;
+  const Key owner = i->second.owner;
+  SegmentNode& node = *m_segments.at(owner);
+  std::erase(node.items, key);
+  if (node.ink == key) node.ink = kNoKey;
+  if (node.index) node.index.reset();
+  RemoveItemRecord(key);
+  Changed(owner);
+  return true;
+}
+
+bool Scene::DeleteSegment(const QString& path) {
+  const Key key = FindSegment(path);
+  return key != kNoKey && Delete(key);
+}
+
+void Scene::Flush(Key segment, const Filter& filter) {
+  segment = OriginalKey(segment);
+  const auto found = m_segments.find(segment);
+  if (found == m_segments.end()) return;
+  SegmentNode& node = *found->second;
+  if (filter.subsegments) {
+    const std::vector<Key> children = node.subsegments;
+    for (Key child : children) Delete(child);
+  }
+  std::vector<Key> kept;
+  for (Key item : node.items) {
+    if (filter.Matches(m_items.at(item).type)) {
+      RemoveItemRecord(item);
+      if (node.ink == item) node.ink = kNoKey;
+    } else {
+      kept.push_back(item);
+    }
+  }
+  node.items = std::move(kept);
+  node.index.reset();
+  if (filter.attributes) {
+    node.attributes = {};
+    node.styles.clear();
+    node.textures.clear();
+  }
+  Changed(segment);
+}
+
+bool Scene::Move(Key segment, Key newParent) {
+  segment = OriginalKey(segment);
+  newParent = OriginalKey(newParent);
+  if (!m_segments.contains(segment) || !m_segments.contains(newParent) || segment == m_root) return false;
+  for (Key at = newParent; at != kNoKey; at = m_segments.at(at)->parent)
+    if (at == segment) return false;
+  SegmentNode& node = *m_segments.at(segment);
+  Changed(node.parent);
+  std::erase(m_segments.at(node.parent)->subsegments, segment);
+  node.parent = newParent;
+  m_segments.at(newParent)->subsegments.push_back(segment);
+  Changed(newParent);
+  return true;
+}
+
+bool Scene::Exists(Key key) const {
+  key = OriginalKey(key);
+  return m_segments.contains(key) || m_items.contains(key);
+}
+
+QString Scene::TypeOf(Key key) const {
+  key = OriginalKey(key);
+  if (m_segments.contains(key)) return "segment";
+  const auto i = m_items.find(key);
+  return i == m_items.end() ? QString() : TypeName(i->second.type);
+}
+
+std::vector<Key> Scene::Contents(Key segment, const Filter& filter) const {
+  std::vector<Key> keys;
+  const SegmentNode* node = Node(segment);
+  if (!node) return keys;
+  if (filter.subsegments) keys = node->subsegments;
+  for (Key item : node->items)
+    if (filter.Matches(m_items.at(item).type)) keys.push_back(item);
+  return keys;
+}
+
+std::vector<Key> Scene::Subsegments(Key segment, const QString& pattern) const {
+  std::vector<Key> keys;
+  if (const SegmentNode* node = Node(segment))
+    for (Key child : node->subsegments)
+      if (WildcardMatch(pattern, m_segments.at(child)->name)) keys.push_back(child);
+  return keys;
+}
+
+const Item* Scene::ItemOf(Key key) const {
+  const auto i = m_items.find(OriginalKey(key));
+  return i == m_items.end() ? nullptr : &i->second;
+}
+
+Item* Scene::EditItem(Key key) {
+  const auto i = m_items.find(OriginalKey(key));
+  if (i == m_items.end()) return nullptr;
+  m_segments.at(i->second.owner)->index.reset();
+  Changed(i->second.owner);
+  return &i->second;
+}
+
+Box3 Scene::ItemBox(const Item& item) const {
+  switch (item.type) {
+    case ItemType::Arc:
+    case ItemType::Circle:
+      return ArcBox(item, item.type == ItemType::Circle);
+    case ItemType::Include:
+      return BoundingBox(item.includes);
+    case ItemType::Grid: {
+      Box3 box;
+      if (item.points.size() == 3 && item.count1 > 0 && item.count2 > 0) {
+        const Vec3 o = item.points[0], u = item.points[1] - o, v = item.points[2] - o;
+        box.Add(o);
+        box.Add(o + u * item.count1);
+        box.Add(o + v * item.count2);
+        box.Add(o + u * item.count1 + v * item.count2);
+      }
+      return box;  // An unbounded grid fills any view and sizes none.
+    }
+    default: {
+      Box3 box;
+      for (const Vec3& p : item.points) box.Add(p);
+      return box;
+    }
+  }
+}
+
+Box3 Scene::BoundingBox(Key segment) const {
+  const SegmentNode* node = Node(segment);
+  if (!node) return {};
+  if (node->box) return *node->box;
+  Box3 box;
+  for (Key item : node->items) box.Add(ItemBox(m_items.at(item)));
+  for (Key child : node->subsegments) box.Add(BoundingBox(child));
+  if (node->attributes.modelling && !box.IsEmpty()) {
+    Box3 moved;
+    for (const Vec3& corner : box.Corners()) moved.Add(node->attributes.modelling->Apply(corner));
+    box = moved;
+  }
+  node->box = box;
+  return box;
+}
+
+bool Scene::Renumber(Key key, Key userKey) {
+  key = OriginalKey(key);
+  if (!Exists(key)) return false;
+  if (userKey < 0) {
+    // Back to the scene's own key.
+    if (const auto user = m_keyToUser.find(key); user != m_keyToUser.end()) {
+      m_userToKey.erase(user->second);
+      m_keyToUser.erase(user);
+    }
+    return true;
+  }
+  if (m_userToKey.contains(userKey)) return m_userToKey.at(userKey) == key;
+  Renumber(key, -1);
+  m_userToKey[userKey] = key;
+  m_keyToUser[key] = userKey;
+  return true;
+}
+
+Key Scene::OriginalKey(Key key) const {
+  if (key <= 0) return key;
+  const auto found = m_userToKey.find(key);
+  return found == m_userToKey.end() ? key : found->second;
+}
+
+Key Scene::UserKey(Key key) const {
+  const auto found = m_keyToUser.find(key);
+  return found == m_keyToUser.end() ? key : found->second;
+}
+
+const Scene::SegmentNode* Scene::Node(Key segment) const {
+  const auto found = m_segments.find(OriginalKey(segment));
+  return found == m_segments.end() ? nullptr : found->second.get();
+}
+
+const Attributes& Scene::AttributesOf(Key segment) const {
+  static const Attributes kNone;
+  const SegmentNode* node = Node(segment);
+  return node ? node->attributes : kNone;
+}
+
+Attributes& Scene::EditAttributes(Key segment) {
+  SegmentNode& node = *m_segments.at(OriginalKey(segment));
+  Changed(node.key);
+  return node.attributes;
+}
+
+void Scene::SetColourByIndex(const QString& kinds, int index) {
+  const auto which = KindsOfList(kinds);
+  Attributes& a = Open();
+  for (int k = 0; k < kKindCount; ++k)
+    if (which[k]) a.colour[k] = Colour::Index(index);
+}
+
+void Scene::SetColourByValue(const QString& kinds, QColor colour) {
+  const auto which = KindsOfList(kinds);
+  Attributes& a = Open();
+  for (int k = 0; k < kKindCount; ++k)
+    if (which[k]) a.colour[k] = Colour::Value(colour);
+}
+
+void Scene::UnsetColour() { Open().colour = {}; }
+
+int Scene::ColourIndexByName(const QString& name) const {
+  for (std::size_t i = 0; i < m_colourNames.size(); ++i)
+    if (m_colourNames[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+void Scene::SetColour(const QString& options) {
+  for (const QString& part : options.split(',', Qt::SkipEmptyParts)) {
+    const qsizetype equals = part.indexOf('=');
+    if (equals < 0) continue;
+    const QString kinds = part.left(equals).trimmed();
+    const QString value = part.mid(equals + 1).trimmed();
+    if (kinds.compare("ambient", Qt::CaseInsensitive) == 0) {
+      Open().options["ambient"] = value;
+      continue;
+    }
+    if (const int index = ColourIndexByName(value); index >= 0) {
+      SetColourByIndex(kinds, index);
+    } else if (QColor colour(value); colour.isValid()) {
+      SetColourByValue(kinds, colour);
+    }
+  }
+}
+
+void Scene::SetColourMap(std::vector<QColor> colours, std::vector<QString> names) {
+  m_colourMap = std::move(colours);
+  m_colourNames = std::move(names);
+  ++m_revision;
+}
+
+void Scene::SetTextFont(const QString& options) {
+  std::map<QString, QString> values;
+  ApplyOptionList(values, options);
+  Attributes& a = Open();
+  if (values.contains("name")) a.fontName = values["name"];
+  if (values.contains("size")) {
+    QString size = values["size"];
+    size.remove("px");
+    bool ok = false;
+    const double pixels = size.trimmed().toDouble(&ok);
+    if (ok) a.fontPixels = pixels;
+  }
+}
+
+void Scene::SetCameraByVolume(Projection projection, double x0, double x1, double y0, double y1) {
+  Camera camera;
+  const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  camera.target = {cx, cy, 0};
+  const double width = std::abs(x1 - x0), height = std::abs(y1 - y0);
+  camera.position = {cx, cy, std::max({width, height, 1e-9}) * 2.5};
+  camera.fieldWidth = width;
+  camera.fieldHeight = height;
+  camera.projection = projection;
+  Open().camera = camera;
+}
+
+void Scene::Translate(double x, double y, double z) {
+  Attributes& a = Open();
+  a.modelling = Matrix4::Translation(x, y, z) * a.modelling.value_or(Matrix4{});
+}
+
+void Scene::Rotate(double xDegrees, double yDegrees, double zDegrees) {
+  Attributes& a = Open();
+  a.modelling = Matrix4::Rotation(xDegrees, yDegrees, zDegrees) * a.modelling.value_or(Matrix4{});
+}
+
+void Scene::Scale(double x, double y, double z) {
+  Attributes& a = Open();
+  a.modelling = Matrix4::Scale(x, y, z) * a.modelling.value_or(Matrix4{});
+}
+
+void Scene::SetCallback(const QString& option) {
+  // "draw dc polyline = arrow_line": the geometry is the third word.
+  const QString text = option.trimmed();
+  const bool off = text.startsWith("no ");
+  const QString body = off ? text.mid(3) : text;
+  const qsizetype equals = body.indexOf('=');
+  const QStringList words = body.left(equals).simplified().split(' ');
+  if (words.isEmpty()) return;
+  const QString geometry = words.last().toLower();
+  Attributes& a = Open();
+  if (off || equals < 0)
+    a.callbacks.erase(geometry);
+  else
+    a.callbacks[geometry] = body.mid(equals + 1).trimmed();
+}
+
+void Scene::SetRenderingOptions(const QString& options) {
+  std::map<QString, QString> values;
+  ApplyOptionList(values, options);
+  Attributes& a = Open();
+  for (const auto& [name, value] : values) {
+    if (name == "attribute lock") {
+      a.colourLocked = value.contains("color", Qt::CaseInsensitive) || value == "on";
+    } else {
+      a.options[name] = value;
+    }
+  }
+}
+
+void Scene::DefineLocalTexture(const QString& name, const QImage& image) {
+  SegmentNode& node = *m_segments.at(Current());
+  node.textures[name] = image;
+  node.attributes.texture = name;
+  Changed(node.key);
+}
+
+const QImage* Scene::FindTexture(Key segment, const QString& name) const {
+  for (const SegmentNode* node = Node(segment); node; node = Node(node->parent)) {
+    if (const auto found = node->textures.find(name); found != node->textures.end()) return &found->second;
+    if (node->parent == kNoKey) break;
+  }
+  return nullptr;
+}
+
+void Scene::Style(Key styleSegment) {
+  styleSegment = OriginalKey(styleSegment);
+  if (!m_segments.contains(styleSegment)) return;
+  m_segments.at(Current())->styles.push_back(styleSegment);
+  Changed(Current());
+}
+
+void Scene::Style(const QString& stylePath) {
+  const Key key = CreateSegment(stylePath);
+  if (key != kFailed) Style(key);
+}
+
+void Scene::UnsetStyles() {
+  m_segments.at(Current())->styles.clear();
+  Changed(Current());
+}
+
+const std::vector<Key>& Scene::StylesOf(Key segment) const {
+  static const std::vector<Key> kNone;
+  const SegmentNode* node = Node(segment);
+  return node ? node->styles : kNone;
+}
+
+void Scene::SetUserValue(Key segment, int index, std::uintptr_t value) {
+  if (auto found = m_segments.find(OriginalKey(segment)); found != m_segments.end())
+    found->second->userValues[index] = value;
+}
+
+std::uintptr_t Scene::UserValue(Key segment, int index) const {
+  const SegmentNode* node = Node(segment);
+  if (!node) return 0;
+  const auto found = node->userValues.find(index);
+  return found == node->userValues.end() ? 0 : found->second;
+}
+
+Key Scene::AddItem(Item item) {
+  item.key = NewKey();
+  item.owner = Current();
+  const Key key = item.key;
+  SegmentNode& node = *m_segments.at(item.owner);
+  node.items.push_back(key);
+  const auto [at, inserted] = m_items.emplace(key, std::move(item));
+  (void)inserted;
+  if (node.index) node.index->tree.insert({ToIndexBox(ItemBox(at->second)), key});
+  Changed(node.key);
+  return key;
+}
+
+namespace {
+
+Item MakeItem(ItemType type, std::vector<Vec3> points) {
+  Item item;
+  item.type = type;
+  item.points = std::move(points);
+  return item;
+}
+
+}  // namespace
+
+Key Scene::InsertMarker(Vec3 p) { return AddItem(MakeItem(ItemType::Marker, {p})); }
+
+Key Scene::InsertPolyline(std::span<const Vec3> points) {
+  return AddItem(MakeItem(ItemType::Polyline, {points.begin(), points.end()}));
+}
+
+Key Scene::InsertPolygon(std::span<const Vec3> points) {
+  return AddItem(MakeItem(ItemType::Polygon, {points.begin(), points.end()}));
+}
+
+Key Scene::InsertInk(Vec3 p) {
+  SegmentNode& node = *m_segments.at(Current());
+  if (node.ink != kNoKey && node.inkGeneration == m_inkGeneration && m_items.contains(node.ink)) {
+    Item& line = m_items.at(node.ink);
+    line.points.push_back(p);
+    if (node.index) node.index.reset();
+    Changed(node.key);
+    return node.ink;
+  }
+  const Key key = AddItem(MakeItem(ItemType::Polyline, {p}));
+  node.ink = key;
+  node.inkGeneration = m_inkGeneration;
+  return key;
+}
+
+void Scene::RestartInk() { ++m_inkGeneration; }
+
+Key Scene::InsertArc(Vec3 start, Vec3 middle, Vec3 end) {
+  return AddItem(MakeItem(ItemType::Arc, {start, middle, end}));
+}
+
+Key Scene::InsertCircle(Vec3 a, Vec3 b, Vec3 c) { return AddItem(MakeItem(ItemType::Circle, {a, b, c})); }
+
+Key Scene::InsertText(Vec3 p, const QString& text) {
+  Item item = MakeItem(ItemType::Text, {p});
+  item.text = text;
+  return AddItem(std::move(item));
+}
+
+Key Scene::InsertImage(Vec3 p, const QImage& image) {
+  Item item = MakeItem(ItemType::Image, {p});
+  item.image = image;
+  return AddItem(std::move(item));
+}
+
+Key Scene::InsertShell(std::span<const Vec3> points, std::span<const int> faces) {
+  Item item = MakeItem(ItemType::Shell, {points.begin(), points.end()});
+  item.faces.assign(faces.begin(), faces.end());
+  return AddItem(std::move(item));
+}
+
+Key Scene::InsertGrid(Vec3 origin, Vec3 ref1, Vec3 ref2, int count1, int count2) {
+  Item item = MakeItem(ItemType::Grid, {origin, ref1, ref2});
+  item.count1 = count1;
+  item.count2 = count2;
+  return AddItem(std::move(item));
+}
+
+Key Scene::Include(Key segment) {
+  segment = OriginalKey(segment);
+  if (!m_segments.contains(segment)) return kFailed;
+  Item item = MakeItem(ItemType::Include, {});
+  item.includes = segment;
+  const Key key = AddItem(std::move(item));
+  m_includers.emplace(segment, key);
+  return key;
+}
+
+Key Scene::Include(const QString& path) {
+  const Key key = CreateSegment(path);
+  return key == kFailed ? kFailed : Include(key);
+}
+
+void Scene::MarkRedraw(Key segment) {
+  (void)segment;
+  ++m_revision;
+}
+
+void Scene::QueryItems(Key segment, const Box3& box, const std::function<void(const Item&)>& visit) const {
+  const SegmentNode* node = Node(segment);
+  if (!node) return;
+  if (node->items.size() < kIndexThreshold) {
+    for (Key key : node->items) visit(m_items.at(key));
+    return;
+  }
+  if (!node->index) {
+    std::vector<IndexValue> values;
+    values.reserve(node->items.size());
+    std::vector<Key> unbounded;
+    for (Key key : node->items) {
+      const Box3 itemBox = ItemBox(m_items.at(key));
+      if (itemBox.IsEmpty()) continue;
+      values.emplace_back(ToIndexBox(itemBox), key);
+    }
+    node->index = std::make_shared<SegmentNode::Index>();
+    node->index->tree = bgi::rtree<IndexValue, bgi::rstar<16>>(values.begin(), values.end());
+  }
+  // Items without a box (unbounded grids, includes of empty segments) are always visited.
+  for (Key key : node->items) {
+    const Item& item = m_items.at(key);
+    if (item.type == ItemType::Grid || item.type == ItemType::Include) visit(item);
+  }
+  const IndexBox query = ToIndexBox(box);
+  for (auto it = node->index->tree.qbegin(bgi::intersects(query)); it != node->index->tree.qend(); ++it) {
+    const Item& item = m_items.at(it->second);
+    if (item.type != ItemType::Grid && item.type != ItemType::Include) visit(item);
+  }
+}
+
+}  // namespace scene

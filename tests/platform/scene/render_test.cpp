@@ -1,0 +1,193 @@
+#include "platform/scene/render.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+using namespace scene;
+
+namespace {
+
+/// A window of 100 x 100 pixels that shows world 0..100 from above, one pixel per unit.
+struct View {
+  Scene scene;
+  Key view = scene.CreateSegment("/driver/window");
+  QSize size{100, 100};
+  View() {
+    scene.OpenByKey(view);
+    Camera camera;
+    camera.target = {50, 50, 0};
+    camera.position = {50, 50, 500};
+    camera.fieldWidth = camera.fieldHeight = 100;
+    scene.SetCamera(camera);
+    scene.SetColourByValue("windows", Qt::white);
+    scene.Close();
+  }
+  QImage Draw(RenderOptions options = {}) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    options.antialias = false;
+    Render(scene, view, painter, size, options);
+    return image;
+  }
+};
+
+}  // namespace
+
+TEST(Render, InheritedColourVisibilityAndColourLock) {
+  View v;
+  v.scene.OpenByKey(v.view);
+  v.scene.SetColourByValue("lines", Qt::red);
+  const Key locked = v.scene.OpenSegment("locked");
+  v.scene.SetColourByValue("lines", Qt::gray);
+  v.scene.SetRenderingOptions("attribute lock=color");
+  v.scene.OpenSegment("inner");
+  v.scene.SetColourByValue("lines", Qt::green);  // Held back by the lock above.
+  v.scene.InsertPolyline(std::vector<Vec3>{{10, 20, 0}, {90, 20, 0}});
+  v.scene.Close();
+  v.scene.Close();
+  v.scene.OpenSegment("plain");
+  v.scene.InsertPolyline(std::vector<Vec3>{{10, 60, 0}, {90, 60, 0}});
+  v.scene.Close();
+  v.scene.OpenSegment("hidden");
+  v.scene.SetVisibility("lines=off");
+  v.scene.InsertPolyline(std::vector<Vec3>{{10, 80, 0}, {90, 80, 0}});
+  v.scene.Close();
+  v.scene.Close();
+  QImage image = v.Draw();
+  EXPECT_EQ(image.pixelColor(50, 80), QColor(Qt::gray));
+  EXPECT_EQ(image.pixelColor(50, 40), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(50, 20), QColor(Qt::white));
+  v.scene.OpenByKey(locked);
+  v.scene.UnsetColourLock();
+  v.scene.Close();
+  image = v.Draw();
+  EXPECT_EQ(image.pixelColor(50, 80), QColor(Qt::green));
+}
+
+TEST(Render, StylesGiveTheirLookAndOwnSettingsWin) {
+  View v;
+  const Key style = v.scene.CreateSegment("?style library/red lines");
+  v.scene.OpenByKey(style);
+  v.scene.SetColourByValue("lines", Qt::red);
+  v.scene.SetLineWeight(1);
+  v.scene.Close();
+  v.scene.OpenByKey(v.view);
+  v.scene.OpenSegment("a");
+  v.scene.Style(style);
+  v.scene.InsertPolyline(std::vector<Vec3>{{10, 50, 0}, {90, 50, 0}});
+  v.scene.Close();
+  v.scene.OpenSegment("b");
+  v.scene.Style(style);
+  v.scene.SetColourByValue("lines", Qt::blue);
+  v.scene.InsertPolyline(std::vector<Vec3>{{50, 10, 0}, {50, 40, 0}});
+  v.scene.Close();
+  v.scene.Close();
+  const QImage image = v.Draw();
+  EXPECT_EQ(image.pixelColor(20, 50), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(50, 70), QColor(Qt::blue));
+}
+
+TEST(Render, ArcsSurviveCollinearPointsAndMeetingEnds) {
+  const auto straight = ArcPoints({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, false, 16);
+  EXPECT_EQ(straight.size(), 3u);
+  const auto around = ArcPoints({0, 0, 0}, {2, 0, 0}, {0, 0, 0}, false, 16);
+  ASSERT_EQ(around.size(), 17u);
+  for (const Vec3& p : around) EXPECT_NEAR(std::hypot(p.x - 1, p.y), 1, 1e-9);
+  EXPECT_EQ(ArcPoints({5, 5, 0}, {5, 5, 0}, {5, 5, 0}, false, 16).size(), 1u);
+  // A quarter circle from east to north through north-east stays on the short way.
+  const auto quarter = ArcPoints({1, 0, 0}, {std::sqrt(0.5), std::sqrt(0.5), 0}, {0, 1, 0}, false, 8);
+  for (const Vec3& p : quarter) EXPECT_GE(p.x, -1e-9);
+  // A circle with three points on it closes.
+  const auto circle = ArcPoints({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, true, 32);
+  EXPECT_NEAR(circle.front().x, circle.back().x, 1e-9);
+  EXPECT_NEAR(circle.front().y, circle.back().y, 1e-9);
+}
+
+TEST(Render, DrawCallbacksSeeDevicePointsAndMayDrawTheStandardWay) {
+  View v;
+  v.scene.OpenByKey(v.view);
+  v.scene.OpenSegment("arrow");
+  v.scene.SetCallback("draw dc polyline = arrow");
+  v.scene.InsertPolyline(std::vector<Vec3>{{10, 50, 0}, {90, 50, 0}});
+  v.scene.Close();
+  v.scene.Close();
+  RenderOptions options;
+  std::vector<QPointF> seen;
+  options.polylineCallbacks["arrow"] = [&](DevicePolyline& d) {
+    seen = d.points;
+    d.drawStandard();
+  };
+  const QImage image = v.Draw(options);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1], QPointF(90, 50));
+  EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::black));
+}
+
+TEST(Render, ATinyGridSpacingDrawsWithoutHanging) {
+  View v;
+  v.scene.OpenByKey(v.view);
+  v.scene.InsertGrid({0, 0, 0}, {1e-9, 0, 0}, {0, 1e-9, 0}, 0, 0);
+  v.scene.InsertGrid({0, 0, 0}, {1e-6, 0, 0}, {0, 1e-6, 0}, 100000000, 100000000);
+  v.scene.InsertGrid({0, 0, 0}, {10, 0, 0}, {0, 10, 0}, 0, 0);
+  v.scene.Close();
+  const QImage image = v.Draw();
+  EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::black)) << "the 10-unit grid shows";
+}
+
+TEST(Render, ShellsHideFartherFacesAndTakeFaceColours) {
+  View v;
+  v.scene.OpenByKey(v.view);
+  v.scene.SetVisibility("edges=off");
+  const std::vector<Vec3> points{{20, 20, 10}, {80, 20, 10}, {80, 80, 10}, {20, 80, 10},
+                                 {20, 20, 0},  {80, 20, 0},  {80, 80, 0},  {20, 80, 0}};
+  // The lower face comes second but lies farther from the eye above.
+  const std::vector<int> faces{4, 0, 1, 2, 3, 4, 4, 5, 6, 7};
+  const Key shell = v.scene.InsertShell(points, faces);
+  v.scene.EditItem(shell)->faceColours = {Qt::blue, Qt::red};
+  v.scene.Close();
+  EXPECT_EQ(v.Draw().pixelColor(50, 50), QColor(Qt::blue));
+}
+
+TEST(Select, NearestFirstWithRelatedItemsAndOnlySelectableOnes) {
+  View v;
+  v.scene.OpenByKey(v.view);
+  const Key a = v.scene.InsertMarker({50, 50, 0});
+  const Key b = v.scene.InsertMarker({53, 50, 0});
+  v.scene.OpenSegment("off");
+  v.scene.SetSelectability("markers=off");
+  v.scene.InsertMarker({51, 50, 0});
+  v.scene.Close();
+  const Key line = v.scene.InsertPolyline(std::vector<Vec3>{{0, 48, 0}, {100, 48, 0}});
+  v.scene.Close();
+  auto hits = SelectAtPoint(v.scene, v.view, v.size, {50.5, 50}, 5, 5);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].item, a);
+  EXPECT_EQ(hits[1].item, line);
+  EXPECT_EQ(hits[2].item, b);
+  EXPECT_NEAR(hits[1].point.x, 50.5, 1e-9) << "the nearest point of the line";
+  EXPECT_EQ(SelectAtPoint(v.scene, v.view, v.size, {50.5, 50}, 5, 0).size(), 1u);
+  EXPECT_TRUE(SelectAtPoint(v.scene, v.view, v.size, {10, 10}, 5, 5).empty());
+  const auto inside = SelectInArea(v.scene, v.view, v.size, QRectF(QPointF(55, 45), QPointF(45, 55)));
+  EXPECT_EQ(inside.size(), 2u) << "both selectable markers, not the line that runs out of the area";
+}
+
+TEST(Select, ManyItemsInOneSegmentArePickedThroughTheIndex) {
+  View v;
+  v.scene.OpenByKey(v.view);
+  Key wanted = kNoKey;
+  for (int i = 0; i < 100; ++i)
+    for (int j = 0; j < 100; ++j) {
+      const Key key = v.scene.InsertMarker({double(i), double(j), 0});
+      if (i == 30 && j == 70) wanted = key;
+    }
+  v.scene.Close();
+  const auto hits = SelectAtPoint(v.scene, v.view, v.size, {30.2, 30}, 0.5, 0);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].item, wanted);
+  // A point added after the index was built is found too.
+  v.scene.OpenByKey(v.view);
+  const Key late = v.scene.InsertMarker({30.5, 69.5, 0});
+  v.scene.Close();
+  EXPECT_EQ(SelectAtPoint(v.scene, v.view, v.size, {30.5, 30.5}, 0.1, 0).at(0).item, late);
+}

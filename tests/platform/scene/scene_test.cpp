@@ -1,0 +1,144 @@
+#include "platform/scene/scene.h"
+
+#include <gtest/gtest.h>
+
+using namespace scene;
+
+TEST(Scene, PathsAliasesAndNamesThatLookLikePaths) {
+  Scene s;
+  const Key work = s.OpenSegment("/view/scene/workarea");
+  ASSERT_GT(s.OpenCount(), 0);
+  EXPECT_EQ(s.PathOf(work), "/view/scene/workarea");
+  const Key layer = s.OpenSubsegment("WALLS/OLD*?");
+  EXPECT_EQ(s.ParentOf(layer), work);
+  EXPECT_EQ(s.NameOf(layer), "WALLS/OLD*?");
+  s.Close();
+  EXPECT_EQ(s.FindSubsegment(work, "walls/old*?"), layer) << "names match without regard to case";
+  EXPECT_EQ(s.FindSegment("WALLS"), kNoKey) << "the slash did not make a path";
+  s.Close();
+  EXPECT_EQ(s.OpenCount(), 0);
+  EXPECT_EQ(s.FindSegment("?style library"), s.FindSegment("/style library"));
+  const Key font = s.CreateSegment("?style library/mapfont");
+  EXPECT_EQ(s.PathOf(font), "/style library/mapfont");
+  EXPECT_EQ(s.OpenSegment("?nowhere/x"), kFailed);
+  // An empty name opens a new unnamed segment each time.
+  s.OpenByKey(work);
+  const Key a = s.OpenSegment("");
+  s.Close();
+  const Key b = s.OpenSegment("");
+  s.Close();
+  s.Close();
+  EXPECT_NE(a, b);
+  EXPECT_EQ(s.Subsegments(work).size(), 3u);
+  EXPECT_EQ(s.Subsegments(work, "WALLS*").size(), 1u);
+}
+
+TEST(Scene, DeleteFlushAndTheOpenStack) {
+  Scene s;
+  const Key top = s.OpenSegment("top");
+  const Key child = s.OpenSegment("child");
+  const Key marker = s.InsertMarker({1, 2, 3});
+  s.Close();
+  const Key line = s.InsertPolyline(std::vector<Vec3>{{0, 0, 0}, {1, 1, 0}});
+  s.SetLineWeight(3);
+  EXPECT_EQ(s.TypeOf(marker), "marker");
+  EXPECT_EQ(s.TypeOf(child), "segment");
+  s.Flush(top, Filter::Parse("geometry"));
+  EXPECT_FALSE(s.Exists(line));
+  EXPECT_FALSE(s.Exists(marker)) << "geometry flush takes the subsegments with it";
+  EXPECT_EQ(s.AttributesOf(top).lineWeight, 3) << "attributes stay";
+  s.Flush(top, Filter::Parse("everything"));
+  EXPECT_FALSE(s.AttributesOf(top).lineWeight);
+  const Key inner = s.OpenSegment("inner");
+  EXPECT_TRUE(s.Delete(top));
+  EXPECT_FALSE(s.Exists(inner));
+  EXPECT_EQ(s.OpenCount(), 0) << "deleted segments leave the open stack";
+  EXPECT_FALSE(s.Delete(top));
+}
+
+TEST(Scene, BoundingBoxesIgnoreEmptySegmentsAndFollowIncludesAndTransforms) {
+  Scene s;
+  const Key root = s.OpenSegment("root");
+  s.OpenSegment("empty");
+  s.Close();
+  s.OpenSegment("points");
+  s.InsertMarker({10, 20, 0});
+  s.InsertMarker({12, 25, 1});
+  s.Close();
+  Box3 box = s.BoundingBox(root);
+  EXPECT_EQ(box.min, (Vec3{10, 20, 0}));
+  EXPECT_EQ(box.max, (Vec3{12, 25, 1}));
+  const Key library = s.OpenSegment("/include library/part");
+  s.InsertMarker({100, 100, 0});
+  s.Close();
+  s.Include(library);
+  EXPECT_EQ(s.BoundingBox(root).max.x, 100);
+  // A change in the included segment reaches the cached box of the includer.
+  s.OpenByKey(library);
+  s.InsertMarker({200, 0, 0});
+  s.Close();
+  EXPECT_EQ(s.BoundingBox(root).max.x, 200);
+  s.OpenSegment("moved");
+  s.InsertMarker({0, 0, 0});
+  s.Translate(-50, 0, 0);
+  s.Close();
+  EXPECT_EQ(s.BoundingBox(root).min.x, -50);
+  s.Close();
+  EXPECT_TRUE(Box3{}.IsEmpty());
+}
+
+TEST(Scene, InkGrowsOnePolylineUntilRestarted) {
+  Scene s;
+  s.OpenSegment("ink");
+  const Key first = s.InsertInk({0, 0, 0});
+  EXPECT_EQ(s.InsertInk({1, 0, 0}), first);
+  EXPECT_EQ(s.ItemOf(first)->points.size(), 2u);
+  s.RestartInk();
+  const Key second = s.InsertInk({2, 0, 0});
+  EXPECT_NE(second, first);
+  s.Flush(s.Current(), Filter::Parse("geometry"));
+  EXPECT_NE(s.InsertInk({3, 0, 0}), second);
+}
+
+TEST(Scene, RenumberedKeysLeadBackToTheSceneKey) {
+  Scene s;
+  s.OpenSegment("a");
+  const Key marker = s.InsertMarker({0, 0, 0});
+  EXPECT_LT(marker, 0);
+  EXPECT_TRUE(s.Renumber(marker, 77));
+  EXPECT_EQ(s.OriginalKey(77), marker);
+  EXPECT_EQ(s.UserKey(marker), 77);
+  EXPECT_EQ(s.TypeOf(77), "marker");
+  const Key other = s.InsertMarker({1, 0, 0});
+  EXPECT_FALSE(s.Renumber(other, 77)) << "a user number names one item";
+  EXPECT_TRUE(s.Delete(77));
+  EXPECT_EQ(s.OriginalKey(77), 77);
+  EXPECT_FALSE(s.Exists(77));
+}
+
+TEST(Scene, OptionTextsSetTypedAttributes) {
+  Scene s;
+  s.OpenSegment("a");
+  s.SetVisibility("everything=off, markers=on");
+  s.SetSelectability("lines=off");
+  s.SetColourMap({Qt::black, Qt::red}, {"black", "red"});
+  s.SetColour("geometry=red, text=blue");
+  s.SetRenderingOptions("attribute lock=color");
+  s.SetCallback("draw dc polyline = arrow_line");
+  s.SetTextFont("name = tahoma, size=9px, transforms=off");
+  s.SetHeuristics("related selection limit=5");
+  const Attributes& a = s.AttributesOf(s.Current());
+  EXPECT_EQ(a.visible[static_cast<int>(Kind::Markers)], true);
+  EXPECT_EQ(a.visible[static_cast<int>(Kind::Lines)], false);
+  EXPECT_EQ(a.selectable[static_cast<int>(Kind::Lines)], false);
+  EXPECT_FALSE(a.selectable[static_cast<int>(Kind::Markers)].has_value());
+  EXPECT_EQ(a.colour[static_cast<int>(Kind::Faces)]->index, 1);
+  EXPECT_EQ(a.colour[static_cast<int>(Kind::Text)]->value, QColor(Qt::blue));
+  EXPECT_EQ(a.colourLocked, true);
+  EXPECT_EQ(a.callbacks.at("polyline"), "arrow_line");
+  EXPECT_EQ(a.fontName, "tahoma");
+  EXPECT_EQ(a.fontPixels, 9);
+  EXPECT_EQ(a.options.at("related selection limit"), "5");
+  s.SetCallback("no draw dc polyline");
+  EXPECT_FALSE(s.AttributesOf(s.Current()).callbacks.contains("polyline"));
+}
