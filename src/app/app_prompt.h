@@ -2,16 +2,15 @@
 
 /// How code below the screens reaches the user while the program runs.
 
-#include "platform/base/user_prompt.h"
+#include "ui/prompt.h"
 
-class QWidget;
+#include "platform/base/user_prompt.h"
 
 class AppPrompt : public IUserPrompt {
  public:
-  void SetParent(QWidget* parent) { m_parent = parent; }
   void Tell(PromptKind kind, const QString& message, const QString& title = {}) override;
   bool Ask(const QString& question, const QString& title = {}) override;
 
  private:
-  QWidget* m_parent = nullptr;
+  CUserPrompt m_prompt;
 };

@@ -12,17 +12,38 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QKeyEvent>
 #include <QTimer>
 
 CQuenterlodeApp* CQuenterlodeApp::s_instance = nullptr;
 
 CQuenterlodeApp::CQuenterlodeApp() {
   s_instance = this;
+  SetApp(this);
   SetDefaultSettings();
 }
 
 CQuenterlodeApp::~CQuenterlodeApp() {
   if (s_instance == this) s_instance = nullptr;
+  if (&App() == this) SetApp(nullptr);
+}
+
+CZUZezeMainFrame* CQuenterlodeApp::GetMainFrame() { return m_frame.data(); }
+
+QString CQuenterlodeApp::GetHelpFolder() const {
+  if (m_helpFolder.isEmpty()) {
+    const QStringList found = QDir(m_programFolder).entryList({QStringLiteral("Help*")}, QDir::Dirs, QDir::Name);
+    if (!found.isEmpty()) m_helpFolder = m_programFolder + u'/' + found.first();
+  }
+  return m_helpFolder;
+}
+
+KeyboardType CQuenterlodeApp::GetKeyboardType() const {
+  return m_settings.sipType == 1 ? KeyboardType::Keypad : static_cast<KeyboardType>(m_settings.sipType);
+}
+
+bool CQuenterlodeApp::IsActionKey(KeyAction action, const QKeyEvent& key) const {
+  return m_keyMap.IsActionKey(static_cast<KeyMapAction>(action), VirtualKeyFromQt(key.key()));
 }
 
 void CQuenterlodeApp::SetDefaultSettings() {
@@ -50,7 +71,6 @@ bool CQuenterlodeApp::InitInstance() {
 
   m_frame = new CMainFrame;
   m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
-  m_prompt.SetParent(m_frame);
   connect(m_frame, &CMainFrame::CloseRequested, this, &CQuenterlodeApp::CloseApplication);
   m_frame->show();
   // The rest of the start-up runs once the event loop turns, so that the frame is on screen first.

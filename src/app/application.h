@@ -12,6 +12,8 @@
 #include "settings/key_map.h"
 #include "settings/settings_file.h"
 
+#include "ui/application.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -19,7 +21,7 @@
 
 class TerminationWatch;
 
-class CQuenterlodeApp : public QObject {
+class CQuenterlodeApp : public QObject, public CZUZezeApp {
   Q_OBJECT
  public:
   /// The program's own version, as the settings file stores it (with its leading blank).
@@ -46,7 +48,13 @@ class CQuenterlodeApp : public QObject {
   AppSettings& Settings() { return m_settings; }
   KeyMap& GetKeyMap() { return m_keyMap; }
   IUserPrompt& Prompt() { return m_prompt; }
-  CMainFrame* GetMainFrame() const { return m_frame; }
+  CMainFrame* GetFrame() const { return m_frame; }
+
+  // How the screens see the application.
+  CZUZezeMainFrame* GetMainFrame() override;
+  [[nodiscard]] QString GetHelpFolder() const override;
+  [[nodiscard]] KeyboardType GetKeyboardType() const override;
+  [[nodiscard]] bool IsActionKey(KeyAction action, const QKeyEvent& key) const override;
 
   /// Writes kelvorn.ini; false when it was not written (the user has been told).
   bool SaveSettings();
@@ -69,6 +77,7 @@ class CQuenterlodeApp : public QObject {
   std::unique_ptr<RunningState> m_runningState;
   std::unique_ptr<TerminationWatch> m_termination;
   QPointer<CMainFrame> m_frame;
+  mutable QString m_helpFolder;  ///< Found on first use.
   bool m_closing = false;
   bool m_mapEnabled = false;
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-using A = KeyAction;
+using A = KeyMapAction;
 
 constexpr KeyTable kDefaults = {{
     {A::MeasPnt, text::ActMeasPnt, "MeasPnt", 13},
@@ -71,13 +71,13 @@ const KeyTable& DefaultKeyTable() { return kDefaults; }
 
 KeyMap::KeyMap() : m_table(kDefaults) {}
 
-KeyAction KeyMap::ActionForKey(int key) const {
-  if (key == 0 || (disabled && key != vkey::Enter)) return KeyAction::None;
+KeyMapAction KeyMap::ActionForKey(int key) const {
+  if (key == 0 || (disabled && key != vkey::Enter)) return KeyMapAction::None;
   const int index = TopmostIndex(m_table, [key](const KeyMapEntry& e) { return e.vkey == key; });
-  return index < 0 ? KeyAction::None : m_table[static_cast<std::size_t>(index)].action;
+  return index < 0 ? KeyMapAction::None : m_table[static_cast<std::size_t>(index)].action;
 }
 
-bool KeyMap::IsActionKey(KeyAction action, int key) const {
+bool KeyMap::IsActionKey(KeyMapAction action, int key) const {
   if (disabled || key == 0) return false;
   const int index = TopmostIndex(m_table, [action](const KeyMapEntry& e) { return e.action == action; });
   return index >= 0 && m_table[static_cast<std::size_t>(index)].vkey == key;
@@ -166,4 +166,51 @@ int ReadStoredKeyCode(const QString& value) {
                  !value.right(2).contains(QLatin1Char('-'))
              ? code
              : -1;
+}
+
+int VirtualKeyFromQt(int qtKey) {
+  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return vkey::F1 + (qtKey - Qt::Key_F1);
+  if (qtKey >= Qt::Key_Launch0 && qtKey <= Qt::Key_LaunchE) return vkey::FirstHardwareKey + (qtKey - Qt::Key_Launch0);
+  switch (qtKey) {
+    case Qt::Key_Backspace:
+      return vkey::Backspace;
+    case Qt::Key_Tab:
+      return vkey::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return vkey::Enter;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+      return 18;
+    case Qt::Key_Escape:
+      return vkey::Escape;
+    case Qt::Key_Space:
+      return 32;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    default:
+      return 0;
+  }
 }

@@ -8,11 +8,12 @@
 #include "platform/base/text.h"
 
 #include <QString>
+#include <Qt>
 
 #include <array>
 #include <cstdint>
 
-enum class KeyAction : int {
+enum class KeyMapAction : int {
   None = 0,
   MeasPnt = 1,
   SideshotAuto = 2,
@@ -71,7 +72,7 @@ inline constexpr int LastHardwareKey = 207;
 }  // namespace vkey
 
 struct KeyMapEntry {
-  KeyAction action = KeyAction::None;
+  KeyMapAction action = KeyMapAction::None;
   Text label{0, ""};
   const char* iniName = "";  ///< The key of the action in the settings file.
   int vkey = 0;
@@ -90,10 +91,10 @@ class KeyMap {
 
   /// The action that `vkey` runs, or None: the topmost entry with that key, and while shortcuts are off
   /// only Enter.
-  [[nodiscard]] KeyAction ActionForKey(int vkey) const;
+  [[nodiscard]] KeyMapAction ActionForKey(int vkey) const;
   /// Whether `vkey` is the key of `action` (the topmost entry of that action); false while shortcuts are
   /// off or for no key.
-  [[nodiscard]] bool IsActionKey(KeyAction action, int vkey) const;
+  [[nodiscard]] bool IsActionKey(KeyMapAction action, int vkey) const;
 
   void ResetToDefaults() { m_table = DefaultKeyTable(); }
 
@@ -102,7 +103,7 @@ class KeyMap {
   void SetKey(int index, int vkey) { m_table.at(static_cast<std::size_t>(index)).vkey = vkey; }
 
   bool disabled = true;
-  KeyAction userButton = KeyAction::CoordDB;
+  KeyMapAction userButton = KeyMapAction::CoordDB;
 
  private:
   KeyTable m_table;
@@ -119,3 +120,7 @@ class KeyMap {
 /// The key code that a stored value gives: its last two characters read as hexadecimal; -1 when the value
 /// is empty or they are not hexadecimal (the key then stays as it was).
 [[nodiscard]] int ReadStoredKeyCode(const QString& value);
+
+/// The virtual-key code of a Qt key (`Qt::Key`), as the key map stores keys; 0 for a key it doesn't know.
+/// The handheld's application buttons arrive as Qt's launch keys 0 to E.
+[[nodiscard]] int VirtualKeyFromQt(int qtKey);

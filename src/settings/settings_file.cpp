@@ -217,7 +217,7 @@ void ReadShortcuts(const Reader& r, KeyMap& keys) {
   r.Bool("ShortcutsDisable", keys.disabled);
   int userButton = static_cast<int>(keys.userButton);
   r.Int("UserButton", userButton);
-  keys.userButton = static_cast<KeyAction>(userButton);
+  keys.userButton = static_cast<KeyMapAction>(userButton);
   const KeyTable& table = keys.Table();
   for (int i = 0; i < kKeyMapEntryCount; ++i) {
     const int code = ReadStoredKeyCode(r.RawText(QString::fromLatin1(table[static_cast<std::size_t>(i)].iniName)));

@@ -5,17 +5,17 @@
 TEST(KeyMap, EnterWorksWhileShortcutsAreOffAndTheTopEntryWins) {
   KeyMap keys;
   ASSERT_TRUE(keys.disabled);
-  EXPECT_EQ(keys.ActionForKey(vkey::Enter), KeyAction::MeasPnt);
-  EXPECT_EQ(keys.ActionForKey('I'), KeyAction::None);
-  EXPECT_EQ(keys.ActionForKey(0), KeyAction::None);
-  EXPECT_FALSE(keys.IsActionKey(KeyAction::MeasPnt, vkey::Enter));
+  EXPECT_EQ(keys.ActionForKey(vkey::Enter), KeyMapAction::MeasPnt);
+  EXPECT_EQ(keys.ActionForKey('I'), KeyMapAction::None);
+  EXPECT_EQ(keys.ActionForKey(0), KeyMapAction::None);
+  EXPECT_FALSE(keys.IsActionKey(KeyMapAction::MeasPnt, vkey::Enter));
 
   keys.disabled = false;
   keys.SetKey(21, 'I');  // DeletePnt
-  EXPECT_EQ(keys.ActionForKey('I'), KeyAction::SideshotAuto);
+  EXPECT_EQ(keys.ActionForKey('I'), KeyMapAction::SideshotAuto);
   EXPECT_EQ(DuplicateKeyIndex(keys.Table(), 21), 1);
   EXPECT_EQ(DuplicateKeyIndex(keys.Table(), 0), -1);
-  EXPECT_TRUE(keys.IsActionKey(KeyAction::MapLayers, vkey::Backspace));
+  EXPECT_TRUE(keys.IsActionKey(KeyMapAction::MapLayers, vkey::Backspace));
   keys.ResetToDefaults();
   EXPECT_EQ(keys.Table()[21].vkey, 0);
   EXPECT_FALSE(keys.disabled) << "a reset keeps the switch";
@@ -24,11 +24,11 @@ TEST(KeyMap, EnterWorksWhileShortcutsAreOffAndTheTopEntryWins) {
 TEST(KeyMap, TableKeepsItsOrderAndNames) {
   const KeyTable& table = DefaultKeyTable();
   EXPECT_STREQ(table[27].iniName, "MapLayers");
-  EXPECT_EQ(table[27].action, KeyAction::MapLayers);
+  EXPECT_EQ(table[27].action, KeyMapAction::MapLayers);
   EXPECT_STREQ(table[28].iniName, "SIP");
-  EXPECT_EQ(table[38].action, KeyAction::PrismTrk);
-  EXPECT_EQ(table[39].action, KeyAction::PrismAtr);
-  EXPECT_EQ(table[47].action, KeyAction::MeasMode);
+  EXPECT_EQ(table[38].action, KeyMapAction::PrismTrk);
+  EXPECT_EQ(table[39].action, KeyMapAction::PrismAtr);
+  EXPECT_EQ(table[47].action, KeyMapAction::MeasMode);
 }
 
 TEST(KeyMap, NamesKeysAndStoresCodes) {
@@ -44,4 +44,13 @@ TEST(KeyMap, NamesKeysAndStoresCodes) {
     int code;
   } cases[] = {{"0x0D", 13}, {"0x49", 0x49}, {"0x1", -1}, {"", -1}, {"zz", -1}, {"0xC1", 193}};
   for (const auto& [stored, code] : cases) EXPECT_EQ(ReadStoredKeyCode(stored), code) << stored;
+}
+
+TEST(KeyMap, QtKeysBecomeTheStoredCodes) {
+  EXPECT_EQ(VirtualKeyFromQt(Qt::Key_F5), 0x74);
+  EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Enter), 13);
+  EXPECT_EQ(VirtualKeyFromQt(Qt::Key_I), 'I');
+  EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Launch0), 193);
+  EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Backspace), 8);
+  EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Eacute), 0);
 }

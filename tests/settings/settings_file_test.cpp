@@ -88,7 +88,7 @@ TEST(SettingsFile, ShortcutsReadTheLastTwoHexDigits) {
                             "TempObs=0x49\nCoordDB=\n"),
                      s, keys);
   EXPECT_FALSE(keys.disabled);
-  EXPECT_EQ(keys.userButton, KeyAction::CoordDB) << "0 keeps the user button";
+  EXPECT_EQ(keys.userButton, KeyMapAction::CoordDB) << "0 keeps the user button";
   EXPECT_EQ(keys.Table()[0].vkey, 13);
   EXPECT_EQ(keys.Table()[2].vkey, 74) << "0x1 is no code: the default J stays";
   EXPECT_EQ(keys.Table()[3].vkey, 0x49);
@@ -132,7 +132,7 @@ TEST(SettingsFile, SaveAndLoadGiveBackEveryValueAndKeepForeignSections) {
   EXPECT_EQ(back.coordSysList, (QStringList{"A", "B"}));
   EXPECT_EQ(back.storedVersion, " 1.0.8.5");
   EXPECT_FALSE(backKeys.disabled);
-  EXPECT_EQ(backKeys.ActionForKey(0x74), KeyAction::CoordDB);
+  EXPECT_EQ(backKeys.ActionForKey(0x74), KeyMapAction::CoordDB);
   EXPECT_TRUE(prompt.told.isEmpty());
 }
 

@@ -40,7 +40,7 @@ void measured(benchmark::State& state) {
       state.SkipWithError("the program did not start");
       break;
     }
-    UntilFirstScreen(app.GetMainFrame());
+    UntilFirstScreen(app.GetFrame());
     app.CloseApplication();
     app.ExitInstance();
   }

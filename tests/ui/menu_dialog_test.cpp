@@ -1,0 +1,101 @@
+#include "ui/menu_dialog.h"
+
+#include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
+#include "support/screen_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuTest : public testing::Test {
+ protected:
+  void SetUp() override { CHiDpi::Program().SetScale(1); }
+  ScreenDriver driver;
+};
+
+void Fill(CMenu1Dlg& menu, int count) {
+  for (int i = 0; i < count; ++i) menu.AddItem(QStringLiteral("Item %1").arg(i), 100 + i, 0);
+}
+
+}  // namespace
+
+TEST(MenuLayout, OneCentredColumnThenTwoColumnsThenScrolling) {
+  const int row = 40;
+  const MenuLayout tall = ComputeMenuLayout(9, row, QRect(0, 0, 200, 9 * 41 + 11));
+  EXPECT_EQ(tall.kind, MenuLayout::Kind::OneColumn);
+  EXPECT_EQ(tall.buttons[0], QRect(25, 6, 150, 40));
+  EXPECT_EQ(tall.buttons[1].top(), 47);
+
+  const MenuLayout shorter = ComputeMenuLayout(9, row, QRect(0, 0, 200, 5 * 41 + 1));
+  EXPECT_EQ(shorter.kind, MenuLayout::Kind::TwoColumns);
+  EXPECT_EQ(shorter.buttons[0], QRect(1, 1, 99, 40));
+  EXPECT_EQ(shorter.buttons[1].left(), 101);
+  EXPECT_EQ(shorter.buttons[1].right(), 198);
+  EXPECT_EQ(shorter.buttons[2].top(), 42);
+  EXPECT_TRUE(shorter.scrollBar.isEmpty());
+
+  const MenuLayout scrolling = ComputeMenuLayout(9, row, QRect(0, 0, 200, 100));
+  EXPECT_EQ(scrolling.kind, MenuLayout::Kind::Scrolling);
+  EXPECT_EQ(scrolling.buttons[0].top(), 1);
+  EXPECT_FALSE(scrolling.scrollBar.isEmpty());
+  EXPECT_LT(scrolling.buttons[1].right(), scrolling.scrollBar.left());
+  EXPECT_EQ(scrolling.scrollRange, 5 * 41 - 100);
+}
+
+TEST_F(MenuTest, ItemsChooseTheirIdAndColumnMajorOrderFillsTheLeftColumnFirst) {
+  CMenu1Dlg menu;
+  Fill(menu, 5);
+  menu.m_bColumnMajor = true;
+  menu.resize(320, 150);
+  driver.Expect("CMenu1Dlg", [&](Screen&) {
+    ASSERT_NE(menu.LayoutKind(), MenuLayout::Kind::OneColumn);
+    const auto buttons = menu.ItemButtons();
+    ASSERT_EQ(buttons.size(), 5u);
+    EXPECT_EQ(buttons[1]->text(), "Item 3");
+    EXPECT_EQ(buttons[2]->text(), "Item 1");
+    buttons[1]->click();
+  });
+  EXPECT_EQ(menu.DoModalMenu(false), CMenu1Dlg::kItemChosen);
+  EXPECT_EQ(menu.GetSelectedId(), 103);
+  driver.Finish();
+}
+
+TEST_F(MenuTest, ExtraButtonGives99AndCancelNothing) {
+  CMenu1Dlg extra;
+  Fill(extra, 3);
+  extra.SetButtonMode(ButtonMode::ThreeEqual);
+  extra.SetOkButton("Topo");
+  extra.SetExtraButton("Lines");
+  extra.SetCancelButton("Exit");
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Lines"); });
+  EXPECT_EQ(extra.DoModalMenu(true), CMenu1Dlg::kItemChosen);
+  EXPECT_EQ(extra.GetSelectedId(), CMenu1Dlg::kExtraId);
+
+  CMenu1Dlg cancelled;
+  Fill(cancelled, 3);
+  driver.Expect("CMenu1Dlg", [](Screen& screen) {
+    ASSERT_EQ(screen.Buttons().size(), 4u) << "three items and Cancel";
+    screen.Dialog().CancelButton()->click();
+  });
+  EXPECT_EQ(cancelled.DoModalMenu(false), CMenu1Dlg::kCancel);
+  EXPECT_EQ(cancelled.GetSelectedId(), -1);
+  cancelled.SelectItem(7);
+  EXPECT_EQ(cancelled.GetSelectedId(), -1) << "no such position";
+  driver.Finish();
+}
+
+TEST(MenuPopup, SixteenLinesAndStaysInsideTheWindow) {
+  CMenuPopup popup;
+  QStringList names{"Title"};
+  for (int i = 0; i < 20; ++i) names << QStringLiteral("Pt%1").arg(i);
+  ASSERT_TRUE(popup.Build(names, true, -1));
+  EXPECT_EQ(popup.Entries().size(), 16);
+  EXPECT_FALSE(popup.Build({}, false, -1));
+
+  const QRect window(0, 0, 480, 640);
+  const QSize size(100, 200);
+  EXPECT_EQ(CMenuPopup::Position(50, 630, size, window), QPoint(50, 639 - 200));
+  EXPECT_EQ(CMenuPopup::Position(-1, -1, size, window), QPoint(189, 219));
+  EXPECT_EQ(CMenuPopup::Position(450, 300, size, window).x(), 379);
+}
