@@ -18,6 +18,12 @@ if(QZ_SANITIZE)
   add_link_options(-fsanitize=${QZ_SANITIZE})
 endif()
 
+# In the fuzz build every library carries the fuzzer's coverage counters, so that the fuzzer is guided by the
+# reader it calls and not only by its own small target.
+if(QZ_BUILD_FUZZERS)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Qt's moc, uic and rcc run where a target asks for them.
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
