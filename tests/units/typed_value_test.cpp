@@ -186,7 +186,9 @@ TEST_F(TypedValue, AnglesInEverySpelling) {
                {"1..3", 53.13010235415598},
                {"1..2..3", 270},
                {"3..2..1", 90},
-               {"1..2..3+10", 280}};
+               {"1..2..3+10", 280},
+               {"1..2-90", -90},
+               {"90/2", 45}};
   for (const auto& [typed, degrees] : cases) {
     QString error;
     EXPECT_NEAR(Angle(typed, &error), degrees, 1e-9) << typed;
