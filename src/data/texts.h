@@ -20,4 +20,55 @@ inline constexpr Text RawBackupFailed{
 inline constexpr Text RawRewriteFailed{63002,
                                        "The raw data file %s could not be saved: %s. The old file is unchanged."};
 inline constexpr Text RawRecordTooLong{63003, "A record of %d characters is too long for the encrypted raw data file."};
+
+// Point store errors, by code.
+inline constexpr Text PointError1{15081, "The point %s could not be found."};
+inline constexpr Text PointError2{15082, "There is no point %s."};
+inline constexpr Text PointError4{15083, "The point list could not be read."};
+inline constexpr Text PointError5{15084, "A point name may have at most 32 characters."};
+inline constexpr Text PointError6{15085, "The point store is not open."};
+inline constexpr Text PointError7{15086, "The point could not be saved."};
+inline constexpr Text PointError8{15087, "There are no more points."};
+inline constexpr Text PointError10{15088, "The point %s already exists."};
+inline constexpr Text PointError11{15089, "The point %s has no coordinates."};
+inline constexpr Text PointError12{15090, "The point %s has no elevation."};
+inline constexpr Text PointError13{15091, "The point %s is not in the list."};
+inline constexpr Text PointError14{15092, "The point %s is used by a line."};
+inline constexpr Text PointError15{15093, "The point %s is in use."};
+inline constexpr Text PointError16{15094, "The point %s is a control point and can't be changed."};
+inline constexpr Text PointError17{15095, "The point name %s must be a whole number."};
+inline constexpr Text PointErrorOther{15096, "The point %s can't be used."};
+
+inline constexpr Text DeleteOccupied{15301, "Point %s is the occupied point of the current setup. Delete it?"};
+inline constexpr Text DeleteOccupiedWithCode{15302,
+                                             "Point %s (%s) is the occupied point of the current setup. Delete it?"};
+inline constexpr Text DeleteBacksight{15303, "Point %s is the backsight point of the current setup. Delete it?"};
+inline constexpr Text DeleteBacksightWithCode{15304,
+                                              "Point %s (%s) is the backsight point of the current setup. Delete it?"};
+inline constexpr Text DeletePointTitle{23839, "Delete Point"};
+inline constexpr Text VoiceNoteFile{24439, "Voice_%s"};
+
+inline constexpr Text UndoPointTitle{25088, "Undo Point"};
+inline constexpr Text NothingToUndo{25089, "No point has been stored since the project was opened."};
+inline constexpr Text UndoPointQuestion{25091, "Delete the last stored point, %s?"};
+inline constexpr Text CoincidentTitle{25119, "Import Points"};
+inline constexpr Text CoincidentQuestion{25120,
+                                         "A point of the import lies on a stored point. Skip such points for the "
+                                         "rest of this session?"};
+inline constexpr Text NewPointNameTitle{15672, "Point Name"};
+inline constexpr Text OverwriteCaption{21259, "Overwrite"};
+inline constexpr Text UseFreeNameCaption{21260, "Use free name"};
+inline constexpr Text NameMissing{21266, "Enter a point name."};
+inline constexpr Text NameInvalid{21267, "%s can't be a point name."};
+inline constexpr Text NameOutOfRange{21268, "The point number %s is outside the range %d to %d set for this project."};
+inline constexpr Text NameInUse{21269, "Point %s exists. Overwrite it, or use the free name %s?"};
+inline constexpr Text NameBlankEnds{21270, "A point name can't begin or end with a blank."};
+inline constexpr Text TransformTitle{25100, "Transform Points"};
+inline constexpr Text TransformProgress{25101, "Transforming %d points..."};
+inline constexpr Text TransformNote{25102, "Local transformation applied to selected points"};
+inline constexpr Text TransformedOne{25103, "One point was transformed."};
+inline constexpr Text TransformedMany{25104, "%d points were transformed."};
+inline constexpr Text TransformedNone{25105, "No point was transformed. Select the points first."};
+inline constexpr Text TransformResultTitle{25106, "Transform Points"};
+inline constexpr Text NameHasSeparator{63004, "A point name can't hold a comma or a line break."};
 }  // namespace text

@@ -1,0 +1,26 @@
+#include "data/point_files.h"
+
+#include "data/texts.h"
+
+#include "platform/base/format.h"
+
+#include <QDir>
+
+QString PointFileBaseName(const QString& pointName) {
+  QString safe;
+  for (QChar c : pointName) {
+    if (c == '/' || c == '\\' || c == '%' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+      safe += QString::fromStdString(Sprintf("%%%02X", static_cast<unsigned>(c.unicode())));
+    else
+      safe += c;
+  }
+  return safe;
+}
+
+QString PointPhotoPath(const QString& projectFolder, const QString& pointName) {
+  return QDir(projectFolder).filePath(PointFileBaseName(pointName) + ".jpg");
+}
+
+QString PointVoiceNotePath(const QString& projectFolder, const QString& pointName) {
+  return QDir(projectFolder).filePath(QSprintf(CLoadStr(text::VoiceNoteFile), PointFileBaseName(pointName)) + ".wav");
+}

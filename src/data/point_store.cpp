@@ -1,0 +1,377 @@
+#include "data/point_store.h"
+
+#include "data/point_files.h"
+#include "data/raw_file.h"
+#include "data/texts.h"
+
+#include "platform/survey/codes_and_files.h"
+
+#include "platform/base/format.h"
+
+#include <QFile>
+
+#include <cmath>
+
+using lx::CgPointQV;
+using lx::CgPointsQV;
+
+namespace {
+
+constexpr int kLineCommandCurveStart = 2333;
+constexpr int kLineCommandCurveEnd = 2334;
+
+}  // namespace
+
+CSvPnts::CSvPnts(IUserPrompt* prompt, IPointStoreHost* host, CTDSRaw* raw)
+    : m_prompt(prompt), m_host(host ? host : &m_noHost), m_raw(raw) {
+  m_names.SetMaxNameLen(kMaxNameLength);
+}
+
+CSvPnts::~CSvPnts() = default;
+
+void CSvPnts::SetError(PointError code, const QString& name) {
+  m_error = code;
+  m_errorName = name;
+}
+
+void CSvPnts::SetGroup(std::unique_ptr<CgPointsQV> group) { m_group = std::move(group); }
+
+void CSvPnts::ClearRecentNames() { m_recent.fill(QString()); }
+
+CgPointQV* CSvPnts::FindPoint(const QString& name) const {
+  if (name.isEmpty() || !m_group) return nullptr;
+  return m_group->Find(name);
+}
+
+std::optional<Pnt> CSvPnts::NameLookup::FindPoint(const QString& name) const {
+  const CgPointQV* point = m_store.FindPoint(name);
+  if (!point) return std::nullopt;
+  Pnt record;
+  point->GetPnt(&record);
+  return record;
+}
+
+CgPointQV* CSvPnts::GetPointByHandle(PointHandle handle) const {
+  if (handle == 0 || !m_group) return nullptr;
+  // A handle is only an address: it names a point only while the group holds one there.
+  for (const auto& entry : m_group->GetPointCollection())
+    if (reinterpret_cast<PointHandle>(entry.value.get()) == handle) return entry.value.get();
+  return nullptr;
+}
+
+CgPointQV* CSvPnts::PointOfRecord() {
+  lx::CgPointQV scratch;
+  m_group->Table().RecordToPoint(scratch);
+  return FindPoint(scratch.getName());
+}
+
+CgPointQV* CSvPnts::GetFirstPoint() {
+  if (!m_group || !m_group->Table().RecFirst()) return nullptr;
+  return PointOfRecord();
+}
+
+CgPointQV* CSvPnts::GetLastPoint() {
+  if (!m_group || !m_group->Table().RecLast()) return nullptr;
+  return PointOfRecord();
+}
+
+int CSvPnts::GetCount() const { return m_group ? m_group->GetPointCollection().GetCount() : 0; }
+
+int CSvPnts::HandleExists(PointHandle handle) {
+  m_lastHandle = handle;
+  if (GetPointByHandle(handle)) {
+    SetError(PointError::PointExists);
+    return 1;
+  }
+  SetError(PointError::NoPointForHandle);
+  return 0;
+}
+
+int CSvPnts::NoteHandle(PointHandle handle) {
+  m_lastHandle = handle;
+  return 1;
+}
+
+int CSvPnts::NoteExistingHandle(PointHandle handle) {
+  m_lastHandle = handle;
+  return GetPointByHandle(handle) ? 1 : 0;
+}
+
+int CSvPnts::DeleteByHandle(PointHandle handle) {
+  CgPointQV* point = GetPointByHandle(handle);
+  return point ? DeletePoint(point, false) : 0;
+}
+
+int CSvPnts::IsProtectedPoint(const CgPointQV& point) {
+  if (point.getRole() != lx::kRoleControl) return 0;
+  SetError(PointError::Protected, point.getName());
+  return 1;
+}
+
+int CSvPnts::ValidateName(const QString& name) {
+  if (name.isEmpty()) return 0;
+  if (name.contains(',') || name.contains('\r') || name.contains('\n')) {
+    m_errorDetail = CLoadStr(text::NameHasSeparator);
+    SetError(PointError::NotStored, name);
+    return 0;
+  }
+  if (!m_rules.alphaNumeric && !str_isIntStr(name)) {
+    SetError(PointError::NotNumeric, name);
+    return 0;
+  }
+  if (name.size() > kMaxNameLength) {
+    SetError(PointError::NameTooLong, name);
+    return 0;
+  }
+  return 1;
+}
+
+void CSvPnts::ResetPointList() { m_listPosition = 0; }
+
+int CSvPnts::GetErrorText(QString& message, QString& detail, QString& third, int* code) {
+  message.clear();
+  detail.clear();
+  third.clear();
+  if (code) *code = static_cast<int>(m_error);
+  if (m_error == PointError::None) return 0;
+  if (m_errorName.isEmpty())
+    if (const CgPointQV* point = GetPointByHandle(m_lastHandle)) m_errorName = point->getName();
+  detail = "\"" + m_errorName + "\"";
+  const auto quoted = [&](const Text& text) { return QSprintf(CLoadStr(text), detail); };
+  switch (m_error) {
+    case PointError::NotFound:
+      message = quoted(text::PointError1);
+      break;
+    case PointError::NoPointForHandle:
+      message = quoted(text::PointError2);
+      break;
+    case PointError::List:
+      message = CLoadStr(text::PointError4);
+      detail = m_errorDetail;
+      break;
+    case PointError::NameTooLong:
+      message = CLoadStr(text::PointError5);
+      detail = m_errorDetail;
+      break;
+    case PointError::NotOpen:
+      message = CLoadStr(text::PointError6);
+      detail = m_errorDetail;
+      break;
+    case PointError::NotStored:
+      message = CLoadStr(text::PointError7);
+      detail = m_errorDetail;
+      break;
+    case PointError::NoMore:
+      message = CLoadStr(text::PointError8);
+      detail = m_errorDetail;
+      break;
+    case PointError::PointExists:
+      message = quoted(text::PointError10);
+      break;
+    case PointError::NoCoordinates:
+      message = quoted(text::PointError11);
+      break;
+    case PointError::NoElevation:
+      message = quoted(text::PointError12);
+      break;
+    case PointError::NotInList:
+      message = quoted(text::PointError13);
+      break;
+    case PointError::UsedByLine:
+      message = quoted(text::PointError14);
+      break;
+    case PointError::InUse:
+      message = quoted(text::PointError15);
+      break;
+    case PointError::Protected:
+      message = quoted(text::PointError16);
+      break;
+    case PointError::NotNumeric:
+      message = quoted(text::PointError17);
+      break;
+    default:
+      message = quoted(text::PointErrorOther);
+      break;
+  }
+  m_error = PointError::None;
+  m_errorName.clear();
+  m_errorDetail.clear();
+  return 1;
+}
+
+void CSvPnts::Remember(const QString& name) {
+  if (name.isEmpty()) return;
+  for (int i = kRecentNameCount - 1; i > 0; --i) m_recent[i] = m_recent[i - 1];
+  m_recent[0] = name;
+}
+
+int CSvPnts::StorePoint(Pnt* record, int overwrite, int surface, int role, int dtm, int surveyedKind, int geometry,
+                        int zone, int lineCommand, int remember) {
+  if (!record || !m_group || record->name.isEmpty()) return 0;
+  // A comma or line break would break the point's raw records; the table holds 32 characters.
+  if (record->name.contains(',') || record->name.contains('\r') || record->name.contains('\n') ||
+      record->name.size() > kMaxNameLength) {
+    ValidateName(record->name);
+    return 0;
+  }
+  CgPointQV* point = m_group->Find(record->name);
+  std::unique_ptr<CgPointQV> created;
+  bool codeChanged = false;
+  bool moved = false;
+  if (!point) {
+    created = std::make_unique<CgPointQV>(m_group.get());
+    point = created.get();
+    point->Init(*record);
+  } else if (overwrite == 1) {
+    if (role == 0 && point->hasValue_Role()) role = point->getRole();
+    if (dtm == 0 && point->hasValue_DTMAttribute()) dtm = point->getDTMAttribute();
+    codeChanged = point->getCode() != record->description;
+    moved = point->getNorthing() != record->northing || point->getEasting() != record->easting ||
+            point->getElevation() != record->elevation;
+    point->Init(*record);
+  } else {
+    return 0;
+  }
+  const bool excluded = m_host->CurrentCodeKeepsOutOfSurfaces();
+  point->setRole(role);
+  const bool dtmChanged = !point->hasValue_DTMAttribute() ? dtm != 0 : point->getDTMAttribute() != dtm;
+  point->setDTMAttribute(dtm);
+  point->setPntSurv(surveyedKind);
+  point->setPointGeometry(geometry);
+  // The stored geometry always follows the line command.
+  point->setPointGeometry(lineCommand == kLineCommandCurveStart || lineCommand == kLineCommandCurveEnd ? 2 : 1);
+  if (zone > 0) point->setZoneNumber(zone);
+
+  const bool isNew = created != nullptr;
+  const int stored = isNew ? m_group->StorePointRecord(std::move(created)) : m_group->StorePointRecord(point);
+  if (stored != 1) {
+    SetError(PointError::NotStored, record->name);
+    m_errorDetail = m_group->Table().LastError();
+    return 0;
+  }
+  if (remember == 1) Remember(point->getName());
+  if (role == lx::kRoleDesign) m_host->AddToStakeList(point->getName());
+  if (surface == 1 && m_host->ActiveSurfaceBuilt()) {
+    if (isNew && !excluded)
+      m_host->AddPointToSurface(point->getEasting(), point->getNorthing(), point->getElevation());
+    else if (dtmChanged || codeChanged || moved)
+      m_host->RebuildSurface();
+  }
+  point->GetPnt(record);
+  return 1;
+}
+
+int CSvPnts::GetNextPnt(Pnt& record) {
+  if (!m_group || m_group->GetPointCollection().GetCount() == 0) return 0;
+  if (record.name.isEmpty()) {
+    CgPointQV* first = GetFirstPoint();
+    if (!first) return 0;
+    first->GetPnt(&record);
+    return 1;
+  }
+  if (!FindPoint(record.name) || !m_group->Table().RecFind(record.name) || !m_group->Table().RecNext()) return 0;
+  CgPointQV* next = PointOfRecord();
+  if (!next) return 0;
+  next->GetPnt(&record);
+  record.source = PntSource::MainGroup;
+  return 1;
+}
+
+int CSvPnts::GetPrevPnt(Pnt& record) {
+  if (!m_group || m_group->GetPointCollection().GetCount() == 0) return 0;
+  if (record.name.isEmpty()) {
+    CgPointQV* first = GetFirstPoint();
+    if (!first) return 0;
+    first->GetPnt(&record);
+    return 1;
+  }
+  if (!FindPoint(record.name) || !m_group->Table().RecFind(record.name) || !m_group->Table().RecPrev()) return 0;
+  CgPointQV* previous = PointOfRecord();
+  if (!previous) return 0;
+  previous->GetPnt(&record);
+  record.source = PntSource::MainGroup;
+  return 1;
+}
+
+int CSvPnts::GetPntByName(Pnt& record, const QString& name) const {
+  const CgPointQV* point = FindPoint(name);
+  if (!point) return 0;
+  point->GetPnt(&record);
+  return 1;
+}
+
+void CSvPnts::MakeUniqueName(QString& name) const {
+  QString candidate = name;
+  while (PointExists(candidate))
+    if (!m_names.IncrementName(candidate)) break;
+  name = candidate;
+}
+
+CgPointQV* CSvPnts::FindNearestPoint(double northing, double easting, const QString& skipName, int role,
+                                     bool skipStaked) const {
+  if (!m_group) return nullptr;
+  lx::CgPoint target;
+  target.setCoordinates(northing, easting, 0);
+  const QString occupied = m_host->InstrumentConnected() ? m_host->OccupiedName() : QString();
+  // The points in memory, in the table's name order, so that ties keep the first in that order.
+  std::vector<CgPointQV*> points;
+  points.reserve(static_cast<size_t>(m_group->GetPointCollection().GetCount()));
+  for (const auto& entry : m_group->GetPointCollection()) points.push_back(entry.value.get());
+  std::sort(points.begin(), points.end(), [](const CgPointQV* a, const CgPointQV* b) {
+    return CreatePaddedName(a->getName()) < CreatePaddedName(b->getName());
+  });
+  CgPointQV* best = nullptr;
+  double bestDistance = 0;
+  for (CgPointQV* point : points) {
+    const QString& name = point->getName();
+    if (name == skipName || (!occupied.isEmpty() && name == occupied)) continue;
+    const int pointRole = point->hasValue_Role() ? point->getRole() : 0;
+    if (role != 0 && pointRole != role) continue;
+    if (skipStaked && (pointRole == lx::kRoleStaked || pointRole == lx::kRoleStakeStored)) continue;
+    const double distance = point->Distance(target);
+    if (IsUndefined(distance)) continue;
+    if (!best || distance < bestDistance) {
+      best = point;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+int CSvPnts::RenamePoint(const QString& from, const QString& to) {
+  if (!m_group || PointExists(to) || !ValidateName(to)) return 0;
+  CgPointQV* point = FindPoint(from);
+  if (!point || m_group->RenamePointRecord(point, to) != 1) return 0;
+  m_host->RenameFigureVertices(from, to);
+  m_group->Rekey(point, from);
+  return 1;
+}
+
+int CSvPnts::DeletePoint(CgPointQV* point, bool ask) {
+  if (!point) return 0;
+  const QString name = point->getName();
+  const QString code = point->getCode();
+  const bool occupied = !name.isEmpty() && name == m_host->OccupiedName();
+  const bool backsight = !name.isEmpty() && name == m_host->BacksightName();
+  if (ask && (occupied || backsight)) {
+    QString question;
+    if (occupied)
+      question = code.isEmpty() ? QSprintf(CLoadStr(text::DeleteOccupied), name)
+                                : QSprintf(CLoadStr(text::DeleteOccupiedWithCode), name, code);
+    else
+      question = code.isEmpty() ? QSprintf(CLoadStr(text::DeleteBacksight), name)
+                                : QSprintf(CLoadStr(text::DeleteBacksightWithCode), name, code);
+    if (!m_prompt || !m_prompt->Ask(question, CLoadStr(text::DeletePointTitle))) return 0;
+  }
+  m_host->RemoveFigureVertices(name);
+  const QString folder = m_host->ProjectFolder();
+  if (!folder.isEmpty()) {
+    QFile::remove(PointVoiceNotePath(folder, name));
+    QFile::remove(PointPhotoPath(folder, name));
+  }
+  if (!m_group) return 0;
+  if (occupied || backsight) m_host->ClearSetup();
+  m_group->DeletePointRecord(point);
+  if (m_host->ActiveSurfaceBuilt()) m_host->RebuildSurface();
+  return 1;
+}

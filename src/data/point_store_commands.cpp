@@ -1,0 +1,133 @@
+// The point store's commands: imported points with the coincidence question, undo of the last stored
+// point, the check of a typed name and the local transformation of selected points.
+
+#include "data/point_store.h"
+
+#include "data/raw_file.h"
+#include "data/texts.h"
+
+#include "platform/base/format.h"
+#include "platform/base/numbers.h"
+
+using lx::CgPointQV;
+
+int CSvPnts::StoreImportedPoint(Pnt& point, const QString* note) {
+  if (!m_group) return 0;
+  Pnt coincident;
+  if (m_group->FindCoincidentPoint(point.easting, point.northing, point.elevation, coincident)) {
+    if (!m_coincidenceAsked) {
+      m_coincidenceAsked = true;
+      m_skipCoincident = m_prompt && m_prompt->Ask(CLoadStr(text::CoincidentQuestion), CLoadStr(text::CoincidentTitle));
+    }
+    if (m_skipCoincident) {
+      // Callers add the point to figures: it comes back as the stored point, name and all.
+      point = coincident;
+      return 1;
+    }
+  }
+  point.element = 0;
+  point.name = m_host->NextPointName();
+  if (note) point.note = *note;
+  if (StorePoint(&point, 1, 1, crds_roleNull(), crds_dtmNull(), 0, 1, 0, 0, 1) == 1) {
+    m_host->AdvancePastName(point.name);
+    return 1;
+  }
+  m_host->ShowFigureError();
+  return 0;
+}
+
+void CSvPnts::UndoLastPoint() {
+  const QString title = CLoadStr(text::UndoPointTitle);
+  if (m_recent[0].isEmpty()) {
+    if (m_prompt) m_prompt->Tell(PromptKind::Information, CLoadStr(text::NothingToUndo), title);
+    return;
+  }
+  const QString name = m_recent[0];
+  if (!m_prompt || !m_prompt->Ask(QSprintf(CLoadStr(text::UndoPointQuestion), name), title)) return;
+  if (CgPointQV* point = FindPoint(name)) {
+    if (m_raw) m_raw->WriteDeletePoint(name);
+    DeletePoint(point, false);
+  }
+  for (int i = 0; i < kRecentNameCount - 1; ++i) m_recent[i] = m_recent[i + 1];
+  m_recent[kRecentNameCount - 1].clear();
+}
+
+int CSvPnts::CheckNewPointName(QString& name, int& overwrite, bool showMessages) {
+  const QString title = CLoadStr(text::NewPointNameTitle);
+  const auto refuse = [&](const QString& message) {
+    if (showMessages && m_prompt) m_prompt->Tell(PromptKind::Warning, message, title);
+    return 0;
+  };
+  if (name.isEmpty()) return refuse(CLoadStr(text::NameMissing));
+  if (!ValidateName(name)) {
+    QString message;
+    QString detail;
+    QString third;
+    if (GetErrorText(message, detail, third) && !message.isEmpty())
+      return refuse(message + (detail.isEmpty() || message.contains(detail) ? QString() : "\n" + detail));
+    return refuse(QSprintf(CLoadStr(text::NameInvalid), name));
+  }
+  if (!m_rules.alphaNumeric) {
+    const double number = ReadDouble(name.trimmed()).value_or(0.0);
+    const auto whole = static_cast<long long>(number);
+    if (whole < m_rules.rangeMin || whole > m_rules.rangeMax)
+      return refuse(QSprintf(CLoadStr(text::NameOutOfRange), name, m_rules.rangeMin, m_rules.rangeMax));
+  }
+  if (name.startsWith(' ') || name.endsWith(' ')) return refuse(CLoadStr(text::NameBlankEnds));
+  if (PointExists(name)) {
+    QString free = name;
+    MakeUniqueName(free);
+    switch (m_host->AskThreeWay(QSprintf(CLoadStr(text::NameInUse), name, free), title,
+                                CLoadStr(text::OverwriteCaption), CLoadStr(text::UseFreeNameCaption))) {
+      case PromptAnswer::Left:
+        overwrite = 1;
+        return 1;
+      case PromptAnswer::Middle:
+        name = free;
+        return 1;
+      default:
+        return 0;
+    }
+  }
+  return 1;
+}
+
+int CSvPnts::TransformSelectedPoints(const std::vector<int>& selectedRows) {
+  if (!m_group) return 0;
+  if (m_raw) m_raw->WriteNote(CLoadStr(text::TransformNote));
+  lx::CCgPointDBQV& table = m_group->Table();
+  table.RelateCreate();
+  // Each row's name first: rewriting records must not move the rows under the loop.
+  QStringList names;
+  for (int row : selectedRows)
+    if (row >= 1 && table.RelateGoto(row)) names << table.RelateFieldData(1);
+  int count = 0;
+  m_group->SetAutoFlush(0);
+  for (const QString& name : names) {
+    CgPointQV* point = FindPoint(name);
+    if (!point) continue;
+    double easting = point->getEasting();
+    double northing = point->getNorthing();
+    double elevation = point->getElevation();
+    if (!m_host->TransformPoint(easting, northing, elevation)) continue;
+    point->setCoordinates(northing, easting, elevation);
+    if (m_group->UpdatePointRecord(point) != 1) continue;
+    if (m_raw) {
+      Pnt record;
+      point->GetPnt(&record);
+      m_raw->WriteAdjustedPoint(record);
+    }
+    m_group->DrawMarker(*point);
+    ++count;
+  }
+  m_group->SetAutoFlush(1);
+  m_host->ClearSetup();
+  m_host->RedrawFigures();
+  if (m_prompt) {
+    const QString message = count == 1   ? CLoadStr(text::TransformedOne)
+                            : count == 0 ? CLoadStr(text::TransformedNone)
+                                         : QSprintf(CLoadStr(text::TransformedMany), count);
+    m_prompt->Tell(PromptKind::Information, message, CLoadStr(text::TransformResultTitle));
+  }
+  return count;
+}

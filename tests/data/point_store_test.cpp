@@ -1,0 +1,336 @@
+#include "data/point_store.h"
+#include "data/point_files.h"
+#include "data/raw_file.h"
+#include "data/texts.h"
+
+#include "raw_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using lx::CgPointQV;
+
+namespace {
+
+class Host : public IPointStoreHost {
+ public:
+  bool ActiveSurfaceBuilt() const override { return surfaceBuilt; }
+  void AddPointToSurface(double, double, double) override { ++surfaceAdds; }
+  void RebuildSurface() override { ++surfaceRebuilds; }
+  void AddToStakeList(const QString& name) override { staked << name; }
+  QString OccupiedName() const override { return occupied; }
+  QString NextPointName() const override { return next; }
+  void AdvancePastName(const QString& name) override { next = name + "+"; }
+  PromptAnswer AskThreeWay(const QString& question, const QString&, const QString&, const QString&) override {
+    asked << question;
+    return threeWay;
+  }
+  QString ProjectFolder() const override { return folder; }
+  bool TransformPoint(double& e, double& n, double&) override {
+    e += 1;
+    n += 2;
+    return true;
+  }
+
+  bool surfaceBuilt = false;
+  int surfaceAdds = 0;
+  int surfaceRebuilds = 0;
+  QStringList staked;
+  QString occupied;
+  QString next = "500";
+  PromptAnswer threeWay = PromptAnswer::Middle;
+  QStringList asked;
+  QString folder;
+};
+
+Pnt Record(const QString& name, double n, double e, double z, const QString& description = {}) {
+  Pnt point;
+  point.name = name;
+  point.northing = n;
+  point.easting = e;
+  point.elevation = z;
+  point.description = description;
+  return point;
+}
+
+struct Store : testing::Test {
+  QTemporaryDir folder;
+  RecordingPrompt prompt;
+  Host host;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, &host, &raw};
+  void SetUp() override {
+    host.folder = folder.path();
+    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    OpenGroup();
+  }
+  void OpenGroup() {
+    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+    ASSERT_EQ(group->LoadFromTable(), 1);
+    store.SetGroup(std::move(group));
+  }
+  int Put(Pnt point, int overwrite = 0, int role = 0, int lineCommand = 0, int remember = 1) {
+    return store.StorePoint(&point, overwrite, 1, role, 0, 0, 1, 0, lineCommand, remember);
+  }
+  QString Error(int* code = nullptr) {
+    QString message, detail, third;
+    store.GetErrorText(message, detail, third, code);
+    return message;
+  }
+};
+
+}  // namespace
+
+TEST_F(Store, ValidatesNamesAndReportsErrorsOnce) {
+  EXPECT_EQ(store.ValidateName(QString(32, 'A')), 1);
+  EXPECT_EQ(store.ValidateName(QString(33, 'A')), 0);
+  int code = 0;
+  EXPECT_EQ(Error(&code), CLoadStr(text::PointError5));
+  EXPECT_EQ(code, 5);
+
+  store.SetNameRules({false, 1, 999999});
+  EXPECT_EQ(store.ValidateName("12"), 1);
+  EXPECT_EQ(store.ValidateName("A1"), 0);
+  EXPECT_EQ(Error(&code), QSprintf(CLoadStr(text::PointError17), QStringLiteral("\"A1\"")));
+  EXPECT_EQ(code, 17);
+  QString message, detail, third;
+  EXPECT_EQ(store.GetErrorText(message, detail, third), 0) << "the error was reported and cleared";
+
+  for (const char* name : {"A,1", "A\r1", "A\n1"}) {
+    EXPECT_EQ(store.ValidateName(name), 0) << name;
+    Error();
+    EXPECT_EQ(Put(Record(name, 0, 0, 0)), 0) << "would break its raw records: " << name;
+  }
+}
+
+TEST_F(Store, StoresOverwritesAndKeepsRolesAndGeometry) {
+  ASSERT_EQ(Put(Record("1", 10, 20, 30, "kerb"), 0, lx::kRoleDesign, 0), 1);
+  EXPECT_EQ(host.staked, QStringList{"1"});
+  EXPECT_EQ(Put(Record("1", 99, 99, 99)), 0) << "no overwrite: nothing changes";
+  EXPECT_EQ(store.FindPoint(QStringLiteral("1"))->getNorthing(), 10);
+  ASSERT_EQ(Put(Record("1", 11, 20, 30, "kerb"), 1, 0, 2334), 1);
+  const CgPointQV* point = store.FindPoint(QStringLiteral("1"));
+  EXPECT_EQ(point->getRole(), lx::kRoleDesign) << "role 0 keeps the stored role";
+  EXPECT_EQ(point->getPointGeometry(), 2) << "geometry follows the line command";
+  EXPECT_EQ(point->getCode(), "kerb");
+  EXPECT_EQ(store.RecentNames()[0], "1");
+  EXPECT_EQ(store.RecentNames()[1], "1");
+
+  store.Group()->Table().DBClose();
+  OpenGroup();
+  EXPECT_EQ(store.FindPoint(QStringLiteral("1"))->getNorthing(), 11) << "the table holds the stored point";
+}
+
+TEST_F(Store, KeepsTheActiveSurfaceUpToDate) {
+  host.surfaceBuilt = true;
+  ASSERT_EQ(Put(Record("1", 0, 0, 0, "A")), 1);
+  EXPECT_EQ(host.surfaceAdds, 1);
+  ASSERT_EQ(Put(Record("1", 0, 0, 0, "A"), 1), 1);
+  EXPECT_EQ(host.surfaceRebuilds, 0) << "nothing that shapes the surface changed";
+  ASSERT_EQ(Put(Record("1", 0, 0, 1.5, "A"), 1), 1);
+  EXPECT_EQ(host.surfaceRebuilds, 1) << "a moved point rebuilds the surface";
+  ASSERT_EQ(Put(Record("1", 0, 0, 1.5, "B"), 1), 1);
+  EXPECT_EQ(host.surfaceRebuilds, 2) << "so does a changed code";
+}
+
+TEST_F(Store, WalksPointsInNameOrderAndAnswersNothingWhenEmpty) {
+  Pnt walker;
+  EXPECT_EQ(store.GetNextPnt(walker), 0);
+  EXPECT_EQ(store.GetPrevPnt(walker), 0);
+  for (const char* name : {"10", "9", "B"}) ASSERT_EQ(Put(Record(name, 1, 1, 1)), 1);
+  ASSERT_EQ(store.GetNextPnt(walker), 1);
+  EXPECT_EQ(walker.name, "9");
+  ASSERT_EQ(store.GetNextPnt(walker), 1);
+  EXPECT_EQ(walker.name, "10");
+  EXPECT_EQ(walker.source, PntSource::MainGroup);
+  ASSERT_EQ(store.GetNextPnt(walker), 1);
+  EXPECT_EQ(walker.name, "B");
+  EXPECT_EQ(store.GetNextPnt(walker), 0);
+  ASSERT_EQ(store.GetPrevPnt(walker), 1);
+  EXPECT_EQ(walker.name, "10");
+  EXPECT_EQ(store.GetLastPoint()->getName(), "B");
+}
+
+TEST_F(Store, HandlesArePointerSizedAndNeverDangle) {
+  ASSERT_EQ(Put(Record("1", 0, 0, 0)), 1);
+  CgPointQV* point = store.FindPoint(QStringLiteral("1"));
+  const auto handle = reinterpret_cast<PointHandle>(point);
+  static_assert(sizeof(PointHandle) == sizeof(void*));
+  EXPECT_EQ(store.GetPointByHandle(handle), point);
+  EXPECT_EQ(store.HandleExists(handle), 1);
+  int code = 0;
+  Error(&code);
+  EXPECT_EQ(code, 10);
+  EXPECT_EQ(store.DeleteByHandle(handle), 1);
+  EXPECT_EQ(store.GetPointByHandle(handle), nullptr);
+  EXPECT_EQ(store.HandleExists(handle), 0);
+  QString message, detail, third;
+  ASSERT_EQ(store.GetErrorText(message, detail, third, &code), 1);
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(detail, "\"\"") << "a handle that names no point gives an empty name";
+}
+
+TEST_F(Store, NamesAndSearches) {
+  QString name = "7";
+  store.MakeUniqueName(name);
+  EXPECT_EQ(name, "7");
+  ASSERT_EQ(Put(Record("7", 0, 10, 0)), 1);
+  ASSERT_EQ(Put(Record("8", 0, -10, 0, "")), 1);
+  store.MakeUniqueName(name);
+  EXPECT_EQ(name, "9");
+  EXPECT_EQ(store.FindNearestPoint(0, 0, "", 0, false)->getName(), "7") << "a tie keeps the first in name order";
+  EXPECT_EQ(store.FindNearestPoint(0, 0, "7", 0, false)->getName(), "8");
+  EXPECT_EQ(store.FindNearestPoint(0, 0, "", lx::kRoleDesign, false), nullptr);
+  ASSERT_EQ(store.RenamePoint("7", "70"), 1);
+  EXPECT_EQ(store.FindPoint(QStringLiteral("7")), nullptr);
+  EXPECT_EQ(store.RenamePoint("70", "8"), 0);
+  std::optional<Pnt> found = store.Lookup().FindPoint("70");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->easting, 10);
+}
+
+TEST_F(Store, DeletingAPointRemovesItsFilesAndNothingOutsideTheProject) {
+  const QString project = folder.filePath("Site");
+  QDir().mkpath(project);
+  host.folder = project;
+  WriteFileBytes(folder.filePath("outside.jpg"), "keep");
+  WriteFileBytes(PointPhotoPath(project, "12"), "photo");
+  WriteFileBytes(PointVoiceNotePath(project, "12"), "voice");
+  ASSERT_EQ(Put(Record("12", 0, 0, 0)), 1);
+  ASSERT_EQ(Put(Record("../outside", 0, 0, 0)), 1);
+  EXPECT_EQ(PointPhotoPath(project, "../outside"), project + "/..%2Foutside.jpg");
+  ASSERT_EQ(store.DeletePoint(store.FindPoint(QStringLiteral("12")), true), 1);
+  ASSERT_EQ(store.DeletePoint(store.FindPoint(QStringLiteral("../outside")), true), 1);
+  EXPECT_FALSE(QFile::exists(PointPhotoPath(project, "12")));
+  EXPECT_FALSE(QFile::exists(PointVoiceNotePath(project, "12")));
+  EXPECT_TRUE(QFile::exists(folder.filePath("outside.jpg")));
+
+  host.occupied = "1";
+  ASSERT_EQ(Put(Record("1", 0, 0, 0)), 1);
+  prompt.answer = false;
+  EXPECT_EQ(store.DeletePoint(store.FindPoint(QStringLiteral("1")), true), 0);
+  EXPECT_EQ(prompt.messages.back(), QSprintf(CLoadStr(text::DeleteOccupied), QStringLiteral("1")));
+  EXPECT_NE(store.FindPoint(QStringLiteral("1")), nullptr);
+}
+
+TEST_F(Store, ImportedPointsOnStoredOnesAreSkippedAsTheUserSaidOnce) {
+  ASSERT_EQ(Put(Record("1", 5, 5, 5)), 1);
+  Pnt imported = Record("", 5.00005, 5, 5);
+  ASSERT_EQ(store.StoreImportedPoint(imported), 1);
+  EXPECT_EQ(imported.name, "1") << "the skipped point comes back as the stored one";
+  EXPECT_NE(imported.element, 0u);
+  Pnt again = Record("", 5, 5, 5);
+  ASSERT_EQ(store.StoreImportedPoint(again), 1);
+  EXPECT_EQ(prompt.messages.size(), 1) << "asked once in the run";
+  Pnt fresh = Record("", 50, 50, 50);
+  const QString note = "from DXF";
+  ASSERT_EQ(store.StoreImportedPoint(fresh, &note), 1);
+  EXPECT_EQ(fresh.name, "500");
+  EXPECT_EQ(store.FindPoint(QStringLiteral("500"))->getNote(), "from DXF");
+  EXPECT_EQ(host.next, "500+");
+}
+
+TEST_F(Store, UndoDeletesTheLastStoredPointAndRecordsIt) {
+  store.UndoLastPoint();
+  EXPECT_EQ(prompt.messages, QStringList{CLoadStr(text::NothingToUndo)});
+  ASSERT_EQ(Put(Record("1", 0, 0, 0)), 1);
+  ASSERT_EQ(Put(Record("2", 0, 0, 0)), 1);
+  store.UndoLastPoint();
+  EXPECT_EQ(store.FindPoint(QStringLiteral("2")), nullptr);
+  EXPECT_EQ(store.RecentNames()[0], "1");
+  ASSERT_EQ(store.DeletePoint(store.FindPoint(QStringLiteral("1")), false), 1);
+  store.UndoLastPoint();
+  EXPECT_EQ(FileLines(raw.GetPath()), QStringList{"DP,PN2"}) << "a point already gone writes nothing";
+  EXPECT_TRUE(store.RecentNames()[0].isEmpty());
+}
+
+TEST_F(Store, TypedNamesAreCheckedAndAFreeNameOffered) {
+  QString name = "0";
+  int overwrite = 0;
+  store.SetNameRules({false, 1, 999999});
+  EXPECT_EQ(store.CheckNewPointName(name, overwrite, true), 0);
+  EXPECT_EQ(prompt.messages.back(), QSprintf(CLoadStr(text::NameOutOfRange), name, 1, 999999));
+  store.SetNameRules({});
+  name = " 5";
+  EXPECT_EQ(store.CheckNewPointName(name, overwrite, true), 0);
+  EXPECT_EQ(prompt.messages.back(), CLoadStr(text::NameBlankEnds));
+  const auto told = prompt.messages.size();
+  name = "";
+  EXPECT_EQ(store.CheckNewPointName(name, overwrite, false), 0);
+  EXPECT_EQ(prompt.messages.size(), told) << "a silent check tells nothing";
+
+  ASSERT_EQ(Put(Record("P7", 0, 0, 0)), 1);
+  name = "P7";
+  EXPECT_EQ(store.CheckNewPointName(name, overwrite, true), 1);
+  EXPECT_EQ(name, "P8");
+  host.threeWay = PromptAnswer::Left;
+  name = "P7";
+  EXPECT_EQ(store.CheckNewPointName(name, overwrite, true), 1);
+  EXPECT_EQ(overwrite, 1);
+  EXPECT_EQ(name, "P7");
+}
+
+TEST_F(Store, TransformsTheSelectedRowsAndRecordsTheirNewPositions) {
+  ASSERT_EQ(Put(Record("1", 10, 20, 0)), 1);
+  ASSERT_EQ(Put(Record("2", 30, 40, 0)), 1);
+  EXPECT_EQ(store.TransformSelectedPoints({}), 0);
+  EXPECT_EQ(prompt.messages.back(), CLoadStr(text::TransformedNone));
+  EXPECT_EQ(store.TransformSelectedPoints({2}), 1);
+  EXPECT_EQ(store.FindPoint(QStringLiteral("2"))->getNorthing(), 32);
+  EXPECT_EQ(store.FindPoint(QStringLiteral("1"))->getNorthing(), 10);
+  EXPECT_EQ(FileLines(raw.GetPath()).back(), "AP,PN2,N 32.0000,E 41.0000,EL0.0000,--");
+}
+
+TEST(StoreDurability, EveryAcknowledgedPointSurvivesAKilledProgram) {
+  for (int round = 0; round < 3; ++round) {
+    QTemporaryDir folder;
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(acks[0]);
+      CTDSRaw raw;
+      CSvPnts store(nullptr, nullptr, &raw);
+      raw.SetPath(folder.filePath("Job.raw"));
+      auto group = std::make_unique<lx::CgPointsQV>();
+      if (group->OpenTable(folder.filePath("Job.dbf")) != 1) _exit(1);
+      store.SetGroup(std::move(group));
+      for (int n = 1;; ++n) {
+        Pnt point = Record(QString::number(n), n, n, n);
+        if (store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 1) != 1 || !raw.WriteStorePoint(point)) _exit(1);
+        const char ack = 1;
+        if (::write(acks[1], &ack, 1) != 1) _exit(1);
+      }
+    }
+    ::close(acks[1]);
+    const int wanted = 3 + round * 11;
+    int acknowledged = 0;
+    char ack;
+    while (acknowledged < wanted && ::read(acks[0], &ack, 1) == 1) ++acknowledged;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    while (::read(acks[0], &ack, 1) == 1) ++acknowledged;
+    ::close(acks[0]);
+
+    lx::CgPointsQV group;
+    ASSERT_EQ(group.OpenTable(folder.filePath("Job.dbf")), 1);
+    ASSERT_EQ(group.LoadFromTable(), 1);
+    ASSERT_GE(group.getCount(), acknowledged);
+    for (int n = 1; n <= acknowledged; ++n) {
+      const CgPointQV* point = group.Find(QString::number(n));
+      ASSERT_NE(point, nullptr) << n;
+      EXPECT_EQ(point->getElevation(), n);
+    }
+    const QStringList records = FileLines(folder.filePath("Job.raw"));
+    ASSERT_GE(records.size(), acknowledged);
+  }
+}
