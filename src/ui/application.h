@@ -56,10 +56,10 @@ class CZUZezeApp {
   virtual void ShowCalculator(QString* result, const QString& initial, int mode) {
     (void)result, (void)initial, (void)mode;
   }
-  /// Edits `control`'s text with the on-screen keypad; `digitsOnly` for numeric fields.
-  virtual void EditWithKeypad(QWidget* control, bool digitsOnly, int flags) {
-    (void)control, (void)digitsOnly, (void)flags;
-  }
+  /// Edits `control`'s text with the on-screen keypad; `digitsOnly` for numeric fields. An enabled,
+  /// writable line edit takes the keypad's text on Enter and then an Enter key of its own, so that it commits
+  /// and the dialog moves on; a grid's editable current cell does the same. The base keeps one keypad.
+  virtual void EditWithKeypad(QWidget* control, bool digitsOnly, int flags);
   [[nodiscard]] virtual KeyboardType GetKeyboardType() const { return KeyboardType::Keypad; }
   /// True when the user key map binds `key` to `action`; false when there is no key map.
   [[nodiscard]] virtual bool IsActionKey(KeyAction action, const QKeyEvent& key) const {
@@ -70,6 +70,11 @@ class CZUZezeApp {
   [[nodiscard]] virtual bool IsInputPanelUp() const { return false; }
   virtual void SetInputPanel(bool up) { (void)up; }
   [[nodiscard]] virtual QColor GetDialogBackground() const;
+  /// The display setting "LargeFont": texts shown a size up.
+  [[nodiscard]] virtual bool IsLargeFont() const { return false; }
+  /// The screen is in landscape, and the program fills the whole screen (the keypad's layouts).
+  [[nodiscard]] virtual bool IsLandscape() const;
+  [[nodiscard]] virtual bool IsFullScreen() const { return true; }
   /// Opens a help page with the system's viewer; false when it could not be opened.
   virtual bool OpenHelpPage(const QString& path);
   /// The unit shown beside distance and angle fields ("m", "ft", "°", "gon").

@@ -5,11 +5,11 @@
 /// 61000 (docs/architecture.md).
 
 #include "platform/base/text.h"
+#include "platform/widgets/texts.h"
 
 namespace text {
 // Bottom buttons and the header strip.
 inline constexpr Text Ok{2629, "OK"};
-inline constexpr Text Cancel{26291, "Cancel"};
 inline constexpr Text Close{26296, "Close"};
 inline constexpr Text Accept{26297, "Accept"};
 inline constexpr Text Back{20490, "Back"};
@@ -27,6 +27,14 @@ inline constexpr Text Yes{24061, "Yes"};
 inline constexpr Text No{24062, "No"};
 inline constexpr Text Continue{24064, "OK"};
 inline constexpr Text HelpPageNotOpened{61006, "The help page %s could not be opened."};
+
+// The keypad.
+inline constexpr Text KeypadTitle{15035, "Keypad"};
+inline constexpr Text KeypadCalculator{15036, "Calc"};
+inline constexpr Text KeypadEnter{61020, "Enter"};
+inline constexpr Text KeypadShift{61021, "Shift"};
+inline constexpr Text KeypadBackspace{61022, "Delete the character before the cursor"};
+inline constexpr Text KeypadCalculatorTip{61023, "Work the value out on the calculator"};
 
 // Field entry.
 inline constexpr Text RecallMenuTip{61010, "Recall a value"};

@@ -100,7 +100,9 @@ void CBtn::paintEvent(QPaintEvent*) {
   const bool accent = m_emphasis == Emphasis::Accent && enabled;
   QColor fill = m_background.isValid() ? m_background : (accent ? theme::kAccent : theme::kSurface);
   QColor ink = m_text.isValid() ? m_text : (accent ? theme::kOnAccent : theme::kText);
-  if (isDown() || isChecked()) fill = accent ? theme::kAccentPressed : theme::kSurfacePressed;
+  if (isDown() || isChecked())
+    fill =
+        m_background.isValid() ? m_background.darker(125) : (accent ? theme::kAccentPressed : theme::kSurfacePressed);
   if (!enabled) ink = theme::kTextDisabled;
   painter.fillRect(rect(), fill);
   if (isChecked()) {
@@ -135,4 +137,10 @@ void CBtn::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft,
                      metrics.elidedText(caption, Qt::ElideRight, room));
   }
+}
+
+void InitKeyButton(CBtn& button, int id, const QColor& colour, const QString& caption, bool checkable, int iconId) {
+  button.Initialize(id, iconId, caption, caption.isEmpty() ? CBtn::Align::Centred : CBtn::Align::IconBeside, 32);
+  button.setCheckable(checkable);
+  button.SetColor(theme::kText, colour);
 }

@@ -62,3 +62,7 @@ class CBtn : public QAbstractButton {
   bool m_largeFont = false;
   QColor m_text, m_background;
 };
+
+/// Sets up one of the large function buttons of the keypad and the calculator: its command `id`, `caption`,
+/// whether it stays pressed (checkable), and `colour` behind it.
+void InitKeyButton(CBtn& button, int id, const QColor& colour, const QString& caption, bool checkable, int iconId = 0);

@@ -1,6 +1,9 @@
+#include "platform/base/clock.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
+#include "platform/widgets/progress_window.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +44,90 @@ TEST(Button, ReportsItsCommandAfterTheClickHasEnded) {
   ASSERT_EQ(commands.count(), 1);
   EXPECT_EQ(commands.at(0).at(0).toInt(), 2624);
   delete button;
+}
+
+TEST(Grid, RowsCountFromOneBelowTheHeaderAndCarryTheirData) {
+  CGridCtrl grid;
+  grid.SetColumns({"Point", "North"});
+  EXPECT_EQ(grid.InsertRow({"PT2", "20.0"}), 1);
+  EXPECT_EQ(grid.InsertRow({"PT3", "3.5"}, -1), 2);
+  EXPECT_EQ(grid.InsertRow({"PT1", "100"}, 1), 1);
+  EXPECT_EQ(grid.GetRowCount(), 3);
+  EXPECT_EQ(grid.GetItemText(0, 1), "North");
+  EXPECT_EQ(grid.GetItemText(1, 0), "PT1");
+  const std::intptr_t pointer = reinterpret_cast<std::intptr_t>(&grid);  // wider than 32 bits on 64-bit builds
+  grid.SetItemData(2, -1, pointer);
+  grid.SetItemData(2, 1, 7);
+  EXPECT_EQ(grid.GetItemData(2, -1), pointer);
+  EXPECT_EQ(grid.GetItemData(2, 1), 7);
+
+  grid.SortByColumn(1, true);  // numbers compare as numbers: 3.5 < 20.0 < 100
+  EXPECT_EQ(grid.GetItemText(1, 0), "PT3");
+  EXPECT_EQ(grid.GetItemText(3, 0), "PT1");
+  EXPECT_EQ(grid.GetItemData(2, -1), pointer);  // data travels with its row
+  grid.SortByColumn(0, false);
+  EXPECT_EQ(grid.GetItemText(1, 0), "PT3");
+  grid.DeleteRow(1);
+  EXPECT_EQ(grid.GetItemText(1, 0), "PT2");
+}
+
+TEST(Grid, ReportsTheUsersActionsButNotTheProgramsChanges) {
+  CGridCtrl grid;
+  grid.SetColumns({"Use", "Code"});
+  grid.InsertRow({"", "TREE"});
+  grid.InsertRow({"", "FENCE"});
+  grid.SetCheckCell(1, 0, false);
+  grid.SetEditable(2, 1, true);
+  grid.SetChoiceCell(1, 1, {"TREE", "POLE"});
+  QSignalSpy chosen(&grid, &CGridCtrl::RowChosen), checks(&grid, &CGridCtrl::CheckChanged),
+      edits(&grid, &CGridCtrl::CellEdited), taps(&grid, &CGridCtrl::CellTapped);
+  grid.SetSelectedRow(2);
+  grid.SetItemText(2, 1, "WALL");
+  EXPECT_EQ(grid.GetSelectedRow(), 2);
+  EXPECT_EQ(chosen.count() + edits.count(), 0);
+
+  grid.resize(300, 200);
+  grid.show();
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 1)).center());
+  EXPECT_EQ(taps.count(), 1);
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
+  grid.model()->setData(grid.model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);  // as the view does on a tap
+  EXPECT_TRUE(grid.GetCheck(1, 0));
+  EXPECT_EQ(checks.count(), 1);
+  grid.model()->setData(grid.model()->index(1, 1), QStringLiteral("GATE"), Qt::EditRole);
+  ASSERT_EQ(edits.count(), 1);
+  EXPECT_EQ(edits.at(0).at(2).toString(), "GATE");
+  EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, 0)) & Qt::ItemIsEditable);  // read-only by default
+  EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);   // a choice
+}
+
+TEST(Grid, VirtualRowsAskOnlyForWhatShows) {
+  CGridCtrl grid;
+  grid.SetColumns({"Point", "Code"});
+  int asked = 0;
+  grid.SetVirtualRows(100000, [&](int row, int column) {
+    ++asked;
+    return QStringLiteral("%1/%2").arg(row).arg(column);
+  });
+  grid.resize(300, 200);
+  grid.show();
+  grid.grab();
+  EXPECT_EQ(grid.GetRowCount(), 100000);
+  EXPECT_EQ(grid.GetItemText(99999, 1), "99999/1");
+  EXPECT_LT(asked, 200);
+}
+
+TEST(ProgressWindow, ShowsTheJobsLastNoticeAndPassesCancel) {
+  CProgressWnd window(QStringLiteral("Importing points"));
+  window.Run([&](IProgress& progress) {
+    progress.SetText(QStringLiteral("Line 1"));
+    progress.SetText(QStringLiteral("Line 200"));
+    progress.SetFraction(0.5);
+    QMetaObject::invokeMethod(&window, &CProgressWnd::Cancel, Qt::QueuedConnection);  // the user's tap
+    while (!progress.IsCancelled()) Clock::SleepFor(std::chrono::milliseconds(1));
+  });
+  EXPECT_EQ(window.Text(), "Line 200");
+  EXPECT_EQ(window.Percent(), 50);
+  EXPECT_TRUE(window.IsCancelled());
 }

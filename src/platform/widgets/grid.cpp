@@ -1,0 +1,357 @@
+#include "platform/widgets/grid.h"
+
+#include "platform/base/numbers.h"
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+/// Edits a text cell in a line edit and a choice cell in a list of its entries.
+class CellEditor : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QStringList choices = index.data(Qt::UserRole + 1).toStringList();
+    if (choices.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* box = new QComboBox(parent);
+    box->addItems(choices);
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+      box->setCurrentText(index.data().toString());
+    else
+      QStyledItemDelegate::setEditorData(editor, index);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+      model->setData(index, box->currentText(), Qt::EditRole);
+    else
+      QStyledItemDelegate::setModelData(editor, model, index);
+  }
+};
+
+}  // namespace
+
+int CGridModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return m_virtualRows >= 0 ? m_virtualRows : static_cast<int>(m_rows.size());
+}
+
+int CGridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(m_header.size());
+}
+
+GridCell* CGridModel::Cell(int row, int column) {
+  if (m_virtualRows >= 0 || row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
+  auto& cells = m_rows[row];
+  if (column < 0 || column >= static_cast<int>(cells.size())) return nullptr;
+  return &cells[column];
+}
+
+const GridCell* CGridModel::Cell(int row, int column) const { return const_cast<CGridModel*>(this)->Cell(row, column); }
+
+QVariant CGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (m_virtualRows >= 0) {
+    if (role == Qt::DisplayRole && m_provider) return m_provider(index.row() + 1, index.column());
+    return {};
+  }
+  const GridCell* cell = Cell(index.row(), index.column());
+  if (!cell) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+      return cell->text;
+    case Qt::CheckStateRole:
+      if (cell->kind == CellKind::Check) return cell->checked ? Qt::Checked : Qt::Unchecked;
+      return {};
+    case Qt::ForegroundRole:
+      return cell->foreground.isValid() ? QVariant(cell->foreground) : QVariant();
+    case Qt::BackgroundRole:
+      return cell->background.isValid() ? QVariant(cell->background) : QVariant();
+    case Qt::DecorationRole:
+      if (cell->icon > 0) {
+        const int pixels = CHiDpi::Program().ScaleX(theme::kIconSize);
+        return IconPixmap(cell->icon, pixels, cell->foreground.isValid() ? cell->foreground : theme::kText);
+      }
+      return {};
+    case Qt::UserRole:
+      return QVariant::fromValue<qlonglong>(cell->data);
+    case Qt::UserRole + 1:
+      return cell->choices;
+    default:
+      return {};
+  }
+}
+
+QVariant CGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (section < 0 || section >= static_cast<int>(m_header.size())) return {};
+  return m_header[section];
+}
+
+Qt::ItemFlags CGridModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  const GridCell* cell = Cell(index.row(), index.column());
+  if (!cell) return result;
+  if (cell->kind == CellKind::Check) result |= Qt::ItemIsUserCheckable;
+  if (!cell->readOnly || cell->kind == CellKind::Choice) result |= Qt::ItemIsEditable;
+  return result;
+}
+
+bool CGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  GridCell* cell = Cell(index.row(), index.column());
+  if (!cell) return false;
+  const int row = index.row() + 1;
+  if (role == Qt::CheckStateRole && cell->kind == CellKind::Check) {
+    cell->checked = value.toInt() == Qt::Checked;
+    emit dataChanged(index, index, {role});
+    if (m_grid) emit m_grid->CheckChanged(row, index.column(), cell->checked);
+    return true;
+  }
+  if (role == Qt::EditRole) {
+    if (cell->text == value.toString()) return true;
+    cell->text = value.toString();
+    emit dataChanged(index, index, {Qt::DisplayRole});
+    if (m_grid) emit m_grid->CellEdited(row, index.column(), cell->text);
+    return true;
+  }
+  return false;
+}
+
+CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent) {
+  m_model.m_grid = this;
+  setModel(&m_model);
+  setItemDelegate(new CellEditor(this));
+  const CHiDpi& dpi = CHiDpi::Program();
+  // One row height for all rows: the view never measures rows, so a long list opens as fast as a short one.
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(dpi.ScaleY(theme::kRowHeight));
+  verticalHeader()->hide();
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setMinimumHeight(dpi.ScaleY(theme::kRowHeight));
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeader()->setStretchLastSection(true);
+  setShowGrid(true);
+  setWordWrap(false);
+  setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                  QAbstractItemView::EditKeyPressed);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setFont(theme::BodyFont());
+  setStyleSheet(
+      QStringLiteral("QTableView { gridline-color: %1; selection-background-color: %2; selection-color: %3; }"
+                     "QHeaderView::section { background: %4; color: %3; border: none; "
+                     "border-right: 1px solid %1; border-bottom: 1px solid %1; padding: 0 %5px; font-weight: bold; }")
+          .arg(theme::kBorder.name(), theme::kSelection.name(), theme::kText.name(), theme::kSurface.name())
+          .arg(dpi.ScaleX(3)));
+  SetListMode(true);
+  connect(this, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { emit CellTapped(index.row() + 1, index.column()); });
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+    if (!m_programSelection && current.isValid()) emit RowChosen(current.row() + 1);
+  });
+}
+
+void CGridCtrl::SetColumns(const QStringList& captions) {
+  m_model.beginResetModel();
+  m_model.m_header.assign(captions.begin(), captions.end());
+  for (auto& cells : m_model.m_rows) cells.resize(captions.size());
+  m_model.endResetModel();
+}
+
+int CGridCtrl::GetColumnCount() const { return m_model.columnCount(); }
+int CGridCtrl::GetRowCount() const { return m_model.rowCount(); }
+
+int CGridCtrl::InsertRow(const QStringList& texts, int row) {
+  if (m_model.m_virtualRows >= 0) return -1;
+  const int count = static_cast<int>(m_model.m_rows.size());
+  const int at = (row < 1 || row > count + 1) ? count : row - 1;
+  m_model.beginInsertRows({}, at, at);
+  std::vector<GridCell> cells(m_model.m_header.size());
+  for (int i = 0; i < std::min<int>(texts.size(), static_cast<int>(cells.size())); ++i) cells[i].text = texts[i];
+  m_model.m_rows.insert(m_model.m_rows.begin() + at, std::move(cells));
+  m_model.m_rowData.insert(m_model.m_rowData.begin() + at, 0);
+  m_model.endInsertRows();
+  return at + 1;
+}
+
+void CGridCtrl::DeleteRow(int row) {
+  if (m_model.m_virtualRows >= 0 || row < 1 || row > static_cast<int>(m_model.m_rows.size())) return;
+  m_model.beginRemoveRows({}, row - 1, row - 1);
+  m_model.m_rows.erase(m_model.m_rows.begin() + row - 1);
+  m_model.m_rowData.erase(m_model.m_rowData.begin() + row - 1);
+  m_model.endRemoveRows();
+}
+
+void CGridCtrl::DeleteAllRows() {
+  m_model.beginResetModel();
+  m_model.m_rows.clear();
+  m_model.m_rowData.clear();
+  if (m_model.m_virtualRows >= 0) m_model.m_virtualRows = 0;
+  m_model.endResetModel();
+}
+
+void CGridCtrl::Changed(int row, int column) {
+  const QModelIndex index = IndexOf(row, column);
+  emit m_model.dataChanged(index, index);
+}
+
+void CGridCtrl::SetItemText(int row, int column, const QString& text) {
+  if (row == 0) {
+    if (column >= 0 && column < static_cast<int>(m_model.m_header.size())) {
+      m_model.m_header[column] = text;
+      emit m_model.headerDataChanged(Qt::Horizontal, column, column);
+    }
+    return;
+  }
+  if (GridCell* cell = m_model.Cell(row - 1, column)) {
+    cell->text = text;
+    Changed(row, column);
+  }
+}
+
+QString CGridCtrl::GetItemText(int row, int column) const {
+  if (row == 0) return m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  return m_model.data(IndexOf(row, column), Qt::DisplayRole).toString();
+}
+
+void CGridCtrl::SetItemData(int row, int column, std::intptr_t data) {
+  if (column < 0) {
+    if (row >= 1 && row <= static_cast<int>(m_model.m_rowData.size())) m_model.m_rowData[row - 1] = data;
+    return;
+  }
+  if (GridCell* cell = m_model.Cell(row - 1, column)) cell->data = data;
+}
+
+std::intptr_t CGridCtrl::GetItemData(int row, int column) const {
+  if (column < 0) return row >= 1 && row <= static_cast<int>(m_model.m_rowData.size()) ? m_model.m_rowData[row - 1] : 0;
+  const GridCell* cell = m_model.Cell(row - 1, column);
+  return cell ? cell->data : 0;
+}
+
+void CGridCtrl::SetItemIcon(int row, int column, int iconId) {
+  if (GridCell* cell = m_model.Cell(row - 1, column)) {
+    cell->icon = iconId;
+    Changed(row, column);
+  }
+}
+
+void CGridCtrl::SetItemColors(int row, int column, const QColor& foreground, const QColor& background) {
+  if (GridCell* cell = m_model.Cell(row - 1, column)) {
+    cell->foreground = foreground;
+    cell->background = background;
+    Changed(row, column);
+  }
+}
+
+void CGridCtrl::SetCheckCell(int row, int column, bool checked) {
+  if (GridCell* cell = m_model.Cell(row - 1, column)) {
+    cell->kind = CellKind::Check;
+    cell->checked = checked;
+    Changed(row, column);
+  }
+}
+
+bool CGridCtrl::GetCheck(int row, int column) const {
+  const GridCell* cell = m_model.Cell(row - 1, column);
+  return cell && cell->checked;
+}
+
+void CGridCtrl::SetChoiceCell(int row, int column, const QStringList& choices) {
+  if (GridCell* cell = m_model.Cell(row - 1, column)) {
+    cell->kind = CellKind::Choice;
+    cell->choices = choices;
+    Changed(row, column);
+  }
+}
+
+void CGridCtrl::SetEditable(int row, int column, bool editable) {
+  if (GridCell* cell = m_model.Cell(row - 1, column)) cell->readOnly = !editable;
+}
+
+void CGridCtrl::SetVirtualRows(int rows, CGridModel::Provider provider) {
+  m_model.beginResetModel();
+  m_model.m_rows.clear();
+  m_model.m_rowData.clear();
+  m_model.m_virtualRows = std::max(0, rows);
+  m_model.m_provider = std::move(provider);
+  m_model.endResetModel();
+}
+
+void CGridCtrl::SetListMode(bool on) {
+  setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void CGridCtrl::SetSelectedRow(int row) {
+  m_programSelection = true;
+  if (row < 1 || row > GetRowCount()) {
+    clearSelection();
+    selectionModel()->setCurrentIndex({}, QItemSelectionModel::Clear);
+  } else {
+    const QModelIndex index = IndexOf(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+  }
+  m_programSelection = false;
+}
+
+int CGridCtrl::GetSelectedRow() const {
+  const QModelIndex current = selectionModel()->currentIndex();
+  return current.isValid() && selectionModel()->isRowSelected(current.row(), {}) ? current.row() + 1 : 0;
+}
+
+void CGridCtrl::SortByColumn(int column, bool ascending) {
+  if (m_model.m_virtualRows >= 0 || column < 0 || column >= GetColumnCount()) return;
+  std::vector<int> order(m_model.m_rows.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  const auto key = [&](int row) -> const QString& { return m_model.m_rows[row][column].text; };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const auto na = ReadDouble(key(a)), nb = ReadDouble(key(b));
+    int compare;
+    if (na && nb)
+      compare = *na < *nb ? -1 : (*nb < *na ? 1 : 0);
+    else
+      compare = QString::localeAwareCompare(key(a), key(b));
+    return ascending ? compare < 0 : compare > 0;
+  });
+  m_model.layoutAboutToBeChanged();
+  std::vector<std::vector<GridCell>> rows;
+  std::vector<std::intptr_t> data;
+  rows.reserve(order.size());
+  data.reserve(order.size());
+  for (int i : order) {
+    rows.push_back(std::move(m_model.m_rows[i]));
+    data.push_back(m_model.m_rowData[i]);
+  }
+  m_model.m_rows = std::move(rows);
+  m_model.m_rowData = std::move(data);
+  m_model.layoutChanged();
+}
+
+void CGridCtrl::AutoSizeColumns() {
+  const QFontMetrics metrics(font());
+  const int padding = CHiDpi::Program().ScaleX(12);
+  const int measured = std::min(GetRowCount(), 200);
+  for (int column = 0; column < GetColumnCount(); ++column) {
+    QFont bold = font();
+    bold.setBold(true);
+    int width = QFontMetrics(bold).horizontalAdvance(GetItemText(0, column));
+    for (int row = 1; row <= measured; ++row)
+      width = std::max(width, metrics.horizontalAdvance(GetItemText(row, column)) +
+                                  (m_model.Cell(row - 1, column) && m_model.Cell(row - 1, column)->icon
+                                       ? CHiDpi::Program().ScaleX(theme::kIconSize + 4)
+                                       : 0));
+    setColumnWidth(column, width + padding);
+  }
+}

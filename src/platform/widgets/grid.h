@@ -1,0 +1,127 @@
+#pragma once
+
+/// The program's grid: a fixed header row and rows of cells, over an item model. Row 0 is the header and
+/// the rows of data count from 1, as the screens have always counted them. A grid keeps its own cells
+/// (text, item data, icon, colours, a check mark, a choice of entries, read-only) for the lists that a
+/// screen fills; a long list (points, raw records) is shown through `SetVirtualRows`, which asks for each
+/// visible cell when it is painted, so that opening a grid of 100 000 rows costs no more than one of 100.
+///
+/// Taps, checks, edits and choices are reported for the user's actions only; the program's own changes
+/// report nothing.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QTableView>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CGridCtrl;
+
+/// The kinds of cell.
+enum class CellKind { Text, Check, Choice };
+
+/// One cell of a grid that keeps its own cells.
+struct GridCell {
+  QString text;
+  std::intptr_t data = 0;  ///< item data: an index or a pointer, never cut to 32 bits
+  int icon = 0;            ///< icon id, 0 for none
+  QColor foreground, background;
+  CellKind kind = CellKind::Text;
+  bool checked = false;
+  bool readOnly = true;
+  QStringList choices;  ///< the entries of a Choice cell
+};
+
+/// The item model under a grid: the grid's own cells, or a provider of virtual rows.
+class CGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  using Provider = std::function<QString(int row, int column)>;
+
+  explicit CGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+  [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+  [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
+  [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+  [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+ private:
+  friend class CGridCtrl;
+  [[nodiscard]] GridCell* Cell(int row, int column);
+  [[nodiscard]] const GridCell* Cell(int row, int column) const;
+
+  std::vector<QString> m_header;
+  std::vector<std::intptr_t> m_rowData;
+  std::vector<std::vector<GridCell>> m_rows;
+  int m_virtualRows = -1;  ///< -1: the grid's own cells
+  Provider m_provider;
+  CGridCtrl* m_grid = nullptr;
+  bool m_userEdit = false;
+};
+
+class CGridCtrl : public QTableView {
+  Q_OBJECT
+ public:
+  explicit CGridCtrl(QWidget* parent = nullptr);
+
+  /// Columns, with their header captions (row 0).
+  void SetColumns(const QStringList& captions);
+  [[nodiscard]] int GetColumnCount() const;
+  /// The rows of data, header excluded.
+  [[nodiscard]] int GetRowCount() const;
+  /// Inserts a row of data before `row` (1 for the first); -1 appends. Returns the new row's number.
+  int InsertRow(const QStringList& texts, int row = -1);
+  void DeleteRow(int row);
+  void DeleteAllRows();
+
+  void SetItemText(int row, int column, const QString& text);
+  [[nodiscard]] QString GetItemText(int row, int column) const;
+  /// Item data of a row (column -1) or of one cell.
+  void SetItemData(int row, int column, std::intptr_t data);
+  [[nodiscard]] std::intptr_t GetItemData(int row, int column) const;
+  void SetItemIcon(int row, int column, int iconId);
+  void SetItemColors(int row, int column, const QColor& foreground, const QColor& background);
+  /// A check cell; its caption is the cell's text.
+  void SetCheckCell(int row, int column, bool checked);
+  [[nodiscard]] bool GetCheck(int row, int column) const;
+  /// A cell whose value the user chooses from `choices`; its text is the chosen entry.
+  void SetChoiceCell(int row, int column, const QStringList& choices);
+  /// A text cell that the user may edit (cells are read-only unless made editable).
+  void SetEditable(int row, int column, bool editable);
+
+  /// A long list: `rows` rows whose texts `provider` gives (row from 1, column from 0) when they show.
+  void SetVirtualRows(int rows, CGridModel::Provider provider);
+
+  /// Whole-row selection (list mode), the usual form; false selects single cells.
+  void SetListMode(bool on);
+  /// Selects `row` (0 or below clears the selection) without reporting it.
+  void SetSelectedRow(int row);
+  [[nodiscard]] int GetSelectedRow() const;
+  /// Sorts the grid's own rows by a column; numbers are compared as numbers.
+  void SortByColumn(int column, bool ascending);
+  /// Gives the columns widths to fit the header and the first rows (at most 200 are measured).
+  void AutoSizeColumns();
+
+  [[nodiscard]] CGridModel& Model() { return m_model; }
+
+ signals:
+  /// The user tapped a cell (row from 1, column from 0).
+  void CellTapped(int row, int column);
+  /// The user moved the selection to `row`.
+  void RowChosen(int row);
+  /// The user ticked or cleared a check cell.
+  void CheckChanged(int row, int column, bool checked);
+  /// The user edited a text cell or chose an entry of a choice cell.
+  void CellEdited(int row, int column, const QString& text);
+
+ private:
+  friend class CGridModel;
+  [[nodiscard]] QModelIndex IndexOf(int row, int column) const { return m_model.index(row - 1, column); }
+  void Changed(int row, int column);
+  CGridModel m_model;
+  bool m_programSelection = false;
+};
