@@ -44,8 +44,8 @@ QString FromUtf8(const std::string& text) { return QString::fromStdString(text);
 }  // namespace
 
 double CSurveyUtility::ConvertAngle(double value, int from, int to) const {
-  if (from == kCurrentUnit) from = m_angleUnit;
-  if (to == kCurrentUnit) to = m_angleUnit;
+  if (from == kCurrentUnit) from = AngleUnit;
+  if (to == kCurrentUnit) to = AngleUnit;
   if (from == kRadians) value *= kDegreesPerRadian;
   if (from == kGon) value *= kDegreesPerGon;
   if (to == kRadians) value *= kRadiansPerDegree;
@@ -71,7 +71,7 @@ double CSurveyUtility::NormalizeAngleSigned(double value, int unit) {
 }
 
 double CSurveyUtility::ToDisplayDirection(double azimuth) const {
-  return m_directionType == kSouthAzimuth ? NormalizeAngle(azimuth + 180, kDegrees) : azimuth;
+  return DirectionType == kSouthAzimuth ? NormalizeAngle(azimuth + 180, kDegrees) : azimuth;
 }
 
 DegreesSplit CSurveyUtility::SplitDegrees(double degrees, int precision, bool withSeconds) {
@@ -132,10 +132,10 @@ DegreesSplit CSurveyUtility::SplitDegrees(double degrees, int precision, bool wi
 QString CSurveyUtility::FormatAngle(double value, int mode, int fromUnit, int toUnit, int precision) const {
   if (value == kUndefined || !IsFiniteValue(value)) return {};
   const int from = fromUnit == kCurrentUnit ? kDegrees : fromUnit;
-  const int to = toUnit == kCurrentUnit ? m_angleUnit : toUnit;
+  const int to = toUnit == kCurrentUnit ? AngleUnit : toUnit;
   if (from != to) value = ConvertAngle(value, from, to);
 
-  const bool quadrant = mode == 1 && m_directionType == kQuadrantBearing;
+  const bool quadrant = mode == 1 && DirectionType == kQuadrantBearing;
   QString quadrantText;
   if (mode == 1) {
     value = NormalizeAngle(value, to);
@@ -157,7 +157,7 @@ QString CSurveyUtility::FormatAngle(double value, int mode, int fromUnit, int to
     }
   }
 
-  if (precision < 0) precision = (to == kLatitude || to == kLongitude) ? 5 : m_anglePrecision;
+  if (precision < 0) precision = (to == kLatitude || to == kLongitude) ? 5 : AnglePrecision;
   const int width = precision == 0 ? 2 : precision + 3;
 
   std::string text;

@@ -79,7 +79,7 @@ QString FindFirst(const QString& path) {
 }  // namespace
 
 bool CSurveyUtility::FolderExists(const QString& typed) {
-  m_foundFolderPath.clear();
+  FoundFolderPath.clear();
   if (typed.isEmpty()) return false;
   QString path = typed;
   if (path.endsWith(u'\\') || path.endsWith(u'/')) path.chop(1);
@@ -89,18 +89,18 @@ bool CSurveyUtility::FolderExists(const QString& typed) {
   const qsizetype separator = LastSeparator(path);
   if (separator >= 0) {
     const QChar mark = path[separator];
-    m_foundFolderPath = path.left(separator) + mark + QFileInfo(found).fileName() + mark;
+    FoundFolderPath = path.left(separator) + mark + QFileInfo(found).fileName() + mark;
   }
   return true;
 }
 
 bool CSurveyUtility::FileExists(const QString& path) {
-  m_foundFilePath.clear();
+  FoundFilePath.clear();
   if (path.isEmpty()) return false;
   const QString found = FindFirst(path);
   if (found.isEmpty() || QFileInfo(found).isDir()) return false;
   const qsizetype separator = LastSeparator(path);
-  if (separator >= 0) m_foundFilePath = path.left(separator) + path[separator] + QFileInfo(found).fileName();
+  if (separator >= 0) FoundFilePath = path.left(separator) + path[separator] + QFileInfo(found).fileName();
   return true;
 }
 

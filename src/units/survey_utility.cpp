@@ -114,14 +114,14 @@ CSurveyUtility::CSurveyUtility(TscStat* surveyState) : m_surveyState(surveyState
 CSurveyUtility::~CSurveyUtility() = default;
 
 void CSurveyUtility::SetDefaults() {
-  m_distanceUnit = m_defaultDistanceUnit = kFeetInchUs;
-  m_angleUnit = m_defaultAngleUnit = kDegreesMinutesSeconds;
+  DistanceUnit = DefaultDistanceUnit = kFeetInchUs;
+  AngleUnit = DefaultAngleUnit = kDegreesMinutesSeconds;
   AreaUnit = kSquareMetre;
   VolumeUnit = kCubicMetre;
-  m_directionType = m_defaultDirectionType = kNorthAzimuth;
+  DirectionType = DefaultDirectionType = kNorthAzimuth;
   StationFormat = kStationPlain;
-  m_distancePrecision = m_defaultDistancePrecision = 3;
-  m_anglePrecision = m_defaultAnglePrecision = 0;
+  DistancePrecision = DefaultDistancePrecision = 3;
+  AnglePrecision = DefaultAnglePrecision = 0;
   CoordinateOrder = kNorthEast;
   DeviceKind = 0;
   ShowUnitSettings = 1;
@@ -129,10 +129,10 @@ void CSurveyUtility::SetDefaults() {
 
 void CSurveyUtility::SetDistanceUnit(int unit, bool isDefault) {
   if (isDefault) {
-    m_defaultDistanceUnit = unit;
+    DefaultDistanceUnit = unit;
     return;
   }
-  m_distanceUnit = unit;
+  DistanceUnit = unit;
   switch (unit) {
     case kMetre:
       m_keptCoordinateUnit = 2;
@@ -169,18 +169,18 @@ void CSurveyUtility::SetDistanceUnit(int unit, bool isDefault) {
   }
 }
 
-int CSurveyUtility::GetDistanceUnit(bool isDefault) const { return isDefault ? m_defaultDistanceUnit : m_distanceUnit; }
+int CSurveyUtility::GetDistanceUnit(bool isDefault) const { return isDefault ? DefaultDistanceUnit : DistanceUnit; }
 
-void CSurveyUtility::SetAngleUnit(int unit, bool isDefault) { (isDefault ? m_defaultAngleUnit : m_angleUnit) = unit; }
+void CSurveyUtility::SetAngleUnit(int unit, bool isDefault) { (isDefault ? DefaultAngleUnit : AngleUnit) = unit; }
 
-int CSurveyUtility::GetAngleUnit(bool isDefault) const { return isDefault ? m_defaultAngleUnit : m_angleUnit; }
+int CSurveyUtility::GetAngleUnit(bool isDefault) const { return isDefault ? DefaultAngleUnit : AngleUnit; }
 
 void CSurveyUtility::SetDirectionType(int type, bool isDefault) {
   if (isDefault) {
-    m_defaultDirectionType = type;
+    DefaultDirectionType = type;
     return;
   }
-  m_directionType = type;
+  DirectionType = type;
   switch (type) {
     case kNorthAzimuth:
       m_keptDisplayFormat = 1;
@@ -203,30 +203,28 @@ void CSurveyUtility::SetDirectionType(int type, bool isDefault) {
   }
 }
 
-int CSurveyUtility::GetDirectionType(bool isDefault) const {
-  return isDefault ? m_defaultDirectionType : m_directionType;
-}
+int CSurveyUtility::GetDirectionType(bool isDefault) const { return isDefault ? DefaultDirectionType : DirectionType; }
 
 void CSurveyUtility::SetDistancePrecision(int precision, bool isDefault) {
   if (precision < 0) precision = GetDefaultDistancePrecision(kCurrentUnit);
-  (isDefault ? m_defaultDistancePrecision : m_distancePrecision) = precision;
+  (isDefault ? DefaultDistancePrecision : DistancePrecision) = precision;
 }
 
 int CSurveyUtility::GetDistancePrecision(bool isDefault) const {
-  return isDefault ? m_defaultDistancePrecision : m_distancePrecision;
+  return isDefault ? DefaultDistancePrecision : DistancePrecision;
 }
 
 void CSurveyUtility::SetAnglePrecision(int precision, bool isDefault) {
   if (precision < 0) precision = GetDefaultAnglePrecision(kCurrentUnit);
-  (isDefault ? m_defaultAnglePrecision : m_anglePrecision) = precision;
+  (isDefault ? DefaultAnglePrecision : AnglePrecision) = precision;
 }
 
 int CSurveyUtility::GetAnglePrecision(bool isDefault) const {
-  return isDefault ? m_defaultAnglePrecision : m_anglePrecision;
+  return isDefault ? DefaultAnglePrecision : AnglePrecision;
 }
 
 int CSurveyUtility::GetAreaUnit() const {
-  switch (m_distanceUnit) {
+  switch (DistanceUnit) {
     case kMetre:
       return kSquareMetre;
     case kFootIntl:
@@ -271,7 +269,7 @@ int CSurveyUtility::GetAngleUnitFamily(int unit) {
 }
 
 int CSurveyUtility::GetDefaultDistancePrecision(int unit) const {
-  switch (unit == kCurrentUnit ? m_distanceUnit : unit) {
+  switch (unit == kCurrentUnit ? DistanceUnit : unit) {
     case kFootIntl:
     case kFootUs:
     case kMillimetre:
@@ -285,7 +283,7 @@ int CSurveyUtility::GetDefaultDistancePrecision(int unit) const {
 }
 
 int CSurveyUtility::GetDefaultAnglePrecision(int unit) const {
-  switch (unit == kCurrentUnit ? m_angleUnit : unit) {
+  switch (unit == kCurrentUnit ? AngleUnit : unit) {
     case kDegreesMinutes:
       return 2;
     case kDegreesMinutesSeconds:
@@ -318,8 +316,8 @@ int CSurveyUtility::ClampDistancePrecision(int precision, int unit) {
 }
 
 double CSurveyUtility::ConvertDistance(double value, int from, int to) const {
-  if (from == kCurrentUnit) from = m_distanceUnit;
-  if (to == kCurrentUnit) to = m_distanceUnit;
+  if (from == kCurrentUnit) from = DistanceUnit;
+  if (to == kCurrentUnit) to = DistanceUnit;
   return value * MetresPer(from) * PerMetre(to);
 }
 
@@ -419,10 +417,10 @@ double CSurveyUtility::ConvertPressure(double value, int from, int to) {
 
 QString CSurveyUtility::FormatDistance(double value, DistanceFormat spec) const {
   if (value == kUndefined || !IsFiniteValue(value)) return {};
-  const int from = spec.fromUnit == kCurrentUnit ? m_distanceUnit : spec.fromUnit;
-  const int to = spec.toUnit == kCurrentUnit ? m_distanceUnit : spec.toUnit;
+  const int from = spec.fromUnit == kCurrentUnit ? DistanceUnit : spec.fromUnit;
+  const int to = spec.toUnit == kCurrentUnit ? DistanceUnit : spec.toUnit;
   if (from != to) value = ConvertDistance(value, from, to);
-  int precision = spec.precision < 0 ? m_distancePrecision : spec.precision;
+  int precision = spec.precision < 0 ? DistancePrecision : spec.precision;
   precision = ClampDistancePrecision(ClampDistancePrecision(precision, from), to);
 
   if (spec.mode == 1) {
@@ -530,9 +528,9 @@ QString CSurveyUtility::FormatVolume(double value, int fromUnit, int toUnit) con
 }
 
 void CSurveyUtility::SetCoordinateValues(double northing, double easting, double elevation) {
-  m_currentNorthing = northing;
-  m_currentEasting = easting;
-  m_currentElevation = elevation;
+  CurrentNorthing = northing;
+  CurrentEasting = easting;
+  CurrentElevation = elevation;
 }
 
 void CSurveyUtility::SetCoordinate(const Pnt& point) {
@@ -542,14 +540,14 @@ void CSurveyUtility::SetCoordinate(const Pnt& point) {
 QString CSurveyUtility::FormatCoordinate(int axis, int fromUnit, int toUnit, int precision) const {
   double value = kUndefined;
   if (axis == 2) {
-    value = m_currentElevation;
+    value = CurrentElevation;
   } else if (axis == 0 || axis == 1) {
     switch (AxisCoordinate(CoordinateOrder, axis == 0)) {
       case 'N':
-        value = m_currentNorthing;
+        value = CurrentNorthing;
         break;
       case 'E':
-        value = m_currentEasting;
+        value = CurrentEasting;
         break;
       default:
         break;

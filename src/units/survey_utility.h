@@ -184,8 +184,8 @@ class CSurveyUtility {
   bool FolderExists(const QString& path);
   /// Whether the path names an existing file; keeps the path as the file system spells it.
   bool FileExists(const QString& path);
-  [[nodiscard]] const QString& GetFoundFolderPath() const { return m_foundFolderPath; }
-  [[nodiscard]] const QString& GetFoundFilePath() const { return m_foundFilePath; }
+  [[nodiscard]] const QString& GetFoundFolderPath() const { return FoundFolderPath; }
+  [[nodiscard]] const QString& GetFoundFilePath() const { return FoundFilePath; }
 
   /// Copies the text into a zero-terminated narrow buffer of `limit` bytes (0: the whole text must fit).
   /// Characters above 255 are written as "?".
@@ -229,21 +229,22 @@ class CSurveyUtility {
   const IPointLookup* m_points = nullptr;
   IUtilityPrompt* m_prompt = nullptr;
 
-  int m_distanceUnit = units::kFeetInchUs;
-  int m_defaultDistanceUnit = units::kFeetInchUs;
-  int m_angleUnit = units::kDegreesMinutesSeconds;
-  int m_defaultAngleUnit = units::kDegreesMinutesSeconds;
-  int m_directionType = units::kNorthAzimuth;
-  int m_defaultDirectionType = units::kNorthAzimuth;
-  int m_distancePrecision = 3;
-  int m_defaultDistancePrecision = 3;
-  int m_anglePrecision = 0;
-  int m_defaultAnglePrecision = 0;
-  double m_currentNorthing = kUndefined;
-  double m_currentEasting = kUndefined;
-  double m_currentElevation = kUndefined;
-  QString m_foundFolderPath;
-  QString m_foundFilePath;
+  // The settings that only their setters change, since setting some of them passes them on.
+  int DistanceUnit = units::kFeetInchUs;
+  int DefaultDistanceUnit = units::kFeetInchUs;
+  int AngleUnit = units::kDegreesMinutesSeconds;
+  int DefaultAngleUnit = units::kDegreesMinutesSeconds;
+  int DirectionType = units::kNorthAzimuth;
+  int DefaultDirectionType = units::kNorthAzimuth;
+  int DistancePrecision = 3;
+  int DefaultDistancePrecision = 3;
+  int AnglePrecision = 0;
+  int DefaultAnglePrecision = 0;
+  double CurrentNorthing = kUndefined;
+  double CurrentEasting = kUndefined;
+  double CurrentElevation = kUndefined;
+  QString FoundFolderPath;
+  QString FoundFilePath;
   int m_keptCoordinateUnit = 2;
   int m_keptDisplayFormat = 1;
   int m_keptInputFormat = 2;
