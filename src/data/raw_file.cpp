@@ -126,6 +126,17 @@ int CTDSRaw::OpenRaw(int append) {
   return 1;
 }
 
+int CTDSRaw::OpenRawForReading() {
+  if (IsOpen()) return 1;
+  if (m_path.isEmpty()) return 0;
+  m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+  if (m_fd < 0) return 0;
+  m_readPos = 0;
+  m_readBuffer.clear();
+  if (m_encrypted && !m_cipher) m_cipher = std::make_unique<Cipher>(m_cipherKey);
+  return 1;
+}
+
 void CTDSRaw::CloseRaw() {
   if (!IsOpen()) return;
   if (m_flush) ForceToDisk();

@@ -106,6 +106,8 @@ class CTDSRaw {
   /// Opens the file for appending (`append` 1) or truncated. 1 at once when already open; 0 without a path
   /// or when the open fails.
   int OpenRaw(int append);
+  /// Opens the file for reading only, as it stands (no repair of a cut end); 1 on success.
+  int OpenRawForReading();
   void CloseRaw();
   [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
   /// Closes the file, resets, takes the path and opens it for appending. 1 on success, closed again; 0 and

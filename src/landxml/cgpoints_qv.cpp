@@ -151,7 +151,9 @@ int CgPointsQV::DeletePointRecord(CgPointQV* point) {
     m_table.DBFlush();
   }
   if (m_drawer) m_drawer->DeleteMarker(*point);
-  std::unique_ptr<CgPointQV> held = m_points.RemoveElement(point);
+  // By its name when it is held under it, which is the rule; a search of the whole collection otherwise.
+  std::unique_ptr<CgPointQV> held =
+      m_points.Lookup(name) == point ? m_points.RemoveKey(name) : m_points.RemoveElement(point);
   return 1;
 }
 

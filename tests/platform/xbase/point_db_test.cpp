@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 namespace {
@@ -172,4 +174,46 @@ TEST(DbfTable, RefusesFieldsOutsideTheFormat) {
   junk.write("not a table at all, but long enough to have a header of thirty-two bytes");
   junk.close();
   EXPECT_EQ(table.Open(junk.fileName()), xbase::OpenResult::Damaged);
+}
+
+// Other programs read the table by the format alone: the header, the field descriptors and fixed-width
+// records, with the text's encoding named beside it.
+TEST(PointTable, IsAPlainDbfFileThatOtherReadersUnderstand) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("points.dbf");
+  {
+    Table table;
+    ASSERT_EQ(table.DBCreate(path), 1);
+    ASSERT_EQ(table.Add(QString::fromUtf8("Kirchturm-Süd"), 432.1, QString::fromUtf8("Fußpunkt ÄÖÜ")), 1);
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const auto u16 = [&](int at) {
+    return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
+  };
+  EXPECT_EQ(bytes[0], 0x03);
+  EXPECT_EQ(u16(4), 1) << "record count";
+  const int headerLength = u16(8);
+  const int recordLength = u16(10);
+  EXPECT_EQ(bytes[headerLength - 1], 0x0D) << "end of the field descriptors";
+  const int fields = (headerLength - 33) / 32;
+  EXPECT_EQ(fields, kPointFieldCount);
+  int offset = 1;
+  QMap<QString, QByteArray> values;
+  for (int i = 0; i < fields; ++i) {
+    const QByteArray descriptor = bytes.mid(32 + 32 * i, 32);
+    const QString name = QString::fromLatin1(descriptor.left(11).constData());
+    const int width = static_cast<unsigned char>(descriptor[16]);
+    values[name] = bytes.mid(headerLength + offset, width);
+    offset += width;
+  }
+  EXPECT_EQ(offset, recordLength);
+  EXPECT_EQ(QString::fromUtf8(values["NAME"]).trimmed(), QString::fromUtf8("Kirchturm-Süd"));
+  EXPECT_EQ(QString::fromUtf8(values["DESC"]).trimmed(), QString::fromUtf8("Fußpunkt ÄÖÜ"));
+  EXPECT_EQ(values["ELEVATION"], "      432.100000");
+  EXPECT_EQ(values["EAST"].trimmed(), "");
+  QFile codePage(folder.filePath("points.cpg"));
+  ASSERT_TRUE(codePage.open(QIODevice::ReadOnly));
+  EXPECT_EQ(codePage.readAll().trimmed(), "UTF-8");
 }

@@ -1,0 +1,71 @@
+// One round of the field's point work, storing a measured point with its raw record, finding it and
+// deleting it again, in a job of 100,000 points beside the same round in a job of 100.
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+/// A job of `count` points with its table and raw file, made once per size.
+struct Job {
+  QTemporaryDir folder;
+  CTDSRaw raw;
+  CSvPnts store{nullptr, nullptr, &raw};
+
+  explicit Job(int count) {
+    raw.SetPath(folder.filePath("Job.raw"));
+    auto group = std::make_unique<lx::CgPointsQV>();
+    group->OpenTable(folder.filePath("Job.dbf"));
+    group->SetAutoFlush(0);
+    raw.SetFlush(0);
+    raw.OpenRaw(1);
+    store.SetGroup(std::move(group));
+    for (int n = 1; n <= count; ++n) {
+      Pnt point;
+      point.name = QString::number(n);
+      point.northing = n % 1000;
+      point.easting = n / 1000;
+      point.elevation = 100;
+      store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+      raw.WriteStorePoint(point);
+    }
+    raw.CloseRaw();
+    raw.SetFlush(1);
+    store.Group()->SetAutoFlush(1);
+  }
+};
+
+void Round(benchmark::State& state, int count) {
+  static std::map<int, std::unique_ptr<Job>> jobs;
+  auto& job = jobs[count];
+  if (!job) job = std::make_unique<Job>(count);
+  for (auto _ : state) {
+    Pnt point;
+    point.name = QStringLiteral("NEW");
+    point.northing = 5000.5;
+    point.easting = 1000.25;
+    point.elevation = 101;
+    if (job->store.StorePoint(&point, 0, 1, 1, 0, 0, 1, 0, 0, 1) != 1 || !job->raw.WriteStorePoint(point)) {
+      state.SkipWithError("the point was not stored");
+      break;
+    }
+    lx::CgPointQV* found = job->store.FindPoint(point.name);
+    benchmark::DoNotOptimize(found);
+    job->raw.WriteDeletePoint(point.name);
+    job->store.DeletePoint(found, false);
+  }
+}
+
+void measured(benchmark::State& state) { Round(state, 100000); }
+void yardstick(benchmark::State& state) { Round(state, 100); }
+
+}  // namespace
+
+BENCHMARK(measured)->Unit(benchmark::kMillisecond);
+BENCHMARK(yardstick)->Unit(benchmark::kMillisecond);
