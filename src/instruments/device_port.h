@@ -110,6 +110,7 @@ class CGPSSerial : public QObject, public ZAR60UZI::ITransmit {
   int SetFrameMode(int mode, int interReadDelayMs);
   [[nodiscard]] int FrameMode() const { return m_frameMode; }
   void EnableInactivityReport(int on) { m_inactivityReport = on != 0; }
+  [[nodiscard]] bool InactivityReportOn() const { return m_inactivityReport; }
   void SetTracePath(const QString& path) { m_tracePath = path; }
   /// One trace line; `length` -1 takes the bytes up to the first zero byte.
   void TraceBytes(const char* bytes, int length, int direction);

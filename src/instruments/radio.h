@@ -1,6 +1,7 @@
 #pragma once
 /// The radio link settings of one instrument profile, and the decision which kind of link is really used
 /// for the current model.
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -13,6 +14,9 @@ class IExpansionSlot {
   /// The UART switch of the slot: 1 on, 0 off, -1 when it can't be read.
   [[nodiscard]] virtual int GetUartState() const = 0;
   virtual bool SetUartState(int on) = 0;
+  /// While the module is being set up it reads the instrument's replies itself.
+  [[nodiscard]] virtual bool IsBusy() const { return false; }
+  virtual int ParseReply(const QByteArray&) { return 0; }
 };
 
 /// Connection types of a radio link.

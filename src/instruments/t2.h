@@ -2,16 +2,35 @@
 /// The total-station driver. One driver speaks to every model through the driver's copy of the model's
 /// record (model_table.h); what differs between models is a row of that table. This file holds the model
 /// selection, the capability tests that read the copy, and the list of instrument profiles.
+#include "instruments/device_port.h"
 #include "instruments/model_table.h"
 #include "instruments/profile.h"
+#include "instruments/reading.h"
+#include "platform/base/sync.h"
+#include "platform/base/worker_thread.h"
 
+#include <QObject>
 #include <QString>
+
+#include <atomic>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class IniFile;
+class IProgress;
+
+/// The driver's two shared progress windows, which the screens provide: one with a Cancel button, one
+/// without. `Show` clears the window, sets its range, title and text and shows it.
+class IProgressWindows {
+ public:
+  virtual ~IProgressWindows() = default;
+  virtual IProgress* Show(bool withCancel, int range, const QString& title, const QString& text) = 0;
+  /// Moves the window one step on.
+  virtual void Step(IProgress* window) = 0;
+  virtual void HideAll() = 0;
+};
 
 /// The target list, which takes its current foresight and backsight from a chosen profile.
 class ITargetIndexes {
@@ -29,10 +48,12 @@ enum InstrumentKind : int {
   kKindLaserMeter = 256,
 };
 
-class T2 {
+class T2 : public QObject {
+  Q_OBJECT
+
  public:
   T2();
-  virtual ~T2() = default;
+  ~T2() override;
 
   void SetInstrumentKind(int kind) { m_instrumentKind = kind; }
   [[nodiscard]] int InstrumentKind() const { return m_instrumentKind; }
@@ -104,8 +125,89 @@ class T2 {
   [[nodiscard]] int TotalStationProfileIndex() const { return m_totalStationIndex; }
   [[nodiscard]] int LaserMeterProfileIndex() const { return m_laserMeterIndex; }
 
+  // --- Ports, threads and the exchange ------------------------------------------------------------------
+  /// The ports are made on first use; none when the program runs as an emulator.
+  CGPSSerial* GetInstrumentPort();
+  CGPSSerial* GetRadioPort();
+  void SetEmulator(bool on) { m_emulator = on; }
+  void SetProgressWindows(IProgressWindows* windows) { m_windows = windows; }
+  /// Starts the receive thread, which takes every frame of both ports to the reply parsers.
+  void StartReceiveThread();
+  /// Stops and joins the receive thread; a waiting exchange is woken.
+  void StopReceiveThread();
+
+  /// One command exchange on the instrument port (or the radio port): splits the text at `separator`,
+  /// writes each piece and waits for its reply. 1 when a reply was recognised.
+  int SendCommand(const QByteArray& command, int length, char separator, int timeoutSeconds = 0,
+                  IProgress* progress = nullptr, const QString& progressText = {}, int* cancelled = nullptr,
+                  int transmit = 1, int* timedOut = nullptr);
+  int SendRadioCommand(const QByteArray& command, int length, char separator, int timeoutSeconds = 0,
+                       IProgress* progress = nullptr, const QString& progressText = {}, int* cancelled = nullptr,
+                       int transmit = 1, int* timedOut = nullptr);
+  /// The same for a slot of the model record, with the model's separator.
+  int SendCommand(const structT2Command& command, int timeoutSeconds = 0, IProgress* progress = nullptr);
+  IProgress* ShowProgress(int withCancel, int range, const QString& title, const QString& text);
+  void HideProgress();
+  [[nodiscard]] QByteArray AwaitedCommand() const;
+  /// The command whose reply the parsers look for; the exchange sets it for each piece and empties it.
+  void SetAwaited(const QByteArray& command);
+
+  /// Hands one frame to the parser of the model's family; 1 when it completes the awaited reply.
+  int DispatchReply(QByteArray frame, int length, int radio);
+  /// The user's text for a failure; 0 when `reason` is 0.
+  int GetErrorText(int status, int reason, int detail, QString* text, int* messageStyle) const;
+  /// The text of an instrument's own return code; 0 when the model has no such table or code.
+  static int GetStatusDetailText(std::uint32_t modelCode, int detail, QString& text);
+  [[nodiscard]] int GetLastError(int* detail = nullptr) const {
+    if (detail) *detail = lastStatusDetail;
+    return lastStatus;
+  }
+  void SetLastError(int status, int detail) {
+    lastStatus = status;
+    lastStatusDetail = detail;
+  }
+
+  // --- Reply parsers ----------------------------------------------------------------------------------------
+  int ParseGeoComReply(const QByteArray& frame);
+
+  // --- Text helpers of commands and replies -----------------------------------------------------------------
+  static int CountFields(const QByteArray& text, char separator);
+  static int GetField(const QByteArray& text, char separator, int index, QByteArray& field);
+  static int GetNumberField(const QByteArray& text, char separator, int index, double& value);
+  static int GetIntField(const QByteArray& text, char separator, int index, int& value);
+  static int GetSubstring(const QByteArray& text, int first, int last, QByteArray& part);
+  static int GetNumberSubstring(const QByteArray& text, int first, int last, double& value);
+  static void AppendXorBcc(QByteArray& text);
+  static void AppendSumBcc(QByteArray& text);
+  static int ReplaceInText(QByteArray& text, const QByteArray& old, const QByteArray& replacement);
+
+  structT2Reading reading;
+  DistoReading distoReading;
+  std::atomic<int> isConnected{0};
+  std::atomic<int> lockState{0};
+  int isGuideLightOn = 0;
+  int isAtrOn = 0;
+  int laserPlummetIntensity = 0;
+  int lastStatus = 0;
+  int lastStatusDetail = 0;
+  TimedRecursiveMutex trackMutex;
+  TimedRecursiveMutex distoMutex;
+
+ signals:
+  /// The instrument's state changed: screens refresh their buttons.
+  void RefreshRequested();
+
  private:
   [[nodiscard]] bool Unsupported() const { return m_model.code == kUnsupportedModel; }
+  int ExchangeCommand(const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
+                      int* cancelled, int transmit, int port, int* timedOut);
+  int SendOn(int port, const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
+             const QString& progressText, int* cancelled, int transmit, int* timedOut);
+  void ReceiveThread(const WorkerThread::Control& control);
+  void FrameArrived(int tag);
+  void LatestReading(double horizontal, double zenith, double slope, bool markNew);
+  void GeoComNameReply(const QByteArray& name);
+  void GeoComConfiguration(int bits);
 
   int m_instrumentKind = kKindTotalStation;
   IExpansionSlot* m_slot = nullptr;
@@ -120,4 +222,20 @@ class T2 {
   std::vector<std::unique_ptr<CProfileT2>> m_profiles;
   int m_totalStationIndex = 0;
   int m_laserMeterIndex = 0;
+
+  bool m_emulator = false;
+  IProgressWindows* m_windows = nullptr;
+  IProgress* m_withCancel = nullptr;
+  IProgress* m_withoutCancel = nullptr;
+  std::unique_ptr<CGPSSerial> m_instrumentPort;
+  std::unique_ptr<CGPSSerial> m_radioPort;
+  WorkerThread m_receiveThread;
+  Event m_dataArrived;
+  std::atomic<unsigned> m_pendingPorts{0};  ///< bit 0 the instrument port has a frame, bit 1 the radio port
+  std::atomic<bool> m_receiveStop{false};
+  bool m_wentSilent = false;
+  Event m_response;
+  TimedRecursiveMutex m_sendMutex;
+  mutable std::mutex m_awaitLock;
+  QByteArray m_awaitedCommand;
 };

@@ -2,8 +2,6 @@
 
 #include "instruments/texts.h"
 
-T2::T2() { m_model.code = kUnsupportedModel; }
-
 int T2::SelectModel(std::uint32_t code, int reset) {
   if (m_instrumentKind == kKindManual) {
     m_modelIndex = 0;

@@ -1,0 +1,56 @@
+#pragma once
+/// What the reply parsers understood: the values of the awaited reply, the latest streamed reading, tilts,
+/// the instrument's information texts and the status of the last reply. Angles in decimal degrees,
+/// distances in metres unless a family says otherwise.
+#include "platform/base/undefined.h"
+#include "platform/survey/pnt.h"
+
+#include <QString>
+
+#include <cstdint>
+
+/// Status codes of a reply and of the driver's last error.
+enum ReplyStatus : int {
+  kStatusNone = 0,
+  kStatusCancelled = 1,
+  kStatusRefused = 2,
+  kStatusNoDistance = 64,
+  kStatusOutOfLimits = 128,
+  kStatus256 = 256,
+  kStatusNoTarget = 512,
+  kStatusOutOfLevel = 4096,
+  kStatus8192 = 8192,
+  kStatus0x4000 = 0x4000,
+  kStatusNoReply = 0x8000,
+};
+
+struct structT2Reading {
+  double replyHorzAngle = kUndefined;
+  double replyZenith = kUndefined;
+  double replySlopeDistance = kUndefined;
+  std::uint32_t lastReadingTick = 0;
+  double latestHorzAngle = kUndefined;
+  double latestZenith = kUndefined;
+  double latestSlopeDistance = kUndefined;
+  int latestReadingNew = 0;
+  std::uint32_t latestReadingTick = 0;
+  Pnt previousTrackPoint;  ///< where the previous tracking reading put the prism
+  double tiltX = kUndefined;
+  double tiltY = kUndefined;
+  double tiltLimit = 1.0;
+  QString instrumentName;
+  QString instrumentSerial;
+  QString instrumentVersion1;
+  QString instrumentVersion2;
+  QString instrumentPower;
+  int replyStatus = 0;
+  int replyErrorCode = 0;
+};
+
+/// The last reading of a laser distance meter; the distance is in the display unit.
+struct DistoReading {
+  double distance = kUndefined;
+  double referenceDirection = kUndefined;
+  int referenceCode = 0;
+  QString text;
+};

@@ -1,0 +1,134 @@
+#include "instruments/t2.h"
+
+#include "instruments/texts.h"
+#include "platform/base/progress.h"
+
+using namespace std::chrono_literals;
+
+void T2::SetAwaited(const QByteArray& command) {
+  std::lock_guard lock(m_awaitLock);
+  m_awaitedCommand = command;
+}
+
+QByteArray T2::AwaitedCommand() const {
+  std::lock_guard lock(m_awaitLock);
+  return m_awaitedCommand;
+}
+
+int T2::SendCommand(const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
+                    const QString& progressText, int* cancelled, int transmit, int* timedOut) {
+  return SendOn(0, command, length, separator, timeoutSeconds, progress, progressText, cancelled, transmit, timedOut);
+}
+
+int T2::SendRadioCommand(const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
+                         const QString& progressText, int* cancelled, int transmit, int* timedOut) {
+  return SendOn(1, command, length, separator, timeoutSeconds, progress, progressText, cancelled, transmit, timedOut);
+}
+
+int T2::SendCommand(const structT2Command& command, int timeoutSeconds, IProgress* progress) {
+  if (command.length <= 0) return 0;
+  return SendCommand(command.Bytes(), command.length, m_model.commandSeparator, timeoutSeconds, progress);
+}
+
+int T2::SendOn(int port, const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
+               const QString& progressText, int* cancelled, int transmit, int* timedOut) {
+  // The window's text is put back afterwards; the window keeps no text of its own to read back, so the
+  // text shown before is the caller's to restore.
+  if (progress) progress->SetText(progressText.isEmpty() ? CLoadStr(text::ExchangeWaiting) : progressText);
+  const int attempts = m_model.retries > 0 ? m_model.retries : 1;
+  int result = 0;
+  for (int attempt = 0; attempt < attempts && !result; ++attempt) {
+    std::unique_lock lock(m_sendMutex, std::defer_lock);
+    if (!lock.try_lock_for(2000ms)) continue;
+    result = ExchangeCommand(command, length, separator, timeoutSeconds, progress, cancelled, transmit, port, timedOut);
+  }
+  return result;
+}
+
+int T2::ExchangeCommand(const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
+                        int* cancelled, int transmit, int port, int* timedOut) {
+  if (timeoutSeconds == 0) timeoutSeconds = m_model.timeoutSeconds;
+  if (timedOut) *timedOut = 0;
+  CGPSSerial* instrument = GetInstrumentPort();
+  CGPSSerial* target = port == 1 ? GetRadioPort() : instrument;
+  const bool reportWas = instrument ? instrument->InactivityReportOn() : false;
+  if (instrument && timeoutSeconds > m_model.timeoutSeconds) instrument->EnableInactivityReport(0);
+
+  std::vector<QByteArray> pieces;
+  if (separator != 0 && length != 1) {
+    const int fields = CountFields(command, separator);
+    if (fields == 0) {
+      if (instrument) instrument->EnableInactivityReport(reportWas ? 1 : 0);
+      return 0;
+    }
+    const int count = fields - 1 > 0 ? fields - 1 : 1;
+    if (fields - 1 == 0) {
+      pieces.push_back(command.left(length > 0 ? length : command.size()));
+    } else {
+      for (int k = 0; k < count; ++k) {
+        QByteArray field;
+        GetField(command, separator, k, field);
+        pieces.push_back(field + separator);
+      }
+    }
+  } else {
+    pieces.push_back(length > 0 ? command.left(length).leftJustified(length, '\0') : command);
+  }
+
+  int result = 0;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const QByteArray& piece = pieces[k];
+    SetAwaited(piece);
+    m_response.Reset();
+    if (m_model.pauseChar != 0 && !piece.isEmpty() && piece[0] == m_model.pauseChar) {
+      Clock::SleepFor(std::chrono::milliseconds(m_model.pauseMilliseconds));
+      SetAwaited({});
+      continue;
+    }
+    if (transmit == 1 && target) target->Write(piece.constData(), int(piece.size()));
+    const auto resend = [&](int second) {
+      if (transmit != 1 || !target) return;
+      const bool measure = piece == m_model.cmdMeasure.Bytes() && m_model.measureResend == 1;
+      const bool everyOther = (piece == m_model.cmdSearch.Bytes() && m_model.searchResend == 1) ||
+                              (piece == m_model.cmdTurn.Bytes() && m_model.turnResend == 1);
+      if (measure || (everyOther && second % 2 == 1)) target->Write(piece.constData(), int(piece.size()));
+    };
+    if (progress) {
+      bool answered = false, stopped = false;
+      for (int second = 0; second < timeoutSeconds; ++second) {
+        const bool replied = m_response.Wait(1s);
+        if (progress->IsCancelled()) {
+          if (cancelled) *cancelled = 1;
+          stopped = true;
+          break;
+        }
+        if (replied) {
+          result = 1;
+          answered = true;
+          break;
+        }
+        resend(second + 1);
+        if (m_windows) m_windows->Step(progress);
+      }
+      if (!answered && !stopped && timedOut) *timedOut = 1;
+    } else {
+      const bool replied = m_response.Wait(std::chrono::seconds(timeoutSeconds));
+      if (replied && k == 0) result = 1;
+    }
+    SetAwaited({});
+  }
+  if (instrument && instrument->InactivityReportOn() != reportWas)
+    instrument->EnableInactivityReport(reportWas ? 1 : 0);
+  return result;
+}
+
+IProgress* T2::ShowProgress(int withCancel, int range, const QString& title, const QString& text) {
+  if (!m_windows) return nullptr;
+  IProgress* window = m_windows->Show(withCancel != 0, range, title, text);
+  (withCancel ? m_withCancel : m_withoutCancel) = window;
+  return window;
+}
+
+void T2::HideProgress() {
+  if (m_windows) m_windows->HideAll();
+}
