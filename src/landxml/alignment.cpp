@@ -230,7 +230,9 @@ int AlignmentQV::StationOffsetOfPoint(double* station, double* offset, const Pnt
     double along = 0, off = 0;
     const int answer =
         point.IsDefined() ? element->getDistanceOffsetAtPnt(&along, &off, point.easting, point.northing) : 0;
-    bool candidate = answer == 1 && 0 <= along && along <= length;
+    // A micrometre of slack keeps the ends of an element its own against rounding in the file's coordinates.
+    constexpr double kSlack = 1e-6;
+    bool candidate = answer == 1 && -kSlack <= along && along <= length + kSlack;
     if (answer == 1 && !candidate && strict == 0 && element->kind() == ElementKind::Line)
       candidate = (i == 0 && along <= length) || (i == count - 1 && along >= 0);
     if (candidate) {

@@ -71,7 +71,6 @@ class Alignment : public Object {
 };
 
 using ProfileCollection = ElementMap<Profile>;
-using CoordGeomCollectionQV = ElementList<CoordGeomQV>;
 
 /// How gap closing reaches the user and the program's settings.
 struct GapClosingSettings {

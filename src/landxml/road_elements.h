@@ -429,4 +429,7 @@ class CoordGeomQV : public CoordGeom {
   int AddArcThreePoint(const Pnt& start, const Pnt& middle, const Pnt& end);
 };
 
+/// The CoordGeoms of an alignment, a plan feature or the document.
+using CoordGeomCollectionQV = ElementList<CoordGeomQV>;
+
 }  // namespace lx

@@ -1,0 +1,316 @@
+#include "landxml/design_elements.h"
+
+#include "landxml/enumerations.h"
+#include "platform/base/numbers.h"
+
+#include <cmath>
+
+namespace lx {
+
+namespace {
+
+constexpr AttributeSpec kFacesAttributes[] = {{"name", AttributeType::Text}};
+constexpr AttributeSpec kDefinitionAttributes[] = {
+    {"surfType", AttributeType::Enumeration, &EnumSurfTypeEnum},
+    {"area2DSurf", AttributeType::Double},
+    {"area3DSurf", AttributeType::Double},
+    {"elevMax", AttributeType::Double},
+    {"elevMin", AttributeType::Double},
+};
+constexpr AttributeSpec kSurfaceAttributes[] = {
+    {"name", AttributeType::Text},
+    {"desc", AttributeType::Text},
+    {"oID", AttributeType::Text},
+    {"state", AttributeType::Enumeration, &EnumStateType},
+};
+constexpr AttributeSpec kNameDescAttributes[] = {{"name", AttributeType::Text}, {"desc", AttributeType::Text}};
+constexpr AttributeSpec kDescNameStateAttributes[] = {
+    {"desc", AttributeType::Text},
+    {"name", AttributeType::Text},
+    {"state", AttributeType::Enumeration, &EnumStateType},
+};
+constexpr AttributeSpec kNameDescStateAttributes[] = {
+    {"name", AttributeType::Text},
+    {"desc", AttributeType::Text},
+    {"state", AttributeType::Enumeration, &EnumStateType},
+};
+constexpr AttributeSpec kParcelAttributes[] = {
+    {"name", AttributeType::Text},           {"oID", AttributeType::Text},
+    {"area", AttributeType::Double},         {"desc", AttributeType::Text},
+    {"dirClosure", AttributeType::Double},   {"distClosure", AttributeType::Double},
+    {"owner", AttributeType::Text},          {"parcelType", AttributeType::Text},
+    {"setbackFront", AttributeType::Double}, {"setbackRear", AttributeType::Double},
+    {"setbackSide", AttributeType::Double},  {"state", AttributeType::Enumeration, &EnumStateType},
+    {"taxId", AttributeType::Text},          {"class", AttributeType::Text},
+};
+constexpr AttributeSpec kMetricAttributes[] = {
+    {"areaUnit", AttributeType::Enumeration, &EnumMetArea},
+    {"linearUnit", AttributeType::Enumeration, &EnumMetLinear},
+    {"volumeUnit", AttributeType::Enumeration, &EnumMetVolume},
+    {"temperatureUnit", AttributeType::Enumeration, &EnumMetTemperature},
+    {"pressureUnit", AttributeType::Enumeration, &EnumMetPressure},
+    {"angularUnit", AttributeType::Enumeration, &EnumAngularType},
+    {"directionUnit", AttributeType::Enumeration, &EnumAngularDirection},
+};
+constexpr AttributeSpec kImperialAttributes[] = {
+    {"areaUnit", AttributeType::Enumeration, &EnumImpArea},
+    {"linearUnit", AttributeType::Enumeration, &EnumImpLinear},
+    {"volumeUnit", AttributeType::Enumeration, &EnumImpVolume},
+    {"temperatureUnit", AttributeType::Enumeration, &EnumImpTemperature},
+    {"pressureUnit", AttributeType::Enumeration, &EnumImpPressure},
+    {"angularUnit", AttributeType::Enumeration, &EnumAngularType},
+    {"directionUnit", AttributeType::Enumeration, &EnumAngularDirection},
+};
+constexpr AttributeSpec kApplicationAttributes[] = {
+    {"name", AttributeType::Text},
+    {"desc", AttributeType::Text},
+    {"manufacturer", AttributeType::Text},
+    {"version", AttributeType::Text},
+    {"manufacturerURL", AttributeType::Text},
+    {"timeStamp", AttributeType::Text},
+};
+constexpr AttributeSpec kRoadwayAttributes[] = {
+    {"name", AttributeType::Text},       {"desc", AttributeType::Text},     {"alignmentRefs", AttributeType::Text},
+    {"staStart", AttributeType::Double}, {"staEnd", AttributeType::Double},
+};
+
+}  // namespace
+
+const AttributeTable Faces::kTable{nullptr, kFacesAttributes};
+const AttributeTable Definition::kTable{nullptr, kDefinitionAttributes};
+const AttributeTable Surface::kTable{nullptr, kSurfaceAttributes};
+const AttributeTable Surfaces::kTable{nullptr, kNameDescAttributes};
+const AttributeTable Parcel::kTable{nullptr, kParcelAttributes};
+const AttributeTable ParcelsQV::kTable{nullptr, kDescNameStateAttributes};
+const AttributeTable PlanFeatureQV::kTable{nullptr, kNameDescStateAttributes};
+const AttributeTable PlanFeaturesQV::kTable{nullptr, kNameDescStateAttributes};
+const AttributeTable Metric::kTable{nullptr, kMetricAttributes};
+const AttributeTable Imperial::kTable{nullptr, kImperialAttributes};
+const AttributeTable Application::kTable{nullptr, kApplicationAttributes};
+const AttributeTable Project::kTable{nullptr, kNameDescStateAttributes};
+const AttributeTable Roadway::kTable{nullptr, kRoadwayAttributes};
+const AttributeTable Roadways::kTable{nullptr, kNameDescAttributes};
+
+// ---------------------------------------------------------------------------------------------------------
+
+void LXP::ReadText(std::string_view text) {
+  double values[3] = {kUndefined, kUndefined, kUndefined};
+  const int count = ReadNumbers(text, values, 3);
+  if (count >= 2) {
+    northing = values[0];
+    easting = values[1];
+    elevation = count >= 3 ? values[2] : kUndefined;
+  }
+  loaded = true;
+}
+
+void Face::ReadText(std::string_view text) {
+  double values[4] = {0, 0, 0, 0};
+  const int read = ReadNumbers(text, values, 4);
+  if (read < 3) return;
+  for (int i = 0; i < read; ++i) {
+    // Vertex ids are whole numbers that fit 32 bits; anything else makes no face.
+    if (values[i] < 0 || values[i] > 4294967295.0 || values[i] != std::floor(values[i])) return;
+  }
+  for (int i = 0; i < read; ++i) vertices[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(values[i]);
+  count = static_cast<std::uint8_t>(read);
+}
+
+int Faces::FaceCount() const {
+  int faces = 0;
+  for (const Face& face : Flist)
+    if (face.count >= 3) ++faces;
+  return faces;
+}
+
+Definition::Definition(Object* parent) : Object(parent, ElementKind::Definition) {}
+Definition::~Definition() = default;
+
+void Definition::setPnts(std::unique_ptr<LXPnts> pnts) {
+  pnts_ = std::move(pnts);
+  if (pnts_) pnts_->setParent(this);
+}
+
+int Definition::FaceCount() const {
+  int count = 0;
+  for (const auto& entry : faces_)
+    if (entry.value) count += entry.value->FaceCount();
+  return count;
+}
+
+void Definition::CacheUnload() {
+  pnts_.reset();
+  faces_.RemoveAll();
+  clearFlag(kFlagLoaded);
+}
+
+Surface::Surface(Object* parent) : Object(parent, ElementKind::Surface) {}
+Surface::~Surface() = default;
+
+void Surface::setDefinition(std::unique_ptr<Definition> definition) {
+  definition_ = std::move(definition);
+  if (definition_) definition_->setParent(this);
+}
+
+void SurfaceQV::toXml(FStream& out) const {
+  // Surfaces that other programs made are not written back; only their names would survive.
+  WriteStartTag(out, "Surface");
+  WriteEndTag(out, "Surface");
+}
+
+void Surfaces::toXml(FStream& out) const {
+  WriteStartTag(out, "Surfaces");
+  out.write("\n");
+  surfaces_.toXml(out);
+  WriteEndTag(out, "Surfaces");
+}
+
+SurfacesCollectionQV::~SurfacesCollectionQV() { remembered_ = nullptr; }
+
+void SurfacesCollectionQV::RemoveBySourceKind(SurfaceSource kind) {
+  for (auto& entry : *this) {
+    SurfacesQV* group = entry.value.get();
+    if (!group) continue;
+    bool matched = false;
+    for (const auto& surface : *group->GetSurfaces())
+      if (surface.value && surface.value->sourceKind == kind) matched = true;
+    if (!matched) continue;
+    for (const auto& surface : *group->GetSurfaces()) Forget(surface.value.get());
+    Forget(group);
+    RemoveKey(QString(entry.key));
+    return;
+  }
+}
+
+int SurfacesCollectionQV::OnGridClick(GridView* grid, int row, int column) {
+  if (remembered_) return remembered_->OnGridClick(grid, row, column);
+  Object* element = grid ? grid->ItemData(row, 0) : nullptr;
+  if (!element) return 0;
+  remembered_ = element;
+  return 1;
+}
+
+void SurfacesCollectionQV::Forget(const Object* element) {
+  if (remembered_ == element) remembered_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+Parcel::Parcel(Object* parent) : Object(parent, ElementKind::Parcel) {}
+Parcel::~Parcel() = default;
+
+void Parcel::setCenter(std::unique_ptr<Center> center) {
+  center_ = std::move(center);
+  if (center_) center_->setParent(this);
+}
+
+void Parcel::setCoordGeom(std::unique_ptr<CoordGeomQV> coordGeom) {
+  coordGeom_ = std::move(coordGeom);
+  if (coordGeom_) coordGeom_->setParent(this);
+}
+
+void Parcel::toXml(FStream& out) const {
+  WriteStartTag(out, "Parcel");
+  out.write("\n");
+  if (center_ && center_->HasPlanPosition()) center_->toXml(out);
+  if (coordGeom_) coordGeom_->toXml(out);
+  WriteEndTag(out, "Parcel");
+}
+
+void ParcelsQV::toXml(FStream& out) const {
+  WriteStartTag(out, "Parcels");
+  out.write("\n");
+  parcels_.toXml(out);
+  WriteEndTag(out, "Parcels");
+}
+
+PlanFeatureQV::PlanFeatureQV(Object* parent)
+    : Object(parent, ElementKind::PlanFeature), coordGeoms_(this, ElementKind::CoordgeomCollection) {}
+
+void PlanFeatureQV::toXml(FStream& out) const {
+  WriteStartTag(out, "PlanFeature");
+  out.write("\n");
+  coordGeoms_.toXml(out);
+  WriteEndTag(out, "PlanFeature");
+}
+
+void PlanFeaturesQV::toXml(FStream& out) const {
+  WriteStartTag(out, "PlanFeatures");
+  out.write("\n");
+  for (const auto& entry : features)
+    if (entry.value) entry.value->toXml(out);
+  WriteEndTag(out, "PlanFeatures");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+UnitSystem::UnitSystem(Object* parent, ElementKind kind) : Object(parent, kind) {}
+
+void UnitSystem::toXml(FStream& out) const {
+  WriteStartTag(out, ElementName(kind()));
+  WriteEndTag(out, ElementName(kind()));
+}
+
+double Metric::LinearScale() const {
+  switch (getLinearUnit()) {
+    case 1:
+      return 0.001;
+    case 2:
+      return 0.01;
+    case 4:
+      return 1000.0;
+    default:
+      return 1.0;
+  }
+}
+
+double Imperial::LinearScale() const {
+  switch (getLinearUnit()) {
+    case 1:
+      return 1200.0 / 3937.0;
+    case 2:
+      return 0.3048;
+    case 3:
+      return 0.0254;
+    case 4:
+      return 1609.344;
+    default:
+      return 1.0;
+  }
+}
+
+void Units::setSelectedUnits(std::unique_ptr<UnitSystem> units) {
+  selected_ = std::move(units);
+  if (selected_) selected_->setParent(this);
+}
+
+double Units::getLinearScale() const { return selected_ ? selected_->LinearScale() : 1.0; }
+
+void Units::toXml(FStream& out) const {
+  out.write("<Units>");
+  if (selected_) selected_->toXml(out);
+  out.write("</Units>\n");
+}
+
+void Application::toXml(FStream& out) const {
+  WriteStartTag(out, "Application");
+  WriteEndTag(out, "Application");
+}
+
+void Project::toXml(FStream& out) const {
+  WriteStartTag(out, "Project");
+  WriteEndTag(out, "Project");
+}
+
+int CHexPointCollection::Add(std::unique_ptr<CHexPoint> point) {
+  if (!point) return 0;
+  points_.push_back(std::move(point));
+  return 1;
+}
+
+CHexPoint* CHexPointCollection::GetAt(int index) const {
+  if (points_.empty() || index < 0 || index >= GetCount()) return nullptr;
+  return points_[static_cast<std::size_t>(index)].get();
+}
+
+}  // namespace lx

@@ -1,0 +1,408 @@
+#pragma once
+
+/// The other elements of a LandXML design file: surfaces with their triangle definitions and source data,
+/// parcels, plan features, units, the application entry, projects, roadways and HeXML points.
+
+#include "landxml/collections.h"
+#include "landxml/point_elements.h"
+#include "landxml/road_elements.h"
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace lx {
+
+// ---------------------------------------------------------------------------------------------------------
+// Surfaces
+
+/// A vertex of a triangle definition: its id in the file and its position.
+struct LXP {
+  std::uint32_t id = 0;
+  double northing = kUndefined;
+  double easting = kUndefined;
+  double elevation = kUndefined;
+  bool loaded = false;
+
+  /// Reads "northing easting [elevation]"; fewer than two numbers leave the position unset. Marks it loaded.
+  void ReadText(std::string_view text);
+};
+
+/// The vertices of a definition, keyed by their whole id.
+class LXPnts : public Object {
+ public:
+  explicit LXPnts(Object* parent = nullptr) : Object(parent, ElementKind::Pnts) {}
+  std::unordered_map<std::uint32_t, LXP> points;
+};
+
+/// One triangle (or quadrilateral): three or four vertex ids.
+struct Face {
+  std::array<std::uint32_t, 4> vertices{};
+  std::uint8_t count = 0;
+  /// Reads up to four ids; fewer than three add nothing.
+  void ReadText(std::string_view text);
+};
+
+class Faces : public Object {
+ public:
+  explicit Faces(Object* parent = nullptr) : Object(parent, ElementKind::Faces) {}
+  enum Attribute : int { kName, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  /// The faces; one that was read with fewer than three ids has a count of 0 and is left out of `FaceCount`.
+  std::vector<Face> Flist;
+  [[nodiscard]] int FaceCount() const;
+};
+
+/// The triangles of a surface. Unloading drops its points and faces to free their memory; the surface
+/// reads them again from its file when it needs them.
+class Definition : public Object {
+ public:
+  explicit Definition(Object* parent = nullptr);
+  ~Definition() override;
+  enum Attribute : int { kSurfType, kArea2DSurf, kArea3DSurf, kElevMax, kElevMin, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_INTEGER_ATTRIBUTE(SurfType, kSurfType)
+
+  [[nodiscard]] LXPnts* getPnts() const { return pnts_.get(); }
+  void setPnts(std::unique_ptr<LXPnts> pnts);
+  [[nodiscard]] NameMap<Faces>& getFaces() { return faces_; }
+  [[nodiscard]] const NameMap<Faces>& getFaces() const { return faces_; }
+  [[nodiscard]] int PointCount() const { return pnts_ ? static_cast<int>(pnts_->points.size()) : 0; }
+  [[nodiscard]] int FaceCount() const;
+
+  void CacheUnload() override;
+
+ private:
+  std::unique_ptr<LXPnts> pnts_;
+  NameMap<Faces> faces_;
+};
+
+/// The linework a surface was built from: chains by name. The document's figure collection owns it.
+class SourceDataQV : public Object {
+ public:
+  explicit SourceDataQV(Object* parent = nullptr) : Object(parent, ElementKind::SourceData) {}
+  NameMap<ChainQV> chains;
+};
+
+class Surface : public Object {
+ public:
+  explicit Surface(Object* parent = nullptr);
+  ~Surface() override;
+  enum Attribute : int { kName, kDesc, kOID, kState, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  LX_TEXT_ATTRIBUTE(Desc, kDesc)
+  LX_TEXT_ATTRIBUTE(OID, kOID)
+  LX_INTEGER_ATTRIBUTE(State, kState)
+
+  [[nodiscard]] Definition* getDefinition() const { return definition_.get(); }
+  void setDefinition(std::unique_ptr<Definition> definition);
+
+ private:
+  std::unique_ptr<Definition> definition_;
+};
+
+/// How a surface came about: 0 a LandXML definition, 2 the project's points.
+enum class SurfaceSource : int { Definition = 0, File = 1, ProjectPoints = 2 };
+
+class SurfaceQV : public Surface {
+ public:
+  using Surface::Surface;
+  SurfaceSource sourceKind = SurfaceSource::Definition;
+  /// The source data of the surface, held by the document's figure collection; null when none.
+  SourceDataQV* sourceData = nullptr;
+  [[nodiscard]] SourceDataQV* GetSourceData() const { return sourceData; }
+  void toXml(FStream& out) const override;
+};
+
+using SurfaceCollectionQV = ElementMap<SurfaceQV>;
+
+class Surfaces : public Object {
+ public:
+  explicit Surfaces(Object* parent = nullptr) : Object(parent, ElementKind::Surfaces), surfaces_(this) {}
+  enum Attribute : int { kName, kDesc, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  LX_TEXT_ATTRIBUTE(Desc, kDesc)
+  [[nodiscard]] SurfaceCollectionQV* GetSurfaces() { return &surfaces_; }
+  [[nodiscard]] const SurfaceCollectionQV* GetSurfaces() const { return &surfaces_; }
+  void toXml(FStream& out) const override;
+
+ private:
+  SurfaceCollectionQV surfaces_;
+};
+
+class SurfacesQV : public Surfaces {
+ public:
+  using Surfaces::Surfaces;
+};
+
+/// The document's surface groups.
+class SurfacesCollectionQV : public ElementMap<SurfacesQV> {
+ public:
+  using ElementMap::ElementMap;
+  ~SurfacesCollectionQV() override;
+  /// Removes the first group that holds surfaces of the kind, with every surface in it.
+  void RemoveBySourceKind(SurfaceSource kind);
+  /// A tap in the surface grid: passed on to the element remembered from an earlier tap, or the row's
+  /// element is remembered.
+  int OnGridClick(GridView* grid, int row, int column) override;
+  /// Forgets the remembered element when it is the one being deleted.
+  void Forget(const Object* element);
+
+ private:
+  Object* remembered_ = nullptr;
+};
+
+/// The linework of the document's surfaces, by surface name.
+class FiguresCollectionQV : public ElementMap<SourceDataQV> {
+ public:
+  explicit FiguresCollectionQV(Object* parent = nullptr) : ElementMap(parent, ElementKind::Figures) {}
+  /// The project's figures are written by the linework; this collection's entries are not written.
+  void toXml(FStream&) const override {}
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Parcels and plan features
+
+class Parcel : public Object {
+ public:
+  explicit Parcel(Object* parent = nullptr);
+  ~Parcel() override;
+  enum Attribute : int {
+    kName,
+    kOID,
+    kArea,
+    kDesc,
+    kDirClosure,
+    kDistClosure,
+    kOwner,
+    kParcelType,
+    kSetbackFront,
+    kSetbackRear,
+    kSetbackSide,
+    kState,
+    kTaxId,
+    kClass,
+    kAttributeCount
+  };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  LX_TEXT_ATTRIBUTE(Desc, kDesc)
+  LX_DOUBLE_ATTRIBUTE(Area, kArea)
+
+  [[nodiscard]] Center* getCenter() const { return center_.get(); }
+  void setCenter(std::unique_ptr<Center> center);
+  /// The boundary; null for a parcel read without one.
+  [[nodiscard]] CoordGeomQV* getCoordGeom() const { return coordGeom_.get(); }
+  void setCoordGeom(std::unique_ptr<CoordGeomQV> coordGeom);
+
+  void toXml(FStream& out) const override;
+
+ private:
+  std::unique_ptr<Center> center_;
+  std::unique_ptr<CoordGeomQV> coordGeom_;
+};
+
+class ParcelQV : public Parcel {
+ public:
+  using Parcel::Parcel;
+};
+
+using ParcelCollectionQV = ElementMap<ParcelQV>;
+
+class ParcelsQV : public Object {
+ public:
+  explicit ParcelsQV(Object* parent = nullptr) : Object(parent, ElementKind::Parcels), parcels_(this) {}
+  enum Attribute : int { kDesc, kName, kState, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  [[nodiscard]] ParcelCollectionQV* GetParcels() { return &parcels_; }
+  [[nodiscard]] const ParcelCollectionQV* GetParcels() const { return &parcels_; }
+  void toXml(FStream& out) const override;
+
+ private:
+  ParcelCollectionQV parcels_;
+};
+
+class ParcelsCollectionQV : public ElementMap<ParcelsQV> {
+ public:
+  using ElementMap::ElementMap;
+  int OnGridClick(GridView*, int, int) override { return 0; }
+};
+
+class PlanFeatureQV : public Object {
+ public:
+  explicit PlanFeatureQV(Object* parent = nullptr);
+  enum Attribute : int { kName, kDesc, kState, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  [[nodiscard]] CoordGeomCollectionQV* GetCoordGeoms() { return &coordGeoms_; }
+  [[nodiscard]] const CoordGeomCollectionQV* GetCoordGeoms() const { return &coordGeoms_; }
+  void toXml(FStream& out) const override;
+
+ private:
+  CoordGeomCollectionQV coordGeoms_;
+};
+
+class PlanFeaturesQV : public Object {
+ public:
+  explicit PlanFeaturesQV(Object* parent = nullptr) : Object(parent, ElementKind::PlanFeatures) {}
+  enum Attribute : int { kName, kDesc, kState, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  NameMap<PlanFeatureQV> features;
+  void toXml(FStream& out) const override;
+};
+
+using PlanFeaturesCollectionQV = NameMap<PlanFeaturesQV>;
+
+// ---------------------------------------------------------------------------------------------------------
+// Units, application, project, roadways
+
+/// A unit system (`Metric` or `Imperial`) with its enumerated units.
+class UnitSystem : public Object {
+ public:
+  UnitSystem(Object* parent, ElementKind kind);
+  enum Attribute : int {
+    kAreaUnit,
+    kLinearUnit,
+    kVolumeUnit,
+    kTemperatureUnit,
+    kPressureUnit,
+    kAngularUnit,
+    kDirectionUnit,
+    kAttributeCount
+  };
+  LX_INTEGER_ATTRIBUTE(AreaUnit, kAreaUnit)
+  LX_INTEGER_ATTRIBUTE(LinearUnit, kLinearUnit)
+  LX_INTEGER_ATTRIBUTE(VolumeUnit, kVolumeUnit)
+  LX_INTEGER_ATTRIBUTE(TemperatureUnit, kTemperatureUnit)
+  LX_INTEGER_ATTRIBUTE(PressureUnit, kPressureUnit)
+  LX_INTEGER_ATTRIBUTE(AngularUnit, kAngularUnit)
+  LX_INTEGER_ATTRIBUTE(DirectionUnit, kDirectionUnit)
+  /// Metres in one linear unit; 1 when none is set.
+  [[nodiscard]] virtual double LinearScale() const = 0;
+  void toXml(FStream& out) const override;
+};
+
+class Metric : public UnitSystem {
+ public:
+  explicit Metric(Object* parent = nullptr) : UnitSystem(parent, ElementKind::Metric) {}
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] double LinearScale() const override;
+};
+
+class Imperial : public UnitSystem {
+ public:
+  explicit Imperial(Object* parent = nullptr) : UnitSystem(parent, ElementKind::Imperial) {}
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] double LinearScale() const override;
+};
+
+class Units : public Object {
+ public:
+  explicit Units(Object* parent = nullptr) : Object(parent, ElementKind::Units) {}
+  [[nodiscard]] UnitSystem* getSelectedUnits() const { return selected_.get(); }
+  void setSelectedUnits(std::unique_ptr<UnitSystem> units);
+  /// Metres in the selected system's linear unit; 1 when there is none.
+  [[nodiscard]] double getLinearScale() const;
+  void toXml(FStream& out) const override;
+
+ private:
+  std::unique_ptr<UnitSystem> selected_;
+};
+
+class Application : public Object {
+ public:
+  explicit Application(Object* parent = nullptr) : Object(parent, ElementKind::Application) {}
+  enum Attribute : int { kName, kDesc, kManufacturer, kVersion, kManufacturerURL, kTimeStamp, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  LX_TEXT_ATTRIBUTE(Desc, kDesc)
+  LX_TEXT_ATTRIBUTE(Manufacturer, kManufacturer)
+  LX_TEXT_ATTRIBUTE(Version, kVersion)
+  LX_TEXT_ATTRIBUTE(ManufacturerURL, kManufacturerURL)
+  LX_TEXT_ATTRIBUTE(TimeStamp, kTimeStamp)
+  void toXml(FStream& out) const override;
+};
+
+class Project : public Object {
+ public:
+  explicit Project(Object* parent = nullptr) : Object(parent, ElementKind::Project) {}
+  enum Attribute : int { kName, kDesc, kState, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  void toXml(FStream& out) const override;
+};
+
+class Roadway : public Object {
+ public:
+  explicit Roadway(Object* parent = nullptr) : Object(parent, ElementKind::Roadway) {}
+  enum Attribute : int { kName, kDesc, kAlignmentRefs, kStaStart, kStaEnd, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+};
+
+class Roadways : public Object {
+ public:
+  explicit Roadways(Object* parent = nullptr) : Object(parent, ElementKind::Roadways) {}
+  enum Attribute : int { kName, kDesc, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  NameMap<Roadway> roadway;  ///< The roadways of the group, by name.
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// HeXML points
+
+/// A point of a HeXML file, kept as the texts it was read with.
+class CHexPoint {
+ public:
+  virtual ~CHexPoint() = default;
+  void SetUniqueID(const QString& value) { uniqueID_ = value; }
+  void SetCode(const QString& value) { code_ = value; }
+  void SetN(const QString& value) { n_ = value; }
+  void SetE(const QString& value) { e_ = value; }
+  void SetHghthO(const QString& value) { hghthO_ = value; }
+  void SetHghtE(const QString& value) { hghtE_ = value; }
+  [[nodiscard]] QString GetUniqueID() const { return uniqueID_; }
+  [[nodiscard]] QString GetCode() const { return code_; }
+  [[nodiscard]] QString GetN() const { return n_; }
+  [[nodiscard]] QString GetE() const { return e_; }
+  [[nodiscard]] QString GetHghthO() const { return hghthO_; }
+  [[nodiscard]] QString GetHghtE() const { return hghtE_; }
+
+ private:
+  QString uniqueID_, code_, n_, e_, hghthO_, hghtE_;
+};
+
+class CHexPointCollection {
+ public:
+  virtual ~CHexPointCollection() = default;
+  /// 1, and the point appended, unless it is null.
+  int Add(std::unique_ptr<CHexPoint> point);
+  [[nodiscard]] int GetCount() const { return static_cast<int>(points_.size()); }
+  /// The point at an index below the count; null when the collection is empty.
+  [[nodiscard]] CHexPoint* GetAt(int index) const;
+
+ private:
+  std::vector<std::unique_ptr<CHexPoint>> points_;
+};
+
+}  // namespace lx

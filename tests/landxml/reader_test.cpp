@@ -1,0 +1,323 @@
+#include "landxml/reader.h"
+
+#include "platform/base/user_prompt.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace lx;
+
+namespace {
+
+struct RecordingPrompt : IUserPrompt {
+  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
+  bool Ask(const QString& question, const QString&) override {
+    asked << question;
+    return answer;
+  }
+  QStringList told, asked;
+  bool answer = false;
+};
+
+// A road: 100 of line due north from the origin, a 40 clothoid into radius 200 to the right, then 60 of
+// that curve. Spiral and curve ends were integrated outside the program.
+constexpr char kRoad[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<LandXML>
+ <Units><Metric linearUnit="meter" areaUnit="squareMeter"/></Units>
+ <Alignments name="Road">
+  <Alignment name="Main" length="200" staStart="1000">
+   <Start>0 0</Start>
+   <CoordGeom>
+    <Line><Start>0 0</Start><End>100 0</End></Line>
+    <Spiral length="40" radiusStart="INF" radiusEnd="200" rot="cw" spiType="clothoid">
+     <Start>100 0</Start><PI>126.680648305873 0</PI><End>139.960018514246 1.33238125535835</End>
+    </Spiral>
+    <Curve rot="cw" radius="200" length="60">
+     <Start>139.960018514246 1.33238125535835</Start><Center>119.99333518488 200.333214310964</Center>
+     <End>197.87700364661 16.1210155103865</End>
+    </Curve>
+   </CoordGeom>
+   <Profile name="P">
+    <ProfAlign name="FG"><PVI>1000 100</PVI><ParaCurve length="40">1100 102</ParaCurve><PVI>1200 100</PVI></ProfAlign>
+   </Profile>
+  </Alignment>
+ </Alignments>
+</LandXML>
+)";
+
+bool Read(LXDocQV& document, const char* xml, IUserPrompt* prompt = nullptr, Units* target = nullptr) {
+  LandXML reader(prompt);
+  return reader.LoadBytes(QByteArray(xml), document, target);
+}
+
+struct NoSaveTarget : ISaveTarget {
+  QString LandXmlLayerFile() const override { return layer; }
+  void SetLandXmlLayerFile(const QString& path) override { layer = path; }
+  QString ChooseFile() override { return chosen; }
+  QString layer, chosen;
+};
+
+void ExpectRoad(const AlignmentQV& alignment) {
+  Pnt point;
+  const struct {
+    double station, offset, northing, easting;
+  } cases[] = {{1050, 0, 50, 0},
+               {1120, -3, 120.073742223913, -2.83240332248867},
+               {1140, 0, 139.960018514246, 1.33238125535835},
+               {1170, 2.5, 168.855617137648, 8.97301102311116},
+               {1200, 0, 197.87700364661, 16.1210155103865}};
+  for (const auto& c : cases) {
+    // The last station is the alignment's very end, which the rounded file coordinates may miss by a hair.
+    ASSERT_EQ(alignment.PointAtStation(point, c.station, c.offset, c.station == 1200 ? 0 : 1), 1) << c.station;
+    EXPECT_NEAR(point.northing, c.northing, 1e-6) << c.station;
+    EXPECT_NEAR(point.easting, c.easting, 1e-6) << c.station;
+    double station = 0, offset = 0;
+    ASSERT_EQ(alignment.StationOffsetOfPoint(&station, &offset, point, 0), 1);
+    EXPECT_NEAR(station, c.station, 1e-4);
+    EXPECT_NEAR(offset, c.offset, 1e-4);
+  }
+  const ProfAlignQV* profile = alignment.GetProfiles()->Lookup("P")
+                                   ? alignment.GetProfiles()->Lookup("P")->GetProfAligns()->Lookup("FG")
+                                   : nullptr;
+  ASSERT_NE(profile, nullptr);
+  double elevation = 0;
+  ASSERT_EQ(profile->GetElevationAt(&elevation, 100), 1);
+  EXPECT_NEAR(elevation, 101.8, 1e-9);
+}
+
+}  // namespace
+
+TEST(LandXmlReader, ARoadReadsSavesAndReadsBackToTheSameNumbers) {
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, kRoad));
+  AlignmentQV* alignment = document.FindAlignment("Main");
+  ASSERT_NE(alignment, nullptr);
+  EXPECT_EQ(document.GetCurrentAlignment(), alignment) << "the first alignment read is current";
+  ExpectRoad(*alignment);
+
+  QTemporaryDir folder;
+  const QString path = folder.filePath("road.xml");
+  NoSaveTarget target;
+  RecordingPrompt prompt;
+  document.InitDocument(1);
+  ASSERT_EQ(document.Save(path, 1, 0, 0, 1, 1, 1, target, &prompt, 1), 1);
+  EXPECT_TRUE(prompt.told.isEmpty());
+
+  LXDocQV again;
+  LandXML reader;
+  ASSERT_TRUE(reader.Load(path, again)) << reader.errorText().toStdString();
+  AlignmentQV* reread = again.FindAlignment("Main");
+  ASSERT_NE(reread, nullptr);
+  ExpectRoad(*reread);
+  EXPECT_EQ(again.units()->GetCount(), 1);
+}
+
+TEST(LandXmlReader, BadFilesTellTheUserWithTheLine) {
+  const struct {
+    const char* xml;
+    const char* line;
+  } cases[] = {
+      {"<LandXML>\n<CgPoints>\n<CgPoint name=\"1\">1 2", "line 3"},
+      {"<LandXML>\n<Alignments>\n</CgPoints>\n</LandXML>", "line 3"},
+      {"<?xml version=\"1.0\"?>\n<!DOCTYPE l [\n<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n"
+       "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
+       "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
+       "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n"
+       "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">\n"
+       "]>\n<l>&e;</l>",
+       "line "},
+  };
+  for (const auto& c : cases) {
+    LXDocQV document;
+    RecordingPrompt prompt;
+    EXPECT_FALSE(Read(document, c.xml, &prompt)) << c.xml;
+    ASSERT_EQ(prompt.told.size(), 1) << c.xml;
+    EXPECT_TRUE(prompt.told.front().contains(c.line)) << prompt.told.front().toStdString();
+  }
+  // An external entity is never fetched: the point gets no text from it.
+  LXDocQV external;
+  ASSERT_TRUE(Read(external,
+                   "<?xml version=\"1.0\"?>\n<!DOCTYPE l [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>\n"
+                   "<LandXML><CgPoints name=\"G\"><CgPoint name=\"a\">&x;</CgPoint></CgPoints></LandXML>"));
+  ASSERT_NE(external.FindCgPoint("a"), nullptr);
+  EXPECT_FALSE(external.FindCgPoint("a")->HasPlanPosition());
+
+  LXDocQV document;
+  RecordingPrompt prompt;
+  LandXML reader(&prompt);
+  EXPECT_FALSE(reader.Load("/nonexistent/design.xml", document));
+  EXPECT_TRUE(prompt.told.front().contains("/nonexistent/design.xml"));
+}
+
+TEST(LandXmlReader, PointGroupsMergeByNameAndCountEveryPoint) {
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, R"(<LandXML><cgpoints name="G">
+      <CgPoint name="1">10 20 30</CgPoint><CgPoint>1 2</CgPoint><CgPoint name="2">11 21</CgPoint>
+    </cgpoints><CgPoints name="G"><CgPoint name="3">12 22</CgPoint></CgPoints></LandXML>)"));
+  CgPointsQV* group = document.GetCgPoints()->Lookup("G");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetPointCollection().GetCount(), 3) << "the second group of the name adds its point";
+  CgPoint* point = document.FindCgPoint("1");
+  ASSERT_NE(point, nullptr);
+  EXPECT_DOUBLE_EQ(point->getElevation(), 30);
+  EXPECT_NE(document.FindCgPoint("3"), nullptr);
+}
+
+TEST(LandXmlReader, SurfacesKeepEveryVertexIdAndOnlyWholeFaces) {
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, R"(<LandXML><Surfaces name="Design"><Surface name="S"><Definition surfType="TIN">
+      <Pnts><P id="1">10.5 20.25</P><P id="70000">1 2 3</P><P id="4464">5 6 7</P><P>9 9 9</P></Pnts>
+      <Faces><F>1 70000 4464</F><F>1 2</F><F>1 4464 70000 1</F></Faces></Definition></Surface></Surfaces></LandXML>)"));
+  SurfacesQV* group = document.GetSurfaces()->Lookup("LandXML Surfaces");
+  ASSERT_NE(group, nullptr);
+  SurfaceQV* surface = group->GetSurfaces()->Lookup("S");
+  ASSERT_NE(surface, nullptr);
+  const Definition* definition = surface->getDefinition();
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->PointCount(), 3) << "ids 70000 and 4464 differ in their low 16 bits only";
+  const LXP& first = definition->getPnts()->points.at(1);
+  EXPECT_DOUBLE_EQ(first.northing, 10.5);
+  EXPECT_DOUBLE_EQ(first.easting, 20.25);
+  EXPECT_EQ(first.elevation, kUndefined);
+  EXPECT_EQ(definition->FaceCount(), 2);
+}
+
+TEST(LandXmlReader, ElementsAttachOnlyToTheirOwnOpenParents) {
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, R"(<LandXML><Alignments name="A"><Alignment name="X" staStart="0">
+      <Start>5 5</Start>
+      <CoordGeom><IrregularLine><Start>900 900</Start></IrregularLine>
+        <Curve rot="ccw"><Start>0 0</Start><Center>0 -10</Center><End>10 -10</End></Curve></CoordGeom>
+      <Profile name="P"><ProfSurf name="Ground"><PntList2D>0 1 10 2 20</PntList2D></ProfSurf>
+        <ProfAlign name="V"><PVI>0 1</PVI><CircCurve length="10" radius="100">50 4</CircCurve><PVI>100 2</PVI></ProfAlign>
+      </Profile>
+      <PntList2D>1 1 1 1</PntList2D>
+    </Alignment></Alignments></LandXML>)"));
+  AlignmentQV* alignment = document.FindAlignment("X");
+  ASSERT_NE(alignment, nullptr);
+  ASSERT_NE(alignment->getStart(), nullptr);
+  EXPECT_DOUBLE_EQ(alignment->getStart()->getNorthing(), 5)
+      << "a Start inside an unread element is not the alignment's";
+  const CoordGeomType* curve = alignment->GetElement(0);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_DOUBLE_EQ(curve->getStart()->getNorthing(), 0);
+  EXPECT_NEAR(curve->getLength(), 5 * M_PI, 1e-9);
+
+  Profile* profile = alignment->GetProfiles()->Lookup("P");
+  ASSERT_NE(profile, nullptr);
+  ProfSurf* ground = profile->GetProfSurfs()->Lookup("Ground");
+  ASSERT_NE(ground, nullptr);
+  ASSERT_EQ(ground->lists.GetCount(), 1) << "a later list outside the ground profile does not join it";
+  EXPECT_EQ(ground->lists.GetHead()->points.size(), 2u) << "the last unpaired value is ignored";
+  const ProfAlignQV* vertical = profile->GetProfAligns()->Lookup("V");
+  ASSERT_NE(vertical, nullptr);
+  ASSERT_EQ(vertical->PVIElements().GetCount(), 3);
+  EXPECT_DOUBLE_EQ(vertical->PVIElements().GetAt(1)->getStation(), 50) << "a circular curve reads its text";
+  EXPECT_DOUBLE_EQ(vertical->PVIElements().GetAt(1)->getElevation(), 4);
+}
+
+TEST(LandXmlReader, TwoFilesMergeGroupsAndUnitsGoToTheTarget) {
+  LXDocQV document;
+  document.InitDocument(0);
+  Units target;
+  ASSERT_TRUE(Read(document, R"(<LandXML><Units><Imperial linearUnit="USSurveyFoot"/></Units>
+      <Alignments name="Road"><Alignment name="A"/></Alignments></LandXML>)",
+                   nullptr, &target));
+  ASSERT_TRUE(Read(document, R"(<LandXML><Alignments name="Road"><Alignment name="B"/></Alignments></LandXML>)"));
+  EXPECT_EQ(document.GetAlignments()->GetCount(), 1);
+  EXPECT_EQ(document.GetAlignments()->GetAlignmentCount(), 2);
+  EXPECT_EQ(document.units()->GetCount(), 0) << "a loaded document keeps its own units";
+  ASSERT_NE(target.getSelectedUnits(), nullptr);
+  EXPECT_DOUBLE_EQ(target.getLinearScale(), 1200.0 / 3937.0);
+}
+
+TEST(LandXmlReader, HexmlPointsAreCollectedAsTexts) {
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, R"(<HexagonLandXML><Point uniqueID="P1"><Grid n="1.5" e="2.5" hghthO="3"/>
+      <PointCode code="TREE"/></Point><Grid n="9"/><Point uniqueID="P2"><Grid n="4" e="5" hghtE="6"/></Point>
+      </HexagonLandXML>)"));
+  CHexPointCollection* points = document.GetHexPoints();
+  ASSERT_EQ(points->GetCount(), 2);
+  EXPECT_EQ(points->GetAt(0)->GetCode(), "TREE");
+  EXPECT_EQ(points->GetAt(0)->GetHghthO(), "3");
+  EXPECT_EQ(points->GetAt(1)->GetN(), "4");
+  EXPECT_EQ(points->GetAt(1)->GetCode(), "");
+  EXPECT_EQ(points->GetAt(1)->GetHghtE(), "6");
+}
+
+TEST(LandXmlDocument, ClearingForgetsTheCurrentAlignmentAndKeepsTheUserSurfaces) {
+  LXDocQV document;
+  document.InitDocument(0);
+  ASSERT_TRUE(Read(document, kRoad));
+  ASSERT_NE(document.GetCurrentAlignment(), nullptr);
+  document.ClearContents();
+  EXPECT_EQ(document.GetCurrentAlignment(), nullptr);
+  EXPECT_EQ(document.FindAlignment("Main"), nullptr);
+  ASSERT_NE(document.GetPointDatabaseSurface(), nullptr);
+  EXPECT_EQ(document.GetPointDatabaseSurface()->getName(), "Point Database");
+  ASSERT_NE(document.GetApplicationEntry(), nullptr);
+  EXPECT_EQ(document.GetApplicationEntry()->getName(), "Quenterlode");
+  document.InitDocument(0);
+  EXPECT_EQ(document.GetSurfaces()->GetCount(), 1);
+}
+
+TEST(LandXmlDocument, UnitsFollowTheProjectsDistanceUnit) {
+  const struct {
+    int unit;
+    const char* linear;
+  } cases[] = {{1, "linearUnit=\"meter\""}, {2, "linearUnit=\"foot\""}, {4, "linearUnit=\"USSurveyFoot\""}};
+  for (const auto& [unit, linear] : cases) {
+    LXDocQV document;
+    document.EnsureUnits(unit);
+    document.EnsureUnits(unit);
+    ASSERT_EQ(document.units()->GetCount(), 1);
+    FStream out("unused");
+    document.toXml(out);
+    EXPECT_NE(out.contents().indexOf(linear), -1) << out.contents().data();
+  }
+  LXDocQV none;
+  none.EnsureUnits(3);
+  EXPECT_EQ(none.units()->GetCount(), 0);
+}
+
+TEST(LandXmlDocument, SavingAsksBeforeOverwritingAnotherProgramsFileAndReportsFailure) {
+  QTemporaryDir folder;
+  const QString layer = folder.filePath("theirs.xml");
+  const struct {
+    const char* application;
+    bool asks;
+  } cases[] = {
+      {"<Application name=\"Other Designer\"/>", true}, {"", true}, {"<Application name=\"Quenterlode\"/>", false}};
+  for (const auto& c : cases) {
+    LXDocQV document;
+    document.InitDocument(0);
+    const std::string xml = std::string("<LandXML>") + c.application + "</LandXML>";
+    ASSERT_TRUE(Read(document, xml.c_str()));
+    if (!*c.application) document.GetApplicationEntry()->resetValue_Name();
+    NoSaveTarget target;
+    target.layer = layer;
+    RecordingPrompt prompt;
+    ASSERT_EQ(document.Save("", 1, 0, 0, 1, 0, 0, target, &prompt, 1), 1);
+    EXPECT_EQ(prompt.asked.size(), c.asks ? 1 : 0) << c.application;
+  }
+
+  LXDocQV document;
+  document.InitDocument(0);
+  NoSaveTarget target;
+  target.chosen = folder.filePath("missing/folder/new.xml");
+  RecordingPrompt prompt;
+  EXPECT_EQ(document.Save("", 1, 0, 0, 1, 0, 0, target, &prompt, 1), 0);
+  EXPECT_TRUE(target.layer.isEmpty()) << "the layer is not registered for a file that was not written";
+  EXPECT_EQ(prompt.told.size(), 2) << "no layer yet, then the failure";
+}
+
+TEST(LandXmlDocument, TheRootNamesTheTimeOnTheTwentyFourHourClock) {
+  LXDocQV document;
+  document.SetDateTimeSource([] { return QDateTime(QDate(2026, 3, 7), QTime(15, 4, 5)); });
+  FStream out("unused");
+  document.toXml(out);
+  EXPECT_NE(out.contents().indexOf("date=\"2026-03-07\" time=\"15:04:05\""), -1) << out.contents().data();
+}
