@@ -33,3 +33,32 @@ void Event::Wait() {
   m_changed.wait(guard, [this] { return m_set; });
   if (m_reset == Reset::Automatic) m_set = false;
 }
+
+void TimedRecursiveMutex::lock() {
+  std::unique_lock guard(m_lock);
+  const auto self = std::this_thread::get_id();
+  m_released.wait(guard, [&] { return m_depth == 0 || m_owner == self; });
+  m_owner = self;
+  ++m_depth;
+}
+
+bool TimedRecursiveMutex::try_lock() { return try_lock_for(Clock::Duration::zero()); }
+
+bool TimedRecursiveMutex::try_lock_for(Clock::Duration timeout) {
+  std::unique_lock guard(m_lock);
+  const auto self = std::this_thread::get_id();
+  if (!m_released.wait_for(guard, Clock::ToReal(timeout), [&] { return m_depth == 0 || m_owner == self; }))
+    return false;
+  m_owner = self;
+  ++m_depth;
+  return true;
+}
+
+void TimedRecursiveMutex::unlock() {
+  {
+    const std::lock_guard guard(m_lock);
+    if (--m_depth > 0) return;
+    m_owner = {};
+  }
+  m_released.notify_one();
+}

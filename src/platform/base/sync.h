@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 /// A flag that threads wait for. An auto-reset event lets one waiter through for each Set; a manual-reset
 /// event stays set until Reset.
@@ -30,14 +31,18 @@ class Event {
   bool m_set = false;
 };
 
-/// A recursive mutex whose timed lock counts program time.
+/// A recursive mutex whose timed lock counts program time. Built on a plain mutex and a condition, so that
+/// the thread sanitizer follows every lock and unlock.
 class TimedRecursiveMutex {
  public:
-  void lock() { m_mutex.lock(); }
-  void unlock() { m_mutex.unlock(); }
-  bool try_lock() { return m_mutex.try_lock(); }
-  bool try_lock_for(Clock::Duration timeout) { return m_mutex.try_lock_for(Clock::ToReal(timeout)); }
+  void lock();
+  void unlock();
+  bool try_lock();
+  bool try_lock_for(Clock::Duration timeout);
 
  private:
-  std::recursive_timed_mutex m_mutex;
+  std::mutex m_lock;
+  std::condition_variable m_released;
+  std::thread::id m_owner;
+  int m_depth = 0;
 };
