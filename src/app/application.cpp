@@ -1,7 +1,11 @@
 #include "app/application.h"
 
+#include "app/document.h"
 #include "app/first_start.h"
 #include "app/main_frame.h"
+#include "app/menu_app.h"
+#include "app/project_manager.h"
+#include "app/start_tips_dialog.h"
 #include "app/termination.h"
 #include "app/texts.h"
 
@@ -14,13 +18,17 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QTimer>
+#include "ui/dialog.h"
 
 CQuenterlodeApp* CQuenterlodeApp::s_instance = nullptr;
 
-CQuenterlodeApp::CQuenterlodeApp() {
+CQuenterlodeApp::CQuenterlodeApp()
+    : m_units(std::make_unique<CSurveyUtility>(&m_surveyState)), m_rawFile(std::make_unique<CTDSRaw>(&m_prompt)) {
   s_instance = this;
   SetApp(this);
   SetDefaultSettings();
+  m_document = std::make_unique<CQuenterlodeDoc>(*this);
+  m_menuApp = std::make_unique<CMenuApp>(*this);
 }
 
 CQuenterlodeApp::~CQuenterlodeApp() {
@@ -66,7 +74,9 @@ bool CQuenterlodeApp::InitInstance() {
   connect(m_termination.get(), &TerminationWatch::TerminationRequested, this, &CQuenterlodeApp::CloseApplication);
 
   m_settingsFile = std::make_unique<SettingsFile>(m_programFolder + QStringLiteral("/kelvorn.ini"), m_prompt);
+  SettingsFromOwners();
   m_settingsFile->Load(m_settings, m_keyMap);
+  SettingsToOwners();
   ClampFontSizes();
 
   m_frame = new CMainFrame;
@@ -118,6 +128,83 @@ void CQuenterlodeApp::ClampFontSizes() {
 void CQuenterlodeApp::OnStartup() {
   if (m_closing) return;
   m_mapEnabled = false;
+  {
+    CStartTipsDlg tips(
+        m_settings.startTips, [this] { SaveSettings(); }, m_frame);
+    tips.DoModalTips(GetHelpFolder());
+  }
+  if (m_closing) return;
+  if (m_menuApp->ProjectMenu(true) == CMenuApp::kMenuLeft) {
+    CloseApplication();
+    return;
+  }
+  m_menuApp->RunMainMenu();
+  if (!m_closing) m_mapEnabled = true;
+}
+
+int CQuenterlodeApp::RunProjectStart(int mode) {
+  QString data = m_settings.dataPath;
+  if (data.endsWith(u'/') || data.endsWith(u'\\')) data.chop(1);
+  if (data.isEmpty() || !QDir(data).exists()) {
+    // The data folder of a new installation, or one that has gone: projects go to "Jobs" in the program folder.
+    const QString jobs = m_programFolder + QStringLiteral("/Jobs");
+    QDir().mkpath(jobs);
+    m_settings.dataPath = jobs + u'/';
+    SaveSettings();
+  }
+  while (!m_closing) {
+    CDlgStart manager(m_document->GetProjectFolder(), m_frame);
+    manager.SetFolder(m_settings.dataPath);
+    manager.SetProjectName(m_settings.recentProject);
+    const int result = manager.DoModalStart(mode);
+    if (result != CDlgStart::kNewProject && result != CDlgStart::kOpenProject) return 0;
+    m_settings.dataPath = manager.GetFolder();
+    m_settings.recentProject = manager.GetProjectName();
+    SaveSettings();
+    QString path = manager.GetProjectPath();
+    if (path.endsWith(u'/')) path.chop(1);
+    const bool done = result == CDlgStart::kNewProject ? NewProject(path) : OpenProject(path);
+    if (done) return result;
+    if (mode == 1) return 0;
+  }
+  return 0;
+}
+
+void CQuenterlodeApp::ApplyProjectDefaults() {
+  m_surveyState.scaleFactor = m_settings.defaultScale > 0 ? m_settings.defaultScale : 1.0;
+  m_units->SetDirectionType(m_units->GetDirectionType(true), false);
+  m_units->SetDistanceUnit(m_units->GetDistanceUnit(true), false);
+  m_units->SetAngleUnit(m_units->GetAngleUnit(true), false);
+}
+
+bool CQuenterlodeApp::OpenProject(const QString& folder) {
+  ApplyProjectDefaults();
+  // The open project's file is written before it is closed, so that nothing it holds is lost.
+  m_document->OnCloseDocument();
+  if (!m_document->OnOpenDocument(folder)) return false;
+  AfterProjectOpen();
+  return true;
+}
+
+bool CQuenterlodeApp::NewProject(const QString& folder) {
+  m_document->OnCloseDocument();
+  ApplyProjectDefaults();
+  // A new project takes the default decimals as well as the default units.
+  m_units->SetDistancePrecision(m_units->GetDistancePrecision(true), false);
+  m_units->SetAnglePrecision(m_units->GetAnglePrecision(true), false);
+  if (!m_document->CreateProject(folder)) return false;
+  m_document->SaveProjectIni();
+  AfterProjectOpen();
+  return true;
+}
+
+void CQuenterlodeApp::AfterProjectOpen() {
+  if (m_rawFile->OpenRaw(1)) {
+    m_rawFile->WriteModeRecord(m_units->GetDirectionType(false), m_units->GetDistanceUnit(false),
+                               m_units->GetAngleUnit(false), m_surveyState.scaleFactor, m_settings.defaultCorr ? 1 : 0);
+    m_rawFile->CloseRaw();
+  }
+  m_projectOpened = true;
 }
 
 QString CQuenterlodeApp::GetDataPath() const {
@@ -125,8 +212,35 @@ QString CQuenterlodeApp::GetDataPath() const {
   return m_programFolder + QStringLiteral("/Jobs/");
 }
 
+void CQuenterlodeApp::SettingsFromOwners() {
+  m_settings.defaultLengthUnit = m_units->GetDistanceUnit(true);
+  m_settings.defaultLengthPrec = m_units->GetDistancePrecision(true);
+  m_settings.defaultAngleUnit = m_units->GetAngleUnit(true);
+  m_settings.defaultAnglePrec = m_units->GetAnglePrecision(true);
+  m_settings.defaultDirection = m_units->GetDirectionType(true);
+}
+
+void CQuenterlodeApp::SettingsToOwners() {
+  m_units->SetDistanceUnit(m_settings.defaultLengthUnit, true);
+  m_units->SetDistancePrecision(m_settings.defaultLengthPrec, true);
+  m_units->SetAngleUnit(m_settings.defaultAngleUnit, true);
+  m_units->SetAnglePrecision(m_settings.defaultAnglePrec, true);
+  m_units->SetDirectionType(m_settings.defaultDirection, true);
+}
+
+QString CQuenterlodeApp::GetAutomapFile() {
+  if (m_settings.defaultAutomap.isEmpty()) return GetDataPath() + QStringLiteral("default.csv");
+  return GetDataPath() + m_settings.defaultAutomap;
+}
+
+void CQuenterlodeApp::SetAutomapFile(const QString& path) {
+  const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+  m_settings.defaultAutomap = path.mid(cut + 1);
+}
+
 bool CQuenterlodeApp::SaveSettings() {
   if (!m_settingsFile) return false;
+  SettingsFromOwners();
   return m_settingsFile->Save(m_settings, m_keyMap, QString::fromLatin1(kVersion));
 }
 
@@ -137,8 +251,12 @@ void CQuenterlodeApp::CloseApplication() {
   m_mapEnabled = false;
   if (m_runningState) m_runningState->SetRunning(false);
   // Every open dialog ends, however deep, so that each running menu loop sees the closing and returns.
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* screen = qobject_cast<CKWDialog*>(widget); screen && screen->isVisible())
+      screen->EndDialog(IdCancel);
+    else if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+      dialog->reject();
+  }
   if (m_frame) {
     m_frame->AllowClose();
     m_frame->close();
@@ -147,6 +265,7 @@ void CQuenterlodeApp::CloseApplication() {
 }
 
 int CQuenterlodeApp::ExitInstance() {
+  if (m_document) m_document->OnCloseDocument();
   delete m_frame.data();
   m_termination.reset();
   m_runningState.reset();

@@ -14,11 +14,18 @@
 
 #include "ui/application.h"
 
+#include "data/raw_file.h"
+#include "units/survey_utility.h"
+
+#include "platform/survey/survey_state.h"
+
 #include <QObject>
 #include <QPointer>
 
 #include <memory>
 
+class CMenuApp;
+class CQuenterlodeDoc;
 class TerminationWatch;
 
 class CQuenterlodeApp : public QObject, public CZUZezeApp {
@@ -45,7 +52,15 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   /// The folder of the projects, ending with "/": the setting, else "Jobs" in the program folder.
   [[nodiscard]] QString GetDataPath() const;
 
+  /// The automap library file: the setting, else "default.csv" in the data folder.
+  [[nodiscard]] QString GetAutomapFile();
+  void SetAutomapFile(const QString& path);
+
   AppSettings& Settings() { return m_settings; }
+  CSurveyUtility& Units() { return *m_units; }
+  CTDSRaw& RawFile() { return *m_rawFile; }
+  TscStat& SurveyState() { return m_surveyState; }
+  CQuenterlodeDoc& GetDocument() { return *m_document; }
   KeyMap& GetKeyMap() { return m_keyMap; }
   IUserPrompt& Prompt() { return m_prompt; }
   CMainFrame* GetFrame() const { return m_frame; }
@@ -55,6 +70,15 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   [[nodiscard]] QString GetHelpFolder() const override;
   [[nodiscard]] KeyboardType GetKeyboardType() const override;
   [[nodiscard]] bool IsActionKey(KeyAction action, const QKeyEvent& key) const override;
+
+  /// The project manager and what follows it: 57600 when a new project was made, 57601 when one was
+  /// opened, 0 otherwise. Mode 1 reopens the recent project without showing the manager.
+  int RunProjectStart(int mode);
+  bool OpenProject(const QString& folder);
+  bool NewProject(const QString& folder);
+  /// Brings the program into the state of the project just opened or made.
+  void AfterProjectOpen();
+  CMenuApp& GetMenuApp() { return *m_menuApp; }
 
   /// Writes kelvorn.ini; false when it was not written (the user has been told).
   bool SaveSettings();
@@ -66,12 +90,23 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void LoadLanguage();
   void SetDefaultSettings();
   void ClampFontSizes();
+  /// The unit model's values go into the settings before a save and come from them after a load.
+  void SettingsFromOwners();
+  void SettingsToOwners();
+  /// The defaults a project starts from: units, direction type and scale factor.
+  void ApplyProjectDefaults();
 
   static CQuenterlodeApp* s_instance;
 
   QString m_programFolder;
   AppPrompt m_prompt;
   AppSettings m_settings;
+  TscStat m_surveyState;
+  std::unique_ptr<CSurveyUtility> m_units;
+  std::unique_ptr<CTDSRaw> m_rawFile;
+  std::unique_ptr<CQuenterlodeDoc> m_document;
+  std::unique_ptr<CMenuApp> m_menuApp;
+  bool m_projectOpened = false;
   KeyMap m_keyMap;
   std::unique_ptr<SettingsFile> m_settingsFile;
   std::unique_ptr<RunningState> m_runningState;

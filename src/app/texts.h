@@ -15,4 +15,82 @@ inline constexpr Text LanguageNotLoaded{62002,
                                         "Failed to load the language resource. The language will default to English."};
 inline constexpr Text LanguageVersion{62003, "1.0.8.5"};
 inline constexpr Text ProgramFolderNotFilled{62004, "The program folder %s could not be prepared: %s."};
+
+// Project contents
+inline constexpr Text NewProjectFailedTitle{22109, "New Project"};
+inline constexpr Text ProjectFolderNotMade{22110, "The project folder could not be created:"};
+inline constexpr Text NewProjectNotOpenedTitle{22113, "New Project"};
+inline constexpr Text NewProjectNotOpened{22114, "The new project could not be opened. Its folder has been removed."};
+inline constexpr Text PointTableTitle{27589, "Point Table"};
+inline constexpr Text PointTableNotOpened{27590, "The point table %s could not be opened or created."};
+
+// New project
+inline constexpr Text ProjectNameForbidden{21531, "A project name may not contain any of these characters: "};
+inline constexpr Text ProjectExistsStart{21532, "The name '"};
+inline constexpr Text ProjectExistsMiddle{21533, " is already used in the data folder."};
+inline constexpr Text ProjectExistsEnd{21535, " Choose another name."};
+inline constexpr Text ProjectNameEmpty{21537, "Type a name for the new project."};
+inline constexpr Text DataFolderMissingForNew{21539, "The data folder does not exist:"};
+inline constexpr Text NewProjectTitle{21540, "New Project"};
+inline constexpr Text ProjectNameLabel{62010, "Project name"};
+
+// Menus
+inline constexpr Text MenuTopo{15555, "Topo"};
+inline constexpr Text MenuLinework{15556, "Linework"};
+inline constexpr Text MenuExit{19001, "Exit"};
+inline constexpr Text MenuProject{19002, "Project"};
+inline constexpr Text MenuDraw{19003, "Draw"};
+inline constexpr Text MenuCalculations{19004, "Calculations"};
+inline constexpr Text MenuDataManagement{19005, "Data"};
+inline constexpr Text MenuInstrument{19006, "Instrument"};
+inline constexpr Text MenuDisconnect{19007, "Disconnect"};
+inline constexpr Text MenuExitProgram{19009, "Exit"};
+inline constexpr Text MenuRecentProject{19010, "Open %s"};
+inline constexpr Text MenuProjectManager{19011, "Projects"};
+inline constexpr Text MenuImportExport{19012, "Import / Export"};
+inline constexpr Text MenuSettings{19013, "Settings"};
+inline constexpr Text MenuDataManagementTitle{19022, "Data Management"};
+inline constexpr Text MenuCoordinateDatabase{19023, "Coordinates"};
+inline constexpr Text MenuLayers{19024, "Map Layers"};
+inline constexpr Text MenuCutSheet{19025, "Cut Sheet"};
+inline constexpr Text MenuImportExportTitle{19031, "Import / Export"};
+inline constexpr Text MenuImportAscii{19032, "Import Coordinates"};
+inline constexpr Text MenuExportAscii{19033, "Export Coordinates"};
+inline constexpr Text MenuImportBackground{19034, "Import Background"};
+inline constexpr Text MenuExportDxf{19035, "Export DXF"};
+inline constexpr Text MenuSettingsTitle{19036, "Settings"};
+inline constexpr Text MenuUnits{19037, "Units"};
+inline constexpr Text MenuInstrumentSettings{19038, "Instrument"};
+inline constexpr Text MenuJobInfo{19039, "Job Information"};
+inline constexpr Text MenuProgramSettings{19040, "Program Settings"};
+inline constexpr Text ConfirmExitQuestion{19041, "Close %s?"};
+inline constexpr Text MenuTemplateSave{19043, "Save Template"};
+inline constexpr Text MenuTemplateOpen{19044, "Open Template"};
+inline constexpr Text MenuAlignments{20346, "Alignments"};
+inline constexpr Text MenuImportLandXml{20418, "Import LandXML"};
+inline constexpr Text MenuCoordinateSystem{20483, "Coordinate System"};
+inline constexpr Text MenuKeyboardShortcuts{62012, "Keyboard Shortcuts"};
+
+// Project manager
+inline constexpr Text ProjectManagerTitle{21706, "Projects"};
+inline constexpr Text NewProjectButton{21707, "New"};
+inline constexpr Text DeleteProjectButton{21708, "Delete"};
+inline constexpr Text ProjectColumn{21722, "Project"};
+inline constexpr Text DateColumn{21723, "Date"};
+inline constexpr Text DataFolderTitle{21724, "Data Folder"};
+inline constexpr Text DataFolderMissing{21725, "The data folder does not exist:"};
+inline constexpr Text DateUnknown{21727, "(unknown)"};
+inline constexpr Text DeleteProjectQuestion{21730, "Delete all files of the project '"};
+inline constexpr Text OpenProjectNotDeleted{21733, "The open project cannot be deleted."};
+inline constexpr Text ProjectAlreadyOpen{21734, "This project is already open."};
+inline constexpr Text ProjectFolderKept{
+    21735, "The project's files were deleted, but its folder holds other folders and was kept:"};
+inline constexpr Text OpenProjectButton{21736, "Open"};
+inline constexpr Text CloseButton{15026, "Close"};
+
+// Start tips
+inline constexpr Text StartTipsTitle{24859, "Tip of the Day"};
+inline constexpr Text StartTipsOk{24860, "OK"};
+inline constexpr Text StartTipsNext{24861, "Next Tip"};
+inline constexpr Text StartTipsOff{62011, "Don't show tips at start"};
 }  // namespace text

@@ -65,7 +65,16 @@ int CMenu1Dlg::AddItem(const QString& text, int id, int bitmapId) {
   m_texts.append(text);
   m_ids.push_back(id);
   m_bitmaps.push_back(bitmapId);
+  m_enabled.push_back(true);
   return ItemCount() - 1;
+}
+
+void CMenu1Dlg::SetItemEnabled(int position, bool enabled) {
+  if (position >= 0 && position < ItemCount()) m_enabled[static_cast<std::size_t>(position)] = enabled;
+}
+
+bool CMenu1Dlg::IsItemEnabled(int position) const {
+  return position >= 0 && position < ItemCount() && m_enabled[static_cast<std::size_t>(position)];
 }
 
 int CMenu1Dlg::DoModalMenu(bool ownButtons) {
@@ -84,7 +93,7 @@ int CMenu1Dlg::GetSelectedId() const {
 }
 
 void CMenu1Dlg::SelectItem(int position) {
-  if (position < 0 || position >= ItemCount()) return;
+  if (!IsItemEnabled(position)) return;
   m_selected = position;
   EndDialog(kItemChosen);
 }
@@ -157,6 +166,7 @@ void CMenu2Dlg::Place() {
     m_buttons[position]->SetCaption(m_owner.m_texts[item]);
     m_buttons[position]->SetIcon(m_owner.m_bitmaps[static_cast<std::size_t>(item)]);
     m_buttons[position]->setGeometry(m_layout.buttons[position]);
+    m_buttons[position]->setEnabled(m_owner.IsItemEnabled(item));
   }
   const bool scrolling = m_layout.kind == MenuLayout::Kind::Scrolling;
   m_scrollBar->setVisible(scrolling);

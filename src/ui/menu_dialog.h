@@ -56,6 +56,9 @@ class CMenu1Dlg : public CKWDialog {
   int DoModalMenu(bool ownButtons);
   /// 99 for the middle button, -1 when nothing was chosen, else the chosen item's id.
   [[nodiscard]] int GetSelectedId() const;
+  /// A disabled item shows greyed and can't be chosen.
+  void SetItemEnabled(int position, bool enabled);
+  [[nodiscard]] bool IsItemEnabled(int position) const;
   /// Chooses the item at `position` and ends the menu; a position past the last item is ignored.
   void SelectItem(int position);
 
@@ -86,6 +89,7 @@ class CMenu1Dlg : public CKWDialog {
   QStringList m_texts;
   std::vector<int> m_ids;
   std::vector<int> m_bitmaps;
+  std::vector<bool> m_enabled;
   int m_selected = -1;
   bool m_ownButtons = false;
 };

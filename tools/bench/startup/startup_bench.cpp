@@ -4,9 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -21,13 +24,21 @@ struct FreshApplication {
   QApplication application{argc, argv};
 };
 
-/// Turns the event loop until the first screen the user would see is up: a dialog of the start-up, or the
-/// frame itself when none comes.
-void UntilFirstScreen(QWidget* frame) {
-  while (!(frame->windowHandle() && frame->windowHandle()->isExposed())) QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-  if (QWidget* dialog = QApplication::activeModalWidget())
-    while (!(dialog->windowHandle() && dialog->windowHandle()->isExposed())) QCoreApplication::processEvents();
+/// Runs the event loop until the first screen the user would see is up (a dialog of the start-up, or the
+/// frame itself when none comes), then calls `close`. The check runs from the event loop, so it also runs
+/// inside the start-up's own modal screens.
+void UntilFirstScreen(QWidget* frame, const std::function<void()>& close) {
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, [&] {
+    QWidget* screen = QApplication::activeModalWidget();
+    if (!screen) screen = frame;
+    if (screen->windowHandle() && screen->windowHandle()->isExposed()) {
+      check.stop();
+      close();
+    }
+  });
+  check.start(0);
+  QApplication::exec();
 }
 
 void measured(benchmark::State& state) {
@@ -40,8 +51,7 @@ void measured(benchmark::State& state) {
       state.SkipWithError("the program did not start");
       break;
     }
-    UntilFirstScreen(app.GetFrame());
-    app.CloseApplication();
+    UntilFirstScreen(app.GetFrame(), [&] { app.CloseApplication(); });
     app.ExitInstance();
   }
 }
@@ -52,7 +62,7 @@ void yardstick(benchmark::State& state) {
     QMainWindow window;
     window.resize(1024, 640);
     window.show();
-    UntilFirstScreen(&window);
+    UntilFirstScreen(&window, [] { QCoreApplication::exit(0); });
   }
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+
+/// The open project: its folder, name and project file, its point table, its automap table and its raw
+/// file. There is one document for the whole run; opening or creating a project fills it, and emptying
+/// it leaves no project open (an empty name).
+
+#include "settings/project_file.h"
+
+#include "platform/xbase/point_db.h"
+
+#include <QString>
+
+class CQuenterlodeApp;
+
+/// The header line of a new automap table, exactly as the feature-code library reads it.
+inline constexpr const char* kAutomapHeader =
+    "KEY,DESC TEXT,DESC LAYER,SYMBOL,SYM SCALE,SYM LAYER,SYM TRIM,MOVE DESC,MOVE NUM,MOVE ELEV,MOVE NODE,CONNECT,"
+    "LINE LAYER,LINE TYPE,COLOR,2D,LINES,PLINE WIDTH,LEGAL DESC\n";
+
+class CQuenterlodeDoc {
+ public:
+  explicit CQuenterlodeDoc(CQuenterlodeApp& app);
+
+  [[nodiscard]] QString GetProjectFolder() const { return m_paths.folder; }
+  [[nodiscard]] QString GetProjectName() const { return m_paths.name; }
+  [[nodiscard]] QString GetRootFolder() const { return m_paths.root; }
+  /// folder + name + suffix; empty with no project.
+  [[nodiscard]] QString MakeProjectFilePath(const QString& suffix) const;
+  [[nodiscard]] const QString& RawFile() const { return m_rawFile; }
+  [[nodiscard]] int RawEncrypt() const { return m_rawEncrypt; }
+
+  /// Opens the project in `folder`; false when it could not be opened (the user has been told).
+  bool OnOpenDocument(const QString& folder);
+  /// Makes a new project folder (the path without trailing separator) with its first project file and
+  /// opens it; on failure nothing of it is left behind and false is returned.
+  bool CreateProject(const QString& folder);
+  /// Writes the project file; true with no project open.
+  bool SaveProjectIni();
+  /// Reads pass 0 (files, job, units, grid) or 1 (layers); false when the file could not be read.
+  bool LoadProjectIni(int pass);
+  /// Leaves no project open.
+  void DeleteContents();
+  /// Saves the project file, then empties the document.
+  void OnCloseDocument();
+
+  [[nodiscard]] CCgPointDB& PointTable() { return m_pointTable; }
+
+ private:
+  bool OpenProjectContents();
+  void OpenRawFile();
+  void SetPaths(const QString& folder);
+
+  CQuenterlodeApp& m_app;
+  ProjectPaths m_paths;
+  QString m_rawFile, m_appliedRawFile;
+  int m_rawEncrypt = 1;
+  QString m_featureList;
+  QString m_fcfFile, m_appliedFcfFile;
+  CCgPointDB m_pointTable;
+};

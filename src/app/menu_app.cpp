@@ -1,0 +1,184 @@
+#include "app/menu_app.h"
+
+#include "app/application.h"
+#include "app/document.h"
+#include "app/project_manager.h"
+#include "app/texts.h"
+
+#include "ui/menu_dialog.h"
+#include "ui/prompt.h"
+
+#include "platform/base/format.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kEmptyCancelIcon = 2922;
+constexpr int kCancelIcon = 595;
+constexpr int kCancelDisabledIcon = 3153;
+
+/// Adds an item that this build cannot run yet: it shows, greyed.
+void AddUnavailable(CMenu1Dlg& menu, const Text& label, int id, int bitmap) {
+  menu.SetItemEnabled(menu.AddItem(CLoadStr(label), id, bitmap), false);
+}
+
+}  // namespace
+
+void CMenuApp::SetUpSubMenu(CMenu1Dlg& menu, const char* helpPage) {
+  menu.SetHelpTopic(QString::fromLatin1(helpPage));
+  menu.SetButtonMode(ButtonMode::CancelOnly);
+  menu.SetCancelButton({}, kEmptyCancelIcon);
+  menu.SetLargeFont(m_app.Settings().largeFont);
+}
+
+void CMenuApp::RunMainMenu() {
+  m_bReturnToMenu = false;
+  MainMenuLoop();
+}
+
+void CMenuApp::MainMenuLoop() {
+  while (!m_app.IsClosing()) {
+    // With no project open the project menu stands in, as at start-up; leaving it closes the program.
+    if (m_app.GetDocument().GetProjectName().isEmpty()) {
+      if (ProjectMenu(true) == kMenuLeft) {
+        m_app.CloseApplication();
+        return;
+      }
+      continue;
+    }
+    CMenu1Dlg menu(m_app.GetFrame());
+    menu.SetTitle(m_app.GetDocument().GetProjectName());
+    menu.SetHelpTopic(QStringLiteral("Main_Menu_Button.htm"));
+    menu.SetButtonMode(ButtonMode::ThreeEqual);
+    menu.SetOkButton(CLoadStr(text::MenuTopo), 2915);
+    menu.SetExtraButton(CLoadStr(text::MenuLinework), 3284);
+    menu.SetCancelButton(CLoadStr(text::MenuExit), kCancelIcon, kCancelDisabledIcon);
+    menu.SetLargeFont(m_app.Settings().largeFont);
+    menu.AddItem(CLoadStr(text::MenuProject), 0, 2917);
+    AddUnavailable(menu, text::MenuDraw, 1, 2916);
+    AddUnavailable(menu, text::MenuCalculations, 2, 2912);
+    menu.AddItem(CLoadStr(text::MenuDataManagement), 3, 2914);
+    AddUnavailable(menu, text::MenuInstrument, 4, 2913);
+    AddUnavailable(menu, text::MenuAlignments, 7, 1971);
+    const int result = menu.DoModalMenu(true);
+    if (m_app.IsClosing()) return;
+    if (result == CMenu1Dlg::kOk || (result == CMenu1Dlg::kItemChosen && menu.GetSelectedId() == CMenu1Dlg::kExtraId)) {
+      m_nTopoMode = result == CMenu1Dlg::kOk ? 1 : 0;
+      return;
+    }
+    if (result == CMenu1Dlg::kCancel) {
+      if (ConfirmExit()) return;
+      continue;
+    }
+    if (result != CMenu1Dlg::kItemChosen) continue;
+    switch (menu.GetSelectedId()) {
+      case 0:
+        if (ProjectMenu(false) == 0 || m_bReturnToMenu) return;
+        break;
+      case 3:
+        if (!DataManagementMenu()) return;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool CMenuApp::ConfirmExit() {
+  CPrompt prompt(m_app.GetDocument().GetProjectName(), 4, m_app.GetFrame());
+  if (prompt.AskYesNo(QSprintf(CLoadStr(text::ConfirmExitQuestion), CLoadStr(text::ProgramTitle))) != 1) return false;
+  m_app.CloseApplication();
+  return true;
+}
+
+int CMenuApp::ProjectMenu(bool startUp) {
+  int result = kProjectChosen;
+  while (!m_app.IsClosing()) {
+    CMenu1Dlg menu(m_app.GetFrame());
+    menu.SetTitle(CLoadStr(text::ProgramTitle));
+    menu.SetButtonMode(ButtonMode::CancelOnly);
+    if (startUp)
+      menu.SetCancelButton(CLoadStr(text::MenuExitProgram), kCancelIcon, kCancelDisabledIcon);
+    else
+      menu.SetCancelButton({}, kEmptyCancelIcon);
+    menu.SetHelpTopic(QStringLiteral("Project_Menu.htm"));
+    menu.SetLargeFont(m_app.Settings().largeFont);
+    const QString recent = m_app.Settings().recentProject;
+    if (startUp && !recent.isEmpty() && QFileInfo::exists(QSprintf("%s%s/%s.ini", m_app.GetDataPath(), recent, recent)))
+      menu.AddItem(QSprintf(CLoadStr(text::MenuRecentProject), recent), 0, 2950);
+    menu.AddItem(CLoadStr(text::MenuProjectManager), 1, 2947);
+    if (!startUp) {
+      menu.AddItem(CLoadStr(text::MenuImportExport), 2, 2949);
+      menu.AddItem(CLoadStr(text::MenuSettings), 3, 2948);
+    }
+    const int ended = menu.DoModalMenu(true);
+    if (m_app.IsClosing()) return kMenuLeft;
+    if (ended != CMenu1Dlg::kItemChosen) return kMenuLeft;
+    switch (menu.GetSelectedId()) {
+      case 0:
+        if (m_app.RunProjectStart(1) != 0) return result;
+        break;
+      case 1: {
+        const int chosen = m_app.RunProjectStart(0);
+        if (chosen == CDlgStart::kNewProject || chosen == CDlgStart::kOpenProject)
+          return startUp ? kProjectChosen : kMenuLeft;
+        break;
+      }
+      case 2:
+        if (ImportExportMenu()) return kMenuLeft;
+        break;
+      case 3:
+        if (SettingsMenu()) return kMenuLeft;
+        break;
+      default:
+        break;
+    }
+  }
+  return kMenuLeft;
+}
+
+bool CMenuApp::ImportExportMenu() {
+  CMenu1Dlg menu(m_app.GetFrame());
+  menu.SetTitle(CLoadStr(text::MenuImportExportTitle));
+  SetUpSubMenu(menu, "Import_Export_Menu.htm");
+  AddUnavailable(menu, text::MenuImportAscii, 0, 3082);
+  AddUnavailable(menu, text::MenuExportAscii, 1, 3083);
+  AddUnavailable(menu, text::MenuImportBackground, 2, 3084);
+  AddUnavailable(menu, text::MenuExportDxf, 3, 3085);
+  AddUnavailable(menu, text::MenuImportLandXml, 4, 3086);
+  menu.DoModalMenu(true);
+  return true;
+}
+
+bool CMenuApp::SettingsMenu() {
+  CMenu1Dlg menu(m_app.GetFrame());
+  menu.SetTitle(CLoadStr(text::MenuSettingsTitle));
+  SetUpSubMenu(menu, "Settings_Menu.htm");
+  AddUnavailable(menu, text::MenuUnits, 0, 2951);
+  AddUnavailable(menu, text::MenuInstrumentSettings, 1, 3051);
+  AddUnavailable(menu, text::MenuJobInfo, 2, 2952);
+  AddUnavailable(menu, text::MenuProgramSettings, 3, 2954);
+  AddUnavailable(menu, text::MenuCoordinateSystem, 4, 3052);
+  AddUnavailable(menu, text::MenuKeyboardShortcuts, 5, 2954);
+  menu.DoModalMenu(true);
+  return true;
+}
+
+bool CMenuApp::DataManagementMenu() {
+  CMenu1Dlg menu(m_app.GetFrame());
+  menu.SetTitle(CLoadStr(text::MenuDataManagementTitle));
+  SetUpSubMenu(menu, "Data_Management_Menu.htm");
+  AddUnavailable(menu, text::MenuCoordinateDatabase, 0, 2919);
+  AddUnavailable(menu, text::MenuLayers, 1, 2920);
+  AddUnavailable(menu, text::MenuCutSheet, 2, 2944);
+  AddUnavailable(menu, text::MenuTemplateSave, 3, 2989);
+  AddUnavailable(menu, text::MenuTemplateOpen, 4, 2990);
+  menu.DoModalMenu(true);
+  return true;
+}
+
+void CMenuApp::OnMainMenuCommand() {
+  if (m_bReturnToMenu && !m_bSuppressMenu) RunMainMenu();
+  m_bSuppressMenu = false;
+}

@@ -1,0 +1,188 @@
+#include "app/project_manager.h"
+
+#include "app/new_project_dialog.h"
+#include "app/texts.h"
+
+#include "ui/prompt.h"
+
+#include "platform/base/format.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDeleteId = 1188;
+constexpr int kNewId = 2807;
+constexpr int kFolderId = 2806;
+constexpr int kOkIcon = 594;
+
+QString WithSeparator(QString folder) {
+  if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
+  return folder;
+}
+
+}  // namespace
+
+CDlgStart::CDlgStart(QString openProjectFolder, QWidget* parent)
+    : CKWDialog(parent), m_openProjectFolder(std::move(openProjectFolder)) {
+  setObjectName(QStringLiteral("CDlgStart"));
+  SetTitle(CLoadStr(text::ProjectManagerTitle));
+  SetButtonMode(ButtonMode::OkCancel);
+  SetOkButton(CLoadStr(text::OpenProjectButton), kOkIcon);
+  SetCancelButton({}, 2922);
+  SetCancelTooltip(CLoadStr(text::CloseButton));
+  SetHelpTopic(QStringLiteral("project_manager.htm"));
+
+  auto* layout = new QVBoxLayout(Body());
+  layout->setContentsMargins(1, 1, 1, 1);
+  m_folderButton = new CBtn(Body());
+  m_folderButton->Initialize(kFolderId, 696, {});
+  // Choosing another data folder needs the folder browser.
+  m_folderButton->setEnabled(false);
+  layout->addWidget(m_folderButton);
+  m_grid = new CGridCtrl(Body());
+  m_grid->SetListMode(true);
+  layout->addWidget(m_grid, 1);
+  auto* row = new QHBoxLayout;
+  m_deleteButton = new CBtn(Body());
+  m_deleteButton->Initialize(kDeleteId, 695, CLoadStr(text::DeleteProjectButton));
+  m_deleteButton->EnableLargeFont();
+  m_newButton = new CBtn(Body());
+  m_newButton->Initialize(kNewId, 568, CLoadStr(text::NewProjectButton));
+  m_newButton->EnableLargeFont();
+  row->addWidget(m_deleteButton);
+  row->addWidget(m_newButton);
+  layout->addLayout(row);
+
+  connect(m_deleteButton, &CBtn::Command, this, &CDlgStart::DeleteProject);
+  connect(m_newButton, &CBtn::Command, this, &CDlgStart::NewProject);
+  connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int column) { SortBy(static_cast<ProjectSort>(column)); });
+  connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    m_grid->SetSelectedRow(index.row() + 1);
+    OnOK();
+  });
+}
+
+void CDlgStart::SetFolder(const QString& folder) {
+  m_folder = WithSeparator(folder);
+  m_folderButton->SetCaption(m_folder);
+}
+
+int CDlgStart::DoModalStart(int mode) {
+  if (mode == 1) {
+    m_projectPath = m_folder + m_projectName + u'/';
+    return kOpenProject;
+  }
+  return DoModal();
+}
+
+void CDlgStart::OnInitDialog() {
+  if (m_projectName.contains(u'\\') || m_projectName.contains(u'/')) m_projectName.clear();
+  Refresh();
+  if (!m_selectedName.isEmpty() && OkButton())
+    OkButton()->setFocus();
+  else
+    m_newButton->setFocus();
+}
+
+bool CDlgStart::IsOpenProject(const QString& name) const {
+  return !m_openProjectFolder.isEmpty() && IsSameFolder(m_folder + name, m_openProjectFolder);
+}
+
+void CDlgStart::Tell(const QString& message) {
+  CPrompt prompt(GetTitle(), 4, this);
+  prompt.ShowMessage(message);
+}
+
+void CDlgStart::Refresh() {
+  m_selectedName.clear();
+  m_grid->DeleteAllRows();
+  m_grid->SetColumns({CLoadStr(text::ProjectColumn), CLoadStr(text::DateColumn)});
+  const bool folderExists = QDir(m_folder).exists();
+  if (!folderExists) {
+    // Without the folder browser there is no other folder to offer: the user is told.
+    CPrompt prompt(CLoadStr(text::DataFolderTitle), 4, this);
+    prompt.ShowMessage(QSprintf("%s %s.", CLoadStr(text::DataFolderMissing), m_folder));
+  } else {
+    std::vector<ProjectEntry> projects = ListProjects(m_folder);
+    SortProjects(projects, m_sortColumn, m_sortAscending);
+    int selected = 0;
+    for (const ProjectEntry& project : projects) {
+      const QString date = project.modified.isValid()
+                               ? QLocale().toString(project.modified.date(), QLocale::ShortFormat)
+                               : CLoadStr(text::DateUnknown);
+      const int row = m_grid->InsertRow({project.name, date});
+      m_grid->SetItemData(row, 1, static_cast<std::intptr_t>(project.SortKey()));
+      if (project.name == m_projectName && selected == 0) {
+        m_selectedName = project.name;
+        selected = row;
+      }
+    }
+    m_grid->SetSelectedRow(selected);
+    if (selected > 0) m_grid->scrollTo(m_grid->Model().index(selected - 1, 0));
+  }
+  const bool any = m_grid->GetRowCount() > 0;
+  m_deleteButton->setEnabled(any);
+  if (OkButton()) OkButton()->setEnabled(any);
+  m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+void CDlgStart::SortBy(ProjectSort column) {
+  m_sortAscending = column == m_sortColumn ? !m_sortAscending : true;
+  m_sortColumn = column;
+  const QString keep = m_projectName;
+  const int row = m_grid->GetSelectedRow();
+  if (row > 0) m_projectName = m_grid->GetItemText(row, 0);
+  Refresh();
+  m_projectName = keep;
+}
+
+void CDlgStart::OnOK() {
+  const int row = m_grid->GetSelectedRow();
+  if (row <= 0) return;
+  m_selectedName = m_grid->GetItemText(row, 0);
+  if (IsOpenProject(m_selectedName)) {
+    Tell(CLoadStr(text::ProjectAlreadyOpen));
+    return;
+  }
+  m_projectPath = m_folder + m_selectedName + u'/';
+  m_projectName = m_selectedName;
+  EndDialog(kOpenProject);
+}
+
+void CDlgStart::NewProject() {
+  CDlgNewProj dialog(this);
+  dialog.SetFolder(m_folder);
+  if (dialog.DoModal() == IdOk) {
+    m_projectName = dialog.GetName();
+    m_projectPath = m_folder + m_projectName + u'/';
+    EndDialog(kNewProject);
+    return;
+  }
+  SetCancelButton(CLoadStr(text::CloseButton));
+  UpdateButtons();
+}
+
+void CDlgStart::DeleteProject() {
+  const int row = m_grid->GetSelectedRow();
+  if (row <= 0) return;
+  const QString name = m_grid->GetItemText(row, 0);
+  if (name.isEmpty()) return;
+  if (IsOpenProject(name)) {
+    Tell(CLoadStr(text::OpenProjectNotDeleted));
+    return;
+  }
+  CPrompt prompt(GetTitle(), 4, this);
+  if (prompt.AskYesNo(CLoadStr(text::DeleteProjectQuestion) + name + QStringLiteral("'?")) != 1) return;
+  if (DeleteProjectFolder(m_folder, name))
+    Refresh();
+  else
+    Tell(QSprintf("%s %s.", CLoadStr(text::ProjectFolderKept), m_folder + name));
+}

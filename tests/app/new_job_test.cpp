@@ -1,0 +1,106 @@
+// A first start on an empty program folder, making a new job through the real screens.
+
+#include "app/application.h"
+
+#include "platform/base/ini_file.h"
+#include "support/screen_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
+
+/// Runs the program in this process on `home` until it closes; the driver works its screens.
+void RunProgram(const QString& home) {
+  qputenv("QUENTERLODE_HOME", home.toUtf8());
+  CQuenterlodeApp app;
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+}
+
+}  // namespace
+
+TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
+  QTemporaryDir home;
+  {
+    // Metres as the default unit; everything else is the program's own first start.
+    QFile settings(home.path() + "/kelvorn.ini");
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[DEFAULTS]\nDefaultLengthUnit=1\n");
+  }
+  ScreenDriver driver;
+  driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Projects"); })
+      .Expect("CDlgStart", [](Screen& screen) { screen.Tap("New"); })
+      .Expect("CDlgNewProj",
+              [](Screen& screen) {
+                screen.Type("Project name", "Site12");
+                screen.Tap("OK");
+              })
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                EXPECT_EQ(screen.Title(), "Site12");
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  RunProgram(home.path());
+  driver.Finish();
+
+  const QString job = home.path() + "/Jobs/Site12/";
+  IniFile project;
+  ASSERT_EQ(project.Load(job + "Site12.ini"), IniFile::LoadResult::Loaded);
+  EXPECT_EQ(project.GetItemValue("FILES", "ProjectType"), "QV2004");
+  EXPECT_EQ(project.GetItemValue("FILES", "RAW"), "Site12.raw");
+  EXPECT_EQ(project.GetItemValue("FILES", "RAWEncrypt"), "1");
+  EXPECT_EQ(project.GetItemValue("SETTINGS", "LengthUnit"), "1");
+  EXPECT_TRUE(QFileInfo::exists(job + "Site12.dbf"));
+  EXPECT_EQ(QFileInfo(job + "Site12_automap.csv").size(), 167);
+  const QList<QByteArray> raw = ReadAll(job + "Site12.raw").split('\n');
+  ASSERT_GE(raw.size(), 2);
+  EXPECT_TRUE(raw[0].startsWith("JB,NMSite12,")) << raw[0].toStdString();
+  EXPECT_TRUE(raw[1].startsWith("MO,AD0,UN1,SF1.000000,EC")) << raw[1].toStdString();
+  EXPECT_TRUE(raw[1].endsWith(",EO0.0,AU0")) << raw[1].toStdString();
+
+  IniFile settings;
+  ASSERT_EQ(settings.Load(home.path() + "/kelvorn.ini"), IniFile::LoadResult::Loaded);
+  EXPECT_EQ(settings.GetItemValue("SETTINGS", "RecentProject"), "Site12");
+  EXPECT_EQ(settings.GetItemValue("SETTINGS", "StartTips"), "2");
+
+  // The next day: the recent project is offered and opens with a new mode record.
+  driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site12"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  RunProgram(home.path());
+  driver.Finish();
+  const QList<QByteArray> again = ReadAll(job + "Site12.raw").trimmed().split('\n');
+  ASSERT_EQ(again.size(), 3);
+  EXPECT_TRUE(again[2].startsWith("MO,AD0,UN1,SF1.000000"));
+}
+
+TEST(NewJob, CancellingTheProjectMenuAtStartClosesTheProgram) {
+  QTemporaryDir home;
+  ScreenDriver driver;
+  driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("Next Tip"), screen.Tap("OK"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  RunProgram(home.path());
+  driver.Finish();
+  IniFile state;
+  state.Load(home.path() + "/state.ini");
+  EXPECT_EQ(state.GetItemValue("Quenterlode", "StatusRunning"), "NO");
+  IniFile settings;
+  settings.Load(home.path() + "/kelvorn.ini");
+  EXPECT_EQ(settings.GetItemValue("SETTINGS", "StartTips"), "3") << "paged once, then OK";
+}
