@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 
+class CSurveyUtility;
 class IUserPrompt;
 
 /// Unit codes of the program's unit formatter that the raw records use.
@@ -87,6 +88,53 @@ struct RawEpoch {
   double hdop = 0;
   double vdop = 0;
   int solutionCode = 0;
+};
+
+/// The GNSS service's statistics of one stored point. Position in decimal degrees; heights, deviations and
+/// vectors in metres.
+struct RawGnssStatistics {
+  int epochs = 0;
+  int solutionType = 0;       ///< The service's solution bit value.
+  QString solutionText;       ///< The service's text for it.
+  int solutionCode = 0;       ///< The service's code for it, as the epoch record carries it.
+  int receiverSolution = -1;  ///< The receiver's own solution number; -1 none.
+  double latitude = 0;
+  double longitude = 0;
+  double height = 0;
+  double sigmaNorth = 0;
+  double sigmaEast = 0;
+  double sigmaVertical = 0;
+  double dx = 0;
+  double dy = 0;
+  double dz = 0;
+  double covariance[6] = {};  ///< XX, XY, XZ, YY, YZ, ZZ.
+  double maxPdop = 0;
+  double hdop = 0;
+  double vdop = 0;
+  int minSatellites = 0;
+  QString referenceId;
+  double referenceLatitude = 0;
+  double referenceLongitude = 0;
+  double referenceHeight = 0;
+  QString referenceFormat;
+  bool realTimeActive = false;
+  bool postProcessingActive = false;
+  QString ppFile;
+  int ppOccupationMs = 0;
+  int ppMinSatellites = 0;
+  int ppStartWeek = 0;
+  double ppStartSeconds = 0;
+  int ppStopWeek = 0;
+  double ppStopSeconds = 0;
+};
+
+/// An offset measured from a GNSS point: angles in degrees, distances in the project's unit.
+struct RawGnssOffset {
+  double azimuth = 0;
+  double zenith = 0;
+  double slopeDistance = 0;
+  double instrumentHeight = 0;
+  double targetHeight = 0;
 };
 
 class CTDSRaw {
@@ -234,6 +282,31 @@ class CTDSRaw {
   /// The note is written only when the constant or the apply flag changed since the last one.
   int WritePrismNote(const RawPrismState& prism);
 
+  // ---- GNSS point groups and their statistics ----
+
+  /// The record group of a stored GNSS point: the profile's tolerance notes, the statistics notes, the
+  /// rover antenna, the epoch, the baseline and its covariance, an offset, then GS (GK for a check).
+  /// `occupationTagging` makes the post-processing time window even without post-processing statistics.
+  int WriteGnssStatistics(Pnt point, double trueHeight, double measuredHeight, double timeOfDay,
+                          const RawGnssStatistics& statistics, const RawGnssOffset& offset, bool check,
+                          const QStringList& toleranceNotes, const RawAntennaInfo* antenna, bool occupationTagging);
+  /// The point whose statistics a reading of the file collects; clears what was found.
+  void SetStatisticsPoint(const QString& name);
+  /// Takes one record of the file into the statistics of the point sought.
+  void CollectStatistics(const QString& record);
+  /// The statistics found for the point sought; false when none were.
+  bool GetGnssStatistics(QString& solution, int& minSatellites, double& maxPdop) const;
+
+  // ---- Data-collector export ----
+
+  /// Converts the whole raw file into the data collector's fixed-width records, written to `outputPath`
+  /// in one step. 1 on success; 0, with the user told, when the output can't be written or the raw file
+  /// read. Changes no setting and no setup.
+  int ExportDataCollector(const QString& outputPath);
+
+  /// Distance and angle texts of notes come from the program's formatter when it is given.
+  void SetFormatter(const CSurveyUtility* formatter) { m_formatter = formatter; }
+
   [[nodiscard]] const Pnt& LastOccupied() const { return m_lastOccupied; }
   [[nodiscard]] const Pnt& LastBacksight() const { return m_lastBacksight; }
 
@@ -276,4 +349,24 @@ class CTDSRaw {
   Pnt m_lastBacksight;
   QString m_lastPointName;
   QString m_projectName;
+  const CSurveyUtility* m_formatter = nullptr;
+
+  [[nodiscard]] QString DistanceText(double value) const;
+
+  struct Statistics {
+    QString pointName;
+    bool found = false;
+    QString solution;
+    int minSatellites = 0;
+    double maxPdop = 0;
+    QString candidateSolution;
+    int candidateSatellites = 0;
+    double candidatePdop = 0;
+  } m_statistics;
+
+  struct ExportState;
+  /// Converts one raw record into the export's lines (after its header); 1 for every record, as a record
+  /// that does not convert is skipped.
+  int ExportQtr52Record(const QString& record, ExportState& state, QByteArray& out) const;
+  void WriteHeader(ExportState& state, QByteArray& out) const;
 };

@@ -4,6 +4,8 @@
 
 #include "data/texts.h"
 
+#include "units/survey_utility.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +36,11 @@ const char* UnitSuffix(RawDistanceUnit unit) {
 double OrZero(double value) { return IsDefined(value) ? value : 0.0; }
 
 }  // namespace
+
+QString CTDSRaw::DistanceText(double value) const {
+  if (m_formatter) return m_formatter->FormatDistance(value);
+  return ToQString(Sprintf("%.3f%s", value, UnitSuffix(m_distanceUnit)));
+}
 
 int CTDSRaw::WriteTimeStamp() { return m_timeStamp ? WriteJobRecord(m_projectName, false) : 1; }
 
@@ -275,13 +282,12 @@ int CTDSRaw::WriteAntennaRecords(double trueHeight, double measuredHeight, bool 
   if (rover && trueHeight == m_lastAntennaHeight && name == m_lastAntennaName) return 1;
   int ok = 1;
   if (antenna) {
-    const char* unit = UnitSuffix(m_distanceUnit);
     ok &= WriteLine(
         "--Antenna: Desc=%s,True=%s,Meas=%s,ARP_V=%.1fmm,ARP_H=%.1fmm,NGS_ID=\"%s\","
         "NGS_L1=%.1fmm,NGS_L2=%.1fmm",
-        antenna->name, Sprintf("%.3f%s", trueHeight, unit), Sprintf("%.3f%s", measuredHeight, unit),
-        antenna->arpVertical * 1000.0, antenna->arpHorizontal * 1000.0, antenna->ngsId.left(20),
-        antenna->l1Offset * 1000.0, antenna->l2Offset * 1000.0);
+        antenna->name, DistanceText(trueHeight), DistanceText(measuredHeight), antenna->arpVertical * 1000.0,
+        antenna->arpHorizontal * 1000.0, antenna->ngsId.left(20), antenna->l1Offset * 1000.0,
+        antenna->l2Offset * 1000.0);
   } else {
     ok &= WriteLine("--Antenna: No information");
   }

@@ -4,6 +4,7 @@
 
 #include "landxml/point_texts.h"
 #include "platform/base/text.h"
+#include "platform/base/texts.h"
 
 namespace text {
 inline constexpr Text RawFileTitle{22119, "Raw Data File"};
