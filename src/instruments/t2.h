@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class CSurveyUtility;
+struct GsiWord;
 class IniFile;
 class IProgress;
 
@@ -169,6 +171,14 @@ class T2 : public QObject {
 
   // --- Reply parsers ----------------------------------------------------------------------------------------
   int ParseGeoComReply(const QByteArray& frame);
+  int ParseGsiReply(const QByteArray& frame);
+  int ParseGsi8Reply(const QByteArray& frame);
+  int ParseDistoReply(const QByteArray& frame);
+  /// Laser distance readings are acknowledged and announced by `DistoReadingReady` while this is on.
+  void SetDistoNotify(bool on) { m_distoNotify = on; }
+  [[nodiscard]] DistoReading GetDistoReading() const { return distoReading; }
+  /// The unit conversions of the display; without one, distances stay in metres.
+  void SetSurveyUtility(const CSurveyUtility* utility) { m_utility = utility; }
 
   // --- Text helpers of commands and replies -----------------------------------------------------------------
   static int CountFields(const QByteArray& text, char separator);
@@ -196,6 +206,8 @@ class T2 : public QObject {
  signals:
   /// The instrument's state changed: screens refresh their buttons.
   void RefreshRequested();
+  /// A laser distance meter sent a reading: 0 a distance, 1 a reference direction.
+  void DistoReadingReady(int kind);
 
  private:
   [[nodiscard]] bool Unsupported() const { return m_model.code == kUnsupportedModel; }
@@ -208,6 +220,8 @@ class T2 : public QObject {
   void LatestReading(double horizontal, double zenith, double slope, bool markNew);
   void GeoComNameReply(const QByteArray& name);
   void GeoComConfiguration(int bits);
+  void GsiRefused(const QByteArray& awaited);
+  int GsiGetReply(const GsiWord& word);
 
   int m_instrumentKind = kKindTotalStation;
   IExpansionSlot* m_slot = nullptr;
@@ -224,6 +238,9 @@ class T2 : public QObject {
   int m_laserMeterIndex = 0;
 
   bool m_emulator = false;
+  bool m_distoNotify = false;
+  const CSurveyUtility* m_utility = nullptr;
+  int m_laserDistancePending = 0;
   IProgressWindows* m_windows = nullptr;
   IProgress* m_withCancel = nullptr;
   IProgress* m_withoutCancel = nullptr;

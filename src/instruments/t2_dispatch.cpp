@@ -123,6 +123,12 @@ int T2::DispatchReply(QByteArray frame, int length, int radio) {
   switch (FamilyOf(m_model.code)) {
     case T2Family::GeoCom:
       return ParseGeoComReply(frame);
+    case T2Family::Gsi:
+      return ParseGsiReply(frame);
+    case T2Family::Gsi8:
+      return ParseGsi8Reply(frame);
+    case T2Family::Disto:
+      return ParseDistoReply(frame);
     default:
       return 0;
   }

@@ -60,6 +60,8 @@ inline constexpr Text Reason1{15850, "The instrument reports a hardware fault. S
 inline constexpr Text Reason2{15851, "The instrument reports a low battery. Change the battery."};
 inline constexpr Text Reason3{15852, "The instrument's angle reading is out of range. Measure again."};
 inline constexpr Text Reason4{15853, "The instrument's distance reading is out of range. Measure again."};
+inline constexpr Text InfoBatteryLevel{35527, "Battery: %.0f %%"};
+inline constexpr Text InfoVersion{35528, "Firmware: %.2f"};
 // The instrument's own return codes, by code.
 inline constexpr Text ReturnCode0{14001, "The instrument reports no error."};
 inline constexpr Text ReturnCode1{14002, "The instrument reports an unknown error. Try again."};
