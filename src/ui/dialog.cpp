@@ -506,6 +506,12 @@ bool CKWDialog::PreTranslateKey(QKeyEvent& key) {
       static_cast<CBtn*>(focus)->click();
       return true;
     }
+    if (focus && focus->property("qzWantsKeys").toBool()) {
+      // A control that moves between its own rows (the option tree) takes Enter as its Tab.
+      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, key.modifiers());
+      QCoreApplication::sendEvent(focus, &tab);
+      return true;
+    }
     if (auto* edit = qobject_cast<CEditEx*>(focus)) edit->Commit();
     focusNextChild();
     return true;

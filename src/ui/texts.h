@@ -36,6 +36,12 @@ inline constexpr Text KeypadShift{61021, "Shift"};
 inline constexpr Text KeypadBackspace{61022, "Delete the character before the cursor"};
 inline constexpr Text KeypadCalculatorTip{61023, "Work the value out on the calculator"};
 
+// The option tree.
+inline constexpr Text NoItemSelected{61030, "No Item Selected"};
+inline constexpr Text SelectAnItem{61031, "Select an item to see its description."};
+inline constexpr Text Checked{61032, "Checked"};
+inline constexpr Text Unchecked{61033, "UnChecked"};
+
 // Field entry.
 inline constexpr Text RecallMenuTip{61010, "Recall a value"};
 }  // namespace text
