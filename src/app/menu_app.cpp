@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "app/key_map_dialog.h"
 #include "app/project_manager.h"
 #include "app/texts.h"
 
@@ -160,8 +161,12 @@ bool CMenuApp::SettingsMenu() {
   AddUnavailable(menu, text::MenuJobInfo, 2, 2952);
   AddUnavailable(menu, text::MenuProgramSettings, 3, 2954);
   AddUnavailable(menu, text::MenuCoordinateSystem, 4, 3052);
-  AddUnavailable(menu, text::MenuKeyboardShortcuts, 5, 2954);
-  menu.DoModalMenu(true);
+  menu.AddItem(CLoadStr(text::MenuKeyboardShortcuts), 5, 2954);
+  if (menu.DoModalMenu(true) == CMenu1Dlg::kItemChosen && menu.GetSelectedId() == 5) {
+    CKeyMapDlg keys(
+        m_app.GetKeyMap(), [this] { m_app.SaveSettings(); }, m_app.GetFrame());
+    keys.DoModal();
+  }
   return true;
 }
 

@@ -88,6 +88,26 @@ inline constexpr Text ProjectFolderKept{
 inline constexpr Text OpenProjectButton{21736, "Open"};
 inline constexpr Text CloseButton{15026, "Close"};
 
+// Key map
+inline constexpr Text KeyMapTitle{22548, "Keyboard Shortcuts"};
+inline constexpr Text KeyAssign{22549, "Assign"};
+inline constexpr Text KeyUserButton{22550, "User Button"};
+inline constexpr Text KeyDefaults{22552, "Defaults"};
+inline constexpr Text KeyClear{22554, "Clear"};
+inline constexpr Text KeyAssignWide{22555, "Assign Key"};
+inline constexpr Text KeyClearWide{22556, "Clear Key"};
+inline constexpr Text KeyAssignNarrow{22557, "Assign"};
+inline constexpr Text KeyClearNarrow{22558, "Clear"};
+inline constexpr Text KeyActionColumn{22559, "Command"};
+inline constexpr Text KeyKeyColumn{22560, "Key"};
+inline constexpr Text EdmModeUnnamed{22561, "(not available)"};
+inline constexpr Text EdmModePrefix{22562, "EDM: "};
+inline constexpr Text KeyDefaultsQuestion{22563, "Bring back the keys the program came with?"};
+inline constexpr Text KeyPressPrompt{22564, "Press the key for %s."};
+inline constexpr Text KeyDuplicate{22602,
+                                   "The key %s is also bound to another command. The command higher in the list runs."};
+inline constexpr Text ShortcutsOff{62013, "Disable shortcuts"};
+
 // Start tips
 inline constexpr Text StartTipsTitle{24859, "Tip of the Day"};
 inline constexpr Text StartTipsOk{24860, "OK"};

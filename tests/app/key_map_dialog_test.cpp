@@ -1,0 +1,56 @@
+#include "app/key_map_dialog.h"
+
+#include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
+#include "support/screen_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTest>
+
+TEST(KeyMapDialog, AssignsTheNextKeyWarnsOfADuplicateAndSavesOnOk) {
+  KeyMap keys;
+  int saves = 0;
+  ScreenDriver driver;
+  CKeyMapDlg dialog(keys, [&] { ++saves; });
+  driver.Expect("CKeyMapDlg", [&](Screen& screen) {
+    dialog.Grid()->SetSelectedRow(23);  // CoordDB
+    dialog.Assign();
+    ASSERT_TRUE(dialog.IsWaitingForKey());
+    QTest::keyClick(&dialog, Qt::Key_F5);
+    EXPECT_FALSE(dialog.IsWaitingForKey());
+    EXPECT_EQ(dialog.Grid()->GetItemText(23, 1), "F5");
+    dialog.Grid()->SetSelectedRow(22);  // DeletePnt, no key
+    dialog.Assign();
+    QTest::keyClick(&dialog, Qt::Key_I);  // already Sideshot(Auto)'s
+    screen.Check("Disable shortcuts", false);
+    screen.Tap("OK");
+  });
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_TRUE(screen.Message().contains("I"));
+    screen.Tap("OK");
+  });
+  dialog.DoModal();
+  driver.Finish();
+  EXPECT_EQ(saves, 1);
+  EXPECT_FALSE(keys.disabled);
+  EXPECT_EQ(keys.ActionForKey(0x74), KeyMapAction::CoordDB);
+  EXPECT_EQ(keys.ActionForKey('I'), KeyMapAction::SideshotAuto) << "the entry nearer the top wins";
+}
+
+TEST(KeyMapDialog, CancelDropsTheEditsButKeepsTheSwitch) {
+  KeyMap keys;
+  ScreenDriver driver;
+  CKeyMapDlg dialog(keys, [] {});
+  driver.Expect("CKeyMapDlg", [&](Screen& screen) {
+    dialog.Grid()->SetSelectedRow(1);
+    dialog.Clear();
+    screen.Check("Disable shortcuts", false);
+    screen.Dialog().CancelButton()->click();
+  });
+  dialog.DoModal();
+  driver.Finish();
+  EXPECT_EQ(keys.Table()[0].vkey, 13);
+  EXPECT_FALSE(keys.disabled);
+}
