@@ -1,0 +1,704 @@
+#include "coordsys/coordsys_library.h"
+
+#include "coordsys/proj_definition.h"
+#include "coordsys/projection_tables.h"
+#include "coordsys/texts.h"
+#include "platform/base/atomic_file.h"
+#include "platform/base/format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+namespace coordsys {
+
+namespace {
+
+constexpr const char* kWgs84 = "EPSG:4326";
+
+struct Dictionary {
+  const char* file;
+  std::uint32_t magic;
+  std::size_t recordSize;
+};
+constexpr Dictionary kSystems{"Coordsys", 0x800D0012u, CsDef::kSize};
+constexpr Dictionary kDatums{"Datums", 0x800D0011u, DtDef::kSize};
+constexpr Dictionary kEllipsoids{"Elipsoid", 0x800D0010u, ElDef::kSize};
+
+QByteArray Magic(std::uint32_t magic) {
+  QByteArray bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((magic >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+QString PathOf(const QString& folder, const Dictionary& dictionary) {
+  return QDir(folder).filePath(QString::fromLatin1(dictionary.file));
+}
+
+/// The records of a dictionary file, or nothing when it is missing, has another magic or ends inside a record.
+template <typename Record>
+std::optional<std::map<std::string, Record>> ReadDictionary(const QString& path, const Dictionary& dictionary) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.readAll();
+  if (bytes.size() < 4 || bytes.left(4) != Magic(dictionary.magic) ||
+      (static_cast<std::size_t>(bytes.size()) - 4) % dictionary.recordSize != 0)
+    return std::nullopt;
+  std::map<std::string, Record> records;
+  for (qsizetype offset = 4; offset < bytes.size(); offset += static_cast<qsizetype>(Record::kSize)) {
+    Record record;
+    std::memcpy(record.bytes.data(), bytes.constData() + offset, Record::kSize);
+    const std::string key = record.KeyName();
+    if (key.empty()) return std::nullopt;
+    records[key] = record;
+  }
+  return records;
+}
+
+template <typename Record>
+QByteArray DictionaryBytes(const std::map<std::string, Record>& records, const Dictionary& dictionary) {
+  QByteArray bytes = Magic(dictionary.magic);
+  for (const auto& [key, record] : records)
+    bytes.append(reinterpret_cast<const char*>(record.bytes.data()), static_cast<qsizetype>(Record::kSize));
+  return bytes;
+}
+
+bool InRange(double value, double low, double high) { return std::isfinite(value) && value >= low && value <= high; }
+
+/// Fills the projection fields of a predefined system's record from its EPSG parameters.
+void SetProjectionFields(CsDef& cs, int projection, const geodesy::Conversion& conversion) {
+  auto p = [&conversion](int code) {
+    const auto found = conversion.parameters.find(code);
+    return found == conversion.parameters.end() ? 0.0 : found->second;
+  };
+  // EPSG parameters: 8801 latitude of natural origin, 8802 its longitude, 8805 scale there, 8806/8807 false
+  // easting and northing; 8821/8822 latitude and longitude of false origin, 8823/8824 first and second standard
+  // parallel, 8826/8827 easting and northing at the false origin; 8811-8817 the oblique Mercator's centre.
+  double fe = p(8806), fn = p(8807), k = p(8805), lat0 = p(8801), lon0 = p(8802);
+  switch (projection) {
+    case kTransverseMercator:
+    case kSouthOrientedTransverseMercator:
+    case kCassini:
+    case kPolyconic:
+      cs.SetParameter(1, lon0);
+      break;
+    case kUtm: {
+      cs.SetParameter(1, std::round((lon0 + 183) / 6));
+      cs.SetParameter(2, fn > 0 ? -1 : 1);
+      break;
+    }
+    case kAlbers:
+    case kLambertTwoParallels:
+      cs.SetParameter(1, p(8823));
+      cs.SetParameter(2, p(8824));
+      lat0 = p(8821), lon0 = p(8822), fe = p(8826), fn = p(8827);
+      break;
+    case kMercator:
+      cs.SetParameter(1, lon0);
+      cs.SetParameter(2, p(8823));
+      if (k == 0) k = 1;
+      break;
+    case kEquidistantCylindrical:
+      cs.SetParameter(1, p(8823));
+      break;
+    case kObliqueMercatorAzimuth:
+      cs.SetParameter(1, p(8812));
+      cs.SetParameter(2, p(8811));
+      cs.SetParameter(3, p(8813));
+      k = p(8815), lat0 = p(8811), lon0 = p(8812), fe = p(8816), fn = p(8817);
+      break;
+    default:
+      break;
+  }
+  cs.Set(CsDef::kOriginLongitude, lon0);
+  cs.Set(CsDef::kOriginLatitude, lat0);
+  cs.Set(CsDef::kFalseEasting, fe);
+  cs.Set(CsDef::kFalseNorthing, fn);
+  cs.Set(CsDef::kScaleReduction, k == 0 ? 1.0 : k);
+}
+
+}  // namespace
+
+CCoordSysLibrary& CCoordSysLibrary::Instance() {
+  static CCoordSysLibrary library;
+  return library;
+}
+
+CCoordSysLibrary::CCoordSysLibrary() = default;
+CCoordSysLibrary::~CCoordSysLibrary() = default;
+
+const Catalogue& CCoordSysLibrary::Predefined() {
+  if (!m_catalogue) m_catalogue = std::make_unique<Catalogue>(geodesy::ReadEpsgProjectedSystems(m_proj.DatabasePath()));
+  return *m_catalogue;
+}
+
+int CCoordSysLibrary::SetDictionaryFolder(const QString& folder) {
+  std::lock_guard lock(m_lock);
+  m_folder = folder;
+  m_cache.clear();
+  m_systems.clear();
+  m_datums.clear();
+  m_ellipsoids.clear();
+  auto systems = ReadDictionary<CsDef>(PathOf(folder, kSystems), kSystems);
+  auto datums = ReadDictionary<DtDef>(PathOf(folder, kDatums), kDatums);
+  auto ellipsoids = ReadDictionary<ElDef>(PathOf(folder, kEllipsoids), kEllipsoids);
+  m_dictionariesUsable = systems && datums && ellipsoids;
+  if (!m_dictionariesUsable) {
+    SetError(CLoadStr(text::DictionariesUnusable));
+    return -1;
+  }
+  m_systems = std::move(*systems);
+  m_datums = std::move(*datums);
+  m_ellipsoids = std::move(*ellipsoids);
+  return 0;
+}
+
+QString CCoordSysLibrary::DictionaryFolder() {
+  std::lock_guard lock(m_lock);
+  return m_folder;
+}
+
+void CCoordSysLibrary::CreateMissingDictionaries(const QString& folder) {
+  std::lock_guard lock(m_lock);
+  QDir().mkpath(folder);
+  for (const Dictionary* dictionary : {&kSystems, &kDatums, &kEllipsoids}) {
+    const QString path = PathOf(folder, *dictionary);
+    if (!QFileInfo::exists(path)) (void)ReplaceFileAtomically(path, Magic(dictionary->magic));
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+  }
+}
+
+bool CCoordSysLibrary::IsPredefined(const std::string& key) { return Predefined().Find(key) != nullptr; }
+bool CCoordSysLibrary::IsPredefinedDatum(const std::string& key) { return Predefined().FindByDatum(key); }
+bool CCoordSysLibrary::IsPredefinedEllipsoid(const std::string& key) { return Predefined().FindByEllipsoid(key); }
+
+std::shared_ptr<const LocatedSystem> CCoordSysLibrary::BuildPredefined(const PredefinedSystem& system) {
+  auto located = std::make_shared<LocatedSystem>();
+  located->predefined = true;
+  located->geographic = system.geographic;
+  located->definition = system.definition;
+  located->datumName = system.datumName;
+  located->ellipsoidName = system.ellipsoidName;
+  located->projectionCode = system.projectionCode;
+  located->bounds = system.bounds;
+  const auto conversion = m_proj.EpsgConversion(system.epsgCode);
+  if (!conversion) return nullptr;
+  CsDef& cs = located->records.cs;
+  cs.SetText(CsDef::kKeyName, CsDef::kKeySize, system.key);
+  cs.SetText(CsDef::kDatumKeyName, CsDef::kKeySize, system.datumKey);
+  cs.SetText(CsDef::kEllipsoidKeyName, CsDef::kKeySize, system.ellipsoidKey);
+  if (const auto* projection = FindProjection(system.projectionCode))
+    cs.SetText(CsDef::kProjectionKeyName, CsDef::kKeySize, projection->keyName);
+  cs.SetText(CsDef::kGroup, CsDef::kKeySize, system.group);
+  cs.SetText(CsDef::kUnitName, CsDef::kUnitSize, system.unitName);
+  cs.SetText(CsDef::kDescription, CsDef::kDescriptionSize, system.description);
+  cs.SetText(CsDef::kSource, CsDef::kDescriptionSize, "EPSG " + std::to_string(system.epsgCode));
+  cs.SetInt16(CsDef::kQuadrant, 1);
+  cs.SetInt16(CsDef::kProtection, 1);
+  cs.Set(CsDef::kMapScale, 1.0);
+  cs.Set(CsDef::kMinLongitude, system.bounds.west);
+  cs.Set(CsDef::kMinLatitude, system.bounds.south);
+  cs.Set(CsDef::kMaxLongitude, system.bounds.east);
+  cs.Set(CsDef::kMaxLatitude, system.bounds.north);
+  if (!system.geographic) SetProjectionFields(cs, system.projectionCode, *conversion);
+  DtDef& dt = located->records.dt;
+  dt.SetText(DtDef::kKeyName, 24, system.datumKey);
+  dt.SetText(DtDef::kEllipsoidKeyName, 24, system.ellipsoidKey);
+  dt.SetText(DtDef::kDescription, 64, system.datumName);
+  dt.SetText(DtDef::kSource, 64, "EPSG");
+  dt.SetInt16(DtDef::kProtection, 1);
+  ElDef& el = located->records.el;
+  el.SetText(ElDef::kKeyName, 24, system.ellipsoidKey);
+  el.SetDouble(ElDef::kSemiMajor, conversion->semiMajor);
+  const double f = conversion->inverseFlattening > 0 ? 1 / conversion->inverseFlattening : 0;
+  el.SetDouble(ElDef::kSemiMinor, conversion->semiMajor * (1 - f));
+  el.SetDouble(ElDef::kFlattening, f);
+  el.SetText(ElDef::kDescription, 64, system.ellipsoidName);
+  el.SetText(ElDef::kSource, 64, "EPSG");
+  el.SetInt16(ElDef::kProtection, 1);
+  return located;
+}
+
+std::shared_ptr<const LocatedSystem> CCoordSysLibrary::BuildUser(const CsDef& cs) {
+  auto located = std::make_shared<LocatedSystem>();
+  located->records.cs = cs;
+  const std::string datumKey = cs.DatumKeyName();
+  std::string ellipsoidKey = cs.EllipsoidKeyName();
+  if (!datumKey.empty()) {
+    const auto datum = DatumDefinition(datumKey);
+    if (!datum) return nullptr;
+    located->records.dt = *datum;
+    ellipsoidKey = datum->EllipsoidKeyName();
+  }
+  const auto ellipsoid = EllipsoidDefinition(ellipsoidKey);
+  if (!ellipsoid) return nullptr;
+  located->records.el = *ellipsoid;
+  located->datumName = located->records.dt.Description();
+  located->ellipsoidName = ellipsoid->Description();
+  located->datumMethod = located->records.dt.Method();
+  const auto* projection = FindProjection(cs.ProjectionKeyName());
+  located->projectionCode = projection ? projection->code : -1;
+  located->bounds = {cs.At(CsDef::kMinLongitude), cs.At(CsDef::kMinLatitude), cs.At(CsDef::kMaxLongitude),
+                     cs.At(CsDef::kMaxLatitude)};
+  std::string error;
+  const auto pipeline = PipelineFromWgs84(located->records, error);
+  const auto step = ProjectionStep(located->records, error);
+  if (!pipeline || !step) return nullptr;
+  located->pipeline = *pipeline;
+  located->projectionStep = *step;
+  // A pipeline the projection library refuses makes the system unusable, as an unknown name is.
+  geodesy::Xyz probe{cs.At(CsDef::kOriginLongitude), cs.At(CsDef::kOriginLatitude), 0};
+  if (!m_proj.RunPipeline(located->pipeline, geodesy::Direction::Forward, probe, error) &&
+      error.find("nvalid") != std::string::npos)
+    return nullptr;
+  return located;
+}
+
+std::shared_ptr<const LocatedSystem> CCoordSysLibrary::Locate(const std::string& key) {
+  std::lock_guard lock(m_lock);
+  if (key.empty()) return nullptr;
+  if (const auto cached = m_cache.find(key); cached != m_cache.end()) return cached->second;
+  std::shared_ptr<const LocatedSystem> located;
+  if (const auto user = m_systems.find(key); user != m_systems.end())
+    located = BuildUser(user->second);
+  else if (const auto* system = Predefined().Find(key))
+    located = BuildPredefined(*system);
+  if (located) m_cache[key] = located;
+  return located;
+}
+
+std::optional<CsDef> CCoordSysLibrary::SystemDefinition(const std::string& key) {
+  std::lock_guard lock(m_lock);
+  if (const auto user = m_systems.find(key); user != m_systems.end()) return user->second;
+  if (Predefined().Find(key)) {
+    if (const auto located = Locate(key)) return located->records.cs;
+  }
+  return std::nullopt;
+}
+
+std::optional<DtDef> CCoordSysLibrary::DatumDefinition(const std::string& key) {
+  std::lock_guard lock(m_lock);
+  if (const auto user = m_datums.find(key); user != m_datums.end()) return user->second;
+  if (const auto* system = Predefined().FindByDatum(key)) {
+    if (const auto located = Locate(system->key)) return located->records.dt;
+  }
+  return std::nullopt;
+}
+
+std::optional<ElDef> CCoordSysLibrary::EllipsoidDefinition(const std::string& key) {
+  std::lock_guard lock(m_lock);
+  if (const auto user = m_ellipsoids.find(key); user != m_ellipsoids.end()) return user->second;
+  if (const auto* system = Predefined().FindByEllipsoid(key)) {
+    if (const auto located = Locate(system->key)) return located->records.el;
+  }
+  return std::nullopt;
+}
+
+bool CCoordSysLibrary::WriteDictionaries(std::string& error) {
+  struct Pending {
+    QString path;
+    QByteArray contents;
+    QByteArray previous;
+  };
+  std::vector<Pending> files;
+  auto add = [&](const Dictionary& dictionary, QByteArray contents) {
+    const QString path = PathOf(m_folder, dictionary);
+    QFile old(path);
+    QByteArray previous = old.open(QIODevice::ReadOnly) ? old.readAll() : Magic(dictionary.magic);
+    if (previous != contents) files.push_back({path, std::move(contents), std::move(previous)});
+  };
+  add(kEllipsoids, DictionaryBytes(m_ellipsoids, kEllipsoids));
+  add(kDatums, DictionaryBytes(m_datums, kDatums));
+  add(kSystems, DictionaryBytes(m_systems, kSystems));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const WriteResult written = ReplaceFileAtomically(files[i].path, files[i].contents);
+    if (written) continue;
+    error = QSprintf(CLoadStr(text::DictionaryNotWritten), files[i].path, written.error).toStdString();
+    for (std::size_t j = 0; j < i; ++j) (void)ReplaceFileAtomically(files[j].path, files[j].previous);
+    return false;
+  }
+  return true;
+}
+
+bool CCoordSysLibrary::SaveUserSystem(const DefinitionSet& set, std::string& error) {
+  std::lock_guard lock(m_lock);
+  const auto systems = m_systems;
+  const auto datums = m_datums;
+  const auto ellipsoids = m_ellipsoids;
+  auto restore = [&] {
+    m_systems = systems;
+    m_datums = datums;
+    m_ellipsoids = ellipsoids;
+  };
+  error.clear();
+  auto check = [&](bool acceptable, const std::string& key, const std::string& name, bool predefined) {
+    if (acceptable && !predefined) return true;
+    if (!error.empty()) error += "\r\n";
+    error += !acceptable ? ErrorText() : QSprintf(CLoadStr(text::PredefinedProtected)).toStdString() + " " + key;
+    (void)name;
+    return false;
+  };
+  const std::string elKey = set.el.KeyName(), dtKey = set.dt.KeyName(), csKey = set.cs.KeyName();
+  bool ok = check(CheckKeyName(elKey), elKey, "ellipsoid", IsPredefinedEllipsoid(elKey));
+  ok = check(CheckKeyName(dtKey), dtKey, "datum", IsPredefinedDatum(dtKey)) && ok;
+  ok = check(CheckKeyName(csKey), csKey, "system", IsPredefined(csKey)) && ok;
+  if (!ok || !m_dictionariesUsable) {
+    if (!m_dictionariesUsable && error.empty()) error = CLoadStr(text::DictionariesUnusable).toStdString();
+    SetError(QString::fromStdString(error));
+    return false;
+  }
+  m_ellipsoids[elKey] = set.el;
+  m_datums[dtKey] = set.dt;
+  m_systems[csKey] = set.cs;
+  if (!WriteDictionaries(error)) {
+    restore();
+    SetError(QString::fromStdString(error));
+    return false;
+  }
+  FlushCache();
+  return true;
+}
+
+namespace {
+
+template <typename Record>
+int UpdateRecord(CCoordSysLibrary& library, std::map<std::string, Record>& records, const Record& record,
+                 bool predefined, bool usable, const std::function<bool(std::string&)>& write,
+                 const std::function<void(const QString&)>& setError) {
+  const std::string key = record.KeyName();
+  if (!library.CheckKeyName(key)) return -1;
+  if (predefined) {
+    setError(CLoadStr(text::PredefinedProtected) + " " + QString::fromStdString(key));
+    return -1;
+  }
+  if (!usable) {
+    setError(CLoadStr(text::DictionariesUnusable));
+    return -1;
+  }
+  const auto previous = records;
+  records[key] = record;
+  std::string error;
+  if (!write(error)) {
+    records = previous;
+    setError(QString::fromStdString(error));
+    return -1;
+  }
+  library.FlushCache();
+  return 0;
+}
+
+template <typename Record>
+int DeleteRecord(CCoordSysLibrary& library, std::map<std::string, Record>& records, const std::string& key,
+                 const std::function<bool(std::string&)>& write, const std::function<void(const QString&)>& setError) {
+  const auto found = records.find(key);
+  if (found == records.end()) return 0;
+  const auto previous = records;
+  records.erase(found);
+  std::string error;
+  if (!write(error)) {
+    records = previous;
+    setError(QString::fromStdString(error));
+    return -1;
+  }
+  library.FlushCache();
+  return 0;
+}
+
+}  // namespace
+
+int CCoordSysLibrary::UpdateEllipsoid(const ElDef& definition) {
+  std::lock_guard lock(m_lock);
+  return UpdateRecord(
+      *this, m_ellipsoids, definition, IsPredefinedEllipsoid(definition.KeyName()), m_dictionariesUsable,
+      [this](std::string& e) { return WriteDictionaries(e); }, [this](const QString& t) { SetError(t); });
+}
+
+int CCoordSysLibrary::UpdateDatum(const DtDef& definition) {
+  std::lock_guard lock(m_lock);
+  return UpdateRecord(
+      *this, m_datums, definition, IsPredefinedDatum(definition.KeyName()), m_dictionariesUsable,
+      [this](std::string& e) { return WriteDictionaries(e); }, [this](const QString& t) { SetError(t); });
+}
+
+int CCoordSysLibrary::UpdateSystem(const CsDef& definition) {
+  std::lock_guard lock(m_lock);
+  return UpdateRecord(
+      *this, m_systems, definition, IsPredefined(definition.KeyName()), m_dictionariesUsable,
+      [this](std::string& e) { return WriteDictionaries(e); }, [this](const QString& t) { SetError(t); });
+}
+
+int CCoordSysLibrary::DeleteSystem(const std::string& key) {
+  std::lock_guard lock(m_lock);
+  return DeleteRecord(
+      *this, m_systems, key, [this](std::string& e) { return WriteDictionaries(e); },
+      [this](const QString& t) { SetError(t); });
+}
+
+int CCoordSysLibrary::DeleteDatum(const std::string& key) {
+  std::lock_guard lock(m_lock);
+  return DeleteRecord(
+      *this, m_datums, key, [this](std::string& e) { return WriteDictionaries(e); },
+      [this](const QString& t) { SetError(t); });
+}
+
+int CCoordSysLibrary::DeleteEllipsoid(const std::string& key) {
+  std::lock_guard lock(m_lock);
+  return DeleteRecord(
+      *this, m_ellipsoids, key, [this](std::string& e) { return WriteDictionaries(e); },
+      [this](const QString& t) { SetError(t); });
+}
+
+bool CCoordSysLibrary::CheckKeyName(const std::string& key) {
+  std::lock_guard lock(m_lock);
+  bool acceptable = !key.empty() && key.size() <= 23 && std::isalnum(static_cast<unsigned char>(key.front()));
+  for (char c : key)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && !std::strchr("_-.:$", c)) acceptable = false;
+  if (!acceptable) SetError(CLoadStr(text::BadKeyName));
+  return acceptable;
+}
+
+std::vector<int> CCoordSysLibrary::CheckSystem(const CsDef& cs) {
+  std::lock_guard lock(m_lock);
+  std::vector<int> codes;
+  auto problem = [&codes](bool failed, int code) {
+    if (failed) codes.push_back(code);
+  };
+  const std::string savedError = m_error;
+  problem(!CheckKeyName(cs.KeyName()), kCheckKeyName);
+  const auto* projection = FindProjection(cs.ProjectionKeyName());
+  problem(!projection || projection->code == kGeographic, kCheckProjection);
+  const std::string unit = cs.UnitName();
+  problem(unit != "METER", kCheckUnit);
+  const int quadrant = cs.Int16(CsDef::kQuadrant);
+  problem(quadrant == 0 || quadrant < -4 || quadrant > 4, kCheckQuadrant);
+  const double lon0 = cs.At(CsDef::kOriginLongitude), lat0 = cs.At(CsDef::kOriginLatitude);
+  const double k = cs.At(CsDef::kScaleReduction);
+  const double p1 = cs.Parameter(1), p2 = cs.Parameter(2), p3 = cs.Parameter(3);
+  const int code = projection ? projection->code : 0;
+  problem(!InRange(lat0, -90, 90), kCheckOriginLatitude);
+  problem(!InRange(lon0, -180, 180), kCheckOriginLongitude);
+  switch (code) {
+    case kTransverseMercator:
+    case kSouthOrientedTransverseMercator:
+    case kCassini:
+    case kPolyconic:
+    case kEquidistantConic:
+    case kMercator:
+      problem(!InRange(p1, -180, 180), kCheckOriginLongitude);
+      break;
+    case kObliqueMercatorAzimuth:
+      problem(!InRange(p1, -180, 180), kCheckOriginLongitude);
+      problem(!InRange(p2, -90, 90), kCheckOriginLatitude);
+      problem(!InRange(p3, -360, 360), kCheckAzimuth);
+      break;
+    case kAzimuthalEquidistant:
+    case kLambertAzimuthal:
+      problem(!InRange(p1, -360, 360), kCheckAzimuth);
+      break;
+    case kObliqueMercatorTwoPoints:
+      problem(!InRange(p1, -90, 90) || !InRange(p3, -90, 90), kCheckStandardParallel);
+      problem(!InRange(p2, -180, 180), kCheckOriginLongitude);
+      break;
+    default:
+      break;
+  }
+  switch (code) {
+    case kAlbers:
+    case kLambertTwoParallels:
+      problem(!InRange(p1, -90, 90) || !InRange(p2, -90, 90), kCheckStandardParallel);
+      problem(std::fabs(p1 + p2) < 1e-9, kCheckEqualParallels);
+      break;
+    case kEquidistantConic:
+      problem(!InRange(p2, -90, 90) || std::fabs(p2) < 1e-9, kCheckStandardParallel);
+      break;
+    case kEquidistantCylindrical:
+      problem(!InRange(p1, -89.999, 89.999), kCheckStandardParallel);
+      break;
+    case kMercator:
+      problem(!InRange(p2, -89.999, 89.999), kCheckStandardParallel);
+      break;
+    default:
+      break;
+  }
+  switch (code) {
+    case kTransverseMercator:
+    case kSouthOrientedTransverseMercator:
+    case kObliqueStereographic:
+    case kPolarStereographic:
+    case kLambertOneParallel:
+    case kObliqueMercatorTwoPoints:
+    case kMercator:
+    case kObliqueMercatorAzimuth:
+      problem(!InRange(k, 0.3, 2.0), kCheckScaleReduction);
+      break;
+    case kUtm:
+      problem(p1 < 1 || p1 > 60 || p1 != std::floor(p1), kCheckUtmZone);
+      problem(p2 != 1.0 && p2 != -1.0, kCheckUtmHemisphere);
+      break;
+    default:
+      break;
+  }
+  problem(!(cs.At(CsDef::kMinLongitude) < cs.At(CsDef::kMaxLongitude)), kCheckRangeLongitudes);
+  problem(!(cs.At(CsDef::kMinLatitude) < cs.At(CsDef::kMaxLatitude)), kCheckRangeLatitudes);
+  const double minX = cs.At(CsDef::kMinX), minY = cs.At(CsDef::kMinY), maxX = cs.At(CsDef::kMaxX),
+               maxY = cs.At(CsDef::kMaxY);
+  problem((minX != 0 || minY != 0 || maxX != 0 || maxY != 0) && !(minX < maxX && minY < maxY), kCheckRangeXy);
+  const std::string datumKey = cs.DatumKeyName();
+  if (!datumKey.empty()) {
+    problem(!CheckKeyName(datumKey), kCheckDatumName);
+    problem(!DatumDefinition(datumKey), kCheckDatum);
+  }
+  const std::string ellipsoidKey = cs.EllipsoidKeyName();
+  problem(!CheckKeyName(ellipsoidKey), kCheckEllipsoidName);
+  problem(!EllipsoidDefinition(ellipsoidKey), kCheckEllipsoid);
+  m_error = savedError;
+  return codes;
+}
+
+void CCoordSysLibrary::ReportCheck(int code) {
+  std::lock_guard lock(m_lock);
+  const Text* message = nullptr;
+  switch (code) {
+    case kCheckAzimuth:
+      message = &text::BadAzimuth;
+      break;
+    case kCheckOriginLatitude:
+      message = &text::BadOriginLatitude;
+      break;
+    case kCheckOriginLongitude:
+      message = &text::BadOriginLongitude;
+      break;
+    case kCheckUnit:
+      message = &text::BadUnitName;
+      break;
+    case kCheckStandardParallel:
+      message = &text::BadStandardParallel;
+      break;
+    case kCheckEqualParallels:
+      message = &text::EqualOppositeParallels;
+      break;
+    case kCheckScaleReduction:
+      message = &text::BadScaleReduction;
+      break;
+    case kCheckKeyName:
+      message = &text::BadKeyName;
+      break;
+    case kCheckDatumName:
+      message = &text::BadDatumName;
+      break;
+    case kCheckEllipsoidName:
+      message = &text::BadEllipsoidName;
+      break;
+    case kCheckRangeLongitudes:
+      message = &text::BadRangeLongitudes;
+      break;
+    case kCheckRangeLatitudes:
+      message = &text::BadRangeLatitudes;
+      break;
+    case kCheckRangeXy:
+      message = &text::BadRangeXy;
+      break;
+    case kCheckUtmZone:
+      message = &text::BadUtmZone;
+      break;
+    case kCheckUtmHemisphere:
+      message = &text::BadUtmHemisphere;
+      break;
+    case kCheckQuadrant:
+      message = &text::BadQuadrant;
+      break;
+    case kCheckDatum:
+      message = &text::UnknownDatum;
+      break;
+    case kCheckEllipsoid:
+      message = &text::UnknownEllipsoid;
+      break;
+    default:
+      message = &text::BadProjection;
+      break;
+  }
+  SetError(CLoadStr(*message));
+}
+
+std::string CCoordSysLibrary::ErrorText() {
+  std::lock_guard lock(m_lock);
+  return m_error;
+}
+
+bool CCoordSysLibrary::Convert(const std::string& from, const std::string& to, geodesy::Xyz& point, bool threeD,
+                               std::string& error) {
+  std::lock_guard lock(m_lock);
+  const auto source = Locate(from);
+  const auto target = Locate(to);
+  if (!source || !target) {
+    error = QSprintf(CLoadStr(text::NotInDictionary), QString::fromStdString(source ? to : from)).toStdString();
+    return false;
+  }
+  if (source->predefined && target->predefined)
+    return m_proj.Convert(source->definition, target->definition, point, threeD, error);
+  // A user-defined system converts through WGS84.
+  geodesy::Xyz p = point;
+  const bool toWgs84 = source->predefined ? m_proj.Convert(source->definition, kWgs84, p, threeD, error)
+                                          : m_proj.RunPipeline(source->pipeline, geodesy::Direction::Inverse, p, error);
+  if (!toWgs84) return false;
+  const bool fromWgs84 = target->predefined
+                             ? m_proj.Convert(kWgs84, target->definition, p, threeD, error)
+                             : m_proj.RunPipeline(target->pipeline, geodesy::Direction::Forward, p, error);
+  if (!fromWgs84) return false;
+  if (!threeD) p.z = point.z;
+  point = p;
+  return true;
+}
+
+std::optional<geodesy::GridFactors> CCoordSysLibrary::Factors(const std::string& key, double longitude,
+                                                              double latitude) {
+  std::lock_guard lock(m_lock);
+  const auto system = Locate(key);
+  if (!system) return std::nullopt;
+  if (system->geographic) return geodesy::GridFactors{1, 0};
+  if (system->predefined) return m_proj.SystemFactors(system->definition, longitude, latitude);
+  return m_proj.Factors(system->projectionStep, longitude, latitude);
+}
+
+bool CCoordSysLibrary::InUsefulRange(const LocatedSystem& system, double longitude, double latitude) {
+  return system.bounds.Contains(longitude, latitude);
+}
+
+bool CCoordSysLibrary::GroupAt(int index, std::string& key, std::string& description) {
+  std::lock_guard lock(m_lock);
+  const auto& groups = Predefined().Groups();
+  if (index < 0 || index >= static_cast<int>(groups.size())) return false;
+  key = groups[static_cast<std::size_t>(index)].key;
+  description = key == kUserGroup ? CLoadStr(text::UserSystemGroup).toStdString()
+                                  : groups[static_cast<std::size_t>(index)].description;
+  return true;
+}
+
+std::vector<GroupMember> CCoordSysLibrary::GroupMembers(const std::string& groupKey) {
+  std::lock_guard lock(m_lock);
+  std::vector<GroupMember> members;
+  if (groupKey == kUserGroup) {
+    for (const auto& [key, cs] : m_systems)
+      if (cs.Group() == kUserGroup) members.push_back({key, cs.UnitName()});
+    return members;
+  }
+  const Catalogue& catalogue = Predefined();
+  for (const auto& group : catalogue.Groups()) {
+    if (group.key != groupKey) continue;
+    for (std::size_t index : group.systems)
+      members.push_back({catalogue.Systems()[index].key, catalogue.Systems()[index].unitName});
+  }
+  return members;
+}
+
+void CCoordSysLibrary::FlushCache() {
+  std::lock_guard lock(m_lock);
+  m_cache.clear();
+  m_proj.FlushCache();
+}
+
+}  // namespace coordsys

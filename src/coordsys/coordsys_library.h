@@ -1,0 +1,162 @@
+#pragma once
+
+/// The coordinate-system library: the predefined catalogue, the user's writable dictionaries of systems, datums
+/// and ellipsoids in the "mapping" folder, and conversion between any two systems by key name, all under one
+/// lock. The folder and the cache of located systems are process-wide, so there is one library for the program.
+///
+/// Dictionary files: "Coordsys", "Datums" and "Elipsoid", each a 32-bit little-endian magic number followed by
+/// records of 728, 364 or 208 bytes (definition_records.h). They hold only user definitions; predefined ones come
+/// from the projection library's database and cannot be replaced or deleted.
+
+#include "coordsys/catalogue.h"
+#include "coordsys/definition_records.h"
+#include "platform/geodesy/epsg_catalogue.h"
+#include "platform/geodesy/proj_library.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace coordsys {
+
+/// A system located by key name: its three records and how it converts.
+struct LocatedSystem {
+  DefinitionSet records;
+  bool predefined = false;
+  bool geographic = false;
+  std::string definition;      ///< Predefined: the projection library's name of the system ("EPSG:26911").
+  std::string pipeline;        ///< User-defined: from WGS84 degrees to the grid.
+  std::string projectionStep;  ///< User-defined: the projection alone, for grid factors.
+  std::string datumName;       ///< Descriptive names, as the records give them.
+  std::string ellipsoidName;
+  int projectionCode = 0;
+  int datumMethod = 0;
+  geodesy::GeoBounds bounds;  ///< Useful range, degrees.
+};
+
+/// A system of a group as the lists show it.
+struct GroupMember {
+  std::string key;
+  std::string unitName;
+};
+
+/// Check codes of `CheckSystem`, 201 to 255.
+enum CheckCode : int {
+  kCheckAzimuth = 201,
+  kCheckAzimuthValue = 202,
+  kCheckOriginLatitude = 203,
+  kCheckOriginLongitude = 205,
+  kCheckUnit = 210,
+  kCheckStandardParallel = 213,
+  kCheckEqualParallels = 217,
+  kCheckScaleReduction = 227,
+  kCheckKeyName = 235,
+  kCheckDatumName = 236,
+  kCheckEllipsoidName = 237,
+  kCheckRangeLongitudes = 238,
+  kCheckRangeLatitudes = 239,
+  kCheckRangeXy = 241,
+  kCheckProjection = 245,
+  kCheckUtmZone = 246,
+  kCheckUtmHemisphere = 247,
+  kCheckQuadrant = 248,
+  kCheckDatum = 252,
+  kCheckEllipsoid = 254,
+};
+
+class CCoordSysLibrary {
+ public:
+  /// The program's library.
+  static CCoordSysLibrary& Instance();
+
+  CCoordSysLibrary();
+  ~CCoordSysLibrary();
+
+  /// Points the library at the dictionary folder: 0 when its three dictionaries are there and whole, else -1
+  /// with the reason as the error text. Predefined systems are found either way.
+  int SetDictionaryFolder(const QString& folder);
+  [[nodiscard]] QString DictionaryFolder();
+  /// Creates the dictionaries that are missing in the folder, empty; never touches one that exists. Then makes
+  /// all three writable.
+  void CreateMissingDictionaries(const QString& folder);
+
+  /// The located system, or null for a name found nowhere. Located systems are cached until `FlushCache`.
+  [[nodiscard]] std::shared_ptr<const LocatedSystem> Locate(const std::string& key);
+  [[nodiscard]] bool IsPredefined(const std::string& key);
+  [[nodiscard]] bool IsPredefinedDatum(const std::string& key);
+  [[nodiscard]] bool IsPredefinedEllipsoid(const std::string& key);
+
+  /// Copies of the definitions of that key name; nothing when there is none.
+  [[nodiscard]] std::optional<CsDef> SystemDefinition(const std::string& key);
+  [[nodiscard]] std::optional<DtDef> DatumDefinition(const std::string& key);
+  [[nodiscard]] std::optional<ElDef> EllipsoidDefinition(const std::string& key);
+
+  /// Adds or replaces one user definition; -1, with the error text set, when its name is not acceptable, it
+  /// would replace a predefined one, or the dictionary cannot be written.
+  int UpdateEllipsoid(const ElDef& definition);
+  int UpdateDatum(const DtDef& definition);
+  int UpdateSystem(const CsDef& definition);
+  /// Removes one user definition; -1 with the error text when it cannot be written, 0 when removed or absent.
+  int DeleteSystem(const std::string& key);
+  int DeleteDatum(const std::string& key);
+  int DeleteEllipsoid(const std::string& key);
+
+  /// Stores the three definitions of a user system all together: after a failure every dictionary holds what it
+  /// held before. The reasons, one a line, in `error`.
+  bool SaveUserSystem(const DefinitionSet& set, std::string& error);
+
+  /// Problems of a system definition, as check codes in the order found (the datum and ellipsoid it names are
+  /// looked up in the dictionaries).
+  [[nodiscard]] std::vector<int> CheckSystem(const CsDef& definition);
+  /// False, with the error text set, when the key name is not acceptable.
+  bool CheckKeyName(const std::string& key);
+  /// Makes the message of a check code the current error text.
+  void ReportCheck(int code);
+  [[nodiscard]] std::string ErrorText();
+
+  /// Converts in place between two systems by key name (x east or longitude, y north or latitude, z height); with
+  /// `threeD` false the height passes unchanged. False with the reason in `error`.
+  bool Convert(const std::string& from, const std::string& to, geodesy::Xyz& point, bool threeD, std::string& error);
+  /// Scale and convergence of the system at a WGS84 position; nothing when they cannot be computed.
+  [[nodiscard]] std::optional<geodesy::GridFactors> Factors(const std::string& key, double longitude, double latitude);
+  /// True when the WGS84 position lies in the system's useful range.
+  [[nodiscard]] bool InUsefulRange(const LocatedSystem& system, double longitude, double latitude);
+
+  /// Groups: the predefined ones and "UDS". False past the last.
+  bool GroupAt(int index, std::string& key, std::string& description);
+  /// The members of a group in list order, user systems included for "UDS".
+  [[nodiscard]] std::vector<GroupMember> GroupMembers(const std::string& groupKey);
+
+  /// Empties the cache of located systems and operations.
+  void FlushCache();
+
+  /// Held by everyone who must not overlap a change of definitions.
+  std::recursive_mutex& Lock() { return m_lock; }
+
+  [[nodiscard]] geodesy::ProjLibrary& Proj() { return m_proj; }
+
+ private:
+  const Catalogue& Predefined();
+  std::shared_ptr<const LocatedSystem> BuildPredefined(const PredefinedSystem& system);
+  std::shared_ptr<const LocatedSystem> BuildUser(const CsDef& cs);
+  bool WriteDictionaries(std::string& error);
+  void SetError(const QString& text) { m_error = text.toStdString(); }
+
+  std::recursive_mutex m_lock;
+  geodesy::ProjLibrary m_proj;
+  std::unique_ptr<Catalogue> m_catalogue;
+  QString m_folder;
+  bool m_dictionariesUsable = false;
+  std::map<std::string, CsDef> m_systems;
+  std::map<std::string, DtDef> m_datums;
+  std::map<std::string, ElDef> m_ellipsoids;
+  std::map<std::string, std::shared_ptr<const LocatedSystem>> m_cache;
+  std::string m_error;
+};
+
+}  // namespace coordsys

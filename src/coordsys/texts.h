@@ -1,0 +1,65 @@
+#pragma once
+
+/// Texts of the coordinate systems, the position conversion and the local transformation.
+
+#include "platform/base/text.h"
+
+namespace text {
+// Position conversion.
+inline constexpr Text NoGeoidEllipsoidHeights{19029, "Ellipsoid heights (no geoid)"};
+inline constexpr Text NoGeoidModel{27030, "No geoid model"};
+inline constexpr Text GeoidSeparationFailed{27037,
+                                            "The geoid separation could not be computed here. Check that the "
+                                            "position lies inside the geoid file, or choose another vertical model."};
+inline constexpr Text ConversionFailed{27039, "The position could not be converted: %s"};
+inline constexpr Text GeoidNotLoaded{27041,
+                                     "The geoid model is not loaded, so grid heights cannot be converted. Choose "
+                                     "the vertical model again in the coordinate system settings."};
+inline constexpr Text DictionariesUnusable{27065,
+                                           "The coordinate system files in the \"mapping\" folder cannot be used. "
+                                           "Check that the folder exists and can be written."};
+inline constexpr Text NoCoordSysConfigured{26557, "No coordinate system or vertical model has been chosen."};
+inline constexpr Text UnknownCoordSys{35598, "This coordinate system is not known: "};
+inline constexpr Text ChooseCoordSysAgain{35599, " Choose the coordinate system again in the settings."};
+inline constexpr Text GeoidNotUsable{35600, " is not a geoid file that can be read."};
+inline constexpr Text GeoidFileMissing{35601, " was not found in the \"mapping\" folder."};
+inline constexpr Text GeoidFileMissingStart{35603, "The geoid file "};
+inline constexpr Text Localization{66000, "Localization"};
+
+// Definitions of user-defined systems.
+inline constexpr Text UtmHemisphereInvalid{15406, "The UTM hemisphere must be 1 (north) or -1 (south)."};
+inline constexpr Text DefinitionProblem{15407, "The projection parameters are not consistent."};
+inline constexpr Text DatumValueOutOfRange{15408, "A datum value is out of range."};
+inline constexpr Text EllipsoidValueOutOfRange{15409, "An ellipsoid value is out of range."};
+inline constexpr Text KeyNameTooLong{15449, "The key name may have at most 23 characters."};
+inline constexpr Text KeyNameEmpty{15450, "Enter a key name."};
+inline constexpr Text DescriptionTooLong{15451, "The description may have at most 63 characters."};
+inline constexpr Text KeyNameNeedsColon{15452, "A user-defined key name must contain \":\", for example \"SITE:1\"."};
+inline constexpr Text UserSystemGroup{66001, "User-defined systems"};
+
+// Messages of the coordinate-system library, by check code.
+inline constexpr Text BadKeyName{66010,
+                                 "The key name may hold only letters, digits and the characters _ - . : $ and "
+                                 "must begin with a letter or digit."};
+inline constexpr Text BadAzimuth{66011, "The azimuth must lie between -360 and 360 degrees."};
+inline constexpr Text BadOriginLatitude{66013, "The origin latitude must lie between -90 and 90 degrees."};
+inline constexpr Text BadOriginLongitude{66014, "The origin longitude must lie between -180 and 180 degrees."};
+inline constexpr Text BadStandardParallel{66015, "A standard parallel must lie between -90 and 90 degrees."};
+inline constexpr Text EqualOppositeParallels{66016, "The standard parallels must not be equal and opposite."};
+inline constexpr Text BadScaleReduction{66017, "The scale reduction factor must lie between 0.3 and 2."};
+inline constexpr Text BadUnitName{66018, "The unit of a user-defined system must be METER."};
+inline constexpr Text BadProjection{66019, "The projection is not known."};
+inline constexpr Text BadRangeLongitudes{66020, "The useful range needs a smallest longitude below the largest."};
+inline constexpr Text BadRangeLatitudes{66021, "The useful range needs a smallest latitude below the largest."};
+inline constexpr Text BadRangeXy{66022, "The useful range needs smallest X and Y below the largest."};
+inline constexpr Text BadUtmZone{66023, "The UTM zone must lie between 1 and 60."};
+inline constexpr Text BadUtmHemisphere{66024, "The UTM hemisphere must be 1 (north) or -1 (south)."};
+inline constexpr Text UnknownDatum{66025, "The datum of the system is not defined."};
+inline constexpr Text UnknownEllipsoid{66026, "The ellipsoid of the system is not defined."};
+inline constexpr Text BadDatumName{66027, "The datum key name is not acceptable."};
+inline constexpr Text BadEllipsoidName{66028, "The ellipsoid key name is not acceptable."};
+inline constexpr Text PredefinedProtected{66029, "A predefined definition of this name exists and cannot be replaced."};
+inline constexpr Text DictionaryNotWritten{66030, "The coordinate system file %s could not be written: %s"};
+inline constexpr Text NotInDictionary{66031, "There is no definition of this name: %s"};
+inline constexpr Text BadQuadrant{66032, "The quadrant must be 1, 2, 3 or 4, or -1 to -4."};
+}  // namespace text

@@ -1,0 +1,94 @@
+#pragma once
+
+/// The projection library behind one small owning class. Every call runs under one lock, because the
+/// library's context and its cached operations are shared by the screens and the receive thread.
+///
+/// Coordinates pass in the library's order: x is easting or longitude, y northing or latitude, z height;
+/// angles in decimal degrees, lengths in the system's own unit. A system is named by any definition the
+/// library accepts ("EPSG:4326", a WKT or PROJ string); an operation may also be given directly as a
+/// pipeline string.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+struct pj_ctx;
+struct PJconsts;
+
+namespace geodesy {
+
+struct Xyz {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+};
+
+/// Scale and meridian convergence of a projection at one place.
+struct GridFactors {
+  double scale = 1;        ///< Meridian-parallel point scale for conformal projections.
+  double convergence = 0;  ///< Degrees, from grid north to true north, positive east of the central meridian.
+};
+
+enum class Direction { Forward, Inverse };
+
+/// The map projection of a projected system: its EPSG method code and its parameters by EPSG parameter code,
+/// angles in degrees, lengths in metres, scales as ratios.
+struct Conversion {
+  int methodCode = 0;  ///< 0 for a geographic system.
+  std::map<int, double> parameters;
+  double semiMajor = 0;          ///< Metres.
+  double inverseFlattening = 0;  ///< 0 for a sphere.
+};
+
+class ProjLibrary {
+ public:
+  ProjLibrary();
+  ~ProjLibrary();
+  ProjLibrary(const ProjLibrary&) = delete;
+  ProjLibrary& operator=(const ProjLibrary&) = delete;
+
+  /// The library's own database, which holds the catalogue of predefined systems.
+  [[nodiscard]] std::string DatabasePath();
+
+  /// True when the library can build a system from the definition.
+  [[nodiscard]] bool IsValidSystem(const std::string& definition);
+
+  /// Converts in place between two systems, as the library's best available operation converts them (datum
+  /// grids included). With `threeD` false the height passes unchanged. False with the reason in `error`.
+  bool Convert(const std::string& from, const std::string& to, Xyz& point, bool threeD, std::string& error);
+
+  /// Runs a pipeline (a PROJ string whose input is longitude and latitude in degrees) forward or inverse.
+  bool RunPipeline(const std::string& pipeline, Direction direction, Xyz& point, std::string& error);
+
+  /// Factors of a projection given as a pipeline of one projection step at (longitude, latitude) on its
+  /// own ellipsoid; nothing when the place lies outside what the projection can map.
+  [[nodiscard]] std::optional<GridFactors> Factors(const std::string& projection, double longitude, double latitude);
+
+  /// Factors of a projected system at a geographic position of its own datum.
+  [[nodiscard]] std::optional<GridFactors> SystemFactors(const std::string& system, double longitude, double latitude);
+
+  /// The projection and ellipsoid of the EPSG system with that code (method 0 and no parameters for a
+  /// geographic system); nothing for an unknown code.
+  [[nodiscard]] std::optional<Conversion> EpsgConversion(int code);
+
+  /// Forgets every cached operation, after a user definition changed.
+  void FlushCache();
+
+ private:
+  PJconsts* Operation(const std::string& from, const std::string& to, std::string& error);
+  PJconsts* Pipeline(const std::string& definition, std::string& error);
+  std::string LastError(PJconsts* object = nullptr);
+
+  std::recursive_mutex m_lock;
+  pj_ctx* m_context;
+  struct Release {
+    void operator()(PJconsts* object) const;
+  };
+  std::map<std::pair<std::string, std::string>, std::unique_ptr<PJconsts, Release>> m_operations;
+  std::map<std::string, std::unique_ptr<PJconsts, Release>> m_pipelines;
+};
+
+}  // namespace geodesy
