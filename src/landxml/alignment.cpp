@@ -121,6 +121,7 @@ double Alignment::StationToDistance(double station) const {
 
 AlignmentQV::AlignmentQV(Object* parent)
     : Alignment(parent),
+      crossSects_(std::make_unique<CrossSectsQV>(this)),
       profiles_(std::make_unique<ProfileCollection>(this)),
       coordGeoms_(std::make_unique<CoordGeomCollectionQV>(this, ElementKind::CoordgeomCollection)) {
   setKind(ElementKind::Alignment);
@@ -128,6 +129,7 @@ AlignmentQV::AlignmentQV(Object* parent)
 
 AlignmentQV::~AlignmentQV() {
   activeProfAlign = nullptr;
+  crossSects_.reset();
   profiles_.reset();
   coordGeoms_.reset();
   if (DeletionListener()) DeletionListener()(this);
@@ -260,6 +262,26 @@ int AlignmentQV::StationOffsetOfPoint(double* station, double* offset, const Pnt
   return 1;
 }
 
+int AlignmentQV::CollectSurfaceLabels(QStringList& labels) const {
+  if (!crossSects_) return 0;
+  for (const auto& section : crossSects_->GetSections())
+    for (const auto& surface : *section->GetSurfaces())
+      if (!labels.contains(surface->Label())) labels.append(surface->Label());
+  return static_cast<int>(labels.size());
+}
+
+std::vector<std::pair<double, CrossSectSurfQV*>> AlignmentQV::FillCrossSectStations(const QString& label) const {
+  std::vector<std::pair<double, CrossSectSurfQV*>> stations;
+  for (const auto& section : crossSects_->GetSections()) {
+    for (const auto& surface : *section->GetSurfaces())
+      if (label.isEmpty() || surface->Label() == label) {
+        stations.emplace_back(section->getSta(), surface.get());
+        break;
+      }
+  }
+  return stations;
+}
+
 double AlignmentQV::NormalAzimuthAt(double station) const {
   Pnt onLine, offLine;
   if (!PointAtStation(onLine, station, 0, 0) || !PointAtStation(offLine, station, 10.0, 0)) return kUndefined;
@@ -384,6 +406,7 @@ void AlignmentQV::toXml(FStream& out) const {
   for (const auto& equation : staequation())
     if (equation) equation->toXml(out);
   if (profiles_) profiles_->toXml(out);
+  if (crossSects_) crossSects_->toXml(out);
   WriteEndTag(out, "Alignment");
 }
 

@@ -6,6 +6,7 @@
 /// the station equations turn distances into.
 
 #include "landxml/collections.h"
+#include "landxml/cross_sections.h"
 #include "landxml/profile.h"
 #include "landxml/road_elements.h"
 #include "platform/base/user_prompt.h"
@@ -22,7 +23,7 @@ class StaEquation : public Object {
   explicit StaEquation(Object* parent = nullptr) : Object(parent, ElementKind::Unknown) {}
   enum Attribute : int { kStaAhead, kStaBack, kStaInternal, kDesc, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_DOUBLE_ATTRIBUTE(StaAhead, kStaAhead)
   LX_DOUBLE_ATTRIBUTE(StaBack, kStaBack)
   LX_DOUBLE_ATTRIBUTE(StaInternal, kStaInternal)
@@ -37,7 +38,7 @@ class Alignment : public Object {
 
   enum Attribute : int { kName, kLength, kStaStart, kDesc, kOID, kState, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_DOUBLE_ATTRIBUTE(Length, kLength)
   LX_DOUBLE_ATTRIBUTE(StaStart, kStaStart)
@@ -88,6 +89,14 @@ class AlignmentQV : public Alignment {
   /// Called whenever an alignment is deleted, so that whoever keeps a current alignment can forget it.
   static void SetDeletionListener(std::function<void(const AlignmentQV*)> listener);
 
+  [[nodiscard]] CrossSectsQV* GetCrossSects() { return crossSects_.get(); }
+  [[nodiscard]] const CrossSectsQV* GetCrossSects() const { return crossSects_.get(); }
+  [[nodiscard]] CrossSectQV* FindCrossSect(double station) const { return crossSects_->FindAtStation(station); }
+  /// Adds the label of every cross-section surface line not yet in the list; the list's count.
+  int CollectSurfaceLabels(QStringList& labels) const;
+  /// The stations of the cross sections with a surface line of that label (any line for an empty label),
+  /// each with the first such line, in list order.
+  [[nodiscard]] std::vector<std::pair<double, CrossSectSurfQV*>> FillCrossSectStations(const QString& label) const;
   [[nodiscard]] ProfileCollection* GetProfiles() { return profiles_.get(); }
   [[nodiscard]] const ProfileCollection* GetProfiles() const { return profiles_.get(); }
   [[nodiscard]] CoordGeomCollectionQV* GetCoordGeoms() { return coordGeoms_.get(); }
@@ -134,6 +143,7 @@ class AlignmentQV : public Alignment {
  private:
   [[nodiscard]] double ElementLength(const CoordGeomType& element) const { return element.getLength(); }
 
+  std::unique_ptr<CrossSectsQV> crossSects_;
   std::unique_ptr<ProfileCollection> profiles_;
   std::unique_ptr<CoordGeomCollectionQV> coordGeoms_;
 };
@@ -147,7 +157,7 @@ class Alignments : public Object {
 
   enum Attribute : int { kDesc, kName, kState, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_INTEGER_ATTRIBUTE(State, kState)

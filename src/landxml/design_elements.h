@@ -49,7 +49,7 @@ class Faces : public Object {
   explicit Faces(Object* parent = nullptr) : Object(parent, ElementKind::Faces) {}
   enum Attribute : int { kName, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   /// The faces; one that was read with fewer than three ids has a count of 0 and is left out of `FaceCount`.
   std::vector<Face> Flist;
   [[nodiscard]] int FaceCount() const;
@@ -63,7 +63,7 @@ class Definition : public Object {
   ~Definition() override;
   enum Attribute : int { kSurfType, kArea2DSurf, kArea3DSurf, kElevMax, kElevMin, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_INTEGER_ATTRIBUTE(SurfType, kSurfType)
 
   [[nodiscard]] LXPnts* getPnts() const { return pnts_.get(); }
@@ -93,7 +93,7 @@ class Surface : public Object {
   ~Surface() override;
   enum Attribute : int { kName, kDesc, kOID, kState, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
   LX_TEXT_ATTRIBUTE(OID, kOID)
@@ -126,7 +126,7 @@ class Surfaces : public Object {
   explicit Surfaces(Object* parent = nullptr) : Object(parent, ElementKind::Surfaces), surfaces_(this) {}
   enum Attribute : int { kName, kDesc, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
   [[nodiscard]] SurfaceCollectionQV* GetSurfaces() { return &surfaces_; }
@@ -192,7 +192,7 @@ class Parcel : public Object {
     kAttributeCount
   };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
   LX_DOUBLE_ATTRIBUTE(Area, kArea)
@@ -222,7 +222,7 @@ class ParcelsQV : public Object {
   explicit ParcelsQV(Object* parent = nullptr) : Object(parent, ElementKind::Parcels), parcels_(this) {}
   enum Attribute : int { kDesc, kName, kState, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   [[nodiscard]] ParcelCollectionQV* GetParcels() { return &parcels_; }
   [[nodiscard]] const ParcelCollectionQV* GetParcels() const { return &parcels_; }
@@ -243,7 +243,7 @@ class PlanFeatureQV : public Object {
   explicit PlanFeatureQV(Object* parent = nullptr);
   enum Attribute : int { kName, kDesc, kState, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   [[nodiscard]] CoordGeomCollectionQV* GetCoordGeoms() { return &coordGeoms_; }
   [[nodiscard]] const CoordGeomCollectionQV* GetCoordGeoms() const { return &coordGeoms_; }
@@ -258,7 +258,7 @@ class PlanFeaturesQV : public Object {
   explicit PlanFeaturesQV(Object* parent = nullptr) : Object(parent, ElementKind::PlanFeatures) {}
   enum Attribute : int { kName, kDesc, kState, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   NameMap<PlanFeatureQV> features;
   void toXml(FStream& out) const override;
@@ -299,7 +299,7 @@ class Metric : public UnitSystem {
  public:
   explicit Metric(Object* parent = nullptr) : UnitSystem(parent, ElementKind::Metric) {}
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   [[nodiscard]] double LinearScale() const override;
 };
 
@@ -307,7 +307,7 @@ class Imperial : public UnitSystem {
  public:
   explicit Imperial(Object* parent = nullptr) : UnitSystem(parent, ElementKind::Imperial) {}
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   [[nodiscard]] double LinearScale() const override;
 };
 
@@ -329,7 +329,7 @@ class Application : public Object {
   explicit Application(Object* parent = nullptr) : Object(parent, ElementKind::Application) {}
   enum Attribute : int { kName, kDesc, kManufacturer, kVersion, kManufacturerURL, kTimeStamp, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
   LX_TEXT_ATTRIBUTE(Manufacturer, kManufacturer)
@@ -344,7 +344,7 @@ class Project : public Object {
   explicit Project(Object* parent = nullptr) : Object(parent, ElementKind::Project) {}
   enum Attribute : int { kName, kDesc, kState, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   void toXml(FStream& out) const override;
 };
@@ -354,7 +354,7 @@ class Roadway : public Object {
   explicit Roadway(Object* parent = nullptr) : Object(parent, ElementKind::Roadway) {}
   enum Attribute : int { kName, kDesc, kAlignmentRefs, kStaStart, kStaEnd, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
 };
 
@@ -363,7 +363,7 @@ class Roadways : public Object {
   explicit Roadways(Object* parent = nullptr) : Object(parent, ElementKind::Roadways) {}
   enum Attribute : int { kName, kDesc, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   NameMap<Roadway> roadway;  ///< The roadways of the group, by name.
 };

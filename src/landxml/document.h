@@ -50,7 +50,7 @@ class LXDoc : public Object {
 
   enum Attribute : int { kDate, kTime, kVersion, kLanguage, kReadOnly, kLandXMLId, kCrc, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Date, kDate)
   LX_TEXT_ATTRIBUTE(Time, kTime)
   LX_TEXT_ATTRIBUTE(Version, kVersion)

@@ -119,7 +119,7 @@ int Object::InputCallback(int, int) { return 0; }
 
 void Object::getHUDInfo(QString& text) const {
   text.clear();
-  const AttributeTable* table = Table();
+  const AttributeTable* table = GetAttributeTable();
   if (!table) return;
   const int name = table->find("name");
   if (name >= 0) text = attributes_.Text(name);
@@ -132,19 +132,19 @@ void Object::CacheLoad() {}
 void Object::CacheUnload() {}
 
 void Object::OnStartElement(Attributes attributes) {
-  if (const AttributeTable* table = Table()) attributes_.Read(*table, attributes);
+  if (const AttributeTable* table = GetAttributeTable()) attributes_.Read(*table, attributes);
 }
 
 void Object::OnEndElement(std::string_view) { setFlag(kFlagLoaded); }
 
-const AttributeTable* Object::Table() const { return nullptr; }
+const AttributeTable* Object::GetAttributeTable() const { return nullptr; }
 
 const PointType* Object::FindPointByName(const QString& name) const {
   return parent_ ? parent_->FindPointByName(name) : nullptr;
 }
 
 void Object::WriteAttributes(FStream& out) const {
-  if (const AttributeTable* table = Table()) attributes_.Write(*table, out);
+  if (const AttributeTable* table = GetAttributeTable()) attributes_.Write(*table, out);
 }
 
 bool Object::xmlGetAttr(QString& value, const char* name, Attributes attributes) {

@@ -156,7 +156,7 @@ class Object {
   /// element asks its parent. Null when there is none.
   [[nodiscard]] virtual const PointType* FindPointByName(const QString& name) const;
   /// The attributes that this element reads, writes and copies. The base has none.
-  [[nodiscard]] virtual const AttributeTable* Table() const;
+  [[nodiscard]] virtual const AttributeTable* GetAttributeTable() const;
 
   [[nodiscard]] Object* parent() const { return parent_; }
   void setParent(Object* parent) { parent_ = parent; }

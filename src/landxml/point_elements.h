@@ -36,7 +36,7 @@ class PointType : public Object {
     kAttributeCount
   };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
 
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
@@ -115,7 +115,7 @@ class CgPoint : public PointType {
     kAttributeCount
   };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
 
   LX_TEXT_ATTRIBUTE(OID, kOID)
   LX_INTEGER_ATTRIBUTE(PntSurv, kPntSurv)
@@ -170,7 +170,7 @@ class CgPoints : public Object {
 
   enum Attribute : int { kDesc, kName, kState, kCode, kZoneNumber, kDTMAttribute, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
 
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
   LX_TEXT_ATTRIBUTE(Name, kName)

@@ -19,7 +19,7 @@ class PVI : public Object {
 
   enum Attribute : int { kDesc, kLength, kLengthIn, kLengthOut, kRadius, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
 
   [[nodiscard]] double getStation() const { return station_; }
@@ -71,7 +71,7 @@ class ProfAlign : public Object {
 
   enum Attribute : int { kName, kDesc, kState, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
   LX_INTEGER_ATTRIBUTE(State, kState)
@@ -140,7 +140,7 @@ class ProfSurf : public Object {
   explicit ProfSurf(Object* parent = nullptr) : Object(parent, ElementKind::ProfSurf) {}
   enum Attribute : int { kName, kDesc, kState, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
   LX_INTEGER_ATTRIBUTE(State, kState)
@@ -157,7 +157,7 @@ class Profile : public Object {
 
   enum Attribute : int { kDesc, kName, kStaStart, kState, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_DOUBLE_ATTRIBUTE(StaStart, kStaStart)

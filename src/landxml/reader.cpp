@@ -85,6 +85,9 @@ struct LandXML::Current {
   LineQV* line = nullptr;
   CoordGeomQV* coordGeom = nullptr;
   PntList2D* pntList = nullptr;
+  CrossSectsQV* crossSects = nullptr;
+  CrossSectQV* crossSect = nullptr;
+  CrossSectSurfQV* crossSectSurf = nullptr;
   PlanFeaturesQV* planFeatures = nullptr;
   PlanFeatureQV* planFeature = nullptr;
   Roadways* roadways = nullptr;
@@ -421,8 +424,28 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
       c.coordGeom->OnStartElement(attributes);
       break;
     }
+    case ElementKind::CrossSects: {
+      if (!c.alignment || !c.alignment->isOpen()) break;
+      c.crossSects = c.alignment->GetCrossSects();
+      c.crossSects->OnStartElement(attributes);
+      break;
+    }
+    case ElementKind::CrossSect: {
+      if (!c.crossSects || !c.crossSects->isOpen()) break;
+      c.crossSect = c.crossSects->GetSections().AddTail(std::make_unique<CrossSectQV>(c.crossSects));
+      c.crossSect->OnStartElement(attributes);
+      break;
+    }
+    case ElementKind::CrossSectSurf: {
+      if (!c.crossSect || !c.crossSect->isOpen()) break;
+      c.crossSectSurf = c.crossSect->GetSurfaces()->AddTail(std::make_unique<CrossSectSurfQV>(c.crossSect));
+      c.crossSectSurf->OnStartElement(attributes);
+      break;
+    }
     case ElementKind::PntList2D: {
-      if (c.profSurf && c.profSurf->isOpen()) {
+      if (c.crossSectSurf && c.crossSectSurf->isOpen()) {
+        c.pntList = c.crossSectSurf->lists.AddTail(std::make_unique<PntList2D>(c.crossSectSurf));
+      } else if (c.profSurf && c.profSurf->isOpen()) {
         c.pntList = c.profSurf->lists.AddTail(std::make_unique<PntList2D>(c.profSurf));
       }
       break;
@@ -700,6 +723,18 @@ void LandXML::EndElement(const char* name) {
     case ElementKind::CoordGeom:
       if (c.coordGeom) c.coordGeom->OnEndElement(text);
       c.coordGeom = nullptr;
+      break;
+    case ElementKind::CrossSects:
+      if (c.crossSects) c.crossSects->OnEndElement(text);
+      c.crossSects = nullptr;
+      break;
+    case ElementKind::CrossSect:
+      if (c.crossSect) c.crossSect->EndRead();
+      c.crossSect = nullptr;
+      break;
+    case ElementKind::CrossSectSurf:
+      if (c.crossSectSurf) c.crossSectSurf->OnEndElement(text);
+      c.crossSectSurf = nullptr;
       break;
     case ElementKind::PntList2D:
       if (c.pntList) c.pntList->OnEndElement(text);

@@ -28,7 +28,7 @@ class CoordGeomType : public Object {
 
   enum Attribute : int { kName, kDesc, kState, kOID, kStaStart, kLength, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
   LX_INTEGER_ATTRIBUTE(State, kState)
@@ -88,7 +88,7 @@ class Line : public CoordGeomType {
 
   enum Attribute : int { kDir = CoordGeomType::kAttributeCount, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_DOUBLE_ATTRIBUTE(Dir, kDir)
 
   /// Defaults: no points, no length, no direction, start station 0.
@@ -146,7 +146,7 @@ class Curve : public CoordGeomType {
     kAttributeCount
   };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_INTEGER_ATTRIBUTE(Rot, kRot)
   LX_DOUBLE_ATTRIBUTE(Radius, kRadius)
   LX_DOUBLE_ATTRIBUTE(Chord, kChord)
@@ -240,7 +240,7 @@ class Spiral : public CoordGeomType {
     kAttributeCount
   };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_INTEGER_ATTRIBUTE(Rot, kRot)
   LX_TEXT_ATTRIBUTE(SpiType, kSpiType)
   LX_DOUBLE_ATTRIBUTE(Theta, kTheta)
@@ -320,7 +320,7 @@ class Chain : public CoordGeomType {
     kAttributeCount
   };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Code, kCode)
   LX_INTEGER_ATTRIBUTE(PointGeometry, kPointGeometry)
   LX_INTEGER_ATTRIBUTE(DTMAttribute, kDTMAttribute)
@@ -373,7 +373,7 @@ class CoordGeom : public Object {
 
   enum Attribute : int { kName, kDesc, kState, kOID, kAttributeCount };
   static const AttributeTable kTable;
-  [[nodiscard]] const AttributeTable* Table() const override { return &kTable; }
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
   LX_INTEGER_ATTRIBUTE(State, kState)

@@ -321,3 +321,39 @@ TEST(LandXmlDocument, TheRootNamesTheTimeOnTheTwentyFourHourClock) {
   document.toXml(out);
   EXPECT_NE(out.contents().indexOf("date=\"2026-03-07\" time=\"15:04:05\""), -1) << out.contents().data();
 }
+
+TEST(LandXmlReader, CrossSectionsGiveTheirVerticesOnThePlan) {
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, R"(<LandXML><Alignments name="A"><Alignment name="X" staStart="100">
+      <CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom>
+      <CrossSects><CrossSect sta="120"><CrossSectSurf name="EG" desc="ground"><PntList2D>-5 10 0 11 5 12 7</PntList2D>
+        </CrossSectSurf></CrossSect><CrossSect sta="150"><CrossSectSurf name="FG"><PntList2D>0 1</PntList2D>
+        </CrossSectSurf></CrossSect><CrossSect sta="250"><CrossSectSurf name="EG" desc="ground"/></CrossSect>
+      </CrossSects></Alignment></Alignments></LandXML>)"));
+  AlignmentQV* alignment = document.FindAlignment("X");
+  ASSERT_NE(alignment, nullptr);
+  CrossSectsQV* sections = alignment->GetCrossSects();
+  ASSERT_EQ(sections->GetSections().GetCount(), 3);
+  EXPECT_EQ(sections->FindNext(120), sections->GetSections().GetAt(1));
+  EXPECT_EQ(sections->FindPrevious(120), nullptr);
+  EXPECT_EQ(sections->FindPrevious(150.5), sections->GetSections().GetAt(1));
+  EXPECT_EQ(alignment->FindCrossSect(150), sections->GetSections().GetAt(1));
+
+  QStringList labels;
+  EXPECT_EQ(alignment->CollectSurfaceLabels(labels), 2);
+  EXPECT_EQ(labels, QStringList({"EG (ground)", "FG"}));
+  const auto stations = alignment->FillCrossSectStations("EG (ground)");
+  ASSERT_EQ(stations.size(), 2u);
+  EXPECT_EQ(stations[1].first, 250);
+
+  CrossSectSurfQV* ground = sections->GetSections().GetAt(0)->GetSurfaces()->GetHead();
+  EXPECT_EQ(ground->getCount(), 3) << "the unpaired last value is ignored";
+  Pnt point;
+  ASSERT_EQ(ground->GetPointAtOffset(point, 0, 1.0, 1), 1);
+  EXPECT_NEAR(point.northing, 20, 1e-9);
+  EXPECT_NEAR(point.easting, -6, 1e-9) << "the extra offset moves a left vertex further left";
+  EXPECT_EQ(point.elevation, 10);
+  EXPECT_EQ(ground->GetPointAtOffset(point, 3, 0, 0), 0);
+  CrossSectSurfQV* beyond = sections->GetSections().GetAt(2)->GetSurfaces()->GetHead();
+  EXPECT_EQ(beyond->GetPointAtOffset(point, 0, 0, 0), 0) << "station 250 lies beyond the alignment";
+}

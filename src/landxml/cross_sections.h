@@ -1,0 +1,110 @@
+#pragma once
+
+/// Cross sections of an alignment: at a station, one or more surface lines of (offset, elevation) pairs,
+/// offsets positive to the right.
+
+#include "landxml/collections.h"
+#include "landxml/profile.h"
+#include "platform/survey/pnt.h"
+
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace lx {
+
+class CrossSectSurfQV : public Object {
+ public:
+  explicit CrossSectSurfQV(Object* parent = nullptr) : Object(parent, ElementKind::CrossSectSurf) {}
+  enum Attribute : int { kName, kDesc, kState, kAttributeCount };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  LX_TEXT_ATTRIBUTE(Desc, kDesc)
+  LX_INTEGER_ATTRIBUTE(State, kState)
+
+  OwnedList<PntList2D> lists;
+  /// Set on surface lines built from zones.
+  int fromZones = 0;
+  double cutSlope = kUndefined;
+  double fillSlope = kUndefined;
+
+  /// "name (description)", or the name alone.
+  [[nodiscard]] QString Label() const;
+  /// Number of vertices over all point lists.
+  [[nodiscard]] int getCount() const;
+  /// Offset and elevation of the n-th vertex; false when there is none.
+  bool getOffsetElevAt(int index, double& offset, double& elevation) const;
+  /// The plan point of a vertex, moved out by `extraOffset` (away from the centre on the left with `side`
+  /// set), with the vertex's elevation. 0 off the alignment or for a vertex that isn't there.
+  int GetPointAtOffset(Pnt& out, int index, double extraOffset, int side) const;
+  void getHUDInfo(QString& text) const override;
+  void toXml(FStream& out) const override;
+};
+
+class CrossSectQV : public Object {
+ public:
+  explicit CrossSectQV(Object* parent = nullptr) : Object(parent, ElementKind::CrossSect), surfaces_(this) {}
+  enum Attribute : int {
+    kSta,
+    kAngleSkew,
+    kAreaCut,
+    kAreaFill,
+    kCentroidCut,
+    kCentroidFill,
+    kDesc,
+    kName,
+    kSectType,
+    kVolumeCut,
+    kVolumeFill,
+    kAttributeCount
+  };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
+  LX_DOUBLE_ATTRIBUTE(Sta, kSta)
+  LX_TEXT_ATTRIBUTE(Name, kName)
+  LX_TEXT_ATTRIBUTE(Desc, kDesc)
+
+  [[nodiscard]] ElementList<CrossSectSurfQV>* GetSurfaces() { return &surfaces_; }
+  [[nodiscard]] const ElementList<CrossSectSurfQV>* GetSurfaces() const { return &surfaces_; }
+  [[nodiscard]] CrossSectSurfQV* FindSurfaceByLabel(const QString& label) const;
+  /// The station as the files write it, three decimals.
+  [[nodiscard]] QString GetStationText() const;
+  void EndRead();
+  void getHUDInfo(QString& text) const override;
+  void toXml(FStream& out) const override;
+
+ private:
+  ElementList<CrossSectSurfQV> surfaces_;
+};
+
+class CrossSectsQV : public Object {
+ public:
+  explicit CrossSectsQV(Object* parent = nullptr) : Object(parent, ElementKind::CrossSects) {}
+  enum Attribute : int {
+    kDesc,
+    kName,
+    kState,
+    kCalcMethod,
+    kCurveCorrection,
+    kSwellFactor,
+    kShrinkFactor,
+    kAttributeCount
+  };
+  static const AttributeTable kTable;
+  [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
+  LX_TEXT_ATTRIBUTE(Name, kName)
+
+  [[nodiscard]] OwnedList<CrossSectQV>& GetSections() { return sections_; }
+  [[nodiscard]] const OwnedList<CrossSectQV>& GetSections() const { return sections_; }
+  [[nodiscard]] CrossSectQV* FindAtStation(double station) const;
+  [[nodiscard]] CrossSectQV* FindNext(double station) const;
+  [[nodiscard]] CrossSectQV* FindPrevious(double station) const;
+  void toXml(FStream& out) const override;
+
+ private:
+  OwnedList<CrossSectQV> sections_;
+};
+
+}  // namespace lx
