@@ -1,10 +1,9 @@
 #pragma once
 
-/// The map's store of full-precision coordinates. The scene keeps what the map hands it in single precision;
-/// geometry that must be read back exactly (picked drawing points, polylines and arcs of drawing objects)
-/// goes in through these wrappers, which keep the doubles under the item's key. Geometry inserted here is
-/// removed only through DeleteByKey, DeleteSegment and FlushContents, so that a key the scene gives again
-/// never finds old coordinates.
+/// The map's store of full-precision coordinates. Geometry that must be read back exactly (picked drawing points,
+/// polylines and arcs of drawing objects) goes in through these wrappers, which keep the doubles under the item's key.
+/// Geometry inserted here is removed only through DeleteByKey, DeleteSegment and FlushContents, so that a key the scene
+/// gives again never finds old coordinates.
 ///
 /// Coordinates are local (world minus the model's origin), easting, northing, elevation.
 
@@ -28,7 +27,7 @@ class QLMDoubleStore {
   explicit QLMDoubleStore(scene::Scene& scene);
 
   // Each wrapper opens the segment of the path ("." is the open one), inserts and closes; it returns the new
-  // item's key. The scene gets the single-precision form.
+  // item's key.
   scene::Key InsertPolyline(const QString& path, int count, const double* points);
   scene::Key InsertMarker(const QString& path, double e, double n, double z);
   scene::Key InsertArc(const QString& path, const double* p1, const double* p2, const double* p3);

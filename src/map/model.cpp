@@ -12,10 +12,9 @@ namespace {
 
 QLMModel* g_model = nullptr;
 
-/// What the scene keeps of a local position: single precision.
-Vec3 Single(double e, double n, double z) {
-  return {static_cast<float>(e), static_cast<float>(n), static_cast<float>(z)};
-}
+/// What the scene keeps of a local position. The scene holds doubles, so nothing is lost on the way: points a
+/// millimetre apart far from the origin stay apart on the screen and under the stylus.
+Vec3 Single(double e, double n, double z) { return {e, n, z}; }
 
 /// Line type to pattern: 1 dashed, 2 dotted, anything else solid.
 QString PatternOfType(int type) {

@@ -4,7 +4,7 @@
 
 using scene::Key;
 
-TEST(DoublePrecisionStore, ReadsBackWhatWentInAlthoughTheSceneRounds) {
+TEST(DoublePrecisionStore, ReadsBackWhatWentIn) {
   MapFixture f;
   f.OpenElement();
   double points[12] = {0.123456789, 1.1, 2.2, 3.3, 4.4, 5.5, 6.6, 7.7, 8.8, 9.987654321, 10.1, 11.11};
@@ -20,7 +20,6 @@ TEST(DoublePrecisionStore, ReadsBackWhatWentInAlthoughTheSceneRounds) {
   ASSERT_TRUE(dblprec_showPolyline(line, &count, back));
   EXPECT_EQ(count, 4);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(back[i], points[i]) << i;
-  EXPECT_NE(f.scene.ItemOf(line)->points[0].x, 0.123456789);
   const QLMDoubleStore::Entry* entry = f.model.Store().Find(ink);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->arrays[0], (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));

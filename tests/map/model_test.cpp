@@ -126,7 +126,6 @@ TEST(MapModel, AStoredMarkerReadsBackItsExactPosition) {
   EXPECT_DOUBLE_EQ(e + 500000, 500000.1234567);
   EXPECT_DOUBLE_EQ(n + 10000000, 10000123.4567891);
   EXPECT_DOUBLE_EQ(z, 12.3456789);
-  EXPECT_NE(f.scene.ItemOf(key)->points[0].y, 123.4567891) << "the scene holds single precision";
 }
 
 TEST(BitmapMarkers, EachLayerCachesOneImageAndMarksAccumulate) {

@@ -267,7 +267,8 @@ void Scene::Changed(Key segment) {
     const Key at = pending.back();
     pending.pop_back();
     const auto found = m_segments.find(at);
-    if (found == m_segments.end() || !found->second->box) continue;
+    if (found == m_segments.end() || found->second->revision == m_revision) continue;
+    found->second->revision = m_revision;
     found->second->box.reset();
     pending.push_back(found->second->parent);
     // Segments that include this one show its contents too.
@@ -547,7 +548,7 @@ void Scene::SetColour(const QString& options) {
 void Scene::SetColourMap(std::vector<QColor> colours, std::vector<QString> names) {
   m_colourMap = std::move(colours);
   m_colourNames = std::move(names);
-  ++m_revision;
+  Changed(m_root);
 }
 
 void Scene::SetTextFont(const QString& options) {
@@ -767,9 +768,11 @@ Key Scene::Include(const QString& path) {
   return key == kFailed ? kFailed : Include(key);
 }
 
-void Scene::MarkRedraw(Key segment) {
-  (void)segment;
-  ++m_revision;
+void Scene::MarkRedraw(Key segment) { Changed(OriginalKey(segment)); }
+
+std::uint64_t Scene::SubtreeRevision(Key segment) const {
+  const SegmentNode* node = Node(segment);
+  return node ? node->revision : 0;
 }
 
 void Scene::QueryItems(Key segment, const Box3& box, const std::function<void(const Item&)>& visit) const {

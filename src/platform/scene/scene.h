@@ -180,6 +180,8 @@ class Scene {
   [[nodiscard]] std::uint64_t Revision() const { return m_revision; }
   /// Marks a segment to be redrawn in full ("redraw everything").
   void MarkRedraw(Key segment);
+  /// Grows whenever anything at or below the segment changes, includes counted.
+  [[nodiscard]] std::uint64_t SubtreeRevision(Key segment) const;
 
   /// The segment's items in an index by their boxes, for segments with many items; null for small ones.
   /// Calls `visit` for each item whose box meets `box` (coordinates of the segment itself).
@@ -225,6 +227,7 @@ struct Scene::SegmentNode {
   Key ink = kNoKey;
   std::uint64_t inkGeneration = 0;
   mutable std::optional<Box3> box;  ///< Cached BoundingBox; reset on any change below.
+  std::uint64_t revision = 0;       ///< The scene revision of the last change at or below.
   struct Index;
   mutable std::shared_ptr<Index> index;  ///< Spatial index of the items, built on first query.
 };

@@ -1,0 +1,195 @@
+#include "map/ui/map_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTouchEvent>
+#include <QWheelEvent>
+
+namespace {
+
+bool SameLook(const scene::Camera& a, const scene::Camera& b) {
+  return a.fieldWidth == b.fieldWidth && a.fieldHeight == b.fieldHeight && a.up == b.up &&
+         a.projection == b.projection && (a.position - a.target) == (b.position - b.target);
+}
+
+}  // namespace
+
+QLMMapWidget::QLMMapWidget(QLMView& view, QWidget* parent) : QWidget(parent), m_view(view) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_AcceptTouchEvents);
+  setMouseTracking(false);
+  setMinimumSize(80, 60);
+  m_view.SetWindowSize(size());
+  // Many updates before the next paint come to one paint.
+  m_view.SetRepaint([this] { update(); });
+}
+
+std::vector<Key> QLMMapWidget::OverlaySegments() const {
+  scene::Scene& s = m_view.GetScene();
+  std::vector<Key> keys;
+  const Key sketch = s.FindSubsegment(m_view.WorkareaSegment(), "sketch");
+  for (Key key :
+       {sketch, m_view.TargetSegment(), m_view.HudSegment(), m_view.GetConstructionKey(), m_view.GetOverlayKey()})
+    if (key != scene::kNoKey) keys.push_back(key);
+  return keys;
+}
+
+void QLMMapWidget::PaintMap(QPainter& painter) {
+  scene::Scene& s = m_view.GetScene();
+  const std::vector<Key> overlays = OverlaySegments();
+  // The still part changes when anything but the overlays changes.
+  std::uint64_t still =
+      std::max(s.SubtreeRevision(m_view.GetModel().GetModelKey()), s.SubtreeRevision(s.FindSegment("/style library")));
+  const auto isOverlay = [&](Key key) { return std::find(overlays.begin(), overlays.end(), key) != overlays.end(); };
+  for (Key child : s.Subsegments(m_view.GetSceneKey()))
+    if (!isOverlay(child) && child != m_view.WorkareaSegment()) still = std::max(still, s.SubtreeRevision(child));
+  for (Key child : s.Subsegments(m_view.WorkareaSegment()))
+    if (!isOverlay(child)) still = std::max(still, s.SubtreeRevision(child));
+  const scene::Camera camera = m_view.GetCamera();
+  const bool dragging = m_view.GetOperator() && m_view.GetOperator()->OperatorStarted();
+  scene::RenderOptions options = m_view.DrawOptions();
+  options.displayScale = m_view.Model().Settings().scaleY;
+  options.antialias = !dragging;
+  const bool stillValid = !m_still.isNull() && m_stillSize == size() && m_stillRevision == still;
+  if (stillValid && camera.fieldWidth == m_stillCamera.fieldWidth && SameLook(camera, m_stillCamera) &&
+      (camera.target == m_stillCamera.target || dragging)) {
+    // A pan moves the picture it already has; the full drawing follows when the drag ends.
+    const scene::Projector now(camera, size());
+    const QPointF shift = now.ToPixels(m_stillCamera.target) - QPointF(width() / 2.0, height() / 2.0);
+    if (shift != QPointF(0, 0)) painter.fillRect(rect(), m_still.pixelColor(0, 0));
+    painter.drawImage(shift, m_still);
+  } else {
+    m_still = QImage(size(), QImage::Format_RGB32);
+    QPainter stillPainter(&m_still);
+    options.skip = overlays;
+    m_view.Render(stillPainter, options);
+    stillPainter.end();
+    m_stillCamera = camera;
+    m_stillRevision = still;
+    m_stillSize = size();
+    ++m_stillRenders;
+    painter.drawImage(0, 0, m_still);
+  }
+  options.skip.clear();
+  for (Key key : overlays) scene::Render(s, key, painter, size(), options, false);
+  m_view.DrawWindowTexts(painter, options.displayScale);
+}
+
+void QLMMapWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintMap(painter);
+}
+
+QImage QLMMapWidget::Grab() {
+  QImage image(size(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  PaintMap(painter);
+  return image;
+}
+
+void QLMMapWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  m_view.SetWindowSize(size());
+  m_view.Update(1);
+}
+
+unsigned QLMMapWidget::Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const {
+  unsigned window = 0;
+  if (buttons & Qt::LeftButton) window |= 1;
+  if (buttons & Qt::RightButton) window |= 2;
+  if (buttons & Qt::MiddleButton) window |= 0x10;
+  if (modifiers & Qt::ShiftModifier) window |= 4;
+  if (modifiers & Qt::ControlModifier) window |= 8;
+  return QLMView::MouseFlagsToKit(window);
+}
+
+void QLMMapWidget::Dispatch(int (HBaseOperator::*handler)(HEventInfo&), QPointF position, unsigned flags) {
+  HBaseOperator* op = m_view.GetOperator();
+  if (!op) return;
+  HEventInfo event(&m_view);
+  event.SetPoint(position, flags);
+  const int result = (op->*handler)(event);
+  if (result == kOperatorDone || result == kOperatorCancel) emit OperatorFinished(result);
+  emit CameraChanged();
+}
+
+void QLMMapWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  Dispatch(&HBaseOperator::OnLButtonDown, event->position(), Flags(event->buttons(), event->modifiers()));
+}
+
+void QLMMapWidget::mouseMoveEvent(QMouseEvent* event) {
+  Dispatch(&HBaseOperator::OnMouseMove, event->position(), Flags(event->buttons(), event->modifiers()));
+}
+
+void QLMMapWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  Dispatch(&HBaseOperator::OnLButtonUp, event->position(), Flags(event->buttons(), event->modifiers()));
+  update();  // The full drawing after a drag that moved the picture.
+}
+
+void QLMMapWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  Dispatch(&HBaseOperator::OnLButtonDblClk, event->position(), Flags(event->buttons(), event->modifiers()));
+}
+
+void QLMMapWidget::wheelEvent(QWheelEvent* event) {
+  const int notches = event->angleDelta().y() / 120;
+  if (notches == 0) return;
+  // Zoom about the point under the cursor: it stays where it is.
+  const scene::Projector before = m_view.GetProjector();
+  const scene::Vec3 anchor = before.ToWorld(event->position());
+  for (int i = 0; i < std::abs(notches); ++i) {
+    scene::Camera camera = m_view.GetCamera();
+    scene::Zoom(camera, notches > 0 ? 1.25 : 0.8);
+    m_view.SetCamera(camera);
+  }
+  const scene::Vec3 moved = m_view.GetProjector().ToWorld(event->position());
+  scene::Camera camera = m_view.GetCamera();
+  scene::Pan(camera, anchor - moved);
+  m_view.SetCamera(camera);
+  m_view.CameraPositionChanged(false, false);
+  m_view.Update(1);
+  emit CameraChanged();
+  event->accept();
+}
+
+bool QLMMapWidget::Touch(QTouchEvent* event) {
+  const auto& points = event->points();
+  if (points.size() != 2) {
+    m_pinchDistance = 0;
+    return false;  // One finger comes as a mouse.
+  }
+  const QPointF a = points[0].position(), b = points[1].position();
+  const double distance = std::hypot(b.x() - a.x(), b.y() - a.y());
+  const QPointF centre = (a + b) / 2;
+  if (m_pinchDistance > 0 && distance > 0) {
+    const scene::Vec3 anchor = m_view.GetProjector().ToWorld(m_pinchCentre);
+    scene::Camera camera = m_view.GetCamera();
+    scene::Zoom(camera, distance / m_pinchDistance);
+    m_view.SetCamera(camera);
+    const scene::Vec3 moved = m_view.GetProjector().ToWorld(centre);
+    camera = m_view.GetCamera();
+    scene::Pan(camera, anchor - moved);
+    m_view.SetCamera(camera);
+    m_view.CameraPositionChanged(false, false);
+    m_view.Update(1);
+    emit CameraChanged();
+  }
+  m_pinchDistance = distance;
+  m_pinchCentre = centre;
+  if (event->type() == QEvent::TouchEnd) m_pinchDistance = 0;
+  return true;
+}
+
+bool QLMMapWidget::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+      if (Touch(static_cast<QTouchEvent*>(event))) return true;
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+/// The window that shows the map view: it paints the scene (the still part kept as an image, the live
+/// arrow, sketches and head-up display drawn over it), the status text and the scale label, and turns mouse,
+/// wheel and touch input into the view's operator calls. Updates merge into one paint.
+
+#include "map/view.h"
+
+#include <QImage>
+#include <QTouchEvent>
+#include <QWidget>
+
+class QLMMapWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit QLMMapWidget(QLMView& view, QWidget* parent = nullptr);
+
+  [[nodiscard]] QLMView& View() const { return m_view; }
+  /// The map as it would be painted now, at the widget's size.
+  [[nodiscard]] QImage Grab();
+  /// How often the still part of the map was drawn anew; pans and overlays reuse it.
+  [[nodiscard]] int StillRenders() const { return m_stillRenders; }
+
+ signals:
+  /// The current operator finished (3) or was cancelled (2).
+  void OperatorFinished(int result);
+  void CameraChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void PaintMap(QPainter& painter);
+  [[nodiscard]] std::vector<Key> OverlaySegments() const;
+  [[nodiscard]] unsigned Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const;
+  void Dispatch(int (HBaseOperator::*handler)(HEventInfo&), QPointF position, unsigned flags);
+  bool Touch(QTouchEvent* event);
+
+  QLMView& m_view;
+  QImage m_still;
+  scene::Camera m_stillCamera;
+  std::uint64_t m_stillRevision = 0;
+  QSize m_stillSize;
+  int m_stillRenders = 0;
+  double m_pinchDistance = 0;
+  QPointF m_pinchCentre;
+};

@@ -1,0 +1,121 @@
+#include "map/ui/map_widget.h"
+#include "map/operators.h"
+#include "map/ui/preview_control.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+using scene::Key;
+
+namespace {
+
+struct WidgetFixture {
+  scene::Scene scene;
+  QLMModel model{scene};
+  QLMBasicHost host;
+  QLMView view{model, host};
+  QLMMapWidget widget{view};
+  WidgetFixture() {
+    widget.resize(400, 300);
+    view.SetWindowSize(widget.size());
+    view.Init();
+  }
+  Key Points(std::initializer_list<std::array<double, 3>> points) {
+    scene.OpenByKey(model.GetModelKey());
+    const Key key = scene.OpenSegment("");
+    for (const auto& p : points) model.InsertMarkerXYZ(p[0], p[1], p[2], 1);
+    scene.Close();
+    scene.Close();
+    return key;
+  }
+};
+
+}  // namespace
+
+TEST(MapWidget, PointsAMillimetreApartAtTenMillionNorthAreToldApart) {
+  WidgetFixture f;
+  f.view.SetMarkersSelectable(1);
+  f.Points({{500000.000, 10000000.000, 100}});
+  const Key segment = f.Points({{500123.456, 10004567.890, 100}, {500123.457, 10004567.890, 100}});
+  const auto markers = f.scene.Contents(segment, scene::Filter::Parse("markers"));
+  Pnt centre;
+  centre.easting = 500123.4565;
+  centre.northing = 10004567.890;
+  centre.elevation = 100;
+  f.view.CenterOnPoint(centre, 0);
+  f.view.FitCameraToBox(f.model.LocalX(500123.455), f.model.LocalX(500123.458), f.model.LocalY(10004567.889),
+                        f.model.LocalY(10004567.891), 0, 0, 0);
+  const auto pixel = [&](double e) {
+    return f.view.GetProjector().ToPixels({f.model.LocalX(e), f.model.LocalY(10004567.890), 0});
+  };
+  EXPECT_GT(pixel(500123.457).x() - pixel(500123.456).x(), 50) << "a millimetre spans many pixels";
+  const auto first = f.view.SelectAtPixel(pixel(500123.456));
+  const auto second = f.view.SelectAtPixel(pixel(500123.457));
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(first[0].item, markers[0]);
+  EXPECT_EQ(second[0].item, markers[1]);
+}
+
+TEST(MapWidget, DraggingAPanMovesThePictureItAlreadyHas) {
+  WidgetFixture f;
+  f.Points({{0, 0, 0}, {100, 50, 0}});
+  f.view.FitWorld();
+  f.view.SetOperator(std::make_unique<QLMOpCameraPan>(&f.view));
+  f.view.SetOperatorId(OperatorId::Pan);
+  const QImage before = f.widget.Grab();
+  const int renders = f.widget.StillRenders();
+  QTest::mousePress(&f.widget, Qt::LeftButton, {}, QPoint(200, 150));
+  QMouseEvent move(QEvent::MouseMove, QPointF(230, 160), QPointF(230, 160), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&f.widget, &move);
+  const QImage dragged = f.widget.Grab();
+  EXPECT_EQ(f.widget.StillRenders(), renders) << "no new drawing while dragging";
+  EXPECT_NE(dragged, before);
+  QTest::mouseRelease(&f.widget, Qt::LeftButton, {}, QPoint(230, 160));
+  (void)f.widget.Grab();
+  EXPECT_EQ(f.widget.StillRenders(), renders + 1) << "the full drawing when the drag ends";
+}
+
+TEST(MapWidget, TheWheelZoomsAboutThePointUnderTheCursor) {
+  WidgetFixture f;
+  f.Points({{0, 0, 0}, {100, 50, 0}});
+  f.view.FitWorld();
+  const QPointF cursor(100, 100);
+  const scene::Vec3 under = f.view.GetProjector().ToWorld(cursor);
+  const double width = f.view.GetCamera().fieldWidth;
+  QWheelEvent wheel(cursor, f.widget.mapToGlobal(cursor), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&f.widget, &wheel);
+  EXPECT_NEAR(f.view.GetCamera().fieldWidth, width / 1.25, 1e-9);
+  const scene::Vec3 still = f.view.GetProjector().ToWorld(cursor);
+  EXPECT_NEAR(still.x, under.x, 1e-9);
+  EXPECT_NEAR(still.y, under.y, 1e-9);
+}
+
+TEST(PreviewControl, FitsSwappedCornersAlikeAndOpensTheMapOnlyFromInside) {
+  WidgetFixture f;
+  CQLMControl control(f.view);
+  control.resize(100, 80);
+  control.FitCameraToBox(10, 0, 5, 0, 0.1, 0);
+  const scene::Camera swapped = scene::CameraAt(f.scene, control.GetKey());
+  control.FitCameraToBox(0, 10, 0, 5, 0.1, 0);
+  const scene::Camera ordered = scene::CameraAt(f.scene, control.GetKey());
+  EXPECT_EQ(swapped.target, ordered.target);
+  EXPECT_EQ(swapped.fieldWidth, ordered.fieldWidth);
+  EXPECT_DOUBLE_EQ(ordered.fieldWidth, 12);
+  QSignalSpy opened(&control, &CQLMControl::MapRequested);
+  QTest::mouseDClick(&control, Qt::LeftButton, {}, QPoint(0, 40));
+  EXPECT_EQ(opened.count(), 0) << "the border does not open the map";
+  QTest::mouseDClick(&control, Qt::LeftButton, {}, QPoint(50, 40));
+  EXPECT_EQ(opened.count(), 1);
+  control.SetPanEnabled(false);
+  QTest::mousePress(&control, Qt::LeftButton, {}, QPoint(50, 40));
+  QTest::mouseMove(&control, QPoint(70, 40));
+  EXPECT_EQ(scene::CameraAt(f.scene, control.GetKey()).target, ordered.target);
+  const Key key = control.GetKey();
+  { CQLMControl gone(f.view); }
+  EXPECT_TRUE(f.scene.Exists(key));
+}

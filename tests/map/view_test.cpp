@@ -1,0 +1,265 @@
+#include "view_fixture.h"
+
+#include "map/redraw_suspend.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using scene::Key;
+
+TEST(MapView, UpdateDrawsOnlyWhenTheMapIsReady) {
+  ViewFixture f;
+  f.host.mapEnabled = false;
+  f.view.Update(0);
+  EXPECT_EQ(f.repaints, 0);
+  f.host.mapEnabled = true;
+  f.view.Update(0);
+  EXPECT_EQ(f.repaints, 1);
+  const std::uint64_t before = f.scene.SubtreeRevision(f.view.HudSegment());
+  f.view.RedrawEverything(f.view.HudSegment());
+  EXPECT_GT(f.scene.SubtreeRevision(f.view.HudSegment()), before);
+  EXPECT_EQ(f.repaints, 2);
+}
+
+TEST(MapView, RedrawGuardsNestAndRedrawOnceAtTheEnd) {
+  ViewFixture f;
+  {
+    CRedrawSuspend outer;
+    {
+      CRedrawSuspend inner;
+      f.view.Update(0);
+    }
+    EXPECT_FALSE(f.host.mapEnabled);
+    EXPECT_EQ(f.repaints, 0);
+  }
+  EXPECT_TRUE(f.host.mapEnabled);
+  EXPECT_EQ(f.repaints, 1);
+  {
+    CRedrawSuspend quiet;
+    quiet.m_noUpdate = 1;
+  }
+  EXPECT_EQ(f.repaints, 1);
+  f.host.mapEnabled = false;
+  { CRedrawSuspend early; }
+  EXPECT_FALSE(f.host.mapEnabled);
+  EXPECT_EQ(f.repaints, 1);
+}
+
+TEST(MapView, MouseFlagsColourLockAndDrivers) {
+  EXPECT_EQ(QLMView::MouseFlagsToKit(0x1D), 0x36u);
+  ViewFixture f;
+  f.DrawPoints(1, {{10, 10, 0}});
+  const struct {
+    int theme;
+    int index;
+  } themes[] = {{2, 253}, {1, 249}};
+  for (const auto& t : themes) {
+    f.host.displayTheme = t.theme;
+    f.view.SetFullColour(0, 1);
+    const auto& a = f.scene.AttributesOf(f.model.GetModelKey());
+    EXPECT_EQ(a.colour[static_cast<int>(scene::Kind::Lines)]->index, t.index);
+    EXPECT_EQ(a.colourLocked, true);
+    f.view.SetFullColour(1, 1);
+    EXPECT_FALSE(f.scene.AttributesOf(f.model.GetModelKey()).colourLocked.has_value());
+  }
+  int window = 0;
+  EXPECT_EQ(f.view.CreateWindowDriver(nullptr), 0);
+  EXPECT_EQ(f.scene.PathOf(f.view.CreateWindowDriver(&window)), "/driver/msw/window0+1");
+  EXPECT_EQ(f.scene.PathOf(f.view.CreateWindowDriver(&window)), "/driver/msw/window0+2");
+}
+
+TEST(MapCamera, FitWorldGrowsTinyDrawingsAndKeepsTheFieldForNone) {
+  ViewFixture f;
+  const scene::Camera before = f.view.GetCamera();
+  f.view.FitWorld();
+  EXPECT_EQ(f.view.GetCamera().fieldWidth, before.fieldWidth) << "nothing drawn: the field stays";
+  f.DrawPoints(1, {{1000, 2000, 0}, {1001, 2001, 0}});
+  scene::Vec3 centre;
+  f.view.FitWorld(&centre);
+  EXPECT_DOUBLE_EQ(centre.x, 1000.5);
+  // 1 x 1 grows by 25 on each side: 51 x 51, in a window twice as wide as high.
+  EXPECT_DOUBLE_EQ(f.view.GetCamera().fieldHeight, 51);
+  EXPECT_DOUBLE_EQ(f.view.GetCamera().fieldWidth, 102);
+}
+
+TEST(MapCamera, BoxesLinesObjectsAndSteps) {
+  ViewFixture f;
+  f.view.FitCameraToBox(100, 0, 50, 0, 0, 0.1, 0);
+  EXPECT_DOUBLE_EQ(f.view.GetCamera().fieldWidth, 120);
+  EXPECT_DOUBLE_EQ(f.view.GetCamera().fieldHeight, 60);
+  EXPECT_DOUBLE_EQ(f.view.GetCamera().target.x, 50);
+  const float w0 = static_cast<float>(f.view.GetCamera().fieldWidth);
+  f.view.ZoomStep(0, 0);
+  EXPECT_FLOAT_EQ(static_cast<float>(f.view.GetCamera().fieldWidth), w0 / 0.75f);
+  f.view.ZoomStep(3, 0);
+  EXPECT_FLOAT_EQ(static_cast<float>(f.view.GetCamera().fieldWidth), w0 / 0.75f / 1.25f);
+  // Two points 5 mm apart: centred on the first, field kept.
+  const scene::Camera kept = f.view.GetCamera();
+  f.view.FitToLine(P(50, 50, 0), P(50.005, 50, 0), 0.1);
+  EXPECT_EQ(f.view.GetCamera().fieldWidth, kept.fieldWidth);
+  // One point: centred on it, field and eye distance kept.
+  const Key one = f.DrawPoints(2, {{500, 500, 0}});
+  const double distance = scene::Length(f.view.GetCamera().position - f.view.GetCamera().target);
+  f.view.FitToObject(one);
+  EXPECT_EQ(f.view.GetCamera().fieldWidth, kept.fieldWidth);
+  EXPECT_NEAR(scene::Length(f.view.GetCamera().position - f.view.GetCamera().target), distance, 1e-6);
+  EXPECT_NE(f.view.GetCamera().position, f.view.GetCamera().target);
+  const double same[3] = {1, 2, 3};
+  EXPECT_EQ(f.view.SetSectionLine(same, same, 5), 0);
+  const double other[3] = {4, 2, 3};
+  EXPECT_NE(f.view.SetSectionLine(same, other, 5), 0);
+}
+
+TEST(MapCamera, LookingFromTheOccupiedPointItselfStaysFinite) {
+  ViewFixture f;
+  const Pnt occupied = P(100, 100, 10), backsight = P(200, 100, 12);
+  f.view.LookFromPoints(occupied, backsight, occupied, 2);
+  const scene::Camera camera = f.view.GetCamera();
+  EXPECT_TRUE(std::isfinite(camera.fieldWidth));
+  EXPECT_DOUBLE_EQ(camera.fieldWidth, 100 * 1.1);
+  EXPECT_EQ(camera.projection, scene::Projection::Perspective);
+}
+
+TEST(MapCamera, RotationLabels) {
+  ViewFixture f;
+  const struct {
+    double azimuth;
+    const char* label;
+  } cases[] = {{0, "N"}, {90, "E"}, {180, "S"}, {270, "W"}, {45, " 45°"}};
+  for (const auto& c : cases) EXPECT_EQ(f.view.RotationLabel(c.azimuth), c.label) << c.azimuth;
+  f.host.oriented = 30;
+  f.view.SetViewRotation(30, nullptr);
+  EXPECT_EQ(f.view.GetCamera().up, (scene::Vec3{0, 1, 0}));
+  f.view.SetViewRotation(120, nullptr);
+  EXPECT_NEAR(f.view.GetCamera().up.x, 1, 1e-12);
+  const QString site = "Site N";
+  f.view.SetViewRotation(10, &site);
+  EXPECT_EQ(f.view.RotationLabel(90), "Site N") << "a label given once is kept";
+}
+
+TEST(MapHud, StatusTextsRememberAndTakeTheInstrumentsColour) {
+  ViewFixture f;
+  f.view.SetStatusText("Pick a point", 0);
+  f.view.SetStatusText("Measuring", 1);
+  EXPECT_EQ(f.view.StatusText(), "Measuring");
+  f.view.SetStatusText("", 1);
+  EXPECT_EQ(f.view.StatusText(), "Pick a point");
+  EXPECT_EQ(f.view.StatusColour(), QColor(0, 0, 255));
+  f.host.modeUnconfirmed = true;
+  f.view.SetStatusText("Mode?", 1);
+  EXPECT_EQ(f.view.StatusColour(), QColor(255, 0, 0));
+  f.view.SetStatusText("", 0);
+  f.view.SetStatusText("", 1);
+  EXPECT_EQ(f.view.StatusText(), "");
+}
+
+TEST(MapHud, PositionsAreThrottledByKindAndMovement) {
+  ViewFixture f;
+  f.view.FitCameraToBox(0, 100, 0, 50, 0, 0, 0);
+  f.host.instrumentKind = 32;
+  f.view.SetCurrentPosition(1000, 2000, 10, 0, 0);
+  EXPECT_EQ(f.host.livePositions, 1);
+  EXPECT_EQ(f.view.ArrowDrawCount(), 1);
+  f.view.SetCurrentPosition(1000.0005, 2000.0005, 10.0005, 0, 0);
+  EXPECT_EQ(f.host.livePositions, 1) << "GNSS moves of half a millimetre are dropped";
+  f.view.SetCurrentPosition(1000.0005, 2000.0005, 10.003, 0, 0);
+  EXPECT_EQ(f.host.livePositions, 2) << "a change in elevation reaches the guidance";
+  EXPECT_EQ(f.view.ArrowDrawCount(), 1) << "but the arrow only looks at the plan";
+  f.view.SetForcePosition(true);
+  f.view.SetCurrentPosition(1000.0005, 2000.0005, 10.003, 0, 0);
+  EXPECT_EQ(f.host.livePositions, 3);
+  f.host.instrumentKind = 2;
+  f.host.canSearch = false;
+  f.view.SetCurrentPosition(1000.0005, 2000.0005, 10.003, 0, 0);
+  EXPECT_EQ(f.host.livePositions, 4) << "a total station that cannot search passes every position on";
+  f.view.SetCurrentPosition(1030, 2000, 10, 0.1, 45);
+  EXPECT_EQ(f.view.ArrowDrawCount(), 2);
+  EXPECT_EQ(f.view.ClearPositionArrow(), 1);
+  EXPECT_EQ(f.view.ClearPositionArrow(), 0);
+}
+
+TEST(MapHud, ScaleBarRounding) {
+  const struct {
+    double target;
+    double length;
+    int decimals;
+  } cases[] = {{0.35, 0.4, 1}, {3.5, 4, 0}, {35, 40, 0}, {350, 350, 0}, {0.95, 1.0, 0}, {0.035, 0.04, 2}};
+  for (const auto& c : cases) {
+    const auto bar = QLMView::RoundScaleBar(c.target);
+    EXPECT_NEAR(bar.length, c.length, 1e-12) << c.target;
+    EXPECT_EQ(bar.decimals, c.decimals) << c.target;
+  }
+  EXPECT_EQ(QLMView::RoundScaleBar(0).length, 0);
+  ViewFixture f;
+  f.view.SetStandardView(2);
+  f.view.FitCameraToBox(0, 200, 0, 100, 0, 0, 0);
+  QString label;
+  int x = 0;
+  f.view.UpdateScaleBar(&label, &x);
+  EXPECT_EQ(label, "40") << "0.35 of half the width, 35, rounds up to 40, with no decimals";
+  EXPECT_GT(x, 100);
+  f.host.scaleBar = false;
+  f.view.UpdateScaleBar(&label, &x);
+  EXPECT_EQ(label, "");
+}
+
+TEST(MapPicking, OneLineAtOnceSeveralPointsThroughThePopup) {
+  ViewFixture f;
+  f.view.SetMarkersSelectable(1);
+  f.view.SetLinesSelectable(1);
+  f.view.FitCameraToBox(0, 100, 0, 50, 0, 0, 0);
+  const MapObject figure = 7001, pointA = 11, pointB = 12;
+  f.host.kinds[figure] = kMapKindFigure;
+  const Key segment = f.DrawPoints(figure, {{50, 25, 0}, {50.2, 25, 0}});
+  const auto markers = f.scene.Contents(segment, scene::Filter::Parse("markers"));
+  f.host.children[{figure, markers[0]}] = pointA;
+  f.host.children[{figure, markers[1]}] = pointB;
+  f.host.labels[pointA] = "1 : CURB";
+  f.host.labels[pointB] = "2 : CURB";
+  f.host.popupChoice = 1;
+  HSelectionSet selection(&f.view);
+  for (const auto& hit : f.view.SelectAtPixel({100, 50})) selection.Select(hit);
+  ASSERT_EQ(selection.GetSize(), 2);
+  const QPoint screen(5, 5);
+  EXPECT_EQ(f.view.PickObject(&selection, &screen), pointB);
+  EXPECT_EQ(f.host.popupEntries, (QStringList{"1 : CURB", "2 : CURB"}));
+  EXPECT_EQ(f.host.calls.back(), "popup Multiple Pts");
+  EXPECT_EQ(f.view.PickObject(&selection, nullptr), pointA) << "no screen point, no popup";
+  // A line under the stylus is taken at once.
+  f.OpenElement("line");
+  f.scene.SetUserValue(f.scene.Current(), 0, 99);
+  const Pnt a = P(0, 25, 0), b = P(100, 25.1, 0);
+  f.model.InkLine(&a, &b, 1);
+  f.CloseElement();
+  HSelectionSet lines(&f.view);
+  for (const auto& hit : f.view.SelectAtPixel({60, 50})) lines.Select(hit);
+  EXPECT_EQ(f.view.PickObject(&lines, &screen), 99u);
+}
+
+TEST(MapPicking, TheErrorLogAppendsWhileViewDebugIsOnAndOutlivesTheView) {
+  QTemporaryDir folder;
+  const QString log = QDir(folder.path()).filePath("HoopsErrorOutput.log");
+  {
+    ViewFixture f;
+    f.host.folder = folder.path();
+    f.view.ErrorHandler(1, 2, 3);
+    EXPECT_FALSE(QFile::exists(log));
+    f.host.viewDebug = true;
+    f.view.ErrorHandler(1, 2, 3);
+    dblprec_reportAllocFailure(16);
+  }
+  QFile file(log);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith("Quenterlode  0.1.0  "));
+  EXPECT_TRUE(lines[0].endsWith("Hoops Error cat:1  specific:2  severity:3"));
+  EXPECT_TRUE(lines[1].endsWith("Hoops Error cat:2  specific:6  severity:3"));
+}
+
+TEST(MapPicking, SavedViewsStartEmpty) {
+  auto views = QLMViewCollection::Create();
+  EXPECT_TRUE(views->IsEmpty());
+  EXPECT_EQ(QLMViewCollection::RuntimeClassName(), "QLMViewCollection");
+  EXPECT_EQ(views->Lookup("north"), nullptr);
+}
