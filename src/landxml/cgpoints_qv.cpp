@@ -41,7 +41,8 @@ int CgPointsQV::OpenTable(const QString& path) {
     m_tableOpen = m_table.DBCreate(path) == 1;
   if (m_tableOpen) {
     // Names that occur twice are told about now; the first record of a name is the point.
-    m_table.Reindex();
+    if (m_table.HasDuplicateNames() && m_prompt)
+      m_prompt->Tell(PromptKind::Warning, CLoadStr(text::DuplicateNames), CLoadStr(text::DuplicateNamesTitle));
     return 1;
   }
   if (m_prompt)

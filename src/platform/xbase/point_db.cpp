@@ -128,6 +128,7 @@ void CCgPointDB::DBClose() {
   m_keyOf.clear();
   m_view.clear();
   m_current = -1;
+  m_cursorValid = false;
   std::fill(std::begin(m_columns), std::end(m_columns), -1);
 }
 
@@ -151,6 +152,8 @@ int CCgPointDB::Reindex() {
     m_keyOf[static_cast<size_t>(record)] = key;
   }
   if (m_current >= 0 && (m_current >= static_cast<int>(m_keyOf.size()) || m_keyOf[m_current].isEmpty())) m_current = -1;
+  m_duplicates = duplicate;
+  m_cursorValid = false;
   return duplicate ? kReindexDuplicate : 1;
 }
 
@@ -158,6 +161,8 @@ int CCgPointDB::RecFind(const QString& name) {
   const auto found = m_byName.find(CreatePaddedName(name));
   if (found == m_byName.end()) return 0;
   m_current = found->second;
+  m_cursor = found;
+  m_cursorValid = true;
   return 1;
 }
 
@@ -169,7 +174,9 @@ int CCgPointDB::RecGoto(int record) {
 
 int CCgPointDB::RecFirst() {
   if (m_byName.empty()) return 0;
-  m_current = m_byName.begin()->second;
+  m_cursor = m_byName.begin();
+  m_cursorValid = true;
+  m_current = m_cursor->second;
   return 1;
 }
 
@@ -181,17 +188,21 @@ int CCgPointDB::RecLast() {
 
 int CCgPointDB::RecNext() {
   if (m_current < 0) return 0;
-  auto at = m_byName.find(m_keyOf[m_current]);
+  auto at = m_cursorValid && m_cursor->second == m_current ? m_cursor : m_byName.find(m_keyOf[m_current]);
   if (at == m_byName.end() || ++at == m_byName.end()) return 0;
   m_current = at->second;
+  m_cursor = at;
+  m_cursorValid = true;
   return 1;
 }
 
 int CCgPointDB::RecPrev() {
   if (m_current < 0) return 0;
-  auto at = m_byName.find(m_keyOf[m_current]);
+  auto at = m_cursorValid && m_cursor->second == m_current ? m_cursor : m_byName.find(m_keyOf[m_current]);
   if (at == m_byName.end() || at == m_byName.begin()) return 0;
   m_current = (--at)->second;
+  m_cursor = at;
+  m_cursorValid = true;
   return 1;
 }
 
@@ -200,7 +211,10 @@ void CCgPointDB::Forget(int record) {
   QString& key = m_keyOf[record];
   if (!key.isEmpty()) {
     const auto at = m_byName.find(key);
-    if (at != m_byName.end() && at->second == record) m_byName.erase(at);
+    if (at != m_byName.end() && at->second == record) {
+      if (m_cursorValid && m_cursor == at) m_cursorValid = false;
+      m_byName.erase(at);
+    }
     key.clear();
   }
 }

@@ -80,6 +80,8 @@ class CCgPointDB {
   int DBFlush();
   [[nodiscard]] bool IsOpen() const { return m_table.IsOpen(); }
   [[nodiscard]] int FormatLevel() const { return m_formatLevel; }
+  /// True when the index built by the last open or re-index found two records of one name.
+  [[nodiscard]] bool HasDuplicateNames() const { return m_duplicates; }
   [[nodiscard]] QString LastError() const { return m_table.LastError(); }
 
   /// Makes the record of that name current; either form of the name finds it.
@@ -146,4 +148,8 @@ class CCgPointDB {
   std::vector<QString> m_keyOf;     ///< Record number to its key in `m_byName`; empty when none.
   std::vector<int> m_view;          ///< Record numbers in view order.
   int m_current = -1;
+  bool m_duplicates = false;
+  /// Where the current record stands in the name order, so that stepping through the table is no search.
+  std::map<QString, int>::const_iterator m_cursor;
+  bool m_cursorValid = false;
 };

@@ -22,21 +22,21 @@ struct JobFiles {
     raw.SetPath(folder.filePath("Job.raw"));
     raw.SetFlush(0);
     raw.OpenRaw(1);
-    lx::CgPointsQV group;
-    group.OpenTable(folder.filePath("Job.dbf"));
-    group.SetAutoFlush(0);
+    // Written straight into the table, so that making the job holds no points in memory.
+    lx::CCgPointDBQV table;
+    table.DBCreate(folder.filePath("Job.dbf"));
     Pnt station;
     station.name = QStringLiteral("STN");
     for (int n = 1; n <= count; ++n) {
-      auto point = std::make_unique<lx::CgPointQV>();
+      lx::CgPointQV point;
       Pnt record;
       record.name = QString::number(n);
       record.northing = 5000 + n % 1000;
       record.easting = 1000 + n / 1000;
       record.elevation = 100 + (n % 7);
       record.description = QStringLiteral("CODE%1").arg(n % 20);
-      point->Init(record);
-      group.StorePointRecord(std::move(point));
+      point.Init(record);
+      table.RecAdd(point, false);
       Shot shot;
       shot.horizontalAngle = n % 360;
       shot.zenith = 90;
@@ -44,7 +44,7 @@ struct JobFiles {
       shot.targetHeight = 1.5;
       raw.WriteSideShot(station, record, shot, 1.6);
     }
-    group.SetAutoFlush(1);
+    table.DBFlush();
     raw.CloseRaw();
   }
 };
