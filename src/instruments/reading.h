@@ -47,6 +47,20 @@ struct structT2Reading {
   int replyErrorCode = 0;
 };
 
+/// The distance settings that three models read and write: atmosphere and instrument options.
+struct structInstrumentSettings {
+  double temperature = 0;
+  double pressure = 0;
+  double ppm = 0;
+  int Do3 = 0;
+  int Dn3 = 0;
+  int Dn1 = 0;
+  int Dn0 = 0;
+  int Dn4 = 0;
+  int Do4 = 0;
+  int Do6 = 0;
+};
+
 /// The last reading of a laser distance meter; the distance is in the display unit.
 struct DistoReading {
   double distance = kUndefined;

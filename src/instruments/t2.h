@@ -9,6 +9,7 @@
 #include "platform/base/sync.h"
 #include "platform/base/worker_thread.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -174,6 +175,10 @@ class T2 : public QObject {
   int ParseGsiReply(const QByteArray& frame);
   int ParseGsi8Reply(const QByteArray& frame);
   int ParseDistoReply(const QByteArray& frame);
+  int ParseStarRoboticReply(const QByteArray& frame, int length);
+  int ParseSlashCReply(const QByteArray& frame, int length);
+  int ParseSlashDReply(const QByteArray& frame, int length);
+  int ParseControlCharReply(const QByteArray& frame);
   /// Laser distance readings are acknowledged and announced by `DistoReadingReady` while this is on.
   void SetDistoNotify(bool on) { m_distoNotify = on; }
   [[nodiscard]] DistoReading GetDistoReading() const { return distoReading; }
@@ -199,6 +204,7 @@ class T2 : public QObject {
   int isAtrOn = 0;
   int laserPlummetIntensity = 0;
   int lastStatus = 0;
+  structInstrumentSettings instrumentSettings;
   int lastStatusDetail = 0;
   TimedRecursiveMutex trackMutex;
   TimedRecursiveMutex distoMutex;
@@ -208,6 +214,8 @@ class T2 : public QObject {
   void RefreshRequested();
   /// A laser distance meter sent a reading: 0 a distance, 1 a reference direction.
   void DistoReadingReady(int kind);
+  /// The instrument asked for a measurement (its key was pressed): the control bar measures.
+  void MeasureRequested();
 
  private:
   [[nodiscard]] bool Unsupported() const { return m_model.code == kUnsupportedModel; }
@@ -222,6 +230,10 @@ class T2 : public QObject {
   void GeoComConfiguration(int bits);
   void GsiRefused(const QByteArray& awaited);
   int GsiGetReply(const GsiWord& word);
+  /// Metres from a distance in `unit` (0 the display unit).
+  [[nodiscard]] double ToMetres(double value, int unit) const;
+  int CommaMeasurement(const QList<QByteArray>& fields, bool feetFlag, bool latest);
+  int CommaInformation(const QList<QByteArray>& fields);
 
   int m_instrumentKind = kKindTotalStation;
   IExpansionSlot* m_slot = nullptr;
@@ -241,6 +253,9 @@ class T2 : public QObject {
   bool m_distoNotify = false;
   const CSurveyUtility* m_utility = nullptr;
   int m_laserDistancePending = 0;
+  int m_starDistanceUnit = 0;  ///< the instrument's unit of its status stream: 1 metres, 2 feet, 0 the display's
+  QString m_starBattery;
+  int m_tiltOutOfRange = 0;
   IProgressWindows* m_windows = nullptr;
   IProgress* m_withCancel = nullptr;
   IProgress* m_withoutCancel = nullptr;

@@ -118,7 +118,6 @@ int T2::GetStatusDetailText(std::uint32_t modelCode, int detail, QString& text) 
 }
 
 int T2::DispatchReply(QByteArray frame, int length, int radio) {
-  (void)length;
   (void)radio;
   switch (FamilyOf(m_model.code)) {
     case T2Family::GeoCom:
@@ -129,6 +128,14 @@ int T2::DispatchReply(QByteArray frame, int length, int radio) {
       return ParseGsi8Reply(frame);
     case T2Family::Disto:
       return ParseDistoReply(frame);
+    case T2Family::StarRobotic:
+      return ParseStarRoboticReply(frame, length);
+    case T2Family::SlashC:
+      return ParseSlashCReply(frame, length);
+    case T2Family::SlashD:
+      return ParseSlashDReply(frame, length);
+    case T2Family::ControlChar:
+      return ParseControlCharReply(frame);
     default:
       return 0;
   }

@@ -27,7 +27,9 @@ int T2::SendRadioCommand(const QByteArray& command, int length, char separator, 
 
 int T2::SendCommand(const structT2Command& command, int timeoutSeconds, IProgress* progress) {
   if (command.length <= 0) return 0;
-  return SendCommand(command.Bytes(), command.length, m_model.commandSeparator, timeoutSeconds, progress);
+  // A split text goes by its pieces whatever the length; one piece is written with the slot's length.
+  const QByteArray bytes = command.length > command.text.size() ? command.Bytes() : command.text;
+  return SendCommand(bytes, command.length, m_model.commandSeparator, timeoutSeconds, progress);
 }
 
 int T2::SendOn(int port, const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,

@@ -62,6 +62,10 @@ inline constexpr Text Reason3{15852, "The instrument's angle reading is out of r
 inline constexpr Text Reason4{15853, "The instrument's distance reading is out of range. Measure again."};
 inline constexpr Text InfoBatteryLevel{35527, "Battery: %.0f %%"};
 inline constexpr Text InfoVersion{35528, "Firmware: %.2f"};
+inline constexpr Text InfoFirmwareVersion{35519, "Firmware version: %d"};
+inline constexpr Text InfoEdmVersion{35520, "Distance meter version: %d"};
+inline constexpr Text InfoBatteryCharge{35009, "Battery: %.0f %%"};
+inline constexpr Text InfoFirmwareNumber{35010, "Firmware: %.1f"};
 // The instrument's own return codes, by code.
 inline constexpr Text ReturnCode0{14001, "The instrument reports no error."};
 inline constexpr Text ReturnCode1{14002, "The instrument reports an unknown error. Try again."};
