@@ -248,10 +248,13 @@ QPen PenFor(const DrawState& s, Kind kind, const RenderOptions& o) {
   return pen;
 }
 
-void DrawMarkerSymbol(QPainter& painter, const QString& symbol, QPointF at, double size, QColor colour) {
+void DrawMarkerSymbol(QPainter& painter, const QString& symbol, QPointF at, double size, QColor colour,
+                      bool penSet = false) {
   const double r = std::max(1.0, size / 2);
-  painter.setPen(QPen(colour, 1));
-  painter.setBrush(Qt::NoBrush);
+  if (!penSet) {
+    painter.setPen(QPen(colour, 1));
+    painter.setBrush(Qt::NoBrush);
+  }
   if (symbol == ".") {
     painter.fillRect(QRectF(at.x() - 1, at.y() - 1, 2, 2), colour);
   } else if (symbol == "x" || symbol == "X") {
@@ -511,29 +514,75 @@ class Painter {
   }
 
  private:
+  /// What stays the same for every item of one segment: worked out once per segment, not per item.
+  void Prepare(const DrawState& s) {
+    // The state lives on the walk's stack: the same address may serve the next segment, so the key counts too.
+    if (m_prepared == &s && m_preparedSegment == s.segment) return;
+    m_prepared = &s;
+    m_preparedSegment = s.segment;
+    m_linePen = PenFor(s, Kind::Lines, m_options);
+    m_markerPen = QPen(s.colour[K(Kind::Markers)], 1);
+    m_polylineCallback = nullptr;
+    m_markerCallback = nullptr;
+    static const QString kPolyline = "polyline", kMarker = "marker";
+    if (const auto name = s.callbacks.find(kPolyline); name != s.callbacks.end())
+      if (const auto callback = m_options.polylineCallbacks.find(name->second);
+          callback != m_options.polylineCallbacks.end())
+        m_polylineCallback = &callback->second;
+    if (const auto name = s.callbacks.find(kMarker); name != s.callbacks.end())
+      if (const auto callback = m_options.markerCallbacks.find(name->second);
+          callback != m_options.markerCallbacks.end())
+        m_markerCallback = &callback->second;
+    m_penKind = -1;
+  }
+
+  void UsePen(int kind) {
+    if (m_penKind == kind) return;
+    m_painter.setPen(kind == K(Kind::Markers) ? m_markerPen : m_linePen);
+    m_painter.setBrush(Qt::NoBrush);
+    m_penKind = kind;
+  }
+
   void Marker(const Item& item, const DrawState& s, const Projector& p) {
     if (item.points.empty()) return;
+    Prepare(s);
     double depth = 0;
     const QPointF at = p.ToPixels(s.hasModelling ? s.modelling.Apply(item.points[0]) : item.points[0], &depth);
-    DeviceMarker device{m_painter, at, depth, s.markerSize * m_options.markerUnitPixels, s, {}};
+    const double size = s.markerSize * m_options.markerUnitPixels;
+    if (!m_markerCallback) {
+      UsePen(K(Kind::Markers));
+      DrawMarkerSymbol(m_painter, s.markerSymbol, at, size, s.colour[K(Kind::Markers)], true);
+      return;
+    }
+    m_penKind = -1;
+    DeviceMarker device{m_painter, at, depth, size, s, {}};
     device.drawStandard = [this](const DeviceMarker& d) {
       DrawMarkerSymbol(m_painter, d.state.markerSymbol, d.point, d.sizePixels, d.state.colour[K(Kind::Markers)]);
     };
-    if (const auto name = s.callbacks.find("marker"); name != s.callbacks.end()) {
-      if (const auto callback = m_options.markerCallbacks.find(name->second);
-          callback != m_options.markerCallbacks.end()) {
-        callback->second(device);
-        return;
-      }
-    }
-    device.drawStandard(device);
+    (*m_markerCallback)(device);
   }
 
   void Polyline(const Item& item, const DrawState& s, const Projector& p) {
+    Prepare(s);
+    if (item.type == ItemType::Polyline && !m_polylineCallback && !s.hasModelling) {
+      // The common case, straight to the painter with no copies.
+      m_pixels.clear();
+      for (const Vec3& v : item.points) m_pixels.push_back(p.ToPixels(v));
+      if (m_pixels.empty()) return;
+      UsePen(K(Kind::Lines));
+      if (m_pixels.size() == 1)
+        m_painter.drawPoint(m_pixels[0]);
+      else if (m_pixels.size() == 2)
+        m_painter.drawLine(m_pixels[0], m_pixels[1]);
+      else
+        m_painter.drawPolyline(m_pixels.data(), static_cast<int>(m_pixels.size()));
+      return;
+    }
     std::vector<double> depths;
     std::vector<QPointF> pixels = Outline(item, s, p, &depths);
     if (pixels.empty()) return;
-    const QPen pen = PenFor(s, Kind::Lines, m_options);
+    const QPen pen = m_linePen;
+    m_penKind = -1;
     auto standard = [this, &pen, &pixels] {
       m_painter.setPen(pen);
       m_painter.setBrush(Qt::NoBrush);
@@ -542,22 +591,20 @@ class Painter {
       else
         m_painter.drawPolyline(pixels.data(), static_cast<int>(pixels.size()));
     };
-    if (const auto name = s.callbacks.find("polyline"); name != s.callbacks.end()) {
-      if (const auto callback = m_options.polylineCallbacks.find(name->second);
-          callback != m_options.polylineCallbacks.end()) {
-        DevicePolyline device{m_painter, pixels, depths, m_window, s, standard};
-        device.drawStandard = [&] {
-          pixels = device.points;
-          standard();
-        };
-        callback->second(device);
-        return;
-      }
+    if (m_polylineCallback) {
+      DevicePolyline device{m_painter, pixels, depths, m_window, s, standard};
+      device.drawStandard = [&] {
+        pixels = device.points;
+        standard();
+      };
+      (*m_polylineCallback)(device);
+      return;
     }
     standard();
   }
 
   void Area(const Item& item, const DrawState& s, const Projector& p) {
+    m_penKind = -1;
     const std::vector<QPointF> pixels = Outline(item, s, p, nullptr);
     if (pixels.size() < 2) return;
     const QPolygonF polygon(QList<QPointF>(pixels.begin(), pixels.end()));
@@ -568,6 +615,7 @@ class Painter {
 
   void Text(const Item& item, const DrawState& s, const Projector& p) {
     if (item.points.empty() || item.text.isEmpty()) return;
+    m_penKind = -1;
     const QPointF at = p.ToPixels(s.hasModelling ? s.modelling.Apply(item.points[0]) : item.points[0]);
     QFont font(s.fontName);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(s.fontPixels))));
@@ -617,6 +665,7 @@ class Painter {
       j0 = static_cast<int>(std::floor(minJ));
       j1 = static_cast<int>(std::ceil(maxJ));
     }
+    m_penKind = -1;
     m_painter.setPen(PenFor(s, Kind::Lines, m_options));
     m_painter.setBrush(Qt::NoBrush);
     const bool denseI = du < kMinSpacing, denseJ = dv < kMinSpacing;
@@ -640,6 +689,13 @@ class Painter {
   QSize m_window;
   const RenderOptions& m_options;
   std::vector<PendingShell> m_shells;
+  const DrawState* m_prepared = nullptr;
+  Key m_preparedSegment = kNoKey;
+  QPen m_linePen, m_markerPen;
+  const PolylineCallback* m_polylineCallback = nullptr;
+  const MarkerCallback* m_markerCallback = nullptr;
+  int m_penKind = -1;
+  std::vector<QPointF> m_pixels;
 };
 
 double SegmentDistance(QPointF p, QPointF a, QPointF b, double* t) {

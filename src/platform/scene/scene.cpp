@@ -778,7 +778,10 @@ std::uint64_t Scene::SubtreeRevision(Key segment) const {
 void Scene::QueryItems(Key segment, const Box3& box, const std::function<void(const Item&)>& visit) const {
   const SegmentNode* node = Node(segment);
   if (!node) return;
-  if (node->items.size() < kIndexThreshold) {
+  const Box3 all = BoundingBox(segment);
+  const bool coversAll = !all.IsEmpty() && box.min.x <= all.min.x && box.min.y <= all.min.y && box.max.x >= all.max.x &&
+                         box.max.y >= all.max.y && !node->attributes.modelling;
+  if (node->items.size() < kIndexThreshold || coversAll) {
     for (Key key : node->items) visit(m_items.at(key));
     return;
   }
