@@ -42,6 +42,32 @@ inline constexpr Text SelectAnItem{61031, "Select an item to see its description
 inline constexpr Text Checked{61032, "Checked"};
 inline constexpr Text Unchecked{61033, "UnChecked"};
 
+// The file browser.
+inline constexpr Text StorageRoot{22338, "Storage"};
+inline constexpr Text FileName{22339, "Name"};
+inline constexpr Text FileSize{22340, "Size"};
+inline constexpr Text FileDate{22341, "Date"};
+inline constexpr Text ViewFile{28535, "View"};
+inline constexpr Text SelectFolder{28536, "Select"};
+inline constexpr Text OpenFile{28537, "Open"};
+inline constexpr Text SaveFile{28538, "Save"};
+inline constexpr Text ForbiddenFileName{28539,
+                                        "A file name can't contain * ? \\ / : \" ' < > or |. Type another name."};
+inline constexpr Text ReplaceFile{28540, "A file of this name exists. Replace it?"};
+inline constexpr Text FileExists{28541, "A file of this name exists. Type another name."};
+inline constexpr Text FileTooLarge{28542, "The file is too large to view here: more than 500 000 bytes."};
+inline constexpr Text ViewFileTitle{28543, "View File"};
+inline constexpr Text FileSaved{28544, "The file %s was saved."};
+inline constexpr Text FileFailed{61040,
+                                 "The file %s could not be read or written. Check that the card is in and not full."};
+inline constexpr Text FolderUnreadable{61041, "The folder %s can't be read. Choose another folder."};
+inline constexpr Text FolderLoop{61042,
+                                 "The folder %s leads back to %s, which is open above it; it is not opened again."};
+inline constexpr Text MoreFolders{61046, "More"};
+inline constexpr Text SizeBytes{61043, "%d bytes"};
+inline constexpr Text SizeKilobytes{61044, "%.0f KB"};
+inline constexpr Text SizeMegabytes{61045, "%.0f MB"};
+
 // Field entry.
 inline constexpr Text RecallMenuTip{61010, "Recall a value"};
 }  // namespace text
