@@ -99,6 +99,8 @@ void LXDocQV::lowInit() {
   figures_->setFlag(kFlagLoaded);
   alignments_ = std::make_unique<AlignmentsCollectionQV>(this, ElementKind::Alignments);
   alignments_->setFlag(kFlagLoaded);
+  gradeModels_ = std::make_unique<GradeModelCollectionQV>(this, ElementKind::GradeModel);
+  gradeModels_->setFlag(kFlagLoaded);
   surfaces_ = std::make_unique<SurfacesCollectionQV>(this, ElementKind::Surfaces);
   surfaces_->setFlag(kFlagLoaded);
   pointDatabase_ = nullptr;
@@ -118,6 +120,7 @@ void LXDocQV::DeleteInternals() {
   figures_.reset();
   alignments_.reset();
   currentAlignment_ = nullptr;
+  gradeModels_.reset();
   surfaces_.reset();
   pointDatabase_ = nullptr;
   userSurfaces_ = nullptr;
@@ -183,6 +186,8 @@ void LXDocQV::ClearContents() {
   pointGroups_ = std::make_unique<CgPointsCollectionQV>(this, ElementKind::CgPoints);
   pointGroups_->setFlag(kFlagLoaded);
   hexPoints_ = std::make_unique<CHexPointCollection>();
+  gradeModels_ = std::make_unique<GradeModelCollectionQV>(this, ElementKind::GradeModel);
+  gradeModels_->setFlag(kFlagLoaded);
   parcels_ = std::make_unique<ParcelsCollectionQV>(this, ElementKind::Parcels);
   parcels_->setFlag(kFlagLoaded);
   coordGeoms_ = std::make_unique<CoordGeomCollectionQV>(this, ElementKind::CoordgeomCollection);
@@ -279,6 +284,7 @@ void LXDocQV::toXml(FStream& out) const {
   if (on.pointGroups && pointGroups_) pointGroups_->toXml(out);
   if (on.mainPointGroup && mainGroup_) mainGroup_->toXml(out);
   if (on.alignments && alignments_) alignments_->toXml(out);
+  if (on.gradeModels && gradeModels_) gradeModels_->toXml(out);
   if (on.parcels && parcels_) parcels_->toXml(out);
   if (on.planFeatures && planFeatures_)
     for (const auto& entry : *planFeatures_)

@@ -8,6 +8,7 @@
 #include "landxml/alignment.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/design_elements.h"
+#include "landxml/grade_model.h"
 
 #include <QDateTime>
 
@@ -119,6 +120,7 @@ class LXDocQV : public LXDoc {
   void ClearContents();
 
   [[nodiscard]] AlignmentsCollectionQV* GetAlignments() const { return alignments_.get(); }
+  [[nodiscard]] GradeModelCollectionQV* GetGradeModels() const { return gradeModels_.get(); }
   [[nodiscard]] SurfacesCollectionQV* GetSurfaces() const { return surfaces_.get(); }
   [[nodiscard]] PlanFeaturesCollectionQV* GetPlanFeatures() const { return planFeatures_.get(); }
   [[nodiscard]] ParcelsCollectionQV* GetParcels() const { return parcels_.get(); }
@@ -164,6 +166,7 @@ class LXDocQV : public LXDoc {
 
   std::unique_ptr<FiguresCollectionQV> figures_;
   std::unique_ptr<AlignmentsCollectionQV> alignments_;
+  std::unique_ptr<GradeModelCollectionQV> gradeModels_;
   std::unique_ptr<SurfacesCollectionQV> surfaces_;
   std::unique_ptr<CoordGeomCollectionQV> coordGeoms_;
   std::unique_ptr<PlanFeaturesCollectionQV> planFeatures_;

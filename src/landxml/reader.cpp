@@ -85,6 +85,12 @@ struct LandXML::Current {
   LineQV* line = nullptr;
   CoordGeomQV* coordGeom = nullptr;
   PntList2D* pntList = nullptr;
+  GradeModelQV* gradeModel = nullptr;
+  GradeSurfaceQV* gradeSurface = nullptr;
+  int gradeSurfaceDepth = -1;
+  ZonesQV* zones = nullptr;
+  Zone* zone = nullptr;
+  Object* zoneChange = nullptr;
   CrossSectsQV* crossSects = nullptr;
   CrossSectQV* crossSect = nullptr;
   CrossSectSurfQV* crossSectSurf = nullptr;
@@ -340,6 +346,8 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
       } else if (c.alignment && depth_ == c.alignmentDepth + 1) {
         // Only a Start that is the alignment's own child is its start.
         c.alignment->setStart(std::move(start));
+      } else if (c.gradeSurface && depth_ == c.gradeSurfaceDepth + 1) {
+        c.gradeSurface->setStart(std::move(start));
       } else {
         break;
       }
@@ -424,6 +432,49 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
       c.coordGeom->OnStartElement(attributes);
       break;
     }
+    case ElementKind::GradeModel: {
+      Progress(text::ReadingGradeModels.id);
+      c.gradeModel = doc.GetGradeModels()->AddTail(std::make_unique<GradeModelQV>(doc.GetGradeModels()));
+      c.gradeModel->OnStartElement(attributes);
+      break;
+    }
+    case ElementKind::GradeSurface: {
+      if (!c.gradeModel) break;
+      auto surface = std::make_unique<GradeSurfaceQV>(c.gradeModel);
+      GradeSurfaceCollectionQV& map = *c.gradeModel->GetGradeSurfaces();
+      // The key is taken before the attributes are read: each grade surface gets a numbered default name.
+      QString key = surface->getName();
+      for (int n = 1; key.isEmpty() || map.Contains(key); ++n) key = QSprintf(CLoadStr(text::DefaultGradeSurface), n);
+      c.gradeSurface = surface.get();
+      c.gradeSurfaceDepth = depth_;
+      map.SetAt(key, std::move(surface));
+      c.gradeSurface->OnStartElement(attributes);
+      break;
+    }
+    case ElementKind::Zones: {
+      if (!c.gradeSurface) break;
+      c.zones = c.gradeSurface->GetZoneGroups()->AddTail(std::make_unique<ZonesQV>(c.gradeSurface));
+      c.zones->OnStartElement(attributes);
+      break;
+    }
+    case ElementKind::Zone: {
+      if (!c.zones) break;
+      c.zone = c.zones->zone().AddTail(std::make_unique<Zone>(c.zones));
+      c.zone->OnStartElement(attributes);
+      break;
+    }
+    case ElementKind::ZoneWidth:
+      if (c.zone) c.zoneChange = c.zone->zonewidth.AddTail(std::make_unique<ZoneWidth>(c.zone));
+      if (c.zone) c.zoneChange->OnStartElement(attributes);
+      break;
+    case ElementKind::ZoneSlope:
+      if (c.zone) c.zoneChange = c.zone->zoneslope.AddTail(std::make_unique<ZoneSlope>(c.zone));
+      if (c.zone) c.zoneChange->OnStartElement(attributes);
+      break;
+    case ElementKind::ZoneCutFill:
+      if (c.zone) c.zoneChange = c.zone->zonecutfill.AddTail(std::make_unique<ZoneCutFill>(c.zone));
+      if (c.zone) c.zoneChange->OnStartElement(attributes);
+      break;
     case ElementKind::CrossSects: {
       if (!c.alignment || !c.alignment->isOpen()) break;
       c.crossSects = c.alignment->GetCrossSects();
@@ -723,6 +774,27 @@ void LandXML::EndElement(const char* name) {
     case ElementKind::CoordGeom:
       if (c.coordGeom) c.coordGeom->OnEndElement(text);
       c.coordGeom = nullptr;
+      break;
+    case ElementKind::GradeModel:
+      if (c.gradeModel) c.gradeModel->OnEndElement(text);
+      c.gradeModel = nullptr;
+      break;
+    case ElementKind::GradeSurface:
+      if (c.gradeSurface) c.gradeSurface->OnEndElement(text);
+      c.gradeSurface = nullptr;
+      c.gradeSurfaceDepth = -1;
+      break;
+    // Zone groups, zones and their changes end with their own end tags, so that nothing later joins them.
+    case ElementKind::Zones:
+      c.zones = nullptr;
+      break;
+    case ElementKind::Zone:
+      c.zone = nullptr;
+      break;
+    case ElementKind::ZoneWidth:
+    case ElementKind::ZoneSlope:
+    case ElementKind::ZoneCutFill:
+      c.zoneChange = nullptr;
       break;
     case ElementKind::CrossSects:
       if (c.crossSects) c.crossSects->OnEndElement(text);
