@@ -179,6 +179,9 @@ class T2 : public QObject {
   int ParseSlashCReply(const QByteArray& frame, int length);
   int ParseSlashDReply(const QByteArray& frame, int length);
   int ParseControlCharReply(const QByteArray& frame);
+  int ParseTriggerReply(const QByteArray& frame, int length);
+  int ParseEotRoboticReply(const QByteArray& frame);
+  int ParseEotLineReply(const QByteArray& frame);
   /// Laser distance readings are acknowledged and announced by `DistoReadingReady` while this is on.
   void SetDistoNotify(bool on) { m_distoNotify = on; }
   [[nodiscard]] DistoReading GetDistoReading() const { return distoReading; }
@@ -203,6 +206,9 @@ class T2 : public QObject {
   int isGuideLightOn = 0;
   int isAtrOn = 0;
   int laserPlummetIntensity = 0;
+  int isLocked = 0;
+  int isTrackingOn = 0;  ///< the instrument streams tracking readings
+  int anglesValid = 1;
   int lastStatus = 0;
   structInstrumentSettings instrumentSettings;
   int lastStatusDetail = 0;
@@ -234,6 +240,8 @@ class T2 : public QObject {
   [[nodiscard]] double ToMetres(double value, int unit) const;
   int CommaMeasurement(const QList<QByteArray>& fields, bool feetFlag, bool latest);
   int CommaInformation(const QList<QByteArray>& fields);
+  int EotWriteAnswer(int label, const QByteArray& frame);
+  int EotReadAnswer(int label, QByteArray frame);
 
   int m_instrumentKind = kKindTotalStation;
   IExpansionSlot* m_slot = nullptr;

@@ -136,6 +136,12 @@ int T2::DispatchReply(QByteArray frame, int length, int radio) {
       return ParseSlashDReply(frame, length);
     case T2Family::ControlChar:
       return ParseControlCharReply(frame);
+    case T2Family::Trigger:
+      return ParseTriggerReply(frame, length);
+    case T2Family::EotRobotic:
+      return ParseEotRoboticReply(frame);
+    case T2Family::EotLine:
+      return ParseEotLineReply(frame);
     default:
       return 0;
   }

@@ -1,0 +1,65 @@
+#include "instruments/t2.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int Reply(T2& driver, const char* awaited, const QByteArray& frame) {
+  driver.SetAwaited(awaited);
+  return driver.DispatchReply(frame, int(frame.size()), 0);
+}
+
+TEST(TriggerReply, SingleAndMultiLabelReads) {
+  T2 driver;
+  driver.SelectModel(0x200001, 0);
+  EXPECT_EQ(Reply(driver, "RG,7\r\n", "7=123.4530\x04"), 1);
+  EXPECT_NEAR(driver.reading.replyHorzAngle, 123 + 45.0 / 60 + 30.0 / 3600, 1e-9);
+  driver.reading.replyStatus = 64;
+  EXPECT_EQ(Reply(driver, "RG\r\n", "7=10.0000\r\n8=90.0000\r\n"), 0);
+  EXPECT_EQ(driver.reading.replyStatus, 64);
+  EXPECT_EQ(Reply(driver, "RG\r\n", "7=10.0000\r\n8=90.0000\r\n9=12.345\x04"), 1);
+  EXPECT_EQ(driver.reading.replyStatus, 0);
+  EXPECT_NEAR(driver.reading.replySlopeDistance, 12.345, 1e-9);
+  EXPECT_EQ(Reply(driver, "TG\r\n", ">"), 1);
+  EXPECT_EQ(Reply(driver, "RG,8\r\n", "7=1.0\x04"), 0);
+}
+
+TEST(EotLineReply, PromptsAndLabels) {
+  T2 driver;
+  driver.SelectModel(0x80002, 0);
+  EXPECT_EQ(Reply(driver, "WG,21=123.4500\r\n", ">"), 1);
+  EXPECT_EQ(Reply(driver, "RG,8\r\n", "8=90.0000"), 1);
+  EXPECT_NEAR(driver.reading.replyZenith, 90, 1e-9);
+  EXPECT_EQ(Reply(driver, "RG\r\n", "9=5.5"), 1);
+  EXPECT_NEAR(driver.reading.replySlopeDistance, 5.5, 1e-9);
+  EXPECT_EQ(Reply(driver, "RG,7\r\n", "7=a"), 0);
+}
+
+TEST(EotRoboticReply, StreamsWritesAndReads) {
+  T2 driver;
+  driver.SelectModel(0x80001, 0);
+  driver.anglesValid = 0;
+  EXPECT_EQ(Reply(driver, "RG,8\x04", "8=100.0000"), 1);
+  EXPECT_NEAR(driver.reading.replyZenith, 90, 1e-9);
+  EXPECT_EQ(driver.reading.replyStatus, 4096);
+  EXPECT_EQ(Reply(driver, "Angle", "A,165=100.0,166=100.0"), 1);
+  EXPECT_NEAR(driver.reading.replyHorzAngle, 90, 1e-9);
+  EXPECT_EQ(driver.reading.replyStatus, 0);
+  EXPECT_EQ(Reply(driver, "WA,157=3\x04", "40"), 1);
+  EXPECT_EQ(Reply(driver, "WA,157=3\x04", "41"), 0);
+  EXPECT_EQ(Reply(driver, "RG,32\x04", "32=12"), 1);
+  EXPECT_EQ(driver.lockState, 2);
+  EXPECT_EQ(driver.anglesValid, 0);
+  EXPECT_EQ(Reply(driver, "PV,20=0\x04", "240"), 1);
+  EXPECT_EQ(driver.anglesValid, 1);
+  EXPECT_EQ(Reply(driver, "PV,13=1\x04", "158240"), 1);
+  EXPECT_EQ(driver.reading.replyStatus, 512);
+  EXPECT_EQ(Reply(driver, "RG,13\x04", "13=4"), 1);
+  EXPECT_EQ(driver.reading.instrumentPower, "Battery: 80 %");
+  EXPECT_EQ(Reply(driver, "RG,9\x04", "9=0"), 0);
+  EXPECT_EQ(Reply(driver, "RG,157\x04", "157=\"SR5\""), 1);
+  EXPECT_EQ(driver.reading.instrumentName, "Model: SR5");
+  EXPECT_EQ(Reply(driver, "RG,55\x04", "56=1"), 0);
+}
+
+}  // namespace
