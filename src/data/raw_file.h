@@ -30,6 +30,9 @@
 #include <optional>
 
 class CSurveyUtility;
+namespace lx {
+class CgPointQV;
+}
 class IUserPrompt;
 
 /// Unit codes of the program's unit formatter that the raw records use.
@@ -235,6 +238,7 @@ class CTDSRaw {
                      const QString& version = {}, const QString& buildDate = {});
   int WriteModeRecord(int directionType, int distanceUnit, int angleUnit, double scaleFactor, int curvature);
   int WriteNote(const QString& note);
+  int WriteNote(const char* note) { return WriteNote(QString::fromUtf8(note)); }
   int WriteOccupyBacksight(const Pnt& occupied, const Pnt* backsight, double backsightAzimuth, double circle,
                            double zenith, double slopeDistance, bool backsightOnly = false);
   /// LS, when a height changed by more than 0.0001 or `force`; 1 also when nothing needed writing.
@@ -242,6 +246,8 @@ class CTDSRaw {
   int WriteSetupRecords(const Pnt& occupied, const Pnt* backsight, double backsightAzimuth, const Shot& backsightShot,
                         double instrumentHeightMetres);
   int WriteStorePoint(Pnt point);
+  /// SP for a point element, read through its point record.
+  int WriteStorePointFromElement(const lx::CgPointQV& point);
   int WriteAdjustedPoint(Pnt point);
   int WriteDeletePoint(const QString& name);
   int WriteSideShot(const Pnt& occupied, Pnt stored, const Shot& shot, double instrumentHeightMetres);

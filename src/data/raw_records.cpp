@@ -4,6 +4,7 @@
 
 #include "data/texts.h"
 
+#include "landxml/cgpoint_qv.h"
 #include "units/survey_utility.h"
 
 #include <algorithm>
@@ -127,6 +128,12 @@ int CTDSRaw::WritePointRecord(const char* type, Pnt point) {
 int CTDSRaw::WriteStorePoint(Pnt point) {
   const int ok = WriteTimeStamp();
   return WritePointRecord("SP", std::move(point)) & ok;
+}
+
+int CTDSRaw::WriteStorePointFromElement(const lx::CgPointQV& element) {
+  Pnt point;
+  element.GetPnt(&point);
+  return WriteStorePoint(std::move(point));
 }
 
 int CTDSRaw::WriteAdjustedPoint(Pnt point) { return WritePointRecord("AP", std::move(point)); }

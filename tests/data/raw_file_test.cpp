@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -269,4 +271,18 @@ TEST(RawFileDurability, EveryAcknowledgedRecordSurvivesAKilledWriter) {
     ASSERT_GE(records.size(), acknowledged);
     for (int n = 0; n < acknowledged; ++n) EXPECT_EQ(records[n], QStringLiteral("DP,PN%1").arg(n));
   }
+}
+
+TEST(RawFileRewrite, AFailedBackupStopsTheRewriteAndIsTold) {
+  QTemporaryDir folder;
+  RecordingPrompt prompt;
+  CTDSRaw raw(&prompt);
+  // A folder where the raw file should be: it can't be copied, so nothing may be replaced.
+  const QString path = folder.filePath("Site.raw");
+  ASSERT_TRUE(QDir().mkpath(path));
+  raw.SetPath(path);
+  EXPECT_EQ(raw.RewriteWithBackup({"DP,PN1"}), 0);
+  EXPECT_EQ(prompt.messages.size(), 1);
+  EXPECT_TRUE(QFileInfo(path).isDir());
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("Site_bak1.raw")));
 }

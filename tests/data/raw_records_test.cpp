@@ -2,6 +2,8 @@
 
 #include "data/texts.h"
 
+#include "landxml/cgpoint_qv.h"
+
 #include "raw_test_support.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +185,13 @@ TEST_F(RawRecords, PrismNoteOnlyWhenTheConstantOrItsUseChanges) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines[0], "--Prism: constant -34.4mm, program correction 0.0mm");
   EXPECT_EQ(lines[1], "--Prism: constant -34.4mm, program correction equal to the constant");
+}
+
+TEST_F(RawRecords, AStoredPointElementIsWrittenWithoutItsPlaceholder) {
+  lx::CgPointQV element;
+  element.Init(Point("7", 1, 2, kUndefined, text::NoDescription.english));
+  raw.WriteStorePointFromElement(element);
+  EXPECT_EQ(Lines(), QStringList{"SP,PN7,N 1.0000,E 2.0000,EL-99999999.0000,--"});
 }
 
 TEST_F(RawRecords, JobHeaderWithTheProgramNote) {
