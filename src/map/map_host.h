@@ -7,6 +7,7 @@
 
 #include "platform/survey/pnt.h"
 
+#include <QPainter>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,8 @@ class IMapHost {
   virtual void DrawStakeGraphics() = 0;
   /// Redraws the point markers of the groups: full colour, or dimmed.
   virtual void RefreshPointMarkers(bool fullColour) = 0;
+  /// Paints the point labels over the map, inside the map window's paint (QLMPointLabels).
+  virtual void PaintPointLabels(QPainter& painter) { (void)painter; }
 
   // Objects behind map segments.
   [[nodiscard]] virtual int ObjectKind(MapObject object) const = 0;

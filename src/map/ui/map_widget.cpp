@@ -72,6 +72,7 @@ void QLMMapWidget::PaintMap(QPainter& painter) {
   }
   options.skip.clear();
   for (Key key : overlays) scene::Render(s, key, painter, size(), options, false);
+  m_view.Host().PaintPointLabels(painter);
   m_view.DrawWindowTexts(painter, options.displayScale);
 }
 
