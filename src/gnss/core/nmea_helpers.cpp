@@ -1,0 +1,192 @@
+// NMEA sentences, GPS time and the frame transformation of `G2Base`.
+#include "gnss/core/receiver_driver.h"
+
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kSecondsPerWeek = 604800;
+
+/// The C library's integer reading of a short text: leading digits after an optional sign; -1 when the text
+/// holds none.
+int IntegerOf(const QString& text) {
+  bool ok = false;
+  qsizetype k = 0;
+  while (k < text.size() && text[k].isSpace()) ++k;
+  bool negative = false;
+  if (k < text.size() && (text[k] == u'+' || text[k] == u'-')) negative = text[k++] == u'-';
+  int value = 0;
+  for (; k < text.size() && text[k].isDigit() && value < 100000000; ++k) {
+    value = value * 10 + text[k].digitValue();
+    ok = true;
+  }
+  if (!ok) return 0;
+  return negative ? -value : value;
+}
+
+int SystemOf(int& id) {
+  if (id >= 1 && id <= 32) return kSystemGps;
+  if (id >= 65 && id <= 96) return kSystemGlonass;
+  if (id >= 33 && id <= 64) {
+    id += 87;
+    return kSystemSbas;
+  }
+  return kSystemUnknown;
+}
+
+}  // namespace
+
+int G2Base::ParseNmeaSatellites(const QString& sentence, int result) {
+  QString address;
+  if (!GetField(sentence, 1, address)) return result;
+  if (address == u"$GPGSV" || address == u"$GLGSV" || address == u"$GNGSV") {
+    std::int32_t total = 0, number = 0, inView = 0;
+    if (CountFields(sentence) > 3 && GetFieldInt(sentence, 4, inView) && GetFieldInt(sentence, 2, total) &&
+        GetFieldInt(sentence, 3, number)) {
+      if (number == 1) m_Satellites.RemoveAll();
+      for (int block = 0; block < 4; ++block) {
+        const int first = 5 + 4 * block;
+        std::int32_t id = 0, elevation = 0, azimuth = 0;
+        if (!GetFieldInt(sentence, first, id) || !GetFieldInt(sentence, first + 1, elevation) ||
+            !GetFieldInt(sentence, first + 2, azimuth))
+          continue;
+        G2DataSatellite satellite;
+        satellite.system = SystemOf(id);
+        satellite.id = id;
+        satellite.elevation = elevation;
+        satellite.azimuth = azimuth;
+        double snr = 0;
+        if (GetFieldDouble(sentence, first + 3, snr)) satellite.snr[0] = snr;
+        m_Satellites.AddCopy(satellite);
+      }
+      if (number == total) {
+        m_Satellites.ClearUsedFlags();
+        for (int k = 0; k < m_UsedSatellites.count; ++k) m_Satellites.SetUsedFlag(m_UsedSatellites.ids[k], 1);
+        m_Satellites.Sort();
+        m_WorkData.satellites.CopyFrom(m_Satellites, 1);
+        m_nReplyVerdict = 0;
+        PublishData(0);
+        result = 1;
+      }
+      return result;
+    }
+  }
+  if (address != u"$GPGSA" && address != u"$GLGSA" && address != u"$GNGSA") return result;
+  m_UsedSatellites.count = 0;
+  for (int field = 4; field <= 15; ++field) {
+    std::int32_t id = 0;
+    if (!GetFieldInt(sentence, field, id)) continue;
+    if (id >= 33 && id <= 64) id += 87;
+    m_UsedSatellites.ids[m_UsedSatellites.count++] = id;
+  }
+  GetFieldDouble(sentence, 16, m_WorkData.satellites.pdop);
+  GetFieldDouble(sentence, 17, m_WorkData.satellites.hdop);
+  GetFieldDouble(sentence, 18, m_WorkData.satellites.vdop);
+  m_WorkData.satellites.satellitesUsed = m_UsedSatellites.count;
+  m_nReplyVerdict = 0;
+  PublishData(0);
+  return 1;
+}
+
+QDateTime G2Base::ParseNmeaDateTime(const QString& date, const QString& time) {
+  const QDate today = QDate::currentDate();
+  int day = today.day(), month = today.month(), year = today.year();
+  if (!date.isEmpty()) {
+    day = IntegerOf(date.mid(0, 2));
+    month = IntegerOf(date.mid(2, 2));
+    year = 2000 + IntegerOf(date.mid(4, 2));
+  }
+  const int hour = IntegerOf(time.mid(0, 2));
+  const int minute = IntegerOf(time.mid(2, 2));
+  const int second = IntegerOf(time.mid(4, 2));
+  if (year < 1970 || year > 2038) year = today.year();
+  if (month < 1 || month > 12) month = today.month();
+  if (day < 1 || day > 31) day = today.day();
+  const QDate fixDate(year, month, day);
+  const QTime fixTime(hour, minute, second);
+  if (!fixDate.isValid() || !fixTime.isValid()) return {};
+  return QDateTime(fixDate, fixTime, Qt::UTC);
+}
+
+double G2Base::ParseNmeaCoordinate(const QString& text, const QString& hemisphere) {
+  const QString trimmed = text.trimmed();
+  const qsizetype point = trimmed.indexOf(u'.');
+  if (point < 1) return 0.0;
+  const qsizetype minutesAt = point >= 2 ? point - 2 : 0;
+  const double degrees = IntegerOf(trimmed.left(minutesAt));
+  const double minutes = IntegerOf(trimmed.mid(minutesAt, point - minutesAt));
+  const QString decimals = trimmed.mid(point + 1);
+  double fraction = 0;
+  for (const QChar c : decimals) {
+    if (!c.isDigit()) break;
+    fraction = fraction * 10 + c.digitValue();
+  }
+  fraction /= std::pow(10.0, static_cast<double>(decimals.size()));
+  const double value = degrees + (minutes + fraction) / 60.0;
+  return hemisphere == u"S" || hemisphere == u"W" ? -value : value;
+}
+
+QDateTime G2Base::GpsTimeToDate(int week, unsigned seconds) {
+  return GpsEpoch().addSecs(qint64(week) * kSecondsPerWeek + seconds);
+}
+
+void G2Base::DateToGpsTime(const QDateTime& time, int& week, unsigned& seconds) {
+  const qint64 ms = GpsEpoch().msecsTo(time);
+  const double total = static_cast<double>(ms) / 1000.0;
+  week = static_cast<int>(std::floor(total / double(kSecondsPerWeek)));
+  seconds = static_cast<unsigned>(total - double(week) * double(kSecondsPerWeek));
+}
+
+int G2Base::DateToGpsWeek(const QDateTime& time) {
+  int week = 0;
+  unsigned seconds = 0;
+  DateToGpsTime(time, week, seconds);
+  return week;
+}
+
+unsigned G2Base::DateToGpsSecondOfWeek(const QDateTime& time) {
+  int week = 0;
+  unsigned seconds = 0;
+  DateToGpsTime(time, week, seconds);
+  return seconds;
+}
+
+void G2Base::HelmertTransform(double t0, double tx, double ty, double tz, double dtx, double dty, double dtz, double rx,
+                              double ry, double rz, double drx, double dry, double drz, double s, double ds,
+                              int reverse, double t, double& x, double& y, double& z) {
+  const double dt = t - t0;
+  const double sign = reverse == 1 ? -1.0 : 1.0;
+  const double Tx = sign * (tx + dtx * dt), Ty = sign * (ty + dty * dt), Tz = sign * (tz + dtz * dt);
+  const double Rx = sign * (rx + drx * dt), Ry = sign * (ry + dry * dt), Rz = sign * (rz + drz * dt);
+  const double k = 1 + sign * (s + ds * dt);
+  x = Tx + k * (x + Rz * y - Ry * z);
+  y = Ty + k * (y - Rz * x + Rx * z);
+  z = Tz + k * (z + Ry * x - Rx * y);
+}
+
+double G2Base::ParseDmsText(const QString& text) {
+  const bool negative = !text.isEmpty() && (text[0] == u'S' || text[0] == u'W');
+  QString plain;
+  for (const QChar c : text) {
+    if (c == u'N' || c == u'S' || c == u'E' || c == u'W') continue;
+    if (c == u'd' || c == u'm' || c == u's' || c == u'o' || c == u'\'')
+      plain.append(u',');
+    else
+      plain.append(c);
+  }
+  double degrees = 0, minutes = 0, seconds = 0;
+  if (!GetFieldDouble(plain, 1, degrees) || !GetFieldDouble(plain, 2, minutes) || !GetFieldDouble(plain, 3, seconds))
+    return 0;
+  const double value = degrees + minutes / 60.0 + seconds / 3600.0;
+  return negative ? -value : value;
+}
+
+void G2Base::DateTimeFromText(QDateTime& out, const QString& date, const QString& time) {
+  QDate day = QDate::currentDate();
+  if (!date.isEmpty())
+    day = QDate(2000 + IntegerOf(date.mid(4, 2)), IntegerOf(date.mid(2, 2)), IntegerOf(date.mid(0, 2)));
+  const QTime clock(IntegerOf(time.mid(0, 2)), IntegerOf(time.mid(2, 2)), IntegerOf(time.mid(4, 2)));
+  out = day.isValid() && clock.isValid() ? QDateTime(day, clock, Qt::UTC) : QDateTime();
+}

@@ -1,0 +1,161 @@
+#include "gnss/drivers/nmea_driver.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr double kKnotsToMetresPerSecond = 0.514444;
+constexpr double kKmhToMetresPerSecond = 1 / 3.6;
+
+/// The solution type of a GGA quality indicator.
+int SolutionOfQuality(int quality) {
+  switch (quality) {
+    case 1:
+      return kSolutionAutonomous;
+    case 2:
+      return kSolutionDgps;
+    case 3:
+    case 4:
+      return kSolutionRtkFixed;
+    case 5:
+      return kSolutionRtkFloat;
+    case 7:
+      return kSolutionManual;
+    case 9:
+      return kSolutionSbas;
+    default:
+      return kSolutionNone;
+  }
+}
+
+/// A sentence is "$", a five-letter address and a "*hh" checksum that holds.
+bool IsValidSentence(const char* frame, int length) {
+  const int L = static_cast<int>(strnlen(frame, static_cast<std::size_t>(length)));
+  if (L < 10 || frame[0] != '$' || frame[L - 3] != '*') return false;
+  return G2Base::VerifyChecksum(frame, L) == 1;
+}
+
+}  // namespace
+
+int G2NMEA::ParseData(const char* frame, int length, int* verdict) {
+  if (!frame || length <= 0 || !IsValidSentence(frame, length)) return 0;
+  const QString sentence = QString::fromLatin1(frame, static_cast<qsizetype>(strnlen(frame, std::size_t(length))));
+  QString address;
+  if (!GetField(sentence, 1, address) || address.size() != 6) return 0;
+  ++m_validSentences;
+  m_nReplyVerdict = 0;
+  if (verdict) *verdict = 0;
+  const QString type = address.mid(3);
+  if (type == u"GGA")
+    ParseGga(sentence);
+  else if (type == u"GST")
+    ParseGst(sentence);
+  else if (type == u"VTG")
+    ParseVtg(sentence);
+  else if (type == u"RMC")
+    ParseRmc(sentence);
+  else if (type == u"ZDA")
+    ParseZda(sentence);
+  else if (type == u"GSA" || type == u"GSV")
+    ParseNmeaSatellites(sentence, 0);
+  return 1;
+}
+
+void G2NMEA::FlushEpoch() {
+  if (!m_epochPending) return;
+  m_epochPending = false;
+  PublishData(1);
+}
+
+void G2NMEA::ParseGga(const QString& sentence) {
+  if (CountFields(sentence) < 16) return;
+  if (m_epochPending && m_gst == Gst::Unknown) m_gst = Gst::NotSent;
+  FlushEpoch();
+  G2DataPosition& position = m_WorkData.position;
+  QString time, latitude, north, longitude, east;
+  if (GetField(sentence, 2, time)) {
+    m_epochTime = time;
+    position.time = ParseNmeaDateTime(m_strNmeaDate, time);
+  }
+  if (GetField(sentence, 3, latitude) && GetField(sentence, 4, north))
+    position.geodetic.latitude = ParseNmeaCoordinate(latitude, north);
+  if (GetField(sentence, 5, longitude) && GetField(sentence, 6, east))
+    position.geodetic.longitude = ParseNmeaCoordinate(longitude, east);
+  std::int32_t quality = 0;
+  position.solutionType = GetFieldInt(sentence, 7, quality) ? SolutionOfQuality(quality) : kSolutionNone;
+  std::int32_t used = 0;
+  if (GetFieldInt(sentence, 8, used)) m_WorkData.satellites.satellitesUsed = used;
+  GetFieldDouble(sentence, 9, m_WorkData.satellites.hdop);
+  double altitude = 0, separation = 0;
+  if (GetFieldDouble(sentence, 10, altitude)) {
+    position.geodetic.height = GetFieldDouble(sentence, 12, separation) ? altitude + separation : altitude;
+    position.geodetic.height -= m_antennaHeight;
+  }
+  position.antennaHeight = m_antennaHeight;
+  position.antennaHeightMode = 1;
+  double age = -1.0;
+  position.geodetic.sigmaLatitude = position.geodetic.sigmaLongitude = position.geodetic.sigmaHeight = 0;
+  const bool gstOfThisEpoch = m_gst == Gst::Sent && !m_gstTime.isEmpty() && m_gstTime == m_epochTime;
+  if (gstOfThisEpoch) {
+    position.geodetic.sigmaLatitude = m_gstSigmas[0];
+    position.geodetic.sigmaLongitude = m_gstSigmas[1];
+    position.geodetic.sigmaHeight = m_gstSigmas[2];
+  }
+  m_WorkData.correction.age = GetFieldDouble(sentence, 14, age) ? age : -1.0;
+  QString station;
+  m_WorkData.correction.stationId = GetField(sentence, 15, station) ? station : QString();
+  if (m_gst != Gst::NotSent && !gstOfThisEpoch) {
+    m_epochPending = true;
+    PublishData(0);
+  } else {
+    PublishData(1);
+  }
+}
+
+void G2NMEA::ParseGst(const QString& sentence) {
+  if (CountFields(sentence) != 10) return;
+  double sigmas[3] = {0, 0, 0};
+  for (int k = 0; k < 3; ++k)
+    if (!GetFieldDouble(sentence, 7 + k, sigmas[k])) return;
+  m_gst = Gst::Sent;
+  QString time;
+  m_gstTime = GetField(sentence, 2, time) ? time : QString();
+  std::memcpy(m_gstSigmas, sigmas, sizeof sigmas);
+  if (m_gstTime != m_epochTime) return;
+  G2DataPosGeod& geodetic = m_WorkData.position.geodetic;
+  geodetic.sigmaLatitude = sigmas[0];
+  geodetic.sigmaLongitude = sigmas[1];
+  geodetic.sigmaHeight = sigmas[2];
+  if (m_epochPending) {
+    m_epochPending = false;
+    PublishData(1);
+  } else {
+    PublishData(0);
+  }
+}
+
+void G2NMEA::ParseVtg(const QString& sentence) {
+  double course = 0, speed = 0;
+  if (GetFieldDouble(sentence, 2, course)) m_WorkData.position.course = course;
+  if (GetFieldDouble(sentence, 8, speed)) m_WorkData.position.speed = speed * kKmhToMetresPerSecond;
+  PublishData(0);
+}
+
+void G2NMEA::ParseRmc(const QString& sentence) {
+  double speed = 0, course = 0;
+  if (GetFieldDouble(sentence, 8, speed)) m_WorkData.position.speed = speed * kKnotsToMetresPerSecond;
+  if (GetFieldDouble(sentence, 9, course)) m_WorkData.position.course = course;
+  QString date;
+  if (GetField(sentence, 10, date)) m_strNmeaDate = date;
+  PublishData(0);
+}
+
+void G2NMEA::ParseZda(const QString& sentence) {
+  QString day, month, year;
+  if (GetField(sentence, 3, day) && GetField(sentence, 4, month) && GetField(sentence, 5, year)) {
+    if (day.size() == 1) day.prepend(u'0');
+    if (month.size() == 1) month.prepend(u'0');
+    m_strNmeaDate = day + month + year.right(2);
+  }
+  PublishData(0);
+}

@@ -1,0 +1,44 @@
+#pragma once
+/// `G2NMEA`: any receiver that speaks plain NMEA 0183, whatever its talker ("$GP", "$GN", "$GL", ...).
+/// Every sentence must carry a correct checksum; one without, or with a wrong one, is ignored. GGA gives
+/// the position of an epoch, GST its precisions, GSA and GSV the satellites, VTG and RMC speed and course,
+/// RMC and ZDA the date. Each epoch is announced once: when its GST arrives, or, from a receiver that sends
+/// no GST, at once with precisions 0.
+#include "gnss/core/receiver_driver.h"
+
+#include <QString>
+
+class G2NMEA : public G2Base {
+  Q_OBJECT
+
+ public:
+  G2NMEA() = default;
+
+  /// The parser for one text line from the port. 1 when the line was a valid sentence, which also answers
+  /// the pending command with verdict 0 through `verdict`; 0 for anything else.
+  int ParseData(const char* frame, int length, int* verdict);
+
+  /// The antenna height reduced to the phase centre, in metres, that positions are lowered by.
+  void SetAntennaHeight(double metres) { m_antennaHeight = metres; }
+  /// The sentences that were valid since construction.
+  [[nodiscard]] long ValidSentences() const { return m_validSentences; }
+  /// Announces the last epoch when it still waits for its GST: the end of a recorded stream.
+  void FlushEpoch();
+
+ private:
+  void ParseGga(const QString& sentence);
+  void ParseGst(const QString& sentence);
+  void ParseVtg(const QString& sentence);
+  void ParseRmc(const QString& sentence);
+  void ParseZda(const QString& sentence);
+
+  double m_antennaHeight = 0;
+  QString m_strNmeaDate;  ///< ddmmyy of the last RMC or ZDA
+  QString m_epochTime;    ///< hhmmss.ss of the last GGA
+  QString m_gstTime;      ///< hhmmss.ss of the last GST
+  double m_gstSigmas[3] = {0, 0, 0};
+  bool m_epochPending = false;  ///< the last GGA waits for its GST
+  /// Whether the receiver sends GST: until that is known, the first epoch waits for its GST or the next GGA.
+  enum class Gst { Unknown, Sent, NotSent } m_gst = Gst::Unknown;
+  long m_validSentences = 0;
+};

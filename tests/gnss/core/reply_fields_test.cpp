@@ -1,0 +1,165 @@
+#include "gnss/core/receiver_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(ReplyFields, CountsFieldsOutsideBracesAndQuotes) {
+  const struct {
+    const char* text;
+    int fields;
+  } cases[] = {{"", 0}, {"abc", 1}, {"a,b;c*d", 4}, {"x,{a,b},\"c,d\",y", 4}, {"{a,{b,c}},d", 2}};
+  for (const auto& [text, fields] : cases) EXPECT_EQ(G2Base::CountFields(text), fields) << text;
+}
+
+TEST(ReplyFields, GetsFieldsAndFailsOnEmptyOrMissingOnes) {
+  const struct {
+    const char* text;
+    int n;
+    const char* expected;  // null: the call fails
+  } cases[] = {{"$GPGGA,123519,4807.038,N*47", 1, "$GPGGA"},
+               {"$GPGGA,123519,4807.038,N*47", 4, "N"},
+               {"$GPGGA,123519,4807.038,N*47", 5, "47"},
+               {"$GPGGA,123519,4807.038,N*47", 6, nullptr},
+               {",abc", 1, nullptr},
+               {"a,,b", 2, nullptr},
+               {"a,b,", 3, nullptr},
+               {"a,b", 3, nullptr},
+               {"a", 0, nullptr},
+               {"{1,2},x", 1, "1,2"},
+               {"{},x", 1, ""},
+               {"\"a,b\",x", 1, "\"a,b\""}};
+  for (const auto& [text, n, expected] : cases) {
+    QString out = "untouched";
+    const int result = G2Base::GetField(text, n, out);
+    EXPECT_EQ(result, expected ? 1 : 0) << text << " " << n;
+    EXPECT_EQ(out, expected ? QString(expected) : QString("untouched")) << text << " " << n;
+  }
+}
+
+TEST(ReplyFields, TypedReadersConvertLeadingNumbers) {
+  std::int32_t value = -5;
+  EXPECT_EQ(G2Base::GetFieldInt("x,12.7", 2, value), 1);
+  EXPECT_EQ(value, 12);
+  EXPECT_EQ(G2Base::GetFieldInt("x,abc", 2, value), 1);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(G2Base::GetFieldInt("x,", 2, value), 0);
+  double d = 0;
+  EXPECT_EQ(G2Base::GetFieldDouble("x,-3.25", 2, d), 1);
+  EXPECT_DOUBLE_EQ(d, -3.25);
+}
+
+TEST(ReplyFields, CharFieldIsBoundedByTheBuffer) {
+  char small[4] = {'k', 'e', 'e', 'p'};
+  EXPECT_EQ(G2Base::GetFieldChars("a,toolong", 2, small, sizeof small), 0);
+  EXPECT_EQ(std::memcmp(small, "keep", 4), 0);
+  EXPECT_EQ(G2Base::GetFieldChars("a,abc", 2, small, sizeof small), 1);
+  EXPECT_STREQ(small, "abc");
+}
+
+TEST(Checksums, NmeaChecksumIsAppendedAndVerified) {
+  char sentence[32] = "$GPGGA";
+  G2Base::AppendNmeaChecksum(sentence);
+  const unsigned expected = 'G' ^ 'P' ^ 'G' ^ 'G' ^ 'A';
+  char wanted[32];
+  std::snprintf(wanted, sizeof wanted, "$GPGGA*%02X\r\n", expected);
+  EXPECT_STREQ(sentence, wanted);
+
+  char line[64] = "$GPGSA,A,3,01,02,,,,,,,,,,,2.1,1.2,1.7";
+  G2Base::AppendNmeaChecksum(line);
+  line[std::strlen(line) - 2] = 0;  // without CR LF
+  EXPECT_EQ(G2Base::VerifyChecksum(line, int(std::strlen(line))), 1);
+  std::string lower = line;
+  lower[lower.size() - 2] = char(std::tolower(lower[lower.size() - 2]));
+  lower[lower.size() - 1] = char(std::tolower(lower[lower.size() - 1]));
+  EXPECT_EQ(G2Base::VerifyChecksum(lower.c_str(), int(lower.size())), 1);
+  std::string changed = line;
+  changed[10] = '4';
+  EXPECT_EQ(G2Base::VerifyChecksum(changed.c_str(), int(changed.size())), 0);
+}
+
+TEST(Checksums, OtherFormsAndShortFrames) {
+  EXPECT_EQ(G2Base::VerifyChecksum("$GPGGA*00", 9), 1);  // nine characters: not checked
+  EXPECT_EQ(G2Base::VerifyChecksum("#SHORT*12345678", 15), 1);
+  EXPECT_EQ(G2Base::VerifyChecksum("$GPGGA,1*ZZ", 11), 0);
+
+  // A rotating checksum computed here by its rule.
+  std::string rotating = "$PASH,POS,1@";
+  unsigned h = 0;
+  const auto rotate = [](unsigned v) { return ((v << 2) | (v >> 6)) & 0xFF; };
+  for (unsigned char c : rotating) h = rotate(h) ^ c;
+  h = rotate(h);
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02X", h);
+  EXPECT_EQ(G2Base::VerifyChecksum((rotating + hex).c_str(), int(rotating.size() + 2)), 1);
+  EXPECT_EQ(G2Base::VerifyChecksum((rotating + (h == 0 ? "01" : "00")).c_str(), int(rotating.size() + 2)), 0);
+
+  // CRC-32 with initial 0 and no final XOR: "123456789" gives 0x2DFD2D88 by that rule.
+  const std::string body = "BESTPOSA,COM1,0,0,123456789012";
+  char crcFrame[64];
+  std::uint32_t crc = 0;
+  for (unsigned char c : body) {
+    crc ^= c;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  std::snprintf(crcFrame, sizeof crcFrame, "#%s*%08x", body.c_str(), crc);
+  EXPECT_EQ(G2Base::VerifyChecksum(crcFrame, int(std::strlen(crcFrame))), 1);
+  crcFrame[3] = 'X';
+  EXPECT_EQ(G2Base::VerifyChecksum(crcFrame, int(std::strlen(crcFrame))), 0);
+
+  // STX frame: a wrong sum byte rejects, even when the text part would pass.
+  const char stx[] = {0x02, 'A', 'B', char('A' + 'B'), 0x03};
+  EXPECT_EQ(G2Base::VerifyChecksum(stx, 5), 1);
+  const char badStx[] = {0x02, 'A', 'B', 0x11, 0x03};
+  EXPECT_EQ(G2Base::VerifyChecksum(badStx, 5), 0);
+}
+
+TEST(BinaryFields, ByteOrdersSumsAndCopies) {
+  const std::uint8_t sum[] = {0x80, 0x90};
+  EXPECT_EQ(G2Base::ByteSum(sum, 0, 2), 0x10);
+  EXPECT_EQ(G2Base::ByteSum(sum, 1, 0), 0x90);
+  const std::uint8_t word[] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+  EXPECT_EQ(G2Base::GetUInt16(word, 0, 1), 0x1234);
+  EXPECT_EQ(G2Base::GetUInt16(word, 0, 0), 0x3412);
+  EXPECT_EQ(G2Base::GetUInt32(word, 0, 1), 0x12345678u);
+  EXPECT_EQ(G2Base::GetUInt32(word, 0, 0), 0x78563412u);
+  EXPECT_EQ(G2Base::GetInt32(word, 4, 1), std::int32_t(0x9ABCDEF0u));
+  EXPECT_EQ(G2Base::GetUInt64(word, 0, 1), 0x123456789ABCDEF0ull);
+  EXPECT_EQ(G2Base::GetUInt64(word, 0, 0), 0xF0DEBC9A78563412ull);
+  std::uint8_t out[8] = {};
+  G2Base::PutUInt64(out, 0, 0x9ABCDEF0u, 0x12345678u, 1);
+  EXPECT_EQ(std::memcmp(out, word, 8), 0);
+  G2Base::PutUInt16(out, 0, 0x1234, 0);
+  EXPECT_EQ(out[0], 0x34);
+  EXPECT_EQ(out[1], 0x12);
+
+  std::uint8_t little[8];
+  const double value = 1234.5;
+  std::memcpy(little, &value, 8);
+  std::uint8_t big[8];
+  for (int k = 0; k < 8; ++k) big[k] = little[7 - k];
+  EXPECT_EQ(G2Base::GetDouble(little, 0, 0), value);
+  EXPECT_EQ(G2Base::GetDouble(big, 0, 1), value);
+
+  std::uint8_t reversed[5] = {9, 9, 9, 9, 9};
+  G2Base::ReadBytes(reversed, 4, word, 0, 1, 1);
+  EXPECT_EQ(reversed[0], 0x78);
+  EXPECT_EQ(reversed[3], 0x12);
+  EXPECT_EQ(reversed[4], 0);
+
+  std::uint8_t field[4] = {7, 7, 7, 7};
+  EXPECT_EQ(G2Base::CopyField(word, field, 4, 0, 4), 0);
+  EXPECT_EQ(field[0], 7);
+  EXPECT_EQ(G2Base::CopyField(word, field, 4, 1, 2), 1);
+  EXPECT_EQ(field[0], 0x34);
+  EXPECT_EQ(field[2], 0);
+
+  const std::uint8_t text[] = {'a', 'b', 0, 'c'};
+  QString read;
+  G2Base::ReadString(read, text, 0, 4);
+  EXPECT_EQ(read, "ab");
+
+  EXPECT_TRUE(G2Base::FitsFrame(8, 4, 4));
+  EXPECT_FALSE(G2Base::FitsFrame(8, 5, 4));
+  EXPECT_FALSE(G2Base::FitsFrame(8, -1, 4));
+}
