@@ -6,6 +6,7 @@
 #include "platform/base/atomic_file.h"
 #include "platform/base/format.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +66,28 @@ QByteArray DictionaryBytes(const std::map<std::string, Record>& records, const D
   for (const auto& [key, record] : records)
     bytes.append(reinterpret_cast<const char*>(record.bytes.data()), static_cast<qsizetype>(Record::kSize));
   return bytes;
+}
+
+/// Key names are compared without regard to case; predefined ones are all capitals.
+std::string Upper(std::string key) {
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}
+
+template <typename Map>
+auto FindUser(Map& records, const std::string& key) {
+  if (auto exact = records.find(key); exact != records.end()) return exact;
+  const std::string upper = Upper(key);
+  for (auto i = records.begin(); i != records.end(); ++i)
+    if (Upper(i->first) == upper) return i;
+  return records.end();
+}
+
+/// Stores the record in place of one of the same name in any letter case.
+template <typename Map, typename Record>
+void Store(Map& records, const std::string& key, const Record& record) {
+  if (const auto existing = FindUser(records, key); existing != records.end()) records.erase(existing);
+  records[key] = record;
 }
 
 bool InRange(double value, double low, double high) { return std::isfinite(value) && value >= low && value <= high; }
@@ -136,9 +159,22 @@ const Catalogue& CCoordSysLibrary::Predefined() {
   return *m_catalogue;
 }
 
+QString CCoordSysLibrary::DictionaryStamp(const QString& folder) {
+  QString stamp;
+  for (const Dictionary* dictionary : {&kSystems, &kDatums, &kEllipsoids}) {
+    const QFileInfo info(PathOf(folder, *dictionary));
+    stamp += QString::number(info.size()) + ':' + QString::number(info.lastModified().toMSecsSinceEpoch()) + ';';
+  }
+  return stamp;
+}
+
 int CCoordSysLibrary::SetDictionaryFolder(const QString& folder) {
   std::lock_guard lock(m_lock);
+  // The same folder, unchanged since it was read, is already in memory.
+  const QString stamp = DictionaryStamp(folder);
+  if (m_dictionariesUsable && folder == m_folder && stamp == m_stamp) return 0;
   m_folder = folder;
+  m_stamp = stamp;
   m_cache.clear();
   m_systems.clear();
   m_datums.clear();
@@ -172,9 +208,11 @@ void CCoordSysLibrary::CreateMissingDictionaries(const QString& folder) {
   }
 }
 
-bool CCoordSysLibrary::IsPredefined(const std::string& key) { return Predefined().Find(key) != nullptr; }
-bool CCoordSysLibrary::IsPredefinedDatum(const std::string& key) { return Predefined().FindByDatum(key); }
-bool CCoordSysLibrary::IsPredefinedEllipsoid(const std::string& key) { return Predefined().FindByEllipsoid(key); }
+bool CCoordSysLibrary::IsPredefined(const std::string& key) { return Predefined().Find(Upper(key)) != nullptr; }
+bool CCoordSysLibrary::IsPredefinedDatum(const std::string& key) { return Predefined().FindByDatum(Upper(key)); }
+bool CCoordSysLibrary::IsPredefinedEllipsoid(const std::string& key) {
+  return Predefined().FindByEllipsoid(Upper(key));
+}
 
 std::shared_ptr<const LocatedSystem> CCoordSysLibrary::BuildPredefined(const PredefinedSystem& system) {
   auto located = std::make_shared<LocatedSystem>();
@@ -251,10 +289,7 @@ std::shared_ptr<const LocatedSystem> CCoordSysLibrary::BuildUser(const CsDef& cs
   located->pipeline = *pipeline;
   located->projectionStep = *step;
   // A pipeline the projection library refuses makes the system unusable, as an unknown name is.
-  geodesy::Xyz probe{cs.At(CsDef::kOriginLongitude), cs.At(CsDef::kOriginLatitude), 0};
-  if (!m_proj.RunPipeline(located->pipeline, geodesy::Direction::Forward, probe, error) &&
-      error.find("nvalid") != std::string::npos)
-    return nullptr;
+  if (!m_proj.IsValidPipeline(located->pipeline)) return nullptr;
   return located;
 }
 
@@ -263,9 +298,9 @@ std::shared_ptr<const LocatedSystem> CCoordSysLibrary::Locate(const std::string&
   if (key.empty()) return nullptr;
   if (const auto cached = m_cache.find(key); cached != m_cache.end()) return cached->second;
   std::shared_ptr<const LocatedSystem> located;
-  if (const auto user = m_systems.find(key); user != m_systems.end())
+  if (const auto user = FindUser(m_systems, key); user != m_systems.end())
     located = BuildUser(user->second);
-  else if (const auto* system = Predefined().Find(key))
+  else if (const auto* system = Predefined().Find(Upper(key)))
     located = BuildPredefined(*system);
   if (located) m_cache[key] = located;
   return located;
@@ -273,8 +308,8 @@ std::shared_ptr<const LocatedSystem> CCoordSysLibrary::Locate(const std::string&
 
 std::optional<CsDef> CCoordSysLibrary::SystemDefinition(const std::string& key) {
   std::lock_guard lock(m_lock);
-  if (const auto user = m_systems.find(key); user != m_systems.end()) return user->second;
-  if (Predefined().Find(key)) {
+  if (const auto user = FindUser(m_systems, key); user != m_systems.end()) return user->second;
+  if (Predefined().Find(Upper(key))) {
     if (const auto located = Locate(key)) return located->records.cs;
   }
   return std::nullopt;
@@ -282,8 +317,8 @@ std::optional<CsDef> CCoordSysLibrary::SystemDefinition(const std::string& key) 
 
 std::optional<DtDef> CCoordSysLibrary::DatumDefinition(const std::string& key) {
   std::lock_guard lock(m_lock);
-  if (const auto user = m_datums.find(key); user != m_datums.end()) return user->second;
-  if (const auto* system = Predefined().FindByDatum(key)) {
+  if (const auto user = FindUser(m_datums, key); user != m_datums.end()) return user->second;
+  if (const auto* system = Predefined().FindByDatum(Upper(key))) {
     if (const auto located = Locate(system->key)) return located->records.dt;
   }
   return std::nullopt;
@@ -291,8 +326,8 @@ std::optional<DtDef> CCoordSysLibrary::DatumDefinition(const std::string& key) {
 
 std::optional<ElDef> CCoordSysLibrary::EllipsoidDefinition(const std::string& key) {
   std::lock_guard lock(m_lock);
-  if (const auto user = m_ellipsoids.find(key); user != m_ellipsoids.end()) return user->second;
-  if (const auto* system = Predefined().FindByEllipsoid(key)) {
+  if (const auto user = FindUser(m_ellipsoids, key); user != m_ellipsoids.end()) return user->second;
+  if (const auto* system = Predefined().FindByEllipsoid(Upper(key))) {
     if (const auto located = Locate(system->key)) return located->records.el;
   }
   return std::nullopt;
@@ -316,9 +351,13 @@ bool CCoordSysLibrary::WriteDictionaries(std::string& error) {
   add(kSystems, DictionaryBytes(m_systems, kSystems));
   for (std::size_t i = 0; i < files.size(); ++i) {
     const WriteResult written = ReplaceFileAtomically(files[i].path, files[i].contents);
-    if (written) continue;
+    if (written) {
+      m_stamp = DictionaryStamp(m_folder);
+      continue;
+    }
     error = QSprintf(CLoadStr(text::DictionaryNotWritten), files[i].path, written.error).toStdString();
     for (std::size_t j = 0; j < i; ++j) (void)ReplaceFileAtomically(files[j].path, files[j].previous);
+    m_stamp = DictionaryStamp(m_folder);
     return false;
   }
   return true;
@@ -335,25 +374,25 @@ bool CCoordSysLibrary::SaveUserSystem(const DefinitionSet& set, std::string& err
     m_ellipsoids = ellipsoids;
   };
   error.clear();
-  auto check = [&](bool acceptable, const std::string& key, const std::string& name, bool predefined) {
+  // Each refused definition adds its reason, ellipsoid first, as the three would be stored.
+  auto check = [&](bool acceptable, const std::string& key, bool predefined) {
     if (acceptable && !predefined) return true;
     if (!error.empty()) error += "\r\n";
-    error += !acceptable ? ErrorText() : QSprintf(CLoadStr(text::PredefinedProtected)).toStdString() + " " + key;
-    (void)name;
+    error += !acceptable ? ErrorText() : CLoadStr(text::PredefinedProtected).toStdString() + " " + key;
     return false;
   };
   const std::string elKey = set.el.KeyName(), dtKey = set.dt.KeyName(), csKey = set.cs.KeyName();
-  bool ok = check(CheckKeyName(elKey), elKey, "ellipsoid", IsPredefinedEllipsoid(elKey));
-  ok = check(CheckKeyName(dtKey), dtKey, "datum", IsPredefinedDatum(dtKey)) && ok;
-  ok = check(CheckKeyName(csKey), csKey, "system", IsPredefined(csKey)) && ok;
+  bool ok = check(CheckKeyName(elKey), elKey, IsPredefinedEllipsoid(elKey));
+  ok = check(CheckKeyName(dtKey), dtKey, IsPredefinedDatum(dtKey)) && ok;
+  ok = check(CheckKeyName(csKey), csKey, IsPredefined(csKey)) && ok;
   if (!ok || !m_dictionariesUsable) {
     if (!m_dictionariesUsable && error.empty()) error = CLoadStr(text::DictionariesUnusable).toStdString();
     SetError(QString::fromStdString(error));
     return false;
   }
-  m_ellipsoids[elKey] = set.el;
-  m_datums[dtKey] = set.dt;
-  m_systems[csKey] = set.cs;
+  Store(m_ellipsoids, elKey, set.el);
+  Store(m_datums, dtKey, set.dt);
+  Store(m_systems, csKey, set.cs);
   if (!WriteDictionaries(error)) {
     restore();
     SetError(QString::fromStdString(error));
@@ -380,7 +419,7 @@ int UpdateRecord(CCoordSysLibrary& library, std::map<std::string, Record>& recor
     return -1;
   }
   const auto previous = records;
-  records[key] = record;
+  Store(records, key, record);
   std::string error;
   if (!write(error)) {
     records = previous;
@@ -394,7 +433,7 @@ int UpdateRecord(CCoordSysLibrary& library, std::map<std::string, Record>& recor
 template <typename Record>
 int DeleteRecord(CCoordSysLibrary& library, std::map<std::string, Record>& records, const std::string& key,
                  const std::function<bool(std::string&)>& write, const std::function<void(const QString&)>& setError) {
-  const auto found = records.find(key);
+  const auto found = FindUser(records, key);
   if (found == records.end()) return 0;
   const auto previous = records;
   records.erase(found);
@@ -461,7 +500,7 @@ bool CCoordSysLibrary::CheckKeyName(const std::string& key) {
   return acceptable;
 }
 
-std::vector<int> CCoordSysLibrary::CheckSystem(const CsDef& cs) {
+std::vector<int> CCoordSysLibrary::CheckSystem(const CsDef& cs, const DtDef* datum, const ElDef* ellipsoid) {
   std::lock_guard lock(m_lock);
   std::vector<int> codes;
   auto problem = [&codes](bool failed, int code) {
@@ -547,14 +586,26 @@ std::vector<int> CCoordSysLibrary::CheckSystem(const CsDef& cs) {
   const double minX = cs.At(CsDef::kMinX), minY = cs.At(CsDef::kMinY), maxX = cs.At(CsDef::kMaxX),
                maxY = cs.At(CsDef::kMaxY);
   problem((minX != 0 || minY != 0 || maxX != 0 || maxY != 0) && !(minX < maxX && minY < maxY), kCheckRangeXy);
+  DefinitionSet set{cs, {}, {}};
   const std::string datumKey = cs.DatumKeyName();
+  std::string ellipsoidKey = cs.EllipsoidKeyName();
   if (!datumKey.empty()) {
     problem(!CheckKeyName(datumKey), kCheckDatumName);
-    problem(!DatumDefinition(datumKey), kCheckDatum);
+    const auto found = datum && datum->KeyName() == datumKey ? std::optional<DtDef>(*datum) : DatumDefinition(datumKey);
+    problem(!found, kCheckDatum);
+    if (found) set.dt = *found;
   }
-  const std::string ellipsoidKey = cs.EllipsoidKeyName();
   problem(!CheckKeyName(ellipsoidKey), kCheckEllipsoidName);
-  problem(!EllipsoidDefinition(ellipsoidKey), kCheckEllipsoid);
+  const auto found = ellipsoid && ellipsoid->KeyName() == ellipsoidKey ? std::optional<ElDef>(*ellipsoid)
+                                                                       : EllipsoidDefinition(ellipsoidKey);
+  problem(!found, kCheckEllipsoid);
+  if (found) set.el = *found;
+  // What passes must also convert.
+  if (codes.empty()) {
+    std::string error;
+    const auto pipeline = PipelineFromWgs84(set, error);
+    problem(!pipeline || !m_proj.IsValidPipeline(*pipeline), kCheckProjection);
+  }
   m_error = savedError;
   return codes;
 }

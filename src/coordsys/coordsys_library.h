@@ -110,9 +110,10 @@ class CCoordSysLibrary {
   /// held before. The reasons, one a line, in `error`.
   bool SaveUserSystem(const DefinitionSet& set, std::string& error);
 
-  /// Problems of a system definition, as check codes in the order found (the datum and ellipsoid it names are
-  /// looked up in the dictionaries).
-  [[nodiscard]] std::vector<int> CheckSystem(const CsDef& definition);
+  /// Problems of a system definition, as check codes in the order found. The datum and ellipsoid it names are
+  /// the records given with it when their key names match, else those of the dictionaries.
+  [[nodiscard]] std::vector<int> CheckSystem(const CsDef& definition, const DtDef* datum = nullptr,
+                                             const ElDef* ellipsoid = nullptr);
   /// False, with the error text set, when the key name is not acceptable.
   bool CheckKeyName(const std::string& key);
   /// Makes the message of a check code the current error text.
@@ -145,12 +146,14 @@ class CCoordSysLibrary {
   std::shared_ptr<const LocatedSystem> BuildPredefined(const PredefinedSystem& system);
   std::shared_ptr<const LocatedSystem> BuildUser(const CsDef& cs);
   bool WriteDictionaries(std::string& error);
+  static QString DictionaryStamp(const QString& folder);
   void SetError(const QString& text) { m_error = text.toStdString(); }
 
   std::recursive_mutex m_lock;
   geodesy::ProjLibrary m_proj;
   std::unique_ptr<Catalogue> m_catalogue;
   QString m_folder;
+  QString m_stamp;  ///< Sizes and times of the dictionaries as last read or written.
   bool m_dictionariesUsable = false;
   std::map<std::string, CsDef> m_systems;
   std::map<std::string, DtDef> m_datums;

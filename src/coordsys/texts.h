@@ -36,6 +36,9 @@ inline constexpr Text KeyNameEmpty{15450, "Enter a key name."};
 inline constexpr Text DescriptionTooLong{15451, "The description may have at most 63 characters."};
 inline constexpr Text KeyNameNeedsColon{15452, "A user-defined key name must contain \":\", for example \"SITE:1\"."};
 inline constexpr Text UserSystemGroup{66001, "User-defined systems"};
+inline constexpr Text ImportCoordSysTitle{15453, "Import Coordinate Systems"};
+inline constexpr Text ReplaceExistingSystem{15454, " already exists. Do you want to replace it?"};
+inline constexpr Text SameAnswerForAll{15455, "Same answer for all"};
 
 // Messages of the coordinate-system library, by check code.
 inline constexpr Text BadKeyName{66010,

@@ -53,6 +53,12 @@ bool ProjLibrary::IsValidSystem(const std::string& definition) {
   return valid;
 }
 
+bool ProjLibrary::IsValidPipeline(const std::string& pipeline) {
+  std::lock_guard lock(m_lock);
+  std::string error;
+  return Pipeline(pipeline, error) != nullptr;
+}
+
 PJ* ProjLibrary::Operation(const std::string& from, const std::string& to, std::string& error) {
   const auto key = std::make_pair(from, to);
   if (const auto found = m_operations.find(key); found != m_operations.end()) return found->second.get();

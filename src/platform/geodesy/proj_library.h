@@ -60,6 +60,9 @@ class ProjLibrary {
   /// grids included). With `threeD` false the height passes unchanged. False with the reason in `error`.
   bool Convert(const std::string& from, const std::string& to, Xyz& point, bool threeD, std::string& error);
 
+  /// True when the library can build the pipeline.
+  [[nodiscard]] bool IsValidPipeline(const std::string& pipeline);
+
   /// Runs a pipeline (a PROJ string whose input is longitude and latitude in degrees) forward or inverse.
   bool RunPipeline(const std::string& pipeline, Direction direction, Xyz& point, std::string& error);
 
