@@ -167,7 +167,10 @@ void Clothoid::LocalAt(double along, double& x, double& y) const {
   const double span = std::abs(along);
   const double turnRate = std::max(curvatureStart, curvatureEnd) +
                           std::abs(curvatureEnd - curvatureStart) * std::max(span, length) / length;
-  const int pieces = std::clamp(static_cast<int>(std::ceil(turnRate * span / 0.25)) + 2, 2, 4096);
+  // Counted in double and capped before it becomes a count: a spiral that turns many times over is no
+  // road spiral, and needs no more accuracy than the cap gives.
+  const double wanted = std::ceil(turnRate * span / 0.25) + 2;
+  const int pieces = std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 2.0, 512.0)) : 512;
   const double h = along / pieces;
   x = 0;
   y = 0;

@@ -1,4 +1,5 @@
 #include "landxml/element.h"
+#include "landxml/alignment.h"
 #include "landxml/collections.h"
 #include "landxml/point_elements.h"
 #include "platform/base/undefined.h"
@@ -136,4 +137,68 @@ TEST(ElementCollections, MapsOwnTheirElementsAndHandBackWhatTheyRemove) {
     EXPECT_EQ(alive, 2);
   }
   EXPECT_EQ(alive, 0);
+}
+
+#include "landxml/design_elements.h"
+
+namespace {
+
+struct OneRowGrid : GridView {
+  Object* element = nullptr;
+  Object* ItemData(int, int) const override { return element; }
+};
+
+struct ClickCounter : Object {
+  int clicks = 0;
+  int OnGridClick(GridView*, int, int) override { return ++clicks; }
+};
+
+void AddSurface(SurfacesCollectionQV& groups, const QString& group, const QString& name, SurfaceSource kind) {
+  SurfacesQV* holder = groups.Lookup(group);
+  if (!holder) {
+    holder = new SurfacesQV(&groups);
+    groups.SetAt(group, std::unique_ptr<SurfacesQV>(holder));
+  }
+  auto surface = std::make_unique<SurfaceQV>(holder);
+  surface->sourceKind = kind;
+  holder->GetSurfaces()->SetAt(name, std::move(surface));
+}
+
+}  // namespace
+
+TEST(ElementCollections, SurfaceGroupsGoOneAtATimeAndTheGridForgetsWhatWasDeleted) {
+  SurfacesCollectionQV groups;
+  AddSurface(groups, "A", "a1", SurfaceSource::Definition);
+  AddSurface(groups, "A", "a2", SurfaceSource::File);
+  AddSurface(groups, "B", "b1", SurfaceSource::Definition);
+  AddSurface(groups, "User", "points", SurfaceSource::ProjectPoints);
+
+  OneRowGrid grid;
+  grid.element = groups.Lookup("A")->GetSurfaces()->Lookup("a1");
+  EXPECT_EQ(groups.OnGridClick(&grid, 0, 0), 1) << "the tapped surface is remembered";
+  groups.RemoveBySourceKind(SurfaceSource::Definition);
+  EXPECT_FALSE(groups.Contains("A")) << "the whole group goes, its other surfaces with it";
+  EXPECT_TRUE(groups.Contains("B")) << "one group a call";
+  groups.RemoveBySourceKind(SurfaceSource::Definition);
+  EXPECT_FALSE(groups.Contains("B"));
+  EXPECT_TRUE(groups.Contains("User"));
+
+  ClickCounter counter;
+  grid.element = &counter;
+  EXPECT_EQ(groups.OnGridClick(&grid, 0, 0), 1) << "the deleted surface was forgotten; the new row is taken";
+  EXPECT_EQ(groups.OnGridClick(&grid, 0, 0), 1) << "and later taps go to it";
+  EXPECT_EQ(counter.clicks, 1);
+  groups.Forget(&counter);
+}
+
+TEST(ElementCollections, AlignmentCountsAddUpOverGroups) {
+  AlignmentsCollectionQV groups;
+  EXPECT_EQ(groups.GetAlignmentCount(), 0);
+  for (const auto& [name, count] : {std::pair{"a", 2}, std::pair{"b", 3}}) {
+    auto group = std::make_unique<Alignments>(&groups);
+    for (int i = 0; i < count; ++i)
+      group->GetAlignments()->SetAt(QString::number(i), std::make_unique<AlignmentQV>(group.get()));
+    groups.SetAt(name, std::move(group));
+  }
+  EXPECT_EQ(groups.GetAlignmentCount(), 5);
 }

@@ -241,3 +241,20 @@ TEST(Line, RaysMeetTheLineWithinItsEndsOrNotAtAll) {
   Line missing;
   EXPECT_EQ(missing.getIntersect(P(50, -10), 90, first, second), 0);
 }
+
+TEST(Spiral, AbsurdSpiralsStillGiveFiniteAnswers) {
+  const struct { double length, radiusEnd; } cases[] = {{1e9, 1}, {1e-9, 1e-9}, {1e12, 1e12}};
+  for (const auto& [length, radiusEnd] : cases) {
+    auto spiral = MakeSpiral(0, 0, 10, 1, length, kInfinite, radiusEnd);
+    int status = 1;
+    spiral->CalcSpiral(&status);
+    Pnt point;
+    if (spiral->getPntAtDistanceOffset(point, length / 3, 1) == 1) {
+      EXPECT_TRUE(std::isfinite(point.northing) && std::isfinite(point.easting)) << length;
+      double along = 0, offset = 0;
+      if (spiral->getDistanceOffsetAtPnt(&along, &offset, point.easting, point.northing) == 1) {
+        EXPECT_TRUE(std::isfinite(along) && std::isfinite(offset)) << length;
+      }
+    }
+  }
+}
