@@ -59,6 +59,7 @@ struct structInstrumentSettings {
   int Dn4 = 0;
   int Do4 = 0;
   int Do6 = 0;
+  int setting6 = 0;  ///< the one setting that only the numbered-command models report
 };
 
 /// The last reading of a laser distance meter; the distance is in the display unit.

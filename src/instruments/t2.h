@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 #include <cstdint>
 #include <memory>
@@ -182,6 +183,16 @@ class T2 : public QObject {
   int ParseTriggerReply(const QByteArray& frame, int length);
   int ParseEotRoboticReply(const QByteArray& frame);
   int ParseEotLineReply(const QByteArray& frame);
+  int ParseLetterReply(const QByteArray& frame, int length);
+  int ParseSohReply(const QByteArray& frame);
+  int ParseEltaReply(const QByteArray& frame);
+  int ParsePltitReply(const QByteArray& frame);
+  /// Degrees of a value after an angle keyword ("HHD", "VVC" ...); none when it can't be read.
+  [[nodiscard]] static std::optional<double> ParseKeywordAngle(const QByteArray& keyword, const QByteArray& value);
+  /// Metres of a value after "SLM" or "SLF"; none when it can't be read.
+  [[nodiscard]] static std::optional<double> ParseKeywordDistance(const QByteArray& keyword, const QByteArray& value);
+  QString instrumentCodeList;
+  QString instrumentVersionText;
   /// Laser distance readings are acknowledged and announced by `DistoReadingReady` while this is on.
   void SetDistoNotify(bool on) { m_distoNotify = on; }
   [[nodiscard]] DistoReading GetDistoReading() const { return distoReading; }
@@ -264,6 +275,8 @@ class T2 : public QObject {
   int m_starDistanceUnit = 0;  ///< the instrument's unit of its status stream: 1 metres, 2 feet, 0 the display's
   QString m_starBattery;
   int m_tiltOutOfRange = 0;
+  int m_sohDistanceUnit = 0;  ///< 1 US survey feet, 2 feet, 3 metres, 0 not read (the display unit)
+  int LetterAtmosphere(const QByteArray& frame);
   IProgressWindows* m_windows = nullptr;
   IProgress* m_withCancel = nullptr;
   IProgress* m_withoutCancel = nullptr;

@@ -142,6 +142,14 @@ int T2::DispatchReply(QByteArray frame, int length, int radio) {
       return ParseEotRoboticReply(frame);
     case T2Family::EotLine:
       return ParseEotLineReply(frame);
+    case T2Family::Letter:
+      return ParseLetterReply(frame, length);
+    case T2Family::Soh:
+      return ParseSohReply(frame);
+    case T2Family::Elta:
+      return ParseEltaReply(frame);
+    case T2Family::Pltit:
+      return ParsePltitReply(frame);
     default:
       return 0;
   }

@@ -67,6 +67,7 @@ inline constexpr Text InfoEdmVersion{35520, "Distance meter version: %d"};
 inline constexpr Text InfoBatteryCharge{35009, "Battery: %.0f %%"};
 inline constexpr Text InfoFirmwareNumber{35010, "Firmware: %.1f"};
 inline constexpr Text InfoVersionText{35534, "Version: "};
+inline constexpr Text InfoEltaVersion{34905, "Firmware: %s"};
 // The instrument's own return codes, by code.
 inline constexpr Text ReturnCode0{14001, "The instrument reports no error."};
 inline constexpr Text ReturnCode1{14002, "The instrument reports an unknown error. Try again."};
