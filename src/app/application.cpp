@@ -2,6 +2,7 @@
 
 #include "app/document.h"
 #include "app/first_start.h"
+#include "app/job_info_page.h"
 #include "app/main_frame.h"
 #include "app/menu_app.h"
 #include "app/project_manager.h"
@@ -196,6 +197,19 @@ bool CQuenterlodeApp::NewProject(const QString& folder) {
   m_document->SaveProjectIni();
   AfterProjectOpen();
   return true;
+}
+
+void CQuenterlodeApp::EditJobInfo() {
+  CPageProjJob page(m_frame);
+  page.values = m_surveyState.jobTexts;
+  if (page.DoModal() != IdOk) return;
+  const QStringList notes = JobChangeNotes(m_surveyState.jobTexts, page.values);
+  if (!notes.isEmpty() && m_rawFile->OpenRaw(1)) {
+    for (const QString& note : notes) m_rawFile->WriteNote(note);
+    m_rawFile->CloseRaw();
+  }
+  m_surveyState.jobTexts = page.values;
+  m_document->SaveProjectIni();
 }
 
 void CQuenterlodeApp::AfterProjectOpen() {

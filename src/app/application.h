@@ -76,6 +76,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   int RunProjectStart(int mode);
   bool OpenProject(const QString& folder);
   bool NewProject(const QString& folder);
+  /// The job information page: changes go to the raw file as notes; the project file is saved.
+  void EditJobInfo();
   /// Brings the program into the state of the project just opened or made.
   void AfterProjectOpen();
   CMenuApp& GetMenuApp() { return *m_menuApp; }

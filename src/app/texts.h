@@ -108,6 +108,26 @@ inline constexpr Text KeyDuplicate{22602,
                                    "The key %s is also bound to another command. The command higher in the list runs."};
 inline constexpr Text ShortcutsOff{62013, "Disable shortcuts"};
 
+// Job information
+inline constexpr Text JobNoteCrew{21991, "Crew: %s"};
+inline constexpr Text JobNoteInstrument{21992, "Instrument: %s"};
+inline constexpr Text JobNoteSerial{21993, "Instrument serial number: %s"};
+inline constexpr Text JobNoteTemperature{21994, "Temperature: %s"};
+inline constexpr Text JobNotePressure{21995, "Pressure: %s"};
+inline constexpr Text JobNotePpm{21996, "PPM: %s"};
+inline constexpr Text JobNoteNote1{21997, "Note 1: %s"};
+inline constexpr Text JobNoteNote2{21998, "Note 2: %s"};
+inline constexpr Text JobPageTitle{23386, "Job"};
+inline constexpr Text JobInformationTitle{23387, "Job Information"};
+inline constexpr Text JobCrew{62020, "Crew"};
+inline constexpr Text JobInstrument{62021, "Instrument"};
+inline constexpr Text JobSerial{62022, "Serial number"};
+inline constexpr Text JobTemperature{62023, "Temperature"};
+inline constexpr Text JobPressure{62024, "Pressure"};
+inline constexpr Text JobPpm{62025, "PPM"};
+inline constexpr Text JobNote1{62026, "Note 1"};
+inline constexpr Text JobNote2{62027, "Note 2"};
+
 // Start tips
 inline constexpr Text StartTipsTitle{24859, "Tip of the Day"};
 inline constexpr Text StartTipsOk{24860, "OK"};

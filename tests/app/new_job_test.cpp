@@ -78,16 +78,29 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   EXPECT_EQ(settings.GetItemValue("SETTINGS", "RecentProject"), "Site12");
   EXPECT_EQ(settings.GetItemValue("SETTINGS", "StartTips"), "2");
 
-  // The next day: the recent project is offered and opens with a new mode record.
+  // The next day: the recent project is offered and opens with a new mode record; the temperature of the
+  // job information changes.
   driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site12"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Job Information"); })
+      .Expect("CPageProjJob",
+              [](Screen& screen) {
+                screen.Type("Temperature", "21");
+                screen.Tap("OK");
+              })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
   RunProgram(home.path());
   driver.Finish();
   const QList<QByteArray> again = ReadAll(job + "Site12.raw").trimmed().split('\n');
-  ASSERT_EQ(again.size(), 3);
+  ASSERT_EQ(again.size(), 3 + 8) << "a mode record, then eight job notes";
   EXPECT_TRUE(again[2].startsWith("MO,AD0,UN1,SF1.000000"));
+  EXPECT_EQ(again[3], "--Crew: ");
+  EXPECT_EQ(again[6], "--Temperature: 21");
+  project.Load(job + "Site12.ini");
+  EXPECT_EQ(project.GetItemValue("JOB", "Temperature"), "21");
 }
 
 TEST(NewJob, CancellingTheProjectMenuAtStartClosesTheProgram) {

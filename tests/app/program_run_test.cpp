@@ -32,7 +32,8 @@ void Start(QProcess& program, const QString& folder) {
   ASSERT_TRUE(program.waitForStarted());
   // Waits for the program's own sign, not for a time: the deadline only stops a hung run.
   QDeadlineTimer deadline(60000);
-  while (StatusRunning(folder) != "YES" && program.state() == QProcess::Running && !deadline.hasExpired())
+  while ((StatusRunning(folder) != "YES" || !QFile::exists(folder + "/kelvorn.ini")) &&
+         program.state() == QProcess::Running && !deadline.hasExpired())
     QThread::msleep(20);
 }
 
