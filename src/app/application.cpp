@@ -9,6 +9,7 @@
 #include "app/start_tips_dialog.h"
 #include "app/termination.h"
 #include "app/texts.h"
+#include "app/units_page.h"
 
 #include "platform/base/format.h"
 #include "platform/base/program_folder.h"
@@ -172,6 +173,7 @@ int CQuenterlodeApp::RunProjectStart(int mode) {
 }
 
 void CQuenterlodeApp::ApplyProjectDefaults() {
+  m_currentCorrection = m_settings.defaultCorr;
   m_surveyState.scaleFactor = m_settings.defaultScale > 0 ? m_settings.defaultScale : 1.0;
   m_units->SetDirectionType(m_units->GetDirectionType(true), false);
   m_units->SetDistanceUnit(m_units->GetDistanceUnit(true), false);
@@ -195,6 +197,7 @@ bool CQuenterlodeApp::NewProject(const QString& folder) {
   m_units->SetAnglePrecision(m_units->GetAnglePrecision(true), false);
   if (!m_document->CreateProject(folder)) return false;
   m_document->SaveProjectIni();
+  ShowUnitsDialog(true);
   AfterProjectOpen();
   return true;
 }
@@ -212,12 +215,21 @@ void CQuenterlodeApp::EditJobInfo() {
   m_document->SaveProjectIni();
 }
 
+void CQuenterlodeApp::WriteModeRecord() {
+  if (!m_rawFile->OpenRaw(1)) return;
+  m_rawFile->WriteModeRecord(m_units->GetDirectionType(false), m_units->GetDistanceUnit(false),
+                             m_units->GetAngleUnit(false), m_surveyState.scaleFactor, m_currentCorrection ? 1 : 0);
+  m_rawFile->CloseRaw();
+}
+
+void CQuenterlodeApp::ShowUnitsDialog(bool newProject) {
+  if (newProject && !m_settings.showUnitSettings) return;
+  CPageSettingsMisc page(*this, m_frame);
+  if (page.DoModalMode(newProject ? CPageSettingsMisc::NewProjectMode : CPageSettingsMisc::ProjectMode) != IdOk) return;
+}
+
 void CQuenterlodeApp::AfterProjectOpen() {
-  if (m_rawFile->OpenRaw(1)) {
-    m_rawFile->WriteModeRecord(m_units->GetDirectionType(false), m_units->GetDistanceUnit(false),
-                               m_units->GetAngleUnit(false), m_surveyState.scaleFactor, m_settings.defaultCorr ? 1 : 0);
-    m_rawFile->CloseRaw();
-  }
+  WriteModeRecord();
   m_projectOpened = true;
 }
 

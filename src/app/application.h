@@ -76,6 +76,15 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   int RunProjectStart(int mode);
   bool OpenProject(const QString& folder);
   bool NewProject(const QString& folder);
+  /// The units and scale page; `newProject` runs it for a project just made, and only while the setting
+  /// asks for it.
+  void ShowUnitsDialog(bool newProject);
+  /// Writes the raw file's mode record with the project's current units, direction and scale.
+  void WriteModeRecord();
+  /// The total station's atmospheric correction switch for the open project.
+  [[nodiscard]] bool CurrentCorrection() const { return m_currentCorrection; }
+  void SetCurrentCorrection(bool on) { m_currentCorrection = on; }
+
   /// The job information page: changes go to the raw file as notes; the project file is saved.
   void EditJobInfo();
   /// Brings the program into the state of the project just opened or made.
@@ -109,6 +118,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<CQuenterlodeDoc> m_document;
   std::unique_ptr<CMenuApp> m_menuApp;
   bool m_projectOpened = false;
+  bool m_currentCorrection = true;
   KeyMap m_keyMap;
   std::unique_ptr<SettingsFile> m_settingsFile;
   std::unique_ptr<RunningState> m_runningState;

@@ -156,13 +156,14 @@ bool CMenuApp::SettingsMenu() {
   CMenu1Dlg menu(m_app.GetFrame());
   menu.SetTitle(CLoadStr(text::MenuSettingsTitle));
   SetUpSubMenu(menu, "Settings_Menu.htm");
-  AddUnavailable(menu, text::MenuUnits, 0, 2951);
+  menu.AddItem(CLoadStr(text::MenuUnits), 0, 2951);
   AddUnavailable(menu, text::MenuInstrumentSettings, 1, 3051);
   menu.AddItem(CLoadStr(text::MenuJobInfo), 2, 2952);
   AddUnavailable(menu, text::MenuProgramSettings, 3, 2954);
   AddUnavailable(menu, text::MenuCoordinateSystem, 4, 3052);
   menu.AddItem(CLoadStr(text::MenuKeyboardShortcuts), 5, 2954);
   if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
+  if (menu.GetSelectedId() == 0) m_app.ShowUnitsDialog(false);
   if (menu.GetSelectedId() == 2) m_app.EditJobInfo();
   if (menu.GetSelectedId() == 5) {
     CKeyMapDlg keys(

@@ -128,6 +128,33 @@ inline constexpr Text JobPpm{62025, "PPM"};
 inline constexpr Text JobNote1{62026, "Note 1"};
 inline constexpr Text JobNote2{62027, "Note 2"};
 
+// Units and scale
+inline constexpr Text UnitsTitle{23588, "Units and Scale"};
+inline constexpr Text DirectionNorthAzimuth{23590, "North azimuth"};
+inline constexpr Text DirectionSouthAzimuth{23591, "South azimuth"};
+inline constexpr Text DirectionBearing{23592, "Quadrant bearing"};
+inline constexpr Text UnitMetres{23593, "Metres"};
+inline constexpr Text UnitInternationalFeet{23595, "International feet"};
+inline constexpr Text UnitUsFeet{23596, "US survey feet"};
+inline constexpr Text DefaultsSavedTitle{23597, "Default Settings"};
+inline constexpr Text DefaultsSaved{23598, "These units are now the defaults for new projects."};
+inline constexpr Text SaveAsDefault{23599, "Save as Default"};
+inline constexpr Text FormDecimal{23600, "Decimal feet"};
+inline constexpr Text FormFeetInches{23601, "Feet and inches"};
+inline constexpr Text AngleDegrees{23602, "Degrees"};
+inline constexpr Text AngleGon{23603, "Gon"};
+inline constexpr Text AngleRadians{23604, "Radians"};
+inline constexpr Text DontShowUnitsAgain{28560, "Don't show this page for new projects"};
+inline constexpr Text DistanceUnitLabel{62030, "Distance"};
+inline constexpr Text DistanceFormLabel{62031, "Form"};
+inline constexpr Text DistanceDecimalsLabel{62032, "Distance decimals"};
+inline constexpr Text AngleUnitLabel{62033, "Angle"};
+inline constexpr Text AngleFormatLabel{62034, "Format"};
+inline constexpr Text AngleDecimalsLabel{62035, "Angle decimals"};
+inline constexpr Text DirectionLabel{62036, "Direction"};
+inline constexpr Text ScaleFactorLabel{62037, "Scale factor"};
+inline constexpr Text ScaleFactorInvalid{62038, "The scale factor must be a number above 0."};
+
 // Start tips
 inline constexpr Text StartTipsTitle{24859, "Tip of the Day"};
 inline constexpr Text StartTipsOk{24860, "OK"};

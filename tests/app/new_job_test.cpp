@@ -4,6 +4,7 @@
 
 #include "platform/base/ini_file.h"
 #include "support/screen_driver.h"
+#include "ui/combo.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +31,20 @@ void RunProgram(const QString& home) {
   qunsetenv("QUENTERLODE_HOME");
 }
 
+CComboEx* Combo(Screen& screen, const char* name) { return screen.Dialog().findChild<CComboEx*>(name); }
+
+/// Chooses the entry of `value` in the list `name`, as a tap on it would.
+void Choose(Screen& screen, const char* name, int value) {
+  CComboEx* combo = Combo(screen, name);
+  ASSERT_NE(combo, nullptr) << name;
+  combo->SelectByData(value, true);
+  emit combo->SelectionChanged(combo->currentIndex());
+}
+
 }  // namespace
 
 TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   QTemporaryDir home;
-  {
-    // Metres as the default unit; everything else is the program's own first start.
-    QFile settings(home.path() + "/kelvorn.ini");
-    settings.open(QIODevice::WriteOnly);
-    settings.write("[DEFAULTS]\nDefaultLengthUnit=1\n");
-  }
   ScreenDriver driver;
   driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Projects"); })
@@ -47,6 +52,15 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
       .Expect("CDlgNewProj",
               [](Screen& screen) {
                 screen.Type("Project name", "Site12");
+                screen.Tap("OK");
+              })
+      .Expect("CPageSettingsMisc",
+              [](Screen& screen) {
+                Choose(screen, "distanceFamily", 1);
+                Choose(screen, "angleFamily", 8);
+                Choose(screen, "angleFormat", 8);
+                Choose(screen, "direction", 0);
+                EXPECT_EQ(screen.Read("Scale factor"), "1.000000");
                 screen.Tap("OK");
               })
       .Expect("CMenu1Dlg",
@@ -84,6 +98,16 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site12"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Units"); })
+      .Expect("CPageSettingsMisc",
+              [](Screen& screen) {
+                EXPECT_FALSE(Combo(screen, "distanceFamily")->isEnabled()) << "families are fixed in a project";
+                Choose(screen, "direction", 2);
+                screen.Type("Scale factor", "0.9996");
+                screen.Tap("OK");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Job Information"); })
       .Expect("CPageProjJob",
               [](Screen& screen) {
@@ -95,10 +119,11 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   RunProgram(home.path());
   driver.Finish();
   const QList<QByteArray> again = ReadAll(job + "Site12.raw").trimmed().split('\n');
-  ASSERT_EQ(again.size(), 3 + 8) << "a mode record, then eight job notes";
+  ASSERT_EQ(again.size(), 4 + 8) << "a mode record at the opening and one from the units page, eight job notes";
   EXPECT_TRUE(again[2].startsWith("MO,AD0,UN1,SF1.000000"));
-  EXPECT_EQ(again[3], "--Crew: ");
-  EXPECT_EQ(again[6], "--Temperature: 21");
+  EXPECT_TRUE(again[3].startsWith("MO,AD2,UN1,SF0.999600")) << again[3].toStdString();
+  EXPECT_EQ(again[4], "--Crew: ");
+  EXPECT_EQ(again[7], "--Temperature: 21");
   project.Load(job + "Site12.ini");
   EXPECT_EQ(project.GetItemValue("JOB", "Temperature"), "21");
 }
