@@ -59,6 +59,11 @@ class IMapHost {
   [[nodiscard]] virtual bool InstrumentCanSearch() const = 0;
   [[nodiscard]] virtual bool ReceiverReversesArrow() const = 0;  ///< Receiver connected, position reversed.
   [[nodiscard]] virtual std::optional<Pnt> OccupiedPoint() const = 0;
+  /// The backsight point of the current set-up, when there is one.
+  [[nodiscard]] virtual std::optional<Pnt> BacksightPoint() const { return std::nullopt; }
+  /// A typed distance in the display unit, in metres; a text that does not evaluate has shown its message
+  /// and gives 0, as does an empty text.
+  [[nodiscard]] virtual double ParseDistance(const QString& text) const { return text.toDouble(); }
 
   // Stakeout guidance and the point display.
   virtual void SetLivePosition(double northing, double easting, double elevation, double speed, double heading) = 0;
@@ -135,6 +140,8 @@ class QLMBasicHost : public IMapHost {
   [[nodiscard]] bool InstrumentCanSearch() const override { return canSearch; }
   [[nodiscard]] bool ReceiverReversesArrow() const override { return reversed; }
   [[nodiscard]] std::optional<Pnt> OccupiedPoint() const override { return occupied; }
+  std::optional<Pnt> backsight;
+  [[nodiscard]] std::optional<Pnt> BacksightPoint() const override { return backsight; }
   void SetLivePosition(double, double, double, double, double) override {}
   [[nodiscard]] bool StakeGraphicsActive() const override { return false; }
   void DrawStakeGraphics() override {}

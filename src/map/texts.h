@@ -10,4 +10,22 @@ inline constexpr Text EastLabel{28266, "E"};
 inline constexpr Text SouthLabel{28267, "S"};
 inline constexpr Text WestLabel{28268, "W"};
 inline constexpr Text MultiplePoints{65500, "Multiple Pts"};
+
+// Map grid settings.
+inline constexpr Text GridSettingsTitle{20035, "Map Grid Settings"};
+inline constexpr Text PickGridOrigin{20036, "Pick origin"};
+inline constexpr Text HorizontalGrid{20037, "Horizontal grid"};
+inline constexpr Text VerticalGrid{20038, "Vertical grid"};
+inline constexpr Text GridOriginEasting{65501, "Origin easting"};
+inline constexpr Text GridOriginNorthing{65502, "Origin northing"};
+inline constexpr Text GridOriginElevation{65503, "Origin elevation"};
+inline constexpr Text GridExtentX{65504, "Width (east)"};
+inline constexpr Text GridExtentY{65505, "Height (north)"};
+inline constexpr Text GridSpacingX{65506, "Spacing east"};
+inline constexpr Text GridSpacingY{65507, "Spacing north"};
+inline constexpr Text GridVerticalHeight{65508, "Vertical grid height"};
+inline constexpr Text GridXYFaces{65509, "Fill horizontal grid"};
+inline constexpr Text GridVerticalFaces{65510, "Fill vertical grid"};
+inline constexpr Text GridVerticalEdges{65511, "Vertical grid lines"};
+inline constexpr Text GridDefault{65512, "Fit to drawing"};
 }  // namespace text

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using scene::Key;
 
@@ -118,4 +119,29 @@ TEST(PreviewControl, FitsSwappedCornersAlikeAndOpensTheMapOnlyFromInside) {
   const Key key = control.GetKey();
   { CQLMControl gone(f.view); }
   EXPECT_TRUE(f.scene.Exists(key));
+}
+
+#include "map/ui/grid_settings_dialog.h"
+#include "ui/edit.h"
+
+TEST(GridSettingsDialog, CancelRestoresTheOriginButKeepsTheHeightAndPickEndsWithThree) {
+  WidgetFixture f;
+  f.Points({{100, 200, 7}, {150, 220, 3}});
+  C3DGridSettings grids(f.view);
+  grids.BuildXYGrid(1);
+  const auto before = grids.SavedValues();
+  {
+    C3DSettingsDlg dialog(grids, f.host);
+    dialog.OnInitDialog();
+    dialog.Field(0)->SetText("120");
+    dialog.Field(7)->SetText("8");
+    dialog.OnEditKillFocus();
+    EXPECT_EQ(grids.origin.easting, 120) << "leaving a field rebuilds at once";
+    dialog.OnCancel();
+  }
+  EXPECT_EQ(grids.SavedValues(), before);
+  EXPECT_EQ(grids.verticalHeight, 8);
+  C3DSettingsDlg again(grids, f.host);
+  QTimer::singleShot(0, &again, [&] { again.OnPickOrigin(); });
+  EXPECT_EQ(again.DoModal(), C3DSettingsDlg::kPickOrigin);
 }
