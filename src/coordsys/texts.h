@@ -26,6 +26,10 @@ inline constexpr Text GeoidFileMissing{35601, " was not found in the \"mapping\"
 inline constexpr Text GeoidFileMissingStart{35603, "The geoid file "};
 inline constexpr Text Localization{66000, "Localization"};
 
+// Local transformation.
+inline constexpr Text ScaleFromPosition{23035,
+                                        "Scale factor set to the elevation factor %.8f times the grid factor %.8f."};
+
 // Definitions of user-defined systems.
 inline constexpr Text UtmHemisphereInvalid{15406, "The UTM hemisphere must be 1 (north) or -1 (south)."};
 inline constexpr Text DefinitionProblem{15407, "The projection parameters are not consistent."};
