@@ -20,7 +20,7 @@ int PrintPoints(const QStringList& arguments, QTextStream& out, QTextStream& err
     return 2;
   }
   Reader table;
-  if (!table.DBOpen(arguments.front())) {
+  if (!table.DBOpen(arguments.front(), true)) {
     err << arguments.front() << ": " << (QFileInfo::exists(arguments.front()) ? "not a point table" : "no such file")
         << '\n';
     return 1;

@@ -108,9 +108,9 @@ int CCgPointDB::DBCreate(const QString& path) {
   return 1;
 }
 
-int CCgPointDB::DBOpen(const QString& path) {
+int CCgPointDB::DBOpen(const QString& path, bool readOnly) {
   DBClose();
-  m_openResult = m_table.Open(path);
+  m_openResult = m_table.Open(path, readOnly);
   if (m_openResult != xbase::OpenResult::Opened) return 0;
   MapFields();
   if (FieldColumn(PointField::Name) < 0) {

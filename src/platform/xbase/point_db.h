@@ -74,7 +74,7 @@ class CCgPointDB {
   /// Makes a new table with all fields (format level 2) and opens it. 1 on success.
   int DBCreate(const QString& path);
   /// Opens an existing table; 1 on success. `Result` tells a missing file from a damaged or locked one.
-  int DBOpen(const QString& path);
+  int DBOpen(const QString& path, bool readOnly = false);
   [[nodiscard]] xbase::OpenResult LastOpenResult() const { return m_openResult; }
   void DBClose();
   int DBFlush();
