@@ -28,4 +28,20 @@ inline constexpr Text GridXYFaces{65509, "Fill horizontal grid"};
 inline constexpr Text GridVerticalFaces{65510, "Fill vertical grid"};
 inline constexpr Text GridVerticalEdges{65511, "Vertical grid lines"};
 inline constexpr Text GridDefault{65512, "Fit to drawing"};
+
+// 3D control bar.
+inline constexpr Text Orbit3D{20000, "Orbit"};
+inline constexpr Text XYGridOff{20001, "XY grid"};
+inline constexpr Text XYGridOn{20002, "XY grid on"};
+inline constexpr Text VertGridOff{20003, "Vertical grid"};
+inline constexpr Text VertGridOn{20004, "Vertical grid on"};
+inline constexpr Text CentreOnPoint{20005, "Centre on point"};
+inline constexpr Text GridSettings3D{20006, "Grid settings"};
+inline constexpr Text LookAlongSetup{20007, "Look along set-up"};
+inline constexpr Text LookAlongSetupShort{20008, "Look along"};
+inline constexpr Text Unused3DButton{20009, "View"};
+inline constexpr Text Unused3DButtonShort{20010, "View"};
+inline constexpr Text Close3D{20011, "Close"};
+inline constexpr Text PickGridOriginPrompt{20012, "Tap the point for the grid origin"};
+inline constexpr Text PickCentrePrompt{20013, "Tap the point to look at"};
 }  // namespace text

@@ -145,3 +145,122 @@ TEST(GridSettingsDialog, CancelRestoresTheOriginButKeepsTheHeightAndPickEndsWith
   QTimer::singleShot(0, &again, [&] { again.OnPickOrigin(); });
   EXPECT_EQ(again.DoModal(), C3DSettingsDlg::kPickOrigin);
 }
+
+#include "map/ui/control_bar_3d.h"
+#include "platform/widgets/button.h"
+
+namespace {
+
+struct FakeFrame : I3DBarFrame {
+  std::vector<QString> calls;
+  int recorded = 0;
+  bool setupComplete = true;
+  std::pair<Pnt, Pnt> setup;
+  std::function<void(int, const Pnt*)> pick;
+  std::vector<int> results;  // Results of the grid settings dialog, in turn.
+  void Show3DCtrlBar(int show) override { calls.push_back(QString("show %1").arg(show)); }
+  void ShowSelectPointToolbar(int show, const QString&, std::function<void(int, const Pnt*)> callback) override {
+    calls.push_back(QString("pick %1").arg(show));
+    if (show) pick = std::move(callback);
+  }
+  void ResetMouseOperator() override { calls.push_back("reset"); }
+  void SetOrbitFlag(bool) override {}
+  int RecordedOperator() const override { return recorded; }
+  void RecordOperator(int id) override { recorded = id; }
+  void SetOrbitMode(int on) override { calls.push_back(QString("orbit %1").arg(on)); }
+  bool IsSetupComplete() const override { return setupComplete; }
+  std::pair<Pnt, Pnt> SetupPoints() const override { return setup; }
+  std::optional<Pnt> OccupiedPoint() const override { return setup.first; }
+  int RunGridSettings() override {
+    calls.push_back("settings");
+    if (results.empty()) return 2;
+    const int r = results.front();
+    results.erase(results.begin());
+    return r;
+  }
+};
+
+Pnt Named(const QString& name, double e, double n, double z) {
+  Pnt p;
+  p.name = name;
+  p.easting = e;
+  p.northing = n;
+  p.elevation = z;
+  return p;
+}
+
+}  // namespace
+
+TEST(ControlBar3D, SetUpButtonsNeedTwoSetUpPoints) {
+  WidgetFixture f;
+  C3DGridSettings grids(f.view);
+  FakeFrame frame;
+  C3DCtrlBar bar(f.view, grids, frame);
+  frame.setup = {Named("1", 0, 0, 0), Named("1", 0, 0, 0)};
+  bar.Setup();
+  EXPECT_FALSE(bar.Button(C3DCtrlBar::kVertGrid)->isEnabled());
+  EXPECT_FALSE(bar.Button(C3DCtrlBar::kLookAlong)->isEnabled());
+  frame.setup = {Named("1", 0, 0, 0), Named("2", 10, 0, 0)};
+  bar.Refresh();
+  EXPECT_TRUE(bar.Button(C3DCtrlBar::kVertGrid)->isEnabled());
+  EXPECT_TRUE(bar.Button(C3DCtrlBar::kLookAlong)->isEnabled());
+  bar.OnLookAlongSetup();
+  EXPECT_EQ(f.view.GetCamera().projection, scene::Projection::Perspective);
+}
+
+TEST(ControlBar3D, ClosingEndsOrbitOnlyWhenOrbiting) {
+  WidgetFixture f;
+  C3DGridSettings grids(f.view);
+  FakeFrame frame;
+  C3DCtrlBar bar(f.view, grids, frame);
+  bar.OnClose();
+  EXPECT_EQ(frame.calls, (std::vector<QString>{"show 0"}));
+  frame.calls.clear();
+  bar.Button(C3DCtrlBar::kOrbit)->SetCheck(true);
+  bar.OnOrbit();
+  EXPECT_EQ(frame.recorded, 12);
+  bar.OnClose();
+  EXPECT_EQ(frame.recorded, 0);
+  EXPECT_EQ(frame.calls, (std::vector<QString>{"orbit 1", "orbit 0", "show 0"}));
+}
+
+TEST(ControlBar3D, PickingTheGridOriginReopensTheSettings) {
+  WidgetFixture f;
+  C3DGridSettings grids(f.view);
+  FakeFrame frame;
+  C3DCtrlBar bar(f.view, grids, frame);
+  frame.results = {3, 2, 3, 2};
+  bar.OnGridSettings();
+  ASSERT_TRUE(frame.pick);
+  const Pnt picked = Named("7", 123, 456, 7);
+  frame.pick(C3DCtrlBar::kPickCode, &picked);
+  EXPECT_EQ(grids.origin.easting, 123);
+  EXPECT_EQ(frame.calls, (std::vector<QString>{"settings", "pick 1", "pick 0", "settings"}));
+  frame.calls.clear();
+  bar.OnGridSettings();
+  frame.pick(2472, nullptr);
+  EXPECT_EQ(grids.origin.easting, 123) << "a cancelled pick leaves the origin";
+  EXPECT_EQ(frame.calls, (std::vector<QString>{"settings", "pick 1", "reset", "pick 0", "settings"}));
+}
+
+TEST(ControlBar3D, CentringOnASecondPointMovesTheMarker) {
+  WidgetFixture f;
+  f.model.Settings().loadBitmap = [](int) {
+    QImage image(2, 2, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    return image;
+  };
+  C3DGridSettings grids(f.view);
+  FakeFrame frame;
+  C3DCtrlBar bar(f.view, grids, frame);
+  const Pnt first = Named("1", 100, 100, 5), second = Named("2", 200, 100, kUndefined);
+  bar.CenterOnPickedPoint(&first);
+  bar.CenterOnPickedPoint(&second);
+  EXPECT_EQ(bar.CentredName(), "2");
+  const Key layer = f.scene.FindSegment(f.scene.PathOf(f.view.WorkareaSegment()) + "/markers/7/1448");
+  ASSERT_NE(layer, scene::kNoKey);
+  EXPECT_EQ(f.scene.Contents(layer, scene::Filter::Parse("images")).size(), 1u);
+  EXPECT_DOUBLE_EQ(f.view.GetCamera().target.x, f.model.LocalX(200));
+  EXPECT_TRUE(std::isfinite(f.view.GetCamera().target.z) && std::abs(f.view.GetCamera().target.z) < 1e6)
+      << "a point without elevation does not send the camera millions down";
+}
