@@ -117,7 +117,12 @@ int CCgPointDBQV::PointToRecord(CgPoint& point) {
   if (point.hasValue_TimeStamp()) ok &= WriteText(PointField::TimeStamp, point.getTimeStamp());
   if (point.hasValue_Role()) ok &= WriteInt(PointField::Role, point.getRole());
   if (point.hasValue_OID()) ok &= WriteText(PointField::ObjectId, point.getOID());
-  if (point.hasValue_SurveyOrder()) ok &= WriteText(PointField::SurveyOrder, point.getSurveyOrder());
+  // The table has no field of its own for the stake order: the survey order holds it, and a whole number
+  // there is read back as the stake order.
+  if (point.GetStakeOrder() > 0)
+    ok &= WriteText(PointField::SurveyOrder, QString::number(point.GetStakeOrder()));
+  else if (point.hasValue_SurveyOrder() && ParseInteger(point.getSurveyOrder()) <= 0)
+    ok &= WriteText(PointField::SurveyOrder, point.getSurveyOrder());
   if (point.hasValue_PntSurv()) ok &= WriteInt(PointField::SurveyedKind, point.getPntSurv());
   if (point.hasValue_ZoneNumber()) ok &= WriteInt(PointField::ZoneNumber, point.getZoneNumber());
   if (point.hasValue_SurveyHorizontalOrder())
@@ -148,7 +153,9 @@ void CCgPointDBQV::RecordToPoint(CgPoint& point) {
   point.setPntRef(GetPntRef());
   point.setTimeStamp(GetTimeStamp());
   point.setOID(ReadText(PointField::ObjectId));
-  point.setSurveyOrder(ReadText(PointField::SurveyOrder));
+  const QString surveyOrder = ReadText(PointField::SurveyOrder);
+  point.setSurveyOrder(surveyOrder);
+  point.SetStakeOrder(std::max(0, ParseInteger(surveyOrder)));
   point.setSurveyHorizontalOrder(ReadText(PointField::HorizontalOrder));
   point.setSurveyVerticalOrder(ReadText(PointField::VerticalOrder));
   point.setNote(ReadText(PointField::Note));

@@ -99,6 +99,24 @@ TEST_F(Group, StoresPointsInTheTableAndLoadsThemBack) {
   EXPECT_EQ(record.element, loaded->Id());
 }
 
+TEST_F(Group, TheStakeOrderIsKeptInTheSurveyOrderField) {
+  auto point = MakePoint("1", 0, 0, 0);
+  point->SetStakeOrder(4);
+  ASSERT_EQ(group->StorePointRecord(std::move(point)), 1);
+  ASSERT_EQ(group->StorePointRecord(MakePoint("2", 0, 0, 0)), 1);
+  Reopen();
+  EXPECT_EQ(group->Find("1")->GetStakeOrder(), 4);
+  EXPECT_EQ(group->Find("2")->GetStakeOrder(), 0);
+  // Taken off the stake list, and renumbered.
+  group->Find("1")->SetStakeOrder(0);
+  group->Find("2")->SetStakeOrder(7);
+  ASSERT_EQ(group->StorePointRecord(group->Find("1")), 1);
+  ASSERT_EQ(group->StorePointRecord(group->Find("2")), 1);
+  Reopen();
+  EXPECT_EQ(group->Find("1")->GetStakeOrder(), 0);
+  EXPECT_EQ(group->Find("2")->GetStakeOrder(), 7);
+}
+
 TEST_F(Group, ADescriptionOnlyRecordTakesItAsItsCode) {
   auto point = MakePoint("1", 0, 0, 0);
   point->setDesc("fence");
