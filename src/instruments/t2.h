@@ -184,6 +184,12 @@ class T2 : public QObject {
   int ParseEotRoboticReply(const QByteArray& frame);
   int ParseEotLineReply(const QByteArray& frame);
   int ParseLetterReply(const QByteArray& frame, int length);
+  int ParseEtxRoboticReply(const QByteArray& frame, int port);
+  int ParseEtxReply(const QByteArray& frame);
+  int ParseEtxLineReply(const QByteArray& frame, int length);
+  int isSearching = 0;
+  std::uint32_t searchStartTick = 0;  ///< milliseconds of the program clock when the search or fine aim began
+  int trackDataWanted = 0;
   int ParseSohReply(const QByteArray& frame);
   int ParseEltaReply(const QByteArray& frame);
   int ParsePltitReply(const QByteArray& frame);
@@ -277,6 +283,11 @@ class T2 : public QObject {
   int m_tiltOutOfRange = 0;
   int m_sohDistanceUnit = 0;  ///< 1 US survey feet, 2 feet, 3 metres, 0 not read (the display unit)
   int LetterAtmosphere(const QByteArray& frame);
+  int EtxRoboticAccepted(const QByteArray& awaited, int connection);
+  int EtxRoboticLines(const QByteArray& frame, const QByteArray& awaited, int connection, int port);
+  int EtxRoboticRemote(const QByteArray& frame, const QByteArray& awaited, int port);
+  int EtxDataLine(const QByteArray& frame, bool acknowledge, bool line);
+  void Acknowledge(int port, const QByteArray& bytes);
   IProgressWindows* m_windows = nullptr;
   IProgress* m_withCancel = nullptr;
   IProgress* m_withoutCancel = nullptr;

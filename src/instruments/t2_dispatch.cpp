@@ -118,7 +118,6 @@ int T2::GetStatusDetailText(std::uint32_t modelCode, int detail, QString& text) 
 }
 
 int T2::DispatchReply(QByteArray frame, int length, int radio) {
-  (void)radio;
   switch (FamilyOf(m_model.code)) {
     case T2Family::GeoCom:
       return ParseGeoComReply(frame);
@@ -142,6 +141,12 @@ int T2::DispatchReply(QByteArray frame, int length, int radio) {
       return ParseEotRoboticReply(frame);
     case T2Family::EotLine:
       return ParseEotLineReply(frame);
+    case T2Family::EtxRobotic:
+      return ParseEtxRoboticReply(frame, radio);
+    case T2Family::Etx:
+      return ParseEtxReply(frame);
+    case T2Family::EtxLine:
+      return ParseEtxLineReply(frame, length);
     case T2Family::Letter:
       return ParseLetterReply(frame, length);
     case T2Family::Soh:

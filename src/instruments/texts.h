@@ -68,6 +68,8 @@ inline constexpr Text InfoBatteryCharge{35009, "Battery: %.0f %%"};
 inline constexpr Text InfoFirmwareNumber{35010, "Firmware: %.1f"};
 inline constexpr Text InfoVersionText{35534, "Version: "};
 inline constexpr Text InfoEltaVersion{34905, "Firmware: %s"};
+inline constexpr Text InfoRemoteVersion{34900, "Remote unit: %s"};
+inline constexpr Text InfoRemoteVersions{34901, "Remote unit versions: %s / %s"};
 // The instrument's own return codes, by code.
 inline constexpr Text ReturnCode0{14001, "The instrument reports no error."};
 inline constexpr Text ReturnCode1{14002, "The instrument reports an unknown error. Try again."};
