@@ -1,6 +1,9 @@
 // simulator SITE-FILE [--tcp PORT]
 // Plays a motorised total station on the site that SITE-FILE describes (see site.h). It prints the
 // pseudo-terminal to open, or the loopback port with --tcp, and answers until it is interrupted.
+// simulator --demo-nmea FILE
+// Writes the demonstration receiver's recorded stream.
+#include "simulator/nmea_receiver.h"
 #include "simulator/total_station.h"
 
 #include <QCoreApplication>
@@ -18,6 +21,15 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QTextStream out(stdout), err(stderr);
   QStringList arguments = QCoreApplication::arguments().mid(1);
+  if (arguments.size() == 2 && arguments[0] == "--demo-nmea") {
+    QFile demo(arguments[1]);
+    const QByteArray stream = simulator::DemonstrationStream();
+    if (!demo.open(QIODevice::WriteOnly | QIODevice::Truncate) || demo.write(stream) != stream.size()) {
+      err << "The stream could not be written to " << arguments[1] << ".\n";
+      return 1;
+    }
+    return 0;
+  }
   int tcp = -1;
   if (const qsizetype at = arguments.indexOf("--tcp"); at >= 0 && at + 1 < arguments.size()) {
     tcp = arguments[at + 1].toInt();

@@ -39,18 +39,17 @@ int SystemOf(int& id) {
 }  // namespace
 
 int G2Base::ParseNmeaSatellites(const QString& sentence, int result) {
-  QString address;
-  if (!GetField(sentence, 1, address)) return result;
+  const FieldList fields(sentence);
+  QStringView address;
+  if (!fields.Get(1, address)) return result;
   if (address == u"$GPGSV" || address == u"$GLGSV" || address == u"$GNGSV") {
     std::int32_t total = 0, number = 0, inView = 0;
-    if (CountFields(sentence) > 3 && GetFieldInt(sentence, 4, inView) && GetFieldInt(sentence, 2, total) &&
-        GetFieldInt(sentence, 3, number)) {
+    if (fields.Count() > 3 && fields.GetInt(4, inView) && fields.GetInt(2, total) && fields.GetInt(3, number)) {
       if (number == 1) m_Satellites.RemoveAll();
       for (int block = 0; block < 4; ++block) {
         const int first = 5 + 4 * block;
         std::int32_t id = 0, elevation = 0, azimuth = 0;
-        if (!GetFieldInt(sentence, first, id) || !GetFieldInt(sentence, first + 1, elevation) ||
-            !GetFieldInt(sentence, first + 2, azimuth))
+        if (!fields.GetInt(first, id) || !fields.GetInt(first + 1, elevation) || !fields.GetInt(first + 2, azimuth))
           continue;
         G2DataSatellite satellite;
         satellite.system = SystemOf(id);
@@ -58,7 +57,7 @@ int G2Base::ParseNmeaSatellites(const QString& sentence, int result) {
         satellite.elevation = elevation;
         satellite.azimuth = azimuth;
         double snr = 0;
-        if (GetFieldDouble(sentence, first + 3, snr)) satellite.snr[0] = snr;
+        if (fields.GetDouble(first + 3, snr)) satellite.snr[0] = snr;
         m_Satellites.AddCopy(satellite);
       }
       if (number == total) {
@@ -77,13 +76,13 @@ int G2Base::ParseNmeaSatellites(const QString& sentence, int result) {
   m_UsedSatellites.count = 0;
   for (int field = 4; field <= 15; ++field) {
     std::int32_t id = 0;
-    if (!GetFieldInt(sentence, field, id)) continue;
+    if (!fields.GetInt(field, id)) continue;
     if (id >= 33 && id <= 64) id += 87;
     m_UsedSatellites.ids[m_UsedSatellites.count++] = id;
   }
-  GetFieldDouble(sentence, 16, m_WorkData.satellites.pdop);
-  GetFieldDouble(sentence, 17, m_WorkData.satellites.hdop);
-  GetFieldDouble(sentence, 18, m_WorkData.satellites.vdop);
+  fields.GetDouble(16, m_WorkData.satellites.pdop);
+  fields.GetDouble(17, m_WorkData.satellites.hdop);
+  fields.GetDouble(18, m_WorkData.satellites.vdop);
   m_WorkData.satellites.satellitesUsed = m_UsedSatellites.count;
   m_nReplyVerdict = 0;
   PublishData(0);

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
@@ -39,6 +40,24 @@ class G2Base : public QObject {
   /// The field as zero-terminated bytes, one per character. A field that does not fit `size` bytes with
   /// its terminator fails and leaves `out` untouched.
   static int GetFieldChars(const QString& text, int n, char* out, std::size_t size);
+
+  /// The fields of one reply, split once by the same rules, for parsers that read many of them.
+  class FieldList {
+   public:
+    explicit FieldList(const QString& text);
+    [[nodiscard]] int Count() const { return m_count; }
+    /// False for a missing or empty field; one pair of outer braces is removed.
+    bool Get(int n, QStringView& out) const;
+    bool GetText(int n, QString& out) const;
+    bool GetInt(int n, std::int32_t& out) const;
+    bool GetDouble(int n, double& out) const;
+
+   private:
+    static constexpr int kMaxFields = 64;
+    QStringView m_text;
+    int m_count = 0;
+    std::array<qsizetype, kMaxFields + 1> m_separators{};  ///< m_separators[n] ends field n
+  };
 
   // Checksums.
   /// Appends "*", the XOR of the bytes after the first as two upper-case hex digits, CR and LF; `sentence`

@@ -3,6 +3,7 @@
 #include "platform/survey/codes_and_files.h"
 
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -26,20 +27,6 @@ int ScanFields(const QString& text, Visit visit) {
     if (!visit(i, counter)) break;
   }
   return counter;
-}
-
-/// Leading blanks, an optional sign and the leading digits, as the C library's integer conversion reads.
-std::int64_t LeadingInteger(const QString& text) {
-  qsizetype k = 0;
-  while (k < text.size() && text[k].isSpace()) ++k;
-  bool negative = false;
-  if (k < text.size() && (text[k] == u'+' || text[k] == u'-')) negative = text[k++] == u'-';
-  std::int64_t value = 0;
-  for (; k < text.size() && text[k] >= u'0' && text[k] <= u'9'; ++k) {
-    value = value * 10 + (text[k].unicode() - u'0');
-    if (value > (std::int64_t(1) << 40)) break;
-  }
-  return negative ? -value : value;
 }
 
 /// Two hexadecimal digits as "%x" reads them; nothing when the first is no hex digit.
@@ -77,7 +64,85 @@ const std::array<std::uint32_t, 256>& CrcTable() {
   return table;
 }
 
+/// The number at the start of a field, as `tatof` reads it, without allocating.
+double LeadingDouble(QStringView field) {
+  qsizetype k = 0;
+  while (k < field.size() && field[k].isSpace()) ++k;
+  char buffer[64];
+  std::size_t used = 0;
+  if (k < field.size() && field[k] == u'+') ++k;
+  for (; k < field.size() && used < sizeof buffer; ++k) {
+    const char16_t c = field[k].unicode();
+    if (!((c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'e' || c == u'E' || c == u'+')) break;
+    buffer[used++] = static_cast<char>(c);
+  }
+  double value = 0;
+  std::from_chars(buffer, buffer + used, value);
+  return value;
+}
+
+std::int64_t LeadingInteger(QStringView text) {
+  qsizetype k = 0;
+  while (k < text.size() && text[k].isSpace()) ++k;
+  bool negative = false;
+  if (k < text.size() && (text[k] == u'+' || text[k] == u'-')) negative = text[k++] == u'-';
+  std::int64_t value = 0;
+  for (; k < text.size() && text[k] >= u'0' && text[k] <= u'9'; ++k) {
+    value = value * 10 + (text[k].unicode() - u'0');
+    if (value > (std::int64_t(1) << 40)) break;
+  }
+  return negative ? -value : value;
+}
+
 }  // namespace
+
+G2Base::FieldList::FieldList(const QString& text) : m_text(text) {
+  if (text.isEmpty()) return;
+  m_separators[0] = -1;
+  int previous = 1;
+  m_count = ScanFields(text, [&](qsizetype i, int counter) {
+    // The separator that opens field `counter` ends the field before it.
+    if (counter != previous) {
+      if (previous <= kMaxFields) m_separators[previous] = i;
+      previous = counter;
+    }
+    return true;
+  });
+  if (m_count > kMaxFields)
+    m_count = kMaxFields;
+  else
+    m_separators[m_count] = text.size();
+}
+
+bool G2Base::FieldList::Get(int n, QStringView& out) const {
+  if (n < 1 || n > m_count) return false;
+  const qsizetype start = m_separators[n - 1] + 1, end = m_separators[n];
+  if (end <= start) return false;
+  out = m_text.mid(start, end - start);
+  if (out.size() >= 2 && out.front() == u'{' && out.back() == u'}') out = out.mid(1, out.size() - 2);
+  return true;
+}
+
+bool G2Base::FieldList::GetText(int n, QString& out) const {
+  QStringView field;
+  if (!Get(n, field)) return false;
+  out = field.toString();
+  return true;
+}
+
+bool G2Base::FieldList::GetInt(int n, std::int32_t& out) const {
+  QStringView field;
+  if (!Get(n, field)) return false;
+  out = static_cast<std::int32_t>(LeadingInteger(field));
+  return true;
+}
+
+bool G2Base::FieldList::GetDouble(int n, double& out) const {
+  QStringView field;
+  if (!Get(n, field)) return false;
+  out = LeadingDouble(field);
+  return true;
+}
 
 int G2Base::CountFields(const QString& text) {
   if (text.isEmpty()) return 0;

@@ -40,22 +40,23 @@ bool IsValidSentence(const char* frame, int length) {
 int G2NMEA::ParseData(const char* frame, int length, int* verdict) {
   if (!frame || length <= 0 || !IsValidSentence(frame, length)) return 0;
   const QString sentence = QString::fromLatin1(frame, static_cast<qsizetype>(strnlen(frame, std::size_t(length))));
-  QString address;
-  if (!GetField(sentence, 1, address) || address.size() != 6) return 0;
+  const FieldList fields(sentence);
+  QStringView address;
+  if (!fields.Get(1, address) || address.size() != 6) return 0;
   ++m_validSentences;
   m_nReplyVerdict = 0;
   if (verdict) *verdict = 0;
-  const QString type = address.mid(3);
+  const QStringView type = address.mid(3);
   if (type == u"GGA")
-    ParseGga(sentence);
+    ParseGga(fields);
   else if (type == u"GST")
-    ParseGst(sentence);
+    ParseGst(fields);
   else if (type == u"VTG")
-    ParseVtg(sentence);
+    ParseVtg(fields);
   else if (type == u"RMC")
-    ParseRmc(sentence);
+    ParseRmc(fields);
   else if (type == u"ZDA")
-    ParseZda(sentence);
+    ParseZda(fields);
   else if (type == u"GSA" || type == u"GSV")
     ParseNmeaSatellites(sentence, 0);
   return 1;
@@ -67,28 +68,28 @@ void G2NMEA::FlushEpoch() {
   PublishData(1);
 }
 
-void G2NMEA::ParseGga(const QString& sentence) {
-  if (CountFields(sentence) < 16) return;
+void G2NMEA::ParseGga(const FieldList& fields) {
+  if (fields.Count() < 16) return;
   if (m_epochPending && m_gst == Gst::Unknown) m_gst = Gst::NotSent;
   FlushEpoch();
   G2DataPosition& position = m_WorkData.position;
   QString time, latitude, north, longitude, east;
-  if (GetField(sentence, 2, time)) {
+  if (fields.GetText(2, time)) {
     m_epochTime = time;
     position.time = ParseNmeaDateTime(m_strNmeaDate, time);
   }
-  if (GetField(sentence, 3, latitude) && GetField(sentence, 4, north))
+  if (fields.GetText(3, latitude) && fields.GetText(4, north))
     position.geodetic.latitude = ParseNmeaCoordinate(latitude, north);
-  if (GetField(sentence, 5, longitude) && GetField(sentence, 6, east))
+  if (fields.GetText(5, longitude) && fields.GetText(6, east))
     position.geodetic.longitude = ParseNmeaCoordinate(longitude, east);
   std::int32_t quality = 0;
-  position.solutionType = GetFieldInt(sentence, 7, quality) ? SolutionOfQuality(quality) : kSolutionNone;
+  position.solutionType = fields.GetInt(7, quality) ? SolutionOfQuality(quality) : kSolutionNone;
   std::int32_t used = 0;
-  if (GetFieldInt(sentence, 8, used)) m_WorkData.satellites.satellitesUsed = used;
-  GetFieldDouble(sentence, 9, m_WorkData.satellites.hdop);
+  if (fields.GetInt(8, used)) m_WorkData.satellites.satellitesUsed = used;
+  fields.GetDouble(9, m_WorkData.satellites.hdop);
   double altitude = 0, separation = 0;
-  if (GetFieldDouble(sentence, 10, altitude)) {
-    position.geodetic.height = GetFieldDouble(sentence, 12, separation) ? altitude + separation : altitude;
+  if (fields.GetDouble(10, altitude)) {
+    position.geodetic.height = fields.GetDouble(12, separation) ? altitude + separation : altitude;
     position.geodetic.height -= m_antennaHeight;
   }
   position.antennaHeight = m_antennaHeight;
@@ -101,9 +102,9 @@ void G2NMEA::ParseGga(const QString& sentence) {
     position.geodetic.sigmaLongitude = m_gstSigmas[1];
     position.geodetic.sigmaHeight = m_gstSigmas[2];
   }
-  m_WorkData.correction.age = GetFieldDouble(sentence, 14, age) ? age : -1.0;
+  m_WorkData.correction.age = fields.GetDouble(14, age) ? age : -1.0;
   QString station;
-  m_WorkData.correction.stationId = GetField(sentence, 15, station) ? station : QString();
+  m_WorkData.correction.stationId = fields.GetText(15, station) ? station : QString();
   if (m_gst != Gst::NotSent && !gstOfThisEpoch) {
     m_epochPending = true;
     PublishData(0);
@@ -112,14 +113,14 @@ void G2NMEA::ParseGga(const QString& sentence) {
   }
 }
 
-void G2NMEA::ParseGst(const QString& sentence) {
-  if (CountFields(sentence) != 10) return;
+void G2NMEA::ParseGst(const FieldList& fields) {
+  if (fields.Count() != 10) return;
   double sigmas[3] = {0, 0, 0};
   for (int k = 0; k < 3; ++k)
-    if (!GetFieldDouble(sentence, 7 + k, sigmas[k])) return;
+    if (!fields.GetDouble(7 + k, sigmas[k])) return;
   m_gst = Gst::Sent;
   QString time;
-  m_gstTime = GetField(sentence, 2, time) ? time : QString();
+  m_gstTime = fields.GetText(2, time) ? time : QString();
   std::memcpy(m_gstSigmas, sigmas, sizeof sigmas);
   if (m_gstTime != m_epochTime) return;
   G2DataPosGeod& geodetic = m_WorkData.position.geodetic;
@@ -134,28 +135,25 @@ void G2NMEA::ParseGst(const QString& sentence) {
   }
 }
 
-void G2NMEA::ParseVtg(const QString& sentence) {
+void G2NMEA::ParseVtg(const FieldList& fields) {
   double course = 0, speed = 0;
-  if (GetFieldDouble(sentence, 2, course)) m_WorkData.position.course = course;
-  if (GetFieldDouble(sentence, 8, speed)) m_WorkData.position.speed = speed * kKmhToMetresPerSecond;
-  PublishData(0);
+  if (fields.GetDouble(2, course)) m_WorkData.position.course = course;
+  if (fields.GetDouble(8, speed)) m_WorkData.position.speed = speed * kKmhToMetresPerSecond;
 }
 
-void G2NMEA::ParseRmc(const QString& sentence) {
+void G2NMEA::ParseRmc(const FieldList& fields) {
   double speed = 0, course = 0;
-  if (GetFieldDouble(sentence, 8, speed)) m_WorkData.position.speed = speed * kKnotsToMetresPerSecond;
-  if (GetFieldDouble(sentence, 9, course)) m_WorkData.position.course = course;
+  if (fields.GetDouble(8, speed)) m_WorkData.position.speed = speed * kKnotsToMetresPerSecond;
+  if (fields.GetDouble(9, course)) m_WorkData.position.course = course;
   QString date;
-  if (GetField(sentence, 10, date)) m_strNmeaDate = date;
-  PublishData(0);
+  if (fields.GetText(10, date)) m_strNmeaDate = date;
 }
 
-void G2NMEA::ParseZda(const QString& sentence) {
+void G2NMEA::ParseZda(const FieldList& fields) {
   QString day, month, year;
-  if (GetField(sentence, 3, day) && GetField(sentence, 4, month) && GetField(sentence, 5, year)) {
+  if (fields.GetText(3, day) && fields.GetText(4, month) && fields.GetText(5, year)) {
     if (day.size() == 1) day.prepend(u'0');
     if (month.size() == 1) month.prepend(u'0');
     m_strNmeaDate = day + month + year.right(2);
   }
-  PublishData(0);
 }

@@ -2,8 +2,8 @@
 /// `G2NMEA`: any receiver that speaks plain NMEA 0183, whatever its talker ("$GP", "$GN", "$GL", ...).
 /// Every sentence must carry a correct checksum; one without, or with a wrong one, is ignored. GGA gives
 /// the position of an epoch, GST its precisions, GSA and GSV the satellites, VTG and RMC speed and course,
-/// RMC and ZDA the date. Each epoch is announced once: when its GST arrives, or, from a receiver that sends
-/// no GST, at once with precisions 0.
+/// RMC and ZDA the date; these three are published with the next epoch. Each epoch is announced once: when its GST
+/// arrives, or, from a receiver that sends no GST, at once with precisions 0.
 #include "gnss/core/receiver_driver.h"
 
 #include <QString>
@@ -26,11 +26,11 @@ class G2NMEA : public G2Base {
   void FlushEpoch();
 
  private:
-  void ParseGga(const QString& sentence);
-  void ParseGst(const QString& sentence);
-  void ParseVtg(const QString& sentence);
-  void ParseRmc(const QString& sentence);
-  void ParseZda(const QString& sentence);
+  void ParseGga(const FieldList& fields);
+  void ParseGst(const FieldList& fields);
+  void ParseVtg(const FieldList& fields);
+  void ParseRmc(const FieldList& fields);
+  void ParseZda(const FieldList& fields);
 
   double m_antennaHeight = 0;
   QString m_strNmeaDate;  ///< ddmmyy of the last RMC or ZDA

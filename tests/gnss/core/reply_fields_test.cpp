@@ -163,3 +163,22 @@ TEST(BinaryFields, ByteOrdersSumsAndCopies) {
   EXPECT_FALSE(G2Base::FitsFrame(8, 5, 4));
   EXPECT_FALSE(G2Base::FitsFrame(8, -1, 4));
 }
+
+TEST(ReplyFields, FieldListReadsAsGetFieldDoes) {
+  const char* texts[] = {"$GPGGA,123519,4807.038,N*47", ",abc", "a,,b",  "a,b,", "{1,2},x",     "{},x",
+                         "x,{a,b},\"c,d\",y",           "}a,b", "a;b*c", "",     " 12.5m,-3,+7"};
+  for (const char* text : texts) {
+    const G2Base::FieldList fields(text);
+    EXPECT_EQ(fields.Count(), G2Base::CountFields(text)) << text;
+    for (int n = 0; n <= G2Base::CountFields(text) + 1; ++n) {
+      QString expected, got;
+      const int wanted = G2Base::GetField(text, n, expected);
+      EXPECT_EQ(fields.GetText(n, got), wanted == 1) << text << " " << n;
+      EXPECT_EQ(got, expected) << text << " " << n;
+      double a = 0, b = 0;
+      G2Base::GetFieldDouble(text, n, a);
+      fields.GetDouble(n, b);
+      EXPECT_EQ(a, b) << text << " " << n;
+    }
+  }
+}

@@ -119,9 +119,11 @@ TEST(NmeaDriver, SpeedCourseDateAndSatellites) {
   EXPECT_EQ(data.satellites.pdop, 2.1);
   EXPECT_EQ(data.satellites.GetCount(), 2);
   EXPECT_EQ(data.satellites.GetAt(0)->used, 1);
-  receiver.Feed(Sentence("$GPVTG,054.7,T,034.4,M,005.5,N,010.8,K"));
-  G2Data latest;
-  receiver.driver.GetData(latest);
+  receiver.Feed(Sentence("$GPVTG,054.7,T,034.4,M,005.5,N,010.8,K"));  // published with the next epoch
+  receiver.Feed(Sentence("$GPGGA,123520,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,,"));
+  receiver.driver.FlushEpoch();
+  ASSERT_EQ(receiver.positions.size(), 2u);
+  const G2Data& latest = receiver.positions[1];
   EXPECT_NEAR(latest.position.speed, 3.0, 1e-12);
   EXPECT_EQ(latest.position.course, 54.7);
 }
