@@ -29,6 +29,16 @@ inline constexpr Text GridVerticalFaces{65510, "Fill vertical grid"};
 inline constexpr Text GridVerticalEdges{65511, "Vertical grid lines"};
 inline constexpr Text GridDefault{65512, "Fit to drawing"};
 
+// Point selection toolbar.
+inline constexpr Text SelectAccept{23797, "Accept"};
+inline constexpr Text SelectCancel{23799, "Cancel"};
+inline constexpr Text SelectList{23802, "List"};
+inline constexpr Text SelectNewPoint{23804, "New point"};
+inline constexpr Text DxfPointNotice{23810, "This point is from a background drawing. Store it as a project point?"};
+inline constexpr Text DesignPointNotice{23812, "This is a design point. Store it as a project point?"};
+inline constexpr Text SelectAcceptAtOnce{65513, "Accept when chosen"};
+inline constexpr Text SelectCode{65514, "Code:"};
+
 // 3D control bar.
 inline constexpr Text Orbit3D{20000, "Orbit"};
 inline constexpr Text XYGridOff{20001, "XY grid"};

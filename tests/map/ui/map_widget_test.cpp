@@ -264,3 +264,116 @@ TEST(ControlBar3D, CentringOnASecondPointMovesTheMarker) {
   EXPECT_TRUE(std::isfinite(f.view.GetCamera().target.z) && std::abs(f.view.GetCamera().target.z) < 1e6)
       << "a point without elevation does not send the camera millions down";
 }
+
+#include "map/ui/select_point_toolbar.h"
+
+namespace {
+
+struct FakePointFrame : ISelectPointFrame {
+  std::map<QString, Pnt> stored;
+  std::vector<QString> calls;
+  bool answer = true;
+  std::optional<Pnt> storeResult;
+  int colour = 0;
+  std::optional<Pnt> ResolvePoint(const QString& name) const override {
+    const auto found = stored.find(name);
+    return found == stored.end() ? std::nullopt : std::optional<Pnt>(found->second);
+  }
+  std::optional<QString> ChoosePointFromList() override { return std::nullopt; }
+  std::optional<Pnt> StoreNewPoint(const Pnt&) override {
+    calls.push_back("store");
+    return storeResult;
+  }
+  bool AskYesNo(const QString&, const QString& text) override {
+    calls.push_back("ask " + text);
+    return answer;
+  }
+  void PlaySoundEvent(int event) override { calls.push_back(QString("sound %1").arg(event)); }
+  void ShowSelectPointToolbar(int show) override { calls.push_back(QString("show %1").arg(show)); }
+  QString CoordinateLabel(int axis) const override { return QString("axis %1:").arg(axis); }
+  QString FormatCoordinate(const Pnt& p, int axis) const override {
+    return QString::number(axis == 0 ? p.northing : axis == 1 ? p.easting : p.elevation);
+  }
+  int ColourState() const override { return colour; }
+  void SetColourState(int state) override { colour = state; }
+};
+
+Pnt Stored(const QString& name, double e, double n, PntSource source = PntSource::MainGroup) {
+  Pnt p = Named(name, e, n, 1);
+  p.source = source;
+  p.description = "CURB";
+  return p;
+}
+
+}  // namespace
+
+TEST(SelectPointToolbar, ATypedNameThatMatchesNothingClearsTheChoice) {
+  WidgetFixture f;
+  FakePointFrame frame;
+  frame.stored["1"] = Stored("1", 10, 20);
+  CSelectPointToolbar bar(f.view, frame);
+  std::vector<std::pair<int, QString>> results;
+  bar.Start(
+      "Pick the backsight", "",
+      [&](int code, const Pnt* p) {
+        results.emplace_back(code, p ? p->name : QString());
+        return 1;
+      },
+      0);
+  EXPECT_EQ(frame.colour, 1) << "the map shows full colour while the bar is up";
+  bar.NameField()->SetText("1");
+  bar.Refresh();
+  ASSERT_TRUE(bar.SelectedPoint());
+  EXPECT_EQ(bar.CoordinateText(0), "20");
+  EXPECT_EQ(bar.CodeText(), "CURB");
+  bar.NameField()->SetText("12");
+  bar.Refresh();
+  EXPECT_FALSE(bar.SelectedPoint()) << "accept must not hand back point 1 while the field shows 12";
+  EXPECT_FALSE(bar.Button(CSelectPointToolbar::kAccept)->isEnabled());
+  EXPECT_EQ(bar.CoordinateText(0), "");
+  bar.NameField()->SetText("1");
+  bar.Refresh();
+  bar.OnAccept();
+  EXPECT_EQ(results, (std::vector<std::pair<int, QString>>{{2382, "1"}}));
+  EXPECT_EQ(frame.calls, (std::vector<QString>{"sound 6"}));
+  EXPECT_EQ(frame.colour, 0) << "the colour state comes back";
+}
+
+TEST(SelectPointToolbar, CancelGivesTheInitialTextBackAndPicksMayBeAcceptedAtOnce) {
+  WidgetFixture f;
+  FakePointFrame frame;
+  frame.stored["5"] = Stored("5", 1, 2);
+  CSelectPointToolbar bar(f.view, frame);
+  bar.Start("Pick", "OLD", nullptr, 0);
+  const Pnt picked = Stored("5", 1, 2);
+  bar.InputCallback(CSelectPointToolbar::kPicked, &picked);
+  EXPECT_EQ(bar.GetResult(), "5");
+  bar.OnCancel();
+  EXPECT_EQ(bar.GetResult(), "OLD");
+  EXPECT_EQ(frame.calls.back(), "show 0");
+  frame.calls.clear();
+  bar.Start("Pick", "", nullptr, 0);
+  bar.SetAcceptAtOnce(true);
+  bar.InputCallback(CSelectPointToolbar::kPicked, &picked);
+  EXPECT_EQ(frame.calls, (std::vector<QString>{"sound 6", "show 0"}));
+}
+
+TEST(SelectPointToolbar, DesignPointsAreOfferedForStoring) {
+  WidgetFixture f;
+  FakePointFrame frame;
+  CSelectPointToolbar bar(f.view, frame);
+  int accepted = 0;
+  bar.Start(
+      "Pick", "", [&](int code, const Pnt*) { return accepted += code == 2382; }, 1);
+  const Pnt design = Stored("D1", 5, 5, PntSource::OtherGroup);
+  frame.answer = false;
+  bar.InputCallback(CSelectPointToolbar::kPicked, &design);
+  EXPECT_FALSE(bar.SelectedPoint()) << "declining leaves the bar without a point";
+  frame.answer = true;
+  frame.storeResult = Stored("101", 5, 5);
+  frame.stored["101"] = *frame.storeResult;
+  bar.InputCallback(CSelectPointToolbar::kPicked, &design);
+  ASSERT_TRUE(bar.SelectedPoint());
+  EXPECT_EQ(bar.SelectedPoint()->name, "101") << "the newly stored point is taken";
+  EXPECT_TRUE(frame.calls[0].startsWith("ask This is a design point"));
+}
