@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/battery.h"
 #include "app/document.h"
 #include "app/first_start.h"
 #include "app/job_info_page.h"
@@ -46,6 +47,16 @@ QString CQuenterlodeApp::GetHelpFolder() const {
     if (!found.isEmpty()) m_helpFolder = m_programFolder + u'/' + found.first();
   }
   return m_helpFolder;
+}
+
+int CQuenterlodeApp::GetBatteryStatus(QString* text) {
+  const BatteryState read = ReadBatteryState();
+  // A failed read keeps the last state.
+  if (read.flag != 255) m_battery = read;
+  QString described;
+  const int flag = BatteryStatusText(m_battery, described);
+  if (text) *text = described;
+  return flag;
 }
 
 KeyboardType CQuenterlodeApp::GetKeyboardType() const {

@@ -5,6 +5,7 @@
 /// or a termination signal).
 
 #include "app/app_prompt.h"
+#include "app/battery.h"
 #include "app/main_frame.h"
 #include "app/running_state.h"
 
@@ -69,6 +70,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   CZUZezeMainFrame* GetMainFrame() override;
   [[nodiscard]] QString GetHelpFolder() const override;
   [[nodiscard]] KeyboardType GetKeyboardType() const override;
+  int GetBatteryStatus(QString* text) override;
   [[nodiscard]] bool IsActionKey(KeyAction action, const QKeyEvent& key) const override;
 
   /// The project manager and what follows it: 57600 when a new project was made, 57601 when one was
@@ -119,6 +121,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<CMenuApp> m_menuApp;
   bool m_projectOpened = false;
   bool m_currentCorrection = true;
+  BatteryState m_battery;
   KeyMap m_keyMap;
   std::unique_ptr<SettingsFile> m_settingsFile;
   std::unique_ptr<RunningState> m_runningState;

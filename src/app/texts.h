@@ -155,6 +155,14 @@ inline constexpr Text DirectionLabel{62036, "Direction"};
 inline constexpr Text ScaleFactorLabel{62037, "Scale factor"};
 inline constexpr Text ScaleFactorInvalid{62038, "The scale factor must be a number above 0."};
 
+// Battery
+inline constexpr Text BatteryCharging{22051, "The battery is charging. "};
+inline constexpr Text BatteryPercent{22052, "Battery: %d%% left."};
+inline constexpr Text BatteryHigh{22053, "The battery is high."};
+inline constexpr Text BatteryLow{22054, "The battery is low."};
+inline constexpr Text BatteryCritical{22055, "The battery is critically low: save your work."};
+inline constexpr Text BatteryNone{22056, "The data collector has no battery."};
+
 // Start tips
 inline constexpr Text StartTipsTitle{24859, "Tip of the Day"};
 inline constexpr Text StartTipsOk{24860, "OK"};
