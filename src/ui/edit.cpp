@@ -1,12 +1,12 @@
 #include "ui/edit.h"
 
+#include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
 #include "ui/application.h"
 #include "ui/texts.h"
 
-#include <QAction>
 #include <QFocusEvent>
 #include <QMenu>
 #include <QPointer>
@@ -20,14 +20,36 @@ CEditEx::CEditEx(QWidget* parent) : QLineEdit(parent) {
 void CEditEx::Init(int mode, QWidget* owner) {
   m_mode = mode;
   m_owner = owner;
-  // The recall items are the mode's bits; the pop-up is offered when the application has any to show.
-  if (mode != 0 && !m_recall) {
-    const int pixels = App().GetHiDpi().ScaleX(theme::kIconSize);
-    m_recall = addAction(QIcon(IconPixmap(icon::Recall.id, pixels, theme::kTextSecondary)), TrailingPosition);
+  // The pop-up is offered when the application has recall items for the mode.
+  QMenu probe;
+  if (mode != 0) App().FillRecallMenu(mode, probe);
+  const bool offered = !probe.isEmpty();
+  if (offered && !m_recall) {
+    m_recall = new CBtn(this);
+    m_recall->Initialize(0, icon::Recall.id, QString(), CBtn::Align::Centred, 16);
     m_recall->setToolTip(CLoadStr(text::RecallMenuTip));
-    connect(m_recall, &QAction::triggered, this, &CEditEx::ShowRecallMenu);
+    m_recall->setFocusPolicy(Qt::NoFocus);
+    m_recall->SetColor(theme::kTextSecondary, theme::kSurface);
+    connect(m_recall, &CBtn::Command, this, &CEditEx::ShowRecallMenu);
   }
-  if (m_recall) m_recall->setVisible(mode != 0);
+  if (m_recall) m_recall->setVisible(offered);
+  PlaceRecall();
+}
+
+void CEditEx::PlaceRecall() {
+  if (!m_recall || !m_recall->isVisibleTo(this)) {
+    setTextMargins(0, 0, 0, 0);
+    return;
+  }
+  // A square at the right end of the field, as tall as the field: a tap target in its own right.
+  const int side = height();
+  m_recall->setGeometry(width() - side, 0, side, side);
+  setTextMargins(0, 0, side, 0);
+}
+
+void CEditEx::resizeEvent(QResizeEvent* event) {
+  QLineEdit::resizeEvent(event);
+  PlaceRecall();
 }
 
 void CEditEx::SetText(const QString& text) {

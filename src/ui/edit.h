@@ -10,7 +10,7 @@
 
 #include <QLineEdit>
 
-class QAction;
+class CBtn;
 
 /// The entry modes the screens use: the recall items of the field's pop-up, as bits.
 namespace edit_mode {
@@ -57,8 +57,10 @@ class CEditEx : public QLineEdit {
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void PlaceRecall();
   int m_mode = 0;
   QWidget* m_owner = nullptr;
   QString m_committed;
@@ -66,5 +68,5 @@ class CEditEx : public QLineEdit {
   int m_returnKind = 0;
   bool m_digitsOnly = false;
   bool m_filledFromKeypad = false;
-  QAction* m_recall = nullptr;
+  CBtn* m_recall = nullptr;
 };

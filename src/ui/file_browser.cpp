@@ -55,6 +55,7 @@ CFileBrowseQV::CFileBrowseQV(QWidget* parent)
       m_label(new QLabel(Body())),
       m_edit(new CEditEx(Body())),
       m_root(QDir::rootPath()) {
+  SetHelpTopic(QStringLiteral("File_Browser.htm"));
   m_tree->setHeaderHidden(true);
   m_tree->setUniformRowHeights(true);
   m_tree->setIndentation(App().GetHiDpi().ScaleX(12));

@@ -21,6 +21,7 @@ CPrompt::CPrompt(const QString& title, int kind, QWidget* parent)
       m_editMessage(new QPlainTextEdit(Body())),
       m_stcMessage(new CStaticEx(Body())),
       m_nSoundKind(kind) {
+  SetHelpTopic(QStringLiteral("Messages.htm"));
   SetTitle(title);
   m_stcMessage->setWordWrap(true);
   m_stcMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -11,6 +11,7 @@
 
 CTextDlg::CTextDlg(QWidget* parent)
     : CKWDialog(parent), m_editText(new QPlainTextEdit(Body())), m_btnCheck(new QCheckBox(Body())) {
+  SetHelpTopic(QStringLiteral("Text_Viewer.htm"));
   m_editText->setReadOnly(true);
   m_editText->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_editText->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -92,6 +92,21 @@ QSize CBtn::sizeHint() const {
   return {std::max(width, height), height};
 }
 
+namespace {
+int TextRoom(const CBtn& button) { return button.width() - CHiDpi::Program().ScaleX(6); }
+int IconRoom() { return CHiDpi::Program().ScaleX(theme::kButtonIconSize + 4); }
+}  // namespace
+
+bool CBtn::CaptionFits() const {
+  return text().isEmpty() || QFontMetrics(font()).horizontalAdvance(text()) <= TextRoom(*this);
+}
+
+bool CBtn::IconShown() const {
+  if (m_iconId <= 0) return false;
+  if (text().isEmpty()) return true;
+  return QFontMetrics(font()).horizontalAdvance(text()) + IconRoom() <= TextRoom(*this);
+}
+
 void CBtn::paintEvent(QPaintEvent*) {
   const CHiDpi& dpi = CHiDpi::Program();
   QPainter painter(this);
@@ -119,7 +134,7 @@ void CBtn::paintEvent(QPaintEvent*) {
 
   const int iconPixels = dpi.ScaleX(theme::kButtonIconSize);
   const int iconId = !enabled && m_disabledIconId > 0 ? m_disabledIconId : m_iconId;
-  const QPixmap picture = IconPixmap(iconId, iconPixels, ink);
+  const QPixmap picture = IconShown() ? IconPixmap(iconId, iconPixels, ink) : QPixmap();
   const QString caption = text();
   const int gap = dpi.ScaleX(4);
   const QFontMetrics metrics(font());

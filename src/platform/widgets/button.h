@@ -43,6 +43,11 @@ class CBtn : public QAbstractButton {
   void SetCheck(bool checked);
   [[nodiscard]] bool GetCheck() const { return isChecked(); }
 
+  /// Whether the caption fits beside the icon; when it doesn't, the icon gives way to the caption. False
+  /// when even the caption alone is cut.
+  [[nodiscard]] bool CaptionFits() const;
+  [[nodiscard]] bool IconShown() const;
+
   [[nodiscard]] QSize sizeHint() const override;
   [[nodiscard]] QSize minimumSizeHint() const override;
 
