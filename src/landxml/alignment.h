@@ -137,6 +137,14 @@ class AlignmentQV : public Alignment {
   /// each starts where the one before ends. 0 when the element is not in the first CoordGeom.
   int RejoinFrom(const CoordGeomType* element, double angle, int include, int mode);
 
+  /// Draws every element of the first CoordGeom into the open segment.
+  void DrawGeometry(QLMModel& model, int viewRes) const;
+  /// Marks the start (layer 7, with its station) and the end of every element (layer 8, with its distance
+  /// label) in the map's bitmap marker layers; `eraseOnly` only empties the layers.
+  void DrawStationMarks(QLMModel& model, bool eraseOnly, bool legacyBitmaps,
+                        const std::function<QString(double)>& formatStation,
+                        const std::function<QString(double)>& formatDistance) const;
+
   void OnEndElement(std::string_view text) override;
   void toXml(FStream& out) const override;
 

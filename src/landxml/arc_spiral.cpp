@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 namespace lx {
 
@@ -254,13 +255,13 @@ int Clothoid::Intersect(const Pnt& from, double azimuth, Pnt& first, Pnt& second
     Pnt point;
     double distance;
   };
-  Found found[4];
-  for (int i = 0; i < count; ++i) {
+  std::vector<Found> found(static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < found.size(); ++i) {
     PointAt(roots[i], 0, found[i].point);
     found[i].point.elevation = kUndefined;
     found[i].distance = dist(from, found[i].point);
   }
-  std::sort(found, found + count, [](const Found& a, const Found& b) { return a.distance < b.distance; });
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.distance < b.distance; });
   if (count > 0) first = found[0].point;
   if (count > 1) second = found[1].point;
   return std::min(count, 2);

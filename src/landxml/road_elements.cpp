@@ -581,8 +581,13 @@ void Curve::Validate() {
   // Directions and the derived values follow the coordinates, whatever angular unit the file used.
   const Pnt endBefore = end;
   const double endElevation = end.elevation;
+  const Pnt centreBefore = PositionOf(getCenter());
   Solve(start, arc.DirectionAt(0), arc.rotation, arc.radius, arc.delta);
+  // The points the file gave stay as they were; only what it left out is derived.
   if (endBefore.IsDefined()) getEnd()->setCoordinates(endBefore.northing, endBefore.easting, endElevation);
+  if (centreBefore.IsDefined())
+    getCenter()->setCoordinates(centreBefore.northing, centreBefore.easting, centreBefore.elevation);
+  if (pi.IsDefined() && getPI()) getPI()->setCoordinates(pi.northing, pi.easting, pi.elevation);
 }
 
 void Curve::WriteChildren(FStream& out) const {

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class QLMModel;
+
 namespace lx {
 
 /// What the geometry elements ask of the document: the point of a name, for point references and chains.
@@ -398,20 +400,29 @@ namespace lx {
 class LineQV : public Line {
  public:
   using Line::Line;
+  /// Draws the line into the map segment that is open: a two-point polyline, nothing for a point.
+  void DrawGeometry(QLMModel& model) const;
   /// New start and end points from the two positions, start station 0; gives the length.
   double SetEndPoints(const Pnt& start, const Pnt& end);
 };
 class CurveQV : public Curve {
  public:
   using Curve::Curve;
+  /// Draws the curve into the open segment as an arc through its start, middle and end.
+  void DrawGeometry(QLMModel& model) const;
 };
 class SpiralQV : public Spiral {
  public:
   using Spiral::Spiral;
+  /// Traces a spiral with one tangent end from that end as a polyline of `viewRes` segments (at most 96).
+  /// Spirals between two curves, of no length or with no radius are not drawn.
+  void DrawGeometry(QLMModel& model, int viewRes) const;
 };
 class ChainQV : public Chain {
  public:
   using Chain::Chain;
+  /// Draws each straight leg as its own polyline and each arc through its three points.
+  void DrawGeometry(QLMModel& model) const;
 };
 
 class CoordGeomQV : public CoordGeom {
@@ -427,6 +438,8 @@ class CoordGeomQV : public CoordGeom {
   void AddArcByCentre(const Pnt& start, const Pnt& centre, const Pnt& end, bool secondSense);
   /// An arc through a middle point; 0 when the three points lie on one line.
   int AddArcThreePoint(const Pnt& start, const Pnt& middle, const Pnt& end);
+  /// Draws spirals, curves and lines into the open segment; chains are not drawn.
+  void DrawGeometry(QLMModel& model, int viewRes) const;
 };
 
 /// The CoordGeoms of an alignment, a plan feature or the document.
