@@ -377,3 +377,124 @@ TEST(SelectPointToolbar, DesignPointsAreOfferedForStoring) {
   EXPECT_EQ(bar.SelectedPoint()->name, "101") << "the newly stored point is taken";
   EXPECT_TRUE(frame.calls[0].startsWith("ask This is a design point"));
 }
+
+#include "map/ui/point_tool.h"
+
+namespace {
+
+struct FakeStore : IPointToolFrame {
+  std::vector<Pnt> points;  // In table order.
+  std::vector<QString> raw;
+  std::vector<QString> calls;
+  std::function<bool(Pnt&)> edit = [](Pnt&) { return true; };
+  int mode = 5;
+  std::optional<Pnt> FindStoredPoint(const QString& name) const override {
+    for (const Pnt& p : points)
+      if (p.name == name) return p;
+    return std::nullopt;
+  }
+  bool Step(Pnt& point, int by) const {
+    for (std::size_t i = 0; i < points.size(); ++i)
+      if (points[i].name == point.name) {
+        const int j = static_cast<int>(i) + by;
+        if (j < 0 || j >= static_cast<int>(points.size())) return false;
+        point = points[j];
+        return true;
+      }
+    return false;
+  }
+  bool NextPoint(Pnt& point) const override { return Step(point, 1); }
+  bool PreviousPoint(Pnt& point) const override { return Step(point, -1); }
+  void DeletePoint(const QString& name) override {
+    std::erase_if(points, [&](const Pnt& p) { return p.name == name; });
+  }
+  bool EditPoint(Pnt& point) override { return edit(point); }
+  bool StoreNewPoint(Pnt&) override { return false; }
+  void WriteStorePoint(const Pnt& p) override { raw.push_back("SP,PN" + p.name); }
+  void WriteDeletePoint(const QString& name) override { raw.push_back("DP,PN" + name); }
+  QString NextPointName() const override { return "100"; }
+  QString OccupiedName() const override { return "1"; }
+  QString BacksightName() const override { return {}; }
+  bool AskYesNo(const QString&, const QString& text) override {
+    calls.push_back(text);
+    return true;
+  }
+  int FrameMode() const override { return mode; }
+  int TopoToolbarRow() const override { return 0; }
+  void ShowPointTool(int show) override { calls.push_back(QString("show %1").arg(show)); }
+  void ClearCurrentPoint() override {}
+  void ShowInverseToolbar(const Pnt&) override {}
+  void ShowDrawToolbar(const Pnt&) override {}
+  void ShowOffsetToolbar(const Pnt&) override {}
+  void StakePoint(const Pnt& p) override { calls.push_back("stake " + p.name); }
+  void OpenStakeList() override {}
+  std::optional<QString> ChoosePointFromList() override { return std::nullopt; }
+  void PostNewPointCommand() override {}
+};
+
+}  // namespace
+
+TEST(PointTool, EditWritesARecordOnlyWhenSomethingChangedAndDeleteMovesOn) {
+  WidgetFixture f;
+  FakeStore store;
+  for (const char* name : {"1", "2", "3"}) store.points.push_back(Stored(name, 10, 20));
+  CPointTool tool(f.view, store);
+  const Pnt two = store.points[1];
+  tool.ShowPoint(&two);
+  EXPECT_EQ(tool.IsValid(), 1);
+  EXPECT_EQ(f.view.StatusText(), "Point 2  CURB");
+  tool.OnCommand(CPointTool::kEdit);
+  EXPECT_TRUE(store.raw.empty()) << "an edit that changed nothing writes nothing";
+  store.edit = [](Pnt& p) {
+    p.elevation = 12.5;
+    return true;
+  };
+  tool.OnCommand(CPointTool::kEdit);
+  EXPECT_EQ(store.raw, (std::vector<QString>{"SP,PN2"}));
+  tool.OnCommand(CPointTool::kDelete);
+  EXPECT_EQ(store.raw.back(), "DP,PN2");
+  EXPECT_EQ(store.calls.back(), "Delete point 2 (CURB)?");
+  EXPECT_EQ(tool.PointName(), "3") << "the bar moves to the next point";
+  EXPECT_EQ(tool.IsValid(), 1);
+}
+
+TEST(PointTool, ANameThatIsNotStoredLeavesNothingToActOn) {
+  WidgetFixture f;
+  FakeStore store;
+  store.points.push_back(Stored("1", 10, 20));
+  CPointTool tool(f.view, store);
+  const Pnt one = store.points[0];
+  tool.ShowPoint(&one);
+  tool.NameField()->SetText("99");
+  tool.OnNameChanged();
+  EXPECT_EQ(tool.IsValid(), 0);
+  EXPECT_FALSE(tool.Button(CPointTool::kDelete)->isEnabled());
+  EXPECT_FALSE(tool.Button(CPointTool::kStake)->isEnabled());
+  tool.OnCommand(CPointTool::kDelete);
+  EXPECT_TRUE(store.raw.empty()) << "no DP for a name that was only typed";
+  tool.ShowPoint(nullptr);
+  EXPECT_EQ(tool.IsValid(), 0);
+  EXPECT_EQ(tool.PointName(), "");
+  // The only stored point deleted: the bar is left empty.
+  tool.ShowPoint(&one);
+  tool.OnCommand(CPointTool::kDelete);
+  EXPECT_EQ(store.calls.back(), "Point 1 (CURB) is the occupied point of the current setup. Delete it?");
+  EXPECT_EQ(tool.PointName(), "");
+  EXPECT_EQ(tool.IsValid(), 0);
+}
+
+TEST(PointTool, DrawingPointsOfferStoringButNotEditing) {
+  WidgetFixture f;
+  FakeStore store;
+  CPointTool tool(f.view, store);
+  tool.show();
+  const Pnt dxf = Stored("", 10, 20, PntSource::DxfObject);
+  tool.ShowPoint(&dxf);
+  EXPECT_EQ(f.view.StatusText(), "Point from a background drawing");
+  EXPECT_TRUE(tool.Button(CPointTool::kStoreAs)->isVisible());
+  EXPECT_FALSE(tool.NameField()->isVisible());
+  for (int id : {CPointTool::kEdit, CPointTool::kDelete, CPointTool::kOffset, CPointTool::kDraw})
+    EXPECT_FALSE(tool.Button(id)->isEnabled()) << id;
+  const Key marker = f.scene.FindSubsegment(f.scene.FindSubsegment(f.view.WorkareaSegment(), "sketch"), "pointtoolbar");
+  EXPECT_NE(marker, scene::kNoKey) << "marked in frame mode 5";
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+/// The point tool (frame mode 5): the bar shown when the user picks a point on the map. It names the point,
+/// marks it, shows it in the map's status line and offers every action that starts from one point: inverse,
+/// linework, offset, stake, edit, delete, next and previous stored point, zoom, a new point, storing a design
+/// or drawing point as a project point, and the point or stake list.
+
+#include "map/view.h"
+#include "platform/widgets/toolbar.h"
+
+#include <optional>
+
+class CBtn;
+class CEditEx;
+
+/// What the point tool needs of the point store, the raw file, the store dialog and the frame.
+class IPointToolFrame {
+ public:
+  virtual ~IPointToolFrame() = default;
+  /// The point of the main group by name, or none.
+  [[nodiscard]] virtual std::optional<Pnt> FindStoredPoint(const QString& name) const = 0;
+  /// Steps a point record to the next or previous stored point; false at the end or for a name not stored.
+  virtual bool NextPoint(Pnt& point) const = 0;
+  virtual bool PreviousPoint(Pnt& point) const = 0;
+  virtual void DeletePoint(const QString& name) = 0;
+  /// The store dialog on a stored point (edit) or a new one; true when accepted, with the point updated.
+  virtual bool EditPoint(Pnt& point) = 0;
+  virtual bool StoreNewPoint(Pnt& point) = 0;
+  virtual void WriteStorePoint(const Pnt& point) = 0;
+  virtual void WriteDeletePoint(const QString& name) = 0;
+  [[nodiscard]] virtual QString NextPointName() const = 0;
+  [[nodiscard]] virtual QString OccupiedName() const = 0;
+  [[nodiscard]] virtual QString BacksightName() const = 0;
+  virtual bool AskYesNo(const QString& title, const QString& text) = 0;
+  [[nodiscard]] virtual int FrameMode() const = 0;
+  [[nodiscard]] virtual int TopoToolbarRow() const = 0;
+  virtual void ShowPointTool(int show) = 0;
+  virtual void ClearCurrentPoint() = 0;
+  virtual void ShowInverseToolbar(const Pnt& point) = 0;
+  virtual void ShowDrawToolbar(const Pnt& point) = 0;
+  virtual void ShowOffsetToolbar(const Pnt& point) = 0;
+  /// Chooses the stake mode, then stakes the point.
+  virtual void StakePoint(const Pnt& point) = 0;
+  virtual void OpenStakeList() = 0;
+  [[nodiscard]] virtual std::optional<QString> ChoosePointFromList() = 0;
+  /// Command 1761 to the first topo toolbar, before a new point is stored.
+  virtual void PostNewPointCommand() = 0;
+};
+
+class CPointTool : public CKWToolbar {
+  Q_OBJECT
+
+ public:
+  enum Command : int {
+    kDraw = 50,
+    kOffset = 1152,
+    kEdit = 1184,
+    kDelete = 1188,
+    kZoom = 1632,
+    kPrevious = 1641,
+    kNext = 1719,
+    kStake = 1995,
+    kInverse = 2683,
+    kClose = 2691,
+    kNew = 2807,
+    kStoreAs = 2837,
+    kList = 2986,
+  };
+  static constexpr int kPicked = 2382, kCancelled = 2472;
+
+  CPointTool(QLMView& view, IPointToolFrame& frame, QWidget* parent = nullptr);
+
+  /// Makes a point the bar's point; none gives an empty, invalid bar.
+  void ShowPoint(const Pnt* point);
+  int Refresh();
+  void MarkPoint(int clear);
+  int InputCallback(int code, const Pnt* point);
+  [[nodiscard]] int IsValid() const { return m_valid; }
+  void ZoomToPoint();
+  void OnCommand(int id);
+  /// The name field's text changed (typing) or the field was left.
+  void OnNameChanged();
+  void OnNameLeft();
+  [[nodiscard]] CBtn* Button(int id) const;
+  [[nodiscard]] CEditEx* NameField() const { return m_nameField; }
+  [[nodiscard]] const Pnt& WorkPoint() const { return m_work; }
+  [[nodiscard]] const QString& PointName() const { return m_name; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void UpdateButtons();
+  void RemoveMarker();
+  void Delete();
+  void LoadControls();
+  void Layout();
+
+  QLMView& m_view;
+  IPointToolFrame& m_frame;
+  std::map<int, CBtn*> m_buttons;
+  CEditEx* m_nameField = nullptr;
+  QString m_name;
+  int m_valid = 0;
+  std::optional<Pnt> m_point;  ///< The stored, design or drawing point the bar shows.
+  Pnt m_work;
+};

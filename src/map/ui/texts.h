@@ -1,0 +1,27 @@
+#pragma once
+
+/// Texts of the map's bars.
+
+#include "platform/base/text.h"
+
+namespace text {
+inline constexpr Text PointToolClose{23838, "Close"};
+inline constexpr Text PointToolOffset{23841, "Offset"};
+inline constexpr Text PointToolZoom{23842, "Zoom"};
+inline constexpr Text PointToolPrevious{23843, "Previous"};
+inline constexpr Text PointToolNext{23844, "Next"};
+inline constexpr Text PointToolInverse{23845, "Inverse"};
+inline constexpr Text PointToolStoreAs{23847, "Store"};
+inline constexpr Text PointToolList{23848, "List"};
+inline constexpr Text PointToolNew{23849, "New"};
+inline constexpr Text PointToolEdit{23850, "Edit"};
+inline constexpr Text PointToolStake{23851, "Stake"};
+inline constexpr Text PointToolDraw{23852, "Draw"};
+inline constexpr Text PointToolDxfStatus{23853, "Point from a background drawing"};
+inline constexpr Text DeletePointQuestion{23859, "Delete point %s?"};
+inline constexpr Text StoreDxfPoint{23865, "Store drawing point as a project point"};
+inline constexpr Text StoreDesignPoint{23866, "Store design point as a project point"};
+inline constexpr Text PointToolStatus{23867, "Point %s  %s"};
+inline constexpr Text PointToolDesignStatus{23868, "Design point %s  %s"};
+inline constexpr Text DeletePointWithCode{23869, "Delete point %s (%s)?"};
+}  // namespace text
