@@ -101,8 +101,8 @@ inline constexpr int kElementNameCount = 71;
 /// The kind of an element name, compared without regard to letter case; `Unknown` for any other name.
 [[nodiscard]] ElementKind FindElementKind(std::string_view name);
 
-/// State flags of an element. The display bits 0x200, 0x1000, 0x2000, 0x4000 and 0x8000 are set by the
-/// document on its collections and mean what each element's drawing makes of them.
+/// State flags of an element; a new element has 0x1 and 0x4. The display bits 0x200, 0x1000, 0x2000, 0x4000 and 0x8000
+/// are set by the document on its collections and mean what each element's drawing makes of them.
 enum ElementFlag : std::uint32_t {
   kFlagDrawn = 0x1,
   kFlagReading = 0x4,  ///< From construction until read; children attach only while set and 0x20 is clear.
@@ -199,7 +199,7 @@ class Object {
  private:
   Object* parent_ = nullptr;
   ElementKind kind_ = ElementKind::Unknown;
-  std::uint32_t flags_ = kFlagReading;
+  std::uint32_t flags_ = kFlagDrawn | kFlagReading;  // New elements are drawn once they are read.
   SegmentKey segmentKey_ = 0;
 };
 
