@@ -57,6 +57,18 @@ std::intptr_t CComboEx::GetSelectedData() const {
   return selected < 0 ? -1 : static_cast<std::intptr_t>(itemData(selected).toLongLong());
 }
 
+int CComboEx::DropHeight() const { return std::max(sizeHint().height(), minimumHeight()); }
+
+void CComboEx::SetPosition(int x, int y, int width, int height) {
+  (void)height;
+  setGeometry(x, y, width, DropHeight());
+}
+
+void CComboEx::MoveTo(const QRect& rect) {
+  if (rect.isNull()) return;
+  setGeometry(rect.x(), rect.y(), rect.width(), DropHeight());
+}
+
 void CComboEx::SetEditable(bool editable) {
   setEditable(editable);
   if (editable && !m_editInner) {

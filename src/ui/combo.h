@@ -27,6 +27,12 @@ class CComboEx : public QComboBox {
   [[nodiscard]] std::intptr_t GetSelectedData() const;
   /// The entry scrolled to the top of the list when it opens; -1 for none.
   void SetTopIndex(int index) { m_nTopIndex = index; }
+  /// Places the box; its height is always the box's own, whatever the layout gives, so that the list opens
+  /// below it.
+  void SetPosition(int x, int y, int width, int height);
+  /// The same for a rectangle; a null rectangle does nothing.
+  void MoveTo(const QRect& rect);
+  [[nodiscard]] int DropHeight() const;
   /// Makes the box editable, typing through the program's entry field.
   void SetEditable(bool editable);
   [[nodiscard]] CEditEx* InnerEdit() const { return m_editInner; }

@@ -69,6 +69,8 @@ CFileBrowseQV::CFileBrowseQV(QWidget* parent)
                                        "QTreeView::item:selected { background: %2; color: %3; }")
                             .arg(App().GetHiDpi().ScaleY(theme::kRowHeight))
                             .arg(theme::kSelection.name(), theme::kText.name()));
+  m_tree->setAccessibleName(CLoadStr(text::FolderList));
+  m_list->setAccessibleName(CLoadStr(text::FileList));
   m_label->setText(CLoadStr(text::FileName));
   m_label->setBuddy(m_edit);
   m_edit->setAccessibleName(CLoadStr(text::FileName));

@@ -64,6 +64,8 @@ inline constexpr Text FolderUnreadable{61041, "The folder %s can't be read. Choo
 inline constexpr Text FolderLoop{61042,
                                  "The folder %s leads back to %s, which is open above it; it is not opened again."};
 inline constexpr Text MoreFolders{61046, "More"};
+inline constexpr Text FolderList{61047, "Folders"};
+inline constexpr Text FileList{61048, "Files"};
 inline constexpr Text SizeBytes{61043, "%d bytes"};
 inline constexpr Text SizeKilobytes{61044, "%.0f KB"};
 inline constexpr Text SizeMegabytes{61045, "%.0f MB"};

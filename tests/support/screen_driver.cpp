@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -112,6 +113,47 @@ QString Screen::Read(const QString& label) const {
   if (auto* text = qobject_cast<QLabel*>(field)) return text->text();
   if (auto* button = qobject_cast<QAbstractButton*>(field)) return button->text();
   return {};
+}
+
+QAbstractItemView* Screen::List(const QString& name) const {
+  for (QAbstractItemView* view : m_dialog.findChildren<QAbstractItemView*>())
+    if (IsShown(view) && !qobject_cast<QAbstractItemView*>(view->parentWidget()) &&
+        (name.isEmpty() || view->accessibleName() == name))
+      return view;
+  ADD_FAILURE() << Name().toStdString() << " has no list" << (name.isEmpty() ? "" : " \"" + name.toStdString() + "\"");
+  return nullptr;
+}
+
+QStringList Screen::Row(int row, const QString& list) const {
+  QStringList cells;
+  QAbstractItemView* view = List(list);
+  if (!view) return cells;
+  const QAbstractItemModel* model = view->model();
+  if (row < 1 || row > model->rowCount()) {
+    ADD_FAILURE() << Name().toStdString() << " has no row " << row << " of " << model->rowCount();
+    return cells;
+  }
+  for (int column = 0; column < model->columnCount(); ++column)
+    cells.append(model->index(row - 1, column).data().toString());
+  return cells;
+}
+
+int Screen::RowCount(const QString& list) const {
+  QAbstractItemView* view = List(list);
+  return view ? view->model()->rowCount() : 0;
+}
+
+void Screen::TapRow(int row, const QString& list) {
+  QAbstractItemView* view = List(list);
+  if (!view) return;
+  const QModelIndex cell = view->model()->index(row - 1, 0);
+  if (!cell.isValid()) {
+    ADD_FAILURE() << Name().toStdString() << " has no row " << row;
+    return;
+  }
+  view->scrollTo(cell);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+  QCoreApplication::processEvents();
 }
 
 void Screen::Check(const QString& label, bool on) {

@@ -20,6 +20,7 @@
 
 class CKWDialog;
 class QAbstractButton;
+class QAbstractItemView;
 class QWidget;
 
 class Screen {
@@ -45,6 +46,13 @@ class Screen {
   [[nodiscard]] QString Read(const QString& label) const;
   /// Ticks or clears the check box with `label`.
   void Check(const QString& label, bool on);
+  /// The texts of row `row` (from 1, below the header) of the screen's list or grid; `list` names it by its
+  /// accessible name when the screen has several.
+  [[nodiscard]] QStringList Row(int row, const QString& list = {}) const;
+  /// The number of rows of that list.
+  [[nodiscard]] int RowCount(const QString& list = {}) const;
+  /// Taps the first cell of row `row` of that list.
+  void TapRow(int row, const QString& list = {});
   /// The captions of the visible buttons, from left to right.
   [[nodiscard]] QStringList Buttons() const;
   /// The field with `label`, or null after a failure naming the screen.
@@ -52,6 +60,7 @@ class Screen {
   [[nodiscard]] QAbstractButton* Button(const QString& caption) const;
 
  private:
+  [[nodiscard]] QAbstractItemView* List(const QString& name) const;
   CKWDialog& m_dialog;
 };
 

@@ -152,6 +152,11 @@ TEST_F(ControlsTest, ComboSelectsByValue) {
   tie.SelectByData(3, false);
   EXPECT_EQ(tie.GetSelectedData(), 2);  // the earlier of two equal differences
 
+  combo.SetPosition(5, 6, 100, 20);  // the box keeps its own height
+  EXPECT_EQ(combo.geometry(), QRect(5, 6, 100, combo.DropHeight()));
+  combo.MoveTo(QRect());
+  EXPECT_EQ(combo.pos(), QPoint(5, 6));
+
   CComboEx empty;
   EXPECT_EQ(empty.GetSelectedData(), -1);
   const std::intptr_t big = std::intptr_t{1} << 40;  // an index or a pointer is never cut to 32 bits

@@ -80,7 +80,9 @@ TEST_F(FileBrowserTest, OpensAtItsFolderWithOnlyThePathRead) {
     EXPECT_FALSE(screen.Button("Open")->isEnabled());
     EXPECT_TRUE(dialog.FileName().isEmpty());
     dialog.FolderTree()->setCurrentItem(dialog.InitialItem());
-    dialog.SelectListFile(2);
+    ASSERT_EQ(screen.RowCount("Files"), 3);
+    EXPECT_EQ(screen.Row(3, "Files").first(), "points.csv");
+    screen.TapRow(3, "Files");
     screen.Tap("Open");
   });
   EXPECT_EQ(browse->DoModal(), IdOk);
@@ -114,6 +116,7 @@ TEST_F(FileBrowserTest, AFolderThatCantBeReadIsReportedAndTheBrowserStaysUsable)
   auto browse = Browser(kBrowseOpen, root + "Jobs");
   driver.Expect("Import", [&](Screen& screen) {
     CFileBrowseQV& dialog = *browse->Dialog();
+
     QTreeWidgetItem* gone = dialog.FindFolderItem(root + "Jobs/Site B");
     ASSERT_NE(gone, nullptr);
     QDir(root + "Jobs/Site B").removeRecursively();  // the card was changed under the browser
