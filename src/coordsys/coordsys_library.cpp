@@ -208,6 +208,12 @@ void CCoordSysLibrary::CreateMissingDictionaries(const QString& folder) {
   }
 }
 
+bool CCoordSysLibrary::CanLocate(const std::string& key) {
+  std::lock_guard lock(m_lock);
+  if (FindUser(m_systems, key) == m_systems.end() && IsPredefined(key)) return true;
+  return Locate(key) != nullptr;
+}
+
 bool CCoordSysLibrary::IsPredefined(const std::string& key) { return Predefined().Find(Upper(key)) != nullptr; }
 bool CCoordSysLibrary::IsPredefinedDatum(const std::string& key) { return Predefined().FindByDatum(Upper(key)); }
 bool CCoordSysLibrary::IsPredefinedEllipsoid(const std::string& key) {

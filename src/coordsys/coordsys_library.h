@@ -87,6 +87,8 @@ class CCoordSysLibrary {
 
   /// The located system, or null for a name found nowhere. Located systems are cached until `FlushCache`.
   [[nodiscard]] std::shared_ptr<const LocatedSystem> Locate(const std::string& key);
+  /// True when `Locate` finds the system; predefined ones are answered from the catalogue alone.
+  [[nodiscard]] bool CanLocate(const std::string& key);
   [[nodiscard]] bool IsPredefined(const std::string& key);
   [[nodiscard]] bool IsPredefinedDatum(const std::string& key);
   [[nodiscard]] bool IsPredefinedEllipsoid(const std::string& key);

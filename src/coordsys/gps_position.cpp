@@ -430,7 +430,7 @@ void CGPSPosition::FillCoordSysCombo(IChoiceList& combo, int group, const QStrin
       continue;
     const QString key = QString::fromStdString(members[index].key);
     if (excluded && excluded->contains(key, Qt::CaseInsensitive)) continue;
-    if (!Library().Locate(members[index].key)) continue;
+    if (!Library().CanLocate(members[index].key)) continue;
     const int position = combo.AddString(key);
     combo.SetItemData(position, static_cast<int>(index));
     if (first < 0) first = position;
