@@ -24,4 +24,10 @@ inline constexpr Text StoreDesignPoint{23866, "Store design point as a project p
 inline constexpr Text PointToolStatus{23867, "Point %s  %s"};
 inline constexpr Text PointToolDesignStatus{23868, "Design point %s  %s"};
 inline constexpr Text DeletePointWithCode{23869, "Delete point %s (%s)?"};
+inline constexpr Text MapToolbarMeasure{23103, "Measure"};
+inline constexpr Text MapToolbarTurn{23104, "Turn"};
+inline constexpr Text MapToolbarStore{23105, "Store"};
+inline constexpr Text MapToolbarClose{23106, "Close"};
+inline constexpr Text MapToolbarCoordinates{23108, "%s %s  %s %s"};
+inline constexpr Text MapToolbarRunning{23109, "Distance %s  Direction %s"};
 }  // namespace text

@@ -498,3 +498,92 @@ TEST(PointTool, DrawingPointsOfferStoringButNotEditing) {
   const Key marker = f.scene.FindSubsegment(f.scene.FindSubsegment(f.view.WorkareaSegment(), "sketch"), "pointtoolbar");
   EXPECT_NE(marker, scene::kNoKey) << "marked in frame mode 5";
 }
+
+#include "map/ui/map_toolbar.h"
+
+namespace {
+
+struct FakeToolbarFrame : IMapToolbarFrame {
+  int kind = 2;
+  bool canTurn = true;
+  std::vector<QString> calls;
+  std::optional<Setup> setup;
+  QString CoordinateLabel(int axis) const override { return axis == 0 ? "N" : "E"; }
+  QString FormatCoordinate(const Pnt& p, int axis) const override {
+    return QString::number(axis == 0 ? p.northing : p.easting, 'f', 1);
+  }
+  QString FormatDistance(double v) const override { return QString::number(v, 'f', 3); }
+  QString FormatDirection(double a) const override { return QString::number(a, 'f', 1); }
+  int InstrumentKind() const override { return kind; }
+  bool CanTurn() const override { return canTurn; }
+  std::optional<Setup> CurrentSetup() const override { return setup; }
+  double ToDisplayDirection(double a) const override { return a; }
+  void TurnToAngles(double h, double z) override { calls.push_back(QString("turn %1 %2").arg(h).arg(z)); }
+  bool StoreNewPoint(Pnt&) override { return true; }
+  void WriteStorePoint(const Pnt&) override { calls.push_back("SP"); }
+  void HideMapToolbar() override { calls.push_back("hide"); }
+};
+
+}  // namespace
+
+TEST(MapToolbar, MeasuresARunningDistanceBetweenKnownPointsOnly) {
+  WidgetFixture f;
+  FakeToolbarFrame frame;
+  CMapToolbar bar(f.view, frame);
+  const Pnt p0 = Named("", 0, 0, 0), p1 = Named("", 30, 40, 0), p2 = Named("", 30, 50, 0);
+  Pnt unknown;
+  crds_initPnt(unknown);
+  bar.SetPoint(&p0);
+  EXPECT_EQ(bar.CoordinateLine(), "N 0.0  E 0.0");
+  bar.Button(CMapToolbar::kMeasure)->SetCheck(true);
+  bar.OnMeasure();
+  bar.SetPoint(&p1);
+  bar.SetPoint(&unknown);
+  EXPECT_DOUBLE_EQ(bar.RunningDistance(), 50) << "an unknown point adds nothing";
+  bar.SetPoint(&p2);
+  EXPECT_DOUBLE_EQ(bar.RunningDistance(), 50) << "nor does the leg from it";
+  bar.SetPoint(&p1);
+  EXPECT_DOUBLE_EQ(bar.RunningDistance(), 60);
+  const Key lines = f.scene.FindSegment(f.scene.PathOf(f.view.WorkareaSegment()) + "/constructionlines");
+  EXPECT_EQ(f.scene.Contents(lines, scene::Filter::Parse("polylines")).size(), 2u);
+  bar.SetPoint(&p2);
+  EXPECT_DOUBLE_EQ(bar.RunningDistance(), 70);
+  EXPECT_EQ(bar.MeasureLine(), "Distance 70.000  Direction 0.0");
+  bar.Button(CMapToolbar::kMeasure)->SetCheck(false);
+  bar.OnMeasure();
+  EXPECT_EQ(bar.RunningDistance(), 0);
+  EXPECT_TRUE(f.scene.Contents(lines, scene::Filter::Parse("polylines")).empty());
+}
+
+TEST(MapToolbar, TurnAndStoreAreOfferedOnlyWhereTheyWork) {
+  WidgetFixture f;
+  FakeToolbarFrame frame;
+  CMapToolbar bar(f.view, frame);
+  Pnt stored = Named("1", 10, 0, 0);
+  stored.element = 7;
+  bar.SetPoint(&stored);
+  EXPECT_FALSE(bar.Button(CMapToolbar::kStore)->isEnabled());
+  const Pnt free = Named("", 10, 0, 0);
+  bar.SetPoint(&free);
+  EXPECT_TRUE(bar.Button(CMapToolbar::kStore)->isEnabled());
+  EXPECT_TRUE(bar.Button(CMapToolbar::kTurn)->isEnabled());
+  IMapToolbarFrame::Setup setup;
+  setup.occupied = Named("S", 0, 0, 0);
+  frame.setup = setup;
+  bar.OnTurn();
+  ASSERT_EQ(frame.calls.size(), 1u);
+  EXPECT_TRUE(frame.calls[0].startsWith("turn ")) << frame.calls[0].toStdString();
+  for (int kind : {4, 16, 32}) {
+    frame.kind = kind;
+    bar.Refresh();
+    EXPECT_FALSE(bar.Button(CMapToolbar::kTurn)->isEnabled()) << kind;
+  }
+  frame.kind = 2;
+  frame.canTurn = false;
+  bar.Refresh();
+  EXPECT_FALSE(bar.Button(CMapToolbar::kTurn)->isEnabled());
+  bar.OnStore();
+  bar.OnClose();
+  EXPECT_EQ(frame.calls.back(), "hide");
+  EXPECT_EQ(frame.calls[frame.calls.size() - 2], "SP");
+}
