@@ -12,6 +12,8 @@
 #include "app/texts.h"
 #include "app/units_page.h"
 
+#include "coordsys/geo_coord_sys.h"
+
 #include "platform/base/format.h"
 #include "platform/base/program_folder.h"
 #include "platform/base/texts.h"
@@ -141,6 +143,9 @@ void CQuenterlodeApp::ClampFontSizes() {
 void CQuenterlodeApp::OnStartup() {
   if (m_closing) return;
   m_mapEnabled = false;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CheckUserCoordSysList();
+  if (m_closing) return;
   {
     CStartTipsDlg tips(
         m_settings.startTips, [this] { SaveSettings(); }, m_frame);

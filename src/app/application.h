@@ -87,6 +87,20 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   [[nodiscard]] bool CurrentCorrection() const { return m_currentCorrection; }
   void SetCurrentCorrection(bool on) { m_currentCorrection = on; }
 
+  /// The user's list of coordinate systems; never empty.
+  QStringList& GetCoordSysList();
+  /// The default horizontal system; a name the dictionaries don't hold becomes the fallback system.
+  QString GetDefaultHorzCoordSys();
+  /// Writes the user-defined systems to the backup file in "mapping".
+  void BackupUserCoordSys();
+  /// Restores the user-defined systems from the backup file and says how many came back.
+  void ImportUserCoordSys();
+  /// At start: names of the list that the dictionaries lack are reported, with the offer of a restore, and
+  /// taken off the list.
+  void CheckUserCoordSysList();
+  /// At the opening of a project: its system joins the list, or the user is offered a restore.
+  void CheckProjectCoordSys();
+
   /// The job information page: changes go to the raw file as notes; the project file is saved.
   void EditJobInfo();
   /// Brings the program into the state of the project just opened or made.
@@ -108,6 +122,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void SettingsToOwners();
   /// The defaults a project starts from: units, direction type and scale factor.
   void ApplyProjectDefaults();
+  [[nodiscard]] QString BackupCoordSysFile() const;
 
   static CQuenterlodeApp* s_instance;
 

@@ -97,6 +97,7 @@ bool CQuenterlodeDoc::OpenProjectContents() {
     return false;
   }
   OpenRawFile();
+  m_app.CheckProjectCoordSys();
   LoadProjectIni(1);
   return true;
 }

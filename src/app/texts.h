@@ -163,6 +163,16 @@ inline constexpr Text BatteryLow{22054, "The battery is low."};
 inline constexpr Text BatteryCritical{22055, "The battery is critically low: save your work."};
 inline constexpr Text BatteryNone{22056, "The data collector has no battery."};
 
+// Coordinate systems
+inline constexpr Text UserCoordSysImported{15397, "%d coordinate systems were imported."};
+inline constexpr Text UserCoordSysImportTitle{15394, "User Coordinate Systems"};
+inline constexpr Text CoordSysTitle{15401, "Coordinate Systems"};
+inline constexpr Text CoordSysMissing{15402, "These coordinate systems of your list are not in the dictionaries:\r\n"};
+inline constexpr Text CoordSysRestore{15403, "Restore the user coordinate systems from "};
+inline constexpr Text ProjectCoordSysMissing{15404, "The project's coordinate system "};
+inline constexpr Text ProjectCoordSysMissingEnd{15405, " is not in the dictionaries.\r\n"};
+inline constexpr Text CoordSysReplaceAll{62040, "Same answer for all"};
+
 // Start tips
 inline constexpr Text StartTipsTitle{24859, "Tip of the Day"};
 inline constexpr Text StartTipsOk{24860, "OK"};

@@ -142,3 +142,30 @@ TEST(NewJob, CancellingTheProjectMenuAtStartClosesTheProgram) {
   settings.Load(home.path() + "/kelvorn.ini");
   EXPECT_EQ(settings.GetItemValue("SETTINGS", "StartTips"), "3") << "paged once, then OK";
 }
+
+TEST(NewJob, MissingCoordinateSystemsAreNamedAtStartAndLeaveTheList) {
+  QTemporaryDir home;
+  {
+    QFile settings(home.path() + "/kelvorn.ini");
+    settings.open(QIODevice::WriteOnly);
+    settings.write(
+        "[SETTINGS]\nStartTips=-1\n[COORDSYSLIST]\nCSListCount=6\nCSList00=UTM83-11\nCSList01=GONE1\n"
+        "CSList02=GONE2\nCSList03=gone3\nCSList04=GONE4\nCSList05=GONE5\n");
+  }
+  ScreenDriver driver;
+  driver
+      .Expect("CPrompt",
+              [](Screen& screen) {
+                EXPECT_TRUE(screen.Message().contains("GONE4"));
+                EXPECT_FALSE(screen.Message().contains("GONE5")) << "only the first four are named";
+                EXPECT_TRUE(screen.Message().contains("BackupUserCoordSys.csmap"));
+                screen.Tap("No");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  RunProgram(home.path());
+  driver.Finish();
+  IniFile settings;
+  settings.Load(home.path() + "/kelvorn.ini");
+  EXPECT_EQ(settings.GetItemValue("COORDSYSLIST", "CSListCount"), "1");
+  EXPECT_EQ(settings.GetItemValue("COORDSYSLIST", "CSList00"), "UTM83-11");
+}
