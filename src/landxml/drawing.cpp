@@ -152,3 +152,55 @@ void AlignmentQV::DrawStationMarks(QLMModel& model, bool eraseOnly, bool legacyB
 }
 
 }  // namespace lx
+
+namespace lx {
+
+void CoordGeomQV::BuildFromFigure(const QLMFigureVertex* first) {
+  const QLMFigureVertex* p = first;
+  while (p) {
+    if (p->Kind() != 0 && p->Kind() != 6) {
+      p = p->Next();
+      continue;
+    }
+    const QLMFigureVertex* r = p->Next();
+    if (!r) break;
+    if (r->Kind() == 6) {
+      if (!r->Next()) break;
+      // A smoothed run gives no element: the walk goes on after its last vertex.
+      const QLMFigureVertex* last = r;
+      while (last->Next() && last->Next()->Kind() == 6) last = last->Next();
+      p = last->Next();
+      continue;
+    }
+    switch (r->Kind()) {
+      case 0:
+        AddLine(p->Point(), r->Point());
+        p = r;
+        break;
+      case 1:
+      case 2:
+        if (const QLMFigureVertex* e = r->Next()) {
+          AddArcByCentre(p->Point(), r->Point(), e->Point(), r->Kind() == 2);
+          p = e;
+        } else {
+          AddLine(p->Point(), r->Point());
+          p = r;
+        }
+        break;
+      case 3:
+        if (const QLMFigureVertex* e = r->Next()) {
+          AddArcThreePoint(p->Point(), r->Point(), e->Point());
+          p = e;
+        } else {
+          AddLine(p->Point(), r->Point());
+          p = r;
+        }
+        break;
+      default:
+        p = r;
+        break;
+    }
+  }
+}
+
+}  // namespace lx

@@ -129,6 +129,19 @@ double ProfAlignQV::StationToDistance(double station) const {
   return station;
 }
 
+int ProfAlignQV::PointAtDistance(Pnt& out, double distance) const {
+  const AlignmentQV* alignment = nullptr;
+  for (const Object* up = parent(); up && !alignment; up = up->parent())
+    alignment = dynamic_cast<const AlignmentQV*>(up);
+  const CoordGeomQV* geometry = alignment ? alignment->FirstCoordGeom() : nullptr;
+  if (!geometry || !std::isfinite(distance) || distance < 0 || distance > geometry->getLength()) return 0;
+  if (!alignment->PointAtStation(out, alignment->DistanceToStation(distance), 0, 0)) return 0;
+  double elevation = kUndefined;
+  const int found = GetElevationAt(&elevation, distance);
+  if (found) out.elevation = elevation;
+  return found;
+}
+
 double ProfAlignQV::Grade(const PVI& a, const PVI& b) const {
   const double da = DistanceOf(a), db = DistanceOf(b);
   if (IsUndefined(a.getElevation()) || IsUndefined(b.getElevation()) || IsUndefined(da) || IsUndefined(db))

@@ -5,6 +5,7 @@
 
 #include "landxml/collections.h"
 #include "landxml/element.h"
+#include "platform/survey/pnt.h"
 
 #include <string_view>
 #include <vector>
@@ -106,6 +107,10 @@ class ProfAlignQV : public ProfAlign {
   int GetElevationAt(double* elevation, double distance) const;
   /// (elevation b - elevation a) / (distance b - distance a); `kUndefined` for distances closer than 0.00001.
   [[nodiscard]] double Grade(const PVI& a, const PVI& b) const;
+
+  /// The 3D point at a distance along the alignment: its plan position on the centre line and the design
+  /// elevation. 0 before the start, beyond the end or where there is no elevation.
+  int PointAtDistance(Pnt& out, double distance) const;
 
   void ResetExtremes() { extremeIndex_ = 0; }
   /// The next high or low point; 0 when there are no more or fewer than two elements.

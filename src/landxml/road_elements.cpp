@@ -317,13 +317,9 @@ void Curve::Init() {
   chordDir = degreeD1 = degreeD2 = kUndefined;
 }
 
-void Curve::Init(const Pnt& start, const Pnt& centre, const Pnt& end, int secondSense) {
+void Curve::Init(const Pnt& start, const Pnt& centre, const Pnt& end, int clockwise) {
   Init();
-  // The short way round from start to end decides the natural sense; the flag turns it the other way.
-  const double sweep = normang(azm(centre, end) - azm(centre, start));
-  int rotation = sweep <= 180.0 ? kClockwise : kCounterClockwise;
-  if (secondSense == 1) rotation = rotation == kClockwise ? kCounterClockwise : kClockwise;
-  setRot(rotation);
+  setRot(clockwise == 1 ? kClockwise : kCounterClockwise);
   setStart(std::make_unique<Start>(this));
   getStart()->setCoordinates(start.northing, start.easting, start.elevation);
   setCenter(std::make_unique<Center>(this));
@@ -1082,14 +1078,47 @@ void CoordGeomQV::AddArcByCentre(const Pnt& start, const Pnt& centre, const Pnt&
 int CoordGeomQV::AddArcThreePoint(const Pnt& start, const Pnt& middle, const Pnt& end) {
   Arc arc;
   if (!Arc::ThroughThreePoints(start, middle, end, arc)) return 0;
-  // The arc runs through the middle point: the long way round when the short way misses it.
-  const double sweep = normang(azm(arc.centre, end) - azm(arc.centre, start));
-  const int shortWay = sweep <= 180.0 ? kClockwise : kCounterClockwise;
   auto curve = std::make_unique<CurveQV>(this);
-  curve->Init(start, arc.centre, end, arc.rotation == shortWay ? 0 : 1);
+  curve->Init(start, arc.centre, end, arc.rotation == kClockwise ? 1 : 0);
   curve->setStaStart(NextElementStation());
   GeomList().AddTail(std::move(curve));
   return 1;
+}
+
+}  // namespace lx
+
+namespace lx {
+
+int ChainQV::AllPointsExist() const {
+  if (names.isEmpty()) return 0;
+  for (const QString& name : names)
+    if (!FindPoint(name)) return 0;
+  return 1;
+}
+
+namespace {
+
+double AzimuthBetween(const Chain& chain, const QString& from, const QString& to) {
+  const PointType* a = chain.FindPoint(from);
+  const PointType* b = chain.FindPoint(to);
+  if (!a || !b || !a->HasPlanPosition() || !b->HasPlanPosition()) return 0.0;
+  return azm(PlanOf(a->getNorthing(), a->getEasting()), PlanOf(b->getNorthing(), b->getEasting()));
+}
+
+}  // namespace
+
+double ChainQV::StartAzimuth() const { return names.size() < 2 ? 0.0 : AzimuthBetween(*this, names[0], names[1]); }
+
+double ChainQV::EndAzimuth() const {
+  const qsizetype n = names.size();
+  return n < 2 ? 0.0 : AzimuthBetween(*this, names[n - 2], names[n - 1]);
+}
+
+End* ChainQV::UpdateEnd() {
+  if (names.isEmpty() || !FindPoint(names.back())) return nullptr;
+  if (!getEnd()) setEnd(std::make_unique<End>(this));
+  getEnd()->setPntRef(names.back());
+  return getEnd();
 }
 
 }  // namespace lx

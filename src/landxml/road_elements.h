@@ -15,6 +15,7 @@
 #include <memory>
 
 class QLMModel;
+struct QLMFigureVertex;
 
 namespace lx {
 
@@ -176,9 +177,8 @@ class Curve : public CoordGeomType {
   double degreeD2 = kUndefined;  ///< Chord definition, degrees.
 
   void Init();
-  /// The curve from a start through a centre to an end; `secondSense` 1 turns the other way from the
-  /// sense that the three points suggest by their order (the short way round).
-  void Init(const Pnt& start, const Pnt& centre, const Pnt& end, int secondSense);
+  /// The curve from a start about a centre to an end, clockwise with `clockwise` 1, else counter-clockwise.
+  void Init(const Pnt& start, const Pnt& centre, const Pnt& end, int clockwise);
   void Copy(const Curve& source);
   /// Solves the curve from the values `givenMask` marks; 1 on success, 0 when they don't define a curve.
   int CalcCurv();
@@ -421,6 +421,14 @@ class SpiralQV : public Spiral {
 class ChainQV : public Chain {
  public:
   using Chain::Chain;
+  /// 1 when the chain names at least one point and every name is found.
+  [[nodiscard]] int AllPointsExist() const;
+  /// Azimuth from the first named point to the second, and from the last but one to the last; 0 when the
+  /// chain has fewer than two names or either point is not found.
+  [[nodiscard]] double StartAzimuth() const;
+  [[nodiscard]] double EndAzimuth() const;
+  /// Makes the chain's End refer to its last point; null when the list is empty or that point is not found.
+  End* UpdateEnd();
   /// Draws each straight leg as its own polyline and each arc through its three points.
   void DrawGeometry(QLMModel& model) const;
 };
@@ -434,7 +442,9 @@ class CoordGeomQV : public CoordGeom {
   /// that is not an alignment's.
   [[nodiscard]] double NextElementStation() const;
   void AddLine(const Pnt& start, const Pnt& end);
-  /// An arc about a centre; kind 2 of a figure vertex (`secondSense`) turns clockwise, kind 1 the other way.
+  /// Lines and arcs from a figure's vertices, from the first on; smoothed runs give no element.
+  void BuildFromFigure(const QLMFigureVertex* first);
+  /// An arc about a centre: the shorter way round, or the longer with `secondSense` (a figure's kind 2).
   void AddArcByCentre(const Pnt& start, const Pnt& centre, const Pnt& end, bool secondSense);
   /// An arc through a middle point; 0 when the three points lie on one line.
   int AddArcThreePoint(const Pnt& start, const Pnt& middle, const Pnt& end);

@@ -51,3 +51,59 @@ TEST(Drawing, AnAlignmentDrawsItsLineCurveAndSpiral) {
   EXPECT_EQ(items[1]->points.size(), 11u) << "ten segments for a resolution of 10";
   EXPECT_EQ(items[2]->type, scene::ItemType::Arc);
 }
+
+namespace {
+
+struct Vertex : QLMFigureVertex {
+  Pnt point;
+  int kind = 0;
+  Vertex* next = nullptr;
+  const QLMFigureVertex* Previous() const override { return nullptr; }
+  const QLMFigureVertex* Next() const override { return next; }
+  Pnt Point() const override { return point; }
+  int Kind() const override { return kind; }
+  bool FigureClosed() const override { return false; }
+  const QLMFigureVertex* FigureFirst() const override { return nullptr; }
+  const QLMFigureVertex* FigureLast() const override { return nullptr; }
+};
+
+/// A figure of vertices at (northing, easting) with the kinds of the segments that end at them.
+std::vector<Vertex> Figure(std::initializer_list<std::tuple<double, double, int>> vertices) {
+  std::vector<Vertex> figure(vertices.size());
+  std::size_t i = 0;
+  for (const auto& [northing, easting, kind] : vertices) {
+    figure[i].point.northing = northing;
+    figure[i].point.easting = easting;
+    figure[i].kind = kind;
+    ++i;
+  }
+  for (i = 0; i + 1 < figure.size(); ++i) figure[i].next = &figure[i + 1];
+  return figure;
+}
+
+}  // namespace
+
+TEST(FigureGeometry, FiguresBecomeLinesAndArcsTheShortOrTheLongWay) {
+  const struct {
+    std::vector<Vertex> figure;
+    std::vector<ElementKind> kinds;
+    double length;
+  } cases[] = {
+      {Figure({{0, 0, 0}, {10, 0, 6}, {20, 0, 6}, {30, 0, 0}, {40, 0, 0}}), {ElementKind::Line}, 10},
+      {Figure({{0, 0, 0}, {0, 10, 1}}), {ElementKind::Line}, 10},
+      // About the centre (0, 10) from (0, 0) to (10, 10): a quarter the short way, three quarters the long.
+      {Figure({{0, 0, 0}, {0, 10, 1}, {10, 10, 0}}), {ElementKind::Curve}, 5 * M_PI},
+      {Figure({{0, 0, 0}, {0, 10, 2}, {10, 10, 0}}), {ElementKind::Curve}, 15 * M_PI},
+      {Figure({{0, 0, 0}, {10, 10, 3}, {0, 20, 0}, {0, 30, 0}}),
+       {ElementKind::Curve, ElementKind::Line},
+       10 * M_PI + 10},
+  };
+  for (const auto& c : cases) {
+    CoordGeomQV geometry;
+    geometry.BuildFromFigure(&c.figure.front());
+    std::vector<ElementKind> kinds;
+    for (const auto& element : geometry.GeomList()) kinds.push_back(element->kind());
+    EXPECT_EQ(kinds, c.kinds);
+    EXPECT_NEAR(geometry.getLength(), c.length, 1e-9);
+  }
+}

@@ -357,3 +357,49 @@ TEST(LandXmlReader, CrossSectionsGiveTheirVerticesOnThePlan) {
   CrossSectSurfQV* beyond = sections->GetSections().GetAt(2)->GetSurfaces()->GetHead();
   EXPECT_EQ(beyond->GetPointAtOffset(point, 0, 0, 0), 0) << "station 250 lies beyond the alignment";
 }
+
+TEST(LandXmlReader, ChainsRunThroughStoredPointsByName) {
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, R"(<LandXML><CgPoints name="G">
+      <CgPoint name="A">0 0 10</CgPoint><CgPoint name="B">100 0 20</CgPoint><CgPoint name="C" pointGeometry="curve">110 10</CgPoint>
+      <CgPoint name="D">100 20</CgPoint></CgPoints>
+      <Alignments name="R"><Alignment name="X" staStart="0"><CoordGeom><Chain>A	missing
+B C D</Chain></CoordGeom>
+      <Profile name="P"><ProfAlign name="V"><PVI>0 10</PVI><PVI>200 30</PVI></ProfAlign></Profile>
+      </Alignment></Alignments></LandXML>)"));
+  AlignmentQV* alignment = document.FindAlignment("X");
+  ASSERT_NE(alignment, nullptr);
+  auto* chain = static_cast<ChainQV*>(alignment->GetElement(0));
+  ASSERT_EQ(chain->names, QStringList({"A", "missing", "B", "C", "D"})) << "names split at any white space";
+  EXPECT_EQ(chain->AllPointsExist(), 0);
+  EXPECT_NEAR(chain->StartAzimuth(), 0, 1e-12) << "from A to the missing point: none";
+  EXPECT_NEAR(chain->EndAzimuth(), 135, 1e-9);
+  ASSERT_NE(chain->UpdateEnd(), nullptr);
+  EXPECT_EQ(chain->getEnd()->getPntRef(), "D");
+  EXPECT_NEAR(chain->getLength(), 100 + 10 * M_PI, 1e-9) << "a line A-B, then the half circle B-C-D";
+
+  Pnt point;
+  ASSERT_EQ(alignment->PointAtStation(point, 50, 2, 1), 1);
+  EXPECT_NEAR(point.northing, 50, 1e-9);
+  EXPECT_NEAR(point.easting, 2, 1e-9);
+  EXPECT_NEAR(point.elevation, 15, 1e-9);
+  // A point beside the arc, nearer to the extension of the line than to the arc itself.
+  double station = 0, offset = 0;
+  ASSERT_EQ(alignment->StationOffsetOfPoint(
+                &station, &offset,
+                [] {
+                  Pnt p;
+                  p.northing = 111;
+                  p.easting = 12;
+                  return p;
+                }(),
+                1),
+            1);
+  EXPECT_GT(station, 100) << "the leg the point's foot lies on wins";
+
+  const ProfAlignQV* vertical = alignment->GetProfiles()->Lookup("P")->GetProfAligns()->Lookup("V");
+  ASSERT_EQ(vertical->PointAtDistance(point, 100), 1);
+  EXPECT_NEAR(point.northing, 100, 1e-9);
+  EXPECT_NEAR(point.elevation, 20, 1e-9);
+  EXPECT_EQ(vertical->PointAtDistance(point, 500), 0);
+}

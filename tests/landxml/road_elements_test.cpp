@@ -177,7 +177,7 @@ TEST(Curve, ValuesThatMakeNoCurveFail) {
 
 TEST(Curve, StationAndOffsetOnTheArcAndBeyondItsEnds) {
   Curve curve;
-  curve.Init(P(0, 0), P(0, 100), P(100, 100), 0);  // Pnt{element, easting, northing}
+  curve.Init(P(0, 0), P(0, 100), P(100, 100), 1);
   ASSERT_EQ(curve.getRot(), kClockwise);
   Pnt point;
   ASSERT_EQ(curve.getPntAtDistanceOffset(point, curve.getLength() / 2, 10), 1);
@@ -198,8 +198,7 @@ TEST(Curve, StationAndOffsetOnTheArcAndBeyondItsEnds) {
 }
 
 TEST(Curve, TheLongWayRoundKeepsItsLength) {
-  // Three quarters of a circle, clockwise from the south of the centre round by the west to its east: the
-  // flag turns it away from the short way.
+  // Three quarters of a circle, clockwise from the south of the centre round by the west to its east.
   Curve curve;
   curve.Init(P(-100, 0), P(0, 0), P(0, 100), 1);
   EXPECT_EQ(curve.getRot(), kClockwise);
