@@ -30,4 +30,6 @@ inline constexpr Text MapToolbarStore{23105, "Store"};
 inline constexpr Text MapToolbarClose{23106, "Close"};
 inline constexpr Text MapToolbarCoordinates{23108, "%s %s  %s %s"};
 inline constexpr Text MapToolbarRunning{23109, "Distance %s  Direction %s"};
+inline constexpr Text MapViewBack{23131, "Back"};
+inline constexpr Text MapViewBackToScreen{23132, "Back to the screen"};
 }  // namespace text

@@ -587,3 +587,23 @@ TEST(MapToolbar, TurnAndStoreAreOfferedOnlyWhereTheyWork) {
   EXPECT_EQ(frame.calls.back(), "hide");
   EXPECT_EQ(frame.calls[frame.calls.size() - 2], "SP");
 }
+
+#include "map/ui/view_bars.h"
+
+TEST(ViewBars, BackWithoutARequesterOnlyReturnsAndTheSectionWindowIsMadeOnce) {
+  WidgetFixture f;
+  CMapViewBar bar;
+  QSignalSpy back(&bar, &CMapViewBar::BackRequested);
+  bar.Show(nullptr);
+  bar.OnBack();
+  EXPECT_EQ(back.count(), 1);
+  CKWDialog dialog;
+  bar.Show(&dialog);
+  bar.OnBack();
+  EXPECT_TRUE(dialog.isVisible()) << "the requesting dialog shows again";
+  dialog.HideModeless();
+  CQLMSectionViewbar section(f.view);
+  CQLMControl& first = section.Prepare();
+  CQLMControl& second = section.Prepare();
+  EXPECT_EQ(&first, &second);
+}
