@@ -403,3 +403,44 @@ B C D</Chain></CoordGeom>
   EXPECT_NEAR(point.elevation, 20, 1e-9);
   EXPECT_EQ(vertical->PointAtDistance(point, 500), 0);
 }
+
+TEST(LandXmlReader, DegenerateGeometryFailsQuietlyAndStaysFinite) {
+  const char* files[] = {
+      R"(<LandXML><Alignments name="R"><Alignment name="X"><CoordGeom><Line><Start>5 5</Start><End>5 5</End></Line>
+         </CoordGeom></Alignment></Alignments></LandXML>)",
+      R"(<LandXML><Alignments name="R"><Alignment name="X"><CoordGeom><Curve radius="0" length="10" rot="cw">
+         <Start>0 0</Start><Center>0 0</Center><End>0 0</End></Curve></CoordGeom></Alignment></Alignments></LandXML>)",
+      R"(<LandXML><Alignments name="R"><Alignment name="X"><CoordGeom><Spiral length="0" radiusStart="0" radiusEnd="0">
+         <Start>0 0</Start><PI>0 0</PI><End>0 0</End></Spiral></CoordGeom></Alignment></Alignments></LandXML>)",
+      R"(<LandXML><Alignments name="R"><Alignment name="X"><CoordGeom><Line><Start pntRef="nowhere"/><End>1 1</End>
+         </Line><Chain>nobody none</Chain></CoordGeom></Alignment></Alignments></LandXML>)",
+      R"(<LandXML><Alignments name="R"><Alignment name="X"><CoordGeom/><Profile><ProfAlign><PVI>0 1</PVI>
+         <ParaCurve length="0">0 1</ParaCurve><PVI>0 2</PVI></ProfAlign></Profile></Alignment></Alignments></LandXML>)",
+  };
+  for (const char* xml : files) {
+    LXDocQV document;
+    ASSERT_TRUE(Read(document, xml)) << xml;
+    AlignmentQV* alignment = document.FindAlignment("X");
+    ASSERT_NE(alignment, nullptr);
+    for (double station : {-1.0, 0.0, 0.5, 1.0, 100.0}) {
+      Pnt point;
+      if (alignment->PointAtStation(point, station, 1, 0)) {
+        EXPECT_TRUE(std::isfinite(point.northing) && std::isfinite(point.easting)) << xml;
+        double s = 0, o = 0;
+        if (alignment->StationOffsetOfPoint(&s, &o, point, 0)) {
+          EXPECT_TRUE(std::isfinite(s) && std::isfinite(o));
+        }
+      }
+      const double normal = alignment->NormalAzimuthAt(station);
+      EXPECT_TRUE(normal == kUndefined || std::isfinite(normal));
+    }
+    for (const auto& profile : *alignment->GetProfiles())
+      for (const auto& vertical : *profile.value->GetProfAligns()) {
+        double elevation = 0;
+        if (vertical.value->GetElevationAt(&elevation, 0.0)) {
+          EXPECT_TRUE(std::isfinite(elevation));
+        }
+        EXPECT_NE(vertical.value->FindInconsistentPVI(), nullptr) << "PVIs on one station are inconsistent";
+      }
+  }
+}
