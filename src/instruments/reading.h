@@ -47,6 +47,15 @@ struct structT2Reading {
   int replyErrorCode = 0;
 };
 
+/// A copy of the last tilt reading. Status 4096: the tilt is outside the compensator's range.
+struct structLevelReading {
+  int status = 0;
+  double tiltX = kUndefined;  ///< degrees, first axis
+  double tiltY = kUndefined;  ///< degrees, second axis
+  double tiltLimit = 1.0;
+  [[nodiscard]] bool IsValid() const { return IsDefined(tiltX) && IsDefined(tiltY); }
+};
+
 /// The distance settings that three models read and write: atmosphere and instrument options.
 struct structInstrumentSettings {
   double temperature = 0;

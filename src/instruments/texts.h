@@ -70,6 +70,7 @@ inline constexpr Text InfoVersionText{35534, "Version: "};
 inline constexpr Text InfoEltaVersion{34905, "Firmware: %s"};
 inline constexpr Text InfoRemoteVersion{34900, "Remote unit: %s"};
 inline constexpr Text InfoRemoteVersions{34901, "Remote unit versions: %s / %s"};
+inline constexpr Text LevelOutOfTolerance{15247, "The instrument is not level. Level it, then measure."};
 // The instrument's own return codes, by code.
 inline constexpr Text ReturnCode0{14001, "The instrument reports no error."};
 inline constexpr Text ReturnCode1{14002, "The instrument reports an unknown error. Try again."};
