@@ -1,0 +1,29 @@
+#pragma once
+
+/// Texts of the targets and the setup record.
+
+#include "platform/base/text.h"
+
+namespace text {
+// Target names
+inline constexpr Text TargetNameExists{28857, "A target named \"%s\" already exists. Choose another name."};
+inline constexpr Text TargetNameEmpty{28865, "Enter a name for the target."};
+inline constexpr Text TargetNameForbidden{28866,
+                                          "A target name cannot hold any of these characters: , . * ? \\ / : \" ' "
+                                          "< > |"};
+
+// Prism definitions and target types
+inline constexpr Text Prism360{64500, "360"};
+inline constexpr Text PrismCircular{64501, "Circular"};
+inline constexpr Text PrismReflectorless{64502, "Reflectorless"};
+inline constexpr Text PrismMini{64503, "Mini"};
+inline constexpr Text PrismUserDefined{64504, "User Defined"};
+inline constexpr Text Prism360Mini{64505, "360 Mini"};
+inline constexpr Text PrismReflectiveTape{64506, "Reflective Tape"};
+inline constexpr Text PrismHdsTape{64507, "HDS Tape"};
+inline constexpr Text PrismMpr122{64508, "MPR122"};
+inline constexpr Text PrismUndefined{64509, "Undefined"};
+inline constexpr Text TargetTypePrism{64510, "Prism"};
+inline constexpr Text TargetTypeReflectorless{64511, "RL"};
+inline constexpr Text TargetTypeTape{64512, "Tape"};
+}  // namespace text
