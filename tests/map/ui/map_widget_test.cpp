@@ -607,3 +607,74 @@ TEST(ViewBars, BackWithoutARequesterOnlyReturnsAndTheSectionWindowIsMadeOnce) {
   CQLMControl& second = section.Prepare();
   EXPECT_EQ(&first, &second);
 }
+
+#include "map/ui/view_control_bar.h"
+
+namespace {
+
+struct FakeViewFrame : IViewControlFrame {
+  std::vector<QString> calls;
+  void ResetView() override { calls.push_back("reset"); }
+  void SetZoomMode(int on) override { calls.push_back(QString("zoom %1").arg(on)); }
+  void SetZoomWindowMode(int on) override { calls.push_back(QString("window %1").arg(on)); }
+  void SetPanMode(int on) override { calls.push_back(QString("pan %1").arg(on)); }
+  void SetOrbitMode(int on) override { calls.push_back(QString("orbit %1").arg(on)); }
+  void RestorePreviousCamera() override { calls.push_back("previous"); }
+  void ShowObservationToolbar(bool) override {}
+  bool ObservationToolbarShown() const override { return false; }
+  void OpenBackgroundManager() override {}
+  void OpenSurfaceManager() override {}
+  void OpenMapSettings() override {}
+  bool InstrumentBarVisible() const override { return false; }
+  int CurrentBarType() const override { return 5; }
+  bool HasBarHelp(int type) const override { return type == 0; }
+  void OpenBarHelp(int type) override { calls.push_back(QString("help %1").arg(type)); }
+  int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint) override {
+    calls.push_back(QString("menu %1").arg(items.size()));
+    return items.front().first;
+  }
+};
+
+}  // namespace
+
+TEST(ViewControlBar, ModesToggleAndOrbitComesBack) {
+  WidgetFixture f;
+  FakeViewFrame frame;
+  CViewControlDlg bar(f.view, frame);
+  bar.OnCommand(CViewControlDlg::kZoom);
+  bar.OnCommand(CViewControlDlg::kZoom);
+  EXPECT_EQ(frame.calls, (std::vector<QString>{"zoom 1", "zoom 0"}));
+  bar.OnCommand(CViewControlDlg::kZoom);
+  bar.OnCommand(CViewControlDlg::kPan);
+  EXPECT_EQ(bar.CameraMode(), 6) << "pan ends the zoom by starting";
+  frame.calls.clear();
+  bar.Button(CViewControlDlg::kOrbit)->SetCheck(true);
+  bar.OnCommand(CViewControlDlg::kOrbit);
+  bar.OnCommand(CViewControlDlg::kPan);
+  bar.OnCommand(CViewControlDlg::kPan);
+  EXPECT_EQ(frame.calls, (std::vector<QString>{"orbit 1", "pan 1", "pan 0", "orbit 1"}));
+  bar.OnCommand(CViewControlDlg::kHelp);
+  EXPECT_EQ(frame.calls.back(), "help 0") << "the map's help page, the only one that exists";
+}
+
+TEST(ViewControlBar, ArrowKeysStepTheCameraOnlyInAMode) {
+  WidgetFixture f;
+  FakeViewFrame frame;
+  CViewControlDlg bar(f.view, frame);
+  const QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier), escape(QEvent::KeyPress, Qt::Key_Escape, {});
+  EXPECT_FALSE(bar.PreTranslateKey(up)) << "with no mode the keys reach the other windows";
+  bar.OnCommand(CViewControlDlg::kZoom);
+  const double width = f.view.GetCamera().fieldWidth;
+  EXPECT_TRUE(bar.PreTranslateKey(up));
+  EXPECT_NEAR(f.view.GetCamera().fieldWidth, width / 1.25, 1e-9);
+  bar.OnCommand(CViewControlDlg::kZoom);
+  bar.Button(CViewControlDlg::kOrbit)->SetCheck(true);
+  bar.OnCommand(CViewControlDlg::kOrbit);
+  EXPECT_TRUE(bar.PreTranslateKey(escape)) << "swallowed";
+  EXPECT_EQ(bar.CameraMode(), 12) << "and orbit stays";
+  f.Points({{0, 0, 0}});
+  bar.SetFullColour(0);
+  bar.SetFullColour(0);
+  EXPECT_EQ(f.view.FullColour(), 0);
+  EXPECT_EQ(bar.FullColour(), 0);
+}
