@@ -1,0 +1,883 @@
+#include "gnss/core/internet_link.h"
+
+#include "gnss/core/receiver_driver.h"
+#include "gnss/core/texts.h"
+#include "platform/base/format.h"
+#include "platform/survey/codes_and_files.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QTcpSocket>
+
+#include <chrono>
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kReceiveCapacity = 1000;
+constexpr auto kSlice = 10;  // ms of real time per socket wait, so that a stop is seen at once
+
+/// Cuts a text to a field of `width` bytes, its terminator included.
+std::string Fit(const char* text, std::size_t width) {
+  std::string value = text ? text : "";
+  if (value.size() >= width) value.resize(width - 1);
+  return value;
+}
+
+bool HasControl(const std::string& value) {
+  for (const unsigned char c : value)
+    if (c < 32 || c == 127) return true;
+  return false;
+}
+
+Clock::Duration Seconds(double seconds) {
+  return std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
+}
+
+QByteArray Hex(const QByteArray& bytes) { return bytes.toHex(); }
+QByteArray Md5(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Md5); }
+
+}  // namespace
+
+// --- Chunked transfer ---------------------------------------------------------------------------------------
+
+QByteArray ChunkedDecoder::Feed(const QByteArray& bytes) {
+  QByteArray out;
+  for (qsizetype k = 0; k < bytes.size() && m_state != State::Ended;) {
+    const char c = bytes[k];
+    switch (m_state) {
+      case State::Size:
+        ++k;
+        if (c == '\n') {
+          QByteArray digits = m_sizeLine.trimmed();
+          if (const qsizetype semicolon = digits.indexOf(';'); semicolon >= 0) digits.truncate(semicolon);
+          bool ok = false;
+          m_left = digits.trimmed().toLongLong(&ok, 16);
+          m_sizeLine.clear();
+          if (!ok || m_left < 0) {
+            m_left = 0;  // an unreadable size line: wait for the next one
+            break;
+          }
+          m_state = m_left == 0 ? State::Ended : State::Data;
+        } else if (m_sizeLine.size() < 64) {
+          m_sizeLine += c;
+        }
+        break;
+      case State::Data: {
+        const qsizetype take = std::min<qsizetype>(bytes.size() - k, static_cast<qsizetype>(m_left));
+        out += bytes.mid(k, take);
+        k += take;
+        m_left -= take;
+        if (m_left == 0) {
+          m_state = State::DataEnd;
+          m_endBytes = 0;
+        }
+        break;
+      }
+      case State::DataEnd:
+        ++k;
+        if (c == '\n' || ++m_endBytes > 2) m_state = State::Size;
+        break;
+      case State::Ended:
+        break;
+    }
+  }
+  return out;
+}
+
+// --- Set-up -------------------------------------------------------------------------------------------------
+
+G2Internet::G2Internet(IInternetOwner* owner) : m_pOwner(owner) {
+  m_SerialSettings.Port = 1;
+  m_SerialSettings.Baud = 38400;
+  m_SerialSettings.DataBits = 8;
+  m_SerialSettings.StopBits = 1;
+  m_SerialSettings.Parity = 0;
+}
+
+G2Internet::~G2Internet() {
+  Stop();
+  RemoveAllNtripClients();
+}
+
+void G2Internet::SetSerialSettings(int port, int baud, int dataBits, int stopBits, int parity) {
+  m_SerialSettings.Port = port;
+  m_SerialSettings.Baud = baud;
+  m_SerialSettings.DataBits = dataBits;
+  m_SerialSettings.StopBits = stopBits;
+  m_SerialSettings.Parity = parity;
+}
+
+void G2Internet::SetNtripServer(const char* host, int port, const char* mountpoint, const char* password) {
+  if (host) m_NtripServer.m_szHost = Fit(host, 200);
+  m_NtripServer.m_nPort = static_cast<unsigned short>(port);
+  if (mountpoint) m_NtripServer.m_szMountpoint = Fit(mountpoint, 101);
+  if (password) m_NtripServer.m_szPassword = Fit(password, 33);
+}
+
+void G2Internet::SetNetworkClient(const char* host, int port, const char* user, const char* password, int sendGga) {
+  if (host) m_NetworkClient.m_szHost = Fit(host, 200);
+  m_NetworkClient.m_nPort = static_cast<unsigned short>(port);
+  if (user) m_NetworkClient.m_szUser = Fit(user, 32);
+  if (password) m_NetworkClient.m_szPassword = Fit(password, 34);
+  m_NetworkClient.m_bSendGGA = sendGga;
+}
+
+void G2Internet::AddNtripClient(const char* host, int port, const char* mountpoint, const char* user,
+                                const char* password, int sendGga, double dataInterval, int authType, int retries,
+                                int enabled) {
+  auto entry = std::make_unique<G2InternetNTRIPClient>();
+  entry->m_szHost = Fit(host, 200);
+  entry->m_nPort = static_cast<unsigned short>(port);
+  entry->m_szMountpoint = Fit(mountpoint, 102);
+  entry->m_szUser = Fit(user, 32);
+  entry->m_szPassword = Fit(password, 32);
+  entry->m_bSendGGA = sendGga;
+  entry->m_dDataInterval = dataInterval;
+  entry->m_nAuthType = authType;
+  entry->m_nRetries = retries;
+  entry->m_bEnabled = enabled;
+  m_NtripClients.push_back(std::move(entry));
+}
+
+void G2Internet::RemoveAllNtripClients() {
+  m_NtripClients.clear();
+  m_nFirstNtripClient = 0;
+  m_nCurrentNtripClient = 0;
+}
+
+G2InternetNTRIPClient* G2Internet::GetNtripClient(int index) {
+  return index >= 0 && index < GetNtripClientCount() ? m_NtripClients[std::size_t(index)].get() : nullptr;
+}
+
+G2InternetNTRIPClient* G2Internet::FindEnabledNtripClient(int start, int* index) {
+  const int count = GetNtripClientCount();
+  if (start < 0 || start >= count) return nullptr;
+  for (int step = 0; step < count; ++step) {
+    const int k = (start + step) % count;
+    if (m_NtripClients[std::size_t(k)]->m_bEnabled == 1) {
+      if (index) *index = k;
+      return m_NtripClients[std::size_t(k)].get();
+    }
+  }
+  return nullptr;
+}
+
+G2InternetNTRIPClient* G2Internet::FindNextNtripClient(int first, int current, int* index) {
+  const int count = GetNtripClientCount();
+  if (count == 0) return nullptr;
+  for (int k = (current + 1) % count; k != first % count; k = (k + 1) % count) {
+    if (m_NtripClients[std::size_t(k)]->m_bEnabled == 1) {
+      if (index) *index = k;
+      return m_NtripClients[std::size_t(k)].get();
+    }
+    if (k == current) break;
+  }
+  return nullptr;
+}
+
+int G2Internet::IsDottedIPv4(const char* host) {
+  if (!host || !*host) return 0;
+  int fields = 0, value = -1;
+  for (const char* p = host;; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      value = (value < 0 ? 0 : value) * 10 + (*p - '0');
+      if (value > 255) return 0;
+    } else if (*p == '.' || *p == '\0') {
+      if (value < 0) return 0;
+      ++fields;
+      value = -1;
+      if (*p == '\0') break;
+    } else {
+      return 0;
+    }
+  }
+  return fields == 4 ? 1 : 0;
+}
+
+int G2Internet::GetIPv4Octet(const char* host, int index) {
+  if (index < 0 || index > 3 || !IsDottedIPv4(host)) return 0;
+  const QList<QByteArray> parts = QByteArray(host).split('.');
+  return parts[index].toInt();
+}
+
+// --- Wire texts ---------------------------------------------------------------------------------------------
+
+QByteArray G2Internet::BuildGGA(double latitude, double longitude, double height, int solutionType, double age,
+                                const QString& stationId) {
+  return BuildGGA(latitude, longitude, height, solutionType, age, stationId, QDateTime::currentDateTimeUtc().time());
+}
+
+QByteArray G2Internet::BuildGGA(double latitude, double longitude, double height, int solutionType, double age,
+                                const QString& stationId, const QTime& utc) {
+  int quality = 1;
+  switch (solutionType) {
+    case kSolutionNone:
+      quality = 0;
+      break;
+    case kSolutionDgps:
+      quality = 2;
+      break;
+    case kSolutionRtkFloat:
+      quality = 5;
+      break;
+    case kSolutionRtkFixed:
+      quality = 4;
+      break;
+    default:
+      break;
+  }
+  const auto split = [](double degrees, const char* pattern, char positive, char negative) {
+    const char hemisphere = degrees < 0 ? negative : positive;
+    degrees = std::fabs(degrees);
+    double whole = std::floor(degrees);
+    double minutes = (degrees - whole) * 60;
+    if (std::round(minutes * 1e8) >= 60e8) {
+      whole += 1;
+      minutes = 0;
+    }
+    return Sprintf(pattern, whole, minutes, hemisphere);
+  };
+  const std::string latitudeText = split(latitude, "%02.0f%011.8f,%c", 'N', 'S');
+  const std::string longitudeText = split(longitude, "%03.0f%011.8f,%c", 'E', 'W');
+  std::string tail = ",";
+  if (age != -1.0 && !stationId.isEmpty()) tail = Sprintf("%.1f,%04d", age, static_cast<int>(tatof(stationId)));
+  char sentence[256];
+  const std::string body = Sprintf("$GPGGA,%02d%02d%02d.00,%s,%s,%d,06,2.0,%.3f,M,0.000,M,%s", utc.hour(), utc.minute(),
+                                   utc.second(), latitudeText, longitudeText, quality, height, tail);
+  std::snprintf(sentence, sizeof sentence - 6, "%s", body.c_str());
+  G2Base::AppendNmeaChecksum(sentence);
+  return QByteArray(sentence);
+}
+
+bool G2Internet::BuildGetRequest(int authType, const std::string& mountpoint, const std::string& user,
+                                 const std::string& password, QByteArray& out) {
+  if (HasControl(mountpoint) || HasControl(user) || HasControl(password)) return false;
+  std::string authorization;
+  if (authType == kAuthBasic)
+    authorization =
+        "Authorization: Basic " + Base64Encode(QByteArray::fromStdString(user + ":" + password)).toStdString() + "\r\n";
+  out = QByteArray::fromStdString(
+      Sprintf("GET /%s HTTP/1.0\r\nUser-Agent: NTRIP Zandrovelle\r\n%sAccept: */*\r\nConnection: close\r\n\r\n",
+              mountpoint, authorization));
+  return true;
+}
+
+QByteArray G2Internet::BuildSourceTableRequest() {
+  return "GET / HTTP/1.0\r\nUser-Agent: NTRIP Zandrovelle\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+}
+
+bool G2Internet::BuildFixedGetRequest(const std::string& mountpoint, QByteArray& out) const {
+  if (HasControl(mountpoint)) return false;
+  out = QByteArray::fromStdString(Sprintf("GET /%s HTTP/1.0\r\n", mountpoint)) +
+        "User-Agent: NTRIP Zandrovelle\r\nAccept: */*\r\nConnection: close\r\n" + "Authorization: Basic " +
+        Base64Encode(QByteArray::fromStdString(m_fixedCredentials)) + "\r\n\r\n";
+  return true;
+}
+
+bool G2Internet::BuildSourceRequest(const std::string& mountpoint, const std::string& password, QByteArray& out) {
+  if (HasControl(mountpoint) || HasControl(password)) return false;
+  out = QByteArray::fromStdString(
+      Sprintf("SOURCE %s /%s\r\nSource-Agent: NTRIP Zandrovelle\r\n\r\n", password, mountpoint));
+  return true;
+}
+
+bool G2Internet::BuildFixedSourceRequest(const std::string& mountpoint, QByteArray& out) const {
+  return BuildSourceRequest(mountpoint, m_fixedSourcePassword, out);
+}
+
+bool G2Internet::BuildLoginSentence(const std::string& user, const std::string& password, QByteArray& out) {
+  if (HasControl(user) || HasControl(password)) return false;
+  std::string sentence = Sprintf("$GPUID,%s,%s", user, password);
+  sentence.resize(sentence.size() + 6, '\0');
+  G2Base::AppendNmeaChecksum(sentence.data());
+  out = QByteArray(sentence.c_str());
+  return true;
+}
+
+bool G2Internet::GetDigestParameter(const std::string& parameters, const char* name, std::string& value) {
+  const QList<QByteArray> pieces = QByteArray::fromStdString(parameters).split(',');
+  for (const QByteArray& piece : pieces) {
+    const qsizetype equals = piece.indexOf('=');
+    if (equals < 0) continue;
+    QByteArray key = piece.left(equals);
+    QByteArray found = piece.mid(equals + 1);
+    key.replace('"', "");
+    found.replace('"', "");
+    if (key.trimmed().compare(name, Qt::CaseInsensitive) != 0) continue;
+    found = found.trimmed();
+    if (found.size() > 499) found.truncate(499);
+    value = found.toStdString();
+    return true;
+  }
+  return false;
+}
+
+QByteArray G2Internet::DigestAuthorization(const DigestChallenge& challenge, const std::string& mountpoint,
+                                           const std::string& user, const std::string& password,
+                                           const std::string& clientNonce) {
+  for (const std::string* value : {&challenge.realm, &challenge.qop, &challenge.nonce, &challenge.opaque,
+                                   &challenge.algorithm, &mountpoint, &user, &password})
+    if (HasControl(*value)) return {};
+  const QByteArray uri = "/" + QByteArray::fromStdString(mountpoint);
+  const QByteArray nc = "00000001";
+  const QByteArray cnonce = QByteArray::fromStdString(clientNonce);
+  const QByteArray nonce = QByteArray::fromStdString(challenge.nonce);
+  const QByteArray qop = QByteArray::fromStdString(challenge.qop);
+  QByteArray ha1 = Md5(QByteArray::fromStdString(user + ":" + challenge.realm + ":" + password));
+  if (QByteArray::fromStdString(challenge.algorithm).compare("md5-sess", Qt::CaseInsensitive) == 0)
+    ha1 = Md5(ha1 + ":" + nonce + ":" + cnonce);
+  QByteArray a2 = "GET:" + uri;
+  if (qop == "auth-int") a2 += ":" + QByteArray(32, '\0');
+  const QByteArray ha2 = Md5(a2);
+  QByteArray a3 = Hex(ha1) + ":" + nonce + ":";
+  if (!qop.isEmpty()) a3 += nc + ":" + cnonce + ":" + qop + ":";
+  a3 += Hex(ha2);
+  const QByteArray response = Hex(Md5(a3));
+  QByteArray line = "Authorization: Digest username=\"" + QByteArray::fromStdString(user) + "\", realm=\"" +
+                    QByteArray::fromStdString(challenge.realm) + "\", nonce=\"" + nonce + "\", uri=\"" + uri +
+                    "\", qop=" + qop + ", nc=" + nc + ", cnonce=\"" + cnonce + "\", response=\"" + response + "\"";
+  if (!challenge.opaque.empty()) line += ", opaque=\"" + QByteArray::fromStdString(challenge.opaque) + "\"";
+  return line + "\r\n";
+}
+
+int G2Internet::ParseStrRecord(const QByteArray& line, G2DataNTRIPMountpoint& record) {
+  QByteArray text = line;
+  text.replace("\";\"", ",");
+  while (text.endsWith('\r') || text.endsWith('\n')) text.chop(1);
+  const QList<QByteArray> fields = text.split(';');
+  const auto field = [&](int n, QString& out) {
+    if (n >= fields.size() || fields[n].isEmpty()) return false;
+    out = QString::fromLatin1(fields[n]);
+    return true;
+  };
+  QString value;
+  QString* texts[] = {&record.mountpoint, &record.identifier, &record.format, &record.formatDetails};
+  for (int n = 1; n <= 4; ++n) field(n, *texts[n - 1]);
+  if (field(5, value)) record.carrier = static_cast<int>(tatof(value));
+  QString* more[] = {&record.navSystem, &record.network, &record.country};
+  for (int n = 6; n <= 8; ++n) field(n, *more[n - 6]);
+  if (field(9, value)) record.latitude = tatof(value);
+  if (field(10, value)) record.longitude = tatof(value);
+  bool nmeaRead = false;
+  if (field(11, value)) {
+    bool ok = false;
+    const int flag = value.trimmed().toInt(&ok);
+    if (ok) {
+      record.nmea = flag;
+      nmeaRead = true;
+    }
+  }
+  if (!nmeaRead) record.nmea = 1;
+  if (field(12, value)) record.solution = static_cast<int>(tatof(value));
+  QString* tail[] = {&record.generator, &record.compression, &record.authentication,
+                     &record.fee,       &record.bitrate,     &record.misc};
+  for (int n = 13; n <= 18; ++n) field(n, *tail[n - 13]);
+  if (fields.size() > 19) {  // the last field runs to the end of the line
+    QByteArray rest;
+    for (qsizetype n = 18; n < fields.size(); ++n) rest += (n > 18 ? ";" : "") + fields[n];
+    record.misc = QString::fromLatin1(rest);
+  }
+  if (record.solution == 1) record.nmea = 1;
+  QString mountpoint, format;
+  return field(1, mountpoint) && field(3, format) ? 1 : 0;
+}
+
+// --- Socket -------------------------------------------------------------------------------------------------
+
+bool G2Internet::OpenSocket(const std::string& host, int port) {
+  CloseSocket();
+  m_Socket = std::make_unique<QTcpSocket>();
+  m_Socket->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+  const auto deadline = Clock::Now() + 20s;
+  while (!Stopping() && Clock::Now() < deadline) {
+    if (m_Socket->waitForConnected(kSlice)) {
+      m_connected = true;
+      return true;
+    }
+    if (m_Socket->state() == QAbstractSocket::UnconnectedState) break;
+  }
+  CloseSocket();
+  return false;
+}
+
+void G2Internet::CloseSocket() {
+  if (m_Socket) m_Socket->abort();
+  m_Socket.reset();
+  m_connected = false;
+}
+
+bool G2Internet::Send(const QByteArray& bytes, Clock::Duration timeout) {
+  if (!m_Socket || m_Socket->state() != QAbstractSocket::ConnectedState) return false;
+  if (m_Socket->write(bytes) != bytes.size()) return false;
+  const auto deadline = Clock::Now() + timeout;
+  while (m_Socket->bytesToWrite() > 0) {
+    if (Stopping() || Clock::Now() >= deadline) return false;
+    if (!m_Socket->waitForBytesWritten(kSlice) && m_Socket->state() != QAbstractSocket::ConnectedState) return false;
+  }
+  return true;
+}
+
+QByteArray G2Internet::Receive(Clock::Duration timeout, bool* closed) {
+  if (closed) *closed = false;
+  if (!m_Socket) return {};
+  const auto deadline = Clock::Now() + timeout;
+  while (!Stopping()) {
+    if (m_Socket->bytesAvailable() > 0) return m_Socket->read(kReceiveCapacity);
+    if (m_Socket->state() != QAbstractSocket::ConnectedState) {
+      if (closed) *closed = true;
+      return {};
+    }
+    if (Clock::Now() >= deadline) return {};
+    m_Socket->waitForReadyRead(kSlice);
+  }
+  return {};
+}
+
+bool G2Internet::Sleep(Clock::Duration duration) { return !m_stop.Wait(duration); }
+
+void G2Internet::Report(const QString& text) {
+  if (m_pOwner) m_pOwner->SetWaitError(text);
+}
+
+void G2Internet::Notice(const QString& title, const QString& text) {
+  if (m_pOwner) m_pOwner->PostNotice(title, text);
+}
+
+void G2Internet::Route(const QByteArray& bytes) {
+  if (bytes.isEmpty() || m_bPaused.load() == 1) return;
+  m_routing = true;
+  switch (m_nRouting) {
+    case kRouteOwnPort:
+      m_Serial.Write(bytes);
+      break;
+    case kRouteReceiverPort:
+      if (m_pOwner) m_pOwner->WritePort(bytes.constData(), int(bytes.size()));
+      break;
+    case kRouteForward:
+      if (m_pOwner) m_pOwner->ForwardCorrections(bytes.constData(), int(bytes.size()));
+      break;
+    case kRouteForwardService:
+      if (m_pOwner) m_pOwner->ForwardServiceCorrections(bytes.constData(), int(bytes.size()));
+      break;
+    default:
+      break;
+  }
+  m_routing = false;
+}
+
+void G2Internet::Deliver(const QByteArray& bytes) {
+  if (m_bPaused.load() == 1) {
+    // Paused: the stream is read and thrown away, but chunk boundaries are still followed.
+    if (m_bChunked) m_chunks.Feed(bytes);
+    return;
+  }
+  Route(m_bChunked ? m_chunks.Feed(bytes) : bytes);
+}
+
+void G2Internet::SetPaused(int paused) {
+  m_bPaused = paused;
+  if (paused == 1 && m_thread.IsRunning()) {
+    const auto deadline = Clock::Now() + 500ms;
+    while (m_routing.load() && Clock::Now() < deadline) Clock::SleepFor(1ms);
+  }
+}
+
+// --- Start and stop -----------------------------------------------------------------------------------------
+
+int G2Internet::Stop() {
+  m_stop.Set();
+  m_thread.Stop();
+  CloseSocket();
+  const int closed = m_Serial.Close();
+  m_Serial.FrameReadyEvent = nullptr;
+  m_hConnectedEvent.Reset();
+  m_hFailedEvent.Reset();
+  m_hSerialEvent.Reset();
+  return closed == 1 ? 1 : 0;
+}
+
+int G2Internet::Start(int mode) {
+  m_bPaused = 0;
+  m_nMode = mode;
+  Stop();
+  m_stop.Reset();
+  if (m_nRouting == 0) return 0;
+  // Values that would change the request or the login are refused before anything is sent.
+  const bool refused = (mode == kModeNtripServer &&
+                        (HasControl(m_NtripServer.m_szMountpoint) || HasControl(m_NtripServer.m_szPassword))) ||
+                       (mode == kModeNetworkClient &&
+                        (HasControl(m_NetworkClient.m_szUser) || HasControl(m_NetworkClient.m_szPassword)));
+  if (refused) {
+    Report(CLoadStr(text::LinkValueRefused));
+    return 0;
+  }
+  int first = 0;
+  G2InternetNTRIPClient* entry = nullptr;
+  if (mode == kModeNtripClient && !(entry = FindEnabledNtripClient(m_nFirstNtripClient, &first))) return 0;
+  if (m_nRouting == kRouteOwnPort) {
+    m_Serial.EnableInactivityReport(0);
+    m_Serial.FrameReadyEvent = &m_hSerialEvent;
+    if (m_Serial.OpenComPort(m_SerialSettings.Port, m_SerialSettings.Baud, m_SerialSettings.DataBits,
+                             m_SerialSettings.StopBits, m_SerialSettings.Parity, 0, 0) != kPortOk) {
+      Report(CLoadStr(text::CorrectionPortNotOpened));
+      Stop();
+      return 0;
+    }
+    m_Serial.SetFrameMode(static_cast<int>(FrameMode::RawChunks), 200);
+  }
+  m_outcome.Reset();
+  m_result = 0;
+  m_thread.Start([this, mode](const WorkerThread::Control&) {
+    int ended = 0;
+    if (mode == kModeNtripClient) {
+      ended = NtripClientLoop();
+    } else if (mode == kModeNetworkClient || mode == kModeNtripServer) {
+      const bool server = mode == kModeNtripServer;
+      if (OpenSocket(server ? m_NtripServer.m_szHost : m_NetworkClient.m_szHost,
+                     server ? m_NtripServer.m_nPort : m_NetworkClient.m_nPort))
+        ended = server ? NtripServerLoop() : NetworkClientLoop();
+    }
+    CloseSocket();
+    if (ended == 0) m_hFailedEvent.Set();
+    int expected = 0;
+    m_result.compare_exchange_strong(expected, 2);
+    m_outcome.Set();
+  });
+  // The loops signal a connection through m_hConnectedEvent; watch it without consuming it.
+  const auto timeout = mode == kModeNtripClient
+                           ? std::chrono::milliseconds(static_cast<long long>(entry->m_dDataInterval * 1000 + 20000))
+                           : std::chrono::milliseconds(20000);
+  const auto deadline = Clock::Now() + timeout;
+  while (Clock::Now() < deadline) {
+    if (m_hConnectedEvent.IsSet()) {
+      int expected = 0;
+      if (m_result.compare_exchange_strong(expected, 1)) return 1;
+    }
+    if (m_outcome.Wait(2ms)) break;
+  }
+  if (m_result.load() == 0) Report(CLoadStr(text::LinkStartTimedOut));
+  Stop();
+  return 0;
+}
+
+// --- NTRIP client -------------------------------------------------------------------------------------------
+
+G2Internet::Reply G2Internet::RequestMountpoint(G2InternetNTRIPClient& entry, int authType) {
+  m_bChunked = 0;
+  m_chunks.Reset();
+  const Clock::Duration timeout = Seconds(std::trunc(entry.m_dDataInterval + 20));
+  QByteArray request;
+  if (!BuildGetRequest(authType == kAuthDigest ? kAuthNone : authType, entry.m_szMountpoint, entry.m_szUser,
+                       entry.m_szPassword, request)) {
+    Report(CLoadStr(text::LinkValueRefused));
+    return Reply::Failed;
+  }
+  if (authType == kAuthDigest) {
+    const QByteArray digest = DigestAuthorization(m_digest, entry.m_szMountpoint, entry.m_szUser, entry.m_szPassword);
+    if (digest.isEmpty()) return Reply::Failed;
+    request.insert(request.indexOf("Accept: "), digest);
+  }
+  if (!Send(request, timeout)) return Reply::Failed;
+  // The reply header, and the stream bytes that may follow it in the same receive.
+  QByteArray reply;
+  qsizetype headerEnd = -1;
+  for (;;) {
+    const QByteArray block = Receive(timeout);
+    if (block.isEmpty()) break;
+    reply += block;
+    if ((headerEnd = reply.indexOf("\r\n\r\n")) >= 0) {
+      headerEnd += 4;
+      break;
+    }
+    if (reply.startsWith("ICY 200 OK\r\n")) {
+      headerEnd = 12;
+      break;
+    }
+    if (reply.size() >= 4 * kReceiveCapacity) break;
+  }
+  if (reply.isEmpty()) return Reply::Failed;
+  QByteArray header = headerEnd >= 0 ? reply.left(headerEnd) : reply;
+  const QByteArray stream = headerEnd >= 0 ? reply.mid(headerEnd) : QByteArray();
+  for (qsizetype k = 0; k < header.size(); ++k) {
+    const auto c = static_cast<unsigned char>(header[k]);
+    if (!((c >= 32 && c <= 126) || c == '\r' || c == '\n')) {
+      header.truncate(k);
+      break;
+    }
+  }
+  const bool awaitingChallenge = entry.m_nAuthType == kAuthDigest && authType == kAuthNone;
+  bool ok = false, failed = false, challenged = false;
+  for (QByteArray line : header.split('\n')) {
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.isEmpty()) continue;
+    const QByteArray lower = line.toLower();
+    const bool http = lower.contains("http");
+    const auto fail = [&](const Text& message) {
+      Report(CLoadStr(message));
+      failed = true;
+    };
+    if (lower.contains("sourcetable")) {
+      fail(text::NtripMountpointNotFound);
+    } else if (lower.contains("200 ok")) {
+      ok = true;
+    } else if (http && lower.contains("401")) {
+      if (!awaitingChallenge) fail(text::NtripUnauthorized);
+    } else if (http && lower.contains("404")) {
+      fail(text::NtripMountpointNotFound);
+    } else if (http && lower.contains("409")) {
+      fail(text::NtripConflict);
+    } else if (http && lower.contains("500")) {
+      fail(text::NtripServerError);
+    } else if (http && lower.contains("501")) {
+      fail(text::NtripNotImplemented);
+    } else if (http && lower.contains("503")) {
+      fail(text::NtripUnavailable);
+    } else if (lower.contains("chunked")) {
+      m_bChunked = 1;
+    } else if (const qsizetype at = lower.indexOf("www-authenticate: digest "); at >= 0) {
+      const std::string parameters = line.mid(at + 25).toStdString();
+      DigestChallenge challenge;
+      const bool complete = GetDigestParameter(parameters, "realm", challenge.realm) &&
+                            GetDigestParameter(parameters, "qop", challenge.qop) &&
+                            GetDigestParameter(parameters, "nonce", challenge.nonce) &&
+                            GetDigestParameter(parameters, "algorithm", challenge.algorithm);
+      GetDigestParameter(parameters, "opaque", challenge.opaque);
+      m_digest = challenge;
+      const bool clean = !HasControl(challenge.realm) && !HasControl(challenge.qop) && !HasControl(challenge.nonce) &&
+                         !HasControl(challenge.algorithm) && !HasControl(challenge.opaque);
+      if (awaitingChallenge && complete && clean) challenged = true;
+    }
+  }
+  if (failed) return Reply::Failed;
+  if (ok) {
+    if (!stream.isEmpty()) {
+      m_hConnectedEvent.Set();
+      Deliver(stream);
+    }
+    return Reply::Connected;
+  }
+  return challenged ? Reply::Challenged : Reply::Failed;
+}
+
+bool G2Internet::ConnectWithRetries(G2InternetNTRIPClient& entry) {
+  const int tries = entry.m_nRetries;
+  for (int attempt = 1; attempt <= tries && !Stopping(); ++attempt) {
+    Reply reply = Reply::Failed;
+    if (OpenSocket(entry.m_szHost, entry.m_nPort)) {
+      if (entry.m_nAuthType == kAuthDigest) {
+        reply = RequestMountpoint(entry, kAuthNone);
+        if (reply == Reply::Challenged) {
+          reply = Reply::Failed;
+          if (OpenSocket(entry.m_szHost, entry.m_nPort)) reply = RequestMountpoint(entry, kAuthDigest);
+        }
+      } else {
+        reply = RequestMountpoint(entry, entry.m_nAuthType);
+      }
+    }
+    if (reply == Reply::Connected) return true;
+    CloseSocket();
+    if (attempt < tries && !Sleep(3s)) return false;
+  }
+  return false;
+}
+
+QByteArray G2Internet::LatestGga() {
+  G2Data data;
+  if (!m_pOwner || !m_pOwner->GetLatestData(data) || data.position.solutionType == kSolutionNone) return {};
+  const G2DataPosGeod& p = data.position.geodetic;
+  return BuildGGA(p.latitude, p.longitude, p.height, data.position.solutionType, data.correction.age,
+                  data.correction.stationId);
+}
+
+int G2Internet::NtripClientLoop() {
+  const int first = m_nFirstNtripClient;
+  int index = 0;
+  G2InternetNTRIPClient* entry = FindEnabledNtripClient(first, &index);
+  const G2InternetNTRIPClient* preferred = GetNtripClient(first) ? GetNtripClient(first) : entry;
+  while (entry && !ConnectWithRetries(*entry)) {
+    if (Stopping()) return 1;
+    entry = FindNextNtripClient(first, index, &index);
+  }
+  if (!entry) return 0;
+  m_nCurrentNtripClient = index;
+  if (entry != preferred)
+    Notice(CLoadStr(text::NtripConnectionTitle),
+           QSprintf(CLoadStr(text::NtripOtherCaster), QString::fromStdString(preferred->m_szMountpoint),
+                    QString::fromStdString(preferred->m_szHost), QString::fromStdString(entry->m_szMountpoint),
+                    QString::fromStdString(entry->m_szHost)));
+  const Clock::Duration timeout = Seconds(std::trunc(entry->m_dDataInterval + 15));
+  bool ggaAttempted = false;
+  Clock::TimePoint lastGga{};
+  while (!Stopping()) {
+    bool good = true;
+    G2InternetNTRIPClient* current = GetNtripClient(m_nCurrentNtripClient);
+    if (current && current->m_bSendGGA == 1 &&
+        (!ggaAttempted || Clock::Now() - lastGga >= std::chrono::milliseconds(m_nGgaPeriod))) {
+      ggaAttempted = true;
+      lastGga = Clock::Now();
+      const QByteArray gga = LatestGga();
+      if (!gga.isEmpty() && !Send(gga, timeout)) good = false;
+    }
+    if (good) {
+      const QByteArray block = Receive(timeout);
+      if (block.isEmpty()) {
+        good = false;
+      } else {
+        m_hConnectedEvent.Set();
+        Deliver(block);
+      }
+    }
+    if (good) continue;
+    if (Stopping()) return 1;
+    if (!m_hConnectedEvent.IsSet()) return 0;
+    m_hConnectedEvent.Reset();
+    if (current && ConnectWithRetries(*current)) continue;
+    int next = m_nCurrentNtripClient;
+    G2InternetNTRIPClient* candidate = nullptr;
+    bool reconnected = false;
+    while ((candidate = FindNextNtripClient(first, next, &next)) != nullptr && !Stopping()) {
+      if (ConnectWithRetries(*candidate)) {
+        reconnected = true;
+        break;
+      }
+    }
+    if (Stopping()) return 1;
+    if (!reconnected) {
+      Notice(CLoadStr(text::NtripConnectionTitle), CLoadStr(text::NtripAllCastersFailed));
+      return 0;
+    }
+    m_nCurrentNtripClient = next;
+    if (candidate != preferred)
+      Notice(CLoadStr(text::NtripReconnectedTitle),
+             QSprintf(CLoadStr(text::NtripReconnectedElsewhere), QString::fromStdString(candidate->m_szMountpoint),
+                      QString::fromStdString(candidate->m_szHost)));
+  }
+  return 1;
+}
+
+int G2Internet::DownloadSourceTable(const char* host, int port, G2DataNTRIPSourcetable& table) {
+  table.Clear();
+  m_nMode = kModeNtripClient;
+  Stop();
+  m_stop.Reset();
+  bool ok = OpenSocket(Fit(host, 200), port) && Send(BuildSourceTableRequest(), 20s);
+  bool ended = false, parseFailed = false;
+  QByteArray all, line;
+  while (ok) {
+    bool closed = false;
+    const QByteArray block = Receive(20s, &closed);
+    if (block.isEmpty()) {
+      ok = closed;  // a time-out or an error fails; the caster's close ends the table
+      break;
+    }
+    for (const char c : block) {
+      const auto u = static_cast<unsigned char>(c);
+      if (!((u >= 32 && u <= 126) || c == '\r' || c == '\n')) continue;
+      all += c;
+      line += c;
+      if (!line.endsWith("\r\n")) continue;
+      if (line.contains("ENDSOURCETABLE")) ended = true;
+      if (const qsizetype at = line.indexOf("STR;"); at >= 0) {
+        G2DataNTRIPMountpoint record;
+        if (ParseStrRecord(line.mid(at), record))
+          table.AddCopy(record);
+        else
+          parseFailed = true;
+      }
+      line.clear();
+    }
+    // A caster that keeps the connection open has finished with its end line.
+    if (ended) break;
+  }
+  CloseSocket();
+  ok = ok && ended && !parseFailed;
+  if (ok)
+    table.tableText = QString::fromLatin1(all);
+  else
+    table.Clear();
+  Stop();
+  return ok ? 1 : 0;
+}
+
+// --- NTRIP server and raw network client ------------------------------------------------------------------
+
+bool G2Internet::SendSourceRequest() {
+  QByteArray request;
+  if (!BuildSourceRequest(m_NtripServer.m_szMountpoint, m_NtripServer.m_szPassword, request) || !Send(request, 20s))
+    return false;
+  const QByteArray reply = Receive(20s);
+  if (reply.isEmpty()) return false;
+  if (reply.startsWith("OK\r\n") || reply.startsWith("ICY 200 OK\r\n")) return true;
+  QByteArray shown = reply;
+  shown.replace("ERROR - ", "");
+  Report(QSprintf(CLoadStr(text::NtripSourceRefused), QString::fromLatin1(shown.trimmed())));
+  return false;
+}
+
+int G2Internet::NtripServerLoop() {
+  int remaining = m_NtripServer.m_nRetries;
+  bool connected = SendSourceRequest();
+  if (connected) m_hConnectedEvent.Set();
+  auto silentSince = Clock::Now();
+  while (!Stopping()) {
+    if (!m_hSerialEvent.Wait(20ms)) {
+      if (Clock::Now() - silentSince >= 20s) {
+        Notice(CLoadStr(text::NtripServerWarningTitle), CLoadStr(text::NtripServerSilent));
+        silentSince = Clock::Now();
+      }
+      continue;
+    }
+    silentSince = Clock::Now();
+    QByteArray frame;
+    if (!m_Serial.TakeFrame(frame) || frame.isEmpty()) continue;
+    if (!connected) {
+      connected = OpenSocket(m_NtripServer.m_szHost, m_NtripServer.m_nPort) && SendSourceRequest();
+      if (!connected) {
+        if (--remaining < 0) break;
+        continue;
+      }
+    }
+    if (Send(frame, 20s))
+      m_hConnectedEvent.Set();
+    else
+      connected = false;
+  }
+  m_Serial.Close();
+  return 0;
+}
+
+int G2Internet::NetworkClientLoop() {
+  const G2InternetNetworkClient& client = m_NetworkClient;
+  if (!client.m_szUser.empty() || !client.m_szPassword.empty()) {
+    QByteArray login;
+    if (!BuildLoginSentence(client.m_szUser, client.m_szPassword, login) || !Send(login, 20s)) return 0;
+    if (!Sleep(1s)) return 1;
+    if (!Send(login, 20s)) return 0;
+  }
+  if (client.m_bSendGGA == 1) {
+    const QByteArray gga = LatestGga();
+    if (!gga.isEmpty()) {
+      if (!Send(gga, 20s)) return 0;
+      if (!Sleep(2s)) return 1;
+    }
+  }
+  m_hConnectedEvent.Set();
+  bool ggaAttempted = false;
+  Clock::TimePoint lastGga{};
+  while (!Stopping()) {
+    const QByteArray block = Receive(15s);
+    if (block.isEmpty()) return Stopping() ? 1 : 0;
+    Route(block);
+    if (client.m_bSendGGA == 1 &&
+        (!ggaAttempted || Clock::Now() - lastGga >= std::chrono::milliseconds(m_nGgaPeriod))) {
+      ggaAttempted = true;
+      lastGga = Clock::Now();
+      const QByteArray gga = LatestGga();
+      if (!gga.isEmpty() && !Send(gga, 20s)) return 0;
+    }
+  }
+  return 1;
+}

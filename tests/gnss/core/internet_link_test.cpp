@@ -1,0 +1,423 @@
+#include "gnss/core/internet_link.h"
+
+#include "gnss/core/texts.h"
+#include "platform/devices/tcp_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <QTime>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// Runs the program's clock fast, so that the link's time-outs and pauses pass at once.
+struct FastClock {
+  FastClock() { Clock::SetSpeed(200); }
+  ~FastClock() { Clock::SetSpeed(1); }
+};
+
+/// A caster on the loopback address that answers each connection by a script: the script gets the request
+/// and the connection number, and returns the bytes to send, then whether to keep the connection open.
+class ScriptedCaster {
+ public:
+  struct Answer {
+    std::vector<QByteArray> blocks;  ///< sent one after another, each on its own
+    bool keepOpen = false;
+  };
+  using Script = std::function<Answer(const QByteArray& request, int connection)>;
+
+  explicit ScriptedCaster(Script script) : m_script(std::move(script)) {
+    m_listener.Listen(0);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~ScriptedCaster() {
+    m_stop = true;
+    m_thread.join();
+  }
+  [[nodiscard]] int Port() const { return m_listener.Port(); }
+  [[nodiscard]] std::vector<QByteArray> Requests() const {
+    std::lock_guard lock(m_lock);
+    return m_requests;
+  }
+  /// Bytes received after the request, on the current connection (GGA uploads).
+  [[nodiscard]] QByteArray Uploads() const {
+    std::lock_guard lock(m_lock);
+    return m_uploads;
+  }
+  [[nodiscard]] int Connections() const { return m_connections; }
+
+ private:
+  void Serve() {
+    while (!m_stop) {
+      TcpStream client;
+      if (!m_listener.Accept(client)) {
+        std::this_thread::sleep_for(1ms);
+        continue;
+      }
+      const int connection = ++m_connections;
+      QByteArray request;
+      char buffer[2000];
+      while (!m_stop && !request.contains("\r\n\r\n")) {
+        const long n = client.Receive(buffer, sizeof buffer);
+        if (n < 0) break;
+        if (n == 0) std::this_thread::sleep_for(1ms);
+        if (n > 0) request.append(buffer, n);
+      }
+      {
+        std::lock_guard lock(m_lock);
+        m_requests.push_back(request);
+        m_uploads.clear();
+      }
+      const Answer answer = m_script(request, connection);
+      for (const QByteArray& block : answer.blocks) {
+        client.Send(block.constData(), std::size_t(block.size()));
+        std::this_thread::sleep_for(3ms);  // separate receives on the other side
+      }
+      while (answer.keepOpen && !m_stop) {
+        const long n = client.Receive(buffer, sizeof buffer);
+        if (n < 0) break;
+        if (n == 0) std::this_thread::sleep_for(1ms);
+        if (n > 0) {
+          std::lock_guard lock(m_lock);
+          m_uploads.append(buffer, n);
+        }
+      }
+    }
+  }
+
+  Script m_script;
+  TcpListener m_listener;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::atomic<int> m_connections{0};
+  mutable std::mutex m_lock;
+  std::vector<QByteArray> m_requests;
+  QByteArray m_uploads;
+};
+
+/// The driver side: collects routed bytes, errors and notices.
+class Owner : public IInternetOwner {
+ public:
+  void WritePort(const char* bytes, int length) override { Add(bytes, length); }
+  void ForwardCorrections(const char* bytes, int length) override { Add(bytes, length); }
+  void ForwardServiceCorrections(const char*, int) override {}
+  bool GetLatestData(G2Data& data) override {
+    data.position.solutionType = kSolutionRtkFixed;
+    data.position.geodetic.latitude = -12.3456789;
+    data.position.geodetic.longitude = 151.2345678;
+    data.position.geodetic.height = 50;
+    return true;
+  }
+  void SetWaitError(const QString& text) override {
+    std::lock_guard lock(m_lock);
+    errors.push_back(text);
+  }
+  void PostNotice(const QString& title, const QString& text) override {
+    std::lock_guard lock(m_lock);
+    notices.push_back(title + ": " + text);
+  }
+  QByteArray Received() {
+    std::lock_guard lock(m_lock);
+    return received;
+  }
+  /// Waits (in real time, briefly) until `count` bytes have been routed.
+  bool WaitFor(qsizetype count) {
+    for (int k = 0; k < 2000 && Received().size() < count; ++k) std::this_thread::sleep_for(1ms);
+    return Received().size() >= count;
+  }
+  std::vector<QString> errors, notices;
+
+ private:
+  void Add(const char* bytes, int length) {
+    std::lock_guard lock(m_lock);
+    received.append(bytes, length);
+  }
+  std::mutex m_lock;
+  QByteArray received;
+};
+
+QByteArray Stream(int size) {
+  QByteArray bytes;
+  for (int k = 0; k < size; ++k) bytes += char(k * 7 % 256);
+  return bytes;
+}
+
+void AddCaster(G2Internet& link, int port, const char* mountpoint, int auth = kAuthBasic, int sendGga = 1) {
+  link.AddNtripClient("127.0.0.1", port, mountpoint, "user", "pass", sendGga, 1.0, auth, 2, 1);
+}
+
+}  // namespace
+
+TEST(InternetLinkTexts, RequestsLoginAndGga) {
+  QByteArray request;
+  ASSERT_TRUE(G2Internet::BuildGetRequest(kAuthBasic, "MP", "user", "pass", request));
+  EXPECT_EQ(request,
+            "GET /MP HTTP/1.0\r\nUser-Agent: NTRIP Zandrovelle\r\nAuthorization: Basic dXNlcjpwYXNz\r\n"
+            "Accept: */*\r\nConnection: close\r\n\r\n");
+  ASSERT_TRUE(G2Internet::BuildGetRequest(kAuthBasic, "MP", "user", "", request));
+  EXPECT_TRUE(request.contains("Basic " + QByteArray("user:").toBase64()));
+  EXPECT_FALSE(G2Internet::BuildGetRequest(kAuthNone, "MP\r\nX-Evil: 1", "", "", request));
+  EXPECT_FALSE(G2Internet::BuildSourceRequest("MP", "pa\nss", request));
+  ASSERT_TRUE(G2Internet::BuildSourceRequest("MP", "secret", request));
+  EXPECT_EQ(request, "SOURCE secret /MP\r\nSource-Agent: NTRIP Zandrovelle\r\n\r\n");
+  G2Internet link;
+  ASSERT_TRUE(link.BuildFixedGetRequest("MP", request));
+  EXPECT_TRUE(request.endsWith("Connection: close\r\nAuthorization: Basic " + QByteArray("Kray:Tindlemo").toBase64() +
+                               "\r\n\r\n"));
+  ASSERT_TRUE(link.BuildFixedSourceRequest("MP", request));
+  EXPECT_TRUE(request.startsWith("SOURCE 7plm4okn /MP\r\n"));
+
+  ASSERT_TRUE(G2Internet::BuildLoginSentence("me", "", request));
+  EXPECT_TRUE(request.startsWith("$GPUID,me,*"));
+  EXPECT_TRUE(request.endsWith("\r\n"));
+  EXPECT_FALSE(G2Internet::BuildLoginSentence("me\r", "x", request));
+
+  const QByteArray gga =
+      G2Internet::BuildGGA(-12.3456789, 151.2345678, 50.1234, kSolutionRtkFixed, 1.3, "42", QTime(1, 2, 3));
+  EXPECT_TRUE(gga.startsWith("$GPGGA,010203.00,1220.74073400,S,15114.07406800,E,4,06,2.0,50.123,M,0.000,M,1.3,0042*"))
+      << gga.constData();
+  const QByteArray noAge = G2Internet::BuildGGA(1, 2, 3, kSolutionRtkFloat, -1.0, "42", QTime(0, 0));
+  EXPECT_TRUE(noAge.contains(",5,06,2.0,3.000,M,0.000,M,,*")) << noAge.constData();
+}
+
+TEST(InternetLinkTexts, DigestFollowsTheRfcExample) {
+  G2Internet::DigestChallenge challenge;
+  const std::string line =
+      "realm=\"testrealm@host.com\", qop=\"auth,auth-int\", nonce=\"dcd98b7102dd2f0e8b11d0f600bfb0c093\", "
+      "algorithm=MD5, opaque=\"5ccc069c403ebaf9f0171e9517f40e41\"";
+  ASSERT_TRUE(G2Internet::GetDigestParameter(line, "REALM", challenge.realm));
+  ASSERT_TRUE(G2Internet::GetDigestParameter(line, "qop", challenge.qop));
+  ASSERT_TRUE(G2Internet::GetDigestParameter(line, "nonce", challenge.nonce));
+  ASSERT_TRUE(G2Internet::GetDigestParameter(line, "opaque", challenge.opaque));
+  EXPECT_EQ(challenge.qop, "auth");
+  const QByteArray authorization =
+      G2Internet::DigestAuthorization(challenge, "dir/index.html", "Mufasa", "Circle Of Life", "0a4f113b");
+  EXPECT_TRUE(authorization.contains("response=\"6629fae49393a05397450978507c4ef1\"")) << authorization.constData();
+  EXPECT_TRUE(authorization.startsWith("Authorization: Digest username=\"Mufasa\", realm=\"testrealm@host.com\""));
+  EXPECT_TRUE(authorization.endsWith(", opaque=\"5ccc069c403ebaf9f0171e9517f40e41\"\r\n"));
+  challenge.nonce += "\x01";
+  EXPECT_TRUE(G2Internet::DigestAuthorization(challenge, "dir", "u", "p").isEmpty());
+}
+
+TEST(InternetLinkTexts, AddressesAndSourceTableRecords) {
+  EXPECT_EQ(G2Internet::IsDottedIPv4("10.0.0.1"), 1);
+  for (const char* bad : {"1.2.3", "1.2.3.256", "a.b.c.d", "1..2.3", "", "1.2.3.4.5"})
+    EXPECT_EQ(G2Internet::IsDottedIPv4(bad), 0) << bad;
+  EXPECT_EQ(G2Internet::GetIPv4Octet("192.168.1.20", 3), 20);
+  EXPECT_EQ(G2Internet::GetIPv4Octet("192.168.1.20", 4), 0);
+
+  G2DataNTRIPMountpoint record;
+  ASSERT_EQ(G2Internet::ParseStrRecord("STR;MP1;Sydney;RTCM 3.2;1004(1),1005(10);2;GPS+GLO;NET;AUS;-33.87;151.21;;0;"
+                                       "sNTRIP;none;B;N;9600;misc text",
+                                       record),
+            1);
+  EXPECT_EQ(record.mountpoint, "MP1");
+  EXPECT_EQ(record.format, "RTCM 3.2");
+  EXPECT_EQ(record.carrier, 2);
+  EXPECT_DOUBLE_EQ(record.latitude, -33.87);
+  EXPECT_EQ(record.nmea, 1);  // field 11 empty
+  EXPECT_EQ(record.solution, 0);
+  EXPECT_EQ(record.misc, "misc text");
+  G2DataNTRIPMountpoint network;
+  G2Internet::ParseStrRecord("STR;NET;x;RTCM3;;2;GPS;N;NZL;0;0;0;1;g;none;B;N;1;", network);
+  EXPECT_EQ(network.nmea, 1);  // a network solution wants the position
+  G2DataNTRIPMountpoint missing;
+  EXPECT_EQ(G2Internet::ParseStrRecord("STR;MP2;;", missing), 0);
+}
+
+TEST(InternetLinkTexts, ChunksAreDecodedAcrossReceives) {
+  ChunkedDecoder decoder;
+  QByteArray out;
+  const QByteArray stream = "5\r\nHello\r\n1A;ext=1\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\n\r\n";
+  for (const char c : stream) out += decoder.Feed(QByteArray(1, c));
+  EXPECT_EQ(out, "Helloabcdefghijklmnopqrstuvwxyz");
+  EXPECT_TRUE(decoder.Ended());
+  decoder.Reset();
+  EXPECT_EQ(decoder.Feed("3\r\nabc\r\n4\r\nde"), "abcde");
+  EXPECT_EQ(decoder.Feed("fg\r\n"), "fg");
+}
+
+TEST(NtripClient, ConnectsRoutesBytesAndUploadsGga) {
+  FastClock fast;
+  const QByteArray corrections = Stream(2500);
+  ScriptedCaster caster([&](const QByteArray&, int) {
+    return ScriptedCaster::Answer{
+        {"ICY 200 OK\r\n" + corrections.left(300), corrections.mid(300, 1000), corrections.mid(1300)}, true};
+  });
+  Owner owner;
+  G2Internet link(&owner);
+  link.m_nRouting = kRouteReceiverPort;
+  AddCaster(link, caster.Port(), "MP");
+  ASSERT_EQ(link.Start(kModeNtripClient), 1);
+  ASSERT_TRUE(owner.WaitFor(corrections.size()));
+  EXPECT_EQ(owner.Received(), corrections);
+  const QByteArray request = caster.Requests().at(0);
+  EXPECT_TRUE(request.startsWith("GET /MP HTTP/1.0\r\nUser-Agent: NTRIP Zandrovelle\r\n"));
+  EXPECT_TRUE(request.contains("Authorization: Basic dXNlcjpwYXNz\r\n"));
+  for (int k = 0; k < 2000 && !caster.Uploads().contains("\r\n"); ++k) std::this_thread::sleep_for(1ms);
+  EXPECT_TRUE(caster.Uploads().contains(",1220.74073400,S,15114.07406800,E,4,06,")) << caster.Uploads().constData();
+  EXPECT_EQ(link.IsConnected(), 1);
+  EXPECT_EQ(link.Stop(), 1);
+  EXPECT_EQ(link.IsConnected(), 0);
+}
+
+TEST(NtripClient, ChunkedHttpStreamReachesTheReceiverUnchanged) {
+  FastClock fast;
+  const QByteArray corrections = Stream(700);
+  ScriptedCaster caster([&](const QByteArray&, int) {
+    QByteArray body = "12C\r\n" + corrections.left(300) + "\r\n";
+    return ScriptedCaster::Answer{{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + body.left(100),
+                                   body.mid(100), "190\r\n" + corrections.mid(300, 200), corrections.mid(500) + "\r\n"},
+                                  true};
+  });
+  Owner owner;
+  G2Internet link(&owner);
+  link.m_nRouting = kRouteForward;
+  AddCaster(link, caster.Port(), "MP", kAuthBasic, 0);
+  ASSERT_EQ(link.Start(kModeNtripClient), 1);
+  ASSERT_TRUE(owner.WaitFor(corrections.size()));
+  EXPECT_EQ(owner.Received(), corrections);
+}
+
+TEST(NtripClient, UnknownMountpointAndHttpErrorsFail) {
+  FastClock fast;
+  const struct {
+    const char* reply;
+    Text expected;
+  } cases[] = {{"SOURCETABLE 200 OK\r\nContent-Type: text/plain\r\n\r\nSTR;X;\r\nENDSOURCETABLE\r\n",
+                text::NtripMountpointNotFound},
+               {"HTTP/1.0 401 Unauthorized\r\n\r\n", text::NtripUnauthorized},
+               {"HTTP/1.0 404 Not Found\r\n\r\n", text::NtripMountpointNotFound},
+               {"HTTP/1.1 409 Conflict\r\n\r\n", text::NtripConflict},
+               {"HTTP/1.1 503 Service Unavailable\r\n\r\n", text::NtripUnavailable}};
+  for (const auto& [reply, expected] : cases) {
+    ScriptedCaster caster([&](const QByteArray&, int) { return ScriptedCaster::Answer{{reply}, false}; });
+    Owner owner;
+    G2Internet link(&owner);
+    link.m_nRouting = kRouteForward;
+    AddCaster(link, caster.Port(), "MP");
+    EXPECT_EQ(link.Start(kModeNtripClient), 0) << reply;
+    ASSERT_FALSE(owner.errors.empty()) << reply;
+    EXPECT_EQ(owner.errors.front(), CLoadStr(expected)) << reply;
+    EXPECT_TRUE(owner.Received().isEmpty()) << reply;
+  }
+}
+
+TEST(NtripClient, DigestChallengeIsAnsweredOnANewConnection) {
+  FastClock fast;
+  ScriptedCaster caster([](const QByteArray& request, int) {
+    if (!request.contains("Authorization: Digest"))
+      return ScriptedCaster::Answer{{"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"caster\", "
+                                     "qop=\"auth,auth-int\", nonce=\"abc123\", algorithm=MD5\r\n\r\n"},
+                                    false};
+    return ScriptedCaster::Answer{{"ICY 200 OK\r\n", "RTCM"}, true};
+  });
+  Owner owner;
+  G2Internet link(&owner);
+  link.m_nRouting = kRouteForward;
+  AddCaster(link, caster.Port(), "MP", kAuthDigest, 0);
+  ASSERT_EQ(link.Start(kModeNtripClient), 1);
+  EXPECT_TRUE(owner.errors.empty());
+  const auto requests = caster.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_FALSE(requests[0].contains("Authorization"));
+  EXPECT_TRUE(
+      requests[1].contains("Authorization: Digest username=\"user\", realm=\"caster\", nonce=\"abc123\", "
+                           "uri=\"/MP\", qop=auth, nc=00000001, cnonce=\""));
+}
+
+TEST(NtripClient, FailsOverAndReconnectsWithEveryByteOnceInOrder) {
+  FastClock fast;
+  const QByteArray corrections = Stream(900);
+  // The first caster refuses everything; the second drops after its first block, then sends the rest.
+  ScriptedCaster refusing([](const QByteArray&, int) {
+    return ScriptedCaster::Answer{{"HTTP/1.0 503 x\r\n\r\n"}, false};
+  });
+  ScriptedCaster dropping([&](const QByteArray&, int connection) {
+    if (connection == 1) return ScriptedCaster::Answer{{"ICY 200 OK\r\n", corrections.left(400)}, false};
+    return ScriptedCaster::Answer{{"ICY 200 OK\r\n", corrections.mid(400)}, true};
+  });
+  Owner owner;
+  G2Internet link(&owner);
+  link.m_nRouting = kRouteForward;
+  AddCaster(link, refusing.Port(), "FIRST", kAuthBasic, 0);
+  AddCaster(link, dropping.Port(), "SECOND", kAuthBasic, 0);
+  ASSERT_EQ(link.Start(kModeNtripClient), 1);
+  ASSERT_TRUE(owner.WaitFor(corrections.size()));
+  link.Stop();
+  EXPECT_EQ(owner.Received(), corrections);
+  EXPECT_EQ(dropping.Connections(), 2);
+  EXPECT_EQ(link.m_nCurrentNtripClient, 1);
+  ASSERT_FALSE(owner.notices.empty());
+  EXPECT_TRUE(owner.notices.front().contains("FIRST")) << owner.notices.front().toStdString();
+  EXPECT_TRUE(owner.notices.front().contains("SECOND"));
+}
+
+TEST(NtripClient, PausedBytesAreDroppedAndStartRefusesWhatItCannotDo) {
+  FastClock fast;
+  ScriptedCaster caster([](const QByteArray&, int) {
+    return ScriptedCaster::Answer{{"ICY 200 OK\r\n", "first", "second"}, true};
+  });
+  Owner owner;
+  G2Internet link(&owner);
+  EXPECT_EQ(link.Stop(), 1);  // idle
+  AddCaster(link, caster.Port(), "MP", kAuthBasic, 0);
+  EXPECT_EQ(link.Start(kModeNtripClient), 0);  // no routing
+  EXPECT_EQ(caster.Connections(), 0);
+  link.m_nRouting = kRouteForward;
+  link.GetNtripClient(0)->m_bEnabled = 0;
+  EXPECT_EQ(link.Start(kModeNtripClient), 0);  // no enabled entry
+  link.GetNtripClient(0)->m_bEnabled = 1;
+  link.SetPaused(1);
+  ASSERT_EQ(link.Start(kModeNtripClient), 1);  // starting clears the pause
+  ASSERT_TRUE(owner.WaitFor(11));
+  link.SetPaused(1);
+  link.Stop();
+  EXPECT_EQ(owner.Received(), "firstsecond");
+}
+
+TEST(NtripClient, SourceTableIsReadWholeOrNotAtAll) {
+  FastClock fast;
+  const QByteArray table =
+      "SOURCETABLE 200 OK\r\nServer: caster\r\n\r\nCAS;caster;2101;x;y;0;AUS;0;0\r\n"
+      "STR;MP1;Sydney;RTCM 3.2;1004;2;GPS;NET;AUS;-33.87;151.21;1;0;g;none;B;N;9600;\r\n"
+      "STR;MP2;Perth;CMR+;;2;GPS;NET;AUS;-31.9;115.8;0;1;g;none;B;N;9600;\r\n"
+      "ENDSOURCETABLE\r\n";
+  ScriptedCaster whole([&](const QByteArray&, int) {
+    return ScriptedCaster::Answer{{table.left(90), table.mid(90, 7), table.mid(97)}, false};
+  });
+  G2Internet link;
+  G2DataNTRIPSourcetable list;
+  ASSERT_EQ(link.DownloadSourceTable("127.0.0.1", whole.Port(), list), 1);
+  ASSERT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetAt(0)->mountpoint, "MP1");
+  EXPECT_EQ(list.GetAt(1)->formatMask, kFormatCmr);
+  EXPECT_EQ(list.GetAt(1)->nmea, 1);
+  EXPECT_TRUE(whole.Requests().at(0).startsWith("GET / HTTP/1.0\r\n"));
+
+  ScriptedCaster cut([&](const QByteArray&, int) { return ScriptedCaster::Answer{{table.left(200)}, false}; });
+  EXPECT_EQ(link.DownloadSourceTable("127.0.0.1", cut.Port(), list), 0);
+  EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST(NetworkClient, LogsInTwiceAndRoutes) {
+  FastClock fast;
+  // The raw server's "request" is the login: it answers as soon as it has seen two sentences.
+  ScriptedCaster server([](const QByteArray&, int) { return ScriptedCaster::Answer{{"RAWDATA"}, true}; });
+  Owner owner;
+  G2Internet link(&owner);
+  link.m_nRouting = kRouteForward;
+  link.SetNetworkClient("127.0.0.1", server.Port(), "me", "pw", 0);
+  EXPECT_EQ(link.Start(kModeNetworkClient), 1);
+  link.SetNetworkClient(nullptr, server.Port(), "bad\nuser", nullptr, 0);
+  link.Stop();
+  EXPECT_EQ(link.Start(kModeNetworkClient), 0);
+  ASSERT_FALSE(owner.errors.empty());
+  EXPECT_EQ(owner.errors.back(), CLoadStr(text::LinkValueRefused));
+}
