@@ -11,7 +11,11 @@ if(QZ_MOLD AND NOT QZ_SANITIZE STREQUAL "thread")
   add_link_options(-fuse-ld=mold)
 endif()
 
-set(QZ_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations)
+# GCC 12 reports uninitialised values and out-of-bounds accesses that its own optimiser invents inside the
+# standard library at -O3; those stay warnings, so that an optimised build never fails on them.
+set(QZ_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized -Wno-error=array-bounds -Wno-error=stringop-overflow
+    -Wno-error=restrict>)
 
 if(QZ_SANITIZE)
   add_compile_options(-fsanitize=${QZ_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
