@@ -599,8 +599,34 @@ G2Internet::Reply G2Internet::RequestMountpoint(G2InternetNTRIPClient& entry, in
     if (reply.size() >= 4 * kReceiveCapacity) break;
   }
   if (reply.isEmpty()) return Reply::Failed;
+  const bool awaitingChallenge = entry.m_nAuthType == kAuthDigest && authType == kAuthNone;
+  const CasterReply parsed = ParseCasterReply(reply, awaitingChallenge);
+  for (const Text* error : parsed.errors) Report(CLoadStr(*error));
+  m_bChunked = parsed.chunked ? 1 : 0;
+  if (parsed.challengeSeen) m_digest = parsed.challenge;
+  if (parsed.verdict == CasterReply::Verdict::Connected && !parsed.stream.isEmpty()) {
+    m_hConnectedEvent.Set();
+    Deliver(parsed.stream);
+  }
+  switch (parsed.verdict) {
+    case CasterReply::Verdict::Connected:
+      return Reply::Connected;
+    case CasterReply::Verdict::Challenged:
+      return Reply::Challenged;
+    default:
+      return Reply::Failed;
+  }
+}
+
+CasterReply ParseCasterReply(const QByteArray& reply, bool awaitingChallenge) {
+  CasterReply result;
+  qsizetype headerEnd = reply.indexOf("\r\n\r\n");
+  if (headerEnd >= 0)
+    headerEnd += 4;
+  else if (reply.startsWith("ICY 200 OK\r\n"))
+    headerEnd = 12;
   QByteArray header = headerEnd >= 0 ? reply.left(headerEnd) : reply;
-  const QByteArray stream = headerEnd >= 0 ? reply.mid(headerEnd) : QByteArray();
+  if (headerEnd >= 0) result.stream = reply.mid(headerEnd);
   for (qsizetype k = 0; k < header.size(); ++k) {
     const auto c = static_cast<unsigned char>(header[k]);
     if (!((c >= 32 && c <= 126) || c == '\r' || c == '\n')) {
@@ -608,7 +634,6 @@ G2Internet::Reply G2Internet::RequestMountpoint(G2InternetNTRIPClient& entry, in
       break;
     }
   }
-  const bool awaitingChallenge = entry.m_nAuthType == kAuthDigest && authType == kAuthNone;
   bool ok = false, failed = false, challenged = false;
   for (QByteArray line : header.split('\n')) {
     if (line.endsWith('\r')) line.chop(1);
@@ -616,7 +641,7 @@ G2Internet::Reply G2Internet::RequestMountpoint(G2InternetNTRIPClient& entry, in
     const QByteArray lower = line.toLower();
     const bool http = lower.contains("http");
     const auto fail = [&](const Text& message) {
-      Report(CLoadStr(message));
+      result.errors.push_back(&message);
       failed = true;
     };
     if (lower.contains("sourcetable")) {
@@ -636,30 +661,30 @@ G2Internet::Reply G2Internet::RequestMountpoint(G2InternetNTRIPClient& entry, in
     } else if (http && lower.contains("503")) {
       fail(text::NtripUnavailable);
     } else if (lower.contains("chunked")) {
-      m_bChunked = 1;
+      result.chunked = true;
     } else if (const qsizetype at = lower.indexOf("www-authenticate: digest "); at >= 0) {
       const std::string parameters = line.mid(at + 25).toStdString();
-      DigestChallenge challenge;
-      const bool complete = GetDigestParameter(parameters, "realm", challenge.realm) &&
-                            GetDigestParameter(parameters, "qop", challenge.qop) &&
-                            GetDigestParameter(parameters, "nonce", challenge.nonce) &&
-                            GetDigestParameter(parameters, "algorithm", challenge.algorithm);
-      GetDigestParameter(parameters, "opaque", challenge.opaque);
-      m_digest = challenge;
+      G2Internet::DigestChallenge challenge;
+      const bool complete = G2Internet::GetDigestParameter(parameters, "realm", challenge.realm) &&
+                            G2Internet::GetDigestParameter(parameters, "qop", challenge.qop) &&
+                            G2Internet::GetDigestParameter(parameters, "nonce", challenge.nonce) &&
+                            G2Internet::GetDigestParameter(parameters, "algorithm", challenge.algorithm);
+      G2Internet::GetDigestParameter(parameters, "opaque", challenge.opaque);
+      result.challenge = challenge;
+      result.challengeSeen = true;
       const bool clean = !HasControl(challenge.realm) && !HasControl(challenge.qop) && !HasControl(challenge.nonce) &&
                          !HasControl(challenge.algorithm) && !HasControl(challenge.opaque);
       if (awaitingChallenge && complete && clean) challenged = true;
     }
   }
-  if (failed) return Reply::Failed;
-  if (ok) {
-    if (!stream.isEmpty()) {
-      m_hConnectedEvent.Set();
-      Deliver(stream);
-    }
-    return Reply::Connected;
-  }
-  return challenged ? Reply::Challenged : Reply::Failed;
+  if (failed)
+    result.verdict = CasterReply::Verdict::Failed;
+  else if (ok)
+    result.verdict = CasterReply::Verdict::Connected;
+  else
+    result.verdict = challenged ? CasterReply::Verdict::Challenged : CasterReply::Verdict::Failed;
+  if (result.verdict != CasterReply::Verdict::Connected) result.stream.clear();
+  return result;
 }
 
 bool G2Internet::ConnectWithRetries(G2InternetNTRIPClient& entry) {
@@ -764,8 +789,7 @@ int G2Internet::DownloadSourceTable(const char* host, int port, G2DataNTRIPSourc
   Stop();
   m_stop.Reset();
   bool ok = OpenSocket(Fit(host, 200), port) && Send(BuildSourceTableRequest(), 20s);
-  bool ended = false, parseFailed = false;
-  QByteArray all, line;
+  SourceTableReader reader;
   while (ok) {
     bool closed = false;
     const QByteArray block = Receive(20s, &closed);
@@ -773,33 +797,35 @@ int G2Internet::DownloadSourceTable(const char* host, int port, G2DataNTRIPSourc
       ok = closed;  // a time-out or an error fails; the caster's close ends the table
       break;
     }
-    for (const char c : block) {
-      const auto u = static_cast<unsigned char>(c);
-      if (!((u >= 32 && u <= 126) || c == '\r' || c == '\n')) continue;
-      all += c;
-      line += c;
-      if (!line.endsWith("\r\n")) continue;
-      if (line.contains("ENDSOURCETABLE")) ended = true;
-      if (const qsizetype at = line.indexOf("STR;"); at >= 0) {
-        G2DataNTRIPMountpoint record;
-        if (ParseStrRecord(line.mid(at), record))
-          table.AddCopy(record);
-        else
-          parseFailed = true;
-      }
-      line.clear();
-    }
+    reader.Feed(block);
     // A caster that keeps the connection open has finished with its end line.
-    if (ended) break;
+    if (reader.Ended()) break;
   }
   CloseSocket();
-  ok = ok && ended && !parseFailed;
-  if (ok)
-    table.tableText = QString::fromLatin1(all);
-  else
-    table.Clear();
+  ok = ok && reader.Complete();
+  if (ok) table = reader.Table();
   Stop();
   return ok ? 1 : 0;
+}
+
+void SourceTableReader::Feed(const QByteArray& bytes) {
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!((u >= 32 && u <= 126) || c == '\r' || c == '\n')) continue;
+    m_all += c;
+    m_line += c;
+    if (!m_line.endsWith("\r\n")) continue;
+    if (m_line.contains("ENDSOURCETABLE")) m_ended = true;
+    if (const qsizetype at = m_line.indexOf("STR;"); at >= 0) {
+      G2DataNTRIPMountpoint record;
+      if (G2Internet::ParseStrRecord(m_line.mid(at), record))
+        m_table.AddCopy(record);
+      else
+        m_failed = true;
+    }
+    m_line.clear();
+  }
+  m_table.tableText = QString::fromLatin1(m_all);
 }
 
 // --- NTRIP server and raw network client ------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "gnss/core/gnss_data.h"
 #include "instruments/device_port.h"
 #include "platform/base/sync.h"
+#include "platform/base/text.h"
 #include "platform/base/worker_thread.h"
 
 #include <QByteArray>
@@ -97,6 +98,8 @@ class ChunkedDecoder {
   long long m_left = 0;
   int m_endBytes = 0;
 };
+
+struct CasterReply;
 
 class G2Internet {
  public:
@@ -224,4 +227,34 @@ class G2Internet {
   std::vector<std::unique_ptr<G2InternetNTRIPClient>> m_NtripClients;
   std::string m_fixedCredentials = "Kray:Tindlemo";
   std::string m_fixedSourcePassword = "7plm4okn";
+};
+
+/// What a caster's reply to a mountpoint request says: connected (with the stream bytes that followed the
+/// header), a Digest challenge to answer, or a failure with the texts to show. A line with "sourcetable"
+/// means the caster does not know the mountpoint, even when it also says "200 OK".
+struct CasterReply {
+  enum class Verdict { Failed, Connected, Challenged } verdict = Verdict::Failed;
+  std::vector<const Text*> errors;
+  bool chunked = false;
+  bool challengeSeen = false;
+  G2Internet::DigestChallenge challenge;
+  QByteArray stream;
+};
+/// `awaitingChallenge`: the request went without authorization to a Digest caster, so 401 is expected.
+[[nodiscard]] CasterReply ParseCasterReply(const QByteArray& reply, bool awaitingChallenge);
+
+/// Reads a source table as it arrives: STR records, and whether the end line came.
+class SourceTableReader {
+ public:
+  void Feed(const QByteArray& bytes);
+  [[nodiscard]] bool Ended() const { return m_ended; }
+  /// Ended, and every STR line had a mountpoint and a format.
+  [[nodiscard]] bool Complete() const { return m_ended && !m_failed; }
+  [[nodiscard]] const G2DataNTRIPSourcetable& Table() const { return m_table; }
+
+ private:
+  G2DataNTRIPSourcetable m_table;
+  QByteArray m_all, m_line;
+  bool m_ended = false;
+  bool m_failed = false;
 };
