@@ -91,11 +91,20 @@ class G2Base : public QObject {
                        int count);
   static void ReadString(QString& out, const std::uint8_t* source, int offset, int count);
 
-  /// Reads a value of `width` bytes at `offset` of a received frame of `frameLength` bytes; false, and no
-  /// value, when it would read past the end of the frame.
+  /// True when `width` bytes at `offset` lie inside a received frame of `frameLength` bytes.
   [[nodiscard]] static bool FitsFrame(int frameLength, int offset, int width) {
     return offset >= 0 && width >= 0 && frameLength >= 0 && offset <= frameLength - width;
   }
+  // The same readers for a received frame of `frameLength` bytes: a read past its end fails, and `out` is
+  // left as it was.
+  static bool GetUInt16(const std::uint8_t* frame, int frameLength, int offset, int bigEndian, std::uint16_t& out);
+  static bool GetUInt32(const std::uint8_t* frame, int frameLength, int offset, int bigEndian, std::uint32_t& out);
+  static bool GetInt32(const std::uint8_t* frame, int frameLength, int offset, int bigEndian, std::int32_t& out);
+  static bool GetUInt64(const std::uint8_t* frame, int frameLength, int offset, int bigEndian, std::uint64_t& out);
+  static bool GetDouble(const std::uint8_t* frame, int frameLength, int offset, int reverse, double& out);
+  static bool ReadBytes(std::uint8_t* destination, int count, const std::uint8_t* frame, int frameLength, int offset,
+                        int reverse, int terminate);
+  static bool ReadString(QString& out, const std::uint8_t* frame, int frameLength, int offset, int count);
 
   // NMEA and GPS time.
   /// Takes a GSA sentence or one GSV sentence; 1 when it took a GSA or completed a GSV series, else `result`.

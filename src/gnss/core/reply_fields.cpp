@@ -321,3 +321,46 @@ void G2Base::ReadString(QString& out, const std::uint8_t* source, int offset, in
   out.clear();
   for (int k = 0; k < count && source[offset + k] != 0; ++k) out.append(QChar(source[offset + k]));
 }
+
+bool G2Base::GetUInt16(const std::uint8_t* frame, int frameLength, int offset, int bigEndian, std::uint16_t& out) {
+  if (!FitsFrame(frameLength, offset, 2)) return false;
+  out = GetUInt16(frame, offset, bigEndian);
+  return true;
+}
+
+bool G2Base::GetUInt32(const std::uint8_t* frame, int frameLength, int offset, int bigEndian, std::uint32_t& out) {
+  if (!FitsFrame(frameLength, offset, 4)) return false;
+  out = GetUInt32(frame, offset, bigEndian);
+  return true;
+}
+
+bool G2Base::GetInt32(const std::uint8_t* frame, int frameLength, int offset, int bigEndian, std::int32_t& out) {
+  if (!FitsFrame(frameLength, offset, 4)) return false;
+  out = GetInt32(frame, offset, bigEndian);
+  return true;
+}
+
+bool G2Base::GetUInt64(const std::uint8_t* frame, int frameLength, int offset, int bigEndian, std::uint64_t& out) {
+  if (!FitsFrame(frameLength, offset, 8)) return false;
+  out = GetUInt64(frame, offset, bigEndian);
+  return true;
+}
+
+bool G2Base::GetDouble(const std::uint8_t* frame, int frameLength, int offset, int reverse, double& out) {
+  if (!FitsFrame(frameLength, offset, 8)) return false;
+  out = GetDouble(frame, offset, reverse);
+  return true;
+}
+
+bool G2Base::ReadBytes(std::uint8_t* destination, int count, const std::uint8_t* frame, int frameLength, int offset,
+                       int reverse, int terminate) {
+  if (!FitsFrame(frameLength, offset, count)) return false;
+  ReadBytes(destination, count, frame, offset, reverse, terminate);
+  return true;
+}
+
+bool G2Base::ReadString(QString& out, const std::uint8_t* frame, int frameLength, int offset, int count) {
+  if (!FitsFrame(frameLength, offset, count)) return false;
+  ReadString(out, frame, offset, count);
+  return true;
+}

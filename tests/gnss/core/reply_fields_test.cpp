@@ -158,10 +158,33 @@ TEST(BinaryFields, ByteOrdersSumsAndCopies) {
   QString read;
   G2Base::ReadString(read, text, 0, 4);
   EXPECT_EQ(read, "ab");
+}
 
-  EXPECT_TRUE(G2Base::FitsFrame(8, 4, 4));
-  EXPECT_FALSE(G2Base::FitsFrame(8, 5, 4));
-  EXPECT_FALSE(G2Base::FitsFrame(8, -1, 4));
+TEST(BinaryFields, ReadsPastTheFrameEndFailAndYieldNothing) {
+  const std::uint8_t frame[] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+  std::uint16_t u16 = 7;
+  std::uint32_t u32 = 7;
+  std::int32_t i32 = 7;
+  std::uint64_t u64 = 7;
+  double d = 7;
+  EXPECT_TRUE(G2Base::GetUInt16(frame, 8, 6, 1, u16));
+  EXPECT_EQ(u16, 0xDEF0);
+  EXPECT_FALSE(G2Base::GetUInt16(frame, 8, 7, 1, u16));
+  EXPECT_FALSE(G2Base::GetUInt32(frame, 8, 5, 1, u32));
+  EXPECT_FALSE(G2Base::GetInt32(frame, 8, -1, 1, i32));
+  EXPECT_FALSE(G2Base::GetUInt64(frame, 7, 0, 1, u64));
+  EXPECT_FALSE(G2Base::GetDouble(frame, 8, 1, 0, d));
+  EXPECT_EQ(u32, 7u);
+  EXPECT_EQ(i32, 7);
+  EXPECT_EQ(u64, 7u);
+  EXPECT_EQ(d, 7);
+  EXPECT_TRUE(G2Base::GetUInt64(frame, 8, 0, 1, u64));
+  std::uint8_t bytes[4] = {1, 1, 1, 1};
+  EXPECT_FALSE(G2Base::ReadBytes(bytes, 4, frame, 8, 5, 0, 0));
+  EXPECT_EQ(bytes[0], 1);
+  QString text = "kept";
+  EXPECT_FALSE(G2Base::ReadString(text, frame, 8, 4, 5));
+  EXPECT_EQ(text, "kept");
 }
 
 TEST(ReplyFields, FieldListReadsAsGetFieldDoes) {
