@@ -137,6 +137,8 @@ class AlignmentQV : public Alignment {
   /// each starts where the one before ends. 0 when the element is not in the first CoordGeom.
   int RejoinFrom(const CoordGeomType* element, double angle, int include, int mode);
 
+  /// Name and description, start and end station, and length.
+  void getHUDInfo(QString& text) const override;
   /// Draws every element of the first CoordGeom into the open segment.
   void DrawGeometry(QLMModel& model, int viewRes) const;
   /// Marks the start (layer 7, with its station) and the end of every element (layer 8, with its distance

@@ -2,6 +2,7 @@
 
 #include "landxml/alignment.h"
 #include "landxml/enumerations.h"
+#include "landxml/texts.h"
 #include "platform/base/format.h"
 
 namespace lx {
@@ -85,7 +86,7 @@ int CrossSectSurfQV::GetPointAtOffset(Pnt& out, int index, double extraOffset, i
 }
 
 void CrossSectSurfQV::getHUDInfo(QString& text) const {
-  text = getName() + "  " + getDesc();
+  text = CLoadStr(text::HudCrossSectSurf) + getName() + "  " + getDesc();
   if (hasValue_State()) text += QStringLiteral(" (%1)").arg(EnumStateType.String(getState()));
   text += "\n";
   if (parent()) {
@@ -119,7 +120,7 @@ void CrossSectQV::EndRead() {
 
 void CrossSectQV::getHUDInfo(QString& text) const {
   if (parent()) parent()->getHUDInfo(text);
-  text += GetStationText();
+  text += CLoadStr(text::HudCrossSect) + GetStationText();
 }
 
 void CrossSectQV::toXml(FStream& out) const {

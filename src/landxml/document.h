@@ -145,6 +145,10 @@ class LXDocQV : public LXDoc {
   /// The first alignment of the name over all groups.
   [[nodiscard]] AlignmentQV* FindAlignment(const QString& name) const;
 
+  /// The program's formatter, for the elements' information texts; not owned.
+  void SetFormatter(const CSurveyUtility* formatter) { formatter_ = formatter; }
+  [[nodiscard]] const CSurveyUtility* Formatter() const override { return formatter_; }
+
   void SetIdentity(ProgramIdentity identity) { identity_ = std::move(identity); }
   void SetApplicationInfo();
   /// Adds a Units entry for the project's distance unit (1 metres, 2 international feet, 4 US survey feet)
@@ -179,6 +183,7 @@ class LXDocQV : public LXDoc {
   CgPointsQV* mainGroup_ = nullptr;
   AlignmentQV* currentAlignment_ = nullptr;
   ProgramIdentity identity_;
+  const CSurveyUtility* formatter_ = nullptr;
   std::function<QDateTime()> now_;
 };
 

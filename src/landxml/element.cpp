@@ -143,6 +143,8 @@ const PointType* Object::FindPointByName(const QString& name) const {
   return parent_ ? parent_->FindPointByName(name) : nullptr;
 }
 
+const CSurveyUtility* Object::Formatter() const { return parent_ ? parent_->Formatter() : nullptr; }
+
 void Object::WriteAttributes(FStream& out) const {
   if (const AttributeTable* table = GetAttributeTable()) attributes_.Write(*table, out);
 }

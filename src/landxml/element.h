@@ -15,6 +15,11 @@ namespace lx {
 
 class FStream;
 class PointType;
+}  // namespace lx
+
+class CSurveyUtility;
+
+namespace lx {
 
 /// The kind of an element: the index of its element name in the reader's table of names. Geometry code
 /// switches on it; a few values also mark the program's own objects (figures 62, coordinate geometry 66).
@@ -155,6 +160,9 @@ class Object {
   /// The point that a name refers to, for point references and chains: the document answers; every other
   /// element asks its parent. Null when there is none.
   [[nodiscard]] virtual const PointType* FindPointByName(const QString& name) const;
+  /// The formatter of distances and stations for the map's information texts: the document's; null when
+  /// the element is in no document that has one.
+  [[nodiscard]] virtual const CSurveyUtility* Formatter() const;
   /// The attributes that this element reads, writes and copies. The base has none.
   [[nodiscard]] virtual const AttributeTable* GetAttributeTable() const;
 

@@ -41,6 +41,8 @@ class PVI : public Object {
 class PVIQV : public PVI {
  public:
   explicit PVIQV(Object* parent = nullptr) : PVI(parent, ElementKind::PVI) {}
+  /// The vertical alignment's text, then what the element is and its station.
+  void getHUDInfo(QString& text) const override;
 };
 
 /// A symmetric parabola of a length, centred on its PVI.
@@ -100,6 +102,8 @@ class ProfAlignQV : public ProfAlign {
  public:
   using ProfAlign::ProfAlign;
 
+  /// The profile's text, then the vertical alignment's name.
+  void getHUDInfo(QString& text) const override;
   /// The owning alignment's distance of a station; the station less 0 when the vertical alignment is not in
   /// an alignment.
   [[nodiscard]] double StationToDistance(double station) const;

@@ -400,6 +400,7 @@ namespace lx {
 class LineQV : public Line {
  public:
   using Line::Line;
+  void getHUDInfo(QString& text) const override;
   /// Draws the line into the map segment that is open: a two-point polyline, nothing for a point.
   void DrawGeometry(QLMModel& model) const;
   /// New start and end points from the two positions, start station 0; gives the length.
@@ -408,12 +409,14 @@ class LineQV : public Line {
 class CurveQV : public Curve {
  public:
   using Curve::Curve;
+  void getHUDInfo(QString& text) const override;
   /// Draws the curve into the open segment as an arc through its start, middle and end.
   void DrawGeometry(QLMModel& model) const;
 };
 class SpiralQV : public Spiral {
  public:
   using Spiral::Spiral;
+  void getHUDInfo(QString& text) const override;
   /// Traces a spiral with one tangent end from that end as a polyline of `viewRes` segments (at most 96).
   /// Spirals between two curves, of no length or with no radius are not drawn.
   void DrawGeometry(QLMModel& model, int viewRes) const;

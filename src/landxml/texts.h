@@ -47,3 +47,18 @@ inline constexpr Text OtherProgramFile{
 inline constexpr Text LandXmlNotWritten{63500,
                                         "The design file %s could not be written: %s. The old file is unchanged."};
 }  // namespace text
+
+namespace text {
+inline constexpr Text HudAlignment{27417, "Alignment: "};
+inline constexpr Text HudStartStation{27418, "Start station: "};
+inline constexpr Text HudEndStation{27419, "  End station: "};
+inline constexpr Text HudLength{27420, "Length: "};
+inline constexpr Text HudCurve{27732, "\r\nCurve"};
+inline constexpr Text HudLine{27895, "\r\nLine, length %s"};
+inline constexpr Text HudSpiral{27949, "\r\nSpiral"};
+inline constexpr Text HudProfAlign{28024, "\r\nDesign profile: "};
+inline constexpr Text HudPvi{28046, "\r\nVertical point at station "};
+inline constexpr Text HudParaCurve{28047, "\r\nVertical curve at station "};
+inline constexpr Text HudCrossSect{27663, "\r\nCross section at station "};
+inline constexpr Text HudCrossSectSurf{27710, "Cross-section line: "};
+}  // namespace text

@@ -444,3 +444,21 @@ TEST(LandXmlReader, DegenerateGeometryFailsQuietlyAndStaysFinite) {
       }
   }
 }
+
+TEST(LandXmlReader, ElementsDescribeThemselvesForTheMap) {
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, kRoad));
+  AlignmentQV* alignment = document.FindAlignment("Main");
+  QString text;
+  alignment->getHUDInfo(text);
+  EXPECT_TRUE(text.contains("Main")) << text.toStdString();
+  EXPECT_TRUE(text.contains("1000.000")) << text.toStdString();
+  EXPECT_TRUE(text.contains("1200.000")) << text.toStdString();
+  text.clear();
+  alignment->GetElement(0)->getHUDInfo(text);
+  EXPECT_TRUE(text.contains("100.000")) << text.toStdString();
+  const ProfAlignQV* vertical = alignment->GetProfiles()->Lookup("P")->GetProfAligns()->Lookup("FG");
+  text.clear();
+  vertical->PVIElements().GetAt(0)->getHUDInfo(text);
+  EXPECT_TRUE(text.contains("FG")) << text.toStdString();
+}
