@@ -6,6 +6,7 @@
 #include "platform/scene/errors.h"
 #include "platform/survey/computations.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QPainterPath>
@@ -808,6 +809,19 @@ int QLMView::ClearPositionArrow() {
   s.SetVisibility("geometry=off");
   s.Close();
   return known ? 1 : 0;
+}
+
+void QLMView::PostClearPositionArrow() {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application) return;
+  QMetaObject::invokeMethod(
+      application,
+      [] {
+        // The view may be gone by the time the screen's thread gets to it.
+        if (QLMView* view = QLMView::Instance())
+          if (view->ClearPositionArrow() == 1) view->Update(0);
+      },
+      Qt::QueuedConnection);
 }
 
 void QLMView::ResetPositionArrow() {

@@ -98,6 +98,9 @@ class QLMView : public HBaseView {
   void UpdatePositionArrow(int mode, double northing = 0, double easting = 0, double elevation = 0, double speed = 0,
                            double heading = 0);
   int ClearPositionArrow();
+  /// For the instrument's status thread when tracking is lost: the arrow is cleared, and the map redrawn
+  /// when a position was shown, on the screen's thread. Safe to call from any thread.
+  void PostClearPositionArrow();
   void ResetPositionArrow();
   void BuildArrowSegments();
   void SetForcePosition(bool force) { m_forcePosition = force; }

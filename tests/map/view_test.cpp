@@ -2,8 +2,11 @@
 
 #include "map/redraw_suspend.h"
 
+#include <QCoreApplication>
 #include <QDir>
+
 #include <QTemporaryDir>
+#include <thread>
 
 using scene::Key;
 
@@ -176,6 +179,19 @@ TEST(MapHud, PositionsAreThrottledByKindAndMovement) {
   EXPECT_EQ(f.view.ArrowDrawCount(), 2);
   EXPECT_EQ(f.view.ClearPositionArrow(), 1);
   EXPECT_EQ(f.view.ClearPositionArrow(), 0);
+}
+
+TEST(MapHud, TheStatusThreadClearsTheArrowOnTheScreensThread) {
+  ViewFixture f;
+  f.host.instrumentKind = 2;
+  f.view.SetCurrentPosition(100, 200, 0, 0, 0);
+  const int before = f.repaints;
+  std::thread status([&] { f.view.PostClearPositionArrow(); });
+  status.join();
+  EXPECT_TRUE(f.view.PositionKnown()) << "nothing happens on the status thread itself";
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f.view.PositionKnown());
+  EXPECT_EQ(f.repaints, before + 1);
 }
 
 TEST(MapHud, ScaleBarRounding) {

@@ -12,7 +12,7 @@ namespace {
 constexpr int K(Kind k) { return static_cast<int>(k); }
 
 /// How far beyond the window geometry can still show: texts and images reach out from their points.
-constexpr double kCullMarginPixels = 256;
+constexpr double kCullMarginPixels = 128;
 
 QColor Resolve(const Scene& scene, const Colour& colour) {
   if (colour.index < 0) return colour.value;
@@ -104,8 +104,10 @@ bool AnySelectable(const DrawState& s, ItemType type) {
 class Walker {
  public:
   using Visit = std::function<void(const Item&, const DrawState&, const Projector&, const std::vector<Key>&)>;
-  Walker(const Scene& scene, QSize window, QRectF region, const std::vector<Key>& skip, Visit visit)
-      : m_scene(scene), m_window(window), m_region(region), m_skip(skip), m_visit(std::move(visit)) {}
+  /// `margin`: how far (pixels) beyond the region an item's point may lie and still show in it.
+  Walker(const Scene& scene, QSize window, QRectF region, const std::vector<Key>& skip, Visit visit,
+         double margin = kCullMarginPixels)
+      : m_scene(scene), m_window(window), m_region(region), m_skip(skip), m_visit(std::move(visit)), m_margin(margin) {}
 
   void Run(Key segment) {
     DrawState state = InitialState();
@@ -182,20 +184,19 @@ class Walker {
       DrawState parentState = state;
       parentState.modelling = parentModelling;
       const auto pixels = PixelBox(box, parentState, p);
-      const QRectF reach =
-          m_region.adjusted(-kCullMarginPixels, -kCullMarginPixels, kCullMarginPixels, kCullMarginPixels);
-      if (pixels && !pixels->intersects(reach) && !HasUnbounded(*node)) return;
+      const QRectF reach = m_region.adjusted(-m_margin, -m_margin, m_margin, m_margin);
+      if (pixels && !pixels->intersects(reach) && !HasUnbounded(*node)) {
+        // Out of sight under this camera; a subsegment with a camera of its own may still show.
+        for (Key child : node->subsegments)
+          if (m_scene.AttributesOf(child).camera) Segment(child, state, p, depth + 1);
+        return;
+      }
     }
     VisitItems(*node, state, p, depth);
     for (Key child : node->subsegments) Segment(child, state, p, depth + 1);
   }
 
-  bool HasUnbounded(const Scene::SegmentNode& node) const {
-    for (Key key : node.items)
-      if (const Item* item = m_scene.ItemOf(key); item && item->type == ItemType::Grid && item->count1 == 0)
-        return true;
-    return false;
-  }
+  bool HasUnbounded(const Scene::SegmentNode& node) const { return m_scene.HasUnboundedGrid(node.key); }
 
   void VisitItems(const Scene::SegmentNode& node, const DrawState& state, const Projector& p, int depth) {
     auto visitOne = [&](const Item& item) {
@@ -208,8 +209,7 @@ class Walker {
       if (AnyVisible(state, item.type)) m_visit(item, state, p, m_includes);
     };
     if (p.LooksDown() && !state.hasModelling) {
-      const QRectF reach =
-          m_region.adjusted(-kCullMarginPixels, -kCullMarginPixels, kCullMarginPixels, kCullMarginPixels);
+      const QRectF reach = m_region.adjusted(-m_margin, -m_margin, m_margin, m_margin);
       const Vec3 a = p.ToWorld(reach.topLeft()), b = p.ToWorld(reach.bottomRight());
       Box3 query;
       query.Add(Vec3{a.x, a.y, 0});
@@ -229,8 +229,12 @@ class Walker {
   QRectF m_region;
   const std::vector<Key>& m_skip;
   Visit m_visit;
+  double m_margin;
   std::vector<Key> m_includes;
 };
+
+/// Picks measure items against the aperture itself, which already holds the pick distance.
+constexpr double kPickMarginPixels = 0;
 
 Qt::PenStyle PenStyleOf(const QString& pattern) {
   if (pattern == "- -" || pattern == "--") return Qt::DashLine;
@@ -828,14 +832,16 @@ std::vector<Hit> SelectAtPoint(const Scene& scene, Key segment, QSize window, QP
   const std::vector<Key> skip;
   const QRectF region(pixel.x() - proximityPixels, pixel.y() - proximityPixels, 2 * proximityPixels,
                       2 * proximityPixels);
-  Walker walker(scene, window, region, skip,
-                [&](const Item& item, const DrawState& s, const Projector& p, const std::vector<Key>& includes) {
-                  if (!AnySelectable(s, item.type)) return;
-                  auto hit = Measure(item, s, p, pixel);
-                  if (!hit || hit->distancePixels > proximityPixels) return;
-                  hit->includePath = includes;
-                  hits.push_back(std::move(*hit));
-                });
+  Walker walker(
+      scene, window, region, skip,
+      [&](const Item& item, const DrawState& s, const Projector& p, const std::vector<Key>& includes) {
+        if (!AnySelectable(s, item.type)) return;
+        auto hit = Measure(item, s, p, pixel);
+        if (!hit || hit->distancePixels > proximityPixels) return;
+        hit->includePath = includes;
+        hits.push_back(std::move(*hit));
+      },
+      kPickMarginPixels);
   walker.Run(segment);
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     if (a.distancePixels != b.distancePixels) return a.distancePixels < b.distancePixels;
@@ -849,27 +855,29 @@ std::vector<Hit> SelectInArea(const Scene& scene, Key segment, QSize window, con
   std::vector<Hit> hits;
   const std::vector<Key> skip;
   const QRectF normal = area.normalized();
-  Walker walker(scene, window, normal, skip,
-                [&](const Item& item, const DrawState& s, const Projector& p, const std::vector<Key>& includes) {
-                  if (!AnySelectable(s, item.type) || item.type == ItemType::Grid) return;
-                  std::vector<QPointF> pixels;
-                  if (item.type == ItemType::Marker || item.type == ItemType::Text || item.type == ItemType::Image) {
-                    if (item.points.empty()) return;
-                    pixels.push_back(p.ToPixels(s.hasModelling ? s.modelling.Apply(item.points[0]) : item.points[0]));
-                  } else {
-                    pixels = Outline(item, s, p, nullptr);
-                  }
-                  if (pixels.empty()) return;
-                  for (const QPointF& q : pixels)
-                    if (!normal.contains(q)) return;
-                  Hit hit;
-                  hit.item = item.key;
-                  hit.segment = item.owner;
-                  hit.type = item.type;
-                  hit.includePath = includes;
-                  hit.point = item.points.empty() ? Vec3{} : item.points[0];
-                  hits.push_back(std::move(hit));
-                });
+  Walker walker(
+      scene, window, normal, skip,
+      [&](const Item& item, const DrawState& s, const Projector& p, const std::vector<Key>& includes) {
+        if (!AnySelectable(s, item.type) || item.type == ItemType::Grid) return;
+        std::vector<QPointF> pixels;
+        if (item.type == ItemType::Marker || item.type == ItemType::Text || item.type == ItemType::Image) {
+          if (item.points.empty()) return;
+          pixels.push_back(p.ToPixels(s.hasModelling ? s.modelling.Apply(item.points[0]) : item.points[0]));
+        } else {
+          pixels = Outline(item, s, p, nullptr);
+        }
+        if (pixels.empty()) return;
+        for (const QPointF& q : pixels)
+          if (!normal.contains(q)) return;
+        Hit hit;
+        hit.item = item.key;
+        hit.segment = item.owner;
+        hit.type = item.type;
+        hit.includePath = includes;
+        hit.point = item.points.empty() ? Vec3{} : item.points[0];
+        hits.push_back(std::move(hit));
+      },
+      kPickMarginPixels);
   walker.Run(segment);
   return hits;
 }

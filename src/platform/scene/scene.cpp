@@ -20,6 +20,7 @@ constexpr std::size_t kIndexThreshold = 32;
 
 struct Scene::SegmentNode::Index {
   bgi::rtree<IndexValue, bgi::rstar<16>> tree;
+  std::vector<Key> unbounded;  ///< Grids, includes and items without a box: visited by every query.
 };
 
 namespace {
@@ -679,7 +680,14 @@ Key Scene::AddItem(Item item) {
   node.items.push_back(key);
   const auto [at, inserted] = m_items.emplace(key, std::move(item));
   (void)inserted;
-  if (node.index) node.index->tree.insert({ToIndexBox(ItemBox(at->second)), key});
+  if (node.index) {
+    const Item& added = at->second;
+    const Box3 box = added.type == ItemType::Grid || added.type == ItemType::Include ? Box3{} : ItemBox(added);
+    if (box.IsEmpty())
+      node.index->unbounded.push_back(key);
+    else
+      node.index->tree.insert({ToIndexBox(box), key});
+  }
   Changed(node.key);
   return key;
 }
@@ -786,27 +794,37 @@ void Scene::QueryItems(Key segment, const Box3& box, const std::function<void(co
     return;
   }
   if (!node->index) {
+    auto index = std::make_shared<SegmentNode::Index>();
     std::vector<IndexValue> values;
     values.reserve(node->items.size());
-    std::vector<Key> unbounded;
     for (Key key : node->items) {
-      const Box3 itemBox = ItemBox(m_items.at(key));
-      if (itemBox.IsEmpty()) continue;
-      values.emplace_back(ToIndexBox(itemBox), key);
+      const Item& item = m_items.at(key);
+      const Box3 itemBox = item.type == ItemType::Grid || item.type == ItemType::Include ? Box3{} : ItemBox(item);
+      if (itemBox.IsEmpty())
+        index->unbounded.push_back(key);
+      else
+        values.emplace_back(ToIndexBox(itemBox), key);
     }
-    node->index = std::make_shared<SegmentNode::Index>();
-    node->index->tree = bgi::rtree<IndexValue, bgi::rstar<16>>(values.begin(), values.end());
+    index->tree = bgi::rtree<IndexValue, bgi::rstar<16>>(values.begin(), values.end());
+    node->index = std::move(index);
   }
-  // Items without a box (unbounded grids, includes of empty segments) are always visited.
-  for (Key key : node->items) {
-    const Item& item = m_items.at(key);
-    if (item.type == ItemType::Grid || item.type == ItemType::Include) visit(item);
-  }
+  for (Key key : node->index->unbounded)
+    if (const auto item = m_items.find(key); item != m_items.end()) visit(item->second);
   const IndexBox query = ToIndexBox(box);
-  for (auto it = node->index->tree.qbegin(bgi::intersects(query)); it != node->index->tree.qend(); ++it) {
-    const Item& item = m_items.at(it->second);
-    if (item.type != ItemType::Grid && item.type != ItemType::Include) visit(item);
-  }
+  for (auto it = node->index->tree.qbegin(bgi::intersects(query)); it != node->index->tree.qend(); ++it)
+    visit(m_items.at(it->second));
+}
+
+bool Scene::HasUnboundedGrid(Key segment) const {
+  const SegmentNode* node = Node(segment);
+  if (!node) return false;
+  const auto unbounded = [&](Key key) {
+    const auto item = m_items.find(key);
+    return item != m_items.end() && item->second.type == ItemType::Grid &&
+           (item->second.count1 <= 0 || item->second.count2 <= 0);
+  };
+  const std::vector<Key>& keys = node->index ? node->index->unbounded : node->items;
+  return std::any_of(keys.begin(), keys.end(), unbounded);
 }
 
 }  // namespace scene

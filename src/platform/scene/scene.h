@@ -186,6 +186,8 @@ class Scene {
   /// The segment's items in an index by their boxes, for segments with many items; null for small ones.
   /// Calls `visit` for each item whose box meets `box` (coordinates of the segment itself).
   void QueryItems(Key segment, const Box3& box, const std::function<void(const Item&)>& visit) const;
+  /// True when the segment holds a grid without bounds, which shows in any view.
+  [[nodiscard]] bool HasUnboundedGrid(Key segment) const;
 
   struct SegmentNode;  // The node of one segment; visible for the drawing and picking code.
   [[nodiscard]] const SegmentNode* Node(Key segment) const;
