@@ -4,6 +4,8 @@ export CCACHE_DIR=${CCACHE_DIR:-/work/.ccache}
 [ -d "$(dirname "$CCACHE_DIR")" ] && [ -w "$(dirname "$CCACHE_DIR")" ] || export CCACHE_DIR="$HOME/.cache/ccache"
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Every checkout builds with the same relative paths, so that one checkout's objects serve the others.
+export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 QZ_JOBS=${QZ_JOBS:-3}
 qz_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
