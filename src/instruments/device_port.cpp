@@ -458,8 +458,8 @@ void CGPSSerial::OpenTrace() {
     CloseTrace();
     return;
   }
-  std::unique_lock open(m_traceOpenLock, std::defer_lock);
-  if (!open.try_lock_for(100ms)) return;
+  // Only the opening thread takes this lock, so it never has to wait for it.
+  std::lock_guard open(m_traceOpenLock);
   std::lock_guard lock(m_traceLock);
   if (m_trace) return;
   if (m_tracePath.isEmpty() || !(IsOpen() || m_environment.emulator)) return;
@@ -517,8 +517,9 @@ void CGPSSerial::TraceBytes(const char* bytes, int length, int direction) {
       shown.replace(at, secret.size(), QByteArray(secret.size(), '*'));
   const Clock::TimePoint now = Clock::Now();
   const char* label = direction == kTraceTx ? "TX" : direction == kTraceRx ? "RX" : "US";
+  // The gap is capped where its five characters still show it: 99.99 s.
   QByteArray line = QByteArray::fromStdString(
-      Sprintf("%s:%08.2f:%05.2f:", label, Seconds(now - m_traceStart), std::min(Seconds(now - m_lastTrace), 99.999)));
+      Sprintf("%s:%08.2f:%05.2f:", label, Seconds(now - m_traceStart), std::min(Seconds(now - m_lastTrace), 99.99)));
   for (const char byte : shown) {
     const auto c = static_cast<unsigned char>(byte);
     if (c >= 0x20 && c <= 0x7E)

@@ -196,7 +196,7 @@ class CGPSSerial : public QObject, public ZAR60UZI::ITransmit {
   } m_applied;
 
   QString m_tracePath;
-  std::timed_mutex m_traceOpenLock;
+  std::mutex m_traceOpenLock;
   std::mutex m_traceLock;
   std::unique_ptr<QFile> m_trace;
   bool m_traceText = true;
