@@ -462,3 +462,33 @@ TEST(LandXmlReader, ElementsDescribeThemselvesForTheMap) {
   vertical->PVIElements().GetAt(0)->getHUDInfo(text);
   EXPECT_TRUE(text.contains("FG")) << text.toStdString();
 }
+
+TEST(LandXmlReader, LongTextsAreReadWhole) {
+  std::string pairs;
+  for (int i = 0; i < 5000; ++i) pairs += std::to_string(i) + ".125 " + std::to_string(100 + i % 7) + ".5 ";
+  ASSERT_GT(pairs.size(), 40000u);
+  const std::string xml =
+      "<LandXML><Alignments name=\"R\"><Alignment name=\"X\"><Profile name=\"P\"><ProfSurf name=\"G\">"
+      "<PntList2D>" +
+      pairs + "</PntList2D></ProfSurf></Profile></Alignment></Alignments></LandXML>";
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, xml.c_str()));
+  const ProfSurf* ground = document.FindAlignment("X")->GetProfiles()->Lookup("P")->GetProfSurfs()->Lookup("G");
+  ASSERT_NE(ground, nullptr);
+  ASSERT_EQ(ground->lists.GetHead()->points.size(), 5000u);
+  EXPECT_DOUBLE_EQ(ground->lists.GetHead()->points.back().first, 4999.125);
+}
+
+TEST(FigureGeometry, ANewElementStartsWhereTheLastEnds) {
+  AlignmentQV alignment;
+  alignment.setStaStart(200);
+  CoordGeomQV* geometry = alignment.GetCoordGeoms()->AddTail(std::make_unique<CoordGeomQV>(alignment.GetCoordGeoms()));
+  Pnt a, b, c;
+  a.northing = 0, a.easting = 0;
+  b.northing = 30, b.easting = 40;
+  c.northing = 30, c.easting = 100;
+  geometry->AddLine(a, b);
+  geometry->AddLine(b, c);
+  EXPECT_DOUBLE_EQ(geometry->GeomList().GetAt(0)->getStaStart(), 0) << "the first element: the list was empty";
+  EXPECT_DOUBLE_EQ(geometry->GeomList().GetAt(1)->getStaStart(), 250) << "the station at the first line's end";
+}
