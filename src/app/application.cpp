@@ -3,6 +3,7 @@
 #include "app/battery.h"
 #include "app/document.h"
 #include "app/first_start.h"
+#include "app/free_memory.h"
 #include "app/job_info_page.h"
 #include "app/main_frame.h"
 #include "app/menu_app.h"
@@ -13,6 +14,7 @@
 #include "app/units_page.h"
 
 #include "coordsys/geo_coord_sys.h"
+#include "ui/prompt.h"
 
 #include "platform/base/format.h"
 #include "platform/base/program_folder.h"
@@ -216,6 +218,20 @@ bool CQuenterlodeApp::NewProject(const QString& folder) {
   ShowUnitsDialog(true);
   AfterProjectOpen();
   return true;
+}
+
+int CQuenterlodeApp::CheckFreeMemory(double thresholdKb, bool showMessage) {
+  if (!m_lowMemoryCheck) return 1;
+  const double available = AvailableMemoryKb();
+  if (available < 0 || available >= thresholdKb) return 1;
+  if (showMessage) {
+    CPrompt prompt(CLoadStr(text::LowMemoryTitle), 4, m_frame);
+    prompt.SetChecked(m_lowMemoryCheck);
+    prompt.ShowMessage(QSprintf(CLoadStr(text::LowMemory), static_cast<int>(thresholdKb)),
+                       CLoadStr(text::LowMemoryCheck));
+    m_lowMemoryCheck = prompt.IsChecked();
+  }
+  return 0;
 }
 
 void CQuenterlodeApp::EditJobInfo() {

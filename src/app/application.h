@@ -101,6 +101,10 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   /// At the opening of a project: its system joins the list, or the user is offered a restore.
   void CheckProjectCoordSys();
 
+  /// 0 when less than `thresholdKb` of memory is available (with `showMessage`, the user is told and may
+  /// switch the warning off); 1 otherwise, and always while the check is off or memory can't be read.
+  int CheckFreeMemory(double thresholdKb, bool showMessage);
+
   /// The job information page: changes go to the raw file as notes; the project file is saved.
   void EditJobInfo();
   /// Brings the program into the state of the project just opened or made.
@@ -136,6 +140,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<CMenuApp> m_menuApp;
   bool m_projectOpened = false;
   bool m_currentCorrection = true;
+  bool m_lowMemoryCheck = true;
   BatteryState m_battery;
   KeyMap m_keyMap;
   std::unique_ptr<SettingsFile> m_settingsFile;

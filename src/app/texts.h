@@ -173,6 +173,12 @@ inline constexpr Text ProjectCoordSysMissing{15404, "The project's coordinate sy
 inline constexpr Text ProjectCoordSysMissingEnd{15405, " is not in the dictionaries.\r\n"};
 inline constexpr Text CoordSysReplaceAll{62040, "Same answer for all"};
 
+// Memory
+inline constexpr Text LowMemory{
+    22026, "Less than %d KB of memory is free. Close other programs, or save your work and restart."};
+inline constexpr Text LowMemoryTitle{22027, "Low Memory"};
+inline constexpr Text LowMemoryCheck{22029, "Warn when memory is low"};
+
 // Start tips
 inline constexpr Text StartTipsTitle{24859, "Tip of the Day"};
 inline constexpr Text StartTipsOk{24860, "OK"};

@@ -1,4 +1,5 @@
 #include "app/battery.h"
+#include "app/free_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -38,4 +39,12 @@ TEST(Battery, ReadsTheKernelsBatteryAndNamesItsState) {
   EXPECT_EQ(ReadBatteryState(dir.path() + "/none").flag, 255);
   EXPECT_EQ(BatteryStatusText({}, text), 255);
   EXPECT_EQ(text, "The data collector battery is in an unknown state.");
+}
+
+TEST(FreeMemory, ReadsTheAvailableMemoryOfTheKernel) {
+  QTemporaryDir dir;
+  Write(dir.path() + "/meminfo",
+        "MemTotal:       16000000 kB\nMemFree:          500000 kB\nMemAvailable:    1234567 kB");
+  EXPECT_EQ(AvailableMemoryKb(dir.path() + "/meminfo"), 1234567);
+  EXPECT_EQ(AvailableMemoryKb(dir.path() + "/missing"), -1);
 }
