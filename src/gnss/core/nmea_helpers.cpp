@@ -11,7 +11,7 @@ constexpr qint64 kSecondsPerWeek = 604800;
 
 /// The C library's integer reading of a short text: leading digits after an optional sign; -1 when the text
 /// holds none.
-int IntegerOf(const QString& text) {
+int IntegerOf(QStringView text) {
   bool ok = false;
   qsizetype k = 0;
   while (k < text.size() && text[k].isSpace()) ++k;
@@ -109,14 +109,14 @@ QDateTime G2Base::ParseNmeaDateTime(const QString& date, const QString& time) {
   return QDateTime(fixDate, fixTime, Qt::UTC);
 }
 
-double G2Base::ParseNmeaCoordinate(const QString& text, const QString& hemisphere) {
-  const QString trimmed = text.trimmed();
+double G2Base::ParseNmeaCoordinate(QStringView text, QStringView hemisphere) {
+  const QStringView trimmed = text.trimmed();
   const qsizetype point = trimmed.indexOf(u'.');
   if (point < 1) return 0.0;
   const qsizetype minutesAt = point >= 2 ? point - 2 : 0;
   const double degrees = IntegerOf(trimmed.left(minutesAt));
   const double minutes = IntegerOf(trimmed.mid(minutesAt, point - minutesAt));
-  const QString decimals = trimmed.mid(point + 1);
+  const QStringView decimals = trimmed.mid(point + 1);
   double fraction = 0;
   for (const QChar c : decimals) {
     if (!c.isDigit()) break;

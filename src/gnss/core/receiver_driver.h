@@ -112,7 +112,10 @@ class G2Base : public QObject {
   /// The UTC date-time of date ddmmyy (empty: today) and time hhmmss[.ss]; parts out of range become today's.
   [[nodiscard]] static QDateTime ParseNmeaDateTime(const QString& date, const QString& time);
   /// Decimal degrees of dddmm.mmmm, negative for "S" and "W"; 0 without a decimal point.
-  [[nodiscard]] static double ParseNmeaCoordinate(const QString& text, const QString& hemisphere);
+  [[nodiscard]] static double ParseNmeaCoordinate(QStringView text, QStringView hemisphere);
+  [[nodiscard]] static double ParseNmeaCoordinate(const QString& text, const QString& hemisphere) {
+    return ParseNmeaCoordinate(QStringView(text), QStringView(hemisphere));
+  }
   [[nodiscard]] static QDateTime GpsTimeToDate(int week, unsigned seconds);
   static void DateToGpsTime(const QDateTime& time, int& week, unsigned& seconds);
   [[nodiscard]] static int DateToGpsWeek(const QDateTime& time);

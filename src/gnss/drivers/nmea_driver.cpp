@@ -73,14 +73,14 @@ void G2NMEA::ParseGga(const FieldList& fields) {
   if (m_epochPending && m_gst == Gst::Unknown) m_gst = Gst::NotSent;
   FlushEpoch();
   G2DataPosition& position = m_WorkData.position;
-  QString time, latitude, north, longitude, east;
-  if (fields.GetText(2, time)) {
-    m_epochTime = time;
-    position.time = ParseNmeaDateTime(m_strNmeaDate, time);
+  QStringView time, latitude, north, longitude, east;
+  if (fields.Get(2, time)) {
+    if (m_epochTime != time) m_epochTime = time.toString();
+    position.time = ParseNmeaDateTime(m_strNmeaDate, m_epochTime);
   }
-  if (fields.GetText(3, latitude) && fields.GetText(4, north))
+  if (fields.Get(3, latitude) && fields.Get(4, north))
     position.geodetic.latitude = ParseNmeaCoordinate(latitude, north);
-  if (fields.GetText(5, longitude) && fields.GetText(6, east))
+  if (fields.Get(5, longitude) && fields.Get(6, east))
     position.geodetic.longitude = ParseNmeaCoordinate(longitude, east);
   std::int32_t quality = 0;
   position.solutionType = fields.GetInt(7, quality) ? SolutionOfQuality(quality) : kSolutionNone;
