@@ -1,0 +1,38 @@
+#include "setup/shot_reduction.h"
+
+#include "platform/survey/survey_settings.h"
+#include "platform/survey/survey_state.h"
+#include "setup/setup_record.h"
+#include "units/survey_utility.h"
+
+#include <cmath>
+#include <numbers>
+
+bool ReduceShotWithSetup(const Shot& shot, COrientate& setup, const TscStat& state, const CSurveyUtility& utility,
+                         bool curvature, Pnt& out) {
+  if (!IsDefined(shot.horizontalAngle) || !IsDefined(shot.zenith) || !IsDefined(shot.slopeDistance)) return false;
+  if (!setup.IsComplete(1)) return false;
+  const Pnt* occupied = setup.GetOccupiedPnt();
+  if (!occupied || !occupied->IsDefined() || !IsDefined(setup.backsightShot.horizontalAngle)) return false;
+
+  constexpr double kRadian = std::numbers::pi / 180.0;
+  const double z = shot.zenith * kRadian;
+  const double sd = shot.slopeDistance;
+  double hd = std::sin(z) * sd;
+  double vd = std::cos(z) * sd;
+  if (curvature) {
+    const double diameter = 2 * utility.ConvertDistance(kEarthRadiusMetres, units::kMetre, units::kCurrentUnit);
+    hd -= (std::cos(z) * sd * (2 - kRefraction) / diameter) * std::sin(z) * sd;
+    vd += (std::sin(z) * sd * (1 - kRefraction) / diameter) * std::sin(z) * sd;
+  }
+  // The backsight azimuth is held as displayed; showing the sum again takes a south azimuth back to grid.
+  const double direction =
+      utility.ToDisplayDirection(setup.backsightAzimuth - setup.backsightShot.horizontalAngle + shot.horizontalAngle);
+  const double a = direction * kRadian;
+  const double scale = cogoCalc_getScaleFactor(state);
+  out.easting = occupied->easting + scale * std::sin(a) * hd;
+  out.northing = occupied->northing + scale * std::cos(a) * hd;
+  if (occupied->HasElevation())
+    out.elevation = occupied->elevation + setup.instrumentHeight + vd - shot.targetHeight;
+  return true;
+}

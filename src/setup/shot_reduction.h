@@ -1,0 +1,23 @@
+#pragma once
+
+/// A total-station observation turned into the point it sights: plane surveying from the occupied point of a
+/// setup, oriented by its backsight, with the project's scale factor and, when asked, the correction for
+/// earth curvature and refraction (k = 0.14, earth radius 6,370 km). Distances and heights are in the
+/// display unit, angles in decimal degrees.
+
+#include "platform/survey/pnt.h"
+#include "platform/survey/shot.h"
+
+class COrientate;
+class CSurveyUtility;
+struct TscStat;
+
+/// Refraction coefficient and earth radius of the curvature correction.
+inline constexpr double kRefraction = 0.14;
+inline constexpr double kEarthRadiusMetres = 6370000.0;
+
+/// Writes the easting, northing and (when the occupied point has one) the elevation of the sighted point
+/// into `out`, leaving its other fields; the target height is the shot's. False, with `out` untouched, when
+/// the setup is not complete with its backsight measured or the shot lacks an angle or its distance.
+bool ReduceShotWithSetup(const Shot& shot, COrientate& setup, const TscStat& state, const CSurveyUtility& utility,
+                         bool curvature, Pnt& out);
