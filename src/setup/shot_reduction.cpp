@@ -32,7 +32,6 @@ bool ReduceShotWithSetup(const Shot& shot, COrientate& setup, const TscStat& sta
   const double scale = cogoCalc_getScaleFactor(state);
   out.easting = occupied->easting + scale * std::sin(a) * hd;
   out.northing = occupied->northing + scale * std::cos(a) * hd;
-  if (occupied->HasElevation())
-    out.elevation = occupied->elevation + setup.instrumentHeight + vd - shot.targetHeight;
+  if (occupied->HasElevation()) out.elevation = occupied->elevation + setup.instrumentHeight + vd - shot.targetHeight;
   return true;
 }

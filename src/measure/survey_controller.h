@@ -1,0 +1,116 @@
+#pragma once
+
+/// The measurement controller: what the measuring side of the program shares. It holds the survey state, the
+/// adopted setup of the instrument, the setup being entered, the name proposed for the next stored point
+/// and the measurement options of the settings file. Distances are in the display unit, angles in degrees.
+
+#include "platform/survey/pnt.h"
+#include "platform/survey/shot.h"
+#include "setup/setup_record.h"
+
+#include <QString>
+
+#include <memory>
+
+class CSurveyUtility;
+class CSvPnts;
+class CTDSRaw;
+class IniFile;
+struct TscStat;
+
+/// How the controller reaches the screens.
+class IMeasureScreens {
+ public:
+  virtual ~IMeasureScreens() = default;
+  /// The topo toolbar shows the next point name; `viaCommand` asks it to refresh through its command.
+  virtual void ShowNextPointName(const QString& name, bool viaCommand) = 0;
+};
+
+/// Where the point names come from: the settings "AlphaNumericIds" and "PointIDRangeMin".
+struct PointNameOptions {
+  bool alphaNumericIds = true;
+  int pointIdRangeMin = 1;
+};
+
+/// Measurement modes the control bar returns to after a setup.
+inline constexpr int kDefaultMeasureModeFirst = 1;
+inline constexpr int kDefaultMeasureModeSecond = 2;
+
+class CSurveyController {
+ public:
+  CSurveyController();
+  ~CSurveyController();
+  CSurveyController(const CSurveyController&) = delete;
+  CSurveyController& operator=(const CSurveyController&) = delete;
+
+  /// The program's controller, for the map-pick callbacks; set by the constructor and by `Init`.
+  [[nodiscard]] static CSurveyController* Instance();
+
+  /// The open project's collaborators; any may be null while no project is open.
+  void SetServices(CSvPnts* points, CTDSRaw* raw, const CSurveyUtility* utility, IMeasureScreens* screens);
+  void SetPointNameOptions(const PointNameOptions& options) { m_nameOptions = options; }
+  /// The correction for earth curvature and refraction in reductions.
+  void SetCurvature(bool on) { m_curvature = on; }
+
+  /// Options back to their defaults; the circle of the next setup is set to zero.
+  void ResetState();
+  /// A project was opened or created: the survey state starts again and no setup, proposal, check point or
+  /// benchmark refers to the previous project's points. The options and the circle mode stay.
+  void Init();
+  /// The four options from section SETTINGS; "DefaultMeasureMode" only when it holds 1 or 2.
+  void ReadOptions(const IniFile& ini);
+  void WriteOptions(IniFile& ini) const;
+
+  // ---- The next point name ----
+  /// Takes the candidate (cut to 32 characters) when the point store accepts it, else keeps the present
+  /// name, else the lowest point number; a stored name moves on to the next free one.
+  void SetNextPointName(const QString& candidate, int viaCommand = 0, int updateToolbar = 1);
+  void SetNextPointNameString(QString candidate, int viaCommand = 0, int updateToolbar = 1) {
+    SetNextPointName(candidate, viaCommand, updateToolbar);
+  }
+  void CopyNextPointName(QString& name) const { name = nextPointName; }
+  QString GetNextPointName(QString& out) const { return out = nextPointName; }
+  void ResetNextPointName();
+
+  /// `referencePoint` while a check point is picked, else null.
+  [[nodiscard]] Pnt* GetCheckPoint() { return checkPointPicked == 1 ? &referencePoint : nullptr; }
+
+  // ---- Backsight residuals and the reciprocal traverse ----
+  /// Fills the residuals of the proposed setup's backsight observation and, when the new station is the
+  /// foresight of the last traverse leg and its backsight that leg's station, the reciprocal shot.
+  void ComputeBacksightResiduals(CSetupObs* observation) const;
+  /// Reduces the last traverse leg again with the reciprocal shot, updates its foresight point and writes the
+  /// reciprocal records; the reported elevation residual is halved. False when nothing was written.
+  bool WriteReciprocalTraverse(CSetupObs* observation);
+
+  /// Reduces with `setup` (null: the current setup); with `keep` the shot becomes the last observation.
+  bool ReduceShot(const Shot& shot, Pnt& out, bool keep, COrientate* setup = nullptr);
+
+  [[nodiscard]] TscStat& SurveyState() { return *surveyState; }
+  [[nodiscard]] const TscStat& SurveyState() const { return *surveyState; }
+
+  Pnt referencePoint;
+  double referenceHeight = 0;
+  Shot pendingShot;
+  std::unique_ptr<TscStat> surveyState;
+  CSetupObs workSetup;
+  int prismLockWasOn = 0;
+  COrientate currentSetup;
+  COrientate multiSetSetup;
+  int quickMeasure = 0;
+  QString nextPointName;
+  int defaultMeasureMode = kDefaultMeasureModeSecond;
+  int traverseReciprocate = 0;
+  int checkPointPicked = 0;
+  int showUseLastSetup = 1;
+
+ private:
+  void AttachSetups();
+
+  CSvPnts* m_points = nullptr;
+  CTDSRaw* m_raw = nullptr;
+  const CSurveyUtility* m_utility = nullptr;
+  IMeasureScreens* m_screens = nullptr;
+  PointNameOptions m_nameOptions;
+  bool m_curvature = false;
+};

@@ -1,0 +1,230 @@
+#include "measure/survey_controller.h"
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "landxml/cgpoints_qv.h"
+#include "platform/base/ini_file.h"
+#include "platform/base/user_prompt.h"
+#include "platform/survey/survey_settings.h"
+#include "platform/survey/survey_state.h"
+#include "units/survey_utility.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SilentPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
+  bool Ask(const QString&, const QString&) override { return true; }
+  QStringList told;
+};
+
+class Toolbar : public IMeasureScreens {
+ public:
+  void ShowNextPointName(const QString& name, bool) override { shown = name; }
+  QString shown;
+};
+
+Pnt Record(const QString& name, double n, double e, double z) {
+  Pnt point;
+  point.name = name;
+  point.northing = n;
+  point.easting = e;
+  point.elevation = z;
+  return point;
+}
+
+struct Project : testing::Test {
+  QTemporaryDir folder;
+  SilentPrompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility utility{&state};
+  Toolbar toolbar;
+  CSurveyController controller;
+
+  void SetUp() override {
+    utility.SetDistanceUnit(units::kMetre, false);
+    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+    ASSERT_EQ(group->LoadFromTable(), 1);
+    store.SetGroup(std::move(group));
+    controller.SetServices(&store, &raw, &utility, &toolbar);
+  }
+  void Put(const Pnt& point) {
+    Pnt copy = point;
+    ASSERT_EQ(store.StorePoint(&copy, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1) << point.name.toStdString();
+  }
+  QStringList RawLines() {
+    QFile file(folder.filePath("Site.raw"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  /// Station B occupied after a traverse leg from A, backsighting A.
+  CSetupObs ReciprocalSetup(double backsightZenith, double backsightDistance) {
+    Put(Record("A", 1000, 1000, 100));
+    Put(Record("B", 1000, 1100, 101));
+    Put(Record("Z", 900, 1000, 100));
+    TraverseState& leg = controller.SurveyState().traverse;
+    leg.instrumentHeight = 1.5;
+    leg.backsightAzimuth = 180;
+    leg.backsightShot = {0, 90, 100, 1.5};
+    leg.backsightPoint = Record("Z", 900, 1000, 100);
+    leg.lastStation = Record("A", 1000, 1000, 100);
+    leg.lastForesight = Record("B", 1000, 1100, 101);
+    leg.foresightShot = {270, 89.4270422, 100.005, 1.5};  // rises 1.000 over 100 m
+    CSetupObs obs;
+    obs.setup = controller.currentSetup;
+    obs.setup.SetOccupiedPoint("B");
+    obs.setup.SetBacksightPoint("A");
+    obs.setup.instrumentHeight = 1.6;
+    obs.setup.backsightShot = {0, backsightZenith, backsightDistance, 1.7};
+    obs.setup.orientationSet = obs.setup.heightSet = obs.setup.backsightMeasured = 1;
+    return obs;
+  }
+};
+
+}  // namespace
+
+TEST_F(Project, NextPointNameMovesPastStoredNamesAndKeepsItOnBadCandidates) {
+  controller.ResetNextPointName();
+  EXPECT_EQ(controller.nextPointName, "1");
+  EXPECT_EQ(toolbar.shown, "1");
+  for (const char* name : {"1", "2", "3", "4", "5"}) Put(Record(name, 1, 1, 1));
+  controller.ResetNextPointName();
+  EXPECT_EQ(controller.nextPointName, "6");
+  controller.SetNextPointName("");
+  EXPECT_EQ(controller.nextPointName, "6");
+  controller.SetNextPointName("5");
+  EXPECT_EQ(controller.nextPointName, "6") << "a stored name moves on to the next free one";
+  controller.SetNextPointName(QString(40, 'X'));
+  EXPECT_EQ(controller.nextPointName, QString(32, 'X'));
+
+  store.SetNameRules({false, 1, 999999});
+  controller.SetNextPointName("A12");
+  EXPECT_EQ(controller.nextPointName, QString(32, 'X')) << "refused, the previous name stays";
+
+  CSurveyController noProject;
+  noProject.SetPointNameOptions({false, 100});
+  noProject.SetNextPointName("A12");
+  EXPECT_EQ(noProject.nextPointName, "100");
+  noProject.SetNextPointName("1");
+  EXPECT_EQ(noProject.nextPointName, "1") << "taken without a look for stored names";
+}
+
+TEST(SurveyController, OptionsFollowTheirReadRules) {
+  QTemporaryDir folder;
+  IniFile ini;
+  ini.SetItemIntValue("SETTINGS", "DefaultMeasureMode", 5);
+  ini.SetItemBoolValue("SETTINGS", "QuickMeasureMode", true);
+  ini.SetItemBoolValue("SETTINGS", "ShowUseLastSetup", false);
+  CSurveyController controller;
+  EXPECT_EQ(controller.workSetup.circleMode, kCircleToZero);
+  controller.ReadOptions(ini);
+  EXPECT_EQ(controller.defaultMeasureMode, 2);
+  EXPECT_EQ(controller.quickMeasure, 1);
+  EXPECT_EQ(controller.showUseLastSetup, 0);
+  EXPECT_EQ(controller.traverseReciprocate, 0);
+  ini.SetItemIntValue("SETTINGS", "DefaultMeasureMode", 1);
+  controller.ReadOptions(ini);
+  EXPECT_EQ(controller.defaultMeasureMode, 1);
+  EXPECT_EQ(CSurveyController::Instance(), &controller);
+}
+
+TEST_F(Project, OpeningAProjectDropsEveryReferenceToTheOldPoints) {
+  Put(Record("1", 1000, 1000, 100));
+  for (COrientate* setup : {&controller.currentSetup, &controller.workSetup.setup, &controller.multiSetSetup})
+    setup->SetOccupiedPoint("1");
+  controller.referencePoint = Record("1", 1000, 1000, 100);
+  controller.checkPointPicked = 1;
+  controller.quickMeasure = 1;
+  controller.workSetup.circleMode = kCircleToAzimuth;
+  controller.Init();
+  EXPECT_FALSE(controller.currentSetup.HasOccupiedPoint());
+  EXPECT_FALSE(controller.workSetup.setup.HasOccupiedPoint());
+  EXPECT_FALSE(controller.multiSetSetup.HasOccupiedPoint());
+  EXPECT_EQ(controller.GetCheckPoint(), nullptr);
+  EXPECT_FALSE(controller.referencePoint.IsDefined());
+  EXPECT_EQ(controller.quickMeasure, 1);
+  EXPECT_EQ(controller.workSetup.circleMode, kCircleToAzimuth);
+}
+
+TEST_F(Project, BacksightResidualsWithAndWithoutADistance) {
+  Put(Record("1", 1000, 1000, 100));
+  Put(Record("2", 1100, 1000, 99));
+  CSetupObs obs;
+  obs.setup = controller.currentSetup;
+  obs.setup.SetOccupiedPoint("1");
+  obs.setup.SetBacksightPoint("2");
+  obs.setup.instrumentHeight = 1.5;
+  obs.setup.backsightShot = {0, 90, 100.02, 1.5};
+  controller.ComputeBacksightResiduals(&obs);
+  EXPECT_NEAR(obs.knownHD, 100, 1e-9);
+  EXPECT_NEAR(obs.hdResidual, 0.02, 1e-9);
+  EXPECT_NEAR(obs.measuredElev, 100, 1e-9);
+  EXPECT_NEAR(obs.elevResidual, 1, 1e-9);
+  EXPECT_EQ(obs.reciprocalAvailable, 0);
+
+  obs.setup.backsightShot = {0, 89, kUndefined, 1.5};
+  controller.ComputeBacksightResiduals(&obs);
+  EXPECT_FALSE(IsDefined(obs.knownHD));
+  EXPECT_FALSE(IsDefined(obs.hdResidual));
+  const double rise = 100 / std::tan(89 * M_PI / 180);
+  EXPECT_NEAR(obs.measuredElev, 100 + rise, 1e-9);
+
+  obs.setup.backsightShot = {180, 271, kUndefined, 1.5};
+  controller.ComputeBacksightResiduals(&obs);
+  EXPECT_NEAR(obs.measuredElev, 100 + rise, 1e-9) << "face right is judged as face left";
+  EXPECT_DOUBLE_EQ(obs.setup.backsightShot.zenith, 271) << "the setup keeps the shot as measured";
+
+  Put(Record("2", 1100, 1000, kUndefined));
+  controller.ComputeBacksightResiduals(&obs);
+  EXPECT_TRUE(IsDefined(obs.measuredElev));
+  EXPECT_FALSE(IsDefined(obs.elevResidual)) << "no backsight elevation";
+}
+
+TEST_F(Project, ReciprocalTraverseCarriesTheMeanHeightDifference) {
+  // The backsight from B to A falls 0.990 ground to ground; the leg rose 1.000.
+  const double vd = -0.990 - 1.6 + 1.7;
+  CSetupObs obs = ReciprocalSetup(std::atan2(100, vd) * 180 / M_PI, std::hypot(100, vd));
+  cogoCalc_setScaleFactor(controller.SurveyState(), 0.999);
+  controller.ComputeBacksightResiduals(&obs);
+  ASSERT_EQ(obs.reciprocalAvailable, 1);
+  EXPECT_NEAR(obs.elevResidual, 0.010, 1e-6);
+  EXPECT_GT(obs.reciprocalShot.zenith, 0);
+  EXPECT_DOUBLE_EQ(obs.reciprocalShot.horizontalAngle, 270);
+
+  ASSERT_TRUE(controller.WriteReciprocalTraverse(&obs));
+  EXPECT_NEAR(obs.elevResidual, 0.005, 1e-6);
+  Pnt b;
+  ASSERT_EQ(store.GetPntByName(b, "B"), 1);
+  EXPECT_NEAR(b.elevation, 100.995, 1e-6);
+  EXPECT_NEAR(b.easting, 1100, 1e-6) << "the leg keeps its length in plan";
+  EXPECT_NEAR(b.northing, 1000, 1e-6);
+  const QStringList lines = RawLines();
+  ASSERT_GE(lines.size(), 4);
+  const int ls = lines.size() - 5;
+  EXPECT_TRUE(lines[ls - 1].startsWith("--")) << lines[ls - 1].toStdString();
+  EXPECT_TRUE(lines[ls].startsWith("LS,HI1.500,HR1.500")) << lines[ls].toStdString();
+  EXPECT_TRUE(lines[ls + 1].startsWith("OC,OPA,")) << lines[ls + 1].toStdString();
+  EXPECT_TRUE(lines.last().startsWith("TR,OPA,FPB,")) << lines.last().toStdString();
+}
+
+TEST_F(Project, ReciprocalOnlyFromThatLegsStationAndWithElevations) {
+  CSetupObs obs = ReciprocalSetup(90.5, 100);
+  obs.setup.SetBacksightPoint("Z");
+  controller.ComputeBacksightResiduals(&obs);
+  EXPECT_EQ(obs.reciprocalAvailable, 0) << "another backsight than the leg's station";
+
+  obs.setup.SetBacksightPoint("A");
+  Put(Record("A", 1000, 1000, kUndefined));
+  controller.ComputeBacksightResiduals(&obs);
+  EXPECT_EQ(obs.reciprocalAvailable, 0) << "the backsight has no elevation";
+  EXPECT_FALSE(IsDefined(obs.elevResidual));
+}
