@@ -4,6 +4,7 @@
 /// adopted setup of the instrument, the setup being entered, the name proposed for the next stored point
 /// and the measurement options of the settings file. Distances are in the display unit, angles in degrees.
 
+#include "measure/shot_store.h"
 #include "platform/survey/pnt.h"
 #include "platform/survey/shot.h"
 #include "setup/setup_record.h"
@@ -16,6 +17,7 @@ class CSurveyUtility;
 class CSvPnts;
 class CTDSRaw;
 class IniFile;
+class IUserPrompt;
 struct TscStat;
 
 /// How the controller reaches the screens.
@@ -30,6 +32,7 @@ class IMeasureScreens {
 struct PointNameOptions {
   bool alphaNumericIds = true;
   int pointIdRangeMin = 1;
+  int pointIdRangeMax = 999999;
 };
 
 /// Measurement modes the control bar returns to after a setup.
@@ -48,6 +51,10 @@ class CSurveyController {
 
   /// The open project's collaborators; any may be null while no project is open.
   void SetServices(CSvPnts* points, CTDSRaw* raw, const CSurveyUtility* utility, IMeasureScreens* screens);
+  void SetStoreHost(IShotStoreHost* host, IUserPrompt* prompt) {
+    m_storeHost = host;
+    m_prompt = prompt;
+  }
   void SetPointNameOptions(const PointNameOptions& options) { m_nameOptions = options; }
   /// The correction for earth curvature and refraction in reductions.
   void SetCurvature(bool on) { m_curvature = on; }
@@ -83,6 +90,15 @@ class CSurveyController {
   /// reciprocal records; the reported elevation residual is halved. False when nothing was written.
   bool WriteReciprocalTraverse(CSetupObs* observation);
 
+  // ---- Storing measured shots ----
+  /// Reduces the shot with the current setup and lets the user store it in the store-point dialog, then
+  /// writes the side-shot or traverse records with those of `kind`. 1 when stored; 0 when the user
+  /// cancelled or the shot can't be reduced (then nothing is written). `name` empty: the next point name.
+  int StoreMeasuredShot(Shot* shot, int kind, QString name, Pnt* pointOut = nullptr, QString* storedName = nullptr);
+  /// Stores the reduced shot at once under the next point name and adds it to the active figure. 0 when it
+  /// can't be reduced, its number is out of the project's range or the point store refuses it.
+  int StoreShotDirect(Shot* shot);
+
   /// Reduces with `setup` (null: the current setup); with `keep` the shot becomes the last observation.
   bool ReduceShot(const Shot& shot, Pnt& out, bool keep, COrientate* setup = nullptr);
 
@@ -111,6 +127,11 @@ class CSurveyController {
   CTDSRaw* m_raw = nullptr;
   const CSurveyUtility* m_utility = nullptr;
   IMeasureScreens* m_screens = nullptr;
+  void FillTraverseLeg(const Pnt& stored, const Shot& shot);
+  void FollowTheShot(const Pnt& stored);
+
+  IShotStoreHost* m_storeHost = nullptr;
+  IUserPrompt* m_prompt = nullptr;
   PointNameOptions m_nameOptions;
   bool m_curvature = false;
 };
