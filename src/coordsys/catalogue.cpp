@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
-#include <regex>
+#include <utility>
 
 namespace coordsys {
 
@@ -46,11 +47,19 @@ std::string Clip(const std::string& text, std::size_t size) { return text.substr
 
 /// "UTM83-11", "UTM84-32N", or empty for a system that is not UTM on NAD83 or WGS 84.
 std::string UtmKey(const geodesy::EpsgSystem& system) {
-  static const std::regex pattern(R"(^(NAD83|WGS 84) / UTM zone (\d{1,2})([NS])$)");
-  std::smatch match;
-  if (!std::regex_match(system.name, match, pattern)) return {};
-  if (match[1] == "NAD83") return match[3] == "N" ? "UTM83-" + match[2].str() : std::string();
-  return "UTM84-" + match[2].str() + match[3].str();
+  const std::string& name = system.name;
+  for (const auto& [prefix, key] :
+       {std::pair{"NAD83 / UTM zone ", "UTM83-"}, std::pair{"WGS 84 / UTM zone ", "UTM84-"}}) {
+    const std::size_t length = std::strlen(prefix);
+    if (name.compare(0, length, prefix) != 0) continue;
+    const std::string zone = name.substr(length);
+    if (zone.size() < 2 || zone.size() > 3 || (zone.back() != 'N' && zone.back() != 'S')) return {};
+    for (std::size_t i = 0; i + 1 < zone.size(); ++i)
+      if (!std::isdigit(static_cast<unsigned char>(zone[i]))) return {};
+    if (std::string(key) == "UTM83-") return zone.back() == 'N' ? key + zone.substr(0, zone.size() - 1) : std::string();
+    return key + zone;
+  }
+  return {};
 }
 
 /// Key order with numbers by value: "UTM83-9" before "UTM83-10".

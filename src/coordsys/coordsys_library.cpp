@@ -176,6 +176,8 @@ int CCoordSysLibrary::SetDictionaryFolder(const QString& folder) {
   m_folder = folder;
   m_stamp = stamp;
   m_cache.clear();
+  m_routes.clear();
+  ++m_generation;
   m_systems.clear();
   m_datums.clear();
   m_ellipsoids.clear();
@@ -686,29 +688,57 @@ std::string CCoordSysLibrary::ErrorText() {
   return m_error;
 }
 
-bool CCoordSysLibrary::Convert(const std::string& from, const std::string& to, geodesy::Xyz& point, bool threeD,
-                               std::string& error) {
+std::shared_ptr<const Route> CCoordSysLibrary::PrepareRoute(const std::string& from, const std::string& to,
+                                                            std::string& error) {
   std::lock_guard lock(m_lock);
+  const auto key = std::make_pair(from, to);
+  if (const auto found = m_routes.find(key); found != m_routes.end()) return found->second;
   const auto source = Locate(from);
   const auto target = Locate(to);
   if (!source || !target) {
     error = QSprintf(CLoadStr(text::NotInDictionary), QString::fromStdString(source ? to : from)).toStdString();
-    return false;
+    return nullptr;
   }
-  if (source->predefined && target->predefined)
-    return m_proj.Convert(source->definition, target->definition, point, threeD, error);
-  // A user-defined system converts through WGS84.
+  auto route = std::make_shared<Route>();
+  if (source->predefined && target->predefined) {
+    route->first = m_proj.Prepare(source->definition, target->definition, error);
+  } else {
+    // A user-defined system converts through WGS84.
+    if (source->predefined) {
+      route->first = m_proj.Prepare(source->definition, kWgs84, error);
+    } else {
+      route->first = m_proj.PreparePipeline(source->pipeline, error);
+      route->firstDirection = geodesy::Direction::Inverse;
+    }
+    if (target->predefined) {
+      route->second = m_proj.Prepare(kWgs84, target->definition, error);
+    } else {
+      route->second = m_proj.PreparePipeline(target->pipeline, error);
+    }
+    if (!route->second) return nullptr;
+  }
+  if (!route->first) return nullptr;
+  m_routes[key] = route;
+  return route;
+}
+
+bool CCoordSysLibrary::RunRoute(const Route& route, geodesy::Xyz& point, bool threeD, std::string& error) {
+  if (!route.second) return m_proj.Run(*route.first, route.firstDirection, point, threeD, error);
+  // Pipelines carry the height through the datum shift; a conversion in two dimensions keeps it.
   geodesy::Xyz p = point;
-  const bool toWgs84 = source->predefined ? m_proj.Convert(source->definition, kWgs84, p, threeD, error)
-                                          : m_proj.RunPipeline(source->pipeline, geodesy::Direction::Inverse, p, error);
-  if (!toWgs84) return false;
-  const bool fromWgs84 = target->predefined
-                             ? m_proj.Convert(kWgs84, target->definition, p, threeD, error)
-                             : m_proj.RunPipeline(target->pipeline, geodesy::Direction::Forward, p, error);
-  if (!fromWgs84) return false;
+  if (!m_proj.Run(*route.first, route.firstDirection, p, true, error) ||
+      !m_proj.Run(*route.second, route.secondDirection, p, true, error))
+    return false;
   if (!threeD) p.z = point.z;
   point = p;
   return true;
+}
+
+bool CCoordSysLibrary::Convert(const std::string& from, const std::string& to, geodesy::Xyz& point, bool threeD,
+                               std::string& error) {
+  std::lock_guard lock(m_lock);
+  const auto route = PrepareRoute(from, to, error);
+  return route && RunRoute(*route, point, threeD, error);
 }
 
 std::optional<geodesy::GridFactors> CCoordSysLibrary::Factors(const std::string& key, double longitude,
@@ -755,6 +785,8 @@ std::vector<GroupMember> CCoordSysLibrary::GroupMembers(const std::string& group
 void CCoordSysLibrary::FlushCache() {
   std::lock_guard lock(m_lock);
   m_cache.clear();
+  m_routes.clear();
+  ++m_generation;
   m_proj.FlushCache();
 }
 

@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,15 @@ struct LocatedSystem {
   int projectionCode = 0;
   int datumMethod = 0;
   geodesy::GeoBounds bounds;  ///< Useful range, degrees.
+};
+
+/// How positions go from one system to another: one operation between two predefined systems, or two through
+/// WGS84 when either is user-defined.
+struct Route {
+  geodesy::OperationHandle first;
+  geodesy::Direction firstDirection = geodesy::Direction::Forward;
+  geodesy::OperationHandle second;  ///< Null for a single operation.
+  geodesy::Direction secondDirection = geodesy::Direction::Forward;
 };
 
 /// A system of a group as the lists show it.
@@ -125,6 +135,14 @@ class CCoordSysLibrary {
   /// Converts in place between two systems by key name (x east or longitude, y north or latitude, z height); with
   /// `threeD` false the height passes unchanged. False with the reason in `error`.
   bool Convert(const std::string& from, const std::string& to, geodesy::Xyz& point, bool threeD, std::string& error);
+  /// The route between two systems, made once; null with the reason in `error`. A route stays valid until
+  /// `Generation` changes.
+  [[nodiscard]] std::shared_ptr<const Route> PrepareRoute(const std::string& from, const std::string& to,
+                                                          std::string& error);
+  bool RunRoute(const Route& route, geodesy::Xyz& point, bool threeD, std::string& error);
+  /// Changes whenever definitions may have changed, so that prepared routes and located systems are taken anew.
+  [[nodiscard]] int Generation() const { return m_generation; }
+
   /// Scale and convergence of the system at a WGS84 position; nothing when they cannot be computed.
   [[nodiscard]] std::optional<geodesy::GridFactors> Factors(const std::string& key, double longitude, double latitude);
   /// True when the WGS84 position lies in the system's useful range.
@@ -161,6 +179,8 @@ class CCoordSysLibrary {
   std::map<std::string, DtDef> m_datums;
   std::map<std::string, ElDef> m_ellipsoids;
   std::map<std::string, std::shared_ptr<const LocatedSystem>> m_cache;
+  std::map<std::pair<std::string, std::string>, std::shared_ptr<const Route>> m_routes;
+  std::atomic<int> m_generation{0};
   std::string m_error;
 };
 

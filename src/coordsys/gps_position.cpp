@@ -69,7 +69,18 @@ bool CGPSPosition::IsNoGeoidChoice(const QString& model) {
   return model == CLoadStr(text::NoGeoidModel) || model == CLoadStr(text::NoGeoidEllipsoidHeights);
 }
 
-bool CGPSPosition::HasGeoidModel() const { return !IsNoGeoidChoice(m_strVerticalModel); }
+bool CGPSPosition::PrepareCurrent(std::string& error) {
+  auto& library = Library();
+  if (m_toGrid && m_toGeodetic && m_current && m_generation == library.Generation()) return true;
+  const std::string system = m_strCoordSys.toStdString();
+  m_generation = library.Generation();
+  m_current = library.Locate(system);
+  m_toGrid = library.PrepareRoute(kWgs84Key, system, error);
+  m_toGeodetic = m_toGrid ? library.PrepareRoute(system, kWgs84Key, error) : nullptr;
+  if (m_current && m_toGrid && m_toGeodetic) return true;
+  m_generation = -1;
+  return false;
+}
 
 CGPSPosition::GeoidLoad CGPSPosition::LoadGeoid(const QString& name, std::unique_ptr<geodesy::GeoidGrid>& grid) {
   grid.reset();
@@ -93,6 +104,7 @@ bool CGPSPosition::SetProjection(const QString& coordSys, const QString& vertica
     return false;
   }
   m_strCoordSys = coordSys;
+  m_generation = -1;
   if (verticalModel.isEmpty()) return false;
   switch (LoadGeoid(verticalModel, m_hGeoid)) {
     case GeoidLoad::Missing:
@@ -106,6 +118,9 @@ bool CGPSPosition::SetProjection(const QString& coordSys, const QString& vertica
       break;
   }
   m_strVerticalModel = verticalModel;
+  m_heights = verticalModel == CLoadStr(text::NoGeoidEllipsoidHeights) ? Heights::EllipsoidHeights
+              : verticalModel == CLoadStr(text::NoGeoidModel)          ? Heights::NoGeoid
+                                                                       : Heights::Geoid;
   return true;
 }
 
@@ -167,21 +182,18 @@ int CGPSPosition::GeodeticToGridUnlocked(double latitude, double longitude, doub
   }
   geodesy::Xyz point{longitude, latitude, height};
   std::string error;
-  const std::string system = m_strCoordSys.toStdString();
-  if (!Library().Convert(kWgs84Key, system, point, false, error)) {
+  if (!PrepareCurrent(error) || !Library().RunRoute(*m_toGrid, point, false, error)) {
     SetConversionFailure(error);
     return kFailed;
   }
   Put(north, point.y);
   Put(east, point.x);
-  if (m_strVerticalModel != CLoadStr(text::NoGeoidEllipsoidHeights))
+  if (m_heights != Heights::EllipsoidHeights)
     Put(elevation, height - separation);
   else
     Put(elevation, point.z);
-  const auto located = Library().Locate(system);
-  if (!located) return kDone;
-  m_bSotm = located->records.cs.ProjectionKeyName() == "SOTM";
-  if (!StartsWithUserGroup(located->records.cs.Group()) && !Library().InUsefulRange(*located, longitude, latitude))
+  m_bSotm = m_current->records.cs.ProjectionKeyName() == "SOTM";
+  if (!StartsWithUserGroup(m_current->records.cs.Group()) && !m_current->bounds.Contains(longitude, latitude))
     return kOutsideUsefulRange;
   return kDone;
 }
@@ -197,8 +209,7 @@ int CGPSPosition::GridToGeodeticUnlocked(double north, double east, double eleva
                                          double* longitude, double* height) {
   geodesy::Xyz point{east, north, elevation};
   std::string error;
-  const std::string system = m_strCoordSys.toStdString();
-  if (!Library().Convert(system, kWgs84Key, point, false, error)) {
+  if (!PrepareCurrent(error) || !Library().RunRoute(*m_toGeodetic, point, false, error)) {
     SetConversionFailure(error);
     return kFailed;
   }
@@ -215,9 +226,7 @@ int CGPSPosition::GridToGeodeticUnlocked(double north, double east, double eleva
   Put(latitude, point.y);
   Put(longitude, point.x);
   Put(height, elevation + separation);
-  const auto located = Library().Locate(system);
-  if (located && !StartsWithUserGroup(located->records.cs.Group()) &&
-      !Library().InUsefulRange(*located, point.x, point.y))
+  if (!StartsWithUserGroup(m_current->records.cs.Group()) && !m_current->bounds.Contains(point.x, point.y))
     return kOutsideUsefulRange;
   return kDone;
 }

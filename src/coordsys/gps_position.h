@@ -22,6 +22,11 @@
 #include <memory>
 #include <string>
 
+namespace coordsys {
+struct LocatedSystem;
+struct Route;
+}  // namespace coordsys
+
 /// What the application gives the service for setting up the project's system.
 class ICoordSysSetup {
  public:
@@ -124,7 +129,7 @@ class CGPSPosition {
  private:
   enum class GeoidLoad { Loaded, NoGeoid, Missing, Unusable };
   static GeoidLoad LoadGeoid(const QString& name, std::unique_ptr<geodesy::GeoidGrid>& grid);
-  [[nodiscard]] bool HasGeoidModel() const;
+  [[nodiscard]] bool HasGeoidModel() const { return m_heights == Heights::Geoid; }
   int GeodeticToGridUnlocked(double latitude, double longitude, double height, double* north, double* east,
                              double* elevation);
   int GridToGeodeticUnlocked(double north, double east, double elevation, double* latitude, double* longitude,
@@ -132,6 +137,16 @@ class CGPSPosition {
   int ConvertUnlocked(const std::string& systemA, double* northA, double* eastA, double* heightA,
                       const std::string& systemB, double* northB, double* eastB, double* heightB, int direction);
   void SetConversionFailure(const std::string& reason);
+  /// The current system located and its routes to and from WGS84, taken anew when definitions changed.
+  bool PrepareCurrent(std::string& error);
+
+  /// How heights are reduced: through the geoid, or ellipsoidal with one of the two no-geoid choices.
+  enum class Heights { Geoid, NoGeoid, EllipsoidHeights };
+  Heights m_heights = Heights::Geoid;
+  std::shared_ptr<const coordsys::LocatedSystem> m_current;
+  std::shared_ptr<const coordsys::Route> m_toGrid;
+  std::shared_ptr<const coordsys::Route> m_toGeodetic;
+  int m_generation = -1;
 
   std::unique_ptr<geodesy::GeoidGrid> m_hGeoid;
   std::unique_ptr<geodesy::GeoidGrid> m_hGeoidA;

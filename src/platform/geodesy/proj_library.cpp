@@ -18,7 +18,17 @@ bool IsFinite(const PJ_COORD& coordinate) {
 
 }  // namespace
 
-void ProjLibrary::Release::operator()(PJconsts* object) const { proj_destroy(object); }
+class Operation {
+ public:
+  explicit Operation(PJ* object) : m_object(object) {}
+  ~Operation() { proj_destroy(m_object); }
+  Operation(const Operation&) = delete;
+  Operation& operator=(const Operation&) = delete;
+  [[nodiscard]] PJ* Object() const { return m_object; }
+
+ private:
+  PJ* m_object;
+};
 
 ProjLibrary::ProjLibrary() : m_context(proj_context_create()) {
   proj_log_level(m_context, PJ_LOG_NONE);
@@ -61,7 +71,7 @@ bool ProjLibrary::IsValidPipeline(const std::string& pipeline) {
 
 PJ* ProjLibrary::Operation(const std::string& from, const std::string& to, std::string& error) {
   const auto key = std::make_pair(from, to);
-  if (const auto found = m_operations.find(key); found != m_operations.end()) return found->second.get();
+  if (const auto found = m_operations.find(key); found != m_operations.end()) return found->second->Object();
   PJ* raw = proj_create_crs_to_crs(m_context, from.c_str(), to.c_str(), nullptr);
   if (!raw) {
     error = LastError();
@@ -74,24 +84,22 @@ PJ* ProjLibrary::Operation(const std::string& from, const std::string& to, std::
     error = LastError();
     return nullptr;
   }
-  return m_operations.emplace(key, normalised).first->second.get();
+  return m_operations.emplace(key, std::make_shared<geodesy::Operation>(normalised)).first->second->Object();
 }
 
 PJ* ProjLibrary::Pipeline(const std::string& definition, std::string& error) {
-  if (const auto found = m_pipelines.find(definition); found != m_pipelines.end()) return found->second.get();
+  if (const auto found = m_pipelines.find(definition); found != m_pipelines.end()) return found->second->Object();
   PJ* created = proj_create(m_context, definition.c_str());
   if (!created) {
     error = LastError();
     return nullptr;
   }
-  return m_pipelines.emplace(definition, created).first->second.get();
+  return m_pipelines.emplace(definition, std::make_shared<geodesy::Operation>(created)).first->second->Object();
 }
 
-bool ProjLibrary::Convert(const std::string& from, const std::string& to, Xyz& point, bool threeD, std::string& error) {
-  std::lock_guard lock(m_lock);
-  PJ* operation = Operation(from, to, error);
-  if (!operation) return false;
-  const PJ_COORD result = proj_trans(operation, PJ_FWD, proj_coord(point.x, point.y, point.z, HUGE_VAL));
+bool ProjLibrary::Transform(PJ* operation, Direction direction, Xyz& point, bool threeD, std::string& error) {
+  const PJ_COORD result = proj_trans(operation, direction == Direction::Forward ? PJ_FWD : PJ_INV,
+                                     proj_coord(point.x, point.y, point.z, HUGE_VAL));
   if (!IsFinite(result)) {
     error = LastError(operation);
     return false;
@@ -102,18 +110,34 @@ bool ProjLibrary::Convert(const std::string& from, const std::string& to, Xyz& p
   return true;
 }
 
+bool ProjLibrary::Convert(const std::string& from, const std::string& to, Xyz& point, bool threeD, std::string& error) {
+  std::lock_guard lock(m_lock);
+  PJ* operation = Operation(from, to, error);
+  return operation && Transform(operation, Direction::Forward, point, threeD, error);
+}
+
 bool ProjLibrary::RunPipeline(const std::string& pipeline, Direction direction, Xyz& point, std::string& error) {
   std::lock_guard lock(m_lock);
   PJ* operation = Pipeline(pipeline, error);
-  if (!operation) return false;
-  const PJ_COORD result = proj_trans(operation, direction == Direction::Forward ? PJ_FWD : PJ_INV,
-                                     proj_coord(point.x, point.y, point.z, HUGE_VAL));
-  if (!IsFinite(result)) {
-    error = LastError(operation);
-    return false;
-  }
-  point = {result.xyz.x, result.xyz.y, result.xyz.z};
-  return true;
+  return operation && Transform(operation, direction, point, true, error);
+}
+
+OperationHandle ProjLibrary::Prepare(const std::string& from, const std::string& to, std::string& error) {
+  std::lock_guard lock(m_lock);
+  if (!Operation(from, to, error)) return nullptr;
+  return m_operations.find(std::make_pair(from, to))->second;
+}
+
+OperationHandle ProjLibrary::PreparePipeline(const std::string& pipeline, std::string& error) {
+  std::lock_guard lock(m_lock);
+  if (!Pipeline(pipeline, error)) return nullptr;
+  return m_pipelines.find(pipeline)->second;
+}
+
+bool ProjLibrary::Run(const geodesy::Operation& operation, Direction direction, Xyz& point, bool threeD,
+                      std::string& error) {
+  std::lock_guard lock(m_lock);
+  return Transform(operation.Object(), direction, point, threeD, error);
 }
 
 std::optional<GridFactors> ProjLibrary::Factors(const std::string& projection, double longitude, double latitude) {

@@ -43,6 +43,10 @@ struct Conversion {
   double inverseFlattening = 0;  ///< 0 for a sphere.
 };
 
+/// A prepared operation of the library; it stays usable after the library's cache was emptied.
+class Operation;
+using OperationHandle = std::shared_ptr<Operation>;
+
 class ProjLibrary {
  public:
   ProjLibrary();
@@ -59,6 +63,12 @@ class ProjLibrary {
   /// Converts in place between two systems, as the library's best available operation converts them (datum
   /// grids included). With `threeD` false the height passes unchanged. False with the reason in `error`.
   bool Convert(const std::string& from, const std::string& to, Xyz& point, bool threeD, std::string& error);
+
+  /// The operation between two systems, or a pipeline, made once and kept; null with the reason in `error`.
+  OperationHandle Prepare(const std::string& from, const std::string& to, std::string& error);
+  OperationHandle PreparePipeline(const std::string& pipeline, std::string& error);
+  /// Runs a prepared operation in place; with `threeD` false the height passes unchanged.
+  bool Run(const Operation& operation, Direction direction, Xyz& point, bool threeD, std::string& error);
 
   /// True when the library can build the pipeline.
   [[nodiscard]] bool IsValidPipeline(const std::string& pipeline);
@@ -83,15 +93,13 @@ class ProjLibrary {
  private:
   PJconsts* Operation(const std::string& from, const std::string& to, std::string& error);
   PJconsts* Pipeline(const std::string& definition, std::string& error);
+  bool Transform(PJconsts* operation, Direction direction, Xyz& point, bool threeD, std::string& error);
   std::string LastError(PJconsts* object = nullptr);
 
   std::recursive_mutex m_lock;
   pj_ctx* m_context;
-  struct Release {
-    void operator()(PJconsts* object) const;
-  };
-  std::map<std::pair<std::string, std::string>, std::unique_ptr<PJconsts, Release>> m_operations;
-  std::map<std::string, std::unique_ptr<PJconsts, Release>> m_pipelines;
+  std::map<std::pair<std::string, std::string>, OperationHandle> m_operations;
+  std::map<std::string, OperationHandle> m_pipelines;
 };
 
 }  // namespace geodesy

@@ -1,0 +1,99 @@
+#include "coordsys/ui/predefined_picker.h"
+
+#include "coordsys/geo_coord_sys.h"
+#include "coordsys/ui/texts.h"
+#include "ui/combo.h"
+#include "ui/form.h"
+
+#include <QApplication>
+#include <QLabel>
+
+void CComboChoices::ResetContent() { m_combo.clear(); }
+
+int CComboChoices::AddString(const QString& text) {
+  m_combo.AddItem(text, -1);
+  return m_combo.count() - 1;
+}
+
+void CComboChoices::SetItemData(int position, int data) {
+  m_combo.setItemData(position, QVariant::fromValue<qlonglong>(data));
+}
+
+void CComboChoices::SetCurSel(int position) {
+  const QSignalBlocker quiet(m_combo);
+  m_combo.setCurrentIndex(position < m_combo.count() ? position : -1);
+}
+
+namespace {
+
+/// The wait cursor for as long as a list is refilled.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+CGeoPredefDlg::CGeoPredefDlg(ICoordSysScreens& app, QWidget* parent)
+    : CKWDialog(parent), m_app(app), m_groups(new CComboEx), m_systems(new CComboEx), m_description(new QLabel) {
+  SetTitle(CLoadStr(text::PredefinedSystemTitle));
+  SetHelpTopic(QStringLiteral("Predefined_System.htm"));
+  SetButtonMode(ButtonMode::OkCancel);
+  auto* form = AddForm();
+  form->AddRow(CLoadStr(text::CoordSysGroup), m_groups);
+  form->AddRow(CLoadStr(text::CoordSysSystem), m_systems);
+  m_description->setWordWrap(true);
+  form->AddRow({}, m_description);
+  connect(m_groups, &CComboEx::SelectionChanged, this, &CGeoPredefDlg::GroupChanged);
+  connect(m_systems, &CComboEx::SelectionChanged, this, &CGeoPredefDlg::SystemChanged);
+}
+
+int CGeoPredefDlg::SetExclusionList(const QStringList* excluded) {
+  m_excluded = excluded;
+  return 1;
+}
+
+void CGeoPredefDlg::OnInitDialog() {
+  if (!m_app.GetPosition().OpenDictionaries(GetTitle())) {
+    EndDialog(IdCancel);
+    return;
+  }
+  m_selected = m_app.GetCoordSys();
+  if (m_selected.isEmpty()) m_selected = m_app.GetDefaultHorzCoordSys();
+  const WaitCursor wait;
+  m_app.GetPosition().GetGroupOfCoordSys(m_selected, m_group, false);
+  FillCombos();
+}
+
+void CGeoPredefDlg::FillCombos() {
+  CGPSPosition& position = m_app.GetPosition();
+  CComboChoices groups(*m_groups);
+  position.FillGroupCombo(groups, m_group, true);
+  if (m_group.isEmpty()) groups.SetCurSel(-1);
+  CComboChoices systems(*m_systems);
+  const int group = m_groups->currentIndex() >= 0 ? static_cast<int>(m_groups->GetSelectedData()) : -1;
+  position.FillCoordSysCombo(systems, group, m_selected, m_excluded);
+  if (m_selected.isEmpty()) systems.SetCurSel(-1);
+  m_selected = m_systems->currentText();
+  CGeoCoordSys system;
+  system.SetName(m_selected);
+  m_description->setText(m_selected.isEmpty() ? QString() : system.GetSummary());
+}
+
+void CGeoPredefDlg::GroupChanged() {
+  CGPSPosition& position = m_app.GetPosition();
+  const int group = static_cast<int>(m_groups->GetSelectedData());
+  position.GetGroupDescription(group, m_group);
+  const WaitCursor wait;
+  FillCombos();
+  QString first;
+  if (m_systems->currentIndex() >= 0 &&
+      position.GetCoordSysInGroup(group, static_cast<int>(m_systems->GetSelectedData()), first))
+    m_selected = first;
+}
+
+void CGeoPredefDlg::SystemChanged() {
+  m_selected = m_systems->currentText();
+  FillCombos();
+}
