@@ -11,9 +11,12 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
+
+struct DefinitionFields;
 
 class CGeoCoordSys {
  public:
@@ -59,6 +62,16 @@ class CGeoCoordSys {
   bool SetProjectionParameters(int code, const std::vector<int>& ids, const std::vector<double>& values);
   bool SetDatumParameters(int method, const std::vector<int>& ids, const std::vector<double>& values);
   bool SetEllipsoidParameters(const std::vector<int>& ids, const std::vector<double>& values);
+
+  // Detail fields (definition_fields.cpp); the object serves only to locate `source`.
+  /// The projection fields of `code`, values from `source` when it locates; 1.
+  int GetProjectionFields(CGeoCoordSys* source, int code, DefinitionFields& fields);
+  /// The datum fields of `method`; 0 for methods 16, 21, 23, 25 to 28 and above 29.
+  int GetDatumFields(CGeoCoordSys* source, int method, DefinitionFields& fields);
+  int GetEllipsoidFields(CGeoCoordSys* source, DefinitionFields& fields);
+  /// The codes a new or copied definition may use, in the order offered, with their names.
+  static int GetSupportedProjections(std::vector<int>& codes, QStringList& names);
+  static int GetSupportedDatumMethods(std::vector<int>& codes, QStringList& names);
 
   // Checking, saving and deleting.
   bool CheckDefinition(std::vector<int>& fieldIds, QStringList& messages);
