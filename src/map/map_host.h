@@ -96,6 +96,9 @@ class IMapHost {
   virtual void SetPickedElement(MapObject object) = 0;
   virtual void ShowParcelTool(MapObject object) = 0;
   virtual void NotifySelectionDone() = 0;
+  /// The setting "MapToolbar": a tap on empty ground in frame mode 3 opens the map toolbar there.
+  [[nodiscard]] virtual bool MapToolbarOn() const { return false; }
+  virtual void ShowMapToolbar(const Pnt& point) { (void)point; }
 };
 
 /// Plain values and no actions: a map with no program around it.

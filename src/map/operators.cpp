@@ -368,8 +368,19 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
     selection->DeSelectAll();
     return kOperatorContinue;
   }
+  const bool empty = selection->GetSize() == 0;
   const MapObject object = m_qlm->PickObject(selection, &screen);
   selection->DeSelectAll();
+  if (empty && host.FrameMode() == 3 && host.MapToolbarOn()) {
+    // A tap on empty ground: the map toolbar for that place.
+    const scene::Vec3 local = event.GetMouseWorldPos();
+    const auto origin = m_qlm->Model().Origin();
+    Pnt point;
+    point.easting = local.x + origin[0];
+    point.northing = local.y + origin[1];
+    host.ShowMapToolbar(point);
+    return kOperatorContinue;
+  }
   if (!object) return kOperatorContinue;
   host.SetPickedItem(object);
   const Key key = m_qlm->LastPickedKey();

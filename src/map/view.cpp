@@ -280,6 +280,14 @@ void QLMView::ClearSelection() {
   if (GetSelection()) GetSelection()->DeSelectAll();
 }
 
+void QLMView::HighlightItem(Key key) {
+  if (!GetSelection() || !GetScene().Exists(key)) return;
+  scene::Hit hit;
+  hit.item = GetScene().OriginalKey(key);
+  hit.segment = GetScene().ParentOf(hit.item);
+  GetSelection()->Select(hit);
+}
+
 bool QLMView::DeleteByKey(Key key) { return m_qlmModel.Store().DeleteByKey(key); }
 
 Key QLMView::IncludeInWorkarea(Key segment) {

@@ -57,6 +57,8 @@ class QLMView : public HBaseView {
   void SetOperatorId(OperatorId id) { m_operatorId = id; }
   [[nodiscard]] static unsigned MouseFlagsToKit(unsigned flags);
   void ClearSelection();
+  /// Adds an item to the selection set, so that it shows highlighted.
+  void HighlightItem(Key key);
   bool DeleteByKey(Key key);
   Key IncludeInWorkarea(Key segment);
   void SetupForInstrumentKind();

@@ -125,3 +125,23 @@ TEST(MapOperators, WindowSelectionKeepsOrAddsAndRestoresTheRelatedLimit) {
   EXPECT_EQ(f.host.calls, (std::vector<QString>{"done"})) << "shift adds without the pick handlers";
   EXPECT_EQ(f.view.GetSelection()->GetSize(), 2) << "and keeps what was selected";
 }
+
+TEST(MapOperators, ATapOnEmptyGroundOpensTheMapToolbarWhenItIsOn) {
+  ViewFixture f;
+  f.view.FitCameraToBox(0, 100, 0, 50, 0, 0, 0);
+  QLMOpSelectAperture pick(&f.view, 1);
+  HEventInfo tap = f.Event({100, 50});
+  pick.OnLButtonDown(tap);
+  EXPECT_TRUE(f.host.calls.empty()) << "off by the setting";
+  f.host.mapToolbar = true;
+  pick.OnLButtonDown(tap);
+  ASSERT_EQ(f.host.calls.size(), 1u);
+  EXPECT_EQ(f.host.calls[0], "map toolbar 50 25");
+  f.host.frameMode = 5;
+  pick.OnLButtonDown(tap);
+  EXPECT_EQ(f.host.calls.size(), 1u) << "only in frame mode 3";
+  const Key segment = f.DrawPoints(3, {{10, 10, 0}});
+  const Key marker = f.scene.Contents(segment, scene::Filter::Parse("markers"))[0];
+  f.view.HighlightItem(marker);
+  EXPECT_TRUE(f.view.GetSelection()->IsSelected(marker));
+}

@@ -30,6 +30,11 @@ struct RecordingHost : QLMBasicHost {
   void SetCurrentPoint(MapObject o) override { calls.push_back(QString("current %1").arg(o)); }
   void NotifyFigurePick(std::int64_t) override { calls.push_back("figure"); }
   void NotifySelectionDone() override { calls.push_back("done"); }
+  bool mapToolbar = false;
+  bool MapToolbarOn() const override { return mapToolbar; }
+  void ShowMapToolbar(const Pnt& p) override {
+    calls.push_back(QString("map toolbar %1 %2").arg(p.easting).arg(p.northing));
+  }
 };
 
 struct ViewFixture : MapFixture {

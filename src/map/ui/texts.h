@@ -50,4 +50,5 @@ inline constexpr Text HelpInstrument{26276, "Instrument bar help"};
 inline constexpr Text HelpBar{26277, "Help for this bar"};
 inline constexpr Text HelpClose{26278, "Close"};
 inline constexpr Text ViewObservations{26283, "Observations"};
+inline constexpr Text View3DControl{65515, "3D view"};
 }  // namespace text

@@ -38,6 +38,7 @@ void CViewControlDlg::InitButtons() {
                  {kSurfaces, 3035, text::ViewSurfaces, false},
                  {kBackgrounds, 3034, text::ViewBackgrounds, false},
                  {kHelp, 592, text::ViewHelp, false},
+                 {k3DControl, 691, text::View3DControl, false},
                  {kFullColour, 692, text::ViewFullColour, true}};
   for (const auto& b : buttons) {
     auto* button = new CBtn(this);
@@ -58,7 +59,7 @@ void CViewControlDlg::ShowButtonPage() {
   const bool first = m_page == 0;
   m_buttons[kNextPage]->SetIcon(first ? 2653 : 516);
   for (int id : {kObservations, kReset, kZoom, kZoomWindow, kPrevious, kPan}) m_buttons[id]->setVisible(first);
-  for (int id : {kOrbit, kMapSettings, kSurfaces, kBackgrounds, kHelp}) m_buttons[id]->setVisible(!first);
+  for (int id : {kOrbit, kMapSettings, kSurfaces, kBackgrounds, kHelp, k3DControl}) m_buttons[id]->setVisible(!first);
 }
 
 void CViewControlDlg::SetFullColour(int state) {
@@ -143,6 +144,9 @@ void CViewControlDlg::OnCommand(int id) {
       break;
     case kMapSettings:
       m_frame.OpenMapSettings();
+      break;
+    case k3DControl:
+      m_frame.Show3DCtrlBar();
       break;
     case kHelp:
       Help();
@@ -239,9 +243,9 @@ void CViewControlDlg::Layout() {
     x += w + 1;
   }
   m_buttons[kPan]->setGeometry(x, 0, std::max(w, width() - x), h);
-  const int share = (width() - afterOrbit) / 4 - 1;
+  const int share = (width() - afterOrbit) / 5 - 1;
   x = afterOrbit;
-  for (int id : {kMapSettings, kSurfaces, kBackgrounds, kHelp}) {
+  for (int id : {kMapSettings, kSurfaces, kBackgrounds, kHelp, k3DControl}) {
     m_buttons[id]->setGeometry(x, 0, share, h);
     x += share + 1;
   }

@@ -34,6 +34,8 @@ class IViewControlFrame {
   virtual void OpenBarHelp(int type) = 0;
   /// A popup of entries (item number and text; number 0 after a separator); the chosen number or -1.
   virtual int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint at) = 0;
+  /// Opens the 3D control bar (frame mode 13).
+  virtual void Show3DCtrlBar() = 0;
 };
 
 class CViewControlDlg : public CKWToolbar {
@@ -54,6 +56,7 @@ class CViewControlDlg : public CKWToolbar {
     kPan = 2819,
     kOrbit = 2820,
     kMapSettings = 3025,
+    k3DControl = 2821,
   };
   /// Camera modes, as the view's operator ids.
   enum Mode : int { kNone = 0, kZoomMode = 1, kZoomWindowMode = 2, kPanMode = 6, kOrbitMode = 12 };

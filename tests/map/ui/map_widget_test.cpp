@@ -633,6 +633,7 @@ struct FakeViewFrame : IViewControlFrame {
     calls.push_back(QString("menu %1").arg(items.size()));
     return items.front().first;
   }
+  void Show3DCtrlBar() override { calls.push_back("3d"); }
 };
 
 }  // namespace
@@ -655,6 +656,8 @@ TEST(ViewControlBar, ModesToggleAndOrbitComesBack) {
   EXPECT_EQ(frame.calls, (std::vector<QString>{"orbit 1", "pan 1", "pan 0", "orbit 1"}));
   bar.OnCommand(CViewControlDlg::kHelp);
   EXPECT_EQ(frame.calls.back(), "help 0") << "the map's help page, the only one that exists";
+  bar.OnCommand(CViewControlDlg::k3DControl);
+  EXPECT_EQ(frame.calls.back(), "3d");
 }
 
 TEST(ViewControlBar, ArrowKeysStepTheCameraOnlyInAMode) {
