@@ -26,6 +26,12 @@ std::string Fit(const char* text, std::size_t width) {
   return value;
 }
 
+/// The whole part of a number read from a field; 0 for a value no integer can hold.
+int WholeNumber(const QString& text) {
+  const double value = std::trunc(tatof(text));
+  return std::isfinite(value) && value >= -2147483648.0 && value <= 2147483647.0 ? static_cast<int>(value) : 0;
+}
+
 bool HasControl(const std::string& value) {
   for (const unsigned char c : value)
     if (c < 32 || c == 127) return true;
@@ -243,7 +249,7 @@ QByteArray G2Internet::BuildGGA(double latitude, double longitude, double height
   const std::string latitudeText = split(latitude, "%02.0f%011.8f,%c", 'N', 'S');
   const std::string longitudeText = split(longitude, "%03.0f%011.8f,%c", 'E', 'W');
   std::string tail = ",";
-  if (age != -1.0 && !stationId.isEmpty()) tail = Sprintf("%.1f,%04d", age, static_cast<int>(tatof(stationId)));
+  if (age != -1.0 && !stationId.isEmpty()) tail = Sprintf("%.1f,%04d", age, WholeNumber(stationId));
   char sentence[256];
   const std::string body = Sprintf("$GPGGA,%02d%02d%02d.00,%s,%s,%d,06,2.0,%.3f,M,0.000,M,%s", utc.hour(), utc.minute(),
                                    utc.second(), latitudeText, longitudeText, quality, height, tail);
@@ -356,7 +362,7 @@ int G2Internet::ParseStrRecord(const QByteArray& line, G2DataNTRIPMountpoint& re
   QString value;
   QString* texts[] = {&record.mountpoint, &record.identifier, &record.format, &record.formatDetails};
   for (int n = 1; n <= 4; ++n) field(n, *texts[n - 1]);
-  if (field(5, value)) record.carrier = static_cast<int>(tatof(value));
+  if (field(5, value)) record.carrier = WholeNumber(value);
   QString* more[] = {&record.navSystem, &record.network, &record.country};
   for (int n = 6; n <= 8; ++n) field(n, *more[n - 6]);
   if (field(9, value)) record.latitude = tatof(value);
@@ -371,7 +377,7 @@ int G2Internet::ParseStrRecord(const QByteArray& line, G2DataNTRIPMountpoint& re
     }
   }
   if (!nmeaRead) record.nmea = 1;
-  if (field(12, value)) record.solution = static_cast<int>(tatof(value));
+  if (field(12, value)) record.solution = WholeNumber(value);
   QString* tail[] = {&record.generator, &record.compression, &record.authentication,
                      &record.fee,       &record.bitrate,     &record.misc};
   for (int n = 13; n <= 18; ++n) field(n, *tail[n - 13]);

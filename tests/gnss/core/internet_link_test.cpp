@@ -227,6 +227,10 @@ TEST(InternetLinkTexts, AddressesAndSourceTableRecords) {
   G2DataNTRIPMountpoint network;
   G2Internet::ParseStrRecord("STR;NET;x;RTCM3;;2;GPS;N;NZL;0;0;0;1;g;none;B;N;1;", network);
   EXPECT_EQ(network.nmea, 1);  // a network solution wants the position
+  G2DataNTRIPMountpoint huge;
+  G2Internet::ParseStrRecord("STR;MP3;x;RTCM3;;1e30;GPS;N;NZL;0;0;0;-7e25", huge);
+  EXPECT_EQ(huge.carrier, 0);
+  EXPECT_EQ(huge.solution, 0);
   G2DataNTRIPMountpoint missing;
   EXPECT_EQ(G2Internet::ParseStrRecord("STR;MP2;;", missing), 0);
 }
