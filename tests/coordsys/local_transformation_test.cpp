@@ -1,5 +1,7 @@
 #include "coordsys/local_transformation.h"
 
+#include "platform/base/format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -210,4 +212,28 @@ TEST(LocalTransformation, UnusablePairsAndTheEmptyListGiveTheIdentity) {
   site.local.Reset();
   EXPECT_TRUE(site.local.Pairs().empty());
   EXPECT_EQ(site.state.scale, 1);
+}
+
+#include "coordsys/gps_position.h"
+#include "coordsys/texts.h"
+#include "coordsys_fixture.h"
+
+using LocalScale = CoordSysFolder;
+
+TEST_F(LocalScale, SetsTheGridToGroundFactorAtAPosition) {
+  CGPSPosition position;
+  QString error;
+  ASSERT_TRUE(position.SetProjection("UTM83-11", CLoadStr(text::NoGeoidModel), error));
+  LocalizationParams state;
+  CLTParamDlg local([&state] { return &state; }, nullptr, &position);
+  state.rotation = 12;
+  double x = 0, y = 0, z = 0;
+  ASSERT_EQ(position.GeodeticToCartesian(34, -117, 0, &x, &y, &z), 1);
+  const double radius = std::sqrt(x * x + y * y + z * z);
+  QString text;
+  local.SetScaleFromPosition(text, 34, -117, 250);
+  EXPECT_NEAR(state.scale, (radius + 250) / radius / 0.9996, 1e-9);
+  EXPECT_EQ(state.rotation, 12);
+  EXPECT_EQ(text, QSprintf(CLoadStr(text::ScaleFromPosition), (radius + 250) / radius,
+                           position.GetInverseScaleFactor(34, -117)));
 }
