@@ -32,6 +32,10 @@ class UserDefinition : public CoordSysFolder {
         << position.GetLastMessage().toStdString();
     EXPECT_NEAR(east, 46995.2126, 0.001);
     EXPECT_NEAR(north, 57567.9114, 0.001);
+    // On the central meridian the grid scale is the scale reduction.
+    double scale = 0;
+    ASSERT_EQ(position.GetScaleFactor(key, 2000, 1000, &scale), 1);
+    EXPECT_NEAR(scale, 0.9999, 1e-6);
   }
 
   static QByteArray Read(const QString& path) {
