@@ -30,7 +30,10 @@ constexpr Icon kIcons[] = {icon::Ok,
                            icon::Right,
                            icon::Expand,
                            icon::Collapse,
-                           icon::Recall};
+                           icon::Recall,
+                           icon::CurveLinework,
+                           icon::ArcLinework,
+                           icon::LineLinework};
 
 const QString& FontFamily() {
   static const QString family = [] {

@@ -40,6 +40,9 @@ inline constexpr Icon Right{61009, 0xF054};
 inline constexpr Icon Expand{61010, 0xF142};
 inline constexpr Icon Collapse{61011, 0xF140};
 inline constexpr Icon Recall{61012, 0xF1D8};
+inline constexpr Icon CurveLinework{387, 0xF559};
+inline constexpr Icon ArcLinework{389, 0xF557};
+inline constexpr Icon LineLinework{392, 0xF55E};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.

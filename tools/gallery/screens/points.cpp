@@ -1,0 +1,47 @@
+// The point screens, on a small job of stored points.
+
+#include "gallery.h"
+
+#include "data/raw_file.h"
+#include "data/ui/store_point_dialog.h"
+#include "units/survey_utility.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class GalleryStoreHost : public IStorePointHost {
+ public:
+  QString NextPointName() const override { return QStringLiteral("1043"); }
+  QString TopoDescription() const override { return QStringLiteral("EP"); }
+  LineworkMode GetLineworkMode() const override { return LineworkMode::Straight; }
+  QStringList FeatureCodes() const override {
+    return {QStringLiteral("BLD"), QStringLiteral("CLF"), QStringLiteral("EP"), QStringLiteral("FH"),
+            QStringLiteral("TREE")};
+  }
+};
+
+}  // namespace
+
+GALLERY_SCREEN(CDlgEditPnts) {
+  QTemporaryDir folder;
+  CTDSRaw raw(nullptr);
+  raw.OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North.raw")));
+  CSvPnts store(nullptr, nullptr, &raw);
+  auto group = std::make_unique<lx::CgPointsQV>();
+  group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
+  group->LoadFromTable();
+  store.SetGroup(std::move(group));
+  CSurveyUtility units;
+  units.SetDistanceUnit(units::kMetre, false);
+  units.SetDistancePrecision(3, false);
+  GalleryStoreHost host;
+  CDlgEditPnts dialog(store, units, host);
+  Shot shot{123.4512, 91.2034, 48.402, 1.65};
+  Pnt point;
+  point.northing = 5212.418;
+  point.easting = 1846.092;
+  point.elevation = 101.374;
+  dialog.DoModalStore(&point, store_flag::RoleMeasured, &shot);
+  return nullptr;
+}
