@@ -68,15 +68,16 @@ function(qz_tests name)
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
 
-# qz_benchmark(NAME SOURCES ... [DEPENDS ...])
+# qz_benchmark(NAME SOURCES ... [DEPENDS ...] [INCLUDES ...])
 #   bench_NAME: a Google Benchmark program with two cases, "measured" and "yardstick"; scripts/bench runs both
 #   and compares their ratio and the peak memory with the target in tools/bench/targets.txt.
 function(qz_benchmark name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;INCLUDES" ${ARGN})
   if(NOT QZ_BUILD_BENCHMARKS)
     return()
   endif()
   add_executable(bench_${name} ${ARG_SOURCES})
+  target_include_directories(bench_${name} PRIVATE ${ARG_INCLUDES})
   target_compile_options(bench_${name} PRIVATE ${QZ_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main)
 endfunction()
