@@ -4,6 +4,7 @@
 /// adopted setup of the instrument, the setup being entered, the name proposed for the next stored point
 /// and the measurement options of the settings file. Distances are in the display unit, angles in degrees.
 
+#include "measure/check_procedures.h"
 #include "measure/shot_store.h"
 #include "platform/survey/pnt.h"
 #include "platform/survey/shot.h"
@@ -55,6 +56,7 @@ class CSurveyController {
     m_storeHost = host;
     m_prompt = prompt;
   }
+  void SetProcedureHost(IProcedureHost* host) { m_procedures = host; }
   void SetPointNameOptions(const PointNameOptions& options) { m_nameOptions = options; }
   /// The correction for earth curvature and refraction in reductions.
   void SetCurvature(bool on) { m_curvature = on; }
@@ -81,6 +83,20 @@ class CSurveyController {
 
   /// `referencePoint` while a check point is picked, else null.
   [[nodiscard]] Pnt* GetCheckPoint() { return checkPointPicked == 1 ? &referencePoint : nullptr; }
+
+  // ---- Check shots, check of the backsight, benchmark ----
+  /// Forgets the check point and asks the user to pick the next one on the map.
+  void StartCheckPointPick();
+  /// The frame's point pick ended with `command`; `picked` is the point, or null.
+  static void OnPointPicked(PickPurpose purpose, int command, const Pnt* picked);
+  void OnCheckPointPicked(int command, const Pnt* picked);
+  void EndCheckShot();
+  /// Restores the measurement mode and, with a shot, shows the check-backsight dialog.
+  void CheckBacksight(const Shot* shot);
+  void StartBenchmarkMode();
+  /// With a shot, keeps it and runs the benchmark dialog, whose pick button picks the benchmark point.
+  void MeasureBenchmark(const Shot* shot);
+  void OnBenchmarkPicked(int command, const Pnt* picked);
 
   // ---- Backsight residuals and the reciprocal traverse ----
   /// Fills the residuals of the proposed setup's backsight observation and, when the new station is the
@@ -131,6 +147,7 @@ class CSurveyController {
   void FollowTheShot(const Pnt& stored);
 
   IShotStoreHost* m_storeHost = nullptr;
+  IProcedureHost* m_procedures = nullptr;
   IUserPrompt* m_prompt = nullptr;
   PointNameOptions m_nameOptions;
   bool m_curvature = false;

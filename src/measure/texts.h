@@ -14,4 +14,12 @@ inline constexpr Text PointNumberOutOfRange{25986,
                                             "Enter a point number in that range or change the range in the "
                                             "settings."};
 inline constexpr Text PointNumberTitle{25987, "Point number"};
+inline constexpr Text OccupiedPointNotCheckPoint{15497,
+                                                 "The instrument stands on this point. Pick another point to "
+                                                 "check."};
+inline constexpr Text CheckingPoint{25982, "Check shot to point %s: measure the point."};
+inline constexpr Text BenchmarkStatus{25993, "Benchmark: measure the point of known elevation."};
+inline constexpr Text PickBenchmark{25994, "Pick the benchmark point on the map."};
+inline constexpr Text PickCheckPoint{25995, "Pick the point to check on the map."};
+inline constexpr Text CheckShotTitle{26084, "Check shot"};
 }  // namespace text
