@@ -1,15 +1,37 @@
 #include "instruments/profile.h"
 
+#include "instruments/texts.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/undefined.h"
+#include "units/survey_utility.h"
 
 #include <cmath>
 
 double CTH_Data::GetHeight(int which) const { return which >= 1 && which <= 3 ? m_heights[which - 1] : 0.0; }
 
-void CTH_Data::SetHeight(int which, double value) {
-  if (which < 1 || which > 3 || std::fabs(value - kUndefined) <= 0.001) return;
-  m_heights[which - 1] = value;
+int CTH_Data::SetHeight(int which, double value) {
+  if (std::fabs(value - kUndefined) < 0.001) return 1;
+  if (which >= 1 && which <= 3) m_heights[which - 1] = value;
+  return 0;
+}
+
+int CTH_Data::UseAutoLocator(int forStaking, int stakeMode) const {
+  if (forStaking == 1 && (m_mode != 0 || stakeMode < 2 || stakeMode > 5)) return 0;
+  return m_autoLocator;
+}
+
+QString CTH_Data::GetLabel(int kind, const CSurveyUtility& utility) const {
+  const Text* names[] = {&text::TargetHeightA, &text::TargetHeightB, &text::TargetHeightC};
+  if (kind >= 1 && kind <= 3)
+    return CLoadStr(*names[kind - 1]) + utility.FormatDistance(GetHeight(kind), {0, units::kMetre, 0, -1});
+  return CLoadStr(m_autoLocator == 1 ? text::AutoLocatorOn : text::AutoLocatorOff);
+}
+
+int CTH_Data::IsEqual(const CTH_Data& other) const {
+  if (m_mode != other.m_mode || m_autoLocator != other.m_autoLocator) return 0;
+  for (int k = 0; k < 3; ++k)
+    if (!(std::fabs(m_heights[k] - other.m_heights[k]) < 1e-6)) return 0;
+  return 1;
 }
 
 void RemapStoredModelCode(std::uint32_t& code) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class CSurveyUtility;
 class IniFile;
 
 /// The prism search window of a profile. Angles in degrees.
@@ -21,22 +22,38 @@ struct structSearchSettings {
   bool operator==(const structSearchSettings&) const = default;
 };
 
-/// The target heights of the auto-location mode: heights A, B, C in metres, the mode (0 none, 1-3 the height
-/// in use) and whether the auto-locator is used.
+/// The target heights of the auto-location mode: heights A, B, C in metres, the mode (0 the laser dot is on
+/// the point, 1-3 held above it by height A, B or C) and whether the auto-locator refines the layout shot.
 class CTH_Data {
  public:
+  CTH_Data() = default;
+  CTH_Data(const CTH_Data&) = default;
+  CTH_Data& operator=(const CTH_Data&) = default;
+  virtual ~CTH_Data() = default;
+
   /// A, B or C for 1-3; 0.0 for any other value.
   [[nodiscard]] double GetHeight(int which) const;
-  /// Stores the height unless `value` is the undefined marker.
-  void SetHeight(int which, double value);
+  /// 1, leaving the record alone, for a value within 0.001 of the undefined marker; otherwise sets height A,
+  /// B or C for 1-3 (other kinds change nothing) and returns 0.
+  int SetHeight(int which, double value);
   [[nodiscard]] int GetMode() const { return m_mode; }
   /// Modes 0-3 are stored, others ignored.
   void SetMode(int mode) {
-    if (mode >= 0 && mode <= 3) m_mode = mode;
+    if (unsigned(mode) <= 3) m_mode = mode;
   }
-  [[nodiscard]] int UseAutoLocator(int = 0) const { return m_autoLocator; }
-  void SetAutoLocator(int on) { m_autoLocator = on; }
-  bool operator==(const CTH_Data&) const = default;
+  /// For staking (`forStaking` 1), 0 unless the mode is 0 and `stakeMode` is an automatic layout mode (2-5);
+  /// otherwise the auto-locator switch.
+  [[nodiscard]] int UseAutoLocator(int forStaking = 0, int stakeMode = 0) const;
+  /// 0 or 1; any other value is ignored.
+  void SetAutoLocator(int on) {
+    if (on == 0 || on == 1) m_autoLocator = on;
+  }
+  /// For 1-3 the height's name and the height in the display unit; otherwise whether the auto-locator is on.
+  [[nodiscard]] QString GetLabel(int kind, const CSurveyUtility& utility) const;
+  /// Same mode and switch, and heights within 1e-6 of each other.
+  [[nodiscard]] int IsEqual(const CTH_Data& other) const;
+  [[nodiscard]] int IsDifferent(const CTH_Data& other) const { return !IsEqual(other); }
+  bool operator==(const CTH_Data& other) const { return IsEqual(other); }
 
  private:
   double m_heights[3] = {0.1, 0.25, 0.5};

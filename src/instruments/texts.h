@@ -3,6 +3,13 @@
 #include "platform/base/text.h"
 
 namespace text {
+// Reflectorless target heights of the auto-location mode
+inline constexpr Text AutoLocatorOn{15574, "Auto-locator on"};
+inline constexpr Text AutoLocatorOff{15575, "Auto-locator off"};
+inline constexpr Text TargetHeightA{15576, "A: "};
+inline constexpr Text TargetHeightB{15577, "B: "};
+inline constexpr Text TargetHeightC{15578, "C: "};
+
 inline constexpr Text TraceStarted{27087,
                                    "The instrument link is traced into the trace file. Switch TraceLog off in the "
                                    "settings when you no longer need it."};
