@@ -3,9 +3,11 @@
 #include "gallery.h"
 
 #include "data/raw_file.h"
+#include "data/ui/results_window.h"
 #include "data/ui/store_point_dialog.h"
 #include "units/survey_utility.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -43,5 +45,17 @@ GALLERY_SCREEN(CDlgEditPnts) {
   point.easting = 1846.092;
   point.elevation = 101.374;
   dialog.DoModalStore(&point, store_flag::RoleMeasured, &shot);
+  return nullptr;
+}
+
+GALLERY_SCREEN(CDlgResults) {
+  QTemporaryDir folder;
+  QFile file(folder.filePath(QStringLiteral("CogoCalcs.txt")));
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write("Inverse 1001 .. 1042\n  Azimuth      123 45 12\n  Horizontal   48.316 m\n  Slope        48.402 m\n\n");
+    file.write("Intersection 1042, 1043 -> 1050\n  Northing     5212.418\n  Easting      1846.092\n");
+    file.close();
+  }
+  CDlgResults::ShowCogoHistory(folder.path());
   return nullptr;
 }

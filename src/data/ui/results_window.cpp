@@ -1,0 +1,76 @@
+#include "data/ui/results_window.h"
+
+#include "data/ui/texts.h"
+#include "ui/texts.h"
+
+#include "ui/prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+CDlgResults::CDlgResults(QWidget* parent) : CKWDialog(parent), m_field(new QPlainTextEdit(Body())) {
+  SetMainGrid(m_field, 0);
+  m_field->setReadOnly(true);
+  m_field->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m_field->setAccessibleName(CLoadStr(text::ResultsTextName));
+  SetButtonMode(ButtonMode::CancelOnly);
+  SetCancelButton(GetAltRightCaption());
+}
+
+int CDlgResults::ShowCogoHistory(const QString& projectFolder, const QString& title) {
+  CDlgResults dialog;
+  dialog.SetTitle(title.isEmpty() ? CLoadStr(text::CogoHistoryTitle) : title);
+  dialog.SetHelpTopic(QStringLiteral("COGO_History.htm"));
+  dialog.SetFile(QDir(projectFolder).filePath(QStringLiteral("CogoCalcs.txt")));
+  return dialog.DoModal();
+}
+
+int CDlgResults::ViewFile(const QString& path) {
+  if (QFileInfo(path).size() > kMaxViewBytes) {
+    CPrompt(CLoadStr(text::ViewFileTitle), 4).ShowMessage(CLoadStr(text::FileTooLarge));
+    return IdCancel;
+  }
+  CDlgResults dialog;
+  dialog.SetTitle(CLoadStr(text::ViewFileTitle));
+  dialog.SetFile(path);
+  return dialog.DoModal();
+}
+
+CDlgResults::~CDlgResults() = default;
+
+void CDlgResults::OnInitDialog() {
+  if (GetTitle().isEmpty()) SetTitle(CLoadStr(text::ResultsTitle));
+  if (!m_path.isEmpty()) {
+    QFile file(m_path);
+    // Opening for appending creates a missing file and leaves an existing one as it is.
+    if (!file.exists() && file.open(QIODevice::Append)) file.close();
+    if (file.open(QIODevice::ReadOnly)) {
+      // The files are 8-bit text: each byte is its own character.
+      while (!file.atEnd()) m_text += QString::fromLatin1(file.read(1024));
+      file.close();
+    }
+  }
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setBold(true);
+  m_field->setFont(font);
+  if (m_text.size() <= kMaxShown)
+    m_field->setPlainText(m_text);
+  else
+    m_field->setPlainText(CLoadStr(text::ResultsCut) + m_text.right(kMaxShown));
+  m_field->moveCursor(QTextCursor::End);
+  m_field->setFocus();
+}
+
+void CDlgResults::showEvent(QShowEvent* event) {
+  CKWDialog::showEvent(event);
+  QTextCursor cursor = m_field->textCursor();
+  cursor.clearSelection();
+  cursor.movePosition(QTextCursor::End);
+  m_field->setTextCursor(cursor);
+  m_field->ensureCursorVisible();
+  m_field->verticalScrollBar()->setValue(m_field->verticalScrollBar()->maximum());
+}
