@@ -70,7 +70,8 @@ endfunction()
 
 # qz_benchmark(NAME SOURCES ... [DEPENDS ...] [INCLUDES ...])
 #   bench_NAME: a Google Benchmark program with two cases, "measured" and "yardstick"; scripts/bench runs both
-#   and compares their ratio and the peak memory with the target in tools/bench/targets.txt.
+#   and compares their ratio and the peak memory with the target in tools/bench/targets.txt. INCLUDES are
+#   extra include folders; give them here, because presets without benchmarks have no bench_NAME target.
 function(qz_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;INCLUDES" ${ARGN})
   if(NOT QZ_BUILD_BENCHMARKS)
@@ -79,6 +80,7 @@ function(qz_benchmark name)
   add_executable(bench_${name} ${ARG_SOURCES})
   target_include_directories(bench_${name} PRIVATE ${ARG_INCLUDES})
   target_compile_options(bench_${name} PRIVATE ${QZ_WARNINGS})
+  target_include_directories(bench_${name} PRIVATE ${ARG_INCLUDES})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main)
 endfunction()
 
