@@ -80,7 +80,6 @@ function(qz_benchmark name)
   add_executable(bench_${name} ${ARG_SOURCES})
   target_include_directories(bench_${name} PRIVATE ${ARG_INCLUDES})
   target_compile_options(bench_${name} PRIVATE ${QZ_WARNINGS})
-  target_include_directories(bench_${name} PRIVATE ${ARG_INCLUDES})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark_main)
 endfunction()
 
