@@ -1,6 +1,7 @@
 #include "data/ui/store_point_dialog.h"
 
 #include "data/raw_file.h"
+#include "data/ui/advanced_point_options.h"
 #include "data/ui/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
@@ -464,12 +465,24 @@ void CDlgEditPnts::OnCommand(int id) {
     case kNote:
       if (m_host.EditNote(m_work)) UpdateTexts(false);
       break;
-    case kAdvanced:
-      if (m_host.EditAdvanced(m_work, m_role, m_dtm, m_surveyedKind, m_geometry, m_zone)) {
+    case kAdvanced: {
+      CPntEditAdvanced page(this);
+      page.timeStamp = m_storedPoint && m_storedPoint->hasValue_TimeStamp() ? m_storedPoint->getTimeStamp() : QString();
+      page.role = m_role;
+      page.dtm = m_dtm;
+      page.surveyedKind = m_surveyedKind;
+      page.geometry = m_geometry;
+      page.zone = m_zone;
+      if (page.DoModal() == IdOk) {
+        m_role = page.role;
+        m_dtm = page.dtm;
+        m_surveyedKind = page.surveyedKind;
+        m_geometry = page.geometry;
+        m_zone = page.zone;
         UpdateControls();
-        UpdateTexts(true);
       }
       break;
+    }
     default:
       break;
   }

@@ -113,11 +113,6 @@ class IStorePointHost {
 
   /// The note, photo and voice-note screen on the point; false when cancelled.
   virtual bool EditNote(Pnt& /*point*/) { return false; }
-  /// The advanced options screen on the point's attributes; false when cancelled.
-  virtual bool EditAdvanced(Pnt& /*point*/, int& /*role*/, int& /*dtm*/, int& /*surveyedKind*/, int& /*geometry*/,
-                            int& /*zone*/) {
-    return false;
-  }
 };
 
 class CDlgEditPnts : public CKWDialog {

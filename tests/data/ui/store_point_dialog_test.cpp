@@ -1,8 +1,10 @@
 #include "data/ui/store_point_dialog.h"
 
 #include "data/raw_file.h"
+#include "data/ui/advanced_point_options.h"
 #include "platform/widgets/button.h"
 #include "support/screen_driver.h"
+#include "ui/combo.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
 
@@ -424,4 +426,37 @@ TEST_F(StoreDialog, KeyedEntryStoresUntilCancelAndWritesEachPoint) {
   EXPECT_EQ(dialog.StoreKeyedPoints(&raw), 1);
   driver.Finish();
   EXPECT_NE(store.FindPoint("100"), nullptr);
+}
+
+TEST_F(StoreDialog, AdvancedOptionsChangeTheRoleAndPassTheOtherAttributesThrough) {
+  Pnt point = At("95", 1, 2, 3);
+  ASSERT_EQ(store.StorePoint(&point, 0, 1, 8, 12, 0, 1, 3, 0, 1), 1);
+  Pnt stored = StoredRecord("95");
+  CDlgEditPnts dialog(store, units, host);
+  driver.Expect("Edit Point", [&](Screen& screen) {
+    EXPECT_TRUE(dialog.AxisField(0)->isReadOnly());
+    screen.Tap("More");
+    EXPECT_FALSE(dialog.AxisField(0)->isReadOnly()) << "an entered point's coordinates may be typed";
+    screen.Tap("More");
+    screen.Tap("Store");
+  });
+  driver.Expect("Point Options", [](Screen& screen) {
+    auto& page = static_cast<CPntEditAdvanced&>(screen.Dialog());
+    EXPECT_EQ(page.RoleList()->currentText(), "Stored while staking");
+    EXPECT_EQ(page.RoleList()->count(), 9);
+    page.RoleList()->setCurrentIndex(page.RoleList()->findText("Entered"));
+    screen.Tap("OK");
+  });
+  driver.Expect("Point Options", [](Screen& screen) {
+    auto& page = static_cast<CPntEditAdvanced&>(screen.Dialog());
+    EXPECT_EQ(page.RoleList()->currentText(), "Entered");
+    page.RoleList()->setCurrentIndex(0);
+    screen.Tap("Cancel");
+  });
+  EXPECT_EQ(dialog.DoModalStore(&stored, 0), IdOk);
+  driver.Finish();
+  EXPECT_EQ(dialog.Role(), 6);
+  EXPECT_EQ(dialog.DtmAttribute(), 12);
+  EXPECT_EQ(dialog.ZoneNumber(), 3);
+  EXPECT_EQ(store.FindPoint("95")->getRole(), 6);
 }

@@ -3,6 +3,7 @@
 #include "gallery.h"
 
 #include "data/raw_file.h"
+#include "data/ui/advanced_point_options.h"
 #include "data/ui/results_window.h"
 #include "data/ui/store_point_dialog.h"
 #include "units/survey_utility.h"
@@ -57,5 +58,13 @@ GALLERY_SCREEN(CDlgResults) {
     file.close();
   }
   CDlgResults::ShowCogoHistory(folder.path());
+  return nullptr;
+}
+
+GALLERY_SCREEN(CPntEditAdvanced) {
+  CPntEditAdvanced page;
+  page.role = 1;
+  page.timeStamp = QStringLiteral("2026-03-14T09:41:22");
+  page.DoModal();
   return nullptr;
 }
