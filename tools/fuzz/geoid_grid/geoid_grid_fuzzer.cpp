@@ -3,16 +3,22 @@
 
 #include "platform/geodesy/geoid_grid.h"
 
-#include <QTemporaryDir>
-
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static QTemporaryDir folder;
+  static const std::filesystem::path folder = [] {
+    auto path = std::filesystem::temp_directory_path() / ("geoid_fuzz_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
   for (const char* name : {"fuzz.bin", "fuzz.byn"}) {
-    const std::string path = folder.filePath(name).toStdString();
+    const std::string path = (folder / name).string();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     std::string error;
