@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -85,9 +86,23 @@ void CWaitDlg::PostFinish() {
 }
 
 void CWaitDlg::ShowTexts() {
-  std::lock_guard lock(m_lock);
-  m_stcWaitTitle->setText(m_strWaitTitle);
-  m_stcWaitMessage->setText(m_strWaitMessage);
+  {
+    std::lock_guard lock(m_lock);
+    m_stcWaitTitle->setText(m_strWaitTitle);
+    m_stcWaitMessage->setText(m_strWaitMessage);
+  }
+  FitToTexts();
+}
+
+void CWaitDlg::FitToTexts() {
+  // The texts wrap, so the height follows the width; a longer message from the worker grows the window
+  // about its centre instead of cutting off the last line.
+  const int w = std::max(width(), minimumWidth());
+  const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : layout()->totalSizeHint().height();
+  if (w == width() && h <= height()) return;
+  const QPoint centre = geometry().center();
+  resize(w, std::max(h, height()));
+  if (isVisible()) move(centre - QPoint(width() / 2, height() / 2));
 }
 
 QString CWaitDlg::ShownMessage() const { return m_stcWaitMessage->text(); }
@@ -102,6 +117,7 @@ int CWaitDlg::DoModal() {
   m_nProgress = 0;
   m_progress->setValue(0);
   adjustSize();
+  FitToTexts();
   // Centred over the window the user was looking at.
   if (QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
     const QPoint centre = over->mapToGlobal(QPoint(over->width() / 2, over->height() / 2));

@@ -45,6 +45,7 @@ class CWaitDlg : public QDialog {
  private:
   void OnWaitUpdate(bool finish);
   void ShowTexts();
+  void FitToTexts();
 
   CStaticEx* m_stcWaitTitle;
   CStaticEx* m_stcWaitMessage;

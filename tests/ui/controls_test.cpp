@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -86,6 +87,24 @@ TEST_F(ControlsTest, WaitWindowBarRunsToTenAndStartsAgain) {
   EXPECT_EQ(wait.Progress(), 10);
   wait.Tick();
   EXPECT_EQ(wait.Progress(), 0);
+}
+
+TEST_F(ControlsTest, WaitWindowGrowsToShowALongerMessageWhole) {
+  CWaitDlg wait;
+  wait.SetTitle(QStringLiteral("Configuring the receiver"));
+  wait.SetMessage(QStringLiteral("Connecting"));
+  wait.show();
+  wait.PostUpdate();
+  QCoreApplication::processEvents();
+  const int before = wait.height();
+  wait.SetMessage(
+      QStringLiteral("Sending the base position, the antenna height and the radio channel to the receiver"));
+  wait.PostUpdate();
+  QCoreApplication::processEvents();
+  auto* message = wait.findChildren<QLabel*>().back();
+  ASSERT_EQ(message->text(), wait.ShownMessage());
+  EXPECT_GT(wait.height(), before);
+  EXPECT_GE(message->height(), message->heightForWidth(message->width()));
 }
 
 TEST_F(ControlsTest, WaitWindowClosedByTheUserIsNotASuccess) {

@@ -177,9 +177,12 @@ struct Checker {
       if (check->text().trimmed().isEmpty()) Fail(QStringLiteral("a check box has no caption"));
       if (check->sizeHint().width() > check->width())
         Fail(QStringLiteral("the caption of %1 is clipped").arg(Describe(check)));
-    } else if (auto* label = qobject_cast<QLabel*>(&widget); label && !label->wordWrap() && !label->text().isEmpty()) {
-      if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width() + 1)
-        Fail(QStringLiteral("the text of %1 is clipped").arg(Describe(label)));
+    } else if (auto* label = qobject_cast<QLabel*>(&widget); label && !label->text().isEmpty()) {
+      // A wrapped text is cut off at the bottom rather than the side.
+      const bool clipped =
+          label->wordWrap() ? label->heightForWidth(label->width()) > label->height() + 1
+                            : label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width() + 1;
+      if (clipped) Fail(QStringLiteral("the text of %1 is clipped").arg(Describe(label)));
     }
   }
 };
