@@ -24,6 +24,7 @@ class CSurveyUtility;
 struct GsiWord;
 class IniFile;
 class IProgress;
+class IUserPrompt;
 
 /// The driver's two shared progress windows, which the screens provide: one with a Cancel button, one
 /// without. `Show` clears the window, sets its range, title and text and shows it.
@@ -41,6 +42,32 @@ class ITargetIndexes {
  public:
   virtual ~ITargetIndexes() = default;
   virtual void LoadCurrentIndexes(int foresight, int backsight) = 0;
+};
+
+/// What the driver needs of the screens while it connects, polls and disconnects. Calls marked "any
+/// thread" come from the driver's worker threads: the screens post them on to their own thread.
+class IInstrumentScreens {
+ public:
+  virtual ~IInstrumentScreens() = default;
+  /// The target library learns the target family of the model being connected.
+  virtual void SetTargetFamily(int family) = 0;
+  /// Display mode of the observation bar (1: the instrument's readout).
+  virtual void SetObservationMode(int mode) = 0;
+  /// Hides (false) the observation bar's instrument readout.
+  virtual void ShowObservationReadout(bool on) = 0;
+  /// The instrument control bar sets itself up for the connected instrument.
+  virtual void ResetControlBar() = 0;
+  /// Shows the level dialog modally; returns when the user closes it.
+  virtual void ShowLevelDialog() = 0;
+  /// Any thread: a new tilt reading is there for the level dialog, when it is open.
+  virtual void TiltUpdated() = 0;
+  /// Starts applying the control bar's measurement mode to the instrument.
+  virtual void ApplyMeasureMode() = 0;
+  virtual void SetWaitCursor(bool on) = 0;
+  /// A message with a button to its help page.
+  virtual void TellWithHelp(const QString& message, const QString& title, const QString& helpPage) = 0;
+  /// Whether the measurement controller's current setup is complete with its backsight.
+  [[nodiscard]] virtual bool IsSetupComplete() const = 0;
 };
 
 /// Instrument kinds of the application.
@@ -63,6 +90,37 @@ class T2 : public QObject {
   [[nodiscard]] int InstrumentKind() const { return m_instrumentKind; }
   void SetExpansionSlot(IExpansionSlot* slot) { m_slot = slot; }
   void SetTargetIndexes(ITargetIndexes* targets) { m_targets = targets; }
+  void SetScreens(IInstrumentScreens* screens) { m_screens = screens; }
+  void SetUserPrompt(IUserPrompt* prompt) { m_prompt = prompt; }
+
+  // --- Connection ----------------------------------------------------------------------------------------
+  /// Opens the ports of the current profile, initialises the instrument and starts the threads. 1 when the
+  /// instrument is connected; 0 after a failure or a cancel, which ends in `Disconnect`. Shows its own
+  /// progress and messages; runs on the user-interface thread.
+  virtual int Connect();
+  /// Stops both threads, sends the disconnect commands, closes both ports. With `quiet` 0 the wait cursor
+  /// shows while the status thread is stopped. Never fails.
+  virtual void Disconnect(int quiet);
+  /// The instrument's initialisation of a connect: delay, break, radio module, `cmdInit` with its repeats,
+  /// then the radio modem. 1 on success; `error` may then name the failure.
+  int InitializeInstrument(IProgress* progress, QString& error);
+  /// The radio port's initialisation: delay, break, `cmdRadioInit` with its repeats.
+  int InitializeRadio();
+  /// The radio modem commands of model 0x80001; 1 at once for every other model.
+  int SetupRadioModem();
+  /// The commands after a connect: set-up text, the 0x80001 robot's streaming slots, the radio link.
+  int AfterConnect(IProgress* progress);
+  /// The channel and addresses of the 0x80001 robot's built-in radio link.
+  int SetupRadioLink();
+  void SetupRadio();
+  void SendDisconnectCommands();
+  /// Compares the absolute differences (seconds of arc, seconds of arc, the display's distance unit) with
+  /// the profile's tolerances; when any is exceeded the user is asked whether to go on. 1 to go on.
+  int CheckTolerances(const QString& title, double horizontal, double vertical, double distance);
+  [[nodiscard]] bool StatusThreadRunning() const { return m_statusRunning; }
+  [[nodiscard]] bool ReceiveThreadRunning() const { return m_receiveRunning; }
+  /// 1 while a long operation (turning, searching) runs: the status thread then leaves the link alone.
+  std::atomic<int> isBusy{0};
 
   // --- The model ---------------------------------------------------------------------------------------
   /// Copies the record of `code` into the driver; 0 when the table has none. With `reset` 1 the profile's
@@ -295,6 +353,18 @@ class T2 : public QObject {
   int EtxDataLine(const QByteArray& frame, bool acknowledge, bool line);
   void Acknowledge(int port, const QByteArray& bytes);
   IProgressWindows* m_windows = nullptr;
+  IInstrumentScreens* m_screens = nullptr;
+  IUserPrompt* m_prompt = nullptr;
+  void StatusThread(const WorkerThread::Control& control);
+  void StartStatusThread();
+  void StopStatusThread();
+  int PollTilt();
+  void PollStatus();
+  void ConnectMessage(const QString& text, const QString& title, bool help = false);
+  WorkerThread m_statusThread;
+  std::atomic<bool> m_statusRunning{false};
+  bool m_receiveRunning = false;
+  int m_autoLocating = 0;
   IProgress* m_withCancel = nullptr;
   IProgress* m_withoutCancel = nullptr;
   std::unique_ptr<CGPSSerial> m_instrumentPort;

@@ -24,6 +24,33 @@ inline constexpr Text ExpansionUartOff{
 inline constexpr Text ExpansionUartUnreadable{
     15809,
     "The expansion slot's serial line can't be read on this handheld. Choose another radio link in the profile."};
+inline constexpr Text ExpansionTitle{15810, "Expansion slot"};
+inline constexpr Text ConnectTitle{35515, "Connecting to the instrument"};
+inline constexpr Text ConnectFailedTitle{35500, "Instrument connection"};
+inline constexpr Text ConnectBluetooth{35516, "Opening the Bluetooth link..."};
+inline constexpr Text PortNotOpened{35501,
+                                    "The instrument's port could not be opened. Check the port in the instrument "
+                                    "profile and that no other program uses it."};
+inline constexpr Text ConnectInitialising{35400, "Initialising the instrument..."};
+inline constexpr Text InstrumentSilent{35503,
+                                       "The instrument does not answer. Check that it is switched on, that the "
+                                       "cable is plugged in and that the port settings match the instrument's."};
+inline constexpr Text ConnectRadioBluetooth{35364, "Opening the Bluetooth link of the radio..."};
+inline constexpr Text RadioBluetoothNotOpened{35002,
+                                              "The Bluetooth link to the radio could not be opened. Check that the "
+                                              "radio is on and paired, then connect again."};
+inline constexpr Text ConnectRadio{35363, "Opening the radio port..."};
+inline constexpr Text RadioPortNotOpened{34913,
+                                         "The radio's port could not be opened. Check the radio port in the "
+                                         "instrument profile."};
+inline constexpr Text RadioSilent{35007,
+                                  "The radio does not answer. The instrument is connected, but the robotic link "
+                                  "may not work."};
+inline constexpr Text ConnectSettingUp{35380, "Setting up the instrument..."};
+inline constexpr Text ToleranceHorizontal{34907, "The horizontal angle differs by more than its tolerance (%.1f"};
+inline constexpr Text ToleranceVertical{34908, "The vertical angle differs by more than its tolerance (%.1f"};
+inline constexpr Text ToleranceDistance{34909, "The distance differs by more than its tolerance (%s).\n"};
+inline constexpr Text ToleranceAsk{35511, "\nAccept the measurement anyway?"};
 inline constexpr Text MakeAldmark{25525, "Aldmark"};
 inline constexpr Text MakeBrisko{25524, "Brisko"};
 inline constexpr Text MakeHalden{25526, "Halden"};

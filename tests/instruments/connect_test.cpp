@@ -1,0 +1,219 @@
+#include "instruments/port_map.h"
+#include "instruments/t2.h"
+#include "instruments/texts.h"
+#include "platform/base/format.h"
+#include "platform/base/progress.h"
+#include "platform/base/user_prompt.h"
+#include "simulator/total_station.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <atomic>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class ScriptedPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString& message, const QString& title) override { told << title + "|" + message; }
+  bool Ask(const QString& question, const QString& title) override {
+    asked << title + "|" + question;
+    return answer;
+  }
+  QStringList told, asked;
+  bool answer = true;
+};
+
+class Progress : public IProgress {
+ public:
+  void SetText(const QString& text) override { texts << text; }
+  void SetFraction(double) override {}
+  [[nodiscard]] bool IsCancelled() const override { return cancelAfterSteps >= 0 && steps >= cancelAfterSteps; }
+  QStringList texts;
+  int steps = 0;
+  int cancelAfterSteps = -1;
+};
+
+class Windows : public IProgressWindows {
+ public:
+  IProgress* Show(bool, int, const QString&, const QString&) override { return &progress; }
+  void Step(IProgress*) override { ++progress.steps; }
+  void HideAll() override {}
+  Progress progress;
+};
+
+class Screens : public IInstrumentScreens {
+ public:
+  void SetTargetFamily(int family) override { this->family = family; }
+  void SetObservationMode(int) override {}
+  void ShowObservationReadout(bool) override { ++readoutHidden; }
+  void ResetControlBar() override { ++barReset; }
+  void ShowLevelDialog() override { ++levelShown; }
+  void TiltUpdated() override { ++tilts; }
+  void ApplyMeasureMode() override { ++measureMode; }
+  void SetWaitCursor(bool) override {}
+  void TellWithHelp(const QString& message, const QString&, const QString& help) override {
+    helpMessages << help + "|" + message;
+  }
+  [[nodiscard]] bool IsSetupComplete() const override { return false; }
+  int family = -1, readoutHidden = 0, barReset = 0, levelShown = 0, measureMode = 0;
+  std::atomic<int> tilts{0};
+  QStringList helpMessages;
+};
+
+/// The driver connecting to a simulated GeoCOM instrument over a pseudo-terminal, mapped to port 1.
+class ConnectOnSimulator : public ::testing::Test {
+ protected:
+  ConnectOnSimulator() : station(MakeSite()) {}
+  static simulator::Site MakeSite() {
+    simulator::Site site;
+    site.station = {1000, 2000, 100};
+    site.prisms.push_back({"P1", {1000, 2012.345, 100}, {}});
+    return site;
+  }
+  void SetUp() override {
+    Clock::SetSpeed(50);
+    ASSERT_TRUE(station.OpenTerminal());
+    PortMap::Shared().Set(1, station.TerminalPath());
+    ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+    driver.CurrentProfile().instrumentPort.Port = 1;
+    driver.SetProgressWindows(&windows);
+    driver.SetScreens(&screens);
+    driver.SetUserPrompt(&prompt);
+  }
+  void TearDown() override {
+    driver.Disconnect(1);
+    station.Stop();
+    PortMap::Shared().Set(1, {});
+    Clock::SetSpeed(1);
+  }
+  simulator::TotalStation station;
+  Windows windows;
+  Screens screens;
+  ScriptedPrompt prompt;
+  T2 driver;
+};
+
+TEST_F(ConnectOnSimulator, ConnectsInitialisesAndDisconnectsCleanly) {
+  ASSERT_EQ(driver.Connect(), 1);
+  EXPECT_EQ(driver.isConnected, 1);
+  EXPECT_TRUE(driver.ReceiveThreadRunning());
+  const std::vector<QByteArray> init = station.Requests();
+  ASSERT_GE(init.size(), 3u);
+  EXPECT_EQ(init[0], "%R1Q,111,111:1");
+  EXPECT_EQ(init[1], "%R1Q,0,0:");
+  EXPECT_EQ(init[2], "%R1Q,2024,2024:0");
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
+  EXPECT_EQ(screens.barReset, 1);
+  EXPECT_EQ(screens.measureMode, 1);
+  EXPECT_GE(windows.progress.steps, 2);
+
+  // Measuring through the open connection.
+  station.Aim(0, 1.5707963267948966);
+  EXPECT_EQ(driver.SendCommand(driver.Model().cmdMeasureAll), 1);
+  EXPECT_NEAR(driver.reading.replySlopeDistance, 12.345, 1e-4);
+
+  driver.Disconnect(0);
+  EXPECT_EQ(driver.isConnected, 0);
+  EXPECT_FALSE(driver.ReceiveThreadRunning());
+  EXPECT_FALSE(driver.StatusThreadRunning());
+  EXPECT_EQ(screens.readoutHidden, 1);
+  // A second disconnect, and one of a driver that never connected, close nothing.
+  driver.Disconnect(1);
+  T2 idle;
+  idle.Disconnect(1);
+  EXPECT_EQ(idle.isConnected, 0);
+}
+
+TEST_F(ConnectOnSimulator, FailuresEndDisconnectedWithTheirMessage) {
+  // A silent instrument: the initialisation fails with the help page.
+  station.SetSilent(true);
+  EXPECT_EQ(driver.Connect(), 0);
+  EXPECT_EQ(driver.isConnected, 0);
+  EXPECT_FALSE(driver.ReceiveThreadRunning());
+  ASSERT_EQ(screens.helpMessages.size(), 1);
+  EXPECT_EQ(screens.helpMessages[0], "no_communication.htm|" + CLoadStr(text::InstrumentSilent));
+
+  // A port without a device.
+  station.SetSilent(false);
+  driver.CurrentProfile().instrumentPort.Port = 7;
+  EXPECT_EQ(driver.Connect(), 0);
+  ASSERT_EQ(prompt.told.size(), 1);
+  EXPECT_EQ(prompt.told[0], CLoadStr(text::ConnectFailedTitle) + "|" + CLoadStr(text::PortNotOpened));
+
+  // Bluetooth without an adapter.
+  driver.CurrentProfile().instrumentPort.Port = -1;
+  EXPECT_EQ(driver.Connect(), 0);
+  EXPECT_EQ(prompt.told.last(), CLoadStr(text::ConnectFailedTitle) + "|" + CLoadStr(text::BluetoothNotOpened));
+
+  // A cancel after the port opened: no message, disconnected.
+  driver.CurrentProfile().instrumentPort.Port = 1;
+  windows.progress.cancelAfterSteps = 1;
+  const auto told = prompt.told.size();
+  EXPECT_EQ(driver.Connect(), 0);
+  EXPECT_EQ(prompt.told.size(), told);
+  EXPECT_EQ(screens.helpMessages.size(), 1);
+  EXPECT_EQ(driver.isConnected, 0);
+  EXPECT_FALSE(driver.ReceiveThreadRunning());
+
+  // The 3D laser code has no record.
+  windows.progress.cancelAfterSteps = -1;
+  driver.CurrentProfile().modelCode = 0x20000001;
+  EXPECT_EQ(driver.Connect(), 0);
+}
+
+TEST_F(ConnectOnSimulator, ASecondConnectFailsAndClosesTheFirst) {
+  ASSERT_EQ(driver.Connect(), 1);
+  EXPECT_EQ(driver.Connect(), 0);
+  EXPECT_EQ(driver.isConnected, 0);
+  EXPECT_FALSE(driver.ReceiveThreadRunning());
+  EXPECT_FALSE(driver.StatusThreadRunning());
+}
+
+TEST_F(ConnectOnSimulator, RepeatedConnectsAndDisconnectsAreClean) {
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_EQ(driver.Connect(), 1) << round;
+    driver.Disconnect(1);
+    ASSERT_EQ(driver.isConnected, 0);
+  }
+}
+
+TEST_F(ConnectOnSimulator, ManualInstrumentOpensNoPort) {
+  T2 manual;
+  manual.SetInstrumentKind(kKindManual);
+  manual.SetScreens(&screens);
+  manual.SelectModel(0, 0);
+  EXPECT_EQ(manual.Connect(), 1);
+  EXPECT_EQ(manual.isConnected, 1);
+  EXPECT_FALSE(manual.ReceiveThreadRunning());
+  EXPECT_EQ(screens.measureMode, 1);
+}
+
+TEST(Tolerances, ExceededOnesAreListedAndAsked) {
+  T2 driver;
+  ScriptedPrompt prompt;
+  driver.SetUserPrompt(&prompt);
+  CProfileT2& profile = driver.CurrentProfile();
+  profile.ToleranceHorzAngle = 30;
+  profile.ToleranceVertAngle = 20;
+  profile.ToleranceDistance = 0.01;
+  // Within, and exactly at, each tolerance: no question.
+  EXPECT_EQ(driver.CheckTolerances("T", -30, 20, 0.01), 1);
+  EXPECT_TRUE(prompt.asked.isEmpty());
+
+  EXPECT_EQ(driver.CheckTolerances("T", -30.5, 5, -0.02), 1);
+  ASSERT_EQ(prompt.asked.size(), 1);
+  EXPECT_EQ(prompt.asked[0],
+            "T|" + QString::fromStdString(Sprintf(CLoadStr(text::ToleranceHorizontal).toStdString().c_str(), 30.0)) +
+                "\").\n" +
+                QString::fromStdString(Sprintf(CLoadStr(text::ToleranceDistance).toStdString().c_str(), "0.010")) +
+                CLoadStr(text::ToleranceAsk));
+  prompt.answer = false;
+  EXPECT_EQ(driver.CheckTolerances("T", 0, -21, 0), 0);
+  EXPECT_TRUE(prompt.asked[1].contains(QSprintf(CLoadStr(text::ToleranceVertical), 20.0) + "\")."));
+}
+
+}  // namespace
