@@ -8,6 +8,7 @@
 #include "instruments/reading.h"
 #include "platform/base/sync.h"
 #include "platform/base/worker_thread.h"
+#include "platform/survey/shot.h"
 
 #include <QList>
 #include <QObject>
@@ -20,7 +21,10 @@
 #include <memory>
 #include <vector>
 
+class COrientate;
 class CSurveyUtility;
+class CTargetCollection;
+struct TscStat;
 struct GsiWord;
 class IniFile;
 class IProgress;
@@ -70,6 +74,14 @@ class IInstrumentScreens {
   [[nodiscard]] virtual bool IsSetupComplete() const = 0;
 };
 
+/// The measurement controller's current setup, which shots are reduced with when the caller names none.
+class ISetupSource {
+ public:
+  virtual ~ISetupSource() = default;
+  /// Null when there is no controller.
+  virtual COrientate* CurrentSetup() = 0;
+};
+
 /// Instrument kinds of the application.
 enum InstrumentKind : int {
   kKindTotalStation = 2,
@@ -92,6 +104,34 @@ class T2 : public QObject {
   void SetTargetIndexes(ITargetIndexes* targets) { m_targets = targets; }
   void SetScreens(IInstrumentScreens* screens) { m_screens = screens; }
   void SetUserPrompt(IUserPrompt* prompt) { m_prompt = prompt; }
+
+  void SetSetupSource(ISetupSource* source) { m_setupSource = source; }
+  void SetTargetCollection(CTargetCollection* targets) { m_targetCollection = targets; }
+  /// The survey state: scale factor and the last observation.
+  void SetSurveyState(TscStat* state) { m_surveyState = state; }
+
+  // --- Shot reduction, heights and prism offsets ----------------------------------------------------------
+  /// Turns an observation (degrees; slope distance and target height in the display unit) into the easting,
+  /// northing and, when the occupied point has one, the elevation of `out`, from `setup` or, when null, the
+  /// controller's current setup. With `keepAsLast` 1 the observation becomes the survey state's last one.
+  /// 1 when a point was computed; 0 without `out` or with an incomplete setup.
+  int ReduceShot(const Shot& shot, Pnt* out, int keepAsLast, COrientate* setup = nullptr);
+  /// Heights in metres by kind: 1 foresight target, 2 backsight target, 3 temporary, 4 instrument, other
+  /// as 1. With auto-location on, every kind but 4 is the profile's auto-location height.
+  [[nodiscard]] double GetHeight(int kind);
+  void SetHeight(double metres, int kind);
+  /// Prism offsets in metres: 1 foresight, 2 backsight, 3 the current one, other 0.
+  [[nodiscard]] double GetPrismOffset(int kind) const;
+  [[nodiscard]] int IsReflectorlessEdmMode() const;
+  void SetCurvatureCorrection(int on) { m_curvature = on; }
+  [[nodiscard]] int GetCurvatureCorrection() const { return m_curvature; }
+  void SetDefaultCurvatureCorrection(int on) { m_defaultCurvature = on; }
+  [[nodiscard]] int GetDefaultCurvatureCorrection() const { return m_defaultCurvature; }
+  /// 1 foresight, 2 backsight.
+  void SetTargetSide(int side) { m_targetSide = side; }
+  [[nodiscard]] int GetTargetSide() const { return m_targetSide; }
+  /// 0 when the last reduced point lacks a coordinate; else 1 and, when `point` is given, a copy.
+  int GetLastPoint(Pnt* point) const;
 
   // --- Connection ----------------------------------------------------------------------------------------
   /// Opens the ports of the current profile, initialises the instrument and starts the threads. 1 when the
@@ -354,6 +394,14 @@ class T2 : public QObject {
   void Acknowledge(int port, const QByteArray& bytes);
   IProgressWindows* m_windows = nullptr;
   IInstrumentScreens* m_screens = nullptr;
+  ISetupSource* m_setupSource = nullptr;
+  CTargetCollection* m_targetCollection = nullptr;
+  TscStat* m_surveyState = nullptr;
+  double m_instrumentHeight = 0.0;  ///< metres
+  int m_curvature = 0;
+  int m_defaultCurvature = 0;
+  int m_targetSide = 1;
+  Pnt m_lastPoint;  ///< the last reduced point
   IUserPrompt* m_prompt = nullptr;
   void StatusThread(const WorkerThread::Control& control);
   void StartStatusThread();

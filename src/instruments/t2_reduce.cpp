@@ -1,0 +1,121 @@
+#include "instruments/t2.h"
+
+#include "platform/survey/survey_settings.h"
+#include "platform/survey/survey_state.h"
+#include "setup/setup_record.h"
+#include "setup/targets.h"
+#include "units/survey_utility.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+/// The refraction coefficient enters as 2 - k and 1 - k.
+constexpr double kTwoMinusRefraction = 1.86;
+constexpr double kOneMinusRefraction = 0.86;
+constexpr double kEarthRadiusMetres = 6370000.0;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+
+}  // namespace
+
+int T2::ReduceShot(const Shot& shot, Pnt* out, int keepAsLast, COrientate* setup) {
+  if (!out) return 0;
+  COrientate temporary;
+  if (!setup) {
+    // A copy of the controller's setup, its backsight azimuth included: a setup by azimuth alone has no
+    // backsight point to recompute it from.
+    const COrientate* current = m_setupSource ? m_setupSource->CurrentSetup() : nullptr;
+    if (!current) return 0;
+    temporary = *current;
+    temporary.instrumentHeight = m_utility ? m_utility->ConvertDistance(m_instrumentHeight, 1, 0) : m_instrumentHeight;
+    temporary.orientationSet = 1;
+    temporary.backsightMeasured = 1;
+    temporary.heightSet = 1;
+    setup = &temporary;
+  }
+  if (setup->IsComplete(1) != 1) return 0;
+  const Pnt* occupied = setup->GetOccupiedPnt();
+  if (!occupied) occupied = &setup->occupiedPnt;
+
+  const double zenith = shot.zenith * kRadiansPerDegree;
+  double horizontal = std::sin(zenith) * shot.slopeDistance;
+  double vertical = std::cos(zenith) * shot.slopeDistance;
+  if (m_curvature == 1) {
+    const double diameter =
+        m_utility ? m_utility->ConvertDistance(2 * kEarthRadiusMetres, 1, 0) : 2 * kEarthRadiusMetres;
+    const double sine = std::sin(zenith) * shot.slopeDistance;
+    horizontal -= (std::cos(zenith) * shot.slopeDistance * kTwoMinusRefraction / diameter) * sine;
+    vertical += (sine * kOneMinusRefraction / diameter) * sine;
+  }
+  double direction = setup->backsightAzimuth - setup->backsightShot.horizontalAngle + shot.horizontalAngle;
+  if (m_utility) direction = m_utility->ToDisplayDirection(direction);
+  direction *= kRadiansPerDegree;
+  const double scale = m_surveyState ? cogoCalc_getScaleFactor(*m_surveyState) : 1.0;
+  out->easting = occupied->easting + scale * std::sin(direction) * horizontal;
+  out->northing = occupied->northing + scale * std::cos(direction) * horizontal;
+  if (IsDefined(occupied->elevation))
+    out->elevation = occupied->elevation + setup->instrumentHeight + vertical - shot.targetHeight;
+  m_lastPoint = *out;
+  if (keepAsLast == 1 && m_surveyState) m_surveyState->lastShot = shot;
+  return 1;
+}
+
+int T2::GetLastPoint(Pnt* point) const {
+  if (!IsDefined(m_lastPoint.northing) || !IsDefined(m_lastPoint.easting) || !IsDefined(m_lastPoint.elevation))
+    return 0;
+  if (point) *point = m_lastPoint;
+  return 1;
+}
+
+double T2::GetHeight(int kind) {
+  if (kind == 4) return m_instrumentHeight;
+  if (IsAutoLocationOn()) {
+    const CTH_Data& heights = m_profile.GetTargetHeightData();
+    return heights.GetHeight(heights.GetMode());
+  }
+  if (kind == 3) return m_profile.TargetHeightTemp;
+  const CTarget* target = m_targetCollection ? m_targetCollection->GetCurrentTarget(kind == 2 ? 2 : 1) : nullptr;
+  return target ? target->GetHeight() : 0.0;
+}
+
+void T2::SetHeight(double metres, int kind) {
+  if (kind == 4) {
+    m_instrumentHeight = metres;
+    return;
+  }
+  if (IsAutoLocationOn()) {
+    CTH_Data& heights = m_profile.GetTargetHeightData();
+    if (std::fabs(metres - kUndefined) > 0.001) heights.SetHeight(heights.GetMode(), metres);
+    return;
+  }
+  if (kind == 3) {
+    m_profile.TargetHeightTemp = metres;
+    return;
+  }
+  if (CTarget* target = m_targetCollection ? m_targetCollection->GetCurrentTarget(kind == 2 ? 2 : 1) : nullptr)
+    target->SetHeight(metres);
+}
+
+int T2::IsReflectorlessEdmMode() const {
+  // An index outside the table is an absent entry.
+  if (!IsValidEdmIndex(m_profile.edmModeIndex)) return 0;
+  return m_model.edmModes[std::size_t(m_profile.edmModeIndex)].isReflectorless;
+}
+
+double T2::GetPrismOffset(int kind) const {
+  switch (kind) {
+    case 1:
+      return m_profile.PrismOffsetFS;
+    case 2:
+      return m_profile.PrismOffsetBS;
+    case 3:
+      if (m_instrumentKind == kKindManual) return 0.0;
+      if (IsReflectorlessEdmMode()) return m_profile.PrismOffsetRL;
+      if (m_targetSide == 1) return m_profile.PrismOffsetFS;
+      if (m_targetSide == 2) return m_profile.PrismOffsetBS;
+      return 0.0;
+    default:
+      return 0.0;
+  }
+}
