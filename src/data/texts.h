@@ -72,4 +72,37 @@ inline constexpr Text TransformedMany{25104, "%d points were transformed."};
 inline constexpr Text TransformedNone{25105, "No point was transformed. Select the points first."};
 inline constexpr Text TransformResultTitle{25106, "Transform Points"};
 inline constexpr Text NameHasSeparator{63004, "A point name can't hold a comma or a line break."};
+// Cut sheet: headers by report type, side texts of station lines, cut and fill texts of slope stakes.
+inline constexpr Text CutSheetHeaderPoint{
+    25728,
+    "DESIGN POINT,STAKED POINT,CUT/FILL,DESIGN NORTH,DESIGN EAST,DESIGN ELEV,DELTA NORTH,DELTA EAST,"
+    "DESIGN DESC,STAKED DESC\n"};
+inline constexpr Text CutSheetHeaderStation{25729,
+                                            "STATION,SIDE,OFFSET,CUT/FILL,STAKED ELEV,DESIGN ELEV,STAKED DESC\n"};
+inline constexpr Text CutSheetHeaderSlope{
+    25730,
+    "STATION,SIDE,CUT/FILL,DESIGN SLOPE,OFFSET,STAKED POINT,STAKED ELEV,DESIGN ELEV,DELTA STATION,"
+    "TO HINGE H,TO HINGE V,TO CENTRE H,TO CENTRE V,STAKED SLOPE,STAKED DESC\n"};
+inline constexpr Text CutSheetHeaderCombined{
+    25731,
+    "STATION,SIDE,OFFSET,DESIGN POINT,STAKED POINT,DESIGN NORTH,DESIGN EAST,DESIGN ELEV,STAKED ELEV,"
+    "CUT/FILL,DELTA NORTH,DELTA EAST,DESIGN DESC,STAKED DESC\n"};
+inline constexpr Text CutSheetOnLine{25732, "ON LINE"};
+inline constexpr Text CutSheetRight{25733, "RIGHT"};
+inline constexpr Text CutSheetLeft{25734, "LEFT"};
+inline constexpr Text SlopeOnLine{25735, "ON LINE"};
+inline constexpr Text SlopeRight{25736, "RIGHT"};
+inline constexpr Text SlopeLeft{25737, "LEFT"};
+inline constexpr Text SlopeFill{25738, "FILL"};
+inline constexpr Text SlopeCut{25739, "CUT"};
+inline constexpr Text SlopeAtGrade{25740, "AT GRADE"};
+inline constexpr Text SlopeOffsetOnLine{25741, "ON LINE"};
+inline constexpr Text SlopeOffsetRight{25742, "RIGHT"};
+inline constexpr Text SlopeOffsetLeft{25743, "LEFT"};
+inline constexpr Text SlopeOffsetFill{25744, "FILL"};
+inline constexpr Text SlopeOffsetCut{25745, "CUT"};
+inline constexpr Text SlopeOffsetAtGrade{25746, "AT GRADE"};
+inline constexpr Text CutSheetCombinedOnLine{25747, "ON LINE"};
+inline constexpr Text CutSheetCombinedRight{25748, "RIGHT"};
+inline constexpr Text CutSheetCombinedLeft{25749, "LEFT"};
 }  // namespace text
