@@ -180,6 +180,7 @@ int CDlgEditPnts::DoModalStore(Pnt* point, int flags, Shot* shot, GnssHeightReco
 
   SetUpButtons();
   const int result = DoModal();
+  m_initialized = false;
   if (result == IdOk) {
     *point = m_work;
     point->source = PntSource::MainGroup;
