@@ -16,12 +16,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,7 +66,6 @@ CFileBrowseQV::CFileBrowseQV(QWidget* parent)
   m_list->setRootIsDecorated(false);
   m_list->setUniformRowHeights(true);
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_list->header()->setStretchLastSection(true);
   for (QTreeWidget* view : {m_tree, m_list})
     view->setStyleSheet(QStringLiteral("QTreeView::item { min-height: %1px; }"
                                        "QTreeView::item:selected { background: %2; color: %3; }")
@@ -129,8 +131,11 @@ void CFileBrowseQV::OnInitDialog() {
     if (!(m_flags & kBrowseNoDate)) columns << CLoadStr(text::FileDate);
     m_list->setHeaderLabels(columns);
     const CHiDpi& dpi = App().GetHiDpi();
+    // The name takes what the size and the date leave, but never less than a short name needs; on a
+    // narrow screen the list scrolls sideways instead of cutting the date off.
     m_list->setColumnWidth(0, dpi.ScaleX(120));
-    if (columns.size() > 1) m_list->setColumnWidth(1, dpi.ScaleX(60));
+    m_list->header()->setStretchLastSection(false);
+    m_list->viewport()->installEventFilter(this);
   }
   if (m_initialItem) {
     m_tree->scrollToItem(m_initialItem, QAbstractItemView::PositionAtTop);
@@ -257,7 +262,23 @@ void CFileBrowseQV::FillFileList(const QString& folder, const QString& filter) {
     return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
   });
   m_list->addTopLevelItems(rows);
+  FitNameColumn();
   QApplication::restoreOverrideCursor();
+}
+
+void CFileBrowseQV::FitNameColumn() {
+  if (m_list->columnCount() < 2) return;
+  int others = 0;
+  for (int column = 1; column < m_list->columnCount(); ++column) {
+    m_list->resizeColumnToContents(column);
+    others += m_list->columnWidth(column);
+  }
+  m_list->setColumnWidth(0, std::max(App().GetHiDpi().ScaleX(120), m_list->viewport()->width() - others));
+}
+
+bool CFileBrowseQV::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_list->viewport() && event->type() == QEvent::Resize) FitNameColumn();
+  return CKWDialog::eventFilter(watched, event);
 }
 
 QString CFileBrowseQV::FormatFileSize(std::int64_t size) {

@@ -80,11 +80,14 @@ class CFileBrowseQV : public CKWDialog {
   void OnOK() override;
   void OnExtra() override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void AddFolders(const QString& path, QTreeWidgetItem* parent);
   void AddPlaceholder(const QString& path, QTreeWidgetItem* item);
   void FillFileList(const QString& folder, const QString& filter);
+  /// The name column takes the room that the size and date columns leave.
+  void FitNameColumn();
   void FolderChosen(QTreeWidgetItem* item, QTreeWidgetItem* previous);
   void EnableOk(bool on);
   void LayoutBody();

@@ -231,6 +231,32 @@ TEST_F(FileBrowserTest, SizesDatesPatternsAndExtensions) {
   EXPECT_EQ(browse->GetFileExt(), "");  // the dot of the folder does not count
 }
 
+TEST_F(FileBrowserTest, TheNameTakesTheRoomTheSizeAndDateLeaveWithoutCuttingThemOff) {
+  Write("Jobs/Site A/edge.csv", QByteArray(1000, 'x'));  // "1000 bytes", the widest size there is
+  for (const int width : {1024, 320, 240}) {
+    auto browse = Browser(kBrowseOpen, root + "Jobs/Site A");
+    browse->Dialog()->resize(width, 640);
+    driver.Expect("Import", [&](Screen& screen) {
+      QTreeWidget* list = browse->Dialog()->FileList();
+      ASSERT_EQ(list->columnCount(), 3);
+      for (int row = 0; row < list->topLevelItemCount(); ++row)
+        for (int column = 1; column < 3; ++column)
+          EXPECT_GT(list->columnWidth(column),
+                    list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(column)))
+              << width << " " << list->topLevelItem(row)->text(column).toStdString();
+      // Never narrower than a short name; wider only to fill the list, which then needs no scrolling.
+      EXPECT_GE(list->columnWidth(0), 120) << width;
+      if (list->columnWidth(0) > 120) {
+        EXPECT_EQ(list->columnWidth(0) + list->columnWidth(1) + list->columnWidth(2), list->viewport()->width())
+            << width;
+      }
+      screen.Tap("Cancel");
+    });
+    browse->DoModal();
+    driver.Finish();
+  }
+}
+
 TEST_F(FileBrowserTest, TheSavedNoticeAndTheFailureSayDifferentThings) {
   auto browse = Browser(kBrowseSave, root, "*.csv");
   browse->SetFileName("out.csv");
