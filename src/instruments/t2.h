@@ -24,6 +24,7 @@
 class COrientate;
 class CSurveyUtility;
 class CTargetCollection;
+class CTDSRaw;
 struct TscStat;
 struct GsiWord;
 class IniFile;
@@ -72,6 +73,14 @@ class IInstrumentScreens {
   virtual void TellWithHelp(const QString& message, const QString& title, const QString& helpPage) = 0;
   /// Whether the measurement controller's current setup is complete with its backsight.
   [[nodiscard]] virtual bool IsSetupComplete() const = 0;
+  /// The manual observation dialog for measure kind `kind`, pre-filled with `offered` when given. False
+  /// when the user cancelled; `shot` then still holds what the dialog held.
+  virtual bool EnterManualShot(int kind, const Shot* offered, Shot& shot) = 0;
+  /// In the stakeout measurement mode, the shot from the instrument to the current stake target and the
+  /// stake tolerance in the display unit; false in any other mode or without a complete shot.
+  virtual bool GetStakeTargetShot(Shot& shot, double& tolerance) = 0;
+  /// Tracking stopped: the map's current-position arrow goes.
+  virtual void ClearPositionArrow() = 0;
 };
 
 /// The measurement controller's current setup, which shots are reduced with when the caller names none.
@@ -132,6 +141,36 @@ class T2 : public QObject {
   [[nodiscard]] int GetTargetSide() const { return m_targetSide; }
   /// 0 when the last reduced point lacks a coordinate; else 1 and, when `point` is given, a copy.
   int GetLastPoint(Pnt* point) const;
+
+  // --- Measuring ---------------------------------------------------------------------------------------
+  /// One observation: kind 1 angles and distance, 2 angles only, 0 the default kind. On success the slope
+  /// distance and the target height are in the display unit; unmeasured values are undefined. `outCode`
+  /// says why a failure happened: 0 the manual entry was cancelled or tracking declined, 64 a manual
+  /// distance of 0, 512 search or fine aim failed. The reason is otherwise in `GetLastError`.
+  virtual int Measure(Shot& shot, int kind, IProgress* progress = nullptr, int* outCode = nullptr);
+  int ReadAngles(Shot& shot, IProgress* progress);
+  int MeasureDistance(Shot& shot, IProgress* progress);
+  int MeasureAnglesAndDistance(Shot& shot, IProgress* progress);
+  int FineAim(IProgress* progress);
+  void SendPostDistanceCommand();
+  /// Before each distance: the EDM mode and prism constant when they changed, the raw-file note, the
+  /// model's start command.
+  void ApplyEdmMode(IProgress* progress);
+  void SendEdmModeCommand();
+  void SendPrismConstant(int forced, IProgress* progress);
+  /// Tracking on or off; the old state. Model 0x80001 switches only with `force` 1.
+  int SetTracking(int on, int force, IProgress* progress);
+  void SetPrismLock(int on, IProgress* progress);
+  void SetAtr(int on, IProgress* progress);
+  void SetDefaultMeasureKind(int kind) { m_defaultMeasureKind = kind; }
+  [[nodiscard]] int GetDefaultMeasureKind() const { return m_defaultMeasureKind; }
+  void SetCurrentHeightKind(int kind) {
+    if (m_currentHeightKind != 3) m_previousHeightKind = m_currentHeightKind;
+    m_currentHeightKind = kind;
+  }
+  void RestoreHeightKind() { m_currentHeightKind = m_previousHeightKind; }
+  [[nodiscard]] int GetCurrentHeightKind() const { return m_currentHeightKind; }
+  void SetRawFile(CTDSRaw* raw) { m_raw = raw; }
 
   // --- Connection ----------------------------------------------------------------------------------------
   /// Opens the ports of the current profile, initialises the instrument and starts the threads. 1 when the
@@ -204,7 +243,6 @@ class T2 : public QObject {
   [[nodiscard]] int GetTargetFamily() const;
   [[nodiscard]] int CanAutoLocate(int laserOnly) const;
   [[nodiscard]] int IsAutoLocationOn() const;
-  void SetTracking(bool on) { m_tracking = on; }
   [[nodiscard]] bool IsTracking() const { return m_tracking; }
   void SetAutoLocation(bool on) { m_autoLocation = on; }
 
@@ -401,6 +439,12 @@ class T2 : public QObject {
   int m_curvature = 0;
   int m_defaultCurvature = 0;
   int m_targetSide = 1;
+  int m_defaultMeasureKind = 1;
+  int m_currentHeightKind = 1;
+  int m_previousHeightKind = 1;
+  CTDSRaw* m_raw = nullptr;
+  int m_edmIndexSent = -1;
+  QString m_edmNameNoted;
   Pnt m_lastPoint;  ///< the last reduced point
   IUserPrompt* m_prompt = nullptr;
   void StatusThread(const WorkerThread::Control& control);

@@ -51,6 +51,22 @@ inline constexpr Text ToleranceHorizontal{34907, "The horizontal angle differs b
 inline constexpr Text ToleranceVertical{34908, "The vertical angle differs by more than its tolerance (%.1f"};
 inline constexpr Text ToleranceDistance{34909, "The distance differs by more than its tolerance (%s).\n"};
 inline constexpr Text ToleranceAsk{35511, "\nAccept the measurement anyway?"};
+inline constexpr Text MeasureSearching{15777, "Searching for the prism..."};
+inline constexpr Text MeasureAngles{15779, "Reading the angles..."};
+inline constexpr Text MeasureDistanceText{15780, "Measuring the distance..."};
+inline constexpr Text MeasureAll{15781, "Measuring angles and distance..."};
+inline constexpr Text PrismConstantSending{15782, "Sending the prism constant..."};
+inline constexpr Text LockOnText{15785, "Locking onto the prism..."};
+inline constexpr Text LockOffText{15786, "Releasing the prism lock..."};
+inline constexpr Text AtrOnText{15787, "Switching automatic target recognition on..."};
+inline constexpr Text AtrOffText{15788, "Switching automatic target recognition off..."};
+inline constexpr Text FineAimText{15789, "Aiming at the prism..."};
+inline constexpr Text TrackStartText{15820, "Starting tracking..."};
+inline constexpr Text TrackStopText{15821, "Stopping tracking..."};
+inline constexpr Text StartTrackingTitle{35509, "Tracking"};
+inline constexpr Text StartTrackingQuestion{35510,
+                                            "The instrument is locked onto the prism but not tracking. Start "
+                                            "tracking to measure?"};
 inline constexpr Text MakeAldmark{25525, "Aldmark"};
 inline constexpr Text MakeBrisko{25524, "Brisko"};
 inline constexpr Text MakeHalden{25526, "Halden"};

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace std::chrono_literals;
@@ -59,6 +60,16 @@ class Screens : public IInstrumentScreens {
     helpMessages << help + "|" + message;
   }
   [[nodiscard]] bool IsSetupComplete() const override { return false; }
+  bool EnterManualShot(int, const Shot* offered, Shot& shot) override {
+    offeredShot = offered != nullptr;
+    shot = manualShot;
+    return manualAccepted;
+  }
+  bool GetStakeTargetShot(Shot&, double&) override { return false; }
+  void ClearPositionArrow() override {}
+  Shot manualShot;
+  bool manualAccepted = true;
+  bool offeredShot = false;
   int family = -1, readoutHidden = 0, barReset = 0, levelShown = 0, measureMode = 0;
   std::atomic<int> tilts{0};
   QStringList helpMessages;
@@ -190,6 +201,75 @@ TEST_F(ConnectOnSimulator, ManualInstrumentOpensNoPort) {
   EXPECT_EQ(manual.isConnected, 1);
   EXPECT_FALSE(manual.ReceiveThreadRunning());
   EXPECT_EQ(screens.measureMode, 1);
+}
+
+TEST_F(ConnectOnSimulator, MeasuresFullAndAnglesOnlyWithLimitsAndFailures) {
+  ASSERT_EQ(driver.Connect(), 1);
+  station.Aim(0, 1.5707963267948966);
+  const std::size_t before = station.Requests().size();
+  Shot shot;
+  ASSERT_EQ(driver.Measure(shot, 1, &windows.progress), 1);
+  EXPECT_NEAR(shot.horizontalAngle, 0, 1e-4);
+  EXPECT_NEAR(shot.zenith, 90, 1e-4);
+  EXPECT_NEAR(shot.slopeDistance, 12.345, 1e-4);
+  std::vector<QByteArray> sent = station.Requests();
+  sent.erase(sent.begin(), sent.begin() + std::ptrdiff_t(before));
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "%R1Q,2108,2108:30000,1"), sent.end());
+
+  // Angles only: no distance is measured, the target height is still filled.
+  driver.CurrentProfile().TargetHeightTemp = 1.25;
+  driver.SetCurrentHeightKind(3);
+  const std::size_t anglesBefore = station.Requests().size();
+  ASSERT_EQ(driver.Measure(shot, 2, nullptr), 1);
+  EXPECT_FALSE(IsDefined(shot.slopeDistance));
+  EXPECT_EQ(shot.targetHeight, 1.25);
+  for (std::size_t k = anglesBefore; k < station.Requests().size(); ++k)
+    EXPECT_FALSE(station.Requests()[k].startsWith("%R1Q,2108")) << station.Requests()[k].toStdString();
+
+  // Kind 0 takes the default kind.
+  driver.SetDefaultMeasureKind(2);
+  ASSERT_EQ(driver.Measure(shot, 0, nullptr), 1);
+  EXPECT_FALSE(IsDefined(shot.slopeDistance));
+
+  // Beyond the distance limit; the limit itself passes.
+  driver.CurrentProfile().EDMDistMax = 12.3;
+  EXPECT_EQ(driver.Measure(shot, 1, nullptr), 0);
+  EXPECT_EQ(driver.GetLastError(), 128);
+  driver.CurrentProfile().EDMDistMax = 12.345;
+  EXPECT_EQ(driver.Measure(shot, 1, nullptr), 1);
+
+  // The instrument's own refusal reaches the last error; nothing stale is passed on.
+  station.SetReturnCode(2108, 1284);
+  EXPECT_EQ(driver.Measure(shot, 1, &windows.progress), 0);
+  EXPECT_FALSE(IsDefined(shot.slopeDistance));
+  EXPECT_NE(driver.GetLastError(), 0);
+  station.SetReturnCode(2108, 0);
+  station.SetSilent(true);
+  EXPECT_EQ(driver.Measure(shot, 1, &windows.progress), 0);
+  EXPECT_FALSE(IsDefined(shot.slopeDistance));
+  EXPECT_FALSE(IsDefined(shot.horizontalAngle));
+}
+
+TEST_F(ConnectOnSimulator, ManualInstrumentMeasures) {
+  T2 manual;
+  manual.SetInstrumentKind(kKindManual);
+  manual.SetScreens(&screens);
+  manual.SelectModel(0, 0);
+  manual.CurrentProfile().PrismOffsetFS = 0.5;
+  screens.manualShot = {10, 90, 0, 0};
+  int outCode = -1;
+  Shot shot;
+  EXPECT_EQ(manual.Measure(shot, 1, nullptr, &outCode), 0);
+  EXPECT_EQ(outCode, 64);
+  EXPECT_EQ(manual.Measure(shot, 2, nullptr, &outCode), 1);
+  screens.manualShot = {10, 90, 20, 0};
+  ASSERT_EQ(manual.Measure(shot, 1, nullptr, &outCode), 1);
+  EXPECT_EQ(shot.slopeDistance, 20.5);
+  EXPECT_FALSE(screens.offeredShot);
+  screens.manualAccepted = false;
+  outCode = -1;
+  EXPECT_EQ(manual.Measure(shot, 1, nullptr, &outCode), 0);
+  EXPECT_EQ(outCode, 0);
 }
 
 TEST(Tolerances, ExceededOnesAreListedAndAsked) {

@@ -1,4 +1,5 @@
 #include "instruments/t2.h"
+#include "platform/base/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,10 @@ TEST(T2Model, SelectionAndCapabilities) {
   EXPECT_EQ(driver.CanAutoLocate(0), 1);
   EXPECT_EQ(driver.CanAutoLocate(1), 0);
   EXPECT_EQ(driver.ShowsLevelInObservationBar(), 1);
-  driver.SetTracking(true);
+  driver.SetEmulator(true);  // no port: the tracking command goes nowhere
+  Clock::SetSpeed(1000);
+  driver.SetTracking(1, 1, nullptr);
+  Clock::SetSpeed(1);
   EXPECT_EQ(driver.ShowsLevelInObservationBar(), 0);
 
   ASSERT_EQ(driver.SelectModel(0x40008, 0), 1);

@@ -1,0 +1,411 @@
+#include "instruments/t2.h"
+
+#include "data/raw_file.h"
+#include "instruments/texts.h"
+#include "platform/base/clock.h"
+#include "platform/base/progress.h"
+#include "platform/base/user_prompt.h"
+#include "units/survey_utility.h"
+
+#include <cmath>
+#include <random>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// Restores a value when the scope ends, on every exit.
+template <typename T>
+class Restore {
+ public:
+  explicit Restore(T& value) : m_value(value), m_saved(value) {}
+  ~Restore() { m_value = m_saved; }
+  Restore(const Restore&) = delete;
+  Restore& operator=(const Restore&) = delete;
+
+ private:
+  T& m_value;
+  T m_saved;
+};
+
+/// Milliseconds of the program clock, as the parsers stamp their readings.
+std::uint32_t Ticks() {
+  return std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Now().time_since_epoch()).count());
+}
+
+QByteArray SlotBytes(const structT2Command& slot) { return slot.length > slot.text.size() ? slot.Bytes() : slot.text; }
+
+}  // namespace
+
+int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
+  Restore<int> wanted(trackDataWanted);
+  trackDataWanted = 0;
+  shot.horizontalAngle = shot.zenith = shot.slopeDistance = kUndefined;
+  if (kind == 0) kind = m_defaultMeasureKind;
+  int result = 1;
+
+  if (m_instrumentKind == kKindManual) {
+    HideProgress();
+    Shot offered;
+    double tolerance = 0;
+    const Shot* offer = nullptr;
+    if (m_screens && m_screens->GetStakeTargetShot(offered, tolerance)) {
+      // The demonstration mode offers the design shot with a little noise.
+      static std::mt19937 generator{std::random_device{}()};
+      std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+      const double wide = 1.2 * tolerance;
+      const double spread = 1.2 * wide;
+      const double noise[3] = {uniform(generator) * spread - wide, uniform(generator) * spread - wide,
+                               uniform(generator) * spread - wide};
+      const double degrees = 180.0 / M_PI;
+      offered.horizontalAngle += std::atan2(noise[0], offered.slopeDistance) * degrees;
+      offered.zenith += std::atan2(noise[1], offered.slopeDistance) * degrees;
+      offered.slopeDistance += noise[2];
+      offer = &offered;
+    }
+    Shot entered = shot;
+    const bool accepted = m_screens && m_screens->EnterManualShot(kind, offer, entered);
+    if (!accepted) {
+      if (outCode) *outCode = 0;
+      result = 0;
+    } else if (kind == 1 && entered.slopeDistance == 0.0) {
+      if (outCode) *outCode = 64;
+      result = 0;
+    }
+    shot.horizontalAngle = entered.horizontalAngle;
+    shot.zenith = entered.zenith;
+    shot.slopeDistance = entered.slopeDistance;
+    {
+      std::unique_lock lock(trackMutex);
+      reading.latestHorzAngle = entered.horizontalAngle;
+      reading.latestZenith = entered.zenith;
+      reading.latestSlopeDistance = entered.slopeDistance;
+    }
+  } else if (kind == 1 && IsValidEdmIndex(m_profile.edmModeIndex) &&
+             m_model.edmModes[std::size_t(m_profile.edmModeIndex)].command.length == -1) {
+    // A streaming mode: the latest streamed reading is the measurement.
+    if (!m_tracking && lockState == 1) {
+      HideProgress();
+      const bool start =
+          m_prompt && m_prompt->Ask(CLoadStr(text::StartTrackingQuestion), CLoadStr(text::StartTrackingTitle));
+      if (!start) {
+        reading.replyStatus = 2;
+        if (outCode) *outCode = 0;
+        return 0;
+      }
+      SetTracking(1, 1, nullptr);
+      Clock::SleepFor(1000ms);
+    } else if (!m_tracking || lockState != 1) {
+      // Tracking without lock would need a prism search first, which this instrument road doesn't make.
+      reading.replyStatus = 2;
+      return 0;
+    }
+    std::unique_lock lock(trackMutex, std::defer_lock);
+    if (lock.try_lock_for(500ms)) {
+      const double age = (Ticks() - reading.latestReadingTick) * 0.001;
+      if (m_model.code == 0x4000008 && age > 2.0) {
+        reading.replyStatus = 64;
+        result = 0;
+      } else {
+        shot.horizontalAngle = reading.latestHorzAngle;
+        shot.zenith = reading.latestZenith;
+        shot.slopeDistance = reading.latestSlopeDistance;
+        const bool complete =
+            IsDefined(shot.horizontalAngle) && IsDefined(shot.zenith) && IsDefined(shot.slopeDistance);
+        reading.replyStatus = complete ? 0 : 2;
+        if (!complete) result = 0;
+      }
+    }
+  } else {
+    reading.replyStatus = 0;
+    reading.replyHorzAngle = reading.replyZenith = reading.replySlopeDistance = kUndefined;
+    const bool restartTracking = m_tracking;
+    if (restartTracking) SetTracking(0, 1, nullptr);
+    if (isAtrOn == 1 && kind != 2 && !FineAim(progress)) {
+      if (outCode) *outCode = 512;
+      result = 0;
+    }
+    const bool hasMeasure = m_model.cmdMeasure.length != 0;
+    const bool hasAll = m_model.cmdMeasureAll.length != 0;
+    const auto angles = [&] {
+      if (kind == 1 && !hasMeasure) return;
+      if (!ReadAngles(shot, progress)) {
+        SetLastError(reading.replyStatus, reading.replyErrorCode);
+        result = 0;
+      }
+    };
+    const auto distance = [&] {
+      if (kind != 1) return;
+      if (result && hasMeasure && !MeasureDistance(shot, progress)) result = 0;
+      if (result && hasAll && !MeasureAnglesAndDistance(shot, progress)) result = 0;
+    };
+    if (result) {
+      if (isAtrOn != 1) {
+        angles();
+        if (result) distance();
+      } else {
+        // With ATR the angles are read after the distance.
+        distance();
+        if (result) angles();
+      }
+    }
+    if (restartTracking) SetTracking(1, 1, nullptr);
+  }
+
+  if (result == 1 && kind == 1) {
+    const bool manual = m_instrumentKind == kKindManual;
+    if (GetTargetFamily() == 0) {
+      // The offset is held in metres; the manual instrument's distance is in the display unit already.
+      const double offset = GetPrismOffset(m_targetSide == 2 ? 2 : 1);
+      shot.slopeDistance += manual && m_utility ? m_utility->ConvertDistance(offset, 1, 0) : offset;
+    }
+    const auto toDisplay = [this](double metres) {
+      return m_utility ? m_utility->ConvertDistance(metres, 1, 0) : metres;
+    };
+    const double slope = manual ? shot.slopeDistance : toDisplay(shot.slopeDistance);
+    if (!IsDefined(shot.slopeDistance) || slope < toDisplay(m_profile.EDMDistMin) ||
+        slope > toDisplay(m_profile.EDMDistMax)) {
+      SetLastError(128, 0);
+      reading.replyStatus = 128;
+      result = 0;
+    } else {
+      shot.slopeDistance = slope;
+    }
+  }
+  if (result != 1) return 0;
+  const double height = GetHeight(m_currentHeightKind);
+  shot.targetHeight = m_utility ? m_utility->ConvertDistance(height, 1, 0) : height;
+  return 1;
+}
+
+int T2::ReadAngles(Shot& shot, IProgress* progress) {
+  const std::uint32_t code = m_model.code;
+  if ((code == 0x10001 || code == 0x10010 || code == 0x10040 || code == 0x10000002) && lockState != 1)
+    SetPrismLock(0, progress);
+  const structT2Command& slot = m_model.cmdAngles;
+  if (slot.length == 0) return 1;
+  const bool transmit = slot.length != -1;
+  const QByteArray bytes = SlotBytes(slot);
+  reading.replyStatus = 256;
+  const int sent =
+      SendCommand(bytes, transmit ? slot.length : int(bytes.size()), m_model.commandSeparator, m_model.anglesTimeout,
+                  progress, CLoadStr(text::MeasureAngles), nullptr, transmit ? 1 : 0);
+  if (!sent || reading.replyStatus != 0) return 0;
+  shot.horizontalAngle = reading.replyHorzAngle;
+  shot.zenith = reading.replyZenith;
+  return IsDefined(shot.horizontalAngle) && IsDefined(shot.zenith) ? 1 : 0;
+}
+
+int T2::MeasureDistance(Shot& shot, IProgress* progress) {
+  // A slot of length -1 is the reply the instrument streams on its own: it is awaited, never sent.
+  const structT2Command& slot = m_model.cmdMeasure;
+  QByteArray bytes;
+  bool transmit = true;
+  if (slot.length >= 1) {
+    bytes = SlotBytes(slot);
+  } else if (slot.length == -1) {
+    bytes = m_model.code == 0x400001 ? QByteArray("DISTANCE") : slot.text;
+    transmit = false;
+  }
+  ApplyEdmMode(progress);
+  int timeout = m_profile.EDMTimeOut >= 1
+                    ? m_profile.EDMTimeOut
+                    : (m_model.cmdMeasureAll.length != 0 ? m_model.measureAllTimeout : m_model.measureTimeout);
+  if (m_raw) m_raw->WritePrismNote({GetPrismOffset(3), m_profile.PrismOffsetApply == 1, AppliesPrismConstant() == 1});
+  reading.replyStatus = 64;
+  if (m_model.measureDelaySeconds > 0)
+    Clock::SleepFor(std::chrono::milliseconds(std::lround(m_model.measureDelaySeconds * 1000)));
+  Restore<int> retries(m_model.retries);
+  if (m_model.retries > 1 && m_model.measureResend == 1) m_model.retries = 1;
+  int cancelled = 0, timedOut = 0;
+  const int sent =
+      SendCommand(bytes, transmit && slot.length >= 1 ? slot.length : int(bytes.size()), m_model.commandSeparator,
+                  timeout, progress, CLoadStr(text::MeasureDistanceText), &cancelled, transmit ? 1 : 0, &timedOut);
+  // The reply's values are taken before the command after the distance can overwrite them.
+  const int status = reading.replyStatus;
+  const int detail = reading.replyErrorCode;
+  const double slope = reading.replySlopeDistance;
+  SendPostDistanceCommand();
+  int result = 1;
+  if (!sent || status != 0) {
+    if (cancelled)
+      SetLastError(1, 0);
+    else
+      SetLastError(status, detail);
+    result = 0;
+  } else {
+    shot.slopeDistance = slope;
+    if (!IsDefined(slope)) {
+      SetLastError(64, 0);
+      result = 0;
+    }
+  }
+  if (timedOut && lastStatus == 0) SetLastError(0x8000, 0);
+  return result;
+}
+
+int T2::MeasureAnglesAndDistance(Shot& shot, IProgress* progress) {
+  const structT2Command& slot = m_model.cmdMeasureAll;
+  const QByteArray bytes = slot.length != 0 ? SlotBytes(slot) : QByteArray();
+  ApplyEdmMode(progress);
+  const int timeout = m_profile.EDMTimeOut >= 1
+                          ? m_profile.EDMTimeOut
+                          : (slot.length != 0 ? m_model.measureAllTimeout : m_model.measureTimeout);
+  if (m_raw) m_raw->WritePrismNote({GetPrismOffset(3), m_profile.PrismOffsetApply == 1, AppliesPrismConstant() == 1});
+  reading.replyStatus = 2;
+  int cancelled = 0, timedOut = 0;
+  const int sent = SendCommand(bytes, slot.length > 0 ? slot.length : int(bytes.size()), m_model.commandSeparator,
+                               timeout, progress, CLoadStr(text::MeasureAll), &cancelled, 1, &timedOut);
+  const int status = reading.replyStatus;
+  const int detail = reading.replyErrorCode;
+  const Shot replied{reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, 0};
+  SendPostDistanceCommand();
+  int result = 1;
+  if (!sent || status != 0) {
+    if (cancelled)
+      SetLastError(1, 0);
+    else
+      SetLastError(status, detail);
+    result = 0;
+  } else {
+    shot.horizontalAngle = replied.horizontalAngle;
+    shot.zenith = replied.zenith;
+    shot.slopeDistance = replied.slopeDistance;
+    if (!IsDefined(replied.slopeDistance)) {
+      SetLastError(64, 0);
+      result = 0;
+    } else if (!IsDefined(replied.horizontalAngle) || !IsDefined(replied.zenith)) {
+      // A combined measurement without its angles is no measurement.
+      SetLastError(2, 0);
+      result = 0;
+    }
+  }
+  if (timedOut && lastStatus == 0) SetLastError(0x8000, 0);
+  return result;
+}
+
+int T2::FineAim(IProgress* progress) {
+  if (m_model.cmdFineAim.length < 1) return 1;
+  // "No target" arrives as status 512 in an otherwise complete reply.
+  reading.replyStatus = 0;
+  int result = 0;
+  if (m_model.code == 0x20001) {
+    m_model.searchResend = 1;
+    searchStartTick = Ticks();
+    m_model.cmdSearch.text = "C50070\x03";
+    m_model.cmdSearch.length = int(m_model.cmdSearch.text.size());
+    SendCommand(SlotBytes(m_model.cmdFineAim), m_model.cmdFineAim.length, m_model.commandSeparator, 5, progress,
+                CLoadStr(text::FineAimText));
+    result = SendCommand(m_model.cmdSearch.text, m_model.cmdSearch.length, m_model.commandSeparator, 40, progress,
+                         CLoadStr(text::FineAimText));
+    if (reading.replyStatus != 0) result = 0;
+  } else {
+    result = SendCommand(SlotBytes(m_model.cmdFineAim), m_model.cmdFineAim.length, m_model.commandSeparator, 10,
+                         progress, CLoadStr(text::FineAimText));
+    if (reading.replyStatus == 512) result = 0;
+  }
+  return result;
+}
+
+void T2::SendPostDistanceCommand() {
+  if (m_model.cmdAfterMeasure.length != 0) SendCommand(m_model.cmdAfterMeasure);
+}
+
+void T2::ApplyEdmMode(IProgress* progress) {
+  const int index = m_profile.edmModeIndex;
+  if (m_model.edmResendEachMeasure == 1 || index != m_edmIndexSent) {
+    m_edmIndexSent = index;
+    SendPrismConstant(0, progress);
+    SendEdmModeCommand();
+  }
+  const QString name = GetEdmModeName(index);
+  if (name != m_edmNameNoted) {
+    m_edmNameNoted = name;
+    if (m_raw) m_raw->WriteNote("EDM Mode: " + name);
+  }
+  if (m_model.cmdMeasureStart.length != 0) SendCommand(m_model.cmdMeasureStart);
+}
+
+void T2::SendEdmModeCommand() {
+  // An index outside the table is an absent entry.
+  if (!IsValidEdmIndex(m_profile.edmModeIndex)) return;
+  const structT2Command& slot = m_model.edmModes[std::size_t(m_profile.edmModeIndex)].command;
+  if (slot.length > 0) SendCommand(slot);
+}
+
+void T2::SendPrismConstant(int forced, IProgress* progress) {
+  if (m_model.cmdPrismConstant.length == 0 || m_profile.PrismOffsetApply != 1) return;
+  if (!forced && m_model.prismConstantOnlyWhenForced != 0) return;
+  if (progress) progress->SetText(CLoadStr(text::PrismConstantSending));
+  SendCommand(m_model.cmdPrismConstant);
+  if (m_model.prismConstantWaitSeconds > 0)
+    Clock::SleepFor(std::chrono::milliseconds(std::lround(m_model.prismConstantWaitSeconds * 1000)));
+}
+
+int T2::SetTracking(int on, int force, IProgress* progress) {
+  const int was = m_tracking ? 1 : 0;
+  if (m_model.code == 0x80001 && force == 0) return was;
+  m_tracking = on == 1;
+  if (on == 1) {
+    if (m_model.cmdTrackStart.length > 0)
+      SendCommand(SlotBytes(m_model.cmdTrackStart), m_model.cmdTrackStart.length, m_model.commandSeparator, 0, progress,
+                  CLoadStr(text::TrackStartText));
+  } else {
+    if (m_model.cmdTrackStop.length > 0)
+      SendCommand(SlotBytes(m_model.cmdTrackStop), m_model.cmdTrackStop.length, m_model.commandSeparator, 0, progress,
+                  CLoadStr(text::TrackStopText));
+    if (m_screens) m_screens->ClearPositionArrow();
+  }
+  if (m_model.code == 0x40001 || m_model.code == 0x40020) {
+    // Every later command of this family leaves the instrument in the mode that matches tracking.
+    structT2Command* swapped[] = {&m_model.cmdLevelOff,
+                                  &m_model.cmdGuideLightOff,
+                                  &m_model.cmdGuideLight3,
+                                  &m_model.cmdInfo,
+                                  &m_model.cmdLockOn,
+                                  &m_model.cmdLockOff,
+                                  &m_model.cmdPrismConstant,
+                                  &m_model.cmdAfterMeasure,
+                                  &m_model.cmdAtrOn,
+                                  &m_model.cmdAtrOff,
+                                  &m_model.cmdSearchStop,
+                                  &m_model.cmdPrismTarget,
+                                  &m_model.cmdReflectorlessTarget,
+                                  &m_model.cmdAngles};
+    const QByteArray from = on == 1 ? "*ST1" : "*ST3";
+    const QByteArray to = on == 1 ? "*ST3" : "*ST1";
+    for (structT2Command* slot : swapped) {
+      const qsizetype at = slot->text.indexOf(from);
+      if (at >= 0) slot->text.replace(at, from.size(), to);
+    }
+  }
+  return was;
+}
+
+void T2::SetPrismLock(int on, IProgress* progress) {
+  isLocked = on;
+  if (on == 1) {
+    SetAtr(0, progress);
+    if (m_model.cmdLockOn.length >= 1)
+      SendCommand(SlotBytes(m_model.cmdLockOn), m_model.cmdLockOn.length, m_model.commandSeparator, m_model.lockTimeout,
+                  progress, CLoadStr(text::LockOnText));
+  } else if (m_model.cmdLockOff.length >= 1) {
+    SendCommand(SlotBytes(m_model.cmdLockOff), m_model.cmdLockOff.length, m_model.commandSeparator, 0, progress,
+                CLoadStr(text::LockOffText));
+  }
+}
+
+void T2::SetAtr(int on, IProgress* progress) {
+  if (on == 1) {
+    SetPrismLock(0, progress);
+    if (m_model.cmdAtrOn.length != 0)
+      SendCommand(SlotBytes(m_model.cmdAtrOn), m_model.cmdAtrOn.length, m_model.commandSeparator, 0, progress,
+                  CLoadStr(text::AtrOnText));
+    isAtrOn = 1;
+  } else {
+    if (m_model.cmdAtrOff.length != 0)
+      SendCommand(SlotBytes(m_model.cmdAtrOff), m_model.cmdAtrOff.length, m_model.commandSeparator, 0, progress,
+                  CLoadStr(text::AtrOffText));
+    isAtrOn = 0;
+  }
+}
