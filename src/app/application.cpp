@@ -96,7 +96,11 @@ bool CQuenterlodeApp::InitInstance() {
   SettingsToOwners();
   ClampFontSizes();
 
-  m_frame = new CMainFrame;
+  FrameEnvironment environment;
+  environment.projectReady = [this] { return m_projectOpened; };
+  environment.instrumentControlsSide = [this] { return m_settings.instControls ? 1 : 0; };
+  environment.stakeoutMode = [this] { return m_menuApp && m_menuApp->m_nTopoMode == 1; };
+  m_frame = new CMainFrame(environment);
   m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
   connect(m_frame, &CMainFrame::CloseRequested, this, &CQuenterlodeApp::CloseApplication);
   m_frame->show();
@@ -263,6 +267,7 @@ void CQuenterlodeApp::ShowUnitsDialog(bool newProject) {
 void CQuenterlodeApp::AfterProjectOpen() {
   WriteModeRecord();
   m_projectOpened = true;
+  if (m_frame) m_frame->ShowBars();
 }
 
 QString CQuenterlodeApp::GetDataPath() const {

@@ -1,19 +1,363 @@
 #include "app/main_frame.h"
 
+#include "app/document_view.h"
 #include "app/texts.h"
+#include "map/model.h"
+#include "map/ui/grid_settings_dialog.h"
+#include "map/ui/map_widget.h"
+#include "map/ui/view_bars.h"
+#include "map/view.h"
+#include "platform/widgets/button.h"
+#include "ui/menu_dialog.h"
+#include "ui/prompt.h"
+#include "ui/texts.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+/// The map's view of the frame: the frame mode, map drawing and the camera stack. What it does not answer
+/// here keeps the plain values of a map with no program around it.
+class CMainFrame::FrameMapHost : public QLMBasicHost {
+ public:
+  explicit FrameMapHost(CMainFrame& frame) : m_frame(frame) {}
+  [[nodiscard]] int FrameMode() const override { return m_frame.m_nFrameMode; }
+  [[nodiscard]] int InstrumentKind() const override { return m_frame.m_environment.instrumentKind(); }
+  [[nodiscard]] QString ProgramTitle() const override { return CLoadStr(text::ProgramTitle); }
+  void PushCamera() override {
+    if (m_frame.m_documentView) m_frame.m_documentView->SaveRestoreCamera(1);
+  }
+  void SetLastPickPoint(QPoint screen) override {
+    if (m_frame.m_documentView) m_frame.m_documentView->SetLastTapPoint(screen);
+  }
+  void SetPickedItem(MapObject object) override {
+    if (m_frame.m_documentView) m_frame.m_documentView->SetPickedItem(object);
+  }
+  int ChooseFromPopup(const QString& title, const QStringList& entries, QPoint at) override {
+    CMenuPopup popup;
+    QStringList lines = entries;
+    if (!title.isEmpty()) lines.prepend(title);
+    if (!popup.Build(lines, !title.isEmpty(), -1)) return -1;
+    return popup.Track(at.x(), at.y(), &m_frame);
+  }
+
+ private:
+  CMainFrame& m_frame;
+};
+
+std::vector<BarCreation> BarCreationOrder(bool landscape, bool instrumentRight) {
+  const DockSide instrumentSide = instrumentRight ? DockSide::Right : DockSide::Left;
+  const BarCreation instrument{FrameBar::Instrument, 2059, 2059, instrumentSide};
+  const BarCreation stake{FrameBar::StakeBar, 2076, 2076, DockSide::Bottom};
+  const BarCreation viewControl{FrameBar::ViewControl, 2065, 2065, DockSide::Top};
+  const auto bottom = [](FrameBar bar, int id) { return BarCreation{bar, id, id, DockSide::Bottom}; };
+  std::vector<BarCreation> order;
+  if (landscape) order.insert(order.end(), {instrument, stake, viewControl});
+  order.insert(order.end(), {
+                                bottom(FrameBar::TravIntersect, 2032),
+                                {FrameBar::SectionViewBar, 2636, 2636, DockSide::Top},
+                                bottom(FrameBar::DrawToolbar, 2902),
+                                bottom(FrameBar::PatternToolbar, 2906),
+                                bottom(FrameBar::ResectionToolbar, 2975),
+                                bottom(FrameBar::LinePartitionToolbar, 2979),
+                                bottom(FrameBar::TemplateSaveToolbar, 2983),
+                                bottom(FrameBar::TemplateOpenToolbar, 2986),
+                                bottom(FrameBar::LineCmdBar, 2027),
+                                bottom(FrameBar::ParcelTool, 2028),
+                                bottom(FrameBar::SelectPointToolbar, 2069),
+                                bottom(FrameBar::SelectLineToolbar, 2905),
+                                bottom(FrameBar::OffsetIntersect, 2057),
+                                bottom(FrameBar::OffsetToolbar, 2889),
+                                bottom(FrameBar::Control3D, 2109),
+                                bottom(FrameBar::InvertTool, 2113),
+                                bottom(FrameBar::InverseToolbar, 2163),
+                                bottom(FrameBar::AreaToolbar, 2696),
+                                bottom(FrameBar::SurfaceToolbar, 2850),
+                                // The baseline bar takes the area bar's window id; tools rely on it.
+                                {FrameBar::BaselineToolbar, 2813, 2696, DockSide::Bottom},
+                                bottom(FrameBar::MapToolbar, 2189),
+                                bottom(FrameBar::PointTool, 2031),
+                                bottom(FrameBar::MapViewBar, 2578),
+                                bottom(FrameBar::TopoToolbar1, 2029),
+                                bottom(FrameBar::TopoToolbar2, 2147),
+                                bottom(FrameBar::TopoToolbar3, 2901),
+                            });
+  if (!landscape) order.insert(order.end(), {viewControl, stake, instrument});
+  order.push_back({FrameBar::ObservationToolbar, 2992, 2992, DockSide::Top});
+  return order;
+}
+
+CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
+    : QMainWindow(parent), m_environment(std::move(environment)) {
   setObjectName(QStringLiteral("mainFrame"));
   setWindowTitle(CLoadStr(text::ProgramTitle));
-  setMinimumSize(320, 240);
+  setMinimumSize(240, 240);  // 320 x 240 either way up.
   // 1024 x 640, or the whole of a smaller screen.
   QSize size(1024, 640);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
   resize(size);
+  m_helpExists.fill(2);
+
+  m_scene = std::make_unique<scene::Scene>();
+  m_model = std::make_unique<QLMModel>(*m_scene);
+  m_host = std::make_unique<FrameMapHost>(*this);
+  m_view = std::make_unique<QLMView>(*m_model, *m_host);
+  m_documentView = std::make_unique<CQuenterlodeView>(*m_view, [this] { return m_nFrameMode; });
+  m_gridSettings = std::make_unique<C3DGridSettings>(*m_view);
+
+  auto* client = new QWidget(this);
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(0);
+  for (auto& side : m_sides) {
+    side = new QVBoxLayout;
+    side->setSpacing(0);
+  }
+  m_mapWidget = new QLMMapWidget(*m_view, client);
+  m_mapWidget->setObjectName(QStringLiteral("map"));
+  m_mapWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  column->addLayout(m_sides[static_cast<int>(DockSide::Top)]);
+  column->addLayout(row, 1);
+  column->addLayout(m_sides[static_cast<int>(DockSide::Bottom)]);
+  row->addLayout(m_sides[static_cast<int>(DockSide::Left)]);
+  row->addWidget(m_mapWidget, 1);
+  row->addLayout(m_sides[static_cast<int>(DockSide::Right)]);
+  setCentralWidget(client);
+
+  m_view->SetWindowSize(m_mapWidget->size());
+  m_view->Init();
+  CreateControlBars();
+  m_documentView->SetSelectOperator(1);
+  ShowBars();
+}
+
+CMainFrame::~CMainFrame() {
+  // The bars and the map window refer to the view; they go before it does.
+  delete takeCentralWidget();
+}
+
+IMapHost& CMainFrame::Host() const { return *m_host; }
+
+bool CMainFrame::CreateControlBars() {
+  // The bars this program builds; every other entry of the plan stays empty and is skipped.
+  m_viewControl = new CViewControlDlg(*m_view, *this);
+  m_mapViewBar = new CMapViewBar;
+  m_sectionViewBar = new CQLMSectionViewbar(*m_view);
+  connect(m_mapViewBar, &CMapViewBar::BackRequested, this, [this] { ShowMapViewBar(0, nullptr); });
+  const auto made = [this](FrameBar bar) -> CKWToolbar* {
+    switch (bar) {
+      case FrameBar::ViewControl:
+        return m_viewControl;
+      case FrameBar::MapViewBar:
+        return m_mapViewBar;
+      case FrameBar::SectionViewBar:
+        return m_sectionViewBar;
+      default:
+        return nullptr;
+    }
+  };
+  const bool instrumentRight = m_environment.instrumentControlsSide() == 1;
+  for (const BarCreation& creation : BarCreationOrder(height() < width(), instrumentRight))
+    if (CKWToolbar* bar = made(creation.bar)) AddBar(creation, bar);
+  m_viewControl->InitButtons();
+  // Nothing in this program manages backgrounds or surfaces yet.
+  for (int id : {CViewControlDlg::kBackgrounds, CViewControlDlg::kSurfaces})
+    if (CBtn* button = m_viewControl->Button(id)) button->setEnabled(false);
+  return true;
+}
+
+void CMainFrame::AddBar(const BarCreation& creation, CKWToolbar* bar) {
+  const auto index = static_cast<std::size_t>(creation.bar);
+  m_bars[index] = bar;
+  m_windowIds[index] = creation.windowId;
+  bar->setObjectName(QStringLiteral("bar%1").arg(creation.templateId));
+  bar->setParent(centralWidget());
+  // A bar lays out its own buttons; the frame gives it its height along an edge, the rest goes to the map.
+  const bool across = creation.side == DockSide::Top || creation.side == DockSide::Bottom;
+  if (across) {
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  } else {
+    bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  }
+  m_sides[static_cast<int>(creation.side)]->addWidget(bar);
+  bar->hide();
+}
+
+CKWToolbar* CMainFrame::BarByWindowId(int id) const {
+  CKWToolbar* found = nullptr;
+  for (const BarCreation& creation : BarCreationOrder(height() < width(), false)) {
+    const auto index = static_cast<std::size_t>(creation.bar);
+    if (creation.windowId == id && m_bars[index] && !found) found = m_bars[index];
+  }
+  return found;
+}
+
+void CMainFrame::ShowBars() {
+  ++m_showBarsRuns;
+  IMapHost& host = *m_host;
+  const bool mapWas = host.IsMapEnabled();
+  host.SetMapEnabled(false);
+  FrameBarState state;
+  state.mode = m_nFrameMode;
+  state.topoRow = m_nTopoRow;
+  state.row2ViewControl = m_bRow2ViewControl;
+  state.row2Instrument = m_bRow2InstrumentBar;
+  state.observationBar = m_bObservationBar;
+  state.projectReady = m_environment.projectReady();
+  state.instrumentKind = m_environment.instrumentKind();
+  state.rangefinder = m_environment.rangefinder();
+  const FrameBarSet shown = BarsShown(state);
+  // One layout pass for the lot, once every bar has its visibility.
+  centralWidget()->setUpdatesEnabled(false);
+  for (FrameBar bar : ShowOrder())
+    if (CKWToolbar* widget = Bar(bar)) widget->setVisible(shown.test(static_cast<std::size_t>(bar)));
+  centralWidget()->setUpdatesEnabled(true);
+  host.SetMapEnabled(mapWas);
+}
+
+void CMainFrame::SetSelectOperator(int mode) { m_documentView->SetSelectOperator(mode); }
+
+void CMainFrame::ShowToolBar(FrameBar bar, int mode, int show, int& savedMode) {
+  CKWToolbar* widget = Bar(bar);
+  if (!widget) return;
+  if (show) {
+    savedMode = m_nFrameMode;
+    m_pActiveBar = widget;
+    m_nFrameMode = mode;
+  } else {
+    m_nFrameMode = savedMode == mode ? kModeTopo : savedMode;
+    m_pActiveBar = nullptr;
+  }
+}
+
+void CMainFrame::ShowTopoToolbars(int show, int row) {
+  if (m_nFrameMode == kModeTopo) {
+    if (show && row != 0 && row != m_nTopoRow) m_nTopoRow = row;
+  }
+  // The topo rows follow the mode in the visibility pass; which one shows is `m_nTopoRow`.
+  SetSelectOperator(show ? 1 : 0);
+  ShowBars();
+}
+
+void CMainFrame::ShowTopoRow2(int show) {
+  if (show) {
+    m_nFrameMode = kModeTopoRow2;
+    m_pActiveBar = Bar(FrameBar::TopoToolbar2);
+  } else {
+    m_nFrameMode = kModeTopo;
+    m_pActiveBar = nullptr;
+  }
+  ShowBars();
+}
+
+void CMainFrame::SetRow2ViewControl(int value) {
+  m_bRow2ViewControl = value != 0;
+  ShowBars();
+}
+
+void CMainFrame::SetRow2InstrumentBar(int value) {
+  m_bRow2InstrumentBar = value != 0;
+  ShowBars();
+}
+
+void CMainFrame::ShowObservationToolbar(bool show) {
+  m_bObservationBar = show;
+  ShowBars();
+}
+
+void CMainFrame::ShowSectionView(int show) {
+  if (!m_sectionViewBar) return ShowBars();
+  if (show) {
+    m_sectionViewSaved = m_nFrameMode;
+    m_nFrameMode = kModeSectionView;
+    m_pActiveBar = m_sectionViewBar;
+  } else {
+    m_nFrameMode = kModeStake;
+    m_pActiveBar = nullptr;
+  }
+  ShowBars();
+  if (show) m_sectionViewBar->update();
+}
+
+CMapViewBar* CMainFrame::ShowMapViewBar(int show, CKWDialog* requester) {
+  if (!m_mapViewBar) {
+    ShowBars();
+    return nullptr;
+  }
+  if (show) {
+    m_mapViewRequester = requester;
+    ShowToolBar(FrameBar::MapViewBar, kModeMapViewBar, 1, m_mapViewBarSaved);
+    m_mapViewBar->Show(requester);
+    ShowBars();
+    RestoreFullScreen();
+  } else {
+    m_mapViewRequester = nullptr;
+    m_nFrameMode = kModeTopo;
+    m_pActiveBar = nullptr;
+    ShowBars();
+  }
+  return m_mapViewBar;
+}
+
+bool CMainFrame::HasBarHelp(int type, QString* path) {
+  if (type < 0 || type >= kBarHelpTypes) return false;
+  const QString page = BarHelpPage(type, m_environment.stakeoutMode());
+  const QString full = App().GetHelpFolder() + u'/' + page;
+  auto& cached = m_helpExists[static_cast<std::size_t>(type)];
+  if (cached == 2) cached = !page.isEmpty() && !App().GetHelpFolder().isEmpty() && QFileInfo(full).isFile() ? 1 : 0;
+  if (cached != 1) return false;
+  if (path) *path = full;
+  return true;
+}
+
+bool CMainFrame::HasBarHelp(int type) const { return const_cast<CMainFrame*>(this)->HasBarHelp(type, nullptr); }
+
+void CMainFrame::ShowBarHelp(int type) {
+  QString path;
+  if (HasBarHelp(type, &path)) {
+    SetFullScreen(false);
+    App().OpenHelpPage(path);
+    return;
+  }
+  CPrompt prompt(CLoadStr(text::ProgramTitle), 4, this);
+  prompt.ShowMessage(CLoadStr(text::HelpPageMissing));
+}
+
+void CMainFrame::ResetView() { m_documentView->ZoomExtents(); }
+void CMainFrame::SetZoomMode(int on) { m_documentView->SetZoomMode(on); }
+void CMainFrame::SetZoomWindowMode(int on) { m_documentView->SetZoomWindowMode(on); }
+void CMainFrame::SetPanMode(int on) { m_documentView->SetPanMode(on); }
+void CMainFrame::SetOrbitMode(int on) { m_documentView->SetOrbitMode(on); }
+void CMainFrame::RestorePreviousCamera() { m_documentView->SaveRestoreCamera(0); }
+
+void CMainFrame::OpenMapSettings() {
+  C3DSettingsDlg dialog(*m_gridSettings, *m_host, this);
+  dialog.DoModal();
+}
+
+bool CMainFrame::InstrumentBarVisible() const {
+  const CKWToolbar* bar = Bar(FrameBar::Instrument);
+  return bar && bar->isVisible();
+}
+
+int CMainFrame::CurrentBarType() const {
+  // The bar types of the help pages follow the frame modes; the topo rows share type 3.
+  return m_nFrameMode == kModeTopoRow2 ? kModeTopo : m_nFrameMode;
+}
+
+int CMainFrame::ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint at) {
+  QMenu menu(this);
+  for (const auto& [number, label] : items) {
+    if (number == 0) menu.addSeparator();
+    menu.addAction(label)->setData(number);
+  }
+  const QAction* chosen = menu.exec(at);
+  return chosen ? chosen->data().toInt() : -1;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -1,16 +1,67 @@
 #pragma once
 
-/// The one window of the program. Dialogs cover it and bars dock round the map. Its close button asks the
-/// application to close in order rather than closing the window itself.
+/// The one window of the program. Dialogs cover it and bars dock round the map. Which bars show is decided
+/// by one number, the frame mode: a tool that takes the screen saves the mode it found, sets its own and
+/// gives the saved one back when it is hidden. Its close button asks the application to close in order
+/// rather than closing the window itself.
 
+#include "app/frame_modes.h"
+#include "map/grid_settings.h"
+#include "map/map_host.h"
+#include "map/ui/view_control_bar.h"
+#include "platform/scene/scene.h"
 #include "ui/application.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
-class CMainFrame : public QMainWindow, public CZUZezeMainFrame {
+#include <functional>
+#include <memory>
+
+class CKWDialog;
+class CKWToolbar;
+class CMapViewBar;
+class CQLMSectionViewbar;
+class CQuenterlodeView;
+class QBoxLayout;
+class QLMMapWidget;
+class QLMModel;
+class QLMView;
+
+/// What the frame reads of the program around it. The defaults are those of a program with no project
+/// and no instrument.
+struct FrameEnvironment {
+  std::function<bool()> projectReady = [] { return false; };
+  std::function<int()> instrumentKind = [] { return static_cast<int>(kInstrumentNone); };
+  /// The total-station driver reports a rangefinder model.
+  std::function<bool()> rangefinder = [] { return false; };
+  /// The application setting "InstControls": 1 docks the instrument bar on the right.
+  std::function<int()> instrumentControlsSide = [] { return 0; };
+  /// The main menu's topo mode is stakeout (the help page of the topo bars).
+  std::function<bool()> stakeoutMode = [] { return false; };
+};
+
+/// Where a bar docks: the edge of the map it is aligned to.
+enum class DockSide : int { Bottom, Top, Right, Left };
+
+/// One bar of the creation plan: its template and window ids and its side.
+struct BarCreation {
+  FrameBar bar;
+  int templateId;
+  int windowId;
+  DockSide side;
+};
+
+/// The bars in the order they are created, which is the order they dock in. In landscape the instrument bar,
+/// the stake bar and the view control come first; in portrait after the tool bars. The observation toolbar
+/// is always last. `instrumentRight` puts the instrument bar on the right, else on the left.
+[[nodiscard]] std::vector<BarCreation> BarCreationOrder(bool landscape, bool instrumentRight);
+
+class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewControlFrame {
   Q_OBJECT
  public:
-  explicit CMainFrame(QWidget* parent = nullptr);
+  explicit CMainFrame(FrameEnvironment environment = {}, QWidget* parent = nullptr);
+  ~CMainFrame() override;
 
   /// Lets the next close go through; the application calls it once it has closed in order.
   void AllowClose() { m_closeAllowed = true; }
@@ -20,6 +71,42 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame {
   /// 1 when the window is wider than tall.
   [[nodiscard]] bool IsLandscape() const { return width() >= height(); }
 
+  [[nodiscard]] int GetFrameMode() const { return m_nFrameMode; }
+  /// Stores a mode without showing anything.
+  void SetFrameMode(int mode) { m_nFrameMode = mode; }
+  [[nodiscard]] CKWToolbar* GetActiveBar() const { return m_pActiveBar; }
+  [[nodiscard]] int GetTopoToolbarRow() const { return m_nTopoRow; }
+  /// Shows the bars of the current mode and hides every other one.
+  void ShowBars();
+  /// The bar of a kind; null for a bar this program does not build.
+  [[nodiscard]] CKWToolbar* Bar(FrameBar bar) const { return m_bars[static_cast<std::size_t>(bar)]; }
+  /// The bar window with a window id; the baseline and area bars share 2696, so the first created wins.
+  [[nodiscard]] CKWToolbar* BarByWindowId(int id) const;
+
+  /// In modes 3 and 4 only: shows or hides the topo row (mode 3, switching to `row` when given) or the
+  /// second row (mode 4).
+  void ShowTopoToolbars(int show, int row = 0);
+  void ShowTopoRow2(int show);
+  void SetRow2ViewControl(int value);
+  void SetRow2InstrumentBar(int value);
+  void ShowObservationToolbar(bool show) override;
+  [[nodiscard]] bool ObservationToolbarShown() const override { return m_bObservationBar; }
+  void ShowSectionView(int show);
+  /// Hands the screen to the map until the bar's button gives it back to `requester` (mode 21).
+  CMapViewBar* ShowMapViewBar(int show, CKWDialog* requester);
+
+  /// Bar types 0-29; true when the bar's help page exists, with its full path in `path`.
+  bool HasBarHelp(int type, QString* path);
+  void ShowBarHelp(int type);
+
+  [[nodiscard]] QLMView& MapView() const { return *m_view; }
+  [[nodiscard]] CQuenterlodeView& DocumentView() const { return *m_documentView; }
+  [[nodiscard]] QLMMapWidget& MapWidget() const { return *m_mapWidget; }
+  [[nodiscard]] C3DGridSettings& GridSettings() const { return *m_gridSettings; }
+  [[nodiscard]] IMapHost& Host() const;
+  /// How often the bar visibility pass ran; the map was not redrawn during any of them.
+  [[nodiscard]] int ShowBarsRuns() const { return m_showBarsRuns; }
+
  signals:
   /// The user asked to close the program (the window's close button).
   void CloseRequested();
@@ -28,5 +115,57 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  class FrameMapHost;
+
+  bool CreateControlBars();
+  void AddBar(const BarCreation& creation, CKWToolbar* bar);
+  void ShowToolBar(FrameBar bar, int mode, int show, int& savedMode);
+  void SetSelectOperator(int mode);
+
+  // The view control bar's view of the frame.
+  void ResetView() override;
+  void SetZoomMode(int on) override;
+  void SetZoomWindowMode(int on) override;
+  void SetPanMode(int on) override;
+  void SetOrbitMode(int on) override;
+  void RestorePreviousCamera() override;
+  void OpenBackgroundManager() override {}
+  void OpenSurfaceManager() override {}
+  void OpenMapSettings() override;
+  [[nodiscard]] bool InstrumentBarVisible() const override;
+  [[nodiscard]] int CurrentBarType() const override;
+  [[nodiscard]] bool HasBarHelp(int type) const override;
+  void OpenBarHelp(int type) override { ShowBarHelp(type); }
+  int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint at) override;
+
+  FrameEnvironment m_environment;
   bool m_closeAllowed = false;
+
+  int m_nFrameMode = kModeTopo;
+  CKWToolbar* m_pActiveBar = nullptr;
+  int m_nTopoRow = 1;
+  bool m_bRow2ViewControl = true;
+  bool m_bRow2InstrumentBar = true;
+  bool m_bObservationBar = false;
+  mutable std::array<int, kBarHelpTypes> m_helpExists{};
+  std::array<CKWToolbar*, kFrameBarCount> m_bars{};
+  std::array<int, kFrameBarCount> m_windowIds{};
+  int m_showBarsRuns = 0;
+
+  // One saved-mode slot for each show operation, so that nested tools unwind in order.
+  int m_sectionViewSaved = kModeTopo;
+  int m_mapViewBarSaved = kModeTopo;
+  QPointer<CKWDialog> m_mapViewRequester;
+
+  std::unique_ptr<scene::Scene> m_scene;
+  std::unique_ptr<QLMModel> m_model;
+  std::unique_ptr<FrameMapHost> m_host;
+  std::unique_ptr<QLMView> m_view;
+  std::unique_ptr<CQuenterlodeView> m_documentView;
+  std::unique_ptr<C3DGridSettings> m_gridSettings;
+  QLMMapWidget* m_mapWidget = nullptr;
+  CViewControlDlg* m_viewControl = nullptr;
+  CMapViewBar* m_mapViewBar = nullptr;
+  CQLMSectionViewbar* m_sectionViewBar = nullptr;
+  QBoxLayout* m_sides[4] = {};
 };

@@ -1,0 +1,99 @@
+#include "app/document_view.h"
+
+#include "app/texts.h"
+#include "map/operators.h"
+
+CQuenterlodeView::CQuenterlodeView(QLMView& view, std::function<int()> frameMode)
+    : m_view(view), m_frameMode(std::move(frameMode)) {}
+
+void CQuenterlodeView::SetSelectOperator(int mode) {
+  m_cursorKind = kCursorSelect;
+  m_selectMode = mode;
+  m_pickedItem = 0;
+  m_lastTap = {};
+  if (mode >= 0 && mode <= 5) {
+    m_view.SetOperator(std::make_unique<QLMOpSelectAperture>(&m_view, mode));
+  } else if (mode >= 6 && mode <= 8) {
+    m_view.SetOperator(std::make_unique<QLMOpSelectArea>(&m_view, mode));
+  }
+}
+
+void CQuenterlodeView::ResetNavigation() {
+  m_view.SetOperatorId(OperatorId::Select);
+  m_view.SetStatusText(m_view.StatusText(), 0);
+  SetSelectOperator(m_selectMode);
+}
+
+void CQuenterlodeView::SetZoomMode(int on) {
+  if (on != 1) return ResetNavigation();
+  m_view.SetOperator(std::make_unique<QLMOpCameraZoom>(&m_view));
+  m_view.SetOperatorId(OperatorId::Zoom);
+  m_cursorKind = kCursorZoom;
+  m_view.SetStatusText(CLoadStr(text::ZoomModeStatus), 1);
+}
+
+void CQuenterlodeView::SetZoomWindowMode(int on) {
+  if (on != 1) return ResetNavigation();
+  m_view.SetOperator(std::make_unique<QLMOpCameraZoomBox>(&m_view));
+  m_view.SetOperatorId(OperatorId::ZoomWindow);
+  m_cursorKind = kCursorZoomWindow;
+  m_view.SetStatusText(CLoadStr(text::ZoomWindowStatus), 1);
+}
+
+void CQuenterlodeView::SetPanMode(int on) {
+  if (on != 1) return ResetNavigation();
+  m_view.SetOperator(std::make_unique<QLMOpCameraPan>(&m_view));
+  m_view.SetOperatorId(OperatorId::Pan);
+  m_cursorKind = kCursorPan;
+  m_view.SetStatusText(CLoadStr(text::PanModeStatus), 1);
+}
+
+void CQuenterlodeView::SetOrbitMode(int on) {
+  if (on != 1) return ResetNavigation();
+  m_view.SetOperator(std::make_unique<QLMOpCameraOrbit>(&m_view));
+  m_view.SetOperatorId(OperatorId::Orbit);
+  m_view.SetStatusText(CLoadStr(text::OrbitModeStatus), 1);
+}
+
+void CQuenterlodeView::ZoomExtents() {
+  if (m_skipCameraPush) {
+    m_skipCameraPush = false;
+  } else {
+    SaveRestoreCamera(1);
+  }
+  m_view.SetStandardView(static_cast<int>(StandardView::Plan));
+  m_view.RestoreViewRotation();
+  m_view.UpdatePositionArrow(1);
+  m_view.SetStatusText(m_view.StatusText(), 0);
+  m_view.Update(1);
+  if (m_frameMode && m_frameMode() == 9) {
+    SetSelectOperator(2);
+  } else {
+    ResetNavigation();
+  }
+}
+
+void CQuenterlodeView::SaveRestoreCamera(int push) {
+  if (push == 1) {
+    if (++m_cameraTop == kCameraDepth) {
+      std::move(m_cameras.begin() + 1, m_cameras.end(), m_cameras.begin());
+      m_cameraTop = kCameraDepth - 1;
+    }
+    m_cameras[static_cast<std::size_t>(m_cameraTop)] = m_view.GetCamera();
+    return;
+  }
+  if (m_cameraTop < 0) return;
+  m_view.SetCamera(m_cameras[static_cast<std::size_t>(m_cameraTop)]);
+  m_view.Update(1);
+  --m_cameraTop;
+}
+
+Qt::CursorShape CQuenterlodeView::Cursor() const {
+  if (m_cursorKind == kCursorPan) return Qt::SizeAllCursor;
+  if (m_cursorKind == kCursorZoom || m_cursorKind == kCursorZoomWindow) return Qt::CrossCursor;
+  return m_selectMode != 0 ? Qt::CrossCursor : Qt::ArrowCursor;
+}
+
+void CQuenterlodeView::SetPickedItem(MapObject item) {
+  if (item != 0) m_pickedItem = item;
+}

@@ -1,0 +1,221 @@
+#include "app/main_frame.h"
+#include "app/document_view.h"
+#include "app/frame_modes.h"
+
+#include "map/ui/view_bars.h"
+#include "platform/widgets/toolbar.h"
+#include "ui/application.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+bool Shows(const FrameBarSet& set, FrameBar bar) { return set.test(static_cast<std::size_t>(bar)); }
+
+FrameBarState Ready(int mode, int kind = kInstrumentTotalStation) {
+  FrameBarState state;
+  state.mode = mode;
+  state.projectReady = true;
+  state.instrumentKind = kind;
+  return state;
+}
+
+FrameEnvironment ReadyEnvironment() {
+  FrameEnvironment environment;
+  environment.projectReady = [] { return true; };
+  environment.instrumentKind = [] { return static_cast<int>(kInstrumentTotalStation); };
+  return environment;
+}
+
+class HelpApp : public CZUZezeApp {
+ public:
+  QString folder;
+  [[nodiscard]] QString GetHelpFolder() const override { return folder; }
+};
+
+}  // namespace
+
+TEST(FrameModes, EachModeShowsItsToolWithTheInstrumentAndViewControlWhereTheTableSaysSo) {
+  const struct {
+    int mode;
+    FrameBar tool;
+    bool instrument, viewControl;
+  } cases[] = {
+      {3, FrameBar::TopoToolbar3, true, true},      {5, FrameBar::PointTool, false, true},
+      {7, FrameBar::StakeBar, true, true},          {9, FrameBar::SelectPointToolbar, false, true},
+      {19, FrameBar::MapToolbar, true, true},       {21, FrameBar::MapViewBar, false, true},
+      {22, FrameBar::SectionViewBar, true, false},  {24, FrameBar::BaselineToolbar, false, true},
+      {26, FrameBar::ResectionToolbar, true, true}, {29, FrameBar::TemplateOpenToolbar, false, true},
+      {15, FrameBar::ViewControl, false, true},     {99, FrameBar::ViewControl, false, true},
+  };
+  for (const auto& c : cases) {
+    const FrameBarSet shown = BarsShown(Ready(c.mode));
+    EXPECT_TRUE(Shows(shown, c.tool)) << c.mode;
+    EXPECT_EQ(Shows(shown, FrameBar::Instrument), c.instrument) << c.mode;
+    EXPECT_EQ(Shows(shown, FrameBar::ViewControl), c.viewControl) << c.mode;
+    const std::size_t expected = (c.tool != FrameBar::ViewControl) + c.instrument + c.viewControl + (c.mode == 22);
+    EXPECT_EQ(shown.count(), expected) << "nothing else shows in mode " << c.mode;
+  }
+  EXPECT_TRUE(Shows(BarsShown(Ready(22)), FrameBar::StakeBar)) << "the section view stakes on";
+}
+
+TEST(FrameModes, TopoRowsAndTheSecondRowFollowTheirFlags) {
+  FrameBarState state = Ready(3);
+  state.topoRow = 2;
+  EXPECT_TRUE(Shows(BarsShown(state), FrameBar::TopoToolbar1));
+  EXPECT_FALSE(Shows(BarsShown(state), FrameBar::TopoToolbar3));
+  state.mode = 4;
+  state.row2ViewControl = false;
+  const FrameBarSet row2 = BarsShown(state);
+  EXPECT_TRUE(Shows(row2, FrameBar::TopoToolbar2));
+  EXPECT_FALSE(Shows(row2, FrameBar::ViewControl));
+  EXPECT_TRUE(Shows(row2, FrameBar::Instrument));
+}
+
+TEST(FrameModes, NoProjectNoInstrumentOrARangefinderHideTheInstrumentAndTheObservationBarShowsInEveryMode) {
+  FrameBarState before = Ready(3);
+  before.projectReady = false;
+  const FrameBarSet first = BarsShown(before);
+  EXPECT_FALSE(Shows(first, FrameBar::TopoToolbar3));
+  EXPECT_FALSE(Shows(first, FrameBar::Instrument));
+  EXPECT_FALSE(Shows(first, FrameBar::ViewControl));
+  for (int mode : {3, 7, 19, 22, 26}) {
+    EXPECT_FALSE(Shows(BarsShown(Ready(mode, kInstrumentNone)), FrameBar::Instrument)) << mode;
+    FrameBarState rangefinder = Ready(mode, kInstrumentRobotic);
+    rangefinder.rangefinder = true;
+    EXPECT_FALSE(Shows(BarsShown(rangefinder), FrameBar::Instrument)) << mode;
+  }
+  for (int mode = 3; mode <= 30; ++mode) {
+    FrameBarState state = Ready(mode);
+    state.observationBar = true;
+    EXPECT_TRUE(Shows(BarsShown(state), FrameBar::ObservationToolbar)) << mode;
+  }
+}
+
+TEST(FrameBars, TheInstrumentBarComesBeforeTheToolBarsInLandscapeAndAfterThemInPortrait) {
+  const auto position = [](const std::vector<BarCreation>& order, FrameBar bar) {
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if (order[i].bar == bar) return static_cast<int>(i);
+    return -1;
+  };
+  const auto landscape = BarCreationOrder(true, true);
+  const auto portrait = BarCreationOrder(false, false);
+  EXPECT_EQ(landscape.size(), static_cast<std::size_t>(kFrameBarCount));
+  EXPECT_EQ(portrait.size(), static_cast<std::size_t>(kFrameBarCount));
+  EXPECT_EQ(position(landscape, FrameBar::Instrument), 0);
+  EXPECT_EQ(landscape.front().side, DockSide::Right);
+  EXPECT_GT(position(portrait, FrameBar::Instrument), position(portrait, FrameBar::TopoToolbar3));
+  EXPECT_EQ(portrait[static_cast<std::size_t>(position(portrait, FrameBar::Instrument))].side, DockSide::Left);
+  EXPECT_EQ(landscape.back().bar, FrameBar::ObservationToolbar);
+  EXPECT_EQ(portrait.back().bar, FrameBar::ObservationToolbar);
+  const auto& baseline = landscape[static_cast<std::size_t>(position(landscape, FrameBar::BaselineToolbar))];
+  EXPECT_EQ(baseline.templateId, 2813);
+  EXPECT_EQ(baseline.windowId, 2696) << "the baseline bar shares the area bar's window id";
+}
+
+TEST(MainFrame, BeforeTheFirstProjectTheMapStandsAloneAndAfterItTheViewControlShows) {
+  bool ready = false;
+  FrameEnvironment environment;
+  environment.projectReady = [&ready] { return ready; };
+  CMainFrame frame(environment);
+  EXPECT_FALSE(frame.Bar(FrameBar::ViewControl)->isVisibleTo(&frame));
+  ready = true;
+  frame.ShowBars();
+  EXPECT_TRUE(frame.Bar(FrameBar::ViewControl)->isVisibleTo(&frame));
+  EXPECT_EQ(frame.Bar(FrameBar::StakeBar), nullptr) << "a bar not built is skipped";
+  EXPECT_TRUE(frame.Host().IsMapEnabled()) << "map drawing is restored after the pass";
+}
+
+TEST(MainFrame, TheMapViewBarAlwaysReturnsToModeThreeAndTheSectionViewToTheStakeBar) {
+  CMainFrame frame(ReadyEnvironment());
+  frame.SetFrameMode(18);
+  CMapViewBar* bar = frame.ShowMapViewBar(1, nullptr);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(frame.GetFrameMode(), 21);
+  EXPECT_EQ(frame.GetActiveBar(), bar);
+  EXPECT_TRUE(bar->isVisibleTo(&frame));
+  EXPECT_TRUE(frame.Bar(FrameBar::ViewControl)->isVisibleTo(&frame));
+  emit bar->BackRequested();
+  EXPECT_EQ(frame.GetFrameMode(), 3);
+  EXPECT_EQ(frame.GetActiveBar(), nullptr);
+  EXPECT_FALSE(bar->isVisibleTo(&frame));
+
+  frame.SetFrameMode(7);
+  frame.ShowSectionView(1);
+  EXPECT_EQ(frame.GetFrameMode(), 22);
+  EXPECT_TRUE(frame.Bar(FrameBar::SectionViewBar)->isVisibleTo(&frame));
+  EXPECT_FALSE(frame.Bar(FrameBar::ViewControl)->isVisibleTo(&frame));
+  frame.ShowSectionView(0);
+  EXPECT_EQ(frame.GetFrameMode(), 7);
+  EXPECT_FALSE(frame.Bar(FrameBar::SectionViewBar)->isVisibleTo(&frame));
+}
+
+TEST(MainFrame, ABarsHelpPageIsLookedUpOnceARun) {
+  QTemporaryDir dir;
+  HelpApp app;
+  app.folder = dir.path();
+  SetApp(&app);
+  {
+    CMainFrame frame;
+    QFile page(dir.filePath("Point_Toolbar.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    QString path;
+    EXPECT_TRUE(frame.HasBarHelp(5, &path));
+    EXPECT_EQ(path, dir.filePath("Point_Toolbar.htm"));
+    EXPECT_FALSE(frame.HasBarHelp(16, nullptr));
+    QFile late(dir.filePath("Draw_Tool.htm"));
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+    late.close();
+    EXPECT_FALSE(frame.HasBarHelp(16, nullptr)) << "a page added during the run is found only at the next";
+    EXPECT_FALSE(frame.HasBarHelp(15, nullptr));
+    EXPECT_FALSE(frame.HasBarHelp(30, nullptr));
+  }
+  SetApp(nullptr);
+  EXPECT_EQ(BarHelpPage(3, true), "stakeout-mode.htm");
+  EXPECT_EQ(BarHelpPage(3, false), "linework-mode.htm");
+}
+
+TEST(DocumentView, TheCameraStackKeepsTheLastTenAndAPopOnAnEmptyStackChangesNothing) {
+  CMainFrame frame;
+  CQuenterlodeView& view = frame.DocumentView();
+  QLMView& map = frame.MapView();
+  const auto cameraAt = [&](float x) {
+    scene::Camera camera = map.GetCamera();
+    camera.position.x = x;
+    camera.target.x = x;
+    map.SetCamera(camera);
+  };
+  for (int i = 0; i < 12; ++i) {
+    cameraAt(static_cast<float>(i));
+    view.SaveRestoreCamera(1);
+  }
+  EXPECT_EQ(view.CameraDepth(), 10);
+  cameraAt(100);
+  for (int expected = 11; expected >= 2; --expected) {
+    view.SaveRestoreCamera(0);
+    EXPECT_FLOAT_EQ(map.GetCamera().target.x, static_cast<float>(expected));
+  }
+  EXPECT_EQ(view.CameraDepth(), 0);
+  view.SaveRestoreCamera(0);
+  EXPECT_FLOAT_EQ(map.GetCamera().target.x, 2.0f);
+}
+
+TEST(DocumentView, CameraModesSetTheirCursorAndOffReturnsToTheSelection) {
+  CMainFrame frame;
+  CQuenterlodeView& view = frame.DocumentView();
+  view.SetSelectOperator(3);
+  view.SetPanMode(1);
+  EXPECT_EQ(view.Cursor(), Qt::SizeAllCursor);
+  view.SetZoomMode(1);
+  EXPECT_EQ(view.Cursor(), Qt::CrossCursor);
+  view.SetZoomMode(0);
+  EXPECT_EQ(view.SelectMode(), 3);
+  EXPECT_EQ(view.CursorKind(), CQuenterlodeView::kCursorSelect);
+  view.SetSelectOperator(0);
+  EXPECT_EQ(view.Cursor(), Qt::ArrowCursor);
+}
