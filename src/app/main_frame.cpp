@@ -165,8 +165,8 @@ bool CMainFrame::CreateControlBars() {
   for (const BarCreation& creation : BarCreationOrder(height() < width(), instrumentRight))
     if (CKWToolbar* bar = made(creation.bar)) AddBar(creation, bar);
   m_viewControl->InitButtons();
-  // Nothing in this program manages backgrounds or surfaces yet.
-  for (int id : {CViewControlDlg::kBackgrounds, CViewControlDlg::kSurfaces})
+  // Nothing in this program manages backgrounds or surfaces yet, and the 3D control bar is not hosted.
+  for (int id : {CViewControlDlg::kBackgrounds, CViewControlDlg::kSurfaces, CViewControlDlg::k3DControl})
     if (CBtn* button = m_viewControl->Button(id)) button->setEnabled(false);
   return true;
 }

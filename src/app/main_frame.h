@@ -137,6 +137,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   [[nodiscard]] bool HasBarHelp(int type) const override;
   void OpenBarHelp(int type) override { ShowBarHelp(type); }
   int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint at) override;
+  /// The 3D control bar is not hosted yet; its button stays disabled.
+  void Show3DCtrlBar() override { ShowBars(); }
 
   FrameEnvironment m_environment;
   bool m_closeAllowed = false;
