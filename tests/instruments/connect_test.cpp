@@ -176,6 +176,24 @@ TEST_F(ConnectOnSimulator, FailuresEndDisconnectedWithTheirMessage) {
   EXPECT_EQ(driver.Connect(), 0);
 }
 
+TEST_F(ConnectOnSimulator, StatusThreadPollsTheInstrumentAndTheTilt) {
+  std::atomic<int> refreshes{0};
+  QObject::connect(&driver, &T2::RefreshRequested, [&refreshes] { ++refreshes; });
+  ASSERT_EQ(driver.Connect(), 1);
+  ASSERT_TRUE(driver.StatusThreadRunning());
+  for (int wait = 0; wait < 200 && refreshes == 0; ++wait) Clock::SleepFor(100ms);
+  EXPECT_GT(refreshes, 0);
+  driver.isLevelDisplayOn = 1;
+  for (int wait = 0; wait < 200 && screens.tilts == 0; ++wait) Clock::SleepFor(100ms);
+  EXPECT_GT(screens.tilts, 0);
+  // A busy driver leaves the link to the long operation.
+  driver.isBusy = 1;
+  Clock::SleepFor(600ms);
+  const std::size_t idle = station.Requests().size();
+  Clock::SleepFor(2s);
+  EXPECT_EQ(station.Requests().size(), idle);
+}
+
 TEST_F(ConnectOnSimulator, ASecondConnectFailsAndClosesTheFirst) {
   ASSERT_EQ(driver.Connect(), 1);
   EXPECT_EQ(driver.Connect(), 0);
@@ -248,6 +266,22 @@ TEST_F(ConnectOnSimulator, MeasuresFullAndAnglesOnlyWithLimitsAndFailures) {
   EXPECT_EQ(driver.Measure(shot, 1, &windows.progress), 0);
   EXPECT_FALSE(IsDefined(shot.slopeDistance));
   EXPECT_FALSE(IsDefined(shot.horizontalAngle));
+}
+
+TEST_F(ConnectOnSimulator, FineAimWithoutATargetFailsTheMeasurement) {
+  ASSERT_EQ(driver.Connect(), 1);
+  driver.isAtrOn = 1;
+  station.Aim(3.0, 1.5707963267948966);  // far from the prism: "no target"
+  int outCode = -1;
+  Shot shot;
+  EXPECT_EQ(driver.Measure(shot, 1, &windows.progress, &outCode), 0);
+  EXPECT_EQ(outCode, 512);
+  EXPECT_FALSE(IsDefined(shot.slopeDistance));
+  station.Aim(0.01, 1.5707963267948966);  // near enough for the fine aim to find it
+  outCode = -1;
+  ASSERT_EQ(driver.Measure(shot, 1, &windows.progress, &outCode), 1);
+  EXPECT_EQ(outCode, -1);
+  EXPECT_NEAR(shot.slopeDistance, 12.345, 1e-3);
 }
 
 TEST_F(ConnectOnSimulator, ManualInstrumentMeasures) {
