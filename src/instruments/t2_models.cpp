@@ -52,31 +52,31 @@ QString T2::GetModelName(std::uint32_t code) {
 QString T2::GetMakeName(std::uint32_t makeBit) {
   switch (makeBit) {
     case 0x10000:
-      return CLoadStr(text::MakeAldmark);
+      return CLoadStr(text::MakeCode10000);
     case 0x20000:
       return CLoadStr(text::MakePylvar);
     case 0x40000:
       return CLoadStr(text::MakeTennik);
     case 0x80000:
-      return CLoadStr(text::MakeCorvane);
+      return CLoadStr(text::MakeCode80000);
     case 0x100000:
       return CLoadStr(text::MakeOrdvik);
     case 0x200000:
-      return CLoadStr(text::MakeBrisko);
+      return CLoadStr(text::MakeCode200000);
     case 0x400000:
-      return CLoadStr(text::MakeHalden);
+      return CLoadStr(text::MakeCode400000);
     case 0x800000:
-      return CLoadStr(text::MakeOstrel);
+      return CLoadStr(text::MakeCode800000);
     case 0x1000000:
-      return CLoadStr(text::MakeImpara);
+      return CLoadStr(text::MakeCode1000000);
     case 0x2000000:
       return CLoadStr(text::MakeWendl);
     case 0x4000000:
       return CLoadStr(text::MakeTrel);
     case 0x8000000:
-      return CLoadStr(text::MakeVennor);
+      return CLoadStr(text::MakeCode8000000);
     case 0x10000000:
-      return CLoadStr(text::MakeQuarto);
+      return CLoadStr(text::MakeCode10000000);
     case 0x20000000:
       return CLoadStr(text::MakeLaserMeter);
     case 0x40000000:

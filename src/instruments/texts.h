@@ -67,19 +67,19 @@ inline constexpr Text StartTrackingTitle{35509, "Tracking"};
 inline constexpr Text StartTrackingQuestion{35510,
                                             "The instrument is locked onto the prism but not tracking. Start "
                                             "tracking to measure?"};
-inline constexpr Text MakeAldmark{25525, "Aldmark"};
-inline constexpr Text MakeBrisko{25524, "Brisko"};
-inline constexpr Text MakeHalden{25526, "Halden"};
+inline constexpr Text MakeCode10000{25525, "Make 0x10000"};
+inline constexpr Text MakeCode200000{25524, "Make 0x200000"};
+inline constexpr Text MakeCode400000{25526, "Make 0x400000"};
 inline constexpr Text MakeOrdvik{25527, "Ordvik"};
 inline constexpr Text MakeTennik{25528, "Tennik"};
 inline constexpr Text MakeWendl{25529, "Wendl"};
 inline constexpr Text MakePylvar{25530, "Pylvar"};
-inline constexpr Text MakeCorvane{25531, "Corvane"};
-inline constexpr Text MakeOstrel{25532, "Ostrel"};
-inline constexpr Text MakeImpara{25540, "Impara"};
+inline constexpr Text MakeCode80000{25531, "Make 0x80000"};
+inline constexpr Text MakeCode800000{25532, "Make 0x800000"};
+inline constexpr Text MakeCode1000000{25540, "Make 0x1000000"};
 inline constexpr Text MakeTrel{25545, "Trel"};
-inline constexpr Text MakeVennor{25546, "Vennor"};
-inline constexpr Text MakeQuarto{25547, "Quarto"};
+inline constexpr Text MakeCode8000000{25546, "Make 0x8000000"};
+inline constexpr Text MakeCode10000000{25547, "Make 0x10000000"};
 inline constexpr Text MakeLaserMeter{15563, "Laser distance meters"};
 inline constexpr Text ExchangeWaiting{27613, "Waiting for the instrument..."};
 inline constexpr Text InfoModel{35517, "Model: "};

@@ -94,6 +94,8 @@ TEST(T2Model, MakesAndModelWalk) {
   EXPECT_EQ(T2::GetNextModelCode(0x40000000), 0x40000001u);
   EXPECT_EQ(T2::GetMakeName(0x10001), "");
   EXPECT_EQ(T2::GetMakeName(0x40000000), "Merrox");
+  // A make that has no name is shown by its code.
+  EXPECT_EQ(T2::GetMakeName(0x10000), "Make 0x10000");
   EXPECT_FALSE(T2::GetMakeName(0x40000).isEmpty());
   EXPECT_EQ(T2::GetModelName(0x10040), "Nova MS50");
   const struct {
