@@ -154,10 +154,22 @@ bool CSurveyUtility::LineIntersection(double x1, double y1, double x2, double y2
                                       double y4, double* x, double* y) {
   const double d = (x1 - x2) * (y3 - y4) - (y1 - y2) * (x3 - x4);
   if (std::fabs(d) <= 1e-08) return false;
+  // The products of coordinates are taken from point 1, so that short lines far from the origin keep their
+  // precision; the result is the same point.
+  const double ox = x1;
+  const double oy = y1;
+  x1 = 0;
+  y1 = 0;
+  x2 -= ox;
+  y2 -= oy;
+  x3 -= ox;
+  y3 -= oy;
+  x4 -= ox;
+  y4 -= oy;
   const double p = x1 * y2 - y1 * x2;
   const double q = x3 * y4 - y3 * x4;
-  if (x) *x = (p * (x3 - x4) - q * (x1 - x2)) / d;
-  if (y) *y = (p * (y3 - y4) - q * (y1 - y2)) / d;
+  if (x) *x = (p * (x3 - x4) - q * (x1 - x2)) / d + ox;
+  if (y) *y = (p * (y3 - y4) - q * (y1 - y2)) / d + oy;
   return true;
 }
 

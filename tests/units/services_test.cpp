@@ -137,6 +137,13 @@ TEST(UtilityGeometry, CirclesAndLines) {
   EXPECT_DOUBLE_EQ(y, 1);
   EXPECT_FALSE(CSurveyUtility::LineIntersection(0, 0, 1, 0, 0, 1, 1, 1, &x, &y));
 
+  // Short lines far from the origin still meet within a tenth of a millimetre.
+  const double e = 712345.6789, n = 10000000.4321;
+  EXPECT_TRUE(
+      CSurveyUtility::LineIntersection(e - 0.4, n - 1, e + 0.28, n + 0.7, e - 0.75, n + 0.3, e + 0.5, n - 0.2, &x, &y));
+  EXPECT_NEAR(x, e, 1e-4);
+  EXPECT_NEAR(y, n, 1e-4);
+
   double xa = 0, ya = 0, xb = 0, yb = 0;
   EXPECT_TRUE(CSurveyUtility::LineCircleIntersection(-2, 0, 2, 0, 0, 0, 1, &xa, &ya, &xb, &yb));
   EXPECT_DOUBLE_EQ(xa, 1);
