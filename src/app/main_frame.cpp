@@ -12,10 +12,12 @@
 #include "ui/prompt.h"
 #include "ui/texts.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 
@@ -134,6 +136,7 @@ CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
   CreateControlBars();
   m_documentView->SetSelectOperator(1);
   ShowBars();
+  qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame() {
@@ -358,6 +361,55 @@ int CMainFrame::ChooseFromMenu(const std::vector<std::pair<int, QString>>& items
   }
   const QAction* chosen = menu.exec(at);
   return chosen ? chosen->data().toInt() : -1;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_mapWidget && MapInput(*event)) return true;
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  // Keys typed in this window only, and not while a dialog runs modally over it.
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget->window() != this || QApplication::activeModalWidget()) return false;
+  return PreTranslateKey(*static_cast<QKeyEvent*>(event));
+}
+
+bool CMainFrame::MapInput(QEvent& event) {
+  const bool ready = m_environment.projectReady();
+  if (event.type() == QEvent::Wheel) {
+    // Before a project is open the map does not zoom; after, the map window zooms about the cursor.
+    return !ready;
+  }
+  if (event.type() == QEvent::MouseButtonPress && static_cast<QMouseEvent&>(event).button() == Qt::MiddleButton) {
+    if (ready) m_view->PanStep(0, 1, 0);
+    return true;
+  }
+  return false;
+}
+
+bool CMainFrame::PreTranslateKey(QKeyEvent& key) {
+  if (App().IsActionKey(KeyAction::Sip, key)) {
+    switch (App().GetKeyboardType()) {
+      case KeyboardType::Keypad:
+        if (QWidget* focus = QApplication::focusWidget()) App().EditWithKeypad(focus, false, 0);
+        break;
+      case KeyboardType::InputPanel:
+      case KeyboardType::InputPanelAlt:
+        App().SetInputPanel(!App().IsInputPanelUp());
+        break;
+    }
+    return true;
+  }
+  // The arrows move the map in the view control's navigation mode and still reach the focused control.
+  switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (m_viewControl) m_viewControl->PreTranslateKey(key);
+      break;
+    default:
+      break;
+  }
+  return false;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -107,6 +107,11 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   /// How often the bar visibility pass ran; the map was not redrawn during any of them.
   [[nodiscard]] int ShowBarsRuns() const { return m_showBarsRuns; }
 
+  /// The frame's look at input before it reaches its window: the key-map action that opens the keypad or
+  /// the input panel, the arrow keys that move the map in a navigation mode, and the wheel and middle
+  /// button over the map.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  signals:
   /// The user asked to close the program (the window's close button).
   void CloseRequested();
@@ -118,6 +123,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   class FrameMapHost;
 
   bool CreateControlBars();
+  bool PreTranslateKey(QKeyEvent& key);
+  bool MapInput(QEvent& event);
   void AddBar(const BarCreation& creation, CKWToolbar* bar);
   void ShowToolBar(FrameBar bar, int mode, int show, int& savedMode);
   void SetSelectOperator(int mode);

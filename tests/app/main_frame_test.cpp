@@ -2,15 +2,21 @@
 #include "app/document_view.h"
 #include "app/frame_modes.h"
 
+#include "map/ui/map_widget.h"
 #include "map/ui/view_bars.h"
+#include "map/view.h"
 #include "platform/widgets/toolbar.h"
 #include "ui/application.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -218,4 +224,44 @@ TEST(DocumentView, CameraModesSetTheirCursorAndOffReturnsToTheSelection) {
   EXPECT_EQ(view.CursorKind(), CQuenterlodeView::kCursorSelect);
   view.SetSelectOperator(0);
   EXPECT_EQ(view.Cursor(), Qt::ArrowCursor);
+}
+
+TEST(MainFrame, WheelMiddleButtonAndArrowsMoveTheMapOnlyOnceAProjectIsOpen) {
+  bool ready = false;
+  FrameEnvironment environment;
+  environment.projectReady = [&ready] { return ready; };
+  CMainFrame frame(environment);
+  frame.resize(640, 480);
+  frame.show();
+  QLMMapWidget& map = frame.MapWidget();
+  const auto target = [&] { return frame.MapView().GetCamera().target; };
+  const auto field = [&] { return frame.MapView().GetCamera().fieldWidth; };
+  const auto wheel = [&] {
+    QWheelEvent event(QPointF(50, 50), map.mapToGlobal(QPointF(50, 50)), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&map, &event);
+  };
+  const double before = field();
+  const scene::Vec3 start = target();
+  wheel();
+  QTest::mouseClick(&map, Qt::MiddleButton);
+  EXPECT_DOUBLE_EQ(field(), before) << "no zoom before a project is open";
+  EXPECT_DOUBLE_EQ(start.y, target().y) << "no pan before a project is open";
+
+  ready = true;
+  wheel();
+  EXPECT_LT(field(), before) << "the wheel zooms in";
+  const float northBefore = target().y;
+  QTest::mouseClick(&map, Qt::MiddleButton);
+  EXPECT_NE(target().y, northBefore) << "the middle button pans one step";
+
+  frame.ShowBars();
+  auto* bar = static_cast<CViewControlDlg*>(frame.Bar(FrameBar::ViewControl));
+  bar->OnCommand(CViewControlDlg::kPan);
+  ASSERT_EQ(bar->CameraMode(), CViewControlDlg::kPanMode);
+  const float eastBefore = target().x;
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  EXPECT_FALSE(frame.eventFilter(&map, &left)) << "the arrow still reaches its window";
+  EXPECT_NE(target().x, eastBefore);
+  frame.AllowClose();
 }
