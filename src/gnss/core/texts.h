@@ -1,5 +1,5 @@
 #pragma once
-/// Texts of the GNSS core: the internet correction link.
+/// Texts of the GNSS core: the internet correction link and the profiles.
 #include "platform/base/text.h"
 
 namespace text {
@@ -37,4 +37,9 @@ inline constexpr Text NtripServerSilent{66501, "The instrument has stopped produ
 inline constexpr Text LinkValueRefused{66502,
                                        "A mountpoint, user name or password holds a control character. Correct it in "
                                        "the profile, then start the link again."};
+inline constexpr Text ToleranceModeAutonomous{26512, "Autonomous"};
+inline constexpr Text ToleranceModeFloat{26518, "RTK Float"};
+inline constexpr Text ToleranceModeFixed{26520, "RTK Fixed"};
+inline constexpr Text ToleranceModeDgps{26521, "DGPS"};
+inline constexpr Text CorrectionFormatService{27169, "Correction service"};
 }  // namespace text

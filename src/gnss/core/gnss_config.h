@@ -1,0 +1,229 @@
+#pragma once
+/// `CGPSConfig`, the store of GNSS profiles: the list kept in kelvorn.ini, the working copy of the profile
+/// in use, and the receiver-model row of its model. A profile is everything needed to run one receiver in
+/// one role: model and port, antenna, reference station, correction link, L-band, raw logging, three
+/// tolerance modes and automatic recording.
+///
+/// The file keeps passwords, PINs and the PUK under their keys, as it always has; the settings file is
+/// therefore written readable by its owner only, and these values are never logged.
+#include "gnss/core/receiver_models.h"
+#include "instruments/device_port.h"
+#include "settings/settings_file.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class IniFile;
+
+/// Profile roles (`GNSSMode`). 1 is a reset profile that has no role yet.
+enum GnssRole : int { kRoleNone = 1, kRoleRover = 4, kRoleReference = 16, kRoleDemo = 32 };
+
+/// The model of a new profile: the plain NMEA receiver.
+inline constexpr std::uint32_t kModelPlainNmea = 0x400001;
+/// The application's instrument kind when none is chosen.
+inline constexpr int kInstrumentKindNone = 64;
+
+/// One tolerance mode: what an occupation's epochs must meet.
+struct structToleranceG2 {
+  QString Desc;          ///< mode name, at most 199 characters
+  int RealTime = 1;      ///< real-time tolerance checking on
+  int Observations = 5;  ///< epochs per point
+  int Solution = 8;      ///< lowest acceptable solution-type code
+  int SVs = 5;           ///< minimum satellites
+  int SVMask = 10;       ///< elevation mask, whole degrees
+  int unused1 = 0;
+  double PDOP = 4.0;
+  double StdDevHorz = 5.0;  ///< m
+  double StdDevVert = 5.0;  ///< m
+  int PostProcess = 0;      ///< post-processing occupation rules on
+  int PPUsage = 0;          ///< 0 always, 1 automatic start, 2 manual start
+  int PPTime4SV = 30;       ///< minutes with at most 4 satellites
+  int PPTime5SV = 25;
+  int PPTime6SV = 20;
+  int PPTime7SV = 15;
+  int PPTime8SV = 10;  ///< minutes with 8 or more
+  int unused2 = 0;
+};
+
+/// One GNSS profile; the ini keys are the field names. Narrow texts are bytes.
+struct structProfileG2 {
+  QString GNSSProfile;
+  std::uint32_t GNSSModel = kModelPlainNmea;
+  int GNSSMode = kRoleNone;
+  int GNSSPort = 0;         ///< index into the model's receiver ports
+  structPortSettings port;  ///< handheld port to the receiver
+  int Flow = 0;
+  QString AntennaModel = QStringLiteral("User Defined");
+  double AntennaHeight = 0;   ///< m, measured to the measuring point
+  QString AntennaDesc;        ///< measuring point
+  double AntennaAPCL1 = 0;    ///< mm
+  double AntennaAPCL2 = 0;    ///< mm; no key, cleared with the other offsets
+  double AntennaARPHorz = 0;  ///< mm
+  double AntennaARPVert = 0;  ///< mm
+  QString ReferenceDesc;
+  int ReferenceID = -1;                                  ///< -1 any
+  double ReferenceLatitude = 0, ReferenceLongitude = 0;  ///< WGS84 degrees
+  double ReferenceHeight = 0;                            ///< m
+  int CorrectionMode = 1;
+  structPortSettings correctionPort;  ///< `CorrectionPort` indexes the model's data ports
+  int CorrectionFlow = 0;
+  int CorrectionMsg = 4;
+  int CorrectionMsgRTCM = 1;
+  int RadioModel = 1, RadioChannel = 0;
+  double RadioFrequency = 0;
+  int RadioRate = 0, RadioProtocol = 0, RadioPower = 0, RadioAntennaExt = 0;
+  int MobileModel = 1, MobileModelSubType = 0, MobileMode = 1;
+  QByteArray MobileDialNumber;
+  int MobileDialDelay = 1, MobileDialRetry = 3;
+  std::array<QByteArray, 5> MobileATInit;
+  QByteArray MobileATDial, MobileATHangup, MobileATEscape;
+  int MobileAntennaExt = 0;
+  QByteArray GSMPIN, GSMPUK;
+  int GSMDataRate = 0, GSMProtocol = 0, GSMElement = 0, GSMBand = 0;
+  QByteArray InternetAPN, InternetUsername, InternetPassword;
+  int InternetDataPort = 0;
+  int InternetMode = 8;  ///< 4 raw network client, 8 NTRIP client, 16 NTRIP server
+  QByteArray PPPIPAddress;
+  std::uint16_t PPPPort = 0;
+  QByteArray NTRIPIPAddress;
+  std::uint16_t NTRIPPort = 0;
+  QByteArray NTRIPUsername, NTRIPPassword, NTRIPCasterMountpoint;
+  int NTRIPCasterFormat = 0, NTRIPCasterNMEA = 0, NTRIPNetworkType = 0;
+  QByteArray NetworkIPAddress;
+  std::uint16_t NetworkPort = 0;
+  QByteArray NetworkUsername, NetworkPassword;
+  int NetworkNMEA = 0, NetworkType = 0;
+  QByteArray OrdvikNetIPAddress;
+  std::uint16_t OrdvikNetPort = 0;
+  QByteArray OrdvikNetBaseID;
+  int OmniStarMode = 1;
+  std::array<int, 12> Omnistar{};
+  int LBandSourceAutoSwitch = 0, LBandSourceMP = 0;
+  double LBandBeamFrequency = 0;
+  int LBandChannelSelection = 0, LBandUserDefSatID = 0;
+  double LBandUserDefSatFreq = 0;
+  int LBandDatumTransMode = 0, LBandDatumRefYear = 2000;
+  /// X, Y, Z, Rx, Ry, Rz, Scale, then their seven rates.
+  std::array<double, 14> LBandDatumTrans{};
+  QByteArray RawLoggingFilename;
+  double RawLoggingRate = 10.0;  ///< s
+  int RawLoggingActive = 0;
+  int Tolerance = 0;  ///< selected mode 0..2
+  std::array<structToleranceG2, 3> tolerances;
+  int AutoRecordMode = 1;           ///< 1 by distance, 0 by time
+  double AutoRecordDistance = 5.0;  ///< m
+  int AutoRecordTime = 5;           ///< s
+};
+
+/// What the profile store needs of the application.
+class IGnssConfigHost {
+ public:
+  virtual ~IGnssConfigHost() = default;
+  [[nodiscard]] virtual int InstrumentKind() const = 0;
+  virtual void SetInstrumentKind(int kind) = 0;
+  /// The handheld's kind: 1 and 11 have a receiver built in.
+  [[nodiscard]] virtual int HandheldKind() const = 0;
+  [[nodiscard]] virtual bool IsViewDebug() const = 0;
+};
+
+/// One entry of a choice list that a page shows; `data` is what choosing it selects.
+struct GnssChoice {
+  QString name;
+  std::int64_t data = 0;
+};
+struct GnssChoiceList {
+  std::vector<GnssChoice> items;
+  int selected = -1;  ///< index into `items`; -1 none
+};
+
+class CGPSConfig {
+ public:
+  /// Without a host the instrument kind is kept here, the handheld has no receiver and debug view is off.
+  explicit CGPSConfig(IGnssConfigHost* host = nullptr);
+  virtual ~CGPSConfig();
+
+  // --- Profiles ----------------------------------------------------------------------------------------
+  /// Reads "INSTRUMENT" and the sections "GNSS01", "GNSS02", ... up to the first gap, from `path` or the
+  /// program folder's kelvorn.ini. A file that can't be read leaves the profiles as they were.
+  void LoadProfiles(const QString& path = {});
+  void LoadProfiles(const IniFile& ini);
+  /// Writes them into the settings file that the caller has open; an empty list is first replaced by the
+  /// sample profiles.
+  void SaveProfiles(IniFile& ini);
+  void ResetWorkingProfile();
+  void CreateSampleProfiles();
+  void AddProfile(const QString& name, int role);
+  void SelectProfile(int index);
+  void StoreWorkingProfile();
+  /// Removes the record; the roles' selections keep naming the same profiles, and a role whose own
+  /// profile was deleted takes its first remaining one, or none.
+  void DeleteProfile(int index);
+  void DeleteAllProfiles();
+  void ResetProfiles();
+  /// The role's profiles (data = list index) with the role's selected one chosen, which is then selected.
+  GnssChoiceList FillProfiles(int role);
+  /// The correction formats that the model row offers, named for the working profile's role.
+  [[nodiscard]] GnssChoiceList FillCorrectionFormats() const;
+
+  [[nodiscard]] int ProfileCount() const { return int(m_ProfileList.size()); }
+  [[nodiscard]] const structProfileG2* ProfileAt(int index) const;
+  [[nodiscard]] int SelectedIndex(int role) const;
+
+  // --- Receiver models and antennas ----------------------------------------------------------------------
+  [[nodiscard]] static std::uint32_t GetMakeCode(std::uint32_t code) { return code & 0xFFFF0000u; }
+  /// Copies the row of `code` into `m_Model`; an unknown code leaves it unchanged. False then.
+  bool LoadModelRow(std::uint32_t code);
+  void ReloadReceiverModel();
+  /// The names of the make's models that may take the role (data = code), the working profile's chosen;
+  /// loads that row.
+  GnssChoiceList FillModels(int role, std::uint32_t make);
+  [[nodiscard]] int HasModels(int role, std::uint32_t make, int flag) const;
+  [[nodiscard]] static int IsFlagSet(const std::string& text, int position);
+  [[nodiscard]] static std::uint32_t GetPortBit(int position);
+  [[nodiscard]] int GetAntennaCount() const { return int(m_antennas.size()); }
+  /// The row, or null outside the table; the user-defined row first takes the working profile's offsets.
+  const structG2Antenna* GetAntenna(int index);
+  /// The row of `AntennaModel` and `AntennaDesc`; the user-defined antenna whatever its measuring point.
+  [[nodiscard]] const structG2Antenna* FindAntenna() const;
+  /// The antenna height in metres: 0 as measured, 1 to the L1 phase centre, 2 to the antenna reference
+  /// point. A slant height shorter than the measuring point's radius gives 0.
+  [[nodiscard]] double ReduceAntennaHeight(int kind) const;
+
+  QString m_strLastToleranceRT;  ///< tolerance notes last written to the raw file
+  QString m_strLastTolerancePP;
+  structG2Model m_Model;      ///< row of the working profile's model
+  structProfileG2 m_Profile;  ///< the working profile, read and changed by drivers and pages
+
+ private:
+  void ReadProfile(const IniFile& ini, const QString& section);
+  static void WriteProfile(IniFile& ini, const QString& section, const structProfileG2& profile);
+  int& RoleIndex(int role);
+  [[nodiscard]] int InstrumentKind() const;
+  void SetInstrumentKind(int kind);
+
+  IGnssConfigHost* m_host;
+  int m_instrumentKind = 0;  ///< when there is no host
+  std::vector<std::unique_ptr<structProfileG2>> m_ProfileList;
+  int m_nProfileDemo = 0;
+  int m_nProfileRover = 0;
+  int m_nProfileReference = 0;
+  int m_noRole = -1;                        ///< what a profile without a role selects
+  std::vector<structG2Model> m_models;      ///< the table; debug view widens the roles of a row
+  std::vector<structG2Antenna> m_antennas;  ///< the table; the user-defined row follows the profile
+};
+
+/// Keeps the profiles in the settings file, which is written readable by its owner only.
+class GnssProfileSections : public ISettingsSections {
+ public:
+  explicit GnssProfileSections(CGPSConfig& config) : m_config(config) {}
+  void LoadSections(const IniFile& file) override { m_config.LoadProfiles(file); }
+  void SaveSections(IniFile& file) const override { m_config.SaveProfiles(file); }
+
+ private:
+  CGPSConfig& m_config;
+};

@@ -1,0 +1,113 @@
+#include "gnss/core/receiver_models.h"
+
+#include "platform/base/format.h"
+
+namespace {
+
+struct KnownModel {
+  std::uint32_t code;
+  const char* name;  ///< null: the model is listed by its code
+  std::uint32_t roles;
+};
+
+// Listing order of the pages.
+constexpr KnownModel kModels[] = {
+    {0x00010002, "APS-3 Rev 2", 20},    {0x00010001, "APS-3", 20},       {0x40000004, nullptr, 20},
+    {0x40000002, nullptr, 20},          {0x40000001, nullptr, 20},       {0x00020001, nullptr, 20},
+    {0x00020002, nullptr, 20},          {0x00020004, nullptr, 20},       {0x10000001, nullptr, 20},
+    {0x10000002, nullptr, 20},          {0x00040001, "Crescent", 4},     {0x80000001, nullptr, 20},
+    {0x00080001, "Triumph-1", 20},      {0x00100040, "GS15", 20},        {0x00100100, "GS14", 20},
+    {0x00100080, "GS10", 20},           {0x00100200, "dURU rur 60", 20}, {0x00100001, "SmartRover", 20},
+    {0x00100002, "GPS1200", 20},        {0x00100004, "GPS900", 20},      {0x00100008, "SR530", 20},
+    {0x00100010, "SR520", 20},          {0x00100020, "SR510", 20},       {0x00200001, "ProMark 500/800", 20},
+    {0x00200002, "ProMark 100/200", 4}, {0x00400001, "Basic", 4},        {0x00800001, "DL4", 20},
+    {0x00800002, "OEM3", 20},           {0x00800004, "OEM4", 20},        {0x00800008, "ProPak-LB", 20},
+    {0x01000001, nullptr, 20},          {0x01000004, nullptr, 20},       {0x01000008, nullptr, 20},
+    {0x01000010, nullptr, 20},          {0x00030001, nullptr, 20},       {0x00030002, nullptr, 20},
+    {0x00030003, nullptr, 20},          {0x00030004, nullptr, 20},       {0x00030008, nullptr, 20},
+    {0x80110001, nullptr, 20},          {0x80110002, nullptr, 20},       {0x02000001, nullptr, 20},
+    {0x04000001, nullptr, 20},          {0x04000002, nullptr, 20},       {0x04000004, nullptr, 20},
+    {0x04000008, nullptr, 20},          {0x08000001, "5800/R8", 20},     {0x08000002, "5700/R7", 20},
+    {0x08000004, "4700/4800", 20},      {0x20000001, nullptr, 20},       {0x20000002, nullptr, 20},
+    {0x80010001, "Zenith10/20", 20},    {0x80010002, "Zenith25", 20},    {0x80020001, nullptr, 20},
+    {0x02000002, nullptr, 20},          {0x80030001, nullptr, 20},       {0x80040001, nullptr, 20},
+    {0x80080001, "X91+/X900+", 20},     {0x80100001, nullptr, 20},
+};
+
+/// What a receiver that speaks plain NMEA offers: its one port, and corrections over the handheld's
+/// internet link passed to it unchanged. GGA's quality gives autonomous, DGPS, float and fixed solutions.
+void OfferPlainNmea(structG2Model& row) {
+  row.receiverPorts = "1";
+  row.portNames[0] = QStringLiteral("Data Port");
+  row.correctionModes = 1024;
+  row.internetPorts = 2;
+  row.internetModes = 4 | 8;
+  row.flowChoice = "1";
+  row.formatMask = 1 | 2 | 4 | 8;
+  row.rtcmMask = 1 | 2 | 4;
+  row.solutionMask = 8 | 32 | 2048 | 0x8000;
+  row.features2[1] = 1;  // GGA carries the reference station id
+}
+
+std::vector<structG2Model> BuildModels() {
+  std::vector<structG2Model> rows;
+  rows.reserve(std::size(kModels));
+  for (const KnownModel& known : kModels) {
+    structG2Model row;
+    row.code = known.code;
+    row.name = known.name ? QString::fromUtf8(known.name) : QSprintf(QStringLiteral("Model %08X"), known.code);
+    row.roles = known.roles;
+    // The plain NMEA receivers are driven by the NMEA driver; the other makes' protocols are not supported.
+    if ((known.code & 0xFFFF0000u) == 0x00400000u || known.code == 0x00200002u) OfferPlainNmea(row);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+structG2Antenna Antenna(std::uint32_t make, const char* name, const char* point, double l1, double l2, double vertical,
+                        double radius, int integrated) {
+  structG2Antenna row;
+  row.make = make;
+  row.name = QString::fromUtf8(name);
+  row.measuringPoint = QString::fromUtf8(point);
+  row.offsetL1 = l1;
+  row.offsetL2 = l2;
+  row.vertical = vertical;
+  row.radius = radius;
+  row.integrated = integrated;
+  return row;
+}
+
+std::vector<structG2Antenna> BuildAntennas() {
+  structG2Antenna user;
+  user.kind = 1;
+  user.name = user.measuringPoint = QStringLiteral("User Defined");
+  user.calibration = QStringLiteral("USER_DEFINED").leftJustified(120, u' ');
+  return {
+      user,
+      Antenna(0x00010000, "Altus APS-3", "Bottom of antenna mount", 113.5, 94.1, 0.0, 0.0, 1),
+      Antenna(0x00010000, "Altus APS-3", "Bottom of grey cap", 113.5, 94.1, -60.6, 89.0, 0),
+      Antenna(0x00080000, "Triumph-1", "Slant height point", 111.4, 105.7, -55.0, 88.8, 0),
+      Antenna(0x00080000, "Triumph-1", "Bottom of UHF/GSM Antenna", 111.4, 105.7, 182.0, 0.0, 0),
+      Antenna(0x00100000, "GS15", "Tripod height hook", 0.0, 0.0, 0.0, 0.0, 1),
+      Antenna(0x00200000, "ProMark 500", "Height mark (slant)", 103.0, 100.8, -40.0, 98.0, 0),
+  };
+}
+
+}  // namespace
+
+const std::vector<structG2Model>& ReceiverModels() {
+  static const std::vector<structG2Model> rows = BuildModels();
+  return rows;
+}
+
+const std::vector<structG2Antenna>& AntennaTable() {
+  static const std::vector<structG2Antenna> rows = BuildAntennas();
+  return rows;
+}
+
+int CorrectionBaudOfPosition(int position) {
+  static constexpr int kRates[] = {0,     300,   600,   900,   1200,   2400,   4800,   9600,  19200,
+                                   38400, 48000, 56000, 57600, 115200, 153600, 230400, 460800};
+  return position >= 0 && position < int(std::size(kRates)) ? kRates[position] : -1;
+}
