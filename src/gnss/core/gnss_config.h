@@ -12,12 +12,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class CSurveyUtility;
+class CTDSRaw;
 class IniFile;
 
 /// Profile roles (`GNSSMode`). 1 is a reset profile that has no role yet.
@@ -141,6 +144,49 @@ struct GnssChoiceList {
   int selected = -1;  ///< index into `items`; -1 none
 };
 
+/// An icon menu of the configuration sheet; `icon` 0 means none.
+struct GnssMenuItem {
+  int id = 0;
+  QString text;
+  int icon = 0;
+};
+struct GnssMenu {
+  QString title;
+  QString helpPage;
+  bool alternativeRightCaption = false;
+  std::vector<GnssMenuItem> items;
+};
+
+/// The screens and application services that the configuration sheet runs; each page runs modally and
+/// returns when the user leaves it.
+class IGnssConfigScreens {
+ public:
+  virtual ~IGnssConfigScreens() = default;
+  /// The chosen item's id, or -1 when the menu was closed.
+  virtual int RunMenu(const GnssMenu& menu) = 0;
+  virtual void RunReceiverPage() = 0;
+  virtual void RunTolerancePage(int mode) = 0;  ///< mode 0..2
+  virtual void RunReferencePage() = 0;
+  virtual void RunAntennaPage() = 0;
+  virtual void RunAutoRecordPage() = 0;
+  virtual void RunLinkPage() = 0;
+  virtual void RunModemPage() = 0;
+  virtual void RunUhfRadioDialog() = 0;
+  virtual void RunRadioPage(int role) = 0;
+  [[nodiscard]] virtual bool IsReceiverActive() const = 0;
+  /// True in administrator mode; otherwise tells the user that the item needs it.
+  virtual bool IsAdminMode() = 0;
+  [[nodiscard]] virtual bool IsViewDebug() const = 0;
+  /// Writes all settings (the user is told of a failure).
+  virtual void SaveSettings() = 0;
+  /// Has a connected receiver apply the selected tolerance mode under the wait cursor; nothing without one.
+  virtual void ApplyTolerances() = 0;
+};
+
+/// The display text of a solution type: the first (short) form when `shortForm` is nonzero. The
+/// correction-service types take their names from the model row.
+[[nodiscard]] QString GnssSolutionText(int type, int shortForm, const structG2Model& model);
+
 class CGPSConfig {
  public:
   /// Without a host the instrument kind is kept here, the handheld has no receiver and debug view is off.
@@ -174,6 +220,30 @@ class CGPSConfig {
   [[nodiscard]] const structProfileG2* ProfileAt(int index) const;
   [[nodiscard]] int SelectedIndex(int role) const;
 
+  // --- Checking and configuring the working profile -------------------------------------------------
+  /// Coerces the working profile to what its model row offers; nothing is reported.
+  void ValidateProfile();
+  /// Runs the configuration sheet until the user closes it; every page run is validated and saved.
+  void RunConfigurationSheet(IGnssConfigScreens& screens);
+  /// Validates and runs the correction link page, unless it is open already.
+  void PromptLinkSettings(IGnssConfigScreens& screens);
+  void ChooseToleranceMode(IGnssConfigScreens& screens);
+  void RunReceiverPage(IGnssConfigScreens& screens) { screens.RunReceiverPage(); }
+  void RunTolerancePage(IGnssConfigScreens& screens, int mode);
+  void RunReferencePage(IGnssConfigScreens& screens);
+  void RunAntennaPage(IGnssConfigScreens& screens);
+  void RunAutoRecordPage(IGnssConfigScreens& screens);
+  void RunModemPage(IGnssConfigScreens& screens) { screens.RunModemPage(); }
+  /// The UHF radio dialog for the rover's radios and receivers that tune their own; else the radio page.
+  void RunRadioDialog(IGnssConfigScreens& screens, int role);
+  /// The menu that the sheet shows now.
+  [[nodiscard]] GnssMenu ConfigurationMenu(const IGnssConfigScreens& screens) const;
+  /// The two tolerance notes of the selected mode when they differ from the last pair, which they then
+  /// replace; empty when unchanged. Deviations are written in the units of `units` (metres without).
+  QStringList TakeToleranceNotes(const CSurveyUtility* units);
+  /// Writes `TakeToleranceNotes` into the raw file, real-time note first. 0 when a write failed.
+  int WriteToleranceNotes(CTDSRaw& raw, const CSurveyUtility* units);
+
   // --- Receiver models and antennas ----------------------------------------------------------------------
   [[nodiscard]] static std::uint32_t GetMakeCode(std::uint32_t code) { return code & 0xFFFF0000u; }
   /// Copies the row of `code` into `m_Model`; an unknown code leaves it unchanged. False then.
@@ -206,8 +276,12 @@ class CGPSConfig {
   [[nodiscard]] int InstrumentKind() const;
   void SetInstrumentKind(int kind);
 
+  [[nodiscard]] bool IsViewDebug() const { return m_host && m_host->IsViewDebug(); }
+  void ValidateAndSave(IGnssConfigScreens& screens);
+
   IGnssConfigHost* m_host;
-  int m_instrumentKind = 0;  ///< when there is no host
+  bool m_linkPageOpen = false;  ///< the correction link page runs
+  int m_instrumentKind = 0;     ///< when there is no host
   std::vector<std::unique_ptr<structProfileG2>> m_ProfileList;
   int m_nProfileDemo = 0;
   int m_nProfileRover = 0;
