@@ -1,4 +1,5 @@
 #include "data/raw_file.h"
+#include "data/raw_processing.h"
 
 #include "data/texts.h"
 
@@ -42,7 +43,10 @@ bool ReadLeadingNumber(const QString& text, T& value) {
 
 }  // namespace
 
-CTDSRaw::CTDSRaw(IUserPrompt* prompt) : m_prompt(prompt), m_now([] { return QDateTime::currentDateTime(); }) {
+CTDSRaw::CTDSRaw(IUserPrompt* prompt)
+    : m_prompt(prompt),
+      m_now([] { return QDateTime::currentDateTime(); }),
+      m_processing(std::make_unique<Processing>()) {
   ResetState();
 }
 

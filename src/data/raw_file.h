@@ -34,6 +34,8 @@ namespace lx {
 class CgPointQV;
 }
 class IUserPrompt;
+struct RawProcessingServices;
+struct RawGeodetic;
 
 /// Unit codes of the program's unit formatter that the raw records use.
 enum class RawAngleUnit : int {
@@ -313,6 +315,37 @@ class CTDSRaw {
   /// Distance and angle texts of notes come from the program's formatter when it is given.
   void SetFormatter(const CSurveyUtility* formatter) { m_formatter = formatter; }
 
+  // ---- Reading the whole file again (raw_processing.h) ----
+
+  /// The collaborators of processing; kept until set again.
+  void SetProcessingServices(const RawProcessingServices& services);
+  /// Reads the whole file in one of the modes of `RawProcessMode` (any other is a restore). 1, or 0 when the
+  /// raw file or the output file of the cut sheet or the export can't be opened.
+  int ProcessRawFile(int mode, const QString& outputPath = {}, int outputOption = 0);
+  /// Reads the next record and hands it to the consumer of the mode. 1 when it was consumed; 0 at the end of
+  /// the file or when it failed to parse.
+  int ReadRecord(TscStat* state);
+  /// Applies one record to the working state and the points. With no `state` it only checks the record's
+  /// fields and changes nothing. 1 when every field the record type needs was found and read.
+  int ReprocessRecord(const QString& line, TscStat* state);
+  /// The stored points a record names, for the raw file editor; `setupLine` is the BK record of the
+  /// record's setup, or empty. 1 when every point it needs was found.
+  int ResolveRecordPoints(const QString& line, const QString& setupLine, Pnt& backsight, double& backsightAzimuth,
+                          Pnt& occupied, Pnt& point, Pnt& traverseForesight) const;
+  /// Stores a point rebuilt from a record, in the store modes only; 1 when it was stored.
+  int StoreReprocessedPoint(Pnt point, bool observed, bool adjusted, int role);
+  /// Gives the stored point of that name the geodetic values.
+  void SetReprocessedGeodetic(const Pnt& point, const RawGeodetic& geodetic);
+  /// Makes the name the next point name, raised to the range minimum for numeric names.
+  void ApplyLastPointName(const QString& name);
+  /// The last point name that processing met.
+  [[nodiscard]] QString ProcessedLastPointName() const;
+  /// The geodetic values of the last EP or BP record read.
+  [[nodiscard]] const RawGeodetic& ProcessedGeodetic() const;
+  /// The last instrument and target heights of LS records (those the next LS compares against).
+  [[nodiscard]] double LastInstrumentHeight() const { return m_lastInstrumentHeight; }
+  [[nodiscard]] double LastTargetHeight() const { return m_lastTargetHeight; }
+
   [[nodiscard]] const Pnt& LastOccupied() const { return m_lastOccupied; }
   [[nodiscard]] const Pnt& LastBacksight() const { return m_lastBacksight; }
 
@@ -369,6 +402,12 @@ class CTDSRaw {
     int candidateSatellites = 0;
     double candidatePdop = 0;
   } m_statistics;
+
+  struct Processing;
+  std::unique_ptr<Processing> m_processing;
+  int ProcessPass(TscStat* state, int pass);
+  int ReprocessStakeRecord(const QString& line, const QString& type, TscStat& state);
+  bool NameStoredLater(const QString& name) const;
 
   struct ExportState;
   /// Converts one raw record into the export's lines (after its header); 1 for every record, as a record

@@ -105,4 +105,16 @@ inline constexpr Text SlopeOffsetAtGrade{25746, "AT GRADE"};
 inline constexpr Text CutSheetCombinedOnLine{25747, "ON LINE"};
 inline constexpr Text CutSheetCombinedRight{25748, "RIGHT"};
 inline constexpr Text CutSheetCombinedLeft{25749, "LEFT"};
+inline constexpr Text RawProcessingTitle{25721, "Raw File"};
+inline constexpr Text RawProcessingReplay{25722, "Recomputing GNSS positions..."};
+inline constexpr Text RawProcessingEditor{25723, "Loading records..."};
+inline constexpr Text RawProcessingFirstPass{25724, "Processing records..."};
+inline constexpr Text RawProcessingSecondPass{25725, "Processing records from adjusted points..."};
+inline constexpr Text ReplayMissingPositionsTitle{25726, "GNSS Positions"};
+inline constexpr Text ReplayMissingPositions{
+    25727, "Some GNSS points have no position to recompute them from. Their notes are in the raw data file."};
+inline constexpr Text ReplayNoPosition{25752, "No GNSS position to recompute point %s from"};
+inline constexpr Text RawRecordUnreadable{
+    63005, "Record %d of the raw data file could not be read. Processing stopped there; the records before it apply."};
+inline constexpr Text RawProcessingDictionaryTitle{63006, "Raw File"};
 }  // namespace text

@@ -1,0 +1,292 @@
+#include "data/raw_processing.h"
+#include "data/point_files.h"
+#include "data/point_store.h"
+#include "data/texts.h"
+
+#include "landxml/cgpoint_qv.h"
+#include "landxml/cgpoints_qv.h"
+#include "setup/setup_record.h"
+#include "units/survey_utility.h"
+
+#include "raw_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class Host : public IRawProcessingHost {
+ public:
+  void SetInstrumentHeight(double metres) override { instrumentHeight = metres; }
+  double GetInstrumentHeight() const override { return instrumentHeight; }
+  void SetDistanceUnit(int unit) override { distanceUnit = unit; }
+  void SetNextPointNameString(const QString& name) override { next = name; }
+  void AddEditorRecord(const QString& record) override { editor << record; }
+  void StartTraverse(const COrientate&) override { ++traverseStarts; }
+  void AddTraverseLeg(const Pnt& foresight, int kind) override { legs << QSprintf("%s/%d", foresight.name, kind); }
+  double instrumentHeight = 0;
+  int distanceUnit = 0;
+  QString next;
+  QStringList editor;
+  int traverseStarts = 0;
+  QStringList legs;
+};
+
+Pnt Point(const QString& name, double n, double e, double z, const QString& description = {}) {
+  Pnt point;
+  point.name = name;
+  point.northing = n;
+  point.easting = e;
+  point.elevation = z;
+  point.description = description;
+  return point;
+}
+
+struct Processing : testing::Test {
+  QTemporaryDir folder;
+  RecordingPrompt prompt;
+  TscStat state;
+  CSurveyUtility utility{&state};
+  Host host;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  COrientate setup;
+
+  void SetUp() override {
+    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+    store.SetGroup(std::move(group));
+    setup.SetServices(&store.Lookup(), &utility);
+    RawProcessingServices services;
+    services.host = &host;
+    services.points = &store;
+    services.setup = &setup;
+    services.utility = &utility;
+    services.surveyState = &state;
+    raw.SetProcessingServices(services);
+  }
+
+  /// A day's work as the writers record it: two control points, a setup on 1 looking north at 2, a side
+  /// shot east, a traverse shot and an azimuth observation.
+  void WriteDay() {
+    raw.WriteJobRecord("Site", false);
+    raw.WriteModeRecord(0, 1, 8, 1.0, 0);
+    raw.WriteStorePoint(Point("1", 1000, 1000, 100));
+    raw.WriteStorePoint(Point("2", 1100, 1000, 101, "control, north"));
+    const Pnt occupied = Point("1", 1000, 1000, 100);
+    const Pnt backsight = Point("2", 1100, 1000, 101);
+    raw.WriteSetupRecords(occupied, &backsight, 0.0, Shot{0, 90, 100, 1.5}, 1.5);
+    raw.WriteSideShot(occupied, Point("3", 0, 0, 0, "fence, post"), Shot{90, 90, 50, 1.5}, 1.5);
+    raw.WriteTraverseShot(occupied, Point("5", 0, 0, 0), Shot{180, 90, 30, 1.5}, 1.5, false);
+    raw.WriteAzimuthObservation(occupied, Point("4", 0, 0, 0), 270.0, 90.0, 20.0);
+  }
+
+  Pnt Stored(const QString& name) {
+    Pnt point;
+    EXPECT_EQ(store.GetPntByName(point, name), 1) << name.toStdString();
+    return point;
+  }
+  void ExpectAt(const QString& name, double n, double e, double z) {
+    const Pnt point = Stored(name);
+    EXPECT_NEAR(point.northing, n, 0.001) << name.toStdString();
+    EXPECT_NEAR(point.easting, e, 0.001) << name.toStdString();
+    EXPECT_NEAR(point.elevation, z, 0.001) << name.toStdString();
+  }
+  void Append(const QString& record) { ASSERT_EQ(raw.WriteLine(record), 1); }
+};
+
+}  // namespace
+
+TEST_F(Processing, RebuildsThePointsTheFileWasWrittenWith) {
+  WriteDay();
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
+  ExpectAt("1", 1000, 1000, 100);
+  ExpectAt("3", 1000, 1050, 100);
+  ExpectAt("5", 970, 1000, 100);
+  ExpectAt("4", 1000, 980, 100);
+  EXPECT_EQ(Stored("2").description, "control, north") << "the whole description, commas included";
+  EXPECT_EQ(Stored("3").description, "fence, post");
+  lx::CgPointQV* three = store.FindPoint("3");
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(three->getPntSurv(), 3) << "observed";
+  EXPECT_EQ(three->getRole(), 1);
+  EXPECT_EQ(store.FindPoint("1")->getRole(), 6);
+  EXPECT_EQ(host.next, "4");
+  EXPECT_DOUBLE_EQ(host.instrumentHeight, 1.5);
+  EXPECT_EQ(setup.OccupiedName(), "1");
+  EXPECT_EQ(setup.BacksightName(), "2");
+  EXPECT_EQ(host.traverseStarts, 1);
+  EXPECT_EQ(state.traverse.lastForesight.name, "5");
+  EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join('|').toStdString();
+  EXPECT_FALSE(raw.IsOpen()) << "the run closes what it opened";
+}
+
+TEST_F(Processing, RestoreStoresNothingButKeepsTheWorkingState) {
+  WriteDay();
+  Append("MO,AD0,UN2,SF1.00000000,EC0,EO0.0,AU0");
+  for (Pnt point : {Point("1", 1000, 1000, 100), Point("2", 1100, 1000, 101)})
+    ASSERT_EQ(store.StorePoint(&point, 1, 0, 6, 0, 0, 1, 0, 0, 0), 1);
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Restore)), 1);
+  EXPECT_EQ(store.GetCount(), 2);
+  EXPECT_EQ(raw.GetDistanceUnit(), RawDistanceUnit::UsFeet);
+  EXPECT_EQ(host.distanceUnit, static_cast<int>(RawDistanceUnit::UsFeet));
+  EXPECT_EQ(setup.backsightMeasured, 1);
+  EXPECT_EQ(host.next, "4") << "the last name of an observation record";
+  EXPECT_EQ(state.traverse.lastStation.name, "1") << "the traverse is kept without storing points";
+  EXPECT_EQ(host.traverseStarts, 1);
+}
+
+TEST_F(Processing, OverwritesOnlyInRecomputeAndRereadsAfterAdjustment) {
+  WriteDay();
+  for (const char* name : {"3", "4"}) {
+    Pnt wrong = Point(name, 1, 1, 1);
+    ASSERT_EQ(store.StorePoint(&wrong, 1, 0, 1, 0, 0, 1, 0, 0, 0), 1);
+  }
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
+  ExpectAt("3", 1, 1, 1);
+
+  // The adjustment moves the station: the second pass recomputes the shots from it.
+  raw.WriteAdjustedPoint(Point("1", 1010, 1000, 100));
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute)), 1);
+  ExpectAt("1", 1010, 1000, 100);
+  EXPECT_EQ(store.FindPoint("1")->getPntSurv(), 2);
+  ExpectAt("3", 1010, 1050, 100);
+  ExpectAt("4", 1010, 980, 100);
+}
+
+TEST_F(Processing, StopsAtAnUnreadableRecordAndSaysWhere) {
+  WriteDay();
+  Append("SS,OP1,FP6,AR90.0000,ZE90.0000,--no distance");
+  raw.WriteStorePoint(Point("7", 1, 2, 3));
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
+  EXPECT_TRUE(store.PointExists("3"));
+  EXPECT_FALSE(store.PointExists("7"));
+  ASSERT_EQ(prompt.messages.size(), 1);
+  const int line =
+      static_cast<int>(FileLines(raw.GetPath()).indexOf("SS,OP1,FP6,AR90.0000,ZE90.0000,--no distance")) + 1;
+  EXPECT_EQ(prompt.messages[0], QSprintf(CLoadStr(text::RawRecordUnreadable), line));
+}
+
+TEST_F(Processing, AShotWithoutASetupStoresNothingAndGoesOn) {
+  raw.WriteStorePoint(Point("1", 1000, 1000, 100));
+  raw.WriteSideShot(Point("1", 1000, 1000, 100), Point("3", 0, 0, 0), Shot{90, 90, 50, 1.5}, 1.5);
+  raw.WriteAzimuthObservation(Point("9", 0, 0, 0), Point("4", 0, 0, 0), 270.0, 90.0, 20.0);
+  raw.WriteStorePoint(Point("7", 1, 2, 3));
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute)), 1);
+  EXPECT_FALSE(store.PointExists("3"));
+  EXPECT_FALSE(store.PointExists("4"));
+  EXPECT_TRUE(store.PointExists("7"));
+}
+
+TEST_F(Processing, DeletesOnlyInTheStoreModesAndKeepsWhatAReStoredPointOwns) {
+  raw.WriteStorePoint(Point("1", 1000, 1000, 100));
+  raw.WriteStorePoint(Point("2", 5, 5, 5));
+  raw.WriteDeletePoint("1");
+  raw.WriteDeletePoint("2");
+  raw.WriteStorePoint(Point("2", 6, 6, 6));
+  Pnt one = Point("1", 1000, 1000, 100);
+  Pnt two = Point("2", 5, 5, 5);
+  two.note = "kept";
+  ASSERT_EQ(store.StorePoint(&one, 1, 0, 6, 0, 0, 1, 0, 0, 0), 1);
+  ASSERT_EQ(store.StorePoint(&two, 1, 0, 6, 0, 0, 1, 0, 0, 0), 1);
+
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Restore)), 1);
+  EXPECT_TRUE(store.PointExists("1"));
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute)), 1);
+  EXPECT_FALSE(store.PointExists("1"));
+  ExpectAt("2", 6, 6, 6);
+  EXPECT_EQ(Stored("2").note, "kept");
+}
+
+TEST_F(Processing, ADryParseOnlyChecksTheFields) {
+  raw.WriteHeights(1.2, 1.3, true);
+  const struct {
+    const char* record;
+    int result;
+  } cases[] = {
+      {"LS,HI2.000,HR1.000", 1},
+      {"SP,PN8,N 1.0000,E 2.0000,EL3.0000,--x", 1},
+      {"BK,OP1,BP2,BS0.0000,BC0.0000", 1},
+      {"SS,OP1,FP3,AR90.0000,ZE90.0000,--", 0},
+      {"EP,TM00:00:00.0000,LA45.12345678901,LN7.12345678901,HT100.0000,RV0.1", 0},
+      {"JB,NMSite", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(raw.ReprocessRecord(c.record, nullptr), c.result) << c.record;
+  EXPECT_DOUBLE_EQ(raw.LastInstrumentHeight(), 1.2);
+  EXPECT_TRUE(raw.ProcessedLastPointName().isEmpty());
+  EXPECT_FALSE(setup.HasOccupiedPoint());
+}
+
+TEST_F(Processing, EditorModeTakesEveryRecord) {
+  WriteDay();
+  Append("XX,whatever");
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Editor)), 1);
+  EXPECT_EQ(host.editor, FileLines(raw.GetPath()));
+  EXPECT_EQ(store.GetCount(), 0);
+}
+
+TEST_F(Processing, AReplayWithoutAPositionLeavesANote) {
+  raw.WriteGnssPoint(Point("20", 1, 2, 3));
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Replay)), 1);
+  const QStringList lines = FileLines(raw.GetPath());
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[1], "--" + QSprintf(CLoadStr(text::ReplayNoPosition), QStringLiteral("20")));
+  ASSERT_EQ(prompt.messages.size(), 1);
+  EXPECT_EQ(prompt.messages[0], CLoadStr(text::ReplayMissingPositions));
+}
+
+TEST_F(Processing, NumericNamesStartAtTheRangeMinimum) {
+  RawProcessingServices services;
+  services.host = &host;
+  services.alphaNumericIds = false;
+  services.pointIdRangeMin = 100;
+  raw.SetProcessingServices(services);
+  raw.ApplyLastPointName("");
+  EXPECT_EQ(host.next, "100");
+  raw.ApplyLastPointName("250");
+  EXPECT_EQ(host.next, "250");
+}
+
+TEST_F(Processing, ResolvesThePointsOfARecord) {
+  for (Pnt point : {Point("1", 1000, 1000, 100), Point("2", 1100, 1000, 100), Point("3", 1000, 1050, 100)})
+    ASSERT_EQ(store.StorePoint(&point, 1, 0, 6, 0, 0, 1, 0, 0, 0), 1);
+  Pnt backsight, occupied, point, foresight;
+  double azimuth = 0;
+  EXPECT_EQ(raw.ResolveRecordPoints("SS,OP1,FP3,AR90.0000,ZE90.0000,SD50.0000,--", "BK,OP1,BP2,BS0.0000,BC0.0000",
+                                    backsight, azimuth, occupied, point, foresight),
+            1);
+  EXPECT_EQ(backsight.name, "2");
+  EXPECT_EQ(occupied.name, "1");
+  EXPECT_EQ(point.name, "3");
+  EXPECT_DOUBLE_EQ(azimuth, 0.0);
+  EXPECT_EQ(raw.ResolveRecordPoints("BK,OP1,BP0,BS0.0000,BC0.0000", {}, backsight, azimuth, occupied, point, foresight),
+            1);
+  EXPECT_EQ(raw.ResolveRecordPoints("BK,OP1,BP9,BS0.0000,BC0.0000", {}, backsight, azimuth, occupied, point, foresight),
+            0);
+  EXPECT_EQ(raw.ResolveRecordPoints("LS,HI1.000,HR1.000", {}, backsight, azimuth, occupied, point, foresight), 0);
+}
+
+TEST_F(Processing, TheCutSheetHasALinePerStakedPoint) {
+  raw.WriteDesignPoint(Point("D1", 1000, 1000, 100, "design"));
+  StakeRecord stake;
+  stake.designPoint = Point("D1", 1000, 1000, 100);
+  stake.stakedPoint = Point("S1", 999.99, 1000.02, 99.9);
+  stake.northDifference = 0.01;
+  stake.eastDifference = -0.02;
+  stake.elevationDifference = 0.1;
+  raw.WriteStakeDelta(stake);
+  const Pnt staked = Point("S1", 999.99, 1000.02, 99.9, "peg");
+  raw.WriteStakeShot(Point("1", 0, 0, 0), &staked, Shot{90, 90, 10, 1.5}, 1.5);
+  const QString out = folder.filePath("cut.csv");
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::CutSheet), out, static_cast<int>(CutSheetType::Point)),
+            1);
+  const QStringList lines = FileLines(out);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[1].startsWith("D1,S1,")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(",design,peg")) << lines[1].toStdString();
+  EXPECT_EQ(state.stake.kind, StakeRecordKind::Point);
+  EXPECT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::CutSheet), folder.filePath("none/cut.csv"), 1), 0);
+}
