@@ -326,7 +326,7 @@ class T2 : public QObject {
   int isSearching = 0;
   std::uint32_t searchStartTick = 0;  ///< milliseconds of the program clock when the search or fine aim began
   int trackDataWanted = 0;
-  int isLevelDisplayOn = 0;
+  std::atomic<int> isLevelDisplayOn{0};
   /// 1 starts the instrument's level display, 2 stops it, 3 switches the compensator on.
   virtual int SetLevelMode(int kind);
   void GetLevelReading(structLevelReading& level) const {

@@ -30,8 +30,11 @@ void T2::ConnectMessage(const QString& text, const QString& title, bool help) {
 }
 
 int T2::Connect() {
-  // 1. A fresh copy of the record undoes every change of the previous connection.
-  if (m_modelIndex >= 0 && m_modelIndex < int(ModelTable().size())) m_model = ModelTable()[std::size_t(m_modelIndex)];
+  // 1. A fresh copy of the record undoes every change of the previous connection. A connection that was
+  // never closed still has threads reading the copy: it is left alone, and the connect fails below.
+  const bool stillRunning = m_receiveRunning || m_statusRunning;
+  if (!stillRunning && m_modelIndex >= 0 && m_modelIndex < int(ModelTable().size()))
+    m_model = ModelTable()[std::size_t(m_modelIndex)];
   isConnected = 0;
   if (m_screens) {
     m_screens->SetTargetFamily(GetTargetFamily());
@@ -53,7 +56,7 @@ int T2::Connect() {
 
   // 4, 5. A code without a record, or threads still running from a connection never closed, fail.
   if (m_profile.modelCode == 0x20000001 || Unsupported() || !port) result = 0;
-  if (result && (m_receiveRunning || m_statusRunning)) result = 0;
+  if (stillRunning) result = 0;
   if (result) {
     m_pendingPorts = 0;
     StartReceiveThread();
