@@ -318,11 +318,17 @@ bool CKWDialog::ShowModeless(bool show) {
     if (!self) return true;
     m_bCreated = true;
     m_bLayoutPending = true;
-    if (show && !m_endRequested) {
+    // A dialog that ended itself while it initialised is already hidden: it takes neither the
+    // battery timer nor the hot keys.
+    if (m_endRequested) {
+      m_endRequested = false;
+      return true;
+    }
+    if (show) {
       this->show();
       activateWindow();
+      StartBatteryTimer();
     }
-    if (show) StartBatteryTimer();
   }
   if (CZUZezeMainFrame* frame = App().GetMainFrame()) {
     frame->RegisterHotKeys(frame->Window(), false);

@@ -297,6 +297,19 @@ TEST_F(DialogTest, ADialogMayEndItselfWhileItInitialises) {
   EXPECT_EQ(app.openDialogs, 0);
 }
 
+TEST_F(DialogTest, AModelessDialogThatEndsWhileItInitialisesStaysHiddenAndIdle) {
+  EndsWhileInitialising dialog;
+  EXPECT_TRUE(dialog.ShowModeless(true));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(dialog.IsBatteryTimerRunning());
+  EXPECT_EQ(app.openDialogs, 0);
+  dialog.ShowModeless(true);  // shown again by its owner, it runs as usual
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(dialog.IsBatteryTimerRunning());
+  dialog.HideModeless();
+  EXPECT_EQ(app.openDialogs, 0);
+}
+
 TEST_F(DialogTest, AModelessDialogMayDeleteItselfFromItsHandler) {
   bool deleted = false;
   auto* dialog = new DeletesItself(&deleted);
