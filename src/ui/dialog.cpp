@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -393,10 +394,13 @@ void CKWDialog::CommitFocusedField() {
 
 void CKWDialog::OnButton(int id) {
   switch (id) {
-    case IdOk:
+    case IdOk: {
+      // A field's commit handler may delete the dialog; OK then has nothing left to act on.
+      const QPointer<CKWDialog> self(this);
       CommitFocusedField();
-      OnOK();
+      if (self) OnOK();
       break;
+    }
     case IdCancel:
       OnCancel();
       break;
