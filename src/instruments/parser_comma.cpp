@@ -45,10 +45,6 @@ std::optional<double> ScaledPackedDms(const QList<QByteArray>& fields, int index
   return value ? std::optional<double>(ddms2d(*value * 0.0001)) : std::nullopt;
 }
 
-std::uint32_t TickCount() {
-  return std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Now().time_since_epoch()).count());
-}
-
 double Signed180(double degrees) { return CSurveyUtility::NormalizeAngleSigned(degrees, 6); }
 
 }  // namespace
@@ -247,7 +243,7 @@ int T2::ParseSlashDReply(const QByteArray& frame, int) {
   if (line.startsWith(kNak)) return 0;
   const QList<QByteArray> fields = line.split(',');
   auto streamTail = [&] {
-    reading.lastReadingTick = TickCount();
+    reading.lastReadingTick = Clock::TickCount();
     reading.replyStatus = 0;
     std::unique_lock lock(trackMutex, std::defer_lock);
     if (lock.try_lock_for(500ms)) {
@@ -278,7 +274,7 @@ int T2::ParseSlashDReply(const QByteArray& frame, int) {
     if (!zenith || !horizontal) return 0;
     reading.replyZenith = *zenith;
     reading.replyHorzAngle = *horizontal;
-    reading.lastReadingTick = TickCount();
+    reading.lastReadingTick = Clock::TickCount();
     reading.replyStatus = 0;
     std::unique_lock lock(trackMutex, std::defer_lock);
     if (lock.try_lock_for(500ms)) {
@@ -292,7 +288,7 @@ int T2::ParseSlashDReply(const QByteArray& frame, int) {
   if (awaited == "Ea\r\n" && line.startsWith("Ea") && fields.size() >= 8) {
     if (const auto slope = Number(fields, 5)) {
       reading.replySlopeDistance = *slope;
-      reading.lastReadingTick = TickCount();
+      reading.lastReadingTick = Clock::TickCount();
       reading.replyStatus = 0;
     } else {
       reading.replyStatus = kStatusNoDistance;

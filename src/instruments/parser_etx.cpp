@@ -17,10 +17,6 @@ const QByteArray kRadioAck = QByteArray(
     "\x02\x06"
     "08\x03");
 
-std::uint32_t TickCount() {
-  return std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Now().time_since_epoch()).count());
-}
-
 std::optional<double> Digits(const QByteArray& frame, int first, int last) {
   double value = 0;
   if (!T2::GetNumberSubstring(frame, first, last, value)) return std::nullopt;
@@ -165,7 +161,7 @@ int T2::EtxRoboticLines(const QByteArray& frame, const QByteArray& awaited, int 
     return 0;
   }
   if (n == 7 && awaited == "C50070\x03") {
-    const long long since = (long long)TickCount() - (long long)searchStartTick;
+    const long long since = (long long)Clock::TickCount() - (long long)searchStartTick;
     if (frame[1] == '1') {
       if (since <= 2000) return 0;
       reading.replyStatus = 0;
@@ -284,7 +280,7 @@ int T2::EtxRoboticRemote(const QByteArray& frame, const QByteArray& awaited, int
   };
 
   if (awaited == "\x02O81\x03" && frame.startsWith('O')) {
-    const long long now = TickCount();
+    const long long now = Clock::TickCount();
     if (remoteSearchTick < 0) remoteSearchTick = now;
     Acknowledge(port, kRadioAck);
     const char e = frame.size() > 2 ? frame[2] : 0;

@@ -28,11 +28,6 @@ class Restore {
   T m_saved;
 };
 
-/// Milliseconds of the program clock, as the parsers stamp their readings.
-std::uint32_t Ticks() {
-  return std::uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Now().time_since_epoch()).count());
-}
-
 QByteArray SlotBytes(const structT2Command& slot) { return slot.length > slot.text.size() ? slot.Bytes() : slot.text; }
 
 }  // namespace
@@ -102,7 +97,7 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
     }
     std::unique_lock lock(trackMutex, std::defer_lock);
     if (lock.try_lock_for(500ms)) {
-      const double age = (Ticks() - reading.latestReadingTick) * 0.001;
+      const double age = (Clock::TickCount() - reading.latestReadingTick) * 0.001;
       if (m_model.code == 0x4000008 && age > 2.0) {
         reading.replyStatus = 64;
         result = 0;
@@ -291,7 +286,7 @@ int T2::FineAim(IProgress* progress) {
   int result = 0;
   if (m_model.code == 0x20001) {
     m_model.searchResend = 1;
-    searchStartTick = Ticks();
+    searchStartTick = Clock::TickCount();
     m_model.cmdSearch.text = "C50070\x03";
     m_model.cmdSearch.length = int(m_model.cmdSearch.text.size());
     SendCommand(SlotBytes(m_model.cmdFineAim), m_model.cmdFineAim.length, m_model.commandSeparator, 5, progress,

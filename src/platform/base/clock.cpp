@@ -31,6 +31,11 @@ Clock::TimePoint Clock::Now() {
   return ProgramTime(state, std::chrono::steady_clock::now());
 }
 
+std::uint32_t Clock::TickCount() {
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Now().time_since_epoch()).count());
+}
+
 void Clock::SleepFor(Duration duration) { std::this_thread::sleep_for(ToReal(duration)); }
 
 Clock::Duration Clock::ToReal(Duration duration) {

@@ -5,6 +5,7 @@
 /// milliseconds, and the code under test can't tell.
 
 #include <chrono>
+#include <cstdint>
 
 class Clock {
  public:
@@ -13,6 +14,10 @@ class Clock {
 
   /// The program's time: real steady time, scaled by the speed since the last change of speed.
   [[nodiscard]] static TimePoint Now();
+
+  /// Milliseconds of program time in 32 bits, wrapping as an instrument's tick counter does. Only
+  /// differences between two ticks mean anything.
+  [[nodiscard]] static std::uint32_t TickCount();
 
   /// Sleeps for `duration` of program time.
   static void SleepFor(Duration duration);
