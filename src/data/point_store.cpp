@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cmath>
 
 using lx::CgPointQV;
@@ -137,61 +139,31 @@ int CSvPnts::GetErrorText(QString& message, QString& detail, QString& third, int
   if (m_errorName.isEmpty())
     if (const CgPointQV* point = GetPointByHandle(m_lastHandle)) m_errorName = point->getName();
   detail = "\"" + m_errorName + "\"";
-  const auto quoted = [&](const Text& text) { return QSprintf(CLoadStr(text), detail); };
-  switch (m_error) {
-    case PointError::NotFound:
-      message = quoted(text::PointError1);
-      break;
-    case PointError::NoPointForHandle:
-      message = quoted(text::PointError2);
-      break;
-    case PointError::List:
-      message = CLoadStr(text::PointError4);
-      detail = m_errorDetail;
-      break;
-    case PointError::NameTooLong:
-      message = CLoadStr(text::PointError5);
-      detail = m_errorDetail;
-      break;
-    case PointError::NotOpen:
-      message = CLoadStr(text::PointError6);
-      detail = m_errorDetail;
-      break;
-    case PointError::NotStored:
-      message = CLoadStr(text::PointError7);
-      detail = m_errorDetail;
-      break;
-    case PointError::NoMore:
-      message = CLoadStr(text::PointError8);
-      detail = m_errorDetail;
-      break;
-    case PointError::PointExists:
-      message = quoted(text::PointError10);
-      break;
-    case PointError::NoCoordinates:
-      message = quoted(text::PointError11);
-      break;
-    case PointError::NoElevation:
-      message = quoted(text::PointError12);
-      break;
-    case PointError::NotInList:
-      message = quoted(text::PointError13);
-      break;
-    case PointError::UsedByLine:
-      message = quoted(text::PointError14);
-      break;
-    case PointError::InUse:
-      message = quoted(text::PointError15);
-      break;
-    case PointError::Protected:
-      message = quoted(text::PointError16);
-      break;
-    case PointError::NotNumeric:
-      message = quoted(text::PointError17);
-      break;
-    default:
-      message = quoted(text::PointErrorOther);
-      break;
+  // Most messages name the point; those about the list or the table carry the detail text instead.
+  struct ErrorText {
+    PointError error;
+    const Text* text;
+    bool namesPoint;
+  };
+  static const ErrorText kTexts[] = {
+      {PointError::NotFound, &text::PointError1, true},       {PointError::NoPointForHandle, &text::PointError2, true},
+      {PointError::List, &text::PointError4, false},          {PointError::NameTooLong, &text::PointError5, false},
+      {PointError::NotOpen, &text::PointError6, false},       {PointError::NotStored, &text::PointError7, false},
+      {PointError::NoMore, &text::PointError8, false},        {PointError::PointExists, &text::PointError10, true},
+      {PointError::NoCoordinates, &text::PointError11, true}, {PointError::NoElevation, &text::PointError12, true},
+      {PointError::NotInList, &text::PointError13, true},     {PointError::UsedByLine, &text::PointError14, true},
+      {PointError::InUse, &text::PointError15, true},         {PointError::Protected, &text::PointError16, true},
+      {PointError::NotNumeric, &text::PointError17, true},
+  };
+  const auto found = std::find_if(std::begin(kTexts), std::end(kTexts),
+                                  [&](const ErrorText& entry) { return entry.error == m_error; });
+  if (found == std::end(kTexts)) {
+    message = QSprintf(CLoadStr(text::PointErrorOther), detail);
+  } else if (found->namesPoint) {
+    message = QSprintf(CLoadStr(*found->text), detail);
+  } else {
+    message = CLoadStr(*found->text);
+    detail = m_errorDetail;
   }
   m_error = PointError::None;
   m_errorName.clear();
