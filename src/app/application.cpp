@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/app_hosts.h"
 #include "app/battery.h"
 #include "app/document.h"
 #include "app/first_start.h"
@@ -14,6 +15,10 @@
 #include "app/units_page.h"
 
 #include "coordsys/geo_coord_sys.h"
+#include "data/raw_processing.h"
+#include "gnss/core/receiver_driver.h"
+#include "instruments/t2.h"
+#include "measure/survey_controller.h"
 #include "ui/prompt.h"
 
 #include "platform/base/format.h"
@@ -34,11 +39,17 @@ CQuenterlodeApp::CQuenterlodeApp()
   s_instance = this;
   SetApp(this);
   SetDefaultSettings();
+  m_hosts = std::make_unique<CAppHosts>(*this);
+  m_points = std::make_unique<CSvPnts>(&m_prompt, m_hosts.get(), m_rawFile.get());
+  m_units->SetPointLookup(&m_points->Lookup());
+  m_rawFile->SetFormatter(m_units.get());
   m_document = std::make_unique<CQuenterlodeDoc>(*this);
   m_menuApp = std::make_unique<CMenuApp>(*this);
 }
 
 CQuenterlodeApp::~CQuenterlodeApp() {
+  // The store's group holds markers of the hosts; both go before the rest.
+  if (m_points) m_points->SetGroup(nullptr);
   if (s_instance == this) s_instance = nullptr;
   if (&App() == this) SetApp(nullptr);
 }
@@ -78,8 +89,15 @@ void CQuenterlodeApp::SetDefaultSettings() {
 
 bool CQuenterlodeApp::InitInstance() {
   m_programFolder = ProgramFolder();
+  m_totalStation = std::make_unique<T2>();
+  m_totalStation->SetUserPrompt(&m_prompt);
+  m_totalStation->SetRawFile(m_rawFile.get());
+  m_totalStation->SetSurveyState(&m_surveyState);
+  m_totalStation->SetTargetCollection(&m_targets);
+  m_totalStation->SetSetupSource(m_hosts.get());
   if (!FillProgramFolder()) return false;
   LoadLanguage();
+  if (m_targets.loadTargets(m_programFolder + QStringLiteral("/Settings.xml")) != 1) m_targets.AddDefaultTargets();
 
   m_runningState = std::make_unique<RunningState>(m_programFolder);
   if (!m_runningState->TakeSingleInstance()) {
@@ -90,11 +108,17 @@ bool CQuenterlodeApp::InitInstance() {
   m_termination = std::make_unique<TerminationWatch>();
   connect(m_termination.get(), &TerminationWatch::TerminationRequested, this, &CQuenterlodeApp::CloseApplication);
 
+  m_surveyController = std::make_unique<CSurveyController>();
+  m_surveyController->SetServices(m_points.get(), m_rawFile.get(), m_units.get(), nullptr);
+  m_surveyController->SetStoreHost(nullptr, &m_prompt);
+  m_surveyController->Init();
+
   m_settingsFile = std::make_unique<SettingsFile>(m_programFolder + QStringLiteral("/kelvorn.ini"), m_prompt);
   SettingsFromOwners();
   m_settingsFile->Load(m_settings, m_keyMap);
   SettingsToOwners();
   ClampFontSizes();
+  ApplyPointNameRules();
 
   FrameEnvironment environment;
   environment.projectReady = [this] { return m_projectOpened; };
@@ -195,6 +219,8 @@ int CQuenterlodeApp::RunProjectStart(int mode) {
 }
 
 void CQuenterlodeApp::ApplyProjectDefaults() {
+  m_coordSys.clear();
+  m_geoidModel.clear();
   m_currentCorrection = m_settings.defaultCorr;
   m_surveyState.scaleFactor = m_settings.defaultScale > 0 ? m_settings.defaultScale : 1.0;
   m_units->SetDirectionType(m_units->GetDirectionType(true), false);
@@ -313,6 +339,8 @@ void CQuenterlodeApp::CloseApplication() {
   SaveSettings();
   m_mapEnabled = false;
   if (m_runningState) m_runningState->SetRunning(false);
+  // The instrument's threads end before any window goes, so that none of them reports to a closed screen.
+  if (m_totalStation) m_totalStation->Disconnect(0);
   // Every open dialog ends, however deep, so that each running menu loop sees the closing and returns.
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* screen = qobject_cast<CKWDialog*>(widget); screen && screen->isVisible())
@@ -329,8 +357,32 @@ void CQuenterlodeApp::CloseApplication() {
 
 int CQuenterlodeApp::ExitInstance() {
   if (m_document) m_document->OnCloseDocument();
+  m_totalStation.reset();
+  m_gnss.reset();
+  m_surveyController.reset();
   delete m_frame.data();
   m_termination.reset();
   m_runningState.reset();
   return 0;
+}
+
+void CQuenterlodeApp::SetGnss(std::unique_ptr<G2Base> receiver) { m_gnss = std::move(receiver); }
+
+void CQuenterlodeApp::ApplyPointNameRules() {
+  m_points->SetNameRules({m_settings.alphaNumericIds, m_settings.pointIdRangeMin, m_settings.pointIdRangeMax});
+  if (m_surveyController)
+    m_surveyController->SetPointNameOptions(
+        {m_settings.alphaNumericIds, m_settings.pointIdRangeMin, m_settings.pointIdRangeMax});
+}
+
+void CQuenterlodeApp::SetRawProcessingServices() {
+  RawProcessingServices services;
+  services.host = m_hosts.get();
+  services.points = m_points.get();
+  services.setup = m_surveyController ? &m_surveyController->currentSetup : nullptr;
+  services.utility = m_units.get();
+  services.surveyState = &m_surveyState;
+  services.alphaNumericIds = m_settings.alphaNumericIds;
+  services.pointIdRangeMin = m_settings.pointIdRangeMin;
+  m_rawFile->SetProcessingServices(services);
 }

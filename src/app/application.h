@@ -15,7 +15,9 @@
 
 #include "ui/application.h"
 
+#include "data/point_store.h"
 #include "data/raw_file.h"
+#include "setup/targets.h"
 #include "units/survey_utility.h"
 
 #include "platform/survey/survey_state.h"
@@ -25,8 +27,12 @@
 
 #include <memory>
 
+class CAppHosts;
 class CMenuApp;
 class CQuenterlodeDoc;
+class CSurveyController;
+class G2Base;
+class T2;
 class TerminationWatch;
 
 class CQuenterlodeApp : public QObject, public CZUZezeApp {
@@ -65,6 +71,28 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   KeyMap& GetKeyMap() { return m_keyMap; }
   IUserPrompt& Prompt() { return m_prompt; }
   CMainFrame* GetFrame() const { return m_frame; }
+  /// The project's point store: empty with no project open.
+  CSvPnts& GetPointStore() { return *m_points; }
+  /// What the lower floors ask of the program (point store, raw processing, store dialog, point markers).
+  CAppHosts& Hosts() { return *m_hosts; }
+  /// The total-station driver, made at start-up and kept for the run; null before and after.
+  [[nodiscard]] T2* GetT2() const { return m_totalStation.get(); }
+  /// The target collection that the driver uses, read from "Settings.xml" in the program folder.
+  CTargetCollection& Targets() { return m_targets; }
+  /// The receiver driver of the GNSS screens; null until one is chosen. The application takes it over.
+  [[nodiscard]] G2Base* GetGnss() const { return m_gnss.get(); }
+  void SetGnss(std::unique_ptr<G2Base> receiver);
+  /// The measurement controller, made at start-up and kept for the run; null before and after.
+  [[nodiscard]] CSurveyController* GetSurveyController() const { return m_surveyController.get(); }
+  /// The project's coordinate system as the raw file last named it; empty when it named none.
+  [[nodiscard]] const QString& GetCoordSys() const { return m_coordSys; }
+  void SetCoordSys(const QString& name) { m_coordSys = name; }
+  [[nodiscard]] const QString& GetGeoidModel() const { return m_geoidModel; }
+  void SetGeoidModel(const QString& name) { m_geoidModel = name; }
+  /// The point-name settings go to the point store and the measurement controller.
+  void ApplyPointNameRules();
+  /// Hands the raw file its collaborators for a reading of the whole file.
+  void SetRawProcessingServices();
 
   // How the screens see the application.
   CZUZezeMainFrame* GetMainFrame() override;
@@ -136,6 +164,13 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   TscStat m_surveyState;
   std::unique_ptr<CSurveyUtility> m_units;
   std::unique_ptr<CTDSRaw> m_rawFile;
+  std::unique_ptr<CAppHosts> m_hosts;
+  std::unique_ptr<CSvPnts> m_points;
+  std::unique_ptr<T2> m_totalStation;
+  CTargetCollection m_targets;
+  std::unique_ptr<G2Base> m_gnss;
+  std::unique_ptr<CSurveyController> m_surveyController;
+  QString m_coordSys, m_geoidModel;
   std::unique_ptr<CQuenterlodeDoc> m_document;
   std::unique_ptr<CMenuApp> m_menuApp;
   bool m_projectOpened = false;

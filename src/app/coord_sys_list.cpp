@@ -83,7 +83,7 @@ void CQuenterlodeApp::CheckUserCoordSysList() {
 }
 
 void CQuenterlodeApp::CheckProjectCoordSys() {
-  const QString name = GetDefaultHorzCoordSys();
+  const QString name = m_coordSys.isEmpty() ? GetDefaultHorzCoordSys() : m_coordSys;
   QStringList& list = GetCoordSysList();
   if (list.contains(name, Qt::CaseInsensitive)) return;
   CGeoCoordSys system;

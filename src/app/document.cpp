@@ -3,7 +3,13 @@
 #include "app/application.h"
 #include "app/texts.h"
 
+#include "app/app_hosts.h"
+
+#include "data/point_store.h"
 #include "data/raw_file.h"
+#include "data/raw_processing.h"
+#include "landxml/cgpoints_qv.h"
+#include "measure/survey_controller.h"
 #include "units/survey_utility.h"
 
 #include "platform/base/atomic_file.h"
@@ -89,13 +95,17 @@ bool CQuenterlodeDoc::OpenProjectContents() {
 
   if (!m_featureList.isEmpty() && !QFileInfo::exists(m_featureList)) m_featureList.clear();
 
-  const QString table = m_paths.File(QStringLiteral(".dbf"));
-  const int opened = QFileInfo::exists(table) ? m_pointTable.DBOpen(table) : m_pointTable.DBCreate(table);
-  if (opened != 1) {
-    m_app.Prompt().Tell(PromptKind::Error, QSprintf(CLoadStr(text::PointTableNotOpened), table),
-                        CLoadStr(text::PointTableTitle));
-    return false;
-  }
+  // The group opens its table, or creates it when missing; it tells the user itself when it can't.
+  CSvPnts& store = m_app.GetPointStore();
+  m_app.Hosts().ClearMarkers();
+  auto group = std::make_unique<lx::CgPointsQV>(nullptr, &m_app.Prompt(), &m_app.Hosts());
+  group->setName(m_paths.name);
+  if (group->OpenTable(m_paths.File(QStringLiteral(".dbf"))) != 1) return false;
+  group->LoadFromTable();
+  store.SetGroup(std::move(group));
+  store.ClearRecentNames();
+  if (CSurveyController* controller = m_app.GetSurveyController()) controller->ResetNextPointName();
+
   OpenRawFile();
   m_app.CheckProjectCoordSys();
   LoadProjectIni(1);
@@ -106,11 +116,20 @@ void CQuenterlodeDoc::OpenRawFile() {
   CTDSRaw& raw = m_app.RawFile();
   const bool fresh = !QFileInfo::exists(m_rawFile) || QFileInfo(m_rawFile).size() == 0;
   // A raw file that cannot be opened is reported by the raw file itself; the project still opens.
-  if (raw.OpenProjectRaw(m_rawFile) && fresh) {
+  if (!raw.OpenProjectRaw(m_rawFile)) return;
+  if (fresh) {
     raw.OpenRaw(1);
     raw.WriteJobRecord(m_paths.name, false);
     raw.CloseRaw();
+    return;
   }
+  // The day's work is read through once: the last mode record gives back the direction type, the units
+  // and the scale factor, and the last setup, heights and coordinate system come back with it.
+  const CSurveyUtility& units = m_app.Units();
+  raw.SetUnits(static_cast<RawAngleUnit>(units.GetAngleUnit(false)),
+               static_cast<RawDistanceUnit>(units.GetDistanceUnit(false)));
+  m_app.SetRawProcessingServices();
+  raw.ProcessRawFile(static_cast<int>(RawProcessMode::Restore));
 }
 
 bool CQuenterlodeDoc::CreateProject(const QString& folder) {
@@ -142,8 +161,13 @@ bool CQuenterlodeDoc::CreateProject(const QString& folder) {
   return true;
 }
 
+lx::CgPointsQV* CQuenterlodeDoc::PointGroup() const {
+  return m_paths.IsOpen() ? m_app.GetPointStore().Group() : nullptr;
+}
+
 void CQuenterlodeDoc::DeleteContents() {
-  m_pointTable.DBClose();
+  m_app.GetPointStore().SetGroup(nullptr);
+  m_app.Hosts().ClearMarkers();
   m_app.RawFile().CloseRaw();
   m_paths = {};
   m_rawFile.clear();

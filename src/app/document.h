@@ -1,16 +1,18 @@
 #pragma once
 
-/// The open project: its folder, name and project file, its point table, its automap table and its raw
-/// file. There is one document for the whole run; opening or creating a project fills it, and emptying
-/// it leaves no project open (an empty name).
+/// The open project: its folder, name and project file, its point group with the point table behind it,
+/// its automap table and its raw file. There is one document for the whole run; opening or creating a
+/// project fills it, and emptying it leaves no project open (an empty name). The project's points are
+/// reached through the application's point store, which the opening attaches to the group.
 
 #include "settings/project_file.h"
-
-#include "platform/xbase/point_db.h"
 
 #include <QString>
 
 class CQuenterlodeApp;
+namespace lx {
+class CgPointsQV;
+}
 
 /// The header line of a new automap table, exactly as the feature-code library reads it.
 inline constexpr const char* kAutomapHeader =
@@ -43,7 +45,8 @@ class CQuenterlodeDoc {
   /// Saves the project file, then empties the document.
   void OnCloseDocument();
 
-  [[nodiscard]] CCgPointDB& PointTable() { return m_pointTable; }
+  /// The project's point group; null with no project open.
+  [[nodiscard]] lx::CgPointsQV* PointGroup() const;
 
  private:
   bool OpenProjectContents();
@@ -56,5 +59,4 @@ class CQuenterlodeDoc {
   int m_rawEncrypt = 1;
   QString m_featureList;
   QString m_fcfFile, m_appliedFcfFile;
-  CCgPointDB m_pointTable;
 };

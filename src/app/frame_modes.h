@@ -45,7 +45,7 @@ enum class FrameBar : int {
 inline constexpr int kFrameBarCount = static_cast<int>(FrameBar::Count);
 
 /// The frame modes: each tool that takes the screen has its own; 3 is the home of the program.
-enum FrameMode : int {
+enum FrameModeNumber : int {
   kModeTopo = 3,
   kModeTopoRow2 = 4,
   kModePointTool = 5,

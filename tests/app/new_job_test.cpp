@@ -126,6 +126,26 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   EXPECT_EQ(again[7], "--Temperature: 21");
   project.Load(job + "Site12.ini");
   EXPECT_EQ(project.GetItemValue("JOB", "Temperature"), "21");
+
+  // The day after: the raw file's last mode record gives back the bearings and the scale factor.
+  driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site12"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Units"); })
+      .Expect("CPageSettingsMisc",
+              [](Screen& screen) {
+                EXPECT_EQ(Combo(screen, "direction")->GetSelectedData(), 2);
+                EXPECT_EQ(screen.Read("Scale factor"), "0.999600");
+                screen.Tap("Cancel");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  RunProgram(home.path());
+  driver.Finish();
+  const QList<QByteArray> third = ReadAll(job + "Site12.raw").trimmed().split('\n');
+  ASSERT_EQ(third.size(), again.size() + 1) << "one mode record at the opening";
+  EXPECT_TRUE(third.back().startsWith("MO,AD2,UN1,SF0.999600")) << third.back().toStdString();
 }
 
 TEST(NewJob, CancellingTheProjectMenuAtStartClosesTheProgram) {

@@ -1,0 +1,143 @@
+#include "app/app_hosts.h"
+
+#include "app/application.h"
+#include "app/document.h"
+#include "app/main_frame.h"
+
+#include "instruments/t2.h"
+#include "map/model.h"
+#include "map/view.h"
+#include "measure/survey_controller.h"
+
+namespace {
+
+/// The instrument height's kind in the driver's height table.
+constexpr int kInstrumentHeightKind = 4;
+/// The subsegment of the map's work area that holds the project's point markers.
+constexpr const char* kPointSegment = "points";
+
+}  // namespace
+
+QString CAppHosts::NextPointName() const {
+  CSurveyController* controller = m_app.GetSurveyController();
+  return controller ? controller->nextPointName : QString();
+}
+
+QString CAppHosts::OccupiedName() const {
+  CSurveyController* controller = m_app.GetSurveyController();
+  return controller ? controller->currentSetup.occupiedPnt.name : QString();
+}
+
+QString CAppHosts::BacksightName() const {
+  CSurveyController* controller = m_app.GetSurveyController();
+  return controller ? controller->currentSetup.backsightPnt.name : QString();
+}
+
+bool CAppHosts::InstrumentConnected() const {
+  T2* station = m_app.GetT2();
+  return station && station->StatusThreadRunning();
+}
+
+void CAppHosts::ClearSetup() {
+  if (CSurveyController* controller = m_app.GetSurveyController()) controller->currentSetup.Clear();
+  RedrawMap();
+}
+
+void CAppHosts::AdvancePastName(const QString& name) { SetNextPointName(name); }
+
+QString CAppHosts::ProjectFolder() const { return m_app.GetDocument().GetProjectFolder(); }
+
+void CAppHosts::SetDirectionType(int type) { m_app.Units().SetDirectionType(type, false); }
+
+void CAppHosts::SetDistanceUnit(int unit) { m_app.Units().SetDistanceUnit(unit, false); }
+
+void CAppHosts::SetAngleUnit(int unit) { m_app.Units().SetAngleUnit(unit, false); }
+
+void CAppHosts::SetEarthCurvature(int on) {
+  m_app.SetCurrentCorrection(on != 0);
+  if (T2* station = m_app.GetT2()) station->SetCurvatureCorrection(on);
+  if (CSurveyController* controller = m_app.GetSurveyController()) controller->SetCurvature(on != 0);
+}
+
+bool CAppHosts::GetEarthCurvature() const { return m_app.CurrentCorrection(); }
+
+void CAppHosts::SetInstrumentHeight(double metres) {
+  if (T2* station = m_app.GetT2()) station->SetHeight(metres, kInstrumentHeightKind);
+}
+
+double CAppHosts::GetInstrumentHeight() const {
+  T2* station = m_app.GetT2();
+  return station ? station->GetHeight(kInstrumentHeightKind) : 0;
+}
+
+void CAppHosts::SetCoordSysName(const QString& name) { m_app.SetCoordSys(name); }
+
+void CAppHosts::SetGeoidModelName(const QString& name) { m_app.SetGeoidModel(name); }
+
+void CAppHosts::SetNextPointNameString(const QString& name) {
+  if (CSurveyController* controller = m_app.GetSurveyController()) controller->SetNextPointNameString(name);
+}
+
+void CAppHosts::CheckFreeMemory(double thresholdKb) { m_app.CheckFreeMemory(thresholdKb, true); }
+
+void CAppHosts::SetNextPointName(const QString& stored) {
+  if (CSurveyController* controller = m_app.GetSurveyController()) controller->SetNextPointName(stored);
+}
+
+PointNameRules CAppHosts::NameRules() const {
+  const AppSettings& settings = m_app.Settings();
+  return {settings.alphaNumericIds, settings.pointIdRangeMin, settings.pointIdRangeMax};
+}
+
+void CAppHosts::AllowAlphaNumericNames() {
+  m_app.Settings().alphaNumericIds = true;
+  m_app.ApplyPointNameRules();
+  m_app.SaveSettings();
+}
+
+void CAppHosts::RedrawMap() {
+  if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().Update(1);
+}
+
+COrientate* CAppHosts::CurrentSetup() {
+  CSurveyController* controller = m_app.GetSurveyController();
+  return controller ? &controller->currentSetup : nullptr;
+}
+
+void CAppHosts::DrawPoint(lx::CgPointQV& point) {
+  CMainFrame* frame = m_app.GetFrame();
+  QLMModel* model = QLMModel::Instance();
+  if (!frame || !model) return;
+  QLMView& view = frame->MapView();
+  scene::Scene& scene = view.GetScene();
+  if (const auto found = m_markers.find(&point); found != m_markers.end()) {
+    scene.Delete(found->second);
+    m_markers.erase(found);
+  }
+  Pnt record;
+  point.GetPnt(&record);
+  if (IsUndefined(record.northing) || IsUndefined(record.easting)) return;
+  if (scene.OpenByKey(view.WorkareaSegment()) == scene::kFailed) return;
+  scene.OpenSubsegment(kPointSegment);
+  const scene::Key key = model->InsertPointMarker(&record);
+  scene.Close();
+  scene.Close();
+  if (key != scene::kNoKey && key != scene::kFailed) m_markers[&point] = key;
+}
+
+void CAppHosts::DeleteMarker(lx::CgPointQV& point) {
+  const auto found = m_markers.find(&point);
+  if (found == m_markers.end()) return;
+  if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().GetScene().Delete(found->second);
+  m_markers.erase(found);
+}
+
+void CAppHosts::ClearMarkers() {
+  if (CMainFrame* frame = m_app.GetFrame()) {
+    QLMView& view = frame->MapView();
+    scene::Scene& scene = view.GetScene();
+    const scene::Key segment = scene.FindSubsegment(view.WorkareaSegment(), kPointSegment);
+    if (segment != scene::kNoKey) scene.Delete(segment);
+  }
+  m_markers.clear();
+}

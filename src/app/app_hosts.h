@@ -1,0 +1,72 @@
+#pragma once
+
+/// The application's side of the interfaces that the lower floors declare for it: what the point store,
+/// the raw file's processing, the store-point dialog, the point group and the driver ask of the program around them.
+/// Each answer comes from the object that owns the value: the measurement controller, the total-station
+/// driver, the unit model, the settings or the map.
+
+#include "data/point_store.h"
+#include "data/raw_processing.h"
+#include "data/ui/store_point_dialog.h"
+#include "instruments/t2.h"
+#include "landxml/cgpoints_qv.h"
+
+#include "platform/scene/scene.h"
+
+#include <unordered_map>
+
+class CQuenterlodeApp;
+
+class CAppHosts : public IPointStoreHost,
+                  public IRawProcessingHost,
+                  public IStorePointHost,
+                  public lx::IPointDrawer,
+                  public ISetupSource {
+ public:
+  explicit CAppHosts(CQuenterlodeApp& app) : m_app(app) {}
+
+  // ---- Shared by the point store and the store-point dialog ----
+  [[nodiscard]] QString NextPointName() const override;
+  void RedrawFigures() override {}
+
+  // ---- The point store ----
+  [[nodiscard]] QString OccupiedName() const override;
+  [[nodiscard]] QString BacksightName() const override;
+  [[nodiscard]] bool InstrumentConnected() const override;
+  void ClearSetup() override;
+  void AdvancePastName(const QString& name) override;
+  [[nodiscard]] QString ProjectFolder() const override;
+
+  // ---- The raw file's processing ----
+  void SetDirectionType(int type) override;
+  void SetDistanceUnit(int unit) override;
+  void SetAngleUnit(int unit) override;
+  void SetEarthCurvature(int on) override;
+  [[nodiscard]] bool GetEarthCurvature() const override;
+  void SetInstrumentHeight(double metres) override;
+  [[nodiscard]] double GetInstrumentHeight() const override;
+  void SetCoordSysName(const QString& name) override;
+  void SetGeoidModelName(const QString& name) override;
+  void SetNextPointNameString(const QString& name) override;
+  void CheckFreeMemory(double thresholdKb) override;
+
+  // ---- The store-point dialog ----
+  void SetNextPointName(const QString& stored) override;
+  [[nodiscard]] PointNameRules NameRules() const override;
+  void AllowAlphaNumericNames() override;
+  void RedrawMap() override;
+
+  // ---- The total-station driver ----
+  COrientate* CurrentSetup() override;
+
+  // ---- The point group's markers on the map ----
+  void DrawPoint(lx::CgPointQV& point) override;
+  void DeleteMarker(lx::CgPointQV& point) override;
+  /// Forgets every marker; the project's marker segment goes with them.
+  void ClearMarkers();
+  [[nodiscard]] int MarkerCount() const { return static_cast<int>(m_markers.size()); }
+
+ private:
+  CQuenterlodeApp& m_app;
+  std::unordered_map<const lx::CgPointQV*, scene::Key> m_markers;
+};
