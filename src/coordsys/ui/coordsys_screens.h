@@ -1,9 +1,12 @@
 #pragma once
 
 /// What the coordinate-system screens need of the application: the position service, the project's current
-/// system and the default offered when a project has none. The application implements it.
+/// system and the default offered when a project has none, the units and the backup of the user-defined
+/// systems. The application implements it.
 
 #include "coordsys/gps_position.h"
+
+class CSurveyUtility;
 
 #include <QString>
 
@@ -15,6 +18,10 @@ class ICoordSysScreens {
   [[nodiscard]] virtual QString GetCoordSys() const = 0;
   /// The "DatumHorz" default of the ini section "DEFAULTS".
   [[nodiscard]] virtual QString GetDefaultHorzCoordSys() const = 0;
+  /// The project's units, through which the detail fields show and read their values.
+  [[nodiscard]] virtual CSurveyUtility& GetUnits() = 0;
+  /// Rewrites "BackupUserCoordSys.csmap" with every user-defined system.
+  virtual void BackupUserCoordSys() = 0;
 };
 
 /// A combo box of the screen kit as the position service's choice lists fill it.

@@ -4,6 +4,7 @@
 #include "coordsys/texts.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
+#include "units/survey_utility.h"
 
 #include <QDir>
 #include <QLabel>
@@ -16,9 +17,12 @@ namespace {
 struct App : ICoordSysScreens {
   CGPSPosition position;
   QString current, fallback;
+  CSurveyUtility units;
   CGPSPosition& GetPosition() override { return position; }
   QString GetCoordSys() const override { return current; }
   QString GetDefaultHorzCoordSys() const override { return fallback; }
+  CSurveyUtility& GetUnits() override { return units; }
+  void BackupUserCoordSys() override {}
 };
 
 class Picker : public testing::Test {

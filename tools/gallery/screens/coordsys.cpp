@@ -3,7 +3,10 @@
 #include "gallery.h"
 
 #include "coordsys/coordsys_library.h"
+#include "coordsys/ui/details_dialog.h"
+#include "coordsys/ui/list_dialog.h"
 #include "coordsys/ui/predefined_picker.h"
+#include "units/survey_utility.h"
 
 #include <QTemporaryDir>
 
@@ -11,9 +14,12 @@ namespace {
 
 struct GalleryCoordSys : ICoordSysScreens {
   CGPSPosition position;
+  CSurveyUtility units;
   CGPSPosition& GetPosition() override { return position; }
   QString GetCoordSys() const override { return QStringLiteral("UTM83-11"); }
   QString GetDefaultHorzCoordSys() const override { return QStringLiteral("UTM83-11"); }
+  CSurveyUtility& GetUnits() override { return units; }
+  void BackupUserCoordSys() override {}
 };
 
 GalleryCoordSys& App() {
@@ -47,5 +53,23 @@ GALLERY_SCREEN(CGeoPredefDlg) {
   const ProgramFolder folder;
   CGeoPredefDlg picker(App(), &gallery::Frame());
   picker.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CGeocsDetailsDlg) {
+  const ProgramFolder folder;
+  CGeoCoordSys system;
+  system.SetName(QStringLiteral("UTM83-11"));
+  CGeocsDetailsDlg details(App(), &gallery::Frame());
+  details.SetCoordSys(&system, true);
+  details.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CGeocsListDlg) {
+  const ProgramFolder folder;
+  CGeocsListDlg list(App(), &gallery::Frame());
+  list.SetList({QStringLiteral("UTM83-11"), QStringLiteral("LL84")}, QStringLiteral("UTM83-11"));
+  list.DoModal();
   return nullptr;
 }
