@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -190,6 +191,7 @@ class CTDSRaw {
   [[nodiscard]] RawDistanceUnit GetDistanceUnit() const { return m_distanceUnit; }
   /// The project's name, for the JB records of time stamps.
   void SetProjectName(const QString& name) { m_projectName = name; }
+  [[nodiscard]] const QString& GetProjectName() const { return m_projectName; }
   /// The clock of the JB record; tests set a fixed one.
   void SetDateTimeSource(std::function<QDateTime()> now) { m_now = std::move(now); }
 
@@ -304,6 +306,15 @@ class CTDSRaw {
   void CollectStatistics(const QString& record);
   /// The statistics found for the point sought; false when none were.
   bool GetGnssStatistics(QString& solution, int& minSatellites, double& maxPdop) const;
+  /// The statistics of every stored GNSS point, read in one pass over the whole file: for each name those of
+  /// its last GS group, as `GetGnssStatistics` gives them after a reading sought for that name. 0 when the file
+  /// can't be read.
+  struct PointStatistics {
+    QString solution;
+    int minSatellites = 0;
+    double maxPdop = 0;
+  };
+  int CollectAllGnssStatistics(QHash<QString, PointStatistics>& found);
 
   // ---- Data-collector export ----
 

@@ -131,6 +131,41 @@ void CTDSRaw::CollectStatistics(const QString& record) {
   clearCandidates();
 }
 
+int CTDSRaw::CollectAllGnssStatistics(QHash<QString, PointStatistics>& found) {
+  const bool openedHere = !IsOpen();
+  if (openedHere && !OpenRawForReading()) return 0;
+  const qint64 resume = m_readPos;
+  const Statistics saved = m_statistics;
+  SeekRead(0);
+  m_statistics = Statistics{};
+  QString record;
+  int result = 1;
+  for (;;) {
+    const RawRead read = ReadLine(record);
+    if (read == RawRead::End) break;
+    if (read == RawRead::Error) {
+      result = 0;
+      break;
+    }
+    QString name;
+    if (record.startsWith(QLatin1String("GS,")) && GetField(record, 1, "PN", name)) {
+      m_statistics.pointName = name;
+      m_statistics.found = false;
+      CollectStatistics(record);
+      if (m_statistics.found)
+        found.insert(name, {m_statistics.solution, m_statistics.minSatellites, m_statistics.maxPdop});
+    } else {
+      CollectStatistics(record);
+    }
+  }
+  m_statistics = saved;
+  if (openedHere)
+    CloseRaw();
+  else
+    SeekRead(resume);
+  return result;
+}
+
 bool CTDSRaw::GetGnssStatistics(QString& solution, int& minSatellites, double& maxPdop) const {
   solution = m_statistics.solution;
   minSatellites = m_statistics.minSatellites;

@@ -117,4 +117,26 @@ inline constexpr Text ReplayNoPosition{25752, "No GNSS position to recompute poi
 inline constexpr Text RawRecordUnreadable{
     63005, "Record %d of the raw data file could not be read. Processing stopped there; the records before it apply."};
 inline constexpr Text RawProcessingDictionaryTitle{63006, "Raw File"};
+
+// Coordinate files.
+inline constexpr Text AllPoints{21321, "All"};
+inline constexpr Text ExportFailedTitle{15489, "Export Coordinates"};
+inline constexpr Text ExportHeaderLongNE{
+    15490,
+    "Name%sNorthing%sEasting%sElevation%sCode%sNote%sLatitude%sLongitude%sHeight%sRMS North%sRMS East%sRMS "
+    "Height\n"};
+inline constexpr Text ExportHeaderLongEN{
+    15491,
+    "Name%sEasting%sNorthing%sElevation%sCode%sNote%sLatitude%sLongitude%sHeight%sRMS North%sRMS East%sRMS "
+    "Height\n"};
+inline constexpr Text ExportHeaderShortNE{15492, "Name%sNorthing%sEasting%sElevation%sCode\n"};
+inline constexpr Text ExportHeaderShortEN{15493, "Name%sEasting%sNorthing%sElevation%sCode\n"};
+inline constexpr Text ExportHeaderGeodeticNE{15494, "Name%sNorthing%sEasting%sElevation%sLatitude%sLongitude%sCode\n"};
+inline constexpr Text ExportHeaderGeodeticEN{15495, "Name%sEasting%sNorthing%sElevation%sLatitude%sLongitude%sCode\n"};
+inline constexpr Text ExportWriteErrorTitle{25117, "File Error"};
+inline constexpr Text ExportWriteError{
+    25118, "The file %s could not be written. Check the folder and the free space, then export again."};
+inline constexpr Text ImportBadLine{25110, "Line %d could not be imported. Go on with the next line?"};
+inline constexpr Text ImportBadLineTitle{25111, "Import Coordinates"};
+inline constexpr Text ImportFileNotOpened{63100, "The file %s could not be opened: %s. No points were imported."};
 }  // namespace text

@@ -1,0 +1,330 @@
+#include "data/coordinate_import.h"
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "data/texts.h"
+
+#include "coordsys/gps_position.h"
+#include "platform/base/format.h"
+#include "platform/base/numbers.h"
+#include "platform/base/progress.h"
+#include "platform/base/undefined.h"
+#include "platform/base/user_prompt.h"
+#include "platform/survey/codes_and_files.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr char kImportNote[] = "Import Coordinate File: ";
+constexpr int kLongColumns = 12;
+constexpr int kShortColumns = 5;
+
+/// One field of a line and where it starts in the line.
+struct Field {
+  QString text;
+  qsizetype start = 0;
+};
+
+/// A comma keeps every field in its place, empty ones included; blanks separate like one, and a line that
+/// starts with them has no empty first field.
+std::vector<Field> SplitFields(const QString& line, QChar delimiter, int limit) {
+  std::vector<Field> fields;
+  const qsizetype size = line.size();
+  if (delimiter == QLatin1Char(',')) {
+    // A delimiter that ends the line starts no field.
+    for (qsizetype at = 0; at < size && static_cast<int>(fields.size()) < limit;) {
+      qsizetype end = line.indexOf(delimiter, at);
+      if (end < 0) end = size;
+      fields.push_back({line.mid(at, end - at), at});
+      at = end + 1;
+    }
+    return fields;
+  }
+  for (qsizetype at = 0; static_cast<int>(fields.size()) < limit;) {
+    while (at < size && line[at] == delimiter) ++at;
+    if (at >= size) break;
+    qsizetype end = line.indexOf(delimiter, at);
+    if (end < 0) end = size;
+    fields.push_back({line.mid(at, end - at), at});
+    at = end;
+  }
+  return fields;
+}
+
+/// The numeric test of the file format: minus, digits, point and blanks only.
+bool IsNumeric(const QString& field) {
+  for (const QChar c : field)
+    if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('.') && c != QLatin1Char(' '))
+      return false;
+  return true;
+}
+
+/// The number at the start of a field that passed the numeric test ("12.5-3" gives 12.5); 0 when there is none.
+double LeadingNumber(const QString& field) {
+  const QString text = field.trimmed();
+  qsizetype end = 0;
+  if (end < text.size() && text[end] == QLatin1Char('-')) ++end;
+  while (end < text.size() && text[end].isDigit()) ++end;
+  if (end < text.size() && text[end] == QLatin1Char('.')) ++end;
+  while (end < text.size() && text[end].isDigit()) ++end;
+  return ReadDouble(text.left(end)).value_or(0);
+}
+
+/// A numeric field as a value: an empty or blank field is not given.
+std::optional<double> NumericValue(const QString& field) {
+  if (!IsNumeric(field) || field.trimmed().isEmpty()) return std::nullopt;
+  return LeadingNumber(field);
+}
+
+}  // namespace
+
+/// The working values of one line.
+struct CCoordinateImport::Line {
+  Pnt point;
+  double latitude = kUndefined;
+  double longitude = kUndefined;
+  double height = kUndefined;  ///< current distance unit
+  double rms[3] = {0, 0, 0};   ///< north, east, vertical; current distance unit
+  bool error = false;
+  int fieldCount = 0;
+
+  [[nodiscard]] bool HasGeodetic() const { return IsDefined(latitude) && IsDefined(longitude) && IsDefined(height); }
+};
+
+CCoordinateImport::CCoordinateImport(CSvPnts& store, const CSurveyUtility& units, CTDSRaw* raw, CGPSPosition* position,
+                                     IUserPrompt* prompt)
+    : m_store(store), m_units(units), m_raw(raw), m_position(position), m_prompt(prompt) {}
+
+bool CCoordinateImport::ReadFields(const QString& text, const CoordinateImportOptions& options, Line& line) const {
+  const bool longFormat =
+      options.format == CoordinateImportFormat::LongWithHeader || options.format == CoordinateImportFormat::Long;
+  const std::vector<Field> fields = SplitFields(text, options.delimiter, longFormat ? kLongColumns : kShortColumns);
+  line.fieldCount = static_cast<int>(fields.size());
+  const bool northFirst = m_units.CoordinateOrder == units::kNorthEast;
+  Pnt& point = line.point;
+  // The short format's description runs from its field to the end of the line.
+  const auto restOfLine = [&](const Field& field) {
+    const QString rest = text.mid(field.start).trimmed().left(kPntDescriptionLength);
+    const CodeAndRest split = fcode_brkDesc(rest);
+    if (!split.code.isEmpty()) {
+      point.description = split.code;
+      point.note = split.rest.left(kPntNoteLength);
+    } else {
+      point.description = split.rest;
+    }
+  };
+
+  for (int column = 0; column < line.fieldCount; ++column) {
+    const QString& field = fields[column].text;
+    const std::optional<double> value = NumericValue(field);
+    switch (column) {
+      case 0:
+        point.name = field.trimmed().left(kPntNameLength);
+        break;
+      case 1:
+      case 2: {
+        double& target = (column == 1) == northFirst ? point.northing : point.easting;
+        if (value)
+          target = *value;
+        else if (!longFormat)
+          line.error = true;
+        break;
+      }
+      case 3:
+        if (IsNumeric(field)) {
+          point.elevation = field.trimmed() == QLatin1String(".") || !value ? kUndefined : *value;
+        } else if (longFormat) {
+          point.description = field.trimmed().left(kPntDescriptionLength);
+        } else {
+          restOfLine(fields[column]);
+        }
+        break;
+      case 4:
+        if (longFormat)
+          point.description = field.trimmed().left(kPntDescriptionLength);
+        else
+          restOfLine(fields[column]);
+        break;
+      case 5:
+        point.note = field.trimmed().left(kPntNoteLength);
+        break;
+      case 6:
+        if (value) line.latitude = *value;
+        break;
+      case 7:
+        if (value) line.longitude = *value;
+        break;
+      case 8:
+        if (value) line.height = *value;
+        break;
+      default:
+        if (value) line.rms[column - 9] = *value;
+        break;
+    }
+  }
+  return longFormat;
+}
+
+bool CCoordinateImport::ConvertGeodetic(Line& line, const QString& title) {
+  if (!m_position) return true;
+  if (m_projection == Projection::NotTried) {
+    if (!m_position->OpenDictionaries(title))
+      m_projection = Projection::DictionariesFailed;
+    else
+      m_projection = m_position->SetupProjection(true, false) ? Projection::Ready : Projection::Unavailable;
+  }
+  if (m_projection == Projection::DictionariesFailed) return false;
+  // Without a projection the line keeps the grid values it has; the service has said why.
+  if (m_projection == Projection::Unavailable) return true;
+  const int unit = m_units.GetDistanceUnit(false);
+  const double metres = m_units.ConvertDistance(line.height, unit, units::kMetre);
+  double north = 0, east = 0, elevation = 0;
+  if (m_position->GeodeticToGrid(line.latitude, line.longitude, metres, &north, &east, &elevation) ==
+      CGPSPosition::kFailed)
+    return false;
+  line.point.northing = m_units.ConvertDistance(north, units::kMetre, unit);
+  line.point.easting = m_units.ConvertDistance(east, units::kMetre, unit);
+  line.point.elevation = IsDefined(elevation) ? m_units.ConvertDistance(elevation, units::kMetre, unit) : kUndefined;
+  return true;
+}
+
+void CCoordinateImport::StoreLine(Line& line, const CoordinateImportOptions& options, int& stored, QString& lastName) {
+  ++stored;
+  lastName = line.point.name;
+  lx::CgPointQV* element = m_store.FindPoint(line.point.name);
+  Pnt written = line.point;
+  if (element) element->GetPnt(&written);
+  const int unit = m_units.GetDistanceUnit(false);
+  const auto metres = [&](double value) { return m_units.ConvertDistance(value, unit, units::kMetre); };
+  if (line.HasGeodetic()) {
+    if (element) {
+      element->SetGeodetic(line.latitude, line.longitude, metres(line.height), metres(line.rms[0]), metres(line.rms[1]),
+                           metres(line.rms[2]));
+      // The record was written before the point had its geodetic values.
+      if (m_store.Group()) m_store.Group()->UpdatePointRecord(element);
+    }
+    if (options.writeRaw && m_raw) {
+      const QTime now = m_now();
+      RawEpoch epoch;
+      epoch.timeOfDay = now.hour() * 10000 + now.minute() * 100 + now.second();
+      epoch.latitude = line.latitude;
+      epoch.longitude = line.longitude;
+      epoch.height = metres(line.height);
+      epoch.northPrecision = metres(line.rms[0]);
+      epoch.eastPrecision = metres(line.rms[1]);
+      epoch.verticalPrecision = metres(line.rms[2]);
+      epoch.solutionCode = 1;
+      m_raw->WriteEpoch(epoch);
+      m_raw->WriteGnssPoint(written);
+    }
+  } else if (options.writeRaw && m_raw) {
+    m_raw->WriteStorePoint(written);
+  }
+}
+
+CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& options, IProgress* progress) {
+  CoordinateImportResult result;
+  QFile file(options.path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (m_prompt)
+      m_prompt->Tell(PromptKind::Error, QSprintf(CLoadStr(text::ImportFileNotOpened), options.path, file.errorString()),
+                     options.title);
+    return result;
+  }
+  result.opened = true;
+  m_projection = Projection::NotTried;
+
+  lx::CgPointsQV* group = m_store.Group();
+  const int groupFlush = group ? group->GetAutoFlush() : 0;
+  if (group) group->SetAutoFlush(0);
+  bool rawOpenedHere = false;
+  int rawFlush = 0;
+  int rawTimeStamp = 0;
+  if (m_raw) {
+    rawOpenedHere = !m_raw->IsOpen();
+    m_raw->OpenRaw(1);
+    rawFlush = m_raw->GetFlush();
+    m_raw->SetFlush(0);
+    m_raw->WriteNote(kImportNote + options.path);
+    rawTimeStamp = m_raw->GetTimeStamp();
+    // One job record for the whole import, in place of one before each point.
+    if (rawTimeStamp) m_raw->WriteJobRecord(m_raw->GetProjectName(), false);
+    m_raw->SetTimeStamp(0);
+  }
+
+  const qint64 size = std::max<qint64>(1, file.size());
+  const qint64 step = size / 20;
+  qint64 bytesRead = 0, sinceUpdate = 0;
+  const bool withHeader = options.format == CoordinateImportFormat::LongWithHeader ||
+                          options.format == CoordinateImportFormat::ShortWithHeader;
+  bool first = true;
+  int lineNumber = 0;
+  QString lastName;
+  const auto askGoOn = [&](int number) {
+    if (!m_prompt) return true;
+    return m_prompt->Ask(QSprintf(CLoadStr(text::ImportBadLine), number), CLoadStr(text::ImportBadLineTitle));
+  };
+
+  while (!file.atEnd()) {
+    QByteArray bytes = file.readLine();
+    bytesRead += bytes.size();
+    sinceUpdate += bytes.size();
+    if (first && bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    const bool header = first && withHeader;
+    first = false;
+    if (header) continue;
+    while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+    if (bytes.isEmpty()) continue;
+    ++lineNumber;
+
+    const QString text = QString::fromUtf8(bytes);
+    Line line;
+    crds_initPnt(line.point);
+    bool valid = text.size() <= kMaxLineLength;
+    if (valid) {
+      const bool longFormat = ReadFields(text, options, line);
+      if (longFormat && (!IsDefined(line.point.northing) || !IsDefined(line.point.easting)) && line.HasGeodetic() &&
+          !ConvertGeodetic(line, options.title))
+        line.error = true;
+      valid = line.fieldCount >= 3 && !line.error;
+    }
+    if (!valid) {
+      if (!askGoOn(lineNumber)) break;
+      continue;
+    }
+    Pnt point = line.point;
+    if (!m_store.StorePoint(&point, options.overwrite ? 1 : 0, 0, options.role, crds_dtmDeterminebyfeature(), 0, 1, 0,
+                            0, 0)) {
+      if (!askGoOn(lineNumber)) break;
+      continue;
+    }
+    line.point.name = point.name;
+    StoreLine(line, options, result.stored, lastName);
+
+    if (progress) {
+      if (sinceUpdate > step) {
+        progress->SetFraction(static_cast<double>(bytesRead) / size);
+        sinceUpdate = 0;
+      }
+      if (progress->IsCancelled()) break;
+    }
+  }
+
+  // Advancing the name once at the end keeps a long run of numbered names linear.
+  if (!lastName.isEmpty()) {
+    m_store.MakeUniqueName(lastName);
+    result.nextName = lastName;
+  }
+  file.close();
+  if (m_raw) {
+    m_raw->SetFlush(rawFlush);
+    m_raw->SetTimeStamp(rawTimeStamp);
+    if (rawOpenedHere) m_raw->CloseRaw();
+  }
+  if (group) group->SetAutoFlush(groupFlush);
+  if (progress) progress->SetFraction(1.0);
+  return result;
+}

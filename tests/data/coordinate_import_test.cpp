@@ -1,0 +1,210 @@
+#include "data/coordinate_import.h"
+#include "data/coordinate_export.h"
+#include "data/point_store.h"
+#include "data/raw_file.h"
+
+#include "raw_test_support.h"
+
+#include "platform/base/progress.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+class StakeHost : public IPointStoreHost {
+ public:
+  void AddToStakeList(const QString& name) override { staked << name; }
+  QStringList staked;
+};
+
+/// Answers the line questions in turn, then always yes.
+class Answers : public RecordingPrompt {
+ public:
+  bool Ask(const QString& question, const QString& title) override {
+    RecordingPrompt::Ask(question, title);
+    return replies.isEmpty() ? true : replies.takeFirst();
+  }
+  QList<bool> replies;
+};
+
+struct Import : testing::Test {
+  QTemporaryDir folder;
+  Answers prompt;
+  CTDSRaw raw{&prompt};
+  StakeHost host;
+  std::unique_ptr<CSvPnts> store;
+  CSurveyUtility units;
+  QString input;
+
+  void SetUp() override {
+    units.SetDistanceUnit(units::kMetre, false);
+    raw.SetPath(folder.filePath("Site.raw"));
+    input = folder.filePath("in.txt");
+    Reopen();
+  }
+  void Reopen() {
+    store = std::make_unique<CSvPnts>(&prompt, &host, &raw);
+    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+    ASSERT_EQ(group->LoadFromTable(), 1);
+    store->SetGroup(std::move(group));
+  }
+  CoordinateImportResult Run(const QByteArray& contents, CoordinateImportFormat format = CoordinateImportFormat::Short,
+                             QChar delimiter = ',', bool overwrite = false) {
+    WriteFileBytes(input, contents);
+    CCoordinateImport importer(*store, units, &raw, nullptr, &prompt);
+    importer.SetTimeSource([] { return QTime(9, 41, 22); });
+    CoordinateImportOptions options;
+    options.path = input;
+    options.format = format;
+    options.delimiter = delimiter;
+    options.overwrite = overwrite;
+    return importer.Import(options, nullptr);
+  }
+  Pnt Point(const QString& name) const {
+    Pnt point;
+    if (const lx::CgPointQV* element = store->FindPoint(name)) element->GetPnt(&point);
+    return point;
+  }
+};
+
+TEST_F(Import, AControlPointGoesInWithItsRawRecordAndComesBackOutAfterReopening) {
+  const CoordinateImportResult result = Run("101,5000,1000,100,IP\n");
+  EXPECT_TRUE(result.opened);
+  EXPECT_EQ(result.stored, 1);
+  EXPECT_EQ(result.nextName, "102");
+  EXPECT_EQ(host.staked, QStringList({"101"}));
+  EXPECT_EQ(FileLines(raw.GetPath()),
+            QStringList({"--Import Coordinate File: " + input, "SP,PN101,N 5000.0000,E 1000.0000,EL100.0000,--IP"}));
+  EXPECT_FALSE(raw.IsOpen());
+
+  Reopen();
+  CExportXYZ writer(*store, units, &raw, &prompt);
+  int count = 0;
+  const QString out = folder.filePath("out.txt");
+  ASSERT_EQ(writer.Export(out, "All", 3, ",", 3, nullptr, &count), 1);
+  EXPECT_EQ(FileLines(out), QStringList({"101,5000.000,1000.000,100.000,IP"}));
+}
+
+TEST_F(Import, ReadsTheColumnsOfTheShortAndTheLongFormat) {
+  EXPECT_EQ(Run("1,10,20,.,fence post: left side\n"
+                "2 , 11 , 21 , 31\n"
+                "3,12,22,gate, north\n"
+                "6,12,22,5,gate, north\n")
+                .stored,
+            4);
+  EXPECT_FALSE(Point("1").HasElevation());
+  EXPECT_EQ(Point("1").description, "fence post");
+  EXPECT_EQ(Point("1").note, "left side");
+  EXPECT_DOUBLE_EQ(Point("2").elevation, 31);
+  EXPECT_FALSE(Point("3").HasElevation());
+  EXPECT_EQ(Point("3").description, "north");        // the description column replaces a text elevation
+  EXPECT_EQ(Point("6").description, "gate, north");  // the rest of the line, delimiters included
+
+  // Adjacent commas keep an empty column in its place; an empty elevation is not given.
+  EXPECT_EQ(Run("4,13,23,,CL,kerb,,,,,,\n", CoordinateImportFormat::Long).stored, 1);
+  EXPECT_FALSE(Point("4").HasElevation());
+  EXPECT_EQ(Point("4").description, "CL");
+  EXPECT_EQ(Point("4").note, "kerb");
+
+  // Blanks separate like one; the other coordinate order reads easting first.
+  units.CoordinateOrder = units::kEastNorth;
+  EXPECT_EQ(Run("  5   100    200   7.5   TREE\n", CoordinateImportFormat::Short, ' ').stored, 1);
+  EXPECT_DOUBLE_EQ(Point("5").easting, 100);
+  EXPECT_DOUBLE_EQ(Point("5").northing, 200);
+  EXPECT_EQ(Point("5").description, "TREE");
+}
+
+TEST_F(Import, BadLinesAreNamedAndTheRestImported) {
+  // A byte-order mark, CR LF, blank lines, a header, "nan", exponent notation, an empty northing and a
+  // megabyte line: every bad line is asked about once, by its number among the non-empty lines.
+  QByteArray contents = "\xEF\xBB\xBFName,North,East\r\n\r\n10,1,2,3,A\r\n11,nan,2,3\n\n12,1e3,2\n13,,2,3\n";
+  contents += "14," + QByteArray(1 << 20, '7') + "\n15,5,6,7,B\n";
+  const CoordinateImportResult result = Run(contents);
+  EXPECT_EQ(result.stored, 2);
+  EXPECT_EQ(prompt.messages, QStringList({"Line 1 could not be imported. Go on with the next line?",
+                                          "Line 3 could not be imported. Go on with the next line?",
+                                          "Line 4 could not be imported. Go on with the next line?",
+                                          "Line 5 could not be imported. Go on with the next line?",
+                                          "Line 6 could not be imported. Go on with the next line?"}));
+  EXPECT_TRUE(store->PointExists("10"));
+  EXPECT_TRUE(store->PointExists("15"));
+
+  // With a header format the first line is skipped even when it holds data; in the long format a line
+  // without usable coordinates is a point all the same.
+  prompt.messages.clear();
+  EXPECT_EQ(Run("20,1,2,3\n21,1,2,3\n", CoordinateImportFormat::ShortWithHeader).stored, 1);
+  EXPECT_FALSE(store->PointExists("20"));
+  EXPECT_EQ(Run("Name,North,East\n", CoordinateImportFormat::Long).stored, 1);
+  EXPECT_FALSE(Point("Name").IsDefined());
+  EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(Import, ADuplicateNameIsAskedAboutAndStopEndsTheImportCleanly) {
+  Run("1,10,20,30,A\n");
+  raw.SetTimeStamp(1);
+  raw.SetDateTimeSource([] { return QDateTime(QDate(2026, 3, 14), QTime(9, 41, 22)); });
+  prompt.replies = {false};
+  const CoordinateImportResult result = Run("2,11,21,31\n1,12,22,32\n3,13,23,33\n");
+  EXPECT_EQ(result.stored, 1);
+  EXPECT_EQ(result.nextName, "3");
+  EXPECT_EQ(prompt.messages.size(), 1);
+  EXPECT_FALSE(store->PointExists("3"));
+  EXPECT_DOUBLE_EQ(Point("1").northing, 10);
+  EXPECT_EQ(raw.GetTimeStamp(), 1);
+  EXPECT_EQ(raw.GetFlush(), 1);
+  EXPECT_EQ(store->Group()->GetAutoFlush(), 1);
+  // One job record for the import, none before each point.
+  const QStringList lines = FileLines(raw.GetPath());
+  EXPECT_EQ(lines.filter("JB,").size(), 1);
+  EXPECT_EQ(lines.last(), "SP,PN2,N 11.0000,E 21.0000,EL31.0000,--");
+
+  EXPECT_EQ(Run("1,12,22,32\n", CoordinateImportFormat::Short, ',', true).stored, 1);
+  EXPECT_DOUBLE_EQ(Point("1").northing, 12);
+}
+
+TEST_F(Import, GeodeticValuesReachTheTableAndTheRawFile) {
+  EXPECT_EQ(Run("G1,5000,1000,100,GPS,,45.5,-75.25,80,0.01,0.02,0.03\n", CoordinateImportFormat::Long).stored, 1);
+  const QStringList lines = FileLines(raw.GetPath());
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[1].startsWith("EP,")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains("LA45.50000000000,LN-75.25000000000,HT80.0000,RN0.0100,RE0.0200,RV0.0300"));
+  EXPECT_EQ(lines[2], "GS,PNG1,N 5000.0000,E 1000.0000,EL100.0000,--GPS");
+  Reopen();
+  const lx::CgPointQV* point = store->FindPoint("G1");
+  ASSERT_NE(point, nullptr);
+  EXPECT_DOUBLE_EQ(point->getLatitude(), 45.5);
+  EXPECT_DOUBLE_EQ(point->getSigmaHeight(), 0.03);
+}
+
+TEST_F(Import, AFileThatCantBeOpenedIsNamedNotCountedAsNoPoints) {
+  CCoordinateImport importer(*store, units, &raw, nullptr, &prompt);
+  CoordinateImportOptions options;
+  options.path = folder.filePath("absent.txt");
+  const CoordinateImportResult result = importer.Import(options, nullptr);
+  EXPECT_FALSE(result.opened);
+  ASSERT_EQ(prompt.messages.size(), 1);
+  EXPECT_TRUE(prompt.messages[0].contains(options.path));
+  EXPECT_FALSE(QFile::exists(raw.GetPath()));
+}
+
+TEST_F(Import, CancelKeepsThePointsStoredSoFar) {
+  WriteFileBytes(input, "1,1,1\n2,2,2\n3,3,3\n");
+  struct CancelAtOnce : IProgress {
+    void SetText(const QString&) override {}
+    void SetFraction(double) override {}
+    bool IsCancelled() const override { return true; }
+  } progress;
+  CCoordinateImport importer(*store, units, &raw, nullptr, &prompt);
+  CoordinateImportOptions options;
+  options.path = input;
+  EXPECT_EQ(importer.Import(options, &progress).stored, 1);
+  EXPECT_TRUE(store->PointExists("1"));
+  EXPECT_FALSE(store->PointExists("2"));
+}
+
+}  // namespace
