@@ -1,0 +1,43 @@
+#pragma once
+
+/// Texts of the linework: figures, their table and the feature-code library.
+
+#include "platform/base/text.h"
+
+namespace text {
+inline constexpr Text FigureTableProgress{22222, "Loading %d linework records"};
+inline constexpr Text FigureTableLoading{22223, "Linework"};
+inline constexpr Text FigureTableWriting{22224, "Saving linework"};
+inline constexpr Text FigureFileReading{22225, "Reading figure file"};
+inline constexpr Text FigureTableTitle{22226, "Linework table"};
+inline constexpr Text FigureTableNotOpened{22227,
+                                           "The linework table could not be opened. The project opens without "
+                                           "linework; copy the table back from a backup to restore it."};
+inline constexpr Text MissingPointTitle{22231, "Linework"};
+inline constexpr Text MissingPoint{22232, "This point of a figure is not stored:"};
+inline constexpr Text CloseFigureTitle{22287, "Close figure"};
+inline constexpr Text CloseFigureTooShort{22288, "A figure needs at least three points before it can be closed."};
+inline constexpr Text DeleteFigureTitle{22289, "Delete figure"};
+inline constexpr Text DeleteFigureQuestion{22290, "Delete the figure from %s to %s with %d segments?"};
+inline constexpr Text DeleteEmptyFigureQuestion{22291, "Delete this empty figure?"};
+inline constexpr Text SegmentFigure{22292, "Figure %s:%d %s"};
+inline constexpr Text SegmentLine{22293, "Line %s - %s"};
+inline constexpr Text SegmentArcByCentre{22294, "Arc %s - %s"};
+inline constexpr Text SegmentArcCentreOnly{22295, "Arc from %s about %s"};
+inline constexpr Text SegmentArcThroughPoint{22296, "Arc %s - %s - %s"};
+inline constexpr Text SegmentArcThroughOnly{22297, "Arc from %s through %s"};
+inline constexpr Text DeleteSegmentTitle{22298, "Delete segment"};
+inline constexpr Text DeleteSegmentQuestion{22299, "Delete this segment?"};
+
+inline constexpr Text NoFreeFigureId{67500,
+                                     "No figure number is free: the project holds 32,766 figures. Delete figures "
+                                     "you no longer need, then try again."};
+inline constexpr Text FigureTableNotWritten{67501,
+                                            "The linework table %s could not be written: %s. Linework drawn from "
+                                            "now on may be lost; check the storage card and its free space."};
+inline constexpr Text FeatureFileNotRead{67503, "The feature-code file %s could not be read: %s."};
+inline constexpr Text FigureFileError{67504, "File Error"};
+inline constexpr Text FigureFileErrorHint{67505, "Check Disk Space"};
+inline constexpr Text FigureFileNotOpened{67506, "UNABLE TO OPEN Figure File"};
+inline constexpr Text FigureFileNotOpenedHint{67507, "Check Disk Space or File Name"};
+}  // namespace text
