@@ -1,0 +1,51 @@
+#pragma once
+
+/// The line that a stakeout follows: an alignment of the project, or the temporary alignment of a line
+/// given by points. The guidance asks it for stations, offsets and crossings, the slope staking for its
+/// outward direction and cross sections, and the stake records for its offset stake.
+
+#include "platform/survey/pnt.h"
+
+namespace lx {
+class AlignmentQV;
+class CrossSectSurfQV;
+}  // namespace lx
+
+class StakeObject {
+ public:
+  /// `alignment` is not owned; `Forget` drops it when it is deleted, after which every question fails.
+  explicit StakeObject(const lx::AlignmentQV* alignment) : m_alignment(alignment) {}
+
+  [[nodiscard]] const lx::AlignmentQV* Alignment() const { return m_alignment; }
+  /// The alignment is about to be deleted: forget it when it is this one's.
+  void Forget(const lx::AlignmentQV* alignment);
+
+  /// Station and offset of a point; `hint`, the current station, keeps the answer on one branch.
+  bool StationOffset(const Pnt& point, const double* hint, double& station, double& offset) const;
+  /// The point at a station and offset, with the alignment's elevation there when it has one.
+  bool PointAt(double station, double offset, Pnt& point) const;
+  /// Crossings of the endless line through `from` at `azimuth` with the first element that has any: 0, 1 or 2.
+  int IntersectLine(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const;
+  /// Azimuth from the line at a station toward positive offsets; kUndefined when there is none.
+  [[nodiscard]] double OffsetDirectionAt(double station) const;
+  [[nodiscard]] double StartStation() const;
+  /// Length of the first geometry.
+  [[nodiscard]] double Length() const;
+  /// Elevation of the centre line at a station; kUndefined without one.
+  [[nodiscard]] double CentreLineElevation(double station) const;
+
+  /// The design station that alignment staking stakes; the station of the cross section there when it
+  /// has one.
+  double station = 0;
+  /// Cut and fill against the staking surface rather than the line.
+  bool useSurface = false;
+  /// Distance beyond the catch point of the offset stake; 0 for none.
+  double offsetStakeDistance = 0;
+  /// The cross-section surface line whose vertices give the hinge; not owned, null for none.
+  const lx::CrossSectSurfQV* crossSection = nullptr;
+  /// The station of that cross section.
+  double crossSectionStation = kUndefined;
+
+ private:
+  const lx::AlignmentQV* m_alignment;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+/// Texts of stakeout: the map labels of the reference modes, the guidance rows with their direction words,
+/// and the results of a stored stake.
+
+#include "platform/base/text.h"
+
+namespace text {
+// Map labels of the reference directions.
+inline constexpr Text RefLabelNorth{24725, "North up"};
+inline constexpr Text RefLabelToInstrument{24726, "Facing the instrument"};
+inline constexpr Text RefLabelFromInstrument{24727, "Instrument behind you"};
+inline constexpr Text RefLabelToReferencePoint{24728, "Facing the reference point"};
+inline constexpr Text RefLabelAlongLine{24597, "Along the line"};
+
+// Display modes of the guidance rows.
+inline constexpr Text DisplayTurnAngle{24598, "Angle to turn"};
+inline constexpr Text DisplayAlongAcross{24599, "Along and across"};
+inline constexpr Text DisplayDirectionDistance{24607, "Direction and distance"};
+inline constexpr Text DisplayStationOffset{24608, "Station and offset"};
+inline constexpr Text DisplayStationOffsetToGo{24609, "Station and offset to go"};
+
+// Placeholders of the three rows before any guidance.
+inline constexpr Text RowPlaceholder1{32107, "--"};
+inline constexpr Text RowPlaceholder2{32108, "--"};
+inline constexpr Text RowPlaceholder3{32109, "--"};
+
+// Cut and fill.
+inline constexpr Text OnGrade{24632, "On grade"};
+inline constexpr Text Cut{24637, "Cut"};
+inline constexpr Text Fill{24652, "Fill"};
+inline constexpr Text ToSurfaceSuffix{24629, " to surface"};
+inline constexpr Text ToDesignSuffix{15765, " to design"};
+
+// Row labels.
+inline constexpr Text TurnToAngle{24611, "Turn to"};
+inline constexpr Text CurrentAngle{24659, "Now at"};
+inline constexpr Text Station{24698, "Station"};
+inline constexpr Text Offset{24700, "Offset"};
+inline constexpr Text MoveNorth{24681, "Go north"};
+inline constexpr Text MoveSouth{24668, "Go south"};
+inline constexpr Text MoveEast{24691, "Go east"};
+inline constexpr Text MoveWest{24683, "Go west"};
+inline constexpr Text MoveToward{24666, "Go toward"};
+inline constexpr Text MoveAway{24670, "Go away"};
+inline constexpr Text MoveRight{24686, "Go right"};
+inline constexpr Text MoveLeft{24688, "Go left"};
+inline constexpr Text MoveAhead{24710, "Go ahead"};
+inline constexpr Text MoveBack{24705, "Go back"};
+inline constexpr Text DirectionToPoint{24658, "Direction"};
+inline constexpr Text DistanceToPoint{24694, "Distance"};
+inline constexpr Text RightPrefix{24718, "R "};
+inline constexpr Text LeftPrefix{24719, "L "};
+inline constexpr Text NoStation{24619, "Off the line"};
+inline constexpr Text StationToGo{24720, "Station to go"};
+inline constexpr Text OffsetToGo{24647, "Offset to go"};
+inline constexpr Text DesignElevation{24617, "Design elev."};
+inline constexpr Text NoDesignElevation{24620, "No elevation"};
+inline constexpr Text CurrentElevation{27602, "Elevation"};
+}  // namespace text
+
+namespace text {
+// The layout line's description.
+inline constexpr Text SegmentFromTo{15654, "%s from %s to %s"};
+inline constexpr Text SegmentAt{15655, "%s at %s"};
+inline constexpr Text PickedLine{22769, "Line %d"};
+}  // namespace text
+
+namespace text {
+// Rows of automatic layout on walls and through pipes.
+inline constexpr Text HorizontalOffset{65000, "Horz.Offset"};
+inline constexpr Text VerticalOffset{65001, "Vert.Offset"};
+inline constexpr Text DistanceToLayout{65002, "DistToAutoLoc"};
+}  // namespace text
