@@ -2,10 +2,10 @@
 
 #include "coordsys/geo_coord_sys.h"
 #include "coordsys/ui/texts.h"
+#include "coordsys/ui/wait_cursor.h"
 #include "ui/combo.h"
 #include "ui/form.h"
 
-#include <QApplication>
 #include <QLabel>
 
 void CComboChoices::ResetContent() { m_combo.clear(); }
@@ -23,17 +23,6 @@ void CComboChoices::SetCurSel(int position) {
   const QSignalBlocker quiet(m_combo);
   m_combo.setCurrentIndex(position < m_combo.count() ? position : -1);
 }
-
-namespace {
-
-/// The wait cursor for as long as a list is refilled.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-}  // namespace
 
 CGeoPredefDlg::CGeoPredefDlg(ICoordSysScreens& app, QWidget* parent)
     : CKWDialog(parent), m_app(app), m_groups(new CComboEx), m_systems(new CComboEx), m_description(new QLabel) {
@@ -61,7 +50,7 @@ void CGeoPredefDlg::OnInitDialog() {
   }
   m_selected = m_app.GetCoordSys();
   if (m_selected.isEmpty()) m_selected = m_app.GetDefaultHorzCoordSys();
-  const WaitCursor wait;
+  const CWaitCursor wait;
   m_app.GetPosition().GetGroupOfCoordSys(m_selected, m_group, false);
   FillCombos();
 }
@@ -85,7 +74,7 @@ void CGeoPredefDlg::GroupChanged() {
   CGPSPosition& position = m_app.GetPosition();
   const int group = static_cast<int>(m_groups->GetSelectedData());
   position.GetGroupDescription(group, m_group);
-  const WaitCursor wait;
+  const CWaitCursor wait;
   FillCombos();
   QString first;
   if (m_systems->currentIndex() >= 0 &&

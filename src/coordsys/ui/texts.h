@@ -42,4 +42,21 @@ inline constexpr Text CopyRefusedTitle{15552, "Copy Predefined"};
 inline constexpr Text CopyRefused{15553,
                                   "This system uses a projection or datum method that cannot be edited here, so it "
                                   "cannot be copied. Choose another system."};
+
+// The choice of the project's system.
+inline constexpr Text CoordSysSelectTitle{27222, "Coordinate System"};
+inline constexpr Text SaveAsDefault{27223, "Save as Default"};
+inline constexpr Text TurnDisplaySouth{27224,
+                                       "The grid axes of this system point south and west. Turn the coordinate "
+                                       "display by 180 degrees?"};
+inline constexpr Text TurnDisplayNorth{27225,
+                                       "The coordinate display is turned by 180 degrees. Turn it back to "
+                                       "north up for this system?"};
+inline constexpr Text DefaultsSaved{27228,
+                                    "The system and vertical model are saved as the defaults for projects that have "
+                                    "none."};
+inline constexpr Text NoSystemChosenTitle{15480, "No Coordinate System"};
+inline constexpr Text ChooseSystem{15481, "Choose a coordinate system from the list, or add one with Edit List."};
+inline constexpr Text CoordSysChoice{66104, "Coordinate system"};
+inline constexpr Text VerticalModelChoice{66105, "Vertical model"};
 }  // namespace text

@@ -1,0 +1,208 @@
+#include "coordsys/ui/select_dialog.h"
+#include "coordsys/coordsys_fixture.h"
+#include "coordsys/geo_coord_sys.h"
+#include "coordsys/ui/texts.h"
+#include "support/screen_driver.h"
+#include "ui/combo.h"
+#include "ui/option_tree.h"
+#include "units/survey_utility.h"
+
+#include <QAbstractButton>
+#include <QFile>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kRadian = M_PI / 180;
+
+struct Host : ICoordSysSelectHost {
+  CGPSPosition position;
+  CSurveyUtility units;
+  QStringList list;
+  QString system, model, defaultSystem = "UTM83-11", defaultModel;
+  int oriented = 0, saves = 0, backups = 0;
+  QStringList records;
+  CGPSPosition& GetPosition() override { return position; }
+  QString GetCoordSys() const override { return system; }
+  QString GetDefaultHorzCoordSys() const override { return defaultSystem; }
+  CSurveyUtility& GetUnits() override { return units; }
+  void BackupUserCoordSys() override { ++backups; }
+  QStringList& GetCoordSysList() override { return list; }
+  void SetCoordSys(const QString& name) override { system = name; }
+  QString GetGeoidModelName() const override { return model; }
+  void SetGeoidModelName(const QString& name) override { model = name; }
+  QString GetDefaultVertModel() const override { return defaultModel; }
+  void SetDefaultHorzCoordSys(const QString& name) override { defaultSystem = name; }
+  void SetDefaultVertModel(const QString& name) override { defaultModel = name; }
+  int GetCoordinatesOriented() const override { return oriented; }
+  void SetCoordinatesOriented(int degrees) override { oriented = degrees; }
+  bool SaveSettings() override { return ++saves, true; }
+  void WriteCoordSysRecords(const QString& group, const QString& name, const QString& geoid) override {
+    records << group + "|" + name + "|" + geoid;
+  }
+};
+
+CComboEx* Combo(Screen& screen, int index) { return screen.Dialog().findChildren<CComboEx*>().value(index); }
+
+void Pick(CComboEx* combo, const QString& entry) {
+  const int at = combo->findText(entry);
+  ASSERT_GE(at, 0) << entry.toStdString();
+  combo->setCurrentIndex(at);
+  emit combo->SelectionChanged(at);
+}
+
+class SelectDialog : public CoordSysFolder {
+ protected:
+  void SetUp() override {
+    CoordSysFolder::SetUp();
+    CGeoCoordSys site;
+    ASSERT_TRUE(site.InitUserDefinition("SITE:1", "Site grid"));
+    site.SetProjectionParameters(3, {20, 21, 22, 29, 30}, {-117 * kRadian, 34 * kRadian, 0.9999, 1000, 2000});
+    site.SetDatumParameters(11, {106, 107, 108}, {-8, 160, 176});
+    site.SetEllipsoidParameters({204, 205, 206}, {6378206.4, 6356583.8, (6378206.4 - 6356583.8) / 6378206.4});
+    ASSERT_TRUE(site.SaveUserDefinition());
+    host.list = {"UTM83-11", "SITE:1", "EPSG2053"};
+  }
+  static bool SiteStored() {
+    CGeoCoordSys site;
+    site.SetName("SITE:1");
+    return site.IsValid();
+  }
+  Host host;
+};
+
+}  // namespace
+
+TEST_F(SelectDialog, OpensOnTheDefaultsAndOkWritesTheChoice) {
+  host.defaultModel = "socal.bin";
+  CGeoSelectDlg dialog(host);
+  ScreenDriver driver;
+  driver.Expect("CGeoSelectDlg", [&](Screen& screen) {
+    EXPECT_EQ(Combo(screen, 0)->currentText(), "UTM83-11");
+    EXPECT_EQ(Combo(screen, 1)->currentText(), "socal.bin");
+    EXPECT_EQ(screen.Buttons(), (QStringList{"Details", "OK", "Save as Default", "Edit List", "Cancel"}));
+    screen.Tap("OK");
+  });
+  ASSERT_EQ(dialog.DoModalWithPrompt(CGeoSelectDlg::kNormal, {}), IdOk);
+  driver.Finish();
+  EXPECT_EQ(host.system, "UTM83-11");
+  EXPECT_EQ(host.model, "socal.bin");
+  QString group;
+  host.position.GetGroupOfCoordSys("UTM83-11", group, false);
+  EXPECT_EQ(host.records, QStringList{QString(group).remove(',') + "|UTM83-11|socal.bin"});
+  EXPECT_EQ(host.position.CoordSys(), "UTM83-11");
+  EXPECT_EQ(host.saves, 1);
+}
+
+TEST_F(SelectDialog, OnlyOneEmptyNameTakesNoDefaultAndAStrangeModelBecomesTheFirst) {
+  host.system = "SITE:1";
+  host.model = "gone.bin";
+  host.defaultModel = "socal.bin";
+  CGeoSelectDlg dialog(host);
+  ScreenDriver driver;
+  driver.Expect("CGeoSelectDlg", [&](Screen& screen) {
+    EXPECT_EQ(Combo(screen, 0)->currentText(), "SITE:1");
+    EXPECT_EQ(Combo(screen, 1)->currentIndex(), 0);
+    EXPECT_EQ(dialog.ChosenModel(), Combo(screen, 1)->itemText(0));
+    screen.Tap("Cancel");
+  });
+  EXPECT_EQ(dialog.DoModalWithPrompt(CGeoSelectDlg::kNormal, {}), IdCancel);
+  driver.Finish();
+  EXPECT_TRUE(host.records.isEmpty());
+  EXPECT_EQ(host.model, "gone.bin");
+}
+
+TEST_F(SelectDialog, ADeletionInTheListIsCarriedOutOnlyByOk) {
+  for (const bool confirm : {false, true}) {
+    host.system = "SITE:1";
+    host.model = "socal.bin";
+    CGeoSelectDlg dialog(host);
+    ScreenDriver driver;
+    driver.Expect("CGeoSelectDlg", [&](Screen& screen) {
+      screen.Tap("Edit List");
+      EXPECT_FALSE(dialog.WorkingList().contains("SITE:1"));
+      EXPECT_TRUE(dialog.ChosenSystem().isEmpty()) << "the deleted choice is dropped";
+      driver.Expect("CPrompt", [](Screen& prompt) {
+        EXPECT_EQ(prompt.Message(), CLoadStr(text::ChooseSystem));
+        prompt.Tap("OK");
+      });
+      screen.Tap("OK");
+      Pick(Combo(screen, 0), "UTM83-11");
+      screen.Tap(confirm ? "OK" : "Cancel");
+    });
+    driver.Expect("CGeocsListDlg", [](Screen& screen) {
+      screen.Tap("Delete User-Defined");
+      screen.Tap("OK");
+    });
+    dialog.DoModalWithPrompt(CGeoSelectDlg::kNormal, {});
+    driver.Finish();
+    EXPECT_EQ(SiteStored(), !confirm);
+    EXPECT_EQ(host.backups, confirm ? 1 : 0);
+    EXPECT_EQ(host.list.contains("SITE:1"), !confirm);
+  }
+}
+
+TEST_F(SelectDialog, ASouthOrientedSystemOffersToTurnTheDisplay) {
+  CGeoSelectDlg dialog(host);
+  ScreenDriver driver;
+  driver.Expect("CGeoSelectDlg", [&](Screen& screen) {
+    driver.Expect("CPrompt", [](Screen& ask) {
+      EXPECT_EQ(ask.Message(), CLoadStr(text::TurnDisplaySouth));
+      ask.Tap("No");
+    });
+    Pick(Combo(screen, 0), "EPSG2053");
+    EXPECT_EQ(host.oriented, 0);
+    driver.Expect("CPrompt", [](Screen& ask) { ask.Tap("Yes"); });
+    Pick(Combo(screen, 0), "EPSG2053");
+    EXPECT_EQ(host.oriented, 180);
+    driver.Expect("CPrompt", [](Screen& ask) {
+      EXPECT_EQ(ask.Message(), CLoadStr(text::TurnDisplayNorth));
+      ask.Tap("Yes");
+    });
+    Pick(Combo(screen, 0), "UTM83-11");
+    EXPECT_EQ(host.oriented, 0);
+    screen.Tap("Cancel");
+  });
+  dialog.DoModalWithPrompt(CGeoSelectDlg::kNormal, {});
+  driver.Finish();
+  EXPECT_EQ(host.saves, 2);
+}
+
+TEST_F(SelectDialog, APromptIsShownFirstAndAChoiceThatFailsKeepsTheDialogOpen) {
+  QFile bad(Mapping() + "/bad.byn");
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not a geoid");
+  bad.close();
+  host.system = "UTM83-11";
+  host.model = "socal.bin";
+  CGeoSelectDlg dialog(host);
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& info) {
+    EXPECT_EQ(info.Message(), "The old system failed.");
+    info.Tap("OK");
+  });
+  driver.Expect("CGeoSelectDlg", [&](Screen& screen) {
+    EXPECT_EQ(screen.Buttons(), (QStringList{"Details", "OK", "Save as Default", "Edit List"}));
+    driver.Expect("CPrompt", [](Screen& info) {
+      EXPECT_EQ(info.Message(), CLoadStr(text::DefaultsSaved));
+      info.Tap("OK");
+    });
+    screen.Tap("Save as Default");
+    EXPECT_TRUE(screen.Dialog().isVisible());
+    EXPECT_EQ(host.defaultModel, "socal.bin");
+    Pick(Combo(screen, 1), "bad.byn");
+    driver.Expect("CPrompt", [](Screen& message) {
+      EXPECT_TRUE(message.Message().contains("bad.byn"));
+      message.Tap("OK");
+    });
+    screen.Tap("OK");
+    EXPECT_TRUE(host.records.isEmpty());
+    EXPECT_EQ(host.model, "socal.bin");
+    Pick(Combo(screen, 1), "socal.bin");
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(dialog.DoModalWithPrompt(CGeoSelectDlg::kPrompt, "The old system failed."), IdOk);
+  driver.Finish();
+  EXPECT_EQ(host.records.size(), 1);
+}
