@@ -1,18 +1,85 @@
 #pragma once
-/// `G2Base`, the base of every receiver driver: its working and published GNSS records, and the stateless
-/// helpers that every driver shares for text replies, checksums, binary fields, NMEA sentences and GPS time.
-/// The parser (on the receive thread) writes the working record without a lock; `PublishData` copies it
-/// into the published record under the data lock and readers take private copies with `GetData`.
+/// `G2Base`, the base of every receiver driver. A driver speaks one receiver family's command language;
+/// everything else is shared and lives here: the device port, the working and published GNSS records, the
+/// internet correction link, the receive thread that feeds the driver's parser, the command exchange with
+/// its reply verdict, the periodic sender, the port opening and the configuration worker, and the stateless
+/// helpers for text replies, checksums, binary fields, NMEA sentences and GPS time.
+///
+/// Threads: the receive thread is the only one that parses; commands are sent from the screen's thread or
+/// the configuration worker and serialised by the send lock; the internet link's worker writes corrections.
+/// Every thread of the driver is stopped and joined in the destructor before any member goes.
 #include "gnss/core/gnss_data.h"
+#include "gnss/core/internet_link.h"
+#include "instruments/device_port.h"
 #include "platform/base/sync.h"
+#include "platform/base/worker_thread.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class CGPSConfig;
+struct structProfileG2;
+
+/// What a driver needs of the manager and the application. Calls marked "any thread" come from the
+/// driver's threads; the application passes what they show on to the screen's thread.
+class IReceiverHost {
+ public:
+  virtual ~IReceiverHost() = default;
+  /// Makes the wait window, then calls `start` with the run's number (the job reports with it), and runs
+  /// the window modally. True when it ended without an error.
+  virtual bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start) = 0;
+  /// Any thread. Reports of a run that is no longer on screen are dropped.
+  virtual void SetWaitMessage(int run, const QString& text) = 0;
+  /// Any thread; the first error of a run counts.
+  virtual void SetWaitError(int run, const QString& text) = 0;
+  /// Any thread: records `error` when not empty and ends the window.
+  virtual void FailWaitDlg(int run, const QString& error) = 0;
+  /// Writes the application's settings with the profiles (the user is told of a failure).
+  virtual void SaveSettings() = 0;
+  /// Any thread: the instrument control bar queries the manager again.
+  virtual void RefreshControlBar() = 0;
+  /// Any thread: a notice for the instrument control bar.
+  virtual void PostNotice(const QString& title, const QString& text) = 0;
+  /// Receive thread: the driver published a new position (the working record).
+  virtual void OnNewPosition(const G2Data& data) = 0;
+  /// The application's instrument kind (4 a rover receiver).
+  [[nodiscard]] virtual int InstrumentKind() const = 0;
+  /// The setting "GPSSkipModemSetting".
+  [[nodiscard]] virtual bool SkipModemSetting() const = 0;
+};
+
+/// Configuration tasks of `G2Base::RunConfigurationTask`.
+enum ConfigTask : int {
+  kTaskOpenPort = 1,
+  kTaskStartRoverLink = 2,
+  kTaskStopLink = 3,
+  kTaskStartReferenceLink = 4,
+  kTaskSourceTable = 5,
+  kTaskConnectMountpoint = 6,
+  kTaskFormatStorage = 7,
+  kTaskConfigureLBand = 8,
+  kTaskQueryLBand = 9,
+};
+
+/// Link kinds of `StartLink` (`m_nLinkKind`).
+enum LinkKind : int { kLinkRover = 1, kLinkReference = 2, kLinkReadRadio = 3, kLinkWriteRadio = 4 };
+
+/// Which parser gets the incoming frames (`m_nReplyKind`).
+enum ReplyKind : int { kReplyDriver = 0, kReplyRadio = 1, kReplyCaretPacket = 2, kReplyDollarPacket = 3 };
+
+/// `m_nLinkState`.
+enum LinkState : int { kLinkNone = 0, kLinkAlreadyWorking = 1, kLinkStarted = 2 };
 
 class G2Base : public QObject {
   Q_OBJECT
@@ -20,15 +87,137 @@ class G2Base : public QObject {
  public:
   /// The data lock's wait for publishing and reading, in ms.
   static constexpr int kDataLockWaitMs = 100;
+  /// Bytes of a command, a periodic command and a received frame.
+  static constexpr int kCommandCapacity = 2000;
+  static constexpr int kPeriodicSlots = 8;
 
-  G2Base();
+  /// A driver of the working profile of `config` (null: a default profile), reporting to `host` (null:
+  /// nothing is shown and no wait window runs). Starts the receive thread.
+  explicit G2Base(CGPSConfig* config = nullptr, IReceiverHost* host = nullptr);
+  /// Stops the internet link, the periodic sender and the receive thread, joining each, before the port
+  /// closes and the members go.
   ~G2Base() override;
 
+  // --- The driver contract. Defaults: 0, not supported, unless said otherwise. -------------------------
+  /// 1 when the receiver answered the first contact after the port opened.
+  virtual int Identify() { return 0; }
+  /// 1 when the receiver is set up for the program; another value is the port opening's result.
+  virtual int InitializeReceiver() { return 0; }
+  /// Stops outputs or powers the receiver off at disconnect; `how` comes from the manager.
+  virtual int Shutdown(int how);
+  /// 1 when the receiver switched its current port to `baud`.
+  virtual int SetBaudRate(int baud);
+  virtual int SetAntenna() { return 0; }
+  virtual int ApplyTolerances() { return 0; }
+  virtual int QueryReceiverInfo() { return 0; }
+  virtual int QueryLinkStatus() { return 0; }
+  virtual int QueryLBandStatus(int first, int second);
+  virtual int QueryServiceStatus(int flags);
+  virtual int RequestSatellites(int value);
+  /// Starts the periodic outputs the parser expects; called after every port opening.
+  virtual int StartOutputs() { return 0; }
+  virtual int ReservedSlot13() { return 0; }
+  virtual int StopOutputs() { return 0; }
+  /// `isStatic` 1 static, 0 kinematic.
+  virtual int SetDynamics(int isStatic, int second);
+  virtual int SetStaticInit(int on);
+  virtual int SetOutputRate(int choice);
+  virtual int SetGlonass(int on);
+  virtual int IsGlonassCapable() { return 0; }
+  virtual int SetGlonassBias(int make, double value);
+  virtual int GetGlonassBias(int& make, double& value);
+  virtual int SupportsGlonassBias() { return 0; }
+  virtual int ResetReceiver() { return 0; }
+  virtual int ClearBaseMode() { return 0; }
+  virtual int QueryStorage(void* unused);
+  virtual int ListFiles(void* unused);
+  /// 1 when read; `fileName` empty when no logging runs.
+  virtual int QueryLoggingStatus(QString& fileName);
+  virtual int FormatStorage() { return 0; }
+  virtual int StartLogging(const QByteArray& fileName, double interval);
+  virtual int StopLogging() { return 0; }
+  virtual int SetLogAutoStart(int on);
+  virtual int GetLogAutoStart(int& state);
+  /// Writes an occupation event into the receiver's raw file.
+  virtual int MarkEvent(int code, const QByteArray& first, const QByteArray& second);
+  /// `name` "*" and `index` -1 delete every file.
+  virtual int DeleteFiles(const QByteArray& name, int index);
+  /// `mode` 1 seeds with the given position.
+  virtual int SetSeedPosition(const G2DataPosGeod& position, int mode);
+  virtual int ResetRtk() { return 0; }
+  virtual int CanResetRtk(int unused);
+  virtual int ConfigureLBand() { return 0; }
+  virtual int QueryLBandConfig() { return 0; }
+  virtual int OffersSourceTableChoice(int unused);
+  /// 1 when `m_SourceTable` was filled.
+  virtual int GetSourceTable(int answer);
+  virtual int ConnectMountpoint(const QByteArray& mountpoint, int format, int nmea);
+  virtual int CanConfigureLink() { return 0; }
+  /// 1 when the correction link runs; sets `m_nLinkState` 2. Latitude and longitude in degrees, height in
+  /// metres, of the reference; `referenceId` -1 any.
+  virtual int StartLink(int kind, void* argument, double latitude, double longitude, double height, int referenceId);
+  /// Stops the correction link; sets `m_nLinkState` 0.
+  virtual int StopLink() { return 0; }
+  /// Rover correction input; -1 none.
+  virtual int SetRoverCorrections(int format);
+  virtual int StartBaseOutput(double latitude, double longitude, double height, int referenceId);
+  virtual int QueryBasePosition(double& latitude, double& longitude, double& height);
+  /// Bits of the link-information rows that the driver reports; 0 hides the link information.
+  virtual int GetLinkInfoMask() { return 127; }
+  /// Corrections received by the internet link for the receiver; internet worker.
+  virtual int ForwardCorrections(const char* bytes, int length);
+  virtual int ForwardServiceCorrections(const char* bytes, int length);
+  /// The parser of every frame while `m_nReplyKind` is 0; receive thread only. 1 when the frame answered
+  /// the pending command, whose verdict it writes to `verdict` (0 success, else its own code).
+  virtual int ParseData(const char* frame, int length, int* verdict);
+  /// Stops the link and returns the receiver's device port to plain serial settings.
+  virtual int ResetDevicePort() { return 0; }
+
+  // --- Command exchange ----------------------------------------------------------------------------------
+  /// Sends and waits for the parser's verdict: 0 success, 2 no reply, the send lock busy or a command that
+  /// does not fit 2000 bytes, or the parser's own code. `length` 0 takes the bytes up to the first zero,
+  /// `timeoutSeconds` -1 the driver's reply timeout; `pauseMs` lies between tries.
+  int SendCommand(const char* command, int length, int timeoutSeconds, int tries, int pauseMs);
+  /// The command and CR LF.
+  int SendLine(const QByteArray& line, int timeoutSeconds = -1, int tries = 1, int pauseMs = 0);
+  /// The command and LF CR, as some receivers want it.
+  int SendLineLfCr(const QByteArray& line, int timeoutSeconds = -1, int tries = 1, int pauseMs = 0);
+  /// Raw write without waiting for a reply; nonzero when written, 0 when the send lock was busy for 2 s.
+  int WritePort(const char* bytes, int length);
+
+  // --- Periodic sender -----------------------------------------------------------------------------------
+  void StartPeriodicSender();
+  /// Replaces the whole queue of eight commands; a length 0 is an empty slot. `timeoutSeconds` -1 is 2.
+  void QueuePeriodicCommands(const std::array<QByteArray, kPeriodicSlots>& commands, int timeoutSeconds);
+  void StopPeriodicSender();
+
+  // --- Publication ---------------------------------------------------------------------------------------
   /// Copies the working record into the published one under the data lock. `positionUpdate` 1 also
   /// announces a new position to the manager. False when the lock was not had within 100 ms.
   bool PublishData(int positionUpdate);
   /// A private copy of the published record. False (and `out` untouched) when the lock was busy.
   bool GetData(G2Data& out);
+
+  // --- Port opening and configuration tasks -------------------------------------------------------------
+  /// Runs task `task` behind the wait window; a non-empty `title` replaces the task's own. True when the
+  /// window ended without an error. Without a host the task runs on this thread.
+  bool RunConfigurationTask(int task, const QString& title = {});
+  /// Opens, identifies and sets up the receiver: 1, else 0 or the set-up's own result. Worker thread.
+  int OpenPort();
+
+  [[nodiscard]] CGPSSerial& Port() { return m_Port; }
+  [[nodiscard]] G2Internet& Internet() { return m_Internet; }
+  [[nodiscard]] structProfileG2* Profile() const { return m_pProfile; }
+  [[nodiscard]] std::uint32_t ModelCode() const { return m_nModelCode; }
+  [[nodiscard]] bool IsPortActive() const { return m_bPortActive.load(); }
+  [[nodiscard]] int LinkState() const { return m_nLinkState; }
+  void SetLinkState(int state) { m_nLinkState = state; }
+  void SetKeepLineSettings(int keep) { m_bKeepLineSettings = keep; }
+  void SetConfig(CGPSConfig* config) { m_pConfig = config; }
+  /// The program folder that the trace and the demonstration file lie in; empty: the program's own.
+  void SetProgramFolder(const QString& folder) { m_programFolder = folder; }
+  /// The frames the receive thread handed to a parser since construction.
+  [[nodiscard]] long FramesParsed() const { return m_framesParsed.load(); }
 
   // Text replies. Fields are split by ',' ';' and '*', numbered from 1; braces and double quotes protect
   // separators; an empty field can't be read.
@@ -139,9 +328,55 @@ class G2Base : public QObject {
   void PositionUpdated();
 
  protected:
-  G2Data m_WorkData;                 ///< written by the parser only
+  // Parsers of the other reply forms, for the drivers whose receivers answer in them.
+  virtual int ParseRadioReply(const char* frame) { return frame ? 0 : 0; }
+  virtual int ParseCaretReply(const char* frame, int length) { return frame && length ? 0 : 0; }
+  virtual int ParseDollarReply(const char* frame, int length) { return frame && length ? 0 : 0; }
+  /// Sets the message line of the running configuration task's wait window.
+  void ShowWaitMessage(const QString& text);
+  /// Records an error of the running configuration task; the first one counts.
+  void RecordWaitError(const QString& text);
+  /// Stops the receive thread and joins it; a driver whose own members its parser uses calls this first
+  /// in its destructor.
+  void StopReceiveThread();
+
+  CGPSSerial m_Port;
+  Event m_hDataReady;  ///< the port signals it for every frame
+  G2Data m_WorkData;   ///< written by the parser only
+  structProfileG2* m_pProfile = nullptr;
+  CGPSConfig* m_pConfig = nullptr;
+  IReceiverHost* m_pHost = nullptr;
+  std::uint32_t m_nModelCode = 0;
+  int m_nReplyTimeout = 5;  ///< s
+  int m_nReplyVerdict = 2;  ///< 0 accepted, 2 none yet; written by the parser before "Response"
+  std::atomic<bool> m_bPortActive{true};
+  int m_nOutputRate = 0;
+  Event m_hResponse;                 ///< "Response"
+  TimedRecursiveMutex m_hSendMutex;  ///< "MutexForSendingData"
+  char m_szLastCommand[kCommandCapacity] = {};
+  std::atomic<int> m_nLastCommandLen{0};
+  std::atomic<int> m_nReplyKind{kReplyDriver};
+  int m_nPeriodicTimeout = 2;    ///< s
+  double m_dPeriodicRate = 1.0;  ///< cycles per second
+  int m_nElevationMask = 0;      ///< degrees
+  int m_nRawLogState = 0;        ///< 0 unknown, 1 off, 2 on
+  QString m_strRawLogFile;
+  std::atomic<int> m_nLinkState{kLinkNone};
+  int m_nSatSystems = 38;
+  int m_bGlonass = 1;
+  int m_nConfigTask = 0;
+  int m_bKeepLineSettings = 0;
   G2DataSatelliteList m_Satellites;  ///< the GSV series being collected
-  int m_nReplyVerdict = 2;           ///< 0 accepted, 2 none yet
+  int m_nLinkKind = 0;
+  void* m_pLinkArg = nullptr;
+  int m_nSourceTableArg = 0;
+  int m_bLinkPrompted = 0;
+  int m_nRadioCommandSet = 1;
+  G2DataRadioConfig m_RadioConfig;
+  G2DataLBandConfig m_LBandConfig;
+  G2DataNTRIPSourcetable m_SourceTable;
+  int m_bModemSourceTable = 0, m_bModemNtripConnect = 0;
+  QString m_strReply;
 
   /// The satellites that the last GSA sentence listed: at most 12.
   struct UsedSatellites {
@@ -150,6 +385,57 @@ class G2Base : public QObject {
   } m_UsedSatellites;
 
  private:
-  TimedRecursiveMutex m_dataLock;  ///< "MutexForGettingGPSData"
+  /// Passes the internet link's requests to the driver's slots.
+  class InternetOwner : public IInternetOwner {
+   public:
+    explicit InternetOwner(G2Base& driver) : m_driver(driver) {}
+    void WritePort(const char* bytes, int length) override { m_driver.WritePort(bytes, length); }
+    void ForwardCorrections(const char* bytes, int length) override { m_driver.ForwardCorrections(bytes, length); }
+    void ForwardServiceCorrections(const char* bytes, int length) override {
+      m_driver.ForwardServiceCorrections(bytes, length);
+    }
+    bool GetLatestData(G2Data& data) override { return m_driver.GetData(data); }
+    void SetWaitError(const QString& text) override { m_driver.RecordWaitError(text); }
+    void PostNotice(const QString& title, const QString& text) override {
+      if (m_driver.m_pHost) m_driver.m_pHost->PostNotice(title, text);
+    }
+
+   private:
+    G2Base& m_driver;
+  };
+
+  bool SendAndWait(const char* command, int length, int timeoutSeconds);
+  void ReceiveThread();
+  void HandleFrame(const char* frame, int length);
+  void PeriodicSendThread(const WorkerThread::Control& control);
+  void ConfigureThread(int run);
+  int OpenAtAutomaticRate(const structPortSettings& port, int profileBaud);
+  [[nodiscard]] QString ProgramPath(const QString& name) const;
+
+  std::unique_ptr<structProfileG2> m_ownProfile;  ///< the profile of a driver made without a store
+  TimedRecursiveMutex m_dataLock;                 ///< "MutexForGettingGPSData"
   G2Data m_SharedData;
+  std::mutex m_verdictLock;
+  bool m_verdictLatched = false;
+  int m_latchedVerdict = 2;
+  std::atomic<bool> m_abortExchange{false};  ///< the driver stops: no exchange waits any more
+  InternetOwner m_internetOwner{*this};
+  G2Internet m_Internet{&m_internetOwner};
+  QString m_programFolder;
+
+  Event m_hReceiveStop{Event::Reset::Manual};  ///< "ThreadMonitorStop"
+  std::thread m_hReceiveThread;
+  bool m_wentInactive = false;  ///< receive thread only
+  std::atomic<long> m_framesParsed{0};
+
+  WorkerThread m_hPeriodicThread;
+  TimedRecursiveMutex m_hQueueMutex;  ///< "MutexForThreadStatus"
+  std::array<std::array<char, kCommandCapacity>, kPeriodicSlots> m_PeriodicCmd{};
+  std::array<int, kPeriodicSlots> m_nPeriodicLen{};
+  bool m_periodicStarted = false;
+
+  WorkerThread m_hConfigThread;
+  std::atomic<int> m_configRun{0};
+  std::mutex m_waitErrorLock;
+  QString m_configError;  ///< the first error of the running task when there is no host
 };

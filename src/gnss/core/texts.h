@@ -61,4 +61,48 @@ inline constexpr Text SolutionWideArea{26454, "Wide Area"};
 inline constexpr Text SolutionDgps{26457, "DGPS"};
 inline constexpr Text SolutionRtkFloat{26458, "RTK Float"};
 inline constexpr Text SolutionRtkFixed{26459, "RTK Fixed"};
+// Port opening and configuration tasks.
+inline constexpr Text ConnectReceiverTitle{26461, "Connect Receiver"};
+inline constexpr Text ConnectingReceiver{26428, "Connecting to the receiver..."};
+inline constexpr Text RoverLinkTitle{26462, "Rover Link"};
+inline constexpr Text StartingLink{26463, "Starting the correction link..."};
+inline constexpr Text StopLinkTitle{26464, "Stop Link"};
+inline constexpr Text StoppingLink{26465, "Stopping the correction link..."};
+inline constexpr Text ReferenceLinkTitle{26466, "Reference Link"};
+inline constexpr Text NtripTitle{26481, "NTRIP"};
+inline constexpr Text FetchingSourceTable{26482, "Fetching the source table from the caster..."};
+inline constexpr Text ConnectingMountpoint{26483, "Connecting to the mountpoint..."};
+inline constexpr Text FormatStorageTitle{35580, "Format Storage"};
+inline constexpr Text FormattingStorage{35581, "Formatting the receiver's logging medium..."};
+inline constexpr Text SendingLBand{15155, "Sending the L-band configuration..."};
+inline constexpr Text ReadingLBand{15154, "Reading the L-band configuration..."};
+inline constexpr Text ReceiverNotConnected{15153,
+                                           "The receiver could not be connected. Check that it is switched on and "
+                                           "that the profile names its port, then connect again."};
+inline constexpr Text LinkNotStarted{26487,
+                                     "The correction link could not be started. Check the link settings of the "
+                                     "profile, then start it again."};
+inline constexpr Text SourceTableFailed{26488,
+                                        "The source table could not be fetched. Check the caster address and the "
+                                        "network connection, then try again."};
+inline constexpr Text MountpointFailed{26489,
+                                       "The mountpoint could not be connected. Check the mountpoint, user name and "
+                                       "password, then try again."};
+inline constexpr Text FormatFailed{35577, "The receiver's logging medium could not be formatted."};
+inline constexpr Text TaskDone{26484, "Done."};
+inline constexpr Text WaitingForReference{26485, "Waiting for the reference receiver to start transmitting..."};
+inline constexpr Text OpeningBluetooth{26440, "Opening the Bluetooth link..."};
+inline constexpr Text DemoFileNotOpened{15152,
+                                        "The demonstration file DemoNMEA.txt could not be opened. Copy it into the "
+                                        "program folder, then connect again."};
+inline constexpr Text ReceiverPortNotOpened{
+    26490,
+    "The receiver's port could not be opened. Check the port of the profile and "
+    "that no other program uses it."};
+inline constexpr Text TryingBaud{26491, "Trying %d baud..."};
+inline constexpr Text SettingUpReceiver{26438, "Setting up the receiver..."};
+inline constexpr Text LinkAlreadySet{26456, "The correction link of the receiver is used as it is set."};
+inline constexpr char kConfigurationProblem[] = "Configuration problem.";
+inline constexpr char kModemFailed[] = "Modem initialization failed.";
+inline constexpr char kAutoSettingBaud[] = "Auto setting to %d baud";
 }  // namespace text

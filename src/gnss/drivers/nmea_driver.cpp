@@ -1,5 +1,7 @@
 #include "gnss/drivers/nmea_driver.h"
 
+#include "instruments/frame_assembler.h"
+
 #include <cstring>
 
 namespace {
@@ -156,4 +158,15 @@ void G2NMEA::ParseZda(const FieldList& fields) {
     if (month.size() == 1) month.prepend(u'0');
     m_strNmeaDate = day + month + year.right(2);
   }
+}
+
+G2NMEA::~G2NMEA() {
+  // The parser uses this class's members: no frame may reach it once they go.
+  StopReceiveThread();
+}
+
+int G2NMEA::Identify() {
+  // Plain NMEA receivers take no command: the first valid sentence is the answer.
+  m_Port.SetFrameMode(static_cast<int>(FrameMode::PrintableLines), 0);
+  return SendCommand("", 0, -1, 1, 0) == 0 ? 1 : 0;
 }

@@ -12,11 +12,17 @@ class G2NMEA : public G2Base {
   Q_OBJECT
 
  public:
-  G2NMEA() = default;
+  explicit G2NMEA(CGPSConfig* config = nullptr, IReceiverHost* host = nullptr) : G2Base(config, host) {}
+  ~G2NMEA() override;
 
+  /// Success when a valid sentence arrives within the reply timeout.
+  int Identify() override;
+  /// The receiver is used as it is set: nothing to send.
+  int InitializeReceiver() override { return 1; }
+  int StartOutputs() override { return 1; }
   /// The parser for one text line from the port. 1 when the line was a valid sentence, which also answers
   /// the pending command with verdict 0 through `verdict`; 0 for anything else.
-  int ParseData(const char* frame, int length, int* verdict);
+  int ParseData(const char* frame, int length, int* verdict) override;
 
   /// The antenna height reduced to the phase centre, in metres, that positions are lowered by.
   void SetAntennaHeight(double metres) { m_antennaHeight = metres; }

@@ -1,0 +1,241 @@
+// Opening the receiver's port and the configuration tasks that run behind the wait window.
+#include "gnss/core/gnss_config.h"
+#include "gnss/core/receiver_driver.h"
+#include "gnss/core/texts.h"
+#include "instruments/texts.h"
+#include "platform/base/format.h"
+#include "platform/base/program_folder.h"
+
+#include <QDir>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kSearchRates[] = {115200, 57600, 38400, 19200, 9600, 4800};
+constexpr int kInstrumentKindRover = 4;
+/// The receiver of this model speaks plain NMEA: it has no link set-up of its own to skip.
+constexpr std::uint32_t kModelNmeaNoLinkNotice = 0x400001;
+
+struct TaskTexts {
+  Text title;
+  Text message;
+};
+
+TaskTexts TextsOfTask(int task) {
+  switch (task) {
+    case kTaskOpenPort:
+      return {text::ConnectReceiverTitle, text::ConnectingReceiver};
+    case kTaskStartRoverLink:
+      return {text::RoverLinkTitle, text::StartingLink};
+    case kTaskStopLink:
+      return {text::StopLinkTitle, text::StoppingLink};
+    case kTaskStartReferenceLink:
+      return {text::ReferenceLinkTitle, text::StartingLink};
+    case kTaskSourceTable:
+      return {text::NtripTitle, text::FetchingSourceTable};
+    case kTaskConnectMountpoint:
+      return {text::NtripTitle, text::ConnectingMountpoint};
+    case kTaskFormatStorage:
+      return {text::FormatStorageTitle, text::FormattingStorage};
+    case kTaskConfigureLBand:
+      return {text::ConnectReceiverTitle, text::SendingLBand};
+    case kTaskQueryLBand:
+      return {text::ConnectReceiverTitle, text::ReadingLBand};
+    default:
+      return {text::ConnectReceiverTitle, text::ConnectingReceiver};
+  }
+}
+
+/// The values the trace must not show: passwords, PINs, the PUK and the Basic credentials built of them.
+void MaskProfileSecrets(CGPSSerial& port, const structProfileG2& profile) {
+  port.ClearTraceSecrets();
+  for (const QByteArray& secret :
+       {profile.NTRIPPassword, profile.NetworkPassword, profile.InternetPassword, profile.GSMPIN, profile.GSMPUK,
+        profile.port.BluetoothPIN.toUtf8(), profile.correctionPort.BluetoothPIN.toUtf8()})
+    if (!secret.isEmpty()) port.AddTraceSecret(secret);
+  if (!profile.NTRIPPassword.isEmpty())
+    port.AddTraceSecret((profile.NTRIPUsername + ':' + profile.NTRIPPassword).toBase64());
+  if (!profile.NetworkPassword.isEmpty())
+    port.AddTraceSecret((profile.NetworkUsername + ':' + profile.NetworkPassword).toBase64());
+}
+
+}  // namespace
+
+QString G2Base::ProgramPath(const QString& name) const {
+  const QString folder = m_programFolder.isEmpty() ? ProgramFolder() : m_programFolder;
+  return QDir(folder).filePath(name);
+}
+
+void G2Base::ShowWaitMessage(const QString& text) {
+  if (m_pHost) m_pHost->SetWaitMessage(m_configRun, text);
+}
+
+void G2Base::RecordWaitError(const QString& text) {
+  if (m_pHost) m_pHost->SetWaitError(m_configRun, text);
+  const std::lock_guard lock(m_waitErrorLock);
+  if (m_configError.isEmpty()) m_configError = text;
+}
+
+bool G2Base::RunConfigurationTask(int task, const QString& title) {
+  m_nConfigTask = task;
+  const TaskTexts texts = TextsOfTask(task);
+  QString shownTitle = title.isEmpty() ? CLoadStr(texts.title) : title;
+  {
+    const std::lock_guard lock(m_waitErrorLock);
+    m_configError.clear();
+  }
+  if (!m_pHost) {
+    ConfigureThread(0);
+    const std::lock_guard lock(m_waitErrorLock);
+    return m_configError.isEmpty();
+  }
+  // The window exists before the worker starts, so that nothing it reports is lost.
+  return m_pHost->RunWaitDlg(shownTitle, CLoadStr(texts.message), [this](int run) {
+    m_configRun = run;
+    m_hConfigThread.Start([this, run](const WorkerThread::Control&) { ConfigureThread(run); });
+  });
+}
+
+void G2Base::ConfigureThread(int run) {
+  QString error;
+  const structProfileG2& profile = *m_pProfile;
+  auto pause = [](auto duration) { Clock::SleepFor(duration); };
+  switch (m_nConfigTask) {
+    case kTaskOpenPort:
+      // Only a full set-up counts as connected; a refused set-up is no success either.
+      if (OpenPort() != 1) error = CLoadStr(text::ReceiverNotConnected);
+      break;
+    case kTaskStopLink:
+      SetRoverCorrections(-1);
+      StopLink();
+      break;
+    case kTaskSourceTable:
+      if (GetSourceTable(m_nSourceTableArg) == 0) error = CLoadStr(text::SourceTableFailed);
+      break;
+    case kTaskConnectMountpoint:
+      if (ConnectMountpoint(profile.NTRIPCasterMountpoint, profile.NTRIPCasterFormat, profile.NTRIPCasterNMEA) != 0)
+        m_WorkData.correction.Clear();
+      else
+        error = CLoadStr(text::MountpointFailed);
+      break;
+    case kTaskFormatStorage:
+      if (FormatStorage() == 0) error = CLoadStr(text::FormatFailed);
+      break;
+    case kTaskConfigureLBand:
+    case kTaskQueryLBand:
+      if ((m_nConfigTask == kTaskConfigureLBand ? ConfigureLBand() : QueryLBandConfig()) == 1) {
+        ShowWaitMessage(CLoadStr(text::TaskDone));
+        pause(1000ms);
+      } else {
+        error = QString::fromLatin1(text::kConfigurationProblem);
+      }
+      break;
+    case kTaskStartRoverLink:
+    case kTaskStartReferenceLink:
+      if (StartLink(m_nLinkKind, m_pLinkArg, profile.ReferenceLatitude, profile.ReferenceLongitude,
+                    profile.ReferenceHeight, profile.ReferenceID) == 1) {
+        m_WorkData.correction.Clear();
+        ShowWaitMessage(CLoadStr(text::TaskDone));
+        pause(1000ms);
+        if (m_nLinkKind == kLinkReference && profile.CorrectionMode != 1024) {
+          ShowWaitMessage(CLoadStr(text::WaitingForReference));
+          pause(5000ms);
+        }
+      } else {
+        ShowWaitMessage(QString::fromLatin1(text::kModemFailed));
+        StopLink();
+        error = CLoadStr(text::LinkNotStarted);
+      }
+      break;
+    default:
+      break;
+  }
+  if (!error.isEmpty()) RecordWaitError(error);
+  if (m_pHost) m_pHost->FailWaitDlg(run, error);
+}
+
+int G2Base::OpenPort() {
+  structPortSettings port = m_pProfile->port;
+  const int profileBaud = port.Baud;
+  MaskProfileSecrets(m_Port, *m_pProfile);
+  if (port.Port == -1) {
+    // The handheld's port offers no Bluetooth pairing to the driver: the link is not opened.
+    ShowWaitMessage(CLoadStr(text::OpeningBluetooth));
+    if (m_pHost) m_pHost->SaveSettings();
+    RecordWaitError(CLoadStr(text::BluetoothNotOpened));
+    return 0;
+  }
+  m_Port.SetTracePath(ProgramPath(QStringLiteral("TraceGPS.txt")));
+  bool opened = false;
+  if (m_pProfile->GNSSMode == kRoleDemo) {
+    opened = m_Port.OpenReplayFile(ProgramPath(QStringLiteral("DemoNMEA.txt")), 0) == 1;
+    if (!opened) RecordWaitError(CLoadStr(text::DemoFileNotOpened));
+  } else {
+    m_Port.EnableInactivityReport(0);
+    if (profileBaud != 0 && profileBaud != 1) {
+      if (m_Port.OpenComPort(port.Port, port.Baud, port.DataBits, port.StopBits, port.Parity, m_bKeepLineSettings, 0) ==
+          kPortOk) {
+        ShowWaitMessage(CLoadStr(text::ConnectingReceiver));
+        opened = Identify() == 1;
+        if (!opened) RecordWaitError(CLoadStr(text::InstrumentSilent));
+      } else {
+        RecordWaitError(CLoadStr(text::ReceiverPortNotOpened));
+      }
+    } else {
+      opened = OpenAtAutomaticRate(port, profileBaud) == 1;
+    }
+    m_Port.EnableInactivityReport(1);
+  }
+  if (!opened) return 0;
+
+  ShowWaitMessage(CLoadStr(text::SettingUpReceiver));
+  const int setUp = InitializeReceiver();
+  if (setUp != 1) return setUp;
+  const bool rover = m_pHost && m_pHost->InstrumentKind() == kInstrumentKindRover;
+  if (rover) SetRoverCorrections(-1);
+  StartOutputs();
+  if (rover && m_nModelCode != kModelNmeaNoLinkNotice && CanConfigureLink() == 1 && m_pHost->SkipModemSetting()) {
+    ShowWaitMessage(CLoadStr(text::LinkAlreadySet));
+    Clock::SleepFor(3000ms);
+  }
+  return setUp;
+}
+
+int G2Base::OpenAtAutomaticRate(const structPortSettings& port, int profileBaud) {
+  const int modelRate = m_pConfig ? int(m_pConfig->m_Model.preferredBaud) : 0;
+  for (const int rate : kSearchRates) {
+    if (m_Port.OpenComPort(port.Port, rate, port.DataBits, port.StopBits, port.Parity, m_bKeepLineSettings, 0) !=
+        kPortOk) {
+      RecordWaitError(CLoadStr(text::ReceiverPortNotOpened));
+      return 0;
+    }
+    ShowWaitMessage(QSprintf(CLoadStr(text::TryingBaud), rate));
+    if (Identify() != 1) {
+      m_Port.Close();
+      continue;
+    }
+    // The rate kept is the one the receiver last answered at; a model rate of 0 asks for no switch.
+    int kept = rate;
+    if (profileBaud == 1 && modelRate != 0 && modelRate != rate) {
+      ShowWaitMessage(QSprintf(QString::fromLatin1(text::kAutoSettingBaud), modelRate));
+      if (SetBaudRate(modelRate) == 1 &&
+          m_Port.ApplyLineSettings(modelRate, port.DataBits, port.StopBits, port.Parity) == kPortOk) {
+        if (Identify() != 1) {
+          m_Port.Close();
+          RecordWaitError(CLoadStr(text::InstrumentSilent));
+          return 0;
+        }
+        kept = modelRate;
+      }
+    }
+    m_pProfile->port.Baud = kept;
+    if (m_pConfig) m_pConfig->StoreWorkingProfile();
+    if (m_pHost) m_pHost->SaveSettings();
+    return 1;
+  }
+  RecordWaitError(CLoadStr(text::InstrumentSilent));
+  return 0;
+}
