@@ -47,6 +47,16 @@ struct structT2Reading {
   int replyErrorCode = 0;
 };
 
+/// One reading handed to the displays: degrees, degrees, metres (undefined when absent), whether it is a
+/// new measurement, and the program clock's milliseconds when it arrived.
+struct TrackReading {
+  double horizontalAngle = kUndefined;
+  double zenith = kUndefined;
+  double slopeDistance = kUndefined;
+  int isNew = 0;
+  std::uint32_t tick = 0;
+};
+
 /// A copy of the last tilt reading. Status 4096: the tilt is outside the compensator's range.
 struct structLevelReading {
   int status = 0;

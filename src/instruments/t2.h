@@ -172,6 +172,72 @@ class T2 : public QObject {
   [[nodiscard]] int GetCurrentHeightKind() const { return m_currentHeightKind; }
   void SetRawFile(CTDSRaw* raw) { m_raw = raw; }
 
+  // --- Lights, tilt and laser plummet ------------------------------------------------------------------
+  /// The visible laser pointer; only on a model with both commands.
+  void SetLaserPointer(int on, IProgress* progress = nullptr);
+  /// The guide light at the profile's level (1-3), or off.
+  void SetGuideLight(int on, IProgress* progress = nullptr);
+  /// One tilt reading on demand, unless the status thread reads the tilt already.
+  void ReadTiltOnce(IProgress* progress = nullptr);
+  /// Percent 0-100; -1 when not reported or the model has no laser plummet intensity.
+  int GetLaserPlummetIntensity();
+  /// Percent 0-100; always 0.
+  int SetLaserPlummetIntensity(int percent);
+  int isLaserOn = 0;
+
+  // --- Continuous distance mode and auto-location ----------------------------------------------------------
+  /// The previous flag.
+  int SetContinuousMode(int on);
+  /// A dialog opens (`closing` not 1) or closes (1): the continuous mode pauses while dialogs are open.
+  void SuspendContinuousMode(int closing);
+  /// One continuous measurement; the shot (degrees, the display unit) goes out by `ContinuousReading` and,
+  /// when given, into `out`. 1 with a valid reading.
+  int MeasureContinuous(Shot* out = nullptr);
+  void SetAutoLocating(int on);
+  void SetAutoLocationMode(int on);
+  [[nodiscard]] int IsContinuousMode() const { return continuousMode; }
+  [[nodiscard]] int ContinuousPause() const { return continuousPause; }
+  std::atomic<int> continuousMode{0};
+  std::atomic<int> continuousPause{0};
+  std::atomic<int> continuousFirst{1};
+
+  // --- Tracking polls ------------------------------------------------------------------------------------
+  /// One keep-alive exchange; refreshes `lockState` through the reply.
+  void PollStatus();
+  /// The tracking read: 1 when a tracking update was made; 0 when tracking is off, the instrument is not
+  /// locked or the exchange failed.
+  int PollTrack();
+  /// Reduces the latest tracked reading with the current setup and announces the point with the prism's
+  /// speed (metres per second) and direction (degrees); 0 with an incomplete setup or an undefined reading.
+  int UpdateTrack();
+  /// One live-reading exchange, published to the displays while `trackDataWanted` is 1.
+  void PollLiveAngles();
+  /// Hands a reading to the displays (`ReadingPublished`); with `store` 1 it becomes the last published one.
+  void PublishReading(TrackReading given, int store);
+  /// The last reading published by any driver.
+  [[nodiscard]] static TrackReading LastPublishedReading();
+  void SetTrackDataWanted(int wanted) { trackDataWanted = wanted; }
+  [[nodiscard]] int GetTrackDataWanted() const { return trackDataWanted; }
+  /// Keep the map centred on the tracked prism.
+  std::atomic<int> followOnMap{0};
+
+  // --- Turning -------------------------------------------------------------------------------------------
+  /// Sets the horizontal angle reading to `angle` (degrees). 1 when the instrument took it; 0 when the model
+  /// has no set-angle command, the exchange failed or the instrument refused.
+  virtual int SetAngle(double angle, IProgress* progress = nullptr);
+  /// Turns a motorised instrument to a direction and a zenith angle (degrees). `precise` 1 chooses the exact
+  /// positioning where the family has two. 1 when the instrument reported the turn done; an error status
+  /// of the instrument goes into `status`.
+  int TurnToAngles(double horizontal, double zenith, int precise, IProgress* progress = nullptr, int* status = nullptr);
+  /// Turns by increments (degrees) from where the instrument points.
+  int TurnBy(double horizontal, double vertical, int precise, IProgress* progress = nullptr, int* status = nullptr);
+  /// The turning pad: `key` 0x25 left, 0x26 up, 0x27 right, 0x28 down, any other stop; `speed` 0 (stop) to
+  /// 5. Models without motor speed commands store the step as pending increments; 1 then.
+  int Jog(int key, int speed);
+  /// Degrees still to turn by, which the status thread consumes; 0 when nothing is pending.
+  std::atomic<double> pendingTurnHz{0};
+  std::atomic<double> pendingTurnV{0};
+
   // --- Connection ----------------------------------------------------------------------------------------
   /// Opens the ports of the current profile, initialises the instrument and starts the threads. 1 when the
   /// instrument is connected; 0 after a failure or a cancel, which ends in `Disconnect`. Shows its own
@@ -325,7 +391,7 @@ class T2 : public QObject {
   int ParseEtxLineReply(const QByteArray& frame, int length);
   int isSearching = 0;
   std::uint32_t searchStartTick = 0;  ///< milliseconds of the program clock when the search or fine aim began
-  int trackDataWanted = 0;
+  std::atomic<int> trackDataWanted{0};
   std::atomic<int> isLevelDisplayOn{0};
   /// 1 starts the instrument's level display, 2 stops it, 3 switches the compensator on.
   virtual int SetLevelMode(int kind);
@@ -381,13 +447,39 @@ class T2 : public QObject {
   void DistoReadingReady(int kind);
   /// The instrument asked for a measurement (its key was pressed): the control bar measures.
   void MeasureRequested();
+  /// From the status thread: the tracked prism is at this point (the display unit), moving at `speed` metres
+  /// per second towards `direction` degrees; with `follow` the map centres on it.
+  void TrackUpdated(double easting, double northing, double elevation, double speed, double direction, bool follow);
+  /// The instrument lost the prism: the map's current-position arrow goes.
+  void PositionArrowCleared();
+  /// A reading for the observation bar and the stake bar: `given` as it came (metres), `shown` the last
+  /// published reading in the display unit with the prism offset applied once, and a message for it.
+  void ReadingPublished(TrackReading given, TrackReading shown, QString message);
+  /// From the status thread: one continuous reading, undefined after a failure (the display clears).
+  void ContinuousReading(Shot shot);
+  /// The auto-locator takes over the targets (on) or gives them back (off).
+  void LocatorTargetsWanted(bool on);
+  /// The instrument bar lays itself out again: its auto-location controls come or go.
+  void LayoutRequested();
 
  private:
   [[nodiscard]] bool Unsupported() const { return m_model.code == kUnsupportedModel; }
   int ExchangeCommand(const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
-                      int* cancelled, int transmit, int port, int* timedOut);
+                      int* cancelled, int transmit, int port, int* timedOut, std::vector<char>* answered = nullptr);
+  /// `answered`, when given, gets one flag for each piece of the text: 1 when its reply came.
   int SendOn(int port, const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
-             const QString& progressText, int* cancelled, int transmit, int* timedOut);
+             const QString& progressText, int* cancelled, int transmit, int* timedOut,
+             std::vector<char>* answered = nullptr);
+  /// The pieces that one exchange writes: the text split after each separator, or the whole text.
+  static std::vector<QByteArray> SplitCommand(const QByteArray& command, int length, char separator);
+  /// Stores a built text in a run-time slot and sends it. With `carrying` given, a text of several commands
+  /// succeeds only when every command that starts with one of those prefixes was answered, and not after a
+  /// cancel.
+  int SendBuilt(structT2Command& slot, const QByteArray& text, int timeoutSeconds, IProgress* progress,
+                const QString& progressText, const std::vector<QByteArray>& carrying = {});
+  int SetAngleByRegister(double angle, IProgress* progress);
+  int SendTurn(const QByteArray& text, IProgress* progress, int* status, const std::vector<QByteArray>& carrying);
+  int TurnRelative(double horizontal, double zenith, IProgress* progress, int* status);
   void ReceiveThread(const WorkerThread::Control& control);
   void FrameArrived(int tag);
   void LatestReading(double horizontal, double zenith, double slope, bool markNew);
@@ -407,8 +499,8 @@ class T2 : public QObject {
   ITargetIndexes* m_targets = nullptr;
   structT2Model m_model;
   int m_modelIndex = -1;
-  bool m_tracking = false;
-  bool m_autoLocation = false;
+  std::atomic<bool> m_tracking{false};
+  std::atomic<bool> m_autoLocation{false};
 
   CProfileT2 m_profile;
   int m_profileEntry = -1;  ///< the list entry the current profile was selected from
@@ -419,7 +511,7 @@ class T2 : public QObject {
   bool m_emulator = false;
   bool m_distoNotify = false;
   const CSurveyUtility* m_utility = nullptr;
-  int m_laserDistancePending = 0;
+  std::atomic<int> m_laserDistancePending{0};
   int m_starDistanceUnit = 0;  ///< the instrument's unit of its status stream: 1 metres, 2 feet, 0 the display's
   QString m_starBattery;
   int m_tiltOutOfRange = 0;
@@ -451,12 +543,14 @@ class T2 : public QObject {
   void StartStatusThread();
   void StopStatusThread();
   int PollTilt();
-  void PollStatus();
+  [[nodiscard]] double MetresToDisplay(double metres) const;
+  int SendSlot(const structT2Command& slot, IProgress* progress, const QString& progressText);
+  std::uint32_t m_previousTrackTick = 0;  ///< program clock of the previous tracking update; 0 none yet
   void ConnectMessage(const QString& text, const QString& title, bool help = false);
   WorkerThread m_statusThread;
   std::atomic<bool> m_statusRunning{false};
   bool m_receiveRunning = false;
-  int m_autoLocating = 0;
+  std::atomic<int> m_autoLocating{0};
   IProgress* m_withCancel = nullptr;
   IProgress* m_withoutCancel = nullptr;
   std::unique_ptr<CGPSSerial> m_instrumentPort;

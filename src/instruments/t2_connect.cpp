@@ -366,10 +366,15 @@ void T2::StatusThread(const WorkerThread::Control& control) {
     if (!isBusy) {
       if (isLevelDisplayOn == 1) {
         if (PollTilt() && m_screens) m_screens->TiltUpdated();
+      } else if (continuousMode == 1 && continuousPause == 0) {
+        MeasureContinuous();
       } else if (IsAutoLocationOn()) {
         if (m_autoLocating == 0) PollStatus();
       } else {
         PollStatus();
+        if (PollTrack() == 0) PollLiveAngles();
+        const double hz = pendingTurnHz, v = pendingTurnV;
+        if (hz != 0 || v != 0) TurnBy(hz, v, 1, nullptr, nullptr);
       }
     }
     const Clock::Duration spent = Clock::Now() - started;

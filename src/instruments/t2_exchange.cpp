@@ -33,7 +33,7 @@ int T2::SendCommand(const structT2Command& command, int timeoutSeconds, IProgres
 }
 
 int T2::SendOn(int port, const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
-               const QString& progressText, int* cancelled, int transmit, int* timedOut) {
+               const QString& progressText, int* cancelled, int transmit, int* timedOut, std::vector<char>* answered) {
   // The window's text is put back afterwards; the window keeps no text of its own to read back, so the
   // text shown before is the caller's to restore.
   if (progress) progress->SetText(progressText.isEmpty() ? CLoadStr(text::ExchangeWaiting) : progressText);
@@ -42,27 +42,17 @@ int T2::SendOn(int port, const QByteArray& command, int length, char separator, 
   for (int attempt = 0; attempt < attempts && !result; ++attempt) {
     std::unique_lock lock(m_sendMutex, std::defer_lock);
     if (!lock.try_lock_for(2000ms)) continue;
-    result = ExchangeCommand(command, length, separator, timeoutSeconds, progress, cancelled, transmit, port, timedOut);
+    result = ExchangeCommand(command, length, separator, timeoutSeconds, progress, cancelled, transmit, port, timedOut,
+                             answered);
   }
   return result;
 }
 
-int T2::ExchangeCommand(const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
-                        int* cancelled, int transmit, int port, int* timedOut) {
-  if (timeoutSeconds == 0) timeoutSeconds = m_model.timeoutSeconds;
-  if (timedOut) *timedOut = 0;
-  CGPSSerial* instrument = GetInstrumentPort();
-  CGPSSerial* target = port == 1 ? GetRadioPort() : instrument;
-  const bool reportWas = instrument ? instrument->InactivityReportOn() : false;
-  if (instrument && timeoutSeconds > m_model.timeoutSeconds) instrument->EnableInactivityReport(0);
-
+std::vector<QByteArray> T2::SplitCommand(const QByteArray& command, int length, char separator) {
   std::vector<QByteArray> pieces;
   if (separator != 0 && length != 1) {
     const int fields = CountFields(command, separator);
-    if (fields == 0) {
-      if (instrument) instrument->EnableInactivityReport(reportWas ? 1 : 0);
-      return 0;
-    }
+    if (fields == 0) return pieces;
     const int count = fields - 1 > 0 ? fields - 1 : 1;
     if (fields - 1 == 0) {
       pieces.push_back(command.left(length > 0 ? length : command.size()));
@@ -76,6 +66,24 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
   } else {
     pieces.push_back(length > 0 ? command.left(length).leftJustified(length, '\0') : command);
   }
+  return pieces;
+}
+
+int T2::ExchangeCommand(const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
+                        int* cancelled, int transmit, int port, int* timedOut, std::vector<char>* answered) {
+  if (timeoutSeconds == 0) timeoutSeconds = m_model.timeoutSeconds;
+  if (timedOut) *timedOut = 0;
+  CGPSSerial* instrument = GetInstrumentPort();
+  CGPSSerial* target = port == 1 ? GetRadioPort() : instrument;
+  const bool reportWas = instrument ? instrument->InactivityReportOn() : false;
+  if (instrument && timeoutSeconds > m_model.timeoutSeconds) instrument->EnableInactivityReport(0);
+
+  const std::vector<QByteArray> pieces = SplitCommand(command, length, separator);
+  if (pieces.empty()) {
+    if (instrument) instrument->EnableInactivityReport(reportWas ? 1 : 0);
+    return 0;
+  }
+  if (answered) answered->assign(pieces.size(), 0);
 
   int result = 0;
   for (std::size_t k = 0; k < pieces.size(); ++k) {
@@ -96,7 +104,7 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
       if (measure || (everyOther && second % 2 == 1)) target->Write(piece.constData(), int(piece.size()));
     };
     if (progress) {
-      bool answered = false, stopped = false;
+      bool replyCame = false, stopped = false;
       for (int second = 0; second < timeoutSeconds; ++second) {
         const bool replied = m_response.Wait(1s);
         if (progress->IsCancelled()) {
@@ -106,16 +114,18 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
         }
         if (replied) {
           result = 1;
-          answered = true;
+          replyCame = true;
           break;
         }
         resend(second + 1);
         if (m_windows) m_windows->Step(progress);
       }
-      if (!answered && !stopped && timedOut) *timedOut = 1;
+      if (!replyCame && !stopped && timedOut) *timedOut = 1;
+      if (replyCame && answered) (*answered)[k] = 1;
     } else {
       const bool replied = m_response.Wait(std::chrono::seconds(timeoutSeconds));
       if (replied && k == 0) result = 1;
+      if (replied && answered) (*answered)[k] = 1;
     }
     SetAwaited({});
   }

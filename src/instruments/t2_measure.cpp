@@ -33,8 +33,12 @@ QByteArray SlotBytes(const structT2Command& slot) { return slot.length > slot.te
 }  // namespace
 
 int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
-  Restore<int> wanted(trackDataWanted);
-  trackDataWanted = 0;
+  // The measurement's own reading is not published as a live one; the flag comes back on every exit.
+  struct KeepWanted {
+    std::atomic<int>& flag;
+    const int was = flag.exchange(0);
+    ~KeepWanted() { flag = was; }
+  } wanted{trackDataWanted};
   shot.horizontalAngle = shot.zenith = shot.slopeDistance = kUndefined;
   if (kind == 0) kind = m_defaultMeasureKind;
   int result = 1;

@@ -63,6 +63,15 @@ inline constexpr Text AtrOffText{15788, "Switching automatic target recognition 
 inline constexpr Text FineAimText{15789, "Aiming at the prism..."};
 inline constexpr Text TrackStartText{15820, "Starting tracking..."};
 inline constexpr Text TrackStopText{15821, "Stopping tracking..."};
+inline constexpr Text ReadingTilt{15778, "Reading the tilt..."};
+inline constexpr Text GuideLight1Text{15814, "Switching the guide light on (low)..."};
+inline constexpr Text GuideLight2Text{15815, "Switching the guide light on (medium)..."};
+inline constexpr Text GuideLight3Text{15816, "Switching the guide light on (high)..."};
+inline constexpr Text GuideLightOffText{15817, "Switching the guide light off..."};
+inline constexpr Text LaserOnText{15818, "Switching the laser pointer on..."};
+inline constexpr Text LaserOffText{15819, "Switching the laser pointer off..."};
+inline constexpr Text SetAngleText{15835, "Setting the horizontal angle..."};
+inline constexpr Text TurnText{15790, "Turning the instrument..."};
 inline constexpr Text StartTrackingTitle{35509, "Tracking"};
 inline constexpr Text StartTrackingQuestion{35510,
                                             "The instrument is locked onto the prism but not tracking. Start "

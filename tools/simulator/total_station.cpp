@@ -11,6 +11,7 @@ namespace simulator {
 
 namespace {
 
+constexpr double kFullCircle = 2 * std::numbers::pi;
 constexpr double kAimTolerance = 0.005;  ///< radians: a prism this close to the line of sight reflects
 constexpr double kSearchWindow = 0.2;    ///< radians: lock-in and fine aiming find a prism this close
 
@@ -140,7 +141,8 @@ QByteArray TotalStation::Answer(const QByteArray& line) {
 QByteArray TotalStation::Respond(int rpc, int id, const QList<QByteArray>& params) {
   auto param = [&](int i) { return i < params.size() ? params[i].toDouble() : 0.0; };
   FollowLockedPrism();
-  const double hz = m_horizontal, v = m_zenith;
+  // Replies carry the circle reading: the telescope's direction plus the orientation that 2113 set.
+  const double hz = std::fmod(m_horizontal + m_orientation + 4 * kFullCircle, kFullCircle), v = m_zenith;
   switch (rpc) {
     case 2107:  // angles
       return Reply(id, 0, Sprintf("%.7f,%.7f", hz, v));
@@ -165,8 +167,11 @@ QByteArray TotalStation::Respond(int rpc, int id, const QList<QByteArray>& param
     case 2020:  // distance mode
       m_edmMode = int(param(0));
       return Reply(id, 0);
-    case 9027:  // turn to horizontal, zenith
-      m_horizontal = param(0);
+    case 2113:  // set the horizontal circle reading
+      m_orientation = param(0) - m_horizontal;
+      return Reply(id, 0);
+    case 9027:  // turn to horizontal, zenith (circle readings)
+      m_horizontal = param(0) - m_orientation;
       m_zenith = param(1);
       m_locked = -1;
       return Reply(id, 0);

@@ -76,7 +76,8 @@ class TotalStation {
   Clock::Duration m_delay{};
   double m_horizontal = 0;
   double m_zenith = 1.5707963267948966;
-  int m_locked = -1;  ///< the prism that lock follows
+  double m_orientation = 0;  ///< circle reading minus the telescope's direction, radians
+  int m_locked = -1;         ///< the prism that lock follows
   bool m_lockOn = false;
   bool m_atr = false;
   int m_edmMode = 2;

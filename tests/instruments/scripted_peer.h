@@ -1,0 +1,75 @@
+#pragma once
+// A scripted instrument on a pseudo-terminal: it splits what the driver writes at a delimiter, records each
+// request and writes back whatever the script answers to it (nothing for an empty answer).
+#include "platform/base/clock.h"
+#include "platform/base/worker_thread.h"
+#include "platform/devices/pseudo_terminal.h"
+#include "platform/devices/wake_pipe.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+class ScriptedPeer {
+ public:
+  using Script = std::function<QByteArray(const QByteArray& request)>;
+
+  ScriptedPeer(char delimiter, Script script) : m_delimiter(delimiter), m_script(std::move(script)) {}
+  ~ScriptedPeer() { Stop(); }
+
+  bool Open() {
+    if (!m_terminal.Open()) return false;
+    m_thread.Start([this](const WorkerThread::Control& control) { Serve(control); });
+    return true;
+  }
+  void Stop() {
+    m_thread.RequestStop();
+    m_wake.Wake();
+    m_thread.Stop();
+    m_terminal.Close();
+  }
+  [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
+  /// Every request so far, each with its delimiter.
+  [[nodiscard]] std::vector<QByteArray> Requests() const {
+    std::lock_guard lock(m_lock);
+    return m_requests;
+  }
+
+ private:
+  void Serve(const WorkerThread::Control& control) {
+    QByteArray pending;
+    char buffer[512];
+    while (!control.StopRequested()) {
+      const WaitResult waited = WaitReadable(m_terminal.Descriptor(), m_wake, 100);
+      if (waited == WaitResult::Woken) return;
+      const long got = waited == WaitResult::Readable ? m_terminal.Read(buffer, sizeof buffer) : 0;
+      if (got <= 0) {
+        // A terminal whose program side is closed reads as hung up until the next open.
+        if (waited == WaitResult::HungUp && !control.SleepFor(std::chrono::milliseconds(20))) return;
+        continue;
+      }
+      pending.append(buffer, got);
+      for (qsizetype end = pending.indexOf(m_delimiter); end >= 0; end = pending.indexOf(m_delimiter)) {
+        const QByteArray request = pending.left(end + 1);
+        pending.remove(0, end + 1);
+        {
+          std::lock_guard lock(m_lock);
+          m_requests.push_back(request);
+        }
+        const QByteArray answer = m_script(request);
+        if (!answer.isEmpty()) m_terminal.Write(answer.constData(), std::size_t(answer.size()));
+      }
+    }
+  }
+
+  char m_delimiter;
+  Script m_script;
+  PseudoTerminal m_terminal;
+  WakePipe m_wake;
+  WorkerThread m_thread;
+  mutable std::mutex m_lock;
+  std::vector<QByteArray> m_requests;
+};

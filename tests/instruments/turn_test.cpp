@@ -1,0 +1,220 @@
+#include "instruments/port_map.h"
+#include "instruments/t2.h"
+#include "platform/base/progress.h"
+#include "scripted_peer.h"
+#include "simulator/total_station.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr double kRightAngle = 1.5707963267948966;
+
+class Progress : public IProgress {
+ public:
+  void SetText(const QString&) override {}
+  void SetFraction(double) override {}
+  [[nodiscard]] bool IsCancelled() const override { return false; }
+};
+
+/// Opens the driver's instrument port on `path` as port 1 and starts the receive thread.
+void Attach(T2& driver, PortMap& map, const QString& path) {
+  map.Set(1, path);
+  CGPSSerial* port = driver.GetInstrumentPort();
+  port->SetPortMap(&map);
+  port->SetFrameMode(driver.Model().frameMode, 0);
+  port->SetTerminators(driver.Model().replyTerminators);
+  port->EnableInactivityReport(0);
+  const structT2Model& m = driver.Model();
+  ASSERT_EQ(port->OpenComPort(1, int(m.baudRate), int(m.dataBits), int(m.stopBits), int(m.parity), 0, 0), 1);
+  driver.StartReceiveThread();
+  driver.isConnected = 1;
+}
+
+void Detach(T2& driver) {
+  driver.StopReceiveThread();
+  driver.GetInstrumentPort()->Close();
+}
+
+struct TextCase {
+  const char* what;
+  std::uint32_t code;
+  std::function<int(T2&)> action;
+  bool turnSlot;  ///< the text is in `cmdTurn`, else in `cmdSetAngle`
+  QByteArray expected;
+};
+
+TEST(TurnTexts, EachFamilyBuildsItsCommand) {
+  Clock::SetSpeed(1000);
+  const auto set = [](double angle) { return [angle](T2& t) { return t.SetAngle(angle); }; };
+  const auto turn = [](double h, double v, int precise) {
+    return [h, v, precise](T2& t) { return t.TurnToAngles(h, v, precise); };
+  };
+  const auto jog = [](int key, int speed) { return [key, speed](T2& t) { return t.Jog(key, speed); }; };
+  const TextCase cases[] = {
+      {"comma set", 0x40008, set(12.5), false, "/Dc 12.3000\r\n"},
+      {"below zero", 0x40008, set(-10), false, "/Dc 350.0000\r\n"},
+      {"seconds carry to 360", 0x40008, set(359.99999), false, "/Dc 0.0000\r\n"},
+      {"one subtraction", 0x40008, set(725), false, "/Dc 5.0000\r\n"},
+      {"word set", 0x10002, set(12.5), false, "PUT/21...3+01250000 \r\n"},
+      {"star set", 0x40001, set(12.5), false, "*ST0\r\n/Dc 12.3000\r\n*ST1\r\n"},
+      {"label set", 0x80002, set(12.5), false, "WG,21=12.3000\r\n"},
+      {"token set", 0x800001, set(12.5), false, "!KHz   |         12.3000 DMS \r\n"},
+      {"soh set", 0x400001, set(12.5), false,
+       "\x01"
+       "CT\x02!HAN0123000\x03J\x04\r\n"},
+      {"etx set", 0x20002, set(12.5), false, "J074\x03J+0123000d053\x03"},
+      {"word turn", 0x10002, turn(10.5, 95.25, 1), true,
+       "PASSWORD\r\nGSI/EXTEND\r\nSET/40/2\r\nPOSIT/A/10.3000/95.1500\r\n"},
+      {"register turn in gon", 0x80001, turn(10.5, 95.25, 1), true, "PV,7=11.666667:5#105.833333:5\x04"},
+      {"register turn coarse", 0x80001, turn(10.5, 95.25, 0), true, "PV,7=11.666667:60#105.833333:60\x04"},
+      {"label turn", 0x80002, turn(10.5, 95.25, 1), true, "WG,27=10.3000\r\nWG,26=95.1500\r\nWS=PH5V5\r\n"},
+      {"servo turn", 0x200008, turn(10.5, 95.25, 1), true, "WG,27=10.3000\r\nWG,26=95.1500\r\nWS=PH50V50\r\n"},
+      {"etx turn zenith first", 0x20002, turn(10.5, 95.25, 1), true, "TFA+0951500+0103000d061\x03"},
+      {"motor jog left", 0x10001, jog(0x25, 4), true, "%R1Q,6001,6001:1\r\n%R1Q,6004,6004:0.500000,0.000000\r\n"},
+      {"motor jog clamped", 0x10001, jog(0x28, 9), true, "%R1Q,6001,6001:1\r\n%R1Q,6004,6004:0.000000,0.790000\r\n"},
+      {"motor jog stop", 0x10001, jog(0x41, 3), true, "%R1Q,6002,6002:0\r\n%R1Q,6001,6001:2\r\n"},
+      {"etx jog up", 0x20001, jog(0x26, 1), true, "T1C+020+000036\x03"},
+      {"star jog right", 0x40001, jog(0x27, 2), true, "*ST0\r\n*JH-13V+00\r\n"},
+      {"star jog stop", 0x40001, jog(0x27, 0), true, "*ST0\r\n*JH+00V+00\r\n*ST1\r\n"},
+  };
+  for (const TextCase& c : cases) {
+    T2 driver;
+    driver.SetEmulator(true);
+    ASSERT_EQ(driver.SelectModel(c.code, 1), 1) << c.what;
+    c.action(driver);
+    const structT2Command& slot = c.turnSlot ? driver.Model().cmdTurn : driver.Model().cmdSetAngle;
+    EXPECT_EQ(slot.text, c.expected) << c.what;
+    EXPECT_EQ(slot.length, c.expected.size()) << c.what;
+  }
+  // The star family turns with ATR on also sets the recognition parameters back.
+  T2 star;
+  star.SetEmulator(true);
+  star.SelectModel(0x40001, 1);
+  star.isAtrOn = 1;
+  star.TurnToAngles(10.5, 95.25, 1);
+  EXPECT_EQ(star.Model().cmdTurn.text,
+            "*ST0\r\n*/PA 0,0,1.3000,1.3000\r\n*DHA0103000VA0951500\r\n*/PA 1,0,1.3000,1.3000\r\n*ST1\r\n");
+  Clock::SetSpeed(1);
+}
+
+TEST(TurnTexts, ModelsWithoutCommandsAndPendingSteps) {
+  Clock::SetSpeed(1000);
+  T2 driver;
+  driver.SetEmulator(true);
+  ASSERT_EQ(driver.SelectModel(0x10004, 1), 1);
+  EXPECT_EQ(driver.SetAngle(12.5), 0);
+  EXPECT_EQ(driver.TurnToAngles(1, 2, 1), 0);
+  EXPECT_TRUE(driver.Model().cmdSetAngle.text.isEmpty());
+  // A model without motor speeds steps by increments that the status thread turns by.
+  ASSERT_EQ(driver.SelectModel(0x40008, 1), 1);
+  EXPECT_EQ(driver.Jog(0x25, 2), 1);
+  EXPECT_EQ(driver.pendingTurnHz, 20);
+  EXPECT_EQ(driver.pendingTurnV, 0);
+  EXPECT_EQ(driver.Jog(0x26, 3), 1);
+  EXPECT_EQ(driver.pendingTurnHz, 0);
+  EXPECT_EQ(driver.pendingTurnV, -40);
+  EXPECT_EQ(driver.Jog(0x20, 3), 1);
+  EXPECT_EQ(driver.pendingTurnV, 0);
+  Clock::SetSpeed(1);
+}
+
+/// The driver on the simulated motorised instrument.
+class TurnOnSimulator : public ::testing::Test {
+ protected:
+  TurnOnSimulator() : station(MakeSite()) {}
+  static simulator::Site MakeSite() {
+    simulator::Site site;
+    site.station = {1000, 2000, 100};
+    site.prisms.push_back({"P1", {1000, 2012.345, 100}, {}});
+    return site;
+  }
+  void SetUp() override {
+    Clock::SetSpeed(50);
+    ASSERT_TRUE(station.OpenTerminal());
+    ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+    Attach(driver, map, station.TerminalPath());
+  }
+  void TearDown() override {
+    Detach(driver);
+    station.Stop();
+    Clock::SetSpeed(1);
+  }
+  Shot Angles() {
+    Shot shot;
+    EXPECT_EQ(driver.Measure(shot, 2), 1);
+    return shot;
+  }
+  simulator::TotalStation station;
+  PortMap map;
+  T2 driver;
+};
+
+TEST_F(TurnOnSimulator, SetsTheCircleTurnsAndTurnsBy) {
+  ASSERT_EQ(driver.SetAngle(725), 1);
+  std::vector<QByteArray> sent = station.Requests();
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[sent.size() - 2], "%R1Q,2008,2008:3");
+  EXPECT_EQ(sent.back(), "%R1Q,2113,2113:6.370452");
+  EXPECT_NEAR(Angles().horizontalAngle, 5, 1e-4);
+
+  ASSERT_EQ(driver.TurnToAngles(90, 80, 1), 1);
+  sent = station.Requests();
+  EXPECT_EQ(sent[sent.size() - 2], "%R1Q,18007,18007:0");  // the prism lock goes off first
+  EXPECT_EQ(sent.back(), "%R1Q,9027,9027:1.570796,1.396263,1,0,0");
+  Shot now = Angles();
+  EXPECT_NEAR(now.horizontalAngle, 90, 1e-4);
+  EXPECT_NEAR(now.zenith, 80, 1e-4);
+
+  ASSERT_EQ(driver.TurnBy(-100, 15, 0), 1);
+  now = Angles();
+  EXPECT_NEAR(now.horizontalAngle, 350, 1e-4);
+  EXPECT_NEAR(now.zenith, 95, 1e-4);
+}
+
+TEST_F(TurnOnSimulator, RefusalsAndSilenceFail) {
+  station.SetReturnCode(2113, 8710);
+  EXPECT_EQ(driver.SetAngle(12), 0);
+  station.SetReturnCode(9027, 8710);
+  int status = 0;
+  EXPECT_EQ(driver.TurnToAngles(12, 90, 1, nullptr, &status), 0);
+  EXPECT_NE(status, 0);
+  station.SetSilent(true);
+  status = 0;
+  EXPECT_EQ(driver.TurnBy(1, 0, 1, nullptr, &status), 0);
+  EXPECT_EQ(status, 0);
+}
+
+TEST(TurnResults, OnlyAnAnsweredAngleCommandCounts) {
+  Clock::SetSpeed(50);
+  // The instrument acknowledges the mode switches; whether it takes the angle is the script's choice.
+  std::atomic<bool> takesAngle{false};
+  ScriptedPeer peer('\n', [&takesAngle](const QByteArray& request) -> QByteArray {
+    if (request.startsWith("*ST")) return "\x06";
+    if (request.startsWith("/Dc")) return takesAngle ? "\x06" : "";
+    if (request.startsWith("*DHA")) return takesAngle ? "OK\r" : "";
+    return "\x06";
+  });
+  ASSERT_TRUE(peer.Open());
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
+  PortMap map;
+  Attach(driver, map, peer.Path());
+  Progress progress;
+  EXPECT_EQ(driver.SetAngle(12.5, &progress), 0);
+  EXPECT_EQ(driver.TurnToAngles(10, 90, 1, &progress), 0);
+  takesAngle = true;
+  EXPECT_EQ(driver.SetAngle(12.5, &progress), 1);
+  EXPECT_EQ(driver.TurnToAngles(10, 90, 1, &progress), 1);
+  EXPECT_EQ(peer.Requests().back(), "*ST1\r\n");
+  Detach(driver);
+  peer.Stop();
+  Clock::SetSpeed(1);
+}
+
+}  // namespace
