@@ -6,6 +6,7 @@
 #include "app/first_start.h"
 #include "app/free_memory.h"
 #include "app/job_info_page.h"
+#include "app/key_actions.h"
 #include "app/main_frame.h"
 #include "app/menu_app.h"
 #include "app/project_manager.h"
@@ -120,8 +121,20 @@ bool CQuenterlodeApp::InitInstance() {
   ClampFontSizes();
   ApplyPointNameRules();
 
+  InstallCommands();
   FrameEnvironment environment;
   environment.projectReady = [this] { return m_projectOpened; };
+  environment.instrumentKind = [this] { return m_instrumentKind; };
+  environment.makeBar = [this](FrameBar bar, CMainFrame& frame) { return m_commands.MakeBar(bar, frame); };
+  environment.handleKey = [this](int vkey, int frameMode) { return HandleFrameKey(vkey, frameMode); };
+  environment.runCommand = [this](int id) { m_commands.RunCommand(id); };
+  environment.mainMenuCommand = [this] { m_menuApp->OnMainMenuCommand(); };
+  environment.hasCommand = [this](int id) { return m_commands.HasCommand(id); };
+  environment.suppressMainMenu = [this] { m_menuApp->m_bSuppressMenu = true; };
+  environment.gnssMessage = [this](const QString& name) { m_commands.RunMessage(name); };
+  environment.showDistoShot = [this](const Shot& shot) {
+    if (m_commands.showDistoShot) m_commands.showDistoShot(shot);
+  };
   environment.instrumentControlsSide = [this] { return m_settings.instControls ? 1 : 0; };
   environment.stakeoutMode = [this] { return m_menuApp && m_menuApp->m_nTopoMode == 1; };
   m_frame = new CMainFrame(environment);
@@ -385,4 +398,32 @@ void CQuenterlodeApp::SetRawProcessingServices() {
   services.alphaNumericIds = m_settings.alphaNumericIds;
   services.pointIdRangeMin = m_settings.pointIdRangeMin;
   m_rawFile->SetProcessingServices(services);
+}
+
+void CQuenterlodeApp::InstallCommands() {
+  m_commands.RegisterAction(KeyMapAction::DeletePnt, [this] {
+    if (m_document->GetProjectName().isEmpty()) return false;
+    m_points->UndoLastPoint();
+    return true;
+  });
+  m_commands.RegisterAction(KeyMapAction::CoordDB, [this] {
+    if (!m_frame || !m_commands.HasCommand(kCmdCoordinateDatabase)) return false;
+    m_frame->OnCommand(kCmdCoordinateDatabase);
+    return true;
+  });
+  m_commands.RegisterAction(KeyMapAction::MenuHome, [this] {
+    m_menuApp->RunMainMenu();
+    return true;
+  });
+  InstallToolCommands(*this, m_commands);
+}
+
+bool CQuenterlodeApp::HandleFrameKey(int vkey, int frameMode) {
+  KeyActionState state;
+  state.frameMode = frameMode;
+  state.instrumentKind = m_instrumentKind;
+  state.instrumentBar = m_frame && m_frame->Bar(FrameBar::Instrument);
+  state.barMeasureMode = state.instrumentBar ? m_commands.instrumentBarMode() : -1;
+  state.instrumentConnected = m_hosts->InstrumentConnected();
+  return HandleKey(m_keyMap, vkey, state, m_commands);
 }

@@ -4,6 +4,7 @@
 /// whole run, and closes the program in order from any screen (the exit command, the window's close button
 /// or a termination signal).
 
+#include "app/app_commands.h"
 #include "app/app_prompt.h"
 #include "app/battery.h"
 #include "app/main_frame.h"
@@ -89,6 +90,13 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void SetCoordSys(const QString& name) { m_coordSys = name; }
   [[nodiscard]] const QString& GetGeoidModel() const { return m_geoidModel; }
   void SetGeoidModel(const QString& name) { m_geoidModel = name; }
+  /// The tools' commands, key actions and bars.
+  CAppCommands& Commands() { return m_commands; }
+  /// The current instrument kind: 64 none, 2/3/256 total stations, 4/16/32 GNSS receivers.
+  [[nodiscard]] int GetInstrumentKind() const { return m_instrumentKind; }
+  void SetInstrumentKind(int kind) { m_instrumentKind = kind; }
+  /// The user key map's handling of a key pressed in the frame; true when it took it.
+  bool HandleFrameKey(int vkey, int frameMode);
   /// The point-name settings go to the point store and the measurement controller.
   void ApplyPointNameRules();
   /// Hands the raw file its collaborators for a reading of the whole file.
@@ -154,6 +162,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void SettingsToOwners();
   /// The defaults a project starts from: units, direction type and scale factor.
   void ApplyProjectDefaults();
+  /// The commands that the shell itself runs, then every tool's.
+  void InstallCommands();
   [[nodiscard]] QString BackupCoordSysFile() const;
 
   static CQuenterlodeApp* s_instance;
@@ -171,6 +181,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<G2Base> m_gnss;
   std::unique_ptr<CSurveyController> m_surveyController;
   QString m_coordSys, m_geoidModel;
+  CAppCommands m_commands;
+  int m_instrumentKind = 64;
   std::unique_ptr<CQuenterlodeDoc> m_document;
   std::unique_ptr<CMenuApp> m_menuApp;
   bool m_projectOpened = false;

@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include "app/app_commands.h"
 #include "app/document_view.h"
 #include "app/texts.h"
 #include "map/model.h"
@@ -38,6 +39,11 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   void SetPickedItem(MapObject object) override {
     if (m_frame.m_documentView) m_frame.m_documentView->SetPickedItem(object);
   }
+  void NotifyPointPick(MapObject object, std::int64_t key) override {
+    m_frame.OnPickPoint(object, static_cast<MapObject>(key));
+  }
+  void NotifyFigurePick(std::int64_t key) override { m_frame.OnPickLine(static_cast<MapObject>(key)); }
+  void NotifySelectionDone() override { m_frame.OnPickDone(); }
   int ChooseFromPopup(const QString& title, const QStringList& entries, QPoint at) override {
     CMenuPopup popup;
     QStringList lines = entries;
@@ -49,6 +55,11 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
  private:
   CMainFrame& m_frame;
 };
+
+namespace {
+/// The code of every pick a tool hears of.
+constexpr int kPickCode = 2382;
+}  // namespace
 
 std::vector<BarCreation> BarCreationOrder(bool landscape, bool instrumentRight) {
   const DockSide instrumentSide = instrumentRight ? DockSide::Right : DockSide::Left;
@@ -161,7 +172,7 @@ bool CMainFrame::CreateControlBars() {
       case FrameBar::SectionViewBar:
         return m_sectionViewBar;
       default:
-        return nullptr;
+        return m_environment.makeBar(bar, *this);
     }
   };
   const bool instrumentRight = m_environment.instrumentControlsSide() == 1;
@@ -363,6 +374,7 @@ int CMainFrame::ChooseFromMenu(const std::vector<std::pair<int, QString>>& items
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (PointerInputHeld(watched, *event)) return true;
   if (watched == m_mapWidget && MapInput(*event)) return true;
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   // Keys typed in this window only, and not while a dialog runs modally over it.
@@ -384,7 +396,37 @@ bool CMainFrame::MapInput(QEvent& event) {
   return false;
 }
 
+bool CMainFrame::PointerInputHeld(QObject* watched, QEvent& event) {
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+      break;
+    default:
+      return false;
+  }
+  if (!m_inputOwner || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget == m_inputOwner || m_inputOwner->isAncestorOf(widget)) return false;
+  // A list opened from a grid cell, and a progress window tapped inside, keep their input.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus->inherits("QComboBox") && focus->parentWidget() && focus->parentWidget()->inherits("CGridCtrl"))
+    return false;
+  if (event.type() != QEvent::Wheel && focus &&
+      focus->window()->objectName().compare(u"CProgressWnd", Qt::CaseInsensitive) == 0) {
+    const QPoint at = static_cast<QMouseEvent&>(event).globalPosition().toPoint();
+    if (focus->window()->frameGeometry().contains(at)) return false;
+  }
+  m_inputOwner->setFocus();
+  return true;
+}
+
 bool CMainFrame::PreTranslateKey(QKeyEvent& key) {
+  // The key map, unless the topo toolbar's point-ID box is being typed in.
+  const QWidget* focus = focusWidget();
+  const CKWToolbar* topo = Bar(FrameBar::TopoToolbar1);
+  const bool pointIdBox = focus && topo && topo->isAncestorOf(focus) && focus->objectName() == u"pointId";
+  if (!pointIdBox && m_environment.handleKey(VirtualKeyFromQt(key.key()), m_nFrameMode)) return true;
   if (App().IsActionKey(KeyAction::Sip, key)) {
     switch (App().GetKeyboardType()) {
       case KeyboardType::Keypad:
@@ -418,4 +460,98 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   event->ignore();
   emit CloseRequested();
+}
+
+void CMainFrame::OpenBackgroundManager() {
+  if (!m_environment.hasCommand(kCmdBackgroundManager)) return;
+  m_environment.suppressMainMenu();
+  OnCommand(kCmdBackgroundManager);
+}
+
+void CMainFrame::OnCommand(int id) {
+  if (id == kCmdMainMenu) {
+    m_environment.mainMenuCommand();
+    return;
+  }
+  m_environment.runCommand(id);
+}
+
+void CMainFrame::PostCommand(int id) {
+  QMetaObject::invokeMethod(
+      this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::SetInputOwner(QWidget* owner) {
+  if (!m_inputOwner) m_inputOwner = owner;
+}
+
+void CMainFrame::ReleaseInputOwner(QWidget* owner) {
+  if (owner == m_inputOwner) m_inputOwner = nullptr;
+  raise();
+  activateWindow();
+}
+
+void CMainFrame::SetMouseOperator(int op, IMapPickTarget* target) {
+  m_nMouseOperator = op;
+  m_pPickTarget = target;
+  m_documentView->SetSelectOperator(op);
+  if (m_viewControl) m_viewControl->ClearCameraMode();
+}
+
+void CMainFrame::ResetMouseOperator() {
+  m_view->SetStatusText({}, 0);
+  m_documentView->SetSelectOperator(1);
+}
+
+void CMainFrame::OnPickPoint(MapObject point, MapObject item) {
+  if (m_pPickTarget) m_pPickTarget->InputCallback(kPickCode, point, item, 2);
+}
+
+void CMainFrame::OnPickLine(MapObject figure) {
+  if (figure && m_pPickTarget) m_pPickTarget->InputCallback(kPickCode, figure, 0, 3);
+}
+
+void CMainFrame::OnPickDone() {
+  if (m_pPickTarget) m_pPickTarget->InputCallback(kPickCode, 0, 0, 9);
+}
+
+void CMainFrame::PostTrackUpdate(const TrackUpdate& update) {
+  {
+    const std::lock_guard lock(m_trackLock);
+    m_track = update;
+  }
+  QMetaObject::invokeMethod(
+      this, [this] { ApplyTrackUpdate(); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::ApplyTrackUpdate() {
+  TrackUpdate update;
+  {
+    const std::lock_guard lock(m_trackLock);
+    update = m_track;
+  }
+  m_view->SetCurrentPosition(update.northing, update.easting, update.elevation, update.speed, update.heading);
+}
+
+void CMainFrame::PostDistoPulse(const Shot& shot) {
+  {
+    const std::lock_guard lock(m_distoLock);
+    m_distoShot = shot;
+  }
+  QMetaObject::invokeMethod(
+      this, [this] { ApplyDistoPulse(); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::ApplyDistoPulse() {
+  Shot shot;
+  {
+    const std::lock_guard lock(m_distoLock);
+    shot = m_distoShot;
+  }
+  m_environment.showDistoShot(shot);
+}
+
+void CMainFrame::PostGnssMessage(const QString& name) {
+  QMetaObject::invokeMethod(
+      this, [this, name] { m_environment.gnssMessage(name); }, Qt::QueuedConnection);
 }

@@ -10,6 +10,7 @@
 #include "map/map_host.h"
 #include "map/ui/view_control_bar.h"
 #include "platform/scene/scene.h"
+#include "platform/survey/shot.h"
 #include "ui/application.h"
 
 #include <QMainWindow>
@@ -17,9 +18,11 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class CKWDialog;
 class CKWToolbar;
+class CMainFrame;
 class CMapViewBar;
 class CQLMSectionViewbar;
 class CQuenterlodeView;
@@ -39,6 +42,43 @@ struct FrameEnvironment {
   std::function<int()> instrumentControlsSide = [] { return 0; };
   /// The main menu's topo mode is stakeout (the help page of the topo bars).
   std::function<bool()> stakeoutMode = [] { return false; };
+  /// Makes the bar of a slot; null leaves the slot empty.
+  std::function<CKWToolbar*(FrameBar bar, CMainFrame& frame)> makeBar = [](FrameBar, CMainFrame&) {
+    return static_cast<CKWToolbar*>(nullptr);
+  };
+  /// The user key map's look at a key pressed in the frame, with the frame mode; true when it took it.
+  std::function<bool(int vkey, int frameMode)> handleKey = [](int, int) { return false; };
+  /// Runs one of the frame's commands (kCmd... of app_commands.h) other than the main-menu command.
+  std::function<void(int id)> runCommand = [](int) {};
+  /// The main-menu command: the menu comes back when a tool opened from it closes.
+  std::function<void()> mainMenuCommand = [] {};
+  /// Whether a tool registered the command.
+  std::function<bool(int id)> hasCommand = [](int) { return false; };
+  /// A tool opened from the map's view bar: its closing does not bring the main menu back.
+  std::function<void()> suppressMainMenu = [] {};
+  /// Runs the handler of a GNSS message ("G2_AutoRecord", "G2_Pan", "G2_SetTrack").
+  std::function<void(const QString& name)> gnssMessage = [](const QString&) {};
+  /// Shows a distance-meter reading on the instrument control bar.
+  std::function<void(const Shot& shot)> showDistoShot = [](const Shot&) {};
+};
+
+/// A tool that takes the map's picks while it is the frame's pick target. `code` is always 2382; `kind` 2
+/// a point was picked (`object` the point, `item` the picked map item), 3 a figure (`object`), 9 the pick
+/// step ended (both 0).
+class IMapPickTarget {
+ public:
+  virtual ~IMapPickTarget() = default;
+  virtual int InputCallback(int code, MapObject object, MapObject item, int kind) = 0;
+};
+
+/// The position of the instrument's current target as the tracking thread last reported it; northing,
+/// easting and elevation in the display unit, speed and heading as the map's position arrow takes them.
+struct TrackUpdate {
+  double northing = 0;
+  double easting = 0;
+  double elevation = 0;
+  double speed = 0;
+  double heading = 0;
 };
 
 /// Where a bar docks: the edge of the map it is aligned to.
@@ -112,6 +152,39 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   /// button over the map.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // ---- Commands ----
+  /// Runs a frame command now: the main-menu command, or the command a tool registered under the id.
+  void OnCommand(int id);
+  /// Runs it once the event loop turns; safe from inside the tool that it closes.
+  void PostCommand(int id);
+
+  // ---- Input owner ----
+  /// A tool that needs every tap: while it is recorded, a tap elsewhere only gives it the focus back. A
+  /// second owner is ignored while one is recorded.
+  void SetInputOwner(QWidget* owner);
+  /// Clears the record when `owner` is the one recorded; the frame comes to the front in every case.
+  void ReleaseInputOwner(QWidget* owner);
+  [[nodiscard]] QWidget* InputOwner() const { return m_inputOwner; }
+
+  // ---- Picks on the map ----
+  /// Records the tool that takes the picks and sets the map's selection operator; the arrows stop
+  /// navigating the map.
+  void SetMouseOperator(int op, IMapPickTarget* target);
+  /// The selection operator back to 1; the status text is cleared.
+  void ResetMouseOperator();
+  [[nodiscard]] int MouseOperator() const { return m_nMouseOperator; }
+  void OnPickPoint(MapObject point, MapObject item);
+  void OnPickLine(MapObject figure);
+  void OnPickDone();
+
+  // ---- Reports of the instrument and GNSS threads (any thread) ----
+  /// Keeps the latest position and has the map show it on the user-interface thread.
+  void PostTrackUpdate(const TrackUpdate& update);
+  /// Keeps the latest distance-meter reading and has the instrument control bar show it.
+  void PostDistoPulse(const Shot& shot);
+  /// Has the handler of a GNSS message run on the user-interface thread.
+  void PostGnssMessage(const QString& name);
+
  signals:
   /// The user asked to close the program (the window's close button).
   void CloseRequested();
@@ -136,7 +209,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   void SetPanMode(int on) override;
   void SetOrbitMode(int on) override;
   void RestorePreviousCamera() override;
-  void OpenBackgroundManager() override {}
+  void OpenBackgroundManager() override;
   void OpenSurfaceManager() override {}
   void OpenMapSettings() override;
   [[nodiscard]] bool InstrumentBarVisible() const override;
@@ -147,8 +220,20 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   /// The 3D control bar is not hosted yet; its button stays disabled.
   void Show3DCtrlBar() override { ShowBars(); }
 
+  bool PointerInputHeld(QObject* watched, QEvent& event);
+  void ApplyTrackUpdate();
+  void ApplyDistoPulse();
+
   FrameEnvironment m_environment;
   bool m_closeAllowed = false;
+
+  QPointer<QWidget> m_inputOwner;
+  int m_nMouseOperator = 1;
+  IMapPickTarget* m_pPickTarget = nullptr;
+  std::mutex m_trackLock;
+  TrackUpdate m_track;
+  std::mutex m_distoLock;
+  Shot m_distoShot;
 
   int m_nFrameMode = kModeTopo;
   CKWToolbar* m_pActiveBar = nullptr;

@@ -1,5 +1,7 @@
 #include "app/menu_app.h"
 
+#include "app/app_commands.h"
+
 #include "app/application.h"
 #include "app/document.h"
 #include "app/key_map_dialog.h"
@@ -177,13 +179,20 @@ bool CMenuApp::DataManagementMenu() {
   CMenu1Dlg menu(m_app.GetFrame());
   menu.SetTitle(CLoadStr(text::MenuDataManagementTitle));
   SetUpSubMenu(menu, "Data_Management_Menu.htm");
-  AddUnavailable(menu, text::MenuCoordinateDatabase, 0, 2919);
-  AddUnavailable(menu, text::MenuLayers, 1, 2920);
+  const CAppCommands& commands = m_app.Commands();
+  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuCoordinateDatabase), 0, 2919),
+                      commands.HasCommand(kCmdCoordinateDatabase));
+  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuLayers), 1, 2920), commands.HasCommand(kCmdBackgroundManager));
   AddUnavailable(menu, text::MenuCutSheet, 2, 2944);
   AddUnavailable(menu, text::MenuTemplateSave, 3, 2989);
   AddUnavailable(menu, text::MenuTemplateOpen, 4, 2990);
-  menu.DoModalMenu(true);
-  return true;
+  if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
+  // The modeless tools leave the menus; the main menu comes back when they close.
+  const int command = menu.GetSelectedId() == 0 ? kCmdCoordinateDatabase : kCmdBackgroundManager;
+  if (menu.GetSelectedId() > 1 || !m_app.GetFrame()) return true;
+  m_bReturnToMenu = true;
+  m_app.GetFrame()->OnCommand(command);
+  return false;
 }
 
 void CMenuApp::OnMainMenuCommand() {

@@ -1,6 +1,7 @@
 // A first start on an empty program folder, making a new job through the real screens.
 
 #include "app/application.h"
+#include "app/document.h"
 
 #include "platform/base/ini_file.h"
 #include "support/screen_driver.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -188,4 +190,45 @@ TEST(NewJob, MissingCoordinateSystemsAreNamedAtStartAndLeaveTheList) {
   settings.Load(home.path() + "/kelvorn.ini");
   EXPECT_EQ(settings.GetItemValue("COORDSYSLIST", "CSListCount"), "1");
   EXPECT_EQ(settings.GetItemValue("COORDSYSLIST", "CSList00"), "UTM83-11");
+}
+
+TEST(NewJob, AToolOpenedFromTheDataMenuBringsTheMainMenuBackWhenItCloses) {
+  QTemporaryDir home;
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
+    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
+    maker.GetDocument().OnCloseDocument();
+  }
+  {
+    QFile settings(home.filePath("kelvorn.ini"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
+                   home.filePath("Jobs").toUtf8() + "\n");
+  }
+  int opened = 0;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Data"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Coordinates"); })
+      .Expect("CMenu1Dlg",
+              [&opened](Screen& screen) {
+                EXPECT_EQ(opened, 1) << "the main menu is back once the tool has closed";
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  {
+    CQuenterlodeApp app;
+    // A modeless tool that closes as soon as it is shown, as the coordinate database does when closed.
+    app.Commands().RegisterCommand(kCmdCoordinateDatabase, [&app, &opened] {
+      ++opened;
+      app.GetFrame()->PostCommand(kCmdMainMenu);
+    });
+    ASSERT_TRUE(app.InitInstance());
+    QApplication::exec();
+    app.ExitInstance();
+  }
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
 }

@@ -72,6 +72,11 @@ class CViewControlDlg : public CKWToolbar {
   /// Enabling and checks, as the frame's idle update does.
   void Refresh();
   [[nodiscard]] int CameraMode() const { return m_mode; }
+  /// No camera mode, so that the arrow keys stop moving the map (a tool took the map's picks).
+  void ClearCameraMode() {
+    m_mode = kNone;
+    Refresh();
+  }
   [[nodiscard]] int Page() const { return m_page; }
   [[nodiscard]] CBtn* Button(int id) const;
 

@@ -1,0 +1,81 @@
+#pragma once
+
+/// The program's commands, key-map actions and control bars as the tools hand them to the application.
+/// The shell decides when a command may run (the frame mode, the instrument, the busy state); the tool
+/// that a command opens registers what running it does, and the bar it docks registers how it is made.
+/// A command, action or bar that nobody registered is not available: its menu item is greyed, its key is
+/// not taken and its bar slot stays empty.
+///
+/// Tools register from one function each, called by `InstallToolCommands` (tool_commands.cpp) once at
+/// start-up, before the frame is made:
+///
+///   void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+///     commands.RegisterCommand(kCmdAlignmentList, [&app] { ... });
+///     commands.RegisterAction(KeyMapAction::StakePnt, [&app] { ...; return true; });
+///     commands.RegisterBar(FrameBar::StakeBar, [&app](CMainFrame& frame) { return new CStakeBar(...); });
+///   }
+
+#include "app/frame_modes.h"
+
+#include "settings/key_map.h"
+
+#include "platform/survey/shot.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class CKWToolbar;
+class CMainFrame;
+class CQuenterlodeApp;
+
+/// Command ids of the main frame and the menus.
+inline constexpr int kCmdRoadSettings = 22;          ///< road settings of the alignment picked on the map
+inline constexpr int kCmdCoordinateDatabase = 1573;  ///< the coordinate database, shown modelessly
+inline constexpr int kCmdAlignmentList = 1748;
+inline constexpr int kCmdParcelsList = 1913;
+inline constexpr int kCmdMainMenu = 2589;           ///< back to the main menu, as a tool that closes sends it
+inline constexpr int kCmdBackgroundManager = 2920;  ///< the background layer manager
+
+class CAppCommands {
+ public:
+  using Command = std::function<void()>;
+  /// Runs a key-map action; true when the key was taken.
+  using Action = std::function<bool()>;
+  using BarFactory = std::function<CKWToolbar*(CMainFrame& frame)>;
+
+  /// A later registration of the same id replaces the earlier one.
+  void RegisterCommand(int id, Command command) { m_commands[id] = std::move(command); }
+  void RegisterAction(KeyMapAction action, Action run) { m_actions[action] = std::move(run); }
+  void RegisterBar(FrameBar bar, BarFactory factory) { m_bars[bar] = std::move(factory); }
+  /// The handler of a message that a worker thread posts to the frame ("G2_AutoRecord", "G2_Pan",
+  /// "G2_SetTrack"); it runs on the user-interface thread.
+  void RegisterMessage(const QString& name, Command handler) { m_messages[name] = std::move(handler); }
+
+  [[nodiscard]] bool HasCommand(int id) const { return m_commands.contains(id); }
+  [[nodiscard]] bool HasAction(KeyMapAction action) const { return m_actions.contains(action); }
+  /// False when no tool registered the command.
+  bool RunCommand(int id) const;
+  /// False (the key not taken) when no tool registered the action.
+  bool RunAction(KeyMapAction action) const;
+  /// False when nobody handles the message.
+  bool RunMessage(const QString& name) const;
+  /// The bar of a slot, made now; null when no tool builds it.
+  [[nodiscard]] CKWToolbar* MakeBar(FrameBar bar, CMainFrame& frame) const;
+
+  /// The instrument control bar's current measurement mode; -1 while there is no such bar. The bar's
+  /// developer sets it; the key map refuses some keys while the mode is a procedure.
+  std::function<int()> instrumentBarMode = [] { return -1; };
+  /// Shows a distance-meter reading on the instrument control bar.
+  std::function<void(const Shot& shot)> showDistoShot;
+
+ private:
+  std::map<int, Command> m_commands;
+  std::map<KeyMapAction, Action> m_actions;
+  std::map<FrameBar, BarFactory> m_bars;
+  std::map<QString, Command> m_messages;
+};
+
+/// Lets every tool register its commands, actions and bars (tool_commands.cpp).
+void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands);
