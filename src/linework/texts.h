@@ -5,6 +5,21 @@
 #include "platform/base/text.h"
 
 namespace text {
+inline constexpr Text NewFcfText1{21807, "Description"};
+inline constexpr Text NewFcfText2{21808, "Attribute"};
+inline constexpr Text NewFcfText3{21809, "Prompt"};
+inline constexpr Text NewFcfLayer{21810, "0"};
+inline constexpr Text NewFcfText5{21811, "Value"};
+inline constexpr Text NewFcfText6{21812, "Default"};
+inline constexpr Text NewFcfText7{21813, "Note"};
+inline constexpr Text AutomapNotReadTitle{21814, "Feature codes"};
+inline constexpr Text AutomapNotRead{21815,
+                                     "The feature-code library could not be opened. Points are drawn without their "
+                                     "codes' styles; check that the library file is in the project folder."};
+inline constexpr Text AutomapNotWrittenTitle{27445, "Automap library"};
+inline constexpr Text AutomapNotWritten{27446,
+                                        "The automap library %s could not be written: %s. The old file is "
+                                        "unchanged; check the storage card and try the change again."};
 inline constexpr Text FigureTableProgress{22222, "Loading %d linework records"};
 inline constexpr Text FigureTableLoading{22223, "Linework"};
 inline constexpr Text FigureTableWriting{22224, "Saving linework"};
