@@ -59,4 +59,17 @@ inline constexpr Text NoSystemChosenTitle{15480, "No Coordinate System"};
 inline constexpr Text ChooseSystem{15481, "Choose a coordinate system from the list, or add one with Edit List."};
 inline constexpr Text CoordSysChoice{66104, "Coordinate system"};
 inline constexpr Text VerticalModelChoice{66105, "Vertical model"};
+
+// The coordinate calculator.
+inline constexpr Text CalculatorTitle{22364, "Coordinate Calculator"};
+inline constexpr Text ChooseSystemsButton{22365, "Systems"};
+inline constexpr Text ConvertOneToTwo{22366, "Convert 1 to 2"};
+inline constexpr Text ConvertTwoToOne{22367, "Convert 2 to 1"};
+inline constexpr Text CalculatorSystemsTitle{22368, "Calculator Systems"};
+inline constexpr Text LatitudeLabel{22371, "Latitude"};
+inline constexpr Text LongitudeLabel{22372, "Longitude"};
+inline constexpr Text SystemInfoAtPoint{15034, "%s\n\nGrid scale factor: %.8f\nConvergence: %s"};
+inline constexpr Text FirstSideHeading{66106, "System 1"};
+inline constexpr Text SecondSideHeading{66107, "System 2"};
+inline constexpr Text SystemInfoButton{66108, "System information"};
 }  // namespace text
