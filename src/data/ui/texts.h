@@ -36,4 +36,37 @@ inline constexpr Text TraverseCaption{63303, "Traverse"};
 inline constexpr Text ResultsTextName{63304, "Text"};
 inline constexpr Text RoleLabel{63305, "Role"};
 inline constexpr Text TimeStampLabel{63306, "Time stamp"};
+
+inline constexpr Text ImportTitle{21401, "Import Coordinates"};
+inline constexpr Text ImportFormatLongHeader{21402, "Name, N, E, Elev, Code, Note, Lat, Long, Ht, RMS (header line)"};
+inline constexpr Text ImportFormatLong{21403, "Name, N, E, Elev, Code, Note, Lat, Long, Ht, RMS"};
+inline constexpr Text ImportFormatShortHeader{21404, "Name, N, E, Elev, Code (header line)"};
+inline constexpr Text ImportFormatShort{21405, "Name, N, E, Elev, Code"};
+inline constexpr Text ImportDelimiterComma{21406, "Comma"};
+inline constexpr Text ImportDelimiterBlank{21407, "Space"};
+inline constexpr Text ImportCaption{21409, "Import"};
+inline constexpr Text ImportSummary{22006, "%d points were imported."};
+inline constexpr Text ExportTitle{21322, "Export Coordinates"};
+inline constexpr Text ExportDelimiterComma{21323, "Comma"};
+inline constexpr Text ExportDelimiterBlank{21324, "Space"};
+inline constexpr Text ExportFormatLongHeader{21325, "Name, N, E, Elev, Code, Note, Lat, Long, Ht, RMS (header line)"};
+inline constexpr Text ExportFormatLong{21326, "Name, N, E, Elev, Code, Note, Lat, Long, Ht, RMS"};
+inline constexpr Text ExportFormatShortHeader{21327, "Name, N, E, Elev, Code (header line)"};
+inline constexpr Text ExportFormatShort{21328, "Name, N, E, Elev, Code"};
+inline constexpr Text ExportFormatGeodeticHeader{15487, "Name, N, E, Elev, Lat, Long (DMS), Code (header line)"};
+inline constexpr Text ExportFormatGeodetic{15488, "Name, N, E, Elev, Lat, Long (DMS), Code"};
+inline constexpr Text ExportFormatGnssReportHeader{15849, "GNSS quality report (header line)"};
+inline constexpr Text ExportFormatGnssReport{15848, "GNSS quality report"};
+inline constexpr Text ExportCaption{21329, "Export"};
+inline constexpr Text ExportSummary{22009, "%d points were exported."};
+
+inline constexpr Text FileLabel{63307, "File"};
+inline constexpr Text BrowseTip{63308, "Choose the file"};
+inline constexpr Text FormatLabel{63309, "Format"};
+inline constexpr Text DelimiterLabel{63310, "Delimiter"};
+inline constexpr Text ImportRoleLabel{63311, "Role"};
+inline constexpr Text OverwriteLabel{63312, "Replace points of the same name"};
+inline constexpr Text WriteRawLabel{63313, "Write to the raw data file"};
+inline constexpr Text PointsLabel{63314, "Points"};
+inline constexpr Text DecimalsLabel{63315, "Decimals"};
 }  // namespace text

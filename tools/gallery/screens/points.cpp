@@ -4,6 +4,8 @@
 
 #include "data/raw_file.h"
 #include "data/ui/advanced_point_options.h"
+#include "data/ui/coordinate_export_dialog.h"
+#include "data/ui/coordinate_import_dialog.h"
 #include "data/ui/results_window.h"
 #include "data/ui/store_point_dialog.h"
 #include "units/survey_utility.h"
@@ -66,5 +68,25 @@ GALLERY_SCREEN(CPntEditAdvanced) {
   page.role = 1;
   page.timeStamp = QStringLiteral("2026-03-14T09:41:22");
   page.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CDlgImportXYZ) {
+  QTemporaryDir folder;
+  CTDSRaw raw(nullptr);
+  CSvPnts store(nullptr, nullptr, &raw);
+  CSurveyUtility units;
+  CDlgImportXYZ dialog(store, units, &raw, nullptr);
+  dialog.SetFilePath(QStringLiteral("/Storage Card/Jobs/Bridge North/control.csv"));
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CDlgExportXYZ) {
+  CTDSRaw raw(nullptr);
+  CSvPnts store(nullptr, nullptr, &raw);
+  CSurveyUtility units;
+  CDlgExportXYZ dialog(store, units, &raw);
+  dialog.DoModal();
   return nullptr;
 }
