@@ -3,21 +3,12 @@
 #include "platform/survey/survey_settings.h"
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
+#include "setup/shot_reduction.h"
 #include "setup/targets.h"
 #include "units/survey_utility.h"
 
 #include <cmath>
-#include <numbers>
-
-namespace {
-
-/// The refraction coefficient enters as 2 - k and 1 - k.
-constexpr double kTwoMinusRefraction = 1.86;
-constexpr double kOneMinusRefraction = 0.86;
-constexpr double kEarthRadiusMetres = 6370000.0;
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-
-}  // namespace
+#include <optional>
 
 int T2::ReduceShot(const Shot& shot, Pnt* out, int keepAsLast, COrientate* setup) {
   if (!out) return 0;
@@ -34,28 +25,16 @@ int T2::ReduceShot(const Shot& shot, Pnt* out, int keepAsLast, COrientate* setup
     temporary.heightSet = 1;
     setup = &temporary;
   }
-  if (setup->IsComplete(1) != 1) return 0;
-  const Pnt* occupied = setup->GetOccupiedPnt();
-  if (!occupied) occupied = &setup->occupiedPnt;
-
-  const double zenith = shot.zenith * kRadiansPerDegree;
-  double horizontal = std::sin(zenith) * shot.slopeDistance;
-  double vertical = std::cos(zenith) * shot.slopeDistance;
-  if (m_curvature == 1) {
-    const double diameter =
-        m_utility ? m_utility->ConvertDistance(2 * kEarthRadiusMetres, 1, 0) : 2 * kEarthRadiusMetres;
-    const double sine = std::sin(zenith) * shot.slopeDistance;
-    horizontal -= (std::cos(zenith) * shot.slopeDistance * kTwoMinusRefraction / diameter) * sine;
-    vertical += (sine * kOneMinusRefraction / diameter) * sine;
+  // One reduction for the whole program: the setup's. Without the display's units it works in metres.
+  TscStat plainState;
+  std::optional<CSurveyUtility> plainUnits;
+  if (!m_utility) {
+    plainUnits.emplace(&plainState);
+    plainUnits->SetDistanceUnit(units::kMetre, false);
   }
-  double direction = setup->backsightAzimuth - setup->backsightShot.horizontalAngle + shot.horizontalAngle;
-  if (m_utility) direction = m_utility->ToDisplayDirection(direction);
-  direction *= kRadiansPerDegree;
-  const double scale = m_surveyState ? cogoCalc_getScaleFactor(*m_surveyState) : 1.0;
-  out->easting = occupied->easting + scale * std::sin(direction) * horizontal;
-  out->northing = occupied->northing + scale * std::cos(direction) * horizontal;
-  if (IsDefined(occupied->elevation))
-    out->elevation = occupied->elevation + setup->instrumentHeight + vertical - shot.targetHeight;
+  const CSurveyUtility& utility = m_utility ? *m_utility : *plainUnits;
+  if (!ReduceShotWithSetup(shot, *setup, m_surveyState ? *m_surveyState : plainState, utility, m_curvature == 1, *out))
+    return 0;
   m_lastPoint = *out;
   if (keepAsLast == 1 && m_surveyState) m_surveyState->lastShot = shot;
   return 1;

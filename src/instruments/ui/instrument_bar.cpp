@@ -1,0 +1,583 @@
+#include "instruments/ui/instrument_bar.h"
+
+#include "instruments/level_bubble.h"
+#include "instruments/t2.h"
+#include "instruments/ui/instrument_dialogs.h"
+#include "instruments/ui/texts.h"
+#include "measure/survey_controller.h"
+#include "platform/base/format.h"
+#include "platform/base/progress.h"
+#include "platform/widgets/button.h"
+#include "ui/menu_dialog.h"
+#include "ui/prompt.h"
+#include "units/survey_utility.h"
+
+#include <QHBoxLayout>
+#include <QMetaObject>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+enum BarButton : int {
+  kButtonMode = 1,
+  kButtonInstrument = 2,
+  kButtonSearch = 3,
+  kButtonTracking = 4,
+  kButtonLock = 5,
+};
+
+/// Items of a mode's option menu.
+enum OptionItem : int { kOptionAnglesOnly = 1, kOptionWithDistance = 2, kOptionShowAgain = 3, kOptionEnd = 4 };
+
+/// Items of the instrument menu.
+enum InstrumentItem : int { kItemMake = 1, kItemEdm = 2, kItemSearch = 3, kItemLevel = 4 };
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+bool IsTotalStation(int kind) { return kind == kKindTotalStation || kind == kKindManual || kind == kKindLaserMeter; }
+
+}  // namespace
+
+const std::vector<CT2DialogBar::ModeRow>& CT2DialogBar::ModeTable() {
+  using B = CT2DialogBar;
+  static const std::vector<ModeRow> table = {
+      {kModeTemporary, &text::ModeTemporary, nullptr, nullptr, &B::OptionMeasureKind, 1, true},
+      {kModeSideShotAuto, &text::ModeSideShotAuto, nullptr, &B::ShotDirect, &B::OptionMeasureKind, 1, true},
+      {kModeSideShot, &text::ModeSideShot, nullptr, &B::ShotStore, &B::OptionMeasureKind, 1, true},
+      {kModeManualDistance, &text::ModeManualDistance, nullptr, &B::ShotManualDistance, nullptr, 1, true},
+      {kModeManualShot, &text::ModeManualShot, nullptr, &B::ShotStore, nullptr, 1, true},
+      {kModeStoreDialog, &text::ModeSideShot, nullptr, &B::ShotStore, &B::OptionMeasureKind, 1, true},
+      {kModeStake, &text::ModeStake, nullptr, nullptr, nullptr, 1, false},
+      {kModeSetupBacksight, &text::ModeSetup, &B::StartSetup, &B::ShotSetup, &B::OptionSetup, 2, false},
+      {kModeBenchmarkShot, &text::ModeBenchmark, &B::StartBenchmark, &B::ShotBenchmark, &B::OptionBenchmark, 1, false},
+      {kModeCheckBacksightShot, &text::ModeCheckBacksight, &B::StartCheckBacksight, &B::ShotCheckBacksight,
+       &B::OptionCheckBacksight, 2, false},
+      {kModeCheckPointShot, &text::ModeCheckShot, &B::StartCheckShot, &B::ShotCheckPoint, &B::OptionCheckShot, 1,
+       false},
+      {kModeMoveInstrument, &text::ModeMoveInstrument, &B::StartMoveInstrument, &B::ShotMoveInstrument,
+       &B::OptionMoveInstrument, 1, false},
+  };
+  return table;
+}
+
+const CT2DialogBar::ModeRow* CT2DialogBar::FindMode(int mode) {
+  for (const ModeRow& row : ModeTable())
+    if (row.mode == mode) return &row;
+  return nullptr;
+}
+
+CT2DialogBar::CT2DialogBar(T2& driver, CSurveyController& controller, IInstrumentBarHost& host, QWidget* parent)
+    : CKWToolbar(parent), m_driver(driver), m_controller(controller), m_host(host) {
+  SetHelpTopic(QStringLiteral("Instrument_Toolbar.htm"));
+  BuildButtons();
+  connect(&m_driver, &T2::RefreshRequested, this, &CT2DialogBar::RefreshButtons, Qt::QueuedConnection);
+  connect(&m_driver, &T2::MeasureRequested, this, &CT2DialogBar::OnMeasure, Qt::QueuedConnection);
+  RefreshButtons();
+}
+
+CT2DialogBar::~CT2DialogBar() = default;
+
+void CT2DialogBar::BuildButtons() {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const struct {
+    int id;
+    const Text* caption;
+    void (CT2DialogBar::*handler)();
+  } buttons[] = {
+      {kCommandMeasure, &text::BarMeasure, &CT2DialogBar::OnMeasure},
+      {kButtonMode, &text::BarMode, &CT2DialogBar::ShowMeasureModeMenu},
+      {kCommandModeOptions, &text::BarOptions, &CT2DialogBar::ShowModeOptionMenu},
+      {kCommandTargetHeight, &text::BarTarget, &CT2DialogBar::EditTargetHeight},
+      {kButtonInstrument, &text::BarInstrument, &CT2DialogBar::ShowInstrumentMenu},
+      {kButtonSearch, &text::BarSearch, nullptr},
+      {kButtonTracking, &text::BarTracking, nullptr},
+      {kButtonLock, &text::BarLock, nullptr},
+  };
+  for (const auto& entry : buttons) {
+    auto* button = new CBtn(this);
+    button->Initialize(entry.id, 0, CLoadStr(*entry.caption), CBtn::Align::IconBeside, 24);
+    button->setToolTip(CLoadStr(*entry.caption));
+    layout->addWidget(button);
+    m_buttons.push_back(button);
+    if (entry.handler) connect(button, &CBtn::Command, this, entry.handler);
+  }
+  connect(Button(kButtonSearch), &CBtn::Command, this, [this] {
+    NoProgress none;
+    m_driver.isBusy = 1;
+    m_driver.FineAim(m_windows ? m_windows->Show(true, 0, CLoadStr(text::BarSearch), {}) : &none);
+    m_driver.isBusy = 0;
+    if (m_windows) m_windows->HideAll();
+    RefreshButtons();
+  });
+  connect(Button(kButtonTracking), &CBtn::Command, this, [this] {
+    m_driver.SetTracking(m_driver.IsTracking() ? 0 : 1, 1, nullptr);
+    if (!m_driver.IsTracking()) m_host.ClearPositionArrow();
+    RefreshButtons();
+  });
+  connect(Button(kButtonLock), &CBtn::Command, this, [this] {
+    m_driver.SetPrismLock(m_driver.isLocked ? 0 : 1, nullptr);
+    RefreshButtons();
+  });
+}
+
+CBtn* CT2DialogBar::Button(int command) const {
+  for (CBtn* button : m_buttons)
+    if (button->Id() == command) return button;
+  return nullptr;
+}
+
+bool CT2DialogBar::IsTotalStationKind() const { return IsTotalStation(m_driver.InstrumentKind()); }
+
+void CT2DialogBar::RefreshButtons() {
+  const bool connected = m_driver.isConnected != 0 || m_driver.InstrumentKind() == kKindManual;
+  Button(kCommandMeasure)->setEnabled(m_ready && connected && !m_measuring);
+  Button(kButtonSearch)->setVisible(m_driver.CanSearch() != 0);
+  Button(kButtonSearch)->setEnabled(connected);
+  Button(kButtonTracking)->setVisible(m_driver.CanTrack() != 0);
+  Button(kButtonTracking)->setChecked(m_driver.IsTracking());
+  Button(kButtonLock)->setVisible(m_driver.HasAtr() != 0 && m_driver.IsMotorised() != 0);
+  Button(kButtonLock)->setEnabled(connected);
+  const ModeRow* row = FindMode(m_mode);
+  Button(kCommandModeOptions)->setEnabled(row && row->option);
+  Button(kButtonMode)->setText(row ? CLoadStr(*row->name) : CLoadStr(text::BarMode));
+}
+
+void CT2DialogBar::OnSize() {
+  if (layout()) layout()->invalidate();
+  RefreshButtons();
+  updateGeometry();
+}
+
+// ---- Modes ----------------------------------------------------------------------------------------------
+
+void CT2DialogBar::SetMeasureMode(int mode) {
+  if (mode < 0 || mode > kModeNoSetup) return;
+  m_mode = mode;
+  if (const ModeRow* row = FindMode(mode); row && row->totalStation) m_totalStationMode = mode;
+  ApplyModeTarget(false, nullptr);
+  RefreshButtons();
+}
+
+void CT2DialogBar::RestoreMeasureMode() {
+  if (IsTotalStationKind()) {
+    m_mode = m_totalStationMode;
+    ApplyModeTarget(false, nullptr);
+  } else {
+    m_mode = kModeGnss;
+  }
+  RefreshButtons();
+  update();
+}
+
+void CT2DialogBar::SelectMeasureMode(int mode) {
+  const ModeRow* row = FindMode(mode);
+  if (!row) return;
+  if (row->start) {
+    if (!m_host.HasProcedure(mode)) return;
+    (this->*row->start)();
+  } else {
+    SetMeasureMode(mode);
+  }
+  RefreshButtons();
+}
+
+void CT2DialogBar::ShowMeasureModeMenu() {
+  if (!IsTotalStationKind()) return;
+  CMenu1Dlg menu;
+  menu.SetTitle(CLoadStr(text::BarModeMenuTitle));
+  menu.SetHelpTopic(QStringLiteral("Instrument_Toolbar.htm"));
+  std::vector<int> modes;
+  for (const ModeRow& row : ModeTable()) {
+    if (row.mode == kModeStoreDialog || row.mode == kModeStake) continue;
+    if (row.mode == kModeManualShot && m_driver.InstrumentKind() == kKindManual) continue;
+    const int position = menu.AddItem(CLoadStr(*row.name), row.mode, 0);
+    menu.SetItemEnabled(position, !row.start || m_host.HasProcedure(row.mode));
+    modes.push_back(row.mode);
+  }
+  if (menu.DoModalMenu(false) == CMenu1Dlg::kItemChosen && menu.GetSelectedId() >= 0)
+    SelectMeasureMode(menu.GetSelectedId());
+}
+
+void CT2DialogBar::ShowModeOptionMenu() {
+  const ModeRow* row = FindMode(m_mode);
+  if (row && row->option) (this->*row->option)();
+  RefreshButtons();
+}
+
+void CT2DialogBar::ApplyMeasureMode() { ApplyModeTarget(true, nullptr); }
+
+void CT2DialogBar::ApplyModeTarget(bool apply, IProgress* progress) {
+  if (!IsTotalStationKind()) return;
+  const ModeRow* row = FindMode(m_mode);
+  const int side = row ? row->targetSide : 1;
+  m_driver.SetTargetSide(side);
+  if (m_driver.GetCurrentHeightKind() != 3) m_driver.SetCurrentHeightKind(side);
+  if (apply && m_driver.isConnected) m_driver.ApplyEdmMode(progress);
+}
+
+void CT2DialogBar::ResetForInstrument() {
+  m_ready = true;
+  if (IsTotalStationKind()) {
+    const int mode = m_controller.defaultMeasureMode == kDefaultMeasureModeFirst ? kModeSideShotAuto : kModeSideShot;
+    m_totalStationMode = mode;
+    m_mode = mode;
+    ApplyModeTarget(false, nullptr);
+  } else {
+    m_mode = kModeGnss;
+  }
+  OnSize();
+}
+
+// ---- Measuring ------------------------------------------------------------------------------------------
+
+bool CT2DialogBar::CheckLevelFirst() {
+  if (m_driver.CurrentProfile().GetCheckLevel() != 1 || !m_driver.CanReadLevel() || !m_driver.isConnected) return true;
+  CLevelBubbleLogic level(m_driver);
+  level.ReadLevel();
+  QString reason;
+  if (level.Refresh(&reason) == 1 &&
+      (!level.HasReading() || level.CheckTolerance(m_driver.CurrentProfile().GetLevelTolerance()) == 1))
+    return true;
+  OfferLevel(reason.isEmpty() ? CLoadStr(text::MeasureFailed) : reason);
+  return false;
+}
+
+void CT2DialogBar::OfferLevel(const QString& reason) {
+  CPrompt prompt(CLoadStr(text::MeasureTitle), 4);
+  if (prompt.AskYesNo(QSprintf(CLoadStr(text::OpenLevelQuestion), reason)) != 1) return;
+  CT2LevelDlg level(m_driver);
+  level.DoModal();
+}
+
+int CT2DialogBar::MeasureWithDriver(Shot& shot, IProgress* progress, int* outCode) {
+  int kind = measureKind;
+  if (m_mode == kModeAngleOffset || m_mode == kModeRemoteHeight || m_mode == kModeLineAngleOffset) {
+    const int member = m_mode == kModeLineAngleOffset ? lineAngleOffsetMeasureKind : angleOffsetMeasureKind;
+    m_driver.SetDefaultMeasureKind(member == kMeasureKindAnglesOnly ? 2 : 1);
+    kind = 0;
+  }
+  return m_driver.Measure(shot, kind, progress, outCode);
+}
+
+void CT2DialogBar::OnMeasure() {
+  if (m_measuring) return;
+  const bool connected = m_driver.isConnected != 0 || m_driver.InstrumentKind() == kKindManual;
+  if (!connected) {
+    CPrompt(CLoadStr(text::MeasureTitle), 4).ShowMessage(CLoadStr(text::NotConnected));
+    return;
+  }
+  if (!CheckLevelFirst()) return;
+  m_measuring = true;
+  RefreshButtons();
+  NoProgress none;
+  IProgress* progress = m_windows ? m_windows->Show(true, 0, CLoadStr(text::MeasureTitle), CLoadStr(text::Measuring))
+                                  : static_cast<IProgress*>(&none);
+  ApplyModeTarget(true, progress);
+  Shot shot;
+  // The driver leaves the out-code alone on most failures; a reason of 0 would give no text at all.
+  int outCode = 1;
+  int ok = 0;
+  if (m_mode == kModeManualDistance)
+    ok = MeasureManualDistance(&shot, progress, &outCode);
+  else if (m_mode == kModeManualShot)
+    ok = MeasureManualShot(&shot, progress);
+  else
+    ok = MeasureWithDriver(shot, progress, &outCode);
+  if (m_windows) m_windows->HideAll();
+  m_measuring = false;
+
+  QString message;
+  if (!ok && outCode != 0 && m_mode != kModeManualShot) {
+    int detail = 0;
+    const int status = m_driver.GetLastError(&detail);
+    if (status == kStatusOutOfLevel) {
+      m_driver.SetLastError(0, 0);
+      RefreshButtons();
+      QString reason;
+      m_driver.GetErrorText(status, outCode, detail, &reason, nullptr);
+      OfferLevel(reason);
+      m_host.ClearPositionArrow();
+      return;
+    }
+    if (!m_driver.GetErrorText(status, outCode, detail, &message, nullptr) || message.isEmpty())
+      message = CLoadStr(text::MeasureFailed);
+  }
+  OnMeasurementResult(&shot, ok != 0, message);
+  RefreshButtons();
+}
+
+void CT2DialogBar::OnMeasurementResult(Shot* shot, bool success, const QString& message) {
+  if (!success) {
+    if (!message.isEmpty()) CPrompt(CLoadStr(text::MeasureTitle), 4).ShowMessage(message);
+    m_driver.SetLastError(0, 0);
+    m_host.ClearPositionArrow();
+    return;
+  }
+  if (!shot) return;
+  ShowShot(*shot);
+  const ModeRow* row = FindMode(m_mode);
+  if (row && row->shot) (this->*row->shot)(*shot);
+}
+
+void CT2DialogBar::ShowShot(const Shot& shot) {
+  m_lastShot = shot;
+  m_host.ShowTotalStationReading(shot);
+  m_host.SetStakeInstrumentShot(shot);
+  Pnt reduced;
+  if (m_driver.ReduceShot(shot, &reduced, 1) == 1 && reduced.IsDefined()) m_host.SetCurrentPosition(reduced);
+}
+
+int CT2DialogBar::GetLastPosition(Pnt& point) {
+  if (!IsDefined(m_lastShot.horizontalAngle) || !IsDefined(m_lastShot.zenith) || !IsDefined(m_lastShot.slopeDistance))
+    return 0;
+  return m_driver.ReduceShot(m_lastShot, &point, 0);
+}
+
+int CT2DialogBar::MeasureManualDistance(Shot* shot, IProgress* progress, int* status) {
+  if (!m_driver.Measure(*shot, 2, progress, status)) return 0;
+  if (m_windows) m_windows->HideAll();
+  double distance = 0;
+  int kind = 1;
+  if (!m_host.EnterManualDistance(*shot, distance, kind)) {
+    if (status) *status = 0;
+    return 0;
+  }
+  if (kind == 0) {
+    // A horizontal distance can't be turned into a slope distance along a vertical sight.
+    const double sine = std::fabs(std::sin(shot->zenith * kDegree));
+    if (sine < 1e-12) {
+      if (status) *status = kStatusNoDistance;
+      m_driver.SetLastError(kStatusNoDistance, 0);
+      return 0;
+    }
+    distance /= sine;
+  }
+  shot->slopeDistance = distance;
+  return 1;
+}
+
+int CT2DialogBar::MeasureManualShot(Shot* shot, IProgress* progress) {
+  (void)progress;
+  Shot entered;
+  if (!m_host.EnterManualShot(m_lastManualShot, entered)) return 0;
+  shot->horizontalAngle = entered.horizontalAngle;
+  shot->zenith = entered.zenith;
+  shot->slopeDistance = entered.slopeDistance;
+  const double metres = m_driver.GetHeight(m_driver.GetCurrentHeightKind());
+  shot->targetHeight = m_utility ? m_utility->ConvertDistance(metres, 1, 0) : metres;
+  // An entry without a distance keeps the remembered distance for the next offer.
+  m_lastManualShot.horizontalAngle = entered.horizontalAngle;
+  m_lastManualShot.zenith = entered.zenith;
+  if (IsDefined(entered.slopeDistance)) m_lastManualShot.slopeDistance = entered.slopeDistance;
+  return IsDefined(shot->slopeDistance) && shot->slopeDistance != 0.0 ? 1 : 0;
+}
+
+void CT2DialogBar::EditTargetHeight() {
+  const int kind = m_driver.GetCurrentHeightKind();
+  const double metres = m_driver.GetHeight(kind);
+  const double shown = m_utility ? m_utility->ConvertDistance(metres, 1, 0) : metres;
+  const QString unit = m_utility ? m_utility->FormatDistance(0).section(' ', 1) : QStringLiteral("m");
+  CPrompt prompt(CLoadStr(text::BarTarget), 4);
+  const QString current = m_utility ? m_utility->FormatDistance(shown) : QString::number(shown, 'f', 3);
+  for (;;) {
+    if (prompt.InputText(QSprintf(CLoadStr(text::TargetHeightPrompt), unit.isEmpty() ? QStringLiteral("m") : unit),
+                         current, 20) != 1)
+      return;
+    QString error;
+    double value = kUndefined;
+    if (m_utility) {
+      value = m_utility->ParseDistance(prompt.GetInputText(), 0, 0, false, &error, false, true);
+      if (error.isEmpty()) value = m_utility->ConvertDistance(value, 0, 1);
+    } else {
+      bool ok = false;
+      value = prompt.GetInputText().trimmed().toDouble(&ok);
+      if (!ok) error = CLoadStr(text::TargetHeightBad);
+    }
+    if (error.isEmpty() && IsDefined(value)) {
+      m_driver.SetHeight(value, kind);
+      return;
+    }
+    CPrompt(CLoadStr(text::BarTarget), 4).ShowMessage(CLoadStr(text::TargetHeightBad));
+  }
+}
+
+// ---- Notices --------------------------------------------------------------------------------------------
+
+void CT2DialogBar::PostNotice(const QString& title, const QString& text, bool openCoordinateSystem,
+                              bool openGnssConfig) {
+  {
+    std::lock_guard lock(m_noticeLock);
+    m_noticeTitle = title;
+    m_noticeText = text;
+    m_noticeCoordinateSystem = openCoordinateSystem;
+    m_noticeGnssConfig = openGnssConfig;
+    // One notice waits for the screen at most; a newer one replaces its texts.
+    if (m_noticePending) return;
+    m_noticePending = true;
+  }
+  QMetaObject::invokeMethod(this, &CT2DialogBar::OnNotice, Qt::QueuedConnection);
+}
+
+void CT2DialogBar::OnNotice() {
+  QString title, message;
+  bool coordinateSystem = false, gnssConfig = false;
+  {
+    std::lock_guard lock(m_noticeLock);
+    if (!m_noticePending) return;
+    m_noticePending = false;
+    title = m_noticeTitle;
+    message = m_noticeText;
+    coordinateSystem = m_noticeCoordinateSystem;
+    gnssConfig = m_noticeGnssConfig;
+  }
+  CPrompt(title, 4).ShowMessage(message);
+  if (coordinateSystem) emit OpenCoordinateSystemRequested();
+  if (gnssConfig) emit OpenGnssConfigRequested();
+}
+
+// ---- The instrument menu --------------------------------------------------------------------------------
+
+void CT2DialogBar::ShowInstrumentMenu() {
+  CMenu1Dlg menu;
+  menu.SetTitle(CLoadStr(text::BarInstrument));
+  menu.AddItem(CLoadStr(text::MenuMakePage), kItemMake, 0);
+  menu.AddItem(CLoadStr(text::MenuEdmPage), kItemEdm, 0);
+  const int search = menu.AddItem(CLoadStr(text::MenuSearchPage), kItemSearch, 0);
+  menu.SetItemEnabled(search, m_driver.CanSearch() != 0);
+  const int level = menu.AddItem(CLoadStr(text::MenuLevel), kItemLevel, 0);
+  menu.SetItemEnabled(level, m_driver.CanReadLevel() && m_driver.isConnected);
+  if (menu.DoModalMenu(false) != CMenu1Dlg::kItemChosen) return;
+  switch (menu.GetSelectedId()) {
+    case kItemMake: {
+      CT2CfgMakeDlg page(m_driver);
+      if (page.DoModal() == 1 && m_driver.isConnected) ResetForInstrument();
+      break;
+    }
+    case kItemEdm: {
+      CT2CfgEDMDlg page(m_driver, m_utility);
+      page.DoModal();
+      break;
+    }
+    case kItemSearch: {
+      CT2CfgSearchDlg page(m_driver);
+      page.DoModal();
+      break;
+    }
+    case kItemLevel: {
+      CT2LevelDlg page(m_driver);
+      page.DoModal();
+      break;
+    }
+    default:
+      break;
+  }
+  emit InstrumentMenuRequested();
+  RefreshButtons();
+}
+
+// ---- The rows of the mode table -------------------------------------------------------------------------
+
+void CT2DialogBar::StartSetup() { m_host.RunSetup(0, nullptr); }
+
+void CT2DialogBar::StartBenchmark() { m_controller.StartBenchmarkMode(); }
+
+void CT2DialogBar::StartCheckBacksight() { m_host.TurnToBacksight(); }
+
+void CT2DialogBar::StartCheckShot() {
+  SetMeasureMode(kModeCheckPointShot);
+  m_controller.StartCheckPointPick();
+}
+
+void CT2DialogBar::StartMoveInstrument() { m_host.MoveInstrument(1, nullptr); }
+
+void CT2DialogBar::ShotDirect(Shot& shot) { m_controller.StoreShotDirect(&shot); }
+
+void CT2DialogBar::ShotStore(Shot& shot) { m_controller.StoreMeasuredShot(&shot, kStorePlain, {}); }
+
+void CT2DialogBar::ShotManualDistance(Shot& shot) { m_controller.StoreMeasuredShot(&shot, kStoreManualDistance, {}); }
+
+void CT2DialogBar::ShotSetup(Shot& shot) { m_host.RunSetup(4, &shot); }
+
+void CT2DialogBar::ShotBenchmark(Shot& shot) { m_controller.MeasureBenchmark(&shot); }
+
+void CT2DialogBar::ShotCheckBacksight(Shot& shot) { m_controller.CheckBacksight(&shot); }
+
+void CT2DialogBar::ShotCheckPoint(Shot& shot) {
+  const Pnt* checkPoint = m_controller.GetCheckPoint();
+  if (!checkPoint) {
+    m_controller.StartCheckPointPick();
+    return;
+  }
+  const Pnt picked = *checkPoint;
+  if (m_host.RunCheckShot(shot, picked) == 1) m_controller.StoreMeasuredShot(&shot, kStorePlain, {});
+  m_controller.StartCheckPointPick();
+}
+
+void CT2DialogBar::ShotMoveInstrument(Shot& shot) {
+  Pnt stored;
+  if (m_controller.StoreMeasuredShot(&shot, kStorePlain, {}, &stored) != 1) return;
+  m_host.MoveInstrument(0, nullptr);
+  m_host.MoveInstrument(2, &stored);
+}
+
+void CT2DialogBar::OptionMeasureKind() {
+  CMenu1Dlg menu;
+  menu.SetTitle(CLoadStr(text::BarOptionMenuTitle));
+  menu.AddItem(CLoadStr(text::OptionAnglesOnly), kOptionAnglesOnly, 0);
+  menu.AddItem(CLoadStr(text::OptionWithDistance), kOptionWithDistance, 0);
+  if (menu.DoModalMenu(false) != CMenu1Dlg::kItemChosen) return;
+  measureKind = menu.GetSelectedId() == kOptionAnglesOnly ? 2 : 1;
+}
+
+namespace {
+
+/// The menu of a procedure's mode: show its dialog again or end the mode.
+int ProcedureOption() {
+  CMenu1Dlg menu;
+  menu.SetTitle(CLoadStr(text::BarOptionMenuTitle));
+  menu.AddItem(CLoadStr(text::OptionShowAgain), kOptionShowAgain, 0);
+  menu.AddItem(CLoadStr(text::OptionEndMode), kOptionEnd, 0);
+  if (menu.DoModalMenu(false) != CMenu1Dlg::kItemChosen) return 0;
+  return menu.GetSelectedId();
+}
+
+}  // namespace
+
+void CT2DialogBar::OptionSetup() {
+  if (ProcedureOption() == 0) return;
+  m_host.RunSetup(3, nullptr);
+  RestoreMeasureMode();
+}
+
+void CT2DialogBar::OptionBenchmark() {
+  const int chosen = ProcedureOption();
+  if (chosen == kOptionShowAgain) {
+    m_controller.MeasureBenchmark(nullptr);
+  } else if (chosen == kOptionEnd) {
+    RestoreMeasureMode();
+  }
+}
+
+void CT2DialogBar::OptionCheckBacksight() {
+  const int chosen = ProcedureOption();
+  if (chosen == kOptionShowAgain) {
+    m_controller.CheckBacksight(nullptr);
+  } else if (chosen == kOptionEnd) {
+    RestoreMeasureMode();
+  }
+}
+
+void CT2DialogBar::OptionCheckShot() {
+  if (ProcedureOption() != kOptionEnd) return;
+  m_controller.EndCheckShot();
+  RestoreMeasureMode();
+}
+
+void CT2DialogBar::OptionMoveInstrument() {
+  if (ProcedureOption() != kOptionEnd) return;
+  m_host.MoveInstrument(0, nullptr);
+  RestoreMeasureMode();
+}

@@ -1,0 +1,213 @@
+#pragma once
+
+/// The instrument control bar: the crew's buttons for the total station. It measures in the current
+/// measurement mode and hands the shot on by that mode, picks and ends modes, edits the target height and
+/// opens the instrument's pages. The modes are rows of one table (name, what selecting it runs, what a shot
+/// does, what its option menu runs), so that a new mode is one row.
+
+#include "instruments/reading.h"
+#include "platform/survey/pnt.h"
+#include "platform/survey/shot.h"
+#include "platform/widgets/toolbar.h"
+
+#include <QString>
+
+#include <mutex>
+#include <vector>
+
+class CBtn;
+class CSurveyController;
+class CSurveyUtility;
+class IProgress;
+class IProgressWindows;
+class T2;
+struct Text;
+
+/// The control bar's measurement modes (0 to 36).
+enum MeasureMode : int {
+  kModeTemporary = 0,
+  kModeSideShotAuto = 1,
+  kModeSideShot = 2,
+  kModeMultiSet = 3,
+  kModeResection = 4,
+  kModeAngleOffset = 5,
+  kModeRemoteHeight = 6,
+  kModeDistanceOffset = 7,
+  kModeManualDistance = 8,
+  kModeManualShot = 9,
+  kModeLineAngleOffset = 12,
+  kModeStoreDialog = 16,
+  kModeStake = 17,
+  kModeSetupBacksight = 18,
+  kModeBenchmarkShot = 21,
+  kModeCheckBacksightShot = 22,
+  kModeCheckPointShot = 23,
+  kModeMoveInstrument = 24,
+  kModeGnss = 29,
+  kModeNoSetup = 36,
+};
+
+/// The bar's commands.
+enum BarCommand : int {
+  kCommandTargetHeight = 1605,
+  kCommandModeOptions = 1609,
+  kCommandMeasure = 2587,
+};
+
+/// Measure kinds that the mode dialogs set before a shot.
+enum ModeMeasureKind : int { kMeasureKindAnglesOnly = 16, kMeasureKindWithDistance = 20 };
+
+/// What the bar needs of the screens above it and of the procedures that other areas run.
+class IInstrumentBarHost {
+ public:
+  virtual ~IInstrumentBarHost() = default;
+  /// The observation bar shows the reading.
+  virtual void ShowTotalStationReading(const Shot& shot) = 0;
+  /// The stakeout bar's guidance update.
+  virtual void SetStakeInstrumentShot(const Shot& shot) = 0;
+  /// The map's current-position marker.
+  virtual void SetCurrentPosition(const Pnt& point) = 0;
+  virtual void ClearPositionArrow() = 0;
+  /// The manual observation dialog, offered `last`: false when cancelled.
+  virtual bool EnterManualShot(const Shot& last, Shot& shot) = 0;
+  /// The manual distance dialog for an angles-only `shot`: the distance in the display unit and its kind
+  /// (0 horizontal, 1 slope); false when cancelled.
+  virtual bool EnterManualDistance(const Shot& shot, double& distance, int& kind) = 0;
+  /// The check-shot dialog with the picked check point; 1 when the shot is to be stored.
+  virtual int RunCheckShot(const Shot& shot, const Pnt& checkPoint) = 0;
+  /// The setup procedure's steps (0 start, 3 cancel, 4 the backsight shot), the backsight check and the
+  /// instrument move (0 cancel, 1 start, 2 the new station stored). False when no procedure is there.
+  virtual bool RunSetup(int step, Shot* shot) = 0;
+  virtual bool TurnToBacksight() = 0;
+  virtual bool MoveInstrument(int step, const Pnt* station) = 0;
+  /// Whether the procedures of a mode are there to be run; a mode without them is not offered.
+  [[nodiscard]] virtual bool HasProcedure(int mode) const = 0;
+  /// The stake bar's tolerance shot while staking; false outside the stakeout mode.
+  virtual bool GetStakeTargetShot(Shot& shot, double& tolerance) = 0;
+};
+
+class CT2DialogBar : public CKWToolbar {
+  Q_OBJECT
+
+ public:
+  /// One row of the mode table. Null members do nothing.
+  struct ModeRow {
+    int mode;
+    const Text* name;
+    void (CT2DialogBar::*start)();
+    void (CT2DialogBar::*shot)(Shot& shot);
+    void (CT2DialogBar::*option)();
+    int targetSide;     ///< 1 foresight, 2 backsight: decides the target height kind
+    bool totalStation;  ///< a plain total-station mode, remembered for `RestoreMeasureMode`
+  };
+  [[nodiscard]] static const std::vector<ModeRow>& ModeTable();
+  [[nodiscard]] static const ModeRow* FindMode(int mode);
+
+  CT2DialogBar(T2& driver, CSurveyController& controller, IInstrumentBarHost& host, QWidget* parent = nullptr);
+  ~CT2DialogBar() override;
+
+  void SetProgressWindows(IProgressWindows* windows) { m_windows = windows; }
+  /// The display's units, for the target height; without one heights are shown in metres.
+  void SetSurveyUtility(const CSurveyUtility* utility) { m_utility = utility; }
+
+  [[nodiscard]] int GetMeasureMode() const { return m_mode; }
+  /// Makes `mode` current; a plain total-station mode is remembered for `RestoreMeasureMode`.
+  void SetMeasureMode(int mode);
+  /// For the total-station kinds the remembered total-station mode with its target kind; else mode 29.
+  void RestoreMeasureMode();
+  /// Runs what selecting `mode` runs: plain modes are set, procedures are started.
+  void SelectMeasureMode(int mode);
+  /// The menu of the modes the current instrument kind offers.
+  void ShowMeasureModeMenu();
+  /// The current mode's option menu (command 1609).
+  void ShowModeOptionMenu();
+  /// Sends the bar's current mode to the instrument: its target kind and, with `apply`, the EDM mode.
+  void ApplyMeasureMode();
+  void ApplyModeTarget(bool apply, IProgress* progress);
+  /// After a connect or a change of instrument: the bar is ready and takes the default mode of the kind.
+  void ResetForInstrument();
+  [[nodiscard]] bool IsReady() const { return m_ready; }
+
+  /// The measure command (2587): one measurement in the current mode, then its hand-over.
+  void OnMeasure();
+  /// Shows the failure (none on cancel) or the shot.
+  void OnMeasurementResult(Shot* shot, bool success, const QString& message);
+  /// The shot in the observation bar, the stake bar and the map; it becomes the last observation.
+  void ShowShot(const Shot& shot);
+  /// The last reading reduced with the current setup; 0 when any of its three values is undefined.
+  int GetLastPosition(Pnt& point);
+  [[nodiscard]] const Shot& LastShot() const { return m_lastShot; }
+  /// The target-height command (1605): the current target's height.
+  void EditTargetHeight();
+  /// Thread-safe: keeps the notice and shows it on the bar's thread.
+  void PostNotice(const QString& title, const QString& text, bool openCoordinateSystem, bool openGnssConfig);
+  void OnNotice();
+  /// Lays the bar out again.
+  void OnSize();
+  /// Refreshes the buttons from the driver's state.
+  void RefreshButtons();
+
+  /// The three measurements whose arithmetic lives in the bar. 1 on success, 0 when cancelled or failed.
+  int MeasureManualDistance(Shot* shot, IProgress* progress, int* status);
+  int MeasureManualShot(Shot* shot, IProgress* progress);
+
+  /// Measure kinds of the angle-offset modes (5, 6) and of the line angle offset (12): 16 or 20.
+  int angleOffsetMeasureKind = kMeasureKindWithDistance;
+  int lineAngleOffsetMeasureKind = kMeasureKindWithDistance;
+  /// The plain modes' measure kind: 1 angles and distance, 2 angles only.
+  int measureKind = 1;
+
+  [[nodiscard]] CBtn* Button(int command) const;
+
+ signals:
+  void OpenCoordinateSystemRequested();
+  void OpenGnssConfigRequested();
+  void InstrumentMenuRequested();
+
+ private:
+  void BuildButtons();
+  [[nodiscard]] bool CheckLevelFirst();
+  void OfferLevel(const QString& reason);
+  [[nodiscard]] bool IsTotalStationKind() const;
+  [[nodiscard]] int MeasureWithDriver(Shot& shot, IProgress* progress, int* outCode);
+  void ShowInstrumentMenu();
+
+  // Mode rows.
+  void StartSetup();
+  void StartBenchmark();
+  void StartCheckBacksight();
+  void StartCheckShot();
+  void StartMoveInstrument();
+  void ShotDirect(Shot& shot);
+  void ShotStore(Shot& shot);
+  void ShotManualDistance(Shot& shot);
+  void ShotSetup(Shot& shot);
+  void ShotBenchmark(Shot& shot);
+  void ShotCheckBacksight(Shot& shot);
+  void ShotCheckPoint(Shot& shot);
+  void ShotMoveInstrument(Shot& shot);
+  void OptionMeasureKind();
+  void OptionSetup();
+  void OptionBenchmark();
+  void OptionCheckBacksight();
+  void OptionCheckShot();
+  void OptionMoveInstrument();
+
+  T2& m_driver;
+  CSurveyController& m_controller;
+  IInstrumentBarHost& m_host;
+  IProgressWindows* m_windows = nullptr;
+  const CSurveyUtility* m_utility = nullptr;
+  int m_mode = kModeSideShot;
+  int m_totalStationMode = kModeSideShot;
+  bool m_ready = false;
+  bool m_measuring = false;
+  Shot m_lastShot;
+  Shot m_lastManualShot;
+  std::vector<CBtn*> m_buttons;
+
+  std::mutex m_noticeLock;
+  QString m_noticeTitle, m_noticeText;
+  bool m_noticeCoordinateSystem = false, m_noticeGnssConfig = false;
+  bool m_noticePending = false;
+};

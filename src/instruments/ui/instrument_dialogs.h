@@ -1,0 +1,157 @@
+#pragma once
+
+/// The instrument's pages: make, model and ports with the connect button; the distance measurement; the
+/// prism search; and the electronic level. The pages edit the driver's current profile; OK keeps what was
+/// typed, Cancel leaves the profile as it was.
+
+#include "instruments/level_bubble.h"
+#include "instruments/profile.h"
+#include "ui/dialog.h"
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class CComboEx;
+class CEditEx;
+class CStaticEx;
+class CSurveyUtility;
+class QCheckBox;
+class T2;
+
+/// Make, model and communication: the model table's default line settings go with a newly chosen model.
+class CT2CfgMakeDlg : public CKWDialog {
+  Q_OBJECT
+
+ public:
+  explicit CT2CfgMakeDlg(T2& driver, QWidget* parent = nullptr);
+
+  /// The make bits that have a name, in table order.
+  [[nodiscard]] static std::vector<std::uint32_t> Makes();
+  /// The model codes of one make bit, in code order.
+  [[nodiscard]] static std::vector<std::uint32_t> ModelsOfMake(std::uint32_t makeBit);
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnExtra() override;
+
+ private:
+  void FillModels();
+  void ModelChosen();
+  void ShowPorts();
+  bool ReadFields();
+  void Connect();
+
+  T2& m_driver;
+  CProfileT2 m_saved;
+  std::uint32_t m_savedModel = 0;
+  CComboEx* m_make;
+  CComboEx* m_model;
+  CComboEx* m_port;
+  CComboEx* m_baud;
+  CComboEx* m_dataBits;
+  CComboEx* m_parity;
+  CEditEx* m_bluetooth;
+  CComboEx* m_radioPort;
+  CComboEx* m_radioType;
+  CEditEx* m_channel;
+  CEditEx* m_station;
+  CEditEx* m_remote;
+};
+
+/// The distance measurement page: EDM mode, time-out, distance limits, prism offsets, guide light level and
+/// the three tolerances of the check shots.
+class CT2CfgEDMDlg : public CKWDialog {
+  Q_OBJECT
+
+ public:
+  CT2CfgEDMDlg(T2& driver, const CSurveyUtility* utility, QWidget* parent = nullptr);
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  T2& m_driver;
+  const CSurveyUtility* m_utility;
+  CComboEx* m_edmMode;
+  CEditEx* m_timeout;
+  CEditEx* m_minimum;
+  CEditEx* m_maximum;
+  CEditEx* m_offsetForesight;
+  CEditEx* m_offsetBacksight;
+  CEditEx* m_offsetReflectorless;
+  CComboEx* m_guideLight = nullptr;
+  CEditEx* m_toleranceHorizontal;
+  CEditEx* m_toleranceVertical;
+  CEditEx* m_toleranceDistance;
+};
+
+/// The prism search page: the search mode (of those the model offers), the window and automatic search.
+class CT2CfgSearchDlg : public CKWDialog {
+  Q_OBJECT
+
+ public:
+  explicit CT2CfgSearchDlg(T2& driver, QWidget* parent = nullptr);
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  T2& m_driver;
+  CComboEx* m_mode;
+  CEditEx* m_horizontalRange;
+  CEditEx* m_verticalRange;
+  CEditEx* m_horizontalCentre;
+  CEditEx* m_verticalCentre;
+  QCheckBox* m_automatic;
+};
+
+/// The base of the level screen: while open it takes the driver's tilt notices, which arrive from the status
+/// thread through `NotifyTilt`, and redraws on the screen's thread.
+class CT2LevelBaseDlg : public CKWDialog {
+  Q_OBJECT
+
+ public:
+  explicit CT2LevelBaseDlg(QWidget* parent = nullptr);
+  ~CT2LevelBaseDlg() override;
+  /// Any thread: a new tilt reading is there; the open level screen redraws.
+  static void NotifyTilt();
+
+ protected:
+  virtual void OnTiltMessage() {}
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+};
+
+class CLevelBubbleView;
+
+/// The electronic level: the bubble and two vials, the tilt texts, the vial division, the tolerance and
+/// whether the level is checked before measuring. The instrument's level display runs while it is open.
+class CT2LevelDlg : public CT2LevelBaseDlg {
+  Q_OBJECT
+
+ public:
+  explicit CT2LevelDlg(T2& driver, QWidget* parent = nullptr);
+  [[nodiscard]] CLevelBubbleLogic& Logic() { return m_logic; }
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnTiltMessage() override;
+
+ private:
+  void Close(int result);
+  T2& m_driver;
+  CLevelBubbleLogic m_logic;
+  CLevelBubbleView* m_view;
+  CStaticEx* m_tiltX;
+  CStaticEx* m_tiltY;
+  CComboEx* m_division;
+  CComboEx* m_tolerance;
+  QCheckBox* m_checkLevel;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+/// Texts of the instrument control bar and the instrument dialogs.
+
+#include "platform/base/text.h"
+
+namespace text {
+inline constexpr Text BarMeasure{64400, "Measure"};
+inline constexpr Text BarMode{64401, "Mode"};
+inline constexpr Text BarOptions{64402, "Options"};
+inline constexpr Text BarTarget{64403, "Target"};
+inline constexpr Text BarInstrument{64404, "Instrument"};
+inline constexpr Text BarSearch{64405, "Search"};
+inline constexpr Text BarTracking{64406, "Tracking"};
+inline constexpr Text BarLock{64407, "Lock"};
+inline constexpr Text BarModeMenuTitle{64408, "Measurement mode"};
+inline constexpr Text BarOptionMenuTitle{64409, "Mode options"};
+inline constexpr Text ModeTemporary{64410, "Temporary observation"};
+inline constexpr Text ModeSideShotAuto{64411, "Side shot, stored at once"};
+inline constexpr Text ModeSideShot{64412, "Side shot"};
+inline constexpr Text ModeManualDistance{64413, "Manual distance"};
+inline constexpr Text ModeManualShot{64414, "Manual shot"};
+inline constexpr Text ModeStake{64415, "Stakeout"};
+inline constexpr Text ModeSetup{64416, "Backsight of the setup"};
+inline constexpr Text ModeBenchmark{64417, "Benchmark"};
+inline constexpr Text ModeCheckBacksight{64418, "Check backsight"};
+inline constexpr Text ModeCheckShot{64419, "Check shot"};
+inline constexpr Text ModeMoveInstrument{64420, "Move instrument"};
+inline constexpr Text OptionAnglesOnly{64421, "Angles only"};
+inline constexpr Text OptionWithDistance{64422, "Angles and distance"};
+inline constexpr Text OptionShowAgain{64423, "Show the dialog again"};
+inline constexpr Text OptionEndMode{64424, "End this mode"};
+inline constexpr Text MeasureTitle{64425, "Measure"};
+inline constexpr Text Measuring{64426, "Measuring..."};
+inline constexpr Text MeasureFailed{64427, "The measurement failed. Check the target and measure again."};
+inline constexpr Text NotConnected{64428, "No instrument is connected. Connect the instrument first."};
+inline constexpr Text OpenLevelQuestion{64429, "%s\nOpen the level screen?"};
+inline constexpr Text TargetHeightPrompt{64430, "Target height (%s)"};
+inline constexpr Text TargetHeightBad{64431, "Enter the target height as a distance, for example 1.5."};
+inline constexpr Text MenuMakePage{64432, "Make, model and ports"};
+inline constexpr Text MenuEdmPage{64433, "Distance measurement"};
+inline constexpr Text MenuSearchPage{64434, "Prism search"};
+inline constexpr Text MenuLevel{64435, "Level"};
+inline constexpr Text MakeDialogTitle{64436, "Instrument"};
+inline constexpr Text Make{64437, "Make"};
+inline constexpr Text Model{64438, "Model"};
+inline constexpr Text InstrumentPort{64439, "Instrument port"};
+inline constexpr Text RadioPort{64440, "Radio port"};
+inline constexpr Text Baud{64441, "Baud rate"};
+inline constexpr Text DataBits{64442, "Data bits"};
+inline constexpr Text Parity{64443, "Parity"};
+inline constexpr Text BluetoothDevice{64444, "Bluetooth device"};
+inline constexpr Text RadioType{64445, "Radio type"};
+inline constexpr Text RadioChannel{64446, "Radio channel"};
+inline constexpr Text StationAddress{64447, "Station address"};
+inline constexpr Text RemoteAddress{64448, "Remote address"};
+inline constexpr Text Connect{64449, "Connect"};
+inline constexpr Text PortNone{64450, "None"};
+inline constexpr Text PortBluetooth{64451, "Bluetooth"};
+inline constexpr Text PortNumbered{64452, "Port %d"};
+inline constexpr Text ParityNone{64453, "None"};
+inline constexpr Text ParityOdd{64454, "Odd"};
+inline constexpr Text ParityEven{64455, "Even"};
+inline constexpr Text EdmDialogTitle{64456, "Distance measurement"};
+inline constexpr Text EdmMode{64457, "EDM mode"};
+inline constexpr Text EdmTimeout{64458, "Time-out (s, 0 the model's)"};
+inline constexpr Text DistanceMinimum{64459, "Shortest distance"};
+inline constexpr Text DistanceMaximum{64460, "Longest distance"};
+inline constexpr Text PrismOffsetForesight{64461, "Prism offset, foresight (mm)"};
+inline constexpr Text PrismOffsetBacksight{64462, "Prism offset, backsight (mm)"};
+inline constexpr Text PrismOffsetReflectorless{64463, "Prism offset, reflectorless (mm)"};
+inline constexpr Text GuideLightLevel{64464, "Guide light level"};
+inline constexpr Text ToleranceHorizontal{64465, "Tolerance, horizontal angle (\")"};
+inline constexpr Text ToleranceVertical{64466, "Tolerance, vertical angle (\")"};
+inline constexpr Text ToleranceDistance{64467, "Tolerance, distance"};
+inline constexpr Text SearchDialogTitle{64468, "Prism search"};
+inline constexpr Text SearchMode{64469, "Search mode"};
+inline constexpr Text SearchHorizontalRange{64470, "Horizontal range"};
+inline constexpr Text SearchVerticalRange{64471, "Vertical range"};
+inline constexpr Text SearchHorizontalCentre{64472, "Horizontal centre"};
+inline constexpr Text SearchVerticalCentre{64473, "Vertical centre"};
+inline constexpr Text SearchAutomatic{64474, "Search before every measurement"};
+inline constexpr Text LevelDialogTitle{64475, "Level"};
+inline constexpr Text LevelDivision{64476, "Vial division (\")"};
+inline constexpr Text LevelTolerance{64477, "Level tolerance (')"};
+inline constexpr Text CheckLevel{64478, "Check the level before measuring"};
+inline constexpr Text TiltFirstAxis{64479, "Tilt, first axis"};
+inline constexpr Text TiltSecondAxis{64480, "Tilt, second axis"};
+inline constexpr Text ValueOutOfRange{64481, "%s must lie between %s and %s."};
+inline constexpr Text ValueUnreadable{64482, "%s is not a number. Enter a number."};
+inline constexpr Text SearchOptionPrefix{64483, "Search %d"};
+inline constexpr Text NoModel{64484, "Choose the instrument model first."};
+inline constexpr Text ConnectFailed{64485, "The instrument did not connect."};
+}  // namespace text

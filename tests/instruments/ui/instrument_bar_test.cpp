@@ -1,0 +1,304 @@
+#include "instruments/ui/instrument_bar.h"
+#include "instruments/port_map.h"
+#include "instruments/t2.h"
+#include "measure/survey_controller.h"
+#include "platform/base/clock.h"
+#include "platform/survey/survey_state.h"
+#include "platform/widgets/button.h"
+#include "setup/setup_record.h"
+#include "simulator/total_station.h"
+#include "support/screen_driver.h"
+#include "units/point_lookup.h"
+#include "units/survey_utility.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+class Points : public IPointLookup {
+ public:
+  std::optional<Pnt> FindPoint(const QString& name) const override {
+    const auto found = points.find(name);
+    if (found == points.end()) return std::nullopt;
+    return found->second;
+  }
+  void Add(const QString& name, double n, double e, double z) {
+    Pnt point;
+    point.name = name;
+    point.northing = n;
+    point.easting = e;
+    point.elevation = z;
+    points[name] = point;
+  }
+  std::map<QString, Pnt> points;
+};
+
+class Host : public IInstrumentBarHost {
+ public:
+  void ShowTotalStationReading(const Shot& shot) override { readings.push_back(shot); }
+  void SetStakeInstrumentShot(const Shot& shot) override { stakeShots.push_back(shot); }
+  void SetCurrentPosition(const Pnt& point) override { positions.push_back(point); }
+  void ClearPositionArrow() override { ++arrowCleared; }
+  bool EnterManualShot(const Shot& last, Shot& shot) override {
+    offered.push_back(last);
+    shot = manualShot;
+    return manualAccepted;
+  }
+  bool EnterManualDistance(const Shot&, double& distance, int& kind) override {
+    distance = manualDistance;
+    kind = manualKind;
+    return manualAccepted;
+  }
+  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
+  bool RunSetup(int step, Shot*) override {
+    setupSteps.push_back(step);
+    return true;
+  }
+  bool TurnToBacksight() override { return true; }
+  bool MoveInstrument(int step, const Pnt*) override {
+    moveSteps.push_back(step);
+    return true;
+  }
+  bool HasProcedure(int mode) const override { return mode != kModeMoveInstrument; }
+  bool GetStakeTargetShot(Shot&, double&) override { return false; }
+
+  std::vector<Shot> readings, stakeShots, offered;
+  std::vector<Pnt> positions;
+  std::vector<int> setupSteps, moveSteps;
+  int arrowCleared = 0;
+  Shot manualShot;
+  double manualDistance = 0;
+  int manualKind = 1;
+  bool manualAccepted = true;
+};
+
+class SetupSource : public ISetupSource {
+ public:
+  COrientate* CurrentSetup() override { return setup; }
+  COrientate* setup = nullptr;
+};
+
+/// The bar over a driver connected to the simulated instrument, standing on point 1 with point 2 due north.
+class BarOnSimulator : public ::testing::Test {
+ protected:
+  BarOnSimulator() : station(MakeSite()) {}
+  static simulator::Site MakeSite() {
+    simulator::Site site;
+    site.station = {1000, 1000, 100};
+    site.prisms.push_back({"P", {1000, 1050, 100}, {}});
+    return site;
+  }
+  void SetUp() override {
+    Clock::SetSpeed(50);
+    ASSERT_TRUE(station.OpenTerminal());
+    PortMap::Shared().Set(1, station.TerminalPath());
+    ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+    driver.CurrentProfile().instrumentPort.Port = 1;
+    utility.SetDistanceUnit(units::kMetre, false);
+    driver.SetSurveyState(&state);
+    driver.SetSurveyUtility(&utility);
+    driver.SetSetupSource(&source);
+    points.Add("1", 1000, 1000, 100);
+    points.Add("2", 1100, 1000, 100);
+    setup.SetServices(&points, &utility);
+    setup.SetOccupiedPoint("1");
+    setup.SetBacksightPoint("2");
+    setup.ComputeBacksightAzimuth();
+    setup.backsightShot.horizontalAngle = 0;
+    setup.backsightShot.zenith = 90;
+    setup.orientationSet = setup.backsightMeasured = setup.heightSet = 1;
+    driver.SetHeight(1.5, 4);
+  }
+  void TearDown() override {
+    driver.Disconnect(1);
+    station.Stop();
+    PortMap::Shared().Set(1, {});
+    Clock::SetSpeed(1);
+  }
+  void Connect() {
+    ASSERT_EQ(driver.Connect(), 1);
+    bar.ResetForInstrument();
+  }
+
+  simulator::TotalStation station;
+  TscStat state;
+  CSurveyUtility utility{&state};
+  Points points;
+  COrientate setup;
+  SetupSource source;
+  T2 driver;
+  CSurveyController controller;
+  Host host;
+  CT2DialogBar bar{driver, controller, host};
+};
+
+TEST_F(BarOnSimulator, MeasureShowsTheShotEverywhereAndKeepsItAsTheLastObservation) {
+  Connect();
+  source.setup = &setup;
+  bar.SetMeasureMode(kModeTemporary);
+  station.Aim(0, M_PI / 2);
+  ASSERT_TRUE(bar.Button(kCommandMeasure)->isEnabled());
+  QTest::mouseClick(bar.Button(kCommandMeasure), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(host.readings.size(), 1u);
+  EXPECT_NEAR(host.readings[0].horizontalAngle, 0, 1e-4);
+  EXPECT_NEAR(host.readings[0].slopeDistance, 50, 1e-3);
+  EXPECT_EQ(host.stakeShots.size(), 1u);
+  ASSERT_EQ(host.positions.size(), 1u);
+  EXPECT_NEAR(host.positions[0].northing, 1050, 1e-3);
+  EXPECT_NEAR(host.positions[0].easting, 1000, 1e-3);
+  EXPECT_NEAR(host.positions[0].elevation, 101.5, 1e-3);
+  EXPECT_NEAR(state.lastShot.slopeDistance, 50, 1e-3);
+  Pnt last;
+  ASSERT_EQ(bar.GetLastPosition(last), 1);
+  EXPECT_NEAR(last.northing, 1050, 1e-3);
+}
+
+TEST_F(BarOnSimulator, WithoutASetupTheShotIsShownButPutsNothingOnTheMap) {
+  Connect();
+  bar.SetMeasureMode(kModeTemporary);
+  station.Aim(0, M_PI / 2);
+  bar.OnMeasure();
+  EXPECT_EQ(host.readings.size(), 1u);
+  EXPECT_TRUE(host.positions.empty());
+}
+
+TEST_F(BarOnSimulator, AFailedMeasurementTellsWhyAndAWithoutLinkMeasureIsRefused) {
+  Connect();
+  bar.SetMeasureMode(kModeTemporary);
+  // Out of level: the level screen is offered, and declined.
+  station.SetReturnCode(2108, 1284);
+  ScreenDriver screens;
+  screens.Expect("CPrompt", [&](Screen& screen) { screen.Tap("No"); });
+  bar.OnMeasure();
+  screens.Finish();
+  EXPECT_TRUE(host.readings.empty());
+  station.SetReturnCode(2108, 0);
+  station.SetSilent(true);
+  QString told;
+  screens.Expect("CPrompt", [&](Screen& screen) {
+    told = screen.Message();
+    screen.Tap("OK");
+  });
+  bar.OnMeasure();
+  screens.Finish();
+  EXPECT_FALSE(told.isEmpty());
+  EXPECT_TRUE(host.readings.empty());
+  EXPECT_GE(host.arrowCleared, 1);
+
+  driver.Disconnect(1);
+  bar.RefreshButtons();
+  EXPECT_FALSE(bar.Button(kCommandMeasure)->isEnabled());
+  screens.Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); });
+  bar.OnMeasure();
+  screens.Finish();
+  EXPECT_TRUE(host.readings.empty());
+}
+
+TEST_F(BarOnSimulator, ManualDistanceTurnsAHorizontalDistanceIntoASlopeDistance) {
+  Connect();
+  bar.SetMeasureMode(kModeManualDistance);
+  const struct {
+    double zenith;  // radians the telescope points at
+    int kind;
+    double typed;
+    int ok;
+    double slope;
+  } cases[] = {{M_PI / 2, 0, 20, 1, 20},
+               {M_PI / 3, 0, 20, 1, 20 / std::sin(M_PI / 3)},
+               {M_PI / 3, 1, 20, 1, 20},
+               {0, 0, 20, 0, 0}};
+  for (const auto& c : cases) {
+    station.Aim(0.2, c.zenith);
+    host.manualKind = c.kind;
+    host.manualDistance = c.typed;
+    Shot shot;
+    int status = 1;
+    EXPECT_EQ(bar.MeasureManualDistance(&shot, nullptr, &status), c.ok) << c.zenith;
+    if (c.ok) {
+      EXPECT_NEAR(shot.slopeDistance, c.slope, 1e-6) << c.zenith;
+    }
+  }
+}
+
+TEST(InstrumentBarManualShot, AnAnglesOnlyEntryKeepsTheRememberedDistance) {
+  T2 driver;
+  driver.SetInstrumentKind(kKindManual);
+  CSurveyController controller;
+  Host host;
+  CT2DialogBar bar(driver, controller, host);
+  driver.CurrentProfile().TargetHeightTemp = 1.25;
+  driver.SetCurrentHeightKind(3);
+  host.manualShot.horizontalAngle = 10;
+  host.manualShot.zenith = 90;
+  host.manualShot.slopeDistance = 30;
+  Shot shot;
+  EXPECT_EQ(bar.MeasureManualShot(&shot, nullptr), 1);
+  EXPECT_EQ(shot.targetHeight, 1.25);
+  host.manualShot.slopeDistance = kUndefined;
+  EXPECT_EQ(bar.MeasureManualShot(&shot, nullptr), 0);
+  EXPECT_EQ(bar.MeasureManualShot(&shot, nullptr), 0);
+  ASSERT_EQ(host.offered.size(), 3u);
+  EXPECT_EQ(host.offered[2].slopeDistance, 30);
+  host.manualShot.slopeDistance = 0;
+  EXPECT_EQ(bar.MeasureManualShot(&shot, nullptr), 0);
+}
+
+TEST(InstrumentBarModes, PlainModesAreRememberedAndProceduresStartTheirSteps) {
+  T2 driver;
+  CSurveyController controller;
+  Host host;
+  CT2DialogBar bar(driver, controller, host);
+  bar.ResetForInstrument();
+  EXPECT_EQ(bar.GetMeasureMode(), kModeSideShot);
+  bar.SelectMeasureMode(kModeTemporary);
+  EXPECT_EQ(bar.GetMeasureMode(), kModeTemporary);
+  EXPECT_EQ(driver.GetTargetSide(), 1);
+  bar.SetMeasureMode(kModeCheckBacksightShot);
+  EXPECT_EQ(driver.GetTargetSide(), 2);
+  EXPECT_EQ(driver.GetCurrentHeightKind(), 2);
+  bar.RestoreMeasureMode();
+  EXPECT_EQ(bar.GetMeasureMode(), kModeTemporary);
+  EXPECT_EQ(driver.GetTargetSide(), 1);
+
+  bar.SelectMeasureMode(kModeSetupBacksight);
+  EXPECT_EQ(host.setupSteps, std::vector<int>{0});
+  // A mode whose procedure is not there is not started.
+  bar.SelectMeasureMode(kModeMoveInstrument);
+  EXPECT_TRUE(host.moveSteps.empty());
+  bar.SetMeasureMode(99);
+  EXPECT_EQ(bar.GetMeasureMode(), kModeTemporary);
+
+  driver.SetInstrumentKind(kKindReceiver);
+  bar.RestoreMeasureMode();
+  EXPECT_EQ(bar.GetMeasureMode(), kModeGnss);
+}
+
+TEST(InstrumentBarNotice, APostedNoticeShowsOnceOnTheScreensThread) {
+  T2 driver;
+  CSurveyController controller;
+  Host host;
+  CT2DialogBar bar(driver, controller, host);
+  int opened = 0;
+  QObject::connect(&bar, &CT2DialogBar::OpenCoordinateSystemRequested, [&] { ++opened; });
+  std::thread worker([&] {
+    bar.PostNotice("Receiver", "first", false, false);
+    bar.PostNotice("Receiver", "No coordinate system", true, false);
+  });
+  worker.join();
+  ScreenDriver screens;
+  screens.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Message(), "No coordinate system");
+    screen.Tap("OK");
+  });
+  QCoreApplication::processEvents();
+  screens.Finish();
+  EXPECT_EQ(opened, 1);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "instruments/ui/instrument_dialogs.h"
+#include "instruments/t2.h"
+#include "support/screen_driver.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InstrumentMakePage, ANewModelTakesItsTableLineSettingsAndCancelPutsTheOldOneBack) {
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+  driver.CurrentProfile().instrumentPort.Baud = 1200;
+  const auto makes = CT2CfgMakeDlg::Makes();
+  ASSERT_FALSE(makes.empty());
+  std::uint32_t other = 0;
+  for (std::uint32_t make : makes)
+    for (std::uint32_t code : CT2CfgMakeDlg::ModelsOfMake(make))
+      if (code != 0x10001 && !other) other = code;
+  ASSERT_NE(other, 0u);
+  driver.SelectModel(other, 0);
+  const QString otherName = T2::GetModelName(other);
+  const QString otherMake = T2::GetMakeName(other & 0xFFFF0000u);
+  const int baud = int(driver.Model().baudRate);
+  driver.SelectModel(0x10001, 0);
+
+  ScreenDriver screens;
+  screens.Expect("CT2CfgMakeDlg", [&](Screen& screen) {
+    auto& dialog = screen.Dialog();
+    auto* make = dialog.findChildren<QComboBox*>()[0];
+    auto* model = dialog.findChildren<QComboBox*>()[1];
+    make->setCurrentIndex(make->findText(otherMake));
+    emit make->activated(make->currentIndex());
+    model->setCurrentIndex(model->findText(otherName));
+    emit model->activated(model->currentIndex());
+    screen.Tap("OK");
+  });
+  CT2CfgMakeDlg page(driver);
+  EXPECT_EQ(page.DoModal(), 1);
+  screens.Finish();
+  EXPECT_EQ(driver.GetModelCode(), other);
+  EXPECT_EQ(driver.CurrentProfile().instrumentPort.Baud, baud);
+
+  screens.Expect("CT2CfgMakeDlg", [&](Screen& screen) {
+    auto* model = screen.Dialog().findChildren<QComboBox*>()[1];
+    model->setCurrentIndex(model->count() - 1);
+    emit model->activated(model->currentIndex());
+    screen.Tap("Cancel");
+  });
+  CT2CfgMakeDlg again(driver);
+  EXPECT_EQ(again.DoModal(), 2);
+  screens.Finish();
+  EXPECT_EQ(driver.GetModelCode(), other);
+}
+
+TEST(InstrumentEdmPage, KeepsTypedLimitsAndOffsetsAndRefusesABadField) {
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+  ScreenDriver screens;
+  screens.Expect("CT2CfgEDMDlg", [](Screen& screen) {
+    screen.Type("Longest distance", "2500");
+    screen.Type("Prism offset, foresight (mm)", "-34.4");
+    screen.Type("Tolerance, distance", "abc");
+    screen.Tap("OK");
+    screen.Type("Tolerance, distance", "0.02");
+    screen.Tap("OK");
+  });
+  screens.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_TRUE(screen.Message().contains("Tolerance, distance")) << screen.Message().toStdString();
+    screen.Tap("OK");
+  });
+  CT2CfgEDMDlg page(driver, nullptr);
+  EXPECT_EQ(page.DoModal(), 1);
+  screens.Finish();
+  EXPECT_EQ(driver.CurrentProfile().EDMDistMax, 2500);
+  EXPECT_NEAR(driver.CurrentProfile().PrismOffsetFS, -0.0344, 1e-9);
+  EXPECT_NEAR(driver.CurrentProfile().ToleranceDistance, 0.02, 1e-9);
+}
+
+TEST(InstrumentLevelPage, KeepsDivisionToleranceAndTheCheck) {
+  T2 driver;
+  ScreenDriver screens;
+  screens.Expect("CT2LevelDlg", [](Screen& screen) {
+    auto combos = screen.Dialog().findChildren<QComboBox*>();
+    ASSERT_EQ(combos.size(), 2);
+    combos[0]->setCurrentIndex(combos[0]->findText("60"));
+    combos[1]->setCurrentIndex(combos[1]->findText("3"));
+    screen.Check("Check the level before measuring", true);
+    screen.Tap("OK");
+  });
+  CT2LevelDlg page(driver);
+  EXPECT_EQ(page.DoModal(), 1);
+  screens.Finish();
+  EXPECT_EQ(driver.CurrentProfile().GetLevelSecDiv(), 60);
+  EXPECT_EQ(driver.CurrentProfile().GetLevelTolerance(), 3);
+  EXPECT_EQ(driver.CurrentProfile().GetCheckLevel(), 1);
+}
+
+}  // namespace
