@@ -1,4 +1,5 @@
 #include "app/menu_app.h"
+#include "app/point_file_commands.h"
 
 #include "app/app_commands.h"
 
@@ -145,12 +146,14 @@ bool CMenuApp::ImportExportMenu() {
   CMenu1Dlg menu(m_app.GetFrame());
   menu.SetTitle(CLoadStr(text::MenuImportExportTitle));
   SetUpSubMenu(menu, "Import_Export_Menu.htm");
-  AddUnavailable(menu, text::MenuImportAscii, 0, 3082);
-  AddUnavailable(menu, text::MenuExportAscii, 1, 3083);
+  menu.AddItem(CLoadStr(text::MenuImportAscii), 0, 3082);
+  menu.AddItem(CLoadStr(text::MenuExportAscii), 1, 3083);
   AddUnavailable(menu, text::MenuImportBackground, 2, 3084);
   AddUnavailable(menu, text::MenuExportDxf, 3, 3085);
   AddUnavailable(menu, text::MenuImportLandXml, 4, 3086);
-  menu.DoModalMenu(true);
+  if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
+  if (menu.GetSelectedId() == 0) RunImportCoordinates(m_app);
+  if (menu.GetSelectedId() == 1) RunExportCoordinates(m_app);
   return true;
 }
 
