@@ -72,3 +72,44 @@ inline constexpr Text HorizontalOffset{65000, "Horz.Offset"};
 inline constexpr Text VerticalOffset{65001, "Vert.Offset"};
 inline constexpr Text DistanceToLayout{65002, "DistToAutoLoc"};
 }  // namespace text
+
+namespace text {
+// Results of a stored stake.
+inline constexpr Text DontShowWhenInTolerance{15328, "Don't show this when the point is within tolerance"};
+inline constexpr Text ResultsRule{15330, "--------------------------------\r\n"};
+inline constexpr Text OutsideTolerance{15331, "OUTSIDE THE STAKE TOLERANCE\r\n"};
+inline constexpr Text DistanceAndTolerance{15332, "Off by %s (tolerance %s)\r\n"};
+inline constexpr Text SurfaceDescription{15070, "Surface "};
+inline constexpr Text ElevationDescription{15071, "Elevation "};
+inline constexpr Text HeightToFloor{15776, "Height difference: %s\r\n"};
+inline constexpr Text StoreButton{23479, "Store"};
+inline constexpr Text OffsetTitlePrefix{24674, "Offset "};
+inline constexpr Text OffsetPointName{24675, "Offset point"};
+inline constexpr Text DesignValue{24680, "  Design: %s"};
+inline constexpr Text StakedValue{24682, "  Staked: %s"};
+inline constexpr Text StationHeading{24684, "Station\r\n"};
+inline constexpr Text SlopeHeading{24679, " slope\r\n"};
+inline constexpr Text HingeHeading{24689, "To the hinge\r\n"};
+inline constexpr Text HorizontalValue{24690, "  Horizontal: %s"};
+inline constexpr Text CentreLineHeading{24692, "To the centre line\r\n"};
+inline constexpr Text OffsetHeading{24701, "Offset\r\n"};
+inline constexpr Text OnLine{24706, "On the line"};
+inline constexpr Text SideIs{24709, "Side: "};
+inline constexpr Text StakedAboveDesign{24711, "Cut: "};
+inline constexpr Text StakedBelowDesign{24712, "Fill: "};
+inline constexpr Text PointStakeTitle{24791, "Point stake"};
+inline constexpr Text LineStakeTitle{24792, "Line stake"};
+inline constexpr Text SlopeStakeTitle{24793, "Slope stake"};
+inline constexpr Text StationOffsetStakeTitle{24794, "Station and offset stake"};
+inline constexpr Text DesignPointLine{24781, "Point %s %s\r\n"};
+inline constexpr Text ToDesignLine{24782, "Design minus staked: %s\r\n"};
+inline constexpr Text ElevationsHeading{24783, "Elevations\r\n"};
+inline constexpr Text DesignElevationLine{24784, "  Design: %s\r\n"};
+inline constexpr Text StakedElevationLine{24785, "  Staked: %s\r\n"};
+inline constexpr Text NorthDifferenceLine{24786, "North difference: %s\r\n"};
+inline constexpr Text EastDifferenceLine{24787, "East difference: %s\r\n"};
+inline constexpr Text StationLine{24789, "Station: %s\r\n"};
+inline constexpr Text OffsetLine{24790, "Offset: %s\r\n"};
+inline constexpr Text OffsetStakeTitle{26558, "Offset stake"};
+inline constexpr Text AskOffsetStake{32128, "Stake the offset point beyond the catch point now?"};
+}  // namespace text

@@ -1,0 +1,239 @@
+#include "stakeout/stake_store.h"
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "landxml/alignment.h"
+#include "landxml/cgpoint_qv.h"
+#include "landxml/cgpoints_qv.h"
+#include "landxml/road_elements.h"
+#include "platform/base/user_prompt.h"
+#include "stakeout/stake_list.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/texts.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SilentPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return true; }
+};
+
+class Screens : public IStakeStoreScreens {
+ public:
+  ResultsDialogEnd ShowResults(const StakeResults& shown, bool& footerBox) override {
+    ++resultsShown;
+    results = shown;
+    footerBox = tick;
+    return end;
+  }
+  bool StorePoint(Pnt& position) override {
+    stored = position;
+    return store;
+  }
+  bool AskOffsetStake() override { return offsetStake; }
+  ResultsDialogEnd end = ResultsDialogEnd::Ok;
+  bool tick = false;
+  bool store = true;
+  bool offsetStake = false;
+  int resultsShown = 0;
+  StakeResults results;
+  Pnt stored;
+};
+
+Pnt NE(double northing, double easting, double elevation, const QString& name = {}) {
+  Pnt point;
+  point.northing = northing;
+  point.easting = easting;
+  point.elevation = elevation;
+  point.name = name;
+  return point;
+}
+
+void AddLine(lx::AlignmentQV& alignment, Pnt from, Pnt to) {
+  auto* geometries = alignment.GetCoordGeoms();
+  if (geometries->IsEmpty()) geometries->AddTail(std::make_unique<lx::CoordGeomQV>(geometries));
+  lx::CoordGeomQV& geometry = *geometries->GetHead();
+  auto line = std::make_unique<lx::LineQV>(&geometry);
+  line->SetEndPoints(from, to);
+  geometry.GeomList().AddTail(std::move(line));
+}
+
+struct Project : testing::Test {
+  QTemporaryDir folder;
+  SilentPrompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility units{&state};
+  StkManager manager{units};
+  Screens screens;
+  PointStoreStakeList list{store};
+  StakeGuidance guidance;
+  StakeSession session;
+  StakeStoreContext context;
+
+  void SetUp() override {
+    units.SetDistanceUnit(units::kMetre, false);
+    units.SetDistancePrecision(3, false);
+    manager.SetInstrumentKind(2);
+    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+    ASSERT_EQ(group->LoadFromTable(), 1);
+    store.SetGroup(std::move(group));
+    context.settings = &manager;
+    context.units = &units;
+    context.raw = &raw;
+    context.state = &state;
+    context.occupied = NE(1000, 1000, 100, "1");
+    context.instrumentHeightMetres = 1.5;
+    context.screens = &screens;
+    context.stakeList = &list;
+    context.nextPointName = "2001";
+    state.lastShot = {0, 90, 9.990, 1.5};
+  }
+  QStringList RawLines() {
+    QFile file(folder.filePath("Site.raw"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  bool HasLine(const QString& start) {
+    for (const QString& line : RawLines())
+      if (line.trimmed().startsWith(start)) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(Project, StakingAListedPointWritesTheRecordsAndMarksItStaked) {
+  Pnt design = NE(1010, 1000, 100, "101");
+  ASSERT_EQ(store.StorePoint(&design, 1, 0, static_cast<int>(PointRole::ToStake), 0, 0, 0, 0, 0, 0), 1);
+  manager.ShowPointResultsDlg = 0;
+  guidance.StartPoint(design);
+  session.fromList = true;
+  guidance.m_currentPnt = NE(1009.990, 1000, 100);
+  EXPECT_EQ(StoreStakedPoint(guidance, session, guidance.m_currentPnt, context), AfterStoreStep::EndAndChain);
+  EXPECT_EQ(screens.resultsShown, 0) << "within tolerance with the results dialog off";
+  EXPECT_TRUE(HasLine("CF,EL100.0000,GD100.0000"));
+  EXPECT_TRUE(HasLine("DE,PN101,N 1010.000,E 1000.000,EL100.000,--"));
+  EXPECT_TRUE(HasLine("SD,ND0.010,ED0.000,LD0.000"));
+  EXPECT_TRUE(HasLine("SK,OP1,FP,AR")) << RawLines().join("\n").toStdString();
+  ASSERT_NE(store.FindPoint("101"), nullptr);
+  EXPECT_EQ(store.FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
+}
+
+TEST_F(Project, StoringThroughTheDialogNamesThePointAndWritesItsShot) {
+  manager.StoreStakePoint = 1;
+  manager.SetAddToId("1000");
+  guidance.StartPoint(NE(1010, 1000, 100, "25"));
+  guidance.m_currentPnt = NE(1010.5, 1000, 100.2);
+  EXPECT_EQ(StoreStakedPoint(guidance, session, guidance.m_currentPnt, context), AfterStoreStep::StayOnTarget);
+  EXPECT_EQ(screens.resultsShown, 1);
+  EXPECT_FALSE(screens.results.withinTolerance);
+  EXPECT_TRUE(screens.results.text.contains(CLoadStr(text::OutsideTolerance)));
+  EXPECT_EQ(screens.stored.name, "1025");
+  EXPECT_TRUE(HasLine("SK,OP1,FP1025,AR"));
+
+  screens.end = ResultsDialogEnd::Cancel;
+  const int before = RawLines().size();
+  StoreStakedPoint(guidance, session, guidance.m_currentPnt, context);
+  EXPECT_EQ(RawLines().size(), before) << "a cancelled results dialog writes nothing";
+}
+
+TEST(StakedPointName, AddsTheNumberToTheDesignName) {
+  const struct {
+    const char *design, *add, *expected;
+  } cases[] = {{"25", "1000", "1025"}, {"A7", "1000", "1000"}, {"-5", "10", "5"}, {"25", "", "2001"}};
+  for (const auto& [design, add, expected] : cases)
+    EXPECT_EQ(StakedPointName(NE(1, 1, 0, design), add, "2001"), expected) << design << " " << add;
+}
+
+TEST_F(Project, FooterBoxTurnsTheResultsOffAsTheDialogEnds) {
+  guidance.StartPoint(NE(1010, 1000, 100, "101"));
+  guidance.m_currentPnt = NE(1010, 1000, 100);
+  FillStakeRecord(guidance, session, guidance.m_currentPnt, manager, state);
+  const StakeResults within = BuildStakeResults(guidance, state, manager, units);
+  ASSERT_TRUE(within.withinTolerance);
+  screens.tick = true;
+  manager.StoreStakePoint = 1;
+  EXPECT_EQ(DecideStakeResults(within, manager, screens), StakeResultChoice::StoreWithDialog);
+  EXPECT_EQ(manager.ShowPointResultsDlg, 0);
+  EXPECT_EQ(manager.StoreStakePoint, 1) << "OK keeps the store choice";
+
+  manager.ShowPointResultsDlg = 1;
+  screens.end = ResultsDialogEnd::Other;
+  EXPECT_EQ(DecideStakeResults(within, manager, screens), StakeResultChoice::RecordsOnly);
+  EXPECT_EQ(manager.ShowPointResultsDlg, 0);
+  EXPECT_EQ(manager.StoreStakePoint, 0);
+}
+
+TEST_F(Project, StationOffsetStakeKeepsTheSignOfTheDesignStation) {
+  lx::AlignmentQV alignment;
+  alignment.setStaStart(-10);
+  AddLine(alignment, NE(0, 0, 0), NE(0, 100, 0));
+  guidance.StartPoint(NE(-2, 5, 50));
+  guidance.m_stakeObject = StakeObject(&alignment);
+  guidance.m_byStation = true;
+  guidance.m_designStation = -5;
+  guidance.m_designOffset = 2;
+  FillStakeRecord(guidance, session, NE(-2.5, 5.5, 50), manager, state);
+  EXPECT_EQ(state.measureMode, MeasureModeCode::StationOffsetStake);
+  EXPECT_DOUBLE_EQ(state.stake.station, -5);
+  EXPECT_NEAR(state.stake.stationDifference, 0.5, 1e-9);
+  EXPECT_NEAR(state.stake.offset, 2.5, 1e-9);
+  EXPECT_NEAR(state.stake.offsetDifference, 0.5, 1e-9);
+  EXPECT_EQ(state.stake.side, OffsetSide::Positive);
+}
+
+TEST_F(Project, ElevationStakeWithoutCutFillWarnsOfNoDistanceAndShowsNoNumbers) {
+  guidance.StartElevation(kUndefined);
+  guidance.m_currentPnt = NE(1000, 1000, 100);
+  session.titleText = "?";
+  FillStakeRecord(guidance, session, guidance.m_currentPnt, manager, state);
+  EXPECT_FALSE(IsDefined(state.stake.designElevation));
+  const StakeResults results = BuildStakeResults(guidance, state, manager, units);
+  EXPECT_FALSE(results.text.contains(CLoadStr(text::OutsideTolerance))) << "an elevation has no plan position";
+  EXPECT_FALSE(results.text.contains("99999")) << results.text.toStdString();
+  EXPECT_TRUE(results.text.contains(QSprintf(CLoadStr(text::DesignElevationLine), QString())));
+  raw.WriteOffsetRecords(state);
+  EXPECT_TRUE(HasLine("CF,EL100.0000,GD0.0000"));
+}
+
+TEST_F(Project, SlopeStakeLevelWithTheHingeRecordsNoSlopeAndOffersTheOffsetPoint) {
+  lx::AlignmentQV alignment;
+  AddLine(alignment, NE(0, 0, 0), NE(0, 100, 0));
+  StakeObject object(&alignment);
+  object.station = 50;
+  object.offsetStakeDistance = 2.0;
+  guidance.StartLine(object, true);
+  guidance.m_hingePnt = NE(5, 50, 100);  // 5 left of the east-going line.
+  guidance.m_designPnt = NE(7.5, 50, 100);
+  FillStakeRecord(guidance, session, NE(7.5, 50, 100), manager, state);
+  EXPECT_EQ(state.measureMode, MeasureModeCode::SlopeStake);
+  EXPECT_EQ(state.stake.kind, StakeRecordKind::SlopeStakeOffset);
+  EXPECT_EQ(state.stake.side, OffsetSide::Negative);
+  EXPECT_DOUBLE_EQ(state.stake.stakedSlope, 0);
+  EXPECT_NEAR(state.stake.absoluteOffset, 7.5, 1e-9);
+  const std::optional<Pnt> offsetPoint = OffsetStakePoint(object, state.stake);
+  ASSERT_TRUE(offsetPoint);
+  EXPECT_NEAR(offsetPoint->northing, 9.5, 1e-9) << "offset -9.5 lies north of the east-going line";
+  EXPECT_NEAR(offsetPoint->easting, 50, 1e-9);
+  EXPECT_DOUBLE_EQ(offsetPoint->elevation, 100);
+}
+
+TEST(AutoLayoutStorePoint, TakesTheMeasuredCoordinatesAlsoWhenReplacing) {
+  const Pnt point = AutoLayoutStorePoint(NE(10, 20, 3), "W1", "wall");
+  EXPECT_DOUBLE_EQ(point.northing, 10);
+  EXPECT_DOUBLE_EQ(point.easting, 20);
+  EXPECT_DOUBLE_EQ(point.elevation, 3);
+  EXPECT_EQ(point.name, "W1");
+}
