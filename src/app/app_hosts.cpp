@@ -141,3 +141,23 @@ void CAppHosts::ClearMarkers() {
   }
   m_markers.clear();
 }
+
+int CAppHosts::InstrumentKind() const { return m_app.GetInstrumentKind(); }
+
+void CAppHosts::SetInstrumentKind(int kind) { m_app.SetInstrumentKind(kind); }
+
+bool CAppHosts::IsViewDebug() const { return m_app.Settings().viewDebug; }
+
+void CProfileSections::LoadSections(const IniFile& file) {
+  if (T2* station = m_app.GetT2()) {
+    station->ReadProfiles(m_path);
+    // The driver keeps the kind of the section INSTRUMENT; the application follows it.
+    if (station->InstrumentKind() != 0) m_app.SetInstrumentKind(station->InstrumentKind());
+  }
+  m_app.GnssConfig().LoadProfiles(file);
+}
+
+void CProfileSections::SaveSections(IniFile& file) const {
+  if (T2* station = m_app.GetT2()) station->WriteProfiles(file);
+  m_app.GnssConfig().SaveProfiles(file);
+}

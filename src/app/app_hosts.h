@@ -8,8 +8,11 @@
 #include "data/point_store.h"
 #include "data/raw_processing.h"
 #include "data/ui/store_point_dialog.h"
+#include "gnss/core/gnss_config.h"
 #include "instruments/t2.h"
 #include "landxml/cgpoints_qv.h"
+
+#include "settings/settings_file.h"
 
 #include "platform/scene/scene.h"
 
@@ -21,7 +24,8 @@ class CAppHosts : public IPointStoreHost,
                   public IRawProcessingHost,
                   public IStorePointHost,
                   public lx::IPointDrawer,
-                  public ISetupSource {
+                  public ISetupSource,
+                  public IGnssConfigHost {
  public:
   explicit CAppHosts(CQuenterlodeApp& app) : m_app(app) {}
 
@@ -59,6 +63,12 @@ class CAppHosts : public IPointStoreHost,
   // ---- The total-station driver ----
   COrientate* CurrentSetup() override;
 
+  // ---- The GNSS profile store ----
+  [[nodiscard]] int InstrumentKind() const override;
+  void SetInstrumentKind(int kind) override;
+  [[nodiscard]] int HandheldKind() const override { return 0; }
+  [[nodiscard]] bool IsViewDebug() const override;
+
   // ---- The point group's markers on the map ----
   void DrawPoint(lx::CgPointQV& point) override;
   void DeleteMarker(lx::CgPointQV& point) override;
@@ -69,4 +79,16 @@ class CAppHosts : public IPointStoreHost,
  private:
   CQuenterlodeApp& m_app;
   std::unordered_map<const lx::CgPointQV*, scene::Key> m_markers;
+};
+
+/// The instrument and GNSS profiles, kept in their own sections of the settings file.
+class CProfileSections : public ISettingsSections {
+ public:
+  CProfileSections(CQuenterlodeApp& app, QString settingsPath) : m_app(app), m_path(std::move(settingsPath)) {}
+  void LoadSections(const IniFile& file) override;
+  void SaveSections(IniFile& file) const override;
+
+ private:
+  CQuenterlodeApp& m_app;
+  QString m_path;
 };

@@ -17,6 +17,7 @@
 
 #include "coordsys/geo_coord_sys.h"
 #include "data/raw_processing.h"
+#include "gnss/core/gnss_config.h"
 #include "gnss/core/receiver_driver.h"
 #include "instruments/t2.h"
 #include "measure/survey_controller.h"
@@ -42,6 +43,7 @@ CQuenterlodeApp::CQuenterlodeApp()
   SetDefaultSettings();
   m_hosts = std::make_unique<CAppHosts>(*this);
   m_points = std::make_unique<CSvPnts>(&m_prompt, m_hosts.get(), m_rawFile.get());
+  m_gnssConfig = std::make_unique<CGPSConfig>(m_hosts.get());
   m_units->SetPointLookup(&m_points->Lookup());
   m_rawFile->SetFormatter(m_units.get());
   m_document = std::make_unique<CQuenterlodeDoc>(*this);
@@ -115,6 +117,8 @@ bool CQuenterlodeApp::InitInstance() {
   m_surveyController->Init();
 
   m_settingsFile = std::make_unique<SettingsFile>(m_programFolder + QStringLiteral("/kelvorn.ini"), m_prompt);
+  m_profileSections = std::make_unique<CProfileSections>(*this, m_settingsFile->Path());
+  m_settingsFile->AddSections(*m_profileSections);
   SettingsFromOwners();
   m_settingsFile->Load(m_settings, m_keyMap);
   SettingsToOwners();
@@ -377,6 +381,11 @@ int CQuenterlodeApp::ExitInstance() {
   m_termination.reset();
   m_runningState.reset();
   return 0;
+}
+
+void CQuenterlodeApp::SetInstrumentKind(int kind) {
+  m_instrumentKind = kind;
+  if (m_totalStation) m_totalStation->SetInstrumentKind(kind);
 }
 
 void CQuenterlodeApp::SetGnss(std::unique_ptr<G2Base> receiver) { m_gnss = std::move(receiver); }

@@ -29,6 +29,8 @@
 #include <memory>
 
 class CAppHosts;
+class CGPSConfig;
+class CProfileSections;
 class CMenuApp;
 class CQuenterlodeDoc;
 class CSurveyController;
@@ -83,6 +85,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   /// The receiver driver of the GNSS screens; null until one is chosen. The application takes it over.
   [[nodiscard]] G2Base* GetGnss() const { return m_gnss.get(); }
   void SetGnss(std::unique_ptr<G2Base> receiver);
+  /// The GNSS profiles and the working profile, kept for the run.
+  CGPSConfig& GnssConfig() { return *m_gnssConfig; }
   /// The measurement controller, made at start-up and kept for the run; null before and after.
   [[nodiscard]] CSurveyController* GetSurveyController() const { return m_surveyController.get(); }
   /// The project's coordinate system as the raw file last named it; empty when it named none.
@@ -94,7 +98,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   CAppCommands& Commands() { return m_commands; }
   /// The current instrument kind: 64 none, 2/3/256 total stations, 4/16/32 GNSS receivers.
   [[nodiscard]] int GetInstrumentKind() const { return m_instrumentKind; }
-  void SetInstrumentKind(int kind) { m_instrumentKind = kind; }
+  void SetInstrumentKind(int kind);
   /// The user key map's handling of a key pressed in the frame; true when it took it.
   bool HandleFrameKey(int vkey, int frameMode);
   /// The point-name settings go to the point store and the measurement controller.
@@ -179,6 +183,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<T2> m_totalStation;
   CTargetCollection m_targets;
   std::unique_ptr<G2Base> m_gnss;
+  std::unique_ptr<CGPSConfig> m_gnssConfig;
+  std::unique_ptr<CProfileSections> m_profileSections;
   std::unique_ptr<CSurveyController> m_surveyController;
   QString m_coordSys, m_geoidModel;
   CAppCommands m_commands;

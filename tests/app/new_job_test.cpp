@@ -93,6 +93,8 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   ASSERT_EQ(settings.Load(home.path() + "/kelvorn.ini"), IniFile::LoadResult::Loaded);
   EXPECT_EQ(settings.GetItemValue("SETTINGS", "RecentProject"), "Site12");
   EXPECT_EQ(settings.GetItemValue("SETTINGS", "StartTips"), "2");
+  EXPECT_TRUE(settings.HasGroup("INSTRUMENT")) << "the instrument profiles are kept with the settings";
+  EXPECT_TRUE(settings.HasGroup("GNSS01")) << "and the GNSS profiles, the samples at first";
 
   // The next day: the recent project is offered and opens with a new mode record; the temperature of the
   // job information changes.
