@@ -1,0 +1,596 @@
+#include "gnss/drivers/gnss_manager.h"
+
+#include "coordsys/texts.h"
+#include "gnss/core/texts.h"
+#include "gnss/drivers/nmea_driver.h"
+#include "gnss/drivers/texts.h"
+#include "platform/base/format.h"
+#include "platform/base/numbers.h"
+#include "platform/base/user_prompt.h"
+#include "platform/survey/computations.h"
+#include "settings/app_settings.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kObservationModeGnss = 3;
+constexpr int kInstrumentKindRover = 4;
+constexpr std::uint32_t kModelKeepLineSettings = 0x200002;
+constexpr std::uint32_t kModelLBandAllowed = 0x20000001;
+constexpr std::uint32_t kModelNmea = 0x400001;
+constexpr std::uint32_t kModelNoLinkPrompt = 0x800008;
+constexpr std::uint32_t kModelStationIdA = 0x20000001;
+constexpr std::uint32_t kModelStationIdB = 0x20000002;
+constexpr int kLinkQueryEvery = 15;
+constexpr int kPressesBeforeModeCheck = 20;
+constexpr std::uint32_t kDoublePressMs = 749;
+
+using Class = ReceiverDriverClass;
+
+/// One row of the driver table: the codes of a make, or all of them when `models` is empty.
+struct DriverRow {
+  std::initializer_list<std::uint32_t> makes;
+  std::initializer_list<std::uint32_t> models;
+  Class driver;
+};
+
+// The first matching row counts.
+const DriverRow kDriverTable[] = {
+    {{0x10000}, {}, Class::Altus},
+    {{0x20000}, {0x20001}, Class::Novatel5},
+    {{0x20000}, {0x20002, 0x20004}, Class::TBD900},
+    {{0x30000, 0x80030000, 0x80040000, 0x80100000, 0x80110000},
+     {0x30001, 0x30002, 0x30003, 0x80030001, 0x80040001, 0x80100001, 0x80110001, 0x80110002},
+     Class::TBD900},
+    {{0x30000}, {0x30004, 0x30008}, Class::Wendl},
+    {{0x40000}, {0x40001}, Class::Hemisphere},
+    {{0x40000}, {0x40002, 0x40004}, Class::Hemisphere2},
+    {{0x80000}, {}, Class::Javad},
+    {{0x100000}, {0x100001, 0x100002, 0x100004, 0x100008, 0x100010, 0x100020}, Class::Ridaz},
+    {{0x100000}, {0x100040, 0x100080, 0x100100}, Class::Ridaz2},
+    {{0x100000}, {0x100200}, Class::Icon},
+    {{0x200000}, {0x200001}, Class::Thales},
+    {{0x200000}, {0x200002}, Class::NMEA},
+    {{0x400000}, {}, Class::NMEA},
+    {{0x800000}, {0x800002}, Class::Novatel3},
+    {{0x800000}, {}, Class::Novatel5},
+    {{0x1000000}, {0x1000001}, Class::Pylvar},
+    {{0x1000000}, {0x1000008}, Class::Novatel3},
+    {{0x1000000}, {}, Class::Novatel5},
+    {{0x2000000}, {0x2000001}, Class::Novatel5},
+    {{0x2000000}, {0x2000002}, Class::Geomax},
+    {{0x4000000}, {}, Class::Pylvar},
+    {{0x8000000}, {}, Class::Trimble},
+    {{0x10000000}, {0x10000001, 0x10000002}, Class::TBD900},
+    {{0x20000000}, {0x20000001, 0x20000002}, Class::Brevin},
+    {{0x40000000}, {0x40000001, 0x40000002, 0x40000004}, Class::Altus},
+    {{0x40000000}, {0x40000008}, Class::Ordvik},
+    {{0x80000000}, {0x80000001}, Class::TBD900},
+    {{0x80010000, 0x80020000}, {0x80010001, 0x80020001}, Class::Geomax},
+    {{0x80010000}, {0x80010002}, Class::Ridaz2},
+    {{0x80080000}, {0x80080001, 0x80080002}, Class::CHC},
+};
+
+bool Contains(std::initializer_list<std::uint32_t> list, std::uint32_t value) {
+  for (const std::uint32_t item : list)
+    if (item == value) return true;
+  return false;
+}
+
+QString DopText(const char* name, double value) {
+  return QString::fromStdString(Sprintf(value < 10.0 ? "%s\n%.1f" : "%s\n%.0f", name, value));
+}
+
+}  // namespace
+
+std::optional<ReceiverDriverClass> DriverClassOfModel(std::uint32_t code) {
+  const std::uint32_t make = CGPSConfig::GetMakeCode(code);
+  for (const DriverRow& row : kDriverTable)
+    if (Contains(row.makes, make) && (row.models.size() == 0 || Contains(row.models, code))) return row.driver;
+  return std::nullopt;
+}
+
+G2::G2(IGnssHost* host) : m_host(host) {
+  if (host) m_Position.SetCollaborators(&host->Prompt(), host->CoordSysSetup());
+  InitDefaults();
+}
+
+G2::~G2() {
+  // The driver's threads call back into this manager: it goes first.
+  m_pDriver.reset();
+}
+
+void G2::InitDefaults() {
+  m_bConnected = false;
+  m_bNotifyMeasureDlg = 0;
+  m_bNotifyRefAutoDlg = 0;
+  m_nDopIndex = 0;
+  m_bAutoPan = 0;
+  m_dwLastPanTick = 0;
+  m_bMeasuring = 0;
+  m_bAutoRecord = 0;
+  m_bFirstAutoPoint = 0;
+  m_bProjectionChecked = false;
+  m_dwLastTrackTick = 0;
+  m_bAutoStats = 0;
+  m_bAutoStore = 0;
+  m_dRealTimeMaxAge = 5.0;
+  m_bSkipModemSetting = 1;
+  m_bOnPozTagging = 0;
+  m_bPromptRawLogging = 1;
+  m_bStaticInit = 1;
+  m_nLinkQueryCounter = 0;
+  m_bShowRefSetup = 1;
+  m_Config.ResetProfiles();
+}
+
+void G2::LoadSettings(const AppSettings& settings) {
+  m_dRealTimeMaxAge = settings.gpsRealTimeMaxAge;
+  m_bAutoStats = settings.gpsAutoStats;
+  m_bAutoStore = settings.gpsAutoStore;
+  m_bSkipModemSetting = settings.gpsSkipModemSetting;
+  m_bOnPozTagging = settings.gpsOnPozTagging;
+  m_bPromptRawLogging = settings.gpsPromptRawLogging;
+  m_bShowRefSetup = settings.showGpsRefSetup;
+}
+
+void G2::StoreSettings(AppSettings& settings) const {
+  settings.gpsRealTimeMaxAge = m_dRealTimeMaxAge;
+  settings.gpsAutoStats = m_bAutoStats != 0;
+  settings.gpsAutoStore = m_bAutoStore != 0;
+  settings.gpsSkipModemSetting = m_bSkipModemSetting != 0;
+  settings.gpsOnPozTagging = m_bOnPozTagging != 0;
+  settings.gpsPromptRawLogging = m_bPromptRawLogging != 0;
+  settings.showGpsRefSetup = m_bShowRefSetup != 0;
+}
+
+// --- Connecting --------------------------------------------------------------------------------------------
+
+int G2::CreateDriver() {
+  if (m_host) m_host->SetObservationMode(kObservationModeGnss);
+  if (m_pDriver) {
+    DeleteDriver();
+    return 0;
+  }
+  // The working profile's model chooses the driver: a code without a row of its own leaves the previous
+  // receiver's row loaded.
+  const std::uint32_t code = m_Config.m_Profile.GNSSModel;
+  const std::optional<ReceiverDriverClass> driverClass = DriverClassOfModel(code);
+  if (!driverClass) return 0;
+  if (*driverClass != ReceiverDriverClass::NMEA) {
+    if (m_host)
+      m_host->Prompt().Tell(PromptKind::Error, CLoadStr(text::ProtocolNotSupported), CLoadStr(text::GnssTitle));
+    return 0;
+  }
+  m_pDriver = std::make_unique<G2NMEA>(&m_Config, static_cast<IReceiverHost*>(this));
+  m_pDriver->SetConfig(&m_Config);
+  m_pDriver->SetKeepLineSettings(code == kModelKeepLineSettings ? 1 : 0);
+
+  structPortSettings& port = m_Config.m_Profile.port;
+  if (port.Port == -1 && port.BluetoothAddress.isEmpty()) {
+    if (!m_host || !m_host->PickBluetoothDevice(port)) {
+      DeleteDriver();
+      return 0;
+    }
+    m_Config.StoreWorkingProfile();
+    m_host->SaveSettings();
+  }
+  const int result = m_pDriver->RunConfigurationTask(kTaskOpenPort) ? 1 : 0;
+  if (m_host) m_host->ResetControlBar();
+  if (result == 0) DeleteDriver();
+  return result;
+}
+
+void G2::DeleteDriver() { m_pDriver.reset(); }
+
+int G2::Connect() {
+  const bool dictionaries = m_Position.OpenDictionaries(CLoadStr(text::GnssTitle));
+  int result = 1;
+  if (dictionaries && m_Position.SetupProjection(true, false) != 1) result = 0;
+  if (result == 1) {
+    m_bConnected = false;
+    m_nDopIndex = 0;
+    m_bProjectionChecked = false;
+    m_nLastStationId = -1;
+    m_nLastExpectedId = -1;
+    m_Config.ReloadReceiverModel();
+    if (m_host) m_host->ApplyMeasureMode();
+    m_bConnected = CreateDriver() == 1;
+    result = m_bConnected ? 1 : 0;
+  }
+  if (result == 1) {
+    m_Config.m_strLastToleranceRT.clear();
+    m_Config.m_strLastTolerancePP.clear();
+    if (m_host && m_bPromptRawLogging && m_Config.m_Model.postProcessing == 1 &&
+        m_host->Prompt().Ask(CLoadStr(text::OfferRawLogging), CLoadStr(text::ReceiverTitle)))
+      m_host->RunRawLoggingDialog();
+    const int role = m_Config.m_Profile.GNSSMode;
+    if (role == kRoleRover) {
+      G2Data data;
+      const std::uint32_t code = m_Config.m_Profile.GNSSModel;
+      if (GetLatestData(data) &&
+          (data.position.solutionType == kSolutionRtkFloat || data.position.solutionType == kSolutionRtkFixed) &&
+          m_bSkipModemSetting == 1) {
+        m_pDriver->SetLinkState(kLinkAlreadyWorking);
+      } else if (code != kModelNmea && code != kModelNoLinkPrompt && m_pDriver->CanConfigureLink() == 1 && m_host) {
+        if (IGnssConfigScreens* screens = m_host->ConfigScreens()) m_Config.PromptLinkSettings(*screens);
+      }
+    } else if (role == kRoleReference && m_bShowRefSetup == 1 && m_host) {
+      if (m_host->ShowInfoWithCheck(CLoadStr(text::ReferenceSetUpInfo), CLoadStr(text::SameAnswerForAll),
+                                    CLoadStr(text::ReceiverTitle)))
+        m_bShowRefSetup = 0;
+    }
+  }
+  RefreshControlBar();
+  if (result == 0) Disconnect(0);
+  return result;
+}
+
+int G2::Disconnect(int how) {
+  if (m_host) m_host->ShowObservationToolbar(false);
+  if (!m_bConnected) return 1;
+  if (m_host) m_host->SetWaitCursor(true);
+  if (m_pDriver && m_pDriver->IsPortActive()) m_pDriver->Shutdown(how);
+  m_bMeasuring = 0;
+  m_bAutoRecord = 0;
+  m_bConnected = false;
+  DeleteDriver();
+  RefreshControlBar();
+  if (m_host) m_host->SetWaitCursor(false);
+  return 1;
+}
+
+// --- Data and the bar's displays ---------------------------------------------------------------------------
+
+int G2::GetLatestData(G2Data& data) { return m_pDriver && m_pDriver->GetData(data) ? 1 : 0; }
+
+int G2::IsReceiverActive() const { return m_pDriver && m_pDriver->IsPortActive() ? 1 : 0; }
+
+QString G2::GetSolutionText(int type, int shortForm) const {
+  return GnssSolutionText(type, shortForm, m_Config.m_Model);
+}
+
+int G2::GetSolutionCode(int type) const {
+  const structG2Model& model = m_Config.m_Model;
+  switch (type) {
+    case kSolutionAutonomous:
+    case kSolutionOverAge:
+      return 2;
+    case kSolutionDgps:
+    case kSolutionWideArea:
+      return 6;
+    case kSolutionSbas:
+      return 7;
+    case kSolutionRtkFloat:
+      return 3;
+    case kSolutionRtkFixed:
+      return 4;
+    // The service names are listed third, second, first for the rising bits.
+    case kSolutionLBand1:
+      return int(model.solutionValues1[2]);
+    case kSolutionLBand2:
+      return int(model.solutionValues1[1]);
+    case kSolutionLBand3:
+      return int(model.solutionValues1[0]);
+    case kSolutionPpp1:
+      return int(model.solutionValues2[2]);
+    case kSolutionPpp2:
+      return int(model.solutionValues2[1]);
+    case kSolutionPpp3:
+      return int(model.solutionValues2[0]);
+    default:
+      return 0;
+  }
+}
+
+const structToleranceG2& G2::SelectedTolerance() const {
+  const int mode = m_Config.m_Profile.Tolerance;
+  return m_Config.m_Profile.tolerances[std::size_t(mode >= 0 && mode < 3 ? mode : 0)];
+}
+
+QString G2::GetBarSolutionText() {
+  G2Data data;
+  if (!m_bConnected || !GetLatestData(data)) return {};
+  int type = data.position.solutionType;
+  if (!m_pDriver->IsPortActive()) {
+    type = kSolutionPortInactive;
+  } else {
+    const int lband = m_Config.m_Profile.GNSSModel == kModelLBandAllowed ? 1 : 0;
+    data.ApplyCorrectionAgeLimit(SelectedTolerance().Solution, m_dRealTimeMaxAge, lband, lband);
+    type = data.position.solutionType;
+    if (m_Config.m_Profile.GNSSMode == kRoleReference && type > kSolutionManual)
+      return CLoadStr(text::ReferenceBarText);
+  }
+  return GetSolutionText(type, 0);
+}
+
+int G2::IsMeasureAllowed() {
+  G2Data data;
+  if (!m_bConnected || !GetLatestData(data)) return 1;
+  return data.position.solutionType > 7 ? 1 : 0;
+}
+
+QString G2::GetSatelliteCountText() {
+  G2Data data;
+  if (!GetLatestData(data)) return QStringLiteral("0");
+  return QString::number(data.satellites.satellitesUsed);
+}
+
+QString G2::GetDopText() {
+  G2Data data;
+  if (!m_bConnected || !GetLatestData(data)) return CLoadStr(text::NoDop);
+  const G2DataSatelliteList& s = data.satellites;
+  for (int step = 0; step < 4; ++step) {
+    switch (m_nDopIndex) {
+      case 0:
+        if (s.pdop > 0) return DopText("PDOP", s.pdop);
+        break;
+      case 1:
+        if (s.hdop > 0) return DopText("HDOP", s.hdop);
+        break;
+      case 2:
+        if (s.vdop > 0) return DopText("VDOP", s.vdop);
+        break;
+      default:
+        if (s.figureOfMerit != 0) return QStringLiteral("FOM\n%1").arg(s.figureOfMerit);
+        break;
+    }
+    NextDopIndex();
+  }
+  return CLoadStr(text::NoDop);
+}
+
+void G2::SetMeasuring(int on) {
+  m_bMeasuring = on;
+  m_bAutoRecord = on;
+  if (on == 1) m_bFirstAutoPoint = 1;
+}
+
+int G2::RequireFix(int mode) {
+  if (mode != 1) return 1;
+  G2Data data;
+  if (!GetLatestData(data) || data.position.solutionType == kSolutionPortInactive ||
+      data.position.solutionType == kSolutionNone) {
+    if (m_host)
+      m_host->Prompt().Tell(PromptKind::Warning, CLoadStr(text::FixRequired), CLoadStr(text::NtripConnectionTitle));
+    return 0;
+  }
+  return 1;
+}
+
+void G2::OnMeasureButton(int mode) {
+  if (!m_host) return;
+  if (m_host->MeasurePressCount() > kPressesBeforeModeCheck && m_host->MeasureModeUnconfirmed()) {
+    m_host->Prompt().Tell(PromptKind::Warning, CLoadStr(text::MeasureModeUnconfirmed),
+                          CLoadStr(text::MeasureModeTitle));
+    return;
+  }
+  if (m_host->InstrumentKind() == kInstrumentKindRover) {
+    if (m_nLinkQueryCounter == 0 && m_pDriver) m_pDriver->QueryLinkStatus();
+    m_nLinkQueryCounter = (m_nLinkQueryCounter + 1) % kLinkQueryEvery;
+  }
+  if (!m_bConnected) return;
+  if (m_bAutoRecord) {
+    m_bAutoRecord = 0;
+    m_bMeasuring = 0;
+  } else {
+    switch (mode) {
+      case kMeasureCheck:
+        if (!m_host->HasCheckPoint()) {
+          m_host->StartCheckPointPick();
+          return;
+        }
+        [[fallthrough]];
+      case kMeasureTopo:
+      case kMeasureOffset:
+      case kMeasureTimed:
+      case kMeasureStake:
+        m_bMeasuring = 1;
+        m_measureDialogOpen = true;
+        m_host->RunMeasureDialog(mode);
+        m_measureDialogOpen = false;
+        m_bMeasuring = 0;
+        break;
+      case kMeasureReferenceKnown:
+        m_host->RunReferenceFromKnownPoint();
+        break;
+      case kMeasureReferenceHere:
+      case kMeasureReferenceAveraged:
+        m_refAutoDialogKept = true;
+        m_host->RunReferenceFromOwnPosition(mode == kMeasureReferenceHere ? 0 : 1);
+        break;
+      default:
+        break;
+    }
+  }
+  if (!m_bAutoPan) m_host->RedrawMap();
+}
+
+int G2::GpsWeekOfDate(const QDateTime& time) {
+  const QDateTime start(QDate(1980, 1, 6), QTime(0, 0), Qt::UTC);
+  return int(std::floor(double(start.daysTo(time.toUTC())) / 7.0));
+}
+
+int G2::GpsSecondsOfWeek(const QDateTime& time) {
+  const QDateTime start(QDate(1980, 1, 6), QTime(0, 0), Qt::UTC);
+  const QDateTime weekStart = start.addDays(qint64(GpsWeekOfDate(time)) * 7);
+  return int(std::llround(double(weekStart.msecsTo(time.toUTC())) / 1000.0));
+}
+
+// --- Position update ---------------------------------------------------------------------------------------
+
+void G2::OnNewPosition(const G2Data& data) {
+  if (data.valid != 1) return;
+  if (m_bConnected && !m_bProjectionChecked && data.position.solutionType != kSolutionNone) {
+    double north = 0, east = 0, elevation = 0;
+    const G2DataPosGeod& g = data.position.geodetic;
+    const int result = m_Position.GeodeticToGrid(g.latitude, g.longitude, g.height, &north, &east, &elevation);
+    if (m_host && result == CGPSPosition::kOutsideUsefulRange)
+      m_host->PostBarNotice(CLoadStr(text::CoordinateSystemTitle), CLoadStr(text::OutsideCoordinateSystem), true,
+                            false);
+    else if (m_host && result == CGPSPosition::kFailed)
+      m_host->PostBarNotice(CLoadStr(text::CoordinateSystemTitle), m_Position.GetLastMessage(), true, false);
+    m_bProjectionChecked = true;
+  }
+  if (m_pDriver && m_pDriver->LinkState() != kLinkNone) {
+    const std::uint32_t code = m_Config.m_Profile.GNSSModel;
+    if ((code != kModelStationIdA && code != kModelStationIdB) || data.correction.stationId.isEmpty()) {
+      if (CheckReferenceStation(1, data) == 0 && m_host)
+        m_host->PostBarNotice(
+            CLoadStr(text::ReferenceStationTitle),
+            QSprintf(CLoadStr(text::ReferenceStationMismatch), int(m_nLastStationId), m_Config.m_Profile.ReferenceID),
+            false, true);
+    }
+  }
+  if (m_measureDialogOpen && m_bNotifyMeasureDlg == 1 && !m_measureNoticePending.exchange(true))
+    emit MeasureDialogNotice();
+  if (m_refAutoDialogKept && m_bNotifyRefAutoDlg == 1 && !m_refAutoNoticePending.exchange(true))
+    emit RefAutoDialogNotice();
+  if (m_bAutoRecord == 1 && !m_autoRecordPending.exchange(true)) emit AutoRecordNotice();
+  if (m_bConnected) {
+    if (m_bAutoPan == 1 && !m_panPending.exchange(true)) emit PanNotice();
+    if (!m_trackPending.exchange(true)) emit SetTrackNotice();
+  }
+}
+
+int G2::CheckReferenceStation(int report, const G2Data& data) {
+  if (!m_bConnected || InstrumentKind() != kInstrumentKindRover || m_Config.m_Profile.CorrectionMode == 1) return 1;
+  if (data.correction.stationId.isEmpty()) return 1;
+  const std::optional<double> number = ReadDouble(data.correction.stationId.trimmed());
+  const int received = number ? int(std::trunc(*number)) : 0;
+  const int expected = m_Config.m_Profile.ReferenceID;
+  int verdict = expected == -1 || expected == received ? 1 : 0;
+  if (report == 1 && verdict == 0 && expected == m_nLastExpectedId && received == m_nLastStationId) verdict = 1;
+  m_nLastExpectedId = expected;
+  m_nLastStationId = received;
+  return verdict;
+}
+
+// --- Track and pan -----------------------------------------------------------------------------------------
+
+bool G2::ProjectPosition(const G2Data& data, double& north, double& east, double& elevation) {
+  const G2DataPosGeod& g = data.position.geodetic;
+  const int result = m_Position.GeodeticToGrid(g.latitude, g.longitude, g.height, &north, &east, &elevation);
+  return result != CGPSPosition::kFailed;
+}
+
+void G2::OnSetTrackNotice() {
+  m_trackPending = false;
+  G2Data data;
+  if (m_host) m_host->SetWaitCursor(true);
+  if (GetLatestData(data)) UpdateTrack(data);
+  if (m_host) m_host->SetWaitCursor(false);
+}
+
+void G2::OnPanNotice() {
+  m_panPending = false;
+  if (m_host) m_host->SetWaitCursor(true);
+  PanToPosition();
+  if (m_host) m_host->SetWaitCursor(false);
+}
+
+void G2::UpdateTrack(G2Data data) {
+  double north = 0, east = 0, elevation = 0;
+  const bool converted = ProjectPosition(data, north, east, elevation);
+  const double gridNorth = north, gridEast = east, gridElevation = elevation;
+  if (converted && m_host) m_host->ToProjectCoordinates(north, east, elevation);
+  G2DataPosition& position = data.position;
+  if (position.solutionType == kSolutionNone) {
+    position.speed = 0;
+    position.course = 0;
+  } else if (position.speed == kGnssUnknown && position.course == kGnssUnknown) {
+    double speed = 0, course = 0;
+    const std::uint32_t now = Clock::TickCount();
+    // A position that could not be converted, or no time passed, keeps the previous track point.
+    if (converted && (m_dwLastTrackTick == 0 || now != m_dwLastTrackTick)) {
+      Pnt here;
+      here.northing = gridNorth;
+      here.easting = gridEast;
+      here.elevation = gridElevation;
+      if (m_dwLastTrackTick != 0) {
+        course = azm(m_LastTrackPnt, here);
+        speed = dist(m_LastTrackPnt, here) / (double(now - m_dwLastTrackTick) * 0.001);
+      }
+      m_LastTrackPnt = here;
+      m_dwLastTrackTick = now;
+    }
+    position.speed = speed;
+    position.course = course;
+  }
+  if (!m_host) return;
+  if (position.solutionType > kSolutionNone && converted)
+    m_host->SetCurrentPosition(north, east, elevation, position.speed, position.course);
+  m_host->ShowGnssReading(data);
+}
+
+void G2::PanToPosition() {
+  G2Data data;
+  if (!m_host || m_host->IsSatelliteButtonChecked() || !m_pDriver || !GetLatestData(data) || data.valid != 1 ||
+      data.position.solutionType <= kSolutionNone)
+    return;
+  double north = 0, east = 0, elevation = 0;
+  if (!ProjectPosition(data, north, east, elevation)) return;
+  m_host->ToProjectCoordinates(north, east, elevation);
+  m_host->CenterOnPoint(north, east, elevation);
+}
+
+void G2::OnPanButton() {
+  const std::uint32_t now = Clock::TickCount();
+  if (now - m_dwLastPanTick > kDoublePressMs) {
+    m_bAutoPan = 0;
+    PanToPosition();
+    if (m_host) {
+      m_host->RefreshMap();
+      m_host->SetPanButtonChecked(false);
+    }
+  } else {
+    m_bAutoPan = 1;
+    if (m_host) m_host->SetPanButtonChecked(true);
+  }
+  m_dwLastPanTick = now;
+}
+
+// --- What the driver needs -----------------------------------------------------------------------------------
+
+bool G2::RunWaitDlg(const QString& title, const QString& message, const std::function<void(int)>& start) {
+  if (m_host) return m_host->RunWaitDlg(title, message, start);
+  {
+    const std::lock_guard lock(m_taskErrorLock);
+    m_taskError.clear();
+  }
+  m_taskEnded.Reset();
+  start(0);
+  m_taskEnded.Wait();
+  const std::lock_guard lock(m_taskErrorLock);
+  return m_taskError.isEmpty();
+}
+void G2::SetWaitMessage(int run, const QString& text) {
+  if (m_host) m_host->SetWaitMessage(run, text);
+}
+void G2::SetWaitError(int run, const QString& text) {
+  if (m_host) {
+    m_host->SetWaitError(run, text);
+    return;
+  }
+  const std::lock_guard lock(m_taskErrorLock);
+  if (m_taskError.isEmpty()) m_taskError = text;
+}
+void G2::FailWaitDlg(int run, const QString& error) {
+  if (m_host) {
+    m_host->FailWaitDlg(run, error);
+    return;
+  }
+  if (!error.isEmpty()) SetWaitError(run, error);
+  m_taskEnded.Set();
+}
+void G2::SaveSettings() {
+  if (m_host) m_host->SaveSettings();
+}
+void G2::RefreshControlBar() {
+  if (m_host) m_host->RefreshControlBar();
+}
+void G2::PostNotice(const QString& title, const QString& text) {
+  if (m_host) m_host->PostBarNotice(title, text, false, false);
+}
+int G2::InstrumentKind() const { return m_host ? m_host->InstrumentKind() : 0; }

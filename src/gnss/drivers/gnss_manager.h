@@ -1,0 +1,251 @@
+#pragma once
+/// `G2`, the one GNSS connection manager of the program. It owns the GNSS profile store and the position
+/// conversion service, makes the receiver driver of the working profile's model, connects and disconnects
+/// it, hands copies of the latest receiver data to the rest of the program, turns the positions the driver
+/// publishes into map, tracking and recording events, and gives the texts and actions behind the GNSS
+/// buttons of the instrument control bar.
+///
+/// Everything runs on the screen's thread except `OnNewPosition`, which the driver's receive thread calls:
+/// it only reads flags, converts one position and emits signals, each of which keeps at most one notice
+/// pending until the screen has handled it.
+#include "coordsys/gps_position.h"
+#include "gnss/core/gnss_config.h"
+#include "gnss/core/receiver_driver.h"
+#include "platform/survey/pnt.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+struct AppSettings;
+class IUserPrompt;
+
+/// What the manager needs of the application and its screens. Calls marked "any thread" may come from the
+/// driver's threads; the application passes them on to the screen's thread.
+class IGnssHost {
+ public:
+  virtual ~IGnssHost() = default;
+  // The wait window of the configuration tasks (see `IReceiverHost`).
+  virtual bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start) = 0;
+  virtual void SetWaitMessage(int run, const QString& text) = 0;
+  virtual void SetWaitError(int run, const QString& text) = 0;
+  virtual void FailWaitDlg(int run, const QString& error) = 0;
+  /// Writes the application's settings with the profiles (the user is told of a failure).
+  virtual void SaveSettings() = 0;
+  virtual IUserPrompt& Prompt() = 0;
+  /// The project's coordinate system for the conversion service.
+  virtual ICoordSysSetup* CoordSysSetup() = 0;
+  /// An information with a check box under it; true when the box was ticked.
+  virtual bool ShowInfoWithCheck(const QString& text, const QString& checkText, const QString& title) = 0;
+  virtual void SetWaitCursor(bool on) = 0;
+  [[nodiscard]] virtual int InstrumentKind() const = 0;
+
+  // The observation bar and the instrument control bar.
+  virtual void SetObservationMode(int mode) = 0;
+  virtual void ShowObservationToolbar(bool on) = 0;
+  /// The reading of a GNSS epoch on the observation bar.
+  virtual void ShowGnssReading(const G2Data& data) = 0;
+  virtual void ResetControlBar() = 0;
+  /// Any thread: the bar's update handlers query the manager again (one refresh pending at most).
+  virtual void RefreshControlBar() = 0;
+  /// Any thread: a notice on the bar, whose follow-ups may open the coordinate-system selection or the GNSS
+  /// configuration.
+  virtual void PostBarNotice(const QString& title, const QString& text, bool offerCoordSys, bool offerGnssConfig) = 0;
+  [[nodiscard]] virtual bool IsSatelliteButtonChecked() const = 0;
+  virtual void SetPanButtonChecked(bool checked) = 0;
+  /// Presses of the bar's measure button, counted before the manager is called.
+  [[nodiscard]] virtual int MeasurePressCount() const = 0;
+  /// The total station's measurement mode was not confirmed by the instrument.
+  [[nodiscard]] virtual bool MeasureModeUnconfirmed() const = 0;
+  /// Starts sending the bar's measurement mode to the instrument.
+  virtual void ApplyMeasureMode() = 0;
+  /// Lets the user pick a Bluetooth device into `port`; false when none was picked.
+  virtual bool PickBluetoothDevice(structPortSettings& port) = 0;
+
+  // GNSS screens, each run modally.
+  virtual void RunRawLoggingDialog() = 0;
+  virtual IGnssConfigScreens* ConfigScreens() = 0;
+  virtual void RunMeasureDialog(int mode) = 0;
+  [[nodiscard]] virtual bool HasCheckPoint() const = 0;
+  virtual void StartCheckPointPick() = 0;
+  virtual void RunReferenceFromKnownPoint() = 0;
+  /// `mode` 0 or 1, from measure modes 34 and 35.
+  virtual void RunReferenceFromOwnPosition(int mode) = 0;
+
+  // The map.
+  /// Grid metres to the project's distance unit, through the current local transformation.
+  virtual void ToProjectCoordinates(double& north, double& east, double& elevation) = 0;
+  virtual void SetCurrentPosition(double north, double east, double elevation, double speed, double course) = 0;
+  virtual void CenterOnPoint(double north, double east, double elevation) = 0;
+  /// Refreshes the map's text and geometry after a pan.
+  virtual void RefreshMap() = 0;
+  virtual void RedrawMap() = 0;
+};
+
+/// The driver classes of the receiver makes. Only the plain NMEA receiver has a driver here.
+enum class ReceiverDriverClass {
+  Altus,
+  Novatel5,
+  TBD900,
+  Wendl,
+  Hemisphere,
+  Hemisphere2,
+  Javad,
+  Ridaz,
+  Ridaz2,
+  Icon,
+  Thales,
+  NMEA,
+  Novatel3,
+  Pylvar,
+  Trimble,
+  Brevin,
+  Geomax,
+  Ordvik,
+  CHC,
+};
+/// The driver class of a model code; nothing for a code without one.
+[[nodiscard]] std::optional<ReceiverDriverClass> DriverClassOfModel(std::uint32_t code);
+
+/// Measure modes of the instrument control bar that the manager acts on.
+enum GnssMeasureMode : int {
+  kMeasureTopo = 17,
+  kMeasureCheck = 23,
+  kMeasureOffset = 29,
+  kMeasureAutoRecord = 30,
+  kMeasureTimed = 31,
+  kMeasureStake = 32,
+  kMeasureReferenceKnown = 33,
+  kMeasureReferenceHere = 34,
+  kMeasureReferenceAveraged = 35,
+};
+
+class G2 : public QObject, private IReceiverHost {
+  Q_OBJECT
+
+ public:
+  /// `host` null: no screens, for tools and tests of the arithmetic.
+  explicit G2(IGnssHost* host = nullptr);
+  /// Ends a connection that is still open, then deletes the kept dialogs and the services.
+  ~G2() override;
+
+  void InitDefaults();
+  /// The seven GNSS settings of the application ("GPSRealTimeMaxAge", "GPSAutoStats", "GPSAutoStore",
+  /// "GPSSkipModemSetting", "GPSOnPOZTagging", "GPSPromptRawLogging", "ShowGPSRefSetup").
+  void LoadSettings(const AppSettings& settings);
+  void StoreSettings(AppSettings& settings) const;
+
+  /// Opens a connection to the working profile's receiver; 1 on success.
+  int Connect();
+  /// Ends the connection; `how` goes to the driver's `Shutdown`. Always 1.
+  int Disconnect(int how);
+  /// Makes and opens the driver; 1 on success, else 0 with no driver left.
+  int CreateDriver();
+  void DeleteDriver();
+
+  int GetLatestData(G2Data& data);
+  [[nodiscard]] int IsReceiverActive() const;
+  [[nodiscard]] QString GetSolutionText(int type, int shortForm) const;
+  [[nodiscard]] int GetSolutionCode(int type) const;
+  QString GetBarSolutionText();
+  int IsMeasureAllowed();
+  QString GetSatelliteCountText();
+  QString GetDopText();
+  void NextDopIndex() { m_nDopIndex = (m_nDopIndex + 1) % 4; }
+  void SetMeasuring(int on);
+  /// Mode 1: 0 (after telling the user) unless the receiver has a position.
+  int RequireFix(int mode);
+  void OnMeasureButton(int mode);
+  void OnPanButton();
+
+  [[nodiscard]] static int GpsWeekOfDate(const QDateTime& time);
+  [[nodiscard]] static int GpsSecondsOfWeek(const QDateTime& time);
+
+  // --- Position update, receive thread -----------------------------------------------------------------
+  void OnNewPosition(const G2Data& data) override;
+  /// 1 when the station is acceptable or not checked, 0 for a new mismatch.
+  int CheckReferenceStation(int report, const G2Data& data);
+
+  // --- Handlers of the posted notices, screen's thread ---------------------------------------------------
+  /// "G2_SetTrack": the latest data on the observation bar and the map's position arrow.
+  void OnSetTrackNotice();
+  /// "G2_Pan".
+  void OnPanNotice();
+  /// The measure dialogs take their "G2_Message" notice: the next position may post another.
+  void TakeMeasureNotice() { m_measureNoticePending = false; }
+  void TakeRefAutoNotice() { m_refAutoNoticePending = false; }
+  void UpdateTrack(G2Data data);
+  void PanToPosition();
+
+  CGPSConfig& Config() { return m_Config; }
+  CGPSPosition& Position() { return m_Position; }
+  [[nodiscard]] G2Base* Driver() const { return m_pDriver.get(); }
+  [[nodiscard]] bool IsConnected() const { return m_bConnected.load(); }
+
+  std::atomic<int> m_bNotifyMeasureDlg{0};  ///< set and cleared by the measure dialog
+  std::atomic<int> m_bNotifyRefAutoDlg{0};  ///< set and cleared by the reference-from-own-position dialog
+  std::atomic<int> m_bAutoPan{0};
+  std::atomic<int> m_bMeasuring{0};
+  std::atomic<int> m_bAutoRecord{0};
+  std::atomic<int> m_bFirstAutoPoint{0};
+  int m_bAutoStats = 0;
+  int m_bAutoStore = 0;
+  double m_dRealTimeMaxAge = 5.0;  ///< s
+  int m_bSkipModemSetting = 1;
+  int m_bOnPozTagging = 0;
+  int m_bPromptRawLogging = 1;
+  int m_bStaticInit = 1;
+  int m_bShowRefSetup = 1;
+
+ signals:
+  /// "G2_Message" for the measure dialog and for the reference-from-own-position dialog.
+  void MeasureDialogNotice();
+  void RefAutoDialogNotice();
+  /// "G2_AutoRecord", "G2_Pan" and "G2_SetTrack" for the main window.
+  void AutoRecordNotice();
+  void PanNotice();
+  void SetTrackNotice();
+
+ private:
+  // IReceiverHost, for the driver.
+  bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int)>& start) override;
+  void SetWaitMessage(int run, const QString& text) override;
+  void SetWaitError(int run, const QString& text) override;
+  void FailWaitDlg(int run, const QString& error) override;
+  void SaveSettings() override;
+  void RefreshControlBar() override;
+  void PostNotice(const QString& title, const QString& text) override;
+  [[nodiscard]] int InstrumentKind() const override;
+  [[nodiscard]] bool SkipModemSetting() const override { return m_bSkipModemSetting != 0; }
+
+  /// Grid north, east and elevation in the project's unit; false when the conversion was busy or failed.
+  bool ProjectPosition(const G2Data& data, double& north, double& east, double& elevation);
+  [[nodiscard]] const structToleranceG2& SelectedTolerance() const;
+
+  IGnssHost* m_host;
+  CGPSConfig m_Config;
+  CGPSPosition m_Position;
+  Pnt m_LastTrackPnt;
+  std::unique_ptr<G2Base> m_pDriver;
+  std::atomic<bool> m_bConnected{false};
+  std::atomic<bool> m_measureDialogOpen{false};  ///< the measure dialog runs
+  std::atomic<bool> m_refAutoDialogKept{false};  ///< the reference-from-own-position dialog exists
+  // The wait of a configuration task when there are no screens.
+  Event m_taskEnded{Event::Reset::Manual};
+  std::mutex m_taskErrorLock;
+  QString m_taskError;
+  int m_nDopIndex = 0;
+  std::uint32_t m_dwLastPanTick = 0;
+  std::atomic<bool> m_bProjectionChecked{false};
+  std::uint32_t m_dwLastTrackTick = 0;
+  std::atomic<int> m_nLastStationId{-1};
+  std::atomic<int> m_nLastExpectedId{-1};
+  int m_nLinkQueryCounter = 0;
+  std::atomic<bool> m_measureNoticePending{false}, m_refAutoNoticePending{false};
+  std::atomic<bool> m_autoRecordPending{false}, m_panPending{false}, m_trackPending{false};
+};

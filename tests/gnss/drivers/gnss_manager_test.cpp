@@ -1,0 +1,324 @@
+#include "gnss/drivers/gnss_manager.h"
+
+#include "coordsys/coordsys_library.h"
+#include "coordsys/texts.h"
+#include "gnss/core/texts.h"
+#include "gnss/drivers/texts.h"
+#include "platform/base/user_prompt.h"
+#include "platform/devices/pseudo_terminal.h"
+#include "platform/survey/computations.h"
+#include "simulator/nmea_receiver.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class ScriptPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString& message, const QString&) override { told.push_back(message); }
+  bool Ask(const QString& question, const QString&) override {
+    asked.push_back(question);
+    return false;
+  }
+  QStringList told, asked;
+};
+
+class UtmSetup : public ICoordSysSetup {
+ public:
+  [[nodiscard]] QString GetCoordSys() const override { return "UTM83-11"; }
+  [[nodiscard]] QString GetGeoidModelName() const override { return CLoadStr(text::NoGeoidModel); }
+  bool RunSelectionDialog(const QString&) override { return false; }
+};
+
+/// The application as the manager sees it, recording what it is asked to show.
+class FakeApplication : public IGnssHost {
+ public:
+  bool RunWaitDlg(const QString&, const QString&, const std::function<void(int)>& start) override {
+    ended.Reset();
+    error.clear();
+    start(1);
+    ended.Wait();
+    return error.isEmpty();
+  }
+  void SetWaitMessage(int, const QString&) override {}
+  void SetWaitError(int, const QString& text) override {
+    std::lock_guard lock(mutex);
+    if (error.isEmpty()) error = text;
+  }
+  void FailWaitDlg(int run, const QString& text) override {
+    if (!text.isEmpty()) SetWaitError(run, text);
+    ended.Set();
+  }
+  void SaveSettings() override {}
+  IUserPrompt& Prompt() override { return prompt; }
+  ICoordSysSetup* CoordSysSetup() override { return &setup; }
+  bool ShowInfoWithCheck(const QString&, const QString&, const QString&) override { return true; }
+  void SetWaitCursor(bool) override {}
+  [[nodiscard]] int InstrumentKind() const override { return 4; }
+  void SetObservationMode(int mode) override { observationMode = mode; }
+  void ShowObservationToolbar(bool on) override { observationShown = on; }
+  void ShowGnssReading(const G2Data& data) override { readings.push_back(data); }
+  void ResetControlBar() override {}
+  void RefreshControlBar() override {}
+  void PostBarNotice(const QString& title, const QString&, bool, bool) override {
+    std::lock_guard lock(mutex);
+    notices.push_back(title);
+  }
+  [[nodiscard]] bool IsSatelliteButtonChecked() const override { return false; }
+  void SetPanButtonChecked(bool checked) override { panChecked = checked; }
+  [[nodiscard]] int MeasurePressCount() const override { return 1; }
+  [[nodiscard]] bool MeasureModeUnconfirmed() const override { return false; }
+  void ApplyMeasureMode() override {}
+  bool PickBluetoothDevice(structPortSettings&) override { return false; }
+  void RunRawLoggingDialog() override {}
+  IGnssConfigScreens* ConfigScreens() override { return nullptr; }
+  void RunMeasureDialog(int mode) override { measureModes.push_back(mode); }
+  [[nodiscard]] bool HasCheckPoint() const override { return false; }
+  void StartCheckPointPick() override { ++checkPicks; }
+  void RunReferenceFromKnownPoint() override {}
+  void RunReferenceFromOwnPosition(int) override {}
+  void ToProjectCoordinates(double&, double&, double&) override {}
+  void SetCurrentPosition(double north, double east, double, double speed, double course) override {
+    arrows.push_back({north, east, speed, course});
+  }
+  void CenterOnPoint(double north, double east, double) override { centres.push_back({north, east, 0, 0}); }
+  void RefreshMap() override {}
+  void RedrawMap() override {}
+
+  struct Arrow {
+    double north, east, speed, course;
+  };
+  std::mutex mutex;
+  Event ended{Event::Reset::Manual};
+  QString error;
+  ScriptPrompt prompt;
+  UtmSetup setup;
+  int observationMode = 0;
+  bool observationShown = true;
+  bool panChecked = false;
+  int checkPicks = 0;
+  std::vector<int> measureModes;
+  std::vector<G2Data> readings;
+  std::vector<Arrow> arrows, centres;
+  QStringList notices;
+};
+
+/// A program folder with empty dictionaries, and the program clock sped up.
+class Manager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Clock::SetSpeed(1000);
+    qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+    QDir().mkpath(home.filePath("mapping"));
+    coordsys::CCoordSysLibrary::Instance().CreateMissingDictionaries(home.filePath("mapping"));
+    ASSERT_EQ(coordsys::CCoordSysLibrary::Instance().SetDictionaryFolder(home.filePath("mapping")), 0);
+  }
+  void TearDown() override {
+    PortMap::Shared().Set(3, {});
+    qunsetenv("QUENTERLODE_HOME");
+    Clock::SetSpeed(1);
+  }
+  QTemporaryDir home;
+  FakeApplication app;
+};
+
+/// A simulated receiver on a pseudo-terminal, sending an epoch every 3 ms of real time.
+class ReceiverOnTerminal {
+ public:
+  ReceiverOnTerminal() {
+    m_peer.Open();
+    PortMap::Shared().Set(3, m_peer.SlavePath());
+    m_receiver.SetCorrectionsAssumed(true);
+    m_thread = std::thread([this] {
+      while (!m_stop) {
+        const QByteArray epoch = m_receiver.NextEpoch(1.0);
+        m_peer.Write(epoch.constData(), std::size_t(epoch.size()));
+        std::this_thread::sleep_for(3ms);
+      }
+    });
+  }
+  ~ReceiverOnTerminal() {
+    m_stop = true;
+    m_thread.join();
+  }
+
+ private:
+  PseudoTerminal m_peer;
+  simulator::NmeaReceiver m_receiver{
+      {{34.05, -117.2, 350, 0}, {34.06, -117.2, 350, 0}}, 1.0, QDateTime(QDate(2026, 6, 15), QTime(17, 0), Qt::UTC)};
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
+TEST(DriverFactory, TableRowsAndCodesWithoutADriver) {
+  using C = ReceiverDriverClass;
+  const struct {
+    std::uint32_t code;
+    std::optional<C> driver;
+  } cases[] = {
+      {0x400001, C::NMEA},       {0x200002, C::NMEA},      {0x200004, std::nullopt}, {0x20008, std::nullopt},
+      {0x40002, C::Hemisphere2}, {0x800005, C::Novatel5},  {0x800002, C::Novatel3},  {0x80010002, C::Ridaz2},
+      {0x80010001, C::Geomax},   {0x1000008, C::Novatel3}, {0x80110002, C::TBD900},  {0x10001, C::Altus},
+      {0x80080002, C::CHC},      {0x40000008, C::Ordvik},  {0x5, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DriverClassOfModel(c.code), c.driver) << std::hex << c.code;
+}
+
+TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
+  ReceiverOnTerminal receiver;
+  G2 g2(&app);
+  g2.Config().m_Profile.GNSSModel = 0x400001;
+  g2.Config().m_Profile.GNSSMode = kRoleRover;
+  g2.Config().m_Profile.port.Port = 3;
+  g2.Config().m_Profile.port.Baud = 9600;
+  std::atomic<int> tracks{0};
+  Event tracked;
+  QObject::connect(
+      &g2, &G2::SetTrackNotice, &g2,
+      [&] {
+        ++tracks;
+        tracked.Set();
+      },
+      Qt::DirectConnection);
+
+  ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
+  EXPECT_EQ(app.observationMode, 3);
+  ASSERT_TRUE(tracked.Wait(1h));
+  std::this_thread::sleep_for(30ms);  // more epochs: still one notice pending
+  EXPECT_EQ(tracks, 1);
+  g2.OnSetTrackNotice();
+  ASSERT_EQ(app.readings.size(), 1u);
+  ASSERT_EQ(app.arrows.size(), 1u);
+  EXPECT_NEAR(app.arrows[0].east, 481560, 1000);  // 117.2 W lies 0.2 degrees west of the zone's meridian
+  ASSERT_TRUE(tracked.Wait(1h));
+  EXPECT_EQ(tracks, 2);
+
+  EXPECT_EQ(g2.GetBarSolutionText(), CLoadStr(text::SolutionRtkFixed));
+  EXPECT_EQ(g2.IsMeasureAllowed(), 1);
+  EXPECT_EQ(g2.IsReceiverActive(), 1);
+  EXPECT_NE(g2.GetSatelliteCountText(), "0");
+  EXPECT_TRUE(g2.GetDopText().startsWith("PDOP\n"));
+
+  // A station that differs from the profile's is reported once for each new pair.
+  g2.Config().m_Profile.CorrectionMode = 2;
+  g2.Config().m_Profile.ReferenceID = 7;
+  G2Data data;
+  data.correction.stationId = "12";
+  EXPECT_EQ(g2.CheckReferenceStation(1, data), 0);
+  EXPECT_EQ(g2.CheckReferenceStation(1, data), 1);
+  data.correction.stationId = "7";
+  EXPECT_EQ(g2.CheckReferenceStation(1, data), 1);
+  data.correction.stationId = "12";
+  EXPECT_EQ(g2.CheckReferenceStation(1, data), 0);
+  g2.Config().m_Profile.ReferenceID = -1;
+  EXPECT_EQ(g2.CheckReferenceStation(1, data), 1);
+
+  g2.OnMeasureButton(kMeasureTopo);
+  g2.OnMeasureButton(kMeasureCheck);  // no check point yet: picking one starts instead
+  EXPECT_EQ(app.measureModes, std::vector<int>{kMeasureTopo});
+  EXPECT_EQ(app.checkPicks, 1);
+
+  EXPECT_EQ(g2.Disconnect(0), 1);
+  EXPECT_EQ(g2.Driver(), nullptr);
+  EXPECT_FALSE(g2.IsConnected());
+  EXPECT_FALSE(app.observationShown);
+  EXPECT_EQ(g2.GetBarSolutionText(), "");
+  EXPECT_EQ(g2.GetDopText(), CLoadStr(text::NoDop));
+}
+
+TEST_F(Manager, ModelsWithoutADriverDoNotConnect) {
+  G2 g2(&app);
+  g2.Config().m_Profile.GNSSModel = 0x80001;  // a make whose protocol isn't built
+  EXPECT_EQ(g2.Connect(), 0);
+  EXPECT_EQ(app.prompt.told.value(0), CLoadStr(text::ProtocolNotSupported));
+  EXPECT_FALSE(app.observationShown);
+  EXPECT_EQ(g2.Driver(), nullptr);
+  g2.Config().m_Profile.GNSSModel = 0x200004;  // no class at all
+  EXPECT_EQ(g2.Connect(), 0);
+  EXPECT_EQ(app.prompt.told.size(), 1u);
+  EXPECT_EQ(g2.Disconnect(0), 1);
+}
+
+TEST_F(Manager, TrackSpeedAndCourseFromTheLastTwoPositions) {
+  G2 g2(&app);
+  QString error;
+  ASSERT_TRUE(g2.Position().SetProjection("UTM83-11", CLoadStr(text::NoGeoidModel), error));
+  G2Data data;
+  data.position.solutionType = kSolutionRtkFixed;
+  data.position.geodetic = {34.05, -117.2, 350, 0, 0, 0};
+  Clock::SetSpeed(1e-9);  // the tick stands still during each update
+  const std::uint32_t first = Clock::TickCount();
+  g2.UpdateTrack(data);
+  g2.UpdateTrack(data);  // no time passed: no speed, and the previous point stays
+  Clock::SetSpeed(1e6);
+  std::this_thread::sleep_for(1ms);
+  Clock::SetSpeed(1e-9);
+  const std::uint32_t second = Clock::TickCount();
+  data.position.geodetic.latitude += 3 / 110922.0;
+  g2.UpdateTrack(data);
+  data.position.speed = 2.5;  // the receiver's own speed is kept, course unknown
+  g2.UpdateTrack(data);
+  ASSERT_EQ(app.arrows.size(), 4u);
+  EXPECT_EQ(app.arrows[0].speed, 0);
+  EXPECT_EQ(app.arrows[1].speed, 0);
+  Pnt a, b;
+  a.northing = app.arrows[0].north, a.easting = app.arrows[0].east;
+  b.northing = app.arrows[2].north, b.easting = app.arrows[2].east;
+  EXPECT_NEAR(app.arrows[2].speed, dist(a, b) / ((second - first) * 0.001), 1e-9);
+  EXPECT_NEAR(app.arrows[2].course, azm(a, b), 1e-9);
+  EXPECT_NEAR(dist(a, b), 3, 0.01);
+  EXPECT_EQ(app.arrows[3].speed, 2.5);
+  EXPECT_EQ(app.arrows[3].course, kGnssUnknown);
+  // No position: the bar shows it, the arrow stays.
+  data.position.solutionType = kSolutionNone;
+  g2.UpdateTrack(data);
+  EXPECT_EQ(app.arrows.size(), 4u);
+  EXPECT_EQ(app.readings.size(), 5u);
+  Clock::SetSpeed(1000);
+}
+
+TEST_F(Manager, PanButtonDoublePressFollowsAndSinglePressPansOnce) {
+  G2 g2(&app);
+  Clock::SetSpeed(1e-9);
+  g2.OnPanButton();
+  EXPECT_EQ(g2.m_bAutoPan, 0);
+  g2.OnPanButton();  // within 749 ms
+  EXPECT_EQ(g2.m_bAutoPan, 1);
+  EXPECT_TRUE(app.panChecked);
+  Clock::SetSpeed(1e6);
+  std::this_thread::sleep_for(1ms);
+  Clock::SetSpeed(1e-9);
+  g2.OnPanButton();
+  EXPECT_EQ(g2.m_bAutoPan, 0);
+  EXPECT_FALSE(app.panChecked);
+  Clock::SetSpeed(1000);
+}
+
+TEST(ManagerTexts, SolutionsCodesDopOrderAndGpsTime) {
+  G2 g2;
+  EXPECT_EQ(g2.GetSolutionText(4, 1), "Manual");
+  EXPECT_EQ(g2.GetSolutionText(4, 0), "Manual");
+  EXPECT_EQ(g2.GetSolutionText(1, 0), CLoadStr(text::SolutionInvalid));
+  EXPECT_EQ(g2.GetSolutionText(8, 1), CLoadStr(text::SolutionAutonomousShort));
+  const struct {
+    int type, code;
+  } codes[] = {{8, 2}, {16, 2}, {32, 6}, {128, 6}, {64, 7}, {2048, 3}, {0x8000, 4}, {2, 0}, {1, 0}};
+  for (const auto& c : codes) EXPECT_EQ(g2.GetSolutionCode(c.type), c.code) << c.type;
+  const QDateTime time(QDate(2026, 6, 15), QTime(17, 0, 0), Qt::UTC);  // a Monday
+  EXPECT_EQ(G2::GpsWeekOfDate(time), 2423);
+  EXPECT_EQ(G2::GpsSecondsOfWeek(time), 86400 + 17 * 3600);
+  EXPECT_EQ(g2.GetDopText(), CLoadStr(text::NoDop));
+  EXPECT_EQ(g2.GetSatelliteCountText(), "0");
+  EXPECT_EQ(g2.IsMeasureAllowed(), 1);
+  EXPECT_EQ(g2.Disconnect(0), 1);
+}
+
+}  // namespace
