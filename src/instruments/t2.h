@@ -40,6 +40,13 @@ class IProgressWindows {
   /// Moves the window one step on.
   virtual void Step(IProgress* window) = 0;
   virtual void HideAll() = 0;
+  /// Shows a hidden window again as it was.
+  virtual void Reshow(IProgress* window) { (void)window; }
+  /// The caption of the window's cancel button.
+  virtual void SetCancelCaption(IProgress* window, const QString& caption) {
+    (void)window;
+    (void)caption;
+  }
 };
 
 /// The target list, which takes its current foresight and backsight from a chosen profile.
@@ -81,6 +88,8 @@ class IInstrumentScreens {
   virtual bool GetStakeTargetShot(Shot& shot, double& tolerance) = 0;
   /// Tracking stopped: the map's current-position arrow goes.
   virtual void ClearPositionArrow() = 0;
+  /// The search settings page, modally; the settings are saved when it closes with OK.
+  virtual void OfferSearchSettings() {}
 };
 
 /// The measurement controller's current setup, which shots are reduced with when the caller names none.
@@ -149,6 +158,8 @@ class T2 : public QObject {
   /// distance of 0, 512 search or fine aim failed. The reason is otherwise in `GetLastError`.
   virtual int Measure(Shot& shot, int kind, IProgress* progress = nullptr, int* outCode = nullptr);
   int ReadAngles(Shot& shot, IProgress* progress);
+  /// The search before a measurement: 1 when the instrument is on the prism.
+  int AutomaticSearch(IProgress* progress);
   int MeasureDistance(Shot& shot, IProgress* progress);
   int MeasureAnglesAndDistance(Shot& shot, IProgress* progress);
   int FineAim(IProgress* progress);
@@ -220,6 +231,14 @@ class T2 : public QObject {
   [[nodiscard]] int GetTrackDataWanted() const { return trackDataWanted; }
   /// Keep the map centred on the tracked prism.
   std::atomic<int> followOnMap{0};
+
+  // --- Prism search ----------------------------------------------------------------------------------------
+  /// Looks for the prism. `lockMode` 1 tries the prism lock first, 2 searches without the lock-in attempt,
+  /// 0 is the measurement's automatic search. 1 when the instrument is on the prism. `cancelled` becomes 1
+  /// when the user cancelled; `error` gets a text when a radio search has no radio port.
+  int SearchPrism(int lockMode, IProgress* progress = nullptr, int* cancelled = nullptr, QString* error = nullptr);
+  /// Stops a running search; the result of the stop exchange, 0 without a stop command.
+  int StopSearch();
 
   // --- Turning -------------------------------------------------------------------------------------------
   /// Sets the horizontal angle reading to `angle` (degrees). 1 when the instrument took it; 0 when the model
@@ -478,6 +497,8 @@ class T2 : public QObject {
   int SendBuilt(structT2Command& slot, const QByteArray& text, int timeoutSeconds, IProgress* progress,
                 const QString& progressText, const std::vector<QByteArray>& carrying = {});
   int SetAngleByRegister(double angle, IProgress* progress);
+  enum class SearchBuild { Built, Locked, NotOffered, Failed };
+  SearchBuild BuildSearch(int lockMode, IProgress* progress, QString* error);
   int SendTurn(const QByteArray& text, IProgress* progress, int* status, const std::vector<QByteArray>& carrying);
   int TurnRelative(double horizontal, double zenith, IProgress* progress, int* status);
   void ReceiveThread(const WorkerThread::Control& control);

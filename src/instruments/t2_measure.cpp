@@ -83,7 +83,13 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
   } else if (kind == 1 && IsValidEdmIndex(m_profile.edmModeIndex) &&
              m_model.edmModes[std::size_t(m_profile.edmModeIndex)].command.length == -1) {
     // A streaming mode: the latest streamed reading is the measurement.
-    if (!m_tracking && lockState == 1) {
+    if (m_tracking && lockState != 1) {
+      // Tracking without lock: the prism is searched for first.
+      if (!AutomaticSearch(progress)) {
+        if (outCode) *outCode = 512;
+        return 0;
+      }
+    } else if (!m_tracking && lockState == 1) {
       HideProgress();
       const bool start =
           m_prompt && m_prompt->Ask(CLoadStr(text::StartTrackingQuestion), CLoadStr(text::StartTrackingTitle));
@@ -94,8 +100,7 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
       }
       SetTracking(1, 1, nullptr);
       Clock::SleepFor(1000ms);
-    } else if (!m_tracking || lockState != 1) {
-      // Tracking without lock would need a prism search first, which this instrument road doesn't make.
+    } else if (!m_tracking) {
       reading.replyStatus = 2;
       return 0;
     }
@@ -118,6 +123,12 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
   } else {
     reading.replyStatus = 0;
     reading.replyHorzAngle = reading.replyZenith = reading.replySlopeDistance = kUndefined;
+    const bool searchFirst = m_profile.search.automatic == 1 && lockState == 0 && isAtrOn == 0 &&
+                             !IsReflectorlessEdmMode() && kind == 1 && m_model.code != kUnsupportedModel && CanSearch();
+    if (searchFirst && !AutomaticSearch(progress)) {
+      if (outCode) *outCode = 512;
+      return 0;
+    }
     const bool restartTracking = m_tracking;
     if (restartTracking) SetTracking(0, 1, nullptr);
     if (isAtrOn == 1 && kind != 2 && !FineAim(progress)) {
@@ -175,6 +186,11 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
   const double height = GetHeight(m_currentHeightKind);
   shot.targetHeight = m_utility ? m_utility->ConvertDistance(height, 1, 0) : height;
   return 1;
+}
+
+int T2::AutomaticSearch(IProgress* progress) {
+  if (progress) progress->SetText(CLoadStr(text::MeasureSearching));
+  return SearchPrism(0, progress);
 }
 
 int T2::ReadAngles(Shot& shot, IProgress* progress) {

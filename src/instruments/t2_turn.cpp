@@ -3,6 +3,7 @@
 // command exchange.
 #include "instruments/t2.h"
 
+#include "instruments/angle_text.h"
 #include "instruments/texts.h"
 #include "platform/base/clock.h"
 #include "platform/base/format.h"
@@ -14,39 +15,15 @@
 
 using namespace std::chrono_literals;
 
+using namespace instrument_text;
+
 namespace {
-
-constexpr double kRadiansPerDegree = 0.0174532925199433;
-constexpr double kGonPerDegree = 1.11111111111111;
-
-/// Degrees, minutes and whole seconds of an angle brought into 0-360, with the carries applied.
-struct Dms {
-  double d, m, s;
-};
-
-Dms ToDms(double degrees) {
-  const DegreesSplit split =
-      CSurveyUtility::SplitDegrees(CSurveyUtility::NormalizeAngle(degrees, units::kDegrees), 0, true);
-  return {split.degrees, split.minutes, split.seconds};
-}
 
 /// One addition or subtraction of a full circle, as the instruments expect.
 double IntoCircle(double degrees) {
   if (degrees < 0) degrees += 360;
   if (degrees >= 360) degrees -= 360;
   return degrees;
-}
-
-QByteArray Format(const char* pattern, auto... values) {
-  return QByteArray::fromStdString(Sprintf(pattern, values...));
-}
-
-/// The exclusive-or of the text so far as three decimal digits, then ETX.
-void AppendEtxChecksum(QByteArray& text) {
-  unsigned char sum = 0;
-  for (char c : text) sum ^= static_cast<unsigned char>(c);
-  text += Format("%03d", int(sum));
-  text += '\x03';
 }
 
 /// The sum of the bytes after the first, modulo 64, plus 32, then EOT, CR, LF.

@@ -70,6 +70,14 @@ inline constexpr Text GuideLight3Text{15816, "Switching the guide light on (high
 inline constexpr Text GuideLightOffText{15817, "Switching the guide light off..."};
 inline constexpr Text LaserOnText{15818, "Switching the laser pointer on..."};
 inline constexpr Text LaserOffText{15819, "Switching the laser pointer off..."};
+inline constexpr Text SearchNoRadioPort{15764,
+                                        "A search through the radio link needs the radio port. Set it in the profile."};
+inline constexpr Text SearchPreparing{15783, "Preparing the prism search..."};
+inline constexpr Text SearchRunning{15784, "Searching for the prism..."};
+inline constexpr Text SearchStopCaption{34914, "Stop search"};
+inline constexpr Text SearchNotOffered{35513,
+                                       "The instrument does not offer the search set in the profile. Change the "
+                                       "search settings now?"};
 inline constexpr Text SetAngleText{15835, "Setting the horizontal angle..."};
 inline constexpr Text TurnText{15790, "Turning the instrument..."};
 inline constexpr Text StartTrackingTitle{35509, "Tracking"};

@@ -1,11 +1,13 @@
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "platform/base/progress.h"
+#include "platform/base/user_prompt.h"
 #include "scripted_peer.h"
 #include "simulator/total_station.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -124,14 +126,44 @@ TEST(TurnTexts, ModelsWithoutCommandsAndPendingSteps) {
   Clock::SetSpeed(1);
 }
 
+class Prompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override {
+    ++asked;
+    return true;
+  }
+  int asked = 0;
+};
+
+class SearchScreens : public IInstrumentScreens {
+ public:
+  void SetTargetFamily(int) override {}
+  void SetObservationMode(int) override {}
+  void ShowObservationReadout(bool) override {}
+  void ResetControlBar() override {}
+  void ShowLevelDialog() override {}
+  void TiltUpdated() override {}
+  void ApplyMeasureMode() override {}
+  void SetWaitCursor(bool) override {}
+  void TellWithHelp(const QString&, const QString&, const QString&) override {}
+  [[nodiscard]] bool IsSetupComplete() const override { return false; }
+  bool EnterManualShot(int, const Shot*, Shot&) override { return false; }
+  bool GetStakeTargetShot(Shot&, double&) override { return false; }
+  void ClearPositionArrow() override {}
+  void OfferSearchSettings() override { ++offered; }
+  int offered = 0;
+};
+
 /// The driver on the simulated motorised instrument.
-class TurnOnSimulator : public ::testing::Test {
+class RobotOnSimulator : public ::testing::Test {
  protected:
-  TurnOnSimulator() : station(MakeSite()) {}
+  RobotOnSimulator() : station(MakeSite()) {}
   static simulator::Site MakeSite() {
     simulator::Site site;
     site.station = {1000, 2000, 100};
     site.prisms.push_back({"P1", {1000, 2012.345, 100}, {}});
+    site.planes.push_back({0, 1, 0, 2030});  // a wall 30 m north for the laser
     return site;
   }
   void SetUp() override {
@@ -145,6 +177,14 @@ class TurnOnSimulator : public ::testing::Test {
     station.Stop();
     Clock::SetSpeed(1);
   }
+  /// The requests sent since `from`.
+  std::vector<QByteArray> SentSince(std::size_t from) {
+    const std::vector<QByteArray> all = station.Requests();
+    return {all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end()};
+  }
+  static bool Has(const std::vector<QByteArray>& sent, const QByteArray& prefix) {
+    return std::any_of(sent.begin(), sent.end(), [&](const QByteArray& r) { return r.startsWith(prefix); });
+  }
   Shot Angles() {
     Shot shot;
     EXPECT_EQ(driver.Measure(shot, 2), 1);
@@ -155,7 +195,7 @@ class TurnOnSimulator : public ::testing::Test {
   T2 driver;
 };
 
-TEST_F(TurnOnSimulator, SetsTheCircleTurnsAndTurnsBy) {
+TEST_F(RobotOnSimulator, SetsTheCircleTurnsAndTurnsBy) {
   ASSERT_EQ(driver.SetAngle(725), 1);
   std::vector<QByteArray> sent = station.Requests();
   ASSERT_GE(sent.size(), 2u);
@@ -177,7 +217,7 @@ TEST_F(TurnOnSimulator, SetsTheCircleTurnsAndTurnsBy) {
   EXPECT_NEAR(now.zenith, 95, 1e-4);
 }
 
-TEST_F(TurnOnSimulator, RefusalsAndSilenceFail) {
+TEST_F(RobotOnSimulator, RefusalsAndSilenceFail) {
   station.SetReturnCode(2113, 8710);
   EXPECT_EQ(driver.SetAngle(12), 0);
   station.SetReturnCode(9027, 8710);
@@ -188,6 +228,101 @@ TEST_F(TurnOnSimulator, RefusalsAndSilenceFail) {
   status = 0;
   EXPECT_EQ(driver.TurnBy(1, 0, 1, nullptr, &status), 0);
   EXPECT_EQ(status, 0);
+}
+
+TEST_F(RobotOnSimulator, SearchLocksInOnAPrismInViewWithoutSearching) {
+  station.Aim(0, kRightAngle);
+  driver.CurrentProfile().search.mode = 32;
+  const std::size_t before = station.Requests().size();
+  EXPECT_EQ(driver.SearchPrism(0), 1);
+  const std::vector<QByteArray> sent = SentSince(before);
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[0], "%R1Q,18007,18007:1");
+  EXPECT_EQ(sent[1], "%R1Q,9013,9013:");
+  EXPECT_FALSE(Has(sent, "%R1Q,9029"));
+  EXPECT_EQ(driver.isBusy, 0);
+}
+
+TEST_F(RobotOnSimulator, PowerSearchWithinTheDistanceBandAndTheTurnAfterAFailure) {
+  station.Aim(2.0, kRightAngle);  // far from the prism
+  station.SetReturnCode(9013, 8710);
+  CProfileT2& profile = driver.CurrentProfile();
+  profile.search.mode = 64;
+  profile.EDMDistMax = 1000;
+  std::size_t before = station.Requests().size();
+  EXPECT_EQ(driver.SearchPrism(2), 1);
+  std::vector<QByteArray> sent = SentSince(before);
+  // Lock mode 2 makes no lock-in attempt: the lock-in comes only with the lock after the search.
+  const auto at = [&](const QByteArray& prefix) {
+    return std::find_if(sent.begin(), sent.end(), [&](const QByteArray& r) { return r.startsWith(prefix); });
+  };
+  EXPECT_LT(at("%R1Q,9051"), at("%R1Q,9013"));
+  EXPECT_TRUE(Has(sent, "%R1Q,9047,9047:0,400"));
+  EXPECT_TRUE(Has(sent, "%R1Q,9051,9051:1,1"));
+  EXPECT_NEAR(Angles().horizontalAngle, 0, 0.01);
+
+  // The lock-in refused and no prism found: the search stops and the instrument turns 10 degrees on.
+  station.SetReturnCode(9051, 8710);
+  station.Aim(2.0, kRightAngle);
+  driver.lockState = 0;
+  before = station.Requests().size();
+  int cancelled = -1;
+  EXPECT_EQ(driver.SearchPrism(0, nullptr, &cancelled), 0);
+  EXPECT_EQ(cancelled, 0);
+  sent = SentSince(before);
+  EXPECT_TRUE(Has(sent, "%R1Q,9013"));
+  EXPECT_TRUE(Has(sent, "%R1Q,9027,9027:1.825467,"));  // 2 rad - 10 degrees
+  EXPECT_EQ(driver.isBusy, 0);
+}
+
+TEST_F(RobotOnSimulator, ASearchTheModelDoesNotOfferLeadsToTheSettings) {
+  Prompt prompt;
+  SearchScreens screens;
+  driver.SetUserPrompt(&prompt);
+  driver.SetScreens(&screens);
+  station.SetReturnCode(9013, 8710);
+  driver.CurrentProfile().search.mode = 0;
+  const std::size_t before = station.Requests().size();
+  EXPECT_EQ(driver.SearchPrism(0), 0);
+  EXPECT_EQ(prompt.asked, 1);
+  EXPECT_EQ(screens.offered, 1);
+  EXPECT_EQ(driver.isBusy, 0);
+  EXPECT_FALSE(Has(SentSince(before), "%R1Q,9029"));
+  EXPECT_FALSE(Has(SentSince(before), "%R1Q,9051"));
+  EXPECT_FALSE(Has(SentSince(before), "c"));  // nothing to stop
+}
+
+TEST_F(RobotOnSimulator, AutomaticSearchBeforeAMeasurement) {
+  station.Aim(2.0, kRightAngle);
+  station.SetReturnCode(9013, 8710);
+  CProfileT2& profile = driver.CurrentProfile();
+  profile.search.automatic = 1;
+  profile.search.mode = 128;
+  Shot shot;
+  int outCode = -1;
+  EXPECT_EQ(driver.Measure(shot, 1, nullptr, &outCode), 1);
+  EXPECT_NEAR(shot.slopeDistance, 12.345, 1e-3);
+  EXPECT_TRUE(Has(station.Requests(), "%R1Q,9051,9051:-1,1"));
+  // No prism anywhere: the measurement stops with out-code 512 before any distance is taken.
+  station.SetReturnCode(9051, 8710);
+  station.Aim(2.0, kRightAngle);
+  driver.lockState = 0;
+  const std::size_t before = station.Requests().size();
+  EXPECT_EQ(driver.Measure(shot, 1, nullptr, &outCode), 0);
+  EXPECT_EQ(outCode, 512);
+  EXPECT_FALSE(Has(SentSince(before), "%R1Q,2108"));
+}
+
+TEST_F(RobotOnSimulator, ContinuousDistancesStartTheStreamOnce) {
+  station.Aim(0, kRightAngle);
+  double slope = 0;
+  QObject::connect(&driver, &T2::ContinuousReading, [&slope](Shot shot) { slope = shot.slopeDistance; });
+  const std::size_t before = station.Requests().size();
+  EXPECT_EQ(driver.MeasureContinuous(), 1);
+  EXPECT_NEAR(slope, 30, 1e-3);  // the laser reaches the wall
+  EXPECT_EQ(driver.MeasureContinuous(), 1);
+  EXPECT_EQ(SentSince(before), (std::vector<QByteArray>{"%R1Q,2020,2020:8", "%R1Q,2008,2008:1,1",
+                                                        "%R1Q,2108,2108:30000,1", "%R1Q,2108,2108:30000,1"}));
 }
 
 TEST(TurnResults, OnlyAnAnsweredAngleCommandCounts) {

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -88,6 +89,7 @@ void TotalStation::Aim(double horizontal, double zenith) {
   std::lock_guard lock(m_lock);
   m_horizontal = horizontal;
   m_zenith = zenith;
+  m_locked = -1;  // turned by hand: off the prism
 }
 
 double TotalStation::Now() const { return std::chrono::duration<double>(Clock::Now() - m_started).count(); }
@@ -126,10 +128,18 @@ QByteArray TotalStation::Answer(const QByteArray& line) {
   const int id = head[2].toInt();
   if (!ok) return {};
   const QList<QByteArray> params = colon < 0 ? QList<QByteArray>() : line.mid(colon + 1).split(',');
+  const double horizontal = m_horizontal, zenith = m_zenith;
+  const int locked = m_locked;
   QByteArray reply = Respond(rpc, id, params);
-  // A forced return code keeps the values, as an instrument that measured but objects does.
+  // A forced return code keeps the values, as an instrument that measured but objects does; a refused
+  // turn, search or lock-in leaves the telescope where it was.
   for (const auto& [code, rc] : m_codes)
     if (code == rpc) {
+      if (rpc == 9027 || rpc == 9013 || rpc == 9029 || rpc == 9037 || rpc == 9051 || rpc == 9052) {
+        m_horizontal = horizontal;
+        m_zenith = zenith;
+        m_locked = locked;
+      }
       const qsizetype start = reply.indexOf(':') + 1;
       qsizetype end = start;
       while (end < reply.size() && reply[end] != ',' && reply[end] != '\r') ++end;
@@ -154,7 +164,7 @@ QByteArray TotalStation::Respond(int rpc, int id, const QList<QByteArray>& param
     case 2108:
     case 2117: {
       const bool reflectorless = m_edmMode == 5 || m_edmMode == 8;
-      const int prism = reflectorless ? -1 : (m_lockOn ? m_locked : NearestPrism(kAimTolerance));
+      const int prism = reflectorless ? -1 : (m_lockOn && m_locked >= 0 ? m_locked : NearestPrism(kAimTolerance));
       if (prism >= 0) {
         const Polar p = PolarTo(m_site, m_site.prisms[std::size_t(prism)].At(Now()));
         return Reply(id, 0, Sprintf("%.7f,%.7f,%.4f", hz, v, p.slope));
@@ -183,6 +193,17 @@ QByteArray TotalStation::Respond(int rpc, int id, const QList<QByteArray>& param
       m_horizontal = p.horizontal;
       m_zenith = p.zenith;
       if (rpc == 9013) m_locked = prism;
+      return Reply(id, 0);
+    }
+    case 9029:    // search a window of the given ranges around the pointing
+    case 9051:    // power search
+    case 9052: {  // power search in the set window
+      const double within = rpc == 9029 ? std::max(param(0), param(1)) : kFullCircle;
+      const int prism = NearestPrism(within);
+      if (prism < 0) return Reply(id, 8710);
+      const Polar p = PolarTo(m_site, m_site.prisms[std::size_t(prism)].At(Now()));
+      m_horizontal = p.horizontal;
+      m_zenith = p.zenith;
       return Reply(id, 0);
     }
     case 18007:  // lock mode

@@ -46,7 +46,7 @@ class TotalStation {
 
   /// Every request line received so far, without its line end.
   [[nodiscard]] std::vector<QByteArray> Requests() const;
-  /// Where the telescope points, in radians.
+  /// Where the telescope points, in radians; a lock onto a prism is lost.
   void Aim(double horizontal, double zenith);
 
   /// The reply to one request line; empty for a line that gets no reply.

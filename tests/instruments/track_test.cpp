@@ -1,0 +1,159 @@
+#include "instruments/t2.h"
+#include "setup/setup_record.h"
+#include "units/point_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class Points : public IPointLookup {
+ public:
+  [[nodiscard]] std::optional<Pnt> FindPoint(const QString& name) const override {
+    const auto found = points.find(name);
+    if (found == points.end()) return std::nullopt;
+    return found->second;
+  }
+  std::map<QString, Pnt> points;
+};
+
+class ControllerSetup : public ISetupSource {
+ public:
+  COrientate* CurrentSetup() override { return &setup; }
+  COrientate setup;
+};
+
+struct Update {
+  double easting = 0, northing = 0, speed = -1, direction = -1;
+  bool follow = false;
+};
+
+/// A tracking instrument that streams its readings, on a setup at (1000, 2000) oriented to north.
+struct Tracking : ::testing::Test {
+  void SetUp() override {
+    Clock::SetSpeed(1000);
+    Pnt occupied;
+    occupied.name = "1";
+    occupied.easting = 1000;
+    occupied.northing = 2000;
+    occupied.elevation = 10;
+    points.points["1"] = occupied;
+    source.setup.SetServices(&points, nullptr);
+    source.setup.SetOccupiedPoint("1");
+    source.setup.backsightAzimuth = 0;
+    source.setup.backsightShot.horizontalAngle = 0;
+    source.setup.orientationSet = source.setup.backsightMeasured = source.setup.heightSet = 1;
+    driver.SetEmulator(true);
+    ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
+    driver.SetSetupSource(&source);
+    driver.SetTracking(1, 0, nullptr);
+    driver.lockState = 1;
+    QObject::connect(&driver, &T2::TrackUpdated,
+                     [this](double e, double n, double, double speed, double direction, bool follow) {
+                       updates.push_back({e, n, speed, direction, follow});
+                     });
+  }
+  void TearDown() override { Clock::SetSpeed(1); }
+  void Stream(double horizontal, double zenith, double slope) {
+    std::lock_guard lock(driver.trackMutex);
+    driver.reading.latestHorzAngle = horizontal;
+    driver.reading.latestZenith = zenith;
+    driver.reading.latestSlopeDistance = slope;
+  }
+  Points points;
+  ControllerSetup source;
+  T2 driver;
+  std::vector<Update> updates;
+};
+
+TEST_F(Tracking, SpeedAndDirectionOfTheTrackedPrism) {
+  Stream(90, 90, 10);
+  const std::uint32_t before1 = Clock::TickCount();
+  ASSERT_EQ(driver.PollTrack(), 1);
+  const std::uint32_t after1 = Clock::TickCount();
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_NEAR(updates[0].easting, 1010, 1e-6);
+  EXPECT_EQ(updates[0].speed, 0);  // no earlier update
+  EXPECT_EQ(updates[0].direction, 0);
+
+  Clock::SleepFor(500ms);
+  Stream(90, 90, 11);
+  driver.followOnMap = 1;
+  const std::uint32_t before2 = Clock::TickCount();
+  ASSERT_EQ(driver.PollTrack(), 1);
+  const std::uint32_t after2 = Clock::TickCount();
+  ASSERT_EQ(updates.size(), 2u);
+  // One metre east in the time between the two updates.
+  EXPECT_GE(updates[1].speed, 1000.0 / double(after2 - before1));
+  EXPECT_LE(updates[1].speed, 1000.0 / double(before2 - after1));
+  EXPECT_NEAR(updates[1].direction, 90, 1e-6);
+  EXPECT_TRUE(updates[1].follow);
+}
+
+TEST_F(Tracking, NoUpdateWithoutLockSetupOrReading) {
+  int cleared = 0;
+  QObject::connect(&driver, &T2::PositionArrowCleared, [&cleared] { ++cleared; });
+  Stream(90, 90, 10);
+  driver.lockState = 0;
+  EXPECT_EQ(driver.PollTrack(), 0);
+  EXPECT_EQ(cleared, 1);
+  EXPECT_FALSE(IsDefined(driver.reading.latestSlopeDistance));
+
+  driver.lockState = 1;
+  int published = 0;
+  QObject::connect(&driver, &T2::ReadingPublished, [&published](TrackReading, TrackReading, QString) { ++published; });
+  driver.trackDataWanted = 1;
+  EXPECT_EQ(driver.PollTrack(), 0);  // the reading is undefined: shown, but no point
+  EXPECT_EQ(published, 1);
+  Stream(90, 90, 10);
+  source.setup.orientationSet = 0;
+  EXPECT_EQ(driver.PollTrack(), 0);
+  EXPECT_TRUE(updates.empty());
+  driver.SetTracking(0, 0, nullptr);
+  source.setup.orientationSet = 1;
+  EXPECT_EQ(driver.PollTrack(), 0);
+}
+
+TEST_F(Tracking, AStaleStreamIsShownUndefined) {
+  ASSERT_EQ(driver.SelectModel(0x4000008, 1), 1);
+  TrackReading shown;
+  QObject::connect(&driver, &T2::ReadingPublished,
+                   [&shown](TrackReading given, TrackReading, QString) { shown = given; });
+  driver.PublishReading({45, 90, 12, 1, Clock::TickCount()}, 1);
+  EXPECT_EQ(shown.slopeDistance, 12);
+  driver.PublishReading({45, 90, 12, 1, Clock::TickCount() - 3000}, 0);
+  EXPECT_FALSE(IsDefined(shown.slopeDistance));
+  EXPECT_FALSE(IsDefined(T2::LastPublishedReading().horizontalAngle));
+}
+
+TEST(ContinuousMode, PausesWhileDialogsAreOpen) {
+  Clock::SetSpeed(1000);
+  T2 driver;
+  driver.SetEmulator(true);
+  ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+  EXPECT_EQ(driver.SetContinuousMode(1), 0);
+  EXPECT_EQ(driver.SetContinuousMode(1), 1);
+  driver.SuspendContinuousMode(0);
+  driver.SuspendContinuousMode(0);
+  EXPECT_EQ(driver.IsContinuousMode(), 0);
+  EXPECT_EQ(driver.ContinuousPause(), 2);
+  driver.SuspendContinuousMode(1);
+  driver.SuspendContinuousMode(1);
+  driver.SuspendContinuousMode(1);
+  EXPECT_EQ(driver.ContinuousPause(), 0);
+  EXPECT_EQ(driver.IsContinuousMode(), 0);
+  // A failed measurement still hands out its undefined shot, so that the display clears.
+  int readings = 0;
+  QObject::connect(&driver, &T2::ContinuousReading, [&readings](Shot shot) {
+    ++readings;
+    EXPECT_FALSE(IsDefined(shot.slopeDistance));
+  });
+  EXPECT_EQ(driver.MeasureContinuous(), 0);
+  EXPECT_EQ(readings, 1);
+  Clock::SetSpeed(1);
+}
+
+}  // namespace
