@@ -1,6 +1,8 @@
 #include "landxml/design_elements.h"
 
+#include "landxml/document.h"
 #include "landxml/enumerations.h"
+#include "landxml/texts.h"
 #include "platform/base/numbers.h"
 
 #include <cmath>
@@ -166,6 +168,18 @@ void Surfaces::toXml(FStream& out) const {
 }
 
 SurfacesCollectionQV::~SurfacesCollectionQV() { remembered_ = nullptr; }
+
+void FiguresCollectionQV::toXml(FStream& out) const {
+  const auto* document = dynamic_cast<const LXDocQV*>(parent());
+  const CgPointsQV* group = document ? document->GetMainPointGroup() : nullptr;
+  out.write("<Surfaces><Surface name=\"");
+  out.writeEscaped(group ? group->getName() : QString());
+  out.write("\" desc=\"");
+  out.writeEscaped(CLoadStr(text::LineworkSurface));
+  out.write("\"><SourceData>");
+  if (writeChains) writeChains(out);
+  out.write("</SourceData></Surface></Surfaces>");
+}
 
 void SurfacesCollectionQV::RemoveBySourceKind(SurfaceSource kind) {
   for (auto& entry : *this) {

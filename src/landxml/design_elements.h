@@ -163,8 +163,11 @@ class SurfacesCollectionQV : public ElementMap<SurfacesQV> {
 class FiguresCollectionQV : public ElementMap<SourceDataQV> {
  public:
   explicit FiguresCollectionQV(Object* parent = nullptr) : ElementMap(parent, ElementKind::Figures) {}
-  /// The project's figures are written by the linework; this collection's entries are not written.
-  void toXml(FStream&) const override {}
+  /// The project's linework as the source data of one surface named after the main point group; the
+  /// chains come from `writeChains` (the linework), this collection's own entries are not written.
+  void toXml(FStream& out) const override;
+  /// Writes every figure of the project as a Chain; unset: the surface has no chains.
+  std::function<void(FStream&)> writeChains;
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -6,7 +6,8 @@ namespace {
 
 constexpr const char* kRoles[] = {"measured", "design",  "staked",        "calculated",
                                   "adjusted", "entered", "control point", "stake stored"};
-constexpr const char* kDtm[] = {"determinebyfeature", "donotinclude", "", "", "", "", "", "", "", "", "", "ground"};
+constexpr const char* kDtm[] = {
+    "determinebyfeature", "donotinclude", "", "", "", "", "", "", "", "", "feature", "ground"};
 constexpr const char* kPointGeometry[] = {"point", "curve"};
 constexpr const char* kState[] = {"abandoned", "destroyed", "existing", "proposed"};
 constexpr const char* kClockwiseValues[] = {"cw", "ccw"};

@@ -11,7 +11,7 @@ namespace lx {
 /// Survey role of a point: 1 measured ... 7 control point; 8, a point stored during stakeout, is the
 /// program's own.
 extern const Enumeration EnumSurveyRoleType;
-/// DTM attribute: 1 determinebyfeature, 2 donotinclude, 12 ground.
+/// DTM attribute: 1 determinebyfeature, 2 donotinclude, 11 feature, 12 ground.
 extern const Enumeration EnumDTMAttributeType;
 /// Point geometry: 1 point, 2 curve.
 extern const Enumeration EnumPointGeometryType;
@@ -52,7 +52,13 @@ enum SurveyRole : int {
   kRoleStakeStored = 8,
 };
 
-enum DTMAttribute : int { kDtmNull = 0, kDtmDetermineByFeature = 1, kDtmDoNotInclude = 2, kDtmGround = 12 };
+enum DTMAttribute : int {
+  kDtmNull = 0,
+  kDtmDetermineByFeature = 1,
+  kDtmDoNotInclude = 2,
+  kDtmFeature = 11,
+  kDtmGround = 12
+};
 
 enum Rotation : int { kClockwise = 1, kCounterClockwise = 2 };
 

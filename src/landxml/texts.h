@@ -14,6 +14,7 @@ inline constexpr Text SpiralRejoined{15841, "Spiral turned and moved at station 
 }  // namespace text
 
 namespace text {
+inline constexpr Text LineworkSurface{27641, "Linework"};
 inline constexpr Text ReaderTitle{27845, "LandXML"};
 inline constexpr Text FileNotOpened{27846, "The file %s could not be opened. Check that it is there and not in use."};
 inline constexpr Text ReadingLandXml{27847, "Reading the design file"};

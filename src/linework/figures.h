@@ -9,6 +9,7 @@
 /// following one starts at N; when N is an arc's middle vertex, the segment is the arc from S about or
 /// through N to the vertex after N (the arc's end E), and the following segment starts at E.
 
+#include "landxml/fstream.h"
 #include "linework/feature_list.h"
 #include "linework/figure_table.h"
 #include "map/model.h"
@@ -132,6 +133,8 @@ class IFigurePoints {
   /// Gives the stored point its point-geometry value (1 straight, 2 curved) and writes its record back
   /// when the value changes.
   virtual void SetPointGeometry(const QString& /*name*/, int /*value*/) {}
+  /// The stored point's feature code; empty when it has none or is not stored.
+  [[nodiscard]] virtual QString PointCode(const QString& /*name*/) const { return {}; }
   /// Accepts the name as a point name; else false, with the store's title, message and hint.
   virtual bool CheckName(const QString& /*name*/, QString& /*title*/, QString& /*message*/, QString& /*hint*/) {
     return true;
@@ -207,6 +210,12 @@ class CFigures {
   void DeleteSegmentAsk(segment_pnt* vertex);
   void ReportMissingPoint(const QString& name);
 
+  // LandXML output.
+  /// Writes the figure as a LandXML Chain.
+  void WriteLandXml(lx::FStream& out, const linear_info* figure) const;
+  /// Point tokens carry the stored point's code before the name ("PrefixCode"), as the point writer does.
+  void SetLandXmlPrefixCodes(bool on) { m_prefixCodes = on; }
+
   // The table and the figure files (loading).
   /// Clears the collection and fills it from the project's figure table, made once from an older figure
   /// file when the project has none. `projectDbf` is the project's point table path ("<project>.dbf").
@@ -265,4 +274,5 @@ class CFigures {
   bool m_autoFlush = true;
   bool m_loadedFromFile = true;
   bool m_tableFailureShown = false;
+  bool m_prefixCodes = false;
 };
