@@ -52,8 +52,8 @@ inline constexpr Text DistanceToPoint{24694, "Distance"};
 inline constexpr Text RightPrefix{24718, "R "};
 inline constexpr Text LeftPrefix{24719, "L "};
 inline constexpr Text NoStation{24619, "Off the line"};
-inline constexpr Text StationToGo{24720, "Station to go"};
-inline constexpr Text OffsetToGo{24647, "Offset to go"};
+inline constexpr Text StationToGo{24720, "On station"};
+inline constexpr Text OffsetToGo{24647, "On offset"};
 inline constexpr Text DesignElevation{24617, "Design elev."};
 inline constexpr Text NoDesignElevation{24620, "No elevation"};
 inline constexpr Text CurrentElevation{27602, "Elevation"};
@@ -112,4 +112,37 @@ inline constexpr Text StationLine{24789, "Station: %s\r\n"};
 inline constexpr Text OffsetLine{24790, "Offset: %s\r\n"};
 inline constexpr Text OffsetStakeTitle{26558, "Offset stake"};
 inline constexpr Text AskOffsetStake{32128, "Stake the offset point beyond the catch point now?"};
+}  // namespace text
+
+namespace text {
+// Title line of the guidance bar.
+inline constexpr Text SideOnLine{24591, "on line"};
+inline constexpr Text SideRight{24592, "right"};
+inline constexpr Text SideLeft{24593, "left"};
+inline constexpr Text SlopeStakePrefix{24594, "Slope "};
+inline constexpr Text PointTitle{24595, "Stake %s (%s)"};
+inline constexpr Text NoNameOrDescription{24596, "-"};
+inline constexpr Text PipeTitle{15671, "Pipe: "};
+inline constexpr Text WallTitle{15690, "Wall point %s"};
+
+// Information text.
+inline constexpr Text InfoTitle{24606, "Information"};
+inline constexpr Text InfoTarget{24636, "Target: "};
+inline constexpr Text InfoNoStation{24638, "The position has no station on the line"};
+inline constexpr Text InfoPosition{24642, "Now at %s %s %.3f"};
+inline constexpr Text InfoStation{24643, "Station: "};
+inline constexpr Text InfoOnStation{24644, "on station"};
+inline constexpr Text InfoGoAhead{24645, "go ahead "};
+inline constexpr Text InfoGoBack{24646, "go back "};
+inline constexpr Text InfoGoOut{24648, "go out "};
+inline constexpr Text InfoGoIn{24649, "go in "};
+inline constexpr Text InfoDesignPoint{24650, "Design point\r\r\n"};
+inline constexpr Text InfoName{24651, "Name: "};
+inline constexpr Text InfoDescription{24653, "Description: "};
+inline constexpr Text InfoNoZenith{24661, "Zenith: no design elevation"};
+inline constexpr Text InfoTurnHeading{24662, "Turn the instrument to\r\r\n"};
+inline constexpr Text InfoHorizontalAngle{24663, "Horizontal angle: %s"};
+inline constexpr Text InfoZenith{24665, "Zenith: %s"};
+inline constexpr Text InfoSlopeDistance{24667, "Slope distance: %s"};
+inline constexpr Text InfoHorizontalDistance{24669, "Horizontal distance: %s"};
 }  // namespace text

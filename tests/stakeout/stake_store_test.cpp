@@ -6,6 +6,7 @@
 #include "landxml/cgpoint_qv.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/road_elements.h"
+#include "platform/base/format.h"
 #include "platform/base/user_prompt.h"
 #include "stakeout/stake_list.h"
 #include "stakeout/stake_manager.h"
