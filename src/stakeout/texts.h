@@ -146,3 +146,17 @@ inline constexpr Text InfoZenith{24665, "Zenith: %s"};
 inline constexpr Text InfoSlopeDistance{24667, "Slope distance: %s"};
 inline constexpr Text InfoHorizontalDistance{24669, "Horizontal distance: %s"};
 }  // namespace text
+
+namespace text {
+// Choosing the point to stake.
+inline constexpr Text StakePointTitle{32140, "Stake point"};
+inline constexpr Text OccupiedPointRefused{32141,
+                                           "The instrument stands on this point. Choose another point to stake."};
+inline constexpr Text NotAProjectPointTitle{32131, "Not a project point"};
+inline constexpr Text DrawingPointRefused{32132,
+                                          "This is a point of the drawing. Store it as a project point to stake it."};
+inline constexpr Text OtherCollectionRefused{32133,
+                                             "This point belongs to another point collection. Copy it into the "
+                                             "project's points to stake it."};
+inline constexpr Text AlreadyStaked{32143, "Point %s has been staked already. Stake it again?"};
+}  // namespace text

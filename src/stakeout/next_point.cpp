@@ -1,0 +1,196 @@
+#include "stakeout/next_point.h"
+
+#include "data/point_store.h"
+#include "landxml/cgpoint_qv.h"
+#include "landxml/cgpoints_qv.h"
+#include "platform/base/format.h"
+#include "platform/base/user_prompt.h"
+#include "platform/survey/computations.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/texts.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+StakeCandidate Candidate(const lx::CgPointQV& stored) {
+  StakeCandidate candidate;
+  stored.FillPnt(&candidate.point);
+  candidate.point.source = PntSource::MainGroup;
+  candidate.role = stored.getRole();
+  candidate.stakeOrder = stored.GetStakeOrder();
+  return candidate;
+}
+
+bool IsOccupied(const QString& name, const NextPointContext& context) {
+  return !context.occupiedName.isEmpty() && name == context.occupiedName;
+}
+
+/// The listed point with the least order above `after` (or the least order overall when none is above it);
+/// `backwards` takes the greatest order below instead, wrapping to the greatest.
+std::optional<Pnt> ListNeighbour(int after, bool backwards, const NextPointContext& context) {
+  std::optional<StakeCandidate> best, wrap;
+  context.points->ForEach([&](const StakeCandidate& c) {
+    if (c.stakeOrder <= 0 || c.role != static_cast<int>(PointRole::ToStake) || IsOccupied(c.point.name, context))
+      return true;
+    const bool beyond = backwards ? c.stakeOrder < after : c.stakeOrder > after;
+    const auto better = [&](const std::optional<StakeCandidate>& held) {
+      return !held || (backwards ? c.stakeOrder > held->stakeOrder : c.stakeOrder < held->stakeOrder);
+    };
+    if (beyond && better(best)) best = c;
+    if (better(wrap)) wrap = c;
+    return true;
+  });
+  if (best) return best->point;
+  if (wrap) return wrap->point;
+  return std::nullopt;
+}
+
+std::optional<Pnt> Nearest(const Pnt& reference, const NextPointContext& context,
+                           const std::function<bool(const StakeCandidate&)>& accept) {
+  std::optional<Pnt> best;
+  double bestDistance = 0;
+  context.points->ForEach([&](const StakeCandidate& c) {
+    if (!c.point.IsDefined() || !accept(c)) return true;
+    const double d = dist(reference, c.point);
+    if (!best || d < bestDistance) {
+      best = c.point;
+      bestDistance = d;
+    }
+    return true;
+  });
+  return best;
+}
+
+/// The point to accept walking from `from` in table order (or backwards), then wrapping from the other end.
+std::optional<Pnt> Walk(const Pnt& from, bool list, bool backwards, const NextPointContext& context) {
+  std::vector<StakeCandidate> all;
+  context.points->ForEach([&](const StakeCandidate& c) {
+    all.push_back(c);
+    return true;
+  });
+  if (backwards) std::reverse(all.begin(), all.end());
+  if (from.source == PntSource::None || from.source == PntSource::MainGroup) {
+    bool passed = false;
+    for (const StakeCandidate& c : all) {
+      if (passed && IsPointAlreadyStaked(c.point, list, false, context)) return c.point;
+      if (c.point.name == from.name) passed = true;
+    }
+  }
+  for (const StakeCandidate& c : all)
+    if (IsStakableRole(c.role, list) && !IsOccupied(c.point.name, context)) return c.point;
+  return std::nullopt;
+}
+
+std::optional<Pnt> FindNeighbour(const Pnt& from, bool list, bool backwards, const NextPointContext& context) {
+  if (list) {
+    const std::optional<StakeCandidate> held = context.points->Find(from.name);
+    const std::optional<Pnt> listed = ListNeighbour(held ? held->stakeOrder : 0, backwards, context);
+    if (listed && context.points->Find(listed->name)) return listed;
+    return Walk(Pnt{}, list, backwards, context);
+  }
+  return Walk(from, list, backwards, context);
+}
+
+}  // namespace
+
+void PointStoreStakePoints::ForEach(const std::function<bool(const StakeCandidate&)>& visit) const {
+  const lx::CgPointsQV* group = m_store.Group();
+  if (!group) return;
+  for (const auto& entry : group->GetPointCollection())
+    if (entry.value && !visit(Candidate(*entry.value))) return;
+}
+
+std::optional<StakeCandidate> PointStoreStakePoints::Find(const QString& name) const {
+  const lx::CgPointQV* stored = m_store.FindPoint(name);
+  if (!stored) return std::nullopt;
+  return Candidate(*stored);
+}
+
+bool IsStakedRole(int role) {
+  return role == static_cast<int>(PointRole::Staked) || role == static_cast<int>(PointRole::StakedStored);
+}
+
+bool IsStakableRole(int role, bool list) {
+  return list ? role == static_cast<int>(PointRole::ToStake) : !IsStakedRole(role);
+}
+
+NextPointChoice ChooseNextPoint(const Pnt* position, const Pnt* last, bool nearest, bool list,
+                                const NextPointContext& context) {
+  NextPointChoice choice;
+  if (context.stakeMode == static_cast<int>(StakeMode::Wall) ||
+      context.stakeMode == static_cast<int>(StakeMode::Pipe)) {
+    choice.found = true;
+    return choice;
+  }
+  Pnt reference;
+  if (position && position->IsDefined())
+    reference = *position;
+  else if (context.occupied.IsDefined())
+    reference = context.occupied;
+  else
+    return choice;
+
+  if (list) {
+    if (nearest) {
+      choice.point = Nearest(reference, context, [&](const StakeCandidate& c) {
+        return c.stakeOrder > 0 && !IsStakedRole(c.role) && !IsOccupied(c.point.name, context);
+      });
+    } else {
+      const std::optional<StakeCandidate> held = last ? context.points->Find(last->name) : std::nullopt;
+      choice.point = ListNeighbour(held ? held->stakeOrder : 0, false, context);
+    }
+  } else {
+    const auto nearestStored = [&] {
+      return Nearest(reference, context, [&](const StakeCandidate& c) {
+        if (!reference.name.isEmpty() && c.point.name == reference.name) return false;
+        if (IsStakedRole(c.role)) return false;
+        return !(context.totalStationConnected && IsOccupied(c.point.name, context));
+      });
+    };
+    if (nearest)
+      choice.point = nearestStored();
+    else if (last && !last->name.isEmpty())
+      choice.point = FindNextStakePoint(*last, false, context);
+    else if (!reference.name.isEmpty())
+      choice.point = FindNextStakePoint(reference, false, context);
+    else
+      choice.point = nearestStored();
+  }
+  choice.found = choice.point.has_value();
+  return choice;
+}
+
+std::optional<Pnt> FindNextStakePoint(const Pnt& from, bool list, const NextPointContext& context) {
+  return FindNeighbour(from, list, false, context);
+}
+
+std::optional<Pnt> FindPreviousStakePoint(const Pnt& from, bool list, const NextPointContext& context) {
+  return FindNeighbour(from, list, true, context);
+}
+
+int IsPointAlreadyStaked(const Pnt& point, bool list, bool prompt, const NextPointContext& context) {
+  if (IsOccupied(point.name, context)) {
+    if (prompt && context.prompt)
+      context.prompt->Tell(PromptKind::Warning, CLoadStr(text::OccupiedPointRefused), CLoadStr(text::StakePointTitle));
+    return 0;
+  }
+  if (point.source == PntSource::DxfObject || point.source == PntSource::OtherGroup) {
+    if (prompt && context.prompt)
+      context.prompt->Tell(
+          PromptKind::Warning,
+          CLoadStr(point.source == PntSource::DxfObject ? text::DrawingPointRefused : text::OtherCollectionRefused),
+          CLoadStr(text::NotAProjectPointTitle));
+    return 0;
+  }
+  const std::optional<StakeCandidate> stored = context.points->Find(point.name);
+  if (stored && IsStakedRole(stored->role)) {
+    if (!prompt || !context.prompt) return 0;
+    return context.prompt->Ask(QSprintf(CLoadStr(text::AlreadyStaked), point.name), CLoadStr(text::StakePointTitle))
+               ? 1
+               : 0;
+  }
+  (void)list;
+  return 1;
+}

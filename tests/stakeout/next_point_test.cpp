@@ -1,0 +1,144 @@
+#include "stakeout/next_point.h"
+
+#include "platform/base/user_prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class Table : public IStakePoints {
+ public:
+  void Add(const QString& name, double northing, double easting, int role, int order = 0) {
+    StakeCandidate c;
+    c.point.name = name;
+    c.point.northing = northing;
+    c.point.easting = easting;
+    c.point.source = PntSource::MainGroup;
+    c.role = role;
+    c.stakeOrder = order;
+    rows.push_back(c);
+  }
+  void ForEach(const std::function<bool(const StakeCandidate&)>& visit) const override {
+    for (const StakeCandidate& c : rows)
+      if (!visit(c)) return;
+  }
+  std::optional<StakeCandidate> Find(const QString& name) const override {
+    for (const StakeCandidate& c : rows)
+      if (c.point.name == name) return c;
+    return std::nullopt;
+  }
+  std::vector<StakeCandidate> rows;
+};
+
+class Answers : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString& message, const QString&) override { told.push_back(message); }
+  bool Ask(const QString&, const QString&) override {
+    ++asked;
+    return yes;
+  }
+  std::vector<QString> told;
+  int asked = 0;
+  bool yes = false;
+};
+
+Pnt Named(const QString& name) {
+  Pnt point;
+  point.name = name;
+  point.source = PntSource::MainGroup;
+  return point;
+}
+
+struct Job {
+  Job() {
+    context.points = &table;
+    context.occupiedName = "1";
+    context.occupied.northing = 0;
+    context.occupied.easting = 0;
+    context.occupied.name = "1";
+    context.totalStationConnected = true;
+    context.prompt = &answers;
+  }
+  QString Next(const Pnt* position, const Pnt* last, bool nearest, bool list) {
+    const NextPointChoice choice = ChooseNextPoint(position, last, nearest, list, context);
+    return choice.point ? choice.point->name : QString("none");
+  }
+  Table table;
+  Answers answers;
+  NextPointContext context;
+};
+
+}  // namespace
+
+TEST(NextPoint, StakeListWalksByOrderAndWraps) {
+  Job job;
+  job.table.Add("1", 0, 0, 2, 1);  // the occupied point is never offered
+  job.table.Add("A", 10, 0, 3, 2);
+  job.table.Add("B", 20, 0, 2, 3);
+  job.table.Add("C", 5, 0, 2, 4);
+  const Pnt b = Named("B"), c = Named("C");
+  EXPECT_EQ(job.Next(nullptr, &b, false, true), "C");
+  EXPECT_EQ(job.Next(nullptr, &c, false, true), "B") << "wraps to the lowest order of a role-2 point";
+  EXPECT_EQ(job.Next(nullptr, nullptr, true, true), "C") << "nearest listed point that is not staked";
+
+  Job onlyOccupied;
+  onlyOccupied.table.Add("1", 0, 0, 2, 1);
+  EXPECT_EQ(onlyOccupied.Next(nullptr, nullptr, false, true), "none");
+  EXPECT_EQ(onlyOccupied.Next(nullptr, nullptr, true, true), "none");
+}
+
+TEST(NextPoint, PointTableWalkWrapsAndNearestKeepsTheFirstOfATie) {
+  Job job;
+  job.table.Add("1", 0, 0, 1);
+  job.table.Add("2", 3, 4, 6);
+  job.table.Add("3", -3, -4, 6);
+  job.table.Add("4", 50, 0, 3);
+  job.table.Add("5", 60, 0, 6);
+  const Pnt three = Named("3"), five = Named("5"), four = Named("4");
+  EXPECT_EQ(job.Next(nullptr, &three, false, false), "5") << "the staked point 4 is passed";
+  EXPECT_EQ(job.Next(nullptr, &five, false, false), "2") << "wraps past the occupied point";
+  EXPECT_EQ(job.Next(nullptr, nullptr, true, false), "2") << "2 and 3 are equally near; 2 comes first";
+  const std::optional<Pnt> previous = FindPreviousStakePoint(four, false, job.context);
+  ASSERT_TRUE(previous);
+  EXPECT_EQ(previous->name, "3");
+  const std::optional<Pnt> wrapped = FindPreviousStakePoint(Named("2"), false, job.context);
+  ASSERT_TRUE(wrapped);
+  EXPECT_EQ(wrapped->name, "5") << "backwards wraps from the last point";
+}
+
+TEST(NextPoint, NeedsAPositionOrASetupAndSkipsTheChoiceOnWalls) {
+  Job job;
+  job.table.Add("2", 3, 4, 6);
+  job.context.occupied = Pnt{};
+  EXPECT_EQ(job.Next(nullptr, nullptr, true, false), "none");
+  Pnt position;
+  position.northing = 1;
+  position.easting = 1;
+  EXPECT_EQ(job.Next(&position, nullptr, true, false), "2");
+  job.context.stakeMode = 4;
+  const NextPointChoice wall = ChooseNextPoint(nullptr, nullptr, true, false, job.context);
+  EXPECT_TRUE(wall.found);
+  EXPECT_FALSE(wall.point);
+}
+
+TEST(NextPoint, RefusesTheOccupiedAndForeignPointsAndAsksBeforeRestaking) {
+  Job job;
+  job.table.Add("1", 0, 0, 1);
+  job.table.Add("S", 5, 5, 3);
+  job.table.Add("T", 6, 6, 2);
+  EXPECT_EQ(IsPointAlreadyStaked(Named("1"), true, true, job.context), 0);
+  Pnt drawing = Named("D");
+  drawing.source = PntSource::DxfObject;
+  EXPECT_EQ(IsPointAlreadyStaked(drawing, true, true, job.context), 0);
+  EXPECT_EQ(job.answers.told.size(), 2u);
+  EXPECT_EQ(IsPointAlreadyStaked(Named("S"), true, false, job.context), 0);
+  EXPECT_EQ(job.answers.asked, 0);
+  EXPECT_EQ(IsPointAlreadyStaked(Named("S"), true, true, job.context), 0);
+  job.answers.yes = true;
+  EXPECT_EQ(IsPointAlreadyStaked(Named("S"), true, true, job.context), 1);
+  EXPECT_EQ(IsPointAlreadyStaked(Named("T"), true, true, job.context), 1);
+  job.context.occupiedName.clear();
+  EXPECT_EQ(IsPointAlreadyStaked(Named("1"), true, true, job.context), 1) << "GNSS occupies no point";
+}
