@@ -72,4 +72,55 @@ inline constexpr Text SystemInfoAtPoint{15034, "%s\n\nGrid scale factor: %.8f\nC
 inline constexpr Text FirstSideHeading{66106, "System 1"};
 inline constexpr Text SecondSideHeading{66107, "System 2"};
 inline constexpr Text SystemInfoButton{66108, "System information"};
+
+// The local transformation.
+inline constexpr Text SourceOriginNorth{23020, "Source origin N"};
+inline constexpr Text SourceOriginEast{23021, "Source origin E"};
+inline constexpr Text TargetOriginNorth{23022, "Target origin N"};
+inline constexpr Text TargetOriginEast{23023, "Target origin E"};
+inline constexpr Text RotationLabel{23024, "Rotation"};
+inline constexpr Text ScaleLabel{23025, "Scale factor"};
+inline constexpr Text VerticalShiftLabel{23026, "Vertical shift"};
+inline constexpr Text NorthSlopeLabel{23027, "North slope"};
+inline constexpr Text EastSlopeLabel{23028, "East slope"};
+inline constexpr Text ScaleFromGnssButton{23029, "Scale from GNSS"};
+inline constexpr Text ReprocessButton{23030, "Re-process"};
+inline constexpr Text PointPairsButton{23031, "Point Pairs"};
+inline constexpr Text NoGnssPosition{23032,
+                                     "There is no valid GNSS position. Wait for the receiver to report a fixed or "
+                                     "float solution and try again."};
+inline constexpr Text ReprocessQuestion{23033,
+                                        "Re-process the raw file now? Every point computed from GNSS observations "
+                                        "is computed again with the current parameters."};
+inline constexpr Text ReprocessNote{23034, "Raw file re-processed with the localization parameters"};
+inline constexpr Text ComputeButton{22975, "Compute"};
+inline constexpr Text EditPairButton{22976, "Edit"};
+inline constexpr Text NewPairButton{22977, "New"};
+inline constexpr Text PickFromMapButton{22978, "Pick from Map"};
+inline constexpr Text PairPointColumn{22979, "Point"};
+inline constexpr Text PairHorizontalColumn{22980, "Hz"};
+inline constexpr Text PairVerticalColumn{22981, "Vt"};
+inline constexpr Text PairNorthResidual{22982, "dN"};
+inline constexpr Text PairEastResidual{22983, "dE"};
+inline constexpr Text PairElevationResidual{22984, "dEl"};
+inline constexpr Text PairNotUsable{22987, "n/a"};
+inline constexpr Text PairNameTaken{22990, "Another pair already uses this point. Choose another point."};
+inline constexpr Text SelectPairFirst{22991, "Select a pair in the list first."};
+inline constexpr Text PickPairPoint{22992, "Tap the project point of the pair."};
+inline constexpr Text EnterPairPoint{22993, "Enter the name of the project point of the pair."};
+inline constexpr Text PairsNotFitted{22994,
+                                     "The pairs changed since the parameters were last computed. Tap Compute in "
+                                     "Point Pairs to fit the parameters to them."};
+inline constexpr Text PairsNote{22995, "Localization point pairs"};
+inline constexpr Text NoPairPoint{21851, "(no point)"};
+inline constexpr Text PairPointLabel{66109, "Point"};
+inline constexpr Text SourceNorthLabel{66110, "Measured N"};
+inline constexpr Text SourceEastLabel{66111, "Measured E"};
+inline constexpr Text SourceElevationLabel{66112, "Measured El"};
+inline constexpr Text UseHorizontally{66113, "Use horizontally"};
+inline constexpr Text UseVertically{66114, "Use vertically"};
+inline constexpr Text HoldScale{66115, "Hold scale at 1"};
+inline constexpr Text ShiftOnly{66116, "Vertical shift only"};
+inline constexpr Text PairUsed{66117, "Yes"};
+inline constexpr Text PairNotUsed{66118, "No"};
 }  // namespace text

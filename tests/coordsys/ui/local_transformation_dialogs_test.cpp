@@ -1,0 +1,229 @@
+#include "coordsys/ui/local_transformation_dialogs.h"
+#include "coordsys/coordsys_fixture.h"
+#include "coordsys/ui/texts.h"
+#include "support/screen_driver.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include "platform/base/format.h"
+#include "platform/widgets/grid.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+
+#include <map>
+
+namespace {
+
+class Points : public IPointLookup {
+ public:
+  void Add(const QString& name, double northing, double easting, double elevation) {
+    Pnt point;
+    point.name = name;
+    point.northing = northing;
+    point.easting = easting;
+    point.elevation = elevation;
+    m_points[name] = point;
+  }
+  std::optional<Pnt> FindPoint(const QString& name) const override {
+    const auto found = m_points.find(name);
+    return found == m_points.end() ? std::nullopt : std::optional<Pnt>(found->second);
+  }
+
+ private:
+  std::map<QString, Pnt> m_points;
+};
+
+/// The application as far as the screens see it; the raw file is a list of record texts.
+struct Host : ILocalTransformHost {
+  CGPSPosition position;
+  CSurveyUtility units;
+  Points points;
+  LocalizationParams state;
+  CLTParamDlg local{[this] { return &state; }, &points, nullptr};
+  QStringList raw;
+  bool receiver = false;
+  int reprocessed = 0, menus = 0;
+
+  Host() { units.SetDistanceUnit(units::kMetre, false); }
+  CGPSPosition& GetPosition() override { return position; }
+  QString GetCoordSys() const override { return {}; }
+  QString GetDefaultHorzCoordSys() const override { return {}; }
+  CSurveyUtility& GetUnits() override { return units; }
+  void BackupUserCoordSys() override {}
+  CLTParamDlg& Transformation() override { return local; }
+  bool IsReceiverActive() override { return receiver; }
+  bool GetLatestPosition(double&, double&, double&) override { return false; }
+  QString GetGeoidModelName() const override { return "socal.bin"; }
+  void WriteRawNote(const QString& note) override { raw << "NOTE " + note; }
+  void WriteLocalizationParams(const LocalizationParams& p) override {
+    raw << QSprintf("HA %.4f %.4f %.4f %.4f %.6f %.10f", p.sourceNorthing, p.sourceEasting, p.targetNorthing,
+                    p.targetEasting, p.rotation, p.scale);
+  }
+  void WriteVerticalAdjustment(const LocalizationParams& p, const QString& geoid) override {
+    raw << QSprintf("VA %.4f %.5f %.5f %s", p.verticalShift, p.northSlope, p.eastSlope, geoid);
+  }
+  void WriteControlPair(const ControlPair& pair) override {
+    raw << QSprintf("CT %s %.4f %.4f %.4f", pair.controlPoint.name, pair.measuredNorthing, pair.measuredEasting,
+                    pair.measuredElevation);
+  }
+  void WriteLocalPoint(const ControlPair& pair) override { raw << "RP " + pair.controlPoint.name; }
+  void ReprocessRawFile() override { ++reprocessed; }
+  bool PointExists(const QString& name) override { return points.FindPoint(name).has_value(); }
+  QString FindNearestPoint(double northing, double easting, double radius) override {
+    for (const QString name : {"A", "B"})
+      if (const auto point = points.FindPoint(name);
+          point && std::hypot(point->northing - northing, point->easting - easting) <= radius)
+        return name;
+    return {};
+  }
+  void PickPointOnMap(const QString&, std::function<void(const Pnt*)> picked) override {
+    Pnt point;
+    point.northing = 2100, point.easting = 1000, point.elevation = 10;
+    picked(&point);
+  }
+  void ReturnToMainMenu() override { ++menus; }
+};
+
+class LocalTransformationScreens : public CoordSysFolder {
+ protected:
+  void SetUp() override {
+    CoordSysFolder::SetUp();
+    host.points.Add("A", 7000, 5000, 12);
+    host.points.Add("B", 7000, 5100, 12);
+    params.SetPairsScreen(&pairs);
+    pairs.SetParamScreen(&params);
+  }
+  Host host;
+  CLTParamScreen params{host};
+  CLTPairsDlg pairs{host};
+};
+
+}  // namespace
+
+TEST_F(LocalTransformationScreens, TheSiteCalibrationIsFittedAndWrittenInOrder) {
+  params.ShowModeless(true);
+  params.Refresh();
+  Screen paramScreen(params);
+  EXPECT_FALSE(paramScreen.Button(CLoadStr(text::ScaleFromGnssButton))->isEnabled()) << "no receiver";
+  paramScreen.Tap(CLoadStr(text::PointPairsButton));
+  EXPECT_FALSE(params.isVisible());
+  ASSERT_TRUE(pairs.isVisible());
+  QCoreApplication::processEvents();  // the screens' open notices
+  Screen screen(pairs);
+
+  auto driver = std::make_unique<ScreenDriver>();
+  driver->Expect("CPrompt", [](Screen& message) {
+    EXPECT_EQ(message.Message(), CLoadStr(text::SelectPairFirst));
+    message.Tap("OK");
+  });
+  screen.Tap(CLoadStr(text::EditPairButton));
+
+  screen.Tap(CLoadStr(text::NewPairButton));
+  EXPECT_EQ(pairs.GetView(), CLTPairsDlg::kEditNew);
+  driver->Expect("CPrompt", [](Screen& message) {
+    EXPECT_EQ(message.Message(), CLoadStr(text::EnterPairPoint));
+    message.Tap("OK");
+  });
+  screen.Tap("OK");
+  screen.Type(CLoadStr(text::PairPointLabel), "A");
+  screen.Type(CLoadStr(text::SourceNorthLabel), "2000");
+  screen.Type(CLoadStr(text::SourceEastLabel), "1000");
+  screen.Type(CLoadStr(text::SourceElevationLabel), "10");
+  screen.Tap("OK");
+  EXPECT_EQ(pairs.GetView(), CLTPairsDlg::kList);
+
+  screen.Tap(CLoadStr(text::NewPairButton));
+  driver->Expect("CPrompt", [](Screen& message) {
+    EXPECT_EQ(message.Message(), CLoadStr(text::PairNameTaken));
+    message.Tap("OK");
+  });
+  screen.Type(CLoadStr(text::PairPointLabel), "A");
+  EXPECT_TRUE(screen.Read(CLoadStr(text::PairPointLabel)).isEmpty());
+  screen.Type(CLoadStr(text::PairPointLabel), "NOPE");
+  EXPECT_TRUE(screen.Read(CLoadStr(text::PairPointLabel)).isEmpty()) << "not a project point";
+  driver->Expect("CLTPairsDlg", [](Screen&) {});  // shown again after the pick
+  screen.Tap(CLoadStr(text::PickFromMapButton));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(pairs.isVisible());
+  EXPECT_EQ(screen.Read(CLoadStr(text::SourceNorthLabel)), host.units.FormatDistance(2100));
+  screen.Type(CLoadStr(text::PairPointLabel), "B");
+  screen.Tap("OK");
+  ASSERT_EQ(pairs.Grid()->GetRowCount(), 2);
+
+  screen.Tap(CLoadStr(text::ComputeButton));
+  EXPECT_EQ(pairs.Grid()->GetItemText(1, 3), "0.000");
+  EXPECT_EQ(pairs.Grid()->GetItemText(2, 5), "0.000");
+  driver->Finish();
+  driver.reset();
+  screen.Tap(pairs.GetAltRightCaption());
+  EXPECT_FALSE(pairs.isVisible());
+  EXPECT_TRUE(params.isVisible());
+  EXPECT_EQ(host.raw, (QStringList{"NOTE " + CLoadStr(text::PairsNote), "CT A 2000.0000 1000.0000 10.0000", "RP A",
+                                   "CT B 2100.0000 1000.0000 10.0000", "RP B"}));
+  host.raw.clear();
+  paramScreen.Tap(params.GetAltRightCaption());
+  EXPECT_EQ(host.raw, (QStringList{"HA 2050.0000 1000.0000 7000.0000 5050.0000 90.000000 1.0000000000",
+                                   "VA 2.0000 0.00000 0.00000 socal.bin"}));
+  EXPECT_EQ(host.menus, 1);
+  host.raw.clear();
+  params.ShowModeless(true);
+  paramScreen.Tap(params.GetAltRightCaption());
+  EXPECT_TRUE(host.raw.isEmpty()) << "nothing changed since";
+}
+
+TEST_F(LocalTransformationScreens, EditedParametersAreCommittedByOkAndKeepUnchangedCells) {
+  host.state.targetNorthing = 7000.12345;
+  params.ShowModeless(true);
+  params.Refresh();
+  QCoreApplication::processEvents();
+  CGridCtrl& grid = *params.Grid();
+  EXPECT_EQ(grid.GetItemText(6, 1), "1.0000000000");
+  emit grid.CellEdited(3, 1, grid.GetItemText(3, 1));  // left as shown
+  EXPECT_DOUBLE_EQ(host.state.targetNorthing, 7000.12345);
+  EXPECT_FALSE(params.IsChanged());
+  emit grid.CellEdited(7, 1, "2.5");
+  EXPECT_DOUBLE_EQ(host.state.verticalShift, 2.5);
+  host.units.SetDistanceUnit(units::kFeetInchUs, false);
+  emit grid.CellEdited(1, 1, "10'6\"");
+  EXPECT_NEAR(host.state.sourceNorthing, 10.5, 1e-9) << "read as a distance with its inches";
+  Screen(params).Tap("OK");
+  EXPECT_FALSE(params.isVisible());
+  ASSERT_EQ(host.raw.size(), 2);
+  EXPECT_TRUE(host.raw[1].startsWith("VA 2.5000"));
+  EXPECT_EQ(host.menus, 0);
+}
+
+TEST_F(LocalTransformationScreens, AChangedPairListBeforeAFitIsNotedAndOnlyUsablePairsAreWritten) {
+  // The site calibration in force: (N 2000, E 1000) lands on A.
+  host.state.sourceNorthing = 2050, host.state.sourceEasting = 1000;
+  host.state.targetNorthing = 7000, host.state.targetEasting = 5050;
+  host.state.rotation = 90, host.state.verticalShift = 2;
+  host.local.SetPairSource("A", 2000, 1000, 10);
+  host.local.SetPairSource("C", 2100, 1000, 10);  // no project point C
+  pairs.ShowModeless(true);
+  pairs.ShowPairs(1, 2000.0004, 1000, 10);
+  QCoreApplication::processEvents();
+  Screen screen(pairs);
+  EXPECT_EQ(pairs.GetView(), CLTPairsDlg::kEditNew);
+  EXPECT_EQ(screen.Read(CLoadStr(text::SourceNorthLabel)), host.units.FormatDistance(2000.0004));
+  screen.Tap("Cancel");
+  EXPECT_EQ(pairs.Grid()->GetItemText(2, 3), CLoadStr(text::PairNotUsable));
+  pairs.Grid()->SetSelectedRow(1);
+  screen.Tap(CLoadStr(text::EditPairButton));
+  EXPECT_FALSE(screen.Field(CLoadStr(text::PairPointLabel))->isEnabled());
+  screen.Type(CLoadStr(text::SourceNorthLabel), "1999.9996");
+  screen.Tap("OK");
+  EXPECT_EQ(pairs.Grid()->GetItemText(1, 4), "0.000") << "-0.0004 shows as 0";
+  EXPECT_EQ(pairs.Grid()->GetItemText(1, 5), "0.000");
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& message) {
+    EXPECT_EQ(message.Message(), CLoadStr(text::PairsNotFitted));
+    message.Tap("OK");
+  });
+  driver.Expect("CLTParamScreen", [](Screen&) {});
+  screen.Tap(pairs.GetAltRightCaption());
+  QCoreApplication::processEvents();
+  driver.Finish();
+  EXPECT_EQ(host.raw, (QStringList{"NOTE " + CLoadStr(text::PairsNote), "CT A 1999.9996 1000.0000 10.0000", "RP A"}));
+}
