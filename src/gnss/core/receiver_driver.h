@@ -211,6 +211,8 @@ class G2Base : public QObject {
   [[nodiscard]] std::uint32_t ModelCode() const { return m_nModelCode; }
   [[nodiscard]] bool IsPortActive() const { return m_bPortActive.load(); }
   [[nodiscard]] int LinkState() const { return m_nLinkState; }
+  [[nodiscard]] int OutputRate() const { return m_nOutputRate; }
+  [[nodiscard]] const G2DataLBandConfig& LBandConfig() const { return m_LBandConfig; }
   void SetLinkState(int state) { m_nLinkState = state; }
   void SetKeepLineSettings(int keep) { m_bKeepLineSettings = keep; }
   void SetConfig(CGPSConfig* config) { m_pConfig = config; }

@@ -77,6 +77,24 @@ class IGnssHost {
   /// `mode` 0 or 1, from measure modes 34 and 35.
   virtual void RunReferenceFromOwnPosition(int mode) = 0;
 
+  // Screens of the GNSS task menu.
+  virtual void RunInstrumentSelection() = 0;
+  virtual void RunReceiverInfo() = 0;
+  /// The link information for a link kind (a correction mode, or 0x200, 0x20, 0x800 for the services).
+  virtual void RunLinkInfo(int kind) = 0;
+  virtual void RunPositionInfo() = 0;
+  virtual void RunGlonassBias() = 0;
+  virtual void RunMountpointDialog() = 0;
+  virtual void RunLBandDialog() = 0;
+  /// The seed dialog; `withDeviations` 1 offers the deviations. True with the chosen position in `seed`.
+  virtual bool RunSeedDialog(int withDeviations, G2DataPosGeod& seed) = 0;
+  /// The receiver's command console, kept for the run so that its history stays.
+  virtual void RunCommandConsole() = 0;
+  /// Runs the handheld's own GNSS utility program with the system task bar shown, and waits for its end;
+  /// false when it could not be started.
+  virtual bool RunHandheldGnssUtility() = 0;
+  [[nodiscard]] virtual int HandheldKind() const = 0;
+
   // The map.
   /// Grid metres to the project's distance unit, through the current local transformation.
   virtual void ToProjectCoordinates(double& north, double& east, double& elevation) = 0;
@@ -162,6 +180,10 @@ class G2 : public QObject, private IReceiverHost {
   int RequireFix(int mode);
   void OnMeasureButton(int mode);
   void OnPanButton();
+  /// The GNSS task button: the task menu for a receiver that sends, else the instrument selection.
+  void RunTaskMenu();
+  /// The entries of the task menu for the connected receiver, in their order.
+  GnssMenu BuildTaskMenu();
 
   [[nodiscard]] static int GpsWeekOfDate(const QDateTime& time);
   [[nodiscard]] static int GpsSecondsOfWeek(const QDateTime& time);
@@ -226,6 +248,8 @@ class G2 : public QObject, private IReceiverHost {
   /// Grid north, east and elevation in the project's unit; false when the conversion was busy or failed.
   bool ProjectPosition(const G2Data& data, double& north, double& east, double& elevation);
   [[nodiscard]] const structToleranceG2& SelectedTolerance() const;
+  void RunTaskItem(int item, int seedDeviations);
+  void RunOutputRateMenu();
 
   IGnssHost* m_host;
   CGPSConfig m_Config;
@@ -246,6 +270,7 @@ class G2 : public QObject, private IReceiverHost {
   std::atomic<int> m_nLastStationId{-1};
   std::atomic<int> m_nLastExpectedId{-1};
   int m_nLinkQueryCounter = 0;
+  int m_seedDeviations = 0;  ///< the seed dialog's argument for the menu being shown
   std::atomic<bool> m_measureNoticePending{false}, m_refAutoNoticePending{false};
   std::atomic<bool> m_autoRecordPending{false}, m_panPending{false}, m_trackPending{false};
 };

@@ -30,4 +30,36 @@ inline constexpr Text ProtocolNotSupported{66503,
                                            "This receiver's own protocol is not supported. Set its output to NMEA "
                                            "(GGA, GST, GSA, GSV) and choose the model \"NMEA\" in the profile to use "
                                            "it as an NMEA receiver."};
+// The GNSS task menu.
+inline constexpr Text TaskMenuTitle{26430, "GNSS Tasks"};
+inline constexpr Text TaskConfiguration{26437, "Configuration"};
+inline constexpr Text TaskReceiverInfo{26467, "Receiver Information"};
+inline constexpr Text TaskLinkSettings{26431, "Link Settings"};
+inline constexpr Text TaskLinkInfo{26469, "Link Information"};
+inline constexpr Text TaskPositionInfo{26470, "Position Information"};
+inline constexpr Text TaskAntenna{26472, "Antenna"};
+inline constexpr Text TaskToleranceMode{26432, "Tolerance Mode\n[%s]"};
+inline constexpr Text TaskRawLogging{26433, "Raw Data Logging"};
+inline constexpr Text TaskOutputRate{26559, "Output Rate"};
+inline constexpr Text TaskResetRtk{15142, "Reset RTK"};
+inline constexpr Text TaskGlonassBias{26508, "GLONASS Bias"};
+inline constexpr Text TaskMountpoint{26492, "NTRIP Mountpoint"};
+inline constexpr Text TaskLBand{26493, "L-Band"};
+inline constexpr Text TaskLBandStatus{26494, "L-Band Status"};
+inline constexpr Text TaskLBandSeed{26495, "L-Band Seed"};
+inline constexpr Text TaskLBandHp{27271, "HP L-Band"};
+inline constexpr Text TaskLBandHpStatus{15618, "HP Status"};
+inline constexpr Text TaskHpSeed{26434, "HP Seed"};
+inline constexpr Text TaskStaticInitOn{26435, "Static Init\nOn"};
+inline constexpr Text TaskStaticInitOff{26436, "Static Init\nOff"};
+inline constexpr Text TaskServiceLBand{35566, "Correction Service"};
+inline constexpr Text TaskServiceStatus{35567, "Service Status"};
+inline constexpr Text TaskServiceSeed{35564, "Service Seed"};
+inline constexpr Text TaskServiceSeedLast{35568, "Seed From\nLast Position"};
+inline constexpr Text TaskServiceSeedReset{35569, "Reset Seed"};
+inline constexpr Text TaskCommandConsole{26453, "Command Console"};
+inline constexpr Text TaskHandheldUtility{26455, "GNSS Utility"};
+inline constexpr Text TaskResetDevicePort{26526, "Reset Device Port"};
+inline constexpr Text TaskDisconnect{25694, "Disconnect"};
+inline constexpr Text DevicePortReset{26511, "The receiver's device port has been reset to plain serial settings."};
 }  // namespace text

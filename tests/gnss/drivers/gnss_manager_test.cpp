@@ -4,6 +4,7 @@
 #include "coordsys/texts.h"
 #include "gnss/core/texts.h"
 #include "gnss/drivers/texts.h"
+#include "platform/base/format.h"
 #include "platform/base/user_prompt.h"
 #include "platform/devices/pseudo_terminal.h"
 #include "platform/survey/computations.h"
@@ -85,6 +86,17 @@ class FakeApplication : public IGnssHost {
   void StartCheckPointPick() override { ++checkPicks; }
   void RunReferenceFromKnownPoint() override {}
   void RunReferenceFromOwnPosition(int) override {}
+  void RunInstrumentSelection() override { ++instrumentSelections; }
+  void RunReceiverInfo() override {}
+  void RunLinkInfo(int) override {}
+  void RunPositionInfo() override {}
+  void RunGlonassBias() override {}
+  void RunMountpointDialog() override {}
+  void RunLBandDialog() override {}
+  bool RunSeedDialog(int, G2DataPosGeod&) override { return false; }
+  void RunCommandConsole() override {}
+  bool RunHandheldGnssUtility() override { return false; }
+  [[nodiscard]] int HandheldKind() const override { return 0; }
   void ToProjectCoordinates(double&, double&, double&) override {}
   void SetCurrentPosition(double north, double east, double, double speed, double course) override {
     arrows.push_back({north, east, speed, course});
@@ -105,6 +117,7 @@ class FakeApplication : public IGnssHost {
   bool observationShown = true;
   bool panChecked = false;
   int checkPicks = 0;
+  int instrumentSelections = 0;
   std::vector<int> measureModes;
   std::vector<G2Data> readings;
   std::vector<Arrow> arrows, centres;
@@ -221,6 +234,23 @@ TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
   g2.Config().m_Profile.ReferenceID = -1;
   EXPECT_EQ(g2.CheckReferenceStation(1, data), 1);
 
+  // The task menu of a plain NMEA rover.
+  const auto texts = [&] {
+    QStringList list;
+    for (const GnssMenuItem& item : g2.BuildTaskMenu().items) list << item.text;
+    return list;
+  };
+  const QString tolerance = QSprintf(CLoadStr(text::TaskToleranceMode), g2.Config().m_Profile.tolerances[0].Desc);
+  EXPECT_EQ(texts(), QStringList({CLoadStr(text::TaskConfiguration), CLoadStr(text::TaskReceiverInfo),
+                                  CLoadStr(text::TaskLinkInfo), CLoadStr(text::TaskPositionInfo),
+                                  CLoadStr(text::TaskAntenna), tolerance, CLoadStr(text::TaskDisconnect)}));
+  g2.Config().m_Profile.GNSSMode = kRoleReference;
+  EXPECT_EQ(texts(), QStringList({CLoadStr(text::TaskConfiguration), CLoadStr(text::TaskReceiverInfo),
+                                  CLoadStr(text::TaskLinkInfo), CLoadStr(text::TaskPositionInfo),
+                                  CLoadStr(text::TaskDisconnect)}));
+  EXPECT_EQ(g2.BuildTaskMenu().helpPage, "select_gps_task.htm");
+  g2.Config().m_Profile.GNSSMode = kRoleRover;
+
   g2.OnMeasureButton(kMeasureTopo);
   g2.OnMeasureButton(kMeasureCheck);  // no check point yet: picking one starts instead
   EXPECT_EQ(app.measureModes, std::vector<int>{kMeasureTopo});
@@ -245,6 +275,8 @@ TEST_F(Manager, ModelsWithoutADriverDoNotConnect) {
   EXPECT_EQ(g2.Connect(), 0);
   EXPECT_EQ(app.prompt.told.size(), 1u);
   EXPECT_EQ(g2.Disconnect(0), 1);
+  g2.RunTaskMenu();  // no receiver: the instrument selection instead
+  EXPECT_EQ(app.instrumentSelections, 1);
 }
 
 TEST_F(Manager, TrackSpeedAndCourseFromTheLastTwoPositions) {
