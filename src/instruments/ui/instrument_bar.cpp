@@ -26,13 +26,21 @@ enum BarButton : int {
   kButtonSearch = 3,
   kButtonTracking = 4,
   kButtonLock = 5,
+  kButtonContinuous = 6,
 };
 
 /// Items of a mode's option menu.
 enum OptionItem : int { kOptionAnglesOnly = 1, kOptionWithDistance = 2, kOptionShowAgain = 3, kOptionEnd = 4 };
 
 /// Items of the instrument menu.
-enum InstrumentItem : int { kItemMake = 1, kItemEdm = 2, kItemSearch = 3, kItemLevel = 4 };
+enum InstrumentItem : int {
+  kItemMake = 1,
+  kItemEdm = 2,
+  kItemSearch = 3,
+  kItemLevel = 4,
+  kItemSetAngle = 5,
+  kItemJoystick = 6
+};
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
@@ -95,6 +103,7 @@ void CT2DialogBar::BuildButtons() {
       {kButtonSearch, &text::BarSearch, nullptr},
       {kButtonTracking, &text::BarTracking, nullptr},
       {kButtonLock, &text::BarLock, nullptr},
+      {kButtonContinuous, &text::BarContinuous, nullptr},
   };
   for (const auto& entry : buttons) {
     auto* button = new CBtn(this);
@@ -115,6 +124,10 @@ void CT2DialogBar::BuildButtons() {
   connect(Button(kButtonTracking), &CBtn::Command, this, [this] {
     m_driver.SetTracking(m_driver.IsTracking() ? 0 : 1, 1, nullptr);
     if (!m_driver.IsTracking()) m_host.ClearPositionArrow();
+    RefreshButtons();
+  });
+  connect(Button(kButtonContinuous), &CBtn::Command, this, [this] {
+    m_driver.SetContinuousMode(m_driver.IsContinuousMode() ? 0 : 1);
     RefreshButtons();
   });
   connect(Button(kButtonLock), &CBtn::Command, this, [this] {
@@ -140,6 +153,8 @@ void CT2DialogBar::RefreshButtons() {
   Button(kButtonTracking)->setChecked(m_driver.IsTracking());
   Button(kButtonLock)->setVisible(m_driver.HasAtr() != 0 && m_driver.IsMotorised() != 0);
   Button(kButtonLock)->setEnabled(connected);
+  Button(kButtonContinuous)->setEnabled(m_driver.isConnected != 0);
+  Button(kButtonContinuous)->setChecked(m_driver.IsContinuousMode() != 0);
   const ModeRow* row = FindMode(m_mode);
   Button(kCommandModeOptions)->setEnabled(row && row->option);
   Button(kButtonMode)->setText(row ? CLoadStr(*row->name) : CLoadStr(text::BarMode));
@@ -449,8 +464,22 @@ void CT2DialogBar::ShowInstrumentMenu() {
   menu.SetItemEnabled(search, m_driver.CanSearch() != 0);
   const int level = menu.AddItem(CLoadStr(text::MenuLevel), kItemLevel, 0);
   menu.SetItemEnabled(level, m_driver.CanReadLevel() && m_driver.isConnected);
+  const int turn = menu.AddItem(CLoadStr(text::MenuSetAngle), kItemSetAngle, 0);
+  menu.SetItemEnabled(turn, m_driver.isConnected && (m_driver.IsMotorised() || m_driver.CanSetAngle()));
+  const int pad = menu.AddItem(CLoadStr(text::MenuJoystick), kItemJoystick, 0);
+  menu.SetItemEnabled(pad, m_driver.isConnected && m_driver.HasJoystick());
   if (menu.DoModalMenu(false) != CMenu1Dlg::kItemChosen) return;
   switch (menu.GetSelectedId()) {
+    case kItemSetAngle: {
+      CT2SetAngleDlg page(m_driver, m_utility);
+      page.DoModal();
+      break;
+    }
+    case kItemJoystick: {
+      CT2JoystickDlg page(m_driver);
+      page.DoModal();
+      break;
+    }
     case kItemMake: {
       CT2CfgMakeDlg page(m_driver);
       if (page.DoModal() == 1 && m_driver.isConnected) ResetForInstrument();

@@ -4,6 +4,7 @@
 #include "instruments/ui/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
 #include "ui/application.h"
 #include "ui/combo.h"
@@ -420,6 +421,14 @@ CT2LevelDlg::CT2LevelDlg(T2& driver, QWidget* parent)
   form->AddRow({}, m_view);
   m_tiltX = form->AddValue(text::TiltFirstAxis);
   m_tiltY = form->AddValue(text::TiltSecondAxis);
+  if (m_driver.HasLaserPlummet()) {
+    m_plummet = AddCombo(form, text::LaserPlummet);
+    for (int percent : {100, 80, 60, 40, 20}) m_plummet->AddItem(QStringLiteral("%1 %").arg(percent), percent);
+    m_plummet->AddItem(CLoadStr(text::PlummetOff), 0);
+    connect(m_plummet, &QComboBox::activated, this, [this] {
+      if (m_driver.isConnected) m_driver.SetLaserPlummetIntensity(int(m_plummet->GetSelectedData()));
+    });
+  }
   m_division = AddCombo(form, text::LevelDivision);
   for (int division : {20, 30, 60}) m_division->AddItem(QString::number(division), division);
   m_tolerance = AddCombo(form, text::LevelTolerance);
@@ -434,6 +443,10 @@ void CT2LevelDlg::OnInitDialog() {
   m_checkLevel->setChecked(profile.GetCheckLevel() == 1);
   m_logic.SetGeometry(0.15, 1.0 / 15, 60, profile.GetLevelSecDiv(), 1);
   if (m_driver.isConnected) m_driver.SetLevelMode(1);
+  if (m_plummet) {
+    const int percent = m_driver.isConnected ? m_driver.GetLaserPlummetIntensity() : -1;
+    m_plummet->SelectByData(percent < 0 ? 0 : percent, false);
+  }
   OnTiltMessage();
 }
 
@@ -462,3 +475,118 @@ void CT2LevelDlg::OnOK() {
 }
 
 void CT2LevelDlg::OnCancel() { Close(IdCancel); }
+
+// ---- Turning ----------------------------------------------------------------------------------------------
+
+CT2SetAngleDlg::CT2SetAngleDlg(T2& driver, const CSurveyUtility* utility, QWidget* parent)
+    : CKWDialog(parent), m_driver(driver), m_utility(utility) {
+  SetTitle(CLoadStr(text::SetAngleTitle));
+  SetHelpTopic(QStringLiteral("Instrument_SetAngle.htm"));
+  SetButtonMode(ButtonMode::ThreeEqual);
+  SetOkButton(CLoadStr(text::TurnButton));
+  SetExtraButton(CLoadStr(text::SetCircleButton));
+  CForm* form = AddForm();
+  m_horizontal = form->AddAngle(text::HorizontalAngle);
+  m_zenith = form->AddAngle(text::ZenithAngle);
+}
+
+void CT2SetAngleDlg::OnInitDialog() {
+  const auto shown = [this](double degrees) {
+    return m_utility ? m_utility->FormatAngle(degrees, 2, 0, 0, -1) : Number(degrees, 4);
+  };
+  const TrackReading last = T2::LastPublishedReading();
+  m_horizontal->SetText(shown(IsDefined(last.horizontalAngle) ? last.horizontalAngle : 0.0));
+  m_zenith->SetText(shown(IsDefined(last.zenith) ? last.zenith : 90.0));
+  if (CBtn* turn = OkButton()) turn->setEnabled(m_driver.IsMotorised() != 0);
+  if (CBtn* set = ExtraButton()) set->setEnabled(m_driver.CanSetAngle() != 0);
+}
+
+bool CT2SetAngleDlg::ReadAngles(double& horizontal, double& zenith) {
+  const auto read = [this](CEditEx* field, const Text& label, double& into) {
+    QString error;
+    std::optional<double> value;
+    if (m_utility) {
+      const double parsed = m_utility->ParseAngle(field->text(), 0, 0, false, &error, false, true, true);
+      if (error.isEmpty()) value = parsed;
+    } else {
+      value = ReadDouble(field->text().trimmed());
+    }
+    if (!value) {
+      CPrompt(GetTitle(), 4).ShowMessage(QSprintf(CLoadStr(text::ValueUnreadable), CLoadStr(label)));
+      field->setFocus();
+      return false;
+    }
+    into = *value;
+    return true;
+  };
+  return read(m_horizontal, text::HorizontalAngle, horizontal) && read(m_zenith, text::ZenithAngle, zenith);
+}
+
+void CT2SetAngleDlg::OnOK() {
+  double horizontal = 0, zenith = 0;
+  if (!ReadAngles(horizontal, zenith)) return;
+  m_driver.isBusy = 1;
+  const int turned = m_driver.TurnToAngles(horizontal, zenith, 1);
+  m_driver.isBusy = 0;
+  if (turned != 1) {
+    CPrompt(GetTitle(), 4).ShowMessage(CLoadStr(text::TurnFailed));
+    return;
+  }
+  CKWDialog::OnOK();
+}
+
+void CT2SetAngleDlg::OnExtra() {
+  double horizontal = 0, zenith = 0;
+  if (!ReadAngles(horizontal, zenith)) return;
+  if (m_driver.SetAngle(horizontal) != 1) {
+    CPrompt(GetTitle(), 4).ShowMessage(CLoadStr(text::SetCircleFailed));
+    return;
+  }
+  EndDialog(IdExtra);
+}
+
+CT2JoystickDlg::CT2JoystickDlg(T2& driver, QWidget* parent) : CKWDialog(parent), m_driver(driver) {
+  SetTitle(CLoadStr(text::JoystickTitle));
+  SetHelpTopic(QStringLiteral("Instrument_Joystick.htm"));
+  SetButtonMode(ButtonMode::Back);
+  CForm* form = AddForm();
+  m_speedBox = AddCombo(form, text::JoystickSpeed);
+  for (int speed = 0; speed <= 3; ++speed) m_speedBox->AddItem(QString::number(speed), speed);
+  connect(m_speedBox, &QComboBox::activated, this, [this] { m_speed = int(m_speedBox->GetSelectedData()); });
+  const struct {
+    int arrow;
+    const Text* caption;
+  } arrows[] = {{kUp, &text::JoystickUp},
+                {kLeft, &text::JoystickLeft},
+                {kRight, &text::JoystickRight},
+                {kDown, &text::JoystickDown}};
+  for (const auto& entry : arrows) {
+    auto* button = new CBtn;
+    button->Initialize(entry.arrow, 0, CLoadStr(*entry.caption), CBtn::Align::IconBeside, 32);
+    button->setToolTip(CLoadStr(*entry.caption));
+    form->AddRow({}, button);
+    connect(button, &QAbstractButton::pressed, this, [this, arrow = entry.arrow] { Press(arrow); });
+    connect(button, &QAbstractButton::released, this, &CT2JoystickDlg::Release);
+  }
+}
+
+CT2JoystickDlg::~CT2JoystickDlg() { Release(); }
+
+void CT2JoystickDlg::OnInitDialog() { m_speedBox->SelectDataOrFirst(m_speed); }
+
+void CT2JoystickDlg::Press(int arrow) {
+  if (m_speed == 0) return;
+  m_turning = true;
+  m_driver.Jog(arrow, m_speed);
+}
+
+void CT2JoystickDlg::Release() {
+  if (!m_turning) return;
+  m_turning = false;
+  m_driver.Jog(kStop, 0);
+}
+
+void CT2JoystickDlg::OnCancel() {
+  Release();
+  CKWDialog::OnCancel();
+}

@@ -151,7 +151,55 @@ class CT2LevelDlg : public CT2LevelBaseDlg {
   CLevelBubbleView* m_view;
   CStaticEx* m_tiltX;
   CStaticEx* m_tiltY;
+  CComboEx* m_plummet = nullptr;
   CComboEx* m_division;
   CComboEx* m_tolerance;
   QCheckBox* m_checkLevel;
+};
+
+/// Turns the instrument to typed angles, or sets its horizontal circle to the typed angle.
+class CT2SetAngleDlg : public CKWDialog {
+  Q_OBJECT
+
+ public:
+  CT2SetAngleDlg(T2& driver, const CSurveyUtility* utility, QWidget* parent = nullptr);
+
+ protected:
+  void OnInitDialog() override;
+  /// OK turns; the middle button sets the circle.
+  void OnOK() override;
+  void OnExtra() override;
+
+ private:
+  bool ReadAngles(double& horizontal, double& zenith);
+  T2& m_driver;
+  const CSurveyUtility* m_utility;
+  CEditEx* m_horizontal;
+  CEditEx* m_zenith;
+};
+
+/// The turning pad: four arrows that turn while held, at speed 0 to 3; the instrument stops when an arrow
+/// is let go and when the pad closes.
+class CT2JoystickDlg : public CKWDialog {
+  Q_OBJECT
+
+ public:
+  /// Key codes of the four arrows, as the driver takes them.
+  enum Arrow : int { kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kStop = 0 };
+
+  explicit CT2JoystickDlg(T2& driver, QWidget* parent = nullptr);
+  ~CT2JoystickDlg() override;
+  [[nodiscard]] int Speed() const { return m_speed; }
+
+ protected:
+  void OnInitDialog() override;
+  void OnCancel() override;
+
+ private:
+  void Press(int arrow);
+  void Release();
+  T2& m_driver;
+  CComboEx* m_speedBox;
+  int m_speed = 1;
+  bool m_turning = false;
 };

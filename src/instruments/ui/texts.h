@@ -91,4 +91,22 @@ inline constexpr Text ValueUnreadable{64482, "%s is not a number. Enter a number
 inline constexpr Text SearchOptionPrefix{64483, "Search %d"};
 inline constexpr Text NoModel{64484, "Choose the instrument model first."};
 inline constexpr Text ConnectFailed{64485, "The instrument did not connect."};
+inline constexpr Text SetAngleTitle{64486, "Turn and set angle"};
+inline constexpr Text HorizontalAngle{64487, "Horizontal angle"};
+inline constexpr Text ZenithAngle{64488, "Zenith angle"};
+inline constexpr Text TurnButton{64489, "Turn"};
+inline constexpr Text SetCircleButton{64490, "Set circle"};
+inline constexpr Text TurnFailed{64491, "The instrument did not turn. Check the link and try again."};
+inline constexpr Text SetCircleFailed{64492, "The instrument did not take the circle reading."};
+inline constexpr Text JoystickTitle{64493, "Turning pad"};
+inline constexpr Text JoystickSpeed{64494, "Speed"};
+inline constexpr Text JoystickLeft{64495, "Left"};
+inline constexpr Text JoystickRight{64496, "Right"};
+inline constexpr Text JoystickUp{64497, "Up"};
+inline constexpr Text JoystickDown{64498, "Down"};
+inline constexpr Text LaserPlummet{64499, "Laser plummet"};
+inline constexpr Text BarContinuous{64390, "Continuous"};
+inline constexpr Text MenuSetAngle{64391, "Turn and set angle"};
+inline constexpr Text MenuJoystick{64392, "Turning pad"};
+inline constexpr Text PlummetOff{64393, "Off"};
 }  // namespace text

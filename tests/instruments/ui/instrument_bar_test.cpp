@@ -1,6 +1,7 @@
 #include "instruments/ui/instrument_bar.h"
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
+#include "instruments/ui/instrument_dialogs.h"
 #include "measure/survey_controller.h"
 #include "platform/base/clock.h"
 #include "platform/survey/survey_state.h"
@@ -198,6 +199,45 @@ TEST_F(BarOnSimulator, AFailedMeasurementTellsWhyAndAWithoutLinkMeasureIsRefused
   bar.OnMeasure();
   screens.Finish();
   EXPECT_TRUE(host.readings.empty());
+}
+
+TEST_F(BarOnSimulator, TheSetAngleAndTurningPadPagesTurnAndStopTheInstrument) {
+  Connect();
+  ScreenDriver screens;
+  screens.Expect("CT2SetAngleDlg", [](Screen& screen) {
+    screen.Type("Horizontal angle", "45");
+    screen.Type("Zenith angle", "80");
+    screen.Tap("Turn");
+  });
+  CT2SetAngleDlg turn(driver, nullptr);
+  EXPECT_EQ(turn.DoModal(), 1);
+  screens.Finish();
+  Shot shot;
+  ASSERT_EQ(driver.Measure(shot, 2, nullptr), 1);
+  EXPECT_NEAR(shot.horizontalAngle, 45, 1e-3);
+  EXPECT_NEAR(shot.zenith, 80, 1e-3);
+
+  std::size_t before = 0;
+  screens.Expect("CT2JoystickDlg", [&](Screen& screen) {
+    before = station.Requests().size();
+    auto* right = screen.Button("Right");
+    ASSERT_NE(right, nullptr);
+    QTest::mousePress(right, Qt::LeftButton);
+    QTest::mouseRelease(right, Qt::LeftButton);
+    screen.Tap("Back");
+  });
+  CT2JoystickDlg pad(driver);
+  pad.DoModal();
+  screens.Finish();
+  const std::vector<QByteArray> sent = station.Requests();
+  ASSERT_GT(sent.size(), before);
+  bool moved = false, stopped = false;
+  for (std::size_t k = before; k < sent.size(); ++k) {
+    moved = moved || sent[k].startsWith("%R1Q,6004");
+    stopped = stopped || (moved && sent[k].startsWith("%R1Q,6002"));
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_TRUE(stopped);
 }
 
 TEST_F(BarOnSimulator, ManualDistanceTurnsAHorizontalDistanceIntoASlopeDistance) {
