@@ -5,6 +5,7 @@
 /// and the measurement options of the settings file. Distances are in the display unit, angles in degrees.
 
 #include "measure/check_procedures.h"
+#include "measure/setup_flow.h"
 #include "measure/shot_store.h"
 #include "platform/survey/pnt.h"
 #include "platform/survey/shot.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 class CSurveyUtility;
+class T2;
 class CSvPnts;
 class CTDSRaw;
 class IniFile;
@@ -57,6 +59,9 @@ class CSurveyController {
     m_prompt = prompt;
   }
   void SetProcedureHost(IProcedureHost* host) { m_procedures = host; }
+  void SetSetupScreens(ISetupScreens* screens) { m_setupScreens = screens; }
+  /// The total-station driver that setups orient and heights go to; null without one.
+  void SetDriver(T2* driver) { m_driver = driver; }
   void SetPointNameOptions(const PointNameOptions& options) { m_nameOptions = options; }
   /// The correction for earth curvature and refraction in reductions.
   void SetCurvature(bool on) { m_curvature = on; }
@@ -106,6 +111,24 @@ class CSurveyController {
   /// reciprocal records; the reported elevation residual is halved. False when nothing was written.
   bool WriteReciprocalTraverse(CSetupObs* observation);
 
+  // ---- The setup of the instrument ----
+  /// One step of the setup: 0 start, 1 start in the multi-set flow, 2 the setup dialog accepted, 3 cancel,
+  /// 4 the backsight shot taken. Steps 0 and 1 take the two names as proposals.
+  void RunSetup(int step, CSetupObs* observation = nullptr, Shot* shot = nullptr, const QString& occupied = {},
+                const QString& backsight = {});
+  /// Adopts the work setup: circle orientation, the driver's height, the records and the notes. False when
+  /// the circle orientation refused it; nothing was then written.
+  bool CompleteSetup();
+  void ReleasePrismLock();
+  /// Draws `setup`, or the current setup when null.
+  void DrawSetup(const COrientate* setup = nullptr);
+  /// Turns a motorised instrument to the backsight and starts the check-backsight mode.
+  void TurnToBacksight();
+  /// 1 when measuring may go on: a GNSS instrument or a complete setup; else the user may start a setup.
+  int EnsureSetup(int informOnly);
+  /// Steps 0 cancel, 1 start, 2 the new station stored.
+  void MoveInstrument(int step, const Pnt* newStation = nullptr);
+
   // ---- Storing measured shots ----
   /// Reduces the shot with the current setup and lets the user store it in the store-point dialog, then
   /// writes the side-shot or traverse records with those of `kind`. 1 when stored; 0 when the user
@@ -147,6 +170,12 @@ class CSurveyController {
   void FollowTheShot(const Pnt& stored);
 
   IShotStoreHost* m_storeHost = nullptr;
+  ISetupScreens* m_setupScreens = nullptr;
+  T2* m_driver = nullptr;
+  [[nodiscard]] int Kind() const;
+  void WriteBacksightNotes(bool storedAsPoint);
+  bool OrientCircle(QString& failure);
+  bool StoreBacksightAsPoint();
   IProcedureHost* m_procedures = nullptr;
   IUserPrompt* m_prompt = nullptr;
   PointNameOptions m_nameOptions;

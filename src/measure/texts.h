@@ -22,4 +22,48 @@ inline constexpr Text BenchmarkStatus{25993, "Benchmark: measure the point of kn
 inline constexpr Text PickBenchmark{25994, "Pick the benchmark point on the map."};
 inline constexpr Text PickCheckPoint{25995, "Pick the point to check on the map."};
 inline constexpr Text CheckShotTitle{26084, "Check shot"};
+inline constexpr Text SetupNote{15101, "Instrument setup"};
+inline constexpr Text TurnAndSearchQuestion{15103, "Turn the instrument to the backsight and search for the prism?"};
+inline constexpr Text LaserMeterSetupTitle{15763, "Laser setup"};
+inline constexpr Text InstrumentWorking{15812, "Instrument"};
+inline constexpr Text WaitForInstrument{27613, "Waiting for the instrument..."};
+inline constexpr Text MeasureBacksightStatus{25953, "Sight the backsight and measure."};
+inline constexpr Text SetupTitle{25954, "Instrument setup"};
+inline constexpr Text CircleNotSet{25955,
+                                   "The horizontal circle could not be set. Check the instrument and set up again."};
+inline constexpr Text TurnedOffBacksight{25956,
+                                         "The instrument has been turned off the backsight. Sight the backsight "
+                                         "and measure it again."};
+inline constexpr Text AnglesNotRead{25957, "The instrument's angles could not be read. Check the link and try again."};
+inline constexpr Text StoreBacksightTitle{25958, "Store backsight"};
+inline constexpr Text NoteBacksight{25959, "Backsight"};
+inline constexpr Text NoteHorizontalAngle{25960, " HA "};
+inline constexpr Text NoteZenith{25961, " ZA "};
+inline constexpr Text NoteSlopeDistance{25962, " SD "};
+inline constexpr Text NoteHorizontalDistance{25963, " HD "};
+inline constexpr Text NoteTargetHeight{25964, " HR "};
+inline constexpr Text NoteObservation{25965, "Backsight observation:"};
+inline constexpr Text NoteBacksightStored{25966, " stored as a point"};
+inline constexpr Text NoteBacksightAzimuth{25967, " by azimuth"};
+inline constexpr Text NoteBacksightPoint{25968, " to a known point"};
+inline constexpr Text NoteBacksightKind{25969, "Backsight"};
+inline constexpr Text NoteKnownDistance{25970, "Known horizontal distance "};
+inline constexpr Text NoteDistanceResidual{25971, "Horizontal distance residual "};
+inline constexpr Text NoteMeasuredElevation{25972, "Measured backsight elevation "};
+inline constexpr Text NoteElevationResidual{25973, "Elevation residual "};
+inline constexpr Text TurnQuestion{25974, "Turn the instrument to the backsight?"};
+inline constexpr Text SetupNeededTitle{25989, "Setup"};
+inline constexpr Text SetupNeededQuestion{25990, "The instrument is not set up. Set it up now?"};
+inline constexpr Text SetupNeeded{25991, "The instrument is not set up. Set it up first."};
+inline constexpr Text CheckBacksightTitle{25997, "Check backsight"};
+inline constexpr Text NoSetupToCheck{25998, "There is no complete setup to check. Set up the instrument first."};
+inline constexpr Text CheckBacksightStatus{25999, "Measure the backsight to check it."};
+inline constexpr Text MoveTitle{26000, "Move instrument"};
+inline constexpr Text MoveStart{26001, "Measure the point the instrument will stand on next."};
+inline constexpr Text MoveStatus{26002, "Measure the new station."};
+inline constexpr Text MoveCarry{26003, "Carry the instrument to the new station and set it up there."};
+inline constexpr Text MoveReconnect{26004, "Reconnect the instrument now?"};
+inline constexpr Text MoveRetry{26005, "The instrument did not connect. Try again?"};
+inline constexpr Text MoveSetup{26006, "Set up on the new station now?"};
+inline constexpr Text StoreBacksightQuestion{26009, "Store the backsight target as a point?"};
 }  // namespace text

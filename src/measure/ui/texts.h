@@ -1,0 +1,47 @@
+#pragma once
+
+/// Texts of the setup and measuring screens.
+
+#include "platform/base/text.h"
+
+namespace text {
+inline constexpr Text SameOccupiedAndBacksight{26159,
+                                               "The occupied point and the backsight point are the same point. "
+                                               "Choose another backsight."};
+inline constexpr Text SetupDialogTitle{28712, "Occupy point"};
+inline constexpr Text SetupContinueMultiSet{28714, "Sets"};
+inline constexpr Text OccupiedNotFound{28715, "The occupied point is not in this project. Enter a stored point."};
+inline constexpr Text BacksightNotFound{28716, "The backsight point is not in this project. Enter a stored point."};
+inline constexpr Text NoOccupiedPoint{28717, "Enter the point the instrument stands on."};
+inline constexpr Text NoBacksightPoint{28718, "Enter the backsight point, or give the backsight as an azimuth."};
+inline constexpr Text SummaryTitle{28719, "Backsight"};
+inline constexpr Text SummaryAccept{28720, "Accept"};
+inline constexpr Text SummaryMeasureAgain{28721, "Again"};
+inline constexpr Text CircleToAzimuth{28722, "Set the circle to the azimuth"};
+inline constexpr Text CircleToZero{28723, "Set the circle to zero"};
+inline constexpr Text CircleUnchanged{28724, "Leave the circle as it is"};
+inline constexpr Text SummaryHorizontalAngle{28725, "HA "};
+inline constexpr Text SummaryZenith{28726, "   ZA "};
+inline constexpr Text SummarySlopeDistance{28727, "SD "};
+inline constexpr Text SummaryHorizontalDistance{28728, "   HD "};
+inline constexpr Text SummaryInstrumentHeight{28729, "HI "};
+inline constexpr Text SummaryTargetHeight{28730, "   HR "};
+inline constexpr Text NotAvailable{64700, "N/A"};
+inline constexpr Text OccupiedPointLabel{64701, "Occupied point"};
+inline constexpr Text BacksightPointLabel{64702, "Backsight point"};
+inline constexpr Text BacksightTargetHeight{64703, "Backsight target height"};
+inline constexpr Text InstrumentHeightLabel{64704, "Instrument height"};
+inline constexpr Text BacksightDistance{64705, "Horizontal distance"};
+inline constexpr Text BacksightAzimuthLabel{64706, "Backsight azimuth"};
+inline constexpr Text BacksightByPoint{64707, "Backsight by point"};
+inline constexpr Text BacksightByAzimuth{64708, "Backsight by azimuth"};
+inline constexpr Text TargetButton{64709, "Target"};
+inline constexpr Text CircleOption{64710, "Circle"};
+inline constexpr Text CircleReading{64711, "Circle reading at the backsight"};
+inline constexpr Text KnownDistance{64712, "Horizontal distance from coordinates"};
+inline constexpr Text DistanceResidual{64713, "Distance residual"};
+inline constexpr Text MeasuredElevation{64714, "Measured backsight elevation"};
+inline constexpr Text HeightResidual{64715, "Height residual"};
+inline constexpr Text ReciprocalRecords{64716, "Write the reciprocal traverse records"};
+inline constexpr Text Observation{64717, "Observation"};
+}  // namespace text

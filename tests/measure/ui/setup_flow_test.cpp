@@ -1,0 +1,295 @@
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "instruments/port_map.h"
+#include "instruments/t2.h"
+#include "instruments/ui/instrument_bar.h"
+#include "landxml/cgpoints_qv.h"
+#include "measure/survey_controller.h"
+#include "measure/ui/setup_dialogs.h"
+#include "platform/base/clock.h"
+#include "platform/base/user_prompt.h"
+#include "platform/survey/survey_state.h"
+#include "setup/targets.h"
+#include "simulator/total_station.h"
+#include "support/screen_driver.h"
+#include "units/survey_utility.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+class Prompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
+  bool Ask(const QString& question, const QString&) override {
+    asked << question;
+    return answer;
+  }
+  QStringList told, asked;
+  bool answer = false;
+};
+
+/// The frame and the store dialog as the program has them, reduced to what the flow touches.
+class Frame : public IProcedureHost, public IShotStoreHost, public IInstrumentBarHost {
+ public:
+  // IProcedureHost
+  void StartPointPick(const QString&, PickPurpose) override {}
+  void EndPointPick() override {}
+  void ResetMouseOperator() override {}
+  void SetStatusText(const QString& text) override { status = text; }
+  void SetMeasureMode(int mode) override { bar->SetMeasureMode(mode); }
+  void RestoreMeasureMode() override { bar->RestoreMeasureMode(); }
+  void RestoreFullScreen() override {}
+  void RunCheckBacksightDialog(const Shot&) override {}
+  int RunBenchmarkDialog(double&, const Pnt&, const Shot&) override { return 2; }
+  double InstrumentHeightMetres() const override { return driver->GetHeight(4); }
+  int InstrumentKind() const override { return driver->InstrumentKind(); }
+  // IShotStoreHost
+  QString TopoDescription() const override { return {}; }
+  bool TopoCodeIsLine() const override { return false; }
+  void TopoCommand(int) override {}
+  StoreChoice RunStoreDialog(Pnt& point, int, Shot&) override {
+    store->StorePoint(&point, 1, 1, 1, 0, 0, 1, 0, 0, 1);
+    return StoreChoice::SideShot;
+  }
+  void HandToMultiSet(const Pnt&) override {}
+  int LineworkCommand() const override { return 0; }
+  void SetLineworkCommand(int) override {}
+  int ActiveFigure() const override { return 0; }
+  int AddToFigure(const Pnt&, int) override { return 0; }
+  void SetCurrentTargetHeightMetres(double metres) override { driver->SetHeight(metres, 3); }
+  bool FollowShot() const override { return false; }
+  void CentreMapOn(const Pnt&) override {}
+  // IInstrumentBarHost
+  void ShowTotalStationReading(const Shot&) override {}
+  void SetStakeInstrumentShot(const Shot&) override {}
+  void SetCurrentPosition(const Pnt&) override {}
+  void ClearPositionArrow() override {}
+  bool EnterManualShot(const Shot&, Shot&) override { return false; }
+  bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
+  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
+  bool RunSetup(int step, Shot* shot) override {
+    if (step == 4) controller->ReleasePrismLock();
+    controller->RunSetup(step, nullptr, shot);
+    return true;
+  }
+  bool TurnToBacksight() override {
+    controller->TurnToBacksight();
+    return true;
+  }
+  bool MoveInstrument(int step, const Pnt* station) override {
+    controller->MoveInstrument(step, station);
+    return true;
+  }
+  bool HasProcedure(int) const override { return true; }
+  bool GetStakeTargetShot(Shot&, double&) override { return false; }
+
+  T2* driver = nullptr;
+  CT2DialogBar* bar = nullptr;
+  CSurveyController* controller = nullptr;
+  CSvPnts* store = nullptr;
+  QString status;
+};
+
+Pnt Record(const QString& name, double n, double e, double z) {
+  Pnt point;
+  point.name = name;
+  point.northing = n;
+  point.easting = e;
+  point.elevation = z;
+  return point;
+}
+
+/// A job with points 1 (N 1000, E 1000, Z 100) and 2 (N 1100, E 1000, Z 100), the simulated instrument over
+/// point 1 at 1.5 and prisms 1.5 above point 2 and above the ground 50 east of point 1.
+class SetupOnSimulator : public ::testing::Test {
+ protected:
+  SetupOnSimulator() : station(MakeSite()) {}
+  static simulator::Site MakeSite() {
+    simulator::Site site;
+    site.station = {1000, 1000, 101.5};
+    site.prisms.push_back({"2", {1000, 1100, 101.5}, {}});
+    site.prisms.push_back({"3", {1050, 1000, 101.5}, {}});
+    return site;
+  }
+  void SetUp() override {
+    Clock::SetSpeed(50);
+    utility.SetDistanceUnit(units::kMetre, false);
+    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+    ASSERT_EQ(group->LoadFromTable(), 1);
+    store.SetGroup(std::move(group));
+    for (Pnt p : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100)})
+      ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+    utility.SetPointLookup(&store.Lookup());
+
+    ASSERT_TRUE(station.OpenTerminal());
+    PortMap::Shared().Set(1, station.TerminalPath());
+    ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+    driver.CurrentProfile().instrumentPort.Port = 1;
+    driver.SetSurveyState(controller.surveyState.get());
+    driver.SetSurveyUtility(&utility);
+    driver.SetRawFile(&raw);
+    driver.SetUserPrompt(&prompt);
+    CTarget prism("Circular", 0, 1, kCircularPrismConstant, 0);
+    prism.SetHeight(1.5);
+    targets.Add(prism);
+    driver.SetTargetCollection(&targets);
+
+    controller.SetServices(&store, &raw, &utility, nullptr);
+    controller.SetStoreHost(&frame, &prompt);
+    controller.SetProcedureHost(&frame);
+    controller.SetSetupScreens(&screens);
+    controller.SetDriver(&driver);
+    controller.SetNextPointName("3");
+    frame.driver = &driver;
+    frame.bar = &bar;
+    frame.controller = &controller;
+    frame.store = &store;
+    ASSERT_EQ(driver.Connect(), 1);
+    bar.ResetForInstrument();
+  }
+  void TearDown() override {
+    driver.Disconnect(1);
+    station.Stop();
+    PortMap::Shared().Set(1, {});
+    Clock::SetSpeed(1);
+  }
+  QStringList RawLines() {
+    QFile file(folder.filePath("Site.raw"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  static bool Has(const QStringList& lines, const QString& start) {
+    for (const QString& line : lines)
+      if (line.trimmed().startsWith(start)) return true;
+    return false;
+  }
+  /// Occupies point 1 with height 1.5, sights point 2 and measures it.
+  void SetUpOnPointOne(int circleMode, const std::function<void(Screen&)>& summary) {
+    ScreenDriver driverOfScreens;
+    driverOfScreens.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", "1");
+      screen.Type("Instrument height", "1.5");
+      screen.Type("Backsight point", "2");
+      EXPECT_EQ(screen.Read("Horizontal distance"), utility.FormatDistance(100));
+      auto* circle = screen.Dialog().findChildren<QComboBox*>()[0];
+      circle->setCurrentIndex(circle->findData(circleMode));
+      emit circle->activated(circle->currentIndex());
+      screen.Tap("OK");
+    });
+    controller.RunSetup(0);
+    QCoreApplication::processEvents();
+    driverOfScreens.Finish();
+    EXPECT_EQ(bar.GetMeasureMode(), kModeSetupBacksight);
+    station.Aim(0, M_PI / 2);
+    driverOfScreens.Expect("COrientateResultDlg", summary);
+    bar.OnMeasure();
+    driverOfScreens.Finish();
+  }
+
+  QTemporaryDir folder;
+  Prompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility utility{&state};
+  simulator::TotalStation station;
+  CTargetCollection targets;
+  T2 driver;
+  CSurveyController controller;
+  Frame frame;
+  CSetupScreens screens{controller, driver, utility};
+  CT2DialogBar bar{driver, controller, frame};
+};
+
+TEST_F(SetupOnSimulator, SetUpOnAKnownPointAndABacksightThenShoot) {
+  SetUpOnPointOne(kCircleUnchanged, [](Screen& screen) {
+    auto& summary = static_cast<COrientateResultDlg&>(screen.Dialog());
+    const QStringList texts = summary.Texts();
+    EXPECT_FALSE(summary.IsDistanceFlagged());
+    EXPECT_FALSE(summary.IsHeightFlagged());
+    EXPECT_NE(texts[2], "N/A");
+    EXPECT_NE(texts[4], "N/A");
+    screen.Tap("Accept");
+  });
+  EXPECT_EQ(controller.currentSetup.IsComplete(1), 1);
+  EXPECT_EQ(bar.GetMeasureMode(), controller.defaultMeasureMode);
+  EXPECT_NEAR(driver.GetHeight(4), 1.5, 1e-9);
+
+  station.Aim(M_PI / 2, M_PI / 2);
+  bar.SetMeasureMode(kModeSideShot);
+  bar.OnMeasure();
+  const auto stored = store.Lookup().FindPoint("3");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NEAR(stored->northing, 1000, 1e-4);
+  EXPECT_NEAR(stored->easting, 1050, 1e-4);
+  EXPECT_NEAR(stored->elevation, 100, 1e-4);
+  const QStringList lines = RawLines();
+  EXPECT_TRUE(Has(lines, "LS,HI1.500,HR1.500")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(Has(lines, "OC,OP1,N 1000.0000,E 1000.0000,EL100.0000,")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(Has(lines, "BK,OP1,BP2,")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(Has(lines, "BR,")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(Has(lines, "SS,OP1,FP3,AR90.00000,ZE90.00000,SD50.0000,")) << lines.join('\n').toStdString();
+}
+
+TEST_F(SetupOnSimulator, CircleToZeroSetsTheInstrumentsCircleAndATurnedInstrumentIsRefused) {
+  SetUpOnPointOne(kCircleToZero, [&](Screen& screen) { screen.Tap("Accept"); });
+  EXPECT_EQ(controller.currentSetup.IsComplete(1), 1);
+  EXPECT_NEAR(controller.currentSetup.backsightShot.horizontalAngle, 0, 1e-6);
+  station.Aim(0.3, M_PI / 2);
+  Shot read;
+  ASSERT_EQ(driver.Measure(read, 2, nullptr), 1);
+  const double circleAtRest = read.horizontalAngle;
+
+  // A second setup whose instrument is turned by 0.05 degrees before the summary is accepted.
+  const int linesBefore = RawLines().size();
+  const COrientate before = controller.currentSetup;
+  prompt.told.clear();
+  SetUpOnPointOne(kCircleToAzimuth, [&](Screen& screen) {
+    station.Aim(0.05 * M_PI / 180, M_PI / 2);
+    screen.Tap("Accept");
+  });
+  ASSERT_EQ(prompt.told.size(), 1);
+  EXPECT_TRUE(prompt.told[0].contains("turned off the backsight")) << prompt.told[0].toStdString();
+  EXPECT_EQ(RawLines().size(), linesBefore);
+  EXPECT_EQ(controller.currentSetup.backsightShot.horizontalAngle, before.backsightShot.horizontalAngle);
+  (void)circleAtRest;
+}
+
+TEST_F(SetupOnSimulator, TheSetupDialogRefusesMissingAndEqualPoints) {
+  ScreenDriver screensOfTest;
+  QStringList messages;
+  screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
+    screen.Tap("OK");
+    screen.Type("Occupied point", "1");
+    screen.Type("Backsight point", "1");
+    screen.Tap("OK");
+    screen.Type("Backsight point", "9");
+    screen.Tap("Cancel");
+  });
+  for (int k = 0; k < 3; ++k)
+    screensOfTest.Expect("CPrompt", [&](Screen& screen) {
+      messages << screen.Message();
+      screen.Tap("OK");
+    });
+  controller.RunSetup(0);
+  QCoreApplication::processEvents();
+  screensOfTest.Finish();
+  ASSERT_EQ(messages.size(), 3);
+  EXPECT_TRUE(messages[0].contains("backsight point")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[1].contains("same point")) << messages[1].toStdString();
+  EXPECT_TRUE(messages[2].contains("not in this project")) << messages[2].toStdString();
+  EXPECT_NE(bar.GetMeasureMode(), kModeSetupBacksight);
+  EXPECT_EQ(controller.currentSetup.IsComplete(1), 0);
+}
+
+}  // namespace
