@@ -69,4 +69,36 @@ inline constexpr Text OverwriteLabel{63312, "Replace points of the same name"};
 inline constexpr Text WriteRawLabel{63313, "Write to the raw data file"};
 inline constexpr Text PointsLabel{63314, "Points"};
 inline constexpr Text DecimalsLabel{63315, "Decimals"};
+
+inline constexpr Text RawEditorTitle{24087, "Raw File Editor"};
+inline constexpr Text RawEditorApplyTip{24088, "Save the change to the raw file"};
+inline constexpr Text RawEditorApply{24089, "Apply"};
+inline constexpr Text RawEditorCancelEditTip{24090, "Leave the record as it was"};
+inline constexpr Text RawEditorCancelEdit{24091, "Undo"};
+inline constexpr Text RawEditorEditTip{24092, "Edit the selected record"};
+inline constexpr Text RawEditorEdit{24093, "Edit"};
+inline constexpr Text RawEditorInsertHeightsTip{24094,
+                                                "Insert instrument and target heights before the selected record"};
+inline constexpr Text RawEditorInsertHeights{24095, "Add LS"};
+inline constexpr Text RawEditorInsertComment{24096, "Insert note"};
+inline constexpr Text RawEditorAppendComment{24097, "Add note"};
+inline constexpr Text RawEditorInsertCommentShort{24100, "Insert"};
+inline constexpr Text RawEditorAppendCommentShort{24101, "Note"};
+inline constexpr Text RawEditorListView{24102, "List"};
+inline constexpr Text RawEditorMapView{24103, "Map"};
+inline constexpr Text RawEditorProcessTip{24104, "Recompute the points and setups from the raw file"};
+inline constexpr Text RawEditorProcess{24105, "Process"};
+inline constexpr Text RawEditorBadRecord{24107,
+                                         "The record can't be read as it stands. Check its fields and apply again."};
+inline constexpr Text RawEditorConfirm{
+    24108,
+    "Save the change at line %d? The %d lines above it stay as they are; a backup copy of the raw file is made first."};
+inline constexpr Text RawEditorUncheckedType{
+    24109, "This kind of record is not used in processing. You can still edit it; it is checked when you apply."};
+inline constexpr Text RawEditorAuditEdited{24110, "--Record edited, it was: "};
+inline constexpr Text RawEditorAuditHeights{24111, "--Heights record inserted"};
+inline constexpr Text RawCommentPrompt{24112, "Type the note for the raw file."};
+inline constexpr Text RawCommentTitle{24113, "Raw File Note"};
+inline constexpr Text RawEditorLines{63316, "Records"};
+inline constexpr Text RawEditorRecordField{63317, "Record"};
 }  // namespace text

@@ -6,6 +6,7 @@
 #include "data/ui/advanced_point_options.h"
 #include "data/ui/coordinate_export_dialog.h"
 #include "data/ui/coordinate_import_dialog.h"
+#include "data/ui/raw_file_editor.h"
 #include "data/ui/results_window.h"
 #include "data/ui/store_point_dialog.h"
 #include "units/survey_utility.h"
@@ -89,4 +90,22 @@ GALLERY_SCREEN(CDlgExportXYZ) {
   CDlgExportXYZ dialog(store, units, &raw);
   dialog.DoModal();
   return nullptr;
+}
+
+GALLERY_SCREEN(CRawToolbar) {
+  static QTemporaryDir folder;
+  static int picture = 0;
+  // Each picture has a job of its own; the editor keeps its raw file for as long as it is shown.
+  auto* raw = new CTDSRaw(nullptr);
+  raw->OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North %1.raw").arg(++picture)));
+  for (const char* line :
+       {"JB,NMBridge North,DT03-14-2026,TM09:41:22", "MO,AD0,UN1,SF1.00000000,EC0,EO0.0,AU0",
+        "SP,PN1001,N 5000.0000,E 1000.0000,EL100.0000,--CP", "SP,PN1002,N 5100.0000,E 1000.0000,EL100.0000,--CP",
+        "LS,HI1.550,HR1.650", "BK,OP1001,BP1002,BS0.00000,BC0.00000",
+        "SS,OP1001,FP1042,AR123.45120,ZE91.20340,SD48.4020,--EP", "--Checked backsight 1002"})
+    raw->WriteLine(QString::fromLatin1(line));
+  static IRawEditorHost host;
+  auto* editor = new CRawToolbar(*raw, host, &gallery::Frame());
+  editor->LoadRawFile();
+  return editor;
 }
