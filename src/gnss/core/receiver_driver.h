@@ -51,6 +51,8 @@ class IReceiverHost {
   virtual void RefreshControlBar() = 0;
   /// Any thread: a notice for the instrument control bar.
   virtual void PostNotice(const QString& title, const QString& text) = 0;
+  /// A note record ("--" and the text) in the job's raw data file.
+  virtual void WriteRawNote(const QString& text) = 0;
   /// Receive thread: the driver published a new position (the working record).
   virtual void OnNewPosition(const G2Data& data) = 0;
   /// The application's instrument kind (4 a rover receiver).
@@ -204,6 +206,25 @@ class G2Base : public QObject {
   bool RunConfigurationTask(int task, const QString& title = {});
   /// Opens, identifies and sets up the receiver: 1, else 0 or the set-up's own result. Worker thread.
   int OpenPort();
+
+  // --- Raw data logging and occupation events ------------------------------------------------------------
+  /// Starts the receiver's logging into `name` every `intervalMs`; the slot's result (1 started). A start
+  /// leaves a note in the raw data file.
+  int StartRawLogging(const QString& name, int intervalMs);
+  /// Writes the stop note for `name`, counts logging as stopped whatever the receiver answers, and returns
+  /// the slot's result.
+  int StopRawLogging(const QString& name);
+  /// Records the state without asking the receiver: 1 logging, anything else not.
+  void SetRawLogState(int on);
+  /// 1 when logging runs; only an unknown state asks the receiver.
+  int IsRawLoggingActive();
+  /// The file being logged to; empty when none.
+  QString GetRawLogFileName();
+  /// Marks an occupation event in the receiver's file; the slot's result.
+  int WriteEvent(int code, const QString& first, const QString& second);
+  /// Saves a mountpoint choice into the working profile ("NTRIPCasterMountpoint", at most 101 characters,
+  /// "NTRIPCasterNMEA", "NTRIPCasterFormat" and "CorrectionMsg") and writes the settings.
+  void StoreSelectedMountpoint(const QByteArray& name, int format, int upload);
 
   [[nodiscard]] CGPSSerial& Port() { return m_Port; }
   [[nodiscard]] G2Internet& Internet() { return m_Internet; }

@@ -587,6 +587,9 @@ void G2::FailWaitDlg(int run, const QString& error) {
 void G2::SaveSettings() {
   if (m_host) m_host->SaveSettings();
 }
+void G2::WriteRawNote(const QString& text) {
+  if (m_host) m_host->WriteRawNote(text);
+}
 void G2::RefreshControlBar() {
   if (m_host) m_host->RefreshControlBar();
 }

@@ -37,6 +37,8 @@ class IGnssHost {
   virtual void FailWaitDlg(int run, const QString& error) = 0;
   /// Writes the application's settings with the profiles (the user is told of a failure).
   virtual void SaveSettings() = 0;
+  /// A note record in the job's raw data file.
+  virtual void WriteRawNote(const QString& text) = 0;
   virtual IUserPrompt& Prompt() = 0;
   /// The project's coordinate system for the conversion service.
   virtual ICoordSysSetup* CoordSysSetup() = 0;
@@ -240,6 +242,7 @@ class G2 : public QObject, private IReceiverHost {
   void SetWaitError(int run, const QString& text) override;
   void FailWaitDlg(int run, const QString& error) override;
   void SaveSettings() override;
+  void WriteRawNote(const QString& text) override;
   void RefreshControlBar() override;
   void PostNotice(const QString& title, const QString& text) override;
   [[nodiscard]] int InstrumentKind() const override;

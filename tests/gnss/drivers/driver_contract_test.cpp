@@ -44,6 +44,7 @@ class RecordingHost : public IReceiverHost {
     ended.Set();
   }
   void SaveSettings() override { ++saves; }
+  void WriteRawNote(const QString& text) override { notes.push_back(text); }
   void RefreshControlBar() override { ++refreshes; }
   void PostNotice(const QString&, const QString&) override {}
   void OnNewPosition(const G2Data& data) override {
@@ -58,7 +59,7 @@ class RecordingHost : public IReceiverHost {
   Event ended{Event::Reset::Manual};
   Event positionArrived;
   int run = 0;
-  QStringList titles, messages;
+  QStringList titles, messages, notes;
   QString error;
   std::atomic<int> saves{0}, refreshes{0};
   std::vector<G2Data> positions;
@@ -338,6 +339,80 @@ TEST(ConfigurationTasks, TitlesMessagesAndErrors) {
   EXPECT_FALSE(other.RunConfigurationTask(kTaskSourceTable));
   EXPECT_EQ(second.error, CLoadStr(text::SourceTableFailed));
   Clock::SetSpeed(1);
+}
+
+}  // namespace
+
+namespace {
+
+/// A receiver that logs when told to, and reports the file it logs to.
+class LoggingDriver : public G2Base {
+ public:
+  using G2Base::G2Base;
+  int StartLogging(const QByteArray& name, double) override {
+    started = name;
+    return acceptStart ? 1 : 0;
+  }
+  int StopLogging() override { return 0; }
+  int QueryLoggingStatus(QString& name) override {
+    ++queries;
+    name = reported;
+    return 1;
+  }
+  int MarkEvent(int code, const QByteArray& first, const QByteArray& second) override {
+    events.push_back(QString("%1 %2 %3").arg(code).arg(first, second));
+    return 1;
+  }
+  bool acceptStart = true;
+  QByteArray started;
+  QString reported;
+  int queries = 0;
+  QStringList events;
+};
+
+TEST(RawLogging, StartStopNotesAndTheCachedState) {
+  CGPSConfig config;
+  RecordingHost host;
+  LoggingDriver driver(&config, &host);
+  EXPECT_EQ(driver.StartRawLogging("LOG001", 1000), 1);
+  EXPECT_EQ(driver.GetRawLogFileName(), "LOG001");
+  EXPECT_EQ(driver.IsRawLoggingActive(), 1);
+  EXPECT_EQ(driver.queries, 0);
+  // The stop note names what the caller gives, and the receiver's refusal doesn't keep logging on.
+  EXPECT_EQ(driver.StopRawLogging("OTHER"), 0);
+  EXPECT_EQ(driver.IsRawLoggingActive(), 0);
+  EXPECT_EQ(host.notes, QStringList({"GNSS Raw Data Logging Started: File=LOG001,Rate=1000mSec",
+                                     "GNSS Raw Data Logging Stopped: File=OTHER"}));
+  driver.acceptStart = false;
+  EXPECT_EQ(driver.StartRawLogging("LOG002", 500), 0);
+  EXPECT_EQ(driver.IsRawLoggingActive(), 0);
+  EXPECT_EQ(driver.queries, 0);
+  EXPECT_EQ(host.notes.size(), 2);
+  EXPECT_EQ(driver.WriteEvent(0, "P17", "Topo"), 1);
+  EXPECT_EQ(driver.events, QStringList({"0 P17 Topo"}));
+
+  // A fresh driver asks once; logging with no file name counts as none.
+  LoggingDriver fresh(&config, &host);
+  fresh.reported = "";
+  EXPECT_EQ(fresh.IsRawLoggingActive(), 0);
+  fresh.reported = "LATER";
+  EXPECT_EQ(fresh.GetRawLogFileName(), "");
+  EXPECT_EQ(fresh.queries, 1);
+  LoggingDriver logging(&config, &host);
+  logging.reported = "RUNNING";
+  EXPECT_EQ(logging.GetRawLogFileName(), "RUNNING");
+}
+
+TEST(RawLogging, MountpointChoiceIsStoredInTheProfileAndSaved) {
+  CGPSConfig config;
+  RecordingHost host;
+  G2Base driver(&config, &host);
+  driver.StoreSelectedMountpoint(QByteArray(120, 'M'), 16, 1);
+  EXPECT_EQ(config.m_Profile.NTRIPCasterMountpoint, QByteArray(101, 'M'));
+  EXPECT_EQ(config.m_Profile.NTRIPCasterFormat, 16);
+  EXPECT_EQ(config.m_Profile.CorrectionMsg, 16);
+  EXPECT_EQ(config.m_Profile.NTRIPCasterNMEA, 1);
+  EXPECT_EQ(host.saves, 1);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ class FakeApplication : public IGnssHost {
     ended.Set();
   }
   void SaveSettings() override {}
+  void WriteRawNote(const QString& text) override { notes.push_back(text); }
   IUserPrompt& Prompt() override { return prompt; }
   ICoordSysSetup* CoordSysSetup() override { return &setup; }
   bool ShowInfoWithCheck(const QString&, const QString&, const QString&) override { return true; }
@@ -121,7 +122,7 @@ class FakeApplication : public IGnssHost {
   std::vector<int> measureModes;
   std::vector<G2Data> readings;
   std::vector<Arrow> arrows, centres;
-  QStringList notices;
+  QStringList notices, notes;
 };
 
 /// A program folder with empty dictionaries, and the program clock sped up.
