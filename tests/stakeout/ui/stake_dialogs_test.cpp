@@ -1,0 +1,108 @@
+#include "stakeout/ui/stake_dialogs.h"
+
+#include "setup/setup_record.h"
+#include "stakeout/ui/texts.h"
+#include "support/screen_driver.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Robot : public IStakeTurnInstrument {
+ public:
+  std::optional<double> ReadHorizontalAngle() override { return 30; }
+  bool SetHorizontalCircle(double degrees) override {
+    circle = degrees;
+    return true;
+  }
+  bool IsMotorised() const override { return motorised; }
+  bool CanTrack() const override { return true; }
+  bool CanCancel() const override { return true; }
+  void StopTracking() override { ++stopped; }
+  bool motorised = true;
+  double circle = -1;
+  int stopped = 0;
+};
+
+struct Metres {
+  Metres() {
+    units.SetDistanceUnit(units::kMetre, false);
+    units.SetDistancePrecision(3, false);
+  }
+  CSurveyUtility units;
+};
+
+}  // namespace
+
+TEST(StakeElevationDialog, StartsAtZeroTakesTypedOrPickedElevations) {
+  Metres m;
+  std::optional<Pnt> picked;
+  ScreenDriver screens;
+  screens.Expect("CStakeHgtDlg", [](Screen& screen) {
+    screen.Type(CLoadStr(text::DesignElevationField), "101.25");
+    screen.Tap("OK");
+  });
+  CStakeHgtDlg typed(m.units, [&] { return picked; });
+  EXPECT_EQ(typed.DoModal(), 1);
+  screens.Finish();
+  EXPECT_DOUBLE_EQ(typed.Elevation(), 101.25);
+
+  Pnt flat;
+  flat.name = "7";
+  picked = flat;
+  screens.Expect("CStakeHgtDlg", [](Screen& screen) {
+    screen.Tap(CLoadStr(text::PickElevationPoint));
+    screen.Tap("OK");
+  });
+  CStakeHgtDlg pick(m.units, [&] { return picked; });
+  EXPECT_DOUBLE_EQ(pick.Elevation(), 0.0);
+  EXPECT_EQ(pick.DoModal(), 1);
+  screens.Finish();
+  EXPECT_FALSE(IsDefined(pick.Elevation())) << "a point without elevation gives none";
+}
+
+TEST(StakeInfoDialog, ZeroOnPointThenTurnStopsTracking) {
+  Metres m;
+  Robot robot;
+  COrientate setup;
+  setup.backsightShot = {10, 90, 50, 1.5};
+  ScreenDriver screens;
+  screens
+      .Expect("CStakeInfoDlg",
+              [](Screen& screen) {
+                screen.Tap(CLoadStr(text::ZeroButton));
+                EXPECT_EQ(screen.Read(CLoadStr(text::TurnHorizontalAngle)).left(1), "0");
+                screen.Tap(CLoadStr(text::TurnButton));
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  CStakeInfoDlg dialog(m.units, robot, setup, nullptr);
+  dialog.SetPointName("101");
+  dialog.SetShot({90, 90, 20, 1.5});
+  EXPECT_EQ(dialog.DoModal(), 1);
+  screens.Finish();
+  EXPECT_DOUBLE_EQ(robot.circle, 300);
+  EXPECT_DOUBLE_EQ(dialog.GetShot().horizontalAngle, 0);
+  EXPECT_DOUBLE_EQ(setup.backsightShot.horizontalAngle, 280);
+  EXPECT_EQ(dialog.Turn(), 1);
+  EXPECT_EQ(robot.stopped, 1);
+}
+
+TEST(StakeInfoDialog, AnInstrumentThatCannotTurnLeavesTheTurnOff) {
+  Metres m;
+  Robot fixed;
+  fixed.motorised = false;
+  COrientate setup;
+  ScreenDriver screens;
+  screens.Expect("CStakeInfoDlg", [](Screen& screen) {
+    EXPECT_FALSE(screen.Dialog().findChild<QCheckBox*>()->isEnabled());
+    screen.Tap(CLoadStr(text::TurnButton));
+  });
+  CStakeInfoDlg dialog(m.units, fixed, setup, nullptr);
+  EXPECT_EQ(dialog.DoModal(), 1);
+  screens.Finish();
+  EXPECT_EQ(dialog.Turn(), 0);
+}
