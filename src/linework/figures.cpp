@@ -212,7 +212,7 @@ void CFigures::SaveFigure(linear_info* figure) {
 
 void CFigures::ClearGraphics(segment_pnt* vertex) {
   if (!vertex || !vertex->segmentKey) return;
-  if (m_host->IsValidKey(vertex->segmentKey)) m_host->DeleteGraphics(vertex->segmentKey);
+  if (m_model && m_model->GetScene().Exists(vertex->segmentKey)) m_model->GetScene().Delete(vertex->segmentKey);
   m_byKey.erase(vertex->segmentKey);
   vertex->segmentKey = 0;
 }
@@ -224,11 +224,11 @@ void CFigures::ClearAllGraphics(linear_info* figure) {
 void CFigures::Redraw(linear_info* figure) {
   if (!figure) return;
   ClearAllGraphics(figure);
-  m_host->DrawFigure(figure);
+  DrawFigure(figure);
 }
 
 void CFigures::DrawAllFigures() {
-  for (auto& figure : m_figures) Redraw(figure.get());
+  for (auto& figure : m_figures) DrawFigure(figure.get());
 }
 
 void CFigures::UpdateClosed(linear_info* figure) {
@@ -282,7 +282,7 @@ linear_info* CFigures::AddPoint(const Pnt& pnt, LineworkCommand command, FEATURE
   vertex->index = last ? last->index + 1 : 1;
   UpdateClosed(figure);
   SaveVertex(vertex);
-  if (m_autoFlush) m_host->DrawFigureTail(figure);
+  if (m_autoFlush) DrawTail(figure);
   return figure;
 }
 

@@ -16,6 +16,8 @@
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/pnt.h"
+#include "platform/survey/station_calc.h"
+#include "units/survey_utility.h"
 
 #include <QHash>
 #include <QString>
@@ -98,12 +100,6 @@ struct linear_info {
 class IFiguresHost {
  public:
   virtual ~IFiguresHost() = default;
-  /// Draws the whole figure (its old graphics were deleted).
-  virtual void DrawFigure(linear_info* /*figure*/) {}
-  /// Draws only the figure's last segment or the curve run that its last vertex extends.
-  virtual void DrawFigureTail(linear_info* /*figure*/) {}
-  virtual void DeleteGraphics(Key /*key*/) {}
-  [[nodiscard]] virtual bool IsValidKey(Key key) const { return key != 0; }
   virtual void PostTopoCommand(int /*command*/) {}
   /// The topo toolbar follows the active figure's last vertex (null when none).
   virtual void TopoSetActiveVertex(segment_pnt* /*vertex*/) {}
@@ -210,6 +206,59 @@ class CFigures {
   void DeleteSegmentAsk(segment_pnt* vertex);
   void ReportMissingPoint(const QString& name);
 
+  // Segment walk (each takes the vertex that starts a segment).
+  /// The next vertex's kind; -1 when the vertex or its next is missing.
+  [[nodiscard]] static int GetNextSegmentKind(const segment_pnt* vertex);
+  /// The next vertex for a straight or curve segment, the one after it for an arc (null when unfinished).
+  [[nodiscard]] static segment_pnt* GetSegmentEndVertex(const segment_pnt* vertex);
+  /// The end vertex when another vertex follows it, else null.
+  [[nodiscard]] static segment_pnt* GetNextSegmentStart(const segment_pnt* vertex);
+
+  // Station geometry. The collection's station calculator holds the segment loaded last.
+  /// Loads the segment into the calculator; 0 (and no segment loaded) when a vertex is missing, the kind
+  /// is none of the segment kinds or the calculator refuses the points.
+  int InitSegmentCalc(const segment_pnt* vertex);
+  int GetSegmentPointAt(const segment_pnt* vertex, double station, double offset, Pnt& point);
+  int GetSegmentStationOffset(const segment_pnt* vertex, const Pnt& point, double& station, double& offset,
+                              Pnt* foot = nullptr);
+  /// Plan length, or with the height difference of the segment's ends when both are known; 0 when the
+  /// segment can't be loaded (so an unfinished arc has length 0).
+  double GetSegmentLength(const segment_pnt* vertex, bool horizontalOnly);
+  double GetFigureLength(const linear_info* figure, bool horizontalOnly);
+  int GetPointAtDistance(const linear_info* figure, double distance, double offset, Pnt& point);
+
+  // Arcs.
+  /// The centre of the arc that starts at the vertex; a three-point arc's centre has the mean elevation,
+  /// or none when one of the three has none.
+  [[nodiscard]] static int GetArcCentre(const segment_pnt* vertex, Pnt& centre);
+  [[nodiscard]] static int GetArcRadius(const segment_pnt* vertex, double& radius);
+  /// 1 when the sweep from start to end about the centre, clockwise for sense 0 and counter-clockwise
+  /// for 1, exceeds 180 degrees; an exact half circle is large for sense 1 only.
+  [[nodiscard]] static int IsLargeArc(const Pnt& start, const Pnt& centre, const Pnt& end, int sense);
+  [[nodiscard]] static int IsCounterClockwiseArc(const Pnt& start, const Pnt& centre, const Pnt& end, int flag);
+  /// The direction of travel arriving at the vertex, in degrees; kUndefined when there is none.
+  double GetArrivalAzimuth(const segment_pnt* vertex);
+
+  // Area and report.
+  /// The area and perimeter of a closed figure; 0 for an open one.
+  int ComputeArea(const linear_info* figure, double& area, double& perimeter);
+  /// The report of the segment that starts at the vertex and of its figure; empty without a segment.
+  QString GetSegmentInfo(const segment_pnt* vertex);
+  void SetFormatter(const CSurveyUtility* utility) { m_utility = utility; }
+
+  // Drawing into the map model.
+  /// The model to draw into and the collection's own graphics segment (the main point group's).
+  /// `groupTag` is the main point group's user value, which marks figure layers as the group's.
+  void SetGraphics(QLMModel* model, Key segment, std::uintptr_t groupTag = 0);
+  /// Draws the figure into its code's layer (or, with a key, into that segment without recording keys).
+  void DrawFigure(linear_info* figure, Key key = 0, bool arrows = false);
+  /// Draws the one segment that starts at the vertex into the open segment `key`.
+  void DrawSegment(segment_pnt* vertex, Key key, bool arrows);
+  /// The active-figure overlay with its vertex markers; the segment from the vertex highlighted.
+  void ShowActiveFigure(segment_pnt* vertex);
+  /// Vertex markers from the bitmaps for HD screens that ask for the older set.
+  void SetLegacyBitmaps(bool on) { m_legacyBitmaps = on; }
+
   // LandXML output.
   /// Writes the figure as a LandXML Chain.
   void WriteLandXml(lx::FStream& out, const linear_info* figure) const;
@@ -251,7 +300,11 @@ class CFigures {
                                               const segment_pnt* end);
   segment_pnt* SegmentHolding(segment_pnt* vertex) const;
   void ReportTableFailure();
-  void Renumber(linear_info* figure, int oldId);
+  void DrawTail(linear_info* figure);
+  Key DrawOne(segment_pnt* start, int* sense, segment_pnt** end);
+  void DrawFrom(segment_pnt* start, bool recordKeys, bool arrows);
+  Key LayerFor(linear_info* figure);
+  bool LoadCalc(const segment_pnt* vertex, StationCalc& calc) const;
   [[nodiscard]] int NewFigureId(int wanted);
 
   FeatureList& m_features;
@@ -275,4 +328,11 @@ class CFigures {
   bool m_loadedFromFile = true;
   bool m_tableFailureShown = false;
   bool m_prefixCodes = false;
+  bool m_legacyBitmaps = false;
+  StationCalc m_calc;
+  const CSurveyUtility* m_utility = nullptr;
+  QLMModel* m_model = nullptr;
+  Key m_segment = 0;
+  std::uintptr_t m_groupTag = 0;
+  std::map<QString, Key> m_layers;  ///< Figure layer segments by code.
 };
