@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class COrientate;
@@ -90,6 +91,23 @@ class IInstrumentScreens {
   virtual void ClearPositionArrow() = 0;
   /// The search settings page, modally; the settings are saved when it closes with OK.
   virtual void OfferSearchSettings() {}
+  /// An icon menu of (text, item id) entries, modally: the chosen id, or `kMenuClosed`.
+  virtual int ShowIconMenu(const QString& title, const QString& helpPage,
+                           const std::vector<std::pair<QString, int>>& items) {
+    (void)title;
+    (void)helpPage;
+    (void)items;
+    return kMenuClosed;
+  }
+  static constexpr int kMenuClosed = 2;
+  /// A configuration page, modally: 0 make, model and communication; 1 EDM; 3 prism search; 4 the target
+  /// manager. The page's result (1 OK).
+  virtual int ShowConfigurationPage(int page) {
+    (void)page;
+    return 0;
+  }
+  /// The instrument bar selects the EDM mode of its measurement mode's target again, without sending it.
+  virtual void ApplyModeTarget() {}
 };
 
 /// The measurement controller's current setup, which shots are reduced with when the caller names none.
@@ -231,6 +249,20 @@ class T2 : public QObject {
   [[nodiscard]] int GetTrackDataWanted() const { return trackDataWanted; }
   /// Keep the map centred on the tracked prism.
   std::atomic<int> followOnMap{0};
+
+  // --- Reset, configuration, target and information ----------------------------------------------------
+  /// Back to a fresh driver: no model, every instrument state cleared, no stored profile.
+  void Reset();
+  /// The total-station configuration menu, until the user closes it or the make page connects.
+  void ShowConfiguration();
+  /// Tells a GeoCOM-family instrument the prism of `side` (2 backsight, other foresight).
+  void SendTargetToInstrument(int side);
+  /// The instrument's name, serial number, two versions and power state; 1 when it answered, else the
+  /// given texts become empty. A model without the information command returns 0 and leaves them.
+  virtual int ReadInstrumentInfo(QString* name, QString* serial, QString* version1, QString* version2, QString* power);
+  /// The application's default target heights (metres) and target indexes.
+  double defaultHeightPrism = 0, defaultHeightRL = 0, defaultHeightTemp = 0;
+  int foresightIndex = 0, backsightIndex = 0;
 
   // --- Prism search ----------------------------------------------------------------------------------------
   /// Looks for the prism. `lockMode` 1 tries the prism lock first, 2 searches without the lock-in attempt,

@@ -2,7 +2,7 @@
 
 #include "platform/base/program_folder.h"
 
-T2::T2() { m_model.code = kUnsupportedModel; }
+T2::T2() { Reset(); }
 
 T2::~T2() {
   StopReceiveThread();

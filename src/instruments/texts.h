@@ -78,6 +78,12 @@ inline constexpr Text SearchStopCaption{34914, "Stop search"};
 inline constexpr Text SearchNotOffered{35513,
                                        "The instrument does not offer the search set in the profile. Change the "
                                        "search settings now?"};
+inline constexpr Text ConfigLaserMeterTitle{15561, "Laser Meter Configuration"};
+inline constexpr Text ConfigTotalStationTitle{35001, "Total Station Configuration"};
+inline constexpr Text ConfigMakeItem{35003, "Make, Model and Communication"};
+inline constexpr Text ConfigTargetsItem{28849, "Targets"};
+inline constexpr Text ConfigEdmItem{35004, "EDM Settings"};
+inline constexpr Text ConfigSearchItem{35006, "Prism Search"};
 inline constexpr Text SetAngleText{15835, "Setting the horizontal angle..."};
 inline constexpr Text TurnText{15790, "Turning the instrument..."};
 inline constexpr Text StartTrackingTitle{35509, "Tracking"};

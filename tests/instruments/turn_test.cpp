@@ -3,6 +3,7 @@
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 #include "scripted_peer.h"
+#include "setup/targets.h"
 #include "simulator/total_station.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +324,92 @@ TEST_F(RobotOnSimulator, ContinuousDistancesStartTheStreamOnce) {
   EXPECT_EQ(driver.MeasureContinuous(), 1);
   EXPECT_EQ(SentSince(before), (std::vector<QByteArray>{"%R1Q,2020,2020:8", "%R1Q,2008,2008:1,1",
                                                         "%R1Q,2108,2108:30000,1", "%R1Q,2108,2108:30000,1"}));
+}
+
+TEST_F(RobotOnSimulator, TargetsOfTheLibraryAndUserPrisms) {
+  CTargetCollection targets;
+  targets.Add(CTarget("Mini", 0, 7, 17.5, 1));
+  targets.Add(CTarget("Rod\r\n1", 0, 0, -30, 0));  // a line end read from a file
+  targets.SetForesightIndex(0);
+  targets.SetBacksightIndex(1);
+  driver.SetTargetCollection(&targets);
+  std::size_t before = station.Requests().size();
+  driver.SendTargetToInstrument(1);
+  EXPECT_EQ(SentSince(before), (std::vector<QByteArray>{"%R1Q,2024,2024:10", "%R1Q,17008,17008:10"}));
+  before = station.Requests().size();
+  driver.SendTargetToInstrument(2);
+  EXPECT_EQ(driver.GetTargetSide(), 2);
+  EXPECT_EQ(SentSince(before), (std::vector<QByteArray>{"%R1Q,17032,17032:\"Rod1\",-0.030000,1,\"Zandrovelle\"",
+                                                        "%R1Q,17030,17030:3,\"Rod1\""}));
+}
+
+TEST_F(RobotOnSimulator, InformationTextsOrEmptyOnesWhenSilent) {
+  QString name = "x", serial = "x";
+  EXPECT_EQ(driver.ReadInstrumentInfo(&name, &serial, nullptr, nullptr, nullptr), 1);
+  EXPECT_FALSE(name.isEmpty());
+  EXPECT_FALSE(serial.isEmpty());
+  station.SetSilent(true);
+  EXPECT_EQ(driver.ReadInstrumentInfo(&name, &serial, nullptr, nullptr, nullptr), 0);
+  EXPECT_TRUE(name.isEmpty());
+  EXPECT_TRUE(serial.isEmpty());
+}
+
+class MenuScreens : public SearchScreens {
+ public:
+  int ShowIconMenu(const QString&, const QString&, const std::vector<std::pair<QString, int>>& items) override {
+    shownItems = int(items.size());
+    if (choices.empty()) return kMenuClosed;
+    const int next = choices.front();
+    choices.erase(choices.begin());
+    return next;
+  }
+  int ShowConfigurationPage(int page) override {
+    pages.push_back(page);
+    if (page == 0 && connectOnMake) driver->isConnected = 1;
+    return 1;
+  }
+  void ApplyModeTarget() override { ++applied; }
+  std::vector<int> choices, pages;
+  int shownItems = 0, applied = 0;
+  bool connectOnMake = false;
+  T2* driver = nullptr;
+};
+
+TEST(Configuration, MenuItemsPagesAndTheConnectThatEndsIt) {
+  T2 driver;
+  MenuScreens screens;
+  screens.driver = &driver;
+  driver.SetScreens(&screens);
+  screens.choices = {4, 1, 0, 3};
+  driver.ShowConfiguration();
+  EXPECT_EQ(screens.shownItems, 4);
+  EXPECT_EQ(screens.pages, (std::vector<int>{4, 1, 0, 3}));
+  EXPECT_EQ(screens.applied, 1);
+  // The make page connected: the menu closes at once.
+  screens.pages.clear();
+  screens.choices = {0, 1};
+  screens.connectOnMake = true;
+  driver.ShowConfiguration();
+  EXPECT_EQ(screens.pages, (std::vector<int>{0}));
+  driver.isConnected = 0;
+  driver.SetInstrumentKind(kKindLaserMeter);
+  driver.ShowConfiguration();
+  EXPECT_EQ(screens.shownItems, 1);
+}
+
+TEST(Configuration, ResetLeavesNoModelAndForesight) {
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+  driver.SetTargetSide(2);
+  driver.isAtrOn = 1;
+  driver.pendingTurnHz = 10;
+  driver.Reset();
+  EXPECT_EQ(driver.GetTargetSide(), 1);
+  EXPECT_EQ(driver.CanSearch(), 0);
+  EXPECT_EQ(driver.IsMotorised(), 0);
+  EXPECT_EQ(driver.HasAtr(), 0);
+  EXPECT_EQ(driver.isAtrOn, 0);
+  EXPECT_EQ(driver.pendingTurnHz, 0);
 }
 
 TEST(TurnResults, OnlyAnAnsweredAngleCommandCounts) {
