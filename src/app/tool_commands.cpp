@@ -3,7 +3,6 @@
 // Each tool that hangs a command, a key action or a bar on the application declares its installer here and
 // adds one call below.
 
-void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
-  (void)app;
-  (void)commands;
-}
+void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands);
+
+void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) { InstallInstrumentCommands(app, commands); }

@@ -51,20 +51,21 @@ bool IsTotalStation(int kind) { return kind == kKindTotalStation || kind == kKin
 const std::vector<CT2DialogBar::ModeRow>& CT2DialogBar::ModeTable() {
   using B = CT2DialogBar;
   static const std::vector<ModeRow> table = {
-      {kModeTemporary, &text::ModeTemporary, nullptr, nullptr, &B::OptionMeasureKind, 1, true},
-      {kModeSideShotAuto, &text::ModeSideShotAuto, nullptr, &B::ShotDirect, &B::OptionMeasureKind, 1, true},
-      {kModeSideShot, &text::ModeSideShot, nullptr, &B::ShotStore, &B::OptionMeasureKind, 1, true},
-      {kModeManualDistance, &text::ModeManualDistance, nullptr, &B::ShotManualDistance, nullptr, 1, true},
-      {kModeManualShot, &text::ModeManualShot, nullptr, &B::ShotStore, nullptr, 1, true},
-      {kModeStoreDialog, &text::ModeSideShot, nullptr, &B::ShotStore, &B::OptionMeasureKind, 1, true},
-      {kModeStake, &text::ModeStake, nullptr, nullptr, nullptr, 1, false},
-      {kModeSetupBacksight, &text::ModeSetup, &B::StartSetup, &B::ShotSetup, &B::OptionSetup, 2, false},
-      {kModeBenchmarkShot, &text::ModeBenchmark, &B::StartBenchmark, &B::ShotBenchmark, &B::OptionBenchmark, 1, false},
-      {kModeCheckBacksightShot, &text::ModeCheckBacksight, &B::StartCheckBacksight, &B::ShotCheckBacksight,
-       &B::OptionCheckBacksight, 2, false},
-      {kModeCheckPointShot, &text::ModeCheckShot, &B::StartCheckShot, &B::ShotCheckPoint, &B::OptionCheckShot, 1,
+      {kMeasureTemporary, &text::ModeTemporary, nullptr, nullptr, &B::OptionMeasureKind, 1, true},
+      {kMeasureSideShotAuto, &text::ModeSideShotAuto, nullptr, &B::ShotDirect, &B::OptionMeasureKind, 1, true},
+      {kMeasureSideShot, &text::ModeSideShot, nullptr, &B::ShotStore, &B::OptionMeasureKind, 1, true},
+      {kMeasureManualDistance, &text::ModeManualDistance, nullptr, &B::ShotManualDistance, nullptr, 1, true},
+      {kMeasureManualShot, &text::ModeManualShot, nullptr, &B::ShotStore, nullptr, 1, true},
+      {kMeasureStoreDialog, &text::ModeSideShot, nullptr, &B::ShotStore, &B::OptionMeasureKind, 1, true},
+      {kMeasureStake, &text::ModeStake, nullptr, nullptr, nullptr, 1, false},
+      {kMeasureSetupBacksight, &text::ModeSetup, &B::StartSetup, &B::ShotSetup, &B::OptionSetup, 2, false},
+      {kMeasureBenchmarkShot, &text::ModeBenchmark, &B::StartBenchmark, &B::ShotBenchmark, &B::OptionBenchmark, 1,
        false},
-      {kModeMoveInstrument, &text::ModeMoveInstrument, &B::StartMoveInstrument, &B::ShotMoveInstrument,
+      {kMeasureCheckBacksightShot, &text::ModeCheckBacksight, &B::StartCheckBacksight, &B::ShotCheckBacksight,
+       &B::OptionCheckBacksight, 2, false},
+      {kMeasureCheckPointShot, &text::ModeCheckShot, &B::StartCheckShot, &B::ShotCheckPoint, &B::OptionCheckShot, 1,
+       false},
+      {kMeasureMoveInstrument, &text::ModeMoveInstrument, &B::StartMoveInstrument, &B::ShotMoveInstrument,
        &B::OptionMoveInstrument, 1, false},
   };
   return table;
@@ -169,7 +170,7 @@ void CT2DialogBar::OnSize() {
 // ---- Modes ----------------------------------------------------------------------------------------------
 
 void CT2DialogBar::SetMeasureMode(int mode) {
-  if (mode < 0 || mode > kModeNoSetup) return;
+  if (mode < 0 || mode > kMeasureNoSetup) return;
   m_mode = mode;
   if (const ModeRow* row = FindMode(mode); row && row->totalStation) m_totalStationMode = mode;
   ApplyModeTarget(false, nullptr);
@@ -181,7 +182,7 @@ void CT2DialogBar::RestoreMeasureMode() {
     m_mode = m_totalStationMode;
     ApplyModeTarget(false, nullptr);
   } else {
-    m_mode = kModeGnss;
+    m_mode = kMeasureGnss;
   }
   RefreshButtons();
   update();
@@ -206,8 +207,8 @@ void CT2DialogBar::ShowMeasureModeMenu() {
   menu.SetHelpTopic(QStringLiteral("Instrument_Toolbar.htm"));
   std::vector<int> modes;
   for (const ModeRow& row : ModeTable()) {
-    if (row.mode == kModeStoreDialog || row.mode == kModeStake) continue;
-    if (row.mode == kModeManualShot && m_driver.InstrumentKind() == kKindManual) continue;
+    if (row.mode == kMeasureStoreDialog || row.mode == kMeasureStake) continue;
+    if (row.mode == kMeasureManualShot && m_driver.InstrumentKind() == kKindManual) continue;
     const int position = menu.AddItem(CLoadStr(*row.name), row.mode, 0);
     menu.SetItemEnabled(position, !row.start || m_host.HasProcedure(row.mode));
     modes.push_back(row.mode);
@@ -236,12 +237,13 @@ void CT2DialogBar::ApplyModeTarget(bool apply, IProgress* progress) {
 void CT2DialogBar::ResetForInstrument() {
   m_ready = true;
   if (IsTotalStationKind()) {
-    const int mode = m_controller.defaultMeasureMode == kDefaultMeasureModeFirst ? kModeSideShotAuto : kModeSideShot;
+    const int mode =
+        m_controller.defaultMeasureMode == kDefaultMeasureModeFirst ? kMeasureSideShotAuto : kMeasureSideShot;
     m_totalStationMode = mode;
     m_mode = mode;
     ApplyModeTarget(false, nullptr);
   } else {
-    m_mode = kModeGnss;
+    m_mode = kMeasureGnss;
   }
   OnSize();
 }
@@ -269,8 +271,8 @@ void CT2DialogBar::OfferLevel(const QString& reason) {
 
 int CT2DialogBar::MeasureWithDriver(Shot& shot, IProgress* progress, int* outCode) {
   int kind = measureKind;
-  if (m_mode == kModeAngleOffset || m_mode == kModeRemoteHeight || m_mode == kModeLineAngleOffset) {
-    const int member = m_mode == kModeLineAngleOffset ? lineAngleOffsetMeasureKind : angleOffsetMeasureKind;
+  if (m_mode == kMeasureAngleOffset || m_mode == kMeasureRemoteHeight || m_mode == kMeasureLineAngleOffset) {
+    const int member = m_mode == kMeasureLineAngleOffset ? lineAngleOffsetMeasureKind : angleOffsetMeasureKind;
     m_driver.SetDefaultMeasureKind(member == kMeasureKindAnglesOnly ? 2 : 1);
     kind = 0;
   }
@@ -295,9 +297,9 @@ void CT2DialogBar::OnMeasure() {
   // The driver leaves the out-code alone on most failures; a reason of 0 would give no text at all.
   int outCode = 1;
   int ok = 0;
-  if (m_mode == kModeManualDistance)
+  if (m_mode == kMeasureManualDistance)
     ok = MeasureManualDistance(&shot, progress, &outCode);
-  else if (m_mode == kModeManualShot)
+  else if (m_mode == kMeasureManualShot)
     ok = MeasureManualShot(&shot, progress);
   else
     ok = MeasureWithDriver(shot, progress, &outCode);
@@ -305,7 +307,7 @@ void CT2DialogBar::OnMeasure() {
   m_measuring = false;
 
   QString message;
-  if (!ok && outCode != 0 && m_mode != kModeManualShot) {
+  if (!ok && outCode != 0 && m_mode != kMeasureManualShot) {
     int detail = 0;
     const int status = m_driver.GetLastError(&detail);
     if (status == kStatusOutOfLevel) {
@@ -516,7 +518,7 @@ void CT2DialogBar::StartBenchmark() { m_controller.StartBenchmarkMode(); }
 void CT2DialogBar::StartCheckBacksight() { m_host.TurnToBacksight(); }
 
 void CT2DialogBar::StartCheckShot() {
-  SetMeasureMode(kModeCheckPointShot);
+  SetMeasureMode(kMeasureCheckPointShot);
   m_controller.StartCheckPointPick();
 }
 

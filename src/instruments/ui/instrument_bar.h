@@ -25,26 +25,26 @@ struct Text;
 
 /// The control bar's measurement modes (0 to 36).
 enum MeasureMode : int {
-  kModeTemporary = 0,
-  kModeSideShotAuto = 1,
-  kModeSideShot = 2,
-  kModeMultiSet = 3,
-  kModeResection = 4,
-  kModeAngleOffset = 5,
-  kModeRemoteHeight = 6,
-  kModeDistanceOffset = 7,
-  kModeManualDistance = 8,
-  kModeManualShot = 9,
-  kModeLineAngleOffset = 12,
-  kModeStoreDialog = 16,
-  kModeStake = 17,
-  kModeSetupBacksight = 18,
-  kModeBenchmarkShot = 21,
-  kModeCheckBacksightShot = 22,
-  kModeCheckPointShot = 23,
-  kModeMoveInstrument = 24,
-  kModeGnss = 29,
-  kModeNoSetup = 36,
+  kMeasureTemporary = 0,
+  kMeasureSideShotAuto = 1,
+  kMeasureSideShot = 2,
+  kMeasureMultiSet = 3,
+  kMeasureResection = 4,
+  kMeasureAngleOffset = 5,
+  kMeasureRemoteHeight = 6,
+  kMeasureDistanceOffset = 7,
+  kMeasureManualDistance = 8,
+  kMeasureManualShot = 9,
+  kMeasureLineAngleOffset = 12,
+  kMeasureStoreDialog = 16,
+  kMeasureStake = 17,
+  kMeasureSetupBacksight = 18,
+  kMeasureBenchmarkShot = 21,
+  kMeasureCheckBacksightShot = 22,
+  kMeasureCheckPointShot = 23,
+  kMeasureMoveInstrument = 24,
+  kMeasureGnss = 29,
+  kMeasureNoSetup = 36,
 };
 
 /// The bar's commands.
@@ -198,8 +198,8 @@ class CT2DialogBar : public CKWToolbar {
   IInstrumentBarHost& m_host;
   IProgressWindows* m_windows = nullptr;
   const CSurveyUtility* m_utility = nullptr;
-  int m_mode = kModeSideShot;
-  int m_totalStationMode = kModeSideShot;
+  int m_mode = kMeasureSideShot;
+  int m_totalStationMode = kMeasureSideShot;
   bool m_ready = false;
   bool m_measuring = false;
   Shot m_lastShot;

@@ -65,7 +65,7 @@ class Host : public IInstrumentBarHost {
     moveSteps.push_back(step);
     return true;
   }
-  bool HasProcedure(int mode) const override { return mode != kModeMoveInstrument; }
+  bool HasProcedure(int mode) const override { return mode != kMeasureMoveInstrument; }
   bool GetStakeTargetShot(Shot&, double&) override { return false; }
 
   std::vector<Shot> readings, stakeShots, offered;
@@ -141,7 +141,7 @@ class BarOnSimulator : public ::testing::Test {
 TEST_F(BarOnSimulator, MeasureShowsTheShotEverywhereAndKeepsItAsTheLastObservation) {
   Connect();
   source.setup = &setup;
-  bar.SetMeasureMode(kModeTemporary);
+  bar.SetMeasureMode(kMeasureTemporary);
   station.Aim(0, M_PI / 2);
   ASSERT_TRUE(bar.Button(kCommandMeasure)->isEnabled());
   QTest::mouseClick(bar.Button(kCommandMeasure), Qt::LeftButton);
@@ -162,7 +162,7 @@ TEST_F(BarOnSimulator, MeasureShowsTheShotEverywhereAndKeepsItAsTheLastObservati
 
 TEST_F(BarOnSimulator, WithoutASetupTheShotIsShownButPutsNothingOnTheMap) {
   Connect();
-  bar.SetMeasureMode(kModeTemporary);
+  bar.SetMeasureMode(kMeasureTemporary);
   station.Aim(0, M_PI / 2);
   bar.OnMeasure();
   EXPECT_EQ(host.readings.size(), 1u);
@@ -171,7 +171,7 @@ TEST_F(BarOnSimulator, WithoutASetupTheShotIsShownButPutsNothingOnTheMap) {
 
 TEST_F(BarOnSimulator, AFailedMeasurementTellsWhyAndAWithoutLinkMeasureIsRefused) {
   Connect();
-  bar.SetMeasureMode(kModeTemporary);
+  bar.SetMeasureMode(kMeasureTemporary);
   // Out of level: the level screen is offered, and declined.
   station.SetReturnCode(2108, 1284);
   ScreenDriver screens;
@@ -242,7 +242,7 @@ TEST_F(BarOnSimulator, TheSetAngleAndTurningPadPagesTurnAndStopTheInstrument) {
 
 TEST_F(BarOnSimulator, ManualDistanceTurnsAHorizontalDistanceIntoASlopeDistance) {
   Connect();
-  bar.SetMeasureMode(kModeManualDistance);
+  bar.SetMeasureMode(kMeasureManualDistance);
   const struct {
     double zenith;  // radians the telescope points at
     int kind;
@@ -295,28 +295,28 @@ TEST(InstrumentBarModes, PlainModesAreRememberedAndProceduresStartTheirSteps) {
   Host host;
   CT2DialogBar bar(driver, controller, host);
   bar.ResetForInstrument();
-  EXPECT_EQ(bar.GetMeasureMode(), kModeSideShot);
-  bar.SelectMeasureMode(kModeTemporary);
-  EXPECT_EQ(bar.GetMeasureMode(), kModeTemporary);
+  EXPECT_EQ(bar.GetMeasureMode(), kMeasureSideShot);
+  bar.SelectMeasureMode(kMeasureTemporary);
+  EXPECT_EQ(bar.GetMeasureMode(), kMeasureTemporary);
   EXPECT_EQ(driver.GetTargetSide(), 1);
-  bar.SetMeasureMode(kModeCheckBacksightShot);
+  bar.SetMeasureMode(kMeasureCheckBacksightShot);
   EXPECT_EQ(driver.GetTargetSide(), 2);
   EXPECT_EQ(driver.GetCurrentHeightKind(), 2);
   bar.RestoreMeasureMode();
-  EXPECT_EQ(bar.GetMeasureMode(), kModeTemporary);
+  EXPECT_EQ(bar.GetMeasureMode(), kMeasureTemporary);
   EXPECT_EQ(driver.GetTargetSide(), 1);
 
-  bar.SelectMeasureMode(kModeSetupBacksight);
+  bar.SelectMeasureMode(kMeasureSetupBacksight);
   EXPECT_EQ(host.setupSteps, std::vector<int>{0});
   // A mode whose procedure is not there is not started.
-  bar.SelectMeasureMode(kModeMoveInstrument);
+  bar.SelectMeasureMode(kMeasureMoveInstrument);
   EXPECT_TRUE(host.moveSteps.empty());
   bar.SetMeasureMode(99);
-  EXPECT_EQ(bar.GetMeasureMode(), kModeTemporary);
+  EXPECT_EQ(bar.GetMeasureMode(), kMeasureTemporary);
 
   driver.SetInstrumentKind(kKindReceiver);
   bar.RestoreMeasureMode();
-  EXPECT_EQ(bar.GetMeasureMode(), kModeGnss);
+  EXPECT_EQ(bar.GetMeasureMode(), kMeasureGnss);
 }
 
 TEST(InstrumentBarNotice, APostedNoticeShowsOnceOnTheScreensThread) {

@@ -189,7 +189,7 @@ class SetupOnSimulator : public ::testing::Test {
     controller.RunSetup(0);
     QCoreApplication::processEvents();
     driverOfScreens.Finish();
-    EXPECT_EQ(bar.GetMeasureMode(), kModeSetupBacksight);
+    EXPECT_EQ(bar.GetMeasureMode(), kMeasureSetupBacksight);
     station.Aim(0, M_PI / 2);
     driverOfScreens.Expect("COrientateResultDlg", summary);
     bar.OnMeasure();
@@ -226,7 +226,7 @@ TEST_F(SetupOnSimulator, SetUpOnAKnownPointAndABacksightThenShoot) {
   EXPECT_NEAR(driver.GetHeight(4), 1.5, 1e-9);
 
   station.Aim(M_PI / 2, M_PI / 2);
-  bar.SetMeasureMode(kModeSideShot);
+  bar.SetMeasureMode(kMeasureSideShot);
   bar.OnMeasure();
   const auto stored = store.Lookup().FindPoint("3");
   ASSERT_TRUE(stored.has_value());
@@ -288,7 +288,7 @@ TEST_F(SetupOnSimulator, TheSetupDialogRefusesMissingAndEqualPoints) {
   EXPECT_TRUE(messages[0].contains("backsight point")) << messages[0].toStdString();
   EXPECT_TRUE(messages[1].contains("same point")) << messages[1].toStdString();
   EXPECT_TRUE(messages[2].contains("not in this project")) << messages[2].toStdString();
-  EXPECT_NE(bar.GetMeasureMode(), kModeSetupBacksight);
+  EXPECT_NE(bar.GetMeasureMode(), kMeasureSetupBacksight);
   EXPECT_EQ(controller.currentSetup.IsComplete(1), 0);
 }
 

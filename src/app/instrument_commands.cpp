@@ -1,0 +1,122 @@
+#include "app/app_commands.h"
+#include "app/application.h"
+#include "app/main_frame.h"
+#include "instruments/t2.h"
+#include "instruments/ui/instrument_bar.h"
+#include "map/view.h"
+#include "measure/survey_controller.h"
+#include "measure/ui/setup_dialogs.h"
+
+#include <QPointer>
+
+namespace {
+
+/// The instrument bar's and the setup flow's view of the frame. It lives as long as the bar.
+class InstrumentHost : public QObject, public IInstrumentBarHost, public IProcedureHost {
+ public:
+  InstrumentHost(CQuenterlodeApp& app, CMainFrame& frame, QObject* parent)
+      : QObject(parent), m_app(app), m_frame(frame) {}
+
+  void SetBar(CT2DialogBar* bar) { m_bar = bar; }
+  CSetupScreens* screens = nullptr;
+
+  // The instrument bar.
+  void ShowTotalStationReading(const Shot&) override {}
+  void SetStakeInstrumentShot(const Shot&) override {}
+  void SetCurrentPosition(const Pnt& point) override {
+    m_frame.MapView().SetCurrentPosition(point.northing, point.easting, point.elevation, 0, 0);
+  }
+  void ClearPositionArrow() override { m_frame.MapView().ClearPositionArrow(); }
+  bool EnterManualShot(const Shot&, Shot&) override { return false; }
+  bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
+  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
+  bool RunSetup(int step, Shot* shot) override {
+    CSurveyController* controller = m_app.GetSurveyController();
+    if (!controller) return false;
+    if (step == 4) controller->ReleasePrismLock();
+    controller->RunSetup(step, nullptr, shot);
+    return true;
+  }
+  bool TurnToBacksight() override {
+    if (CSurveyController* controller = m_app.GetSurveyController()) controller->TurnToBacksight();
+    return true;
+  }
+  bool MoveInstrument(int step, const Pnt* station) override {
+    if (CSurveyController* controller = m_app.GetSurveyController()) controller->MoveInstrument(step, station);
+    return true;
+  }
+  /// The modes whose screens this program builds.
+  [[nodiscard]] bool HasProcedure(int mode) const override {
+    switch (mode) {
+      case kMeasureTemporary:
+      case kMeasureSideShotAuto:
+      case kMeasureSideShot:
+      case kMeasureStoreDialog:
+      case kMeasureStake:
+      case kMeasureSetupBacksight:
+      case kMeasureCheckBacksightShot:
+      case kMeasureMoveInstrument:
+        return true;
+      default:
+        return false;
+    }
+  }
+  bool GetStakeTargetShot(Shot&, double&) override { return false; }
+
+  // The measurement controller's procedures.
+  void StartPointPick(const QString& prompt, PickPurpose) override { SetStatusText(prompt); }
+  void EndPointPick() override { m_frame.ResetMouseOperator(); }
+  void ResetMouseOperator() override { m_frame.ResetMouseOperator(); }
+  void SetStatusText(const QString& text) override { m_frame.MapView().SetStatusText(text, 0); }
+  void SetMeasureMode(int mode) override {
+    if (m_bar) m_bar->SetMeasureMode(mode);
+  }
+  void RestoreMeasureMode() override {
+    if (m_bar) m_bar->RestoreMeasureMode();
+  }
+  void RestoreFullScreen() override { m_frame.RestoreFullScreen(); }
+  void RunCheckBacksightDialog(const Shot&) override {}
+  int RunBenchmarkDialog(double&, const Pnt&, const Shot&) override { return IdCancel; }
+  [[nodiscard]] double InstrumentHeightMetres() const override {
+    return m_app.GetT2() ? m_app.GetT2()->GetHeight(4) : 0.0;
+  }
+  [[nodiscard]] int InstrumentKind() const override { return m_app.GetInstrumentKind(); }
+
+ private:
+  CQuenterlodeApp& m_app;
+  CMainFrame& m_frame;
+  QPointer<CT2DialogBar> m_bar;
+};
+
+}  // namespace
+
+void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  commands.RegisterBar(FrameBar::Instrument, [&app, &commands](CMainFrame& frame) -> CKWToolbar* {
+    T2* driver = app.GetT2();
+    CSurveyController* controller = app.GetSurveyController();
+    if (!driver || !controller) return nullptr;
+    auto* host = new InstrumentHost(app, frame, nullptr);
+    auto* bar = new CT2DialogBar(*driver, *controller, *host);
+    host->setParent(bar);
+    host->SetBar(bar);
+    bar->SetSurveyUtility(&app.Units());
+    auto* screens = new CSetupScreens(*controller, *driver, app.Units());
+    screens->clearPositionArrow = [&frame] { frame.MapView().ClearPositionArrow(); };
+    screens->postMeasure = [bar] { QMetaObject::invokeMethod(bar, &CT2DialogBar::OnMeasure, Qt::QueuedConnection); };
+    screens->reciprocalWanted = [controller] { return controller->traverseReciprocate == 1; };
+    controller->SetDriver(driver);
+    controller->SetProcedureHost(host);
+    controller->SetSetupScreens(screens);
+    QObject::connect(bar, &QObject::destroyed, [controller, screens] {
+      controller->SetSetupScreens(nullptr);
+      controller->SetProcedureHost(nullptr);
+      delete screens;
+    });
+    QPointer<CT2DialogBar> guard(bar);
+    commands.instrumentBarMode = [guard] { return guard ? guard->GetMeasureMode() : -1; };
+    commands.showDistoShot = [guard](const Shot& shot) {
+      if (guard) guard->ShowShot(shot);
+    };
+    return bar;
+  });
+}
