@@ -3,16 +3,20 @@
 #include "app/main_frame.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
+#include "instruments/ui/instrument_dialogs.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/setup_dialogs.h"
+#include "setup/targets.h"
+#include "ui/prompt.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace {
 
 /// The instrument bar's and the setup flow's view of the frame. It lives as long as the bar.
-class InstrumentHost : public QObject, public IInstrumentBarHost, public IProcedureHost {
+class InstrumentHost : public QObject, public IInstrumentBarHost, public IProcedureHost, public IInstrumentScreens {
  public:
   InstrumentHost(CQuenterlodeApp& app, CMainFrame& frame, QObject* parent)
       : QObject(parent), m_app(app), m_frame(frame) {}
@@ -26,7 +30,6 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
   void SetCurrentPosition(const Pnt& point) override {
     m_frame.MapView().SetCurrentPosition(point.northing, point.easting, point.elevation, 0, 0);
   }
-  void ClearPositionArrow() override { m_frame.MapView().ClearPositionArrow(); }
   bool EnterManualShot(const Shot&, Shot&) override { return false; }
   bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
   int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
@@ -62,6 +65,41 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
     }
   }
   bool GetStakeTargetShot(Shot&, double&) override { return false; }
+
+  // The driver, while it connects and polls.
+  void SetTargetFamily(int family) override { m_app.Targets().ValidateCurrent(family); }
+  void SetObservationMode(int) override {}
+  void ShowObservationReadout(bool) override {}
+  void ResetControlBar() override {
+    if (m_bar) m_bar->ResetForInstrument();
+  }
+  void ShowLevelDialog() override {
+    if (!m_app.GetT2()) return;
+    CT2LevelDlg level(*m_app.GetT2());
+    level.DoModal();
+  }
+  void TiltUpdated() override { CT2LevelBaseDlg::NotifyTilt(); }
+  void ApplyMeasureMode() override {
+    if (m_bar) m_bar->ApplyMeasureMode();
+  }
+  void SetWaitCursor(bool on) override {
+    if (on) {
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+      QGuiApplication::restoreOverrideCursor();
+    }
+  }
+  void TellWithHelp(const QString& message, const QString& title, const QString& helpPage) override {
+    CPrompt prompt(title, 4);
+    prompt.SetHelpTopic(helpPage);
+    prompt.ShowMessage(message);
+  }
+  [[nodiscard]] bool IsSetupComplete() const override {
+    CSurveyController* controller = m_app.GetSurveyController();
+    return controller && controller->currentSetup.IsComplete(1) == 1;
+  }
+  bool EnterManualShot(int, const Shot*, Shot&) override { return false; }
+  void ClearPositionArrow() override { m_frame.MapView().PostClearPositionArrow(); }
 
   // The measurement controller's procedures.
   void StartPointPick(const QString& prompt, PickPurpose) override { SetStatusText(prompt); }
@@ -105,9 +143,11 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     screens->postMeasure = [bar] { QMetaObject::invokeMethod(bar, &CT2DialogBar::OnMeasure, Qt::QueuedConnection); };
     screens->reciprocalWanted = [controller] { return controller->traverseReciprocate == 1; };
     controller->SetDriver(driver);
+    driver->SetScreens(host);
     controller->SetProcedureHost(host);
     controller->SetSetupScreens(screens);
-    QObject::connect(bar, &QObject::destroyed, [controller, screens] {
+    QObject::connect(bar, &QObject::destroyed, [driver, controller, screens] {
+      driver->SetScreens(nullptr);
       controller->SetSetupScreens(nullptr);
       controller->SetProcedureHost(nullptr);
       delete screens;
