@@ -37,6 +37,9 @@ inline constexpr int kCmdAlignmentList = 1748;
 inline constexpr int kCmdParcelsList = 1913;
 inline constexpr int kCmdMainMenu = 2589;           ///< back to the main menu, as a tool that closes sends it
 inline constexpr int kCmdBackgroundManager = 2920;  ///< the background layer manager
+/// The profile menu of the total-station driver, and the GNSS configuration sheet on the working profile.
+inline constexpr int kCmdConfigureStationProfile = 1184;
+inline constexpr int kCmdConfigureGnssProfile = 1185;
 
 class CAppCommands {
  public:
@@ -69,6 +72,13 @@ class CAppCommands {
   std::function<int()> instrumentBarMode = [] { return -1; };
   /// Shows a distance-meter reading on the instrument control bar.
   std::function<void(const Shot& shot)> showDistoShot;
+  /// The GNSS manager's connection of the working profile: 1 connects, 0 disconnects; 1 on success. While
+  /// no GNSS manager sets it, the receiver kinds can be chosen and configured but not connected.
+  std::function<int(int connect)> gnssConnect;
+  /// A receiver is connected and working.
+  std::function<bool()> gnssActive = [] { return false; };
+  /// The instrument control bar sets itself up for the current instrument.
+  std::function<void()> resetInstrumentBar;
 
  private:
   std::map<int, Command> m_commands;

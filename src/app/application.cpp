@@ -44,6 +44,13 @@ CQuenterlodeApp::CQuenterlodeApp()
   m_hosts = std::make_unique<CAppHosts>(*this);
   m_points = std::make_unique<CSvPnts>(&m_prompt, m_hosts.get(), m_rawFile.get());
   m_gnssConfig = std::make_unique<CGPSConfig>(m_hosts.get());
+  // The total-station driver exists from the start, before any screen can ask for it.
+  m_totalStation = std::make_unique<T2>();
+  m_totalStation->SetUserPrompt(&m_prompt);
+  m_totalStation->SetRawFile(m_rawFile.get());
+  m_totalStation->SetSurveyState(&m_surveyState);
+  m_totalStation->SetTargetCollection(&m_targets);
+  m_totalStation->SetSetupSource(m_hosts.get());
   m_units->SetPointLookup(&m_points->Lookup());
   m_rawFile->SetFormatter(m_units.get());
   m_document = std::make_unique<CQuenterlodeDoc>(*this);
@@ -92,12 +99,6 @@ void CQuenterlodeApp::SetDefaultSettings() {
 
 bool CQuenterlodeApp::InitInstance() {
   m_programFolder = ProgramFolder();
-  m_totalStation = std::make_unique<T2>();
-  m_totalStation->SetUserPrompt(&m_prompt);
-  m_totalStation->SetRawFile(m_rawFile.get());
-  m_totalStation->SetSurveyState(&m_surveyState);
-  m_totalStation->SetTargetCollection(&m_targets);
-  m_totalStation->SetSetupSource(m_hosts.get());
   if (!FillProgramFolder()) return false;
   LoadLanguage();
   if (m_targets.loadTargets(m_programFolder + QStringLiteral("/Settings.xml")) != 1) m_targets.AddDefaultTargets();

@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "app/inst_prof_dialog.h"
 #include "app/key_map_dialog.h"
 #include "app/project_manager.h"
 #include "app/texts.h"
@@ -42,6 +43,7 @@ void CMenuApp::RunMainMenu() {
 }
 
 void CMenuApp::MainMenuLoop() {
+  CInstProfDlg instruments(m_app, m_app.GetFrame());
   while (!m_app.IsClosing()) {
     // With no project open the project menu stands in, as at start-up; leaving it closes the program.
     if (m_app.GetDocument().GetProjectName().isEmpty()) {
@@ -63,8 +65,12 @@ void CMenuApp::MainMenuLoop() {
     AddUnavailable(menu, text::MenuDraw, 1, 2916);
     AddUnavailable(menu, text::MenuCalculations, 2, 2912);
     menu.AddItem(CLoadStr(text::MenuDataManagement), 3, 2914);
-    AddUnavailable(menu, text::MenuInstrument, 4, 2913);
-    AddUnavailable(menu, text::MenuAlignments, 7, 1971);
+    if (instruments.IsInstrumentConnected())
+      menu.AddItem(CLoadStr(text::MenuDisconnect), 5, 2913);
+    else
+      menu.AddItem(CLoadStr(text::MenuInstrument), 4, 2913);
+    menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuAlignments), 7, 1971),
+                        m_app.Commands().HasCommand(kCmdAlignmentList));
     const int result = menu.DoModalMenu(true);
     if (m_app.IsClosing()) return;
     if (result == CMenu1Dlg::kOk || (result == CMenu1Dlg::kItemChosen && menu.GetSelectedId() == CMenu1Dlg::kExtraId)) {
@@ -83,6 +89,16 @@ void CMenuApp::MainMenuLoop() {
       case 3:
         if (!DataManagementMenu()) return;
         break;
+      case 4:
+        instruments.DoModal();
+        break;
+      case 5:
+        instruments.ConnectInstrument(0);
+        break;
+      case 7:
+        m_bReturnToMenu = true;
+        if (m_app.GetFrame()) m_app.GetFrame()->OnCommand(kCmdAlignmentList);
+        return;
       default:
         break;
     }
@@ -162,13 +178,17 @@ bool CMenuApp::SettingsMenu() {
   menu.SetTitle(CLoadStr(text::MenuSettingsTitle));
   SetUpSubMenu(menu, "Settings_Menu.htm");
   menu.AddItem(CLoadStr(text::MenuUnits), 0, 2951);
-  AddUnavailable(menu, text::MenuInstrumentSettings, 1, 3051);
+  menu.AddItem(CLoadStr(text::MenuInstrumentSettings), 1, 3051);
   menu.AddItem(CLoadStr(text::MenuJobInfo), 2, 2952);
   AddUnavailable(menu, text::MenuProgramSettings, 3, 2954);
   AddUnavailable(menu, text::MenuCoordinateSystem, 4, 3052);
   menu.AddItem(CLoadStr(text::MenuKeyboardShortcuts), 5, 2954);
   if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
   if (menu.GetSelectedId() == 0) m_app.ShowUnitsDialog(false);
+  if (menu.GetSelectedId() == 1) {
+    CInstProfDlg instruments(m_app, m_app.GetFrame());
+    instruments.DoModal();
+  }
   if (menu.GetSelectedId() == 2) m_app.EditJobInfo();
   if (menu.GetSelectedId() == 5) {
     CKeyMapDlg keys(

@@ -190,4 +190,27 @@ inline constexpr Text ZoomWindowStatus{22158, "Zoom window: drag a box round the
 inline constexpr Text OrbitModeStatus{22162, "Orbit: drag to turn the view"};
 inline constexpr Text StakeOccupiedPoint{15291,
                                          "This is the point the instrument stands on. Choose another point to stake."};
+
+// Instrument choice
+inline constexpr Text InstrumentTitle{28680, "Instrument"};
+inline constexpr Text InstrumentConnect{28682, "Connect"};
+inline constexpr Text InstrumentDisconnect{28683, "Disconnect"};
+inline constexpr Text ProfileNameEmpty{28684, "The profile needs a name."};
+inline constexpr Text ProfileLastOne{28685, "The last profile of this kind can't be deleted."};
+inline constexpr Text ProfileDeleteQuestion{28686, "Delete the selected profile?"};
+inline constexpr Text NewProfileTitle{28687, "New Profile"};
+inline constexpr Text NewProfilePrompt{28688, "Name of the new profile:"};
+inline constexpr Text NewProfileDefault{28689, "My Profile"};
+inline constexpr Text NewProfileCreate{24601, "Create"};
+inline constexpr Text ProfileNameTaken{15337, "A profile of that name exists already. Type another name."};
+inline constexpr Text KindTotalStation{62041, "Total Station"};
+inline constexpr Text KindTotalStationDemo{62042, "Total Station Demo"};
+inline constexpr Text KindLaserMeter{62043, "Laser Distance Meter"};
+inline constexpr Text KindGnssRover{62044, "GNSS Rover"};
+inline constexpr Text KindGnssReference{62045, "GNSS Reference"};
+inline constexpr Text KindGnssDemo{62046, "GNSS Demo"};
+inline constexpr Text KindNone{62047, "No Instrument"};
+inline constexpr Text ProfileNew{62048, "New"};
+inline constexpr Text ProfileDelete{62049, "Delete"};
+inline constexpr Text ProfileConfigure{62050, "Configure"};
 }  // namespace text

@@ -1,0 +1,106 @@
+// The instrument choice: which kinds connect without a driver, the profile buttons of each kind, new
+// profile names checked against the kind's list, and the results the callers read.
+
+#include "app/inst_prof_dialog.h"
+#include "app/application.h"
+
+#include "gnss/core/gnss_config.h"
+#include "instruments/t2.h"
+#include "platform/widgets/button.h"
+#include "support/screen_driver.h"
+#include "ui/combo.h"
+
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+
+namespace {
+
+CBtn* Button(Screen& screen, int id) { return screen.Dialog().findChild<CBtn*>(QStringLiteral("button%1").arg(id)); }
+CComboEx* Profiles(Screen& screen) { return screen.Dialog().findChild<CComboEx*>("profiles"); }
+
+}  // namespace
+
+TEST(InstrumentChoice, NoInstrumentConnectsAtOnceAndKindOneCannotConnect) {
+  CQuenterlodeApp app;
+  ScreenDriver driver;
+  app.SetInstrumentKind(64);
+  CInstProfDlg dialog(app);
+  driver.Expect("CInstProfDlg", [](Screen& screen) {
+    EXPECT_TRUE(screen.Dialog().findChild<QRadioButton*>("kind64")->isChecked());
+    EXPECT_FALSE(Button(screen, 1190)->isEnabled());
+    EXPECT_FALSE(Profiles(screen)->isEnabled());
+    screen.Tap("Connect");
+  });
+  EXPECT_EQ(dialog.DoModal(), 1) << "connected, with no driver";
+  driver.Finish();
+
+  app.SetInstrumentKind(1);
+  CInstProfDlg none(app);
+  driver.Expect("CInstProfDlg", [](Screen& screen) {
+    for (const int kind : CInstProfDlg::kKinds)
+      EXPECT_FALSE(screen.Dialog().findChild<QRadioButton*>(QStringLiteral("kind%1").arg(kind))->isChecked());
+    EXPECT_FALSE(screen.Dialog().CancelButton()->isEnabled());
+    screen.Dialog().OkButton()->click();
+  });
+  EXPECT_EQ(none.DoModal(), 2) << "the left button keeps the choice without connecting";
+  driver.Finish();
+}
+
+TEST(InstrumentChoice, ATotalStationNeedsAProfileAndNewNamesMustDifferFromTheKindsOwn) {
+  CQuenterlodeApp app;
+  app.GetT2()->DeleteAllProfiles();
+  app.SetInstrumentKind(2);
+  CInstProfDlg dialog(app);
+  ScreenDriver driver;
+  driver.Expect("CInstProfDlg", [&driver](Screen& screen) {
+    EXPECT_FALSE(screen.Dialog().CancelButton()->isEnabled()) << "no profile, nothing to connect";
+    EXPECT_TRUE(Button(screen, 1190)->isEnabled());
+    EXPECT_FALSE(Button(screen, 1188)->isEnabled());
+    driver.Expect("CPrompt", [](Screen& prompt) {
+      prompt.TypeHere("Robot");
+      prompt.Press(Qt::Key_Return);
+    });
+    Button(screen, 1190)->click();
+    ASSERT_EQ(Profiles(screen)->count(), 1);
+    EXPECT_EQ(Profiles(screen)->currentText(), "Robot");
+    EXPECT_TRUE(screen.Dialog().CancelButton()->isEnabled());
+
+    driver
+        .Expect("CPrompt",
+                [](Screen& prompt) {
+                  prompt.TypeHere("ROBOT");
+                  prompt.Press(Qt::Key_Return);
+                })
+        .Expect("CPrompt", [](Screen& taken) { taken.Tap("OK"); })
+        .Expect("CPrompt", [](Screen& again) { again.Tap("Cancel"); });
+    Button(screen, 1190)->click();
+    EXPECT_EQ(Profiles(screen)->count(), 1) << "a name differing only in case is taken";
+
+    driver.Expect("CPrompt", [](Screen& last) { last.Tap("OK"); });
+    Button(screen, 1188)->click();
+    EXPECT_EQ(Profiles(screen)->count(), 1) << "the last profile stays";
+    screen.Dialog().OkButton()->click();
+  });
+  EXPECT_EQ(dialog.DoModal(), 2);
+  driver.Finish();
+  ASSERT_EQ(app.GetT2()->Profiles().size(), 1U);
+  EXPECT_EQ(app.GetT2()->Profiles()[0]->name, "Robot");
+}
+
+TEST(InstrumentChoice, TheGnssDemoMakesAndDeletesNoProfilesAndWithoutAManagerReceiversDoNotConnect) {
+  CQuenterlodeApp app;
+  app.GnssConfig().CreateSampleProfiles();
+  app.SetInstrumentKind(32);
+  CInstProfDlg dialog(app);
+  ScreenDriver driver;
+  driver.Expect("CInstProfDlg", [](Screen& screen) {
+    EXPECT_FALSE(Button(screen, 1190)->isEnabled());
+    EXPECT_FALSE(Button(screen, 1188)->isEnabled());
+    EXPECT_EQ(Button(screen, 1184)->isEnabled(), Profiles(screen)->count() > 0);
+    EXPECT_FALSE(screen.Dialog().CancelButton()->isEnabled());
+    screen.Dialog().OkButton()->click();
+  });
+  EXPECT_EQ(dialog.DoModal(), 2);
+  driver.Finish();
+}
