@@ -224,10 +224,12 @@ int CSvPnts::StorePoint(Pnt* record, int overwrite, int surface, int role, int d
   if (remember == 1) Remember(point->getName());
   if (role == lx::kRoleDesign) m_host->AddToStakeList(point->getName());
   if (surface == 1 && m_host->ActiveSurfaceBuilt()) {
-    if (isNew && !excluded)
-      m_host->AddPointToSurface(point->getEasting(), point->getNorthing(), point->getElevation());
-    else if (dtmChanged || codeChanged || moved)
-      m_host->RebuildSurface();
+    if (isNew && !excluded) {
+      // A rebuild already due at the end of the batch takes the new point in with the rest.
+      if (!m_surfaceRebuildPending)
+        m_host->AddPointToSurface(point->getEasting(), point->getNorthing(), point->getElevation());
+    } else if (dtmChanged || codeChanged || moved)
+      RebuildSurface();
   }
   point->GetPnt(record);
   return 1;
@@ -344,6 +346,21 @@ int CSvPnts::DeletePoint(CgPointQV* point, bool ask) {
   if (!m_group) return 0;
   if (occupied || backsight) m_host->ClearSetup();
   m_group->DeletePointRecord(point);
-  if (m_host->ActiveSurfaceBuilt()) m_host->RebuildSurface();
+  if (m_host->ActiveSurfaceBuilt()) RebuildSurface();
   return 1;
+}
+
+void CSvPnts::RebuildSurface() {
+  if (m_surfaceBatch > 0) {
+    m_surfaceRebuildPending = true;
+    return;
+  }
+  m_host->RebuildSurface();
+}
+
+void CSvPnts::EndSurfaceBatch() {
+  if (m_surfaceBatch == 0 || --m_surfaceBatch > 0) return;
+  if (!m_surfaceRebuildPending) return;
+  m_surfaceRebuildPending = false;
+  if (m_host->ActiveSurfaceBuilt()) m_host->RebuildSurface();
 }

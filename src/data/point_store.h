@@ -175,8 +175,30 @@ class CSvPnts : public CSvPnts_ZUZeze {
   /// Applies the local transformation to the points of the table view's rows; the number transformed.
   int TransformSelectedPoints(const std::vector<int>& selectedRows);
 
+  /// Holds the rebuilds of the active surface from here to the matching `EndSurfaceBatch`, which rebuilds it
+  /// once when any deletion or change asked for a rebuild. Batches nest; the outermost one rebuilds.
+  void BeginSurfaceBatch() { ++m_surfaceBatch; }
+  void EndSurfaceBatch();
+  /// A batch for as long as the object lives.
+  class SurfaceBatch {
+   public:
+    explicit SurfaceBatch(CSvPnts* store) : m_store(store) {
+      if (m_store) m_store->BeginSurfaceBatch();
+    }
+    ~SurfaceBatch() {
+      if (m_store) m_store->EndSurfaceBatch();
+    }
+    SurfaceBatch(const SurfaceBatch&) = delete;
+    SurfaceBatch& operator=(const SurfaceBatch&) = delete;
+
+   private:
+    CSvPnts* m_store;
+  };
+
  private:
   void SetError(PointError code, const QString& name = {});
+  /// Rebuilds the active surface now, or once at the end of the running batch.
+  void RebuildSurface();
   [[nodiscard]] lx::CgPointQV* PointOfRecord();
   void Remember(const QString& name);
 
@@ -198,6 +220,8 @@ class CSvPnts : public CSvPnts_ZUZeze {
   CPntNames m_names;
   PointNameRules m_rules;
   PointError m_error = PointError::None;
+  int m_surfaceBatch = 0;
+  bool m_surfaceRebuildPending = false;
   QString m_errorName;
   QString m_errorDetail;
   PointHandle m_lastHandle = 0;

@@ -172,9 +172,13 @@ int CTDSRaw::ProcessRawFile(int mode, const QString& outputPath, int outputOptio
   p.adjustedSeen = 0;
   p.parseFailureTold = false;
   p.keptNotes.clear();
-  for (int pass = 1; pass <= 2; ++pass) {
-    if (pass == 2 && !(p.store && p.adjustedSeen)) break;
-    ProcessPass(state, pass);
+  {
+    // Deleted and changed points rebuild the active surface once, after the whole file.
+    const CSvPnts::SurfaceBatch surfaceBatch(p.store ? points : nullptr);
+    for (int pass = 1; pass <= 2; ++pass) {
+      if (pass == 2 && !(p.store && p.adjustedSeen)) break;
+      ProcessPass(state, pass);
+    }
   }
 
   if (p.missingPosition && m_prompt)

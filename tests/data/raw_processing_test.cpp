@@ -34,6 +34,15 @@ class Host : public IRawProcessingHost {
   QStringList legs;
 };
 
+/// The active surface as the store sees it: how often it is rebuilt or grows.
+struct SurfaceHost : IPointStoreHost {
+  bool ActiveSurfaceBuilt() const override { return built; }
+  void AddPointToSurface(double, double, double) override { ++adds; }
+  void RebuildSurface() override { ++rebuilds; }
+  bool built = false;
+  int adds = 0, rebuilds = 0;
+};
+
 Pnt Point(const QString& name, double n, double e, double z, const QString& description = {}) {
   Pnt point;
   point.name = name;
@@ -51,7 +60,8 @@ struct Processing : testing::Test {
   CSurveyUtility utility{&state};
   Host host;
   CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
+  SurfaceHost surface;
+  CSvPnts store{&prompt, &surface, &raw};
   COrientate setup;
 
   void SetUp() override {
@@ -199,6 +209,36 @@ TEST_F(Processing, DeletesOnlyInTheStoreModesAndKeepsWhatAReStoredPointOwns) {
   EXPECT_FALSE(store.PointExists("1"));
   ExpectAt("2", 6, 6, 6);
   EXPECT_EQ(Stored("2").note, "kept");
+}
+
+TEST_F(Processing, DeletionsRebuildTheSurfaceOnceForTheWholeFile) {
+  for (const char* name : {"1", "2", "3"}) {
+    Pnt point = Point(name, 1000, 1000, 100);
+    ASSERT_EQ(store.StorePoint(&point, 1, 0, 6, 0, 0, 1, 0, 0, 0), 1);
+    raw.WriteDeletePoint(name);
+  }
+  surface.built = true;
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute)), 1);
+  EXPECT_EQ(store.GetCount(), 0);
+  EXPECT_EQ(surface.rebuilds, 1);
+  // Outside a batch each deletion still rebuilds at once.
+  Pnt point = Point("4", 1000, 1000, 100);
+  ASSERT_EQ(store.StorePoint(&point, 1, 1, 6, 0, 0, 1, 0, 0, 0), 1);
+  EXPECT_EQ(surface.adds, 1);
+  store.DeletePoint(store.FindPoint("4"), false);
+  EXPECT_EQ(surface.rebuilds, 2);
+  {
+    const CSvPnts::SurfaceBatch outer(&store);
+    const CSvPnts::SurfaceBatch inner(&store);
+    Pnt five = Point("5", 1, 1, 1);
+    ASSERT_EQ(store.StorePoint(&five, 1, 1, 6, 0, 0, 1, 0, 0, 0), 1);
+    store.DeletePoint(store.FindPoint("5"), false);
+    Pnt six = Point("6", 2, 2, 2);
+    ASSERT_EQ(store.StorePoint(&six, 1, 1, 6, 0, 0, 1, 0, 0, 0), 1);
+    EXPECT_EQ(surface.adds, 2) << "a point stored after a pending rebuild waits for it";
+    EXPECT_EQ(surface.rebuilds, 2);
+  }
+  EXPECT_EQ(surface.rebuilds, 3);
 }
 
 TEST_F(Processing, ADryParseOnlyChecksTheFields) {
