@@ -3,6 +3,11 @@
 #include "data/point_store.h"
 #include "data/texts.h"
 
+#include "coordsys/coordsys_library.h"
+#include "coordsys/gps_position.h"
+#include "coordsys/local_transformation.h"
+#include "coordsys/texts.h"
+
 #include "landxml/cgpoint_qv.h"
 #include "landxml/cgpoints_qv.h"
 #include "setup/setup_record.h"
@@ -276,6 +281,54 @@ TEST_F(Processing, AReplayWithoutAPositionLeavesANote) {
   EXPECT_EQ(lines[1], "--" + QSprintf(CLoadStr(text::ReplayNoPosition), QStringLiteral("20")));
   ASSERT_EQ(prompt.messages.size(), 1);
   EXPECT_EQ(prompt.messages[0], CLoadStr(text::ReplayMissingPositions));
+}
+
+TEST_F(Processing, AReplayedGnssPointIsTheEpochInTheGridMovedByItsOffset) {
+  const QString mapping = folder.filePath("mapping");
+  coordsys::CCoordSysLibrary::Instance().CreateMissingDictionaries(mapping);
+  ASSERT_EQ(coordsys::CCoordSysLibrary::Instance().SetDictionaryFolder(mapping), 0);
+  CGPSPosition position;
+  QString error;
+  ASSERT_TRUE(position.SetProjection("UTM83-11", CLoadStr(text::NoGeoidEllipsoidHeights), error))
+      << error.toStdString();
+  LocalizationParams params;
+  CLTParamDlg local([&] { return &params; }, nullptr, nullptr);
+  RawProcessingServices services;
+  services.host = &host;
+  services.points = &store;
+  services.setup = &setup;
+  services.utility = &utility;
+  services.surveyState = &state;
+  services.position = &position;
+  services.localTransformation = &local;
+  raw.SetProcessingServices(services);
+
+  raw.WriteModeRecord(0, 1, 8, 1.0, 0);
+  raw.WriteLine(
+      "EP,TM12:00:00.0000,LA34.00000000000,LN-117.00000000000,HT100.0000,RH0.0100,RV0.0200,DH1.0,DV1.0,"
+      "GM3,CL1");
+  // Level, due east, 10 m; the pole is half a metre longer than the antenna above the mark.
+  raw.WriteGnssOffsetShot("20", 90, 90, 10, 1.5, 2.0);
+  raw.WriteGnssPoint(Point("20", 1, 2, 3));
+  const struct {
+    LocalizationParams params;
+    double north, east, elevation;
+  } cases[] = {
+      // cs2cs EPSG:4326 EPSG:26911 <<< "34 -117": 500000.0000 3762155.9775
+      {LocalizationParams{}, 3762155.9775, 500010.0000, 99.5},
+      // The site frame first, then the offset in it.
+      {LocalizationParams{500000, 3762155.9775, 2000, 1000, 0, 1, 2, 0, 0}, 1000, 2010, 101.5},
+  };
+  for (const auto& [frame, north, east, elevation] : cases) {
+    params = frame;
+    ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Replay)), 1);
+    const QStringList lines = FileLines(raw.GetPath());
+    ASSERT_TRUE(lines.last().startsWith("AP,PN20,")) << lines.last().toStdString();
+    const QStringList fields = lines.last().split(',');
+    EXPECT_NEAR(fields[2].mid(2).toDouble(), north, 1e-4) << lines.last().toStdString();
+    EXPECT_NEAR(fields[3].mid(2).toDouble(), east, 1e-4);
+    EXPECT_NEAR(fields[4].mid(2).toDouble(), elevation, 1e-4);
+  }
 }
 
 TEST_F(Processing, NumericNamesStartAtTheRangeMinimum) {
