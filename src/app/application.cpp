@@ -10,6 +10,7 @@
 #include "app/main_frame.h"
 #include "app/menu_app.h"
 #include "app/project_manager.h"
+#include "app/stake_host.h"
 #include "app/start_tips_dialog.h"
 #include "app/termination.h"
 #include "app/texts.h"
@@ -117,6 +118,8 @@ bool CQuenterlodeApp::InitInstance() {
   m_surveyController->SetStoreHost(nullptr, &m_prompt);
   m_surveyController->Init();
 
+  m_stake = std::make_unique<CStakeHost>(*m_units);
+  m_stake->Manager().SetInstrumentKind(m_instrumentKind);
   m_settingsFile = std::make_unique<SettingsFile>(m_programFolder + QStringLiteral("/kelvorn.ini"), m_prompt);
   m_profileSections = std::make_unique<CProfileSections>(*this, m_settingsFile->Path());
   m_settingsFile->AddSections(*m_profileSections);
@@ -325,6 +328,7 @@ void CQuenterlodeApp::SettingsFromOwners() {
   m_settings.defaultAngleUnit = m_units->GetAngleUnit(true);
   m_settings.defaultAnglePrec = m_units->GetAnglePrecision(true);
   m_settings.defaultDirection = m_units->GetDirectionType(true);
+  if (m_stake) m_stake->ToSettings(m_settings);
 }
 
 void CQuenterlodeApp::SettingsToOwners() {
@@ -333,6 +337,7 @@ void CQuenterlodeApp::SettingsToOwners() {
   m_units->SetAngleUnit(m_settings.defaultAngleUnit, true);
   m_units->SetAnglePrecision(m_settings.defaultAnglePrec, true);
   m_units->SetDirectionType(m_settings.defaultDirection, true);
+  if (m_stake) m_stake->FromSettings(m_settings);
 }
 
 QString CQuenterlodeApp::GetAutomapFile() {
@@ -387,7 +392,10 @@ int CQuenterlodeApp::ExitInstance() {
 void CQuenterlodeApp::SetInstrumentKind(int kind) {
   m_instrumentKind = kind;
   if (m_totalStation) m_totalStation->SetInstrumentKind(kind);
+  if (m_stake) m_stake->Manager().SetInstrumentKind(kind);
 }
+
+StkManager& CQuenterlodeApp::GetStkManager() { return m_stake->Manager(); }
 
 void CQuenterlodeApp::SetGnss(std::unique_ptr<G2Base> receiver) { m_gnss = std::move(receiver); }
 

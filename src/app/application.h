@@ -33,7 +33,9 @@ class CGPSConfig;
 class CProfileSections;
 class CMenuApp;
 class CQuenterlodeDoc;
+class CStakeHost;
 class CSurveyController;
+class StkManager;
 class G2Base;
 class T2;
 class TerminationWatch;
@@ -150,6 +152,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   /// Brings the program into the state of the project just opened or made.
   void AfterProjectOpen();
   CMenuApp& GetMenuApp() { return *m_menuApp; }
+  /// The one stake manager, with the staking settings.
+  StkManager& GetStkManager();
 
   /// Writes kelvorn.ini; false when it was not written (the user has been told).
   bool SaveSettings();
@@ -185,6 +189,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<G2Base> m_gnss;
   std::unique_ptr<CGPSConfig> m_gnssConfig;
   std::unique_ptr<CProfileSections> m_profileSections;
+  std::unique_ptr<CStakeHost> m_stake;
   std::unique_ptr<CSurveyController> m_surveyController;
   QString m_coordSys, m_geoidModel;
   CAppCommands m_commands;

@@ -2,11 +2,10 @@
 
 /// The stake manager: the staking settings that the guidance, the stake dialogs and the settings page share,
 /// the current stake mode, and the alignment that the document's first LandXML alignment is known by. The
-/// application holds the one instance; its settings live in kelvorn.ini, sections "STAKING" and "SETTINGS".
+/// application holds the one instance and hands it the staking settings of kelvorn.ini.
 
 #include <QString>
 
-class IniFile;
 class CSurveyUtility;
 namespace lx {
 class AlignmentQV;
@@ -56,9 +55,6 @@ class StkManager {
 
   /// Every setting to its default and the stake mode to 0; the document alignment stays.
   void SetStakeDefaults();
-
-  void LoadSettings(const IniFile& ini);
-  void SaveSettings(IniFile& ini) const;
 
   /// The tolerance in metres (raw) or in the current distance unit.
   [[nodiscard]] double GetStakeTolerance(int raw) const;

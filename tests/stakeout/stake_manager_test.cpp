@@ -1,7 +1,6 @@
 #include "stakeout/stake_manager.h"
 
 #include "landxml/alignment.h"
-#include "platform/base/ini_file.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -62,54 +61,6 @@ TEST(StkManager, StakeModeQueryForAnyAutomaticLayout) {
     EXPECT_EQ(manager.IsStakeMode(6), mode >= 2) << mode;
     EXPECT_TRUE(manager.IsStakeMode(mode));
   }
-}
-
-TEST(StkManager, SettingsRoundTripThroughTheIniFileWithTheMissingKeyRules) {
-  CSurveyUtility units;
-  StkManager manager(units);
-  IniFile empty;
-  manager.LoadSettings(empty);
-  EXPECT_DOUBLE_EQ(manager.GetStakeTolerance(1), 0.0254);
-  EXPECT_DOUBLE_EQ(manager.GetCutSlope(), 1.0);
-  EXPECT_EQ(manager.Turn3D, 1);
-  EXPECT_EQ(manager.RoboticMode, 1);
-  EXPECT_EQ(manager.UseStakeList, 1);
-  EXPECT_EQ(manager.ShowPointResultsDlg, 1);
-  EXPECT_DOUBLE_EQ(manager.StationInterval, 10.0);
-  // Kept as the settings have always read them: a missing mode or distance flag reads as 0.
-  EXPECT_EQ(manager.RefModeTS, 0);
-  EXPECT_EQ(manager.AutoDisto, 0);
-
-  StkManager changed(units);
-  changed.SetFillSlope(1.5);
-  changed.SetAddToId("1000");
-  changed.SetRefPoint("R1");
-  changed.SetStakeTolerance(0.01, 1);
-  changed.RefModeGS = 4;
-  changed.LineMode = 2;
-  changed.StoreStakePoint = 1;
-  changed.StationInterval = 20;
-  IniFile ini;
-  changed.SaveSettings(ini);
-  EXPECT_DOUBLE_EQ(ini.GetItemDblValue("STAKING", "FillSlope"), 1.5);
-  EXPECT_DOUBLE_EQ(ini.GetItemDblValue("STAKING", "CutSlope"), 1.0);
-  ini.SetItemBoolValue("STAKING", "SortStakeListById", true);
-  ini.SetItemBoolValue("STAKING", "SortStakeListByPath", true);
-
-  StkManager loaded(units);
-  loaded.LoadSettings(ini);
-  EXPECT_DOUBLE_EQ(loaded.GetFillSlope(), 1.5);
-  EXPECT_EQ(loaded.GetAddToId(), "1000");
-  EXPECT_EQ(loaded.GetRefPoint(), "R1");
-  EXPECT_DOUBLE_EQ(loaded.GetStakeTolerance(1), 0.01);
-  EXPECT_EQ(loaded.RefModeTS, 1);
-  EXPECT_EQ(loaded.RefModeGS, 4);
-  EXPECT_EQ(loaded.LineMode, 2);
-  EXPECT_EQ(loaded.StoreStakePoint, 1);
-  EXPECT_EQ(loaded.AutoDisto, 1);
-  EXPECT_DOUBLE_EQ(loaded.StationInterval, 20);
-  EXPECT_EQ(loaded.GetSortStakeListByPath(), 1) << "path order wins when both are stored";
-  EXPECT_EQ(loaded.GetSortStakeListById(), 0);
 }
 
 TEST(StkManager, DocumentAlignmentIsForgottenWithItsDocumentOrWhenDeleted) {
