@@ -105,4 +105,18 @@ inline constexpr Text LinkAlreadySet{26456, "The correction link of the receiver
 inline constexpr char kConfigurationProblem[] = "Configuration problem.";
 inline constexpr char kModemFailed[] = "Modem initialization failed.";
 inline constexpr char kAutoSettingBaud[] = "Auto setting to %d baud";
+// Occupations.
+inline constexpr Text TooFewSatellites{27044, "Too few satellites"};
+inline constexpr Text CorrectionsTooOld{27045, "Corrections too old"};
+inline constexpr Text WrongReferenceStation{27046, "Wrong reference station"};
+inline constexpr Text SolutionTooLow{27047, "Solution below tolerance"};
+inline constexpr Text PdopTooHigh{27048, "PDOP too high"};
+inline constexpr Text DeviationsTooLarge{27049, "Deviations too large"};
+inline constexpr Text MeanNotConverted{27051, "Position not converted"};
+inline constexpr Text EpochNotAveraged{27052, "Epoch not averaged"};
+inline constexpr Text EpochsToGo{27054, "%d epochs to go"};
+inline constexpr Text OccupationComplete{27056, "Complete"};
+inline constexpr Text RecordingNow{27062, "Recording"};
+inline constexpr Text SecondsToWait{27063, "%.1f s to wait"};
+inline constexpr Text MetresToGo{27064, "%.1f m to go"};
 }  // namespace text
