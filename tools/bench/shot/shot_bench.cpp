@@ -1,0 +1,121 @@
+// One measured shot on its road: the instrument's reply parsed by the driver, the reading reduced with the
+// setup and stored at once as a point with its raw records, in a job of 100,000 points beside the same
+// road in a job that holds only the setup's two points.
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "instruments/t2.h"
+#include "landxml/cgpoints_qv.h"
+#include "measure/survey_controller.h"
+#include "platform/survey/survey_state.h"
+#include "units/survey_utility.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+/// The store dialog's host of a shot stored at once: no description, no figure.
+class DirectStore : public IShotStoreHost {
+ public:
+  QString TopoDescription() const override { return {}; }
+  bool TopoCodeIsLine() const override { return false; }
+  void TopoCommand(int) override {}
+  StoreChoice RunStoreDialog(Pnt&, int, Shot&) override { return StoreChoice::Cancelled; }
+  void HandToMultiSet(const Pnt&) override {}
+  int LineworkCommand() const override { return 0; }
+  void SetLineworkCommand(int) override {}
+  int ActiveFigure() const override { return 0; }
+  int AddToFigure(const Pnt&, int) override { return 0; }
+  double InstrumentHeightMetres() const override { return 1.5; }
+  void SetCurrentTargetHeightMetres(double) override {}
+  int InstrumentKind() const override { return kKindTotalStation; }
+  bool FollowShot() const override { return false; }
+  void CentreMapOn(const Pnt&) override {}
+};
+
+/// A job of `count` points besides the setup's points "1" and "2", with its table and raw file.
+struct Job {
+  QTemporaryDir folder;
+  CTDSRaw raw;
+  CSvPnts store{nullptr, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility utility{&state};
+  DirectStore host;
+  CSurveyController controller;
+  T2 driver;
+
+  explicit Job(int count) {
+    utility.SetDistanceUnit(units::kMetre, false);
+    raw.SetPath(folder.filePath("Job.raw"));
+    auto group = std::make_unique<lx::CgPointsQV>();
+    group->OpenTable(folder.filePath("Job.dbf"));
+    group->SetAutoFlush(0);
+    raw.SetFlush(0);
+    raw.OpenRaw(1);
+    store.SetGroup(std::move(group));
+    const auto add = [this](const QString& name, double n, double e) {
+      Pnt point;
+      point.name = name;
+      point.northing = n;
+      point.easting = e;
+      point.elevation = 100;
+      store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+      raw.WriteStorePoint(point);
+    };
+    add(QStringLiteral("1"), 1000, 1000);
+    add(QStringLiteral("2"), 1100, 1000);
+    for (int n = 3; n <= count + 2; ++n) add(QString::number(n), n % 1000, n / 1000);
+    raw.CloseRaw();
+    raw.SetFlush(1);
+    store.Group()->SetAutoFlush(1);
+    utility.SetPointLookup(&store.Lookup());
+
+    controller.SetServices(&store, &raw, &utility, nullptr);
+    controller.SetStoreHost(&host, nullptr);
+    COrientate& setup = controller.currentSetup;
+    setup.SetOccupiedPoint(QStringLiteral("1"));
+    setup.SetBacksightPoint(QStringLiteral("2"));
+    setup.backsightShot = {0, 90, 100, 1.5};
+    setup.instrumentHeight = 1.5;
+    setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
+    driver.SelectModel(0x10001, 1);
+    driver.SetSurveyState(controller.surveyState.get());
+    driver.SetSurveyUtility(&utility);
+  }
+};
+
+void Road(benchmark::State& state, int count) {
+  static std::map<int, std::unique_ptr<Job>> jobs;
+  auto& job = jobs[count];
+  if (!job) job = std::make_unique<Job>(count);
+  const QByteArray reply("%R1P,0,2108:0,1.5707963268,1.5707963268,50.0000");
+  for (auto _ : state) {
+    job->controller.nextPointName = QStringLiteral("SHOT");
+    job->driver.SetAwaited("%R1Q,2108,2108:30000,1\r\n");
+    if (job->driver.DispatchReply(reply, int(reply.size()), 0) != 1) {
+      state.SkipWithError("the reply was not taken");
+      break;
+    }
+    const structT2Reading& reading = job->driver.reading;
+    Shot shot{reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, 1.5};
+    if (job->controller.StoreShotDirect(&shot) != 1) {
+      state.SkipWithError("the shot was not stored");
+      break;
+    }
+    state.PauseTiming();
+    job->store.DeletePoint(job->store.FindPoint(QStringLiteral("SHOT")), false);
+    state.ResumeTiming();
+  }
+}
+
+void measured(benchmark::State& state) { Road(state, 100000); }
+void yardstick(benchmark::State& state) { Road(state, 0); }
+
+}  // namespace
+
+BENCHMARK(measured)->Unit(benchmark::kMillisecond);
+BENCHMARK(yardstick)->Unit(benchmark::kMillisecond);
