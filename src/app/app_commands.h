@@ -77,6 +77,9 @@ class CAppCommands {
   std::function<int(int connect)> gnssConnect;
   /// A receiver is connected and working.
   std::function<bool()> gnssActive = [] { return false; };
+  /// The instrument control bar's measurement mode: set outright, or selected as a tap on it would.
+  std::function<void(int mode)> setInstrumentBarMode;
+  std::function<void(int mode)> selectInstrumentBarMode;
   /// The instrument control bar sets itself up for the current instrument.
   std::function<void()> resetInstrumentBar;
 

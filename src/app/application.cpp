@@ -18,10 +18,13 @@
 
 #include "coordsys/geo_coord_sys.h"
 #include "data/raw_processing.h"
+#include "data/ui/results_window.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/core/receiver_driver.h"
 #include "instruments/t2.h"
 #include "measure/survey_controller.h"
+#include "measure/texts.h"
+#include "platform/survey/codes_and_files.h"
 #include "ui/prompt.h"
 
 #include "platform/base/format.h"
@@ -31,6 +34,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTimer>
 #include "ui/dialog.h"
@@ -429,6 +433,11 @@ void CQuenterlodeApp::InstallCommands() {
     m_frame->OnCommand(kCmdCoordinateDatabase);
     return true;
   });
+  m_commands.RegisterAction(KeyMapAction::CogoHistory, [this] {
+    if (m_document->GetProjectName().isEmpty()) return false;
+    ShowCogoHistory({});
+    return true;
+  });
   m_commands.RegisterAction(KeyMapAction::MenuHome, [this] {
     m_menuApp->RunMainMenu();
     return true;
@@ -444,4 +453,41 @@ bool CQuenterlodeApp::HandleFrameKey(int vkey, int frameMode) {
   state.barMeasureMode = state.instrumentBar ? m_commands.instrumentBarMode() : -1;
   state.instrumentConnected = m_hosts->InstrumentConnected();
   return HandleKey(m_keyMap, vkey, state, m_commands);
+}
+
+void CQuenterlodeApp::OfferLastSetup() {
+  CSurveyController* controller = m_surveyController.get();
+  if ((m_instrumentKind != 2 && m_instrumentKind != 3) || !controller || !controller->currentSetup.IsComplete(0))
+    return;
+  if (m_settings.showUseLastSetup) {
+    CPrompt prompt(CLoadStr(text::SetupTitle), 4, m_frame);
+    prompt.SetChecked(false);
+    const int answer = prompt.AskYesNo(CLoadStr(text::UseLastSetupQuestion), false, CLoadStr(text::UseLastSetupCheck));
+    if (prompt.IsChecked()) {
+      m_settings.showUseLastSetup = false;
+      controller->showUseLastSetup = 0;
+      SaveSettings();
+    }
+    if (answer != 1) {
+      controller->currentSetup.Clear();
+      if (m_commands.setInstrumentBarMode) m_commands.setInstrumentBarMode(36);
+      m_hosts->RedrawMap();
+      return;
+    }
+  }
+  if (m_commands.selectInstrumentBarMode) m_commands.selectInstrumentBarMode(2);
+  m_hosts->RedrawMap();
+}
+
+void CQuenterlodeApp::AppendCogoHistory(const QString& text) {
+  if (m_document->GetProjectFolder().isEmpty()) return;
+  const QString path = m_document->GetProjectFolder() + QStringLiteral("CogoCalcs.txt");
+  std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "a");
+  if (!file) return;
+  fldrpt_cogoResults(file, text);
+  std::fclose(file);
+}
+
+void CQuenterlodeApp::ShowCogoHistory(const QString& title) {
+  CDlgResults::ShowCogoHistory(m_document->GetProjectFolder(), title);
 }

@@ -147,6 +147,14 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   /// switch the warning off); 1 otherwise, and always while the check is off or memory can't be read.
   int CheckFreeMemory(double thresholdKb, bool showMessage);
 
+  /// At the opening of a project with a total station: whether the last setup is used again. No clears it
+  /// and puts the instrument bar into its setup mode; yes, or not asked, selects the measuring mode.
+  void OfferLastSetup();
+  /// Appends a computation's result block to "CogoCalcs.txt" in the project folder; silently skipped
+  /// when the file can't be opened.
+  void AppendCogoHistory(const QString& text);
+  /// Shows that file, titled `title` or the usual title.
+  void ShowCogoHistory(const QString& title);
   /// The job information page: changes go to the raw file as notes; the project file is saved.
   void EditJobInfo();
   /// Brings the program into the state of the project just opened or made.

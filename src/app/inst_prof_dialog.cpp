@@ -247,6 +247,7 @@ void CInstProfDlg::CloseKeepingSelection() {
 }
 
 void CInstProfDlg::OnCancel() {
+  m_app.OfferLastSetup();
   if (IsInstrumentConnected()) {
     DisconnectAll();
     RefreshKind(1);

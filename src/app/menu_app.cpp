@@ -137,12 +137,17 @@ int CMenuApp::ProjectMenu(bool startUp) {
     if (ended != CMenu1Dlg::kItemChosen) return kMenuLeft;
     switch (menu.GetSelectedId()) {
       case 0:
-        if (m_app.RunProjectStart(1) != 0) return result;
+        if (m_app.RunProjectStart(1) != 0) {
+          m_app.OfferLastSetup();
+          return result;
+        }
         break;
       case 1: {
         const int chosen = m_app.RunProjectStart(0);
-        if (chosen == CDlgStart::kNewProject || chosen == CDlgStart::kOpenProject)
+        if (chosen == CDlgStart::kNewProject || chosen == CDlgStart::kOpenProject) {
+          m_app.OfferLastSetup();
           return startUp ? kProjectChosen : kMenuLeft;
+        }
         break;
       }
       case 2:

@@ -191,6 +191,10 @@ inline constexpr Text OrbitModeStatus{22162, "Orbit: drag to turn the view"};
 inline constexpr Text StakeOccupiedPoint{15291,
                                          "This is the point the instrument stands on. Choose another point to stake."};
 
+// The last setup at the opening of a project
+inline constexpr Text UseLastSetupQuestion{32116, "Use the last instrument setup of this project?"};
+inline constexpr Text UseLastSetupCheck{32119, "Don't ask again"};
+
 // Instrument choice
 inline constexpr Text InstrumentTitle{28680, "Instrument"};
 inline constexpr Text InstrumentConnect{28682, "Connect"};

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -55,4 +56,20 @@ TEST(ProjectContents, PointsAndTheLastModeRecordComeBackAtTheOpening) {
   EXPECT_FALSE(app.CurrentCorrection());
   EXPECT_EQ(document.PointGroup()->getName(), "Site");
   document.OnCloseDocument();
+}
+
+TEST(ProjectContents, ComputationResultsAreAppendedToTheProjectsHistory) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  app.AppendCogoHistory("nowhere");  // no project: nothing is written
+  ASSERT_TRUE(app.GetDocument().CreateProject(home.filePath("Site")));
+  app.AppendCogoHistory("Inverse 1-2");
+  app.AppendCogoHistory("Area of 1,2,3");
+  QFile history(home.filePath("Site/CogoCalcs.txt"));
+  ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+  const QByteArray written = history.readAll();
+  EXPECT_LT(written.indexOf("Inverse 1-2"), written.indexOf("Area of 1,2,3"));
+  EXPECT_FALSE(written.contains("nowhere"));
+  app.GetDocument().OnCloseDocument();
 }
