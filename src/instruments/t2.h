@@ -108,6 +108,15 @@ class IInstrumentScreens {
   }
   /// The instrument bar selects the EDM mode of its measurement mode's target again, without sending it.
   virtual void ApplyModeTarget() {}
+  /// A choice menu of (text, id) entries with `current` marked, modally: the chosen id, or -1.
+  virtual int ShowChoiceMenu(const QString& title, const std::vector<std::pair<QString, int>>& items, int current) {
+    (void)title;
+    (void)items;
+    (void)current;
+    return -1;
+  }
+  /// Saves the application's settings, the instrument profiles among them.
+  virtual void SaveSettings() {}
 };
 
 /// The measurement controller's current setup, which shots are reduced with when the caller names none.
@@ -158,7 +167,9 @@ class T2 : public QObject {
   void SetHeight(double metres, int kind);
   /// Prism offsets in metres: 1 foresight, 2 backsight, 3 the current one, other 0.
   [[nodiscard]] double GetPrismOffset(int kind) const;
-  [[nodiscard]] int IsReflectorlessEdmMode() const;
+  /// Whether the profile's EDM mode (or mode `index`) measures without a reflector; the 3D laser always does.
+  [[nodiscard]] int IsReflectorlessEdmMode() const { return IsReflectorlessEdmMode(m_profile.edmModeIndex); }
+  [[nodiscard]] int IsReflectorlessEdmMode(int index) const;
   void SetCurvatureCorrection(int on) { m_curvature = on; }
   [[nodiscard]] int GetCurvatureCorrection() const { return m_curvature; }
   void SetDefaultCurvatureCorrection(int on) { m_defaultCurvature = on; }
@@ -249,6 +260,16 @@ class T2 : public QObject {
   [[nodiscard]] int GetTrackDataWanted() const { return trackDataWanted; }
   /// Keep the map centred on the tracked prism.
   std::atomic<int> followOnMap{0};
+
+  // --- EDM modes and distance settings --------------------------------------------------------------------
+  /// The user's choice of the EDM mode among the prism and/or reflectorless modes; saves the settings.
+  void ChooseEdmMode(int prismModes, int reflectorlessModes);
+  /// Stores `index` as the profile's EDM mode; with `apply` 1 the instrument is switched to it. 0 when the
+  /// mode can't be applied (no such entry).
+  virtual int SetEdmMode(int index, int apply, IProgress* progress = nullptr);
+  /// The distance settings of the three models that have them; other models only store the record.
+  void SetInstrumentSettings(structInstrumentSettings settings);
+  [[nodiscard]] structInstrumentSettings GetInstrumentSettings();
 
   // --- Reset, configuration, target and information ----------------------------------------------------
   /// Back to a fresh driver: no model, every instrument state cleared, no stored profile.
@@ -589,6 +610,8 @@ class T2 : public QObject {
   int m_previousHeightKind = 1;
   CTDSRaw* m_raw = nullptr;
   int m_edmIndexSent = -1;
+  bool m_edmChanged = true;  ///< the target switch is still to be sent for the profile's EDM mode
+  bool SetupHasBacksight();
   QString m_edmNameNoted;
   Pnt m_lastPoint;  ///< the last reduced point
   IUserPrompt* m_prompt = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/base/program_folder.h"
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
+#include "setup/targets.h"
 #include "units/survey_utility.h"
 
 #include <cmath>
@@ -168,6 +169,11 @@ int T2::Connect() {
     if (m_screens) m_screens->ResetControlBar();
     stepOn();
     if (cancelled()) result = 0;
+    if (result && !Unsupported() && m_model.readsSettingsAtConnect == 1) {
+      SetInstrumentSettings(GetInstrumentSettings());
+      stepOn();
+      if (cancelled()) result = 0;
+    }
     if (result)
       startStatus =
           m_model.cmdKeepAlive.length != 0 || HasJoystick() || CanReadLevel() || m_model.cmdLiveAngles.length != 0;
@@ -266,8 +272,14 @@ int T2::SetupRadioModem() {
 }
 
 int T2::AfterConnect(IProgress* progress) {
-  (void)progress;
   if (m_model.cmdSetup.length != 0) SendCommand(m_model.cmdSetup);
+  SetTracking(IsStreamingEdmMode(m_profile.edmModeIndex) && SetupHasBacksight() ? 1 : 0, 1, nullptr);
+  if (CTarget* target = m_targetCollection ? m_targetCollection->GetCurrentTarget(1, 1) : nullptr)
+    SetEdmMode(target->GetEdmMode(), 1, progress);
+  SendPrismConstant(1, progress);
+  SetAtr(0, nullptr);
+  SetLaserPointer(m_model.code == k3dLaser ? 1 : 0, nullptr);
+  SetGuideLight(0, nullptr);
   if (m_model.code == 0x80001) {
     SendCommand(QByteArray("WA,157=1\x04"), 10, '\x04');
     const auto rewrite = [](structT2Command& slot, const QByteArray& text, bool streamed) {

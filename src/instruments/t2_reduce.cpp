@@ -76,12 +76,6 @@ void T2::SetHeight(double metres, int kind) {
     target->SetHeight(metres);
 }
 
-int T2::IsReflectorlessEdmMode() const {
-  // An index outside the table is an absent entry.
-  if (!IsValidEdmIndex(m_profile.edmModeIndex)) return 0;
-  return m_model.edmModes[std::size_t(m_profile.edmModeIndex)].isReflectorless;
-}
-
 double T2::GetPrismOffset(int kind) const {
   switch (kind) {
     case 1:

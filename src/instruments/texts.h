@@ -84,6 +84,8 @@ inline constexpr Text ConfigMakeItem{35003, "Make, Model and Communication"};
 inline constexpr Text ConfigTargetsItem{28849, "Targets"};
 inline constexpr Text ConfigEdmItem{35004, "EDM Settings"};
 inline constexpr Text ConfigSearchItem{35006, "Prism Search"};
+inline constexpr Text EdmTargetSwitch{15767, "Switching the target type..."};
+inline constexpr Text EdmChoiceTitle{35420, "EDM Mode"};
 inline constexpr Text SetAngleText{15835, "Setting the horizontal angle..."};
 inline constexpr Text TurnText{15790, "Turning the instrument..."};
 inline constexpr Text StartTrackingTitle{35509, "Tracking"};

@@ -412,6 +412,59 @@ TEST(Configuration, ResetLeavesNoModelAndForesight) {
   EXPECT_EQ(driver.pendingTurnHz, 0);
 }
 
+TEST(EdmModes, TargetSwitchAbsentEntriesAndSettings) {
+  Clock::SetSpeed(50);
+  ScriptedPeer peer('\n', [](const QByteArray&) -> QByteArray { return "\x06"; });
+  ASSERT_TRUE(peer.Open());
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
+  PortMap map;
+  Attach(driver, map, peer.Path());
+  EXPECT_EQ(driver.SetEdmMode(0, 1), 1);
+  std::size_t before = peer.Requests().size();
+  EXPECT_EQ(driver.SetEdmMode(3, 1), 1);  // "RL Fine"
+  std::vector<QByteArray> sent = peer.Requests();
+  sent.erase(sent.begin(), sent.begin() + std::ptrdiff_t(before));
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(std::vector<QByteArray>(sent.end() - 3, sent.end()),
+            (std::vector<QByteArray>{"*ST0\r\n", "/C 2\r\n", "*ST1\r\n"}));
+  EXPECT_EQ(driver.IsReflectorlessEdmMode(), 1);
+  // The same index again sends nothing more.
+  before = peer.Requests().size();
+  EXPECT_EQ(driver.SetEdmMode(3, 1), 1);
+  EXPECT_EQ(peer.Requests().size(), before);
+  Detach(driver);
+
+  // An absent entry is stored but not applied; it still counts as reflectorless for the prism offsets.
+  T2 comma;
+  comma.SetEmulator(true);
+  ASSERT_EQ(comma.SelectModel(0x40008, 1), 1);
+  EXPECT_EQ(comma.SetEdmMode(2, 1), 0);
+  EXPECT_EQ(comma.CurrentProfile().edmModeIndex, 2);
+  EXPECT_EQ(comma.IsReflectorlessEdmMode(), 1);
+  Clock::SetSpeed(1);
+}
+
+TEST(EdmModes, DistanceSettingsSendOnlyWhatChanged) {
+  Clock::SetSpeed(50);
+  ScriptedPeer peer('\n', [](const QByteArray&) -> QByteArray { return ""; });
+  ASSERT_TRUE(peer.Open());
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x4000001, 1), 1);
+  PortMap map;
+  Attach(driver, map, peer.Path());
+  structInstrumentSettings settings = driver.instrumentSettings;
+  driver.SetInstrumentSettings(settings);
+  EXPECT_TRUE(peer.Requests().empty());
+  settings.temperature = 21;
+  settings.Do4 = 1;
+  driver.SetInstrumentSettings(settings);
+  EXPECT_EQ(peer.Requests(), (std::vector<QByteArray>{"/De 0.000,0.000,21,0\r\n", "/Do 4,1\r\n"}));
+  EXPECT_EQ(driver.instrumentSettings.Do4, 1);
+  Detach(driver);
+  Clock::SetSpeed(1);
+}
+
 TEST(TurnResults, OnlyAnAnsweredAngleCommandCounts) {
   Clock::SetSpeed(50);
   // The instrument acknowledges the mode switches; whether it takes the angle is the script's choice.

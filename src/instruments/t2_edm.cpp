@@ -1,0 +1,115 @@
+// EDM modes chosen by the user, the target or the measurement mode, and the distance settings that three
+// models read and write.
+#include "instruments/t2.h"
+
+#include "instruments/texts.h"
+#include "platform/base/clock.h"
+#include "platform/base/format.h"
+#include "platform/base/progress.h"
+#include "setup/setup_record.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray Bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+
+}  // namespace
+
+int T2::IsReflectorlessEdmMode(int index) const {
+  if (CanAutoLocate(1)) return 1;
+  if (!IsValidEdmIndex(index)) return 0;
+  return m_model.edmModes[std::size_t(index)].isReflectorless;
+}
+
+bool T2::SetupHasBacksight() {
+  COrientate* setup = m_setupSource ? m_setupSource->CurrentSetup() : nullptr;
+  return setup && setup->IsComplete(1) == 1;
+}
+
+void T2::ChooseEdmMode(int prismModes, int reflectorlessModes) {
+  if (!m_screens) return;
+  std::vector<std::pair<QString, int>> items;
+  for (int index = 0; IsValidEdmIndex(index); ++index) {
+    const QString name = GetEdmModeName(index);
+    if (name.isEmpty()) break;
+    const bool reflectorless = m_model.edmModes[std::size_t(index)].isReflectorless == 1;
+    if ((reflectorless && reflectorlessModes) || (!reflectorless && prismModes)) items.push_back({name, index});
+  }
+  const int picked = m_screens->ShowChoiceMenu(CLoadStr(text::EdmChoiceTitle), items, m_profile.edmModeIndex);
+  if (picked < 0) return;
+  m_screens->SetWaitCursor(true);
+  SetEdmMode(picked, 0, nullptr);
+  m_screens->SetWaitCursor(false);
+  m_screens->SaveSettings();
+}
+
+int T2::SetEdmMode(int index, int apply, IProgress* progress) {
+  if (index != m_profile.edmModeIndex) m_edmChanged = true;
+  m_profile.edmModeIndex = index;
+  if (apply == 0 || !m_edmChanged) return 1;
+  if (!IsValidEdmIndex(index) || m_model.edmModes[std::size_t(index)].command.length == 0) return 0;
+  const structEdmMode& mode = m_model.edmModes[std::size_t(index)];
+  const bool reflectorless = mode.isReflectorless == 1;
+  if (reflectorless && isConnected == 1 && CanTrack()) {
+    SetPrismLock(0, progress);
+    SetTracking(0, 0, nullptr);
+    SetAtr(0, progress);
+  }
+  if (isConnected == 1) {
+    if (progress) progress->SetText(CLoadStr(text::EdmTargetSwitch));
+    if (reflectorless && m_model.cmdReflectorlessTarget.length != 0)
+      SendCommand(m_model.cmdReflectorlessTarget);
+    else if (!reflectorless && m_model.cmdPrismTarget.length != 0)
+      SendCommand(m_model.cmdPrismTarget);
+    m_edmChanged = false;
+  }
+  if (m_model.code == 0x4000008) {
+    if (mode.command.text.contains("Ef\r\n")) {
+      // The loop measurement streams its readings from now on.
+      SendCommand(mode.command.text, int(mode.command.text.size()), m_model.commandSeparator);
+      m_model.cmdLiveAngles.length = -1;
+      lockState = 1;
+      trackDataWanted = 1;
+    } else {
+      SendCommand(QByteArray(1, '\x12'), 1, m_model.commandSeparator);
+      SendEdmModeCommand();
+      m_model.cmdLiveAngles.length = 1;
+      lockState = 0;
+    }
+  }
+  m_profile.edmModeIndex = index;
+  if (mode.command.length == -1 && isConnected == 1 && SetupHasBacksight()) SetTracking(1, 1, nullptr);
+  return 1;
+}
+
+void T2::SetInstrumentSettings(structInstrumentSettings settings) {
+  const std::uint32_t code = m_model.code;
+  if (code == 0x4000001 || code == 0x4000008 || code == 0x40000002) {
+    const structInstrumentSettings& sent = instrumentSettings;
+    const auto send = [this](const QByteArray& text) { SendCommand(text, int(text.size()), m_model.commandSeparator); };
+    if (settings.temperature != sent.temperature || settings.pressure != sent.pressure)
+      send(Bytes(Sprintf("/De 0.000,0.000,%.0f,%.0f\r\n", settings.temperature, settings.pressure)));
+    if (settings.Dn0 != sent.Dn0) send(Bytes(Sprintf("/Dn 0,%d\r\n", settings.Dn0)));
+    Clock::SleepFor(500ms);
+    const std::pair<int structInstrumentSettings::*, const char*> rest[] = {
+        {&structInstrumentSettings::Dn1, "/Dn 1,%d\r\n"}, {&structInstrumentSettings::Dn3, "/Dn 3,%d\r\n"},
+        {&structInstrumentSettings::Dn4, "/Dn 4,%d\r\n"}, {&structInstrumentSettings::Do3, "/Do 3,%d\r\n"},
+        {&structInstrumentSettings::Do4, "/Do 4,%d\r\n"}, {&structInstrumentSettings::Do6, "/Do 6,%d\r\n"}};
+    for (const auto& [field, format] : rest)
+      if (settings.*field != sent.*field) send(Bytes(Sprintf(format, settings.*field)));
+  }
+  instrumentSettings = settings;
+}
+
+structInstrumentSettings T2::GetInstrumentSettings() {
+  const std::uint32_t code = m_model.code;
+  if (code == 0x4000001 || code == 0x4000008 || code == 0x40000002) {
+    for (const char* query :
+         {"De\r\n", "/Dm 0\r\n", "/Dm 1\r\n", "/Dm 3\r\n", "/Dm 4\r\n", "/Dp 3\r\n", "/Dp 4\r\n", "/Dp 6\r\n"}) {
+      const QByteArray text(query);
+      SendCommand(text, int(text.size()), m_model.commandSeparator);
+    }
+  }
+  return instrumentSettings;
+}
