@@ -139,4 +139,15 @@ inline constexpr Text ExportWriteError{
 inline constexpr Text ImportBadLine{25110, "Line %d could not be imported. Go on with the next line?"};
 inline constexpr Text ImportBadLineTitle{25111, "Import Coordinates"};
 inline constexpr Text ImportFileNotOpened{63100, "The file %s could not be opened: %s. No points were imported."};
+
+// Voice notes.
+inline constexpr Text PlayTitle{24429, "Play Voice Note"};
+inline constexpr Text PlayNoFileTitle{24431, "Play Voice Note"};
+inline constexpr Text PlayNoFile{24432, "The voice note can't be played; the file is missing or not a voice note:"};
+inline constexpr Text PlayDeviceTitle{24433, "Play Voice Note"};
+inline constexpr Text RecordNoFileTitle{24436, "Record Voice Note"};
+inline constexpr Text RecordNoFile{24437, "The voice note can't be recorded; this file can't be written:"};
+inline constexpr Text RecordDeviceTitle{24438, "Record Voice Note"};
+inline constexpr Text SoundDeviceMissing{
+    63101, "No sound device can be used. Check that a microphone or speaker is connected."};
 }  // namespace text
