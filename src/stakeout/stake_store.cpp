@@ -15,6 +15,17 @@ namespace {
 double Difference(double a, double b) { return IsDefined(a) && IsDefined(b) ? a - b : kUndefined; }
 double Absolute(double a) { return IsDefined(a) ? std::abs(a) : kUndefined; }
 
+/// The differences the SD record and the cut sheet show: design minus staked.
+void FillDifferences(StakeRecord& record) {
+  const Pnt& design = record.designPoint;
+  const Pnt& staked = record.stakedPoint;
+  const bool plan = design.IsDefined() && staked.IsDefined();
+  record.northDifference = plan ? design.northing - staked.northing : kUndefined;
+  record.eastDifference = plan ? design.easting - staked.easting : kUndefined;
+  record.elevationDifference =
+      design.HasElevation() && staked.HasElevation() ? design.elevation - staked.elevation : 0.0;
+}
+
 OffsetSide SideOf(double offset, bool allowOnLine) {
   if (allowOnLine && std::abs(offset) < 0.001) return OffsetSide::OnLine;
   return offset > 0 ? OffsetSide::Positive : OffsetSide::Negative;
@@ -60,8 +71,9 @@ void FillSlopeStake(StakeGuidance& g, const Pnt& position, const StkManager& set
 
 }  // namespace
 
-void FillStakeRecord(StakeGuidance& g, StakeSession& session, const Pnt& position, const StkManager& settings,
-                     TscStat& state) {
+namespace {
+void FillRecordByKind(StakeGuidance& g, StakeSession& session, const Pnt& position, const StkManager& settings,
+                      TscStat& state) {
   StakeRecord& record = state.stake;
   record.stakedPoint = position;
   const bool haveObject = g.m_stakeObject && g.m_stakeObject->Alignment();
@@ -124,6 +136,13 @@ void FillStakeRecord(StakeGuidance& g, StakeSession& session, const Pnt& positio
   }
   state.measureMode = MeasureModeCode::PointStake;
   record.kind = StakeRecordKind::Point;
+}
+}  // namespace
+
+void FillStakeRecord(StakeGuidance& g, StakeSession& session, const Pnt& position, const StkManager& settings,
+                     TscStat& state) {
+  FillRecordByKind(g, session, position, settings, state);
+  FillDifferences(state.stake);
 }
 
 StakeResults BuildStakeResults(const StakeGuidance& g, const TscStat& state, const StkManager& settings,

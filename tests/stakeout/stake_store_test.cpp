@@ -1,5 +1,6 @@
 #include "stakeout/stake_store.h"
 
+#include "data/cut_sheet.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "landxml/alignment.h"
@@ -128,6 +129,8 @@ TEST_F(Project, StakingAListedPointWritesTheRecordsAndMarksItStaked) {
   EXPECT_TRUE(HasLine("DE,PN101,N 1010.000,E 1000.000,EL100.000,--"));
   EXPECT_TRUE(HasLine("SD,ND0.010,ED0.000,LD0.000"));
   EXPECT_TRUE(HasLine("SK,OP1,FP,AR")) << RawLines().join("\n").toStdString();
+  const QString sheet = CCutSheet(units, CutSheetType::Deltas).Line(state.stake);
+  EXPECT_TRUE(sheet.contains("0.010")) << sheet.toStdString();
   ASSERT_NE(store.FindPoint("101"), nullptr);
   EXPECT_EQ(store.FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
 }
