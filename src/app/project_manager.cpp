@@ -3,6 +3,7 @@
 #include "app/new_project_dialog.h"
 #include "app/texts.h"
 
+#include "ui/file_browser.h"
 #include "ui/prompt.h"
 
 #include "platform/base/format.h"
@@ -43,8 +44,6 @@ CDlgStart::CDlgStart(QString openProjectFolder, QWidget* parent)
   layout->setContentsMargins(1, 1, 1, 1);
   m_folderButton = new CBtn(Body());
   m_folderButton->Initialize(kFolderId, 696, {});
-  // Choosing another data folder needs the folder browser.
-  m_folderButton->setEnabled(false);
   layout->addWidget(m_folderButton);
   m_grid = new CGridCtrl(Body());
   m_grid->SetListMode(true);
@@ -62,6 +61,7 @@ CDlgStart::CDlgStart(QString openProjectFolder, QWidget* parent)
 
   connect(m_deleteButton, &CBtn::Command, this, &CDlgStart::DeleteProject);
   connect(m_newButton, &CBtn::Command, this, &CDlgStart::NewProject);
+  connect(m_folderButton, &CBtn::Command, this, &CDlgStart::ChangeFolder);
   connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { SortBy(static_cast<ProjectSort>(column)); });
   connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -73,6 +73,16 @@ CDlgStart::CDlgStart(QString openProjectFolder, QWidget* parent)
 void CDlgStart::SetFolder(const QString& folder) {
   m_folder = WithSeparator(folder);
   m_folderButton->SetCaption(m_folder);
+}
+
+void CDlgStart::ChangeFolder() {
+  CFileBrowse browse;
+  browse.SetTitle(GetTitle());
+  browse.SetFlags(kBrowseFolder);
+  browse.SetFolder(m_folder);
+  if (browse.DoModal() != IdOk) return;
+  SetFolder(browse.GetFolderPath());
+  Refresh();
 }
 
 int CDlgStart::DoModalStart(int mode) {
@@ -107,9 +117,10 @@ void CDlgStart::Refresh() {
   m_grid->SetColumns({CLoadStr(text::ProjectColumn), CLoadStr(text::DateColumn)});
   const bool folderExists = QDir(m_folder).exists();
   if (!folderExists) {
-    // Without the folder browser there is no other folder to offer: the user is told.
     CPrompt prompt(CLoadStr(text::DataFolderTitle), 4, this);
-    prompt.ShowMessage(QSprintf("%s %s.", CLoadStr(text::DataFolderMissing), m_folder));
+    const QString question =
+        QSprintf("%s %s. %s", CLoadStr(text::DataFolderMissing), m_folder, CLoadStr(text::DataFolderChoose));
+    if (prompt.AskYesNo(question) == 1) ChangeFolder();
   } else {
     std::vector<ProjectEntry> projects = ListProjects(m_folder);
     SortProjects(projects, m_sortColumn, m_sortAscending);

@@ -43,6 +43,8 @@ class CDlgStart : public CKWDialog {
   void Refresh();
   void NewProject();
   void DeleteProject();
+  /// The folder browser: the chosen folder becomes the data folder and the list is read from it.
+  void ChangeFolder();
   [[nodiscard]] bool IsOpenProject(const QString& name) const;
   void Tell(const QString& message);
 

@@ -79,6 +79,7 @@ inline constexpr Text ProjectColumn{21722, "Project"};
 inline constexpr Text DateColumn{21723, "Date"};
 inline constexpr Text DataFolderTitle{21724, "Data Folder"};
 inline constexpr Text DataFolderMissing{21725, "The data folder does not exist:"};
+inline constexpr Text DataFolderChoose{21726, "Choose another data folder?"};
 inline constexpr Text DateUnknown{21727, "(unknown)"};
 inline constexpr Text DeleteProjectQuestion{21730, "Delete all files of the project '"};
 inline constexpr Text OpenProjectNotDeleted{21733, "The open project cannot be deleted."};

@@ -1,0 +1,68 @@
+// The project manager's data folder: a missing folder offers the folder browser, and the folder button
+// reads the projects of the folder chosen.
+
+#include "app/project_manager.h"
+
+#include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
+#include "support/screen_driver.h"
+#include "ui/file_browser.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+void MakeProject(const QString& folder, const QString& name) {
+  QDir().mkpath(folder + "/" + name);
+  QFile file(folder + "/" + name + "/" + name + ".ini");
+  file.open(QIODevice::WriteOnly);
+  file.write("[FILES]\nProjectType=QV2004\n");
+}
+
+/// Chooses `folder` in the folder browser that has opened.
+void ChooseFolder(Screen& screen, const QString& folder) {
+  auto& browser = static_cast<CFileBrowseQV&>(screen.Dialog());
+  QTreeWidgetItem* item = browser.FindFolderItem(folder);
+  ASSERT_NE(item, nullptr) << folder.toStdString();
+  browser.FolderTree()->setCurrentItem(item);
+  screen.Tap("Select");
+}
+
+QString FirstProject(Screen& screen) {
+  const auto* grid = screen.Dialog().findChild<CGridCtrl*>();
+  return grid && grid->GetRowCount() > 0 ? grid->GetItemText(1, 0) : QString();
+}
+
+}  // namespace
+
+TEST(ProjectManager, AMissingDataFolderOffersTheBrowserAndTheFolderButtonChangesFolder) {
+  QTemporaryDir root;
+  const QString first = root.filePath("First"), second = root.filePath("Second");
+  MakeProject(first, "One");
+  MakeProject(second, "Two");
+
+  CDlgStart manager({});
+  manager.SetFolder(root.filePath("Gone"));
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_TRUE(screen.Message().contains("Gone"));
+    screen.Tap("Yes");
+  });
+  driver.Expect("CFileBrowseQV", [&](Screen& screen) { ChooseFolder(screen, second); });
+  driver.Expect("CDlgStart", [&](Screen& screen) {
+    EXPECT_EQ(FirstProject(screen), "Two");
+    driver.Expect("CFileBrowseQV", [&](Screen& browser) { ChooseFolder(browser, first); });
+    for (CBtn* button : screen.Dialog().findChildren<CBtn*>())
+      if (button->Id() == 2806) emit button->Command(2806);
+    EXPECT_EQ(FirstProject(screen), "One");
+    screen.Tap("Close");
+  });
+  manager.DoModalStart(0);
+  driver.Finish();
+  EXPECT_EQ(manager.GetFolder(), first + "/");
+}
