@@ -6,6 +6,7 @@
 #include "instruments/ui/instrument_dialogs.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
+#include "measure/ui/manual_entry_dialogs.h"
 #include "measure/ui/setup_dialogs.h"
 #include "setup/targets.h"
 #include "ui/prompt.h"
@@ -30,8 +31,18 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
   void SetCurrentPosition(const Pnt& point) override {
     m_frame.MapView().SetCurrentPosition(point.northing, point.easting, point.elevation, 0, 0);
   }
-  bool EnterManualShot(const Shot&, Shot&) override { return false; }
-  bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
+  bool EnterManualShot(const Shot& last, Shot& shot) override {
+    CDlgManualShot::SetLastShot(last.horizontalAngle, last.zenith, last.slopeDistance);
+    return RunManualShot(1, shot);
+  }
+  bool EnterManualDistance(const Shot&, double& distance, int& kind) override {
+    if (!m_app.GetT2()) return false;
+    CManualDistanceDlg dialog(*m_app.GetT2(), m_app.Units());
+    if (dialog.DoModal() != IdOk) return false;
+    distance = dialog.Distance();
+    kind = dialog.Kind();
+    return true;
+  }
   int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
   bool RunSetup(int step, Shot* shot) override {
     CSurveyController* controller = m_app.GetSurveyController();
@@ -55,6 +66,8 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
       case kMeasureSideShotAuto:
       case kMeasureSideShot:
       case kMeasureStoreDialog:
+      case kMeasureManualDistance:
+      case kMeasureManualShot:
       case kMeasureStake:
       case kMeasureSetupBacksight:
       case kMeasureCheckBacksightShot:
@@ -98,7 +111,10 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
     CSurveyController* controller = m_app.GetSurveyController();
     return controller && controller->currentSetup.IsComplete(1) == 1;
   }
-  bool EnterManualShot(int, const Shot*, Shot&) override { return false; }
+  bool EnterManualShot(int kind, const Shot* offered, Shot& shot) override {
+    if (offered) CDlgManualShot::SetLastShot(offered->horizontalAngle, offered->zenith, offered->slopeDistance);
+    return RunManualShot(kind, shot);
+  }
   void ClearPositionArrow() override { m_frame.MapView().PostClearPositionArrow(); }
 
   // The measurement controller's procedures.
@@ -121,6 +137,16 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
   [[nodiscard]] int InstrumentKind() const override { return m_app.GetInstrumentKind(); }
 
  private:
+  bool RunManualShot(int kind, Shot& shot) {
+    CDlgManualShot dialog(m_app.Units());
+    dialog.SetMeasureKind(kind == 2 ? 2 : 1);
+    if (dialog.DoModal() != IdOk) return false;
+    shot.horizontalAngle = dialog.HorizontalAngle();
+    shot.zenith = dialog.Zenith();
+    shot.slopeDistance = dialog.SlopeDistance();
+    return true;
+  }
+
   CQuenterlodeApp& m_app;
   CMainFrame& m_frame;
   QPointer<CT2DialogBar> m_bar;

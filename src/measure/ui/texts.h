@@ -44,4 +44,13 @@ inline constexpr Text MeasuredElevation{64714, "Measured backsight elevation"};
 inline constexpr Text HeightResidual{64715, "Height residual"};
 inline constexpr Text ReciprocalRecords{64716, "Write the reciprocal traverse records"};
 inline constexpr Text Observation{64717, "Observation"};
+inline constexpr Text ManualShotTitle{21483, "Manual entry"};
+inline constexpr Text ManualDistanceTitle{23080, "Manual distance"};
+inline constexpr Text WaitingForRangefinder{15038, "Waiting for the rangefinder: "};
+inline constexpr Text ManualHorizontalAngle{64718, "Horizontal angle"};
+inline constexpr Text ManualZenith{64719, "Zenith angle"};
+inline constexpr Text ManualSlopeDistance{64720, "Slope distance"};
+inline constexpr Text ManualDistance{64721, "Distance"};
+inline constexpr Text DistanceIsSlope{64722, "Slope distance"};
+inline constexpr Text DistanceIsHorizontal{64723, "Horizontal distance"};
 }  // namespace text
