@@ -3,6 +3,8 @@
 #include "landxml/cgpoints_qv.h"
 #include "landxml/enumerations.h"
 #include "landxml/point_texts.h"
+#include "landxml/texts.h"
+#include "units/survey_utility.h"
 
 #include "platform/base/format.h"
 
@@ -210,6 +212,34 @@ PointIcon CgPointQV::GetIconIndex(bool setupComplete, const QString& occupied, c
     default:
       return PointIcon::None;
   }
+}
+
+void CgPointQV::getHUDInfo(QString& text) const {
+  text = CLoadStr(text::HudPoint) + getName();
+  const char* const separators[] = {"  ", " ", " "};
+  if (const CSurveyUtility* formatter = Formatter()) {
+    Pnt record;
+    GetPnt(&record);
+    // The current coordinate is the formatter's scratch value for exactly this: which value each displayed axis
+    // shows follows the user's coordinate order.
+    CSurveyUtility& shown = const_cast<CSurveyUtility&>(*formatter);
+    shown.SetCoordinate(record);
+    for (int axis = 0; axis < 3; ++axis)
+      text += separators[axis] + shown.GetCoordinateLabel(axis, 2, false, -1) + " " +
+              shown.FormatCoordinate(axis, 0, 0, -1);
+  } else {
+    const char* const labels[] = {"N", "E", "EL"};
+    const double values[] = {getNorthing(), getEasting(), getElevation()};
+    for (int axis = 0; axis < 3; ++axis)
+      text += separators[axis] + QString::fromLatin1(labels[axis]) + " " +
+              (IsUndefined(values[axis]) ? QString() : QString::fromStdString(Sprintf("%.3f", values[axis])));
+  }
+  text += QStringLiteral("\r\n") + CLoadStr(text::HudCode) + getCode();
+  if (hasValue_Role()) text += CLoadStr(text::HudRole) + QString::fromLatin1(EnumSurveyRoleType.String(getRole()));
+  if (hasValue_DTMAttribute())
+    text += CLoadStr(text::HudDtmAttribute) + QString::fromLatin1(EnumDTMAttributeType.String(getDTMAttribute()));
+  text += QStringLiteral("\r\n");
+  if (hasValue_Note()) text += CLoadStr(text::HudNote) + getNote();
 }
 
 }  // namespace lx

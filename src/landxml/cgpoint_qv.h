@@ -56,6 +56,9 @@ class CgPointQV : public CgPoint {
   /// Writes the CgPoint element in one line: attributes in the program's order, then the position.
   void toXml(FStream& out) const override;
   void OnEndElement(std::string_view text) override;
+  /// The map's head-up text: name, the three coordinates in the display order, code, role and DTM attribute,
+  /// and the note. The given text is replaced.
+  void getHUDInfo(QString& text) const override;
 
   /// The icon in point lists; the occupied and backsight point of a complete setup get their own.
   [[nodiscard]] PointIcon GetIconIndex(bool setupComplete, const QString& occupied, const QString& backsight) const;

@@ -62,4 +62,10 @@ inline constexpr Text HudPvi{28046, "\r\nVertical point at station "};
 inline constexpr Text HudParaCurve{28047, "\r\nVertical curve at station "};
 inline constexpr Text HudCrossSect{27663, "\r\nCross section at station "};
 inline constexpr Text HudCrossSectSurf{27710, "Cross-section line: "};
+// The head-up display of a point.
+inline constexpr Text HudPoint{27473, "Point: "};
+inline constexpr Text HudCode{27479, "Code: "};
+inline constexpr Text HudRole{27482, "  Role: "};
+inline constexpr Text HudDtmAttribute{27483, "  DTM: "};
+inline constexpr Text HudNote{27484, "Note: "};
 }  // namespace text

@@ -1,5 +1,8 @@
 #include "landxml/cgpoints_qv.h"
+#include "landxml/document.h"
 #include "landxml/point_texts.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
@@ -268,4 +271,26 @@ TEST(PointTableText, GridTextsOfFields) {
       {"NOTE", "as is ", "as is "},
   };
   for (const auto& c : cases) EXPECT_EQ(CCgPointDBQV::FormatFieldText(c.field, c.raw), c.shown) << c.field;
+}
+
+TEST(PointElement, TheHeadUpTextNamesThePointItsCoordinatesCodeRoleAndNote) {
+  LXDocQV document;
+  CSurveyUtility units;
+  units.SetDistanceUnit(units::kMetre, false);
+  document.SetFormatter(&units);
+  CgPointsQV group(&document);
+  auto point = MakePoint("12", 1000.5, 2000.25, 99.125, "TREE");
+  point->setRole(kRoleMeasured);
+  point->setDTMAttribute(kDtmGround);
+  point->setNote("oak");
+  point->setParent(&group);
+  QString text = "replaced";
+  point->getHUDInfo(text);
+  EXPECT_EQ(
+      text.toStdString(),
+      "Point: 12  N 1000.500m E 2000.250m Height 99.125m\r\nCode: TREE  Role: measured  DTM: ground\r\nNote: oak");
+  auto bare = MakePoint("13", 1, 2, kUndefined, "");
+  QString plain;
+  bare->getHUDInfo(plain);
+  EXPECT_EQ(plain.toStdString(), "Point: 13  N 1.000 E 2.000 EL \r\nCode: \r\n");
 }
