@@ -70,7 +70,6 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
       case kMeasureManualShot:
       case kMeasureStake:
       case kMeasureSetupBacksight:
-      case kMeasureCheckBacksightShot:
       case kMeasureMoveInstrument:
         return true;
       default:
