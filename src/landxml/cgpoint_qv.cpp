@@ -242,4 +242,14 @@ void CgPointQV::getHUDInfo(QString& text) const {
   if (hasValue_Note()) text += CLoadStr(text::HudNote) + getNote();
 }
 
+bool CgPointQV::IsShown() const {
+  const CgPointsQV* group = Group();
+  if (group && group->IsMainGroup()) {
+    const IPointDrawer* drawer = group->Drawer();
+    return !drawer || drawer->IsFeatureShown(getCode());
+  }
+  const Object* holder = parent() ? parent()->parent() : nullptr;
+  return holder && holder->isVisible();
+}
+
 }  // namespace lx

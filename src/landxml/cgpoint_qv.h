@@ -59,6 +59,9 @@ class CgPointQV : public CgPoint {
   /// The map's head-up text: name, the three coordinates in the display order, code, role and DTM attribute,
   /// and the note. The given text is replaced.
   void getHUDInfo(QString& text) const override;
+  /// Whether the point's labels may be shown: for a point of the main group, the visibility of its code's
+  /// feature definition; for one of another group, the visibility of the element that holds that group.
+  [[nodiscard]] bool IsShown() const;
 
   /// The icon in point lists; the occupied and backsight point of a complete setup get their own.
   [[nodiscard]] PointIcon GetIconIndex(bool setupComplete, const QString& occupied, const QString& backsight) const;

@@ -31,6 +31,11 @@ class IPointDrawer {
   virtual ~IPointDrawer() = default;
   virtual void DrawPoint(CgPointQV& point) = 0;
   virtual void DeleteMarker(CgPointQV& point) = 0;
+  /// The visibility of the feature definition of `code`; true for a code that has none.
+  [[nodiscard]] virtual bool IsFeatureShown(const QString& code) const {
+    (void)code;
+    return true;
+  }
 };
 
 using CgPointCollectionQV = NameMap<CgPointQV>;
@@ -91,6 +96,7 @@ class CgPointsQV : public CgPoints {
   void SetWriteOptions(PointWriteOptions options) { m_writeOptions = std::move(options); }
   [[nodiscard]] const PointWriteOptions& WriteOptions() const { return m_writeOptions; }
   void SetDrawer(IPointDrawer* drawer) { m_drawer = drawer; }
+  [[nodiscard]] IPointDrawer* Drawer() const { return m_drawer; }
   /// Has the map draw the point's marker.
   void DrawMarker(CgPointQV& point) { Draw(point); }
   /// The clock of new points' time stamps; tests set a fixed one.

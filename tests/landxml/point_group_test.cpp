@@ -294,3 +294,28 @@ TEST(PointElement, TheHeadUpTextNamesThePointItsCoordinatesCodeRoleAndNote) {
   bare->getHUDInfo(plain);
   EXPECT_EQ(plain.toStdString(), "Point: 13  N 1.000 E 2.000 EL \r\nCode: \r\n");
 }
+
+TEST_F(Group, LabelsFollowTheFeatureInTheMainGroupAndTheHolderElsewhere) {
+  struct Drawer : IPointDrawer {
+    void DrawPoint(CgPointQV&) override {}
+    void DeleteMarker(CgPointQV&) override {}
+    bool IsFeatureShown(const QString& code) const override { return code != "HIDDEN"; }
+  } drawer;
+  for (const char* code : {"TREE", "HIDDEN"}) {
+    auto point = MakePoint(code, 1, 2, 3, code);
+    ASSERT_EQ(group->StorePointRecord(std::move(point)), 1);
+  }
+  EXPECT_TRUE(group->GetPointCollection().Lookup("HIDDEN")->IsShown()) << "without a drawer every feature shows";
+  group->SetDrawer(&drawer);
+  EXPECT_TRUE(group->GetPointCollection().Lookup("TREE")->IsShown());
+  EXPECT_FALSE(group->GetPointCollection().Lookup("HIDDEN")->IsShown());
+
+  CgPointsQV holder;
+  CgPointsQV design(&holder);
+  auto point = MakePoint("7", 1, 2, 3, "HIDDEN");
+  point->setParent(&design);
+  holder.resetVisible();
+  EXPECT_FALSE(point->IsShown());
+  holder.setVisible();
+  EXPECT_TRUE(point->IsShown()) << "the holder's visibility, whatever the code";
+}
