@@ -26,6 +26,7 @@
 #include "measure/texts.h"
 #include "platform/survey/codes_and_files.h"
 #include "ui/prompt.h"
+#include "units/unit_codes.h"
 
 #include "platform/base/format.h"
 #include "platform/base/program_folder.h"
@@ -144,6 +145,24 @@ bool CQuenterlodeApp::InitInstance() {
   environment.hasCommand = [this](int id) { return m_commands.HasCommand(id); };
   environment.suppressMainMenu = [this] { m_menuApp->m_bSuppressMenu = true; };
   environment.gnssMessage = [this](const QString& name) { m_commands.RunMessage(name); };
+  environment.occupiedPoint = [this]() -> std::optional<Pnt> {
+    if (!m_surveyController || m_surveyController->currentSetup.occupiedPnt.name.isEmpty()) return std::nullopt;
+    return m_surveyController->currentSetup.occupiedPnt;
+  };
+  environment.backsightPoint = [this]() -> std::optional<Pnt> {
+    if (!m_surveyController || m_surveyController->currentSetup.backsightPnt.name.isEmpty()) return std::nullopt;
+    return m_surveyController->currentSetup.backsightPnt;
+  };
+  environment.formatDistance = [this](double value, int decimals) {
+    if (IsUndefined(value)) return QString();
+    DistanceFormat format;
+    format.precision = decimals;
+    return m_units->FormatDistance(value, format);
+  };
+  environment.parseDistance = [this](const QString& text) {
+    return text.trimmed().isEmpty() ? 0.0 : m_units->ParseDistance(text, 0, units::kMetre, true, nullptr, true, true);
+  };
+  environment.mapToolbarOn = [this] { return m_settings.mapToolbar; };
   environment.showDistoShot = [this](const Shot& shot) {
     if (m_commands.showDistoShot) m_commands.showDistoShot(shot);
   };
@@ -152,6 +171,8 @@ bool CQuenterlodeApp::InitInstance() {
   m_frame = new CMainFrame(environment);
   m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
   connect(m_frame, &CMainFrame::CloseRequested, this, &CQuenterlodeApp::CloseApplication);
+  m_frame->SetMapHostSettings({m_settings.mapColour, m_settings.displayTheme, m_settings.coordinatesOriented,
+                               m_settings.viewDebug, m_programFolder});
   m_frame->show();
   // The rest of the start-up runs once the event loop turns, so that the frame is on screen first.
   QTimer::singleShot(0, this, &CQuenterlodeApp::OnStartup);

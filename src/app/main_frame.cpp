@@ -39,6 +39,17 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   void SetPickedItem(MapObject object) override {
     if (m_frame.m_documentView) m_frame.m_documentView->SetPickedItem(object);
   }
+  [[nodiscard]] std::optional<Pnt> OccupiedPoint() const override { return m_frame.m_environment.occupiedPoint(); }
+  [[nodiscard]] std::optional<Pnt> BacksightPoint() const override { return m_frame.m_environment.backsightPoint(); }
+  [[nodiscard]] QString FormatDistance(double value, int decimals) const override {
+    const auto& format = m_frame.m_environment.formatDistance;
+    return format ? format(value, decimals) : QLMBasicHost::FormatDistance(value, decimals);
+  }
+  [[nodiscard]] double ParseDistance(const QString& text) const override {
+    const auto& parse = m_frame.m_environment.parseDistance;
+    return parse ? parse(text) : QLMBasicHost::ParseDistance(text);
+  }
+  [[nodiscard]] bool MapToolbarOn() const override { return m_frame.m_environment.mapToolbarOn(); }
   void NotifyPointPick(MapObject object, std::int64_t key) override {
     m_frame.OnPickPoint(object, static_cast<MapObject>(key));
   }
@@ -156,6 +167,18 @@ CMainFrame::~CMainFrame() {
 }
 
 IMapHost& CMainFrame::Host() const { return *m_host; }
+
+void CMainFrame::SetMapHostSettings(const MapHostSettings& settings) {
+  // Colour indexes of the map: black drawing on white, or white drawing on black.
+  const bool black = settings.mapColour == 1;
+  m_host->windowColour = black ? 0 : 7;
+  m_host->foreground = black ? 7 : 0;
+  m_host->displayTheme = settings.displayTheme;
+  m_host->oriented = settings.coordinatesOriented;
+  m_host->viewDebug = settings.viewDebug;
+  m_host->folder = settings.programFolder;
+  m_view->Update(1);
+}
 
 bool CMainFrame::CreateControlBars() {
   // The bars this program builds; every other entry of the plan stays empty and is skipped.

@@ -60,6 +60,27 @@ struct FrameEnvironment {
   std::function<void(const QString& name)> gnssMessage = [](const QString&) {};
   /// Shows a distance-meter reading on the instrument control bar.
   std::function<void(const Shot& shot)> showDistoShot = [](const Shot&) {};
+
+  // What the map asks of the program.
+  /// The current setup's occupied and backsight points, when there are.
+  std::function<std::optional<Pnt>()> occupiedPoint = [] { return std::optional<Pnt>(); };
+  std::function<std::optional<Pnt>()> backsightPoint = [] { return std::optional<Pnt>(); };
+  /// A distance in the display unit with `decimals` decimals (-1 the unit's own); empty for no function.
+  std::function<QString(double value, int decimals)> formatDistance;
+  /// A typed distance in the display unit, in metres; 0 when it does not read (the user has been told).
+  std::function<double(const QString& text)> parseDistance;
+  /// The setting "MapToolbar".
+  std::function<bool()> mapToolbarOn = [] { return false; };
+};
+
+/// The map's settings that the program hands to it: the background (1 black, else white), the theme, the
+/// display rotation in degrees, the debug view and the program folder.
+struct MapHostSettings {
+  int mapColour = 2;
+  int displayTheme = 0;
+  double coordinatesOriented = 0;
+  bool viewDebug = false;
+  QString programFolder;
 };
 
 /// A tool that takes the map's picks while it is the frame's pick target. `code` is always 2382; `kind` 2
@@ -144,6 +165,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   [[nodiscard]] QLMMapWidget& MapWidget() const { return *m_mapWidget; }
   [[nodiscard]] C3DGridSettings& GridSettings() const { return *m_gridSettings; }
   [[nodiscard]] IMapHost& Host() const;
+  /// The settings the map reads through its host; the map is redrawn.
+  void SetMapHostSettings(const MapHostSettings& settings);
   /// How often the bar visibility pass ran; the map was not redrawn during any of them.
   [[nodiscard]] int ShowBarsRuns() const { return m_showBarsRuns; }
 

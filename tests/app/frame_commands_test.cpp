@@ -241,3 +241,27 @@ TEST(FrameCommands, WorkerThreadsReportThroughTheEventLoopAndTheLatestValueWins)
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(messages.size(), 1U) << "a report to a frame that has gone is dropped";
 }
+
+TEST(FrameCommands, TheMapReadsTheProgramsSettingsSetupAndUnitsThroughTheFrame) {
+  FrameEnvironment environment;
+  Pnt occupied;
+  occupied.name = "100";
+  environment.occupiedPoint = [&] { return std::optional<Pnt>(occupied); };
+  environment.formatDistance = [](double value, int) { return QString::number(value * 2); };
+  environment.mapToolbarOn = [] { return true; };
+  CMainFrame frame(environment);
+  IMapHost& host = frame.Host();
+  EXPECT_EQ(host.WindowColourIndex(), 7) << "white until the settings say otherwise";
+  frame.SetMapHostSettings({1, 2, 15.0, true, "/opt/q"});
+  EXPECT_EQ(host.WindowColourIndex(), 0) << "map colour 1 is a black map";
+  EXPECT_EQ(host.ForegroundColourIndex(), 7);
+  EXPECT_DOUBLE_EQ(host.CoordinatesOriented(), 15.0);
+  EXPECT_TRUE(host.ViewDebug());
+  EXPECT_EQ(host.ProgramFolder(), "/opt/q");
+  ASSERT_TRUE(host.OccupiedPoint().has_value());
+  EXPECT_EQ(host.OccupiedPoint()->name, "100");
+  EXPECT_FALSE(host.BacksightPoint().has_value());
+  EXPECT_EQ(host.FormatDistance(1.5, 3), "3");
+  EXPECT_TRUE(host.MapToolbarOn());
+  frame.AllowClose();
+}
