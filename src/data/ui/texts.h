@@ -101,4 +101,17 @@ inline constexpr Text RawCommentPrompt{24112, "Type the note for the raw file."}
 inline constexpr Text RawCommentTitle{24113, "Raw File Note"};
 inline constexpr Text RawEditorLines{63316, "Records"};
 inline constexpr Text RawEditorRecordField{63317, "Record"};
+
+inline constexpr Text NoteTitle{23286, "Note: %s"};
+inline constexpr Text RecordCaption{23287, "Record"};
+inline constexpr Text PlayCaption{23289, "Play"};
+inline constexpr Text StopCaption{23291, "Stop"};
+inline constexpr Text DeleteVoiceCaption{23293, "Delete"};
+inline constexpr Text DeleteVoiceTitle{23295, "Voice Note"};
+inline constexpr Text DeleteVoiceQuestion{23296, "Delete the voice note of this point?"};
+inline constexpr Text DeletePhotoQuestion{15042, "Delete the photo of this point?"};
+inline constexpr Text NoteLabel{63318, "Note"};
+inline constexpr Text KeepNoteLabel{63319, "Keep the note for the next points"};
+inline constexpr Text PhotoCaption{63320, "Photo"};
+inline constexpr Text DeletePhotoCaption{63321, "Delete photo"};
 }  // namespace text

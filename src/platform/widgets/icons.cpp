@@ -6,6 +6,18 @@
 namespace {
 
 constexpr Icon kIcons[] = {icon::Ok,
+                           icon::Play,
+                           icon::PlayDisabled,
+                           icon::Record,
+                           icon::RecordDisabled,
+                           icon::Stop,
+                           icon::StopDisabled,
+                           icon::DeleteVoice,
+                           icon::DeleteVoiceDisabled,
+                           icon::Camera,
+                           icon::CameraDisabled,
+                           icon::DeleteFile,
+                           icon::DeleteFileDisabled,
                            icon::OkDisabled,
                            icon::Cancel,
                            icon::CancelDisabled,

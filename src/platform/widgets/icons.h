@@ -43,6 +43,18 @@ inline constexpr Icon Recall{61012, 0xF1D8};
 inline constexpr Icon CurveLinework{387, 0xF559};
 inline constexpr Icon ArcLinework{389, 0xF557};
 inline constexpr Icon LineLinework{392, 0xF55E};
+inline constexpr Icon Play{645, 0xF40A};
+inline constexpr Icon PlayDisabled{3289, 0xF40A};
+inline constexpr Icon Record{646, 0xF44A};
+inline constexpr Icon RecordDisabled{3290, 0xF44A};
+inline constexpr Icon Stop{647, 0xF4DB};
+inline constexpr Icon StopDisabled{3291, 0xF4DB};
+inline constexpr Icon DeleteVoice{695, 0xF1C0};
+inline constexpr Icon DeleteVoiceDisabled{3259, 0xF1C0};
+inline constexpr Icon Camera{61013, 0xF100};
+inline constexpr Icon CameraDisabled{61014, 0xF100};
+inline constexpr Icon DeleteFile{61015, 0xF1C0};
+inline constexpr Icon DeleteFileDisabled{61016, 0xF1C0};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.

@@ -6,6 +6,7 @@
 #include "data/ui/advanced_point_options.h"
 #include "data/ui/coordinate_export_dialog.h"
 #include "data/ui/coordinate_import_dialog.h"
+#include "data/ui/note_dialog.h"
 #include "data/ui/raw_file_editor.h"
 #include "data/ui/results_window.h"
 #include "data/ui/store_point_dialog.h"
@@ -108,4 +109,15 @@ GALLERY_SCREEN(CRawToolbar) {
   auto* editor = new CRawToolbar(*raw, host, &gallery::Frame());
   editor->LoadRawFile();
   return editor;
+}
+
+GALLERY_SCREEN(CNoteDlg) {
+  QTemporaryDir folder;
+  CNoteDlg dialog(folder.path(), folder.path(), QStringLiteral("Quenterlode"));
+  Pnt point;
+  point.name = QStringLiteral("1042");
+  point.note = QStringLiteral("fence corner, north side");
+  dialog.SetPoint(point);
+  dialog.DoModal();
+  return nullptr;
 }

@@ -1,0 +1,144 @@
+#include "data/ui/note_dialog.h"
+
+#include "platform/widgets/button.h"
+#include "support/screen_driver.h"
+#include "ui/edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+/// A microphone that gives nothing and a speaker that plays at once.
+class QuietDevices : public ISoundDevices {
+ public:
+  bool StartInput(const WaveHeader&, std::function<void(const QByteArray&)>, QString&) override { return true; }
+  void StopInput() override {}
+  bool StartOutput(const WaveHeader&, QIODevice*, std::function<void()>, QString&) override { return true; }
+  void StopOutput() override {}
+};
+
+struct Notes : testing::Test {
+  QTemporaryDir project;
+  QTemporaryDir program;
+  Pnt point;
+  void SetUp() override {
+    point.name = "105 east";
+    point.note = "fence";
+  }
+  std::unique_ptr<CNoteDlg> Dialog() {
+    auto dialog =
+        std::make_unique<CNoteDlg>(project.path(), program.path(), "Quenterlode", std::make_unique<QuietDevices>());
+    dialog->SetPoint(point);
+    return dialog;
+  }
+  /// A camera program that writes its three arguments into the photo it leaves in the folder.
+  void InstallCamera() {
+    QFile camera(program.filePath("Camera"));
+    ASSERT_TRUE(camera.open(QIODevice::WriteOnly));
+    camera.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$2/$3\"\n");
+    camera.close();
+    camera.setPermissions(camera.permissions() | QFileDevice::ExeOwner);
+  }
+};
+
+TEST_F(Notes, TheCameraGetsThreeArgumentsAndThePhotoButtonsFollowTheFile) {
+  InstallCamera();
+  auto dialog = Dialog();
+  ScreenDriver driver;
+  driver.Expect("Note: 105 east", [&](Screen& screen) {
+    EXPECT_TRUE(dialog->Button(CNoteDlg::kPhoto)->isEnabled());
+    EXPECT_FALSE(dialog->Button(CNoteDlg::kDeletePhoto)->isEnabled());
+    dialog->OnCommand(CNoteDlg::kPhoto);
+    EXPECT_FALSE(dialog->Button(CNoteDlg::kPhoto)->isEnabled());
+    EXPECT_TRUE(dialog->Button(CNoteDlg::kDeletePhoto)->isEnabled());
+    screen.Tap("Cancel");
+  });
+  driver.Expect("Note: 105 east", [](Screen&) {});  // shown again when the camera program has ended
+  dialog->DoModal();
+  driver.Finish();
+  QFile photo(project.filePath("105 east.jpg"));
+  ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(photo.readAll(), "Quenterlode Camera\n" + project.path().toUtf8() + "\n105 east.jpg\n");
+}
+
+TEST_F(Notes, NoCameraHidesThePhotoButtonsAndANameCantLeaveTheFolder) {
+  point.name = "../A/1";
+  auto dialog = Dialog();
+  ScreenDriver driver;
+  driver.Expect("CNoteDlg", [&](Screen& screen) {
+    EXPECT_FALSE(dialog->Button(CNoteDlg::kPhoto)->isVisible());
+    EXPECT_FALSE(dialog->Button(CNoteDlg::kDeletePhoto)->isVisible());
+    screen.Tap("Cancel");
+  });
+  dialog->DoModal();
+  driver.Finish();
+  EXPECT_EQ(dialog->PhotoPath(), project.filePath("..%2FA%2F1.jpg"));
+  EXPECT_EQ(dialog->Sound().Path(), project.filePath("Voice_..%2FA%2F1.wav"));
+}
+
+TEST_F(Notes, RecordingLocksPlayAndDeleteAndAVoiceNoteMustBeDeletedBeforeANewOne) {
+  auto dialog = Dialog();
+  ScreenDriver driver;
+  driver.Expect("CNoteDlg", [&](Screen& screen) {
+    EXPECT_TRUE(dialog->Button(CNoteDlg::kRecord)->isEnabled());
+    EXPECT_FALSE(dialog->Button(CNoteDlg::kPlay)->isEnabled());
+    dialog->OnCommand(CNoteDlg::kRecord);
+    EXPECT_TRUE(dialog->Sound().IsRecording());
+    EXPECT_TRUE(dialog->Button(CNoteDlg::kStop)->isEnabled());
+    EXPECT_FALSE(dialog->Button(CNoteDlg::kPlay)->isEnabled());
+    EXPECT_FALSE(dialog->Button(CNoteDlg::kDeleteVoice)->isEnabled());
+    dialog->OnCommand(CNoteDlg::kStop);
+    EXPECT_FALSE(dialog->Button(CNoteDlg::kRecord)->isEnabled());
+    EXPECT_TRUE(dialog->Button(CNoteDlg::kPlay)->isEnabled());
+    EXPECT_TRUE(dialog->Button(CNoteDlg::kDeleteVoice)->isEnabled());
+    screen.Tap("Cancel");
+  });
+  dialog->DoModal();
+  driver.Finish();
+  const QString voice = project.filePath("Voice_105 east.wav");
+  EXPECT_TRUE(QFile::exists(voice));  // Cancel keeps it
+
+  auto again = Dialog();
+  driver.Expect("CNoteDlg", [&](Screen& screen) {
+    EXPECT_FALSE(again->Button(CNoteDlg::kRecord)->isEnabled());
+    again->OnCommand(CNoteDlg::kDeleteVoice);
+    EXPECT_TRUE(again->Button(CNoteDlg::kRecord)->isEnabled());
+    screen.Tap("Cancel");
+  });
+  driver.Expect("Voice Note", [](Screen& screen) { screen.Tap("Yes"); });
+  again->DoModal();
+  driver.Finish();
+  EXPECT_FALSE(QFile::exists(voice));
+}
+
+TEST_F(Notes, TheNoteIsCutWhenLeftAndKeptForTheNextPointsOnRequest) {
+  bool keep = false;
+  QString kept;
+  ScreenDriver driver;
+  driver.Expect("CNoteDlg", [](Screen& screen) {
+    screen.Type("Note", QString(40, 'x'));
+    EXPECT_EQ(screen.Read("Note"), QString(31, 'x'));
+    screen.Check("Keep the note for the next points", true);
+    screen.Tap("OK");
+  });
+  ASSERT_TRUE(RunNoteDialog(point, keep, kept, project.path(), program.path(), "Quenterlode"));
+  driver.Finish();
+  EXPECT_EQ(point.note, QString(31, 'x'));
+  EXPECT_TRUE(keep);
+  EXPECT_EQ(kept, point.note);
+
+  driver.Expect("CNoteDlg", [](Screen& screen) {
+    screen.Type("Note", "gate");
+    screen.Tap("Cancel");
+  });
+  EXPECT_FALSE(RunNoteDialog(point, keep, kept, project.path(), program.path(), "Quenterlode"));
+  driver.Finish();
+  EXPECT_EQ(point.note, QString(31, 'x'));
+}
+
+}  // namespace
