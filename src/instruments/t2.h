@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <optional>
@@ -57,6 +58,25 @@ class ITargetIndexes {
   virtual void LoadCurrentIndexes(int foresight, int backsight) = 0;
 };
 
+/// One entry of an icon menu; `icon` 0 for none.
+struct MenuItem {
+  QString label;
+  int id = 0;
+  int icon = 0;
+  bool operator==(const MenuItem&) const = default;
+};
+
+/// The instrument dialogs that the instrument menu opens.
+enum class InstrumentDialog {
+  InstrumentChoice,    ///< the instrument and profile selection
+  SetAngle,            ///< set the horizontal angle
+  Joystick,            ///< the turning pad
+  Level,               ///< the electronic level
+  EdmSettings,         ///< the EDM configuration page
+  SearchSettings,      ///< the prism search configuration page
+  InstrumentSettings,  ///< the instrument's distance settings
+};
+
 /// What the driver needs of the screens while it connects, polls and disconnects. Calls marked "any
 /// thread" come from the driver's worker threads: the screens post them on to their own thread.
 class IInstrumentScreens {
@@ -91,15 +111,14 @@ class IInstrumentScreens {
   virtual void ClearPositionArrow() = 0;
   /// The search settings page, modally; the settings are saved when it closes with OK.
   virtual void OfferSearchSettings() {}
-  /// An icon menu of (text, item id) entries, modally: the chosen id, or `kMenuClosed`.
-  virtual int ShowIconMenu(const QString& title, const QString& helpPage,
-                           const std::vector<std::pair<QString, int>>& items) {
+  /// An icon menu, modally: the chosen item's id, or `kMenuClosed`.
+  virtual int ShowIconMenu(const QString& title, const QString& helpPage, const std::vector<MenuItem>& items) {
     (void)title;
     (void)helpPage;
     (void)items;
     return kMenuClosed;
   }
-  static constexpr int kMenuClosed = 2;
+  static constexpr int kMenuClosed = -1;
   /// A configuration page, modally: 0 make, model and communication; 1 EDM; 3 prism search; 4 the target
   /// manager. The page's result (1 OK).
   virtual int ShowConfigurationPage(int page) {
@@ -117,6 +136,17 @@ class IInstrumentScreens {
   }
   /// Saves the application's settings, the instrument profiles among them.
   virtual void SaveSettings() {}
+  /// One of the instrument dialogs, modally.
+  virtual void ShowInstrumentDialog(InstrumentDialog dialog) { (void)dialog; }
+  /// A text in a text window, modally.
+  virtual void ShowText(const QString& title, const QString& text) {
+    (void)title;
+    (void)text;
+  }
+  /// Map redraws wait (on) until the matching off, which redraws once.
+  virtual void SuspendRedraw(bool on) { (void)on; }
+  /// The map draws the current setup again.
+  virtual void DrawSetup() {}
 };
 
 /// The measurement controller's current setup, which shots are reduced with when the caller names none.
@@ -278,6 +308,11 @@ class T2 : public QObject {
   void ShowConfiguration();
   /// Tells a GeoCOM-family instrument the prism of `side` (2 backsight, other foresight).
   void SendTargetToInstrument(int side);
+  /// The menu behind the instrument button: the switches and tools of the connected model; without a
+  /// connection, the instrument choice.
+  void ShowInstrumentMenu();
+  /// The information texts aligned at their first colon and joined by line ends; empty texts are left out.
+  [[nodiscard]] static QString AlignInformation(const QStringList& texts);
   /// The instrument's name, serial number, two versions and power state; 1 when it answered, else the
   /// given texts become empty. A model without the information command returns 0 and leaves them.
   virtual int ReadInstrumentInfo(QString* name, QString* serial, QString* version1, QString* version2, QString* power);

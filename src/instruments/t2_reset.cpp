@@ -4,7 +4,10 @@
 
 #include "instruments/texts.h"
 #include "platform/base/format.h"
+#include "platform/base/progress.h"
 #include "setup/targets.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -64,7 +67,7 @@ void T2::Reset() {
 void T2::ShowConfiguration() {
   if (!m_screens) return;
   const bool laserMeter = m_instrumentKind == kKindLaserMeter;
-  std::vector<std::pair<QString, int>> items{{CLoadStr(text::ConfigMakeItem), 0}};
+  std::vector<MenuItem> items{{CLoadStr(text::ConfigMakeItem), 0}};
   if (!laserMeter) {
     items.push_back({CLoadStr(text::ConfigTargetsItem), 4});
     items.push_back({CLoadStr(text::ConfigEdmItem), 1});
@@ -131,4 +134,119 @@ int T2::ReadInstrumentInfo(QString* name, QString* serial, QString* version1, QS
   for (const auto& [out, value] : texts)
     if (out) *out = result == 1 ? *value : QString();
   return result == 1 ? 1 : 0;
+}
+
+QString T2::AlignInformation(const QStringList& texts) {
+  qsizetype rightmost = -1;
+  for (const QString& text : texts)
+    if (!text.isEmpty()) rightmost = std::max(rightmost, text.indexOf(':'));
+  QStringList lines;
+  for (QString text : texts) {
+    if (text.isEmpty()) continue;
+    const qsizetype colon = text.indexOf(':');
+    if (colon >= 0 && colon < rightmost) text.insert(colon + 1, QString(rightmost - colon, ' '));
+    lines << text;
+  }
+  return lines.join("\r\n");
+}
+
+void T2::ShowInstrumentMenu() {
+  if (!m_screens) return;
+  if (isConnected != 1) {
+    Disconnect(1);
+    m_screens->ShowInstrumentDialog(InstrumentDialog::InstrumentChoice);
+    return;
+  }
+  const bool supported = !Unsupported();
+  std::vector<MenuItem> items;
+  const auto add = [&items](const Text& label, int id, int icon) { items.push_back({CLoadStr(label), id, icon}); };
+  if (HasGuideLight()) isGuideLightOn == 1 ? add(text::MenuGuideLightOff, 8, 445) : add(text::MenuGuideLightOn, 9, 445);
+  if (HasLaserPointer()) isLaserOn == 1 ? add(text::MenuLaserOff, 6, 453) : add(text::MenuLaserOn, 7, 453);
+  if (HasAtr()) isAtrOn == 1 ? add(text::MenuAtrOff, 1, 447) : add(text::MenuAtrOn, 2, 447);
+  if (CanTrack()) followOnMap == 1 ? add(text::MenuFollowOff, 11, 402) : add(text::MenuFollowOn, 12, 402);
+  if (CanReadLevel()) add(text::MenuLevel, 14, 2858);
+  if (supported && m_model.cmdTurn.length != 0) add(text::MenuSetAngle, 0, 2996);
+  if (supported && m_model.hasJoystick == 1) add(text::MenuJoystick, 10, 446);
+  if (HasInfoCommand()) add(text::MenuInformation, 13, 2741);
+  if (m_instrumentKind != kKindLaserMeter) add(text::ConfigEdmItem, 15, 2999);
+  if (supported && CanSearch()) add(text::ConfigSearchItem, 5, 2995);
+  if (m_model.readsSettingsAtConnect == 1) add(text::MenuInstrumentSettings, 17, 2994);
+  if (CanAutoLocate(0) && !CanAutoLocate(1)) {
+    const bool on = IsAutoLocationOn() == 1;
+    items.push_back({on ? "Disable Auto-Location" : "Enable Auto-Location", 19, on ? 3379 : 3378});
+  }
+  add(text::MenuDisconnect, 3, 2997);
+
+  const int chosen = m_screens->ShowIconMenu(CLoadStr(text::MenuTitle), "Instrument_Settings.htm", items);
+  if (chosen == IInstrumentScreens::kMenuClosed) return;
+  const auto withProgress = [this](const Text& title, const Text& body, const auto& action) {
+    IProgress* window = ShowProgress(0, 4, CLoadStr(title), CLoadStr(body));
+    action(window);
+    HideProgress();
+  };
+  const auto dialog = [this](InstrumentDialog which) {
+    m_screens->SuspendRedraw(true);
+    m_screens->ShowInstrumentDialog(which);
+    m_screens->SuspendRedraw(false);
+  };
+  switch (chosen) {
+    case 1:
+    case 2:
+      withProgress(text::MenuSwitchTitle, text::ExchangeWaiting, [&](IProgress* w) { SetAtr(chosen == 2, w); });
+      break;
+    case 6:
+    case 7:
+      withProgress(text::MenuSwitchTitle, text::ExchangeWaiting,
+                   [&](IProgress* w) { SetLaserPointer(chosen == 7, w); });
+      break;
+    case 8:
+    case 9:
+      withProgress(text::MenuSwitchTitle, text::ExchangeWaiting, [&](IProgress* w) { SetGuideLight(chosen == 9, w); });
+      break;
+    case 11:
+    case 12:
+      followOnMap = chosen == 12 ? 1 : 0;
+      break;
+    case 0:
+      dialog(InstrumentDialog::SetAngle);
+      break;
+    case 10:
+      dialog(InstrumentDialog::Joystick);
+      break;
+    case 14:
+      dialog(InstrumentDialog::Level);
+      break;
+    case 15:
+    case 5:
+      dialog(chosen == 15 ? InstrumentDialog::EdmSettings : InstrumentDialog::SearchSettings);
+      StoreCurrentProfile();
+      m_screens->SaveSettings();
+      break;
+    case 17:
+      dialog(InstrumentDialog::InstrumentSettings);
+      break;
+    case 13: {
+      m_screens->SuspendRedraw(true);
+      QString texts[5];
+      int answered = 0;
+      withProgress(text::MenuSwitchTitle, text::MenuReadingInformation, [&](IProgress*) {
+        answered = ReadInstrumentInfo(&texts[0], &texts[1], &texts[2], &texts[3], &texts[4]);
+      });
+      const QString shown = answered == 1 ? AlignInformation({texts[0], texts[1], texts[2], texts[3], texts[4]})
+                                          : CLoadStr(text::MenuNoInformation);
+      m_screens->ShowText(CLoadStr(text::MenuInformation), shown);
+      m_screens->SuspendRedraw(false);
+      break;
+    }
+    case 19:
+      SetAutoLocationMode(IsAutoLocationOn() == 1 ? 0 : 1);
+      m_screens->ResetControlBar();
+      break;
+    case 3:
+      withProgress(text::MenuDisconnectTitle, text::ExchangeWaiting, [&](IProgress*) { Disconnect(1); });
+      m_screens->DrawSetup();
+      break;
+    default:
+      break;
+  }
 }

@@ -356,7 +356,7 @@ TEST_F(RobotOnSimulator, InformationTextsOrEmptyOnesWhenSilent) {
 
 class MenuScreens : public SearchScreens {
  public:
-  int ShowIconMenu(const QString&, const QString&, const std::vector<std::pair<QString, int>>& items) override {
+  int ShowIconMenu(const QString&, const QString&, const std::vector<MenuItem>& items) override {
     shownItems = int(items.size());
     if (choices.empty()) return kMenuClosed;
     const int next = choices.front();
@@ -395,6 +395,50 @@ TEST(Configuration, MenuItemsPagesAndTheConnectThatEndsIt) {
   driver.SetInstrumentKind(kKindLaserMeter);
   driver.ShowConfiguration();
   EXPECT_EQ(screens.shownItems, 1);
+}
+
+TEST(InstrumentMenu, ItemsOfTheModelAndTheirActions) {
+  T2 driver;
+  MenuScreens screens;
+  screens.driver = &driver;
+  driver.SetScreens(&screens);
+  // A manual instrument offers the EDM settings and the disconnect only.
+  ASSERT_EQ(driver.SelectModel(0x1, 1), 1);
+  driver.isConnected = 1;
+  std::vector<MenuItem> shown;
+  struct Capture : MenuScreens {
+    std::vector<MenuItem>* out = nullptr;
+    int ShowIconMenu(const QString& t, const QString& h, const std::vector<MenuItem>& items) override {
+      *out = items;
+      return MenuScreens::ShowIconMenu(t, h, items);
+    }
+  } capture;
+  capture.out = &shown;
+  capture.driver = &driver;
+  driver.SetScreens(&capture);
+  driver.ShowInstrumentMenu();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].id, 15);
+  EXPECT_EQ(shown[1].id, 3);
+  // The robot: follow on map and auto-location toggle back and forth.
+  ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+  driver.SetEmulator(true);
+  capture.choices = {12};
+  driver.ShowInstrumentMenu();
+  EXPECT_EQ(driver.followOnMap, 1);
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const MenuItem& i) { return i.id == 12; }));
+  capture.choices = {19, 19};
+  driver.ShowInstrumentMenu();
+  EXPECT_EQ(driver.IsAutoLocationOn(), 1);
+  EXPECT_EQ(shown[shown.size() - 2].label, "Enable Auto-Location");
+  driver.ShowInstrumentMenu();
+  EXPECT_EQ(driver.IsAutoLocationOn(), 0);
+  EXPECT_EQ(shown[shown.size() - 2].label, "Disable Auto-Location");
+}
+
+TEST(InstrumentMenu, InformationAlignsAtTheColons) {
+  EXPECT_EQ(T2::AlignInformation({"Model: TPS", "", "Serial number: 1234"}),
+            "Model:         TPS\r\nSerial number: 1234");
 }
 
 TEST(Configuration, ResetLeavesNoModelAndForesight) {
