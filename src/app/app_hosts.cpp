@@ -35,7 +35,7 @@ QString CAppHosts::BacksightName() const {
 
 bool CAppHosts::InstrumentConnected() const {
   T2* station = m_app.GetT2();
-  return station && station->StatusThreadRunning();
+  return station && station->isConnected != 0;
 }
 
 void CAppHosts::ClearSetup() {
