@@ -91,7 +91,7 @@ std::optional<ReceiverDriverClass> DriverClassOfModel(std::uint32_t code) {
   return std::nullopt;
 }
 
-G2::G2(IGnssHost* host) : m_host(host) {
+G2::G2(IGnssHost* host) : m_host(host), m_Occupation(m_Position, [this] { return OccupationInputs(); }) {
   if (host) m_Position.SetCollaborators(&host->Prompt(), host->CoordSysSetup());
   InitDefaults();
 }
@@ -392,6 +392,16 @@ void G2::OnMeasureButton(int mode) {
         m_measureDialogOpen = false;
         m_bMeasuring = 0;
         break;
+      case kMeasureAutoRecord: {
+        const structToleranceG2& tolerance = SelectedTolerance();
+        const structProfileG2& profile = m_Config.m_Profile;
+        m_Occupation.SetAutoRecord(tolerance.Solution, tolerance.SVs, tolerance.PDOP, profile.AutoRecordMode,
+                                   double(profile.AutoRecordTime), profile.AutoRecordDistance);
+        m_bAutoRecord = 1;
+        m_bMeasuring = 1;
+        m_bFirstAutoPoint = 1;
+        break;
+      }
       case kMeasureReferenceKnown:
         m_host->RunReferenceFromKnownPoint();
         break;
@@ -488,6 +498,49 @@ void G2::OnPanNotice() {
   if (m_host) m_host->SetWaitCursor(true);
   PanToPosition();
   if (m_host) m_host->SetWaitCursor(false);
+}
+
+void G2::OnAutoRecordNotice() {
+  m_autoRecordPending = false;
+  if (m_host) m_host->SetWaitCursor(true);
+  AutoRecordPoint();
+  if (m_host) m_host->SetWaitCursor(false);
+}
+
+OccupationContext G2::OccupationInputs() {
+  OccupationContext context;
+  context.maxCorrectionAge = m_dRealTimeMaxAge;
+  context.role = m_Config.m_Profile.GNSSMode;
+  context.referenceId = m_Config.m_Profile.ReferenceID;
+  context.correctionModes = m_Config.m_Model.correctionModes;
+  context.omnistar = m_Config.m_Profile.Omnistar;
+  context.logFileName = [this] { return m_pDriver ? m_pDriver->GetRawLogFileName() : QString(); };
+  return context;
+}
+
+void G2::AutoRecordPoint() {
+  G2Data data;
+  if (!m_host || !m_pDriver || !GetLatestData(data)) return;
+  double north = 0, east = 0, elevation = 0;
+  if (m_Occupation.CheckAutoRecord(data, north, east, elevation, nullptr) != kOccupationComplete) return;
+  Pnt point;
+  point.name = m_host->NextPointName();
+  point.description = m_host->TopoDescription();
+  const int type = m_host->TopoFeatureIsLine() ? 2 : 12;
+  m_bFirstAutoPoint = 0;
+  m_host->ToProjectCoordinates(north, east, elevation);
+  point.northing = north;
+  point.easting = east;
+  point.elevation = elevation;
+  if (!m_host->StoreMeasuredPoint(point, type)) return;
+  const QTime time = data.position.time.toUTC().time();
+  const int fixTime = time.isValid() ? time.hour() * 10000 + time.minute() * 100 + time.second() : -10101;
+  m_host->WriteGnssStatistics(point, m_host->ToProjectDistance(m_Config.ReduceAntennaHeight(1)),
+                              m_host->ToProjectDistance(m_Config.ReduceAntennaHeight(0)), fixTime,
+                              G2DataStatistics::FromSnapshot(data));
+  m_host->AddToLinework(point);
+  if (!m_bAutoPan) m_host->RedrawMap();
+  m_host->PlaySound(2);
 }
 
 void G2::UpdateTrack(G2Data data) {

@@ -10,6 +10,7 @@
 /// pending until the screen has handled it.
 #include "coordsys/gps_position.h"
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/occupation.h"
 #include "gnss/core/receiver_driver.h"
 #include "platform/survey/pnt.h"
 
@@ -96,6 +97,26 @@ class IGnssHost {
   /// false when it could not be started.
   virtual bool RunHandheldGnssUtility() = 0;
   [[nodiscard]] virtual int HandheldKind() const = 0;
+
+  // Automatic recording of points.
+  /// The measurement controller's next point name.
+  [[nodiscard]] virtual QString NextPointName() const = 0;
+  /// The topo toolbar's current description (empty when none) and whether its feature code draws lines.
+  [[nodiscard]] virtual QString TopoDescription() const = 0;
+  [[nodiscard]] virtual bool TopoFeatureIsLine() const = 0;
+  /// Stores a measured point of `type` in the project's point store with the current linework mode and
+  /// advances the next point name; false when it was not stored (the user has been told).
+  virtual bool StoreMeasuredPoint(const Pnt& point, int type) = 0;
+  /// The point's raw records and GNSS statistics notes: antenna heights in the project's unit, the fix time
+  /// as hhmmss, the occupation, and an observation of azimuth 0, zenith 90 and distance 0.
+  virtual void WriteGnssStatistics(const Pnt& point, double reducedAntennaHeight, double antennaHeight, int fixTime,
+                                   const G2DataStatistics& statistics) = 0;
+  /// When a linework mode is on: adds the point to the current figure, which becomes the active one; after a
+  /// three-point-arc point the mode goes back to straight lines.
+  virtual void AddToLinework(const Pnt& point) = 0;
+  /// Metres in the project's distance unit.
+  [[nodiscard]] virtual double ToProjectDistance(double metres) const = 0;
+  virtual void PlaySound(int sound) = 0;
 
   // The map.
   /// Grid metres to the project's distance unit, through the current local transformation.
@@ -200,6 +221,10 @@ class G2 : public QObject, private IReceiverHost {
   void OnSetTrackNotice();
   /// "G2_Pan".
   void OnPanNotice();
+  /// "G2_AutoRecord".
+  void OnAutoRecordNotice();
+  /// Records the latest epoch as a point when automatic recording asks for it.
+  void AutoRecordPoint();
   /// The measure dialogs take their "G2_Message" notice: the next position may post another.
   void TakeMeasureNotice() { m_measureNoticePending = false; }
   void TakeRefAutoNotice() { m_refAutoNoticePending = false; }
@@ -208,6 +233,7 @@ class G2 : public QObject, private IReceiverHost {
 
   CGPSConfig& Config() { return m_Config; }
   CGPSPosition& Position() { return m_Position; }
+  GnssOccupation& Occupation() { return m_Occupation; }
   [[nodiscard]] G2Base* Driver() const { return m_pDriver.get(); }
   [[nodiscard]] bool IsConnected() const { return m_bConnected.load(); }
 
@@ -251,12 +277,14 @@ class G2 : public QObject, private IReceiverHost {
   /// Grid north, east and elevation in the project's unit; false when the conversion was busy or failed.
   bool ProjectPosition(const G2Data& data, double& north, double& east, double& elevation);
   [[nodiscard]] const structToleranceG2& SelectedTolerance() const;
+  OccupationContext OccupationInputs();
   void RunTaskItem(int item, int seedDeviations);
   void RunOutputRateMenu();
 
   IGnssHost* m_host;
   CGPSConfig m_Config;
   CGPSPosition m_Position;
+  GnssOccupation m_Occupation;
   Pnt m_LastTrackPnt;
   std::unique_ptr<G2Base> m_pDriver;
   std::atomic<bool> m_bConnected{false};

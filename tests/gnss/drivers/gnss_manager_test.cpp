@@ -98,6 +98,20 @@ class FakeApplication : public IGnssHost {
   void RunCommandConsole() override {}
   bool RunHandheldGnssUtility() override { return false; }
   [[nodiscard]] int HandheldKind() const override { return 0; }
+  [[nodiscard]] QString NextPointName() const override { return QString("P%1").arg(stored.size() + 1); }
+  [[nodiscard]] QString TopoDescription() const override { return "Kerb"; }
+  [[nodiscard]] bool TopoFeatureIsLine() const override { return true; }
+  bool StoreMeasuredPoint(const Pnt& point, int type) override {
+    stored.push_back(point);
+    types.push_back(type);
+    return true;
+  }
+  void WriteGnssStatistics(const Pnt&, double, double, int fixTime, const G2DataStatistics&) override {
+    fixTimes.push_back(fixTime);
+  }
+  void AddToLinework(const Pnt&) override { ++lineworkPoints; }
+  [[nodiscard]] double ToProjectDistance(double metres) const override { return metres; }
+  void PlaySound(int) override {}
   void ToProjectCoordinates(double&, double&, double&) override {}
   void SetCurrentPosition(double north, double east, double, double speed, double course) override {
     arrows.push_back({north, east, speed, course});
@@ -119,6 +133,9 @@ class FakeApplication : public IGnssHost {
   bool panChecked = false;
   int checkPicks = 0;
   int instrumentSelections = 0;
+  int lineworkPoints = 0;
+  std::vector<Pnt> stored;
+  std::vector<int> types, fixTimes;
   std::vector<int> measureModes;
   std::vector<G2Data> readings;
   std::vector<Arrow> arrows, centres;
@@ -263,6 +280,45 @@ TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
   EXPECT_FALSE(app.observationShown);
   EXPECT_EQ(g2.GetBarSolutionText(), "");
   EXPECT_EQ(g2.GetDopText(), CLoadStr(text::NoDop));
+}
+
+TEST_F(Manager, AutomaticRecordingWhileWalkingEveryFiveMetres) {
+  ReceiverOnTerminal receiver;
+  G2 g2(&app);
+  structProfileG2& profile = g2.Config().m_Profile;
+  profile.GNSSModel = 0x400001;
+  profile.GNSSMode = kRoleRover;
+  profile.port.Port = 3;
+  profile.port.Baud = 9600;
+  profile.AutoRecordMode = 1;
+  profile.AutoRecordDistance = 5.0;
+  profile.tolerances[std::size_t(profile.Tolerance)].Solution = kSolutionRtkFixed;
+  Event notice;
+  QObject::connect(
+      &g2, &G2::AutoRecordNotice, &g2, [&] { notice.Set(); }, Qt::DirectConnection);
+  ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
+  g2.OnMeasureButton(kMeasureAutoRecord);
+  EXPECT_EQ(g2.m_bAutoRecord, 1);
+  while (app.stored.size() < 4) {
+    ASSERT_TRUE(notice.Wait(1h));
+    g2.OnAutoRecordNotice();
+  }
+  g2.OnMeasureButton(kMeasureAutoRecord);  // the next press ends it
+  EXPECT_EQ(g2.m_bAutoRecord, 0);
+  EXPECT_EQ(g2.m_bFirstAutoPoint, 0);
+  g2.Disconnect(0);
+  EXPECT_EQ(app.stored[0].name, "P1");
+  EXPECT_EQ(app.stored[3].name, "P4");
+  EXPECT_EQ(app.stored[0].description, "Kerb");
+  EXPECT_EQ(app.types, std::vector<int>(4, 2));
+  EXPECT_EQ(app.lineworkPoints, 4);
+  ASSERT_EQ(app.fixTimes.size(), 4u);
+  EXPECT_GE(app.fixTimes[0], 170000);  // the walk starts at 17:00 UTC
+  for (std::size_t k = 1; k < app.stored.size(); ++k) {
+    const double spacing = dist(app.stored[k - 1], app.stored[k]);
+    // The handler reads the latest epoch, which may lie a few metres further on when the screen was busy.
+    EXPECT_GE(spacing, 5.0) << k;
+  }
 }
 
 TEST_F(Manager, ModelsWithoutADriverDoNotConnect) {
