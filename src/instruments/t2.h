@@ -51,6 +51,14 @@ class IProgressWindows {
   }
 };
 
+/// The power switch of a radio built into the handheld.
+class IHandheldPower {
+ public:
+  virtual ~IHandheldPower() = default;
+  /// Powers the radio that serves instrument port `port`; false when this handheld has none there.
+  virtual bool PowerRadio(int port) = 0;
+};
+
 /// The target list, which takes its current foresight and backsight from a chosen profile.
 class ITargetIndexes {
  public:
@@ -176,6 +184,7 @@ class T2 : public QObject {
   void SetInstrumentKind(int kind) { m_instrumentKind = kind; }
   [[nodiscard]] int InstrumentKind() const { return m_instrumentKind; }
   void SetExpansionSlot(IExpansionSlot* slot) { m_slot = slot; }
+  void SetHandheldPower(IHandheldPower* power) { m_power = power; }
   void SetTargetIndexes(ITargetIndexes* targets) { m_targets = targets; }
   void SetScreens(IInstrumentScreens* screens) { m_screens = screens; }
   void SetUserPrompt(IUserPrompt* prompt) { m_prompt = prompt; }
@@ -356,6 +365,8 @@ class T2 : public QObject {
   /// The instrument's initialisation of a connect: delay, break, radio module, `cmdInit` with its repeats,
   /// then the radio modem. 1 on success; `error` may then name the failure.
   int InitializeInstrument(IProgress* progress, QString& error);
+  /// The radio link's start before the instrument's first command; 1 to go on connecting.
+  int InitRadioModule(IProgress* progress, QString& error);
   /// The radio port's initialisation: delay, break, `cmdRadioInit` with its repeats.
   int InitializeRadio();
   /// The radio modem commands of model 0x80001; 1 at once for every other model.
@@ -605,6 +616,7 @@ class T2 : public QObject {
 
   int m_instrumentKind = kKindTotalStation;
   IExpansionSlot* m_slot = nullptr;
+  IHandheldPower* m_power = nullptr;
   ITargetIndexes* m_targets = nullptr;
   structT2Model m_model;
   int m_modelIndex = -1;

@@ -209,10 +209,8 @@ int T2::InitializeInstrument(IProgress* progress, QString& error) {
     port->SetBreak(0);
     Clock::SleepFor(500ms);
   }
-  // The radio modules that need their own initialisation are not part of this handheld: none answers
-  // here, and the link goes straight to the instrument.
-  (void)error;
-  int result = 1;
+  int result = InitRadioModule(progress, error);
+  if (result != 1) return result;
   if (m_model.cmdInit.length != 0) {
     if (m_model.initRepeat == 0) m_model.initRepeat = 1;
     result = 0;

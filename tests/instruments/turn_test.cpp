@@ -509,6 +509,37 @@ TEST(EdmModes, DistanceSettingsSendOnlyWhatChanged) {
   Clock::SetSpeed(1);
 }
 
+TEST(RadioModule, ChannelCommandsAndTheRobotsEscape) {
+  Clock::SetSpeed(50);
+  ScriptedPeer peer('\x03', [](const QByteArray&) -> QByteArray {
+    return "\x02"
+           "A\x03";
+  });
+  ASSERT_TRUE(peer.Open());
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x20001, 1), 1);
+  driver.CurrentProfile().radio.SetConnection(7);
+  driver.CurrentProfile().radio.SetChannel(5);
+  PortMap map;
+  Attach(driver, map, peer.Path());
+  QString error;
+  driver.InitRadioModule(nullptr, error);
+  // Block checks: the byte sum modulo 256, brought below 100.
+  ASSERT_GE(peer.Requests().size(), 2u);
+  EXPECT_EQ(peer.Requests()[0], "\x02V440\x03");
+  EXPECT_EQ(peer.Requests()[1], "\x02V30540\x03");
+  Detach(driver);
+  peer.Stop();
+
+  // A radio built into the handheld: none here, so the connect can't go on.
+  T2 builtIn;
+  builtIn.SetEmulator(true);
+  ASSERT_EQ(builtIn.SelectModel(0x20001, 1), 1);
+  builtIn.CurrentProfile().radio.SetConnection(6);
+  EXPECT_EQ(builtIn.InitRadioModule(nullptr, error), 0);
+  Clock::SetSpeed(1);
+}
+
 TEST(TurnResults, OnlyAnAnsweredAngleCommandCounts) {
   Clock::SetSpeed(50);
   // The instrument acknowledges the mode switches; whether it takes the angle is the script's choice.
