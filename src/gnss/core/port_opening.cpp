@@ -116,10 +116,12 @@ void G2Base::ConfigureThread(int run) {
       if (GetSourceTable(m_nSourceTableArg) == 0) error = CLoadStr(text::SourceTableFailed);
       break;
     case kTaskConnectMountpoint:
-      if (ConnectMountpoint(profile.NTRIPCasterMountpoint, profile.NTRIPCasterFormat, profile.NTRIPCasterNMEA) != 0)
+      if (ConnectMountpoint(profile.NTRIPCasterMountpoint, profile.NTRIPCasterFormat, profile.NTRIPCasterNMEA) != 0) {
+        const std::lock_guard lock(m_workDataLock);
         m_WorkData.correction.Clear();
-      else
+      } else {
         error = CLoadStr(text::MountpointFailed);
+      }
       break;
     case kTaskFormatStorage:
       if (FormatStorage() == 0) error = CLoadStr(text::FormatFailed);
@@ -137,7 +139,10 @@ void G2Base::ConfigureThread(int run) {
     case kTaskStartReferenceLink:
       if (StartLink(m_nLinkKind, m_pLinkArg, profile.ReferenceLatitude, profile.ReferenceLongitude,
                     profile.ReferenceHeight, profile.ReferenceID) == 1) {
-        m_WorkData.correction.Clear();
+        {
+          const std::lock_guard lock(m_workDataLock);
+          m_WorkData.correction.Clear();
+        }
         ShowWaitMessage(CLoadStr(text::TaskDone));
         pause(1000ms);
         if (m_nLinkKind == kLinkReference && profile.CorrectionMode != 1024) {

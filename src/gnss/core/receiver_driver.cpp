@@ -108,6 +108,7 @@ void G2Base::HandleFrame(const char* frame, int length) {
     if (m_pHost) m_pHost->RefreshControlBar();
   }
   ++m_framesParsed;
+  const std::lock_guard work(m_workDataLock);
   m_nReplyVerdict = 2;
   int verdict = 2;
   int answered = 0;

@@ -365,7 +365,10 @@ class G2Base : public QObject {
 
   CGPSSerial m_Port;
   Event m_hDataReady;  ///< the port signals it for every frame
-  G2Data m_WorkData;   ///< written by the parser only
+  /// Held by the receive thread while a frame is parsed, and by whoever else writes the working record;
+  /// never while waiting for a reply.
+  std::recursive_mutex m_workDataLock;
+  G2Data m_WorkData;  ///< written by the parser only
   structProfileG2* m_pProfile = nullptr;
   CGPSConfig* m_pConfig = nullptr;
   IReceiverHost* m_pHost = nullptr;

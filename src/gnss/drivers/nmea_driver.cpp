@@ -1,11 +1,13 @@
 #include "gnss/drivers/nmea_driver.h"
 
+#include "gnss/core/gnss_config.h"
 #include "instruments/frame_assembler.h"
 
 #include <cstring>
 
 namespace {
 
+constexpr int kCorrectionInternet = 1024;
 constexpr double kKnotsToMetresPerSecond = 0.514444;
 constexpr double kKmhToMetresPerSecond = 1 / 3.6;
 
@@ -169,4 +171,63 @@ int G2NMEA::Identify() {
   // Plain NMEA receivers take no command: the first valid sentence is the answer.
   m_Port.SetFrameMode(static_cast<int>(FrameMode::PrintableLines), 0);
   return SendCommand("", 0, -1, 1, 0) == 0 ? 1 : 0;
+}
+
+// The receiver takes corrections as they come: the handheld's internet link passes them on unchanged,
+// on the receiver's own port or on a port of their own.
+int G2NMEA::CanConfigureLink() { return 1; }
+
+int G2NMEA::SetRoverCorrections(int) { return 1; }
+
+int G2NMEA::StartLink(int, void*, double, double, double, int) {
+  const structProfileG2& profile = *m_pProfile;
+  int result = 1;
+  if (profile.CorrectionMode == kCorrectionInternet) {
+    G2Internet& link = Internet();
+    if (profile.InternetDataPort != 0) {
+      link.m_nRouting = kRouteOwnPort;
+      link.SetSerialSettings(profile.InternetDataPort, profile.correctionPort.Baud, 8, 1, 0);
+    } else {
+      link.m_nRouting = kRouteReceiverPort;
+    }
+    if (profile.InternetMode == kModeNetworkClient) {
+      link.SetNetworkClient(profile.NetworkIPAddress.constData(), profile.NetworkPort,
+                            profile.NetworkUsername.constData(), profile.NetworkPassword.constData(),
+                            profile.NetworkNMEA);
+      result = link.Start(kModeNetworkClient);
+    } else if (profile.InternetMode == kModeNtripClient) {
+      result = link.DownloadSourceTable(profile.NTRIPIPAddress.constData(), profile.NTRIPPort, m_SourceTable);
+    }
+  }
+  m_nLinkState = kLinkStarted;
+  return result == 1 ? 1 : 0;
+}
+
+int G2NMEA::GetSourceTable(int) {
+  const structProfileG2& profile = *m_pProfile;
+  if (profile.CorrectionMode != kCorrectionInternet) return 1;
+  return Internet().DownloadSourceTable(profile.NTRIPIPAddress.constData(), profile.NTRIPPort, m_SourceTable) == 1 ? 1
+                                                                                                                   : 0;
+}
+
+int G2NMEA::ConnectMountpoint(const QByteArray& mountpoint, int, int sendGga) {
+  const structProfileG2& profile = *m_pProfile;
+  if (profile.CorrectionMode != kCorrectionInternet) return 0;
+  G2Internet& link = Internet();
+  link.RemoveAllNtripClients();
+  link.AddNtripClient(profile.NTRIPIPAddress.constData(), profile.NTRIPPort, mountpoint.constData(),
+                      profile.NTRIPUsername.constData(), profile.NTRIPPassword.constData(), sendGga, 1.0, kAuthBasic, 3,
+                      1);
+  if (link.Start(kModeNtripClient) != 1) return 0;
+  return SetRoverCorrections(profile.CorrectionMsg);
+}
+
+int G2NMEA::StopLink() {
+  Internet().Stop();
+  m_nLinkState = kLinkNone;
+  const std::lock_guard lock(m_workDataLock);
+  m_WorkData.position.baselineDx = m_WorkData.position.baselineDy = m_WorkData.position.baselineDz = 0;
+  m_WorkData.correction.Clear();
+  PublishData(0);
+  return 1;
 }

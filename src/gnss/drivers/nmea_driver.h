@@ -20,6 +20,13 @@ class G2NMEA : public G2Base {
   /// The receiver is used as it is set: nothing to send.
   int InitializeReceiver() override { return 1; }
   int StartOutputs() override { return 1; }
+  // The correction link over the handheld's internet connection (correction mode 1024).
+  int CanConfigureLink() override;
+  int SetRoverCorrections(int format) override;
+  int StartLink(int kind, void* argument, double latitude, double longitude, double height, int referenceId) override;
+  int GetSourceTable(int answer) override;
+  int ConnectMountpoint(const QByteArray& mountpoint, int format, int sendGga) override;
+  int StopLink() override;
   /// The parser for one text line from the port. 1 when the line was a valid sentence, which also answers
   /// the pending command with verdict 0 through `verdict`; 0 for anything else.
   int ParseData(const char* frame, int length, int* verdict) override;

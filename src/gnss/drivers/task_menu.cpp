@@ -2,6 +2,7 @@
 // role and correction link, and what the driver supports.
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/drivers/texts.h"
+#include "instruments/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/user_prompt.h"
 
@@ -122,7 +123,7 @@ GnssMenu G2::BuildTaskMenu() {
   if (m_host && m_host->HandheldKind() == kHandheldWithUtility && code == kModelHandheldUtility)
     add(text::TaskHandheldUtility, kItemHandheldUtility, 2994);
   if (code == kModelResettablePort) add(text::TaskResetDevicePort, kItemResetDevicePort, 2994);
-  add(text::TaskDisconnect, kItemDisconnect, 2997);
+  add(text::MenuDisconnect, kItemDisconnect, 2997);
   return menu;
 }
 

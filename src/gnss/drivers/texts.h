@@ -60,6 +60,5 @@ inline constexpr Text TaskServiceSeedReset{35569, "Reset Seed"};
 inline constexpr Text TaskCommandConsole{26453, "Command Console"};
 inline constexpr Text TaskHandheldUtility{26455, "GNSS Utility"};
 inline constexpr Text TaskResetDevicePort{26526, "Reset Device Port"};
-inline constexpr Text TaskDisconnect{25694, "Disconnect"};
 inline constexpr Text DevicePortReset{26511, "The receiver's device port has been reset to plain serial settings."};
 }  // namespace text

@@ -4,6 +4,7 @@
 #include "gnss/drivers/nmea_driver.h"
 #include "instruments/texts.h"
 #include "platform/devices/pseudo_terminal.h"
+#include "platform/devices/tcp_stream.h"
 #include "simulator/nmea_receiver.h"
 
 #include <QFile>
@@ -413,6 +414,82 @@ TEST(RawLogging, MountpointChoiceIsStoredInTheProfileAndSaved) {
   EXPECT_EQ(config.m_Profile.CorrectionMsg, 16);
   EXPECT_EQ(config.m_Profile.NTRIPCasterNMEA, 1);
   EXPECT_EQ(host.saves, 1);
+}
+
+}  // namespace
+
+namespace {
+
+/// A caster on the loopback address: the source table for a table request, else a stream that begins right
+/// behind the reply line.
+class LoopbackCaster {
+ public:
+  LoopbackCaster() {
+    m_listener.Listen(0);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~LoopbackCaster() {
+    m_stop = true;
+    m_thread.join();
+  }
+  [[nodiscard]] int Port() const { return m_listener.Port(); }
+  std::vector<QByteArray> requests;  ///< read after the caster has served
+
+ private:
+  void Serve() {
+    while (!m_stop) {
+      TcpStream client;
+      if (!m_listener.Accept(client)) {
+        std::this_thread::sleep_for(1ms);
+        continue;
+      }
+      QByteArray request;
+      char buffer[2000];
+      while (!m_stop && !request.contains("\r\n\r\n")) {
+        const long n = client.Receive(buffer, sizeof buffer);
+        if (n < 0) break;
+        if (n == 0) std::this_thread::sleep_for(1ms);
+        if (n > 0) request.append(buffer, n);
+      }
+      requests.push_back(request);
+      const QByteArray answer =
+          request.startsWith("GET / ")
+              ? QByteArray(
+                    "SOURCETABLE 200 OK\r\nContent-Type: text/plain\r\n\r\n"
+                    "STR;MP;Loop;RTCM 3.2;;2;GPS;NET;AUS;-12.35;151.23;1;0;sNTRIP;none;B;N;9600;\r\n"
+                    "ENDSOURCETABLE\r\n")
+              : QByteArray("ICY 200 OK\r\n\r\nRTCM-BYTES\n");
+      client.Send(answer.constData(), std::size_t(answer.size()));
+      while (!m_stop && !request.startsWith("GET / ") && client.Receive(buffer, sizeof buffer) >= 0)
+        std::this_thread::sleep_for(1ms);
+    }
+  }
+  TcpListener m_listener;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+};
+
+TEST_F(DriverOnTerminal, NmeaReceiverTakesCorrectionsFromTheInternetLink) {
+  LoopbackCaster caster;
+  structProfileG2& profile = config.m_Profile;
+  profile.CorrectionMode = 1024;
+  profile.InternetMode = kModeNtripClient;
+  profile.NTRIPIPAddress = "127.0.0.1";
+  profile.NTRIPPort = std::uint16_t(caster.Port());
+  profile.NTRIPUsername = "user";
+  profile.NTRIPPassword = "pass";
+  G2NMEA driver(&config, &host);
+  OpenDirectly(driver);
+  EXPECT_EQ(driver.CanConfigureLink(), 1);
+  EXPECT_EQ(driver.StartLink(kLinkRover, nullptr, 0, 0, 0, -1), 1);
+  EXPECT_EQ(driver.LinkState(), kLinkStarted);
+  EXPECT_EQ(driver.ConnectMountpoint("MP", 0, 0), 1);
+  EXPECT_EQ(PeerReads(1), "RTCM-BYTES\n");  // unchanged, on the receiver's own port
+  EXPECT_EQ(driver.StopLink(), 1);
+  EXPECT_EQ(driver.LinkState(), kLinkNone);
+  ASSERT_EQ(caster.requests.size(), 2u);
+  EXPECT_TRUE(caster.requests[1].startsWith("GET /MP HTTP/1.0\r\n"));
+  EXPECT_TRUE(caster.requests[1].contains("Authorization: Basic dXNlcjpwYXNz\r\n"));
 }
 
 }  // namespace

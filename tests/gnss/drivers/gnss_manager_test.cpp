@@ -4,6 +4,7 @@
 #include "coordsys/texts.h"
 #include "gnss/core/texts.h"
 #include "gnss/drivers/texts.h"
+#include "instruments/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/user_prompt.h"
 #include "platform/devices/pseudo_terminal.h"
@@ -260,12 +261,13 @@ TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
   };
   const QString tolerance = QSprintf(CLoadStr(text::TaskToleranceMode), g2.Config().m_Profile.tolerances[0].Desc);
   EXPECT_EQ(texts(), QStringList({CLoadStr(text::TaskConfiguration), CLoadStr(text::TaskReceiverInfo),
-                                  CLoadStr(text::TaskLinkInfo), CLoadStr(text::TaskPositionInfo),
-                                  CLoadStr(text::TaskAntenna), tolerance, CLoadStr(text::TaskDisconnect)}));
+                                  CLoadStr(text::TaskLinkSettings), CLoadStr(text::TaskLinkInfo),
+                                  CLoadStr(text::TaskPositionInfo), CLoadStr(text::TaskAntenna), tolerance,
+                                  CLoadStr(text::MenuDisconnect)}));
   g2.Config().m_Profile.GNSSMode = kRoleReference;
   EXPECT_EQ(texts(), QStringList({CLoadStr(text::TaskConfiguration), CLoadStr(text::TaskReceiverInfo),
-                                  CLoadStr(text::TaskLinkInfo), CLoadStr(text::TaskPositionInfo),
-                                  CLoadStr(text::TaskDisconnect)}));
+                                  CLoadStr(text::TaskLinkSettings), CLoadStr(text::TaskLinkInfo),
+                                  CLoadStr(text::TaskPositionInfo), CLoadStr(text::MenuDisconnect)}));
   EXPECT_EQ(g2.BuildTaskMenu().helpPage, "select_gps_task.htm");
   g2.Config().m_Profile.GNSSMode = kRoleRover;
 
