@@ -398,6 +398,7 @@ TEST(Configuration, MenuItemsPagesAndTheConnectThatEndsIt) {
 }
 
 TEST(InstrumentMenu, ItemsOfTheModelAndTheirActions) {
+  Clock::SetSpeed(1000);  // the switches' exchanges find no instrument and time out
   T2 driver;
   MenuScreens screens;
   screens.driver = &driver;
@@ -434,6 +435,7 @@ TEST(InstrumentMenu, ItemsOfTheModelAndTheirActions) {
   driver.ShowInstrumentMenu();
   EXPECT_EQ(driver.IsAutoLocationOn(), 0);
   EXPECT_EQ(shown[shown.size() - 2].label, "Disable Auto-Location");
+  Clock::SetSpeed(1);
 }
 
 TEST(InstrumentMenu, InformationAlignsAtTheColons) {
