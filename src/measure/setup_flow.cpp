@@ -143,7 +143,7 @@ void CSurveyController::ReleasePrismLock() {
 bool CSurveyController::OrientCircle(QString& failure) {
   COrientate& setup = workSetup.setup;
   IProgress* progress =
-      m_driver->ShowProgress(0, 0, CLoadStr(text::InstrumentWorking), CLoadStr(text::ExchangeWaiting));
+      m_driver->ShowProgress(0, 0, CLoadStr(text::MenuSwitchTitle), CLoadStr(text::ExchangeWaiting));
   Shot now;
   bool ok = true;
   if (m_driver->Measure(now, 2, progress) != 1) {
@@ -301,7 +301,7 @@ void CSurveyController::TurnToBacksight() {
                            CLoadStr(text::CheckBacksightTitle));
     if (turn) {
       IProgress* progress =
-          m_driver->ShowProgress(1, 0, CLoadStr(text::InstrumentWorking), CLoadStr(text::ExchangeWaiting));
+          m_driver->ShowProgress(1, 0, CLoadStr(text::MenuSwitchTitle), CLoadStr(text::ExchangeWaiting));
       m_driver->SetTargetSide(2);
       m_driver->ApplyEdmMode(progress);
       m_driver->isBusy = 1;

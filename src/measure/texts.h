@@ -25,7 +25,6 @@ inline constexpr Text CheckShotTitle{26084, "Check shot"};
 inline constexpr Text SetupNote{15101, "Instrument setup"};
 inline constexpr Text TurnAndSearchQuestion{15103, "Turn the instrument to the backsight and search for the prism?"};
 inline constexpr Text LaserMeterSetupTitle{15763, "Laser setup"};
-inline constexpr Text InstrumentWorking{15812, "Instrument"};
 inline constexpr Text MeasureBacksightStatus{25953, "Sight the backsight and measure."};
 inline constexpr Text SetupTitle{25954, "Instrument setup"};
 inline constexpr Text CircleNotSet{25955,
