@@ -99,6 +99,15 @@ void CAppHosts::RedrawMap() {
   if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().Update(1);
 }
 
+bool CAppHosts::IsAutoLocationOn() const {
+  const T2* driver = m_app.GetT2();
+  return driver && driver->IsAutoLocationOn() != 0;
+}
+
+void CAppHosts::ReduceShot(const Shot& shot, Pnt& point) {
+  if (CSurveyController* controller = m_app.GetSurveyController()) controller->ReduceShot(shot, point, false);
+}
+
 COrientate* CAppHosts::CurrentSetup() {
   CSurveyController* controller = m_app.GetSurveyController();
   return controller ? &controller->currentSetup : nullptr;

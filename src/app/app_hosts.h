@@ -59,6 +59,8 @@ class CAppHosts : public IPointStoreHost,
   [[nodiscard]] PointNameRules NameRules() const override;
   void AllowAlphaNumericNames() override;
   void RedrawMap() override;
+  [[nodiscard]] bool IsAutoLocationOn() const override;
+  void ReduceShot(const Shot& shot, Pnt& point) override;
 
   // ---- The total-station driver ----
   COrientate* CurrentSetup() override;

@@ -1,9 +1,12 @@
 #include "app/app_commands.h"
+#include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/main_frame.h"
+#include "app/shot_store_host.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
 #include "instruments/ui/instrument_dialogs.h"
+#include "instruments/ui/progress_windows.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/manual_entry_dialogs.h"
@@ -163,7 +166,18 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     host->setParent(bar);
     host->SetBar(bar);
     bar->SetSurveyUtility(&app.Units());
+    auto* windows = new CInstrumentProgressWindows(&frame);
+    driver->SetProgressWindows(windows);
+    bar->SetProgressWindows(windows);
+    auto* store = new CShotStoreHost(app.GetPointStore(), app.Units(), app.Hosts());
+    store->SetDriver(driver);
+    store->centreMap = [&frame](const Pnt& point) { frame.MapView().CenterOnPoint(point, 0); };
+    controller->SetStoreHost(store, &app.Prompt());
     auto* screens = new CSetupScreens(*controller, *driver, app.Units());
+    screens->drawSetup = [&frame](const COrientate& setup) {
+      COrientate drawn = setup;
+      DrawSetupOnMap(frame.MapView(), drawn);
+    };
     screens->clearPositionArrow = [&frame] { frame.MapView().ClearPositionArrow(); };
     screens->postMeasure = [bar] { QMetaObject::invokeMethod(bar, &CT2DialogBar::OnMeasure, Qt::QueuedConnection); };
     screens->reciprocalWanted = [controller] { return controller->traverseReciprocate == 1; };
@@ -171,11 +185,15 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     driver->SetScreens(host);
     controller->SetProcedureHost(host);
     controller->SetSetupScreens(screens);
-    QObject::connect(bar, &QObject::destroyed, [driver, controller, screens] {
+    QObject::connect(bar, &QObject::destroyed, [&app, driver, controller, screens, store, windows] {
       driver->SetScreens(nullptr);
+      driver->SetProgressWindows(nullptr);
       controller->SetSetupScreens(nullptr);
       controller->SetProcedureHost(nullptr);
+      controller->SetStoreHost(nullptr, &app.Prompt());
       delete screens;
+      delete store;
+      delete windows;
     });
     QPointer<CT2DialogBar> guard(bar);
     commands.instrumentBarMode = [guard] { return guard ? guard->GetMeasureMode() : -1; };

@@ -1,0 +1,60 @@
+#include "app/shot_store_host.h"
+
+#include "data/ui/store_point_dialog.h"
+#include "instruments/t2.h"
+#include "map/model.h"
+#include "map/view.h"
+#include "setup/setup_record.h"
+
+namespace {
+
+/// The instrument height's kind in the driver's height table.
+constexpr int kInstrumentHeightKind = 4;
+
+}  // namespace
+
+QString CShotStoreHost::TopoDescription() const { return m_dialogHost.TopoDescription(); }
+
+StoreChoice CShotStoreHost::RunStoreDialog(Pnt& point, int options, Shot& shot) {
+  CDlgEditPnts dialog(m_store, m_units, m_dialogHost);
+  if (dialog.DoModalStore(&point, options, &shot) != IdOk) return StoreChoice::Cancelled;
+  return dialog.IsSideshot() ? StoreChoice::SideShot : StoreChoice::Traverse;
+}
+
+int CShotStoreHost::LineworkCommand() const { return static_cast<int>(m_dialogHost.GetLineworkMode()); }
+
+void CShotStoreHost::SetLineworkCommand(int command) {
+  m_dialogHost.SetLineworkMode(static_cast<LineworkMode>(command));
+}
+
+int CShotStoreHost::AddToFigure(const Pnt& stored, int lineworkCommand) {
+  if (lineworkCommand == 0) return 0;
+  m_dialogHost.AddToActiveFigure(stored, static_cast<LineworkMode>(lineworkCommand));
+  return ActiveFigure();
+}
+
+double CShotStoreHost::InstrumentHeightMetres() const {
+  return m_driver ? m_driver->GetHeight(kInstrumentHeightKind) : 0.0;
+}
+
+void CShotStoreHost::SetCurrentTargetHeightMetres(double metres) {
+  if (m_driver) m_driver->SetHeight(metres, m_driver->GetCurrentHeightKind());
+}
+
+int CShotStoreHost::InstrumentKind() const { return m_driver ? m_driver->InstrumentKind() : 0; }
+
+void DrawSetupOnMap(QLMView& view, COrientate& setup) {
+  const Key segment = view.OrientationSegment();
+  if (segment == 0) return;
+  QLMModel& model = view.Model();
+  scene::Scene& s = view.GetScene();
+  s.OpenByKey(segment);
+  model.Store().FlushContents(".", "geometry");
+  Pnt* occupied = setup.GetOccupiedPnt();
+  Pnt* backsight = setup.GetBacksightPnt();
+  if (occupied) model.InsertPointMarker(occupied);
+  if (backsight) model.InsertPointMarker(backsight);
+  if (occupied && backsight) model.InkLine(occupied, backsight, 1);
+  s.Close();
+  view.Update();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+/// The application's side of storing a measured shot: the store-point dialog that confirms and stores the
+/// point, the linework mode and figure it joins, the driver's heights and the map that follows the shot.
+/// Also the drawing of a setup on the map: the occupied and backsight markers and the backsight line.
+
+#include "measure/shot_store.h"
+
+#include <functional>
+
+class COrientate;
+class CSvPnts;
+class CSurveyUtility;
+class IStorePointHost;
+class QLMView;
+class T2;
+
+class CShotStoreHost : public IShotStoreHost {
+ public:
+  /// `dialogHost` is what the store-point dialog asks of the program; all three outlive this host.
+  CShotStoreHost(CSvPnts& store, CSurveyUtility& units, IStorePointHost& dialogHost)
+      : m_store(store), m_units(units), m_dialogHost(dialogHost) {}
+
+  /// The total-station driver whose heights the shots use; null without one.
+  void SetDriver(T2* driver) { m_driver = driver; }
+
+  [[nodiscard]] QString TopoDescription() const override;
+  [[nodiscard]] bool TopoCodeIsLine() const override { return false; }
+  void TopoCommand(int) override {}
+  StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot) override;
+  void HandToMultiSet(const Pnt&) override {}
+  [[nodiscard]] int LineworkCommand() const override;
+  void SetLineworkCommand(int command) override;
+  [[nodiscard]] int ActiveFigure() const override { return 0; }
+  int AddToFigure(const Pnt& stored, int lineworkCommand) override;
+  [[nodiscard]] double InstrumentHeightMetres() const override;
+  void SetCurrentTargetHeightMetres(double metres) override;
+  [[nodiscard]] int InstrumentKind() const override;
+  [[nodiscard]] bool FollowShot() const override { return followShot && followShot(); }
+  void CentreMapOn(const Pnt& point) override {
+    if (centreMap) centreMap(point);
+  }
+
+  /// The frame's parts, set by the application once the frame is there.
+  std::function<bool()> followShot;
+  std::function<void(const Pnt&)> centreMap;
+
+ private:
+  CSvPnts& m_store;
+  CSurveyUtility& m_units;
+  IStorePointHost& m_dialogHost;
+  T2* m_driver = nullptr;
+};
+
+/// Replaces the map's setup drawing with that of `setup`: a marker on each of its points that the project
+/// holds and the line from the occupied point to the backsight point when both are there; then redraws.
+void DrawSetupOnMap(QLMView& view, COrientate& setup);

@@ -1,0 +1,318 @@
+// A shot measured through the instrument bar against the simulated instrument goes through the program's
+// store-point dialog into the point store and the raw file; the driver's progress windows and the setup's
+// drawing on the map.
+
+#include "app/shot_store_host.h"
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "data/ui/store_point_dialog.h"
+#include "instruments/port_map.h"
+#include "instruments/t2.h"
+#include "instruments/ui/instrument_bar.h"
+#include "instruments/ui/progress_windows.h"
+#include "landxml/cgpoints_qv.h"
+#include "map/map_host.h"
+#include "map/model.h"
+#include "map/view.h"
+#include "measure/survey_controller.h"
+#include "measure/ui/setup_dialogs.h"
+#include "platform/base/clock.h"
+#include "platform/base/user_prompt.h"
+#include "platform/scene/scene.h"
+#include "platform/survey/survey_state.h"
+#include "platform/widgets/progress_window.h"
+#include "setup/targets.h"
+#include "simulator/total_station.h"
+#include "support/screen_driver.h"
+#include "units/survey_utility.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+class Prompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
+  bool Ask(const QString&, const QString&) override { return false; }
+  QStringList told;
+};
+
+/// What the store-point dialog asks of the program, answered by the controller as the application does.
+class DialogHost : public IStorePointHost {
+ public:
+  [[nodiscard]] QString NextPointName() const override { return controller->nextPointName; }
+  void SetNextPointName(const QString& stored) override { controller->SetNextPointName(stored); }
+  void ReduceShot(const Shot& shot, Pnt& point) override { controller->ReduceShot(shot, point, false); }
+  CSurveyController* controller = nullptr;
+};
+
+/// The frame's procedures as the application hands them on.
+class Frame : public IProcedureHost, public IInstrumentBarHost {
+ public:
+  void StartPointPick(const QString&, PickPurpose) override {}
+  void EndPointPick() override {}
+  void ResetMouseOperator() override {}
+  void SetStatusText(const QString&) override {}
+  void SetMeasureMode(int mode) override { bar->SetMeasureMode(mode); }
+  void RestoreMeasureMode() override { bar->RestoreMeasureMode(); }
+  void RestoreFullScreen() override {}
+  void RunCheckBacksightDialog(const Shot&) override {}
+  int RunBenchmarkDialog(double&, const Pnt&, const Shot&) override { return 2; }
+  double InstrumentHeightMetres() const override { return driver->GetHeight(4); }
+  int InstrumentKind() const override { return driver->InstrumentKind(); }
+  void ShowTotalStationReading(const Shot&) override {}
+  void SetStakeInstrumentShot(const Shot&) override {}
+  void SetCurrentPosition(const Pnt&) override {}
+  void ClearPositionArrow() override {}
+  bool EnterManualShot(const Shot&, Shot&) override { return false; }
+  bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
+  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
+  bool RunSetup(int step, Shot* shot) override {
+    if (step == 4) controller->ReleasePrismLock();
+    controller->RunSetup(step, nullptr, shot);
+    return true;
+  }
+  bool TurnToBacksight() override { return true; }
+  bool MoveInstrument(int, const Pnt*) override { return true; }
+  bool HasProcedure(int) const override { return true; }
+  bool GetStakeTargetShot(Shot&, double&) override { return false; }
+
+  T2* driver = nullptr;
+  CT2DialogBar* bar = nullptr;
+  CSurveyController* controller = nullptr;
+};
+
+Pnt Record(const QString& name, double n, double e, double z) {
+  Pnt point;
+  point.name = name;
+  point.northing = n;
+  point.easting = e;
+  point.elevation = z;
+  return point;
+}
+
+/// Points 1 (N 1000, E 1000, Z 100) and 2 (N 1100, E 1000, Z 100); the simulated instrument 1.5 over point 1,
+/// prisms 1.5 over point 2 and over the ground 50 east of point 1.
+class StoreOnSimulator : public ::testing::Test {
+ protected:
+  StoreOnSimulator() : station(MakeSite()) {}
+  static simulator::Site MakeSite() {
+    simulator::Site site;
+    site.station = {1000, 1000, 101.5};
+    site.prisms.push_back({"2", {1000, 1100, 101.5}, {}});
+    site.prisms.push_back({"3", {1050, 1000, 101.5}, {}});
+    return site;
+  }
+  void SetUp() override {
+    Clock::SetSpeed(50);
+    utility.SetDistanceUnit(units::kMetre, false);
+    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+    ASSERT_EQ(group->LoadFromTable(), 1);
+    store.SetGroup(std::move(group));
+    for (Pnt p : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100)})
+      ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+    utility.SetPointLookup(&store.Lookup());
+
+    ASSERT_TRUE(station.OpenTerminal());
+    PortMap::Shared().Set(1, station.TerminalPath());
+    ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+    driver.CurrentProfile().instrumentPort.Port = 1;
+    driver.SetSurveyState(controller.surveyState.get());
+    driver.SetSurveyUtility(&utility);
+    driver.SetRawFile(&raw);
+    driver.SetUserPrompt(&prompt);
+    driver.SetProgressWindows(&windows);
+    bar.SetProgressWindows(&windows);
+    CTarget prism("Circular", 0, 1, kCircularPrismConstant, 0);
+    prism.SetHeight(1.5);
+    targets.Add(prism);
+    driver.SetTargetCollection(&targets);
+
+    dialogHost.controller = &controller;
+    storeHost.SetDriver(&driver);
+    controller.SetServices(&store, &raw, &utility, nullptr);
+    controller.SetStoreHost(&storeHost, &prompt);
+    controller.SetProcedureHost(&frame);
+    controller.SetSetupScreens(&screens);
+    controller.SetDriver(&driver);
+    controller.SetNextPointName("3");
+    frame.driver = &driver;
+    frame.bar = &bar;
+    frame.controller = &controller;
+    ASSERT_EQ(driver.Connect(), 1);
+    bar.ResetForInstrument();
+    SetUpOnPointOne();
+  }
+  void TearDown() override {
+    driver.Disconnect(1);
+    station.Stop();
+    PortMap::Shared().Set(1, {});
+    Clock::SetSpeed(1);
+  }
+  QString Raw() {
+    QFile file(folder.filePath("Site.raw"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+  }
+  /// Occupies point 1 at 1.5 and measures the backsight point 2, through the setup screens.
+  void SetUpOnPointOne() {
+    ScreenDriver screensOfTest;
+    screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", "1");
+      screen.Type("Instrument height", "1.5");
+      screen.Type("Backsight point", "2");
+      screen.Tap("OK");
+    });
+    controller.RunSetup(0);
+    QCoreApplication::processEvents();
+    screensOfTest.Finish();
+    station.Aim(0, M_PI / 2);
+    screensOfTest.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
+    bar.OnMeasure();
+    screensOfTest.Finish();
+    ASSERT_EQ(controller.currentSetup.IsComplete(1), 1);
+  }
+  /// Measures the prism 50 east of point 1 in the side-shot mode; `script` works the store-point dialog.
+  void ShootEast(const std::function<void(Screen&)>& script) {
+    station.Aim(M_PI / 2, M_PI / 2);
+    bar.SetMeasureMode(kMeasureSideShot);
+    ScreenDriver screensOfTest;
+    screensOfTest.Expect("Store Point", script);
+    bar.OnMeasure();
+    screensOfTest.Finish();
+  }
+
+  QTemporaryDir folder;
+  Prompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility utility{&state};
+  simulator::TotalStation station;
+  CTargetCollection targets;
+  T2 driver;
+  CSurveyController controller;
+  CInstrumentProgressWindows windows;
+  DialogHost dialogHost;
+  CShotStoreHost storeHost{store, utility, dialogHost};
+  Frame frame;
+  CSetupScreens screens{controller, driver, utility};
+  CT2DialogBar bar{driver, controller, frame};
+};
+
+TEST_F(StoreOnSimulator, ASideShotIsConfirmedStoredAndWrittenToTheRawFile) {
+  ShootEast([](Screen& screen) {
+    EXPECT_EQ(screen.Read("Name"), "3");
+    EXPECT_EQ(screen.Read("Target height"), "1.500m");
+    screen.Tap("Store");
+  });
+  const auto stored = store.Lookup().FindPoint("3");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NEAR(stored->northing, 1000, 1e-4);
+  EXPECT_NEAR(stored->easting, 1050, 1e-4);
+  EXPECT_NEAR(stored->elevation, 100, 1e-4);
+  EXPECT_TRUE(Raw().contains("SS,OP1,FP3,AR90.00000,ZE90.00000,SD50.0000,")) << Raw().toStdString();
+  EXPECT_EQ(controller.nextPointName, "4");
+  // The measurement showed the window with a Cancel button and hid it at the end.
+  ASSERT_NE(windows.Window(true), nullptr);
+  EXPECT_FALSE(windows.Window(true)->isVisible());
+}
+
+TEST_F(StoreOnSimulator, ATargetHeightTypedInTheDialogMovesThePointAndBecomesTheDriversHeight) {
+  ShootEast([](Screen& screen) {
+    screen.Type("Target height", "2");
+    EXPECT_EQ(screen.Read("Elevation"), "99.500m");
+    screen.Tap("Traverse");
+  });
+  const auto stored = store.Lookup().FindPoint("3");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NEAR(stored->elevation, 99.5, 1e-4);
+  EXPECT_NEAR(driver.GetHeight(driver.GetCurrentHeightKind()), 2.0, 1e-9);
+  EXPECT_TRUE(Raw().contains("TR,OP1,FP3,")) << Raw().toStdString();
+  EXPECT_EQ(controller.SurveyState().traverse.lastForesight.name, "3");
+}
+
+TEST_F(StoreOnSimulator, CancelStoresAndWritesNothing) {
+  const QString before = Raw();
+  ShootEast([](Screen& screen) { screen.Tap("Cancel"); });
+  EXPECT_FALSE(store.Lookup().FindPoint("3").has_value());
+  EXPECT_EQ(Raw(), before);
+  EXPECT_EQ(controller.nextPointName, "3");
+}
+
+TEST(ProgressWindows, EachShowingStartsAFreshWindowAndOnlyOneKindHasCancel) {
+  CInstrumentProgressWindows windows;
+  IProgress* first = windows.Show(true, 4, "Connect", "Connecting");
+  auto* window = windows.Window(true);
+  ASSERT_EQ(static_cast<IProgress*>(window), first);
+  window->Cancel();
+  EXPECT_TRUE(first->IsCancelled());
+  for (int k = 0; k < 2; ++k) windows.Step(first);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->Percent(), 50);
+  EXPECT_EQ(window->Text(), "Connecting");
+
+  IProgress* again = windows.Show(true, 0, "Measure", "Measuring");
+  EXPECT_FALSE(again->IsCancelled()) << "a new showing has no cancel pending";
+  IProgress* plain = windows.Show(false, 2, "Set", "Setting");
+  QAbstractButton* cancel = windows.Window(false)->findChild<QAbstractButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_FALSE(cancel->isVisibleTo(windows.Window(false)));
+  windows.SetCancelCaption(again, "Stop");
+  EXPECT_EQ(windows.Window(true)->findChild<QAbstractButton*>()->text(), "Stop");
+  windows.HideAll();
+  EXPECT_FALSE(windows.Window(true)->isVisible());
+  EXPECT_FALSE(windows.Window(false)->isVisible());
+  windows.Reshow(plain);
+  EXPECT_TRUE(windows.Window(false)->isVisible());
+}
+
+TEST(SetupDrawing, ASetupDrawsItsTwoPointsAndTheLineAndReplacesTheLastDrawing) {
+  scene::Scene scene;
+  QLMModel model{scene, QLMModelSettings{}};
+  QLMBasicHost host;
+  QLMView view{model, host};
+  view.SetWindowSize({200, 100});
+  view.Init();
+  TscStat state;
+  CSurveyUtility utility{&state};
+  Prompt prompt;
+  CSvPnts store{&prompt, nullptr, nullptr};
+  QTemporaryDir folder;
+  auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+  ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+  ASSERT_EQ(group->LoadFromTable(), 1);
+  store.SetGroup(std::move(group));
+  for (Pnt p : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100)})
+    ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+  utility.SetPointLookup(&store.Lookup());
+
+  COrientate setup(&store.Lookup(), &utility);
+  setup.SetOccupiedPoint("1");
+  setup.SetBacksightPoint("2");
+  const auto count = [&](const char* filter) {
+    return scene.Contents(view.OrientationSegment(), scene::Filter::Parse(filter)).size();
+  };
+  DrawSetupOnMap(view, setup);
+  EXPECT_EQ(count("markers"), 2u);
+  EXPECT_EQ(count("polylines"), 1u);
+  DrawSetupOnMap(view, setup);
+  EXPECT_EQ(count("markers"), 2u) << "the earlier drawing is replaced";
+
+  COrientate byAzimuth(&store.Lookup(), &utility);
+  byAzimuth.SetOccupiedPoint("1");
+  DrawSetupOnMap(view, byAzimuth);
+  EXPECT_EQ(count("markers"), 1u);
+  EXPECT_EQ(count("polylines"), 0u);
+}
+
+}  // namespace
