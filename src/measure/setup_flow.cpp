@@ -142,8 +142,7 @@ void CSurveyController::ReleasePrismLock() {
 
 bool CSurveyController::OrientCircle(QString& failure) {
   COrientate& setup = workSetup.setup;
-  IProgress* progress =
-      m_driver->ShowProgress(0, 0, CLoadStr(text::MenuSwitchTitle), CLoadStr(text::ExchangeWaiting));
+  IProgress* progress = m_driver->ShowProgress(0, 0, CLoadStr(text::MenuSwitchTitle), CLoadStr(text::ExchangeWaiting));
   Shot now;
   bool ok = true;
   if (m_driver->Measure(now, 2, progress) != 1) {
