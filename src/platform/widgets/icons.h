@@ -55,6 +55,14 @@ inline constexpr Icon Camera{61013, 0xF100};
 inline constexpr Icon CameraDisabled{61014, 0xF100};
 inline constexpr Icon DeleteFile{61015, 0xF1C0};
 inline constexpr Icon DeleteFileDisabled{61016, 0xF1C0};
+inline constexpr Icon ZoomToTarget{630, 0xF34B};
+inline constexpr Icon ZoomToTargetDisabled{3157, 0xF34B};
+inline constexpr Icon CrossSection{643, 0xF127};
+inline constexpr Icon Settings{589, 0xF493};
+inline constexpr Icon SlopeStake{661, 0xF535};
+inline constexpr Icon Information{2741, 0xF2FD};
+inline constexpr Icon InformationDisabled{3102, 0xF2FD};
+inline constexpr Icon StakeList{3075, 0xF279};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.

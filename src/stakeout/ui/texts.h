@@ -20,3 +20,19 @@ inline constexpr Text TurnInstrument{65007, "Turn the instrument to the point"};
 inline constexpr Text DesignElevationField{65008, "Elevation"};
 inline constexpr Text PickElevationPoint{65009, "Elevation of a point"};
 }  // namespace text
+
+namespace text {
+// The stakeout guidance bar.
+inline constexpr Text ZoomToTarget{24600, "Zoom"};
+inline constexpr Text EndStaking{24602, "End"};
+inline constexpr Text CrossSectionView{24603, "Section"};
+inline constexpr Text StakeSettings{24604, "Settings"};
+inline constexpr Text SlopeStaking{24605, "Slope"};
+inline constexpr Text StakeStore{24610, "Store"};
+inline constexpr Text AutoLayoutStore{15670, "Lay out"};
+inline constexpr Text CutFillToElevation{24613, "Cut and fill to the elevation"};
+inline constexpr Text CutFillToSurface{24621, "Cut and fill to the surface"};
+inline constexpr Text OpenStakeListTip{24759, "Back to the stake list"};
+inline constexpr Text DisplayModeCaption{24944, "Show"};
+inline constexpr Text TargetInformationTip{32129, "About the target and how to sight it"};
+}  // namespace text

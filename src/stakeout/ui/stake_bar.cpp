@@ -1,0 +1,636 @@
+#include "stakeout/ui/stake_bar.h"
+
+#include "platform/base/clock.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/texts.h"
+#include "stakeout/ui/texts.h"
+#include "ui/application.h"
+#include "ui/combo.h"
+#include "ui/prompt.h"
+#include "ui/static_text.h"
+#include "ui/text_viewer.h"
+#include "units/survey_utility.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace {
+
+// Command ids of the bar's buttons; End is the bar's close command.
+constexpr int kCmdStore = 1943;
+constexpr int kCmdZoom = 2797;
+constexpr int kCmdEnd = 52;
+constexpr int kCmdCrossSection = 1215;
+constexpr int kCmdSettings = 2798;
+constexpr int kCmdSlope = 1362;
+constexpr int kCmdInformation = 1363;
+
+// Icons of the buttons.
+constexpr int kIconStore = 594;
+constexpr int kIconStoreDisabled = 628;
+constexpr int kIconZoom = 630;
+constexpr int kIconZoomDisabled = 3157;
+constexpr int kIconEnd = 595;
+constexpr int kIconCrossSection = 643;
+constexpr int kIconSettings = 589;
+constexpr int kIconSlope = 661;
+constexpr int kIconInformation = 2741;
+constexpr int kIconInformationDisabled = 3102;
+constexpr int kIconStakeList = 3075;
+
+/// The widest the bar's controls grow, in design pixels.
+constexpr int kUsableWidth = 400;
+constexpr int kStartDelayMs = 500;
+
+/// A map rotation that no reference direction has: the next position turns the map.
+constexpr double kForceRotation = 999.0;
+
+// Re-entry guards of the commands that open screens or end the bar.
+bool g_ending = false;
+bool g_zooming = false;
+bool g_inSettings = false;
+
+QColor RowColourToQColor(RowColour colour) {
+  switch (colour) {
+    case RowColour::Green:
+      return QColor(0x00, 0x80, 0x00);
+    case RowColour::Red:
+      return theme::kError;
+    case RowColour::None:
+      break;
+  }
+  return theme::kText;
+}
+
+bool IsGnssInstrument(int kind) { return IsGnssKind(kind); }
+
+}  // namespace
+
+CStakeBar::CStakeBar(IStakeBarHost& host, StkManager& settings, const CSurveyUtility& units, QWidget* parent)
+    : CKWToolbar(parent), m_host(host), m_settings(settings), m_units(units) {
+  setObjectName(QStringLiteral("CStakeBar"));
+  SetHelpTopic(QStringLiteral("Stake_Bar.htm"));
+  m_timer = new QTimer(this);
+  m_timer->setSingleShot(true);
+  connect(m_timer, &QTimer::timeout, this, &CStakeBar::OnTimer);
+  BuildControls();
+}
+
+CStakeBar::~CStakeBar() { m_guidance.SetActive(false); }
+
+void CStakeBar::BuildControls() {
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* body = new QWidget(this);
+  outer->addWidget(body);
+  outer->addStretch(0);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(3, 2, 3, 2);
+  column->setSpacing(theme::kSpacing);
+
+  m_title = new CStaticEx(body);
+  m_title->SetBold(true);
+  m_title->setWordWrap(true);
+  column->addWidget(m_title);
+
+  auto* modeRow = new QHBoxLayout();
+  m_modeCaption = new QLabel(CLoadStr(text::DisplayModeCaption), body);
+  m_modeList = new CComboEx(body);
+  m_modeList->setAccessibleName(CLoadStr(text::DisplayModeCaption));
+  m_kindNote = new QLabel(body);
+  m_kindNote->hide();
+  modeRow->addWidget(m_modeCaption);
+  modeRow->addWidget(m_modeList, 1);
+  modeRow->addWidget(m_kindNote, 1);
+  column->addLayout(modeRow);
+  connect(m_modeList, &CComboEx::SelectionChanged, this, [this](int) {
+    const auto data = m_modeList->GetSelectedData();
+    if (data < 0) return;
+    m_displayMode = static_cast<int>(data);
+    RefreshRows();
+  });
+
+  auto* rows = new QGridLayout();
+  rows->setHorizontalSpacing(theme::kSpacing * 2);
+  rows->setVerticalSpacing(0);
+  for (int i = 0; i < 3; ++i) {
+    m_rowLabels[i] = new QLabel(body);
+    m_rowValues[i] = new QLabel(body);
+    m_rowValues[i]->setFont(theme::ValueFont());
+    m_rowValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_rowValues[i]->setAccessibleName(QStringLiteral("row%1").arg(i + 1));
+    rows->addWidget(m_rowLabels[i], i, 0);
+    rows->addWidget(m_rowValues[i], i, 1);
+  }
+  rows->setColumnStretch(1, 1);
+  column->addLayout(rows);
+
+  m_buttonRow = new QWidget(body);
+  auto* buttons = new QHBoxLayout(m_buttonRow);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->setSpacing(1);
+  const auto make = [this, buttons](int id, int iconId, const Text& caption) {
+    auto* button = new CBtn(m_buttonRow);
+    button->Initialize(id, iconId, CLoadStr(caption), CBtn::Align::IconBeside, theme::kButtonIconSize);
+    button->setToolTip(CLoadStr(caption));
+    buttons->addWidget(button, id == kCmdStore ? 2 : 1);
+    return button;
+  };
+  m_store = make(kCmdStore, kIconStore, text::StakeStore);
+  m_store->SetDisabledIcon(kIconStoreDisabled);
+  m_store->SetEmphasis(CBtn::Emphasis::Accent);
+  m_store->EnableLargeFont(true);
+  m_info = make(kCmdInformation, kIconInformation, text::InfoTitle);
+  m_info->SetDisabledIcon(kIconInformationDisabled);
+  m_zoom = make(kCmdZoom, kIconZoom, text::ZoomToTarget);
+  m_zoom->SetDisabledIcon(kIconZoomDisabled);
+  m_crossSection = make(kCmdCrossSection, kIconCrossSection, text::CrossSectionView);
+  m_crossSection->setCheckable(true);
+  m_slope = make(kCmdSlope, kIconSlope, text::SlopeStaking);
+  m_slope->setCheckable(true);
+  m_slope->hide();
+  m_settingsButton = make(kCmdSettings, kIconSettings, text::StakeSettings);
+  m_end = make(kCmdEnd, kIconEnd, text::EndStaking);
+  column->addWidget(m_buttonRow);
+
+  connect(m_store, &CBtn::Command, this, [this](int) { OnStore(); });
+  connect(m_zoom, &CBtn::Command, this, [this](int) { OnZoomToTarget(); });
+  connect(m_end, &CBtn::Command, this, [this](int) { EndStaking(1); });
+  connect(m_settingsButton, &CBtn::Command, this, [this](int) { OnSettings(); });
+  connect(m_slope, &CBtn::Command, this, [this](int) { OnSlopeStake(); });
+  connect(m_info, &CBtn::Command, this, [this](int) { OnInformation(); });
+  ApplyScaling();
+}
+
+void CStakeBar::ApplyScaling() {
+  CKWToolbar::ApplyScaling();
+  if (auto* body = m_buttonRow ? m_buttonRow->parentWidget() : nullptr)
+    body->setMaximumWidth(App().GetHiDpi().ScaleX(kUsableWidth));
+  if (m_title) m_title->setFont(theme::TitleFont());
+  for (QLabel* value : m_rowValues)
+    if (value) value->setFont(theme::ValueFont());
+}
+
+QString CStakeBar::Title() const { return m_title->text(); }
+
+// ---- Starting a target ----
+
+int CStakeBar::StakePoint(const Pnt& design, bool fromLineDialog, double station, double offset, bool fromList,
+                          const StakeObject* object, bool slopeObject) {
+  m_cancelled = false;
+  m_guidance.StartPoint(design, StakeKind::Point);
+  m_fromLineDialog = fromLineDialog;
+  m_session.fromList = fromList;
+  m_guidance.m_designStation = station;
+  m_guidance.m_designOffset = offset;
+  m_guidance.m_byStation = object != nullptr;
+  if (object) {
+    m_guidance.m_stakeObject = *object;
+    m_pointName.clear();
+    m_session.titleText = StationOffsetTitle(slopeObject, station, offset, m_units);
+  } else {
+    m_pointName = design.name;
+    m_session.titleText = PointTitle(design);
+  }
+  if (object && slopeObject) {
+    // A slope-staking object stakes its line, keeping where the point came from.
+    StakeObject line = *object;
+    line.station = station;
+    StakeLine(line, -1, true, true);
+    m_session.fromList = fromList;
+    m_fromLineDialog = fromLineDialog;
+    return 1;
+  }
+  const int result = IsGnssInstrument(m_host.InstrumentKind()) ? 1 : TurnToDesignPoint();
+  m_guidance.m_slopeStake = false;
+  m_host.SetFullColour(false);
+  StartGuidance();
+  if (m_cancelled) QMetaObject::invokeMethod(this, [this] { EndStaking(1); }, Qt::QueuedConnection);
+  return result;
+}
+
+int CStakeBar::StakeLine(const StakeObject& object, int crossSectionIndex, bool byStation, bool slopeObject) {
+  m_cancelled = false;
+  m_guidance.StartLine(object, slopeObject);
+  m_guidance.m_crossSectionIndex = crossSectionIndex;
+  m_guidance.m_byStation = byStation;
+  m_fromLineDialog = true;
+  m_session.fromList = false;
+  if (!slopeObject) m_session.titleText = CLoadStr(text::RefLabelAlongLine);
+  m_host.SetFullColour(false);
+  StartGuidance();
+  return 1;
+}
+
+void CStakeBar::StakeSurface() {
+  // Nothing of an earlier target steers cut and fill or the chaining of this one.
+  m_cancelled = false;
+  m_guidance.StartSurface();
+  m_fromLineDialog = false;
+  m_session.fromList = false;
+  m_displayMode = static_cast<int>(DisplayMode::Elevation);
+  m_session.titleText = m_host.SurfaceName();
+  StartGuidance();
+}
+
+void CStakeBar::StakeElevation(double elevation) {
+  m_cancelled = false;
+  m_guidance.StartElevation(elevation);
+  m_fromLineDialog = false;
+  m_session.fromList = false;
+  m_displayMode = static_cast<int>(DisplayMode::Elevation);
+  m_session.titleText = IsDefined(elevation) ? m_units.FormatDistance(elevation) : QString();
+  StartGuidance();
+}
+
+void CStakeBar::StartGuidance() {
+  m_host.ShowBar(true);
+  show();
+  if (m_session.fromList) {
+    m_info->SetIcon(kIconStakeList);
+    m_info->setToolTip(CLoadStr(text::OpenStakeListTip));
+  } else {
+    m_info->SetIcon(kIconInformation);
+    m_info->setToolTip(CLoadStr(text::TargetInformationTip));
+  }
+  m_store->SetCaption(CLoadStr(m_settings.IsStakeMode(static_cast<int>(StakeMode::AnyAutoLayout))
+                                   ? text::AutoLayoutStore
+                                   : text::StakeStore));
+  FillDisplayModes();
+  m_host.SetStakeMeasureMode(true);
+  m_slope->setChecked(m_guidance.m_slopeStake);
+  if (!m_session.reopenAlignment) m_crossSection->setChecked(false);
+  if (m_guidance.m_kind != StakeKind::Line && m_settings.GetRefMode() == static_cast<int>(RefMode::AlongLine))
+    m_settings.SetRefMode(static_cast<int>(RefMode::North));
+  if (m_settings.RoboticMode == 1 && m_host.CanTrack() && !m_host.IsTracking()) {
+    m_host.StartTracking();
+    m_host.SetResumeTracking(false);
+  } else {
+    m_host.SetResumeTracking(true);
+  }
+  LayoutButtons();
+  m_guidance.m_viewAzimuth = kForceRotation;
+  m_guidance.m_along = m_guidance.m_across = m_guidance.m_cutFill = m_guidance.m_distance = kUndefined;
+  m_reading.horizontalAngle = kUndefined;
+  m_guidance.m_crossCount = -1;
+  m_guidance.m_crossDist1 = 0;
+  m_guidance.SetActive(false);
+  m_timer->start(static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::ToReal(std::chrono::milliseconds(kStartDelayMs)))
+          .count()));
+  m_host.SetMapStatusText(QString());
+  m_host.SetMapRedraws(false);
+  SetCurrentPosition(kUndefined, kUndefined, kUndefined);
+  RefreshTitle();
+  RefreshRows();
+}
+
+std::vector<int> CStakeBar::OfferedDisplayModes() const {
+  std::vector<int> modes;
+  switch (m_guidance.m_kind) {
+    case StakeKind::Point: {
+      const int kind = m_host.InstrumentKind();
+      const bool trackingRobot = m_settings.RoboticMode == 1 && m_host.CanTrack();
+      if (!IsGnssInstrument(kind) && !trackingRobot) modes.push_back(static_cast<int>(DisplayMode::TurnAngle));
+      modes.push_back(static_cast<int>(DisplayMode::AlongAcross));
+      modes.push_back(static_cast<int>(DisplayMode::DirectionDistance));
+      if (m_guidance.m_byStation) {
+        modes.push_back(static_cast<int>(DisplayMode::StationOffset));
+        modes.push_back(static_cast<int>(DisplayMode::StationOffsetToGo));
+      }
+      break;
+    }
+    case StakeKind::Line:
+      modes = {static_cast<int>(DisplayMode::AlongAcross), static_cast<int>(DisplayMode::StationOffset),
+               static_cast<int>(DisplayMode::StationOffsetToGo)};
+      break;
+    default:
+      break;
+  }
+  return modes;
+}
+
+void CStakeBar::FillDisplayModes() {
+  const QSignalBlocker block(m_modeList);
+  m_modeList->clear();
+  const bool surfaceOrElevation =
+      m_guidance.m_kind == StakeKind::Surface || m_guidance.m_kind == StakeKind::Elevation;
+  m_modeList->setVisible(!surfaceOrElevation);
+  m_kindNote->setVisible(surfaceOrElevation);
+  if (surfaceOrElevation) {
+    m_kindNote->setText(CLoadStr(m_guidance.m_kind == StakeKind::Surface ? text::CutFillToSurface
+                                                                         : text::CutFillToElevation));
+    return;
+  }
+  static const Text* const kModeTexts[] = {&text::DisplayTurnAngle,         &text::DisplayAlongAcross,
+                                           &text::DisplayDirectionDistance, &text::DisplayStationOffset,
+                                           &text::DisplayStationOffsetToGo};
+  for (const int mode : OfferedDisplayModes()) m_modeList->AddItem(CLoadStr(*kModeTexts[mode]), mode);
+  m_modeList->SelectByData(m_displayMode, false);
+  const auto selected = m_modeList->GetSelectedData();
+  if (selected >= 0) m_displayMode = static_cast<int>(selected);
+}
+
+void CStakeBar::LayoutButtons() {
+  const bool gnss = IsGnssInstrument(m_host.InstrumentKind());
+  const bool byStation = m_guidance.m_byStation;
+  const bool plainLine = m_guidance.m_kind == StakeKind::Line && !byStation;
+  m_store->setVisible(!gnss);
+  m_info->setVisible(!plainLine);
+  m_zoom->setVisible(true);
+  m_crossSection->setVisible(byStation && !m_fromLineDialog);
+  m_settingsButton->setVisible(true);
+  m_end->setVisible(true);
+  const bool autoLayout = m_settings.IsStakeMode(static_cast<int>(StakeMode::AnyAutoLayout));
+  m_modeCaption->setVisible(!autoLayout);
+  if (autoLayout) {
+    m_modeList->hide();
+    m_kindNote->hide();
+  }
+}
+
+QStringList CStakeBar::VisibleButtons() const {
+  QStringList captions;
+  for (CBtn* button : {m_store, m_info, m_zoom, m_crossSection, m_slope, m_settingsButton, m_end})
+    if (button->isVisibleTo(const_cast<CStakeBar*>(this))) captions << button->text();
+  return captions;
+}
+
+int CStakeBar::TurnToDesignPoint() {
+  const std::optional<TurnPlan> plan = m_host.ComputeTurnPlan(m_guidance.m_designPnt);
+  m_turnShot = plan ? plan->turnShot : Shot{kUndefined, kUndefined, kUndefined, 0};
+  // A tracking robot follows the prism, and the automatic layout aims the instrument itself.
+  if (m_settings.RoboticMode == 1 && m_host.CanTrack()) return 1;
+  if (m_host.IsAutoLocationOn()) return 1;
+  if (!plan) return 1;
+  m_cancelled = false;
+  Shot shot = m_turnShot;
+  const TurnDialogEnd end = m_host.RunTurnDialog(m_pointName, shot);
+  if (end == TurnDialogEnd::Cancelled) {
+    m_cancelled = true;
+    return 1;
+  }
+  m_turnShot = shot;
+  if (end != TurnDialogEnd::Turn) return 1;
+  if (m_displayMode == static_cast<int>(DisplayMode::TurnAngle))
+    m_displayMode = static_cast<int>(DisplayMode::AlongAcross);
+  TurnPlan turned = *plan;
+  turned.turnShot = m_turnShot;
+  const std::optional<double> zenith = m_settings.Turn3D == 1 && !turned.levelSight ? std::nullopt : m_host.ReadZenith();
+  return m_host.TurnInstrument(m_turnShot.horizontalAngle, TurnZenith(turned, m_settings.Turn3D, zenith)) ? 1 : 0;
+}
+
+// ---- Inputs ----
+
+void CStakeBar::SetInstrumentShot(const Shot& reading) {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(this, [this, reading] { SetInstrumentShot(reading); }, Qt::QueuedConnection);
+    return;
+  }
+  m_reading = reading;
+}
+
+void CStakeBar::SetCurrentPosition(double northing, double easting, double elevation) {
+  GuidanceContext context = m_host.Guidance();
+  context.settings = &m_settings;
+  ApplyUpdate(m_guidance.SetCurrentPosition(northing, easting, elevation, context));
+}
+
+void CStakeBar::ApplyUpdate(const GuidanceUpdate& update) {
+  if (update.rotateMap) m_host.RotateMap(update.viewAzimuth, update.mapLabel);
+  if (update.accepted) {
+    RefreshTitle();
+  }
+  RefreshRows();
+}
+
+bool CStakeBar::GetInstrumentPosition(Pnt& position) {
+  // The reading already holds the prism offset: nothing is added here.
+  if (!IsDefined(m_reading.horizontalAngle)) return false;
+  return m_host.ReduceShot(m_reading, position);
+}
+
+void CStakeBar::RefreshTitle() {
+  m_title->setText(DisplayedTitle(m_guidance, m_session.titleText, m_settings, m_units));
+}
+
+void CStakeBar::RefreshRows() {
+  RowContext context;
+  context.units = &m_units;
+  context.settings = &m_settings;
+  context.displayMode = m_displayMode;
+  context.orientation = m_host.MapOrientation();
+  context.turnShot = m_turnShot;
+  context.reading = m_reading;
+  context.angleToleranceSeconds = m_host.AngleToleranceSeconds();
+  GuidanceRows rows;
+  FillGuidanceRows(m_guidance, context, rows);
+  m_rows = rows;
+  for (int i = 0; i < 3; ++i) {
+    m_rowLabels[i]->setText(m_rows.labels[i]);
+    m_rowValues[i]->setText(m_rows.values[i]);
+    QPalette palette = m_rowValues[i]->palette();
+    palette.setColor(QPalette::WindowText, RowColourToQColor(m_rows.colours[i]));
+    m_rowValues[i]->setPalette(palette);
+  }
+  m_store->setEnabled(m_rows.canStore && m_guidance.IsActive());
+}
+
+// ---- Commands ----
+
+void CStakeBar::OnTimer() {
+  m_timer->stop();
+  m_guidance.SetActive(true);
+  m_host.ForceNextPosition();
+  m_host.SetMapRedraws(true);
+  m_host.RedrawMap();
+}
+
+void CStakeBar::OnStore() {
+  if (!m_guidance.IsActive()) return;
+  StakeStoreContext context = m_host.StoreContext();
+  context.settings = &m_settings;
+  context.units = &m_units;
+  context.screens = this;
+  if (!context.raw || !context.state) return;
+  const AfterStoreStep step = StoreStakedPoint(m_guidance, m_session, m_guidance.m_currentPnt, context);
+  switch (step) {
+    case AfterStoreStep::StayOnTarget:
+      RefreshRows();
+      break;
+    case AfterStoreStep::EndAndChain:
+      EndStaking(0);
+      break;
+    case AfterStoreStep::StakeOffset: {
+      m_session.restarting = true;
+      EndStaking(0);
+      const Pnt offsetPoint = m_session.offsetPnt;
+      const QString title = m_session.offsetTitle;
+      StakePoint(offsetPoint, false, 0, 0, false);
+      m_session.titleText = title;
+      RefreshTitle();
+      break;
+    }
+  }
+}
+
+void CStakeBar::OnZoomToTarget() {
+  if (g_zooming) return;
+  const Pnt& position = m_guidance.m_currentPnt;
+  if (!IsDefined(position.northing) || !IsDefined(position.easting)) return;
+  g_zooming = true;
+  m_guidance.SetActive(false);
+  const Pnt target = m_guidance.m_kind == StakeKind::Line ? m_guidance.m_linePnt : m_guidance.m_designPnt;
+  if (IsDefined(target.northing) && IsDefined(target.easting)) {
+    const double tolerance = m_settings.GetStakeTolerance(0);
+    if (IsDefined(m_guidance.m_distance) && m_guidance.m_distance > tolerance) {
+      m_host.FitViewToPoints(position, target);
+    } else {
+      Pnt north = target, south = target;
+      north.northing += tolerance;
+      south.northing -= tolerance;
+      m_host.FitViewToPoints(north, south);
+    }
+  }
+  m_host.UpdatePositionArrow();
+  // While inactive this only clears the quantities until the next accepted position.
+  SetCurrentPosition(position.northing, position.easting, position.elevation);
+  m_host.RedrawMap();
+  m_guidance.SetActive(true);
+  g_zooming = false;
+}
+
+void CStakeBar::OnSettings() {
+  if (g_inSettings) return;
+  g_inSettings = true;
+  m_guidance.SetActive(false);
+  m_savedCutSlope = m_settings.GetCutSlope();
+  m_savedFillSlope = m_settings.GetFillSlope();
+  m_host.OpenSettings();
+  g_inSettings = false;
+}
+
+void CStakeBar::ApplySettings(int accepted) {
+  if (accepted == 1) {
+    m_guidance.SetActive(true);
+    const Pnt position = m_guidance.m_currentPnt;
+    SetCurrentPosition(position.northing, position.easting, position.elevation);
+    if (m_settings.GetCutSlope() != m_savedCutSlope || m_settings.GetFillSlope() != m_savedFillSlope)
+      m_guidance.m_slopeChanged = true;
+    if (m_guidance.m_kind != StakeKind::Line && m_settings.GetRefMode() == static_cast<int>(RefMode::AlongLine))
+      m_settings.SetRefMode(static_cast<int>(RefMode::North));
+  }
+  m_guidance.SetActive(true);
+  m_host.UpdatePositionArrow();
+  m_host.RedrawMap();
+  RefreshRows();
+}
+
+void CStakeBar::OnSlopeStake() {
+  if (m_guidance.m_byStation && m_guidance.m_slopeStake) {
+    m_slope->setChecked(true);
+    return;
+  }
+  m_guidance.m_slopeStake = m_slope->isChecked();
+  m_guidance.m_slopeChanged = true;
+}
+
+void CStakeBar::OnInformation() {
+  if (m_session.fromList) {
+    m_host.OpenStakeList();
+    return;
+  }
+  CTextDlg viewer(this);
+  viewer.ShowText(CLoadStr(text::InfoTitle),
+                  BuildStakeInfoText(m_guidance, m_session.titleText, m_turnShot, m_host.InstrumentKind(),
+                                     const_cast<CSurveyUtility&>(m_units)));
+}
+
+void CStakeBar::ForgetAlignment(const lx::AlignmentQV* alignment) {
+  m_guidance.ForgetAlignment(alignment);
+  if (m_session.nextAlignment) m_session.nextAlignment->Forget(alignment);
+}
+
+void CStakeBar::ClearStakeGraphics() {
+  m_host.RotateMap(0, QString());
+  m_guidance.m_viewAzimuth = kForceRotation;
+}
+
+void CStakeBar::EndStaking(int byEnd) {
+  if (g_ending) return;
+  g_ending = true;
+  m_guidance.SetActive(false);
+  m_host.SetMapRedraws(false);
+  ClearStakeGraphics();
+  m_guidance.Stop();
+  if (!m_session.restarting) {
+    hide();
+    m_host.ShowBar(false);
+  }
+  m_timer->stop();
+  m_host.SetMapStatusText(QString());
+  m_host.RotateMap(0, QString());
+  m_host.SetMapRedraws(true);
+  m_host.RedrawMap();
+  m_host.SetStakeMeasureMode(false);
+  m_host.SetFullColour(true);
+  if (!m_session.restarting && !m_cancelled) Chain(byEnd);
+  m_session.restarting = false;
+  g_ending = false;
+}
+
+void CStakeBar::Chain(int byEnd) {
+  const bool plainListedPoint = !m_guidance.m_byStation && m_session.fromList &&
+                                m_guidance.m_kind == StakeKind::Point && !m_session.reopenAlignment;
+  if (!plainListedPoint) {
+    if (m_fromLineDialog) {
+      m_host.ReopenStakeLine();
+    } else if (m_session.reopenAlignment) {
+      m_session.reopenAlignment = false;
+      if (m_session.nextAlignment && m_session.nextAlignment->Alignment())
+        m_host.ReopenAlignment(*m_session.nextAlignment);
+    } else if (m_guidance.m_byStation) {
+      if (m_guidance.m_stakeObject && m_guidance.m_stakeObject->Alignment())
+        m_host.ReopenAlignment(*m_guidance.m_stakeObject);
+    } else if (m_guidance.m_kind == StakeKind::Elevation) {
+      if (const std::optional<double> elevation = m_host.AskElevation()) StakeElevation(*elevation);
+    }
+    return;
+  }
+  if (byEnd == 0) {
+    m_host.StakeNextPoint(m_guidance.m_designPnt);
+  } else {
+    m_host.ReopenMenu();
+  }
+}
+
+// ---- The store's screens ----
+
+ResultsDialogEnd CStakeBar::ShowResults(const StakeResults& results, bool& footerBox) {
+  CTextDlg dialog(this);
+  dialog.SetButtonMode(ButtonMode::OkCancel);
+  dialog.SetOkButton(CLoadStr(text::StoreButton));
+  const int end = dialog.ShowText(results.title, results.text, true,
+                                  results.withinTolerance ? CLoadStr(text::DontShowWhenInTolerance) : QString());
+  footerBox = results.withinTolerance && dialog.IsChecked();
+  if (end == IdOk) return ResultsDialogEnd::Ok;
+  if (end == IdCancel) return ResultsDialogEnd::Cancel;
+  return ResultsDialogEnd::Other;
+}
+
+bool CStakeBar::StorePoint(Pnt& position) { return m_host.StorePoint(position); }
+
+bool CStakeBar::AskOffsetStake() {
+  CPrompt prompt(CLoadStr(text::OffsetStakeTitle), 4, this);
+  return prompt.AskYesNo(CLoadStr(text::AskOffsetStake)) == 1;
+}

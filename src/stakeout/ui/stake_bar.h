@@ -1,0 +1,220 @@
+#pragma once
+
+/// The stakeout guidance bar: it holds the target of the current stakeout (a design point, a line or
+/// alignment, the staking surface or one elevation), takes every position of the prism or rover and every
+/// total-station reading while it is shown, shows the title and the three guidance rows with their
+/// tolerance colours, stores the staked point with its stake records and, when the staking of one target
+/// ends, goes on with the next point, line or alignment. The first 500 ms of a target take no position, so
+/// that a reading still under way from before does not count.
+///
+/// Every length is in the current distance unit. The bar runs on the user-interface thread only; a reading
+/// handed over from another thread is queued to it, ahead of that reading's position.
+
+#include "platform/survey/pnt.h"
+#include "platform/survey/shot.h"
+#include "platform/widgets/toolbar.h"
+#include "stakeout/guidance.h"
+#include "stakeout/guidance_rows.h"
+#include "stakeout/stake_store.h"
+#include "stakeout/stake_title.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class CBtn;
+class CComboEx;
+class CStaticEx;
+class CSurveyUtility;
+class QCheckBox;
+class QLabel;
+class QTimer;
+
+/// How the turn-to-point step ended.
+enum class TurnDialogEnd : int { Turn = 1, NoTurn = 2, Cancelled = 3 };
+
+/// What the bar asks of the program around it: the instrument, the map and frame, the project and the
+/// screens that staking opens and chains to.
+class IStakeBarHost {
+ public:
+  virtual ~IStakeBarHost() = default;
+
+  // The instrument.
+  [[nodiscard]] virtual int InstrumentKind() const = 0;
+  /// The total station follows the prism by itself (a tracking robot).
+  [[nodiscard]] virtual bool CanTrack() const = 0;
+  [[nodiscard]] virtual bool IsTracking() const = 0;
+  [[nodiscard]] virtual bool IsAutoLocationOn() const = 0;
+  /// Starts tracking, with the lock forced.
+  virtual void StartTracking() = 0;
+  /// Whether a store restarts tracking afterwards.
+  virtual void SetResumeTracking(bool resume) = 0;
+  /// A reading reduced with the current setup; false when it can't be.
+  virtual bool ReduceShot(const Shot& reading, Pnt& position) = 0;
+  /// The profile's horizontal-angle tolerance, in seconds.
+  [[nodiscard]] virtual double AngleToleranceSeconds() const = 0;
+  /// The instrument bar's measurement mode: the staking mode on, and back to what it was.
+  virtual void SetStakeMeasureMode(bool on) = 0;
+
+  // Turning to the design point.
+  /// The circle reading, zenith and slope distance on the design point from the current setup.
+  [[nodiscard]] virtual std::optional<TurnPlan> ComputeTurnPlan(const Pnt& design) = 0;
+  /// The turn-to-point dialog; `shot` may be changed there (zero on point).
+  virtual TurnDialogEnd RunTurnDialog(const QString& pointName, Shot& shot) = 0;
+  /// The zenith the instrument reads now; nothing when it can't measure angles.
+  virtual std::optional<double> ReadZenith() = 0;
+  /// Turns the instrument; false when it refused (the instrument bar has said why).
+  virtual bool TurnInstrument(double horizontalAngle, double zenith) = 0;
+
+  // The frame and the map.
+  /// The bar shown in the staking frame mode, or hidden and the previous mode back.
+  virtual void ShowBar(bool show) = 0;
+  virtual void SetMapStatusText(const QString& text) = 0;
+  /// Map redraws held back while a target starts or ends; resuming redraws the map.
+  virtual void SetMapRedraws(bool on) = 0;
+  /// The map's points dimmed while staking, or in full colour.
+  virtual void SetFullColour(bool full) = 0;
+  /// The map turned to a reference direction with its label; 0 and an empty label to reset.
+  virtual void RotateMap(double azimuth, const QString& label) = 0;
+  /// The next position is taken even if it did not move.
+  virtual void ForceNextPosition() = 0;
+  virtual void RedrawMap() = 0;
+  /// The camera pushed, then the view fitted to two points with a margin.
+  virtual void FitViewToPoints(const Pnt& first, const Pnt& second) = 0;
+  virtual void UpdatePositionArrow() = 0;
+  /// The map's orientation: 180 when it is shown south up.
+  [[nodiscard]] virtual int MapOrientation() const = 0;
+
+  // The project.
+  /// The guidance's view of the settings, setup, points and surface.
+  [[nodiscard]] virtual GuidanceContext Guidance() = 0;
+  /// Where a store writes; the bar fills in its screens.
+  [[nodiscard]] virtual StakeStoreContext StoreContext() = 0;
+  /// The staking surface's name; empty without one.
+  [[nodiscard]] virtual QString SurfaceName() const = 0;
+  /// The store dialog with the staked position; true when the point was stored.
+  virtual bool StorePoint(Pnt& position) = 0;
+
+  // Screens and chaining.
+  /// The program settings, which call `CStakeBar::ApplySettings` back when they close.
+  virtual void OpenSettings() = 0;
+  virtual void OpenStakeList() = 0;
+  virtual void StakeNextPoint(const Pnt& last) = 0;
+  /// The stake line dialog again, for the line chosen in the frame.
+  virtual void ReopenStakeLine() = 0;
+  virtual void ReopenAlignment(const StakeObject& alignment) = 0;
+  /// The stake elevation dialog; the elevation when accepted.
+  virtual std::optional<double> AskElevation() = 0;
+  /// The menu comes back when it asked to; false when it did not.
+  virtual bool ReopenMenu() = 0;
+};
+
+class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
+  Q_OBJECT
+
+ public:
+  CStakeBar(IStakeBarHost& host, StkManager& settings, const CSurveyUtility& units, QWidget* parent = nullptr);
+  ~CStakeBar() override;
+
+  // Starting a target. Each returns 0 when the instrument refused to turn; guidance starts all the same.
+  /// A design point, with `object` the alignment of a point given by station and offset (a slope-staking
+  /// object stakes its line instead).
+  int StakePoint(const Pnt& design, bool fromLineDialog, double station, double offset, bool fromList,
+                 const StakeObject* object = nullptr, bool slopeObject = false);
+  /// A line or alignment; `crossSectionIndex` picks the hinge of slope staking (-1 none).
+  int StakeLine(const StakeObject& object, int crossSectionIndex, bool byStation, bool slopeObject);
+  void StakeSurface();
+  void StakeElevation(double elevation);
+
+  /// A total-station reading, in the current distance unit with the prism offset already applied. Safe
+  /// from any thread: off the bar's thread it is queued.
+  void SetInstrumentShot(const Shot& reading);
+  /// A position of the prism or rover (undefined values where there is none).
+  void SetCurrentPosition(double northing, double easting, double elevation);
+  /// The last reading reduced with the current setup; false without a reading.
+  bool GetInstrumentPosition(Pnt& position);
+
+  /// The settings dialog closed: accepted (1) or cancelled (0).
+  void ApplySettings(int accepted);
+  /// Ends staking of the target; `byEnd` 1 when the user ended it, 0 after a store.
+  void EndStaking(int byEnd);
+  /// The staked alignment is being deleted.
+  void ForgetAlignment(const lx::AlignmentQV* alignment);
+
+  // Commands.
+  void OnStore();
+  void OnZoomToTarget();
+  void OnSettings();
+  void OnSlopeStake();
+  void OnInformation();
+  /// The start timer fired: positions are taken from now on.
+  void OnTimer();
+
+  // State, for the frame and the tests.
+  [[nodiscard]] bool IsActive() const { return m_guidance.IsActive(); }
+  [[nodiscard]] StakeKind Kind() const { return m_guidance.m_kind; }
+  [[nodiscard]] int DisplayMode() const { return m_displayMode; }
+  [[nodiscard]] const StakeGuidance& Guidance() const { return m_guidance; }
+  [[nodiscard]] const GuidanceRows& Rows() const { return m_rows; }
+  [[nodiscard]] QString Title() const;
+  [[nodiscard]] bool FromList() const { return m_session.fromList; }
+  [[nodiscard]] bool Cancelled() const { return m_cancelled; }
+  [[nodiscard]] const Shot& TurnShot() const { return m_turnShot; }
+  /// The display modes the list offers now.
+  [[nodiscard]] std::vector<int> OfferedDisplayModes() const;
+  /// The captions of the visible buttons, left to right.
+  [[nodiscard]] QStringList VisibleButtons() const;
+
+  void ApplyScaling() override;
+
+ private:
+  // IStakeStoreScreens.
+  ResultsDialogEnd ShowResults(const StakeResults& results, bool& footerBox) override;
+  bool StorePoint(Pnt& position) override;
+  bool AskOffsetStake() override;
+
+  void BuildControls();
+  void StartTarget();
+  void StartGuidance();
+  void FillDisplayModes();
+  void LayoutButtons();
+  int TurnToDesignPoint();
+  void RefreshTitle();
+  void RefreshRows();
+  void ApplyUpdate(const GuidanceUpdate& update);
+  void ClearStakeGraphics();
+  void Chain(int byEnd);
+
+  IStakeBarHost& m_host;
+  StkManager& m_settings;
+  const CSurveyUtility& m_units;
+  StakeGuidance m_guidance;
+  StakeSession m_session;
+  GuidanceRows m_rows;
+
+  Shot m_turnShot{kUndefined, kUndefined, kUndefined, 0};
+  Shot m_reading{kUndefined, kUndefined, kUndefined, 0};
+  QString m_pointName;
+  int m_displayMode = 1;
+  bool m_fromLineDialog = false;
+  bool m_cancelled = false;
+  double m_savedCutSlope = 1;
+  double m_savedFillSlope = 1;
+
+  CStaticEx* m_title = nullptr;
+  QLabel* m_modeCaption = nullptr;
+  CComboEx* m_modeList = nullptr;
+  QLabel* m_kindNote = nullptr;
+  std::array<QLabel*, 3> m_rowLabels{};
+  std::array<QLabel*, 3> m_rowValues{};
+  CBtn* m_store = nullptr;
+  CBtn* m_zoom = nullptr;
+  CBtn* m_end = nullptr;
+  CBtn* m_crossSection = nullptr;
+  CBtn* m_settingsButton = nullptr;
+  CBtn* m_slope = nullptr;
+  CBtn* m_info = nullptr;
+  QWidget* m_buttonRow = nullptr;
+  QTimer* m_timer = nullptr;
+};

@@ -1,0 +1,317 @@
+#include "stakeout/ui/stake_bar.h"
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "landxml/cgpoints_qv.h"
+#include "platform/base/user_prompt.h"
+#include "stakeout/stake_list.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/texts.h"
+#include "stakeout/ui/texts.h"
+#include "support/screen_driver.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+Pnt NE(double northing, double easting, double elevation, const QString& name = {}) {
+  Pnt point;
+  point.northing = northing;
+  point.easting = easting;
+  point.elevation = elevation;
+  point.name = name;
+  return point;
+}
+
+class SilentPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return true; }
+};
+
+/// The program around the bar: it records what the bar asked of it.
+class Host : public IStakeBarHost {
+ public:
+  int InstrumentKind() const override { return kind; }
+  bool CanTrack() const override { return canTrack; }
+  bool IsTracking() const override { return tracking; }
+  bool IsAutoLocationOn() const override { return false; }
+  void StartTracking() override { tracking = true; }
+  void SetResumeTracking(bool resume) override { resumeTracking = resume; }
+  bool ReduceShot(const Shot& reading, Pnt& position) override {
+    reduced = reading;
+    position = NE(1000 + reading.slopeDistance, 1000, 100);
+    return true;
+  }
+  double AngleToleranceSeconds() const override { return 5; }
+  void SetStakeMeasureMode(bool on) override { stakeMode = on; }
+  std::optional<TurnPlan> ComputeTurnPlan(const Pnt&) override {
+    TurnPlan plan;
+    plan.turnShot = {0, 90, 10, 1.5};
+    return plan;
+  }
+  TurnDialogEnd RunTurnDialog(const QString&, Shot&) override {
+    ++turnDialogs;
+    return turnEnd;
+  }
+  std::optional<double> ReadZenith() override { return std::nullopt; }
+  bool TurnInstrument(double, double) override {
+    ++turns;
+    return true;
+  }
+  void ShowBar(bool show) override { shown = show; }
+  void SetMapStatusText(const QString&) override {}
+  void SetMapRedraws(bool on) override { redraws = on; }
+  void SetFullColour(bool) override {}
+  void RotateMap(double, const QString&) override {}
+  void ForceNextPosition() override { ++forced; }
+  void RedrawMap() override {}
+  void FitViewToPoints(const Pnt& first, const Pnt& second) override { fitted = {first, second}; }
+  void UpdatePositionArrow() override {}
+  int MapOrientation() const override { return 0; }
+  GuidanceContext Guidance() override {
+    GuidanceContext context;
+    context.occupied = NE(1000, 1000, 100, "1");
+    return context;
+  }
+  StakeStoreContext StoreContext() override { return store; }
+  QString SurfaceName() const override { return "Finished grade"; }
+  bool StorePoint(Pnt&) override { return true; }
+  void OpenSettings() override {}
+  void OpenStakeList() override {}
+  void StakeNextPoint(const Pnt& last) override { nextAfter.push_back(last.name); }
+  void ReopenStakeLine() override { ++lineDialogs; }
+  void ReopenAlignment(const StakeObject&) override { ++alignments; }
+  std::optional<double> AskElevation() override { return std::nullopt; }
+  bool ReopenMenu() override {
+    ++menus;
+    return true;
+  }
+
+  int kind = 2;
+  bool canTrack = false;
+  bool tracking = false;
+  bool resumeTracking = false;
+  bool stakeMode = false;
+  bool shown = false;
+  bool redraws = true;
+  int forced = 0;
+  int turnDialogs = 0;
+  int turns = 0;
+  TurnDialogEnd turnEnd = TurnDialogEnd::NoTurn;
+  Shot reduced{};
+  std::pair<Pnt, Pnt> fitted;
+  StakeStoreContext store;
+  std::vector<QString> nextAfter;
+  int lineDialogs = 0;
+  int alignments = 0;
+  int menus = 0;
+};
+
+struct Bar : testing::Test {
+  TscStat state;
+  CSurveyUtility units{&state};
+  StkManager manager{units};
+  Host host;
+  std::unique_ptr<CStakeBar> bar;
+
+  void SetUp() override {
+    units.SetDistanceUnit(units::kMetre, false);
+    units.SetDistancePrecision(3, false);
+    manager.SetInstrumentKind(2);
+    manager.RefModeTS = 0;
+    bar = std::make_unique<CStakeBar>(host, manager, units);
+  }
+  void Guide(double northing, double easting, double elevation) {
+    bar->SetCurrentPosition(northing, easting, elevation);
+  }
+};
+
+}  // namespace
+
+TEST_F(Bar, PositionsOfTheFirstMomentAreIgnoredThenTheNextIsTakenAndJudged) {
+  ASSERT_EQ(bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, true), 1);
+  EXPECT_TRUE(host.shown);
+  EXPECT_TRUE(host.stakeMode);
+  EXPECT_FALSE(host.redraws) << "map redraws wait for the start timer";
+  Guide(1009.99, 1000, 100);
+  EXPECT_FALSE(bar->IsActive());
+  EXPECT_FALSE(IsDefined(bar->Guidance().m_along)) << "a position before the timer is not taken";
+  EXPECT_FALSE(bar->Rows().canStore);
+
+  bar->OnTimer();
+  EXPECT_TRUE(bar->IsActive());
+  EXPECT_EQ(host.forced, 1) << "the next position is taken even without movement";
+  EXPECT_TRUE(host.redraws);
+  Guide(1009.99, 1000, 100);
+  const GuidanceRows& rows = bar->Rows();
+  EXPECT_TRUE(rows.values[0].startsWith("0.010")) << rows.values[0].toStdString();
+  EXPECT_EQ(rows.colours[0], RowColour::Green);
+  EXPECT_TRUE(rows.canStore);
+  EXPECT_TRUE(bar->Title().contains("101"));
+}
+
+TEST_F(Bar, ButtonsFollowTheInstrumentAndTheTarget) {
+  host.kind = 4;  // a GNSS receiver: no Store, and no turn.
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  EXPECT_EQ(bar->VisibleButtons(), (QStringList{CLoadStr(text::InfoTitle), CLoadStr(text::ZoomToTarget),
+                                                CLoadStr(text::StakeSettings), CLoadStr(text::EndStaking)}));
+  EXPECT_EQ(host.turnDialogs, 0);
+
+  host.kind = 2;
+  StakeObject line(nullptr);
+  bar->StakeLine(line, -1, false, false);
+  EXPECT_EQ(bar->VisibleButtons(),
+            (QStringList{CLoadStr(text::StakeStore), CLoadStr(text::ZoomToTarget), CLoadStr(text::StakeSettings),
+                         CLoadStr(text::EndStaking)}))
+      << "a plain line has no information button";
+  EXPECT_EQ(bar->OfferedDisplayModes(), (std::vector<int>{1, 3, 4}));
+}
+
+TEST_F(Bar, AnUnofferedDisplayModeGivesWayToTheNearestOffered) {
+  host.turnEnd = TurnDialogEnd::NoTurn;
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  EXPECT_EQ(bar->OfferedDisplayModes(), (std::vector<int>{0, 1, 2}));
+  bar->StakeElevation(101);
+  EXPECT_EQ(bar->DisplayMode(), 5);
+  EXPECT_TRUE(bar->OfferedDisplayModes().empty());
+
+  manager.RoboticMode = 1;
+  host.canTrack = true;
+  host.turnDialogs = 0;
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  EXPECT_EQ(bar->OfferedDisplayModes(), (std::vector<int>{1, 2})) << "a tracking robot offers no turn angle";
+  EXPECT_EQ(bar->DisplayMode(), 2) << "5 was not offered: the nearest, 2, is shown";
+  EXPECT_TRUE(host.tracking) << "tracking starts with the target";
+  EXPECT_FALSE(host.resumeTracking);
+  EXPECT_EQ(host.turnDialogs, 0) << "a tracking robot follows the prism: no turn";
+}
+
+TEST_F(Bar, EndingChainsByWhereTheTargetCameFrom) {
+  // A listed point ended by End: the menu again; never the next point.
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, true);
+  bar->EndStaking(1);
+  EXPECT_EQ(host.menus, 1);
+  EXPECT_TRUE(host.nextAfter.empty());
+  EXPECT_FALSE(host.shown);
+  EXPECT_FALSE(host.stakeMode) << "the instrument bar's mode is restored";
+
+  // A listed point ended by a store: the next point.
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, true);
+  bar->EndStaking(0);
+  EXPECT_EQ(host.nextAfter, (std::vector<QString>{"101"}));
+
+  // A line: the stake line dialog again.
+  StakeObject line(nullptr);
+  bar->StakeLine(line, -1, false, false);
+  bar->EndStaking(1);
+  EXPECT_EQ(host.lineDialogs, 1);
+}
+
+TEST_F(Bar, ACancelledTurnEndsWithoutChainingAndDoesNotStopTheNextTarget) {
+  host.turnEnd = TurnDialogEnd::Cancelled;
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, true);
+  EXPECT_TRUE(bar->Cancelled());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(host.shown) << "cancelling the turn ends staking";
+  EXPECT_EQ(host.menus, 0);
+  EXPECT_TRUE(host.nextAfter.empty());
+
+  // A line opens no turn dialog; its end still chains.
+  StakeObject line(nullptr);
+  bar->StakeLine(line, -1, false, false);
+  EXPECT_FALSE(bar->Cancelled());
+  bar->EndStaking(1);
+  EXPECT_EQ(host.lineDialogs, 1);
+}
+
+TEST_F(Bar, SurfaceAndElevationForgetTheListAndTheLineOfTheTargetBefore) {
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, true);
+  bar->StakeSurface();
+  EXPECT_FALSE(bar->FromList());
+  EXPECT_FALSE(bar->Guidance().m_stakeObject);
+  EXPECT_EQ(bar->Title(), "Finished grade");
+  bar->EndStaking(0);
+  EXPECT_TRUE(host.nextAfter.empty()) << "a surface is not a listed point";
+
+  StakeObject line(nullptr);
+  bar->StakeLine(line, -1, false, true);
+  bar->StakeElevation(101.5);
+  EXPECT_FALSE(bar->Guidance().m_stakeObject);
+  EXPECT_FALSE(bar->Guidance().m_slopeStake);
+  bar->EndStaking(1);
+  EXPECT_EQ(host.lineDialogs, 0) << "the line dialog of the line before does not reopen";
+}
+
+TEST_F(Bar, ReadingsAreKeptAsGivenAndThoseOfAnotherThreadAreQueued) {
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  Pnt position;
+  EXPECT_FALSE(bar->GetInstrumentPosition(position)) << "no reading yet";
+
+  std::thread driver([this] { bar->SetInstrumentShot({0, 90, 9.99, 1.5}); });
+  driver.join();
+  EXPECT_FALSE(bar->GetInstrumentPosition(position)) << "not taken on the driver's thread";
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(bar->GetInstrumentPosition(position));
+  ASSERT_TRUE(bar->GetInstrumentPosition(position));
+  EXPECT_DOUBLE_EQ(host.reduced.slopeDistance, 9.99) << "the prism offset is never added again";
+}
+
+TEST_F(Bar, ZoomFitsPositionAndTargetOrABoxOfTheTolerance) {
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  bar->OnTimer();
+  Guide(1000, 1000, 100);
+  bar->OnZoomToTarget();
+  EXPECT_DOUBLE_EQ(host.fitted.first.northing, 1000);
+  EXPECT_DOUBLE_EQ(host.fitted.second.northing, 1010);
+  EXPECT_TRUE(bar->IsActive());
+
+  const double tolerance = manager.GetStakeTolerance(0);
+  Guide(1010, 1000, 100);
+  bar->OnZoomToTarget();
+  EXPECT_DOUBLE_EQ(host.fitted.first.northing, 1010 + tolerance);
+  EXPECT_DOUBLE_EQ(host.fitted.second.northing, 1010 - tolerance);
+}
+
+TEST_F(Bar, StoringAListedPointWritesTheStakeAndOffersTheNextPoint) {
+  QTemporaryDir folder;
+  SilentPrompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+  auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+  ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+  ASSERT_EQ(group->LoadFromTable(), 1);
+  store.SetGroup(std::move(group));
+  PointStoreStakeList list{store};
+  Pnt design = NE(1010, 1000, 100, "101");
+  ASSERT_EQ(store.StorePoint(&design, 1, 0, static_cast<int>(PointRole::ToStake), 0, 0, 0, 0, 0, 0), 1);
+  state.lastShot = {0, 90, 9.990, 1.5};
+  host.store.raw = &raw;
+  host.store.state = &state;
+  host.store.occupied = NE(1000, 1000, 100, "1");
+  host.store.stakeList = &list;
+  host.store.nextPointName = "2001";
+  manager.StoreStakePoint = 0;
+
+  bar->StakePoint(design, false, kUndefined, kUndefined, true);
+  bar->OnTimer();
+  Guide(1009.99, 1000, 100);
+  ScreenDriver screens;
+  screens.Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); });
+  bar->OnStore();
+  screens.Finish();
+  EXPECT_EQ(host.nextAfter, (std::vector<QString>{"101"}));
+  EXPECT_EQ(store.FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
+  QFile file(folder.filePath("Site.raw"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("SD,ND0.010,ED0.000,LD0.000"));
+}
