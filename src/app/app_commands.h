@@ -82,6 +82,9 @@ class CAppCommands {
   std::function<void(int mode)> selectInstrumentBarMode;
   /// The instrument control bar sets itself up for the current instrument.
   std::function<void()> resetInstrumentBar;
+  /// The stakeout bar's view of each position the map takes, and of each total-station reading before it.
+  std::function<void(double northing, double easting, double elevation)> livePosition;
+  std::function<void(const Shot& reading)> stakeInstrumentShot;
 
  private:
   std::map<int, Command> m_commands;

@@ -163,6 +163,9 @@ bool CQuenterlodeApp::InitInstance() {
     return text.trimmed().isEmpty() ? 0.0 : m_units->ParseDistance(text, 0, units::kMetre, true, nullptr, true, true);
   };
   environment.mapToolbarOn = [this] { return m_settings.mapToolbar; };
+  environment.livePosition = [this](double northing, double easting, double elevation) {
+    if (m_commands.livePosition) m_commands.livePosition(northing, easting, elevation);
+  };
   environment.showDistoShot = [this](const Shot& shot) {
     if (m_commands.showDistoShot) m_commands.showDistoShot(shot);
   };

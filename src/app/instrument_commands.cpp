@@ -30,7 +30,9 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
 
   // The instrument bar.
   void ShowTotalStationReading(const Shot&) override {}
-  void SetStakeInstrumentShot(const Shot&) override {}
+  void SetStakeInstrumentShot(const Shot& reading) override {
+    if (m_app.Commands().stakeInstrumentShot) m_app.Commands().stakeInstrumentShot(reading);
+  }
   void SetCurrentPosition(const Pnt& point) override {
     m_frame.MapView().SetCurrentPosition(point.northing, point.easting, point.elevation, 0, 0);
   }

@@ -50,6 +50,9 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
     return parse ? parse(text) : QLMBasicHost::ParseDistance(text);
   }
   [[nodiscard]] bool MapToolbarOn() const override { return m_frame.m_environment.mapToolbarOn(); }
+  void SetLivePosition(double northing, double easting, double elevation, double, double) override {
+    m_frame.m_environment.livePosition(northing, easting, elevation);
+  }
   void NotifyPointPick(MapObject object, std::int64_t key) override {
     m_frame.OnPickPoint(object, static_cast<MapObject>(key));
   }
@@ -318,6 +321,13 @@ void CMainFrame::ShowSectionView(int show) {
   }
   ShowBars();
   if (show) m_sectionViewBar->update();
+}
+
+void CMainFrame::ShowStakeBar(int show) {
+  if (show && m_nFrameMode == kModeStake) return ShowBars();
+  if (!show && m_nFrameMode != kModeStake) return ShowBars();
+  ShowToolBar(FrameBar::StakeBar, kModeStake, show, m_stakeBarSaved);
+  ShowBars();
 }
 
 CMapViewBar* CMainFrame::ShowMapViewBar(int show, CKWDialog* requester) {

@@ -71,6 +71,8 @@ struct FrameEnvironment {
   std::function<double(const QString& text)> parseDistance;
   /// The setting "MapToolbar".
   std::function<bool()> mapToolbarOn = [] { return false; };
+  /// Each position that the map takes (the stakeout guidance follows it).
+  std::function<void(double northing, double easting, double elevation)> livePosition = [](double, double, double) {};
 };
 
 /// The map's settings that the program hands to it: the background (1 black, else white), the theme, the
@@ -153,6 +155,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   void ShowObservationToolbar(bool show) override;
   [[nodiscard]] bool ObservationToolbarShown() const override { return m_bObservationBar; }
   void ShowSectionView(int show);
+  /// The stakeout bar in the staking mode (7), or the mode before it back.
+  void ShowStakeBar(int show);
   /// Hands the screen to the map until the bar's button gives it back to `requester` (mode 21).
   CMapViewBar* ShowMapViewBar(int show, CKWDialog* requester);
 
@@ -272,6 +276,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   // One saved-mode slot for each show operation, so that nested tools unwind in order.
   int m_sectionViewSaved = kModeTopo;
   int m_mapViewBarSaved = kModeTopo;
+  int m_stakeBarSaved = kModeTopo;
   QPointer<CKWDialog> m_mapViewRequester;
 
   std::unique_ptr<scene::Scene> m_scene;

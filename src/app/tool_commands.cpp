@@ -4,5 +4,9 @@
 // adds one call below.
 
 void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
-void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) { InstallInstrumentCommands(app, commands); }
+void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  InstallInstrumentCommands(app, commands);
+  InstallStakeCommands(app, commands);
+}

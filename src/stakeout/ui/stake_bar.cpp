@@ -215,7 +215,9 @@ int CStakeBar::StakePoint(const Pnt& design, bool fromLineDialog, double station
   m_guidance.m_slopeStake = false;
   m_host.SetFullColour(false);
   StartGuidance();
-  if (m_cancelled) QMetaObject::invokeMethod(this, [this] { EndStaking(1); }, Qt::QueuedConnection);
+  if (m_cancelled)
+    QMetaObject::invokeMethod(
+        this, [this] { EndStaking(1); }, Qt::QueuedConnection);
   return result;
 }
 
@@ -256,16 +258,18 @@ void CStakeBar::StakeElevation(double elevation) {
 void CStakeBar::StartGuidance() {
   m_host.ShowBar(true);
   show();
+  m_settingsButton->setEnabled(m_host.CanOpenSettings());
   if (m_session.fromList) {
     m_info->SetIcon(kIconStakeList);
     m_info->setToolTip(CLoadStr(text::OpenStakeListTip));
+    m_info->setEnabled(m_host.CanOpenStakeList());
   } else {
+    m_info->setEnabled(true);
     m_info->SetIcon(kIconInformation);
     m_info->setToolTip(CLoadStr(text::TargetInformationTip));
   }
-  m_store->SetCaption(CLoadStr(m_settings.IsStakeMode(static_cast<int>(StakeMode::AnyAutoLayout))
-                                   ? text::AutoLayoutStore
-                                   : text::StakeStore));
+  m_store->SetCaption(CLoadStr(
+      m_settings.IsStakeMode(static_cast<int>(StakeMode::AnyAutoLayout)) ? text::AutoLayoutStore : text::StakeStore));
   FillDisplayModes();
   m_host.SetStakeMeasureMode(true);
   m_slope->setChecked(m_guidance.m_slopeStake);
@@ -323,16 +327,15 @@ std::vector<int> CStakeBar::OfferedDisplayModes() const {
 void CStakeBar::FillDisplayModes() {
   const QSignalBlocker block(m_modeList);
   m_modeList->clear();
-  const bool surfaceOrElevation =
-      m_guidance.m_kind == StakeKind::Surface || m_guidance.m_kind == StakeKind::Elevation;
+  const bool surfaceOrElevation = m_guidance.m_kind == StakeKind::Surface || m_guidance.m_kind == StakeKind::Elevation;
   m_modeList->setVisible(!surfaceOrElevation);
   m_kindNote->setVisible(surfaceOrElevation);
   if (surfaceOrElevation) {
-    m_kindNote->setText(CLoadStr(m_guidance.m_kind == StakeKind::Surface ? text::CutFillToSurface
-                                                                         : text::CutFillToElevation));
+    m_kindNote->setText(
+        CLoadStr(m_guidance.m_kind == StakeKind::Surface ? text::CutFillToSurface : text::CutFillToElevation));
     return;
   }
-  static const Text* const kModeTexts[] = {&text::DisplayTurnAngle,         &text::DisplayAlongAcross,
+  static const Text* const kModeTexts[] = {&text::DisplayTurnAngle, &text::DisplayAlongAcross,
                                            &text::DisplayDirectionDistance, &text::DisplayStationOffset,
                                            &text::DisplayStationOffsetToGo};
   for (const int mode : OfferedDisplayModes()) m_modeList->AddItem(CLoadStr(*kModeTexts[mode]), mode);
@@ -386,7 +389,8 @@ int CStakeBar::TurnToDesignPoint() {
     m_displayMode = static_cast<int>(DisplayMode::AlongAcross);
   TurnPlan turned = *plan;
   turned.turnShot = m_turnShot;
-  const std::optional<double> zenith = m_settings.Turn3D == 1 && !turned.levelSight ? std::nullopt : m_host.ReadZenith();
+  const std::optional<double> zenith =
+      m_settings.Turn3D == 1 && !turned.levelSight ? std::nullopt : m_host.ReadZenith();
   return m_host.TurnInstrument(m_turnShot.horizontalAngle, TurnZenith(turned, m_settings.Turn3D, zenith)) ? 1 : 0;
 }
 
@@ -394,7 +398,8 @@ int CStakeBar::TurnToDesignPoint() {
 
 void CStakeBar::SetInstrumentShot(const Shot& reading) {
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this, reading] { SetInstrumentShot(reading); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, reading] { SetInstrumentShot(reading); }, Qt::QueuedConnection);
     return;
   }
   m_reading = reading;
@@ -511,7 +516,7 @@ void CStakeBar::OnZoomToTarget() {
 }
 
 void CStakeBar::OnSettings() {
-  if (g_inSettings) return;
+  if (g_inSettings || !m_host.CanOpenSettings()) return;
   g_inSettings = true;
   m_guidance.SetActive(false);
   m_savedCutSlope = m_settings.GetCutSlope();
@@ -547,7 +552,7 @@ void CStakeBar::OnSlopeStake() {
 
 void CStakeBar::OnInformation() {
   if (m_session.fromList) {
-    m_host.OpenStakeList();
+    if (m_host.CanOpenStakeList()) m_host.OpenStakeList();
     return;
   }
   CTextDlg viewer(this);

@@ -97,6 +97,9 @@ class IStakeBarHost {
   virtual bool StorePoint(Pnt& position) = 0;
 
   // Screens and chaining.
+  /// Whether the program has the settings screen and the stake list screen.
+  [[nodiscard]] virtual bool CanOpenSettings() const = 0;
+  [[nodiscard]] virtual bool CanOpenStakeList() const = 0;
   /// The program settings, which call `CStakeBar::ApplySettings` back when they close.
   virtual void OpenSettings() = 0;
   virtual void OpenStakeList() = 0;

@@ -85,6 +85,8 @@ class Host : public IStakeBarHost {
   StakeStoreContext StoreContext() override { return store; }
   QString SurfaceName() const override { return "Finished grade"; }
   bool StorePoint(Pnt&) override { return true; }
+  bool CanOpenSettings() const override { return true; }
+  bool CanOpenStakeList() const override { return true; }
   void OpenSettings() override {}
   void OpenStakeList() override {}
   void StakeNextPoint(const Pnt& last) override { nextAfter.push_back(last.name); }
@@ -169,9 +171,8 @@ TEST_F(Bar, ButtonsFollowTheInstrumentAndTheTarget) {
   host.kind = 2;
   StakeObject line(nullptr);
   bar->StakeLine(line, -1, false, false);
-  EXPECT_EQ(bar->VisibleButtons(),
-            (QStringList{CLoadStr(text::StakeStore), CLoadStr(text::ZoomToTarget), CLoadStr(text::StakeSettings),
-                         CLoadStr(text::EndStaking)}))
+  EXPECT_EQ(bar->VisibleButtons(), (QStringList{CLoadStr(text::StakeStore), CLoadStr(text::ZoomToTarget),
+                                                CLoadStr(text::StakeSettings), CLoadStr(text::EndStaking)}))
       << "a plain line has no information button";
   EXPECT_EQ(bar->OfferedDisplayModes(), (std::vector<int>{1, 3, 4}));
 }

@@ -3,6 +3,8 @@
 #include "gallery.h"
 
 #include "setup/setup_record.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -30,7 +32,71 @@ CSurveyUtility& Units() {
   return units;
 }
 
+/// A total station on point 1 that guides to point 101, 1.2 m short of it.
+class GalleryStakeHost : public IStakeBarHost {
+ public:
+  int InstrumentKind() const override { return 2; }
+  bool CanTrack() const override { return false; }
+  bool IsTracking() const override { return false; }
+  bool IsAutoLocationOn() const override { return false; }
+  void StartTracking() override {}
+  void SetResumeTracking(bool) override {}
+  bool ReduceShot(const Shot&, Pnt&) override { return false; }
+  double AngleToleranceSeconds() const override { return 5; }
+  void SetStakeMeasureMode(bool) override {}
+  std::optional<TurnPlan> ComputeTurnPlan(const Pnt&) override { return std::nullopt; }
+  TurnDialogEnd RunTurnDialog(const QString&, Shot&) override { return TurnDialogEnd::NoTurn; }
+  std::optional<double> ReadZenith() override { return std::nullopt; }
+  bool TurnInstrument(double, double) override { return false; }
+  void ShowBar(bool) override {}
+  void SetMapStatusText(const QString&) override {}
+  void SetMapRedraws(bool) override {}
+  void SetFullColour(bool) override {}
+  void RotateMap(double, const QString&) override {}
+  void ForceNextPosition() override {}
+  void RedrawMap() override {}
+  void FitViewToPoints(const Pnt&, const Pnt&) override {}
+  void UpdatePositionArrow() override {}
+  int MapOrientation() const override { return 0; }
+  GuidanceContext Guidance() override {
+    GuidanceContext context;
+    context.occupied.northing = 1000;
+    context.occupied.easting = 1000;
+    context.occupied.elevation = 100;
+    return context;
+  }
+  StakeStoreContext StoreContext() override { return {}; }
+  QString SurfaceName() const override { return {}; }
+  bool StorePoint(Pnt&) override { return false; }
+  bool CanOpenSettings() const override { return true; }
+  bool CanOpenStakeList() const override { return true; }
+  void OpenSettings() override {}
+  void OpenStakeList() override {}
+  void StakeNextPoint(const Pnt&) override {}
+  void ReopenStakeLine() override {}
+  void ReopenAlignment(const StakeObject&) override {}
+  std::optional<double> AskElevation() override { return std::nullopt; }
+  bool ReopenMenu() override { return false; }
+};
+
 }  // namespace
+
+GALLERY_SCREEN(CStakeBar) {
+  static GalleryStakeHost host;
+  static StkManager settings(Units());
+  settings.RefModeTS = 0;
+  auto* bar = new CStakeBar(host, settings, Units(), &gallery::Frame());
+  Pnt design;
+  design.name = "101";
+  design.description = "PEG";
+  design.northing = 1010;
+  design.easting = 1000;
+  design.elevation = 100;
+  bar->StakePoint(design, false, kUndefined, kUndefined, true);
+  bar->OnTimer();
+  bar->SetCurrentPosition(1008.8, 1000.35, 100.12);
+  return bar;
+}
 
 GALLERY_SCREEN(CStakeHgtDlg) {
   CStakeHgtDlg dialog(
