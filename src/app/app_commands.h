@@ -40,6 +40,10 @@ inline constexpr int kCmdBackgroundManager = 2920;  ///< the background layer ma
 /// The profile menu of the total-station driver, and the GNSS configuration sheet on the working profile.
 inline constexpr int kCmdConfigureStationProfile = 1184;
 inline constexpr int kCmdConfigureGnssProfile = 1185;
+/// The choice of the project's coordinate system, the coordinate calculator and the local transformation.
+inline constexpr int kCmdCoordSysSelection = 3052;
+inline constexpr int kCmdGeoCalculator = 3071;
+inline constexpr int kCmdLocalTransformation = 3061;
 
 class CAppCommands {
  public:

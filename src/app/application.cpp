@@ -2,6 +2,7 @@
 
 #include "app/app_hosts.h"
 #include "app/battery.h"
+#include "app/coordsys_host.h"
 #include "app/document.h"
 #include "app/first_start.h"
 #include "app/free_memory.h"
@@ -49,6 +50,7 @@ CQuenterlodeApp::CQuenterlodeApp()
   SetDefaultSettings();
   m_hosts = std::make_unique<CAppHosts>(*this);
   m_points = std::make_unique<CSvPnts>(&m_prompt, m_hosts.get(), m_rawFile.get());
+  m_coordSysHost = std::make_unique<CCoordSysHost>(*this);
   m_gnssConfig = std::make_unique<CGPSConfig>(m_hosts.get());
   // The total-station driver exists from the start, before any screen can ask for it.
   m_totalStation = std::make_unique<T2>();
@@ -411,6 +413,7 @@ int CQuenterlodeApp::ExitInstance() {
   m_totalStation.reset();
   m_gnss.reset();
   m_surveyController.reset();
+  m_coordSysHost->CloseScreens();
   delete m_frame.data();
   m_termination.reset();
   m_runningState.reset();
@@ -441,6 +444,8 @@ void CQuenterlodeApp::SetRawProcessingServices() {
   services.setup = m_surveyController ? &m_surveyController->currentSetup : nullptr;
   services.utility = m_units.get();
   services.surveyState = &m_surveyState;
+  services.position = &m_coordSysHost->Position();
+  services.localTransformation = &m_coordSysHost->Transformation();
   services.alphaNumericIds = m_settings.alphaNumericIds;
   services.pointIdRangeMin = m_settings.pointIdRangeMin;
   m_rawFile->SetProcessingServices(services);

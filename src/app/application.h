@@ -29,6 +29,7 @@
 #include <memory>
 
 class CAppHosts;
+class CCoordSysHost;
 class CGPSConfig;
 class CProfileSections;
 class CMenuApp;
@@ -96,6 +97,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void SetCoordSys(const QString& name) { m_coordSys = name; }
   [[nodiscard]] const QString& GetGeoidModel() const { return m_geoidModel; }
   void SetGeoidModel(const QString& name) { m_geoidModel = name; }
+  /// The position conversion service, the local transformation and their screens.
+  CCoordSysHost& CoordSys() { return *m_coordSysHost; }
   /// The tools' commands, key actions and bars.
   CAppCommands& Commands() { return m_commands; }
   /// The current instrument kind: 64 none, 2/3/256 total stations, 4/16/32 GNSS receivers.
@@ -198,6 +201,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<CGPSConfig> m_gnssConfig;
   std::unique_ptr<CProfileSections> m_profileSections;
   std::unique_ptr<CStakeHost> m_stake;
+  std::unique_ptr<CCoordSysHost> m_coordSysHost;
   std::unique_ptr<CSurveyController> m_surveyController;
   QString m_coordSys, m_geoidModel;
   CAppCommands m_commands;

@@ -63,7 +63,7 @@ void CMenuApp::MainMenuLoop() {
     menu.SetLargeFont(m_app.Settings().largeFont);
     menu.AddItem(CLoadStr(text::MenuProject), 0, 2917);
     AddUnavailable(menu, text::MenuDraw, 1, 2916);
-    AddUnavailable(menu, text::MenuCalculations, 2, 2912);
+    menu.AddItem(CLoadStr(text::MenuCalculations), 2, 2912);
     menu.AddItem(CLoadStr(text::MenuDataManagement), 3, 2914);
     if (instruments.IsInstrumentConnected())
       menu.AddItem(CLoadStr(text::MenuDisconnect), 5, 2913);
@@ -85,6 +85,9 @@ void CMenuApp::MainMenuLoop() {
     switch (menu.GetSelectedId()) {
       case 0:
         if (ProjectMenu(false) == 0 || m_bReturnToMenu) return;
+        break;
+      case 2:
+        if (!CalculationsMenu()) return;
         break;
       case 3:
         if (!DataManagementMenu()) return;
@@ -186,7 +189,8 @@ bool CMenuApp::SettingsMenu() {
   menu.AddItem(CLoadStr(text::MenuInstrumentSettings), 1, 3051);
   menu.AddItem(CLoadStr(text::MenuJobInfo), 2, 2952);
   AddUnavailable(menu, text::MenuProgramSettings, 3, 2954);
-  AddUnavailable(menu, text::MenuCoordinateSystem, 4, 3052);
+  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuCoordinateSystem), 4, 3052),
+                      m_app.Commands().HasCommand(kCmdCoordSysSelection));
   menu.AddItem(CLoadStr(text::MenuKeyboardShortcuts), 5, 2954);
   if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
   if (menu.GetSelectedId() == 0) m_app.ShowUnitsDialog(false);
@@ -195,12 +199,41 @@ bool CMenuApp::SettingsMenu() {
     instruments.DoModal();
   }
   if (menu.GetSelectedId() == 2) m_app.EditJobInfo();
+  if (menu.GetSelectedId() == 4) m_app.Commands().RunCommand(kCmdCoordSysSelection);
   if (menu.GetSelectedId() == 5) {
     CKeyMapDlg keys(
         m_app.GetKeyMap(), [this] { m_app.SaveSettings(); }, m_app.GetFrame());
     keys.DoModal();
   }
   return true;
+}
+
+bool CMenuApp::CalculationsMenu() {
+  CMenu1Dlg menu(m_app.GetFrame());
+  menu.SetTitle(CLoadStr(text::MenuCalculationsTitle));
+  SetUpSubMenu(menu, "Calculations_Menu.htm");
+  const CAppCommands& commands = m_app.Commands();
+  AddUnavailable(menu, text::MenuInverse, 0, 2923);
+  AddUnavailable(menu, text::MenuCalculator, 1, 2925);
+  AddUnavailable(menu, text::MenuOffsets, 2, 2924);
+  AddUnavailable(menu, text::MenuTraverse, 3, 2926);
+  AddUnavailable(menu, text::MenuArea, 4, 2930);
+  AddUnavailable(menu, text::MenuTriangle, 5, 2929);
+  AddUnavailable(menu, text::MenuTape, 6, 2928);
+  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuGeoCalculator), 7, 3071), commands.HasCommand(kCmdGeoCalculator));
+  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuLocalTransformation), 8, 3061),
+                      commands.HasCommand(kCmdLocalTransformation));
+  AddUnavailable(menu, text::MenuCurveEditor, 9, 3068);
+  if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
+  if (menu.GetSelectedId() == 7) {
+    commands.RunCommand(kCmdGeoCalculator);
+    return true;
+  }
+  if (menu.GetSelectedId() != 8) return true;
+  // The transformation screens are modeless; the main menu comes back when they close.
+  m_bReturnToMenu = true;
+  commands.RunCommand(kCmdLocalTransformation);
+  return false;
 }
 
 bool CMenuApp::DataManagementMenu() {

@@ -25,6 +25,8 @@ class CMenuApp {
   bool ImportExportMenu();
   bool SettingsMenu();
   bool DataManagementMenu();
+  /// The calculations menu; false when a modeless tool took the screen.
+  bool CalculationsMenu();
   /// Asks whether to close the program and closes it on yes; true when closed.
   bool ConfirmExit();
   /// The frame's main-menu command: the main menu comes back when a tool opened from it closes, unless the

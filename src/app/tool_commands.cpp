@@ -5,8 +5,10 @@
 
 void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallCoordSysCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallInstrumentCommands(app, commands);
   InstallStakeCommands(app, commands);
+  InstallCoordSysCommands(app, commands);
 }
