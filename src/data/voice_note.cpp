@@ -69,7 +69,7 @@ class SystemSoundDevices : public ISoundDevices {
       return false;
     }
     m_sink = std::make_unique<QAudioSink>(device, AudioFormat(header));
-    QObject::connect(m_sink.get(), &QAudioSink::stateChanged, m_sink.get(), [this, finished](QAudio::State state) {
+    QObject::connect(m_sink.get(), &QAudioSink::stateChanged, m_sink.get(), [finished](QAudio::State state) {
       // The last samples have been played when the sink runs dry.
       if (state == QAudio::IdleState) finished();
     });

@@ -12,7 +12,9 @@
 
 // The XML library links its nodes lazily, which the compiler takes for a read of unset fields once the
 // node code is inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <rapidxml/rapidxml.hpp>
 #include <rapidxml/rapidxml_print.hpp>
 

@@ -69,7 +69,8 @@ class HBaseOperator {
 /// The items picked last, in order, with the kit's highlight settings.
 class HSelectionSet {
  public:
-  explicit HSelectionSet(HBaseView* view) : m_view(view) {}
+  /// The set belongs to one view; it keeps only the hits.
+  explicit HSelectionSet(HBaseView* /*view*/) {}
   void Init() { m_items.clear(); }
   void DeSelectAll() { m_items.clear(); }
   void Select(const scene::Hit& hit);
@@ -82,7 +83,6 @@ class HSelectionSet {
   double highlightMarkerSize = 0.5;
 
  private:
-  HBaseView* m_view;
   std::vector<scene::Hit> m_items;
 };
 
