@@ -4,6 +4,9 @@
 #include "app/application.h"
 #include "app/document.h"
 
+#include "coordsys/geo_coord_sys.h"
+#include "coordsys/local_transformation.h"
+
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +80,70 @@ TEST(CoordSysHost, CalculatorSystemsThatDoNotLocateReadAsTheFallback) {
   EXPECT_EQ(app.Settings().geoCalcVert1, "Ellipsoidal");
   EXPECT_EQ(host.GeoCalcVert(2), "egm96.byn");
   qunsetenv("QUENTERLODE_HOME");
+}
+
+TEST(CoordSysHost, ReopeningAProjectRestoresTheSiteCalibrationAndTheCoordinateSystem) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  CQuenterlodeDoc& document = app.GetDocument();
+  const QString folder = home.filePath("Site");
+  ASSERT_TRUE(document.CreateProject(folder));
+  CSvPnts& store = app.GetPointStore();
+  for (auto [name, easting] : {std::pair{"A", 5000.0}, std::pair{"B", 5100.0}}) {
+    Pnt point;
+    point.name = name;
+    point.northing = 7000;
+    point.easting = easting;
+    point.elevation = 12;
+    ASSERT_EQ(store.StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+  }
+  // What the selection and the two calibration screens write when the sources (2000, 1000, 10) and
+  // (2100, 1000, 10) are typed for A and B.
+  CTDSRaw& raw = app.RawFile();
+  ASSERT_TRUE(raw.OpenRaw(1));
+  raw.WriteCoordSysRecord("Universal Transverse Mercator, NAD83", "UTM83-11");
+  for (auto [name, sourceNorthing] : {std::pair{"A", 2000.0}, std::pair{"B", 2100.0}}) {
+    ControlPair pair;
+    pair.controlPoint.name = name;
+    pair.useMode = kPairBoth;
+    raw.WriteControlPair(pair);
+    pair.controlPoint.northing = sourceNorthing;
+    pair.controlPoint.easting = 1000;
+    pair.controlPoint.elevation = 10;
+    raw.WriteLocalPoint(pair);
+  }
+  LocalizationParams params;
+  params.sourceNorthing = 2050;
+  params.sourceEasting = 1000;
+  params.targetNorthing = 7000;
+  params.targetEasting = 5050;
+  params.rotation = 90;
+  params.verticalShift = 2;
+  raw.WriteLocalizationParams(params);
+  raw.WriteVerticalAdjustment(params, "Ellipsoidal");
+  raw.CloseRaw();
+  document.OnCloseDocument();
+  app.SurveyState().localization.SetIdentity();
+  app.SetCoordSys({});
+
+  ASSERT_TRUE(document.OnOpenDocument(folder + "/"));
+  EXPECT_EQ(app.GetCoordSys(), "UTM83-11");
+  EXPECT_EQ(app.GetGeoidModel(), "Ellipsoidal");
+  CLTParamDlg& transformation = app.CoordSys().Transformation();
+  EXPECT_EQ(transformation.Parameters(), params);
+  ASSERT_EQ(transformation.Pairs().size(), 2u);
+  transformation.UpdateResiduals();
+  for (const structPntPairs& pair : transformation.Pairs()) {
+    EXPECT_EQ(pair.use, kPairBoth) << pair.point.name.toStdString();
+    EXPECT_EQ(pair.usable, 1) << pair.point.name.toStdString();
+    EXPECT_NEAR(pair.horizontalResidual, 0, 1e-6) << pair.point.name.toStdString();
+    EXPECT_NEAR(pair.verticalResidual, 0, 1e-6) << pair.point.name.toStdString();
+  }
+  double easting = 1000, northing = 2000, elevation = 10;
+  transformation.TransformPoint(easting, northing, elevation);
+  EXPECT_NEAR(northing, 7000, 1e-6);
+  EXPECT_NEAR(easting, 5000, 1e-6);
+  EXPECT_NEAR(elevation, 12, 1e-9);
+  document.OnCloseDocument();
 }
