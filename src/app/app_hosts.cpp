@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "app/linework_host.h"
 #include "app/main_frame.h"
 
 #include "instruments/t2.h"
@@ -170,3 +171,31 @@ void CProfileSections::SaveSections(IniFile& file) const {
   if (T2* station = m_app.GetT2()) station->WriteProfiles(file);
   m_app.GnssConfig().SaveProfiles(file);
 }
+
+// ---- The linework ----
+
+void CAppHosts::RenameFigureVertices(const QString& from, const QString& to) {
+  m_app.Linework().RenameVertices(from, to);
+}
+
+void CAppHosts::RemoveFigureVertices(const QString& name) { m_app.Linework().RemoveVertices(name); }
+
+void CAppHosts::RedrawFigures() { m_app.Linework().RedrawFigures(); }
+
+QString CAppHosts::TopoDescription() const { return m_app.Linework().TopoDescription(); }
+
+void CAppHosts::SetTopoDescription(const QString& description) { m_app.Linework().SetTopoDescription(description); }
+
+LineworkMode CAppHosts::GetLineworkMode() const { return static_cast<LineworkMode>(m_app.Linework().LineworkMode()); }
+
+void CAppHosts::SetLineworkMode(LineworkMode mode) { m_app.Linework().SetLineworkMode(static_cast<int>(mode)); }
+
+bool CAppHosts::ActiveFigureEndsInArc() const { return m_app.Linework().ActiveFigureEndsInArc(); }
+
+void CAppHosts::AddToActiveFigure(const Pnt& point, LineworkMode mode) {
+  m_app.Linework().AddToFigure(point, static_cast<int>(mode));
+}
+
+QStringList CAppHosts::FeatureCodes() const { return m_app.Linework().FeatureCodes(); }
+
+bool CAppHosts::IsFeatureShown(const QString& code) const { return m_app.Linework().IsFeatureShown(code); }

@@ -31,7 +31,7 @@ class CAppHosts : public IPointStoreHost,
 
   // ---- Shared by the point store and the store-point dialog ----
   [[nodiscard]] QString NextPointName() const override;
-  void RedrawFigures() override {}
+  void RedrawFigures() override;
 
   // ---- The point store ----
   [[nodiscard]] QString OccupiedName() const override;
@@ -40,6 +40,8 @@ class CAppHosts : public IPointStoreHost,
   void ClearSetup() override;
   void AdvancePastName(const QString& name) override;
   [[nodiscard]] QString ProjectFolder() const override;
+  void RenameFigureVertices(const QString& from, const QString& to) override;
+  void RemoveFigureVertices(const QString& name) override;
 
   // ---- The raw file's processing ----
   void SetDirectionType(int type) override;
@@ -61,6 +63,13 @@ class CAppHosts : public IPointStoreHost,
   void RedrawMap() override;
   [[nodiscard]] bool IsAutoLocationOn() const override;
   void ReduceShot(const Shot& shot, Pnt& point) override;
+  [[nodiscard]] QString TopoDescription() const override;
+  void SetTopoDescription(const QString& description) override;
+  [[nodiscard]] LineworkMode GetLineworkMode() const override;
+  void SetLineworkMode(LineworkMode mode) override;
+  [[nodiscard]] bool ActiveFigureEndsInArc() const override;
+  void AddToActiveFigure(const Pnt& point, LineworkMode mode) override;
+  [[nodiscard]] QStringList FeatureCodes() const override;
 
   // ---- The total-station driver ----
   COrientate* CurrentSetup() override;
@@ -74,6 +83,7 @@ class CAppHosts : public IPointStoreHost,
   // ---- The point group's markers on the map ----
   void DrawPoint(lx::CgPointQV& point) override;
   void DeleteMarker(lx::CgPointQV& point) override;
+  [[nodiscard]] bool IsFeatureShown(const QString& code) const override;
   /// Forgets every marker; the project's marker segment goes with them.
   void ClearMarkers();
   [[nodiscard]] int MarkerCount() const { return static_cast<int>(m_markers.size()); }

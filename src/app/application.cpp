@@ -8,6 +8,7 @@
 #include "app/free_memory.h"
 #include "app/job_info_page.h"
 #include "app/key_actions.h"
+#include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/menu_app.h"
 #include "app/project_manager.h"
@@ -49,6 +50,7 @@ CQuenterlodeApp::CQuenterlodeApp()
   SetApp(this);
   SetDefaultSettings();
   m_hosts = std::make_unique<CAppHosts>(*this);
+  m_linework = std::make_unique<CLineworkHost>(*this);
   m_points = std::make_unique<CSvPnts>(&m_prompt, m_hosts.get(), m_rawFile.get());
   m_coordSysHost = std::make_unique<CCoordSysHost>(*this);
   m_gnssConfig = std::make_unique<CGPSConfig>(m_hosts.get());

@@ -31,6 +31,7 @@
 class CAppHosts;
 class CCoordSysHost;
 class CGPSConfig;
+class CLineworkHost;
 class CProfileSections;
 class CMenuApp;
 class CQuenterlodeDoc;
@@ -81,6 +82,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   CSvPnts& GetPointStore() { return *m_points; }
   /// What the lower floors ask of the program (point store, raw processing, store dialog, point markers).
   CAppHosts& Hosts() { return *m_hosts; }
+  /// The program's side of the project's linework: the linework mode, the topo description, the figures.
+  CLineworkHost& Linework() { return *m_linework; }
   /// The total-station driver, made at start-up and kept for the run; null before and after.
   [[nodiscard]] T2* GetT2() const { return m_totalStation.get(); }
   /// The target collection that the driver uses, read from "Settings.xml" in the program folder.
@@ -194,6 +197,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<CSurveyUtility> m_units;
   std::unique_ptr<CTDSRaw> m_rawFile;
   std::unique_ptr<CAppHosts> m_hosts;
+  std::unique_ptr<CLineworkHost> m_linework;
   std::unique_ptr<CSvPnts> m_points;
   std::unique_ptr<T2> m_totalStation;
   CTargetCollection m_targets;

@@ -4,6 +4,7 @@
 #include "app/texts.h"
 
 #include "app/app_hosts.h"
+#include "app/linework_host.h"
 
 #include "data/point_store.h"
 #include "data/raw_file.h"
@@ -20,7 +21,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-CQuenterlodeDoc::CQuenterlodeDoc(CQuenterlodeApp& app) : m_app(app) {}
+CQuenterlodeDoc::CQuenterlodeDoc(CQuenterlodeApp& app)
+    : m_app(app),
+      m_featureLibrary(std::make_unique<CEdFcfDoc>(app.Prompt())),
+      m_figures(std::make_unique<CFigures>(m_featureLibrary->Features(), app.Prompt())) {}
+
+CQuenterlodeDoc::~CQuenterlodeDoc() = default;
 
 QString CQuenterlodeDoc::MakeProjectFilePath(const QString& suffix) const {
   return m_paths.IsOpen() ? m_paths.File(suffix) : QString();
@@ -107,6 +113,7 @@ bool CQuenterlodeDoc::OpenProjectContents() {
   if (CSurveyController* controller = m_app.GetSurveyController()) controller->ResetNextPointName();
 
   OpenRawFile();
+  m_app.Linework().OpenProject(*m_featureLibrary, *m_figures, automap, m_paths.File(QStringLiteral(".dbf")));
   m_app.CheckProjectCoordSys();
   LoadProjectIni(1);
   return true;
@@ -166,6 +173,7 @@ lx::CgPointsQV* CQuenterlodeDoc::PointGroup() const {
 }
 
 void CQuenterlodeDoc::DeleteContents() {
+  m_app.Linework().CloseProject();
   m_app.GetPointStore().SetGroup(nullptr);
   m_app.Hosts().ClearMarkers();
   m_app.RawFile().CloseRaw();

@@ -9,6 +9,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class CEdFcfDoc;
+class CFigures;
 class CQuenterlodeApp;
 namespace lx {
 class CgPointsQV;
@@ -22,6 +26,7 @@ inline constexpr const char* kAutomapHeader =
 class CQuenterlodeDoc {
  public:
   explicit CQuenterlodeDoc(CQuenterlodeApp& app);
+  ~CQuenterlodeDoc();
 
   [[nodiscard]] QString GetProjectFolder() const { return m_paths.folder; }
   [[nodiscard]] QString GetProjectName() const { return m_paths.name; }
@@ -47,6 +52,9 @@ class CQuenterlodeDoc {
 
   /// The project's point group; null with no project open.
   [[nodiscard]] lx::CgPointsQV* PointGroup() const;
+  /// The project's feature-code library and its figures, kept for the run and filled at each opening.
+  [[nodiscard]] CEdFcfDoc& GetFeatureLibrary() const { return *m_featureLibrary; }
+  [[nodiscard]] CFigures& GetFigures() const { return *m_figures; }
 
  private:
   bool OpenProjectContents();
@@ -59,4 +67,6 @@ class CQuenterlodeDoc {
   int m_rawEncrypt = 1;
   QString m_featureList;
   QString m_fcfFile, m_appliedFcfFile;
+  std::unique_ptr<CEdFcfDoc> m_featureLibrary;
+  std::unique_ptr<CFigures> m_figures;
 };
