@@ -46,8 +46,9 @@ class StakeTurnInstrument : public IStakeTurnInstrument {
   T2& m_driver;
 };
 
-/// The stakeout bar's view of the application and the frame. It lives as long as the bar.
-class StakeBarHost : public QObject, public IStakeBarHost {
+/// The stakeout bar's and the stake point dialog's view of the application and the frame. It lives as long
+/// as the bar.
+class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHost {
  public:
   StakeBarHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame), m_list(app.GetPointStore()) {}
 
@@ -186,25 +187,55 @@ class StakeBarHost : public QObject, public IStakeBarHost {
     return true;
   }
 
-  /// The next point to stake from the position of the last reading (or the occupied point), after `last`.
-  bool StakeNext(const Pnt* last) {
-    if (!m_bar) return false;
-    StkManager& settings = m_app.GetStkManager();
-    PointStoreStakePoints points(m_app.GetPointStore());
+  // The stake point dialog.
+  NextPointContext NextPoints() override {
     NextPointContext context;
-    context.points = &points;
+    context.points = &m_points;
     if (const Pnt* occupied = Occupied()) {
       context.occupied = *occupied;
       context.occupiedName = occupied->name;
     }
     context.totalStationConnected = Driver() && Driver()->isConnected != 0;
-    context.stakeMode = settings.GetStakeMode();
+    context.stakeMode = m_app.GetStkManager().GetStakeMode();
     context.prompt = &m_app.Prompt();
+    return context;
+  }
+  std::optional<Pnt> CurrentPosition() override {
+    Pnt position;
+    if (Driver() && Driver()->isConnected != 0 && Driver()->GetLastPoint(&position) == 1 && position.IsDefined())
+      return position;
+    return std::nullopt;
+  }
+  [[nodiscard]] bool HasPosition() const override {
+    Pnt position;
+    return Driver() && Driver()->isConnected != 0 && Driver()->GetLastPoint(&position) == 1;
+  }
+  void OpenStakeList(const Pnt&) override {}
+  void StakePoint(const Pnt& point) override {
+    if (m_bar) m_bar->StakePoint(point, false, kUndefined, kUndefined, true);
+  }
+  void MainMenu() override { m_frame.PostCommand(kCmdMainMenu); }
+
+  /// The next point to stake from the position of the last reading (or the occupied point), after `last`,
+  /// through the stake point dialog while it is wanted.
+  bool StakeNext(const Pnt* last) {
+    if (!m_bar) return false;
+    StkManager& settings = m_app.GetStkManager();
+    const NextPointContext context = NextPoints();
     Pnt position;
     const bool havePosition = m_bar->GetInstrumentPosition(position);
     const NextPointChoice choice = ChooseNextPoint(havePosition ? &position : nullptr, last,
                                                    settings.FindNextNearest == 1, settings.UseStakeList == 1, context);
     if (!choice.found || !choice.point) return false;
+    const bool wallOrPipe = settings.IsStakeMode(static_cast<int>(StakeMode::Wall)) ||
+                            settings.IsStakeMode(static_cast<int>(StakeMode::Pipe));
+    if (settings.ShowPointLayoutDlg == 1 && !wallOrPipe) {
+      if (!m_pointDialog)
+        m_pointDialog = std::make_unique<CStkPntDlg>(settings, m_app.Units(), *this, m_frame.Window());
+      m_pointDialog->ShowModeless(true);
+      m_pointDialog->SetPoint(&*choice.point);
+      return true;
+    }
     m_bar->StakePoint(*choice.point, false, kUndefined, kUndefined, true);
     return true;
   }
@@ -219,7 +250,9 @@ class StakeBarHost : public QObject, public IStakeBarHost {
   CQuenterlodeApp& m_app;
   CMainFrame& m_frame;
   PointStoreStakeList m_list;
+  PointStoreStakePoints m_points{m_app.GetPointStore()};
   QPointer<CStakeBar> m_bar;
+  std::unique_ptr<CStkPntDlg> m_pointDialog;
   bool m_resumeTracking = true;
   bool m_redraws = true;
 };

@@ -5,9 +5,11 @@
 
 #include "platform/survey/pnt.h"
 #include "platform/survey/shot.h"
+#include "stakeout/next_point.h"
 #include "stakeout/zero_on_point.h"
 #include "ui/dialog.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -16,7 +18,10 @@ class CStaticEx;
 class CSurveyUtility;
 class COrientate;
 class CTDSRaw;
+class CBtn;
 class QCheckBox;
+class QLabel;
+class StkManager;
 
 /// The design elevation to stake, typed or taken from a stored point.
 class CStakeHgtDlg : public CKWDialog {
@@ -89,4 +94,79 @@ class CStakeInfoDlg : public CKWDialog {
   CStaticEx* m_slopeDistance = nullptr;
   CStaticEx* m_horizontalDistance = nullptr;
   QCheckBox* m_turnBox = nullptr;
+};
+
+/// What the stake point dialog asks of the program.
+class IStakePointHost {
+ public:
+  virtual ~IStakePointHost() = default;
+  /// The points, the setup and the prompt that the choice of a point reads.
+  [[nodiscard]] virtual NextPointContext NextPoints() = 0;
+  /// Where the rover is, or the total station's last point; nothing without either.
+  [[nodiscard]] virtual std::optional<Pnt> CurrentPosition() = 0;
+  /// A GNSS receiver is active, or a connected total station has a last point.
+  [[nodiscard]] virtual bool HasPosition() const = 0;
+  [[nodiscard]] virtual bool CanOpenStakeList() const = 0;
+  virtual void OpenStakeList(const Pnt& design) = 0;
+  /// The guidance bar for the point, as a point of the list.
+  virtual void StakePoint(const Pnt& point) = 0;
+  /// Back to the main menu.
+  virtual void MainMenu() = 0;
+};
+
+/// The design point to stake before the guidance starts: typed, stepped to the previous or next point, or
+/// the nearest to the current position, with a plan offset that stays for the following points. Shown
+/// modeless, once for each point; OK and Cancel hide it.
+class CStkPntDlg : public CKWDialog {
+  Q_OBJECT
+
+ public:
+  CStkPntDlg(StkManager& settings, const CSurveyUtility& units, IStakePointHost& host, QWidget* parent = nullptr);
+
+  /// Starts on a point; without one a drawing point or a point of another group cancels the dialog.
+  void SetPoint(const Pnt* point);
+  /// The offset distance or direction differs from 0.
+  [[nodiscard]] bool HasOffset() const;
+  [[nodiscard]] const Pnt& DesignPoint() const { return m_design; }
+  /// The design point moved by the offset: what is staked.
+  [[nodiscard]] const Pnt& OffsetPoint() const { return m_offsetPoint; }
+
+  /// The buttons' handlers.
+  void OnPrevious();
+  void OnNext();
+  void OnNearest();
+  void OnStakeList();
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Refresh();
+  void NameChanged(const QString& text);
+  void Choose(const std::optional<Pnt>& found);
+  [[nodiscard]] bool IsProjectPoint() const;
+
+  StkManager& m_settings;
+  const CSurveyUtility& m_units;
+  IStakePointHost& m_host;
+  Pnt m_design;
+  Pnt m_offsetPoint;
+  double m_offsetDirection = 0;  ///< Decimal degrees, an azimuth.
+  double m_offsetDistance = 0;   ///< Current distance unit.
+  bool m_list = true;
+  CEditEx* m_name = nullptr;
+  CEditEx* m_direction = nullptr;
+  CEditEx* m_distance = nullptr;
+  std::array<CStaticEx*, 3> m_coordinates{};
+  std::array<QLabel*, 3> m_coordinateLabels{};
+  CStaticEx* m_description = nullptr;
+  CBtn* m_previous = nullptr;
+  CBtn* m_next = nullptr;
+  CBtn* m_nearest = nullptr;
+  CBtn* m_stakeList = nullptr;
+  QCheckBox* m_listBox = nullptr;
+  QCheckBox* m_hideBox = nullptr;
 };

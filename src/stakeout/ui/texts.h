@@ -36,3 +36,25 @@ inline constexpr Text OpenStakeListTip{24759, "Back to the stake list"};
 inline constexpr Text DisplayModeCaption{24944, "Show"};
 inline constexpr Text TargetInformationTip{32129, "About the target and how to sight it"};
 }  // namespace text
+
+namespace text {
+// The stake point dialog.
+inline constexpr Text StakePointDialogTitle{24911, "Stake point"};
+inline constexpr Text PreviousPoint{24913, "Previous"};
+inline constexpr Text NextPoint{24914, "Next"};
+inline constexpr Text OpenStakeList{24916, "Stake list"};
+inline constexpr Text StakeThisPoint{24917, "Stake"};
+inline constexpr Text NoPointNearPosition{24920,
+                                          "No point to stake was found. Check that the project holds design points."};
+inline constexpr Text NoListedPointNearPosition{
+    32142,
+    "No point of the stake list is left to stake. Add points to the list or "
+    "turn the list off."};
+inline constexpr Text StakePointName{65010, "Point"};
+inline constexpr Text StakePointDescription{65011, "Description"};
+inline constexpr Text OffsetDirection{65012, "Offset direction"};
+inline constexpr Text OffsetDistance{65013, "Offset distance"};
+inline constexpr Text UseStakeListBox{65014, "Use the stake list"};
+inline constexpr Text HidePointDialogBox{65015, "Skip this screen next time"};
+inline constexpr Text NearestPointTip{65016, "The point nearest to your position"};
+}  // namespace text

@@ -79,7 +79,35 @@ class GalleryStakeHost : public IStakeBarHost {
   bool ReopenMenu() override { return false; }
 };
 
+/// The stake point dialog's program: a total station with no last point.
+class GalleryPointHost : public IStakePointHost {
+ public:
+  NextPointContext NextPoints() override { return {}; }
+  std::optional<Pnt> CurrentPosition() override { return std::nullopt; }
+  bool HasPosition() const override { return false; }
+  bool CanOpenStakeList() const override { return true; }
+  void OpenStakeList(const Pnt&) override {}
+  void StakePoint(const Pnt&) override {}
+  void MainMenu() override {}
+};
+
 }  // namespace
+
+GALLERY_SCREEN(CStkPntDlg) {
+  static GalleryPointHost host;
+  static StkManager settings(Units());
+  auto* dialog = new CStkPntDlg(settings, Units(), host, &gallery::Frame());
+  dialog->ShowModeless(true);
+  Pnt design;
+  design.name = "101";
+  design.description = "PEG";
+  design.northing = 1010;
+  design.easting = 1000;
+  design.elevation = 100;
+  design.source = PntSource::None;
+  dialog->SetPoint(&design);
+  return dialog;
+}
 
 GALLERY_SCREEN(CStakeBar) {
   static GalleryStakeHost host;

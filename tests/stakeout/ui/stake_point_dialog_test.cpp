@@ -1,0 +1,179 @@
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "landxml/cgpoints_qv.h"
+#include "platform/base/user_prompt.h"
+#include "platform/widgets/button.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/ui/stake_dialogs.h"
+#include "stakeout/ui/texts.h"
+#include "support/screen_driver.h"
+#include "ui/edit.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SilentPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return true; }
+};
+
+class Host : public IStakePointHost {
+ public:
+  explicit Host(const IStakePoints& points) : m_points(points) {}
+  NextPointContext NextPoints() override {
+    NextPointContext context;
+    context.points = &m_points;
+    context.occupiedName = "1";
+    context.occupied.northing = 1000;
+    context.occupied.easting = 1000;
+    return context;
+  }
+  std::optional<Pnt> CurrentPosition() override { return position; }
+  bool HasPosition() const override { return position.has_value(); }
+  bool CanOpenStakeList() const override { return true; }
+  void OpenStakeList(const Pnt&) override {}
+  void StakePoint(const Pnt& point) override { staked.push_back(point); }
+  void MainMenu() override { ++menus; }
+  std::optional<Pnt> position;
+  std::vector<Pnt> staked;
+  int menus = 0;
+
+ private:
+  const IStakePoints& m_points;
+};
+
+struct Dialog : testing::Test {
+  QTemporaryDir folder;
+  SilentPrompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility units{&state};
+  StkManager manager{units};
+  PointStoreStakePoints points{store};
+  Host host{points};
+  std::unique_ptr<CStkPntDlg> dialog;
+
+  void SetUp() override {
+    units.SetDistanceUnit(units::kMetre, false);
+    units.SetDistancePrecision(3, false);
+    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+    ASSERT_EQ(group->LoadFromTable(), 1);
+    store.SetGroup(std::move(group));
+    units.SetPointLookup(&store.Lookup());
+    Add("1", 1000, 1000, PointRole::Measured);
+    Add("101", 1010, 1000, PointRole::ToStake);
+    Add("102", 1020, 1000, PointRole::ToStake);
+    Add("103", 1030, 1000, PointRole::ToStake);
+    manager.UseStakeList = 0;
+    dialog = std::make_unique<CStkPntDlg>(manager, units, host);
+    dialog->ShowModeless(true);
+  }
+  void Add(const QString& name, double northing, double easting, PointRole role) {
+    Pnt point;
+    point.name = name;
+    point.northing = northing;
+    point.easting = easting;
+    point.elevation = 100;
+    ASSERT_EQ(store.StorePoint(&point, 1, 0, static_cast<int>(role), 0, 0, 0, 0, 0, 0), 1);
+  }
+  Pnt Stored(const QString& name) {
+    Pnt point;
+    EXPECT_TRUE(units.LoadPointByName(name, &point, false));
+    return point;
+  }
+  ::Screen Ui() { return ::Screen(*dialog); }
+};
+
+}  // namespace
+
+TEST_F(Dialog, APlanOffsetMovesThePointAndStaysForTheNextOnes) {
+  const Pnt design = Stored("101");
+  dialog->SetPoint(&design);
+  Ui().Type(CLoadStr(text::OffsetDirection), "90");
+  Ui().Type(CLoadStr(text::OffsetDistance), "2");
+  EXPECT_TRUE(dialog->HasOffset());
+  auto* hide = qobject_cast<QCheckBox*>(Ui().Field(CLoadStr(text::HidePointDialogBox)));
+  ASSERT_TRUE(hide);
+  EXPECT_FALSE(hide->isEnabled()) << "the dialog can't be skipped while an offset is set";
+  Ui().Tap(CLoadStr(text::StakeThisPoint));
+  ASSERT_EQ(host.staked.size(), 1u);
+  const Pnt& staked = host.staked[0];
+  EXPECT_NEAR(staked.northing, 1010, 1e-9);
+  EXPECT_NEAR(staked.easting, 1002, 1e-9);
+  EXPECT_DOUBLE_EQ(staked.elevation, 100) << "the offset is in plan only";
+  EXPECT_EQ(staked.element, 0u) << "the offset point is not the stored point";
+  EXPECT_FALSE(dialog->isVisible());
+
+  const Pnt next = Stored("102");
+  dialog->ShowModeless(true);
+  dialog->SetPoint(&next);
+  EXPECT_NEAR(dialog->OffsetPoint().easting, 1002, 1e-9) << "the offset survives OK";
+
+  ASSERT_TRUE(dialog->CancelButton());
+  Ui().Tap(dialog->CancelButton()->text());
+  EXPECT_EQ(host.menus, 1);
+  EXPECT_FALSE(dialog->HasOffset()) << "Cancel clears the offset";
+}
+
+TEST_F(Dialog, WithoutOffsetTheStoredPointIsStakedAndTheBoxSkipsTheDialog) {
+  const Pnt design = Stored("101");
+  dialog->SetPoint(&design);
+  auto* hide = qobject_cast<QCheckBox*>(Ui().Field(CLoadStr(text::HidePointDialogBox)));
+  ASSERT_TRUE(hide);
+  ASSERT_TRUE(hide->isEnabled());
+  hide->setChecked(true);
+  Ui().Tap(CLoadStr(text::StakeThisPoint));
+  ASSERT_EQ(host.staked.size(), 1u);
+  EXPECT_EQ(host.staked[0].element, design.element) << "an offset of 0 keeps the stored point";
+  EXPECT_EQ(manager.ShowPointLayoutDlg, 0);
+}
+
+TEST_F(Dialog, StepsNearestAndTypedNames) {
+  const Pnt design = Stored("101");
+  dialog->SetPoint(&design);
+  Ui().Tap(CLoadStr(text::NextPoint));
+  EXPECT_EQ(dialog->DesignPoint().name, "102");
+  Ui().Tap(CLoadStr(text::PreviousPoint));
+  EXPECT_EQ(dialog->DesignPoint().name, "101");
+
+  Pnt rover;
+  rover.northing = 1029;
+  rover.easting = 1000;
+  host.position = rover;
+  dialog->SetPoint(&design);
+  dialog->OnNearest();
+  EXPECT_EQ(dialog->DesignPoint().name, "103");
+
+  auto* name = qobject_cast<CEditEx*>(Ui().Field(CLoadStr(text::StakePointName)));
+  ASSERT_TRUE(name);
+  Ui().Type(CLoadStr(text::StakePointName), "999");
+  EXPECT_FALSE(dialog->DesignPoint().IsDefined()) << "an unknown name leaves no point";
+  EXPECT_FALSE(dialog->OkButton()->isEnabled());
+  Ui().Type(CLoadStr(text::StakePointName), "102");
+  EXPECT_TRUE(dialog->OkButton()->isEnabled());
+  EXPECT_DOUBLE_EQ(dialog->DesignPoint().northing, 1020);
+}
+
+TEST_F(Dialog, ADrawingPointCannotStepAndIsCancelledWithoutAPoint) {
+  Pnt vertex;
+  vertex.name = "V1";
+  vertex.northing = 5;
+  vertex.easting = 5;
+  vertex.source = PntSource::DxfObject;
+  dialog->SetPoint(&vertex);
+  EXPECT_FALSE(Ui().Button(CLoadStr(text::NextPoint))->isEnabled());
+  EXPECT_TRUE(dialog->OkButton()->isEnabled()) << "a drawing point needs only a name";
+  dialog->SetPoint(nullptr);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(host.menus, 1);
+}
