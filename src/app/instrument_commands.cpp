@@ -10,6 +10,7 @@
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/manual_entry_dialogs.h"
+#include "measure/ui/observation_bar.h"
 #include "measure/ui/setup_dialogs.h"
 #include "setup/targets.h"
 #include "ui/prompt.h"
@@ -29,7 +30,9 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
   CSetupScreens* screens = nullptr;
 
   // The instrument bar.
-  void ShowTotalStationReading(const Shot&) override {}
+  void ShowTotalStationReading(const Shot& shot) override {
+    if (CObservationToolbar* bar = ObservationBar()) bar->ShowTotalStationReading(shot, shot, {});
+  }
   void SetStakeInstrumentShot(const Shot& reading) override {
     if (m_app.Commands().stakeInstrumentShot) m_app.Commands().stakeInstrumentShot(reading);
   }
@@ -85,8 +88,13 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
 
   // The driver, while it connects and polls.
   void SetTargetFamily(int family) override { m_app.Targets().ValidateCurrent(family); }
-  void SetObservationMode(int) override {}
-  void ShowObservationReadout(bool) override {}
+  void SetObservationMode(int mode) override {
+    if (CObservationToolbar* bar = ObservationBar()) bar->SetDisplayMode(mode);
+  }
+  void ShowObservationReadout(bool on) override { m_frame.ShowObservationToolbar(on); }
+  void DrawSetup() override {
+    if (CSurveyController* controller = m_app.GetSurveyController()) controller->DrawSetup(nullptr);
+  }
   void ResetControlBar() override {
     if (m_bar) m_bar->ResetForInstrument();
   }
@@ -141,6 +149,9 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
   [[nodiscard]] int InstrumentKind() const override { return m_app.GetInstrumentKind(); }
 
  private:
+  [[nodiscard]] CObservationToolbar* ObservationBar() const {
+    return dynamic_cast<CObservationToolbar*>(m_frame.Bar(FrameBar::ObservationToolbar));
+  }
   bool RunManualShot(int kind, Shot& shot) {
     CDlgManualShot dialog(m_app.Units());
     dialog.SetMeasureKind(kind == 2 ? 2 : 1);
@@ -159,6 +170,24 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
 }  // namespace
 
 void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  commands.RegisterBar(FrameBar::ObservationToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
+    auto* bar = new CObservationToolbar(app.Units());
+    bar->Pages().SetDriver(app.GetT2());
+    bar->Pages().setupComplete = [&app] {
+      CSurveyController* controller = app.GetSurveyController();
+      return controller && controller->currentSetup.IsComplete(1) == 1;
+    };
+    bar->readFontSize = [&app] { return app.Settings().observationFontSize; };
+    bar->storeFontSize = [&app](int size) {
+      if (app.Settings().observationFontSize == size) return;
+      app.Settings().observationFontSize = size;
+      app.SaveSettings();
+    };
+    bar->isBarShown = [&frame] { return frame.ObservationToolbarShown(); };
+    bar->showBar = [&frame](bool on) { frame.ShowObservationToolbar(on); };
+    bar->recalcLayout = [bar] { bar->updateGeometry(); };
+    return bar;
+  });
   commands.RegisterBar(FrameBar::Instrument, [&app, &commands](CMainFrame& frame) -> CKWToolbar* {
     T2* driver = app.GetT2();
     CSurveyController* controller = app.GetSurveyController();

@@ -1,0 +1,98 @@
+#include "measure/ui/observation_bar.h"
+
+#include "platform/survey/survey_state.h"
+#include "platform/widgets/button.h"
+#include "ui/static_text.h"
+#include "units/survey_utility.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <thread>
+
+namespace {
+
+Shot Observation(double horizontal, double zenith, double slope) {
+  Shot shot;
+  shot.horizontalAngle = horizontal;
+  shot.zenith = zenith;
+  shot.slopeDistance = slope;
+  return shot;
+}
+
+struct Bar : ::testing::Test {
+  void SetUp() override {
+    utility.SetDistanceUnit(units::kMetre, false);
+    bar.readFontSize = [this] { return setting; };
+    bar.storeFontSize = [this](int size) {
+      setting = size;
+      ++saves;
+    };
+    bar.resize(300, 60);
+    bar.show();
+  }
+  TscStat state;
+  CSurveyUtility utility{&state};
+  CObservationToolbar bar{utility};
+  int setting = 11;
+  int saves = 0;
+};
+
+TEST_F(Bar, AReadingFromAnotherThreadShowsOnTheScreensThread) {
+  std::thread status([this] { bar.ShowTotalStationReading(Observation(90, 80, 100), Observation(90, 80, 100), {}); });
+  status.join();
+  EXPECT_TRUE(bar.Value(0)->text().isEmpty()) << "nothing is formatted off the screen's thread";
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar.Label(0)->text(), "HA");
+  EXPECT_EQ(bar.Value(0)->text(), utility.FormatAngle(90, 0, 0, 0, -1));
+  EXPECT_EQ(bar.Value(2)->text(), utility.FormatDistance(100));
+
+  bar.ShowTotalStationReading(Observation(90, 80, 100), Observation(90, 80, 100), "No reply");
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar.Value(0)->text(), "No reply");
+  EXPECT_EQ(bar.Value(0)->TextColor(), QColor(255, 0, 0));
+
+  bar.Button(CObservationToolbar::kNextPage)->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar.Label(1)->text(), "HD");
+}
+
+TEST_F(Bar, TheTextSizeStaysWithinItsRangeAndIsStoredAtOnce) {
+  setting = 30;
+  bar.hide();
+  bar.show();
+  EXPECT_EQ(bar.FontSize(), 11) << "a stored size above the largest starts again at 11";
+  for (int k = 0; k < 10; ++k)
+    if (bar.Button(CObservationToolbar::kLarger)->isEnabled()) bar.Button(CObservationToolbar::kLarger)->click();
+  EXPECT_EQ(bar.FontSize(), CObservationToolbar::kMaxFontSize);
+  EXPECT_EQ(setting, CObservationToolbar::kMaxFontSize);
+  EXPECT_FALSE(bar.Button(CObservationToolbar::kLarger)->isEnabled());
+  const int tall = bar.DefaultHeight();
+  for (int k = 0; k < 12; ++k)
+    if (bar.Button(CObservationToolbar::kSmaller)->isEnabled()) bar.Button(CObservationToolbar::kSmaller)->click();
+  EXPECT_EQ(bar.FontSize(), CObservationToolbar::kMinFontSize);
+  EXPECT_FALSE(bar.Button(CObservationToolbar::kSmaller)->isEnabled());
+  EXPECT_LT(bar.DefaultHeight(), tall);
+  EXPECT_GT(saves, 0);
+}
+
+TEST_F(Bar, StakingShowsTheBarAndEndingItRestoresItsVisibility) {
+  bool shown = false;
+  bar.isBarShown = [&] { return shown; };
+  bar.showBar = [&](bool on) { shown = on; };
+  bar.SetDisplayMode(kObservationTotalStation);
+  bar.SetStakingDisplay(true);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(bar.Pages().CurrentPage(), 3);
+  bar.SetStakePage(0, {"dN", "dE", "dZ"}, {"0.1", "0.2", "0.3"}, {0, 0, 0}, true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar.Value(0)->text(), "0.1");
+  bar.SetStakingDisplay(false);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(bar.Pages().CurrentPage(), 0);
+}
+
+}  // namespace
