@@ -1,0 +1,60 @@
+#pragma once
+
+/// Texts of the GNSS screens: the point measurement, its offsets and the instrument bar's GNSS face.
+
+#include "platform/base/text.h"
+
+namespace text {
+// The point measurement and its offsets.
+inline constexpr Text GnssMeasureTitle{26894, "GNSS Measurement"};
+inline constexpr Text GnssStore{26895, "Store"};
+inline constexpr Text PointOutOfRange{26897,
+                                      "Point %s is outside the point number range %d to %d. Change the "
+                                      "next point name or the range in the settings."};
+inline constexpr Text PointOutOfRangeTitle{26898, "Point Number"};
+inline constexpr Text AbandonMeasurement{26900, "Abandon this measurement?"};
+inline constexpr Text StoreMeasuredPointToo{26904, "Store the measured point as well?"};
+inline constexpr Text StakeNeedsRealTime{15183,
+                                         "Staking needs real-time checks, and the selected tolerance mode "
+                                         "has them off. Choose another tolerance mode or turn them on."};
+inline constexpr Text PostProcessNeedsLogging{15184,
+                                              "This tolerance mode collects data for post-processing, but "
+                                              "the receiver is not logging raw data. Start logging now."};
+inline constexpr Text TaggingNeedsLogging{15521,
+                                          "The receiver marks occupations in its raw data, but it is not "
+                                          "logging. Start logging now."};
+
+inline constexpr Text RealTimeGroup{66900, "Real time"};
+inline constexpr Text PostProcessGroup{66901, "Post-processing"};
+inline constexpr Text SolutionLabel{66902, "Solution"};
+inline constexpr Text PdopLabel{66903, "PDOP"};
+inline constexpr Text SatellitesLabel{66904, "Satellites"};
+inline constexpr Text StatusLabel{66905, "Status"};
+inline constexpr Text HorizontalPrecisionLabel{66906, "H. precision"};
+inline constexpr Text VerticalPrecisionLabel{66907, "V. precision"};
+inline constexpr Text TimeLabel{66908, "Time"};
+inline constexpr Text StartTimer{66909, "Start"};
+inline constexpr Text ElapsedSeconds{66910, "%.0f sec"};
+inline constexpr Text ElapsedMinutes{66911, "%.0f min"};
+inline constexpr Text PointNotStored{66912, "Point %s was not stored. Check the point name and measure again."};
+inline constexpr Text OffsetAzimuth{66913, "Azimuth"};
+inline constexpr Text OffsetHorizontal{66914, "Horizontal"};
+inline constexpr Text OffsetVertical{66915, "Vertical"};
+
+// The instrument bar's GNSS face.
+inline constexpr Text GnssModeMeasure{66930, "Measure"};
+inline constexpr Text GnssModeStake{66931, "Stake"};
+inline constexpr Text GnssModeCheck{66932, "Check"};
+inline constexpr Text GnssModeAutoRecord{66933, "Auto record"};
+inline constexpr Text GnssModeOffset{66934, "Offset"};
+inline constexpr Text GnssModePair{66935, "Transformation pair"};
+inline constexpr Text GnssModeReferenceKnown{66936, "Reference on known point"};
+inline constexpr Text GnssModeReferenceHere{66937, "Reference here"};
+inline constexpr Text GnssModeReferenceAveraged{66938, "Reference here, averaged"};
+inline constexpr Text GnssModeTip{66939, "Measurement mode"};
+inline constexpr Text GnssSatellitesTip{66940, "Satellites: the sky plot"};
+inline constexpr Text GnssDopTip{66941, "Precision: tap for the next value"};
+inline constexpr Text GnssPanTip{66942, "Keep the map on the position"};
+inline constexpr Text GnssTaskTip{66943, "GNSS tasks"};
+inline constexpr Text GnssMeasureTip{66944, "Measure"};
+}  // namespace text
