@@ -1,5 +1,7 @@
 #include "gnss/ui/measure_dialog.h"
 
+#include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/measure_host.h"
 #include "gnss/ui/offset_dialog.h"
 #include "gnss/ui/texts.h"
 #include "support/screen_driver.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QTimeZone>
 
@@ -337,6 +340,22 @@ TEST(GnssMeasure, ManualStartAndElapsedTime) {
   EXPECT_EQ(FormatElapsedTime(60000), "1 min");
   EXPECT_EQ(TimeOfDayNumber(QDateTime(QDate(2026, 1, 2), QTime(13, 7, 9), Qt::UTC)), 130709);
   EXPECT_EQ(TimeOfDayNumber(QDateTime()), -10101);
+}
+
+TEST(GnssMeasure, TheManagersNoticesReachTheDialogQueued) {
+  G2 manager;
+  Host host;
+  ScreenDriver driver;
+  driver.Expect("CGPSMeasureDlg", [&](Screen& screen) {
+    for (int epoch = 0; epoch < 5; ++epoch) emit manager.MeasureDialogNotice();
+    EXPECT_EQ(host.epochs, 0);  // queued: handled on the screen's loop, not inside the emit
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.epochs, 5);
+    screen.Tap(CLoadStr(text::GnssStore));
+  });
+  EXPECT_EQ(RunGnssMeasurement(manager, host, kGnssModeMeasure, nullptr), 1);
+  driver.Finish();
+  EXPECT_EQ(host.written.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include "gnss/ui/gnss_bar.h"
+
+#include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/texts.h"
+#include "platform/widgets/button.h"
+#include "ui/menu_dialog.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+/// The press of the measure button.
+constexpr int kSoundPress = 2;
+
+}  // namespace
+
+G2BarSource::G2BarSource(G2& manager, std::function<void(int)> playSound)
+    : m_manager(manager), m_playSound(std::move(playSound)) {}
+QString G2BarSource::BarSolutionText() { return m_manager.GetBarSolutionText(); }
+bool G2BarSource::IsMeasureAllowed() { return m_manager.IsMeasureAllowed() != 0; }
+bool G2BarSource::IsReceiverActive() { return m_manager.IsReceiverActive() != 0; }
+bool G2BarSource::IsMeasuring() const { return m_manager.m_bMeasuring.load() != 0; }
+bool G2BarSource::IsAutoPan() const { return m_manager.m_bAutoPan.load() != 0; }
+QString G2BarSource::SatelliteCountText() { return m_manager.GetSatelliteCountText(); }
+QString G2BarSource::DopText() { return m_manager.GetDopText(); }
+void G2BarSource::NextDopIndex() { m_manager.NextDopIndex(); }
+void G2BarSource::OnMeasureButton(int mode) { m_manager.OnMeasureButton(mode); }
+void G2BarSource::OnPanButton() { m_manager.OnPanButton(); }
+void G2BarSource::RunTaskMenu() { m_manager.RunTaskMenu(); }
+void G2BarSource::PlaySound(int sound) {
+  if (m_playSound) m_playSound(sound);
+}
+
+const std::vector<CGnssBar::ModeRow>& CGnssBar::Modes() {
+  static const std::vector<ModeRow> modes = {
+      {kBarModeMeasure, &text::GnssModeMeasure},
+      {kBarModeStake, &text::GnssModeStake},
+      {kBarModeCheck, &text::GnssModeCheck},
+      {kBarModeAutoRecord, &text::GnssModeAutoRecord},
+      {kBarModeOffset, &text::GnssModeOffset},
+      {kBarModePair, &text::GnssModePair},
+      {kBarModeReferenceKnown, &text::GnssModeReferenceKnown},
+      {kBarModeReferenceHere, &text::GnssModeReferenceHere},
+      {kBarModeReferenceAveraged, &text::GnssModeReferenceAveraged},
+  };
+  return modes;
+}
+
+int CGnssBar::DefaultMode(int /*instrumentKind*/) {
+  // Both receiver kinds, the plain and the maker's library, start as a rover that measures points.
+  return kBarModeMeasure;
+}
+
+CGnssBar::CGnssBar(IGnssBarSource& source, QWidget* parent) : CKWToolbar(parent), m_source(source) {
+  SetHelpTopic(QStringLiteral("GNSS_Toolbar.htm"));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const struct {
+    int id;
+    const Text* tip;
+  } buttons[] = {
+      {kMeasureButton, &text::GnssMeasureTip},
+      {kModeButton, &text::GnssModeTip},
+      {kSatelliteButton, &text::GnssSatellitesTip},
+      {kDopButton, &text::GnssDopTip},
+      {kPanButton, &text::GnssPanTip},
+      {kTaskButton, &text::GnssTaskTip},
+  };
+  for (const auto& entry : buttons) {
+    auto* button = new CBtn(this);
+    button->Initialize(entry.id, 0, CLoadStr(*entry.tip), CBtn::Align::IconBeside, 24);
+    button->setToolTip(CLoadStr(*entry.tip));
+    layout->addWidget(button, entry.id == kMeasureButton ? 2 : 1);
+    m_buttons.push_back(button);
+  }
+  Button(kMeasureButton)->setCheckable(true);
+  Button(kPanButton)->setCheckable(true);
+  connect(Button(kMeasureButton), &CBtn::Command, this, &CGnssBar::OnMeasure);
+  connect(Button(kModeButton), &CBtn::Command, this, &CGnssBar::ShowModeMenu);
+  connect(Button(kSatelliteButton), &CBtn::Command, this, [this] { emit SkyPlotRequested(); });
+  connect(Button(kDopButton), &CBtn::Command, this, [this] {
+    m_source.NextDopIndex();
+    Refresh();
+  });
+  connect(Button(kPanButton), &CBtn::Command, this, [this] {
+    m_source.OnPanButton();
+    Refresh();
+  });
+  connect(Button(kTaskButton), &CBtn::Command, this, [this] {
+    m_source.RunTaskMenu();
+    Refresh();
+  });
+  SetMeasureMode(kBarModeMeasure);
+  Refresh();
+}
+
+CBtn* CGnssBar::Button(int command) const {
+  for (CBtn* button : m_buttons)
+    if (button->Id() == command) return button;
+  return nullptr;
+}
+
+void CGnssBar::SetMeasureMode(int mode) {
+  for (const ModeRow& row : Modes()) {
+    if (row.mode != mode) continue;
+    m_mode = mode;
+    Button(kModeButton)->SetCaption(CLoadStr(*row.name));
+    return;
+  }
+}
+
+void CGnssBar::ResetForInstrument(int instrumentKind) {
+  SetMeasureMode(DefaultMode(instrumentKind));
+  Refresh();
+}
+
+void CGnssBar::Refresh() {
+  CBtn* measure = Button(kMeasureButton);
+  measure->SetCaption(m_source.BarSolutionText());
+  measure->setEnabled(m_source.IsMeasureAllowed() && m_source.IsReceiverActive());
+  measure->setChecked(m_source.IsMeasuring());
+  Button(kSatelliteButton)->SetCaption(m_source.SatelliteCountText());
+  Button(kDopButton)->SetCaption(m_source.DopText());
+  Button(kPanButton)->setChecked(m_source.IsAutoPan());
+}
+
+void CGnssBar::OnMeasure() {
+  ++m_presses;
+  m_source.PlaySound(kSoundPress);
+  m_source.OnMeasureButton(m_mode);
+  Refresh();
+}
+
+void CGnssBar::ShowModeMenu() {
+  CMenu1Dlg menu;
+  menu.SetTitle(CLoadStr(text::GnssModeTip));
+  menu.SetHelpTopic(QStringLiteral("GNSS_Toolbar.htm"));
+  for (const ModeRow& row : Modes()) menu.AddItem(CLoadStr(*row.name), row.mode, 0);
+  if (menu.DoModalMenu(false) == CMenu1Dlg::kItemChosen && menu.GetSelectedId() >= 0)
+    SetMeasureMode(menu.GetSelectedId());
+}

@@ -1,0 +1,86 @@
+#include "gnss/ui/gnss_bar.h"
+
+#include "gnss/ui/texts.h"
+#include "platform/widgets/button.h"
+#include "support/screen_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Source : IGnssBarSource {
+  bool allowed = true, active = true, measuring = false, autoPan = false;
+  int dop = 0;
+  std::vector<int> measured, sounds;
+  int pans = 0, tasks = 0;
+  QString BarSolutionText() override { return "RTK Fixed"; }
+  bool IsMeasureAllowed() override { return allowed; }
+  bool IsReceiverActive() override { return active; }
+  bool IsMeasuring() const override { return measuring; }
+  bool IsAutoPan() const override { return autoPan; }
+  QString SatelliteCountText() override { return "12"; }
+  QString DopText() override { return QString("DOP%1").arg(dop); }
+  void NextDopIndex() override { dop = (dop + 1) % 4; }
+  void OnMeasureButton(int mode) override {
+    measured.push_back(mode);
+    measuring = true;
+  }
+  void OnPanButton() override {
+    ++pans;
+    autoPan = !autoPan;
+  }
+  void RunTaskMenu() override { ++tasks; }
+  void PlaySound(int sound) override { sounds.push_back(sound); }
+};
+
+TEST(GnssBar, ButtonsShowTheManagersTextsAndStates) {
+  Source source;
+  source.active = false;
+  CGnssBar bar(source);
+  EXPECT_EQ(bar.GetMeasureMode(), kBarModeMeasure);
+  EXPECT_EQ(bar.Button(CGnssBar::kMeasureButton)->text(), "RTK Fixed");
+  EXPECT_FALSE(bar.Button(CGnssBar::kMeasureButton)->isEnabled());  // no receiver working
+  EXPECT_EQ(bar.Button(CGnssBar::kSatelliteButton)->text(), "12");
+  EXPECT_EQ(bar.Button(CGnssBar::kDopButton)->text(), "DOP0");
+
+  source.active = true;
+  source.allowed = false;
+  bar.Refresh();
+  EXPECT_FALSE(bar.Button(CGnssBar::kMeasureButton)->isEnabled());
+  source.allowed = true;
+  bar.Refresh();
+  EXPECT_TRUE(bar.Button(CGnssBar::kMeasureButton)->isEnabled());
+
+  emit bar.Button(CGnssBar::kDopButton)->Command(CGnssBar::kDopButton);
+  EXPECT_EQ(bar.Button(CGnssBar::kDopButton)->text(), "DOP1");
+  emit bar.Button(CGnssBar::kPanButton)->Command(CGnssBar::kPanButton);
+  EXPECT_TRUE(bar.Button(CGnssBar::kPanButton)->isChecked());
+  emit bar.Button(CGnssBar::kTaskButton)->Command(CGnssBar::kTaskButton);
+  EXPECT_EQ(source.tasks, 1);
+  int skyPlots = 0;
+  QObject::connect(&bar, &CGnssBar::SkyPlotRequested, [&] { ++skyPlots; });
+  emit bar.Button(CGnssBar::kSatelliteButton)->Command(CGnssBar::kSatelliteButton);
+  EXPECT_EQ(skyPlots, 1);
+}
+
+TEST(GnssBar, MeasureCountsThePressPlaysItsSoundAndPassesTheChosenMode) {
+  Source source;
+  CGnssBar bar(source);
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap(CLoadStr(text::GnssModeOffset)); });
+  bar.ShowModeMenu();
+  driver.Finish();
+  EXPECT_EQ(bar.GetMeasureMode(), kBarModeOffset);
+  EXPECT_EQ(bar.Button(CGnssBar::kModeButton)->text(), CLoadStr(text::GnssModeOffset));
+
+  bar.OnMeasure();
+  EXPECT_EQ(bar.MeasurePressCount(), 1);
+  EXPECT_EQ(source.sounds, std::vector<int>{2});
+  EXPECT_EQ(source.measured, std::vector<int>{kBarModeOffset});
+  EXPECT_TRUE(bar.Button(CGnssBar::kMeasureButton)->isChecked());
+
+  bar.ResetForInstrument(4);
+  EXPECT_EQ(bar.GetMeasureMode(), kBarModeMeasure);
+}
+
+}  // namespace
