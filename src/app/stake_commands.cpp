@@ -1,6 +1,7 @@
 #include "app/app_commands.h"
 #include "app/app_hosts.h"
 #include "app/application.h"
+#include "app/document.h"
 #include "app/main_frame.h"
 #include "app/menu_app.h"
 #include "data/point_store.h"
@@ -16,6 +17,7 @@
 #include "stakeout/stake_manager.h"
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
+#include "stakeout/ui/stake_line_dialog.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -48,7 +50,7 @@ class StakeTurnInstrument : public IStakeTurnInstrument {
 
 /// The stakeout bar's and the stake point dialog's view of the application and the frame. It lives as long
 /// as the bar.
-class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHost {
+class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHost, public IStakeLineHost {
  public:
   StakeBarHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame), m_list(app.GetPointStore()) {}
 
@@ -173,7 +175,11 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
   void OpenSettings() override {}
   void OpenStakeList() override {}
   void StakeNextPoint(const Pnt& last) override { StakeNext(&last); }
-  void ReopenStakeLine() override {}
+  void ReopenStakeLine() override {
+    if (!m_lineDialog) return;
+    m_lineDialog->ShowModeless(true);
+    m_lineDialog->SetLine(m_lineDialog->LineId(), false);
+  }
   void ReopenAlignment(const StakeObject&) override {}
   std::optional<double> AskElevation() override {
     CStakeHgtDlg dialog(
@@ -216,6 +222,33 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
   }
   void MainMenu() override { m_frame.PostCommand(kCmdMainMenu); }
 
+  // The stake line dialog.
+  void SaveSettings() override { m_app.SaveSettings(); }
+  void StakePoint(const Pnt& point, const StakeObject& line, double station, double offset) override {
+    if (m_bar) m_bar->StakePoint(point, true, station, offset, false, &line);
+  }
+  void StakeLine(const StakeObject& line) override {
+    if (m_bar) m_bar->StakeLine(line, -1, false, false);
+  }
+  void AlignmentReplaced(const lx::AlignmentQV* alignment) override {
+    if (m_bar) m_bar->ForgetAlignment(alignment);
+  }
+  [[nodiscard]] bool CanSelectLine() const override { return false; }
+  void SelectLine() override {}
+  void ClearLineReturn() override {
+    if (m_bar) m_bar->ClearLineReturn();
+  }
+
+  /// The stake line dialog on a figure of the project's linework, for the select-line toolbar and the
+  /// linework bar to hand their figure to.
+  void OpenLineDialog(int figureId) {
+    if (!m_lineDialog)
+      m_lineDialog = std::make_unique<CStkLineDlg>(m_app.GetDocument().GetFigures(), m_app.GetStkManager(),
+                                                   m_app.Units(), *this, m_frame.Window());
+    m_lineDialog->ShowModeless(true);
+    m_lineDialog->SetLine(figureId, true);
+  }
+
   /// The next point to stake from the position of the last reading (or the occupied point), after `last`,
   /// through the stake point dialog while it is wanted.
   bool StakeNext(const Pnt* last) {
@@ -253,6 +286,7 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
   PointStoreStakePoints m_points{m_app.GetPointStore()};
   QPointer<CStakeBar> m_bar;
   std::unique_ptr<CStkPntDlg> m_pointDialog;
+  std::unique_ptr<CStkLineDlg> m_lineDialog;
   bool m_resumeTracking = true;
   bool m_redraws = true;
 };

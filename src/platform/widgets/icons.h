@@ -64,6 +64,7 @@ inline constexpr Icon Information{2741, 0xF2FD};
 inline constexpr Icon InformationDisabled{3102, 0xF2FD};
 inline constexpr Icon StakeList{3075, 0xF279};
 inline constexpr Icon NearestPoint{61017, 0xF1A4};
+inline constexpr Icon StakeTarget{637, 0xF34E};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.

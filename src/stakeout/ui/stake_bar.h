@@ -144,6 +144,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void EndStaking(int byEnd);
   /// The staked alignment is being deleted.
   void ForgetAlignment(const lx::AlignmentQV* alignment);
+  /// The stake line dialog was cancelled: ending a stakeout no longer returns to it.
+  void ClearLineReturn() { m_fromLineDialog = false; }
 
   // Commands.
   void OnStore();

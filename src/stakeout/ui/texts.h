@@ -58,3 +58,32 @@ inline constexpr Text UseStakeListBox{65014, "Use the stake list"};
 inline constexpr Text HidePointDialogBox{65015, "Skip this screen next time"};
 inline constexpr Text NearestPointTip{65016, "The point nearest to your position"};
 }  // namespace text
+
+namespace text {
+// The stake line dialog.
+inline constexpr Text StakeLineTitle{22706, "Stake line"};
+inline constexpr Text StakeStationButton{22707, "Stake point"};
+inline constexpr Text StakeLineButton{22708, "Guide to line"};
+inline constexpr Text StationField{22712, "Station"};
+inline constexpr Text OffsetField{22713, "Offset"};
+inline constexpr Text StationPage{22716, "Station"};
+inline constexpr Text NoLineChosen{22718, "No line chosen: pick one on the map."};
+inline constexpr Text DrawingLine{22765, "Drawing line %s"};
+inline constexpr Text DrawingArc{22766, "Drawing arc %s"};
+inline constexpr Text DrawingPolyline{22767, "Drawing polyline %s"};
+inline constexpr Text DrawingFigure{22768, "Drawing figure"};
+inline constexpr Text ArcThroughTo{22770, "%s: %s, arc through %s to %s"};
+inline constexpr Text ArcThrough{22771, "%s: %s, arc through %s"};
+inline constexpr Text ArcAboutTo{22772, "%s: %s, arc about %s to %s"};
+inline constexpr Text ArcAbout{22782, "%s: %s, arc about %s"};
+inline constexpr Text LineFromTo{27572, "%s: %s to %s"};
+inline constexpr Text LineAt{22774, "%s: %s"};
+inline constexpr Text StartStationField{65017, "Start station"};
+inline constexpr Text StationIntervalField{65018, "Station interval"};
+inline constexpr Text OffsetIntervalField{65019, "Offset interval"};
+inline constexpr Text SelectLineButton{65020, "Pick line"};
+inline constexpr Text StepBack{65021, "Back"};
+inline constexpr Text StepAhead{65022, "Ahead"};
+inline constexpr Text StepLeft{65023, "Left"};
+inline constexpr Text StepRight{65024, "Right"};
+}  // namespace text

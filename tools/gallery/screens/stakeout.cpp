@@ -2,10 +2,13 @@
 
 #include "gallery.h"
 
+#include "linework/figures.h"
+#include "platform/base/user_prompt.h"
 #include "setup/setup_record.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
+#include "stakeout/ui/stake_line_dialog.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -91,7 +94,49 @@ class GalleryPointHost : public IStakePointHost {
   void MainMenu() override {}
 };
 
+/// The stake line dialog's program, without a select-line toolbar.
+class GalleryLineHost : public IStakeLineHost {
+ public:
+  void SaveSettings() override {}
+  void StakePoint(const Pnt&, const StakeObject&, double, double) override {}
+  void StakeLine(const StakeObject&) override {}
+  void AlignmentReplaced(const lx::AlignmentQV*) override {}
+  bool CanSelectLine() const override { return false; }
+  void SelectLine() override {}
+  void ClearLineReturn() override {}
+  void MainMenu() override {}
+};
+
+class QuietPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return false; }
+};
+
 }  // namespace
+
+GALLERY_SCREEN(CStkLineDlg) {
+  static GalleryLineHost host;
+  static StkManager settings(Units());
+  static FeatureList features;
+  static QuietPrompt prompt;
+  static CFigures figures(features, prompt);
+  static linear_info* figure = [] {
+    Pnt a, b;
+    a.name = "201";
+    a.northing = 1000;
+    a.easting = 1000;
+    b.name = "202";
+    b.northing = 1050;
+    b.easting = 1000;
+    linear_info* made = figures.AddPoint(a, LineworkCommand::Straight, nullptr, nullptr, 0, 0);
+    return figures.AddPoint(b, LineworkCommand::Straight, nullptr, made, 0, 0);
+  }();
+  auto* dialog = new CStkLineDlg(figures, settings, Units(), host, &gallery::Frame());
+  dialog->ShowModeless(true);
+  dialog->SetLine(figure ? figure->id : 0, false);
+  return dialog;
+}
 
 GALLERY_SCREEN(CStkPntDlg) {
   static GalleryPointHost host;

@@ -1,0 +1,141 @@
+#include "stakeout/ui/stake_line_dialog.h"
+
+#include "landxml/alignment.h"
+#include "linework/figures.h"
+#include "platform/widgets/button.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/stake_object.h"
+#include "stakeout/ui/texts.h"
+#include "support/screen_driver.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Prompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return true; }
+};
+
+class Host : public IStakeLineHost {
+ public:
+  void SaveSettings() override { ++saves; }
+  void StakePoint(const Pnt& point, const StakeObject& line, double station, double offset) override {
+    staked = point;
+    double s = 0, o = 0;
+    lineStationOk = line.StationOffset(point, nullptr, s, o);
+    lineStation = s;
+    lineOffset = o;
+    stakedStation = station;
+    stakedOffset = offset;
+  }
+  void StakeLine(const StakeObject& line) override { lines += line.Alignment() ? 1 : 0; }
+  void AlignmentReplaced(const lx::AlignmentQV*) override { ++replaced; }
+  bool CanSelectLine() const override { return false; }
+  void SelectLine() override {}
+  void ClearLineReturn() override { ++cleared; }
+  void MainMenu() override { ++menus; }
+  int saves = 0, lines = 0, replaced = 0, cleared = 0, menus = 0;
+  std::optional<Pnt> staked;
+  bool lineStationOk = false;
+  double lineStation = 0, lineOffset = 0, stakedStation = 0, stakedOffset = 0;
+};
+
+Pnt At(const QString& name, double northing, double easting) {
+  Pnt point;
+  point.name = name;
+  point.northing = northing;
+  point.easting = easting;
+  point.elevation = 100;
+  point.source = PntSource::MainGroup;
+  return point;
+}
+
+struct LineDialog : testing::Test {
+  FeatureList features;
+  Prompt prompt;
+  CFigures figures{features, prompt};
+  TscStat state;
+  CSurveyUtility units{&state};
+  StkManager manager{units};
+  Host host;
+  std::unique_ptr<CStkLineDlg> dialog;
+  linear_info* figure = nullptr;
+
+  void SetUp() override {
+    units.SetDistanceUnit(units::kMetre, false);
+    units.SetDistancePrecision(3, false);
+    fcf_insertFeat(features, nullptr, nullptr);
+    figure = figures.AddPoint(At("A", 0, 0), LineworkCommand::Straight, nullptr, nullptr, 0, 0);
+    figure = figures.AddPoint(At("B", 100, 0), LineworkCommand::Straight, nullptr, figure, 0, 0);
+    ASSERT_TRUE(figure);
+    manager.StationInterval = 10;
+    manager.OffsetInterval = 1;
+    dialog = std::make_unique<CStkLineDlg>(figures, manager, units, host);
+    dialog->ShowModeless(true);
+    dialog->SetLine(figure->id, false);
+  }
+  ::Screen Ui() { return ::Screen(*dialog); }
+};
+
+}  // namespace
+
+TEST_F(LineDialog, StakesThePointAtTheSteppedStationAndOffsetOfATemporaryAlignment) {
+  Ui().Type(CLoadStr(text::StartStationField), "100");
+  EXPECT_DOUBLE_EQ(dialog->Station(), 100) << "the station follows a changed start station";
+  Ui().Type(CLoadStr(text::StationField), "110");
+  EXPECT_DOUBLE_EQ(dialog->StartStation(), 100) << "a changed station leaves the start station";
+  Ui().Tap(CLoadStr(text::StepAhead));
+  Ui().Tap(CLoadStr(text::StepRight));
+  Ui().Tap(CLoadStr(text::StakeStationButton));
+  ASSERT_TRUE(host.staked);
+  EXPECT_NEAR(host.staked->northing, 20, 1e-9);
+  EXPECT_NEAR(std::abs(host.staked->easting), 1, 1e-9);
+  EXPECT_DOUBLE_EQ(host.stakedStation, 120);
+  EXPECT_DOUBLE_EQ(host.stakedOffset, 1);
+  ASSERT_TRUE(host.lineStationOk);
+  EXPECT_NEAR(host.lineStation, 120, 1e-6) << "the alignment starts at the start station";
+  EXPECT_NEAR(std::abs(host.lineOffset), 1, 1e-6);
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(LineDialog, ABackStepBeforeTheStartStaysOnTheFirstSegment) {
+  Ui().Tap(CLoadStr(text::StepBack));
+  EXPECT_DOUBLE_EQ(dialog->Station(), -10);
+  Ui().Tap(CLoadStr(text::StakeStationButton));
+  ASSERT_TRUE(host.staked);
+  EXPECT_NEAR(host.staked->northing, -10, 1e-9);
+}
+
+TEST_F(LineDialog, AChangedIntervalIsSavedAtOnce) {
+  Ui().Type(CLoadStr(text::StationIntervalField), "25");
+  EXPECT_DOUBLE_EQ(manager.StationInterval, 25);
+  EXPECT_EQ(host.saves, 1);
+  Ui().Type(CLoadStr(text::OffsetIntervalField), "1");
+  EXPECT_EQ(host.saves, 1) << "an unchanged interval is not written";
+  Ui().Tap(dialog->CancelButton()->text());
+  EXPECT_EQ(manager.StationInterval, 25) << "Cancel keeps the saved interval";
+  EXPECT_EQ(host.cleared, 1);
+  EXPECT_EQ(host.menus, 1);
+}
+
+TEST_F(LineDialog, TheLinePageStakesTheLineAndDescribesIt) {
+  Ui().Tap(CLoadStr(text::StakeLineTitle));
+  EXPECT_EQ(dialog->GetPage(), CStkLineDlg::Page::Line);
+  EXPECT_TRUE(dialog->LineDescription().contains("A")) << dialog->LineDescription().toStdString();
+  EXPECT_TRUE(dialog->LineDescription().contains("B"));
+  Ui().Tap(CLoadStr(text::StakeLineButton));
+  EXPECT_EQ(host.lines, 1);
+}
+
+TEST_F(LineDialog, ALineThatIsGoneLeavesNothingToStake) {
+  figures.FreeAll();
+  dialog->ShowModeless(true);
+  dialog->SetPage(CStkLineDlg::Page::Station);
+  EXPECT_EQ(dialog->Line(), nullptr);
+  EXPECT_FALSE(dialog->OkButton()->isEnabled());
+  EXPECT_EQ(dialog->LineDescription(), CLoadStr(text::NoLineChosen));
+}
