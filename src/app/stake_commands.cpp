@@ -137,6 +137,29 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
     m_frame.MapView().FitToLine(first, second, 0.2);
   }
   void UpdatePositionArrow() override { m_frame.MapView().UpdatePositionArrow(1); }
+  void DrawSketch(const StakeSketch& sketch) override {
+    QLMModel& model = m_frame.MapView().Model();
+    const Key segment = model.ResetSketchSegment(QStringLiteral("staking"));
+    const QString marker = QStringLiteral("(*)");
+    for (const SketchMarker& m : sketch.markers)
+      model.DrawSketchMarker(segment, &m.at, m.colour, marker, m.size, m.outline, m.colour);
+    for (const SketchLine& l : sketch.lines)
+      model.DrawSketchLine(segment, &l.from, &l.to, l.colour, l.pattern, l.weight, l.arrow ? 1 : 0);
+    if (const auto& c = sketch.circle)
+      model.DrawSketchCircle(segment, &c->centre, c->radius, c->colour, c->faceColour, c->pattern, c->weight,
+                             c->faceColour != 0 ? 1 : 0);
+    m_frame.MapView().Update();
+  }
+  void ClearSketch() override { m_frame.MapView().Model().RemoveSketchSegment(QStringLiteral("staking")); }
+  [[nodiscard]] std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override {
+    const StkManager& settings = m_app.GetStkManager();
+    Pnt first, second;
+    const CSurveyUtility& units = m_app.Units();
+    if (!units.LoadPointByName(settings.GetRefLine1(), &first, false) ||
+        !units.LoadPointByName(settings.GetRefLine2(), &second, false))
+      return std::nullopt;
+    return std::make_pair(first, second);
+  }
   [[nodiscard]] int MapOrientation() const override { return 0; }
 
   // The project.

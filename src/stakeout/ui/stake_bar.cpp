@@ -59,6 +59,8 @@ constexpr double kForceRotation = 999.0;
 bool g_ending = false;
 bool g_zooming = false;
 bool g_inSettings = false;
+/// The last tolerance sound: -1 none yet, 0 inside, 1 outside. It carries over from one target to the next.
+int g_toleranceSound = -1;
 
 QColor RowColourToQColor(RowColour colour) {
   switch (colour) {
@@ -294,6 +296,7 @@ void CStakeBar::StartGuidance() {
           .count()));
   m_host.SetMapStatusText(QString());
   m_host.SetMapRedraws(false);
+  DrawStakeSketch();
   SetCurrentPosition(kUndefined, kUndefined, kUndefined);
   RefreshTitle();
   RefreshRows();
@@ -415,6 +418,7 @@ void CStakeBar::ApplyUpdate(const GuidanceUpdate& update) {
   if (update.rotateMap) m_host.RotateMap(update.viewAzimuth, update.mapLabel);
   if (update.accepted) {
     RefreshTitle();
+    DrawStakeSketch();
   }
   RefreshRows();
 }
@@ -566,7 +570,24 @@ void CStakeBar::ForgetAlignment(const lx::AlignmentQV* alignment) {
   if (m_session.nextAlignment) m_session.nextAlignment->Forget(alignment);
 }
 
+void CStakeBar::DrawStakeSketch() {
+  if (m_settings.IsStakeMode(static_cast<int>(StakeMode::Wall)) ||
+      m_settings.IsStakeMode(static_cast<int>(StakeMode::Pipe)))
+    return;
+  SketchContext context;
+  context.refMode = m_guidance.m_refMode;
+  context.displayMode = m_displayMode;
+  context.tolerance = m_settings.GetStakeTolerance(0);
+  context.refLine = m_host.ReferenceLine();
+  if (m_guidance.IsActive() && m_guidance.m_currentPnt.IsDefined()) {
+    if (const int sound = ToleranceSound(m_guidance.m_distance, context.tolerance, g_toleranceSound))
+      App().PlaySoundEvent(sound);
+  }
+  m_host.DrawSketch(BuildStakeSketch(m_guidance, context));
+}
+
 void CStakeBar::ClearStakeGraphics() {
+  m_host.ClearSketch();
   m_host.RotateMap(0, QString());
   m_guidance.m_viewAzimuth = kForceRotation;
 }

@@ -15,6 +15,7 @@
 #include "platform/widgets/toolbar.h"
 #include "stakeout/guidance.h"
 #include "stakeout/guidance_rows.h"
+#include "stakeout/stake_sketch.h"
 #include "stakeout/stake_store.h"
 #include "stakeout/stake_title.h"
 
@@ -83,6 +84,11 @@ class IStakeBarHost {
   /// The camera pushed, then the view fitted to two points with a margin.
   virtual void FitViewToPoints(const Pnt& first, const Pnt& second) = 0;
   virtual void UpdatePositionArrow() = 0;
+  /// The staking sketch drawn anew over the map, or removed.
+  virtual void DrawSketch(const StakeSketch& sketch) = 0;
+  virtual void ClearSketch() = 0;
+  /// The two stored points of the reference line, when both exist.
+  [[nodiscard]] virtual std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const = 0;
   /// The map's orientation: 180 when it is shown south up.
   [[nodiscard]] virtual int MapOrientation() const = 0;
 
@@ -189,6 +195,7 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void RefreshRows();
   void ApplyUpdate(const GuidanceUpdate& update);
   void ClearStakeGraphics();
+  void DrawStakeSketch();
   void Chain(int byEnd);
 
   IStakeBarHost& m_host;

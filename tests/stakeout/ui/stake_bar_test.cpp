@@ -76,6 +76,9 @@ class Host : public IStakeBarHost {
   void RedrawMap() override {}
   void FitViewToPoints(const Pnt& first, const Pnt& second) override { fitted = {first, second}; }
   void UpdatePositionArrow() override {}
+  void DrawSketch(const StakeSketch& drawn) override { sketch = drawn; }
+  void ClearSketch() override { sketch = {}; }
+  std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override { return std::nullopt; }
   int MapOrientation() const override { return 0; }
   GuidanceContext Guidance() override {
     GuidanceContext context;
@@ -112,6 +115,7 @@ class Host : public IStakeBarHost {
   Shot reduced{};
   std::pair<Pnt, Pnt> fitted;
   StakeStoreContext store;
+  StakeSketch sketch;
   std::vector<QString> nextAfter;
   int lineDialogs = 0;
   int alignments = 0;
@@ -315,4 +319,27 @@ TEST_F(Bar, StoringAListedPointWritesTheStakeAndOffersTheNextPoint) {
   QFile file(folder.filePath("Site.raw"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().contains("SD,ND0.010,ED0.000,LD0.000"));
+}
+
+TEST_F(Bar, TheSketchMarksTheTargetAndTheToleranceSoundsOnlyOnChange) {
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  bar->OnTimer();
+  const double tolerance = manager.GetStakeTolerance(0);
+  Guide(1000, 1000, 100);
+  ASSERT_TRUE(host.sketch.circle);
+  EXPECT_DOUBLE_EQ(host.sketch.circle->radius, tolerance);
+  EXPECT_EQ(host.sketch.circle->faceColour, 0);
+  EXPECT_EQ(host.sketch.lines.size(), 1u) << "far from the point a guide line leads to it";
+  Guide(1010, 1000, 100);
+  EXPECT_EQ(host.sketch.circle->faceColour, 3) << "within tolerance the circle fills";
+  EXPECT_TRUE(host.sketch.lines.empty());
+  bar->EndStaking(1);
+  EXPECT_FALSE(host.sketch.circle) << "ending removes the sketch";
+
+  int state = -1;
+  const struct {
+    double distance;
+    int sound;
+  } steps[] = {{1, 6}, {2, 0}, {0, 5}, {0, 0}, {kUndefined, 6}, {0.5 * tolerance, 5}};
+  for (const auto& [distance, sound] : steps) EXPECT_EQ(ToleranceSound(distance, tolerance, state), sound) << distance;
 }

@@ -60,6 +60,9 @@ class GalleryStakeHost : public IStakeBarHost {
   void RedrawMap() override {}
   void FitViewToPoints(const Pnt&, const Pnt&) override {}
   void UpdatePositionArrow() override {}
+  void DrawSketch(const StakeSketch&) override {}
+  void ClearSketch() override {}
+  std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override { return std::nullopt; }
   int MapOrientation() const override { return 0; }
   GuidanceContext Guidance() override {
     GuidanceContext context;
