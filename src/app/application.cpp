@@ -123,6 +123,8 @@ bool CQuenterlodeApp::InitInstance() {
   connect(m_termination.get(), &TerminationWatch::TerminationRequested, this, &CQuenterlodeApp::CloseApplication);
 
   m_surveyController = std::make_unique<CSurveyController>();
+  // One survey state for the run: the scale factor and curvature that the raw file restores reach the shots.
+  m_surveyController->SetSurveyState(&m_surveyState);
   m_surveyController->SetServices(m_points.get(), m_rawFile.get(), m_units.get(), nullptr);
   m_surveyController->SetStoreHost(nullptr, &m_prompt);
   m_surveyController->Init();

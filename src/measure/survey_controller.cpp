@@ -37,7 +37,8 @@ Shot FaceLeft(Shot shot) {
 
 }  // namespace
 
-CSurveyController::CSurveyController() : surveyState(std::make_unique<TscStat>()) {
+CSurveyController::CSurveyController()
+    : ownSurveyState(std::make_unique<TscStat>()), surveyState(ownSurveyState.get()) {
   g_instance = this;
   ResetState();
 }

@@ -54,6 +54,9 @@ class CSurveyController {
 
   /// The open project's collaborators; any may be null while no project is open.
   void SetServices(CSvPnts* points, CTDSRaw* raw, const CSurveyUtility* utility, IMeasureScreens* screens);
+  /// Works on `state`, which the caller keeps for the controller's life, in place of its own; null goes back to
+  /// its own. The program hands over the one state that the driver, the units and the raw file's reading share.
+  void SetSurveyState(TscStat* state) { surveyState = state ? state : ownSurveyState.get(); }
   void SetStoreHost(IShotStoreHost* host, IUserPrompt* prompt) {
     m_storeHost = host;
     m_prompt = prompt;
@@ -147,7 +150,8 @@ class CSurveyController {
   Pnt referencePoint;
   double referenceHeight = 0;
   Shot pendingShot;
-  std::unique_ptr<TscStat> surveyState;
+  std::unique_ptr<TscStat> ownSurveyState;
+  TscStat* surveyState = nullptr;  ///< the state in use: its own or the program's
   CSetupObs workSetup;
   int prismLockWasOn = 0;
   COrientate currentSetup;

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "measure/survey_controller.h"
 
 #include "platform/base/ini_file.h"
 #include "support/screen_driver.h"
@@ -141,6 +142,8 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
               [](Screen& screen) {
                 EXPECT_EQ(Combo(screen, "direction")->GetSelectedData(), 2);
                 EXPECT_EQ(screen.Read("Scale factor"), "0.999600");
+                EXPECT_DOUBLE_EQ(CQuenterlodeApp::Instance()->GetSurveyController()->SurveyState().scaleFactor, 0.9996)
+                    << "the shots are reduced with the restored scale factor";
                 screen.Tap("Cancel");
               })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
