@@ -19,6 +19,9 @@
 
 #include "settings/key_map.h"
 
+#include "gnss/core/gnss_config.h"
+#include "gnss/core/gnss_data.h"
+#include "platform/survey/pnt.h"
 #include "platform/survey/shot.h"
 
 #include <QString>
@@ -44,6 +47,47 @@ inline constexpr int kCmdConfigureGnssProfile = 1185;
 inline constexpr int kCmdCoordSysSelection = 3052;
 inline constexpr int kCmdGeoCalculator = 3071;
 inline constexpr int kCmdLocalTransformation = 3061;
+
+/// What the GNSS manager asks of the bars and screens that other tools build: each tool fills the hooks of
+/// what it builds. An empty hook does nothing, and a question through it answers no (0, empty).
+struct GnssScreenHooks {
+  // The observation bar.
+  std::function<void(int mode)> setObservationMode;
+  std::function<void(bool on)> showObservationToolbar;
+  std::function<void(const G2Data& data)> showReading;
+  // The GNSS buttons of the instrument control bar. `refreshBar` and `postBarNotice` run on the screen's
+  // thread: the application passes the driver threads' calls on.
+  std::function<void()> refreshBar;
+  std::function<void(const QString& title, const QString& text, bool offerCoordSys, bool offerGnssConfig)>
+      postBarNotice;
+  std::function<bool()> satelliteButtonChecked;
+  std::function<void(bool checked)> setPanButtonChecked;
+  std::function<int()> measurePressCount;
+  std::function<bool()> measureModeUnconfirmed;
+  std::function<void()> applyMeasureMode;
+  std::function<bool(structPortSettings& port)> pickBluetoothDevice;
+  // The topo toolbar and the linework.
+  std::function<QString()> topoDescription;
+  std::function<bool()> topoFeatureIsLine;
+  std::function<void(const Pnt& point)> addToLinework;
+  // The GNSS screens, each run modally.
+  std::function<void()> rawLogging;
+  std::function<IGnssConfigScreens*()> configScreens;
+  std::function<void(int mode)> measureDialog;
+  std::function<bool()> hasCheckPoint;
+  std::function<void()> startCheckPointPick;
+  std::function<void()> referenceFromKnownPoint;
+  std::function<void(int mode)> referenceFromOwnPosition;
+  std::function<void()> receiverInfo;
+  std::function<void(int kind)> linkInfo;
+  std::function<void()> positionInfo;
+  std::function<void()> glonassBias;
+  std::function<void()> mountpointDialog;
+  std::function<void()> lBandDialog;
+  std::function<bool(int withDeviations, G2DataPosGeod& seed)> seedDialog;
+  std::function<void()> commandConsole;
+  std::function<bool()> handheldGnssUtility;
+};
 
 class CAppCommands {
  public:
@@ -89,6 +133,8 @@ class CAppCommands {
   /// The stakeout bar's view of each position the map takes, and of each total-station reading before it.
   std::function<void(double northing, double easting, double elevation)> livePosition;
   std::function<void(const Shot& reading)> stakeInstrumentShot;
+  /// The GNSS bars and screens of other tools.
+  GnssScreenHooks gnss;
 
  private:
   std::map<int, Command> m_commands;

@@ -6,6 +6,7 @@
 #include "app/document.h"
 #include "app/first_start.h"
 #include "app/free_memory.h"
+#include "app/gnss_host.h"
 #include "app/job_info_page.h"
 #include "app/key_actions.h"
 #include "app/linework_host.h"
@@ -22,7 +23,7 @@
 #include "data/raw_processing.h"
 #include "data/ui/results_window.h"
 #include "gnss/core/gnss_config.h"
-#include "gnss/core/receiver_driver.h"
+#include "gnss/drivers/gnss_manager.h"
 #include "instruments/t2.h"
 #include "measure/survey_controller.h"
 #include "measure/texts.h"
@@ -53,7 +54,10 @@ CQuenterlodeApp::CQuenterlodeApp()
   m_linework = std::make_unique<CLineworkHost>(*this);
   m_points = std::make_unique<CSvPnts>(&m_prompt, m_hosts.get(), m_rawFile.get());
   m_coordSysHost = std::make_unique<CCoordSysHost>(*this);
-  m_gnssConfig = std::make_unique<CGPSConfig>(m_hosts.get());
+  m_gnssHost = std::make_unique<CGnssHost>(*this);
+  m_gnss = std::make_unique<G2>(m_gnssHost.get());
+  m_gnss->Config().SetHost(m_hosts.get());
+  InstallGnssCommands();
   // The total-station driver exists from the start, before any screen can ask for it.
   m_totalStation = std::make_unique<T2>();
   m_totalStation->SetUserPrompt(&m_prompt);
@@ -363,6 +367,7 @@ void CQuenterlodeApp::SettingsFromOwners() {
   m_settings.defaultAnglePrec = m_units->GetAnglePrecision(true);
   m_settings.defaultDirection = m_units->GetDirectionType(true);
   if (m_stake) m_stake->ToSettings(m_settings);
+  if (m_gnss) m_gnss->StoreSettings(m_settings);
 }
 
 void CQuenterlodeApp::SettingsToOwners() {
@@ -372,6 +377,7 @@ void CQuenterlodeApp::SettingsToOwners() {
   m_units->SetAnglePrecision(m_settings.defaultAnglePrec, true);
   m_units->SetDirectionType(m_settings.defaultDirection, true);
   if (m_stake) m_stake->FromSettings(m_settings);
+  if (m_gnss) m_gnss->LoadSettings(m_settings);
 }
 
 QString CQuenterlodeApp::GetAutomapFile() {
@@ -398,6 +404,7 @@ void CQuenterlodeApp::CloseApplication() {
   if (m_runningState) m_runningState->SetRunning(false);
   // The instrument's threads end before any window goes, so that none of them reports to a closed screen.
   if (m_totalStation) m_totalStation->Disconnect(0);
+  if (m_gnss && m_gnss->IsConnected()) m_gnss->Disconnect(0);
   // Every open dialog ends, however deep, so that each running menu loop sees the closing and returns.
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* screen = qobject_cast<CKWDialog*>(widget); screen && screen->isVisible())
@@ -415,7 +422,7 @@ void CQuenterlodeApp::CloseApplication() {
 int CQuenterlodeApp::ExitInstance() {
   if (m_document) m_document->OnCloseDocument();
   m_totalStation.reset();
-  m_gnss.reset();
+  if (m_gnss && m_gnss->IsConnected()) m_gnss->Disconnect(0);
   m_surveyController.reset();
   m_coordSysHost->CloseScreens();
   delete m_frame.data();
@@ -432,7 +439,27 @@ void CQuenterlodeApp::SetInstrumentKind(int kind) {
 
 StkManager& CQuenterlodeApp::GetStkManager() { return m_stake->Manager(); }
 
-void CQuenterlodeApp::SetGnss(std::unique_ptr<G2Base> receiver) { m_gnss = std::move(receiver); }
+CGPSConfig& CQuenterlodeApp::GnssConfig() { return m_gnss->Config(); }
+
+void CQuenterlodeApp::InstallGnssCommands() {
+  G2* manager = m_gnss.get();
+  m_commands.gnssConnect = [manager](int connect) { return connect ? manager->Connect() : manager->Disconnect(0); };
+  m_commands.gnssActive = [manager] { return manager->IsConnected(); };
+  // The manager's notices come from the receive thread; each runs its handler on the screen's thread.
+  const struct {
+    const char* name;
+    void (G2::*signal)();
+    void (G2::*handler)();
+  } notices[] = {{"G2_SetTrack", &G2::SetTrackNotice, &G2::OnSetTrackNotice},
+                 {"G2_Pan", &G2::PanNotice, &G2::OnPanNotice},
+                 {"G2_AutoRecord", &G2::AutoRecordNotice, &G2::OnAutoRecordNotice}};
+  for (const auto& [name, signal, handler] : notices) {
+    const QString message = QString::fromLatin1(name);
+    m_commands.RegisterMessage(message, [manager, handler] { (manager->*handler)(); });
+    connect(
+        manager, signal, this, [this, message] { m_commands.RunMessage(message); }, Qt::QueuedConnection);
+  }
+}
 
 void CQuenterlodeApp::ApplyPointNameRules() {
   m_points->SetNameRules({m_settings.alphaNumericIds, m_settings.pointIdRangeMin, m_settings.pointIdRangeMax});

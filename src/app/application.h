@@ -38,7 +38,8 @@ class CQuenterlodeDoc;
 class CStakeHost;
 class CSurveyController;
 class StkManager;
-class G2Base;
+class CGnssHost;
+class G2;
 class T2;
 class TerminationWatch;
 
@@ -88,11 +89,11 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   [[nodiscard]] T2* GetT2() const { return m_totalStation.get(); }
   /// The target collection that the driver uses, read from "Settings.xml" in the program folder.
   CTargetCollection& Targets() { return m_targets; }
-  /// The receiver driver of the GNSS screens; null until one is chosen. The application takes it over.
-  [[nodiscard]] G2Base* GetGnss() const { return m_gnss.get(); }
-  void SetGnss(std::unique_ptr<G2Base> receiver);
-  /// The GNSS profiles and the working profile, kept for the run.
-  CGPSConfig& GnssConfig() { return *m_gnssConfig; }
+  /// The GNSS connection manager, made at start-up and kept for the run; it owns the receiver driver of the
+  /// working profile while one is connected.
+  [[nodiscard]] G2* GetGnss() const { return m_gnss.get(); }
+  /// The GNSS profiles and the working profile, kept by the manager for the run.
+  CGPSConfig& GnssConfig();
   /// The measurement controller, made at start-up and kept for the run; null before and after.
   [[nodiscard]] CSurveyController* GetSurveyController() const { return m_surveyController.get(); }
   /// The project's coordinate system as the raw file last named it; empty when it named none.
@@ -186,6 +187,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void ApplyProjectDefaults();
   /// The commands that the shell itself runs, then every tool's.
   void InstallCommands();
+  /// The manager's connection hooks and its notices to the map and the observation bar.
+  void InstallGnssCommands();
   [[nodiscard]] QString BackupCoordSysFile() const;
 
   static CQuenterlodeApp* s_instance;
@@ -201,8 +204,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<CSvPnts> m_points;
   std::unique_ptr<T2> m_totalStation;
   CTargetCollection m_targets;
-  std::unique_ptr<G2Base> m_gnss;
-  std::unique_ptr<CGPSConfig> m_gnssConfig;
+  std::unique_ptr<CGnssHost> m_gnssHost;
+  std::unique_ptr<G2> m_gnss;
   std::unique_ptr<CProfileSections> m_profileSections;
   std::unique_ptr<CStakeHost> m_stake;
   std::unique_ptr<CCoordSysHost> m_coordSysHost;

@@ -88,7 +88,7 @@ TEST(InstrumentChoice, ATotalStationNeedsAProfileAndNewNamesMustDifferFromTheKin
   EXPECT_EQ(app.GetT2()->Profiles()[0]->name, "Robot");
 }
 
-TEST(InstrumentChoice, TheGnssDemoMakesAndDeletesNoProfilesAndWithoutAManagerReceiversDoNotConnect) {
+TEST(InstrumentChoice, TheGnssDemoMakesAndDeletesNoProfilesAndConnectsThroughTheManager) {
   CQuenterlodeApp app;
   app.GnssConfig().CreateSampleProfiles();
   app.SetInstrumentKind(32);
@@ -98,7 +98,7 @@ TEST(InstrumentChoice, TheGnssDemoMakesAndDeletesNoProfilesAndWithoutAManagerRec
     EXPECT_FALSE(Button(screen, 1190)->isEnabled());
     EXPECT_FALSE(Button(screen, 1188)->isEnabled());
     EXPECT_EQ(Button(screen, 1184)->isEnabled(), Profiles(screen)->count() > 0);
-    EXPECT_FALSE(screen.Dialog().CancelButton()->isEnabled());
+    EXPECT_TRUE(screen.Dialog().CancelButton()->isEnabled()) << "receivers connect through the GNSS manager";
     screen.Dialog().OkButton()->click();
   });
   EXPECT_EQ(dialog.DoModal(), 2);

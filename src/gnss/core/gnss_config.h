@@ -191,6 +191,8 @@ class CGPSConfig {
  public:
   /// Without a host the instrument kind is kept here, the handheld has no receiver and debug view is off.
   explicit CGPSConfig(IGnssConfigHost* host = nullptr);
+  /// The host of a store made before its program: kept by the caller for the store's life.
+  void SetHost(IGnssConfigHost* host) { m_host = host; }
   virtual ~CGPSConfig();
 
   // --- Profiles ----------------------------------------------------------------------------------------

@@ -83,7 +83,7 @@ struct Job {
     setup.instrumentHeight = 1.5;
     setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
     driver.SelectModel(0x10001, 1);
-    driver.SetSurveyState(controller.surveyState.get());
+    driver.SetSurveyState(&controller.SurveyState());
     driver.SetSurveyUtility(&utility);
   }
 };

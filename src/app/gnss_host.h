@@ -1,0 +1,85 @@
+#pragma once
+
+/// The application's side of the GNSS manager: the wait window of the configuration tasks, the settings,
+/// the raw file, the project's coordinate system and local transformation, the point store, the measurement controller
+/// and the map answer here. The instrument control bar, the observation bar and the GNSS screens are built by their own
+/// tools, which fill `GnssScreenHooks` in the command registry; while a hook is empty its call does nothing
+/// and a question through it answers no.
+
+#include "app/wait_bridge.h"
+
+#include "gnss/drivers/gnss_manager.h"
+
+#include <atomic>
+
+class CQuenterlodeApp;
+
+class CGnssHost : public IGnssHost {
+ public:
+  explicit CGnssHost(CQuenterlodeApp& app) : m_app(app) {}
+
+  bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start) override;
+  void SetWaitMessage(int run, const QString& text) override { m_wait.SetWaitMessage(run, text); }
+  void SetWaitError(int run, const QString& text) override { m_wait.SetWaitError(run, text); }
+  void FailWaitDlg(int run, const QString& error) override { m_wait.FailWaitDlg(run, error); }
+  void SaveSettings() override;
+  void WriteRawNote(const QString& text) override;
+  IUserPrompt& Prompt() override;
+  ICoordSysSetup* CoordSysSetup() override;
+  bool ShowInfoWithCheck(const QString& text, const QString& checkText, const QString& title) override;
+  void SetWaitCursor(bool on) override;
+  [[nodiscard]] int InstrumentKind() const override;
+
+  void SetObservationMode(int mode) override;
+  void ShowObservationToolbar(bool on) override;
+  void ShowGnssReading(const G2Data& data) override;
+  void ResetControlBar() override;
+  void RefreshControlBar() override;
+  void PostBarNotice(const QString& title, const QString& text, bool offerCoordSys, bool offerGnssConfig) override;
+  [[nodiscard]] bool IsSatelliteButtonChecked() const override;
+  void SetPanButtonChecked(bool checked) override;
+  [[nodiscard]] int MeasurePressCount() const override;
+  [[nodiscard]] bool MeasureModeUnconfirmed() const override;
+  void ApplyMeasureMode() override;
+  bool PickBluetoothDevice(structPortSettings& port) override;
+
+  void RunRawLoggingDialog() override;
+  IGnssConfigScreens* ConfigScreens() override;
+  void RunMeasureDialog(int mode) override;
+  [[nodiscard]] bool HasCheckPoint() const override;
+  void StartCheckPointPick() override;
+  void RunReferenceFromKnownPoint() override;
+  void RunReferenceFromOwnPosition(int mode) override;
+  void RunInstrumentSelection() override;
+  void RunReceiverInfo() override;
+  void RunLinkInfo(int kind) override;
+  void RunPositionInfo() override;
+  void RunGlonassBias() override;
+  void RunMountpointDialog() override;
+  void RunLBandDialog() override;
+  bool RunSeedDialog(int withDeviations, G2DataPosGeod& seed) override;
+  void RunCommandConsole() override;
+  bool RunHandheldGnssUtility() override;
+  [[nodiscard]] int HandheldKind() const override { return 0; }
+
+  [[nodiscard]] QString NextPointName() const override;
+  [[nodiscard]] QString TopoDescription() const override;
+  [[nodiscard]] bool TopoFeatureIsLine() const override;
+  bool StoreMeasuredPoint(const Pnt& point, int type) override;
+  void WriteGnssStatistics(const Pnt& point, double reducedAntennaHeight, double antennaHeight, int fixTime,
+                           const G2DataStatistics& statistics) override;
+  void AddToLinework(const Pnt& point) override;
+  [[nodiscard]] double ToProjectDistance(double metres) const override;
+  void PlaySound(int sound) override;
+
+  void ToProjectCoordinates(double& north, double& east, double& elevation) override;
+  void SetCurrentPosition(double north, double east, double elevation, double speed, double course) override;
+  void CenterOnPoint(double north, double east, double elevation) override;
+  void RefreshMap() override;
+  void RedrawMap() override;
+
+ private:
+  CQuenterlodeApp& m_app;
+  WaitBridge m_wait;
+  std::atomic<bool> m_refreshPending{false};
+};
