@@ -204,11 +204,11 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<CSvPnts> m_points;
   std::unique_ptr<T2> m_totalStation;
   CTargetCollection m_targets;
-  std::unique_ptr<CGnssHost> m_gnssHost;
-  std::unique_ptr<G2> m_gnss;
   std::unique_ptr<CProfileSections> m_profileSections;
   std::unique_ptr<CStakeHost> m_stake;
   std::unique_ptr<CCoordSysHost> m_coordSysHost;
+  std::unique_ptr<CGnssHost> m_gnssHost;
+  std::unique_ptr<G2> m_gnss;
   std::unique_ptr<CSurveyController> m_surveyController;
   QString m_coordSys, m_geoidModel;
   CAppCommands m_commands;

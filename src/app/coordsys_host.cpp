@@ -12,6 +12,7 @@
 #include "coordsys/ui/select_dialog.h"
 #include "gnss/core/gnss_data.h"
 #include "gnss/core/receiver_driver.h"
+#include "gnss/drivers/gnss_manager.h"
 #include "measure/survey_controller.h"
 
 #include <cmath>
@@ -76,10 +77,10 @@ class CCoordSysHost::TransformHost final : public ScreensOf<ILocalTransformHost>
   [[nodiscard]] CLTParamDlg& Transformation() override { return m_host.Transformation(); }
   [[nodiscard]] bool IsReceiverActive() override { return m_app.Commands().gnssActive(); }
   bool GetLatestPosition(double& latitude, double& longitude, double& height) override {
-    G2Base* receiver = m_app.GetGnss();
+    G2* receiver = m_app.GetGnss();
     if (!receiver || !IsReceiverActive()) return false;
     G2Data data;
-    if (!receiver->GetData(data) || data.valid != 1 || data.position.solutionType == kSolutionNone) return false;
+    if (!receiver->GetLatestData(data) || data.valid != 1 || data.position.solutionType == kSolutionNone) return false;
     latitude = data.position.geodetic.latitude;
     longitude = data.position.geodetic.longitude;
     height = data.position.geodetic.height;

@@ -126,7 +126,7 @@ class StoreOnSimulator : public ::testing::Test {
     PortMap::Shared().Set(1, station.TerminalPath());
     ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
     driver.CurrentProfile().instrumentPort.Port = 1;
-    driver.SetSurveyState(controller.surveyState.get());
+    driver.SetSurveyState(&controller.SurveyState());
     driver.SetSurveyUtility(&utility);
     driver.SetRawFile(&raw);
     driver.SetUserPrompt(&prompt);
