@@ -1,5 +1,7 @@
 #include "setup/targets.h"
 
+#include "units/survey_utility.h"
+
 #include "platform/base/format.h"
 #include "setup/texts.h"
 
@@ -251,4 +253,19 @@ void CTargetCollection::AddZoomTargets() {
       {"Reflectorless", kTargetReflectorless, kPrismReflectorless, 34.4, kFamilyZoom},
   };
   m_targets.insert(m_targets.end(), std::begin(zoom), std::end(zoom));
+}
+
+bool ParsePrismConstant(const QString& text, double* millimetres) {
+  const QString typed = text.trimmed();
+  int points = 0;
+  for (int i = 0; i < typed.size(); ++i) {
+    const QChar c = typed[i];
+    if (!QStringLiteral("0123456789.+-m").contains(c)) return false;
+    if (c == '.' && ++points > 1) return false;
+    if ((c == '+' || c == '-') && i != 0) return false;
+  }
+  const int firstM = typed.indexOf('m');
+  if (firstM >= 0 && (firstM != typed.size() - 2 || typed.back() != 'm')) return false;
+  if (millimetres) *millimetres = CSurveyUtility::ParseNumber(typed);
+  return true;
 }

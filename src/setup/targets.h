@@ -190,3 +190,8 @@ class CTargetCollection {
   int m_foresight = 0;
   IEdmModes* m_driver = nullptr;
 };
+
+/// The prism-constant filter of the target dialogs: spaces at both ends are dropped; only digits, one ".", a
+/// leading "+" or "-" and a closing "mm" are taken. An accepted text (an empty one too, as 0) gives its value
+/// in millimetres; false for a refused text, leaving `millimetres` alone.
+bool ParsePrismConstant(const QString& text, double* millimetres);

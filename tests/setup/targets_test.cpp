@@ -185,3 +185,21 @@ TEST(TargetCollection, BuiltInTargetsAndCurrentIndexes) {
   EXPECT_EQ(profile.backsight, 9);
   EXPECT_EQ(defaults.backsight, 7);
 }
+
+TEST(PrismConstantFilter, TakesMillimetresWithASignAndOnePoint) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+    double value;
+  };
+  const Case cases[] = {
+      {"-34.4mm", true, -34.4}, {"+2", true, 2},     {".5", true, 0.5},   {"0", true, 0},     {"", true, 0},
+      {"  17.5 ", true, 17.5},  {"12m", false, 0},   {"12mmm", false, 0}, {"1-2", false, 0},  {"2+", false, 0},
+      {"1.2.3", false, 0},      {"12 mm", false, 0}, {"12cm", false, 0},  {"m12m", false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = -1;
+    EXPECT_EQ(ParsePrismConstant(c.typed, &value), c.accepted) << c.typed;
+    EXPECT_DOUBLE_EQ(value, c.accepted ? c.value : -1) << c.typed;
+  }
+}

@@ -53,4 +53,21 @@ inline constexpr Text ManualSlopeDistance{64720, "Slope distance"};
 inline constexpr Text ManualDistance{64721, "Distance"};
 inline constexpr Text DistanceIsSlope{64722, "Slope distance"};
 inline constexpr Text DistanceIsHorizontal{64723, "Horizontal distance"};
+// The new and edit target dialog
+inline constexpr Text EditTargetTitle{28856, "Edit target"};
+inline constexpr Text NewTargetTitle{28858, "New target"};
+inline constexpr Text TargetErrorTitle{28863, "Target"};
+inline constexpr Text TargetFieldInvalid{28864,
+                                         "The %s is not a valid value. Enter it in millimetres, for example -34.4mm."};
+inline constexpr Text TargetNotAdded{28860, "The new target could not be added."};
+inline constexpr Text TargetName{64730, "Name"};
+inline constexpr Text TargetKind{64731, "Type"};
+inline constexpr Text TargetPrismModel{64732, "Prism"};
+inline constexpr Text TargetConstant{28853, "Prism constant"};
+inline constexpr Text TargetConstantGeoCom{15799, "Leica constant"};
+inline constexpr Text TargetConstantZoom{15798, "Constant"};
+inline constexpr Text TargetRelativeConstant{15797, "Absolute constant"};
+inline constexpr Text TargetRelativeLabel{15805, "Absolute constant"};
+inline constexpr Text TargetConstantLabelGeoCom{15806, "Leica constant"};
+inline constexpr Text TargetConstantLabelZoom{15807, "Constant"};
 }  // namespace text
