@@ -3,14 +3,23 @@
 #include "measure/ui/texts.h"
 #include "platform/base/format.h"
 #include "setup/targets.h"
+#include "setup/texts.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
+#include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
+#include "ui/texts.h"
+
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -156,5 +165,181 @@ void CNewTargetDlg::OnOK() {
     m_target->SetPrismDefine(kUserDefinedPrism);
   if (!m_editMode && (!m_collection || !m_collection->Add(*m_target)))
     CPrompt(CLoadStr(text::NewTargetTitle), kErrorIcon).ShowMessage(CLoadStr(text::TargetNotAdded));
+  CKWDialog::OnOK();
+}
+
+CTargetListDlg::CTargetListDlg(const CSurveyUtility& utility, QWidget* parent)
+    : CKWDialog(parent),
+      m_utility(utility),
+      m_grid(new CGridCtrl),
+      m_new(new CBtn),
+      m_edit(new CBtn),
+      m_delete(new CBtn),
+      m_copy(new CBtn) {
+  SetTitle(CLoadStr(text::TargetListTitle));
+  SetButtonMode(ButtonMode::OkOnly);
+  auto* layout = new QVBoxLayout(Body());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_grid, 3);
+  auto* row = new QHBoxLayout;
+  m_new->Initialize(kNew, 0, CLoadStr(text::TargetListNew));
+  m_edit->Initialize(kEdit, 0, CLoadStr(text::TargetListEdit));
+  m_delete->Initialize(kDelete, 0, CLoadStr(text::TargetListDelete));
+  m_copy->Initialize(kCopy, 0, CLoadStr(text::TargetListCopy));
+  m_new->setToolTip(CLoadStr(text::NewTargetTitle));
+  m_edit->setToolTip(CLoadStr(text::EditTargetTitle));
+  m_delete->setToolTip(CLoadStr(text::DeleteTargetTitle));
+  m_copy->setToolTip(CLoadStr(text::CopyTargetTitle));
+  for (CBtn* button : {m_new, m_edit, m_delete, m_copy}) row->addWidget(button, 1);
+  layout->addLayout(row);
+  connect(m_new, &QAbstractButton::clicked, this, &CTargetListDlg::OnNew);
+  connect(m_edit, &QAbstractButton::clicked, this, &CTargetListDlg::OnEdit);
+  connect(m_delete, &QAbstractButton::clicked, this, &CTargetListDlg::OnDelete);
+  connect(m_copy, &QAbstractButton::clicked, this, &CTargetListDlg::OnCopy);
+  connect(m_grid, &CGridCtrl::CellTapped, this, [this](int tapped, int) { OnRowTapped(tapped); });
+  connect(m_grid, &CGridCtrl::RowChosen, this, &CTargetListDlg::OnRowTapped);
+}
+
+CTargetListDlg::~CTargetListDlg() = default;
+
+void CTargetListDlg::SetParams(CTargetCollection* collection, int selected, int family, const QString& targetFile) {
+  m_collection = collection;
+  m_selected = selected;
+  m_family = family;
+  m_targetFile = targetFile;
+}
+
+CBtn* CTargetListDlg::Button(int command) const {
+  switch (command) {
+    case kNew:
+      return m_new;
+    case kEdit:
+      return m_edit;
+    case kDelete:
+      return m_delete;
+    case kCopy:
+      return m_copy;
+    default:
+      return nullptr;
+  }
+}
+
+void CTargetListDlg::OnInitDialog() {
+  SetHelpTopic(m_family == kFamilyGeoCom ? QStringLiteral("screen_target_list_Ridaz.htm")
+               : m_family == kFamilyZoom ? QStringLiteral("screen_target_list_Geomax.htm")
+                                         : QStringLiteral("screen_target_list.htm"));
+  if (!m_collection) return;
+  QStringList captions{CLoadStr(text::FileName), CLoadStr(text::TargetListType), CLoadStr(text::TargetListPrism),
+                       CLoadStr(m_family == kFamilyGeoCom ? text::TargetConstantGeoCom
+                                : m_family == kFamilyZoom ? text::TargetConstantZoom
+                                                          : text::TargetConstant)};
+  if (m_family == kFamilyGeoCom) captions << CLoadStr(text::TargetRelativeConstant);
+  m_grid->SetColumns(captions);
+  m_grid->SetListMode(true);
+  Refresh();
+  m_grid->AutoSizeColumns();
+}
+
+void CTargetListDlg::FillGrid() {
+  const DistanceFormat millimetres{0, units::kMillimetre, units::kMillimetre, 1};
+  int selectedRow = 0;
+  for (int index = 0; index < m_collection->GetCount(); ++index) {
+    const CTarget& target = *m_collection->GetAt(index);
+    if (!target.BelongsTo(m_family)) continue;
+    QStringList texts{target.GetName(), CTarget::GetTypeName(target.GetType()), target.GetPrismDefineName(),
+                      m_utility.FormatDistance(target.GetConstant(), millimetres)};
+    if (m_family == kFamilyGeoCom) texts << m_utility.FormatDistance(target.GetAbsoluteConstant(), millimetres);
+    const int row = m_grid->InsertRow(texts);
+    m_grid->SetItemData(row, 0, index);
+    if (index == m_selected) selectedRow = row;
+  }
+  m_grid->SetSelectedRow(selectedRow);
+  if (selectedRow > 0) m_grid->scrollTo(m_grid->model()->index(selectedRow - 1, 0));
+}
+
+void CTargetListDlg::Refresh() {
+  if (!m_collection) return;
+  m_grid->DeleteAllRows();
+  FillGrid();
+  bool rowSelected = m_grid->GetSelectedRow() > 0;
+  if (m_collection->GetCount() == 0 || m_collection->GetAt(0)->GetName().isEmpty()) {
+    if (m_collection->GetCount() > 0) m_collection->RemoveAt(0);
+    rowSelected = false;
+  }
+  const CTarget* target = rowSelected ? m_collection->GetAt(m_selected) : nullptr;
+  m_copy->setEnabled(target != nullptr);
+  m_edit->setEnabled(target && !target->IsBuiltIn());
+  m_delete->setEnabled(target && !target->IsBuiltIn());
+}
+
+void CTargetListDlg::OnRowTapped(int row) {
+  if (row <= 0) return;
+  m_selected = static_cast<int>(m_grid->GetItemData(row, 0));
+  Refresh();
+}
+
+void CTargetListDlg::OnNew() {
+  CNewTargetDlg dialog(m_utility, m_family, this);
+  dialog.SetTarget(m_collection, nullptr, false);
+  if (dialog.DoModal() == IdOk) m_selected = m_collection->GetCount() - 1;
+  Refresh();
+}
+
+void CTargetListDlg::OnEdit() {
+  const CTarget* selected = m_grid->GetSelectedRow() > 0 ? m_collection->GetAt(m_selected) : nullptr;
+  if (!selected) return;
+  CTarget copy = *selected;
+  CNewTargetDlg dialog(m_utility, m_family, this);
+  dialog.SetTarget(m_collection, &copy, false);
+  if (dialog.DoModal() == IdOk && !m_collection->ReplaceAt(&copy, m_selected))
+    CPrompt(CLoadStr(text::EditTargetTitle), kErrorIcon).ShowMessage({});
+  Refresh();
+}
+
+void CTargetListDlg::OnCopy() {
+  const CTarget* selected = m_grid->GetSelectedRow() > 0 ? m_collection->GetAt(m_selected) : nullptr;
+  if (!selected) return;
+  CTarget copy = *selected;
+  if (m_family == kFamilyGeoCom || m_family == kFamilyZoom) copy.SetPrismDefine(kUserDefinedPrism);
+  CNewTargetDlg dialog(m_utility, m_family, this);
+  dialog.SetTarget(m_collection, &copy, true);
+  if (dialog.DoModal() == IdOk) {
+    copy.SetManufacturer(0);
+    const auto& targets = m_collection->Targets();
+    const bool taken = std::any_of(targets.begin(), targets.end(),
+                                   [&](const CTarget& other) { return other.GetName() == copy.GetName(); });
+    if (taken) {
+      CPrompt(CLoadStr(text::NewTargetTitle), kErrorIcon)
+          .ShowMessage(QSprintf(CLoadStr(text::TargetNameExists), copy.GetName()));
+      Refresh();
+      return;
+    }
+    if (!m_collection->Add(copy)) CPrompt(CLoadStr(text::CopyTargetTitle), kErrorIcon).ShowMessage({});
+    m_selected = m_collection->GetCount() - 1;
+  }
+  Refresh();
+}
+
+void CTargetListDlg::OnDelete() {
+  const CTarget* selected = m_grid->GetSelectedRow() > 0 ? m_collection->GetAt(m_selected) : nullptr;
+  if (!selected || selected->IsBuiltIn()) return;
+  CPrompt ask(CLoadStr(text::DeleteTargetTitle), kErrorIcon, this);
+  if (ask.AskYesNo(QSprintf(CLoadStr(text::DeleteTargetQuestion), selected->GetName())) != 1) return;
+  if (!m_collection->RemoveAt(m_selected))
+    CPrompt(CLoadStr(text::DeleteTargetTitle), kErrorIcon).ShowMessage(CLoadStr(text::DeleteTargetFailed));
+  if (m_selected > 0) --m_selected;
+  Refresh();
+}
+
+void CTargetListDlg::SaveTargets() {
+  if (!m_collection || m_targetFile.isEmpty()) return;
+  QString error;
+  if (!m_collection->saveTargets(m_targetFile, &error))
+    CPrompt(CLoadStr(text::TargetListTitle), kErrorIcon)
+        .ShowMessage(QSprintf(CLoadStr(text::TargetFileNotWritten), error));
+}
+
+void CTargetListDlg::OnOK() {
+  SaveTargets();
   CKWDialog::OnOK();
 }

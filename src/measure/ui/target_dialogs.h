@@ -11,7 +11,9 @@
 
 #include <memory>
 
+class CBtn;
 class CEditEx;
+class CGridCtrl;
 class CSurveyUtility;
 class CTarget;
 class CTargetCollection;
@@ -60,4 +62,53 @@ class CNewTargetDlg : public CKWDialog {
   QComboBox* m_prismCombo;
   CEditEx* m_constantEdit;
   CEditEx* m_relativeEdit;
+};
+
+/// The target list: the targets of the instrument's family in a grid, with new, edit, delete and copy.
+/// Every change goes straight into the collection it works on; OK also writes the collection to the
+/// target file. Built-in targets can be copied but not edited or deleted.
+class CTargetListDlg : public CKWDialog {
+  Q_OBJECT
+ public:
+  /// Button command ids.
+  enum Command : int { kNew = 1158, kEdit = 1151, kDelete = 1157, kCopy = 1159 };
+
+  CTargetListDlg(const CSurveyUtility& utility, QWidget* parent = nullptr);
+  ~CTargetListDlg() override;
+
+  /// Before the dialog runs: the collection (not owned), the index of the target to select, the family,
+  /// and the target file that OK writes.
+  void SetParams(CTargetCollection* collection, int selected, int family, const QString& targetFile);
+  [[nodiscard]] int SelectedIndex() const { return m_selected; }
+
+  /// Fills the rows of the family's targets and selects the selected index's row.
+  void FillGrid();
+  /// The grid again, an empty first target removed, and the buttons for the selection.
+  void Refresh();
+
+  [[nodiscard]] CGridCtrl* Grid() const { return m_grid; }
+  [[nodiscard]] CBtn* Button(int command) const;
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void OnRowTapped(int row);
+  void OnNew();
+  void OnEdit();
+  void OnCopy();
+  void OnDelete();
+  void SaveTargets();
+
+  const CSurveyUtility& m_utility;
+  CTargetCollection* m_collection = nullptr;
+  int m_selected = 0;
+  int m_family = 0;
+  QString m_targetFile;
+  CGridCtrl* m_grid;
+  CBtn* m_new;
+  CBtn* m_edit;
+  CBtn* m_delete;
+  CBtn* m_copy;
 };

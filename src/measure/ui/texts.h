@@ -70,4 +70,17 @@ inline constexpr Text TargetRelativeConstant{15797, "Absolute constant"};
 inline constexpr Text TargetRelativeLabel{15805, "Absolute constant"};
 inline constexpr Text TargetConstantLabelGeoCom{15806, "Leica constant"};
 inline constexpr Text TargetConstantLabelZoom{15807, "Constant"};
+// The target list dialog
+inline constexpr Text TargetListTitle{28850, "Targets"};
+inline constexpr Text TargetListType{23207, "Type"};
+inline constexpr Text TargetListPrism{28854, "Prism"};
+inline constexpr Text TargetListNew{24001, "New"};
+inline constexpr Text TargetListEdit{64738, "Edit"};
+inline constexpr Text TargetListDelete{20789, "Delete"};
+inline constexpr Text TargetListCopy{28855, "Copy"};
+inline constexpr Text CopyTargetTitle{28859, "Copy target"};
+inline constexpr Text DeleteTargetTitle{28861, "Delete target"};
+inline constexpr Text DeleteTargetQuestion{26569, "Delete the target \"%s\"?"};
+inline constexpr Text DeleteTargetFailed{28862, "The target could not be deleted."};
+inline constexpr Text TargetFileNotWritten{64737, "The targets could not be written to their file: %s"};
 }  // namespace text

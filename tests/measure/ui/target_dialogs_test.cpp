@@ -1,6 +1,7 @@
 #include "measure/ui/target_dialogs.h"
 
 #include "platform/survey/survey_state.h"
+#include "platform/widgets/button.h"
 #include "setup/targets.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -91,6 +93,119 @@ TEST_F(TargetDialog, ABadConstantOrADuplicateNameKeepsTheDialogOpen) {
   EXPECT_EQ(copy.GetName(), "Copy");
   EXPECT_DOUBLE_EQ(copy.GetConstant(), -3);
   EXPECT_EQ(collection.GetCount(), 1) << "an edited copy is the caller's to add";
+}
+
+}  // namespace
+
+namespace {
+
+/// The default targets and two user targets, "Pole" and "Mini".
+struct TargetList : ::testing::Test {
+  void SetUp() override {
+    utility.SetDistanceUnit(units::kMetre, false);
+    collection.AddDefaultTargets();
+    collection.Add(CTarget("Pole", 0, 1, 30, 0));
+    collection.Add(CTarget("Mini", 0, 3, 17.5, 0));
+    file = folder.filePath("Settings.xml");
+  }
+  int IndexOf(const QString& name) const {
+    for (int k = 0; k < collection.GetCount(); ++k)
+      if (collection.GetAt(k)->GetName() == name) return k;
+    return -1;
+  }
+  QStringList Names(Screen& screen) const {
+    QStringList names;
+    for (int row = 1; row <= screen.RowCount(); ++row) names << screen.Row(row)[0];
+    return names;
+  }
+  TscStat state;
+  CSurveyUtility utility{&state};
+  CTargetCollection collection;
+  QTemporaryDir folder;
+  QString file;
+  ScreenDriver screens;
+};
+
+TEST_F(TargetList, TheFamilyDecidesTheRowsAndBuiltInTargetsCanOnlyBeCopied) {
+  CTargetListDlg dialog(utility);
+  dialog.SetParams(&collection, IndexOf("Default Reflectorless"), kFamilyGeneric, file);
+  screens.Expect("Targets", [&](Screen& screen) {
+    const QStringList names = Names(screen);
+    EXPECT_TRUE(names.contains("Default Prism"));
+    EXPECT_TRUE(names.contains("Pole"));
+    EXPECT_FALSE(names.contains("Ridaz 360 Prism")) << "a library target is not the generic family's";
+    EXPECT_EQ(screen.Row(1).size(), 4);
+    EXPECT_FALSE(dialog.Button(CTargetListDlg::kEdit)->isEnabled());
+    EXPECT_FALSE(dialog.Button(CTargetListDlg::kDelete)->isEnabled());
+    EXPECT_TRUE(dialog.Button(CTargetListDlg::kCopy)->isEnabled());
+    screen.TapRow(static_cast<int>(names.indexOf("Pole")) + 1);
+    EXPECT_EQ(dialog.SelectedIndex(), IndexOf("Pole"));
+    EXPECT_TRUE(dialog.Button(CTargetListDlg::kEdit)->isEnabled());
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  screens.Finish();
+  CTargetCollection written;
+  EXPECT_EQ(written.loadTargets(file), 1) << "OK writes the target file";
+  EXPECT_EQ(written.GetCount(), collection.GetCount());
+}
+
+TEST_F(TargetList, ACopyOfALibraryTargetBecomesAUserTargetAndAnExistingNameIsRefused) {
+  CTargetListDlg dialog(utility);
+  dialog.SetParams(&collection, IndexOf("Ridaz 360 Prism"), kFamilyGeoCom, file);
+  QStringList told;
+  screens.Expect("Targets", [&](Screen& screen) {
+    EXPECT_EQ(screen.Row(1).size(), 5) << "the GeoCOM family shows the absolute constant";
+    screen.Tap("Copy");
+    screen.Tap("Copy");
+    screen.Tap("OK");
+  });
+  screens.Expect("Edit target", [&](Screen& screen) {
+    screen.Type("Name", "pole");  // another case of an existing name is a new name
+    screen.Tap("OK");
+  });
+  screens.Expect("Edit target", [&](Screen& screen) {
+    screen.Type("Name", "Pole");
+    screen.Tap("OK");
+    screen.Tap("Cancel");
+  });
+  screens.Expect("CPrompt", [&](Screen& screen) {
+    told << screen.Message();
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  screens.Finish();
+  const int copied = IndexOf("pole");
+  ASSERT_GE(copied, 0);
+  EXPECT_EQ(collection.GetAt(copied)->GetManufacturer(), 0);
+  EXPECT_EQ(collection.GetAt(copied)->GetPrismDefine(), 4);
+  EXPECT_DOUBLE_EQ(collection.GetAt(copied)->GetConstant(), 23.1);
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains("already exists"));
+}
+
+TEST_F(TargetList, DeletingMovesTheSelectionUpAndAFailedWriteIsTold) {
+  CTargetListDlg dialog(utility);
+  dialog.SetParams(&collection, IndexOf("Mini"), kFamilyGeneric, folder.filePath("missing/Settings.xml"));
+  QStringList told;
+  screens.Expect("Targets", [&](Screen& screen) {
+    screen.Tap("Delete");
+    EXPECT_EQ(dialog.SelectedIndex(), IndexOf("Pole"));
+    screen.Tap("OK");
+  });
+  screens.Expect("CPrompt", [&](Screen& screen) {
+    EXPECT_TRUE(screen.Message().contains("Mini"));
+    screen.Tap("Yes");
+  });
+  screens.Expect("CPrompt", [&](Screen& screen) {
+    told << screen.Message();
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  screens.Finish();
+  EXPECT_EQ(IndexOf("Mini"), -1);
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains("could not be written")) << told[0].toStdString();
 }
 
 }  // namespace
