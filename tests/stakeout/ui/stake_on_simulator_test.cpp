@@ -1,0 +1,382 @@
+// A crew stakes a listed point against the simulated total station through the real screens: the turn
+// dialog, the instrument bar's measurement, the guidance rows, the results and store dialogs, the stake
+// records and the next point of the list.
+
+#include "app/shot_store_host.h"
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "data/ui/store_point_dialog.h"
+#include "instruments/port_map.h"
+#include "instruments/t2.h"
+#include "instruments/ui/instrument_bar.h"
+#include "instruments/ui/progress_windows.h"
+#include "landxml/cgpoints_qv.h"
+#include "measure/survey_controller.h"
+#include "measure/ui/setup_dialogs.h"
+#include "platform/base/clock.h"
+#include "platform/base/user_prompt.h"
+#include "platform/survey/survey_state.h"
+#include "setup/targets.h"
+#include "simulator/total_station.h"
+#include "stakeout/stake_list.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/texts.h"
+#include "stakeout/ui/stake_bar.h"
+#include "stakeout/ui/stake_dialogs.h"
+#include "stakeout/ui/texts.h"
+#include "support/screen_driver.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class Prompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return false; }
+};
+
+class DialogHost : public IStorePointHost {
+ public:
+  [[nodiscard]] QString NextPointName() const override { return controller->nextPointName; }
+  void SetNextPointName(const QString& stored) override { controller->SetNextPointName(stored); }
+  void ReduceShot(const Shot& shot, Pnt& point) override { controller->ReduceShot(shot, point, false); }
+  CSurveyController* controller = nullptr;
+};
+
+/// The frame: the instrument bar's readings and positions go to the stake bar, as the map hands them on.
+class Frame : public IProcedureHost, public IInstrumentBarHost {
+ public:
+  void StartPointPick(const QString&, PickPurpose) override {}
+  void EndPointPick() override {}
+  void ResetMouseOperator() override {}
+  void SetStatusText(const QString&) override {}
+  void SetMeasureMode(int mode) override { bar->SetMeasureMode(mode); }
+  void RestoreMeasureMode() override { bar->RestoreMeasureMode(); }
+  void RestoreFullScreen() override {}
+  void RunCheckBacksightDialog(const Shot&) override {}
+  int RunBenchmarkDialog(double&, const Pnt&, const Shot&) override { return 2; }
+  double InstrumentHeightMetres() const override { return driver->GetHeight(4); }
+  int InstrumentKind() const override { return driver->InstrumentKind(); }
+  void ShowTotalStationReading(const Shot&) override {}
+  void SetStakeInstrumentShot(const Shot& shot) override {
+    if (stakeBar) stakeBar->SetInstrumentShot(shot);
+  }
+  void SetCurrentPosition(const Pnt& p) override {
+    if (stakeBar) stakeBar->SetCurrentPosition(p.northing, p.easting, p.elevation);
+  }
+  void ClearPositionArrow() override {}
+  bool EnterManualShot(const Shot&, Shot&) override { return false; }
+  bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
+  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
+  bool RunSetup(int step, Shot* shot) override {
+    if (step == 4) controller->ReleasePrismLock();
+    controller->RunSetup(step, nullptr, shot);
+    return true;
+  }
+  bool TurnToBacksight() override { return true; }
+  bool MoveInstrument(int, const Pnt*) override { return true; }
+  bool HasProcedure(int) const override { return true; }
+  bool GetStakeTargetShot(Shot&, double&) override { return false; }
+
+  T2* driver = nullptr;
+  CT2DialogBar* bar = nullptr;
+  CSurveyController* controller = nullptr;
+  CStakeBar* stakeBar = nullptr;
+};
+
+/// Turns with the instrument's own circle commands, as the program's adapter does.
+class Instrument : public IStakeTurnInstrument {
+ public:
+  explicit Instrument(T2& driver) : m_driver(driver) {}
+  std::optional<double> ReadHorizontalAngle() override { return std::nullopt; }
+  bool SetHorizontalCircle(double degrees) override { return m_driver.SetAngle(degrees) == 1; }
+  bool IsMotorised() const override { return m_driver.IsMotorised() != 0; }
+  bool CanTrack() const override { return false; }
+  bool CanCancel() const override { return true; }
+  void StopTracking() override {}
+
+ private:
+  T2& m_driver;
+};
+
+/// The program around the stake bar, over the simulated instrument's driver and the real dialogs.
+class StakeHost : public IStakeBarHost {
+ public:
+  int InstrumentKind() const override { return 2; }
+  bool CanTrack() const override { return false; }
+  bool IsTracking() const override { return false; }
+  bool IsAutoLocationOn() const override { return false; }
+  void StartTracking() override {}
+  void SetResumeTracking(bool) override {}
+  bool ReduceShot(const Shot& reading, Pnt& position) override {
+    return driver->ReduceShot(reading, &position, 0) == 1;
+  }
+  double AngleToleranceSeconds() const override { return 5; }
+  void SetStakeMeasureMode(bool on) override {
+    if (on) {
+      bar->SetMeasureMode(kMeasureStake);
+    } else {
+      bar->RestoreMeasureMode();
+    }
+  }
+  std::optional<TurnPlan> ComputeTurnPlan(const Pnt& design) override {
+    COrientate& setup = controller->currentSetup;
+    return ComputeTurnShot(*setup.GetOccupiedPnt(), setup.backsightShot.horizontalAngle, setup.backsightAzimuth,
+                           setup.instrumentHeight, 1.5, design, controller->SurveyState(), false);
+  }
+  TurnDialogEnd RunTurnDialog(const QString& name, Shot& shot) override {
+    Instrument instrument(*driver);
+    CStakeInfoDlg dialog(*units, instrument, controller->currentSetup, raw);
+    dialog.SetPointName(name);
+    dialog.SetShot(shot);
+    if (dialog.DoModal() != IdOk) return TurnDialogEnd::Cancelled;
+    shot = dialog.GetShot();
+    return dialog.Turn() == 1 ? TurnDialogEnd::Turn : TurnDialogEnd::NoTurn;
+  }
+  std::optional<double> ReadZenith() override { return std::nullopt; }
+  bool TurnInstrument(double, double) override { return false; }
+  void ShowBar(bool) override {}
+  void SetMapStatusText(const QString&) override {}
+  void SetMapRedraws(bool) override {}
+  void SetFullColour(bool) override {}
+  void RotateMap(double, const QString&) override {}
+  void ForceNextPosition() override {}
+  void RedrawMap() override {}
+  void FitViewToPoints(const Pnt&, const Pnt&) override {}
+  void UpdatePositionArrow() override {}
+  void DrawSketch(const StakeSketch&) override {}
+  void ClearSketch() override {}
+  std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override { return std::nullopt; }
+  int MapOrientation() const override { return 0; }
+  GuidanceContext Guidance() override {
+    GuidanceContext context;
+    context.occupied = *controller->currentSetup.GetOccupiedPnt();
+    return context;
+  }
+  StakeStoreContext StoreContext() override {
+    StakeStoreContext context;
+    context.raw = raw;
+    context.state = &controller->SurveyState();
+    context.occupied = *controller->currentSetup.GetOccupiedPnt();
+    context.instrumentHeightMetres = driver->GetHeight(4);
+    context.stakeList = list;
+    context.nextPointName = controller->nextPointName;
+    return context;
+  }
+  QString SurfaceName() const override { return {}; }
+  bool StorePoint(Pnt& position) override {
+    CDlgEditPnts dialog(*store, *units, *dialogHost);
+    Shot shot = controller->SurveyState().lastShot;
+    return dialog.DoModalStore(&position, store_flag::RoleStaked | store_flag::KeepName, &shot) == 1;
+  }
+  bool CanOpenSettings() const override { return false; }
+  bool CanOpenStakeList() const override { return false; }
+  void OpenSettings() override {}
+  void OpenStakeList() override {}
+  void StakeNextPoint(const Pnt& last) override { nextAfter << last.name; }
+  void ReopenStakeLine() override {}
+  void ReopenAlignment(const StakeObject&) override {}
+  std::optional<double> AskElevation() override { return std::nullopt; }
+  bool ReopenMenu() override { return false; }
+
+  T2* driver = nullptr;
+  CT2DialogBar* bar = nullptr;
+  CSurveyController* controller = nullptr;
+  CSurveyUtility* units = nullptr;
+  CTDSRaw* raw = nullptr;
+  CSvPnts* store = nullptr;
+  IStakeList* list = nullptr;
+  DialogHost* dialogHost = nullptr;
+  QStringList nextAfter;
+};
+
+/// The driver reduces readings with the controller's setup, as the application hands it over.
+class SetupSource : public ISetupSource {
+ public:
+  COrientate* CurrentSetup() override { return controller ? &controller->currentSetup : nullptr; }
+  CSurveyController* controller = nullptr;
+};
+
+Pnt Record(const QString& name, double n, double e, double z) {
+  Pnt point;
+  point.name = name;
+  point.northing = n;
+  point.easting = e;
+  point.elevation = z;
+  return point;
+}
+
+/// The instrument 1.5 over point 1 (N 1000, E 1000, Z 100), backsight point 2 due north; design points 101
+/// (N 1010) and 102 in the stake list; the prism 1.5 over the ground 9.990 north of point 1.
+class StakeOnSimulator : public ::testing::Test {
+ protected:
+  StakeOnSimulator() : station(MakeSite()) {}
+  static simulator::Site MakeSite() {
+    simulator::Site site;
+    site.station = {1000, 1000, 101.5};
+    site.prisms.push_back({"2", {1000, 1100, 101.5}, {}});
+    site.prisms.push_back({"staked", {1000, 1009.99, 101.5}, {}});
+    return site;
+  }
+  void SetUp() override {
+    Clock::SetSpeed(50);
+    utility.SetDistanceUnit(units::kMetre, false);
+    utility.SetDistancePrecision(3, false);
+    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+    ASSERT_EQ(group->LoadFromTable(), 1);
+    store.SetGroup(std::move(group));
+    for (Pnt p : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100)})
+      ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+    for (Pnt p : {Record("101", 1010, 1000, 100), Record("102", 1020, 1000, 100)})
+      ASSERT_EQ(store.StorePoint(&p, 1, 0, static_cast<int>(PointRole::ToStake), 0, 0, 0, 0, 0, 0), 1);
+    utility.SetPointLookup(&store.Lookup());
+
+    ASSERT_TRUE(station.OpenTerminal());
+    PortMap::Shared().Set(1, station.TerminalPath());
+    ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+    driver.CurrentProfile().instrumentPort.Port = 1;
+    driver.SetSurveyState(&controller.SurveyState());
+    driver.SetSurveyUtility(&utility);
+    driver.SetRawFile(&raw);
+    driver.SetUserPrompt(&prompt);
+    driver.SetProgressWindows(&windows);
+    bar.SetProgressWindows(&windows);
+    CTarget prism("Circular", 0, 1, kCircularPrismConstant, 0);
+    prism.SetHeight(1.5);
+    targets.Add(prism);
+    driver.SetTargetCollection(&targets);
+    setupSource.controller = &controller;
+    driver.SetSetupSource(&setupSource);
+
+    dialogHost.controller = &controller;
+    storeHost.SetDriver(&driver);
+    controller.SetServices(&store, &raw, &utility, nullptr);
+    controller.SetStoreHost(&storeHost, &prompt);
+    controller.SetProcedureHost(&frame);
+    controller.SetSetupScreens(&screens);
+    controller.SetDriver(&driver);
+    controller.SetNextPointName("3");
+    frame.driver = &driver;
+    frame.bar = &bar;
+    frame.controller = &controller;
+    ASSERT_EQ(driver.Connect(), 1);
+    bar.ResetForInstrument();
+    SetUpOnPointOne();
+
+    host.driver = &driver;
+    host.bar = &bar;
+    host.controller = &controller;
+    host.units = &utility;
+    host.raw = &raw;
+    host.store = &store;
+    host.list = &list;
+    host.dialogHost = &dialogHost;
+    manager.SetInstrumentKind(2);
+    manager.RoboticMode = 0;
+    stakeBar = std::make_unique<CStakeBar>(host, manager, utility);
+    frame.stakeBar = stakeBar.get();
+  }
+  void TearDown() override {
+    frame.stakeBar = nullptr;
+    driver.Disconnect(1);
+    station.Stop();
+    PortMap::Shared().Set(1, {});
+    Clock::SetSpeed(1);
+  }
+  QString Raw() {
+    QFile file(folder.filePath("Site.raw"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+  }
+  void SetUpOnPointOne() {
+    ScreenDriver screensOfTest;
+    screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", "1");
+      screen.Type("Instrument height", "1.5");
+      screen.Type("Backsight point", "2");
+      screen.Tap("OK");
+    });
+    controller.RunSetup(0);
+    QCoreApplication::processEvents();
+    screensOfTest.Finish();
+    station.Aim(0, M_PI / 2);
+    screensOfTest.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
+    bar.OnMeasure();
+    screensOfTest.Finish();
+    ASSERT_EQ(controller.currentSetup.IsComplete(1), 1);
+  }
+
+  QTemporaryDir folder;
+  Prompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility utility{&state};
+  simulator::TotalStation station;
+  CTargetCollection targets;
+  SetupSource setupSource;
+  T2 driver;
+  CSurveyController controller;
+  CInstrumentProgressWindows windows;
+  DialogHost dialogHost;
+  CShotStoreHost storeHost{store, utility, dialogHost};
+  Frame frame;
+  CSetupScreens screens{controller, driver, utility};
+  CT2DialogBar bar{driver, controller, frame};
+  StkManager manager{utility};
+  PointStoreStakeList list{store};
+  StakeHost host;
+  std::unique_ptr<CStakeBar> stakeBar;
+};
+
+}  // namespace
+
+TEST_F(StakeOnSimulator, AListedPointIsStakedStoredAndTheNextPointOffered) {
+  ScreenDriver screens;
+  screens.Expect("CStakeInfoDlg", [](Screen& screen) {
+    screen.Check(CLoadStr(text::TurnInstrument), false);
+    screen.Tap(CLoadStr(text::TurnButton));
+  });
+  Pnt design;
+  ASSERT_TRUE(utility.LoadPointByName("101", &design, false));
+  stakeBar->StakePoint(design, false, kUndefined, kUndefined, true);
+  screens.Finish();
+  EXPECT_EQ(bar.GetMeasureMode(), kMeasureStake);
+
+  // The first moment after the start takes no reading; the crew then measures the prism.
+  stakeBar->OnTimer();
+  station.Aim(0, M_PI / 2);
+  bar.OnMeasure();
+  const GuidanceRows& rows = stakeBar->Rows();
+  EXPECT_TRUE(rows.values[0].startsWith("0.010")) << rows.values[0].toStdString();
+  EXPECT_EQ(rows.colours[0], RowColour::Green);
+  EXPECT_EQ(rows.labels[0], CLoadStr(text::MoveAway));
+  ASSERT_TRUE(rows.canStore);
+
+  screens.Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); });
+  screens.Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
+  manager.StoreStakePoint = 1;
+  stakeBar->OnStore();
+  screens.Finish();
+
+  const QString written = Raw();
+  EXPECT_TRUE(written.contains("CF,EL100.0000,GD100.0000")) << written.toStdString();
+  EXPECT_TRUE(written.contains("DE,PN101,N 1010.000,E 1000.000,EL100.000,--")) << written.toStdString();
+  // The simulated zenith reads a hair under 90 degrees, so the height difference is a negative zero.
+  EXPECT_TRUE(written.contains("SD,ND0.010,ED0.000,LD")) << written.toStdString();
+  EXPECT_TRUE(written.contains("SK,OP1,FP3,AR0.00000,ZE90.00000,SD9.9900")) << written.toStdString();
+  EXPECT_EQ(store.FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
+  EXPECT_EQ(host.nextAfter, QStringList{"101"}) << "the next point of the list is offered";
+  EXPECT_NE(bar.GetMeasureMode(), kMeasureStake) << "the instrument bar's mode is restored";
+}
