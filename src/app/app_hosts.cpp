@@ -81,6 +81,17 @@ void CAppHosts::SetNextPointNameString(const QString& name) {
 
 void CAppHosts::CheckFreeMemory(double thresholdKb) { m_app.CheckFreeMemory(thresholdKb, true); }
 
+IProgress* CAppHosts::BeginProgress(const QString& title, const QString& text) {
+  if (!m_app.GetFrame()) return nullptr;
+  m_progress = std::make_unique<OpenProgress>(title, m_app.GetFrame());
+  m_progress->SetText(text);
+  return m_progress.get();
+}
+
+void CAppHosts::EndProgress(IProgress* progress) {
+  if (progress == m_progress.get()) m_progress.reset();
+}
+
 void CAppHosts::SetNextPointName(const QString& stored) {
   if (CSurveyController* controller = m_app.GetSurveyController()) controller->SetNextPointName(stored);
 }

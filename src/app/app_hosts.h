@@ -12,10 +12,13 @@
 #include "instruments/t2.h"
 #include "landxml/cgpoints_qv.h"
 
+#include "app/open_progress.h"
+
 #include "settings/settings_file.h"
 
 #include "platform/scene/scene.h"
 
+#include <memory>
 #include <unordered_map>
 
 class CQuenterlodeApp;
@@ -55,6 +58,9 @@ class CAppHosts : public IPointStoreHost,
   void SetGeoidModelName(const QString& name) override;
   void SetNextPointNameString(const QString& name) override;
   void CheckFreeMemory(double thresholdKb) override;
+  /// The opening's progress window over the frame; none while there is no frame.
+  IProgress* BeginProgress(const QString& title, const QString& text) override;
+  void EndProgress(IProgress* progress) override;
 
   // ---- The store-point dialog ----
   void SetNextPointName(const QString& stored) override;
@@ -91,6 +97,7 @@ class CAppHosts : public IPointStoreHost,
  private:
   CQuenterlodeApp& m_app;
   std::unordered_map<const lx::CgPointQV*, scene::Key> m_markers;
+  std::unique_ptr<OpenProgress> m_progress;
 };
 
 /// The instrument and GNSS profiles, kept in their own sections of the settings file.

@@ -5,11 +5,13 @@
 
 #include "app/app_hosts.h"
 #include "app/linework_host.h"
+#include "app/open_progress.h"
 
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/raw_processing.h"
 #include "landxml/cgpoints_qv.h"
+#include "landxml/point_texts.h"
 #include "measure/survey_controller.h"
 #include "units/survey_utility.h"
 
@@ -107,7 +109,12 @@ bool CQuenterlodeDoc::OpenProjectContents() {
   auto group = std::make_unique<lx::CgPointsQV>(nullptr, &m_app.Prompt(), &m_app.Hosts());
   group->setName(m_paths.name);
   if (group->OpenTable(m_paths.File(QStringLiteral(".dbf"))) != 1) return false;
-  group->LoadFromTable();
+  {
+    std::unique_ptr<OpenProgress> progress;
+    if (m_app.GetFrame())
+      progress = std::make_unique<OpenProgress>(CLoadStr(text::LoadingPointsTitle), m_app.GetFrame());
+    group->LoadFromTable(progress.get());
+  }
   store.SetGroup(std::move(group));
   store.ClearRecentNames();
   if (CSurveyController* controller = m_app.GetSurveyController()) controller->ResetNextPointName();
