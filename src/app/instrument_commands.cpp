@@ -9,6 +9,7 @@
 #include "instruments/ui/progress_windows.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
+#include "measure/ui/benchmark_dialog.h"
 #include "measure/ui/manual_entry_dialogs.h"
 #include "measure/ui/observation_bar.h"
 #include "measure/ui/setup_dialogs.h"
@@ -78,6 +79,7 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
       case kMeasureManualShot:
       case kMeasureStake:
       case kMeasureSetupBacksight:
+      case kMeasureBenchmarkShot:
       case kMeasureMoveInstrument:
         return true;
       default:
@@ -142,7 +144,13 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
   }
   void RestoreFullScreen() override { m_frame.RestoreFullScreen(); }
   void RunCheckBacksightDialog(const Shot&) override {}
-  int RunBenchmarkDialog(double&, const Pnt&, const Shot&) override { return IdCancel; }
+  int RunBenchmarkDialog(double& instrumentHeight, const Pnt&, const Shot&) override {
+    CSurveyController* controller = m_app.GetSurveyController();
+    if (!controller) return IdCancel;
+    CDlgShootBm dialog(m_app.GetPointStore(), &m_app.RawFile(), m_app.Units(), controller->currentSetup, m_app.GetT2(),
+                       controller->referencePoint, controller->pendingShot, instrumentHeight);
+    return dialog.DoModal();
+  }
   [[nodiscard]] double InstrumentHeightMetres() const override {
     return m_app.GetT2() ? m_app.GetT2()->GetHeight(4) : 0.0;
   }

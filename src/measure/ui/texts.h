@@ -83,4 +83,18 @@ inline constexpr Text DeleteTargetTitle{28861, "Delete target"};
 inline constexpr Text DeleteTargetQuestion{26569, "Delete the target \"%s\"?"};
 inline constexpr Text DeleteTargetFailed{28862, "The target could not be deleted."};
 inline constexpr Text TargetFileNotWritten{64737, "The targets could not be written to their file: %s"};
+// The benchmark shot
+inline constexpr Text BenchmarkTitle{21678, "Benchmark"};
+inline constexpr Text BenchmarkOk{21679, "Set elevation"};
+inline constexpr Text BenchmarkPick{21680, "Pick"};
+inline constexpr Text BenchmarkConfirm{21681, "Give the occupied point the new elevation?"};
+inline constexpr Text BenchmarkTyped{64739, "Typed elevation"};
+inline constexpr Text BenchmarkStored{64740, "Stored point"};
+inline constexpr Text BenchmarkPoint{64741, "Benchmark point"};
+inline constexpr Text BenchmarkElevation{64742, "Benchmark elevation"};
+inline constexpr Text BenchmarkTargetHeight{64743, "Target height"};
+inline constexpr Text BenchmarkInstrumentHeight{64744, "Instrument height"};
+inline constexpr Text BenchmarkNewElevation{64745, "Station elevation"};
+inline constexpr Text BenchmarkCurrentElevation{64746, "Current elevation"};
+inline constexpr Text BenchmarkDifference{64747, "Difference"};
 }  // namespace text

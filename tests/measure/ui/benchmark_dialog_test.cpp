@@ -1,0 +1,156 @@
+#include "measure/ui/benchmark_dialog.h"
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "instruments/t2.h"
+#include "landxml/cgpoints_qv.h"
+#include "platform/base/undefined.h"
+#include "platform/base/user_prompt.h"
+#include "platform/survey/survey_state.h"
+#include "platform/widgets/button.h"
+#include "setup/setup_record.h"
+#include "support/screen_driver.h"
+#include "ui/static_text.h"
+#include "units/survey_utility.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+class Prompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return false; }
+};
+
+Pnt Record(const QString& name, double n, double e, double z) {
+  Pnt point;
+  point.name = name;
+  point.northing = n;
+  point.easting = e;
+  point.elevation = z;
+  return point;
+}
+
+/// The instrument on point 1 (Z 95) at 1.5; benchmark 7 at Z 100 and point 8 without an elevation. The shot
+/// to the benchmark falls 2.300 over a slope distance of 10.
+struct Benchmark : ::testing::Test {
+  void SetUp() override {
+    utility.SetDistanceUnit(units::kMetre, false);
+    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+    ASSERT_EQ(group->LoadFromTable(), 1);
+    store.SetGroup(std::move(group));
+    for (Pnt p : {Record("1", 1000, 1000, 95), Record("7", 1010, 1000, 100), Record("8", 1020, 1000, kUndefined)})
+      ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+    setup.SetServices(&store.Lookup(), &utility);
+    setup.SetOccupiedPoint("1");
+    setup.instrumentHeight = 1.5;
+    driver.SetSurveyUtility(&utility);
+    driver.SetHeight(1.5, 4);
+    crds_initPnt(benchmark);
+    shot.horizontalAngle = 0;
+    shot.zenith = std::acos(-0.23) * 180 / M_PI;
+    shot.slopeDistance = 10;
+    shot.targetHeight = 1.5;
+  }
+  QString Raw() {
+    QFile file(folder.filePath("Site.raw"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+  }
+
+  QTemporaryDir folder;
+  Prompt prompt;
+  TscStat state;
+  CSurveyUtility utility{&state};
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  COrientate setup;
+  T2 driver;
+  Pnt benchmark;
+  Shot shot;
+  double height = 1.5;
+  ScreenDriver screens;
+};
+
+TEST_F(Benchmark, ATypedElevationSetsTheStationAndItsRecords) {
+  CDlgShootBm dialog(store, &raw, utility, setup, &driver, benchmark, shot, height);
+  screens.Expect("Benchmark", [&](Screen& screen) {
+    screen.Type("Benchmark elevation", "100");
+    screen.Type("Target height", "1.8");
+    screen.Type("Instrument height", "1.6");
+    screen.Type("Instrument height", "1.5");
+    EXPECT_NEAR(dialog.StationElevation(), 102.6, 1e-9);
+    EXPECT_EQ(dialog.Result(1)->text(), utility.FormatDistance(95));
+    EXPECT_EQ(dialog.Result(2)->text(), utility.FormatDistance(7.6));
+    screen.Tap("Set elevation");
+  });
+  screens.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  screens.Finish();
+  EXPECT_NEAR(store.Lookup().FindPoint("1")->elevation, 102.6, 1e-9);
+  const QString written = Raw();
+  const auto heights = written.indexOf("LS,HI1.500,HR1.800"), remote = written.indexOf("RE,OP1,FE100.000,");
+  const auto stored = written.indexOf("SP,PN1,N 1000.0000,E 1000.0000,EL102.6000");
+  EXPECT_TRUE(heights >= 0 && remote > heights && stored > remote) << written.toStdString();
+  EXPECT_NEAR(shot.targetHeight, 1.8, 1e-12) << "the controller's shot takes the corrected height";
+}
+
+TEST_F(Benchmark, ACorrectedInstrumentHeightReachesTheDriverAndTheSetup) {
+  CDlgShootBm dialog(store, &raw, utility, setup, &driver, benchmark, shot, height);
+  screens.Expect("Benchmark", [&](Screen& screen) {
+    screen.Type("Benchmark elevation", "100");
+    screen.Type("Instrument height", "1.7");
+    screen.Tap("Set elevation");
+  });
+  screens.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  screens.Finish();
+  EXPECT_NEAR(driver.GetHeight(4), 1.7, 1e-12);
+  EXPECT_NEAR(setup.instrumentHeight, 1.7, 1e-12);
+  EXPECT_NEAR(store.Lookup().FindPoint("1")->elevation, 100 + 1.5 + 2.3 - 1.7, 1e-9);
+}
+
+TEST_F(Benchmark, AStoredBenchmarkWithoutElevationOrNoStationGivesNoResult) {
+  struct Case {
+    const char* what;
+    QString benchmarkName;
+    bool station;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"a stored benchmark", "7", true, true},
+      {"a benchmark without elevation", "8", true, false},
+      {"a name not stored", "9", true, false},
+      {"no occupied point", "7", false, false},
+  };
+  for (const Case& c : cases) {
+    crds_initPnt(benchmark);
+    if (!c.station) setup.SetOccupiedPoint("none");
+    if (const auto found = store.Lookup().FindPoint("7"); found && c.benchmarkName == "7") benchmark = *found;
+    CDlgShootBm dialog(store, &raw, utility, setup, &driver, benchmark, shot, height);
+    screens.Expect("Benchmark", [&](Screen& screen) {
+      if (c.benchmarkName != "7") {
+        screen.Button("Stored point")->click();
+        screen.Type("Benchmark point", c.benchmarkName);
+      }
+      EXPECT_EQ(dialog.Mode(), 0) << c.what;
+      EXPECT_EQ(dialog.OkButton()->isEnabled(), c.ok) << c.what;
+      EXPECT_EQ(dialog.Result(0)->text().isEmpty(), !c.ok) << c.what;
+      screen.Tap("Cancel");
+    });
+    dialog.DoModal();
+    screens.Finish();
+    setup.SetOccupiedPoint("1");
+  }
+}
+
+}  // namespace
