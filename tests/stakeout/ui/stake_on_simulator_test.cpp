@@ -10,7 +10,9 @@
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
 #include "instruments/ui/progress_windows.h"
+#include "landxml/alignment.h"
 #include "landxml/cgpoints_qv.h"
+#include "landxml/road_elements.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/setup_dialogs.h"
 #include "platform/base/clock.h"
@@ -216,7 +218,8 @@ Pnt Record(const QString& name, double n, double e, double z) {
 }
 
 /// The instrument 1.5 over point 1 (N 1000, E 1000, Z 100), backsight point 2 due north; design points 101
-/// (N 1010) and 102 in the stake list; the prism 1.5 over the ground 9.990 north of point 1.
+/// (N 1010) and 102 in the stake list; prisms 1.5 over the ground 9.990 north of point 1 and 1 cm south of
+/// the line from N 1010 E 1000 to N 1010 E 1020.
 class StakeOnSimulator : public ::testing::Test {
  protected:
   StakeOnSimulator() : station(MakeSite()) {}
@@ -225,6 +228,7 @@ class StakeOnSimulator : public ::testing::Test {
     site.station = {1000, 1000, 101.5};
     site.prisms.push_back({"2", {1000, 1100, 101.5}, {}});
     site.prisms.push_back({"staked", {1000, 1009.99, 101.5}, {}});
+    site.prisms.push_back({"on line", {1010, 1009.99, 101.5}, {}});
     return site;
   }
   void SetUp() override {
@@ -379,4 +383,35 @@ TEST_F(StakeOnSimulator, AListedPointIsStakedStoredAndTheNextPointOffered) {
   EXPECT_EQ(store.FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
   EXPECT_EQ(host.nextAfter, QStringList{"101"}) << "the next point of the list is offered";
   EXPECT_NE(bar.GetMeasureMode(), kMeasureStake) << "the instrument bar's mode is restored";
+}
+
+TEST_F(StakeOnSimulator, ALineIsStakedAndItsStakeRecordWritten) {
+  lx::AlignmentQV alignment;
+  auto* geometries = alignment.GetCoordGeoms();
+  geometries->AddTail(std::make_unique<lx::CoordGeomQV>(geometries));
+  geometries->GetHead()->AddLine(Record("a", 1010, 1000, 100), Record("b", 1010, 1020, 100));
+  StakeObject line(&alignment);
+  stakeBar->StakeLine(line, -1, false, false);
+  EXPECT_EQ(bar.GetMeasureMode(), kMeasureStake);
+  stakeBar->OnTimer();
+
+  simulator::Site site = MakeSite();
+  const simulator::Polar toPrism = simulator::PolarTo(site, site.prisms[2].start);
+  station.Aim(toPrism.horizontal, toPrism.zenith);
+  bar.OnMeasure();
+  const StakeGuidance& guidance = stakeBar->Guidance();
+  EXPECT_NEAR(guidance.m_linePnt.northing, 1010, 1e-3);
+  EXPECT_NEAR(guidance.m_linePnt.easting, 1010, 1e-3);
+  EXPECT_NEAR(guidance.m_distance, 0.010, 1e-3) << "the offset from the line";
+  ASSERT_TRUE(stakeBar->Rows().canStore);
+
+  manager.ShowPointResultsDlg = 0;
+  manager.StoreStakePoint = 0;
+  ScreenDriver screens;
+  stakeBar->OnStore();
+  screens.Finish();
+  const QString written = Raw();
+  EXPECT_TRUE(written.contains("SK,OP1,FP,")) << written.toStdString();
+  EXPECT_FALSE(written.contains("CF,")) << "a line stake writes no cut and fill record";
+  EXPECT_EQ(stakeBar->Kind(), StakeKind::Line) << "the crew stays on the line";
 }
