@@ -2,6 +2,7 @@
 #include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/document.h"
+#include "app/inst_prof_dialog.h"
 #include "app/main_frame.h"
 #include "app/menu_app.h"
 #include "data/point_store.h"
@@ -18,6 +19,8 @@
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/stake_line_dialog.h"
+#include "stakeout/ui/texts.h"
+#include "ui/prompt.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -52,7 +55,8 @@ class StakeTurnInstrument : public IStakeTurnInstrument {
 /// as the bar.
 class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHost, public IStakeLineHost {
  public:
-  StakeBarHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame), m_list(app.GetPointStore()) {}
+  StakeBarHost(CQuenterlodeApp& app, CAppCommands& commands, CMainFrame& frame)
+      : m_app(app), m_commands(commands), m_frame(frame), m_list(app.GetPointStore()) {}
 
   void SetBar(CStakeBar* bar) { m_bar = bar; }
 
@@ -272,17 +276,42 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
     m_lineDialog->SetLine(figureId, true);
   }
 
+  /// A total station is connected, or a receiver is working; else the instrument choice is offered.
+  bool EnsureInstrument() {
+    const auto connected = [this] { return (Driver() && Driver()->isConnected != 0) || m_commands.gnssActive(); };
+    if (connected()) return true;
+    CPrompt(CLoadStr(text::NoInstrumentTitle), 4, m_frame.Window()).ShowMessage(CLoadStr(text::NoInstrument));
+    CInstProfDlg choice(m_app, m_frame.Window());
+    choice.DoModal();
+    return connected();
+  }
+
   /// The next point to stake from the position of the last reading (or the occupied point), after `last`,
   /// through the stake point dialog while it is wanted.
   bool StakeNext(const Pnt* last) {
-    if (!m_bar) return false;
+    if (!m_bar || !EnsureInstrument()) return false;
+    CSurveyController* controller = m_app.GetSurveyController();
+    const bool totalStation = Driver() && Driver()->isConnected != 0;
+    if (totalStation && (!controller || controller->EnsureSetup(0) != 1)) return false;
     StkManager& settings = m_app.GetStkManager();
     const NextPointContext context = NextPoints();
     Pnt position;
     const bool havePosition = m_bar->GetInstrumentPosition(position);
-    const NextPointChoice choice = ChooseNextPoint(havePosition ? &position : nullptr, last,
-                                                   settings.FindNextNearest == 1, settings.UseStakeList == 1, context);
-    if (!choice.found || !choice.point) return false;
+    NextPointChoice choice = ChooseNextPoint(havePosition ? &position : nullptr, last, settings.FindNextNearest == 1,
+                                             settings.UseStakeList == 1, context);
+    if (!choice.found && settings.UseStakeList == 1) {
+      CPrompt done(CLoadStr(text::NextPointTitle), 4, m_frame.Window());
+      done.ShowMessage(CLoadStr(text::StakeListDone), CLoadStr(text::TurnOffStakeList));
+      // The stake list screen is not part of the program; an unticked box ends here.
+      if (!done.IsChecked()) return false;
+      settings.UseStakeList = 0;
+      choice = ChooseNextPoint(havePosition ? &position : nullptr, last, settings.FindNextNearest == 1, false, context);
+    }
+    if (!choice.found) {
+      CPrompt(CLoadStr(text::NextPointTitle), 4, m_frame.Window()).ShowMessage(CLoadStr(text::NoPointToStake));
+      return false;
+    }
+    if (!choice.point) return false;
     const bool wallOrPipe = settings.IsStakeMode(static_cast<int>(StakeMode::Wall)) ||
                             settings.IsStakeMode(static_cast<int>(StakeMode::Pipe));
     if (settings.ShowPointLayoutDlg == 1 && !wallOrPipe) {
@@ -304,6 +333,7 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
   }
 
   CQuenterlodeApp& m_app;
+  CAppCommands& m_commands;
   CMainFrame& m_frame;
   PointStoreStakeList m_list;
   PointStoreStakePoints m_points{m_app.GetPointStore()};
@@ -318,7 +348,7 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
 
 void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   commands.RegisterBar(FrameBar::StakeBar, [&app, &commands](CMainFrame& frame) -> CKWToolbar* {
-    auto* host = new StakeBarHost(app, frame);
+    auto* host = new StakeBarHost(app, commands, frame);
     auto* bar = new CStakeBar(*host, app.GetStkManager(), app.Units());
     host->setParent(bar);
     host->SetBar(bar);

@@ -87,3 +87,13 @@ inline constexpr Text StepAhead{65022, "Ahead"};
 inline constexpr Text StepLeft{65023, "Left"};
 inline constexpr Text StepRight{65024, "Right"};
 }  // namespace text
+
+namespace text {
+// Starting a stakeout.
+inline constexpr Text NoInstrumentTitle{24886, "No instrument"};
+inline constexpr Text NoInstrument{24888, "Connect a total station or a GNSS receiver to stake out."};
+inline constexpr Text NextPointTitle{15589, "Next point"};
+inline constexpr Text StakeListDone{15334, "Every point of the stake list is staked."};
+inline constexpr Text NoPointToStake{15507, "No point is left to stake. Choose one from the point list."};
+inline constexpr Text TurnOffStakeList{65025, "Turn off 'Use Layout List' option."};
+}  // namespace text
