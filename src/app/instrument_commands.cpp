@@ -10,6 +10,7 @@
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/benchmark_dialog.h"
+#include "measure/ui/check_shot_dialog.h"
 #include "measure/ui/manual_entry_dialogs.h"
 #include "measure/ui/observation_bar.h"
 #include "measure/ui/setup_dialogs.h"
@@ -52,7 +53,10 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
     kind = dialog.Kind();
     return true;
   }
-  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
+  int RunCheckShot(const Shot& shot, const Pnt& checkPoint) override {
+    CDlgCheckShot dialog(m_app.Units(), m_app.GetT2(), &m_app.RawFile());
+    return dialog.RunCheck(checkPoint, &shot, nullptr);
+  }
   bool RunSetup(int step, Shot* shot) override {
     CSurveyController* controller = m_app.GetSurveyController();
     if (!controller) return false;

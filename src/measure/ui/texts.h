@@ -97,4 +97,21 @@ inline constexpr Text BenchmarkInstrumentHeight{64744, "Instrument height"};
 inline constexpr Text BenchmarkNewElevation{64745, "Station elevation"};
 inline constexpr Text BenchmarkCurrentElevation{64746, "Current elevation"};
 inline constexpr Text BenchmarkDifference{64747, "Difference"};
+// The check shot
+inline constexpr Text CheckShotTitle{21196, "Check shot"};
+inline constexpr Text CheckShotStore{21197, "Store"};
+inline constexpr Text CheckShotDelta{21202, "d"};
+inline constexpr Text CheckShotHorizontal{21206, "HA "};
+inline constexpr Text CheckShotZenith{21207, " ZA "};
+inline constexpr Text CheckShotSlope{21208, " SD "};
+inline constexpr Text CheckShotTarget{21209, " HR "};
+inline constexpr Text CheckShotNoteHead{21210, "Check shot"};
+inline constexpr Text CheckShotNotePoint{21211, "Check point: "};
+inline constexpr Text CheckShotNoteDelta{21212, "Difference "};
+inline constexpr Text CheckShotNoteDistance{21215, "Horizontal distance: "};
+inline constexpr Text CheckShotNoteShot{21216, "Shot: "};
+inline constexpr Text CheckShotNoteMeasured{21217, "Measured "};
+inline constexpr Text CheckShotDistance{64748, "Horizontal distance"};
+inline constexpr Text CheckShotPoint{64749, "Check point"};
+inline constexpr Text CheckShotDescription{64750, "Description"};
 }  // namespace text
