@@ -126,6 +126,11 @@ class G2Base : public QObject {
   virtual int SetOutputRate(int choice);
   virtual int SetGlonass(int on);
   virtual int IsGlonassCapable() { return 0; }
+  /// GLONASS use as last set (1 on), the elevation mask in whole degrees, and the satellite systems the
+  /// driver reports, as a mask of `SatelliteSystem` codes.
+  [[nodiscard]] int IsGlonassOn() const { return m_bGlonass; }
+  [[nodiscard]] int GetElevationMask() const { return m_nElevationMask; }
+  [[nodiscard]] int GetSatelliteSystems() const { return m_nSatSystems; }
   virtual int SetGlonassBias(int make, double value);
   virtual int GetGlonassBias(int& make, double& value);
   virtual int SupportsGlonassBias() { return 0; }

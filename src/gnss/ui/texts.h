@@ -57,4 +57,22 @@ inline constexpr Text GnssDopTip{66941, "Precision: tap for the next value"};
 inline constexpr Text GnssPanTip{66942, "Keep the map on the position"};
 inline constexpr Text GnssTaskTip{66943, "GNSS tasks"};
 inline constexpr Text GnssMeasureTip{66944, "Measure"};
+
+// The sky plot and satellite list.
+inline constexpr Text SatelliteColumn{27005, "Sat"};
+inline constexpr Text AzimuthColumn{27006, "Azimuth"};
+inline constexpr Text ElevationColumn{27007, "Elevation"};
+inline constexpr Text Signal1Column{27008, "SNR 1"};
+inline constexpr Text Signal2Column{27009, "SNR 2"};
+inline constexpr Text Signal3Column{27010, "SNR 3"};
+inline constexpr Text Signal4Column{27011, "SNR 4"};
+inline constexpr Text Signal5Column{27012, "SNR 5"};
+inline constexpr Text Signal6Column{27013, "SNR 6"};
+inline constexpr Text SystemColumn{27014, "System"};
+inline constexpr Text SkyPlotTitle{28814, "Sky Plot"};
+inline constexpr Text ShowList{28815, "List"};
+inline constexpr Text SatelliteListTitle{28816, "Satellites"};
+inline constexpr Text ShowPlot{28817, "Plot"};
+inline constexpr Text GlonassOff{28818, "GLONASS Off"};
+inline constexpr Text GlonassOn{28819, "GLONASS On"};
 }  // namespace text

@@ -65,6 +65,9 @@ inline constexpr Icon InformationDisabled{3102, 0xF2FD};
 inline constexpr Icon StakeList{3075, 0xF279};
 inline constexpr Icon NearestPoint{61017, 0xF1A4};
 inline constexpr Icon StakeTarget{637, 0xF34E};
+/// A satellite in the satellite list: used in the solution, or only tracked.
+inline constexpr Icon SatelliteUsed{61018, 0xF133};
+inline constexpr Icon SatelliteTracked{61019, 0xF130};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.
