@@ -58,6 +58,35 @@ inline constexpr Text GnssPanTip{66942, "Keep the map on the position"};
 inline constexpr Text GnssTaskTip{66943, "GNSS tasks"};
 inline constexpr Text GnssMeasureTip{66944, "Measure"};
 
+// The automatic recording page.
+inline constexpr Text AutoRecordTitle{15185, "Auto Recording"};
+inline constexpr Text AutoRecordByDistance{27031, "By distance"};
+inline constexpr Text AutoRecordByTime{27032, "By time"};
+inline constexpr Text AutoRecordModeChoice{66916, "Record"};
+inline constexpr Text AutoRecordDistanceField{66917, "Distance"};
+inline constexpr Text AutoRecordTimeField{66918, "Time"};
+
+// The position information.
+inline constexpr Text PositionInfoTitle{26678, "Position"};
+inline constexpr Text InfoLatitude{26679, "Latitude"};
+inline constexpr Text InfoLongitude{26680, "Longitude"};
+inline constexpr Text InfoEllipsoidHeight{26681, "Ell. height"};
+inline constexpr Text InfoCoordSys{26682, "Coord. system"};
+inline constexpr Text InfoVerticalModel{26683, "Vertical model"};
+inline constexpr Text InfoSolution{26684, "Solution"};
+inline constexpr Text InfoHorizontalPrecision{26685, "H. precision"};
+inline constexpr Text InfoVerticalPrecision{26686, "V. precision"};
+inline constexpr Text InfoPdop{26687, "PDOP"};
+inline constexpr Text InfoSatellites{26688, "Satellites"};
+inline constexpr Text InfoDate{26689, "Date"};
+inline constexpr Text InfoTime{26690, "Time (UTC)"};
+inline constexpr Text InfoConversionBusy{26691, "Converting, wait"};
+inline constexpr Text InfoNoPosition{26692, "No position"};
+inline constexpr Text InfoLocalTransformation{26693, "Local transformation"};
+inline constexpr Text InfoAntennaHeight{26694, "Antenna height"};
+inline constexpr Text InfoBaseline{26695, "Baseline"};
+inline constexpr Text InfoNoBaseline{26696, "Not available"};
+
 // The sky plot and satellite list.
 inline constexpr Text SatelliteColumn{27005, "Sat"};
 inline constexpr Text AzimuthColumn{27006, "Azimuth"};

@@ -1,0 +1,55 @@
+#include "gnss/ui/auto_record_page.h"
+
+#include "gnss/core/gnss_config.h"
+#include "gnss/ui/texts.h"
+#include "support/screen_driver.h"
+#include "ui/edit.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+namespace {
+
+TEST(AutoRecordPage, EditsTheWorkingProfileAtOnceAndEnablesOnlyTheChosenModesField) {
+  structProfileG2 profile;
+  profile.AutoRecordMode = 1;
+  profile.AutoRecordDistance = 5.0;
+  profile.AutoRecordTime = 5;
+  CSurveyUtility units;
+  units.SetDistanceUnit(units::kMetre, false);
+  ScreenDriver driver;
+  driver.Expect("CPageGPSCfgAuto", [&](Screen& screen) {
+    auto& page = static_cast<CPageGPSCfgAuto&>(screen.Dialog());
+    EXPECT_TRUE(page.DistanceField()->isEnabled());
+    EXPECT_FALSE(page.TimeField()->isEnabled());
+    screen.Type(CLoadStr(text::AutoRecordDistanceField), "10ft");
+    EXPECT_NEAR(profile.AutoRecordDistance, 3.048, 1e-9);  // stored in metres
+    EXPECT_EQ(page.DistanceField()->text(), units.FormatDistance(3.048, {0, units::kMetre, 0, -1}));
+
+    page.ModeChoice()->setCurrentIndex(1);
+    EXPECT_EQ(profile.AutoRecordMode, 0);
+    EXPECT_FALSE(page.DistanceField()->isEnabled());
+    EXPECT_TRUE(page.TimeField()->isEnabled());
+    EXPECT_NEAR(profile.AutoRecordDistance, 3.048, 1e-9);
+
+    const struct {
+      const char* typed;
+      int seconds;
+    } cases[] = {{"30", 30}, {"45s", 45}};
+    for (const auto& [typed, seconds] : cases) {
+      screen.Type(CLoadStr(text::AutoRecordTimeField), typed);
+      EXPECT_EQ(profile.AutoRecordTime, seconds) << typed;
+      EXPECT_EQ(page.TimeField()->text(), QString("%1s").arg(seconds));
+    }
+    screen.Tap(screen.Buttons().last());
+  });
+  CPageGPSCfgAuto page(profile, units);
+  page.DoModal();
+  driver.Finish();
+  EXPECT_EQ(profile.AutoRecordMode, 0);  // kept after the page closed
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The GNSS screens, on a rover with a fix and a sky of eleven satellites.
+
+#include "gallery.h"
+
+#include "gnss/core/gnss_config.h"
+#include "gnss/ui/auto_record_page.h"
+#include "gnss/ui/gnss_bar.h"
+#include "gnss/ui/offset_dialog.h"
+#include "gnss/ui/sky_plot.h"
+#include "units/survey_utility.h"
+
+namespace {
+
+CSurveyUtility& Units() {
+  static CSurveyUtility units;
+  return units;
+}
+
+struct GallerySky : ISkyPlotSource {
+  G2Data data;
+  GallerySky() {
+    const struct {
+      int id, system, azimuth, elevation, used;
+      double snr1, snr2;
+    } sky[] = {
+        {2, kSystemGps, 45, 62, 1, 47.0, 41.5},       {5, kSystemGps, 120, 35, 1, 44.0, 38.0},
+        {12, kSystemGps, 210, 18, 1, 39.5, 31.0},     {15, kSystemGps, 300, 51, 1, 46.0, 40.5},
+        {24, kSystemGps, 350, 8, 0, 28.0, 0},         {65, kSystemGlonass, 80, 70, 1, 45.0, 39.0},
+        {71, kSystemGlonass, 160, 24, 1, 40.0, 33.5}, {79, kSystemGlonass, 260, 12, 0, 31.5, 0},
+        {11, kSystemGalileo, 20, 40, 1, 43.0, 42.0},  {30, kSystemGalileo, 235, 55, 1, 45.5, 44.0},
+        {133, kSystemSbas, 190, 30, 0, 37.0, 0},
+    };
+    for (const auto& s : sky) {
+      G2DataSatellite satellite;
+      satellite.id = s.id;
+      satellite.system = s.system;
+      satellite.azimuth = s.azimuth;
+      satellite.elevation = s.elevation;
+      satellite.used = s.used;
+      satellite.snr = {s.snr1, s.snr2, 0, 0, 0, 0};
+      data.satellites.AddCopy(satellite);
+    }
+    data.satellites.signalMask = 3;
+  }
+  void RequestSatellites() override {}
+  bool GetLatestData(G2Data& out) override {
+    out = data;
+    return true;
+  }
+  bool IsGlonassCapable() override { return true; }
+  bool IsGlonassOn() override { return true; }
+  void SetGlonass(bool) override {}
+  int ElevationMask() override { return 10; }
+  int ReportedSystems() override { return kSystemGps | kSystemGlonass | kSystemGalileo | kSystemSbas; }
+};
+
+struct GalleryBarSource : IGnssBarSource {
+  QString BarSolutionText() override { return QStringLiteral("RTK Fixed"); }
+  bool IsMeasureAllowed() override { return true; }
+  bool IsReceiverActive() override { return true; }
+  bool IsMeasuring() const override { return false; }
+  bool IsAutoPan() const override { return true; }
+  QString SatelliteCountText() override { return QStringLiteral("14"); }
+  QString DopText() override { return QStringLiteral("PDOP 1.4"); }
+  void NextDopIndex() override {}
+  void OnMeasureButton(int) override {}
+  void OnPanButton() override {}
+  void RunTaskMenu() override {}
+  void PlaySound(int) override {}
+};
+
+}  // namespace
+
+GALLERY_SCREEN(CGPSOffsetDlg) {
+  CGPSOffsetDlg(Units(), &gallery::Frame()).DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CPageGPSCfgAuto) {
+  static structProfileG2 profile;
+  CPageGPSCfgAuto(profile, Units(), &gallery::Frame()).DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CGPSDlgSkyPlot) {
+  static GallerySky sky;
+  CGPSDlgSkyPlot(sky, &gallery::Frame()).DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CGnssBar) {
+  static GalleryBarSource source;
+  return new CGnssBar(source, &gallery::Frame());
+}
