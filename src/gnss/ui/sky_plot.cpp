@@ -210,7 +210,9 @@ void CGPSDlgSkyPlot::OnToggleGlonass() {
 }
 
 void CGPSDlgSkyPlot::UpdateGlonassButton() {
-  SetExtraButton(CLoadStr(m_source.IsGlonassOn() ? text::GlonassOff : text::GlonassOn));
+  const bool on = m_source.IsGlonassOn();
+  SetExtraButton(CLoadStr(on ? text::GlonassOff : text::GlonassOn));
+  SetExtraTooltip(CLoadStr(on ? text::GlonassOffTip : text::GlonassOnTip));
   UpdateButtons();
 }
 

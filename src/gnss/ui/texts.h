@@ -102,6 +102,8 @@ inline constexpr Text SkyPlotTitle{28814, "Sky Plot"};
 inline constexpr Text ShowList{28815, "List"};
 inline constexpr Text SatelliteListTitle{28816, "Satellites"};
 inline constexpr Text ShowPlot{28817, "Plot"};
-inline constexpr Text GlonassOff{28818, "GLONASS Off"};
-inline constexpr Text GlonassOn{28819, "GLONASS On"};
+inline constexpr Text GlonassOff{28818, "GLO Off"};
+inline constexpr Text GlonassOn{28819, "GLO On"};
+inline constexpr Text GlonassOffTip{66919, "Stop using GLONASS satellites"};
+inline constexpr Text GlonassOnTip{66920, "Use GLONASS satellites"};
 }  // namespace text
