@@ -3,6 +3,7 @@
 /// record (model_table.h); what differs between models is a row of that table. This file holds the model
 /// selection, the capability tests that read the copy, and the list of instrument profiles.
 #include "instruments/device_port.h"
+#include "instruments/expansion_module.h"
 #include "instruments/model_table.h"
 #include "instruments/profile.h"
 #include "instruments/reading.h"
@@ -183,7 +184,13 @@ class T2 : public QObject {
 
   void SetInstrumentKind(int kind) { m_instrumentKind = kind; }
   [[nodiscard]] int InstrumentKind() const { return m_instrumentKind; }
-  void SetExpansionSlot(IExpansionSlot* slot) { m_slot = slot; }
+  /// The expansion slot's Bluetooth module, which the driver owns for its lifetime; on this handheld it
+  /// has no slot library unless one is given here.
+  void SetExpansionLibrary(std::unique_ptr<IExpansionLibrary> library) {
+    m_expansion = std::make_unique<CRadio_PS236EXT>(std::move(library));
+    m_slot = m_expansion.get();
+  }
+  [[nodiscard]] CRadio_PS236EXT& ExpansionModule() { return *m_expansion; }
   void SetHandheldPower(IHandheldPower* power) { m_power = power; }
   void SetTargetIndexes(ITargetIndexes* targets) { m_targets = targets; }
   void SetScreens(IInstrumentScreens* screens) { m_screens = screens; }
@@ -471,6 +478,11 @@ class T2 : public QObject {
   /// The same for a slot of the model record, with the model's separator.
   int SendCommand(const structT2Command& command, int timeoutSeconds = 0, IProgress* progress = nullptr);
   IProgress* ShowProgress(int withCancel, int range, const QString& title, const QString& text);
+  /// Moves a shown progress window one step on.
+  void StepProgress(IProgress* progress) {
+    if (progress && m_windows) m_windows->Step(progress);
+  }
+  [[nodiscard]] IInstrumentScreens* Screens() const { return m_screens; }
   void HideProgress();
   [[nodiscard]] QByteArray AwaitedCommand() const;
   /// The command whose reply the parsers look for; the exchange sets it for each piece and empties it.
@@ -615,7 +627,8 @@ class T2 : public QObject {
   int EotReadAnswer(int label, QByteArray frame);
 
   int m_instrumentKind = kKindTotalStation;
-  IExpansionSlot* m_slot = nullptr;
+  std::unique_ptr<CRadio_PS236EXT> m_expansion = std::make_unique<CRadio_PS236EXT>();
+  IExpansionSlot* m_slot = m_expansion.get();
   IHandheldPower* m_power = nullptr;
   ITargetIndexes* m_targets = nullptr;
   structT2Model m_model;

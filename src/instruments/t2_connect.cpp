@@ -339,6 +339,8 @@ void T2::Disconnect(int quiet) {
     if (locked) lock.unlock();
   }
   if (!quiet && m_screens) m_screens->SetWaitCursor(false);
+  // The expansion slot's module closes its call while the receive thread still hands it the replies.
+  if (m_expansion->IsAvailable()) m_expansion->Disconnect(*this);
   // The radio modules' disconnect still needs the receive thread and the open ports: only now are they
   // stopped, the receive thread first so that no frame is taken from a port being closed.
   if (m_receiveRunning) {

@@ -28,13 +28,22 @@ void Put(structT2Command& slot, const QByteArray& text) {
 }  // namespace
 
 int T2::InitRadioModule(IProgress* progress, QString& error) {
-  (void)error;
   const std::uint32_t code = m_model.code;
   CGPSSerial* port = GetInstrumentPort();
   const auto send = [this](const QByteArray& text, char separator, int timeout) {
     return SendCommand(text, int(text.size()), separator, timeout);
   };
   const int connection = m_profile.radio.GetConnection(code, m_slot);
+  if (code == 0x10001 || code == 0x10010 || code == 0x10040 || code == 0x10000002) {
+    if (connection != kRadioExpansion) return 1;
+    // The expansion slot's module calls the instrument's radio handle or robot controller.
+    CRadio_PS236EXT& module = *m_expansion;
+    if (module.Initialize(*this, progress, &error) != 1) return 0;
+    if (module.IsConnected()) return 1;
+    QByteArray name, address;
+    if (module.SelectRemote(*this, progress, &error, &name, &address) != 1) return 0;
+    return module.Connect(*this, progress, &error, name, address);
+  }
   if (code == 0x20001) {
     if (connection == 3) {
       // The instrument's radio variant of its command set.

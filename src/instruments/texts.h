@@ -25,6 +25,19 @@ inline constexpr Text ExpansionUartUnreadable{
     15809,
     "The expansion slot's serial line can't be read on this handheld. Choose another radio link in the profile."};
 inline constexpr Text ExpansionTitle{15810, "Expansion slot"};
+inline constexpr Text ModuleChoice{15529, "Choose the instrument"};
+inline constexpr Text ModulePowering{15543, "Switching the expansion slot on..."};
+inline constexpr Text ModuleSilent{15545,
+                                   "The Bluetooth module in the expansion slot does not answer. Take the module out, "
+                                   "put it back and connect again."};
+inline constexpr Text ModuleCalling{15546, "Calling "};
+inline constexpr Text ModuleCallUnanswered{15547, "No answer from "};
+inline constexpr Text ModuleSearching{15548, "Searching for Bluetooth devices..."};
+inline constexpr Text ModuleSearchNotStarted{15549, "The Bluetooth module could not start a search."};
+inline constexpr Text ModuleNothingFound{15550,
+                                         "No Bluetooth device was found. Check that the instrument's radio is on, "
+                                         "then connect again."};
+inline constexpr Text ModuleCancelled{64000, "Cancelled."};
 inline constexpr Text ConnectTitle{35515, "Connecting to the instrument"};
 inline constexpr Text ConnectFailedTitle{35500, "Instrument connection"};
 inline constexpr Text ConnectBluetooth{35516, "Opening the Bluetooth link..."};

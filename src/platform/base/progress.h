@@ -12,6 +12,8 @@ class IProgress {
   /// How much of the job is done, from 0 to 1.
   virtual void SetFraction(double done) = 0;
   [[nodiscard]] virtual bool IsCancelled() const = 0;
+  /// Marks the job as cancelled, as the user's Cancel would: a choice that the user turned down ends it.
+  virtual void Cancel() {}
 };
 
 /// Progress that nobody watches and nobody cancels.
