@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -46,7 +48,19 @@ int CGPSSerial::ConfigurePort(int port, int baud, int dataBits, int stopBits, in
   if (openFlag == 1) {
     const PortMap& map = m_portMap ? *m_portMap : PortMap::Shared();
     const QString device = map.DevicePath(port);
-    if (m_replay || device.isEmpty() || !m_serial.Open(device)) result = kPortNotOpened;
+    if (m_btIndex != 0 && port == m_btIndex) {
+      // The registered Bluetooth stream stands for this number.
+      const int fd = m_btStream >= 0 ? ::dup(m_btStream) : -1;
+      if (m_replay || fd < 0) return kPortNotOpened;
+      m_serial.Adopt(fd);
+    } else if (m_replay || device.isEmpty() || !m_serial.Open(device)) {
+      result = kPortNotOpened;
+    }
+  }
+  if (result == kPortOk && m_btIndex != 0 && port == m_btIndex) {
+    // A stream has no line settings to apply.
+    m_applied = {port, baud, dataBits, stopBits, parity, handshake};
+    return result;
   }
   if (result == kPortOk) {
     ConfigurationPause(baud);

@@ -10,6 +10,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/sync.h"
 #include "platform/base/worker_thread.h"
+#include "platform/devices/bluetooth_radio.h"
 #include "platform/devices/serial_device.h"
 #include "platform/devices/tcp_stream.h"
 #include "platform/devices/wake_pipe.h"
@@ -18,8 +19,10 @@
 #include <QFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -45,13 +48,28 @@ struct structPortSettings {
 
 /// What the port needs to know of the program around it.
 struct PortEnvironment {
-  bool traceLog = false;   ///< "TraceLog" of section "SETTINGS"
-  bool emulator = false;   ///< the program runs without a real handheld
-  int handheldModel = 0;   ///< model 1 needs 3 s more round a change of line settings at 1200 baud or less
-  int instrumentKind = 0;  ///< 4 and 16 are receivers: the trace notice goes to the wait window
-  QString productTitle;    ///< title, version and build date, for the trace header
+  bool traceLog = false;      ///< "TraceLog" of section "SETTINGS"
+  bool bluetoothOff = false;  ///< "BluetoothOff" of section "SETTINGS": the radio goes off when the port closes
+  bool emulator = false;      ///< the program runs without a real handheld
+  int handheldModel = 0;      ///< model 1 needs 3 s more round a change of line settings at 1200 baud or less
+  int instrumentKind = 0;     ///< 4 and 16 are receivers: the trace notice goes to the wait window
+  QString productTitle;       ///< title, version and build date, for the trace header
   IUserPrompt* prompt = nullptr;
   IProgress* wait = nullptr;
+};
+
+/// What the Bluetooth device picker asks of the screens.
+class IBluetoothPicker {
+ public:
+  virtual ~IBluetoothPicker() = default;
+  virtual void SetWaitCursor(bool on) = 0;
+  /// The device menu with OK (captioned `okCaption`) and Cancel: the chosen entry's index, `kSearchAgain`
+  /// for OK, or `kCancelled`.
+  virtual int ChooseDevice(const QString& title, const QString& okCaption, const QStringList& entries) = 0;
+  /// A prompt with a masked input field for the PIN, empty at first. False when cancelled.
+  virtual bool AskPin(const QString& title, const QString& text, QString& pin) = 0;
+  static constexpr int kCancelled = -1;
+  static constexpr int kSearchAgain = -2;
 };
 
 /// Results of `ConfigurePort` and `OpenComPort`.
@@ -119,6 +137,33 @@ class CGPSSerial : public QObject, public ZAR60UZI::ITransmit {
   void ClearTraceSecrets();
   /// Clears `list` and fills it with the selectable numbers 1 to 10.
   static int ListPortNumbers(std::vector<unsigned>& list);
+
+  // --- Bluetooth ----------------------------------------------------------------------------------------
+  /// The radio used; the machine's own unless set.
+  void SetBluetoothRadio(IBluetoothRadio* radio) { m_radio = radio; }
+  void SetBluetoothPicker(IBluetoothPicker* picker) { m_picker = picker; }
+  /// 1 sets the radio connectable and waits until it is on (up to about 15 s); 0 switches it off only with
+  /// "BluetoothOff".
+  void SetBluetoothPower(int on);
+  [[nodiscard]] bool IsBluetoothRadioOn();
+  /// Fills `list` with at most 50 devices found in a search of `seconds`; true when the search ran to its
+  /// end.
+  bool InquireBluetoothDevices(std::vector<BluetoothDeviceEntry>& list, int seconds);
+  static void FreeDeviceList(std::vector<BluetoothDeviceEntry>& list) { list.clear(); }
+  /// Lets the user search and choose a device and type its PIN; writes the name (at most 99 characters),
+  /// the address as "0x" and 12 upper-case hex digits, the PIN (at most 29) and an empty parameter.
+  bool PickBluetoothDevice(QString& name, QString& address, QString& pin, QString& parameter, int seconds);
+  /// Pairs when a PIN is given and opens a serial-profile stream to the device, registered under a port
+  /// number from 4 to 8 that `OpenComPort` then opens at 115200 baud. The parameter and progress are not
+  /// used.
+  virtual bool OpenBluetooth(int& port, int& baud, const QString& address, const QString& pin,
+                             const QString& parameter = {}, IProgress* progress = nullptr);
+  /// Undoes the registration, closes an open socket and switches the radio off with "BluetoothOff".
+  virtual void CloseBluetooth();
+  /// The number a registered stream stands for; 0 when none.
+  [[nodiscard]] int RegisteredBluetoothPort() const { return m_btIndex; }
+  static constexpr int kMaxBluetoothDevices = 50;
+  static constexpr std::uint32_t kGeneralInquiryCode = 0x9E8B33;
 
   bool ConnectAuxSocket(const QString& host, int tcpPort);
   int SendAux(const char* bytes, int length);
@@ -203,4 +248,10 @@ class CGPSSerial : public QObject, public ZAR60UZI::ITransmit {
   Clock::TimePoint m_traceStart{};
   Clock::TimePoint m_lastTrace{};
   std::vector<QByteArray> m_secrets;
+
+  IBluetoothRadio* Radio() { return m_radio ? m_radio : &SystemBluetoothRadio(); }
+  IBluetoothRadio* m_radio = nullptr;
+  IBluetoothPicker* m_picker = nullptr;
+  int m_btIndex = 0;  ///< the registered port number, 4 to 8
+  int m_btStream = -1;
 };

@@ -461,6 +461,13 @@ class T2 : public QObject {
   CGPSSerial* GetInstrumentPort();
   CGPSSerial* GetRadioPort();
   void SetEmulator(bool on) { m_emulator = on; }
+  /// What the ports learn of the program (trace switch, "BluetoothOff", the prompt); given to each port made.
+  void SetPortEnvironment(const PortEnvironment& environment) { m_portEnvironment = environment; }
+  /// The Bluetooth radio (the machine's own when null) and the device picker of the ports.
+  void SetBluetooth(IBluetoothRadio* radio, IBluetoothPicker* picker) {
+    m_bluetoothRadio = radio;
+    m_bluetoothPicker = picker;
+  }
   void SetProgressWindows(IProgressWindows* windows) { m_windows = windows; }
   /// Starts the receive thread, which takes every frame of both ports to the reply parsers.
   void StartReceiveThread();
@@ -627,6 +634,13 @@ class T2 : public QObject {
   int EotReadAnswer(int label, QByteArray frame);
 
   int m_instrumentKind = kKindTotalStation;
+  PortEnvironment m_portEnvironment;
+  IBluetoothRadio* m_bluetoothRadio = nullptr;
+  IBluetoothPicker* m_bluetoothPicker = nullptr;
+  /// Opens the Bluetooth link of `settings`, letting the user pick a device when it has none; fills in the
+  /// port number and baud to open. False when no link could be opened.
+  bool OpenBluetoothLink(CGPSSerial& port, structPortSettings& stored, structPortSettings& settings);
+  void PreparePort(CGPSSerial& port);
   std::unique_ptr<CRadio_PS236EXT> m_expansion = std::make_unique<CRadio_PS236EXT>();
   IExpansionSlot* m_slot = m_expansion.get();
   IHandheldPower* m_power = nullptr;

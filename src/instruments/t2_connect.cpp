@@ -80,10 +80,12 @@ int T2::Connect() {
     }
   }
   if (result && settings.Port == -1 && !m_emulator) {
-    // 8. A Bluetooth link needs a Bluetooth adapter, which this handheld does not offer the driver.
+    // 8.
     if (progress) progress->SetText(CLoadStr(text::ConnectBluetooth));
-    ConnectMessage(CLoadStr(text::BluetoothNotOpened), CLoadStr(text::ConnectFailedTitle));
-    result = 0;
+    if (!OpenBluetoothLink(*port, m_profile.instrumentPort, settings)) {
+      ConnectMessage(CLoadStr(text::BluetoothNotOpened), CLoadStr(text::ConnectFailedTitle));
+      result = 0;
+    }
   }
   if (result) {
     // 9.
@@ -125,8 +127,10 @@ int T2::Connect() {
     structPortSettings radio = m_profile.radioPort;
     if (radio.Port == -1 && m_profile.modelCode == 0x20001 && !m_emulator) {
       if (progress) progress->SetText(CLoadStr(text::ConnectRadioBluetooth));
-      ConnectMessage(CLoadStr(text::RadioBluetoothNotOpened), CLoadStr(text::ConnectFailedTitle));
-      result = 0;
+      if (!OpenBluetoothLink(*GetRadioPort(), m_profile.radioPort, radio)) {
+        ConnectMessage(CLoadStr(text::RadioBluetoothNotOpened), CLoadStr(text::ConnectFailedTitle));
+        result = 0;
+      }
     }
     if (result && m_profile.modelCode == 0x20001 && radio.Port != 0 &&
         (radio.Port != settings.Port || radio.Port == -1)) {
@@ -198,6 +202,22 @@ int T2::Connect() {
   // 16.
   if (m_screens) m_screens->ApplyMeasureMode();
   return 1;
+}
+
+bool T2::OpenBluetoothLink(CGPSSerial& port, structPortSettings& stored, structPortSettings& settings) {
+  if (stored.BluetoothAddress.isEmpty()) {
+    if (port.PickBluetoothDevice(stored.BluetoothName, stored.BluetoothAddress, stored.BluetoothPIN,
+                                 stored.BluetoothParameter, 5)) {
+      StoreCurrentProfile();
+      if (m_screens) m_screens->SaveSettings();
+    }
+    settings.BluetoothName = stored.BluetoothName;
+    settings.BluetoothAddress = stored.BluetoothAddress;
+    settings.BluetoothPIN = stored.BluetoothPIN;
+    settings.BluetoothParameter = stored.BluetoothParameter;
+  }
+  return port.OpenBluetooth(settings.Port, settings.Baud, settings.BluetoothAddress, settings.BluetoothPIN,
+                            settings.BluetoothParameter, nullptr);
 }
 
 int T2::InitializeInstrument(IProgress* progress, QString& error) {
@@ -349,10 +369,12 @@ void T2::Disconnect(int quiet) {
   }
   if (m_instrumentPort) {
     m_instrumentPort->Close();
+    m_instrumentPort->CloseBluetooth();
     m_instrumentPort.reset();
   }
   if (m_radioPort) {
     m_radioPort->Close();
+    m_radioPort->CloseBluetooth();
     m_radioPort.reset();
   }
   m_pendingPorts = 0;

@@ -10,10 +10,19 @@ T2::~T2() {
   if (m_radioPort) m_radioPort->Close();
 }
 
+void T2::PreparePort(CGPSSerial& port) {
+  PortEnvironment environment = m_portEnvironment;
+  if (!environment.prompt) environment.prompt = m_prompt;
+  port.SetEnvironment(environment);
+  port.SetBluetoothRadio(m_bluetoothRadio);
+  port.SetBluetoothPicker(m_bluetoothPicker);
+}
+
 CGPSSerial* T2::GetInstrumentPort() {
   if (m_emulator) return nullptr;
   if (!m_instrumentPort) {
     m_instrumentPort = std::make_unique<CGPSSerial>();
+    PreparePort(*m_instrumentPort);
     m_instrumentPort->SetTracePath(ProgramFile("TraceTS.txt"));
     // Frames are taken on the receive thread, straight from the reader's notice.
     m_instrumentPort->SetFrameNotices(true);
@@ -28,6 +37,7 @@ CGPSSerial* T2::GetRadioPort() {
   if (m_emulator) return nullptr;
   if (!m_radioPort) {
     m_radioPort = std::make_unique<CGPSSerial>();
+    PreparePort(*m_radioPort);
     m_radioPort->SetFrameNotices(true);
     connect(
         m_radioPort.get(), &CGPSSerial::FrameNotice, this, [this](int, int) { FrameArrived(1); }, Qt::DirectConnection);

@@ -13,6 +13,13 @@ inline constexpr Text TargetHeightC{15578, "C: "};
 inline constexpr Text TraceStarted{27087,
                                    "The instrument link is traced into the trace file. Switch TraceLog off in the "
                                    "settings when you no longer need it."};
+inline constexpr Text BluetoothTitle{27086, "Bluetooth"};
+inline constexpr Text BluetoothNothingFound{27088,
+                                            "No Bluetooth device was found. Check that the device is switched on "
+                                            "and near, then search again."};
+inline constexpr Text BluetoothChoose{27090, "Choose a Bluetooth device"};
+inline constexpr Text BluetoothSearchAgain{27091, "Search again"};
+inline constexpr Text BluetoothPinPrompt{27092, "PIN for %s (leave empty when the device needs none):"};
 inline constexpr Text BluetoothSearchFailed{
     27089, "The Bluetooth search failed. Check that Bluetooth is switched on, then search again."};
 inline constexpr Text BluetoothNotOpened{34911,

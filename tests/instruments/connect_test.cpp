@@ -75,6 +75,21 @@ class Screens : public IInstrumentScreens {
   QStringList helpMessages;
 };
 
+/// A machine without a Bluetooth adapter.
+class NoAdapter : public IBluetoothRadio {
+ public:
+  bool HasAdapter() override { return false; }
+  void SetMode(BluetoothMode) override {}
+  BluetoothMode Mode() override { return BluetoothMode::Off; }
+  bool BeginLookup(int, int, std::uint32_t) override { return false; }
+  LookupStep NextResult(BluetoothDeviceEntry&) override { return LookupStep::Failed; }
+  void EndLookup() override {}
+  void PairRequest(std::uint64_t, const QByteArray&) override {}
+  void RevokePin(std::uint64_t) override {}
+  bool StartSerialService() override { return false; }
+  int ConnectSerialStream(std::uint64_t) override { return -1; }
+};
+
 /// The driver connecting to a simulated GeoCOM instrument over a pseudo-terminal, mapped to port 1.
 class ConnectOnSimulator : public ::testing::Test {
  protected:
@@ -94,6 +109,7 @@ class ConnectOnSimulator : public ::testing::Test {
     driver.SetProgressWindows(&windows);
     driver.SetScreens(&screens);
     driver.SetUserPrompt(&prompt);
+    driver.SetBluetooth(&noAdapter, nullptr);
   }
   void TearDown() override {
     driver.Disconnect(1);
@@ -105,6 +121,7 @@ class ConnectOnSimulator : public ::testing::Test {
   Windows windows;
   Screens screens;
   ScriptedPrompt prompt;
+  NoAdapter noAdapter;
   T2 driver;
 };
 
@@ -155,10 +172,12 @@ TEST_F(ConnectOnSimulator, FailuresEndDisconnectedWithTheirMessage) {
   ASSERT_EQ(prompt.told.size(), 1);
   EXPECT_EQ(prompt.told[0], CLoadStr(text::ConnectFailedTitle) + "|" + CLoadStr(text::PortNotOpened));
 
-  // Bluetooth without an adapter.
+  // Bluetooth without an adapter: the device search fails, and so does the link.
   driver.CurrentProfile().instrumentPort.Port = -1;
   EXPECT_EQ(driver.Connect(), 0);
-  EXPECT_EQ(prompt.told.last(), CLoadStr(text::ConnectFailedTitle) + "|" + CLoadStr(text::BluetoothNotOpened));
+  ASSERT_EQ(prompt.told.size(), 3);
+  EXPECT_EQ(prompt.told[1], CLoadStr(text::BluetoothTitle) + "|" + CLoadStr(text::BluetoothSearchFailed));
+  EXPECT_EQ(prompt.told[2], CLoadStr(text::ConnectFailedTitle) + "|" + CLoadStr(text::BluetoothNotOpened));
 
   // A cancel after the port opened: no message, disconnected.
   driver.CurrentProfile().instrumentPort.Port = 1;

@@ -125,6 +125,12 @@ ReadStatus SerialDevice::Read(char* buffer, std::size_t capacity, std::size_t& g
   }
 }
 
+void SerialDevice::Adopt(int fd) {
+  Close();
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  m_fd = fd;
+}
+
 bool SerialDevice::Write(const char* bytes, std::size_t length) {
   if (m_fd < 0) return false;
   std::size_t done = 0;

@@ -28,6 +28,8 @@ class SerialDevice {
   /// Opens the device for reading and writing, exclusively (no second opener on this machine), without
   /// making it the controlling terminal. False when it does not exist or is busy.
   bool Open(const QString& path);
+  /// Takes over an open stream descriptor (a Bluetooth serial-profile stream), which has no line settings.
+  void Adopt(int fd);
   void Close();
   [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
   [[nodiscard]] int Descriptor() const { return m_fd; }
