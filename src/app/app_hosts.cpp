@@ -207,6 +207,8 @@ void CAppHosts::AddToActiveFigure(const Pnt& point, LineworkMode mode) {
   m_app.Linework().AddToFigure(point, static_cast<int>(mode));
 }
 
+bool CAppHosts::PickFeatureCode(QString& code, int& zone) { return m_app.Linework().PickFeatureCode(code, zone); }
+
 QStringList CAppHosts::FeatureCodes() const { return m_app.Linework().FeatureCodes(); }
 
 bool CAppHosts::IsFeatureShown(const QString& code) const { return m_app.Linework().IsFeatureShown(code); }

@@ -76,6 +76,7 @@ class CAppHosts : public IPointStoreHost,
   [[nodiscard]] bool ActiveFigureEndsInArc() const override;
   void AddToActiveFigure(const Pnt& point, LineworkMode mode) override;
   [[nodiscard]] QStringList FeatureCodes() const override;
+  bool PickFeatureCode(QString& code, int& zone) override;
 
   // ---- The total-station driver ----
   COrientate* CurrentSetup() override;

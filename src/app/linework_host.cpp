@@ -1,5 +1,6 @@
 #include "app/linework_host.h"
 
+#include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/main_frame.h"
 
@@ -23,6 +24,8 @@ bool IsArcMiddleKind(int kind) {
 }  // namespace
 
 CLineworkHost::CLineworkHost(CQuenterlodeApp& app) : m_app(app) {}
+
+CLineworkHost::~CLineworkHost() = default;
 
 void CLineworkHost::OpenProject(CEdFcfDoc& library, CFigures& figures, const QString& automapFile,
                                 const QString& projectDbf) {
@@ -50,6 +53,7 @@ void CLineworkHost::CloseProject() {
   }
   m_figures = nullptr;
   m_library = nullptr;
+  m_codePicker.reset();
 }
 
 void CLineworkHost::AttachMap(QLMView* view) {
@@ -192,3 +196,28 @@ void CLineworkHost::UpdateMap() {
 void CLineworkHost::CheckFreeMemory() { m_app.CheckFreeMemory(1024.0, true); }
 
 int CLineworkHost::CurrentFigureId() const { return m_app.SurveyState().currentFigureId; }
+
+bool CLineworkHost::PickFeatureCode(QString& code, int& zone) {
+  if (!m_library) return false;
+  if (!m_codePicker) m_codePicker = std::make_unique<CDlgAutomapList>(*m_library, m_figures, m_app.Prompt(), *this);
+  if (m_codePicker->RunWithCode(code) != IdOk) return false;
+  code = m_codePicker->Code();
+  if (const FEATURE_CONTROL* feature = m_library->Features().FindFeatureNotDefault(code)) zone = feature->zone;
+  return true;
+}
+
+bool CLineworkHost::PickFeatureCode(QString& code) {
+  int zone = 0;
+  return PickFeatureCode(code, zone);
+}
+
+QString CLineworkHost::DefaultAutomapPath() const { return m_app.GetAutomapFile(); }
+
+void CLineworkHost::RestylePoints() {
+  if (lx::CgPointsQV* group = m_app.GetPointStore().Group()) group->ApplyFeatureStyles();
+  UpdateMap();
+}
+
+bool CLineworkHost::ActiveSurfaceBuilt() const { return m_app.Hosts().ActiveSurfaceBuilt(); }
+
+void CLineworkHost::RebuildSurface() { m_app.Hosts().RebuildSurface(); }

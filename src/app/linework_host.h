@@ -7,10 +7,13 @@
 
 #include "linework/feature_library.h"
 #include "linework/figures.h"
+#include "linework/ui/automap_dialogs.h"
 #include "linework/ui/figure_list_dialog.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class CQuenterlodeApp;
 class QLMView;
@@ -19,9 +22,10 @@ class FStream;
 class LXDocQV;
 }  // namespace lx
 
-class CLineworkHost : public IFigurePoints, public IFiguresHost, public IFigureDialogsHost {
+class CLineworkHost : public IFigurePoints, public IFiguresHost, public IFigureDialogsHost, public IAutomapDialogsHost {
  public:
   explicit CLineworkHost(CQuenterlodeApp& app);
+  ~CLineworkHost() override;
 
   /// Reads the project's feature-code library, opens the figure table beside the point table
   /// (`projectDbf`, "<project>.dbf") and draws every figure on the map.
@@ -40,7 +44,11 @@ class CLineworkHost : public IFigurePoints, public IFiguresHost, public IFigureD
   [[nodiscard]] int LineworkMode() const { return m_mode; }
   void SetLineworkMode(int mode) { m_mode = mode; }
   [[nodiscard]] QString TopoDescription() const override { return m_topoDescription; }
-  void SetTopoDescription(const QString& description) { m_topoDescription = description; }
+  void SetTopoDescription(const QString& description) override { m_topoDescription = description; }
+  /// The code list of the library, kept for the run: the code starts at `code` and is the chosen one after
+  /// OK. `zone` receives the zone number of a code with a definition of its own. False when cancelled.
+  bool PickFeatureCode(QString& code, int& zone);
+  bool PickFeatureCode(QString& code) override;
   /// The feature definition of the topo description: the default record when the library has none; null
   /// with no project open.
   [[nodiscard]] FEATURE_CONTROL* GetTopoFeature() const;
@@ -80,6 +88,12 @@ class CLineworkHost : public IFigurePoints, public IFiguresHost, public IFigureD
   void CheckFreeMemory() override;
   [[nodiscard]] int CurrentFigureId() const override;
 
+  // ---- What the library dialogs ask of the program ----
+  [[nodiscard]] QString DefaultAutomapPath() const override;
+  void RestylePoints() override;
+  [[nodiscard]] bool ActiveSurfaceBuilt() const override;
+  void RebuildSurface() override;
+
  private:
   CQuenterlodeApp& m_app;
   CEdFcfDoc* m_library = nullptr;
@@ -87,4 +101,5 @@ class CLineworkHost : public IFigurePoints, public IFiguresHost, public IFigureD
   QLMView* m_view = nullptr;
   int m_mode = 0;
   QString m_topoDescription;
+  std::unique_ptr<CDlgAutomapList> m_codePicker;  ///< Made on first use.
 };

@@ -13,6 +13,7 @@
 #include "linework/figure_table.h"
 #include "linework/figures.h"
 #include "map/view.h"
+#include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,22 @@ TEST_F(ProjectLinework, TheModeAndTheLibraryDecideWhatAStoredPointJoins) {
   app.GetDocument().GetFeatureLibrary().Features().FindFeatureNotDefault("TREE")->layerVisible = 0;
   EXPECT_FALSE(app.Hosts().IsFeatureShown("TREE"));
   EXPECT_EQ(app.Hosts().FeatureCodes(), (QStringList{"FENCE", "TREE"}));
+}
+
+TEST_F(ProjectLinework, TheCodePickerIsTheLibrarysListAndItsCodeBecomesTheTopoDescription) {
+  ScreenDriver driver;
+  driver.Expect("CDlgAutomapList", [](Screen& screen) {
+    EXPECT_EQ(screen.RowCount(), 2);
+    screen.TapRow(2);
+    screen.Tap("OK");
+  });
+  QString code = "FENCE";
+  int zone = -1;
+  EXPECT_TRUE(app.Hosts().PickFeatureCode(code, zone));
+  driver.Finish();
+  EXPECT_EQ(code, "TREE");
+  EXPECT_EQ(zone, 0);
+  EXPECT_EQ(app.Hosts().TopoDescription(), "TREE");
 }
 
 }  // namespace

@@ -252,8 +252,40 @@ QPen PenFor(const DrawState& s, Kind kind, const RenderOptions& o) {
   return pen;
 }
 
-void DrawMarkerSymbol(QPainter& painter, const QString& symbol, QPointF at, double size, QColor colour,
-                      bool penSet = false) {
+/// Where a text's box lies for an alignment such as "<^": '<' left edge, '>' right edge, '^' top, 'v' bottom
+/// at the point; otherwise centred.
+QRectF TextBox(const QFontMetricsF& metrics, const QString& text, const QString& alignment, QPointF at) {
+  const double width = metrics.horizontalAdvance(text), height = metrics.height();
+  double x = at.x() - width / 2, y = at.y() - height / 2;
+  if (alignment.contains('<')) x = at.x();
+  if (alignment.contains('>')) x = at.x() - width;
+  if (alignment.contains('^')) y = at.y();
+  if (alignment.contains('v')) y = at.y() - height;
+  return {x, y, width, height};
+}
+
+int ArcSteps(double radiusPixels) { return std::clamp(static_cast<int>(radiusPixels / 2), 8, 180); }
+
+struct CircleFit {
+  Vec3 centre;
+  double radius = 0;
+  bool ok = false;
+};
+
+CircleFit FitCircle(Vec3 a, Vec3 b, Vec3 c) {
+  const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+  const double scale =
+      std::max({std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(c.x - b.x), std::abs(c.y - b.y), 1e-300});
+  if (std::abs(d) <= 1e-12 * scale * scale) return {};
+  const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
+  const double ux = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d;
+  const double uy = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d;
+  return {{ux, uy, b.z}, std::hypot(a.x - ux, a.y - uy), true};
+}
+
+}  // namespace
+
+void DrawMarkerSymbol(QPainter& painter, const QString& symbol, QPointF at, double size, QColor colour, bool penSet) {
   const double r = std::max(1.0, size / 2);
   if (!penSet) {
     painter.setPen(QPen(colour, 1));
@@ -292,39 +324,6 @@ void DrawMarkerSymbol(QPainter& painter, const QString& symbol, QPointF at, doub
     painter.drawEllipse(at, r, r);  // "()" and anything unknown.
   }
 }
-
-/// Where a text's box lies for an alignment such as "<^": '<' left edge, '>' right edge, '^' top, 'v' bottom
-/// at the point; otherwise centred.
-QRectF TextBox(const QFontMetricsF& metrics, const QString& text, const QString& alignment, QPointF at) {
-  const double width = metrics.horizontalAdvance(text), height = metrics.height();
-  double x = at.x() - width / 2, y = at.y() - height / 2;
-  if (alignment.contains('<')) x = at.x();
-  if (alignment.contains('>')) x = at.x() - width;
-  if (alignment.contains('^')) y = at.y();
-  if (alignment.contains('v')) y = at.y() - height;
-  return {x, y, width, height};
-}
-
-int ArcSteps(double radiusPixels) { return std::clamp(static_cast<int>(radiusPixels / 2), 8, 180); }
-
-struct CircleFit {
-  Vec3 centre;
-  double radius = 0;
-  bool ok = false;
-};
-
-CircleFit FitCircle(Vec3 a, Vec3 b, Vec3 c) {
-  const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
-  const double scale =
-      std::max({std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(c.x - b.x), std::abs(c.y - b.y), 1e-300});
-  if (std::abs(d) <= 1e-12 * scale * scale) return {};
-  const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
-  const double ux = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d;
-  const double uy = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d;
-  return {{ux, uy, b.z}, std::hypot(a.x - ux, a.y - uy), true};
-}
-
-}  // namespace
 
 std::vector<Vec3> ArcPoints(Vec3 a, Vec3 b, Vec3 c, bool full, int steps) {
   steps = std::max(steps, 4);

@@ -14,6 +14,11 @@
 
 namespace scene {
 
+/// Draws a marker symbol ("()", "(*)", "+" and the rest) of `size` pixels centred on `at`; `penSet`: the
+/// painter's pen is already the marker's.
+void DrawMarkerSymbol(QPainter& painter, const QString& symbol, QPointF at, double size, QColor colour,
+                      bool penSet = false);
+
 /// Resolved attributes at one point of the walk.
 struct DrawState {
   std::array<bool, kKindCount> visible{};

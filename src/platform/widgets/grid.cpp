@@ -80,6 +80,7 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
       return cell->background.isValid() ? QVariant(cell->background) : QVariant();
     case Qt::DecorationRole:
+      if (!cell->picture.isNull()) return cell->picture;
       if (cell->icon > 0) {
         const int pixels = CHiDpi::Program().ScaleX(theme::kIconSize);
         return IconPixmap(cell->icon, pixels, cell->foreground.isValid() ? cell->foreground : theme::kText);
@@ -242,6 +243,13 @@ std::intptr_t CGridCtrl::GetItemData(int row, int column) const {
 void CGridCtrl::SetItemIcon(int row, int column, int iconId) {
   if (GridCell* cell = m_model.Cell(row - 1, column)) {
     cell->icon = iconId;
+    Changed(row, column);
+  }
+}
+
+void CGridCtrl::SetItemPicture(int row, int column, const QPixmap& picture) {
+  if (GridCell* cell = m_model.Cell(row - 1, column)) {
+    cell->picture = picture;
     Changed(row, column);
   }
 }

@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPixmap>
 #include <QTableView>
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct GridCell {
   QString text;
   std::intptr_t data = 0;  ///< item data: an index or a pointer, never cut to 32 bits
   int icon = 0;            ///< icon id, 0 for none
+  QPixmap picture;         ///< drawn instead of an icon when set
   QColor foreground, background;
   CellKind kind = CellKind::Text;
   bool checked = false;
@@ -84,6 +86,8 @@ class CGridCtrl : public QTableView {
   void SetItemData(int row, int column, std::intptr_t data);
   [[nodiscard]] std::intptr_t GetItemData(int row, int column) const;
   void SetItemIcon(int row, int column, int iconId);
+  /// A picture of the screen's own in place of an icon (a null pixmap clears it).
+  void SetItemPicture(int row, int column, const QPixmap& picture);
   void SetItemColors(int row, int column, const QColor& foreground, const QColor& background);
   /// A check cell; its caption is the cell's text.
   void SetCheckCell(int row, int column, bool checked);
