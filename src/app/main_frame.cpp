@@ -58,6 +58,7 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   }
   void NotifyFigurePick(std::int64_t key) override { m_frame.OnPickLine(static_cast<MapObject>(key)); }
   void NotifySelectionDone() override { m_frame.OnPickDone(); }
+  void ResetMouseOperator() override { m_frame.ResetMouseOperator(); }
   int ChooseFromPopup(const QString& title, const QStringList& entries, QPoint at) override {
     CMenuPopup popup;
     QStringList lines = entries;

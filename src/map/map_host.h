@@ -99,6 +99,8 @@ class IMapHost {
   /// The setting "MapToolbar": a tap on empty ground in frame mode 3 opens the map toolbar there.
   [[nodiscard]] virtual bool MapToolbarOn() const { return false; }
   virtual void ShowMapToolbar(const Pnt& point) { (void)point; }
+  /// The frame drops its pick target and returns the map to the selection operator.
+  virtual void ResetMouseOperator() {}
 };
 
 /// Plain values and no actions: a map with no program around it.

@@ -989,3 +989,10 @@ const CQLMCameraView* QLMViewCollection::Lookup(const QString& name) const {
   const auto found = m_views.find(name);
   return found == m_views.end() ? nullptr : &found->second;
 }
+
+void map_endPickMode() {
+  QLMView* view = QLMView::Instance();
+  if (!view) return;
+  view->SetStatusText(QString(), 0);
+  view->Host().ResetMouseOperator();
+}

@@ -192,3 +192,7 @@ class QLMViewCollection {
  private:
   std::map<QString, CQLMCameraView> m_views;
 };
+
+/// Ends a map pick step, whether one is running or not: the map's status text is cleared, then the frame
+/// drops its pick target and returns the map to the selection operator. Nothing without a map.
+void map_endPickMode();

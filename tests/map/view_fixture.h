@@ -30,6 +30,7 @@ struct RecordingHost : QLMBasicHost {
   void SetCurrentPoint(MapObject o) override { calls.push_back(QString("current %1").arg(o)); }
   void NotifyFigurePick(std::int64_t) override { calls.push_back("figure"); }
   void NotifySelectionDone() override { calls.push_back("done"); }
+  void ResetMouseOperator() override { calls.push_back("reset"); }
   bool mapToolbar = false;
   bool MapToolbarOn() const override { return mapToolbar; }
   void ShowMapToolbar(const Pnt& p) override {

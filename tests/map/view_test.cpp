@@ -279,3 +279,12 @@ TEST(MapPicking, SavedViewsStartEmpty) {
   EXPECT_EQ(QLMViewCollection::RuntimeClassName(), "QLMViewCollection");
   EXPECT_EQ(views->Lookup("north"), nullptr);
 }
+
+TEST(MapView, EndingAPickStepClearsTheStatusTextAndResetsTheFramesOperatorEvenWithNoPickRunning) {
+  ViewFixture f;
+  f.view.SetStatusText("Pick the start point", 0);
+  map_endPickMode();
+  EXPECT_TRUE(f.view.StatusText().isEmpty());
+  map_endPickMode();
+  EXPECT_EQ(f.host.calls, (std::vector<QString>{"reset", "reset"}));
+}

@@ -1,7 +1,7 @@
 #include "linework/ui/automap_dialogs.h"
 
-#include "linework/figures.h"
 #include "data/ui/texts.h"
+#include "linework/figures.h"
 #include "linework/ui/texts.h"
 #include "map/view.h"
 #include "platform/base/format.h"
@@ -320,7 +320,8 @@ CDlgAutomapList::CDlgAutomapList(CEdFcfDoc& library, CFigures* figures, IUserPro
 }
 
 int CDlgAutomapList::RunWithCode(const QString& code) {
-  m_preset = !(code.isEmpty() || code == CLoadStr(text::EmptyDescription) || code == CLoadStr(text::EmptyDescriptionShown));
+  m_preset =
+      !(code.isEmpty() || code == CLoadStr(text::EmptyDescription) || code == CLoadStr(text::EmptyDescriptionShown));
   if (m_preset) m_code = code;
   return DoModal();
 }

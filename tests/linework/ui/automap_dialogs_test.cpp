@@ -1,7 +1,7 @@
 #include "linework/ui/automap_dialogs.h"
 
-#include "linework/figures.h"
 #include "data/ui/texts.h"
+#include "linework/figures.h"
 #include "linework/ui/texts.h"
 #include "platform/base/format.h"
 #include "platform/widgets/grid.h"
