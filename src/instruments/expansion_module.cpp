@@ -110,7 +110,7 @@ int CRadio_PS236EXT::Initialize(T2& driver, IProgress* progress, QString* messag
     return true;
   };
   if (power == 0) {
-    if (progress) progress->SetText(CLoadStr(text::ModulePowering));
+    driver.SetProgressText(progress, CLoadStr(text::ModulePowering));
     if (cancelled()) return 0;
     if (!library->SetExpansionPower(1)) {
       SetMessage(message, CLoadStr(text::ModuleSilent));
@@ -172,7 +172,7 @@ int CRadio_PS236EXT::SelectRemote(T2& driver, IProgress* progress, QString* mess
     m_otherNames.clear();
     m_otherAddresses.clear();
   }
-  if (progress) progress->SetText(CLoadStr(text::ModuleSearching));
+  driver.SetProgressText(progress, CLoadStr(text::ModuleSearching));
   if (IsCancelled(progress)) return fail(CLoadStr(text::ModuleCancelled));
   Clock::SleepFor(100ms);
   if (!StartInquiry(driver)) return fail(CLoadStr(text::ModuleSearchNotStarted));
@@ -218,7 +218,7 @@ int CRadio_PS236EXT::Connect(T2& driver, IProgress* progress, QString* message, 
     return 1;
   }
   const QString shownName = QString::fromLatin1(name);
-  if (progress) progress->SetText(CLoadStr(text::ModuleCalling) + shownName);
+  driver.SetProgressText(progress, CLoadStr(text::ModuleCalling) + shownName);
   if (IsCancelled(progress)) {
     SetMessage(message, CLoadStr(text::ModuleCancelled));
     return 0;

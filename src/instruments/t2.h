@@ -20,7 +20,9 @@
 #include <optional>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,11 @@ class IProgressWindows {
   virtual void HideAll() = 0;
   /// Shows a hidden window again as it was.
   virtual void Reshow(IProgress* window) { (void)window; }
+  /// Shows (true) or hides the window's Cancel button; returns whether it was shown before.
+  virtual bool ShowCancelButton(IProgress* window, bool shown) {
+    (void)window;
+    return shown;
+  }
   /// The caption of the window's cancel button.
   virtual void SetCancelCaption(IProgress* window, const QString& caption) {
     (void)window;
@@ -485,6 +492,8 @@ class T2 : public QObject {
   /// The same for a slot of the model record, with the model's separator.
   int SendCommand(const structT2Command& command, int timeoutSeconds = 0, IProgress* progress = nullptr);
   IProgress* ShowProgress(int withCancel, int range, const QString& title, const QString& text);
+  /// Sets a progress window's text and keeps it, since a window can't give its text back.
+  void SetProgressText(IProgress* progress, const QString& text);
   /// Moves a shown progress window one step on.
   void StepProgress(IProgress* progress) {
     if (progress && m_windows) m_windows->Step(progress);
@@ -634,6 +643,21 @@ class T2 : public QObject {
   int EotReadAnswer(int label, QByteArray frame);
 
   int m_instrumentKind = kKindTotalStation;
+  /// Shows a text for the life of the scope, then puts back the text the driver last set in that window.
+  class ProgressTextScope {
+   public:
+    ProgressTextScope(T2& driver, IProgress* progress, const QString& text);
+    ~ProgressTextScope();
+    ProgressTextScope(const ProgressTextScope&) = delete;
+    ProgressTextScope& operator=(const ProgressTextScope&) = delete;
+
+   private:
+    T2& m_driver;
+    IProgress* m_progress;
+    std::optional<QString> m_previous;
+  };
+  std::mutex m_progressTextLock;
+  std::map<IProgress*, QString> m_progressTexts;
   PortEnvironment m_portEnvironment;
   IBluetoothRadio* m_bluetoothRadio = nullptr;
   IBluetoothPicker* m_bluetoothPicker = nullptr;

@@ -81,7 +81,7 @@ int T2::Connect() {
   }
   if (result && settings.Port == -1 && !m_emulator) {
     // 8.
-    if (progress) progress->SetText(CLoadStr(text::ConnectBluetooth));
+    SetProgressText(progress, CLoadStr(text::ConnectBluetooth));
     if (!OpenBluetoothLink(*port, m_profile.instrumentPort, settings)) {
       ConnectMessage(CLoadStr(text::BluetoothNotOpened), CLoadStr(text::ConnectFailedTitle));
       result = 0;
@@ -107,7 +107,7 @@ int T2::Connect() {
   }
   if (result) {
     // 10.
-    if (progress) progress->SetText(CLoadStr(text::ConnectInitialising));
+    SetProgressText(progress, CLoadStr(text::ConnectInitialising));
     QString error;
     if (InitializeInstrument(progress, error) == 1) {
       stepOn();
@@ -126,7 +126,7 @@ int T2::Connect() {
     // 11. The radio port of a robot whose link radio has a port of its own.
     structPortSettings radio = m_profile.radioPort;
     if (radio.Port == -1 && m_profile.modelCode == 0x20001 && !m_emulator) {
-      if (progress) progress->SetText(CLoadStr(text::ConnectRadioBluetooth));
+      SetProgressText(progress, CLoadStr(text::ConnectRadioBluetooth));
       if (!OpenBluetoothLink(*GetRadioPort(), m_profile.radioPort, radio)) {
         ConnectMessage(CLoadStr(text::RadioBluetoothNotOpened), CLoadStr(text::ConnectFailedTitle));
         result = 0;
@@ -134,7 +134,7 @@ int T2::Connect() {
     }
     if (result && m_profile.modelCode == 0x20001 && radio.Port != 0 &&
         (radio.Port != settings.Port || radio.Port == -1)) {
-      if (progress) progress->SetText(CLoadStr(text::ConnectRadio));
+      SetProgressText(progress, CLoadStr(text::ConnectRadio));
       CGPSSerial* radioPort = GetRadioPort();
       int frameMode = m_model.frameMode;
       if (m_profile.search.mode == 1024 || m_profile.search.mode == 4096) {
@@ -167,7 +167,7 @@ int T2::Connect() {
   if (result) {
     // 12.
     isConnected = 1;
-    if (progress) progress->SetText(CLoadStr(text::ConnectSettingUp));
+    SetProgressText(progress, CLoadStr(text::ConnectSettingUp));
     AfterConnect(progress);
     SetupRadio();
     if (m_screens) m_screens->ResetControlBar();

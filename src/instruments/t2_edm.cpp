@@ -57,7 +57,7 @@ int T2::SetEdmMode(int index, int apply, IProgress* progress) {
     SetAtr(0, progress);
   }
   if (isConnected == 1) {
-    if (progress) progress->SetText(CLoadStr(text::EdmTargetSwitch));
+    const ProgressTextScope shown(*this, progress, CLoadStr(text::EdmTargetSwitch));
     if (reflectorless && m_model.cmdReflectorlessTarget.length != 0)
       SendCommand(m_model.cmdReflectorlessTarget);
     else if (!reflectorless && m_model.cmdPrismTarget.length != 0)

@@ -34,9 +34,8 @@ int T2::SendCommand(const structT2Command& command, int timeoutSeconds, IProgres
 
 int T2::SendOn(int port, const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
                const QString& progressText, int* cancelled, int transmit, int* timedOut, std::vector<char>* answered) {
-  // The window's text is put back afterwards; the window keeps no text of its own to read back, so the
-  // text shown before is the caller's to restore.
-  if (progress) progress->SetText(progressText.isEmpty() ? CLoadStr(text::ExchangeWaiting) : progressText);
+  const ProgressTextScope shown(*this, progress,
+                                progressText.isEmpty() ? CLoadStr(text::ExchangeWaiting) : progressText);
   const int attempts = m_model.retries > 0 ? m_model.retries : 1;
   int result = 0;
   for (int attempt = 0; attempt < attempts && !result; ++attempt) {
@@ -134,9 +133,38 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
   return result;
 }
 
+void T2::SetProgressText(IProgress* progress, const QString& text) {
+  if (!progress) return;
+  {
+    std::lock_guard lock(m_progressTextLock);
+    m_progressTexts[progress] = text;
+  }
+  progress->SetText(text);
+}
+
+T2::ProgressTextScope::ProgressTextScope(T2& driver, IProgress* progress, const QString& text)
+    : m_driver(driver), m_progress(progress) {
+  if (!progress) return;
+  {
+    std::lock_guard lock(driver.m_progressTextLock);
+    if (const auto found = driver.m_progressTexts.find(progress); found != driver.m_progressTexts.end())
+      m_previous = found->second;
+  }
+  driver.SetProgressText(progress, text);
+}
+
+T2::ProgressTextScope::~ProgressTextScope() {
+  // A window whose text the driver never set keeps the last one.
+  if (m_progress && m_previous) m_driver.SetProgressText(m_progress, *m_previous);
+}
+
 IProgress* T2::ShowProgress(int withCancel, int range, const QString& title, const QString& text) {
   if (!m_windows) return nullptr;
   IProgress* window = m_windows->Show(withCancel != 0, range, title, text);
+  if (window) {
+    std::lock_guard lock(m_progressTextLock);
+    m_progressTexts[window] = text;
+  }
   (withCancel ? m_withCancel : m_withoutCancel) = window;
   return window;
 }

@@ -189,8 +189,14 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
 }
 
 int T2::AutomaticSearch(IProgress* progress) {
-  if (progress) progress->SetText(CLoadStr(text::MeasureSearching));
-  return SearchPrism(0, progress);
+  const bool cancelShown = progress && m_windows ? m_windows->ShowCancelButton(progress, true) : false;
+  int result = 0;
+  {
+    const ProgressTextScope shown(*this, progress, CLoadStr(text::MeasureSearching));
+    result = SearchPrism(0, progress);
+  }
+  if (progress && m_windows) m_windows->ShowCancelButton(progress, cancelShown);
+  return result;
 }
 
 int T2::ReadAngles(Shot& shot, IProgress* progress) {
@@ -351,7 +357,7 @@ void T2::SendEdmModeCommand() {
 void T2::SendPrismConstant(int forced, IProgress* progress) {
   if (m_model.cmdPrismConstant.length == 0 || m_profile.PrismOffsetApply != 1) return;
   if (!forced && m_model.prismConstantOnlyWhenForced != 0) return;
-  if (progress) progress->SetText(CLoadStr(text::PrismConstantSending));
+  const ProgressTextScope shown(*this, progress, CLoadStr(text::PrismConstantSending));
   SendCommand(m_model.cmdPrismConstant);
   if (m_model.prismConstantWaitSeconds > 0)
     Clock::SleepFor(std::chrono::milliseconds(std::lround(m_model.prismConstantWaitSeconds * 1000)));

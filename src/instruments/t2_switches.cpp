@@ -51,7 +51,7 @@ void T2::SetGuideLight(int on, IProgress* progress) {
 
 void T2::ReadTiltOnce(IProgress* progress) {
   if (isLevelDisplayOn == 1) return;
-  if (progress) progress->SetText(CLoadStr(text::ReadingTilt));
+  const ProgressTextScope shown(*this, progress, CLoadStr(text::ReadingTilt));
   SetLevelMode(1);
   Clock::SleepFor(100ms);
   // A silent instrument must not pass the level check with the tilts of an earlier reading.

@@ -1,5 +1,6 @@
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
+#include "instruments/texts.h"
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 #include "scripted_peer.h"
@@ -23,6 +24,34 @@ class Progress : public IProgress {
   void SetText(const QString&) override {}
   void SetFraction(double) override {}
   [[nodiscard]] bool IsCancelled() const override { return false; }
+};
+
+/// Progress windows that record the texts shown and the Cancel button's state.
+class RecordingWindows : public IProgressWindows {
+ public:
+  class Window : public IProgress {
+   public:
+    void SetText(const QString& text) override { texts.push_back(text); }
+    void SetFraction(double) override {}
+    [[nodiscard]] bool IsCancelled() const override { return false; }
+    std::vector<QString> texts;
+  };
+  IProgress* Show(bool withCancel, int, const QString&, const QString& text) override {
+    cancelShown = withCancel;
+    window.texts.push_back(text);
+    return &window;
+  }
+  void Step(IProgress*) override {}
+  void HideAll() override {}
+  bool ShowCancelButton(IProgress*, bool shown) override {
+    const bool was = cancelShown;
+    cancelShown = shown;
+    cancelStates.push_back(shown);
+    return was;
+  }
+  Window window;
+  bool cancelShown = false;
+  std::vector<bool> cancelStates;
 };
 
 /// Opens the driver's instrument port on `path` as port 1 and starts the receive thread.
@@ -312,6 +341,27 @@ TEST_F(RobotOnSimulator, AutomaticSearchBeforeAMeasurement) {
   EXPECT_EQ(driver.Measure(shot, 1, nullptr, &outCode), 0);
   EXPECT_EQ(outCode, 512);
   EXPECT_FALSE(Has(SentSince(before), "%R1Q,2108"));
+}
+
+TEST_F(RobotOnSimulator, SearchAndPrismConstantPutTheWindowBackAsItWas) {
+  RecordingWindows windows;
+  driver.SetProgressWindows(&windows);
+  station.Aim(2.0, kRightAngle);
+  IProgress* progress = driver.ShowProgress(0, 4, "Measure", "Measuring...");
+  EXPECT_EQ(driver.AutomaticSearch(progress), 1);
+  // The search shows its own texts and the Cancel button, then the window is as before.
+  EXPECT_EQ(windows.window.texts.back(), "Measuring...");
+  EXPECT_NE(std::find(windows.window.texts.begin(), windows.window.texts.end(), CLoadStr(text::MeasureSearching)),
+            windows.window.texts.end());
+  EXPECT_EQ(windows.cancelStates, (std::vector<bool>{true, false}));
+  driver.CurrentProfile().PrismOffsetApply = 1;
+  driver.Model().cmdPrismConstant.Set("%R1Q,2023,2023:0.0\r\n");
+  windows.window.texts.clear();
+  driver.SendPrismConstant(1, progress);
+  ASSERT_FALSE(windows.window.texts.empty());
+  EXPECT_EQ(windows.window.texts.front(), CLoadStr(text::PrismConstantSending));
+  EXPECT_EQ(windows.window.texts.back(), "Measuring...");
+  driver.SetProgressWindows(nullptr);
 }
 
 TEST_F(RobotOnSimulator, ContinuousDistancesStartTheStreamOnce) {
