@@ -7,6 +7,7 @@
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
+#include <QHeaderView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,6 +72,7 @@ void CGPSDlgDatumInfo::OnInitDialog() {
       CLoadStr(text::InfoTime),
   };
   m_grid->SetColumns({QString(), QString()});
+  m_grid->horizontalHeader()->hide();  // label and value: no header row
   m_grid->SetListMode(false);
   for (const QString& label : labels) m_grid->InsertRow({label, QString()});
   m_grid->AutoSizeColumns();

@@ -87,6 +87,10 @@ inline constexpr Text InfoAntennaHeight{26694, "Antenna height"};
 inline constexpr Text InfoBaseline{26695, "Baseline"};
 inline constexpr Text InfoNoBaseline{26696, "Not available"};
 
+// The sensor information.
+inline constexpr Text SensorInfoTitle{26706, "Receiver"};
+inline constexpr Text SensorModel{26708, "Model"};
+
 // The sky plot and satellite list.
 inline constexpr Text SatelliteColumn{27005, "Sat"};
 inline constexpr Text AzimuthColumn{27006, "Azimuth"};

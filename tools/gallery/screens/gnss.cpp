@@ -3,9 +3,12 @@
 #include "gallery.h"
 
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/receiver_models.h"
 #include "gnss/ui/auto_record_page.h"
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/offset_dialog.h"
+#include "gnss/ui/position_info.h"
+#include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
 #include "units/survey_utility.h"
 
@@ -69,7 +72,73 @@ struct GalleryBarSource : IGnssBarSource {
   void PlaySound(int) override {}
 };
 
+struct GalleryPosition : IPositionInfoSource {
+  G2Data data;
+  GalleryPosition() {
+    data.position.solutionType = kSolutionRtkFixed;
+    data.position.geodetic = {45.523064, -122.676483, 61.842, 0.008, 0.011, 0.019};
+    data.position.baselineDx = 812.4;
+    data.position.baselineDy = -1203.9;
+    data.position.baselineDz = 455.0;
+    data.position.time = QDateTime(QDate(2026, 6, 18), QTime(17, 42, 9), Qt::UTC);
+    data.satellites.pdop = 1.42;
+    data.satellites.satellitesUsed = 14;
+  }
+  bool GetLatestData(G2Data& out) override {
+    out = data;
+    return true;
+  }
+  double AntennaHeight() override { return 2.0; }
+  std::uint32_t ModelCode() override { return 0x10000001; }
+  QString SolutionText(int) override { return QStringLiteral("RTK Fixed"); }
+  int GeodeticToGrid(double, double, double, double& north, double& east, double& elevation) override {
+    north = 205114.873;
+    east = 2331072.459;
+    elevation = 84.118;
+    return 1;
+  }
+  QString CoordSysName() override { return QStringLiteral("Oregon North (NAD83)"); }
+  QString GeoidModelName() override { return QStringLiteral("GEOID18"); }
+  bool IsLocalTransformationActive() override { return false; }
+  void TransformPoint(double&, double&, double&) override {}
+  CSurveyUtility& Units() override { return ::Units(); }
+};
+
+struct GallerySensor : ISensorInfoSource {
+  structG2Model model;
+  G2Data data;
+  GallerySensor() {
+    model.name = QStringLiteral("NMEA receiver");
+    model.infoLabels[0] = QStringLiteral("Serial number");
+    model.infoLabels[1] = QStringLiteral("Firmware");
+    model.powerLabels[0] = QStringLiteral("Battery");
+    data.hardware.identityTexts[0] = QStringLiteral("5214K80417");
+    data.hardware.identityTexts[1] = QStringLiteral("4.62");
+    data.hardware.powerTexts[0] = QStringLiteral("82 %");
+  }
+  void QueryReceiverInfo() override {}
+  bool GetLatestData(G2Data& out) override {
+    out = data;
+    return true;
+  }
+  const structG2Model& Model() override { return model; }
+};
+
 }  // namespace
+
+GALLERY_SCREEN(CGPSDlgDatumInfo) {
+  static GalleryPosition position;
+  CGPSDlgDatumInfo(position, &gallery::Frame()).DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CGPSDlgInfo) {
+  static GallerySensor sensor;
+  CGPSDlgInfo dialog(sensor, &gallery::Frame());
+  QObject::connect(&dialog, &CKWDialog::Opened, &dialog, [&dialog] { dialog.Fill(); });
+  dialog.DoModal();
+  return nullptr;
+}
 
 GALLERY_SCREEN(CGPSOffsetDlg) {
   CGPSOffsetDlg(Units(), &gallery::Frame()).DoModal();
