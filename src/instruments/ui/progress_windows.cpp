@@ -25,7 +25,8 @@ IProgress* CInstrumentProgressWindows::Show(bool withCancel, int range, const QS
   delete slot.window.data();
   auto* window = new CProgressWnd(title, m_parent);
   window->setObjectName(QStringLiteral("CProgressWnd"));
-  window->setModal(false);
+  // Modal while shown, so that the screen takes no other command while the driver waits in its steps.
+  window->setModal(true);
   if (CBtn* cancel = window->findChild<CBtn*>()) cancel->setVisible(withCancel);
   slot.window = window;
   slot.range = range;
