@@ -49,6 +49,10 @@ CgPointQV::CgPointQV(Object* parent) : CgPoint(parent) {}
 
 CgPointsQV* CgPointQV::Group() const { return dynamic_cast<CgPointsQV*>(parent()); }
 
+void CgPointQV::PlanPositionChanged(double oldNorthing, double oldEasting) {
+  if (CgPointsQV* group = Group()) group->PointMoved(*this, oldNorthing, oldEasting);
+}
+
 void CgPointQV::Init(const Pnt& point) {
   setName(point.name);
   setCoordinates(point.northing, point.easting, point.elevation);

@@ -68,6 +68,10 @@ class CgPointQV : public CgPoint {
 
   /// The group that holds the point, when it is a program group.
   [[nodiscard]] CgPointsQV* Group() const;
+
+ protected:
+  /// Tells the group, which keeps its points' plan positions indexed.
+  void PlanPositionChanged(double oldNorthing, double oldEasting) override;
 };
 
 }  // namespace lx

@@ -10,8 +10,57 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace lx {
+
+/// Points by plan cell. A cell is ten times the coincidence tolerance wide, so that every point within the
+/// tolerance of a position lies in the position's cell or one of its eight neighbours. Positions too large
+/// or not finite share one cell of their own. Each point also keeps its place in the collection order,
+/// which settles ties as the plain search through the collection would.
+struct CgPointsQV::CoincidenceIndex {
+  static constexpr double kCell = 10 * kCoincidenceTolerance;
+  static constexpr double kLargest = 1e13;
+  static constexpr std::int64_t kOutside = std::numeric_limits<std::int64_t>::min();
+
+  struct Cell {
+    std::int64_t north = 0, east = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+  struct CellHash {
+    std::size_t operator()(const Cell& cell) const {
+      return std::hash<std::int64_t>()(cell.north * 0x9E3779B97F4A7C15LL ^ cell.east);
+    }
+  };
+
+  std::unordered_map<Cell, std::vector<const CgPointQV*>, CellHash> cells;
+  std::unordered_map<const CgPointQV*, std::uint64_t> order;
+  std::uint64_t next = 0;
+
+  static bool Inside(double value) { return std::isfinite(value) && std::abs(value) < kLargest; }
+  static Cell CellOf(double northing, double easting) {
+    if (!Inside(northing) || !Inside(easting)) return {kOutside, kOutside};
+    return {static_cast<std::int64_t>(std::floor(northing / kCell)),
+            static_cast<std::int64_t>(std::floor(easting / kCell))};
+  }
+  void Add(const CgPointQV* point, std::uint64_t place) {
+    order[point] = place;
+    cells[CellOf(point->getNorthing(), point->getEasting())].push_back(point);
+  }
+  void RemoveFrom(const Cell& cell, const CgPointQV* point) {
+    const auto found = cells.find(cell);
+    if (found == cells.end()) return;
+    std::erase(found->second, point);
+    if (found->second.empty()) cells.erase(found);
+  }
+  void Remove(const CgPointQV* point) {
+    if (order.erase(point) == 0) return;
+    RemoveFrom(CellOf(point->getNorthing(), point->getEasting()), point);
+  }
+};
 
 CgPointsQV::CgPointsQV(Object* parent, IUserPrompt* prompt, IPointDrawer* drawer)
     : CgPoints(parent), m_table(prompt), m_prompt(prompt), m_drawer(drawer), m_now([] {
@@ -21,8 +70,42 @@ CgPointsQV::CgPointsQV(Object* parent, IUserPrompt* prompt, IPointDrawer* drawer
 CgPointsQV::~CgPointsQV() {
   if (m_drawer)
     for (auto& entry : m_points) m_drawer->DeleteMarker(*entry.value);
-  m_points.RemoveAll();
+  TakeAll();
   m_table.DBClose();
+}
+
+void CgPointsQV::Put(const QString& name, std::unique_ptr<CgPointQV> point) {
+  const CgPointQV* added = point.get();
+  std::unique_ptr<CgPointQV> displaced = m_points.SetAt(name, std::move(point));
+  if (!m_index) return;
+  // A point put in place of another takes its place in the order; a new name goes to the end.
+  std::uint64_t place = m_index->next;
+  if (displaced) {
+    if (const auto found = m_index->order.find(displaced.get()); found != m_index->order.end()) place = found->second;
+    m_index->Remove(displaced.get());
+  } else {
+    ++m_index->next;
+  }
+  if (added) m_index->Add(added, place);
+}
+
+std::unique_ptr<CgPointQV> CgPointsQV::Take(const QString& name) {
+  std::unique_ptr<CgPointQV> taken = m_points.RemoveKey(name);
+  if (m_index && taken) m_index->Remove(taken.get());
+  return taken;
+}
+
+void CgPointsQV::TakeAll() {
+  m_index.reset();
+  m_points.RemoveAll();
+}
+
+void CgPointsQV::AddPoint(const QString& name, std::unique_ptr<CgPointQV> point) { Put(name, std::move(point)); }
+
+void CgPointsQV::PointMoved(const CgPointQV& point, double oldNorthing, double oldEasting) {
+  if (!m_index || !m_index->order.contains(&point)) return;
+  m_index->RemoveFrom(CoincidenceIndex::CellOf(oldNorthing, oldEasting), &point);
+  m_index->cells[CoincidenceIndex::CellOf(point.getNorthing(), point.getEasting())].push_back(&point);
 }
 
 void CgPointsQV::Draw(CgPointQV& point) {
@@ -65,7 +148,7 @@ int CgPointsQV::LoadFromTable(IProgress* progress) {
     if (!point->hasValue_Code() || point->getCode().isEmpty()) point->setCode(point->getDesc());
     const QString name = point->getName();
     CgPointQV* kept = point.get();
-    m_points.SetAt(name, std::move(point));
+    Put(name, std::move(point));
     Draw(*kept);
     const int percent = static_cast<int>(100LL * ++done / count);
     if (progress && percent - shown > 4) {
@@ -98,7 +181,7 @@ int CgPointsQV::StorePointRecord(std::unique_ptr<CgPointQV> point) {
   raw->setParent(this);
   raw->setTimeStamp(MakeTimeStamp());
   if (m_table.RecAdd(*raw, m_autoFlush == 1) != 1) return 0;
-  m_points.SetAt(raw->getName(), std::move(point));
+  Put(raw->getName(), std::move(point));
   Draw(*raw);
   return 1;
 }
@@ -136,12 +219,8 @@ int CgPointsQV::RenamePointRecord(CgPointQV* point, const QString& name) {
 }
 
 void CgPointsQV::Rekey(CgPointQV* point, const QString& oldName) {
-  std::unique_ptr<CgPointQV> held = m_points.RemoveKey(oldName);
-  if (held.get() != point) {
-    if (held) m_points.SetAt(oldName, std::move(held));
-    return;
-  }
-  m_points.SetAt(point->getName(), std::move(held));
+  if (m_points.Lookup(oldName) != point) return;
+  Put(point->getName(), Take(oldName));
 }
 
 int CgPointsQV::DeletePointRecord(CgPointQV* point) {
@@ -153,8 +232,8 @@ int CgPointsQV::DeletePointRecord(CgPointQV* point) {
   }
   if (m_drawer) m_drawer->DeleteMarker(*point);
   // By its name when it is held under it, which is the rule; a search of the whole collection otherwise.
-  std::unique_ptr<CgPointQV> held =
-      m_points.Lookup(name) == point ? m_points.RemoveKey(name) : m_points.RemoveElement(point);
+  std::unique_ptr<CgPointQV> held = m_points.Lookup(name) == point ? Take(name) : m_points.RemoveElement(point);
+  if (m_index && held) m_index->Remove(held.get());
   return 1;
 }
 
@@ -164,17 +243,41 @@ void CgPointsQV::SetAutoFlush(int on) {
 }
 
 int CgPointsQV::FindCoincidentPoint(double easting, double northing, double elevation, Pnt& found) const {
-  for (const auto& entry : m_points) {
-    const CgPointQV& point = *entry.value;
-    if (std::abs(point.getNorthing() - northing) <= kCoincidenceTolerance &&
-        std::abs(point.getEasting() - easting) <= kCoincidenceTolerance &&
-        std::abs(point.getElevation() - elevation) <= kCoincidenceTolerance) {
-      point.FillPnt(&found);
-      found.element = point.Id();
-      return 1;
-    }
+  // Built anew when points joined or left the collection past the group's functions.
+  if (!m_index || m_index->order.size() != static_cast<std::size_t>(m_points.GetCount())) {
+    m_index = std::make_unique<CoincidenceIndex>();
+    for (const auto& entry : m_points) m_index->Add(entry.value.get(), m_index->next++);
   }
-  return 0;
+  const auto coincident = [&](const CgPointQV& point) {
+    return std::abs(point.getNorthing() - northing) <= kCoincidenceTolerance &&
+           std::abs(point.getEasting() - easting) <= kCoincidenceTolerance &&
+           std::abs(point.getElevation() - elevation) <= kCoincidenceTolerance;
+  };
+  const CgPointQV* best = nullptr;
+  std::uint64_t bestPlace = 0;
+  const auto search = [&](const CoincidenceIndex::Cell& cell) {
+    const auto held = m_index->cells.find(cell);
+    if (held == m_index->cells.end()) return;
+    for (const CgPointQV* point : held->second) {
+      if (!coincident(*point)) continue;
+      const std::uint64_t place = m_index->order.at(point);
+      if (!best || place < bestPlace) {
+        best = point;
+        bestPlace = place;
+      }
+    }
+  };
+  const CoincidenceIndex::Cell centre = CoincidenceIndex::CellOf(northing, easting);
+  if (centre.north == CoincidenceIndex::kOutside) {
+    search(centre);
+  } else {
+    for (std::int64_t dn = -1; dn <= 1; ++dn)
+      for (std::int64_t de = -1; de <= 1; ++de) search({centre.north + dn, centre.east + de});
+  }
+  if (!best) return 0;
+  best->FillPnt(&found);
+  found.element = best->Id();
+  return 1;
 }
 
 CgPointQV* CgPointsQV::FindNearestOther(double tolerance, const CgPoint& point) const {
@@ -246,7 +349,7 @@ void CgPointsQV::toXml(FStream& out) const {
 void CgPointsQV::CacheUnload() {
   if (m_drawer)
     for (auto& entry : m_points) m_drawer->DeleteMarker(*entry.value);
-  m_points.RemoveAll();
+  TakeAll();
   setSegmentKey(0);
   toggleFlag(kFlagSegment | kFlagLoaded);
 }

@@ -71,13 +71,20 @@ class CgPointsQV : public CgPoints {
   [[nodiscard]] int GetAutoFlush() const { return m_autoFlush; }
 
   /// The first point, in collection order, within 0.0001 of the position in all three coordinates: 1,
-  /// and `found` filled from it (name and back reference included).
+  /// and `found` filled from it (name and back reference included). The plan positions are indexed on
+  /// the first search and kept indexed from then on, so a search costs the same in a group of any size.
   int FindCoincidentPoint(double easting, double northing, double elevation, Pnt& found) const;
+  /// Keeps the index of a point whose plan position changed; its points call it.
+  void PointMoved(const CgPointQV& point, double oldNorthing, double oldEasting);
+  /// Takes a point read from a file under `name`, in place of a point held under that name.
+  void AddPoint(const QString& name, std::unique_ptr<CgPointQV> point);
   /// The nearest point of another name within `tolerance`; ties keep the earlier point.
   [[nodiscard]] CgPointQV* FindNearestOther(double tolerance, const CgPoint& point) const;
   [[nodiscard]] CgPointQV* FindPointNear(double tolerance, double northing, double easting, double elevation) const;
 
   [[nodiscard]] CgPointQV* Find(const QString& name) const;
+  /// The points in collection order. Points join and leave only through the group's functions, which
+  /// keep the coincidence index.
   [[nodiscard]] CgPointCollectionQV& GetPointCollection() { return m_points; }
   [[nodiscard]] const CgPointCollectionQV& GetPointCollection() const { return m_points; }
   /// Takes a point under `name` (its own name after a rename).
@@ -109,6 +116,14 @@ class CgPointsQV : public CgPoints {
 
  private:
   void Draw(CgPointQV& point);
+  /// Membership changes, with the index kept.
+  void Put(const QString& name, std::unique_ptr<CgPointQV> point);
+  std::unique_ptr<CgPointQV> Take(const QString& name);
+  void TakeAll();
+
+  /// Plan cells of the points, and each point's place in the collection order; built on first use.
+  struct CoincidenceIndex;
+  mutable std::unique_ptr<CoincidenceIndex> m_index;
 
   CCgPointDBQV m_table;
   CgPointCollectionQV m_points;

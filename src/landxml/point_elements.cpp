@@ -4,6 +4,7 @@
 #include "platform/base/undefined.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace lx {
 
@@ -50,9 +51,14 @@ PointType::PointType(Object* parent, ElementKind kind)
     : Object(parent, kind), northing_(kUndefined), easting_(kUndefined), elevation_(kUndefined) {}
 
 void PointType::setCoordinates(double northing, double easting, double elevation) {
+  const double oldNorthing = northing_, oldEasting = easting_;
   northing_ = northing;
   easting_ = easting;
   elevation_ = elevation;
+  // Bitwise, so that a NaN held or set is a change only when it is new.
+  if (std::memcmp(&oldNorthing, &northing_, sizeof(double)) != 0 ||
+      std::memcmp(&oldEasting, &easting_, sizeof(double)) != 0)
+    PlanPositionChanged(oldNorthing, oldEasting);
 }
 
 bool PointType::HasPlanPosition() const { return IsDefined(northing_) && IsDefined(easting_); }

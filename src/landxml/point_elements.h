@@ -52,9 +52,10 @@ class PointType : public Object {
   [[nodiscard]] double getNorthing() const { return northing_; }
   [[nodiscard]] double getEasting() const { return easting_; }
   [[nodiscard]] double getElevation() const { return elevation_; }
-  void setNorthing(double value) { northing_ = value; }
-  void setEasting(double value) { easting_ = value; }
+  void setNorthing(double value) { setCoordinates(value, easting_, elevation_); }
+  void setEasting(double value) { setCoordinates(northing_, value, elevation_); }
   void setElevation(double value) { elevation_ = value; }
+  /// Sets the position; a changed northing or easting is told to `PlanPositionChanged`.
   void setCoordinates(double northing, double easting, double elevation);
   /// Both northing and easting are defined.
   [[nodiscard]] bool HasPlanPosition() const;
@@ -76,6 +77,13 @@ class PointType : public Object {
 
   /// Copies the attributes and the position.
   void Copy(const PointType& source);
+
+ protected:
+  /// Called after the northing or the easting changed, with the plan position held before.
+  virtual void PlanPositionChanged(double oldNorthing, double oldEasting) {
+    (void)oldNorthing;
+    (void)oldEasting;
+  }
 
  private:
   double northing_;

@@ -271,7 +271,7 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
         if (open.group->isOpen() && Object::xmlGetAttr(pointName, "name", attributes)) {
           auto point = std::make_unique<CgPointQV>(open.group);
           c.cgPoint = point.get();
-          open.group->GetPointCollection().SetAt(pointName, std::move(point));
+          open.group->AddPoint(pointName, std::move(point));
         }
         if (c.cgPoint) c.cgPoint->OnStartElement(attributes);
         ++open.count;

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <random>
+
 using namespace lx;
 
 namespace {
@@ -206,6 +208,62 @@ TEST_F(Group, SearchesByPositionKeepTheCollectionOrderOnTies) {
   ASSERT_EQ(group->FindCoincidentPoint(0, 10.00002, 5, found), 1);
   EXPECT_EQ(found.name, "first");
   EXPECT_EQ(group->FindCoincidentPoint(0, 10.0002, 5, found), 0);
+}
+
+TEST_F(Group, TheCoincidenceIndexAnswersAsTheSearchThroughTheCollection) {
+  // The plain search: the first point in collection order within the tolerance in all three coordinates.
+  const auto plain = [this](double e, double n, double z) -> QString {
+    for (const auto& entry : group->GetPointCollection()) {
+      const CgPointQV& p = *entry.value;
+      if (std::abs(p.getNorthing() - n) <= CgPointsQV::kCoincidenceTolerance &&
+          std::abs(p.getEasting() - e) <= CgPointsQV::kCoincidenceTolerance &&
+          std::abs(p.getElevation() - z) <= CgPointsQV::kCoincidenceTolerance)
+        return p.getName();
+    }
+    return {};
+  };
+  // Positions on a lattice as fine as the index's cells, so that ties, cell borders and undefined values
+  // all occur.
+  std::mt19937 random(7);
+  const auto coordinate = [&random] {
+    const double steps[] = {0, 0.00099995, 0.001, 0.00100005, 0.002, -0.001, 5000000.001, kUndefined};
+    return steps[random() % std::size(steps)];
+  };
+  int names = 0, hits = 0;
+  for (int round = 0; round < 600; ++round) {
+    const int operation = static_cast<int>(random() % 6);
+    auto& points = group->GetPointCollection();
+    CgPointQV* some = nullptr;
+    if (points.GetCount() > 0) {
+      int skip = static_cast<int>(random() % points.GetCount());
+      for (auto& entry : points)
+        if (skip-- == 0) some = entry.value.get();
+    }
+    if (operation <= 1 || !some) {
+      ASSERT_EQ(group->StorePointRecord(MakePoint(QString::number(++names), coordinate(), coordinate(), 0)), 1);
+    } else if (operation == 2) {
+      some->setNorthing(coordinate());
+    } else if (operation == 3) {
+      some->setCoordinates(coordinate(), coordinate(), random() % 2 ? 0 : 0.00005);
+    } else if (operation == 4) {
+      const QString old = some->getName();
+      ASSERT_EQ(group->RenamePointRecord(some, QString::number(++names)), 1);
+      group->Rekey(some, old);
+    } else {
+      ASSERT_EQ(group->DeletePointRecord(some), 1);
+    }
+    for (int query = 0; query < 4; ++query) {
+      const double e = coordinate(), n = coordinate(), z = query % 2 ? 0 : 0.0001;
+      Pnt found;
+      const QString expected = plain(e, n, z);
+      ASSERT_EQ(group->FindCoincidentPoint(e, n, z, found), expected.isEmpty() ? 0 : 1) << round;
+      if (!expected.isEmpty()) {
+        ASSERT_EQ(found.name, expected) << round;
+        ++hits;
+      }
+    }
+  }
+  EXPECT_GT(hits, 200) << "the lattice gives coincidences";
 }
 
 TEST(PointElement, WritesItsAttributesInTheProgramsOrder) {
