@@ -6,6 +6,7 @@
 
 #include "coordsys/geo_coord_sys.h"
 #include "coordsys/local_transformation.h"
+#include "coordsys/texts.h"
 
 #include "support/screen_driver.h"
 
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -61,6 +63,47 @@ TEST(CoordSysHost, TheMenusOpenTheCalculatorTheSelectionAndTheLocalTransformatio
   }
   qunsetenv("QUENTERLODE_HOME");
   driver.Finish();
+}
+
+TEST(CoordSysHost, ConfirmingTheSelectionWritesTheSystemAndThenTheVerticalModelToTheRawFile) {
+  QTemporaryDir home;
+  MakeSite(home);
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Coordinate System"); })
+      .Expect("CGeoSelectDlg", [](Screen& screen) { screen.Tap("OK"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  QString system, model;
+  {
+    CQuenterlodeApp app;
+    ASSERT_TRUE(app.InitInstance());
+    QApplication::exec();
+    system = app.GetCoordSys();
+    model = app.GetGeoidModel();
+    app.ExitInstance();
+  }
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+  EXPECT_EQ(system, "UTM83-11") << "the default of a project without a system";
+  // The "DatumVert" default "Ellipsoidal" is no entry of the list, whose first entry takes its place.
+  const QString ellipsoidHeights = CLoadStr(text::NoGeoidEllipsoidHeights);
+  EXPECT_EQ(model, ellipsoidHeights);
+  QFile raw(home.filePath("Jobs/Site/Site.raw"));
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(raw.readAll()).split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
+  qsizetype cs = -1;
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    if (lines[i].startsWith("CS,")) cs = i;
+  ASSERT_GE(cs, 0) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[cs].startsWith("CS,CO3,ZG")) << lines[cs].toStdString();
+  EXPECT_TRUE(lines[cs].endsWith(",ZNUTM83-11,DN")) << lines[cs].toStdString();
+  ASSERT_LT(cs + 1, lines.size());
+  EXPECT_TRUE(lines[cs + 1].startsWith("VA,PV3,")) << lines[cs + 1].toStdString();
+  EXPECT_TRUE(lines[cs + 1].endsWith(",GN" + ellipsoidHeights)) << lines[cs + 1].toStdString();
 }
 
 TEST(CoordSysHost, CalculatorSystemsThatDoNotLocateReadAsTheFallback) {
