@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <mutex>
 
 using namespace std::chrono_literals;
 
@@ -103,6 +105,7 @@ class ExpansionModuleOnTerminal : public ::testing::Test {
   ExpansionModuleOnTerminal() : peer('\n', [this](const QByteArray& request) { return Answer(request); }) {}
 
   QByteArray Answer(const QByteArray& request) {
+    std::lock_guard lock(scriptLock);
     if (request.startsWith("%R1Q")) return script.instrumentUp ? "%R1P,0,0:0\r\n" : "";
     if (!script.alive) return {};
     if (request == "INQUIRY 10 NAME\n") return "INQUIRY 10 NAME\r\n" + script.inquiry;
@@ -142,7 +145,14 @@ class ExpansionModuleOnTerminal : public ::testing::Test {
     return std::find(requests.begin(), requests.end(), request) != requests.end();
   }
 
+  /// Changes the script between two operations; the peer's thread reads it.
+  void Change(const std::function<void(ModuleScript&)>& change) {
+    std::lock_guard lock(scriptLock);
+    change(script);
+  }
+
   QTemporaryDir dir;
+  std::mutex scriptLock;
   ModuleScript script;
   ScriptedPeer peer;
   FakeSlotLibrary::State slot;
@@ -153,10 +163,12 @@ class ExpansionModuleOnTerminal : public ::testing::Test {
 };
 
 TEST_F(ExpansionModuleOnTerminal, OneMatchingRemoteIsCalledWithoutAMenuAndThePinStaysOutOfTheTrace) {
-  script.inquiry =
-      "INQUIRY 2\r\n"
-      "NAME 00:07:80:aa:bb:cc \"Field phone\"\r\n"
-      "NAME 00:07:80:11:22:33 \"RH_16400\"\r\n";
+  Change([](ModuleScript& s) {
+    s.inquiry =
+        "INQUIRY 2\r\n"
+        "NAME 00:07:80:aa:bb:cc \"Field phone\"\r\n"
+        "NAME 00:07:80:11:22:33 \"RH_16400\"\r\n";
+  });
   driver.ExpansionModule().SetPin("7311");
   QString error;
   EXPECT_EQ(driver.InitRadioModule(&progress, error), 1) << error.toStdString();
@@ -186,7 +198,7 @@ TEST_F(ExpansionModuleOnTerminal, OneMatchingRemoteIsCalledWithoutAMenuAndThePin
 }
 
 TEST_F(ExpansionModuleOnTerminal, AnInstrumentAnsweringThroughTheLinkSkipsResetAndSearch) {
-  script.instrumentUp = true;
+  Change([](ModuleScript& s) { s.instrumentUp = true; });
   slot.power = 1;
   QString error;
   EXPECT_EQ(driver.InitRadioModule(&progress, error), 1);
@@ -197,10 +209,12 @@ TEST_F(ExpansionModuleOnTerminal, AnInstrumentAnsweringThroughTheLinkSkipsResetA
 }
 
 TEST_F(ExpansionModuleOnTerminal, OnlyOtherRemotesAreOfferedAndACancelledMenuCancels) {
-  script.inquiry =
-      "INQUIRY 2\r\n"
-      "NAME 00:07:80:aa:bb:cc \"Field phone\"\r\n"
-      "NAME 00:07:80:dd:ee:ff \"iCR80\"\r\n";
+  Change([](ModuleScript& s) {
+    s.inquiry =
+        "INQUIRY 2\r\n"
+        "NAME 00:07:80:aa:bb:cc \"Field phone\"\r\n"
+        "NAME 00:07:80:dd:ee:ff \"iCR80\"\r\n";
+  });
   QString error;
   EXPECT_EQ(driver.InitRadioModule(&progress, error), 0);
   EXPECT_EQ(screens.menuTitle, CLoadStr(text::ModuleChoice));
@@ -219,21 +233,21 @@ TEST_F(ExpansionModuleOnTerminal, OnlyOtherRemotesAreOfferedAndACancelledMenuCan
 TEST_F(ExpansionModuleOnTerminal, FailuresEndWithTheirTextsAndLeaveTheModuleIdle) {
   QString error;
   // An inquiry answered with the count 0 finds nothing.
-  script.inquiry = "INQUIRY 0\r\n";
+  Change([](ModuleScript& s) { s.inquiry = "INQUIRY 0\r\n"; });
   EXPECT_EQ(driver.InitRadioModule(&progress, error), 0);
   EXPECT_EQ(error, CLoadStr(text::ModuleNothingFound));
   EXPECT_FALSE(driver.ExpansionModule().IsBusy());
 
   // The call is refused: the 11 s run out.
-  script.inquiry = "INQUIRY 1\r\nNAME 00:07:80:11:22:33 \"RH_16400\"\r\n";
-  script.call = "NO CARRIER 0 ERROR 406\r\n";
+  Change([](ModuleScript& s) { s.inquiry = "INQUIRY 1\r\nNAME 00:07:80:11:22:33 \"RH_16400\"\r\n"; });
+  Change([](ModuleScript& s) { s.call = "NO CARRIER 0 ERROR 406\r\n"; });
   EXPECT_EQ(driver.InitRadioModule(&progress, error), 0);
   EXPECT_EQ(error, CLoadStr(text::ModuleCallUnanswered) + "\"RH_16400\"");
   EXPECT_EQ(driver.ExpansionModule().GetLinkState(), kLinkIdle);
   EXPECT_EQ(driver.ExpansionModule().IsConnected(), 0);
 
   // A module that does not answer after the escape.
-  script.alive = false;
+  Change([](ModuleScript& s) { s.alive = false; });
   EXPECT_EQ(driver.InitRadioModule(&progress, error), 0);
   EXPECT_EQ(error, CLoadStr(text::ModuleSilent));
   EXPECT_FALSE(driver.ExpansionModule().IsBusy());
