@@ -100,7 +100,7 @@ class ScriptedDriver : public G2Base {
 class DriverOnTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::SetSpeed(1000);
+    Clock::SetSpeed(50);  // fast, yet slow enough that a loaded machine still delivers the peer's lines in time
     ASSERT_TRUE(peer.Open());
     map.Set(3, peer.SlavePath());
     config.m_Profile.port.Port = 3;

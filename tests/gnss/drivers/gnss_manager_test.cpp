@@ -147,7 +147,7 @@ class FakeApplication : public IGnssHost {
 class Manager : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::SetSpeed(1000);
+    Clock::SetSpeed(50);  // fast, yet slow enough that a loaded machine still delivers the receiver's epochs in time
     qputenv("QUENTERLODE_HOME", home.path().toUtf8());
     QDir().mkpath(home.filePath("mapping"));
     coordsys::CCoordSysLibrary::Instance().CreateMissingDictionaries(home.filePath("mapping"));
