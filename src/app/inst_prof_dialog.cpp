@@ -6,6 +6,7 @@
 
 #include "gnss/core/gnss_config.h"
 #include "instruments/t2.h"
+#include "map/view.h"
 #include "platform/widgets/button.h"
 #include "ui/combo.h"
 #include "ui/prompt.h"
@@ -265,6 +266,7 @@ int CInstProfDlg::ConnectInstrument(int connect) {
     DisconnectAll();
     return 0;
   }
+  if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().ShowInstrumentSegment();
   const int kind = m_app.GetInstrumentKind();
   int result = 0;
   T2* station = m_app.GetT2();

@@ -314,6 +314,14 @@ void QLMView::SetupForInstrumentKind() {
   ClearPositionArrow();
 }
 
+void QLMView::ShowInstrumentSegment() {
+  scene::Scene& s = GetScene();
+  s.OpenByKey(m_orientationKey);
+  s.SetVisibility(IsTotalStation(m_host.InstrumentKind()) ? "everything=on" : "everything=off");
+  s.Close();
+  Update(0);
+}
+
 void QLMView::ClearHud() {
   scene::Scene& s = GetScene();
   s.OpenByKey(m_hudKey);

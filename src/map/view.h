@@ -62,6 +62,9 @@ class QLMView : public HBaseView {
   bool DeleteByKey(Key key);
   Key IncludeInWorkarea(Key segment);
   void SetupForInstrumentKind();
+  /// The instrument's segment shown for the total-station kinds (2, 3 and 256) and hidden for the others; the
+  /// view is then refreshed.
+  void ShowInstrumentSegment();
   void ClearHud();
   void SetSectionMode(int mode) { m_sectionMode = mode; }
   [[nodiscard]] int SectionMode() const { return m_sectionMode; }

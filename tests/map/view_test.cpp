@@ -288,3 +288,19 @@ TEST(MapView, EndingAPickStepClearsTheStatusTextAndResetsTheFramesOperatorEvenWi
   map_endPickMode();
   EXPECT_EQ(f.host.calls, (std::vector<QString>{"reset", "reset"}));
 }
+
+TEST(MapView, TheInstrumentSegmentShowsForTheTotalStationKindsOnly) {
+  ViewFixture f;
+  const struct {
+    int kind;
+    bool shown;
+  } cases[] = {{2, true}, {3, true}, {256, true}, {4, false}, {16, false}, {32, false}, {64, false}, {1, false}};
+  for (const auto& [kind, shown] : cases) {
+    f.host.instrumentKind = kind;
+    const int repaints = f.repaints;
+    f.view.ShowInstrumentSegment();
+    const auto& visible = f.scene.AttributesOf(f.view.OrientationSegment()).visible;
+    for (int k = 0; k < static_cast<int>(visible.size()); ++k) EXPECT_EQ(visible[k], shown) << kind;
+    EXPECT_EQ(f.repaints, repaints + 1) << kind;
+  }
+}
