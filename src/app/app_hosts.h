@@ -77,6 +77,9 @@ class CAppHosts : public IPointStoreHost,
   void AddToActiveFigure(const Pnt& point, LineworkMode mode) override;
   [[nodiscard]] QStringList FeatureCodes() const override;
   bool PickFeatureCode(QString& code, int& zone) override;
+  /// The note kept for the next points while the keep-note flag is on, and the note screen (point_commands.cpp).
+  [[nodiscard]] QString KeptNote() const override { return m_keepNote ? m_keptNote : QString(); }
+  bool EditNote(Pnt& point) override;
 
   // ---- The total-station driver ----
   COrientate* CurrentSetup() override;
@@ -99,6 +102,8 @@ class CAppHosts : public IPointStoreHost,
   CQuenterlodeApp& m_app;
   std::unordered_map<const lx::CgPointQV*, scene::Key> m_markers;
   std::unique_ptr<OpenProgress> m_progress;
+  bool m_keepNote = false;
+  QString m_keptNote;
 };
 
 /// The instrument and GNSS profiles, kept in their own sections of the settings file.

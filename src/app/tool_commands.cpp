@@ -7,10 +7,12 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallCoordSysCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallLineworkCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallPointCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallInstrumentCommands(app, commands);
   InstallStakeCommands(app, commands);
   InstallCoordSysCommands(app, commands);
   InstallLineworkCommands(app, commands);
+  InstallPointCommands(app, commands);
 }

@@ -7,6 +7,12 @@
 #include "platform/base/texts.h"
 
 namespace text {
+inline constexpr Text ReportNoPoints{27614, "The point table holds no points."};
+inline constexpr Text ReportPointCount{27615, "%d points\r\n\r\n"};
+inline constexpr Text ReportMinimum{27616, "Smallest coordinates:\r\n  %s%s\r\n  %s%s\r\n  %s%s\r\n\r\n"};
+inline constexpr Text ReportMaximum{27617, "Largest coordinates:\r\n  %s%s\r\n  %s%s\r\n  %s%s\r\n\r\n"};
+inline constexpr Text ReportUsedNumbers{27618, "Point numbers used:\r\n%s\r\n\r\n"};
+inline constexpr Text ReportFreeNumbers{27621, "Point numbers free:\r\n%s\r\n"};
 inline constexpr Text RawFileTitle{22119, "Raw Data File"};
 inline constexpr Text RawFileNotOpened{22120, "The raw data file %s could not be opened. Records are not being saved."};
 inline constexpr Text PrismConstantNote{25750, "Prism: constant %.1fmm, program correction "};

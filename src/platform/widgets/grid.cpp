@@ -64,6 +64,10 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (m_virtualRows >= 0) {
     if (role == Qt::DisplayRole && m_provider) return m_provider(index.row() + 1, index.column());
+    if (role == Qt::DecorationRole && m_iconProvider) {
+      const int icon = m_iconProvider(index.row() + 1, index.column());
+      if (icon > 0) return IconPixmap(icon, CHiDpi::Program().ScaleX(theme::kIconSize), theme::kText);
+    }
     return {};
   }
   const GridCell* cell = Cell(index.row(), index.column());
@@ -293,7 +297,13 @@ void CGridCtrl::SetVirtualRows(int rows, CGridModel::Provider provider) {
   m_model.m_rowData.clear();
   m_model.m_virtualRows = std::max(0, rows);
   m_model.m_provider = std::move(provider);
+  m_model.m_iconProvider = nullptr;
   m_model.endResetModel();
+}
+
+void CGridCtrl::SetVirtualIcons(CGridModel::IconProvider provider) {
+  m_model.m_iconProvider = std::move(provider);
+  viewport()->update();
 }
 
 void CGridCtrl::SetListMode(bool on) {

@@ -41,6 +41,8 @@ class CGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   using Provider = std::function<QString(int row, int column)>;
+  /// The icon id of a virtual cell, 0 for none.
+  using IconProvider = std::function<int(int row, int column)>;
 
   explicit CGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
@@ -61,6 +63,7 @@ class CGridModel : public QAbstractTableModel {
   std::vector<std::vector<GridCell>> m_rows;
   int m_virtualRows = -1;  ///< -1: the grid's own cells
   Provider m_provider;
+  IconProvider m_iconProvider;
   CGridCtrl* m_grid = nullptr;
   bool m_userEdit = false;
 };
@@ -99,6 +102,8 @@ class CGridCtrl : public QTableView {
 
   /// A long list: `rows` rows whose texts `provider` gives (row from 1, column from 0) when they show.
   void SetVirtualRows(int rows, CGridModel::Provider provider);
+  /// The icons of the virtual rows' cells; set after `SetVirtualRows`, which forgets them.
+  void SetVirtualIcons(CGridModel::IconProvider provider);
 
   /// Whole-row selection (list mode), the usual form; false selects single cells.
   void SetListMode(bool on);

@@ -68,6 +68,21 @@ inline constexpr Icon StakeTarget{637, 0xF34E};
 /// A satellite in the satellite list: used in the solution, or only tracked.
 inline constexpr Icon SatelliteUsed{61018, 0xF133};
 inline constexpr Icon SatelliteTracked{61019, 0xF130};
+/// Paging between the two rows of commands of a list screen.
+inline constexpr Icon MoreCommands{2653, 0xF142};
+inline constexpr Icon FirstCommands{516, 0xF141};
+/// A point shown on the map from a list.
+inline constexpr Icon MapMarker{521, 0xF34E};
+/// Point lists: the point's part in the setup, else its role.
+inline constexpr Icon PointOccupied{61100, 0xF1A4};
+inline constexpr Icon PointBacksight{61101, 0xF4FE};
+inline constexpr Icon PointToStake{61102, 0xF34E};
+inline constexpr Icon PointStakeStored{61103, 0xF23B};
+inline constexpr Icon PointStaked{61104, 0xF5E0};
+inline constexpr Icon PointControl{61105, 0xF536};
+inline constexpr Icon PointCalculated{61106, 0xF0EC};
+inline constexpr Icon PointMeasured{61107, 0xF130};
+inline constexpr Icon PointEntered{61108, 0xF3EB};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.

@@ -4,6 +4,7 @@
 
 #include "data/raw_file.h"
 #include "data/ui/advanced_point_options.h"
+#include "data/ui/coordinate_database_dialog.h"
 #include "data/ui/coordinate_export_dialog.h"
 #include "data/ui/coordinate_import_dialog.h"
 #include "data/ui/note_dialog.h"
@@ -120,4 +121,47 @@ GALLERY_SCREEN(CNoteDlg) {
   dialog.SetPoint(point);
   dialog.DoModal();
   return nullptr;
+}
+
+GALLERY_SCREEN(CCgPointDBFDlg) {
+  static QTemporaryDir folder;
+  static CTDSRaw raw(nullptr);
+  static CSvPnts store(nullptr, nullptr, &raw);
+  static CSurveyUtility units;
+  static GalleryStoreHost storeHost;
+  static ICoordinateDatabaseHost host;
+  static bool filled = false;
+  if (!filled) {
+    filled = true;
+    raw.OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North.raw")));
+    auto group = std::make_unique<lx::CgPointsQV>();
+    group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
+    group->LoadFromTable();
+    store.SetGroup(std::move(group));
+    units.SetDistanceUnit(units::kMetre, false);
+    units.SetDistancePrecision(3, false);
+    const struct {
+      const char* name;
+      double n, e, z;
+      const char* code;
+      int role;
+    } points[] = {{"1001", 5000, 1000, 100, "CP", 7},
+                  {"1002", 5100, 1000, 100.412, "CP", 7},
+                  {"1042", 5212.418, 1846.092, 101.374, "EP", 1},
+                  {"1043", 5214.902, 1851.330, 101.402, "EP", 1},
+                  {"1044", 5219.771, 1860.118, 101.455, "FH", 1},
+                  {"2001", 5230.000, 1870.000, 102.000, "TREE", 2}};
+    for (const auto& spec : points) {
+      Pnt point;
+      point.name = QString::fromLatin1(spec.name);
+      point.description = QString::fromLatin1(spec.code);
+      point.northing = spec.n;
+      point.easting = spec.e;
+      point.elevation = spec.z;
+      store.StorePoint(&point, 0, 1, spec.role, 12, 0, 1, 0, 0, 1);
+    }
+  }
+  auto* dialog = new CCgPointDBFDlg(store, units, storeHost, &raw, host, nullptr, &gallery::Frame());
+  dialog->ShowManage();
+  return dialog;
 }
