@@ -7,8 +7,12 @@
 #include "app/main_frame.h"
 #include "data/ui/coordinate_database_dialog.h"
 #include "data/ui/note_dialog.h"
+#include "data/ui/raw_file_editor.h"
 #include "map/model.h"
+#include "map/ui/preview_control.h"
 #include "map/view.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -54,6 +58,68 @@ class DatabaseHost : public ICoordinateDatabaseHost, public IPointGridHost {
   CQuenterlodeApp& m_app;
 };
 
+/// The raw file editor's side of the map: its preview is a small window on the project's map, and a record's
+/// points are marked in the editor's own marker layer and joined by construction lines of its own group.
+class RawEditorHost : public IRawEditorHost {
+ public:
+  explicit RawEditorHost(CQuenterlodeApp& app) : m_app(app) {}
+
+  [[nodiscard]] QString NextPointName() const override { return m_app.Hosts().NextPointName(); }
+  void SetNextPointName(const QString& name) override { m_app.Hosts().SetNextPointNameString(name); }
+  QWidget* CreatePreview(QWidget* parent) override {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame) return nullptr;
+    m_preview = new CQLMControl(frame->MapView(), parent);
+    return m_preview;
+  }
+  void ShowRecordPoints(const RawRecordPoints& points) override {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame) return;
+    ClearMarks();
+    QLMModel& model = frame->MapView().Model();
+    const int bitmap = frame->MapView().Host().LegacyBitmaps() ? kMarkerBitmapLegacy : kMarkerBitmap;
+    const Pnt* centre = nullptr;
+    for (const Pnt* point : {&points.occupied, &points.point, &points.traverseForesight}) {
+      if (!point->IsDefined()) continue;
+      model.InsertBitmapMarker(point, bitmap, kEditorLayer, 1, &point->name, 1);
+      if (point != &points.occupied && points.occupied.IsDefined())
+        model.DrawConstructionLine(&points.occupied, point, 5, 1, kEditorLineGroup);
+    }
+    if (points.backsight.IsDefined() && points.occupied.IsDefined())
+      model.DrawConstructionLine(&points.occupied, &points.backsight, 5, 2, kEditorLineGroup);
+    if (points.point.IsDefined())
+      centre = &points.point;
+    else if (points.traverseForesight.IsDefined())
+      centre = &points.traverseForesight;
+    else if (points.occupied.IsDefined())
+      centre = &points.occupied;
+    if (centre && m_preview)
+      m_preview->LookAt(centre->easting - model.Origin()[0], centre->northing - model.Origin()[1]);
+    if (m_preview) m_preview->Redraw();
+    frame->MapView().Update();
+  }
+  void ClearRecordPoints() override {
+    ClearMarks();
+    if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().Update();
+  }
+  void EditorClosed() override {
+    if (CMainFrame* frame = m_app.GetFrame()) frame->PostCommand(kCmdMainMenu);
+  }
+
+ private:
+  static constexpr int kEditorLayer = 2;
+  static constexpr int kEditorLineGroup = 7;
+  void ClearMarks() {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame) return;
+    frame->MapView().Model().ClearBitmapMarkers(kEditorLayer);
+    frame->MapView().Model().ClearConstructionLines(kEditorLineGroup);
+  }
+
+  CQuenterlodeApp& m_app;
+  QPointer<CQLMControl> m_preview;
+};
+
 }  // namespace
 
 bool CAppHosts::EditNote(Pnt& point) {
@@ -70,5 +136,17 @@ void InstallPointCommands(CQuenterlodeApp& app, CAppCommands& commands) {
       *database = std::make_unique<CCgPointDBFDlg>(app.GetPointStore(), app.Units(), app.Hosts(), &app.RawFile(), *host,
                                                    host.get(), app.GetFrame());
     (*database)->ShowManage();
+  });
+
+  auto rawHost = std::make_shared<RawEditorHost>(app);
+  auto editor = std::make_shared<std::unique_ptr<CRawToolbar>>();
+  commands.RegisterAction(KeyMapAction::RawFileView, [&app, rawHost, editor] {
+    if (!*editor) *editor = std::make_unique<CRawToolbar>(app.RawFile(), *rawHost, app.GetFrame());
+    (*editor)->LoadRawFile();
+    return true;
+  });
+  commands.RegisterAction(KeyMapAction::AddComment, [&app] {
+    CRawToolbar::AddRawComment(app.RawFile(), app.GetFrame());
+    return true;
   });
 }
