@@ -130,18 +130,19 @@ bool CAppHosts::EditNote(Pnt& point) {
 
 void InstallPointCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   auto host = std::make_shared<DatabaseHost>(app);
-  auto database = std::make_shared<std::unique_ptr<CCgPointDBFDlg>>();
+  // The screens are kept for the run by the main window, which deletes them with itself.
+  auto database = std::make_shared<QPointer<CCgPointDBFDlg>>();
   commands.RegisterCommand(kCmdCoordinateDatabase, [&app, host, database] {
     if (!*database)
-      *database = std::make_unique<CCgPointDBFDlg>(app.GetPointStore(), app.Units(), app.Hosts(), &app.RawFile(), *host,
-                                                   host.get(), app.GetFrame());
+      *database = new CCgPointDBFDlg(app.GetPointStore(), app.Units(), app.Hosts(), &app.RawFile(), *host, host.get(),
+                                     app.GetFrame());
     (*database)->ShowManage();
   });
 
   auto rawHost = std::make_shared<RawEditorHost>(app);
-  auto editor = std::make_shared<std::unique_ptr<CRawToolbar>>();
+  auto editor = std::make_shared<QPointer<CRawToolbar>>();
   commands.RegisterAction(KeyMapAction::RawFileView, [&app, rawHost, editor] {
-    if (!*editor) *editor = std::make_unique<CRawToolbar>(app.RawFile(), *rawHost, app.GetFrame());
+    if (!*editor) *editor = new CRawToolbar(app.RawFile(), *rawHost, app.GetFrame());
     (*editor)->LoadRawFile();
     return true;
   });

@@ -211,25 +211,16 @@ TEST(NewJob, AToolOpenedFromTheDataMenuBringsTheMainMenuBackWhenItCloses) {
     settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
                    home.filePath("Jobs").toUtf8() + "\n");
   }
-  int opened = 0;
   ScreenDriver driver;
   driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Data"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Coordinates"); })
-      .Expect("CMenu1Dlg",
-              [&opened](Screen& screen) {
-                EXPECT_EQ(opened, 1) << "the main menu is back once the tool has closed";
-                screen.Tap("Exit");
-              })
+      .Expect("CCgPointDBFDlg", [](Screen& screen) { screen.Tap("Close"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   {
     CQuenterlodeApp app;
-    // A modeless tool that closes as soon as it is shown, as the coordinate database does when closed.
-    app.Commands().RegisterCommand(kCmdCoordinateDatabase, [&app, &opened] {
-      ++opened;
-      app.GetFrame()->PostCommand(kCmdMainMenu);
-    });
     ASSERT_TRUE(app.InitInstance());
     QApplication::exec();
     app.ExitInstance();

@@ -1,6 +1,7 @@
 #include "data/ui/coordinate_database_dialog.h"
 
 #include "data/raw_file.h"
+#include "data/ui/coord_average_dialog.h"
 #include "data/ui/store_point_dialog.h"
 #include "data/ui/texts.h"
 #include "landxml/cgpoints_qv.h"
@@ -152,7 +153,7 @@ void CCgPointDBFDlg::UpdateButtonStates() {
   m_buttons[kDelete]->setEnabled(selected >= 1);
   m_buttons[kTransform]->setEnabled(selected >= 1);
   m_buttons[kRotate]->setEnabled(selected >= 1 && m_host.HasRotateTranslateScale());
-  m_buttons[kAverage]->setEnabled(selected >= 1 && m_host.HasAveraging());
+  m_buttons[kAverage]->setEnabled(selected >= 1);
   m_buttons[kFind]->setEnabled(m_host.HasFindPoints());
   m_buttons[kMap]->setEnabled(m_host.HasMap());
 }
@@ -252,11 +253,11 @@ void CCgPointDBFDlg::OnStake(bool offset) {
 
 void CCgPointDBFDlg::OnAverage() {
   const std::vector<int> rows = CPointGrid::SelectedRows(*m_grid);
-  if (rows.empty() || !m_host.HasAveraging()) return;
-  std::vector<lx::CgPointQV*> points;
+  if (rows.empty()) return;
+  CCoordAveragerDlg averaging(m_store, m_units, m_storeHost, m_raw, this);
   for (const int row : rows)
-    if (lx::CgPointQV* point = m_points.PointOfRow(row)) points.push_back(point);
-  if (m_host.AveragePoints(points)) m_points.Refresh(*m_grid);
+    if (lx::CgPointQV* point = m_points.PointOfRow(row)) averaging.Averager().Add(point->getName());
+  if (averaging.DoModal() == IdOk && averaging.StoredCount() > 0) m_points.Refresh(*m_grid);
   m_grid->viewport()->update();
   UpdateButtonStates();
 }

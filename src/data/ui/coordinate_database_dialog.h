@@ -31,9 +31,6 @@ class ICoordinateDatabaseHost {
   /// The find-points screen in grid-selection mode on `grid`.
   [[nodiscard]] virtual bool HasFindPoints() const { return false; }
   virtual void FindPoints(CGridCtrl& /*grid*/, CPointGrid& /*points*/) {}
-  /// The averaging screen on the selected rows' points; true when it stored a new point.
-  [[nodiscard]] virtual bool HasAveraging() const { return false; }
-  virtual bool AveragePoints(const std::vector<lx::CgPointQV*>& /*points*/) { return false; }
   /// The rotate, translate and scale page of the coordinate tools on the grid's selection.
   [[nodiscard]] virtual bool HasRotateTranslateScale() const { return false; }
   virtual void RotateTranslateScale(const std::vector<int>& /*rows*/) {}

@@ -167,4 +167,17 @@ inline constexpr Text DatabaseAverage{63332, "Average"};
 inline constexpr Text DatabaseMore{63333, "More commands"};
 inline constexpr Text DatabaseBack{63334, "First commands"};
 inline constexpr Text DatabaseClose{63335, "Close"};
+inline constexpr Text AverageTitle{15510, "Average Points"};
+inline constexpr Text AverageDistance{15511, "Distance"};
+inline constexpr Text AverageDirection{15512, "Direction"};
+inline constexpr Text AverageElevationDifference{15513, "Elev. diff."};
+inline constexpr Text AverageNorthing{15514, "Mean northing: "};
+inline constexpr Text AverageEasting{15515, "Mean easting: "};
+inline constexpr Text AverageElevation{15516, "Mean elevation: "};
+inline constexpr Text AverageNoteNorthing{15517, ", dN "};
+inline constexpr Text AverageNoteEasting{15518, ", dE "};
+inline constexpr Text AverageNoteElevation{15519, ", dZ "};
+inline constexpr Text AverageNotePoint{15520, "Averaged point "};
+inline constexpr Text AverageDescription{15076, "Code"};
+inline constexpr Text AverageUse{23245, "Use"};
 }  // namespace text

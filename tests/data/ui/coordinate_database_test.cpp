@@ -38,7 +38,6 @@ class Host : public ICoordinateDatabaseHost {
  public:
   bool HasStakeout() const override { return true; }
   void StakePoint(const Pnt& point) override { staked << point.name; }
-  bool HasAveraging() const override { return true; }
   void ShowMainMenu() override { ++mainMenus; }
   QStringList staked;
   int mainMenus = 0;

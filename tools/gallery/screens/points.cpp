@@ -4,6 +4,7 @@
 
 #include "data/raw_file.h"
 #include "data/ui/advanced_point_options.h"
+#include "data/ui/coord_average_dialog.h"
 #include "data/ui/coordinate_database_dialog.h"
 #include "data/ui/coordinate_export_dialog.h"
 #include "data/ui/coordinate_import_dialog.h"
@@ -164,4 +165,36 @@ GALLERY_SCREEN(CCgPointDBFDlg) {
   auto* dialog = new CCgPointDBFDlg(store, units, storeHost, &raw, host, nullptr, &gallery::Frame());
   dialog->ShowManage();
   return dialog;
+}
+
+GALLERY_SCREEN(CCoordAveragerDlg) {
+  QTemporaryDir folder;
+  CTDSRaw raw(nullptr);
+  raw.OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North.raw")));
+  CSvPnts store(nullptr, nullptr, &raw);
+  auto group = std::make_unique<lx::CgPointsQV>();
+  group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
+  group->LoadFromTable();
+  store.SetGroup(std::move(group));
+  CSurveyUtility units;
+  units.SetDistanceUnit(units::kMetre, false);
+  units.SetDistancePrecision(3, false);
+  const double positions[][3] = {
+      {5212.418, 1846.092, 101.374}, {5212.421, 1846.088, 101.369}, {5212.414, 1846.095, 101.380}};
+  GalleryStoreHost host;
+  CCoordAveragerDlg dialog(store, units, host, &raw);
+  int number = 1042;
+  for (const auto& position : positions) {
+    Pnt point;
+    crds_initPnt(point);
+    point.name = QString::number(number++);
+    point.description = QStringLiteral("CP");
+    point.northing = position[0];
+    point.easting = position[1];
+    point.elevation = position[2];
+    store.StorePoint(&point, 0, 1, 1, 12, 0, 1, 0, 0, 1);
+    dialog.Averager().Add(point.name);
+  }
+  dialog.DoModal();
+  return nullptr;
 }

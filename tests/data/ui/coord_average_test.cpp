@@ -1,0 +1,121 @@
+#include "data/ui/coord_average_dialog.h"
+
+#include "data/raw_file.h"
+#include "data/ui/store_point_dialog.h"
+#include "landxml/cgpoints_qv.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
+#include "support/screen_driver.h"
+#include "units/survey_utility.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class NextName : public IStorePointHost {
+ public:
+  QString NextPointName() const override { return "50"; }
+};
+
+struct Averaging : testing::Test {
+  QTemporaryDir folder;
+  CTDSRaw raw{nullptr};
+  CSvPnts store{nullptr, nullptr, &raw};
+  CSurveyUtility units;
+  NextName host;
+  ScreenDriver driver;
+
+  void SetUp() override {
+    units.SetDistanceUnit(units::kMetre, false);
+    units.SetDistancePrecision(3, false);
+    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    auto group = std::make_unique<lx::CgPointsQV>();
+    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+    ASSERT_EQ(group->LoadFromTable(), 1);
+    store.SetGroup(std::move(group));
+  }
+  void Put(const QString& name, double n, double e, double z) {
+    Pnt point;
+    crds_initPnt(point);
+    point.name = name;
+    point.northing = n;
+    point.easting = e;
+    point.elevation = z;
+    ASSERT_EQ(store.StorePoint(&point, 0, 1, 6, 12, 0, 1, 0, 0, 1), 1);
+  }
+  QString RawText() {
+    QFile file(folder.filePath("Site.raw"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+  }
+};
+
+}  // namespace
+
+TEST_F(Averaging, TheMeanAndEachSpreadAndOnlyDefinedElevations) {
+  Put("1", 100, 200, 10);
+  Put("2", 102, 204, 12);
+  Put("3", 104, 208, kUndefined);
+  CCoordAverager averager(store);
+  for (const char* name : {"1", "2", "3"}) averager.Add(name);
+  averager.SetUsed(2, false);
+  Pnt mean;
+  ASSERT_TRUE(averager.ComputeAverage(mean, "50"));
+  EXPECT_DOUBLE_EQ(mean.northing, 101);
+  EXPECT_DOUBLE_EQ(mean.easting, 202);
+  EXPECT_DOUBLE_EQ(mean.elevation, 11);
+  EXPECT_EQ(mean.name, "50");
+  for (int index = 0; index < 2; ++index) {
+    const AverageSpread spread = averager.ComputeSpread(mean, index, units);
+    EXPECT_NEAR(spread.distance, std::sqrt(5.0), 1e-9);
+    EXPECT_DOUBLE_EQ(spread.elevationDifference, index == 0 ? 1 : -1);
+  }
+  // The unused row still has its spread, without an elevation difference.
+  EXPECT_NEAR(averager.ComputeSpread(mean, 2, units).distance, 3 * std::sqrt(5.0), 1e-9);
+  EXPECT_TRUE(IsUndefined(averager.ComputeSpread(mean, 2, units).elevationDifference));
+
+  averager.SetUsed(0, false);
+  averager.SetUsed(1, false);
+  averager.SetUsed(2, true);
+  ASSERT_TRUE(averager.ComputeAverage(mean));
+  EXPECT_TRUE(IsUndefined(mean.elevation)) << "no used point has an elevation";
+  averager.SetUsed(2, false);
+  EXPECT_FALSE(averager.ComputeAverage(mean));
+}
+
+TEST_F(Averaging, OkStoresTheMeanWithNotesBeforeItsRecord) {
+  Put("1", 100, 200, 10);
+  Put("2", 102, 204, 12);
+  Put("3", 500, 500, 50);
+  CCoordAveragerDlg dialog(store, units, host, &raw);
+  for (const char* name : {"1", "2", "3"}) dialog.Averager().Add(name);
+  driver.Expect("CCoordAveragerDlg", [&](Screen& screen) {
+    EXPECT_EQ(screen.RowCount(), 3);
+    dialog.Grid()->SetCheckCell(3, 0, false);
+    emit dialog.Grid()->CheckChanged(3, 0, false);
+    EXPECT_EQ(dialog.ResultLine(0), "Mean northing: 101.000m");
+    EXPECT_EQ(screen.Row(1).value(3), "2.236m");
+    EXPECT_EQ(screen.Row(1).value(5), "1.000m");
+    EXPECT_FALSE(screen.Row(3).value(3).isEmpty()) << "an unused row shows its spread";
+    screen.Tap("Store");
+  });
+  driver.Expect("CDlgEditPnts", [](Screen& screen) { screen.Dialog().OkButton()->click(); });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  driver.Finish();
+  EXPECT_EQ(dialog.StoredCount(), 1);
+  ASSERT_NE(store.FindPoint("50"), nullptr);
+  EXPECT_DOUBLE_EQ(store.FindPoint("50")->getElevation(), 11);
+  const QString text = RawText();
+  const auto heading = text.indexOf("--Coordinate Averaging");
+  const auto first = text.indexOf("--Averaged point 1, dN 1.000m, dE 2.000m, dZ 1.000m");
+  const auto second = text.indexOf("--Averaged point 2, dN -1.000m, dE -2.000m, dZ -1.000m");
+  const auto record = text.lastIndexOf("SP,PN50,");
+  EXPECT_GE(heading, 0) << text.toStdString();
+  EXPECT_GT(first, heading) << text.toStdString();
+  EXPECT_GT(second, first);
+  EXPECT_GT(record, second);
+  EXPECT_FALSE(text.contains("Averaged point 3"));
+}
