@@ -24,6 +24,7 @@ constexpr int kFlatteningField = 206;
 CGeocsDetailsDlg::CGeocsDetailsDlg(ICoordSysScreens& app, QWidget* parent)
     : CKWDialog(parent), m_app(app), m_tree(new COptionTree) {
   setObjectName(QStringLiteral("CGeocsDetailsDlg"));
+  SetHelpTopic(QStringLiteral("Coordinate_System_Details.htm"));
   SetButtonMode(ButtonMode::OkCancel);
   auto* layout = new QVBoxLayout(Body());
   layout->setContentsMargins(0, 0, 0, 0);

@@ -31,6 +31,7 @@ enum ButtonId : int {
 CGeocsListDlg::CGeocsListDlg(ICoordSysScreens& app, QWidget* parent)
     : CKWDialog(parent), m_app(app), m_tree(new COptionTree) {
   setObjectName(QStringLiteral("CGeocsListDlg"));
+  SetHelpTopic(QStringLiteral("Coordinate_System_List.htm"));
   SetButtonMode(ButtonMode::OkCancel);
   auto* layout = new QVBoxLayout(Body());
   layout->setContentsMargins(0, 0, 0, 0);
@@ -43,12 +44,13 @@ CGeocsListDlg::CGeocsListDlg(ICoordSysScreens& app, QWidget* parent)
     return made;
   };
   // The captions are the program's own and are not translated.
+  // Two to a row, so that the long captions fit a narrow screen.
   m_addButton = button(kAddPredefinedId, "Add Predefined", 0, 0, &CGeocsListDlg::OnAddPredefined);
-  m_newButton = button(kNewUserDefinedId, "New User-Defined", 0, 1, &CGeocsListDlg::OnNewUserDefined);
-  m_editButton = button(kEditUserDefinedId, "Edit User-Defined", 0, 2, &CGeocsListDlg::OnEditUserDefined);
-  m_deleteButton = button(kDeleteUserDefinedId, "Delete User-Defined", 1, 0, &CGeocsListDlg::OnDeleteUserDefined);
-  m_removeButton = button(kRemoveFromListId, "Remove From List", 1, 1, &CGeocsListDlg::OnRemoveFromList);
-  m_copyButton = button(kCopyPredefinedId, "Copy Predefined", 1, 2, &CGeocsListDlg::OnCopyPredefined);
+  m_copyButton = button(kCopyPredefinedId, "Copy Predefined", 0, 1, &CGeocsListDlg::OnCopyPredefined);
+  m_newButton = button(kNewUserDefinedId, "New User-Defined", 1, 0, &CGeocsListDlg::OnNewUserDefined);
+  m_editButton = button(kEditUserDefinedId, "Edit User-Defined", 1, 1, &CGeocsListDlg::OnEditUserDefined);
+  m_deleteButton = button(kDeleteUserDefinedId, "Delete User-Defined", 2, 0, &CGeocsListDlg::OnDeleteUserDefined);
+  m_removeButton = button(kRemoveFromListId, "Remove From List", 2, 1, &CGeocsListDlg::OnRemoveFromList);
   layout->addLayout(buttons);
   m_tree->setParent(Body());
   layout->addWidget(m_tree, 1);
