@@ -120,8 +120,8 @@ class G2Base : public QObject {
   virtual int StartOutputs() { return 0; }
   virtual int ReservedSlot13() { return 0; }
   virtual int StopOutputs() { return 0; }
-  /// `isStatic` 1 static, 0 kinematic.
-  virtual int SetDynamics(int isStatic, int second);
+  /// `dynamics` 0 static, 1 kinematic; `second` 1 when the setting is to be sent.
+  virtual int SetDynamics(int dynamics, int second);
   virtual int SetStaticInit(int on);
   virtual int SetOutputRate(int choice);
   virtual int SetGlonass(int on);

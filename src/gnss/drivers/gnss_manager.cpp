@@ -376,23 +376,23 @@ void G2::OnMeasureButton(int mode) {
     m_bMeasuring = 0;
   } else {
     switch (mode) {
-      case kMeasureCheck:
+      case kGnssMeasureCheck:
         if (!m_host->HasCheckPoint()) {
           m_host->StartCheckPointPick();
           return;
         }
         [[fallthrough]];
-      case kMeasureTopo:
-      case kMeasureOffset:
-      case kMeasureTimed:
-      case kMeasureStake:
+      case kGnssMeasureStake:
+      case kGnssMeasurePoint:
+      case kGnssMeasureOffset:
+      case kGnssMeasurePair:
         m_bMeasuring = 1;
         m_measureDialogOpen = true;
         m_host->RunMeasureDialog(mode);
         m_measureDialogOpen = false;
         m_bMeasuring = 0;
         break;
-      case kMeasureAutoRecord: {
+      case kGnssMeasureAutoRecord: {
         const structToleranceG2& tolerance = SelectedTolerance();
         const structProfileG2& profile = m_Config.m_Profile;
         m_Occupation.SetAutoRecord(tolerance.Solution, tolerance.SVs, tolerance.PDOP, profile.AutoRecordMode,
@@ -402,13 +402,13 @@ void G2::OnMeasureButton(int mode) {
         m_bFirstAutoPoint = 1;
         break;
       }
-      case kMeasureReferenceKnown:
+      case kGnssMeasureReferenceKnown:
         m_host->RunReferenceFromKnownPoint();
         break;
-      case kMeasureReferenceHere:
-      case kMeasureReferenceAveraged:
+      case kGnssMeasureReferenceHere:
+      case kGnssMeasureReferenceAveraged:
         m_refAutoDialogKept = true;
-        m_host->RunReferenceFromOwnPosition(mode == kMeasureReferenceHere ? 0 : 1);
+        m_host->RunReferenceFromOwnPosition(mode == kGnssMeasureReferenceHere ? 0 : 1);
         break;
       default:
         break;

@@ -155,15 +155,15 @@ enum class ReceiverDriverClass {
 
 /// Measure modes of the instrument control bar that the manager acts on.
 enum GnssMeasureMode : int {
-  kMeasureTopo = 17,
-  kMeasureCheck = 23,
-  kMeasureOffset = 29,
-  kMeasureAutoRecord = 30,
-  kMeasureTimed = 31,
-  kMeasureStake = 32,
-  kMeasureReferenceKnown = 33,
-  kMeasureReferenceHere = 34,
-  kMeasureReferenceAveraged = 35,
+  kGnssMeasureStake = 17,
+  kGnssMeasureCheck = 23,
+  kGnssMeasurePoint = 29,
+  kGnssMeasureAutoRecord = 30,
+  kGnssMeasureOffset = 31,
+  kGnssMeasurePair = 32,
+  kGnssMeasureReferenceKnown = 33,
+  kGnssMeasureReferenceHere = 34,
+  kGnssMeasureReferenceAveraged = 35,
 };
 
 class G2 : public QObject, private IReceiverHost {

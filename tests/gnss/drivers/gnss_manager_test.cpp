@@ -271,9 +271,9 @@ TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
   EXPECT_EQ(g2.BuildTaskMenu().helpPage, "select_gps_task.htm");
   g2.Config().m_Profile.GNSSMode = kRoleRover;
 
-  g2.OnMeasureButton(kMeasureTopo);
-  g2.OnMeasureButton(kMeasureCheck);  // no check point yet: picking one starts instead
-  EXPECT_EQ(app.measureModes, std::vector<int>{kMeasureTopo});
+  g2.OnMeasureButton(kGnssMeasurePoint);
+  g2.OnMeasureButton(kGnssMeasureCheck);  // no check point yet: picking one starts instead
+  EXPECT_EQ(app.measureModes, std::vector<int>{kGnssMeasurePoint});
   EXPECT_EQ(app.checkPicks, 1);
 
   EXPECT_EQ(g2.Disconnect(0), 1);
@@ -299,13 +299,13 @@ TEST_F(Manager, AutomaticRecordingWhileWalkingEveryFiveMetres) {
   QObject::connect(
       &g2, &G2::AutoRecordNotice, &g2, [&] { notice.Set(); }, Qt::DirectConnection);
   ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
-  g2.OnMeasureButton(kMeasureAutoRecord);
+  g2.OnMeasureButton(kGnssMeasureAutoRecord);
   EXPECT_EQ(g2.m_bAutoRecord, 1);
   while (app.stored.size() < 4) {
     ASSERT_TRUE(notice.Wait(1h));
     g2.OnAutoRecordNotice();
   }
-  g2.OnMeasureButton(kMeasureAutoRecord);  // the next press ends it
+  g2.OnMeasureButton(kGnssMeasureAutoRecord);  // the next press ends it
   EXPECT_EQ(g2.m_bAutoRecord, 0);
   EXPECT_EQ(g2.m_bFirstAutoPoint, 0);
   g2.Disconnect(0);
