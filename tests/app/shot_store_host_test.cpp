@@ -6,7 +6,6 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/ui/store_point_dialog.h"
-#include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
 #include "instruments/ui/progress_windows.h"
@@ -23,7 +22,10 @@
 #include "platform/widgets/progress_window.h"
 #include "setup/targets.h"
 #include "simulator/total_station.h"
+#include "support/point_record.h"
 #include "support/screen_driver.h"
+#include "support/simulated_frame.h"
+#include "support/simulated_job.h"
 #include "units/survey_utility.h"
 
 #include <gtest/gtest.h>
@@ -44,98 +46,24 @@ class Prompt : public IUserPrompt {
   QStringList told;
 };
 
-/// What the store-point dialog asks of the program, answered by the controller as the application does.
-class DialogHost : public IStorePointHost {
- public:
-  [[nodiscard]] QString NextPointName() const override { return controller->nextPointName; }
-  void SetNextPointName(const QString& stored) override { controller->SetNextPointName(stored); }
-  void ReduceShot(const Shot& shot, Pnt& point) override { controller->ReduceShot(shot, point, false); }
-  CSurveyController* controller = nullptr;
-};
-
-/// The frame's procedures as the application hands them on.
-class Frame : public IProcedureHost, public IInstrumentBarHost {
- public:
-  void StartPointPick(const QString&, PickPurpose) override {}
-  void EndPointPick() override {}
-  void ResetMouseOperator() override {}
-  void SetStatusText(const QString&) override {}
-  void SetMeasureMode(int mode) override { bar->SetMeasureMode(mode); }
-  void RestoreMeasureMode() override { bar->RestoreMeasureMode(); }
-  void RestoreFullScreen() override {}
-  void RunCheckBacksightDialog(const Shot&) override {}
-  int RunBenchmarkDialog(double&, const Pnt&, const Shot&) override { return 2; }
-  double InstrumentHeightMetres() const override { return driver->GetHeight(4); }
-  int InstrumentKind() const override { return driver->InstrumentKind(); }
-  void ShowTotalStationReading(const Shot&) override {}
-  void SetStakeInstrumentShot(const Shot&) override {}
-  void SetCurrentPosition(const Pnt&) override {}
-  void ClearPositionArrow() override {}
-  bool EnterManualShot(const Shot&, Shot&) override { return false; }
-  bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
-  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
-  bool RunSetup(int step, Shot* shot) override {
-    if (step == 4) controller->ReleasePrismLock();
-    controller->RunSetup(step, nullptr, shot);
-    return true;
-  }
-  bool TurnToBacksight() override { return true; }
-  bool MoveInstrument(int, const Pnt*) override { return true; }
-  bool HasProcedure(int) const override { return true; }
-  bool GetStakeTargetShot(Shot&, double&) override { return false; }
-
-  T2* driver = nullptr;
-  CT2DialogBar* bar = nullptr;
-  CSurveyController* controller = nullptr;
-};
-
-Pnt Record(const QString& name, double n, double e, double z) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
-
 /// Points 1 (N 1000, E 1000, Z 100) and 2 (N 1100, E 1000, Z 100); the simulated instrument 1.5 over point 1,
 /// prisms 1.5 over point 2 and over the ground 50 east of point 1.
 class StoreOnSimulator : public ::testing::Test {
  protected:
   StoreOnSimulator() : station(MakeSite()) {}
   static simulator::Site MakeSite() {
-    simulator::Site site;
-    site.station = {1000, 1000, 101.5};
-    site.prisms.push_back({"2", {1000, 1100, 101.5}, {}});
+    simulator::Site site = SiteOverPointOne();
     site.prisms.push_back({"3", {1050, 1000, 101.5}, {}});
     return site;
   }
   void SetUp() override {
     Clock::SetSpeed(50);
-    utility.SetDistanceUnit(units::kMetre, false);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
-    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
-    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
-    ASSERT_EQ(group->LoadFromTable(), 1);
-    store.SetGroup(std::move(group));
-    for (Pnt p : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100)})
-      ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
-    utility.SetPointLookup(&store.Lookup());
+    ASSERT_NO_FATAL_FAILURE(OpenMetricJob(folder, raw, store, utility, prompt));
 
-    ASSERT_TRUE(station.OpenTerminal());
-    PortMap::Shared().Set(1, station.TerminalPath());
-    ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
-    driver.CurrentProfile().instrumentPort.Port = 1;
-    driver.SetSurveyState(&controller.SurveyState());
-    driver.SetSurveyUtility(&utility);
-    driver.SetRawFile(&raw);
-    driver.SetUserPrompt(&prompt);
+    ASSERT_NO_FATAL_FAILURE(
+        ReadyT2OnSimulator(station, driver, controller.SurveyState(), utility, raw, prompt, targets));
     driver.SetProgressWindows(&windows);
     bar.SetProgressWindows(&windows);
-    CTarget prism("Circular", 0, 1, kCircularPrismConstant, 0);
-    prism.SetHeight(1.5);
-    targets.Add(prism);
-    driver.SetTargetCollection(&targets);
 
     dialogHost.controller = &controller;
     storeHost.SetDriver(&driver);
@@ -150,37 +78,11 @@ class StoreOnSimulator : public ::testing::Test {
     frame.controller = &controller;
     ASSERT_EQ(driver.Connect(), 1);
     bar.ResetForInstrument();
-    SetUpOnPointOne();
+    OccupyPointOne(controller, station, bar);
   }
-  void TearDown() override {
-    driver.Disconnect(1);
-    station.Stop();
-    PortMap::Shared().Set(1, {});
-    Clock::SetSpeed(1);
-  }
-  QString Raw() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll());
-  }
+  void TearDown() override { StopT2OnSimulator(driver, station); }
+  QString Raw() { return ReadRawFile(folder); }
   /// Occupies point 1 at 1.5 and measures the backsight point 2, through the setup screens.
-  void SetUpOnPointOne() {
-    ScreenDriver screensOfTest;
-    screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
-      screen.Type("Occupied point", "1");
-      screen.Type("Instrument height", "1.5");
-      screen.Type("Backsight point", "2");
-      screen.Tap("OK");
-    });
-    controller.RunSetup(0);
-    QCoreApplication::processEvents();
-    screensOfTest.Finish();
-    station.Aim(0, M_PI / 2);
-    screensOfTest.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
-    bar.OnMeasure();
-    screensOfTest.Finish();
-    ASSERT_EQ(controller.currentSetup.IsComplete(1), 1);
-  }
   /// Measures the prism 50 east of point 1 in the side-shot mode; `script` works the store-point dialog.
   void ShootEast(const std::function<void(Screen&)>& script) {
     station.Aim(M_PI / 2, M_PI / 2);
@@ -202,9 +104,9 @@ class StoreOnSimulator : public ::testing::Test {
   T2 driver;
   CSurveyController controller;
   CInstrumentProgressWindows windows;
-  DialogHost dialogHost;
+  ControllerDialogHost dialogHost;
   CShotStoreHost storeHost{store, utility, dialogHost};
-  Frame frame;
+  ControllerFrame frame;
   CSetupScreens screens{controller, driver, utility};
   CT2DialogBar bar{driver, controller, frame};
 };

@@ -6,6 +6,7 @@
 #include "landxml/cgpoints_qv.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "support/point_record.h"
 #include "support/screen_driver.h"
 #include "units/survey_utility.h"
 
@@ -42,15 +43,6 @@ class Host : public ICoordinateDatabaseHost {
   QStringList staked;
   int mainMenus = 0;
 };
-
-Pnt At(const QString& name, double n, double e, double z) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
 
 struct CoordinateDatabase : testing::Test {
   QTemporaryDir folder;
@@ -107,10 +99,10 @@ TEST(PointReport, NumberListsRunInAscendingOrderAndAlwaysClose) {
 
 TEST_F(CoordinateDatabase, TheSummaryCountsStoredPointsAndSkipsUndefinedValues) {
   EXPECT_EQ(BuildPointReport(*store.Group(), units), "The point table holds no points.");
-  Put(At("8", 5000, 1000, kUndefined));
-  Put(At("1", 4990, 1010, 100));
-  Put(At("A", 5020, 990, 90));
-  Put(At("2", 5000, 1000, 95));
+  Put(Record("8", 5000, 1000, kUndefined));
+  Put(Record("1", 4990, 1010, 100));
+  Put(Record("A", 5020, 990, 90));
+  Put(Record("2", 5000, 1000, 95));
   const QString report = BuildPointReport(*store.Group(), units);
   EXPECT_TRUE(report.startsWith("4 points")) << report.toStdString();
   EXPECT_TRUE(
@@ -126,9 +118,9 @@ TEST_F(CoordinateDatabase, TheSummaryCountsStoredPointsAndSkipsUndefinedValues) 
 }
 
 TEST_F(CoordinateDatabase, HeaderTapsSortAndRowsFollowTheSortedView) {
-  Put(At("1", 5000, 1000, 100));
-  Put(At("2", 4000, 3000, 100));
-  Put(At("10", 6000, 2000, 100));
+  Put(Record("1", 5000, 1000, 100));
+  Put(Record("2", 4000, 3000, 100));
+  Put(Record("10", 6000, 2000, 100));
   CGridCtrl grid;
   CPointGrid points(store, units, dialogHost, &raw);
   points.BindPointGrid(grid, CPointGrid::kManage);
@@ -155,7 +147,7 @@ TEST_F(CoordinateDatabase, HeaderTapsSortAndRowsFollowTheSortedView) {
 }
 
 TEST_F(CoordinateDatabase, DeletingRowsAsksForSetupPointsAndRecordsEachDeletion) {
-  for (const char* name : {"1", "2", "3", "4"}) Put(At(name, 5000 + QString(name).toInt(), 1000, 100));
+  for (const char* name : {"1", "2", "3", "4"}) Put(Record(name, 5000 + QString(name).toInt(), 1000, 100));
   CCgPointDBFDlg dialog(store, units, dialogHost, &raw, host);
   driver.Expect("CCgPointDBFDlg", [](Screen&) {});
   driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
@@ -172,8 +164,8 @@ TEST_F(CoordinateDatabase, DeletingRowsAsksForSetupPointsAndRecordsEachDeletion)
 }
 
 TEST_F(CoordinateDatabase, ButtonStatesFollowTheSelectionAndPagesShowFiveCommands) {
-  Put(At("1", 5000, 1000, 100));
-  Put(At("2", 5100, 1000, 100));
+  Put(Record("1", 5000, 1000, 100));
+  Put(Record("2", 5100, 1000, 100));
   CCgPointDBFDlg dialog(store, units, dialogHost, &raw, host);
   driver.Expect("CCgPointDBFDlg", [](Screen&) {});
   driver.Expect("CCgPointDBFDlg", [](Screen&) {});
@@ -210,8 +202,8 @@ TEST_F(CoordinateDatabase, ButtonStatesFollowTheSelectionAndPagesShowFiveCommand
 }
 
 TEST_F(CoordinateDatabase, PickModeReturnsThePointOfTheSelectedRowOrNothing) {
-  Put(At("1", 5000, 1000, 100));
-  Put(At("2", 5100, 1000, 100));
+  Put(Record("1", 5000, 1000, 100));
+  Put(Record("2", 5100, 1000, 100));
   CCgPointDBFDlg dialog(store, units, dialogHost, &raw, host);
   driver.Expect("CCgPointDBFDlg", [](Screen& screen) {
     auto& database = static_cast<CCgPointDBFDlg&>(screen.Dialog());

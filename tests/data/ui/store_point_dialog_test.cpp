@@ -3,6 +3,7 @@
 #include "data/raw_file.h"
 #include "data/ui/advanced_point_options.h"
 #include "platform/widgets/button.h"
+#include "support/point_record.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
@@ -54,15 +55,6 @@ class Host : public IStorePointHost {
   int redraws = 0;
 };
 
-Pnt At(const QString& name, double n, double e, double z) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
-
 struct StoreDialog : testing::Test {
   QTemporaryDir folder;
   Prompt prompt;
@@ -100,7 +92,7 @@ TEST_F(StoreDialog, NullRecordReturnsCancelAndShowsNothing) {
 
 TEST_F(StoreDialog, NewPointTakesTheNextNameAndTopoCodeAndIsStoredWithItsRole) {
   CDlgEditPnts dialog(store, units, host);
-  Pnt point = At("ignored", 5000, 1000, 100);
+  Pnt point = Record("ignored", 5000, 1000, 100);
   driver.Expect("Store Point", [&](Screen& screen) {
     EXPECT_EQ(screen.Read("Name"), "7");
     EXPECT_EQ(screen.Read("Code"), "EP");
@@ -119,7 +111,7 @@ TEST_F(StoreDialog, NewPointTakesTheNextNameAndTopoCodeAndIsStoredWithItsRole) {
 }
 
 TEST_F(StoreDialog, EmptyTitleNamesANewOrAStoredPoint) {
-  Put(At("12", 10, 20, 30));
+  Put(Record("12", 10, 20, 30));
   CDlgEditPnts dialog(store, units, host);
   Pnt stored = StoredRecord("12");
   driver.Expect("Edit Point", [&](Screen& screen) {
@@ -132,11 +124,11 @@ TEST_F(StoreDialog, EmptyTitleNamesANewOrAStoredPoint) {
 }
 
 TEST_F(StoreDialog, CoincidenceIsOneMillimetreWhateverTheUnit) {
-  Put(At("1", 5000, 1000, 100));
+  Put(Record("1", 5000, 1000, 100));
   // Yes takes the stored point without showing the dialog.
   {
     CDlgEditPnts dialog(store, units, host);
-    Pnt near = At("", 5000.0009, 1000, 100);
+    Pnt near = Record("", 5000.0009, 1000, 100);
     driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
     EXPECT_EQ(dialog.DoModalStore(&near, store_flag::CoincidenceCheck | store_flag::RoleMeasured), IdOk);
     driver.Finish();
@@ -147,8 +139,8 @@ TEST_F(StoreDialog, CoincidenceIsOneMillimetreWhateverTheUnit) {
   units.SetDistanceUnit(units::kFootIntl, false);
   CDlgEditPnts dialog(store, units, host);
   const double feet = 1 / 0.3048;
-  Pnt far = At("", 5000 * feet, 1000 * feet + 0.0011 * feet, 100);
-  Put(At("2", 5000 * feet, 1000 * feet, 100));
+  Pnt far = Record("", 5000 * feet, 1000 * feet + 0.0011 * feet, 100);
+  Put(Record("2", 5000 * feet, 1000 * feet, 100));
   driver.Expect("Store Point", [](Screen& screen) { screen.Tap("Cancel"); });
   EXPECT_EQ(dialog.DoModalStore(&far, store_flag::CoincidenceCheck | store_flag::RoleMeasured), IdCancel);
   driver.Finish();
@@ -162,7 +154,7 @@ TEST_F(StoreDialog, NameChecks) {
   } cases[] = {{"251", "outside the range 10 to 250"}, {"9", "outside the range 10 to 250"}, {"12", ""}};
   for (const Case& entry : cases) {
     CDlgEditPnts dialog(store, units, host);
-    Pnt point = At(entry.name, 1, 2, 3);
+    Pnt point = Record(entry.name, 1, 2, 3);
     driver.Expect("Store Point", [&](Screen& screen) {
       screen.Type("Name", entry.name);
       screen.Tap("Store");
@@ -183,7 +175,7 @@ TEST_F(StoreDialog, ALetterNameOffersToAllowLettersButStaysRefused) {
   host.rules = {false, 1, 999999};
   store.SetNameRules(host.rules);
   CDlgEditPnts dialog(store, units, host);
-  Pnt point = At("A1", 1, 2, 3);
+  Pnt point = Record("A1", 1, 2, 3);
   driver.Expect("Store Point", [&](Screen& screen) {
     screen.Tap("Store");
     screen.Tap("Cancel");
@@ -200,7 +192,7 @@ TEST_F(StoreDialog, ALetterNameOffersToAllowLettersButStaysRefused) {
 
 TEST_F(StoreDialog, BlankAtTheEndsIsRefusedButNotInside) {
   CDlgEditPnts dialog(store, units, host);
-  Pnt point = At("A 1 ", 1, 2, 3);
+  Pnt point = Record("A 1 ", 1, 2, 3);
   driver.Expect("Store Point", [&](Screen& screen) {
     screen.Tap("Store");
     dialog.NameField()->setText("A 1");
@@ -216,11 +208,11 @@ TEST_F(StoreDialog, BlankAtTheEndsIsRefusedButNotInside) {
 }
 
 TEST_F(StoreDialog, ExistingNameIsRenamedToAFreeOneOrOverwritten) {
-  Put(At("20", 1, 1, 1));
-  Put(At("21", 2, 2, 2));
+  Put(Record("20", 1, 1, 1));
+  Put(Record("21", 2, 2, 2));
   {
     CDlgEditPnts dialog(store, units, host);
-    Pnt point = At("20", 5, 5, 5);
+    Pnt point = Record("20", 5, 5, 5);
     driver.Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
     driver.Expect("CPrompt", [](Screen& screen) {
       EXPECT_TRUE(screen.Message().contains("22")) << screen.Message().toStdString();
@@ -233,7 +225,7 @@ TEST_F(StoreDialog, ExistingNameIsRenamedToAFreeOneOrOverwritten) {
     EXPECT_EQ(dialog.StoredCount(), 1);
   }
   CDlgEditPnts dialog(store, units, host);
-  Pnt point = At("20", 6, 6, 6);
+  Pnt point = Record("20", 6, 6, 6);
   driver.Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
   driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Overwrite"); });
   EXPECT_EQ(dialog.DoModalStore(&point, store_flag::RoleEntered | store_flag::KeepName), IdOk);
@@ -254,7 +246,7 @@ TEST_F(StoreDialog, CoordinatesEditableOnlyForEnteredOrRolelessPoints) {
                {store_flag::ViewOnly, false}};
   for (const Case& entry : cases) {
     CDlgEditPnts dialog(store, units, host);
-    Pnt point = At("30", 1, 2, 3);
+    Pnt point = Record("30", 1, 2, 3);
     driver.Expect("Store Point", [&](Screen& screen) {
       EXPECT_EQ(!dialog.AxisField(0)->isReadOnly(), entry.editable) << entry.flags;
       screen.Dialog().CancelButton()->click();
@@ -267,7 +259,7 @@ TEST_F(StoreDialog, CoordinatesEditableOnlyForEnteredOrRolelessPoints) {
 TEST_F(StoreDialog, TargetHeightRecomputesWhileTypingAndTheShotKeepsItAfterCancel) {
   Shot shot{90, 90, 100, 1.5};
   CDlgEditPnts dialog(store, units, host);
-  Pnt point = At("40", 1, 2, 98.5);
+  Pnt point = Record("40", 1, 2, 98.5);
   driver.Expect("Store Point", [&](Screen& screen) {
     EXPECT_EQ(screen.Read("Target height"), "1.500m");
     QTest::mouseClick(dialog.HeightField(), Qt::LeftButton);
@@ -289,7 +281,7 @@ TEST_F(StoreDialog, AutoLocationHidesTheHeight) {
   host.autoLocation = true;
   Shot shot{90, 90, 100, 1.5};
   CDlgEditPnts dialog(store, units, host);
-  Pnt point = At("41", 1, 2, 3);
+  Pnt point = Record("41", 1, 2, 3);
   driver.Expect("Store Point", [&](Screen& screen) {
     EXPECT_FALSE(dialog.HeightField()->isVisible());
     screen.Tap("Cancel");
@@ -301,7 +293,7 @@ TEST_F(StoreDialog, AutoLocationHidesTheHeight) {
 TEST_F(StoreDialog, TraverseButtonStoresTheShotAsATraversePoint) {
   Shot shot{90, 90, 100, 1.5};
   CDlgEditPnts dialog(store, units, host);
-  Pnt point = At("42", 1, 2, 3);
+  Pnt point = Record("42", 1, 2, 3);
   driver.Expect("Store Point", [](Screen& screen) { screen.Tap("Traverse"); });
   EXPECT_EQ(dialog.DoModalStore(&point, store_flag::RoleMeasured | store_flag::KeepName, &shot), IdOk);
   driver.Finish();
@@ -312,7 +304,7 @@ TEST_F(StoreDialog, TraverseButtonStoresTheShotAsATraversePoint) {
 TEST_F(StoreDialog, AntennaHeightEditMovesTheGnssHeights) {
   GnssHeightRecord gnss{0, 50.0, 48.0};
   CDlgEditPnts dialog(store, units, host);
-  Pnt point = At("43", 1, 2, 48);
+  Pnt point = Record("43", 1, 2, 48);
   driver.Expect("Store Point", [&](Screen& screen) {
     EXPECT_EQ(screen.Read("Antenna height"), "1.800m");
     screen.Type("Antenna height", "2.000");
@@ -331,8 +323,8 @@ TEST_F(StoreDialog, ReturnOnlyAndNameOnlyStoreNothing) {
   struct Case {
     int flags;
     Pnt point;
-  } cases[] = {{store_flag::ReturnOnly, At("bad,name", 1, 2, 3)},
-               {store_flag::NameOnly, At("50", kUndefined, kUndefined, kUndefined)}};
+  } cases[] = {{store_flag::ReturnOnly, Record("bad,name", 1, 2, 3)},
+               {store_flag::NameOnly, Record("50", kUndefined, kUndefined, kUndefined)}};
   for (Case& entry : cases) {
     CDlgEditPnts dialog(store, units, host);
     driver.Expect("Store Point", [](Screen& screen) { screen.Dialog().OkButton()->click(); });
@@ -344,7 +336,7 @@ TEST_F(StoreDialog, ReturnOnlyAndNameOnlyStoreNothing) {
 
 TEST_F(StoreDialog, UndefinedCoordinatesAndBadDescriptionsKeepTheDialogOpen) {
   CDlgEditPnts dialog(store, units, host);
-  Pnt point = At("60", 1, 2, 3);
+  Pnt point = Record("60", 1, 2, 3);
   driver.Expect("Store Point", [&](Screen& screen) {
     screen.Type("Code", "EP,1");
     screen.Tap("Store");
@@ -370,7 +362,7 @@ TEST_F(StoreDialog, DescriptionRulesOnOpening) {
                {":only rest", "n", "only rest", ""}};
   for (const Case& entry : cases) {
     CDlgEditPnts dialog(store, units, host);
-    Pnt point = At("70", 1, 2, 3);
+    Pnt point = Record("70", 1, 2, 3);
     point.description = entry.description;
     point.note = entry.note;
     driver.Expect("Store Point", [&](Screen& screen) {
@@ -385,7 +377,7 @@ TEST_F(StoreDialog, DescriptionRulesOnOpening) {
 
 TEST_F(StoreDialog, TypingCompletesFromTheCodeList) {
   CDlgEditPnts dialog(store, units, host);
-  Pnt point = At("80", 1, 2, 3);
+  Pnt point = Record("80", 1, 2, 3);
   driver.Expect("Store Point", [&](Screen& screen) {
     CEditEx* field = dialog.DescriptionField();
     field->clear();
@@ -405,7 +397,7 @@ TEST_F(StoreDialog, TypingCompletesFromTheCodeList) {
 TEST_F(StoreDialog, ArcLineworkAddsThePointAndFallsBackToStraight) {
   host.mode = LineworkMode::Arc;
   CDlgEditPnts dialog(store, units, host);
-  Pnt point = At("90", 1, 2, 3);
+  Pnt point = Record("90", 1, 2, 3);
   driver.Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
   EXPECT_EQ(dialog.DoModalStore(&point, store_flag::RoleEntered | store_flag::KeepName), IdOk);
   driver.Finish();
@@ -429,7 +421,7 @@ TEST_F(StoreDialog, KeyedEntryStoresUntilCancelAndWritesEachPoint) {
 }
 
 TEST_F(StoreDialog, AdvancedOptionsChangeTheRoleAndPassTheOtherAttributesThrough) {
-  Pnt point = At("95", 1, 2, 3);
+  Pnt point = Record("95", 1, 2, 3);
   ASSERT_EQ(store.StorePoint(&point, 0, 1, 8, 12, 0, 1, 3, 0, 1), 1);
   Pnt stored = StoredRecord("95");
   CDlgEditPnts dialog(store, units, host);

@@ -1,9 +1,7 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
-#include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
-#include "landxml/cgpoints_qv.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/setup_dialogs.h"
 #include "platform/base/clock.h"
@@ -12,6 +10,7 @@
 #include "setup/targets.h"
 #include "simulator/total_station.h"
 #include "support/screen_driver.h"
+#include "support/simulated_job.h"
 #include "units/survey_utility.h"
 
 #include <gtest/gtest.h>
@@ -98,51 +97,22 @@ class Frame : public IProcedureHost, public IShotStoreHost, public IInstrumentBa
   QString status;
 };
 
-Pnt Record(const QString& name, double n, double e, double z) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
-
 /// A job with points 1 (N 1000, E 1000, Z 100) and 2 (N 1100, E 1000, Z 100), the simulated instrument over
 /// point 1 at 1.5 and prisms 1.5 above point 2 and above the ground 50 east of point 1.
 class SetupOnSimulator : public ::testing::Test {
  protected:
   SetupOnSimulator() : station(MakeSite()) {}
   static simulator::Site MakeSite() {
-    simulator::Site site;
-    site.station = {1000, 1000, 101.5};
-    site.prisms.push_back({"2", {1000, 1100, 101.5}, {}});
+    simulator::Site site = SiteOverPointOne();
     site.prisms.push_back({"3", {1050, 1000, 101.5}, {}});
     return site;
   }
   void SetUp() override {
     Clock::SetSpeed(50);
-    utility.SetDistanceUnit(units::kMetre, false);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
-    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
-    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
-    ASSERT_EQ(group->LoadFromTable(), 1);
-    store.SetGroup(std::move(group));
-    for (Pnt p : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100)})
-      ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
-    utility.SetPointLookup(&store.Lookup());
+    ASSERT_NO_FATAL_FAILURE(OpenMetricJob(folder, raw, store, utility, prompt));
 
-    ASSERT_TRUE(station.OpenTerminal());
-    PortMap::Shared().Set(1, station.TerminalPath());
-    ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
-    driver.CurrentProfile().instrumentPort.Port = 1;
-    driver.SetSurveyState(&controller.SurveyState());
-    driver.SetSurveyUtility(&utility);
-    driver.SetRawFile(&raw);
-    driver.SetUserPrompt(&prompt);
-    CTarget prism("Circular", 0, 1, kCircularPrismConstant, 0);
-    prism.SetHeight(1.5);
-    targets.Add(prism);
-    driver.SetTargetCollection(&targets);
+    ASSERT_NO_FATAL_FAILURE(
+        ReadyT2OnSimulator(station, driver, controller.SurveyState(), utility, raw, prompt, targets));
 
     controller.SetServices(&store, &raw, &utility, nullptr);
     controller.SetStoreHost(&frame, &prompt);
@@ -157,12 +127,7 @@ class SetupOnSimulator : public ::testing::Test {
     ASSERT_EQ(driver.Connect(), 1);
     bar.ResetForInstrument();
   }
-  void TearDown() override {
-    driver.Disconnect(1);
-    station.Stop();
-    PortMap::Shared().Set(1, {});
-    Clock::SetSpeed(1);
-  }
+  void TearDown() override { StopT2OnSimulator(driver, station); }
   QStringList RawLines() {
     QFile file(folder.filePath("Site.raw"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));

@@ -6,12 +6,10 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/ui/store_point_dialog.h"
-#include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
 #include "instruments/ui/progress_windows.h"
 #include "landxml/alignment.h"
-#include "landxml/cgpoints_qv.h"
 #include "landxml/road_elements.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/setup_dialogs.h"
@@ -26,7 +24,10 @@
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/texts.h"
+#include "support/point_record.h"
 #include "support/screen_driver.h"
+#include "support/simulated_frame.h"
+#include "support/simulated_job.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -46,52 +47,16 @@ class Prompt : public IUserPrompt {
   bool Ask(const QString&, const QString&) override { return false; }
 };
 
-class DialogHost : public IStorePointHost {
- public:
-  [[nodiscard]] QString NextPointName() const override { return controller->nextPointName; }
-  void SetNextPointName(const QString& stored) override { controller->SetNextPointName(stored); }
-  void ReduceShot(const Shot& shot, Pnt& point) override { controller->ReduceShot(shot, point, false); }
-  CSurveyController* controller = nullptr;
-};
-
 /// The frame: the instrument bar's readings and positions go to the stake bar, as the map hands them on.
-class Frame : public IProcedureHost, public IInstrumentBarHost {
+class Frame : public ControllerFrame {
  public:
-  void StartPointPick(const QString&, PickPurpose) override {}
-  void EndPointPick() override {}
-  void ResetMouseOperator() override {}
-  void SetStatusText(const QString&) override {}
-  void SetMeasureMode(int mode) override { bar->SetMeasureMode(mode); }
-  void RestoreMeasureMode() override { bar->RestoreMeasureMode(); }
-  void RestoreFullScreen() override {}
-  void RunCheckBacksightDialog(const Shot&) override {}
-  int RunBenchmarkDialog(double&, const Pnt&, const Shot&) override { return 2; }
-  double InstrumentHeightMetres() const override { return driver->GetHeight(4); }
-  int InstrumentKind() const override { return driver->InstrumentKind(); }
-  void ShowTotalStationReading(const Shot&) override {}
   void SetStakeInstrumentShot(const Shot& shot) override {
     if (stakeBar) stakeBar->SetInstrumentShot(shot);
   }
   void SetCurrentPosition(const Pnt& p) override {
     if (stakeBar) stakeBar->SetCurrentPosition(p.northing, p.easting, p.elevation);
   }
-  void ClearPositionArrow() override {}
-  bool EnterManualShot(const Shot&, Shot&) override { return false; }
-  bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
-  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
-  bool RunSetup(int step, Shot* shot) override {
-    if (step == 4) controller->ReleasePrismLock();
-    controller->RunSetup(step, nullptr, shot);
-    return true;
-  }
-  bool TurnToBacksight() override { return true; }
-  bool MoveInstrument(int, const Pnt*) override { return true; }
-  bool HasProcedure(int) const override { return true; }
-  bool GetStakeTargetShot(Shot&, double&) override { return false; }
 
-  T2* driver = nullptr;
-  CT2DialogBar* bar = nullptr;
-  CSurveyController* controller = nullptr;
   CStakeBar* stakeBar = nullptr;
 };
 
@@ -197,7 +162,7 @@ class StakeHost : public IStakeBarHost {
   CTDSRaw* raw = nullptr;
   CSvPnts* store = nullptr;
   IStakeList* list = nullptr;
-  DialogHost* dialogHost = nullptr;
+  ControllerDialogHost* dialogHost = nullptr;
   QStringList nextAfter;
 };
 
@@ -208,15 +173,6 @@ class SetupSource : public ISetupSource {
   CSurveyController* controller = nullptr;
 };
 
-Pnt Record(const QString& name, double n, double e, double z) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
-
 /// The instrument 1.5 over point 1 (N 1000, E 1000, Z 100), backsight point 2 due north; design points 101
 /// (N 1010) and 102 in the stake list; prisms 1.5 over the ground 9.990 north of point 1 and 1 cm south of
 /// the line from N 1010 E 1000 to N 1010 E 1020.
@@ -224,42 +180,22 @@ class StakeOnSimulator : public ::testing::Test {
  protected:
   StakeOnSimulator() : station(MakeSite()) {}
   static simulator::Site MakeSite() {
-    simulator::Site site;
-    site.station = {1000, 1000, 101.5};
-    site.prisms.push_back({"2", {1000, 1100, 101.5}, {}});
+    simulator::Site site = SiteOverPointOne();
     site.prisms.push_back({"staked", {1000, 1009.99, 101.5}, {}});
     site.prisms.push_back({"on line", {1010, 1009.99, 101.5}, {}});
     return site;
   }
   void SetUp() override {
     Clock::SetSpeed(50);
-    utility.SetDistanceUnit(units::kMetre, false);
+    ASSERT_NO_FATAL_FAILURE(OpenMetricJob(folder, raw, store, utility, prompt));
     utility.SetDistancePrecision(3, false);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
-    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
-    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
-    ASSERT_EQ(group->LoadFromTable(), 1);
-    store.SetGroup(std::move(group));
-    for (Pnt p : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100)})
-      ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
     for (Pnt p : {Record("101", 1010, 1000, 100), Record("102", 1020, 1000, 100)})
       ASSERT_EQ(store.StorePoint(&p, 1, 0, static_cast<int>(PointRole::ToStake), 0, 0, 0, 0, 0, 0), 1);
-    utility.SetPointLookup(&store.Lookup());
 
-    ASSERT_TRUE(station.OpenTerminal());
-    PortMap::Shared().Set(1, station.TerminalPath());
-    ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
-    driver.CurrentProfile().instrumentPort.Port = 1;
-    driver.SetSurveyState(&controller.SurveyState());
-    driver.SetSurveyUtility(&utility);
-    driver.SetRawFile(&raw);
-    driver.SetUserPrompt(&prompt);
+    ASSERT_NO_FATAL_FAILURE(
+        ReadyT2OnSimulator(station, driver, controller.SurveyState(), utility, raw, prompt, targets));
     driver.SetProgressWindows(&windows);
     bar.SetProgressWindows(&windows);
-    CTarget prism("Circular", 0, 1, kCircularPrismConstant, 0);
-    prism.SetHeight(1.5);
-    targets.Add(prism);
-    driver.SetTargetCollection(&targets);
     setupSource.controller = &controller;
     driver.SetSetupSource(&setupSource);
 
@@ -276,7 +212,7 @@ class StakeOnSimulator : public ::testing::Test {
     frame.controller = &controller;
     ASSERT_EQ(driver.Connect(), 1);
     bar.ResetForInstrument();
-    SetUpOnPointOne();
+    OccupyPointOne(controller, station, bar);
 
     host.driver = &driver;
     host.bar = &bar;
@@ -293,33 +229,9 @@ class StakeOnSimulator : public ::testing::Test {
   }
   void TearDown() override {
     frame.stakeBar = nullptr;
-    driver.Disconnect(1);
-    station.Stop();
-    PortMap::Shared().Set(1, {});
-    Clock::SetSpeed(1);
+    StopT2OnSimulator(driver, station);
   }
-  QString Raw() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll());
-  }
-  void SetUpOnPointOne() {
-    ScreenDriver screensOfTest;
-    screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
-      screen.Type("Occupied point", "1");
-      screen.Type("Instrument height", "1.5");
-      screen.Type("Backsight point", "2");
-      screen.Tap("OK");
-    });
-    controller.RunSetup(0);
-    QCoreApplication::processEvents();
-    screensOfTest.Finish();
-    station.Aim(0, M_PI / 2);
-    screensOfTest.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
-    bar.OnMeasure();
-    screensOfTest.Finish();
-    ASSERT_EQ(controller.currentSetup.IsComplete(1), 1);
-  }
+  QString Raw() { return ReadRawFile(folder); }
 
   QTemporaryDir folder;
   Prompt prompt;
@@ -333,7 +245,7 @@ class StakeOnSimulator : public ::testing::Test {
   T2 driver;
   CSurveyController controller;
   CInstrumentProgressWindows windows;
-  DialogHost dialogHost;
+  ControllerDialogHost dialogHost;
   CShotStoreHost storeHost{store, utility, dialogHost};
   Frame frame;
   CSetupScreens screens{controller, driver, utility};

@@ -1,0 +1,64 @@
+#include "support/simulated_job.h"
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "instruments/port_map.h"
+#include "instruments/t2.h"
+#include "landxml/cgpoints_qv.h"
+#include "platform/base/clock.h"
+#include "platform/base/user_prompt.h"
+#include "platform/survey/survey_state.h"
+#include "setup/targets.h"
+#include "simulator/total_station.h"
+#include "support/point_record.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+simulator::Site SiteOverPointOne() {
+  simulator::Site site;
+  site.station = {1000, 1000, 101.5};
+  site.prisms.push_back({"2", {1000, 1100, 101.5}, {}});
+  return site;
+}
+
+void OpenMetricJob(const QTemporaryDir& folder, CTDSRaw& raw, CSvPnts& store, CSurveyUtility& utility,
+                   IUserPrompt& prompt) {
+  utility.SetDistanceUnit(units::kMetre, false);
+  ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+  auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+  ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+  ASSERT_EQ(group->LoadFromTable(), 1);
+  store.SetGroup(std::move(group));
+  for (Pnt p : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100)})
+    ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+  utility.SetPointLookup(&store.Lookup());
+}
+
+void ReadyT2OnSimulator(simulator::TotalStation& station, T2& driver, TscStat& state, CSurveyUtility& utility,
+                        CTDSRaw& raw, IUserPrompt& prompt, CTargetCollection& targets) {
+  ASSERT_TRUE(station.OpenTerminal());
+  PortMap::Shared().Set(1, station.TerminalPath());
+  ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+  driver.CurrentProfile().instrumentPort.Port = 1;
+  driver.SetSurveyState(&state);
+  driver.SetSurveyUtility(&utility);
+  driver.SetRawFile(&raw);
+  driver.SetUserPrompt(&prompt);
+  CTarget prism("Circular", 0, 1, kCircularPrismConstant, 0);
+  prism.SetHeight(1.5);
+  targets.Add(prism);
+  driver.SetTargetCollection(&targets);
+}
+
+void StopT2OnSimulator(T2& driver, simulator::TotalStation& station) {
+  driver.Disconnect(1);
+  station.Stop();
+  PortMap::Shared().Set(1, {});
+  Clock::SetSpeed(1);
+}
