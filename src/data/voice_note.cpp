@@ -114,34 +114,41 @@ QByteArray WaveHeader::ToBytes() const {
   return bytes;
 }
 
-bool WaveHeader::Parse(const QByteArray& bytes, WaveHeader& header) {
-  if (bytes.size() < kSize || !Tag(bytes, 0, "RIFF") || !Tag(bytes, 8, "WAVE") || !Tag(bytes, 12, "fmt ") ||
-      !Tag(bytes, 36, "data"))
+namespace {
+
+/// Where the tags and fields of a header stand in one of the arrangements that the player accepts.
+struct WaveLayout {
+  int size;
+  int riff, wave, format, data;
+  int riffSize, formatTag, channels, samplesPerSecond, bytesPerSecond, blockAlign, bitsPerSample, dataSize;
+};
+
+constexpr WaveLayout kSystemLayout{WaveHeader::kSize, 0, 8, 12, 36, 4, 20, 22, 24, 28, 32, 34, 40};
+constexpr WaveLayout kAlternativeLayout{WaveHeader::kSize + 12, 0, 12, 17, 44, 8, 24, 26, 28, 32, 36, 38, 52};
+
+bool ParseLayout(const QByteArray& bytes, const WaveLayout& at, WaveHeader& header) {
+  if (bytes.size() < at.size || !Tag(bytes, at.riff, "RIFF") || !Tag(bytes, at.wave, "WAVE") ||
+      !Tag(bytes, at.format, "fmt ") || !Tag(bytes, at.data, "data"))
     return false;
-  header.riffSize = Get32(bytes, 4);
-  header.formatTag = Get16(bytes, 20);
-  header.channels = Get16(bytes, 22);
-  header.samplesPerSecond = Get32(bytes, 24);
-  header.bytesPerSecond = Get32(bytes, 28);
-  header.blockAlign = Get16(bytes, 32);
-  header.bitsPerSample = Get16(bytes, 34);
-  header.dataSize = Get32(bytes, 40);
+  header.riffSize = Get32(bytes, at.riffSize);
+  header.formatTag = Get16(bytes, at.formatTag);
+  header.channels = Get16(bytes, at.channels);
+  header.samplesPerSecond = Get32(bytes, at.samplesPerSecond);
+  header.bytesPerSecond = Get32(bytes, at.bytesPerSecond);
+  header.blockAlign = Get16(bytes, at.blockAlign);
+  header.bitsPerSample = Get16(bytes, at.bitsPerSample);
+  header.dataSize = Get32(bytes, at.dataSize);
   return true;
 }
 
+}  // namespace
+
+bool WaveHeader::Parse(const QByteArray& bytes, WaveHeader& header) {
+  return ParseLayout(bytes, kSystemLayout, header);
+}
+
 bool WaveHeader::ParseAlternative(const QByteArray& bytes, WaveHeader& header) {
-  if (bytes.size() < kSize + 12 || !Tag(bytes, 0, "RIFF") || !Tag(bytes, 12, "WAVE") || !Tag(bytes, 17, "fmt ") ||
-      !Tag(bytes, 44, "data"))
-    return false;
-  header.riffSize = Get32(bytes, 8);
-  header.formatTag = Get16(bytes, 24);
-  header.channels = Get16(bytes, 26);
-  header.samplesPerSecond = Get32(bytes, 28);
-  header.bytesPerSecond = Get32(bytes, 32);
-  header.blockAlign = Get16(bytes, 36);
-  header.bitsPerSample = Get16(bytes, 38);
-  header.dataSize = Get32(bytes, 52);
-  return true;
+  return ParseLayout(bytes, kAlternativeLayout, header);
 }
 
 std::unique_ptr<ISoundDevices> MakeSystemSoundDevices() { return std::make_unique<SystemSoundDevices>(); }
