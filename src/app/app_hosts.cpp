@@ -14,7 +14,7 @@ namespace {
 
 /// The instrument height's kind in the driver's height table.
 constexpr int kInstrumentHeightKind = 4;
-/// The subsegment of the map's work area that holds the project's point markers.
+/// The subsegment of the map model that holds the project's point markers, where the picks reach them.
 constexpr const char* kPointSegment = "points";
 
 }  // namespace
@@ -133,34 +133,52 @@ void CAppHosts::DrawPoint(lx::CgPointQV& point) {
   scene::Scene& scene = view.GetScene();
   if (const auto found = m_markers.find(&point); found != m_markers.end()) {
     scene.Delete(found->second);
-    m_markers.erase(found);
+    ForgetMarker(point);
   }
   Pnt record;
   point.GetPnt(&record);
   if (IsUndefined(record.northing) || IsUndefined(record.easting)) return;
-  if (scene.OpenByKey(view.WorkareaSegment()) == scene::kFailed) return;
-  scene.OpenSubsegment(kPointSegment);
+  if (scene.OpenByKey(view.GetModel().GetModelKey()) == scene::kFailed) return;
+  const scene::Key segment = scene.OpenSubsegment(kPointSegment);
+  // The segment belongs to the point group; a pick on one of its markers finds the point by the key.
+  if (point.parent()) scene.SetUserValue(segment, 0, reinterpret_cast<MapObject>(point.parent()));
   const scene::Key key = model->InsertPointMarker(&record);
   scene.Close();
   scene.Close();
-  if (key != scene::kNoKey && key != scene::kFailed) m_markers[&point] = key;
+  if (key != scene::kNoKey && key != scene::kFailed) {
+    m_markers[&point] = key;
+    m_pointsByMarker[key] = &point;
+  }
 }
 
 void CAppHosts::DeleteMarker(lx::CgPointQV& point) {
   const auto found = m_markers.find(&point);
   if (found == m_markers.end()) return;
   if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().GetScene().Delete(found->second);
+  ForgetMarker(point);
+}
+
+void CAppHosts::ForgetMarker(const lx::CgPointQV& point) {
+  const auto found = m_markers.find(&point);
+  if (found == m_markers.end()) return;
+  m_pointsByMarker.erase(found->second);
   m_markers.erase(found);
+}
+
+lx::CgPointQV* CAppHosts::PointOfMarker(scene::Key key) const {
+  const auto found = m_pointsByMarker.find(key);
+  return found == m_pointsByMarker.end() ? nullptr : found->second;
 }
 
 void CAppHosts::ClearMarkers() {
   if (CMainFrame* frame = m_app.GetFrame()) {
     QLMView& view = frame->MapView();
     scene::Scene& scene = view.GetScene();
-    const scene::Key segment = scene.FindSubsegment(view.WorkareaSegment(), kPointSegment);
+    const scene::Key segment = scene.FindSubsegment(view.GetModel().GetModelKey(), kPointSegment);
     if (segment != scene::kNoKey) scene.Delete(segment);
   }
   m_markers.clear();
+  m_pointsByMarker.clear();
 }
 
 int CAppHosts::InstrumentKind() const { return m_app.GetInstrumentKind(); }

@@ -97,10 +97,15 @@ class CAppHosts : public IPointStoreHost,
   /// Forgets every marker; the project's marker segment goes with them.
   void ClearMarkers();
   [[nodiscard]] int MarkerCount() const { return static_cast<int>(m_markers.size()); }
+  /// The point drawn with the marker `key`, or null: how a pick on the group's segment finds its point.
+  [[nodiscard]] lx::CgPointQV* PointOfMarker(scene::Key key) const;
 
  private:
+  void ForgetMarker(const lx::CgPointQV& point);
+
   CQuenterlodeApp& m_app;
   std::unordered_map<const lx::CgPointQV*, scene::Key> m_markers;
+  std::unordered_map<scene::Key, lx::CgPointQV*> m_pointsByMarker;
   std::unique_ptr<OpenProgress> m_progress;
   bool m_keepNote = false;
   QString m_keptNote;

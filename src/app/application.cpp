@@ -11,6 +11,7 @@
 #include "app/key_actions.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
+#include "app/map_objects.h"
 #include "app/menu_app.h"
 #include "app/project_manager.h"
 #include "app/stake_host.h"
@@ -173,6 +174,10 @@ bool CQuenterlodeApp::InitInstance() {
     return text.trimmed().isEmpty() ? 0.0 : m_units->ParseDistance(text, 0, units::kMetre, true, nullptr, true, true);
   };
   environment.mapToolbarOn = [this] { return m_settings.mapToolbar; };
+  environment.childForKey = [this](MapObject object, std::int64_t key) -> MapObject {
+    const lx::CgPointQV* point = m_hosts->PointOfMarker(key);
+    return point && ToMapObject(point->parent()) == object ? ToMapObject(point) : 0;
+  };
   environment.livePosition = [this](double northing, double easting, double elevation) {
     if (m_commands.livePosition) m_commands.livePosition(northing, easting, elevation);
   };

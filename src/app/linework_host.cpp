@@ -48,7 +48,7 @@ void CLineworkHost::CloseProject() {
   }
   if (m_view) {
     scene::Scene& scene = m_view->GetScene();
-    const scene::Key segment = scene.FindSubsegment(m_view->WorkareaSegment(), kFigureSegment);
+    const scene::Key segment = scene.FindSubsegment(m_view->GetModel().GetModelKey(), kFigureSegment);
     if (segment != scene::kNoKey) scene.Delete(segment);
   }
   m_figures = nullptr;
@@ -68,7 +68,7 @@ void CLineworkHost::AttachMap(QLMView* view) {
     return;
   }
   scene::Scene& scene = m_view->GetScene();
-  if (scene.OpenByKey(m_view->WorkareaSegment()) == scene::kFailed) {
+  if (scene.OpenByKey(m_view->GetModel().GetModelKey()) == scene::kFailed) {
     m_figures->SetGraphics(nullptr, 0);
     return;
   }

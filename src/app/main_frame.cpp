@@ -2,6 +2,7 @@
 
 #include "app/app_commands.h"
 #include "app/document_view.h"
+#include "app/map_objects.h"
 #include "app/texts.h"
 #include "map/model.h"
 #include "map/ui/grid_settings_dialog.h"
@@ -52,6 +53,12 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   [[nodiscard]] bool MapToolbarOn() const override { return m_frame.m_environment.mapToolbarOn(); }
   void SetLivePosition(double northing, double easting, double elevation, double, double) override {
     m_frame.m_environment.livePosition(northing, easting, elevation);
+  }
+  [[nodiscard]] int ObjectKind(MapObject object) const override { return MapObjectKind(object); }
+  [[nodiscard]] MapObject ObjectParent(MapObject object) const override { return MapObjectParent(object); }
+  [[nodiscard]] QString ObjectLabel(MapObject object) const override { return MapObjectLabel(object); }
+  [[nodiscard]] MapObject ChildForKey(MapObject object, std::int64_t key) override {
+    return m_frame.m_environment.childForKey(object, key);
   }
   void NotifyPointPick(MapObject object, std::int64_t key) override {
     m_frame.OnPickPoint(object, static_cast<MapObject>(key));

@@ -71,6 +71,10 @@ struct FrameEnvironment {
   std::function<double(const QString& text)> parseDistance;
   /// The setting "MapToolbar".
   std::function<bool()> mapToolbarOn = [] { return false; };
+  /// The object drawn with the map item `key` in the segment of `object` (a point of a point group); 0 when none.
+  std::function<MapObject(MapObject object, std::int64_t key)> childForKey = [](MapObject, std::int64_t) {
+    return MapObject{0};
+  };
   /// Each position that the map takes (the stakeout guidance follows it).
   std::function<void(double northing, double easting, double elevation)> livePosition = [](double, double, double) {};
 };

@@ -86,7 +86,7 @@ TEST_F(ProjectLinework, ACodedFigureIsDrawnWrittenAsAChainAndComesBackAtTheNextO
   EXPECT_EQ(figure->feature->code, "FENCE");
   figures().CloseFigure(figure);
   ASSERT_EQ(Vertices(figure), "1 2 3 4 1");
-  // Every segment is on the map, in the code's layer under the project's work area.
+  // Every segment is on the map, in the code's layer under the map model.
   scene::Scene& scene = frame.MapView().GetScene();
   for (const auto& vertex : figure->vertices) {
     if (!vertex.next()) break;
