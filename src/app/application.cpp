@@ -26,6 +26,7 @@
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "instruments/t2.h"
+#include "landxml/document.h"
 #include "measure/survey_controller.h"
 #include "measure/texts.h"
 #include "platform/survey/codes_and_files.h"
@@ -47,8 +48,11 @@
 CQuenterlodeApp* CQuenterlodeApp::s_instance = nullptr;
 
 CQuenterlodeApp::CQuenterlodeApp()
-    : m_units(std::make_unique<CSurveyUtility>(&m_surveyState)), m_rawFile(std::make_unique<CTDSRaw>(&m_prompt)) {
+    : m_units(std::make_unique<CSurveyUtility>(&m_surveyState)),
+      m_rawFile(std::make_unique<CTDSRaw>(&m_prompt)),
+      m_landXml(std::make_unique<lx::LXDocQV>()) {
   s_instance = this;
+  m_landXml->SetFormatter(m_units.get());
   SetApp(this);
   SetDefaultSettings();
   m_hosts = std::make_unique<CAppHosts>(*this);
@@ -75,6 +79,7 @@ CQuenterlodeApp::CQuenterlodeApp()
 CQuenterlodeApp::~CQuenterlodeApp() {
   // The store's group holds markers of the hosts; both go before the rest.
   if (m_points) m_points->SetGroup(nullptr);
+  if (m_landXml) m_landXml->SetMainPointGroup(nullptr);
   if (s_instance == this) s_instance = nullptr;
   if (&App() == this) SetApp(nullptr);
 }
@@ -192,6 +197,8 @@ bool CQuenterlodeApp::InitInstance() {
   m_frame->SetMapHostSettings({m_settings.mapColour, m_settings.displayTheme, m_settings.coordinatesOriented,
                                m_settings.viewDebug, m_programFolder});
   m_frame->show();
+  m_landXml->SetGraphicsModel(&m_frame->MapView().Model(), {m_frame->Host().ForegroundColourIndex(), 0, 1.0});
+  m_landXml->InitDocument(0);
   // The rest of the start-up runs once the event loop turns, so that the frame is on screen first.
   QTimer::singleShot(0, this, &CQuenterlodeApp::OnStartup);
   return true;
@@ -430,6 +437,8 @@ int CQuenterlodeApp::ExitInstance() {
   if (m_gnss && m_gnss->IsConnected()) m_gnss->Disconnect(0);
   m_surveyController.reset();
   m_coordSysHost->CloseScreens();
+  m_landXml->DeleteGraphicsModel();
+  m_landXml->DeleteInternals();
   delete m_frame.data();
   m_termination.reset();
   m_runningState.reset();

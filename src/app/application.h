@@ -42,6 +42,9 @@ class CGnssHost;
 class G2;
 class T2;
 class TerminationWatch;
+namespace lx {
+class LXDocQV;
+}
 
 class CQuenterlodeApp : public QObject, public CZUZezeApp {
   Q_OBJECT
@@ -79,6 +82,9 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   KeyMap& GetKeyMap() { return m_keyMap; }
   IUserPrompt& Prompt() { return m_prompt; }
   CMainFrame* GetFrame() const { return m_frame; }
+  /// The project's LandXML document: the project's own points, the design files' elements and the
+  /// project's linework; emptied when the project closes.
+  lx::LXDocQV& LandXml() { return *m_landXml; }
   /// The project's point store: empty with no project open.
   CSvPnts& GetPointStore() { return *m_points; }
   /// What the lower floors ask of the program (point store, raw processing, store dialog, point markers).
@@ -199,6 +205,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   TscStat m_surveyState;
   std::unique_ptr<CSurveyUtility> m_units;
   std::unique_ptr<CTDSRaw> m_rawFile;
+  std::unique_ptr<lx::LXDocQV> m_landXml;
   std::unique_ptr<CAppHosts> m_hosts;
   std::unique_ptr<CLineworkHost> m_linework;
   std::unique_ptr<CSvPnts> m_points;

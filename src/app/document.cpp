@@ -11,13 +11,16 @@
 #include "data/raw_file.h"
 #include "data/raw_processing.h"
 #include "landxml/cgpoints_qv.h"
+#include "landxml/enumerations.h"
 #include "landxml/point_texts.h"
+#include "landxml/reader.h"
 #include "measure/survey_controller.h"
 #include "units/survey_utility.h"
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/format.h"
 #include "platform/base/texts.h"
+#include "ui/file_browser.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +87,7 @@ bool CQuenterlodeDoc::SaveProjectIni() {
   contents.angleUnit = units.GetAngleUnit(false);
   contents.anglePrecision = units.GetAnglePrecision(false);
   contents.job = m_app.SurveyState().jobTexts;
+  contents.layers = m_layers;
   return ProjectFile(m_paths, m_app.Prompt()).Write(contents);
 }
 
@@ -106,9 +110,12 @@ bool CQuenterlodeDoc::OpenProjectContents() {
   // The group opens its table, or creates it when missing; it tells the user itself when it can't.
   CSvPnts& store = m_app.GetPointStore();
   m_app.Hosts().ClearMarkers();
-  auto group = std::make_unique<lx::CgPointsQV>(nullptr, &m_app.Prompt(), &m_app.Hosts());
+  lx::LXDocQV& design = m_app.LandXml();
+  design.InitDocument(0);
+  auto group = std::make_unique<lx::CgPointsQV>(&design, &m_app.Prompt(), &m_app.Hosts());
   group->setName(m_paths.name);
   if (group->OpenTable(m_paths.File(QStringLiteral(".dbf"))) != 1) return false;
+  design.SetMainPointGroup(group.get());
   {
     std::unique_ptr<OpenProgress> progress;
     if (m_app.GetFrame())
@@ -121,9 +128,132 @@ bool CQuenterlodeDoc::OpenProjectContents() {
 
   OpenRawFile();
   m_app.Linework().OpenProject(*m_featureLibrary, *m_figures, automap, m_paths.File(QStringLiteral(".dbf")));
+  m_app.Linework().AttachLandXml(design);
+  if (design.project()->IsEmpty())
+    design.project()->SetAt(m_paths.name, std::make_unique<lx::Project>(design.project()));
+  design.project()->begin()->value->setName(m_paths.name);
   m_app.CheckProjectCoordSys();
-  LoadProjectIni(1);
+  OpenLayers();
   return true;
+}
+
+void CQuenterlodeDoc::OpenLayers() {
+  m_layers.clear();
+  m_landXmlFile.clear();
+  const auto layers = ProjectFile(m_paths, m_app.Prompt()).ReadLayers();
+  if (!layers) return;
+  for (const ProjectLayer& layer : *layers) {
+    // A layer whose file can't be read now stays in the project for the next opening.
+    if (std::none_of(m_layers.begin(), m_layers.end(),
+                     [&](const ProjectLayer& kept) { return kept.file == layer.file; }))
+      m_layers.push_back(layer);
+    if (!layer.surface && m_landXmlFile.isEmpty() && IsLandXmlFile(layer.file))
+      LoadLandXmlLayer(layer.file, layer.configuration);
+  }
+}
+
+bool CQuenterlodeDoc::IsLandXmlFile(const QString& path) {
+  return QFileInfo(path).suffix().compare(QStringLiteral("xml"), Qt::CaseInsensitive) == 0;
+}
+
+bool CQuenterlodeDoc::LoadLandXmlLayer(const QString& path, const QString& configuration) {
+  if (!m_landXmlFile.isEmpty()) {
+    m_app.Prompt().Tell(PromptKind::Warning, CLoadStr(text::OneLandXmlFile));
+    return false;
+  }
+  if (m_app.CheckFreeMemory(10240, true) == 0) return false;
+  lx::LXDocQV& design = m_app.LandXml();
+  const int before = design.GetAlignments()->GetAlignmentCount();
+  lx::Units units;
+  lx::LandXML reader(nullptr, nullptr);
+  if (!reader.Load(path, design, &units)) {
+    m_app.Prompt().Tell(PromptKind::Error, QSprintf("%s\r\n%s", CLoadStr(text::LandXmlNotRead), reader.errorText()));
+    DrawLandXml();
+    return false;
+  }
+  if (!CheckLandXmlUnits(units)) {
+    DrawLandXml();
+    return false;
+  }
+  // The alignments that the file brought are joined where their elements leave gaps.
+  if (design.GetAlignments()->GetAlignmentCount() != before && !design.GetAlignments()->IsEmpty()) {
+    lx::GapClosingSettings settings;
+    settings.forceTangential = m_app.Settings().forceTangential;
+    settings.prompt = &m_app.Prompt();
+    int number = 0;
+    for (const auto& entry : *design.GetAlignments()->begin()->value->GetAlignments())
+      if (++number > before && entry.value) entry.value->CloseGeometryGaps(true, settings);
+  }
+  if (lx::SurfacesCollectionQV* surfaces = design.GetSurfaces())
+    for (const auto& group : *surfaces)
+      if (group.value)
+        for (const auto& surface : *group.value->GetSurfaces())
+          if (surface.value) surface.value->clearFlag(0x2000 | 0x200 | 0x1000);
+  m_landXmlFile = path;
+  const auto kept =
+      std::find_if(m_layers.begin(), m_layers.end(), [&](const ProjectLayer& layer) { return layer.file == path; });
+  if (kept == m_layers.end()) m_layers.push_back({path, configuration, false});
+  DrawLandXml();
+  return true;
+}
+
+void CQuenterlodeDoc::DrawLandXml() {
+  lx::LXDocQV& design = m_app.LandXml();
+  design.DrawDesign(m_app.Settings().viewRes);
+  if (lx::CgPointsCollectionQV* groups = design.GetCgPoints())
+    for (const auto& entry : *groups)
+      if (entry.value) {
+        entry.value->SetDrawer(&m_app.Hosts());
+        entry.value->ApplyFeatureStyles();
+      }
+  m_app.Hosts().RedrawMap();
+}
+
+int CQuenterlodeDoc::CheckLandXmlUnits(const lx::Units& units) {
+  const lx::UnitSystem* system = units.getSelectedUnits();
+  if (!system) return 1;
+  const int unit = m_app.Units().GetDistanceUnit(false);
+  const struct {
+    int first, last;
+    double metres;
+    const Text& name;
+  } kUnits[] = {{1, 1, 1.0, text::UnitMetres},
+                {2, 3, 0.3048, text::UnitInternationalFeet},
+                {4, 5, 1200.0 / 3937.0, text::UnitUsFeet}};
+  QString projectUnit;
+  for (const auto& row : kUnits)
+    if (unit >= row.first && unit <= row.last) {
+      if (std::abs(units.getLinearScale() - row.metres) <= 1e-6) return 1;
+      projectUnit = CLoadStr(row.name);
+    }
+  const bool metric = system->kind() == lx::ElementKind::Metric;
+  const lx::Enumeration& names = metric ? lx::EnumMetLinear : lx::EnumImpLinear;
+  const QString fileUnit =
+      system->hasValue_LinearUnit() ? QString::fromLatin1(names.String(system->getLinearUnit())) : QString();
+  return m_app.Prompt().Ask(QSprintf(CLoadStr(text::LandXmlUnitsDiffer), fileUnit, projectUnit),
+                            CLoadStr(text::LandXmlTitle))
+             ? 1
+             : 0;
+}
+
+void CQuenterlodeDoc::SetLandXmlLayerFile(const QString& path) {
+  // The new file takes the place of the old one in the project's layers; it is not read.
+  std::erase_if(m_layers, [this](const ProjectLayer& layer) { return layer.file == m_landXmlFile; });
+  m_landXmlFile = path;
+  if (!path.isEmpty()) m_layers.push_back({path, QString(), false});
+  SaveProjectIni();
+}
+
+QString CQuenterlodeDoc::ChooseFile() {
+  CFileBrowse browse;
+  browse.SetTitle(CLoadStr(text::LandXmlTitle));
+  browse.SetFlags(20);
+  browse.SetFilter(QStringLiteral("*.xml"), QStringLiteral("LandXML (*.xml)|*.xml||"));
+  browse.SetFolder(m_paths.folder);
+  if (browse.DoModal() != IdOk) return {};
+  QString chosen = browse.GetPathName();
+  if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".xml");
+  return chosen;
 }
 
 void CQuenterlodeDoc::OpenRawFile() {
@@ -180,6 +310,10 @@ lx::CgPointsQV* CQuenterlodeDoc::PointGroup() const {
 }
 
 void CQuenterlodeDoc::DeleteContents() {
+  m_app.LandXml().SetMainPointGroup(nullptr);
+  m_app.LandXml().ClearContents();
+  m_layers.clear();
+  m_landXmlFile.clear();
   m_app.Linework().CloseProject();
   m_app.GetPointStore().SetGroup(nullptr);
   m_app.Hosts().ClearMarkers();

@@ -5,11 +5,13 @@
 /// project fills it, and emptying it leaves no project open (an empty name). The project's points are
 /// reached through the application's point store, which the opening attaches to the group.
 
+#include "landxml/document.h"
 #include "settings/project_file.h"
 
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class CEdFcfDoc;
 class CFigures;
@@ -23,10 +25,10 @@ inline constexpr const char* kAutomapHeader =
     "KEY,DESC TEXT,DESC LAYER,SYMBOL,SYM SCALE,SYM LAYER,SYM TRIM,MOVE DESC,MOVE NUM,MOVE ELEV,MOVE NODE,CONNECT,"
     "LINE LAYER,LINE TYPE,COLOR,2D,LINES,PLINE WIDTH,LEGAL DESC\n";
 
-class CQuenterlodeDoc {
+class CQuenterlodeDoc : public lx::ISaveTarget {
  public:
   explicit CQuenterlodeDoc(CQuenterlodeApp& app);
-  ~CQuenterlodeDoc();
+  ~CQuenterlodeDoc() override;
 
   [[nodiscard]] QString GetProjectFolder() const { return m_paths.folder; }
   [[nodiscard]] QString GetProjectName() const { return m_paths.name; }
@@ -56,10 +58,28 @@ class CQuenterlodeDoc {
   [[nodiscard]] CEdFcfDoc& GetFeatureLibrary() const { return *m_featureLibrary; }
   [[nodiscard]] CFigures& GetFigures() const { return *m_figures; }
 
+  /// The project's background layers and surface files as the project file names them, in their order;
+  /// written back with the project file.
+  [[nodiscard]] const std::vector<ProjectLayer>& Layers() const { return m_layers; }
+  /// Reads a design file into the project's LandXML document and makes it the project's LandXML layer;
+  /// false when it was not read (the user has been told). There is one LandXML layer at a time.
+  bool LoadLandXmlLayer(const QString& path, const QString& configuration);
+
+  // What saving the LandXML document needs of the project.
+  [[nodiscard]] QString LandXmlLayerFile() const override { return m_landXmlFile; }
+  void SetLandXmlLayerFile(const QString& path) override;
+  QString ChooseFile() override;
+
  private:
   bool OpenProjectContents();
   void OpenRawFile();
   void SetPaths(const QString& folder);
+  void OpenLayers();
+  [[nodiscard]] static bool IsLandXmlFile(const QString& path);
+  /// Draws the design file's alignments and points on the map.
+  void DrawLandXml();
+  /// 1 when a design file's unit suits the project or the user goes on regardless.
+  int CheckLandXmlUnits(const lx::Units& units);
 
   CQuenterlodeApp& m_app;
   ProjectPaths m_paths;
@@ -69,4 +89,6 @@ class CQuenterlodeDoc {
   QString m_fcfFile, m_appliedFcfFile;
   std::unique_ptr<CEdFcfDoc> m_featureLibrary;
   std::unique_ptr<CFigures> m_figures;
+  std::vector<ProjectLayer> m_layers;
+  QString m_landXmlFile;
 };

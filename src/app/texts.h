@@ -229,4 +229,12 @@ inline constexpr Text KindNone{62047, "No Instrument"};
 inline constexpr Text ProfileNew{62048, "New"};
 inline constexpr Text ProfileDelete{62049, "Delete"};
 inline constexpr Text ProfileConfigure{62050, "Configure"};
+inline constexpr Text LandXmlNotRead{15009, "The LandXML file cannot be read."};
+inline constexpr Text OneLandXmlFile{15010,
+                                     "A project shows one LandXML file at a time. Remove the one shown before "
+                                     "adding another."};
+inline constexpr Text LandXmlTitle{62051, "Design file"};
+inline constexpr Text LandXmlUnitsDiffer{62052,
+                                         "Units do not match!\r\n\r\nLandXML file: %s\r\nCurrent project: "
+                                         "%s\r\n\r\nWould you like to continue reading the LandXML file?"};
 }  // namespace text

@@ -1,10 +1,12 @@
 #include "landxml/document.h"
 
 #include "landxml/texts.h"
+#include "map/model.h"
 #include "platform/base/format.h"
 #include "platform/base/user_prompt.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace lx {
@@ -135,6 +137,7 @@ void LXDocQV::DeleteInternals() {
 
 void LXDocQV::CacheUnload() {
   if (segmentKey()) {
+    if (model_ && model_->GetScene().Exists(segmentKey())) model_->GetScene().Delete(segmentKey());
     setSegmentKey(0);
     toggleFlag(kFlagSegment);
   }
@@ -170,11 +173,16 @@ void LXDocQV::InitDocument(int rebuild) {
     applicationEntry_ = application()->AddTail(std::make_unique<Application>(application()));
     SetApplicationInfo();
   }
+  BuildSegments(rebuild);
   if (rebuild == 0) EnsureUserSurfaces();
   setFlag(kFlagSegment | kFlagLoaded);
 }
 
 void LXDocQV::ClearContents() {
+  for (Object* collection : std::initializer_list<Object*>{units(), project(), application(), alignments_.get(),
+                                                           pointGroups_.get(), gradeModels_.get(), parcels_.get(),
+                                                           coordGeoms_.get(), figures_.get(), roadways()})
+    DropSegment(collection);
   ResetUnits();
   ResetProject();
   ResetApplication();

@@ -16,6 +16,7 @@
 #include <memory>
 
 class IUserPrompt;
+class QLMModel;
 
 namespace lx {
 
@@ -93,6 +94,13 @@ struct ProgramIdentity {
   QString version = QStringLiteral(" 1.0.8.5");
 };
 
+/// What the document's map segments take from the screen: the map's text colour and the marker size.
+struct DocumentDrawing {
+  int textColourIndex = 0;  ///< 0 or 255 by the map colour setting.
+  int machineType = 0;      ///< 1947 is the handheld with the smaller markers.
+  double hiDpiScaleY = 1;   ///< The display's vertical scaling.
+};
+
 /// What saving needs of the screens and the project: the LandXML layer of the project and a file choice.
 class ISaveTarget {
  public:
@@ -118,6 +126,16 @@ class LXDocQV : public LXDoc {
   void InitDocument(int rebuild);
   /// Empties the project's content; the user surfaces and the other program-wide entries stay.
   void ClearContents();
+
+  /// The map model that the document draws into, under its segment "lxdoc"; not owned (the map owns it).
+  /// Without one the document builds no segments.
+  void SetGraphicsModel(QLMModel* model, DocumentDrawing drawing = {});
+  [[nodiscard]] QLMModel* GraphicsModel() const { return model_; }
+  /// Forgets the map model at the program's exit.
+  void DeleteGraphicsModel() { model_ = nullptr; }
+  /// Draws what a design file brought: each alignment in its group's segment under "Alignment
+  /// Collection", with `viewRes` pieces for a spiral. The design point groups draw through their drawer.
+  void DrawDesign(int viewRes);
 
   [[nodiscard]] AlignmentsCollectionQV* GetAlignments() const { return alignments_.get(); }
   [[nodiscard]] GradeModelCollectionQV* GetGradeModels() const { return gradeModels_.get(); }
@@ -167,6 +185,10 @@ class LXDocQV : public LXDoc {
 
  private:
   void EnsureUserSurfaces();
+  /// The segment "lxdoc" and the segment of each collection inside it.
+  void BuildSegments(int rebuild);
+  /// Deletes a collection's segment before the collection goes.
+  void DropSegment(Object* collection);
 
   std::unique_ptr<FiguresCollectionQV> figures_;
   std::unique_ptr<AlignmentsCollectionQV> alignments_;
@@ -185,6 +207,8 @@ class LXDocQV : public LXDoc {
   ProgramIdentity identity_;
   const CSurveyUtility* formatter_ = nullptr;
   std::function<QDateTime()> now_;
+  QLMModel* model_ = nullptr;
+  DocumentDrawing drawing_;
 };
 
 }  // namespace lx
