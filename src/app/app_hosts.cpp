@@ -5,6 +5,7 @@
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 
+#include "data/stake_list.h"
 #include "instruments/t2.h"
 #include "map/model.h"
 #include "map/view.h"
@@ -37,6 +38,12 @@ QString CAppHosts::BacksightName() const {
 bool CAppHosts::InstrumentConnected() const {
   T2* station = m_app.GetT2();
   return station && station->isConnected != 0;
+}
+
+void CAppHosts::AddToStakeList(const QString& name) {
+  Pnt point;
+  point.name = name;
+  m_app.GetStakeList().AddPnt(point, nullptr);
 }
 
 void CAppHosts::ClearSetup() {

@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "app/map_objects.h"
 #include "app/menu_app.h"
+#include "app/point_stake_list.h"
 #include "app/project_manager.h"
 #include "app/stake_host.h"
 #include "app/start_tips_dialog.h"
@@ -58,6 +59,8 @@ CQuenterlodeApp::CQuenterlodeApp()
   m_hosts = std::make_unique<CAppHosts>(*this);
   m_linework = std::make_unique<CLineworkHost>(*this);
   m_points = std::make_unique<CSvPnts>(&m_prompt, m_hosts.get(), m_rawFile.get());
+  m_stakeListHost = std::make_unique<CStakeListHost>(*this);
+  m_stakeList = std::make_unique<StakingListQV>(*m_points, m_stakeListHost.get());
   m_coordSysHost = std::make_unique<CCoordSysHost>(*this);
   m_gnssHost = std::make_unique<CGnssHost>(*this);
   m_gnss = std::make_unique<G2>(m_gnssHost.get());

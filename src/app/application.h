@@ -36,6 +36,8 @@ class CProfileSections;
 class CMenuApp;
 class CQuenterlodeDoc;
 class CStakeHost;
+class CStakeListHost;
+class StakingListQV;
 class CSurveyController;
 class StkManager;
 class CGnssHost;
@@ -89,6 +91,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   CSvPnts& GetPointStore() { return *m_points; }
   /// What the lower floors ask of the program (point store, raw processing, store dialog, point markers).
   CAppHosts& Hosts() { return *m_hosts; }
+  /// The stake list of the project's points.
+  StakingListQV& GetStakeList() { return *m_stakeList; }
   /// The program's side of the project's linework: the linework mode, the topo description, the figures.
   CLineworkHost& Linework() { return *m_linework; }
   /// The total-station driver, made at start-up and kept for the run; null before and after.
@@ -209,6 +213,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<CAppHosts> m_hosts;
   std::unique_ptr<CLineworkHost> m_linework;
   std::unique_ptr<CSvPnts> m_points;
+  std::unique_ptr<CStakeListHost> m_stakeListHost;
+  std::unique_ptr<StakingListQV> m_stakeList;
   std::unique_ptr<T2> m_totalStation;
   CTargetCollection m_targets;
   std::unique_ptr<CProfileSections> m_profileSections;

@@ -36,7 +36,10 @@ void CSvPnts::SetError(PointError code, const QString& name) {
   m_errorName = name;
 }
 
-void CSvPnts::SetGroup(std::unique_ptr<CgPointsQV> group) { m_group = std::move(group); }
+void CSvPnts::SetGroup(std::unique_ptr<CgPointsQV> group) {
+  m_group = std::move(group);
+  ++m_groupGeneration;
+}
 
 void CSvPnts::ClearRecentNames() { m_recent.fill(QString()); }
 

@@ -159,6 +159,9 @@ class CSvPnts : public CSvPnts_ZUZeze {
   /// Takes the group (and owns it); the old one is deleted.
   void SetGroup(std::unique_ptr<lx::CgPointsQV> group);
   [[nodiscard]] lx::CgPointsQV* Group() const { return m_group.get(); }
+  /// Counts the groups taken by `SetGroup`, so that what is derived from a project's points can tell when
+  /// another set of points has been loaded.
+  [[nodiscard]] std::uint64_t GroupGeneration() const { return m_groupGeneration; }
   void ClearRecentNames();
   [[nodiscard]] const std::array<QString, kRecentNameCount>& RecentNames() const { return m_recent; }
   void SetNameRules(const PointNameRules& rules) { m_rules = rules; }
@@ -197,6 +200,7 @@ class CSvPnts : public CSvPnts_ZUZeze {
 
  private:
   void SetError(PointError code, const QString& name = {});
+  std::uint64_t m_groupGeneration = 0;
   /// Rebuilds the active surface now, or once at the end of the running batch.
   void RebuildSurface();
   [[nodiscard]] lx::CgPointQV* PointOfRecord();

@@ -53,7 +53,9 @@ constexpr ColumnSpec kColumns[] = {
 constexpr int kVisibleColumns = 10;
 constexpr int kMaxTitleLength = 100;
 
-int IconId(lx::PointIcon kind) {
+}  // namespace
+
+int PointIconId(lx::PointIcon kind) {
   switch (kind) {
     case lx::PointIcon::Occupied:
       return icon::PointOccupied.id;
@@ -78,8 +80,6 @@ int IconId(lx::PointIcon kind) {
   }
   return 0;
 }
-
-}  // namespace
 
 CPointGrid::CPointGrid(CSvPnts& store, CSurveyUtility& units, IStorePointHost& storeHost, CTDSRaw* raw,
                        IPointGridHost* gridHost)
@@ -159,7 +159,7 @@ QString CPointGrid::GetGridCellInfo(int row, int column) {
 int CPointGrid::IconOfRow(int row) {
   lx::CgPointQV* point = PointOfRow(row);
   if (!point) return 0;
-  return IconId(
+  return PointIconId(
       point->GetIconIndex(m_gridHost->SetupComplete(), m_gridHost->OccupiedName(), m_gridHost->BacksightName()));
 }
 

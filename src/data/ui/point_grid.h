@@ -18,6 +18,9 @@ class CTDSRaw;
 class IStorePointHost;
 class QWidget;
 
+/// The grid icon of a point list's icon kind; 0 for none.
+[[nodiscard]] int PointIconId(lx::PointIcon kind);
+
 /// One column of the point grid: the view field it shows (1 to 19), whether it is shown, its title and,
 /// for a coordinate column, the displayed axis (0, 1, 2; -1 for the others).
 struct PointGridColumn {
