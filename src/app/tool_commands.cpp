@@ -8,6 +8,7 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallCoordSysCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallLineworkCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallPointCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallDriverPorts(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallInstrumentCommands(app, commands);
@@ -15,4 +16,5 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallCoordSysCommands(app, commands);
   InstallLineworkCommands(app, commands);
   InstallPointCommands(app, commands);
+  InstallDriverPorts(app, commands);
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 /// Status codes of a reply and of the driver's last error.
@@ -43,8 +44,10 @@ struct structT2Reading {
   QString instrumentVersion1;
   QString instrumentVersion2;
   QString instrumentPower;
-  int replyStatus = 0;
-  int replyErrorCode = 0;
+  /// A late reply of an earlier exchange still stores its status and code from the receive thread while
+  /// the next exchange clears them, so both are atomic.
+  std::atomic<int> replyStatus = 0;
+  std::atomic<int> replyErrorCode = 0;
 };
 
 /// One reading handed to the displays: degrees, degrees, metres (undefined when absent), whether it is a

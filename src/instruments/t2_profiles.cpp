@@ -12,7 +12,7 @@ QString ProfileSection(int n) { return QString::fromStdString(Sprintf("%s%02d", 
 
 void T2::ReadProfiles(const QString& path) {
   IniFile ini;
-  if (ini.Load(path.isEmpty() ? ProgramFile("Kelvorn.ini") : path) != IniFile::LoadResult::Loaded) return;
+  if (ini.Load(path.isEmpty() ? ProgramFile("kelvorn.ini") : path) != IniFile::LoadResult::Loaded) return;
   if (const int kind = ini.GetItemIntValue("INSTRUMENT", "Type"); kind != 0) m_instrumentKind = kind;
   m_expansion->SetPin(ini.GetItemValue("INSTRUMENT", "ExpansionModulePIN").toLatin1());
   if (ini.HasGroup("INSTRUMENT") || ini.GetItemIntValue("INSTRUMENT", "Make&Model") == 0) {

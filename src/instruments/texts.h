@@ -17,7 +17,7 @@ inline constexpr Text BluetoothTitle{27086, "Bluetooth"};
 inline constexpr Text BluetoothNothingFound{27088,
                                             "No Bluetooth device was found. Check that the device is switched on "
                                             "and near, then search again."};
-inline constexpr Text BluetoothChoose{27090, "Choose a Bluetooth device"};
+inline constexpr Text BluetoothChoose{27090, "Bluetooth devices"};
 inline constexpr Text BluetoothSearchAgain{27091, "Search again"};
 inline constexpr Text BluetoothPinPrompt{27092, "PIN for %s (leave empty when the device needs none):"};
 inline constexpr Text BluetoothSearchFailed{

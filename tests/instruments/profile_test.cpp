@@ -89,7 +89,7 @@ TEST(Profile, ReadsOverNewValuesSoMissingKeysKeepThem) {
 
 TEST(T2Profiles, EmptyListIsFilledAtSaveAndReadBack) {
   QTemporaryDir dir;
-  const QString path = dir.filePath("Kelvorn.ini");
+  const QString path = dir.filePath("kelvorn.ini");
   IniFile ini;
   ini.Parse("[INSTRUMENT]\nType=2\n");
   ASSERT_TRUE(ini.Save(path));

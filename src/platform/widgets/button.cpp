@@ -83,28 +83,44 @@ QSize CBtn::minimumSizeHint() const {
   return {side, side};
 }
 
+namespace {
+/// The width of the widest line of a caption.
+int CaptionWidth(const QFontMetrics& metrics, const QString& caption) {
+  int widest = 0;
+  for (const QString& line : caption.split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+}  // namespace
+
 QSize CBtn::sizeHint() const {
   const CHiDpi& dpi = CHiDpi::Program();
   const int height = dpi.ScaleY(m_iconSize >= 32 ? theme::kButtonBarHeight - 2 : theme::kRowHeight);
   int width = dpi.ScaleX(8);
   if (m_iconId > 0) width += dpi.ScaleX(theme::kButtonIconSize);
-  if (!text().isEmpty()) width += fontMetrics().horizontalAdvance(text()) + dpi.ScaleX(6);
+  if (!text().isEmpty()) width += CaptionWidth(fontMetrics(), text()) + dpi.ScaleX(6);
   return {std::max(width, height), height};
 }
 
 namespace {
 int TextRoom(const CBtn& button) { return button.width() - CHiDpi::Program().ScaleX(6); }
 int IconRoom() { return CHiDpi::Program().ScaleX(theme::kButtonIconSize + 4); }
+
+/// A caption of several lines (a name above its address) is shortened line by line.
+QString ElideLines(const QFontMetrics& metrics, const QString& caption, int room) {
+  QStringList lines = caption.split(u'\n');
+  for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, room);
+  return lines.join(u'\n');
+}
 }  // namespace
 
 bool CBtn::CaptionFits() const {
-  return text().isEmpty() || QFontMetrics(font()).horizontalAdvance(text()) <= TextRoom(*this);
+  return text().isEmpty() || CaptionWidth(QFontMetrics(font()), text()) <= TextRoom(*this);
 }
 
 bool CBtn::IconShown() const {
   if (m_iconId <= 0) return false;
   if (text().isEmpty()) return true;
-  return QFontMetrics(font()).horizontalAdvance(text()) + IconRoom() <= TextRoom(*this);
+  return CaptionWidth(QFontMetrics(font()), text()) + IconRoom() <= TextRoom(*this);
 }
 
 void CBtn::paintEvent(QPaintEvent*) {
@@ -138,7 +154,7 @@ void CBtn::paintEvent(QPaintEvent*) {
   const QString caption = text();
   const int gap = dpi.ScaleX(4);
   const QFontMetrics metrics(font());
-  const int textWidth = caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption);
+  const int textWidth = caption.isEmpty() ? 0 : CaptionWidth(metrics, caption);
   const int contentWidth = (picture.isNull() ? 0 : iconPixels) + (textWidth && !picture.isNull() ? gap : 0) + textWidth;
   const int available = width() - dpi.ScaleX(6);
   int x = (width() - std::min(contentWidth, available)) / 2;
@@ -149,8 +165,7 @@ void CBtn::paintEvent(QPaintEvent*) {
   if (!caption.isEmpty()) {
     painter.setPen(ink);
     const int room = std::max(0, width() - x - dpi.ScaleX(3));
-    painter.drawText(QRect(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     metrics.elidedText(caption, Qt::ElideRight, room));
+    painter.drawText(QRect(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft, ElideLines(metrics, caption, room));
   }
 }
 

@@ -80,8 +80,10 @@ void CProgressWnd::TakeNotice() {
 
 void CProgressWnd::Cancel() {
   if (m_cancelled.exchange(true)) return;
-  m_cancel->setEnabled(false);
-  emit Cancelled();
+  QMetaObject::invokeMethod(this, [this] {
+    m_cancel->setEnabled(false);
+    emit Cancelled();
+  });
 }
 
 QString CProgressWnd::Text() const { return m_text->text(); }

@@ -25,8 +25,9 @@ class CProgressWnd : public QDialog, public IProgress {
   void SetText(const QString& text) override;
   void SetFraction(double done) override;
   [[nodiscard]] bool IsCancelled() const override { return m_cancelled.load(); }
-  /// The user's Cancel, as a tap on the button gives it.
-  void Cancel();
+  /// The user's Cancel, as a tap on the button gives it. A job may call it from its worker thread: the
+  /// button and the `Cancelled` signal follow on the screen's thread.
+  void Cancel() override;
 
   /// Runs `job` on a worker thread with this window as its progress; returns when the job has ended.
   void Run(const std::function<void(IProgress&)>& job);

@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 TEST(HiDpi, ScaleFollowsTheShortSideBetweenOneAndTwo) {
   const struct {
@@ -44,6 +45,18 @@ TEST(Button, ReportsItsCommandAfterTheClickHasEnded) {
   ASSERT_EQ(commands.count(), 1);
   EXPECT_EQ(commands.at(0).at(0).toInt(), 2624);
   delete button;
+}
+
+TEST(Button, ACaptionOfTwoLinesFitsByItsWidestLine) {
+  CBtn button;
+  button.setText(QStringLiteral("Rover\n(00078011AABB)"));
+  const QFontMetrics metrics(button.font());
+  const int widest = metrics.horizontalAdvance(QStringLiteral("(00078011AABB)"));
+  button.resize(widest + 40, 60);
+  EXPECT_TRUE(button.CaptionFits());
+  EXPECT_LE(button.sizeHint().width(), std::max(widest + 14, button.sizeHint().height()));
+  button.setText(QStringLiteral("Rover\n(00078011AABB) in the north field"));
+  EXPECT_FALSE(button.CaptionFits());
 }
 
 TEST(Grid, RowsCountFromOneBelowTheHeaderAndCarryTheirData) {
@@ -130,4 +143,20 @@ TEST(ProgressWindow, ShowsTheJobsLastNoticeAndPassesCancel) {
   EXPECT_EQ(window.Text(), "Line 200");
   EXPECT_EQ(window.Percent(), 50);
   EXPECT_TRUE(window.IsCancelled());
+}
+
+TEST(ProgressWindow, AJobCancelsThroughItsProgressAndTheWindowFollowsOnItsOwnThread) {
+  CProgressWnd window(QStringLiteral("Connecting"));
+  QSignalSpy cancelled(&window, &CProgressWnd::Cancelled);
+  Qt::HANDLE signalThread = nullptr;
+  QObject::connect(&window, &CProgressWnd::Cancelled, [&] { signalThread = QThread::currentThreadId(); });
+  // A choice the user turned down inside the job ends it as the Cancel button would.
+  window.Run([](IProgress& progress) { progress.Cancel(); });
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.IsCancelled());
+  EXPECT_EQ(cancelled.count(), 1);
+  EXPECT_EQ(signalThread, QThread::currentThreadId());
+  window.Cancel();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cancelled.count(), 1);
 }

@@ -1,0 +1,47 @@
+// What the device ports of the total-station driver and the GNSS receivers learn of the program: the trace
+// switch, "BluetoothOff", the product title of the trace header and the message box, and the machine's
+// Bluetooth radio with the device picker on the screen.
+
+#include "app/app_commands.h"
+#include "app/application.h"
+#include "instruments/device_port.h"
+#include "instruments/t2.h"
+#include "instruments/ui/bluetooth_picker.h"
+
+namespace {
+
+/// The picker of every port; its screens cover the main window.
+CBluetoothPicker& Picker() {
+  static CBluetoothPicker picker;
+  return picker;
+}
+
+PortEnvironment Environment(CQuenterlodeApp& app) {
+  PortEnvironment environment;
+  environment.traceLog = app.Settings().traceLog;
+  environment.bluetoothOff = app.Settings().bluetoothOff;
+  environment.productTitle = app.GetProductTitle() + QString::fromLatin1(CQuenterlodeApp::kVersion);
+  environment.prompt = &app.Prompt();
+  return environment;
+}
+
+}  // namespace
+
+void InstallDriverPorts(CQuenterlodeApp& app, CAppCommands& commands) {
+  if (T2* driver = app.GetT2()) {
+    driver->SetPortEnvironment(Environment(app));
+    // The machine's own radio; with no adapter the search says so and the link is refused.
+    driver->SetBluetooth(nullptr, &Picker());
+  }
+  // A receiver's profile chooses its device through the same picker.
+  if (!commands.gnss.pickBluetoothDevice)
+    commands.gnss.pickBluetoothDevice = [&app](structPortSettings& port) {
+      CGPSSerial serial;
+      PortEnvironment environment = Environment(app);
+      environment.instrumentKind = app.GetInstrumentKind();
+      serial.SetEnvironment(environment);
+      serial.SetBluetoothPicker(&Picker());
+      return serial.PickBluetoothDevice(port.BluetoothName, port.BluetoothAddress, port.BluetoothPIN,
+                                        port.BluetoothParameter, 5);
+    };
+}
