@@ -7,6 +7,10 @@
 
 #include "data/stake_list.h"
 #include "instruments/t2.h"
+#include "landxml/cgpoints_qv.h"
+#include "landxml/point_texts.h"
+#include "linework/automap.h"
+#include "linework/feature_library.h"
 #include "map/model.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
@@ -139,23 +143,93 @@ void CAppHosts::DrawPoint(lx::CgPointQV& point) {
   QLMView& view = frame->MapView();
   scene::Scene& scene = view.GetScene();
   if (const auto found = m_markers.find(&point); found != m_markers.end()) {
-    scene.Delete(found->second);
+    if (scene.Exists(found->second)) scene.Delete(found->second);
     ForgetMarker(point);
   }
+  const AppSettings& settings = m_app.Settings();
+  const int role = point.hasValue_Role() ? point.getRole() : 0;
+  if (!settings.showStakedStoredPoints && role == lx::kRoleStakeStored) return;
   Pnt record;
   point.GetPnt(&record);
   if (IsUndefined(record.northing) || IsUndefined(record.easting)) return;
-  if (scene.OpenByKey(view.GetModel().GetModelKey()) == scene::kFailed) return;
-  const scene::Key segment = scene.OpenSubsegment(kPointSegment);
-  // The segment belongs to the point group; a pick on one of its markers finds the point by the key.
-  if (point.parent()) scene.SetUserValue(segment, 0, reinterpret_cast<MapObject>(point.parent()));
+  lx::CgPointsQV* group = point.Group();
+  if (OpenGroupSegment(scene, view, group) == scene::kFailed) return;
+  const scene::Key style = OpenStyleSegment(scene, group, point, role);
+  if (IsUndefined(record.elevation)) record.elevation = 0;
   const scene::Key key = model->InsertPointMarker(&record);
-  scene.Close();
+  if (style != scene::kFailed) scene.Close();
   scene.Close();
   if (key != scene::kNoKey && key != scene::kFailed) {
     m_markers[&point] = key;
     m_pointsByMarker[key] = &point;
   }
+}
+
+scene::Key CAppHosts::OpenGroupSegment(scene::Scene& scene, QLMView& view, lx::CgPointsQV* group) {
+  scene::Key segment = scene::kFailed;
+  if (!group || group->IsMainGroup() || !group->parent() || !group->parent()->segmentKey()) {
+    // The project's own points lie in the map model's point segment.
+    if (scene.OpenByKey(view.GetModel().GetModelKey()) == scene::kFailed) return scene::kFailed;
+    segment = scene.OpenSubsegment(kPointSegment);
+    scene.Close();
+    scene.Close();
+  } else {
+    // A design file's group has its own segment in the document's point segment.
+    if (!group->segmentKey() || !scene.Exists(group->segmentKey())) {
+      if (scene.OpenByKey(group->parent()->segmentKey()) == scene::kFailed) return scene::kFailed;
+      const QString name = group->getName().isEmpty() ? QStringLiteral("CgPoints") : AutomapStyleName(group->getName());
+      group->setSegmentKey(scene.OpenSubsegment(name));
+      group->setFlag(lx::kFlagSegment);
+      group->setVisible();
+      group->StyleSegments().clear();
+      scene.SetVisibility(QStringLiteral("text=off"));
+      scene.Style(QStringLiteral("?style library/mapfont"));
+      scene.Close();
+      scene.Close();
+    }
+    segment = group->segmentKey();
+  }
+  // The segment belongs to the point group; a pick on one of its markers finds the point by the key.
+  if (group) scene.SetUserValue(segment, 0, reinterpret_cast<MapObject>(static_cast<lx::Object*>(group)));
+  return scene.OpenByKey(segment);
+}
+
+scene::Key CAppHosts::OpenStyleSegment(scene::Scene& scene, lx::CgPointsQV* group, lx::CgPointQV& point, int role) {
+  if (!group) return scene::kFailed;
+  const AppSettings& settings = m_app.Settings();
+  const QString code = point.hasValue_Code() ? point.getCode() : QString();
+  const QString noCode = CLoadStr(text::NoDescription);
+  QHash<QString, lx::SegmentKey>& styles = group->StyleSegments();
+  const auto reuse = [&](const QString& name) {
+    const auto found = styles.find(name);
+    return found != styles.end() && scene.Exists(found.value()) ? scene.OpenByKey(found.value()) : scene::kFailed;
+  };
+  scene::Key key = scene::kFailed;
+  if (settings.fadeStakedOut && role == lx::kRoleStaked) {
+    const QString fade = QStringLiteral("QVC_FadeStake");
+    if ((key = reuse(fade)) != scene::kFailed) return key;
+    key = scene.OpenSubsegment(fade);
+    styles[fade] = key;
+    scene.SetColourByIndex(QStringLiteral("geometry"), settings.mapColour == 2 ? 253 : 249);
+    scene.SetMarkerSymbol(QStringLiteral("\\./"));
+  } else {
+    CEdFcfDoc& library = m_app.GetDocument().GetFeatureLibrary();
+    FEATURE_CONTROL* feature = nullptr;
+    if (!code.isEmpty() && code != QStringLiteral(" ") && code != noCode)
+      feature = library.Features().FindFeatureNotDefault(code);
+    const QString name = feature ? code : noCode;
+    if (!feature) feature = library.noCodeFeature;
+    if ((key = reuse(name)) != scene::kFailed) return key;
+    key = scene.OpenSubsegment(AutomapStyleName(name));
+    styles[name] = key;
+    if (feature) {
+      if (feature->style && scene.Exists(feature->style)) scene.Style(feature->style);
+      // The definition knows where its points are drawn; that also marks it used on the map.
+      feature->pointSegment = key;
+    }
+  }
+  scene.SetUserValue(key, 0, reinterpret_cast<MapObject>(static_cast<lx::Object*>(group)));
+  return key;
 }
 
 void CAppHosts::DeleteMarker(lx::CgPointQV& point) {

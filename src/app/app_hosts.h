@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 class CQuenterlodeApp;
+class QLMView;
 
 class CAppHosts : public IPointStoreHost,
                   public IRawProcessingHost,
@@ -103,6 +104,10 @@ class CAppHosts : public IPointStoreHost,
 
  private:
   void ForgetMarker(const lx::CgPointQV& point);
+  /// Opens the segment of the point's group, made when missing; kFailed when there is none.
+  static scene::Key OpenGroupSegment(scene::Scene& scene, QLMView& view, lx::CgPointsQV* group);
+  /// Opens, inside the open group segment, the sub-segment of the point's feature style, made when missing.
+  scene::Key OpenStyleSegment(scene::Scene& scene, lx::CgPointsQV* group, lx::CgPointQV& point, int role);
 
   CQuenterlodeApp& m_app;
   std::unordered_map<const lx::CgPointQV*, scene::Key> m_markers;

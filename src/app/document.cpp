@@ -5,6 +5,7 @@
 
 #include "app/app_hosts.h"
 #include "app/linework_host.h"
+#include "app/main_frame.h"
 #include "app/open_progress.h"
 
 #include "data/point_store.h"
@@ -14,6 +15,8 @@
 #include "landxml/enumerations.h"
 #include "landxml/point_texts.h"
 #include "landxml/reader.h"
+#include "linework/feature_library.h"
+#include "map/view.h"
 #include "measure/survey_controller.h"
 #include "units/survey_utility.h"
 
@@ -106,6 +109,18 @@ bool CQuenterlodeDoc::OpenProjectContents() {
   m_app.SaveSettings();
 
   if (!m_featureList.isEmpty() && !QFileInfo::exists(m_featureList)) m_featureList.clear();
+
+  if (CMainFrame* frame = m_app.GetFrame()) {
+    // The codes' styles live in the map's style library, where the points' sub-segments include them.
+    AutomapStyleSettings style;
+    style.scene = &frame->MapView().GetScene();
+    style.backgroundIndex = frame->Host().WindowColourIndex();
+    style.mapColour = m_app.Settings().mapColour;
+    style.substituteIndex = frame->Host().ForegroundColourIndex();
+    m_featureLibrary->Automap().SetStyleSettings(style);
+  }
+  // The feature codes come before the points, which are drawn in their codes' styles as they load.
+  m_featureLibrary->OnOpenDocument(automap);
 
   // The group opens its table, or creates it when missing; it tells the user itself when it can't.
   CSvPnts& store = m_app.GetPointStore();

@@ -31,7 +31,7 @@ void CLineworkHost::OpenProject(CEdFcfDoc& library, CFigures& figures, const QSt
                                 const QString& projectDbf) {
   m_library = &library;
   m_figures = &figures;
-  library.OnOpenDocument(automapFile);
+  (void)automapFile;  // the document has opened the library before the points
   figures.SetHost(this);
   figures.SetFormatter(&m_app.Units());
   AttachMap(m_view);

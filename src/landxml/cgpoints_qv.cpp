@@ -350,6 +350,7 @@ void CgPointsQV::CacheUnload() {
   if (m_drawer)
     for (auto& entry : m_points) m_drawer->DeleteMarker(*entry.value);
   TakeAll();
+  m_styleSegments.clear();
   setSegmentKey(0);
   toggleFlag(kFlagSegment | kFlagLoaded);
 }

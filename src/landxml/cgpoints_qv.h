@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <QHash>
+
 #include <functional>
 
 class IProgress;
@@ -103,6 +105,9 @@ class CgPointsQV : public CgPoints {
   void SetWriteOptions(PointWriteOptions options) { m_writeOptions = std::move(options); }
   [[nodiscard]] const PointWriteOptions& WriteOptions() const { return m_writeOptions; }
   void SetDrawer(IPointDrawer* drawer) { m_drawer = drawer; }
+  /// The map sub-segments under the group's segment in which its points are drawn, by feature code (the
+  /// no-code text for points without a known code, "QVC_FadeStake" for faded staked points); the drawer fills it.
+  [[nodiscard]] QHash<QString, SegmentKey>& StyleSegments() { return m_styleSegments; }
   [[nodiscard]] IPointDrawer* Drawer() const { return m_drawer; }
   /// Has the map draw the point's marker.
   void DrawMarker(CgPointQV& point) { Draw(point); }
@@ -129,6 +134,7 @@ class CgPointsQV : public CgPoints {
   CgPointCollectionQV m_points;
   IUserPrompt* m_prompt;
   IPointDrawer* m_drawer;
+  QHash<QString, SegmentKey> m_styleSegments;
   PointWriteOptions m_writeOptions;
   std::function<QDateTime()> m_now;
   QString m_path;

@@ -1,0 +1,116 @@
+// The markers of the project's points in the running program: each in the sub-segment of its feature code's
+// style, points without a known code in the no-code one, staked points faded, stake-stored points hidden.
+
+#include "app/app_hosts.h"
+#include "app/application.h"
+#include "app/document.h"
+#include "app/main_frame.h"
+
+#include "landxml/enumerations.h"
+#include "landxml/point_texts.h"
+#include "linework/automap.h"
+#include "linework/feature_library.h"
+#include "map/view.h"
+#include "support/screen_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+Pnt Point(const QString& name, double n, double e, const QString& code) {
+  Pnt point;
+  point.name = name;
+  point.northing = n;
+  point.easting = e;
+  point.elevation = 100;
+  point.description = code;
+  return point;
+}
+
+/// The project "Site" with a library that knows the code IP, and points of every kind of drawing.
+void MakeSite(const QTemporaryDir& home) {
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
+    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
+    const struct {
+      const char* name;
+      const char* code;
+      int role;
+    } points[] = {{"1", "IP", 0},
+                  {"2", "IP", 0},
+                  {"3", "XX", 0},
+                  {"4", "", 0},
+                  {"5", "IP", lx::kRoleStaked},
+                  {"6", "IP", lx::kRoleStakeStored}};
+    double n = 1000;
+    for (const auto& [name, code, role] : points) {
+      Pnt point = Point(name, n += 10, 2000, code);
+      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, role, 0, 0, 1, 0, 0, 1), 1) << name;
+    }
+    maker.GetDocument().OnCloseDocument();
+  }
+  QFile library(home.filePath("Jobs/Site/Site_automap.csv"));
+  ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+  library.write(kAutomapHeader);
+  library.write("IP,Iron pin,,3,,,,,,,,N,,,5\n");
+  library.close();
+  QFile settings(home.filePath("kelvorn.ini"));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
+                 home.filePath("Jobs").toUtf8() + "\n");
+}
+
+int Markers(const scene::Scene& scene, scene::Key segment) {
+  return segment == scene::kNoKey ? -1
+                                  : static_cast<int>(scene.Contents(segment, scene::Filter::Parse("markers")).size());
+}
+
+}  // namespace
+
+TEST(PointDrawing, EachPointIsDrawnInTheStyleOfItsCode) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                QLMView& view = app.GetFrame()->MapView();
+                const scene::Scene& scene = view.GetScene();
+                const scene::Key points = scene.FindSubsegment(view.GetModel().GetModelKey(), "points");
+                ASSERT_NE(points, scene::kNoKey);
+                const scene::Key ip = scene.FindSubsegment(points, "IP");
+                const scene::Key noCode = scene.FindSubsegment(points, CLoadStr(text::NoDescription));
+                const scene::Key faded = scene.FindSubsegment(points, "QVC_FadeStake");
+                EXPECT_EQ(Markers(scene, ip), 2);
+                EXPECT_EQ(Markers(scene, noCode), 2) << "an unknown code and no code";
+                EXPECT_EQ(Markers(scene, faded), 1);
+                EXPECT_EQ(app.Hosts().MarkerCount(), 5) << "a point stored while staking is hidden";
+                ASSERT_NE(faded, scene::kNoKey);
+                EXPECT_EQ(scene.AttributesOf(faded).markerSymbol.value_or(""), "\\./");
+
+                CEdFcfDoc& library = app.GetDocument().GetFeatureLibrary();
+                const FEATURE_CONTROL* feature = library.Features().FindFeatureNotDefault("IP");
+                ASSERT_NE(feature, nullptr);
+                EXPECT_EQ(feature->pointSegment, ip) << "the code knows where its points are, so it is used";
+                ASSERT_NE(feature->style, 0);
+                const auto& styles = scene.StylesOf(ip);
+                EXPECT_NE(std::find(styles.begin(), styles.end(), feature->style), styles.end())
+                    << "the sub-segment takes the code's style";
+                EXPECT_EQ(library.noCodeFeature->pointSegment, noCode);
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+}
