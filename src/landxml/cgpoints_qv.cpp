@@ -5,9 +5,15 @@
 
 #include "platform/base/format.h"
 #include "platform/base/progress.h"
+#include "platform/base/undefined.h"
 #include "platform/base/user_prompt.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
 
 #include <cmath>
 #include <cstdint>
@@ -20,7 +26,8 @@ namespace lx {
 /// Points by plan cell. A cell is ten times the coincidence tolerance wide, so that every point within the
 /// tolerance of a position lies in the position's cell or one of its eight neighbours. Positions too large
 /// or not finite share one cell of their own. Each point also keeps its place in the collection order,
-/// which settles ties as the plain search through the collection would.
+/// which settles ties as the plain search through the collection would. The points with a plan position
+/// are also held in a tree of plan positions, which answers the nearest point at any spacing of points.
 struct CgPointsQV::CoincidenceIndex {
   static constexpr double kCell = 10 * kCoincidenceTolerance;
   static constexpr double kLargest = 1e13;
@@ -36,11 +43,25 @@ struct CgPointsQV::CoincidenceIndex {
     }
   };
 
+  using PlanPosition = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
+  using PlanEntry = std::pair<PlanPosition, const CgPointQV*>;
+
   std::unordered_map<Cell, std::vector<const CgPointQV*>, CellHash> cells;
   std::unordered_map<const CgPointQV*, std::uint64_t> order;
+  boost::geometry::index::rtree<PlanEntry, boost::geometry::index::rstar<16>> plan;
   std::uint64_t next = 0;
 
   static bool Inside(double value) { return std::isfinite(value) && std::abs(value) < kLargest; }
+  /// Undefined and unusable positions stay out of the tree: they are nobody's nearest point.
+  static bool InPlan(double northing, double easting) {
+    return Inside(northing) && Inside(easting) && IsDefined(northing) && IsDefined(easting);
+  }
+  void AddToPlan(const CgPointQV* point, double northing, double easting) {
+    if (InPlan(northing, easting)) plan.insert({PlanPosition(northing, easting), point});
+  }
+  void RemoveFromPlan(const CgPointQV* point, double northing, double easting) {
+    if (InPlan(northing, easting)) plan.remove(PlanEntry{PlanPosition(northing, easting), point});
+  }
   static Cell CellOf(double northing, double easting) {
     if (!Inside(northing) || !Inside(easting)) return {kOutside, kOutside};
     return {static_cast<std::int64_t>(std::floor(northing / kCell)),
@@ -49,6 +70,20 @@ struct CgPointsQV::CoincidenceIndex {
   void Add(const CgPointQV* point, std::uint64_t place) {
     order[point] = place;
     cells[CellOf(point->getNorthing(), point->getEasting())].push_back(point);
+    AddToPlan(point, point->getNorthing(), point->getEasting());
+  }
+  /// All the points at once, in collection order; the tree is packed in one go.
+  void Build(const CgPointCollectionQV& points) {
+    std::vector<PlanEntry> entries;
+    entries.reserve(static_cast<std::size_t>(points.GetCount()));
+    for (const auto& entry : points) {
+      const CgPointQV* point = entry.value.get();
+      order[point] = next++;
+      cells[CellOf(point->getNorthing(), point->getEasting())].push_back(point);
+      if (InPlan(point->getNorthing(), point->getEasting()))
+        entries.push_back({PlanPosition(point->getNorthing(), point->getEasting()), point});
+    }
+    plan = decltype(plan)(entries.begin(), entries.end());
   }
   void RemoveFrom(const Cell& cell, const CgPointQV* point) {
     const auto found = cells.find(cell);
@@ -59,6 +94,7 @@ struct CgPointsQV::CoincidenceIndex {
   void Remove(const CgPointQV* point) {
     if (order.erase(point) == 0) return;
     RemoveFrom(CellOf(point->getNorthing(), point->getEasting()), point);
+    RemoveFromPlan(point, point->getNorthing(), point->getEasting());
   }
 };
 
@@ -106,6 +142,8 @@ void CgPointsQV::PointMoved(const CgPointQV& point, double oldNorthing, double o
   if (!m_index || !m_index->order.contains(&point)) return;
   m_index->RemoveFrom(CoincidenceIndex::CellOf(oldNorthing, oldEasting), &point);
   m_index->cells[CoincidenceIndex::CellOf(point.getNorthing(), point.getEasting())].push_back(&point);
+  m_index->RemoveFromPlan(&point, oldNorthing, oldEasting);
+  m_index->AddToPlan(&point, point.getNorthing(), point.getEasting());
 }
 
 void CgPointsQV::Draw(CgPointQV& point) {
@@ -242,12 +280,16 @@ void CgPointsQV::SetAutoFlush(int on) {
   if (m_autoFlush && m_tableOpen) m_table.DBFlush();
 }
 
-int CgPointsQV::FindCoincidentPoint(double easting, double northing, double elevation, Pnt& found) const {
+void CgPointsQV::EnsureIndex() const {
   // Built anew when points joined or left the collection past the group's functions.
   if (!m_index || m_index->order.size() != static_cast<std::size_t>(m_points.GetCount())) {
     m_index = std::make_unique<CoincidenceIndex>();
-    for (const auto& entry : m_points) m_index->Add(entry.value.get(), m_index->next++);
+    m_index->Build(m_points);
   }
+}
+
+int CgPointsQV::FindCoincidentPoint(double easting, double northing, double elevation, Pnt& found) const {
+  EnsureIndex();
   const auto coincident = [&](const CgPointQV& point) {
     return std::abs(point.getNorthing() - northing) <= kCoincidenceTolerance &&
            std::abs(point.getEasting() - easting) <= kCoincidenceTolerance &&
@@ -278,6 +320,33 @@ int CgPointsQV::FindCoincidentPoint(double easting, double northing, double elev
   best->FillPnt(&found);
   found.element = best->Id();
   return 1;
+}
+
+CgPointQV* CgPointsQV::FindNearestInPlan(double northing, double easting,
+                                         const std::function<bool(const CgPointQV&)>& accept) const {
+  if (!CoincidenceIndex::InPlan(northing, easting)) return nullptr;
+  EnsureIndex();
+  const auto& plan = m_index->plan;
+  CgPointQV* best = nullptr;
+  double bestDistance = 0;
+  std::uint64_t bestPlace = 0;
+  // The tree hands the points out by increasing distance; those a hair beyond the best are still read,
+  // so that a tie the tree and the plan distance round apart goes to the earlier point all the same.
+  const CoincidenceIndex::PlanPosition from(northing, easting);
+  for (auto it = plan.qbegin(boost::geometry::index::nearest(from, static_cast<unsigned>(plan.size())));
+       it != plan.qend(); ++it) {
+    auto* point = const_cast<CgPointQV*>(it->second);
+    const double distance = std::hypot(point->getEasting() - easting, point->getNorthing() - northing);
+    if (best && distance > bestDistance + 1e-9 * std::max(1.0, bestDistance)) break;
+    if (!accept(*point)) continue;
+    const std::uint64_t place = m_index->order.at(point);
+    if (!best || distance < bestDistance || (distance == bestDistance && place < bestPlace)) {
+      best = point;
+      bestDistance = distance;
+      bestPlace = place;
+    }
+  }
+  return best;
 }
 
 CgPointQV* CgPointsQV::FindNearestOther(double tolerance, const CgPoint& point) const {

@@ -76,6 +76,11 @@ class CgPointsQV : public CgPoints {
   /// and `found` filled from it (name and back reference included). The plan positions are indexed on
   /// the first search and kept indexed from then on, so a search costs the same in a group of any size.
   int FindCoincidentPoint(double easting, double northing, double elevation, Pnt& found) const;
+  /// The point nearest in plan to the position that `accept` takes; ties go to the point first in
+  /// collection order, as a search through the collection would give. Points without a plan position are
+  /// never found. Uses the same index, so a search costs about the same in a group of any size.
+  [[nodiscard]] CgPointQV* FindNearestInPlan(double northing, double easting,
+                                             const std::function<bool(const CgPointQV&)>& accept) const;
   /// Keeps the index of a point whose plan position changed; its points call it.
   void PointMoved(const CgPointQV& point, double oldNorthing, double oldEasting);
   /// Takes a point read from a file under `name`, in place of a point held under that name.
@@ -129,6 +134,7 @@ class CgPointsQV : public CgPoints {
   /// Plan cells of the points, and each point's place in the collection order; built on first use.
   struct CoincidenceIndex;
   mutable std::unique_ptr<CoincidenceIndex> m_index;
+  void EnsureIndex() const;
 
   CCgPointDBQV m_table;
   CgPointCollectionQV m_points;

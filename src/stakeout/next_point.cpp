@@ -49,18 +49,9 @@ std::optional<Pnt> ListNeighbour(int after, bool backwards, const NextPointConte
 
 std::optional<Pnt> Nearest(const Pnt& reference, const NextPointContext& context,
                            const std::function<bool(const StakeCandidate&)>& accept) {
-  std::optional<Pnt> best;
-  double bestDistance = 0;
-  context.points->ForEach([&](const StakeCandidate& c) {
-    if (!c.point.IsDefined() || !accept(c)) return true;
-    const double d = dist(reference, c.point);
-    if (!best || d < bestDistance) {
-      best = c.point;
-      bestDistance = d;
-    }
-    return true;
-  });
-  return best;
+  const std::optional<StakeCandidate> found = context.points->Nearest(reference, accept);
+  if (!found) return std::nullopt;
+  return found->point;
 }
 
 /// The point to accept walking from `from` in table order (or backwards), then wrapping from the other end.
@@ -106,6 +97,32 @@ std::optional<StakeCandidate> PointStoreStakePoints::Find(const QString& name) c
   const lx::CgPointQV* stored = m_store.FindPoint(name);
   if (!stored) return std::nullopt;
   return Candidate(*stored);
+}
+
+std::optional<StakeCandidate> IStakePoints::Nearest(const Pnt& reference,
+                                                    const std::function<bool(const StakeCandidate&)>& accept) const {
+  std::optional<StakeCandidate> best;
+  double bestDistance = 0;
+  ForEach([&](const StakeCandidate& c) {
+    if (!c.point.IsDefined() || !accept(c)) return true;
+    const double d = dist(reference, c.point);
+    if (!best || d < bestDistance) {
+      best = c;
+      bestDistance = d;
+    }
+    return true;
+  });
+  return best;
+}
+
+std::optional<StakeCandidate> PointStoreStakePoints::Nearest(
+    const Pnt& reference, const std::function<bool(const StakeCandidate&)>& accept) const {
+  const lx::CgPointsQV* group = m_store.Group();
+  if (!group || !reference.IsDefined()) return std::nullopt;
+  const lx::CgPointQV* found = group->FindNearestInPlan(
+      reference.northing, reference.easting, [&](const lx::CgPointQV& stored) { return accept(Candidate(stored)); });
+  if (!found) return std::nullopt;
+  return Candidate(*found);
 }
 
 bool IsStakedRole(int role) {

@@ -30,6 +30,10 @@ class IStakePoints {
   /// Calls `visit` for each point in table order until it returns false.
   virtual void ForEach(const std::function<bool(const StakeCandidate&)>& visit) const = 0;
   [[nodiscard]] virtual std::optional<StakeCandidate> Find(const QString& name) const = 0;
+  /// The point with a plan position nearest to `reference` that `accept` takes; ties go to the first in
+  /// table order. This one visits every point.
+  [[nodiscard]] virtual std::optional<StakeCandidate> Nearest(
+      const Pnt& reference, const std::function<bool(const StakeCandidate&)>& accept) const;
 };
 
 /// The point store's points.
@@ -38,6 +42,9 @@ class PointStoreStakePoints : public IStakePoints {
   explicit PointStoreStakePoints(const CSvPnts& store) : m_store(store) {}
   void ForEach(const std::function<bool(const StakeCandidate&)>& visit) const override;
   [[nodiscard]] std::optional<StakeCandidate> Find(const QString& name) const override;
+  /// Through the group's index of plan positions, at about the same cost in a job of any size.
+  [[nodiscard]] std::optional<StakeCandidate> Nearest(
+      const Pnt& reference, const std::function<bool(const StakeCandidate&)>& accept) const override;
 
  private:
   const CSvPnts& m_store;

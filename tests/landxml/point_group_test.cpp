@@ -211,6 +211,7 @@ TEST_F(Group, SearchesByPositionKeepTheCollectionOrderOnTies) {
 }
 
 TEST_F(Group, TheCoincidenceIndexAnswersAsTheSearchThroughTheCollection) {
+  // Both searches the index answers: the coincident point and the nearest in plan.
   // The plain search: the first point in collection order within the tolerance in all three coordinates.
   const auto plain = [this](double e, double n, double z) -> QString {
     for (const auto& entry : group->GetPointCollection()) {
@@ -229,7 +230,7 @@ TEST_F(Group, TheCoincidenceIndexAnswersAsTheSearchThroughTheCollection) {
     const double steps[] = {0, 0.00099995, 0.001, 0.00100005, 0.002, -0.001, 5000000.001, kUndefined};
     return steps[random() % std::size(steps)];
   };
-  int names = 0, hits = 0;
+  int names = 0, hits = 0, nearestHits = 0;
   for (int round = 0; round < 600; ++round) {
     const int operation = static_cast<int>(random() % 6);
     auto& points = group->GetPointCollection();
@@ -261,9 +262,30 @@ TEST_F(Group, TheCoincidenceIndexAnswersAsTheSearchThroughTheCollection) {
         ASSERT_EQ(found.name, expected) << round;
         ++hits;
       }
+      // The nearest in plan among the odd names, as the plain search finds it.
+      const auto odd = [](const CgPointQV& p) { return p.getName().toInt() % 2 == 1; };
+      QString nearest;
+      double nearestDistance = 0;
+      for (const auto& entry : group->GetPointCollection()) {
+        const CgPointQV& p = *entry.value;
+        if (!odd(p) || IsUndefined(p.getNorthing()) || IsUndefined(p.getEasting())) continue;
+        const double d = std::hypot(p.getEasting() - e, p.getNorthing() - n);
+        if (nearest.isEmpty() || d < nearestDistance) {
+          nearest = p.getName();
+          nearestDistance = d;
+        }
+      }
+      const CgPointQV* answer = group->FindNearestInPlan(n, e, odd);
+      if (IsUndefined(n) || IsUndefined(e)) {
+        ASSERT_EQ(answer, nullptr) << round;
+      } else {
+        ASSERT_EQ(answer ? answer->getName() : QString(), nearest) << round;
+        nearestHits += !nearest.isEmpty();
+      }
     }
   }
   EXPECT_GT(hits, 200) << "the lattice gives coincidences";
+  EXPECT_GT(nearestHits, 1000) << "and nearest points, with ties";
 }
 
 TEST(PointElement, WritesItsAttributesInTheProgramsOrder) {

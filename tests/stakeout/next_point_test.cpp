@@ -1,5 +1,8 @@
 #include "stakeout/next_point.h"
 
+#include "data/point_store.h"
+#include "landxml/cgpoints_qv.h"
+#include "platform/base/undefined.h"
 #include "platform/base/user_prompt.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +144,38 @@ TEST(NextPoint, RefusesTheOccupiedAndForeignPointsAndAsksBeforeRestaking) {
   EXPECT_EQ(IsPointAlreadyStaked(Named("T"), true, true, job.context), 1);
   job.context.occupiedName.clear();
   EXPECT_EQ(IsPointAlreadyStaked(Named("1"), true, true, job.context), 1) << "GNSS occupies no point";
+}
+
+TEST(NextPoint, ThePointStoreChoosesTheNearestAsTheWalkThroughTheTableDoes) {
+  // Ties on a lattice, staked and occupied points, a point without a position: the store's index and the
+  // plain walk must agree on every choice.
+  Job walk;
+  CSvPnts store(nullptr, nullptr, nullptr);
+  auto group = std::make_unique<lx::CgPointsQV>();
+  const int roles[] = {2, 3, 6, 8, 2};
+  for (int i = 0; i < 60; ++i) {
+    const QString name = QString::number(i + 1);
+    const double n = i == 7 ? kUndefined : (i * 7 % 11) - 5, e = (i * 5 % 9) - 4;
+    const int role = roles[i % 5];
+    walk.table.Add(name, n, e, role, i % 3 ? i : 0);
+    auto point = std::make_unique<lx::CgPointQV>();
+    point->setName(name);
+    point->setCoordinates(n, e, 0);
+    point->setRole(role);
+    point->SetStakeOrder(i % 3 ? i : 0);
+    group->AddPoint(name, std::move(point));
+  }
+  store.SetGroup(std::move(group));
+  const PointStoreStakePoints points(store);
+  Job indexed;
+  indexed.context.points = &points;
+  for (double n = -6; n <= 6; n += 0.5)
+    for (double e = -5; e <= 5; e += 0.5)
+      for (const bool list : {false, true}) {
+        Pnt position;
+        position.northing = n;
+        position.easting = e;
+        ASSERT_EQ(indexed.Next(&position, nullptr, true, list), walk.Next(&position, nullptr, true, list))
+            << n << " " << e << " " << list;
+      }
 }

@@ -1,47 +1,38 @@
 // Choosing the nearest point to stake among 100,000 project points beside the same choice among 1,000: the
-// choice walks the points in memory once, so it must stay within three times the small job's cost.
+// choice asks the point group's index of plan positions, so it must stay within three times the small job's
+// cost.
 
+#include "data/point_store.h"
+#include "landxml/cgpoints_qv.h"
 #include "stakeout/next_point.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <vector>
+#include <memory>
 
 namespace {
 
-/// Design points on a 1 m grid, in table order, every tenth one already staked.
-class GridPoints : public IStakePoints {
- public:
-  explicit GridPoints(int count) {
-    const int side = static_cast<int>(std::sqrt(static_cast<double>(count)));
-    for (int i = 0; i < count; ++i) {
-      StakeCandidate c;
-      c.point.name = QString::number(i + 2);
-      c.point.northing = 1000 + i / side;
-      c.point.easting = 1000 + i % side;
-      c.point.elevation = 100;
-      c.point.source = PntSource::MainGroup;
-      c.role = i % 10 == 0 ? 3 : 2;
-      m_rows.push_back(c);
-    }
+/// Design points on a 1 m grid in the point store, every tenth one already staked.
+std::unique_ptr<CSvPnts> GridStore(int count) {
+  auto store = std::make_unique<CSvPnts>(nullptr, nullptr, nullptr);
+  auto group = std::make_unique<lx::CgPointsQV>();
+  const int side = static_cast<int>(std::sqrt(static_cast<double>(count)));
+  for (int i = 0; i < count; ++i) {
+    const QString name = QString::number(i + 2);
+    auto point = std::make_unique<lx::CgPointQV>();
+    point->setName(name);
+    point->setCoordinates(1000 + i / side, 1000 + i % side, 100);
+    point->setRole(i % 10 == 0 ? 3 : 2);
+    group->AddPoint(name, std::move(point));
   }
-  void ForEach(const std::function<bool(const StakeCandidate&)>& visit) const override {
-    for (const StakeCandidate& c : m_rows)
-      if (!visit(c)) return;
-  }
-  std::optional<StakeCandidate> Find(const QString& name) const override {
-    const int index = name.toInt() - 2;
-    if (index < 0 || index >= static_cast<int>(m_rows.size())) return std::nullopt;
-    return m_rows[index];
-  }
-
- private:
-  std::vector<StakeCandidate> m_rows;
-};
+  store->SetGroup(std::move(group));
+  return store;
+}
 
 void Nearest(benchmark::State& state, int count) {
-  const GridPoints points(count);
+  const std::unique_ptr<CSvPnts> store = GridStore(count);
+  const PointStoreStakePoints points(*store);
   NextPointContext context;
   context.points = &points;
   context.occupiedName = "1";
@@ -50,6 +41,8 @@ void Nearest(benchmark::State& state, int count) {
   Pnt position;
   position.northing = 1000.3;
   position.easting = 1000.6;
+  // The group indexes its plan positions on the first search and keeps them indexed from then on.
+  benchmark::DoNotOptimize(ChooseNextPoint(&position, nullptr, true, false, context).found);
   for (auto _ : state) {
     position.easting += 1e-9;
     const NextPointChoice choice = ChooseNextPoint(&position, nullptr, true, false, context);
