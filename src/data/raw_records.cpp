@@ -36,6 +36,13 @@ const char* UnitSuffix(RawDistanceUnit unit) {
 
 double OrZero(double value) { return IsDefined(value) ? value : 0.0; }
 
+/// 0 for a value that prints as zero to `decimals` places, so that a tiny negative value is written
+/// "0.000" and not "-0.000"; any other value as it is.
+double RoundedZeroUnsigned(double value, int decimals) {
+  const std::string printed = Sprintf("%.*f", decimals, value);
+  return printed.find_first_not_of("-0.") == std::string::npos ? 0.0 : value;
+}
+
 }  // namespace
 
 QString CTDSRaw::DistanceText(double value) const {
@@ -262,7 +269,8 @@ int CTDSRaw::WriteStakeDelta(const StakeRecord& stake) {
     east = design.easting - staked.easting;
   }
   const double level = design.HasElevation() && staked.HasElevation() ? design.elevation - staked.elevation : 0.0;
-  return WriteLine("SD,ND%.3f,ED%.3f,LD%.3f", north, east, level);
+  return WriteLine("SD,ND%.3f,ED%.3f,LD%.3f", RoundedZeroUnsigned(north, 3), RoundedZeroUnsigned(east, 3),
+                   RoundedZeroUnsigned(level, 3));
 }
 
 int CTDSRaw::WriteOffsetElevation(const StakeRecord& stake) {

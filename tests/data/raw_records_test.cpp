@@ -135,6 +135,16 @@ TEST_F(RawRecords, OffsetAndStakeGroupsByMeasurementMode) {
   }
 }
 
+TEST_F(RawRecords, StakeDifferencesThatRoundToZeroCarryNoSign) {
+  StakeRecord stake;
+  stake.designPoint = Point("D1", 100, 200, 10);
+  stake.stakedPoint = Point("S1", 100.0004, 199.9996, 10.0004);
+  EXPECT_EQ(raw.WriteStakeDelta(stake), 1);
+  stake.stakedPoint = Point("S1", 100.0006, 199.9994, 10.0006);
+  EXPECT_EQ(raw.WriteStakeDelta(stake), 1);
+  EXPECT_EQ(Lines(), (QStringList{"SD,ND0.000,ED0.000,LD0.000", "SD,ND-0.001,ED0.001,LD-0.001"}));
+}
+
 TEST_F(RawRecords, GnssRecordsAntennaAndEpoch) {
   const RawAntennaInfo antenna{"Survey Rover", 0.05, 0.0, "ROVER-ANTENNA-WITH-A-LONG-ID", 0.06, 0.055};
   raw.WriteAntennaRecords(2.0, 1.95, true, &antenna);
