@@ -1,3 +1,4 @@
+#include "data/raw_file.h"
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/texts.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -213,6 +216,24 @@ TEST_F(ConnectOnSimulator, StatusThreadPollsTheInstrumentAndTheTilt) {
   EXPECT_EQ(station.Requests().size(), idle);
 }
 
+TEST_F(ConnectOnSimulator, SilenceClearsTheLinkAndTheNextFrameRestoresIt) {
+  std::atomic<int> refreshes{0};
+  QObject::connect(&driver, &T2::RefreshRequested, [&refreshes] { ++refreshes; });
+  ASSERT_EQ(driver.Connect(), 1);
+  ASSERT_TRUE(driver.StatusThreadRunning());
+  EXPECT_EQ(driver.GetInstrumentPort()->InactivityInterval, 9);
+  station.SetSilent(true);
+  for (int wait = 0; wait < 400 && driver.isConnected == 1; ++wait) Clock::SleepFor(100ms);
+  EXPECT_EQ(driver.isConnected, 0);
+  EXPECT_EQ(driver.lockState, 0);
+  const int silentRefreshes = refreshes;
+  // The status thread's next poll is answered.
+  station.SetSilent(false);
+  for (int wait = 0; wait < 400 && driver.isConnected == 0; ++wait) Clock::SleepFor(100ms);
+  EXPECT_EQ(driver.isConnected, 1);
+  EXPECT_GT(refreshes, silentRefreshes);
+}
+
 TEST_F(ConnectOnSimulator, ASecondConnectFailsAndClosesTheFirst) {
   ASSERT_EQ(driver.Connect(), 1);
   EXPECT_EQ(driver.Connect(), 0);
@@ -285,6 +306,26 @@ TEST_F(ConnectOnSimulator, MeasuresFullAndAnglesOnlyWithLimitsAndFailures) {
   EXPECT_EQ(driver.Measure(shot, 1, &windows.progress), 0);
   EXPECT_FALSE(IsDefined(shot.slopeDistance));
   EXPECT_FALSE(IsDefined(shot.horizontalAngle));
+}
+
+TEST_F(ConnectOnSimulator, TheEdmModeIsNotedInTheRawFileOnce) {
+  QTemporaryDir folder;
+  CTDSRaw raw;
+  raw.SetPath(folder.filePath("Job.raw"));
+  ASSERT_EQ(raw.OpenRaw(0), 1);
+  driver.SetRawFile(&raw);
+  ASSERT_EQ(driver.Connect(), 1);
+  station.Aim(0, 1.5707963267948966);
+  Shot shot;
+  ASSERT_EQ(driver.Measure(shot, 1, nullptr), 1);
+  ASSERT_EQ(driver.Measure(shot, 1, nullptr), 1);
+  driver.Disconnect(1);
+  driver.SetRawFile(nullptr);
+  raw.CloseRaw();
+  QFile file(folder.filePath("Job.raw"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  EXPECT_EQ(written.count("--EDM Mode: IR Standard"), 1) << written.toStdString();
 }
 
 TEST_F(ConnectOnSimulator, FineAimWithoutATargetFailsTheMeasurement) {
