@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,23 +39,36 @@ CGeoCalcDlg::CGeoCalcDlg(ICoordCalcHost& app, QWidget* parent) : CKWDialog(paren
   SetOkButton(CLoadStr(text::ChooseSystemsButton), 0);
   SetCancelButton(GetAltRightCaption());
 
-  auto* layout = new QVBoxLayout(Body());
+  // The two sides scroll when the window is too low for them.
+  auto* outer = new QVBoxLayout(Body());
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(Body());
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* page = new QWidget(scroll);
+  scroll->setWidget(page);
+  outer->addWidget(scroll);
+  auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
-  const auto makeButton = [&](int id, const Text& caption) {
-    auto* button = new CBtn(Body());
-    button->Initialize(id, 0, CLoadStr(caption));
+  const auto makeButton = [&](int id, const QString& caption) {
+    auto* button = new CBtn(page);
+    button->Initialize(id, 0, caption);
     return button;
   };
   for (int side = 0; side < 2; ++side) {
     auto* grid = new QGridLayout;
-    auto* heading = new QLabel(CLoadStr(side == 0 ? text::FirstSideHeading : text::SecondSideHeading), Body());
+    auto* heading = new QLabel(CLoadStr(side == 0 ? text::FirstSideHeading : text::SecondSideHeading), page);
     grid->addWidget(heading, 0, 0);
-    CBtn* info = makeButton(side == 0 ? kInfoOneId : kInfoTwoId, text::SystemInfoButton);
+    // The button names the side's system once it is known; a tap shows the system's information.
+    CBtn* info = makeButton(side == 0 ? kInfoOneId : kInfoTwoId, QString());
+    info->setToolTip(CLoadStr(text::SystemInfoButton));
     grid->addWidget(info, 0, 1);
+    m_sides[side].info = info;
     connect(info, &CBtn::Command, this, [this, side] { ShowSystemInfo(side + 1); });
     for (int axis = 0; axis < 3; ++axis) {
-      auto* label = new QLabel(Body());
-      auto* box = new CEditEx(Body());
+      auto* label = new QLabel(page);
+      auto* box = new CEditEx(page);
       box->Init(edit_mode::Text, this);
       box->setMaxLength(kBoxLength);
       label->setBuddy(box);
@@ -70,8 +84,8 @@ CGeoCalcDlg::CGeoCalcDlg(ICoordCalcHost& app, QWidget* parent) : CKWDialog(paren
     layout->addLayout(grid);
     if (side == 0) {
       auto* convert = new QHBoxLayout;
-      CBtn* down = makeButton(kOneToTwoId, text::ConvertOneToTwo);
-      CBtn* up = makeButton(kTwoToOneId, text::ConvertTwoToOne);
+      CBtn* down = makeButton(kOneToTwoId, CLoadStr(text::ConvertOneToTwo));
+      CBtn* up = makeButton(kTwoToOneId, CLoadStr(text::ConvertTwoToOne));
       convert->addWidget(down);
       convert->addWidget(up);
       layout->addLayout(convert);
@@ -142,6 +156,7 @@ void CGeoCalcDlg::UpdateDisplay() {
       side.boxes[axis]->SetText(texts[axis]);
       side.labels[axis]->setText(labels[axis]);
     }
+    side.info->SetCaption(side.system);
   }
 }
 
@@ -245,6 +260,7 @@ CGeoCalcSelectDlg::CGeoCalcSelectDlg(ICoordSysScreens& app, QWidget* parent) : C
   SetHelpTopic(QStringLiteral("Coordinate_Calculator.htm"));
   SetButtonMode(ButtonMode::OkCancel);
   auto* form = AddForm();
+  KeepClearOfButtons(*Body());
   for (int side = 0; side < 2; ++side) {
     Side& each = m_sides[side];
     each.groups = new CComboEx;
@@ -252,6 +268,7 @@ CGeoCalcSelectDlg::CGeoCalcSelectDlg(ICoordSysScreens& app, QWidget* parent) : C
     each.models = new CComboEx;
     each.description = new QLabel;
     each.description->setWordWrap(true);
+    for (CComboEx* combo : {each.groups, each.systems, each.models}) LetChoiceShrink(*combo);
     form->AddNote(CLoadStr(side == 0 ? text::FirstSideHeading : text::SecondSideHeading));
     form->AddRow(CLoadStr(text::CoordSysGroup), each.groups);
     form->AddRow(CLoadStr(text::CoordSysSystem), each.systems);

@@ -57,6 +57,7 @@ class CGeoCalcDlg : public CKWDialog {
     QString system, model;
     std::array<CEditEx*, 3> boxes{};
     std::array<QLabel*, 3> labels{};
+    CBtn* info = nullptr;  ///< Captioned with the side's system; shows its information.
   };
   void LoadSystems();
   void UpdateDisplay();

@@ -26,6 +26,13 @@ class ICoordSysScreens {
 
 /// A combo box of the screen kit as the position service's choice lists fill it.
 class CComboEx;
+/// Lets a combo box of long entries (group descriptions, file names) take the width its row gives it, so that
+/// the form never grows wider than a narrow window; the shown entry is cut instead.
+void LetChoiceShrink(CComboEx& combo);
+/// Keeps a screen body whose last row reaches the bottom clear of the bottom buttons; call it once the body has
+/// its layout.
+class QWidget;
+void KeepClearOfButtons(QWidget& body);
 class CComboChoices final : public IChoiceList {
  public:
   explicit CComboChoices(CComboEx& combo) : m_combo(combo) {}

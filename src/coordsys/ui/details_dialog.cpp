@@ -249,8 +249,18 @@ long CGeocsDetailsDlg::OnOptionTreeNotify(int code, COptionTreeItem* item) {
     }
   } else if (FieldRow* row = FindRow(item)) {
     // Latitude and longitude fields read their own hemisphere letters; every text goes to the field as typed.
-    if (row->field->Parse(row->item->GetEditText(), m_app.GetUnits()))
+    QString error;
+    if (row->field->Parse(row->item->GetEditText(), m_app.GetUnits(), &error))
       row->item->SetEditText(row->field->Format(m_app.GetUnits()));
+    // The message waits until the row has finished with its edit.
+    if (!error.isEmpty())
+      QMetaObject::invokeMethod(
+          this,
+          [this, error] {
+            CPrompt prompt(GetTitle(), 4, this);
+            prompt.ShowMessage(error);
+          },
+          Qt::QueuedConnection);
   }
   return 0;
 }

@@ -119,6 +119,7 @@ CLTParamScreen::CLTParamScreen(ILocalTransformHost& app, QWidget* parent) : CKWD
     m_grid->SetEditable(added, 1, true);
   }
   layout->addWidget(m_grid, 1);
+  KeepClearOfButtons(*Body());
   connect(m_pairsButton, &CBtn::Command, this, &CLTParamScreen::OnPointPairs);
   connect(m_gnssButton, &CBtn::Command, this, &CLTParamScreen::OnScaleFromPosition);
   connect(m_reprocessButton, &CBtn::Command, this, &CLTParamScreen::OnReprocess);
@@ -245,6 +246,7 @@ CLTPairsDlg::CLTPairsDlg(ILocalTransformHost& app, QWidget* parent) : CKWDialog(
   for (CBtn* button : {compute, edit, add}) buttons->addWidget(button, 1);
   list->addLayout(buttons);
   layout->addWidget(m_listView, 1);
+  KeepClearOfButtons(*Body());
 
   m_editView = new QWidget(Body());
   auto* editLayout = new QVBoxLayout(m_editView);

@@ -8,28 +8,14 @@
 
 #include <QLabel>
 
-void CComboChoices::ResetContent() { m_combo.clear(); }
-
-int CComboChoices::AddString(const QString& text) {
-  m_combo.AddItem(text, -1);
-  return m_combo.count() - 1;
-}
-
-void CComboChoices::SetItemData(int position, int data) {
-  m_combo.setItemData(position, QVariant::fromValue<qlonglong>(data));
-}
-
-void CComboChoices::SetCurSel(int position) {
-  const QSignalBlocker quiet(m_combo);
-  m_combo.setCurrentIndex(position < m_combo.count() ? position : -1);
-}
-
 CGeoPredefDlg::CGeoPredefDlg(ICoordSysScreens& app, QWidget* parent)
     : CKWDialog(parent), m_app(app), m_groups(new CComboEx), m_systems(new CComboEx), m_description(new QLabel) {
   SetTitle(CLoadStr(text::PredefinedSystemTitle));
   SetHelpTopic(QStringLiteral("Predefined_System.htm"));
   SetButtonMode(ButtonMode::OkCancel);
   auto* form = AddForm();
+  LetChoiceShrink(*m_groups);
+  LetChoiceShrink(*m_systems);
   form->AddRow(CLoadStr(text::CoordSysGroup), m_groups);
   form->AddRow(CLoadStr(text::CoordSysSystem), m_systems);
   m_description->setWordWrap(true);

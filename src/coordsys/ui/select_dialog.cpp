@@ -32,6 +32,8 @@ CGeoSelectDlg::CGeoSelectDlg(ICoordSysSelectHost& app, QWidget* parent)
   auto* layout = new QVBoxLayout(Body());
   layout->setContentsMargins(0, 0, 0, 0);
   auto* form = new CForm(Body());
+  LetChoiceShrink(*m_systems);
+  LetChoiceShrink(*m_models);
   form->AddRow(CLoadStr(text::CoordSysChoice), m_systems);
   m_description->setWordWrap(true);
   form->AddRow({}, m_description);
@@ -169,7 +171,14 @@ void CGeoSelectDlg::OnOK() {
   const CWaitCursor wait;
   // The choice must work before anything of the project changes: a failure keeps the previous system and model.
   QString error;
-  if (!m_app.GetPosition().SetProjection(m_system, m_model, error)) {
+  CGPSPosition& position = m_app.GetPosition();
+  const QString previousSystem = position.CoordSys(), previousModel = position.VerticalModel();
+  if (!position.SetProjection(m_system, m_model, error)) {
+    // A set-up that fails on its model has already taken the new system; positions must go on in the old one.
+    if (!previousSystem.isEmpty()) {
+      QString ignored;
+      (void)position.SetProjection(previousSystem, previousModel, ignored);
+    }
     CPrompt prompt(GetTitle(), 4, this);
     prompt.ShowMessage(error);
     return;

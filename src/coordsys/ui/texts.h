@@ -10,10 +10,10 @@ inline constexpr Text CoordSysGroup{66100, "Group"};
 inline constexpr Text CoordSysSystem{66101, "System"};
 
 // The definition details.
-inline constexpr Text NewSystemTitle{15456, "New Coordinate System"};
-inline constexpr Text EditSystemTitle{15457, "Edit Coordinate System"};
-inline constexpr Text SystemDetailsTitle{15458, "Coordinate System Details"};
-inline constexpr Text CopySystemTitle{15551, "Copy Coordinate System"};
+inline constexpr Text NewSystemTitle{15456, "New System"};
+inline constexpr Text EditSystemTitle{15457, "Edit System"};
+inline constexpr Text SystemDetailsTitle{15458, "System Details"};
+inline constexpr Text CopySystemTitle{15551, "Copy System"};
 inline constexpr Text DefinitionIncompleteTitle{15459, "Definition Incomplete"};
 inline constexpr Text DefinitionNotStored{15460, "The definition could not be stored."};
 inline constexpr Text StoreDefinitionTitle{15461, "Store Definition"};
@@ -33,7 +33,7 @@ inline constexpr Text KeyNameLabel{66102, "Key name"};
 inline constexpr Text DescriptionLabel{66103, "Description"};
 
 // The list of systems.
-inline constexpr Text SystemListTitle{15474, "Coordinate System List"};
+inline constexpr Text SystemListTitle{15474, "List of Systems"};
 inline constexpr Text SystemListRoot{15475, "Coordinate systems"};
 inline constexpr Text UserDefinedMark{15476, "User-defined"};
 inline constexpr Text PredefinedMark{15477, "Predefined"};
@@ -45,7 +45,7 @@ inline constexpr Text CopyRefused{15553,
 
 // The choice of the project's system.
 inline constexpr Text CoordSysSelectTitle{27222, "Coordinate System"};
-inline constexpr Text SaveAsDefault{27223, "Save as Default"};
+inline constexpr Text SaveAsDefault{27223, "Set Default"};
 inline constexpr Text TurnDisplaySouth{27224,
                                        "The grid axes of this system point south and west. Turn the coordinate "
                                        "display by 180 degrees?"};
@@ -61,7 +61,7 @@ inline constexpr Text CoordSysChoice{66104, "Coordinate system"};
 inline constexpr Text VerticalModelChoice{66105, "Vertical model"};
 
 // The coordinate calculator.
-inline constexpr Text CalculatorTitle{22364, "Coordinate Calculator"};
+inline constexpr Text CalculatorTitle{22364, "Geodetic Calculator"};
 inline constexpr Text ChooseSystemsButton{22365, "Systems"};
 inline constexpr Text ConvertOneToTwo{22366, "Convert 1 to 2"};
 inline constexpr Text ConvertTwoToOne{22367, "Convert 2 to 1"};
@@ -83,7 +83,7 @@ inline constexpr Text ScaleLabel{23025, "Scale factor"};
 inline constexpr Text VerticalShiftLabel{23026, "Vertical shift"};
 inline constexpr Text NorthSlopeLabel{23027, "North slope"};
 inline constexpr Text EastSlopeLabel{23028, "East slope"};
-inline constexpr Text ScaleFromGnssButton{23029, "Scale from GNSS"};
+inline constexpr Text ScaleFromGnssButton{23029, "GNSS Scale"};
 inline constexpr Text ReprocessButton{23030, "Re-process"};
 inline constexpr Text PointPairsButton{23031, "Point Pairs"};
 inline constexpr Text NoGnssPosition{23032,

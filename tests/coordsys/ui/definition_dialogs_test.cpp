@@ -112,6 +112,14 @@ TEST_F(DefinitionDialogs, ANewDefinitionIsCheckedInOrderThenStoredAndListed) {
     EXPECT_EQ(choice->Combo()->findText(CLoadStr(text::ChooseEntry)), -1) << "no prompt entry once chosen";
     TypeRow(tree, CLoadStr(text::FieldOriginLongitude), "117w");
     EXPECT_TRUE(RowText(tree, CLoadStr(text::FieldOriginLongitude)).startsWith("W117")) << "west is negative";
+    // A text the angle reader refuses is reported, not taken silently as 0.
+    driver.Expect("CPrompt", [](Screen& prompt) {
+      EXPECT_FALSE(prompt.Message().isEmpty());
+      prompt.Tap("OK");
+    });
+    TypeRow(tree, CLoadStr(text::FieldOriginLatitude), "12q");
+    QCoreApplication::processEvents();
+    Row(tree, CLoadStr(text::FieldOriginLatitude))->Activate();
     TypeRow(tree, CLoadStr(text::FieldOriginLatitude), "34");
     TypeRow(tree, CLoadStr(text::FieldScale), "0.9999");
     TypeRow(tree, CLoadStr(text::FieldFalseEasting), "1000");

@@ -81,7 +81,7 @@ TEST_F(SelectDialog, OpensOnTheDefaultsAndOkWritesTheChoice) {
   driver.Expect("CGeoSelectDlg", [&](Screen& screen) {
     EXPECT_EQ(Combo(screen, 0)->currentText(), "UTM83-11");
     EXPECT_EQ(Combo(screen, 1)->currentText(), "socal.bin");
-    EXPECT_EQ(screen.Buttons(), (QStringList{"Details", "OK", "Save as Default", "Edit List", "Cancel"}));
+    EXPECT_EQ(screen.Buttons(), (QStringList{"Details", "OK", "Set Default", "Edit List", "Cancel"}));
     screen.Tap("OK");
   });
   ASSERT_EQ(dialog.DoModalWithPrompt(CGeoSelectDlg::kNormal, {}), IdOk);
@@ -176,6 +176,8 @@ TEST_F(SelectDialog, APromptIsShownFirstAndAChoiceThatFailsKeepsTheDialogOpen) {
   bad.close();
   host.system = "UTM83-11";
   host.model = "socal.bin";
+  QString error;
+  ASSERT_TRUE(host.position.SetProjection(host.system, host.model, error));
   CGeoSelectDlg dialog(host);
   ScreenDriver driver;
   driver.Expect("CPrompt", [](Screen& info) {
@@ -183,14 +185,16 @@ TEST_F(SelectDialog, APromptIsShownFirstAndAChoiceThatFailsKeepsTheDialogOpen) {
     info.Tap("OK");
   });
   driver.Expect("CGeoSelectDlg", [&](Screen& screen) {
-    EXPECT_EQ(screen.Buttons(), (QStringList{"Details", "OK", "Save as Default", "Edit List"}));
+    EXPECT_EQ(screen.Buttons(), (QStringList{"Details", "OK", "Set Default", "Edit List"}));
     driver.Expect("CPrompt", [](Screen& info) {
       EXPECT_EQ(info.Message(), CLoadStr(text::DefaultsSaved));
       info.Tap("OK");
     });
-    screen.Tap("Save as Default");
+    screen.Tap("Set Default");
     EXPECT_TRUE(screen.Dialog().isVisible());
     EXPECT_EQ(host.defaultModel, "socal.bin");
+    // Another system with a model that does not load.
+    Pick(Combo(screen, 0), "SITE:1");
     Pick(Combo(screen, 1), "bad.byn");
     driver.Expect("CPrompt", [](Screen& message) {
       EXPECT_TRUE(message.Message().contains("bad.byn"));
@@ -199,6 +203,13 @@ TEST_F(SelectDialog, APromptIsShownFirstAndAChoiceThatFailsKeepsTheDialogOpen) {
     screen.Tap("OK");
     EXPECT_TRUE(host.records.isEmpty());
     EXPECT_EQ(host.model, "socal.bin");
+    EXPECT_EQ(host.position.CoordSys(), "UTM83-11") << "positions go on in the system set up before";
+    EXPECT_EQ(host.position.VerticalModel(), "socal.bin");
+    double north = 0, east = 0, elevation = 0;
+    EXPECT_EQ(host.position.GeodeticToGrid(34, -117, 100, &north, &east, &elevation), 1);
+    EXPECT_NEAR(east, 500000, 1e-3) << "still on UTM zone 11";
+    EXPECT_NEAR(elevation, 100 - FixtureSeparation(34, -117), 1e-6) << "still through the old geoid";
+    Pick(Combo(screen, 0), "UTM83-11");
     Pick(Combo(screen, 1), "socal.bin");
     screen.Tap("OK");
   });
