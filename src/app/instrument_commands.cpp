@@ -10,6 +10,7 @@
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/benchmark_dialog.h"
+#include "measure/ui/check_backsight_dialog.h"
 #include "measure/ui/check_shot_dialog.h"
 #include "measure/ui/manual_entry_dialogs.h"
 #include "measure/ui/observation_bar.h"
@@ -84,6 +85,7 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
       case kMeasureStake:
       case kMeasureSetupBacksight:
       case kMeasureBenchmarkShot:
+      case kMeasureCheckBacksightShot:
       case kMeasureMoveInstrument:
         return true;
       default:
@@ -147,7 +149,13 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
     if (m_bar) m_bar->RestoreMeasureMode();
   }
   void RestoreFullScreen() override { m_frame.RestoreFullScreen(); }
-  void RunCheckBacksightDialog(const Shot&) override {}
+  void RunCheckBacksightDialog(const Shot& shot) override {
+    CSurveyController* controller = m_app.GetSurveyController();
+    if (!controller) return;
+    CDlgCheckBs dialog(*controller, m_app.Units(), &m_app.RawFile());
+    dialog.SetShot(shot);
+    dialog.DoModal();
+  }
   int RunBenchmarkDialog(double& instrumentHeight, const Pnt&, const Shot&) override {
     CSurveyController* controller = m_app.GetSurveyController();
     if (!controller) return IdCancel;
