@@ -383,6 +383,11 @@ void CQuenterlodeApp::SettingsFromOwners() {
   m_settings.defaultDirection = m_units->GetDirectionType(true);
   if (m_stake) m_stake->ToSettings(m_settings);
   if (m_gnss) m_gnss->StoreSettings(m_settings);
+  if (m_totalStation) {
+    m_settings.heightPrism = m_totalStation->GetDefaultHeightPrism();
+    m_settings.heightRl = m_totalStation->GetDefaultHeightRL();
+    m_settings.heightTemp = m_totalStation->GetDefaultHeightTemp();
+  }
 }
 
 void CQuenterlodeApp::SettingsToOwners() {
@@ -393,6 +398,12 @@ void CQuenterlodeApp::SettingsToOwners() {
   m_units->SetDirectionType(m_settings.defaultDirection, true);
   if (m_stake) m_stake->FromSettings(m_settings);
   if (m_gnss) m_gnss->LoadSettings(m_settings);
+  // A height of -1 keeps the driver's own default.
+  if (m_totalStation) {
+    if (m_settings.heightPrism != -1) m_totalStation->SetDefaultHeightPrism(m_settings.heightPrism);
+    if (m_settings.heightRl != -1) m_totalStation->SetDefaultHeightRL(m_settings.heightRl);
+    if (m_settings.heightTemp != -1) m_totalStation->SetDefaultHeightTemp(m_settings.heightTemp);
+  }
 }
 
 QString CQuenterlodeApp::GetAutomapFile() {

@@ -15,13 +15,37 @@
 #include "measure/ui/manual_entry_dialogs.h"
 #include "measure/ui/observation_bar.h"
 #include "measure/ui/setup_dialogs.h"
+#include "measure/ui/target_manager_dialog.h"
 #include "setup/targets.h"
+#include "ui/menu_dialog.h"
 #include "ui/prompt.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 
 namespace {
+
+/// The target manager on one side: 1 after OK, with the EDM mode of that side's current target; else 0.
+int RunTargetManager(CQuenterlodeApp& app, int backsightSide, int* edmMode) {
+  T2* driver = app.GetT2();
+  if (!driver) return 0;
+  AppSettings& settings = app.Settings();
+  TargetIndexes defaults{settings.currentForesightIndex, settings.currentBacksightIndex};
+  TargetManagerContext context;
+  context.targetFile = app.AppFolder() + QStringLiteral("/Settings.xml");
+  context.indexesInDefaults = app.GetInstrumentKind() == kKindManual;
+  context.defaultIndexes = &defaults;
+  context.saveSettings = [&app] { return app.SaveSettings(); };
+  CTargetManager dialog(*driver, app.Targets(), app.Units(), std::move(context), backsightSide);
+  if (dialog.DoModal() != IdOk) return 0;
+  settings.currentForesightIndex = defaults.foresight;
+  settings.currentBacksightIndex = defaults.backsight;
+  if (edmMode) {
+    const CTarget* target = app.Targets().GetCurrentTarget(backsightSide == 1 ? 2 : 1);
+    *edmMode = target ? target->GetEdmMode() : 0;
+  }
+  return 1;
+}
 
 /// The instrument bar's and the setup flow's view of the frame. It lives as long as the bar.
 class InstrumentHost : public QObject, public IInstrumentBarHost, public IProcedureHost, public IInstrumentScreens {
@@ -93,6 +117,7 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
     }
   }
   bool GetStakeTargetShot(Shot&, double&) override { return false; }
+  int EditTargets(int backsightSide, int& edmMode) override { return RunTargetManager(m_app, backsightSide, &edmMode); }
 
   // The driver, while it connects and polls.
   void SetTargetFamily(int family) override { m_app.Targets().ValidateCurrent(family); }
@@ -136,6 +161,47 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
     return RunManualShot(kind, shot);
   }
   void ClearPositionArrow() override { m_frame.MapView().PostClearPositionArrow(); }
+  int ShowIconMenu(const QString& title, const QString& helpPage, const std::vector<MenuItem>& items) override {
+    CMenu1Dlg menu;
+    menu.SetTitle(title);
+    menu.SetHelpTopic(helpPage);
+    for (const MenuItem& item : items) menu.AddItem(item.label, item.id, item.icon);
+    if (menu.DoModalMenu(false) != CMenu1Dlg::kItemChosen) return kMenuClosed;
+    return menu.GetSelectedId();
+  }
+  /// The driver's configuration menu: the make, EDM and search pages and the target manager.
+  int ShowConfigurationPage(int page) override {
+    T2* driver = m_app.GetT2();
+    if (!driver) return 0;
+    switch (page) {
+      case 0: {
+        CT2CfgMakeDlg dialog(*driver);
+        return dialog.DoModal() == IdOk ? 1 : 0;
+      }
+      case 1: {
+        CT2CfgEDMDlg dialog(*driver, &m_app.Units());
+        return dialog.DoModal() == IdOk ? 1 : 0;
+      }
+      case 3: {
+        CT2CfgSearchDlg dialog(*driver);
+        return dialog.DoModal() == IdOk ? 1 : 0;
+      }
+      case 4:
+        return RunTargetManager(m_app, 0, nullptr);
+      default:
+        return 0;
+    }
+  }
+  /// After the target manager of the configuration menu: the bar's mode target again, and its EDM mode
+  /// recorded in the driver without sending it.
+  void ApplyModeTarget() override {
+    T2* driver = m_app.GetT2();
+    if (!driver) return;
+    if (m_bar) m_bar->ApplyModeTarget(false, nullptr);
+    const CTarget* target = m_app.Targets().GetCurrentTarget(driver->GetTargetSide() == 2 ? 2 : 1);
+    if (target && target->GetEdmMode() >= 0) driver->SetEdmMode(target->GetEdmMode(), 0);
+  }
+  void SaveSettings() override { m_app.SaveSettings(); }
 
   // The measurement controller's procedures.
   void StartPointPick(const QString& prompt, PickPurpose) override { SetStatusText(prompt); }
@@ -190,6 +256,9 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
 }  // namespace
 
 void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  commands.RegisterCommand(kCmdConfigureStationProfile, [&app] {
+    if (T2* driver = app.GetT2()) driver->ShowConfiguration();
+  });
   commands.RegisterBar(FrameBar::ObservationToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* bar = new CObservationToolbar(app.Units());
     bar->Pages().SetDriver(app.GetT2());
@@ -232,6 +301,7 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     screens->clearPositionArrow = [&frame] { frame.MapView().ClearPositionArrow(); };
     screens->postMeasure = [bar] { QMetaObject::invokeMethod(bar, &CT2DialogBar::OnMeasure, Qt::QueuedConnection); };
     screens->reciprocalWanted = [controller] { return controller->traverseReciprocate == 1; };
+    screens->editTargets = [&app] { RunTargetManager(app, 1, nullptr); };
     controller->SetDriver(driver);
     driver->SetScreens(host);
     controller->SetProcedureHost(host);

@@ -220,6 +220,15 @@ class T2 : public QObject {
   void SetHeight(double metres, int kind);
   /// Prism offsets in metres: 1 foresight, 2 backsight, 3 the current one, other 0.
   [[nodiscard]] double GetPrismOffset(int kind) const;
+  /// Sets the current profile's foresight (`kind` 1) or backsight (2) prism offset, metres; other kinds
+  /// change nothing.
+  void SetPrismOffset(double metres, int kind) {
+    if (kind == 1) m_profile.PrismOffsetFS = metres;
+    if (kind == 2) m_profile.PrismOffsetBS = metres;
+  }
+  /// The profile's switch for applying prism offsets on the instrument.
+  [[nodiscard]] int GetPrismOffsetApply() const { return m_profile.PrismOffsetApply; }
+  void SetPrismOffsetApply(int on) { m_profile.PrismOffsetApply = on ? 1 : 0; }
   /// Whether the profile's EDM mode (or mode `index`) measures without a reflector; the 3D laser always does.
   [[nodiscard]] int IsReflectorlessEdmMode() const { return IsReflectorlessEdmMode(m_profile.edmModeIndex); }
   [[nodiscard]] int IsReflectorlessEdmMode(int index) const;
@@ -339,9 +348,20 @@ class T2 : public QObject {
   /// The instrument's name, serial number, two versions and power state; 1 when it answered, else the
   /// given texts become empty. A model without the information command returns 0 and leaves them.
   virtual int ReadInstrumentInfo(QString* name, QString* serial, QString* version1, QString* version2, QString* power);
-  /// The application's default target heights (metres) and target indexes.
+  /// The application's default target heights (metres) and target indexes, kept with the program's
+  /// settings.
   double defaultHeightPrism = 0, defaultHeightRL = 0, defaultHeightTemp = 0;
   int foresightIndex = 0, backsightIndex = 0;
+  [[nodiscard]] double GetDefaultHeightPrism() const { return defaultHeightPrism; }
+  void SetDefaultHeightPrism(double metres) { defaultHeightPrism = metres; }
+  [[nodiscard]] double GetDefaultHeightRL() const { return defaultHeightRL; }
+  void SetDefaultHeightRL(double metres) { defaultHeightRL = metres; }
+  [[nodiscard]] double GetDefaultHeightTemp() const { return defaultHeightTemp; }
+  void SetDefaultHeightTemp(double metres) { defaultHeightTemp = metres; }
+  [[nodiscard]] int GetForesightIndex() const { return foresightIndex; }
+  void SetForesightIndex(int index) { foresightIndex = index; }
+  [[nodiscard]] int GetBacksightIndex() const { return backsightIndex; }
+  void SetBacksightIndex(int index) { backsightIndex = index; }
 
   // --- Prism search ----------------------------------------------------------------------------------------
   /// Looks for the prism. `lockMode` 1 tries the prism lock first, 2 searches without the lock-in attempt,

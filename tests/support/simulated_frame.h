@@ -58,6 +58,7 @@ class ControllerFrame : public IProcedureHost, public IInstrumentBarHost {
   bool MoveInstrument(int, const Pnt*) override { return true; }
   bool HasProcedure(int) const override { return true; }
   bool GetStakeTargetShot(Shot&, double&) override { return false; }
+  int EditTargets(int, int&) override { return -1; }
 
   T2* driver = nullptr;
   CT2DialogBar* bar = nullptr;

@@ -2,6 +2,7 @@
 
 #include "instruments/level_bubble.h"
 #include "instruments/t2.h"
+#include "instruments/texts.h"
 #include "instruments/ui/instrument_dialogs.h"
 #include "instruments/ui/texts.h"
 #include "measure/survey_controller.h"
@@ -393,6 +394,17 @@ int CT2DialogBar::MeasureManualShot(Shot* shot, IProgress* progress) {
 }
 
 void CT2DialogBar::EditTargetHeight() {
+  if (!m_driver.IsAutoLocationOn()) {
+    int edmMode = 0;
+    const int result = m_host.EditTargets(m_driver.GetCurrentHeightKind() == 2 ? 1 : 0, edmMode);
+    if (result == 1 && m_driver.isConnected) {
+      IProgress* progress =
+          m_driver.ShowProgress(0, 0, CLoadStr(text::ExchangeWaiting), CLoadStr(text::SendingEdmMode));
+      m_driver.SetEdmMode(edmMode, 1, progress);
+      m_driver.HideProgress();
+    }
+    if (result >= 0) return;
+  }
   const int kind = m_driver.GetCurrentHeightKind();
   const double metres = m_driver.GetHeight(kind);
   const double shown = m_utility ? m_utility->ConvertDistance(metres, 1, 0) : metres;
@@ -464,11 +476,11 @@ void CT2DialogBar::ShowInstrumentMenu() {
   menu.AddItem(CLoadStr(text::MenuEdmPage), kItemEdm, 0);
   const int search = menu.AddItem(CLoadStr(text::MenuSearchPage), kItemSearch, 0);
   menu.SetItemEnabled(search, m_driver.CanSearch() != 0);
-  const int level = menu.AddItem(CLoadStr(text::MenuLevel), kItemLevel, 0);
+  const int level = menu.AddItem(CLoadStr(text::BarMenuLevel), kItemLevel, 0);
   menu.SetItemEnabled(level, m_driver.CanReadLevel() && m_driver.isConnected);
-  const int turn = menu.AddItem(CLoadStr(text::MenuSetAngle), kItemSetAngle, 0);
+  const int turn = menu.AddItem(CLoadStr(text::BarMenuSetAngle), kItemSetAngle, 0);
   menu.SetItemEnabled(turn, m_driver.isConnected && (m_driver.IsMotorised() || m_driver.CanSetAngle()));
-  const int pad = menu.AddItem(CLoadStr(text::MenuJoystick), kItemJoystick, 0);
+  const int pad = menu.AddItem(CLoadStr(text::BarMenuJoystick), kItemJoystick, 0);
   menu.SetItemEnabled(pad, m_driver.isConnected && m_driver.HasJoystick());
   if (menu.DoModalMenu(false) != CMenu1Dlg::kItemChosen) return;
   switch (menu.GetSelectedId()) {

@@ -84,6 +84,9 @@ class IInstrumentBarHost {
   [[nodiscard]] virtual bool HasProcedure(int mode) const = 0;
   /// The stake bar's tolerance shot while staking; false outside the stakeout mode.
   virtual bool GetStakeTargetShot(Shot& shot, double& tolerance) = 0;
+  /// The target manager on the backsight (`backsightSide` 1) or foresight side: 1 after OK, with the EDM mode
+  /// of that side's current target in `edmMode`; 0 when cancelled; -1 when there is no target manager.
+  virtual int EditTargets(int backsightSide, int& edmMode) = 0;
 };
 
 class CT2DialogBar : public CKWToolbar {

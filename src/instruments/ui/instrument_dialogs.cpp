@@ -236,9 +236,9 @@ CT2CfgEDMDlg::CT2CfgEDMDlg(T2& driver, const CSurveyUtility* utility, QWidget* p
     m_guideLight = AddCombo(form, text::GuideLightLevel);
     for (int level = 0; level <= 3; ++level) m_guideLight->AddItem(QString::number(level), level);
   }
-  m_toleranceHorizontal = form->AddText(text::ToleranceHorizontal, 12);
-  m_toleranceVertical = form->AddText(text::ToleranceVertical, 12);
-  m_toleranceDistance = form->AddDistance(text::ToleranceDistance);
+  m_toleranceHorizontal = form->AddText(text::PageToleranceHorizontal, 12);
+  m_toleranceVertical = form->AddText(text::PageToleranceVertical, 12);
+  m_toleranceDistance = form->AddDistance(text::PageToleranceDistance);
 }
 
 void CT2CfgEDMDlg::OnInitDialog() {
@@ -268,9 +268,9 @@ void CT2CfgEDMDlg::OnOK() {
                                 {m_offsetForesight, &text::PrismOffsetForesight, -1000, 1000, &foresight},
                                 {m_offsetBacksight, &text::PrismOffsetBacksight, -1000, 1000, &backsight},
                                 {m_offsetReflectorless, &text::PrismOffsetReflectorless, -1000, 1000, &reflectorless},
-                                {m_toleranceHorizontal, &text::ToleranceHorizontal, 0, 3600, &horizontal},
-                                {m_toleranceVertical, &text::ToleranceVertical, 0, 3600, &vertical},
-                                {m_toleranceDistance, &text::ToleranceDistance, 0, 1000, &distance}}))
+                                {m_toleranceHorizontal, &text::PageToleranceHorizontal, 0, 3600, &horizontal},
+                                {m_toleranceVertical, &text::PageToleranceVertical, 0, 3600, &vertical},
+                                {m_toleranceDistance, &text::PageToleranceDistance, 0, 1000, &distance}}))
     return;
   if (minimum > maximum) {
     CPrompt(GetTitle(), 4)

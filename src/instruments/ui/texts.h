@@ -40,7 +40,7 @@ inline constexpr Text TargetHeightBad{64431, "Enter the target height as a dista
 inline constexpr Text MenuMakePage{64432, "Make, model and ports"};
 inline constexpr Text MenuEdmPage{64433, "Distance measurement"};
 inline constexpr Text MenuSearchPage{64434, "Prism search"};
-inline constexpr Text MenuLevel{64435, "Level"};
+inline constexpr Text BarMenuLevel{64435, "Level"};
 inline constexpr Text MakeDialogTitle{64436, "Instrument"};
 inline constexpr Text Make{64437, "Make"};
 inline constexpr Text Model{64438, "Model"};
@@ -70,9 +70,9 @@ inline constexpr Text PrismOffsetForesight{64461, "Prism offset, foresight (mm)"
 inline constexpr Text PrismOffsetBacksight{64462, "Prism offset, backsight (mm)"};
 inline constexpr Text PrismOffsetReflectorless{64463, "Prism offset, reflectorless (mm)"};
 inline constexpr Text GuideLightLevel{64464, "Guide light level"};
-inline constexpr Text ToleranceHorizontal{64465, "Tolerance, horizontal angle (\")"};
-inline constexpr Text ToleranceVertical{64466, "Tolerance, vertical angle (\")"};
-inline constexpr Text ToleranceDistance{64467, "Tolerance, distance"};
+inline constexpr Text PageToleranceHorizontal{64465, "Tolerance, horizontal angle (\")"};
+inline constexpr Text PageToleranceVertical{64466, "Tolerance, vertical angle (\")"};
+inline constexpr Text PageToleranceDistance{64467, "Tolerance, distance"};
 inline constexpr Text SearchDialogTitle{64468, "Prism search"};
 inline constexpr Text SearchMode{64469, "Search mode"};
 inline constexpr Text SearchHorizontalRange{64470, "Horizontal range"};
@@ -106,7 +106,8 @@ inline constexpr Text JoystickUp{64497, "Up"};
 inline constexpr Text JoystickDown{64498, "Down"};
 inline constexpr Text LaserPlummet{64499, "Laser plummet"};
 inline constexpr Text BarContinuous{64390, "Continuous"};
-inline constexpr Text MenuSetAngle{64391, "Turn and set angle"};
-inline constexpr Text MenuJoystick{64392, "Turning pad"};
+inline constexpr Text BarMenuSetAngle{64391, "Turn and set angle"};
+inline constexpr Text BarMenuJoystick{64392, "Turning pad"};
 inline constexpr Text PlummetOff{64393, "Off"};
+inline constexpr Text SendingEdmMode{15834, "Setting the EDM mode..."};
 }  // namespace text

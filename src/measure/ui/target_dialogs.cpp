@@ -325,8 +325,12 @@ void CTargetListDlg::OnDelete() {
   if (!selected || selected->IsBuiltIn()) return;
   CPrompt ask(CLoadStr(text::DeleteTargetTitle), kErrorIcon, this);
   if (ask.AskYesNo(QSprintf(CLoadStr(text::DeleteTargetQuestion), selected->GetName())) != 1) return;
-  if (!m_collection->RemoveAt(m_selected))
+  const int removed = m_selected;
+  if (m_collection->RemoveAt(removed)) {
+    emit TargetRemoved(removed);
+  } else {
     CPrompt(CLoadStr(text::DeleteTargetTitle), kErrorIcon).ShowMessage(CLoadStr(text::DeleteTargetFailed));
+  }
   if (m_selected > 0) --m_selected;
   Refresh();
 }

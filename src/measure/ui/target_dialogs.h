@@ -89,6 +89,10 @@ class CTargetListDlg : public CKWDialog {
   [[nodiscard]] CGridCtrl* Grid() const { return m_grid; }
   [[nodiscard]] CBtn* Button(int command) const;
 
+ signals:
+  /// The target at `index` was deleted; the targets after it moved up by one.
+  void TargetRemoved(int index);
+
  protected:
   void OnInitDialog() override;
   void OnOK() override;

@@ -64,11 +64,11 @@ inline constexpr Text TargetName{64730, "Name"};
 inline constexpr Text TargetKind{64731, "Type"};
 inline constexpr Text TargetPrismModel{64732, "Prism"};
 inline constexpr Text TargetConstant{28853, "Prism constant"};
-inline constexpr Text TargetConstantGeoCom{15799, "Leica constant"};
+inline constexpr Text TargetConstantGeoCom{15799, "Instrument constant"};
 inline constexpr Text TargetConstantZoom{15798, "Constant"};
 inline constexpr Text TargetRelativeConstant{15797, "Absolute constant"};
 inline constexpr Text TargetRelativeLabel{15805, "Absolute constant"};
-inline constexpr Text TargetConstantLabelGeoCom{15806, "Leica constant"};
+inline constexpr Text TargetConstantLabelGeoCom{15806, "Instrument constant"};
 inline constexpr Text TargetConstantLabelZoom{15807, "Constant"};
 // The target list dialog
 inline constexpr Text TargetListTitle{28850, "Targets"};
@@ -142,4 +142,30 @@ inline constexpr Text CheckBacksightReset{64756, "Reset backsight"};
 inline constexpr Text CheckBacksightHz{64757, "Hz "};
 inline constexpr Text CheckBacksightV{64758, "V "};
 inline constexpr Text CheckBacksightShotRow{64759, "Check shot"};
+// The target manager and the default target heights
+inline constexpr Text TargetManagerBacksight{28851, "Backsight"};
+inline constexpr Text TargetManagerForesight{28852, "Foresight"};
+inline constexpr Text DefaultPrismHeightTip{15801, "Default prism height"};
+inline constexpr Text DefaultReflectorlessHeightTip{15802, "Default reflectorless height"};
+inline constexpr Text DefaultTemporaryHeightTip{15803, "Default temporary height"};
+inline constexpr Text DefaultHeightsTitle{15804, "Default heights"};
+inline constexpr Text UseTemporaryHeightTip{15859, "Use the temporary target height for the next shots"};
+inline constexpr Text UseTemporaryHeight{15860, "Temporary"};
+inline constexpr Text NoEdmMode{25472, "No EDM mode suits this target"};
+inline constexpr Text TargetHeightInvalid{26563, "Target height"};
+inline constexpr Text TemporaryHeightInvalid{26564, "Temporary height"};
+inline constexpr Text ConstantLabelGeoCom{28847, "Instrument constant: "};
+inline constexpr Text ConstantLabelZoom{28867, "Constant: "};
+inline constexpr Text ConstantLabel{28848, "Prism constant: "};
+inline constexpr Text TargetManagerTarget{64760, "Target"};
+inline constexpr Text TargetManagerEdm{64761, "EDM mode"};
+inline constexpr Text TargetManagerHeight{64762, "Target height"};
+inline constexpr Text TargetManagerTemporary{64763, "Temporary height"};
+inline constexpr Text TargetManagerDefault{64764, "Default"};
+inline constexpr Text DefaultPrismHeight{64765, "Prism height"};
+inline constexpr Text DefaultReflectorlessHeight{64766, "Reflectorless height"};
+inline constexpr Text DefaultTemporaryHeight{64767, "Temporary height"};
+inline constexpr Text ApplyPrismOffsets{64768, "Apply prism offsets on the instrument"};
+inline constexpr Text TargetSettingsNotWritten{
+    64769, "The targets could not be written to their file: %s\nThe choices apply until the program ends."};
 }  // namespace text

@@ -67,6 +67,7 @@ class Host : public IInstrumentBarHost {
   }
   bool HasProcedure(int mode) const override { return mode != kMeasureMoveInstrument; }
   bool GetStakeTargetShot(Shot&, double&) override { return false; }
+  int EditTargets(int, int&) override { return -1; }
 
   std::vector<Shot> readings, stakeShots, offered;
   std::vector<Pnt> positions;

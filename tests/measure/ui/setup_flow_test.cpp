@@ -89,6 +89,7 @@ class Frame : public IProcedureHost, public IShotStoreHost, public IInstrumentBa
   }
   bool HasProcedure(int) const override { return true; }
   bool GetStakeTargetShot(Shot&, double&) override { return false; }
+  int EditTargets(int, int&) override { return -1; }
 
   T2* driver = nullptr;
   CT2DialogBar* bar = nullptr;
