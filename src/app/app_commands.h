@@ -114,6 +114,11 @@ class CAppCommands {
   bool RunMessage(const QString& name) const;
   /// The bar of a slot, made now; null when no tool builds it.
   [[nodiscard]] CKWToolbar* MakeBar(FrameBar bar, CMainFrame& frame) const;
+  /// The factory registered for a slot; empty when none.
+  [[nodiscard]] BarFactory BarFactoryOf(FrameBar bar) const {
+    const auto found = m_bars.find(bar);
+    return found != m_bars.end() ? found->second : BarFactory();
+  }
 
   /// The instrument control bar's current measurement mode; -1 while there is no such bar. The bar's
   /// developer sets it; the key map refuses some keys while the mode is a procedure.

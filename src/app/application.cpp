@@ -63,7 +63,7 @@ CQuenterlodeApp::CQuenterlodeApp()
   m_stakeList = std::make_unique<StakingListQV>(*m_points, m_stakeListHost.get());
   m_coordSysHost = std::make_unique<CCoordSysHost>(*this);
   m_gnssHost = std::make_unique<CGnssHost>(*this);
-  m_gnss = std::make_unique<G2>(m_gnssHost.get());
+  m_gnss = std::make_unique<G2>(m_gnssHost.get(), &m_coordSysHost->Position());
   m_gnss->Config().SetHost(m_hosts.get());
   InstallGnssCommands();
   // The total-station driver exists from the start, before any screen can ask for it.

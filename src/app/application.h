@@ -102,6 +102,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   /// The GNSS connection manager, made at start-up and kept for the run; it owns the receiver driver of the
   /// working profile while one is connected.
   [[nodiscard]] G2* GetGnss() const { return m_gnss.get(); }
+  CGnssHost& GetGnssHost() { return *m_gnssHost; }
   /// The GNSS profiles and the working profile, kept by the manager for the run.
   CGPSConfig& GnssConfig();
   /// The measurement controller, made at start-up and kept for the run; null before and after.

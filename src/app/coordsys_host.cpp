@@ -170,6 +170,11 @@ void CCoordSysHost::ShowLocalTransformation() {
   m_paramScreen->Refresh();
 }
 
+void CCoordSysHost::ShowMeasuredPair(double northing, double easting, double elevation) {
+  ShowLocalTransformation();
+  m_pairsScreen->ShowPairs(1, northing, easting, elevation);
+}
+
 void CCoordSysHost::CloseScreens() {
   m_pairsScreen.reset();
   m_paramScreen.reset();

@@ -39,6 +39,8 @@ class CCoordSysHost final : public ICoordSysSetup {
   void RunCalculator();
   /// The calculations menu's local transformation: the parameter screen shown and refreshed.
   void ShowLocalTransformation();
+  /// The pairs screen, shown with a new pair whose measured side is this position (display unit, untransformed).
+  void ShowMeasuredPair(double northing, double easting, double elevation);
   /// Closes the transformation screens, at the end of the run.
   void CloseScreens();
 

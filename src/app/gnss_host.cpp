@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <optional>
+
 namespace {
 
 /// Runs `hook` when a tool filled it; `otherwise` is the answer while nobody did.
@@ -30,15 +32,20 @@ void Call(const Hook& hook, Args&&... args) {
   if (hook) hook(std::forward<Args>(args)...);
 }
 
-/// The service's statistics of a stored point from the occupation's result.
-RawGnssStatistics RawStatistics(const G2DataStatistics& statistics, const CGPSConfig& config) {
+/// The raw file's statistics of a stored point from the occupation's result.
+RawGnssStatistics RawStatistics(const G2DataStatistics& statistics, const G2& manager, const CGPSConfig& config) {
   RawGnssStatistics raw;
   raw.epochs = statistics.acceptedEpochs;
   raw.solutionType = statistics.solutionType;
   raw.solutionText = GnssSolutionText(statistics.solutionType, 0, config.m_Model);
-  raw.latitude = statistics.geodetic.latitude;
-  raw.longitude = statistics.geodetic.longitude;
-  raw.height = statistics.geodetic.height;
+  raw.solutionCode = manager.GetSolutionCode(statistics.solutionType);
+  const G2DataPosGeod& geodetic = statistics.geodetic;
+  raw.latitude = geodetic.latitude;
+  raw.longitude = geodetic.longitude;
+  raw.height = geodetic.height;
+  raw.sigmaNorth = geodetic.sigmaLatitude;
+  raw.sigmaEast = geodetic.sigmaLongitude;
+  raw.sigmaVertical = geodetic.sigmaHeight;
   raw.dx = statistics.baselineDx;
   raw.dy = statistics.baselineDy;
   raw.dz = statistics.baselineDz;
@@ -50,7 +57,40 @@ RawGnssStatistics RawStatistics(const G2DataStatistics& statistics, const CGPSCo
   raw.hdop = statistics.hdop;
   raw.vdop = statistics.vdop;
   raw.minSatellites = statistics.satellitesUsed;
+  const G2DataCorrection& correction = statistics.correction;
+  raw.referenceId = correction.stationId;
+  raw.referenceLatitude = correction.basePosition.latitude;
+  raw.referenceLongitude = correction.basePosition.longitude;
+  raw.referenceHeight = correction.basePosition.height;
+  raw.referenceFormat = correction.format;
+  // A part that did not complete is written as not active.
+  raw.realTimeActive = statistics.toleranceComplete != 0;
+  raw.postProcessingActive = statistics.timerComplete != 0;
+  raw.ppFile = statistics.logFileName;
+  raw.ppOccupationMs = static_cast<int>(statistics.timerElapsed);
+  raw.ppMinSatellites = statistics.timerMinSatellites;
+  raw.ppStartWeek = G2::GpsWeekOfDate(statistics.startTime);
+  raw.ppStartSeconds = G2::GpsSecondsOfWeek(statistics.startTime);
+  raw.ppStopWeek = G2::GpsWeekOfDate(statistics.endTime);
+  raw.ppStopSeconds = G2::GpsSecondsOfWeek(statistics.endTime);
   return raw;
+}
+
+/// The raw file's antenna note of the working profile's antenna; nothing when it is not in the table.
+std::optional<RawAntennaInfo> AntennaInfo(const CGPSConfig& config) {
+  const structG2Antenna* antenna = config.FindAntenna();
+  if (!antenna) return std::nullopt;
+  const structProfileG2& profile = config.m_Profile;
+  // The profile holds millimetres, the note metres.
+  RawAntennaInfo info;
+  info.name = profile.AntennaModel;
+  info.arpVertical = profile.AntennaARPVert * 0.001;
+  info.arpHorizontal = profile.AntennaARPHorz * 0.001;
+  // The calibration header begins with the antenna's NGS name.
+  info.ngsId = antenna->calibration.trimmed();
+  info.l1Offset = profile.AntennaAPCL1 * 0.001;
+  info.l2Offset = profile.AntennaAPCL2 * 0.001;
+  return info;
 }
 
 }  // namespace
@@ -173,13 +213,22 @@ bool CGnssHost::StoreMeasuredPoint(const Pnt& point, int type) {
 
 void CGnssHost::WriteGnssStatistics(const Pnt& point, double reducedAntennaHeight, double antennaHeight, int fixTime,
                                     const G2DataStatistics& statistics) {
+  WritePointRecords(point, reducedAntennaHeight, antennaHeight, fixTime, statistics, RawGnssOffset{0, 90.0, 0, 0, 0},
+                    false);
+}
+
+bool CGnssHost::WritePointRecords(const Pnt& point, double trueHeight, double measuredHeight, int timeOfDay,
+                                  const G2DataStatistics& statistics, const RawGnssOffset& offset, bool stake) {
+  G2* manager = m_app.GetGnss();
   CTDSRaw& raw = m_app.RawFile();
-  if (!raw.OpenRaw(1)) return;
-  const G2* manager = m_app.GetGnss();
-  raw.WriteGnssStatistics(point, reducedAntennaHeight, antennaHeight, fixTime,
-                          RawStatistics(statistics, const_cast<G2*>(manager)->Config()), RawGnssOffset{}, false, {},
-                          nullptr, manager->m_bOnPozTagging != 0);
+  if (!manager || !raw.OpenRaw(1)) return false;
+  CGPSConfig& config = manager->Config();
+  const std::optional<RawAntennaInfo> antenna = AntennaInfo(config);
+  const int written = raw.WriteGnssStatistics(
+      point, trueHeight, measuredHeight, timeOfDay, RawStatistics(statistics, *manager, config), offset, stake,
+      config.TakeToleranceNotes(&m_app.Units()), antenna ? &*antenna : nullptr, manager->m_bOnPozTagging != 0);
   raw.CloseRaw();
+  return written == 1;
 }
 
 void CGnssHost::AddToLinework(const Pnt& point) { Call(m_app.Commands().gnss.addToLinework, point); }

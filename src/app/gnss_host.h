@@ -8,6 +8,8 @@
 
 #include "app/wait_bridge.h"
 
+#include "data/raw_file.h"
+
 #include "gnss/drivers/gnss_manager.h"
 
 #include <atomic>
@@ -69,6 +71,11 @@ class CGnssHost : public IGnssHost {
   void WriteGnssStatistics(const Pnt& point, double reducedAntennaHeight, double antennaHeight, int fixTime,
                            const G2DataStatistics& statistics) override;
   void AddToLinework(const Pnt& point) override;
+  /// The record group of a stored GNSS point in the raw file: the profile's tolerance notes when they
+  /// changed, the statistics notes, the antenna, the epoch, baseline, offset and point records. Heights in
+  /// the project's unit, the time of day as hhmmss. False when the file could not be written.
+  bool WritePointRecords(const Pnt& point, double trueHeight, double measuredHeight, int timeOfDay,
+                         const G2DataStatistics& statistics, const RawGnssOffset& offset, bool stake);
   [[nodiscard]] double ToProjectDistance(double metres) const override;
   void PlaySound(int sound) override;
 

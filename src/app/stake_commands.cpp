@@ -74,7 +74,9 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
   }
   [[nodiscard]] double AngleToleranceSeconds() const override { return 0; }
   void SetStakeMeasureMode(bool on) override {
-    auto* bar = qobject_cast<CT2DialogBar*>(m_frame.Bar(FrameBar::Instrument));
+    CKWToolbar* slot = m_frame.Bar(FrameBar::Instrument);
+    auto* bar = qobject_cast<CT2DialogBar*>(slot);
+    if (!bar && slot) bar = slot->findChild<CT2DialogBar*>();
     if (!bar) return;
     if (on) {
       bar->SetMeasureMode(kMeasureStake);

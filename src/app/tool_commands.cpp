@@ -9,6 +9,7 @@ void InstallCoordSysCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallLineworkCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallPointCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallDriverPorts(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallInstrumentCommands(app, commands);
@@ -17,4 +18,6 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallLineworkCommands(app, commands);
   InstallPointCommands(app, commands);
   InstallDriverPorts(app, commands);
+  // After the instrument tools: the instrument bar keeps their face beside the receiver's.
+  InstallGnssScreenCommands(app, commands);
 }

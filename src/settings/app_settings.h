@@ -55,12 +55,13 @@ struct AppSettings {
   int defaultMeasureMode = 1;  ///< 1 or 2 (measurement controller).
   bool quickMeasureMode = false;
   bool traverseReciprocate = false;
-  double gpsRealTimeMaxAge = 10.0;  ///< Seconds (GNSS manager).
+  /// The GNSS manager's settings, with its defaults.
+  double gpsRealTimeMaxAge = 5.0;  ///< Seconds.
   bool gpsAutoStats = false;
   bool gpsAutoStore = false;
   bool gpsOnPozTagging = false;
-  bool gpsPromptRawLogging = false;
-  bool gpsSkipModemSetting = false;
+  bool gpsPromptRawLogging = true;
+  bool gpsSkipModemSetting = true;
   bool epRecord = false;    ///< Raw file.
   int coordinateOrder = 1;  ///< 1 (N, E), 2 (E, N), 3 (X, Y).
   bool alphaNumericIds = true;

@@ -1,6 +1,7 @@
 // The GNSS manager in the program: its notices from the receive thread, its profiles and its hooks.
 
 #include "app/application.h"
+#include "app/coordsys_host.h"
 
 #include "gnss/drivers/gnss_manager.h"
 
@@ -37,6 +38,8 @@ TEST(GnssWiring, TheManagersNoticesFromTheReceiveThreadRunTheirHandlersOnTheScre
 TEST(GnssWiring, TheProfilesAreTheManagersAndWithNothingConnectedTheHooksSaySo) {
   CQuenterlodeApp app;
   EXPECT_EQ(&app.GnssConfig(), &app.GetGnss()->Config());
+  // One conversion service: the receiver's positions go through the project's system and calibration.
+  EXPECT_EQ(&app.GetGnss()->Position(), &app.CoordSys().Position());
   EXPECT_FALSE(app.Commands().gnssActive());
   ASSERT_TRUE(app.Commands().gnssConnect);
   EXPECT_EQ(app.Commands().gnssConnect(0), 1);

@@ -60,6 +60,9 @@ struct structG2Model {
   std::uint32_t outputRateMask = 0;
   /// (feature flags); the second: 0 means a rover profile can't name a reference station id.
   std::array<std::uint32_t, 4> features2{};
+  /// 1: the receiver marks an occupation with the point's name, which the user gives when it begins. No
+  /// receiver of the table is known to need it.
+  std::uint32_t needsPointName = 0;
 };
 
 /// One antenna at one measuring point. Offsets are in millimetres.

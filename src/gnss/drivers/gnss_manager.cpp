@@ -91,8 +91,13 @@ std::optional<ReceiverDriverClass> DriverClassOfModel(std::uint32_t code) {
   return std::nullopt;
 }
 
-G2::G2(IGnssHost* host) : m_host(host), m_Occupation(m_Position, [this] { return OccupationInputs(); }) {
-  if (host) m_Position.SetCollaborators(&host->Prompt(), host->CoordSysSetup());
+G2::G2(IGnssHost* host, CGPSPosition* position)
+    : m_host(host),
+      m_ownPosition(position ? nullptr : std::make_unique<CGPSPosition>()),
+      m_Position(position ? *position : *m_ownPosition),
+      m_Occupation(m_Position, [this] { return OccupationInputs(); }) {
+  // A shared service already has the program's collaborators.
+  if (host && !position) m_Position.SetCollaborators(&host->Prompt(), host->CoordSysSetup());
   InitDefaults();
 }
 

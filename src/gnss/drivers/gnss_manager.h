@@ -170,8 +170,9 @@ class G2 : public QObject, private IReceiverHost {
   Q_OBJECT
 
  public:
-  /// `host` null: no screens, for tools and tests of the arithmetic.
-  explicit G2(IGnssHost* host = nullptr);
+  /// `host` null: no screens, for tools and tests of the arithmetic. `position` is the program's conversion
+  /// service, which the manager then shares so that positions and calibration are one; null: its own.
+  explicit G2(IGnssHost* host = nullptr, CGPSPosition* position = nullptr);
   /// Ends a connection that is still open, then deletes the kept dialogs and the services.
   ~G2() override;
 
@@ -283,7 +284,8 @@ class G2 : public QObject, private IReceiverHost {
 
   IGnssHost* m_host;
   CGPSConfig m_Config;
-  CGPSPosition m_Position;
+  std::unique_ptr<CGPSPosition> m_ownPosition;  ///< only when the program gave none
+  CGPSPosition& m_Position;
   GnssOccupation m_Occupation;
   Pnt m_LastTrackPnt;
   std::unique_ptr<G2Base> m_pDriver;

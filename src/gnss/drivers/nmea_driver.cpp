@@ -91,12 +91,14 @@ void G2NMEA::ParseGga(const FieldList& fields) {
   std::int32_t used = 0;
   if (fields.GetInt(8, used)) m_WorkData.satellites.satellitesUsed = used;
   fields.GetDouble(9, m_WorkData.satellites.hdop);
+  // The working profile's antenna, reduced to the phase centre, when the driver has one.
+  const double antenna = m_pConfig ? m_pConfig->ReduceAntennaHeight(1) : m_antennaHeight;
   double altitude = 0, separation = 0;
   if (fields.GetDouble(10, altitude)) {
     position.geodetic.height = fields.GetDouble(12, separation) ? altitude + separation : altitude;
-    position.geodetic.height -= m_antennaHeight;
+    position.geodetic.height -= antenna;
   }
-  position.antennaHeight = m_antennaHeight;
+  position.antennaHeight = antenna;
   position.antennaHeightMode = 1;
   double age = -1.0;
   position.geodetic.sigmaLatitude = position.geodetic.sigmaLongitude = position.geodetic.sigmaHeight = 0;

@@ -31,7 +31,8 @@ class G2NMEA : public G2Base {
   /// the pending command with verdict 0 through `verdict`; 0 for anything else.
   int ParseData(const char* frame, int length, int* verdict) override;
 
-  /// The antenna height reduced to the phase centre, in metres, that positions are lowered by.
+  /// The antenna height reduced to the phase centre, in metres, that positions are lowered by when the
+  /// driver has no profile store (whose working profile's antenna it takes otherwise).
   void SetAntennaHeight(double metres) { m_antennaHeight = metres; }
   /// The sentences that were valid since construction.
   [[nodiscard]] long ValidSentences() const { return m_validSentences; }

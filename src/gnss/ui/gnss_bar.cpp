@@ -135,7 +135,8 @@ void CGnssBar::ShowModeMenu() {
   CMenu1Dlg menu;
   menu.SetTitle(CLoadStr(text::GnssModeTip));
   menu.SetHelpTopic(QStringLiteral("GNSS_Toolbar.htm"));
-  for (const ModeRow& row : Modes()) menu.AddItem(CLoadStr(*row.name), row.mode, 0);
+  for (const ModeRow& row : Modes())
+    if (!modeOffered || modeOffered(row.mode)) menu.AddItem(CLoadStr(*row.name), row.mode, 0);
   if (menu.DoModalMenu(false) == CMenu1Dlg::kItemChosen && menu.GetSelectedId() >= 0)
     SetMeasureMode(menu.GetSelectedId());
 }

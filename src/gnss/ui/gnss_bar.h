@@ -102,6 +102,8 @@ class CGnssBar : public CKWToolbar {
   void OnMeasure();
   void ShowModeMenu();
   [[nodiscard]] int MeasurePressCount() const { return m_presses; }
+  /// The modes the mode choice offers: those whose screens the program has; every mode while unset.
+  std::function<bool(int mode)> modeOffered;
 
   [[nodiscard]] CBtn* Button(int command) const;
 

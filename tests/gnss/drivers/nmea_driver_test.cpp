@@ -1,5 +1,7 @@
 #include "gnss/drivers/nmea_driver.h"
 
+#include "gnss/core/gnss_config.h"
+
 #include <gtest/gtest.h>
 #include <QTimeZone>
 
@@ -74,6 +76,19 @@ TEST(NmeaDriver, WithoutGstEveryEpochIsAnnouncedWithZeroPrecisions) {
   EXPECT_EQ(receiver.positions[2].position.antennaHeight, 2.0);
   EXPECT_EQ(receiver.positions[2].position.solutionType, kSolutionAutonomous);
   EXPECT_EQ(receiver.positions[2].correction.age, -1.0);
+}
+
+TEST(NmeaDriver, TheWorkingProfilesAntennaLowersTheHeightToTheMark) {
+  CGPSConfig config;
+  config.m_Profile.AntennaHeight = 2.0;
+  config.m_Profile.AntennaAPCL1 = 113.0;
+  Receiver receiver;
+  receiver.driver.SetConfig(&config);
+  receiver.Feed(Sentence("$GPGGA,123510,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,"));
+  receiver.driver.FlushEpoch();
+  ASSERT_EQ(receiver.positions.size(), 1u);
+  EXPECT_NEAR(receiver.positions[0].position.geodetic.height, 592.3 - 2.113, 1e-9);
+  EXPECT_NEAR(receiver.positions[0].position.antennaHeight, 2.113, 1e-12);
 }
 
 TEST(NmeaDriver, AnEpochWhoseGstIsMissingIsStillAnnouncedOnce) {

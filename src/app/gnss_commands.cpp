@@ -1,0 +1,348 @@
+// The GNSS screens in the program: the receiver's face of the instrument bar, the point measurement, the
+// sky plot, the position and receiver information, and the GNSS readings of the observation bar, each
+// answered by the application's point store, raw file, coordinate system and linework.
+
+#include "app/app_commands.h"
+#include "app/app_hosts.h"
+#include "app/application.h"
+#include "app/coordsys_host.h"
+#include "app/gnss_host.h"
+#include "app/gnss_screens.h"
+#include "app/linework_host.h"
+#include "app/main_frame.h"
+#include "coordsys/local_transformation.h"
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "data/ui/store_point_dialog.h"
+#include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/gnss_bar.h"
+#include "gnss/ui/measure_host.h"
+#include "gnss/ui/position_info.h"
+#include "gnss/ui/sensor_info.h"
+#include "gnss/ui/sky_plot.h"
+#include "instruments/ui/instrument_bar.h"
+#include "landxml/point_elements.h"
+#include "measure/survey_controller.h"
+#include "measure/ui/check_shot_dialog.h"
+#include "measure/ui/observation_bar.h"
+#include "platform/widgets/button.h"
+#include "units/survey_utility.h"
+
+#include <QPointer>
+#include <QStackedLayout>
+
+namespace {
+
+bool IsGnssKind(int kind) { return kind == 4 || kind == 16 || kind == 32; }
+
+CObservationToolbar* ObservationBar(CQuenterlodeApp& app) {
+  CMainFrame* frame = app.GetFrame();
+  return frame ? dynamic_cast<CObservationToolbar*>(frame->Bar(FrameBar::ObservationToolbar)) : nullptr;
+}
+
+QWidget* ScreenParent(CQuenterlodeApp& app) {
+  CMainFrame* frame = app.GetFrame();
+  return frame ? frame->Window() : nullptr;
+}
+
+/// The position information's view of the manager and the project's coordinate system.
+class AppPositionInfoSource : public IPositionInfoSource {
+ public:
+  AppPositionInfoSource(CQuenterlodeApp& app, G2& manager) : m_app(app), m_manager(manager) {}
+  bool GetLatestData(G2Data& data) override { return m_manager.GetLatestData(data) == 1; }
+  double AntennaHeight() override { return m_manager.Config().m_Profile.AntennaHeight; }
+  std::uint32_t ModelCode() override { return m_manager.Config().m_Profile.GNSSModel; }
+  QString SolutionText(int code) override { return m_manager.GetSolutionText(code, 0); }
+  int GeodeticToGrid(double latitude, double longitude, double height, double& north, double& east,
+                     double& elevation) override {
+    return m_manager.Position().GeodeticToGrid(latitude, longitude, height, &north, &east, &elevation);
+  }
+  QString CoordSysName() override { return m_app.CoordSys().GetCoordSys(); }
+  QString GeoidModelName() override { return m_app.CoordSys().GetGeoidModelName(); }
+  bool IsLocalTransformationActive() override { return m_app.CoordSys().Transformation().IsActive() != 0; }
+  void TransformPoint(double& easting, double& northing, double& elevation) override {
+    m_app.CoordSys().Transformation().TransformPoint(easting, northing, elevation);
+  }
+  CSurveyUtility& Units() override { return m_app.Units(); }
+
+ private:
+  CQuenterlodeApp& m_app;
+  G2& m_manager;
+};
+
+/// The receiver information's view of the manager and its driver.
+class AppSensorInfoSource : public ISensorInfoSource {
+ public:
+  explicit AppSensorInfoSource(G2& manager) : m_manager(manager) {}
+  void QueryReceiverInfo() override {
+    if (G2Base* driver = m_manager.Driver()) driver->QueryReceiverInfo();
+  }
+  bool GetLatestData(G2Data& data) override { return m_manager.GetLatestData(data) == 1; }
+  const structG2Model& Model() override { return m_manager.Config().m_Model; }
+
+ private:
+  G2& m_manager;
+};
+
+/// The instrument bar's two faces: the total station's and the GNSS receiver's, the current instrument's
+/// shown.
+class CInstrumentFaces : public CKWToolbar {
+ public:
+  CInstrumentFaces(CT2DialogBar* station, CGnssBar* gnss, std::function<int()> instrumentKind)
+      : m_station(station), m_gnss(gnss), m_kind(std::move(instrumentKind)) {
+    m_faces = new QStackedLayout(this);
+    m_faces->setContentsMargins(0, 0, 0, 0);
+    if (m_station) m_faces->addWidget(m_station);
+    m_faces->addWidget(m_gnss);
+    ShowCurrentFace();
+  }
+  [[nodiscard]] CGnssBar* Gnss() const { return m_gnss; }
+  [[nodiscard]] CT2DialogBar* Station() const { return m_station; }
+
+  /// The face of the current instrument, set up for it.
+  void ResetForInstrument() {
+    ShowCurrentFace();
+    const int kind = m_kind();
+    if (IsGnssKind(kind)) {
+      m_gnss->ResetForInstrument(kind);
+    } else if (m_station) {
+      m_station->ResetForInstrument();
+    }
+  }
+  void ShowCurrentFace() {
+    QWidget* face = IsGnssKind(m_kind()) || !m_station ? static_cast<QWidget*>(m_gnss) : m_station;
+    m_faces->setCurrentWidget(face);
+    SetHelpTopic(static_cast<CKWToolbar*>(face)->HelpTopic());
+  }
+  void ApplyScaling() override {
+    CKWToolbar::ApplyScaling();
+    if (m_station) m_station->ApplyScaling();
+    m_gnss->ApplyScaling();
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    ShowCurrentFace();
+    CKWToolbar::showEvent(event);
+  }
+
+ private:
+  CT2DialogBar* m_station;
+  CGnssBar* m_gnss;
+  std::function<int()> m_kind;
+  QStackedLayout* m_faces = nullptr;
+};
+
+}  // namespace
+
+// ---- The point measurement's host ---------------------------------------------------------------------
+
+CAppGnssMeasureHost::CAppGnssMeasureHost(CQuenterlodeApp& app, G2& manager) : G2MeasureHost(manager), m_app(app) {}
+
+bool CAppGnssMeasureHost::ReceiverNeedsPointName() const { return m_manager.Config().m_Model.needsPointName != 0; }
+
+void CAppGnssMeasureHost::RunConfigurationSheet() {
+  if (IGnssConfigScreens* screens = m_app.GetGnssHost().ConfigScreens())
+    m_manager.Config().RunConfigurationSheet(*screens);
+}
+
+void CAppGnssMeasureHost::RunRawLoggingDialog() { m_app.GetGnssHost().RunRawLoggingDialog(); }
+
+CSurveyUtility& CAppGnssMeasureHost::Units() { return m_app.Units(); }
+
+void CAppGnssMeasureHost::TransformPoint(double& easting, double& northing, double& elevation) {
+  m_app.CoordSys().Transformation().TransformPoint(easting, northing, elevation);
+}
+
+void CAppGnssMeasureHost::SuspendMapRedraws(bool suspend) {
+  if (suspend == m_suspended) return;
+  m_suspended = suspend;
+  if (suspend)
+    m_app.SuspendRedraw();
+  else
+    m_app.ResumeRedraw();
+}
+
+void CAppGnssMeasureHost::PlaySound(int sound) { m_app.PlaySoundEvent(sound); }
+
+int CAppGnssMeasureHost::RunStorePoint(Pnt& point, int flags, const G2DataStatistics* statistics) {
+  CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), ScreenParent(m_app));
+  if (!statistics) return dialog.DoModalStore(&point, flags);
+  // The antenna height row: editing it moves the point's heights with it.
+  GnssHeightRecord height;
+  height.antennaHeightKind = 1;
+  height.ellipsoidalHeight = statistics->geodetic.height;
+  height.gridElevation = point.elevation;
+  return dialog.DoModalStore(&point, flags, nullptr, &height);
+}
+
+void CAppGnssMeasureHost::SetGeodetic(const QString& name, const G2DataPosGeod& geodetic) {
+  if (lx::CgPointQV* stored = m_app.GetPointStore().FindPoint(name))
+    stored->SetGeodetic(geodetic.latitude, geodetic.longitude, geodetic.height, geodetic.sigmaLatitude,
+                        geodetic.sigmaLongitude, geodetic.sigmaHeight);
+}
+
+void CAppGnssMeasureHost::WriteGnssStatistics(const Pnt& point, double trueHeight, double measuredHeight, int timeOfDay,
+                                              const G2DataStatistics& statistics, const RawGnssOffset& offset,
+                                              bool stake) {
+  m_app.GetGnssHost().WritePointRecords(point, trueHeight, measuredHeight, timeOfDay, statistics, offset, stake);
+}
+
+bool CAppGnssMeasureHost::GetCheckPoint(Pnt& point) {
+  CSurveyController* controller = m_app.GetSurveyController();
+  const Pnt* picked = controller ? controller->GetCheckPoint() : nullptr;
+  if (!picked) return false;
+  point = *picked;
+  return true;
+}
+
+bool CAppGnssMeasureHost::RunCheckShot(const Pnt& checkPoint, const Pnt& measured) {
+  CDlgCheckShot dialog(m_app.Units(), nullptr, &m_app.RawFile(), ScreenParent(m_app));
+  return dialog.RunCheck(checkPoint, nullptr, &measured) == 1;
+}
+
+void CAppGnssMeasureHost::EndCheckShot() {
+  if (CSurveyController* controller = m_app.GetSurveyController()) controller->EndCheckShot();
+}
+
+void CAppGnssMeasureHost::ShowPairs(double northing, double easting, double elevation) {
+  m_app.CoordSys().ShowMeasuredPair(northing, easting, elevation);
+}
+
+int CAppGnssMeasureHost::JudgeStakedPoint(Pnt&) {
+  // The stakeout bar judges no GNSS position: the stake mode is not offered on the bar.
+  return kStakeRefused;
+}
+
+QString CAppGnssMeasureHost::TopoDescription() const { return m_app.Linework().TopoDescription(); }
+
+bool CAppGnssMeasureHost::TopoFeatureIsLine() const {
+  const FEATURE_CONTROL* feature = m_app.Linework().GetTopoFeature();
+  return feature && feature->Connects();
+}
+
+// The linework host makes the figure that takes the point the survey state's active figure itself.
+void CAppGnssMeasureHost::NoteActiveFigure() {}
+
+QString CAppGnssMeasureHost::NextPointName() const {
+  CSurveyController* controller = m_app.GetSurveyController();
+  return controller ? controller->nextPointName : QString();
+}
+
+void CAppGnssMeasureHost::AdvanceNextPointName(const QString& stored) {
+  if (CSurveyController* controller = m_app.GetSurveyController()) controller->SetNextPointName(stored, 0, 1);
+}
+
+GnssNameRules CAppGnssMeasureHost::NameRules() const {
+  const AppSettings& settings = m_app.Settings();
+  return {settings.alphaNumericIds, double(settings.pointIdRangeMin), double(settings.pointIdRangeMax)};
+}
+
+bool CAppGnssMeasureHost::PointExists(const QString& name) const { return m_app.GetPointStore().PointExists(name); }
+
+bool CAppGnssMeasureHost::StoreMeasuredPoint(const Pnt& point, int codeKind) {
+  Pnt stored = point;
+  return m_app.GetPointStore().StorePoint(&stored, 0, 1, crds_roleMeas(), codeKind, 0, 1, 0, 0, 1) == 1;
+}
+
+void CAppGnssMeasureHost::AddToLinework(const Pnt& point) {
+  CLineworkHost& linework = m_app.Linework();
+  if (linework.LineworkMode() != 0) linework.AddToFigure(point);
+}
+
+// ---- The hooks ----------------------------------------------------------------------------------------
+
+void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  G2* manager = app.GetGnss();
+  if (!manager) return;
+  GnssScreenHooks& hooks = commands.gnss;
+  auto bar = std::make_shared<QPointer<CInstrumentFaces>>();
+  auto skyPlotOpen = std::make_shared<bool>(false);
+
+  const auto runSkyPlot = [&app, manager, skyPlotOpen] {
+    if (*skyPlotOpen) return;
+    *skyPlotOpen = true;
+    G2SkyPlotSource source(*manager);
+    CGPSDlgSkyPlot dialog(source, ScreenParent(app));
+    dialog.DoModal();
+    *skyPlotOpen = false;
+  };
+
+  // The instrument bar: the station's face as the instrument tools make it, and the receiver's.
+  CAppCommands::BarFactory station = commands.BarFactoryOf(FrameBar::Instrument);
+  commands.RegisterBar(FrameBar::Instrument, [&app, manager, station, bar, runSkyPlot](CMainFrame& frame) {
+    auto* stationFace = station ? qobject_cast<CT2DialogBar*>(station(frame)) : nullptr;
+    auto* source = new G2BarSource(*manager, [&app](int sound) { app.PlaySoundEvent(sound); });
+    auto* gnssFace = new CGnssBar(*source);
+    gnssFace->modeOffered = [](int mode) {
+      // Staking and the reference station's modes have no screens in this program.
+      return mode != kBarModeStake && mode != kBarModeReferenceKnown && mode != kBarModeReferenceHere &&
+             mode != kBarModeReferenceAveraged;
+    };
+    QObject::connect(gnssFace, &QObject::destroyed, [source] { delete source; });
+    QObject::connect(gnssFace, &CGnssBar::SkyPlotRequested, gnssFace, runSkyPlot);
+    auto* faces = new CInstrumentFaces(stationFace, gnssFace, [&app] { return app.GetInstrumentKind(); });
+    *bar = faces;
+    return faces;
+  });
+  commands.resetInstrumentBar = [bar] {
+    if (*bar) (*bar)->ResetForInstrument();
+  };
+
+  // The receiver's face.
+  hooks.refreshBar = [bar] {
+    if (*bar) (*bar)->Gnss()->Refresh();
+  };
+  hooks.satelliteButtonChecked = [skyPlotOpen] { return *skyPlotOpen; };
+  hooks.setPanButtonChecked = [bar](bool checked) {
+    if (*bar) (*bar)->Gnss()->Button(CGnssBar::kPanButton)->setChecked(checked);
+  };
+  hooks.measurePressCount = [bar] { return *bar ? (*bar)->Gnss()->MeasurePressCount() : 0; };
+
+  // The observation bar's GNSS readings, converted by the project's system and calibration.
+  hooks.setObservationMode = [&app](int mode) {
+    if (CObservationToolbar* observation = ObservationBar(app)) observation->SetDisplayMode(mode);
+  };
+  hooks.showObservationToolbar = [&app](bool on) {
+    if (CMainFrame* frame = app.GetFrame()) frame->ShowObservationToolbar(on);
+  };
+  hooks.showReading = [&app](const G2Data& data) {
+    CObservationToolbar* observation = ObservationBar(app);
+    if (!observation) return;
+    observation->Pages().SetGnssConversion(&app.CoordSys().Position(), &app.CoordSys().Transformation());
+    observation->ShowGnssReading(data);
+  };
+
+  // The topo toolbar and the linework of automatically recorded points.
+  hooks.topoDescription = [&app] { return app.Linework().TopoDescription(); };
+  hooks.topoFeatureIsLine = [&app] {
+    const FEATURE_CONTROL* feature = app.Linework().GetTopoFeature();
+    return feature && feature->Connects();
+  };
+  hooks.addToLinework = [&app](const Pnt& point) {
+    if (app.Linework().LineworkMode() != 0) app.Linework().AddToFigure(point);
+  };
+
+  // The screens.
+  hooks.measureDialog = [&app, manager](int mode) {
+    CAppGnssMeasureHost host(app, *manager);
+    RunGnssMeasurement(*manager, host, mode, ScreenParent(app));
+  };
+  hooks.hasCheckPoint = [&app] {
+    CSurveyController* controller = app.GetSurveyController();
+    return controller && controller->GetCheckPoint() != nullptr;
+  };
+  hooks.startCheckPointPick = [&app] {
+    if (CSurveyController* controller = app.GetSurveyController()) controller->StartCheckPointPick();
+  };
+  hooks.positionInfo = [&app, manager] {
+    AppPositionInfoSource source(app, *manager);
+    CGPSDlgDatumInfo dialog(source, ScreenParent(app));
+    dialog.DoModal();
+  };
+  hooks.receiverInfo = [&app, manager] {
+    AppSensorInfoSource source(*manager);
+    CGPSDlgInfo dialog(source, ScreenParent(app));
+    dialog.DoModal();
+  };
+}
