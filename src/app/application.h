@@ -93,6 +93,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   CAppHosts& Hosts() { return *m_hosts; }
   /// The stake list of the project's points.
   StakingListQV& GetStakeList() { return *m_stakeList; }
+  /// The stake list's side of the program, with the find-points screen kept for the run.
+  CStakeListHost& StakeListHost() { return *m_stakeListHost; }
   /// The program's side of the project's linework: the linework mode, the topo description, the figures.
   CLineworkHost& Linework() { return *m_linework; }
   /// The total-station driver, made at start-up and kept for the run; null before and after.

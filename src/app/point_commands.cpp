@@ -5,7 +5,9 @@
 #include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/main_frame.h"
+#include "app/point_stake_list.h"
 #include "data/ui/coordinate_database_dialog.h"
+#include "data/ui/find_points_dialog.h"
 #include "data/ui/note_dialog.h"
 #include "data/ui/raw_file_editor.h"
 #include "map/model.h"
@@ -46,6 +48,12 @@ class DatabaseHost : public ICoordinateDatabaseHost, public IPointGridHost {
   }
   void ShowMainMenu() override {
     if (CMainFrame* frame = m_app.GetFrame()) frame->PostCommand(kCmdMainMenu);
+  }
+  [[nodiscard]] bool HasFindPoints() const override { return true; }
+  void FindPoints(CGridCtrl& grid, CPointGrid& points) override {
+    CFindDlg& dialog = m_app.StakeListHost().FindDialog();
+    dialog.SetMode(CFindDlg::kGridSelection, &grid, &points, 0);
+    dialog.DoModal();
   }
 
   [[nodiscard]] bool SetupComplete() const override {

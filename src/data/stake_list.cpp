@@ -338,10 +338,11 @@ void StakingListQV::AddByFind(IStakeListGrid& grid) {
   if (m_host->RunFindPoints(NextOrder())) FillGrid(grid);
 }
 
-int StakingListQV::AddMatching(const std::function<bool(const CgPointQV&)>& matches) {
+int StakingListQV::AddMatching(const std::function<bool(const CgPointQV&)>& matches, int firstOrder) {
   CgPointsQV* group = Group();
   if (!group) return 0;
   SyncNextOrder();
+  if (firstOrder >= 1) m_nextOrder = firstOrder;
   int added = 0;
   FlushBatch batch(group);
   for (const auto& entry : group->GetPointCollection()) {

@@ -108,8 +108,9 @@ class StakingListQV {
   /// Runs the find-points screen in stake-list mode and, on OK, fills the grid again.
   void AddByFind(IStakeListGrid& grid);
   /// Lists, in the group's order, every unlisted point of the main group that `matches` accepts, with the
-  /// role 2 and the next orders; the table is flushed once. The number listed.
-  int AddMatching(const std::function<bool(const lx::CgPointQV&)>& matches);
+  /// role 2 and the orders from `firstOrder` on (0: the next order); the table is flushed once. The number
+  /// listed.
+  int AddMatching(const std::function<bool(const lx::CgPointQV&)>& matches, int firstOrder = 0);
 
   /// The order that the next listed point receives.
   [[nodiscard]] int NextOrder() const;

@@ -13,6 +13,9 @@ inline constexpr Text ReportMinimum{27616, "Smallest coordinates:\r\n  %s%s\r\n 
 inline constexpr Text ReportMaximum{27617, "Largest coordinates:\r\n  %s%s\r\n  %s%s\r\n  %s%s\r\n\r\n"};
 inline constexpr Text ReportUsedNumbers{27618, "Point numbers used:\r\n%s\r\n\r\n"};
 inline constexpr Text ReportFreeNumbers{27621, "Point numbers free:\r\n%s\r\n"};
+inline constexpr Text FindRadiusTooSmall{15508, "The radius must be at least 0.001. Enter a larger radius."};
+inline constexpr Text FindReferenceMissing{
+    15509, "The centre point of the circle is not in the project. Enter the name of a stored point."};
 inline constexpr Text RawFileTitle{22119, "Raw Data File"};
 inline constexpr Text RawFileNotOpened{22120, "The raw data file %s could not be opened. Records are not being saved."};
 inline constexpr Text PrismConstantNote{25750, "Prism: constant %.1fmm, program correction "};

@@ -3,11 +3,13 @@
 #include "gallery.h"
 
 #include "data/raw_file.h"
+#include "data/stake_list.h"
 #include "data/ui/advanced_point_options.h"
 #include "data/ui/coord_average_dialog.h"
 #include "data/ui/coordinate_database_dialog.h"
 #include "data/ui/coordinate_export_dialog.h"
 #include "data/ui/coordinate_import_dialog.h"
+#include "data/ui/find_points_dialog.h"
 #include "data/ui/note_dialog.h"
 #include "data/ui/raw_file_editor.h"
 #include "data/ui/results_window.h"
@@ -195,6 +197,22 @@ GALLERY_SCREEN(CCoordAveragerDlg) {
     store.StorePoint(&point, 0, 1, 1, 12, 0, 1, 0, 0, 1);
     dialog.Averager().Add(point.name);
   }
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CFindDlg) {
+  QTemporaryDir folder;
+  CSvPnts store(nullptr, nullptr, nullptr);
+  auto group = std::make_unique<lx::CgPointsQV>();
+  group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
+  store.SetGroup(std::move(group));
+  CSurveyUtility units;
+  units.SetDistanceUnit(units::kMetre, false);
+  StakingListQV list(store);
+  CFindDlg dialog(store, units, &list);
+  dialog.SetMode(CFindDlg::kStakeList, nullptr, nullptr, 1);
+  dialog.ShowPage(CFindDlg::kCoordinatesPage);  // the tallest page
   dialog.DoModal();
   return nullptr;
 }
