@@ -1,12 +1,14 @@
 #include "app/app_commands.h"
 #include "app/app_hosts.h"
 #include "app/application.h"
+#include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/shot_store_host.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
 #include "instruments/ui/instrument_dialogs.h"
 #include "instruments/ui/progress_windows.h"
+#include "linework/figures.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/benchmark_dialog.h"
@@ -253,6 +255,48 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
   QPointer<CT2DialogBar> m_bar;
 };
 
+/// The driver's live readings, which come from its status thread, reach the screens on their own thread:
+/// the observation bar and the stake bar take each reading, the map the tracked prism and its loss. The
+/// connections end with the instrument bar.
+void ConnectLiveReadings(CQuenterlodeApp& app, CMainFrame& frame, T2& driver, CT2DialogBar& bar) {
+  const auto showReading = [&app, &frame](const Shot& current, const Shot& distance, const QString& message) {
+    if (auto* readout = dynamic_cast<CObservationToolbar*>(frame.Bar(FrameBar::ObservationToolbar)))
+      readout->ShowTotalStationReading(current, distance, message);
+    if (app.Commands().stakeInstrumentShot) {
+      Shot reading = current;
+      reading.slopeDistance = distance.slopeDistance;
+      app.Commands().stakeInstrumentShot(reading);
+    }
+  };
+  QObject::connect(&driver, &T2::ReadingPublished, &bar,
+                   [showReading](TrackReading given, TrackReading shown, const QString& message) {
+                     Shot current;
+                     current.horizontalAngle = given.horizontalAngle;
+                     current.zenith = given.zenith;
+                     Shot distance;
+                     distance.horizontalAngle = shown.horizontalAngle;
+                     distance.zenith = shown.zenith;
+                     distance.slopeDistance = shown.slopeDistance;
+                     showReading(current, distance, message);
+                   });
+  QObject::connect(&driver, &T2::ContinuousReading, &bar,
+                   [showReading](const Shot& shot) { showReading(shot, shot, {}); });
+  QObject::connect(
+      &driver, &T2::TrackUpdated, &bar,
+      [&frame](double easting, double northing, double elevation, double speed, double direction, bool follow) {
+        frame.MapView().SetCurrentPosition(northing, easting, elevation, speed, direction);
+        if (!follow) return;
+        Pnt centre;
+        crds_initPnt(centre);
+        centre.northing = northing;
+        centre.easting = easting;
+        centre.elevation = elevation;
+        frame.MapView().CenterOnPoint(centre, 0);
+      });
+  QObject::connect(&driver, &T2::PositionArrowCleared, &bar, [&frame] { frame.MapView().ClearPositionArrow(); });
+  QObject::connect(&driver, &T2::LayoutRequested, &bar, &CT2DialogBar::OnSize);
+}
+
 }  // namespace
 
 void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
@@ -292,6 +336,14 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     auto* store = new CShotStoreHost(app.GetPointStore(), app.Units(), app.Hosts());
     store->SetDriver(driver);
     store->centreMap = [&frame](const Pnt& point) { frame.MapView().CenterOnPoint(point, 0); };
+    store->activeFigure = [&app] {
+      const CFigures* figures = app.Linework().Figures();
+      const linear_info* figure = figures ? figures->GetActiveFigure() : nullptr;
+      return figure ? figure->id : 0;
+    };
+    store->topoCodeIsLine = [&app] {
+      return app.Commands().gnss.topoFeatureIsLine && app.Commands().gnss.topoFeatureIsLine();
+    };
     controller->SetStoreHost(store, &app.Prompt());
     auto* screens = new CSetupScreens(*controller, *driver, app.Units());
     screens->drawSetup = [&frame](const COrientate& setup) {
@@ -316,6 +368,7 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
       delete store;
       delete windows;
     });
+    ConnectLiveReadings(app, frame, *driver, *bar);
     QPointer<CT2DialogBar> guard(bar);
     commands.instrumentBarMode = [guard] { return guard ? guard->GetMeasureMode() : -1; };
     commands.showDistoShot = [guard](const Shot& shot) {

@@ -25,13 +25,13 @@ class CShotStoreHost : public IShotStoreHost {
   void SetDriver(T2* driver) { m_driver = driver; }
 
   [[nodiscard]] QString TopoDescription() const override;
-  [[nodiscard]] bool TopoCodeIsLine() const override { return false; }
+  [[nodiscard]] bool TopoCodeIsLine() const override { return topoCodeIsLine && topoCodeIsLine(); }
   void TopoCommand(int) override {}
   StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot) override;
   void HandToMultiSet(const Pnt&) override {}
   [[nodiscard]] int LineworkCommand() const override;
   void SetLineworkCommand(int command) override;
-  [[nodiscard]] int ActiveFigure() const override { return 0; }
+  [[nodiscard]] int ActiveFigure() const override { return activeFigure ? activeFigure() : 0; }
   int AddToFigure(const Pnt& stored, int lineworkCommand) override;
   [[nodiscard]] double InstrumentHeightMetres() const override;
   void SetCurrentTargetHeightMetres(double metres) override;
@@ -44,6 +44,9 @@ class CShotStoreHost : public IShotStoreHost {
   /// The frame's parts, set by the application once the frame is there.
   std::function<bool()> followShot;
   std::function<void(const Pnt&)> centreMap;
+  /// The number of the linework's active figure, 0 when none; whether the topo code draws a line.
+  std::function<int()> activeFigure;
+  std::function<bool()> topoCodeIsLine;
 
  private:
   CSvPnts& m_store;
