@@ -44,6 +44,7 @@ CSurveyController::CSurveyController()
 }
 
 CSurveyController::~CSurveyController() {
+  for (auto& dialog : m_dialogs) dialog.reset();
   if (g_instance == this) g_instance = nullptr;
 }
 
@@ -82,7 +83,15 @@ void CSurveyController::Init() {
   multiSetSetup.Clear();
   crds_initPnt(referencePoint);
   checkPointPicked = 0;
+  for (const auto& dialog : m_dialogs)
+    if (dialog) dialog->ForgetPoints();
   g_instance = this;
+}
+
+IKeptDialog* CSurveyController::Dialog(KeptDialog which) {
+  auto& slot = m_dialogs[std::size_t(which)];
+  if (!slot && m_dialogFactory) slot = m_dialogFactory(which);
+  return slot.get();
 }
 
 void CSurveyController::ReadOptions(const IniFile& ini) {

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 class CSurveyUtility;
@@ -30,6 +32,32 @@ class IMeasureScreens {
   /// The topo toolbar shows the next point name; `viaCommand` asks it to refresh through its command.
   virtual void ShowNextPointName(const QString& name, bool viaCommand) = 0;
 };
+
+/// The measurement-mode dialogs that the controller makes on first use and keeps until it ends, one of each.
+enum class KeptDialog : int {
+  MultiSetList,
+  TraverseDefine,
+  LineIntersect,
+  LineDistanceOffset,
+  LineAngleOffset,
+  LinePerpendicularPoint,
+  AngleOffset,  ///< also the remote-height mode's
+  Trilateration,
+  OccupyRoom,
+  Tape,
+  Count
+};
+
+/// A kept dialog as the controller sees it.
+class IKeptDialog {
+ public:
+  virtual ~IKeptDialog() = default;
+  /// A project was opened or closed: the dialog lets go of every point of the old one.
+  virtual void ForgetPoints() = 0;
+};
+
+/// Makes a kept dialog; null when the program has none of that kind.
+using KeptDialogFactory = std::function<std::unique_ptr<IKeptDialog>(KeptDialog)>;
 
 /// Where the point names come from: the settings "AlphaNumericIds" and "PointIDRangeMin".
 struct PointNameOptions {
@@ -88,6 +116,18 @@ class CSurveyController {
   void CopyNextPointName(QString& name) const { name = nextPointName; }
   QString GetNextPointName(QString& out) const { return out = nextPointName; }
   void ResetNextPointName();
+
+  // ---- The kept dialogs ----
+  /// The screens that make the kept dialogs.
+  void SetDialogFactory(KeptDialogFactory factory) { m_dialogFactory = std::move(factory); }
+  /// The dialog of that kind, made on first use and the same one afterwards; null when none can be made.
+  IKeptDialog* Dialog(KeptDialog which);
+  /// The dialog if it was made already, else null.
+  [[nodiscard]] IKeptDialog* MadeDialog(KeptDialog which) const { return m_dialogs[std::size_t(which)].get(); }
+  IKeptDialog* GetTravDefineDlg() { return Dialog(KeptDialog::TraverseDefine); }
+  IKeptDialog* GetTapeDlg() { return Dialog(KeptDialog::Tape); }
+  /// Not owned: the multi-set observation dialog while it stores its mean shot, which is handed back to it.
+  IKeptDialog* multiSetObsDlg = nullptr;
 
   /// `referencePoint` while a check point is picked, else null.
   [[nodiscard]] Pnt* GetCheckPoint() { return checkPointPicked == 1 ? &referencePoint : nullptr; }
@@ -182,6 +222,8 @@ class CSurveyController {
   bool StoreBacksightAsPoint();
   IProcedureHost* m_procedures = nullptr;
   IUserPrompt* m_prompt = nullptr;
+  KeptDialogFactory m_dialogFactory;
+  std::array<std::unique_ptr<IKeptDialog>, std::size_t(KeptDialog::Count)> m_dialogs;
   PointNameOptions m_nameOptions;
   bool m_curvature = false;
 };

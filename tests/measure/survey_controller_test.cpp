@@ -137,6 +137,39 @@ TEST(SurveyController, OptionsFollowTheirReadRules) {
   EXPECT_EQ(CSurveyController::Instance(), &controller);
 }
 
+/// A kept dialog that counts what the controller asks of it.
+struct CountingDialog : IKeptDialog {
+  explicit CountingDialog(int& forgotten, int& destroyed) : forgotten(forgotten), destroyed(destroyed) {}
+  ~CountingDialog() override { ++destroyed; }
+  void ForgetPoints() override { ++forgotten; }
+  int& forgotten;
+  int& destroyed;
+};
+
+TEST(SurveyController, KeptDialogsAreMadeOnFirstUseAndLiveAsLongAsTheController) {
+  int made = 0, forgotten = 0, destroyed = 0;
+  {
+    CSurveyController controller;
+    EXPECT_EQ(controller.GetTapeDlg(), nullptr) << "nothing to make them with yet";
+    controller.SetDialogFactory([&](KeptDialog which) -> std::unique_ptr<IKeptDialog> {
+      if (which == KeptDialog::Trilateration) return nullptr;
+      ++made;
+      return std::make_unique<CountingDialog>(forgotten, destroyed);
+    });
+    IKeptDialog* tape = controller.GetTapeDlg();
+    ASSERT_NE(tape, nullptr);
+    EXPECT_EQ(controller.GetTapeDlg(), tape);
+    EXPECT_NE(controller.GetTravDefineDlg(), tape);
+    EXPECT_EQ(controller.Dialog(KeptDialog::Trilateration), nullptr);
+    EXPECT_EQ(controller.MadeDialog(KeptDialog::LineIntersect), nullptr);
+    EXPECT_EQ(made, 2);
+    controller.Init();
+    EXPECT_EQ(forgotten, 2) << "a new project: each made dialog forgets the old points";
+    EXPECT_EQ(controller.GetTapeDlg(), tape) << "and stays";
+  }
+  EXPECT_EQ(destroyed, 2);
+}
+
 TEST_F(Project, OpeningAProjectDropsEveryReferenceToTheOldPoints) {
   Put(Record("1", 1000, 1000, 100));
   for (COrientate* setup : {&controller.currentSetup, &controller.workSetup.setup, &controller.multiSetSetup})
