@@ -1,6 +1,7 @@
 #include "app/app_commands.h"
 #include "app/app_hosts.h"
 #include "app/application.h"
+#include "app/inst_prof_dialog.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/shot_store_host.h"
@@ -21,6 +22,7 @@
 #include "setup/targets.h"
 #include "ui/menu_dialog.h"
 #include "ui/prompt.h"
+#include "ui/text_viewer.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -204,6 +206,51 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
     if (target && target->GetEdmMode() >= 0) driver->SetEdmMode(target->GetEdmMode(), 0);
   }
   void SaveSettings() override { m_app.SaveSettings(); }
+  void ShowInstrumentDialog(InstrumentDialog which) override {
+    T2* driver = m_app.GetT2();
+    if (!driver) return;
+    switch (which) {
+      case InstrumentDialog::InstrumentChoice: {
+        CInstProfDlg dialog(m_app, m_app.GetFrame());
+        dialog.DoModal();
+        break;
+      }
+      case InstrumentDialog::SetAngle: {
+        CT2SetAngleDlg dialog(*driver, &m_app.Units());
+        dialog.DoModal();
+        break;
+      }
+      case InstrumentDialog::Joystick: {
+        CT2JoystickDlg dialog(*driver);
+        dialog.DoModal();
+        break;
+      }
+      case InstrumentDialog::Level: {
+        CT2LevelDlg dialog(*driver);
+        dialog.DoModal();
+        break;
+      }
+      case InstrumentDialog::EdmSettings: {
+        CT2CfgEDMDlg dialog(*driver, &m_app.Units());
+        dialog.DoModal();
+        break;
+      }
+      case InstrumentDialog::SearchSettings: {
+        CT2CfgSearchDlg dialog(*driver);
+        dialog.DoModal();
+        break;
+      }
+      case InstrumentDialog::InstrumentSettings:
+        // Made on first use and kept for later calls.
+        if (!m_settingsDialog) m_settingsDialog = std::make_unique<CT2SettingDlg>(*driver);
+        m_settingsDialog->DoModal();
+        break;
+    }
+  }
+  void ShowText(const QString& title, const QString& text) override {
+    CTextDlg viewer(m_app.GetFrame());
+    viewer.ShowText(title, text);
+  }
 
   // The measurement controller's procedures.
   void StartPointPick(const QString& prompt, PickPurpose) override { SetStatusText(prompt); }
@@ -253,6 +300,7 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
   CQuenterlodeApp& m_app;
   CMainFrame& m_frame;
   QPointer<CT2DialogBar> m_bar;
+  std::unique_ptr<CT2SettingDlg> m_settingsDialog;
 };
 
 /// The driver's live readings, which come from its status thread, reach the screens on their own thread:

@@ -33,16 +33,6 @@ enum BarButton : int {
 /// Items of a mode's option menu.
 enum OptionItem : int { kOptionAnglesOnly = 1, kOptionWithDistance = 2, kOptionShowAgain = 3, kOptionEnd = 4 };
 
-/// Items of the instrument menu.
-enum InstrumentItem : int {
-  kItemMake = 1,
-  kItemEdm = 2,
-  kItemSearch = 3,
-  kItemLevel = 4,
-  kItemSetAngle = 5,
-  kItemJoystick = 6
-};
-
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 bool IsTotalStation(int kind) { return kind == kKindTotalStation || kind == kKindManual || kind == kKindLaserMeter; }
@@ -470,53 +460,9 @@ void CT2DialogBar::OnNotice() {
 // ---- The instrument menu --------------------------------------------------------------------------------
 
 void CT2DialogBar::ShowInstrumentMenu() {
-  CMenu1Dlg menu;
-  menu.SetTitle(CLoadStr(text::BarInstrument));
-  menu.AddItem(CLoadStr(text::MenuMakePage), kItemMake, 0);
-  menu.AddItem(CLoadStr(text::MenuEdmPage), kItemEdm, 0);
-  const int search = menu.AddItem(CLoadStr(text::MenuSearchPage), kItemSearch, 0);
-  menu.SetItemEnabled(search, m_driver.CanSearch() != 0);
-  const int level = menu.AddItem(CLoadStr(text::BarMenuLevel), kItemLevel, 0);
-  menu.SetItemEnabled(level, m_driver.CanReadLevel() && m_driver.isConnected);
-  const int turn = menu.AddItem(CLoadStr(text::BarMenuSetAngle), kItemSetAngle, 0);
-  menu.SetItemEnabled(turn, m_driver.isConnected && (m_driver.IsMotorised() || m_driver.CanSetAngle()));
-  const int pad = menu.AddItem(CLoadStr(text::BarMenuJoystick), kItemJoystick, 0);
-  menu.SetItemEnabled(pad, m_driver.isConnected && m_driver.HasJoystick());
-  if (menu.DoModalMenu(false) != CMenu1Dlg::kItemChosen) return;
-  switch (menu.GetSelectedId()) {
-    case kItemSetAngle: {
-      CT2SetAngleDlg page(m_driver, m_utility);
-      page.DoModal();
-      break;
-    }
-    case kItemJoystick: {
-      CT2JoystickDlg page(m_driver);
-      page.DoModal();
-      break;
-    }
-    case kItemMake: {
-      CT2CfgMakeDlg page(m_driver);
-      if (page.DoModal() == 1 && m_driver.isConnected) ResetForInstrument();
-      break;
-    }
-    case kItemEdm: {
-      CT2CfgEDMDlg page(m_driver, m_utility);
-      page.DoModal();
-      break;
-    }
-    case kItemSearch: {
-      CT2CfgSearchDlg page(m_driver);
-      page.DoModal();
-      break;
-    }
-    case kItemLevel: {
-      CT2LevelDlg page(m_driver);
-      page.DoModal();
-      break;
-    }
-    default:
-      break;
-  }
+  // The driver's menu: the switches and tools of the connected model, or the instrument choice without a
+  // connection.
+  m_driver.ShowInstrumentMenu();
   emit InstrumentMenuRequested();
   RefreshButtons();
 }

@@ -590,3 +590,89 @@ void CT2JoystickDlg::OnCancel() {
   Release();
   CKWDialog::OnCancel();
 }
+
+// ---- The instrument's distance settings ---------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kSettingNames[CT2SettingDlg::kSettingCount] = {"Do 3", "Dn 3", "Dn 1", "Dn 0",
+                                                                     "Dn 4", "Do 4", "Do 6"};
+constexpr int kNoticeRead = 0;
+constexpr int kNoticeWrite = 1;
+
+int* SettingOf(structInstrumentSettings& settings, int index) {
+  int* fields[CT2SettingDlg::kSettingCount] = {&settings.Do3, &settings.Dn3, &settings.Dn1, &settings.Dn0,
+                                               &settings.Dn4, &settings.Do4, &settings.Do6};
+  return fields[index];
+}
+
+}  // namespace
+
+CT2SettingDlg::CT2SettingDlg(T2& driver, QWidget* parent) : CKWDialog(parent), m_driver(driver) {
+  SetTitle(CLoadStr(text::SettingsTitle));
+  SetHelpTopic(QStringLiteral("Instrument_Settings.htm"));
+  SetButtonMode(ButtonMode::OkCancel);
+  CForm* form = AddForm();
+  m_temperature = form->AddText(text::SettingsTemperature);
+  m_pressure = form->AddText(text::SettingsPressure);
+  for (int index = 0; index < kSettingCount; ++index)
+    m_settings[std::size_t(index)] =
+        form->AddText(QSprintf(CLoadStr(text::SettingsCode), QString::fromLatin1(kSettingNames[index])));
+}
+
+void CT2SettingDlg::OnInitDialog() {
+  m_shown = m_driver.instrumentSettings;
+  Show(m_shown);
+  // The exchange runs once the page is on the screen, so that its progress window shows above it.
+  QMetaObject::invokeMethod(
+      this, [this] { OnNotice(kNoticeRead); }, Qt::QueuedConnection);
+}
+
+void CT2SettingDlg::Show(const structInstrumentSettings& settings) {
+  m_temperature->SetText(Number(settings.temperature, 0));
+  m_pressure->SetText(Number(settings.pressure, 0));
+  structInstrumentSettings copy = settings;
+  for (int index = 0; index < kSettingCount; ++index)
+    m_settings[std::size_t(index)]->SetText(QString::number(*SettingOf(copy, index)));
+}
+
+bool CT2SettingDlg::Read(structInstrumentSettings& settings) {
+  const auto refuse = [this](CEditEx* field, const QString& name) {
+    CPrompt(CLoadStr(text::SettingsTitle), 4, this).ShowMessage(QSprintf(CLoadStr(text::SettingsBadValue), name));
+    field->setFocus();
+    field->selectAll();
+    return false;
+  };
+  const std::optional<double> temperature = ReadDouble(m_temperature->text().trimmed());
+  if (!temperature) return refuse(m_temperature, CLoadStr(text::SettingsTemperature));
+  const std::optional<double> pressure = ReadDouble(m_pressure->text().trimmed());
+  if (!pressure) return refuse(m_pressure, CLoadStr(text::SettingsPressure));
+  settings.temperature = *temperature;
+  settings.pressure = *pressure;
+  for (int index = 0; index < kSettingCount; ++index) {
+    CEditEx* field = m_settings[std::size_t(index)];
+    const std::optional<std::int64_t> value = ReadInteger(field->text().trimmed());
+    if (!value) return refuse(field, QSprintf(CLoadStr(text::SettingsCode), QString::fromLatin1(kSettingNames[index])));
+    *SettingOf(settings, index) = int(*value);
+  }
+  return true;
+}
+
+void CT2SettingDlg::OnNotice(int kind) {
+  if (kind == kNoticeRead) {
+    m_driver.ShowProgress(0, 0, CLoadStr(text::SettingsTitle), CLoadStr(text::SettingsReading));
+    m_shown = m_driver.GetInstrumentSettings();
+    m_driver.HideProgress();
+    Show(m_shown);
+    return;
+  }
+  structInstrumentSettings settings = m_shown;
+  if (!Read(settings)) return;
+  m_driver.ShowProgress(0, 0, CLoadStr(text::SettingsTitle), CLoadStr(text::SettingsWriting));
+  m_driver.SetInstrumentSettings(settings);
+  m_driver.HideProgress();
+  m_shown = settings;
+  CKWDialog::OnOK();
+}
+
+void CT2SettingDlg::OnOK() { OnNotice(kNoticeWrite); }

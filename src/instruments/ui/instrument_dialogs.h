@@ -6,8 +6,10 @@
 
 #include "instruments/level_bubble.h"
 #include "instruments/profile.h"
+#include "instruments/reading.h"
 #include "ui/dialog.h"
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -202,4 +204,36 @@ class CT2JoystickDlg : public CKWDialog {
   CComboEx* m_speedBox;
   int m_speed = 1;
   bool m_turning = false;
+};
+
+/// The instrument's distance settings on the models that have them: the temperature and pressure it corrects
+/// distances for, and its seven numbered settings. They are read from the instrument once the page shows and
+/// sent on OK.
+class CT2SettingDlg : public CKWDialog {
+  Q_OBJECT
+
+ public:
+  /// The numbered settings in the order of the record.
+  static constexpr int kSettingCount = 7;
+
+  explicit CT2SettingDlg(T2& driver, QWidget* parent = nullptr);
+
+  [[nodiscard]] CEditEx* TemperatureField() const { return m_temperature; }
+  [[nodiscard]] CEditEx* PressureField() const { return m_pressure; }
+  [[nodiscard]] CEditEx* SettingField(int index) const { return m_settings[std::size_t(index)]; }
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  /// The page's own notice: 0 reads the instrument's settings into the fields, 1 sends the fields.
+  void OnNotice(int kind);
+  void Show(const structInstrumentSettings& settings);
+  bool Read(structInstrumentSettings& settings);
+  T2& m_driver;
+  structInstrumentSettings m_shown;
+  CEditEx* m_temperature;
+  CEditEx* m_pressure;
+  std::array<CEditEx*, kSettingCount> m_settings{};
 };

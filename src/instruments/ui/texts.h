@@ -37,10 +37,6 @@ inline constexpr Text NotConnected{64428, "No instrument is connected. Connect t
 inline constexpr Text OpenLevelQuestion{64429, "%s\nOpen the level screen?"};
 inline constexpr Text TargetHeightPrompt{64430, "Target height (%s)"};
 inline constexpr Text TargetHeightBad{64431, "Enter the target height as a distance, for example 1.5."};
-inline constexpr Text MenuMakePage{64432, "Make, model and ports"};
-inline constexpr Text MenuEdmPage{64433, "Distance measurement"};
-inline constexpr Text MenuSearchPage{64434, "Prism search"};
-inline constexpr Text BarMenuLevel{64435, "Level"};
 inline constexpr Text MakeDialogTitle{64436, "Instrument"};
 inline constexpr Text Make{64437, "Make"};
 inline constexpr Text Model{64438, "Model"};
@@ -106,8 +102,14 @@ inline constexpr Text JoystickUp{64497, "Up"};
 inline constexpr Text JoystickDown{64498, "Down"};
 inline constexpr Text LaserPlummet{64499, "Laser plummet"};
 inline constexpr Text BarContinuous{64390, "Continuous"};
-inline constexpr Text BarMenuSetAngle{64391, "Turn and set angle"};
-inline constexpr Text BarMenuJoystick{64392, "Turning pad"};
 inline constexpr Text PlummetOff{64393, "Off"};
 inline constexpr Text SendingEdmMode{15834, "Setting the EDM mode..."};
+// The instrument's distance settings
+inline constexpr Text SettingsTitle{64370, "Instrument settings"};
+inline constexpr Text SettingsTemperature{64371, "Temperature"};
+inline constexpr Text SettingsPressure{64372, "Pressure"};
+inline constexpr Text SettingsReading{64373, "Reading the instrument's settings..."};
+inline constexpr Text SettingsWriting{64374, "Sending the settings to the instrument..."};
+inline constexpr Text SettingsBadValue{64375, "The %s is not a number. Enter a number."};
+inline constexpr Text SettingsCode{64376, "Setting %s"};
 }  // namespace text

@@ -3,6 +3,7 @@
 #include "support/screen_driver.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,34 @@ TEST(InstrumentLevelPage, KeepsDivisionToleranceAndTheCheck) {
   EXPECT_EQ(driver.CurrentProfile().GetLevelSecDiv(), 60);
   EXPECT_EQ(driver.CurrentProfile().GetLevelTolerance(), 3);
   EXPECT_EQ(driver.CurrentProfile().GetCheckLevel(), 1);
+}
+
+TEST(InstrumentSettingsPage, ShowsTheInstrumentsSettingsAndSendsTheTypedOnes) {
+  T2 driver;
+  driver.instrumentSettings.temperature = 20;
+  driver.instrumentSettings.pressure = 1013;
+  driver.instrumentSettings.Dn1 = 2;
+  ScreenDriver screens;
+  screens.Expect("Instrument settings", [&](Screen& screen) {
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen.Read("Temperature"), "20");
+    EXPECT_EQ(screen.Read("Setting Dn 1"), "2");
+    screen.Type("Temperature", "warm");
+    screens.Expect("CPrompt", [](Screen& message) {
+      EXPECT_TRUE(message.Message().contains("Temperature")) << message.Message().toStdString();
+      message.Tap("OK");
+    });
+    screen.Tap("OK");
+    screen.Type("Temperature", "25");
+    screen.Type("Setting Dn 1", "3");
+    screen.Tap("OK");
+  });
+  CT2SettingDlg page(driver);
+  EXPECT_EQ(page.DoModal(), 1);
+  screens.Finish();
+  EXPECT_DOUBLE_EQ(driver.instrumentSettings.temperature, 25);
+  EXPECT_DOUBLE_EQ(driver.instrumentSettings.pressure, 1013);
+  EXPECT_EQ(driver.instrumentSettings.Dn1, 3);
 }
 
 }  // namespace
