@@ -92,6 +92,23 @@ void Store(Map& records, const std::string& key, const Record& record) {
 
 bool InRange(double value, double low, double high) { return std::isfinite(value) && value >= low && value <= high; }
 
+double Parameter(const geodesy::Conversion& conversion, int code) {
+  const auto found = conversion.parameters.find(code);
+  return found == conversion.parameters.end() ? 0.0 : found->second;
+}
+
+/// The projection a record gives a predefined system. A "UTM zone" whose false easting carries the zone number
+/// (32500000) or whose other parameters are not the zone's is a transverse Mercator, which holds them.
+int RecordProjection(int projection, const geodesy::Conversion& conversion) {
+  if (projection != kUtm) return projection;
+  const double lon0 = Parameter(conversion, 8802), fn = Parameter(conversion, 8807);
+  const double zone = std::round((lon0 + 183) / 6);
+  const bool plain = Parameter(conversion, 8806) == 500000 && (fn == 0 || fn == 10000000) &&
+                     Parameter(conversion, 8805) == 0.9996 && Parameter(conversion, 8801) == 0 && zone >= 1 &&
+                     zone <= 60 && std::fabs(lon0 - (6 * zone - 183)) < 1e-9;
+  return plain ? kUtm : kTransverseMercator;
+}
+
 /// Fills the projection fields of a predefined system's record from its EPSG parameters.
 void SetProjectionFields(CsDef& cs, int projection, const geodesy::Conversion& conversion) {
   auto p = [&conversion](int code) {
@@ -233,12 +250,19 @@ std::shared_ptr<const LocatedSystem> CCoordSysLibrary::BuildPredefined(const Pre
   located->bounds = system.bounds;
   const auto conversion = m_proj.EpsgConversion(system.epsgCode);
   if (!conversion) return nullptr;
+  const int projection =
+      system.geographic ? system.projectionCode : RecordProjection(system.projectionCode, *conversion);
+  located->projectionCode = projection;
+  // The record has no field for the angle by which an oblique Mercator's grid is turned; it follows the azimuth.
+  const auto rectified = conversion->parameters.find(8814);
+  located->recordHoldsProjection = projection != kObliqueMercatorAzimuth || rectified == conversion->parameters.end() ||
+                                   std::fabs(rectified->second - Parameter(*conversion, 8813)) < 1e-9;
   CsDef& cs = located->records.cs;
   cs.SetText(CsDef::kKeyName, CsDef::kKeySize, system.key);
   cs.SetText(CsDef::kDatumKeyName, CsDef::kKeySize, system.datumKey);
   cs.SetText(CsDef::kEllipsoidKeyName, CsDef::kKeySize, system.ellipsoidKey);
-  if (const auto* projection = FindProjection(system.projectionCode))
-    cs.SetText(CsDef::kProjectionKeyName, CsDef::kKeySize, projection->keyName);
+  if (const auto* entry = FindProjection(projection))
+    cs.SetText(CsDef::kProjectionKeyName, CsDef::kKeySize, entry->keyName);
   cs.SetText(CsDef::kGroup, CsDef::kKeySize, system.group);
   cs.SetText(CsDef::kUnitName, CsDef::kUnitSize, system.unitName);
   cs.SetText(CsDef::kDescription, CsDef::kDescriptionSize, system.description);
@@ -250,7 +274,7 @@ std::shared_ptr<const LocatedSystem> CCoordSysLibrary::BuildPredefined(const Pre
   cs.Set(CsDef::kMinLatitude, system.bounds.south);
   cs.Set(CsDef::kMaxLongitude, system.bounds.east);
   cs.Set(CsDef::kMaxLatitude, system.bounds.north);
-  if (!system.geographic) SetProjectionFields(cs, system.projectionCode, *conversion);
+  if (!system.geographic) SetProjectionFields(cs, projection, *conversion);
   DtDef& dt = located->records.dt;
   dt.SetText(DtDef::kKeyName, 24, system.datumKey);
   dt.SetText(DtDef::kEllipsoidKeyName, 24, system.ellipsoidKey);

@@ -37,6 +37,9 @@ struct LocatedSystem {
   std::string ellipsoidName;
   int projectionCode = 0;
   int datumMethod = 0;
+  /// False for a predefined system with a projection parameter that its record cannot hold (an oblique Mercator
+  /// whose grid is not turned by its azimuth): a copy of the record would convert otherwise.
+  bool recordHoldsProjection = true;
   geodesy::GeoBounds bounds;  ///< Useful range, degrees.
 };
 

@@ -169,6 +169,11 @@ bool CGeoCoordSys::IsSotmProjection() {
   return located && located->records.cs.ProjectionKeyName() == "SOTM";
 }
 
+bool CGeoCoordSys::RecordHoldsProjection() {
+  const auto located = Locate();
+  return located && located->recordHoldsProjection;
+}
+
 bool CGeoCoordSys::IsUserDefined() {
   const auto located = Locate();
   return !located || located->records.cs.Group() == coordsys::kUserGroup;

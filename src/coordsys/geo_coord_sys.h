@@ -42,6 +42,9 @@ class CGeoCoordSys {
   [[nodiscard]] int GetProjectionCode();
   [[nodiscard]] int GetDatumMethodCode();
   [[nodiscard]] bool IsSotmProjection();
+  /// False when the located system has a projection parameter its record cannot hold, so that a copy of it
+  /// would convert otherwise; true for user-defined systems.
+  [[nodiscard]] bool RecordHoldsProjection();
   [[nodiscard]] bool IsUserDefined();
   static int FlushCache();
 

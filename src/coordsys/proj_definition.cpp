@@ -99,6 +99,10 @@ std::optional<std::string> ProjectionTerms(const DefinitionSet& set, std::string
     case kMercator:
       return step("merc +lon_0=" + Number(p1) + " +lat_ts=" + Number(p2)) + PlaneStep(0, k, fe, fn);
     case kObliqueMercatorAzimuth:
+      // With an azimuth of 90 degrees the projection library takes the Swiss form of the oblique Mercator, as the
+      // EPSG systems of that azimuth are defined.
+      if (p3 == 90)
+        return step("somerc +lon_0=" + Number(p1) + " +lat_0=" + Number(p2) + " +k_0=" + Number(k) + origin);
       return step("omerc +lonc=" + Number(p1) + " +lat_0=" + Number(p2) + " +alpha=" + Number(p3) +
                   " +k_0=" + Number(k) + origin);
     default:

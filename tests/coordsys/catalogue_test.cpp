@@ -1,4 +1,5 @@
 #include "coordsys/geo_coord_sys.h"
+#include "coordsys/proj_definition.h"
 #include "coordsys_fixture.h"
 
 #include <QFile>
@@ -52,6 +53,36 @@ TEST_F(Catalogue, PredefinedSystemsConvertAsTheProjectionLibraryDoes) {
     EXPECT_NEAR(north, c.north, 0.001) << c.key << " " << c.why;
     EXPECT_NEAR(std::fabs(east), c.east, 0.001) << c.key << " " << c.why;
   }
+}
+
+TEST_F(Catalogue, ACopyOfAPredefinedSystemConvertsAsItsEpsgConversion) {
+  // A copy has no datum shift: its positions are on the system's own geographic system. Expected values from
+  // cs2cs from that geographic system to the EPSG system.
+  const struct {
+    const char* key;
+    double latitude, longitude, north, east;
+    const char* why;
+  } cases[] = {
+      {"EPSG4647", 50, 9, 5538630.7027, 32500000.0, "UTM with the zone in the false easting"},
+      {"EPSG23700", 47.1, 20.5, 196087.8830, 760170.0769, "oblique Mercator of azimuth 90, far from its centre"},
+      {"EPSG21781", 46.5, 9.9, 152676.0727, 788819.7080, "oblique Mercator of azimuth 90"},
+      {"EPSG27700", 52, -1, 234025.7899, 468643.1081, "transverse Mercator"},
+  };
+  auto& library = coordsys::CCoordSysLibrary::Instance();
+  for (const auto& c : cases) {
+    const auto located = library.Locate(c.key);
+    ASSERT_TRUE(located) << c.key;
+    EXPECT_TRUE(located->recordHoldsProjection) << c.key;
+    std::string error;
+    const auto pipeline = coordsys::PipelineFromWgs84(located->records, error);
+    ASSERT_TRUE(pipeline) << c.key << ": " << error;
+    geodesy::Xyz point{c.longitude, c.latitude, 0};
+    ASSERT_TRUE(library.Proj().RunPipeline(*pipeline, geodesy::Direction::Forward, point, error)) << error;
+    EXPECT_NEAR(point.y, c.north, 0.001) << c.key << " " << c.why;
+    EXPECT_NEAR(point.x, c.east, 0.001) << c.key << " " << c.why;
+  }
+  EXPECT_EQ(library.Locate("EPSG4647")->records.cs.ProjectionKeyName(), "TMERC");
+  EXPECT_FALSE(library.Locate("EPSG29873")->recordHoldsProjection) << "its grid is not turned by its azimuth";
 }
 
 TEST_F(Catalogue, KeysGroupsAndRecordsFollowTheDictionaryRules) {

@@ -192,7 +192,7 @@ void CGeocsListDlg::OnCopyPredefined() {
   CGeoCoordSys* system = m_selected >= 0 ? m_collection.GetAt(m_selected) : nullptr;
   if (!system) return;
   if (!CGeoCoordSys::IsSupportedDatumMethod(system->GetDatumMethodCode()) ||
-      !CGeoCoordSys::IsSupportedProjection(system->GetProjectionCode())) {
+      !CGeoCoordSys::IsSupportedProjection(system->GetProjectionCode()) || !system->RecordHoldsProjection()) {
     CPrompt prompt(CLoadStr(text::CopyRefusedTitle), 4, this);
     prompt.ShowMessage(CLoadStr(text::CopyRefused));
     return;

@@ -20,9 +20,10 @@ struct App : ICoordSysScreens {
   CGPSPosition position;
   CSurveyUtility units;
   int backups = 0;
+  QString defaultSystem = QStringLiteral("UTM83-11");
   CGPSPosition& GetPosition() override { return position; }
   QString GetCoordSys() const override { return {}; }
-  QString GetDefaultHorzCoordSys() const override { return QStringLiteral("UTM83-11"); }
+  QString GetDefaultHorzCoordSys() const override { return defaultSystem; }
   CSurveyUtility& GetUnits() override { return units; }
   void BackupUserCoordSys() override { ++backups; }
 };
@@ -262,6 +263,25 @@ TEST_F(DefinitionDialogs, ACopyStartsFromThePickedSystemAndNeedsAPick) {
   EXPECT_EQ(list.DoModal(), IdCancel);
   driver.Finish();
   EXPECT_EQ(app.backups, 1);
+}
+
+TEST_F(DefinitionDialogs, ASystemTheRecordsCannotHoldWholeIsNotCopied) {
+  // Its grid is turned by another angle than its azimuth, which no field of a definition holds.
+  app.defaultSystem = "EPSG29873";
+  CGeocsListDlg list(app);
+  ScreenDriver driver;
+  driver.Expect("CGeocsListDlg", [&](Screen& screen) {
+    screen.Tap("Copy Predefined");
+    EXPECT_EQ(list.Collection().GetAt(0)->GetName(), "EPSG29873") << "the picked system stays listed";
+    screen.Tap("Cancel");
+  });
+  driver.Expect("CGeoPredefDlg", [](Screen& screen) { screen.Tap("OK"); });
+  driver.Expect("CPrompt", [](Screen& refused) {
+    EXPECT_EQ(refused.Message(), CLoadStr(text::CopyRefused));
+    refused.Tap("OK");
+  });
+  EXPECT_EQ(list.DoModal(), IdCancel);
+  driver.Finish();
 }
 
 TEST_F(DefinitionDialogs, ANewSystemOfAUsedNameReplacesItOnlyWhenConfirmed) {
