@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numbers>
 #include <optional>
+#include <span>
 
 namespace scene {
 namespace {
@@ -67,22 +68,24 @@ DrawState InitialState() {
 }
 
 /// The geometry kinds an item is seen and picked as.
-std::vector<Kind> KindsOf(ItemType type) {
+std::span<const Kind> KindsOf(ItemType type) {
+  static constexpr Kind markers[] = {Kind::Markers}, lines[] = {Kind::Lines}, areas[] = {Kind::Edges, Kind::Faces},
+                        texts[] = {Kind::Text}, images[] = {Kind::Images};
   switch (type) {
     case ItemType::Marker:
-      return {Kind::Markers};
+      return markers;
     case ItemType::Polyline:
     case ItemType::Arc:
     case ItemType::Grid:
-      return {Kind::Lines};
+      return lines;
     case ItemType::Circle:
     case ItemType::Polygon:
     case ItemType::Shell:
-      return {Kind::Edges, Kind::Faces};
+      return areas;
     case ItemType::Text:
-      return {Kind::Text};
+      return texts;
     case ItemType::Image:
-      return {Kind::Images};
+      return images;
     default:
       return {};
   }
@@ -108,6 +111,13 @@ class Walker {
   Walker(const Scene& scene, QSize window, QRectF region, const std::vector<Key>& skip, Visit visit,
          double margin = kCullMarginPixels)
       : m_scene(scene), m_window(window), m_region(region), m_skip(skip), m_visit(std::move(visit)), m_margin(margin) {}
+
+  /// Picks: items are visited nearest to the pixel first, and a segment's walk ends at the first item whose
+  /// box lies further away (pixels) than `bound` says that any further hit could be.
+  void VisitNearest(QPointF pixel, std::function<double()> bound) {
+    m_nearPixel = pixel;
+    m_bound = std::move(bound);
+  }
 
   void Run(Key segment) {
     DrawState state = InitialState();
@@ -208,6 +218,7 @@ class Walker {
       }
       if (AnyVisible(state, item.type)) m_visit(item, state, p, m_includes);
     };
+    if (m_bound && p.LooksDown() && !state.hasModelling && WalkNearest(node, p, visitOne)) return;
     if (p.LooksDown() && !state.hasModelling) {
       const QRectF reach = m_region.adjusted(-m_margin, -m_margin, m_margin, m_margin);
       const Vec3 a = p.ToWorld(reach.topLeft()), b = p.ToWorld(reach.bottomRight());
@@ -224,6 +235,19 @@ class Walker {
     }
   }
 
+  template <class VisitOne>
+  bool WalkNearest(const Scene::SegmentNode& node, const Projector& p, VisitOne& visitOne) {
+    const Vec3 at = p.ToWorld(m_nearPixel);
+    const Vec3 right = p.ToWorld(m_nearPixel + QPointF(1, 0)) - at, down = p.ToWorld(m_nearPixel + QPointF(0, 1)) - at;
+    // The fewest pixels that a unit of plan distance can span, in either direction of the window.
+    const double unitsPerPixel = std::max(std::hypot(right.x, right.y), std::hypot(down.x, down.y));
+    if (!(unitsPerPixel > 0)) return false;
+    // A unit of plan distance spans at least 1 / unitsPerPixel pixels: a square of half-size bound x unitsPerPixel
+    // meets every item that could still come within the bound.
+    return m_scene.QueryItemsAround(
+        node.key, at.x, at.y, unitsPerPixel, [&] { return m_bound() * unitsPerPixel; }, visitOne);
+  }
+
   const Scene& m_scene;
   QSize m_window;
   QRectF m_region;
@@ -231,6 +255,8 @@ class Walker {
   Visit m_visit;
   double m_margin;
   std::vector<Key> m_includes;
+  QPointF m_nearPixel;
+  std::function<double()> m_bound;
 };
 
 /// Picks measure items against the aperture itself, which already holds the pick distance.
@@ -755,7 +781,39 @@ std::optional<Hit> Measure(const Item& item, const DrawState& s, const Projector
       hit.depth = depth;
       return hit;
     }
-    case ItemType::Polyline:
+    case ItemType::Polyline: {
+      // Projected vertex by vertex: picks on a dense map measure many lines.
+      if (item.points.empty()) return {};
+      const auto project = [&](std::size_t i, double* depth) {
+        const Vec3& v = item.points[i];
+        return p.ToPixels(s.hasModelling ? s.modelling.Apply(v) : v, depth);
+      };
+      double depth = 0, nextDepth = 0;
+      QPointF at = project(0, &depth);
+      double best = 1e300;
+      for (std::size_t i = 0; i < item.points.size(); ++i) {
+        if (i + 1 < item.points.size()) {
+          const QPointF next = project(i + 1, &nextDepth);
+          double t = 0;
+          const double along = SegmentDistance(pixel, at, next, &t);
+          if (along < best) {
+            best = along;
+            hit.point = item.points[i] + (item.points[i + 1] - item.points[i]) * t;
+            hit.depth = depth + (nextDepth - depth) * t;
+            hit.vertex = static_cast<int>(t < 0.5 ? i : i + 1);
+          }
+          at = next;
+          depth = nextDepth;
+        } else if (const double d = std::hypot(at.x() - pixel.x(), at.y() - pixel.y()); d < best) {
+          best = d;
+          hit.point = item.points[i];
+          hit.depth = depth;
+          hit.vertex = static_cast<int>(i);
+        }
+      }
+      hit.distancePixels = best;
+      return hit;
+    }
     case ItemType::Arc:
     case ItemType::Circle:
     case ItemType::Polygon:
@@ -827,7 +885,13 @@ std::optional<Hit> Measure(const Item& item, const DrawState& s, const Projector
 
 std::vector<Hit> SelectAtPoint(const Scene& scene, Key segment, QSize window, QPointF pixel, double proximityPixels,
                                int related) {
+  // The best hits so far, nearest first (then the nearer to the eye; then in the order found), at most `keep`.
+  const std::size_t keep = static_cast<std::size_t>(std::max(0, related)) + 1;
   std::vector<Hit> hits;
+  const auto before = [](const Hit& a, const Hit& b) {
+    if (a.distancePixels != b.distancePixels) return a.distancePixels < b.distancePixels;
+    return a.depth < b.depth;
+  };
   const std::vector<Key> skip;
   const QRectF region(pixel.x() - proximityPixels, pixel.y() - proximityPixels, 2 * proximityPixels,
                       2 * proximityPixels);
@@ -837,16 +901,15 @@ std::vector<Hit> SelectAtPoint(const Scene& scene, Key segment, QSize window, QP
         if (!AnySelectable(s, item.type)) return;
         auto hit = Measure(item, s, p, pixel);
         if (!hit || hit->distancePixels > proximityPixels) return;
+        const auto at = std::upper_bound(hits.begin(), hits.end(), *hit, before);
+        if (static_cast<std::size_t>(at - hits.begin()) >= keep) return;
         hit->includePath = includes;
-        hits.push_back(std::move(*hit));
+        hits.insert(at, std::move(*hit));
+        if (hits.size() > keep) hits.pop_back();
       },
       kPickMarginPixels);
+  walker.VisitNearest(pixel, [&] { return hits.size() < keep ? proximityPixels : hits.back().distancePixels; });
   walker.Run(segment);
-  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-    if (a.distancePixels != b.distancePixels) return a.distancePixels < b.distancePixels;
-    return a.depth < b.depth;
-  });
-  if (hits.size() > static_cast<std::size_t>(std::max(0, related) + 1)) hits.resize(std::max(0, related) + 1);
   return hits;
 }
 

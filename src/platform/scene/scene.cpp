@@ -13,14 +13,17 @@ namespace scene {
 
 using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
 using IndexBox = bg::model::box<IndexPoint>;
-using IndexValue = std::pair<IndexBox, Key>;
+/// An item's box and the item; items stay in place in the item table, and every change to a segment's items
+/// drops its index.
+using IndexValue = std::pair<IndexBox, const Item*>;
 
 /// Below this many items a segment is searched item by item.
 constexpr std::size_t kIndexThreshold = 32;
 
 struct Scene::SegmentNode::Index {
   bgi::rtree<IndexValue, bgi::rstar<16>> tree;
-  std::vector<Key> unbounded;  ///< Grids, includes and items without a box: visited by every query.
+  std::vector<const Item*> unbounded;  ///< Grids, includes and items without a box: visited by every query.
+  bool images = false;  ///< A picture reaches beyond its item's box, so distances to boxes don't bound it.
 };
 
 namespace {
@@ -684,9 +687,10 @@ Key Scene::AddItem(Item item) {
     const Item& added = at->second;
     const Box3 box = added.type == ItemType::Grid || added.type == ItemType::Include ? Box3{} : ItemBox(added);
     if (box.IsEmpty())
-      node.index->unbounded.push_back(key);
+      node.index->unbounded.push_back(&added);
     else
-      node.index->tree.insert({ToIndexBox(box), key});
+      node.index->tree.insert({ToIndexBox(box), &added});
+    if (added.type == ItemType::Image) node.index->images = true;
   }
   Changed(node.key);
   return key;
@@ -793,38 +797,63 @@ void Scene::QueryItems(Key segment, const Box3& box, const std::function<void(co
     for (Key key : node->items) visit(m_items.at(key));
     return;
   }
-  if (!node->index) {
-    auto index = std::make_shared<SegmentNode::Index>();
-    std::vector<IndexValue> values;
-    values.reserve(node->items.size());
-    for (Key key : node->items) {
-      const Item& item = m_items.at(key);
-      const Box3 itemBox = item.type == ItemType::Grid || item.type == ItemType::Include ? Box3{} : ItemBox(item);
-      if (itemBox.IsEmpty())
-        index->unbounded.push_back(key);
-      else
-        values.emplace_back(ToIndexBox(itemBox), key);
-    }
-    index->tree = bgi::rtree<IndexValue, bgi::rstar<16>>(values.begin(), values.end());
-    node->index = std::move(index);
-  }
-  for (Key key : node->index->unbounded)
-    if (const auto item = m_items.find(key); item != m_items.end()) visit(item->second);
+  EnsureIndex(*node);
+  for (const Item* item : node->index->unbounded) visit(*item);
   const IndexBox query = ToIndexBox(box);
   for (auto it = node->index->tree.qbegin(bgi::intersects(query)); it != node->index->tree.qend(); ++it)
-    visit(m_items.at(it->second));
+    visit(*it->second);
+}
+
+void Scene::EnsureIndex(const SegmentNode& node) const {
+  if (node.index) return;
+  auto index = std::make_shared<SegmentNode::Index>();
+  std::vector<IndexValue> values;
+  values.reserve(node.items.size());
+  for (Key key : node.items) {
+    const Item& item = m_items.at(key);
+    const Box3 itemBox = item.type == ItemType::Grid || item.type == ItemType::Include ? Box3{} : ItemBox(item);
+    if (itemBox.IsEmpty())
+      index->unbounded.push_back(&item);
+    else
+      values.emplace_back(ToIndexBox(itemBox), &item);
+    if (item.type == ItemType::Image) index->images = true;
+  }
+  index->tree = bgi::rtree<IndexValue, bgi::rstar<16>>(values.begin(), values.end());
+  node.index = std::move(index);
+}
+
+bool Scene::QueryItemsAround(Key segment, double x, double y, double start, const std::function<double()>& reach,
+                             const std::function<void(const Item&)>& visit) const {
+  const SegmentNode* node = Node(segment);
+  if (!node || node->items.size() < kIndexThreshold || node->attributes.modelling) return false;
+  EnsureIndex(*node);
+  if (node->index->images) return false;
+  for (const Item* item : node->index->unbounded) visit(*item);
+  // Squares of growing size: each ring visits the items that the square before it did not meet.
+  const auto square = [&](double r) { return IndexBox(IndexPoint(x - r, y - r), IndexPoint(x + r, y + r)); };
+  double done = -1;
+  for (double r = std::min(start, reach()); r > done; r = std::min(2 * r, reach())) {
+    const IndexBox before = square(done);
+    for (auto it = node->index->tree.qbegin(bgi::intersects(square(r))); it != node->index->tree.qend(); ++it)
+      if (done < 0 || !bg::intersects(it->first, before)) visit(*it->second);
+    done = r;
+  }
+  return true;
 }
 
 bool Scene::HasUnboundedGrid(Key segment) const {
   const SegmentNode* node = Node(segment);
   if (!node) return false;
-  const auto unbounded = [&](Key key) {
-    const auto item = m_items.find(key);
-    return item != m_items.end() && item->second.type == ItemType::Grid &&
-           (item->second.count1 <= 0 || item->second.count2 <= 0);
+  const auto unbounded = [](const Item& item) {
+    return item.type == ItemType::Grid && (item.count1 <= 0 || item.count2 <= 0);
   };
-  const std::vector<Key>& keys = node->index ? node->index->unbounded : node->items;
-  return std::any_of(keys.begin(), keys.end(), unbounded);
+  if (node->index)
+    return std::any_of(node->index->unbounded.begin(), node->index->unbounded.end(),
+                       [&](const Item* item) { return unbounded(*item); });
+  return std::any_of(node->items.begin(), node->items.end(), [&](Key key) {
+    const auto item = m_items.find(key);
+    return item != m_items.end() && unbounded(item->second);
+  });
 }
 
 }  // namespace scene

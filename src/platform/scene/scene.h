@@ -186,6 +186,13 @@ class Scene {
   /// The segment's items in an index by their boxes, for segments with many items; null for small ones.
   /// Calls `visit` for each item whose box meets `box` (coordinates of the segment itself).
   void QueryItems(Key segment, const Box3& box, const std::function<void(const Item&)>& visit) const;
+  /// Calls `visit` once for each item whose box comes within `reach()` of (x, y) in either plan direction
+  /// (coordinates of the segment itself), nearest first by rings: the square of half-size `start`, then squares
+  /// twice as large until one reaches `reach()`, which may shrink meanwhile. Unbounded items come first. False,
+  /// with nothing visited, for a segment without an index, with a modelling transform, or holding images,
+  /// whose pictures reach beyond their boxes: QueryItems serves those.
+  bool QueryItemsAround(Key segment, double x, double y, double start, const std::function<double()>& reach,
+                        const std::function<void(const Item&)>& visit) const;
   /// True when the segment holds a grid without bounds, which shows in any view.
   [[nodiscard]] bool HasUnboundedGrid(Key segment) const;
 
@@ -200,6 +207,7 @@ class Scene {
   Key ChildNamed(Key parent, const QString& name, bool create);
   void DeleteSubtree(Key segment);
   void RemoveItemRecord(Key item);
+  void EnsureIndex(const SegmentNode& node) const;
 
   std::unordered_map<Key, std::unique_ptr<SegmentNode>> m_segments;
   std::unordered_map<Key, Item> m_items;

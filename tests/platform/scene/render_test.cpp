@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <random>
+
 using namespace scene;
 
 namespace {
@@ -190,4 +192,43 @@ TEST(Select, ManyItemsInOneSegmentArePickedThroughTheIndex) {
   const Key late = v.scene.InsertMarker({30.5, 69.5, 0});
   v.scene.Close();
   EXPECT_EQ(SelectAtPoint(v.scene, v.view, v.size, {30.5, 30.5}, 0.1, 0).at(0).item, late);
+}
+
+TEST(Select, APickOnADenseMapFindsWhatAWalkOfEveryItemFinds) {
+  // The same random markers and lines twice: as they are, and under a modelling transform that moves
+  // nothing but makes the pick measure every item.
+  View indexed, walked;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> at(0, 100), step(-3, 3);
+  std::vector<std::array<double, 4>> lines;
+  std::vector<std::array<double, 2>> markers;
+  for (int i = 0; i < 400; ++i) markers.push_back({at(random), at(random)});
+  for (int i = 0; i < 800; ++i) {
+    const double x = at(random), y = at(random);
+    lines.push_back({x, y, x + step(random), y + step(random)});
+  }
+  for (View* v : {&indexed, &walked}) {
+    v->scene.OpenByKey(v->view);
+    if (v == &walked) v->scene.SetModelling(Matrix4{});
+    v->scene.OpenSegment("markers");
+    for (const auto& m : markers) v->scene.InsertMarker({m[0], m[1], 0});
+    v->scene.Close();
+    v->scene.OpenSegment("lines");
+    for (const auto& l : lines) v->scene.InsertPolyline(std::vector<Vec3>{{l[0], l[1], 0}, {l[2], l[3], 0}});
+    v->scene.Close();
+    v->scene.Close();
+  }
+  const auto keys = [](const std::vector<Hit>& hits) {
+    std::vector<std::pair<double, QString>> found;
+    for (const Hit& hit : hits) found.emplace_back(hit.distancePixels, TypeName(hit.type));
+    return found;
+  };
+  for (int i = 0; i < 200; ++i) {
+    const QPointF pixel(at(random), at(random));
+    for (const int related : {0, 5, 50}) {
+      const auto a = SelectAtPoint(indexed.scene, indexed.view, indexed.size, pixel, 6, related);
+      const auto b = SelectAtPoint(walked.scene, walked.view, walked.size, pixel, 6, related);
+      ASSERT_EQ(keys(a), keys(b)) << pixel.x() << " " << pixel.y() << " related " << related;
+    }
+  }
 }
