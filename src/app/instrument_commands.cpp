@@ -4,6 +4,7 @@
 #include "app/inst_prof_dialog.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
+#include "app/map_objects.h"
 #include "app/shot_store_host.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
@@ -52,7 +53,11 @@ int RunTargetManager(CQuenterlodeApp& app, int backsightSide, int* edmMode) {
 }
 
 /// The instrument bar's and the setup flow's view of the frame. It lives as long as the bar.
-class InstrumentHost : public QObject, public IInstrumentBarHost, public IProcedureHost, public IInstrumentScreens {
+class InstrumentHost : public QObject,
+                       public IInstrumentBarHost,
+                       public IProcedureHost,
+                       public IInstrumentScreens,
+                       public IMapPickTarget {
  public:
   InstrumentHost(CQuenterlodeApp& app, CMainFrame& frame, QObject* parent)
       : QObject(parent), m_app(app), m_frame(frame) {}
@@ -114,6 +119,7 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
       case kMeasureSetupBacksight:
       case kMeasureBenchmarkShot:
       case kMeasureCheckBacksightShot:
+      case kMeasureCheckPointShot:
       case kMeasureMoveInstrument:
         return true;
       default:
@@ -253,8 +259,27 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
   }
 
   // The measurement controller's procedures.
-  void StartPointPick(const QString& prompt, PickPurpose) override { SetStatusText(prompt); }
-  void EndPointPick() override { m_frame.ResetMouseOperator(); }
+  void StartPointPick(const QString& prompt, PickPurpose purpose) override {
+    m_pickPurpose = purpose;
+    SetStatusText(prompt);
+    m_frame.SetMouseOperator(kPickPointsOperator, this);
+  }
+  void EndPointPick() override {
+    m_frame.SetMouseOperator(kSelectOperator, nullptr);
+    m_frame.ResetMouseOperator();
+  }
+  /// A point picked on the map. The pick is handed on once the map's operator has returned, since what
+  /// follows ends the pick and replaces that operator.
+  int InputCallback(int, MapObject object, MapObject, int kind) override {
+    if (kind != kPickedPoint) return 0;
+    const std::optional<Pnt> point = MapObjectPoint(object);
+    if (!point) return 0;
+    QMetaObject::invokeMethod(
+        this,
+        [purpose = m_pickPurpose, picked = *point] { CSurveyController::OnPointPicked(purpose, kPickPoint, &picked); },
+        Qt::QueuedConnection);
+    return 1;
+  }
   void ResetMouseOperator() override { m_frame.ResetMouseOperator(); }
   void SetStatusText(const QString& text) override { m_frame.MapView().SetStatusText(text, 0); }
   void SetMeasureMode(int mode) override {
@@ -297,9 +322,16 @@ class InstrumentHost : public QObject, public IInstrumentBarHost, public IProced
     return true;
   }
 
+  /// The map's select operators: points only while a point is picked, else the usual selection.
+  static constexpr int kPickPointsOperator = 2;
+  static constexpr int kSelectOperator = 1;
+  /// The kind of map callback that carries a picked point.
+  static constexpr int kPickedPoint = 2;
+
   CQuenterlodeApp& m_app;
   CMainFrame& m_frame;
   QPointer<CT2DialogBar> m_bar;
+  PickPurpose m_pickPurpose = PickPurpose::CheckPoint;
   std::unique_ptr<CT2SettingDlg> m_settingsDialog;
 };
 
