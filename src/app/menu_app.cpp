@@ -244,10 +244,14 @@ bool CMenuApp::DataManagementMenu() {
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuCoordinateDatabase), 0, 2919),
                       commands.HasCommand(kCmdCoordinateDatabase));
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuLayers), 1, 2920), commands.HasCommand(kCmdBackgroundManager));
-  AddUnavailable(menu, text::MenuCutSheet, 2, 2944);
+  menu.AddItem(CLoadStr(text::MenuCutSheet), 2, 2944);
   AddUnavailable(menu, text::MenuTemplateSave, 3, 2989);
   AddUnavailable(menu, text::MenuTemplateOpen, 4, 2990);
   if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
+  if (menu.GetSelectedId() == 2) {
+    RunCutSheetReport(m_app);
+    return true;
+  }
   // The modeless tools leave the menus; the main menu comes back when they close.
   const int command = menu.GetSelectedId() == 0 ? kCmdCoordinateDatabase : kCmdBackgroundManager;
   if (menu.GetSelectedId() > 1 || !m_app.GetFrame()) return true;

@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "data/ui/coordinate_export_dialog.h"
 #include "data/ui/coordinate_import_dialog.h"
+#include "data/ui/cut_sheet_dialog.h"
 #include "measure/survey_controller.h"
 
 void RunImportCoordinates(CQuenterlodeApp& app) {
@@ -23,5 +24,10 @@ void RunImportCoordinates(CQuenterlodeApp& app) {
 void RunExportCoordinates(CQuenterlodeApp& app) {
   CDlgExportXYZ dialog(app.GetPointStore(), app.Units(), &app.RawFile(), app.GetFrame());
   dialog.SetStartFolder(app.GetDocument().GetProjectFolder());
+  dialog.DoModal();
+}
+
+void RunCutSheetReport(CQuenterlodeApp& app) {
+  CCutSheetRpt dialog(app.RawFile(), app.GetDocument().GetProjectFolder(), app.GetFrame());
   dialog.DoModal();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-/// The import and export of ASCII coordinate files, as the import and export menu runs them.
+/// The import and export of ASCII coordinate files, as the import and export menu runs them, and the
+/// cut-sheet report of the data-management menu.
 
 class CQuenterlodeApp;
 
@@ -8,3 +9,5 @@ class CQuenterlodeApp;
 void RunImportCoordinates(CQuenterlodeApp& app);
 /// Exports the project's points to a coordinate file.
 void RunExportCoordinates(CQuenterlodeApp& app);
+/// The cut-sheet report of the open project's raw data file.
+void RunCutSheetReport(CQuenterlodeApp& app);

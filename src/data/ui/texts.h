@@ -200,4 +200,19 @@ inline constexpr Text FindCodeLabel{63345, "Code"};
 inline constexpr Text FindCodeNote{63346, "Points whose code holds this text"};
 inline constexpr Text FindMatchCase{63347, "Match case"};
 inline constexpr Text FindWholeText{63348, "Whole code"};
+inline constexpr Text CsvViewerTitleFailed{20826, "File Viewer"};
+inline constexpr Text CsvViewerCannotOpen{20827, "The file can't be opened. Check that it exists and is not in use: '"};
+inline constexpr Text CsvViewerTitle{20829, "%s"};
+inline constexpr Text CutSheetTitle{20932, "Cut Sheet"};
+inline constexpr Text CutSheetReport{20933, "Report"};
+inline constexpr Text CutSheetView{20934, "View file"};
+inline constexpr Text CutSheetNotWritten{
+    20937, "The cut sheet could not be made: the raw data file or the report file could not be opened."};
+inline constexpr Text CutSheetViewTitle{20938, "View a File"};
+inline constexpr Text CutSheetSaveTitle{20941, "Save Cut Sheet"};
+inline constexpr Text CutSheetDesignAndStaked{26582, "Points: design and staked coordinates"};
+inline constexpr Text CutSheetPoints{63349, "Points"};
+inline constexpr Text CutSheetStationOffsets{63350, "Stations and offsets"};
+inline constexpr Text CutSheetSlopeStakes{63351, "Slope stakes"};
+inline constexpr Text CutSheetPointsAndStations{63352, "Points, stations and offsets"};
 }  // namespace text

@@ -9,6 +9,7 @@
 #include "data/ui/coordinate_database_dialog.h"
 #include "data/ui/coordinate_export_dialog.h"
 #include "data/ui/coordinate_import_dialog.h"
+#include "data/ui/cut_sheet_dialog.h"
 #include "data/ui/find_points_dialog.h"
 #include "data/ui/note_dialog.h"
 #include "data/ui/raw_file_editor.h"
@@ -213,6 +214,30 @@ GALLERY_SCREEN(CFindDlg) {
   CFindDlg dialog(store, units, &list);
   dialog.SetMode(CFindDlg::kStakeList, nullptr, nullptr, 1);
   dialog.ShowPage(CFindDlg::kCoordinatesPage);  // the tallest page
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CCutSheetRpt) {
+  QTemporaryDir folder;
+  CTDSRaw raw(nullptr);
+  CCutSheetRpt dialog(raw, folder.path());
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CCSVViewerDlg) {
+  QTemporaryDir folder;
+  QFile file(folder.filePath(QStringLiteral("Bridge North cut.csv")));
+  file.open(QIODevice::WriteOnly);
+  file.write(
+      "Point,Staked,Cut,North,East,Elevation,dN,dE,Design code,Staked code\r\n"
+      "101,101S,0.030,5000.000,1000.000,100.000,0.012,-0.005,IP,IP\r\n"
+      "102,102S,-0.115,5010.000,1000.000,100.250,0.003,0.008,IP,HUB\r\n"
+      "103,103S,0.204,5020.000,1000.000,100.500,,,IP,\r\n");
+  file.close();
+  CCSVViewerDlg dialog;
+  dialog.SetFile(file.fileName(), QLatin1Char(','), 1);
   dialog.DoModal();
   return nullptr;
 }
