@@ -1,32 +1,49 @@
 #include "app/app_commands.h"
 #include "app/app_hosts.h"
 #include "app/application.h"
+#include "app/coordsys_host.h"
 #include "app/document.h"
 #include "app/inst_prof_dialog.h"
 #include "app/main_frame.h"
+#include "app/map_objects.h"
 #include "app/menu_app.h"
+#include "coordsys/gps_position.h"
+#include "coordsys/local_transformation.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
+#include "data/ui/point_grid.h"
 #include "data/ui/store_point_dialog.h"
+#include "gnss/drivers/gnss_manager.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
+#include "linework/figures.h"
+#include "map/ui/point_tool.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "platform/survey/survey_state.h"
 #include "stakeout/next_point.h"
 #include "stakeout/stake_list.h"
 #include "stakeout/stake_manager.h"
+#include "stakeout/stake_start.h"
+#include "stakeout/texts.h"
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/stake_line_dialog.h"
+#include "stakeout/ui/stake_list_dialog.h"
 #include "stakeout/ui/texts.h"
+#include "ui/menu_dialog.h"
 #include "ui/prompt.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
 #include <QPointer>
 
+#include <cmath>
+
 namespace {
+
+/// The menus' cancel button without a caption.
+constexpr int kEmptyCancelIcon = 2922;
 
 /// The turn-to-point dialog's view of the total-station driver.
 class StakeTurnInstrument : public IStakeTurnInstrument {
@@ -53,7 +70,13 @@ class StakeTurnInstrument : public IStakeTurnInstrument {
 
 /// The stakeout bar's and the stake point dialog's view of the application and the frame. It lives as long
 /// as the bar.
-class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHost, public IStakeLineHost {
+class StakeBarHost : public QObject,
+                     public IStakeBarHost,
+                     public IStakePointHost,
+                     public IStakeLineHost,
+                     public IStakeStart,
+                     public IStakeListDlgHost,
+                     public IMapPickTarget {
  public:
   StakeBarHost(CQuenterlodeApp& app, CAppCommands& commands, CMainFrame& frame)
       : m_app(app), m_commands(commands), m_frame(frame), m_list(app.GetPointStore()) {}
@@ -72,7 +95,9 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
   bool ReduceShot(const Shot& reading, Pnt& position) override {
     return Driver() && Driver()->ReduceShot(reading, &position, 0) == 1;
   }
-  [[nodiscard]] double AngleToleranceSeconds() const override { return 0; }
+  [[nodiscard]] double AngleToleranceSeconds() const override {
+    return Driver() ? Driver()->CurrentProfile().ToleranceHorzAngle : 0.0;
+  }
   void SetStakeMeasureMode(bool on) override {
     CKWToolbar* slot = m_frame.Bar(FrameBar::Instrument);
     auto* bar = qobject_cast<CT2DialogBar*>(slot);
@@ -166,7 +191,9 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
       return std::nullopt;
     return std::make_pair(first, second);
   }
-  [[nodiscard]] int MapOrientation() const override { return 0; }
+  [[nodiscard]] int MapOrientation() const override {
+    return std::lround(m_app.Settings().coordinatesOriented) == 180 ? 180 : 0;
+  }
 
   // The project.
   GuidanceContext Guidance() override {
@@ -200,10 +227,14 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
 
   // Screens and chaining.
   [[nodiscard]] bool CanOpenSettings() const override { return false; }
-  [[nodiscard]] bool CanOpenStakeList() const override { return false; }
+  [[nodiscard]] bool CanOpenStakeList() const override { return true; }
   void OpenSettings() override {}
-  void OpenStakeList() override {}
-  void StakeNextPoint(const Pnt& last) override { StakeNext(&last); }
+  void StakeNextPoint(const Pnt& last) override {
+    if (!m_bar) return;
+    m_last = last;
+    ::StakeNextPoint(m_app.GetStkManager(), nullptr, *this);
+    m_last.reset();
+  }
   void ReopenStakeLine() override {
     if (!m_lineDialog) return;
     m_lineDialog->ShowModeless(true);
@@ -245,7 +276,7 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
     Pnt position;
     return Driver() && Driver()->isConnected != 0 && Driver()->GetLastPoint(&position) == 1;
   }
-  void OpenStakeList(const Pnt&) override {}
+  void OpenStakeList(const Pnt& design) override { OpenStakeListDialog(m_pointDialog.get(), design.name); }
   void StakePoint(const Pnt& point) override {
     if (m_bar) m_bar->StakePoint(point, false, kUndefined, kUndefined, true);
   }
@@ -262,72 +293,207 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
   void AlignmentReplaced(const lx::AlignmentQV* alignment) override {
     if (m_bar) m_bar->ForgetAlignment(alignment);
   }
-  [[nodiscard]] bool CanSelectLine() const override { return false; }
-  void SelectLine() override {}
+  [[nodiscard]] bool CanSelectLine() const override { return true; }
+  void SelectLine() override {
+    if (m_lineDialog) m_lineDialog->HideModeless();
+    m_pickKind = PickKind::Line;
+    m_frame.MapView().SetStatusText(CLoadStr(text::PickStakeLine), 1);
+    m_frame.SetMouseOperator(3, this);
+  }
   void ClearLineReturn() override {
     if (m_bar) m_bar->ClearLineReturn();
   }
 
-  /// The stake line dialog on a figure of the project's linework, for the select-line toolbar and the
-  /// linework bar to hand their figure to.
-  void OpenLineDialog(int figureId) {
+  /// The stake line dialog on a figure of the project's linework, or, without one and with `pick`, on the
+  /// line the user picks on the map.
+  void OpenLineDialog(int figureId, bool pick) override {
     if (!m_lineDialog)
       m_lineDialog = std::make_unique<CStkLineDlg>(m_app.GetDocument().GetFigures(), m_app.GetStkManager(),
                                                    m_app.Units(), *this, m_frame.Window());
     m_lineDialog->ShowModeless(true);
-    m_lineDialog->SetLine(figureId, true);
+    m_lineDialog->SetLine(figureId, pick);
   }
 
-  /// A total station is connected, or a receiver is working; else the instrument choice is offered.
-  bool EnsureInstrument() {
-    const auto connected = [this] { return (Driver() && Driver()->isConnected != 0) || m_commands.gnssActive(); };
-    if (connected()) return true;
-    CPrompt(CLoadStr(text::NoInstrumentTitle), 4, m_frame.Window()).ShowMessage(CLoadStr(text::NoInstrument));
+  /// Stakes the given point, or the next one.
+  bool StakeNext(const Pnt* point) {
+    if (!m_bar) return false;
+    m_last.reset();
+    return ::StakeNextPoint(m_app.GetStkManager(), point, *this);
+  }
+
+  // Starting a stakeout.
+  [[nodiscard]] bool TotalStationConnected() const override { return Driver() && Driver()->isConnected != 0; }
+  [[nodiscard]] bool ReceiverActive() const override { return m_commands.gnssActive(); }
+  void ChooseInstrument() override {
     CInstProfDlg choice(m_app, m_frame.Window());
     choice.DoModal();
-    return connected();
+  }
+  bool EnsureSetup() override {
+    CSurveyController* controller = m_app.GetSurveyController();
+    if (!TotalStationConnected()) return true;
+    return controller && controller->EnsureSetup(0) == 1;
+  }
+  std::optional<Pnt> TotalStationPosition() override {
+    T2* driver = Driver();
+    if (!driver || !m_bar) return std::nullopt;
+    const int wanted = driver->GetTrackDataWanted();
+    if (!wanted) driver->SetTrackDataWanted(1);
+    Pnt position;
+    bool found = m_bar->GetInstrumentPosition(position);
+    if (!found) {
+      auto* instrumentBar = qobject_cast<CT2DialogBar*>(m_frame.Bar(FrameBar::Instrument));
+      found = instrumentBar && instrumentBar->GetLastPosition(position) == 1;
+    }
+    driver->SetTrackDataWanted(wanted);
+    if (!found || !position.IsDefined()) return std::nullopt;
+    return position;
+  }
+  std::optional<Pnt> ReceiverPosition() override {
+    G2* receiver = m_app.GetGnss();
+    G2Data data;
+    if (!receiver || receiver->GetLatestData(data) != 1 || data.valid != 1 ||
+        data.position.solutionType == kSolutionNone)
+      return std::nullopt;
+    double north = kUndefined, east = kUndefined, elevation = kUndefined;
+    const G2DataPosGeod& geodetic = data.position.geodetic;
+    if (m_app.CoordSys().Position().GeodeticToGrid(geodetic.latitude, geodetic.longitude, geodetic.height, &north,
+                                                   &east, &elevation) != 1)
+      return std::nullopt;
+    CSurveyUtility& units = m_app.Units();
+    const int unit = units.GetDistanceUnit(false);
+    Pnt position;
+    position.northing = units.ConvertDistance(north, units::kMetre, unit);
+    position.easting = units.ConvertDistance(east, units::kMetre, unit);
+    position.elevation = IsDefined(elevation) ? units.ConvertDistance(elevation, units::kMetre, unit) : kUndefined;
+    m_app.CoordSys().Transformation().TransformPoint(position.easting, position.northing, position.elevation);
+    return position;
+  }
+  [[nodiscard]] std::optional<Pnt> CurrentTarget() const override {
+    if (m_last) return m_last;
+    if (m_bar && m_bar->IsActive()) return m_bar->Guidance().m_designPnt;
+    return std::nullopt;
+  }
+  IUserPrompt& Prompt() override { return m_app.Prompt(); }
+  bool TellWithCheckBox(const QString& title, const QString& message, const QString& box) override {
+    CPrompt prompt(title, 4, m_frame.Window());
+    prompt.ShowMessage(message, box);
+    return prompt.IsChecked();
+  }
+  std::optional<Pnt> PickPointFromList() override {
+    lx::CgPointsQV* group = m_app.GetPointStore().Group();
+    if (!group) return std::nullopt;
+    lx::CgPointQV* current = nullptr;
+    QString caption;
+    if (CPointGrid::PickPoint(*group, m_app.Units(), current, false, caption, m_frame.Window()) != 1 || !current)
+      return std::nullopt;
+    Pnt point;
+    current->FillPnt(&point);
+    point.source = PntSource::MainGroup;
+    return point;
+  }
+  void ShowPoint(const QString& name) override {
+    const lx::CgPointQV* stored = m_app.GetPointStore().FindPoint(name);
+    auto* tool = qobject_cast<CPointTool*>(m_frame.Bar(FrameBar::PointTool));
+    if (!stored || !tool) return;
+    Pnt point;
+    stored->FillPnt(&point);
+    tool->ShowPoint(&point);
+  }
+  void OpenStakeList() override { OpenStakeListDialog(nullptr, {}); }
+  void OpenPointDialog(const Pnt& point) override {
+    if (!m_pointDialog)
+      m_pointDialog = std::make_unique<CStkPntDlg>(m_app.GetStkManager(), m_app.Units(), *this, m_frame.Window());
+    m_pointDialog->ShowModeless(true);
+    m_pointDialog->SetPoint(&point);
+  }
+  void ShowStakeBar(const Pnt* point) override {
+    // Automatic layout on walls and through pipes, which brings no point, is not part of the program: its
+    // stake modes can't be chosen.
+    if (point && m_bar) m_bar->StakePoint(*point, false, kUndefined, kUndefined, true);
+  }
+  std::optional<int> RunStakeModeMenu() override {
+    CMenu1Dlg menu(m_frame.Window());
+    menu.SetTitle(CLoadStr(text::StakeModeMenuTitle));
+    menu.SetHelpTopic(QStringLiteral("Staking_Menu.htm"));
+    menu.SetButtonMode(ButtonMode::CancelOnly);
+    menu.SetCancelButton({}, kEmptyCancelIcon);
+    menu.SetLargeFont(m_app.Settings().largeFont);
+    menu.AddItem(CLoadStr(text::StakeModePoint), static_cast<int>(StakeMode::Point), 0);
+    // Automatic layout is not part of the program; its modes show greyed.
+    const std::pair<Text, StakeMode> layouts[] = {{text::StakeModeWall, StakeMode::Wall},
+                                                  {text::StakeModePipe, StakeMode::Pipe},
+                                                  {text::StakeModeFloor, StakeMode::Floor},
+                                                  {text::StakeModeCeiling, StakeMode::Ceiling}};
+    for (const auto& [caption, mode] : layouts)
+      menu.SetItemEnabled(menu.AddItem(CLoadStr(caption), static_cast<int>(mode), 0), false);
+    if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return std::nullopt;
+    return menu.GetSelectedId();
   }
 
-  /// The next point to stake from the position of the last reading (or the occupied point), after `last`,
-  /// through the stake point dialog while it is wanted.
-  bool StakeNext(const Pnt* last) {
-    if (!m_bar || !EnsureInstrument()) return false;
+  // The stake list.
+  void OpenStakeListDialog(CKWDialog* owner, const QString& pointName) {
+    if (!m_listDialog)
+      m_listDialog =
+          std::make_unique<CStakeListDlg>(m_app.GetStakeList(), m_app.GetStkManager(), *this, m_frame.Window());
+    m_listDialog->ShowModeless(true);
+    m_listDialog->Load(owner, pointName);
+  }
+  [[nodiscard]] QString OccupiedName() const override {
+    const Pnt* occupied = Occupied();
+    return occupied ? occupied->name : QString();
+  }
+  [[nodiscard]] lx::CgPointQV* StoredPoint(const QString& name) const override {
+    return m_app.GetPointStore().FindPoint(name);
+  }
+  [[nodiscard]] bool CanFindPoints() const override { return false; }
+  void PickPointOnMap(const QString& prompt, std::function<void(std::optional<QString> name)> picked) override {
+    m_pickedPoint = std::move(picked);
+    m_pickKind = PickKind::ListPoint;
+    m_frame.MapView().SetStatusText(prompt, 1);
+    m_frame.SetMouseOperator(2, this);
+  }
+  bool RunSetup() override {
     CSurveyController* controller = m_app.GetSurveyController();
-    const bool totalStation = Driver() && Driver()->isConnected != 0;
-    if (totalStation && (!controller || controller->EnsureSetup(0) != 1)) return false;
-    StkManager& settings = m_app.GetStkManager();
-    const NextPointContext context = NextPoints();
-    Pnt position;
-    const bool havePosition = m_bar->GetInstrumentPosition(position);
-    NextPointChoice choice = ChooseNextPoint(havePosition ? &position : nullptr, last, settings.FindNextNearest == 1,
-                                             settings.UseStakeList == 1, context);
-    if (!choice.found && settings.UseStakeList == 1) {
-      CPrompt done(CLoadStr(text::NextPointTitle), 4, m_frame.Window());
-      done.ShowMessage(CLoadStr(text::StakeListDone), CLoadStr(text::TurnOffStakeList));
-      // The stake list screen is not part of the program; an unticked box ends here.
-      if (!done.IsChecked()) return false;
-      settings.UseStakeList = 0;
-      choice = ChooseNextPoint(havePosition ? &position : nullptr, last, settings.FindNextNearest == 1, false, context);
+    if (!controller) return false;
+    controller->RunSetup(0);
+    return controller->EnsureSetup(1) == 1;
+  }
+  // Picks on the map: a point for the stake list, a line for the stake line dialog.
+  int InputCallback(int code, MapObject object, MapObject item, int kind) override {
+    (void)code;
+    (void)item;
+    const PickKind pick = m_pickKind;
+    if (pick == PickKind::None) return 0;
+    if (pick == PickKind::ListPoint && kind == 2) {
+      const std::optional<Pnt> point = MapObjectPoint(object);
+      EndPick();
+      const bool project = point && (point->source == PntSource::None || point->source == PntSource::MainGroup);
+      if (m_pickedPoint) std::exchange(m_pickedPoint, {})(project ? std::optional(point->name) : std::nullopt);
+      return 1;
     }
-    if (!choice.found) {
-      CPrompt(CLoadStr(text::NextPointTitle), 4, m_frame.Window()).ShowMessage(CLoadStr(text::NoPointToStake));
-      return false;
+    if (pick == PickKind::Line && kind == 3) {
+      const segment_pnt* vertex = m_app.GetDocument().GetFigures().FindVertexByKey(static_cast<Key>(object));
+      if (!vertex || !vertex->figure) return 0;
+      EndPick();
+      OpenLineDialog(vertex->figure->id, false);
+      return 1;
     }
-    if (!choice.point) return false;
-    const bool wallOrPipe = settings.IsStakeMode(static_cast<int>(StakeMode::Wall)) ||
-                            settings.IsStakeMode(static_cast<int>(StakeMode::Pipe));
-    if (settings.ShowPointLayoutDlg == 1 && !wallOrPipe) {
-      if (!m_pointDialog)
-        m_pointDialog = std::make_unique<CStkPntDlg>(settings, m_app.Units(), *this, m_frame.Window());
-      m_pointDialog->ShowModeless(true);
-      m_pointDialog->SetPoint(&*choice.point);
-      return true;
+    if (kind == 9) {
+      EndPick();
+      if (pick == PickKind::ListPoint && m_pickedPoint) std::exchange(m_pickedPoint, {})(std::nullopt);
+      if (pick == PickKind::Line && m_lineDialog) m_lineDialog->ShowModeless(true);
     }
-    m_bar->StakePoint(*choice.point, false, kUndefined, kUndefined, true);
-    return true;
+    return 0;
   }
 
  private:
+  enum class PickKind { None, ListPoint, Line };
+  void EndPick() {
+    m_pickKind = PickKind::None;
+    m_frame.ResetMouseOperator();
+    m_frame.SetMouseOperator(1, nullptr);
+  }
+
   [[nodiscard]] T2* Driver() const { return m_app.GetT2(); }
   [[nodiscard]] const Pnt* Occupied() const {
     CSurveyController* controller = m_app.GetSurveyController();
@@ -342,6 +508,10 @@ class StakeBarHost : public QObject, public IStakeBarHost, public IStakePointHos
   QPointer<CStakeBar> m_bar;
   std::unique_ptr<CStkPntDlg> m_pointDialog;
   std::unique_ptr<CStkLineDlg> m_lineDialog;
+  std::unique_ptr<CStakeListDlg> m_listDialog;
+  std::optional<Pnt> m_last;  ///< The target whose stakeout just ended.
+  PickKind m_pickKind = PickKind::None;
+  std::function<void(std::optional<QString>)> m_pickedPoint;
   bool m_resumeTracking = true;
   bool m_redraws = true;
 };
@@ -363,7 +533,11 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
       if (guard) guard->SetInstrumentShot(reading);
     };
     QPointer<StakeBarHost> hostGuard(host);
-    commands.RegisterAction(KeyMapAction::StakePnt, [hostGuard] { return hostGuard && hostGuard->StakeNext(nullptr); });
+    commands.RegisterAction(KeyMapAction::StakePnt, [hostGuard, &app] {
+      if (!hostGuard) return false;
+      ChooseStakeMode(app.GetStkManager(), *hostGuard);
+      return hostGuard->StakeNext(nullptr);
+    });
     return bar;
   });
 }

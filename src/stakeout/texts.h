@@ -160,3 +160,14 @@ inline constexpr Text OtherCollectionRefused{32133,
                                              "project's points to stake it."};
 inline constexpr Text AlreadyStaked{32143, "Point %s has been staked already. Stake it again?"};
 }  // namespace text
+
+namespace text {
+// Starting a stakeout.
+inline constexpr Text StakeListTitle{24759, "Stake list"};
+inline constexpr Text NoInstrumentTitle{24886, "No instrument"};
+inline constexpr Text NoInstrument{24888, "Connect a total station or a GNSS receiver to stake out."};
+inline constexpr Text NextPointTitle{15589, "Next point"};
+inline constexpr Text StakeListDone{15334, "Every point of the stake list is staked."};
+inline constexpr Text NoPointToStake{15507, "No point is left to stake. Choose one from the point list."};
+inline constexpr Text TurnOffStakeList{65025, "Turn off 'Use Layout List' option."};
+}  // namespace text

@@ -263,7 +263,7 @@ void CStakeBar::StartGuidance() {
   m_settingsButton->setEnabled(m_host.CanOpenSettings());
   if (m_session.fromList) {
     m_info->SetIcon(kIconStakeList);
-    m_info->setToolTip(CLoadStr(text::OpenStakeListTip));
+    m_info->setToolTip(CLoadStr(text::StakeListTitle));
     m_info->setEnabled(m_host.CanOpenStakeList());
   } else {
     m_info->setEnabled(true);

@@ -32,7 +32,6 @@ inline constexpr Text StakeStore{24610, "Store"};
 inline constexpr Text AutoLayoutStore{15670, "Lay out"};
 inline constexpr Text CutFillToElevation{24613, "Cut and fill to the elevation"};
 inline constexpr Text CutFillToSurface{24621, "Cut and fill to the surface"};
-inline constexpr Text OpenStakeListTip{24759, "Back to the stake list"};
 inline constexpr Text DisplayModeCaption{24944, "Show"};
 inline constexpr Text TargetInformationTip{32129, "About the target and how to sight it"};
 }  // namespace text
@@ -89,11 +88,34 @@ inline constexpr Text StepRight{65024, "Right"};
 }  // namespace text
 
 namespace text {
-// Starting a stakeout.
-inline constexpr Text NoInstrumentTitle{24886, "No instrument"};
-inline constexpr Text NoInstrument{24888, "Connect a total station or a GNSS receiver to stake out."};
-inline constexpr Text NextPointTitle{15589, "Next point"};
-inline constexpr Text StakeListDone{15334, "Every point of the stake list is staked."};
-inline constexpr Text NoPointToStake{15507, "No point is left to stake. Choose one from the point list."};
-inline constexpr Text TurnOffStakeList{65025, "Turn off 'Use Layout List' option."};
+// The stake list.
+inline constexpr Text AddListPointsByFind{24761, "Find"};
+inline constexpr Text AddListPointFromMap{24763, "From map"};
+inline constexpr Text RemoveListPoints{24762, "Remove"};
+inline constexpr Text ClearList{24760, "Clear"};
+inline constexpr Text MoveListPointUp{24764, "Up"};
+inline constexpr Text MoveListPointDown{24765, "Down"};
+inline constexpr Text StakeListPoint{15320, "Stake"};
+inline constexpr Text SortListByName{24776, "By name"};
+inline constexpr Text SortListByPath{24777, "By path"};
+inline constexpr Text ListPointColumn{24772, "Point"};
+inline constexpr Text ListStakedColumn{24943, "Staked"};
+inline constexpr Text ListOrderColumn{24774, "Order"};
+inline constexpr Text PickListPoint{32137, "Tap the point to add to the stake list."};
+inline constexpr Text ListPointNotAdded{24775,
+                                        "That point was not added: it is not a project point, or it is on the list "
+                                        "already."};
+inline constexpr Text RemoveListPointsQuestion{32149, "Take the selected points off the stake list?"};
+inline constexpr Text ClearListQuestion{32139, "Take every point off the stake list?"};
+}  // namespace text
+
+namespace text {
+// The stake-mode menu and the line pick.
+inline constexpr Text StakeModeMenuTitle{19026, "Stake mode"};
+inline constexpr Text StakeModePoint{19027, "Stake points"};
+inline constexpr Text StakeModeWall{15585, "Lay out on a wall"};
+inline constexpr Text StakeModePipe{15653, "Lay out a pipe through a wall"};
+inline constexpr Text StakeModeFloor{15586, "Lay out on the floor"};
+inline constexpr Text StakeModeCeiling{15587, "Lay out on the ceiling"};
+inline constexpr Text PickStakeLine{65026, "Tap the line to stake."};
 }  // namespace text
