@@ -199,6 +199,29 @@ TEST_F(UserDefinition, MissingDictionariesAreCreatedAndExistingOnesKept) {
   EXPECT_TRUE(QFile::permissions(Mapping() + "/Datums") & QFileDevice::WriteOwner);
 }
 
+TEST_F(UserDefinition, ADamagedDictionaryIsReportedAndNeverRewritten) {
+  ASSERT_TRUE(Site()->SaveUserDefinition());
+  // The datum dictionary ends inside its record.
+  QByteArray datums = Read(Mapping() + "/Datums");
+  datums.chop(1);
+  ASSERT_TRUE(ReplaceFileAtomically(Mapping() + "/Datums", datums));
+  struct : IUserPrompt {
+    QStringList told;
+    void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
+    bool Ask(const QString&, const QString&) override { return false; }
+  } prompt;
+  CGPSPosition position;
+  position.SetCollaborators(&prompt, nullptr);
+  EXPECT_FALSE(position.OpenDictionaries("Coordinate System"));
+  EXPECT_EQ(prompt.told, QStringList{CLoadStr(text::DictionariesUnusable)});
+  const QByteArray systems = Read(Mapping() + "/Coordsys");
+  QString error;
+  EXPECT_FALSE(Site("SITE:2")->SaveUserDefinition(&error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(Read(Mapping() + "/Datums"), datums);
+  EXPECT_EQ(Read(Mapping() + "/Coordsys"), systems);
+}
+
 TEST_F(UserDefinition, ImportSkipsDamagedRecordsAndNeverReplacesPredefinedOnes) {
   auto site = Site();
   ASSERT_TRUE(site->SaveUserDefinition());

@@ -2,6 +2,8 @@
 
 #include "coordsys/texts.h"
 #include "coordsys/ui/texts.h"
+#include "platform/widgets/hidpi.h"
+#include "ui/application.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
@@ -12,10 +14,13 @@
 #include "platform/widgets/grid.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -232,6 +237,7 @@ CLTPairsDlg::CLTPairsDlg(ILocalTransformHost& app, QWidget* parent) : CKWDialog(
   list->setContentsMargins(0, 0, 0, 0);
   m_grid = new CGridCtrl(m_listView);
   m_grid->SetListMode(true);
+  m_grid->viewport()->installEventFilter(this);
   list->addWidget(m_grid, 1);
   auto* modes = new QHBoxLayout;
   m_holdScale = new QCheckBox(CLoadStr(text::HoldScale), m_listView);
@@ -280,6 +286,11 @@ CLTPairsDlg::CLTPairsDlg(ILocalTransformHost& app, QWidget* parent) : CKWDialog(
 
 CLTPairsDlg::~CLTPairsDlg() = default;
 
+bool CLTPairsDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_grid->viewport() && event->type() == QEvent::Resize) FitColumns();
+  return CKWDialog::eventFilter(watched, event);
+}
+
 void CLTPairsDlg::ShowPairs(int mode, double northing, double easting, double elevation) {
   if (!IsCreated()) ShowModeless(true);
   m_app.Transformation().UpdateResiduals();
@@ -321,8 +332,39 @@ void CLTPairsDlg::FillList() {
     }
     m_grid->InsertRow(cells);
   }
-  m_grid->AutoSizeColumns();
+  FitColumns();
   if (m_grid->GetRowCount() > 0) m_grid->scrollToBottom();
+}
+
+void CLTPairsDlg::FitColumns() {
+  // The columns fill the grid's width: room to spare is shared in proportion to their texts, a lack is taken
+  // from what each has above its least width, 42 design pixels for the name, the two use columns and the first
+  // residual.
+  m_grid->AutoSizeColumns();
+  const int columns = m_grid->GetColumnCount();
+  const int available = m_grid->viewport()->width();
+  if (columns == 0 || available <= 0) return;
+  const int least = App().GetHiDpi().ScaleX(42);
+  std::vector<int> widths(static_cast<std::size_t>(columns)), spare(widths.size());
+  int total = 0, totalSpare = 0;
+  for (int column = 0; column < columns; ++column) {
+    const auto at = static_cast<std::size_t>(column);
+    widths[at] = m_grid->columnWidth(column);
+    spare[at] = std::max(0, widths[at] - (column <= 3 ? least : least / 2));
+    total += widths[at];
+    totalSpare += spare[at];
+  }
+  if (total <= 0) return;
+  int used = 0;
+  for (int column = 0; column < columns; ++column) {
+    const auto at = static_cast<std::size_t>(column);
+    int width = total <= available ? widths[at] * available / total
+                : totalSpare > 0   ? widths[at] - spare[at] * std::min(total - available, totalSpare) / totalSpare
+                                   : widths[at];
+    if (column == columns - 1) width = std::max(1, available - used);
+    m_grid->setColumnWidth(column, width);
+    used += width;
+  }
 }
 
 void CLTPairsDlg::SetView(int view) {

@@ -111,8 +111,10 @@ class CLTPairsDlg : public CKWDialog {
  protected:
   void OnOK() override;
   void OnCancel() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void FitColumns();
   void NameLeft();
   void ValueLeft(int axis);
   void UpdateEditFields();
