@@ -3,6 +3,7 @@
 #include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/main_frame.h"
+#include "app/map_commands.h"
 
 #include "data/point_store.h"
 #include "landxml/cgpoint_qv.h"
@@ -97,6 +98,14 @@ int CLineworkHost::AddToFigure(const Pnt& stored, int command) {
   m_figures->SetActiveFigure(figure->id);
   UpdateMap();
   return figure->id;
+}
+
+void CLineworkHost::ForgetVertex(const segment_pnt* vertex) {
+  if (CMainFrame* frame = m_app.GetFrame()) ForgetLine(*frame, nullptr, vertex);
+}
+
+void CLineworkHost::ForgetFigure(const linear_info* figure) {
+  if (CMainFrame* frame = m_app.GetFrame()) ForgetLine(*frame, figure, nullptr);
 }
 
 bool CLineworkHost::ActiveFigureEndsInArc() const {

@@ -56,6 +56,9 @@ class CLineworkHost : public IFigurePoints, public IFiguresHost, public IFigureD
   /// The figure that took it becomes the active one and its id the survey state's current figure; a
   /// three-point arc mode falls back to straight lines after one point. The figure's id, or 0.
   int AddToFigure(const Pnt& stored, int command = -1);
+  /// The bars that hold figures let go of one that is about to be freed.
+  void ForgetVertex(const segment_pnt* vertex) override;
+  void ForgetFigure(const linear_info* figure) override;
   /// The active figure's last vertex is an arc's middle vertex.
   [[nodiscard]] bool ActiveFigureEndsInArc() const;
 

@@ -10,6 +10,7 @@ void InstallLineworkCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallPointCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallDriverPorts(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallMapCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallInstrumentCommands(app, commands);
@@ -17,6 +18,7 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallCoordSysCommands(app, commands);
   InstallLineworkCommands(app, commands);
   InstallPointCommands(app, commands);
+  InstallMapCommands(app, commands);
   InstallDriverPorts(app, commands);
   // After the instrument tools: the instrument bar keeps their face beside the receiver's.
   InstallGnssScreenCommands(app, commands);

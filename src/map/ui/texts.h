@@ -51,4 +51,35 @@ inline constexpr Text HelpBar{26277, "Help for this bar"};
 inline constexpr Text HelpClose{26278, "Close"};
 inline constexpr Text ViewObservations{26283, "Observations"};
 inline constexpr Text View3DControl{65515, "3D view"};
+inline constexpr Text SelectLineWholeFigure{32051, "Whole figure"};
+inline constexpr Text SelectLineOneSegment{32052, "One segment"};
+inline constexpr Text SelectLineByPoints{32053, "Line by points"};
+inline constexpr Text SelectLineStraight{32054, "Straight line"};
+inline constexpr Text SelectLineArcClockwise{32055, "Arc by centre, clockwise"};
+inline constexpr Text SelectLineArcCounterClockwise{32056, "Arc by centre, counter-clockwise"};
+inline constexpr Text SelectLineArcThrough{32057, "Arc through a point"};
+inline constexpr Text SelectLineFigure{32058, "Figure %s"};
+inline constexpr Text SelectLineFigureHeading{32059, "Whole figure selected:"};
+inline constexpr Text SelectLineDrawingLine{32060, "Drawing line %s"};
+inline constexpr Text SelectLineName{32061, "\n%s"};
+inline constexpr Text SelectLineFrom{32062, "\nFrom %s"};
+inline constexpr Text SelectLineTo{32063, "\nTo %s"};
+inline constexpr Text SelectLineLength{32064, "\nLength %s"};
+inline constexpr Text SelectLineSegmentHeading{32065, "Segment selected:"};
+inline constexpr Text SelectLinePickFigure{32071, "Tap the figure to use"};
+inline constexpr Text SelectLinePickSegment{32072, "Tap the segment to use"};
+inline constexpr Text SelectLineArcPoint{32073, "On arc"};
+inline constexpr Text SelectLineCentre{32074, "Centre"};
+inline constexpr Text SelectLinePickStart{32077, "Tap the start point"};
+inline constexpr Text SelectLinePickEnd{32078, "Tap the end point"};
+inline constexpr Text SelectLinePickThird{32079, "Tap the third point"};
+inline constexpr Text SelectLineCurvedRefused{
+    32080, "\nA figure with curved segments can't be used here. Choose another line."};
+inline constexpr Text SelectLineDrawingRefused{32082,
+                                               "\nA drawing line has no segments of its own. Choose the whole figure."};
+inline constexpr Text SelectLineReverse{65516, "Reverse"};
+inline constexpr Text SelectLineMode{65517, "Select"};
+inline constexpr Text SelectLineType{65518, "Line type"};
+inline constexpr Text SelectLineStart{65519, "Start"};
+inline constexpr Text SelectLineEnd{65520, "End"};
 }  // namespace text

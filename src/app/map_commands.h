@@ -1,0 +1,22 @@
+#pragma once
+
+/// The map's bars as the application hosts them: the line selection bar, which tools open to ask the user
+/// for a line.
+
+#include <functional>
+
+class CMainFrame;
+struct linear_info;
+struct segment_pnt;
+
+/// What a tool that asked for a line gets when the bar closes: the chosen figure and the picked segment
+/// (which the layout dialogs take), both null after cancel. A segment or a line by points comes as a
+/// temporary figure that lives until the bar's next accept.
+using LineRequester = std::function<void(linear_info* figure, segment_pnt* segment)>;
+
+/// Shows the line selection bar for a requester (frame mode 10), or hides it and answers the requester;
+/// `segmentOnly` 1 for a requester that takes a single segment. Nothing when the frame has no such bar.
+void ShowSelectLineToolbar(CMainFrame& frame, int show, LineRequester requester = {}, int segmentOnly = 0);
+
+/// A figure or vertex of the project is about to be freed: the bar lets go of it.
+void ForgetLine(CMainFrame& frame, const linear_info* figure, const segment_pnt* vertex);
