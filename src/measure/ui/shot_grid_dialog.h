@@ -1,0 +1,108 @@
+#pragma once
+
+/// The common frame of the line measurement modes: a grid of the shots taken so far, kept across modal runs,
+/// in which a tapped row is the slot the next shot replaces. OK asks for the next shot (its prompt on the map,
+/// the measured line points and lines drawn), the middle button computes the mode's point, gives it the
+/// elevation along the line, stores it through the store-point dialog and writes the slots' notes, and Cancel
+/// ends the mode with the table cleared. What sets a mode apart is its texts and its computation.
+
+#include "measure/shot_grid.h"
+#include "measure/survey_controller.h"
+#include "ui/dialog.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class CGridCtrl;
+class CStaticEx;
+class CSurveyUtility;
+class CTDSRaw;
+class T2;
+
+/// The map's feedback of the line modes.
+class IShotGridMap {
+ public:
+  virtual ~IShotGridMap() = default;
+  /// The prompt on the map; an empty text clears it.
+  virtual void SetStatusText(const QString& text) = 0;
+  /// Removes this group's markers and construction lines.
+  virtual void ClearFeedback() = 0;
+  virtual void InsertMarker(const Pnt& point) = 0;
+  virtual void DrawConstructionLine(const Pnt& from, const Pnt& to) = 0;
+};
+
+/// What the frame works with; any pointer may be null.
+struct ShotGridServices {
+  CSurveyController* controller = nullptr;  ///< reduces shots with the current setup
+  T2* driver = nullptr;                     ///< the instrument height at each shot
+  const CSurveyUtility* utility = nullptr;
+  CTDSRaw* raw = nullptr;
+  IShotGridMap* map = nullptr;
+  /// The store-point dialog for the computed point; true when it was stored.
+  std::function<bool(Pnt& point)> storePoint;
+};
+
+/// The texts of one mode.
+struct ShotGridTexts {
+  QString title;
+  QString helpPage;
+  QString okCaption;     ///< asks for the next shot
+  QString extraCaption;  ///< computes and stores
+  QStringList columns;   ///< the six column captions: row label, HA, ZA, SD, HR, HI
+  QStringList rowLabels;
+  QString prompt;          ///< the map prompt before each shot
+  QStringList rowPrompts;  ///< added to the prompt for the current row
+  QString storeNote;       ///< the first note of a stored point
+  QString failure;         ///< told when the point can't be computed
+  QStringList slotLabels;  ///< the perpendicular point's names of its slots in the notes
+};
+
+class CShotGridDlg : public CKWDialog, public IKeptDialog {
+  Q_OBJECT
+ public:
+  CShotGridDlg(ShotGridKind kind, ShotGridTexts texts, ShotGridServices services, QWidget* parent = nullptr);
+  ~CShotGridDlg() override;
+
+  /// A shot for the current row, or with `reset` 1 the table cleared.
+  void SetShot(const Shot* shot, int reset);
+  /// The grid from the table; the current row moves on where the mode moves it; the middle button is enabled
+  /// once every slot is complete.
+  void FillShotGrid();
+  /// The project changed: no slot keeps a point of the old one.
+  void ForgetPoints() override;
+
+  [[nodiscard]] const CShotGrid& Table() const { return m_table; }
+  [[nodiscard]] CShotGrid& Table() { return m_table; }
+  [[nodiscard]] CGridCtrl* Grid() const { return m_grid; }
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnExtra() override;
+
+  /// The mode's point from the complete table, into a point with undefined coordinates; false when it can't
+  /// be computed (the lines don't meet).
+  virtual bool ComputePoint(Pnt& point) = 0;
+  /// The elevation along the measured line; the intersection's own modes choose their line.
+  virtual void ApplyElevation(Pnt& point);
+  /// Notes of the mode after the slots' ones.
+  virtual void WriteExtraNotes() {}
+  /// Before the next shot: the bar's measure kind, where the mode has one.
+  virtual void BeforeMeasure() {}
+  /// The slot pairs that are lines: 1-2, and 3-4 for two lines.
+  [[nodiscard]] virtual std::vector<std::pair<int, int>> Lines() const;
+
+  ShotGridServices m_services;
+
+ private:
+  void OnRowTapped(int row);
+  void DrawFeedback();
+  [[nodiscard]] QString Angle(double degrees) const;
+  [[nodiscard]] QString Distance(double value) const;
+
+  ShotGridTexts m_texts;
+  CShotGrid m_table;
+  CGridCtrl* m_grid;
+};
