@@ -16,10 +16,12 @@
 #include "gnss/drivers/gnss_manager.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
+#include "landxml/alignment.h"
 #include "linework/figures.h"
 #include "map/ui/point_tool.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
+#include "platform/scene/scene.h"
 #include "platform/survey/survey_state.h"
 #include "stakeout/next_point.h"
 #include "stakeout/stake_list.h"
@@ -180,6 +182,14 @@ class StakeBarHost : public QObject,
       model.DrawSketchCircle(segment, &c->centre, c->radius, c->colour, c->faceColour, c->pattern, c->weight,
                              c->faceColour != 0 ? 1 : 0);
     m_frame.MapView().Update();
+  }
+  void DrawStakeLine(const StakeObject& object) override { DrawInStakeLineSegment(object.Alignment()); }
+  void ClearStakeLine() override { DrawInStakeLineSegment(nullptr); }
+  [[nodiscard]] double ViewExtent() const override {
+    float width = 0, height = 0;
+    double target[3] = {0, 0, 0};
+    m_frame.MapView().GetCameraFieldAndTarget(&width, &height, target);
+    return static_cast<double>(width) + static_cast<double>(height);
   }
   void ClearSketch() override { m_frame.MapView().Model().RemoveSketchSegment(QStringLiteral("staking")); }
   [[nodiscard]] std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override {
@@ -488,6 +498,24 @@ class StakeBarHost : public QObject,
 
  private:
   enum class PickKind { None, ListPoint, Line };
+  /// Empties the workarea's "stakeline" segment and draws the alignment there, in the theme's foreground.
+  void DrawInStakeLineSegment(const lx::AlignmentQV* alignment) {
+    QLMModel& model = m_frame.MapView().Model();
+    scene::Scene& scene = model.GetScene();
+    if (scene.OpenByKey(model.SceneSegment()) == scene::kFailed) return;
+    scene.OpenSubsegment(QStringLiteral("workarea"));
+    scene.OpenSubsegment(QStringLiteral("stakeline"));
+    scene.Flush(scene.Current(), scene::Filter::Parse(QStringLiteral("everything")));
+    if (alignment) {
+      scene.SetColourByIndex(QStringLiteral("geometry"), m_frame.Host().ForegroundColourIndex());
+      alignment->DrawGeometry(model, m_app.Settings().viewRes);
+    }
+    scene.Close();
+    scene.Close();
+    scene.Close();
+    m_frame.MapView().Update();
+  }
+
   void EndPick() {
     m_pickKind = PickKind::None;
     m_frame.ResetMouseOperator();

@@ -50,6 +50,9 @@ struct SketchContext {
   int displayMode = 1;
   double tolerance = 0;                        ///< Current distance unit.
   std::optional<std::pair<Pnt, Pnt>> refLine;  ///< The two stored points of the reference line, when found.
+  /// Width plus height of the map's camera field, in the current distance unit; 0 when unknown. A guide line
+  /// longer than this is drawn as two pieces of half this length at its two ends, so that both ends show.
+  double viewExtent = 0;
 };
 
 /// The sketch of point and line staking for the latest position.

@@ -296,6 +296,7 @@ void CStakeBar::StartGuidance() {
           .count()));
   m_host.SetMapStatusText(QString());
   m_host.SetMapRedraws(false);
+  if (m_guidance.m_stakeObject) m_host.DrawStakeLine(*m_guidance.m_stakeObject);
   DrawStakeSketch();
   SetCurrentPosition(kUndefined, kUndefined, kUndefined);
   RefreshTitle();
@@ -579,6 +580,7 @@ void CStakeBar::DrawStakeSketch() {
   context.displayMode = m_displayMode;
   context.tolerance = m_settings.GetStakeTolerance(0);
   context.refLine = m_host.ReferenceLine();
+  context.viewExtent = m_host.ViewExtent();
   if (m_guidance.IsActive() && m_guidance.m_currentPnt.IsDefined()) {
     if (const int sound = ToleranceSound(m_guidance.m_distance, context.tolerance, g_toleranceSound))
       App().PlaySoundEvent(sound);

@@ -86,6 +86,10 @@ class IStakeBarHost {
   virtual void UpdatePositionArrow() = 0;
   /// The staking sketch drawn anew over the map, or removed.
   virtual void DrawSketch(const StakeSketch& sketch) = 0;
+  /// Draws the staked line or alignment in the map's "stakeline" segment, in place of what it held.
+  virtual void DrawStakeLine(const StakeObject& object) { (void)object; }
+  /// Width plus height of the map's camera field, in the current distance unit; 0 when unknown.
+  [[nodiscard]] virtual double ViewExtent() const { return 0; }
   virtual void ClearSketch() = 0;
   /// The two stored points of the reference line, when both exist.
   [[nodiscard]] virtual std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const = 0;

@@ -249,6 +249,7 @@ void CStkLineDlg::OnOK() {
 
 void CStkLineDlg::OnCancel() {
   m_host.ClearLineReturn();
+  m_host.ClearStakeLine();
   HideModeless();
   m_host.MainMenu();
 }

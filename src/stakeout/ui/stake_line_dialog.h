@@ -40,6 +40,8 @@ class IStakeLineHost {
   virtual void SelectLine() = 0;
   /// Ending a stakeout no longer returns to line staking; the staked line's sketch goes.
   virtual void ClearLineReturn() = 0;
+  /// Empties the map's "stakeline" segment.
+  virtual void ClearStakeLine() {}
   virtual void MainMenu() = 0;
 };
 

@@ -78,6 +78,7 @@ class Host : public IStakeBarHost {
   void UpdatePositionArrow() override {}
   void DrawSketch(const StakeSketch& drawn) override { sketch = drawn; }
   void ClearSketch() override { sketch = {}; }
+  void DrawStakeLine(const StakeObject&) override { ++linesDrawn; }
   std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override { return std::nullopt; }
   int MapOrientation() const override { return 0; }
   GuidanceContext Guidance() override {
@@ -116,6 +117,7 @@ class Host : public IStakeBarHost {
   std::pair<Pnt, Pnt> fitted;
   StakeStoreContext store;
   StakeSketch sketch;
+  int linesDrawn = 0;
   std::vector<QString> nextAfter;
   int lineDialogs = 0;
   int alignments = 0;
@@ -171,10 +173,12 @@ TEST_F(Bar, ButtonsFollowTheInstrumentAndTheTarget) {
   EXPECT_EQ(bar->VisibleButtons(), (QStringList{CLoadStr(text::InfoTitle), CLoadStr(text::ZoomToTarget),
                                                 CLoadStr(text::StakeSettings), CLoadStr(text::EndStaking)}));
   EXPECT_EQ(host.turnDialogs, 0);
+  EXPECT_EQ(host.linesDrawn, 0);
 
   host.kind = 2;
   StakeObject line(nullptr);
   bar->StakeLine(line, -1, false, false);
+  EXPECT_EQ(host.linesDrawn, 1) << "the staked line is drawn";
   EXPECT_EQ(bar->VisibleButtons(), (QStringList{CLoadStr(text::StakeStore), CLoadStr(text::ZoomToTarget),
                                                 CLoadStr(text::StakeSettings), CLoadStr(text::EndStaking)}))
       << "a plain line has no information button";
