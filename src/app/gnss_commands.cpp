@@ -17,6 +17,7 @@
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/measure_host.h"
+#include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/position_info.h"
 #include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
@@ -338,6 +339,11 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   hooks.positionInfo = [&app, manager] {
     AppPositionInfoSource source(app, *manager);
     CGPSDlgDatumInfo dialog(source, ScreenParent(app));
+    dialog.DoModal();
+  };
+  hooks.mountpointDialog = [&app, manager] {
+    G2MountpointSource source(*manager, app.Units());
+    CGPSDlgNTRIP dialog(source, ScreenParent(app));
     dialog.DoModal();
   };
   hooks.receiverInfo = [&app, manager] {

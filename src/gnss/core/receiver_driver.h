@@ -239,6 +239,10 @@ class G2Base : public QObject {
   [[nodiscard]] int LinkState() const { return m_nLinkState; }
   [[nodiscard]] int OutputRate() const { return m_nOutputRate; }
   [[nodiscard]] const G2DataLBandConfig& LBandConfig() const { return m_LBandConfig; }
+  /// The caster's source table that configuration task 5 fetched; not changed until the next fetch.
+  [[nodiscard]] const G2DataNTRIPSourcetable& SourceTable() const { return m_SourceTable; }
+  /// How task 5 fetches the table when the driver offers two ways (`OffersSourceTableChoice`).
+  void SetSourceTableAnswer(int answer) { m_nSourceTableArg = answer; }
   void SetLinkState(int state) { m_nLinkState = state; }
   void SetKeepLineSettings(int keep) { m_bKeepLineSettings = keep; }
   void SetConfig(CGPSConfig* config) { m_pConfig = config; }

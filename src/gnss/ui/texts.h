@@ -110,4 +110,39 @@ inline constexpr Text GlonassOff{28818, "GLO Off"};
 inline constexpr Text GlonassOn{28819, "GLO On"};
 inline constexpr Text GlonassOffTip{66919, "Stop using GLONASS satellites"};
 inline constexpr Text GlonassOnTip{66920, "Use GLONASS satellites"};
+
+// The NTRIP mountpoint choice.
+inline constexpr Text NtripMountpointTitle{15164, "NTRIP Mountpoint"};
+inline constexpr Text NtripConnect{15165, "Connect"};
+inline constexpr Text MountpointColumn{15167, "Mountpoint"};
+inline constexpr Text IdentifierColumn{15168, "Identifier"};
+inline constexpr Text FormatColumn{15169, "Format"};
+inline constexpr Text FormatDetailsColumn{15170, "Format details"};
+inline constexpr Text CarrierColumn{15171, "Carrier"};
+inline constexpr Text NavSystemColumn{15172, "Systems"};
+inline constexpr Text NetworkColumn{15173, "Network"};
+inline constexpr Text CountryColumn{15174, "Country"};
+inline constexpr Text LatitudeColumn{15175, "Latitude"};
+inline constexpr Text LongitudeColumn{15176, "Longitude"};
+inline constexpr Text NmeaColumn{15177, "Position"};
+inline constexpr Text SolutionColumn{15178, "Solution"};
+inline constexpr Text NmeaNotSent{15179, "Not sent"};
+inline constexpr Text NmeaSent{15180, "Sent"};
+inline constexpr Text SingleBase{15181, "Single base"};
+inline constexpr Text SourceTableChoice{15182,
+                                        "Fetch the source table through the receiver? Choose No to fetch it "
+                                        "over the handheld's own connection."};
+inline constexpr Text GeneratorColumn{15270, "Generator"};
+inline constexpr Text CompressionColumn{15271, "Compression"};
+inline constexpr Text AuthenticationColumn{15272, "Authentication"};
+inline constexpr Text FeeColumn{15273, "Fee"};
+inline constexpr Text BitrateColumn{15274, "Bit rate"};
+inline constexpr Text MiscColumn{15275, "Miscellaneous"};
+inline constexpr Text ConfirmMountpoint{66950, "Please confirm the settings for the selected mountpoint (%s)."};
+inline constexpr Text CorrectionFormatLabel{66951, "Correction format"};
+inline constexpr Text SendPositionLabel{66952, "Send position"};
+inline constexpr Text BadMountpointName{66953,
+                                        "The caster lists a mountpoint name that can't be used: it is longer "
+                                        "than 101 characters or holds a control character or a double quote. "
+                                        "Choose another mountpoint."};
 }  // namespace text

@@ -6,6 +6,7 @@
 #include "gnss/core/receiver_models.h"
 #include "gnss/ui/auto_record_page.h"
 #include "gnss/ui/gnss_bar.h"
+#include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/offset_dialog.h"
 #include "gnss/ui/position_info.h"
 #include "gnss/ui/sensor_info.h"
@@ -160,4 +161,60 @@ GALLERY_SCREEN(CGPSDlgSkyPlot) {
 GALLERY_SCREEN(CGnssBar) {
   static GalleryBarSource source;
   return new CGnssBar(source, &gallery::Frame());
+}
+
+namespace {
+
+struct GalleryCaster : IMountpointSource {
+  G2DataNTRIPSourcetable table;
+  structProfileG2 profile;
+  GalleryCaster() {
+    const struct {
+      const char *name, *format;
+      int carrier, nmea, solution;
+      double latitude, longitude;
+      const char* authentication;
+    } casters[] = {
+        {"PORTLAND_RTCM3", "RTCM 3.2", 2, 1, 0, 45.52, -122.68, "B"},
+        {"VRS_RTCM3", "RTCM 3.1", 2, 1, 1, 45.0, -122.5, "D"},
+        {"DGPS_RTCM2", "RTCM 2.3", 0, 0, 0, 45.3, -122.9, "N"},
+        {"SALEM_CMR", "CMR+", 1, 0, 0, 44.94, -123.03, "B"},
+    };
+    for (const auto& c : casters) {
+      G2DataNTRIPMountpoint record;
+      record.mountpoint = c.name;
+      record.identifier = "Oregon";
+      record.format = c.format;
+      record.carrier = c.carrier;
+      record.navSystem = "GPS+GLO";
+      record.network = "ORGN";
+      record.country = "USA";
+      record.latitude = c.latitude;
+      record.longitude = c.longitude;
+      record.nmea = c.nmea;
+      record.solution = c.solution;
+      record.authentication = c.authentication;
+      record.fee = "N";
+      record.bitrate = "9600";
+      table.AddCopy(record);
+    }
+    profile.NTRIPCasterMountpoint = "VRS_RTCM3";
+  }
+  bool OffersSourceTableChoice() override { return false; }
+  bool FetchSourceTable(int) override { return true; }
+  const G2DataNTRIPSourcetable& SourceTable() override { return table; }
+  const structProfileG2& Profile() override { return profile; }
+  GnssChoiceList Formats() override { return {{{"RTCM 2", 1}, {"RTCM 3", 2}, {"CMR", 4}}, -1}; }
+  bool CheckPosition(int) override { return true; }
+  void StoreMountpoint(const QByteArray&, int, int) override {}
+  bool ConnectMountpoint() override { return true; }
+  CSurveyUtility& Units() override { return ::Units(); }
+};
+
+}  // namespace
+
+GALLERY_SCREEN(CGPSDlgNTRIP) {
+  static GalleryCaster caster;
+  CGPSDlgNTRIP(caster, &gallery::Frame()).DoModal();
+  return nullptr;
 }
