@@ -15,20 +15,24 @@
 #include "data/raw_file.h"
 #include "data/ui/store_point_dialog.h"
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/auto_record_page.h"
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/measure_host.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/position_info.h"
 #include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
+#include "gnss/ui/tolerance_page.h"
 #include "instruments/ui/instrument_bar.h"
 #include "landxml/point_elements.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/check_shot_dialog.h"
 #include "measure/ui/observation_bar.h"
 #include "platform/widgets/button.h"
+#include "ui/menu_dialog.h"
 #include "units/survey_utility.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QStackedLayout>
 
@@ -82,6 +86,69 @@ class AppSensorInfoSource : public ISensorInfoSource {
   const structG2Model& Model() override { return m_manager.Config().m_Model; }
 
  private:
+  G2& m_manager;
+};
+
+/// The configuration sheet's pages and menus, and the GNSS task menu.
+class AppGnssConfigScreens : public IGnssConfigScreens {
+ public:
+  AppGnssConfigScreens(CQuenterlodeApp& app, G2& manager) : m_app(app), m_manager(manager) {}
+
+  [[nodiscard]] bool HasScreen(GnssScreen screen) const override {
+    switch (screen) {
+      case GnssScreen::TolerancePage:
+      case GnssScreen::AutoRecordPage:
+        return true;
+      default:
+        return false;
+    }
+  }
+  int RunMenu(const GnssMenu& menu) override {
+    CMenu1Dlg dialog(ScreenParent(m_app));
+    dialog.SetTitle(menu.title);
+    dialog.SetHelpTopic(menu.helpPage);
+    if (menu.alternativeRightCaption) dialog.SetCancelButton(dialog.GetAltRightCaption());
+    for (const GnssMenuItem& item : menu.items) {
+      const int position = dialog.AddItem(item.text, item.id, item.icon);
+      if (!item.enabled) dialog.SetItemEnabled(position, false);
+    }
+    if (dialog.DoModalMenu(false) != CMenu1Dlg::kItemChosen) return -1;
+    return dialog.GetSelectedId();
+  }
+  void RunTolerancePage(int mode) override {
+    CPageGPSCfgTol page(
+        m_manager.Config(), m_app.Units(), [this](int code) { return m_manager.GetSolutionText(code, 0); },
+        IsViewDebug(), ScreenParent(m_app));
+    page.DoModalMode(mode);
+  }
+  void RunAutoRecordPage() override {
+    CPageGPSCfgAuto page(m_manager.Config().m_Profile, m_app.Units(), ScreenParent(m_app));
+    page.DoModal();
+  }
+  // Pages this program does not have; their menu entries are greyed.
+  void RunReceiverPage() override {}
+  void RunReferencePage() override {}
+  void RunAntennaPage() override {}
+  void RunLinkPage() override {}
+  void RunModemPage() override {}
+  void RunUhfRadioDialog() override {}
+  void RunRadioPage(int) override {}
+
+  [[nodiscard]] bool IsReceiverActive() const override { return m_manager.IsReceiverActive() != 0; }
+  /// The program has no administrator mode: every user may edit.
+  bool IsAdminMode() override { return true; }
+  [[nodiscard]] bool IsViewDebug() const override { return m_app.Settings().viewDebug; }
+  void SaveSettings() override { m_app.SaveSettings(); }
+  void ApplyTolerances() override {
+    G2Base* driver = m_manager.Driver();
+    if (!driver) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    driver->ApplyTolerances();
+    QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  CQuenterlodeApp& m_app;
   G2& m_manager;
 };
 
@@ -323,6 +390,12 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   hooks.addToLinework = [&app](const Pnt& point) {
     if (app.Linework().LineworkMode() != 0) app.Linework().AddToFigure(point);
   };
+
+  // The configuration sheet and the task menu.
+  auto screens = std::make_shared<AppGnssConfigScreens>(app, *manager);
+  hooks.configScreens = [screens]() -> IGnssConfigScreens* { return screens.get(); };
+  commands.RegisterCommand(kCmdConfigureGnssProfile,
+                           [manager, screens] { manager->Config().RunConfigurationSheet(*screens); });
 
   // The screens.
   hooks.measureDialog = [&app, manager](int mode) {

@@ -1,6 +1,7 @@
 // The GNSS screens in the running program: the receiver on the instrument bar, a measured point in the
 // project and its raw file, the observation bar's reading.
 
+#include "app/app_commands.h"
 #include "app/application.h"
 #include "app/document.h"
 #include "app/main_frame.h"
@@ -9,6 +10,7 @@
 #include "coordsys/texts.h"
 
 #include "data/point_store.h"
+#include "gnss/core/texts.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/texts.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -160,4 +163,39 @@ TEST(GnssScreens, TheDemonstrationReceiverOnTheBarMeasuresAPointIntoTheProjectAn
   ASSERT_TRUE(height.hasMatch()) << lines[epoch].toStdString();
   EXPECT_NEAR(height.captured(1).toDouble() * foot, stored.elevation * foot, 1e-3) << "a mark of no geoid model";
   EXPECT_GE(Find(lines, "GS,PN1,", epoch), 0) << lines.join('\n').toStdString();
+}
+
+TEST(GnssScreens, TheConfigurationSheetOpensItsPagesAndGreysThoseTheProgramLacks) {
+  CQuenterlodeApp app;
+  CAppCommands& commands = app.Commands();
+  InstallToolCommands(app, commands);
+  ASSERT_TRUE(commands.HasCommand(kCmdConfigureGnssProfile));
+  CGPSConfig& config = app.GnssConfig();
+  config.m_Profile.GNSSMode = kRoleRover;
+  config.m_Profile.tolerances[0].Desc = "Topo";
+  const auto button = [](Screen& screen, const QString& start) -> QAbstractButton* {
+    for (QAbstractButton* candidate : screen.Dialog().findChildren<QAbstractButton*>())
+      if (candidate->isVisible() && candidate->text().startsWith(start)) return candidate;
+    return nullptr;
+  };
+  ScreenDriver driver;
+  driver
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                ASSERT_NE(button(screen, CLoadStr(text::ReceiverItem)), nullptr);
+                EXPECT_FALSE(button(screen, CLoadStr(text::ReceiverItem))->isEnabled()) << "no receiver page";
+                EXPECT_FALSE(button(screen, CLoadStr(text::AntennaItem))->isEnabled());
+                QAbstractButton* tolerance = button(screen, CLoadStr(text::EditToleranceItem));
+                ASSERT_NE(tolerance, nullptr);
+                EXPECT_TRUE(tolerance->isEnabled());
+                tolerance->click();
+              })
+      .Expect("CPageGPSCfgTol",
+              [](Screen& screen) {
+                EXPECT_EQ(screen.Title(), "Tolerance Mode 1");
+                screen.Tap("OK");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Dialog().EndDialog(IdCancel); });
+  commands.RunCommand(kCmdConfigureGnssProfile);
+  driver.Finish();
 }

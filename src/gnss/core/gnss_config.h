@@ -149,6 +149,7 @@ struct GnssMenuItem {
   int id = 0;
   QString text;
   int icon = 0;
+  bool enabled = true;  ///< greyed when the screen it opens is not in the program
 };
 struct GnssMenu {
   QString title;
@@ -157,11 +158,32 @@ struct GnssMenu {
   std::vector<GnssMenuItem> items;
 };
 
+/// The GNSS screens that the menus open.
+enum class GnssScreen : int {
+  ReceiverPage,
+  TolerancePage,
+  ReferencePage,
+  AntennaPage,
+  AutoRecordPage,
+  LinkPage,
+  ModemPage,
+  RadioPage,
+  LinkInfo,
+  RawLogging,
+  GlonassBias,
+  LBand,
+  Seed,
+  Console,
+  HandheldUtility,
+};
+
 /// The screens and application services that the configuration sheet runs; each page runs modally and
 /// returns when the user leaves it.
 class IGnssConfigScreens {
  public:
   virtual ~IGnssConfigScreens() = default;
+  /// Whether the program has the screen; the menus grey the entries that would open a missing one.
+  [[nodiscard]] virtual bool HasScreen(GnssScreen /*screen*/) const { return true; }
   /// The chosen item's id, or -1 when the menu was closed.
   virtual int RunMenu(const GnssMenu& menu) = 0;
   virtual void RunReceiverPage() = 0;

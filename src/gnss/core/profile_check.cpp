@@ -119,6 +119,16 @@ GnssMenu CGPSConfig::ConfigurationMenu(const IGnssConfigScreens& screens) const 
   menu.items.push_back({6, CLoadStr(text::AntennaItem)});
   if (IsRoverOrDemo(role)) menu.items.push_back({7, CLoadStr(text::AutoRecordItem)});
   if (screens.IsViewDebug()) menu.items.push_back({8, QStringLiteral("Modem (Debug Only)")});
+  for (GnssMenuItem& item : menu.items) {
+    const GnssScreen opens = item.id == 0                   ? GnssScreen::ReceiverPage
+                             : item.id >= 1 && item.id <= 3 ? GnssScreen::TolerancePage
+                             : item.id == 5                 ? GnssScreen::ReferencePage
+                             : item.id == 6                 ? GnssScreen::AntennaPage
+                             : item.id == 7                 ? GnssScreen::AutoRecordPage
+                             : item.id == 8                 ? GnssScreen::LinkPage
+                                                            : GnssScreen::TolerancePage;
+    if (item.id != 4) item.enabled = screens.HasScreen(opens);
+  }
   return menu;
 }
 

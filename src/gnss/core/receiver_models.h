@@ -63,6 +63,8 @@ struct structG2Model {
   /// 1: the receiver marks an occupation with the point's name, which the user gives when it begins. No
   /// receiver of the table is known to need it.
   std::uint32_t needsPointName = 0;
+  /// 1: the receiver takes an elevation mask for the satellites it uses.
+  std::uint32_t elevationMask = 0;
 };
 
 /// One antenna at one measuring point. Offsets are in millimetres.

@@ -45,6 +45,35 @@ constexpr int kHandheldWithUtility = 11;
 constexpr int kMenuChosen = 8;
 constexpr int kIconChosenRate = 594, kIconOtherRate = 561;
 
+/// The screen a task opens; nothing for a task that acts at once or opens a menu.
+std::optional<GnssScreen> ScreenOfTask(int item) {
+  switch (item) {
+    case kItemLinkSettings:
+      return GnssScreen::LinkPage;
+    case kItemLinkInfo:
+    case kItemLBandStatus:
+    case kItemServiceStatus:
+    case kItemHpStatus:
+      return GnssScreen::LinkInfo;
+    case kItemAntenna:
+      return GnssScreen::AntennaPage;
+    case kItemRawLogging:
+      return GnssScreen::RawLogging;
+    case kItemGlonassBias:
+      return GnssScreen::GlonassBias;
+    case kItemLBand:
+      return GnssScreen::LBand;
+    case kItemSeed:
+      return GnssScreen::Seed;
+    case kItemConsole:
+      return GnssScreen::Console;
+    case kItemHandheldUtility:
+      return GnssScreen::HandheldUtility;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 GnssMenu G2::BuildTaskMenu() {
@@ -124,6 +153,9 @@ GnssMenu G2::BuildTaskMenu() {
     add(text::TaskHandheldUtility, kItemHandheldUtility, 2994);
   if (code == kModelResettablePort) add(text::TaskResetDevicePort, kItemResetDevicePort, 2994);
   add(text::MenuDisconnect, kItemDisconnect, 2997);
+  if (const IGnssConfigScreens* screens = m_host ? m_host->ConfigScreens() : nullptr)
+    for (GnssMenuItem& item : menu.items)
+      if (const std::optional<GnssScreen> opens = ScreenOfTask(item.id)) item.enabled = screens->HasScreen(*opens);
   return menu;
 }
 

@@ -145,4 +145,38 @@ inline constexpr Text BadMountpointName{66953,
                                         "The caster lists a mountpoint name that can't be used: it is longer "
                                         "than 101 characters or holds a control character or a double quote. "
                                         "Choose another mountpoint."};
+
+// The tolerance modes page.
+inline constexpr Text ToleranceModeTitle{27334, "Tolerance Mode %d"};
+inline constexpr Text ToleranceDescription{66954, "Name"};
+inline constexpr Text RealTimeChecks{15217, "Real-time checks"};
+inline constexpr Text EpochsItem{15218, "Epochs"};
+inline constexpr Text ElevationMaskItem{15219, "Elevation mask"};
+inline constexpr Text PdopItem{15220, "PDOP at most"};
+inline constexpr Text SatellitesItem{15221, "Satellites at least"};
+inline constexpr Text StdDevHorizontalItem{15223, "Horizontal std. dev. at most"};
+inline constexpr Text StdDevVerticalItem{15224, "Vertical std. dev. at most"};
+inline constexpr Text PostProcessItem{15225, "Post-processing"};
+inline constexpr Text TimerUsageItem{15226, "Timer"};
+inline constexpr Text TimerAlways{15227, "Always"};
+inline constexpr Text TimerAutoStart{15228, "Auto Start"};
+inline constexpr Text TimerManualStart{15229, "Manual Start"};
+inline constexpr Text Time4Item{15230, "Time, 4 satellites or fewer"};
+inline constexpr Text Time5Item{15231, "Time, 5 satellites"};
+inline constexpr Text Time6Item{15232, "Time, 6 satellites"};
+inline constexpr Text Time7Item{15233, "Time, 7 satellites"};
+inline constexpr Text Time8Item{15234, "Time, 8 satellites or more"};
+inline constexpr Text MinutesValue{15235, "%d min"};
+inline constexpr Text NoCheckChosen{15236,
+                                    "Turn on the real-time checks, post-processing or both: an occupation needs "
+                                    "at least one of them."};
+inline constexpr Text TimerNeedsRealTime{15237,
+                                         "The timer's automatic and manual start need the real-time checks. Turn "
+                                         "them on, or set the timer to Always."};
+inline constexpr Text ElevationMaskRange{27337, "Enter an elevation mask from 0 to 89 degrees."};
+inline constexpr Text PdopRange{27339, "Enter a PDOP of 1.0 or more."};
+inline constexpr Text SatellitesRange{27341, "Enter 3 satellites or more."};
+inline constexpr Text StdDevHorizontalRange{27343, "Enter a horizontal standard deviation greater than 0."};
+inline constexpr Text StdDevVerticalRange{27345, "Enter a vertical standard deviation greater than 0."};
+inline constexpr Text EpochsRange{27347, "Enter 1 epoch or more."};
 }  // namespace text

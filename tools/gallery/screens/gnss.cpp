@@ -11,6 +11,7 @@
 #include "gnss/ui/position_info.h"
 #include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
+#include "gnss/ui/tolerance_page.h"
 #include "units/survey_utility.h"
 
 namespace {
@@ -216,5 +217,26 @@ struct GalleryCaster : IMountpointSource {
 GALLERY_SCREEN(CGPSDlgNTRIP) {
   static GalleryCaster caster;
   CGPSDlgNTRIP(caster, &gallery::Frame()).DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CPageGPSCfgTol) {
+  static CGPSConfig config;
+  config.m_Model.solutionMask = 8 | 32 | 2048 | 0x8000;
+  config.m_Model.elevationMask = 1;
+  config.m_Model.postProcessing = 1;
+  const auto names = [](int code) {
+    switch (code) {
+      case 8:
+        return QStringLiteral("Autonomous");
+      case 32:
+        return QStringLiteral("DGPS");
+      case 2048:
+        return QStringLiteral("RTK Float");
+      default:
+        return QStringLiteral("RTK Fixed");
+    }
+  };
+  CPageGPSCfgTol(config, Units(), names, false, &gallery::Frame()).DoModalMode(0);
   return nullptr;
 }
