@@ -2,12 +2,19 @@
 
 #include "app/application.h"
 #include "app/coordsys_host.h"
+#include "app/document.h"
+#include "app/gnss_host.h"
+
+#include "coordsys/geo_coord_sys.h"
 
 #include "gnss/drivers/gnss_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <thread>
@@ -44,4 +51,52 @@ TEST(GnssWiring, TheProfilesAreTheManagersAndWithNothingConnectedTheHooksSaySo) 
   ASSERT_TRUE(app.Commands().gnssConnect);
   EXPECT_EQ(app.Commands().gnssConnect(0), 1);
   EXPECT_FALSE(app.Commands().gnssActive());
+}
+
+TEST(GnssWiring, AnAutomaticallyRecordedPointCarriesItsReferenceStationPostProcessingAndToleranceNotes) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  ASSERT_TRUE(app.GetDocument().CreateProject(home.filePath("Site")));
+  G2DataStatistics statistics;
+  statistics.acceptedEpochs = 5;
+  statistics.solutionType = kSolutionRtkFixed;
+  statistics.satellitesUsed = 9;
+  statistics.pdop = 1.5;
+  statistics.geodetic.sigmaLatitude = 0.003;
+  statistics.geodetic.sigmaLongitude = 0.004;
+  statistics.geodetic.sigmaHeight = 0.01;
+  statistics.correction.stationId = "BASE7";
+  statistics.correction.format = "RTCM3";
+  statistics.toleranceComplete = 1;
+  statistics.timerComplete = 1;
+  statistics.logFileName = "occupation.T02";
+  statistics.timerElapsed = 120000;
+  statistics.timerMinSatellites = 6;
+  // Week 2000 began on 2018-05-06; an hour into it, and two minutes later.
+  statistics.startTime = QDateTime(QDate(2018, 5, 6), QTime(1, 0), Qt::UTC);
+  statistics.endTime = QDateTime(QDate(2018, 5, 6), QTime(1, 2), Qt::UTC);
+  Pnt point;
+  point.name = "40";
+  point.northing = 1000;
+  point.easting = 2000;
+  point.elevation = 30;
+  CGnssHost(app).WriteGnssStatistics(point, 1.8, 1.8, 120000, statistics);
+
+  QFile raw(home.filePath("Site/Site.raw"));
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  const QString written = QString::fromUtf8(raw.readAll());
+  EXPECT_TRUE(
+      written.contains(QRegularExpression("GNSS Statistics RT: Obs=5,Solution=[^,]+,PDOPMax=1.50,SVMin=9,"
+                                          "StdDevH=[^,]+,StdDevV=[^,]+,RefID=BASE7,.*RefFormat=RTCM3")))
+      << written.toStdString();
+  EXPECT_TRUE(written.contains("GNSS Statistics PP: File=occupation.T02,Time=2.0min,SVMin=6"));
+  EXPECT_TRUE(written.contains("PP Time: StartWeek=2000,StartSec=3600.0,StopWeek=2000,StopSec=3720.0"));
+  const QStringList lines = written.split('\n');
+  const auto rt =
+      std::find_if(lines.begin(), lines.end(), [](const QString& line) { return line.contains("Statistics RT:"); });
+  ASSERT_NE(rt, lines.begin());
+  EXPECT_TRUE((rt - 1)->startsWith("--GNSS Profile Tolerance")) << "the profile's tolerance notes come first";
+  EXPECT_TRUE(written.contains(QRegularExpression("\nEP,[^\n]*,RN0\\.00[1-9]"))) << "the epoch has its precisions";
+  app.GetDocument().OnCloseDocument();
 }
