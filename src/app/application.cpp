@@ -15,6 +15,7 @@
 #include "app/menu_app.h"
 #include "app/point_stake_list.h"
 #include "app/project_manager.h"
+#include "app/settings_dialog.h"
 #include "app/stake_host.h"
 #include "app/start_tips_dialog.h"
 #include "app/termination.h"
@@ -404,6 +405,20 @@ void CQuenterlodeApp::SettingsToOwners() {
     if (m_settings.heightRl != -1) m_totalStation->SetDefaultHeightRL(m_settings.heightRl);
     if (m_settings.heightTemp != -1) m_totalStation->SetDefaultHeightTemp(m_settings.heightTemp);
   }
+}
+
+void CQuenterlodeApp::ApplySettingsToOwners() {
+  SettingsToOwners();
+  m_units->CoordinateOrder = m_settings.coordinateOrder;
+  m_units->StationFormat = m_settings.stationFormat;
+  m_rawFile->SetTimeStamp(m_settings.timeStamp ? 1 : 0);
+  if (m_surveyController) m_surveyController->showUseLastSetup = m_settings.showUseLastSetup ? 1 : 0;
+  ApplyPointNameRules();
+}
+
+void CQuenterlodeApp::OpenSettingsDlg(int mode) {
+  CSettingsDlg settings(*this, mode, m_frame);
+  settings.DoModal();
 }
 
 QString CQuenterlodeApp::GetAutomapFile() {

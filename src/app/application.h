@@ -182,6 +182,16 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   CMenuApp& GetMenuApp() { return *m_menuApp; }
   /// The one stake manager, with the staking settings.
   StkManager& GetStkManager();
+  [[nodiscard]] bool HasStkManager() const { return m_stake != nullptr; }
+
+  /// The settings brought up to date from the objects that keep some of them, as a save would write them.
+  void CollectSettings() { SettingsFromOwners(); }
+  /// The settings handed to the objects that keep some of them, after the settings screen changed them.
+  void ApplySettingsToOwners();
+  /// The program settings screen in one of its open modes; the main menu returns after it.
+  void OpenSettingsDlg(int mode);
+  /// The surface that stakeout stakes to, by name; empty for none.
+  QString& StakeSurface() { return m_stakeSurface; }
 
   /// Writes kelvorn.ini; false when it was not written (the user has been told).
   bool SaveSettings();
@@ -227,6 +237,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<G2> m_gnss;
   std::unique_ptr<CSurveyController> m_surveyController;
   QString m_coordSys, m_geoidModel;
+  QString m_stakeSurface;
   CAppCommands m_commands;
   int m_instrumentKind = 64;
   std::unique_ptr<CQuenterlodeDoc> m_document;

@@ -8,6 +8,7 @@
 #include "app/inst_prof_dialog.h"
 #include "app/key_map_dialog.h"
 #include "app/project_manager.h"
+#include "app/settings_dialog.h"
 #include "app/texts.h"
 
 #include "ui/menu_dialog.h"
@@ -188,7 +189,7 @@ bool CMenuApp::SettingsMenu() {
   menu.AddItem(CLoadStr(text::MenuUnits), 0, 2951);
   menu.AddItem(CLoadStr(text::MenuInstrumentSettings), 1, 3051);
   menu.AddItem(CLoadStr(text::MenuJobInfo), 2, 2952);
-  AddUnavailable(menu, text::MenuProgramSettings, 3, 2954);
+  menu.AddItem(CLoadStr(text::MenuProgramSettings), 3, 2954);
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuCoordinateSystem), 4, 3052),
                       m_app.Commands().HasCommand(kCmdCoordSysSelection));
   menu.AddItem(CLoadStr(text::MenuKeyboardShortcuts), 5, 2954);
@@ -199,6 +200,7 @@ bool CMenuApp::SettingsMenu() {
     instruments.DoModal();
   }
   if (menu.GetSelectedId() == 2) m_app.EditJobInfo();
+  if (menu.GetSelectedId() == 3) m_app.OpenSettingsDlg(CSettingsDlg::AllSections);
   if (menu.GetSelectedId() == 4) m_app.Commands().RunCommand(kCmdCoordSysSelection);
   if (menu.GetSelectedId() == 5) {
     CKeyMapDlg keys(

@@ -72,4 +72,5 @@ inline constexpr Text SizeMegabytes{61045, "%.0f MB"};
 
 // Field entry.
 inline constexpr Text RecallMenuTip{61010, "Recall a value"};
+inline constexpr Text ChangesAfterRestart{28958, "The change takes full effect the next time the program starts."};
 }  // namespace text

@@ -7,6 +7,7 @@
 #include "ui/form.h"
 #include "ui/option_tree_items.h"
 #include "ui/prompt.h"
+#include "ui/texts.h"
 
 #include <QMetaObject>
 #include <QVBoxLayout>

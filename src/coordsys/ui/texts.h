@@ -28,7 +28,6 @@ inline constexpr Text ProjectionValueMissing{15469, "Enter a value for the proje
 inline constexpr Text ChooseDatumMethod{15470, "Choose a datum method."};
 inline constexpr Text DatumValueMissing{15471, "Enter a value for the datum field "};
 inline constexpr Text EllipsoidValueMissing{15472, "Enter a value for the ellipsoid field "};
-inline constexpr Text ChangesAfterRestart{28958, "The change takes full effect the next time the program starts."};
 inline constexpr Text KeyNameLabel{66102, "Key name"};
 inline constexpr Text DescriptionLabel{66103, "Description"};
 

@@ -5,6 +5,7 @@
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/option_tree_items.h"
+#include "ui/texts.h"
 #include "units/survey_utility.h"
 
 #include <QAbstractButton>

@@ -1,0 +1,171 @@
+// The program settings screen: its sections by open mode, the unit lists, the values it refuses and the
+// settings it writes back.
+
+#include "app/settings_dialog.h"
+
+#include "app/application.h"
+#include "app/texts.h"
+
+#include "stakeout/stake_manager.h"
+#include "support/screen_driver.h"
+#include "ui/combo.h"
+#include "ui/option_tree_items.h"
+#include "units/survey_utility.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+/// The row of the tree with `label` (under the section with `section`, when given).
+template <typename Item = COptionTreeItem>
+Item* Row(COptionTree& tree, const Text& label, const Text* section = nullptr) {
+  Item* found = nullptr;
+  tree.EnumItems(
+      nullptr,
+      [&](COptionTree&, COptionTreeItem& item, long) {
+        const bool inSection =
+            !section || (item.GetParentItem() && item.GetParentItem()->GetLabelText() == CLoadStr(*section));
+        if (!found && inSection && item.GetLabelText() == CLoadStr(label)) found = dynamic_cast<Item*>(&item);
+        return false;
+      },
+      0);
+  return found;
+}
+
+std::vector<std::intptr_t> Entries(COptionTreeItemComboBox* list) {
+  std::vector<std::intptr_t> data;
+  for (int i = 0; i < list->Combo()->count(); ++i) data.push_back(list->Combo()->itemData(i).value<std::intptr_t>());
+  return data;
+}
+
+void Choose(COptionTreeItemComboBox* list, std::intptr_t datum, CSettingsDlg& dialog) {
+  list->SelectByData(datum, true);
+  dialog.OnOptionTreeNotify(kItemChanged, list);
+}
+
+/// Runs the screen; `work` fills it in once it is shown and ends it.
+void RunScreen(CSettingsDlg& dialog, const std::function<void()>& work) {
+  QTimer::singleShot(0, &dialog, work);
+  dialog.DoModal();
+}
+
+struct Program {
+  CQuenterlodeApp app;
+};
+
+}  // namespace
+
+TEST(SettingsDialog, EachOpenModeBuildsItsSectionsOnly) {
+  Program program;
+  const struct {
+    int mode;
+    std::vector<const Text*> sections;
+  } cases[] = {
+      {CSettingsDlg::AllSections,
+       {&text::SetDisplay, &text::SetPoints, &text::SetMapLabels, &text::SetUnits, &text::SetGnss, &text::SetInput,
+        &text::SetStations, &text::SetStakeout, &text::SetGeneral}},
+      {CSettingsDlg::StakeoutOnly, {&text::SetStakeout}},
+      {CSettingsDlg::StationsOnly, {&text::SetStations}},
+      {CSettingsDlg::MapLabelsOnly, {&text::SetMapLabels}},
+  };
+  for (const auto& [mode, sections] : cases) {
+    CSettingsDlg dialog(program.app, mode);
+    RunScreen(dialog, [&] {
+      QStringList built, expected;
+      for (COptionTreeItem* root = dialog.Tree().GetRootItem()->GetChild(); root; root = root->GetSibling())
+        built << root->GetLabelText();
+      for (const Text* section : sections) expected << CLoadStr(*section);
+      EXPECT_EQ(built, expected) << mode;
+      dialog.EndDialog(IdCancel);
+    });
+  }
+}
+
+TEST(SettingsDialog, TheStationsModeWritesItsSectionBack) {
+  Program program;
+  CSettingsDlg dialog(program.app, CSettingsDlg::StationsOnly);
+  bool returned = false;
+  dialog.closed = [&](bool ok) { returned = ok; };
+  RunScreen(dialog, [&] {
+    Row<COptionTreeItemComboBox>(dialog.Tree(), text::SetStationFormat)->SelectByData(2, true);
+    Row<COptionTreeItemCheckBox>(dialog.Tree(), text::SetForceTangential)->SetCheck(false);
+    Screen(dialog).Tap("OK");
+  });
+  EXPECT_TRUE(returned) << "the main menu comes back";
+  EXPECT_EQ(program.app.Units().StationFormat, 2);
+  EXPECT_EQ(program.app.Settings().stationFormat, 2);
+  EXPECT_FALSE(program.app.Settings().forceTangential);
+}
+
+TEST(SettingsDialog, TheUnitListsFollowTheChosenFamily) {
+  Program program;
+  program.app.Units().SetDistanceUnit(1, true);
+  program.app.Units().SetDistancePrecision(3, true);
+  CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);
+  RunScreen(dialog, [&] {
+    COptionTree& tree = dialog.Tree();
+    auto* family = Row<COptionTreeItemComboBox>(tree, text::SetDistanceUnit);
+    auto* form = Row<COptionTreeItemComboBox>(tree, text::SetDistanceForm);
+    auto* decimals = Row<COptionTreeItemComboBox>(tree, text::SetDistanceDecimals);
+    EXPECT_TRUE(form->IsHidden());
+    EXPECT_TRUE(Entries(form).empty());
+    EXPECT_EQ(Entries(decimals), (std::vector<std::intptr_t>{0, 1, 2, 3, 4, 5, 6}));
+    Choose(family, 2, dialog);
+    EXPECT_FALSE(form->IsHidden());
+    EXPECT_EQ(Entries(form), (std::vector<std::intptr_t>{2, 3}));
+    EXPECT_EQ(form->GetSelectedData(), 2);
+    Choose(family, 4, dialog);
+    EXPECT_EQ(Entries(form), (std::vector<std::intptr_t>{4, 5}));
+    Choose(form, 5, dialog);
+    EXPECT_EQ(Entries(decimals), (std::vector<std::intptr_t>{16}));
+    EXPECT_FALSE(decimals->Combo()->isEnabled());
+    Choose(form, 4, dialog);
+    EXPECT_EQ(decimals->GetSelectedData(), 3) << "the decimals of the new unit, not the project's";
+    dialog.EndDialog(IdCancel);
+  });
+  EXPECT_EQ(program.app.Units().GetDistanceUnit(true), 1) << "Cancel writes nothing back";
+}
+
+TEST(SettingsDialog, ValuesThatCantBeUsedKeepTheScreenOpenWithTheirRowSelected) {
+  Program program;
+  program.app.Settings().tolerance = 0.0254;
+  program.app.Settings().startTips = 5;
+  program.app.Settings().bluetoothOff = true;
+  const struct {
+    const Text* label;
+    const char* typed;
+  } refused[] = {{&text::SetRangeMin, "999999"},
+                 {&text::SetScale, "abc"},
+                 {&text::SetScale, "-1"},
+                 {&text::SetHudFont, "x"},
+                 {&text::SetTolerance, "zz"}};
+  for (const auto& [label, typed] : refused) {
+    CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);
+    ScreenDriver driver;
+    driver
+        .Expect("CSettingsDlg",
+                [&](Screen& screen) {
+                  auto* edit = Row<COptionTreeItemEdit>(dialog.Tree(), *label);
+                  edit->SetEditText(QString::fromLatin1(typed));
+                  screen.Tap("OK");
+                  EXPECT_TRUE(dialog.isVisible()) << typed;
+                  EXPECT_TRUE(edit->IsSelected()) << typed;
+                  dialog.EndDialog(IdCancel);
+                })
+        .Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); });
+    dialog.DoModal();
+    driver.Finish();
+  }
+  EXPECT_DOUBLE_EQ(program.app.Settings().defaultScale, 1.0);
+
+  // Untouched, the rounded tolerance and the hidden settings keep their stored values.
+  CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);
+  RunScreen(dialog, [&] { Screen(dialog).Tap("OK"); });
+  EXPECT_DOUBLE_EQ(program.app.Settings().tolerance, 0.0254);
+  EXPECT_EQ(program.app.Settings().startTips, 5);
+  EXPECT_TRUE(program.app.Settings().bluetoothOff);
+}
