@@ -503,6 +503,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   emit CloseRequested();
 }
 
+bool CMainFrame::HasBackgroundManager() const { return m_environment.hasCommand(kCmdBackgroundManager); }
+
 void CMainFrame::OpenBackgroundManager() {
   if (!m_environment.hasCommand(kCmdBackgroundManager)) return;
   m_environment.suppressMainMenu();

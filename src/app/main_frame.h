@@ -250,6 +250,10 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint at) override;
   /// The 3D control bar is not hosted yet; its button stays disabled.
   void Show3DCtrlBar() override { ShowBars(); }
+  [[nodiscard]] bool HasBackgroundManager() const override;
+  /// No surface manager is built: its button stays disabled.
+  [[nodiscard]] bool HasSurfaceManager() const override { return false; }
+  [[nodiscard]] bool Has3DCtrlBar() const override { return Bar(FrameBar::Control3D) != nullptr; }
 
   bool PointerInputHeld(QObject* watched, QEvent& event);
   void ApplyTrackUpdate();

@@ -2,6 +2,7 @@
 
 #include "platform/base/format.h"
 #include "platform/survey/computations.h"
+#include "platform/survey/spline.h"
 
 #include <cmath>
 #include <numbers>
@@ -28,99 +29,7 @@ QString PatternOfType(int type) {
   }
 }
 
-double AngleOf(double de, double dn) { return std::atan2(dn, de); }
-
-/// The signed sweep from one angle to another the short way, in -pi..pi.
-double ShortSweep(double from, double to) {
-  double d = to - from;
-  while (d > std::numbers::pi) d -= 2 * std::numbers::pi;
-  while (d < -std::numbers::pi) d += 2 * std::numbers::pi;
-  return d;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------------------
-// The arc element
-
-QLMArcElement QLMArcElement::ByCentre(const Pnt& start, const Pnt& centre, const Pnt& end, int longWay) {
-  QLMArcElement arc;
-  if (!start.IsDefined() || !centre.IsDefined() || !end.IsDefined()) return arc;
-  arc.centreE = centre.easting;
-  arc.centreN = centre.northing;
-  arc.radius = std::hypot(start.easting - centre.easting, start.northing - centre.northing);
-  if (!(arc.radius > 0)) return arc;
-  arc.startAngle = AngleOf(start.easting - centre.easting, start.northing - centre.northing);
-  const double endAngle = AngleOf(end.easting - centre.easting, end.northing - centre.northing);
-  arc.sweep = ShortSweep(arc.startAngle, endAngle);
-  if (longWay == 1) arc.sweep += arc.sweep >= 0 ? -2 * std::numbers::pi : 2 * std::numbers::pi;
-  arc.start = start;
-  arc.middle = centre;
-  arc.end = end;
-  arc.valid = true;
-  return arc;
-}
-
-QLMArcElement QLMArcElement::ThroughPoints(const Pnt& start, const Pnt& middle, const Pnt& end) {
-  QLMArcElement arc;
-  if (!start.IsDefined() || !middle.IsDefined() || !end.IsDefined()) return arc;
-  // Differences from the start keep the precision at large coordinates.
-  const double bx = middle.easting - start.easting, by = middle.northing - start.northing;
-  const double cx = end.easting - start.easting, cy = end.northing - start.northing;
-  const double d = 2 * (bx * cy - by * cx);
-  if (std::abs(d) < 1e-12 * std::max(1.0, bx * bx + by * by + cx * cx + cy * cy)) return arc;
-  const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
-  const double ux = (cy * b2 - by * c2) / d, uy = (bx * c2 - cx * b2) / d;
-  arc.centreE = start.easting + ux;
-  arc.centreN = start.northing + uy;
-  arc.radius = std::hypot(ux, uy);
-  arc.startAngle = AngleOf(-ux, -uy);
-  const double middleAngle = AngleOf(bx - ux, by - uy), endAngle = AngleOf(cx - ux, cy - uy);
-  const auto ccw = [](double from, double to) {
-    double s = to - from;
-    while (s < 0) s += 2 * std::numbers::pi;
-    return s;
-  };
-  const double toMiddle = ccw(arc.startAngle, middleAngle), toEnd = ccw(arc.startAngle, endAngle);
-  arc.sweep = toMiddle <= toEnd ? toEnd : toEnd - 2 * std::numbers::pi;
-  arc.start = start;
-  arc.middle = middle;
-  arc.end = end;
-  arc.throughMiddle = true;
-  arc.valid = true;
-  return arc;
-}
-
-Pnt QLMArcElement::PointAt(double station) const {
-  Pnt p;
-  if (!valid) return p;
-  const double length = Length();
-  const double f = length > 0 ? station / length : 0;
-  const double angle = startAngle + sweep * f;
-  p.easting = centreE + radius * std::cos(angle);
-  p.northing = centreN + radius * std::sin(angle);
-  if (throughMiddle) {
-    if (start.HasElevation() && middle.HasElevation() && end.HasElevation()) {
-      // The middle point's station along the arc splits the two slopes.
-      const auto ccwAbs = [&](const Pnt& q) {
-        double s = AngleOf(q.easting - centreE, q.northing - centreN) - startAngle;
-        if (sweep >= 0) {
-          while (s < 0) s += 2 * std::numbers::pi;
-        } else {
-          while (s > 0) s -= 2 * std::numbers::pi;
-        }
-        return std::abs(s) * radius;
-      };
-      const double m = ccwAbs(middle);
-      p.elevation = station <= m ? start.elevation + (middle.elevation - start.elevation) * (m > 0 ? station / m : 0)
-                                 : middle.elevation + (end.elevation - middle.elevation) *
-                                                          (length > m ? (station - m) / (length - m) : 0);
-    }
-  } else if (start.HasElevation() && end.HasElevation()) {
-    p.elevation = start.elevation + (end.elevation - start.elevation) * f;
-  }
-  return p;
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // Model and segment tree
@@ -609,12 +518,9 @@ Key QLMModel::DrawConstructionArc(const Pnt* start, const Pnt* centre, const Pnt
   s.SetLinePattern(PatternOfType(type));
   if (type == 8) s.SetLineWeight(2.0);
   s.SetColourByIndex("geometry", colour);
-  const QLMArcElement arc = QLMArcElement::ByCentre(*start, *centre, *end, direction);
   Key key = scene::kNoKey;
-  if (arc.valid) {
-    const Pnt middle = MiddleElevation(arc.PointAt(arc.Length() / 2), *start, *end);
-    key = InsertArcThroughPnts(start, &middle, end);
-  }
+  if (const std::optional<Pnt> middle = ArcMiddle(StationElement::ArcByCentre, direction, *start, *centre, *end))
+    key = InsertArcThroughPnts(start, &*middle, end);
   if (group != 0) s.Close();
   s.Close();
   return key;
@@ -631,9 +537,9 @@ Key QLMModel::DrawConstructionArcThroughPoint(const Pnt* start, const Pnt* onArc
   s.SetLinePattern(PatternOfType(type));
   if (type == 8) s.SetLineWeight(2.0);
   s.SetColourByIndex("geometry", colour);
-  const QLMArcElement arc = QLMArcElement::ThroughPoints(*start, *onArc, *end);
   // Collinear points have no arc: the middle given is on the straight line that is drawn instead.
-  const Pnt middle = MiddleElevation(arc.valid ? arc.PointAt(arc.Length() / 2) : *onArc, *start, *end);
+  const Pnt middle = ArcMiddle(StationElement::ArcThroughPoint, 0, *start, *onArc, *end)
+                         .value_or(MiddleElevation(*onArc, *start, *end));
   const Key key = InsertArcThroughPnts(start, &middle, end);
   if (group != 0) s.Close();
   s.Close();
@@ -832,13 +738,13 @@ int QLMModel::CurveResolution() const { return std::clamp(m_settings.curveResolu
 
 Key QLMModel::InkArcByStation(double startStation, double endStation) {
   const double length = endStation - startStation;
-  if (std::abs(length) < 0.001 || !m_arc.valid) return scene::kNoKey;
+  if (std::abs(length) < 0.001 || !m_stationCalc.IsLoaded()) return scene::kNoKey;
   // A surface must not take a curve at a made-up elevation: without all of them the arc is left out.
-  if (m_surfaceCapture && !(m_arc.start.HasElevation() && m_arc.end.HasElevation() &&
-                            (!m_arc.throughMiddle || m_arc.middle.HasElevation())))
+  if (m_surfaceCapture && !(m_arcStart.HasElevation() && m_arcEnd.HasElevation() &&
+                            (m_arcType != StationElement::ArcThroughPoint || m_arcMiddle.HasElevation())))
     return scene::kNoKey;
   const auto at = [&](double station) {
-    Pnt p = m_arc.PointAt(station);
+    Pnt p = ArcPointAt(station);
     if (!m_surfaceCapture) p.elevation = 0;
     return p;
   };
@@ -862,13 +768,15 @@ Key QLMModel::DrawFigureArc(const QLMFigureVertex* start, int* direction) {
   if (!start || !start->Next() || !start->Next()->Next()) return scene::kNoKey;
   const QLMFigureVertex* centreVertex = start->Next();
   const Pnt s = start->Point(), c = centreVertex->Point(), e = centreVertex->Next()->Point();
-  m_arc = QLMArcElement::ByCentre(s, c, e, centreVertex->Kind() == 2 ? 1 : 0);
+  const int flag = centreVertex->Kind() == 2 ? 1 : 0;
+  InitStationCalc(static_cast<int>(StationElement::ArcByCentre), flag, s, c, e);
   if (m_surfaceCapture) {
     m_newBreakline = 1;
-    return InkArcByStation(0, m_arc.Length());
+    return InkArcByStation(0, m_stationCalc.EndStation());
   }
-  if (!m_arc.valid) return InkLine(&s, &e, 1);
-  const Pnt middle = MiddleElevation(m_arc.PointAt(m_arc.Length() / 2), s, e);
+  const std::optional<Pnt> arcMiddle = ArcMiddle(StationElement::ArcByCentre, flag, s, c, e);
+  if (!arcMiddle) return InkLine(&s, &e, 1);
+  const Pnt& middle = *arcMiddle;
   if (direction) *direction = TurnDirection(&s, &e, &middle);
   const Pnt s0 = WithElevationOrZero(s), e0 = WithElevationOrZero(e);
   return InsertArcThroughPnts(&s0, &middle, &e0);
@@ -879,15 +787,14 @@ Key QLMModel::DrawFigureArcThroughPoint(const QLMFigureVertex* start, int* direc
   const Pnt s = start->Point(), m = start->Next()->Point(), e = start->Next()->Next()->Point();
   if (m_surfaceCapture) {
     m_newBreakline = 1;
-    m_arc = QLMArcElement::ThroughPoints(s, m, e);
-    if (!m_arc.valid) {
+    if (!InitStationCalc(static_cast<int>(StationElement::ArcThroughPoint), 0, s, m, e)) {
       // Three points in a line: the straight legs, under the same rule for missing elevations as the arc.
       if (!s.HasElevation() || !m.HasElevation() || !e.HasElevation()) return scene::kNoKey;
       InkXYZ(s.easting, s.northing, s.elevation, 1);
       InkXYZ(m.easting, m.northing, m.elevation, 1);
       return InkXYZ(e.easting, e.northing, e.elevation, 1);
     }
-    return InkArcByStation(0, m_arc.Length());
+    return InkArcByStation(0, m_stationCalc.EndStation());
   }
   const double a1 = azm(s, m), a2 = azm(m, e);
   // An unknown elevation counts as 0, as for straight segments.
@@ -910,25 +817,51 @@ Key QLMModel::DrawFigureArcThroughPoint(const QLMFigureVertex* start, int* direc
 }
 
 Key QLMModel::InkSplineSpan(const Pnt* p0, const Pnt* p1, const Pnt* p2, const Pnt* p3, int first) {
-  if (!p1 || !p2 || !p1->IsDefined() || !p2->IsDefined()) return m_lastKey;
-  const Pnt& a = (p0 && p0->IsDefined()) ? *p0 : *p1;
-  const Pnt& d = (p3 && p3->IsDefined()) ? *p3 : *p2;
+  if (!p1 || !p2) return m_lastKey;
+  Spline spline;
+  if (spline_init(spline, p0, *p1, *p2, p3, CurveResolution()) != 1) return m_lastKey;
   if (first == 1) InkXYZ(p1->easting, p1->northing, p1->elevation, 1);
-  // A uniform cubic through p1 and p2 whose tangents come from the neighbours, worked from p1 for precision.
-  const double x0 = a.easting - p1->easting, y0 = a.northing - p1->northing;
-  const double x2 = p2->easting - p1->easting, y2 = p2->northing - p1->northing;
-  const double x3 = d.easting - p1->easting, y3 = d.northing - p1->northing;
-  const int steps = CurveResolution();
-  const bool withElevation = p1->HasElevation() && p2->HasElevation();
-  for (int i = 1; i < steps; ++i) {
-    const double t = static_cast<double>(i) / steps, t2 = t * t, t3 = t2 * t;
-    const double x = 0.5 * ((-x0 + x2) * t + (2 * x0 + 4 * x2 - x3) * t2 + (-x0 - 3 * x2 + x3) * t3);
-    const double y = 0.5 * ((-y0 + y2) * t + (2 * y0 + 4 * y2 - y3) * t2 + (-y0 - 3 * y2 + y3) * t3);
-    const double z = withElevation ? p1->elevation + (p2->elevation - p1->elevation) * t : kUndefined;
-    InkXYZ(p1->easting + x, p1->northing + y, z, 1);
-  }
+  Pnt p;
+  while (spline_getNextXY(spline, p) == 1) InkXYZ(p.easting, p.northing, p.elevation, 1);
   InkXYZ(p2->easting, p2->northing, p2->elevation, 1);
   return m_lastKey;
+}
+
+int QLMModel::InitStationCalc(int type, int flag, const Pnt& start, const Pnt& middle, const Pnt& end) {
+  m_arcType = static_cast<StationElement>(type);
+  m_arcStart = start;
+  m_arcMiddle = middle;
+  m_arcEnd = end;
+  return stacalc_initWithPnts(m_stationCalc, type, flag, 0, start, middle, end);
+}
+
+Pnt QLMModel::ArcPointAt(double station) const {
+  Pnt p;
+  if (const std::optional<Pnt> at = m_stationCalc.Point(station, 0)) p = *at;
+  p.elevation = kUndefined;
+  const double length = m_stationCalc.EndStation();
+  const auto between = [&](const Pnt& a, const Pnt& b, double from, double to) {
+    return a.elevation + (b.elevation - a.elevation) * (to > from ? (station - from) / (to - from) : 0);
+  };
+  if (m_arcType == StationElement::ArcThroughPoint) {
+    if (!m_arcStart.HasElevation() || !m_arcMiddle.HasElevation() || !m_arcEnd.HasElevation()) return p;
+    // The middle point's station along the arc splits the two slopes.
+    const auto onArc = m_stationCalc.Station(m_arcMiddle);
+    const double m = onArc ? std::clamp(onArc->station, 0.0, length) : length / 2;
+    p.elevation = station <= m ? between(m_arcStart, m_arcMiddle, 0, m) : between(m_arcMiddle, m_arcEnd, m, length);
+  } else if (m_arcStart.HasElevation() && m_arcEnd.HasElevation()) {
+    p.elevation = between(m_arcStart, m_arcEnd, 0, length);
+  }
+  return p;
+}
+
+std::optional<Pnt> QLMModel::ArcMiddle(StationElement type, int flag, const Pnt& start, const Pnt& middle,
+                                       const Pnt& end) {
+  StationCalc calc;
+  if (stacalc_initWithPnts(calc, static_cast<int>(type), flag, 0, start, middle, end) != 1) return std::nullopt;
+  Pnt point;
+  if (stacalc_xy(calc, stacalc_endStation(calc) / 2, 0, point) != 1) return std::nullopt;
+  return MiddleElevation(point, start, end);
 }
 
 Key QLMModel::DrawFigureSpline(const QLMFigureVertex* start) {

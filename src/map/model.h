@@ -11,6 +11,7 @@
 #include "map/double_store.h"
 #include "platform/scene/base_model.h"
 #include "platform/survey/pnt.h"
+#include "platform/survey/station_calc.h"
 
 #include <QImage>
 #include <QString>
@@ -42,24 +43,6 @@ struct QLMModelSettings {
   /// Hands a breakline point to the surface being built (first = 1 starts a new breakline, limit 1000);
   /// returns the next new-breakline flag.
   std::function<int(int first, double e, double n, double z, int limit)> addBreaklinePoint;
-};
-
-/// The station calculator's element: an arc by centre or through three points, stepped by station.
-struct QLMArcElement {
-  bool valid = false;
-  double centreE = 0, centreN = 0, radius = 0;
-  double startAngle = 0;  ///< Radians, counter-clockwise from east.
-  double sweep = 0;       ///< Radians, signed: positive counter-clockwise.
-  Pnt start, middle, end;
-  bool throughMiddle = false;  ///< The middle point lies on the arc (else it is the centre).
-  [[nodiscard]] double Length() const { return radius * std::abs(sweep); }
-  /// The point at a station from the start (plan only); its elevation interpolated between the points on
-  /// the arc, or kUndefined when one of them has none.
-  [[nodiscard]] Pnt PointAt(double station) const;
-  /// An arc by centre; `longWay` 1 takes the longer of the two ways from start to end.
-  static QLMArcElement ByCentre(const Pnt& start, const Pnt& centre, const Pnt& end, int longWay);
-  /// The arc from start through the middle to the end; invalid when the three are collinear.
-  static QLMArcElement ThroughPoints(const Pnt& start, const Pnt& middle, const Pnt& end);
 };
 
 /// A vertex of a figure, as the figure curves read it: its neighbours, its point, the kind of the segment it
@@ -190,8 +173,11 @@ class QLMModel : public HBaseModel {
   Key DrawFigureArcThroughPoint(const QLMFigureVertex* start, int* direction);
   Key DrawFigureSpline(const QLMFigureVertex* start);
   Key InkSplineSpan(const Pnt* p0, const Pnt* p1, const Pnt* p2, const Pnt* p3, int first);
-  /// Sets up the element that InkArcByStation steps along.
-  void SetArcElement(const QLMArcElement& element) { m_arc = element; }
+  /// Sets up the station calculator that InkArcByStation steps along (`stacalc_initWithPnts` with type 1, an
+  /// arc about the middle point as centre, `flag` 1 the longer way; type 2, through the middle point), keeping
+  /// the points for the elevations of a captured arc. 0 when the points make no arc.
+  int InitStationCalc(int type, int flag, const Pnt& start, const Pnt& middle, const Pnt& end);
+  [[nodiscard]] const StationCalc& StationCalculator() const { return m_stationCalc; }
   Key InkArcByStation(double startStation, double endStation);
   /// The curve resolution in force: "ViewRes", at least 1 and at most 96.
   [[nodiscard]] int CurveResolution() const;
@@ -213,6 +199,14 @@ class QLMModel : public HBaseModel {
   void InkArcThrough(const Pnt& a, const Pnt& b, const Pnt& c);
   static Pnt WithElevationOrZero(Pnt p);
   static Pnt MiddleElevation(Pnt middle, const Pnt& a, const Pnt& b);
+  /// The point of the station calculator's element at a station, with the elevation interpolated by station
+  /// between the element's points on the arc (start, a three-point arc's middle, end); kUndefined when one of
+  /// them has none.
+  [[nodiscard]] Pnt ArcPointAt(double station) const;
+  /// The middle of the arc by centre or through a point, at half its length, with the mean elevation of the
+  /// ends; nothing when the points make no arc.
+  [[nodiscard]] static std::optional<Pnt> ArcMiddle(StationElement type, int flag, const Pnt& start, const Pnt& middle,
+                                                    const Pnt& end);
 
   QLMDoubleStore m_store;
   QLMModelSettings m_settings;
@@ -227,7 +221,9 @@ class QLMModel : public HBaseModel {
   bool m_haveLast = false;
   double m_last[3] = {0, 0, 0};
   Key m_lastKey = scene::kNoKey;
-  QLMArcElement m_arc;
+  StationCalc m_stationCalc;
+  StationElement m_arcType = StationElement::Line;
+  Pnt m_arcStart, m_arcMiddle, m_arcEnd;
 };
 
 template <class Point>

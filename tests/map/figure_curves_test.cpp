@@ -1,5 +1,8 @@
 #include "map_fixture.h"
 
+#include "platform/survey/spline.h"
+#include "platform/survey/station_calc.h"
+
 #include <memory>
 
 using scene::ItemType;
@@ -50,7 +53,7 @@ TEST(FigureCurves, ArcsByStationStepByTheCurveResolution) {
     MapFixture f;
     f.model.Settings().curveResolution = c.resolution;
     const Key element = f.OpenElement();
-    f.model.SetArcElement(QLMArcElement::ByCentre(P(0, 100, 0), P(0, 0, 0), P(100, 0, 0), 0));
+    ASSERT_EQ(f.model.InitStationCalc(1, 0, P(0, 100, 0), P(0, 0, 0), P(100, 0, 0)), 1);
     const Key line = f.model.InkArcByStation(0, 50 * std::numbers::pi);
     f.CloseElement();
     ASSERT_NE(line, 0) << c.resolution;
@@ -131,5 +134,47 @@ TEST(FigureCurves, SplinesRunThroughEveryVertex) {
   const double outE = r[1].x - r[0].x, outN = r[1].y - r[0].y;
   // The chords either side of the joint lean equally off the tangent there, which points south-east.
   EXPECT_NEAR((std::atan2(inN, inE) + std::atan2(outN, outE)) / 2, -std::numbers::pi / 4, 1e-6);
+  f.CloseElement();
+}
+
+TEST(FigureCurves, CurvesAreThePointsOfTheSurveyStationCalculatorAndSpline) {
+  MapFixture f;
+  f.model.Settings().curveResolution = 6;
+  double origin[3] = {500000, 6000000, 0};
+  f.model.ToLocal(origin);
+  const auto local = [&](const Pnt& p) {
+    return scene::Vec3{f.model.LocalX(p.easting), f.model.LocalY(p.northing), 0};
+  };
+  const auto near = [](const scene::Vec3& a, const scene::Vec3& b) {
+    return std::abs(a.x - b.x) < 1e-3 && std::abs(a.y - b.y) < 1e-3;
+  };
+  f.OpenElement();
+  // A spline span: every point of the survey spline, in order.
+  const Pnt p0 = P(500000, 6000000, 0), p1 = P(500010, 6000002, 0), p2 = P(500020, 6000010, 0),
+            p3 = P(500030, 6000011, 0);
+  f.model.RestartInk();
+  const Key span = f.model.InkSplineSpan(&p0, &p1, &p2, &p3, 1);
+  Spline spline;
+  ASSERT_EQ(spline_init(spline, &p0, p1, p2, &p3, 6), 1);
+  std::vector<scene::Vec3> expected;
+  for (Pnt p; spline_getNextXY(spline, p) == 1;) expected.push_back(local(p));
+  expected.push_back(local(p2));
+  const auto& drawn = f.scene.ItemOf(span)->points;
+  ASSERT_EQ(drawn.size(), expected.size());
+  for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(near(drawn[i], expected[i])) << i;
+
+  // An arc by station: the station calculator's points at equal steps.
+  const Pnt start = P(500100, 6000000, 0), centre = P(500100, 6000050, 0), end = P(500150, 6000050, 0);
+  ASSERT_EQ(f.model.InitStationCalc(1, 1, start, centre, end), 1);
+  StationCalc calc;
+  ASSERT_EQ(stacalc_initWithPnts(calc, 1, 1, 0, start, centre, end), 1);
+  const Key arc = f.model.InkArcByStation(0, stacalc_endStation(calc));
+  const auto& stepped = f.scene.ItemOf(arc)->points;
+  ASSERT_EQ(stepped.size(), 7u);
+  for (int i = 0; i <= 6; ++i) {
+    Pnt at;
+    ASSERT_EQ(stacalc_xy(calc, stacalc_endStation(calc) * i / 6, 0, at), 1);
+    EXPECT_TRUE(near(stepped[i], local(at))) << i;
+  }
   f.CloseElement();
 }

@@ -188,6 +188,9 @@ void CViewControlDlg::Refresh() {
   for (int type : {0, 1, 2, m_frame.CurrentBarType()})
     if (type >= 0 && m_frame.HasBarHelp(type)) anyHelp = true;
   m_buttons[kHelp]->setEnabled(anyHelp);
+  m_buttons[kBackgrounds]->setEnabled(m_frame.HasBackgroundManager());
+  m_buttons[kSurfaces]->setEnabled(m_frame.HasSurfaceManager());
+  m_buttons[k3DControl]->setEnabled(m_frame.Has3DCtrlBar());
   const int kind = m_view.Host().InstrumentKind();
   const bool noInstrument = kind == 1 || kind == 64;
   m_buttons[kObservations]->setEnabled(!noInstrument);

@@ -36,6 +36,10 @@ class IViewControlFrame {
   virtual int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint at) = 0;
   /// Opens the 3D control bar (frame mode 13).
   virtual void Show3DCtrlBar() = 0;
+  /// Whether the program has the tool behind a button; a button without one is greyed.
+  [[nodiscard]] virtual bool HasBackgroundManager() const { return true; }
+  [[nodiscard]] virtual bool HasSurfaceManager() const { return true; }
+  [[nodiscard]] virtual bool Has3DCtrlBar() const { return true; }
 };
 
 class CViewControlDlg : public CKWToolbar {
