@@ -394,6 +394,28 @@ TEST_F(StoreDialog, TypingCompletesFromTheCodeList) {
   driver.Finish();
 }
 
+TEST_F(StoreDialog, InStakeoutModeTheCodeIsTypedAsItIsWithoutLibraryInTheAxisFieldsSize) {
+  class StakeoutHost : public Host {
+   public:
+    bool IsStakeoutMode() const override { return true; }
+  } stakeout;
+  CDlgEditPnts dialog(store, units, stakeout);
+  Pnt point = Record("81", 1, 2, 3);
+  driver.Expect("Store Point", [&](Screen& screen) {
+    CEditEx* field = dialog.DescriptionField();
+    field->clear();
+    QTest::keyClicks(field, "cl");
+    EXPECT_EQ(field->text(), "cl");
+    EXPECT_FALSE(dialog.CodeList()->isVisible());
+    EXPECT_EQ(screen.Button("Codes"), nullptr);
+    EXPECT_EQ(field->width(), dialog.AxisField(1)->width());
+    EXPECT_EQ(field->x(), dialog.AxisField(1)->x());
+    screen.Tap("Cancel");
+  });
+  dialog.DoModalStore(&point, store_flag::RoleEntered | store_flag::KeepName);
+  driver.Finish();
+}
+
 TEST_F(StoreDialog, ArcLineworkAddsThePointAndFallsBackToStraight) {
   host.mode = LineworkMode::Arc;
   CDlgEditPnts dialog(store, units, host);
