@@ -67,9 +67,16 @@ class Host : public IInstrumentBarHost {
   }
   bool HasProcedure(int mode) const override { return mode != kMeasureMoveInstrument; }
   bool GetStakeTargetShot(Shot&, double&) override { return false; }
-  int EditTargets(int, int&) override { return -1; }
+  int EditTargets(int backsightSide, int& edmMode) override {
+    targetSides.push_back(backsightSide);
+    edmMode = targetEdmMode;
+    return targetResult;
+  }
 
   std::vector<Shot> readings, stakeShots, offered;
+  std::vector<int> targetSides;
+  int targetResult = -1;
+  int targetEdmMode = 0;
   std::vector<Pnt> positions;
   std::vector<int> setupSteps, moveSteps;
   int arrowCleared = 0;
@@ -340,6 +347,21 @@ TEST(InstrumentBarNotice, APostedNoticeShowsOnceOnTheScreensThread) {
   QCoreApplication::processEvents();
   screens.Finish();
   EXPECT_EQ(opened, 1);
+}
+
+TEST_F(BarOnSimulator, TheTargetButtonOpensTheTargetsOfTheCurrentSideAndSendsTheChosenEdmMode) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  host.targetResult = 1;
+  host.targetEdmMode = 2;
+  driver.SetCurrentHeightKind(2);
+  bar.EditTargetHeight();
+  EXPECT_EQ(driver.CurrentProfile().edmModeIndex, 2);
+  host.targetResult = 0;
+  host.targetEdmMode = 1;
+  driver.SetCurrentHeightKind(1);
+  bar.EditTargetHeight();
+  EXPECT_EQ(driver.CurrentProfile().edmModeIndex, 2) << "a cancelled target manager sends nothing";
+  EXPECT_EQ(host.targetSides, (std::vector<int>{1, 0}));
 }
 
 }  // namespace
