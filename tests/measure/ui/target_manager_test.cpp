@@ -211,6 +211,38 @@ TEST_F(TargetManager, TheEdmListSuitsTheTargetAndCancelGivesTheDriverItsModeBack
   EXPECT_EQ(targets.GetAt(0)->GetEdmMode(), -1) << "the program's collection is untouched";
 }
 
+TEST_F(TargetManager, APrismAddedToTheDefaultTargetsIsInTheFileAfterOk) {
+  CTargetCollection defaultsOnly;
+  defaultsOnly.AddDefaultTargets();
+  const int before = defaultsOnly.GetCount();
+  CTargetManager dialog(driver, defaultsOnly, utility, context, 0);
+  screens.Expect("CTargetManager", [&](Screen& screen) {
+    screens.Expect("CTargetListDlg", [&](Screen& list) {
+      screens.Expect("New target", [](Screen& target) {
+        target.Type("Name", "Pole prism");
+        target.Type("Prism constant", "-11.3mm");
+        target.Tap("OK");
+      });
+      list.Tap("New");
+      list.Tap("OK");
+    });
+    screen.Tap("Targets");
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  screens.Finish();
+  QFile file(context.targetFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray document = file.readAll();
+  EXPECT_EQ(document.count("<Target "), before + 1);
+  EXPECT_TRUE(document.contains("<PrismConstant>23.100000</PrismConstant>")) << "the 360 prism of the library";
+  CTargetCollection read;
+  ASSERT_EQ(read.loadTargets(context.targetFile), 1);
+  ASSERT_EQ(read.GetCount(), before + 1);
+  EXPECT_EQ(read.GetAt(before)->GetName(), "Pole prism");
+  EXPECT_NEAR(read.GetAt(before)->GetConstant(), -11.3, 1e-9);
+}
+
 struct HeightDefaults : TargetManager {};
 
 TEST_F(HeightDefaults, TheFirstBadFieldIsReportedAndGoodFieldsAreReformatted) {
