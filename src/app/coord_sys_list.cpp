@@ -6,6 +6,7 @@
 
 #include "coordsys/geo_coord_sys.h"
 #include "coordsys/geocs_collection.h"
+#include "ui/file_browser.h"
 #include "ui/prompt.h"
 
 #include "platform/base/format.h"
@@ -57,9 +58,16 @@ void CQuenterlodeApp::BackupUserCoordSys() {
 }
 
 void CQuenterlodeApp::ImportUserCoordSys() {
+  // The user picks the file, starting with the backup's folder.
+  CFileBrowse browse;
+  browse.SetTitle(CLoadStr(text::ImportUserCoordSysTitle));
+  browse.SetFlags(kBrowseOpen);
+  browse.SetFilter(QStringLiteral("*.csmap"), QStringLiteral("User CoordSys (*.csmap)|*.csmap||"));
+  browse.SetFolder(m_programFolder + QStringLiteral("/mapping"));
+  if (browse.DoModal() != IdOk) return;
   CGeocsCollection collection;
   ReplacePrompt ask(m_frame);
-  const int imported = std::max(0, collection.ImportFile(BackupCoordSysFile(), false, &ask));
+  const int imported = std::max(0, collection.ImportFile(browse.GetPathName(), false, &ask));
   if (imported > 0) BackupUserCoordSys();
   CPrompt prompt(CLoadStr(text::UserCoordSysImportTitle), 4, m_frame);
   prompt.ShowMessage(QSprintf(CLoadStr(text::UserCoordSysImported), imported));

@@ -177,6 +177,7 @@ inline constexpr Text BatteryNone{22056, "The data collector has no battery."};
 
 // Coordinate systems
 inline constexpr Text UserCoordSysImported{15397, "%d coordinate systems were imported."};
+inline constexpr Text ImportUserCoordSysTitle{15393, "Import User Systems"};
 inline constexpr Text UserCoordSysImportTitle{15394, "User Coordinate Systems"};
 inline constexpr Text CoordSysTitle{15401, "Coordinate Systems"};
 inline constexpr Text CoordSysMissing{15402, "These coordinate systems of your list are not in the dictionaries:\r\n"};

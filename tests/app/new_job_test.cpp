@@ -4,9 +4,11 @@
 #include "app/document.h"
 #include "measure/survey_controller.h"
 
+#include "app/texts.h"
 #include "platform/base/ini_file.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
+#include "ui/file_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,27 @@ TEST(NewJob, MissingCoordinateSystemsAreNamedAtStartAndLeaveTheList) {
   settings.Load(home.path() + "/kelvorn.ini");
   EXPECT_EQ(settings.GetItemValue("COORDSYSLIST", "CSListCount"), "1");
   EXPECT_EQ(settings.GetItemValue("COORDSYSLIST", "CSList00"), "UTM83-11");
+}
+
+TEST(NewJob, RestoringMissingSystemsLetsTheUserPickTheFileInTheMappingFolder) {
+  QTemporaryDir home;
+  {
+    QFile settings(home.path() + "/kelvorn.ini");
+    settings.open(QIODevice::WriteOnly);
+    settings.write("[SETTINGS]\nStartTips=-1\n[COORDSYSLIST]\nCSListCount=2\nCSList00=UTM83-11\nCSList01=GONE:1\n");
+  }
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); })
+      .Expect("CFileBrowseQV",
+              [&](Screen& screen) {
+                EXPECT_EQ(screen.Title(), CLoadStr(text::ImportUserCoordSysTitle));
+                const auto& browser = static_cast<CFileBrowseQV&>(screen.Dialog());
+                EXPECT_EQ(QDir(browser.Folder()).canonicalPath(), QDir(home.filePath("mapping")).canonicalPath());
+                screen.Tap("Cancel");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  RunProgram(home.path());
+  driver.Finish();
 }
 
 TEST(NewJob, AToolOpenedFromTheDataMenuBringsTheMainMenuBackWhenItCloses) {
