@@ -201,6 +201,15 @@ TEST_F(GeoComOnSimulator, InitialisesInThreeExchangesAndMeasures) {
   EXPECT_EQ(all[4], "%R1Q,2108,2108:30000,1");
 }
 
+TEST_F(GeoComOnSimulator, AOneOffTiltReadingOfASilentInstrumentIsUndefined) {
+  driver.ReadTiltOnce(nullptr);
+  EXPECT_TRUE(IsDefined(driver.reading.tiltX) && IsDefined(driver.reading.tiltY));
+  station.SetSilent(true);
+  driver.ReadTiltOnce(nullptr);
+  EXPECT_FALSE(IsDefined(driver.reading.tiltX));
+  EXPECT_FALSE(IsDefined(driver.reading.tiltY));
+}
+
 TEST_F(GeoComOnSimulator, OutOfLevelSilenceGarbageAndALostLink) {
   station.SetReturnCode(2108, 1284);
   EXPECT_EQ(driver.SendCommand(driver.Model().cmdMeasureAll), 1);
