@@ -6,6 +6,7 @@
 #include "units/survey_utility.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 
 using namespace std::chrono_literals;
@@ -28,6 +29,9 @@ std::optional<double> Number(const QList<QByteArray>& fields, int index) {
   if (index >= fields.size() || !T2::GetNumberField(fields[index], ',', 0, value)) return std::nullopt;
   return value;
 }
+
+/// A setting the instrument sent beyond the range of a whole number is not one it can hold.
+bool FitsInt(double value) { return value >= double(INT_MIN) && value <= double(INT_MAX); }
 
 std::optional<int> Int(const QList<QByteArray>& fields, int index) {
   int value = 0;
@@ -356,13 +360,13 @@ int T2::ParseSlashDReply(const QByteArray& frame, int) {
     if (!k || !v) return 1;
     switch (*k) {
       case 3:
-        instrumentSettings.Do3 = int(*v);
+        if (FitsInt(*v)) instrumentSettings.Do3 = int(*v);
         break;
       case 4:
-        instrumentSettings.Do4 = int(*v);
+        if (FitsInt(*v)) instrumentSettings.Do4 = int(*v);
         break;
       case 6:
-        instrumentSettings.Do6 = int(*v);
+        if (FitsInt(*v)) instrumentSettings.Do6 = int(*v);
         break;
       case 8:
         reading.instrumentPower = QSprintf(CLoadStr(text::InfoBatteryCharge), *v);

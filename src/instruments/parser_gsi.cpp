@@ -6,6 +6,7 @@
 #include "units/survey_utility.h"
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -197,7 +198,9 @@ int T2::GsiGetReply(const GsiWord& word) {
   switch (word.index) {
     case 12: {
       const auto value = Digits(word.digits);
-      if (value) reading.instrumentSerial = QSprintf(CLoadStr(text::InfoSerial), int(*value));
+      // A word of 16 digits can hold more than a serial number's whole-number range.
+      if (value && *value <= double(INT_MAX))
+        reading.instrumentSerial = QSprintf(CLoadStr(text::InfoSerial), int(*value));
       return 1;
     }
     case 13: {

@@ -6,8 +6,11 @@
 using namespace std::chrono_literals;
 
 void T2::SetAwaited(const QByteArray& command) {
+  // The awaited command is the text of the command: it ends at the first NUL byte, so a command of one NUL
+  // byte is awaited as empty, which the parsers take for the angle reply it asks for.
+  const qsizetype end = command.indexOf('\0');
   std::lock_guard lock(m_awaitLock);
-  m_awaitedCommand = command;
+  m_awaitedCommand = end < 0 ? command : command.left(end);
 }
 
 QByteArray T2::AwaitedCommand() const {

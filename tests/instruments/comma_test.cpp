@@ -84,6 +84,11 @@ TEST(SlashDReply, StreamsTiltLimitAndSettings) {
   EXPECT_EQ(driver.instrumentSettings.pressure, 1013);
   EXPECT_EQ(Reply(driver, "/Dm 3\r\n", "Dm,3,0,0,7\r"), 1);
   EXPECT_EQ(driver.instrumentSettings.Dn3, 7);
+  EXPECT_EQ(Reply(driver, "/Dp 3\r\n", "Dp,3,5\r"), 1);
+  EXPECT_EQ(driver.instrumentSettings.Do3, 5);
+  // A value beyond a whole number's range is not taken.
+  EXPECT_EQ(Reply(driver, "/Dp 3\r\n", "Dp,3,3111160000000000000000\r"), 1);
+  EXPECT_EQ(driver.instrumentSettings.Do3, 5);
   EXPECT_EQ(Reply(driver, "/Dp 9\r\n", "Dp,9,123\r"), 1);
   EXPECT_EQ(driver.reading.instrumentVersion1, "Firmware: 12.3");
 }

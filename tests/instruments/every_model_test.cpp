@@ -1,0 +1,297 @@
+// Every record of the model table connects, measures and disconnects against an instrument that answers
+// its own commands in its own reply forms over a pseudo-terminal.
+#include "instruments/port_map.h"
+#include "instruments/t2.h"
+#include "platform/base/clock.h"
+#include "platform/base/user_prompt.h"
+#include "platform/base/worker_thread.h"
+#include "platform/devices/pseudo_terminal.h"
+#include "platform/devices/wake_pipe.h"
+#include "simulator/total_station.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <map>
+#include <mutex>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The answers of one model: each request (as the driver writes it) with the replies it gets in turn; the
+/// last reply repeats. A request without an answer is read and left unanswered. A streaming instrument
+/// sends `stream` every few milliseconds once it has received `streamAfter`.
+struct Answers {
+  std::vector<std::pair<QByteArray, QList<QByteArray>>> replies;
+  QByteArray streamAfter = {};
+  QByteArray stream = {};
+};
+
+class AnsweringPeer {
+ public:
+  explicit AnsweringPeer(Answers answers) : m_answers(std::move(answers.replies)), m_script(std::move(answers)) {}
+  ~AnsweringPeer() {
+    m_thread.RequestStop();
+    m_wake.Wake();
+    m_thread.Stop();
+  }
+  bool Open() {
+    if (!m_terminal.Open()) return false;
+    m_thread.Start([this](const WorkerThread::Control& control) { Serve(control); });
+    return true;
+  }
+  [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
+  /// Sends bytes of the instrument's own accord, as a streaming instrument does.
+  void Push(const QByteArray& bytes) { m_terminal.Write(bytes.constData(), std::size_t(bytes.size())); }
+
+ private:
+  void Serve(const WorkerThread::Control& control) {
+    QByteArray pending;
+    char buffer[512];
+    while (!control.StopRequested()) {
+      const WaitResult waited = WaitReadable(m_terminal.Descriptor(), m_wake, m_streaming ? 10 : 100);
+      if (waited == WaitResult::Woken) return;
+      if (m_streaming && waited == WaitResult::TimedOut) Push(m_script.stream);
+      const long got = waited == WaitResult::Readable ? m_terminal.Read(buffer, sizeof buffer) : 0;
+      if (got <= 0) {
+        if (waited == WaitResult::HungUp && !control.SleepFor(20ms)) return;
+        continue;
+      }
+      pending.append(buffer, got);
+      Take(pending);
+    }
+  }
+  void Take(QByteArray& pending) {
+    while (!pending.isEmpty()) {
+      std::size_t best = m_answers.size();
+      for (std::size_t k = 0; k < m_answers.size(); ++k)
+        if (pending.startsWith(m_answers[k].first) &&
+            (best == m_answers.size() || m_answers[k].first.size() > m_answers[best].first.size()))
+          best = k;
+      if (best < m_answers.size()) {
+        auto& [request, replies] = m_answers[best];
+        if (!m_script.stream.isEmpty() && request == m_script.streamAfter) m_streaming = true;
+        pending.remove(0, request.size());
+        const QByteArray reply = replies.size() > 1 ? replies.takeFirst() : replies.front();
+        if (!reply.isEmpty()) Push(reply);
+        continue;
+      }
+      bool partial = false;
+      for (const auto& answer : m_answers) partial = partial || answer.first.startsWith(pending);
+      if (partial) return;
+      // A request this instrument leaves unanswered: drop it through its end.
+      qsizetype end = -1;
+      for (char last : {'\n', '\x03', '\x04'})
+        if (const qsizetype at = pending.indexOf(last); at >= 0 && (end < 0 || at < end)) end = at;
+      pending.remove(0, end >= 0 ? end + 1 : 1);
+    }
+  }
+
+  std::vector<std::pair<QByteArray, QList<QByteArray>>> m_answers;
+  Answers m_script;
+  bool m_streaming = false;
+  PseudoTerminal m_terminal;
+  WakePipe m_wake;
+  WorkerThread m_thread;
+};
+
+class QuietPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString& message, const QString& title) override { told << title + "|" + message; }
+  bool Ask(const QString&, const QString&) override { return true; }
+  QStringList told;
+};
+
+class NoAdapter : public IBluetoothRadio {
+ public:
+  bool HasAdapter() override { return false; }
+  void SetMode(BluetoothMode) override {}
+  BluetoothMode Mode() override { return BluetoothMode::Off; }
+  bool BeginLookup(int, int, std::uint32_t) override { return false; }
+  LookupStep NextResult(BluetoothDeviceEntry&) override { return LookupStep::Failed; }
+  void EndLookup() override {}
+  void PairRequest(std::uint64_t, const QByteArray&) override {}
+  void RevokePin(std::uint64_t) override {}
+  bool StartSerialService() override { return false; }
+  int ConnectSerialStream(std::uint64_t) override { return -1; }
+};
+
+/// The shot every instrument reports: horizontal 45.5 degrees, zenith 90, slope 12.345 m.
+constexpr double kHorizontal = 45.5, kZenith = 90, kSlope = 12.345;
+
+QByteArray EtxRoboticAngles() {
+  QByteArray line = "Q09000000+04530000+00000+00000d 0000000";
+  return line;
+}
+
+QByteArray EtxRoboticDistance() { return "Q0000123450m" + QByteArray(54, '0'); }
+
+/// The answers of each model, by its family, in the reply forms of that family.
+Answers AnswersOf(std::uint32_t code) {
+  const QByteArray angles = "HHD045.30.00VVD090.00.00";
+  switch (FamilyOf(code)) {
+    case T2Family::Gsi:
+      return {{{"a\r\n", {"?\r"}},
+               {"SET/160/0\r\n", {"?\r"}},
+               {"GET/M/WI21\r\n", {"21.324+04530000\r"}},
+               {"GET/M/WI22\r\n", {"22.324+09000000\r"}},
+               {"GET/M/WI31\r\n", {"*31..00+0000000000012345\r"}}}};
+    case T2Family::Gsi8:
+      return {{{"p\r\n", {"21..03+04550000 22..03+09000000\r"}},
+               {"u\r\n", {"21..03+04550000 22..03+09000000 31..00+00012345\r"}}}};
+    case T2Family::StarRobotic:
+      return {{{"*ST0\r\n", {"\x06"}}, {"*ST1\r\n", {"\x06"}}, {"Ea\r\n", {"Ea,0,0,0,0,12.345,90.0000,45.3000\r"}}}};
+    case T2Family::SlashC:
+    case T2Family::SlashD:
+      return {{{QByteArray(1, '\0'), {"0,0900000,0453000\r"}}, {"Ea\r\n", {"Ea,0,0,0,0,12.345,90.0000,45.3000\r"}}}};
+    case T2Family::ControlChar:
+      return {{{QByteArray(1, '\0'), {"12345 0900000 0453000\r"}}, {"\x11", {"12345 0900000 0453000\r"}}}};
+    case T2Family::EtxRobotic:
+      return {{{"C51071\x03", {"Q1000\x03"}},
+               {"C32066\x03", {EtxRoboticAngles() + "\x03"}},
+               {"C10066\x03", {EtxRoboticDistance() + "\x03"}}}};
+    case T2Family::Etx:
+      // The classic models ask for the angles ("<060") and then the distance with the same request.
+      if (code != 0x8000001)
+        return {{{"<060\x03", {"006\x03"}}, {"C067\x03", {"<0900000+0453000\x03", "?000012345m\x03"}}}};
+      return {{{"Z10091\x03", {"006\x03"}}, {"C067\x03", {"?000012345m0900000+0453000\x03"}}}};
+    case T2Family::EtxLine:
+      return {{{"Z10091\x03\r\n", {"006\n"}}, {"C067\x03\r\n", {"?000012345m0900000+0453000\n"}}}};
+    case T2Family::Trigger:
+      return {{{"RG\r\n", {"7=45.3000\r\n8=90.0000\r\n9=12.345\x04"}},
+               {"RG,7\r\n", {"7=45.3000\x04"}},
+               {"RG,8\r\n", {"8=90.0000\x04"}}}};
+    case T2Family::EotLine:
+      return {{{"RG,7\r\n", {"7=45.3000\r"}}, {"RG,8\r\n", {"8=90.0000\r"}}, {"RG\r\n", {"9=12.345\r"}}}};
+    case T2Family::Letter:
+      return {{{"e", {angles + "\r"}}, {"a", {angles + "SLM12.345\r"}}}};
+    case T2Family::Disto:
+      return {{{"cfm\r\n", {"?\r"}}}};
+    case T2Family::Pltit:
+      return {{{"$PLTIT,RQ,HV\r\n", {"$PLTIT,HV,1,M\r"}}}};
+    case T2Family::Soh: {
+      const QByteArray soh =
+          "\x01"
+          "CT\x02";
+      return {{{soh + "?BAT\x03R\x04\r\n", {"TCBAT:3Q\n"}},
+               {soh + "\x06\x03"
+                      "B\x04\r\n",
+                {"TCQ\n"}},
+               {soh + "?HAN\x03R\x04\r\n", {"TC HA:004530000Q\n"}},
+               {soh + "?VAN\x03 \x04\r\n", {"TC VA:009000000Q\n"}}},
+              soh + "?VAN\x03 \x04\r\n",
+              "TC SD:12345 x yQ\n"};
+    }
+    case T2Family::EotRobotic:
+      // The robot answers its first command through the radio link with a prompt ended by CR, and streams its
+      // angles in gon and its distance from then on.
+      return {{{"PV,17=2\x04", {"240\x04"}}, {"?\r\n", {">\r"}}},
+              "?\r\n",
+              "A,165=50.555556,166=100.0000\x04"
+              "D,9=12.345\x04"};
+    case T2Family::Elta:
+      return {{{"FMW\r\n", {"Hz 45.3000 V1 90.0000\n"}}, {"FMS\r\n", {"SD 12.345 m Hz 45.3000 V1 90.0000\n"}}}};
+    default:
+      return {};
+  }
+}
+
+class EveryModel : public ::testing::Test {
+ protected:
+  void SetUp() override { Clock::SetSpeed(50); }
+  void TearDown() override {
+    PortMap::Shared().Set(1, {});
+    Clock::SetSpeed(1);
+  }
+  void Prepare(T2& driver, std::uint32_t code, const QString& path) {
+    PortMap::Shared().Set(1, path);
+    ASSERT_EQ(driver.SelectModel(code, 1), 1);
+    driver.CurrentProfile().instrumentPort.Port = 1;
+    // One cable and no radio; the robot that speaks only through a radio gets a plain link on the cable.
+    driver.CurrentProfile().radioPort.Port = 0;
+    driver.CurrentProfile().radio.SetConnection(code == 0x80001 ? 1 : 0);
+    // A measurement in a distance mode that is not a tracking stream.
+    if (driver.IsStreamingEdmMode(driver.CurrentProfile().edmModeIndex)) driver.CurrentProfile().edmModeIndex = 0;
+    driver.SetUserPrompt(&prompt);
+    driver.SetBluetooth(&noAdapter, nullptr);
+  }
+  QuietPrompt prompt;
+  NoAdapter noAdapter;
+};
+
+TEST_F(EveryModel, ConnectsMeasuresAndDisconnects) {
+  for (const structT2Model& model : ModelTable()) {
+    const std::uint32_t code = model.code;
+    SCOPED_TRACE(model.name.toStdString() + " " + QByteArray::number(code, 16).toStdString());
+    const T2Family family = FamilyOf(code);
+    std::unique_ptr<simulator::TotalStation> station;
+    std::unique_ptr<AnsweringPeer> peer;
+    QString path;
+    if (family == T2Family::GeoCom) {
+      simulator::Site site;
+      site.station = {1000, 2000, 100};
+      site.prisms.push_back({"P1", {1000, 2012.345, 100}, {}});
+      station = std::make_unique<simulator::TotalStation>(site);
+      ASSERT_TRUE(station->OpenTerminal());
+      path = station->TerminalPath();
+    } else {
+      peer = std::make_unique<AnsweringPeer>(AnswersOf(code));
+      ASSERT_TRUE(peer->Open());
+      path = peer->Path();
+    }
+    T2 driver;
+    Prepare(driver, code, path);
+    if (code == kUnsupportedModel) {
+      // A code without a driver of its own never connects.
+      EXPECT_EQ(driver.Connect(), 0);
+      continue;
+    }
+    const int connected = driver.Connect();
+    EXPECT_EQ(connected, 1) << prompt.told.join('\n').toStdString();
+    prompt.told.clear();
+    if (connected != 1) continue;
+    EXPECT_EQ(driver.isConnected, 1);
+    if (family == T2Family::None) {
+      driver.Disconnect(1);
+      continue;
+    }
+    if (family == T2Family::Disto || family == T2Family::Pltit) {
+      // A laser meter sends each distance when its own key is pressed.
+      QByteArray sentence = "PLTIT,HV,12.345,M,45.0,D";
+      char check = 0;
+      for (char c : sentence) check = char(check ^ c);
+      peer->Push(family == T2Family::Disto
+                     ? QByteArray("31..00+00012345\r")
+                     : "$" + sentence + "*" + QByteArray::number(uchar(check), 16).toUpper() + "\r");
+      for (int wait = 0; wait < 100 && !IsDefined(driver.GetDistoReading().distance); ++wait) Clock::SleepFor(50ms);
+      EXPECT_NEAR(driver.GetDistoReading().distance, kSlope, 1e-6);
+      driver.Disconnect(1);
+      EXPECT_EQ(driver.isConnected, 0);
+      continue;
+    }
+    if (code == 0x80001) {
+      // The robot measures from the angle and distance lines it streams; its parser tests cover those.
+      driver.Disconnect(1);
+      EXPECT_EQ(driver.isConnected, 0);
+      continue;
+    }
+    Shot shot;
+    // The simulated instrument's prism stands at circle reading 0.
+    if (station) station->Aim(0, M_PI / 2);
+    const int measured = driver.Measure(shot, 1, nullptr);
+    EXPECT_EQ(measured, 1) << "last error " << driver.GetLastError();
+    if (measured == 1) {
+      EXPECT_NEAR(shot.horizontalAngle, station ? 0.0 : kHorizontal, 1e-4);
+      EXPECT_NEAR(shot.zenith, kZenith, 1e-4);
+      EXPECT_NEAR(shot.slopeDistance, kSlope, 1e-3);
+    }
+    driver.Disconnect(1);
+    EXPECT_EQ(driver.isConnected, 0);
+    EXPECT_FALSE(driver.ReceiveThreadRunning());
+    EXPECT_FALSE(driver.StatusThreadRunning());
+  }
+}
+
+}  // namespace
