@@ -57,7 +57,7 @@ class AnsweringPeer {
       const long got = waited == WaitResult::Readable ? m_terminal.Read(buffer, sizeof buffer) : 0;
       if (got <= 0) {
         if (waited == WaitResult::HungUp && !control.SleepFor(20ms)) return;
-        continue;
+        return;
       }
       pending.append(buffer, got);
       Take(pending);
@@ -76,7 +76,7 @@ class AnsweringPeer {
         pending.remove(0, request.size());
         const QByteArray reply = replies.size() > 1 ? replies.takeFirst() : replies.front();
         if (!reply.isEmpty()) Push(reply);
-        continue;
+        return;
       }
       bool partial = false;
       for (const auto& answer : m_answers) partial = partial || answer.first.startsWith(pending);
@@ -161,6 +161,7 @@ Answers AnswersOf(std::uint32_t code) {
       return {{{"Z10091\x03\r\n", {"006\n"}}, {"C067\x03\r\n", {"?000012345m0900000+0453000\n"}}}};
     case T2Family::Trigger:
       return {{{"RG\r\n", {"7=45.3000\r\n8=90.0000\r\n9=12.345\x04"}},
+               {"TG>\r\n", {">"}},
                {"RG,7\r\n", {"7=45.3000\x04"}},
                {"RG,8\r\n", {"8=90.0000\x04"}}}};
     case T2Family::EotLine:
@@ -172,17 +173,22 @@ Answers AnswersOf(std::uint32_t code) {
     case T2Family::Pltit:
       return {{{"$PLTIT,RQ,HV\r\n", {"$PLTIT,HV,1,M\r"}}}};
     case T2Family::Soh: {
+      // Each reply ends with a check character; the distance unit is the one ?CND reports (here metres,
+      // counted in tenths of a millimetre).
       const QByteArray soh =
           "\x01"
           "CT\x02";
       return {{{soh + "?BAT\x03R\x04\r\n", {"TCBAT:3Q\n"}},
+               {soh + "?CND\x03P\x04\r\n", {"TCCND:123456789MQ\n"}},
                {soh + "\x06\x03"
                       "B\x04\r\n",
                 {"TCQ\n"}},
+               {soh + "$DNX\x03J\x04\r\n", {"TCQ\n"}},
+               {soh + "$MSR\x03R\x04\r\n", {"TCQ\n"}},
                {soh + "?HAN\x03R\x04\r\n", {"TC HA:004530000Q\n"}},
                {soh + "?VAN\x03 \x04\r\n", {"TC VA:009000000Q\n"}}},
               soh + "?VAN\x03 \x04\r\n",
-              "TC SD:12345 x yQ\n"};
+              "TC SD:123450 x yQ\n"};
     }
     case T2Family::EotRobotic:
       // The robot answers its first command through the radio link with a prompt ended by CR, and streams its
@@ -198,8 +204,9 @@ Answers AnswersOf(std::uint32_t code) {
   }
 }
 
-class EveryModel : public ::testing::Test {
+class EveryModel : public ::testing::TestWithParam<int> {
  protected:
+  // Time-outs pass fifty times faster than real time.
   void SetUp() override { Clock::SetSpeed(50); }
   void TearDown() override {
     PortMap::Shared().Set(1, {});
@@ -221,77 +228,81 @@ class EveryModel : public ::testing::Test {
   NoAdapter noAdapter;
 };
 
-TEST_F(EveryModel, ConnectsMeasuresAndDisconnects) {
-  for (const structT2Model& model : ModelTable()) {
-    const std::uint32_t code = model.code;
-    SCOPED_TRACE(model.name.toStdString() + " " + QByteArray::number(code, 16).toStdString());
-    const T2Family family = FamilyOf(code);
-    std::unique_ptr<simulator::TotalStation> station;
-    std::unique_ptr<AnsweringPeer> peer;
-    QString path;
-    if (family == T2Family::GeoCom) {
-      simulator::Site site;
-      site.station = {1000, 2000, 100};
-      site.prisms.push_back({"P1", {1000, 2012.345, 100}, {}});
-      station = std::make_unique<simulator::TotalStation>(site);
-      ASSERT_TRUE(station->OpenTerminal());
-      path = station->TerminalPath();
-    } else {
-      peer = std::make_unique<AnsweringPeer>(AnswersOf(code));
-      ASSERT_TRUE(peer->Open());
-      path = peer->Path();
-    }
-    T2 driver;
-    Prepare(driver, code, path);
-    if (code == kUnsupportedModel) {
-      // A code without a driver of its own never connects.
-      EXPECT_EQ(driver.Connect(), 0);
-      continue;
-    }
-    const int connected = driver.Connect();
-    EXPECT_EQ(connected, 1) << prompt.told.join('\n').toStdString();
-    prompt.told.clear();
-    if (connected != 1) continue;
-    EXPECT_EQ(driver.isConnected, 1);
-    if (family == T2Family::None) {
-      driver.Disconnect(1);
-      continue;
-    }
-    if (family == T2Family::Disto || family == T2Family::Pltit) {
-      // A laser meter sends each distance when its own key is pressed.
-      QByteArray sentence = "PLTIT,HV,12.345,M,45.0,D";
-      char check = 0;
-      for (char c : sentence) check = char(check ^ c);
-      peer->Push(family == T2Family::Disto
-                     ? QByteArray("31..00+00012345\r")
-                     : "$" + sentence + "*" + QByteArray::number(uchar(check), 16).toUpper() + "\r");
-      for (int wait = 0; wait < 100 && !IsDefined(driver.GetDistoReading().distance); ++wait) Clock::SleepFor(50ms);
-      EXPECT_NEAR(driver.GetDistoReading().distance, kSlope, 1e-6);
-      driver.Disconnect(1);
-      EXPECT_EQ(driver.isConnected, 0);
-      continue;
-    }
-    if (code == 0x80001) {
-      // The robot measures from the angle and distance lines it streams; its parser tests cover those.
-      driver.Disconnect(1);
-      EXPECT_EQ(driver.isConnected, 0);
-      continue;
-    }
-    Shot shot;
-    // The simulated instrument's prism stands at circle reading 0.
-    if (station) station->Aim(0, M_PI / 2);
-    const int measured = driver.Measure(shot, 1, nullptr);
-    EXPECT_EQ(measured, 1) << "last error " << driver.GetLastError();
-    if (measured == 1) {
-      EXPECT_NEAR(shot.horizontalAngle, station ? 0.0 : kHorizontal, 1e-4);
-      EXPECT_NEAR(shot.zenith, kZenith, 1e-4);
-      EXPECT_NEAR(shot.slopeDistance, kSlope, 1e-3);
-    }
+TEST_P(EveryModel, ConnectsMeasuresAndDisconnects) {
+  const structT2Model& model = ModelTable()[std::size_t(GetParam())];
+  const std::uint32_t code = model.code;
+  SCOPED_TRACE(model.name.toStdString());
+  const T2Family family = FamilyOf(code);
+  std::unique_ptr<simulator::TotalStation> station;
+  std::unique_ptr<AnsweringPeer> peer;
+  QString path;
+  if (family == T2Family::GeoCom) {
+    simulator::Site site;
+    site.station = {1000, 2000, 100};
+    site.prisms.push_back({"P1", {1000, 2012.345, 100}, {}});
+    station = std::make_unique<simulator::TotalStation>(site);
+    ASSERT_TRUE(station->OpenTerminal());
+    path = station->TerminalPath();
+  } else {
+    peer = std::make_unique<AnsweringPeer>(AnswersOf(code));
+    ASSERT_TRUE(peer->Open());
+    path = peer->Path();
+  }
+  T2 driver;
+  Prepare(driver, code, path);
+  if (code == kUnsupportedModel) {
+    // A code without a driver of its own never connects.
+    EXPECT_EQ(driver.Connect(), 0);
+    return;
+  }
+  const int connected = driver.Connect();
+  EXPECT_EQ(connected, 1) << prompt.told.join('\n').toStdString();
+  prompt.told.clear();
+  if (connected != 1) return;
+  EXPECT_EQ(driver.isConnected, 1);
+  if (family == T2Family::None) {
+    driver.Disconnect(1);
+    return;
+  }
+  if (family == T2Family::Disto || family == T2Family::Pltit) {
+    // A laser meter sends each distance when its own key is pressed.
+    QByteArray sentence = "PLTIT,HV,12.345,M,45.0,D";
+    char check = 0;
+    for (char c : sentence) check = char(check ^ c);
+    peer->Push(family == T2Family::Disto
+                   ? QByteArray("31..00+00012345\r")
+                   : "$" + sentence + "*" + QByteArray::number(uchar(check), 16).toUpper() + "\r");
+    for (int wait = 0; wait < 100 && !IsDefined(driver.GetDistoReading().distance); ++wait) Clock::SleepFor(50ms);
+    EXPECT_NEAR(driver.GetDistoReading().distance, kSlope, 1e-6);
     driver.Disconnect(1);
     EXPECT_EQ(driver.isConnected, 0);
-    EXPECT_FALSE(driver.ReceiveThreadRunning());
-    EXPECT_FALSE(driver.StatusThreadRunning());
+    return;
   }
+  if (code == 0x80001) {
+    // The robot measures from the angle and distance lines it streams; its parser tests cover those.
+    driver.Disconnect(1);
+    EXPECT_EQ(driver.isConnected, 0);
+    return;
+  }
+  Shot shot;
+  // The simulated instrument's prism stands at circle reading 0.
+  if (station) station->Aim(0, M_PI / 2);
+  const int measured = driver.Measure(shot, 1, nullptr);
+  EXPECT_EQ(measured, 1) << "last error " << driver.GetLastError();
+  if (measured == 1) {
+    EXPECT_NEAR(shot.horizontalAngle, station ? 0.0 : kHorizontal, 1e-4);
+    EXPECT_NEAR(shot.zenith, kZenith, 1e-4);
+    EXPECT_NEAR(shot.slopeDistance, kSlope, 1e-3);
+  }
+  driver.Disconnect(1);
+  EXPECT_EQ(driver.isConnected, 0);
+  EXPECT_FALSE(driver.ReceiveThreadRunning());
+  EXPECT_FALSE(driver.StatusThreadRunning());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EveryModel, ::testing::Range(0, int(ModelTable().size())), [](const ::testing::TestParamInfo<int>& info) {
+      return "Model" + QByteArray::number(ModelTable()[std::size_t(info.param)].code, 16).toUpper().toStdString();
+    });
 
 }  // namespace
