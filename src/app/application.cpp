@@ -20,6 +20,7 @@
 #include "app/start_tips_dialog.h"
 #include "app/termination.h"
 #include "app/texts.h"
+#include "app/topo_toolbars.h"
 #include "app/units_page.h"
 
 #include "coordsys/geo_coord_sys.h"
@@ -29,6 +30,7 @@
 #include "gnss/drivers/gnss_manager.h"
 #include "instruments/t2.h"
 #include "landxml/document.h"
+#include "linework/figures.h"
 #include "measure/survey_controller.h"
 #include "measure/texts.h"
 #include "platform/survey/codes_and_files.h"
@@ -48,6 +50,22 @@
 #include "ui/dialog.h"
 
 CQuenterlodeApp* CQuenterlodeApp::s_instance = nullptr;
+
+namespace {
+
+/// The measurement controller's next point name reaches row 1 of the topo bars.
+class TopoPointNames final : public IMeasureScreens {
+ public:
+  explicit TopoPointNames(CQuenterlodeApp& app) : m_app(app) {}
+  void ShowNextPointName(const QString& name, bool viaCommand) override {
+    if (CTopoToolbar1* bar = m_app.TopoBar()) bar->SetPointId(name, viaCommand);
+  }
+
+ private:
+  CQuenterlodeApp& m_app;
+};
+
+}  // namespace
 
 CQuenterlodeApp::CQuenterlodeApp()
     : m_units(std::make_unique<CSurveyUtility>(&m_surveyState)),
@@ -139,7 +157,8 @@ bool CQuenterlodeApp::InitInstance() {
   m_surveyController = std::make_unique<CSurveyController>();
   // One survey state for the run: the scale factor and curvature that the raw file restores reach the shots.
   m_surveyController->SetSurveyState(&m_surveyState);
-  m_surveyController->SetServices(m_points.get(), m_rawFile.get(), m_units.get(), nullptr);
+  m_measureScreens = std::make_unique<TopoPointNames>(*this);
+  m_surveyController->SetServices(m_points.get(), m_rawFile.get(), m_units.get(), m_measureScreens.get());
   m_surveyController->SetStoreHost(nullptr, &m_prompt);
   m_surveyController->Init();
 
@@ -368,6 +387,10 @@ void CQuenterlodeApp::ShowUnitsDialog(bool newProject) {
 void CQuenterlodeApp::AfterProjectOpen() {
   WriteModeRecord();
   m_projectOpened = true;
+  // A project starts with linework off and no description.
+  SetLineworkMode(kLineworkOff);
+  m_linework->SetTopoDescription(QString());
+  if (CTopoToolbar1* bar = TopoBar()) bar->Init();
   if (m_frame) m_frame->ShowBars();
 }
 
@@ -414,6 +437,23 @@ void CQuenterlodeApp::ApplySettingsToOwners() {
   m_rawFile->SetTimeStamp(m_settings.timeStamp ? 1 : 0);
   if (m_surveyController) m_surveyController->showUseLastSetup = m_settings.showUseLastSetup ? 1 : 0;
   ApplyPointNameRules();
+}
+
+void CQuenterlodeApp::SetLineworkMode(int mode) {
+  if (mode != kLineworkLine && mode != kLineworkCurve && mode != kLineworkArc) {
+    mode = kLineworkOff;
+    if (CFigures* figures = m_linework->Figures()) figures->SetActiveFigure(0);
+    if (m_frame && m_frame->GetFrameMode() == kModeLineCmd) {
+      m_frame->SetFrameMode(kModeTopo);
+      m_frame->ShowBars();
+    }
+  }
+  m_linework->SetLineworkMode(mode);
+  if (CTopoToolbar1* bar = TopoBar()) bar->RefreshLinework();
+}
+
+CTopoToolbar1* CQuenterlodeApp::TopoBar() const {
+  return m_frame ? qobject_cast<CTopoToolbar1*>(m_frame->Bar(FrameBar::TopoToolbar1)) : nullptr;
 }
 
 void CQuenterlodeApp::OpenSettingsDlg(int mode) {
@@ -545,6 +585,15 @@ void CQuenterlodeApp::InstallCommands() {
     m_menuApp->RunMainMenu();
     return true;
   });
+  m_commands.RegisterBar(FrameBar::TopoToolbar1, [this](CMainFrame&) -> CKWToolbar* {
+    auto* bar = new CTopoToolbar1(*this);
+    bar->Init();
+    return bar;
+  });
+  m_commands.RegisterBar(FrameBar::TopoToolbar2,
+                         [this](CMainFrame&) -> CKWToolbar* { return new CTopoToolbar2(*this); });
+  m_commands.RegisterBar(FrameBar::TopoToolbar3,
+                         [this](CMainFrame&) -> CKWToolbar* { return new CTopoToolbar3(*this); });
   InstallToolCommands(*this, m_commands);
 }
 

@@ -44,6 +44,8 @@ class CGnssHost;
 class G2;
 class T2;
 class TerminationWatch;
+class CTopoToolbar1;
+class IMeasureScreens;
 namespace lx {
 class LXDocQV;
 }
@@ -188,6 +190,11 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void CollectSettings() { SettingsFromOwners(); }
   /// The settings handed to the objects that keep some of them, after the settings screen changed them.
   void ApplySettingsToOwners();
+  /// The linework mode: 0 off, 2332 line, 2333 curve, 2334 three-point arc. Any other value is off, which
+  /// ends the current figure; row 1 of the topo bars follows.
+  void SetLineworkMode(int mode);
+  /// Row 1 of the topo bars; null before the frame made it.
+  [[nodiscard]] CTopoToolbar1* TopoBar() const;
   /// The program settings screen in one of its open modes; the main menu returns after it.
   void OpenSettingsDlg(int mode);
   /// The surface that stakeout stakes to, by name; empty for none.
@@ -238,6 +245,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<CSurveyController> m_surveyController;
   QString m_coordSys, m_geoidModel;
   QString m_stakeSurface;
+  std::unique_ptr<IMeasureScreens> m_measureScreens;
   CAppCommands m_commands;
   int m_instrumentKind = 64;
   std::unique_ptr<CQuenterlodeDoc> m_document;

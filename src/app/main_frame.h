@@ -156,6 +156,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   void ShowTopoRow2(int show);
   void SetRow2ViewControl(int value);
   void SetRow2InstrumentBar(int value);
+  [[nodiscard]] bool Row2ViewControl() const { return m_bRow2ViewControl; }
+  [[nodiscard]] bool Row2InstrumentBar() const { return m_bRow2InstrumentBar; }
   void ShowObservationToolbar(bool show) override;
   [[nodiscard]] bool ObservationToolbarShown() const override { return m_bObservationBar; }
   void ShowSectionView(int show);

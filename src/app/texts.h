@@ -340,4 +340,23 @@ inline constexpr Text SetRangeWrong{28971,
                                     "The lowest automatic point number must be below the highest. Change one of them."};
 inline constexpr Text SetNotANumber{62053, "This value is not a number. Type a number."};
 inline constexpr Text SetNotAPositiveNumber{62054, "This value must be a number above 0. Type another."};
+inline constexpr Text TopoLineworkOff{24394, "Linework off"};
+inline constexpr Text TopoNewFigure{24405, "New figure"};
+inline constexpr Text TopoLine{24395, "Line"};
+inline constexpr Text TopoCurve{24396, "Curve"};
+inline constexpr Text TopoArc{24397, "Arc"};
+inline constexpr Text TopoFigure{24398, "Figure"};
+inline constexpr Text TopoDescription{24399, "Code"};
+inline constexpr Text TopoMore{24402, "More"};
+inline constexpr Text TopoMenu{24404, "Main menu"};
+inline constexpr Text TopoBack{24390, "Back"};
+inline constexpr Text TopoViewControl{24391, "View bar"};
+inline constexpr Text TopoInstrumentBar{24392, "Instrument bar"};
+inline constexpr Text TopoMenuSuffix{24393, " menu"};
+inline constexpr Text TopoPointId{62056, "Next point"};
+inline constexpr Text TopoDraw{62057, "Drawing"};
+inline constexpr Text TopoStaking{62058, "Staking"};
+inline constexpr Text TopoInverse{62059, "Inverse"};
+inline constexpr Text TopoOffset{62060, "Station and offset"};
+inline constexpr Text TopoPattern{62061, "Pattern"};
 }  // namespace text

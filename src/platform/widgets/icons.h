@@ -83,6 +83,17 @@ inline constexpr Icon PointControl{61105, 0xF536};
 inline constexpr Icon PointCalculated{61106, 0xF0EC};
 inline constexpr Icon PointMeasured{61107, 0xF130};
 inline constexpr Icon PointEntered{61108, 0xF3EB};
+/// The topo rows: the main menu, the second row and back, and the tools of the third row.
+inline constexpr Icon TopoApps{598, 0xF03B};
+inline constexpr Icon TopoMore{723, 0xF13F};
+inline constexpr Icon TopoBack{724, 0xF13C};
+inline constexpr Icon TopoMenu{3281, 0xF35C};
+inline constexpr Icon TopoMainMenu{2922, 0xF35C};
+inline constexpr Icon TopoDraw{2941, 0xF3EB};
+inline constexpr Icon TopoStaking{2915, 0xF4FE};
+inline constexpr Icon TopoInverse{2923, 0xF46D};
+inline constexpr Icon TopoOffset{2927, 0xF0FB};
+inline constexpr Icon TopoPattern{2942, 0xF570};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.

@@ -1,0 +1,131 @@
+// The topo rows: the description's feature code and the active figure decide the linework mode, the three
+// switches follow it, and the tools that the program does not build stay greyed on row 3.
+
+#include "app/topo_toolbars.h"
+
+#include "app/app_hosts.h"
+#include "app/application.h"
+#include "app/document.h"
+#include "app/linework_host.h"
+#include "app/texts.h"
+
+#include "coordsys/geo_coord_sys.h"
+#include "landxml/point_texts.h"
+#include "linework/figures.h"
+
+#include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class TopoRow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CGeoCoordSys().SetDictionaryFolder({});
+    const QString folder = home.filePath("Site");
+    ASSERT_TRUE(app.GetDocument().CreateProject(folder));
+    QFile library(folder + "/Site_automap.csv");
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.write(kAutomapHeader);
+    // FENCE joins its points with lines, KERB with curves; TREE joins nothing.
+    library.write("FENCE,Fence,,,,,,,,,,1,,,3,,1\nKERB,Kerb,,,,,,,,,,1,,,3,,0\nTREE,Tree\n");
+    library.close();
+    app.GetDocument().OnCloseDocument();
+    ASSERT_TRUE(app.GetDocument().OnOpenDocument(folder + "/"));
+    bar = std::make_unique<CTopoToolbar1>(app);
+    bar->Init();
+  }
+  void TearDown() override {
+    bar.reset();
+    app.GetDocument().OnCloseDocument();
+  }
+  void Store(const QString& name, double n, double e) {
+    Pnt point;
+    point.name = name;
+    point.northing = n;
+    point.easting = e;
+    point.elevation = 10;
+    point.description = "FENCE";
+    ASSERT_EQ(app.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+    app.Hosts().AddToActiveFigure(point, app.Hosts().GetLineworkMode());
+  }
+  [[nodiscard]] int Mode() { return app.Linework().LineworkMode(); }
+  [[nodiscard]] CFigures& Figures() { return *app.Linework().Figures(); }
+
+  QTemporaryDir home;
+  CQuenterlodeApp app;
+  std::unique_ptr<CTopoToolbar1> bar;
+};
+
+}  // namespace
+
+TEST_F(TopoRow, ThePickedCodeDecidesTheModeWhileNoFigureIsActive) {
+  const struct {
+    const char* code;
+    int mode;
+  } cases[] = {{"FENCE", kLineworkLine}, {"KERB", kLineworkCurve}, {"TREE", kLineworkOff}, {"NOSUCH", kLineworkOff}};
+  for (const auto& [code, mode] : cases) {
+    bar->SetDescription(code);
+    bar->UpdateLineworkMode();
+    EXPECT_EQ(Mode(), mode) << code;
+    EXPECT_EQ(bar->Button(CTopoToolbar1::kCmdLine)->isChecked(), mode == kLineworkLine) << code;
+    EXPECT_EQ(bar->Button(CTopoToolbar1::kCmdCurve)->isChecked(), mode == kLineworkCurve) << code;
+  }
+}
+
+TEST_F(TopoRow, AnActiveFigureKeepsLineworkOnAndTheSwitchTurnsItOff) {
+  bar->SetDescription("FENCE");
+  bar->UpdateLineworkMode();
+  Store("1", 1000, 1000);
+  Store("2", 1000, 1010);
+  ASSERT_NE(Figures().GetActiveFigure(), nullptr);
+  app.Linework().SetLineworkMode(kLineworkOff);
+  bar->RefreshLinework();
+  EXPECT_EQ(Mode(), kLineworkLine) << "with a figure active, a refresh switches linework on";
+  EXPECT_EQ(bar->FigureLabel(), CFigures::GetFigureLabel(Figures().GetActiveFigure()));
+
+  bar->OnCommand(CTopoToolbar1::kCmdLine);
+  EXPECT_EQ(Mode(), kLineworkOff);
+  EXPECT_EQ(Figures().GetActiveFigure(), nullptr);
+  EXPECT_EQ(bar->FigureLabel(), CLoadStr(text::TopoLineworkOff));
+}
+
+TEST_F(TopoRow, TheArcSwitchWaitsWhileTheFigureEndsOnAnArc) {
+  bar->SetDescription("FENCE");
+  bar->UpdateLineworkMode();
+  Store("1", 1000, 1000);
+  Store("2", 1000, 1010);
+  bar->RefreshLinework();
+  EXPECT_TRUE(bar->Button(CTopoToolbar1::kCmdArc)->isEnabled());
+  CFigures::GetLastVertex(Figures().GetActiveFigure())->kind = static_cast<int>(SegmentKind::ArcThrough);
+  bar->RefreshLinework();
+  EXPECT_FALSE(bar->Button(CTopoToolbar1::kCmdArc)->isEnabled());
+}
+
+TEST_F(TopoRow, AnEmptyDescriptionShowsTheNoCodeCaptionAndReadsAsNoDescription) {
+  bar->SetDescription(QString());
+  EXPECT_EQ(bar->Button(CTopoToolbar1::kCmdDescription)->text(), CLoadStr(text::NoCode));
+  bar->SetDescription(CLoadStr(text::NoCode));
+  EXPECT_EQ(bar->GetDescription(), CLoadStr(text::NoDescription));
+  EXPECT_EQ(app.Hosts().TopoDescription(), CLoadStr(text::NoCode)) << "the caption's text is what is kept";
+}
+
+TEST_F(TopoRow, TheRowsUseTheLeft400PixelsAndRowThreeGreysWhatIsNotBuilt) {
+  CHiDpi::Program().SetScale(1.0);
+  bar->resize(480, 60);
+  bar->show();
+  const CBtn* description = bar->Button(CTopoToolbar1::kCmdDescription);
+  EXPECT_EQ(description->geometry().right() + 1, 400);
+  CTopoToolbar3 row3(app);
+  row3.resize(480, 40);
+  row3.show();
+  EXPECT_EQ(row3.Button(CTopoToolbar3::kCmdPattern)->geometry().right() + 1, 400);
+  EXPECT_TRUE(row3.Button(CTopoToolbar3::kCmdMainMenu)->isEnabled());
+  for (const int id : {CTopoToolbar3::kCmdDraw, CTopoToolbar3::kCmdInverse, CTopoToolbar3::kCmdPattern})
+    EXPECT_EQ(row3.Button(id)->isEnabled(), app.Commands().HasCommand(id)) << id;
+}
