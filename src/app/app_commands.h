@@ -138,6 +138,9 @@ class CAppCommands {
   /// The stakeout bar's view of each position the map takes, and of each total-station reading before it.
   std::function<void(double northing, double easting, double elevation)> livePosition;
   std::function<void(const Shot& reading)> stakeInstrumentShot;
+  /// Stakes one chosen point, the stake mode chosen first as the stake key does; false when nothing started.
+  /// Empty until the stakeout bar is there.
+  std::function<bool(const Pnt& point)> stakePoint;
   /// The GNSS bars and screens of other tools.
   GnssScreenHooks gnss;
 

@@ -49,6 +49,10 @@ class DatabaseHost : public ICoordinateDatabaseHost, public IPointGridHost {
   void ShowMainMenu() override {
     if (CMainFrame* frame = m_app.GetFrame()) frame->PostCommand(kCmdMainMenu);
   }
+  [[nodiscard]] bool HasStakeout() const override { return static_cast<bool>(m_app.Commands().stakePoint); }
+  void StakePoint(const Pnt& point) override {
+    if (m_app.Commands().stakePoint) m_app.Commands().stakePoint(point);
+  }
   [[nodiscard]] bool HasFindPoints() const override { return true; }
   void FindPoints(CGridCtrl& grid, CPointGrid& points) override {
     CFindDlg& dialog = m_app.StakeListHost().FindDialog();

@@ -566,6 +566,11 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
       ChooseStakeMode(app.GetStkManager(), *hostGuard);
       return hostGuard->StakeNext(nullptr);
     });
+    commands.stakePoint = [hostGuard, &app](const Pnt& point) {
+      if (!hostGuard) return false;
+      ChooseStakeMode(app.GetStkManager(), *hostGuard);
+      return hostGuard->StakeNext(&point);
+    };
     return bar;
   });
 }
