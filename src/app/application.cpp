@@ -11,6 +11,7 @@
 #include "app/key_actions.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
+#include "app/map_commands.h"
 #include "app/map_objects.h"
 #include "app/menu_app.h"
 #include "app/point_stake_list.h"
@@ -205,6 +206,9 @@ bool CQuenterlodeApp::InitInstance() {
   environment.childForKey = [this](MapObject object, std::int64_t key) -> MapObject {
     const lx::CgPointQV* point = m_hosts->PointOfMarker(key);
     return point && ToMapObject(point->parent()) == object ? ToMapObject(point) : 0;
+  };
+  environment.currentPoint = [this](MapObject point) {
+    if (m_frame) ShowPointToolFor(*m_frame, point);
   };
   environment.livePosition = [this](double northing, double easting, double elevation) {
     if (m_commands.livePosition) m_commands.livePosition(northing, easting, elevation);

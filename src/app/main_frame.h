@@ -75,6 +75,8 @@ struct FrameEnvironment {
   std::function<MapObject(MapObject object, std::int64_t key)> childForKey = [](MapObject, std::int64_t) {
     return MapObject{0};
   };
+  /// A point picked on the map outside a pick step becomes the current point (the point tool shows it).
+  std::function<void(MapObject point)> currentPoint = [](MapObject) {};
   /// Each position that the map takes (the stakeout guidance follows it).
   std::function<void(double northing, double easting, double elevation)> livePosition = [](double, double, double) {};
 };

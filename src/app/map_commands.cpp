@@ -8,8 +8,16 @@
 #include "app/main_frame.h"
 #include "app/map_objects.h"
 
+#include "app/app_hosts.h"
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "data/ui/store_point_dialog.h"
+#include "landxml/cgpoint_qv.h"
 #include "linework/figures.h"
+#include "map/ui/point_tool.h"
 #include "map/ui/select_line_toolbar.h"
+#include "platform/base/user_prompt.h"
 #include "units/survey_utility.h"
 
 namespace {
@@ -70,15 +78,118 @@ class SelectLineHost : public QObject, public ISelectLineFrame, public IMapPickT
   int m_savedMode = kModeTopo;
 };
 
-SelectLineHost* HostOf(CMainFrame& frame) {
-  auto* bar = dynamic_cast<CSelectLineToolbar*>(frame.Bar(FrameBar::SelectLineToolbar));
-  return bar ? bar->findChild<SelectLineHost*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+/// The frame's side of the point tool: the project's points, the store dialog, the raw file and the frame.
+/// Inverse, draw, offset, stake and the lists open bars that this program does not build: they stay greyed.
+class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTarget {
+ public:
+  PointToolHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
+
+  void Attach(CPointTool* bar) {
+    m_bar = bar;
+    setParent(bar);
+  }
+
+  /// A point picked on the map in frame modes 3 to 6: the bar shows it.
+  void ShowFor(const Pnt& point) {
+    if (m_frame.GetFrameMode() < kModeTopo || m_frame.GetFrameMode() > kModeLineCmd) return;
+    if (m_frame.GetFrameMode() != kModePointTool) m_savedMode = m_frame.GetFrameMode();
+    m_frame.SetFrameMode(kModePointTool);
+    m_frame.ShowBars();
+    m_bar->ShowPoint(&point);
+    m_frame.SetMouseOperator(2, this);
+  }
+
+  [[nodiscard]] std::optional<Pnt> FindStoredPoint(const QString& name) const override {
+    Pnt point;
+    if (m_app.GetPointStore().GetPntByName(point, name) != 1) return std::nullopt;
+    return point;
+  }
+  bool NextPoint(Pnt& point) const override { return Step(point, true); }
+  bool PreviousPoint(Pnt& point) const override { return Step(point, false); }
+  void DeletePoint(const QString& name) override {
+    if (lx::CgPointQV* point = m_app.GetPointStore().FindPoint(name)) m_app.GetPointStore().DeletePoint(point, false);
+  }
+  bool EditPoint(Pnt& point) override {
+    CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
+    return dialog.DoModalStore(&point, 0) == IdOk;
+  }
+  bool StoreNewPoint(Pnt& point) override {
+    CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
+    return dialog.DoModalStore(&point, store_flag::RoleEntered) == IdOk;
+  }
+  void WriteStorePoint(const Pnt& point) override { m_app.RawFile().WriteStorePoint(point); }
+  void WriteDeletePoint(const QString& name) override { m_app.RawFile().WriteDeletePoint(name); }
+  [[nodiscard]] QString NextPointName() const override { return m_app.Hosts().NextPointName(); }
+  [[nodiscard]] QString OccupiedName() const override { return m_app.Hosts().OccupiedName(); }
+  [[nodiscard]] QString BacksightName() const override { return m_app.Hosts().BacksightName(); }
+  bool AskYesNo(const QString& title, const QString& text) override { return m_app.Prompt().Ask(text, title); }
+  [[nodiscard]] int FrameMode() const override { return m_frame.GetFrameMode(); }
+  [[nodiscard]] int TopoToolbarRow() const override { return m_frame.GetTopoToolbarRow(); }
+  void ShowPointTool(int show) override {
+    if (show) return;
+    if (m_frame.GetFrameMode() == kModePointTool)
+      m_frame.SetFrameMode(m_savedMode == kModePointTool ? kModeTopo : m_savedMode);
+    m_frame.ResetMouseOperator();
+    m_frame.ShowBars();
+  }
+  void ClearCurrentPoint() override {}
+  void ShowInverseToolbar(const Pnt&) override {}
+  void ShowDrawToolbar(const Pnt&) override {}
+  void ShowOffsetToolbar(const Pnt&) override {}
+  void StakePoint(const Pnt&) override {}
+  void OpenStakeList() override {}
+  [[nodiscard]] std::optional<QString> ChoosePointFromList() override { return std::nullopt; }
+  void PostNewPointCommand() override {}
+  [[nodiscard]] bool HasTool(int command) const override {
+    switch (command) {
+      case CPointTool::kList:
+      case CPointTool::kInverse:
+      case CPointTool::kOffset:
+      case CPointTool::kDraw:
+      case CPointTool::kStake:
+        return false;
+      default:
+        return true;
+    }
+  }
+
+  /// Further points picked while the bar is shown replace its point.
+  int InputCallback(int code, MapObject object, MapObject, int kind) override {
+    if (kind != 2 || !m_bar) return 0;
+    const std::optional<Pnt> point = MapObjectPoint(object);
+    return point ? m_bar->InputCallback(code, &*point) : 0;
+  }
+
+ private:
+  bool Step(Pnt& point, bool forward) const {
+    Pnt at = point;
+    const int found = forward ? m_app.GetPointStore().GetNextPnt(at) : m_app.GetPointStore().GetPrevPnt(at);
+    if (found != 1 || at.name == point.name) return false;
+    point = at;
+    return true;
+  }
+
+  CQuenterlodeApp& m_app;
+  CMainFrame& m_frame;
+  CPointTool* m_bar = nullptr;
+  int m_savedMode = kModeTopo;
+};
+
+/// The host that a bar of the frame was made with: a child object of the bar.
+template <class Host>
+Host* HostOf(CMainFrame& frame, FrameBar kind) {
+  const QWidget* bar = frame.Bar(kind);
+  if (!bar) return nullptr;
+  for (QObject* child : bar->children())
+    if (auto* host = dynamic_cast<Host*>(child)) return host;
+  return nullptr;
 }
 
 }  // namespace
 
 void ShowSelectLineToolbar(CMainFrame& frame, int show, LineRequester requester, int segmentOnly) {
-  if (SelectLineHost* host = HostOf(frame)) host->Show(show, std::move(requester), segmentOnly);
+  if (auto* host = HostOf<SelectLineHost>(frame, FrameBar::SelectLineToolbar))
+    host->Show(show, std::move(requester), segmentOnly);
 }
 
 void ForgetLine(CMainFrame& frame, const linear_info* figure, const segment_pnt* vertex) {
@@ -86,7 +197,19 @@ void ForgetLine(CMainFrame& frame, const linear_info* figure, const segment_pnt*
     bar->Forget(figure, vertex);
 }
 
+void ShowPointToolFor(CMainFrame& frame, MapObject object) {
+  auto* host = HostOf<PointToolHost>(frame, FrameBar::PointTool);
+  const std::optional<Pnt> point = MapObjectPoint(object);
+  if (host && point) host->ShowFor(*point);
+}
+
 void InstallMapCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  commands.RegisterBar(FrameBar::PointTool, [&app](CMainFrame& frame) -> CKWToolbar* {
+    auto* host = new PointToolHost(app, frame);
+    auto* bar = new CPointTool(frame.MapView(), *host);
+    host->Attach(bar);
+    return bar;
+  });
   commands.RegisterBar(FrameBar::SelectLineToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new SelectLineHost(app, frame);
     auto* bar = new CSelectLineToolbar(frame.MapView(), app.GetDocument().GetFigures(), *host);

@@ -3,6 +3,8 @@
 /// The map's bars as the application hosts them: the line selection bar, which tools open to ask the user
 /// for a line.
 
+#include "map/map_host.h"
+
 #include <functional>
 
 class CMainFrame;
@@ -20,3 +22,6 @@ void ShowSelectLineToolbar(CMainFrame& frame, int show, LineRequester requester 
 
 /// A figure or vertex of the project is about to be freed: the bar lets go of it.
 void ForgetLine(CMainFrame& frame, const linear_info* figure, const segment_pnt* vertex);
+
+/// A stored point picked on the map in frame modes 3 to 6: the point tool shows it (frame mode 5).
+void ShowPointToolFor(CMainFrame& frame, MapObject object);

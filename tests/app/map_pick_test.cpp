@@ -1,5 +1,5 @@
-// A point tapped on the map of the running program reaches the tool that waits for a pick: the project's
-// markers lead back to their points.
+// Points tapped on the map of the running program: the project's markers lead back to their points, which
+// reach the tool that waits for a pick, or else the point tool.
 
 #include "app/application.h"
 #include "app/document.h"
@@ -8,6 +8,7 @@
 
 #include "landxml/cgpoint_qv.h"
 #include "map/ui/map_widget.h"
+#include "map/ui/point_tool.h"
 #include "map/view.h"
 #include "support/screen_driver.h"
 
@@ -16,8 +17,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -126,4 +130,89 @@ TEST(MapPick, APointTappedOnTheMapReachesTheToolThatWaitsForIt) {
   EXPECT_EQ(names, QStringList({"8", "7"}));
   EXPECT_DOUBLE_EQ(target.picks[0].point->easting, 500000.001);
   EXPECT_EQ(target.picks[0].label, "8 : CP");
+}
+
+TEST(MapPick, ThePointToolTakesOneOfTwoCoincidentPointsEditsAndDeletesIt) {
+  QTemporaryDir home;
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
+    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
+    for (Pnt point : {Point("21", 10000000, 500000, "IP"), Point("22", 10000000, 500000, "CP"),
+                      Point("23", 10000005, 500000, "TP")})
+      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+    maker.GetDocument().OnCloseDocument();
+  }
+  {
+    QFile settings(home.filePath("kelvorn.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
+                   home.filePath("Jobs").toUtf8() + "\n");
+  }
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  QStringList popup;
+  QString shownAfterPick, shownAfterDelete;
+  int modeAfterPick = 0;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CMainFrame* frame = app.GetFrame();
+                ASSERT_NE(frame, nullptr);
+                QLMView& view = frame->MapView();
+                const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+                view.FitCameraToBox(e0 - 10, e0 + 10, n0 - 10, n0 + 10, 0, 0, 0);
+                // "Multiple Pts" offers both points; the second is chosen.
+                QTimer::singleShot(0, [&] {
+                  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                  ASSERT_NE(menu, nullptr);
+                  for (QAction* action : menu->actions())
+                    if (!action->isSeparator()) popup << action->text();
+                  for (QAction* action : menu->actions())
+                    if (action->text().startsWith("22")) {
+                      menu->setActiveAction(action);
+                      QTest::keyClick(menu, Qt::Key_Return);
+                    }
+                });
+                TapAt(*frame, Point("21", 10000000, 500000, "IP"));
+                auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
+                ASSERT_NE(tool, nullptr);
+                modeAfterPick = frame->GetFrameMode();
+                shownAfterPick = tool->PointName();
+                tool->OnCommand(CPointTool::kEdit);
+                tool->OnCommand(CPointTool::kEdit);  // unchanged: no record
+                tool->OnCommand(CPointTool::kDelete);
+                shownAfterDelete = tool->PointName();
+                tool->OnCommand(CPointTool::kClose);
+                screen.Tap("Exit");
+              })
+      .Expect("CDlgEditPnts",
+              [](Screen& screen) {
+                screen.Type("Description", "MH");
+                screen.Tap("Store");
+              })
+      .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
+      .Expect("CPrompt",
+              [](Screen& screen) {
+                EXPECT_TRUE(screen.Message().contains("22")) << screen.Message().toStdString();
+                screen.Tap("Yes");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+
+  EXPECT_EQ(popup, QStringList({"Multiple Pts", "21 : IP", "22 : CP"}));
+  EXPECT_EQ(modeAfterPick, 5) << "the point tool's mode";
+  EXPECT_EQ(shownAfterPick, "22");
+  EXPECT_EQ(shownAfterDelete, "23") << "the bar moves to the next point";
+  QFile raw(home.filePath("Jobs/Site/Site.raw"));
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(raw.readAll());
+  EXPECT_EQ(text.count("SP,PN22,"), 1) << text.toStdString();
+  EXPECT_TRUE(text.contains("--MH")) << text.toStdString();
+  EXPECT_EQ(text.count("DP,PN22"), 1) << text.toStdString();
 }

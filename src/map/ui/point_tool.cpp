@@ -111,6 +111,8 @@ void CPointTool::UpdateButtons() {
   m_buttons[kClose]->setEnabled(true);
   for (int id : {kZoom, kPrevious, kNext, kStake}) m_buttons[id]->setEnabled(valid);
   m_buttons[kStoreAs]->setEnabled(designOrDrawing);
+  for (int id : {kList, kInverse, kOffset, kDraw, kStake})
+    if (!m_frame.HasTool(id)) m_buttons[id]->setEnabled(false);
 }
 
 void CPointTool::LoadControls() {

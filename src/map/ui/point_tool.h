@@ -45,6 +45,12 @@ class IPointToolFrame {
   [[nodiscard]] virtual std::optional<QString> ChoosePointFromList() = 0;
   /// Command 1761 to the first topo toolbar, before a new point is stored.
   virtual void PostNewPointCommand() = 0;
+  /// Whether the program has the tool behind a command (inverse, draw, offset, stake, the lists); a command
+  /// without one stays greyed.
+  [[nodiscard]] virtual bool HasTool(int command) const {
+    (void)command;
+    return true;
+  }
 };
 
 class CPointTool : public CKWToolbar {
