@@ -185,11 +185,11 @@ class StakeBarHost : public QObject,
   }
   void DrawStakeLine(const StakeObject& object) override { DrawInStakeLineSegment(object.Alignment()); }
   void ClearStakeLine() override { DrawInStakeLineSegment(nullptr); }
-  [[nodiscard]] double ViewExtent() const override {
+  [[nodiscard]] std::optional<MapCamera> Camera() const override {
     float width = 0, height = 0;
     double target[3] = {0, 0, 0};
     m_frame.MapView().GetCameraFieldAndTarget(&width, &height, target);
-    return static_cast<double>(width) + static_cast<double>(height);
+    return MapCamera{target[0], target[1], width, height};
   }
   void ClearSketch() override { m_frame.MapView().Model().RemoveSketchSegment(QStringLiteral("staking")); }
   [[nodiscard]] std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override {

@@ -8,6 +8,7 @@
 #include "platform/survey/pnt.h"
 #include "stakeout/guidance.h"
 #include "stakeout/guidance_rows.h"
+#include "stakeout/layout_line.h"
 
 #include <QString>
 
@@ -54,6 +55,36 @@ struct SketchContext {
   /// longer than this is drawn as two pieces of half this length at its two ends, so that both ends show.
   double viewExtent = 0;
 };
+
+/// The map's camera in plan, in the current distance unit.
+struct MapCamera {
+  double targetEasting = 0, targetNorthing = 0;
+  double fieldWidth = 0, fieldHeight = 0;
+};
+
+/// The part of the plan that the map shows.
+struct SketchView {
+  double minEasting = 0, maxEasting = 0, minNorthing = 0, maxNorthing = 0;
+  /// The camera's target plus and minus 95 % of half its field in each direction.
+  [[nodiscard]] static SketchView AroundTarget(const MapCamera& camera);
+};
+
+/// The part of the endless line through `a` and `b` that lies in the view; nothing when it misses the view
+/// or the two points coincide.
+[[nodiscard]] std::optional<std::pair<Pnt, Pnt>> LineAcrossView(const Pnt& a, const Pnt& b, const SketchView& view);
+
+/// What the sketch of automatic layout on a wall or through a pipe reads.
+struct LayoutSketchContext {
+  bool pipe = false;  ///< Through a pipe; else on a wall.
+  SketchView view;
+  const CAutoLocPipeData* layoutLine = nullptr;  ///< The layout engine's record; null: nothing to draw.
+  /// The two wall-measuring shots of the engine, as points, while the record has no wall points yet.
+  std::optional<std::pair<Pnt, Pnt>> wallShots;
+};
+
+/// The sketch of automatic layout: the pipe's two ends and their line, or the wall line, the design point
+/// and the guide from it to the wall.
+[[nodiscard]] StakeSketch BuildLayoutSketch(const StakeGuidance& guidance, const LayoutSketchContext& context);
 
 /// The sketch of point and line staking for the latest position.
 [[nodiscard]] StakeSketch BuildStakeSketch(const StakeGuidance& guidance, const SketchContext& context);

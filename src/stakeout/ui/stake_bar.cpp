@@ -572,15 +572,23 @@ void CStakeBar::ForgetAlignment(const lx::AlignmentQV* alignment) {
 }
 
 void CStakeBar::DrawStakeSketch() {
-  if (m_settings.IsStakeMode(static_cast<int>(StakeMode::Wall)) ||
-      m_settings.IsStakeMode(static_cast<int>(StakeMode::Pipe)))
+  const std::optional<MapCamera> camera = m_host.Camera();
+  const bool pipe = m_settings.IsStakeMode(static_cast<int>(StakeMode::Pipe));
+  if (pipe || m_settings.IsStakeMode(static_cast<int>(StakeMode::Wall))) {
+    LayoutSketchContext layout;
+    layout.pipe = pipe;
+    if (camera) layout.view = SketchView::AroundTarget(*camera);
+    layout.layoutLine = m_host.LayoutLine();
+    layout.wallShots = m_host.WallShots();
+    m_host.DrawSketch(BuildLayoutSketch(m_guidance, layout));
     return;
+  }
   SketchContext context;
   context.refMode = m_guidance.m_refMode;
   context.displayMode = m_displayMode;
   context.tolerance = m_settings.GetStakeTolerance(0);
   context.refLine = m_host.ReferenceLine();
-  context.viewExtent = m_host.ViewExtent();
+  if (camera) context.viewExtent = camera->fieldWidth + camera->fieldHeight;
   if (m_guidance.IsActive() && m_guidance.m_currentPnt.IsDefined()) {
     if (const int sound = ToleranceSound(m_guidance.m_distance, context.tolerance, g_toleranceSound))
       App().PlaySoundEvent(sound);

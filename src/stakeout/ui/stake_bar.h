@@ -88,8 +88,12 @@ class IStakeBarHost {
   virtual void DrawSketch(const StakeSketch& sketch) = 0;
   /// Draws the staked line or alignment in the map's "stakeline" segment, in place of what it held.
   virtual void DrawStakeLine(const StakeObject& object) { (void)object; }
-  /// Width plus height of the map's camera field, in the current distance unit; 0 when unknown.
-  [[nodiscard]] virtual double ViewExtent() const { return 0; }
+  /// The map's camera; nothing without a map.
+  [[nodiscard]] virtual std::optional<MapCamera> Camera() const { return std::nullopt; }
+  /// The automatic layout engine's layout line and its two wall-measuring shots; nothing while no engine
+  /// lays points out.
+  [[nodiscard]] virtual const CAutoLocPipeData* LayoutLine() const { return nullptr; }
+  [[nodiscard]] virtual std::optional<std::pair<Pnt, Pnt>> WallShots() const { return std::nullopt; }
   virtual void ClearSketch() = 0;
   /// The two stored points of the reference line, when both exist.
   [[nodiscard]] virtual std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const = 0;
