@@ -301,6 +301,8 @@ void CSettingsDlg::BuildStakeout() {
   m_surface->SelectByData(chosen, true);
   m_fade = Check(m_stakeout, text::SetFade, s.fadeStakedOut);
   m_layoutDialog = Check(m_stakeout, text::SetLayoutDialog, s.showPointLayoutDlg);
+  // The stake point dialog can't be skipped while its offset is set.
+  m_layoutDialog->SetReadOnly(m_app.HasStkManager() && m_app.GetStkManager().HasPointOffset());
   m_resultsDialog = Check(m_stakeout, text::SetResultsDialog, s.showPointResultsDlg);
   m_storeStake = Check(m_stakeout, text::SetStoreStake, s.storeStakePoint);
   m_showStakeStored = Check(m_stakeout, text::SetShowStakeStored, s.showStakedStoredPoints);

@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/map_objects.h"
 #include "app/menu_app.h"
+#include "app/settings_dialog.h"
 #include "coordsys/gps_position.h"
 #include "coordsys/local_transformation.h"
 #include "data/point_store.h"
@@ -236,9 +237,14 @@ class StakeBarHost : public QObject,
   }
 
   // Screens and chaining.
-  [[nodiscard]] bool CanOpenSettings() const override { return false; }
+  [[nodiscard]] bool CanOpenSettings() const override { return true; }
   [[nodiscard]] bool CanOpenStakeList() const override { return true; }
-  void OpenSettings() override {}
+  /// The staking settings; the bar hears whether they were accepted.
+  void OpenSettings() override {
+    CSettingsDlg settings(m_app, CSettingsDlg::StakeoutOnly, m_frame.Window());
+    const int accepted = settings.DoModal() == IdOk ? 1 : 0;
+    if (m_bar) m_bar->ApplySettings(accepted);
+  }
   void StakeNextPoint(const Pnt& last) override {
     if (!m_bar) return;
     m_last = last;
@@ -411,8 +417,12 @@ class StakeBarHost : public QObject,
   }
   void OpenStakeList() override { OpenStakeListDialog(nullptr, {}); }
   void OpenPointDialog(const Pnt& point) override {
-    if (!m_pointDialog)
+    if (!m_pointDialog) {
       m_pointDialog = std::make_unique<CStkPntDlg>(m_app.GetStkManager(), m_app.Units(), *this, m_frame.Window());
+      // The dialog goes with the bar; the manager outlives both.
+      m_app.GetStkManager().SetPointOffsetQuery(
+          [dialog = QPointer<CStkPntDlg>(m_pointDialog.get())] { return dialog && dialog->HasOffset(); });
+    }
     m_pointDialog->ShowModeless(true);
     m_pointDialog->SetPoint(&point);
   }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CSurveyUtility;
 namespace lx {
 class AlignmentQV;
@@ -91,6 +93,11 @@ class StkManager {
   [[nodiscard]] QString GetRefLine2() const { return m_refLine2; }
   void SetRefLine2(const QString& name) { m_refLine2 = name; }
 
+  /// The stake point dialog tells whether its plan offset is set; while it is, the settings keep
+  /// `ShowPointLayoutDlg` as it is.
+  void SetPointOffsetQuery(std::function<bool()> query) { m_pointOffset = std::move(query); }
+  [[nodiscard]] bool HasPointOffset() const { return m_pointOffset && m_pointOffset(); }
+
   [[nodiscard]] int GetStakeMode() const { return m_stakeMode; }
   void SetStakeMode(int mode) { m_stakeMode = mode; }
   /// For 6: any automatic layout mode (2 to 5); otherwise the stake mode equals the argument.
@@ -136,4 +143,5 @@ class StkManager {
   QString m_addToId, m_refPnt, m_refLine1, m_refLine2;
   int m_stakeMode = 0;
   const lx::AlignmentQV* m_documentAlignment = nullptr;
+  std::function<bool()> m_pointOffset;
 };
