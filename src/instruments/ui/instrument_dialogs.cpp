@@ -610,7 +610,7 @@ int* SettingOf(structInstrumentSettings& settings, int index) {
 
 CT2SettingDlg::CT2SettingDlg(T2& driver, QWidget* parent) : CKWDialog(parent), m_driver(driver) {
   SetTitle(CLoadStr(text::SettingsTitle));
-  SetHelpTopic(QStringLiteral("Instrument_Settings.htm"));
+  SetHelpTopic(QStringLiteral("Instrument_Distance_Settings.htm"));
   SetButtonMode(ButtonMode::OkCancel);
   CForm* form = AddForm();
   m_temperature = form->AddText(text::SettingsTemperature);
