@@ -41,6 +41,7 @@
 #include "platform/base/format.h"
 #include "platform/base/program_folder.h"
 #include "platform/base/texts.h"
+#include "platform/widgets/theme.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -173,6 +174,7 @@ bool CQuenterlodeApp::InitInstance() {
   SettingsToOwners();
   ClampFontSizes();
   ApplyPointNameRules();
+  ApplyDisplayTheme();
 
   InstallCommands();
   FrameEnvironment environment;
@@ -432,6 +434,11 @@ void CQuenterlodeApp::SettingsToOwners() {
     if (m_settings.heightRl != -1) m_totalStation->SetDefaultHeightRL(m_settings.heightRl);
     if (m_settings.heightTemp != -1) m_totalStation->SetDefaultHeightTemp(m_settings.heightTemp);
   }
+}
+
+void CQuenterlodeApp::ApplyDisplayTheme() {
+  theme::SetDisplayTheme(m_settings.displayTheme);
+  if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) theme::Apply(*application);
 }
 
 void CQuenterlodeApp::ApplySettingsToOwners() {

@@ -210,6 +210,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void LoadLanguage();
   void SetDefaultSettings();
   void ClampFontSizes();
+  /// The colours of the display theme setting, handed to every screen.
+  void ApplyDisplayTheme();
   /// The unit model's values go into the settings before a save and come from them after a load.
   void SettingsFromOwners();
   void SettingsToOwners();

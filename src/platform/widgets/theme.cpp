@@ -11,6 +11,33 @@ namespace {
 int Px(int design) { return CHiDpi::Program().ScaleY(design); }
 }  // namespace
 
+DisplayThemeColours DisplayTheme(int theme) {
+  // The table gives each theme's colours; where it names the system's shadow or highlight the program keeps
+  // its own edge colours.
+  const QColor accent{0xC0, 0xFF, 0x28};
+  switch (theme) {
+    case 1:
+      return {QColor(0xFF, 0xFF, 0xFF), QColor(0xF5, 0xF5, 0xFF), QColor(0xFF, 0xFF, 0xFF), accent, {}, {}};
+    case 2:
+      return {QColor(0xAC, 0xA8, 0x99), QColor(0xD6, 0xD3, 0xCD), QColor(0xEC, 0xE9, 0xD8), accent, {}, {}};
+    case 3:
+      return {QColor(0x7A, 0x96, 0xDF), QColor(0xFF, 0xFF, 0xFF), QColor(0xD8, 0xE0, 0xF5), accent, {}, {}};
+    default:
+      return {QColor(0xEC, 0xE9, 0xD8), QColor(0xEC, 0xE9, 0xD8), QColor(0xEC, 0xE9, 0xD8), accent,
+              QColor(0xAC, 0xA8, 0x99), QColor(0xFF, 0xFF, 0xFF)};
+  }
+}
+
+void SetDisplayTheme(int theme) {
+  const DisplayThemeColours colours = DisplayTheme(theme);
+  kSurface = colours.face;
+  kSurfacePressed = colours.face.darker(112);
+  kHeaderStart = colours.fillA;
+  kHeaderEnd = colours.fillB;
+  if (colours.shadow.isValid()) kBorder = colours.shadow;
+  if (colours.highlight.isValid()) kBackground = colours.highlight;
+}
+
 QFont FontOfSize(int design, bool bold) {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPixelSize(Px(design));

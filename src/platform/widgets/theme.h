@@ -12,14 +12,15 @@ class QApplication;
 
 namespace theme {
 
-// Colours.
-inline const QColor kBackground{0xFF, 0xFF, 0xFF};  ///< dialogs and bars
-inline const QColor kSurface{0xEE, 0xF1, 0xF4};     ///< buttons, header rows, read-only fields
-inline const QColor kSurfacePressed{0xD5, 0xDB, 0xE1};
+// Colours. The display theme sets the surfaces, the borders and the header's run (`SetDisplayTheme`); the
+// text, accent and state colours are the same in every theme.
+inline QColor kBackground{0xFF, 0xFF, 0xFF};  ///< dialogs and bars
+inline QColor kSurface{0xEE, 0xF1, 0xF4};     ///< buttons, header rows, read-only fields
+inline QColor kSurfacePressed{0xD5, 0xDB, 0xE1};
 inline const QColor kText{0x10, 0x14, 0x18};           ///< body text, values
 inline const QColor kTextSecondary{0x45, 0x4D, 0x56};  ///< labels, units, hints
 inline const QColor kTextDisabled{0x9A, 0xA1, 0xA8};
-inline const QColor kBorder{0xB8, 0xC0, 0xC8};
+inline QColor kBorder{0xB8, 0xC0, 0xC8};
 inline const QColor kAccent{0x0A, 0x58, 0xCA};  ///< focus, selection, the default button
 inline const QColor kAccentPressed{0x08, 0x45, 0x9E};
 inline const QColor kOnAccent{0xFF, 0xFF, 0xFF};
@@ -27,8 +28,18 @@ inline const QColor kSelection{0xD6, 0xE4, 0xFA};  ///< selected rows, behind kT
 inline const QColor kError{0xB0, 0x1E, 0x1E};
 inline const QColor kWarning{0x8A, 0x5A, 0x00};
 /// The header strip runs from the first colour at its left edge to the second at its right.
-inline const QColor kHeaderStart{146, 164, 176};
-inline const QColor kHeaderEnd{0xFF, 0xFF, 0xFF};
+inline QColor kHeaderStart{146, 164, 176};
+inline QColor kHeaderEnd{0xFF, 0xFF, 0xFF};
+
+/// The colours of a display theme: the face of buttons and bars, the two fills of the header strip, the
+/// accent, and the shadow and highlight of edges. An empty colour keeps the program's own.
+struct DisplayThemeColours {
+  QColor face, fillA, fillB, accent, shadow, highlight;
+};
+/// Themes 1, 2 and 3; any other number is the standard theme.
+[[nodiscard]] DisplayThemeColours DisplayTheme(int theme);
+/// Makes a display theme the program's colours; `Apply` then hands them to the screens.
+void SetDisplayTheme(int theme);
 
 // Sizes in design pixels.
 inline constexpr int kHeaderHeight = 20;     ///< the header strip

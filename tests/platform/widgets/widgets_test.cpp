@@ -4,9 +4,11 @@
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "platform/widgets/progress_window.h"
+#include "platform/widgets/theme.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -159,4 +161,29 @@ TEST(ProgressWindow, AJobCancelsThroughItsProgressAndTheWindowFollowsOnItsOwnThr
   window.Cancel();
   QCoreApplication::processEvents();
   EXPECT_EQ(cancelled.count(), 1);
+}
+
+TEST(Theme, EachDisplayThemeSetsTheFacesFillsAndEdgesAndTheScreensGetThem) {
+  const struct {
+    int theme;
+    QColor face, fillA, fillB;
+  } cases[] = {
+      {1, QColor(0xFF, 0xFF, 0xFF), QColor(0xF5, 0xF5, 0xFF), QColor(0xFF, 0xFF, 0xFF)},
+      {2, QColor(0xAC, 0xA8, 0x99), QColor(0xD6, 0xD3, 0xCD), QColor(0xEC, 0xE9, 0xD8)},
+      {3, QColor(0x7A, 0x96, 0xDF), QColor(0xFF, 0xFF, 0xFF), QColor(0xD8, 0xE0, 0xF5)},
+      {0, QColor(0xEC, 0xE9, 0xD8), QColor(0xEC, 0xE9, 0xD8), QColor(0xEC, 0xE9, 0xD8)},
+      {7, QColor(0xEC, 0xE9, 0xD8), QColor(0xEC, 0xE9, 0xD8), QColor(0xEC, 0xE9, 0xD8)},
+  };
+  for (const auto& [number, face, fillA, fillB] : cases) {
+    theme::SetDisplayTheme(number);
+    EXPECT_EQ(theme::kSurface, face) << number;
+    EXPECT_EQ(theme::kHeaderStart, fillA) << number;
+    EXPECT_EQ(theme::kHeaderEnd, fillB) << number;
+  }
+  EXPECT_EQ(theme::kBorder, QColor(0xAC, 0xA8, 0x99)) << "the standard theme's edges";
+  theme::SetDisplayTheme(2);
+  theme::Apply(*qApp);
+  EXPECT_EQ(QApplication::palette().color(QPalette::Button), QColor(0xAC, 0xA8, 0x99));
+  theme::SetDisplayTheme(0);
+  theme::Apply(*qApp);
 }
