@@ -75,6 +75,8 @@ struct FrameEnvironment {
   std::function<MapObject(MapObject object, std::int64_t key)> childForKey = [](MapObject, std::int64_t) {
     return MapObject{0};
   };
+  /// Opens the 3D control bar (frame mode 13).
+  std::function<void()> show3DControl = [] {};
   /// A point picked on the map outside a pick step becomes the current point (the point tool shows it).
   std::function<void(MapObject point)> currentPoint = [](MapObject) {};
   /// Each position that the map takes (the stakeout guidance follows it).
@@ -252,8 +254,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   [[nodiscard]] bool HasBarHelp(int type) const override;
   void OpenBarHelp(int type) override { ShowBarHelp(type); }
   int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint at) override;
-  /// The 3D control bar is not hosted yet; its button stays disabled.
-  void Show3DCtrlBar() override { ShowBars(); }
+  void Show3DCtrlBar() override { m_environment.show3DControl(); }
   [[nodiscard]] bool HasBackgroundManager() const override;
   /// No surface manager is built: its button stays disabled.
   [[nodiscard]] bool HasSurfaceManager() const override { return false; }

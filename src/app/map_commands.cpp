@@ -3,6 +3,7 @@
 #include "app/app_commands.h"
 #include "app/application.h"
 #include "app/document.h"
+#include "app/document_view.h"
 #include "app/frame_modes.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
@@ -15,8 +16,12 @@
 #include "data/ui/store_point_dialog.h"
 #include "landxml/cgpoint_qv.h"
 #include "linework/figures.h"
+#include "map/ui/control_bar_3d.h"
+#include "map/ui/grid_settings_dialog.h"
 #include "map/ui/point_tool.h"
 #include "map/ui/select_line_toolbar.h"
+#include "map/ui/select_point_toolbar.h"
+#include "measure/survey_controller.h"
 #include "platform/base/user_prompt.h"
 #include "units/survey_utility.h"
 
@@ -175,6 +180,128 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
   int m_savedMode = kModeTopo;
 };
 
+/// The frame's side of the point selection bar: point names, the store dialog, and the callback of the bar
+/// or tool that asked for a point (frame mode 9). The point list is not offered here: its button is greyed.
+class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPickTarget {
+ public:
+  SelectPointHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
+
+  void Attach(CSelectPointToolbar* bar) {
+    m_bar = bar;
+    setParent(bar);
+  }
+
+  void Show(int show, const QString& prompt, CSelectPointToolbar::Callback callback) {
+    if (!show) return ShowSelectPointToolbar(0);
+    if (m_frame.GetFrameMode() != kModeSelectPoint) m_savedMode = m_frame.GetFrameMode();
+    m_frame.SetFrameMode(kModeSelectPoint);
+    m_frame.ShowBars();
+    m_frame.SetMouseOperator(2, this);
+    m_bar->Start(prompt, {}, std::move(callback), 1);
+  }
+
+  [[nodiscard]] std::optional<Pnt> ResolvePoint(const QString& name) const override {
+    std::optional<Pnt> point;
+    if (!m_app.Units().ResolvePoint(name, &point, false)) return std::nullopt;
+    return point;
+  }
+  std::optional<QString> ChoosePointFromList() override { return std::nullopt; }
+  [[nodiscard]] bool HasPointList() const override { return false; }
+  std::optional<Pnt> StoreNewPoint(const Pnt& offered) override {
+    Pnt point = offered;
+    CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
+    if (dialog.DoModalStore(&point, store_flag::RoleEntered | store_flag::KeepName) != IdOk) return std::nullopt;
+    m_app.RawFile().WriteStorePoint(point);
+    return point;
+  }
+  bool AskYesNo(const QString& title, const QString& text) override { return m_app.Prompt().Ask(text, title); }
+  void PlaySoundEvent(int event) override { m_app.PlaySoundEvent(event); }
+  void ShowSelectPointToolbar(int show) override {
+    if (show) return;
+    if (m_frame.GetFrameMode() == kModeSelectPoint)
+      m_frame.SetFrameMode(m_savedMode == kModeSelectPoint ? kModeTopo : m_savedMode);
+    m_frame.ResetMouseOperator();
+    m_frame.ShowBars();
+  }
+  [[nodiscard]] QString CoordinateLabel(int axis) const override {
+    return m_app.Units().GetCoordinateLabel(axis, 1, false, -1);
+  }
+  [[nodiscard]] QString FormatCoordinate(const Pnt& point, int axis) const override {
+    m_app.Units().SetCoordinate(point);
+    return m_app.Units().FormatCoordinate(axis, 0, 0, -1);
+  }
+  [[nodiscard]] int ColourState() const override { return m_frame.MapView().FullColour(); }
+  void SetColourState(int state) override {
+    m_frame.MapView().SetFullColour(state, 1);
+    m_frame.MapView().Update(0);
+  }
+
+  int InputCallback(int code, MapObject object, MapObject, int kind) override {
+    if (kind != 2 || !m_bar) return 0;
+    const std::optional<Pnt> point = MapObjectPoint(object);
+    return point ? m_bar->InputCallback(code, &*point) : 0;
+  }
+
+ private:
+  CQuenterlodeApp& m_app;
+  CMainFrame& m_frame;
+  CSelectPointToolbar* m_bar = nullptr;
+  int m_savedMode = kModeTopo;
+};
+
+/// The frame's side of the 3D control bar (frame mode 13): the survey set-up, the grid settings and the point
+/// selection bar for its picks.
+class Control3DHost : public QObject, public I3DBarFrame {
+ public:
+  Control3DHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
+
+  void Attach(C3DCtrlBar* bar) {
+    m_bar = bar;
+    setParent(bar);
+  }
+
+  void Show3DCtrlBar(int show) override {
+    if (show) {
+      if (m_frame.GetFrameMode() != kMode3D) m_savedMode = m_frame.GetFrameMode();
+      m_frame.SetFrameMode(kMode3D);
+      m_frame.ShowBars();
+      m_bar->Setup();
+      return;
+    }
+    if (m_frame.GetFrameMode() == kMode3D) m_frame.SetFrameMode(m_savedMode == kMode3D ? kModeTopo : m_savedMode);
+    m_frame.ShowBars();
+  }
+  void ShowSelectPointToolbar(int show, const QString& prompt,
+                              std::function<void(int code, const Pnt* point)> callback) override;
+  void ResetMouseOperator() override { m_frame.ResetMouseOperator(); }
+  void SetOrbitFlag(bool on) override { m_orbit = on; }
+  [[nodiscard]] int RecordedOperator() const override { return m_operator; }
+  void RecordOperator(int id) override { m_operator = id; }
+  void SetOrbitMode(int on) override { m_frame.DocumentView().SetOrbitMode(on); }
+  [[nodiscard]] bool IsSetupComplete() const override {
+    CSurveyController* controller = m_app.GetSurveyController();
+    return controller && controller->currentSetup.IsComplete(1) == 1;
+  }
+  [[nodiscard]] std::pair<Pnt, Pnt> SetupPoints() const override {
+    const CSurveyController* controller = m_app.GetSurveyController();
+    if (!controller) return {};
+    return {controller->currentSetup.occupiedPnt, controller->currentSetup.backsightPnt};
+  }
+  [[nodiscard]] std::optional<Pnt> OccupiedPoint() const override { return m_frame.Host().OccupiedPoint(); }
+  int RunGridSettings() override {
+    C3DSettingsDlg dialog(m_frame.GridSettings(), m_frame.Host(), &m_frame);
+    return dialog.DoModal();
+  }
+
+ private:
+  CQuenterlodeApp& m_app;
+  CMainFrame& m_frame;
+  C3DCtrlBar* m_bar = nullptr;
+  int m_savedMode = kModeTopo;
+  bool m_orbit = false;
+  int m_operator = 0;
+};
+
 /// The host that a bar of the frame was made with: a child object of the bar.
 template <class Host>
 Host* HostOf(CMainFrame& frame, FrameBar kind) {
@@ -185,7 +312,23 @@ Host* HostOf(CMainFrame& frame, FrameBar kind) {
   return nullptr;
 }
 
+void Control3DHost::ShowSelectPointToolbar(int show, const QString& prompt,
+                                           std::function<void(int code, const Pnt* point)> callback) {
+  auto* host = HostOf<SelectPointHost>(m_frame, FrameBar::SelectPointToolbar);
+  if (!host) return;
+  if (!show) return host->Show(0, {}, {});
+  // The 3D bar hides the point selection bar itself when its callback hears of the pick.
+  host->Show(1, prompt, [callback](int code, const Pnt* point) {
+    if (callback) callback(code, point);
+    return 1;
+  });
+}
+
 }  // namespace
+
+void Show3DControlBar(CMainFrame& frame) {
+  if (auto* host = HostOf<Control3DHost>(frame, FrameBar::Control3D)) host->Show3DCtrlBar(1);
+}
 
 void ShowSelectLineToolbar(CMainFrame& frame, int show, LineRequester requester, int segmentOnly) {
   if (auto* host = HostOf<SelectLineHost>(frame, FrameBar::SelectLineToolbar))
@@ -204,6 +347,18 @@ void ShowPointToolFor(CMainFrame& frame, MapObject object) {
 }
 
 void InstallMapCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  commands.RegisterBar(FrameBar::SelectPointToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
+    auto* host = new SelectPointHost(app, frame);
+    auto* bar = new CSelectPointToolbar(frame.MapView(), *host);
+    host->Attach(bar);
+    return bar;
+  });
+  commands.RegisterBar(FrameBar::Control3D, [&app](CMainFrame& frame) -> CKWToolbar* {
+    auto* host = new Control3DHost(app, frame);
+    auto* bar = new C3DCtrlBar(frame.MapView(), frame.GridSettings(), *host);
+    host->Attach(bar);
+    return bar;
+  });
   commands.RegisterBar(FrameBar::PointTool, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new PointToolHost(app, frame);
     auto* bar = new CPointTool(frame.MapView(), *host);

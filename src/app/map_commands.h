@@ -25,3 +25,6 @@ void ForgetLine(CMainFrame& frame, const linear_info* figure, const segment_pnt*
 
 /// A stored point picked on the map in frame modes 3 to 6: the point tool shows it (frame mode 5).
 void ShowPointToolFor(CMainFrame& frame, MapObject object);
+
+/// Opens the 3D control bar (frame mode 13), as the view control bar's button does.
+void Show3DControlBar(CMainFrame& frame);

@@ -7,9 +7,13 @@
 #include "app/map_objects.h"
 
 #include "landxml/cgpoint_qv.h"
+#include "map/ui/control_bar_3d.h"
 #include "map/ui/map_widget.h"
 #include "map/ui/point_tool.h"
+#include "map/ui/select_point_toolbar.h"
+#include "map/ui/view_control_bar.h"
 #include "map/view.h"
+#include "platform/widgets/button.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -215,4 +219,53 @@ TEST(MapPick, ThePointToolTakesOneOfTwoCoincidentPointsEditsAndDeletesIt) {
   EXPECT_EQ(text.count("SP,PN22,"), 1) << text.toStdString();
   EXPECT_TRUE(text.contains("--MH")) << text.toStdString();
   EXPECT_EQ(text.count("DP,PN22"), 1) << text.toStdString();
+}
+
+TEST(MapPick, TheViewControlBarOpensThe3DBarWhoseCentringTakesAPointPickedOnTheMap) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  std::vector<int> modes;
+  QString centred;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CMainFrame* frame = app.GetFrame();
+                ASSERT_NE(frame, nullptr);
+                auto* viewControl = dynamic_cast<CViewControlDlg*>(frame->Bar(FrameBar::ViewControl));
+                auto* bar3D = dynamic_cast<C3DCtrlBar*>(frame->Bar(FrameBar::Control3D));
+                ASSERT_NE(viewControl, nullptr);
+                ASSERT_NE(bar3D, nullptr);
+                viewControl->Refresh();
+                EXPECT_TRUE(viewControl->Button(CViewControlDlg::k3DControl)->isEnabled());
+                EXPECT_FALSE(viewControl->Button(CViewControlDlg::kSurfaces)->isEnabled()) << "no surface manager";
+                viewControl->OnCommand(CViewControlDlg::k3DControl);
+                modes.push_back(frame->GetFrameMode());
+                bar3D->OnPickPoint();
+                modes.push_back(frame->GetFrameMode());
+                QLMView& view = frame->MapView();
+                const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+                view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
+                TapAt(*frame, Point("8", 10000000.000, 500000.001, "CP"));
+                auto* selectPoint = dynamic_cast<CSelectPointToolbar*>(frame->Bar(FrameBar::SelectPointToolbar));
+                ASSERT_NE(selectPoint, nullptr);
+                ASSERT_TRUE(selectPoint->SelectedPoint());
+                EXPECT_EQ(selectPoint->SelectedPoint()->name, "8");
+                selectPoint->OnAccept();
+                modes.push_back(frame->GetFrameMode());
+                centred = bar3D->CentredName();
+                bar3D->OnClose();
+                modes.push_back(frame->GetFrameMode());
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+  EXPECT_EQ(modes, std::vector<int>({13, 9, 13, 3}));
+  EXPECT_EQ(centred, "8");
 }

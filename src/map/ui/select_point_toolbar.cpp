@@ -110,6 +110,7 @@ void CSelectPointToolbar::Refresh() {
   }
   const bool focused = m_nameField->hasFocus();
   m_buttons[kAccept]->setEnabled(m_selected.has_value());
+  m_buttons[kList]->setEnabled(m_frame.HasPointList());
   if (focused) m_nameField->setFocus();
 }
 

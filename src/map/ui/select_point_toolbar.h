@@ -25,6 +25,8 @@ class ISelectPointFrame {
   [[nodiscard]] virtual std::optional<Pnt> ResolvePoint(const QString& name) const = 0;
   /// The point list in selection mode; the chosen point's name, or none.
   virtual std::optional<QString> ChoosePointFromList() = 0;
+  /// Whether the program offers the point list here; without it the list button is greyed.
+  [[nodiscard]] virtual bool HasPointList() const { return true; }
   /// The store dialog in new-point mode on `point`; when accepted the stored-point record is written and the
   /// stored point comes back.
   virtual std::optional<Pnt> StoreNewPoint(const Pnt& point) = 0;
