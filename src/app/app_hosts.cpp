@@ -311,3 +311,5 @@ bool CAppHosts::PickFeatureCode(QString& code, int& zone) { return m_app.Linewor
 QStringList CAppHosts::FeatureCodes() const { return m_app.Linework().FeatureCodes(); }
 
 bool CAppHosts::IsFeatureShown(const QString& code) const { return m_app.Linework().IsFeatureShown(code); }
+
+int CAppHosts::HandheldKind() const { return m_app.Units().DeviceKind; }

@@ -89,7 +89,8 @@ class CAppHosts : public IPointStoreHost,
   // ---- The GNSS profile store ----
   [[nodiscard]] int InstrumentKind() const override;
   void SetInstrumentKind(int kind) override;
-  [[nodiscard]] int HandheldKind() const override { return 0; }
+  /// The unit model keeps the handheld kind; no handheld of this platform has a receiver built in.
+  [[nodiscard]] int HandheldKind() const override;
   [[nodiscard]] bool IsViewDebug() const override;
 
   // ---- The point group's markers on the map ----

@@ -263,3 +263,5 @@ void CGnssHost::CenterOnPoint(double north, double east, double elevation) {
 
 void CGnssHost::RefreshMap() { m_app.Hosts().RedrawMap(); }
 void CGnssHost::RedrawMap() { m_app.Hosts().RedrawMap(); }
+
+int CGnssHost::HandheldKind() const { return m_app.Units().DeviceKind; }

@@ -62,7 +62,8 @@ class CGnssHost : public IGnssHost {
   bool RunSeedDialog(int withDeviations, G2DataPosGeod& seed) override;
   void RunCommandConsole() override;
   bool RunHandheldGnssUtility() override;
-  [[nodiscard]] int HandheldKind() const override { return 0; }
+  /// The unit model keeps the handheld kind; no handheld of this platform has a receiver built in.
+  [[nodiscard]] int HandheldKind() const override;
 
   [[nodiscard]] QString NextPointName() const override;
   [[nodiscard]] QString TopoDescription() const override;
