@@ -15,6 +15,7 @@
 #include "data/raw_file.h"
 #include "data/ui/store_point_dialog.h"
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/antenna_page.h"
 #include "gnss/ui/auto_record_page.h"
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/measure_host.h"
@@ -97,6 +98,7 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
   [[nodiscard]] bool HasScreen(GnssScreen screen) const override {
     switch (screen) {
       case GnssScreen::TolerancePage:
+      case GnssScreen::AntennaPage:
       case GnssScreen::AutoRecordPage:
         return true;
       default:
@@ -121,6 +123,16 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
         IsViewDebug(), ScreenParent(m_app));
     page.DoModalMode(mode);
   }
+  void RunAntennaPage(int mode) override {
+    CPageGPSCfgAnt page(
+        m_manager.Config(), m_app.Units(), [this] { return m_manager.IsReceiverActive() != 0; },
+        [this] {
+          G2Base* driver = m_manager.Driver();
+          return driver ? driver->SetAntenna() : 0;
+        },
+        ScreenParent(m_app));
+    page.DoModalMode(mode);
+  }
   void RunAutoRecordPage() override {
     CPageGPSCfgAuto page(m_manager.Config().m_Profile, m_app.Units(), ScreenParent(m_app));
     page.DoModal();
@@ -128,7 +140,6 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
   // Pages this program does not have; their menu entries are greyed.
   void RunReceiverPage() override {}
   void RunReferencePage() override {}
-  void RunAntennaPage() override {}
   void RunLinkPage() override {}
   void RunModemPage() override {}
   void RunUhfRadioDialog() override {}

@@ -184,7 +184,7 @@ TEST(GnssScreens, TheConfigurationSheetOpensItsPagesAndGreysThoseTheProgramLacks
               [&](Screen& screen) {
                 ASSERT_NE(button(screen, CLoadStr(text::ReceiverItem)), nullptr);
                 EXPECT_FALSE(button(screen, CLoadStr(text::ReceiverItem))->isEnabled()) << "no receiver page";
-                EXPECT_FALSE(button(screen, CLoadStr(text::AntennaItem))->isEnabled());
+                EXPECT_TRUE(button(screen, CLoadStr(text::AntennaItem))->isEnabled());
                 QAbstractButton* tolerance = button(screen, CLoadStr(text::EditToleranceItem));
                 ASSERT_NE(tolerance, nullptr);
                 EXPECT_TRUE(tolerance->isEnabled());

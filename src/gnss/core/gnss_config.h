@@ -189,7 +189,8 @@ class IGnssConfigScreens {
   virtual void RunReceiverPage() = 0;
   virtual void RunTolerancePage(int mode) = 0;  ///< mode 0..2
   virtual void RunReferencePage() = 0;
-  virtual void RunAntennaPage() = 0;
+  /// `mode` 0 from the configuration sheet, 1 from the task menu, where the offsets can't be edited.
+  virtual void RunAntennaPage(int mode) = 0;
   virtual void RunAutoRecordPage() = 0;
   virtual void RunLinkPage() = 0;
   virtual void RunModemPage() = 0;
@@ -255,7 +256,7 @@ class CGPSConfig {
   void RunReceiverPage(IGnssConfigScreens& screens) { screens.RunReceiverPage(); }
   void RunTolerancePage(IGnssConfigScreens& screens, int mode);
   void RunReferencePage(IGnssConfigScreens& screens);
-  void RunAntennaPage(IGnssConfigScreens& screens);
+  void RunAntennaPage(IGnssConfigScreens& screens, int mode = 0);
   void RunAutoRecordPage(IGnssConfigScreens& screens);
   void RunModemPage(IGnssConfigScreens& screens) { screens.RunModemPage(); }
   /// The UHF radio dialog for the rover's radios and receivers that tune their own; else the radio page.

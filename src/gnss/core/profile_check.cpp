@@ -197,8 +197,8 @@ void CGPSConfig::RunReferencePage(IGnssConfigScreens& screens) {
   ValidateAndSave(screens);
 }
 
-void CGPSConfig::RunAntennaPage(IGnssConfigScreens& screens) {
-  screens.RunAntennaPage();
+void CGPSConfig::RunAntennaPage(IGnssConfigScreens& screens, int mode) {
+  screens.RunAntennaPage(mode);
   ValidateAndSave(screens);
 }
 

@@ -197,7 +197,7 @@ void G2::RunTaskItem(int item, int seedDeviations) {
       m_host->RunPositionInfo();
       break;
     case kItemAntenna:
-      m_Config.RunAntennaPage(*screens);
+      m_Config.RunAntennaPage(*screens, 1);
       m_Config.ValidateProfile();
       m_host->SaveSettings();
       break;

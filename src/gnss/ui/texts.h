@@ -179,4 +179,17 @@ inline constexpr Text SatellitesRange{27341, "Enter 3 satellites or more."};
 inline constexpr Text StdDevHorizontalRange{27343, "Enter a horizontal standard deviation greater than 0."};
 inline constexpr Text StdDevVerticalRange{27345, "Enter a vertical standard deviation greater than 0."};
 inline constexpr Text EpochsRange{27347, "Enter 1 epoch or more."};
+
+// The antenna page.
+inline constexpr Text AntennaTitle{27109, "Antenna"};
+inline constexpr Text AntennaRefused{27110,
+                                     "The receiver did not accept this antenna. The profile keeps it; check the "
+                                     "antenna and the receiver's connection, then choose it again."};
+inline constexpr Text AntennaField{66955, "Antenna"};
+inline constexpr Text MeasuredToField{66956, "Measured to"};
+inline constexpr Text AntennaHeightField{66957, "Height"};
+inline constexpr Text L1OffsetField{66958, "L1 phase centre"};
+inline constexpr Text VerticalOffsetField{66959, "ARP above point"};
+inline constexpr Text HorizontalOffsetField{66960, "Point radius"};
+inline constexpr Text OffsetsToBeDetermined{66961, "TBD"};
 }  // namespace text

@@ -35,7 +35,7 @@ struct Screens : IGnssConfigScreens {
   }
   void RunTolerancePage(int mode) override { runs.push_back("tolerance" + std::to_string(mode)); }
   void RunReferencePage() override { runs.push_back("reference"); }
-  void RunAntennaPage() override { runs.push_back("antenna"); }
+  void RunAntennaPage(int) override { runs.push_back("antenna"); }
   void RunAutoRecordPage() override { runs.push_back("autorecord"); }
   void RunLinkPage() override {
     runs.push_back("link");

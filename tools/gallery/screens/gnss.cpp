@@ -4,6 +4,7 @@
 
 #include "gnss/core/gnss_config.h"
 #include "gnss/core/receiver_models.h"
+#include "gnss/ui/antenna_page.h"
 #include "gnss/ui/auto_record_page.h"
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/mountpoint_dialog.h"
@@ -238,5 +239,17 @@ GALLERY_SCREEN(CPageGPSCfgTol) {
     }
   };
   CPageGPSCfgTol(config, Units(), names, false, &gallery::Frame()).DoModalMode(0);
+  return nullptr;
+}
+
+GALLERY_SCREEN(CPageGPSCfgAnt) {
+  static CGPSConfig config;
+  config.m_Profile.GNSSModel = 0x00080002;
+  config.m_Profile.AntennaModel = "Triumph-1";
+  config.m_Profile.AntennaDesc = "Slant height point";
+  config.m_Profile.AntennaHeight = 1.652;
+  CPageGPSCfgAnt(
+      config, Units(), [] { return false; }, [] { return 1; }, &gallery::Frame())
+      .DoModalMode(0);
   return nullptr;
 }
