@@ -160,3 +160,57 @@ TEST(Crew, ReachesALine) {
     }
   }
 }
+
+TEST(Crew, ReachesAnArc) {
+  lx::AlignmentQV alignment;
+  auto* geometries = alignment.GetCoordGeoms();
+  geometries->AddTail(std::make_unique<lx::CoordGeomQV>(geometries));
+  auto curve = std::make_unique<lx::CurveQV>(geometries->GetHead());
+  curve->Init();
+  curve->setStart(std::make_unique<lx::Start>());
+  curve->getStart()->setCoordinates(1020, 950, kUndefined);
+  curve->setDirStart(70);
+  curve->setRadius(80);
+  curve->setDelta(60);
+  curve->setRot(1);
+  curve->givenMask = 3097;
+  ASSERT_EQ(curve->CalcCurv(), 1);
+  geometries->GetHead()->GeomList().AddTail(std::move(curve));
+  for (const int mode : {0, 1, 2, 4}) {
+    for (const int lineMode : {0, 1, 2}) {
+      Crew crew;
+      crew.manager.RefModeTS = mode;
+      crew.manager.LineMode = lineMode;
+      crew.guidance.StartLine(StakeObject(&alignment), false);
+      EXPECT_LE(crew.Follow(NE(1010, 990)), crew.manager.GetStakeTolerance(0))
+          << "mode " << mode << " line mode " << lineMode;
+    }
+  }
+}
+
+TEST(Crew, ReachesAnElevation) {
+  for (const int kind : {2, 4}) {
+    for (const double start : {97.2, 100.0, 104.81}) {
+      Crew crew;
+      crew.manager.SetInstrumentKind(kind);
+      crew.guidance.StartElevation(101.234);
+      double elevation = start;
+      for (int step = 0; step < 4; ++step) {
+        crew.guidance.SetActive(true);
+        crew.guidance.SetCurrentPosition(1005, 1005, elevation, crew.context);
+        GuidanceRows rows;
+        FillGuidanceRows(crew.guidance, crew.rowContext, rows);
+        // Cut: the ground is too high, dig down; fill: build up.
+        const QString& word = rows.labels[2];
+        if (!rows.values[2].endsWith('m')) continue;
+        const double value = rows.values[2].chopped(1).toDouble();
+        if (word.startsWith(CLoadStr(text::Cut)))
+          elevation -= value;
+        else if (word.startsWith(CLoadStr(text::Fill)))
+          elevation += value;
+      }
+      crew.guidance.SetCurrentPosition(1005, 1005, elevation, crew.context);
+      EXPECT_LE(std::abs(crew.guidance.m_cutFill), crew.manager.GetStakeTolerance(0)) << kind << " " << start;
+    }
+  }
+}
