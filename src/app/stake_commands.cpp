@@ -286,11 +286,12 @@ class StakeBarHost : public QObject,
     Pnt position;
     if (Driver() && Driver()->isConnected != 0 && Driver()->GetLastPoint(&position) == 1 && position.IsDefined())
       return position;
+    if (ReceiverActive()) return ReceiverPosition();
     return std::nullopt;
   }
   [[nodiscard]] bool HasPosition() const override {
     Pnt position;
-    return Driver() && Driver()->isConnected != 0 && Driver()->GetLastPoint(&position) == 1;
+    return ReceiverActive() || (Driver() && Driver()->isConnected != 0 && Driver()->GetLastPoint(&position) == 1);
   }
   void OpenStakeList(const Pnt& design) override { OpenStakeListDialog(m_pointDialog.get(), design.name); }
   void StakePoint(const Pnt& point) override {
@@ -576,6 +577,9 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
       ChooseStakeMode(app.GetStkManager(), *hostGuard);
       return hostGuard->StakeNext(nullptr);
     });
+    commands.openStakeList = [hostGuard] {
+      if (hostGuard) hostGuard->OpenStakeList();
+    };
     commands.stakePoint = [hostGuard, &app](const Pnt& point) {
       if (!hostGuard) return false;
       ChooseStakeMode(app.GetStkManager(), *hostGuard);
