@@ -27,6 +27,11 @@
 namespace {
 
 constexpr int kTreeId = 2578;
+
+/// The chosen entry's value, or `stored` while no entry is chosen.
+int Datum(const COptionTreeItemComboBox* list, int stored) {
+  return list->Combo()->currentIndex() < 0 ? stored : static_cast<int>(list->GetSelectedData());
+}
 constexpr int kCheckOption = 0x400;
 
 QString FileNamePart(const QString& path) {
@@ -73,6 +78,8 @@ COptionTreeItemComboBox* CSettingsDlg::List(COptionTreeItem* section, const Text
   item->CreateComboItem();
   for (const auto& [entry, datum] : entries) item->AddItem(CLoadStr(*entry), datum);
   item->SelectByData(value, true);
+  // A stored value that no entry offers shows no entry and is kept on OK.
+  if (entries.size() != 0 && item->GetSelectedData() != value) item->Combo()->setCurrentIndex(-1);
   return item;
 }
 
@@ -385,18 +392,18 @@ void CSettingsDlg::Refuse(COptionTreeItem* item, const QString& message) {
 bool CSettingsDlg::ApplyDisplay() {
   if (!m_display) return false;
   AppSettings& s = m_app.Settings();
-  const int theme = static_cast<int>(m_theme->GetSelectedData());
+  const int theme = Datum(m_theme, s.displayTheme);
   const bool notice = theme != s.displayTheme;
   s.displayTheme = theme;
-  s.largeFont = m_largeFont->GetSelectedData() == 1;
+  s.largeFont = Datum(m_largeFont, s.largeFont ? 1 : 0) == 1;
   return notice;
 }
 
 void CSettingsDlg::ApplyInput() {
   if (!m_input) return;
   AppSettings& s = m_app.Settings();
-  s.extendedEditEnable = static_cast<int>(m_extendedEdit->GetSelectedData());
-  s.sipType = static_cast<int>(m_sipType->GetSelectedData());
+  s.extendedEditEnable = Datum(m_extendedEdit, s.extendedEditEnable);
+  s.sipType = Datum(m_sipType, s.sipType);
 }
 
 bool CSettingsDlg::ApplyGeneral() {
@@ -438,7 +445,7 @@ void CSettingsDlg::ApplyGnss() {
 bool CSettingsDlg::ApplyPoints() {
   if (!m_points) return false;
   AppSettings& s = m_app.Settings();
-  const int order = static_cast<int>(m_coordinateOrder->GetSelectedData());
+  const int order = Datum(m_coordinateOrder, m_app.Units().CoordinateOrder);
   const bool notice = order != m_app.Units().CoordinateOrder;
   s.coordinateOrder = order;
   m_app.Units().CoordinateOrder = order;
@@ -472,12 +479,12 @@ bool CSettingsDlg::ApplyStakeout() {
       s.tolerance = value;
   }
   // A stored mode that no entry offers (such as the reference line) is kept.
-  if (const int ts = static_cast<int>(m_refModeTs->GetSelectedData()); ts >= 0) s.refModeTs = ts;
-  if (const int gs = static_cast<int>(m_refModeGs->GetSelectedData()); gs >= 0) s.refModeGs = gs;
+  s.refModeTs = Datum(m_refModeTs, s.refModeTs);
+  s.refModeGs = Datum(m_refModeGs, s.refModeGs);
   if (m_refPoint) s.refPnt = m_refPoint->GetEditText();
   s.addToId = m_addToId->GetEditText();
-  s.turn3D = m_turn3D->GetSelectedData() == 1;
-  s.lineMode = static_cast<int>(m_lineMode->GetSelectedData());
+  s.turn3D = Datum(m_turn3D, s.turn3D ? 1 : 0) == 1;
+  s.lineMode = Datum(m_lineMode, s.lineMode);
   if (m_robotic) s.roboticMode = m_robotic->GetCheck();
   const int surface = static_cast<int>(m_surface->GetSelectedData());
   m_app.StakeSurface() = surface > 0 ? m_surface->Combo()->currentText() : QString();
@@ -497,7 +504,7 @@ bool CSettingsDlg::ApplyStakeout() {
 void CSettingsDlg::ApplyStations() {
   if (!m_stations) return;
   AppSettings& s = m_app.Settings();
-  s.stationFormat = static_cast<int>(m_stationFormat->GetSelectedData());
+  s.stationFormat = Datum(m_stationFormat, s.stationFormat);
   m_app.Units().StationFormat = s.stationFormat;
   s.forceTangential = m_forceTangential->GetCheck();
   s.dynamicHorizontal = m_dynamicHorizontal->GetCheck();
@@ -526,7 +533,7 @@ bool CSettingsDlg::ApplyUnits() {
   units.SetDistancePrecision(static_cast<int>(m_distanceDecimals->GetSelectedData()), true);
   if (m_angleFormat) units.SetAngleUnit(m_pendingAngle, true);
   units.SetAnglePrecision(static_cast<int>(m_angleDecimals->GetSelectedData()), true);
-  units.SetDirectionType(static_cast<int>(m_direction->GetSelectedData()), true);
+  units.SetDirectionType(Datum(m_direction, units.GetDirectionType(true)), true);
   if (m_scale->GetEditText() != m_scaleShown) {
     const auto scale = ReadNumber(m_scale->GetEditText());
     if (!scale || *scale <= 0)

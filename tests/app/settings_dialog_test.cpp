@@ -135,6 +135,7 @@ TEST(SettingsDialog, ValuesThatCantBeUsedKeepTheScreenOpenWithTheirRowSelected) 
   program.app.Settings().tolerance = 0.0254;
   program.app.Settings().startTips = 5;
   program.app.Settings().bluetoothOff = true;
+  program.app.Settings().refModeTs = 7;  // the reference line, which the list does not offer
   const struct {
     const Text* label;
     const char* typed;
@@ -168,4 +169,5 @@ TEST(SettingsDialog, ValuesThatCantBeUsedKeepTheScreenOpenWithTheirRowSelected) 
   EXPECT_DOUBLE_EQ(program.app.Settings().tolerance, 0.0254);
   EXPECT_EQ(program.app.Settings().startTips, 5);
   EXPECT_TRUE(program.app.Settings().bluetoothOff);
+  EXPECT_EQ(program.app.Settings().refModeTs, 7);
 }
