@@ -209,6 +209,9 @@ bool CQuenterlodeApp::InitInstance() {
     const lx::CgPointQV* point = m_hosts->PointOfMarker(key);
     return point && ToMapObject(point->parent()) == object ? ToMapObject(point) : 0;
   };
+  environment.paintPointLabels = [this](QPainter& painter) {
+    if (m_frame) PaintProjectPointLabels(*this, *m_frame, painter);
+  };
   environment.show3DControl = [this] {
     if (m_frame) Show3DControlBar(*m_frame);
   };

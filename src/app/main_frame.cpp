@@ -63,6 +63,7 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   void NotifyPointPick(MapObject object, std::int64_t key) override {
     m_frame.OnPickPoint(object, static_cast<MapObject>(key));
   }
+  void PaintPointLabels(QPainter& painter) override { m_frame.m_environment.paintPointLabels(painter); }
   void SetCurrentPoint(MapObject object) override { m_frame.m_environment.currentPoint(object); }
   void NotifyFigurePick(std::int64_t key) override { m_frame.OnPickLine(static_cast<MapObject>(key)); }
   void NotifySelectionDone() override { m_frame.OnPickDone(); }

@@ -75,6 +75,8 @@ struct FrameEnvironment {
   std::function<MapObject(MapObject object, std::int64_t key)> childForKey = [](MapObject, std::int64_t) {
     return MapObject{0};
   };
+  /// Paints the point labels over the map, inside the map window's paint.
+  std::function<void(QPainter& painter)> paintPointLabels = [](QPainter&) {};
   /// Opens the 3D control bar (frame mode 13).
   std::function<void()> show3DControl = [] {};
   /// A point picked on the map outside a pick step becomes the current point (the point tool shows it).

@@ -14,8 +14,11 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/ui/store_point_dialog.h"
+#include "data/ui/texts.h"
 #include "landxml/cgpoint_qv.h"
+#include "landxml/cgpoints_qv.h"
 #include "linework/figures.h"
+#include "map/point_labels.h"
 #include "map/ui/control_bar_3d.h"
 #include "map/ui/grid_settings_dialog.h"
 #include "map/ui/point_tool.h"
@@ -325,6 +328,49 @@ void Control3DHost::ShowSelectPointToolbar(int show, const QString& prompt,
 }
 
 }  // namespace
+
+void PaintProjectPointLabels(CQuenterlodeApp& app, CMainFrame& frame, QPainter& painter) {
+  const lx::CgPointsQV* group = app.GetPointStore().Group();
+  if (!group) return;
+  QLMView& view = frame.MapView();
+  const AppSettings& settings = app.Settings();
+  QLMLabelSettings labels;
+  labels.labelId = settings.labelId;
+  labels.labelDesc = settings.labelDescription;
+  labels.labelElev = settings.labelElevation;
+  labels.levelOfDetail = settings.labelLod;
+  labels.mapColour = settings.mapColour;
+  labels.fontPoints = settings.hudFontSize;
+  labels.fadeStakedOut = settings.fadeStakedOut;
+  labels.showStakedStored = settings.showStakedStoredPoints;
+  // Only the points in the window are gathered: a large job keeps its paint short.
+  const scene::Projector projector = view.GetProjector();
+  const scene::Vec3 a = projector.WindowToWorld(-1, -1), b = projector.WindowToWorld(1, 1);
+  const auto origin = view.Model().Origin();
+  const double minE = std::min(a.x, b.x) + origin[0], maxE = std::max(a.x, b.x) + origin[0];
+  const double minN = std::min(a.y, b.y) + origin[1], maxN = std::max(a.y, b.y) + origin[1];
+  const QString occupied = app.Hosts().OccupiedName(), backsight = app.Hosts().BacksightName();
+  std::vector<QLMLabelPoint> points;
+  for (const auto& entry : group->GetPointCollection()) {
+    const lx::CgPointQV& point = *entry.value;
+    const double e = point.getEasting(), n = point.getNorthing();
+    if (IsUndefined(e) || IsUndefined(n) || e < minE || e > maxE || n < minN || n > maxN) continue;
+    QLMLabelPoint label;
+    label.name = point.getName();
+    label.code = point.getCode();
+    label.easting = e;
+    label.northing = n;
+    label.elevation = point.getElevation();
+    label.role = point.hasValue_Role() ? point.getRole() : 0;
+    label.special = !label.name.isEmpty() && (label.name == occupied || label.name == backsight);
+    points.push_back(std::move(label));
+  }
+  QLMPointLabels drawer([&app](double elevation) { return app.Units().FormatDistance(elevation); },
+                        {CLoadStr(text::EmptyDescription), CLoadStr(text::EmptyDescriptionShown)},
+                        view.Model().Settings().scaleY);
+  // A dimmed map labels only the set-up points.
+  drawer.Draw(painter, view, points, labels, 1, view.FullColour() == 1 ? 1 : 0);
+}
 
 void Show3DControlBar(CMainFrame& frame) {
   if (auto* host = HostOf<Control3DHost>(frame, FrameBar::Control3D)) host->Show3DCtrlBar(1);

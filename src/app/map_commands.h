@@ -8,6 +8,8 @@
 #include <functional>
 
 class CMainFrame;
+class CQuenterlodeApp;
+class QPainter;
 struct linear_info;
 struct segment_pnt;
 
@@ -28,3 +30,6 @@ void ShowPointToolFor(CMainFrame& frame, MapObject object);
 
 /// Opens the 3D control bar (frame mode 13), as the view control bar's button does.
 void Show3DControlBar(CMainFrame& frame);
+
+/// Paints the labels of the project's points over the map, inside the map window's paint.
+void PaintProjectPointLabels(CQuenterlodeApp& app, CMainFrame& frame, QPainter& painter);

@@ -269,3 +269,45 @@ TEST(MapPick, TheViewControlBarOpensThe3DBarWhoseCentringTakesAPointPickedOnTheM
   EXPECT_EQ(modes, std::vector<int>({13, 9, 13, 3}));
   EXPECT_EQ(centred, "8");
 }
+
+TEST(MapPick, TheProjectsPointsAreLabelledOnTheMapWhileTheSettingSaysSo) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  int labelled = 0, unlabelled = 0;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CMainFrame* frame = app.GetFrame();
+                ASSERT_NE(frame, nullptr);
+                QLMView& view = frame->MapView();
+                const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+                view.FitCameraToBox(e0 - 5, e0 + 5, n0 - 5, n0 + 5, 0, 0, 0);
+                const QPointF at = view.GetProjector().ToPixels({e0, n0, 0});
+                auto* map = frame->findChild<QLMMapWidget*>("map");
+                ASSERT_NE(map, nullptr);
+                // Dark pixels where a name stands: up and to the right of the marker.
+                const auto ink = [&] {
+                  const QImage image = map->grab().toImage();
+                  int count = 0;
+                  for (int x = static_cast<int>(at.x()) + 8; x < static_cast<int>(at.x()) + 40; ++x)
+                    for (int y = static_cast<int>(at.y()) - 16; y < static_cast<int>(at.y()); ++y)
+                      if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 128) ++count;
+                  return count;
+                };
+                labelled = ink();
+                app.Settings().labelId = false;
+                unlabelled = ink();
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+  EXPECT_GT(labelled, 5);
+  EXPECT_EQ(unlabelled, 0);
+}
