@@ -577,6 +577,11 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
       ChooseStakeMode(app.GetStkManager(), *hostGuard);
       return hostGuard->StakeNext(nullptr);
     });
+    commands.RegisterAction(KeyMapAction::StakeList, [hostGuard] {
+      if (!hostGuard) return false;
+      hostGuard->OpenStakeList();
+      return true;
+    });
     commands.openStakeList = [hostGuard] {
       if (hostGuard) hostGuard->OpenStakeList();
     };
