@@ -212,6 +212,9 @@ bool CQuenterlodeApp::InitInstance() {
   environment.paintPointLabels = [this](QPainter& painter) {
     if (m_frame) PaintProjectPointLabels(*this, *m_frame, painter);
   };
+  environment.showMapToolbar = [this](const Pnt& point) {
+    if (m_frame) ShowMapToolbarAt(*m_frame, point);
+  };
   environment.show3DControl = [this] {
     if (m_frame) Show3DControlBar(*m_frame);
   };

@@ -77,6 +77,8 @@ struct FrameEnvironment {
   };
   /// Paints the point labels over the map, inside the map window's paint.
   std::function<void(QPainter& painter)> paintPointLabels = [](QPainter&) {};
+  /// Shows the map toolbar for a place tapped on the map (frame mode 19).
+  std::function<void(const Pnt& point)> showMapToolbar = [](const Pnt&) {};
   /// Opens the 3D control bar (frame mode 13).
   std::function<void()> show3DControl = [] {};
   /// A point picked on the map outside a pick step becomes the current point (the point tool shows it).

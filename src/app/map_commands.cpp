@@ -21,6 +21,7 @@
 #include "map/point_labels.h"
 #include "map/ui/control_bar_3d.h"
 #include "map/ui/grid_settings_dialog.h"
+#include "map/ui/map_toolbar.h"
 #include "map/ui/point_tool.h"
 #include "map/ui/select_line_toolbar.h"
 #include "map/ui/select_point_toolbar.h"
@@ -305,6 +306,60 @@ class Control3DHost : public QObject, public I3DBarFrame {
   int m_operator = 0;
 };
 
+/// The frame's side of the map toolbar (frame mode 19) for a place tapped on the map. Turning the instrument
+/// is not offered from here: the turn button stays greyed.
+class MapToolbarHost : public QObject, public IMapToolbarFrame {
+ public:
+  MapToolbarHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
+
+  void Attach(CMapToolbar* bar) {
+    m_bar = bar;
+    setParent(bar);
+  }
+
+  void Show(const Pnt& point) {
+    if (m_frame.GetFrameMode() != kModeMapToolbar) m_savedMode = m_frame.GetFrameMode();
+    m_frame.SetFrameMode(kModeMapToolbar);
+    m_frame.ShowBars();
+    m_bar->SetPoint(&point);
+  }
+
+  [[nodiscard]] QString CoordinateLabel(int axis) const override {
+    return m_app.Units().GetCoordinateLabel(axis, 0, false, -1);
+  }
+  [[nodiscard]] QString FormatCoordinate(const Pnt& point, int axis) const override {
+    m_app.Units().SetCoordinate(point);
+    return m_app.Units().FormatCoordinate(axis, 0, 0, -1);
+  }
+  [[nodiscard]] QString FormatDistance(double value) const override { return m_app.Units().FormatDistance(value); }
+  [[nodiscard]] QString FormatDirection(double azimuth) const override {
+    return m_app.Units().FormatAngle(m_app.Units().ToDisplayDirection(azimuth), 1, 0, 0, -1);
+  }
+  [[nodiscard]] int InstrumentKind() const override { return m_app.GetInstrumentKind(); }
+  [[nodiscard]] bool CanTurn() const override { return false; }
+  [[nodiscard]] std::optional<Setup> CurrentSetup() const override { return std::nullopt; }
+  [[nodiscard]] double ToDisplayDirection(double angle) const override {
+    return m_app.Units().ToDisplayDirection(angle);
+  }
+  void TurnToAngles(double, double) override {}
+  bool StoreNewPoint(Pnt& point) override {
+    CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
+    return dialog.DoModalStore(&point, store_flag::RoleEntered) == IdOk;
+  }
+  void WriteStorePoint(const Pnt& point) override { m_app.RawFile().WriteStorePoint(point); }
+  void HideMapToolbar() override {
+    if (m_frame.GetFrameMode() == kModeMapToolbar)
+      m_frame.SetFrameMode(m_savedMode == kModeMapToolbar ? kModeTopo : m_savedMode);
+    m_frame.ShowBars();
+  }
+
+ private:
+  CQuenterlodeApp& m_app;
+  CMainFrame& m_frame;
+  CMapToolbar* m_bar = nullptr;
+  int m_savedMode = kModeTopo;
+};
+
 /// The host that a bar of the frame was made with: a child object of the bar.
 template <class Host>
 Host* HostOf(CMainFrame& frame, FrameBar kind) {
@@ -372,6 +427,10 @@ void PaintProjectPointLabels(CQuenterlodeApp& app, CMainFrame& frame, QPainter& 
   drawer.Draw(painter, view, points, labels, 1, view.FullColour() == 1 ? 1 : 0);
 }
 
+void ShowMapToolbarAt(CMainFrame& frame, const Pnt& point) {
+  if (auto* host = HostOf<MapToolbarHost>(frame, FrameBar::MapToolbar)) host->Show(point);
+}
+
 void Show3DControlBar(CMainFrame& frame) {
   if (auto* host = HostOf<Control3DHost>(frame, FrameBar::Control3D)) host->Show3DCtrlBar(1);
 }
@@ -396,6 +455,12 @@ void InstallMapCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   commands.RegisterBar(FrameBar::SelectPointToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new SelectPointHost(app, frame);
     auto* bar = new CSelectPointToolbar(frame.MapView(), *host);
+    host->Attach(bar);
+    return bar;
+  });
+  commands.RegisterBar(FrameBar::MapToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
+    auto* host = new MapToolbarHost(app, frame);
+    auto* bar = new CMapToolbar(frame.MapView(), *host);
     host->Attach(bar);
     return bar;
   });

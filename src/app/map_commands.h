@@ -4,6 +4,7 @@
 /// for a line.
 
 #include "map/map_host.h"
+#include "platform/survey/pnt.h"
 
 #include <functional>
 
@@ -33,3 +34,6 @@ void Show3DControlBar(CMainFrame& frame);
 
 /// Paints the labels of the project's points over the map, inside the map window's paint.
 void PaintProjectPointLabels(CQuenterlodeApp& app, CMainFrame& frame, QPainter& painter);
+
+/// A place tapped on empty ground with the setting "MapToolbar" on: the map toolbar shows it (frame mode 19).
+void ShowMapToolbarAt(CMainFrame& frame, const Pnt& point);

@@ -371,8 +371,8 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
   const bool empty = selection->GetSize() == 0;
   const MapObject object = m_qlm->PickObject(selection, &screen);
   selection->DeSelectAll();
-  if (empty && host.FrameMode() == 3 && host.MapToolbarOn()) {
-    // A tap on empty ground: the map toolbar for that place.
+  if (empty && (host.FrameMode() == 3 || host.FrameMode() == 19) && host.MapToolbarOn()) {
+    // A tap on empty ground: the map toolbar for that place, or its next place while it is shown.
     const scene::Vec3 local = event.GetMouseWorldPos();
     const auto origin = m_qlm->Model().Origin();
     Pnt point;

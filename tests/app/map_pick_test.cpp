@@ -8,6 +8,7 @@
 
 #include "landxml/cgpoint_qv.h"
 #include "map/ui/control_bar_3d.h"
+#include "map/ui/map_toolbar.h"
 #include "map/ui/map_widget.h"
 #include "map/ui/point_tool.h"
 #include "map/ui/select_point_toolbar.h"
@@ -310,4 +311,42 @@ TEST(MapPick, TheProjectsPointsAreLabelledOnTheMapWhileTheSettingSaysSo) {
   driver.Finish();
   EXPECT_GT(labelled, 5);
   EXPECT_EQ(unlabelled, 0);
+}
+
+TEST(MapPick, ATapOnEmptyGroundOpensTheMapToolbarWhichMeasuresFromPlaceToPlace) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  int mode = 0;
+  double running = 0;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CMainFrame* frame = app.GetFrame();
+                ASSERT_NE(frame, nullptr);
+                app.Settings().mapToolbar = true;
+                QLMView& view = frame->MapView();
+                const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+                view.FitCameraToBox(e0 - 50, e0 + 50, n0 - 50, n0 + 50, 0, 0, 0);
+                TapAt(*frame, Point("", 10000000, 500020, ""));
+                mode = frame->GetFrameMode();
+                auto* bar = dynamic_cast<CMapToolbar*>(frame->Bar(FrameBar::MapToolbar));
+                ASSERT_NE(bar, nullptr);
+                EXPECT_FALSE(bar->Button(CMapToolbar::kTurn)->isEnabled());
+                bar->Button(CMapToolbar::kMeasure)->SetCheck(true);
+                TapAt(*frame, Point("", 10000030, 500020, ""));
+                running = bar->RunningDistance();
+                bar->OnClose();
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+  EXPECT_EQ(mode, 19);
+  EXPECT_NEAR(running, 30, 0.5) << "one pixel of the window is a few centimetres";
 }
