@@ -545,6 +545,8 @@ void CMainFrame::SetMouseOperator(int op, IMapPickTarget* target) {
 }
 
 void CMainFrame::ResetMouseOperator() {
+  // The tool that took the picks lets go of them: later picks reach no one that has finished.
+  m_pPickTarget = nullptr;
   m_view->SetStatusText({}, 0);
   m_documentView->SetSelectOperator(1);
 }

@@ -211,7 +211,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   /// Records the tool that takes the picks and sets the map's selection operator; the arrows stop
   /// navigating the map.
   void SetMouseOperator(int op, IMapPickTarget* target);
-  /// The selection operator back to 1; the status text is cleared.
+  /// The pick target is dropped and the selection operator back to 1; the status text is cleared.
   void ResetMouseOperator();
   [[nodiscard]] int MouseOperator() const { return m_nMouseOperator; }
   void OnPickPoint(MapObject point, MapObject item);
