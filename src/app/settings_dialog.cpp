@@ -3,6 +3,7 @@
 #include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/texts.h"
+#include "app/topo_toolbars.h"
 
 #include "instruments/t2.h"
 #include "landxml/document.h"
@@ -396,6 +397,10 @@ bool CSettingsDlg::ApplyDisplay() {
   const bool notice = theme != s.displayTheme;
   s.displayTheme = theme;
   s.largeFont = Datum(m_largeFont, s.largeFont ? 1 : 0) == 1;
+  // The bars with large captions lay themselves out again.
+  if (CTopoToolbar1* topo = m_app.TopoBar()) topo->Relayout();
+  if (CMainFrame* frame = m_app.GetFrame())
+    if (CKWToolbar* instrument = frame->Bar(FrameBar::Instrument)) instrument->ApplyScaling();
   return notice;
 }
 
