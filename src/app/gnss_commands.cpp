@@ -21,6 +21,7 @@
 #include "gnss/ui/measure_host.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/position_info.h"
+#include "gnss/ui/receiver_page.h"
 #include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
 #include "gnss/ui/tolerance_page.h"
@@ -90,6 +91,28 @@ class AppSensorInfoSource : public ISensorInfoSource {
   G2& m_manager;
 };
 
+/// The receiver page's view of the manager: a connection made here sets the instrument bar up as the
+/// instrument choice does.
+class AppReceiverPageSource : public IReceiverPageSource {
+ public:
+  AppReceiverPageSource(CQuenterlodeApp& app, G2& manager) : m_app(app), m_manager(manager) {}
+  CGPSConfig& Config() override { return m_manager.Config(); }
+  bool IsReceiverActive() override { return m_manager.IsReceiverActive() != 0; }
+  int Connect() override {
+    const int result = m_manager.Connect();
+    if (m_app.Commands().resetInstrumentBar) m_app.Commands().resetInstrumentBar();
+    if (CMainFrame* frame = m_app.GetFrame()) frame->ShowBars();
+    return result;
+  }
+  void Disconnect() override { m_manager.Disconnect(0); }
+  bool PickBluetoothDevice(structPortSettings& port) override { return m_app.GetGnssHost().PickBluetoothDevice(port); }
+  void SaveSettings() override { m_app.SaveSettings(); }
+
+ private:
+  CQuenterlodeApp& m_app;
+  G2& m_manager;
+};
+
 /// The configuration sheet's pages and menus, and the GNSS task menu.
 class AppGnssConfigScreens : public IGnssConfigScreens {
  public:
@@ -97,6 +120,7 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
 
   [[nodiscard]] bool HasScreen(GnssScreen screen) const override {
     switch (screen) {
+      case GnssScreen::ReceiverPage:
       case GnssScreen::TolerancePage:
       case GnssScreen::AntennaPage:
       case GnssScreen::AutoRecordPage:
@@ -116,6 +140,11 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
     }
     if (dialog.DoModalMenu(false) != CMenu1Dlg::kItemChosen) return -1;
     return dialog.GetSelectedId();
+  }
+  void RunReceiverPage() override {
+    AppReceiverPageSource source(m_app, m_manager);
+    CPageGPSCfgSen page(source, ScreenParent(m_app));
+    page.DoModal();
   }
   void RunTolerancePage(int mode) override {
     CPageGPSCfgTol page(
@@ -138,7 +167,6 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
     page.DoModal();
   }
   // Pages this program does not have; their menu entries are greyed.
-  void RunReceiverPage() override {}
   void RunReferencePage() override {}
   void RunLinkPage() override {}
   void RunModemPage() override {}

@@ -183,7 +183,7 @@ TEST(GnssScreens, TheConfigurationSheetOpensItsPagesAndGreysThoseTheProgramLacks
       .Expect("CMenu1Dlg",
               [&](Screen& screen) {
                 ASSERT_NE(button(screen, CLoadStr(text::ReceiverItem)), nullptr);
-                EXPECT_FALSE(button(screen, CLoadStr(text::ReceiverItem))->isEnabled()) << "no receiver page";
+                EXPECT_TRUE(button(screen, CLoadStr(text::ReceiverItem))->isEnabled());
                 EXPECT_TRUE(button(screen, CLoadStr(text::AntennaItem))->isEnabled());
                 QAbstractButton* tolerance = button(screen, CLoadStr(text::EditToleranceItem));
                 ASSERT_NE(tolerance, nullptr);

@@ -192,4 +192,27 @@ inline constexpr Text L1OffsetField{66958, "L1 phase centre"};
 inline constexpr Text VerticalOffsetField{66959, "ARP above point"};
 inline constexpr Text HorizontalOffsetField{66960, "Point radius"};
 inline constexpr Text OffsetsToBeDetermined{66961, "TBD"};
+
+// The receiver page.
+inline constexpr Text ReceiverPageTitle{27389, "Receiver"};
+inline constexpr Text ReceiverPageNotConnected{25538, "Not connected"};
+inline constexpr Text ConnectReceiver{25539, "Connect"};
+inline constexpr Text ReceiverConnected{25541, "Connected"};
+inline constexpr Text DisconnectReceiver{25542, "Disconnect"};
+inline constexpr Text NoDevicePicked{25522, "none chosen"};
+inline constexpr Text DeviceLabel{25543, "Device: "};
+inline constexpr Text BaudAutomatic{27391, "Automatic"};
+inline constexpr Text ReceiverParityNone{27392, "None"};
+inline constexpr Text ReceiverParityOdd{27393, "Odd"};
+inline constexpr Text ReceiverParityEven{27394, "Even"};
+inline constexpr Text MakeField{66962, "Make"};
+inline constexpr Text ModelField{66963, "Model"};
+inline constexpr Text ReceiverPortField{66964, "Receiver port"};
+inline constexpr Text HandheldPortField{66965, "Handheld port"};
+inline constexpr Text BaudField{66966, "Baud rate"};
+inline constexpr Text ParityField{66967, "Parity"};
+inline constexpr Text DataBitsField{66968, "Data bits"};
+inline constexpr Text StopBitsField{66969, "Stop bits"};
+inline constexpr Text PickDeviceTip{66970, "Choose the Bluetooth device"};
+inline constexpr Text MakeName{66971, "Make %1"};
 }  // namespace text

@@ -10,6 +10,7 @@
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/offset_dialog.h"
 #include "gnss/ui/position_info.h"
+#include "gnss/ui/receiver_page.h"
 #include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
 #include "gnss/ui/tolerance_page.h"
@@ -251,5 +252,27 @@ GALLERY_SCREEN(CPageGPSCfgAnt) {
   CPageGPSCfgAnt(
       config, Units(), [] { return false; }, [] { return 1; }, &gallery::Frame())
       .DoModalMode(0);
+  return nullptr;
+}
+
+namespace {
+
+struct GalleryReceiver : IReceiverPageSource {
+  CGPSConfig config;
+  CGPSConfig& Config() override { return config; }
+  bool IsReceiverActive() override { return false; }
+  int Connect() override { return 0; }
+  void Disconnect() override {}
+  bool PickBluetoothDevice(structPortSettings&) override { return false; }
+  void SaveSettings() override {}
+};
+
+}  // namespace
+
+GALLERY_SCREEN(CPageGPSCfgSen) {
+  static GalleryReceiver receiver;
+  receiver.config.m_Profile.GNSSMode = kRoleRover;
+  receiver.config.m_Profile.port.Port = 3;
+  CPageGPSCfgSen(receiver, &gallery::Frame()).DoModal();
   return nullptr;
 }

@@ -1,0 +1,228 @@
+#include "gnss/ui/receiver_page.h"
+
+#include "gnss/core/gnss_config.h"
+#include "gnss/core/receiver_models.h"
+#include "gnss/ui/texts.h"
+#include "platform/base/format.h"
+#include "platform/widgets/button.h"
+#include "ui/combo.h"
+#include "ui/form.h"
+#include "ui/static_text.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+namespace {
+
+constexpr int kIconConnect = 2998, kIconConnectDisabled = 3127, kIconDisconnect = 2997;
+constexpr int kIconBack = 595, kIconBackDisabled = 3153;
+constexpr std::uint32_t kMakeNmea = 0x400000;
+constexpr int kBluetooth = -1;
+
+const QColor kGreen{0, 128, 0};
+const QColor kRed{255, 0, 0};
+
+/// A make is offered when the table has a model of it that takes every bit of the role.
+bool MakeOffered(std::uint32_t make, int role) {
+  for (const structG2Model& row : ReceiverModels())
+    if (CGPSConfig::GetMakeCode(row.code) == make && (row.roles & std::uint32_t(role)) == std::uint32_t(role))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+const std::vector<CPageGPSCfgSen::Make>& CPageGPSCfgSen::Makes() {
+  static const std::vector<Make> makes = [] {
+    const std::uint32_t codes[] = {0x80000,    0x10000,    0x4000000,  0x1000000,  0x100000,   0x40000,
+                                   0x200000,   0x800000,   kMakeNmea,  0x8000000,  0x2000000,  0x20000,
+                                   0x10000000, 0x40000000, 0x80000000, 0x30000,    0x80010000, 0x80020000,
+                                   0x20000000, 0x80030000, 0x80040000, 0x80080000, 0x80100000, 0x80110000};
+    std::vector<Make> list;
+    for (const std::uint32_t code : codes)
+      list.push_back(
+          {code, code == kMakeNmea ? QStringLiteral("NMEA") : CLoadStr(text::MakeName).arg(QSprintf("0x%X", code))});
+    return list;
+  }();
+  return makes;
+}
+
+CPageGPSCfgSen::CPageGPSCfgSen(IReceiverPageSource& source, QWidget* parent) : CKWDialog(parent), m_source(source) {
+  auto* form = m_form = AddForm();
+  m_status = new CStaticEx;
+  m_status->SetBold(true);
+  form->Layout()->addRow(m_status);
+  const auto list = [&](CComboEx*& combo, const Text& label) {
+    combo = new CComboEx;
+    form->AddRow(CLoadStr(label), combo);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { Changed(combo); });
+  };
+  list(m_make, text::MakeField);
+  list(m_model, text::ModelField);
+  list(m_receiverPort, text::ReceiverPortField);
+  list(m_port, text::HandheldPortField);
+  list(m_baud, text::BaudField);
+  list(m_parity, text::ParityField);
+  list(m_dataBits, text::DataBitsField);
+  list(m_stopBits, text::StopBitsField);
+  m_device = new QLabel;
+  m_pick = new CBtn;
+  m_pick->Initialize(1151, 0, QString(), CBtn::Align::IconBeside, 32);
+  m_pick->setToolTip(CLoadStr(text::PickDeviceTip));
+  form->AddRow(QString(), m_pick);
+  form->Layout()->addRow(m_device);
+  connect(m_pick, &CBtn::Command, this, &CPageGPSCfgSen::OnPickDevice);
+}
+
+CPageGPSCfgSen::~CPageGPSCfgSen() = default;
+
+void CPageGPSCfgSen::OnInitDialog() {
+  SetTitle(CLoadStr(text::ReceiverPageTitle));
+  SetButtonMode(ButtonMode::OkCancel);
+  SetCancelButton(GetAltRightCaption(), kIconBack, kIconBackDisabled);
+  SetHelpTopic(QStringLiteral("gps_model_and_communication.htm"));
+  Refresh();
+}
+
+void CPageGPSCfgSen::Refresh() {
+  m_filling = true;
+  CGPSConfig& config = m_source.Config();
+  structProfileG2& profile = config.m_Profile;
+  const bool active = m_source.IsReceiverActive();
+  m_status->SetTextColor(active ? kGreen : kRed);
+  m_status->setText(CLoadStr(active ? text::ReceiverConnected : text::ReceiverPageNotConnected));
+  if (active)
+    SetOkButton(CLoadStr(text::DisconnectReceiver), kIconDisconnect, -1);
+  else
+    SetOkButton(CLoadStr(text::ConnectReceiver), kIconConnect, kIconConnectDisabled);
+  UpdateButtons();
+
+  m_make->clear();
+  for (const Make& make : Makes())
+    if (MakeOffered(make.code, profile.GNSSMode)) m_make->AddItem(make.name, make.code);
+  m_make->setCurrentIndex(-1);
+  m_make->SelectByData(CGPSConfig::GetMakeCode(profile.GNSSModel), true);
+
+  config.ReloadReceiverModel();
+  m_model->clear();
+  const GnssChoiceList models = config.FillModels(profile.GNSSMode, CGPSConfig::GetMakeCode(profile.GNSSModel));
+  for (const GnssChoice& model : models.items) m_model->AddItem(model.name, static_cast<std::intptr_t>(model.data));
+  m_model->setCurrentIndex(models.selected);
+
+  const structG2Model& row = config.m_Model;
+  m_receiverPort->clear();
+  for (int position = 0; position < 9; ++position)
+    if (CGPSConfig::IsFlagSet(row.receiverPorts, position))
+      m_receiverPort->AddItem(row.portNames[std::size_t(position)], position);
+  m_receiverPort->setCurrentIndex(-1);
+  m_receiverPort->SelectByData(profile.GNSSPort, true);
+  const bool ports = m_receiverPort->count() > 0;
+  m_receiverPort->setVisible(ports);
+  if (QWidget* label = m_form->LabelFor(m_receiverPort)) label->setVisible(ports);
+
+  m_port->clear();
+  m_port->AddItem(QStringLiteral("Bluetooth"), kBluetooth);
+  for (int port = 1; port <= 10; ++port) m_port->AddItem(QSprintf("COM%d", port), port);
+  m_port->setCurrentIndex(-1);
+  m_port->SelectByData(profile.port.Port, true);
+  const bool bluetooth = profile.port.Port == kBluetooth;
+  for (CComboEx* serial : {m_baud, m_parity, m_dataBits, m_stopBits}) {
+    serial->setVisible(!bluetooth);
+    if (QWidget* label = m_form->LabelFor(serial)) label->setVisible(!bluetooth);
+  }
+  m_pick->setVisible(bluetooth);
+  m_device->setVisible(bluetooth);
+
+  m_baud->clear();
+  m_baud->AddItem(CLoadStr(text::BaudAutomatic), 0);
+  if (row.preferredBaud != 0) m_baud->AddItem(QSprintf("Auto Set (%d)", int(row.preferredBaud)), 1);
+  for (const int rate : {4800, 9600, 19200, 38400, 57600, 115200}) m_baud->AddItem(QString::number(rate), rate);
+  m_baud->setCurrentIndex(-1);
+  m_baud->SelectByData(profile.port.Baud, true);
+  m_parity->clear();
+  m_parity->AddItem(CLoadStr(text::ReceiverParityNone), 0);
+  m_parity->AddItem(CLoadStr(text::ReceiverParityOdd), 1);
+  m_parity->AddItem(CLoadStr(text::ReceiverParityEven), 2);
+  m_parity->setCurrentIndex(-1);
+  m_parity->SelectByData(profile.port.Parity, true);
+  m_dataBits->clear();
+  m_dataBits->AddItem(QStringLiteral("7"), 7);
+  m_dataBits->AddItem(QStringLiteral("8"), 8);
+  m_dataBits->setCurrentIndex(-1);
+  m_dataBits->SelectByData(profile.port.DataBits, true);
+  m_stopBits->clear();
+  m_stopBits->AddItem(QStringLiteral("1"), 1);
+  m_stopBits->AddItem(QStringLiteral("2"), 2);
+  m_stopBits->setCurrentIndex(-1);
+  m_stopBits->SelectByData(profile.port.StopBits, true);
+
+  const QString name = profile.port.BluetoothName;
+  m_device->setText(CLoadStr(text::DeviceLabel) + (name.isEmpty() ? CLoadStr(text::NoDevicePicked) : name));
+  m_filling = false;
+}
+
+void CPageGPSCfgSen::Changed(CComboEx* list) {
+  if (m_filling || list->currentIndex() < 0) return;
+  CGPSConfig& config = m_source.Config();
+  structProfileG2& profile = config.m_Profile;
+  const int value = static_cast<int>(list->GetSelectedData());
+  // The data bits take effect at the next connection; nothing else needs the lists rebuilt.
+  if (list == m_dataBits) {
+    profile.port.DataBits = value;
+    return;
+  }
+  m_source.Disconnect();
+  if (list == m_make || list == m_model) {
+    const std::uint32_t code = list == m_make ? (std::uint32_t(value) | 1u) : std::uint32_t(value);
+    config.LoadModelRow(code);
+    profile.GNSSModel = config.m_Model.code;
+    config.ValidateProfile();
+  } else if (list == m_receiverPort) {
+    profile.GNSSPort = value;
+  } else if (list == m_port) {
+    profile.port.Port = value;
+  } else if (list == m_baud) {
+    profile.port.Baud = value;
+  } else if (list == m_parity) {
+    profile.port.Parity = value;
+  } else if (list == m_stopBits) {
+    profile.port.StopBits = value;
+  }
+  Refresh();
+}
+
+void CPageGPSCfgSen::OnPickDevice() {
+  m_source.Disconnect();
+  structPortSettings picked = m_source.Config().m_Profile.port;
+  if (!m_source.PickBluetoothDevice(picked)) return;
+  structPortSettings& port = m_source.Config().m_Profile.port;
+  port.BluetoothName = picked.BluetoothName;
+  port.BluetoothAddress = picked.BluetoothAddress;
+  port.BluetoothPIN = picked.BluetoothPIN;
+  port.BluetoothParameter = picked.BluetoothParameter;
+  Refresh();
+}
+
+void CPageGPSCfgSen::OnOK() {
+  if (m_source.IsReceiverActive()) {
+    m_source.Disconnect();
+    Refresh();
+    return;
+  }
+  CGPSConfig& config = m_source.Config();
+  m_source.Disconnect();
+  config.ReloadReceiverModel();
+  config.ValidateProfile();
+  m_source.SaveSettings();
+  if (m_source.Connect() == 1) {
+    OnCancel();
+    return;
+  }
+  Refresh();
+}
+
+void CPageGPSCfgSen::OnCancel() {
+  m_source.Config().ValidateProfile();
+  m_source.SaveSettings();
+  CKWDialog::OnCancel();
+}
