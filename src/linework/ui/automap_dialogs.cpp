@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -327,6 +328,8 @@ int CDlgAutomapList::RunWithCode(const QString& code) {
 }
 
 void CDlgAutomapList::OnInitDialog() {
+  m_closePosted = false;
+  m_editLeft = false;
   const QString path = m_host.DefaultAutomapPath();
   const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
   SetTitle(CLoadStr(text::AutomapListTitle) + (path.isEmpty() ? CLoadStr(text::AutomapNone) : path.mid(cut + 1)));
@@ -424,9 +427,20 @@ bool CDlgAutomapList::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     m_completion = key != Qt::Key_Backspace && key != Qt::Key_Delete;
-  } else if (event->type() == QEvent::KeyRelease && watched == m_grid) {
+  } else if (event->type() == QEvent::KeyRelease) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // A key released once the code edit has lost the focus closes the dialog as OK, after the key is done.
+    if (m_editLeft && !m_closePosted && widget && widget->window() == this && isVisible()) {
+      m_closePosted = true;
+      QMetaObject::invokeMethod(
+          this,
+          [self = QPointer<CDlgAutomapList>(this)] {
+            if (self && self->isVisible()) self->OnOK();
+          },
+          Qt::QueuedConnection);
+    }
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Up || key == Qt::Key_Down)
+    if (watched == m_grid && (key == Qt::Key_Up || key == Qt::Key_Down))
       if (AutomapObjectQV* entry = EntryOfRow(SelectedRow())) ShowCode(entry->getName());
   } else if (watched == m_codeField && event->type() == QEvent::FocusOut) {
     m_editLeft = true;

@@ -158,6 +158,7 @@ class CDlgAutomapList : public CKWDialog {
   QString m_code;
   bool m_completion = true;
   bool m_editLeft = false;
+  bool m_closePosted = false;  ///< A key-up after the edit lost the focus has asked for OK.
   bool m_preset = false;
   bool m_showing = false;
   static bool s_usedOnly;

@@ -123,6 +123,24 @@ TEST_F(AutomapDialogs, OkOnACodeTheLibraryLacksOffersToAddItWithItsLineAttribute
   EXPECT_EQ(host.topo, "HEDGE");
 }
 
+TEST_F(AutomapDialogs, AKeyReleasedAfterTheCodeEditLostTheFocusActsAsOk) {
+  driver.Expect("CDlgAutomapList", [this](Screen& screen) {
+    CEditEx* field = List(screen).CodeField();
+    screen.Press(Qt::Key_Right);
+    ASSERT_TRUE(screen.Dialog().isVisible()) << "keys in the code edit keep the dialog open";
+    field->setText("HEDGE");
+    List(screen).Grid()->setFocus();
+    ASSERT_FALSE(field->hasFocus());
+    screen.Press(Qt::Key_Right);
+  });
+  CDlgAutomapList dialog(library, nullptr, prompt, host);
+  EXPECT_EQ(dialog.RunWithCode({}), IdOk);
+  driver.Finish();
+  EXPECT_EQ(prompt.asked, (QStringList{"HEDGE" + CLoadStr(text::AutomapAddMissing)}));
+  EXPECT_NE(library.Features().FindFeatureNotDefault("HEDGE"), nullptr);
+  EXPECT_EQ(host.topo, "HEDGE");
+}
+
 TEST_F(AutomapDialogs, AddThenCancelLeavesTheCodeNowhereAndAnExistingCodeIsRefused) {
   driver.Expect("CDlgAutomapList", [this](Screen& screen) {
     CDlgAutomapList& list = List(screen);
