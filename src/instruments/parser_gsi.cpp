@@ -321,6 +321,7 @@ int T2::ParseGsi8Reply(const QByteArray& frame) {
 
 int T2::ParseDistoReply(const QByteArray& frame) {
   if (frame.startsWith('?')) {
+    std::lock_guard lock(distoMutex);
     distoReading.text = QStringLiteral("Disto");
     return 1;
   }
@@ -370,7 +371,11 @@ int T2::ParseDistoReply(const QByteArray& frame) {
         break;
     }
     const int base = feet ? 2 : 1;
-    distoReading.distance = m_utility ? m_utility->ConvertDistance(value, base, 0) : (feet ? value * 0.3048 : value);
+    const double distance = m_utility ? m_utility->ConvertDistance(value, base, 0) : (feet ? value * 0.3048 : value);
+    {
+      std::lock_guard lock(distoMutex);
+      distoReading.distance = distance;
+    }
     acknowledge(0);
     return 0;
   }
@@ -385,8 +390,11 @@ int T2::ParseDistoReply(const QByteArray& frame) {
                       {6, 90, 3},  {8, 45, 2}, {10, 225, 6}, {15, 135, 4}};
     for (const auto& reference : references)
       if (reference.r == int(number)) {
-        distoReading.referenceDirection = reference.direction;
-        distoReading.referenceCode = reference.code;
+        {
+          std::lock_guard lock(distoMutex);
+          distoReading.referenceDirection = reference.direction;
+          distoReading.referenceCode = reference.code;
+        }
         acknowledge(1);
         break;
       }

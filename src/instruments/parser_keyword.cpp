@@ -422,6 +422,7 @@ int T2::ParsePltitReply(const QByteArray& received) {
   frame.replace('*', ',');
   const QByteArray awaited = AwaitedCommand();
   if (awaited.left(12) == m_model.cmdInit.text.left(12) && frame.startsWith("$PLTIT,HV,")) {
+    std::lock_guard lock(distoMutex);
     distoReading.text = QStringLiteral("Impulse");
     return 1;
   }
@@ -430,8 +431,11 @@ int T2::ParsePltitReply(const QByteArray& received) {
   QByteArray unit;
   if (!GetNumberField(frame, ',', 2, distance) || !GetField(frame, ',', 3, unit)) return 0;
   const int from = unit.startsWith('F') ? units::kFootIntl : units::kMetre;
-  distoReading.distance = m_utility ? m_utility->ConvertDistance(distance, from, 0)
-                                    : (from == units::kFootIntl ? distance * 0.3048 : distance);
+  {
+    std::lock_guard lock(distoMutex);
+    distoReading.distance = m_utility ? m_utility->ConvertDistance(distance, from, 0)
+                                      : (from == units::kFootIntl ? distance * 0.3048 : distance);
+  }
   if (m_distoNotify) emit DistoReadingReady(0);
   return 0;
 }

@@ -575,7 +575,10 @@ class T2 : public QObject {
   QString instrumentVersionText;
   /// Laser distance readings are acknowledged and announced by `DistoReadingReady` while this is on.
   void SetDistoNotify(bool on) { m_distoNotify = on; }
-  [[nodiscard]] DistoReading GetDistoReading() const { return distoReading; }
+  [[nodiscard]] DistoReading GetDistoReading() const {
+    std::lock_guard lock(distoMutex);
+    return distoReading;
+  }
   /// The unit conversions of the display; without one, distances stay in metres.
   void SetSurveyUtility(const CSurveyUtility* utility) { m_utility = utility; }
 
@@ -604,7 +607,7 @@ class T2 : public QObject {
   structInstrumentSettings instrumentSettings;
   int lastStatusDetail = 0;
   TimedRecursiveMutex trackMutex;
-  TimedRecursiveMutex distoMutex;
+  mutable TimedRecursiveMutex distoMutex;  ///< also guards `distoReading`, written by the receive thread
 
  signals:
   /// The instrument's state changed: screens refresh their buttons.
