@@ -445,6 +445,12 @@ void CQuenterlodeApp::SettingsToOwners() {
   }
 }
 
+int CQuenterlodeApp::SaveLandXml(const QString& path, int alignments, int mainPointGroup, int figures, int pointGroups,
+                                 int gradeModels, int parcels) {
+  return m_landXml->Save(path, alignments, mainPointGroup, figures, pointGroups, gradeModels, parcels, *m_document,
+                         &m_prompt, CSurveyUtility::GetDecimalDistanceUnit(m_units->GetDistanceUnit(false)));
+}
+
 void CQuenterlodeApp::ApplyDisplayTheme() {
   theme::SetDisplayTheme(m_settings.displayTheme);
   if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) theme::Apply(*application);

@@ -89,6 +89,11 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   /// The project's LandXML document: the project's own points, the design files' elements and the
   /// project's linework; emptied when the project closes.
   lx::LXDocQV& LandXml() { return *m_landXml; }
+  /// Writes the project's LandXML document with the parts chosen; an empty path rewrites the project's
+  /// design file (asking first when another program may have written it) or lets the user choose one.
+  /// 1 when written; 0 when cancelled or not written (the user has been told).
+  int SaveLandXml(const QString& path, int alignments, int mainPointGroup, int figures, int pointGroups,
+                  int gradeModels, int parcels);
   /// The project's point store: empty with no project open.
   CSvPnts& GetPointStore() { return *m_points; }
   /// What the lower floors ask of the program (point store, raw processing, store dialog, point markers).

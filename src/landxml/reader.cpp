@@ -208,6 +208,12 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
   LXDocQV& doc = *document_;
   const ElementKind kind = lx::FindElementKind(name);
   switch (kind) {
+    case ElementKind::LandXML:
+      // A file names the program that wrote it; one that names none counts as another program's, whose
+      // surfaces and roadways a save would not write back.
+      if (depth_ == 0)
+        if (Application* entry = doc.GetApplicationEntry()) entry->resetValue_Name();
+      break;
     case ElementKind::Alignments: {
       Progress(text::ReadingAlignments.id);
       bool created = false;

@@ -153,3 +153,21 @@ TEST(DesignDocument, TheDocumentsSegmentsAreBuiltInTheMapModelAndTheDesignIsDraw
             scene::kNoKey)
       << "the surfaces' segment stays";
 }
+
+TEST(DesignDocument, SavingRewritesTheProjectsDesignFileAfterAskingAndKeepsItsLayer) {
+  DesignProject project(4);
+  ASSERT_TRUE(project.document.OnOpenDocument(project.folder));
+  ScreenDriver driver;
+  // The file names no program that wrote it: the user is asked whether to save under another name.
+  driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("No"); });
+  EXPECT_EQ(project.app.SaveLandXml({}, 1, 0, 0, 1, 1, 1), 1);
+  driver.Finish();
+  QFile saved(project.folder + "/design.xml");
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray written = saved.readAll();
+  EXPECT_TRUE(written.contains("<Alignment") && written.contains("name=\"Main\"")) << written.toStdString();
+  EXPECT_TRUE(written.contains("<Application") && written.contains("Quenterlode"));
+  EXPECT_TRUE(written.contains("<CgPoint") && written.contains("D1"));
+  EXPECT_EQ(project.document.LandXmlLayerFile(), project.folder + "/design.xml");
+  project.document.OnCloseDocument();
+}
