@@ -1,0 +1,80 @@
+#include "fixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+double Cut(SurfaceLibrary& lib, const std::string& name) {
+  double cut = -1;
+  lib.twVolSurface(name, "", 0.0, &cut, nullptr, nullptr, nullptr, nullptr);
+  return cut;
+}
+
+TEST(SurfaceFile, RoundTripUnderTheStoredName) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("pile.twb");
+  SurfaceLibrary lib;
+  MakeStockpile(lib);
+  lib.twAddBrkListStart_multiple("pile", 1000);
+  lib.twAddBrkListPnt_multiple(1, 0, 0, 0, 1000);
+  lib.twAddBrkListPnt_multiple(0, 10, 10, 0, 1000);
+  lib.twAddBrkListEnd_multiple();
+  QString error;
+  ASSERT_TRUE(lib.twWriteTWBfile("pile", path, "Stockpile north", &error)) << error.toStdString();
+  SurfaceStats before;
+  lib.twGetStats("pile", before);
+
+  SurfaceLibrary other;
+  std::vector<std::string> names;
+  ASSERT_TRUE(other.twReadTwb(path, names, &error)) << error.toStdString();
+  ASSERT_EQ(names, std::vector<std::string>{"Stockpile north"});
+  EXPECT_NEAR(Cut(other, "Stockpile north"), 100.0, 1e-9);
+  SurfaceStats after;
+  other.twGetStats("Stockpile north", after);
+  EXPECT_EQ(after.triangles, before.triangles);
+  EXPECT_EQ(after.breaklines, 2u);  // the diagonal runs through the centre point
+
+  EXPECT_FALSE(lib.twWriteTWBfile("none", path, "x", &error));
+  EXPECT_FALSE(lib.twWriteTWBfile("pile", dir.filePath("no/such/folder/p.twb"), "", &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(SurfaceFile, DamagedFilesAreRefusedWhole) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("pile.twb");
+  SurfaceLibrary lib;
+  MakeStockpile(lib);
+  ASSERT_TRUE(lib.twWriteTWBfile("pile", path, "", nullptr));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray good = file.readAll();
+  file.close();
+  const QString bad = dir.filePath("bad.twb");
+  auto refused = [&](const QByteArray& bytes) {
+    QFile out(bad);
+    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    out.write(bytes);
+    out.close();
+    SurfaceLibrary fresh;
+    std::vector<std::string> names;
+    QString error;
+    const bool ok = fresh.twReadTwb(bad, names, &error);
+    return !ok && names.empty() && fresh.twSurfaceNames().empty() && !error.isEmpty();
+  };
+  // Every shorter file, and every single damaged byte.
+  for (int n = 0; n < good.size(); ++n) EXPECT_TRUE(refused(good.left(n))) << "length " << n;
+  for (int i = 0; i < good.size(); ++i) {
+    QByteArray b = good;
+    b[i] = static_cast<char>(b[i] ^ 0x41);
+    EXPECT_TRUE(refused(b)) << "byte " << i;
+  }
+  EXPECT_TRUE(refused(good + "x"));
+  SurfaceLibrary fresh;
+  std::vector<std::string> names;
+  EXPECT_FALSE(fresh.twReadTwb(dir.filePath("missing.twb"), names));
+}
+
+}  // namespace
