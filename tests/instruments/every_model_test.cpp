@@ -7,12 +7,14 @@
 #include "platform/base/worker_thread.h"
 #include "platform/devices/pseudo_terminal.h"
 #include "platform/devices/wake_pipe.h"
+#include "scripted_peer.h"
 #include "simulator/total_station.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -56,8 +58,9 @@ class AnsweringPeer {
       if (m_streaming && waited == WaitResult::TimedOut) Push(m_script.stream);
       const long got = waited == WaitResult::Readable ? m_terminal.Read(buffer, sizeof buffer) : 0;
       if (got <= 0) {
+        // An idle link or a terminal whose program side is closed: wait on for the next request.
         if (waited == WaitResult::HungUp && !control.SleepFor(20ms)) return;
-        return;
+        continue;
       }
       pending.append(buffer, got);
       Take(pending);
@@ -128,6 +131,9 @@ QByteArray EtxRoboticAngles() {
 
 QByteArray EtxRoboticDistance() { return "Q0000123450m" + QByteArray(54, '0'); }
 
+/// The robot's answer to its keep-alive: distance, zenith and horizontal angle in degrees, and its lock.
+QByteArray EtxRoboticStatus() { return "Q0000123450m09000000+04530000d00000000"; }
+
 /// The answers of each model, by its family, in the reply forms of that family.
 Answers AnswersOf(std::uint32_t code) {
   const QByteArray angles = "HHD045.30.00VVD090.00.00";
@@ -151,7 +157,8 @@ Answers AnswersOf(std::uint32_t code) {
     case T2Family::EtxRobotic:
       return {{{"C51071\x03", {"Q1000\x03"}},
                {"C32066\x03", {EtxRoboticAngles() + "\x03"}},
-               {"C10066\x03", {EtxRoboticDistance() + "\x03"}}}};
+               {"C10066\x03", {EtxRoboticDistance() + "\x03"}},
+               {"C12064\x03", {EtxRoboticStatus() + "\x03"}}}};
     case T2Family::Etx:
       // The classic models ask for the angles ("<060") and then the distance with the same request.
       if (code != 0x8000001)
@@ -160,6 +167,9 @@ Answers AnswersOf(std::uint32_t code) {
     case T2Family::EtxLine:
       return {{{"Z10091\x03\r\n", {"006\n"}}, {"C067\x03\r\n", {"?000012345m0900000+0453000\n"}}}};
     case T2Family::Trigger:
+      // The manual trigger ends a frame at CR, so its several lines are separated by LF alone and the whole
+      // reply is one frame, as the auto triggers' replies are.
+      if (code == 0x200004) return {{{"RG\r\n", {"7=45.3000\n8=90.0000\n9=12.345\x04"}}}};
       return {{{"RG\r\n", {"7=45.3000\r\n8=90.0000\r\n9=12.345\x04"}},
                {"TG>\r\n", {">"}},
                {"RG,7\r\n", {"7=45.3000\x04"}},
@@ -204,19 +214,14 @@ Answers AnswersOf(std::uint32_t code) {
   }
 }
 
-class EveryModel : public ::testing::TestWithParam<int> {
+/// A driver on port 1 with one cable and no radio, telling the user through a prompt that keeps the texts.
+class DriverOnTerminal {
  protected:
-  // Time-outs pass fifty times faster than real time.
-  void SetUp() override { Clock::SetSpeed(50); }
-  void TearDown() override {
-    PortMap::Shared().Set(1, {});
-    Clock::SetSpeed(1);
-  }
   void Prepare(T2& driver, std::uint32_t code, const QString& path) {
     PortMap::Shared().Set(1, path);
     ASSERT_EQ(driver.SelectModel(code, 1), 1);
     driver.CurrentProfile().instrumentPort.Port = 1;
-    // One cable and no radio; the robot that speaks only through a radio gets a plain link on the cable.
+    // The robot that speaks only through a radio gets a plain link on the cable.
     driver.CurrentProfile().radioPort.Port = 0;
     driver.CurrentProfile().radio.SetConnection(code == 0x80001 ? 1 : 0);
     // A measurement in a distance mode that is not a tracking stream.
@@ -226,6 +231,17 @@ class EveryModel : public ::testing::TestWithParam<int> {
   }
   QuietPrompt prompt;
   NoAdapter noAdapter;
+};
+
+class EveryModel : public ::testing::TestWithParam<int>, protected DriverOnTerminal {
+ protected:
+  // Time-outs pass ten times faster than real time: the shortest reply time-out, one second, still leaves
+  // a loaded machine a tenth of a second to schedule the instrument's answer.
+  void SetUp() override { Clock::SetSpeed(10); }
+  void TearDown() override {
+    PortMap::Shared().Set(1, {});
+    Clock::SetSpeed(1);
+  }
 };
 
 TEST_P(EveryModel, ConnectsMeasuresAndDisconnects) {
@@ -304,5 +320,66 @@ INSTANTIATE_TEST_SUITE_P(
     Table, EveryModel, ::testing::Range(0, int(ModelTable().size())), [](const ::testing::TestParamInfo<int>& info) {
       return "Model" + QByteArray::number(ModelTable()[std::size_t(info.param)].code, 16).toUpper().toStdString();
     });
+
+/// The pauses of a connect and the time-outs of unanswered commands at several speeds of the clock: the
+/// instrument hears every command, however long the driver pauses between them.
+class AtClockSpeed : public ::testing::TestWithParam<double>, protected DriverOnTerminal {
+ protected:
+  void SetUp() override { Clock::SetSpeed(GetParam()); }
+  void TearDown() override {
+    PortMap::Shared().Set(1, {});
+    Clock::SetSpeed(1);
+  }
+};
+
+std::size_t Count(const std::vector<QByteArray>& requests, const QByteArray& request) {
+  return std::size_t(std::count(requests.begin(), requests.end(), request));
+}
+
+TEST_P(AtClockSpeed, LaserMeterHearsEveryAcknowledgement) {
+  ScriptedPeer meter('\n', [](const QByteArray& request) { return request == "cfm\r\n" ? "?\r" : QByteArray(); });
+  ASSERT_TRUE(meter.Open());
+  T2 driver;
+  Prepare(driver, 0x20000002, meter.Path());
+  ASSERT_EQ(driver.Connect(), 1) << prompt.told.join('\n').toStdString();
+  driver.SetDistoNotify(true);
+  for (const QByteArray& reading : {QByteArray("31..00+00012345\r"), QByteArray("31..00+00023456\r")}) {
+    const std::size_t heard = Count(meter.Requests(), "cfm\r\n");
+    meter.Push(reading);
+    // The meter hears "cfm" once for the connect and once for each reading.
+    for (int wait = 0; wait < 200 && Count(meter.Requests(), "cfm\r\n") == heard; ++wait) Clock::SleepFor(50ms);
+    EXPECT_EQ(Count(meter.Requests(), "cfm\r\n"), heard + 1);
+  }
+  EXPECT_NEAR(driver.GetDistoReading().distance, 23.456, 1e-9);
+  driver.Disconnect(1);
+}
+
+TEST_P(AtClockSpeed, TriggerMeasuresAfterAnUnansweredTrigger) {
+  // The trigger command goes unanswered; the distance request follows once it has timed out.
+  ScriptedPeer station('\n', [](const QByteArray& request) -> QByteArray {
+    if (request == "RG,7\r\n") return "7=45.3000\x04";
+    if (request == "RG,8\r\n") return "8=90.0000\x04";
+    if (request == "RG\r\n") return "7=45.3000\n8=90.0000\n9=12.345\x04";
+    return {};
+  });
+  ASSERT_TRUE(station.Open());
+  T2 driver;
+  Prepare(driver, 0x200001, station.Path());
+  driver.CurrentProfile().edmModeIndex = 0;
+  ASSERT_EQ(driver.Connect(), 1) << prompt.told.join('\n').toStdString();
+  Shot shot;
+  ASSERT_EQ(driver.Measure(shot, 1, nullptr), 1) << "last error " << driver.GetLastError();
+  EXPECT_NEAR(shot.slopeDistance, 12.345, 1e-6);
+  const std::vector<QByteArray> requests = station.Requests();
+  const auto trigger = std::find(requests.begin(), requests.end(), QByteArray("TG>\r\n"));
+  ASSERT_NE(trigger, requests.end());
+  EXPECT_NE(std::find(trigger, requests.end(), QByteArray("RG\r\n")), requests.end());
+  driver.Disconnect(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, AtClockSpeed, ::testing::Values(4.0, 10.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return "Speed" + std::to_string(int(info.param));
+                         });
 
 }  // namespace

@@ -32,6 +32,8 @@ class ScriptedPeer {
     m_terminal.Close();
   }
   [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
+  /// Sends bytes of the instrument's own accord, as a key pressed on it does.
+  void Push(const QByteArray& bytes) { m_terminal.Write(bytes.constData(), std::size_t(bytes.size())); }
   /// Every request so far, each with its delimiter.
   [[nodiscard]] std::vector<QByteArray> Requests() const {
     std::lock_guard lock(m_lock);
