@@ -41,12 +41,16 @@ QColor PaletteColour(int index) {
   return Qt::black;
 }
 
+/// The height of a button that a finger must hit, in unscaled pixels.
+constexpr int kTapHeight = 40;
+
 QToolButton* PickButton(QWidget* parent, const Text& caption) {
   auto* button = new QToolButton(parent);
   button->setText(CLoadStr(caption));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setIconSize(QSize(CHiDpi::Program().ScaleX(16), CHiDpi::Program().ScaleX(16)));
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  button->setMinimumHeight(CHiDpi::Program().ScaleY(kTapHeight));
   return button;
 }
 
@@ -293,6 +297,7 @@ CDlgAutomapList::CDlgAutomapList(CEdFcfDoc& library, CFigures* figures, IUserPro
     QFont large = button->font();
     large.setPointSizeF(large.pointSizeF() * 1.25);
     button->setFont(large);
+    button->setMinimumHeight(CHiDpi::Program().ScaleY(kTapHeight));
     button->setObjectName(QString::number(id));
     connect(button, &QPushButton::clicked, this, [this, id = id] { OnCommand(id); });
     row->addWidget(button);

@@ -95,7 +95,7 @@ CFigureListDlg::CFigureListDlg(CFigures& figures, IFigureDialogsHost& host, bool
   SetHelpTopic(QStringLiteral("Figure_List.htm"));
   SetButtonMode(ButtonMode::OkCancel);
   auto* layout = new QVBoxLayout(Body());
-  layout->setContentsMargins(1, 3, 1, 0);
+  layout->setContentsMargins(1, 3, 1, 1);
   layout->setSpacing(2);
   auto* row = new QHBoxLayout;
   row->setSpacing(1);

@@ -1,0 +1,136 @@
+// The linework dialogs, on a job with fences, a kerb and a hedge drawn from the site's code library.
+
+#include "gallery.h"
+
+#include "linework/feature_library.h"
+#include "linework/figures.h"
+#include "linework/ui/automap_dialogs.h"
+#include "linework/ui/figure_list_dialog.h"
+#include "platform/base/user_prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class GalleryPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return false; }
+};
+
+GalleryPrompt& Prompt() {
+  static GalleryPrompt prompt;
+  return prompt;
+}
+
+/// The site's code library, read from a file as the program reads it.
+CEdFcfDoc& Library() {
+  static QTemporaryDir folder;
+  static CEdFcfDoc library(Prompt());
+  static const bool read = [] {
+    const QString path = QDir(folder.path()).filePath("Site_automap.csv");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(kAutomapLibraryHeader);
+    file.write(
+        "BM,Bench mark,,,,,,,,,,0,,,,,,,,,4,1.5,1\n"
+        "CL,Centre line,,,,,,,,,,1,ROAD,,2,,1\n"
+        "FENCE,Fence,,,,,,,,,,1,FENCES,,3,,1,,,,1,1,3\n"
+        "HEDGE,Hedge,,,,,,,,,,1,PLANTS,,3,,,,,,12,1,3\n"
+        "KERB,Kerb top,,,,,,,,,,1,ROAD,,5,,1\n"
+        "TREE,Tree,,,,,,,,,,0,,,,,,,,,9,2.5,3\n"
+        "WALL,Garden wall,,,,,,,,,,1,WALLS,,8,,1");
+    file.close();
+    return library.OnOpenDocument(path);
+  }();
+  (void)read;
+  return library;
+}
+
+class GalleryFigureHost : public IFigureDialogsHost {
+ public:
+  int CurrentFigureId() const override { return 2; }
+  QString TopoDescription() const override { return "FENCE"; }
+};
+
+GalleryFigureHost& FigureHost() {
+  static GalleryFigureHost host;
+  return host;
+}
+
+/// Five figures of the library's codes, one of them ended.
+CFigures& Figures() {
+  static CFigures figures(Library().Features(), Prompt());
+  static const bool made = [] {
+    struct {
+      const char* code;
+      int number;
+      QStringList names;
+      bool finished;
+    } drawn[] = {{"FENCE", 1, {"101", "102", "103", "104", "101"}, true},
+                 {"FENCE", 2, {"110", "111", "112"}, false},
+                 {"KERB", 1, {"200", "201", "202", "203", "204", "205"}, false},
+                 {"HEDGE", 1, {"300", "301"}, false},
+                 {"WALL", 1, {"400", "401", "402", "403"}, true}};
+    for (const auto& d : drawn) {
+      auto figure = CFigures::NewFigure();
+      figure->id = figures.GetFreeFigureId(1);
+      figure->feature = Library().Features().FindFeature(d.code);
+      figure->codeNumber = d.number;
+      figure->codeText = d.code;
+      figure->valid = 1;
+      figure->finished = d.finished ? 1 : 0;
+      double east = 1000;
+      for (const QString& name : d.names) {
+        Pnt point;
+        point.name = name;
+        point.easting = east += 12.5;
+        point.northing = 5000 + name.toInt() % 7;
+        point.elevation = 102.4;
+        figures.NewVertex(figure.get(), point, 0, figure->lastVertex())->index = figure->vertexCount();
+      }
+      figures.InsertFigure(std::move(figure), false);
+    }
+    figures.SetActiveFigure(2);
+    return true;
+  }();
+  (void)made;
+  return figures;
+}
+
+struct GalleryAutomapHost : IAutomapDialogsHost {
+  QString DefaultAutomapPath() const override { return "/data/jobs/Site/Site_automap.csv"; }
+};
+
+GalleryAutomapHost& AutomapHost() {
+  static GalleryAutomapHost host;
+  return host;
+}
+
+}  // namespace
+
+GALLERY_SCREEN(CFigureListDlg) {
+  CFigureListDlg dialog(Figures(), FigureHost(), true, &gallery::Frame());
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CDlgNewFig) {
+  CDlgNewFig dialog(Figures(), FigureHost(), &gallery::Frame());
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CDlgAutomapList) {
+  CDlgAutomapList dialog(Library(), &Figures(), Prompt(), AutomapHost(), &gallery::Frame());
+  dialog.RunWithCode("FENCE");
+  return nullptr;
+}
+
+GALLERY_SCREEN(CDlgAutomapAttr) {
+  CDlgAutomapAttr dialog(Library().Automap(), Prompt(), AutomapHost(), &gallery::Frame());
+  if (AutomapObjectQV* entry = Library().Automap().Find("HEDGE")) dialog.RunForEntry(*entry);
+  return nullptr;
+}
