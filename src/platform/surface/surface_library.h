@@ -92,7 +92,8 @@ class SurfaceLibrary {
   bool twAddPntToSurface(const std::string& name, double easting, double northing, double elevation);
 
   /// The vertices of the current surface's triangulation and, for vertex i, its neighbours in
-  /// counter-clockwise ring order at `neighbours[runEnds[i-1] .. runEnds[i])` (from 0 for the first).
+  /// counter-clockwise ring order at `neighbours[runEnds[i-1] .. runEnds[i])` (from 0 for the first): each
+  /// two consecutive neighbours make a face with the vertex; on the hull the run starts after the outside.
   bool twGetPointsCurrentSurface(int& count, std::vector<double>& xs, std::vector<double>& ys, std::vector<double>& zs,
                                  std::vector<int>& neighbours, std::vector<int>& runEnds);
 

@@ -147,8 +147,17 @@ class CgalTriangulation final : public Triangulation {
       points.push_back({v->point().x(), v->point().y(), v->info().z});
     }
     for (auto v = m_cdt.finite_vertices_begin(); v != m_cdt.finite_vertices_end(); ++v) {
+      // A vertex on the hull has the infinite vertex in its ring: the run starts after it, so that each two
+      // consecutive neighbours make a face with the vertex.
       auto c = m_cdt.incident_vertices(v), done = c;
-      if (c != nullptr && m_cdt.dimension() > 0) {
+      if (c != nullptr && m_cdt.dimension() == 2) {
+        do {
+          if (m_cdt.is_infinite(c)) {
+            done = ++c;
+            break;
+          }
+        } while (++c != done);
+        c = done;
         do {
           if (!m_cdt.is_infinite(c)) neighbours.push_back(index.at(&*c));
         } while (++c != done);
