@@ -31,30 +31,40 @@ void SurfaceModel::BuildIndex() {
   m_rows = std::clamp(static_cast<int>(h / m_cell) + 1, 1, 4096);
   m_x0 = x0;
   m_y0 = y0;
-  auto range = [&](const std::array<int, 3>& f, int& c0, int& r0, int& c1, int& r1) {
-    const SurfacePoint& a = points[f[0]];
-    const SurfacePoint& b = points[f[1]];
-    const SurfacePoint& c = points[f[2]];
-    c0 = std::clamp(static_cast<int>((std::min({a.x, b.x, c.x}) - m_x0) / m_cell), 0, m_cols - 1);
-    c1 = std::clamp(static_cast<int>((std::max({a.x, b.x, c.x}) - m_x0) / m_cell), 0, m_cols - 1);
-    r0 = std::clamp(static_cast<int>((std::min({a.y, b.y, c.y}) - m_y0) / m_cell), 0, m_rows - 1);
-    r1 = std::clamp(static_cast<int>((std::max({a.y, b.y, c.y}) - m_y0) / m_cell), 0, m_rows - 1);
+  // The cells each face's box covers, found once.
+  std::vector<std::array<int, 4>> ranges(faces.size());
+  const double inv = 1.0 / m_cell;
+  auto cellOf = [&](double v, double from, int count) {
+    const int c = static_cast<int>((v - from) * inv);
+    return c < 0 ? 0 : (c >= count ? count - 1 : c);
   };
   m_start.assign(static_cast<std::size_t>(m_cols) * m_rows + 1, 0);
-  for (const auto& f : faces) {
-    int c0, r0, c1, r1;
-    range(f, c0, r0, c1, r1);
-    for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c) ++m_start[static_cast<std::size_t>(r) * m_cols + c + 1];
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    const SurfacePoint& a = points[faces[i][0]];
+    const SurfacePoint& b = points[faces[i][1]];
+    const SurfacePoint& c = points[faces[i][2]];
+    double lx = a.x, hx = a.x, ly = a.y, hy = a.y;
+    if (b.x < lx) lx = b.x;
+    if (b.x > hx) hx = b.x;
+    if (c.x < lx) lx = c.x;
+    if (c.x > hx) hx = c.x;
+    if (b.y < ly) ly = b.y;
+    if (b.y > hy) hy = b.y;
+    if (c.y < ly) ly = c.y;
+    if (c.y > hy) hy = c.y;
+    auto& r = ranges[i];
+    r = {cellOf(lx, m_x0, m_cols), cellOf(ly, m_y0, m_rows), cellOf(hx, m_x0, m_cols), cellOf(hy, m_y0, m_rows)};
+    for (int y = r[1]; y <= r[3]; ++y)
+      for (int x = r[0]; x <= r[2]; ++x) ++m_start[static_cast<std::size_t>(y) * m_cols + x + 1];
   }
   for (std::size_t i = 1; i < m_start.size(); ++i) m_start[i] += m_start[i - 1];
   m_items.resize(m_start.back());
   std::vector<int> fill(m_start.begin(), m_start.end() - 1);
   for (std::size_t i = 0; i < faces.size(); ++i) {
-    int c0, r0, c1, r1;
-    range(faces[i], c0, r0, c1, r1);
-    for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c) m_items[fill[static_cast<std::size_t>(r) * m_cols + c]++] = static_cast<int>(i);
+    const auto& r = ranges[i];
+    for (int y = r[1]; y <= r[3]; ++y)
+      for (int x = r[0]; x <= r[2]; ++x)
+        m_items[fill[static_cast<std::size_t>(y) * m_cols + x]++] = static_cast<int>(i);
   }
   m_seen.assign(faces.size(), 0);
   m_stamp = 0;

@@ -21,9 +21,11 @@ using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 struct VertexInfo {
   double z = std::numeric_limits<double>::quiet_NaN();
   std::size_t source = std::numeric_limits<std::size_t>::max();  ///< Position of the point in the input.
+  mutable int index = -1;  ///< Position in the arrays handed out; set while they are made.
 };
 using Vb = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
-using Fb = CGAL::Constrained_triangulation_face_base_2<Kernel>;
+/// Each face keeps its position in the face model while it is made (-1: left out).
+using Fb = CGAL::Triangulation_face_base_with_info_2<int, Kernel, CGAL::Constrained_triangulation_face_base_2<Kernel>>;
 using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_predicates_tag>;
 using Point = Cdt::Point;
@@ -140,10 +142,9 @@ class CgalTriangulation final : public Triangulation {
     points.clear();
     neighbours.clear();
     runEnds.clear();
-    std::unordered_map<const void*, int> index;
-    index.reserve(m_cdt.number_of_vertices());
+    points.reserve(m_cdt.number_of_vertices());
     for (auto v = m_cdt.finite_vertices_begin(); v != m_cdt.finite_vertices_end(); ++v) {
-      index.emplace(&*v, static_cast<int>(points.size()));
+      v->info().index = static_cast<int>(points.size());
       points.push_back({v->point().x(), v->point().y(), v->info().z});
     }
     for (auto v = m_cdt.finite_vertices_begin(); v != m_cdt.finite_vertices_end(); ++v) {
@@ -159,7 +160,7 @@ class CgalTriangulation final : public Triangulation {
         } while (++c != done);
         c = done;
         do {
-          if (!m_cdt.is_infinite(c)) neighbours.push_back(index.at(&*c));
+          if (!m_cdt.is_infinite(c)) neighbours.push_back(c->info().index);
         } while (++c != done);
       }
       runEnds.push_back(static_cast<int>(neighbours.size()));
@@ -168,23 +169,23 @@ class CgalTriangulation final : public Triangulation {
 
   void ToModel(double maxSide, SurfaceModel& model) const override {
     model = SurfaceModel{};
-    std::unordered_map<const void*, int> index;
-    index.reserve(m_cdt.number_of_vertices());
+    model.points.reserve(m_cdt.number_of_vertices());
     for (auto v = m_cdt.finite_vertices_begin(); v != m_cdt.finite_vertices_end(); ++v) {
-      index.emplace(&*v, static_cast<int>(model.points.size()));
+      v->info().index = static_cast<int>(model.points.size());
       model.points.push_back({v->point().x(), v->point().y(), v->info().z});
     }
     if (m_cdt.dimension() < 2) return;
-    std::unordered_map<const void*, int> faceIndex;
+    for (auto f = m_cdt.all_faces_begin(); f != m_cdt.all_faces_end(); ++f) f->info() = -1;
+    model.faces.reserve(m_cdt.number_of_faces());
     for (auto f = m_cdt.finite_faces_begin(); f != m_cdt.finite_faces_end(); ++f) {
       if (TooLong(f, maxSide)) continue;
-      faceIndex.emplace(&*f, static_cast<int>(model.faces.size()));
-      model.faces.push_back({index.at(&*f->vertex(0)), index.at(&*f->vertex(1)), index.at(&*f->vertex(2))});
+      f->info() = static_cast<int>(model.faces.size());
+      model.faces.push_back({f->vertex(0)->info().index, f->vertex(1)->info().index, f->vertex(2)->info().index});
     }
     for (auto e = m_cdt.finite_edges_begin(); e != m_cdt.finite_edges_end(); ++e) {
-      const bool left = faceIndex.count(&*e->first) != 0;
+      const bool left = e->first->info() >= 0;
       const Cdt::Face_handle other = e->first->neighbor(e->second);
-      const bool right = faceIndex.count(&*other) != 0;
+      const bool right = other->info() >= 0;
       if (m_cdt.is_constrained(*e)) ++model.breaklines;
       if (left != right) {
         const Point& p = e->first->vertex(Cdt::ccw(e->second))->point();
