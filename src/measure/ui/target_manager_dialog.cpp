@@ -361,8 +361,8 @@ void CTargetManager::FillEdmList(CTarget* target) {
 
 bool CTargetManager::Validate() {
   double height = 0;
-  QString error;
-  if (!ParseHeight(m_heightEdit, height, &error)) {
+  QString unused;  // leaving the field only marks it; OK tells the crew what is wrong
+  if (!ParseHeight(m_heightEdit, height, &unused)) {
     RefuseField(m_heightEdit, text::TargetHeightInvalid, error, this);
     return false;
   }
@@ -412,7 +412,8 @@ void CTargetManager::OnEdmChosen(int item) {
 
 void CTargetManager::OnHeightLeft() {
   double height = 0;
-  if (!ParseHeight(m_heightEdit, height, nullptr)) {
+  QString unused;  // leaving the field only marks it; OK tells the crew what is wrong
+  if (!ParseHeight(m_heightEdit, height, &unused)) {
     m_heightValid = false;
     return;
   }
