@@ -168,6 +168,9 @@ int T2::ParseEotRoboticReply(const QByteArray& frame) {
     copy.replace('A', '0');
     copy.replace('D', '0');
     const QList<QByteArray> fields = copy.split(',');
+    // An angle line completes "Angle" only once all its pairs are read, so that the zenith streamed after the
+    // horizontal angle in the same line belongs to the same reading.
+    int anglesRead = 0;
     for (int i = 1; i <= int(fields.size()) - 2; i += 2) {
       const auto label = Int(fields[i]);
       if (!label) break;
@@ -205,7 +208,7 @@ int T2::ParseEotRoboticReply(const QByteArray& frame) {
             reading.replyHorzAngle = *v * 0.9;
             if (awaited == "Angle") {
               reading.replyStatus = 0;
-              return 1;
+              anglesRead = 1;
             }
           }
           break;
@@ -214,7 +217,7 @@ int T2::ParseEotRoboticReply(const QByteArray& frame) {
           break;
       }
     }
-    return 0;
+    return anglesRead;
   }
   if (awaited.startsWith("AT") && (frame == "0.6" || frame == "1.6")) return 1;
 

@@ -97,12 +97,16 @@ TEST_F(PortOnTerminal, ReportsSilenceAndALostDevice) {
   const int firstSeconds = first.mid(13).toInt(), secondSeconds = second.mid(13).toInt();
   EXPECT_GE(firstSeconds, 4);
   EXPECT_GE(secondSeconds, firstSeconds + 4);
+  // More silence may be reported before the line is read.
+  const auto nextBesidesSilence = [this] {
+    QByteArray frame = NextFrame();
+    for (int n = 0; n < 100 && frame.startsWith("COM_INACTIVE"); ++n) frame = NextFrame();
+    return frame;
+  };
   Send("A\r");
-  EXPECT_EQ(NextFrame(), "A");
+  EXPECT_EQ(nextBesidesSilence(), "A");
   peer.Close();
-  QByteArray frame = NextFrame();
-  for (int n = 0; n < 3 && frame.startsWith("COM_INACTIVE"); ++n) frame = NextFrame();
-  EXPECT_EQ(frame, "COM_DEAD");
+  EXPECT_EQ(nextBesidesSilence(), "COM_DEAD");
 }
 
 TEST_F(PortOnTerminal, CloseEndsAReaderThatWaitsForItsConsumer) {

@@ -294,12 +294,6 @@ TEST_P(EveryModel, ConnectsMeasuresAndDisconnects) {
     EXPECT_EQ(driver.isConnected, 0);
     return;
   }
-  if (code == 0x80001) {
-    // The robot measures from the angle and distance lines it streams; its parser tests cover those.
-    driver.Disconnect(1);
-    EXPECT_EQ(driver.isConnected, 0);
-    return;
-  }
   Shot shot;
   // The simulated instrument's prism stands at circle reading 0.
   if (station) station->Aim(0, M_PI / 2);

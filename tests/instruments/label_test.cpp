@@ -42,9 +42,13 @@ TEST(EotRoboticReply, StreamsWritesAndReads) {
   EXPECT_EQ(Reply(driver, "RG,8\x04", "8=100.0000"), 1);
   EXPECT_NEAR(driver.reading.replyZenith, 90, 1e-9);
   EXPECT_EQ(driver.reading.replyStatus, 4096);
-  EXPECT_EQ(Reply(driver, "Angle", "A,165=100.0,166=100.0"), 1);
+  // The zenith that follows the horizontal angle in the line belongs to the same reading.
+  driver.reading.replyZenith = kUndefined;
+  EXPECT_EQ(Reply(driver, "Angle", "A,165=100.0,166=50.0"), 1);
   EXPECT_NEAR(driver.reading.replyHorzAngle, 90, 1e-9);
+  EXPECT_NEAR(driver.reading.replyZenith, 45, 1e-9);
   EXPECT_EQ(driver.reading.replyStatus, 0);
+  EXPECT_EQ(Reply(driver, "Angle", "A,166=100.0"), 0);
   EXPECT_EQ(Reply(driver, "WA,157=3\x04", "40"), 1);
   EXPECT_EQ(Reply(driver, "WA,157=3\x04", "41"), 0);
   EXPECT_EQ(Reply(driver, "RG,32\x04", "32=12"), 1);

@@ -117,7 +117,6 @@ void TotalStation::FollowLockedPrism() {
 
 QByteArray TotalStation::Answer(const QByteArray& line) {
   std::lock_guard lock(m_lock);
-  m_requests.push_back(line);
   if (line == "c") return "?\r\n";
   if (!line.startsWith("%R1Q,")) return {};
   const qsizetype colon = line.indexOf(':');
@@ -284,10 +283,19 @@ void TotalStation::Serve(const WorkerThread::Control& control) {
       continue;
     }
     pending.append(buffer, got);
+    // Every request that came in one piece is received before the first of them is answered.
+    std::vector<QByteArray> lines;
     for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
       QByteArray line = pending.left(end);
       pending.remove(0, end + 1);
       if (line.endsWith('\r')) line.chop(1);
+      lines.push_back(line);
+    }
+    {
+      std::lock_guard lock(m_lock);
+      m_requests.insert(m_requests.end(), lines.begin(), lines.end());
+    }
+    for (const QByteArray& line : lines) {
       const QByteArray reply = Answer(line);
       if (!reply.isEmpty()) Send(reply);
     }
