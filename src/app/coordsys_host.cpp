@@ -3,6 +3,7 @@
 #include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/main_frame.h"
+#include "app/map_commands.h"
 #include "app/menu_app.h"
 
 #include "coordsys/geo_coord_sys.h"
@@ -117,9 +118,8 @@ class CCoordSysHost::TransformHost final : public ScreensOf<ILocalTransformHost>
     return point.name;
   }
   void PickPointOnMap(const QString& prompt, std::function<void(const Pnt*)> picked) override {
-    // The map's point markers carry no point to pick yet: the pick ends at once, given up, and the screen
-    // that asked comes back.
-    (void)prompt;
+    // Any point will do: only its coordinates are taken, so design points are not stored first.
+    if (CMainFrame* frame = m_app.GetFrame()) return PickPointWithBar(*frame, prompt, std::move(picked));
     picked(nullptr);
   }
   void ReturnToMainMenu() override {

@@ -195,13 +195,14 @@ class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPic
     setParent(bar);
   }
 
-  void Show(int show, const QString& prompt, CSelectPointToolbar::Callback callback) {
+  void Show(int show, const QString& prompt, CSelectPointToolbar::Callback callback, const QString& name = {},
+            int askToStore = 1) {
     if (!show) return ShowSelectPointToolbar(0);
     if (m_frame.GetFrameMode() != kModeSelectPoint) m_savedMode = m_frame.GetFrameMode();
     m_frame.SetFrameMode(kModeSelectPoint);
     m_frame.ShowBars();
     m_frame.SetMouseOperator(2, this);
-    m_bar->Start(prompt, {}, std::move(callback), 1);
+    m_bar->Start(prompt, name, std::move(callback), askToStore);
   }
 
   [[nodiscard]] std::optional<Pnt> ResolvePoint(const QString& name) const override {
@@ -429,6 +430,28 @@ void PaintProjectPointLabels(CQuenterlodeApp& app, CMainFrame& frame, QPainter& 
 
 void ShowMapToolbarAt(CMainFrame& frame, const Pnt& point) {
   if (auto* host = HostOf<MapToolbarHost>(frame, FrameBar::MapToolbar)) host->Show(point);
+}
+
+void PickPointWithBar(CMainFrame& frame, const QString& prompt, PointRequester picked, const QString& name,
+                      int askToStore) {
+  auto* host = HostOf<SelectPointHost>(frame, FrameBar::SelectPointToolbar);
+  if (!host) {
+    if (picked) picked(nullptr);
+    return;
+  }
+  host->Show(
+      1, prompt,
+      [host, picked](int code, const Pnt* point) {
+        // Copies first: the requester may ask for the next point, which replaces this callback.
+        const PointRequester requester = picked;
+        const std::optional<Pnt> chosen =
+            code == CSelectPointToolbar::kPicked && point ? std::optional(*point) : std::nullopt;
+        // The bar goes and the frame's mode comes back before the requester shows its screen again.
+        host->Show(0, {}, {});
+        if (requester) requester(chosen ? &*chosen : nullptr);
+        return 1;
+      },
+      name, askToStore);
 }
 
 void Show3DControlBar(CMainFrame& frame) {

@@ -1,7 +1,7 @@
 #pragma once
 
-/// The map's bars as the application hosts them: the line selection bar, which tools open to ask the user
-/// for a line.
+/// The map's bars as the application hosts them: the line and point selection bars, which tools open to ask
+/// the user for a line or a point.
 
 #include "map/map_host.h"
 #include "platform/survey/pnt.h"
@@ -37,3 +37,13 @@ void PaintProjectPointLabels(CQuenterlodeApp& app, CMainFrame& frame, QPainter& 
 
 /// A place tapped on empty ground with the setting "MapToolbar" on: the map toolbar shows it (frame mode 19).
 void ShowMapToolbarAt(CMainFrame& frame, const Pnt& point);
+
+/// What a tool that waits for one point is told: the chosen point, or null when the user cancelled.
+using PointRequester = std::function<void(const Pnt* point)>;
+
+/// Asks the user for one point with the point selection bar (frame mode 9): `prompt` stands in the map's status
+/// line and the bar starts from `name`; the point is tapped on the map, typed by name or stored new. The bar is
+/// hidden and the frame's previous mode restored, then `picked` hears of the accepted point, or of none on
+/// Cancel. With `askToStore` 1 a design or drawing point is first offered for storing as a project point.
+void PickPointWithBar(CMainFrame& frame, const QString& prompt, PointRequester picked, const QString& name = {},
+                      int askToStore = 0);

@@ -53,8 +53,18 @@ void CEditEx::resizeEvent(QResizeEvent* event) {
 }
 
 void CEditEx::SetText(const QString& text) {
+  m_seed.clear();
   m_committed = text;
   setText(text);
+}
+
+void CEditEx::SetSeedPnt(const QString& name) {
+  const bool showsSeed = text().isEmpty() || (!m_seed.isEmpty() && text() == m_seed);
+  if (showsSeed) {
+    SetText(name);
+    selectAll();
+  }
+  m_seed = name;
 }
 
 bool CEditEx::Commit() {

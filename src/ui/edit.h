@@ -30,11 +30,17 @@ class CEditEx : public QLineEdit {
   [[nodiscard]] int Mode() const { return m_mode; }
   [[nodiscard]] QWidget* Owner() const { return m_owner; }
 
-  /// Text set by the program: shown, and taken as committed, so that it fires nothing.
+  /// Text set by the program: shown, and taken as committed, so that it fires nothing; it is no suggestion.
   void SetText(const QString& text);
   /// Commits the text as leaving the field would; true when `Committed` fired.
   bool Commit();
   [[nodiscard]] const QString& CommittedText() const { return m_committed; }
+
+  /// The point name that the screen suggests for an empty field (empty for none). The suggestion fills an
+  /// empty field, selected, so that it is taken as it stands or replaced by typing; a later suggestion
+  /// replaces it while the user has not changed it, and an empty one takes it away. It fires nothing.
+  void SetSeedPnt(const QString& name);
+  [[nodiscard]] const QString& SeedPnt() const { return m_seed; }
 
   /// The answer of a recall tool: `text` replaces the field's text and is committed as if typed; `value` and
   /// `kind` (the recall item that asked) stay for the screen to read.
@@ -64,6 +70,7 @@ class CEditEx : public QLineEdit {
   int m_mode = 0;
   QWidget* m_owner = nullptr;
   QString m_committed;
+  QString m_seed;
   double m_returnValue = 0;
   int m_returnKind = 0;
   bool m_digitsOnly = false;

@@ -3,10 +3,18 @@
 #include "app/coordsys_host.h"
 #include "app/application.h"
 #include "app/document.h"
+#include "app/frame_modes.h"
+#include "app/main_frame.h"
 
 #include "coordsys/geo_coord_sys.h"
 #include "coordsys/local_transformation.h"
 #include "coordsys/texts.h"
+#include "coordsys/ui/texts.h"
+#include "landxml/cgpoint_qv.h"
+#include "map/ui/map_widget.h"
+#include "map/ui/select_point_toolbar.h"
+#include "map/view.h"
+#include "ui/edit.h"
 
 #include "support/screen_driver.h"
 
@@ -15,17 +23,28 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
 
-/// A program folder with the project "Site", reopened from the project menu at start.
-void MakeSite(const QTemporaryDir& home) {
+/// A program folder with the project "Site", reopened from the project menu at start; with `points` it holds
+/// points 7 and 8, a millimetre apart.
+void MakeSite(const QTemporaryDir& home, bool points = false) {
   {
     CQuenterlodeApp maker;
     ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
     ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
+    for (const auto& [name, easting] : {std::pair{"7", 500000.000}, std::pair{"8", 500000.001}}) {
+      if (!points) break;
+      Pnt point;
+      point.name = name;
+      point.northing = 10000000.000;
+      point.easting = easting;
+      point.elevation = 100;
+      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+    }
     maker.GetDocument().OnCloseDocument();
   }
   QFile settings(home.filePath("kelvorn.ini"));
@@ -34,7 +53,96 @@ void MakeSite(const QTemporaryDir& home) {
                  home.filePath("Jobs").toUtf8() + "\n");
 }
 
+/// Taps the frame's map where the point of northing 10000000 and `easting` lies, both points filling the map.
+void TapMapAt(CMainFrame& frame, double easting) {
+  QLMView& view = frame.MapView();
+  const auto origin = view.Model().Origin();
+  const double e0 = 500000.000 - origin[0], n0 = 10000000.000 - origin[1];
+  view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
+  const QPointF pixel = view.GetProjector().ToPixels({easting - origin[0], n0, 100 - origin[2]});
+  auto* map = frame.findChild<QLMMapWidget*>("map");
+  ASSERT_NE(map, nullptr);
+  for (const auto& [type, buttons] :
+       {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+    QMouseEvent event(type, pixel, map->mapToGlobal(pixel), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(map, &event);
+  }
+}
+
 }  // namespace
+
+TEST(CoordSysHost, APairsPointIsPickedOnTheMapOrTypedInThePointBarAndCancelKeepsTheFields) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, true));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  const auto bar = [&app] {
+    return dynamic_cast<CSelectPointToolbar*>(app.GetFrame()->Bar(FrameBar::SelectPointToolbar));
+  };
+  const auto east = [](Screen& screen) { return screen.Read(CLoadStr(text::SourceEastLabel)); };
+  std::vector<int> modes;
+  QStringList easts;
+  bool hiddenWhilePicking = false;
+  QString prompt;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Localization"); })
+      .Expect("CLTParamScreen", [](Screen& screen) { screen.Tap(CLoadStr(text::PointPairsButton)); })
+      .Expect("CLTPairsDlg",
+              [&](Screen& screen) {
+                screen.Tap(CLoadStr(text::NewPairButton));
+                modes.push_back(app.GetFrame()->GetFrameMode());
+                screen.Tap(CLoadStr(text::PickFromMapButton));
+                hiddenWhilePicking = true;
+                for (const QWidget* window : QApplication::topLevelWidgets())
+                  if (window->objectName() == "CLTPairsDlg" && window->isVisible()) hiddenWhilePicking = false;
+                modes.push_back(app.GetFrame()->GetFrameMode());
+                prompt = app.GetFrame()->MapView().StatusText();
+                ASSERT_NE(bar(), nullptr);
+                TapMapAt(*app.GetFrame(), 500000.001);
+                ASSERT_TRUE(bar()->SelectedPoint());
+                EXPECT_EQ(bar()->SelectedPoint()->name, "8");
+                bar()->OnAccept();
+              })
+      .Expect("CLTPairsDlg",
+              [&](Screen& screen) {
+                modes.push_back(app.GetFrame()->GetFrameMode());
+                easts << east(screen);
+                screen.Tap(CLoadStr(text::PickFromMapButton));
+                bar()->NameField()->setText("7");  // typed in the bar
+                bar()->OnAccept();
+              })
+      .Expect("CLTPairsDlg",
+              [&](Screen& screen) {
+                easts << east(screen);
+                screen.Tap(CLoadStr(text::PickFromMapButton));
+                TapMapAt(*app.GetFrame(), 500000.001);
+                bar()->OnCancel();
+              })
+      .Expect("CLTPairsDlg",
+              [&](Screen& screen) {
+                modes.push_back(app.GetFrame()->GetFrameMode());
+                easts << east(screen);
+                screen.Tap("Cancel");
+                screen.Tap(CLoadStr(text::Close));
+              })
+      .Expect("CLTParamScreen", [](Screen& screen) { screen.Tap(CLoadStr(text::Close)); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+  EXPECT_TRUE(hiddenWhilePicking);
+  EXPECT_EQ(prompt, CLoadStr(text::PickPairPoint));
+  ASSERT_EQ(modes.size(), 4u);
+  EXPECT_EQ(modes[1], kModeSelectPoint);
+  EXPECT_EQ(modes[2], modes[0]) << "the frame's mode comes back with the screen";
+  EXPECT_EQ(modes[3], modes[0]);
+  EXPECT_EQ(easts, (QStringList{"500000.001", "500000.000", "500000.000"})) << "the cancelled pick changes nothing";
+}
 
 TEST(CoordSysHost, TheMenusOpenTheCalculatorTheSelectionAndTheLocalTransformation) {
   QTemporaryDir home;

@@ -144,3 +144,25 @@ TEST_F(EditTest, DigitsOnlyFieldsRefuseLetters) {
   QTest::keyClicks(&edit, QStringLiteral("12a3"));
   EXPECT_EQ(edit.text(), "123");
 }
+
+TEST_F(EditTest, ASuggestedPointFillsOnlyAnEmptyOrStillSuggestedField) {
+  CEditEx edit;
+  QStringList commits;
+  QObject::connect(&edit, &CEditEx::Committed, [&](const QString& text) { commits.append(text); });
+  edit.SetSeedPnt(QStringLiteral("CP1"));
+  EXPECT_EQ(edit.text(), "CP1");
+  EXPECT_EQ(edit.selectedText(), "CP1");  // typing replaces it
+  EXPECT_FALSE(edit.Commit());            // taken as it stands, it is no change
+  edit.SetSeedPnt(QStringLiteral("CP2"));
+  EXPECT_EQ(edit.text(), "CP2");  // an untouched suggestion follows the next one
+  edit.SetSeedPnt({});
+  EXPECT_EQ(edit.text(), "");  // and goes when there is none
+  edit.setText(QStringLiteral("12"));
+  edit.SetSeedPnt(QStringLiteral("CP1"));
+  EXPECT_EQ(edit.text(), "12");  // the user's own text stays
+  EXPECT_EQ(edit.SeedPnt(), "CP1");
+  edit.SetText(QStringLiteral("CP1"));
+  edit.SetSeedPnt({});
+  EXPECT_EQ(edit.text(), "CP1");  // a name the program set is no suggestion
+  EXPECT_TRUE(commits.isEmpty());
+}

@@ -12,6 +12,7 @@
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/icons.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -317,6 +318,9 @@ void CLTPairsDlg::FillList() {
     const auto use = [&](bool used) {
       return CLoadStr(!pair.usable ? text::PairNotUsable : used ? text::PairUsed : text::PairNotUsed);
     };
+    const auto useIcon = [&](bool used) {
+      return (!pair.usable ? icon::PairNotUsable : used ? icon::PairUsed : icon::PairNotUsed).id;
+    };
     QStringList cells{pair.point.name, use(horizontal), use(vertical)};
     if (!pair.usable) {
       cells << CLoadStr(text::PairNotUsable) << CLoadStr(text::PairNotUsable) << CLoadStr(text::PairNotUsable);
@@ -330,7 +334,10 @@ void CLTPairsDlg::FillList() {
                     ? QString()
                     : Residual(toElevation - pair.point.elevation));
     }
-    m_grid->InsertRow(cells);
+    // The use columns show their image; the text stays the cell's name for the screen reader.
+    const int row = m_grid->InsertRow(cells);
+    m_grid->SetItemIconOnly(row, 1, useIcon(horizontal));
+    m_grid->SetItemIconOnly(row, 2, useIcon(vertical));
   }
   FitColumns();
   if (m_grid->GetRowCount() > 0) m_grid->scrollToBottom();
@@ -435,14 +442,19 @@ void CLTPairsDlg::NameLeft() {
     m_name->SetText({});
     return;
   }
+  RefuseTakenName(name);
+}
+
+bool CLTPairsDlg::RefuseTakenName(const QString& name) {
   for (const structPntPairs& pair : m_app.Transformation().Pairs()) {
     if (&pair == m_editing || pair.point.name.compare(name, Qt::CaseInsensitive) != 0) continue;
     CPrompt prompt(GetTitle(), kPromptKind, this);
     prompt.ShowMessage(CLoadStr(text::PairNameTaken));
     m_name->SetText({});
     m_name->setFocus();
-    return;
+    return true;
   }
+  return false;
 }
 
 void CLTPairsDlg::ValueLeft(int axis) {
@@ -463,7 +475,7 @@ void CLTPairsDlg::UpdateEditFields() {
     m_app.Transformation().TransformPoint(easting, northing, elevation, &toEasting, &toNorthing, &toElevation);
     suggestion = m_app.FindNearestPoint(toNorthing, toEasting, kSuggestionRadius);
   }
-  m_name->setPlaceholderText(suggestion);
+  m_name->SetSeedPnt(suggestion);
 }
 
 void CLTPairsDlg::OnPickFromMap() {
@@ -488,6 +500,8 @@ void CLTPairsDlg::OnOK() {
       prompt.ShowMessage(CLoadStr(text::EnterPairPoint));
       return;
     }
+    // A suggested name was never left by the user, so it is checked here as leaving the field checks it.
+    if (RefuseTakenName(name)) return;
     m_editing->point.name = name;
   }
   m_editing->sourceNorthing = m_values[0];

@@ -116,6 +116,8 @@ class CLTPairsDlg : public CKWDialog {
  private:
   void FitColumns();
   void NameLeft();
+  /// Another pair's point: message, the name emptied and focused; true when refused.
+  bool RefuseTakenName(const QString& name);
   void ValueLeft(int axis);
   void UpdateEditFields();
   void ClosePairs();

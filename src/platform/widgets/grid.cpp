@@ -75,7 +75,10 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return cell->text;
+      return cell->iconOnly ? QString() : cell->text;
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+      return cell->iconOnly ? QVariant(cell->text) : QVariant();
     case Qt::CheckStateRole:
       if (cell->kind == CellKind::Check) return cell->checked ? Qt::Checked : Qt::Unchecked;
       return {};
@@ -227,6 +230,7 @@ void CGridCtrl::SetItemText(int row, int column, const QString& text) {
 
 QString CGridCtrl::GetItemText(int row, int column) const {
   if (row == 0) return m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  if (const GridCell* cell = m_model.Cell(row - 1, column)) return cell->text;  // an icon alone keeps its text
   return m_model.data(IndexOf(row, column), Qt::DisplayRole).toString();
 }
 
@@ -247,6 +251,14 @@ std::intptr_t CGridCtrl::GetItemData(int row, int column) const {
 void CGridCtrl::SetItemIcon(int row, int column, int iconId) {
   if (GridCell* cell = m_model.Cell(row - 1, column)) {
     cell->icon = iconId;
+    Changed(row, column);
+  }
+}
+
+void CGridCtrl::SetItemIconOnly(int row, int column, int iconId) {
+  if (GridCell* cell = m_model.Cell(row - 1, column)) {
+    cell->icon = iconId;
+    cell->iconOnly = true;
     Changed(row, column);
   }
 }
@@ -365,11 +377,12 @@ void CGridCtrl::AutoSizeColumns() {
     QFont bold = font();
     bold.setBold(true);
     int width = QFontMetrics(bold).horizontalAdvance(GetItemText(0, column));
-    for (int row = 1; row <= measured; ++row)
-      width = std::max(width, metrics.horizontalAdvance(GetItemText(row, column)) +
-                                  (m_model.Cell(row - 1, column) && m_model.Cell(row - 1, column)->icon
-                                       ? CHiDpi::Program().ScaleX(theme::kIconSize + 4)
-                                       : 0));
+    for (int row = 1; row <= measured; ++row) {
+      const GridCell* cell = m_model.Cell(row - 1, column);
+      const bool iconOnly = cell && cell->iconOnly;
+      width = std::max(width, (iconOnly ? 0 : metrics.horizontalAdvance(GetItemText(row, column))) +
+                                  (cell && cell->icon ? CHiDpi::Program().ScaleX(theme::kIconSize + 4) : 0));
+    }
     setColumnWidth(column, width + padding);
   }
 }

@@ -29,6 +29,7 @@ struct GridCell {
   std::intptr_t data = 0;  ///< item data: an index or a pointer, never cut to 32 bits
   int icon = 0;            ///< icon id, 0 for none
   QPixmap picture;         ///< drawn instead of an icon when set
+  bool iconOnly = false;   ///< the icon drawn alone; the text is the cell's accessible name and tip
   QColor foreground, background;
   CellKind kind = CellKind::Text;
   bool checked = false;
@@ -89,6 +90,8 @@ class CGridCtrl : public QTableView {
   void SetItemData(int row, int column, std::intptr_t data);
   [[nodiscard]] std::intptr_t GetItemData(int row, int column) const;
   void SetItemIcon(int row, int column, int iconId);
+  /// Icon `iconId` drawn alone in the cell: its text is not shown but stays the cell's accessible name and tip.
+  void SetItemIconOnly(int row, int column, int iconId);
   /// A picture of the screen's own in place of an icon (a null pixmap clears it).
   void SetItemPicture(int row, int column, const QPixmap& picture);
   void SetItemColors(int row, int column, const QColor& foreground, const QColor& background);

@@ -83,6 +83,10 @@ inline constexpr Icon PointControl{61105, 0xF536};
 inline constexpr Icon PointCalculated{61106, 0xF0EC};
 inline constexpr Icon PointMeasured{61107, 0xF130};
 inline constexpr Icon PointEntered{61108, 0xF3EB};
+/// A control pair's use in the local transformation: used, not used, or not usable.
+inline constexpr Icon PairUsed{61120, 0xF133};
+inline constexpr Icon PairNotUsed{61121, 0xF130};
+inline constexpr Icon PairNotUsable{61122, 0xF0AD};
 /// The topo rows: the main menu, the second row and back, and the tools of the third row.
 inline constexpr Icon TopoApps{598, 0xF03B};
 inline constexpr Icon TopoMore{723, 0xF13F};

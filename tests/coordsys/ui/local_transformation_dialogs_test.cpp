@@ -7,6 +7,8 @@
 
 #include "platform/base/format.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -207,8 +209,30 @@ TEST_F(LocalTransformationScreens, AChangedPairListBeforeAFitIsNotedAndOnlyUsabl
   Screen screen(pairs);
   EXPECT_EQ(pairs.GetView(), CLTPairsDlg::kEditNew);
   EXPECT_EQ(screen.Read(CLoadStr(text::SourceNorthLabel)), host.units.FormatDistance(2000.0004));
+  EXPECT_EQ(screen.Read(CLoadStr(text::PairPointLabel)), "A") << "the nearest project point is suggested";
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& message) {
+    EXPECT_EQ(message.Message(), CLoadStr(text::PairNameTaken));
+    message.Tap("OK");
+  });
+  screen.Tap("OK");  // A is already a pair
+  EXPECT_EQ(pairs.GetView(), CLTPairsDlg::kEditNew);
+  EXPECT_TRUE(screen.Read(CLoadStr(text::PairPointLabel)).isEmpty());
+  screen.Type(CLoadStr(text::SourceNorthLabel), "2100");
+  EXPECT_EQ(screen.Read(CLoadStr(text::PairPointLabel)), "B") << "the suggestion follows the position";
   screen.Tap("Cancel");
   EXPECT_EQ(pairs.Grid()->GetItemText(2, 3), CLoadStr(text::PairNotUsable));
+  // The use columns draw the used, not-used and not-usable images and are named by their texts.
+  const auto useCell = [&](int row, int column) { return pairs.Grid()->model()->index(row - 1, column); };
+  const auto shows = [&](const QModelIndex& cell, const Icon& image) {
+    const QPixmap drawn = cell.data(Qt::DecorationRole).value<QPixmap>();
+    return !drawn.isNull() && cell.data(Qt::DisplayRole).toString().isEmpty() &&
+           drawn.toImage() == IconPixmap(image.id, drawn.width(), theme::kText).toImage();
+  };
+  EXPECT_TRUE(shows(useCell(1, 1), icon::PairUsed));
+  EXPECT_TRUE(shows(useCell(2, 2), icon::PairNotUsable));
+  EXPECT_EQ(useCell(1, 1).data(Qt::AccessibleTextRole).toString(), CLoadStr(text::PairUsed));
+  EXPECT_EQ(useCell(2, 2).data(Qt::AccessibleTextRole).toString(), CLoadStr(text::PairNotUsable));
   pairs.Grid()->SetSelectedRow(1);
   screen.Tap(CLoadStr(text::EditPairButton));
   EXPECT_FALSE(screen.Field(CLoadStr(text::PairPointLabel))->isEnabled());
@@ -216,7 +240,6 @@ TEST_F(LocalTransformationScreens, AChangedPairListBeforeAFitIsNotedAndOnlyUsabl
   screen.Tap("OK");
   EXPECT_EQ(pairs.Grid()->GetItemText(1, 4), "0.000") << "-0.0004 shows as 0";
   EXPECT_EQ(pairs.Grid()->GetItemText(1, 5), "0.000");
-  ScreenDriver driver;
   driver.Expect("CPrompt", [](Screen& message) {
     EXPECT_EQ(message.Message(), CLoadStr(text::PairsNotFitted));
     message.Tap("OK");

@@ -86,6 +86,20 @@ TEST(Grid, RowsCountFromOneBelowTheHeaderAndCarryTheirData) {
   EXPECT_EQ(grid.GetItemText(1, 0), "PT2");
 }
 
+TEST(Grid, AnIconAloneKeepsItsTextAsTheCellsAccessibleName) {
+  CGridCtrl grid;
+  grid.SetColumns({"Point", "Use"});
+  grid.InsertRow({"PT1", "Used"});
+  grid.SetItemIconOnly(1, 1, 61120);
+  const QModelIndex cell = grid.model()->index(0, 1);
+  EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), "");
+  EXPECT_EQ(cell.data(Qt::AccessibleTextRole).toString(), "Used");
+  EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), "Used");
+  EXPECT_FALSE(cell.data(Qt::DecorationRole).value<QPixmap>().isNull());
+  EXPECT_EQ(grid.GetItemText(1, 1), "Used");
+  EXPECT_EQ(grid.model()->index(0, 0).data(Qt::DisplayRole).toString(), "PT1");  // other cells show their text
+}
+
 TEST(Grid, ReportsTheUsersActionsButNotTheProgramsChanges) {
   CGridCtrl grid;
   grid.SetColumns({"Use", "Code"});

@@ -15,6 +15,8 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace {
 
 struct GalleryCoordSys : ICoordSysScreens {
@@ -118,7 +120,18 @@ struct GalleryTransform : ILocalTransformHost {
   void WriteLocalPoint(const ControlPair&) override {}
   void ReprocessRawFile() override {}
   bool PointExists(const QString& name) override { return points.FindPoint(name).has_value(); }
-  QString FindNearestPoint(double, double, double) override { return {}; }
+  QString FindNearestPoint(double northing, double easting, double radius) override {
+    QString nearest;
+    for (const QString name : {"CP1", "CP2", "CP3"}) {
+      const std::optional<Pnt> point = points.FindPoint(name);
+      const double distance = std::hypot(point->northing - northing, point->easting - easting);
+      if (distance <= radius) {
+        nearest = name;
+        radius = distance;
+      }
+    }
+    return nearest;
+  }
   void PickPointOnMap(const QString&, std::function<void(const Pnt*)> picked) override { picked(nullptr); }
   void ReturnToMainMenu() override {}
 };
@@ -212,5 +225,13 @@ GALLERY_SCREEN(CLTPairsDlg) {
   auto* screen = new CLTPairsDlg(Transform(), &gallery::Frame());
   screen->ShowModeless(true);
   screen->ShowPairs(0, kUndefined, kUndefined, kUndefined);
+  return screen;
+}
+
+/// A new pair from a measured position close to CP2, which the name field suggests.
+GALLERY_SCREEN(CLTPairsDlgNewPair) {
+  auto* screen = new CLTPairsDlg(Transform(), &gallery::Frame());
+  screen->ShowModeless(true);
+  screen->ShowPairs(1, 2100.01, 1000.0, 10.4);
   return screen;
 }
