@@ -26,17 +26,18 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
 /// A program folder with the project "Site", reopened from the project menu at start; with `points` it holds
-/// points 7 and 8, a millimetre apart.
+/// points 7 and 8, half a unit apart.
 void MakeSite(const QTemporaryDir& home, bool points = false) {
   {
     CQuenterlodeApp maker;
     ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
     ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
-    for (const auto& [name, easting] : {std::pair{"7", 500000.000}, std::pair{"8", 500000.001}}) {
+    for (const auto& [name, easting] : {std::pair{"7", 500000.000}, std::pair{"8", 500000.500}}) {
       if (!points) break;
       Pnt point;
       point.name = name;
@@ -53,12 +54,12 @@ void MakeSite(const QTemporaryDir& home, bool points = false) {
                  home.filePath("Jobs").toUtf8() + "\n");
 }
 
-/// Taps the frame's map where the point of northing 10000000 and `easting` lies, both points filling the map.
+/// Taps the frame's map where the point of northing 10000000 and `easting` lies, both points in the window.
 void TapMapAt(CMainFrame& frame, double easting) {
   QLMView& view = frame.MapView();
   const auto origin = view.Model().Origin();
   const double e0 = 500000.000 - origin[0], n0 = 10000000.000 - origin[1];
-  view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
+  view.FitCameraToBox(e0 - 0.25, e0 + 0.75, n0 - 0.4, n0 + 0.4, 0, 0, 0);
   const QPointF pixel = view.GetProjector().ToPixels({easting - origin[0], n0, 100 - origin[2]});
   auto* map = frame.findChild<QLMMapWidget*>("map");
   ASSERT_NE(map, nullptr);
@@ -81,7 +82,7 @@ TEST(CoordSysHost, APairsPointIsPickedOnTheMapOrTypedInThePointBarAndCancelKeeps
   };
   const auto east = [](Screen& screen) { return screen.Read(CLoadStr(text::SourceEastLabel)); };
   std::vector<int> modes;
-  QStringList easts;
+  QStringList easts, expected;
   bool hiddenWhilePicking = false;
   QString prompt;
   ScreenDriver driver;
@@ -100,7 +101,7 @@ TEST(CoordSysHost, APairsPointIsPickedOnTheMapOrTypedInThePointBarAndCancelKeeps
                 modes.push_back(app.GetFrame()->GetFrameMode());
                 prompt = app.GetFrame()->MapView().StatusText();
                 ASSERT_NE(bar(), nullptr);
-                TapMapAt(*app.GetFrame(), 500000.001);
+                TapMapAt(*app.GetFrame(), 500000.500);
                 ASSERT_TRUE(bar()->SelectedPoint());
                 EXPECT_EQ(bar()->SelectedPoint()->name, "8");
                 bar()->OnAccept();
@@ -109,15 +110,17 @@ TEST(CoordSysHost, APairsPointIsPickedOnTheMapOrTypedInThePointBarAndCancelKeeps
               [&](Screen& screen) {
                 modes.push_back(app.GetFrame()->GetFrameMode());
                 easts << east(screen);
+                expected << app.Units().FormatDistance(500000.500) << app.Units().FormatDistance(500000.000)
+                         << app.Units().FormatDistance(500000.000);
                 screen.Tap(CLoadStr(text::PickFromMapButton));
-                bar()->NameField()->setText("7");  // typed in the bar
+                QTest::keyClicks(bar()->NameField(), "7");  // typed in the bar
                 bar()->OnAccept();
               })
       .Expect("CLTPairsDlg",
               [&](Screen& screen) {
                 easts << east(screen);
                 screen.Tap(CLoadStr(text::PickFromMapButton));
-                TapMapAt(*app.GetFrame(), 500000.001);
+                TapMapAt(*app.GetFrame(), 500000.500);
                 bar()->OnCancel();
               })
       .Expect("CLTPairsDlg",
@@ -125,9 +128,9 @@ TEST(CoordSysHost, APairsPointIsPickedOnTheMapOrTypedInThePointBarAndCancelKeeps
                 modes.push_back(app.GetFrame()->GetFrameMode());
                 easts << east(screen);
                 screen.Tap("Cancel");
-                screen.Tap(CLoadStr(text::Close));
+                screen.Tap("Close");
               })
-      .Expect("CLTParamScreen", [](Screen& screen) { screen.Tap(CLoadStr(text::Close)); })
+      .Expect("CLTParamScreen", [](Screen& screen) { screen.Tap("Close"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
   ASSERT_TRUE(app.InitInstance());
@@ -141,7 +144,8 @@ TEST(CoordSysHost, APairsPointIsPickedOnTheMapOrTypedInThePointBarAndCancelKeeps
   EXPECT_EQ(modes[1], kModeSelectPoint);
   EXPECT_EQ(modes[2], modes[0]) << "the frame's mode comes back with the screen";
   EXPECT_EQ(modes[3], modes[0]);
-  EXPECT_EQ(easts, (QStringList{"500000.001", "500000.000", "500000.000"})) << "the cancelled pick changes nothing";
+  EXPECT_NE(expected[0], expected[1]);
+  EXPECT_EQ(easts, expected) << "the cancelled pick changes nothing";
 }
 
 TEST(CoordSysHost, TheMenusOpenTheCalculatorTheSelectionAndTheLocalTransformation) {

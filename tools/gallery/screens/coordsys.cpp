@@ -101,6 +101,10 @@ struct GalleryTransform : ILocalTransformHost {
     transformation.SetPairSource(QStringLiteral("CP1"), 2000, 1000, 10);
     transformation.SetPairSource(QStringLiteral("CP2"), 2100.003, 1000.002, 10.41);
     transformation.SetPairSource(QStringLiteral("CP3"), 2049.996, 920.001, 9.69);
+    // CP3 is held only horizontally, and CP9 names no project point: all three use images show.
+    transformation.SetPairSource(QStringLiteral("CP9"), 2080, 1010, 10);
+    for (structPntPairs& pair : transformation.Pairs())
+      if (pair.point.name == QLatin1String("CP3")) pair.use = kPairHorizontal;
     transformation.ComputeFromPairs(CLTParamDlg::HorizontalMode::ScaleFree,
                                     CLTParamDlg::VerticalMode::PlaneWhenPossible);
   }
