@@ -361,8 +361,8 @@ void CTargetManager::FillEdmList(CTarget* target) {
 
 bool CTargetManager::Validate() {
   double height = 0;
-  QString unused;  // leaving the field only marks it; OK tells the crew what is wrong
-  if (!ParseHeight(m_heightEdit, height, &unused)) {
+  QString error;
+  if (!ParseHeight(m_heightEdit, height, &error)) {
     RefuseField(m_heightEdit, text::TargetHeightInvalid, error, this);
     return false;
   }
