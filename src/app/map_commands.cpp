@@ -29,6 +29,9 @@
 #include "platform/base/user_prompt.h"
 #include "units/survey_utility.h"
 
+/// The coordinate database run modally in pick mode; the chosen point's name (point_commands.cpp).
+std::optional<QString> ChoosePointFromDatabase(CQuenterlodeApp& app);
+
 namespace {
 
 /// The frame's side of the line selection bar: its picks, its point names and the requester it answers.
@@ -184,8 +187,8 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
   int m_savedMode = kModeTopo;
 };
 
-/// The frame's side of the point selection bar: point names, the store dialog, and the callback of the bar
-/// or tool that asked for a point (frame mode 9). The point list is not offered here: its button is greyed.
+/// The frame's side of the point selection bar: point names, the coordinate database in pick mode as the
+/// point list, the store dialog, and the callback of the bar or tool that asked for a point (frame mode 9).
 class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPickTarget {
  public:
   SelectPointHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
@@ -210,8 +213,7 @@ class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPic
     if (!m_app.Units().ResolvePoint(name, &point, false)) return std::nullopt;
     return point;
   }
-  std::optional<QString> ChoosePointFromList() override { return std::nullopt; }
-  [[nodiscard]] bool HasPointList() const override { return false; }
+  std::optional<QString> ChoosePointFromList() override { return ChoosePointFromDatabase(m_app); }
   std::optional<Pnt> StoreNewPoint(const Pnt& offered) override {
     Pnt point = offered;
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);

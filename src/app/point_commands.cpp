@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -138,6 +139,13 @@ bool CAppHosts::EditNote(Pnt& point) {
   const QString programFolder = m_app.GetDataPath();
   return RunNoteDialog(point, m_keepNote, m_keptNote, ProjectFolder(), programFolder, App().GetProductTitle(),
                        m_app.GetFrame());
+}
+
+std::optional<QString> ChoosePointFromDatabase(CQuenterlodeApp& app) {
+  DatabaseHost host(app);
+  CCgPointDBFDlg dialog(app.GetPointStore(), app.Units(), app.Hosts(), &app.RawFile(), host, &host, app.GetFrame());
+  if (dialog.DoModalPick() != IdOk || !dialog.ChosenPoint()) return std::nullopt;
+  return dialog.ChosenPoint()->getName();
 }
 
 void InstallPointCommands(CQuenterlodeApp& app, CAppCommands& commands) {

@@ -10,10 +10,12 @@
 #include "coordsys/local_transformation.h"
 #include "coordsys/texts.h"
 #include "coordsys/ui/texts.h"
+#include "data/ui/coordinate_database_dialog.h"
 #include "landxml/cgpoint_qv.h"
 #include "map/ui/map_widget.h"
 #include "map/ui/select_point_toolbar.h"
 #include "map/view.h"
+#include "platform/widgets/grid.h"
 #include "ui/edit.h"
 
 #include "support/screen_driver.h"
@@ -72,7 +74,7 @@ void TapMapAt(CMainFrame& frame, double easting) {
 
 }  // namespace
 
-TEST(CoordSysHost, APairsPointIsPickedOnTheMapOrTypedInThePointBarAndCancelKeepsTheFields) {
+TEST(CoordSysHost, APairsPointIsPickedOnTheMapTypedOrListedInThePointBarAndCancelKeepsTheFields) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeSite(home, true));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
@@ -84,7 +86,7 @@ TEST(CoordSysHost, APairsPointIsPickedOnTheMapOrTypedInThePointBarAndCancelKeeps
   std::vector<int> modes;
   QStringList easts, expected;
   bool hiddenWhilePicking = false;
-  QString prompt;
+  QString prompt, listed;
   ScreenDriver driver;
   driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
@@ -120,8 +122,18 @@ TEST(CoordSysHost, APairsPointIsPickedOnTheMapOrTypedInThePointBarAndCancelKeeps
               [&](Screen& screen) {
                 easts << east(screen);
                 screen.Tap(CLoadStr(text::PickFromMapButton));
-                TapMapAt(*app.GetFrame(), 500000.500);
+                bar()->OnList();
+                ASSERT_TRUE(bar()->SelectedPoint());
+                listed = bar()->SelectedPoint()->name;
                 bar()->OnCancel();
+              })
+      .Expect("CCgPointDBFDlg",
+              [](Screen& screen) {
+                auto* list = dynamic_cast<CCgPointDBFDlg*>(QApplication::activeModalWidget());
+                ASSERT_NE(list, nullptr);
+                for (int row = 1; row <= list->Grid()->GetRowCount(); ++row)
+                  if (list->Grid()->GetItemText(row, 0) == "8") list->Grid()->SetSelectedRow(row);
+                screen.Tap("Use");
               })
       .Expect("CLTPairsDlg",
               [&](Screen& screen) {
@@ -140,6 +152,7 @@ TEST(CoordSysHost, APairsPointIsPickedOnTheMapOrTypedInThePointBarAndCancelKeeps
   driver.Finish();
   EXPECT_TRUE(hiddenWhilePicking);
   EXPECT_EQ(prompt, CLoadStr(text::PickPairPoint));
+  EXPECT_EQ(listed, "8") << "taken from the point list";
   ASSERT_EQ(modes.size(), 4u);
   EXPECT_EQ(modes[1], kModeSelectPoint);
   EXPECT_EQ(modes[2], modes[0]) << "the frame's mode comes back with the screen";
