@@ -13,6 +13,7 @@
 #include "linework/figures.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
+#include "measure/ui/auto_location_dialog.h"
 #include "measure/ui/benchmark_dialog.h"
 #include "measure/ui/check_backsight_dialog.h"
 #include "measure/ui/check_shot_dialog.h"
@@ -128,6 +129,7 @@ class InstrumentHost : public QObject,
   }
   bool GetStakeTargetShot(Shot&, double&) override { return false; }
   int EditTargets(int backsightSide, int& edmMode) override { return RunTargetManager(m_app, backsightSide, &edmMode); }
+  int EditLaserDotOffset(CTH_Data& record) override { return RunLaserDotOffset(record, m_app.Units()); }
 
   // The driver, while it connects and polls.
   void SetTargetFamily(int family) override { m_app.Targets().ValidateCurrent(family); }
@@ -197,6 +199,8 @@ class InstrumentHost : public QObject,
         return dialog.DoModal() == IdOk ? 1 : 0;
       }
       case 4:
+        if (driver->IsAutoLocationOn())
+          return RunLaserDotOffset(driver->CurrentProfile().GetTargetHeightData(), m_app.Units());
         return RunTargetManager(m_app, 0, nullptr);
       default:
         return 0;

@@ -150,6 +150,11 @@ void CT2DialogBar::RefreshButtons() {
   const ModeRow* row = FindMode(m_mode);
   Button(kCommandModeOptions)->setEnabled(row && row->option);
   Button(kButtonMode)->setText(row ? CLoadStr(*row->name) : CLoadStr(text::BarMode));
+  // With auto-location the target button tells where the laser dot is held.
+  const CTH_Data& heights = m_driver.CurrentProfile().GetTargetHeightData();
+  Button(kCommandTargetHeight)
+      ->setText(m_driver.IsAutoLocationOn() && m_utility ? heights.GetLabel(heights.GetMode(), *m_utility)
+                                                         : CLoadStr(text::BarTarget));
 }
 
 void CT2DialogBar::OnSize() {
@@ -384,7 +389,11 @@ int CT2DialogBar::MeasureManualShot(Shot* shot, IProgress* progress) {
 }
 
 void CT2DialogBar::EditTargetHeight() {
-  if (!m_driver.IsAutoLocationOn()) {
+  if (m_driver.IsAutoLocationOn()) {
+    const int result = m_host.EditLaserDotOffset(m_driver.CurrentProfile().GetTargetHeightData());
+    RefreshButtons();
+    if (result >= 0) return;
+  } else {
     int edmMode = 0;
     const int result = m_host.EditTargets(m_driver.GetCurrentHeightKind() == 2 ? 1 : 0, edmMode);
     if (result == 1 && m_driver.isConnected) {

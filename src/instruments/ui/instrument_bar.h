@@ -18,6 +18,7 @@
 class CBtn;
 class CSurveyController;
 class CSurveyUtility;
+class CTH_Data;
 class IProgress;
 class IProgressWindows;
 class T2;
@@ -87,6 +88,12 @@ class IInstrumentBarHost {
   /// The target manager on the backsight (`backsightSide` 1) or foresight side: 1 after OK, with the EDM mode
   /// of that side's current target in `edmMode`; 0 when cancelled; -1 when there is no target manager.
   virtual int EditTargets(int backsightSide, int& edmMode) = 0;
+  /// The laser dot offset of the auto-location mode on the profile's `record`, which takes the result only
+  /// when it changed: 1 after OK, 0 when cancelled, -1 when there is no such dialog.
+  virtual int EditLaserDotOffset(CTH_Data& record) {
+    (void)record;
+    return -1;
+  }
 };
 
 class CT2DialogBar : public CKWToolbar {

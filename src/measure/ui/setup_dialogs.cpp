@@ -2,6 +2,7 @@
 
 #include "instruments/t2.h"
 #include "measure/survey_controller.h"
+#include "measure/ui/auto_location_dialog.h"
 #include "measure/ui/texts.h"
 #include "platform/base/format.h"
 #include "platform/survey/computations.h"
@@ -73,8 +74,12 @@ COrientateSetupDlg::COrientateSetupDlg(CSurveyController& controller, T2& driver
   connect(m_byAzimuth, &QCheckBox::clicked, this, &COrientateSetupDlg::ByAzimuth);
   connect(m_circle, &QComboBox::activated, this, [this] { m_setup.circleMode = int(m_circle->GetSelectedData()); });
   connect(target, &QPushButton::clicked, this, [this] {
-    if (editTargets) editTargets();
-    m_driver.SetCurrentHeightKind(2);
+    if (m_driver.IsAutoLocationOn()) {
+      RunLaserDotOffset(m_driver.CurrentProfile().GetTargetHeightData(), m_utility, this);
+    } else {
+      if (editTargets) editTargets();
+      m_driver.SetCurrentHeightKind(2);
+    }
     UpdateControls();
   });
 }

@@ -168,4 +168,18 @@ inline constexpr Text DefaultTemporaryHeight{64767, "Temporary height"};
 inline constexpr Text ApplyPrismOffsets{64768, "Apply prism offsets on the instrument"};
 inline constexpr Text TargetSettingsNotWritten{
     64769, "The targets could not be written to their file: %s\nThe choices apply until the program ends."};
+// The target heights of the auto-location mode
+inline constexpr Text LaserDotOffsetTitle{15570, "Laser dot offset"};
+inline constexpr Text InaccessiblePointTitle{15571, "Inaccessible point"};
+inline constexpr Text LaserDotOffsetNote{15573, "The laser dot is on the point, or held above it by height A, B or C."};
+inline constexpr Text InaccessibleAutoLocator{15590, "Search for the point automatically"};
+inline constexpr Text LaserDotPosition{64880, "Laser dot"};
+inline constexpr Text LaserDotOnPoint{64881, "On the point"};
+inline constexpr Text LaserDotAtA{64882, "At A"};
+inline constexpr Text LaserDotAtB{64883, "At B"};
+inline constexpr Text LaserDotAtC{64884, "At C"};
+inline constexpr Text LaserDotHeightA{64885, "Height A"};
+inline constexpr Text LaserDotHeightB{64886, "Height B"};
+inline constexpr Text LaserDotHeightC{64887, "Height C"};
+inline constexpr Text LaserDotAutoLocator{64888, "Refine the layout shot automatically"};
 }  // namespace text
