@@ -72,7 +72,17 @@ constexpr Icon kIcons[] = {icon::Ok,
                            icon::Recall,
                            icon::CurveLinework,
                            icon::ArcLinework,
-                           icon::LineLinework};
+                           icon::LineLinework,
+                           icon::TopoApps,
+                           icon::TopoMore,
+                           icon::TopoBack,
+                           icon::TopoMenu,
+                           icon::TopoMainMenu,
+                           icon::TopoDraw,
+                           icon::TopoStaking,
+                           icon::TopoInverse,
+                           icon::TopoOffset,
+                           icon::TopoPattern};
 
 const QString& FontFamily() {
   static const QString family = [] {
