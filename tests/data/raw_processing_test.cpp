@@ -86,9 +86,9 @@ struct Processing : testing::Test {
 
   /// A day's work as the writers record it: two control points, a setup on 1 looking north at 2, a side
   /// shot east, a traverse shot and an azimuth observation.
-  void WriteDay() {
+  void WriteDay(RawAngleUnit angleUnit = RawAngleUnit::DegreesMinutesSeconds) {
     raw.WriteJobRecord("Site", false);
-    raw.WriteModeRecord(0, 1, 8, 1.0, 0);
+    raw.WriteModeRecord(0, 1, static_cast<int>(angleUnit), 1.0, 0);
     raw.WriteStorePoint(Point("1", 1000, 1000, 100));
     raw.WriteStorePoint(Point("2", 1100, 1000, 101, "control, north"));
     const Pnt occupied = Point("1", 1000, 1000, 100);
@@ -138,6 +138,26 @@ TEST_F(Processing, RebuildsThePointsTheFileWasWrittenWith) {
   EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join('|').toStdString();
   EXPECT_FALSE(raw.IsOpen()) << "the run closes what it opened";
 }
+
+struct ProcessingInUnits : Processing, testing::WithParamInterface<RawAngleUnit> {};
+
+TEST_P(ProcessingInUnits, RebuildsTheSamePointsInEveryAngleUnit) {
+  WriteDay(GetParam());
+  // The file's own MO record, not the unit the program happens to show, says how its angles read.
+  raw.SetUnits(GetParam() == RawAngleUnit::Gon ? RawAngleUnit::Radians : RawAngleUnit::Gon, RawDistanceUnit::Metres);
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
+  ExpectAt("1", 1000, 1000, 100);
+  ExpectAt("2", 1100, 1000, 101);
+  ExpectAt("3", 1000, 1050, 100);
+  ExpectAt("5", 970, 1000, 100);
+  ExpectAt("4", 1000, 980, 100);
+  EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, ProcessingInUnits,
+                         testing::Values(RawAngleUnit::DecimalDegrees, RawAngleUnit::DegreesMinutes,
+                                         RawAngleUnit::DegreesMinutesSeconds, RawAngleUnit::Radians,
+                                         RawAngleUnit::Gon));
 
 TEST_F(Processing, RestoreStoresNothingButKeepsTheWorkingState) {
   WriteDay();
