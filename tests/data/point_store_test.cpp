@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -332,5 +334,48 @@ TEST(StoreDurability, EveryAcknowledgedPointSurvivesAKilledProgram) {
     }
     const QStringList records = FileLines(folder.filePath("Job.raw"));
     ASSERT_GE(records.size(), acknowledged);
+  }
+}
+
+TEST(StoreDurability, AFullDiskIsToldAndLeavesTheEarlierPointsWhole) {
+  QTemporaryDir folder;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The file-size limit makes the next growth of the table fail as a full disk would.
+    ::signal(SIGXFSZ, SIG_IGN);
+    RecordingPrompt prompt;
+    CTDSRaw raw(&prompt);
+    CSvPnts store(&prompt, nullptr, &raw);
+    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+    if (group->OpenTable(folder.filePath("Job.dbf")) != 1) _exit(10);
+    store.SetGroup(std::move(group));
+    for (int n = 1; n <= 3; ++n) {
+      Pnt point = Record(QString::number(n), n, n, n, QStringLiteral("kept"));
+      if (store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 1) != 1) _exit(11);
+    }
+    const rlimit limit{static_cast<rlim_t>(QFileInfo(folder.filePath("Job.dbf")).size()), RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(12);
+    Pnt point = Record(QStringLiteral("4"), 4, 4, 4);
+    if (store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 1) == 1) _exit(13);  // a failure reported as success
+    // The store's error text is what the storing dialog shows.
+    QString message, detail, third;
+    int code = 0;
+    _exit(store.GetErrorText(message, detail, third, &code) && !message.isEmpty() ? 0 : 14);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10-12 setting up, 13 stored anyway, 14 no error text";
+
+  lx::CgPointsQV group;
+  ASSERT_EQ(group.OpenTable(folder.filePath("Job.dbf")), 1) << "a failed append left the header damaged";
+  ASSERT_EQ(group.LoadFromTable(), 1);
+  EXPECT_EQ(group.getCount(), 3);
+  for (int n = 1; n <= 3; ++n) {
+    const CgPointQV* point = group.Find(QString::number(n));
+    ASSERT_NE(point, nullptr) << n;
+    EXPECT_EQ(point->getElevation(), n);
+    EXPECT_EQ(point->getDesc(), "kept");
   }
 }

@@ -26,7 +26,11 @@ thread_local int g_ioErrno = 0;
 thread_local std::string g_libraryMessage;
 
 SAFile HookOpen(const char* filename, const char* access) {
-  return reinterpret_cast<SAFile>(std::fopen(filename, access));
+  FILE* stream = std::fopen(filename, access);
+  // Unbuffered: a write that fails (a full disk) must not stay pending and land later at whatever
+  // position the next seek chose, over the header or another record.
+  if (stream) std::setvbuf(stream, nullptr, _IONBF, 0);
+  return reinterpret_cast<SAFile>(stream);
 }
 SAOffset HookRead(void* p, SAOffset size, SAOffset nmemb, SAFile file) {
   return std::fread(p, size, nmemb, reinterpret_cast<FILE*>(file));
