@@ -184,6 +184,11 @@ void AutomapObjectQV::DeleteStyle() {
 
 void AutomapObjectQV::CacheUnload() { DeleteStyle(); }
 
+void AutomapObjectQV::DetachFeature() {
+  DeleteStyle();
+  m_feature = nullptr;
+}
+
 AutomapCollectionQV::AutomapCollectionQV(IUserPrompt& prompt, AutomapStyleSettings settings)
     : m_prompt(prompt), m_settings(settings) {}
 

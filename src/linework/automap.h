@@ -73,6 +73,9 @@ class AutomapObjectQV {
   int SaveOptionFlag(bool flag);
 
   void CacheUnload();
+  /// Lets go of the feature definition before the feature list that holds it is replaced; the
+  /// line itself stays as it was read.
+  void DetachFeature();
 
  private:
   void DeleteStyle();

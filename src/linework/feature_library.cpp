@@ -167,6 +167,8 @@ bool CEdFcfDoc::OnOpenDocument(const QString& path) {
   if (IsFcfPath(path)) {
     m_csvMode = false;
     QString error;
+    // The automap library stays, but its lines must not keep pointers into the list being replaced.
+    m_automap.ForEach([](AutomapObjectQV& object) { object.DetachFeature(); });
     count = fcf_load(m_features, path, &error);
     if (count < 0)
       m_prompt.Tell(PromptKind::Warning, QSprintf(CLoadStr(text::FeatureFileNotRead), path, error),

@@ -139,7 +139,8 @@ TEST_F(Library, TakesTheFormatFromTheExtension) {
   ASSERT_TRUE(doc.OnOpenDocument(dir.filePath("lib.fcf")));
   EXPECT_FALSE(doc.IsCsvMode());
   EXPECT_NE(fcf_findFeatNotDefault(doc.Features(), "WALL"), nullptr);
-  EXPECT_EQ(doc.Automap().Count(), 1);  // the automap library stays as it was
+  EXPECT_EQ(doc.Automap().Count(), 1);                           // the automap library stays as it was
+  EXPECT_EQ(doc.Automap().Find("TREE")->GetFeature(), nullptr);  // and holds nothing of the list it replaced
   EXPECT_TRUE(doc.OnSaveDocument(dir.filePath("again.FCF")));
   EXPECT_FALSE(doc.OnSaveDocument(dir.filePath("again.csv")));
 }
