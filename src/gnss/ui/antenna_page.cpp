@@ -28,6 +28,10 @@ CPageGPSCfgAnt::CPageGPSCfgAnt(CGPSConfig& config, CSurveyUtility& units, std::f
       m_units(units),
       m_receiverActive(std::move(receiverActive)),
       m_sendAntenna(std::move(sendAntenna)) {
+  // The frame is made before the dialog initialises: its one button and help page are chosen here.
+  SetButtonMode(ButtonMode::OkOnly);
+  SetOkButton(GetDefaultOkText(), kIconOk, kIconOkDisabled);
+  SetHelpTopic(QStringLiteral("gps_antenna_configuration.htm"));
   auto* form = AddForm();
   m_antenna = new CComboEx;
   form->AddRow(CLoadStr(text::AntennaField), m_antenna);
@@ -77,10 +81,6 @@ double CPageGPSCfgAnt::Millimetres(const QString& text) const {
 
 void CPageGPSCfgAnt::OnInitDialog() {
   SetTitle(CLoadStr(text::AntennaTitle));
-  SetButtonMode(ButtonMode::OkOnly);
-  SetOkButton(GetDefaultOkText(), kIconOk, kIconOkDisabled);
-  SetHelpTopic(QStringLiteral("gps_antenna_configuration.htm"));
-  UpdateButtons();
   const structProfileG2& profile = m_config.m_Profile;
   m_copy = {profile.AntennaModel, profile.AntennaDesc,    profile.AntennaHeight, profile.AntennaAPCL1,
             profile.AntennaAPCL2, profile.AntennaARPHorz, profile.AntennaARPVert};

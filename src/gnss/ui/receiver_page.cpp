@@ -48,6 +48,7 @@ const std::vector<CPageGPSCfgSen::Make>& CPageGPSCfgSen::Makes() {
 }
 
 CPageGPSCfgSen::CPageGPSCfgSen(IReceiverPageSource& source, QWidget* parent) : CKWDialog(parent), m_source(source) {
+  SetHelpTopic(QStringLiteral("gps_model_and_communication.htm"));  // before the frame, so the header offers it
   auto* form = m_form = AddForm();
   m_status = new CStaticEx;
   m_status->SetBold(true);
@@ -80,7 +81,6 @@ void CPageGPSCfgSen::OnInitDialog() {
   SetTitle(CLoadStr(text::ReceiverPageTitle));
   SetButtonMode(ButtonMode::OkCancel);
   SetCancelButton(GetAltRightCaption(), kIconBack, kIconBackDisabled);
-  SetHelpTopic(QStringLiteral("gps_model_and_communication.htm"));
   Refresh();
 }
 

@@ -41,6 +41,10 @@ CPageGPSCfgTol::CPageGPSCfgTol(CGPSConfig& config, CSurveyUtility& units, std::f
       m_solutionText(std::move(solutionText)),
       m_debugView(debugView),
       m_tree(new COptionTree) {
+  // The frame is made before the dialog initialises: its one button and help page are chosen here.
+  SetButtonMode(ButtonMode::OkOnly);
+  SetOkButton(GetDefaultOkText(), kIconOk, kIconOkDisabled);
+  SetHelpTopic(QStringLiteral("Tolerance_Modes.htm"));
   auto* column = new QVBoxLayout(Body());
   auto* row = new QHBoxLayout;
   m_label = new QLabel(CLoadStr(text::ToleranceDescription));
@@ -76,10 +80,6 @@ COptionTreeItemComboBox* CPageGPSCfgTol::Combo(int item) const {
 
 void CPageGPSCfgTol::OnInitDialog() {
   SetTitle(QSprintf(CLoadStr(text::ToleranceModeTitle), m_mode + 1));
-  SetButtonMode(ButtonMode::OkOnly);
-  SetOkButton(GetDefaultOkText(), kIconOk, kIconOkDisabled);
-  SetHelpTopic(QStringLiteral("Tolerance_Modes.htm"));
-  UpdateButtons();
   if (!m_tree->Create(kShadedMargin | kShadedCategories, kTreeId)) {
     EndDialog(IdOk);
     return;

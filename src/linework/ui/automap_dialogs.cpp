@@ -12,10 +12,12 @@
 #include "ui/combo.h"
 #include "ui/edit.h"
 #include "ui/form.h"
+#include "ui/header.h"
 #include "ui/prompt.h"
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -332,12 +334,27 @@ int CDlgAutomapList::RunWithCode(const QString& code) {
   return DoModal();
 }
 
+void CDlgAutomapList::ShowTitle() {
+  const QString prefix = CLoadStr(text::AutomapListTitle);
+  QString name = m_fileName;
+  if (CKWHeader* header = Header()) {
+    const QFontMetrics metrics(header->font());
+    const int room = header->TitleRect().width() - metrics.horizontalAdvance(prefix);
+    if (metrics.horizontalAdvance(prefix + name) > header->TitleRect().width())
+      name = metrics.elidedText(name, Qt::ElideMiddle, std::max(0, room));
+  }
+  SetTitle(prefix + name);
+}
+
 void CDlgAutomapList::OnInitDialog() {
   m_closePosted = false;
   m_editLeft = false;
   const QString path = m_host.DefaultAutomapPath();
   const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-  SetTitle(CLoadStr(text::AutomapListTitle) + (path.isEmpty() ? CLoadStr(text::AutomapNone) : path.mid(cut + 1)));
+  m_fileName = path.isEmpty() ? CLoadStr(text::AutomapNone) : path.mid(cut + 1);
+  ShowTitle();
+  // The header lays out its icons as it takes its new size; the title is fitted once that is done.
+  if (CKWHeader* header = Header()) header->installEventFilter(this);
   m_usedOnly->setChecked(s_usedOnly);
   FillGrid();
   m_codeField->SetText(m_code);
@@ -429,6 +446,10 @@ void CDlgAutomapList::OnGridDoubleClick(int row) {
 }
 
 bool CDlgAutomapList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Header() && event->type() == QEvent::Resize) {
+    QMetaObject::invokeMethod(this, &CDlgAutomapList::ShowTitle, Qt::QueuedConnection);
+    return false;
+  }
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     m_completion = key != Qt::Key_Backspace && key != Qt::Key_Delete;

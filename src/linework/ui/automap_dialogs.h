@@ -140,6 +140,8 @@ class CDlgAutomapList : public CKWDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  /// The title with the library's file name, elided in its middle when the header is too narrow for it.
+  void ShowTitle();
   void FillGrid();
   /// Selects the first row whose code begins with the text and shows it with the completion marked.
   void Complete(const QString& typed);
@@ -156,6 +158,7 @@ class CDlgAutomapList : public CKWDialog {
   QCheckBox* m_usedOnly = nullptr;
   std::vector<AutomapObjectQV*> m_rows;  ///< The entry of each data row.
   QString m_code;
+  QString m_fileName;  ///< The library's file name, or the no-library text, as the title shows it.
   bool m_completion = true;
   bool m_editLeft = false;
   bool m_closePosted = false;  ///< A key-up after the edit lost the focus has asked for OK.

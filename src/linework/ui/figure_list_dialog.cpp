@@ -5,17 +5,53 @@
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/hidpi.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
+
+/// Keeps a command button's caption readable at a quarter of a narrow screen: a caption too wide for one
+/// line is broken at the space nearest its middle, and the whole caption stays the button's tip.
+class CaptionFitter : public QObject {
+ public:
+  CaptionFitter(CBtn* button, QString caption) : QObject(button), m_button(button), m_caption(std::move(caption)) {
+    button->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_button && event->type() == QEvent::Resize) Fit();
+    return false;
+  }
+
+ private:
+  void Fit() {
+    const QFontMetrics metrics(m_button->font());
+    const int room = m_button->width() - CHiDpi::Program().ScaleX(6);
+    QString shown = m_caption;
+    if (metrics.horizontalAdvance(m_caption) > room) {
+      int best = -1;
+      for (int at = m_caption.indexOf(u' '); at >= 0; at = m_caption.indexOf(u' ', at + 1))
+        if (best < 0 || std::abs(at - m_caption.size() / 2) < std::abs(best - m_caption.size() / 2)) best = at;
+      if (best > 0) shown = m_caption.left(best) + u'\n' + m_caption.mid(best + 1);
+    }
+    if (m_button->text() != shown) m_button->SetCaption(shown);
+    m_button->setToolTip(shown == m_caption ? QString() : m_caption);
+  }
+
+  CBtn* m_button;
+  QString m_caption;
+};
 
 CBtn* CommandButton(QWidget* parent, int id, const Text& caption) {
   auto* button = new CBtn(parent);
@@ -116,8 +152,10 @@ CFigureListDlg::CFigureListDlg(CFigures& figures, IFigureDialogsHost& host, bool
   m_grid = new CGridCtrl(Body());
   m_grid->SetListMode(true);
   layout->addWidget(m_grid, 1);
-  for (CBtn* b : {newButton, closeButton, m_openOnly, endButton, deleteButton})
+  for (CBtn* b : {newButton, closeButton, m_openOnly, endButton, deleteButton}) {
     connect(b, &CBtn::Command, this, &CFigureListDlg::OnCommand);
+    new CaptionFitter(b, b->text());
+  }
   askNewFigure = [this](QString& code, QString& name) {
     CDlgNewFig dialog(m_figures, m_host, this);
     if (dialog.DoModal() != IdOk) return false;

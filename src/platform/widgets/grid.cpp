@@ -370,19 +370,19 @@ void CGridCtrl::SortByColumn(int column, bool ascending) {
 }
 
 void CGridCtrl::AutoSizeColumns() {
-  const QFontMetrics metrics(font());
+  // Each cell is measured by the delegate that draws it, with the view's own options: its font, its
+  // picture or icon, its check box and its margins, so that what is measured is what is painted.
+  ensurePolished();
   const int padding = CHiDpi::Program().ScaleX(12);
   const int measured = std::min(GetRowCount(), 200);
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
   for (int column = 0; column < GetColumnCount(); ++column) {
-    QFont bold = font();
-    bold.setBold(true);
-    int width = QFontMetrics(bold).horizontalAdvance(GetItemText(0, column));
+    int width = horizontalHeader()->sectionSizeHint(column);
     for (int row = 1; row <= measured; ++row) {
-      const GridCell* cell = m_model.Cell(row - 1, column);
-      const bool iconOnly = cell && cell->iconOnly;
-      width = std::max(width, (iconOnly ? 0 : metrics.horizontalAdvance(GetItemText(row, column))) +
-                                  (cell && cell->icon ? CHiDpi::Program().ScaleX(theme::kIconSize + 4) : 0));
+      const QModelIndex index = m_model.index(row - 1, column);
+      width = std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width() + padding);
     }
-    setColumnWidth(column, width + padding);
+    setColumnWidth(column, width);
   }
 }

@@ -82,7 +82,10 @@ constexpr Icon kIcons[] = {icon::Ok,
                            icon::TopoStaking,
                            icon::TopoInverse,
                            icon::TopoOffset,
-                           icon::TopoPattern};
+                           icon::TopoPattern,
+                           icon::ConnectReceiver,
+                           icon::ConnectReceiverDisabled,
+                           icon::DisconnectReceiver};
 
 const QString& FontFamily() {
   static const QString family = [] {

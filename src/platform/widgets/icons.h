@@ -98,6 +98,10 @@ inline constexpr Icon TopoStaking{2915, 0xF4FE};
 inline constexpr Icon TopoInverse{2923, 0xF46D};
 inline constexpr Icon TopoOffset{2927, 0xF0FB};
 inline constexpr Icon TopoPattern{2942, 0xF570};
+// The receiver link: connect, and disconnect while a receiver is active.
+inline constexpr Icon ConnectReceiver{2998, 0xF318};
+inline constexpr Icon ConnectReceiverDisabled{3127, 0xF318};
+inline constexpr Icon DisconnectReceiver{2997, 0xF319};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.

@@ -147,6 +147,24 @@ TEST(Grid, VirtualRowsAskOnlyForWhatShows) {
   EXPECT_LT(asked, 200);
 }
 
+TEST(Grid, AutoSizedColumnsHoldTheTextBesideAPictureInTheGridsFont) {
+  CGridCtrl grid;
+  QFont large = grid.font();
+  large.setPixelSize(large.pixelSize() * 2);  // a font set after the grid was made
+  grid.setFont(large);
+  grid.SetColumns({"Code", "Layer", "Used"});
+  grid.InsertRow({"FENCE", "FENCES", "Used codes only"});
+  QPixmap picture(40, 40);
+  picture.fill(Qt::black);
+  grid.SetItemPicture(1, 0, picture);
+  grid.SetCheckCell(1, 2, true);
+  grid.AutoSizeColumns();
+  const QFontMetrics metrics(large);
+  EXPECT_GE(grid.columnWidth(0), picture.width() + metrics.horizontalAdvance("FENCE"));
+  EXPECT_GE(grid.columnWidth(1), metrics.horizontalAdvance("FENCES"));
+  EXPECT_GE(grid.columnWidth(2), metrics.horizontalAdvance("Used codes only") + metrics.height());  // and its box
+}
+
 TEST(ProgressWindow, ShowsTheJobsLastNoticeAndPassesCancel) {
   CProgressWnd window(QStringLiteral("Importing points"));
   window.Run([&](IProgress& progress) {
