@@ -5,9 +5,12 @@
 #include "platform/base/user_prompt.h"
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
+#include "support/point_record.h"
 #include "support/screen_driver.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
+
+#include "dialog_services.h"
 
 #include <gtest/gtest.h>
 
@@ -18,36 +21,11 @@
 
 namespace {
 
-class Prompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
-
-class Points : public IPointLookup {
- public:
-  [[nodiscard]] std::optional<Pnt> FindPoint(const QString& name) const override {
-    const auto found = points.find(name);
-    if (found == points.end()) return std::nullopt;
-    return found->second;
-  }
-  std::map<QString, Pnt> points;
-};
-
 class ControllerSetup : public ISetupSource {
  public:
   COrientate* CurrentSetup() override { return &setup; }
   COrientate setup;
 };
-
-Pnt Record(const QString& name, double n, double e, double z) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
 
 /// The instrument on point 1 (N 1000, E 1000, Z 100) at 1.5, oriented to north; check point 5 at N 1000.03,
 /// E 1050.04, Z 100.02.

@@ -11,6 +11,8 @@
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 
+#include "dialog_services.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -20,22 +22,6 @@
 #include <map>
 
 namespace {
-
-class Prompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
-
-class Points : public IPointLookup {
- public:
-  [[nodiscard]] std::optional<Pnt> FindPoint(const QString& name) const override {
-    const auto found = points.find(name);
-    if (found == points.end()) return std::nullopt;
-    return found->second;
-  }
-  std::map<QString, Pnt> points;
-};
 
 class Map : public IShotGridMap {
  public:
@@ -61,15 +47,6 @@ class MiddleDlg : public CShotGridDlg {
     return true;
   }
 };
-
-Shot MakeShot(double hz, double zenith, double sd) {
-  Shot shot;
-  shot.horizontalAngle = hz;
-  shot.zenith = zenith;
-  shot.slopeDistance = sd;
-  shot.targetHeight = 1.5;
-  return shot;
-}
 
 /// The instrument 1.5 over point 1 (N 1000, E 1000, Z 100), its circle on north.
 struct ShotGridDialog : ::testing::Test {

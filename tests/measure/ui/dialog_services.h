@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/base/user_prompt.h"
+#include "platform/survey/pnt.h"
+#include "platform/survey/shot.h"
+#include "units/point_lookup.h"
+
+#include <map>
+#include <optional>
+
+/// A prompt that answers no to every question.
+class Prompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return false; }
+};
+
+/// The job's points, looked up by name.
+class Points : public IPointLookup {
+ public:
+  [[nodiscard]] std::optional<Pnt> FindPoint(const QString& name) const override {
+    const auto found = points.find(name);
+    if (found == points.end()) return std::nullopt;
+    return found->second;
+  }
+  std::map<QString, Pnt> points;
+};
+
+/// A shot to a target 1.5 high.
+inline Shot MakeShot(double hz, double zenith, double sd) {
+  Shot shot;
+  shot.horizontalAngle = hz;
+  shot.zenith = zenith;
+  shot.slopeDistance = sd;
+  shot.targetHeight = 1.5;
+  return shot;
+}
