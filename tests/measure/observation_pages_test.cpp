@@ -9,21 +9,13 @@
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 
+#include "ui/dialog_services.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 namespace {
-
-class Points : public IPointLookup {
- public:
-  [[nodiscard]] std::optional<Pnt> FindPoint(const QString& name) const override {
-    const auto found = points.find(name);
-    if (found == points.end()) return std::nullopt;
-    return found->second;
-  }
-  std::map<QString, Pnt> points;
-};
 
 class ControllerSetup : public ISetupSource {
  public:

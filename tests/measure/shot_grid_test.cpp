@@ -2,20 +2,13 @@
 
 #include "platform/base/undefined.h"
 
+#include "ui/dialog_services.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
 
 namespace {
-
-Shot MakeShot(double hz, double zenith, double sd, double hr = 1.5) {
-  Shot shot;
-  shot.horizontalAngle = hz;
-  shot.zenith = zenith;
-  shot.slopeDistance = sd;
-  shot.targetHeight = hr;
-  return shot;
-}
 
 Pnt At(double n, double e, double z) {
   Pnt point;

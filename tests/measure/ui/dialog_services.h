@@ -26,12 +26,12 @@ class Points : public IPointLookup {
   std::map<QString, Pnt> points;
 };
 
-/// A shot to a target 1.5 high.
-inline Shot MakeShot(double hz, double zenith, double sd) {
+/// A shot to a target `hr` high, 1.5 unless told.
+inline Shot MakeShot(double hz, double zenith, double sd, double hr = 1.5) {
   Shot shot;
   shot.horizontalAngle = hz;
   shot.zenith = zenith;
   shot.slopeDistance = sd;
-  shot.targetHeight = 1.5;
+  shot.targetHeight = hr;
   return shot;
 }
