@@ -142,13 +142,8 @@ TEST(Crew, ReachesAPointInEveryReferenceMode) {
   }
 }
 
-TEST(Crew, ReachesALine) {
-  lx::AlignmentQV alignment;
-  auto* geometries = alignment.GetCoordGeoms();
-  geometries->AddTail(std::make_unique<lx::CoordGeomQV>(geometries));
-  auto line = std::make_unique<lx::LineQV>(geometries->GetHead());
-  line->SetEndPoints(NE(1020, 900), NE(1060, 1100));
-  geometries->GetHead()->GeomList().AddTail(std::move(line));
+/// From every reference mode and line mode the crew comes within tolerance of the alignment.
+void ExpectEveryModeReaches(lx::AlignmentQV& alignment) {
   for (const int mode : {0, 1, 2, 4}) {
     for (const int lineMode : {0, 1, 2}) {
       Crew crew;
@@ -159,6 +154,16 @@ TEST(Crew, ReachesALine) {
           << "mode " << mode << " line mode " << lineMode;
     }
   }
+}
+
+TEST(Crew, ReachesALine) {
+  lx::AlignmentQV alignment;
+  auto* geometries = alignment.GetCoordGeoms();
+  geometries->AddTail(std::make_unique<lx::CoordGeomQV>(geometries));
+  auto line = std::make_unique<lx::LineQV>(geometries->GetHead());
+  line->SetEndPoints(NE(1020, 900), NE(1060, 1100));
+  geometries->GetHead()->GeomList().AddTail(std::move(line));
+  ExpectEveryModeReaches(alignment);
 }
 
 TEST(Crew, ReachesAnArc) {
@@ -176,16 +181,7 @@ TEST(Crew, ReachesAnArc) {
   curve->givenMask = 3097;
   ASSERT_EQ(curve->CalcCurv(), 1);
   geometries->GetHead()->GeomList().AddTail(std::move(curve));
-  for (const int mode : {0, 1, 2, 4}) {
-    for (const int lineMode : {0, 1, 2}) {
-      Crew crew;
-      crew.manager.RefModeTS = mode;
-      crew.manager.LineMode = lineMode;
-      crew.guidance.StartLine(StakeObject(&alignment), false);
-      EXPECT_LE(crew.Follow(NE(1010, 990)), crew.manager.GetStakeTolerance(0))
-          << "mode " << mode << " line mode " << lineMode;
-    }
-  }
+  ExpectEveryModeReaches(alignment);
 }
 
 TEST(Crew, ReachesAnElevation) {
