@@ -74,7 +74,7 @@ void CKeyMapDlg::OnInitDialog() {
   m_editTable = m_keys.Table();
   m_editUserButton = m_keys.userButton;
   m_disabled->setChecked(m_keys.disabled);
-  const bool landscape = !parentWidget() || parentWidget()->width() >= parentWidget()->height();
+  const bool landscape = App().IsLandscape();
   m_assign->SetCaption(CLoadStr(landscape ? text::KeyAssignWide : text::KeyAssignNarrow));
   m_clear->SetCaption(CLoadStr(landscape ? text::KeyClearWide : text::KeyClearNarrow));
   FillGrid();
@@ -85,10 +85,17 @@ void CKeyMapDlg::FillGrid() {
   m_grid->DeleteAllRows();
   m_grid->SetColumns({CLoadStr(text::KeyActionColumn), CLoadStr(text::KeyKeyColumn)});
   for (const KeyMapEntry& entry : m_editTable) {
-    const int row = m_grid->InsertRow({CLoadStr(entry.label), KeyName(entry.vkey)});
+    const int row = m_grid->InsertRow({RowLabel(entry), KeyName(entry.vkey)});
     if (entry.action == m_editUserButton) m_grid->SetItemIcon(row, 0, kUserButtonIcon);
   }
   m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+QString CKeyMapDlg::RowLabel(const KeyMapEntry& entry) const {
+  const int index = static_cast<int>(entry.action) - static_cast<int>(KeyMapAction::EdmMode1);
+  if (!edmModeName || index < 0 || index > 7) return CLoadStr(entry.label);
+  const QString name = edmModeName(index);
+  return CLoadStr(text::EdmModePrefix) + (name.isEmpty() ? CLoadStr(text::EdmModeUnnamed) : name);
 }
 
 int CKeyMapDlg::SelectedIndex() const {

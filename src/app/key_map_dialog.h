@@ -31,6 +31,12 @@ class CKeyMapDlg : public CKWDialog {
   void MarkUserButton();
   void Defaults();
 
+  /// The instrument's name of EDM mode `index` (0-7), for the rows of the EDM-mode actions; empty when the
+  /// instrument has no such mode. Without it those rows show their own labels.
+  std::function<QString(int index)> edmModeName;
+  /// The label a row shows.
+  [[nodiscard]] QString RowLabel(const KeyMapEntry& entry) const;
+
  protected:
   void OnInitDialog() override;
   void OnOK() override;

@@ -11,6 +11,8 @@
 #include "app/settings_dialog.h"
 #include "app/texts.h"
 
+#include "instruments/t2.h"
+
 #include "ui/menu_dialog.h"
 #include "ui/prompt.h"
 
@@ -205,6 +207,7 @@ bool CMenuApp::SettingsMenu() {
   if (menu.GetSelectedId() == 5) {
     CKeyMapDlg keys(
         m_app.GetKeyMap(), [this] { m_app.SaveSettings(); }, m_app.GetFrame());
+    if (T2* driver = m_app.GetT2()) keys.edmModeName = [driver](int index) { return driver->GetEdmModeName(index); };
     keys.DoModal();
   }
   return true;

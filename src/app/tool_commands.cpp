@@ -11,8 +11,10 @@ void InstallPointCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallDriverPorts(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallMapCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallKeyActionCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  InstallKeyActionCommands(app, commands);
   InstallInstrumentCommands(app, commands);
   InstallStakeCommands(app, commands);
   InstallCoordSysCommands(app, commands);

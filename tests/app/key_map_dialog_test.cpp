@@ -54,3 +54,19 @@ TEST(KeyMapDialog, CancelDropsTheEditsButKeepsTheSwitch) {
   EXPECT_EQ(keys.Table()[0].vkey, 13);
   EXPECT_FALSE(keys.disabled);
 }
+
+TEST(KeyMapDialog, TheEdmModeRowsAreLabelledFromTheInstrument) {
+  KeyMap keys;
+  ScreenDriver driver;
+  CKeyMapDlg dialog(keys, [] {});
+  dialog.edmModeName = [](int index) { return index == 0 ? QStringLiteral("Prism fine") : QString(); };
+  driver.Expect("CKeyMapDlg", [&](Screen& screen) {
+    // Table rows 30 and 31 hold EDMMode1 and EDMMode2; row 1 is MeasPnt.
+    EXPECT_EQ(dialog.Grid()->GetItemText(30, 0), "EDM: Prism fine");
+    EXPECT_EQ(dialog.Grid()->GetItemText(31, 0), "EDM: (not available)");
+    EXPECT_EQ(dialog.Grid()->GetItemText(1, 0), CLoadStr(DefaultKeyTable()[0].label));
+    screen.Dialog().CancelButton()->click();
+  });
+  dialog.DoModal();
+  driver.Finish();
+}

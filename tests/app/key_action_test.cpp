@@ -1,0 +1,64 @@
+// The key map's actions as the program registers them: every action of the table reaches its tool.
+
+#include "app/application.h"
+#include "app/main_frame.h"
+
+#include "gnss/ui/gnss_bar.h"
+#include "instruments/ui/instrument_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+/// The program up to its frame, on an empty program folder; the start-up's screens never run.
+struct StartedProgram {
+  QTemporaryDir home;
+  bool set = qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  ~StartedProgram() {
+    app.CloseApplication();
+    app.ExitInstance();
+    qunsetenv("QUENTERLODE_HOME");
+  }
+};
+
+}  // namespace
+
+TEST(KeyActions, EveryActionOfTheTableRunsItsToolButThoseOfTheCogoBarsAndTheDialogKeys) {
+  StartedProgram program;
+  ASSERT_TRUE(program.app.InitInstance());
+  for (const KeyMapEntry& entry : DefaultKeyTable()) {
+    const int n = static_cast<int>(entry.action);
+    // Inverse, traverse, station offset and the calculator open tools this program does not have; SIP,
+    // Positive and Negative are asked for by the frame and the dialogs.
+    const bool unbuilt = (n >= 15 && n <= 18) || n == 29 || n == 47 || n == 48;
+    EXPECT_EQ(program.app.Commands().HasAction(entry.action), !unbuilt) << entry.iniName;
+  }
+}
+
+TEST(KeyActions, EnterMeasuresWithTheFaceOfTheCurrentInstrumentWhileShortcutsAreOff) {
+  StartedProgram program;
+  ASSERT_TRUE(program.app.InitInstance());
+  ASSERT_TRUE(program.app.GetKeyMap().disabled);
+  CKWToolbar* bar = program.app.GetFrame()->Bar(FrameBar::Instrument);
+  ASSERT_NE(bar, nullptr);
+  auto* receiver = bar->findChild<CGnssBar*>();
+  ASSERT_NE(receiver, nullptr);
+  program.app.SetInstrumentKind(4);
+  EXPECT_TRUE(program.app.HandleFrameKey(13, kModeTopo));
+  EXPECT_EQ(receiver->MeasurePressCount(), 1) << "the receiver's measure button";
+  EXPECT_FALSE(program.app.HandleFrameKey('I', kModeTopo)) << "shortcuts are off";
+  EXPECT_FALSE(program.app.HandleFrameKey(13, kModeLineCmd)) << "not in the line command bar";
+  EXPECT_EQ(receiver->MeasurePressCount(), 1);
+
+  // A total station in its measuring mode: the automatic sideshot key sets the bar's mode.
+  program.app.GetKeyMap().disabled = false;
+  program.app.SetInstrumentKind(2);
+  auto* station = bar->findChild<CT2DialogBar*>();
+  ASSERT_NE(station, nullptr);
+  station->SetMeasureMode(kMeasureSideShot);
+  EXPECT_TRUE(program.app.HandleFrameKey('I', kModeTopo));
+  EXPECT_EQ(station->GetMeasureMode(), kMeasureSideShotAuto);
+}
