@@ -114,14 +114,14 @@ void COrientateSetupDlg::UpdateControls() {
       const Pnt from = *occupied, to = *backsight;
       setup.ComputeBacksightAzimuth();
       setup.orientationSet = 1;
-      m_azimuth->SetText(m_utility.FormatAngle(azm(from, to), 1, 0, 0, -1));
+      m_azimuth->SetText(m_utility.FormatAngle(setup.backsightAzimuth, 1, 0, 0, -1));
       m_distance->SetText(m_utility.FormatDistance(dist(from, to)));
     } else {
       m_azimuth->SetText({});
       m_distance->SetText({});
     }
   } else {
-    m_azimuth->SetText(m_utility.FormatAngle(m_utility.ToDisplayDirection(setup.backsightAzimuth), 1, 0, 0, -1));
+    m_azimuth->SetText(m_utility.FormatAngle(setup.backsightAzimuth, 1, 0, 0, -1));
     m_distance->SetText({});
   }
   m_height->SetText(m_utility.FormatDistance(setup.instrumentHeight));
@@ -171,8 +171,8 @@ void COrientateSetupDlg::AzimuthChanged() {
   QString error;
   const double azimuth = m_utility.ParseAngle(m_azimuth->text(), 0, 0, true, &error, true, true, false);
   if (error.isEmpty()) {
-    // The record keeps the azimuth as displayed.
-    m_setup.setup.backsightAzimuth = m_utility.ToDisplayDirection(azimuth);
+    // The typed direction is already in displayed form, which is how the record keeps it.
+    m_setup.setup.backsightAzimuth = azimuth;
     m_setup.setup.orientationSet = 1;
   }
   UpdateControls();

@@ -231,6 +231,56 @@ TEST_F(SetupOnSimulator, CircleToZeroSetsTheInstrumentsCircleAndATurnedInstrumen
   (void)circleAtRest;
 }
 
+TEST_F(SetupOnSimulator, EveryDirectionTypeSetsUpByPointAndByAzimuthToTheTrueCoordinates) {
+  // Point 2 lies due north of point 1, so its grid azimuth is 0; the shot 90 degrees right lands 50 east.
+  const struct {
+    int directionType;
+    const char* typedAzimuth;  ///< Empty: the backsight is point 2.
+    double shownAzimuth;       ///< The backsight azimuth as the user reads it.
+  } cases[] = {{units::kNorthAzimuth, "", 0},  {units::kSouthAzimuth, "", 180},    {units::kQuadrantBearing, "", 0},
+               {units::kNorthAzimuth, "0", 0}, {units::kSouthAzimuth, "180", 180}, {units::kQuadrantBearing, "n0e", 0}};
+  int shotNumber = 10;
+  for (const auto& [directionType, typedAzimuth, shownAzimuth] : cases) {
+    SCOPED_TRACE(testing::Message() << "direction type " << directionType << ", azimuth \"" << typedAzimuth << '"');
+    utility.SetDirectionType(directionType, false);
+    const bool byAzimuth = *typedAzimuth != 0;
+    ScreenDriver screens;
+    screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", "1");
+      screen.Type("Instrument height", "1.5");
+      if (byAzimuth) {
+        screen.Check("Backsight by azimuth", true);
+        screen.Type("Backsight azimuth", typedAzimuth);
+      } else {
+        screen.Check("Backsight by point", true);
+        screen.Type("Backsight point", "2");
+      }
+      EXPECT_EQ(screen.Read("Backsight azimuth"), utility.FormatAngle(shownAzimuth, 1, 0, 0, -1));
+      screen.Tap("OK");
+    });
+    controller.RunSetup(0);
+    QCoreApplication::processEvents();
+    screens.Finish();
+    EXPECT_NEAR(controller.workSetup.setup.backsightAzimuth, shownAzimuth, 1e-9);
+    station.Aim(0, M_PI / 2);
+    screens.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
+    bar.OnMeasure();
+    screens.Finish();
+    ASSERT_EQ(controller.currentSetup.IsComplete(1), 1);
+
+    const QString name = QString::number(++shotNumber);
+    controller.SetNextPointName(name);
+    station.Aim(M_PI / 2, M_PI / 2);
+    bar.SetMeasureMode(kMeasureSideShot);
+    bar.OnMeasure();
+    const auto stored = store.Lookup().FindPoint(name);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_NEAR(stored->northing, 1000, 1e-4);
+    EXPECT_NEAR(stored->easting, 1050, 1e-4);
+    EXPECT_NEAR(stored->elevation, 100, 1e-4);
+  }
+}
+
 TEST_F(SetupOnSimulator, TheSetupDialogRefusesMissingAndEqualPoints) {
   ScreenDriver screensOfTest;
   QStringList messages;
