@@ -4,6 +4,7 @@
 #include "app/battery.h"
 #include "app/coordsys_host.h"
 #include "app/document.h"
+#include "app/document_view.h"
 #include "app/first_start.h"
 #include "app/free_memory.h"
 #include "app/gnss_host.h"
@@ -32,6 +33,7 @@
 #include "instruments/t2.h"
 #include "landxml/document.h"
 #include "linework/figures.h"
+#include "map/redraw_suspend.h"
 #include "measure/survey_controller.h"
 #include "measure/texts.h"
 #include "platform/survey/codes_and_files.h"
@@ -68,6 +70,15 @@ class TopoPointNames final : public IMeasureScreens {
 };
 
 }  // namespace
+
+DataFolderChoice ChooseDataFolder(const QString& programFolder) {
+  static const QString programs = QStringLiteral("/Programs");
+  QString folder = programFolder;
+  if (folder.endsWith(u'/')) folder.chop(1);
+  if (!folder.endsWith(programs, Qt::CaseInsensitive)) return {folder, false, true};
+  folder.chop(programs.size());
+  return {folder + QStringLiteral("/Projects"), true, false};
+}
 
 CQuenterlodeApp::CQuenterlodeApp()
     : m_units(std::make_unique<CSurveyUtility>(&m_surveyState)),
@@ -300,13 +311,15 @@ void CQuenterlodeApp::OnStartup() {
 }
 
 int CQuenterlodeApp::RunProjectStart(int mode) {
+  const CRedrawSuspend suspend;
   QString data = m_settings.dataPath;
   if (data.endsWith(u'/') || data.endsWith(u'\\')) data.chop(1);
   if (data.isEmpty() || !QDir(data).exists()) {
-    // The data folder of a new installation, or one that has gone: projects go to "Jobs" in the program folder.
-    const QString jobs = m_programFolder + QStringLiteral("/Jobs");
-    QDir().mkpath(jobs);
-    m_settings.dataPath = jobs + u'/';
+    const DataFolderChoice choice = ChooseDataFolder(m_programFolder);
+    if (choice.tellUser)
+      m_prompt.Tell(PromptKind::Information, CLoadStr(text::DataFolderIsProgramFolder), GetProductTitle());
+    if (!QDir(choice.folder).exists() && !(choice.create && QDir().mkpath(choice.folder))) return 0;
+    m_settings.dataPath = choice.folder + u'/';
     SaveSettings();
   }
   while (!m_closing) {
@@ -314,9 +327,12 @@ int CQuenterlodeApp::RunProjectStart(int mode) {
     manager.SetFolder(m_settings.dataPath);
     manager.SetProjectName(m_settings.recentProject);
     const int result = manager.DoModalStart(mode);
+    if (m_frame) m_frame->RestoreFullScreen();
     if (result != CDlgStart::kNewProject && result != CDlgStart::kOpenProject) return 0;
     m_settings.dataPath = manager.GetFolder();
     m_settings.recentProject = manager.GetProjectName();
+    // Each project starts from a fresh survey state.
+    if (m_surveyController) m_surveyController->Init();
     SaveSettings();
     QString path = manager.GetProjectPath();
     if (path.endsWith(u'/')) path.chop(1);
@@ -353,8 +369,9 @@ bool CQuenterlodeApp::NewProject(const QString& folder) {
   m_units->SetDistancePrecision(m_units->GetDistancePrecision(true), false);
   m_units->SetAnglePrecision(m_units->GetAnglePrecision(true), false);
   if (!m_document->CreateProject(folder)) return false;
+  if (m_surveyController) m_surveyController->ResetNextPointName();
   m_document->SaveProjectIni();
-  ShowUnitsDialog(true);
+  if (!m_suppressPrompts) ShowUnitsDialog(true);
   AfterProjectOpen();
   return true;
 }
@@ -400,18 +417,25 @@ void CQuenterlodeApp::ShowUnitsDialog(bool newProject) {
 }
 
 void CQuenterlodeApp::AfterProjectOpen() {
+  const CRedrawSuspend suspend;
   WriteModeRecord();
-  m_projectOpened = true;
+  if (m_frame) {
+    m_frame->MapView().ResetPositionArrow();
+    m_frame->MapView().SetOperator(nullptr);
+  }
+  if (m_surveyController) m_surveyController->DrawSetup();
   // A project starts with linework off and no description.
   SetLineworkMode(kLineworkOff);
   m_linework->SetTopoDescription(QString());
-  if (CTopoToolbar1* bar = TopoBar()) bar->Init();
+  m_projectOpened = true;
   if (m_frame) m_frame->ShowBars();
+  if (CTopoToolbar1* bar = TopoBar()) bar->Init();
+  if (m_frame) m_frame->DocumentView().ZoomExtents();
 }
 
 QString CQuenterlodeApp::GetDataPath() const {
   if (!m_settings.dataPath.isEmpty()) return m_settings.dataPath;
-  return m_programFolder + QStringLiteral("/Jobs/");
+  return ChooseDataFolder(m_programFolder).folder + u'/';
 }
 
 void CQuenterlodeApp::SettingsFromOwners() {
@@ -637,7 +661,7 @@ void CQuenterlodeApp::OfferLastSetup() {
   CSurveyController* controller = m_surveyController.get();
   if ((m_instrumentKind != 2 && m_instrumentKind != 3) || !controller || !controller->currentSetup.IsComplete(0))
     return;
-  if (m_settings.showUseLastSetup) {
+  if (m_settings.showUseLastSetup && !m_suppressPrompts) {
     CPrompt prompt(CLoadStr(text::SetupTitle), 4, m_frame);
     prompt.SetChecked(false);
     const int answer = prompt.AskYesNo(CLoadStr(text::UseLastSetupQuestion), false, CLoadStr(text::UseLastSetupCheck));
@@ -649,12 +673,12 @@ void CQuenterlodeApp::OfferLastSetup() {
     if (answer != 1) {
       controller->currentSetup.Clear();
       if (m_commands.setInstrumentBarMode) m_commands.setInstrumentBarMode(36);
-      m_hosts->RedrawMap();
+      controller->DrawSetup();
       return;
     }
   }
   if (m_commands.selectInstrumentBarMode) m_commands.selectInstrumentBarMode(2);
-  m_hosts->RedrawMap();
+  controller->DrawSetup();
 }
 
 void CQuenterlodeApp::AppendCogoHistory(const QString& text) {

@@ -50,6 +50,16 @@ namespace lx {
 class LXDocQV;
 }
 
+/// Where the projects go when the data folder setting names no existing folder: beside a program folder
+/// that ends in "Programs", the folder "Projects" (made when missing); else the program folder itself,
+/// which the user is told.
+struct DataFolderChoice {
+  QString folder;  ///< without a trailing separator
+  bool create = false;
+  bool tellUser = false;
+};
+[[nodiscard]] DataFolderChoice ChooseDataFolder(const QString& programFolder);
+
 class CQuenterlodeApp : public QObject, public CZUZezeApp {
   Q_OBJECT
  public:
@@ -71,7 +81,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
 
   [[nodiscard]] bool IsClosing() const { return m_closing; }
   [[nodiscard]] const QString& AppFolder() const { return m_programFolder; }
-  /// The folder of the projects, ending with "/": the setting, else "Jobs" in the program folder.
+  /// The folder of the projects, ending with "/": the setting, else the folder `ChooseDataFolder` gives.
   [[nodiscard]] QString GetDataPath() const;
 
   /// The automap library file: the setting, else "default.csv" in the data folder.
@@ -116,8 +126,9 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   CGPSConfig& GnssConfig();
   /// The measurement controller, made at start-up and kept for the run; null before and after.
   [[nodiscard]] CSurveyController* GetSurveyController() const { return m_surveyController.get(); }
-  /// The project's coordinate system as the raw file last named it; empty when it named none.
-  [[nodiscard]] const QString& GetCoordSys() const { return m_coordSys; }
+  /// The project's coordinate system as the raw file last named it; empty when it named none. A name that
+  /// the dictionaries can't locate becomes the fallback system first.
+  [[nodiscard]] const QString& GetCoordSys();
   void SetCoordSys(const QString& name) { m_coordSys = name; }
   [[nodiscard]] const QString& GetGeoidModel() const { return m_geoidModel; }
   void SetGeoidModel(const QString& name) { m_geoidModel = name; }
@@ -147,6 +158,9 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   int RunProjectStart(int mode);
   bool OpenProject(const QString& folder);
   bool NewProject(const QString& folder);
+  /// While set, the project opening asks nothing: no units page for a new project, no last-setup question.
+  void SetSuppressPrompts(bool on) { m_suppressPrompts = on; }
+  [[nodiscard]] bool SuppressPrompts() const { return m_suppressPrompts; }
   /// The units and scale page; `newProject` runs it for a project just made, and only while the setting
   /// asks for it.
   void ShowUnitsDialog(bool newProject);
@@ -231,6 +245,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   static CQuenterlodeApp* s_instance;
 
   QString m_programFolder;
+  bool m_suppressPrompts = false;
   AppPrompt m_prompt;
   AppSettings m_settings;
   TscStat m_surveyState;

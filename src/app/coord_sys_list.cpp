@@ -35,6 +35,11 @@ class ReplacePrompt : public IReplacePrompt {
 
 }  // namespace
 
+const QString& CQuenterlodeApp::GetCoordSys() {
+  if (!m_coordSys.isEmpty()) m_coordSys = Located(m_coordSys);
+  return m_coordSys;
+}
+
 QString CQuenterlodeApp::BackupCoordSysFile() const {
   return m_programFolder + QStringLiteral("/mapping/BackupUserCoordSys.csmap");
 }

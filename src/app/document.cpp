@@ -16,6 +16,7 @@
 #include "landxml/point_texts.h"
 #include "landxml/reader.h"
 #include "linework/feature_library.h"
+#include "map/grid_settings.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "units/survey_utility.h"
@@ -59,6 +60,21 @@ bool CQuenterlodeDoc::OnOpenDocument(const QString& folder) {
   return true;
 }
 
+void ApplyProjectGrid(const ProjectGrid& grid, C3DGridSettings& settings) {
+  std::array<double, 7> values = settings.SavedValues();
+  const std::array<double, 7> read = {grid.originX, grid.originY,   grid.originZ,  grid.lengthX,
+                                      grid.lengthY, grid.intervalX, grid.intervalY};
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (read[i] != kUndefined) values[i] = read[i];
+  settings.SetSavedValues(values);
+}
+
+std::optional<ProjectGrid> SavedProjectGrid(const C3DGridSettings& settings) {
+  const std::array<double, 7> v = settings.SavedValues();
+  if (v[0] == kUndefined) return std::nullopt;
+  return ProjectGrid{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+}
+
 bool CQuenterlodeDoc::LoadProjectIni(int pass) {
   ProjectFile file(m_paths, m_app.Prompt());
   if (pass == 1) return file.ReadLayers().has_value();
@@ -74,6 +90,7 @@ bool CQuenterlodeDoc::LoadProjectIni(int pass) {
   if (values->angleUnit) units.SetAngleUnit(*values->angleUnit, false);
   if (values->anglePrecision) units.SetAnglePrecision(*values->anglePrecision, false);
   m_app.SurveyState().jobTexts = values->job;
+  if (CMainFrame* frame = m_app.GetFrame()) ApplyProjectGrid(values->grid, frame->GridSettings());
   return true;
 }
 
@@ -91,6 +108,7 @@ bool CQuenterlodeDoc::SaveProjectIni() {
   contents.anglePrecision = units.GetAnglePrecision(false);
   contents.job = m_app.SurveyState().jobTexts;
   contents.layers = m_layers;
+  if (CMainFrame* frame = m_app.GetFrame()) contents.grid = SavedProjectGrid(frame->GridSettings());
   return ProjectFile(m_paths, m_app.Prompt()).Write(contents);
 }
 

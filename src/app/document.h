@@ -25,6 +25,13 @@ inline constexpr const char* kAutomapHeader =
     "KEY,DESC TEXT,DESC LAYER,SYMBOL,SYM SCALE,SYM LAYER,SYM TRIM,MOVE DESC,MOVE NUM,MOVE ELEV,MOVE NODE,CONNECT,"
     "LINE LAYER,LINE TYPE,COLOR,2D,LINES,PLINE WIDTH,LEGAL DESC\n";
 
+class C3DGridSettings;
+
+/// The project file's map grid into the map's grid settings: each value the file sets replaces the map's.
+void ApplyProjectGrid(const ProjectGrid& grid, C3DGridSettings& settings);
+/// The map's grid as the project file keeps it; none while its origin easting is unset.
+[[nodiscard]] std::optional<ProjectGrid> SavedProjectGrid(const C3DGridSettings& settings);
+
 class CQuenterlodeDoc : public lx::ISaveTarget {
  public:
   explicit CQuenterlodeDoc(CQuenterlodeApp& app);

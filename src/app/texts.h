@@ -89,6 +89,8 @@ inline constexpr Text DeleteProjectButton{21708, "Delete"};
 inline constexpr Text ProjectColumn{21722, "Project"};
 inline constexpr Text DateColumn{21723, "Date"};
 inline constexpr Text DataFolderTitle{21724, "Data Folder"};
+inline constexpr Text DataFolderIsProgramFolder{
+    22025, "No data folder was found. Projects will be kept in the program's own folder until you choose another."};
 inline constexpr Text DataFolderMissing{21725, "The data folder does not exist:"};
 inline constexpr Text DataFolderChoose{21726, "Choose another data folder?"};
 inline constexpr Text DateUnknown{21727, "(unknown)"};

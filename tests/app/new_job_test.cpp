@@ -53,6 +53,11 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   ScreenDriver driver;
   driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Projects"); })
+      .Expect("CPrompt",
+              [](Screen& screen) {
+                EXPECT_EQ(screen.Message(), CLoadStr(text::DataFolderIsProgramFolder));
+                screen.Tap("OK");
+              })
       .Expect("CDlgStart", [](Screen& screen) { screen.Tap("New"); })
       .Expect("CDlgNewProj",
               [](Screen& screen) {
@@ -77,7 +82,7 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   RunProgram(home.path());
   driver.Finish();
 
-  const QString job = home.path() + "/Jobs/Site12/";
+  const QString job = home.path() + "/Site12/";
   IniFile project;
   ASSERT_EQ(project.Load(job + "Site12.ini"), IniFile::LoadResult::Loaded);
   EXPECT_EQ(project.GetItemValue("FILES", "ProjectType"), "QV2004");
@@ -85,7 +90,8 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   EXPECT_EQ(project.GetItemValue("FILES", "RAWEncrypt"), "1");
   EXPECT_EQ(project.GetItemValue("SETTINGS", "LengthUnit"), "1");
   EXPECT_TRUE(QFileInfo::exists(job + "Site12.dbf"));
-  EXPECT_EQ(QFileInfo(job + "Site12_automap.csv").size(), 167);
+  // The data folder is the program folder, whose feature-code library the new project's automap table copies.
+  EXPECT_EQ(QFileInfo(job + "Site12_automap.csv").size(), QFileInfo(home.path() + "/default.csv").size());
   const QList<QByteArray> raw = ReadAll(job + "Site12.raw").split('\n');
   ASSERT_GE(raw.size(), 2);
   EXPECT_TRUE(raw[0].startsWith("JB,NMSite12,")) << raw[0].toStdString();
@@ -250,4 +256,23 @@ TEST(NewJob, AToolOpenedFromTheDataMenuBringsTheMainMenuBackWhenItCloses) {
   }
   qunsetenv("QUENTERLODE_HOME");
   driver.Finish();
+}
+
+TEST(NewJob, WithoutADataFolderProjectsGoBesideAProgramsFolderOrIntoTheProgramFolder) {
+  const struct {
+    const char* program;
+    const char* folder;
+    bool create, tell;
+  } cases[] = {
+      {"/media/card/Programs", "/media/card/Projects", true, false},
+      {"/media/card/programs/", "/media/card/Projects", true, false},  // case-free, a trailing separator
+      {"/media/card/Programs/App", "/media/card/Programs/App", false, true},
+      {"/opt/App", "/opt/App", false, true},
+  };
+  for (const auto& c : cases) {
+    const DataFolderChoice choice = ChooseDataFolder(c.program);
+    EXPECT_EQ(choice.folder, c.folder) << c.program;
+    EXPECT_EQ(choice.create, c.create) << c.program;
+    EXPECT_EQ(choice.tellUser, c.tell) << c.program;
+  }
 }

@@ -4,11 +4,16 @@
 #include "app/application.h"
 #include "app/document.h"
 
+#include "app/app_prompt.h"
+#include "app/main_frame.h"
 #include "coordsys/geo_coord_sys.h"
 #include "landxml/cgpoints_qv.h"
+#include "map/grid_settings.h"
+#include "platform/base/ini_file.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -72,4 +77,36 @@ TEST(ProjectContents, ComputationResultsAreAppendedToTheProjectsHistory) {
   EXPECT_LT(written.indexOf("Inverse 1-2"), written.indexOf("Area of 1,2,3"));
   EXPECT_FALSE(written.contains("nowhere"));
   app.GetDocument().OnCloseDocument();
+}
+
+TEST(ProjectContents, TheFramesMapGridIsWrittenToTheProjectFileAndEachSetValueComesBack) {
+  QTemporaryDir home;
+  ASSERT_TRUE(QDir().mkpath(home.filePath("Site")));
+  const ProjectPaths paths = ProjectPaths::FromFolder(home.filePath("Site"));
+  AppPrompt prompt;
+  CMainFrame frame(FrameEnvironment{});
+  C3DGridSettings& grid = frame.GridSettings();
+  EXPECT_FALSE(SavedProjectGrid(grid).has_value()) << "no origin, no grid keys";
+
+  grid.SetSavedValues({2000, 5000, 100, 50, 60, 5, 6});
+  ProjectFileContents contents;
+  contents.grid = SavedProjectGrid(grid);
+  ASSERT_TRUE(ProjectFile(paths, prompt).Write(contents));
+  IniFile file;
+  ASSERT_EQ(file.Load(paths.File(".ini")), IniFile::LoadResult::Loaded);
+  EXPECT_DOUBLE_EQ(file.GetItemDblValue("SETTINGS", "GridHorzOriginX"), 2000);
+  EXPECT_DOUBLE_EQ(file.GetItemDblValue("SETTINGS", "GridHorzIntervalY"), 6);
+
+  // An unset value in the file leaves the map's own.
+  file.SetItemValue("SETTINGS", "GridHorzLengthX", "-99999999.0");
+  ASSERT_TRUE(file.Save(paths.File(".ini")));
+  grid.SetSavedValues({1, 1, 1, 99, 1, 1, 1});
+  const auto values = ProjectFile(paths, prompt).ReadValues(home.path());
+  ASSERT_TRUE(values.has_value());
+  ApplyProjectGrid(values->grid, grid);
+  const std::array<double, 7> read = grid.SavedValues();
+  EXPECT_DOUBLE_EQ(read[0], 2000);
+  EXPECT_DOUBLE_EQ(read[3], 99);
+  EXPECT_DOUBLE_EQ(read[6], 6);
+  frame.AllowClose();
 }
