@@ -4,8 +4,10 @@
 #include "app/document.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
+#include "app/menu_app.h"
 
 #include "data/stake_list.h"
+#include "gnss/drivers/gnss_manager.h"
 #include "instruments/t2.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/point_texts.h"
@@ -130,6 +132,31 @@ bool CAppHosts::IsAutoLocationOn() const {
 void CAppHosts::ReduceShot(const Shot& shot, Pnt& point) {
   if (CSurveyController* controller = m_app.GetSurveyController()) controller->ReduceShot(shot, point, false);
 }
+
+double CAppHosts::AntennaHeight() const {
+  G2* gnss = m_app.GetGnss();
+  return gnss ? gnss->Config().m_Profile.AntennaHeight : 0;
+}
+
+double CAppHosts::ReduceAntennaHeight(int kind) const {
+  G2* gnss = m_app.GetGnss();
+  return gnss ? gnss->Config().ReduceAntennaHeight(kind) : 0;
+}
+
+void CAppHosts::SetAntennaHeight(double metres) {
+  G2* gnss = m_app.GetGnss();
+  if (!gnss) return;
+  gnss->Config().m_Profile.AntennaHeight = metres;
+  gnss->Config().StoreWorkingProfile();
+}
+
+void CAppHosts::SendAntennaHeight(double /*metres*/) {
+  // The driver sends the working profile's height, which already holds the new value.
+  G2* gnss = m_app.GetGnss();
+  if (gnss && gnss->IsReceiverActive() && gnss->Driver()) gnss->Driver()->SetAntenna();
+}
+
+bool CAppHosts::IsStakeoutMode() const { return m_app.GetMenuApp().m_nTopoMode == 1; }
 
 COrientate* CAppHosts::CurrentSetup() {
   CSurveyController* controller = m_app.GetSurveyController();

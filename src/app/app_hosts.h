@@ -79,6 +79,13 @@ class CAppHosts : public IPointStoreHost,
   void AddToActiveFigure(const Pnt& point, LineworkMode mode) override;
   [[nodiscard]] QStringList FeatureCodes() const override;
   bool PickFeatureCode(QString& code, int& zone) override;
+  /// The working GNSS profile's antenna height (metres), kept in the profile and sent to an active receiver.
+  [[nodiscard]] double AntennaHeight() const override;
+  [[nodiscard]] double ReduceAntennaHeight(int kind) const override;
+  void SetAntennaHeight(double metres) override;
+  void SendAntennaHeight(double metres) override;
+  /// The main menu's topo mode is stakeout.
+  [[nodiscard]] bool IsStakeoutMode() const override;
   /// The note kept for the next points while the keep-note flag is on, and the note screen (point_commands.cpp).
   [[nodiscard]] QString KeptNote() const override { return m_keepNote ? m_keptNote : QString(); }
   bool EditNote(Pnt& point) override;
