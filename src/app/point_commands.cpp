@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/point_stake_list.h"
+#include "app/shot_store_host.h"
 #include "data/ui/coordinate_database_dialog.h"
 #include "data/ui/find_points_dialog.h"
 #include "data/ui/note_dialog.h"
@@ -13,6 +14,7 @@
 #include "map/model.h"
 #include "map/ui/preview_control.h"
 #include "map/view.h"
+#include "measure/survey_controller.h"
 
 #include <QPointer>
 
@@ -81,47 +83,73 @@ class RawEditorHost : public IRawEditorHost {
   void SetNextPointName(const QString& name) override { m_app.Hosts().SetNextPointNameString(name); }
   QWidget* CreatePreview(QWidget* parent) override {
     CMainFrame* frame = m_app.GetFrame();
-    if (!frame) return nullptr;
+    if (!frame || frame->MapView().Host().MachineType() == kSmallHandheld) return nullptr;
     m_preview = new CQLMControl(frame->MapView(), parent);
+    // A double tap hands the screen to the full map; its back button shows the editor again.
+    QObject::connect(m_preview, &CQLMControl::MapRequested, frame,
+                     [frame](QWidget* dialog) { frame->ShowMapViewBar(1, qobject_cast<CKWDialog*>(dialog)); });
     return m_preview;
   }
   void ShowRecordPoints(const RawRecordPoints& points) override {
     CMainFrame* frame = m_app.GetFrame();
     if (!frame) return;
+    QLMView& view = frame->MapView();
+    QLMModel& model = view.Model();
     ClearMarks();
-    QLMModel& model = frame->MapView().Model();
-    const int bitmap = frame->MapView().Host().LegacyBitmaps() ? kMarkerBitmapLegacy : kMarkerBitmap;
-    const Pnt* centre = nullptr;
-    for (const Pnt* point : {&points.occupied, &points.point, &points.traverseForesight}) {
-      if (!point->IsDefined()) continue;
-      model.InsertBitmapMarker(point, bitmap, kEditorLayer, 1, &point->name, 1);
-      if (point != &points.occupied && points.occupied.IsDefined())
-        model.DrawConstructionLine(&points.occupied, point, 5, 1, kEditorLineGroup);
+    COrientate setup = CurrentSetupCopy();
+    setup.SetOccupiedPoint(points.occupied.IsDefined() ? points.occupied.name : QString());
+    setup.SetBacksightPoint(points.backsight.IsDefined() ? points.backsight.name : QString());
+    if (!IsUndefined(points.backsightAzimuth)) setup.backsightAzimuth = points.backsightAzimuth;
+    DrawSetupOnMap(view, setup);
+
+    const int bitmap = view.Host().LegacyBitmaps() ? kRecordBitmapLegacy : kRecordBitmap;
+    const struct {
+      const Pnt& point;
+      int colour;
+    } marked[] = {{points.point, kTargetLineColour}, {points.traverseForesight, kSecondLineColour}};
+    for (const auto& [point, colour] : marked) {
+      if (!point.IsDefined()) continue;
+      model.InsertBitmapMarker(&point, bitmap, kEditorLayer, 1, &point.name, 1);
+      if (points.occupied.IsDefined())
+        model.DrawConstructionLine(&points.occupied, &point, colour, kSolidLine, kEditorLineGroup);
     }
-    if (points.backsight.IsDefined() && points.occupied.IsDefined())
-      model.DrawConstructionLine(&points.occupied, &points.backsight, 5, 2, kEditorLineGroup);
-    if (points.point.IsDefined())
-      centre = &points.point;
-    else if (points.traverseForesight.IsDefined())
-      centre = &points.traverseForesight;
-    else if (points.occupied.IsDefined())
-      centre = &points.occupied;
+    // The occupied point when it is the only one, else the target point, and the second point over both.
+    const Pnt* centre = points.occupied.IsDefined() ? &points.occupied : nullptr;
+    if (points.point.IsDefined()) centre = &points.point;
+    if (points.traverseForesight.IsDefined()) centre = &points.traverseForesight;
     if (centre && m_preview)
       m_preview->LookAt(centre->easting - model.Origin()[0], centre->northing - model.Origin()[1]);
     if (m_preview) m_preview->Redraw();
-    frame->MapView().Update();
+    view.Update();
   }
   void ClearRecordPoints() override {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame) return;
     ClearMarks();
-    if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().Update();
+    COrientate setup = CurrentSetupCopy();
+    DrawSetupOnMap(frame->MapView(), setup);
+    if (m_preview) m_preview->Redraw();
   }
   void EditorClosed() override {
     if (CMainFrame* frame = m_app.GetFrame()) frame->PostCommand(kCmdMainMenu);
   }
 
  private:
-  static constexpr int kEditorLayer = 2;
-  static constexpr int kEditorLineGroup = 7;
+  static constexpr int kEditorLayer = 6;
+  static constexpr int kEditorLineGroup = 98;
+  static constexpr int kRecordBitmap = 1448;
+  static constexpr int kRecordBitmapLegacy = 3178;
+  static constexpr int kTargetLineColour = 3;
+  static constexpr int kSecondLineColour = 1;
+  static constexpr int kSolidLine = 0;
+  /// The handheld without room for a preview map.
+  static constexpr int kSmallHandheld = 1947;
+
+  /// The measurement controller's setup, with its point look-up, or an empty one without a controller.
+  [[nodiscard]] COrientate CurrentSetupCopy() const {
+    const CSurveyController* controller = m_app.GetSurveyController();
+    return controller ? controller->currentSetup : COrientate();
+  }
   void ClearMarks() {
     CMainFrame* frame = m_app.GetFrame();
     if (!frame) return;

@@ -95,7 +95,8 @@ CRawToolbar::CRawToolbar(CTDSRaw& raw, IRawEditorHost& host, QWidget* parent)
   connect(m_edit, &QLineEdit::textEdited, this, &CRawToolbar::OnRecordTyped);
   layout->addWidget(m_edit);
 
-  auto* split = new QSplitter(Qt::Vertical, page);
+  auto* split = m_split = new QSplitter(Qt::Vertical, page);
+  split->setChildrenCollapsible(false);
   m_model = new RawLineModel(m_lines, this);
   m_list = new QListView(split);
   m_list->setAccessibleName(CLoadStr(text::RawEditorLines));
@@ -213,6 +214,9 @@ void CRawToolbar::OnCommand(int id) {
       break;
     case kCancelEdit:
       EndEdit();
+      break;
+    case kClearPreview:
+      m_host.ClearRecordPoints();
       break;
     default:
       break;
@@ -339,10 +343,25 @@ void CRawToolbar::PlaceControls() {
   UpdateButtons();
 }
 
+void CRawToolbar::ArrangeMapView(bool halve) {
+  if (!m_preview || !m_mapShown) return;
+  const Qt::Orientation orientation = width() > height() ? Qt::Horizontal : Qt::Vertical;
+  if (!halve && m_split->orientation() == orientation) return;
+  m_split->setOrientation(orientation);
+  const int length = orientation == Qt::Horizontal ? m_split->width() : m_split->height();
+  m_split->setSizes({length / 2, length - length / 2});
+}
+
+void CRawToolbar::resizeEvent(QResizeEvent* event) {
+  CKWDialog::resizeEvent(event);
+  ArrangeMapView(false);
+}
+
 void CRawToolbar::OnOK() {
   if (m_operation != Operation::None) return;
   m_mapShown = !m_mapShown;
   PlaceControls();
+  ArrangeMapView(true);
 }
 
 void CRawToolbar::OnExtra() {

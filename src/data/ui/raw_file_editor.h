@@ -16,6 +16,7 @@
 class CBtn;
 class CEditEx;
 class QListView;
+class QSplitter;
 class RawLineModel;
 
 /// What the editor needs of the rest of the program: the measurement controller's next point name, and the
@@ -49,6 +50,8 @@ class CRawToolbar : public CKWDialog {
     kAppendComment = 2715,
     kApply = 1601,
     kCancelEdit = 2384,
+    /// Takes the record's points off the map and draws the current setup again.
+    kClearPreview = 52,
   };
   /// What an edit in progress does.
   enum class Operation { None, Replace, InsertHeights, InsertComment, AppendComment };
@@ -86,6 +89,8 @@ class CRawToolbar : public CKWDialog {
   void OnCancel() override;
   /// Processes the raw file again.
   void OnExtra() override;
+  /// A wide editor puts the map beside the list, a tall one below it.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void StartEdit(Operation operation);
@@ -94,6 +99,8 @@ class CRawToolbar : public CKWDialog {
   void ShowSelectedRecord();
   void UpdateButtons();
   void PlaceControls();
+  /// Orients the list and the map by the editor's shape; `halve` gives each half of the room.
+  void ArrangeMapView(bool halve);
   void OnRecordTyped(const QString& text);
   [[nodiscard]] QString LineAbove(int row, const QString& type) const;
 
@@ -103,6 +110,7 @@ class CRawToolbar : public CKWDialog {
   RawLineModel* m_model;
   QListView* m_list;
   CEditEx* m_edit;
+  QSplitter* m_split;
   QWidget* m_preview = nullptr;
   QWidget* m_commandRow;
   QWidget* m_editRow;

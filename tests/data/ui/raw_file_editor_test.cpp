@@ -22,9 +22,11 @@ class EditorHost : public IRawEditorHost {
  public:
   QString NextPointName() const override { return QStringLiteral("17"); }
   void SetNextPointName(const QString& name) override { given = name; }
+  QWidget* CreatePreview(QWidget* parent) override { return preview = new QWidget(parent); }
   void ShowRecordPoints(const RawRecordPoints& points) override { shown << points.point.name; }
   void EditorClosed() override { closed = true; }
   QString given;
+  QWidget* preview = nullptr;
   QStringList shown;
   bool closed = false;
 };
@@ -161,6 +163,58 @@ TEST_F(RawEditor, HeightsAndNotesAreInsertedWhereAskedAndANoLeavesTheFile) {
   EXPECT_EQ(lines[7], "--end of day");
   EXPECT_EQ(editor.SelectedRow(), 7);
   EXPECT_FALSE(editor.ExtraButton()->isEnabled());  // notes change no point
+}
+
+TEST_F(RawEditor, CheckingASetupOrHeightRecordAnsweredNoLeavesTheSetupAndHeights) {
+  setup.SetOccupiedPoint("1");
+  setup.SetBacksightPoint("2");
+  ASSERT_DOUBLE_EQ(raw.LastTargetHeight(), 1.5);
+  ScreenDriver driver;
+  driver.Expect("Raw File Editor", [](Screen&) {});
+  CRawToolbar editor(raw, host);
+  editor.LoadRawFile();
+  const struct {
+    int row;
+    const char* edited;
+  } cases[] = {{4, "BK,OP2,BP1,BS0.00000,BC0.00000"}, {3, "LS,HI1.700,HR2.300"}};
+  for (const auto& [row, edited] : cases) {
+    editor.SelectRow(row);
+    editor.OnCommand(CRawToolbar::kEdit);
+    editor.RecordField()->setText(edited);
+    driver.Expect("Raw File Editor", [](Screen& screen) { screen.Tap("No"); });
+    editor.OnCommand(CRawToolbar::kApply);
+    EXPECT_EQ(setup.OccupiedName(), "1") << edited;
+    EXPECT_EQ(setup.BacksightName(), "2") << edited;
+    EXPECT_DOUBLE_EQ(raw.LastInstrumentHeight(), 1.5) << edited;
+    EXPECT_DOUBLE_EQ(raw.LastTargetHeight(), 1.5) << edited;
+  }
+  driver.Finish();
+  EXPECT_EQ(Lines(path).size(), 6);
+  Tap(editor.CancelButton());
+}
+
+TEST_F(RawEditor, TheMapLiesBesideTheListOnAWideEditorAndBelowItOnATallOne) {
+  ScreenDriver driver;
+  driver.Expect("Raw File Editor", [](Screen&) {});
+  CRawToolbar editor(raw, host);
+  editor.LoadRawFile();
+  ASSERT_NE(host.preview, nullptr);
+  EXPECT_FALSE(host.preview->isVisibleTo(&editor));
+  Tap(editor.OkButton());
+  ASSERT_TRUE(editor.IsMapShown());
+  EXPECT_FALSE(editor.RecordField()->isVisibleTo(&editor));
+  for (const QSize size : {QSize(800, 480), QSize(320, 480)}) {
+    editor.resize(size);
+    QCoreApplication::processEvents();
+    const QRect list = editor.LineList()->geometry();
+    const QRect map = host.preview->geometry();
+    const bool wide = size.width() > size.height();
+    EXPECT_EQ(wide ? map.left() > list.right() : map.top() > list.bottom(), true) << size.width();
+    EXPECT_NEAR(wide ? map.width() : map.height(), wide ? list.width() : list.height(), 8) << "halves";
+  }
+  Tap(editor.OkButton());
+  EXPECT_FALSE(host.preview->isVisibleTo(&editor));
+  Tap(editor.CancelButton());
 }
 
 TEST_F(RawEditor, ARecordThatCantBeReadKeepsTheEditOpen) {
