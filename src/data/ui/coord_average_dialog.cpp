@@ -86,9 +86,11 @@ void CCoordAveragerDlg::WriteRawRecords(const Pnt& stored) {
     if (!m_averager.IsUsed(index)) continue;
     const Pnt point = m_averager.GetObservationPnt(index);
     QString note = CLoadStr(text::AverageNotePoint) + point.name;
-    note += CLoadStr(text::AverageNoteNorthing) + Distance(stored.northing - point.northing);
-    note += CLoadStr(text::AverageNoteEasting) + Distance(stored.easting - point.easting);
-    // No difference where either elevation is unknown.
+    // No difference where either value is unknown: such a point takes no part in that mean.
+    if (point.IsDefined()) {
+      note += CLoadStr(text::AverageNoteNorthing) + Distance(stored.northing - point.northing);
+      note += CLoadStr(text::AverageNoteEasting) + Distance(stored.easting - point.easting);
+    }
     if (stored.HasElevation() && point.HasElevation())
       note += CLoadStr(text::AverageNoteElevation) + Distance(stored.elevation - point.elevation);
     m_raw->WriteNote(note);

@@ -59,14 +59,15 @@ TEST_F(Averaging, TheMeanAndEachSpreadAndOnlyDefinedElevations) {
   Put("1", 100, 200, 10);
   Put("2", 102, 204, 12);
   Put("3", 104, 208, kUndefined);
+  Put("4", kUndefined, kUndefined, 30);  // staked by elevation only: no plan position to average
   CCoordAverager averager(store);
-  for (const char* name : {"1", "2", "3"}) averager.Add(name);
+  for (const char* name : {"1", "2", "3", "4"}) averager.Add(name);
   averager.SetUsed(2, false);
   Pnt mean;
   ASSERT_TRUE(averager.ComputeAverage(mean, "50"));
   EXPECT_DOUBLE_EQ(mean.northing, 101);
   EXPECT_DOUBLE_EQ(mean.easting, 202);
-  EXPECT_DOUBLE_EQ(mean.elevation, 11);
+  EXPECT_DOUBLE_EQ(mean.elevation, 11) << "point 4, used but without northing and easting, is left out";
   EXPECT_EQ(mean.name, "50");
   for (int index = 0; index < 2; ++index) {
     const AverageSpread spread = averager.ComputeSpread(mean, index, units);
@@ -90,10 +91,11 @@ TEST_F(Averaging, OkStoresTheMeanWithNotesBeforeItsRecord) {
   Put("1", 100, 200, 10);
   Put("2", 102, 204, 12);
   Put("3", 500, 500, 50);
+  Put("4", kUndefined, kUndefined, 30);
   CCoordAveragerDlg dialog(store, units, host, &raw);
-  for (const char* name : {"1", "2", "3"}) dialog.Averager().Add(name);
+  for (const char* name : {"1", "2", "3", "4"}) dialog.Averager().Add(name);
   driver.Expect("CCoordAveragerDlg", [&](Screen& screen) {
-    EXPECT_EQ(screen.RowCount(), 3);
+    EXPECT_EQ(screen.RowCount(), 4);
     dialog.Grid()->SetCheckCell(3, 0, false);
     emit dialog.Grid()->CheckChanged(3, 0, false);
     EXPECT_EQ(dialog.ResultLine(0), "Mean northing: 101.000m");
@@ -118,4 +120,5 @@ TEST_F(Averaging, OkStoresTheMeanWithNotesBeforeItsRecord) {
   EXPECT_GT(second, first);
   EXPECT_GT(record, second);
   EXPECT_FALSE(text.contains("Averaged point 3"));
+  EXPECT_TRUE(text.contains("--Averaged point 4, dZ -19.000m")) << "no plan differences from an unknown position";
 }
