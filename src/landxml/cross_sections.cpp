@@ -3,7 +3,10 @@
 #include "landxml/alignment.h"
 #include "landxml/enumerations.h"
 #include "landxml/texts.h"
+#include "map/model.h"
 #include "platform/base/format.h"
+
+#include <algorithm>
 
 namespace lx {
 
@@ -96,6 +99,49 @@ void CrossSectSurfQV::getHUDInfo(QString& text) const {
   }
 }
 
+bool CrossSectSurfQV::CalcMinMax(double& offsetMin, double& offsetMax, double& elevationMin,
+                                 double& elevationMax) const {
+  bool any = false;
+  for (const auto& list : lists)
+    for (const auto& [offset, elevation] : list->points) {
+      if (!any) {
+        offsetMin = offsetMax = offset;
+        elevationMin = elevationMax = elevation;
+        any = true;
+        continue;
+      }
+      offsetMin = std::min(offsetMin, offset);
+      offsetMax = std::max(offsetMax, offset);
+      elevationMin = std::min(elevationMin, elevation);
+      elevationMax = std::max(elevationMax, elevation);
+    }
+  return any;
+}
+
+void CrossSectSurfQV::DrawSection(QLMModel& model, double exaggeration, bool legacyBitmaps) const {
+  // The vertex picture of the high-resolution legacy bitmaps, or the plain one.
+  const int bitmap = legacyBitmaps ? 3185 : 2639;
+  for (const auto& list : lists) {
+    model.RestartInk();
+    for (const auto& [offset, elevation] : list->points) {
+      Pnt vertex;
+      vertex.easting = offset;
+      vertex.northing = elevation * exaggeration;
+      vertex.elevation = 0;
+      model.InkXYZ(vertex.easting, vertex.northing, 0, 0);
+      model.InsertImageMarker(&vertex, bitmap, 0);
+    }
+  }
+}
+
+void CrossSectSurfQV::DrawPlanLine(QLMModel& model) const {
+  Pnt point;
+  if (!GetPointAtOffset(point, 0, 0, 1)) return;
+  model.RestartInk();
+  model.InkPoint(&point, 1);
+  for (int index = 1; GetPointAtOffset(point, index, 0, 1); ++index) model.InkPoint(&point, 1);
+}
+
 void CrossSectSurfQV::toXml(FStream& out) const {
   WriteStartTag(out, "CrossSectSurf");
   for (const auto& list : lists) list->toXml(out);
@@ -110,12 +156,19 @@ CrossSectSurfQV* CrossSectQV::FindSurfaceByLabel(const QString& label) const {
 
 QString CrossSectQV::GetStationText() const { return QString::fromStdString(Sprintf("%.3f", getSta())); }
 
-void CrossSectQV::EndRead() {
+void CrossSectQV::EndRead(QLMModel* model) {
   if (hasFlag(kFlagReading)) setFlag(kFlagLoaded);
   if (hasFlag(kFlagDrawn)) {
+    if (model) DrawGeometry(*model);
     setFlag(kFlagSegment);
     setVisible();
   }
+}
+
+void CrossSectQV::DrawGeometry(QLMModel& model) const {
+  scene::Scene& s = model.GetScene();
+  if (!segmentKey() || s.OpenByKey(segmentKey()) == scene::kFailed) return;
+  s.Close();
 }
 
 void CrossSectQV::getHUDInfo(QString& text) const {
@@ -156,6 +209,16 @@ CrossSectQV* CrossSectsQV::FindPrevious(double station) const {
       found = section.get();
     }
   return found;
+}
+
+void CrossSectsQV::CreateSectionsSegment(QLMModel& model, const QString& name, int foregroundColourIndex) {
+  scene::Scene& s = model.GetScene();
+  if (segmentKey() && s.Exists(segmentKey())) s.Delete(segmentKey());
+  setSegmentKey(s.OpenSubsegment(name));
+  s.SetColourByIndex(QStringLiteral("lines,edges"), 251);
+  s.SetColourByIndex(QStringLiteral("markers"), foregroundColourIndex);
+  s.Close();
+  setFlag(kFlagSegment);
 }
 
 void CrossSectsQV::toXml(FStream& out) const {

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class QLMModel;
+
 namespace lx {
 
 class CrossSectSurfQV : public Object {
@@ -41,6 +43,15 @@ class CrossSectSurfQV : public Object {
   int GetPointAtOffset(Pnt& out, int index, double extraOffset, int side) const;
   void getHUDInfo(QString& text) const override;
   void toXml(FStream& out) const override;
+  /// The extents of the vertices: offsets into `offsetMin`/`offsetMax`, elevations likewise; false when
+  /// there are none.
+  bool CalcMinMax(double& offsetMin, double& offsetMax, double& elevationMin, double& elevationMax) const;
+  /// The profile of the line into the open segment: (offset, elevation x `exaggeration`, 0) for each
+  /// vertex, one polyline for each point list, and a marker picture at each vertex.
+  void DrawSection(QLMModel& model, double exaggeration, bool legacyBitmaps) const;
+  /// The line on the plan map into the open segment, through the plan points of its vertices up to the
+  /// first that has none.
+  void DrawPlanLine(QLMModel& model) const;
 };
 
 class CrossSectQV : public Object {
@@ -71,7 +82,10 @@ class CrossSectQV : public Object {
   [[nodiscard]] CrossSectSurfQV* FindSurfaceByLabel(const QString& label) const;
   /// The station as the files write it, three decimals.
   [[nodiscard]] QString GetStationText() const;
-  void EndRead();
+  /// Called at the end of the file's element: marks it loaded, drawn and visible.
+  void EndRead(QLMModel* model = nullptr);
+  /// Opens and closes the cross section's own segment; the surface lines draw themselves.
+  void DrawGeometry(QLMModel& model) const;
   void getHUDInfo(QString& text) const override;
   void toXml(FStream& out) const override;
 
@@ -101,6 +115,8 @@ class CrossSectsQV : public Object {
   [[nodiscard]] CrossSectQV* FindAtStation(double station) const;
   [[nodiscard]] CrossSectQV* FindNext(double station) const;
   [[nodiscard]] CrossSectQV* FindPrevious(double station) const;
+  /// The container's segment, named `name` in the open segment, with its line and marker colours.
+  void CreateSectionsSegment(QLMModel& model, const QString& name, int foregroundColourIndex);
   void toXml(FStream& out) const override;
 
  private:

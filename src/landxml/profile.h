@@ -7,8 +7,11 @@
 #include "landxml/element.h"
 #include "platform/survey/pnt.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
+
+class QLMModel;
 
 namespace lx {
 
@@ -122,6 +125,20 @@ class ProfAlignQV : public ProfAlign {
   /// The first element that breaks the order of stations or overlaps a neighbour's curve; null when none.
   [[nodiscard]] const PVI* FindInconsistentPVI() const;
 
+  /// The station and elevation ranges of the profile graph, from the high and low points.
+  void ComputeBounds();
+  /// The profile graph into the open segment: x the station, y the elevation times `exaggeration`. The
+  /// axes go into the subsegment "axis" in the map's foreground colour index.
+  void DrawGraph(QLMModel& model, double exaggeration, int foregroundColourIndex);
+  /// The design line in 3D into the vertical alignment's own segment, a stretch in `viewRes` steps, with a
+  /// marker at each tangent's ends. Nothing with fewer than two elements or without a segment.
+  void DrawOnMap(QLMModel& model, int viewRes) const;
+  [[nodiscard]] double GraphExaggeration() const { return exaggeration_; }
+  [[nodiscard]] double GraphStationMin() const { return stationMin_; }
+  [[nodiscard]] double GraphStationMax() const { return stationMax_; }
+  [[nodiscard]] double GraphElevationMin() const { return elevationMin_; }
+  [[nodiscard]] double GraphElevationMax() const { return elevationMax_; }
+
  private:
   struct Interval {
     int cur = -1;
@@ -130,8 +147,21 @@ class ProfAlignQV : public ProfAlign {
   [[nodiscard]] Interval FindInterval(double distance) const;
   [[nodiscard]] double DistanceOf(const PVI& element) const { return StationToDistance(element.getStation()); }
   bool TurningPoint(int index, double& station, double& elevation) const;
+  /// Where an element's curve starts and ends, in its own measure (stations or distances) around `at`.
+  struct CurveExtent {
+    double start;
+    double end;
+  };
+  [[nodiscard]] static std::optional<CurveExtent> CurveOf(const PVI& element, double at);
+  void DrawGraphRange(QLMModel& model, double s1, double s2) const;
+  void DrawMapRange(QLMModel& model, double d1, double d2, int viewRes) const;
 
   int extremeIndex_ = 0;
+  double exaggeration_ = 1;
+  double stationMin_ = 99999999.0;
+  double stationMax_ = -99999999.0;
+  double elevationMin_ = 99999999.0;
+  double elevationMax_ = -99999999.0;
 };
 
 /// A ground profile: station and elevation pairs along the alignment.

@@ -107,3 +107,143 @@ TEST(FigureGeometry, FiguresBecomeLinesAndArcsTheShortOrTheLongWay) {
     EXPECT_NEAR(geometry.getLength(), c.length, 1e-9);
   }
 }
+
+namespace {
+
+// 200 of line due north; PVIs (0, 100), a 40 parabola at (100, 102), (200, 100).
+constexpr char kProfiledRoad[] = R"(<LandXML><Alignments name="R"><Alignment name="A" staStart="1000">
+    <CoordGeom><Line><Start>0 0</Start><End>200 0</End></Line></CoordGeom>
+    <Profile name="P"><ProfAlign name="FG"><PVI>1000 100</PVI><ParaCurve length="40">1100 102</ParaCurve>
+    <PVI>1200 100</PVI></ProfAlign></Profile>
+    <CrossSects><CrossSect sta="1050"><CrossSectSurf name="FG"><PntList2D>-5 99 0 100 5 99</PntList2D>
+      <PntList2D>7 98 9 97</PntList2D></CrossSectSurf></CrossSect>
+      <CrossSect sta="1300"><CrossSectSurf name="FG"><PntList2D>0 1</PntList2D></CrossSectSurf></CrossSect>
+    </CrossSects></Alignment></Alignments></LandXML>)";
+
+struct ProfiledRoad {
+  LXDocQV document;
+  AlignmentQV* alignment = nullptr;
+  ProfAlignQV* vertical = nullptr;
+  ProfiledRoad() {
+    LandXML reader;
+    EXPECT_TRUE(reader.LoadBytes(QByteArray(kProfiledRoad), document));
+    alignment = document.FindAlignment("A");
+    if (alignment) vertical = alignment->GetProfiles()->Lookup("P")->GetProfAligns()->Lookup("FG");
+  }
+};
+
+}  // namespace
+
+TEST(Drawing, TheProfileGraphRunsThroughTangentsAndCurveWithItsAxes) {
+  ProfiledRoad road;
+  ASSERT_NE(road.vertical, nullptr);
+  Map map;
+  road.vertical->DrawGraph(map.model, 10, 255);
+  EXPECT_EQ(road.vertical->GraphStationMin(), 1000);
+  EXPECT_EQ(road.vertical->GraphStationMax(), 1200);
+  EXPECT_EQ(road.vertical->GraphElevationMin(), 100);
+  EXPECT_NEAR(road.vertical->GraphElevationMax(), 101.8, 1e-9) << "the vertex of the parabola";
+
+  const auto items = map.Items();
+  ASSERT_EQ(items.size(), 3u) << "tangent, curve, tangent";
+  const struct { double fromStation, toStation; } stretches[] = {{1000, 1080}, {1080, 1120}, {1120, 1200}};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    ASSERT_EQ(items[i]->points.size(), 49u) << "48 steps";
+    EXPECT_NEAR(items[i]->points.front().x, stretches[i].fromStation, 1e-3);
+    EXPECT_NEAR(items[i]->points.back().x, stretches[i].toStation, 1e-3);
+  }
+  EXPECT_NEAR(items[1]->points[24].y, 1018, 1e-2) << "elevation 101.8 at the PVI, ten times exaggerated";
+
+  const scene::Key axis = map.scene.FindSubsegment(map.segment, "axis");
+  ASSERT_NE(axis, scene::kNoKey);
+  const auto axes = map.scene.Contents(axis, scene::Filter::Parse("geometry"));
+  ASSERT_EQ(axes.size(), 2u);
+  const scene::Item* along = map.scene.ItemOf(axes[0]);
+  EXPECT_NEAR(along->points[1].x, 1200, 1e-3);
+  EXPECT_NEAR(along->points[1].y, 1000, 1e-3);
+  const scene::Item* up = map.scene.ItemOf(axes[1]);
+  EXPECT_NEAR(up->points[1].y, 1018, 1e-2);
+}
+
+TEST(Drawing, TheVerticalAlignmentDrawsIn3DWithMarkersAtTangentEnds) {
+  ProfiledRoad road;
+  ASSERT_NE(road.vertical, nullptr);
+  Map map;
+  road.vertical->setSegmentKey(map.segment);
+  road.vertical->DrawOnMap(map.model, 10);
+  int polylines = 0, markers = 0;
+  const double originZ = map.model.Origin()[2];
+  for (const scene::Item* item : map.Items()) {
+    if (item->type == scene::ItemType::Polyline) {
+      ++polylines;
+      EXPECT_EQ(item->points.size(), 11u);
+      for (const auto& p : item->points) {
+        EXPECT_GE(p.z + originZ, 100 - 1e-3);
+        EXPECT_LE(p.z + originZ, 101.8 + 1e-3);
+      }
+    } else if (item->type == scene::ItemType::Marker) {
+      ++markers;
+    }
+  }
+  EXPECT_EQ(polylines, 3);
+  EXPECT_EQ(markers, 4) << "both ends of both tangents";
+  map.scene.Close();
+  road.vertical->DrawOnMap(map.model, 10);
+  EXPECT_EQ(map.Items().size(), 7u) << "drawing again replaces the old drawing";
+
+  ProfAlignQV single;
+  single.PVIElements().AddTail(std::make_unique<PVIQV>());
+  single.setSegmentKey(map.segment);
+  map.scene.Close();
+  single.DrawOnMap(map.model, 10);
+  EXPECT_EQ(map.Items().size(), 7u) << "one PVI draws nothing";
+}
+
+TEST(Drawing, ACrossSectionDrawsItsProfileAndItsLineOnThePlan) {
+  ProfiledRoad road;
+  ASSERT_NE(road.alignment, nullptr);
+  CrossSectsQV* sections = road.alignment->GetCrossSects();
+  const CrossSectSurfQV* surface = sections->GetSections().GetAt(0)->GetSurfaces()->GetHead();
+  ASSERT_NE(surface, nullptr);
+  double offsetMin = 0, offsetMax = 0, elevationMin = 0, elevationMax = 0;
+  ASSERT_TRUE(surface->CalcMinMax(offsetMin, offsetMax, elevationMin, elevationMax));
+  EXPECT_EQ(offsetMin, -5);
+  EXPECT_EQ(offsetMax, 9);
+  EXPECT_EQ(elevationMin, 97);
+  EXPECT_EQ(elevationMax, 100);
+
+  Map map;
+  map.model.Settings().loadBitmap = [](int) {
+    QImage image(4, 4, QImage::Format_RGB888);
+    image.fill(Qt::black);
+    return image;
+  };
+  surface->DrawSection(map.model, 2, false);
+  int polylines = 0, images = 0;
+  for (const scene::Item* item : map.Items()) {
+    if (item->type == scene::ItemType::Polyline) {
+      ++polylines;
+      EXPECT_NEAR(item->points.front().y, polylines == 1 ? 198 : 196, 1e-3) << "elevations doubled";
+    }
+  }
+  for (scene::Key key : map.scene.Contents(map.segment, scene::Filter::Parse("images")))
+    if (map.scene.ItemOf(key)) ++images;
+  EXPECT_EQ(polylines, 2) << "one polyline for each point list";
+  EXPECT_EQ(images, 5) << "a picture at every vertex";
+
+  Map plan;
+  surface->DrawPlanLine(plan.model);
+  const auto items = plan.Items();
+  ASSERT_EQ(items.size(), 1u);
+  ASSERT_EQ(items[0]->points.size(), 5u);
+  const auto origin = plan.model.Origin();
+  EXPECT_NEAR(items[0]->points[0].x + origin[0], -5, 1e-3) << "five to the left of the centre line";
+  EXPECT_NEAR(items[0]->points[0].y + origin[1], 50, 1e-3);
+  Map nothing;
+  sections->GetSections().GetAt(1)->GetSurfaces()->GetHead()->DrawPlanLine(nothing.model);
+  EXPECT_TRUE(nothing.Items().empty()) << "a cross section beyond the alignment has no plan line";
+
+  sections->CreateSectionsSegment(map.model, "sections", 255);
+  ASSERT_NE(sections->segmentKey(), 0);
+  EXPECT_EQ(map.scene.NameOf(sections->segmentKey()), "sections");
+}
