@@ -54,4 +54,16 @@ inline constexpr Text Unused3DButtonShort{20010, "View"};
 inline constexpr Text Close3D{20011, "Close"};
 inline constexpr Text PickGridOriginPrompt{20012, "Tap the point for the grid origin"};
 inline constexpr Text PickCentrePrompt{20013, "Tap the point to look at"};
+
+// Background drawings.
+inline constexpr Text DxfNotRead{
+    15238, "The drawing cannot be read. Check that it is a DXF file saved as text, whole and not cut."};
+inline constexpr Text DxfNotOpened{15239, "The drawing file cannot be opened. Check that it exists and is not in use."};
+inline constexpr Text DxfTooManyLayers{
+    15290, "The drawing has more than 499 layers, which is more than the map can show. Save it with fewer layers."};
+inline constexpr Text DxfReading{28193, "Reading the drawing..."};
+inline constexpr Text DxfWriting{28191, "Writing the DXF file..."};
+inline constexpr Text DxfWritingPoints{28192, "Writing points..."};
+inline constexpr Text DxfWritingFigures{28195, "Writing linework..."};
+inline constexpr Text DxfWritingContours{28196, "Writing contours..."};
 }  // namespace text
