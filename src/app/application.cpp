@@ -27,7 +27,7 @@
 
 #include "coordsys/geo_coord_sys.h"
 #include "data/raw_processing.h"
-#include "data/ui/results_window.h"
+#include "ui/results_window.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "instruments/t2.h"

@@ -9,7 +9,7 @@
 #include "ui/application.h"
 #include "ui/edit.h"
 #include "ui/prompt.h"
-#include "ui/text_viewer.h"
+#include "ui/results_window.h"
 #include "ui/texts.h"
 
 #include <QApplication>
@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int kKindRole = Qt::UserRole;
-constexpr std::int64_t kViewLimit = 500000;
 const QString kForbidden = QStringLiteral("*?\\/:\"'<>|");
 
 BrowseNode NodeOf(const QTreeWidgetItem* item) { return static_cast<BrowseNode>(item->data(0, kKindRole).toInt()); }
@@ -356,17 +355,7 @@ void CFileBrowseQV::OnOK() {
 void CFileBrowseQV::OnExtra() {
   const QFileInfo file(m_pathName);
   if (m_pathName.isEmpty() || !file.isFile()) return;
-  if (file.size() > kViewLimit) {
-    Tell(CLoadStr(text::FileTooLarge));
-    return;
-  }
-  QFile source(m_pathName);
-  if (!source.open(QIODevice::ReadOnly)) {
-    Tell(QSprintf(CLoadStr(text::FileFailed), m_pathName));
-    return;
-  }
-  CTextDlg viewer;
-  viewer.ShowText(CLoadStr(text::ViewFileTitle), QString::fromUtf8(source.readAll()));
+  CDlgResults::ViewFile(m_pathName, this);
 }
 
 void CFileBrowseQV::resizeEvent(QResizeEvent* event) {

@@ -57,6 +57,10 @@ inline constexpr Text ReplaceFile{28540, "A file of this name exists. Replace it
 inline constexpr Text FileExists{28541, "A file of this name exists. Type another name."};
 inline constexpr Text FileTooLarge{28542, "The file is too large to view here: more than 500 000 bytes."};
 inline constexpr Text ViewFileTitle{28543, "View File"};
+inline constexpr Text ResultsTitle{21654, "Results"};
+inline constexpr Text ResultsCut{21656, "(Only the end of the file is shown.)\n"};
+inline constexpr Text CogoHistoryTitle{22024, "COGO History"};
+inline constexpr Text ResultsTextName{61049, "Text"};
 inline constexpr Text FileSaved{28544, "The file %s was saved."};
 inline constexpr Text FileFailed{61040,
                                  "The file %s could not be read or written. Check that the card is in and not full."};

@@ -24,16 +24,12 @@ inline constexpr Text UseCoincidentPoint{21291, "Point %s lies at these coordina
 inline constexpr Text AllowAlphaNumericNames{23547, "Allow names with letters"};
 inline constexpr Text EmptyDescription{22087, "<no code>"};
 inline constexpr Text EmptyDescriptionShown{22088, "<code>"};
-inline constexpr Text ResultsTitle{21654, "Results"};
-inline constexpr Text ResultsCut{21656, "(Only the end of the file is shown.)\n"};
-inline constexpr Text CogoHistoryTitle{22024, "COGO History"};
 inline constexpr Text AdvancedOptionsTitle{23769, "Point Options"};
 
 inline constexpr Text PointNameLabel{63300, "Name"};
 inline constexpr Text DescriptionLabel{63301, "Code"};
 inline constexpr Text CodeListName{63302, "Codes"};
 inline constexpr Text TraverseCaption{63303, "Traverse"};
-inline constexpr Text ResultsTextName{63304, "Text"};
 inline constexpr Text RoleLabel{63305, "Role"};
 inline constexpr Text TimeStampLabel{63306, "Time stamp"};
 

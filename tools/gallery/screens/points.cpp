@@ -13,7 +13,7 @@
 #include "data/ui/find_points_dialog.h"
 #include "data/ui/note_dialog.h"
 #include "data/ui/raw_file_editor.h"
-#include "data/ui/results_window.h"
+#include "ui/results_window.h"
 #include "data/ui/store_point_dialog.h"
 #include "units/survey_utility.h"
 

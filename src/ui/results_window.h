@@ -22,8 +22,9 @@ class CDlgResults : public CKWDialog {
   /// The project's computation history ("CogoCalcs.txt" in `projectFolder`), titled `title` or the
   /// history's own title.
   static int ShowCogoHistory(const QString& projectFolder, const QString& title = {});
-  /// The view button of the file dialog: the file, when it has at most 500,000 bytes; else a message.
-  static int ViewFile(const QString& path);
+  /// The view button of the file dialog: the file, when it has at most 500,000 bytes; else a message
+  /// titled as `opener` (the file dialog) is.
+  static int ViewFile(const QString& path, CKWDialog* opener = nullptr);
 
   /// The file to show; read when the window opens.
   void SetFile(const QString& path) { m_path = path; }

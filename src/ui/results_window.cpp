@@ -1,9 +1,7 @@
-#include "data/ui/results_window.h"
-
-#include "data/ui/texts.h"
-#include "ui/texts.h"
+#include "ui/results_window.h"
 
 #include "ui/prompt.h"
+#include "ui/texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +9,7 @@
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStringDecoder>
 
 CDlgResults::CDlgResults(QWidget* parent) : CKWDialog(parent), m_field(new QPlainTextEdit(Body())) {
   SetMainGrid(m_field, 0);
@@ -29,12 +28,13 @@ int CDlgResults::ShowCogoHistory(const QString& projectFolder, const QString& ti
   return dialog.DoModal();
 }
 
-int CDlgResults::ViewFile(const QString& path) {
+int CDlgResults::ViewFile(const QString& path, CKWDialog* opener) {
   if (QFileInfo(path).size() > kMaxViewBytes) {
-    CPrompt(CLoadStr(text::ViewFileTitle), 4).ShowMessage(CLoadStr(text::FileTooLarge));
+    CPrompt(opener ? opener->GetTitle() : CLoadStr(text::ViewFileTitle), 4, opener)
+        .ShowMessage(CLoadStr(text::FileTooLarge));
     return IdCancel;
   }
-  CDlgResults dialog;
+  CDlgResults dialog(opener);
   dialog.SetTitle(CLoadStr(text::ViewFileTitle));
   dialog.SetFile(path);
   return dialog.DoModal();
@@ -49,12 +49,22 @@ void CDlgResults::OnInitDialog() {
     // Opening for appending creates a missing file and leaves an existing one as it is.
     if (!file.exists() && file.open(QIODevice::Append)) file.close();
     if (file.open(QIODevice::ReadOnly)) {
-      // The files are 8-bit text: each byte is its own character.
-      while (!file.atEnd()) m_text += QString::fromLatin1(file.read(1024));
+      QByteArray bytes;
+      while (!file.atEnd()) bytes += file.read(1024);
       file.close();
+      // The program writes its text files in UTF-8; a file that is not UTF-8 is 8-bit text, one
+      // character a byte.
+      QStringDecoder decoder(QStringDecoder::Utf8);
+      m_text = decoder.decode(bytes);
+      if (decoder.hasError()) m_text = QString::fromLatin1(bytes);
     }
   }
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  // Courier New where it is installed, else the system's fixed-pitch face.
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setFixedPitch(true);
   font.setBold(true);
   m_field->setFont(font);
   if (m_text.size() <= kMaxShown)

@@ -1,4 +1,4 @@
-#include "data/ui/results_window.h"
+#include "ui/results_window.h"
 
 #include "platform/widgets/button.h"
 #include "support/screen_driver.h"
@@ -50,6 +50,24 @@ TEST(ResultsWindow, ALongFileShowsItsEndAndOpensAtTheLastLine) {
     screen.Dialog().CancelButton()->click();
   });
   CDlgResults::ViewFile(path);
+  driver.Finish();
+}
+
+TEST(ResultsWindow, TheProgramsOwnUtf8TextIsShownAsWritten) {
+  QTemporaryDir folder;
+  QFile file(folder.filePath("CogoCalcs.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QString("Azimuth 45%100'00\"\r\n").arg(QChar(0xB0)).toUtf8());
+  file.close();
+  ScreenDriver driver;
+  driver.Expect("COGO History", [](Screen& screen) {
+    auto& dialog = static_cast<CDlgResults&>(screen.Dialog());
+    EXPECT_EQ(dialog.TextField()->toPlainText(), QString("Azimuth 45%100'00\"\n").arg(QChar(0xB0)));
+    EXPECT_TRUE(dialog.TextField()->font().bold());
+    EXPECT_TRUE(dialog.TextField()->font().fixedPitch());
+    screen.Dialog().CancelButton()->click();
+  });
+  CDlgResults::ShowCogoHistory(folder.path());
   driver.Finish();
 }
 
