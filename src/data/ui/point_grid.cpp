@@ -135,8 +135,9 @@ void CPointGrid::BindPointGrid(CGridCtrl& grid, SelectionMode mode) {
   grid.setSelectionMode(mode == kPick ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
   grid.setShowGrid(true);
   QPalette palette = grid.palette();
-  palette.setColor(QPalette::Base, Qt::white);
-  palette.setColor(QPalette::AlternateBase, QColor(240, 240, 240));
+  // Rows are counted with the header as row 0: the first point's row is odd, and light grey.
+  palette.setColor(QPalette::Base, QColor(240, 240, 240));
+  palette.setColor(QPalette::AlternateBase, Qt::white);
   grid.setPalette(palette);
   grid.setAlternatingRowColors(true);
   grid.horizontalHeader()->setSortIndicatorShown(true);
@@ -268,7 +269,9 @@ int CPointGrid::PickPoint(lx::CgPointsQV& group, CSurveyUtility& units, lx::CgPo
   for (auto& entry : group.GetPointCollection()) {
     lx::CgPointQV* point = entry.value.get();
     if (!point) continue;
-    if (geodetic && IsUndefined(point->getLatitude())) continue;
+    if (geodetic && (IsUndefined(point->getLatitude()) || IsUndefined(point->getLongitude()) ||
+                     IsUndefined(point->getEllipsoidHeight())))
+      continue;
     points.push_back(point);
   }
   QCollator collator;

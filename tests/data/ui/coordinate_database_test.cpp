@@ -222,3 +222,33 @@ TEST_F(CoordinateDatabase, PickModeReturnsThePointOfTheSelectedRowOrNothing) {
   EXPECT_EQ(dialog.ChosenPoint(), nullptr);
   driver.Finish();
 }
+
+TEST_F(CoordinateDatabase, TheFirstPointsRowIsLightGreyAndTheNextWhite) {
+  Put(Record("1", 5000, 1000, 100));
+  Put(Record("2", 5100, 1000, 100));
+  CGridCtrl grid;
+  CPointGrid points(store, units, dialogHost, &raw);
+  points.BindPointGrid(grid, CPointGrid::kManage);
+  grid.resize(480, 200);
+  const QImage image = grid.viewport()->grab().toImage();
+  for (const int row : {0, 1}) {
+    // The empty code cell shows only the row's background.
+    const QRect cell = grid.visualRect(grid.model()->index(row, 4));
+    EXPECT_EQ(QColor(image.pixel(cell.center())), row == 0 ? QColor(240, 240, 240) : QColor(Qt::white)) << row;
+  }
+}
+
+TEST_F(CoordinateDatabase, TheGeodeticPickListHoldsOnlyPointsWithLatitudeLongitudeAndHeight) {
+  for (const char* name : {"1", "2", "3"}) Put(Record(name, 5000, 1000, 100));
+  store.FindPoint("1")->SetGeodetic(45, 7, 400, 0.01, 0.01, 0.02);
+  store.FindPoint("2")->SetGeodetic(45, 7, kUndefined, 0.01, 0.01, 0.02);
+  lx::CgPointQV* current = nullptr;
+  QString caption;
+  driver.Expect("CKWDialog", [](Screen& screen) {
+    EXPECT_EQ(screen.RowCount(), 1);
+    EXPECT_EQ(screen.Row(1).value(0), "1");
+    screen.Dialog().CancelButton()->click();
+  });
+  CPointGrid::PickPoint(*store.Group(), units, current, true, caption);
+  driver.Finish();
+}
