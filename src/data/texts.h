@@ -159,4 +159,6 @@ inline constexpr Text RecordNoFile{24437, "The voice note can't be recorded; thi
 inline constexpr Text RecordDeviceTitle{24438, "Record Voice Note"};
 inline constexpr Text SoundDeviceMissing{
     63101, "No sound device can be used. Check that a microphone or speaker is connected."};
+inline constexpr Text SoundDeviceBusy{63102, "The sound device can't be opened; another program may be using it."};
+inline constexpr Text SoundDeviceFailed{63103, "The sound device failed while reading or writing sound."};
 }  // namespace text

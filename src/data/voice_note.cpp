@@ -34,6 +34,12 @@ QAudioFormat AudioFormat(const WaveHeader& header) {
   return format;
 }
 
+/// What the sound system says of a device that it could not start, at most 128 characters.
+QString DeviceErrorText(const QAudioDevice& device, QAudio::Error error) {
+  const QString reason = CLoadStr(error == QAudio::OpenError ? text::SoundDeviceBusy : text::SoundDeviceFailed);
+  return (device.description() + QStringLiteral(": ") + reason).left(128);
+}
+
 /// The system's default microphone and speaker, pushing and pulling samples on the screen's thread.
 class SystemSoundDevices : public ISoundDevices {
  public:
@@ -47,7 +53,7 @@ class SystemSoundDevices : public ISoundDevices {
     m_samples = std::move(samples);
     m_input = m_source->start();
     if (!m_input || m_source->error() != QAudio::NoError) {
-      error = CLoadStr(text::SoundDeviceMissing);
+      error = DeviceErrorText(device, m_input ? m_source->error() : QAudio::OpenError);
       m_source.reset();
       return false;
     }
@@ -75,7 +81,7 @@ class SystemSoundDevices : public ISoundDevices {
     });
     m_sink->start(source);
     if (m_sink->error() != QAudio::NoError) {
-      error = CLoadStr(text::SoundDeviceMissing);
+      error = DeviceErrorText(device, m_sink->error());
       m_sink.reset();
       return false;
     }

@@ -5,6 +5,7 @@
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/icons.h"
+#include "ui/application.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
@@ -146,6 +147,9 @@ void CNoteDlg::OnCommand(int id) {
 
 void CNoteDlg::TakePhoto() {
   hide();
+  // The camera program takes the whole screen; the task bar comes back while it runs.
+  CZUZezeMainFrame* frame = App().GetMainFrame();
+  if (frame) frame->SetFullScreen(false);
   // The three arguments go to the program as they are, without a shell, so that no name is read as more.
   QProcess camera;
   QEventLoop wait;
@@ -156,9 +160,11 @@ void CNoteDlg::TakePhoto() {
   camera.start(CameraProgram(),
                {m_programTitle + QStringLiteral(" Camera"), m_projectFolder, QFileInfo(PhotoPath()).fileName()});
   if (camera.state() != QProcess::NotRunning) wait.exec();
+  if (frame) frame->SetFullScreen(true);
   show();
   raise();
   activateWindow();
+  if (frame && App().IsFullScreen()) frame->RestoreFullScreen();
 }
 
 void CNoteDlg::OnOK() {

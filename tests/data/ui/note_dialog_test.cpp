@@ -1,7 +1,10 @@
 #include "data/ui/note_dialog.h"
 
+#include "data/point_files.h"
+
 #include "platform/widgets/button.h"
 #include "support/screen_driver.h"
+#include "ui/application.h"
 #include "ui/edit.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +23,20 @@ class QuietDevices : public ISoundDevices {
   void StopInput() override {}
   bool StartOutput(const WaveHeader&, QIODevice*, std::function<void()>, QString&) override { return true; }
   void StopOutput() override {}
+};
+
+/// The frame as the note screen sees it: it records how the full-screen state is switched.
+class ScreenApp : public CZUZezeApp {
+ public:
+  class Frame : public CZUZezeMainFrame {
+   public:
+    QWidget* Window() override { return &window; }
+    void SetFullScreen(bool on) override { states.push_back(on ? "full" : "windowed"); }
+    void RestoreFullScreen() override { states.push_back("restored"); }
+    QWidget window;
+    std::vector<std::string> states;
+  } frame;
+  CZUZezeMainFrame* GetMainFrame() override { return &frame; }
 };
 
 struct Notes : testing::Test {
@@ -48,6 +65,9 @@ struct Notes : testing::Test {
 
 TEST_F(Notes, TheCameraGetsThreeArgumentsAndThePhotoButtonsFollowTheFile) {
   InstallCamera();
+  ScreenApp app;
+  app.frame.window.resize(480, 640);
+  SetApp(&app);
   auto dialog = Dialog();
   ScreenDriver driver;
   driver.Expect("Note: 105 east", [&](Screen& screen) {
@@ -58,9 +78,15 @@ TEST_F(Notes, TheCameraGetsThreeArgumentsAndThePhotoButtonsFollowTheFile) {
     EXPECT_TRUE(dialog->Button(CNoteDlg::kDeletePhoto)->isEnabled());
     screen.Tap("Cancel");
   });
-  driver.Expect("Note: 105 east", [](Screen&) {});  // shown again when the camera program has ended
+  driver.Expect("Note: 105 east", [&](Screen&) {  // shown again when the camera program has ended
+    const std::vector<std::string> around{"windowed", "full", "restored"};
+    EXPECT_TRUE(std::search(app.frame.states.begin(), app.frame.states.end(), around.begin(), around.end()) !=
+                app.frame.states.end());
+  });
   dialog->DoModal();
   driver.Finish();
+  dialog.reset();
+  SetApp(nullptr);
   QFile photo(project.filePath("105 east.jpg"));
   ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
   EXPECT_EQ(photo.readAll(), "Quenterlode Camera\n" + project.path().toUtf8() + "\n105 east.jpg\n");
@@ -79,6 +105,9 @@ TEST_F(Notes, NoCameraHidesThePhotoButtonsAndANameCantLeaveTheFolder) {
   driver.Finish();
   EXPECT_EQ(dialog->PhotoPath(), project.filePath("..%2FA%2F1.jpg"));
   EXPECT_EQ(dialog->Sound().Path(), project.filePath("Voice_..%2FA%2F1.wav"));
+  // A name without such characters keeps the files it always had.
+  EXPECT_EQ(PointPhotoPath(project.path(), "A%1 b.c"), project.filePath("A%1 b.c.jpg"));
+  EXPECT_EQ(PointVoiceNotePath(project.path(), "tab\tend"), project.filePath("Voice_tab%09end.wav"));
 }
 
 TEST_F(Notes, RecordingLocksPlayAndDeleteAndAVoiceNoteMustBeDeletedBeforeANewOne) {
