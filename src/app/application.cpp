@@ -27,7 +27,6 @@
 
 #include "coordsys/geo_coord_sys.h"
 #include "data/raw_processing.h"
-#include "ui/results_window.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "instruments/t2.h"
@@ -38,6 +37,7 @@
 #include "measure/texts.h"
 #include "platform/survey/codes_and_files.h"
 #include "ui/prompt.h"
+#include "ui/results_window.h"
 #include "units/unit_codes.h"
 
 #include "platform/base/format.h"

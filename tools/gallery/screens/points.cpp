@@ -13,8 +13,8 @@
 #include "data/ui/find_points_dialog.h"
 #include "data/ui/note_dialog.h"
 #include "data/ui/raw_file_editor.h"
-#include "ui/results_window.h"
 #include "data/ui/store_point_dialog.h"
+#include "ui/results_window.h"
 #include "units/survey_utility.h"
 
 #include <QFile>
