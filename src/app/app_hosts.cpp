@@ -9,6 +9,7 @@
 #include "data/stake_list.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "instruments/t2.h"
+#include "instruments/ui/instrument_bar.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/point_texts.h"
 #include "linework/automap.h"
@@ -53,7 +54,13 @@ void CAppHosts::AddToStakeList(const QString& name) {
 }
 
 void CAppHosts::ClearSetup() {
-  if (CSurveyController* controller = m_app.GetSurveyController()) controller->currentSetup.Clear();
+  if (CSurveyController* controller = m_app.GetSurveyController()) {
+    controller->currentSetup.Clear();
+    controller->DrawSetup();
+  }
+  // Without a setup the instrument bar measures nothing until the next setup.
+  if (CMainFrame* frame = m_app.GetFrame())
+    if (auto* bar = qobject_cast<CT2DialogBar*>(frame->Bar(FrameBar::Instrument))) bar->SetMeasureMode(kMeasureNoSetup);
   RedrawMap();
 }
 
@@ -209,6 +216,10 @@ scene::Key CAppHosts::OpenGroupSegment(scene::Scene& scene, QLMView& view, lx::C
       group->setFlag(lx::kFlagSegment);
       group->setVisible();
       group->StyleSegments().clear();
+      // Its labels and markers take the map's text colour, black or white by the map's background.
+      const int textColour = view.Host().ForegroundColourIndex();
+      scene.SetColourByIndex(QStringLiteral("text"), textColour);
+      scene.SetColourByIndex(QStringLiteral("geometry"), textColour);
       scene.SetVisibility(QStringLiteral("text=off"));
       scene.Style(QStringLiteral("?style library/mapfont"));
       scene.Close();
@@ -264,6 +275,13 @@ void CAppHosts::DeleteMarker(lx::CgPointQV& point) {
   if (found == m_markers.end()) return;
   if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().GetScene().Delete(found->second);
   ForgetMarker(point);
+}
+
+void CAppHosts::DeleteGroupSegment(lx::CgPointsQV& group) {
+  CMainFrame* frame = m_app.GetFrame();
+  if (!frame || !group.segmentKey()) return;
+  scene::Scene& scene = frame->MapView().GetScene();
+  if (scene.Exists(group.segmentKey())) scene.Delete(group.segmentKey());
 }
 
 void CAppHosts::ForgetMarker(const lx::CgPointQV& point) {

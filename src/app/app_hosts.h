@@ -103,6 +103,7 @@ class CAppHosts : public IPointStoreHost,
   // ---- The point group's markers on the map ----
   void DrawPoint(lx::CgPointQV& point) override;
   void DeleteMarker(lx::CgPointQV& point) override;
+  void DeleteGroupSegment(lx::CgPointsQV& group) override;
   [[nodiscard]] bool IsFeatureShown(const QString& code) const override;
   /// Forgets every marker; the project's marker segment goes with them.
   void ClearMarkers();

@@ -12,3 +12,7 @@ void AppPrompt::Tell(PromptKind kind, const QString& message, const QString& tit
 }
 
 bool AppPrompt::Ask(const QString& question, const QString& title) { return m_prompt.Ask(question, title); }
+
+bool AppPrompt::AskWithHelp(const QString& question, const QString& title, const QString& helpTopic) {
+  return m_prompt.AskWithHelp(question, title, helpTopic);
+}

@@ -10,6 +10,7 @@ class AppPrompt : public IUserPrompt {
  public:
   void Tell(PromptKind kind, const QString& message, const QString& title = {}) override;
   bool Ask(const QString& question, const QString& title = {}) override;
+  bool AskWithHelp(const QString& question, const QString& title, const QString& helpTopic) override;
 
  private:
   CUserPrompt m_prompt;

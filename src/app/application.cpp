@@ -344,6 +344,10 @@ int CQuenterlodeApp::RunProjectStart(int mode) {
 }
 
 void CQuenterlodeApp::ApplyProjectDefaults() {
+  // The raw file starts from its defaults; the time-stamp and epoch options and the key are application
+  // settings, which live across projects.
+  m_rawFile->Reset();
+  ApplyRawFileSettings();
   m_coordSys.clear();
   m_geoidModel.clear();
   m_currentCorrection = m_settings.defaultCorr;
@@ -418,6 +422,8 @@ void CQuenterlodeApp::ShowUnitsDialog(bool newProject) {
 
 void CQuenterlodeApp::AfterProjectOpen() {
   const CRedrawSuspend suspend;
+  // Opening the raw file reset its options.
+  ApplyRawFileSettings();
   WriteModeRecord();
   if (m_frame) {
     m_frame->MapView().ResetPositionArrow();
@@ -446,11 +452,19 @@ void CQuenterlodeApp::SettingsFromOwners() {
   m_settings.defaultDirection = m_units->GetDirectionType(true);
   if (m_stake) m_stake->ToSettings(m_settings);
   if (m_gnss) m_gnss->StoreSettings(m_settings);
+  m_settings.timeStamp = m_rawFile->GetTimeStamp() != 0;
+  m_settings.epRecord = m_rawFile->GetEpochForm() != 0;
   if (m_totalStation) {
     m_settings.heightPrism = m_totalStation->GetDefaultHeightPrism();
     m_settings.heightRl = m_totalStation->GetDefaultHeightRL();
     m_settings.heightTemp = m_totalStation->GetDefaultHeightTemp();
   }
+}
+
+void CQuenterlodeApp::ApplyRawFileSettings() {
+  m_rawFile->SetTimeStamp(m_settings.timeStamp ? 1 : 0);
+  m_rawFile->SetEpochForm(m_settings.epRecord ? 1 : 0);
+  m_rawFile->SetCipherKey(m_settings.rawCipherKey.toUtf8());
 }
 
 void CQuenterlodeApp::SettingsToOwners() {
@@ -461,6 +475,7 @@ void CQuenterlodeApp::SettingsToOwners() {
   m_units->SetDirectionType(m_settings.defaultDirection, true);
   if (m_stake) m_stake->FromSettings(m_settings);
   if (m_gnss) m_gnss->LoadSettings(m_settings);
+  ApplyRawFileSettings();
   // A height of -1 keeps the driver's own default.
   if (m_totalStation) {
     if (m_settings.heightPrism != -1) m_totalStation->SetDefaultHeightPrism(m_settings.heightPrism);
@@ -484,7 +499,6 @@ void CQuenterlodeApp::ApplySettingsToOwners() {
   SettingsToOwners();
   m_units->CoordinateOrder = m_settings.coordinateOrder;
   m_units->StationFormat = m_settings.stationFormat;
-  m_rawFile->SetTimeStamp(m_settings.timeStamp ? 1 : 0);
   if (m_surveyController) m_surveyController->showUseLastSetup = m_settings.showUseLastSetup ? 1 : 0;
   ApplyPointNameRules();
 }

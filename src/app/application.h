@@ -65,6 +65,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
  public:
   /// The program's own version, as the settings file stores it (with its leading blank).
   static constexpr const char* kVersion = " 1.0.8.5";
+  /// The date of this build of the program, as the raw file's program note gives it.
+  static constexpr const char* kBuildDate = "2013-12-05";
 
   CQuenterlodeApp();
   ~CQuenterlodeApp() override;
@@ -228,6 +230,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   bool FillProgramFolder();
   void LoadLanguage();
   void SetDefaultSettings();
+  /// The raw file's options and key from the application settings.
+  void ApplyRawFileSettings();
   void ClampFontSizes();
   /// The colours of the display theme setting, handed to every screen.
   void ApplyDisplayTheme();

@@ -147,13 +147,15 @@ bool CQuenterlodeDoc::OpenProjectContents() {
   design.InitDocument(0);
   auto group = std::make_unique<lx::CgPointsQV>(&design, &m_app.Prompt(), &m_app.Hosts());
   group->setName(m_paths.name);
-  if (group->OpenTable(m_paths.File(QStringLiteral(".dbf"))) != 1) return false;
+  // A table that can be neither opened nor created has been told about; the project still opens, with
+  // the raw file recording the work.
+  const bool tableOpen = group->OpenTable(m_paths.File(QStringLiteral(".dbf"))) == 1;
   design.SetMainPointGroup(group.get());
-  {
+  if (tableOpen) {
     std::unique_ptr<OpenProgress> progress;
     if (m_app.GetFrame())
       progress = std::make_unique<OpenProgress>(CLoadStr(text::LoadingPointsTitle), m_app.GetFrame());
-    group->LoadFromTable(progress.get());
+    group->LoadFromTable(progress.get(), [this] { m_app.CheckFreeMemory(1024, true); });
   }
   store.SetGroup(std::move(group));
   store.ClearRecentNames();
@@ -294,19 +296,23 @@ void CQuenterlodeDoc::OpenRawFile() {
   const bool fresh = !QFileInfo::exists(m_rawFile) || QFileInfo(m_rawFile).size() == 0;
   // A raw file that cannot be opened is reported by the raw file itself; the project still opens.
   if (!raw.OpenProjectRaw(m_rawFile)) return;
-  if (fresh) {
-    raw.OpenRaw(1);
-    raw.WriteJobRecord(m_paths.name, false);
-    raw.CloseRaw();
-    return;
+  // The time-stamp job records and the exports name this project, whatever was open before.
+  raw.SetProjectName(m_paths.name);
+  if (!fresh) {
+    // The day's work is read through once: the last mode record gives back the direction type, the units
+    // and the scale factor, and the last setup, heights and coordinate system come back with it.
+    const CSurveyUtility& units = m_app.Units();
+    raw.SetUnits(static_cast<RawAngleUnit>(units.GetAngleUnit(false)),
+                 static_cast<RawDistanceUnit>(units.GetDistanceUnit(false)));
+    m_app.SetRawProcessingServices();
+    raw.ProcessRawFile(static_cast<int>(RawProcessMode::Restore));
   }
-  // The day's work is read through once: the last mode record gives back the direction type, the units
-  // and the scale factor, and the last setup, heights and coordinate system come back with it.
-  const CSurveyUtility& units = m_app.Units();
-  raw.SetUnits(static_cast<RawAngleUnit>(units.GetAngleUnit(false)),
-               static_cast<RawDistanceUnit>(units.GetDistanceUnit(false)));
-  m_app.SetRawProcessingServices();
-  raw.ProcessRawFile(static_cast<int>(RawProcessMode::Restore));
+  // Every opening is logged: the program that wrote what follows, then the job header (the mode record
+  // comes after it).
+  if (!raw.OpenRaw(1)) return;
+  raw.WriteJobRecord(m_paths.name, true, m_app.GetProductTitle(), QString::fromLatin1(CQuenterlodeApp::kVersion),
+                     QString::fromLatin1(CQuenterlodeApp::kBuildDate));
+  raw.CloseRaw();
 }
 
 bool CQuenterlodeDoc::CreateProject(const QString& folder) {

@@ -20,6 +20,7 @@
 #include <memory>
 
 class CTDSRaw;
+class IProgress;
 
 /// A point named by its element's address; 0 names no point.
 using PointHandle = std::uintptr_t;
@@ -97,6 +98,9 @@ class IPointStoreHost {
   virtual void ShowFigureError() {}
   /// The local transformation of a position; false when there is none.
   virtual bool TransformPoint(double& /*easting*/, double& /*northing*/, double& /*elevation*/) { return false; }
+  /// A progress window over the main window for a longer command (none when there is no window), and its end.
+  virtual IProgress* BeginProgress(const QString& /*title*/, const QString& /*text*/) { return nullptr; }
+  virtual void EndProgress(IProgress* /*progress*/) {}
   /// The three-way message box: left, middle or right button.
   virtual PromptAnswer AskThreeWay(const QString& /*question*/, const QString& /*title*/, const QString& /*left*/,
                                    const QString& /*middle*/) {

@@ -8,6 +8,7 @@
 
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
+#include "platform/base/progress.h"
 
 using lx::CgPointQV;
 
@@ -43,7 +44,9 @@ void CSvPnts::UndoLastPoint() {
     return;
   }
   const QString name = m_recent[0];
-  if (!m_prompt || !m_prompt->Ask(QSprintf(CLoadStr(text::UndoPointQuestion), name), title)) return;
+  if (!m_prompt || !m_prompt->AskWithHelp(QSprintf(CLoadStr(text::UndoPointQuestion), name), title,
+                                          QStringLiteral("Undo_Point.htm")))
+    return;
   if (CgPointQV* point = FindPoint(name)) {
     if (m_raw) m_raw->WriteDeletePoint(name);
     DeletePoint(point, false);
@@ -94,16 +97,27 @@ int CSvPnts::CheckNewPointName(QString& name, int& overwrite, bool showMessages)
 
 int CSvPnts::TransformSelectedPoints(const std::vector<int>& selectedRows) {
   if (!m_group) return 0;
-  if (m_raw) m_raw->WriteNote(CLoadStr(text::TransformNote));
   lx::CCgPointDBQV& table = m_group->Table();
-  table.RelateCreate();
+  // The rows are those of the grid's view, in the order the grid sorted it.
+  if (table.RelateRowCount() == 0) table.RelateCreate();
+  const int rowCount = table.RelateRowCount();
+  IProgress* progress =
+      m_host->BeginProgress(CLoadStr(text::TransformTitle), QSprintf(CLoadStr(text::TransformProgress), rowCount));
+  if (m_raw) m_raw->WriteNote(CLoadStr(text::TransformNote));
   // Each row's name first: rewriting records must not move the rows under the loop.
   QStringList names;
+  std::vector<int> rows;
   for (int row : selectedRows)
-    if (row >= 1 && table.RelateGoto(row)) names << table.RelateFieldData(1);
+    if (row >= 1 && table.RelateGoto(row)) {
+      names << table.RelateFieldData(1);
+      rows.push_back(row);
+    }
   int count = 0;
+  const int autoFlush = m_group->GetAutoFlush();
   m_group->SetAutoFlush(0);
-  for (const QString& name : names) {
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    if (progress && rowCount > 0) progress->SetFraction(static_cast<double>(rows[i]) / rowCount);
+    const QString& name = names[i];
     CgPointQV* point = FindPoint(name);
     if (!point) continue;
     double easting = point->getEasting();
@@ -120,7 +134,8 @@ int CSvPnts::TransformSelectedPoints(const std::vector<int>& selectedRows) {
     m_group->DrawMarker(*point);
     ++count;
   }
-  m_group->SetAutoFlush(1);
+  m_group->SetAutoFlush(autoFlush);
+  m_host->EndProgress(progress);
   m_host->ClearSetup();
   m_host->RedrawFigures();
   if (m_prompt) {

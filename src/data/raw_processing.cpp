@@ -617,9 +617,9 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
     // Outside the store modes only the name counts; a traverse shot still keeps the traverse going.
     const bool nameOnly = !p.store && !dry;
     if (nameOnly) {
-      const int ok = GetField(line, 2, "FP", foresight);
-      if (ok) p.lastPointName = foresight;
-      if (!ok || type != "TR") return ok;
+      // A shot without a name is no reason to stop reading what follows it.
+      if (GetField(line, 2, "FP", foresight)) p.lastPointName = foresight;
+      if (type != "TR") return 1;
     }
     QString occupiedName;
     double angle = 0, ze = 0, sd = 0;

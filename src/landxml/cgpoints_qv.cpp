@@ -172,7 +172,7 @@ int CgPointsQV::OpenTable(const QString& path) {
   return 0;
 }
 
-int CgPointsQV::LoadFromTable(IProgress* progress) {
+int CgPointsQV::LoadFromTable(IProgress* progress, const std::function<void()>& checkMemory) {
   if (!m_attached || !m_tableOpen) return 0;
   const int count = m_table.RecCount();
   if (count == 0) return 1;
@@ -189,9 +189,11 @@ int CgPointsQV::LoadFromTable(IProgress* progress) {
     Put(name, std::move(point));
     Draw(*kept);
     const int percent = static_cast<int>(100LL * ++done / count);
-    if (progress && percent - shown > 4) {
+    if (percent - shown > 4) {
       shown = percent;
-      progress->SetFraction(percent / 100.0);
+      // The loading goes on whatever the check says; it only warns.
+      if (checkMemory) checkMemory();
+      if (progress) progress->SetFraction(percent / 100.0);
     }
   }
   if (progress) progress->SetFraction(1.0);
@@ -419,6 +421,8 @@ void CgPointsQV::CacheUnload() {
   if (m_drawer)
     for (auto& entry : m_points) m_drawer->DeleteMarker(*entry.value);
   TakeAll();
+  // The group's segment goes from the map with the style segments under it.
+  if (m_drawer && segmentKey()) m_drawer->DeleteGroupSegment(*this);
   m_styleSegments.clear();
   setSegmentKey(0);
   toggleFlag(kFlagSegment | kFlagLoaded);

@@ -27,12 +27,16 @@ struct PointWriteOptions {
   std::function<bool(const QString& code)> codeKeepsOutOfSurfaces;
 };
 
+class CgPointsQV;
+
 /// The map's side of the points: a marker for each, under the style of its code.
 class IPointDrawer {
  public:
   virtual ~IPointDrawer() = default;
   virtual void DrawPoint(CgPointQV& point) = 0;
   virtual void DeleteMarker(CgPointQV& point) = 0;
+  /// Deletes the group's own map segment (`segmentKey`), with everything under it.
+  virtual void DeleteGroupSegment(CgPointsQV& group) { (void)group; }
   /// The visibility of the feature definition of `code`; true for a code that has none.
   [[nodiscard]] virtual bool IsFeatureShown(const QString& code) const {
     (void)code;
@@ -51,8 +55,9 @@ class CgPointsQV : public CgPoints {
   /// Attaches the table file: opens it, or creates it when there is no such file. A file that exists but
   /// can't be opened is left untouched and the user is told. 1 when the table is open.
   int OpenTable(const QString& path);
-  /// Makes a point of every record. 1, or 0 when no table is open.
-  int LoadFromTable(IProgress* progress = nullptr);
+  /// Makes a point of every record. 1, or 0 when no table is open. `checkMemory` runs with each step of
+  /// the progress (every 5 % of the records), so that the user hears of the memory running short.
+  int LoadFromTable(IProgress* progress = nullptr, const std::function<void()>& checkMemory = {});
   [[nodiscard]] bool IsMainGroup() const { return m_attached; }
   [[nodiscard]] bool IsTableOpen() const { return m_tableOpen; }
   [[nodiscard]] CCgPointDBQV& Table() { return m_table; }

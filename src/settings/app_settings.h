@@ -62,14 +62,16 @@ struct AppSettings {
   bool gpsOnPozTagging = false;
   bool gpsPromptRawLogging = true;
   bool gpsSkipModemSetting = true;
-  bool epRecord = false;    ///< Raw file.
+  bool epRecord = true;     ///< Raw file: GNSS epoch records with north and east precisions.
   int coordinateOrder = 1;  ///< 1 (N, E), 2 (E, N), 3 (X, Y).
   bool alphaNumericIds = true;
   int pointIdRangeMin = 1;
   int pointIdRangeMax = 999999;
   bool promptNewDescription = true;
-  bool timeStamp = true;  ///< Raw file.
-  int startTips = 1;      ///< -1 off; k >= 1 shows tip k next.
+  bool timeStamp = false;  ///< Raw file.
+  /// Raw file: the key of its encrypted form.
+  QString rawCipherKey = QStringLiteral("Marigold");
+  int startTips = 1;  ///< -1 off; k >= 1 shows tip k next.
   bool viewDebug = false;
   bool logAutoLocator = false;
   bool showUnitSettings = true;  ///< Unit model: the units page comes up for a new project.

@@ -122,6 +122,7 @@ void ReadSettings(const Reader& r, AppSettings& s) {
   if (idMax != 0) s.pointIdRangeMax = std::max(idMax, 2);
   r.Bool("PromptNewDesc", s.promptNewDescription);
   r.Bool("TimeStamp", s.timeStamp);
+  r.Text("RawCipherKey", s.rawCipherKey);
   r.Int("StartTips", s.startTips);
   r.Bool("ViewDebug", s.viewDebug);
   r.Bool("LogAutoLocator", s.logAutoLocator);
@@ -317,6 +318,7 @@ void SettingsFile::Write(IniFile& file, const AppSettings& s, const KeyMap& keys
   w.Int("PointIDRangeMax", s.pointIdRangeMax);
   w.Bool("PromptNewDesc", s.promptNewDescription);
   w.Bool("TimeStamp", s.timeStamp);
+  w.Text("RawCipherKey", s.rawCipherKey);
   w.Int("StartTips", s.startTips);
   w.Bool("ViewDebug", s.viewDebug);
   w.Bool("LogAutoLocator", s.logAutoLocator);

@@ -186,3 +186,9 @@ bool CUserPrompt::Ask(const QString& question, const QString& title) {
   CPrompt prompt(title.isEmpty() ? App().GetProductTitle() : title, 4);
   return prompt.AskYesNo(question) == 1;
 }
+
+bool CUserPrompt::AskWithHelp(const QString& question, const QString& title, const QString& helpTopic) {
+  CPrompt prompt(title.isEmpty() ? App().GetProductTitle() : title, 4);
+  prompt.SetHelpTopic(helpTopic);
+  return prompt.AskYesNo(question) == 1;
+}

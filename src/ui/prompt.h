@@ -86,4 +86,5 @@ class CUserPrompt final : public IUserPrompt {
  public:
   void Tell(PromptKind kind, const QString& message, const QString& title = {}) override;
   bool Ask(const QString& question, const QString& title = {}) override;
+  bool AskWithHelp(const QString& question, const QString& title, const QString& helpTopic) override;
 };

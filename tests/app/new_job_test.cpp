@@ -93,10 +93,11 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   // The data folder is the program folder, whose feature-code library the new project's automap table copies.
   EXPECT_EQ(QFileInfo(job + "Site12_automap.csv").size(), QFileInfo(home.path() + "/default.csv").size());
   const QList<QByteArray> raw = ReadAll(job + "Site12.raw").split('\n');
-  ASSERT_GE(raw.size(), 2);
-  EXPECT_TRUE(raw[0].startsWith("JB,NMSite12,")) << raw[0].toStdString();
-  EXPECT_TRUE(raw[1].startsWith("MO,AD0,UN1,SF1.000000,EC")) << raw[1].toStdString();
-  EXPECT_TRUE(raw[1].endsWith(",EO0.0,AU0")) << raw[1].toStdString();
+  ASSERT_GE(raw.size(), 3);
+  EXPECT_EQ(raw[0], "--Quenterlode v 1.0.8.5 (2013-12-05)");
+  EXPECT_TRUE(raw[1].startsWith("JB,NMSite12,")) << raw[1].toStdString();
+  EXPECT_TRUE(raw[2].startsWith("MO,AD0,UN1,SF1.000000,EC")) << raw[2].toStdString();
+  EXPECT_TRUE(raw[2].endsWith(",EO0.0,AU0")) << raw[2].toStdString();
 
   IniFile settings;
   ASSERT_EQ(settings.Load(home.path() + "/kelvorn.ini"), IniFile::LoadResult::Loaded);
@@ -105,7 +106,8 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   EXPECT_TRUE(settings.HasGroup("INSTRUMENT")) << "the instrument profiles are kept with the settings";
   EXPECT_TRUE(settings.HasGroup("GNSS01")) << "and the GNSS profiles, the samples at first";
 
-  // The next day: the recent project is offered and opens with a new mode record; the temperature of the
+  // The next day: the recent project is offered and opens with the program note, a job header and a mode
+  // record; the temperature of the
   // job information changes.
   driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site12"); })
@@ -132,11 +134,14 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   RunProgram(home.path());
   driver.Finish();
   const QList<QByteArray> again = ReadAll(job + "Site12.raw").trimmed().split('\n');
-  ASSERT_EQ(again.size(), 4 + 8) << "a mode record at the opening and one from the units page, eight job notes";
-  EXPECT_TRUE(again[2].startsWith("MO,AD0,UN1,SF1.000000"));
-  EXPECT_TRUE(again[3].startsWith("MO,AD2,UN1,SF0.999600")) << again[3].toStdString();
-  EXPECT_EQ(again[4], "--Crew: ");
-  EXPECT_EQ(again[7], "--Temperature: 21");
+  ASSERT_EQ(again.size(), 3 + 3 + 1 + 8)
+      << "note, job header and mode record at each opening, one mode record from the units page, eight job notes";
+  EXPECT_EQ(again[3], "--Quenterlode v 1.0.8.5 (2013-12-05)");
+  EXPECT_TRUE(again[4].startsWith("JB,NMSite12,")) << "the reopened project is named" << again[4].toStdString();
+  EXPECT_TRUE(again[5].startsWith("MO,AD0,UN1,SF1.000000"));
+  EXPECT_TRUE(again[6].startsWith("MO,AD2,UN1,SF0.999600")) << again[6].toStdString();
+  EXPECT_EQ(again[7], "--Crew: ");
+  EXPECT_EQ(again[10], "--Temperature: 21");
   project.Load(job + "Site12.ini");
   EXPECT_EQ(project.GetItemValue("JOB", "Temperature"), "21");
 
@@ -159,7 +164,8 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   RunProgram(home.path());
   driver.Finish();
   const QList<QByteArray> third = ReadAll(job + "Site12.raw").trimmed().split('\n');
-  ASSERT_EQ(third.size(), again.size() + 1) << "one mode record at the opening";
+  ASSERT_EQ(third.size(), again.size() + 3) << "note, job header and mode record at the opening";
+  EXPECT_TRUE(third[third.size() - 2].startsWith("JB,NMSite12,")) << third[third.size() - 2].toStdString();
   EXPECT_TRUE(third.back().startsWith("MO,AD2,UN1,SF0.999600")) << third.back().toStdString();
 }
 

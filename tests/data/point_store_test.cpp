@@ -3,6 +3,8 @@
 #include "data/raw_file.h"
 #include "data/texts.h"
 
+#include "platform/base/progress.h"
+
 #include "raw_test_support.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,21 @@ class Host : public IPointStoreHost {
     n += 2;
     return true;
   }
+  IProgress* BeginProgress(const QString& title, const QString& text) override {
+    progressShown << title + " / " + text;
+    return &progress;
+  }
+  void EndProgress(IProgress* ended) override {
+    if (ended == &progress) progressShown << "ended";
+  }
+  /// The steps of the progress window.
+  struct Steps : IProgress {
+    void SetText(const QString&) override {}
+    void SetFraction(double done) override { fractions.push_back(done); }
+    bool IsCancelled() const override { return false; }
+    std::vector<double> fractions;
+  } progress;
+  QStringList progressShown;
 
   bool surfaceBuilt = false;
   int surfaceAdds = 0;
@@ -246,6 +263,7 @@ TEST_F(Store, UndoDeletesTheLastStoredPointAndRecordsIt) {
   ASSERT_EQ(Put(Record("1", 0, 0, 0)), 1);
   ASSERT_EQ(Put(Record("2", 0, 0, 0)), 1);
   store.UndoLastPoint();
+  EXPECT_EQ(prompt.helpTopics, QStringList{"Undo_Point.htm"});
   EXPECT_EQ(store.FindPoint(QStringLiteral("2")), nullptr);
   EXPECT_EQ(store.RecentNames()[0], "1");
   ASSERT_EQ(store.DeletePoint(store.FindPoint(QStringLiteral("1")), false), 1);
@@ -289,6 +307,19 @@ TEST_F(Store, TransformsTheSelectedRowsAndRecordsTheirNewPositions) {
   EXPECT_EQ(store.FindPoint(QStringLiteral("2"))->getNorthing(), 32);
   EXPECT_EQ(store.FindPoint(QStringLiteral("1"))->getNorthing(), 10);
   EXPECT_EQ(FileLines(raw.GetPath()).back(), "AP,PN2,N 32.0000,E 41.0000,EL0.0000,--");
+  const QString shown = CLoadStr(text::TransformTitle) + " / " + QSprintf(CLoadStr(text::TransformProgress), 2);
+  EXPECT_EQ(host.progressShown, (QStringList{shown, "ended", shown, "ended"}));
+  EXPECT_EQ(host.progress.fractions, std::vector<double>{1.0}) << "row 2 of 2";
+  EXPECT_EQ(store.Group()->GetAutoFlush(), 1);
+
+  // The rows are the grid's, as it sorted them: northing descending puts point 2 first.
+  store.Group()->SetAutoFlush(0);
+  lx::CCgPointDBQV& table = store.Group()->Table();
+  ASSERT_EQ(table.RelateSort(-3), 1);
+  EXPECT_EQ(store.TransformSelectedPoints({1}), 1);
+  EXPECT_EQ(store.FindPoint(QStringLiteral("2"))->getNorthing(), 34);
+  EXPECT_EQ(store.FindPoint(QStringLiteral("1"))->getNorthing(), 10);
+  EXPECT_EQ(store.Group()->GetAutoFlush(), 0) << "the group's own flush setting comes back";
 }
 
 TEST(StoreDurability, EveryAcknowledgedPointSurvivesAKilledProgram) {

@@ -174,6 +174,17 @@ TEST_F(Processing, RestoreStoresNothingButKeepsTheWorkingState) {
   EXPECT_EQ(host.traverseStarts, 1);
 }
 
+TEST_F(Processing, RestoreReadsOnPastShotsWithoutAName) {
+  WriteDay();
+  Append("SS,OP1,AR90.0000,ZE90.0000,SD10.0000,--no name");
+  Append("OB,OP1,AZ90.0000,ZE90.0000,SD10.0000");
+  Append("MO,AD0,UN2,SF1.00000000,EC0,EO0.0,AU0");
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Restore)), 1);
+  EXPECT_EQ(raw.GetDistanceUnit(), RawDistanceUnit::UsFeet) << "the mode record after the nameless shots is read";
+  EXPECT_EQ(host.next, "4") << "a shot without a name leaves the last name";
+  EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
 TEST_F(Processing, OverwritesOnlyInRecomputeAndRereadsAfterAdjustment) {
   WriteDay();
   for (const char* name : {"3", "4"}) {

@@ -17,7 +17,12 @@ class RecordingPrompt : public IUserPrompt {
     messages << question;
     return answer;
   }
+  bool AskWithHelp(const QString& question, const QString& title, const QString& helpTopic) override {
+    helpTopics << helpTopic;
+    return Ask(question, title);
+  }
   QStringList messages;
+  QStringList helpTopics;
   bool answer = true;
 };
 

@@ -138,10 +138,12 @@ TEST_F(Group, LoadingShowsProgressInSteps) {
   group.reset();
   group = Open();
   Steps steps;
-  ASSERT_EQ(group->LoadFromTable(&steps), 1);
+  std::size_t memoryChecks = 0;
+  ASSERT_EQ(group->LoadFromTable(&steps, [&] { ++memoryChecks; }), 1);
   EXPECT_EQ(steps.text, "Loading 200 points...");
   ASSERT_GE(steps.fractions.size(), 15u);
   EXPECT_LE(steps.fractions.size(), 21u);
+  EXPECT_EQ(memoryChecks + 1, steps.fractions.size()) << "the memory is checked at every step of the bar";
   EXPECT_EQ(group->getCount(), 200);
 }
 
@@ -398,4 +400,22 @@ TEST_F(Group, LabelsFollowTheFeatureInTheMainGroupAndTheHolderElsewhere) {
   EXPECT_FALSE(point->IsShown());
   holder.setVisible();
   EXPECT_TRUE(point->IsShown()) << "the holder's visibility, whatever the code";
+}
+
+TEST(PointGroupSegment, UnloadingADesignGroupDeletesItsMapSegment) {
+  CgPointsQV holder;
+  CgPointsQV design(&holder);
+  struct SegmentDrawer : IPointDrawer {
+    void DrawPoint(CgPointQV&) override {}
+    void DeleteMarker(CgPointQV&) override {}
+    void DeleteGroupSegment(CgPointsQV& group) override { deleted.push_back(group.segmentKey()); }
+    std::vector<SegmentKey> deleted;
+  } segments;
+  design.SetDrawer(&segments);
+  design.CacheUnload();
+  EXPECT_TRUE(segments.deleted.empty()) << "a group that has no segment has none to delete";
+  design.setSegmentKey(SegmentKey(77));
+  design.CacheUnload();
+  EXPECT_EQ(segments.deleted, std::vector<SegmentKey>{SegmentKey(77)});
+  EXPECT_EQ(design.segmentKey(), SegmentKey(0));
 }

@@ -109,6 +109,9 @@ TEST(SettingsFile, SaveAndLoadGiveBackEveryValueAndKeepForeignSections) {
   s.currentBacksightIndex = 6;
   s.dataPath = "/data/";
   s.coordSysList = {"A", "B"};
+  EXPECT_EQ(s.rawCipherKey, "Marigold") << "the raw file's key until the file says otherwise";
+  s.rawCipherKey = "Other key";
+  s.epRecord = false;
   keys.disabled = false;
   keys.SetKey(22, 0x74);
   ASSERT_TRUE(file.Save(s, keys, " 1.0.8.5"));
@@ -130,6 +133,8 @@ TEST(SettingsFile, SaveAndLoadGiveBackEveryValueAndKeepForeignSections) {
   EXPECT_EQ(back.currentBacksightIndex, 6);
   EXPECT_EQ(back.dataPath, "/data/");
   EXPECT_EQ(back.coordSysList, (QStringList{"A", "B"}));
+  EXPECT_EQ(back.rawCipherKey, "Other key");
+  EXPECT_FALSE(back.epRecord);
   EXPECT_EQ(back.storedVersion, " 1.0.8.5");
   EXPECT_FALSE(backKeys.disabled);
   EXPECT_EQ(backKeys.ActionForKey(0x74), KeyMapAction::CoordDB);

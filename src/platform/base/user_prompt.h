@@ -17,4 +17,9 @@ class IUserPrompt {
   virtual void Tell(PromptKind kind, const QString& message, const QString& title = {}) = 0;
   /// Asks a yes/no question; true for yes.
   virtual bool Ask(const QString& question, const QString& title = {}) = 0;
+  /// As `Ask`, with the help page (a file of the program's help folder) that the question offers.
+  virtual bool AskWithHelp(const QString& question, const QString& title, const QString& helpTopic) {
+    (void)helpTopic;
+    return Ask(question, title);
+  }
 };
