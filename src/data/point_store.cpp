@@ -3,6 +3,7 @@
 #include "data/point_files.h"
 #include "data/raw_file.h"
 #include "data/texts.h"
+#include "landxml/document.h"
 
 #include "platform/survey/codes_and_files.h"
 
@@ -46,6 +47,14 @@ void CSvPnts::ClearRecentNames() { m_recent.fill(QString()); }
 CgPointQV* CSvPnts::FindPoint(const QString& name) const {
   if (name.isEmpty() || !m_group) return nullptr;
   return m_group->Find(name);
+}
+
+CgPointQV* CSvPnts::FindDocPoint(const QString& name) const {
+  if (name.isEmpty() || !m_group) return nullptr;
+  const auto* document = dynamic_cast<const lx::LXDocQV*>(m_group->parent());
+  const lx::CgPointsQV* main =
+      document && document->GetMainPointGroup() ? document->GetMainPointGroup() : m_group.get();
+  return main->Find(name);
 }
 
 std::optional<Pnt> CSvPnts::NameLookup::FindPoint(const QString& name) const {

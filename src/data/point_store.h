@@ -145,6 +145,9 @@ class CSvPnts : public CSvPnts_ZUZeze {
   // ---- By name ----
   [[nodiscard]] lx::CgPointQV* FindPoint(const QString& name) const;
   [[nodiscard]] lx::CgPointQV* GetPoint(const QString* name) const { return name ? FindPoint(*name) : nullptr; }
+  /// The point of that name in the main group of the LandXML document that holds the store's group,
+  /// whatever group the store holds; the store's own group when it belongs to no document.
+  [[nodiscard]] lx::CgPointQV* FindDocPoint(const QString& name) const;
   /// The store as the unit services look points up, for `CSurveyUtility::SetPointLookup`.
   [[nodiscard]] const IPointLookup& Lookup() const { return m_lookup; }
   [[nodiscard]] bool PointExists(const QString& name) const { return FindPoint(name) != nullptr; }

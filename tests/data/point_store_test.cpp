@@ -2,6 +2,7 @@
 #include "data/point_files.h"
 #include "data/raw_file.h"
 #include "data/texts.h"
+#include "landxml/document.h"
 
 #include "platform/base/progress.h"
 
@@ -214,6 +215,21 @@ TEST_F(Store, NamesAndSearches) {
   std::optional<Pnt> found = store.Lookup().FindPoint("70");
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->easting, 10);
+
+  // The document's main group answers, whatever group the store holds.
+  EXPECT_EQ(store.FindDocPoint("70"), store.FindPoint("70")) << "a group of no document is its own main group";
+  lx::LXDocQV document;
+  lx::CgPointsQV main(&document);
+  auto point = std::make_unique<CgPointQV>(&main);
+  point->setName("M1");
+  main.AddPoint("M1", std::move(point));
+  document.SetMainPointGroup(&main);
+  store.SetGroup(std::make_unique<lx::CgPointsQV>(&document, &prompt));
+  EXPECT_EQ(store.FindPoint("M1"), nullptr);
+  ASSERT_NE(store.FindDocPoint("M1"), nullptr);
+  EXPECT_EQ(store.FindDocPoint("M1")->getName(), "M1");
+  store.SetGroup(nullptr);
+  document.SetMainPointGroup(nullptr);
 }
 
 TEST_F(Store, DeletingAPointRemovesItsFilesAndNothingOutsideTheProject) {
