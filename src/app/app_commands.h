@@ -100,6 +100,13 @@ class CAppCommands {
   void RegisterCommand(int id, Command command) { m_commands[id] = std::move(command); }
   void RegisterAction(KeyMapAction action, Action run) { m_actions[action] = std::move(run); }
   void RegisterBar(FrameBar bar, BarFactory factory) { m_bars[bar] = std::move(factory); }
+  /// A bar whose factory sets up nothing but the bar (no hook, action or connection of the program): the
+  /// frame makes it when it is first asked for or shown, which keeps the start-up short.
+  void RegisterBarOnFirstUse(FrameBar bar, BarFactory factory) {
+    m_bars[bar] = std::move(factory);
+    m_onFirstUse[bar] = true;
+  }
+  [[nodiscard]] bool BarOnFirstUse(FrameBar bar) const { return m_onFirstUse.contains(bar); }
   /// The handler of a message that a worker thread posts to the frame ("G2_AutoRecord", "G2_Pan",
   /// "G2_SetTrack"); it runs on the user-interface thread.
   void RegisterMessage(const QString& name, Command handler) { m_messages[name] = std::move(handler); }
@@ -150,6 +157,7 @@ class CAppCommands {
   std::map<int, Command> m_commands;
   std::map<KeyMapAction, Action> m_actions;
   std::map<FrameBar, BarFactory> m_bars;
+  std::map<FrameBar, bool> m_onFirstUse;
   std::map<QString, Command> m_messages;
 };
 

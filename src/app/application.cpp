@@ -192,6 +192,7 @@ bool CQuenterlodeApp::InitInstance() {
   environment.projectReady = [this] { return m_projectOpened; };
   environment.instrumentKind = [this] { return m_instrumentKind; };
   environment.makeBar = [this](FrameBar bar, CMainFrame& frame) { return m_commands.MakeBar(bar, frame); };
+  environment.barOnFirstUse = [this](FrameBar bar) { return m_commands.BarOnFirstUse(bar); };
   environment.handleKey = [this](int vkey, int frameMode) { return HandleFrameKey(vkey, frameMode); };
   environment.runCommand = [this](int id) { m_commands.RunCommand(id); };
   environment.mainMenuCommand = [this] { m_menuApp->OnMainMenuCommand(); };

@@ -10,7 +10,7 @@ static void InitFirstStartResources() { Q_INIT_RESOURCE(first_start); }
 FirstStartResult FillProgramFolderFromResources(const QString& programFolder) {
   InitFirstStartResources();
   QDir folder(programFolder);
-  for (const char* sub : {".", "Help", "mapping", "Jobs"})
+  for (const char* sub : {".", "Help", "mapping"})
     if (!folder.mkpath(QString::fromLatin1(sub)))
       return {false, QStringLiteral("cannot make folder %1").arg(QLatin1String(sub))};
   const QString root = QStringLiteral(":/first_start/");

@@ -213,8 +213,16 @@ bool CMainFrame::CreateControlBars() {
     }
   };
   const bool instrumentRight = m_environment.instrumentControlsSide() == 1;
-  for (const BarCreation& creation : BarCreationOrder(height() < width(), instrumentRight))
+  m_barOrder = BarCreationOrder(height() < width(), instrumentRight);
+  for (const BarCreation& creation : m_barOrder) {
+    const bool builtIn = creation.bar == FrameBar::ViewControl || creation.bar == FrameBar::MapViewBar ||
+                         creation.bar == FrameBar::SectionViewBar;
+    if (!builtIn && m_environment.barOnFirstUse(creation.bar)) {
+      m_barWaits[static_cast<std::size_t>(creation.bar)] = true;
+      continue;
+    }
     if (CKWToolbar* bar = made(creation.bar)) AddBar(creation, bar);
+  }
   m_viewControl->InitButtons();
   // Nothing in this program manages backgrounds or surfaces yet, and the 3D control bar is not hosted.
   for (int id : {CViewControlDlg::kBackgrounds, CViewControlDlg::kSurfaces, CViewControlDlg::k3DControl})
@@ -235,16 +243,34 @@ void CMainFrame::AddBar(const BarCreation& creation, CKWToolbar* bar) {
   } else {
     bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   }
-  m_sides[static_cast<int>(creation.side)]->addWidget(bar);
+  // A bar made on first use docks where the plan puts it, after the bars made before it on its side.
+  int position = 0;
+  for (const BarCreation& earlier : m_barOrder) {
+    if (earlier.bar == creation.bar) break;
+    if (earlier.side == creation.side && m_bars[static_cast<std::size_t>(earlier.bar)]) ++position;
+  }
+  m_sides[static_cast<int>(creation.side)]->insertWidget(position, bar);
   bar->hide();
+}
+
+CKWToolbar* CMainFrame::Bar(FrameBar bar) const {
+  const auto index = static_cast<std::size_t>(bar);
+  if (m_barWaits[index]) {
+    auto* frame = const_cast<CMainFrame*>(this);
+    frame->m_barWaits[index] = false;
+    for (const BarCreation& creation : m_barOrder)
+      if (creation.bar == bar) {
+        if (CKWToolbar* made = frame->m_environment.makeBar(bar, *frame)) frame->AddBar(creation, made);
+        break;
+      }
+  }
+  return m_bars[index];
 }
 
 CKWToolbar* CMainFrame::BarByWindowId(int id) const {
   CKWToolbar* found = nullptr;
-  for (const BarCreation& creation : BarCreationOrder(height() < width(), false)) {
-    const auto index = static_cast<std::size_t>(creation.bar);
-    if (creation.windowId == id && m_bars[index] && !found) found = m_bars[index];
-  }
+  for (const BarCreation& creation : BarCreationOrder(height() < width(), false))
+    if (creation.windowId == id && !found) found = Bar(creation.bar);
   return found;
 }
 
@@ -265,8 +291,11 @@ void CMainFrame::ShowBars() {
   const FrameBarSet shown = BarsShown(state);
   // One layout pass for the lot, once every bar has its visibility.
   centralWidget()->setUpdatesEnabled(false);
-  for (FrameBar bar : ShowOrder())
-    if (CKWToolbar* widget = Bar(bar)) widget->setVisible(shown.test(static_cast<std::size_t>(bar)));
+  // A bar that waits for its first use is made only when it is to be shown.
+  for (FrameBar bar : ShowOrder()) {
+    const bool show = shown.test(static_cast<std::size_t>(bar));
+    if (CKWToolbar* widget = show ? Bar(bar) : m_bars[static_cast<std::size_t>(bar)]) widget->setVisible(show);
+  }
   centralWidget()->setUpdatesEnabled(true);
   host.SetMapEnabled(mapWas);
 }

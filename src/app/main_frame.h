@@ -46,6 +46,9 @@ struct FrameEnvironment {
   std::function<CKWToolbar*(FrameBar bar, CMainFrame& frame)> makeBar = [](FrameBar, CMainFrame&) {
     return static_cast<CKWToolbar*>(nullptr);
   };
+  /// The bar of a slot may be made when it is first asked for or shown, rather than with the frame: its
+  /// factory sets up nothing but the bar.
+  std::function<bool(FrameBar bar)> barOnFirstUse = [](FrameBar) { return false; };
   /// The user key map's look at a key pressed in the frame, with the frame mode; true when it took it.
   std::function<bool(int vkey, int frameMode)> handleKey = [](int, int) { return false; };
   /// Runs one of the frame's commands (kCmd... of app_commands.h) other than the main-menu command.
@@ -154,7 +157,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   /// Shows the bars of the current mode and hides every other one.
   void ShowBars();
   /// The bar of a kind; null for a bar this program does not build.
-  [[nodiscard]] CKWToolbar* Bar(FrameBar bar) const { return m_bars[static_cast<std::size_t>(bar)]; }
+  /// The bar of a slot, made now when it waits for its first use; null when no tool builds it.
+  [[nodiscard]] CKWToolbar* Bar(FrameBar bar) const;
   /// The bar window with a window id; the baseline and area bars share 2696, so the first created wins.
   [[nodiscard]] CKWToolbar* BarByWindowId(int id) const;
 
@@ -287,6 +291,9 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   bool m_bObservationBar = false;
   mutable std::array<int, kBarHelpTypes> m_helpExists{};
   std::array<CKWToolbar*, kFrameBarCount> m_bars{};
+  /// The creation plan the bars were docked by, and the slots whose bars wait for their first use.
+  std::vector<BarCreation> m_barOrder;
+  std::array<bool, kFrameBarCount> m_barWaits{};
   std::array<int, kFrameBarCount> m_windowIds{};
   int m_showBarsRuns = 0;
 

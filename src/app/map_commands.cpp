@@ -477,31 +477,31 @@ void ShowPointToolFor(CMainFrame& frame, MapObject object) {
 }
 
 void InstallMapCommands(CQuenterlodeApp& app, CAppCommands& commands) {
-  commands.RegisterBar(FrameBar::SelectPointToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
+  commands.RegisterBarOnFirstUse(FrameBar::SelectPointToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new SelectPointHost(app, frame);
     auto* bar = new CSelectPointToolbar(frame.MapView(), *host);
     host->Attach(bar);
     return bar;
   });
-  commands.RegisterBar(FrameBar::MapToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
+  commands.RegisterBarOnFirstUse(FrameBar::MapToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new MapToolbarHost(app, frame);
     auto* bar = new CMapToolbar(frame.MapView(), *host);
     host->Attach(bar);
     return bar;
   });
-  commands.RegisterBar(FrameBar::Control3D, [&app](CMainFrame& frame) -> CKWToolbar* {
+  commands.RegisterBarOnFirstUse(FrameBar::Control3D, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new Control3DHost(app, frame);
     auto* bar = new C3DCtrlBar(frame.MapView(), frame.GridSettings(), *host);
     host->Attach(bar);
     return bar;
   });
-  commands.RegisterBar(FrameBar::PointTool, [&app](CMainFrame& frame) -> CKWToolbar* {
+  commands.RegisterBarOnFirstUse(FrameBar::PointTool, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new PointToolHost(app, frame);
     auto* bar = new CPointTool(frame.MapView(), *host);
     host->Attach(bar);
     return bar;
   });
-  commands.RegisterBar(FrameBar::SelectLineToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
+  commands.RegisterBarOnFirstUse(FrameBar::SelectLineToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new SelectLineHost(app, frame);
     auto* bar = new CSelectLineToolbar(frame.MapView(), app.GetDocument().GetFigures(), *host);
     host->Attach(bar);

@@ -7,6 +7,7 @@
 #include "platform/base/user_prompt.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -450,6 +451,7 @@ SettingsFile::LoadResult SettingsFile::Load(AppSettings& settings, KeyMap& keys)
       break;
   }
   m_file = file;
+  m_fileOnDisk = true;
   Read(m_file, settings, keys);
   for (ISettingsSections* sections : m_sections) sections->LoadSections(m_file);
   return LoadResult::Loaded;
@@ -460,6 +462,8 @@ bool SettingsFile::Save(const AppSettings& settings, const KeyMap& keys, const Q
   IniFile file = m_file;
   Write(file, settings, keys, version, writeVersion);
   for (const ISettingsSections* sections : m_sections) sections->SaveSections(file);
+  // Settings that the file already holds as they stand are not written again.
+  if (m_fileOnDisk && file.Text() == m_file.Text() && QFileInfo(m_path).isFile()) return true;
   const WriteResult written = file.Save(m_path, FileAccess::OwnerOnly);
   if (!written) {
     m_prompt.Tell(PromptKind::Error, QSprintf(CLoadStr(text::SettingsNotWritten), m_path, written.error),
@@ -467,6 +471,7 @@ bool SettingsFile::Save(const AppSettings& settings, const KeyMap& keys, const Q
     return false;
   }
   m_file = std::move(file);
+  m_fileOnDisk = true;
   return true;
 }
 

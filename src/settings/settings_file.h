@@ -61,6 +61,7 @@ class SettingsFile {
   IniFile m_file;  ///< The file as last read or written, so that a save keeps what this program doesn't know.
   std::vector<ISettingsSections*> m_sections;
   bool m_refuseSaves = false;
+  bool m_fileOnDisk = false;  ///< `m_file` holds what the file on disk holds.
 };
 
 /// The value of "Language=" and whether "CheckLanguageVersion=" switches the check off, read straight from

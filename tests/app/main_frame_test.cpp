@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -42,6 +43,15 @@ class HelpApp : public CZUZezeApp {
   QString folder;
   [[nodiscard]] QString GetHelpFolder() const override { return folder; }
 };
+
+/// The place of `widget` in the nested layout that holds it; -1 when none does.
+int DockIndex(QLayout* layout, QWidget* widget) {
+  if (!layout) return -1;
+  if (const int index = layout->indexOf(widget); index >= 0) return index;
+  for (int i = 0; i < layout->count(); ++i)
+    if (const int index = DockIndex(layout->itemAt(i)->layout(), widget); index >= 0) return index;
+  return -1;
+}
 
 }  // namespace
 
@@ -263,5 +273,31 @@ TEST(MainFrame, WheelMiddleButtonAndArrowsMoveTheMapOnlyOnceAProjectIsOpen) {
   QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
   EXPECT_FALSE(frame.eventFilter(&map, &left)) << "the arrow still reaches its window";
   EXPECT_NE(target().x, eastBefore);
+  frame.AllowClose();
+}
+
+TEST(FrameBars, ABarMadeOnFirstUseWaitsUntilAskedForOrShownAndDocksWhereThePlanPutsIt) {
+  std::vector<FrameBar> made;
+  FrameEnvironment environment = ReadyEnvironment();
+  environment.makeBar = [&](FrameBar bar, CMainFrame&) {
+    made.push_back(bar);
+    return new CKWToolbar;
+  };
+  // The point tool (mode 5) waits; the map toolbar before it and the topo rows after it are made at once.
+  environment.barOnFirstUse = [](FrameBar bar) { return bar == FrameBar::PointTool; };
+  CMainFrame frame(environment);
+  EXPECT_EQ(std::count(made.begin(), made.end(), FrameBar::PointTool), 0);
+  EXPECT_EQ(std::count(made.begin(), made.end(), FrameBar::TopoToolbar1), 1);
+  frame.SetFrameMode(kModePointTool);
+  frame.ShowBars();
+  ASSERT_EQ(std::count(made.begin(), made.end(), FrameBar::PointTool), 1) << "made to be shown";
+  CKWToolbar* tool = frame.Bar(FrameBar::PointTool);
+  EXPECT_TRUE(tool->isVisibleTo(&frame));
+  EXPECT_EQ(std::count(made.begin(), made.end(), FrameBar::PointTool), 1) << "made once";
+  // The bottom edge holds the bars in plan order: the map toolbar, the point tool, then the topo rows.
+  const auto place = [&](FrameBar bar) { return DockIndex(tool->parentWidget()->layout(), frame.Bar(bar)); };
+  EXPECT_GE(place(FrameBar::MapToolbar), 0);
+  EXPECT_LT(place(FrameBar::MapToolbar), place(FrameBar::PointTool));
+  EXPECT_LT(place(FrameBar::PointTool), place(FrameBar::TopoToolbar1));
   frame.AllowClose();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -221,4 +222,33 @@ TEST(SettingsFile, AnythingButAFileInItsPlaceIsReportedAndLeftAlone) {
   blocker.close();
   EXPECT_EQ(cannotCreate.Load(s, keys), SettingsFile::LoadResult::NotCreated);
   EXPECT_EQ(createPrompt.told.size(), 2) << "both failures reach the user";
+}
+
+TEST(SettingsFile, SettingsTheFileHoldsAlreadyAreNotWrittenAgain) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("kelvorn.ini");
+  RecordingPrompt prompt;
+  AppSettings s;
+  KeyMap keys;
+  SettingsFile file(path, prompt);
+  ASSERT_EQ(file.Load(s, keys), SettingsFile::LoadResult::Created);
+  ASSERT_TRUE(file.Save(s, keys, " 1.0.8.5"));
+  // A file dated long ago keeps its date as long as it is not written.
+  const QDateTime old = QDateTime::fromSecsSinceEpoch(1000000000);
+  const auto dateOld = [&] {
+    QFile stamp(path);
+    stamp.open(QIODevice::ReadWrite);
+    stamp.setFileTime(old, QFileDevice::FileModificationTime);
+  };
+  dateOld();
+  ASSERT_TRUE(file.Save(s, keys, " 1.0.8.5"));
+  EXPECT_EQ(QFileInfo(path).lastModified(), old) << "nothing changed";
+  s.dataPath = "/media/card/Projects/";
+  ASSERT_TRUE(file.Save(s, keys, " 1.0.8.5"));
+  EXPECT_NE(QFileInfo(path).lastModified(), old);
+  EXPECT_TRUE(ReadAll(path).contains("DataPath=/media/card/Projects/"));
+  QFile::remove(path);
+  ASSERT_TRUE(file.Save(s, keys, " 1.0.8.5"));
+  EXPECT_TRUE(QFileInfo::exists(path)) << "a file that has gone is written again";
+  EXPECT_TRUE(prompt.told.empty());
 }
