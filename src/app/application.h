@@ -9,6 +9,7 @@
 #include "app/battery.h"
 #include "app/main_frame.h"
 #include "app/running_state.h"
+#include "app/sounds.h"
 
 #include "settings/app_settings.h"
 #include "settings/key_map.h"
@@ -49,6 +50,22 @@ class IMeasureScreens;
 namespace lx {
 class LXDocQV;
 }
+
+/// The items of an entry field's recall pop-up, as the bits of the field's mode.
+namespace recall {
+inline constexpr int Calculator = 0x1;
+inline constexpr int DistanceValue = 0x2;   ///< the distance between two points, for a number
+inline constexpr int DirectionValue = 0x4;  ///< the direction between two points, for a number
+inline constexpr int PointList = 0x8;       ///< a stored point chosen from the coordinate database
+inline constexpr int MapPoint = 0x10;       ///< a point tapped on the map
+inline constexpr int NewPoint = 0x20;       ///< a new point stored first
+inline constexpr int StationOffset = 0x40;
+inline constexpr int LaserDistance = 0x80;  ///< the last laser distance reading
+inline constexpr int Keypad = 0x100;        ///< the on-screen keypad
+inline constexpr int DigitKeypad = 0x200;   ///< the on-screen keypad, digits only
+inline constexpr int Distance = 0x400;
+inline constexpr int Direction = 0x800;
+}  // namespace recall
 
 /// Where the projects go when the data folder setting names no existing folder: beside a program folder
 /// that ends in "Programs", the folder "Projects" (made when missing); else the program folder itself,
@@ -154,6 +171,20 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   [[nodiscard]] KeyboardType GetKeyboardType() const override;
   int GetBatteryStatus(QString* text) override;
   [[nodiscard]] bool IsActionKey(KeyAction action, const QKeyEvent& key) const override;
+  void PlaySoundEvent(int event) override { m_sounds.Play(event); }
+  /// The recall pop-up of an entry field: one item for each bit of `flags` in the fixed order, then a
+  /// separator and the item that closes the pop-up. Items whose tool this program lacks are greyed.
+  void FillRecallMenu(int flags, QMenu& menu) override;
+  /// Runs the recall item `item` (a bit of the field's mode) for `field`.
+  void RecallChosen(int item, CEditEx& field) override;
+  /// Whether a tool of this program answers the recall item now.
+  [[nodiscard]] bool RecallOffered(int item) const;
+  /// The last laser distance reading in the display unit (empty without one), and that text with "...".
+  bool GetDistoText(QString& text) const;
+  bool GetDistoDescription(QString& text) const;
+  /// The store dialog on a new point; on OK the point's raw record is written and `name` takes its name.
+  /// False when cancelled or no project is open.
+  bool StorePointDialog(QString& name);
 
   /// The project manager and what follows it: 57600 when a new project was made, 57601 when one was
   /// opened, 0 otherwise. Mode 1 reopens the recent project without showing the manager.
@@ -250,6 +281,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
 
   QString m_programFolder;
   bool m_suppressPrompts = false;
+  CSoundPlayer m_sounds;
   AppPrompt m_prompt;
   AppSettings m_settings;
   TscStat m_surveyState;

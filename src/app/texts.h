@@ -89,6 +89,16 @@ inline constexpr Text DeleteProjectButton{21708, "Delete"};
 inline constexpr Text ProjectColumn{21722, "Project"};
 inline constexpr Text DateColumn{21723, "Date"};
 inline constexpr Text DataFolderTitle{21724, "Data Folder"};
+inline constexpr Text RecallCalculator{21842, "Calculator"};
+inline constexpr Text RecallKeypad{21849, "Keypad"};
+inline constexpr Text RecallDistance{21852, "Distance between points"};
+inline constexpr Text RecallDirection{32150, "Direction between points"};
+inline constexpr Text RecallPointList{21845, "Choose from the points"};
+inline constexpr Text RecallMapPoint{21846, "Pick on the map"};
+inline constexpr Text RecallNewPoint{21854, "Store a new point"};
+inline constexpr Text RecallStationOffset{21847, "Station and offset"};
+inline constexpr Text RecallLaserSuffix{15030, " (laser distance)"};
+inline constexpr Text RecallClose{21848, "Close"};
 inline constexpr Text DataFolderIsProgramFolder{
     22025, "No data folder was found. Projects will be kept in the program's own folder until you choose another."};
 inline constexpr Text DataFolderMissing{21725, "The data folder does not exist:"};
