@@ -2,6 +2,7 @@
 
 /// Texts of the application, its frame and its menus.
 
+#include "map/ui/texts.h"
 #include "platform/base/text.h"
 
 namespace text {
@@ -157,9 +158,6 @@ inline constexpr Text UnitsTitle{23588, "Units and Scale"};
 inline constexpr Text DirectionNorthAzimuth{23590, "North azimuth"};
 inline constexpr Text DirectionSouthAzimuth{23591, "South azimuth"};
 inline constexpr Text DirectionBearing{23592, "Quadrant bearing"};
-inline constexpr Text UnitMetres{23593, "Metres"};
-inline constexpr Text UnitInternationalFeet{23595, "International feet"};
-inline constexpr Text UnitUsFeet{23596, "US survey feet"};
 inline constexpr Text DefaultsSavedTitle{23597, "Default Settings"};
 inline constexpr Text DefaultsSaved{23598, "These units are now the defaults for new projects."};
 inline constexpr Text SaveAsDefault{23599, "Save as Default"};
@@ -242,10 +240,6 @@ inline constexpr Text KindNone{62047, "No Instrument"};
 inline constexpr Text ProfileNew{62048, "New"};
 inline constexpr Text ProfileDelete{62049, "Delete"};
 inline constexpr Text ProfileConfigure{62050, "Configure"};
-inline constexpr Text LandXmlNotRead{15009, "The LandXML file cannot be read."};
-inline constexpr Text OneLandXmlFile{15010,
-                                     "A project shows one LandXML file at a time. Remove the one shown before "
-                                     "adding another."};
 inline constexpr Text LandXmlTitle{62051, "Design file"};
 inline constexpr Text LandXmlUnitsDiffer{62052,
                                          "Units do not match!\r\n\r\nLandXML file: %s\r\nCurrent project: "

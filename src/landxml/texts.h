@@ -68,4 +68,13 @@ inline constexpr Text HudCode{27479, "Code: "};
 inline constexpr Text HudRole{27482, "  Role: "};
 inline constexpr Text HudDtmAttribute{27483, "  DTM: "};
 inline constexpr Text HudNote{27484, "Note: "};
+
+// Background drawing layers.
+inline constexpr Text DxfStoreChainTitle{27802, "Store Drawing Line"};
+inline constexpr Text DxfStorePointsOnly{27803,
+                                         "Store the points only?\r\n\r\nAnswer No to join them into a figure as well."};
+inline constexpr Text DxfImportedNote{27806, "From drawing"};
+inline constexpr Text DxfPointName{27820, "DXF Point"};
+inline constexpr Text DxfHudTitle{27826, "Drawing\r\n"};
+inline constexpr Text DxfHudLayer{27827, "Layer: "};
 }  // namespace text

@@ -82,4 +82,74 @@ inline constexpr Text SelectLineMode{65517, "Select"};
 inline constexpr Text SelectLineType{65518, "Line type"};
 inline constexpr Text SelectLineStart{65519, "Start"};
 inline constexpr Text SelectLineEnd{65520, "End"};
+
+// The background layer manager.
+inline constexpr Text BackgroundManagerTitle{28839, "Background Layers"};
+inline constexpr Text BackgroundProjectGroup{28837, "Project"};
+inline constexpr Text BackgroundProjectData{28838, "Project points"};
+inline constexpr Text BackgroundDefaultLayer{28840, "Points without a layer"};
+inline constexpr Text BackgroundAddTitle{28841, "Add a Background File"};
+inline constexpr Text BackgroundDxfGroup{28842, "Drawings (DXF)"};
+inline constexpr Text BackgroundLandXmlGroup{28843, "LandXML"};
+inline constexpr Text BackgroundImageGroup{65700, "Pictures"};
+inline constexpr Text BackgroundCannotRemove{
+    28845, "Only a drawing, a picture or the LandXML file can be removed. Select one of them first."};
+inline constexpr Text BackgroundAdd{15006, "Add"};
+inline constexpr Text BackgroundRemove{15007, "Remove"};
+inline constexpr Text BackgroundProperties{15008, "Properties"};
+inline constexpr Text BackgroundAlreadyLoaded{15018, "This file is loaded already."};
+inline constexpr Text BackgroundUnknownFile{
+    15278, "Only DXF drawings, LandXML files and JPEG or TIFF pictures can be shown in the background."};
+inline constexpr Text BackgroundNoProperties{15640, "Select a drawing or a picture to see its properties."};
+inline constexpr Text BackgroundUnitsDiffer{65701,
+                                            "Units do not match!\r\n\r\nLandXML file: %s\r\nCurrent project: "
+                                            "%s\r\n\r\nWould you like to continue reading the LandXML file?"};
+inline constexpr Text LandXmlNotRead{15009, "The LandXML file cannot be read."};
+inline constexpr Text OneLandXmlFile{15010,
+                                     "A project shows one LandXML file at a time. Remove the one shown before "
+                                     "adding another."};
+inline constexpr Text UnitMetres{23593, "Metres"};
+inline constexpr Text UnitInternationalFeet{23595, "International feet"};
+inline constexpr Text UnitUsFeet{23596, "US survey feet"};
+inline constexpr Text OneImage{15011,
+                               "A project shows one picture at a time. Remove the one shown before adding another."};
+inline constexpr Text ImageLoading{15012, "Loading the picture"};
+inline constexpr Text ImageBadWorldFile{
+    15013, "The picture's world file does not hold six numbers. Check the file beside the picture."};
+inline constexpr Text ImageNoWorldFile{
+    15014, "The picture has no world file beside it (.jgw for a JPEG, .tfw for a TIFF), so it cannot be placed."};
+inline constexpr Text ImageReading{15015, ": reading"};
+inline constexpr Text ImageNotLoaded{15016, "The picture cannot be loaded. Check that it is a JPEG or TIFF file."};
+inline constexpr Text ImageCopying{15017, ": preparing"};
+inline constexpr Text ImageTooLarge{65702,
+                                    "The picture is too large for the memory of this device. Use a smaller picture."};
+
+// Property dialogs.
+inline constexpr Text DxfPropertiesTitle{15004, "Drawing Properties"};
+inline constexpr Text ImagePropertiesTitle{15005, "Picture Properties"};
+inline constexpr Text DxfShowTexts{65703, "Show the drawing's texts"};
+inline constexpr Text ImageFile{65704, "File"};
+inline constexpr Text ImageSize{65705, "Size (pixels)"};
+inline constexpr Text ImageValue{65706, "Value (0 to 100)"};
+inline constexpr Text ImageUpperLeft{65707, "Upper-left corner"};
+inline constexpr Text ImageLowerRight{65708, "Lower-right corner"};
+inline constexpr Text ImageNorthing{65709, "Northing"};
+inline constexpr Text ImageEasting{65710, "Easting"};
+inline constexpr Text ImageValueRange{65711, "Enter a value from 0 to 100."};
+
+// DXF export.
+inline constexpr Text DxfExportTitle{21295, "Export DXF"};
+inline constexpr Text DxfExportFailed{
+    21297,
+    "The DXF file could not be written. Check that the folder exists, is not full and that the file is not in use."};
+inline constexpr Text DxfExportOk{15025, "Export"};
+inline constexpr Text DxfExportPoints{65712, "Points"};
+inline constexpr Text DxfExportLines{65713, "Linework"};
+inline constexpr Text DxfExportContours{65714, "Contours"};
+inline constexpr Text DxfExportNames{65715, "Name labels"};
+inline constexpr Text DxfExportElevations{65716, "Elevation labels"};
+inline constexpr Text DxfExportDescriptions{65717, "Description labels"};
+inline constexpr Text DxfExportNotes{65718, "Note labels"};
+inline constexpr Text DxfExportLayer{65719, "Layer"};
+inline constexpr Text DxfExportTextHeight{65720, "Text height"};
 }  // namespace text
