@@ -224,9 +224,13 @@ bool CGnssHost::WritePointRecords(const Pnt& point, double trueHeight, double me
   if (!manager || !raw.OpenRaw(1)) return false;
   CGPSConfig& config = manager->Config();
   const std::optional<RawAntennaInfo> antenna = AntennaInfo(config);
+  // The point's records go to the disk together: one open and one flush for the group.
+  const int flush = raw.GetFlush();
+  raw.SetFlush(0);
   const int written = raw.WriteGnssStatistics(
       point, trueHeight, measuredHeight, timeOfDay, RawStatistics(statistics, *manager, config), offset, stake,
       config.TakeToleranceNotes(&m_app.Units()), antenna ? &*antenna : nullptr, manager->m_bOnPozTagging != 0);
+  raw.SetFlush(flush);
   raw.CloseRaw();
   return written == 1;
 }

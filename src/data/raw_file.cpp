@@ -166,7 +166,8 @@ int CTDSRaw::OpenProjectRaw(const QString& path) {
 
 void CTDSRaw::SetFlush(int on) {
   m_flush = on ? 1 : 0;
-  if (m_flush && IsOpen()) ForceToDisk();
+  // The records held back reach the disk now; a failure is told as a failed write would be.
+  if (m_flush && IsOpen() && !ForceToDisk()) ReportFailure(SystemError(errno));
 }
 
 bool CTDSRaw::WriteBytes(const QByteArray& bytes) {

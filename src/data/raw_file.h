@@ -170,7 +170,8 @@ class CTDSRaw {
   [[nodiscard]] const QString& GetPath() const { return m_path; }
   void SetPath(const QString& path) { m_path = path; }
 
-  /// 1: force the file to the disk after every record. Bulk writers switch it off and back on.
+  /// 1: force the file to the disk after every record. Bulk writers switch it off and back on, which
+  /// forces what they wrote to the disk at once (a failure is told to the user).
   void SetFlush(int on);
   [[nodiscard]] int GetFlush() const { return m_flush; }
   /// Encrypted form on (1) or off. Nothing in the program sets it; it is there for the file format.
