@@ -60,7 +60,11 @@ void CAppHosts::ClearSetup() {
   }
   // Without a setup the instrument bar measures nothing until the next setup.
   if (CMainFrame* frame = m_app.GetFrame())
-    if (auto* bar = qobject_cast<CT2DialogBar*>(frame->Bar(FrameBar::Instrument))) bar->SetMeasureMode(kMeasureNoSetup);
+    if (CKWToolbar* slot = frame->Bar(FrameBar::Instrument)) {
+      auto* bar = qobject_cast<CT2DialogBar*>(slot);
+      if (!bar) bar = slot->findChild<CT2DialogBar*>();
+      if (bar) bar->SetMeasureMode(kMeasureNoSetup);
+    }
   RedrawMap();
 }
 

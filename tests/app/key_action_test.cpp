@@ -1,5 +1,6 @@
 // The key map's actions as the program registers them: every action of the table reaches its tool.
 
+#include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/main_frame.h"
 
@@ -61,4 +62,17 @@ TEST(KeyActions, EnterMeasuresWithTheFaceOfTheCurrentInstrumentWhileShortcutsAre
   station->SetMeasureMode(kMeasureSideShot);
   EXPECT_TRUE(program.app.HandleFrameKey('I', kModeTopo));
   EXPECT_EQ(station->GetMeasureMode(), kMeasureSideShotAuto);
+}
+
+TEST(KeyActions, ClearingTheSetupLeavesTheInstrumentBarWithoutASetupToMeasureFrom) {
+  StartedProgram program;
+  ASSERT_TRUE(program.app.InitInstance());
+  program.app.SetInstrumentKind(2);
+  CKWToolbar* bar = program.app.GetFrame()->Bar(FrameBar::Instrument);
+  ASSERT_NE(bar, nullptr);
+  auto* station = bar->findChild<CT2DialogBar*>();
+  ASSERT_NE(station, nullptr);
+  station->SetMeasureMode(kMeasureSideShot);
+  program.app.Hosts().ClearSetup();
+  EXPECT_EQ(station->GetMeasureMode(), kMeasureNoSetup);
 }

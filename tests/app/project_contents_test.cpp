@@ -7,6 +7,7 @@
 #include "app/app_prompt.h"
 #include "app/main_frame.h"
 #include "coordsys/geo_coord_sys.h"
+#include "data/raw_file.h"
 #include "landxml/cgpoints_qv.h"
 #include "map/grid_settings.h"
 #include "platform/base/ini_file.h"
@@ -109,4 +110,35 @@ TEST(ProjectContents, TheFramesMapGridIsWrittenToTheProjectFileAndEachSetValueCo
   EXPECT_DOUBLE_EQ(read[3], 99);
   EXPECT_DOUBLE_EQ(read[6], 6);
   frame.AllowClose();
+}
+
+TEST(ProjectContents, TheRawFileKeepsTheApplicationsRecordSettingsAcrossOpenings) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  CTDSRaw& raw = app.RawFile();
+  app.Settings().showUnitSettings = false;
+  app.Settings().epRecord = false;
+  app.Settings().timeStamp = true;
+  app.ApplySettingsToOwners();
+  const QString folder = home.filePath("Site");
+  ASSERT_TRUE(app.NewProject(folder));
+  EXPECT_EQ(raw.GetEpochForm(), 0) << "opening the raw file does not undo EP+Record";
+  EXPECT_EQ(raw.GetTimeStamp(), 1);
+  EXPECT_EQ(raw.GetProjectName(), "Site");
+  ASSERT_TRUE(app.OpenProject(folder + "/"));
+  EXPECT_EQ(raw.GetEpochForm(), 0);
+  EXPECT_EQ(raw.GetTimeStamp(), 1);
+  app.CollectSettings();
+  EXPECT_FALSE(app.Settings().epRecord) << "and the settings saved are those the user chose";
+  EXPECT_TRUE(app.Settings().timeStamp);
+
+  QFile file(folder + "/Site.raw");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 6) << "note, job header and mode record at each of the two openings";
+  EXPECT_EQ(lines[3], "--Quenterlode v 1.0.8.5 (2013-12-05)");
+  EXPECT_TRUE(lines[4].startsWith("JB,NMSite,DT")) << lines[4].toStdString();
+  EXPECT_TRUE(lines[5].startsWith("MO,")) << lines[5].toStdString();
+  app.GetDocument().OnCloseDocument();
 }
