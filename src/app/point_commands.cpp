@@ -83,7 +83,7 @@ class RawEditorHost : public IRawEditorHost {
   void SetNextPointName(const QString& name) override { m_app.Hosts().SetNextPointNameString(name); }
   QWidget* CreatePreview(QWidget* parent) override {
     CMainFrame* frame = m_app.GetFrame();
-    if (!frame || frame->MapView().Host().MachineType() == kSmallHandheld) return nullptr;
+    if (!frame || frame->MapView().Host().MachineType() == kMachine1947) return nullptr;
     m_preview = new CQLMControl(frame->MapView(), parent);
     // A double tap hands the screen to the full map; its back button shows the editor again.
     QObject::connect(m_preview, &CQLMControl::MapRequested, frame,
@@ -142,8 +142,8 @@ class RawEditorHost : public IRawEditorHost {
   static constexpr int kTargetLineColour = 3;
   static constexpr int kSecondLineColour = 1;
   static constexpr int kSolidLine = 0;
-  /// The handheld without room for a preview map.
-  static constexpr int kSmallHandheld = 1947;
+  /// The handheld model whose editor has no preview map and never moves the map.
+  static constexpr int kMachine1947 = 1947;
 
   /// The measurement controller's setup, with its point look-up, or an empty one without a controller.
   [[nodiscard]] COrientate CurrentSetupCopy() const {

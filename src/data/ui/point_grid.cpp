@@ -283,6 +283,7 @@ int CPointGrid::PickPoint(lx::CgPointsQV& group, CSurveyUtility& units, lx::CgPo
   if (caption.isEmpty()) caption = CLoadStr(text::PickTitle);
   CKWDialog dialog(parent);
   dialog.SetTitle(caption);
+  dialog.SetHelpTopic(QStringLiteral("point_pick_list.htm"));
   dialog.SetOkButton(CLoadStr(text::PickOk));
   dialog.SetCancelButton(CLoadStr(text::PickCancel));
   auto* grid = new CGridCtrl(&dialog);

@@ -12,12 +12,15 @@
 #include "data/ui/cut_sheet_dialog.h"
 #include "data/ui/find_points_dialog.h"
 #include "data/ui/note_dialog.h"
+#include "data/ui/point_grid.h"
 #include "data/ui/raw_file_editor.h"
 #include "data/ui/store_point_dialog.h"
+#include "platform/widgets/button.h"
 #include "ui/results_window.h"
 #include "units/survey_utility.h"
 
 #include <QFile>
+#include <QFrame>
 #include <QTemporaryDir>
 
 namespace {
@@ -55,6 +58,63 @@ GALLERY_SCREEN(CDlgEditPnts) {
   point.easting = 1846.092;
   point.elevation = 101.374;
   dialog.DoModalStore(&point, store_flag::RoleMeasured, &shot);
+  return nullptr;
+}
+
+GALLERY_SCREEN(CDlgEditPntsGnss) {
+  QTemporaryDir folder;
+  CTDSRaw raw(nullptr);
+  raw.OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North.raw")));
+  CSvPnts store(nullptr, nullptr, &raw);
+  auto group = std::make_unique<lx::CgPointsQV>();
+  group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
+  group->LoadFromTable();
+  store.SetGroup(std::move(group));
+  CSurveyUtility units;
+  units.SetDistanceUnit(units::kMetre, false);
+  units.SetDistancePrecision(3, false);
+  GalleryStoreHost host;
+  CDlgEditPnts dialog(store, units, host);
+  GnssHeightRecord gnss;
+  gnss.ellipsoidalHeight = 148.902;
+  gnss.gridElevation = 101.374;
+  Pnt point;
+  point.northing = 5212.418;
+  point.easting = 1846.092;
+  point.elevation = 101.374;
+  dialog.DoModalStore(&point, store_flag::RoleMeasured, nullptr, &gnss);
+  return nullptr;
+}
+
+GALLERY_SCREEN(PointPickList) {
+  QTemporaryDir folder;
+  CTDSRaw raw(nullptr);
+  raw.OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North.raw")));
+  CSvPnts store(nullptr, nullptr, &raw);
+  auto group = std::make_unique<lx::CgPointsQV>();
+  group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
+  group->LoadFromTable();
+  store.SetGroup(std::move(group));
+  const struct {
+    const char* name;
+    double n, e, z, latitude, longitude;
+  } points[] = {{"1001", 5000, 1000, 100, 47.3769012, 8.5416940}, {"1002", 5100, 1000, 100.412, 47.3778003, 8.5416951}};
+  for (const auto& spec : points) {
+    Pnt point;
+    point.name = QString::fromLatin1(spec.name);
+    point.description = QStringLiteral("CP");
+    point.northing = spec.n;
+    point.easting = spec.e;
+    point.elevation = spec.z;
+    store.StorePoint(&point, 0, 1, 7, 12, 0, 1, 0, 0, 1);
+    store.FindPoint(point.name)->SetGeodetic(spec.latitude, spec.longitude, 148.9, 0.012, 0.010, 0.021);
+  }
+  CSurveyUtility units;
+  units.SetDistanceUnit(units::kMetre, false);
+  units.SetDistancePrecision(3, false);
+  lx::CgPointQV* current = nullptr;
+  QString caption;
+  CPointGrid::PickPoint(*store.Group(), units, current, true, caption);
   return nullptr;
 }
 
@@ -113,6 +173,31 @@ GALLERY_SCREEN(CRawToolbar) {
   static IRawEditorHost host;
   auto* editor = new CRawToolbar(*raw, host, &gallery::Frame());
   editor->LoadRawFile();
+  return editor;
+}
+
+GALLERY_SCREEN(CRawToolbarMapView) {
+  static QTemporaryDir folder;
+  static int picture = 0;
+  auto* raw = new CTDSRaw(nullptr);
+  raw->OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North %1.raw").arg(++picture)));
+  for (const char* line :
+       {"MO,AD0,UN1,SF1.00000000,EC0,EO0.0,AU0", "LS,HI1.550,HR1.650", "BK,OP1001,BP1002,BS0.00000,BC0.00000",
+        "SS,OP1001,FP1042,AR123.45120,ZE91.20340,SD48.4020,--EP"})
+    raw->WriteLine(QString::fromLatin1(line));
+  // The program's preview is a window on the project's map; the gallery has no map, so a plain panel stands in.
+  class PanelHost : public IRawEditorHost {
+   public:
+    QWidget* CreatePreview(QWidget* parent) override {
+      auto* panel = new QFrame(parent);
+      panel->setFrameShape(QFrame::Box);
+      return panel;
+    }
+  };
+  static PanelHost host;
+  auto* editor = new CRawToolbar(*raw, host, &gallery::Frame());
+  editor->LoadRawFile();
+  editor->OkButton()->click();
   return editor;
 }
 
