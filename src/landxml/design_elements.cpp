@@ -81,7 +81,7 @@ constexpr AttributeSpec kRoadwayAttributes[] = {
 const AttributeTable Faces::kTable{nullptr, kFacesAttributes};
 const AttributeTable Definition::kTable{nullptr, kDefinitionAttributes};
 const AttributeTable Surface::kTable{nullptr, kSurfaceAttributes};
-const AttributeTable Surfaces::kTable{nullptr, kNameDescAttributes};
+const AttributeTable Surfaces::kTable{nullptr, kDescNameStateAttributes};
 const AttributeTable Parcel::kTable{nullptr, kParcelAttributes};
 const AttributeTable ParcelsQV::kTable{nullptr, kDescNameStateAttributes};
 const AttributeTable PlanFeatureQV::kTable{nullptr, kNameDescStateAttributes};
@@ -152,19 +152,6 @@ Surface::~Surface() = default;
 void Surface::setDefinition(std::unique_ptr<Definition> definition) {
   definition_ = std::move(definition);
   if (definition_) definition_->setParent(this);
-}
-
-void SurfaceQV::toXml(FStream& out) const {
-  // Surfaces that other programs made are not written back; only their names would survive.
-  WriteStartTag(out, "Surface");
-  WriteEndTag(out, "Surface");
-}
-
-void Surfaces::toXml(FStream& out) const {
-  WriteStartTag(out, "Surfaces");
-  out.write("\n");
-  surfaces_.toXml(out);
-  WriteEndTag(out, "Surfaces");
 }
 
 SurfacesCollectionQV::~SurfacesCollectionQV() { remembered_ = nullptr; }

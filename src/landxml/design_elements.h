@@ -9,10 +9,16 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+class QLMModel;
+struct QLMFigureVertex;
+
 namespace lx {
+
+struct SurfaceBuildContext;  // surface_elements.h
 
 // ---------------------------------------------------------------------------------------------------------
 // Surfaces
@@ -74,6 +80,8 @@ class Definition : public Object {
   [[nodiscard]] int FaceCount() const;
 
   void CacheUnload() override;
+  /// "Definition" with its attributes, the points ("Pnts") and every face collection ("Faces").
+  void toXml(FStream& out) const override;
 
  private:
   std::unique_ptr<LXPnts> pnts_;
@@ -83,8 +91,22 @@ class Definition : public Object {
 /// The linework a surface was built from: chains by name. The document's figure collection owns it.
 class SourceDataQV : public Object {
  public:
-  explicit SourceDataQV(Object* parent = nullptr) : Object(parent, ElementKind::SourceData) {}
+  explicit SourceDataQV(Object* parent = nullptr);
   NameMap<ChainQV> chains;
+  [[nodiscard]] NameMap<ChainQV>& GetChains() { return chains; }
+  [[nodiscard]] const NameMap<ChainQV>& GetChains() const { return chains; }
+  /// The reader starts the element: a drawn element gets its own map segment ("geometry" colour 64),
+  /// named after the count of source data made in this run.
+  void BeginRead();
+  /// The reader ends the element: a drawn element is marked as having its segment and visible, one being
+  /// read is marked loaded.
+  void EndRead();
+  /// Drops every chain, empties the segment and redraws the map; flips the loaded flag.
+  void CacheUnload() override;
+  /// Always the empty element "SourceData": the chains are not written.
+  void toXml(FStream& out) const override;
+  /// How many source data objects were made in this run (never goes down).
+  [[nodiscard]] static int ConstructedCount();
 };
 
 class Surface : public Object {
@@ -98,24 +120,55 @@ class Surface : public Object {
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
   LX_TEXT_ATTRIBUTE(OID, kOID)
   LX_INTEGER_ATTRIBUTE(State, kState)
+  /// The name as the surface library knows the surface.
+  [[nodiscard]] std::string getNameChar() const { return getName().toStdString(); }
 
   [[nodiscard]] Definition* getDefinition() const { return definition_.get(); }
   void setDefinition(std::unique_ptr<Definition> definition);
+  /// Hands the definition over, leaving the surface without one.
+  std::unique_ptr<Definition> takeDefinition() { return std::move(definition_); }
 
  private:
   std::unique_ptr<Definition> definition_;
 };
 
-/// How a surface came about: 0 a LandXML definition, 2 the project's points.
+/// How a surface came about: 0 a LandXML definition, 1 a surface file, 2 the project's points.
 enum class SurfaceSource : int { Definition = 0, File = 1, ProjectPoints = 2 };
 
+/// A surface of the document: built in the surface library from its source, drawn into its own map segment
+/// as faces, edges and contours by its display bits 0x200 (faces), 0x1000 (edges) and 0x2000 (contours).
+/// The building and drawing are in surface_elements.cpp; see surface_elements.h for what they need.
 class SurfaceQV : public Surface {
  public:
   using Surface::Surface;
+  ~SurfaceQV() override;
   SurfaceSource sourceKind = SurfaceSource::Definition;
   /// The source data of the surface, held by the document's figure collection; null when none.
   SourceDataQV* sourceData = nullptr;
   [[nodiscard]] SourceDataQV* GetSourceData() const { return sourceData; }
+  void SetSourceData(SourceDataQV* data) { sourceData = data; }
+  /// True while the surface exists in the surface library under its name.
+  bool built = false;
+  SegmentKey facesKey = 0;     ///< The drawn triangle shell; 0 when none.
+  SegmentKey contoursKey = 0;  ///< The "contours" subsegment; 0 when none.
+
+  /// Builds, rebuilds (force 1) or clears the surface by its display bits, then redraws it. 0 when the
+  /// build from the source failed or was cancelled: the surface is then unbuilt and undrawn.
+  int Build(int force, const SurfaceBuildContext& context);
+  int BuildFromDefinition(const SurfaceBuildContext& context, int preserveTriangles);
+  int BuildFromProject(const SurfaceBuildContext& context);
+  /// One figure's segments as breaklines of the open breakline list.
+  void AddFigureBreaklines(const SurfaceBuildContext& context, const QLMFigureVertex* figure);
+  /// Deletes the drawing and draws the faces and contours again by the display bits.
+  void RefreshGraphics(const SurfaceBuildContext& context);
+  /// Colours the drawn faces: one colour index per face, in face order.
+  void SetFaceColours(const SurfaceBuildContext& context, const std::vector<int>& colours);
+  /// The statistics, one line a value; empty when the surface is not built.
+  [[nodiscard]] QString GetStatisticsText(const SurfaceBuildContext& context) const;
+  void getHUDInfo(QString& text) const override;
+  /// Makes the surface's map segment and clears its display bits.
+  void CreateSurfaceSegment(QLMModel* model, QString name);
+  /// Kind 0 writes "Surface" with its source data and definition; kinds 1 and 2 write nothing.
   void toXml(FStream& out) const override;
 };
 
@@ -124,11 +177,12 @@ using SurfaceCollectionQV = ElementMap<SurfaceQV>;
 class Surfaces : public Object {
  public:
   explicit Surfaces(Object* parent = nullptr) : Object(parent, ElementKind::Surfaces), surfaces_(this) {}
-  enum Attribute : int { kName, kDesc, kAttributeCount };
+  enum Attribute : int { kDesc, kName, kState, kAttributeCount };
   static const AttributeTable kTable;
   [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
+  LX_INTEGER_ATTRIBUTE(State, kState)
   [[nodiscard]] SurfaceCollectionQV* GetSurfaces() { return &surfaces_; }
   [[nodiscard]] const SurfaceCollectionQV* GetSurfaces() const { return &surfaces_; }
   void toXml(FStream& out) const override;
@@ -140,6 +194,16 @@ class Surfaces : public Object {
 class SurfacesQV : public Surfaces {
  public:
   using Surfaces::Surfaces;
+  /// The surface file the group was read from; empty for every other group.
+  QString sourceFile;
+  [[nodiscard]] SurfaceCollectionQV* GetSurfaceCollection() { return GetSurfaces(); }
+  [[nodiscard]] const SurfaceCollectionQV* GetSurfaceCollection() const { return GetSurfaces(); }
+  int OnGridClick(GridView*, int, int) override { return 0; }
+  /// Reads a surface file into the surface library and makes a surface of kind 1 for each surface in it
+  /// (but "." and "DOT"). False, with no surface made, when the file can't be read (`error` says why).
+  bool LoadTwbFile(const SurfaceBuildContext& context, const QString& path, QString* error = nullptr);
+  /// Makes the group's map segment, switched off, and sets the display bits 0x200 and 0x1000.
+  void CreateGroupSegment(QLMModel* model, const QString& name);
 };
 
 /// The document's surface groups.
@@ -149,6 +213,12 @@ class SurfacesCollectionQV : public ElementMap<SurfacesQV> {
   ~SurfacesCollectionQV() override;
   /// Removes the first group that holds surfaces of the kind, with every surface in it.
   void RemoveBySourceKind(SurfaceSource kind);
+  /// A new group named after the file with the file's surfaces; null, with no group left, when the file
+  /// can't be read (`error` says why).
+  SurfacesQV* AddFromFile(const SurfaceBuildContext& context, const QString& path, QString* error = nullptr);
+  /// Removes one group loaded from a surface file: its surfaces leave the surface library and the map.
+  /// False, with nothing changed, when the group is not in the collection or holds any other kind.
+  bool UnloadFileGroup(const SurfaceBuildContext& context, SurfacesQV* group);
   /// A tap in the surface grid: passed on to the element remembered from an earlier tap, or the row's
   /// element is remembered.
   int OnGridClick(GridView* grid, int row, int column) override;

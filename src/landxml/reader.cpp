@@ -330,6 +330,7 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
         doc.GetFigures()->SetAt(c.surface->getName(), std::move(data));
       }
       c.sourceData = c.surface->GetSourceData();
+      c.sourceData->BeginRead();
       break;
     }
     case ElementKind::Chain: {
@@ -736,7 +737,7 @@ void LandXML::EndElement(const char* name) {
       c.pnts = nullptr;
       break;
     case ElementKind::SourceData:
-      if (c.sourceData) c.sourceData->setVisible();
+      if (c.sourceData) c.sourceData->EndRead();
       c.sourceData = nullptr;
       break;
     case ElementKind::Chain:

@@ -59,7 +59,10 @@ class CgalTriangulation final : public Triangulation {
   }
 
   void Constrain(Cdt::Vertex_handle a, Cdt::Vertex_handle b) {
-    if (a != b) m_cdt.insert_constraint(a, b);
+    if (a == b) return;
+    m_cdt.insert_constraint(a, b);
+    // Making the edge may remove faces, the remembered one among them; a vertex's face is always alive.
+    m_hint = b->face();
   }
 
   /// Gives the vertices made at breakline crossings the height along the breaklines through them.
