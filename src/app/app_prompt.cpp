@@ -16,3 +16,7 @@ bool AppPrompt::Ask(const QString& question, const QString& title) { return m_pr
 bool AppPrompt::AskWithHelp(const QString& question, const QString& title, const QString& helpTopic) {
   return m_prompt.AskWithHelp(question, title, helpTopic);
 }
+
+bool AppPrompt::AskOkCancel(const QString& question, const QString& title, const QString& helpTopic) {
+  return m_prompt.AskOkCancel(question, title, helpTopic);
+}

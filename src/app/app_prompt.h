@@ -11,6 +11,7 @@ class AppPrompt : public IUserPrompt {
   void Tell(PromptKind kind, const QString& message, const QString& title = {}) override;
   bool Ask(const QString& question, const QString& title = {}) override;
   bool AskWithHelp(const QString& question, const QString& title, const QString& helpTopic) override;
+  bool AskOkCancel(const QString& question, const QString& title, const QString& helpTopic) override;
 
  private:
   CUserPrompt m_prompt;

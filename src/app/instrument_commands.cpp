@@ -5,6 +5,7 @@
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/map_objects.h"
+#include "app/setup_drawing.h"
 #include "app/shot_store_host.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
@@ -430,9 +431,9 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     };
     controller->SetStoreHost(store, &app.Prompt());
     auto* screens = new CSetupScreens(*controller, *driver, app.Units());
-    screens->drawSetup = [&frame](const COrientate& setup) {
+    screens->drawSetup = [&frame, &app, driver](const COrientate& setup) {
       COrientate drawn = setup;
-      DrawSetupOnMap(frame.MapView(), drawn);
+      DrawSetupOnMap(frame.MapView(), drawn, app.Units(), driver->isConnected != 0);
     };
     screens->clearPositionArrow = [&frame] { frame.MapView().ClearPositionArrow(); };
     screens->postMeasure = [bar] { QMetaObject::invokeMethod(bar, &CT2DialogBar::OnMeasure, Qt::QueuedConnection); };

@@ -2,9 +2,6 @@
 
 #include "data/ui/store_point_dialog.h"
 #include "instruments/t2.h"
-#include "map/model.h"
-#include "map/view.h"
-#include "setup/setup_record.h"
 
 namespace {
 
@@ -42,19 +39,3 @@ void CShotStoreHost::SetCurrentTargetHeightMetres(double metres) {
 }
 
 int CShotStoreHost::InstrumentKind() const { return m_driver ? m_driver->InstrumentKind() : 0; }
-
-void DrawSetupOnMap(QLMView& view, COrientate& setup) {
-  const Key segment = view.OrientationSegment();
-  if (segment == 0) return;
-  QLMModel& model = view.Model();
-  scene::Scene& s = view.GetScene();
-  s.OpenByKey(segment);
-  model.Store().FlushContents(".", "geometry");
-  Pnt* occupied = setup.GetOccupiedPnt();
-  Pnt* backsight = setup.GetBacksightPnt();
-  if (occupied) model.InsertPointMarker(occupied);
-  if (backsight) model.InsertPointMarker(backsight);
-  if (occupied && backsight) model.InkLine(occupied, backsight, 1);
-  s.Close();
-  view.Update();
-}

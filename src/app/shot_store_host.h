@@ -2,17 +2,14 @@
 
 /// The application's side of storing a measured shot: the store-point dialog that confirms and stores the
 /// point, the linework mode and figure it joins, the driver's heights and the map that follows the shot.
-/// Also the drawing of a setup on the map: the occupied and backsight markers and the backsight line.
 
 #include "measure/shot_store.h"
 
 #include <functional>
 
-class COrientate;
 class CSvPnts;
 class CSurveyUtility;
 class IStorePointHost;
-class QLMView;
 class T2;
 
 class CShotStoreHost : public IShotStoreHost {
@@ -54,7 +51,3 @@ class CShotStoreHost : public IShotStoreHost {
   IStorePointHost& m_dialogHost;
   T2* m_driver = nullptr;
 };
-
-/// Replaces the map's setup drawing with that of `setup`: a marker on each of its points that the project
-/// holds and the line from the occupied point to the backsight point when both are there; then redraws.
-void DrawSetupOnMap(QLMView& view, COrientate& setup);

@@ -205,6 +205,7 @@ class T2 : public QObject {
 
   void SetSetupSource(ISetupSource* source) { m_setupSource = source; }
   void SetTargetCollection(CTargetCollection* targets) { m_targetCollection = targets; }
+  [[nodiscard]] CTargetCollection* TargetCollection() const { return m_targetCollection; }
   /// The survey state: scale factor and the last observation.
   void SetSurveyState(TscStat* state) { m_surveyState = state; }
 

@@ -8,9 +8,12 @@
 #include "platform/base/user_prompt.h"
 #include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
+#include "setup/targets.h"
 #include "units/survey_utility.h"
 
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace {
 
@@ -20,6 +23,21 @@ constexpr double kCircleSlack = 0.02;
 bool IsGnssKind(int kind) { return kind == 4 || kind == 16 || kind == 32; }
 
 }  // namespace
+
+double BacksightLineLength(double easting, double northing, double azimuth, const DrawingExtent& extent,
+                           double shortest) {
+  const bool inside = extent.valid && easting >= extent.minEasting && easting <= extent.maxEasting &&
+                      northing >= extent.minNorthing && northing <= extent.maxNorthing;
+  if (!inside) return shortest;
+  const double radians = azimuth * std::numbers::pi / 180.0;
+  const double de = std::sin(radians), dn = std::cos(radians);
+  // Along each axis the line leaves through the side it is heading for; the nearer of the two ends it.
+  double reach = std::numeric_limits<double>::infinity();
+  if (std::fabs(de) > 1e-12) reach = std::min(reach, ((de > 0 ? extent.maxEasting : extent.minEasting) - easting) / de);
+  if (std::fabs(dn) > 1e-12)
+    reach = std::min(reach, ((dn > 0 ? extent.maxNorthing : extent.minNorthing) - northing) / dn);
+  return std::isfinite(reach) ? std::max(reach, shortest) : shortest;
+}
 
 int CSurveyController::Kind() const {
   if (m_driver) return m_driver->InstrumentKind();
@@ -221,10 +239,7 @@ bool CSurveyController::CompleteSetup() {
       if (stored) writeRecords();
     }
     WriteBacksightNotes(stored);
-    if (prismLockWasOn == 1 && m_driver) {
-      m_driver->SetPrismLock(1, nullptr);
-      m_driver->FineAim(nullptr);
-    }
+    if (prismLockWasOn == 1 && m_driver) m_driver->SearchPrism(1, nullptr);
   }
   if (m_procedures) m_procedures->SetMeasureMode(defaultMeasureMode);
   if (m_setupScreens) m_setupScreens->ClearCurrentPoint();
@@ -292,7 +307,12 @@ void CSurveyController::TurnToBacksight() {
     return;
   }
   if (m_driver && m_driver->isConnected && m_driver->IsMotorised()) {
-    const bool search = m_driver->CanSearch() && !m_driver->IsReflectorlessEdmMode();
+    // The backsight target's EDM mode decides whether a search can find it, and is what the turn measures with.
+    CTargetCollection* targets = m_driver->TargetCollection();
+    const CTarget* target = targets ? targets->GetCurrentTarget(2, 1) : nullptr;
+    const int edmMode = target && T2::IsValidEdmIndex(target->GetEdmMode()) ? target->GetEdmMode()
+                                                                            : m_driver->CurrentProfile().edmModeIndex;
+    const bool search = m_driver->CanSearch() && !m_driver->IsReflectorlessEdmMode(edmMode);
     const bool autoLocate = m_driver->IsAutoLocationOn() != 0;
     bool turn = autoLocate && !search;
     if (!turn && m_prompt)
@@ -302,6 +322,7 @@ void CSurveyController::TurnToBacksight() {
       IProgress* progress =
           m_driver->ShowProgress(1, 0, CLoadStr(text::MenuSwitchTitle), CLoadStr(text::ExchangeWaiting));
       m_driver->SetTargetSide(2);
+      if (T2::IsValidEdmIndex(edmMode)) m_driver->SetEdmMode(edmMode, 1, progress);
       m_driver->ApplyEdmMode(progress);
       m_driver->isBusy = 1;
       const int turned = m_driver->TurnToAngles(currentSetup.backsightShot.horizontalAngle,
@@ -311,7 +332,7 @@ void CSurveyController::TurnToBacksight() {
         structSearchSettings& settings = m_driver->CurrentProfile().search;
         const structSearchSettings saved = settings;
         settings.mode = 32;
-        m_driver->FineAim(progress);
+        m_driver->SearchPrism(0, progress);
         settings = saved;
       }
       m_driver->isBusy = 0;
@@ -341,6 +362,10 @@ int CSurveyController::EnsureSetup(int informOnly) {
 
 void CSurveyController::MoveInstrument(int step, const Pnt* newStation) {
   const QString title = CLoadStr(text::MoveTitle);
+  const QString help = QStringLiteral("Move_Instrument.htm");
+  const auto ask = [&](const Text& question) {
+    return m_prompt && m_prompt->AskOkCancel(CLoadStr(question), title, help);
+  };
   switch (step) {
     case 0:
       if (m_procedures) {
@@ -350,7 +375,7 @@ void CSurveyController::MoveInstrument(int step, const Pnt* newStation) {
       return;
     case 1:
       if (m_procedures) m_procedures->SetStatusText({});
-      if (!m_prompt || !m_prompt->Ask(CLoadStr(text::MoveStart), title)) return;
+      if (!ask(text::MoveStart)) return;
       if (m_procedures) {
         m_procedures->SetMeasureMode(kModeMoveInstrument2);
         m_procedures->SetStatusText(CLoadStr(text::MoveStatus));
@@ -358,15 +383,14 @@ void CSurveyController::MoveInstrument(int step, const Pnt* newStation) {
       return;
     case 2: {
       if (m_procedures) m_procedures->SetStatusText({});
-      if (!m_prompt || !m_prompt->Ask(CLoadStr(text::MoveCarry), title)) return;
-      if (!m_prompt->Ask(CLoadStr(text::MoveReconnect), title)) return;
+      if (!ask(text::MoveCarry) || !ask(text::MoveReconnect)) return;
       if (!m_driver) return;
       for (;;) {
         m_driver->Disconnect(0);
         if (m_driver->Connect() == 1) break;
-        if (!m_prompt->Ask(CLoadStr(text::MoveRetry), title)) return;
+        if (!m_prompt || !m_prompt->AskWithHelp(CLoadStr(text::MoveRetry), title, help)) return;
       }
-      if (!m_prompt->Ask(CLoadStr(text::MoveSetup), title) || !newStation) return;
+      if (!ask(text::MoveSetup) || !newStation) return;
       const QString station = m_points && m_points->PointExists(newStation->name) ? newStation->name : QString();
       RunSetup(0, nullptr, nullptr, station, currentSetup.OccupiedName());
       return;

@@ -18,6 +18,18 @@ enum SummaryResult : int { kSummaryAccept = 1, kSummaryCancel = 2, kSummaryMeasu
 /// Store-dialog options of a backsight target stored as a point.
 inline constexpr int kStoreBacksightOptions = 1041;
 
+/// The rectangle that the map's content covers, in grid coordinates of the project's unit.
+struct DrawingExtent {
+  double minEasting = 0, minNorthing = 0, maxEasting = 0, maxNorthing = 0;
+  bool valid = false;
+};
+
+/// How long the dotted direction line of a setup by azimuth is drawn, in the project's unit: from `easting`,
+/// `northing` along the grid azimuth `azimuth` (degrees) to where it leaves `extent`, and never shorter than
+/// `shortest`; just `shortest` when the extent is not valid or the point lies outside it.
+[[nodiscard]] double BacksightLineLength(double easting, double northing, double azimuth, const DrawingExtent& extent,
+                                         double shortest);
+
 class ISetupScreens {
  public:
   virtual ~ISetupScreens() = default;

@@ -187,6 +187,12 @@ bool CUserPrompt::Ask(const QString& question, const QString& title) {
   return prompt.AskYesNo(question) == 1;
 }
 
+bool CUserPrompt::AskOkCancel(const QString& question, const QString& title, const QString& helpTopic) {
+  CPrompt prompt(title.isEmpty() ? App().GetProductTitle() : title, 4);
+  prompt.SetHelpTopic(helpTopic);
+  return prompt.AskOkCancel(question) == 1;
+}
+
 bool CUserPrompt::AskWithHelp(const QString& question, const QString& title, const QString& helpTopic) {
   CPrompt prompt(title.isEmpty() ? App().GetProductTitle() : title, 4);
   prompt.SetHelpTopic(helpTopic);

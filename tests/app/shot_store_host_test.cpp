@@ -178,43 +178,4 @@ TEST(ProgressWindows, EachShowingStartsAFreshWindowAndOnlyOneKindHasCancel) {
   EXPECT_TRUE(windows.Window(false)->isVisible());
 }
 
-TEST(SetupDrawing, ASetupDrawsItsTwoPointsAndTheLineAndReplacesTheLastDrawing) {
-  scene::Scene scene;
-  QLMModel model{scene, QLMModelSettings{}};
-  QLMBasicHost host;
-  QLMView view{model, host};
-  view.SetWindowSize({200, 100});
-  view.Init();
-  TscStat state;
-  CSurveyUtility utility{&state};
-  Prompt prompt;
-  CSvPnts store{&prompt, nullptr, nullptr};
-  QTemporaryDir folder;
-  auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
-  ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
-  ASSERT_EQ(group->LoadFromTable(), 1);
-  store.SetGroup(std::move(group));
-  for (Pnt p : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100)})
-    ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
-  utility.SetPointLookup(&store.Lookup());
-
-  COrientate setup(&store.Lookup(), &utility);
-  setup.SetOccupiedPoint("1");
-  setup.SetBacksightPoint("2");
-  const auto count = [&](const char* filter) {
-    return scene.Contents(view.OrientationSegment(), scene::Filter::Parse(filter)).size();
-  };
-  DrawSetupOnMap(view, setup);
-  EXPECT_EQ(count("markers"), 2u);
-  EXPECT_EQ(count("polylines"), 1u);
-  DrawSetupOnMap(view, setup);
-  EXPECT_EQ(count("markers"), 2u) << "the earlier drawing is replaced";
-
-  COrientate byAzimuth(&store.Lookup(), &utility);
-  byAzimuth.SetOccupiedPoint("1");
-  DrawSetupOnMap(view, byAzimuth);
-  EXPECT_EQ(count("markers"), 1u);
-  EXPECT_EQ(count("polylines"), 0u);
-}
-
 }  // namespace

@@ -261,3 +261,22 @@ TEST_F(Project, ReciprocalOnlyFromThatLegsStationAndWithElevations) {
   EXPECT_EQ(obs.reciprocalAvailable, 0) << "the backsight has no elevation";
   EXPECT_FALSE(IsDefined(obs.elevResidual));
 }
+
+TEST(BacksightLine, ReachesTheEdgeOfTheMapButIsShortenedOnlyToTheShortestLength) {
+  const DrawingExtent map{900, 900, 1010, 1100, true};
+  const struct {
+    double easting, northing, azimuth;
+    DrawingExtent extent;
+    double length;
+  } cases[] = {
+      {1000, 1000, 0, map, 100},
+      {1000, 1000, 270, map, 100},
+      {1000, 1000, 90, map, 20},  // the edge is 10 away
+      {1000, 1000, 225, map, 100 * std::sqrt(2.0)},
+      {1000, 1200, 180, map, 20},                                       // outside the map
+      {1000, 1000, 0, DrawingExtent{900, 900, 1010, 1100, false}, 20},  // no map content
+  };
+  for (const auto& [easting, northing, azimuth, extent, length] : cases)
+    EXPECT_NEAR(BacksightLineLength(easting, northing, azimuth, extent, 20), length, 1e-9)
+        << easting << ' ' << northing << ' ' << azimuth;
+}

@@ -22,4 +22,8 @@ class IUserPrompt {
     (void)helpTopic;
     return Ask(question, title);
   }
+  /// As `AskWithHelp`, with OK and Cancel for buttons; true for OK.
+  virtual bool AskOkCancel(const QString& question, const QString& title, const QString& helpTopic) {
+    return AskWithHelp(question, title, helpTopic);
+  }
 };

@@ -3,6 +3,7 @@
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
 #include "measure/survey_controller.h"
+#include "measure/texts.h"
 #include "measure/ui/setup_dialogs.h"
 #include "platform/base/clock.h"
 #include "platform/base/user_prompt.h"
@@ -31,7 +32,15 @@ class Prompt : public IUserPrompt {
     asked << question;
     return answer;
   }
-  QStringList told, asked;
+  bool AskWithHelp(const QString& question, const QString& title, const QString& helpTopic) override {
+    helped << helpTopic + " yes/no";
+    return Ask(question, title);
+  }
+  bool AskOkCancel(const QString& question, const QString& title, const QString& helpTopic) override {
+    helped << helpTopic + " ok/cancel";
+    return Ask(question, title);
+  }
+  QStringList told, asked, helped;
   bool answer = false;
 };
 
@@ -279,6 +288,79 @@ TEST_F(SetupOnSimulator, EveryDirectionTypeSetsUpByPointAndByAzimuthToTheTrueCoo
     EXPECT_NEAR(stored->easting, 1050, 1e-4);
     EXPECT_NEAR(stored->elevation, 100, 1e-4);
   }
+}
+
+TEST_F(SetupOnSimulator, TurningToTheBacksightMeasuresWithTheBacksightTargetsEdmMode) {
+  SetUpOnPointOne(kCircleUnchanged, [](Screen& screen) { screen.Tap("Accept"); });
+  ASSERT_EQ(controller.currentSetup.IsComplete(1), 1);
+  int reflectorless = -1;
+  for (int index = 0; index < 15 && reflectorless < 0; ++index)
+    if (driver.IsReflectorlessEdmMode(index) == 1) reflectorless = index;
+  ASSERT_GE(reflectorless, 0);
+  // The foresight is measured without a reflector; the backsight stands on a prism measured in "IR Fast".
+  CTarget wall("Wall", kTargetReflectorless, 1, 0, 0);
+  wall.SetEdmMode(reflectorless, nullptr);
+  targets.Add(wall);
+  targets.SetForesightIndex(1);
+  targets.GetAt(0)->SetEdmMode(2, nullptr);
+  targets.SetBacksightIndex(0);
+  ASSERT_EQ(driver.SetEdmMode(reflectorless, 1, nullptr), 1);
+  int measuresPosted = 0;
+  screens.postMeasure = [&] { ++measuresPosted; };
+
+  const int searchMode = driver.CurrentProfile().search.mode;
+  station.Aim(1.0, 1.4);
+  const std::size_t before = station.Requests().size();
+  prompt.answer = true;
+  prompt.asked.clear();
+  controller.TurnToBacksight();
+  ASSERT_EQ(prompt.asked.size(), 1);
+  EXPECT_EQ(prompt.asked[0], CLoadStr(text::TurnAndSearchQuestion));
+  const std::vector<QByteArray> all = station.Requests();
+  const std::vector<QByteArray> sent(all.begin() + std::ptrdiff_t(before), all.end());
+  const auto first = [&](const QByteArray& start) {
+    for (std::size_t k = 0; k < sent.size(); ++k)
+      if (sent[k].startsWith(start)) return int(k);
+    return -1;
+  };
+  const int mode = first("%R1Q,2020,2020:3"), turn = first("%R1Q,9027,");
+  EXPECT_GE(mode, 0);
+  EXPECT_GT(turn, mode) << "the EDM mode goes out before the turn";
+  // The search locks onto a prism already in view before it searches a window.
+  EXPECT_GT(std::max({first("%R1Q,9013,"), first("%R1Q,9029,"), first("%R1Q,9051,")}), turn);
+  EXPECT_EQ(driver.CurrentProfile().search.mode, searchMode) << "the search settings are put back";
+  EXPECT_EQ(bar.GetMeasureMode(), kModeCheckBacksight2);
+  EXPECT_EQ(measuresPosted, 0);
+
+  // A reflectorless backsight with auto-location on is turned to without a question and measured at once.
+  targets.SetBacksightIndex(1);
+  driver.SetAutoLocation(true);
+  prompt.asked.clear();
+  controller.TurnToBacksight();
+  EXPECT_TRUE(prompt.asked.empty());
+  EXPECT_EQ(measuresPosted, 1);
+}
+
+TEST_F(SetupOnSimulator, MovingTheInstrumentReconnectsAndProposesTheNewStationOverTheOldOne) {
+  SetUpOnPointOne(kCircleUnchanged, [](Screen& screen) { screen.Tap("Accept"); });
+  prompt.answer = true;
+  controller.MoveInstrument(1);
+  EXPECT_EQ(bar.GetMeasureMode(), kModeMoveInstrument2);
+  controller.MoveInstrument(0);
+  const Pnt newStation = *store.Lookup().FindPoint("2");
+  ScreenDriver screensOfTest;
+  screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
+    EXPECT_EQ(screen.Read("Occupied point"), "2");
+    EXPECT_EQ(screen.Read("Backsight point"), "1");
+    screen.Tap("Cancel");
+  });
+  controller.MoveInstrument(2, &newStation);
+  QCoreApplication::processEvents();
+  screensOfTest.Finish();
+  EXPECT_EQ(driver.isConnected, 1);
+  // Start, carry, reconnect and set up: every question is OK or Cancel and opens the procedure's help page.
+  const QString ok = "Move_Instrument.htm ok/cancel";
+  EXPECT_EQ(prompt.helped, QStringList({ok, ok, ok, ok}));
 }
 
 TEST_F(SetupOnSimulator, TheSetupDialogRefusesMissingAndEqualPoints) {

@@ -1,0 +1,78 @@
+#include "app/setup_drawing.h"
+
+#include "map/map_host.h"
+#include "map/model.h"
+#include "map/view.h"
+#include "measure/setup_flow.h"
+#include "platform/scene/scene.h"
+#include "setup/setup_record.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+/// What the map holds, in grid coordinates, leaving out the setup drawing itself and the position arrow.
+DrawingExtent MapExtent(QLMView& view) {
+  scene::Scene& s = view.GetScene();
+  scene::Box3 box;
+  const Key workarea = view.WorkareaSegment();
+  for (Key part : s.Subsegments(workarea))
+    if (part != view.OrientationSegment() && part != view.TargetSegment()) box.Add(s.BoundingBox(part));
+  for (Key item : s.Contents(workarea, scene::Filter::Parse("geometry")))
+    if (const scene::Item* i = s.ItemOf(item)) box.Add(s.ItemBox(*i));
+  DrawingExtent extent;
+  if (box.IsEmpty()) return extent;
+  const auto origin = view.Model().Origin();
+  extent.minEasting = box.min.x + origin[0];
+  extent.maxEasting = box.max.x + origin[0];
+  extent.minNorthing = box.min.y + origin[1];
+  extent.maxNorthing = box.max.y + origin[1];
+  extent.valid = true;
+  return extent;
+}
+
+/// The marker's bitmap, or a plain point marker when the bitmap can't be loaded.
+void InsertMarker(QLMModel& model, const Pnt* point, int bitmapId) {
+  if (model.LoadMarkerImage(bitmapId, nullptr))
+    model.InsertImageMarker(point, bitmapId, 1);
+  else
+    model.InsertPointMarker(point);
+}
+
+}  // namespace
+
+void DrawSetupOnMap(QLMView& view, COrientate& setup, const CSurveyUtility& units, bool connected) {
+  const Key segment = view.OrientationSegment();
+  if (segment == 0) return;
+  QLMModel& model = view.Model();
+  const DrawingExtent extent = MapExtent(view);
+  scene::Scene& s = view.GetScene();
+  s.OpenByKey(segment);
+  model.Store().FlushContents(".", "geometry");
+  Pnt* occupied = setup.GetOccupiedPnt();
+  Pnt* backsight = setup.GetBacksightPnt();
+  if (connected) {
+    if (occupied) InsertMarker(model, occupied, kOccupiedMarkerBitmap);
+    if (backsight)
+      InsertMarker(model, backsight,
+                   view.Host().LegacyBitmaps() ? kBacksightMarkerBitmapLegacy : kBacksightMarkerBitmap);
+  }
+  if (occupied && backsight) {
+    model.DrawPatternedLine(occupied, backsight, kSetupLineColour, kSetupLinePattern, 1);
+  } else if (occupied && occupied->IsDefined()) {
+    // The record holds the azimuth as shown; showing it again gives the grid azimuth back.
+    const double azimuth = units.ToDisplayDirection(setup.backsightAzimuth);
+    const double shortest = units.ConvertDistance(kShortestDirectionLineMetres, units::kMetre, units::kCurrentUnit);
+    const double length = BacksightLineLength(occupied->easting, occupied->northing, azimuth, extent, shortest);
+    Pnt end = *occupied;
+    const double radians = azimuth * std::numbers::pi / 180.0;
+    end.easting += length * std::sin(radians);
+    end.northing += length * std::cos(radians);
+    model.DrawPatternedLine(occupied, &end, kSetupLineColour, kSetupLinePattern, 1);
+  }
+  s.Close();
+  view.Update();
+}

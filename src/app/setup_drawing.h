@@ -1,0 +1,22 @@
+#pragma once
+
+/// The instrument setup as the map shows it: the occupied and backsight markers and the dotted backsight line.
+
+class COrientate;
+class CSurveyUtility;
+class QLMView;
+
+/// Bitmaps of the setup markers.
+inline constexpr int kOccupiedMarkerBitmap = 2866;
+inline constexpr int kBacksightMarkerBitmap = 2867;
+inline constexpr int kBacksightMarkerBitmapLegacy = 3188;
+/// The setup line's pattern ("....") and geometry colour index.
+inline constexpr int kSetupLinePattern = 2;
+inline constexpr int kSetupLineColour = 8;
+/// The shortest direction line of a setup by azimuth, in metres.
+inline constexpr double kShortestDirectionLineMetres = 20;
+
+/// Replaces the map's setup drawing with that of `setup`. With an instrument connected, the occupied and the
+/// backsight point get their markers. A dotted line joins the two points; with the occupied point alone it runs
+/// along the backsight azimuth to the edge of what the map holds, at least 20 m. Then the map is redrawn.
+void DrawSetupOnMap(QLMView& view, COrientate& setup, const CSurveyUtility& units, bool connected);
