@@ -10,6 +10,7 @@
 #include "platform/widgets/button.h"
 #include "ui/combo.h"
 #include "ui/prompt.h"
+#include "ui/texts.h"
 
 #include "platform/base/format.h"
 
@@ -183,7 +184,7 @@ void CInstProfDlg::OnNewProfile() {
   const QString title = CLoadStr(text::InstrumentTitle);
   while (true) {
     CPrompt ask(CLoadStr(text::NewProfileTitle), 4, this);
-    ask.SetOkButton(CLoadStr(text::NewProfileCreate));
+    ask.SetOkButton(CLoadStr(text::Create));
     if (ask.InputText(CLoadStr(text::NewProfilePrompt), CLoadStr(text::NewProfileDefault)) != 1) return;
     const QString name = ask.GetInputText();
     if (m_profiles->findText(name, Qt::MatchFixedString) < 0) {

@@ -4,6 +4,7 @@
 #include "app/inst_prof_dialog.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
+#include "app/map_commands.h"
 #include "app/map_objects.h"
 #include "app/setup_drawing.h"
 #include "app/shot_store_host.h"
@@ -439,6 +440,12 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     screens->postMeasure = [bar] { QMetaObject::invokeMethod(bar, &CT2DialogBar::OnMeasure, Qt::QueuedConnection); };
     screens->reciprocalWanted = [controller] { return controller->traverseReciprocate == 1; };
     screens->editTargets = [&app] { RunTargetManager(app, 1, nullptr); };
+    screens->hidePointTool = [&frame] { HidePointTool(frame); };
+    screens->clearCurrentPoint = [&frame] { HidePointTool(frame); };
+    screens->selectInstrument = [&app] {
+      CInstProfDlg dialog(app, app.GetFrame());
+      dialog.DoModal();
+    };
     controller->SetDriver(driver);
     driver->SetScreens(host);
     controller->SetProcedureHost(host);

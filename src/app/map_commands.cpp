@@ -476,6 +476,11 @@ void ShowPointToolFor(CMainFrame& frame, MapObject object) {
   if (host && point) host->ShowFor(*point);
 }
 
+void HidePointTool(CMainFrame& frame) {
+  if (frame.GetFrameMode() != kModePointTool) return;
+  if (auto* host = HostOf<PointToolHost>(frame, FrameBar::PointTool)) host->ShowPointTool(0);
+}
+
 void InstallMapCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   commands.RegisterBarOnFirstUse(FrameBar::SelectPointToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new SelectPointHost(app, frame);

@@ -28,6 +28,8 @@ void ForgetLine(CMainFrame& frame, const linear_info* figure, const segment_pnt*
 
 /// A stored point picked on the map in frame modes 3 to 6: the point tool shows it (frame mode 5).
 void ShowPointToolFor(CMainFrame& frame, MapObject object);
+/// Hides the point tool when it shows; the frame goes back to the mode it had before.
+void HidePointTool(CMainFrame& frame);
 
 /// Opens the 3D control bar (frame mode 13), as the view control bar's button does.
 void Show3DControlBar(CMainFrame& frame);

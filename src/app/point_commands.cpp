@@ -6,11 +6,12 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/point_stake_list.h"
-#include "app/shot_store_host.h"
+#include "app/setup_drawing.h"
 #include "data/ui/coordinate_database_dialog.h"
 #include "data/ui/find_points_dialog.h"
 #include "data/ui/note_dialog.h"
 #include "data/ui/raw_file_editor.h"
+#include "instruments/t2.h"
 #include "map/model.h"
 #include "map/ui/preview_control.h"
 #include "map/view.h"
@@ -100,7 +101,7 @@ class RawEditorHost : public IRawEditorHost {
     setup.SetOccupiedPoint(points.occupied.IsDefined() ? points.occupied.name : QString());
     setup.SetBacksightPoint(points.backsight.IsDefined() ? points.backsight.name : QString());
     if (!IsUndefined(points.backsightAzimuth)) setup.backsightAzimuth = points.backsightAzimuth;
-    DrawSetupOnMap(view, setup);
+    DrawSetupOnMap(view, setup, m_app.Units(), m_app.GetT2() && m_app.GetT2()->isConnected);
 
     const int bitmap = view.Host().LegacyBitmaps() ? kRecordBitmapLegacy : kRecordBitmap;
     const struct {
@@ -127,7 +128,7 @@ class RawEditorHost : public IRawEditorHost {
     if (!frame) return;
     ClearMarks();
     COrientate setup = CurrentSetupCopy();
-    DrawSetupOnMap(frame->MapView(), setup);
+    DrawSetupOnMap(frame->MapView(), setup, m_app.Units(), m_app.GetT2() && m_app.GetT2()->isConnected);
     if (m_preview) m_preview->Redraw();
   }
   void EditorClosed() override {

@@ -228,7 +228,6 @@ inline constexpr Text ProfileDeleteQuestion{28686, "Delete the selected profile?
 inline constexpr Text NewProfileTitle{28687, "New Profile"};
 inline constexpr Text NewProfilePrompt{28688, "Name of the new profile:"};
 inline constexpr Text NewProfileDefault{28689, "My Profile"};
-inline constexpr Text NewProfileCreate{24601, "Create"};
 inline constexpr Text ProfileNameTaken{15337, "A profile of that name exists already. Type another name."};
 inline constexpr Text KindTotalStation{62041, "Total Station"};
 inline constexpr Text KindTotalStationDemo{62042, "Total Station Demo"};

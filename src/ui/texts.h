@@ -13,6 +13,8 @@ inline constexpr Text Ok{2629, "OK"};
 inline constexpr Text Close{26296, "Close"};
 inline constexpr Text Accept{26297, "Accept"};
 inline constexpr Text Back{20490, "Back"};
+inline constexpr Text Create{24601, "Create"};
+inline constexpr Text CancelButton{24735, "Cancel"};
 inline constexpr Text HelpPageMissing{26298, "This screen's help page is not installed."};
 inline constexpr Text BatteryStatusTitle{61000, "Battery Status"};
 inline constexpr Text HelpTapTip{61001, "Help for this screen"};

@@ -85,7 +85,10 @@ COrientateSetupDlg::COrientateSetupDlg(CSurveyController& controller, T2& driver
 }
 
 void COrientateSetupDlg::OnInitDialog() {
-  if (m_multiSet) SetOkButton(CLoadStr(text::SetupContinueMultiSet));
+  if (m_multiSet) {
+    SetOkButton(CLoadStr(text::SetupContinueMultiSet));
+    UpdateButtons();
+  }
   // An instrument that can't set its circle leaves it as it is.
   if (!m_driver.CanSetAngle()) m_setup.circleMode = kCircleUnchanged;
   m_circle->setEnabled(m_driver.CanSetAngle() != 0);
@@ -204,7 +207,9 @@ void COrientateSetupDlg::OnOK() {
     return;
   }
   CKWDialog::OnOK();
-  if (!m_multiSet) m_controller.RunSetup(2);
+  if (m_multiSet) return;
+  if (hidePointTool) hidePointTool();
+  m_controller.RunSetup(2);
 }
 
 void COrientateSetupDlg::OnCancel() {
@@ -314,6 +319,7 @@ void CSetupScreens::ShowSetupDialog(const CSetupObs& proposal, bool multiSet) {
   if (!m_dialog) {
     m_dialog = new COrientateSetupDlg(m_controller, m_driver, m_utility);
     m_dialog->editTargets = editTargets;
+    m_dialog->hidePointTool = hidePointTool;
   }
   m_dialog->SetSetup(proposal);
   m_dialog->SetMultiSet(multiSet);

@@ -32,6 +32,8 @@ class COrientateSetupDlg : public CKWDialog {
   void SetMultiSet(bool on) { m_multiSet = on; }
   /// The target button's action; the application hangs the target manager on it.
   std::function<void()> editTargets;
+  /// Hides the main frame's point tool when it shows; run when the setup is accepted.
+  std::function<void()> hidePointTool;
 
  protected:
   void OnInitDialog() override;
@@ -136,6 +138,8 @@ class CSetupScreens : public ISetupScreens {
   std::function<void()> clearCurrentPoint;
   std::function<void()> postMeasure;
   std::function<void()> editTargets;
+  /// Hides the main frame's point tool when it shows.
+  std::function<void()> hidePointTool;
   /// "TraverseReciprocate": the summary offers the reciprocal records when the backsight allows them.
   std::function<bool()> reciprocalWanted;
 

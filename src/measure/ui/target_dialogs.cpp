@@ -12,6 +12,7 @@
 
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/icons.h"
 #include "ui/texts.h"
 
 #include <QComboBox>
@@ -44,14 +45,16 @@ QString HelpPage(bool editing, int family) {
 
 CNewTargetDlg::CNewTargetDlg(const CSurveyUtility& utility, int family, QWidget* parent)
     : CKWDialog(parent), m_utility(utility), m_family(family) {
+  SetOkButton(CLoadStr(text::Create));
+  SetCancelButton(CLoadStr(text::CancelButton));
   CForm* form = AddForm();
   m_nameEdit = form->AddText(text::TargetName, kFieldLength);
   m_kindCombo = form->AddChoice(text::TargetKind);
   m_prismCombo = form->AddChoice(text::TargetPrismModel);
   m_constantEdit = form->AddText(text::TargetConstant, kFieldLength);
-  m_relativeEdit = form->AddText(text::TargetRelativeLabel, kFieldLength);
+  m_relativeConstantEdit = form->AddText(text::TargetRelativeLabel, kFieldLength);
   connect(m_constantEdit, &CEditEx::Committed, this, [this] { OnConstantLeft(false); });
-  connect(m_relativeEdit, &CEditEx::Committed, this, [this] { OnConstantLeft(true); });
+  connect(m_relativeConstantEdit, &CEditEx::Committed, this, [this] { OnConstantLeft(true); });
 }
 
 CNewTargetDlg::~CNewTargetDlg() = default;
@@ -87,9 +90,9 @@ void CNewTargetDlg::OnInitDialog() {
   m_kindCombo->setCurrentIndex(0);
 
   CForm* form = findChild<CForm*>();
-  QLabel* relativeLabel = form ? form->LabelFor(m_relativeEdit) : nullptr;
+  QLabel* relativeLabel = form ? form->LabelFor(m_relativeConstantEdit) : nullptr;
   QLabel* constantLabel = form ? form->LabelFor(m_constantEdit) : nullptr;
-  m_relativeEdit->setVisible(m_family == kFamilyGeoCom);
+  m_relativeConstantEdit->setVisible(m_family == kFamilyGeoCom);
   if (relativeLabel) relativeLabel->setVisible(m_family == kFamilyGeoCom);
   if (constantLabel && m_family == kFamilyGeoCom) constantLabel->setText(CLoadStr(text::TargetConstantLabelGeoCom));
   if (constantLabel && m_family == kFamilyZoom) constantLabel->setText(CLoadStr(text::TargetConstantLabelZoom));
@@ -108,13 +111,13 @@ void CNewTargetDlg::OnInitDialog() {
 void CNewTargetDlg::ShowConstants() {
   const DistanceFormat millimetres{0, units::kMillimetre, units::kMillimetre, 1};
   if (m_constantValid) m_constantEdit->SetText(m_utility.FormatDistance(m_target->GetConstant(), millimetres));
-  if (m_family == kFamilyGeoCom && m_relativeValid)
-    m_relativeEdit->SetText(m_utility.FormatDistance(m_target->GetAbsoluteConstant(), millimetres));
+  if (m_family == kFamilyGeoCom && m_relativeConstantValid)
+    m_relativeConstantEdit->SetText(m_utility.FormatDistance(m_target->GetAbsoluteConstant(), millimetres));
 }
 
 void CNewTargetDlg::OnConstantLeft(bool relative) {
-  CEditEx* field = relative ? m_relativeEdit : m_constantEdit;
-  bool& valid = relative ? m_relativeValid : m_constantValid;
+  CEditEx* field = relative ? m_relativeConstantEdit : m_constantEdit;
+  bool& valid = relative ? m_relativeConstantValid : m_constantValid;
   double value = 0;
   if (!ParsePrismConstant(field->text(), &value)) {
     valid = false;
@@ -145,8 +148,8 @@ void CNewTargetDlg::OnOK() {
   }
   m_target->SetConstant(value);
   if (m_family == kFamilyGeoCom) {
-    if (!ParsePrismConstant(m_relativeEdit->text(), &value)) {
-      Refuse(m_relativeEdit, text::TargetRelativeConstant);
+    if (!ParsePrismConstant(m_relativeConstantEdit->text(), &value)) {
+      Refuse(m_relativeConstantEdit, text::TargetRelativeConstant);
       return;
     }
     m_target->SetAbsoluteConstant(value);
@@ -178,14 +181,15 @@ CTargetListDlg::CTargetListDlg(const CSurveyUtility& utility, QWidget* parent)
       m_copy(new CBtn) {
   SetTitle(CLoadStr(text::TargetListTitle));
   SetButtonMode(ButtonMode::OkOnly);
+  SetOkButton(CLoadStr(text::Close));
   auto* layout = new QVBoxLayout(Body());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_grid, 3);
   auto* row = new QHBoxLayout;
-  m_new->Initialize(kNew, 0, CLoadStr(text::TargetListNew));
-  m_edit->Initialize(kEdit, 0, CLoadStr(text::TargetListEdit));
-  m_delete->Initialize(kDelete, 0, CLoadStr(text::TargetListDelete));
-  m_copy->Initialize(kCopy, 0, CLoadStr(text::TargetListCopy));
+  m_new->Initialize(kNew, icon::NewTarget.id, CLoadStr(text::TargetListNew));
+  m_edit->Initialize(kEdit, icon::EditTarget.id, CLoadStr(text::TargetListEdit));
+  m_delete->Initialize(kDelete, icon::DeleteTarget.id, CLoadStr(text::TargetListDelete));
+  m_copy->Initialize(kCopy, icon::CopyTarget.id, CLoadStr(text::TargetListCopy));
   m_new->setToolTip(CLoadStr(text::NewTargetTitle));
   m_edit->setToolTip(CLoadStr(text::EditTargetTitle));
   m_delete->setToolTip(CLoadStr(text::DeleteTargetTitle));

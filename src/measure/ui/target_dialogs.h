@@ -34,7 +34,7 @@ class CNewTargetDlg : public CKWDialog {
 
   [[nodiscard]] CEditEx* NameField() const { return m_nameEdit; }
   [[nodiscard]] CEditEx* ConstantField() const { return m_constantEdit; }
-  [[nodiscard]] CEditEx* RelativeConstantField() const { return m_relativeEdit; }
+  [[nodiscard]] CEditEx* RelativeConstantField() const { return m_relativeConstantEdit; }
   [[nodiscard]] QComboBox* KindCombo() const { return m_kindCombo; }
   [[nodiscard]] QComboBox* PrismCombo() const { return m_prismCombo; }
 
@@ -55,13 +55,13 @@ class CNewTargetDlg : public CKWDialog {
   bool m_editMode = false;
   bool m_allowRename = false;
   bool m_constantValid = true;
-  bool m_relativeValid = true;
+  bool m_relativeConstantValid = true;
 
   CEditEx* m_nameEdit;
   QComboBox* m_kindCombo;
   QComboBox* m_prismCombo;
   CEditEx* m_constantEdit;
-  CEditEx* m_relativeEdit;
+  CEditEx* m_relativeConstantEdit;
 };
 
 /// The target list: the targets of the instrument's family in a grid, with new, edit, delete and copy.

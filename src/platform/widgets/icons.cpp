@@ -85,7 +85,11 @@ constexpr Icon kIcons[] = {icon::Ok,
                            icon::TopoPattern,
                            icon::ConnectReceiver,
                            icon::ConnectReceiverDisabled,
-                           icon::DisconnectReceiver};
+                           icon::DisconnectReceiver,
+                           icon::NewTarget,
+                           icon::EditTarget,
+                           icon::DeleteTarget,
+                           icon::CopyTarget};
 
 const QString& FontFamily() {
   static const QString family = [] {

@@ -102,6 +102,11 @@ inline constexpr Icon TopoPattern{2942, 0xF570};
 inline constexpr Icon ConnectReceiver{2998, 0xF318};
 inline constexpr Icon ConnectReceiverDisabled{3127, 0xF318};
 inline constexpr Icon DisconnectReceiver{2997, 0xF319};
+// The target list's buttons.
+inline constexpr Icon NewTarget{1625, 0xF415};
+inline constexpr Icon EditTarget{1015, 0xF3EB};
+inline constexpr Icon DeleteTarget{1721, 0xF1C0};
+inline constexpr Icon CopyTarget{3299, 0xF18F};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.

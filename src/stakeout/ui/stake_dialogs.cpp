@@ -10,6 +10,7 @@
 #include "ui/form.h"
 #include "ui/prompt.h"
 #include "ui/static_text.h"
+#include "ui/texts.h"
 #include "units/survey_utility.h"
 
 #include <QCheckBox>
@@ -69,7 +70,7 @@ CStakeInfoDlg::CStakeInfoDlg(const CSurveyUtility& units, IStakeTurnInstrument& 
   SetButtonMode(ButtonMode::ThreeEqual);
   SetOkButton(CLoadStr(text::TurnButton));
   SetExtraButton(CLoadStr(text::ZeroButton));
-  SetCancelButton(CLoadStr(text::CancelStakeButton));
+  SetCancelButton(CLoadStr(text::CancelButton));
 }
 
 void CStakeInfoDlg::OnInitDialog() {

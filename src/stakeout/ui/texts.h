@@ -8,7 +8,6 @@ namespace text {
 inline constexpr Text StakeElevationTitle{32130, "Stake elevation"};
 inline constexpr Text TurnButton{24733, "Turn"};
 inline constexpr Text ZeroButton{24734, "Zero"};
-inline constexpr Text CancelStakeButton{24735, "Cancel"};
 inline constexpr Text AskZeroOnPoint{24736,
                                      "Set the horizontal circle so that the direction to the design point reads 0?"};
 inline constexpr Text StakeInfoTitle{24737, "Stake %s"};

@@ -187,6 +187,8 @@ class SetupOnSimulator : public ::testing::Test {
 };
 
 TEST_F(SetupOnSimulator, SetUpOnAKnownPointAndABacksightThenShoot) {
+  int pointToolHidden = 0;
+  screens.hidePointTool = [&] { ++pointToolHidden; };
   SetUpOnPointOne(kCircleUnchanged, [](Screen& screen) {
     auto& summary = static_cast<COrientateResultDlg&>(screen.Dialog());
     const QStringList texts = summary.Texts();
@@ -197,6 +199,7 @@ TEST_F(SetupOnSimulator, SetUpOnAKnownPointAndABacksightThenShoot) {
     screen.Tap("Accept");
   });
   EXPECT_EQ(controller.currentSetup.IsComplete(1), 1);
+  EXPECT_EQ(pointToolHidden, 1) << "the accepted setup dialog hides the point tool";
   EXPECT_EQ(bar.GetMeasureMode(), controller.defaultMeasureMode);
   EXPECT_NEAR(driver.GetHeight(4), 1.5, 1e-9);
 
@@ -364,6 +367,8 @@ TEST_F(SetupOnSimulator, MovingTheInstrumentReconnectsAndProposesTheNewStationOv
 }
 
 TEST_F(SetupOnSimulator, TheSetupDialogRefusesMissingAndEqualPoints) {
+  int pointToolHidden = 0;
+  screens.hidePointTool = [&] { ++pointToolHidden; };
   ScreenDriver screensOfTest;
   QStringList messages;
   screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
@@ -388,6 +393,7 @@ TEST_F(SetupOnSimulator, TheSetupDialogRefusesMissingAndEqualPoints) {
   EXPECT_TRUE(messages[2].contains("not in this project")) << messages[2].toStdString();
   EXPECT_NE(bar.GetMeasureMode(), kMeasureSetupBacksight);
   EXPECT_EQ(controller.currentSetup.IsComplete(1), 0);
+  EXPECT_EQ(pointToolHidden, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/icons.h"
 #include "setup/targets.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
@@ -35,7 +36,7 @@ TEST_F(TargetDialog, AGeoComTargetTakesItsAbsoluteConstantAndBecomesUserDefined)
     screen.Type("Absolute constant", "0");
     EXPECT_EQ(dialog.ConstantField()->text(),
               utility.FormatDistance(34.4, {0, units::kMillimetre, units::kMillimetre, 1}));
-    screen.Tap("OK");
+    screen.Tap("Create");
   });
   EXPECT_EQ(dialog.DoModal(), IdOk);
   screens.Finish();
@@ -56,7 +57,7 @@ TEST_F(TargetDialog, AGenericTargetOffersNoTapeAndTakesThePrismModel) {
     dialog.PrismCombo()->setCurrentIndex(dialog.PrismCombo()->findData(3));
     dialog.KindCombo()->setCurrentIndex(1);
     screen.Type("Prism constant", "17.5mm");
-    screen.Tap("OK");
+    screen.Tap("Create");
   });
   EXPECT_EQ(dialog.DoModal(), IdOk);
   screens.Finish();
@@ -74,11 +75,11 @@ TEST_F(TargetDialog, ABadConstantOrADuplicateNameKeepsTheDialogOpen) {
   screens.Expect("Edit target", [&](Screen& screen) {
     screen.Type("Prism constant", "12cm");
     EXPECT_EQ(dialog.ConstantField()->text(), "12cm") << "a refused text stays for correction";
-    screen.Tap("OK");
+    screen.Tap("Create");
     screen.Type("Prism constant", "-3");
-    screen.Tap("OK");
+    screen.Tap("Create");
     screen.Type("Name", "Copy");
-    screen.Tap("OK");
+    screen.Tap("Create");
   });
   for (int k = 0; k < 2; ++k)
     screens.Expect("CPrompt", [&](Screen& screen) {
@@ -138,10 +139,13 @@ TEST_F(TargetList, TheFamilyDecidesTheRowsAndBuiltInTargetsCanOnlyBeCopied) {
     EXPECT_FALSE(dialog.Button(CTargetListDlg::kEdit)->isEnabled());
     EXPECT_FALSE(dialog.Button(CTargetListDlg::kDelete)->isEnabled());
     EXPECT_TRUE(dialog.Button(CTargetListDlg::kCopy)->isEnabled());
+    for (const int command :
+         {CTargetListDlg::kNew, CTargetListDlg::kEdit, CTargetListDlg::kDelete, CTargetListDlg::kCopy})
+      EXPECT_TRUE(HasIcon(dialog.Button(command)->IconId())) << "every button has its picture";
     screen.TapRow(static_cast<int>(names.indexOf("Pole")) + 1);
     EXPECT_EQ(dialog.SelectedIndex(), IndexOf("Pole"));
     EXPECT_TRUE(dialog.Button(CTargetListDlg::kEdit)->isEnabled());
-    screen.Tap("OK");
+    screen.Tap("Close");
   });
   EXPECT_EQ(dialog.DoModal(), IdOk);
   screens.Finish();
@@ -158,15 +162,15 @@ TEST_F(TargetList, ACopyOfALibraryTargetBecomesAUserTargetAndAnExistingNameIsRef
     EXPECT_EQ(screen.Row(1).size(), 5) << "the GeoCOM family shows the absolute constant";
     screen.Tap("Copy");
     screen.Tap("Copy");
-    screen.Tap("OK");
+    screen.Tap("Close");
   });
   screens.Expect("Edit target", [&](Screen& screen) {
     screen.Type("Name", "pole");  // another case of an existing name is a new name
-    screen.Tap("OK");
+    screen.Tap("Create");
   });
   screens.Expect("Edit target", [&](Screen& screen) {
     screen.Type("Name", "Pole");
-    screen.Tap("OK");
+    screen.Tap("Create");
     screen.Tap("Cancel");
   });
   screens.Expect("CPrompt", [&](Screen& screen) {
@@ -191,7 +195,7 @@ TEST_F(TargetList, DeletingMovesTheSelectionUpAndAFailedWriteIsTold) {
   screens.Expect("Targets", [&](Screen& screen) {
     screen.Tap("Delete");
     EXPECT_EQ(dialog.SelectedIndex(), IndexOf("Pole"));
-    screen.Tap("OK");
+    screen.Tap("Close");
   });
   screens.Expect("CPrompt", [&](Screen& screen) {
     EXPECT_TRUE(screen.Message().contains("Mini"));

@@ -145,7 +145,7 @@ TEST_F(TargetManager, TheIndexesFollowTheirTargetsThroughADeletionInTheList) {
       list.TapRow(2);  // Mini, the backsight
       screens.Expect("CPrompt", [](Screen& ask) { ask.Tap("Yes"); });
       list.Tap("Delete");
-      list.Tap("OK");
+      list.Tap("Close");
     });
     screen.Tap("Targets");
     EXPECT_EQ(dialog.WorkingIndex(true), 2) << "Pole moved up";
@@ -221,10 +221,10 @@ TEST_F(TargetManager, APrismAddedToTheDefaultTargetsIsInTheFileAfterOk) {
       screens.Expect("New target", [](Screen& target) {
         target.Type("Name", "Pole prism");
         target.Type("Prism constant", "-11.3mm");
-        target.Tap("OK");
+        target.Tap("Create");
       });
       list.Tap("New");
-      list.Tap("OK");
+      list.Tap("Close");
     });
     screen.Tap("Targets");
     screen.Tap("OK");
