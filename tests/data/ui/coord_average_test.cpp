@@ -20,10 +20,19 @@ class NextName : public IStorePointHost {
   QString NextPointName() const override { return "50"; }
 };
 
+/// Says yes to every question and keeps what it was told.
+class Yes : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString& message, const QString& = {}) override { told << message; }
+  bool Ask(const QString&, const QString& = {}) override { return true; }
+  QStringList told;
+};
+
 struct Averaging : testing::Test {
   QTemporaryDir folder;
+  Yes prompt;
   CTDSRaw raw{nullptr};
-  CSvPnts store{nullptr, nullptr, &raw};
+  CSvPnts store{&prompt, nullptr, &raw};
   CSurveyUtility units;
   NextName host;
   ScreenDriver driver;
@@ -121,4 +130,10 @@ TEST_F(Averaging, OkStoresTheMeanWithNotesBeforeItsRecord) {
   EXPECT_GT(record, second);
   EXPECT_FALSE(text.contains("Averaged point 3"));
   EXPECT_TRUE(text.contains("--Averaged point 4, dZ -19.000m")) << "no plan differences from an unknown position";
+
+  // The mean is the last point stored: undo takes it away again and records that.
+  store.UndoLastPoint();
+  EXPECT_EQ(store.FindPoint("50"), nullptr);
+  EXPECT_TRUE(RawText().endsWith("DP,PN50\r\n") || RawText().endsWith("DP,PN50\n")) << RawText().toStdString();
+  EXPECT_TRUE(prompt.told.isEmpty());
 }
