@@ -340,6 +340,9 @@ class CTDSRaw {
   /// Applies one record to the working state and the points. With no `state` it only checks the record's
   /// fields and changes nothing. 1 when every field the record type needs was found and read.
   int ReprocessRecord(const QString& line, TscStat* state);
+  /// While a cut sheet is made: with no `state` its header, else the line of the state's stake record when
+  /// the report type selects its kind. Nothing without a cut sheet in progress.
+  void WriteCutSheet(TscStat* state);
   /// The stored points a record names, for the raw file editor; `setupLine` is the BK record of the
   /// record's setup, or empty. 1 when every point it needs was found.
   int ResolveRecordPoints(const QString& line, const QString& setupLine, Pnt& backsight, double& backsightAzimuth,

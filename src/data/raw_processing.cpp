@@ -142,7 +142,7 @@ int CTDSRaw::ProcessRawFile(int mode, const QString& outputPath, int outputOptio
       // The output option is the report type; the sheet is written in one step at the end.
       if (p.services.utility) {
         p.cutSheetWriter = std::make_unique<CCutSheet>(*p.services.utility, static_cast<CutSheetType>(outputOption));
-        p.cutSheetWriter->WriteHeader();
+        WriteCutSheet(nullptr);
       } else {
         result = 0;
       }
@@ -283,6 +283,15 @@ int CTDSRaw::ReadRecord(TscStat* state) {
 bool CTDSRaw::NameStoredLater(const QString& name) const {
   const auto found = m_processing->lastStoreLine.find(name.trimmed());
   return found != m_processing->lastStoreLine.end() && found->second > m_processing->lineNumber;
+}
+
+void CTDSRaw::WriteCutSheet(TscStat* state) {
+  CCutSheet* sheet = m_processing->cutSheetWriter.get();
+  if (!sheet) return;
+  if (state)
+    sheet->WriteLine(state->stake);
+  else
+    sheet->WriteHeader();
 }
 
 int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
@@ -703,7 +712,6 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
 }
 
 int CTDSRaw::ReprocessStakeRecord(const QString& line, const QString& type, TscStat& state) {
-  Processing& p = *m_processing;
   StakeRecord& stake = state.stake;
   const auto side = [](int code) {
     return code == 1 ? OffsetSide::Positive : code == 2 ? OffsetSide::Negative : OffsetSide::OnLine;
@@ -775,7 +783,7 @@ int CTDSRaw::ReprocessStakeRecord(const QString& line, const QString& type, TscS
     QString comment;
     ok &= GetField(line, type == "SK" ? 6 : 5, "--", comment);
     staked.description = comment;
-    if (p.cutSheetWriter) p.cutSheetWriter->WriteLine(stake);
+    WriteCutSheet(&state);
     stake.Clear();
     stake.kind = StakeRecordKind::Point;
     return ok;
