@@ -19,6 +19,7 @@
 #include "measure/ui/benchmark_dialog.h"
 #include "measure/ui/check_backsight_dialog.h"
 #include "measure/ui/check_shot_dialog.h"
+#include "measure/ui/distance_offset_dialog.h"
 #include "measure/ui/manual_entry_dialogs.h"
 #include "measure/ui/observation_bar.h"
 #include "measure/ui/setup_dialogs.h"
@@ -90,6 +91,19 @@ class InstrumentHost : public QObject,
     kind = dialog.Kind();
     return true;
   }
+  bool EnterDistanceOffsets(const Shot&, double& along, double& leftRight, double& vertical) override {
+    if (!m_app.GetT2()) return false;
+    // One dialog for the run, so that the direction buttons keep their last use.
+    if (!m_distanceOffset) {
+      m_distanceOffset = std::make_unique<CDistOffsetDlg>(*m_app.GetT2(), m_app.Units());
+      m_distanceOffset->saveSettings = [this] { m_app.SaveSettings(); };
+    }
+    if (m_distanceOffset->DoModal() != IdOk) return false;
+    along = m_distanceOffset->AlongOffset();
+    leftRight = m_distanceOffset->LeftRightOffset();
+    vertical = m_distanceOffset->VerticalOffset();
+    return true;
+  }
   int RunCheckShot(const Shot& shot, const Pnt& checkPoint) override {
     CDlgCheckShot dialog(m_app.Units(), m_app.GetT2(), &m_app.RawFile());
     return dialog.RunCheck(checkPoint, &shot, nullptr);
@@ -116,6 +130,7 @@ class InstrumentHost : public QObject,
       case kMeasureSideShotAuto:
       case kMeasureSideShot:
       case kMeasureStoreDialog:
+      case kMeasureDistanceOffset:
       case kMeasureManualDistance:
       case kMeasureManualShot:
       case kMeasureStake:
@@ -339,6 +354,7 @@ class InstrumentHost : public QObject,
   QPointer<CT2DialogBar> m_bar;
   PickPurpose m_pickPurpose = PickPurpose::CheckPoint;
   std::unique_ptr<CT2SettingDlg> m_settingsDialog;
+  std::unique_ptr<CDistOffsetDlg> m_distanceOffset;
 };
 
 /// The driver's live readings, which come from its status thread, reach the screens on their own thread:

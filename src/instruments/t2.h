@@ -206,6 +206,10 @@ class T2 : public QObject {
   void SetSetupSource(ISetupSource* source) { m_setupSource = source; }
   void SetTargetCollection(CTargetCollection* targets) { m_targetCollection = targets; }
   [[nodiscard]] CTargetCollection* TargetCollection() const { return m_targetCollection; }
+  /// The profile's "UserAtInstrument": 1 when distance offsets are told as seen from the instrument, 0 from
+  /// the prism.
+  [[nodiscard]] int GetDistanceOffsetMode() const { return m_profile.UserAtInstrument; }
+  void SetDistanceOffsetMode(int atInstrument) { m_profile.UserAtInstrument = atInstrument ? 1 : 0; }
   /// The survey state: scale factor and the last observation.
   void SetSurveyState(TscStat* state) { m_surveyState = state; }
 

@@ -1,5 +1,6 @@
 #include "setup/shot_reduction.h"
 
+#include "platform/survey/computations.h"
 #include "platform/survey/survey_settings.h"
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
@@ -34,4 +35,20 @@ bool ReduceShotWithSetup(const Shot& shot, COrientate& setup, const TscStat& sta
   out.northing = occupied->northing + scale * std::cos(a) * hd;
   if (occupied->HasElevation()) out.elevation = occupied->elevation + setup.instrumentHeight + vd - shot.targetHeight;
   return true;
+}
+
+std::optional<Shot> ApplyDistanceOffsets(const Shot& prism, double along, double leftRight, double vertical) {
+  if (!IsDefined(prism.horizontalAngle) || !IsDefined(prism.zenith) || !IsDefined(prism.slopeDistance))
+    return std::nullopt;
+  constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+  const double hd = std::hypot(hdist(prism) + along, leftRight);
+  const double vd = vdist(prism) + vertical;
+  const double sd = std::hypot(hd, vd);
+  if (hd < 1e-9 || sd < 1e-9) return std::nullopt;
+  Shot point = prism;
+  point.horizontalAngle = normang(prism.horizontalAngle + std::asin(leftRight / hd) * kDegreesPerRadian);
+  point.slopeDistance = sd;
+  point.zenith = std::acos(vd / sd) * kDegreesPerRadian;
+  if (prism.zenith > 180) point.zenith = 360 - point.zenith;
+  return point;
 }

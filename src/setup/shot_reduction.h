@@ -8,6 +8,8 @@
 #include "platform/survey/pnt.h"
 #include "platform/survey/shot.h"
 
+#include <optional>
+
 class COrientate;
 class CSurveyUtility;
 struct TscStat;
@@ -21,3 +23,10 @@ inline constexpr double kEarthRadiusMetres = 6370000.0;
 /// the setup is not complete with its backsight measured or the shot lacks an angle or its distance.
 bool ReduceShotWithSetup(const Shot& shot, COrientate& setup, const TscStat& state, const CSurveyUtility& utility,
                          bool curvature, Pnt& out);
+
+/// The shot to a point that lies `along` farther from the instrument than the prism sighted by `prism`,
+/// `leftRight` to the right of its line of sight and `vertical` higher (display unit); a face-2 shot stays in
+/// face 2. Nothing when the prism shot lacks its angles or its distance, or the point is where the
+/// instrument stands.
+[[nodiscard]] std::optional<Shot> ApplyDistanceOffsets(const Shot& prism, double along, double leftRight,
+                                                       double vertical);

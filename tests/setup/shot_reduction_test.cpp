@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -102,4 +103,32 @@ TEST(ShotReduction, NothingWithoutACompleteSetupADistanceOrAnElevation) {
   f.lookup.points.erase("1");
   EXPECT_FALSE(ReduceShotWithSetup({90, 90, 50, 1.5}, f.setup, f.state, f.utility, false, out))
       << "the occupied point was deleted";
+}
+
+TEST(DistanceOffsets, MoveTheShotFromThePrismToThePointInBothFaces) {
+  const double across = std::atan(10.0 / 100.0) * 180 / M_PI;  // 10 right of a prism 100 away
+  const struct {
+    Shot prism;
+    double along, leftRight, vertical;
+    Shot point;
+  } cases[] = {
+      {{0, 90, 100, 1.5}, 2, 0, 0, {0, 90, 102, 1.5}},
+      {{0, 90, 100, 1.5}, 0, 10, 0, {across, 90, std::hypot(100.0, 10.0), 1.5}},
+      {{10, 90, 100, 1.5}, 0, -10, 0, {10 - across, 90, std::hypot(100.0, 10.0), 1.5}},
+      {{0, 90, 100, 1.5}, 0, 0, 100, {0, 45, std::hypot(100.0, 100.0), 1.5}},
+      // Face 2: the circle reads half a turn on and the zenith is beyond 180; the point stays in face 2.
+      {{180, 270, 100, 1.5}, 0, 10, 0, {180 + across, 270, std::hypot(100.0, 10.0), 1.5}},
+      {{180, 315, std::hypot(100.0, 100.0), 1.5}, -50, 0, -100, {180, 270, 50, 1.5}},
+  };
+  for (const auto& [prism, along, leftRight, vertical, expected] : cases) {
+    const auto point = ApplyDistanceOffsets(prism, along, leftRight, vertical);
+    ASSERT_TRUE(point.has_value());
+    EXPECT_NEAR(point->horizontalAngle, expected.horizontalAngle, 1e-9) << along << ' ' << leftRight;
+    EXPECT_NEAR(point->zenith, expected.zenith, 1e-9) << along << ' ' << leftRight;
+    EXPECT_NEAR(point->slopeDistance, expected.slopeDistance, 1e-9) << along << ' ' << leftRight;
+    EXPECT_EQ(point->targetHeight, expected.targetHeight);
+  }
+  // No distance to start from, or the point under the instrument: nothing to sight.
+  EXPECT_FALSE(ApplyDistanceOffsets({0, 90, kUndefined, 1.5}, 1, 0, 0).has_value());
+  EXPECT_FALSE(ApplyDistanceOffsets({0, 90, 100, 1.5}, -100, 0, 5).has_value());
 }

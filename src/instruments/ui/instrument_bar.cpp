@@ -8,7 +8,9 @@
 #include "measure/survey_controller.h"
 #include "platform/base/format.h"
 #include "platform/base/progress.h"
+#include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
+#include "setup/shot_reduction.h"
 #include "ui/menu_dialog.h"
 #include "ui/prompt.h"
 #include "units/survey_utility.h"
@@ -45,6 +47,7 @@ const std::vector<CT2DialogBar::ModeRow>& CT2DialogBar::ModeTable() {
       {kMeasureTemporary, &text::ModeTemporary, nullptr, nullptr, &B::OptionMeasureKind, 1, true},
       {kMeasureSideShotAuto, &text::ModeSideShotAuto, nullptr, &B::ShotDirect, &B::OptionMeasureKind, 1, true},
       {kMeasureSideShot, &text::ModeSideShot, nullptr, &B::ShotStore, &B::OptionMeasureKind, 1, true},
+      {kMeasureDistanceOffset, &text::DistanceOffsetTitle, nullptr, &B::ShotDistanceOffset, nullptr, 1, true},
       {kMeasureManualDistance, &text::ModeManualDistance, nullptr, &B::ShotManualDistance, nullptr, 1, true},
       {kMeasureManualShot, &text::ModeManualShot, nullptr, &B::ShotStore, nullptr, 1, true},
       {kMeasureStoreDialog, &text::ModeSideShot, nullptr, &B::ShotStore, &B::OptionMeasureKind, 1, true},
@@ -293,7 +296,9 @@ void CT2DialogBar::OnMeasure() {
   // The driver leaves the out-code alone on most failures; a reason of 0 would give no text at all.
   int outCode = 1;
   int ok = 0;
-  if (m_mode == kMeasureManualDistance)
+  if (m_mode == kMeasureDistanceOffset)
+    ok = MeasureDistanceOffset(&shot, progress, &outCode);
+  else if (m_mode == kMeasureManualDistance)
     ok = MeasureManualDistance(&shot, progress, &outCode);
   else if (m_mode == kMeasureManualShot)
     ok = MeasureManualShot(&shot, progress);
@@ -347,6 +352,29 @@ int CT2DialogBar::GetLastPosition(Pnt& point) {
   if (!IsDefined(m_lastShot.horizontalAngle) || !IsDefined(m_lastShot.zenith) || !IsDefined(m_lastShot.slopeDistance))
     return 0;
   return m_driver.ReduceShot(m_lastShot, &point, 0);
+}
+
+int CT2DialogBar::MeasureDistanceOffset(Shot* shot, IProgress* progress, int* status) {
+  if (!m_driver.Measure(*shot, 1, progress, status)) return 0;
+  if (m_windows) m_windows->HideAll();
+  double along = 0, leftRight = 0, vertical = 0;
+  if (!m_host.EnterDistanceOffsets(*shot, along, leftRight, vertical)) {
+    if (status) *status = 0;
+    return 0;
+  }
+  TscStat& state = m_controller.SurveyState();
+  state.offsetShot = *shot;
+  state.horizontalDistanceOffset = along;
+  state.leftRightOffset = leftRight;
+  state.elevationOffset = vertical;
+  const std::optional<Shot> point = ApplyDistanceOffsets(*shot, along, leftRight, vertical);
+  if (!point) {
+    if (status) *status = kStatusNoDistance;
+    m_driver.SetLastError(kStatusNoDistance, 0);
+    return 0;
+  }
+  *shot = *point;
+  return 1;
 }
 
 int CT2DialogBar::MeasureManualDistance(Shot* shot, IProgress* progress, int* status) {
@@ -494,6 +522,8 @@ void CT2DialogBar::StartMoveInstrument() { m_host.MoveInstrument(1, nullptr); }
 void CT2DialogBar::ShotDirect(Shot& shot) { m_controller.StoreShotDirect(&shot); }
 
 void CT2DialogBar::ShotStore(Shot& shot) { m_controller.StoreMeasuredShot(&shot, kStorePlain, {}); }
+
+void CT2DialogBar::ShotDistanceOffset(Shot& shot) { m_controller.StoreMeasuredShot(&shot, kStoreDistanceOffset, {}); }
 
 void CT2DialogBar::ShotManualDistance(Shot& shot) { m_controller.StoreMeasuredShot(&shot, kStoreManualDistance, {}); }
 

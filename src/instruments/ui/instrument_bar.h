@@ -74,6 +74,15 @@ class IInstrumentBarHost {
   /// The manual distance dialog for an angles-only `shot`: the distance in the display unit and its kind
   /// (0 horizontal, 1 slope); false when cancelled.
   virtual bool EnterManualDistance(const Shot& shot, double& distance, int& kind) = 0;
+  /// The distance-offset dialog for the prism `shot`: the signed offsets along the line of sight (farther),
+  /// across it (right) and up, in the display unit; false when cancelled or when no dialog is there.
+  virtual bool EnterDistanceOffsets(const Shot& shot, double& along, double& leftRight, double& vertical) {
+    (void)shot;
+    (void)along;
+    (void)leftRight;
+    (void)vertical;
+    return false;
+  }
   /// The check-shot dialog with the picked check point; 1 when the shot is to be stored.
   virtual int RunCheckShot(const Shot& shot, const Pnt& checkPoint) = 0;
   /// The setup procedure's steps (0 start, 3 cancel, 4 the backsight shot), the backsight check and the
@@ -158,6 +167,7 @@ class CT2DialogBar : public CKWToolbar {
   void RefreshButtons();
 
   /// The three measurements whose arithmetic lives in the bar. 1 on success, 0 when cancelled or failed.
+  int MeasureDistanceOffset(Shot* shot, IProgress* progress, int* status);
   int MeasureManualDistance(Shot* shot, IProgress* progress, int* status);
   int MeasureManualShot(Shot* shot, IProgress* progress);
 
@@ -191,6 +201,7 @@ class CT2DialogBar : public CKWToolbar {
   void ShotDirect(Shot& shot);
   void ShotStore(Shot& shot);
   void ShotManualDistance(Shot& shot);
+  void ShotDistanceOffset(Shot& shot);
   void ShotSetup(Shot& shot);
   void ShotBenchmark(Shot& shot);
   void ShotCheckBacksight(Shot& shot);

@@ -19,6 +19,8 @@ inline constexpr Text ModeTemporary{64410, "Temporary observation"};
 inline constexpr Text ModeSideShotAuto{64411, "Side shot, stored at once"};
 inline constexpr Text ModeSideShot{64412, "Side shot"};
 inline constexpr Text ModeManualDistance{64413, "Manual distance"};
+/// Also the title of the distance-offset dialog.
+inline constexpr Text DistanceOffsetTitle{20962, "Distance offset"};
 inline constexpr Text ModeManualShot{64414, "Manual shot"};
 inline constexpr Text ModeStake{64415, "Stakeout"};
 inline constexpr Text ModeSetup{64416, "Backsight of the setup"};

@@ -182,4 +182,20 @@ inline constexpr Text LaserDotHeightA{64885, "Height A"};
 inline constexpr Text LaserDotHeightB{64886, "Height B"};
 inline constexpr Text LaserDotHeightC{64887, "Height C"};
 inline constexpr Text LaserDotAutoLocator{64888, "Refine the layout shot automatically"};
+// The distance-offset mode
+inline constexpr Text DistanceOffsetOk{20963, "Apply"};
+inline constexpr Text OffsetLeftRightButton{20964, "Left or right"};
+inline constexpr Text OffsetAlongButton{20965, "Farther or nearer"};
+inline constexpr Text OffsetVerticalButton{20966, "Up or down"};
+inline constexpr Text OffsetRight{20967, "Right"};
+inline constexpr Text OffsetLeft{20968, "Left"};
+inline constexpr Text OffsetFarther{20969, "Farther"};
+inline constexpr Text OffsetNearer{20970, "Nearer"};
+inline constexpr Text OffsetUp{20971, "Up"};
+inline constexpr Text OffsetDown{20972, "Down"};
+inline constexpr Text OffsetAlong{64890, "Along the line of sight"};
+inline constexpr Text OffsetLeftRight{64891, "Across the line of sight"};
+inline constexpr Text OffsetVertical{64892, "Up or down from the prism"};
+inline constexpr Text OffsetFromInstrument{64893, "Directions as seen from the instrument"};
+inline constexpr Text OffsetFromPrism{64894, "Directions as seen from the prism, facing the instrument"};
 }  // namespace text

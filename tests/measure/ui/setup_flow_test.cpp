@@ -82,6 +82,12 @@ class Frame : public IProcedureHost, public IShotStoreHost, public IInstrumentBa
   void ClearPositionArrow() override {}
   bool EnterManualShot(const Shot&, Shot&) override { return false; }
   bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
+  bool EnterDistanceOffsets(const Shot&, double& along, double& leftRight, double& vertical) override {
+    along = offsets[0];
+    leftRight = offsets[1];
+    vertical = offsets[2];
+    return true;
+  }
   int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
   bool RunSetup(int step, Shot* shot) override {
     if (step == 4) controller->ReleasePrismLock();
@@ -105,6 +111,7 @@ class Frame : public IProcedureHost, public IShotStoreHost, public IInstrumentBa
   CSurveyController* controller = nullptr;
   CSvPnts* store = nullptr;
   QString status;
+  double offsets[3] = {0, 0, 0};
 };
 
 /// A job with points 1 (N 1000, E 1000, Z 100) and 2 (N 1100, E 1000, Z 100), the simulated instrument over
@@ -217,6 +224,26 @@ TEST_F(SetupOnSimulator, SetUpOnAKnownPointAndABacksightThenShoot) {
   EXPECT_TRUE(Has(lines, "BK,OP1,BP2,")) << lines.join('\n').toStdString();
   EXPECT_TRUE(Has(lines, "BR,")) << lines.join('\n').toStdString();
   EXPECT_TRUE(Has(lines, "SS,OP1,FP3,AR90.00000,ZE90.00000,SD50.0000,")) << lines.join('\n').toStdString();
+}
+
+TEST_F(SetupOnSimulator, ADistanceOffsetStoresThePointBesideThePrismWithItsOffsetRecords) {
+  SetUpOnPointOne(kCircleUnchanged, [](Screen& screen) { screen.Tap("Accept"); });
+  ASSERT_EQ(controller.currentSetup.IsComplete(1), 1);
+  // The point is 2 beyond the prism east of point 1, 3 to its right (south) and 0.4 lower.
+  frame.offsets[0] = 2;
+  frame.offsets[1] = 3;
+  frame.offsets[2] = -0.4;
+  station.Aim(M_PI / 2, M_PI / 2);
+  bar.SetMeasureMode(kMeasureDistanceOffset);
+  bar.OnMeasure();
+  const auto stored = store.Lookup().FindPoint("3");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NEAR(stored->easting, 1052, 1e-4);
+  EXPECT_NEAR(stored->northing, 997, 1e-4);
+  EXPECT_NEAR(stored->elevation, 99.6, 1e-4);
+  const QStringList lines = RawLines();
+  for (const char* record : {"OF,AR90.00000,ZE90.00000,SD50.0000", "OF,HD2.0000,", "OF,LR3.0000,", "OF,VD-0.4000,"})
+    EXPECT_TRUE(Has(lines, record)) << record << '\n' << lines.join('\n').toStdString();
 }
 
 TEST_F(SetupOnSimulator, CircleToZeroSetsTheInstrumentsCircleAndATurnedInstrumentIsRefused) {
