@@ -271,17 +271,31 @@ TEST_F(SetupOnSimulator, CircleToZeroSetsTheInstrumentsCircleAndATurnedInstrumen
 }
 
 TEST_F(SetupOnSimulator, EveryDirectionTypeSetsUpByPointAndByAzimuthToTheTrueCoordinates) {
-  // Point 2 lies due north of point 1, so its grid azimuth is 0; the shot 90 degrees right lands 50 east.
+  // Point 2 lies due north of point 1, so its grid azimuth is 0; the shot 90 degrees right lands 50 m east.
+  // A project in feet holds the two points in feet, while the instrument measures metres.
+  using namespace units;
   const struct {
     int directionType;
     const char* typedAzimuth;  ///< Empty: the backsight is point 2.
-    double shownAzimuth;       ///< The backsight azimuth as the user reads it.
-  } cases[] = {{units::kNorthAzimuth, "", 0},  {units::kSouthAzimuth, "", 180},    {units::kQuadrantBearing, "", 0},
-               {units::kNorthAzimuth, "0", 0}, {units::kSouthAzimuth, "180", 180}, {units::kQuadrantBearing, "n0e", 0}};
+    double shownAzimuth;       ///< The backsight azimuth as the user reads it, in degrees.
+    int distanceUnit = kMetre;
+    int angleUnit = kDegreesMinutesSeconds;
+  } cases[] = {{kNorthAzimuth, "", 0},
+               {kSouthAzimuth, "", 180},
+               {kQuadrantBearing, "", 0},
+               {kNorthAzimuth, "0", 0},
+               {kSouthAzimuth, "180", 180},
+               {kQuadrantBearing, "n0e", 0},
+               {kNorthAzimuth, "", 0, kFootIntl},
+               {kSouthAzimuth, "200", 180, kMetre, kGon},
+               {kQuadrantBearing, "", 0, kFootUs, kGon}};
   int shotNumber = 10;
-  for (const auto& [directionType, typedAzimuth, shownAzimuth] : cases) {
-    SCOPED_TRACE(testing::Message() << "direction type " << directionType << ", azimuth \"" << typedAzimuth << '"');
+  for (const auto& [directionType, typedAzimuth, shownAzimuth, distanceUnit, angleUnit] : cases) {
+    SCOPED_TRACE(testing::Message() << "direction type " << directionType << ", azimuth \"" << typedAzimuth
+                                    << "\", units " << distanceUnit << ' ' << angleUnit);
     utility.SetDirectionType(directionType, false);
+    utility.SetDistanceUnit(distanceUnit, false);
+    utility.SetAngleUnit(angleUnit, false);
     const bool byAzimuth = *typedAzimuth != 0;
     ScreenDriver screens;
     screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
@@ -315,8 +329,10 @@ TEST_F(SetupOnSimulator, EveryDirectionTypeSetsUpByPointAndByAzimuthToTheTrueCoo
     const auto stored = store.Lookup().FindPoint(name);
     ASSERT_TRUE(stored.has_value());
     EXPECT_NEAR(stored->northing, 1000, 1e-4);
-    EXPECT_NEAR(stored->easting, 1050, 1e-4);
-    EXPECT_NEAR(stored->elevation, 100, 1e-4);
+    EXPECT_NEAR(stored->easting, 1000 + utility.ConvertDistance(50, kMetre, kCurrentUnit), 1e-4);
+    if (distanceUnit == kMetre) {
+      EXPECT_NEAR(stored->elevation, 100, 1e-4);
+    }
   }
 }
 
