@@ -57,12 +57,16 @@ void CDlgCheckShot::OnInitDialog() {
                   CLoadStr(text::CheckShotTarget) + m_utility.FormatDistance(m_shot->targetHeight);
     }
   }
-  const double dn = m_checkPoint.northing - m_measured.northing;
-  const double de = m_checkPoint.easting - m_measured.easting;
-  const double dz = m_checkPoint.elevation - m_measured.elevation;
+  // A value missing on either side leaves its difference empty.
+  const auto difference = [](double known, double measured) {
+    return IsDefined(known) && IsDefined(measured) ? known - measured : kUndefined;
+  };
+  const double dn = difference(m_checkPoint.northing, m_measured.northing);
+  const double de = difference(m_checkPoint.easting, m_measured.easting);
+  const double dz = difference(m_checkPoint.elevation, m_measured.elevation);
   m_utility.SetCoordinateValues(dn, de, dz);
   for (int axis = 0; axis < 3; ++axis) m_difference[axis] = m_utility.FormatCoordinate(axis, 0, 0, -1);
-  m_distance = m_utility.FormatDistance(std::sqrt(dn * dn + de * de));
+  m_distance = IsDefined(dn) && IsDefined(de) ? m_utility.FormatDistance(std::sqrt(dn * dn + de * de)) : QString();
   m_utility.SetCoordinate(m_measured);
   for (int axis = 0; axis < 3; ++axis) m_measuredText[axis] = m_utility.FormatCoordinate(axis, 0, 0, -1);
 

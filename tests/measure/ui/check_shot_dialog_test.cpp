@@ -82,6 +82,25 @@ TEST_F(CheckShot, AShotIsComparedAndTheNotesAreWrittenOnCancelToo) {
   EXPECT_LT(notes.indexOf("--Check point"), notes.indexOf("--Shot:"));
 }
 
+TEST_F(CheckShot, WhatCannotBeComparedIsLeftEmpty) {
+  // Without a setup the shot can't be reduced; a check point without elevation has no height difference.
+  source.setup.Clear();
+  CDlgCheckShot dialog(utility, &driver, &raw);
+  screens.Expect("Check shot", [&](Screen& screen) { screen.Tap("Close"); });
+  EXPECT_EQ(dialog.RunCheck(check, &shot, nullptr), IdCancel);
+  for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(dialog.DifferenceText(axis), QString()) << axis;
+  EXPECT_EQ(dialog.DistanceText(), QString());
+
+  Pnt flat = check;
+  flat.elevation = kUndefined;
+  const Pnt measured = Record("", 1000, 1050, 100);
+  screens.Expect("Check shot", [&](Screen& screen) { screen.Tap("Close"); });
+  EXPECT_EQ(dialog.RunCheck(flat, nullptr, &measured), IdCancel);
+  screens.Finish();
+  EXPECT_EQ(dialog.DifferenceText(2), QString());
+  EXPECT_EQ(dialog.DistanceText(), utility.FormatDistance(0.05));
+}
+
 TEST_F(CheckShot, AGivenPositionHasNoShotLineAndOkAsksForTheStore) {
   CDlgCheckShot dialog(utility, &driver, &raw);
   const Pnt measured = Record("", 1000, 1050, 100);
