@@ -9,13 +9,16 @@
 #include "coordsys/geo_coord_sys.h"
 #include "data/raw_file.h"
 #include "landxml/cgpoints_qv.h"
+#include "landxml/point_texts.h"
 #include "map/grid_settings.h"
 #include "platform/base/ini_file.h"
+#include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -141,4 +144,32 @@ TEST(ProjectContents, TheRawFileKeepsTheApplicationsRecordSettingsAcrossOpenings
   EXPECT_TRUE(lines[4].startsWith("JB,NMSite,DT")) << lines[4].toStdString();
   EXPECT_TRUE(lines[5].startsWith("MO,")) << lines[5].toStdString();
   app.GetDocument().OnCloseDocument();
+}
+
+TEST(ProjectContents, APointTableThatCantBeOpenedIsToldAndTheProjectStillOpens) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  CQuenterlodeDoc& document = app.GetDocument();
+  const QString folder = home.filePath("Site");
+  ASSERT_TRUE(document.CreateProject(folder));
+  document.OnCloseDocument();
+  // Something that is no table stands in its place: it is left alone.
+  ASSERT_TRUE(QFile::remove(folder + "/Site.dbf"));
+  ASSERT_TRUE(QDir().mkdir(folder + "/Site.dbf"));
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_TRUE(screen.Message().startsWith(CLoadStr(text::TableNotOpened))) << screen.Message().toStdString();
+    screen.Tap("OK");
+  });
+  ASSERT_TRUE(document.OnOpenDocument(folder + "/"));
+  driver.Finish();
+  ASSERT_NE(document.PointGroup(), nullptr);
+  EXPECT_FALSE(document.PointGroup()->IsTableOpen());
+  Pnt point = Point("7", 5000, 2000, 100);
+  EXPECT_EQ(app.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 0)
+      << "nothing is stored without a table";
+  EXPECT_TRUE(QFileInfo(folder + "/Site.dbf").isDir());
+  EXPECT_FALSE(app.RawFile().GetPath().isEmpty()) << "the raw file records the work";
+  document.OnCloseDocument();
 }
