@@ -7,6 +7,7 @@
 #include "gnss/core/gnss_config.h"
 #include "instruments/t2.h"
 #include "map/view.h"
+#include "measure/survey_controller.h"
 #include "platform/widgets/button.h"
 #include "ui/combo.h"
 #include "ui/prompt.h"
@@ -253,13 +254,15 @@ void CInstProfDlg::OnCancel() {
   if (IsInstrumentConnected()) {
     DisconnectAll();
     RefreshKind(1);
-    return;
+  } else {
+    m_app.SaveSettings();
+    if (ConnectInstrument(1) == 1) {
+      LogInstrumentSelection();
+      EndDialog(IdOk);
+    }
   }
-  m_app.SaveSettings();
-  if (ConnectInstrument(1) == 1) {
-    LogInstrumentSelection();
-    EndDialog(IdOk);
-  }
+  // Whatever came of it, the set-up markers follow the instrument.
+  if (CSurveyController* controller = m_app.GetSurveyController()) controller->DrawSetup();
 }
 
 int CInstProfDlg::ConnectInstrument(int connect) {

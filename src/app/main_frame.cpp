@@ -317,7 +317,7 @@ void CMainFrame::ShowToolBar(FrameBar bar, int mode, int show, int& savedMode) {
 
 void CMainFrame::ShowTopoToolbars(int show, int row) {
   if (m_nFrameMode != kModeTopo && m_nFrameMode != kModeTopoRow2) return ShowBars();
-  if (m_nFrameMode == kModeTopo && show && row != 0 && row != m_nTopoRow) m_nTopoRow = row;
+  if (m_nFrameMode == kModeTopo && show && row >= 0 && row != m_nTopoRow) m_nTopoRow = row;
   // The topo rows follow the mode in the visibility pass; which one shows is `m_nTopoRow`.
   SetSelectOperator(show ? 1 : 0);
   ShowBars();

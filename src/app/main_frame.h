@@ -164,7 +164,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
 
   /// In modes 3 and 4 only: shows or hides the topo row (mode 3, switching to `row` when given) or the
   /// second row (mode 4).
-  void ShowTopoToolbars(int show, int row = 0);
+  /// `row` 1 shows the stakeout row, any other value from 0 the collection row; -1 keeps the row.
+  void ShowTopoToolbars(int show, int row = -1);
   void ShowTopoRow2(int show);
   void SetRow2ViewControl(int value);
   void SetRow2InstrumentBar(int value);

@@ -7,11 +7,13 @@
 #include "app/document.h"
 #include "app/inst_prof_dialog.h"
 #include "app/key_map_dialog.h"
+#include "app/main_frame.h"
 #include "app/project_manager.h"
 #include "app/settings_dialog.h"
 #include "app/texts.h"
 
 #include "instruments/t2.h"
+#include "map/redraw_suspend.h"
 
 #include "ui/menu_dialog.h"
 #include "ui/prompt.h"
@@ -46,6 +48,7 @@ void CMenuApp::RunMainMenu() {
 }
 
 void CMenuApp::MainMenuLoop() {
+  const CRedrawSuspend suspend;
   CInstProfDlg instruments(m_app, m_app.GetFrame());
   while (!m_app.IsClosing()) {
     // With no project open the project menu stands in, as at start-up; leaving it closes the program.
@@ -78,6 +81,7 @@ void CMenuApp::MainMenuLoop() {
     if (m_app.IsClosing()) return;
     if (result == CMenu1Dlg::kOk || (result == CMenu1Dlg::kItemChosen && menu.GetSelectedId() == CMenu1Dlg::kExtraId)) {
       m_nTopoMode = result == CMenu1Dlg::kOk ? 1 : 0;
+      if (CMainFrame* frame = m_app.GetFrame()) frame->ShowTopoToolbars(1, m_nTopoMode);
       return;
     }
     if (result == CMenu1Dlg::kCancel) {
@@ -119,6 +123,7 @@ bool CMenuApp::ConfirmExit() {
 }
 
 int CMenuApp::ProjectMenu(bool startUp) {
+  const CRedrawSuspend suspend;
   int result = kProjectChosen;
   while (!m_app.IsClosing()) {
     CMenu1Dlg menu(m_app.GetFrame());
@@ -143,15 +148,12 @@ int CMenuApp::ProjectMenu(bool startUp) {
     if (ended != CMenu1Dlg::kItemChosen) return kMenuLeft;
     switch (menu.GetSelectedId()) {
       case 0:
-        if (m_app.RunProjectStart(1) != 0) {
-          m_app.OfferLastSetup();
-          return result;
-        }
+        if (m_app.RunProjectStart(1) != 0) return result;
         break;
       case 1: {
         const int chosen = m_app.RunProjectStart(0);
         if (chosen == CDlgStart::kNewProject || chosen == CDlgStart::kOpenProject) {
-          m_app.OfferLastSetup();
+          if (const T2* driver = m_app.GetT2(); driver && driver->isConnected == 1) m_app.OfferLastSetup();
           return startUp ? kProjectChosen : kMenuLeft;
         }
         break;
@@ -170,6 +172,7 @@ int CMenuApp::ProjectMenu(bool startUp) {
 }
 
 bool CMenuApp::ImportExportMenu() {
+  const CRedrawSuspend suspend;
   CMenu1Dlg menu(m_app.GetFrame());
   menu.SetTitle(CLoadStr(text::MenuImportExportTitle));
   SetUpSubMenu(menu, "Import_Export_Menu.htm");
@@ -185,6 +188,7 @@ bool CMenuApp::ImportExportMenu() {
 }
 
 bool CMenuApp::SettingsMenu() {
+  const CRedrawSuspend suspend;
   CMenu1Dlg menu(m_app.GetFrame());
   menu.SetTitle(CLoadStr(text::MenuSettingsTitle));
   SetUpSubMenu(menu, "Settings_Menu.htm");
@@ -214,6 +218,7 @@ bool CMenuApp::SettingsMenu() {
 }
 
 bool CMenuApp::CalculationsMenu() {
+  const CRedrawSuspend suspend;
   CMenu1Dlg menu(m_app.GetFrame());
   menu.SetTitle(CLoadStr(text::MenuCalculationsTitle));
   SetUpSubMenu(menu, "Calculations_Menu.htm");
@@ -242,6 +247,7 @@ bool CMenuApp::CalculationsMenu() {
 }
 
 bool CMenuApp::DataManagementMenu() {
+  const CRedrawSuspend suspend;
   CMenu1Dlg menu(m_app.GetFrame());
   menu.SetTitle(CLoadStr(text::MenuDataManagementTitle));
   SetUpSubMenu(menu, "Data_Management_Menu.htm");

@@ -8,6 +8,7 @@
 #include "app/map_objects.h"
 #include "app/menu_app.h"
 #include "app/settings_dialog.h"
+#include "app/texts.h"
 #include "coordsys/gps_position.h"
 #include "coordsys/local_transformation.h"
 #include "data/point_store.h"
@@ -430,7 +431,19 @@ class StakeBarHost : public QObject,
   void ShowStakeBar(const Pnt* point) override {
     // Automatic layout on walls and through pipes, which brings no point, is not part of the program: its
     // stake modes can't be chosen.
+    if (point && StandsOn(*point)) {
+      m_app.Prompt().Tell(PromptKind::Warning, CLoadStr(text::StakeOccupiedPoint), CLoadStr(text::ProgramTitle));
+      m_frame.ShowBars();
+      return;
+    }
     if (point && m_bar) m_bar->StakePoint(*point, false, kUndefined, kUndefined, true);
+  }
+  /// The connected total station stands on `point`: it can't be staked.
+  [[nodiscard]] bool StandsOn(const Pnt& point) const {
+    const CSurveyController* controller = m_app.GetSurveyController();
+    const T2* driver = m_app.GetT2();
+    return controller && driver && driver->isConnected == 1 &&
+           controller->currentSetup.IsOccupiedPoint(point.name, m_app.GetInstrumentKind());
   }
   std::optional<int> RunStakeModeMenu() override {
     CMenu1Dlg menu(m_frame.Window());

@@ -133,13 +133,23 @@ void CMenu1Dlg::CloseChild() {
 CMenu2Dlg::CMenu2Dlg(CMenu1Dlg& owner) : QWidget(owner.Body()), m_owner(owner) {
   setObjectName(QStringLiteral("CMenu2Dlg"));
   const CHiDpi& dpi = App().GetHiDpi();
+  // The program's screen decides; a menu without the program's frame goes by the window it opens over.
   const QWidget* top = owner.parentWidget() ? owner.parentWidget() : &owner;
-  const bool landscape = top->width() >= top->height();
+  const bool landscape = App().GetMainFrame() ? App().IsLandscape() : top->width() >= top->height();
   m_rowHeight = dpi.ScaleY(landscape ? 35 : 40);
-  if (owner.property("largeFont").toBool()) m_rowHeight += dpi.ScaleY(10);
+  if (App().IsLargeFont() || owner.property("largeFont").toBool()) m_rowHeight += dpi.ScaleY(10);
   m_scrollBar = new QScrollBar(Qt::Vertical, this);
   m_scrollBar->hide();
-  connect(m_scrollBar, &QScrollBar::valueChanged, this, &CMenu2Dlg::ScrollTo);
+  connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int position) {
+    // While the thumb is dragged, the buttons follow it at most every 120 ms; its release places them.
+    if (m_scrollBar->isSliderDown()) {
+      const Clock::TimePoint now = Clock::Now();
+      if (m_thumbTaken && now - *m_thumbTaken < std::chrono::milliseconds(kThumbTrackMs)) return;
+      m_thumbTaken = now;
+    }
+    ScrollTo(position);
+  });
+  connect(m_scrollBar, &QScrollBar::sliderReleased, this, [this] { ScrollTo(m_scrollBar->value()); });
   for (int position = 0; position < owner.ItemCount(); ++position) {
     auto* button = new CBtn(this);
     button->Initialize(kFirstItemCommand + position, 0, {});

@@ -14,9 +14,12 @@
 
 #include "ui/dialog.h"
 
+#include "platform/base/clock.h"
+
 #include <QRect>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class CBtn;
@@ -62,8 +65,8 @@ class CMenu1Dlg : public CKWDialog {
   /// Chooses the item at `position` and ends the menu; a position past the last item is ignored.
   void SelectItem(int position);
 
-  /// Rows grow by 10 design pixels when the large-font display setting is on; the application sets this
-  /// on every menu.
+  /// Rows grow by 10 design pixels when the large-font display setting is on (`CZUZezeApp::IsLargeFont`);
+  /// this switches them on for one menu as well.
   void SetLargeFont(bool large) { setProperty("largeFont", large); }
 
   /// With two columns, the first half of the items down the left column rather than across the rows.
@@ -113,11 +116,14 @@ class CMenu2Dlg : public QWidget {
   void Place();
   void ScrollTo(int position);
 
+  static constexpr int kThumbTrackMs = 120;
+
   CMenu1Dlg& m_owner;
   int m_rowHeight;
   std::vector<CBtn*> m_buttons;
   QScrollBar* m_scrollBar;
   MenuLayout m_layout;
+  std::optional<Clock::TimePoint> m_thumbTaken;  ///< when the dragged thumb last moved the buttons
 };
 
 /// A list of up to 16 lines, the first of which may be a title, with one line checked.

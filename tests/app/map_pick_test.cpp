@@ -289,6 +289,8 @@ TEST(MapPick, TheProjectsPointsAreLabelledOnTheMapWhileTheSettingSaysSo) {
                 const QPointF at = view.GetProjector().ToPixels({e0, n0, 0});
                 auto* map = frame->findChild<QLMMapWidget*>("map");
                 ASSERT_NE(map, nullptr);
+                // The menu holds the map's redraws; the map is drawn here as it will be once the menu goes.
+                frame->Host().SetMapEnabled(true);
                 // Dark pixels where a name stands: up and to the right of the marker.
                 const auto ink = [&] {
                   const QImage image = map->grab().toImage();

@@ -2,6 +2,8 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "app/main_frame.h"
+#include "app/menu_app.h"
 #include "measure/survey_controller.h"
 
 #include "app/texts.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -281,4 +284,46 @@ TEST(NewJob, WithoutADataFolderProjectsGoBesideAProgramsFolderOrIntoTheProgramFo
     EXPECT_EQ(choice.create, c.create) << c.program;
     EXPECT_EQ(choice.tellUser, c.tell) << c.program;
   }
+}
+
+TEST(NewJob, TheMainMenusLeftButtonShowsTheStakeoutRowAndTheMiddleOneTheCollectionRow) {
+  QTemporaryDir home;
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
+    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
+    maker.GetDocument().OnCloseDocument();
+  }
+  {
+    QFile settings(home.filePath("kelvorn.ini"));
+    settings.open(QIODevice::WriteOnly);
+    settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
+                   home.filePath("Jobs").toUtf8() + "\n");
+  }
+  std::vector<int> rows;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                screen.Tap(CLoadStr(text::MenuTopo));
+                // Once the menu has gone: the row it chose, then the main menu again for the other button.
+                QTimer::singleShot(0, [&] {
+                  CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+                  rows.push_back(app.GetFrame()->GetTopoToolbarRow());
+                  app.GetMenuApp().RunMainMenu();
+                  rows.push_back(app.GetFrame()->GetTopoToolbarRow());
+                  app.CloseApplication();
+                });
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MenuLinework)); });
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  {
+    CQuenterlodeApp app;
+    ASSERT_TRUE(app.InitInstance());
+    QApplication::exec();
+    app.ExitInstance();
+  }
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+  EXPECT_EQ(rows, (std::vector<int>{1, 0}));
 }

@@ -3,8 +3,13 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
 #include "support/screen_driver.h"
+#include "ui/application.h"
+
+#include "platform/base/clock.h"
 
 #include <gtest/gtest.h>
+
+#include <QScrollBar>
 
 namespace {
 
@@ -98,4 +103,64 @@ TEST(MenuPopup, SixteenLinesAndStaysInsideTheWindow) {
   EXPECT_EQ(CMenuPopup::Position(50, 630, size, window), QPoint(50, 639 - 200));
   EXPECT_EQ(CMenuPopup::Position(-1, -1, size, window), QPoint(189, 219));
   EXPECT_EQ(CMenuPopup::Position(450, 300, size, window).x(), 379);
+}
+
+namespace {
+
+class LargeFontApp : public CZUZezeApp {
+ public:
+  [[nodiscard]] bool IsLargeFont() const override { return true; }
+};
+
+}  // namespace
+
+TEST_F(MenuTest, TheDraggedThumbMovesTheButtonsAtMostEvery120MsAndTheReleasePlacesThem) {
+  CMenu1Dlg menu;
+  Fill(menu, 30);
+  menu.resize(240, 200);
+  driver.Expect("CMenu1Dlg", [&](Screen& screen) {
+    ASSERT_EQ(menu.LayoutKind(), MenuLayout::Kind::Scrolling);
+    auto* child = menu.findChild<CMenu2Dlg*>();
+    ASSERT_NE(child, nullptr);
+    QScrollBar* bar = child->ScrollBar();
+    CBtn* first = menu.ItemButtons()[0];
+    const int top = first->y();
+    bar->setSliderDown(true);
+    Clock::SetSpeed(0.001);  // 120 ms of program time take two real minutes: the second move is too soon
+    bar->setValue(30);
+    EXPECT_EQ(first->y(), top - 30) << "the first thumb position is taken";
+    bar->setValue(60);
+    EXPECT_EQ(first->y(), top - 30) << "too soon after the last";
+    Clock::SetSpeed(1e7);  // now any real instant is long enough
+    bar->setValue(90);
+    EXPECT_EQ(first->y(), top - 90);
+    Clock::SetSpeed(0.001);
+    bar->setValue(100);
+    bar->setSliderDown(false);
+    EXPECT_EQ(first->y(), top - 100) << "the release places the buttons where the thumb is";
+    Clock::SetSpeed(1);
+    bar->setValue(40);
+    EXPECT_EQ(first->y(), top - 40) << "a wheel or page step moves them at once";
+    screen.Dialog().CancelButton()->click();
+  });
+  menu.DoModalMenu(false);
+  driver.Finish();
+}
+
+TEST_F(MenuTest, TheLargeFontSettingOfTheApplicationMakesEveryMenusRowsTaller) {
+  int rows[2] = {};
+  for (int large = 0; large < 2; ++large) {
+    LargeFontApp app;
+    if (large) SetApp(&app);
+    CMenu1Dlg menu;
+    Fill(menu, 3);
+    driver.Expect("CMenu1Dlg", [&](Screen& screen) {
+      rows[large] = menu.findChild<CMenu2Dlg*>()->RowHeight();
+      screen.Dialog().CancelButton()->click();
+    });
+    menu.DoModalMenu(false);
+    SetApp(nullptr);
+  }
+  driver.Finish();
+  EXPECT_EQ(rows[1], rows[0] + 10);
 }
