@@ -47,6 +47,10 @@ class CAppHosts : public IPointStoreHost,
   void AddToStakeList(const QString& name) override;
   void RenameFigureVertices(const QString& from, const QString& to) override;
   void RemoveFigureVertices(const QString& name) override;
+  /// The active surface, kept up to date as points are stored and deleted (surface_commands.cpp).
+  [[nodiscard]] bool ActiveSurfaceBuilt() const override;
+  void AddPointToSurface(double easting, double northing, double elevation) override;
+  void RebuildSurface() override;
 
   // ---- The raw file's processing ----
   void SetDirectionType(int type) override;

@@ -7,6 +7,7 @@
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/open_progress.h"
+#include "app/surface_commands.h"
 
 #include "data/point_store.h"
 #include "data/raw_file.h"
@@ -108,6 +109,7 @@ bool CQuenterlodeDoc::SaveProjectIni() {
   contents.anglePrecision = units.GetAnglePrecision(false);
   contents.job = m_app.SurveyState().jobTexts;
   contents.layers = m_layers;
+  WriteSurfaceLayers(m_app, contents.layers);
   if (CMainFrame* frame = m_app.GetFrame()) contents.grid = SavedProjectGrid(frame->GridSettings());
   return ProjectFile(m_paths, m_app.Prompt()).Write(contents);
 }
@@ -184,6 +186,7 @@ void CQuenterlodeDoc::OpenLayers() {
       m_layers.push_back(layer);
     if (!layer.surface && m_landXmlFile.isEmpty() && IsLandXmlFile(layer.file))
       LoadLandXmlLayer(layer.file, layer.configuration);
+    if (layer.surface) LoadSurfaceLayer(m_app, layer);
   }
 }
 
@@ -350,6 +353,7 @@ lx::CgPointsQV* CQuenterlodeDoc::PointGroup() const {
 
 void CQuenterlodeDoc::DeleteContents() {
   m_app.LandXml().SetMainPointGroup(nullptr);
+  ClearProjectSurfaces(m_app);
   m_app.LandXml().ClearContents();
   m_layers.clear();
   m_landXmlFile.clear();

@@ -3,6 +3,7 @@
 #include "app/app_commands.h"
 #include "app/document_view.h"
 #include "app/map_objects.h"
+#include "app/surface_commands.h"
 #include "app/texts.h"
 #include "map/model.h"
 #include "map/ui/grid_settings_dialog.h"
@@ -224,8 +225,8 @@ bool CMainFrame::CreateControlBars() {
     if (CKWToolbar* bar = made(creation.bar)) AddBar(creation, bar);
   }
   m_viewControl->InitButtons();
-  // Nothing in this program manages backgrounds or surfaces yet, and the 3D control bar is not hosted.
-  for (int id : {CViewControlDlg::kBackgrounds, CViewControlDlg::kSurfaces, CViewControlDlg::k3DControl})
+  // Nothing in this program manages backgrounds yet, and the 3D control bar is not hosted.
+  for (int id : {CViewControlDlg::kBackgrounds, CViewControlDlg::k3DControl})
     if (CBtn* button = m_viewControl->Button(id)) button->setEnabled(false);
   return true;
 }
@@ -533,6 +534,14 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   event->ignore();
   emit CloseRequested();
+}
+
+bool CMainFrame::HasSurfaceManager() const { return m_environment.hasCommand(kCmdSurfaceManager); }
+
+void CMainFrame::OpenSurfaceManager() {
+  if (!m_environment.hasCommand(kCmdSurfaceManager)) return;
+  m_environment.suppressMainMenu();
+  OnCommand(kCmdSurfaceManager);
 }
 
 bool CMainFrame::HasBackgroundManager() const { return m_environment.hasCommand(kCmdBackgroundManager); }

@@ -256,7 +256,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   void SetOrbitMode(int on) override;
   void RestorePreviousCamera() override;
   void OpenBackgroundManager() override;
-  void OpenSurfaceManager() override {}
+  void OpenSurfaceManager() override;
   void OpenMapSettings() override;
   [[nodiscard]] bool InstrumentBarVisible() const override;
   [[nodiscard]] int CurrentBarType() const override;
@@ -265,8 +265,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint at) override;
   void Show3DCtrlBar() override { m_environment.show3DControl(); }
   [[nodiscard]] bool HasBackgroundManager() const override;
-  /// No surface manager is built: its button stays disabled.
-  [[nodiscard]] bool HasSurfaceManager() const override { return false; }
+  [[nodiscard]] bool HasSurfaceManager() const override;
   [[nodiscard]] bool Has3DCtrlBar() const override { return Bar(FrameBar::Control3D) != nullptr; }
 
   bool PointerInputHeld(QObject* watched, QEvent& event);

@@ -12,6 +12,7 @@ void InstallDriverPorts(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallMapCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallKeyActionCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallSurfaceCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallKeyActionCommands(app, commands);
@@ -21,6 +22,7 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallLineworkCommands(app, commands);
   InstallPointCommands(app, commands);
   InstallMapCommands(app, commands);
+  InstallSurfaceCommands(app, commands);
   InstallDriverPorts(app, commands);
   // After the instrument tools: the instrument bar keeps their face beside the receiver's.
   InstallGnssScreenCommands(app, commands);

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct SurfaceBuildContext {
   SurfaceLibrary* library = nullptr;   ///< Null: the program's one library.
   QLMModel* model = nullptr;           ///< The map model the surfaces draw into; null: nothing is drawn.
   IProgress* progress = nullptr;       ///< Shows how far a build has come and lets the user cancel it.
+  std::shared_ptr<void> keepAlive;     ///< Whatever the progress needs; goes with the last copy of the context.
   IUserPrompt* prompt = nullptr;       ///< Asks before adding more than 1000 breaklines; null: no question.
   bool preserveTin = true;             ///< "SurfacePreserveTIN": a definition's own faces are kept.
   bool faceColours = true;             ///< "SurfaceColours": faces take the library's colours.

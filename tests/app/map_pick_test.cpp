@@ -241,7 +241,7 @@ TEST(MapPick, TheViewControlBarOpensThe3DBarWhoseCentringTakesAPointPickedOnTheM
                 ASSERT_NE(bar3D, nullptr);
                 viewControl->Refresh();
                 EXPECT_TRUE(viewControl->Button(CViewControlDlg::k3DControl)->isEnabled());
-                EXPECT_FALSE(viewControl->Button(CViewControlDlg::kSurfaces)->isEnabled()) << "no surface manager";
+                EXPECT_TRUE(viewControl->Button(CViewControlDlg::kSurfaces)->isEnabled()) << "the surface manager";
                 viewControl->OnCommand(CViewControlDlg::k3DControl);
                 modes.push_back(frame->GetFrameMode());
                 bar3D->OnPickPoint();

@@ -6,6 +6,10 @@
 namespace {
 
 constexpr Icon kIcons[] = {icon::Ok,
+                           icon::SurfaceOff,
+                           icon::SurfaceOn,
+                           icon::SurfacePartly,
+                           icon::SurfaceGroup,
                            icon::Play,
                            icon::PlayDisabled,
                            icon::Record,

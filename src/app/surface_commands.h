@@ -1,0 +1,20 @@
+#pragma once
+
+/// The surface screens in the program: the surface manager, volumes, settings, the choice of the surface to
+/// stake and the boundary bar, the project's active surface kept up to date by the point store, and the
+/// loaded surface files among the project file's layers.
+
+#include <vector>
+
+class CQuenterlodeApp;
+struct ProjectLayer;
+
+/// The surface manager, as the view control bar's surfaces button opens it.
+inline constexpr int kCmdSurfaceManager = 2039;
+
+/// The loaded surface files in place of the surface entries of `layers`, one for each file.
+void WriteSurfaceLayers(CQuenterlodeApp& app, std::vector<ProjectLayer>& layers);
+/// Loads a surface file entry of the project file at project open.
+void LoadSurfaceLayer(CQuenterlodeApp& app, const ProjectLayer& layer);
+/// At project close: every loaded surface file goes and the manager's window with it.
+void ClearProjectSurfaces(CQuenterlodeApp& app);

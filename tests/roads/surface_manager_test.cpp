@@ -1,0 +1,201 @@
+#include "roads/surface_manager.h"
+
+#include "roads/surface_settings.h"
+#include "roads/surface_volumes.h"
+#include "surface_test_host.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using lx::SurfaceQV;
+
+namespace {
+
+/// A surface file with one surface under `stored`, written from a stockpile in a library of its own.
+QString WriteFile(const QString& path, const std::string& stored) {
+  SurfaceLibrary other;
+  other.twAddListStart("pile");
+  for (auto [e, n, z] : {std::tuple{0.0, 0.0, 0.0}, {10.0, 0.0, 0.0}, {10.0, 10.0, 0.0}, {0.0, 10.0, 0.0}})
+    other.twAddListPnt(e, n, z);
+  other.twAddListEnd();
+  EXPECT_TRUE(other.twWriteTWBfile("pile", path, stored));
+  return path;
+}
+
+}  // namespace
+
+TEST(SurfaceManager, IconTapsSwitchPartsAndTheActiveSurface) {
+  TestSurfaceHost host;
+  host.AddStockpile();
+  CSurfaceManager manager(host);
+  SurfaceQV& s = host.Pdb();
+  EXPECT_EQ(SurfaceImageOf(s), SurfaceImage::Off);
+
+  EXPECT_TRUE(manager.ToggleSurface(s).empty());
+  EXPECT_EQ(SurfaceImageOf(s), SurfaceImage::On);
+  EXPECT_EQ(host.active, &s);
+  EXPECT_TRUE(host.elevations);
+  EXPECT_TRUE(s.built);
+
+  manager.TogglePart(s, SurfacePart::Contours);
+  EXPECT_EQ(PartImage(s, SurfacePart::Contours), SurfaceImage::Off);
+  EXPECT_EQ(SurfaceImageOf(s), SurfaceImage::Partly);
+  EXPECT_EQ(host.active, &s) << "a part's tap never changes the active surface";
+
+  manager.ToggleSurface(s);
+  EXPECT_EQ(SurfaceImageOf(s), SurfaceImage::Off) << "partly on: the tap switches every part off";
+  EXPECT_EQ(host.active, nullptr);
+  EXPECT_FALSE(host.elevations);
+  EXPECT_FALSE(s.built);
+}
+
+TEST(SurfaceManager, OnlyBuiltSurfacesAreListedWithTheActiveOneChosen) {
+  TestSurfaceHost host;
+  host.AddStockpile();
+  CSurfaceManager manager(host);
+  int selected = 5;
+  EXPECT_TRUE(BuiltSurfaces(host.document, nullptr, selected).empty());
+  EXPECT_EQ(selected, -1);
+  ASSERT_EQ(manager.LoadFile(WriteFile(host.folder + "a.twb", "A")), CSurfaceManager::LoadResult::Loaded);
+  SurfaceQV* a = host.document.GetSurfaces()->Lookup("a")->GetSurfaces()->Lookup("A");
+  manager.ToggleSurface(*a);
+  manager.ToggleSurface(host.Pdb());
+  const auto list = BuiltSurfaces(host.document, &host.Pdb(), selected);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[selected].surface, &host.Pdb());
+  (void)BuiltSurfaces(host.document, nullptr, selected);
+  EXPECT_EQ(selected, 0) << "else the first";
+}
+
+TEST(SurfaceManager, SurfaceFilesLoadWriteAndLeaveByTheirOwnGroup) {
+  TestSurfaceHost host;
+  CSurfaceManager manager(host);
+  lx::SurfacesQV* group = nullptr;
+  EXPECT_EQ(manager.LoadFile(host.folder + "my -pile.twb", &group), CSurfaceManager::LoadResult::DashName);
+  EXPECT_EQ(manager.m_strLastSurfaceFile, host.folder + "my -pile.twb") << "the path is remembered";
+  QFile bad(host.folder + "bad.twb");
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("xx");
+  bad.close();
+  QString error;
+  EXPECT_EQ(manager.LoadFile(bad.fileName(), &group, &error), CSurfaceManager::LoadResult::Failed);
+  EXPECT_FALSE(error.isEmpty());
+
+  ASSERT_EQ(manager.LoadFile(WriteFile(host.folder + "a.twb", "A"), &group), CSurfaceManager::LoadResult::Loaded);
+  lx::SurfacesQV* first = group;
+  ASSERT_EQ(manager.LoadFile(WriteFile(host.folder + "b.twb", "B"), &group), CSurfaceManager::LoadResult::Loaded);
+  lx::SurfacesQV* second = group;
+  SurfaceQV* a = first->GetSurfaces()->Lookup("A");
+  manager.ToggleSurface(*a);
+  ASSERT_EQ(host.active, a);
+
+  EXPECT_TRUE(manager.WriteSurface(*a, host.folder + "copy.twb", "Copy"));
+  EXPECT_FALSE(manager.WriteSurface(*a, host.folder + "no/such/dir/copy.twb", "Copy", &error));
+
+  // The project file lists each loaded file once, relative inside the project folder.
+  EXPECT_EQ(manager.GetSurfaceFileEntry(0), "a.twb");
+  EXPECT_EQ(manager.GetSurfaceFileEntry(1), "b.twb");
+  EXPECT_EQ(manager.GetSurfaceFileEntry(2), "");
+  EXPECT_EQ(manager.GetSurfaceFileConf(0), "0,User Surfaces,a,b");
+
+  EXPECT_FALSE(manager.RemoveFileGroup(host.document.GetSurfaces()->Lookup("User Surfaces")));
+  EXPECT_TRUE(manager.RemoveFileGroup(first));
+  EXPECT_EQ(host.active, nullptr) << "a removed surface is no longer active";
+  EXPECT_FALSE(host.elevations);
+  EXPECT_EQ(host.forgotten, std::vector<const SurfaceQV*>{a});
+  EXPECT_EQ(host.document.GetSurfaces()->Lookup("a"), nullptr);
+  EXPECT_EQ(host.document.GetSurfaces()->Lookup("b"), second) << "exactly the chosen group goes";
+  EXPECT_FALSE(host.library.twHasSurface("A"));
+  EXPECT_TRUE(host.library.twHasSurface("B"));
+
+  // At the next opening the relative entry comes back from the project folder.
+  manager.ClearSurfaces();
+  EXPECT_EQ(host.document.GetSurfaces()->GetCount(), 1) << "the user surfaces stay";
+  EXPECT_NE(host.document.GetPointDatabaseSurface(), nullptr);
+  ASSERT_NE(manager.LoadSurfaceFileEntry("b.twb", "0,User Surfaces,b"), nullptr);
+  EXPECT_TRUE(host.library.twHasSurface("B"));
+}
+
+TEST(SurfaceManager, AProjectFolderInsideAPathIsNotCutOut) {
+  TestSurfaceHost host;
+  CSurfaceManager manager(host);
+  QDir(host.folder).mkpath("elsewhere/" + QDir(host.folder).dirName());
+  host.folder = host.dir.path() + "/elsewhere/";
+  // The file lies below a folder that merely contains the project folder's path text in the middle.
+  const QString path = host.dir.path() + "/x" + host.dir.path() + "/elsewhere/c.twb";
+  QDir().mkpath(QFileInfo(path).path());
+  ASSERT_EQ(manager.LoadFile(WriteFile(path, "C")), CSurfaceManager::LoadResult::Loaded);
+  EXPECT_EQ(QDir::fromNativeSeparators(manager.GetSurfaceFileEntry(0)), path);
+}
+
+TEST(SurfaceVolumes, TheStockpileAgainstItsBaseAndInsideABoundary) {
+  TestSurfaceHost host;
+  host.AddStockpile();
+  CSurfaceManager manager(host);
+  manager.ToggleSurface(host.Pdb());
+  SurfaceVolumeRequest request;
+  request.first = &host.Pdb();
+  SurfaceVolumeReport report = ComputeSurfaceVolume(request, host.library, host.utility);
+  ASSERT_EQ(report.outcome, SurfaceVolumeOutcome::Done);
+  EXPECT_NEAR(report.results[0], 100.0, 1e-9);
+  EXPECT_TRUE(report.text.contains("Cut: 100.0 m³")) << report.text.toStdString();
+  EXPECT_TRUE(report.text.contains("Area: 100.000m²"));
+  EXPECT_TRUE(report.text.contains("Compared with elevation: "));
+  EXPECT_EQ(VolumeHistoryBlock("Volume", report.text), "Volume\r\n" + report.text);
+
+  request.inside = true;
+  for (auto [e, n] : {std::pair{0.0, 0.0}, {10.0, 0.0}}) {
+    Pnt p;
+    p.easting = e;
+    p.northing = n;
+    request.boundary.push_back(p);
+  }
+  EXPECT_EQ(ComputeSurfaceVolume(request, host.library, host.utility).outcome, SurfaceVolumeOutcome::TooFewPoints);
+  Pnt apex;
+  apex.easting = 10;
+  apex.northing = 10;
+  request.boundary.push_back(apex);  // Half the square: the triangle below the diagonal.
+  report = ComputeSurfaceVolume(request, host.library, host.utility);
+  ASSERT_EQ(report.outcome, SurfaceVolumeOutcome::Done);
+  EXPECT_NEAR(report.results[0], 50.0, 1e-9);
+  EXPECT_NEAR(report.results[4], 50.0, 1e-9);
+
+  SurfaceQV missing;
+  missing.setName("gone");
+  request.first = &missing;
+  request.inside = false;
+  report = ComputeSurfaceVolume(request, host.library, host.utility);
+  EXPECT_EQ(report.outcome, SurfaceVolumeOutcome::SurfaceFailed);
+  EXPECT_TRUE(report.text.endsWith("gone"));
+  request.inside = true;
+  EXPECT_EQ(ComputeSurfaceVolume(request, host.library, host.utility).outcome, SurfaceVolumeOutcome::AreaFailed);
+}
+
+TEST(SurfaceSettings, ValuesActAndRejectedTextsKeepTheOldSetting) {
+  TestSurfaceHost host;
+  SurfaceLibrary& lib = host.library;
+  SetSurfaceDefaults(lib);
+  SurfaceSettingValues v = ReadSurfaceSettings(lib, host.utility, true, false);
+  EXPECT_FALSE(v.gridModel);
+  EXPECT_FALSE(v.limitSide);
+  EXPECT_TRUE(v.preserveTin);
+  v.contourInterval = "0.5";
+  v.lowestElevation = "not a number";
+  v.gridSize = "3";
+  v.longestSide = "40";
+  v.gridModel = true;
+  ApplySurfaceSettings(v, lib, host.utility);
+  EXPECT_EQ(lib.twGetContourInterval(), 0.5);
+  EXPECT_EQ(lib.twGetMinZ(), -100.0) << "a refused text leaves the setting as it was";
+  EXPECT_EQ(lib.twGetGridSize(), 3.0);
+  EXPECT_EQ(lib.twGetMaxside(), 0.0) << "unlimited whatever the field shows";
+  EXPECT_EQ(lib.twGetTinOrTgrid(), 1);
+  v.limitSide = true;
+  ApplySurfaceSettings(v, lib, host.utility);
+  EXPECT_EQ(lib.twGetMaxside(), 40.0);
+  EXPECT_TRUE(ReadSurfaceSettings(lib, host.utility, false, false).limitSide);
+  lib.twSetTinOrTgrid(7);
+  EXPECT_FALSE(ReadSurfaceSettings(lib, host.utility, false, false).gridModel);
+}

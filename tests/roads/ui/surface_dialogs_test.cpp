@@ -1,0 +1,265 @@
+#include "roads/ui/surface_dialogs.h"
+
+#include "../surface_test_host.h"
+#include "map/model.h"
+#include "platform/widgets/button.h"
+#include "roads/texts.h"
+#include "support/screen_driver.h"
+#include "ui/combo.h"
+#include "ui/edit.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using lx::SurfaceQV;
+
+namespace {
+
+class Screens : public ISurfaceScreens {
+ public:
+  explicit Screens(TestSurfaceHost& host) : manager(host), managerDialog(manager, *this), volumes(host, *this) {}
+  CSurfaceMgrDlg& SurfaceManagerDialog() override { return managerDialog; }
+  CSurfaceVolumeDlg& SurfaceVolumeDialog() override { return volumes; }
+  void ShowSurfaceToolbar(int show) override { toolbar = show; }
+  void SetMouseOperator(int op, CSurfaceToolbar*) override { mouse = op; }
+  void ResetMouseOperator() override { mouse = 0; }
+  void ReturnToMainMenu() override { ++mainMenu; }
+
+  CSurfaceManager manager;
+  CSurfaceMgrDlg managerDialog;
+  CSurfaceVolumeDlg volumes;
+  int toolbar = -1, mouse = -1, mainMenu = 0;
+};
+
+QString WriteFile(const QString& path, const std::string& stored) {
+  SurfaceLibrary other;
+  other.twAddListStart("pile");
+  for (auto [e, n, z] : {std::tuple{0.0, 0.0, 1.0}, {10.0, 0.0, 1.0}, {10.0, 10.0, 1.0}, {0.0, 10.0, 1.0}})
+    other.twAddListPnt(e, n, z);
+  other.twAddListEnd();
+  EXPECT_TRUE(other.twWriteTWBfile("pile", path, stored));
+  return path;
+}
+
+struct Vertex : QLMFigureVertex {
+  Pnt point;
+  int kind = 0;
+  Vertex *prev = nullptr, *next = nullptr;
+  const QLMFigureVertex* Previous() const override { return prev; }
+  const QLMFigureVertex* Next() const override { return next; }
+  Pnt Point() const override { return point; }
+  int Kind() const override { return kind; }
+  bool FigureClosed() const override { return false; }
+  const QLMFigureVertex* FigureFirst() const override { return nullptr; }
+  const QLMFigureVertex* FigureLast() const override { return nullptr; }
+};
+
+}  // namespace
+
+TEST(SurfaceManagerDialog, TheTreeShowsGroupsSurfacesAndPartsAndIconTapsSwitchThem) {
+  TestSurfaceHost host;
+  host.AddStockpile();
+  Screens screens(host);
+  ASSERT_EQ(screens.manager.LoadFile(WriteFile(host.folder + "ground.twb", "Ground")),
+            CSurfaceManager::LoadResult::Loaded);
+  CSurfaceMgrDlg& dialog = screens.managerDialog;
+  dialog.ShowModeless(true);
+  dialog.RefreshTree();
+  QTreeWidget* tree = dialog.Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  QTreeWidgetItem* user = tree->topLevelItem(0);
+  EXPECT_EQ(user->text(0), "User Surfaces");
+  ASSERT_EQ(user->childCount(), 1);
+  QTreeWidgetItem* pdb = user->child(0);
+  ASSERT_EQ(pdb->childCount(), 3);
+  EXPECT_EQ(pdb->child(2)->text(0), "Edges");
+
+  tree->setCurrentItem(user);
+  EXPECT_FALSE(dialog.Button(CSurfaceMgrDlg::kRemove)->isEnabled()) << "the user surfaces can't be removed";
+  tree->setCurrentItem(pdb);
+  EXPECT_FALSE(dialog.Button(CSurfaceMgrDlg::kRemove)->isEnabled());
+  tree->setCurrentItem(tree->topLevelItem(1));
+  EXPECT_TRUE(dialog.Button(CSurfaceMgrDlg::kRemove)->isEnabled());
+
+  dialog.TapIcon(pdb);
+  EXPECT_TRUE(host.Pdb().built);
+  EXPECT_EQ(host.active, &host.Pdb());
+  dialog.TapIcon(pdb->child(0));
+  EXPECT_FALSE(host.Pdb().hasFlag(lx::kFlagDisplay2000));
+  EXPECT_EQ(host.active, &host.Pdb()) << "a part's tap leaves the active surface";
+
+  // Adding mode puts a new group's entry after the others and leaves the rest.
+  screens.manager.LoadFile(WriteFile(host.folder + "more.twb", "More"));
+  dialog.RefreshTree();
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  EXPECT_EQ(tree->topLevelItem(0)->child(0), pdb);
+
+  // Remove takes exactly the selected file group.
+  tree->setCurrentItem(tree->topLevelItem(1));
+  dialog.OnRemove();
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(tree->topLevelItem(1)->text(0), "more");
+  EXPECT_EQ(host.document.GetSurfaces()->Lookup("ground"), nullptr);
+
+  dialog.OnCancel();
+  EXPECT_EQ(host.saved, 1) << "closing saves the project file";
+  EXPECT_EQ(screens.mainMenu, 1);
+}
+
+TEST(SurfaceManagerDialog, AnUnbuiltOrMissingSurfaceIsRefusedWithItsMessage) {
+  TestSurfaceHost host;
+  Screens screens(host);
+  CSurfaceMgrDlg& dialog = screens.managerDialog;
+  dialog.ShowModeless(true);
+  QCoreApplication::processEvents();  // The modeless window's opening passes before the driver watches.
+  dialog.RefreshTree();
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Message(), CLoadStr(text::SurfaceNotSelected));
+    screen.Tap("OK");
+  });
+  dialog.OnWrite();
+  driver.Finish();
+  dialog.Tree()->setCurrentItem(dialog.Tree()->topLevelItem(0)->child(0)->child(1));
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Message(), CLoadStr(text::SurfaceNotBuilt)) << "a part of an unbuilt surface";
+    screen.Tap("OK");
+  });
+  dialog.OnWrite();
+  driver.Finish();
+  dialog.ShowStatistics();  // Nothing opens for an unbuilt surface.
+  driver.Finish();
+}
+
+TEST(SurfaceVolumeDialog, ChoicesFollowTheBuiltSurfacesAndTheReportGoesToTheHistory) {
+  TestSurfaceHost host;
+  host.AddStockpile();
+  Screens screens(host);
+  screens.manager.ToggleSurface(host.Pdb());
+  CSurfaceVolumeDlg& dialog = screens.volumes;
+  dialog.ShowModeless(true);
+  QCoreApplication::processEvents();
+  dialog.Refresh();
+  EXPECT_FALSE(dialog.AgainstSurface()->isEnabled()) << "one built surface: only the elevation";
+  EXPECT_TRUE(dialog.AgainstElevation()->isChecked());
+  EXPECT_EQ(dialog.SecondList()->count(), 0);
+
+  ScreenDriver driver;
+  driver.Expect("CTextDlg", [](Screen& screen) { screen.Tap("Close"); });
+  dialog.computeVolume();
+  driver.Finish();
+  ASSERT_EQ(host.history.size(), 1);
+  EXPECT_TRUE(host.history[0].startsWith("Volume\r\nSurface: Point Database\r\n"));
+  EXPECT_TRUE(host.history[0].contains("Cut: 100.0 m³"));
+
+  // A second surface: the first is never listed second.
+  screens.manager.LoadFile(WriteFile(host.folder + "lid.twb", "Lid"));
+  screens.manager.ToggleSurface(*host.document.GetSurfaces()->Lookup("lid")->GetSurfaces()->Lookup("Lid"));
+  dialog.Refresh();
+  EXPECT_TRUE(dialog.AgainstSurface()->isEnabled());
+  ASSERT_EQ(dialog.SecondList()->count(), 1);
+  EXPECT_NE(SelectedSurface(*dialog.SecondList()), SelectedSurface(*dialog.FirstList()));
+
+  dialog.InsideBoundary()->click();
+  EXPECT_TRUE(dialog.DefineAreaButton()->isEnabled());
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Message(), CLoadStr(text::VolumeTooFewPoints));
+    screen.Tap("OK");
+  });
+  dialog.computeVolume();
+  driver.Finish();
+  EXPECT_EQ(host.history.size(), 1) << "nothing computed";
+
+  dialog.OnDefineArea();
+  EXPECT_EQ(screens.toolbar, 1);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(SurfaceToolbar, AFiguresStraightVerticesBoundTheVolumeFromItsFirst) {
+  TestSurfaceHost host;
+  Screens screens(host);
+  Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i].point.easting = i;
+    if (i > 0) v[i].prev = &v[i - 1];
+    if (i < 3) v[i].next = &v[i + 1];
+  }
+  v[2].kind = 3;  // An arc's vertex.
+  CSurfaceToolbar bar(screens, host.prompt);
+  bar.Show();
+  EXPECT_EQ(screens.mouse, 3);
+  EXPECT_EQ(bar.InputCallback(CSurfaceToolbar::kPicked, &v[2]), 1);
+  const auto& boundary = screens.volumes.Boundary();
+  ASSERT_EQ(boundary.size(), 3u) << "picked in the middle, taken from the first, the arc's vertex left out";
+  EXPECT_EQ(boundary[0].easting, 0);
+  EXPECT_EQ(boundary[2].easting, 3);
+  EXPECT_EQ(host.prompt.told.size(), 1);
+  EXPECT_EQ(bar.InputCallback(CSurfaceToolbar::kPicked, nullptr), 0);
+  bar.OnDone();
+  EXPECT_EQ(screens.mouse, 0);
+  EXPECT_EQ(screens.toolbar, 0);
+  EXPECT_TRUE(screens.volumes.isVisible());
+}
+
+TEST(SurfaceSettingDialog, OkSetsTheLibraryAndTheTwoSettings) {
+  TestSurfaceHost host;
+  SetSurfaceDefaults(host.library);
+  host.library.twSetMaxside(25);
+  CSurfaceSettingDlg dialog(host);
+  ScreenDriver driver;
+  driver.Expect("CSurfaceSettingDlg", [&](Screen& screen) {
+    EXPECT_TRUE(dialog.LimitSideCheck()->isChecked());
+    EXPECT_FALSE(dialog.GridSizeField()->isEnabled());
+    dialog.LimitSideCheck()->click();
+    EXPECT_FALSE(dialog.LongestSideField()->isEnabled());
+    dialog.IntervalField()->SetText("0.25");
+    dialog.PreserveCheck()->setChecked(false);
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  driver.Finish();
+  EXPECT_EQ(host.library.twGetMaxside(), 0.0);
+  EXPECT_EQ(host.library.twGetContourInterval(), 0.25);
+  EXPECT_FALSE(host.preserveTin);
+  EXPECT_EQ(host.settingsSaved, 1);
+}
+
+TEST(SurfaceSelectDialog, OkNeedsASurfaceAndTheManagerForgetsTheListAfterwards) {
+  TestSurfaceHost host;
+  host.AddStockpile();
+  Screens screens(host);
+  {
+    // With no built surface, OK tells and the dialog stays.
+    CSurfaceSelectDlg dialog(host, screens);
+    ScreenDriver driver;
+    driver.Expect("CSurfaceSelectDlg", [](Screen& screen) {
+      screen.Tap("Stake");
+      screen.Tap("Cancel");
+    });
+    driver.Expect("CPrompt", [](Screen& screen) {
+      EXPECT_EQ(screen.Message(), CLoadStr(text::SelectSurfaceNone));
+      screen.Tap("OK");
+    });
+    EXPECT_EQ(dialog.DoModal(), IdCancel);
+    driver.Finish();
+    EXPECT_EQ(host.active, nullptr);
+  }
+  screens.manager.ToggleSurface(host.Pdb());
+  host.active = nullptr;
+  {
+    CSurfaceSelectDlg dialog(host, screens);
+    ScreenDriver driver;
+    driver.Expect("CSurfaceSelectDlg", [&](Screen& screen) {
+      screens.managerDialog.SetCallerList(dialog.List());
+      screen.Tap("Stake");
+    });
+    EXPECT_EQ(dialog.DoModal(), IdOk);
+    driver.Finish();
+    EXPECT_EQ(host.active, &host.Pdb());
+  }
+  EXPECT_EQ(screens.managerDialog.CallerList(), nullptr);
+}
