@@ -5,12 +5,15 @@
 
 #include "raw_test_support.h"
 
+#include "../coordsys/coordsys_fixture.h"
+
 #include "platform/base/progress.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -208,3 +211,58 @@ TEST_F(Import, CancelKeepsThePointsStoredSoFar) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The project's system is UTM zone 11 on NAD83, without a geoid.
+class UtmSetup : public ICoordSysSetup {
+ public:
+  QString GetCoordSys() const override { return QStringLiteral("UTM83-11"); }
+  QString GetGeoidModelName() const override { return CLoadStr(text::NoGeoidModel); }
+  bool RunSelectionDialog(const QString&) override { return false; }
+};
+
+struct UtmImport : CoordSysFolder {
+  Answers prompt;
+  CTDSRaw raw{&prompt};
+  StakeHost host;
+  CSvPnts store{&prompt, &host, &raw};
+  CSurveyUtility units;
+  UtmSetup setup;
+  CGPSPosition position;
+};
+
+}  // namespace
+
+// Expected grid values from cs2cs, EPSG:4326 to EPSG:26911.
+TEST_F(UtmImport, ALineWithOnlyLatitudeLongitudeAndHeightGetsTheSystemsGridValues) {
+  units.SetDistanceUnit(units::kMetre, false);
+  raw.SetPath(m_home.filePath("Site.raw"));
+  auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+  ASSERT_EQ(group->OpenTable(m_home.filePath("Site.dbf")), 1);
+  ASSERT_EQ(group->LoadFromTable(), 1);
+  store.SetGroup(std::move(group));
+  position.SetCollaborators(&prompt, &setup);
+  const QString input = m_home.filePath("in.txt");
+  WriteFileBytes(input, "U1,,,,GPS,,34,-117,100,0.01,0.02,0.03\nU2,,,,GPS,,35,-115,120,0.01,0.02,0.03\n");
+  CCoordinateImport importer(store, units, &raw, &position, &prompt);
+  CoordinateImportOptions options;
+  options.path = input;
+  options.format = CoordinateImportFormat::Long;
+  ASSERT_EQ(importer.Import(options, nullptr).stored, 2);
+  const struct {
+    const char* name;
+    double north, east, elevation;
+  } cases[] = {{"U1", 3762155.9776, 500000.0, 100}, {"U2", 3874870.6346, 682516.0936, 120}};
+  for (const auto& [name, north, east, elevation] : cases) {
+    const lx::CgPointQV* point = store.FindPoint(name);
+    ASSERT_NE(point, nullptr) << name;
+    EXPECT_NEAR(point->getNorthing(), north, 0.001) << name;
+    EXPECT_NEAR(point->getEasting(), east, 0.001) << name;
+    EXPECT_NEAR(point->getElevation(), elevation, 1e-6) << name;
+  }
+  const QStringList lines = FileLines(raw.GetPath());
+  EXPECT_EQ(lines.filter(QRegularExpression("^EP,")).size(), 2);
+  EXPECT_EQ(lines.filter(QRegularExpression("^GS,PNU")).size(), 2);
+  EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join('\n').toStdString();
+}
