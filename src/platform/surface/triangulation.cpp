@@ -10,6 +10,7 @@
 
 #include "platform/base/undefined.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -34,11 +35,34 @@ class CgalTriangulation final : public Triangulation {
  public:
   bool Insert(const SurfacePoint& p) override {
     const std::size_t before = m_cdt.number_of_vertices();
-    Cdt::Vertex_handle v = m_cdt.insert(Point(p.x, p.y), m_hint);
+    Cdt::Vertex_handle v = m_cdt.insert(Point(p.x, p.y), Near(p.x, p.y));
     if (m_cdt.number_of_vertices() == before && !std::isnan(v->info().z)) return false;
     v->info().z = p.z;
     m_hint = v->face();
+    Remember(v);
     return true;
+  }
+
+  /// Files every vertex in a grid of cells over the plan extent, about two vertices a cell, so that a
+  /// search anywhere starts its walk beside the position instead of across the surface.
+  void BuildIndex() {
+    m_cells.clear();
+    const std::size_t n = m_cdt.number_of_vertices();
+    if (n == 0) return;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (auto v = m_cdt.finite_vertices_begin(); v != m_cdt.finite_vertices_end(); ++v) {
+      x0 = std::min(x0, v->point().x());
+      y0 = std::min(y0, v->point().y());
+      x1 = std::max(x1, v->point().x());
+      y1 = std::max(y1, v->point().y());
+    }
+    m_side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n) / 2.0)));
+    m_x0 = x0;
+    m_y0 = y0;
+    m_cellW = std::max((x1 - x0) / m_side, 1e-9);
+    m_cellH = std::max((y1 - y0) / m_side, 1e-9);
+    m_cells.assign(static_cast<std::size_t>(m_side) * static_cast<std::size_t>(m_side), Cdt::Vertex_handle());
+    for (auto v = m_cdt.finite_vertices_begin(); v != m_cdt.finite_vertices_end(); ++v) Remember(v);
   }
 
   Cdt::Vertex_handle InsertVertex(const SurfacePoint& p) {
@@ -46,6 +70,31 @@ class CgalTriangulation final : public Triangulation {
     if (std::isnan(v->info().z)) v->info().z = p.z;
     m_hint = v->face();
     return v;
+  }
+
+  /// A face near a position to start a walk from: a filed vertex of its cell or of the nearest cell that has
+  /// one, else the last face found.
+  Cdt::Face_handle Near(double x, double y) const {
+    if (m_cells.empty() || !std::isfinite(x) || !std::isfinite(y)) return m_hint;
+    const int cx = std::clamp(static_cast<int>(std::floor((x - m_x0) / m_cellW)), 0, m_side - 1);
+    const int cy = std::clamp(static_cast<int>(std::floor((y - m_y0) / m_cellH)), 0, m_side - 1);
+    for (int ring = 0; ring < 4; ++ring)
+      for (int dy = -ring; dy <= ring; ++dy)
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int ix = cx + dx, iy = cy + dy;
+          if (ix < 0 || iy < 0 || ix >= m_side || iy >= m_side) continue;
+          const Cdt::Vertex_handle v = m_cells[static_cast<std::size_t>(iy) * m_side + ix];
+          if (v != Cdt::Vertex_handle()) return v->face();
+        }
+    return m_hint;
+  }
+
+  void Remember(Cdt::Vertex_handle v) {
+    if (m_cells.empty()) return;
+    const double fx = std::floor((v->point().x() - m_x0) / m_cellW), fy = std::floor((v->point().y() - m_y0) / m_cellH);
+    if (!(fx >= 0 && fy >= 0 && fx < m_side && fy < m_side)) return;
+    m_cells[static_cast<std::size_t>(fy) * m_side + static_cast<std::size_t>(fx)] = v;
   }
 
   /// Inserts the input point at `source`; among duplicates the first in the input keeps its elevation.
@@ -112,7 +161,7 @@ class CgalTriangulation final : public Triangulation {
     const Point q(x, y);
     Cdt::Locate_type type;
     int li = 0;
-    const Cdt::Face_handle f = m_cdt.locate(q, type, li, m_hint);
+    const Cdt::Face_handle f = m_cdt.locate(q, type, li, Near(x, y));
     if (type == Cdt::OUTSIDE_CONVEX_HULL || type == Cdt::OUTSIDE_AFFINE_HULL) return false;
     m_hint = f;
     if (type == Cdt::VERTEX) {
@@ -217,6 +266,10 @@ class CgalTriangulation final : public Triangulation {
 
   Cdt m_cdt;
   Cdt::Face_handle m_hint;
+  // The grid of `BuildIndex`: one vertex a cell (the last filed there), rows from the south.
+  std::vector<Cdt::Vertex_handle> m_cells;
+  int m_side = 0;
+  double m_x0 = 0, m_y0 = 0, m_cellW = 1, m_cellH = 1;
 };
 
 bool Usable(const SurfacePoint& p, double minZ) {
@@ -247,5 +300,6 @@ std::unique_ptr<Triangulation> Triangulate(const std::vector<SurfacePoint>& poin
     }
   }
   tri->FillCrossings();
+  tri->BuildIndex();
   return tri;
 }
