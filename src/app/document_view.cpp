@@ -21,6 +21,8 @@ void CQuenterlodeView::SetSelectOperator(int mode) {
 void CQuenterlodeView::ResetNavigation() {
   m_view.SetOperatorId(OperatorId::Select);
   m_view.SetStatusText(m_view.StatusText(), 0);
+  // The head-up display (the scale bar) is built again for the camera the operator left.
+  m_view.Update(1);
   SetSelectOperator(m_selectMode);
 }
 

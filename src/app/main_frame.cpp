@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QWheelEvent>
 
 /// The map's view of the frame: the frame mode, map drawing and the camera stack. What it does not answer
 /// here keeps the plain values of a map with no program around it.
@@ -460,8 +461,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 bool CMainFrame::MapInput(QEvent& event) {
   const bool ready = m_environment.projectReady();
   if (event.type() == QEvent::Wheel) {
-    // Before a project is open the map does not zoom; after, the map window zooms about the cursor.
-    return !ready;
+    // Before a project is open the map does not zoom; after, each turn of the wheel is one zoom step about
+    // the centre: out when turned towards the user, else in.
+    if (ready) m_view->ZoomStep(static_cast<QWheelEvent&>(event).angleDelta().y() < 0 ? -1 : 1, 0);
+    return true;
   }
   if (event.type() == QEvent::MouseButtonPress && static_cast<QMouseEvent&>(event).button() == Qt::MiddleButton) {
     if (ready) m_view->PanStep(0, 1, 0);

@@ -153,6 +153,16 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   /// Stores a mode without showing anything.
   void SetFrameMode(int mode) { m_nFrameMode = mode; }
   [[nodiscard]] CKWToolbar* GetActiveBar() const { return m_pActiveBar; }
+  /// The bar of a slot takes the screen (`show` 1) or gives it back (0; the active bar is cleared only when
+  /// it is that bar).
+  void SetActiveBar(FrameBar bar, int show) {
+    CKWToolbar* widget = Bar(bar);
+    if (show) {
+      m_pActiveBar = widget;
+    } else if (m_pActiveBar == widget) {
+      m_pActiveBar = nullptr;
+    }
+  }
   [[nodiscard]] int GetTopoToolbarRow() const { return m_nTopoRow; }
   /// Shows the bars of the current mode and hides every other one.
   void ShowBars();

@@ -49,12 +49,14 @@ class SelectLineHost : public QObject, public ISelectLineFrame, public IMapPickT
       m_requester = std::move(requester);
       if (m_frame.GetFrameMode() != kModeSelectLine) m_savedMode = m_frame.GetFrameMode();
       m_frame.SetFrameMode(kModeSelectLine);
+      m_frame.SetActiveBar(FrameBar::SelectLineToolbar, 1);
       m_frame.ShowBars();
       m_bar->Start(segmentOnly);
       return;
     }
     if (m_frame.GetFrameMode() == kModeSelectLine)
       m_frame.SetFrameMode(m_savedMode == kModeSelectLine ? kModeTopo : m_savedMode);
+    m_frame.SetActiveBar(FrameBar::SelectLineToolbar, 0);
     m_frame.ShowBars();
     if (LineRequester answer = std::exchange(m_requester, {})) answer(m_bar->GetResult(), m_bar->ChosenSegment());
   }
@@ -106,6 +108,7 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
     if (m_frame.GetFrameMode() < kModeTopo || m_frame.GetFrameMode() > kModeLineCmd) return;
     if (m_frame.GetFrameMode() != kModePointTool) m_savedMode = m_frame.GetFrameMode();
     m_frame.SetFrameMode(kModePointTool);
+    m_frame.SetActiveBar(FrameBar::PointTool, 1);
     m_frame.ShowBars();
     m_bar->ShowPoint(&point);
     m_frame.SetMouseOperator(2, this);
@@ -141,6 +144,7 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
     if (show) return;
     if (m_frame.GetFrameMode() == kModePointTool)
       m_frame.SetFrameMode(m_savedMode == kModePointTool ? kModeTopo : m_savedMode);
+    m_frame.SetActiveBar(FrameBar::PointTool, 0);
     m_frame.ResetMouseOperator();
     m_frame.ShowBars();
   }
@@ -203,7 +207,9 @@ class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPic
     if (!show) return ShowSelectPointToolbar(0);
     if (m_frame.GetFrameMode() != kModeSelectPoint) m_savedMode = m_frame.GetFrameMode();
     m_frame.SetFrameMode(kModeSelectPoint);
+    m_frame.SetActiveBar(FrameBar::SelectPointToolbar, 1);
     m_frame.ShowBars();
+    m_frame.RestoreFullScreen();
     m_frame.SetMouseOperator(2, this);
     m_bar->Start(prompt, name, std::move(callback), askToStore);
   }
@@ -227,6 +233,7 @@ class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPic
     if (show) return;
     if (m_frame.GetFrameMode() == kModeSelectPoint)
       m_frame.SetFrameMode(m_savedMode == kModeSelectPoint ? kModeTopo : m_savedMode);
+    m_frame.SetActiveBar(FrameBar::SelectPointToolbar, 0);
     m_frame.ResetMouseOperator();
     m_frame.ShowBars();
   }
@@ -271,11 +278,13 @@ class Control3DHost : public QObject, public I3DBarFrame {
     if (show) {
       if (m_frame.GetFrameMode() != kMode3D) m_savedMode = m_frame.GetFrameMode();
       m_frame.SetFrameMode(kMode3D);
+      m_frame.SetActiveBar(FrameBar::Control3D, 1);
       m_frame.ShowBars();
       m_bar->Setup();
       return;
     }
     if (m_frame.GetFrameMode() == kMode3D) m_frame.SetFrameMode(m_savedMode == kMode3D ? kModeTopo : m_savedMode);
+    m_frame.SetActiveBar(FrameBar::Control3D, 0);
     m_frame.ShowBars();
   }
   void ShowSelectPointToolbar(int show, const QString& prompt,
@@ -323,6 +332,7 @@ class MapToolbarHost : public QObject, public IMapToolbarFrame {
   void Show(const Pnt& point) {
     if (m_frame.GetFrameMode() != kModeMapToolbar) m_savedMode = m_frame.GetFrameMode();
     m_frame.SetFrameMode(kModeMapToolbar);
+    m_frame.SetActiveBar(FrameBar::MapToolbar, 1);
     m_frame.ShowBars();
     m_bar->SetPoint(&point);
   }
@@ -353,6 +363,7 @@ class MapToolbarHost : public QObject, public IMapToolbarFrame {
   void HideMapToolbar() override {
     if (m_frame.GetFrameMode() == kModeMapToolbar)
       m_frame.SetFrameMode(m_savedMode == kModeMapToolbar ? kModeTopo : m_savedMode);
+    m_frame.SetActiveBar(FrameBar::MapToolbar, 0);
     m_frame.ShowBars();
   }
 

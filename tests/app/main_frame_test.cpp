@@ -246,8 +246,8 @@ TEST(MainFrame, WheelMiddleButtonAndArrowsMoveTheMapOnlyOnceAProjectIsOpen) {
   QLMMapWidget& map = frame.MapWidget();
   const auto target = [&] { return frame.MapView().GetCamera().target; };
   const auto field = [&] { return frame.MapView().GetCamera().fieldWidth; };
-  const auto wheel = [&] {
-    QWheelEvent event(QPointF(50, 50), map.mapToGlobal(QPointF(50, 50)), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+  const auto wheel = [&](int delta = 120) {
+    QWheelEvent event(QPointF(50, 50), map.mapToGlobal(QPointF(50, 50)), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(&map, &event);
   };
@@ -261,6 +261,9 @@ TEST(MainFrame, WheelMiddleButtonAndArrowsMoveTheMapOnlyOnceAProjectIsOpen) {
   ready = true;
   wheel();
   EXPECT_LT(field(), before) << "the wheel zooms in";
+  const double zoomedIn = field();
+  wheel(-120);
+  EXPECT_GT(field(), zoomedIn) << "turned back, it zooms out";
   const float northBefore = target().y;
   QTest::mouseClick(&map, Qt::MiddleButton);
   EXPECT_NE(target().y, northBefore) << "the middle button pans one step";

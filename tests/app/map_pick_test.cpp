@@ -340,7 +340,9 @@ TEST(MapPick, ATapOnEmptyGroundOpensTheMapToolbarWhichMeasuresFromPlaceToPlace) 
                 bar->Button(CMapToolbar::kMeasure)->SetCheck(true);
                 TapAt(*frame, Point("", 10000030, 500020, ""));
                 running = bar->RunningDistance();
+                EXPECT_EQ(frame->GetActiveBar(), bar) << "the bar has the screen";
                 bar->OnClose();
+                EXPECT_EQ(frame->GetActiveBar(), nullptr);
                 screen.Tap("Exit");
               })
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
