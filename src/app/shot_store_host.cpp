@@ -12,9 +12,9 @@ constexpr int kInstrumentHeightKind = 4;
 
 QString CShotStoreHost::TopoDescription() const { return m_dialogHost.TopoDescription(); }
 
-StoreChoice CShotStoreHost::RunStoreDialog(Pnt& point, int options, Shot& shot) {
+StoreChoice CShotStoreHost::RunStoreDialog(Pnt& point, int options, Shot& shot, const QString& title) {
   CDlgEditPnts dialog(m_store, m_units, m_dialogHost);
-  if (dialog.DoModalStore(&point, options, &shot) != IdOk) return StoreChoice::Cancelled;
+  if (dialog.DoModalStore(&point, options, &shot, nullptr, title) != IdOk) return StoreChoice::Cancelled;
   return dialog.IsSideshot() ? StoreChoice::SideShot : StoreChoice::Traverse;
 }
 

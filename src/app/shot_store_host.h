@@ -24,7 +24,7 @@ class CShotStoreHost : public IShotStoreHost {
   [[nodiscard]] QString TopoDescription() const override;
   [[nodiscard]] bool TopoCodeIsLine() const override { return topoCodeIsLine && topoCodeIsLine(); }
   void TopoCommand(int) override {}
-  StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot) override;
+  StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString& title) override;
   void HandToMultiSet(const Pnt&) override {}
   [[nodiscard]] int LineworkCommand() const override;
   void SetLineworkCommand(int command) override;

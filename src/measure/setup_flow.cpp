@@ -193,13 +193,13 @@ bool CSurveyController::CompleteSetup() {
   const int kind = Kind();
   const bool orient = m_driver && m_driver->CanSetAngle() && workSetup.circleMode != kCircleUnchanged &&
                       (kind == kKindTotalStation || kind == kKindLaserMeter);
+  const bool laser = m_driver && kind == kKindLaserMeter && m_driver->GetModelCode() == 0x20000001;
+  const QString title = CLoadStr(laser ? text::LaserMeterSetupTitle : text::SetupTitle);
   bool adopted = true;
   if (orient) {
     QString failure;
     if (!OrientCircle(failure)) {
-      const bool laser = kind == kKindLaserMeter && m_driver->GetModelCode() == 0x20000001;
-      if (m_prompt)
-        m_prompt->Tell(PromptKind::Warning, failure, CLoadStr(laser ? text::LaserMeterSetupTitle : text::SetupTitle));
+      if (m_prompt) m_prompt->Tell(PromptKind::Warning, failure, title);
       adopted = false;
     }
   }
@@ -234,7 +234,7 @@ bool CSurveyController::CompleteSetup() {
     writeRecords();
     bool stored = false;
     if (!setup.HasBacksightPoint() && IsDefined(shot.slopeDistance) && m_prompt &&
-        m_prompt->Ask(CLoadStr(text::StoreBacksightQuestion), CLoadStr(text::SetupTitle))) {
+        m_prompt->Ask(CLoadStr(text::StoreBacksightQuestion), title)) {
       stored = StoreBacksightAsPoint();
       if (stored) writeRecords();
     }
@@ -253,7 +253,9 @@ bool CSurveyController::StoreBacksightAsPoint() {
   crds_initPnt(point);
   point.name = nextPointName;
   if (m_driver->ReduceShot(shot, &point, 0, &currentSetup) != 1) return false;
-  if (m_storeHost->RunStoreDialog(point, kStoreBacksightOptions, shot) == StoreChoice::Cancelled) return false;
+  if (m_storeHost->RunStoreDialog(point, kStoreBacksightOptions, shot, CLoadStr(text::StoreBacksightTitle)) ==
+      StoreChoice::Cancelled)
+    return false;
   workSetup.setup.SetBacksightPoint(point.name);
   currentSetup.SetBacksightPoint(point.name);
   currentSetup.backsightShot = shot;

@@ -55,7 +55,7 @@ int CSurveyController::StoreMeasuredShot(Shot* shot, int kind, QString name, Pnt
   const int options = kind == kStoreRemoteHeight || kind == kStorePlanarProjection
                           ? kStoreDialogKeepName | kStoreDialogFieldDisabled
                           : kStoreDialogKeepName;
-  const StoreChoice choice = m_storeHost->RunStoreDialog(point, options, *shot);
+  const StoreChoice choice = m_storeHost->RunStoreDialog(point, options, *shot, {});
   if (choice == StoreChoice::Cancelled) {
     m_storeHost->TopoCommand(kTopoRefreshCommand);
     return 0;

@@ -45,8 +45,8 @@ class IShotStoreHost {
   [[nodiscard]] virtual bool TopoCodeIsLine() const = 0;
   virtual void TopoCommand(int command) = 0;
   /// Runs the store-point dialog, which stores the point and moves the next point name on; the user may
-  /// edit the point and the shot's target height.
-  virtual StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot) = 0;
+  /// edit the point and the shot's target height. An empty title gives the dialog's usual one.
+  virtual StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString& title) = 0;
   /// The multi-set observation dialog that asked for the store, if any, takes the stored point.
   virtual void HandToMultiSet(const Pnt& stored) = 0;
 

@@ -28,7 +28,7 @@ class Host : public IShotStoreHost {
   QString TopoDescription() const override { return "FENCE"; }
   bool TopoCodeIsLine() const override { return lineCode; }
   void TopoCommand(int command) override { commands << command; }
-  StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot) override {
+  StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString&) override {
     dialogOptions = options;
     if (choice != StoreChoice::Cancelled) {
       if (IsDefined(editedHeight)) shot.targetHeight = editedHeight;

@@ -63,7 +63,8 @@ class Frame : public IProcedureHost, public IShotStoreHost, public IInstrumentBa
   QString TopoDescription() const override { return {}; }
   bool TopoCodeIsLine() const override { return false; }
   void TopoCommand(int) override {}
-  StoreChoice RunStoreDialog(Pnt& point, int, Shot&) override {
+  StoreChoice RunStoreDialog(Pnt& point, int, Shot&, const QString& title) override {
+    storeTitles << title;
     store->StorePoint(&point, 1, 1, 1, 0, 0, 1, 0, 0, 1);
     return StoreChoice::SideShot;
   }
@@ -112,6 +113,7 @@ class Frame : public IProcedureHost, public IShotStoreHost, public IInstrumentBa
   CSvPnts* store = nullptr;
   QString status;
   double offsets[3] = {0, 0, 0};
+  QStringList storeTitles;
 };
 
 /// A job with points 1 (N 1000, E 1000, Z 100) and 2 (N 1100, E 1000, Z 100), the simulated instrument over
@@ -334,6 +336,34 @@ TEST_F(SetupOnSimulator, EveryDirectionTypeSetsUpByPointAndByAzimuthToTheTrueCoo
       EXPECT_NEAR(stored->elevation, 100, 1e-4);
     }
   }
+}
+
+TEST_F(SetupOnSimulator, ABacksightByAzimuthIsStoredAsAPointUnderItsOwnTitle) {
+  ScreenDriver screensOfTest;
+  screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
+    screen.Type("Occupied point", "1");
+    screen.Type("Instrument height", "1.5");
+    screen.Check("Backsight by azimuth", true);
+    screen.Type("Backsight azimuth", "0");
+    screen.Tap("OK");
+  });
+  controller.RunSetup(0);
+  QCoreApplication::processEvents();
+  screensOfTest.Finish();
+  station.Aim(0, M_PI / 2);
+  screensOfTest.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
+  prompt.answer = true;
+  prompt.asked.clear();
+  bar.OnMeasure();
+  screensOfTest.Finish();
+  ASSERT_EQ(prompt.asked.size(), 1);
+  EXPECT_EQ(prompt.asked[0], CLoadStr(text::StoreBacksightQuestion));
+  EXPECT_EQ(frame.storeTitles, QStringList{CLoadStr(text::StoreBacksightTitle)});
+  EXPECT_EQ(controller.currentSetup.BacksightName(), "3");
+  const auto stored = store.Lookup().FindPoint("3");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NEAR(stored->northing, 1100, 1e-4);
+  EXPECT_TRUE(RawLines().join('\n').contains(CLoadStr(text::NoteBacksightStored)));
 }
 
 TEST_F(SetupOnSimulator, TurningToTheBacksightMeasuresWithTheBacksightTargetsEdmMode) {
