@@ -93,7 +93,11 @@ constexpr Icon kIcons[] = {icon::Ok,
                            icon::NewTarget,
                            icon::EditTarget,
                            icon::DeleteTarget,
-                           icon::CopyTarget};
+                           icon::CopyTarget,
+                           icon::LayerShown,
+                           icon::LayerPartly,
+                           icon::LayerHidden,
+                           icon::LayerGroup};
 
 const QString& FontFamily() {
   static const QString family = [] {

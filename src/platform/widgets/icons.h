@@ -112,6 +112,11 @@ inline constexpr Icon NewTarget{1625, 0xF415};
 inline constexpr Icon EditTarget{1015, 0xF3EB};
 inline constexpr Icon DeleteTarget{1721, 0xF1C0};
 inline constexpr Icon CopyTarget{3299, 0xF18F};
+// Background layers: shown, partly shown, hidden, and a group.
+inline constexpr Icon LayerShown{2841, 0xF208};
+inline constexpr Icon LayerPartly{2842, 0xF197};
+inline constexpr Icon LayerHidden{2843, 0xF209};
+inline constexpr Icon LayerGroup{2844, 0xF328};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.

@@ -1,0 +1,146 @@
+#include "map/ui/background_dialogs.h"
+#include "map/ui/dxf_export_dialog.h"
+#include "map/ui/texts.h"
+#include "support/screen_driver.h"
+#include "ui/edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+struct NoData : IDxfExportSource {
+  [[nodiscard]] int PointCount() const override { return 1; }
+  void VisitPoints(const std::function<void(const Pnt&)>& visit) const override {
+    Pnt p;
+    p.name = "1";
+    p.easting = 100;
+    p.northing = 200;
+    p.elevation = 10;
+    visit(p);
+  }
+  [[nodiscard]] int FigureCount() const override { return 0; }
+  void VisitFigures(const std::function<void(const QString&, const std::vector<DxfFigureVertex>&)>&) const override {}
+  [[nodiscard]] QString CodeLineLayer(const QString&) const override { return {}; }
+  [[nodiscard]] int CodePointColour(const QString&) const override { return 0; }
+  [[nodiscard]] int CodeLineColour(const QString&) const override { return 0; }
+  [[nodiscard]] std::vector<QString> UsedLineLayers() const override { return {}; }
+  [[nodiscard]] int CurveResolution() const override { return 4; }
+  void VisitContours(const std::function<void(double, const std::vector<Pnt>&)>&) const override {}
+};
+
+struct NoLayers : IDxfLayers {
+  [[nodiscard]] scene::Key LayerSegment(const QString&) const override { return scene::kNoKey; }
+  scene::Key AddLayer(const QString&, const QString&) override { return scene::kNoKey; }
+  void SetLayerVisible(const QString&, bool) override {}
+  void BeginRead() override {}
+  void DiscardRead() override {}
+};
+
+}  // namespace
+
+TEST(BackgroundDialogs, TheDrawingsOptionChangesOnlyOnOk) {
+  RecTree record;
+  record.kind = RecKind::DxfFile;
+  record.label = "plan.dxf";
+  for (const char* button : {"Cancel", "OK"}) {
+    ScreenDriver driver;
+    driver.Expect("CBackGndDXFDlg", [&](Screen& screen) {
+      screen.Check(CLoadStr(text::DxfShowTexts), false);
+      screen.Tap(button);
+    });
+    CBackGndDXFDlg dialog;
+    dialog.DoModal(record);
+    driver.Finish();
+    EXPECT_EQ(record.option, QString(button) == "OK" ? 0 : 1) << button;
+  }
+}
+
+TEST(BackgroundDialogs, ThePicturesValueMustLieFrom0To100) {
+  RecTree record;
+  record.kind = RecKind::Image;
+  record.label = "aerial.jpg";
+  record.width = 1024;
+  record.height = 768;
+  record.upperLeft.easting = 1000;
+  record.upperLeft.northing = 2000;
+  record.lowerRight.easting = 1200;
+  record.lowerRight.northing = 1900;
+  const auto format = [](double v) { return QString::number(v, 'f', 3) + " m"; };
+  {
+    ScreenDriver driver;
+    driver.Expect("CBackGndImageDlg", [&](Screen& screen) {
+      screen.Type(CLoadStr(text::ImageValue), "101");
+      screen.Tap("OK");
+      screen.Type(CLoadStr(text::ImageValue), "0");
+      screen.Tap("OK");
+    });
+    driver.Expect("CPrompt", [](Screen& prompt) {
+      EXPECT_EQ(prompt.Message(), CLoadStr(text::ImageValueRange));
+      prompt.Tap("OK");
+    });
+    CBackGndImageDlg dialog(format);
+    EXPECT_EQ(dialog.DoModal(record), IdOk);
+    driver.Finish();
+    EXPECT_EQ(dialog.SizeText(), "1024 x 768");
+    EXPECT_EQ(dialog.CornerTexts(), (std::array<QString, 4>{"2000.000 m", "1000.000 m", "1200.000 m", "1900.000 m"}));
+    EXPECT_EQ(record.value, 0);
+  }
+  ScreenDriver driver;
+  driver.Expect("CBackGndImageDlg", [&](Screen& screen) {
+    screen.Type(CLoadStr(text::ImageValue), "100");
+    screen.Tap("OK");
+  });
+  CBackGndImageDlg dialog(format);
+  dialog.DoModal(record);
+  driver.Finish();
+  EXPECT_EQ(record.value, 100);
+}
+
+TEST(DxfExportDialog, EnablesTheLabelsWithThePointsAndKeepsTheChoicesAfterAFailure) {
+  QTemporaryDir dir;
+  NoLayers layers;
+  QLMDxf writer(layers);
+  NoData source;
+  DxfExportOptions settings;
+  int saved = 0;
+  const struct {
+    QString path;
+    QString message;
+  } runs[] = {{dir.filePath("out.dxf"), QString()}, {dir.filePath("missing/out.dxf"), CLoadStr(text::DxfExportFailed)}};
+  for (const auto& run : runs) {
+    CDlgExportDXF dialog(settings, writer, source, [&] { ++saved; });
+    dialog.chooseFile = [&] { return run.path; };
+    ScreenDriver driver;
+    driver.Expect("CDlgExportDXF", [&](Screen& screen) {
+      screen.Check(CLoadStr(text::DxfExportPoints), false);
+      EXPECT_FALSE(dialog.Box(CDlgExportDXF::kNames)->isEnabled());
+      EXPECT_FALSE(dialog.Field(CDlgExportDXF::kTextHeight)->isEnabled());
+      screen.Check(CLoadStr(text::DxfExportPoints), true);
+      screen.Check(CLoadStr(text::DxfExportNames), true);
+      EXPECT_TRUE(dialog.Field(CDlgExportDXF::kNameLayer)->isEnabled());
+      EXPECT_FALSE(dialog.Field(CDlgExportDXF::kNoteLayer)->isEnabled());
+      EXPECT_TRUE(dialog.Field(CDlgExportDXF::kTextHeight)->isEnabled());
+      screen.Type(CLoadStr(text::DxfExportTextHeight), "0.5m");
+      screen.Tap(CLoadStr(text::DxfExportOk));
+    });
+    driver.Expect("CPrompt", [&](Screen& prompt) {
+      if (!run.message.isEmpty()) {
+        EXPECT_EQ(prompt.Message(), run.message);
+      }
+      prompt.Tap("OK");
+    });
+    dialog.DoModal();
+    driver.Finish();
+    EXPECT_TRUE(settings.id);
+    EXPECT_DOUBLE_EQ(settings.textHeight, 0.5);
+  }
+  EXPECT_EQ(saved, 2);
+  QFile file(dir.filePath("out.dxf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains(" 0\nTEXT\n 1\n1\n 8\nPNT_ID\n"));
+  EXPECT_DOUBLE_EQ(DxfTextHeightOf("h=1.25 m"), 1.25);
+}
