@@ -109,6 +109,12 @@ bool CQuenterlodeDoc::SaveProjectIni() {
   contents.anglePrecision = units.GetAnglePrecision(false);
   contents.job = m_app.SurveyState().jobTexts;
   contents.layers = m_layers;
+  // With the background layer manager its entries take the place of the other layers.
+  if (m_background) {
+    contents.layers = m_background->Entries();
+    for (const ProjectLayer& layer : m_layers)
+      if (layer.surface) contents.layers.push_back(layer);
+  }
   WriteSurfaceLayers(m_app, contents.layers);
   if (CMainFrame* frame = m_app.GetFrame()) contents.grid = SavedProjectGrid(frame->GridSettings());
   return ProjectFile(m_paths, m_app.Prompt()).Write(contents);
@@ -180,6 +186,10 @@ void CQuenterlodeDoc::OpenLayers() {
   const auto layers = ProjectFile(m_paths, m_app.Prompt()).ReadLayers();
   if (!layers) return;
   for (const ProjectLayer& layer : *layers) {
+    if (m_background && !layer.surface) {
+      m_background->Restore(layer);
+      continue;
+    }
     // A layer whose file can't be read now stays in the project for the next opening.
     if (std::none_of(m_layers.begin(), m_layers.end(),
                      [&](const ProjectLayer& kept) { return kept.file == layer.file; }))
@@ -275,6 +285,10 @@ int CQuenterlodeDoc::CheckLandXmlUnits(const lx::Units& units) {
 }
 
 void CQuenterlodeDoc::SetLandXmlLayerFile(const QString& path) {
+  if (m_background) {
+    m_background->Reregister(path);
+    return;
+  }
   // The new file takes the place of the old one in the project's layers; it is not read.
   std::erase_if(m_layers, [this](const ProjectLayer& layer) { return layer.file == m_landXmlFile; });
   m_landXmlFile = path;
@@ -352,6 +366,7 @@ lx::CgPointsQV* CQuenterlodeDoc::PointGroup() const {
 }
 
 void CQuenterlodeDoc::DeleteContents() {
+  if (m_background) m_background->Clear();
   m_app.LandXml().SetMainPointGroup(nullptr);
   ClearProjectSurfaces(m_app);
   m_app.LandXml().ClearContents();

@@ -32,6 +32,20 @@ void ApplyProjectGrid(const ProjectGrid& grid, C3DGridSettings& settings);
 /// The map's grid as the project file keeps it; none while its origin easting is unset.
 [[nodiscard]] std::optional<ProjectGrid> SavedProjectGrid(const C3DGridSettings& settings);
 
+/// The background layer manager as the project sees it: it restores and gives back the project file's
+/// background entries (all but the surface files) and holds the project's LandXML layer.
+class IBackgroundLayers {
+ public:
+  virtual ~IBackgroundLayers() = default;
+  virtual void Restore(const ProjectLayer& layer) = 0;
+  [[nodiscard]] virtual std::vector<ProjectLayer> Entries() const = 0;
+  [[nodiscard]] virtual QString LandXmlFile() const = 0;
+  /// Makes the file the LandXML layer without reading it, after the document was saved to it.
+  virtual void Reregister(const QString& path) = 0;
+  /// Forgets every background layer when the project closes.
+  virtual void Clear() = 0;
+};
+
 class CQuenterlodeDoc : public lx::ISaveTarget {
  public:
   explicit CQuenterlodeDoc(CQuenterlodeApp& app);
@@ -73,7 +87,11 @@ class CQuenterlodeDoc : public lx::ISaveTarget {
   bool LoadLandXmlLayer(const QString& path, const QString& configuration);
 
   // What saving the LandXML document needs of the project.
-  [[nodiscard]] QString LandXmlLayerFile() const override { return m_landXmlFile; }
+  [[nodiscard]] QString LandXmlLayerFile() const override {
+    return m_background ? m_background->LandXmlFile() : m_landXmlFile;
+  }
+  /// The background layer manager, which then keeps the project's background layers; not owned.
+  void SetBackgroundLayers(IBackgroundLayers* layers) { m_background = layers; }
   void SetLandXmlLayerFile(const QString& path) override;
   QString ChooseFile() override;
 
@@ -98,4 +116,5 @@ class CQuenterlodeDoc : public lx::ISaveTarget {
   std::unique_ptr<CFigures> m_figures;
   std::vector<ProjectLayer> m_layers;
   QString m_landXmlFile;
+  IBackgroundLayers* m_background = nullptr;
 };

@@ -178,12 +178,16 @@ bool CMenuApp::ImportExportMenu() {
   SetUpSubMenu(menu, "Import_Export_Menu.htm");
   menu.AddItem(CLoadStr(text::MenuImportAscii), 0, 3082);
   menu.AddItem(CLoadStr(text::MenuExportAscii), 1, 3083);
-  AddUnavailable(menu, text::MenuImportBackground, 2, 3084);
-  AddUnavailable(menu, text::MenuExportDxf, 3, 3085);
+  const CAppCommands& commands = m_app.Commands();
+  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuImportBackground), 2, 3084),
+                      commands.HasCommand(kCmdImportBackground));
+  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuExportDxf), 3, 3085), commands.HasCommand(kCmdExportDxf));
   AddUnavailable(menu, text::MenuImportLandXml, 4, 3086);
   if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
   if (menu.GetSelectedId() == 0) RunImportCoordinates(m_app);
   if (menu.GetSelectedId() == 1) RunExportCoordinates(m_app);
+  if (menu.GetSelectedId() == 2) commands.RunCommand(kCmdImportBackground);
+  if (menu.GetSelectedId() == 3) commands.RunCommand(kCmdExportDxf);
   return true;
 }
 

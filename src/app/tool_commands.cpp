@@ -13,6 +13,7 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallMapCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallKeyActionCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallSurfaceCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallKeyActionCommands(app, commands);
@@ -23,6 +24,7 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallPointCommands(app, commands);
   InstallMapCommands(app, commands);
   InstallSurfaceCommands(app, commands);
+  InstallBackgroundCommands(app, commands);
   InstallDriverPorts(app, commands);
   // After the instrument tools: the instrument bar keeps their face beside the receiver's.
   InstallGnssScreenCommands(app, commands);

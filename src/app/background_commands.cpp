@@ -1,0 +1,246 @@
+// The background layers of the project: the layer manager, importing a background file and the DXF export,
+// and the manager's side of the project file.
+
+#include "app/app_commands.h"
+#include "app/app_hosts.h"
+#include "app/application.h"
+#include "app/document.h"
+#include "app/linework_host.h"
+#include "app/main_frame.h"
+
+#include "data/point_store.h"
+#include "landxml/alignment.h"
+#include "landxml/cgpoints_qv.h"
+#include "landxml/document.h"
+#include "linework/feature_library.h"
+#include "linework/figures.h"
+#include "map/model.h"
+#include "map/ui/background_dialogs.h"
+#include "map/ui/dxf_export_dialog.h"
+#include "map/ui/texts.h"
+#include "map/view.h"
+#include "measure/survey_controller.h"
+#include "settings/settings_file.h"
+#include "ui/file_browser.h"
+#include "units/survey_utility.h"
+
+#include <QFileInfo>
+
+namespace {
+
+/// The program's side of the background layers, made when the map's model is first there.
+class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers, public IDxfExportSource {
+ public:
+  explicit BackgroundLayers(CQuenterlodeApp& app) : m_app(app) {}
+
+  [[nodiscard]] bool Ready() {
+    QLMModel* model = m_app.LandXml().GraphicsModel();
+    if (!model) return false;
+    if (!m_layers) {
+      m_dxf = std::make_unique<lx::DXFCollectionQV>(model, 0);
+      m_dxf->redrawMap = [this] { m_app.Hosts().RedrawMap(); };
+      m_layers = std::make_unique<CBackGndLayers>(*this, *model, m_app.LandXml(), *m_dxf);
+    }
+    // The document makes its segments again for every project.
+    scene::Scene& s = model->GetScene();
+    m_dxf->SetSegment(s.FindSegment(s.PathOf(model->GetModelKey()) + QStringLiteral("/lxdoc/DXF layers")));
+    m_dxf->Reader().SetColours(DxfColours::ForForeground(model->Settings().foreground));
+    return true;
+  }
+
+  CBackGndMgrDlg* Manager() {
+    if (!Ready()) return nullptr;
+    if (!m_manager) {
+      CBackGndMgrDlg::Services services;
+      services.chooseFile = [this] { return ChooseFile(); };
+      services.formatDistance = [this](double v) { return m_app.Units().FormatDistance(v); };
+      services.closed = [this] {
+        m_app.GetDocument().SaveProjectIni();
+        if (CMainFrame* frame = m_app.GetFrame()) frame->OnCommand(kCmdMainMenu);
+      };
+      m_manager = new CBackGndMgrDlg(*m_layers, std::move(services), m_app.GetFrame());
+    }
+    return m_manager;
+  }
+
+  void ShowManager(int runAdd) {
+    if (CBackGndMgrDlg* manager = Manager()) manager->ShowManager(1, runAdd);
+  }
+
+  void ExportDxf() {
+    if (!Ready()) return;
+    CDlgExportDXF dialog(
+        m_app.Settings().dxfExport, m_dxf->Reader(), *this, [this] { m_app.SaveSettings(); }, m_app.GetFrame());
+    dialog.SetFolder(m_app.GetDocument().GetProjectFolder());
+    dialog.DoModal();
+  }
+
+  // IBackgroundLayers: the project file's side.
+  void Restore(const ProjectLayer& layer) override {
+    const std::size_t before = Entries().size() - m_unread.size();
+    if (Ready()) m_layers->LoadLayer(layer.file, layer.configuration);
+    // A layer whose file can't be read now stays in the project for the next opening.
+    if (Entries().size() - m_unread.size() == before && !layer.file.endsWith(QLatin1String(kDatabaseKey)))
+      m_unread.push_back(layer);
+  }
+  [[nodiscard]] std::vector<ProjectLayer> Entries() const override {
+    std::vector<ProjectLayer> entries;
+    if (!m_layers) return m_unread;
+    for (int n = 0;; ++n) {
+      const QString file = m_layers->GetLayerFileName(n);
+      if (file.isEmpty()) break;
+      entries.push_back({file, m_layers->GetLayerConf(n), false});
+    }
+    entries.insert(entries.end(), m_unread.begin(), m_unread.end());
+    return entries;
+  }
+  [[nodiscard]] QString LandXmlFile() const override { return m_layers ? m_layers->GetLandXmlLayerFile() : QString(); }
+  void Reregister(const QString& path) override {
+    if (Ready()) m_layers->ReloadLandXmlLayer(path);
+  }
+  void Clear() override {
+    m_unread.clear();
+    if (m_manager) m_manager->HideModeless();
+    if (m_layers) m_layers->RemoveAllLayers();
+    if (m_dxf) m_dxf->CacheUnload();
+  }
+
+  // IBackgroundHost
+  IUserPrompt& Prompt() override { return m_app.Prompt(); }
+  bool CheckFreeMemory(int kilobytes) override { return m_app.CheckFreeMemory(kilobytes, true) != 0; }
+  [[nodiscard]] QString ProjectFolder() const override { return m_app.GetDocument().GetProjectFolder(); }
+  [[nodiscard]] int DistanceUnit() const override { return m_app.Units().GetDistanceUnit(false); }
+  [[nodiscard]] double FromMetres(double metres) const override {
+    return m_app.Units().ConvertDistance(metres, 1, DistanceUnit());
+  }
+  void RedrawMap() override { m_app.Hosts().RedrawMap(); }
+  void SaveProjectIni() override { m_app.GetDocument().SaveProjectIni(); }
+  [[nodiscard]] std::vector<FEATURE_CONTROL*> ProjectFeatures() const override {
+    std::vector<FEATURE_CONTROL*> features;
+    m_app.GetDocument().GetFeatureLibrary().Automap().ForEach([&](AutomapObjectQV& entry) {
+      if (entry.GetFeature() && entry.GetFeature()->pointSegment) features.push_back(entry.GetFeature());
+    });
+    return features;
+  }
+  [[nodiscard]] FEATURE_CONTROL* DefaultFeature() const override {
+    return m_app.GetDocument().GetFeatureLibrary().noCodeFeature;
+  }
+  [[nodiscard]] std::vector<scene::Key> ViewSegments() const override {
+    QLMView* view = QLMView::Instance();
+    if (!view) return {};
+    return {view->OrientationSegment(), view->TargetSegment()};
+  }
+  [[nodiscard]] lx::GapClosingSettings GapSettings() const override {
+    lx::GapClosingSettings settings;
+    settings.forceTangential = m_app.Settings().forceTangential;
+    settings.prompt = &m_app.Prompt();
+    return settings;
+  }
+  void DrawDesign() override {
+    lx::LXDocQV& design = m_app.LandXml();
+    design.DrawDesign(m_app.Settings().viewRes);
+    if (lx::CgPointsCollectionQV* groups = design.GetCgPoints())
+      for (const auto& entry : *groups)
+        if (entry.value) {
+          entry.value->SetDrawer(&m_app.Hosts());
+          entry.value->ApplyFeatureStyles();
+        }
+    m_app.Hosts().RedrawMap();
+  }
+  void SetAutoFlush(bool on) override {
+    if (lx::CgPointsQV* group = m_app.GetPointStore().Group()) group->SetAutoFlush(on ? 1 : 0);
+  }
+  [[nodiscard]] QString NextPointName() const override {
+    QString name;
+    if (CSurveyController* controller = m_app.GetSurveyController()) controller->CopyNextPointName(name);
+    return name;
+  }
+  bool StorePoint(const Pnt& point) override {
+    Pnt p = point;
+    return m_app.GetPointStore().StorePoint(&p, 1, 0, crds_roleNull(), crds_dtmNull(), 0, 1, 0, 0, 1) > 0;
+  }
+  void SetNextPointName(const QString& stored, bool final) override {
+    if (CSurveyController* controller = m_app.GetSurveyController())
+      controller->SetNextPointName(stored, 0, final ? 1 : 0);
+  }
+
+  // IDxfExportSource
+  [[nodiscard]] int PointCount() const override { return m_app.GetPointStore().GetCount(); }
+  void VisitPoints(const std::function<void(const Pnt&)>& visit) const override {
+    lx::CgPointsQV* group = m_app.GetPointStore().Group();
+    if (!group) return;
+    for (const auto& entry : group->GetPointCollection()) {
+      if (!entry.value) continue;
+      Pnt p;
+      // The record's description is the point's code.
+      entry.value->GetPnt(&p);
+      visit(p);
+    }
+  }
+  [[nodiscard]] int FigureCount() const override { return m_app.GetDocument().GetFigures().GetFigureCount(); }
+  void VisitFigures(
+      const std::function<void(const QString&, const std::vector<DxfFigureVertex>&)>& visit) const override {
+    const CFigures& figures = m_app.GetDocument().GetFigures();
+    for (linear_info* figure = figures.GetFirstFigure(); figure; figure = figures.GetNextFigure(figure)) {
+      std::vector<DxfFigureVertex> vertices;
+      for (const segment_pnt& v : figure->vertices) vertices.push_back({v.pnt, v.kind});
+      visit(figure->codeText, vertices);
+    }
+  }
+  [[nodiscard]] QString CodeLineLayer(const QString& code) const override {
+    const FEATURE_CONTROL* f = Feature(code);
+    return f ? f->lineLayer : QString();
+  }
+  [[nodiscard]] int CodePointColour(const QString& code) const override {
+    const FEATURE_CONTROL* f = Feature(code);
+    return f ? f->symColor : 0;
+  }
+  [[nodiscard]] int CodeLineColour(const QString& code) const override {
+    const FEATURE_CONTROL* f = Feature(code);
+    return f ? f->lineColor : 0;
+  }
+  [[nodiscard]] std::vector<QString> UsedLineLayers() const override {
+    std::vector<QString> layers;
+    m_app.GetDocument().GetFeatureLibrary().Automap().ForEach([&](AutomapObjectQV& entry) {
+      const FEATURE_CONTROL* f = entry.GetFeature();
+      if (f && (f->pointSegment || f->figureSegment)) layers.push_back(f->lineLayer);
+    });
+    return layers;
+  }
+  [[nodiscard]] int CurveResolution() const override { return m_app.Settings().viewRes; }
+  void VisitContours(const std::function<void(double, const std::vector<Pnt>&)>&) const override {}
+
+ private:
+  [[nodiscard]] const FEATURE_CONTROL* Feature(const QString& code) const {
+    if (code.isEmpty()) return nullptr;
+    return fcf_findFeatNotDefault(m_app.GetDocument().GetFeatureLibrary().Features(), code);
+  }
+
+  QString ChooseFile() {
+    CFileBrowse browse;
+    browse.SetTitle(CLoadStr(text::BackgroundAddTitle));
+    browse.SetFlags(2);
+    // The filter lets the pictures through too: without them no picture could be added.
+    browse.SetFilter(QStringLiteral("*.dxf,*.xml,*.jpg,*.tif"),
+                     QStringLiteral("AutoCad Dxf(*.dxf)|*.dxf| LandXML (*.xml)|*.xml||"));
+    browse.SetFolder(m_app.GetDataPath());
+    if (browse.DoModal() != IdOk) return {};
+    return browse.GetPathName();
+  }
+
+  CQuenterlodeApp& m_app;
+  std::unique_ptr<lx::DXFCollectionQV> m_dxf;
+  std::unique_ptr<CBackGndLayers> m_layers;
+  CBackGndMgrDlg* m_manager = nullptr;  // Owned by the frame.
+  std::vector<ProjectLayer> m_unread;
+};
+
+}  // namespace
+
+void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  static BackgroundLayers layers(app);
+  app.GetDocument().SetBackgroundLayers(&layers);
+  commands.RegisterCommand(kCmdBackgroundManager, [] { layers.ShowManager(0); });
+  commands.RegisterCommand(kCmdImportBackground, [] { layers.ShowManager(1); });
+  commands.RegisterCommand(kCmdExportDxf, [] { layers.ExportDxf(); });
+}
