@@ -20,6 +20,7 @@
 #include "map/ui/texts.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
+#include "platform/surface/surface_library.h"
 #include "settings/settings_file.h"
 #include "ui/file_browser.h"
 #include "units/survey_utility.h"
@@ -208,7 +209,32 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
     return layers;
   }
   [[nodiscard]] int CurveResolution() const override { return m_app.Settings().viewRes; }
-  void VisitContours(const std::function<void(double, const std::vector<Pnt>&)>&) const override {}
+  void VisitContours(const std::function<void(double, const std::vector<Pnt>&)>& visit) const override {
+    struct Sink : IContourSink {
+      const std::function<void(double, const std::vector<Pnt>&)>& visit;
+      explicit Sink(const std::function<void(double, const std::vector<Pnt>&)>& v) : visit(v) {}
+      void AddContour(double elevation, const std::vector<SurfacePoint>& line) override {
+        std::vector<Pnt> points;
+        points.reserve(line.size());
+        for (const SurfacePoint& p : line) {
+          Pnt point;
+          point.easting = p.x;
+          point.northing = p.y;
+          point.elevation = p.z;
+          points.push_back(point);
+        }
+        visit(elevation, points);
+      }
+    } sink(visit);
+    lx::SurfacesCollectionQV* surfaces = m_app.LandXml().GetSurfaces();
+    if (!surfaces) return;
+    // The surfaces whose contours are shown, in world coordinates.
+    for (const auto& group : *surfaces)
+      if (group.value)
+        for (const auto& surface : *group.value->GetSurfaces())
+          if (surface.value && surface.value->hasFlag(lx::kFlagDisplay2000))
+            TheSurfaceLibrary().twContour(surface.value->getNameChar(), 0, 0, 0, sink);
+  }
 
  private:
   [[nodiscard]] const FEATURE_CONTROL* Feature(const QString& code) const {

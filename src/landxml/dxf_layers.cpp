@@ -141,6 +141,8 @@ DXFObjectQV* DXFCollectionQV::AddLayerObject(const QString& name, const QString&
   s.Close();
   layer->setSegmentKey(key);
   layer->SetDrawingSegment(drawing);
+  // The map finds the layer of a picked item through its segment.
+  s.SetUserValue(key, 0, reinterpret_cast<std::uintptr_t>(layer.get()));
   layer->setFlag(kDxfLayerFlags);
   layer->setVisible();
   DXFObjectQV* made = layer.get();
