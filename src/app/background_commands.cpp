@@ -10,10 +10,12 @@
 
 #include "data/point_store.h"
 #include "landxml/alignment.h"
+#include "landxml/cgpoint_qv.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/document.h"
 #include "linework/feature_library.h"
 #include "linework/figures.h"
+#include "map/map_host.h"
 #include "map/model.h"
 #include "map/ui/background_dialogs.h"
 #include "map/ui/dxf_export_dialog.h"
@@ -74,6 +76,17 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
         m_app.Settings().dxfExport, m_dxf->Reader(), *this, [this] { m_app.SaveSettings(); }, m_app.GetFrame());
     dialog.SetFolder(m_app.GetDocument().GetProjectFolder());
     dialog.DoModal();
+  }
+
+  /// The point of a picked marker on a layer of the collection; 0 for anything else.
+  MapObject PickMarker(MapObject object, std::int64_t key) {
+    if (!m_dxf) return 0;
+    for (const auto& layer : m_dxf->Layers())
+      if (reinterpret_cast<MapObject>(layer.get()) == object) {
+        m_picked = layer->PointFromMarker(key);
+        return reinterpret_cast<MapObject>(m_picked.get());
+      }
+    return 0;
   }
 
   // IBackgroundLayers: the project file's side.
@@ -256,15 +269,23 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
 
   CQuenterlodeApp& m_app;
   std::unique_ptr<lx::DXFCollectionQV> m_dxf;
+  std::unique_ptr<lx::CgPointQV> m_picked;  ///< The point of the drawing marker picked last.
   std::unique_ptr<CBackGndLayers> m_layers;
   CBackGndMgrDlg* m_manager = nullptr;  // Owned by the frame.
   std::vector<ProjectLayer> m_unread;
 };
 
+BackgroundLayers* g_layers = nullptr;
+
 }  // namespace
+
+MapObject PickDrawingMarker(MapObject layer, std::int64_t key) {
+  return g_layers ? g_layers->PickMarker(layer, key) : 0;
+}
 
 void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   static BackgroundLayers layers(app);
+  g_layers = &layers;
   app.GetDocument().SetBackgroundLayers(&layers);
   commands.RegisterCommand(kCmdBackgroundManager, [] { layers.ShowManager(0); });
   commands.RegisterCommand(kCmdImportBackground, [] { layers.ShowManager(1); });

@@ -25,6 +25,9 @@
 #include <QScreen>
 #include <QWheelEvent>
 
+/// The point of a picked marker of a drawing layer (background_commands.cpp).
+MapObject PickDrawingMarker(MapObject layer, std::int64_t key);
+
 /// The map's view of the frame: the frame mode, map drawing and the camera stack. What it does not answer
 /// here keeps the plain values of a map with no program around it.
 class CMainFrame::FrameMapHost : public QLMBasicHost {
@@ -62,6 +65,9 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   [[nodiscard]] QString ObjectLabel(MapObject object) const override { return MapObjectLabel(object); }
   [[nodiscard]] MapObject ChildForKey(MapObject object, std::int64_t key) override {
     return m_frame.m_environment.childForKey(object, key);
+  }
+  [[nodiscard]] MapObject PickRecordForMarker(MapObject layer, std::int64_t key) override {
+    return PickDrawingMarker(layer, key);
   }
   void NotifyPointPick(MapObject object, std::int64_t key) override {
     m_frame.OnPickPoint(object, static_cast<MapObject>(key));
