@@ -327,3 +327,17 @@ TEST(NewJob, TheMainMenusLeftButtonShowsTheStakeoutRowAndTheMiddleOneTheCollecti
   driver.Finish();
   EXPECT_EQ(rows, (std::vector<int>{1, 0}));
 }
+
+TEST(NewJob, ANewProjectTakesTheDefaultDecimalsAlsoWithoutTheUnitsPage) {
+  QTemporaryDir home;
+  CQuenterlodeApp app;
+  app.Settings().showUnitSettings = false;
+  app.Units().SetDistancePrecision(3, true);
+  app.Units().SetDistancePrecision(4, false);  // the previous project's
+  ASSERT_TRUE(app.NewProject(home.filePath("Site")));
+  EXPECT_EQ(app.Units().GetDistancePrecision(false), 3);
+  IniFile project;
+  ASSERT_EQ(project.Load(home.filePath("Site/Site.ini")), IniFile::LoadResult::Loaded);
+  EXPECT_EQ(project.GetItemValue("SETTINGS", "LengthPrec"), "3");
+  app.GetDocument().OnCloseDocument();
+}
