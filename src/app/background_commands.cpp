@@ -17,19 +17,58 @@
 #include "linework/figures.h"
 #include "map/map_host.h"
 #include "map/model.h"
+#include "map/texts.h"
 #include "map/ui/background_dialogs.h"
 #include "map/ui/dxf_export_dialog.h"
 #include "map/ui/texts.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "platform/surface/surface_library.h"
+#include "platform/widgets/progress_window.h"
 #include "settings/settings_file.h"
 #include "ui/file_browser.h"
 #include "units/survey_utility.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
+
+/// The progress window of a drawing's read or write: shown when the job starts, gone when it ends.
+class DrawingProgress final : public IProgress {
+ public:
+  explicit DrawingProgress(CQuenterlodeApp& app) : m_app(app) {}
+  ~DrawingProgress() override { Close(); }
+  void SetText(const QString& text) override {
+    Window().SetText(text);
+    QCoreApplication::processEvents();
+  }
+  void SetFraction(double done) override {
+    if (done >= 1) {
+      Close();
+      return;
+    }
+    Window().SetFraction(done);
+    QCoreApplication::processEvents();
+  }
+  [[nodiscard]] bool IsCancelled() const override { return m_window && m_window->IsCancelled(); }
+
+ private:
+  CProgressWnd& Window() {
+    if (!m_window) {
+      m_window = new CProgressWnd(CLoadStr(text::DxfReading), m_app.GetFrame());
+      m_window->show();
+    }
+    return *m_window;
+  }
+  void Close() {
+    if (m_window) m_window->deleteLater();
+    m_window = nullptr;
+  }
+  CQuenterlodeApp& m_app;
+  QPointer<CProgressWnd> m_window;
+};
 
 /// The program's side of the background layers, made when the map's model is first there.
 class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers, public IDxfExportSource {
@@ -42,6 +81,7 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
     if (!m_layers) {
       m_dxf = std::make_unique<lx::DXFCollectionQV>(model, 0);
       m_dxf->redrawMap = [this] { m_app.Hosts().RedrawMap(); };
+      m_dxf->Reader().SetProgress(&m_progress);
       m_layers = std::make_unique<CBackGndLayers>(*this, *model, m_app.LandXml(), *m_dxf);
     }
     // The document makes its segments again for every project.
@@ -268,6 +308,7 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
   }
 
   CQuenterlodeApp& m_app;
+  DrawingProgress m_progress{m_app};
   std::unique_ptr<lx::DXFCollectionQV> m_dxf;
   std::unique_ptr<lx::CgPointQV> m_picked;  ///< The point of the drawing marker picked last.
   std::unique_ptr<CBackGndLayers> m_layers;
