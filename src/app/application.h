@@ -170,6 +170,9 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   [[nodiscard]] QString GetHelpFolder() const override;
   [[nodiscard]] KeyboardType GetKeyboardType() const override;
   int GetBatteryStatus(QString* text) override;
+  /// Dialogs open and close: the total station's continuous distance mode pauses while any is open.
+  void NotifyDialogOpened() override;
+  void NotifyDialogClosed() override;
   [[nodiscard]] bool IsActionKey(KeyAction action, const QKeyEvent& key) const override;
   void PlaySoundEvent(int event) override { m_sounds.Play(event); }
   [[nodiscard]] bool IsLargeFont() const override { return m_settings.largeFont; }

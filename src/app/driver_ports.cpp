@@ -8,6 +8,8 @@
 #include "instruments/t2.h"
 #include "instruments/ui/bluetooth_picker.h"
 
+#include <QApplication>
+
 namespace {
 
 /// The picker of every port; its screens cover the main window.
@@ -22,6 +24,11 @@ PortEnvironment Environment(CQuenterlodeApp& app) {
   environment.bluetoothOff = app.Settings().bluetoothOff;
   environment.productTitle = app.GetProductTitle() + QString::fromLatin1(CQuenterlodeApp::kVersion);
   environment.prompt = &app.Prompt();
+  // A frame left untaken beeps from the port's reader; the sound is made on the user-interface thread.
+  environment.beep = [] {
+    QMetaObject::invokeMethod(
+        qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
+  };
   return environment;
 }
 

@@ -233,6 +233,12 @@ class InstrumentHost : public QObject,
     if (target && target->GetEdmMode() >= 0) driver->SetEdmMode(target->GetEdmMode(), 0);
   }
   void SaveSettings() override { m_app.SaveSettings(); }
+  void OfferSearchSettings() override {
+    T2* driver = m_app.GetT2();
+    if (!driver) return;
+    CT2CfgSearchDlg dialog(*driver);
+    if (dialog.DoModal() == IdOk) m_app.SaveSettings();
+  }
   void ShowInstrumentDialog(InstrumentDialog which) override {
     T2* driver = m_app.GetT2();
     if (!driver) return;

@@ -13,12 +13,13 @@ inline constexpr double kGonPerDegree = 1.11111111111111;
 
 /// Degrees, minutes and whole seconds of an angle brought into 0-360, with the carries applied.
 struct Dms {
-  double d, m, s;
+  double d = 0, m = 0, s = 0;
 };
 
-inline Dms ToDms(double degrees) {
+/// The split behind `T2::SplitAngle`; without seconds the minutes are rounded whole.
+inline Dms ToDms(double degrees, bool withSeconds) {
   const DegreesSplit split =
-      CSurveyUtility::SplitDegrees(CSurveyUtility::NormalizeAngle(degrees, units::kDegrees), 0, true);
+      CSurveyUtility::SplitDegrees(CSurveyUtility::NormalizeAngle(degrees, units::kDegrees), 0, withSeconds);
   return {split.degrees, split.minutes, split.seconds};
 }
 

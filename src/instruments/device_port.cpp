@@ -436,6 +436,7 @@ void CGPSSerial::DeliverFrame() {
     return;
   if (!m_consumed.Wait(30s) && !StopRequested()) {
     for (int beep = 0; beep < 15 && !StopRequested(); ++beep) {
+      if (m_environment.beep) m_environment.beep();
       emit Beep();
       SleepUnlessStopped(200ms);
     }
@@ -481,7 +482,9 @@ void CGPSSerial::OpenTrace() {
   if (!file->open(QIODevice::Append | QIODevice::WriteOnly)) return;
   const QDateTime local = QDateTime::currentDateTime();
   std::string connection;
-  if (m_socketOpen)
+  if (m_btIndex != 0)
+    connection = "Bluetooth";
+  else if (m_socketOpen)
     connection = "Bluetooth Socket";
   else if (m_environment.emulator && !m_serial.IsOpen())
     connection = "Emulator";

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -56,6 +57,8 @@ struct PortEnvironment {
   QString productTitle;       ///< title, version and build date, for the trace header
   IUserPrompt* prompt = nullptr;
   IProgress* wait = nullptr;
+  /// The device's default beep. Called on the port's reader thread: it hands the sound to the screen's.
+  std::function<void()> beep;
 };
 
 /// What the Bluetooth device picker asks of the screens.

@@ -140,7 +140,7 @@ int T2::EtxRoboticLines(const QByteArray& frame, const QByteArray& awaited, int 
       horizontal = Scaled(frame, 21, unit);
     }
     if (horizontal) horizontal = Signed(*horizontal, frame[20]);
-    if (((isTrackingOn == 1 && distance) || trackDataWanted == 1) && zenith && horizontal) {
+    if (((m_tracking && distance) || trackDataWanted == 1) && zenith && horizontal) {
       std::unique_lock lock(trackMutex, std::defer_lock);
       if (lock.try_lock_for(std::chrono::milliseconds(500))) {
         reading.latestHorzAngle = *horizontal;
@@ -195,7 +195,7 @@ int T2::EtxRoboticLines(const QByteArray& frame, const QByteArray& awaited, int 
     reading.replyZenith = *zenith;
     reading.replyHorzAngle = Signed(*horizontal, frame[9]);
     lockState = LockFromDigit(frame[26], lockState);
-    if (isTrackingOn == 1 || trackDataWanted == 1)
+    if (m_tracking || trackDataWanted == 1)
       LatestReading(reading.replyHorzAngle, reading.replyZenith, reading.latestSlopeDistance, false);
     reading.replyStatus = 0;
     if (awaited == "C31065\x03") return 1;

@@ -50,6 +50,9 @@ int T2::ParseTriggerReply(const QByteArray& frame, int) {
   const bool accepted = !frame.isEmpty() && (frame[0] == kEot || frame[0] == '>');
   for (const char* prefix : {"WG,21", "WG,27", "WG,26", "WS=P", "TG"})
     if (awaited.startsWith(prefix) && accepted) result = 1;
+  // A line that ends at CR (the manual trigger's line end) is one line of a reply that goes on: the
+  // lines after it belong to this reply and must not be left for the next command to take.
+  const bool replyGoesOn = frame.endsWith('\r');
   QByteArray text = frame;
   if (!text.isEmpty() && (text.endsWith(kEot) || text[0] == '>')) text.chop(1);
   text.replace('\r', ' ');
@@ -103,7 +106,7 @@ int T2::ParseTriggerReply(const QByteArray& frame, int) {
         reading.replyZenith = ddms2d(*number);
       else
         failed = true;
-      if (!measuring && !failed) {
+      if (!measuring && !failed && !replyGoesOn) {
         reading.replyStatus = 0;
         result = 1;
       }
@@ -191,7 +194,7 @@ int T2::ParseEotRoboticReply(const QByteArray& frame) {
             reading.replyStatus = 0;
             return 1;
           }
-          if (awaited.isEmpty() && isTrackingOn == 1 && lockState == 1)
+          if (awaited.isEmpty() && m_tracking && lockState == 1)
             LatestReading(reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, false);
           break;
         }
@@ -328,8 +331,7 @@ int T2::EotReadAnswer(int q, QByteArray frame) {
       const auto distance = Number(field);
       if (!distance || *distance == 0) return 0;
       reading.replySlopeDistance = *distance;
-      if (isTrackingOn == 1)
-        LatestReading(reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, false);
+      if (m_tracking) LatestReading(reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, false);
       reading.replyStatus = 0;
       return 1;
     }

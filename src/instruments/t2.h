@@ -2,6 +2,7 @@
 /// The total-station driver. One driver speaks to every model through the driver's copy of the model's
 /// record (model_table.h); what differs between models is a row of that table. This file holds the model
 /// selection, the capability tests that read the copy, and the list of instrument profiles.
+#include "instruments/auto_locator.h"
 #include "instruments/device_port.h"
 #include "instruments/expansion_module.h"
 #include "instruments/model_table.h"
@@ -110,7 +111,8 @@ class IInstrumentScreens {
   virtual void ShowLevelDialog() = 0;
   /// Any thread: a new tilt reading is there for the level dialog, when it is open.
   virtual void TiltUpdated() = 0;
-  /// Starts applying the control bar's measurement mode to the instrument.
+  /// From the driver's one-shot worker at the end of a connect: the control bar's measurement mode sets the
+  /// driver's target side and height kind and applies the EDM mode to the instrument. Touches no widget.
   virtual void ApplyMeasureMode() = 0;
   virtual void SetWaitCursor(bool on) = 0;
   /// A message with a button to its help page.
@@ -210,6 +212,8 @@ class T2 : public QObject {
   /// the prism.
   [[nodiscard]] int GetDistanceOffsetMode() const { return m_profile.UserAtInstrument; }
   void SetDistanceOffsetMode(int atInstrument) { m_profile.UserAtInstrument = atInstrument ? 1 : 0; }
+  /// The auto-locator that takes over the targets in the auto-location mode; the driver's own when none.
+  void SetAutoLocator(CAutoLocator* locator) { m_locator = locator ? locator : &m_ownLocator; }
   /// The survey state: scale factor and the last observation.
   void SetSurveyState(TscStat* state) { m_surveyState = state; }
 
@@ -484,6 +488,34 @@ class T2 : public QObject {
   /// list indexes, and the one to select, which becomes the current index of that kind.
   [[nodiscard]] std::vector<int> ProfileChoices(int kind, int& selected);
   [[nodiscard]] CProfileT2& CurrentProfile() { return m_profile; }
+  [[nodiscard]] CProfileT2& GetProfile() { return m_profile; }
+  [[nodiscard]] CRadio& GetRadio() { return m_profile.radio; }
+  [[nodiscard]] QString GetProfileName() const { return m_profile.name; }
+  /// 1 when the profile's search mode is one of the two power searches, 64 or 128.
+  [[nodiscard]] int IsSearchMode64Or128() const { return m_profile.search.mode == 64 || m_profile.search.mode == 128; }
+  /// The profile's settings of the instrument port (0) or the radio port (1); none for any other value.
+  [[nodiscard]] structPortSettings* GetPortSettings(int which) { return m_profile.GetPortSettings(which); }
+  void SetPortSettings(int which, const structPortSettings& settings) {
+    if (structPortSettings* stored = m_profile.GetPortSettings(which)) *stored = settings;
+  }
+  void GetSearchSettings(structSearchSettings& out) const { out = m_profile.search; }
+  void SetSearchSettings(const structSearchSettings& settings) { m_profile.search = settings; }
+  /// The profile's limits by kind: 1 shortest, 2 longest distance, 3 standard deviation (metres); 4-6 the
+  /// tolerances of horizontal angle, vertical angle (seconds of arc) and distance (metres). Other kinds
+  /// read 0 and store nothing; tolerances are stored without their sign.
+  [[nodiscard]] double GetMeasurementLimit(int kind) const;
+  void SetMeasurementLimit(double value, int kind);
+  [[nodiscard]] double GetAngleTolerance() const { return m_profile.ToleranceHorzAngle; }
+  /// Seconds a measurement may take; below 1 the model's own time-out applies.
+  [[nodiscard]] int GetMeasureTimeoutOverride() const { return m_profile.EDMTimeOut; }
+  void SetMeasureTimeoutOverride(int seconds) { m_profile.EDMTimeOut = seconds; }
+  [[nodiscard]] int GetEdmModeIndex() const { return m_profile.edmModeIndex; }
+  void SetInstrumentCodeList(const QString& text) { instrumentCodeList = text; }
+  void SetInstrumentVersionText(const QString& text) { instrumentVersionText = text; }
+  [[nodiscard]] CRadio_PS236EXT& GetRadioModule() { return *m_expansion; }
+  [[nodiscard]] CRadio_CTR16Cap& GetCapRadio() { return m_capRadio; }
+  /// Whether the measurement controller's current setup is complete with its backsight.
+  [[nodiscard]] bool IsSetupComplete() const { return m_screens && m_screens->IsSetupComplete(); }
   [[nodiscard]] const std::vector<std::unique_ptr<CProfileT2>>& Profiles() const { return m_profiles; }
   [[nodiscard]] int TotalStationProfileIndex() const { return m_totalStationIndex; }
   [[nodiscard]] int LaserMeterProfileIndex() const { return m_laserMeterIndex; }
@@ -597,6 +629,9 @@ class T2 : public QObject {
   static void AppendXorBcc(QByteArray& text);
   static void AppendSumBcc(QByteArray& text);
   static int ReplaceInText(QByteArray& text, const QByteArray& old, const QByteArray& replacement);
+  /// Brings an angle (degrees) into one full circle, drops its sign and splits it into whole degrees,
+  /// minutes and whole seconds with the carries; `withSeconds` 0 rounds to whole minutes, seconds 0.
+  static void SplitAngle(double angle, double& degrees, double& minutes, double& seconds, int withSeconds);
 
   structT2Reading reading;
   DistoReading distoReading;
@@ -606,7 +641,6 @@ class T2 : public QObject {
   int isAtrOn = 0;
   int laserPlummetIntensity = 0;
   int isLocked = 0;
-  int isTrackingOn = 0;  ///< the instrument streams tracking readings
   int anglesValid = 1;
   int lastStatus = 0;
   structInstrumentSettings instrumentSettings;
@@ -631,8 +665,6 @@ class T2 : public QObject {
   void ReadingPublished(TrackReading given, TrackReading shown, QString message);
   /// From the status thread: one continuous reading, undefined after a failure (the display clears).
   void ContinuousReading(Shot shot);
-  /// The auto-locator takes over the targets (on) or gives them back (off).
-  void LocatorTargetsWanted(bool on);
   /// The instrument bar lays itself out again: its auto-location controls come or go.
   void LayoutRequested();
 
@@ -695,6 +727,7 @@ class T2 : public QObject {
   void PreparePort(CGPSSerial& port);
   std::unique_ptr<CRadio_PS236EXT> m_expansion = std::make_unique<CRadio_PS236EXT>();
   IExpansionSlot* m_slot = m_expansion.get();
+  CRadio_CTR16Cap m_capRadio;
   IHandheldPower* m_power = nullptr;
   ITargetIndexes* m_targets = nullptr;
   structT2Model m_model;
@@ -726,6 +759,8 @@ class T2 : public QObject {
   IInstrumentScreens* m_screens = nullptr;
   ISetupSource* m_setupSource = nullptr;
   CTargetCollection* m_targetCollection = nullptr;
+  CAutoLocator m_ownLocator;
+  CAutoLocator* m_locator = &m_ownLocator;
   TscStat* m_surveyState = nullptr;
   double m_instrumentHeight = 0.0;  ///< metres
   int m_curvature = 0;
@@ -735,6 +770,7 @@ class T2 : public QObject {
   int m_currentHeightKind = 1;
   int m_previousHeightKind = 1;
   CTDSRaw* m_raw = nullptr;
+  std::mutex m_applyEdmLock;
   int m_edmIndexSent = -1;
   bool m_edmChanged = true;  ///< the target switch is still to be sent for the profile's EDM mode
   bool SetupHasBacksight();
@@ -766,4 +802,7 @@ class T2 : public QObject {
   TimedRecursiveMutex m_sendMutex;
   mutable std::mutex m_awaitLock;
   QByteArray m_awaitedCommand;
+  /// The one-shot worker of a connect's last step; joined by Disconnect and the destructor.
+  WorkerThread m_applyModeThread;
+  void StartApplyMeasureMode();
 };

@@ -43,7 +43,7 @@ int T2::Connect() {
   }
   if (m_instrumentKind == kKindManual) {
     isConnected = 1;
-    if (m_screens) m_screens->ApplyMeasureMode();
+    StartApplyMeasureMode();
     return 1;
   }
 
@@ -174,9 +174,15 @@ int T2::Connect() {
     stepOn();
     if (cancelled()) result = 0;
     if (result && !Unsupported() && m_model.readsSettingsAtConnect == 1) {
-      SetInstrumentSettings(GetInstrumentSettings());
+      const structInstrumentSettings read = GetInstrumentSettings();
       stepOn();
-      if (cancelled()) result = 0;
+      if (cancelled()) {
+        result = 0;
+      } else {
+        SetInstrumentSettings(read);
+        stepOn();
+        if (cancelled()) result = 0;
+      }
     }
     if (result)
       startStatus =
@@ -200,8 +206,15 @@ int T2::Connect() {
     SetLevelMode(3);
   }
   // 16.
-  if (m_screens) m_screens->ApplyMeasureMode();
+  StartApplyMeasureMode();
   return 1;
+}
+
+void T2::StartApplyMeasureMode() {
+  // Its exchanges would hold the user-interface thread up to their time-outs on a slow instrument.
+  m_applyModeThread.Start([this](const WorkerThread::Control&) {
+    if (m_screens) m_screens->ApplyMeasureMode();
+  });
 }
 
 bool T2::OpenBluetoothLink(CGPSSerial& port, structPortSettings& stored, structPortSettings& settings) {
@@ -359,6 +372,7 @@ void T2::Disconnect(int quiet) {
     if (locked) lock.unlock();
   }
   if (!quiet && m_screens) m_screens->SetWaitCursor(false);
+  m_capRadio.Close();
   // The expansion slot's module closes its call while the receive thread still hands it the replies.
   if (m_expansion->IsAvailable()) m_expansion->Disconnect(*this);
   // The radio modules' disconnect still needs the receive thread and the open ports: only now are they
@@ -367,6 +381,8 @@ void T2::Disconnect(int quiet) {
     StopReceiveThread();
     m_receiveRunning = false;
   }
+  // The measurement mode's exchanges end at once now that no reply can come.
+  m_applyModeThread.Stop();
   if (m_instrumentPort) {
     m_instrumentPort->Close();
     m_instrumentPort->CloseBluetooth();

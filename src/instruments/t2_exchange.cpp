@@ -88,7 +88,9 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
   if (answered) answered->assign(pieces.size(), 0);
 
   int result = 0;
-  for (std::size_t k = 0; k < pieces.size(); ++k) {
+  // Once the receive thread is stopped no reply can be recognised, and its wake is no answer.
+  const auto linkStopped = [this] { return m_receiveStop.load(); };
+  for (std::size_t k = 0; k < pieces.size() && !linkStopped(); ++k) {
     const QByteArray& piece = pieces[k];
     SetAwaited(piece);
     m_response.Reset();
@@ -108,7 +110,11 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
     if (progress) {
       bool replyCame = false, stopped = false;
       for (int second = 0; second < timeoutSeconds; ++second) {
-        const bool replied = m_response.Wait(1s);
+        const bool replied = m_response.Wait(1s) && !linkStopped();
+        if (linkStopped()) {
+          stopped = true;
+          break;
+        }
         if (progress->IsCancelled()) {
           if (cancelled) *cancelled = 1;
           stopped = true;
@@ -125,7 +131,7 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
       if (!replyCame && !stopped && timedOut) *timedOut = 1;
       if (replyCame && answered) (*answered)[k] = 1;
     } else {
-      const bool replied = m_response.Wait(std::chrono::seconds(timeoutSeconds));
+      const bool replied = m_response.Wait(std::chrono::seconds(timeoutSeconds)) && !linkStopped();
       if (replied && k == 0) result = 1;
       if (replied && answered) (*answered)[k] = 1;
     }

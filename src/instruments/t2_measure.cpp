@@ -80,6 +80,7 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
       reading.latestZenith = entered.zenith;
       reading.latestSlopeDistance = entered.slopeDistance;
     }
+    if (m_windows && progress) m_windows->Reshow(progress);
   } else if (kind == 1 && IsValidEdmIndex(m_profile.edmModeIndex) &&
              m_model.edmModes[std::size_t(m_profile.edmModeIndex)].command.length == -1) {
     // A streaming mode: the latest streamed reading is the measurement.
@@ -93,6 +94,7 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
       HideProgress();
       const bool start =
           m_prompt && m_prompt->Ask(CLoadStr(text::StartTrackingQuestion), CLoadStr(text::StartTrackingTitle));
+      if (m_windows && progress) m_windows->Reshow(progress);
       if (!start) {
         reading.replyStatus = 2;
         if (outCode) *outCode = 0;
@@ -333,6 +335,8 @@ void T2::SendPostDistanceCommand() {
 }
 
 void T2::ApplyEdmMode(IProgress* progress) {
+  // The connect's worker and a measurement may both get here; what was sent and noted stays in step.
+  std::lock_guard applying(m_applyEdmLock);
   const int index = m_profile.edmModeIndex;
   if (m_model.edmResendEachMeasure == 1 || index != m_edmIndexSent) {
     m_edmIndexSent = index;

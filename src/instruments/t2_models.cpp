@@ -2,6 +2,8 @@
 
 #include "instruments/texts.h"
 
+#include <cmath>
+
 int T2::SelectModel(std::uint32_t code, int reset) {
   if (m_instrumentKind == kKindManual) {
     m_modelIndex = 0;
@@ -163,8 +165,9 @@ QString T2::GetEdmModeShortName(int index) const {
   return m_model.edmModes[std::size_t(index)].shortName;
 }
 
+// The next two read the profile's code, not the copy, so they answer also for codes without a record.
 int T2::GetTargetFamily() const {
-  if (Unsupported() || m_instrumentKind != kKindTotalStation) return 0;
+  if (m_instrumentKind != kKindTotalStation) return 0;
   switch (GetModelCode()) {
     case 0x10001:
     case 0x10008:
@@ -181,7 +184,7 @@ int T2::GetTargetFamily() const {
 }
 
 int T2::CanAutoLocate(int laserOnly) const {
-  if (Unsupported() || (m_instrumentKind != kKindLaserMeter && m_instrumentKind != kKindTotalStation)) return 0;
+  if (m_instrumentKind != kKindLaserMeter && m_instrumentKind != kKindTotalStation) return 0;
   const std::uint32_t code = GetModelCode();
   if (code == 0x20000001) return 1;
   if (laserOnly != 0) return 0;
@@ -191,4 +194,48 @@ int T2::CanAutoLocate(int laserOnly) const {
 int T2::IsAutoLocationOn() const {
   if (m_instrumentKind == kKindLaserMeter && GetModelCode() == 0x20000001) return 1;
   return m_autoLocation ? 1 : 0;
+}
+
+double T2::GetMeasurementLimit(int kind) const {
+  switch (kind) {
+    case 1:
+      return m_profile.EDMDistMin;
+    case 2:
+      return m_profile.EDMDistMax;
+    case 3:
+      return m_profile.EDMDistStdDev;
+    case 4:
+      return m_profile.ToleranceHorzAngle;
+    case 5:
+      return m_profile.ToleranceVertAngle;
+    case 6:
+      return m_profile.ToleranceDistance;
+    default:
+      return 0;
+  }
+}
+
+void T2::SetMeasurementLimit(double value, int kind) {
+  switch (kind) {
+    case 1:
+      m_profile.EDMDistMin = value;
+      break;
+    case 2:
+      m_profile.EDMDistMax = value;
+      break;
+    case 3:
+      m_profile.EDMDistStdDev = value;
+      break;
+    case 4:
+      m_profile.ToleranceHorzAngle = std::fabs(value);
+      break;
+    case 5:
+      m_profile.ToleranceVertAngle = std::fabs(value);
+      break;
+    case 6:
+      m_profile.ToleranceDistance = std::fabs(value);
+      break;
+    default:
+      break;
+  }
 }

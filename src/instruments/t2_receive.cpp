@@ -5,7 +5,13 @@
 T2::T2() { Reset(); }
 
 T2::~T2() {
+  // The threads use the ports, the send mutex and the reading: they end before any of these goes.
+  // A waiting exchange of theirs is woken as unanswered by the receive thread's stop.
+  m_statusThread.RequestStop();
+  m_applyModeThread.RequestStop();
   StopReceiveThread();
+  StopStatusThread();
+  m_applyModeThread.Stop();
   if (m_instrumentPort) m_instrumentPort->Close();
   if (m_radioPort) m_radioPort->Close();
 }
@@ -60,7 +66,7 @@ void T2::StopReceiveThread() {
   m_receiveStop = true;
   m_dataArrived.Set();
   m_receiveThread.Stop();
-  // A waiting exchange is not left to run its whole time-out.
+  // A waiting exchange is not left to run its whole time-out; it sees the stop and counts as unanswered.
   m_response.Set();
 }
 

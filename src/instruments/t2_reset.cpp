@@ -62,6 +62,12 @@ void T2::Reset() {
   DeleteAllProfiles();
   m_totalStationIndex = m_laserMeterIndex = 0;
   m_profile.Reset();
+  // The target library starts empty; it still takes its EDM modes from the driver it had.
+  if (m_targetCollection) {
+    IEdmModes* driver = m_targetCollection->Driver();
+    *m_targetCollection = CTargetCollection();
+    m_targetCollection->SetDriver(driver);
+  }
 }
 
 void T2::ShowConfiguration() {

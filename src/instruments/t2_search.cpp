@@ -164,7 +164,9 @@ T2::SearchBuild T2::BuildSearch(int lockMode, IProgress* progress, QString* erro
 
   if (code == 0x40001 || code == 0x40020) {
     if (offered && mode == 32) {
-      const Dms h = ToDms(search.horizontalRange), v = ToDms(search.verticalRange);
+      Dms h, v;
+      SplitAngle(search.horizontalRange, h.d, h.m, h.s, 1);
+      SplitAngle(search.verticalRange, v.d, v.m, v.s, 1);
       Put(m_model.cmdSearchPrepare,
           Format("*ST0\r\n*/PA 1,1,%.0f.%02.0f%02.0f,%.0f.%02.0f%02.0f\r\n", h.d, h.m, h.s, v.d, v.m, v.s));
       Put(m_model.cmdSearch, "*SJ000000\r\n");

@@ -161,7 +161,7 @@ void T2::SetAutoLocationMode(int on) {
   m_autoLocation = on == 1;
   if (!CanAutoLocate(1)) {
     SetLaserPointer(on, nullptr);
-    emit LocatorTargetsWanted(on == 1);
+    m_locator->UseLocatorTargets(on == 1 ? 1 : 0, m_targetCollection);
   }
   if (was != m_autoLocation) emit LayoutRequested();
 }

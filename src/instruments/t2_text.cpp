@@ -1,5 +1,7 @@
 #include "instruments/t2.h"
 
+#include "instruments/angle_text.h"
+
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
 
@@ -92,4 +94,11 @@ int T2::ReplaceInText(QByteArray& text, const QByteArray& old, const QByteArray&
   if (at < 0) return 0;
   text.replace(at, old.size(), replacement);
   return int(old.size());
+}
+
+void T2::SplitAngle(double angle, double& degrees, double& minutes, double& seconds, int withSeconds) {
+  const instrument_text::Dms split = instrument_text::ToDms(angle, withSeconds != 0);
+  degrees = split.d;
+  minutes = split.m;
+  seconds = split.s;
 }

@@ -61,7 +61,8 @@ int T2::SetAngle(double angle, IProgress* progress) {
   angle = IntoCircle(angle);
   const std::uint32_t code = m_model.code;
   const QString busy = CLoadStr(text::SetAngleText);
-  const Dms a = ToDms(angle);
+  Dms a;
+  SplitAngle(angle, a.d, a.m, a.s, 1);
   QByteArray built;
   std::vector<QByteArray> carrying;
   switch (FamilyOf(code)) {
@@ -162,8 +163,10 @@ int T2::TurnToAngles(double horizontal, double zenith, int precise, IProgress* p
   horizontal = IntoCircle(horizontal);
   zenith = IntoCircle(zenith);
   const std::uint32_t code = m_model.code;
-  const Dms h = ToDms(horizontal);
-  const Dms v = ToDms(zenith);
+  Dms h;
+  SplitAngle(horizontal, h.d, h.m, h.s, 1);
+  Dms v;
+  SplitAngle(zenith, v.d, v.m, v.s, 1);
   QByteArray built;
   std::vector<QByteArray> carrying;
   bool lockOff = true;
@@ -239,8 +242,10 @@ int T2::TurnRelative(double horizontal, double zenith, IProgress* progress, int*
   // The vertical sign is that of the telescope's motion, the opposite of the zenith change.
   const char hSign = dh >= 0 ? '+' : '-';
   const char vSign = dv >= 0 ? '-' : '+';
-  const Dms h = ToDms(std::fabs(dh));
-  const Dms v = ToDms(std::fabs(dv));
+  Dms h;
+  SplitAngle(std::fabs(dh), h.d, h.m, h.s, 1);
+  Dms v;
+  SplitAngle(std::fabs(dv), v.d, v.m, v.s, 1);
   QByteArray turn = Format("T10%c%03.0f%02.0f%02.0f%c%03.0f%02.0f%02.0fd", vSign, v.d, v.m, v.s, hSign, h.d, h.m, h.s);
   AppendEtxChecksum(turn);
   if (m_profile.radio.GetConnection(m_model.code, m_slot) == 3) {

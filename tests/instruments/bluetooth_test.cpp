@@ -3,6 +3,9 @@
 #include "platform/base/clock.h"
 #include "platform/base/user_prompt.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -195,7 +198,13 @@ TEST_F(BluetoothPort, OpenPairsRegistersTheNextFreeNumberAndCarriesBytes) {
   ASSERT_EQ(radio.paired.size(), 1u);
   EXPECT_EQ(radio.paired[0].second, "1234");
 
-  // The number opens the stream, with no line settings to refuse.
+  // The number opens the stream, with no line settings to refuse; the trace names the link.
+  QTemporaryDir dir;
+  PortEnvironment traced;
+  traced.traceLog = true;
+  traced.prompt = &prompt;
+  port.SetEnvironment(traced);
+  port.SetTracePath(dir.filePath("TraceTS.txt"));
   Event ready;
   port.FrameReadyEvent = &ready;
   port.SetTerminators("\n");
@@ -212,6 +221,10 @@ TEST_F(BluetoothPort, OpenPairsRegistersTheNextFreeNumberAndCarriesBytes) {
   port.Close();
   port.CloseBluetooth();
   EXPECT_EQ(port.RegisteredBluetoothPort(), 0);
+  QFile trace(dir.filePath("TraceTS.txt"));
+  ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+  const QByteArray header = trace.readLine().trimmed();
+  EXPECT_TRUE(header.startsWith("** TRACE STARTED ") && header.endsWith(" ** Bluetooth **")) << header.constData();
 
   // The freed number is taken again; with "BluetoothOff" the radio goes off at close, else it stays on.
   second.CloseBluetooth();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -57,7 +58,10 @@ class Screens : public IInstrumentScreens {
   void ResetControlBar() override { ++barReset; }
   void ShowLevelDialog() override { ++levelShown; }
   void TiltUpdated() override { ++tilts; }
-  void ApplyMeasureMode() override { ++measureMode; }
+  void ApplyMeasureMode() override {
+    measureModeThread = std::this_thread::get_id();
+    ++measureMode;
+  }
   void SetWaitCursor(bool) override {}
   void TellWithHelp(const QString& message, const QString&, const QString& help) override {
     helpMessages << help + "|" + message;
@@ -73,7 +77,9 @@ class Screens : public IInstrumentScreens {
   Shot manualShot;
   bool manualAccepted = true;
   bool offeredShot = false;
-  int family = -1, readoutHidden = 0, barReset = 0, levelShown = 0, measureMode = 0;
+  int family = -1, readoutHidden = 0, barReset = 0, levelShown = 0;
+  std::atomic<int> measureMode{0};
+  std::thread::id measureModeThread;
   std::atomic<int> tilts{0};
   QStringList helpMessages;
 };
@@ -139,7 +145,6 @@ TEST_F(ConnectOnSimulator, ConnectsInitialisesAndDisconnectsCleanly) {
   EXPECT_EQ(init[2], "%R1Q,2024,2024:0");
   EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
   EXPECT_EQ(screens.barReset, 1);
-  EXPECT_EQ(screens.measureMode, 1);
   EXPECT_GE(windows.progress.steps, 2);
 
   // Measuring through the open connection.
@@ -152,6 +157,9 @@ TEST_F(ConnectOnSimulator, ConnectsInitialisesAndDisconnectsCleanly) {
   EXPECT_FALSE(driver.ReceiveThreadRunning());
   EXPECT_FALSE(driver.StatusThreadRunning());
   EXPECT_EQ(screens.readoutHidden, 1);
+  // The measurement mode was applied once, away from the connecting thread.
+  EXPECT_EQ(screens.measureMode, 1);
+  EXPECT_NE(screens.measureModeThread, std::this_thread::get_id());
   // A second disconnect, and one of a driver that never connected, close nothing.
   driver.Disconnect(1);
   T2 idle;
@@ -258,6 +266,7 @@ TEST_F(ConnectOnSimulator, ManualInstrumentOpensNoPort) {
   EXPECT_EQ(manual.Connect(), 1);
   EXPECT_EQ(manual.isConnected, 1);
   EXPECT_FALSE(manual.ReceiveThreadRunning());
+  manual.Disconnect(1);
   EXPECT_EQ(screens.measureMode, 1);
 }
 

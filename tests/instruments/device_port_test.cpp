@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -109,11 +111,18 @@ TEST_F(PortOnTerminal, ReportsSilenceAndALostDevice) {
   EXPECT_EQ(nextBesidesSilence(), "COM_DEAD");
 }
 
-TEST_F(PortOnTerminal, CloseEndsAReaderThatWaitsForItsConsumer) {
+TEST_F(PortOnTerminal, AFrameLeftUntakenBeepsAndCloseEndsTheWait) {
+  std::atomic<int> beeps{0};
+  PortEnvironment environment;
+  environment.beep = [&beeps] { ++beeps; };
+  port.SetEnvironment(environment);
   port.EnableInactivityReport(0);
   ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 0), 1);
   Send("untaken\r");
   ASSERT_TRUE(ready.Wait(1h));
+  // Thirty seconds untaken, then fifteen beeps.
+  for (int wait = 0; wait < 1000 && beeps < 15; ++wait) Clock::SleepFor(1s);
+  EXPECT_EQ(beeps, 15);
   EXPECT_EQ(port.Close(), 1);
   EXPECT_FALSE(port.IsOpen());
 }

@@ -35,6 +35,16 @@ TEST(EtxRoboticReply, AcceptanceLinesAndSearchTiming) {
   EXPECT_EQ(Reply(driver, "C12064\x03", line), 1);
   EXPECT_NEAR(driver.reading.latestHorzAngle, 45.5, 1e-9);
   EXPECT_NEAR(driver.reading.latestZenith, 90, 1e-9);
+  // While tracking, a line with a distance feeds the latest reading without being asked for.
+  driver.trackDataWanted = 0;
+  driver.Model().cmdTrackStart.length = 0;
+  driver.SetTracking(1, 1, nullptr);
+  driver.reading.latestHorzAngle = driver.reading.latestSlopeDistance = kUndefined;
+  driver.reading.latestReadingNew = 0;
+  EXPECT_EQ(Reply(driver, "C12064\x03", line), 1);
+  EXPECT_NEAR(driver.reading.latestHorzAngle, 45.5, 1e-9);
+  EXPECT_NEAR(driver.reading.latestSlopeDistance, 12.345, 1e-9);
+  EXPECT_EQ(driver.reading.latestReadingNew, 1);
 
   Clock::SetSpeed(1);
   driver.isSearching = 1;

@@ -167,9 +167,8 @@ Answers AnswersOf(std::uint32_t code) {
     case T2Family::EtxLine:
       return {{{"Z10091\x03\r\n", {"006\n"}}, {"C067\x03\r\n", {"?000012345m0900000+0453000\n"}}}};
     case T2Family::Trigger:
-      // The manual trigger ends a frame at CR, so its several lines are separated by LF alone and the whole
-      // reply is one frame, as the auto triggers' replies are.
-      if (code == 0x200004) return {{{"RG\r\n", {"7=45.3000\n8=90.0000\n9=12.345\x04"}}}};
+      // The manual trigger frames its CR LF lines at CR: each line of the reply is a frame of its own.
+      if (code == 0x200004) return {{{"RG\r\n", {"7=45.3000\r\n8=90.0000\r\n9=12.345\x04"}}}};
       return {{{"RG\r\n", {"7=45.3000\r\n8=90.0000\r\n9=12.345\x04"}},
                {"TG>\r\n", {">"}},
                {"RG,7\r\n", {"7=45.3000\x04"}},
@@ -314,6 +313,36 @@ INSTANTIATE_TEST_SUITE_P(
     Table, EveryModel, ::testing::Range(0, int(ModelTable().size())), [](const ::testing::TestParamInfo<int>& info) {
       return "Model" + QByteArray::number(ModelTable()[std::size_t(info.param)].code, 16).toUpper().toStdString();
     });
+
+class ManualTrigger : public ::testing::Test, protected DriverOnTerminal {};
+
+TEST_F(ManualTrigger, TheRestOfAnAngleReplyIsNoDistance) {
+  // The manual trigger ends its lines with CR LF and frames them at CR. Its angle read gets all three
+  // registers; the distance register of that reply comes late and is still the old distance.
+  Clock::SetSpeed(10);
+  ScriptedPeer* self = nullptr;
+  int reads = 0;
+  ScriptedPeer station('\n', [&self, &reads](const QByteArray& request) -> QByteArray {
+    if (request != "RG\r\n") return {};
+    if (++reads != 2) return "7=45.3000\r\n8=90.0000\r\n9=12.345\x04";
+    self->Push("7=45.3000\r\n8=90.0000\r\n");
+    Clock::SleepFor(300ms);
+    return "9=11.111\x04";
+  });
+  self = &station;
+  ASSERT_TRUE(station.Open());
+  T2 driver;
+  Prepare(driver, 0x200004, station.Path());
+  ASSERT_EQ(driver.Connect(), 1);
+  Shot shot;
+  ASSERT_EQ(driver.Measure(shot, 1, nullptr), 1) << "last error " << driver.GetLastError();
+  EXPECT_NEAR(shot.zenith, 90, 1e-9);
+  EXPECT_NEAR(shot.slopeDistance, 12.345, 1e-9) << "the distance of the angle reply was taken";
+  EXPECT_EQ(reads, 3);
+  driver.Disconnect(1);
+  PortMap::Shared().Set(1, {});
+  Clock::SetSpeed(1);
+}
 
 /// The pauses of a connect and the time-outs of unanswered commands at several speeds of the clock: the
 /// instrument hears every command, however long the driver pauses between them.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <cmath>
 
 using namespace std::chrono_literals;
@@ -127,6 +130,25 @@ TEST(T2Text, FieldsNumbersAndCheckCharacters) {
   EXPECT_EQ(replaced, "PUT/21...4+12300000 ");
 }
 
+TEST(T2Text, SplitAngleFoldsIntoOneCircleWithCarries) {
+  struct Case {
+    double angle;
+    int withSeconds;
+    double degrees, minutes, seconds;
+  };
+  const Case cases[] = {
+      {12.5083333333, 1, 12, 30, 30}, {-0.5, 1, 359, 30, 0},   {725.25, 1, 5, 15, 0},
+      {359.9999999, 1, 0, 0, 0},      {45.5125, 0, 45, 31, 0},
+  };
+  for (const Case& c : cases) {
+    double d = -1, m = -1, sec = -1;
+    T2::SplitAngle(c.angle, d, m, sec, c.withSeconds);
+    EXPECT_EQ(d, c.degrees) << c.angle;
+    EXPECT_NEAR(m, c.minutes, 1e-6) << c.angle;
+    EXPECT_NEAR(sec, c.seconds, 1e-6) << c.angle;
+  }
+}
+
 TEST(T2Errors, TextsByStatusReasonAndReturnCode) {
   T2 driver;
   GeoComDriver(driver);
@@ -231,6 +253,28 @@ TEST_F(GeoComOnSimulator, OutOfLevelSilenceGarbageAndALostLink) {
   for (int wait = 0; wait < 200 && driver.isConnected == 1; ++wait) Clock::SleepFor(50ms);
   EXPECT_EQ(driver.isConnected, 0);
   EXPECT_EQ(driver.SendCommand(driver.Model().cmdAngles), 0);
+}
+
+TEST_F(GeoComOnSimulator, AnExchangeWokenByTheReceiveThreadsStopIsUnanswered) {
+  Clock::SetSpeed(10);
+  // A reading of an earlier exchange that a woken exchange would hand out as new.
+  EXPECT_EQ(driver.SendCommand(driver.Model().cmdAngles), 1);
+  station.SetSilent(true);
+  const std::size_t before = station.Requests().size();
+  std::atomic<int> result{-1};
+  std::thread exchange([&] {
+    const QByteArray bytes = driver.Model().cmdAngles.text;
+    result = driver.SendCommand(bytes, int(bytes.size()), '\n', 60);
+  });
+  for (int wait = 0; wait < 500 && station.Requests().size() == before; ++wait) Clock::SleepFor(10ms);
+  driver.StopReceiveThread();
+  exchange.join();
+  EXPECT_EQ(result, 0);
+  // Every later exchange fails at once, until the receive thread runs again.
+  EXPECT_EQ(driver.SendCommand(driver.Model().cmdAngles), 0);
+  station.SetSilent(false);
+  driver.StartReceiveThread();
+  EXPECT_EQ(driver.SendCommand(driver.Model().cmdAngles), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "instruments/t2.h"
 #include "setup/setup_record.h"
+#include "setup/targets.h"
 #include "units/point_lookup.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,35 @@ TEST(ContinuousMode, PausesWhileDialogsAreOpen) {
   EXPECT_EQ(driver.MeasureContinuous(), 0);
   EXPECT_EQ(readings, 1);
   Clock::SetSpeed(1);
+}
+
+TEST(AutoLocation, TheLocatorHoldsTheFirstTargetWhileTheModeIsOn) {
+  T2 driver;
+  driver.SetEmulator(true);
+  CTargetCollection targets;
+  targets.AddDefaultTargets();
+  targets.SetForesightIndex(3);
+  targets.SetBacksightIndex(2);
+  driver.SetTargetCollection(&targets);
+  int layouts = 0;
+  QObject::connect(&driver, &T2::LayoutRequested, [&layouts] { ++layouts; });
+  driver.SetAutoLocationMode(1);
+  EXPECT_EQ(targets.GetForesightIndex(), 0);
+  EXPECT_EQ(targets.GetBacksightIndex(), 0);
+  driver.SetAutoLocationMode(1);
+  EXPECT_EQ(layouts, 1);
+  driver.SetAutoLocationMode(0);
+  EXPECT_EQ(targets.GetForesightIndex(), 3);
+  EXPECT_EQ(targets.GetBacksightIndex(), 2);
+  EXPECT_EQ(layouts, 2);
+  // The 3D laser measures to no target of the library: the indexes stay.
+  T2 laser;
+  laser.SetInstrumentKind(kKindLaserMeter);
+  laser.CurrentProfile().modelCode = 0x20000001;
+  laser.SetTargetCollection(&targets);
+  laser.SetAutoLocationMode(1);
+  EXPECT_EQ(targets.GetForesightIndex(), 3);
+  EXPECT_EQ(laser.CanAutoLocate(1), 1);
 }
 
 }  // namespace

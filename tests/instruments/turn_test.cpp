@@ -499,7 +499,13 @@ TEST(Configuration, ResetLeavesNoModelAndForesight) {
   driver.SetTargetSide(2);
   driver.isAtrOn = 1;
   driver.pendingTurnHz = 10;
+  CTargetCollection targets;
+  targets.AddDefaultTargets();
+  targets.SetForesightIndex(2);
+  driver.SetTargetCollection(&targets);
   driver.Reset();
+  EXPECT_EQ(targets.GetCount(), 0);
+  EXPECT_EQ(targets.GetForesightIndex(), 0);
   EXPECT_EQ(driver.GetTargetSide(), 1);
   EXPECT_EQ(driver.CanSearch(), 0);
   EXPECT_EQ(driver.IsMotorised(), 0);
