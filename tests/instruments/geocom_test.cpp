@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -253,6 +254,24 @@ TEST_F(GeoComOnSimulator, OutOfLevelSilenceGarbageAndALostLink) {
   for (int wait = 0; wait < 200 && driver.isConnected == 1; ++wait) Clock::SleepFor(50ms);
   EXPECT_EQ(driver.isConnected, 0);
   EXPECT_EQ(driver.SendCommand(driver.Model().cmdAngles), 0);
+}
+
+TEST_F(GeoComOnSimulator, TheCommandAfterTheDistanceDoesNotHideItsResult) {
+  Clock::SetSpeed(10);
+  station.Aim(0, M_PI / 2);
+  // A command after the distance whose own answer is an error: the distance was taken before it.
+  structT2Command& after = driver.Model().cmdAfterMeasure;
+  after.text = "%R1Q,2107,2107:1\r\n";
+  after.length = int(after.text.size());
+  station.SetReturnCode(2107, 1284);
+  Shot shot;
+  ASSERT_EQ(driver.Measure(shot, 1, nullptr), 1) << "last error " << driver.GetLastError();
+  EXPECT_NEAR(shot.slopeDistance, 12.345, 1e-4);
+  EXPECT_EQ(driver.reading.replyStatus, 4096);
+  const std::vector<QByteArray> sent = station.Requests();
+  const auto distance = std::find(sent.begin(), sent.end(), QByteArray("%R1Q,2108,2108:30000,1"));
+  ASSERT_NE(distance, sent.end());
+  EXPECT_NE(std::find(distance, sent.end(), QByteArray("%R1Q,2107,2107:1")), sent.end());
 }
 
 TEST_F(GeoComOnSimulator, AnExchangeWokenByTheReceiveThreadsStopIsUnanswered) {
