@@ -249,8 +249,9 @@ void CGPSSerial::Assemble(const char* bytes, std::size_t count, bool& modeChange
       const QByteArray frame = m_assembler.Frame();
       HandOverFrame(frame.constData(), std::size_t(frame.size()));
     }
-    if (CheckInactivity()) m_assembler.Discard();
   }
+  // One look at the clock for the whole read: no silence can be due between two of its bytes.
+  if (CheckInactivity()) m_assembler.Discard();
 }
 
 void CGPSSerial::SerialReader(const WorkerThread::Control& control) {

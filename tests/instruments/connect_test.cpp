@@ -110,7 +110,7 @@ class ConnectOnSimulator : public ::testing::Test {
     return site;
   }
   void SetUp() override {
-    Clock::SetSpeed(50);
+    Clock::SetSpeed(10);
     ASSERT_TRUE(station.OpenTerminal());
     PortMap::Shared().Set(1, station.TerminalPath());
     ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
@@ -208,7 +208,10 @@ TEST_F(ConnectOnSimulator, FailuresEndDisconnectedWithTheirMessage) {
 
 TEST_F(ConnectOnSimulator, StatusThreadPollsTheInstrumentAndTheTilt) {
   std::atomic<int> refreshes{0};
-  QObject::connect(&driver, &T2::RefreshRequested, [&refreshes] { ++refreshes; });
+  // The connection ends with the test, before the fixture's driver stops its threads.
+  QObject listener;
+  QObject::connect(
+      &driver, &T2::RefreshRequested, &listener, [&refreshes] { ++refreshes; }, Qt::DirectConnection);
   ASSERT_EQ(driver.Connect(), 1);
   ASSERT_TRUE(driver.StatusThreadRunning());
   for (int wait = 0; wait < 200 && refreshes == 0; ++wait) Clock::SleepFor(100ms);
@@ -226,7 +229,10 @@ TEST_F(ConnectOnSimulator, StatusThreadPollsTheInstrumentAndTheTilt) {
 
 TEST_F(ConnectOnSimulator, SilenceClearsTheLinkAndTheNextFrameRestoresIt) {
   std::atomic<int> refreshes{0};
-  QObject::connect(&driver, &T2::RefreshRequested, [&refreshes] { ++refreshes; });
+  // The connection ends with the test, before the fixture's driver stops its threads.
+  QObject listener;
+  QObject::connect(
+      &driver, &T2::RefreshRequested, &listener, [&refreshes] { ++refreshes; }, Qt::DirectConnection);
   ASSERT_EQ(driver.Connect(), 1);
   ASSERT_TRUE(driver.StatusThreadRunning());
   EXPECT_EQ(driver.GetInstrumentPort()->InactivityInterval, 9);

@@ -115,7 +115,7 @@ class ExpansionModuleOnTerminal : public ::testing::Test {
   }
 
   void SetUp() override {
-    Clock::SetSpeed(50);
+    Clock::SetSpeed(10);
     ASSERT_TRUE(peer.Open());
     PortMap::Shared().Set(1, peer.Path());
     driver.SetExpansionLibrary(std::make_unique<FakeSlotLibrary>(slot));

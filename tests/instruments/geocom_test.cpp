@@ -185,7 +185,7 @@ class GeoComOnSimulator : public ::testing::Test {
     return site;
   }
   void SetUp() override {
-    Clock::SetSpeed(50);
+    Clock::SetSpeed(10);
     ASSERT_TRUE(station.OpenTerminal());
     map.Set(1, station.TerminalPath());
     ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);

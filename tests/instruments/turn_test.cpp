@@ -197,7 +197,7 @@ class RobotOnSimulator : public ::testing::Test {
     return site;
   }
   void SetUp() override {
-    Clock::SetSpeed(50);
+    Clock::SetSpeed(10);
     ASSERT_TRUE(station.OpenTerminal());
     ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
     Attach(driver, map, station.TerminalPath());
@@ -515,7 +515,7 @@ TEST(Configuration, ResetLeavesNoModelAndForesight) {
 }
 
 TEST(EdmModes, TargetSwitchAbsentEntriesAndSettings) {
-  Clock::SetSpeed(50);
+  Clock::SetSpeed(10);
   ScriptedPeer peer('\n', [](const QByteArray&) -> QByteArray { return "\x06"; });
   ASSERT_TRUE(peer.Open());
   T2 driver;
@@ -548,7 +548,7 @@ TEST(EdmModes, TargetSwitchAbsentEntriesAndSettings) {
 }
 
 TEST(EdmModes, DistanceSettingsSendOnlyWhatChanged) {
-  Clock::SetSpeed(50);
+  Clock::SetSpeed(10);
   ScriptedPeer peer('\n', [](const QByteArray&) -> QByteArray { return ""; });
   ASSERT_TRUE(peer.Open());
   T2 driver;
@@ -568,7 +568,7 @@ TEST(EdmModes, DistanceSettingsSendOnlyWhatChanged) {
 }
 
 TEST(RadioModule, ChannelCommandsAndTheRobotsEscape) {
-  Clock::SetSpeed(50);
+  Clock::SetSpeed(10);
   ScriptedPeer peer('\x03', [](const QByteArray&) -> QByteArray {
     return "\x02"
            "A\x03";
@@ -599,7 +599,7 @@ TEST(RadioModule, ChannelCommandsAndTheRobotsEscape) {
 }
 
 TEST(TurnResults, OnlyAnAnsweredAngleCommandCounts) {
-  Clock::SetSpeed(50);
+  Clock::SetSpeed(10);
   // The instrument acknowledges the mode switches; whether it takes the angle is the script's choice.
   std::atomic<bool> takesAngle{false};
   ScriptedPeer peer('\n', [&takesAngle](const QByteArray& request) -> QByteArray {
