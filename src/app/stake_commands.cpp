@@ -359,7 +359,9 @@ class StakeBarHost : public QObject,
     Pnt position;
     bool found = m_bar->GetInstrumentPosition(position);
     if (!found) {
-      auto* instrumentBar = qobject_cast<CT2DialogBar*>(m_frame.Bar(FrameBar::Instrument));
+      CKWToolbar* slot = m_frame.Bar(FrameBar::Instrument);
+      auto* instrumentBar = qobject_cast<CT2DialogBar*>(slot);
+      if (!instrumentBar && slot) instrumentBar = slot->findChild<CT2DialogBar*>();
       found = instrumentBar && instrumentBar->GetLastPosition(position) == 1;
     }
     driver->SetTrackDataWanted(wanted);
