@@ -10,6 +10,7 @@
 #include "app/gnss_host.h"
 #include "app/job_info_page.h"
 #include "app/key_actions.h"
+#include "app/landxml_commands.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/map_commands.h"
@@ -229,6 +230,9 @@ bool CQuenterlodeApp::InitInstance() {
   };
   environment.show3DControl = [this] {
     if (m_frame) Show3DControlBar(*m_frame);
+  };
+  environment.showParcelTool = [this](MapObject object) {
+    if (m_frame) ShowParcelToolFor(*m_frame, object);
   };
   environment.currentPoint = [this](MapObject point) {
     if (m_frame) ShowPointToolFor(*m_frame, point);

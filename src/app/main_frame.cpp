@@ -76,6 +76,7 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   void SetCurrentPoint(MapObject object) override { m_frame.m_environment.currentPoint(object); }
   void NotifyFigurePick(std::int64_t key) override { m_frame.OnPickLine(static_cast<MapObject>(key)); }
   void NotifySelectionDone() override { m_frame.OnPickDone(); }
+  void ShowParcelTool(MapObject object) override { m_frame.m_environment.showParcelTool(object); }
   void ResetMouseOperator() override { m_frame.ResetMouseOperator(); }
   int ChooseFromPopup(const QString& title, const QStringList& entries, QPoint at) override {
     CMenuPopup popup;

@@ -84,6 +84,8 @@ struct FrameEnvironment {
   std::function<void(const Pnt& point)> showMapToolbar = [](const Pnt&) {};
   /// Opens the 3D control bar (frame mode 13).
   std::function<void()> show3DControl = [] {};
+  /// A parcel's boundary picked on the map: the parcel tool shows the parcel.
+  std::function<void(MapObject object)> showParcelTool = [](MapObject) {};
   /// A point picked on the map outside a pick step becomes the current point (the point tool shows it).
   std::function<void(MapObject point)> currentPoint = [](MapObject) {};
   /// Each position that the map takes (the stakeout guidance follows it).

@@ -11,6 +11,7 @@ void InstallPointCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallDriverPorts(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallMapCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallLandXmlCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallKeyActionCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallSurfaceCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands);
@@ -25,6 +26,7 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallMapCommands(app, commands);
   InstallSurfaceCommands(app, commands);
   InstallBackgroundCommands(app, commands);
+  InstallLandXmlCommands(app, commands);
   InstallDriverPorts(app, commands);
   // After the instrument tools: the instrument bar keeps their face beside the receiver's.
   InstallGnssScreenCommands(app, commands);

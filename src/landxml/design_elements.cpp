@@ -3,6 +3,7 @@
 #include "landxml/document.h"
 #include "landxml/enumerations.h"
 #include "landxml/texts.h"
+#include "map/model.h"
 #include "platform/base/numbers.h"
 
 #include <cmath>
@@ -210,12 +211,64 @@ void Parcel::setCoordGeom(std::unique_ptr<CoordGeomQV> coordGeom) {
   if (coordGeom_) coordGeom_->setParent(this);
 }
 
+void Parcel::SetSubElement(std::unique_ptr<Object> element) {
+  subElement_ = std::move(element);
+  if (subElement_) subElement_->setParent(this);
+}
+
 void Parcel::toXml(FStream& out) const {
   WriteStartTag(out, "Parcel");
   out.write("\n");
   if (center_ && center_->HasPlanPosition()) center_->toXml(out);
   if (coordGeom_) coordGeom_->toXml(out);
+  if (subElement_) subElement_->toXml(out);
   WriteEndTag(out, "Parcel");
+}
+
+void ParcelQV::OnEndElement(std::string_view) { EndRead(nullptr); }
+
+void ParcelQV::EndRead(QLMModel* model) {
+  if (hasFlag(kFlagReading)) setFlag(kFlagLoaded);
+  if (model) DrawName(*model);
+  setFlag(kFlagSegment);
+}
+
+void ParcelQV::DrawName(QLMModel& model) const {
+  const Center* center = getCenter();
+  if (!segmentKey() || !center || !IsDefined(center->getEasting()) || !IsDefined(center->getNorthing())) return;
+  scene::Scene& s = model.GetScene();
+  if (s.OpenByKey(segmentKey()) == scene::kFailed) return;
+  const QString name = getName();
+  const double elevation = IsDefined(center->getElevation()) ? center->getElevation() : 0.0;
+  model.InsertTextXYZ(center->getEasting(), center->getNorthing(), elevation, &name);
+  s.Close();
+}
+
+void ParcelQV::getHUDInfo(QString& text) const {
+  text = CLoadStr(text::HudParcel) + getName() + QStringLiteral("  ") + getDesc() + QStringLiteral("\n");
+}
+
+void ParcelQV::DrawGeometry(QLMModel& model, int viewRes) const {
+  if (const CoordGeomQV* boundary = getCoordGeom()) boundary->DrawGeometry(model, viewRes);
+}
+
+void ParcelsQV::OnEndElement(std::string_view) { EndRead(); }
+
+void ParcelsQV::EndRead() {
+  if (hasFlag(kFlagReading)) setFlag(kFlagLoaded);
+  // A group is shown once it is first drawable; later readings keep what the user chose.
+  if (hasFlag(kFlagDrawn) && !hasFlag(kFlagSegment)) {
+    setFlag(kFlagSegment);
+    setVisible();
+  }
+}
+
+int ParcelsQV::OnGridClick(GridView* grid, int row, int column) {
+  if (row < 1 || column != 0) return 0;
+  const Object* element = grid ? grid->ItemData(row, 0) : nullptr;
+  if (element && element->hasFlag(kFlagLoaded) && element->isVisible() && element->segmentKey())
+    grid->FitMapToSegment(element->segmentKey());
+  return 1;
 }
 
 void ParcelsQV::toXml(FStream& out) const {

@@ -268,6 +268,7 @@ class Parcel : public Object {
   [[nodiscard]] const AttributeTable* GetAttributeTable() const override { return &kTable; }
   LX_TEXT_ATTRIBUTE(Name, kName)
   LX_TEXT_ATTRIBUTE(Desc, kDesc)
+  LX_TEXT_ATTRIBUTE(Owner, kOwner)
   LX_DOUBLE_ATTRIBUTE(Area, kArea)
 
   [[nodiscard]] Center* getCenter() const { return center_.get(); }
@@ -275,17 +276,33 @@ class Parcel : public Object {
   /// The boundary; null for a parcel read without one.
   [[nodiscard]] CoordGeomQV* getCoordGeom() const { return coordGeom_.get(); }
   void setCoordGeom(std::unique_ptr<CoordGeomQV> coordGeom);
+  [[nodiscard]] CoordGeomQV* GetCoordGeom() const { return getCoordGeom(); }
+  void SetCoordGeom(std::unique_ptr<CoordGeomQV> coordGeom) { setCoordGeom(std::move(coordGeom)); }
+  /// A further child element, written after the boundary; null unless set.
+  [[nodiscard]] Object* GetSubElement() const { return subElement_.get(); }
+  void SetSubElement(std::unique_ptr<Object> element);
 
   void toXml(FStream& out) const override;
 
  private:
   std::unique_ptr<Center> center_;
   std::unique_ptr<CoordGeomQV> coordGeom_;
+  std::unique_ptr<Object> subElement_;
 };
 
 class ParcelQV : public Parcel {
  public:
   using Parcel::Parcel;
+  /// The end of the file's element: marks the parcel loaded and drawable.
+  void OnEndElement(std::string_view text) override;
+  /// Marks the parcel loaded and drawable; with a model, writes its name at its centre into its segment.
+  void EndRead(QLMModel* model);
+  /// The parcel's name and description.
+  void getHUDInfo(QString& text) const override;
+  /// The boundary drawn into the open segment; nothing without one.
+  void DrawGeometry(QLMModel& model, int viewRes) const;
+  /// The name as a text at the centre, in the parcel's segment; nothing without a segment or a centre.
+  void DrawName(QLMModel& model) const;
 };
 
 using ParcelCollectionQV = ElementMap<ParcelQV>;
@@ -300,6 +317,12 @@ class ParcelsQV : public Object {
   [[nodiscard]] ParcelCollectionQV* GetParcels() { return &parcels_; }
   [[nodiscard]] const ParcelCollectionQV* GetParcels() const { return &parcels_; }
   void toXml(FStream& out) const override;
+  void OnEndElement(std::string_view text) override;
+  /// The end of the file's element: loaded, and drawable and shown when it is to be drawn.
+  void EndRead();
+  /// A tap on a parcel row (from row 1, column 0): the map shows that parcel when it is loaded, visible
+  /// and drawn. 1 when handled.
+  int OnGridClick(GridView* grid, int row, int column) override;
 
  private:
   ParcelCollectionQV parcels_;

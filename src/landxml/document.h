@@ -133,9 +133,16 @@ class LXDocQV : public LXDoc {
   [[nodiscard]] QLMModel* GraphicsModel() const { return model_; }
   /// Forgets the map model at the program's exit.
   void DeleteGraphicsModel() { model_ = nullptr; }
-  /// Draws what a design file brought: each alignment in its group's segment under "Alignment
-  /// Collection", with `viewRes` pieces for a spiral. The design point groups draw through their drawer.
+  /// Draws what a design file brought: the alignments and the parcels, with `viewRes` pieces for a spiral.
+  /// The design point groups draw through their drawer.
   void DrawDesign(int viewRes);
+  /// Each alignment in its group's segment under "Alignment Collection".
+  void DrawAlignments(int viewRes);
+  /// The parcel groups and their parcels: each in its own segment, its boundary and its name at its
+  /// centre; a hidden group's segment is switched off.
+  void DrawParcels(int viewRes);
+  /// Shows or hides a parcel group's segment by its visible flag.
+  void ApplyParcelVisibility(const ParcelsQV& group);
 
   [[nodiscard]] AlignmentsCollectionQV* GetAlignments() const { return alignments_.get(); }
   [[nodiscard]] GradeModelCollectionQV* GetGradeModels() const { return gradeModels_.get(); }

@@ -3,6 +3,7 @@
 
 #include "landxml/document.h"
 
+#include "landxml/texts.h"
 #include "map/model.h"
 
 namespace lx {
@@ -74,7 +75,7 @@ void LXDocQV::BuildSegments(int rebuild) {
   if (s.OpenByKey(model_->GetModelKey()) == scene::kFailed) return;
   if (rebuild == 0) {
     s.SetSelectability(QStringLiteral("geometry=on"));
-    s.SetVisibility(QStringLiteral("on"));
+    s.SetVisibility(QStringLiteral("everything=on"));
   }
   setSegmentKey(s.OpenSubsegment(QStringLiteral("lxdoc")));
   if (rebuild == 0) {
@@ -113,6 +114,11 @@ void LXDocQV::BuildSegments(int rebuild) {
 }
 
 void LXDocQV::DrawDesign(int viewRes) {
+  DrawAlignments(viewRes);
+  DrawParcels(viewRes);
+}
+
+void LXDocQV::DrawAlignments(int viewRes) {
   if (!model_ || !alignments_ || !alignments_->segmentKey()) return;
   scene::Scene& s = model_->GetScene();
   if (s.OpenByKey(alignments_->segmentKey()) == scene::kFailed) return;
@@ -133,6 +139,55 @@ void LXDocQV::DrawDesign(int viewRes) {
     }
     s.Close();
   }
+  s.Close();
+}
+
+}  // namespace lx
+
+namespace lx {
+
+void LXDocQV::DrawParcels(int viewRes) {
+  if (!model_ || !parcels_ || !parcels_->segmentKey()) return;
+  scene::Scene& s = model_->GetScene();
+  if (s.OpenByKey(parcels_->segmentKey()) == scene::kFailed) return;
+  for (const auto& entry : *parcels_) {
+    ParcelsQV* group = entry.value.get();
+    if (!group) continue;
+    if (group->segmentKey() && s.Exists(group->segmentKey())) s.Delete(group->segmentKey());
+    const QString groupName = group->getName();
+    group->setSegmentKey(s.OpenSubsegment(groupName.isEmpty() ? CLoadStr(text::DefaultParcels) : groupName));
+    s.SetUserValue(group->segmentKey(), 0, reinterpret_cast<std::uintptr_t>(static_cast<Object*>(group)));
+    s.SetVisibility(group->isVisible() ? QStringLiteral("everything=on") : QStringLiteral("everything=off"));
+    group->setFlag(kFlagSegment);
+    for (const auto& parcelEntry : *group->GetParcels()) {
+      ParcelQV* parcel = parcelEntry.value.get();
+      if (!parcel) continue;
+      const QString name = parcel->getName();
+      parcel->setSegmentKey(s.OpenSubsegment(name.isEmpty() ? CLoadStr(text::DefaultParcel) : name));
+      s.SetUserValue(parcel->segmentKey(), 0, reinterpret_cast<std::uintptr_t>(static_cast<Object*>(parcel)));
+      parcel->setFlag(kFlagSegment);
+      parcel->setVisible();
+      if (CoordGeomQV* boundary = parcel->getCoordGeom()) {
+        // The boundary's own segment: a pick on it finds the parcel above it.
+        boundary->setSegmentKey(s.OpenSubsegment(QStringLiteral("boundary")));
+        s.SetUserValue(boundary->segmentKey(), 0, reinterpret_cast<std::uintptr_t>(static_cast<Object*>(boundary)));
+        boundary->setFlag(kFlagSegment);
+        parcel->DrawGeometry(*model_, viewRes);
+        s.Close();
+      }
+      s.Close();
+      parcel->DrawName(*model_);
+    }
+    s.Close();
+  }
+  s.Close();
+}
+
+void LXDocQV::ApplyParcelVisibility(const ParcelsQV& group) {
+  if (!model_ || !group.segmentKey()) return;
+  scene::Scene& s = model_->GetScene();
+  if (s.OpenByKey(group.segmentKey()) == scene::kFailed) return;
+  s.SetVisibility(group.isVisible() ? QStringLiteral("everything=on") : QStringLiteral("everything=off"));
   s.Close();
 }
 

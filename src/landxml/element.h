@@ -114,6 +114,7 @@ enum ElementFlag : std::uint32_t {
   kFlagSegment = 0x8,  ///< The element has its map segment.
   kFlagLoaded = 0x20,
   kFlagDisplay200 = 0x200,
+  kFlagChosen = 0x400,  ///< A parcel chosen in the parcels list.
   kFlagVisible = 0x800,
   kFlagDisplay1000 = 0x1000,
   kFlagDisplay2000 = 0x2000,
@@ -130,6 +131,8 @@ class GridView {
   virtual ~GridView() = default;
   /// The element kept as item data of a cell, or null.
   [[nodiscard]] virtual class Object* ItemData(int row, int column) const = 0;
+  /// Fits the map view to a segment and redraws the map; a grid shown without a map does nothing.
+  virtual void FitMapToSegment(std::int64_t segment) { (void)segment; }
 };
 
 class Object {

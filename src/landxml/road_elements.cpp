@@ -514,14 +514,13 @@ std::vector<Curve::Vertex> Curve::getSegment() const {
   Arc arc;
   if (!GetArc(arc)) return {};
   Pnt start = PositionOf(getStart());
-  Pnt middle;
   Pnt end;
-  arc.PointAt(arc.Length() / 2.0, 0, middle);
   arc.PointAt(arc.Length(), 0, end);
   const Pnt given = PositionOf(getEnd());
   if (given.IsDefined()) end = given;
-  middle.elevation = InterpolatedElevation(start.elevation, end.elevation, 1, 2);
-  return {{start, 0}, {middle, 3}, {end, 0}};
+  Pnt centre = arc.centre;
+  centre.elevation = InterpolatedElevation(start.elevation, end.elevation, 1, 2);
+  return {{start, 0}, {centre, 1}, {end, 0}};
 }
 
 void Curve::UpdateStart(const PointType* start, double direction, int setDirection) {

@@ -184,7 +184,8 @@ class Curve : public CoordGeomType {
   int CalcCurv();
   /// The arc of the curve from its points and attributes; false when they don't define one.
   bool GetArc(Arc& arc) const;
-  /// Start, middle and end of the curve as figure vertices: start and end straight-kind, the middle kind 3.
+  /// Start, centre and end of the curve as figure vertices: start and end of kind 0, the centre of kind 1
+  /// (an arc about it); the centre takes the elevation halfway between the ends.
   struct Vertex {
     Pnt point;
     int kind;

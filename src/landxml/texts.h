@@ -62,6 +62,7 @@ inline constexpr Text HudPvi{28046, "\r\nVertical point at station "};
 inline constexpr Text HudParaCurve{28047, "\r\nVertical curve at station "};
 inline constexpr Text HudCrossSect{27663, "\r\nCross section at station "};
 inline constexpr Text HudCrossSectSurf{27710, "Cross-section line: "};
+inline constexpr Text HudParcel{27971, "Parcel: "};
 // The head-up display of a point.
 inline constexpr Text HudPoint{27473, "Point: "};
 inline constexpr Text HudCode{27479, "Code: "};

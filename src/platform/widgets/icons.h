@@ -117,6 +117,19 @@ inline constexpr Icon LayerShown{2841, 0xF208};
 inline constexpr Icon LayerPartly{2842, 0xF197};
 inline constexpr Icon LayerHidden{2843, 0xF209};
 inline constexpr Icon LayerGroup{2844, 0xF328};
+// Storing design geometry as points, and the parcels list: a group shown or hidden on the map, open or
+// closed in the list; a parcel, chosen or not.
+inline constexpr Icon Store{605, 0xF193};
+inline constexpr Icon StoreDisabled{3115, 0xF193};
+inline constexpr Icon StakeTargetDisabled{3103, 0xF34E};
+inline constexpr Icon List{394, 0xF279};
+inline constexpr Icon ParcelsCollapsed{61130, 0xF416};
+inline constexpr Icon ParcelsExpanded{61131, 0xF375};
+inline constexpr Icon Parcel{61132, 0xF560};
+inline constexpr Icon ParcelsShown{61133, 0xF208};
+inline constexpr Icon ParcelsHidden{61134, 0xF209};
+inline constexpr Icon ParcelChosen{61135, 0xF132};
+inline constexpr Icon ParcelNotChosen{61136, 0xF131};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.
