@@ -8,6 +8,8 @@
 #include "landxml/alignment.h"
 #include "landxml/collections.h"
 
+class QLMModel;
+
 namespace lx {
 
 /// Vertical value kinds of zones: 1 a grade in percent, 2 a vertical offset.
@@ -146,6 +148,20 @@ class ZonesQV : public Object {
   [[nodiscard]] double getZoneVertOffset(const Zone* zone, double station, double* inner, int atStation) const;
   /// Sets each zone's colour: 33 on, for side 1, and 23 on for side 2, in priority order.
   void SetZoneColours();
+  /// The colours, and each zone's segment in the group's (made when missing) with its faces in the zone's
+  /// colour, edges in the map's foreground and lines in colour 5.
+  void SetZoneColours(QLMModel& model, int foregroundColourIndex);
+  /// Each zone as a ribbon of quadrilaterals along the alignment, one every `step` of station (the last
+  /// landing on the zone's end), into the zone's segment; heights from the design with `withElevation`,
+  /// else 0; faces shown with `faces`.
+  void DrawZones(QLMModel& model, const AlignmentQV& alignment, int withElevation, int faces, double step,
+                 int foregroundColourIndex);
+  /// The zones' profile at a station into the open segment: from (0, base) out to each zone's edge, the
+  /// offsets negated on side 2, elevations times `exaggeration`, with a marker picture at each zone edge.
+  void DrawSection(QLMModel& model, double station, double baseElevation, double exaggeration, int mode,
+                   bool legacyBitmaps) const;
+  /// Empties every zone's segment.
+  void FlushZoneGraphics(QLMModel& model) const;
   /// The point at a station and offset, with the design elevation of the alignment's vertical alignment.
   int PointAt(const AlignmentQV& alignment, double station, double offset, Pnt& out) const;
   /// Adds the zones' outer edges at the station to a cross-section surface line.
@@ -193,6 +209,14 @@ class GradeSurfaceQV : public Object {
   double leastVertOffset = 99999999.0;
   double greatestVertOffset = -99999999.0;
   void ComputeExtents(double station, int atStation);
+  /// Every zone group as ribbons along the grade surface's alignment (`ZonesQV::DrawZones`), in the grade
+  /// surface's segment, made in the nearest drawn holder's segment when missing. Nothing without the
+  /// alignment. `step` is 5 m in the project's distance unit.
+  void DrawZones(QLMModel& model, int withElevation, int faces, double step, int foregroundColourIndex);
+  /// The zone groups' profiles at a station into the open segment, after computing the extents there.
+  void DrawSections(QLMModel& model, double station, double exaggeration, int mode, bool legacyBitmaps);
+  /// Empties the ribbons of every zone group.
+  void FlushZoneGraphics(QLMModel& model) const;
 
   /// A cross-section surface line from the zones at a station, in the alignment's cross section there (a
   /// new one when there is none, appended to the alignment's sections with `add`, else handed to the caller

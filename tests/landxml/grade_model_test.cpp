@@ -1,6 +1,9 @@
 #include "landxml/reader.h"
+#include "map/model.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace lx;
 
@@ -125,4 +128,120 @@ TEST(GradeModel, CopiesAreDeep) {
   EXPECT_EQ(copy.GetZoneGroups()->GetAt(0)->zone().GetAt(1)->zonewidth.GetCount(), 1);
   EXPECT_EQ(copy.getAlignmentRef(), "Road");
   ASSERT_NE(copy.getStart(), nullptr);
+}
+
+namespace {
+
+// A 12 long zone on a line, and on a chain whose second leg is a half circle of radius 10 (arc length
+// 31.4): the ribbon follows the arc by its length.
+constexpr char kRibbons[] = R"(<LandXML>
+ <CgPoints name="G"><CgPoint name="A">0 0</CgPoint><CgPoint name="B">100 0</CgPoint>
+  <CgPoint name="C" pointGeometry="curve">110 10</CgPoint><CgPoint name="D">100 20</CgPoint><CgPoint name="E">50 20</CgPoint>
+ </CgPoints>
+ <Alignments name="A">
+  <Alignment name="Line" staStart="0"><CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom>
+   <Profile name="P"><ProfAlign name="FG"><PVI>0 100</PVI><PVI>100 110</PVI></ProfAlign></Profile></Alignment>
+  <Alignment name="Chain" staStart="0"><CoordGeom><Chain>A B C D E</Chain></CoordGeom></Alignment>
+ </Alignments>
+ <GradeModel name="M">
+  <GradeSurface name="Short" alignmentRef="Line">
+   <Zones side="right"><Zone name="l1" priority="1" staStart="0" staEnd="12" startWidth="3" endWidth="3"/>
+    <Zone name="l2" priority="2" staStart="0" staEnd="12" startWidth="1" endWidth="1"/>
+    <Zone name="l3" priority="3" staStart="0" staEnd="12" startWidth="1" endWidth="1"/></Zones>
+   <Zones side="left"><Zone name="r1" priority="1" staStart="0" staEnd="12" startWidth="2" endWidth="2"
+     startVertValue="-0.5" startVertType="elevation" endVertValue="-0.5" endVertType="elevation"/></Zones>
+  </GradeSurface>
+  <GradeSurface name="Round" alignmentRef="Chain">
+   <Zones side="right"><Zone name="c" priority="1" staStart="0" staEnd="181" startWidth="1" endWidth="1"/></Zones>
+  </GradeSurface>
+ </GradeModel>
+</LandXML>)";
+
+struct Ribbons {
+  scene::Scene scene;
+  QLMModel model{scene, QLMModelSettings{}};
+  LXDocQV document;
+  GradeModelQV* grade = nullptr;
+  Ribbons() {
+    document.SetGraphicsModel(&model);
+    document.InitDocument(0);
+    LandXML reader;
+    EXPECT_TRUE(reader.LoadBytes(QByteArray(kRibbons), document));
+    grade = document.GetGradeModels()->GetHead();
+  }
+  [[nodiscard]] std::vector<const scene::Item*> Faces(const Zone& zone) const {
+    std::vector<const scene::Item*> faces;
+    for (scene::Key key : scene.Contents(zone.segmentKey(), scene::Filter::Parse("polygons")))
+      faces.push_back(scene.ItemOf(key));
+    return faces;
+  }
+};
+
+}  // namespace
+
+TEST(GradeModel, ZonesDrawAsRibbonsInStepsWithTheirColoursAndHeights) {
+  Ribbons r;
+  ASSERT_NE(r.grade, nullptr);
+  GradeSurfaceQV* surface = r.grade->GetGradeSurfaces()->Lookup("Grade surface 1");
+  ASSERT_NE(surface, nullptr);
+  surface->DrawZones(r.model, 0, 1, 5.0, 255);
+  ZonesQV& right = *surface->GetZoneGroups()->GetAt(0);
+  ZonesQV& left = *surface->GetZoneGroups()->GetAt(1);
+  std::vector<int> colours;
+  for (const Zone* z = right.getZoneByPriority(nullptr); z; z = right.getZoneByPriority(z))
+    colours.push_back(z->colourIndex);
+  EXPECT_EQ(colours, (std::vector<int>{33, 34, 35}));
+  const Zone& outer = *left.getZoneByPriority(nullptr);
+  EXPECT_EQ(outer.colourIndex, 23);
+
+  const auto faces = r.Faces(*right.getZoneByPriority(nullptr));
+  ASSERT_EQ(faces.size(), 3u) << "steps at 5 and 10 and a last one at 12";
+  const auto origin = r.model.Origin();
+  EXPECT_NEAR(faces[2]->points[2].y + origin[1], 12, 1e-3) << "the last step lands on the zone's end";
+  for (const auto* face : faces)
+    for (const auto& p : face->points) EXPECT_EQ(p.z, 0) << "no heights without the with-elevation flag";
+  const auto leftFaces = r.Faces(outer);
+  ASSERT_FALSE(leftFaces.empty());
+  EXPECT_NEAR(leftFaces[0]->points[0].x + origin[0], -2, 1e-3) << "side 2 lies to the left";
+
+  surface->DrawZones(r.model, 1, 1, 5.0, 255);
+  const auto raised = r.Faces(outer);
+  ASSERT_EQ(raised.size(), 3u) << "drawing again replaces the ribbons";
+  EXPECT_NEAR(raised[0]->points[0].z + origin[2], 100 - 0.5, 1e-3) << "the outer edge drops 0.5 below the design";
+  EXPECT_NEAR(raised[0]->points[1].z + origin[2], 100, 1e-3) << "the inner edge on the centre line";
+
+  surface->FlushZoneGraphics(r.model);
+  EXPECT_TRUE(r.Faces(outer).empty());
+
+  r.scene.OpenByKey(r.model.GetModelKey());
+  r.scene.OpenSubsegment("section");
+  surface->DrawSections(r.model, 6, 2, 1, false);
+  const auto items = r.scene.Contents(r.scene.Current(), scene::Filter::Parse("polylines"));
+  r.scene.Close();
+  r.scene.Close();
+  ASSERT_EQ(items.size(), 2u) << "one profile for each zone group";
+  const scene::Item* rightProfile = r.scene.ItemOf(items[0]);
+  ASSERT_EQ(rightProfile->points.size(), 4u) << "the centre line and three zone edges";
+  EXPECT_NEAR(rightProfile->points.back().x, 5, 1e-6);
+  const scene::Item* leftProfile = r.scene.ItemOf(items[1]);
+  ASSERT_EQ(leftProfile->points.size(), 2u);
+  EXPECT_NEAR(leftProfile->points[1].x, -2, 1e-6);
+  EXPECT_NEAR(leftProfile->points[1].y, -1, 1e-6) << "the drop of 0.5, twice exaggerated";
+}
+
+TEST(GradeModel, ARibbonAlongAChainFollowsItsArcByItsLength) {
+  Ribbons r;
+  ASSERT_NE(r.grade, nullptr);
+  GradeSurfaceQV* surface = r.grade->GetGradeSurfaces()->Lookup("Grade surface 2");
+  ASSERT_NE(surface, nullptr);
+  surface->DrawZones(r.model, 0, 1, 5.0, 255);
+  const Zone& zone = *surface->GetZoneGroups()->GetAt(0)->getZoneByPriority(nullptr);
+  const auto faces = r.Faces(zone);
+  // A, B: one face; the arc B-C-D of 31.4 in steps of 5: seven faces; D-E: one face.
+  ASSERT_EQ(faces.size(), 9u);
+  const auto origin = r.model.Origin();
+  const auto& last = faces.back()->points;
+  // Station 181 lies 181 - (100 + 10 pi) along D-E, southwards from D.
+  EXPECT_NEAR(last[2].y + origin[1], 100 - (181 - (100 + 10 * M_PI)), 1e-3) << "the arc counted by its length";
+  EXPECT_NEAR(last[2].x + origin[0], 20, 1e-3);
 }
