@@ -6,10 +6,6 @@
 namespace {
 
 constexpr Icon kIcons[] = {icon::Ok,
-                           icon::SurfaceOff,
-                           icon::SurfaceOn,
-                           icon::SurfacePartly,
-                           icon::SurfaceGroup,
                            icon::Store,
                            icon::StoreDisabled,
                            icon::StakeTargetDisabled,
@@ -109,6 +105,15 @@ constexpr Icon kIcons[] = {icon::Ok,
                            icon::LayerPartly,
                            icon::LayerHidden,
                            icon::LayerGroup};
+
+// An id stands for one picture: a second entry with the same id would never be drawn.
+constexpr bool IdsAreUnique() {
+  for (std::size_t i = 0; i < std::size(kIcons); ++i)
+    for (std::size_t j = i + 1; j < std::size(kIcons); ++j)
+      if (kIcons[i].id == kIcons[j].id) return false;
+  return true;
+}
+static_assert(IdsAreUnique(), "two icons share one id");
 
 const QString& FontFamily() {
   static const QString family = [] {

@@ -28,11 +28,6 @@ inline constexpr Icon BatteryLow{3214, 0xF07B};
 inline constexpr Icon BatteryCharging{3216, 0xF084};
 inline constexpr Icon BatteryCritical{3215, 0xF083};
 inline constexpr Icon Folder{61000, 0xF24B};
-// The surface manager's tree: a part or surface off, on, partly on, and a group.
-inline constexpr Icon SurfaceOff{2843, 0xF131};
-inline constexpr Icon SurfaceOn{2841, 0xF132};
-inline constexpr Icon SurfacePartly{2842, 0xF375};
-inline constexpr Icon SurfaceGroup{2844, 0xF24B};
 inline constexpr Icon File{61001, 0xF224};
 inline constexpr Icon ViewFile{61002, 0xF208};
 inline constexpr Icon Backspace{61003, 0xF06E};
@@ -112,7 +107,8 @@ inline constexpr Icon NewTarget{1625, 0xF415};
 inline constexpr Icon EditTarget{1015, 0xF3EB};
 inline constexpr Icon DeleteTarget{1721, 0xF1C0};
 inline constexpr Icon CopyTarget{3299, 0xF18F};
-// Background layers: shown, partly shown, hidden, and a group.
+// The background manager's and the surface manager's trees share these: shown (on), partly shown, hidden
+// (off), and a group.
 inline constexpr Icon LayerShown{2841, 0xF208};
 inline constexpr Icon LayerPartly{2842, 0xF197};
 inline constexpr Icon LayerHidden{2843, 0xF209};
