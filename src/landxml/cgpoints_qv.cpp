@@ -351,13 +351,13 @@ CgPointQV* CgPointsQV::FindNearestInPlan(double northing, double easting,
   return best;
 }
 
-CgPointQV* CgPointsQV::FindNearestOther(double tolerance, const CgPoint& point) const {
+CgPointQV* CgPointsQV::FindNearestOther(double tolerance, const CgPoint& point, int mode) const {
   CgPointQV* best = nullptr;
   double bestDistance = 0;
   for (const auto& entry : m_points) {
     CgPointQV* candidate = entry.value.get();
     if (candidate->getName() == point.getName()) continue;
-    const double distance = point.Distance(*candidate);
+    const double distance = point.Distance(*candidate, mode);
     if (IsUndefined(distance)) continue;
     if (!best || distance < bestDistance) {
       best = candidate;
@@ -367,10 +367,11 @@ CgPointQV* CgPointsQV::FindNearestOther(double tolerance, const CgPoint& point) 
   return best && bestDistance <= tolerance ? best : nullptr;
 }
 
-CgPointQV* CgPointsQV::FindPointNear(double tolerance, double northing, double easting, double elevation) const {
+CgPointQV* CgPointsQV::FindPointNear(double tolerance, double northing, double easting, double elevation,
+                                     int mode) const {
   CgPoint target;
   target.setCoordinates(northing, easting, elevation);
-  return FindNearestOther(tolerance, target);
+  return FindNearestOther(tolerance, target, mode);
 }
 
 void CgPointsQV::ReadAttributes(Attributes attributes) {

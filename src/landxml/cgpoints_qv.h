@@ -90,9 +90,11 @@ class CgPointsQV : public CgPoints {
   void PointMoved(const CgPointQV& point, double oldNorthing, double oldEasting);
   /// Takes a point read from a file under `name`, in place of a point held under that name.
   void AddPoint(const QString& name, std::unique_ptr<CgPointQV> point);
-  /// The nearest point of another name within `tolerance`; ties keep the earlier point.
-  [[nodiscard]] CgPointQV* FindNearestOther(double tolerance, const CgPoint& point) const;
-  [[nodiscard]] CgPointQV* FindPointNear(double tolerance, double northing, double easting, double elevation) const;
+  /// The nearest point of another name within `tolerance`, measured in `mode` (`CgPoint::DistanceMode`);
+  /// ties keep the earlier point.
+  [[nodiscard]] CgPointQV* FindNearestOther(double tolerance, const CgPoint& point, int mode) const;
+  [[nodiscard]] CgPointQV* FindPointNear(double tolerance, double northing, double easting, double elevation,
+                                         int mode) const;
 
   [[nodiscard]] CgPointQV* Find(const QString& name) const;
   /// The points in collection order. Points join and leave only through the group's functions, which

@@ -118,9 +118,11 @@ CgPoint::CgPoint(Object* parent)
       sigmaEast_(kUndefined),
       sigmaHeight_(kUndefined) {}
 
-double CgPoint::Distance(const PointType& other) const {
+double CgPoint::Distance(const PointType& other, int mode) const {
   if (!HasPlanPosition() || !other.HasPlanPosition()) return kUndefined;
-  return std::hypot(other.getNorthing() - getNorthing(), other.getEasting() - getEasting());
+  const double plan = std::hypot(other.getNorthing() - getNorthing(), other.getEasting() - getEasting());
+  if (mode != kSpatialDistance || IsUndefined(getElevation()) || IsUndefined(other.getElevation())) return plan;
+  return std::hypot(plan, other.getElevation() - getElevation());
 }
 
 void CgPoint::SetGeodetic(double latitude, double longitude, double height, double sigmaNorth, double sigmaEast,

@@ -142,8 +142,11 @@ class CgPoint : public PointType {
   [[nodiscard]] int GetStakeOrder() const { return stakeOrder_; }
   void SetStakeOrder(int order) { stakeOrder_ = order; }
 
-  /// Plan distance to another point; `kUndefined` when either lacks a plan position.
-  [[nodiscard]] double Distance(const PointType& other) const;
+  /// How `Distance` measures: in plan, or in space with the height difference as well.
+  enum DistanceMode : int { kPlanDistance = 0, kSpatialDistance = 1 };
+  /// Distance to another point: in plan, or in space when both have a height (in plan when either has
+  /// none); `kUndefined` when either lacks a plan position.
+  [[nodiscard]] double Distance(const PointType& other, int mode = kPlanDistance) const;
 
   /// WGS 84 latitude and longitude in decimal degrees, ellipsoidal height in metres and the three standard
   /// deviations of the position in the project's unit; all `kUndefined` until set.

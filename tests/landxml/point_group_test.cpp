@@ -202,10 +202,18 @@ TEST_F(Group, SearchesByPositionKeepTheCollectionOrderOnTies) {
   ASSERT_EQ(group->StorePointRecord(MakePoint("first", 10, 0, 5)), 1);
   ASSERT_EQ(group->StorePointRecord(MakePoint("second", -10, 0, 5)), 1);
   ASSERT_EQ(group->StorePointRecord(MakePoint("third", 10.00005, 0, 5.00005)), 1);
-  EXPECT_EQ(group->FindPointNear(10, 0, 0, 0)->getName(), "first");
-  EXPECT_EQ(group->FindPointNear(9.99, 0, 0, 0), nullptr);
-  EXPECT_EQ(group->FindPointNear(0, 10, 0, 5)->getName(), "first") << "tolerance 0: only the exact position";
-  EXPECT_EQ(group->FindPointNear(0, 10.001, 0, 5), nullptr);
+  constexpr int plan = CgPoint::kPlanDistance;
+  constexpr int spatial = CgPoint::kSpatialDistance;
+  EXPECT_EQ(group->FindPointNear(10, 0, 0, 0, plan)->getName(), "first");
+  EXPECT_EQ(group->FindPointNear(9.99, 0, 0, 0, plan), nullptr);
+  EXPECT_EQ(group->FindPointNear(0, 10, 0, 5, plan)->getName(), "first") << "tolerance 0: only the exact position";
+  EXPECT_EQ(group->FindPointNear(0, 10.001, 0, 5, plan), nullptr);
+  EXPECT_EQ(group->FindPointNear(0, 10, 0, 5, spatial)->getName(), "first");
+  EXPECT_EQ(group->FindPointNear(0, 10, 0, 5.001, spatial), nullptr) << "the height difference counts in space";
+  EXPECT_EQ(group->FindPointNear(10, 0, 0, 0, spatial), nullptr) << "five metres of height lengthen the distance";
+  EXPECT_EQ(group->FindPointNear(11.2, 0, 0, 0, spatial)->getName(), "first");
+  EXPECT_EQ(group->FindPointNear(0, 10, 0, kUndefined, spatial)->getName(), "first")
+      << "a position without a height is measured in plan";
   Pnt found;
   ASSERT_EQ(group->FindCoincidentPoint(0, 10.00002, 5, found), 1);
   EXPECT_EQ(found.name, "first");

@@ -167,7 +167,8 @@ int CDlgEditPnts::DoModalStore(Pnt* point, int flags, Shot* shot, GnssHeightReco
 
   if (HasFlag(store_flag::CoincidenceCheck) && m_store.Group()) {
     const double tolerance = m_units.ConvertDistance(kCoincidenceMetres, units::kMetre, m_units.GetDistanceUnit(false));
-    lx::CgPointQV* near = m_store.Group()->FindPointNear(tolerance, point->northing, point->easting, point->elevation);
+    lx::CgPointQV* near = m_store.Group()->FindPointNear(tolerance, point->northing, point->easting, point->elevation,
+                                                         lx::CgPoint::kSpatialDistance);
     m_storedPoint = near;
     if (near) {
       CPrompt prompt(m_title, 4);
