@@ -299,16 +299,13 @@ CgPointQV* CSvPnts::FindNearestPoint(double northing, double easting, const QStr
   lx::CgPoint target;
   target.setCoordinates(northing, easting, 0);
   const QString occupied = m_host->InstrumentConnected() ? m_host->OccupiedName() : QString();
-  // The points in memory, in the table's name order, so that ties keep the first in that order.
-  std::vector<CgPointQV*> points;
-  points.reserve(static_cast<size_t>(m_group->GetPointCollection().GetCount()));
-  for (const auto& entry : m_group->GetPointCollection()) points.push_back(entry.value.get());
-  std::sort(points.begin(), points.end(), [](const CgPointQV* a, const CgPointQV* b) {
-    return CreatePaddedName(a->getName()) < CreatePaddedName(b->getName());
-  });
+  // The points in memory, in one pass; a tie keeps the point first in the table's name order, so the
+  // padded names are formed only for points at the same distance.
   CgPointQV* best = nullptr;
   double bestDistance = 0;
-  for (CgPointQV* point : points) {
+  QString bestPadded;
+  for (const auto& entry : m_group->GetPointCollection()) {
+    CgPointQV* point = entry.value.get();
     const QString& name = point->getName();
     if (name == skipName || (!occupied.isEmpty() && name == occupied)) continue;
     const int pointRole = point->hasValue_Role() ? point->getRole() : 0;
@@ -316,10 +313,17 @@ CgPointQV* CSvPnts::FindNearestPoint(double northing, double easting, const QStr
     if (skipStaked && (pointRole == lx::kRoleStaked || pointRole == lx::kRoleStakeStored)) continue;
     const double distance = point->Distance(target);
     if (IsUndefined(distance)) continue;
-    if (!best || distance < bestDistance) {
-      best = point;
-      bestDistance = distance;
+    if (best && distance > bestDistance) continue;
+    if (best && distance == bestDistance) {
+      if (bestPadded.isEmpty()) bestPadded = CreatePaddedName(best->getName());
+      QString padded = CreatePaddedName(name);
+      if (!(padded < bestPadded)) continue;
+      bestPadded = std::move(padded);
+    } else {
+      bestPadded.clear();
     }
+    best = point;
+    bestDistance = distance;
   }
   return best;
 }

@@ -209,6 +209,9 @@ TEST_F(Store, NamesAndSearches) {
   EXPECT_EQ(store.FindNearestPoint(0, 0, "", 0, false)->getName(), "7") << "a tie keeps the first in name order";
   EXPECT_EQ(store.FindNearestPoint(0, 0, "7", 0, false)->getName(), "8");
   EXPECT_EQ(store.FindNearestPoint(0, 0, "", lx::kRoleDesign, false), nullptr);
+  ASSERT_EQ(Put(Record("12", 0, 5, 0)), 1);
+  ASSERT_EQ(Put(Record("9", 0, -5, 0)), 1);
+  EXPECT_EQ(store.FindNearestPoint(0, 0, "", 0, false)->getName(), "9") << "9 comes before 12 in name order";
   ASSERT_EQ(store.RenamePoint("7", "70"), 1);
   EXPECT_EQ(store.FindPoint(QStringLiteral("7")), nullptr);
   EXPECT_EQ(store.RenamePoint("70", "8"), 0);
