@@ -7,8 +7,11 @@
 #include "app/main_frame.h"
 #include "app/map_objects.h"
 #include "app/menu_app.h"
+#include "app/point_file_commands.h"
 #include "app/settings_dialog.h"
+#include "app/surface_commands.h"
 #include "app/texts.h"
+#include "app/topo_toolbars.h"
 #include "coordsys/gps_position.h"
 #include "coordsys/local_transformation.h"
 #include "data/point_store.h"
@@ -29,6 +32,7 @@
 #include "stakeout/stake_list.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/stake_start.h"
+#include "stakeout/surface_elevation.h"
 #include "stakeout/texts.h"
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
@@ -213,6 +217,9 @@ class StakeBarHost : public QObject,
     context.settings = &m_app.GetStkManager();
     if (const Pnt* occupied = Occupied()) context.occupied = *occupied;
     context.points = &m_app.GetPointStore().Lookup();
+    // The document the surface is read from is the one open now.
+    context.surface = &m_surface.emplace(m_app.LandXml());
+    context.surfaceName = m_app.StakeSurface();
     return context;
   }
   StakeStoreContext StoreContext() override {
@@ -227,7 +234,7 @@ class StakeBarHost : public QObject,
     context.topoDescription = m_app.Hosts().TopoDescription();
     return context;
   }
-  [[nodiscard]] QString SurfaceName() const override { return {}; }
+  [[nodiscard]] QString SurfaceName() const override { return m_app.StakeSurface(); }
   bool StorePoint(Pnt& position) override {
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), m_frame.Window());
     CSurveyController* controller = m_app.GetSurveyController();
@@ -466,6 +473,84 @@ class StakeBarHost : public QObject,
     return menu.GetSelectedId();
   }
 
+  /// The staking menu of the topo bar. False when an entry was run, true when it was cancelled or the
+  /// surface choice was.
+  bool RunStakingMenu() {
+    enum Entry : int {
+      kPoint = 0,
+      kLine,
+      kElevation,
+      kList,
+      kCutSheet,
+      kSurface,
+      kAlignment,
+      kWall,
+      kPipe,
+      kFloor,
+      kCeiling
+    };
+    CMenu1Dlg menu(m_frame.Window());
+    menu.SetTitle(CLoadStr(text::StakeModeMenuTitle));
+    menu.SetHelpTopic(QStringLiteral("Staking_Menu.htm"));
+    menu.SetButtonMode(ButtonMode::CancelOnly);
+    menu.SetCancelButton({}, kEmptyCancelIcon);
+    menu.SetLargeFont(m_app.Settings().largeFont);
+    menu.AddItem(CLoadStr(text::StakeModePoint), kPoint, 2943);
+    // Automatic layout is not part of the program: its entries show greyed while the instrument offers it.
+    if (const T2* driver = Driver(); driver && driver->IsAutoLocationOn()) {
+      const std::tuple<Text, int, int> layouts[] = {{text::StakeModeWall, kWall, 3318},
+                                                    {text::StakeModePipe, kPipe, 3351},
+                                                    {text::StakeModeFloor, kFloor, 3319},
+                                                    {text::StakeModeCeiling, kCeiling, 3317}};
+      for (const auto& [caption, id, bitmap] : layouts)
+        menu.SetItemEnabled(menu.AddItem(CLoadStr(caption), id, bitmap), false);
+    }
+    menu.AddItem(CLoadStr(text::StakingLine), kLine, 2946);
+    menu.AddItem(CLoadStr(text::StakingElevation), kElevation, 3229);
+    menu.AddItem(CLoadStr(text::StakeListTitle), kList, 3075);
+    menu.AddItem(CLoadStr(text::StakingCutSheet), kCutSheet, 2944);
+    menu.AddItem(CLoadStr(text::StakingSurface), kSurface, 3074);
+    // The alignment staking dialog is not part of the program.
+    menu.SetItemEnabled(menu.AddItem(CLoadStr(text::StakingAlignment), kAlignment, 3076), false);
+    if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
+    switch (menu.GetSelectedId()) {
+      case kPoint:
+        m_app.GetStkManager().SetStakeMode(static_cast<int>(StakeMode::Point));
+        StakeNext(nullptr);
+        break;
+      case kLine:
+        ::StakeLine(0, true, *this);
+        break;
+      case kElevation:
+        if (const std::optional<double> elevation = AskElevation(); elevation && m_bar) {
+          m_frame.ShowStakeBar(1);
+          m_bar->StakeElevation(*elevation);
+        }
+        break;
+      case kList:
+        m_app.GetMenuApp().m_bReturnToMenu = true;
+        OpenStakeList();
+        break;
+      case kCutSheet:
+        RunCutSheetReport(m_app);
+        break;
+      case kSurface:
+        if (!ChooseStakeSurface(m_app)) return true;
+        ShowSurfaceStakeBar();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+  /// Staking to the surface just chosen: cut and fill are taken against it from now on.
+  void ShowSurfaceStakeBar() {
+    if (!m_bar) return;
+    m_app.GetStkManager().StakeToSurface = 1;
+    m_frame.ShowStakeBar(1);
+    m_bar->StakeSurface();
+  }
+
   // The stake list.
   void OpenStakeListDialog(CKWDialog* owner, const QString& pointName) {
     if (!m_listDialog)
@@ -564,6 +649,7 @@ class StakeBarHost : public QObject,
   std::unique_ptr<CStkLineDlg> m_lineDialog;
   std::unique_ptr<CStakeListDlg> m_listDialog;
   std::optional<Pnt> m_last;  ///< The target whose stakeout just ended.
+  std::optional<DocumentSurfaceElevation> m_surface;
   PickKind m_pickKind = PickKind::None;
   std::function<void(std::optional<QString>)> m_pickedPoint;
   bool m_resumeTracking = true;
@@ -596,6 +682,9 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
       if (!hostGuard) return false;
       hostGuard->OpenStakeList();
       return true;
+    });
+    commands.RegisterCommand(CTopoToolbar3::kCmdStaking, [hostGuard] {
+      if (hostGuard) hostGuard->RunStakingMenu();
     });
     commands.openStakeList = [hostGuard] {
       if (hostGuard) hostGuard->OpenStakeList();

@@ -231,6 +231,12 @@ void LoadSurfaceLayer(CQuenterlodeApp& app, const ProjectLayer& layer) {
 
 void ClearProjectSurfaces(CQuenterlodeApp& app) { Screens(app).Clear(); }
 
+bool ChooseStakeSurface(CQuenterlodeApp& app) {
+  SurfaceScreens& screens = Screens(app);
+  CSurfaceSelectDlg dialog(screens, screens, app.GetFrame() ? app.GetFrame()->Window() : nullptr);
+  return dialog.DoModal() == IdOk;
+}
+
 // ---- The point store keeps the active surface up to date.
 
 bool CAppHosts::ActiveSurfaceBuilt() const {

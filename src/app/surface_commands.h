@@ -16,5 +16,8 @@ inline constexpr int kCmdSurfaceManager = 2039;
 void WriteSurfaceLayers(CQuenterlodeApp& app, std::vector<ProjectLayer>& layers);
 /// Loads a surface file entry of the project file at project open.
 void LoadSurfaceLayer(CQuenterlodeApp& app, const ProjectLayer& layer);
+/// The choice of the surface to stake, modal; true when a surface was chosen, which is then the active
+/// surface.
+bool ChooseStakeSurface(CQuenterlodeApp& app);
 /// At project close: every loaded surface file goes and the manager's window with it.
 void ClearProjectSurfaces(CQuenterlodeApp& app);

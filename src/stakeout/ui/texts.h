@@ -117,4 +117,10 @@ inline constexpr Text StakeModePipe{15653, "Lay out a pipe through a wall"};
 inline constexpr Text StakeModeFloor{15586, "Lay out on the floor"};
 inline constexpr Text StakeModeCeiling{15587, "Lay out on the ceiling"};
 inline constexpr Text PickStakeLine{65026, "Tap the line to stake."};
+// The staking menu's entries (its title and its first entry are the stake-mode menu's).
+inline constexpr Text StakingLine{19028, "Stake a line"};
+inline constexpr Text StakingElevation{19029, "Stake an elevation"};
+inline constexpr Text StakingCutSheet{19030, "Cut sheet"};
+inline constexpr Text StakingSurface{20364, "Stake to a surface"};
+inline constexpr Text StakingAlignment{20366, "Stake an alignment"};
 }  // namespace text
