@@ -5,6 +5,7 @@
 #include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/document.h"
+#include "app/dxf_chain_store.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 
@@ -125,6 +126,22 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
       if (reinterpret_cast<MapObject>(layer.get()) == object) {
         m_picked = layer->PointFromMarker(key);
         return reinterpret_cast<MapObject>(m_picked.get());
+      }
+    return 0;
+  }
+
+  /// Stores the chain of a polyline or arc picked on a layer of the collection; 0 for anything else.
+  int StorePickedChain(MapObject object, std::int64_t key) {
+    if (!m_dxf || !m_app.Linework().Figures()) return 0;
+    for (const auto& layer : m_dxf->Layers())
+      if (reinterpret_cast<MapObject>(layer.get()) == object) {
+        const lx::DxfChain* chain = layer->BuildPickedChain(key, [this](const QString& name) {
+          const FEATURE_CONTROL* f = Feature(name);
+          return f ? f->code : QString();
+        });
+        if (!chain) return 0;
+        CDxfChainStore store(m_app);
+        return m_dxf->StorePickedChain(*chain, store, m_app.Prompt());
       }
     return 0;
   }
@@ -322,6 +339,10 @@ BackgroundLayers* g_layers = nullptr;
 
 MapObject PickDrawingMarker(MapObject layer, std::int64_t key) {
   return g_layers ? g_layers->PickMarker(layer, key) : 0;
+}
+
+int StorePickedDrawingChain(MapObject layer, std::int64_t key) {
+  return g_layers ? g_layers->StorePickedChain(layer, key) : 0;
 }
 
 void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands) {
