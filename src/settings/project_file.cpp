@@ -34,10 +34,14 @@ void ApplyWhenDefined(const IniFile& file, const char* key, double& value) {
 
 QString SlotKey(const char* pattern, int slot) { return QString::fromStdString(Sprintf(pattern, slot)); }
 
-/// A stored layer file: a name without a folder lies in the project folder.
+/// A stored layer file: a relative path, with or without folders, lies below the project folder. "Database",
+/// the layer manager's entry for the project's own data, names no file and stays as it is; so does a path
+/// from the root or with a drive.
 QString LayerPath(const QString& stored, const QString& folder) {
-  if (stored.contains(QLatin1Char('\\')) || stored.contains(QLatin1Char('/'))) return stored;
-  return folder + stored;
+  if (stored == QLatin1String("Database")) return stored;
+  const QString path = NormalizeSeparators(stored);
+  if (path.startsWith(QLatin1Char('/')) || (path.size() > 1 && path[1] == QLatin1Char(':'))) return stored;
+  return folder + path;
 }
 
 }  // namespace

@@ -102,6 +102,19 @@ TEST_F(ProjectFileTest, LayersFromAnySlotAndSurfacesInAnyLetterCase) {
   EXPECT_EQ((*layers)[3].configuration, "1");
 }
 
+TEST_F(ProjectFileTest, RelativeLayerPathsLieBelowTheProjectFolderAndTheDatabaseEntryStaysAKey) {
+  WriteProjectFile(
+      "[FILES]\nDXF=maps\\site.dxf\n[LAYERS]\nFile00=Database\nConf00=1\nFile01=plans/lot.xml\n"
+      "File02=C:\\survey\\photo.jpg\nFile03=/maps/old.dxf\n");
+  const auto layers = ProjectFile(paths, prompt).ReadLayers();
+  ASSERT_TRUE(layers);
+  std::vector<QString> files;
+  for (const ProjectLayer& layer : *layers) files.push_back(layer.file);
+  EXPECT_EQ(files, (std::vector<QString>{paths.folder + "maps/site.dxf", "Database", paths.folder + "plans/lot.xml",
+                                         "C:\\survey\\photo.jpg", "/maps/old.dxf"}));
+  EXPECT_EQ((*layers)[1].configuration, "1");
+}
+
 TEST_F(ProjectFileTest, ReadFailuresTellTheUser) {
   EXPECT_FALSE(ProjectFile(paths, prompt).ReadValues("/data/"));
   EXPECT_EQ(ProjectFile(paths, prompt).LastError(), ProjectReadError::None);
