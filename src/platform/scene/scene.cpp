@@ -831,11 +831,26 @@ bool Scene::QueryItemsAround(Key segment, double x, double y, double start, cons
   for (const Item* item : node->index->unbounded) visit(*item);
   // Squares of growing size: each ring visits the items that the square before it did not meet.
   const auto square = [&](double r) { return IndexBox(IndexPoint(x - r, y - r), IndexPoint(x + r, y + r)); };
+  // A ring's items are gathered before any is visited, and their memory is fetched all at once: in a large
+  // item table each item and its vertices lie far apart, and fetching them one by one costs most of a pick.
+  // An item whose box lies further off than the reach, which shrinks as the ring is visited, is passed over.
+  const auto off = [&](const IndexBox& box) {
+    return std::max({box.min_corner().get<0>() - x, x - box.max_corner().get<0>(), box.min_corner().get<1>() - y,
+                     y - box.max_corner().get<1>(), 0.0});
+  };
+  std::vector<std::pair<double, const Item*>> ring;
   double done = -1;
   for (double r = std::min(start, reach()); r > done; r = std::min(2 * r, reach())) {
     const IndexBox before = square(done);
+    ring.clear();
     for (auto it = node->index->tree.qbegin(bgi::intersects(square(r))); it != node->index->tree.qend(); ++it)
-      if (done < 0 || !bg::intersects(it->first, before)) visit(*it->second);
+      if (done < 0 || !bg::intersects(it->first, before)) {
+        ring.emplace_back(off(it->first), it->second);
+        __builtin_prefetch(it->second);
+      }
+    for (const auto& [distance, item] : ring) __builtin_prefetch(item->points.data());
+    for (const auto& [distance, item] : ring)
+      if (distance <= reach()) visit(*item);
     done = r;
   }
   return true;
