@@ -119,7 +119,9 @@ inline constexpr Text StakeModeCeiling{15587, "Lay out on the ceiling"};
 inline constexpr Text PickStakeLine{65026, "Tap the line to stake."};
 // The staking menu's entries (its title and its first entry are the stake-mode menu's).
 inline constexpr Text StakingLine{19028, "Stake a line"};
-inline constexpr Text StakingElevation{19029, "Stake an elevation"};
+// The staking menu's elevation entry has an id of its own: its menu number is the geoid choice's text, which
+// projects store as their vertical-model name.
+inline constexpr Text StakingElevation{65027, "Stake an elevation"};
 inline constexpr Text StakingCutSheet{19030, "Cut sheet"};
 inline constexpr Text StakingSurface{20364, "Stake to a surface"};
 inline constexpr Text StakingAlignment{20366, "Stake an alignment"};
