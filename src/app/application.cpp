@@ -157,7 +157,7 @@ bool CQuenterlodeApp::InitInstance() {
   m_programFolder = ProgramFolder();
   if (!FillProgramFolder()) return false;
   LoadLanguage();
-  if (m_targets.loadTargets(m_programFolder + QStringLiteral("/Settings.xml")) != 1) m_targets.AddDefaultTargets();
+  m_targets.LoadAtStart(m_programFolder + QStringLiteral("/Settings.xml"), &m_prompt);
 
   m_runningState = std::make_unique<RunningState>(m_programFolder);
   if (!m_runningState->TakeSingleInstance()) {
@@ -459,6 +459,12 @@ void CQuenterlodeApp::SettingsFromOwners() {
   if (m_gnss) m_gnss->StoreSettings(m_settings);
   m_settings.timeStamp = m_rawFile->GetTimeStamp() != 0;
   m_settings.epRecord = m_rawFile->GetEpochForm() != 0;
+  if (m_surveyController) {
+    m_settings.defaultMeasureMode = m_surveyController->defaultMeasureMode;
+    m_settings.quickMeasureMode = m_surveyController->quickMeasure != 0;
+    m_settings.traverseReciprocate = m_surveyController->traverseReciprocate != 0;
+    m_settings.showUseLastSetup = m_surveyController->showUseLastSetup != 0;
+  }
   if (m_totalStation) {
     m_settings.heightPrism = m_totalStation->GetDefaultHeightPrism();
     m_settings.heightRl = m_totalStation->GetDefaultHeightRL();
@@ -481,6 +487,12 @@ void CQuenterlodeApp::SettingsToOwners() {
   if (m_stake) m_stake->FromSettings(m_settings);
   if (m_gnss) m_gnss->LoadSettings(m_settings);
   ApplyRawFileSettings();
+  if (m_surveyController) {
+    m_surveyController->defaultMeasureMode = m_settings.defaultMeasureMode;
+    m_surveyController->quickMeasure = m_settings.quickMeasureMode ? 1 : 0;
+    m_surveyController->traverseReciprocate = m_settings.traverseReciprocate ? 1 : 0;
+    m_surveyController->showUseLastSetup = m_settings.showUseLastSetup ? 1 : 0;
+  }
   // A height of -1 keeps the driver's own default.
   if (m_totalStation) {
     if (m_settings.heightPrism != -1) m_totalStation->SetDefaultHeightPrism(m_settings.heightPrism);
@@ -504,7 +516,6 @@ void CQuenterlodeApp::ApplySettingsToOwners() {
   SettingsToOwners();
   m_units->CoordinateOrder = m_settings.coordinateOrder;
   m_units->StationFormat = m_settings.stationFormat;
-  if (m_surveyController) m_surveyController->showUseLastSetup = m_settings.showUseLastSetup ? 1 : 0;
   ApplyPointNameRules();
 }
 

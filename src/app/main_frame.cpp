@@ -3,6 +3,7 @@
 #include "app/app_commands.h"
 #include "app/document_view.h"
 #include "app/map_objects.h"
+#include "app/setup_drawing.h"
 #include "app/surface_commands.h"
 #include "app/texts.h"
 #include "map/model.h"
@@ -149,7 +150,9 @@ CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
   m_helpExists.fill(2);
 
   m_scene = std::make_unique<scene::Scene>();
-  m_model = std::make_unique<QLMModel>(*m_scene);
+  QLMModelSettings modelSettings;
+  modelSettings.loadBitmap = LoadMapBitmap;
+  m_model = std::make_unique<QLMModel>(*m_scene, std::move(modelSettings));
   m_host = std::make_unique<FrameMapHost>(*this);
   m_view = std::make_unique<QLMView>(*m_model, *m_host);
   m_documentView = std::make_unique<CQuenterlodeView>(*m_view, [this] { return m_nFrameMode; });

@@ -9,6 +9,8 @@
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
+#include <QPainter>
+
 #include <cmath>
 #include <numbers>
 
@@ -43,6 +45,34 @@ void InsertMarker(QLMModel& model, const Pnt* point, int bitmapId) {
 }
 
 }  // namespace
+
+QImage LoadMapBitmap(int bitmapId) {
+  if (bitmapId != kOccupiedMarkerBitmap && bitmapId != kBacksightMarkerBitmap &&
+      bitmapId != kBacksightMarkerBitmapLegacy)
+    return {};
+  const int size = bitmapId == kBacksightMarkerBitmapLegacy ? 30 : 15;
+  QImage image(size, size, QImage::Format_RGB888);
+  // Drawn on black, which the model turns into the map's background; the edges stay hard for the same reason.
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  const double s = size;
+  if (bitmapId == kOccupiedMarkerBitmap) {
+    // An instrument on its tripod: the three legs from the head, the head in red.
+    painter.setPen(QPen(Qt::darkGray, 1.5));
+    const QPointF head(s / 2, s * 0.3);
+    for (const double foot : {s * 0.1, s / 2, s * 0.9}) painter.drawLine(head, QPointF(foot, s - 1));
+    painter.setBrush(Qt::red);
+    painter.setPen(QPen(Qt::darkRed, 1));
+    painter.drawEllipse(QRectF(s * 0.3, 0.5, s * 0.4, s * 0.4));
+  } else {
+    // A target: a ring with its cross, in blue.
+    painter.setPen(QPen(Qt::blue, s / 10));
+    painter.drawEllipse(QRectF(s * 0.12, s * 0.12, s * 0.76, s * 0.76));
+    painter.drawLine(QPointF(s / 2, 0), QPointF(s / 2, s));
+    painter.drawLine(QPointF(0, s / 2), QPointF(s, s / 2));
+  }
+  return image;
+}
 
 void DrawSetupOnMap(QLMView& view, COrientate& setup, const CSurveyUtility& units, bool connected) {
   const Key segment = view.OrientationSegment();

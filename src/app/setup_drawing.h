@@ -2,6 +2,8 @@
 
 /// The instrument setup as the map shows it: the occupied and backsight markers and the dotted backsight line.
 
+#include <QImage>
+
 class COrientate;
 class CSurveyUtility;
 class QLMView;
@@ -15,6 +17,11 @@ inline constexpr int kSetupLinePattern = 2;
 inline constexpr int kSetupLineColour = 8;
 /// The shortest direction line of a setup by azimuth, in metres.
 inline constexpr double kShortestDirectionLineMetres = 20;
+
+/// The bitmaps that the map draws as markers, for the map model's bitmap loader: the occupied point's
+/// instrument (2866, 15 pixels) and the backsight's target (2867, 15 pixels; 3188, 30 pixels, for the legacy
+/// high-resolution bitmaps). A null image for any other id.
+[[nodiscard]] QImage LoadMapBitmap(int bitmapId);
 
 /// Replaces the map's setup drawing with that of `setup`. With an instrument connected, the occupied and the
 /// backsight point get their markers. A dotted line joins the two points; with the occupied point alone it runs

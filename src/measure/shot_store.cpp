@@ -41,11 +41,18 @@ void CSurveyController::FollowTheShot(const Pnt& stored) {
     m_storeHost->CentreMapOn(stored);
 }
 
+void CSurveyController::TellSetupNeeded() {
+  // A shot taken without a whole setup (none made yet, or its point deleted) has no position to store.
+  if (m_prompt && currentSetup.IsComplete(1) != 1)
+    m_prompt->Tell(PromptKind::Information, CLoadStr(text::SetupNeeded), CLoadStr(text::SetupNeededTitle));
+}
+
 int CSurveyController::StoreMeasuredShot(Shot* shot, int kind, QString name, Pnt* pointOut, QString* storedName) {
   if (!shot || !m_storeHost) return 0;
   Pnt point;
   crds_initPnt(point);
   if (!ReduceShot(*shot, point, false)) {
+    TellSetupNeeded();
     m_storeHost->TopoCommand(kTopoRefreshCommand);
     return 0;
   }
@@ -95,7 +102,10 @@ int CSurveyController::StoreShotDirect(Shot* shot) {
   if (!shot || !m_storeHost || !m_points) return 0;
   Pnt point;
   crds_initPnt(point);
-  if (!ReduceShot(*shot, point, false)) return 0;
+  if (!ReduceShot(*shot, point, false)) {
+    TellSetupNeeded();
+    return 0;
+  }
   point.name = nextPointName;
 
   if (!m_nameOptions.alphaNumericIds) {

@@ -205,6 +205,8 @@ class CSurveyController {
 
  private:
   void AttachSetups();
+  /// Tells the user that the instrument is not set up, when the current setup is not whole.
+  void TellSetupNeeded();
 
   CSvPnts* m_points = nullptr;
   CTDSRaw* m_raw = nullptr;

@@ -52,7 +52,7 @@ struct AppSettings {
   double offsetInterval = 1.0;
   bool forceTangential = true;
   bool dynamicHorizontal = true;
-  int defaultMeasureMode = 1;  ///< 1 or 2 (measurement controller).
+  int defaultMeasureMode = 2;  ///< 1 or 2 (measurement controller).
   bool quickMeasureMode = false;
   bool traverseReciprocate = false;
   /// The GNSS manager's settings, with its defaults.

@@ -3,11 +3,15 @@
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/format.h"
+#include "platform/base/user_prompt.h"
 #include "platform/survey/codes_and_files.h"
 #include "setup/targets.h"
+#include "setup/texts.h"
 #include "units/survey_utility.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 // The XML library links its nodes lazily, which the compiler takes for a read of unset fields once the
@@ -131,6 +135,25 @@ int CTargetCollection::loadTargets(const QString& path) {
     if (CTarget* target = FindByName("Ridaz HDS Target")) target->SetPrismDefine(kPrismHdsTape);
   }
   return 1;
+}
+
+int CTargetCollection::LoadAtStart(const QString& path, IUserPrompt* prompt) {
+  if (!QFile::exists(path)) {
+    AddDefaultTargets();
+    return 0;
+  }
+  if (loadTargets(path) == 1) return 1;
+  m_targets.clear();
+  AddDefaultTargets();
+  // The damaged file is kept beside, since the next confirm of the targets writes the defaults over it.
+  const QFileInfo info(path);
+  const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral(".damaged.") + info.suffix());
+  QFile::remove(copy);
+  const bool kept = QFile::copy(path, copy);
+  if (prompt)
+    prompt->Tell(PromptKind::Warning,
+                 kept ? QSprintf(CLoadStr(text::TargetFileDamagedKept), copy) : CLoadStr(text::TargetFileDamaged));
+  return 0;
 }
 
 QByteArray CTargetCollection::PrintTargets() const {

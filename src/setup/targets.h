@@ -51,6 +51,7 @@ enum PrismDefine : int {
 inline constexpr double kCircularPrismConstant = 34.4;
 
 class CTargetCollection;
+class IUserPrompt;
 
 /// A current foresight and backsight index as a profile or the program's defaults keep them.
 struct TargetIndexes {
@@ -174,6 +175,10 @@ class CTargetCollection {
 
   /// Reads Settings.xml into the collection; 1 when a target collection was found and read.
   int loadTargets(const QString& path);
+  /// Reads the targets at start-up: a missing file gives the default targets in silence; a file that can't
+  /// be read gives them too, is kept as a copy beside it ("Settings.damaged.xml") and the user is told.
+  /// 1 when the file was read.
+  int LoadAtStart(const QString& path, IUserPrompt* prompt);
   /// Writes the whole collection (not the indexes); false with the reason when the file can't be written.
   [[nodiscard]] bool saveTargets(const QString& path, QString* error = nullptr) const;
   /// The document that `saveTargets` writes.

@@ -26,4 +26,9 @@ inline constexpr Text PrismUndefined{64509, "Undefined"};
 inline constexpr Text TargetTypePrism{64510, "Prism"};
 inline constexpr Text TargetTypeReflectorless{64511, "RL"};
 inline constexpr Text TargetTypeTape{64512, "Tape"};
+
+// The target file at start-up
+inline constexpr Text TargetFileDamaged{64513, "Settings.xml could not be read, so the default targets are used."};
+inline constexpr Text TargetFileDamagedKept{
+    64514, "Settings.xml could not be read, so the default targets are used. The damaged file was kept as %s."};
 }  // namespace text

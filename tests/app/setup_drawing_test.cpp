@@ -2,6 +2,8 @@
 // direction line of a setup by azimuth, which reaches the edge of what the map holds.
 
 #include "app/setup_drawing.h"
+
+#include "app/main_frame.h"
 #include "data/point_store.h"
 #include "landxml/cgpoints_qv.h"
 #include "map/map_host.h"
@@ -107,6 +109,26 @@ TEST_F(SetupDrawing, AConnectedInstrumentMarksBothPointsAndADottedLineJoinsThem)
   EXPECT_TRUE(Drawn("images").empty());
   EXPECT_TRUE(Drawn("markers").empty());
   EXPECT_EQ(Drawn("polylines").size(), 1u);
+}
+
+TEST_F(SetupDrawing, TheProgramsMapHasTheSetupBitmapsAndMarksTheSetupWithThem) {
+  CMainFrame frame;
+  QLMView& map = frame.MapView();
+  for (const auto& [id, size] : {std::pair{kOccupiedMarkerBitmap, 15}, std::pair{kBacksightMarkerBitmap, 15},
+                                 std::pair{kBacksightMarkerBitmapLegacy, 30}}) {
+    int drawn[2] = {0, 0};
+    EXPECT_NE(map.Model().LoadMarkerImage(id, drawn), nullptr) << id;
+    EXPECT_EQ(drawn[0], size) << id;
+  }
+  EXPECT_TRUE(LoadMapBitmap(1).isNull());
+
+  COrientate setup(&store.Lookup(), &utility);
+  setup.SetOccupiedPoint("1");
+  setup.SetBacksightPoint("2");
+  DrawSetupOnMap(map, setup, utility, true);
+  const scene::Scene& drawing = map.GetScene();
+  EXPECT_EQ(drawing.Contents(map.OrientationSegment(), scene::Filter::Parse("images")).size(), 2u);
+  EXPECT_TRUE(drawing.Contents(map.OrientationSegment(), scene::Filter::Parse("markers")).empty());
 }
 
 TEST_F(SetupDrawing, ASetupByAzimuthDrawsItsDirectionToTheEdgeOfTheMapAndAtLeastTwentyMetres) {

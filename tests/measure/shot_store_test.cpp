@@ -145,15 +145,17 @@ TEST_F(Store, ATraversePointWritesTrAndKeepsTheLeg) {
   EXPECT_EQ(leg.foresightShot, shot);
 }
 
-TEST_F(Store, CancelOrNoSetupWritesNothing) {
+TEST_F(Store, CancelOrNoSetupWritesNothingAndNoSetupIsTold) {
   const int before = LineCount();
   Shot shot{90, 90, 50, 1.5};
   host.choice = StoreChoice::Cancelled;
   EXPECT_EQ(controller.StoreMeasuredShot(&shot, kStorePlain, {}), 0);
   host.choice = StoreChoice::SideShot;
+  EXPECT_TRUE(prompt.told.isEmpty()) << "a cancelled store says nothing";
   controller.currentSetup.Clear();
   EXPECT_EQ(controller.StoreMeasuredShot(&shot, kStorePlain, {}), 0);
   EXPECT_EQ(controller.StoreShotDirect(&shot), 0);
+  EXPECT_EQ(prompt.told, QStringList(2, CLoadStr(text::SetupNeeded))) << "both roads tell why nothing was stored";
   EXPECT_EQ(LineCount(), before);
   EXPECT_FALSE(store.PointExists("3"));
   EXPECT_EQ(host.commands.size(), 2) << "the topo toolbar hears of every attempt of the dialog road";

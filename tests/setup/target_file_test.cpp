@@ -1,11 +1,22 @@
 #include "setup/targets.h"
 
+#include "platform/base/format.h"
+#include "platform/base/user_prompt.h"
+#include "setup/texts.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+class Told : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
+  bool Ask(const QString&, const QString&) override { return false; }
+  QStringList told;
+};
 
 QString WriteFile(const QTemporaryDir& dir, const QByteArray& contents) {
   const QString path = dir.filePath("Settings.xml");
@@ -118,6 +129,31 @@ TEST(TargetFile, UnreadableFilesLeaveTheCollectionAndEmptyOnesGiveTheDefaults) {
   EXPECT_EQ(targets.GetCount(), 0);
   EXPECT_EQ(targets.loadTargets(WriteFile(dir, "\xEF\xBB\xBF<ZSettings><TargetCollection/></ZSettings>")), 1);
   EXPECT_EQ(targets.GetCount(), 18);
+}
+
+TEST(TargetFile, AtStartADamagedFileIsToldAndKeptBesideWhileAMissingOneIsSilent) {
+  QTemporaryDir dir;
+  Told prompt;
+  CTargetCollection first;
+  EXPECT_EQ(first.LoadAtStart(dir.filePath("Settings.xml"), &prompt), 0);
+  EXPECT_EQ(first.GetCount(), 18);
+  EXPECT_TRUE(prompt.told.isEmpty()) << "the first start has no file yet";
+
+  const QByteArray damaged = "<ZSettings><TargetCollection><Target";
+  const QString path = WriteFile(dir, damaged);
+  CTargetCollection targets;
+  EXPECT_EQ(targets.LoadAtStart(path, &prompt), 0);
+  EXPECT_EQ(targets.GetCount(), 18);
+  const QString copy = dir.filePath("Settings.damaged.xml");
+  EXPECT_EQ(prompt.told, QStringList{QSprintf(CLoadStr(text::TargetFileDamagedKept), copy)});
+  QFile kept(copy);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), damaged);
+
+  CTargetCollection good;
+  ASSERT_TRUE(targets.saveTargets(path));
+  EXPECT_EQ(good.LoadAtStart(path, &prompt), 1);
+  EXPECT_EQ(prompt.told.size(), 1);
 }
 
 TEST(TargetFile, ReadsWindowsCodePageNamesWhenTheBytesAreNotUtf8) {

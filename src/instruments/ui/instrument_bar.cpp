@@ -285,6 +285,13 @@ void CT2DialogBar::OnMeasure() {
     CPrompt(CLoadStr(text::MeasureTitle), 4).ShowMessage(CLoadStr(text::NotConnected));
     return;
   }
+  // A check shot needs its known point first: without one the point is asked for and nothing is measured.
+  if (m_mode == kMeasureCheckPointShot && !m_controller.GetCheckPoint()) {
+    m_controller.StartCheckPointPick();
+    return;
+  }
+  // After the setup was cleared (its point deleted) nothing is measured until the next setup.
+  if (m_mode == kMeasureNoSetup && m_controller.EnsureSetup(1) != 1) return;
   if (!CheckLevelFirst()) return;
   m_measuring = true;
   RefreshButtons();

@@ -3,7 +3,9 @@
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_dialogs.h"
 #include "measure/survey_controller.h"
+#include "measure/texts.h"
 #include "platform/base/clock.h"
+#include "platform/base/user_prompt.h"
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "setup/setup_record.h"
@@ -55,7 +57,10 @@ class Host : public IInstrumentBarHost {
     kind = manualKind;
     return manualAccepted;
   }
-  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
+  int RunCheckShot(const Shot&, const Pnt&) override {
+    ++checkShots;
+    return 0;
+  }
   bool RunSetup(int step, Shot*) override {
     setupSteps.push_back(step);
     return true;
@@ -80,10 +85,18 @@ class Host : public IInstrumentBarHost {
   std::vector<Pnt> positions;
   std::vector<int> setupSteps, moveSteps;
   int arrowCleared = 0;
+  int checkShots = 0;
   Shot manualShot;
   double manualDistance = 0;
   int manualKind = 1;
   bool manualAccepted = true;
+};
+
+class Told : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
+  bool Ask(const QString&, const QString&) override { return false; }
+  QStringList told;
 };
 
 class SetupSource : public ISetupSource {
@@ -175,6 +188,33 @@ TEST_F(BarOnSimulator, WithoutASetupTheShotIsShownButPutsNothingOnTheMap) {
   bar.OnMeasure();
   EXPECT_EQ(host.readings.size(), 1u);
   EXPECT_TRUE(host.positions.empty());
+}
+
+TEST_F(BarOnSimulator, ACheckShotWithoutItsPointAsksForThePointAndMeasuresNothing) {
+  Connect();
+  bar.SetMeasureMode(kMeasureCheckPointShot);
+  station.Aim(0, M_PI / 2);
+  bar.OnMeasure();
+  EXPECT_TRUE(host.readings.empty()) << "no measurement is taken";
+  EXPECT_EQ(controller.checkPointPicked, 0);
+
+  // With the point picked the shot is measured and handed to the check shot.
+  controller.referencePoint = points.points["2"];
+  controller.checkPointPicked = 1;
+  bar.OnMeasure();
+  EXPECT_EQ(host.readings.size(), 1u);
+  EXPECT_EQ(host.checkShots, 1);
+}
+
+TEST_F(BarOnSimulator, AfterTheSetupWasClearedAMeasureSaysSoAndMeasuresNothing) {
+  Connect();
+  Told prompt;
+  controller.SetStoreHost(nullptr, &prompt);
+  bar.SetMeasureMode(kMeasureNoSetup);
+  station.Aim(0, M_PI / 2);
+  bar.OnMeasure();
+  EXPECT_TRUE(host.readings.empty());
+  EXPECT_EQ(prompt.told, QStringList{CLoadStr(text::SetupNeeded)});
 }
 
 TEST_F(BarOnSimulator, AFailedMeasurementTellsWhyAndAWithoutLinkMeasureIsRefused) {
