@@ -44,7 +44,7 @@ TEST(SettingsFile, ReadsOlderKeysAndClampsValues) {
   EXPECT_EQ(s.dataPath, "/data/jobs/");
   EXPECT_EQ(s.pointIdRangeMin, 1);
   EXPECT_EQ(s.pointIdRangeMax, 2);
-  EXPECT_EQ(s.defaultMeasureMode, 1) << "only 1 and 2 are measurement modes";
+  EXPECT_EQ(s.defaultMeasureMode, 2) << "only 1 and 2 are measurement modes; another keeps the default";
   EXPECT_EQ(s.mapColour, 1) << "black background";
   EXPECT_EQ(s.viewRes, 96);
   EXPECT_EQ(s.defaultAutomap, "codes.csv");
