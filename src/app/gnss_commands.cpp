@@ -18,6 +18,7 @@
 #include "gnss/ui/antenna_page.h"
 #include "gnss/ui/auto_record_page.h"
 #include "gnss/ui/gnss_bar.h"
+#include "gnss/ui/link_page.h"
 #include "gnss/ui/measure_host.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/position_info.h"
@@ -113,6 +114,57 @@ class AppReceiverPageSource : public IReceiverPageSource {
   G2& m_manager;
 };
 
+/// The correction link page's view of the manager and its current driver. The program has neither the
+/// link device dialogs nor the modem and network source page, so those kinds have nothing to configure.
+class AppLinkPageSource : public ILinkPageSource {
+ public:
+  AppLinkPageSource(CQuenterlodeApp& app, G2& manager, std::function<int(const GnssMenu&)> runMenu)
+      : m_app(app), m_manager(manager), m_runMenu(std::move(runMenu)) {}
+  CGPSConfig& Config() override { return m_manager.Config(); }
+  bool HasDriver() override { return m_manager.Driver() != nullptr; }
+  int LinkState() override { return m_manager.Driver() ? m_manager.Driver()->LinkState() : 0; }
+  void SetLinkState(int state) override {
+    if (G2Base* driver = m_manager.Driver()) driver->SetLinkState(state);
+  }
+  bool HasReferencePosition() override { return m_manager.Driver() && m_manager.Driver()->HasReferencePosition(); }
+  int StartLink(int role) override {
+    G2Base* driver = m_manager.Driver();
+    if (!driver) return 0;
+    driver->SetLinkKind(role);
+    return driver->RunConfigurationTask(kTaskStartRoverLink, QString()) ? 1 : 0;
+  }
+  void StopLink() override {
+    if (G2Base* driver = m_manager.Driver()) driver->RunConfigurationTask(kTaskStopLink, QString());
+  }
+  int ConnectMountpoint() override {
+    G2Base* driver = m_manager.Driver();
+    return driver && driver->RunConfigurationTask(kTaskConnectMountpoint, QString()) ? 1 : 0;
+  }
+  bool CheckPositionForNmea(int sendPosition) override { return m_manager.RequireFix(sendPosition) == 1; }
+  void StoreSelectedMountpoint(const QByteArray& name, int format, int sendPosition) override {
+    if (G2Base* driver = m_manager.Driver()) driver->StoreSelectedMountpoint(name, format, sendPosition);
+  }
+  void SetRoverCorrections(int format) override {
+    if (G2Base* driver = m_manager.Driver()) driver->SetRoverCorrections(format);
+  }
+  int InstrumentKind() override { return m_app.GetInstrumentKind(); }
+  bool HasDeviceScreen(int) override { return false; }
+  void OpenLinkDeviceDialog(int) override {}
+  void RunModemPage() override {}
+  bool RunMountpointDialog() override {
+    G2MountpointSource source(m_manager, m_app.Units());
+    CGPSDlgNTRIP dialog(source, ScreenParent(m_app));
+    return dialog.DoModal() == IdOk;
+  }
+  int RunMenu(const GnssMenu& menu) override { return m_runMenu(menu); }
+  void SaveSettings() override { m_app.SaveSettings(); }
+
+ private:
+  CQuenterlodeApp& m_app;
+  G2& m_manager;
+  std::function<int(const GnssMenu&)> m_runMenu;
+};
+
 /// The configuration sheet's pages and menus, and the GNSS task menu.
 class AppGnssConfigScreens : public IGnssConfigScreens {
  public:
@@ -124,6 +176,7 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
       case GnssScreen::TolerancePage:
       case GnssScreen::AntennaPage:
       case GnssScreen::AutoRecordPage:
+      case GnssScreen::LinkPage:
         return true;
       default:
         return false;
@@ -162,13 +215,17 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
         ScreenParent(m_app));
     page.DoModalMode(mode);
   }
+  void RunLinkPage() override {
+    AppLinkPageSource source(m_app, m_manager, [this](const GnssMenu& menu) { return RunMenu(menu); });
+    CPageGPSCfgLnk page(source, ScreenParent(m_app));
+    page.DoModal();
+  }
   void RunAutoRecordPage() override {
     CPageGPSCfgAuto page(m_manager.Config().m_Profile, m_app.Units(), ScreenParent(m_app));
     page.DoModal();
   }
   // Pages this program does not have; their menu entries are greyed.
   void RunReferencePage() override {}
-  void RunLinkPage() override {}
   void RunModemPage() override {}
   void RunUhfRadioDialog() override {}
   void RunRadioPage(int) override {}

@@ -280,7 +280,7 @@ void CKWDialog::LayoutFrame(QRect& rect) {
     if (button) button->raise();
 
   rect.setTop(rect.top() + headerHeight);
-  if (m_nButtonMode != ButtonMode::None) rect.setBottom(rect.bottom() - h);
+  if (m_nButtonMode != ButtonMode::None) rect.setBottom(y);  // the body ends where the buttons begin
 }
 
 int CKWDialog::DoModal() {

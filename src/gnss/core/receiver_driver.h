@@ -244,6 +244,14 @@ class G2Base : public QObject {
   /// How task 5 fetches the table when the driver offers two ways (`OffersSourceTableChoice`).
   void SetSourceTableAnswer(int answer) { m_nSourceTableArg = answer; }
   void SetLinkState(int state) { m_nLinkState = state; }
+  /// The role of the next link start (`LinkKind`) and its sub-kind (null: none).
+  void SetLinkKind(int kind, void* subKind = nullptr) {
+    m_nLinkKind = kind;
+    m_pLinkArg = subKind;
+  }
+  /// Whether the reference position was given to this driver; a reference link can't start without it.
+  [[nodiscard]] bool HasReferencePosition() const { return m_bReferencePositionSet != 0; }
+  void SetReferencePositionSet(int set) { m_bReferencePositionSet = set; }
   void SetKeepLineSettings(int keep) { m_bKeepLineSettings = keep; }
   void SetConfig(CGPSConfig* config) { m_pConfig = config; }
   /// The program folder that the trace and the demonstration file lie in; empty: the program's own.
@@ -403,6 +411,7 @@ class G2Base : public QObject {
   int m_bKeepLineSettings = 0;
   G2DataSatelliteList m_Satellites;  ///< the GSV series being collected
   int m_nLinkKind = 0;
+  int m_bReferencePositionSet = 0;
   void* m_pLinkArg = nullptr;
   int m_nSourceTableArg = 0;
   int m_bLinkPrompted = 0;

@@ -102,6 +102,9 @@ inline constexpr Icon TopoPattern{2942, 0xF570};
 inline constexpr Icon ConnectReceiver{2998, 0xF318};
 inline constexpr Icon ConnectReceiverDisabled{3127, 0xF318};
 inline constexpr Icon DisconnectReceiver{2997, 0xF319};
+// The correction link: start it, and stop it while it runs.
+inline constexpr Icon StartLink{3032, 0xF40A};
+inline constexpr Icon StopLink{3031, 0xF4DB};
 // The target list's buttons.
 inline constexpr Icon NewTarget{1625, 0xF415};
 inline constexpr Icon EditTarget{1015, 0xF3EB};

@@ -7,6 +7,7 @@
 #include "gnss/ui/antenna_page.h"
 #include "gnss/ui/auto_record_page.h"
 #include "gnss/ui/gnss_bar.h"
+#include "gnss/ui/link_page.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/offset_dialog.h"
 #include "gnss/ui/position_info.h"
@@ -274,5 +275,51 @@ GALLERY_SCREEN(CPageGPSCfgSen) {
   receiver.config.m_Profile.GNSSMode = kRoleRover;
   receiver.config.m_Profile.port.Port = 3;
   CPageGPSCfgSen(receiver, &gallery::Frame()).DoModal();
+  return nullptr;
+}
+
+namespace {
+
+/// A rover whose model offers every list of the link page, its link stopped.
+struct GalleryLink : ILinkPageSource {
+  CGPSConfig config;
+  CGPSConfig& Config() override { return config; }
+  bool HasDriver() override { return true; }
+  int LinkState() override { return 0; }
+  void SetLinkState(int) override {}
+  bool HasReferencePosition() override { return true; }
+  int StartLink(int) override { return 0; }
+  void StopLink() override {}
+  int ConnectMountpoint() override { return 0; }
+  bool CheckPositionForNmea(int) override { return false; }
+  void StoreSelectedMountpoint(const QByteArray&, int, int) override {}
+  void SetRoverCorrections(int) override {}
+  int InstrumentKind() override { return kRoleRover; }
+  void OpenLinkDeviceDialog(int) override {}
+  void RunModemPage() override {}
+  bool RunMountpointDialog() override { return false; }
+  int RunMenu(const GnssMenu&) override { return -1; }
+  void SaveSettings() override {}
+};
+
+}  // namespace
+
+GALLERY_SCREEN(CPageGPSCfgLnk) {
+  static GalleryLink link;
+  structG2Model& m = link.config.m_Model;
+  m.correctionModes = 1 | 2 | 4 | 0x400;
+  m.radioModels = 2;
+  m.mode2Ports = 2u << 0 | 2u << 1;
+  m.radioPorts = 2u << 1;
+  for (int i = 0; i < 9; ++i) m.portNames[std::size_t(i)] = QStringLiteral("Port %1").arg(i + 1);
+  m.correctionBauds = "10000001111";
+  m.flowChoice = "110";
+  m.parityFlag = m.dataBitsFlag = m.stopBitsFlag = 1;
+  m.formatMask = 1 | 2 | 4;
+  m.features2[1] = 1;
+  link.config.m_Profile.GNSSMode = kRoleRover;
+  link.config.m_Profile.CorrectionMode = 2;
+  link.config.m_Profile.CorrectionMsg = 2;
+  CPageGPSCfgLnk(link, &gallery::Frame()).DoModal();
   return nullptr;
 }
