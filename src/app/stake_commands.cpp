@@ -26,6 +26,7 @@
 #include "map/ui/point_tool.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
+#include "measure/ui/observation_bar.h"
 #include "platform/scene/scene.h"
 #include "platform/survey/survey_state.h"
 #include "stakeout/next_point.h"
@@ -116,6 +117,17 @@ class StakeBarHost : public QObject,
     } else if (bar->GetMeasureMode() == kMeasureStake) {
       bar->RestoreMeasureMode();
     }
+  }
+
+  void SetStakingDisplay(bool on) override {
+    if (CObservationToolbar* readout = ObservationBar()) readout->SetStakingDisplay(on);
+  }
+  void ShowGuidanceRows(const GuidanceRows& rows) override {
+    CObservationToolbar* readout = ObservationBar();
+    if (!readout) return;
+    const std::array<int, 3> colours{static_cast<int>(rows.colours[0]), static_cast<int>(rows.colours[1]),
+                                     static_cast<int>(rows.colours[2])};
+    readout->SetStakePage(0, rows.labels, rows.values, colours, true);
   }
 
   // Turning to the design point.
@@ -634,6 +646,9 @@ class StakeBarHost : public QObject,
   }
 
   [[nodiscard]] T2* Driver() const { return m_app.GetT2(); }
+  [[nodiscard]] CObservationToolbar* ObservationBar() const {
+    return dynamic_cast<CObservationToolbar*>(m_frame.Bar(FrameBar::ObservationToolbar));
+  }
   [[nodiscard]] const Pnt* Occupied() const {
     CSurveyController* controller = m_app.GetSurveyController();
     return controller ? controller->currentSetup.GetOccupiedPnt() : nullptr;

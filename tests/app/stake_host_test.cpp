@@ -1,10 +1,18 @@
 #include "app/stake_host.h"
 
+#include "app/application.h"
+#include "app/main_frame.h"
 #include "landxml/alignment.h"
+#include "measure/observation_pages.h"
+#include "measure/ui/observation_bar.h"
 #include "settings/app_settings.h"
+#include "stakeout/ui/stake_bar.h"
 #include "units/survey_utility.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -37,4 +45,56 @@ TEST(StakeHost, StakingSettingsPassBothWaysAndADeletedAlignmentIsForgotten) {
   ASSERT_EQ(manager.GetDocumentAlignment(), alignment.get());
   alignment.reset();
   EXPECT_EQ(manager.GetDocumentAlignment(), nullptr);
+}
+
+// Staking in the program puts the observation bar on its stake page, fed by the guidance rows, and ending
+// it brings back the bar's mode, page and visibility from before.
+TEST(StakeHost, StakingShowsTheGuidanceOnTheObservationBarAndEndingItRestoresTheBar) {
+  QTemporaryDir home;
+  {
+    QFile file(home.filePath("kelvorn.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[SETTINGS]\nStartTips=-1\n");
+  }
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame* frame = app.GetFrame();
+  ASSERT_NE(frame, nullptr);
+  auto* readout = dynamic_cast<CObservationToolbar*>(frame->Bar(FrameBar::ObservationToolbar));
+  auto* stake = dynamic_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar));
+  ASSERT_NE(readout, nullptr);
+  ASSERT_NE(stake, nullptr);
+
+  const struct {
+    int mode, stakingMode, stakePage;
+    bool shownBefore;
+  } cases[] = {{kObservationTotalStation, kObservationTotalStationStaking, 3, false},
+               {kObservationGnss, kObservationGnssStaking, 4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    readout->SetDisplayMode(c.mode);
+    frame->ShowObservationToolbar(c.shownBefore);
+    stake->StakeSurface();
+    EXPECT_TRUE(frame->ObservationToolbarShown());
+    EXPECT_EQ(readout->Pages().DisplayMode(), c.stakingMode);
+    EXPECT_EQ(readout->Pages().CurrentPage(), c.stakePage);
+    // The stake page holds the rows the stake bar shows.
+    const ObservationPage page = readout->Pages().Page(c.stakePage);
+    const GuidanceRows& rows = stake->Rows();
+    ASSERT_FALSE(rows.values[0].isEmpty());
+    for (int row = 0; row < 3; ++row) {
+      EXPECT_EQ(page.labels[row], rows.labels[row]) << row;
+      EXPECT_EQ(page.values[row], rows.values[row]) << row;
+      EXPECT_EQ(page.colours[row], static_cast<int>(rows.colours[row])) << row;
+    }
+
+    stake->EndStaking(1);
+    EXPECT_EQ(frame->ObservationToolbarShown(), c.shownBefore);
+    EXPECT_EQ(readout->Pages().DisplayMode(), c.mode);
+    EXPECT_EQ(readout->Pages().CurrentPage(), 0);
+  }
+  app.CloseApplication();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
 }

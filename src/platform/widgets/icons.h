@@ -110,6 +110,29 @@ inline constexpr Icon NewTarget{1625, 0xF415};
 inline constexpr Icon EditTarget{1015, 0xF3EB};
 inline constexpr Icon DeleteTarget{1721, 0xF1C0};
 inline constexpr Icon CopyTarget{3299, 0xF18F};
+// The target manager's buttons: the two sides, the default heights and the target list.
+inline constexpr Icon BacksightSide{3306, 0xF050};
+inline constexpr Icon ForesightSide{3307, 0xF057};
+inline constexpr Icon DefaultTargetHeight{1158, 0xF06F};
+inline constexpr Icon DefaultTemporaryHeight{2935, 0xF2DA};
+inline constexpr Icon TargetList{1159, 0xF27A};
+inline constexpr Icon DefaultTargetHeights{1153, 0xF4F2};
+inline constexpr Icon UseTemporaryHeight{1163, 0xF51A};
+// A target's prism, each with its greyed form.
+inline constexpr Icon Prism360{3342, 0xF2D9};
+inline constexpr Icon Prism360Disabled{3358, 0xF2D9};
+inline constexpr Icon Prism360Mini{3343, 0xF2D8};
+inline constexpr Icon Prism360MiniDisabled{3359, 0xF2D8};
+inline constexpr Icon PrismMini{3344, 0xF43E};
+inline constexpr Icon PrismMiniDisabled{3360, 0xF43E};
+inline constexpr Icon PrismReflectorless{3345, 0xF443};
+inline constexpr Icon PrismReflectorlessDisabled{3361, 0xF443};
+inline constexpr Icon PrismCircular{3346, 0xF5DD};
+inline constexpr Icon PrismCircularDisabled{3362, 0xF5DD};
+inline constexpr Icon PrismTape{3347, 0xF2F1};
+inline constexpr Icon PrismTapeDisabled{3363, 0xF2F1};
+inline constexpr Icon PrismUserDefined{3348, 0xF62E};
+inline constexpr Icon PrismUserDefinedDisabled{3364, 0xF62E};
 // The background manager's and the surface manager's trees share these: shown (on), partly shown, hidden
 // (off), and a group.
 inline constexpr Icon LayerShown{2841, 0xF208};

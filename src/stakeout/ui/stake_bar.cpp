@@ -274,6 +274,7 @@ void CStakeBar::StartGuidance() {
       m_settings.IsStakeMode(static_cast<int>(StakeMode::AnyAutoLayout)) ? text::AutoLayoutStore : text::StakeStore));
   FillDisplayModes();
   m_host.SetStakeMeasureMode(true);
+  m_host.SetStakingDisplay(true);
   m_slope->setChecked(m_guidance.m_slopeStake);
   if (!m_session.reopenAlignment) m_crossSection->setChecked(false);
   if (m_guidance.m_kind != StakeKind::Line && m_settings.GetRefMode() == static_cast<int>(RefMode::AlongLine))
@@ -454,6 +455,7 @@ void CStakeBar::RefreshRows() {
     m_rowValues[i]->setPalette(palette);
   }
   m_store->setEnabled(m_rows.canStore && m_guidance.IsActive());
+  m_host.ShowGuidanceRows(m_rows);
 }
 
 // ---- Commands ----
@@ -619,6 +621,7 @@ void CStakeBar::EndStaking(int byEnd) {
   m_host.SetMapRedraws(true);
   m_host.RedrawMap();
   m_host.SetStakeMeasureMode(false);
+  m_host.SetStakingDisplay(false);
   m_host.SetFullColour(true);
   if (!m_session.restarting && !m_cancelled) Chain(byEnd);
   m_session.restarting = false;

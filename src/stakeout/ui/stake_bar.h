@@ -57,6 +57,10 @@ class IStakeBarHost {
   [[nodiscard]] virtual double AngleToleranceSeconds() const = 0;
   /// The instrument bar's measurement mode: the staking mode on, and back to what it was.
   virtual void SetStakeMeasureMode(bool on) = 0;
+  /// The observation bar's staking readout: on when a target starts, off when it ends.
+  virtual void SetStakingDisplay(bool on) { (void)on; }
+  /// The guidance rows, each time they change, for the observation bar's stake page.
+  virtual void ShowGuidanceRows(const GuidanceRows& rows) { (void)rows; }
 
   // Turning to the design point.
   /// The circle reading, zenith and slope distance on the design point from the current setup.
