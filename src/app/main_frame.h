@@ -171,6 +171,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   /// The bar of a kind; null for a bar this program does not build.
   /// The bar of a slot, made now when it waits for its first use; null when no tool builds it.
   [[nodiscard]] CKWToolbar* Bar(FrameBar bar) const;
+  /// The bar of a slot when it has been made; null while it waits for its first use.
+  [[nodiscard]] CKWToolbar* BarIfMade(FrameBar bar) const { return m_bars[static_cast<std::size_t>(bar)]; }
   /// The bar window with a window id; the baseline and area bars share 2696, so the first created wins.
   [[nodiscard]] CKWToolbar* BarByWindowId(int id) const;
 

@@ -27,6 +27,8 @@
 #include "map/ui/select_point_toolbar.h"
 #include "measure/survey_controller.h"
 #include "platform/base/user_prompt.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/ui/stake_bar.h"
 #include "units/survey_utility.h"
 
 /// The coordinate database run modally in pick mode; the chosen point's name (point_commands.cpp).
@@ -398,6 +400,65 @@ void Control3DHost::ShowSelectPointToolbar(int show, const QString& prompt,
 
 }  // namespace
 
+namespace {
+
+/// The names labelled when the map labels only its special points, and whether they keep their labels
+/// whatever their role.
+struct StakeTargets {
+  QStringList names;
+  bool exempt = false;
+};
+
+/// The current stakeout targets: in the modes on a wall and through a wall the stake bar's design point
+/// (the automatic layout names no points of its own in this program), otherwise the stake bar's design
+/// point while that bar has the screen.
+StakeTargets CurrentStakeTargets(CQuenterlodeApp& app, CMainFrame& frame) {
+  StakeTargets targets;
+  const int mode = app.GetStkManager().GetStakeMode();
+  targets.exempt = mode == static_cast<int>(StakeMode::Wall) || mode == static_cast<int>(StakeMode::Pipe);
+  CStakeBar* bar = targets.exempt ? dynamic_cast<CStakeBar*>(frame.BarIfMade(FrameBar::StakeBar))
+                                  : dynamic_cast<CStakeBar*>(frame.GetActiveBar());
+  if (mode != static_cast<int>(StakeMode::Pipe) && bar && bar->Guidance().m_designPnt.IsDefined())
+    targets.names.push_back(bar->Guidance().m_designPnt.name);
+  return targets;
+}
+
+/// The points of a group that lie in the visible part of the map, as the labels see them.
+std::vector<QLMLabelPoint> LabelPoints(CQuenterlodeApp& app, const lx::CgPointsQV& group, const QLMView& view,
+                                       const StakeTargets& targets) {
+  // Only the points in the window are gathered: a large job keeps its paint short.
+  const scene::Projector projector = view.GetProjector();
+  const scene::Vec3 a = projector.WindowToWorld(-1, -1), b = projector.WindowToWorld(1, 1);
+  const auto origin = view.Model().Origin();
+  const double minE = std::min(a.x, b.x) + origin[0], maxE = std::max(a.x, b.x) + origin[0];
+  const double minN = std::min(a.y, b.y) + origin[1], maxN = std::max(a.y, b.y) + origin[1];
+  const CSurveyController* controller = app.GetSurveyController();
+  const int instrument = app.GetInstrumentKind();
+  std::vector<QLMLabelPoint> points;
+  for (const auto& entry : group.GetPointCollection()) {
+    const lx::CgPointQV& point = *entry.value;
+    const double e = point.getEasting(), n = point.getNorthing();
+    if (IsUndefined(e) || IsUndefined(n) || e < minE || e > maxE || n < minN || n > maxN) continue;
+    QLMLabelPoint label;
+    label.name = point.getName();
+    label.code = point.getCode();
+    label.easting = e;
+    label.northing = n;
+    label.elevation = point.getElevation();
+    label.shown = point.IsShown();
+    label.role = point.hasValue_Role() ? point.getRole() : 0;
+    const bool target = !label.name.isEmpty() && targets.names.contains(label.name);
+    label.special = target || (controller && !label.name.isEmpty() &&
+                               (controller->currentSetup.IsOccupiedPoint(label.name, instrument) ||
+                                controller->currentSetup.IsBacksightPoint(label.name, instrument)));
+    label.exempt = target && targets.exempt;
+    points.push_back(std::move(label));
+  }
+  return points;
+}
+
+}  // namespace
+
 void PaintProjectPointLabels(CQuenterlodeApp& app, CMainFrame& frame, QPainter& painter) {
   const lx::CgPointsQV* group = app.GetPointStore().Group();
   if (!group) return;
@@ -412,33 +473,21 @@ void PaintProjectPointLabels(CQuenterlodeApp& app, CMainFrame& frame, QPainter& 
   labels.fontPoints = settings.hudFontSize;
   labels.fadeStakedOut = settings.fadeStakedOut;
   labels.showStakedStored = settings.showStakedStoredPoints;
-  // Only the points in the window are gathered: a large job keeps its paint short.
-  const scene::Projector projector = view.GetProjector();
-  const scene::Vec3 a = projector.WindowToWorld(-1, -1), b = projector.WindowToWorld(1, 1);
-  const auto origin = view.Model().Origin();
-  const double minE = std::min(a.x, b.x) + origin[0], maxE = std::max(a.x, b.x) + origin[0];
-  const double minN = std::min(a.y, b.y) + origin[1], maxN = std::max(a.y, b.y) + origin[1];
-  const QString occupied = app.Hosts().OccupiedName(), backsight = app.Hosts().BacksightName();
-  std::vector<QLMLabelPoint> points;
-  for (const auto& entry : group->GetPointCollection()) {
-    const lx::CgPointQV& point = *entry.value;
-    const double e = point.getEasting(), n = point.getNorthing();
-    if (IsUndefined(e) || IsUndefined(n) || e < minE || e > maxE || n < minN || n > maxN) continue;
-    QLMLabelPoint label;
-    label.name = point.getName();
-    label.code = point.getCode();
-    label.easting = e;
-    label.northing = n;
-    label.elevation = point.getElevation();
-    label.role = point.hasValue_Role() ? point.getRole() : 0;
-    label.special = !label.name.isEmpty() && (label.name == occupied || label.name == backsight);
-    points.push_back(std::move(label));
-  }
+  if (!labels.labelId && !labels.labelDesc && !labels.labelElev) return;
+  const StakeTargets targets = CurrentStakeTargets(app, frame);
   QLMPointLabels drawer([&app](double elevation) { return app.Units().FormatDistance(elevation); },
                         {CLoadStr(text::EmptyDescription), CLoadStr(text::EmptyDescriptionShown)},
                         view.Model().Settings().scaleY);
-  // A dimmed map labels only the set-up points.
-  drawer.Draw(painter, view, points, labels, 1, view.FullColour() == 1 ? 1 : 0);
+  // A dimmed map labels only the special points of the project's own group.
+  if (view.FullColour() != 1) {
+    drawer.Draw(painter, view, LabelPoints(app, *group, view, targets), labels, 0, 0);
+    return;
+  }
+  drawer.Draw(painter, view, LabelPoints(app, *group, view, targets), labels, 1, 1);
+  if (const lx::CgPointsCollectionQV* others = app.LandXml().GetCgPoints())
+    for (const auto& entry : *others)
+      if (entry.value && entry.value.get() != group && entry.value->isVisible())
+        drawer.Draw(painter, view, LabelPoints(app, *entry.value, view, targets), labels, 0, 1);
 }
 
 void ShowMapToolbarAt(CMainFrame& frame, const Pnt& point) {
