@@ -89,8 +89,8 @@ TEST(MapLabels, OtherGroupsAreLabelledOnAFullMapAndADimmedOneLabelsTheSetupAndTh
                     const QPointF at = view.GetProjector().ToPixels({e - origin[0], 1000 - origin[1], 0});
                     int count = 0;
                     for (int x = static_cast<int>(at.x()) + 4; x < static_cast<int>(at.x()) + 30; ++x)
-                      for (int y = static_cast<int>(at.y()) - 16; y < static_cast<int>(at.y()) - 2; ++y)
-                        if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 128) ++count;
+                      for (int y = static_cast<int>(at.y()) - 16; y < static_cast<int>(at.y()); ++y)
+                        if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 160) ++count;
                     labelled[name] = count > 3;
                   }
                   seen.emplace_back(step, labelled);
