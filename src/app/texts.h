@@ -22,8 +22,6 @@ inline constexpr Text NewProjectFailedTitle{22109, "New Project"};
 inline constexpr Text ProjectFolderNotMade{22110, "The project folder could not be created:"};
 inline constexpr Text NewProjectNotOpenedTitle{22113, "New Project"};
 inline constexpr Text NewProjectNotOpened{22114, "The new project could not be opened. Its folder has been removed."};
-inline constexpr Text PointTableTitle{27589, "Point Table"};
-inline constexpr Text PointTableNotOpened{27590, "The point table %s could not be opened or created."};
 
 // New project
 inline constexpr Text ProjectNameForbidden{21531, "A project name may not contain any of these characters: "};

@@ -127,12 +127,16 @@ void LXDocQV::DrawAlignments(int viewRes) {
     if (group.value->segmentKey() && s.Exists(group.value->segmentKey())) s.Delete(group.value->segmentKey());
     const QString groupName = group.value->getName();
     group.value->setSegmentKey(s.OpenSubsegment(groupName.isEmpty() ? QStringLiteral("Alignments") : groupName));
+    s.SetUserValue(group.value->segmentKey(), 0,
+                   reinterpret_cast<std::uintptr_t>(static_cast<Object*>(group.value.get())));
     group.value->setFlag(kFlagSegment);
     group.value->setVisible();
     for (const auto& entry : *group.value->GetAlignments()) {
       if (!entry.value) continue;
       const QString name = entry.value->getName();
       entry.value->setSegmentKey(s.OpenSubsegment(name.isEmpty() ? QStringLiteral("Alignment") : name));
+      s.SetUserValue(entry.value->segmentKey(), 0,
+                     reinterpret_cast<std::uintptr_t>(static_cast<Object*>(entry.value.get())));
       entry.value->setFlag(kFlagSegment);
       entry.value->DrawGeometry(*model_, viewRes);
       s.Close();

@@ -101,7 +101,15 @@ void CoordGeomQV::DrawGeometry(QLMModel& model, int viewRes) const {
 void AlignmentQV::DrawGeometry(QLMModel& model, int viewRes) const {
   const CoordGeomQV* geometry = FirstCoordGeom();
   if (!geometry) return;
+  scene::Scene& s = model.GetScene();
   for (const auto& element : geometry->GeomList()) {
+    if (!element) continue;
+    // Each element draws into an unnamed segment that carries it, so that a pick on the map finds the
+    // element, and through its parents the alignment.
+    const scene::Key key = s.OpenSegment(QString());
+    if (key == scene::kFailed) continue;
+    s.SetUserValue(key, 0, reinterpret_cast<std::uintptr_t>(static_cast<const Object*>(element.get())));
+    model.RestartInk();
     switch (element->kind()) {
       case ElementKind::Chain:
         static_cast<const ChainQV&>(*element).DrawGeometry(model);
@@ -118,6 +126,7 @@ void AlignmentQV::DrawGeometry(QLMModel& model, int viewRes) const {
       default:
         break;
     }
+    s.Close();
   }
 }
 

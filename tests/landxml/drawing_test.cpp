@@ -18,11 +18,40 @@ struct Map {
   ~Map() {
     while (scene.OpenCount() > 0) scene.Close();
   }
+  /// What was drawn in the segment itself.
   [[nodiscard]] std::vector<const scene::Item*> Items() const {
     std::vector<const scene::Item*> items;
     for (scene::Key key : scene.Contents(segment, scene::Filter::Parse("geometry")))
       if (const scene::Item* item = scene.ItemOf(key)) items.push_back(item);
     return items;
+  }
+  /// What was drawn under the segment, its subsegments' items in drawing order included.
+  [[nodiscard]] std::vector<const scene::Item*> AllItems() const {
+    std::vector<const scene::Item*> items;
+    Collect(segment, items, nullptr);
+    return items;
+  }
+  [[nodiscard]] std::vector<scene::Key> ItemKeys() const {
+    std::vector<const scene::Item*> items;
+    std::vector<scene::Key> keys;
+    Collect(segment, items, &keys);
+    return keys;
+  }
+  void Collect(scene::Key at, std::vector<const scene::Item*>& items, std::vector<scene::Key>* keys) const {
+    for (scene::Key key : scene.Contents(at, scene::Filter::Parse("geometry"))) {
+      if (scene.IsSegment(key)) {
+        Collect(key, items, keys);
+      } else if (const scene::Item* item = scene.ItemOf(key)) {
+        items.push_back(item);
+        if (keys) keys->push_back(key);
+      }
+    }
+  }
+  /// The element that a pick on an item finds: the nearest segment above it that carries one.
+  [[nodiscard]] const Object* Picked(scene::Key item) const {
+    for (scene::Key at = scene.ParentOf(item); at != scene::kNoKey; at = scene.ParentOf(at))
+      if (const std::uintptr_t value = scene.UserValue(at, 0)) return reinterpret_cast<const Object*>(value);
+    return nullptr;
   }
 };
 
@@ -43,13 +72,41 @@ TEST(Drawing, AnAlignmentDrawsItsLineCurveAndSpiral) {
                                document));
   Map map;
   document.FindAlignment("A")->DrawGeometry(map.model, 10);
-  const auto items = map.Items();
+  const auto items = map.AllItems();
   ASSERT_EQ(items.size(), 3u) << "a line of no length, a spiral between two curves and a curve ending on its "
                                  "centre are not drawn";
   EXPECT_EQ(items[0]->type, scene::ItemType::Polyline);
   EXPECT_EQ(items[1]->type, scene::ItemType::Polyline);
   EXPECT_EQ(items[1]->points.size(), 11u) << "ten segments for a resolution of 10";
   EXPECT_EQ(items[2]->type, scene::ItemType::Arc);
+}
+
+TEST(Drawing, APickOnAnAlignmentFindsTheElementBelowItsCoordGeomAndAlignment) {
+  LXDocQV document;
+  LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(QByteArray(R"(<LandXML><Alignments name="R"><Alignment name="A" staStart="0">
+      <CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line>
+      <Curve rot="cw"><Start>100 0</Start><Center>100 100</Center><End>200 100</End></Curve>
+      </CoordGeom></Alignment></Alignments></LandXML>)"),
+                               document));
+  const AlignmentQV* alignment = document.FindAlignment("A");
+  Map map;
+  alignment->DrawGeometry(map.model, 10);
+  const auto keys = map.ItemKeys();
+  ASSERT_EQ(keys.size(), 2u);
+  const ElementKind kinds[] = {ElementKind::Line, ElementKind::Curve};
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const Object* picked = map.Picked(keys[i]);
+    ASSERT_NE(picked, nullptr) << i;
+    EXPECT_EQ(picked, alignment->GetElement(static_cast<int>(i)));
+    EXPECT_EQ(picked->kind(), kinds[i]);
+    // The map's pick hands on an element whose CoordGeom lies in a CoordGeom list held by an alignment.
+    ASSERT_NE(picked->parent(), nullptr);
+    EXPECT_EQ(picked->parent()->kind(), ElementKind::CoordGeom);
+    ASSERT_NE(picked->parent()->parent(), nullptr);
+    EXPECT_EQ(picked->parent()->parent()->kind(), ElementKind::CoordgeomCollection);
+    EXPECT_EQ(picked->parent()->parent()->parent(), alignment);
+  }
 }
 
 namespace {

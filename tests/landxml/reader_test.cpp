@@ -404,6 +404,26 @@ B C D</Chain></CoordGeom>
   EXPECT_EQ(vertical->PointAtDistance(point, 500), 0);
 }
 
+TEST(LandXmlReader, AChainGivesTheStationOfTheLegUnderThePoint) {
+  // A to B due north, B to C due east. The point beyond B is only 10 off the northward line's extension,
+  // but its foot lies on the eastward leg.
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, R"(<LandXML><CgPoints name="G"><CgPoint name="A">0 0</CgPoint>
+      <CgPoint name="B">100 0</CgPoint><CgPoint name="C">100 100</CgPoint></CgPoints>
+      <Alignments name="R"><Alignment name="X" staStart="0"><CoordGeom><Chain>A B C</Chain></CoordGeom>
+      </Alignment></Alignments></LandXML>)"));
+  const auto* chain = static_cast<const ChainQV*>(document.FindAlignment("X")->GetElement(0));
+  const struct {
+    double northing, easting, along, offset;
+  } cases[] = {{200, 10, 110, -100}, {50, 3, 50, 3}, {120, -5, 120, -5}};
+  for (const auto& c : cases) {
+    double along = 0, offset = 0;
+    ASSERT_EQ(chain->getDistanceOffsetAtPnt(&along, &offset, c.easting, c.northing), 1) << c.northing;
+    EXPECT_NEAR(along, c.along, 1e-9) << c.northing << " " << c.easting;
+    EXPECT_NEAR(offset, c.offset, 1e-9) << c.northing << " " << c.easting;
+  }
+}
+
 TEST(LandXmlReader, DegenerateGeometryFailsQuietlyAndStaysFinite) {
   const char* files[] = {
       R"(<LandXML><Alignments name="R"><Alignment name="X"><CoordGeom><Line><Start>5 5</Start><End>5 5</End></Line>
