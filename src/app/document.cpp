@@ -16,6 +16,7 @@
 #include "landxml/enumerations.h"
 #include "landxml/point_texts.h"
 #include "landxml/reader.h"
+#include "landxml/texts.h"
 #include "linework/feature_library.h"
 #include "map/grid_settings.h"
 #include "map/view.h"
@@ -213,8 +214,12 @@ bool CQuenterlodeDoc::LoadLandXmlLayer(const QString& path, const QString& confi
   lx::LXDocQV& design = m_app.LandXml();
   const int before = design.GetAlignments()->GetAlignmentCount();
   lx::Units units;
-  lx::LandXML reader(nullptr, nullptr);
-  if (!reader.Load(path, design, &units)) {
+  std::unique_ptr<OpenProgress> progress;
+  if (m_app.GetFrame()) progress = std::make_unique<OpenProgress>(CLoadStr(text::ReadingLandXml), m_app.GetFrame());
+  lx::LandXML reader(nullptr, progress.get());
+  const bool read = reader.Load(path, design, &units);
+  progress.reset();
+  if (!read) {
     m_app.Prompt().Tell(PromptKind::Error, QSprintf("%s\r\n%s", CLoadStr(text::LandXmlNotRead), reader.errorText()));
     DrawLandXml();
     return false;

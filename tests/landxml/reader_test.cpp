@@ -1,5 +1,6 @@
 #include "landxml/reader.h"
 
+#include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 
 #include <QTemporaryDir>
@@ -113,6 +114,21 @@ TEST(LandXmlReader, ARoadReadsSavesAndReadsBackToTheSameNumbers) {
   ASSERT_NE(reread, nullptr);
   ExpectRoad(*reread);
   EXPECT_EQ(again.units()->GetCount(), 1);
+}
+
+TEST(LandXmlReader, TheProgressNamesWhatIsReadAndEndsWithTheFile) {
+  struct Recording : IProgress {
+    void SetText(const QString& text) override { texts << text; }
+    void SetFraction(double done) override { fraction = done; }
+    [[nodiscard]] bool IsCancelled() const override { return false; }
+    QStringList texts;
+    double fraction = 0;
+  } progress;
+  LXDocQV document;
+  LandXML reader(nullptr, &progress);
+  ASSERT_TRUE(reader.LoadBytes(QByteArray(kRoad), document));
+  EXPECT_EQ(progress.texts, QStringList({"Reading the design file", "Reading alignments"}));
+  EXPECT_EQ(progress.fraction, 1.0);
 }
 
 TEST(LandXmlReader, BadFilesTellTheUserWithTheLine) {
