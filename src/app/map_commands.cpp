@@ -8,6 +8,7 @@
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/map_objects.h"
+#include "app/map_turn.h"
 
 #include "app/app_hosts.h"
 
@@ -351,12 +352,12 @@ class MapToolbarHost : public QObject, public IMapToolbarFrame {
     return m_app.Units().FormatAngle(m_app.Units().ToDisplayDirection(azimuth), 1, 0, 0, -1);
   }
   [[nodiscard]] int InstrumentKind() const override { return m_app.GetInstrumentKind(); }
-  [[nodiscard]] bool CanTurn() const override { return false; }
-  [[nodiscard]] std::optional<Setup> CurrentSetup() const override { return std::nullopt; }
+  [[nodiscard]] bool CanTurn() const override { return Turn().CanTurn(); }
+  [[nodiscard]] std::optional<Setup> CurrentSetup() const override { return Turn().CurrentSetup(); }
   [[nodiscard]] double ToDisplayDirection(double angle) const override {
     return m_app.Units().ToDisplayDirection(angle);
   }
-  void TurnToAngles(double, double) override {}
+  void TurnToAngles(double horizontal, double zenith) override { Turn().TurnToAngles(horizontal, zenith); }
   bool StoreNewPoint(Pnt& point) override {
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
     return dialog.DoModalStore(&point, store_flag::RoleEntered) == IdOk;
@@ -370,6 +371,11 @@ class MapToolbarHost : public QObject, public IMapToolbarFrame {
   }
 
  private:
+  /// The instrument and the controller as they are now: either may come or go during the run.
+  [[nodiscard]] CMapToolbarTurn Turn() const {
+    return CMapToolbarTurn(m_app.GetT2(), m_app.GetSurveyController(), m_app.Units());
+  }
+
   CQuenterlodeApp& m_app;
   CMainFrame& m_frame;
   CMapToolbar* m_bar = nullptr;
