@@ -1,5 +1,6 @@
 #include "measure/ui/observation_bar.h"
 
+#include "measure/ui/texts.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
@@ -124,6 +125,9 @@ void CObservationToolbar::Activate() {
     m_smaller->Initialize(kSmaller, icon::Down.id, {}, CBtn::Align::Centred, 16);
     m_next = new CBtn(this);
     m_next->Initialize(kNextPage, icon::Right.id, {}, CBtn::Align::Centred, 24);
+    m_larger->setToolTip(CLoadStr(text::ObservationLargerText));
+    m_smaller->setToolTip(CLoadStr(text::ObservationSmallerText));
+    m_next->setToolTip(CLoadStr(text::ObservationNextPage));
     for (CBtn* button : {m_larger, m_smaller, m_next}) {
       button->setFont(font());
       button->show();

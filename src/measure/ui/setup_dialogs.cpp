@@ -6,6 +6,7 @@
 #include "measure/ui/texts.h"
 #include "platform/base/format.h"
 #include "platform/survey/computations.h"
+#include "platform/widgets/button.h"
 #include "ui/application.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
@@ -15,7 +16,6 @@
 #include "units/survey_utility.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 
 #include <cmath>
 #include <numbers>
@@ -28,6 +28,8 @@ constexpr double kSecondsPerRadian = 206264.80624709593;
 /// Point-name entry with the point recalls, and value entry, as the setup fields take them.
 constexpr int kPointEntry = 312;
 constexpr int kValueEntry = 256;
+/// The target button, as the help page names it.
+constexpr int kTargetCommand = 1153;
 
 const QColor kFlagColour(255, 0, 0);
 
@@ -59,7 +61,8 @@ COrientateSetupDlg::COrientateSetupDlg(CSurveyController& controller, T2& driver
   m_distance = form->AddDistance(text::BacksightDistance);
   m_targetHeight = form->AddDistance(text::BacksightTargetHeight);
   m_circle = CircleChoice(form);
-  auto* target = new QPushButton(CLoadStr(text::TargetButton));
+  auto* target = new CBtn;
+  target->Initialize(kTargetCommand, 0, CLoadStr(text::TargetButton));
   form->AddRow({}, target);
   m_occupied->Init(kPointEntry, this);
   m_backsight->Init(kPointEntry, this);
@@ -73,7 +76,7 @@ COrientateSetupDlg::COrientateSetupDlg(CSurveyController& controller, T2& driver
   connect(m_byPoint, &QCheckBox::clicked, this, &COrientateSetupDlg::ByPoint);
   connect(m_byAzimuth, &QCheckBox::clicked, this, &COrientateSetupDlg::ByAzimuth);
   connect(m_circle, &QComboBox::activated, this, [this] { m_setup.circleMode = int(m_circle->GetSelectedData()); });
-  connect(target, &QPushButton::clicked, this, [this] {
+  connect(target, &QAbstractButton::clicked, this, [this] {
     if (m_driver.IsAutoLocationOn()) {
       RunLaserDotOffset(m_driver.CurrentProfile().GetTargetHeightData(), m_utility, this);
     } else {
@@ -236,6 +239,16 @@ COrientateResultDlg::COrientateResultDlg(T2& driver, const CSurveyUtility& utili
   m_heightResidual = form->AddValue(text::HeightResidual);
   m_circle = CircleChoice(form);
   m_reciprocal = form->AddCheck(text::ReciprocalRecords);
+  // A summary to read, not live digits: the dialog's own font, and the observation on lines of its own.
+  for (CStaticEx* value :
+       {m_summary, m_circleReading, m_knownDistance, m_distanceResidual, m_measuredElevation, m_heightResidual})
+    value->setFont(font());
+  // Room for a residual beside its label, else the value goes below the label.
+  const int room = m_knownDistance->fontMetrics().horizontalAdvance(m_utility.FormatDistance(-9999.999));
+  for (CStaticEx* value : {m_circleReading, m_knownDistance, m_distanceResidual, m_measuredElevation, m_heightResidual})
+    value->setMinimumWidth(room);
+  m_summary->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  m_summary->setWordWrap(true);
 }
 
 void COrientateResultDlg::OnInitDialog() {

@@ -198,4 +198,7 @@ inline constexpr Text OffsetLeftRight{64891, "Across the line of sight"};
 inline constexpr Text OffsetVertical{64892, "Up or down from the prism"};
 inline constexpr Text OffsetFromInstrument{64893, "Directions as seen from the instrument"};
 inline constexpr Text OffsetFromPrism{64894, "Directions as seen from the prism, facing the instrument"};
+inline constexpr Text ObservationNextPage{64895, "Next page"};
+inline constexpr Text ObservationLargerText{64896, "Larger text"};
+inline constexpr Text ObservationSmallerText{64897, "Smaller text"};
 }  // namespace text

@@ -118,6 +118,9 @@ inline constexpr Icon DefaultTemporaryHeight{2935, 0xF2DA};
 inline constexpr Icon TargetList{1159, 0xF27A};
 inline constexpr Icon DefaultTargetHeights{1153, 0xF4F2};
 inline constexpr Icon UseTemporaryHeight{1163, 0xF51A};
+// Picking a point on the map, and putting the setup's backsight back to the check shot.
+inline constexpr Icon PickPoint{633, 0xF1A3};
+inline constexpr Icon ResetBacksight{1783, 0xF54C};
 // A target's prism, each with its greyed form.
 inline constexpr Icon Prism360{3342, 0xF2D9};
 inline constexpr Icon Prism360Disabled{3358, 0xF2D9};

@@ -1,0 +1,183 @@
+// The setup, target and measuring screens, on a generic instrument with the default targets, set up on
+// point 1 with a backsight on point 2.
+
+#include "gallery.h"
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "instruments/t2.h"
+#include "landxml/cgpoint_qv.h"
+#include "measure/survey_controller.h"
+#include "measure/ui/benchmark_dialog.h"
+#include "measure/ui/check_backsight_dialog.h"
+#include "measure/ui/check_shot_dialog.h"
+#include "measure/ui/manual_entry_dialogs.h"
+#include "measure/ui/observation_bar.h"
+#include "measure/ui/setup_dialogs.h"
+#include "measure/ui/target_dialogs.h"
+#include "measure/ui/target_manager_dialog.h"
+#include "platform/base/user_prompt.h"
+#include "platform/survey/survey_state.h"
+#include "setup/setup_record.h"
+#include "setup/targets.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <QDir>
+
+namespace {
+
+/// Nothing is asked while the gallery pictures a screen.
+class SilentPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return false; }
+};
+
+struct Job {
+  Job() {
+    units.SetDistanceUnit(units::kMetre, false);
+    units.SetDistancePrecision(3, false);
+    targets.AddDefaultTargets();
+    targets.GetAt(0)->SetHeight(1.8);
+    driver.SetTargetCollection(&targets);
+    for (const auto& [name, northing] : {std::pair{"1", 1000.0}, std::pair{"2", 1100.0}}) {
+      Pnt point;
+      crds_initPnt(point);
+      point.name = name;
+      point.northing = northing;
+      point.easting = 1000;
+      point.elevation = 100;
+      store.StorePoint(&point, 1, 1, 1, 0, 0, 1, 0, 0, 0);
+    }
+  }
+  TscStat state;
+  CSurveyUtility units{&state};
+  SilentPrompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  CTargetCollection targets;
+  T2 driver;
+  CSurveyController controller;
+  TargetIndexes defaults;
+};
+
+Job& TheJob() {
+  static Job job;
+  return job;
+}
+
+Shot MeasuredShot() { return {90.0, 90.0, 50.0, 1.8}; }
+
+}  // namespace
+
+GALLERY_SCREEN(CTargetManager) {
+  Job& job = TheJob();
+  TargetManagerContext context;
+  context.targetFile = QDir::temp().filePath("gallery-Settings.xml");
+  context.defaultIndexes = &job.defaults;
+  context.saveSettings = [] { return true; };
+  CTargetManager dialog(job.driver, job.targets, job.units, context, 0);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CTargetListDlg) {
+  Job& job = TheJob();
+  CTargetListDlg dialog(job.units);
+  dialog.SetParams(&job.targets, 0, kFamilyGeneric, QDir::temp().filePath("gallery-Settings.xml"));
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CNewTargetDlg) {
+  Job& job = TheJob();
+  CNewTargetDlg dialog(job.units, kFamilyGeneric);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CTargetHeightDefaults) {
+  CTargetHeightDefaults dialog(TheJob().driver, TheJob().units);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CDlgManualShot) {
+  CDlgManualShot dialog(TheJob().units);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CManualDistanceDlg) {
+  CManualDistanceDlg dialog(TheJob().driver, TheJob().units);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CDlgCheckShot) {
+  Job& job = TheJob();
+  CDlgCheckShot dialog(job.units, &job.driver, &job.raw);
+  Pnt checkPoint;
+  job.store.FindPoint("2")->FillPnt(&checkPoint);
+  Pnt measured = checkPoint;
+  measured.northing += 0.004;
+  measured.easting -= 0.002;
+  dialog.RunCheck(checkPoint, nullptr, &measured);
+  return nullptr;
+}
+
+GALLERY_SCREEN(CDlgCheckBs) {
+  Job& job = TheJob();
+  CDlgCheckBs dialog(job.controller, job.units, &job.raw);
+  dialog.SetShot({0.01, 90.0, 99.98, 1.5});
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CDlgShootBm) {
+  Job& job = TheJob();
+  Pnt benchmark;
+  crds_initPnt(benchmark);
+  COrientate setup;
+  Shot shot = MeasuredShot();
+  double instrumentHeight = 1.5;
+  CDlgShootBm dialog(job.store, &job.raw, job.units, setup, &job.driver, benchmark, shot, instrumentHeight);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(COrientateSetupDlg) {
+  Job& job = TheJob();
+  COrientateSetupDlg dialog(job.controller, job.driver, job.units);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(COrientateResultDlg) {
+  Job& job = TheJob();
+  COrientateResultDlg dialog(job.driver, job.units, true);
+  CSetupObs setup;
+  setup.setup.SetServices(&job.store.Lookup(), &job.units);
+  setup.setup.SetOccupiedPoint("1");
+  setup.setup.SetBacksightPoint("2");
+  setup.setup.instrumentHeight = 1.5;
+  setup.setup.backsightShot = {0.0, 90.0, 100.004, 1.5};
+  setup.setup.ComputeBacksightAzimuth();
+  job.controller.ComputeBacksightResiduals(&setup);
+  dialog.SetSetup(setup);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CObservationToolbar) {
+  auto* bar = new CObservationToolbar(TheJob().units, &gallery::Frame());
+  bar->SetDisplayMode(kObservationTotalStation);
+  bar->Activate();
+  const Shot shot = MeasuredShot();
+  bar->Pages().ShowTotalStationReading(shot, shot, {});
+  bar->ShowPage(0);
+  // Docked across the top of the frame, as tall as its text asks.
+  bar->resize(gallery::Frame().width(), bar->DefaultHeight());
+  return bar;
+}
