@@ -5,6 +5,7 @@
 #include "app/coordsys_host.h"
 #include "app/document.h"
 #include "app/document_view.h"
+#include "app/dxf_chain_store.h"
 #include "app/first_start.h"
 #include "app/free_memory.h"
 #include "app/gnss_host.h"
@@ -236,6 +237,9 @@ bool CQuenterlodeApp::InitInstance() {
   };
   environment.currentPoint = [this](MapObject point) {
     if (m_frame) ShowPointToolFor(*m_frame, point);
+  };
+  environment.currentVertex = [this](MapObject object, std::int64_t key) {
+    if (m_frame) ShowDrawingChainFor(*m_frame, object, key);
   };
   environment.livePosition = [this](double northing, double easting, double elevation) {
     if (m_commands.livePosition) m_commands.livePosition(northing, easting, elevation);

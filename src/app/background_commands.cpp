@@ -130,20 +130,25 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
     return 0;
   }
 
-  /// Stores the chain of a polyline or arc picked on a layer of the collection; 0 for anything else.
-  int StorePickedChain(MapObject object, std::int64_t key) {
-    if (!m_dxf || !m_app.Linework().Figures()) return 0;
+  /// The chain of a polyline or arc picked on a layer of the collection; null for anything else.
+  const lx::DxfChain* BuildChain(MapObject object, std::int64_t key) {
+    if (!m_dxf) return nullptr;
     for (const auto& layer : m_dxf->Layers())
-      if (reinterpret_cast<MapObject>(layer.get()) == object) {
-        const lx::DxfChain* chain = layer->BuildPickedChain(key, [this](const QString& name) {
+      if (reinterpret_cast<MapObject>(layer.get()) == object)
+        return layer->BuildPickedChain(key, [this](const QString& name) {
           const FEATURE_CONTROL* f = Feature(name);
           return f ? f->code : QString();
         });
-        if (!chain) return 0;
-        CDxfChainStore store(m_app);
-        return m_dxf->StorePickedChain(*chain, store, m_app.Prompt());
-      }
-    return 0;
+    return nullptr;
+  }
+
+  /// Stores the chain of a polyline or arc picked on a layer of the collection; 0 for anything else.
+  int StorePickedChain(MapObject object, std::int64_t key) {
+    if (!m_dxf || !m_app.Linework().Figures()) return 0;
+    const lx::DxfChain* chain = BuildChain(object, key);
+    if (!chain) return 0;
+    CDxfChainStore store(m_app);
+    return m_dxf->StorePickedChain(*chain, store, m_app.Prompt());
   }
 
   // IBackgroundLayers: the project file's side.
@@ -343,6 +348,10 @@ MapObject PickDrawingMarker(MapObject layer, std::int64_t key) {
 
 int StorePickedDrawingChain(MapObject layer, std::int64_t key) {
   return g_layers ? g_layers->StorePickedChain(layer, key) : 0;
+}
+
+const lx::DxfChain* BuildDrawingChain(MapObject layer, std::int64_t key) {
+  return g_layers ? g_layers->BuildChain(layer, key) : nullptr;
 }
 
 void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands) {

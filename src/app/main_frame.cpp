@@ -76,6 +76,9 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   void PaintPointLabels(QPainter& painter) override { m_frame.m_environment.paintPointLabels(painter); }
   void SetCurrentPoint(MapObject object) override { m_frame.m_environment.currentPoint(object); }
   void NotifyFigurePick(std::int64_t key) override { m_frame.OnPickLine(static_cast<MapObject>(key)); }
+  void SetCurrentVertex(std::int64_t key) override {
+    if (m_frame.m_documentView) m_frame.m_environment.currentVertex(m_frame.m_documentView->PickedItem(), key);
+  }
   void NotifySelectionDone() override { m_frame.OnPickDone(); }
   void ShowParcelTool(MapObject object) override { m_frame.m_environment.showParcelTool(object); }
   void ResetMouseOperator() override { m_frame.ResetMouseOperator(); }

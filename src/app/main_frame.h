@@ -88,6 +88,9 @@ struct FrameEnvironment {
   std::function<void(MapObject object)> showParcelTool = [](MapObject) {};
   /// A point picked on the map outside a pick step becomes the current point (the point tool shows it).
   std::function<void(MapObject point)> currentPoint = [](MapObject) {};
+  /// The vertex of the picked map item `key` of `object` becomes the current vertex: a drawing's polyline
+  /// or arc opens the line command bar for it.
+  std::function<void(MapObject object, std::int64_t key)> currentVertex = [](MapObject, std::int64_t) {};
   /// Each position that the map takes (the stakeout guidance follows it).
   std::function<void(double northing, double easting, double elevation)> livePosition = [](double, double, double) {};
 };

@@ -15,6 +15,7 @@ void InstallLandXmlCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallKeyActionCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallSurfaceCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallLineCmdCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallKeyActionCommands(app, commands);
@@ -26,6 +27,7 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallMapCommands(app, commands);
   InstallSurfaceCommands(app, commands);
   InstallBackgroundCommands(app, commands);
+  InstallLineCmdCommands(app, commands);
   InstallLandXmlCommands(app, commands);
   InstallDriverPorts(app, commands);
   // After the instrument tools: the instrument bar keeps their face beside the receiver's.

@@ -21,6 +21,8 @@ inline constexpr Text FigureListPoints{22193, "Points"};
 inline constexpr Text FigureListClosed{22194, "Closed"};
 inline constexpr Text Yes{22195, "Yes"};
 inline constexpr Text No{22196, "No"};
+inline constexpr Text LineBarClose{22749, "Close"};
+inline constexpr Text LineBarStorePoints{22750, "Store points"};
 inline constexpr Text AutomapDeleteQuestion{15023, "Delete the code %s from the library?"};
 inline constexpr Text AutomapAttributesTitle{20940, "Code "};
 inline constexpr Text AutomapSymbol{20942, "Symbol"};

@@ -6,6 +6,7 @@
 #include "linework/figures.h"
 #include "linework/ui/automap_dialogs.h"
 #include "linework/ui/figure_list_dialog.h"
+#include "linework/ui/line_cmd_bar.h"
 #include "platform/base/user_prompt.h"
 
 #include <QDir>
@@ -109,7 +110,37 @@ GalleryAutomapHost& AutomapHost() {
   return host;
 }
 
+/// The bar's side of the frame, for a polyline tapped on the drawing layer KERB.
+class GalleryLineBarHost : public ILineCmdBarHost {
+ public:
+  [[nodiscard]] QString FigureLabel(const segment_pnt& vertex) const override {
+    return "Drawing polyline " + vertex.figure->codeText;
+  }
+  void SetStatusText(const QString&) override {}
+  int StoreFigurePoints(linear_info*) override { return 1; }
+  void HideLineCmdBar() override {}
+};
+
 }  // namespace
+
+GALLERY_SCREEN(CLineCmdBar) {
+  static GalleryLineBarHost host;
+  static linear_info kerb;
+  if (kerb.vertices.empty()) {
+    kerb.figureType = CLineCmdBar::kDrawingFigure;
+    kerb.codeText = "KERB";
+    for (double easting : {500000.0, 500010.0, 500020.0}) {
+      segment_pnt& vertex = kerb.vertices.emplace_back();
+      vertex.self = std::prev(kerb.vertices.end());
+      vertex.figure = &kerb;
+      vertex.pnt.easting = easting;
+      vertex.pnt.northing = 4000000.0;
+    }
+  }
+  auto* bar = new CLineCmdBar(host, &gallery::Frame());
+  bar->SetVertex(kerb.firstVertex());
+  return bar;
+}
 
 GALLERY_SCREEN(CFigureListDlg) {
   CFigureListDlg dialog(Figures(), FigureHost(), true, &gallery::Frame());

@@ -1,0 +1,125 @@
+// The line command bar of the frame (mode 6) and the figure it shows for an entity picked on a drawing
+// layer: the polyline or arc becomes a figure of the drawing's kind, whose points the bar stores in the
+// project.
+
+#include "app/app_commands.h"
+#include "app/app_hosts.h"
+#include "app/application.h"
+#include "app/document_view.h"
+#include "app/dxf_chain_store.h"
+#include "app/main_frame.h"
+#include "app/map_objects.h"
+
+#include "linework/figures.h"
+#include "linework/ui/line_cmd_bar.h"
+#include "map/view.h"
+#include "platform/base/format.h"
+#include "stakeout/ui/texts.h"
+
+namespace {
+
+/// The frame's side of the bar, and the figure made from the drawing entity picked last.
+class LineCmdHost final : public QObject, public ILineCmdBarHost {
+ public:
+  LineCmdHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
+
+  void Attach(CLineCmdBar* bar) {
+    m_bar = bar;
+    setParent(bar);
+  }
+
+  /// A polyline or arc of a drawing layer picked on the map: its chain becomes the bar's figure, and the bar
+  /// shows it from its first vertex.
+  void ShowDrawingChain(MapObject layer, std::int64_t key) {
+    if (!m_bar || MapObjectKind(layer) != kMapKindDxf) return;
+    const lx::DxfChain* chain = BuildDrawingChain(layer, key);
+    if (!chain || chain->vertices.size() < 2) return;
+    // The bar lets go of the figure before a new pick replaces its vertices.
+    m_bar->ClearVertex();
+    m_figure = std::make_unique<linear_info>();
+    m_figure->figureType = CLineCmdBar::kDrawingFigure;
+    m_figure->codeText = chain->name;
+    for (const lx::DxfChainVertex& from : chain->vertices) {
+      segment_pnt& vertex = m_figure->vertices.emplace_back();
+      vertex.self = std::prev(m_figure->vertices.end());
+      vertex.figure = m_figure.get();
+      vertex.pnt.easting = from.easting;
+      vertex.pnt.northing = from.northing;
+      vertex.pnt.elevation = from.elevation;
+      vertex.pnt.description = chain->featureCode;
+      vertex.kind = from.kind;
+      vertex.curveType = from.subKind;
+      vertex.index = m_figure->vertexCount();
+    }
+    m_layer = layer;
+    m_key = key;
+    ShowLineCmdBar(1, m_figure->firstVertex());
+  }
+
+  /// Shows the bar for `vertex` (only from the home mode, the point tool and the bar itself) or hides it
+  /// and returns to the mode before it.
+  void ShowLineCmdBar(int show, segment_pnt* vertex) {
+    const int mode = m_frame.GetFrameMode();
+    if (show) {
+      if (mode != kModeTopo && mode != kModePointTool && mode != kModeLineCmd) return m_frame.ShowBars();
+      m_savedMode = mode;
+      m_frame.SetFrameMode(kModeLineCmd);
+      m_frame.SetActiveBar(FrameBar::LineCmdBar, 1);
+      m_bar->SetVertex(vertex);
+    } else {
+      m_frame.SetFrameMode(m_savedMode == kModeLineCmd ? kModeTopo : m_savedMode);
+      m_frame.SetActiveBar(FrameBar::LineCmdBar, 0);
+      m_frame.MapView().SetStatusText({}, 0);
+      m_frame.DocumentView().SetSelectOperator(1);
+    }
+    m_frame.ShowBars();
+  }
+
+  // ILineCmdBarHost
+  [[nodiscard]] QString FigureLabel(const segment_pnt& vertex) const override {
+    const segment_pnt* next = vertex.next();
+    const int curve = next ? next->curveType : 0;
+    const Text& label = curve == 2 ? text::DrawingLine : curve == 1 ? text::DrawingArc : text::DrawingPolyline;
+    return QSprintf(CLoadStr(label), vertex.figure ? vertex.figure->codeText : QString());
+  }
+  void SetStatusText(const QString& text) override { m_frame.MapView().SetStatusText(text, 0); }
+  int StoreFigurePoints(linear_info* figure) override {
+    if (figure != m_figure.get() || !m_layer) return 0;
+    const int stored = StorePickedDrawingChain(m_layer, m_key);
+    m_app.Hosts().RedrawMap();
+    return stored;
+  }
+  void HideLineCmdBar() override { ShowLineCmdBar(0, nullptr); }
+
+ private:
+  CQuenterlodeApp& m_app;
+  CMainFrame& m_frame;
+  CLineCmdBar* m_bar = nullptr;
+  int m_savedMode = kModeTopo;
+  std::unique_ptr<linear_info> m_figure;
+  MapObject m_layer = 0;
+  std::int64_t m_key = 0;
+};
+
+LineCmdHost* HostOf(CMainFrame& frame) {
+  QWidget* bar = frame.Bar(FrameBar::LineCmdBar);
+  if (!bar) return nullptr;
+  for (QObject* child : bar->children())
+    if (auto* host = dynamic_cast<LineCmdHost*>(child)) return host;
+  return nullptr;
+}
+
+}  // namespace
+
+void ShowDrawingChainFor(CMainFrame& frame, MapObject object, std::int64_t key) {
+  if (LineCmdHost* host = HostOf(frame)) host->ShowDrawingChain(object, key);
+}
+
+void InstallLineCmdCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  commands.RegisterBar(FrameBar::LineCmdBar, [&app](CMainFrame& frame) -> CKWToolbar* {
+    auto* host = new LineCmdHost(app, frame);
+    auto* bar = new CLineCmdBar(*host);
+    host->Attach(bar);
+    return bar;
+  });
+}

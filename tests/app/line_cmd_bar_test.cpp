@@ -1,0 +1,182 @@
+// A polyline of a background drawing tapped on the map of the running program opens the line command bar,
+// whose store command turns the polyline's vertices into project points joined into a figure of the
+// layer's code.
+
+#include "app/application.h"
+#include "app/document.h"
+#include "app/linework_host.h"
+#include "app/main_frame.h"
+
+#include "coordsys/geo_coord_sys.h"
+#include "data/point_store.h"
+#include "landxml/cgpoint_qv.h"
+#include "landxml/cgpoints_qv.h"
+#include "linework/feature_list.h"
+#include "linework/figures.h"
+#include "linework/ui/line_cmd_bar.h"
+#include "map/model.h"
+#include "map/ui/map_widget.h"
+#include "map/view.h"
+#include "platform/base/ini_file.h"
+#include "platform/widgets/button.h"
+#include "support/screen_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+namespace {
+
+// A kerb of three straight vertices at northings near 4,000,000, with elevations.
+constexpr char kKerb[] =
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nPOLYLINE\n8\nKERB\n66\n1\n70\n0\n"
+    "0\nVERTEX\n8\nKERB\n10\n500000.1234\n20\n4000000.5678\n30\n1.5\n"
+    "0\nVERTEX\n8\nKERB\n10\n500010.1234\n20\n4000000.5678\n30\n2.5\n"
+    "0\nVERTEX\n8\nKERB\n10\n500010.1234\n20\n4000010.5678\n30\n3.5\n"
+    "0\nSEQEND\n8\nKERB\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+/// Taps the map at a world position.
+void TapAt(CMainFrame& frame, double easting, double northing) {
+  QLMView& view = frame.MapView();
+  const auto origin = view.Model().Origin();
+  const QPointF pixel = view.GetProjector().ToPixels({easting - origin[0], northing - origin[1], 2 - origin[2]});
+  auto* map = frame.findChild<QLMMapWidget*>("map");
+  ASSERT_NE(map, nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(map, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(map, &release);
+}
+
+struct Seen {
+  int modeAfterTap = 0;
+  bool barShown = false;
+  QString label;
+  bool storeEnabled = false;
+  int pointsBefore = 0;
+  std::vector<Pnt> points;  ///< The points the store made, in the order of the figure.
+  int figures = 0;
+  QString figureCode;
+  int modeAfterClose = 0;
+};
+
+/// Runs the program on the project "Site" (code library KERB, the drawing as its background layer), taps
+/// the kerb, stores it from the bar with the answer `pointsOnly` and closes the bar.
+void TapAndStore(const char* pointsOnlyAnswer, Seen& seen) {
+  CGeoCoordSys().SetDictionaryFolder({});
+  QTemporaryDir home;
+  const QString folder = home.filePath("Jobs/Site");
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
+    ASSERT_TRUE(maker.GetDocument().CreateProject(folder));
+    maker.GetDocument().OnCloseDocument();
+  }
+  QFile library(folder + "/Site_automap.csv");
+  ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+  library.write(kAutomapHeader);
+  library.write("KERB,Kerb\n");
+  library.close();
+  QFile drawing(folder + "/kerb.dxf");
+  ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+  drawing.write(kKerb);
+  drawing.close();
+  IniFile ini;
+  ini.Load(folder + "/Site.ini");
+  ini.SetItemValue("LAYERS", "File00", "kerb.dxf");
+  ini.SetItemValue("LAYERS", "Conf00", "1");
+  ASSERT_TRUE(ini.Save(folder + "/Site.ini"));
+  QFile settings(home.filePath("kelvorn.ini"));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
+                 home.filePath("Jobs").toUtf8() + "\n");
+  settings.close();
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CMainFrame* frame = app.GetFrame();
+                ASSERT_NE(frame, nullptr);
+                QLMView& view = frame->MapView();
+                const auto origin = view.Model().Origin();
+                view.FitCameraToBox(499995 - origin[0], 500015 - origin[0], 3999995 - origin[1], 4000015 - origin[1], 0,
+                                    0, 0);
+                seen.pointsBefore = app.GetPointStore().GetCount();
+                TapAt(*frame, 500005.1234, 4000000.5678);
+                seen.modeAfterTap = frame->GetFrameMode();
+                auto* bar = dynamic_cast<CLineCmdBar*>(frame->Bar(FrameBar::LineCmdBar));
+                ASSERT_NE(bar, nullptr);
+                seen.barShown = bar->isVisible();
+                seen.label = view.StatusText();
+                seen.storeEnabled = bar->Button(CLineCmdBar::kStorePoints)->isEnabled();
+                bar->OnCommand(CLineCmdBar::kStorePoints);
+                lx::CgPointsQV* group = app.GetPointStore().Group();
+                ASSERT_NE(group, nullptr);
+                const CFigures& figures = app.GetDocument().GetFigures();
+                seen.figures = figures.GetFigureCount();
+                if (linear_info* figure = figures.GetFirstFigure()) {
+                  seen.figureCode = figure->feature ? figure->feature->code : QString();
+                  for (const segment_pnt& vertex : figure->vertices) seen.points.push_back(vertex.pnt);
+                } else {
+                  for (const auto& entry : group->GetPointCollection()) {
+                    Pnt p;
+                    entry.value->GetPnt(&p);
+                    seen.points.push_back(p);
+                  }
+                }
+                for (Pnt& p : seen.points)
+                  if (lx::CgPointQV* stored = app.GetPointStore().FindPoint(p.name)) stored->GetPnt(&p);
+                bar->OnCommand(CLineCmdBar::kClose);
+                seen.modeAfterClose = frame->GetFrameMode();
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [&](Screen& screen) { screen.Tap(pointsOnlyAnswer); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+}
+
+}  // namespace
+
+TEST(LineCommandBar, ATappedDrawingPolylineIsStoredAsPointsJoinedIntoAFigureOfTheLayersCode) {
+  Seen seen;
+  ASSERT_NO_FATAL_FAILURE(TapAndStore("No", seen));
+  EXPECT_EQ(seen.modeAfterTap, 6) << "the line command bar's mode";
+  EXPECT_TRUE(seen.barShown);
+  EXPECT_TRUE(seen.label.contains("KERB")) << seen.label.toStdString();
+  EXPECT_TRUE(seen.storeEnabled);
+  EXPECT_EQ(seen.figures, 1);
+  EXPECT_EQ(seen.figureCode, "KERB");
+  // Each vertex once, at the drawing's own coordinates.
+  ASSERT_EQ(seen.points.size(), 3u);
+  const double expected[3][3] = {
+      {500000.1234, 4000000.5678, 1.5}, {500010.1234, 4000000.5678, 2.5}, {500010.1234, 4000010.5678, 3.5}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(seen.points[i].easting, expected[i][0], 1e-4) << i;
+    EXPECT_NEAR(seen.points[i].northing, expected[i][1], 1e-4) << i;
+    EXPECT_NEAR(seen.points[i].elevation, expected[i][2], 1e-4) << i;
+    EXPECT_EQ(seen.points[i].description, "KERB") << i;
+  }
+  EXPECT_EQ(seen.modeAfterClose, 3) << "closing the bar returns to the map";
+}
+
+TEST(LineCommandBar, PointsOnlyStoresTheVerticesAndMakesNoFigure) {
+  Seen seen;
+  ASSERT_NO_FATAL_FAILURE(TapAndStore("Yes", seen));
+  EXPECT_EQ(seen.modeAfterTap, 6);
+  EXPECT_EQ(seen.figures, 0);
+  EXPECT_EQ(seen.points.size(), 3u);
+}
