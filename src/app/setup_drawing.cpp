@@ -48,9 +48,11 @@ void InsertMarker(QLMModel& model, const Pnt* point, int bitmapId) {
 
 QImage LoadMapBitmap(int bitmapId) {
   if (bitmapId != kOccupiedMarkerBitmap && bitmapId != kBacksightMarkerBitmap &&
-      bitmapId != kBacksightMarkerBitmapLegacy)
+      bitmapId != kBacksightMarkerBitmapLegacy && bitmapId != kPointMarkerBitmap &&
+      bitmapId != kPointMarkerBitmapLegacy)
     return {};
-  const int size = bitmapId == kBacksightMarkerBitmapLegacy ? 30 : 15;
+  const bool legacy = bitmapId == kBacksightMarkerBitmapLegacy || bitmapId == kPointMarkerBitmapLegacy;
+  const int size = legacy ? 30 : 15;
   QImage image(size, size, QImage::Format_RGB888);
   // Drawn on black, which the model turns into the map's background; the edges stay hard for the same reason.
   image.fill(Qt::black);
@@ -64,6 +66,12 @@ QImage LoadMapBitmap(int bitmapId) {
     painter.setBrush(Qt::red);
     painter.setPen(QPen(Qt::darkRed, 1));
     painter.drawEllipse(QRectF(s * 0.3, 0.5, s * 0.4, s * 0.4));
+  } else if (bitmapId == kPointMarkerBitmap || bitmapId == kPointMarkerBitmapLegacy) {
+    // A pin whose point is the point: a red head on a short stem.
+    painter.setPen(QPen(Qt::darkRed, s / 10));
+    painter.drawLine(QPointF(s / 2, s * 0.55), QPointF(s / 2, s - 1));
+    painter.setBrush(Qt::red);
+    painter.drawEllipse(QRectF(s * 0.2, 0.5, s * 0.6, s * 0.6));
   } else {
     // A target: a ring with its cross, in blue.
     painter.setPen(QPen(Qt::blue, s / 10));

@@ -18,9 +18,14 @@ inline constexpr int kSetupLineColour = 8;
 /// The shortest direction line of a setup by azimuth, in metres.
 inline constexpr double kShortestDirectionLineMetres = 20;
 
+/// The marker of points shown on the map from a list or measured by a line mode (15 pixels; 30 pixels for the
+/// legacy high-resolution bitmaps).
+inline constexpr int kPointMarkerBitmap = 521;
+inline constexpr int kPointMarkerBitmapLegacy = 3175;
+
 /// The bitmaps that the map draws as markers, for the map model's bitmap loader: the occupied point's
-/// instrument (2866, 15 pixels) and the backsight's target (2867, 15 pixels; 3188, 30 pixels, for the legacy
-/// high-resolution bitmaps). A null image for any other id.
+/// instrument (2866, 15 pixels), the backsight's target (2867, 15 pixels; 3188, 30 pixels, for the legacy
+/// high-resolution bitmaps) and the point marker (521, 3175). A null image for any other id.
 [[nodiscard]] QImage LoadMapBitmap(int bitmapId);
 
 /// Replaces the map's setup drawing with that of `setup`. With an instrument connected, the occupied and the

@@ -6,6 +6,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "ui/prompt.h"
+#include "ui/static_text.h"
 #include "ui/texts.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -35,7 +36,12 @@ CShotGridDlg::CShotGridDlg(ShotGridKind kind, ShotGridTexts texts, ShotGridServi
   m_grid->SetColumns(columns.mid(0, kColumns));
   for (int slot = 0; slot < m_table.SlotCount(); ++slot)
     m_grid->InsertRow({m_texts.rowLabels.value(slot), {}, {}, {}, {}, {}});
-  SetMainGrid(m_grid);
+  m_prompt = new CStaticEx;
+  m_prompt->setObjectName(QStringLiteral("2653"));
+  m_prompt->setWordWrap(true);
+  auto* column = new QVBoxLayout(Body());
+  column->addWidget(m_prompt);
+  column->addWidget(m_grid, 1);
   connect(m_grid, &CGridCtrl::CellTapped, this, [this](int row, int) { OnRowTapped(row); });
 }
 
@@ -86,12 +92,23 @@ void CShotGridDlg::FillShotGrid() {
   m_table.AfterFill();
   m_grid->SetSelectedRow(m_table.CurrentRow() + 1);
   if (CBtn* extra = ExtraButton()) extra->setEnabled(m_table.AllComplete());
+  ShowPrompt();
 }
+
+QString CShotGridDlg::CurrentPrompt() const {
+  QString prompt = m_texts.prompt;
+  const int row = m_table.CurrentRow();
+  if (row >= 0 && row < m_texts.rowPrompts.size()) prompt += m_texts.rowPrompts[row];
+  return prompt;
+}
+
+void CShotGridDlg::ShowPrompt() { m_prompt->setText(CurrentPrompt()); }
 
 void CShotGridDlg::OnRowTapped(int row) {
   // The header names no slot; the current row then stays.
   m_table.SetCurrentRow(row - 1);
   m_grid->SetSelectedRow(m_table.CurrentRow() + 1);
+  ShowPrompt();
 }
 
 void CShotGridDlg::OnInitDialog() {
@@ -122,10 +139,7 @@ void CShotGridDlg::DrawFeedback() {
 }
 
 void CShotGridDlg::OnOK() {
-  QString prompt = m_texts.prompt;
-  const int row = m_table.CurrentRow();
-  if (row >= 0 && row < m_texts.rowPrompts.size()) prompt += m_texts.rowPrompts[row];
-  if (m_services.map) m_services.map->SetStatusText(prompt);
+  if (m_services.map) m_services.map->SetStatusText(CurrentPrompt());
   DrawFeedback();
   BeforeMeasure();
   CKWDialog::OnOK();

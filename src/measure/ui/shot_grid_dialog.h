@@ -75,6 +75,8 @@ class CShotGridDlg : public CKWDialog, public IKeptDialog {
   [[nodiscard]] const CShotGrid& Table() const { return m_table; }
   [[nodiscard]] CShotGrid& Table() { return m_table; }
   [[nodiscard]] CGridCtrl* Grid() const { return m_grid; }
+  /// The prompt across the top: the mode's prompt and the current row's text.
+  [[nodiscard]] CStaticEx* PromptText() const { return m_prompt; }
 
  protected:
   void OnInitDialog() override;
@@ -99,10 +101,14 @@ class CShotGridDlg : public CKWDialog, public IKeptDialog {
  private:
   void OnRowTapped(int row);
   void DrawFeedback();
+  /// The mode's prompt followed by the text of the current row, when the row has one.
+  [[nodiscard]] QString CurrentPrompt() const;
+  void ShowPrompt();
   [[nodiscard]] QString Angle(double degrees) const;
   [[nodiscard]] QString Distance(double value) const;
 
   ShotGridTexts m_texts;
   CShotGrid m_table;
   CGridCtrl* m_grid;
+  CStaticEx* m_prompt;
 };

@@ -8,6 +8,7 @@
 #include "platform/widgets/grid.h"
 #include "setup/setup_record.h"
 #include "support/screen_driver.h"
+#include "ui/static_text.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 
@@ -162,7 +163,9 @@ TEST_F(ShotGridDialog, ATappedRowTakesTheNextShotAndCancelClearsTheTable) {
   dialog.SetShot(&first, 0);
   Run(dialog, [&](Screen& screen) {
     EXPECT_EQ(dialog.Table().CurrentRow(), 0) << "the full table starts over";
+    EXPECT_EQ(dialog.PromptText()->text(), "Measure the first point");
     screen.TapRow(2);
+    EXPECT_EQ(dialog.PromptText()->text(), "Measure the second point") << "the prompt follows the tapped row";
     screen.Tap("Measure");
   });
   dialog.SetShot(&other, 0);
