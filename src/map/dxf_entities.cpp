@@ -60,7 +60,9 @@ bool QLMDxf::ReadEntities(int /*blocks*/) {
       } else {
         BeginEntity(kind);
       }
-    } else if (m_phase == Phase::InProgress) {
+    } else {
+      // The pairs of an entity that is not read are taken too: its layer is made, and stays the current
+      // layer for an entity that names none.
       TakeEntityValue();
     }
     if (!ReadPair()) {

@@ -182,3 +182,16 @@ TEST(DxfEntities, DrawsNothingForTheEntitiesItDoesNotRead) {
   ASSERT_TRUE(f.layers.Find("X"));
   EXPECT_TRUE(f.LayerItems("X").empty());
 }
+
+TEST(DxfEntities, AnEntityThatIsNotReadStillMakesItsLayerForTheEntitiesAfterIt) {
+  DxfFixture f;
+  const std::string entities = Pairs({{0, "LWPOLYLINE"}, {8, "Plines"}, {90, "2"}, {10, "0"}, {20, "0"}}) +
+                               Pairs({{0, "INSERT"}, {8, "Blocks"}, {2, "B"}, {10, "1"}, {20, "1"}}) +
+                               Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}});
+  ASSERT_EQ(f.ReadText(Drawing("", entities)), 1);
+  ASSERT_TRUE(f.layers.Find("Plines"));
+  EXPECT_TRUE(f.LayerItems("Plines").empty());
+  ASSERT_TRUE(f.layers.Find("Blocks"));
+  EXPECT_EQ(f.LayerItems("Blocks").size(), 1u) << "the line that names no layer lies on the layer before it";
+  EXPECT_FALSE(f.layers.Find("0"));
+}
