@@ -11,9 +11,25 @@
 
 #include <QByteArray>
 
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
 namespace {
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
+
+/// The number that a typed text begins with, as the C library reads it: "0.5m" gives 0.5, "abc" nothing.
+std::optional<double> LeadingNumber(const QString& text) {
+  const QByteArray bytes = text.trimmed().toLatin1();
+  std::string_view rest(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (!rest.empty() && rest.front() == '+') rest.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+  if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
 
 /// An unknown elevation is written as 0.
 double WrittenZ(double z) { return IsDefined(z) ? z : 0.0; }
@@ -28,9 +44,10 @@ int QLMDxf::Write(const QString& path, const DxfWriteOptions& options, const IDx
   // write leaves no cut file behind.
   m_output.clear();
 
-  // A height that is not a plain number is written as the height it gives, so that the groups stay numbers.
+  // A height that is not a plain number is written as the height it gives (its leading number, else 0.2),
+  // so that the groups stay numbers; a plain number is written as typed.
   const std::optional<double> typed = ReadDouble(options.textHeight);
-  const double h = typed ? *typed : 0.2;
+  const double h = typed ? *typed : LeadingNumber(options.textHeight).value_or(0.2);
   const std::string height = typed ? Utf8(options.textHeight.trimmed()) : Sprintf("%f", h);
 
   const auto layerOf = [&](const QString& code) {

@@ -100,7 +100,7 @@ TEST(DxfWriter, WritesPointsWithStackedLabels) {
     const char* typed;
     const char* written;
     const char* labelY;
-  } heights[] = {{"abc", "0.200000", "199.750000"}, {"0.5m", "0.200000", "199.750000"}, {" 1 ", "1", "198.750000"}};
+  } heights[] = {{"abc", "0.200000", "199.750000"}, {"0.5m", "0.500000", "199.375000"}, {" 1 ", "1", "198.750000"}};
   for (const auto& h : heights) {
     options.textHeight = h.typed;
     options.descriptionLabels = options.noteLabels = false;
