@@ -41,20 +41,25 @@ CDlgCheckBs::CDlgCheckBs(CSurveyController& controller, const CSurveyUtility& ut
   auto* grid = new QWidget;
   auto* layout = new QGridLayout(grid);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new QLabel(CLoadStr(text::CheckBacksightSetupColumn)), 0, 1);
-  layout->addWidget(new QLabel(CLoadStr(text::CheckBacksightCheckColumn)), 0, 2);
-  layout->addWidget(new QLabel(CLoadStr(text::CheckBacksightDifferenceColumn)), 0, 3);
+  // Three columns of values, the distance row's name on a line of its own, so that the table fits a narrow
+  // screen.
+  layout->addWidget(new QLabel(CLoadStr(text::CheckBacksightSetupColumn)), 0, 0);
+  layout->addWidget(new QLabel(CLoadStr(text::CheckBacksightCheckColumn)), 0, 1);
+  layout->addWidget(new QLabel(CLoadStr(text::CheckBacksightDifferenceColumn)), 0, 2);
   for (int value = 0; value < kValueCount; ++value) m_values[value] = new CStaticEx;
-  const auto row = [&](int at, const QString& label, Value first) {
-    if (!label.isEmpty()) layout->addWidget(new QLabel(label), at, 0);
-    for (int column = 0; column < 3; ++column) layout->addWidget(m_values[first + column], at, column + 1);
+  const auto row = [&](int at, Value first) {
+    for (int column = 0; column < 3; ++column) layout->addWidget(m_values[first + column], at, column);
   };
-  row(1, {}, kSetupHorizontal);
-  row(2, {}, kSetupZenith);
-  row(3, CLoadStr(text::CheckBacksightDistanceRow), kCoordinateDistance);
+  row(1, kSetupHorizontal);
+  row(2, kSetupZenith);
+  layout->addWidget(new QLabel(CLoadStr(text::CheckBacksightDistanceRow)), 3, 0, 1, 3);
+  row(4, kCoordinateDistance);
   form->AddRow({}, grid);
   form->AddRow(CLoadStr(text::CheckBacksightHeightRow), m_values[kHeightDifference]);
   m_summaryValue = form->AddValue(text::CheckBacksightShotRow);
+  // A summary to read on lines of its own, in the dialog's font.
+  m_summaryValue->setFont(font());
+  m_summaryValue->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   m_summaryValue->setWordWrap(true);
   m_resetButton = new CBtn;
   m_resetButton->Initialize(kResetCommand, kResetIcon, CLoadStr(text::CheckBacksightReset));

@@ -1,12 +1,11 @@
-// The setup, target and measuring screens, on a generic instrument with the default targets, set up on
-// point 1 with a backsight on point 2.
+// The setup, target and measuring screens, on a generic instrument with the default targets and a job that
+// holds no stored points yet.
 
 #include "gallery.h"
 
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "instruments/t2.h"
-#include "landxml/cgpoint_qv.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/benchmark_dialog.h"
 #include "measure/ui/check_backsight_dialog.h"
@@ -41,15 +40,6 @@ struct Job {
     targets.AddDefaultTargets();
     targets.GetAt(0)->SetHeight(1.8);
     driver.SetTargetCollection(&targets);
-    for (const auto& [name, northing] : {std::pair{"1", 1000.0}, std::pair{"2", 1100.0}}) {
-      Pnt point;
-      crds_initPnt(point);
-      point.name = name;
-      point.northing = northing;
-      point.easting = 1000;
-      point.elevation = 100;
-      store.StorePoint(&point, 1, 1, 1, 0, 0, 1, 0, 0, 0);
-    }
   }
   TscStat state;
   CSurveyUtility units{&state};
@@ -119,7 +109,11 @@ GALLERY_SCREEN(CDlgCheckShot) {
   Job& job = TheJob();
   CDlgCheckShot dialog(job.units, &job.driver, &job.raw);
   Pnt checkPoint;
-  job.store.FindPoint("2")->FillPnt(&checkPoint);
+  crds_initPnt(checkPoint);
+  checkPoint.name = "2";
+  checkPoint.northing = 1100;
+  checkPoint.easting = 1000;
+  checkPoint.elevation = 100;
   Pnt measured = checkPoint;
   measured.northing += 0.004;
   measured.easting -= 0.002;
@@ -158,13 +152,9 @@ GALLERY_SCREEN(COrientateResultDlg) {
   Job& job = TheJob();
   COrientateResultDlg dialog(job.driver, job.units, true);
   CSetupObs setup;
-  setup.setup.SetServices(&job.store.Lookup(), &job.units);
-  setup.setup.SetOccupiedPoint("1");
-  setup.setup.SetBacksightPoint("2");
+  // A backsight by azimuth: no point to compare with.
   setup.setup.instrumentHeight = 1.5;
   setup.setup.backsightShot = {0.0, 90.0, 100.004, 1.5};
-  setup.setup.ComputeBacksightAzimuth();
-  job.controller.ComputeBacksightResiduals(&setup);
   dialog.SetSetup(setup);
   dialog.DoModal();
   return nullptr;
