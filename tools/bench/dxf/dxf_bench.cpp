@@ -1,8 +1,7 @@
 // Loading a drawing of 500,000 lines (about 45 MB) as a map background, with progress watched for a cancel,
 // beside the summary listing of the same file by the GDAL vector tool (`ogrinfo -so`).
 
-#include "map/dxf.h"
-#include "map/model.h"
+#include "map/dxf_drawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +9,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -41,31 +39,6 @@ DrawingFile& File() {
   return file;
 }
 
-class Layers : public IDxfLayers {
- public:
-  Layers(scene::Scene& s, scene::Key parent) : m_scene(s), m_parent(parent) {}
-  [[nodiscard]] scene::Key LayerSegment(const QString& name) const override {
-    const auto it = m_byName.find(name);
-    return it == m_byName.end() ? scene::kNoKey : it->second;
-  }
-  scene::Key AddLayer(const QString& name, const QString&) override {
-    m_scene.OpenByKey(m_parent);
-    const scene::Key key = m_scene.OpenSegment(QString());
-    m_scene.Close();
-    m_scene.Close();
-    m_byName[name] = key;
-    return key;
-  }
-  void SetLayerVisible(const QString&, bool) override {}
-  void BeginRead() override {}
-  void DiscardRead() override {}
-
- private:
-  scene::Scene& m_scene;
-  scene::Key m_parent;
-  std::map<QString, scene::Key> m_byName;
-};
-
 /// Progress as a screen's would take it: every step looked at for a cancel.
 struct Watched : IProgress {
   int steps = 0;
@@ -77,18 +50,10 @@ struct Watched : IProgress {
 void measured(benchmark::State& state) {
   const QString path = File().path;
   for (auto _ : state) {
-    scene::Scene s;
-    QLMModel model(s);
-    s.OpenByKey(model.GetModelKey());
-    const scene::Key parent = s.OpenSubsegment("DXF layers");
-    s.Close();
-    s.Close();
-    Layers layers(s, parent);
-    QLMDxf reader(layers);
+    CDxfDrawing drawing;
     Watched progress;
-    reader.SetProgress(&progress);
     QString message;
-    if (reader.Read(model, path, &message) != 1) state.SkipWithError("the drawing was not read");
+    if (drawing.Read(path, &message, &progress) != 1) state.SkipWithError("the drawing was not read");
     benchmark::DoNotOptimize(progress.steps);
   }
 }
