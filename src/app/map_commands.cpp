@@ -9,6 +9,7 @@
 #include "app/main_frame.h"
 #include "app/map_objects.h"
 #include "app/map_turn.h"
+#include "app/topo_toolbars.h"
 
 #include "app/app_hosts.h"
 
@@ -31,6 +32,8 @@
 #include "stakeout/stake_manager.h"
 #include "stakeout/ui/stake_bar.h"
 #include "units/survey_utility.h"
+
+#include <QPointer>
 
 /// The coordinate database run modally in pick mode; the chosen point's name (point_commands.cpp).
 std::optional<QString> ChoosePointFromDatabase(CQuenterlodeApp& app);
@@ -151,21 +154,39 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
     m_frame.ResetMouseOperator();
     m_frame.ShowBars();
   }
+  // The frame keeps no current point name of its own: the bar's point is the only one.
   void ClearCurrentPoint() override {}
+  // The inverse, drawing and offset toolbars are not part of this program; their buttons stay greyed.
   void ShowInverseToolbar(const Pnt&) override {}
   void ShowDrawToolbar(const Pnt&) override {}
   void ShowOffsetToolbar(const Pnt&) override {}
-  void StakePoint(const Pnt&) override {}
-  void OpenStakeList() override {}
-  [[nodiscard]] std::optional<QString> ChoosePointFromList() override { return std::nullopt; }
-  void PostNewPointCommand() override {}
+  void StakePoint(const Pnt& point) override {
+    if (m_app.Commands().stakePoint) m_app.Commands().stakePoint(point);
+  }
+  void OpenStakeList() override {
+    if (m_app.Commands().openStakeList) m_app.Commands().openStakeList();
+  }
+  [[nodiscard]] std::optional<QString> ChoosePointFromList() override { return ChoosePointFromDatabase(m_app); }
+  void PostNewPointCommand() override {
+    // The topo toolbar shows the next point name afresh once the bar's own work is done.
+    QPointer<CTopoToolbar1> topo = dynamic_cast<CTopoToolbar1*>(m_frame.BarIfMade(FrameBar::TopoToolbar1));
+    if (topo)
+      QMetaObject::invokeMethod(
+          topo,
+          [topo] {
+            if (topo) topo->RefreshPointId();
+          },
+          Qt::QueuedConnection);
+  }
   [[nodiscard]] bool HasTool(int command) const override {
     switch (command) {
       case CPointTool::kList:
+        return m_frame.GetTopoToolbarRow() != 1 || static_cast<bool>(m_app.Commands().openStakeList);
+      case CPointTool::kStake:
+        return static_cast<bool>(m_app.Commands().stakePoint);
       case CPointTool::kInverse:
       case CPointTool::kOffset:
       case CPointTool::kDraw:
-      case CPointTool::kStake:
         return false;
       default:
         return true;

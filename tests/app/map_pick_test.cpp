@@ -6,6 +6,8 @@
 #include "app/main_frame.h"
 #include "app/map_objects.h"
 
+#include "data/ui/coordinate_database_dialog.h"
+
 #include "landxml/cgpoint_qv.h"
 #include "map/ui/control_bar_3d.h"
 #include "map/ui/map_toolbar.h"
@@ -15,6 +17,7 @@
 #include "map/ui/view_control_bar.h"
 #include "map/view.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <map>
 
 namespace {
 
@@ -353,4 +358,72 @@ TEST(MapPick, ATapOnEmptyGroundOpensTheMapToolbarWhichMeasuresFromPlaceToPlace) 
   driver.Finish();
   EXPECT_EQ(mode, 19);
   EXPECT_NEAR(running, 30, 0.5) << "one pixel of the window is a few centimetres";
+}
+
+TEST(MapPick, ThePointToolsListAndStakeReachTheirToolsAndWhatTheProgramLacksStaysGreyed) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  std::map<int, bool> enabled;
+  QString listed, stakeMessage;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CMainFrame* frame = app.GetFrame();
+                ASSERT_NE(frame, nullptr);
+                QLMView& view = frame->MapView();
+                const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+                // Close enough in for points 7 and 8, a millimetre apart, to be picked one by one.
+                view.FitCameraToBox(e0 - 0.005, e0 + 0.005, n0 - 0.005, n0 + 0.005, 0, 0, 0);
+                // With the collection row of the topo toolbars the list is the point list.
+                frame->ShowTopoToolbars(1, 0);
+                TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
+                auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
+                ASSERT_NE(tool, nullptr);
+                ASSERT_EQ(tool->PointName(), "7");
+                for (int id : {CPointTool::kList, CPointTool::kStake, CPointTool::kInverse, CPointTool::kOffset,
+                               CPointTool::kDraw})
+                  enabled[id] = tool->Button(id)->isEnabled();
+                tool->OnCommand(CPointTool::kList);
+                listed = tool->PointName();
+                tool->OnCommand(CPointTool::kStake);
+                // With the stakeout row it is the stake list.
+                tool->OnCommand(CPointTool::kClose);
+                frame->ShowTopoToolbars(1, 1);
+                TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
+                tool->OnCommand(CPointTool::kList);
+                screen.Tap("Exit");
+              })
+      .Expect("CCgPointDBFDlg",
+              [](Screen& screen) {
+                auto* list = dynamic_cast<CCgPointDBFDlg*>(QApplication::activeModalWidget());
+                ASSERT_NE(list, nullptr);
+                for (int row = 1; row <= list->Grid()->GetRowCount(); ++row)
+                  if (list->Grid()->GetItemText(row, 0) == "8") list->Grid()->SetSelectedRow(row);
+                screen.Tap("Use");
+              })
+      // Staking starts from the bar's point and asks first for the instrument it needs.
+      .Expect("CPrompt",
+              [&](Screen& screen) {
+                stakeMessage = screen.Message();
+                screen.Tap("OK");
+              })
+      .Expect("CInstProfDlg", [](Screen& screen) { screen.Dialog().OkButton()->click(); })
+      .Expect("CStakeListDlg", [](Screen& screen) { screen.Dialog().close(); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+
+  EXPECT_TRUE(enabled[CPointTool::kList]);
+  EXPECT_TRUE(enabled[CPointTool::kStake]);
+  EXPECT_FALSE(enabled[CPointTool::kInverse]) << "no inverse toolbar in the program";
+  EXPECT_FALSE(enabled[CPointTool::kOffset]);
+  EXPECT_FALSE(enabled[CPointTool::kDraw]);
+  EXPECT_EQ(listed, "8") << "the point chosen from the list is the bar's";
+  EXPECT_EQ(stakeMessage, "Connect a total station or a GNSS receiver to stake out.");
 }
