@@ -1,7 +1,9 @@
 #include "roads/surface_manager.h"
 
 #include "landxml/document.h"
+#include "platform/base/format.h"
 #include "platform/surface/surface_library.h"
+#include "roads/texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +14,26 @@ using lx::SurfacesQV;
 namespace {
 
 constexpr std::uint32_t kAllParts = lx::kFlagDisplay2000 | lx::kFlagDisplay200 | lx::kFlagDisplay1000;
+
+/// The library knows a surface by its name alone: a file whose surface has the name of one the document
+/// already holds would take that surface's place under it. Such a file is refused; `error` names the
+/// surface. A file that can't be read passes, for the load to say why.
+bool NamesAreFree(lx::SurfacesCollectionQV& groups, const QString& path, QString* error) {
+  SurfaceLibrary scratch;
+  std::vector<std::string> names;
+  if (!scratch.twReadTwb(path, names)) return true;
+  for (const std::string& name : names) {
+    if (name == "." || name == "DOT") continue;
+    bool taken = false;
+    lx::ForEachSurface(groups,
+                       [&](SurfacesQV&, SurfaceQV& surface) { taken = taken || surface.getNameChar() == name; });
+    if (taken) {
+      if (error) *error = QSprintf(CLoadStr(text::SurfaceNameTaken), QString::fromStdString(name));
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -88,7 +110,7 @@ CSurfaceManager::LoadResult CSurfaceManager::LoadFile(const QString& path, Surfa
   if (group) *group = nullptr;
   if (HasDashName(QFileInfo(path).fileName())) return LoadResult::DashName;
   lx::SurfacesCollectionQV* groups = m_host.Document().GetSurfaces();
-  if (!groups) return LoadResult::Failed;
+  if (!groups || !NamesAreFree(*groups, path, error)) return LoadResult::Failed;
   SurfacesQV* made = groups->AddFromFile(m_host.BuildContext(), path, error);
   if (group) *group = made;
   return made ? LoadResult::Loaded : LoadResult::Failed;
@@ -133,6 +155,8 @@ void CSurfaceManager::ClearSurfaces() {
     surface.built = false;
     surface.RefreshGraphics(context);
   });
+  // The next document starts from an empty library, without what files held beside the named surfaces.
+  context.Library().twClearManager();
   // The document's own group stays: the document keeps its user surface for the next project.
   const SurfaceQV* user = m_host.Document().GetPointDatabaseSurface();
   std::vector<QString> keys;
@@ -187,6 +211,6 @@ SurfacesQV* CSurfaceManager::LoadSurfaceFileEntry(const QString& path, const QSt
     full = QDir(m_host.ProjectFolder()).filePath(full);
   m_strLastSurfaceFile = full;
   lx::SurfacesCollectionQV* groups = m_host.Document().GetSurfaces();
-  if (!groups) return nullptr;
+  if (!groups || !NamesAreFree(*groups, full, nullptr)) return nullptr;
   return groups->AddFromFile(m_host.BuildContext(), full, nullptr);
 }

@@ -110,12 +110,42 @@ TEST(SurfaceManager, SurfaceFilesLoadWriteAndLeaveByTheirOwnGroup) {
   EXPECT_FALSE(host.library.twHasSurface("A"));
   EXPECT_TRUE(host.library.twHasSurface("B"));
 
+  // A file's "." surface gives no surface of the document but lives in the library until the project closes.
+  ASSERT_EQ(manager.LoadFile(WriteFile(host.folder + "dot.twb", ".")), CSurfaceManager::LoadResult::Loaded);
+  EXPECT_TRUE(host.library.twHasSurface("."));
+
   // At the next opening the relative entry comes back from the project folder.
   manager.ClearSurfaces();
+  EXPECT_TRUE(host.library.twSurfaceNames().empty()) << "the library is emptied for the next project";
   EXPECT_EQ(host.document.GetSurfaces()->GetCount(), 1) << "the user surfaces stay";
   EXPECT_NE(host.document.GetPointDatabaseSurface(), nullptr);
   ASSERT_NE(manager.LoadSurfaceFileEntry("b.twb", "0,User Surfaces,b"), nullptr);
   EXPECT_TRUE(host.library.twHasSurface("B"));
+}
+
+TEST(SurfaceManager, AFileWhoseSurfaceNameIsTakenIsRefusedAndTakesNothingsPlace) {
+  TestSurfaceHost host;
+  host.AddStockpile();
+  CSurfaceManager manager(host);
+  manager.ToggleSurface(host.Pdb());
+  ASSERT_EQ(manager.LoadFile(WriteFile(host.folder + "a.twb", "A")), CSurfaceManager::LoadResult::Loaded);
+  for (const std::string name : {"A", "Point Database"}) {
+    SCOPED_TRACE(name);
+    QString error;
+    const QString path = WriteFile(host.folder + "same.twb", name);
+    EXPECT_EQ(manager.LoadFile(path, nullptr, &error), CSurfaceManager::LoadResult::Failed);
+    EXPECT_TRUE(error.contains(QString::fromStdString(name)));
+    EXPECT_EQ(manager.LoadSurfaceFileEntry(path, "0"), nullptr);
+    EXPECT_EQ(host.document.GetSurfaces()->GetCount(), 2) << "no group was added";
+  }
+  // The user surface is still the stockpile, not the file's flat square.
+  double z = 0;
+  ASSERT_TRUE(host.library.twGetZ("Point Database", 5, 5, z));
+  EXPECT_DOUBLE_EQ(z, 3.0);
+  // Removing the first file frees its name.
+  ASSERT_TRUE(manager.RemoveFileGroup(host.document.GetSurfaces()->Lookup("a")));
+  EXPECT_EQ(manager.LoadFile(host.folder + "same.twb"), CSurfaceManager::LoadResult::Failed) << "Point Database";
+  EXPECT_EQ(manager.LoadFile(WriteFile(host.folder + "again.twb", "A")), CSurfaceManager::LoadResult::Loaded);
 }
 
 TEST(SurfaceManager, AProjectFolderInsideAPathIsNotCutOut) {

@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using lx::SurfaceQV;
 using lx::SurfacesQV;
 
@@ -66,6 +68,19 @@ void FillSurfaceList(CComboEx& list, ISurfaceHost& host) {
 SurfaceQV* SelectedSurface(const CComboEx& list) {
   if (list.currentIndex() < 0) return nullptr;
   return reinterpret_cast<SurfaceQV*>(list.currentData().value<qlonglong>());
+}
+
+void DropSurfaces(CComboEx& list, const std::vector<const lx::SurfaceQV*>& gone) {
+  const bool hadSelection = list.currentIndex() >= 0;
+  for (int i = list.count() - 1; i >= 0; --i) {
+    const auto* surface = reinterpret_cast<const SurfaceQV*>(list.itemData(i).value<qlonglong>());
+    if (std::find(gone.begin(), gone.end(), surface) != gone.end()) list.removeItem(i);
+  }
+  if (list.count() == 0) {
+    list.setEnabled(false);
+    return;
+  }
+  if (hadSelection && list.currentIndex() < 0) list.setCurrentIndex(0);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -390,17 +405,31 @@ void CSurfaceMgrDlg::OnRemove() {
     return;
   }
   auto* group = item->parent() ? nullptr : static_cast<SurfacesQV*>(item->data(0, kGroupRole).value<void*>());
+  std::vector<const SurfaceQV*> gone;
+  if (group)
+    for (const auto& surface : *group->GetSurfaces()) gone.push_back(surface.value.get());
   // Exactly the chosen group goes, and only one loaded from a surface file.
   if (!group || !m_manager.RemoveFileGroup(group)) {
     UpdateButtonState();
     return;
   }
+  DropFromLists(gone);
   delete item;
   UpdateButtonState();
 }
 
+void CSurfaceMgrDlg::DropFromLists(const std::vector<const SurfaceQV*>& gone) {
+  if (m_pCallerList) ::DropSurfaces(*m_pCallerList, gone);
+  m_screens.SurfaceVolumeDialog().DropSurfaces(gone);
+}
+
 void CSurfaceMgrDlg::ClearSurfaces() {
   if (m_tree) m_tree->clear();
+  // Every surface leaves the lists: those that stay are unbuilt, and the lists offer only built ones.
+  std::vector<const SurfaceQV*> gone;
+  if (lx::SurfacesCollectionQV* groups = m_manager.Host().Document().GetSurfaces())
+    lx::ForEachSurface(*groups, [&](SurfacesQV&, SurfaceQV& surface) { gone.push_back(&surface); });
+  DropFromLists(gone);
   m_manager.ClearSurfaces();
   m_bTreeFilled = false;
   DestroyModeless();
@@ -468,6 +497,18 @@ void CSurfaceVolumeDlg::Refresh() {
     m_againstSurface->setEnabled(false);
   }
   UpdateControls();
+}
+
+void CSurfaceVolumeDlg::DropSurfaces(const std::vector<const SurfaceQV*>& gone) {
+  ::DropSurfaces(*m_first, gone);
+  ::DropSurfaces(*m_second, gone);
+  if (OkButton()) OkButton()->setEnabled(m_first->count() > 0);
+  if (m_first->count() < 2 || m_second->count() == 0) {
+    m_againstElevation->setChecked(true);
+    m_againstSurface->setEnabled(false);
+  }
+  m_second->setEnabled(m_againstSurface->isChecked() && m_second->count() > 0);
+  m_elevationEdit->setEnabled(!m_againstSurface->isChecked());
 }
 
 void CSurfaceVolumeDlg::UpdateControls() {

@@ -47,6 +47,10 @@ class ISurfaceScreens {
 void FillSurfaceList(CComboEx& list, ISurfaceHost& host);
 /// The surface of the list's selected entry, or null.
 [[nodiscard]] lx::SurfaceQV* SelectedSurface(const CComboEx& list);
+/// Takes the entries of surfaces that are about to go (or have gone) out of a list filled by
+/// `FillSurfaceList`; the first entry left is selected when the selection went, and an empty list is
+/// disabled. The surfaces are only compared, never read.
+void DropSurfaces(CComboEx& list, const std::vector<const lx::SurfaceQV*>& gone);
 
 class CSurfaceMgrDlg : public CKWDialog {
   Q_OBJECT
@@ -97,6 +101,8 @@ class CSurfaceMgrDlg : public CKWDialog {
 
  private:
   void FillTree(bool full);
+  /// Surfaces that are about to go leave the caller's list and the volume dialog's lists.
+  void DropFromLists(const std::vector<const lx::SurfaceQV*>& gone);
   void SetIcons();
   void Rebuild(int force);
   void Tell(const QString& message, const QString& title = {});
@@ -121,6 +127,8 @@ class CSurfaceVolumeDlg : public CKWDialog {
 
   /// Fills the first list and sets the choices by the number of built surfaces.
   void Refresh();
+  /// Surfaces that are about to go leave both lists.
+  void DropSurfaces(const std::vector<const lx::SurfaceQV*>& gone);
   void ClearBoundary() { m_boundary.clear(); }
   void AddBoundaryPoint(const Pnt& point) { m_boundary.push_back(point); }
   [[nodiscard]] const std::vector<Pnt>& Boundary() const { return m_boundary; }

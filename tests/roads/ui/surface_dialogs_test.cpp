@@ -179,6 +179,47 @@ TEST(SurfaceVolumeDialog, ChoicesFollowTheBuiltSurfacesAndTheReportGoesToTheHist
   EXPECT_FALSE(dialog.isVisible());
 }
 
+TEST(SurfaceManagerDialog, SurfacesThatGoLeaveEveryOpenList) {
+  TestSurfaceHost host;
+  host.AddStockpile();
+  Screens screens(host);
+  screens.manager.LoadFile(WriteFile(host.folder + "lid.twb", "Lid"));
+  SurfaceQV* lid = host.document.GetSurfaces()->Lookup("lid")->GetSurfaces()->Lookup("Lid");
+  screens.manager.ToggleSurface(host.Pdb());
+  screens.manager.ToggleSurface(*lid);
+  CSurfaceVolumeDlg& volumes = screens.volumes;
+  volumes.ShowModeless(true);
+  QCoreApplication::processEvents();
+  volumes.Refresh();
+  volumes.AgainstSurface()->click();
+  ASSERT_EQ(SelectedSurface(*volumes.FirstList()), lid);
+  CComboEx caller;
+  FillSurfaceList(caller, host);
+  ASSERT_EQ(caller.count(), 2);
+
+  CSurfaceMgrDlg& manager = screens.managerDialog;
+  manager.SetCallerList(&caller);
+  manager.ShowModeless(true);
+  manager.RefreshTree();
+  manager.Tree()->setCurrentItem(manager.Tree()->topLevelItem(1));
+  manager.OnRemove();
+  for (CComboEx* list : {&caller, volumes.FirstList(), volumes.SecondList()})
+    for (int i = 0; i < list->count(); ++i)
+      EXPECT_NE(list->itemData(i).value<qlonglong>(), reinterpret_cast<qlonglong>(lid)) << "a removed surface";
+  EXPECT_EQ(SelectedSurface(caller), &host.Pdb());
+  EXPECT_EQ(SelectedSurface(*volumes.FirstList()), &host.Pdb()) << "the first surface left is chosen";
+  EXPECT_FALSE(volumes.SecondList()->isEnabled());
+  EXPECT_TRUE(volumes.AgainstElevation()->isChecked()) << "no second surface is left to compare with";
+
+  // At project close nothing is left to choose.
+  manager.ClearSurfaces();
+  for (CComboEx* list : {&caller, volumes.FirstList(), volumes.SecondList()}) {
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(list->isEnabled());
+  }
+  EXPECT_FALSE(volumes.OkButton()->isEnabled());
+}
+
 TEST(SurfaceToolbar, AFiguresStraightVerticesBoundTheVolumeFromItsFirst) {
   TestSurfaceHost host;
   Screens screens(host);
