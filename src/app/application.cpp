@@ -17,6 +17,7 @@
 #include "app/map_commands.h"
 #include "app/map_objects.h"
 #include "app/menu_app.h"
+#include "app/open_progress.h"
 #include "app/point_stake_list.h"
 #include "app/project_manager.h"
 #include "app/settings_dialog.h"
@@ -33,6 +34,7 @@
 #include "gnss/drivers/gnss_manager.h"
 #include "instruments/t2.h"
 #include "landxml/document.h"
+#include "landxml/texts.h"
 #include "linework/figures.h"
 #include "map/redraw_suspend.h"
 #include "measure/survey_controller.h"
@@ -507,8 +509,11 @@ void CQuenterlodeApp::SettingsToOwners() {
 
 int CQuenterlodeApp::SaveLandXml(const QString& path, int alignments, int mainPointGroup, int figures, int pointGroups,
                                  int gradeModels, int parcels) {
+  std::unique_ptr<OpenProgress> progress;
+  if (m_frame) progress = std::make_unique<OpenProgress>(CLoadStr(text::Saving), m_frame.data());
   return m_landXml->Save(path, alignments, mainPointGroup, figures, pointGroups, gradeModels, parcels, *m_document,
-                         &m_prompt, CSurveyUtility::GetDecimalDistanceUnit(m_units->GetDistanceUnit(false)));
+                         &m_prompt, CSurveyUtility::GetDecimalDistanceUnit(m_units->GetDistanceUnit(false)),
+                         progress.get());
 }
 
 void CQuenterlodeApp::ApplyDisplayTheme() {

@@ -3,6 +3,7 @@
 #include "landxml/texts.h"
 #include "map/model.h"
 #include "platform/base/format.h"
+#include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 
 #include <algorithm>
@@ -286,24 +287,43 @@ void LXDocQV::toXml(FStream& out) const {
   out.write(">\n");
   const WriteSwitches& on = writeSwitches;
   auto* self = const_cast<LXDocQV*>(this);
+  // Eleven parts on a scale of ten steps, as the window has always counted them.
+  int steps = 0;
+  const auto step = [&] {
+    if (writeProgress_) writeProgress_->SetFraction(std::min(1.0, ++steps / 10.0));
+  };
+  if (writeProgress_) writeProgress_->SetText(CLoadStr(text::Saving));
+  step();
   if (on.units && self->units()) self->units()->toXml(out);
+  step();
   if (on.project && self->project()) self->project()->toXml(out);
+  step();
   if (on.application && self->application()) self->application()->toXml(out);
+  step();
   if (on.pointGroups && pointGroups_) pointGroups_->toXml(out);
+  step();
   if (on.mainPointGroup && mainGroup_) mainGroup_->toXml(out);
+  step();
   if (on.alignments && alignments_) alignments_->toXml(out);
+  step();
   if (on.gradeModels && gradeModels_) gradeModels_->toXml(out);
+  step();
   if (on.parcels && parcels_) parcels_->toXml(out);
+  step();
   if (on.planFeatures && planFeatures_)
     for (const auto& entry : *planFeatures_)
       if (entry.value) entry.value->toXml(out);
+  step();
   if (on.surfaces && surfaces_) surfaces_->toXml(out);
+  step();
   if (on.figures && figures_) figures_->toXml(out);
+  step();
   out.write("</LandXML>\n");
 }
 
 int LXDocQV::Save(const QString& path, int alignments, int mainPointGroup, int figures, int pointGroups,
-                  int gradeModels, int parcels, ISaveTarget& target, IUserPrompt* prompt, int decimalDistanceUnit) {
+                  int gradeModels, int parcels, ISaveTarget& target, IUserPrompt* prompt, int decimalDistanceUnit,
+                  IProgress* progress) {
   const bool givenPath = !path.isEmpty();
   QString file = path;
   bool chosen = false;
@@ -343,7 +363,9 @@ int LXDocQV::Save(const QString& path, int alignments, int mainPointGroup, int f
   writeSwitches.surfaces = 0;
   writeSwitches.figures = figures;
   FStream out(file);
+  writeProgress_ = progress;
   toXml(out);
+  writeProgress_ = nullptr;
   const WriteResult written = out.Close();
   if (!written) {
     if (prompt)

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+class IProgress;
+
 class IUserPrompt;
 class QLMModel;
 
@@ -186,8 +188,11 @@ class LXDocQV : public LXDoc {
   /// Saves the document. With an empty path the project's LandXML layer file is rewritten (after asking,
   /// when it may come from another program) or a file is chosen. 1 when the file was written; 0 when the
   /// user cancelled or the file could not be written (the user is told).
+  /// The progress, when given, is titled "Saving the design file" and steps once before each part of the
+  /// document is written and once after the last.
   int Save(const QString& path, int alignments, int mainPointGroup, int figures, int pointGroups, int gradeModels,
-           int parcels, ISaveTarget& target, IUserPrompt* prompt, int decimalDistanceUnit);
+           int parcels, ISaveTarget& target, IUserPrompt* prompt, int decimalDistanceUnit,
+           IProgress* progress = nullptr);
   void toXml(FStream& out) const override;
 
  private:
@@ -197,6 +202,7 @@ class LXDocQV : public LXDoc {
   /// Deletes a collection's segment before the collection goes.
   void DropSegment(Object* collection);
 
+  IProgress* writeProgress_ = nullptr;  ///< While Save writes.
   std::unique_ptr<FiguresCollectionQV> figures_;
   std::unique_ptr<AlignmentsCollectionQV> alignments_;
   std::unique_ptr<GradeModelCollectionQV> gradeModels_;

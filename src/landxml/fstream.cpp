@@ -24,8 +24,19 @@ void FStream::writeEscaped(std::string_view utf8) {
       case '\'':
         buffer_.append("&apos;");
         break;
+      // As references, white space inside an attribute survives reading; written as it is, it would come
+      // back as blanks.
+      case '\t':
+        buffer_.append("&#9;");
+        break;
+      case '\n':
+        buffer_.append("&#10;");
+        break;
+      case '\r':
+        buffer_.append("&#13;");
+        break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
+        if (static_cast<unsigned char>(c) < 0x20) break;
         buffer_.append(c);
     }
   }

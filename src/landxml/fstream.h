@@ -22,8 +22,8 @@ class FStream {
   void write(const char* text) { buffer_.append(text); }
   void write(const std::string& text) { write(std::string_view(text)); }
   void write(const QString& text) { buffer_.append(text.toUtf8()); }
-  /// Text content or an attribute value: &, <, >, " and ' become entities and control characters other
-  /// than tab, line feed and carriage return are left out, since XML 1.0 can't hold them.
+  /// Text content or an attribute value: &, <, >, " and ' become entities, tab, line feed and carriage
+  /// return character references, and other control characters are left out, since XML 1.0 can't hold them.
   void writeEscaped(const QString& text);
   void writeEscaped(std::string_view utf8);
   void writeEscaped(const char* utf8) { writeEscaped(std::string_view(utf8)); }

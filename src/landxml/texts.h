@@ -39,6 +39,7 @@ inline constexpr Text ReadingSurface{27871, "Reading a surface"};
 inline constexpr Text DefaultSurface{27872, "Surface"};
 inline constexpr Text ChainTitle{15113, "Chain"};
 inline constexpr Text ChainTooLong{15114, "A chain names more points than can be read; it was left out."};
+inline constexpr Text Saving{27917, "Saving the design file"};
 inline constexpr Text SaveTitle{27927, "Save design file"};
 inline constexpr Text NoLandXmlFile{27928, "The project has no design file yet. Choose where to save it."};
 inline constexpr Text OtherProgramFile{

@@ -13,6 +13,18 @@ using namespace lx;
 
 namespace {
 
+struct RecordingProgress : IProgress {
+  void SetText(const QString& text) override { texts << text; }
+  void SetFraction(double done) override {
+    fraction = done;
+    ++steps;
+  }
+  [[nodiscard]] bool IsCancelled() const override { return false; }
+  QStringList texts;
+  double fraction = 0;
+  int steps = 0;
+};
+
 struct RecordingPrompt : IUserPrompt {
   void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
   bool Ask(const QString& question, const QString&) override {
@@ -117,13 +129,7 @@ TEST(LandXmlReader, ARoadReadsSavesAndReadsBackToTheSameNumbers) {
 }
 
 TEST(LandXmlReader, TheProgressNamesWhatIsReadAndEndsWithTheFile) {
-  struct Recording : IProgress {
-    void SetText(const QString& text) override { texts << text; }
-    void SetFraction(double done) override { fraction = done; }
-    [[nodiscard]] bool IsCancelled() const override { return false; }
-    QStringList texts;
-    double fraction = 0;
-  } progress;
+  RecordingProgress progress;
   LXDocQV document;
   LandXML reader(nullptr, &progress);
   ASSERT_TRUE(reader.LoadBytes(QByteArray(kRoad), document));
@@ -328,6 +334,26 @@ TEST(LandXmlDocument, SavingAsksBeforeOverwritingAnotherProgramsFileAndReportsFa
   EXPECT_EQ(document.Save("", 1, 0, 0, 1, 0, 0, target, &prompt, 1), 0);
   EXPECT_TRUE(target.layer.isEmpty()) << "the layer is not registered for a file that was not written";
   EXPECT_EQ(prompt.told.size(), 2) << "no layer yet, then the failure";
+
+  RecordingProgress progress;
+  EXPECT_EQ(document.Save(folder.filePath("given.xml"), 1, 0, 0, 1, 0, 0, target, &prompt, 1, &progress), 1);
+  EXPECT_EQ(progress.texts, QStringList({"Saving the design file"}));
+  EXPECT_EQ(progress.steps, 12) << "once at the start and after each of the eleven parts";
+  EXPECT_EQ(progress.fraction, 1.0);
+}
+
+TEST(LandXmlDocument, LineBreaksAndTabsInAttributesComeBackAsTheyWere) {
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, R"(<LandXML><CgPoints name="G">
+      <CgPoint name="1" desc="kerb&#10;north&#9;side&#13;">1 2</CgPoint></CgPoints></LandXML>)"));
+  FStream out("unused");
+  document.writeSwitches.pointGroups = 1;
+  document.toXml(out);
+  LXDocQV again;
+  ASSERT_TRUE(Read(again, out.contents().constData()));
+  const CgPointQV* point = again.GetCgPoints()->Lookup("G")->Find("1");
+  ASSERT_NE(point, nullptr) << out.contents().data();
+  EXPECT_EQ(point->getDesc(), "kerb\nnorth\tside\r");
 }
 
 TEST(LandXmlDocument, TheRootNamesTheTimeOnTheTwentyFourHourClock) {
