@@ -1,7 +1,9 @@
 #include "map/ui/map_widget.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
@@ -155,11 +157,53 @@ void QLMMapWidget::wheelEvent(QWheelEvent* event) {
 }
 
 bool QLMMapWidget::Touch(QTouchEvent* event) {
+  // The whole touch sequence is taken here: a widget that passes on its first touch never hears of a second
+  // finger that lands later, so a pinch would be lost.
   const auto& points = event->points();
-  if (points.size() != 2) {
+  const unsigned left = Flags(Qt::LeftButton, event->modifiers());
+  if (event->type() == QEvent::TouchCancel) {
+    m_fingerDown = false;
     m_pinchDistance = 0;
-    return false;  // One finger comes as a mouse.
+    return true;
   }
+  if (points.size() == 1 && m_pinchDistance == 0) {
+    const QEventPoint& finger = points[0];
+    const QPointF at = finger.position();
+    if (finger.state() == QEventPoint::Pressed) {
+      const QStyleHints* hints = QGuiApplication::styleHints();
+      const QPointF apart = at - m_lastTapAt;
+      const bool second =
+          m_lastTapTime != 0 &&
+          event->timestamp() - m_lastTapTime <= static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+          std::hypot(apart.x(), apart.y()) <= hints->touchDoubleTapDistance();
+      m_lastTapTime = 0;
+      m_fingerDown = true;
+      m_fingerAt = at;
+      Dispatch(second ? &HBaseOperator::OnLButtonDblClk : &HBaseOperator::OnLButtonDown, at, left);
+    } else if (finger.state() == QEventPoint::Released) {
+      if (m_fingerDown) {
+        m_fingerDown = false;
+        m_lastTapTime = event->timestamp();
+        m_lastTapAt = at;
+        Dispatch(&HBaseOperator::OnLButtonUp, at, Flags(Qt::NoButton, event->modifiers()));
+        update();  // The full drawing after a drag that moved the picture.
+      }
+    } else if (m_fingerDown && at != m_fingerAt) {
+      m_fingerAt = at;
+      Dispatch(&HBaseOperator::OnMouseMove, at, left);
+    }
+    return true;
+  }
+  if (points.size() != 2) {
+    if (event->type() == QEvent::TouchEnd) m_pinchDistance = 0;
+    return true;
+  }
+  if (m_fingerDown) {
+    // The second finger ends the stroke of the first where it stands.
+    m_fingerDown = false;
+    Dispatch(&HBaseOperator::OnLButtonUp, m_fingerAt, Flags(Qt::NoButton, event->modifiers()));
+  }
+  m_lastTapTime = 0;
   const QPointF a = points[0].position(), b = points[1].position();
   const double distance = std::hypot(b.x() - a.x(), b.y() - a.y());
   const QPointF centre = (a + b) / 2;
@@ -178,6 +222,7 @@ bool QLMMapWidget::Touch(QTouchEvent* event) {
   }
   m_pinchDistance = distance;
   m_pinchCentre = centre;
+  // The pinch lasts until every finger is lifted.
   if (event->type() == QEvent::TouchEnd) m_pinchDistance = 0;
   return true;
 }
@@ -187,8 +232,9 @@ bool QLMMapWidget::event(QEvent* event) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-      if (Touch(static_cast<QTouchEvent*>(event))) return true;
-      break;
+    case QEvent::TouchCancel:
+      event->accept();
+      return Touch(static_cast<QTouchEvent*>(event));
     default:
       break;
   }

@@ -50,6 +50,11 @@ class QLMMapWidget : public QWidget {
   std::uint64_t m_stillRevision = 0;
   QSize m_stillSize;
   int m_stillRenders = 0;
+  /// One finger acts as the left mouse button; two pinch. A second finger ends the one-finger stroke.
+  bool m_fingerDown = false;
+  QPointF m_fingerAt;
+  quint64 m_lastTapTime = 0;  ///< Event time of the last one-finger release, milliseconds; 0 none.
+  QPointF m_lastTapAt;
   double m_pinchDistance = 0;
   QPointF m_pinchCentre;
 };

@@ -681,3 +681,65 @@ TEST(ViewControlBar, ArrowKeysStepTheCameraOnlyInAMode) {
   EXPECT_EQ(f.view.FullColour(), 0);
   EXPECT_EQ(bar.FullColour(), 0);
 }
+
+namespace {
+
+/// An operator that notes what reaches it, with the pixel of each step.
+class NotingOperator : public HBaseOperator {
+ public:
+  explicit NotingOperator(HBaseView* view, QStringList* steps) : HBaseOperator(view), m_steps(steps) {}
+  int OnLButtonDown(HEventInfo& event) override { return Note("down", event); }
+  int OnMouseMove(HEventInfo& event) override { return Note("move", event); }
+  int OnLButtonUp(HEventInfo& event) override { return Note("up", event); }
+  int OnLButtonDblClk(HEventInfo& event) override { return Note("double", event); }
+  [[nodiscard]] std::unique_ptr<HBaseOperator> Clone() override {
+    return std::make_unique<NotingOperator>(m_view, m_steps);
+  }
+  [[nodiscard]] QString GetName() const override { return "noting"; }
+
+ private:
+  int Note(const char* what, HEventInfo& event) {
+    const QPointF at = event.GetPixel();
+    *m_steps << QString("%1 %2,%3").arg(what).arg(at.x()).arg(at.y());
+    return 0;
+  }
+  QStringList* m_steps;
+};
+
+}  // namespace
+
+TEST(MapWidget, ATapAndADragReachTheViewsToolAndAPinchZoomsAboutTheFingers) {
+  WidgetFixture f;
+  f.Points({{0, 0, 0}, {100, 50, 0}});
+  f.view.FitWorld();
+  f.widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.widget));
+  QPointingDevice* screen = QTest::createTouchDevice();
+  QStringList steps;
+  f.view.SetOperator(std::make_unique<NotingOperator>(&f.view, &steps));
+
+  QTest::touchEvent(&f.widget, screen).press(0, QPoint(100, 100));
+  QTest::touchEvent(&f.widget, screen).release(0, QPoint(100, 100));
+  QTest::touchEvent(&f.widget, screen).press(0, QPoint(101, 100));
+  QTest::touchEvent(&f.widget, screen).release(0, QPoint(101, 100));
+  EXPECT_EQ(steps, QStringList({"down 100,100", "up 100,100", "double 101,100", "up 101,100"})) << "a double tap";
+  steps.clear();
+  QTest::touchEvent(&f.widget, screen).press(0, QPoint(300, 200));
+  QTest::touchEvent(&f.widget, screen).move(0, QPoint(250, 180));
+  QTest::touchEvent(&f.widget, screen).release(0, QPoint(250, 180));
+  EXPECT_EQ(steps, QStringList({"down 300,200", "move 250,180", "up 250,180"})) << "a drag";
+
+  // Two fingers, the second landing after the first, move apart from 100 to 150 pixels.
+  steps.clear();
+  const double width = f.view.GetCamera().fieldWidth;
+  const scene::Vec3 between = f.view.GetProjector().ToWorld(QPointF(200, 150));
+  QTest::touchEvent(&f.widget, screen).press(0, QPoint(150, 150));
+  QTest::touchEvent(&f.widget, screen).move(0, QPoint(150, 150)).press(1, QPoint(250, 150));
+  QTest::touchEvent(&f.widget, screen).move(0, QPoint(125, 150)).move(1, QPoint(275, 150));
+  QTest::touchEvent(&f.widget, screen).release(0, QPoint(125, 150)).release(1, QPoint(275, 150));
+  EXPECT_NEAR(f.view.GetCamera().fieldWidth, width / 1.5, 1e-9);
+  const scene::Vec3 still = f.view.GetProjector().ToWorld(QPointF(200, 150));
+  EXPECT_NEAR(still.x, between.x, 1e-9) << "the point between the fingers stays under them";
+  EXPECT_NEAR(still.y, between.y, 1e-9);
+  EXPECT_EQ(steps, QStringList({"down 150,150", "up 150,150"})) << "the second finger ends the first one's stroke";
+}
