@@ -466,6 +466,26 @@ TEST(LandXmlReader, AChainGivesTheStationOfTheLegUnderThePoint) {
   }
 }
 
+TEST(LandXmlReader, GapClosingCountsAChainsLengthAndLeavesTheElementAfterItAlone) {
+  // North 100, a chain of 50 on north, then a curve that starts 10 degrees off the line before the chain.
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, R"(<LandXML><CgPoints name="G"><CgPoint name="A">100 0</CgPoint>
+      <CgPoint name="B">150 0</CgPoint></CgPoints>
+      <Alignments name="R"><Alignment name="X" staStart="1000"><CoordGeom>
+      <Line><Start>0 0</Start><End>100 0</End></Line><Chain>A B</Chain>
+      <Curve rot="cw"><Start>150 0</Start><Center>132.635182233307 98.480775301221</Center>
+      <End>182.635182233307 11.878234922777</End></Curve></CoordGeom></Alignment></Alignments></LandXML>)"));
+  AlignmentQV* alignment = document.FindAlignment("X");
+  ASSERT_NE(alignment, nullptr);
+  CoordGeomType* curve = alignment->GetElement(2);
+  const double direction = curve->getDirStart();
+  ASSERT_NEAR(direction, 10, 1e-6);
+  EXPECT_EQ(alignment->CloseGeometryGaps(false, GapClosingSettings{true, true, nullptr, {}}), 0);
+  EXPECT_NEAR(curve->getStaStart(), 1150, 1e-9) << "the chain's 50 count in the curve's station";
+  EXPECT_NEAR(curve->getDirStart(), direction, 1e-9) << "no turn for the element after a chain";
+  EXPECT_NEAR(curve->PositionOf(curve->getStart()).northing, 150, 1e-9);
+}
+
 TEST(LandXmlReader, DegenerateGeometryFailsQuietlyAndStaysFinite) {
   const char* files[] = {
       R"(<LandXML><Alignments name="R"><Alignment name="X"><CoordGeom><Line><Start>5 5</Start><End>5 5</End></Line>
