@@ -24,7 +24,10 @@ void StoreBoundaryInProject(CQuenterlodeApp& app, const lx::CoordGeomQV& boundar
 
 class ParcelsHost : public IParcelsHost {
  public:
-  ParcelsHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
+  ParcelsHost(CQuenterlodeApp& app, CMainFrame& frame, std::optional<QStringList>& openGroups)
+      : m_app(app), m_frame(frame), m_openGroups(openGroups) {}
+  [[nodiscard]] std::optional<QStringList> OpenGroups() const override { return m_openGroups; }
+  void KeepOpenGroups(const QStringList& names) override { m_openGroups = names; }
   bool AskYesNo(const QString& title, const QString& question) override { return m_app.Prompt().Ask(question, title); }
   void StoreBoundary(const lx::CoordGeomQV& boundary, bool storeOnly) override {
     StoreBoundaryInProject(m_app, boundary, storeOnly);
@@ -39,10 +42,12 @@ class ParcelsHost : public IParcelsHost {
  private:
   CQuenterlodeApp& m_app;
   CMainFrame& m_frame;
+  std::optional<QStringList>& m_openGroups;
 };
 
 /// The parcels list over the document's parcel groups, shown modelessly; made anew at each opening, so
-/// that it never holds a parcel of a design file that was read again or closed meanwhile.
+/// that it never holds a parcel of a design file that was read again or closed meanwhile. The groups
+/// left open are kept by name for the next opening.
 class ParcelsList : public QObject {
  public:
   explicit ParcelsList(CQuenterlodeApp& app) : m_app(app) {}
@@ -52,13 +57,14 @@ class ParcelsList : public QObject {
     if (!frame || !groups) return;
     if (m_dialog) m_dialog->DestroyModeless();
     delete m_dialog;
-    m_host = std::make_unique<ParcelsHost>(m_app, *frame);
+    m_host = std::make_unique<ParcelsHost>(m_app, *frame, m_openGroups);
     m_dialog = new CParcelsDlg(*groups, *m_host, frame);
     m_dialog->ShowModeless(true);
   }
 
  private:
   CQuenterlodeApp& m_app;
+  std::optional<QStringList> m_openGroups;
   std::unique_ptr<ParcelsHost> m_host;
   QPointer<CParcelsDlg> m_dialog;
 };

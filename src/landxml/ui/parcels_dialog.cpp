@@ -47,10 +47,18 @@ void CParcelsDlg::FillGrid() {
   m_grid->setColumnWidth(0, dpi.ScaleX(24));
   m_grid->horizontalHeader()->setStretchLastSection(true);
   m_grid->verticalHeader()->setDefaultSectionSize(dpi.ScaleY(18));
-  // A list with a single group opens with that group open the first time.
-  if (!m_filled && m_groups.GetCount() == 1 && m_groups.begin()->value)
-    m_expanded.insert(m_groups.begin()->value.get());
-  m_filled = true;
+  if (!m_filled) {
+    if (const std::optional<QStringList> open = m_host.OpenGroups()) {
+      // Shown before in this run: the groups open then are open again.
+      for (const auto& entry : m_groups)
+        if (entry.value && open->contains(entry.value->getName())) m_expanded.insert(entry.value.get());
+    } else if (m_groups.GetCount() == 1 && m_groups.begin()->value) {
+      // A list with a single group opens with that group open the first time.
+      m_expanded.insert(m_groups.begin()->value.get());
+    }
+    m_filled = true;
+    KeepOpenGroups();
+  }
   const auto shade = [&](int row) {
     const QColor background = row % 2 == 0 ? kShadedRow : QColor(Qt::white);
     for (int column = 0; column < 2; ++column) m_grid->SetItemColors(row, column, QColor(Qt::black), background);
@@ -97,6 +105,7 @@ void CParcelsDlg::OnGridClick(int row, int column) {
   if (column == 1) {
     if (group) {
       if (!m_expanded.erase(group)) m_expanded.insert(group);
+      KeepOpenGroups();
       FillGrid();
     } else if (parcel) {
       m_current = parcel;
@@ -116,6 +125,13 @@ void CParcelsDlg::OnGridClick(int row, int column) {
   FillGrid();
   UpdateButtons();
   if (m_host.MachineType() == kRedrawingMachine) m_host.RedrawMap();
+}
+
+void CParcelsDlg::KeepOpenGroups() {
+  QStringList names;
+  for (const auto& entry : m_groups)
+    if (entry.value && IsExpanded(entry.value.get())) names << entry.value->getName();
+  m_host.KeepOpenGroups(names);
 }
 
 void CParcelsDlg::UpdateButtons() {

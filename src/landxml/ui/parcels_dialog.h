@@ -8,6 +8,9 @@
 #include "landxml/design_elements.h"
 #include "ui/dialog.h"
 
+#include <QStringList>
+
+#include <optional>
 #include <set>
 
 class CGridCtrl;
@@ -24,6 +27,11 @@ class IParcelsHost {
   virtual void GroupShown(const lx::ParcelsQV& group) { (void)group; }
   /// The handheld model; 1947 redraws the map as groups are shown or hidden.
   [[nodiscard]] virtual int MachineType() const { return 0; }
+  /// The names of the groups that were open when the list was last shown in this run; nothing before its
+  /// first showing, when a list of a single group opens that group by itself.
+  [[nodiscard]] virtual std::optional<QStringList> OpenGroups() const { return std::nullopt; }
+  /// Keeps the names of the groups open now, for the list's next showing.
+  virtual void KeepOpenGroups(const QStringList& names) { (void)names; }
   /// Whether a tool stakes a parcel: without one "Stake" stays greyed.
   [[nodiscard]] virtual bool CanStakeParcel() const { return false; }
   virtual void StakeParcel(lx::ParcelQV& parcel) { (void)parcel; }
@@ -53,6 +61,7 @@ class CParcelsDlg : public CKWDialog {
 
  private:
   void UpdateButtons();
+  void KeepOpenGroups();
 
   lx::ParcelsCollectionQV& m_groups;
   IParcelsHost& m_host;

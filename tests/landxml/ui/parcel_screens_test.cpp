@@ -44,6 +44,9 @@ struct Host : IParcelsHost, IParcelToolHost {
   int MachineType() const override { return machine; }
   void HideParcelTool() override { ++hidden; }
   void PostCommand(int id) override { posted.push_back(id); }
+  std::optional<QStringList> OpenGroups() const override { return open; }
+  void KeepOpenGroups(const QStringList& names) override { open = names; }
+  std::optional<QStringList> open;
   QStringList asked;
   bool answer = true;
   std::vector<std::pair<const CoordGeomQV*, bool>> stored;
@@ -93,6 +96,43 @@ TEST(ParcelsDialog, OneGroupOfOneParcelOpensExpandedWithThatParcelCurrent) {
   EXPECT_EQ(host.stored[0].first, block.Lot("Lot 1")->getCoordGeom());
   EXPECT_TRUE(host.stored[0].second) << "no figure when the answer is no";
   dialog.DestroyModeless();
+}
+
+TEST(ParcelsDialog, TheGroupsLeftOpenAreOpenAtTheNextShowing) {
+  ScreenDriver driver;
+  Block block(R"(<LandXML><Parcels name="Block 7"><Parcel name="Lot 1"/></Parcels>
+      <Parcels name="Block 8"><Parcel name="Lot 9"/></Parcels></LandXML>)");
+  const ParcelsQV* seven = block.document.GetParcels()->Lookup("Block 7");
+  const ParcelsQV* eight = block.document.GetParcels()->Lookup("Block 8");
+  Host host;
+  driver.Expect("CParcelsDlg", [](Screen&) {});
+  {
+    CParcelsDlg first(*block.document.GetParcels(), host);
+    first.ShowModeless(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(first.IsExpanded(seven));
+    first.OnGridClick(RowOf(*first.Grid(), "Block 8"), 1);
+    first.DestroyModeless();
+  }
+  EXPECT_EQ(host.open, QStringList{"Block 8"});
+  driver.Expect("CParcelsDlg", [](Screen&) {});
+  CParcelsDlg second(*block.document.GetParcels(), host);
+  second.ShowModeless(true);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(second.IsExpanded(seven));
+  EXPECT_TRUE(second.IsExpanded(eight));
+  EXPECT_EQ(second.Grid()->GetRowCount(), 3);
+  second.DestroyModeless();
+
+  // A single group closed at the last showing stays closed.
+  Block single;
+  host.open = QStringList();
+  driver.Expect("CParcelsDlg", [](Screen&) {});
+  CParcelsDlg third(*single.document.GetParcels(), host);
+  third.ShowModeless(true);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(third.IsExpanded(single.group));
+  third.DestroyModeless();
 }
 
 TEST(ParcelsDialog, TheFirstColumnChoosesParcelsAndShowsGroupsTheSecondOpensAndPicks) {
