@@ -128,33 +128,38 @@ TEST(Curve, EveryMethodSolvesTheSameQuarterCircle) {
       {3083, false, true, false, false, false, false}, {2123, false, false, true, false, false, false},
       {2091, false, false, false, true, false, false},
   };
-  for (const auto& m : methods) {
-    Curve curve;
-    curve.Init();
-    curve.givenMask = m.mask;
-    curve.setStart(PointAt<Start>(0, 0));
-    curve.setDirStart(0);
-    if (m.mask & kCurveCenter) curve.setCenter(PointAt<Center>(0, 100));
-    if (m.mask & kCurveEnd) curve.setEnd(PointAt<End>(100, 100));
-    if (m.radius) curve.setRadius(100);
-    if (m.delta) curve.setDelta(90);
-    if (m.chord) curve.setChord(chord);
-    if (m.length) curve.setLength(length);
-    if (m.d1) curve.degreeD1 = d1;
-    if (m.d2) curve.degreeD2 = d2;
-    ASSERT_EQ(curve.CalcCurv(), 1) << m.mask;
-    EXPECT_NEAR(curve.getEnd()->getNorthing(), 100, 1e-9) << m.mask;
-    EXPECT_NEAR(curve.getEnd()->getEasting(), 100, 1e-9) << m.mask;
-    EXPECT_NEAR(curve.getCenter()->getEasting(), 100, 1e-9) << m.mask;
-    EXPECT_NEAR(curve.getPI()->getNorthing(), 100, 1e-9) << m.mask;
-    EXPECT_NEAR(curve.getLength(), length, 1e-9) << m.mask;
-    EXPECT_NEAR(curve.getChord(), chord, 1e-9) << m.mask;
-    EXPECT_NEAR(curve.getTangent(), 100, 1e-9) << m.mask;
-    EXPECT_NEAR(curve.getDirEnd(), 90, 1e-9) << m.mask;
-    EXPECT_NEAR(curve.chordDir, 45, 1e-9) << m.mask;
-    EXPECT_NEAR(curve.degreeD1, d1, 1e-9) << m.mask;
-    EXPECT_NEAR(curve.degreeD2, d2, 1e-9) << m.mask;
-  }
+  // The same quarter circle turning left is its mirror image in the northing axis.
+  for (const auto& [rotation, side] : {std::pair{kClockwise, 1.0}, std::pair{kCounterClockwise, -1.0}})
+    for (const auto& m : methods) {
+      Curve curve;
+      curve.Init();
+      curve.givenMask = m.mask;
+      curve.setRot(rotation);
+      curve.setStart(PointAt<Start>(0, 0));
+      curve.setDirStart(0);
+      if (m.mask & kCurveCenter) curve.setCenter(PointAt<Center>(0, side * 100));
+      if (m.mask & kCurveEnd) curve.setEnd(PointAt<End>(100, side * 100));
+      if (m.radius) curve.setRadius(100);
+      if (m.delta) curve.setDelta(90);
+      if (m.chord) curve.setChord(chord);
+      if (m.length) curve.setLength(length);
+      if (m.d1) curve.degreeD1 = d1;
+      if (m.d2) curve.degreeD2 = d2;
+      ASSERT_EQ(curve.CalcCurv(), 1) << m.mask;
+      EXPECT_NEAR(curve.getEnd()->getNorthing(), 100, 1e-9) << m.mask;
+      EXPECT_NEAR(curve.getEnd()->getEasting(), side * 100, 1e-9) << m.mask;
+      EXPECT_NEAR(curve.getCenter()->getEasting(), side * 100, 1e-9) << m.mask;
+      EXPECT_NEAR(curve.getPI()->getEasting(), 0, 1e-9) << m.mask;
+      EXPECT_NEAR(curve.getPI()->getNorthing(), 100, 1e-9) << m.mask;
+      EXPECT_NEAR(curve.getLength(), length, 1e-9) << m.mask;
+      EXPECT_NEAR(curve.getChord(), chord, 1e-9) << m.mask;
+      EXPECT_NEAR(curve.getTangent(), 100, 1e-9) << m.mask;
+      EXPECT_NEAR(curve.getDirEnd(), side > 0 ? 90 : 270, 1e-9) << m.mask;
+      EXPECT_NEAR(curve.chordDir, side > 0 ? 45 : 315, 1e-9) << m.mask;
+      EXPECT_EQ(curve.getRot(), rotation) << m.mask;
+      EXPECT_NEAR(curve.degreeD1, d1, 1e-9) << m.mask;
+      EXPECT_NEAR(curve.degreeD2, d2, 1e-9) << m.mask;
+    }
 }
 
 TEST(Curve, ValuesThatMakeNoCurveFail) {
