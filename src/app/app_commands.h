@@ -147,6 +147,8 @@ class CAppCommands {
   /// The stakeout bar's view of each position the map takes, and of each total-station reading before it.
   std::function<void(double northing, double easting, double elevation)> livePosition;
   std::function<void(const Shot& reading)> stakeInstrumentShot;
+  /// The stakeout bar's shot from the instrument to its design point; false without a complete one.
+  std::function<bool(Shot& shot)> stakeTurnShot;
   /// Stakes one chosen point, the stake mode chosen first as the stake key does; false when nothing started.
   /// Empty until the stakeout bar is there.
   std::function<bool(const Pnt& point)> stakePoint;

@@ -25,6 +25,7 @@
 #include "measure/ui/setup_dialogs.h"
 #include "measure/ui/target_manager_dialog.h"
 #include "setup/targets.h"
+#include "stakeout/stake_manager.h"
 #include "ui/menu_dialog.h"
 #include "ui/prompt.h"
 #include "ui/text_viewer.h"
@@ -144,7 +145,13 @@ class InstrumentHost : public QObject,
         return false;
     }
   }
-  bool GetStakeTargetShot(Shot&, double&) override { return false; }
+  bool GetStakeTargetShot(Shot& shot, double& tolerance) override {
+    if (!m_bar || m_bar->GetMeasureMode() != kMeasureStake) return false;
+    const auto& turnShot = m_app.Commands().stakeTurnShot;
+    if (!turnShot || !m_app.HasStkManager() || !turnShot(shot)) return false;
+    tolerance = m_app.GetStkManager().GetStakeTolerance(0);
+    return true;
+  }
   int EditTargets(int backsightSide, int& edmMode) override { return RunTargetManager(m_app, backsightSide, &edmMode); }
   int EditLaserDotOffset(CTH_Data& record) override { return RunLaserDotOffset(record, m_app.Units()); }
 

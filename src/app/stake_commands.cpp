@@ -687,6 +687,7 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     commands.stakeInstrumentShot = [guard](const Shot& reading) {
       if (guard) guard->SetInstrumentShot(reading);
     };
+    commands.stakeTurnShot = [guard](Shot& shot) { return guard && guard->GetTurnShot(shot); };
     QPointer<StakeBarHost> hostGuard(host);
     commands.RegisterAction(KeyMapAction::StakePnt, [hostGuard, &app] {
       if (!hostGuard) return false;

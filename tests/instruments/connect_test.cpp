@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -69,14 +71,23 @@ class Screens : public IInstrumentScreens {
   [[nodiscard]] bool IsSetupComplete() const override { return false; }
   bool EnterManualShot(int, const Shot* offered, Shot& shot) override {
     offeredShot = offered != nullptr;
+    if (offered) offers.push_back(*offered);
     shot = manualShot;
     return manualAccepted;
   }
-  bool GetStakeTargetShot(Shot&, double&) override { return false; }
+  bool GetStakeTargetShot(Shot& shot, double& tolerance) override {
+    if (!stakeTarget) return false;
+    shot = *stakeTarget;
+    tolerance = stakeTolerance;
+    return true;
+  }
   void ClearPositionArrow() override {}
   Shot manualShot;
   bool manualAccepted = true;
   bool offeredShot = false;
+  std::vector<Shot> offers;
+  std::optional<Shot> stakeTarget;
+  double stakeTolerance = 0;
   int family = -1, readoutHidden = 0, barReset = 0, levelShown = 0;
   std::atomic<int> measureMode{0};
   std::thread::id measureModeThread;
@@ -379,6 +390,42 @@ TEST_F(ConnectOnSimulator, ManualInstrumentMeasures) {
   outCode = -1;
   EXPECT_EQ(manual.Measure(shot, 1, nullptr, &outCode), 0);
   EXPECT_EQ(outCode, 0);
+}
+
+TEST_F(ConnectOnSimulator, ManualInstrumentOffersTheStakeTargetWithNoise) {
+  // In stakeout the manual instrument offers the shot to the design point, each value moved by
+  // u x 1.44 t - 1.2 t for the tolerance t: at most 1.2 t short and 0.24 t beyond.
+  T2 manual;
+  manual.SetInstrumentKind(kKindManual);
+  manual.SetScreens(&screens);
+  manual.SelectModel(0, 0);
+  screens.manualShot = {10, 90, 20, 0};
+  screens.stakeTarget = Shot{30, 80, 50, 1.5};
+  screens.stakeTolerance = 0.1;
+  const double degrees = 180 / M_PI;
+  const double low = -0.12 - 1e-6, high = 0.024 + 1e-6;
+  Shot shot;
+  double smallest = 1, largest = -1;
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(manual.Measure(shot, 1, nullptr), 1);
+  ASSERT_EQ(screens.offers.size(), 200u);
+  for (const Shot& offer : screens.offers) {
+    const double noise[3] = {std::tan((offer.horizontalAngle - 30) / degrees) * 50,
+                             std::tan((offer.zenith - 80) / degrees) * 50, offer.slopeDistance - 50};
+    for (const double n : noise) {
+      EXPECT_GE(n, low);
+      EXPECT_LE(n, high);
+      smallest = std::min(smallest, n);
+      largest = std::max(largest, n);
+    }
+    EXPECT_EQ(offer.targetHeight, 1.5);
+  }
+  EXPECT_LT(smallest, 0) << "the offer is noisy";
+  EXPECT_LT(largest - smallest, 0.144 + 1e-6);
+  EXPECT_EQ(shot.slopeDistance, 20) << "the typed shot is the measurement";
+
+  screens.stakeTarget.reset();
+  ASSERT_EQ(manual.Measure(shot, 1, nullptr), 1);
+  EXPECT_FALSE(screens.offeredShot) << "outside stakeout nothing is offered";
 }
 
 TEST(Tolerances, ExceededOnesAreListedAndAsked) {

@@ -399,6 +399,16 @@ int CStakeBar::TurnToDesignPoint() {
   return m_host.TurnInstrument(m_turnShot.horizontalAngle, TurnZenith(turned, m_settings.Turn3D, zenith)) ? 1 : 0;
 }
 
+bool CStakeBar::GetTurnShot(Shot& shot) const {
+  if (!IsDefined(m_turnShot.horizontalAngle) || !IsDefined(m_turnShot.zenith) || !IsDefined(m_turnShot.slopeDistance))
+    return false;
+  shot.horizontalAngle = m_turnShot.horizontalAngle;
+  shot.zenith = m_turnShot.zenith;
+  shot.slopeDistance = m_turnShot.slopeDistance;
+  shot.targetHeight = m_turnShot.targetHeight;
+  return true;
+}
+
 // ---- Inputs ----
 
 void CStakeBar::SetInstrumentShot(const Shot& reading) {

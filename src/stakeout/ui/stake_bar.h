@@ -155,6 +155,9 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void SetCurrentPosition(double northing, double easting, double elevation);
   /// The last reading reduced with the current setup; false without a reading.
   bool GetInstrumentPosition(Pnt& position);
+  /// The shot the instrument must show on the design point (angles in degrees, distances in the display
+  /// unit), copied into `shot` when its horizontal angle, zenith and slope distance are all defined.
+  bool GetTurnShot(Shot& shot) const;
 
   /// The settings dialog closed: accepted (1) or cancelled (0).
   void ApplySettings(int accepted);

@@ -55,7 +55,7 @@ class Host : public IStakeBarHost {
   void SetStakeMeasureMode(bool on) override { stakeMode = on; }
   std::optional<TurnPlan> ComputeTurnPlan(const Pnt&) override {
     TurnPlan plan;
-    plan.turnShot = {0, 90, 10, 1.5};
+    plan.turnShot = turnShot;
     return plan;
   }
   TurnDialogEnd RunTurnDialog(const QString&, Shot&) override {
@@ -102,6 +102,7 @@ class Host : public IStakeBarHost {
     return true;
   }
 
+  Shot turnShot{0, 90, 10, 1.5};
   int kind = 2;
   bool canTrack = false;
   bool tracking = false;
@@ -272,6 +273,25 @@ TEST_F(Bar, ReadingsAreKeptAsGivenAndThoseOfAnotherThreadAreQueued) {
   ASSERT_TRUE(bar->GetInstrumentPosition(position));
   ASSERT_TRUE(bar->GetInstrumentPosition(position));
   EXPECT_DOUBLE_EQ(host.reduced.slopeDistance, 9.99) << "the prism offset is never added again";
+}
+
+TEST_F(Bar, TheTurnShotIsGivenOnlyWhenComplete) {
+  Shot shot{1, 2, 3, 4};
+  EXPECT_FALSE(bar->GetTurnShot(shot)) << "nothing staked yet";
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  ASSERT_TRUE(bar->GetTurnShot(shot));
+  EXPECT_EQ(shot.horizontalAngle, 0);
+  EXPECT_EQ(shot.zenith, 90);
+  EXPECT_EQ(shot.slopeDistance, 10);
+  EXPECT_EQ(shot.targetHeight, 1.5);
+  for (double Shot::*value : {&Shot::horizontalAngle, &Shot::zenith, &Shot::slopeDistance}) {
+    host.turnShot = {0, 90, 10, 1.5};
+    host.turnShot.*value = kUndefined;
+    bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+    Shot kept{1, 2, 3, 4};
+    EXPECT_FALSE(bar->GetTurnShot(kept));
+    EXPECT_EQ(kept.horizontalAngle, 1) << "left as it was";
+  }
 }
 
 TEST_F(Bar, ZoomFitsPositionAndTargetOrABoxOfTheTolerance) {
