@@ -5,6 +5,7 @@
 #include "platform/survey/computations.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -50,9 +51,12 @@ int T2::ParseTriggerReply(const QByteArray& frame, int) {
   const bool accepted = !frame.isEmpty() && (frame[0] == kEot || frame[0] == '>');
   for (const char* prefix : {"WG,21", "WG,27", "WG,26", "WS=P", "TG"})
     if (awaited.startsWith(prefix) && accepted) result = 1;
-  // A line that ends at CR (the manual trigger's line end) is one line of a reply that goes on: the
-  // lines after it belong to this reply and must not be left for the next command to take.
+  // A line that ends at CR (the manual trigger frames its CR LF lines there) may be followed by more lines of
+  // the same reply. A zenith line completes an angle read as it always did; what follows it at once, when it
+  // is the distance register, is the rest of that reply: an old distance, never the answer to the next
+  // command. Any other line (a new reply begins at label 7) is read as usual.
   const bool replyGoesOn = frame.endsWith('\r');
+  const bool tail = std::exchange(triggerReplyTail, false);
   QByteArray text = frame;
   if (!text.isEmpty() && (text.endsWith(kEot) || text[0] == '>')) text.chop(1);
   text.replace('\r', ' ');
@@ -86,6 +90,11 @@ int T2::ParseTriggerReply(const QByteArray& frame, int) {
     return 1;
   }
   if (!awaited.startsWith("RG")) return result;
+  if (tail) {
+    qsizetype first = 0;
+    while (first < text.size() && (text[first] == ',' || text[first] == ' ')) ++first;
+    if (text.mid(first).startsWith("9=")) return result;
+  }
   bool failed = false;
   for (QByteArray item : text.split(',')) {
     if (item.endsWith(' ')) item.chop(1);
@@ -106,9 +115,10 @@ int T2::ParseTriggerReply(const QByteArray& frame, int) {
         reading.replyZenith = ddms2d(*number);
       else
         failed = true;
-      if (!measuring && !failed && !replyGoesOn) {
+      if (!measuring && !failed) {
         reading.replyStatus = 0;
         result = 1;
+        triggerReplyTail = replyGoesOn;
       }
     } else if (*label == 9) {
       if (!number) {

@@ -642,6 +642,9 @@ class T2 : public QObject {
   int laserPlummetIntensity = 0;
   int isLocked = 0;
   int anglesValid = 1;
+  /// `Trigger` family: an angle read was completed by a zenith line ending at CR, so the next line may be
+  /// the rest of that reply (its distance register), which is no new reading. Receive thread only.
+  bool triggerReplyTail = false;
   int lastStatus = 0;
   structInstrumentSettings instrumentSettings;
   int lastStatusDetail = 0;

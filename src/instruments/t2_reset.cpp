@@ -27,6 +27,7 @@ void T2::Reset() {
   isLevelDisplayOn = 0;
   laserPlummetIntensity = 0;
   anglesValid = 1;
+  triggerReplyTail = false;
   pendingTurnHz = 0;
   pendingTurnV = 0;
   m_previousTrackTick = 0;

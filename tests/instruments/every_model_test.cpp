@@ -344,6 +344,28 @@ TEST_F(ManualTrigger, TheRestOfAnAngleReplyIsNoDistance) {
   Clock::SetSpeed(1);
 }
 
+TEST_F(ManualTrigger, AnAngleReplyWithoutItsDistanceLineCompletesTheAngleRead) {
+  // The reply ends with the zenith line: nothing more comes, and the angle read must not wait for it.
+  Clock::SetSpeed(10);
+  ScriptedPeer station('\n', [](const QByteArray& request) -> QByteArray {
+    return request == "RG\r\n" ? "7=45.3000\r\n8=90.0000\r\n" : QByteArray();
+  });
+  ASSERT_TRUE(station.Open());
+  T2 driver;
+  Prepare(driver, 0x200004, station.Path());
+  ASSERT_EQ(driver.Connect(), 1);
+  Shot shot;
+  ASSERT_EQ(driver.Measure(shot, 2, nullptr), 1) << "last error " << driver.GetLastError();
+  EXPECT_NEAR(shot.horizontalAngle, 45.5, 1e-9);
+  EXPECT_NEAR(shot.zenith, 90, 1e-9);
+  // A full measurement asks for a distance that never comes: it fails instead of taking one.
+  EXPECT_EQ(driver.Measure(shot, 1, nullptr), 0);
+  EXPECT_EQ(shot.slopeDistance, kUndefined);
+  driver.Disconnect(1);
+  PortMap::Shared().Set(1, {});
+  Clock::SetSpeed(1);
+}
+
 /// The pauses of a connect and the time-outs of unanswered commands at several speeds of the clock: the
 /// instrument hears every command, however long the driver pauses between them.
 class AtClockSpeed : public ::testing::TestWithParam<double>, protected DriverOnTerminal {

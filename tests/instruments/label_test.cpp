@@ -24,6 +24,44 @@ TEST(TriggerReply, SingleAndMultiLabelReads) {
   EXPECT_EQ(Reply(driver, "RG,8\r\n", "7=1.0\x04"), 0);
 }
 
+TEST(TriggerReply, TheLinesOfAReplyFramedAtCarriageReturns) {
+  // The manual trigger's reply "7=..CR LF 8=..CR LF 9=..EOT" reaches the parser one line at a time, the LF of
+  // each line end leading the next line.
+  T2 driver;
+  driver.SelectModel(0x200004, 0);
+  struct Step {
+    int statusBefore;  ///< -1: left as the previous line left it
+    QByteArray frame;
+    int result;
+    double distance;  ///< the reply distance afterwards
+  };
+  const Step steps[] = {
+      // An angle read: the zenith line completes it, and the distance line of the same reply is no reading.
+      {256, "7=45.3000\r", 0, kUndefined},
+      {-1, "\n8=90.0000\r", 1, kUndefined},
+      {64, "\n9=11.111\x04", 0, kUndefined},
+      // The distance read's own reply: its zenith line waits for the distance.
+      {-1, "7=45.3000\r", 0, kUndefined},
+      {-1, "\n8=90.0000\r", 0, kUndefined},
+      {-1, "\n9=12.345\x04", 1, 12.345},
+      // An angle reply without its distance line, then the next reply is read from its first line on.
+      {256, "7=45.3000\r", 0, 12.345},
+      {-1, "\n8=90.0000\r", 1, 12.345},
+      {64, "\n7=10.0000\r", 0, 12.345},
+      {-1, "\n8=90.0000\r", 0, 12.345},
+      {-1, "\n9=5.5\x04", 1, 5.5},
+  };
+  driver.reading.replySlopeDistance = kUndefined;
+  int line = 0;
+  for (const Step& step : steps) {
+    if (step.statusBefore >= 0) driver.reading.replyStatus = step.statusBefore;
+    EXPECT_EQ(Reply(driver, "RG\r\n", step.frame), step.result) << "line " << line;
+    EXPECT_DOUBLE_EQ(driver.reading.replySlopeDistance, step.distance) << "line " << line;
+    ++line;
+  }
+  EXPECT_NEAR(driver.reading.replyHorzAngle, 10, 1e-9);
+}
+
 TEST(EotLineReply, PromptsAndLabels) {
   T2 driver;
   driver.SelectModel(0x80002, 0);
