@@ -59,7 +59,7 @@ inline constexpr Text PortNumbered{64452, "Port %d"};
 inline constexpr Text ParityNone{64453, "None"};
 inline constexpr Text ParityOdd{64454, "Odd"};
 inline constexpr Text ParityEven{64455, "Even"};
-inline constexpr Text EdmDialogTitle{64456, "Distance measurement"};
+inline constexpr Text EdmDialogTitle{64456, "EDM settings"};
 inline constexpr Text EdmMode{64457, "EDM mode"};
 inline constexpr Text EdmTimeout{64458, "Time-out (s, 0 the model's)"};
 inline constexpr Text DistanceMinimum{64459, "Shortest distance"};

@@ -1,11 +1,12 @@
-// The setup, target and measuring screens, on a generic instrument with the default targets and a job that
-// holds no stored points yet.
+// The setup, target, measuring and instrument screens, on a generic instrument with the default targets and a
+// job that holds no stored points yet.
 
 #include "gallery.h"
 
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "instruments/t2.h"
+#include "instruments/ui/instrument_dialogs.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/benchmark_dialog.h"
 #include "measure/ui/check_backsight_dialog.h"
@@ -170,4 +171,46 @@ GALLERY_SCREEN(CObservationToolbar) {
   // Docked across the top of the frame, as tall as its text asks.
   bar->resize(gallery::Frame().width(), bar->DefaultHeight());
   return bar;
+}
+
+GALLERY_SCREEN(CT2CfgMakeDlg) {
+  CT2CfgMakeDlg dialog(TheJob().driver);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CT2CfgEDMDlg) {
+  CT2CfgEDMDlg dialog(TheJob().driver, &TheJob().units);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CT2CfgSearchDlg) {
+  CT2CfgSearchDlg dialog(TheJob().driver);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CT2LevelDlg) {
+  CT2LevelDlg dialog(TheJob().driver);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CT2SetAngleDlg) {
+  CT2SetAngleDlg dialog(TheJob().driver, &TheJob().units);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CT2JoystickDlg) {
+  CT2JoystickDlg dialog(TheJob().driver);
+  dialog.DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CT2SettingDlg) {
+  CT2SettingDlg dialog(TheJob().driver);
+  dialog.DoModal();
+  return nullptr;
 }
