@@ -1,0 +1,139 @@
+// A drawing as the project's background in the running program: a layer hidden in the project file stays
+// hidden through an opening and is written back so, and a point of the drawing tapped on the map is stored
+// at the drawing's own coordinates.
+
+#include "app/application.h"
+#include "app/document.h"
+#include "app/main_frame.h"
+
+#include "coordsys/geo_coord_sys.h"
+#include "landxml/dxf_layers.h"
+#include "map/model.h"
+#include "map/ui/map_widget.h"
+#include "map/ui/point_tool.h"
+#include "map/view.h"
+#include "platform/base/ini_file.h"
+#include "support/screen_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+namespace {
+
+// Layers A and B near northing 4,000,000: a point, an arc and a bulged polyline on A, a line on B.
+constexpr char kPlan[] =
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n"
+    "0\nLAYER\n2\nA\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nLAYER\n2\nB\n70\n0\n62\n3\n6\nCONTINUOUS\n"
+    "0\nENDTAB\n0\nENDSEC\n"
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nPOINT\n8\nA\n10\n500123.4567\n20\n4000456.7891\n30\n12.3456\n"
+    "0\nARC\n8\nA\n10\n500150\n20\n4000450\n30\n0\n40\n5\n50\n0\n51\n90\n"
+    "0\nPOLYLINE\n8\nA\n66\n1\n70\n0\n0\nVERTEX\n8\nA\n10\n500100\n20\n4000430\n42\n0.5\n"
+    "0\nVERTEX\n8\nA\n10\n500110\n20\n4000430\n0\nVERTEX\n8\nA\n10\n500120\n20\n4000435\n0\nSEQEND\n8\nA\n"
+    "0\nLINE\n8\nB\n10\n500100\n20\n4000400\n30\n0\n11\n500140\n21\n4000400\n31\n0\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+/// The drawing's layers that the map shows, by name, with whether each is shown.
+std::map<QString, bool> DrawingLayers(CMainFrame& frame) {
+  std::map<QString, bool> layers;
+  const scene::Scene& s = frame.MapView().Model().GetScene();
+  const QLMModel& model = frame.MapView().Model();
+  const scene::Key parent = s.FindSegment(s.PathOf(model.GetModelKey()) + "/lxdoc/DXF layers");
+  for (scene::Key key : s.Subsegments(parent))
+    if (const auto* layer = reinterpret_cast<const lx::DXFObjectQV*>(s.UserValue(key, 0)))
+      layers[layer->getName()] = layer->isVisible();
+  return layers;
+}
+
+/// Taps the map at a world position.
+void TapAt(CMainFrame& frame, double easting, double northing, double elevation) {
+  QLMView& view = frame.MapView();
+  const auto origin = view.Model().Origin();
+  const QPointF pixel =
+      view.GetProjector().ToPixels({easting - origin[0], northing - origin[1], elevation - origin[2]});
+  auto* map = frame.findChild<QLMMapWidget*>("map");
+  ASSERT_NE(map, nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(map, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(map, &release);
+}
+
+}  // namespace
+
+TEST(DrawingBackground, AHiddenLayerStaysHiddenAndAPickedDrawingPointIsStoredAtItsCoordinates) {
+  CGeoCoordSys().SetDictionaryFolder({});
+  QTemporaryDir home;
+  const QString folder = home.filePath("Jobs/Site");
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
+    ASSERT_TRUE(maker.GetDocument().CreateProject(folder));
+    maker.GetDocument().OnCloseDocument();
+  }
+  QFile plan(folder + "/plan.dxf");
+  ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+  plan.write(kPlan);
+  plan.close();
+  IniFile ini;
+  ini.Load(folder + "/Site.ini");
+  ini.SetItemValue("LAYERS", "File00", "plan.dxf");
+  ini.SetItemValue("LAYERS", "Conf00", "1,B");
+  ASSERT_TRUE(ini.Save(folder + "/Site.ini"));
+  QFile settings(home.filePath("kelvorn.ini"));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
+                 home.filePath("Jobs").toUtf8() + "\n");
+  settings.close();
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  std::map<QString, bool> layers;
+  int modeAfterTap = 0;
+  CQuenterlodeApp app;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CMainFrame* frame = app.GetFrame();
+                ASSERT_NE(frame, nullptr);
+                layers = DrawingLayers(*frame);
+                QLMView& view = frame->MapView();
+                const auto origin = view.Model().Origin();
+                view.FitCameraToBox(500118 - origin[0], 500128 - origin[0], 4000452 - origin[1], 4000462 - origin[1], 0,
+                                    0, 0);
+                TapAt(*frame, 500123.4567, 4000456.7891, 12.3456);
+                modeAfterTap = frame->GetFrameMode();
+                auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
+                ASSERT_NE(tool, nullptr);
+                tool->OnCommand(CPointTool::kStoreAs);
+                tool->OnCommand(CPointTool::kClose);
+                screen.Tap("Exit");
+              })
+      .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+
+  EXPECT_EQ(layers, (std::map<QString, bool>{{"A", true}, {"B", false}})) << "B is hidden as the project says";
+  EXPECT_EQ(modeAfterTap, 5) << "the point tool shows the drawing's point";
+  QFile raw(folder + "/Site.raw");
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(raw.readAll());
+  EXPECT_TRUE(text.contains("N 4000456.7891,E 500123.4567,EL12.3456")) << text.toStdString();
+  IniFile written;
+  written.Load(folder + "/Site.ini");
+  QString conf;
+  for (int n = 0; n < 50; ++n)
+    if (written.GetItemValue("LAYERS", QString::asprintf("File%02d", n)) == "plan.dxf")
+      conf = written.GetItemValue("LAYERS", QString::asprintf("Conf%02d", n));
+  EXPECT_EQ(conf, "1,B") << "still hidden at the next opening";
+}
