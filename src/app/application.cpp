@@ -5,13 +5,13 @@
 #include "app/coordsys_host.h"
 #include "app/document.h"
 #include "app/document_view.h"
-#include "app/dxf_chain_store.h"
 #include "app/first_start.h"
 #include "app/free_memory.h"
 #include "app/gnss_host.h"
 #include "app/job_info_page.h"
 #include "app/key_actions.h"
 #include "app/landxml_commands.h"
+#include "app/line_cmd_commands.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/map_commands.h"
@@ -532,10 +532,7 @@ void CQuenterlodeApp::SetLineworkMode(int mode) {
   if (mode != kLineworkLine && mode != kLineworkCurve && mode != kLineworkArc) {
     mode = kLineworkOff;
     if (CFigures* figures = m_linework->Figures()) figures->SetActiveFigure(0);
-    if (m_frame && m_frame->GetFrameMode() == kModeLineCmd) {
-      m_frame->SetFrameMode(kModeTopo);
-      m_frame->ShowBars();
-    }
+    if (m_frame) HideLineCmdBar(*m_frame);
   }
   m_linework->SetLineworkMode(mode);
   if (CTopoToolbar1* bar = TopoBar()) bar->RefreshLinework();

@@ -40,8 +40,3 @@ class CDxfChainStore final : public lx::IDxfChainStore {
 int StorePickedDrawingChain(MapObject layer, std::int64_t key);
 /// The chain of the polyline or arc `key` picked on the drawing layer `layer`; null for any other item.
 const lx::DxfChain* BuildDrawingChain(MapObject layer, std::int64_t key);
-
-class CMainFrame;
-/// A polyline or arc picked on a drawing layer: the line command bar shows it as a figure of the drawing,
-/// from the home mode, the point tool or the bar itself. Any other item changes nothing.
-void ShowDrawingChainFor(CMainFrame& frame, MapObject object, std::int64_t key);

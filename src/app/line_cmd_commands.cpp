@@ -2,6 +2,7 @@
 // layer: the polyline or arc becomes a figure of the drawing's kind, whose points the bar stores in the
 // project.
 
+#include "app/line_cmd_commands.h"
 #include "app/app_commands.h"
 #include "app/app_hosts.h"
 #include "app/application.h"
@@ -89,7 +90,10 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
     m_app.Hosts().RedrawMap();
     return stored;
   }
-  void HideLineCmdBar() override { ShowLineCmdBar(0, nullptr); }
+  void HideLineCmdBar() override {
+    if (m_bar) m_bar->ClearVertex();
+    ShowLineCmdBar(0, nullptr);
+  }
 
  private:
   CQuenterlodeApp& m_app;
@@ -113,6 +117,13 @@ LineCmdHost* HostOf(CMainFrame& frame) {
 
 void ShowDrawingChainFor(CMainFrame& frame, MapObject object, std::int64_t key) {
   if (LineCmdHost* host = HostOf(frame)) host->ShowDrawingChain(object, key);
+}
+
+void HideLineCmdBar(CMainFrame& frame) {
+  if (frame.GetFrameMode() != kModeLineCmd) return;
+  if (LineCmdHost* host = HostOf(frame)) return host->HideLineCmdBar();
+  frame.SetFrameMode(kModeTopo);
+  frame.ShowBars();
 }
 
 void InstallLineCmdCommands(CQuenterlodeApp& app, CAppCommands& commands) {

@@ -66,11 +66,13 @@ struct Seen {
   int figures = 0;
   QString figureCode;
   int modeAfterClose = 0;
+  QString statusAfterClose;
+  bool vertexAfterClose = true;
 };
 
 /// Runs the program on the project "Site" (code library KERB, the drawing as its background layer), taps
 /// the kerb, stores it from the bar with the answer `pointsOnly` and closes the bar.
-void TapAndStore(const char* pointsOnlyAnswer, Seen& seen) {
+void TapAndStore(const char* pointsOnlyAnswer, bool endLinework, Seen& seen) {
   CGeoCoordSys().SetDictionaryFolder({});
   QTemporaryDir home;
   const QString folder = home.filePath("Jobs/Site");
@@ -136,8 +138,13 @@ void TapAndStore(const char* pointsOnlyAnswer, Seen& seen) {
                 }
                 for (Pnt& p : seen.points)
                   if (lx::CgPointQV* stored = app.GetPointStore().FindPoint(p.name)) stored->GetPnt(&p);
-                bar->OnCommand(CLineCmdBar::kClose);
+                if (endLinework)
+                  app.SetLineworkMode(0);
+                else
+                  bar->OnCommand(CLineCmdBar::kClose);
                 seen.modeAfterClose = frame->GetFrameMode();
+                seen.statusAfterClose = view.StatusText();
+                seen.vertexAfterClose = bar->Vertex() != nullptr;
                 screen.Tap("Exit");
               })
       .Expect("CPrompt", [&](Screen& screen) { screen.Tap(pointsOnlyAnswer); })
@@ -153,7 +160,7 @@ void TapAndStore(const char* pointsOnlyAnswer, Seen& seen) {
 
 TEST(LineCommandBar, ATappedDrawingPolylineIsStoredAsPointsJoinedIntoAFigureOfTheLayersCode) {
   Seen seen;
-  ASSERT_NO_FATAL_FAILURE(TapAndStore("No", seen));
+  ASSERT_NO_FATAL_FAILURE(TapAndStore("No", false, seen));
   EXPECT_EQ(seen.modeAfterTap, 6) << "the line command bar's mode";
   EXPECT_TRUE(seen.barShown);
   EXPECT_TRUE(seen.label.contains("KERB")) << seen.label.toStdString();
@@ -171,12 +178,17 @@ TEST(LineCommandBar, ATappedDrawingPolylineIsStoredAsPointsJoinedIntoAFigureOfTh
     EXPECT_EQ(seen.points[i].description, "KERB") << i;
   }
   EXPECT_EQ(seen.modeAfterClose, 3) << "closing the bar returns to the map";
+  EXPECT_TRUE(seen.statusAfterClose.isEmpty());
+  EXPECT_FALSE(seen.vertexAfterClose);
 }
 
-TEST(LineCommandBar, PointsOnlyStoresTheVerticesAndMakesNoFigure) {
+TEST(LineCommandBar, PointsOnlyStoresTheVerticesAndMakesNoFigureAndEndingLineworkHidesTheBar) {
   Seen seen;
-  ASSERT_NO_FATAL_FAILURE(TapAndStore("Yes", seen));
+  ASSERT_NO_FATAL_FAILURE(TapAndStore("Yes", true, seen));
   EXPECT_EQ(seen.modeAfterTap, 6);
   EXPECT_EQ(seen.figures, 0);
   EXPECT_EQ(seen.points.size(), 3u);
+  EXPECT_EQ(seen.modeAfterClose, 3);
+  EXPECT_TRUE(seen.statusAfterClose.isEmpty()) << "the bar's label leaves the map";
+  EXPECT_FALSE(seen.vertexAfterClose);
 }
