@@ -195,8 +195,8 @@ TEST(Select, ManyItemsInOneSegmentArePickedThroughTheIndex) {
 }
 
 TEST(Select, APickOnADenseMapFindsWhatAWalkOfEveryItemFinds) {
-  // The same random markers and lines twice: as they are, and under a modelling transform that moves
-  // nothing but makes the pick measure every item.
+  // The same random markers, texts and lines twice: as they are, and under a modelling transform that moves
+  // nothing but makes the pick measure every item from the item table.
   View indexed, walked;
   std::mt19937 random(11);
   std::uniform_real_distribution<double> at(0, 100), step(-3, 3);
@@ -215,12 +215,20 @@ TEST(Select, APickOnADenseMapFindsWhatAWalkOfEveryItemFinds) {
     v->scene.Close();
     v->scene.OpenSegment("lines");
     for (const auto& l : lines) v->scene.InsertPolyline(std::vector<Vec3>{{l[0], l[1], 0}, {l[2], l[3], 0}});
+    // Texts and lines of three points, which the index measures from the item table.
+    for (std::size_t i = 0; i < 100; ++i) {
+      const auto& m = markers[i];
+      v->scene.InsertText({m[1], m[0], 0}, "T");
+      const auto& l = lines[i];
+      v->scene.InsertPolyline(std::vector<Vec3>{{l[1], l[0], 0}, {l[3], l[2], 0}, {l[3] + 1, l[2], 0}});
+    }
     v->scene.Close();
     v->scene.Close();
   }
   const auto keys = [](const std::vector<Hit>& hits) {
-    std::vector<std::pair<double, QString>> found;
-    for (const Hit& hit : hits) found.emplace_back(hit.distancePixels, TypeName(hit.type));
+    std::vector<std::tuple<double, QString, double, double, int>> found;
+    for (const Hit& hit : hits)
+      found.emplace_back(hit.distancePixels, TypeName(hit.type), hit.point.x, hit.point.y, hit.vertex);
     return found;
   };
   for (int i = 0; i < 200; ++i) {
