@@ -37,6 +37,14 @@ void AlignmentQV::getHUDInfo(QString& text) const {
           CLoadStr(text::HudLength) + Distance(*this, length);
 }
 
+void CoordGeomQV::getHUDInfo(QString& text) const {
+  Object::getHUDInfo(text);
+  if (!text.isEmpty()) return;
+  const Object* owner = parent();
+  if (owner && owner->kind() == ElementKind::CoordgeomCollection) owner = owner->parent();
+  if (owner) owner->getHUDInfo(text);
+}
+
 void LineQV::getHUDInfo(QString& text) const {
   ParentText(*this, text);
   text += QSprintf(CLoadStr(text::HudLine), Distance(*this, getLength()));

@@ -442,9 +442,12 @@ class CoordGeomQV : public CoordGeom {
   using CoordGeom::CoordGeom;
   /// Deep copy: the attributes, and each chain, spiral, curve and line as an element of its own.
   void Copy(const CoordGeom& source);
-  /// Station at which a new element would start: the start of the current last element, 0 for a CoordGeom
+  /// Station at which a new element would start: the end of the current last element, 0 for a CoordGeom
   /// that is not an alignment's.
   [[nodiscard]] double NextElementStation() const;
+  /// Its name; an unnamed CoordGeom, as most are, gives the text of the alignment, parcel or plan feature
+  /// that holds it.
+  void getHUDInfo(QString& text) const override;
   void AddLine(const Pnt& start, const Pnt& end);
   /// Lines and arcs from a figure's vertices, from the first on; smoothed runs give no element.
   void BuildFromFigure(const QLMFigureVertex* first);

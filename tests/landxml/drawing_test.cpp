@@ -106,6 +106,9 @@ TEST(Drawing, APickOnAnAlignmentFindsTheElementBelowItsCoordGeomAndAlignment) {
     ASSERT_NE(picked->parent()->parent(), nullptr);
     EXPECT_EQ(picked->parent()->parent()->kind(), ElementKind::CoordgeomCollection);
     EXPECT_EQ(picked->parent()->parent()->parent(), alignment);
+    QString text;
+    picked->getHUDInfo(text);
+    EXPECT_TRUE(text.startsWith("Alignment: A")) << text.toStdString();
   }
 }
 
