@@ -166,12 +166,16 @@ int G2Base::OpenPort() {
   structPortSettings port = m_pProfile->port;
   const int profileBaud = port.Baud;
   MaskProfileSecrets(m_Port, *m_pProfile);
-  if (port.Port == -1) {
-    // The handheld's port offers no Bluetooth pairing to the driver: the link is not opened.
+  const bool bluetooth = port.Port == -1;
+  if (bluetooth) {
+    // The link stands for a numbered port at a rate of its own, which then opens as a fixed-rate port.
     ShowWaitMessage(CLoadStr(text::OpeningBluetooth));
     if (m_pHost) m_pHost->SaveSettings();
-    RecordWaitError(CLoadStr(text::BluetoothNotOpened));
-    return 0;
+    if (!m_Port.OpenBluetooth(port.Port, port.Baud, port.BluetoothAddress, port.BluetoothPIN,
+                              port.BluetoothParameter)) {
+      RecordWaitError(CLoadStr(text::BluetoothNotOpened));
+      return 0;
+    }
   }
   m_Port.SetTracePath(ProgramPath(QStringLiteral("TraceGPS.txt")));
   bool opened = false;
@@ -180,7 +184,7 @@ int G2Base::OpenPort() {
     if (!opened) RecordWaitError(CLoadStr(text::DemoFileNotOpened));
   } else {
     m_Port.EnableInactivityReport(0);
-    if (profileBaud != 0 && profileBaud != 1) {
+    if (bluetooth || (profileBaud != 0 && profileBaud != 1)) {
       if (m_Port.OpenComPort(port.Port, port.Baud, port.DataBits, port.StopBits, port.Parity, m_bKeepLineSettings, 0) ==
           kPortOk) {
         ShowWaitMessage(CLoadStr(text::ConnectingReceiver));

@@ -44,6 +44,7 @@ G2Base::~G2Base() {
   m_Port.EnableInactivityReport(0);
   m_Port.Close();
   m_Port.CloseAuxSocket();
+  if (m_Port.RegisteredBluetoothPort() != 0) m_Port.CloseBluetooth();
   StopReceiveThread();
   m_Port.FrameReadyEvent = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "gnss/core/texts.h"
 #include "gnss/drivers/nmea_driver.h"
 #include "instruments/texts.h"
+#include "platform/devices/bluetooth_radio.h"
 #include "platform/devices/pseudo_terminal.h"
 #include "platform/devices/tcp_stream.h"
 #include "simulator/nmea_receiver.h"
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -294,6 +298,82 @@ TEST_F(DriverOnTerminal, OpeningFailuresRecordTheirOwnErrorFirst) {
   }
 }
 
+/// A radio whose one device answers on a socket pair.
+class PairedRadio : public IBluetoothRadio {
+ public:
+  ~PairedRadio() override {
+    if (remote >= 0) ::close(remote);
+  }
+  bool HasAdapter() override { return true; }
+  void SetMode(BluetoothMode next) override { mode = next; }
+  BluetoothMode Mode() override { return mode; }
+  bool BeginLookup(int, int, std::uint32_t) override { return false; }
+  LookupStep NextResult(BluetoothDeviceEntry&) override { return LookupStep::NoMore; }
+  void EndLookup() override {}
+  void PairRequest(std::uint64_t, const QByteArray& pin) override { pins.push_back(pin); }
+  void RevokePin(std::uint64_t) override {}
+  bool StartSerialService() override { return true; }
+  int ConnectSerialStream(std::uint64_t address) override {
+    int ends[2];
+    if (!answers || ::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return -1;
+    called = address;
+    remote = ends[1];
+    return ends[0];
+  }
+  BluetoothMode mode = BluetoothMode::Off;
+  bool answers = true;
+  std::uint64_t called = 0;
+  std::atomic<int> remote{-1};  ///< the device's end, written by the test's receiver thread
+  std::vector<QByteArray> pins;
+};
+
+TEST_F(DriverOnTerminal, BluetoothReceiverOpensThroughTheLinksPortAndRate) {
+  config.m_Profile.port.Port = -1;
+  config.m_Profile.port.Baud = 0;  // no baud search over a Bluetooth link
+  config.m_Profile.port.BluetoothAddress = "0x0007800A0B0C";
+  config.m_Profile.port.BluetoothPIN = "1234";
+  PairedRadio radio;
+  auto driver = std::make_unique<G2NMEA>(&config, &host);
+  driver->Port().SetBluetoothRadio(&radio);
+  simulator::NmeaReceiver receiver({{34.05, -117.2, 350, 0}, {34.06, -117.2, 350, 0}}, 1.0,
+                                   QDateTime(QDate(2026, 6, 15), QTime(17, 0), Qt::UTC));
+  std::atomic<bool> stop{false};
+  std::thread sender([&] {
+    while (!stop) {
+      if (radio.remote >= 0) {
+        const QByteArray epoch = receiver.NextEpoch(1.0);
+        if (::write(radio.remote, epoch.constData(), std::size_t(epoch.size())) < 0) break;
+      }
+      std::this_thread::sleep_for(3ms);
+    }
+  });
+  EXPECT_TRUE(driver->RunConfigurationTask(kTaskOpenPort)) << host.error.toStdString();
+  stop = true;
+  sender.join();
+  EXPECT_EQ(radio.called, 0x0007800A0B0Cull);
+  EXPECT_EQ(radio.pins, std::vector<QByteArray>{"1234"});
+  EXPECT_TRUE(host.messages.contains(CLoadStr(text::OpeningBluetooth)));
+  EXPECT_EQ(driver->Port().RegisteredBluetoothPort(), 4);
+  // The profile keeps naming the Bluetooth device, not the number its link stood for.
+  EXPECT_EQ(config.m_Profile.port.Port, -1);
+  driver.reset();
+  // The link's number is free again once the driver is gone.
+  CGPSSerial next;
+  next.SetBluetoothRadio(&radio);
+  int number = 0, baud = 0;
+  ASSERT_TRUE(next.OpenBluetooth(number, baud, "0x0007800A0B0D", ""));
+  EXPECT_EQ(number, 4);
+  next.CloseBluetooth();
+
+  // A device that does not take the call fails the opening with the Bluetooth error.
+  radio.answers = false;
+  RecordingHost failing;
+  G2NMEA refused(&config, &failing);
+  refused.Port().SetBluetoothRadio(&radio);
+  EXPECT_FALSE(refused.RunConfigurationTask(kTaskOpenPort));
+  EXPECT_EQ(failing.error, CLoadStr(text::BluetoothNotOpened));
+}
+
 TEST_F(DriverOnTerminal, DemonstrationReplaysTheProgramFoldersFile) {
   QTemporaryDir folder;
   QFile demo(folder.filePath("DemoNMEA.txt"));
@@ -481,6 +561,11 @@ TEST_F(DriverOnTerminal, NmeaReceiverTakesCorrectionsFromTheInternetLink) {
   G2NMEA driver(&config, &host);
   OpenDirectly(driver);
   EXPECT_EQ(driver.CanConfigureLink(), 1);
+  // A caster that can't be reached starts no link.
+  profile.NTRIPPort = 1;
+  EXPECT_EQ(driver.StartLink(kLinkRover, nullptr, 0, 0, 0, -1), 0);
+  EXPECT_EQ(driver.LinkState(), kLinkNone);
+  profile.NTRIPPort = std::uint16_t(caster.Port());
   EXPECT_EQ(driver.StartLink(kLinkRover, nullptr, 0, 0, 0, -1), 1);
   EXPECT_EQ(driver.LinkState(), kLinkStarted);
   EXPECT_EQ(driver.ConnectMountpoint("MP", 0, 0), 1);
