@@ -83,7 +83,7 @@ int G2Base::ParseNmeaSatellites(const QString& sentence, int result) {
   fields.GetDouble(16, m_WorkData.satellites.pdop);
   fields.GetDouble(17, m_WorkData.satellites.hdop);
   fields.GetDouble(18, m_WorkData.satellites.vdop);
-  m_WorkData.satellites.satellitesUsed = m_UsedSatellites.count;
+  if (m_bSatellitesUsedFromFix != 1) m_WorkData.satellites.satellitesUsed = m_UsedSatellites.count;
   m_nReplyVerdict = 0;
   PublishData(0);
   return 1;

@@ -422,6 +422,9 @@ class G2Base : public QObject {
   int m_bModemSourceTable = 0, m_bModemNtripConnect = 0;
   QString m_strReply;
 
+  /// 1 when the receiver's position sentence gives the satellites used, so that a GSA sentence (one per
+  /// constellation from a combined receiver) leaves the count alone.
+  int m_bSatellitesUsedFromFix = 0;
   /// The satellites that the last GSA sentence listed: at most 12.
   struct UsedSatellites {
     std::array<int, 12> ids{};

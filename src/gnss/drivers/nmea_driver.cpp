@@ -201,8 +201,9 @@ int G2NMEA::StartLink(int, void*, double, double, double, int) {
       result = link.DownloadSourceTable(profile.NTRIPIPAddress.constData(), profile.NTRIPPort, m_SourceTable);
     }
   }
+  if (result != 1) return 0;
   m_nLinkState = kLinkStarted;
-  return result == 1 ? 1 : 0;
+  return 1;
 }
 
 int G2NMEA::GetSourceTable(int) {

@@ -12,7 +12,9 @@ class G2NMEA : public G2Base {
   Q_OBJECT
 
  public:
-  explicit G2NMEA(CGPSConfig* config = nullptr, IReceiverHost* host = nullptr) : G2Base(config, host) {}
+  explicit G2NMEA(CGPSConfig* config = nullptr, IReceiverHost* host = nullptr) : G2Base(config, host) {
+    m_bSatellitesUsedFromFix = 1;  // GGA's count, whatever each constellation's GSA says
+  }
   ~G2NMEA() override;
 
   /// Success when a valid sentence arrives within the reply timeout.

@@ -142,3 +142,18 @@ TEST(NmeaDriver, SpeedCourseDateAndSatellites) {
   EXPECT_NEAR(latest.position.speed, 3.0, 1e-12);
   EXPECT_EQ(latest.position.course, 54.7);
 }
+
+TEST(NmeaDriver, TheSatelliteCountIsGgasAlsoAfterOneGsaForEachConstellation) {
+  Receiver receiver;
+  receiver.Feed(Sentence("$GNGGA,123519.00,4807.038,N,01131.000,E,4,12,0.9,545.4,M,46.9,M,1.2,0042"));
+  receiver.Feed(Sentence("$GNGST,123519.00,0.5,0.02,0.01,45,0.012,0.010,0.025"));
+  receiver.Feed(Sentence("$GNGSA,A,3,01,02,03,04,05,06,07,08,,,,,1.8,0.9,1.5"));
+  receiver.Feed(Sentence("$GNGSA,A,3,65,66,67,68,,,,,,,,,1.8,0.9,1.5"));
+  ASSERT_EQ(receiver.positions.size(), 1u);
+  EXPECT_EQ(receiver.positions[0].satellites.satellitesUsed, 12);
+  // What a screen reads after the epoch's GSA sentences: still the count of the position.
+  G2Data latest;
+  ASSERT_TRUE(receiver.driver.GetData(latest));
+  EXPECT_EQ(latest.satellites.satellitesUsed, 12);
+  EXPECT_EQ(latest.satellites.pdop, 1.8);
+}
