@@ -39,7 +39,10 @@ int SystemOf(int& id) {
 }  // namespace
 
 int G2Base::ParseNmeaSatellites(const QString& sentence, int result) {
-  const FieldList fields(sentence);
+  return ParseNmeaSatellites(FieldList(sentence), result);
+}
+
+int G2Base::ParseNmeaSatellites(const FieldList& fields, int result) {
   QStringView address;
   if (!fields.Get(1, address)) return result;
   if (address == u"$GPGSV" || address == u"$GLGSV" || address == u"$GNGSV") {
@@ -90,19 +93,28 @@ int G2Base::ParseNmeaSatellites(const QString& sentence, int result) {
 }
 
 QDateTime G2Base::ParseNmeaDateTime(const QString& date, const QString& time) {
-  const QDate today = QDate::currentDate();
-  int day = today.day(), month = today.month(), year = today.year();
+  // Today's date is read only when a part needs it: the local clock costs more than the sentence.
+  QDate today;
+  const auto Today = [&today]() -> const QDate& {
+    if (!today.isValid()) today = QDate::currentDate();
+    return today;
+  };
+  int day = 0, month = 0, year = 0;
   if (!date.isEmpty()) {
-    day = IntegerOf(date.mid(0, 2));
-    month = IntegerOf(date.mid(2, 2));
-    year = 2000 + IntegerOf(date.mid(4, 2));
+    day = IntegerOf(QStringView(date).mid(0, 2));
+    month = IntegerOf(QStringView(date).mid(2, 2));
+    year = 2000 + IntegerOf(QStringView(date).mid(4, 2));
+  } else {
+    day = Today().day();
+    month = Today().month();
+    year = Today().year();
   }
-  const int hour = IntegerOf(time.mid(0, 2));
-  const int minute = IntegerOf(time.mid(2, 2));
-  const int second = IntegerOf(time.mid(4, 2));
-  if (year < 1970 || year > 2038) year = today.year();
-  if (month < 1 || month > 12) month = today.month();
-  if (day < 1 || day > 31) day = today.day();
+  const int hour = IntegerOf(QStringView(time).mid(0, 2));
+  const int minute = IntegerOf(QStringView(time).mid(2, 2));
+  const int second = IntegerOf(QStringView(time).mid(4, 2));
+  if (year < 1970 || year > 2038) year = Today().year();
+  if (month < 1 || month > 12) month = Today().month();
+  if (day < 1 || day > 31) day = Today().day();
   const QDate fixDate(year, month, day);
   const QTime fixTime(hour, minute, second);
   if (!fixDate.isValid() || !fixTime.isValid()) return {};

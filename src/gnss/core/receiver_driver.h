@@ -338,6 +338,8 @@ class G2Base : public QObject {
   // NMEA and GPS time.
   /// Takes a GSA sentence or one GSV sentence; 1 when it took a GSA or completed a GSV series, else `result`.
   int ParseNmeaSatellites(const QString& sentence, int result);
+  /// The same for a sentence whose fields the parser has already split.
+  int ParseNmeaSatellites(const FieldList& fields, int result);
   /// The UTC date-time of date ddmmyy (empty: today) and time hhmmss[.ss]; parts out of range become today's.
   [[nodiscard]] static QDateTime ParseNmeaDateTime(const QString& date, const QString& time);
   /// Decimal degrees of dddmm.mmmm, negative for "S" and "W"; 0 without a decimal point.

@@ -62,61 +62,79 @@ int G2NMEA::ParseData(const char* frame, int length, int* verdict) {
   else if (type == u"ZDA")
     ParseZda(fields);
   else if (type == u"GSA" || type == u"GSV")
-    ParseNmeaSatellites(sentence, 0);
+    ParseNmeaSatellites(fields, 0);
   return 1;
 }
 
 void G2NMEA::FlushEpoch() {
   if (!m_epochPending) return;
   m_epochPending = false;
+  CommitEpoch();
   PublishData(1);
+}
+
+void G2NMEA::CommitEpoch() {
+  G2DataPosition& position = m_WorkData.position;
+  position.time = m_epoch.time;
+  position.geodetic = m_epoch.geodetic;
+  position.solutionType = m_epoch.solutionType;
+  position.antennaHeight = m_epoch.antennaHeight;
+  position.antennaHeightMode = 1;
+  m_WorkData.satellites.satellitesUsed = m_epoch.satellitesUsed;
+  m_WorkData.satellites.hdop = m_epoch.hdop;
+  m_WorkData.correction.age = m_epoch.correctionAge;
+  if (m_WorkData.correction.stationId != m_epoch.stationId) m_WorkData.correction.stationId = m_epoch.stationId;
 }
 
 void G2NMEA::ParseGga(const FieldList& fields) {
   if (fields.Count() < 16) return;
   if (m_epochPending && m_gst == Gst::Unknown) m_gst = Gst::NotSent;
   FlushEpoch();
-  G2DataPosition& position = m_WorkData.position;
+  // A field the sentence leaves empty keeps the value of the epoch before.
+  Epoch& epoch = m_epoch;
+  const G2DataPosition& last = m_WorkData.position;
+  epoch.time = last.time;
+  epoch.geodetic = last.geodetic;
+  epoch.satellitesUsed = m_WorkData.satellites.satellitesUsed;
+  epoch.hdop = m_WorkData.satellites.hdop;
   QStringView time, latitude, north, longitude, east;
   if (fields.Get(2, time)) {
     if (m_epochTime != time) m_epochTime = time.toString();
-    position.time = ParseNmeaDateTime(m_strNmeaDate, m_epochTime);
+    epoch.time = ParseNmeaDateTime(m_strNmeaDate, m_epochTime);
   }
-  if (fields.Get(3, latitude) && fields.Get(4, north))
-    position.geodetic.latitude = ParseNmeaCoordinate(latitude, north);
-  if (fields.Get(5, longitude) && fields.Get(6, east))
-    position.geodetic.longitude = ParseNmeaCoordinate(longitude, east);
+  if (fields.Get(3, latitude) && fields.Get(4, north)) epoch.geodetic.latitude = ParseNmeaCoordinate(latitude, north);
+  if (fields.Get(5, longitude) && fields.Get(6, east)) epoch.geodetic.longitude = ParseNmeaCoordinate(longitude, east);
   std::int32_t quality = 0;
-  position.solutionType = fields.GetInt(7, quality) ? SolutionOfQuality(quality) : kSolutionNone;
+  epoch.solutionType = fields.GetInt(7, quality) ? SolutionOfQuality(quality) : kSolutionNone;
   std::int32_t used = 0;
-  if (fields.GetInt(8, used)) m_WorkData.satellites.satellitesUsed = used;
-  fields.GetDouble(9, m_WorkData.satellites.hdop);
+  if (fields.GetInt(8, used)) epoch.satellitesUsed = used;
+  fields.GetDouble(9, epoch.hdop);
   // The working profile's antenna, reduced to the phase centre, when the driver has one.
   const double antenna = m_pConfig ? m_pConfig->ReduceAntennaHeight(1) : m_antennaHeight;
   double altitude = 0, separation = 0;
   if (fields.GetDouble(10, altitude)) {
-    position.geodetic.height = fields.GetDouble(12, separation) ? altitude + separation : altitude;
-    position.geodetic.height -= antenna;
+    epoch.geodetic.height = fields.GetDouble(12, separation) ? altitude + separation : altitude;
+    epoch.geodetic.height -= antenna;
   }
-  position.antennaHeight = antenna;
-  position.antennaHeightMode = 1;
+  epoch.antennaHeight = antenna;
   double age = -1.0;
-  position.geodetic.sigmaLatitude = position.geodetic.sigmaLongitude = position.geodetic.sigmaHeight = 0;
+  epoch.correctionAge = fields.GetDouble(14, age) ? age : -1.0;
+  QStringView station;
+  if (!fields.Get(15, station)) station = {};
+  if (epoch.stationId != station) epoch.stationId = station.toString();
   const bool gstOfThisEpoch = m_gst == Gst::Sent && !m_gstTime.isEmpty() && m_gstTime == m_epochTime;
-  if (gstOfThisEpoch) {
-    position.geodetic.sigmaLatitude = m_gstSigmas[0];
-    position.geodetic.sigmaLongitude = m_gstSigmas[1];
-    position.geodetic.sigmaHeight = m_gstSigmas[2];
-  }
-  m_WorkData.correction.age = fields.GetDouble(14, age) ? age : -1.0;
-  QString station;
-  m_WorkData.correction.stationId = fields.GetText(15, station) ? station : QString();
+  G2DataPosGeod& g = epoch.geodetic;
+  g.sigmaLatitude = gstOfThisEpoch ? m_gstSigmas[0] : 0;
+  g.sigmaLongitude = gstOfThisEpoch ? m_gstSigmas[1] : 0;
+  g.sigmaHeight = gstOfThisEpoch ? m_gstSigmas[2] : 0;
+  // An epoch that waits for its GST stays out of the published record, so that no reader sees its
+  // position without its precisions.
   if (m_gst != Gst::NotSent && !gstOfThisEpoch) {
     m_epochPending = true;
-    PublishData(0);
-  } else {
-    PublishData(1);
+    return;
   }
+  CommitEpoch();
+  PublishData(1);
 }
 
 void G2NMEA::ParseGst(const FieldList& fields) {
@@ -125,16 +143,18 @@ void G2NMEA::ParseGst(const FieldList& fields) {
   for (int k = 0; k < 3; ++k)
     if (!fields.GetDouble(7 + k, sigmas[k])) return;
   m_gst = Gst::Sent;
-  QString time;
-  m_gstTime = fields.GetText(2, time) ? time : QString();
+  QStringView time;
+  if (!fields.Get(2, time)) time = {};
+  if (m_gstTime != time) m_gstTime = time.toString();
   std::memcpy(m_gstSigmas, sigmas, sizeof sigmas);
   if (m_gstTime != m_epochTime) return;
-  G2DataPosGeod& geodetic = m_WorkData.position.geodetic;
+  G2DataPosGeod& geodetic = m_epochPending ? m_epoch.geodetic : m_WorkData.position.geodetic;
   geodetic.sigmaLatitude = sigmas[0];
   geodetic.sigmaLongitude = sigmas[1];
   geodetic.sigmaHeight = sigmas[2];
   if (m_epochPending) {
     m_epochPending = false;
+    CommitEpoch();
     PublishData(1);
   } else {
     PublishData(0);
@@ -156,11 +176,18 @@ void G2NMEA::ParseRmc(const FieldList& fields) {
 }
 
 void G2NMEA::ParseZda(const FieldList& fields) {
-  QString day, month, year;
-  if (fields.GetText(3, day) && fields.GetText(4, month) && fields.GetText(5, year)) {
-    if (day.size() == 1) day.prepend(u'0');
-    if (month.size() == 1) month.prepend(u'0');
-    m_strNmeaDate = day + month + year.right(2);
+  QStringView day, month, year;
+  if (fields.Get(3, day) && fields.Get(4, month) && fields.Get(5, year)) {
+    QChar date[6] = {u'0', u'0', u'0', u'0', u'0', u'0'};
+    const auto put = [&date](QStringView part, int at, int width) {
+      part = part.right(width);
+      for (qsizetype k = 0; k < part.size(); ++k) date[at + width - part.size() + k] = part[k];
+    };
+    put(day, 0, 2);
+    put(month, 2, 2);
+    put(year, 4, 2);
+    const QStringView text(date, 6);
+    if (m_strNmeaDate != text) m_strNmeaDate = text.toString();
   }
 }
 

@@ -47,13 +47,27 @@ class G2NMEA : public G2Base {
   void ParseVtg(const FieldList& fields);
   void ParseRmc(const FieldList& fields);
   void ParseZda(const FieldList& fields);
+  /// Moves the epoch's GGA values into the working record.
+  void CommitEpoch();
+
+  /// What the last GGA said of its epoch, kept apart until the epoch is announced.
+  struct Epoch {
+    QDateTime time;
+    G2DataPosGeod geodetic;
+    int solutionType = kSolutionNone;
+    double antennaHeight = 0;  ///< m
+    int satellitesUsed = 0;
+    double hdop = 0;
+    double correctionAge = -1.0;  ///< s
+    QString stationId;
+  } m_epoch;
 
   double m_antennaHeight = 0;
   QString m_strNmeaDate;  ///< ddmmyy of the last RMC or ZDA
   QString m_epochTime;    ///< hhmmss.ss of the last GGA
   QString m_gstTime;      ///< hhmmss.ss of the last GST
   double m_gstSigmas[3] = {0, 0, 0};
-  bool m_epochPending = false;  ///< the last GGA waits for its GST
+  bool m_epochPending = false;  ///< `m_epoch` waits for its GST
   /// Whether the receiver sends GST: until that is known, the first epoch waits for its GST or the next GGA.
   enum class Gst { Unknown, Sent, NotSent } m_gst = Gst::Unknown;
   long m_validSentences = 0;

@@ -157,3 +157,22 @@ TEST(NmeaDriver, TheSatelliteCountIsGgasAlsoAfterOneGsaForEachConstellation) {
   EXPECT_EQ(latest.satellites.satellitesUsed, 12);
   EXPECT_EQ(latest.satellites.pdop, 1.8);
 }
+
+TEST(NmeaDriver, AReaderNeverSeesAPositionWithoutItsPrecisions) {
+  Receiver receiver;
+  receiver.Feed(Sentence("$GNGGA,123519.00,4807.038,N,01131.000,E,4,12,0.9,545.4,M,46.9,M,1.2,0042"));
+  receiver.Feed(Sentence("$GNGST,123519.00,0.5,0.02,0.01,45,0.012,0.010,0.025"));
+  // The next epoch's GGA and the GSA sentences before its GST.
+  receiver.Feed(Sentence("$GNGGA,123520.00,4808.038,N,01131.000,E,4,12,0.9,545.4,M,46.9,M,1.2,0042"));
+  receiver.Feed(Sentence("$GNGSA,A,3,01,02,03,04,05,06,07,08,,,,,1.8,0.9,1.5"));
+  G2Data latest;
+  ASSERT_TRUE(receiver.driver.GetData(latest));
+  EXPECT_NEAR(latest.position.geodetic.latitude, 48.1173, 1e-12);
+  EXPECT_EQ(latest.position.geodetic.sigmaLatitude, 0.012);
+  EXPECT_EQ(latest.satellites.pdop, 1.8);
+  receiver.Feed(Sentence("$GNGST,123520.00,0.5,0.02,0.01,45,0.014,0.011,0.027"));
+  ASSERT_EQ(receiver.positions.size(), 2u);
+  EXPECT_NEAR(receiver.positions[1].position.geodetic.latitude, 48.1339, 1e-4);
+  EXPECT_EQ(receiver.positions[1].position.geodetic.sigmaLatitude, 0.014);
+  EXPECT_EQ(receiver.positions[1].satellites.satellitesUsed, 12);
+}
