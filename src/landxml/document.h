@@ -41,7 +41,7 @@ struct WriteSwitches {
   int alignments = 0;
   int gradeModels = 0;
   int parcels = 0;
-  int planFeatures = 0;
+  int planFeatures = 1;  ///< Starts on: saving a file keeps the plan features it was read with.
   int surfaces = 0;
   int figures = 0;
 };

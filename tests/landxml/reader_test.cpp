@@ -356,6 +356,27 @@ TEST(LandXmlDocument, LineBreaksAndTabsInAttributesComeBackAsTheyWere) {
   EXPECT_EQ(point->getDesc(), "kerb\nnorth\tside\r");
 }
 
+TEST(LandXmlDocument, SavingKeepsThePlanFeaturesOfTheFile) {
+  QTemporaryDir folder;
+  LXDocQV document;
+  document.InitDocument(0);
+  ASSERT_TRUE(Read(document, R"(<LandXML><PlanFeatures name="Kerbs"><PlanFeature name="K1"><CoordGeom>
+      <Line><Start>0 0</Start><End>10 0</End></Line></CoordGeom></PlanFeature></PlanFeatures></LandXML>)"));
+  NoSaveTarget target;
+  RecordingPrompt prompt;
+  const QString path = folder.filePath("saved.xml");
+  ASSERT_EQ(document.Save(path, 1, 0, 0, 1, 1, 1, target, &prompt, 1), 1);
+  LXDocQV again;
+  LandXML reader;
+  ASSERT_TRUE(reader.Load(path, again));
+  PlanFeaturesQV* group = again.GetPlanFeatures()->Lookup("Kerbs");
+  ASSERT_NE(group, nullptr);
+  PlanFeatureQV* feature = group->features.Lookup("K1");
+  ASSERT_NE(feature, nullptr);
+  ASSERT_EQ(feature->GetCoordGeoms()->GetCount(), 1);
+  EXPECT_NEAR(feature->GetCoordGeoms()->GetHead()->getLength(), 10, 1e-9);
+}
+
 TEST(LandXmlDocument, TheRootNamesTheTimeOnTheTwentyFourHourClock) {
   LXDocQV document;
   document.SetDateTimeSource([] { return QDateTime(QDate(2026, 3, 7), QTime(15, 4, 5)); });
