@@ -98,11 +98,14 @@ void CInstProfDlg::RefreshKind(int refreshing) {
   const QSignalBlocker quiet(m_profiles);
   m_profiles->clear();
   if (StationKind(kind) && m_app.GetT2()) {
-    T2& station = *m_app.GetT2();
-    int selected = -1;
-    for (const int index : station.ProfileChoices(kind, selected))
-      m_profiles->AddItem(station.Profiles()[static_cast<std::size_t>(index)]->name, index);
-    if (selected >= 0) m_profiles->SelectByData(selected, true);
+    struct ComboList : IProfileList {
+      CComboEx& combo;
+      explicit ComboList(CComboEx& box) : combo(box) {}
+      void Clear() override { combo.clear(); }
+      void AddItem(const QString& name, int index) override { combo.AddItem(name, index); }
+      void SelectByData(int index) override { combo.SelectByData(index, true); }
+    } list(*m_profiles);
+    m_app.GetT2()->FillProfileList(list, kind);
   } else if (GnssKind(kind)) {
     const GnssChoiceList list = m_app.GnssConfig().FillProfiles(kind);
     for (const GnssChoice& choice : list.items)

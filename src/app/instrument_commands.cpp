@@ -197,10 +197,12 @@ class InstrumentHost : public QObject,
     return RunManualShot(kind, shot);
   }
   void ClearPositionArrow() override { m_frame.MapView().PostClearPositionArrow(); }
-  int ShowIconMenu(const QString& title, const QString& helpPage, const std::vector<MenuItem>& items) override {
+  int ShowIconMenu(const QString& title, const QString& helpPage, const std::vector<MenuItem>& items,
+                   bool alternativeRightCaption) override {
     CMenu1Dlg menu;
     menu.SetTitle(title);
     menu.SetHelpTopic(helpPage);
+    if (alternativeRightCaption) menu.SetCancelButton(menu.GetAltRightCaption());
     for (const MenuItem& item : items) menu.AddItem(item.label, item.id, item.icon);
     if (menu.DoModalMenu(false) != CMenu1Dlg::kItemChosen) return kMenuClosed;
     return menu.GetSelectedId();
@@ -374,17 +376,14 @@ class InstrumentHost : public QObject,
 /// the observation bar and the stake bar take each reading, the map the tracked prism and its loss. The
 /// connections end with the instrument bar.
 void ConnectLiveReadings(CQuenterlodeApp& app, CMainFrame& frame, T2& driver, CT2DialogBar& bar) {
-  const auto showReading = [&app, &frame](const Shot& current, const Shot& distance, const QString& message) {
+  const auto showReading = [&app, &frame](const Shot& current, const Shot& distance, const QString& message,
+                                          const Shot& staked) {
     if (auto* readout = dynamic_cast<CObservationToolbar*>(frame.Bar(FrameBar::ObservationToolbar)))
       readout->ShowTotalStationReading(current, distance, message);
-    if (app.Commands().stakeInstrumentShot) {
-      Shot reading = current;
-      reading.slopeDistance = distance.slopeDistance;
-      app.Commands().stakeInstrumentShot(reading);
-    }
+    if (app.Commands().stakeInstrumentShot) app.Commands().stakeInstrumentShot(staked);
   };
   QObject::connect(&driver, &T2::ReadingPublished, &bar,
-                   [showReading](TrackReading given, TrackReading shown, const QString& message) {
+                   [showReading](TrackReading given, TrackReading shown, const QString& message, TrackReading staked) {
                      Shot current;
                      current.horizontalAngle = given.horizontalAngle;
                      current.zenith = given.zenith;
@@ -392,10 +391,15 @@ void ConnectLiveReadings(CQuenterlodeApp& app, CMainFrame& frame, T2& driver, CT
                      distance.horizontalAngle = shown.horizontalAngle;
                      distance.zenith = shown.zenith;
                      distance.slopeDistance = shown.slopeDistance;
-                     showReading(current, distance, message);
+                     // The stakeout guidance takes the given reading itself.
+                     Shot stake;
+                     stake.horizontalAngle = staked.horizontalAngle;
+                     stake.zenith = staked.zenith;
+                     stake.slopeDistance = staked.slopeDistance;
+                     showReading(current, distance, message, stake);
                    });
   QObject::connect(&driver, &T2::ContinuousReading, &bar,
-                   [showReading](const Shot& shot) { showReading(shot, shot, {}); });
+                   [showReading](const Shot& shot) { showReading(shot, shot, {}, shot); });
   QObject::connect(
       &driver, &T2::TrackUpdated, &bar,
       [&frame](double easting, double northing, double elevation, double speed, double direction, bool follow) {

@@ -155,7 +155,7 @@ int T2::ParseGeoComReply(const QByteArray& frame) {
       GeoComConfiguration(n);
       return 1;
     case 5039:
-      if (f.Count() == 6 && f.Int(3, n)) reading.instrumentPower = QSprintf(CLoadStr(text::InfoBatteryPercent), n);
+      if (f.Count() == 6 && f.Int(3, n)) reading.instrumentPower = QSprintf(CLoadStr(text::InfoBatteryCharged), n);
       return 1;
     case 5041:
       if (f.Count() == 4 && f.Int(3, n)) laserPlummetIntensity = n;

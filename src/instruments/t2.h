@@ -96,6 +96,15 @@ enum class InstrumentDialog {
 
 /// What the driver needs of the screens while it connects, polls and disconnects. Calls marked "any
 /// thread" come from the driver's worker threads: the screens post them on to their own thread.
+/// The profile list of the instrument choice, as the driver fills it.
+class IProfileList {
+ public:
+  virtual ~IProfileList() = default;
+  virtual void Clear() = 0;
+  virtual void AddItem(const QString& name, int index) = 0;
+  virtual void SelectByData(int index) = 0;
+};
+
 class IInstrumentScreens {
  public:
   virtual ~IInstrumentScreens() = default;
@@ -129,11 +138,14 @@ class IInstrumentScreens {
   virtual void ClearPositionArrow() = 0;
   /// The search settings page, modally; the settings are saved when it closes with OK.
   virtual void OfferSearchSettings() {}
-  /// An icon menu, modally: the chosen item's id, or `kMenuClosed`.
-  virtual int ShowIconMenu(const QString& title, const QString& helpPage, const std::vector<MenuItem>& items) {
+  /// An icon menu, modally: the chosen item's id, or `kMenuClosed`. `alternativeRightCaption`: the right
+  /// header button shows the dialog's alternative caption.
+  virtual int ShowIconMenu(const QString& title, const QString& helpPage, const std::vector<MenuItem>& items,
+                           bool alternativeRightCaption = false) {
     (void)title;
     (void)helpPage;
     (void)items;
+    (void)alternativeRightCaption;
     return kMenuClosed;
   }
   static constexpr int kMenuClosed = -1;
@@ -484,9 +496,10 @@ class T2 : public QObject {
   void CreateProfile(const QString& name, int laserMeter);
   void DeleteProfile(int index);
   void DeleteAllProfiles();
-  /// The profiles that the instrument choice offers for `kind` (256 laser meters, 2 total stations), as
-  /// list indexes, and the one to select, which becomes the current index of that kind.
-  [[nodiscard]] std::vector<int> ProfileChoices(int kind, int& selected);
+  /// Fills the instrument choice's profile list for `kind` (256 laser meters, 2 total stations): each
+  /// profile's name with its list index as item data, the current one of that kind selected (the nearest
+  /// index when it is not offered), which then becomes that kind's current index.
+  void FillProfileList(IProfileList& list, int kind);
   [[nodiscard]] CProfileT2& CurrentProfile() { return m_profile; }
   [[nodiscard]] CProfileT2& GetProfile() { return m_profile; }
   [[nodiscard]] CRadio& GetRadio() { return m_profile.radio; }
@@ -665,7 +678,9 @@ class T2 : public QObject {
   void PositionArrowCleared();
   /// A reading for the observation bar and the stake bar: `given` as it came (metres), `shown` the last
   /// published reading in the display unit with the prism offset applied once, and a message for it.
-  void ReadingPublished(TrackReading given, TrackReading shown, QString message);
+  /// `shown` is the last published reading with its distance in the display unit and the prism offset
+  /// added; `staked` the given reading in the same form, for the stakeout guidance.
+  void ReadingPublished(TrackReading given, TrackReading shown, QString message, TrackReading staked);
   /// From the status thread: one continuous reading, undefined after a failure (the display clears).
   void ContinuousReading(Shot shot);
   /// The instrument bar lays itself out again: its auto-location controls come or go.

@@ -312,7 +312,8 @@ int T2::AfterConnect(IProgress* progress) {
   SetLaserPointer(m_model.code == k3dLaser ? 1 : 0, nullptr);
   SetGuideLight(0, nullptr);
   if (m_model.code == 0x80001) {
-    SendCommand(QByteArray("WA,157=1\x04"), 10, '\x04');
+    const QByteArray stream("WA,157=1\x04");
+    SendCommand(stream, int(stream.size()), '\x04');
     const auto rewrite = [](structT2Command& slot, const QByteArray& text, bool streamed) {
       slot.text = text;
       slot.length = streamed ? -1 : int(text.size());

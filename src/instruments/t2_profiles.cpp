@@ -92,20 +92,21 @@ void T2::DeleteAllProfiles() {
   m_profileEntry = -1;
 }
 
-std::vector<int> T2::ProfileChoices(int kind, int& selected) {
-  std::vector<int> choices;
+void T2::FillProfileList(IProfileList& list, int kind) {
+  list.Clear();
+  int& current = kind == kKindLaserMeter ? m_laserMeterIndex : m_totalStationIndex;
+  int selected = -1, best = 0;
   for (std::size_t i = 0; i < m_profiles.size(); ++i) {
     const bool laser = CProfileT2::IsLaserMeterCode(m_profiles[i]->modelCode);
-    if ((kind == kKindLaserMeter && laser) || (kind == kKindTotalStation && !laser)) choices.push_back(int(i));
-  }
-  int& current = kind == kKindLaserMeter ? m_laserMeterIndex : m_totalStationIndex;
-  selected = -1;
-  int best = 0;
-  for (int choice : choices)
-    if (selected < 0 || std::abs(choice - current) < best) {
-      selected = choice;
-      best = std::abs(choice - current);
+    if (!((kind == kKindLaserMeter && laser) || (kind == kKindTotalStation && !laser))) continue;
+    const int index = int(i);
+    list.AddItem(m_profiles[i]->name, index);
+    if (selected < 0 || std::abs(index - current) < best) {
+      selected = index;
+      best = std::abs(index - current);
     }
-  if (selected >= 0) current = selected;
-  return choices;
+  }
+  if (selected < 0) return;
+  list.SelectByData(selected);
+  current = selected;
 }

@@ -82,7 +82,7 @@ void T2::ShowConfiguration() {
   }
   const QString title = CLoadStr(laserMeter ? text::ConfigLaserMeterTitle : text::ConfigTotalStationTitle);
   for (;;) {
-    const int chosen = m_screens->ShowIconMenu(title, "Total_Station_Configuration.htm", items);
+    const int chosen = m_screens->ShowIconMenu(title, "Total_Station_Configuration.htm", items, true);
     if (chosen == IInstrumentScreens::kMenuClosed) break;
     if (chosen == 0) {
       const bool wasConnected = isConnected == 1;

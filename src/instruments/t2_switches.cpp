@@ -64,7 +64,8 @@ void T2::ReadTiltOnce(IProgress* progress) {
 int T2::GetLaserPlummetIntensity() {
   if (FamilyOf(m_model.code) != T2Family::GeoCom) return -1;
   laserPlummetIntensity = -1;
-  if (SendCommand("%R1Q,5041,5041:\r\n", 18, m_model.commandSeparator) != 1) return -1;
+  const QByteArray command("%R1Q,5041,5041:\r\n");
+  if (SendCommand(command, int(command.size()), m_model.commandSeparator) != 1) return -1;
   return laserPlummetIntensity;
 }
 

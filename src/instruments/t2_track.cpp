@@ -129,14 +129,17 @@ void T2::PublishReading(TrackReading given, int store) {
     if (store == 1) published.reading = given;
     last = published.reading;
   }
-  TrackReading shown = last;
-  if (IsDefined(shown.slopeDistance)) {
-    double slope = shown.slopeDistance;
-    if (GetTargetFamily() == 0) slope += GetPrismOffset(3);
-    shown.slopeDistance = MetresToDisplay(slope);
-  }
+  // The displays take the distance in the display unit with the prism offset added once.
+  const auto display = [this](TrackReading copy) {
+    if (IsDefined(copy.slopeDistance)) {
+      double slope = copy.slopeDistance;
+      if (GetTargetFamily() == 0) slope += GetPrismOffset(3);
+      copy.slopeDistance = MetresToDisplay(slope);
+    }
+    return copy;
+  };
   const QString message = reading.replyStatus == kStatusOutOfLevel ? CLoadStr(text::LevelOutOfTolerance) : QString();
-  emit ReadingPublished(given, shown, message);
+  emit ReadingPublished(given, display(last), message, display(given));
 }
 
 TrackReading T2::LastPublishedReading() {

@@ -150,7 +150,10 @@ inline constexpr Text InfoModel{35517, "Model: "};
 inline constexpr Text InfoSerial{35518, "Serial number: %d"};
 inline constexpr Text InfoFirmware{35523, "Firmware: %d.%d"};
 inline constexpr Text InfoEdmFirmware{35524, "Distance meter firmware: %d.%d"};
-inline constexpr Text InfoBatteryPercent{35525, "Battery: %d %%"};
+/// The charge in per cent and the level it was read from.
+inline constexpr Text InfoBatteryPercent{35525, "Battery: %d %% (level %d)"};
+/// The charge in per cent alone, as the instruments that report only that give it.
+inline constexpr Text InfoBatteryCharged{64001, "Battery: %d %%"};
 inline constexpr Text InfoBatteryVolts{35526, "Battery: %.1f V"};
 inline constexpr Text ErrorOutOfLevel{28449, "The instrument is out of level. Level it, then measure again."};
 inline constexpr Text ErrorNoDistance{28450,

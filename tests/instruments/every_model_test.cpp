@@ -366,6 +366,29 @@ TEST_F(ManualTrigger, AnAngleReplyWithoutItsDistanceLineCompletesTheAngleRead) {
   Clock::SetSpeed(1);
 }
 
+class CombinedMeasurement : public ::testing::Test, protected DriverOnTerminal {};
+
+TEST_F(CombinedMeasurement, AReplyWithoutItsAnglesIsNoMeasurement) {
+  // The model measures everything with one command; this reply carries the distance but no readable angles.
+  Clock::SetSpeed(10);
+  AnsweringPeer station({{{QByteArray(1, '\0'), {"0,0900000,0453000\r"}},
+                          {"Ea\r\n", {"Ea,0,0,0,0,12.345,90.0000,45.3000\r", "Ea,0,0,0,0,12.345,,\r"}}}});
+  ASSERT_TRUE(station.Open());
+  T2 driver;
+  Prepare(driver, 0x40002, station.Path());
+  ASSERT_EQ(driver.Connect(), 1);
+  Shot shot;
+  ASSERT_EQ(driver.Measure(shot, 1, nullptr), 1) << "last error " << driver.GetLastError();
+  EXPECT_NEAR(shot.horizontalAngle, 45.5, 1e-9);
+  EXPECT_EQ(driver.Measure(shot, 1, nullptr), 0);
+  EXPECT_NE(driver.GetLastError(), 0);
+  EXPECT_EQ(shot.horizontalAngle, kUndefined) << "the angle of the measurement before is not handed out";
+  EXPECT_EQ(shot.zenith, kUndefined);
+  driver.Disconnect(1);
+  PortMap::Shared().Set(1, {});
+  Clock::SetSpeed(1);
+}
+
 /// The pauses of a connect and the time-outs of unanswered commands at several speeds of the clock: the
 /// instrument hears every command, however long the driver pauses between them.
 class AtClockSpeed : public ::testing::TestWithParam<double>, protected DriverOnTerminal {

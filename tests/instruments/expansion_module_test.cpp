@@ -79,7 +79,7 @@ class MenuScreens : public IInstrumentScreens {
   bool EnterManualShot(int, const Shot*, Shot&) override { return false; }
   bool GetStakeTargetShot(Shot&, double&) override { return false; }
   void ClearPositionArrow() override {}
-  int ShowIconMenu(const QString& title, const QString&, const std::vector<MenuItem>& items) override {
+  int ShowIconMenu(const QString& title, const QString&, const std::vector<MenuItem>& items, bool) override {
     menuTitle = title;
     offered.clear();
     for (const MenuItem& item : items) offered.push_back(item.label);

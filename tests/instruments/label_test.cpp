@@ -97,7 +97,7 @@ TEST(EotRoboticReply, StreamsWritesAndReads) {
   EXPECT_EQ(Reply(driver, "PV,13=1\x04", "158240"), 1);
   EXPECT_EQ(driver.reading.replyStatus, 512);
   EXPECT_EQ(Reply(driver, "RG,13\x04", "13=4"), 1);
-  EXPECT_EQ(driver.reading.instrumentPower, "Battery: 80 %");
+  EXPECT_EQ(driver.reading.instrumentPower, "Battery: 80 % (level 20)");
   EXPECT_EQ(Reply(driver, "RG,9\x04", "9=0"), 0);
   EXPECT_EQ(Reply(driver, "RG,157\x04", "157=\"SR5\""), 1);
   EXPECT_EQ(driver.reading.instrumentName, "Model: SR5");

@@ -131,10 +131,19 @@ TEST(T2Profiles, StoringGoesBackToTheEntryItCameFrom) {
   EXPECT_EQ(driver.Profiles()[0]->name, "Station now laser");
   EXPECT_EQ(driver.Profiles()[1]->name, "Laser");
   EXPECT_EQ(driver.LaserMeterProfileIndex(), 0);
-  int selected = -1;
-  const std::vector<int> stations = driver.ProfileChoices(kKindTotalStation, selected);
-  EXPECT_EQ(stations, std::vector<int>{2});
-  EXPECT_EQ(selected, 2);
+  struct List : IProfileList {
+    void Clear() override { items.clear(); }
+    void AddItem(const QString& name, int index) override { items.emplace_back(name, index); }
+    void SelectByData(int index) override { selected = index; }
+    std::vector<std::pair<QString, int>> items{{"left over", 9}};
+    int selected = -1;
+  } list;
+  driver.FillProfileList(list, kKindTotalStation);
+  EXPECT_EQ(list.items, (std::vector<std::pair<QString, int>>{{"Second", 2}}));
+  EXPECT_EQ(list.selected, 2);
+  driver.FillProfileList(list, kKindLaserMeter);
+  EXPECT_EQ(list.items, (std::vector<std::pair<QString, int>>{{"Station now laser", 0}, {"Laser", 1}}));
+  EXPECT_EQ(list.selected, 0);
   EXPECT_EQ(driver.SelectProfile(7), 0);
 }
 

@@ -2,6 +2,8 @@
 #include "setup/setup_record.h"
 #include "setup/targets.h"
 #include "units/point_lookup.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,27 @@ TEST_F(Tracking, NoUpdateWithoutLockSetupOrReading) {
   driver.SetTracking(0, 0, nullptr);
   source.setup.orientationSet = 1;
   EXPECT_EQ(driver.PollTrack(), 0);
+}
+
+TEST_F(Tracking, TheStakeoutTakesTheGivenReadingWithItsOffsetInTheDisplayUnit) {
+  // The fixture's instrument takes the prism offset from the program, not from its own target library.
+  driver.CurrentProfile().PrismOffsetFS = 0.5;
+  CSurveyUtility feet;
+  feet.SetDistanceUnit(units::kFootIntl, false);
+  driver.SetSurveyUtility(&feet);
+  TrackReading shown, staked;
+  QObject::connect(&driver, &T2::ReadingPublished, [&](TrackReading, TrackReading last, QString, TrackReading given) {
+    shown = last;
+    staked = given;
+  });
+  driver.PublishReading({45, 90, 12, 1, Clock::TickCount()}, 1);
+  // A reading that is not stored: the readout keeps the stored one, the stakeout follows the new one.
+  driver.PublishReading({46, 91, 20, 0, Clock::TickCount()}, 0);
+  EXPECT_EQ(staked.horizontalAngle, 46);
+  EXPECT_EQ(staked.zenith, 91);
+  EXPECT_NEAR(staked.slopeDistance, 20.5 / 0.3048, 1e-9);
+  EXPECT_NEAR(shown.slopeDistance, 12.5 / 0.3048, 1e-9);
+  driver.SetSurveyUtility(nullptr);
 }
 
 TEST_F(Tracking, AStaleStreamIsShownUndefined) {

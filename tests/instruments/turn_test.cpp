@@ -273,6 +273,21 @@ TEST_F(RobotOnSimulator, SearchLocksInOnAPrismInViewWithoutSearching) {
   EXPECT_EQ(driver.isBusy, 0);
 }
 
+TEST_F(RobotOnSimulator, ALockInThatIsNeverAnsweredDoesNotCountAsLocked) {
+  station.Aim(0, kRightAngle);
+  station.SetUnanswered(9013);
+  driver.CurrentProfile().search.mode = 32;
+  const std::size_t before = station.Requests().size();
+  driver.SearchPrism(0);
+  const std::vector<QByteArray> sent = SentSince(before);
+  const auto lockIn =
+      std::find_if(sent.begin(), sent.end(), [](const QByteArray& r) { return r.startsWith("%R1Q,9013"); });
+  ASSERT_NE(lockIn, sent.end());
+  EXPECT_NE(std::find_if(lockIn, sent.end(), [](const QByteArray& r) { return r.startsWith("%R1Q,9029"); }), sent.end())
+      << "the search goes on";
+  EXPECT_EQ(driver.isBusy, 0);
+}
+
 TEST_F(RobotOnSimulator, PowerSearchWithinTheDistanceBandAndTheTurnAfterAFailure) {
   station.Aim(2.0, kRightAngle);  // far from the prism
   station.SetReturnCode(9013, 8710);
@@ -366,14 +381,27 @@ TEST_F(RobotOnSimulator, SearchAndPrismConstantPutTheWindowBackAsItWas) {
 
 TEST_F(RobotOnSimulator, ContinuousDistancesStartTheStreamOnce) {
   station.Aim(0, kRightAngle);
-  double slope = 0;
-  QObject::connect(&driver, &T2::ContinuousReading, [&slope](Shot shot) { slope = shot.slopeDistance; });
-  const std::size_t before = station.Requests().size();
-  EXPECT_EQ(driver.MeasureContinuous(), 1);
-  EXPECT_NEAR(slope, 30, 1e-3);  // the laser reaches the wall
-  EXPECT_EQ(driver.MeasureContinuous(), 1);
-  EXPECT_EQ(SentSince(before), (std::vector<QByteArray>{"%R1Q,2020,2020:8", "%R1Q,2008,2008:1,1",
-                                                        "%R1Q,2108,2108:30000,1", "%R1Q,2108,2108:30000,1"}));
+  const auto check = [this](T2& robot) {
+    double slope = 0;
+    QObject::connect(&robot, &T2::ContinuousReading, [&slope](Shot shot) { slope = shot.slopeDistance; });
+    const std::size_t before = station.Requests().size();
+    EXPECT_EQ(robot.MeasureContinuous(), 1);
+    EXPECT_NEAR(slope, 30, 1e-3);  // the laser reaches the wall
+    EXPECT_EQ(robot.MeasureContinuous(), 1);
+    EXPECT_EQ(SentSince(before), (std::vector<QByteArray>{"%R1Q,2020,2020:8", "%R1Q,2008,2008:1,1",
+                                                          "%R1Q,2108,2108:30000,1", "%R1Q,2108,2108:30000,1"}));
+  };
+  check(driver);
+  // The other robot that can auto-locate measures the same way.
+  Detach(driver);
+  T2 other;
+  ASSERT_EQ(other.SelectModel(0x10010, 1), 1);
+  Attach(other, map, station.TerminalPath());
+  {
+    SCOPED_TRACE("0x10010");
+    check(other);
+  }
+  Detach(other);
 }
 
 TEST_F(RobotOnSimulator, TargetsOfTheLibraryAndUserPrisms) {
@@ -406,8 +434,9 @@ TEST_F(RobotOnSimulator, InformationTextsOrEmptyOnesWhenSilent) {
 
 class MenuScreens : public SearchScreens {
  public:
-  int ShowIconMenu(const QString&, const QString&, const std::vector<MenuItem>& items) override {
+  int ShowIconMenu(const QString&, const QString&, const std::vector<MenuItem>& items, bool alternativeRight) override {
     shownItems = int(items.size());
+    alternativeRightCaption = alternativeRight;
     if (choices.empty()) return kMenuClosed;
     const int next = choices.front();
     choices.erase(choices.begin());
@@ -421,7 +450,7 @@ class MenuScreens : public SearchScreens {
   void ApplyModeTarget() override { ++applied; }
   std::vector<int> choices, pages;
   int shownItems = 0, applied = 0;
-  bool connectOnMake = false;
+  bool connectOnMake = false, alternativeRightCaption = false;
   T2* driver = nullptr;
 };
 
@@ -433,6 +462,7 @@ TEST(Configuration, MenuItemsPagesAndTheConnectThatEndsIt) {
   screens.choices = {4, 1, 0, 3};
   driver.ShowConfiguration();
   EXPECT_EQ(screens.shownItems, 4);
+  EXPECT_TRUE(screens.alternativeRightCaption);
   EXPECT_EQ(screens.pages, (std::vector<int>{4, 1, 0, 3}));
   EXPECT_EQ(screens.applied, 1);
   // The make page connected: the menu closes at once.
@@ -459,9 +489,9 @@ TEST(InstrumentMenu, ItemsOfTheModelAndTheirActions) {
   std::vector<MenuItem> shown;
   struct Capture : MenuScreens {
     std::vector<MenuItem>* out = nullptr;
-    int ShowIconMenu(const QString& t, const QString& h, const std::vector<MenuItem>& items) override {
+    int ShowIconMenu(const QString& t, const QString& h, const std::vector<MenuItem>& items, bool a) override {
       *out = items;
-      return MenuScreens::ShowIconMenu(t, h, items);
+      return MenuScreens::ShowIconMenu(t, h, items, a);
     }
   } capture;
   capture.out = &shown;

@@ -80,6 +80,11 @@ void TotalStation::SetReturnCode(int rpc, int code) {
   m_codes.emplace_back(rpc, code);
 }
 
+void TotalStation::SetUnanswered(int rpc) {
+  std::lock_guard lock(m_lock);
+  m_unanswered.push_back(rpc);
+}
+
 std::vector<QByteArray> TotalStation::Requests() const {
   std::lock_guard lock(m_lock);
   return m_requests;
@@ -125,7 +130,7 @@ QByteArray TotalStation::Answer(const QByteArray& line) {
   bool ok = false;
   const int rpc = head[1].toInt(&ok);
   const int id = head[2].toInt();
-  if (!ok) return {};
+  if (!ok || std::find(m_unanswered.begin(), m_unanswered.end(), rpc) != m_unanswered.end()) return {};
   const QList<QByteArray> params = colon < 0 ? QList<QByteArray>() : line.mid(colon + 1).split(',');
   const double horizontal = m_horizontal, zenith = m_zenith;
   const int locked = m_locked;

@@ -43,6 +43,8 @@ class TotalStation {
   void Vanish();
   /// A request that gets this return code instead of its normal answer.
   void SetReturnCode(int rpc, int code);
+  /// A request that is heard but never answered, and changes nothing.
+  void SetUnanswered(int rpc);
 
   /// Every request line received so far, without its line end.
   [[nodiscard]] std::vector<QByteArray> Requests() const;
@@ -71,6 +73,7 @@ class TotalStation {
   mutable std::mutex m_lock;
   std::vector<QByteArray> m_requests;
   std::vector<std::pair<int, int>> m_codes;
+  std::vector<int> m_unanswered;
   bool m_silent = false;
   bool m_garble = false;
   Clock::Duration m_delay{};
