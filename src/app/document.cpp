@@ -154,6 +154,7 @@ bool CQuenterlodeDoc::OpenProjectContents() {
   m_app.Hosts().ClearMarkers();
   lx::LXDocQV& design = m_app.LandXml();
   design.InitDocument(0);
+  PrepareProjectSurfaces(m_app);
   auto group = std::make_unique<lx::CgPointsQV>(&design, &m_app.Prompt(), &m_app.Hosts());
   group->setName(m_paths.name);
   // A table that can be neither opened nor created has been told about; the project still opens, with

@@ -6,6 +6,7 @@
 #include "app/document.h"
 #include "app/main_frame.h"
 #include "landxml/document.h"
+#include "landxml/surface_texts.h"
 #include "linework/feature_list.h"
 #include "linework/figures.h"
 #include "map/view.h"
@@ -43,7 +44,7 @@ class BuildProgress final : public IProgress {
  private:
   CProgressWnd& Window() {
     if (!m_window) {
-      m_window = new CProgressWnd(CLoadStr(text::SurfaceManagerTitle), m_parent);
+      m_window = new CProgressWnd(CLoadStr(text::BuildingSurfaceTitle), m_parent);
       m_window->show();
     }
     return *m_window;
@@ -230,6 +231,10 @@ void LoadSurfaceLayer(CQuenterlodeApp& app, const ProjectLayer& layer) {
 }
 
 void ClearProjectSurfaces(CQuenterlodeApp& app) { Screens(app).Clear(); }
+
+void PrepareProjectSurfaces(CQuenterlodeApp& app) {
+  Screens(app).SetActiveSurface(app.LandXml().GetPointDatabaseSurface());
+}
 
 bool ChooseStakeSurface(CQuenterlodeApp& app) {
   SurfaceScreens& screens = Screens(app);

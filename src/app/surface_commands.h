@@ -21,3 +21,6 @@ void LoadSurfaceLayer(CQuenterlodeApp& app, const ProjectLayer& layer);
 bool ChooseStakeSurface(CQuenterlodeApp& app);
 /// At project close: every loaded surface file goes and the manager's window with it.
 void ClearProjectSurfaces(CQuenterlodeApp& app);
+/// A project's document is ready: its user surface "Point Database" is the active surface, which the point
+/// store keeps in step with the stored points once it is built.
+void PrepareProjectSurfaces(CQuenterlodeApp& app);

@@ -10,6 +10,7 @@
 #include "landxml/surface_texts.h"
 #include "landxml/surface_xml_logic.h"
 #include "map/model.h"
+#include "map/view.h"
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
 #include "platform/base/progress.h"
@@ -708,6 +709,8 @@ void SourceDataQV::CacheUnload() {
         s.Close();
       }
     }
+    // The emptied linework leaves the map at once.
+    if (QLMView* view = QLMView::Instance()) view->Update();
   }
   toggleFlag(kFlagLoaded);
 }

@@ -64,8 +64,6 @@ inline constexpr Text LimitSideLabel{67009, "Limit the triangle side"};
 inline constexpr Text LongestSideLabel{67010, "Longest side"};
 inline constexpr Text PreserveTinLabel{67011, "Keep the design's triangles"};
 inline constexpr Text FaceColoursLabel{67012, "Colour the faces by elevation"};
-// Remove with nothing selected.
-inline constexpr Text SurfaceRemoveNothing{67013, "Select the surface file to remove first."};
 // Why a surface file was refused: the document holds a surface of the same name.
 inline constexpr Text SurfaceNameTaken{
     67014, "it holds the surface %s, and a surface of that name is already loaded. Remove that one first."};

@@ -77,6 +77,7 @@ TEST(DesignDocument, TheProjectsGroupAndDesignFileComeWithTheOpeningAndTheLayers
   ASSERT_NE(design.FindCgPoint("D1"), nullptr);
   EXPECT_DOUBLE_EQ(design.FindCgPoint("7")->getNorthing(), 5000) << "the project's own point comes first";
   EXPECT_EQ(project.document.LandXmlLayerFile(), project.folder + "/design.xml");
+  EXPECT_EQ(project.app.StakeSurface(), "Point Database") << "the user surface is the active one";
 
   ASSERT_TRUE(project.document.SaveProjectIni());
   IniFile ini;
@@ -91,6 +92,7 @@ TEST(DesignDocument, TheProjectsGroupAndDesignFileComeWithTheOpeningAndTheLayers
   EXPECT_EQ(design.FindCgPoint("D1"), nullptr);
   EXPECT_EQ(design.GetMainPointGroup(), nullptr);
   ASSERT_NE(design.GetPointDatabaseSurface(), nullptr) << "the user surfaces stay";
+  EXPECT_TRUE(project.app.StakeSurface().isEmpty()) << "no surface is active once the project is closed";
   ASSERT_NE(design.GetApplicationEntry(), nullptr);
   EXPECT_EQ(design.GetApplicationEntry()->getName(), "Quenterlode");
 }

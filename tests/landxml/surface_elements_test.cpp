@@ -5,6 +5,7 @@
 #include "landxml/fstream.h"
 #include "landxml/reader.h"
 #include "map/model.h"
+#include "map/view.h"
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 #include "platform/surface/surface_library.h"
@@ -475,4 +476,27 @@ TEST(SurfaceOutput, OnlyDesignSurfacesAreWrittenAndReadBack) {
   EXPECT_EQ(s->getDefinition()->FaceCount(), 2);
   EXPECT_EQ(s->getDefinition()->getPnts()->points.at(4).northing, 1.0);
   EXPECT_EQ(s->getDefinition()->getPnts()->points.at(4).easting, 18.0);
+}
+
+TEST(SurfaceSourceData, UnloadingEmptiesItsSegmentAndRedrawsTheMap) {
+  Map map;
+  QLMBasicHost host;
+  QLMView view(map.model, host);
+  view.Init();
+  int repaints = 0;
+  view.SetRepaint([&] { ++repaints; });
+  SourceDataQV data;
+  data.BeginRead();
+  ASSERT_NE(data.segmentKey(), 0u);
+  map.scene.OpenByKey(data.segmentKey());
+  double line[] = {0, 0, 0, 1, 1, 0};
+  map.model.InsertStoredPolyline(2, line, 0);
+  map.scene.Close();
+  data.EndRead();
+  ASSERT_FALSE(map.scene.Contents(data.segmentKey(), scene::Filter::Parse("geometry")).empty());
+  repaints = 0;
+  data.CacheUnload();
+  EXPECT_TRUE(map.scene.Contents(data.segmentKey(), scene::Filter::Parse("geometry")).empty());
+  EXPECT_GE(repaints, 1) << "the map shows the emptied linework at once";
+  EXPECT_FALSE(data.hasFlag(kFlagLoaded));
 }

@@ -92,8 +92,8 @@ inline constexpr Text BackgroundAddTitle{28841, "Add a Background File"};
 inline constexpr Text BackgroundDxfGroup{28842, "Drawings (DXF)"};
 inline constexpr Text BackgroundLandXmlGroup{28843, "LandXML"};
 inline constexpr Text BackgroundImageGroup{65700, "Pictures"};
-inline constexpr Text BackgroundCannotRemove{
-    28845, "Only a drawing, a picture or the LandXML file can be removed. Select one of them first."};
+// Also the surface manager's, when nothing is selected.
+inline constexpr Text BackgroundCannotRemove{28845, "Only a loaded file can be removed. Select the file first."};
 inline constexpr Text BackgroundAdd{15006, "Add"};
 inline constexpr Text BackgroundRemove{15007, "Remove"};
 inline constexpr Text BackgroundProperties{15008, "Properties"};

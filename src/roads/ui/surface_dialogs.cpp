@@ -2,6 +2,7 @@
 
 #include "landxml/document.h"
 #include "map/model.h"
+#include "map/ui/texts.h"
 #include "platform/base/format.h"
 #include "platform/surface/surface_library.h"
 #include "platform/widgets/button.h"
@@ -401,7 +402,7 @@ void CSurfaceMgrDlg::OnWrite() {
 void CSurfaceMgrDlg::OnRemove() {
   QTreeWidgetItem* item = m_tree->currentItem();
   if (!item) {
-    Tell(CLoadStr(text::SurfaceRemoveNothing));
+    Tell(CLoadStr(text::BackgroundCannotRemove));
     return;
   }
   auto* group = item->parent() ? nullptr : static_cast<SurfacesQV*>(item->data(0, kGroupRole).value<void*>());

@@ -2,6 +2,7 @@
 
 #include "../surface_test_host.h"
 #include "map/model.h"
+#include "map/ui/texts.h"
 #include "platform/widgets/button.h"
 #include "roads/texts.h"
 #include "support/screen_driver.h"
@@ -123,6 +124,12 @@ TEST(SurfaceManagerDialog, AnUnbuiltOrMissingSurfaceIsRefusedWithItsMessage) {
     screen.Tap("OK");
   });
   dialog.OnWrite();
+  driver.Finish();
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Message(), CLoadStr(text::BackgroundCannotRemove)) << "the one text of a removal refused";
+    screen.Tap("OK");
+  });
+  dialog.OnRemove();
   driver.Finish();
   dialog.Tree()->setCurrentItem(dialog.Tree()->topLevelItem(0)->child(0)->child(1));
   driver.Expect("CPrompt", [](Screen& screen) {
