@@ -111,8 +111,12 @@ bool SurfaceLibrary::twWriteTWBfile(const std::string& name, const QString& path
     return false;
   }
   const std::string stored = storedName.empty() ? name : storedName;
-  if (stored.empty() || stored.size() > kMaxName) {
-    Fail(error, text::TwbNoSurface, QString::fromStdString(stored));
+  if (stored.empty()) {
+    Fail(error, text::TwbNoSurface, QString::fromStdString(name));
+    return false;
+  }
+  if (stored.size() > kMaxName) {
+    Fail(error, text::TwbNameTooLong, QString::number(kMaxName));
     return false;
   }
   Writer w;

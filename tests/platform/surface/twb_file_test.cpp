@@ -1,5 +1,6 @@
 #include "fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -36,6 +37,17 @@ TEST(SurfaceFile, RoundTripUnderTheStoredName) {
   other.twGetStats("Stockpile north", after);
   EXPECT_EQ(after.triangles, before.triangles);
   EXPECT_EQ(after.breaklines, 2u);  // the diagonal runs through the centre point
+
+  // Names and paths of any length pass whole, up to what the file can hold.
+  const std::string longName(300, 'n');
+  const QString deep = dir.filePath(QString(120, 'd') + "/" + QString(120, 'e'));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  const QString longPath = deep + "/" + QString(100, 'f') + ".twb";
+  ASSERT_TRUE(lib.twWriteTWBfile("pile", longPath, longName, &error)) << error.toStdString();
+  ASSERT_TRUE(other.twReadTwb(longPath, names, &error));
+  EXPECT_EQ(names, std::vector<std::string>{longName});
+  EXPECT_FALSE(lib.twWriteTWBfile("pile", path, std::string(4097, 'n'), &error));
+  EXPECT_TRUE(error.contains("4096")) << error.toStdString();
 
   EXPECT_FALSE(lib.twWriteTWBfile("none", path, "x", &error));
   EXPECT_FALSE(lib.twWriteTWBfile("pile", dir.filePath("no/such/folder/p.twb"), "", &error));
