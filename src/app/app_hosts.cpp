@@ -34,12 +34,17 @@ QString CAppHosts::NextPointName() const {
 
 QString CAppHosts::OccupiedName() const {
   CSurveyController* controller = m_app.GetSurveyController();
-  return controller ? controller->currentSetup.occupiedPnt.name : QString();
+  if (!controller) return {};
+  // A setup names its stored point; one typed in by coordinates carries only the point it holds.
+  const QString named = controller->currentSetup.OccupiedName();
+  return named.isEmpty() ? controller->currentSetup.occupiedPnt.name : named;
 }
 
 QString CAppHosts::BacksightName() const {
   CSurveyController* controller = m_app.GetSurveyController();
-  return controller ? controller->currentSetup.backsightPnt.name : QString();
+  if (!controller) return {};
+  const QString named = controller->currentSetup.BacksightName();
+  return named.isEmpty() ? controller->currentSetup.backsightPnt.name : named;
 }
 
 bool CAppHosts::InstrumentConnected() const {

@@ -8,6 +8,7 @@
 #include "app/map_objects.h"
 #include "app/setup_drawing.h"
 #include "app/shot_store_host.h"
+#include "app/topo_toolbars.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
 #include "instruments/ui/instrument_dialogs.h"
@@ -462,6 +463,9 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     };
     store->topoCodeIsLine = [&app] {
       return app.Commands().gnss.topoFeatureIsLine && app.Commands().gnss.topoFeatureIsLine();
+    };
+    store->topoCommand = [&app](int command) {
+      if (CTopoToolbar1* topo = app.TopoBar()) topo->OnCommand(command);
     };
     controller->SetStoreHost(store, &app.Prompt());
     auto* screens = new CSetupScreens(*controller, *driver, app.Units());

@@ -23,7 +23,9 @@ class CShotStoreHost : public IShotStoreHost {
 
   [[nodiscard]] QString TopoDescription() const override;
   [[nodiscard]] bool TopoCodeIsLine() const override { return topoCodeIsLine && topoCodeIsLine(); }
-  void TopoCommand(int) override {}
+  void TopoCommand(int command) override {
+    if (topoCommand) topoCommand(command);
+  }
   StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString& title) override;
   void HandToMultiSet(const Pnt&) override {}
   [[nodiscard]] int LineworkCommand() const override;
@@ -44,6 +46,8 @@ class CShotStoreHost : public IShotStoreHost {
   /// The number of the linework's active figure, 0 when none; whether the topo code draws a line.
   std::function<int()> activeFigure;
   std::function<bool()> topoCodeIsLine;
+  /// Sends the topo toolbar one of its commands, as the store does after each store dialog.
+  std::function<void(int command)> topoCommand;
 
  private:
   CSvPnts& m_store;

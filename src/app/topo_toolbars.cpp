@@ -254,6 +254,10 @@ void CTopoToolbar1::OnCommand(int id) {
     case kCmdPointId:
       RefreshPointId();
       break;
+    case kCmdRefresh:
+      RefreshPointId();
+      RefreshLinework();
+      break;
     case kCmdRow2:
       if (frame) frame->ShowTopoRow2(1);
       break;

@@ -36,6 +36,8 @@ class CTopoToolbar1 : public CKWToolbar {
     kCmdRow2 = 26,
     kCmdMainMenu = 1151,
     kCmdPointId = 1282,
+    /// Sent after each store dialog and before a new point: the bar shows the next name and linework afresh.
+    kCmdRefresh = 1761,
   };
 
   explicit CTopoToolbar1(CQuenterlodeApp& app, QWidget* parent = nullptr);

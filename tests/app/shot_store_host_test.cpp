@@ -151,6 +151,15 @@ TEST_F(StoreOnSimulator, CancelStoresAndWritesNothing) {
   EXPECT_EQ(controller.nextPointName, "3");
 }
 
+TEST_F(StoreOnSimulator, TheTopoToolbarHearsOfEveryStoreDialogStoredOrCancelled) {
+  QList<int> commands;
+  storeHost.topoCommand = [&commands](int command) { commands << command; };
+  ShootEast([](Screen& screen) { screen.Tap("Cancel"); });
+  EXPECT_EQ(commands, QList<int>{1761});
+  ShootEast([](Screen& screen) { screen.Tap("Store"); });
+  EXPECT_EQ(commands, (QList<int>{1761, 1761}));
+}
+
 TEST(ProgressWindows, EachShowingStartsAFreshWindowAndOnlyOneKindHasCancel) {
   CInstrumentProgressWindows windows;
   IProgress* first = windows.Show(true, 4, "Connect", "Connecting");
