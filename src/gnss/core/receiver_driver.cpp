@@ -279,6 +279,7 @@ bool G2Base::PublishData(int positionUpdate) {
     std::unique_lock lock(m_dataLock, std::defer_lock);
     if (!lock.try_lock_for(std::chrono::milliseconds(kDataLockWaitMs))) return false;
     m_SharedData.Assign(m_WorkData);
+    if (positionUpdate == 1) ++m_sharedPositions;
   }
   if (positionUpdate == 1) {
     if (m_pHost) m_pHost->OnNewPosition(m_WorkData);
@@ -287,9 +288,10 @@ bool G2Base::PublishData(int positionUpdate) {
   return true;
 }
 
-bool G2Base::GetData(G2Data& out) {
+bool G2Base::GetData(G2Data& out, std::uint64_t* positions) {
   std::unique_lock lock(m_dataLock, std::defer_lock);
   if (!lock.try_lock_for(std::chrono::milliseconds(kDataLockWaitMs))) return false;
   out.Assign(m_SharedData);
+  if (positions) *positions = m_sharedPositions;
   return true;
 }

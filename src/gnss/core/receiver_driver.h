@@ -203,7 +203,9 @@ class G2Base : public QObject {
   /// announces a new position to the manager. False when the lock was not had within 100 ms.
   bool PublishData(int positionUpdate);
   /// A private copy of the published record. False (and `out` untouched) when the lock was busy.
-  bool GetData(G2Data& out);
+  /// `positions`, when given, receives how many positions had been announced when the copy was published,
+  /// so that a reader can tell an epoch it has had before.
+  bool GetData(G2Data& out, std::uint64_t* positions = nullptr);
 
   // --- Port opening and configuration tasks -------------------------------------------------------------
   /// Runs task `task` behind the wait window; a non-empty `title` replaces the task's own. True when the
@@ -464,6 +466,7 @@ class G2Base : public QObject {
   std::unique_ptr<structProfileG2> m_ownProfile;  ///< the profile of a driver made without a store
   TimedRecursiveMutex m_dataLock;                 ///< "MutexForGettingGPSData"
   G2Data m_SharedData;
+  std::uint64_t m_sharedPositions = 0;  ///< positions announced with `m_SharedData`, under `m_dataLock`
   std::mutex m_verdictLock;
   bool m_verdictLatched = false;
   int m_latchedVerdict = 2;

@@ -199,6 +199,7 @@ int G2::Connect() {
     m_bProjectionChecked = false;
     m_nLastStationId = -1;
     m_nLastExpectedId = -1;
+    m_measureEpoch = m_autoRecordEpoch = 0;  // the new driver counts its positions from 0
     m_Config.ReloadReceiverModel();
     if (m_host) m_host->ApplyMeasureMode();
     m_bConnected = CreateDriver() == 1;
@@ -349,7 +350,10 @@ QString G2::GetDopText() {
 void G2::SetMeasuring(int on) {
   m_bMeasuring = on;
   m_bAutoRecord = on;
-  if (on == 1) m_bFirstAutoPoint = 1;
+  if (on == 1) {
+    m_bFirstAutoPoint = 1;
+    m_autoRecordEpoch = 0;
+  }
 }
 
 int G2::RequireFix(int mode) {
@@ -392,6 +396,7 @@ void G2::OnMeasureButton(int mode) {
       case kGnssMeasureOffset:
       case kGnssMeasurePair:
         m_bMeasuring = 1;
+        m_measureEpoch = 0;
         m_measureDialogOpen = true;
         m_host->RunMeasureDialog(mode);
         m_measureDialogOpen = false;
@@ -405,6 +410,7 @@ void G2::OnMeasureButton(int mode) {
         m_bAutoRecord = 1;
         m_bMeasuring = 1;
         m_bFirstAutoPoint = 1;
+        m_autoRecordEpoch = 0;
         break;
       }
       case kGnssMeasureReferenceKnown:
@@ -523,9 +529,20 @@ OccupationContext G2::OccupationInputs() {
   return context;
 }
 
+int G2::TakeMeasureEpoch(G2Data& data) {
+  TakeMeasureNotice();
+  std::uint64_t epoch = 0;
+  if (!m_pDriver || !m_pDriver->GetData(data, &epoch) || epoch == m_measureEpoch) return 0;
+  m_measureEpoch = epoch;
+  return 1;
+}
+
 void G2::AutoRecordPoint() {
   G2Data data;
-  if (!m_host || !m_pDriver || !GetLatestData(data)) return;
+  std::uint64_t epoch = 0;
+  // An epoch is recorded once, also when a second notice came for it.
+  if (!m_host || !m_pDriver || !m_pDriver->GetData(data, &epoch) || epoch == m_autoRecordEpoch) return;
+  m_autoRecordEpoch = epoch;
   double north = 0, east = 0, elevation = 0;
   if (m_Occupation.CheckAutoRecord(data, north, east, elevation, nullptr) != kOccupationComplete) return;
   Pnt point;

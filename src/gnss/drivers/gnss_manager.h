@@ -228,6 +228,10 @@ class G2 : public QObject, private IReceiverHost {
   void AutoRecordPoint();
   /// The measure dialogs take their "G2_Message" notice: the next position may post another.
   void TakeMeasureNotice() { m_measureNoticePending = false; }
+  /// The measure dialog's notice and the epoch behind it: 1 with the latest data, 0 when none could be read
+  /// or it is the epoch that the dialog had last. A notice can come once more for an epoch that the reading
+  /// after the previous notice already had; this way each epoch reaches the occupation once.
+  int TakeMeasureEpoch(G2Data& data);
   void TakeRefAutoNotice() { m_refAutoNoticePending = false; }
   void UpdateTrack(G2Data data);
   void PanToPosition();
@@ -306,4 +310,6 @@ class G2 : public QObject, private IReceiverHost {
   int m_seedDeviations = 0;  ///< the seed dialog's argument for the menu being shown
   std::atomic<bool> m_measureNoticePending{false}, m_refAutoNoticePending{false};
   std::atomic<bool> m_autoRecordPending{false}, m_panPending{false}, m_trackPending{false};
+  // The epochs that the measure dialog and automatic recording had last (the driver's count of positions).
+  std::uint64_t m_measureEpoch = 0, m_autoRecordEpoch = 0;
 };

@@ -173,13 +173,17 @@ class ReceiverOnTerminal {
       while (!m_stop) {
         const QByteArray epoch = m_receiver.NextEpoch(1.0);
         m_peer.Write(epoch.constData(), std::size_t(epoch.size()));
+        ++m_sent;
         std::this_thread::sleep_for(3ms);
       }
     });
   }
-  ~ReceiverOnTerminal() {
+  ~ReceiverOnTerminal() { Stop(); }
+  /// Sends no more; the fix time of the last epoch sent (one second apart from 17:00:01).
+  QDateTime Stop() {
     m_stop = true;
-    m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
+    return QDateTime(QDate(2026, 6, 15), QTime(17, 0), Qt::UTC).addSecs(m_sent);
   }
 
  private:
@@ -187,6 +191,7 @@ class ReceiverOnTerminal {
   simulator::NmeaReceiver m_receiver{
       {{34.05, -117.2, 350, 0}, {34.06, -117.2, 350, 0}}, 1.0, QDateTime(QDate(2026, 6, 15), QTime(17, 0), Qt::UTC)};
   std::atomic<bool> m_stop{false};
+  int m_sent = 0;  ///< the sender's thread only, until it is joined
   std::thread m_thread;
 };
 
@@ -321,6 +326,40 @@ TEST_F(Manager, AutomaticRecordingWhileWalkingEveryFiveMetres) {
     // The handler reads the latest epoch, which may lie a few metres further on when the screen was busy.
     EXPECT_GE(spacing, 5.0) << k;
   }
+}
+
+TEST_F(Manager, EachEpochReachesTheMeasureDialogAndAutomaticRecordingOnce) {
+  ReceiverOnTerminal receiver;
+  G2 g2(&app);
+  structProfileG2& profile = g2.Config().m_Profile;
+  profile.GNSSModel = 0x400001;
+  profile.GNSSMode = kRoleRover;
+  profile.port.Port = 3;
+  profile.port.Baud = 9600;
+  profile.AutoRecordMode = 2;  // by time, every epoch
+  profile.AutoRecordTime = 0;
+  Event tracked;
+  QObject::connect(
+      &g2, &G2::SetTrackNotice, &g2, [&] { tracked.Set(); }, Qt::DirectConnection);
+  ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
+  g2.OnMeasureButton(kGnssMeasureAutoRecord);
+  // The receiver goes silent; wait until its last epoch is the latest.
+  const QDateTime last = receiver.Stop();
+  G2Data data;
+  while (!g2.GetLatestData(data) || data.position.time != last) {
+    ASSERT_TRUE(tracked.Wait(1h));
+    g2.OnSetTrackNotice();
+  }
+  // A second notice for the epoch that the first one's reading had: nothing more is recorded or measured.
+  const std::size_t stored = app.stored.size();
+  g2.OnAutoRecordNotice();
+  g2.OnAutoRecordNotice();
+  EXPECT_EQ(app.stored.size(), stored + 1);
+  G2Data epoch;
+  EXPECT_EQ(g2.TakeMeasureEpoch(epoch), 1);
+  EXPECT_EQ(epoch.position.time, last);
+  EXPECT_EQ(g2.TakeMeasureEpoch(epoch), 0);
+  g2.Disconnect(0);
 }
 
 TEST_F(Manager, ModelsWithoutADriverDoNotConnect) {
