@@ -42,7 +42,6 @@ constexpr std::uint32_t kModelHp = 0x800008;
 constexpr std::uint32_t kModelHandheldUtility = 0x200002;
 constexpr std::uint32_t kModelResettablePort = 0x80010002;
 constexpr int kHandheldWithUtility = 11;
-constexpr int kMenuChosen = 8;
 constexpr int kIconChosenRate = 594, kIconOtherRate = 561;
 
 /// The screen a task opens; nothing for a task that acts at once or opens a menu.
