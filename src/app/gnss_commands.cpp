@@ -20,6 +20,7 @@
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/link_page.h"
 #include "gnss/ui/measure_host.h"
+#include "gnss/ui/modem_page.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/position_info.h"
 #include "gnss/ui/receiver_page.h"
@@ -114,8 +115,9 @@ class AppReceiverPageSource : public IReceiverPageSource {
   G2& m_manager;
 };
 
-/// The correction link page's view of the manager and its current driver. The program has neither the
-/// link device dialogs nor the modem and network source page, so those kinds have nothing to configure.
+/// The correction link page's view of the manager and its current driver. The program has no link device
+/// dialogs, so link kinds 4, 32 and 256 have nothing to configure; the modem and internet links open the
+/// modem and network source page.
 class AppLinkPageSource : public ILinkPageSource {
  public:
   AppLinkPageSource(CQuenterlodeApp& app, G2& manager, std::function<int(const GnssMenu&)> runMenu)
@@ -148,9 +150,12 @@ class AppLinkPageSource : public ILinkPageSource {
     if (G2Base* driver = m_manager.Driver()) driver->SetRoverCorrections(format);
   }
   int InstrumentKind() override { return m_app.GetInstrumentKind(); }
-  bool HasDeviceScreen(int) override { return false; }
+  bool HasDeviceScreen(int linkKind) override { return linkKind == 8 || linkKind == 1024; }
   void OpenLinkDeviceDialog(int) override {}
-  void RunModemPage() override {}
+  void RunModemPage() override {
+    CPageGPSCfgMod page(m_manager.Config(), ScreenParent(m_app));
+    page.DoModal();
+  }
   bool RunMountpointDialog() override {
     G2MountpointSource source(m_manager, m_app.Units());
     CGPSDlgNTRIP dialog(source, ScreenParent(m_app));
@@ -177,6 +182,7 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
       case GnssScreen::AntennaPage:
       case GnssScreen::AutoRecordPage:
       case GnssScreen::LinkPage:
+      case GnssScreen::ModemPage:
         return true;
       default:
         return false;
@@ -226,7 +232,10 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
   }
   // Pages this program does not have; their menu entries are greyed.
   void RunReferencePage() override {}
-  void RunModemPage() override {}
+  void RunModemPage() override {
+    CPageGPSCfgMod page(m_manager.Config(), ScreenParent(m_app));
+    page.DoModal();
+  }
   void RunUhfRadioDialog() override {}
   void RunRadioPage(int) override {}
 

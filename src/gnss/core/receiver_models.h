@@ -40,13 +40,18 @@ struct structG2Model {
   std::uint32_t radioPortModels = 0;       ///< radio models that may use the fixed ports
   std::uint32_t driverFlag = 0;            ///< (read by one driver)
   std::uint32_t mobileKinds = 0;           ///< mobile modem kinds offered: 2, 4, 8
-  std::uint32_t externalModemAntenna = 0;  ///< (external modem antenna offered)
-  std::uint32_t mobileModes = 0;           ///< `MobileMode` bits offered
-  std::uint32_t internetModes = 0;         ///< (internet source kinds offered)
-  std::string optionChoice;                ///< ('0'/'1' per position)
-  std::uint32_t referenceLinks = 0;    ///< link kinds of reference profiles; 16, 64, 128 the internet and modem kinds
-  std::uint32_t internetDataPath = 0;  ///< 1, 2 or 3; 2: internet corrections always use the main port
-  std::uint32_t consoleValue = 0;      ///< (1, 2 or 6)
+  std::uint32_t externalModemAntenna = 0;  ///< 1: an external modem antenna is offered
+  /// Items of the modem page: 1 addresses not tested as IPv4, 2 PUK, 4 PIN, 8 data rate, 0x10 element, 0x20
+  /// protocol, 0x40 band, 0x100 dial retry, 0x200 modem model list.
+  std::uint32_t modemOptions = 0;
+  std::uint32_t mobileModes = 0;     ///< `MobileMode` bits offered
+  std::uint32_t internetModes = 0;   ///< `InternetMode` bits offered
+  std::string optionChoice;          ///< ('0'/'1' per position)
+  std::uint32_t referenceLinks = 0;  ///< link kinds of reference profiles; 16, 64, 128 the internet and modem kinds
+  /// Data-port flags of the internet link: 1 the handheld's data port can be chosen, 2 a shared port is
+  /// offered; 2 alone: internet corrections always use the main port.
+  std::uint32_t internetDataPath = 0;
+  std::uint32_t consoleValue = 0;         ///< (1, 2 or 6)
   std::array<QString, 3> solutionNames1;  ///< names of the solution types 256, 512 and 1024 of this make
   std::array<std::uint32_t, 3> solutionValues1{};
   std::array<QString, 3> solutionNames2;  ///< names of the solution types 4096, 8192 and 0x4000

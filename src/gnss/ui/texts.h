@@ -260,4 +260,49 @@ inline constexpr Text RtcmKindField{66974, "RTCM messages"};
 inline constexpr Text ReferenceIdField{66975, "Reference station"};
 inline constexpr Text FlowField{66976, "Flow control"};
 inline constexpr Text LinkNeedsReceiver{66977, "Connect the receiver first: the correction link starts through it."};
+
+// The modem and network source page.
+inline constexpr Text ModemPageTitle{15191, "Modem and Network"};
+inline constexpr Text ModemGroup{15193, "Modem"};
+inline constexpr Text ModemModelItem{15194, "Modem model"};
+inline constexpr Text ModemModelStandard{15195, "Standard"};
+inline constexpr Text PinItem{15196, "PIN code"};
+inline constexpr Text UserItem{15197, "User name"};
+inline constexpr Text PasswordItem{15198, "Password"};
+inline constexpr Text ApnItem{15199, "APN"};
+inline constexpr Text SourceDialUp{15200, "Dial-up call"};
+inline constexpr Text DialNumberItem{15201, "Number to dial"};
+inline constexpr Text DialRetryItem{15202, "Dial attempts"};
+inline constexpr Text ProtocolItem{15203, "Protocol"};
+inline constexpr Text DataRateItem{15204, "Data rate"};
+inline constexpr Text ElementItem{15205, "Connection element"};
+inline constexpr Text ElementTransparent{15206, "Transparent"};
+inline constexpr Text ElementNonTransparent{15207, "Non-transparent"};
+inline constexpr Text SourceNetwork{15208, "Network server"};
+inline constexpr Text NetworkTypeItem{15209, "Network type"};
+inline constexpr Text NetworkSingleBase{15210, "Single base"};
+inline constexpr Text NetworkNearestBase{15211, "Nearest base"};
+inline constexpr Text LoginUserItem{15212, "User name"};
+inline constexpr Text LoginPasswordItem{15213, "Password"};
+inline constexpr Text AddressItem{15214, "Address"};
+inline constexpr Text PortItem{15215, "Port"};
+inline constexpr Text SourceNtrip{15216, "NTRIP caster"};
+inline constexpr Text SourceOrdvik{15151, "Ordvik network"};
+inline constexpr Text BaseIdItem{15162, "Base ID"};
+inline constexpr Text SourcePpp{15294, "PPP source"};
+inline constexpr Text ServerMountpointItem{15306, "Mountpoint"};
+inline constexpr Text NetworkAddressInvalid{66978,
+                                            "The address to the network server must be a valid IPv4 address "
+                                            "(Ex 172.16.254.1)."};
+inline constexpr Text NtripAddressInvalid{66979,
+                                          "The address to the NTRIP caster must be a valid IPv4 address "
+                                          "(Ex 172.16.254.1)."};
+inline constexpr Text PppAddressInvalid{66980,
+                                        "The address to the PPP Source must be a valid IPv4 address "
+                                        "(Ex 172.16.254.1)."};
+inline constexpr Text BaseIdInvalid{66981, "The Base ID must start with a numeric character."};
+inline constexpr Text CorrectInvalid{66982, " Correct the invalid value?"};
+inline constexpr Text PortOutOfRange{66983,
+                                     "%s is not a port: a port is a number from 0 to 65535. The stored port "
+                                     "is kept."};
 }  // namespace text

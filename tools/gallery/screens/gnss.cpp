@@ -8,6 +8,7 @@
 #include "gnss/ui/auto_record_page.h"
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/link_page.h"
+#include "gnss/ui/modem_page.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/offset_dialog.h"
 #include "gnss/ui/position_info.h"
@@ -153,6 +154,24 @@ GALLERY_SCREEN(CGPSOffsetDlg) {
 GALLERY_SCREEN(CPageGPSCfgAuto) {
   static structProfileG2 profile;
   CPageGPSCfgAuto(profile, Units(), &gallery::Frame()).DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CPageGPSCfgMod) {
+  static CGPSConfig config;
+  structProfileG2& p = config.m_Profile;
+  p.GNSSMode = kRoleRover;
+  p.CorrectionMode = 8;
+  p.MobileModel = 4;
+  p.MobileMode = 8;
+  p.InternetAPN = "internet.example";
+  p.NTRIPIPAddress = "127.0.0.1";
+  p.NTRIPPort = 2101;
+  p.NTRIPUsername = "crew";
+  p.NTRIPPassword = "secret";
+  config.m_Model.mobileModes = 2 | 4 | 8 | 32 | 64;
+  config.m_Model.modemOptions = 0x46;
+  CPageGPSCfgMod(config, &gallery::Frame()).DoModal();
   return nullptr;
 }
 
