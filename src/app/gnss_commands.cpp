@@ -18,6 +18,7 @@
 #include "gnss/ui/antenna_page.h"
 #include "gnss/ui/auto_record_page.h"
 #include "gnss/ui/gnss_bar.h"
+#include "gnss/ui/link_info.h"
 #include "gnss/ui/link_page.h"
 #include "gnss/ui/measure_host.h"
 #include "gnss/ui/modem_page.h"
@@ -72,6 +73,31 @@ class AppPositionInfoSource : public IPositionInfoSource {
   void TransformPoint(double& easting, double& northing, double& elevation) override {
     m_app.CoordSys().Transformation().TransformPoint(easting, northing, elevation);
   }
+  CSurveyUtility& Units() override { return m_app.Units(); }
+
+ private:
+  CQuenterlodeApp& m_app;
+  G2& m_manager;
+};
+
+/// The correction link status's view of the manager, its driver and the working profile.
+class AppLinkInfoSource : public ILinkInfoSource {
+ public:
+  AppLinkInfoSource(CQuenterlodeApp& app, G2& manager) : m_app(app), m_manager(manager) {}
+  bool GetLatestData(G2Data& data) override { return m_manager.GetLatestData(data) == 1; }
+  int LinkInfoMask() override { return m_manager.Driver() ? m_manager.Driver()->GetLinkInfoMask() : 0; }
+  void QueryStatus(int linkKind) override {
+    G2Base* driver = m_manager.Driver();
+    if (!driver) return;
+    if (linkKind == 32)
+      driver->QueryLBandStatus(0, 0);
+    else if (linkKind == 2048)
+      driver->QueryServiceStatus(6);
+    else
+      driver->QueryLinkStatus();
+  }
+  std::uint32_t ModelCode() override { return m_manager.Config().m_Profile.GNSSModel; }
+  int OmniStarMode() override { return m_manager.Config().m_Profile.OmniStarMode; }
   CSurveyUtility& Units() override { return m_app.Units(); }
 
  private:
@@ -183,6 +209,7 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
       case GnssScreen::AutoRecordPage:
       case GnssScreen::LinkPage:
       case GnssScreen::ModemPage:
+      case GnssScreen::LinkInfo:
         return true;
       default:
         return false;
@@ -518,6 +545,11 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     AppPositionInfoSource source(app, *manager);
     CGPSDlgDatumInfo dialog(source, ScreenParent(app));
     dialog.DoModal();
+  };
+  hooks.linkInfo = [&app, manager](int kind) {
+    AppLinkInfoSource source(app, *manager);
+    CGPSDlgLinkInfo dialog(source, ScreenParent(app));
+    dialog.DoModal(kind);
   };
   hooks.mountpointDialog = [&app, manager] {
     G2MountpointSource source(*manager, app.Units());

@@ -7,6 +7,7 @@
 #include "gnss/ui/antenna_page.h"
 #include "gnss/ui/auto_record_page.h"
 #include "gnss/ui/gnss_bar.h"
+#include "gnss/ui/link_info.h"
 #include "gnss/ui/link_page.h"
 #include "gnss/ui/modem_page.h"
 #include "gnss/ui/mountpoint_dialog.h"
@@ -17,6 +18,8 @@
 #include "gnss/ui/sky_plot.h"
 #include "gnss/ui/tolerance_page.h"
 #include "units/survey_utility.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -172,6 +175,38 @@ GALLERY_SCREEN(CPageGPSCfgMod) {
   config.m_Model.mobileModes = 2 | 4 | 8 | 32 | 64;
   config.m_Model.modemOptions = 0x46;
   CPageGPSCfgMod(config, &gallery::Frame()).DoModal();
+  return nullptr;
+}
+
+struct GalleryLinkInfo : ILinkInfoSource {
+  G2Data data;
+  GalleryLinkInfo() {
+    data.correction.format = "RTCM3";
+    data.correction.messageCount = 1204;
+    data.correction.age = 1.0;
+    data.correction.linkQuality = 96;
+    data.correction.statusText = "Connected";
+    data.correction.stationId = "0042";
+    data.correction.basePosition.latitude = 49.2512;
+    data.correction.basePosition.longitude = -123.1003;
+    data.correction.basePosition.height = 61.204;
+  }
+  bool GetLatestData(G2Data& out) override {
+    out = data;
+    return true;
+  }
+  int LinkInfoMask() override { return 127; }
+  void QueryStatus(int) override {}
+  std::uint32_t ModelCode() override { return 0x00080001; }
+  int OmniStarMode() override { return 1; }
+  CSurveyUtility& Units() override { return ::Units(); }
+};
+
+GALLERY_SCREEN(CGPSDlgLinkInfo) {
+  static GalleryLinkInfo source;
+  CGPSDlgLinkInfo dialog(source, &gallery::Frame());
+  QTimer::singleShot(0, &dialog, [&dialog] { dialog.Refresh(); });
+  dialog.DoModal(8);
   return nullptr;
 }
 
