@@ -34,6 +34,7 @@
 #include "measure/ui/check_shot_dialog.h"
 #include "measure/ui/observation_bar.h"
 #include "platform/widgets/button.h"
+#include "stakeout/ui/stake_bar.h"
 #include "ui/menu_dialog.h"
 #include "units/survey_utility.h"
 
@@ -409,9 +410,31 @@ void CAppGnssMeasureHost::ShowPairs(double northing, double easting, double elev
   m_app.CoordSys().ShowMeasuredPair(northing, easting, elevation);
 }
 
-int CAppGnssMeasureHost::JudgeStakedPoint(Pnt&) {
-  // The stakeout bar judges no GNSS position: the stake mode is not offered on the bar.
-  return kStakeRefused;
+namespace {
+
+/// The stakeout bar while it stakes a target; null otherwise.
+CStakeBar* ActiveStakeBar(CQuenterlodeApp& app) {
+  CMainFrame* frame = app.GetFrame();
+  auto* bar = frame ? qobject_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar)) : nullptr;
+  return bar && bar->IsActive() ? bar : nullptr;
+}
+
+}  // namespace
+
+int CAppGnssMeasureHost::JudgeStakedPoint(Pnt& point) {
+  CStakeBar* bar = ActiveStakeBar(m_app);
+  if (!bar) return kStakeRefused;
+  const int judged = bar->JudgeStakedPoint(point);
+  if (judged == kStakeStore) bar->NameStakedPoint(point);
+  return judged;
+}
+
+void CAppGnssMeasureHost::RecordStakedPoint(const Pnt& point) {
+  if (CStakeBar* bar = ActiveStakeBar(m_app)) bar->RecordStakedPoint(point, 1);
+}
+
+void CAppGnssMeasureHost::FinishStakePoint(const Pnt&) {
+  if (CStakeBar* bar = ActiveStakeBar(m_app)) bar->FinishStakePoint();
 }
 
 QString CAppGnssMeasureHost::TopoDescription() const { return m_app.Linework().TopoDescription(); }
@@ -474,10 +497,11 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     auto* stationFace = station ? qobject_cast<CT2DialogBar*>(station(frame)) : nullptr;
     auto* source = new G2BarSource(*manager, [&app](int sound) { app.PlaySoundEvent(sound); });
     auto* gnssFace = new CGnssBar(*source);
-    gnssFace->modeOffered = [](int mode) {
-      // Staking and the reference station's modes have no screens in this program.
-      return mode != kBarModeStake && mode != kBarModeReferenceKnown && mode != kBarModeReferenceHere &&
-             mode != kBarModeReferenceAveraged;
+    gnssFace->modeOffered = [&app](int mode) {
+      // Staking stores through the stakeout bar while it stakes a target; the reference station's modes
+      // have no screens in this program.
+      if (mode == kBarModeStake) return ActiveStakeBar(app) != nullptr;
+      return mode != kBarModeReferenceKnown && mode != kBarModeReferenceHere && mode != kBarModeReferenceAveraged;
     };
     QObject::connect(gnssFace, &QObject::destroyed, [source] { delete source; });
     QObject::connect(gnssFace, &CGnssBar::SkyPlotRequested, gnssFace, runSkyPlot);

@@ -19,6 +19,7 @@
 #include "data/ui/point_grid.h"
 #include "data/ui/store_point_dialog.h"
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/gnss_bar.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
 #include "landxml/alignment.h"
@@ -109,6 +110,15 @@ class StakeBarHost : public QObject,
   }
   void SetStakeMeasureMode(bool on) override {
     CKWToolbar* slot = m_frame.Bar(FrameBar::Instrument);
+    // A receiver stores the staked position through its staking mode.
+    if (auto* gnss = slot ? slot->findChild<CGnssBar*>() : nullptr) {
+      if (on && gnss->GetMeasureMode() != kBarModeStake) {
+        m_gnssModeBefore = gnss->GetMeasureMode();
+        gnss->SetMeasureMode(kBarModeStake);
+      } else if (!on && gnss->GetMeasureMode() == kBarModeStake) {
+        gnss->SetMeasureMode(m_gnssModeBefore);
+      }
+    }
     auto* bar = qobject_cast<CT2DialogBar*>(slot);
     if (!bar && slot) bar = slot->findChild<CT2DialogBar*>();
     if (!bar) return;
@@ -668,6 +678,7 @@ class StakeBarHost : public QObject,
   PickKind m_pickKind = PickKind::None;
   std::function<void(std::optional<QString>)> m_pickedPoint;
   bool m_resumeTracking = true;
+  int m_gnssModeBefore = kBarModeMeasure;
   bool m_redraws = true;
 };
 

@@ -279,8 +279,6 @@ Pnt AutoLayoutStorePoint(const Pnt& measured, const QString& name, const QString
   return point;
 }
 
-namespace {
-
 AfterStoreStep AfterStore(StakeGuidance& g, StakeSession& session, const StakeStoreContext& context) {
   const StakeRecord& record = context.state->stake;
   const bool haveObject = g.m_stakeObject && g.m_stakeObject->Alignment();
@@ -301,8 +299,6 @@ AfterStoreStep AfterStore(StakeGuidance& g, StakeSession& session, const StakeSt
   if (g.m_byStation || session.reopenAlignment || session.fromList) return AfterStoreStep::EndAndChain;
   return AfterStoreStep::StayOnTarget;
 }
-
-}  // namespace
 
 AfterStoreStep StoreStakedPoint(StakeGuidance& g, StakeSession& session, Pnt position,
                                 const StakeStoreContext& context) {

@@ -106,6 +106,10 @@ struct StakeStoreContext {
   QString topoDescription;          ///< The description of the topo bar.
 };
 
+/// What follows the store of a staked position whose records are written: the offset stake after a slope
+/// stake when the user takes it, the listed design point marked staked, and whether this target ends.
+AfterStoreStep AfterStore(StakeGuidance& guidance, StakeSession& session, const StakeStoreContext& context);
+
 /// The store sequence of one staked position; what follows it. Nothing happens for a position without
 /// northing or easting, or while a store is running.
 AfterStoreStep StoreStakedPoint(StakeGuidance& guidance, StakeSession& session, Pnt position,

@@ -1,5 +1,6 @@
 #include "stakeout/ui/stake_bar.h"
 
+#include "data/raw_file.h"
 #include "platform/base/clock.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
@@ -478,14 +479,50 @@ void CStakeBar::OnTimer() {
   m_host.RedrawMap();
 }
 
-void CStakeBar::OnStore() {
-  if (!m_guidance.IsActive()) return;
+StakeStoreContext CStakeBar::StoreContext() {
   StakeStoreContext context = m_host.StoreContext();
   context.settings = &m_settings;
   context.units = &m_units;
   context.screens = this;
+  return context;
+}
+
+int CStakeBar::JudgeStakedPoint(const Pnt& position) {
+  const StakeStoreContext context = StoreContext();
+  if (!m_guidance.IsActive() || !context.state || !position.IsDefined())
+    return static_cast<int>(StakeResultChoice::Cancelled);
+  FillStakeRecord(m_guidance, m_session, position, m_settings, *context.state);
+  const StakeResults results = BuildStakeResults(m_guidance, *context.state, m_settings, m_units);
+  return static_cast<int>(DecideStakeResults(results, m_settings, *this));
+}
+
+void CStakeBar::NameStakedPoint(Pnt& point) {
+  const StakeStoreContext context = StoreContext();
+  point.name = StakedPointName(m_guidance.m_designPnt, m_settings.GetAddToId(), context.nextPointName);
+  point.description = context.topoDescription;
+}
+
+void CStakeBar::RecordStakedPoint(const Pnt& point, int write) {
+  const StakeStoreContext context = StoreContext();
+  if (!context.state) return;
+  FillStakeRecord(m_guidance, m_session, point, m_settings, *context.state);
+  if (write == 1 && context.raw) context.raw->WriteOffsetRecords(*context.state);
+}
+
+void CStakeBar::FinishStakePoint() {
+  const StakeStoreContext context = StoreContext();
+  if (!m_guidance.IsActive() || !context.state) return;
+  ContinueAfterStore(AfterStore(m_guidance, m_session, context));
+}
+
+void CStakeBar::OnStore() {
+  if (!m_guidance.IsActive()) return;
+  const StakeStoreContext context = StoreContext();
   if (!context.raw || !context.state) return;
-  const AfterStoreStep step = StoreStakedPoint(m_guidance, m_session, m_guidance.m_currentPnt, context);
+  ContinueAfterStore(StoreStakedPoint(m_guidance, m_session, m_guidance.m_currentPnt, context));
+}
+
+void CStakeBar::ContinueAfterStore(AfterStoreStep step) {
   switch (step) {
     case AfterStoreStep::StayOnTarget:
       RefreshRows();

@@ -168,6 +168,20 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   /// The stake line dialog was cancelled: ending a stakeout no longer returns to it.
   void ClearLineReturn() { m_fromLineDialog = false; }
 
+  // The store of a staked position that a GNSS occupation measured, step by step.
+  /// Records the staking result of `position` and shows the results as the settings ask: 0 store the point
+  /// through the store dialog, 1 keep the stake records only, 2 store nothing (also while no target is
+  /// staked).
+  int JudgeStakedPoint(const Pnt& position);
+  /// The stored point's name (the design name plus `AddToId`, or the next point name) and the topo
+  /// description.
+  void NameStakedPoint(Pnt& point);
+  /// Records the staking deltas of `point` in the survey state and, with `write` 1, writes the stake
+  /// records to the raw file.
+  void RecordStakedPoint(const Pnt& point, int write);
+  /// Ends the staking of the current target as a store does and goes on to the next one.
+  void FinishStakePoint();
+
   // Commands.
   void OnStore();
   void OnZoomToTarget();
@@ -212,6 +226,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void ClearStakeGraphics();
   void DrawStakeSketch();
   void Chain(int byEnd);
+  [[nodiscard]] StakeStoreContext StoreContext();
+  void ContinueAfterStore(AfterStoreStep step);
 
   IStakeBarHost& m_host;
   StkManager& m_settings;

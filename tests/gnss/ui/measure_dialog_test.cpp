@@ -118,9 +118,15 @@ struct Host : IGnssMeasureHost {
   void ShowPairs(double northing, double easting, double elevation) override {
     pairs.push_back({northing, easting, elevation});
   }
-  int JudgeStakedPoint(Pnt&) override { return kStakeRecordOnly; }
-  void RecordStakedPoint(const Pnt&) override {}
-  void FinishStakePoint(const Pnt&) override {}
+  int judgement = kStakeRecordOnly;
+  QStringList staking;
+  int JudgeStakedPoint(Pnt& point) override {
+    staking << "judge";
+    if (judgement == kStakeStore) point.name = "101";
+    return judgement;
+  }
+  void RecordStakedPoint(const Pnt& point) override { staking << "record " + point.name; }
+  void FinishStakePoint(const Pnt&) override { staking << "finish"; }
   QString TopoDescription() const override { return "FENCE"; }
   bool TopoFeatureIsLine() const override { return false; }
   void NoteActiveFigure() override {}
@@ -359,3 +365,45 @@ TEST(GnssMeasure, TheManagersNoticesReachTheDialogQueued) {
 }
 
 }  // namespace
+
+TEST(GnssMeasure, AStakedPointGoesToTheStakeoutBarAndItsRecordsAreStakeRecords) {
+  const struct {
+    int judgement;
+    bool storeAccepted;
+    QStringList staking;
+    std::size_t written;
+    QStringList events;
+  } cases[] = {
+      {kStakeStore, true, {"judge", "record 101", "finish"}, 1, {"0 ", "1 101"}},
+      {kStakeStore, false, {"judge"}, 0, {"0 "}},
+      {kStakeRecordOnly, true, {"judge", "record ", "finish"}, 1, {"0 ", "1 "}},
+      {kStakeRefused, true, {"judge"}, 0, {"0 "}},
+  };
+  for (const auto& c : cases) {
+    Host host;
+    host.judgement = c.judgement;
+    std::vector<int> flags;
+    host.storeDialog = [&](Pnt& point, int given) {
+      flags.push_back(given);
+      EXPECT_EQ(point.name, "101") << "the bar named the point";
+      return c.storeAccepted ? 1 : 0;
+    };
+    ScreenDriver driver;
+    driver.Expect("CGPSMeasureDlg", [&](Screen& screen) {
+      for (int epoch = 1; epoch <= 5; ++epoch) Measure(screen).OnPositionNotice();
+      screen.Tap(CLoadStr(text::GnssStore));
+    });
+    CGPSMeasureDlg dialog(host);
+    EXPECT_EQ(dialog.DoModalMode(kGnssModeStake), 1);
+    driver.Finish();
+    EXPECT_EQ(host.staking, c.staking) << c.judgement;
+    ASSERT_EQ(host.written.size(), c.written) << c.judgement;
+    if (c.written) {
+      EXPECT_TRUE(host.written[0].stake) << "a GK record, not a GS record";
+    }
+    EXPECT_EQ(host.events, c.events) << c.judgement;
+    if (!flags.empty()) {
+      EXPECT_EQ(flags[0] & 0x11, 0x11) << "code kind 1 and the bar's name kept";
+    }
+  }
+}

@@ -345,6 +345,36 @@ TEST_F(Bar, StoringAListedPointWritesTheStakeAndOffersTheNextPoint) {
   EXPECT_TRUE(file.readAll().contains("SD,ND0.010,ED0.000,LD0.000"));
 }
 
+TEST_F(Bar, AReceiversStakedPositionIsJudgedRecordedAndChainsOnAsAStore) {
+  QTemporaryDir folder;
+  SilentPrompt prompt;
+  CTDSRaw raw{&prompt};
+  ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+  host.store.raw = &raw;
+  host.store.state = &state;
+  host.store.nextPointName = "2001";
+  manager.StoreStakePoint = 1;
+  EXPECT_EQ(bar->JudgeStakedPoint(NE(1010, 1000, 100)), 2) << "no target: nothing is stored";
+
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, true);
+  bar->OnTimer();
+  const Pnt measured = NE(1009.99, 1000, 100);
+  ScreenDriver screens;
+  screens.Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); });
+  EXPECT_EQ(bar->JudgeStakedPoint(measured), 0) << "the settings store the point through the store dialog";
+  screens.Finish();
+  Pnt named = measured;
+  bar->NameStakedPoint(named);
+  EXPECT_EQ(named.name, "2001");
+  bar->RecordStakedPoint(named, 1);
+  bar->FinishStakePoint();
+  EXPECT_EQ(host.nextAfter, (std::vector<QString>{"101"})) << "a listed point chains to the next";
+  EXPECT_FALSE(bar->IsActive());
+  QFile file(folder.filePath("Site.raw"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("SD,ND0.010,ED0.000,LD0.000"));
+}
+
 TEST_F(Bar, TheSketchMarksTheTargetAndTheToleranceSoundsOnlyOnChange) {
   bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
   bar->OnTimer();
