@@ -112,9 +112,17 @@ struct Host : IGnssMeasureHost {
                            const RawGnssOffset& offset, bool stake) override {
     written.push_back({point, trueHeight, measuredHeight, offset, stake});
   }
-  bool GetCheckPoint(Pnt&) override { return false; }
-  bool RunCheckShot(const Pnt&, const Pnt&) override { return true; }
-  void EndCheckShot() override {}
+  bool checkPicked = false, checkAccepted = true;
+  int checkShots = 0, checkEnds = 0;
+  bool GetCheckPoint(Pnt& point) override {
+    point.name = "CP1";
+    return checkPicked;
+  }
+  bool RunCheckShot(const Pnt&, const Pnt&) override {
+    ++checkShots;
+    return checkAccepted;
+  }
+  void EndCheckShot() override { ++checkEnds; }
   void ShowPairs(double northing, double easting, double elevation) override {
     pairs.push_back({northing, easting, elevation});
   }
@@ -405,5 +413,36 @@ TEST(GnssMeasure, AStakedPointGoesToTheStakeoutBarAndItsRecordsAreStakeRecords) 
     if (!flags.empty()) {
       EXPECT_EQ(flags[0] & 0x11, 0x11) << "code kind 1 and the bar's name kept";
     }
+  }
+}
+
+TEST(GnssMeasure, ACheckShotStoresOnlyWhenThePickedPointsCheckIsAccepted) {
+  const struct {
+    bool picked, accepted;
+    int shots;
+    std::size_t written;
+    QStringList events;
+    int ends;
+  } cases[] = {
+      {false, true, 0, 0, {"0 ", "1 "}, 0},  // no check point: OK only closes the occupation
+      {true, true, 1, 1, {"0 ", "1 7"}, 1},
+      {true, false, 1, 0, {"0 ", "1 "}, 1},
+  };
+  for (const auto& c : cases) {
+    Host host;
+    host.checkPicked = c.picked;
+    host.checkAccepted = c.accepted;
+    ScreenDriver driver;
+    driver.Expect("CGPSMeasureDlg", [&](Screen& screen) {
+      for (int epoch = 1; epoch <= 5; ++epoch) Measure(screen).OnPositionNotice();
+      screen.Dialog().OkButton()->click();
+    });
+    CGPSMeasureDlg dialog(host);
+    EXPECT_EQ(dialog.DoModalMode(kGnssModeCheck), 1);
+    driver.Finish();
+    EXPECT_EQ(host.checkShots, c.shots) << c.picked << c.accepted;
+    EXPECT_EQ(host.written.size(), c.written) << c.picked << c.accepted;
+    EXPECT_EQ(host.events, c.events) << c.picked << c.accepted;
+    EXPECT_EQ(host.checkEnds, c.ends) << "a check shot that ran is ended";
   }
 }
