@@ -65,7 +65,7 @@ int CGPSSerial::ConfigurePort(int port, int baud, int dataBits, int stopBits, in
   if (result == kPortOk) {
     ConfigurationPause(baud);
     const SerialLine line{baud, dataBits, stopBits == 2 ? 2 : 1, parity};
-    if (!m_serial.Configure(line))
+    if (!m_serial.Configure(line, keepSettings == 1))
       result = kPortSettingsRefused;
     else if (keepSettings == 0 && !m_serial.Purge())
       result = kPortSettingsRefused;
@@ -186,9 +186,7 @@ int CGPSSerial::Write(const char* bytes, int length) {
   return written ? 1 : 0;
 }
 
-void CGPSSerial::Transmit(const std::string& bytes) {
-  if (!bytes.empty()) Write(bytes.data(), int(bytes.size()));
-}
+void CGPSSerial::Transmit(const std::string& bytes) { Write(bytes.c_str(), int(bytes.size())); }
 
 void CGPSSerial::SetBreak(int on) {
   if (m_serial.IsOpen()) m_serial.SetBreak(on == 1);

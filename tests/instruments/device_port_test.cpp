@@ -11,6 +11,10 @@
 
 #include <atomic>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -89,6 +93,35 @@ TEST_F(PortOnTerminal, OpenFailuresAndPortsThatNobodyReads) {
   ASSERT_TRUE(replay.open(QIODevice::WriteOnly));
   replay.close();
   EXPECT_EQ(port.OpenReplayFile(replay.fileName(), 0), 0);
+}
+
+TEST_F(PortOnTerminal, KeptSettingsLeaveTheLinesFlowControlAsItWas) {
+  // Another program left the line with software flow control on and at another rate.
+  const int other = ::open(peer.SlavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(other, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(other, &before), 0);
+  before.c_iflag |= IXON | IXOFF;
+  cfsetispeed(&before, B38400);
+  cfsetospeed(&before, B38400);
+  ASSERT_EQ(tcsetattr(other, TCSANOW, &before), 0);
+  const auto line = [other] {
+    termios now{};
+    EXPECT_EQ(tcgetattr(other, &now), 0);
+    return now;
+  };
+  port.FrameReadyEvent = nullptr;
+  ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 1, 0), 1);
+  termios kept = line();
+  EXPECT_EQ(cfgetospeed(&kept), speed_t(B9600));
+  EXPECT_EQ(kept.c_iflag & (IXON | IXOFF), tcflag_t(IXON | IXOFF));
+  EXPECT_EQ(kept.c_lflag & ICANON, 0u) << "reads still return what has arrived";
+  port.Close();
+  ASSERT_EQ(port.OpenComPort(3, 4800, 8, 1, 0, 0, 0), 1);
+  const termios fresh = line();
+  EXPECT_EQ(cfgetospeed(&fresh), speed_t(B4800));
+  EXPECT_EQ(fresh.c_iflag & (IXON | IXOFF), 0u);
+  ::close(other);
 }
 
 TEST_F(PortOnTerminal, ReportsSilenceAndALostDevice) {

@@ -59,12 +59,17 @@ void SerialDevice::Close() {
   m_fd = -1;
 }
 
-bool SerialDevice::Configure(const SerialLine& line) {
+bool SerialDevice::Configure(const SerialLine& line) { return Configure(line, false); }
+
+bool SerialDevice::Configure(const SerialLine& line, bool keepFlags) {
   if (m_fd < 0) return false;
   termios settings{};
   if (tcgetattr(m_fd, &settings) != 0) return false;
   const unsigned speed = SpeedCode(line.baud);
   if (speed == 0 || line.dataBits < 5 || line.dataBits > 8) return false;
+  const tcflag_t keptInput = settings.c_iflag & (IXON | IXOFF | IXANY | INPCK);
+  const tcflag_t keptControl = settings.c_cflag & CRTSCTS;
+  // Reads always return at once with what has arrived, and bytes pass unchanged.
   cfmakeraw(&settings);
   cfsetispeed(&settings, speed);
   cfsetospeed(&settings, speed);
@@ -94,9 +99,14 @@ bool SerialDevice::Configure(const SerialLine& line) {
       break;
   }
   settings.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+  if (keepFlags) {
+    settings.c_iflag |= keptInput;
+    settings.c_cflag |= keptControl;
+  }
   settings.c_cc[VMIN] = 0;
   settings.c_cc[VTIME] = 0;
   if (tcsetattr(m_fd, TCSANOW, &settings) != 0) return false;
+  if (keepFlags) return true;
   int lines = TIOCM_DTR | TIOCM_RTS;
   ioctl(m_fd, TIOCMBIS, &lines);  // a pseudo-terminal has no modem lines
   return true;

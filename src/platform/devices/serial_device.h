@@ -37,6 +37,9 @@ class SerialDevice {
   /// Applies the line settings in raw mode, with no flow control, and raises DTR and RTS. False when the
   /// driver refuses the settings themselves.
   bool Configure(const SerialLine& line);
+  /// The same; with `keepFlags` only the rate, size, parity and stop bits change: flow control, parity
+  /// checking and the modem lines stay as the line had them.
+  bool Configure(const SerialLine& line, bool keepFlags);
   /// Discards what is waiting in both directions.
   bool Purge();
   /// Raises or clears the break condition.
