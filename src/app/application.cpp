@@ -246,6 +246,9 @@ bool CQuenterlodeApp::InitInstance() {
   environment.livePosition = [this](double northing, double easting, double elevation) {
     if (m_commands.livePosition) m_commands.livePosition(northing, easting, elevation);
   };
+  environment.setStakeToSurface = [this](bool on) {
+    if (HasStkManager()) GetStkManager().StakeToSurface = on ? 1 : 0;
+  };
   environment.showDistoShot = [this](const Shot& shot) {
     if (m_commands.showDistoShot) m_commands.showDistoShot(shot);
   };

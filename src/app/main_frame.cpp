@@ -379,9 +379,61 @@ void CMainFrame::ShowSectionView(int show) {
 }
 
 void CMainFrame::ShowStakeBar(int show) {
-  if (show && m_nFrameMode == kModeStake) return ShowBars();
-  if (!show && m_nFrameMode != kModeStake) return ShowBars();
-  ShowToolBar(FrameBar::StakeBar, kModeStake, show, m_stakeBarSaved);
+  CKWToolbar* bar = Bar(FrameBar::StakeBar);
+  if (!bar) return ShowBars();
+  if (show) {
+    ShowToolBar(FrameBar::StakeBar, kModeStake, 1, m_stakeBarSaved);
+    if (m_viewControl) m_viewControl->SetFullColour(0);
+    SetSelectOperator(0);
+  } else {
+    m_nFrameMode = m_stakeBarSaved == kModeStake ? kModeTopo : m_stakeBarSaved;
+    if (m_viewControl) m_viewControl->SetFullColour(1);
+    SetSelectOperator(1);
+    m_bSurfaceStaking = false;  // a surface staking ends with the bar
+    SetActiveBar(FrameBar::StakeBar, 0);
+    m_view->SetStatusText({}, 0);
+  }
+  ShowBars();
+}
+
+void CMainFrame::ShowStakeBarForLine(int show) {
+  if (!Bar(FrameBar::StakeBar)) return ShowBars();
+  ShowToolBar(FrameBar::StakeBar, kModeStake, show, m_stakeLineSaved);
+  if (!show) m_view->SetStatusText({}, 0);
+  SetSelectOperator(show ? 0 : 1);
+  ShowBars();
+}
+
+void CMainFrame::ShowStakeBarForElevation(int show) {
+  CKWToolbar* bar = Bar(FrameBar::StakeBar);
+  if (!bar) return ShowBars();
+  if (show) {
+    m_pActiveBar = bar;
+    m_nFrameMode = kModeStake;
+  } else {
+    m_nFrameMode = kModeTopo;
+    m_pActiveBar = nullptr;
+    m_view->SetStatusText({}, 0);
+  }
+  SetSelectOperator(show ? 0 : 1);
+  ShowBars();
+}
+
+void CMainFrame::ShowStakeBarForSurface(int show) {
+  CKWToolbar* bar = Bar(FrameBar::StakeBar);
+  if (!bar) return ShowBars();
+  if (show) {
+    m_bSurfaceStaking = true;
+    m_environment.setStakeToSurface(true);
+    m_pActiveBar = bar;
+    m_nFrameMode = kModeStake;
+  } else {
+    m_nFrameMode = kModeTopo;
+    m_pActiveBar = nullptr;
+    m_bSurfaceStaking = false;
+    m_view->SetStatusText({}, 0);
+  }
+  SetSelectOperator(show ? 0 : 1);
   ShowBars();
 }
 

@@ -93,6 +93,8 @@ struct FrameEnvironment {
   std::function<void(MapObject object, std::int64_t key)> currentVertex = [](MapObject, std::int64_t) {};
   /// Each position that the map takes (the stakeout guidance follows it).
   std::function<void(double northing, double easting, double elevation)> livePosition = [](double, double, double) {};
+  /// The stakeout manager's flag that cut and fill are taken against the staking surface.
+  std::function<void(bool on)> setStakeToSurface = [](bool) {};
 };
 
 /// The map's settings that the program hands to it: the background (1 black, else white), the theme, the
@@ -191,8 +193,18 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   void ShowObservationToolbar(bool show) override;
   [[nodiscard]] bool ObservationToolbarShown() const override { return m_bObservationBar; }
   void ShowSectionView(int show);
-  /// The stakeout bar in the staking mode (7), or the mode before it back.
+  /// The stakeout bar for a point, in the staking mode (7) with the map dimmed, or the mode before it back
+  /// in full colour. Hiding also ends a surface staking.
   void ShowStakeBar(int show);
+  /// The stakeout bar for a line (mode 7), or the mode before it back.
+  void ShowStakeBarForLine(int show);
+  /// The stakeout bar for a design elevation (mode 7); hiding returns to mode 3, nothing being saved.
+  void ShowStakeBarForElevation(int show);
+  /// The stakeout bar for the staking surface (mode 7), with the stakeout manager's surface flag set;
+  /// hiding returns to mode 3, nothing being saved.
+  void ShowStakeBarForSurface(int show);
+  /// 1 while the stakeout bar stakes to the surface.
+  [[nodiscard]] bool SurfaceStaking() const { return m_bSurfaceStaking; }
   /// Hands the screen to the map until the bar's button gives it back to `requester` (mode 21).
   CMapViewBar* ShowMapViewBar(int show, CKWDialog* requester);
 
@@ -318,6 +330,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   int m_sectionViewSaved = kModeTopo;
   int m_mapViewBarSaved = kModeTopo;
   int m_stakeBarSaved = kModeTopo;
+  int m_stakeLineSaved = kModeTopo;
+  bool m_bSurfaceStaking = false;
   QPointer<CKWDialog> m_mapViewRequester;
 
   std::unique_ptr<scene::Scene> m_scene;

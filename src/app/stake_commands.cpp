@@ -176,7 +176,32 @@ class StakeBarHost : public QObject,
   }
 
   // The frame and the map.
-  void ShowBar(bool show) override { m_frame.ShowStakeBar(show ? 1 : 0); }
+  void ShowBar(bool show) override {
+    if (show) {
+      // A target chained while the bar is up keeps the mode the bar was first shown from.
+      if (m_shownFor != StakeKind::None) return m_frame.ShowBars();
+      m_shownFor = m_bar ? m_bar->Guidance().m_kind : StakeKind::Point;
+      ShowStakeBarFor(m_shownFor, 1);
+    } else {
+      if (m_shownFor == StakeKind::None) return m_frame.ShowBars();
+      const StakeKind kind = m_shownFor;
+      m_shownFor = StakeKind::None;
+      ShowStakeBarFor(kind, 0);
+    }
+  }
+  /// The frame's show or hide operation of the kind of target.
+  void ShowStakeBarFor(StakeKind kind, int show) {
+    switch (kind) {
+      case StakeKind::Line:
+        return m_frame.ShowStakeBarForLine(show);
+      case StakeKind::Elevation:
+        return m_frame.ShowStakeBarForElevation(show);
+      case StakeKind::Surface:
+        return m_frame.ShowStakeBarForSurface(show);
+      default:
+        return m_frame.ShowStakeBar(show);
+    }
+  }
   void SetMapStatusText(const QString& text) override { m_frame.MapView().SetStatusText(text, 0); }
   void SetMapRedraws(bool on) override {
     if (on == m_redraws) return;
@@ -544,10 +569,8 @@ class StakeBarHost : public QObject,
         ::StakeLine(0, true, *this);
         break;
       case kElevation:
-        if (const std::optional<double> elevation = AskElevation(); elevation && m_bar) {
-          m_frame.ShowStakeBar(1);
+        if (const std::optional<double> elevation = AskElevation(); elevation && m_bar)
           m_bar->StakeElevation(*elevation);
-        }
         break;
       case kList:
         m_app.GetMenuApp().m_bReturnToMenu = true;
@@ -567,10 +590,7 @@ class StakeBarHost : public QObject,
   }
   /// Staking to the surface just chosen: cut and fill are taken against it from now on.
   void ShowSurfaceStakeBar() {
-    if (!m_bar) return;
-    m_app.GetStkManager().StakeToSurface = 1;
-    m_frame.ShowStakeBar(1);
-    m_bar->StakeSurface();
+    if (m_bar) m_bar->StakeSurface();
   }
 
   // The stake list.
@@ -680,6 +700,8 @@ class StakeBarHost : public QObject,
   bool m_resumeTracking = true;
   int m_gnssModeBefore = kBarModeMeasure;
   bool m_redraws = true;
+  /// The kind of target the bar was shown for; none while it is hidden.
+  StakeKind m_shownFor = StakeKind::None;
 };
 
 }  // namespace

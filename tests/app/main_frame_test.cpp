@@ -4,6 +4,7 @@
 
 #include "map/ui/map_widget.h"
 #include "map/ui/view_bars.h"
+#include "map/ui/view_control_bar.h"
 #include "map/view.h"
 #include "platform/widgets/toolbar.h"
 #include "ui/application.h"
@@ -168,6 +169,75 @@ TEST(MainFrame, TheMapViewBarAlwaysReturnsToModeThreeAndTheSectionViewToTheStake
   frame.ShowSectionView(0);
   EXPECT_EQ(frame.GetFrameMode(), 7);
   EXPECT_FALSE(frame.Bar(FrameBar::SectionViewBar)->isVisibleTo(&frame));
+}
+
+// Each kind of target has its own show and hide: a point or line returns to the mode it was shown from,
+// an elevation or the surface to mode 3; a point dims the map while it is staked.
+TEST(MainFrame, EachStakeBarOperationReturnsToItsOwnModeAndResetsTheSelection) {
+  enum Kind { kPoint, kLine, kElevation, kSurface };
+  struct Case {
+    Kind kind;
+    int from;
+    bool twice;
+    int back;
+  } const cases[] = {{kPoint, 18, false, 18}, {kPoint, 18, true, 3},      {kLine, 19, false, 19},
+                     {kLine, 7, false, 3},    {kElevation, 18, false, 3}, {kSurface, 18, false, 3}};
+  for (const Case& c : cases) {
+    std::vector<bool> surfaceFlag;
+    FrameEnvironment environment = ReadyEnvironment();
+    environment.makeBar = [](FrameBar bar, CMainFrame&) {
+      return bar == FrameBar::StakeBar ? new CKWToolbar : static_cast<CKWToolbar*>(nullptr);
+    };
+    environment.setStakeToSurface = [&](bool on) { surfaceFlag.push_back(on); };
+    CMainFrame frame(environment);
+    auto* viewControl = qobject_cast<CViewControlDlg*>(frame.Bar(FrameBar::ViewControl));
+    ASSERT_NE(viewControl, nullptr);
+    const auto op = [&frame](Kind kind, int show) {
+      switch (kind) {
+        case kPoint:
+          return frame.ShowStakeBar(show);
+        case kLine:
+          return frame.ShowStakeBarForLine(show);
+        case kElevation:
+          return frame.ShowStakeBarForElevation(show);
+        case kSurface:
+          return frame.ShowStakeBarForSurface(show);
+      }
+    };
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " from mode " << c.from);
+    frame.SetFrameMode(c.from);
+    op(c.kind, 1);
+    if (c.twice) op(c.kind, 1);
+    EXPECT_EQ(frame.GetFrameMode(), 7);
+    EXPECT_EQ(frame.GetActiveBar(), frame.Bar(FrameBar::StakeBar));
+    EXPECT_TRUE(frame.Bar(FrameBar::StakeBar)->isVisibleTo(&frame));
+    EXPECT_EQ(frame.DocumentView().SelectMode(), 0);
+    EXPECT_EQ(viewControl->FullColour(), c.kind == kPoint ? 0 : 1);
+    EXPECT_EQ(frame.SurfaceStaking(), c.kind == kSurface);
+    EXPECT_EQ(surfaceFlag, c.kind == kSurface ? std::vector<bool>{true} : std::vector<bool>{});
+    frame.MapView().SetStatusText(QStringLiteral("staking"), 0);
+    op(c.kind, 0);
+    EXPECT_EQ(frame.GetFrameMode(), c.back);
+    EXPECT_EQ(frame.GetActiveBar(), nullptr);
+    EXPECT_FALSE(frame.Bar(FrameBar::StakeBar)->isVisibleTo(&frame));
+    EXPECT_EQ(frame.DocumentView().SelectMode(), 1);
+    EXPECT_EQ(viewControl->FullColour(), 1);
+    EXPECT_FALSE(frame.SurfaceStaking());
+    EXPECT_TRUE(frame.MapView().StatusText().isEmpty());
+  }
+}
+
+// Hiding the point staking ends a surface staking that was under way.
+TEST(MainFrame, HidingThePointStakeBarEndsASurfaceStaking) {
+  FrameEnvironment environment = ReadyEnvironment();
+  environment.makeBar = [](FrameBar bar, CMainFrame&) {
+    return bar == FrameBar::StakeBar ? new CKWToolbar : static_cast<CKWToolbar*>(nullptr);
+  };
+  CMainFrame frame(environment);
+  frame.ShowStakeBarForSurface(1);
+  frame.ShowStakeBar(0);
+  EXPECT_FALSE(frame.SurfaceStaking());
+  EXPECT_EQ(frame.GetFrameMode(), 3);
 }
 
 TEST(MainFrame, ABarsHelpPageIsLookedUpOnceARun) {

@@ -121,6 +121,8 @@ TEST(MapLabels, OtherGroupsAreLabelledOnAFullMapAndADimmedOneLabelsTheSetupAndTh
                 app.GetStkManager().SetStakeMode(static_cast<int>(StakeMode::Wall));
                 look("staking 2 on a wall, faded");
                 frame->ShowStakeBar(0);
+                // Hiding the bar brings the full colours back; the labels are looked at dimmed again.
+                view.SetFullColour(0, 1);
                 look("staking 2 on a wall, bar not shown");
                 app.GetStkManager().SetStakeMode(static_cast<int>(StakeMode::Point));
                 app.Settings().fadeStakedOut = false;
