@@ -37,21 +37,8 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
     if (!chain || chain->vertices.size() < 2) return;
     // The bar lets go of the figure before a new pick replaces its vertices.
     m_bar->ClearVertex();
-    m_figure = std::make_unique<linear_info>();
+    m_figure = DrawingChainFigure(*chain);
     m_figure->figureType = CLineCmdBar::kDrawingFigure;
-    m_figure->codeText = chain->name;
-    for (const lx::DxfChainVertex& from : chain->vertices) {
-      segment_pnt& vertex = m_figure->vertices.emplace_back();
-      vertex.self = std::prev(m_figure->vertices.end());
-      vertex.figure = m_figure.get();
-      vertex.pnt.easting = from.easting;
-      vertex.pnt.northing = from.northing;
-      vertex.pnt.elevation = from.elevation;
-      vertex.pnt.description = chain->featureCode;
-      vertex.kind = from.kind;
-      vertex.curveType = from.subKind;
-      vertex.index = m_figure->vertexCount();
-    }
     m_layer = layer;
     m_key = key;
     ShowLineCmdBar(1, m_figure->firstVertex());

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/document.h"
 #include "app/document_view.h"
+#include "app/dxf_chain_store.h"
 #include "app/frame_modes.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
@@ -76,11 +77,15 @@ class SelectLineHost : public QObject, public ISelectLineFrame, public IMapPickT
   }
   void ShowSelectLineToolbar(int show) override { Show(show, {}, 0); }
 
-  /// Lines arrive as the key of their graphics (kind 3), points as the picked point (kind 2).
+  /// Lines arrive as the key of their graphics (kind 3): a figure of the project, or a polyline or arc of a
+  /// drawing layer (the item picked with it), which the bar gets as the drawing's figure. Points arrive as
+  /// the picked point (kind 2).
   int InputCallback(int code, MapObject object, MapObject, int kind) override {
     if (!m_bar) return 0;
     if (kind == 3) {
-      segment_pnt* vertex = m_app.GetDocument().GetFigures().FindVertexByKey(static_cast<scene::Key>(object));
+      const auto key = static_cast<scene::Key>(object);
+      segment_pnt* vertex = m_app.GetDocument().GetFigures().FindVertexByKey(key);
+      if (!vertex) vertex = DrawingVertex(key);
       return vertex ? m_bar->InputCallback(code, vertex) : 0;
     }
     if (kind == 2) {
@@ -91,9 +96,23 @@ class SelectLineHost : public QObject, public ISelectLineFrame, public IMapPickT
   }
 
  private:
+  /// The first vertex of the drawing entity `key` on the layer picked with it, as a figure that lives until the
+  /// next drawing pick (the requester uses an accepted one before then); null when it is no drawing's line.
+  segment_pnt* DrawingVertex(scene::Key key) {
+    const MapObject layer = m_frame.DocumentView().PickedItem();
+    if (MapObjectKind(layer) != kMapKindDxf) return nullptr;
+    const lx::DxfChain* chain = BuildDrawingChain(layer, key);
+    std::unique_ptr<linear_info> figure = chain ? DrawingChainFigure(*chain) : nullptr;
+    if (!figure) return nullptr;
+    if (m_drawing) m_bar->Forget(m_drawing.get(), nullptr);
+    m_drawing = std::move(figure);
+    return m_drawing->firstVertex();
+  }
+
   CQuenterlodeApp& m_app;
   CMainFrame& m_frame;
   CSelectLineToolbar* m_bar = nullptr;
+  std::unique_ptr<linear_info> m_drawing;  ///< The drawing's line picked last.
   LineRequester m_requester;
   int m_savedMode = kModeTopo;
 };

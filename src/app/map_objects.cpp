@@ -1,8 +1,10 @@
 #include "app/map_objects.h"
 
 #include "landxml/cgpoint_qv.h"
+#include "landxml/dxf_layers.h"
 #include "landxml/element.h"
 #include "landxml/point_elements.h"
+#include "linework/figures.h"
 
 lx::Object* MapElement(MapObject object) { return reinterpret_cast<lx::Object*>(object); }
 
@@ -34,4 +36,24 @@ std::optional<Pnt> MapObjectPoint(MapObject object) {
   Pnt record;
   point->GetPnt(&record);
   return record;
+}
+
+std::unique_ptr<linear_info> DrawingChainFigure(const lx::DxfChain& chain) {
+  if (chain.vertices.size() < 2) return nullptr;
+  auto figure = std::make_unique<linear_info>();
+  figure->figureType = chain.kind;
+  figure->codeText = chain.name;
+  for (const lx::DxfChainVertex& from : chain.vertices) {
+    segment_pnt& vertex = figure->vertices.emplace_back();
+    vertex.self = std::prev(figure->vertices.end());
+    vertex.figure = figure.get();
+    vertex.pnt.easting = from.easting;
+    vertex.pnt.northing = from.northing;
+    vertex.pnt.elevation = from.elevation;
+    vertex.pnt.description = chain.featureCode;
+    vertex.kind = from.kind;
+    vertex.curveType = from.subKind;
+    vertex.index = figure->vertexCount();
+  }
+  return figure;
 }

@@ -9,11 +9,14 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace lx {
 class Object;
-}
+struct DxfChain;
+}  // namespace lx
+struct linear_info;
 
 /// The element behind a map object; null for 0.
 [[nodiscard]] lx::Object* MapElement(MapObject object);
@@ -26,3 +29,6 @@ class Object;
 [[nodiscard]] QString MapObjectLabel(MapObject object);
 /// The point record of a picked point element (its name, position and source); nothing for other objects.
 [[nodiscard]] std::optional<Pnt> MapObjectPoint(MapObject object);
+/// The chain of a picked drawing entity as a figure of the drawing (type 6) that belongs to no collection:
+/// its vertices at the chain's coordinates, with the layer's feature code. Null for fewer than two vertices.
+[[nodiscard]] std::unique_ptr<linear_info> DrawingChainFigure(const lx::DxfChain& chain);

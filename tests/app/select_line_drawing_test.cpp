@@ -1,0 +1,139 @@
+// A line of a background drawing picked for a tool that asks for a line: the whole polyline comes back as
+// the drawing's figure, and a single segment of it is refused.
+
+#include "app/application.h"
+#include "app/document.h"
+#include "app/main_frame.h"
+#include "app/map_commands.h"
+
+#include "coordsys/geo_coord_sys.h"
+#include "linework/figures.h"
+#include "map/model.h"
+#include "map/ui/map_widget.h"
+#include "map/ui/select_line_toolbar.h"
+#include "map/ui/texts.h"
+#include "map/view.h"
+#include "platform/base/ini_file.h"
+#include "support/screen_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+namespace {
+
+// A kerb of three straight vertices at northings near 4,000,000.
+constexpr char kKerb[] =
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nPOLYLINE\n8\nKERB\n66\n1\n70\n0\n"
+    "0\nVERTEX\n8\nKERB\n10\n500000.1234\n20\n4000000.5678\n30\n1.5\n"
+    "0\nVERTEX\n8\nKERB\n10\n500010.1234\n20\n4000000.5678\n30\n2.5\n"
+    "0\nVERTEX\n8\nKERB\n10\n500010.1234\n20\n4000010.5678\n30\n3.5\n"
+    "0\nSEQEND\n8\nKERB\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+void TapAt(CMainFrame& frame, double easting, double northing) {
+  QLMView& view = frame.MapView();
+  const auto origin = view.Model().Origin();
+  const QPointF pixel = view.GetProjector().ToPixels({easting - origin[0], northing - origin[1], 2 - origin[2]});
+  auto* map = frame.findChild<QLMMapWidget*>("map");
+  ASSERT_NE(map, nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(map, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(map, &release);
+}
+
+/// The project "Site" with the kerb drawing as its background layer.
+void MakeSite(const QTemporaryDir& home) {
+  const QString folder = home.filePath("Jobs/Site");
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
+    ASSERT_TRUE(maker.GetDocument().CreateProject(folder));
+    maker.GetDocument().OnCloseDocument();
+  }
+  QFile drawing(folder + "/kerb.dxf");
+  ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+  drawing.write(kKerb);
+  drawing.close();
+  IniFile ini;
+  ini.Load(folder + "/Site.ini");
+  ini.SetItemValue("LAYERS", "File00", "kerb.dxf");
+  ini.SetItemValue("LAYERS", "Conf00", "1");
+  ASSERT_TRUE(ini.Save(folder + "/Site.ini"));
+  QFile settings(home.filePath("kelvorn.ini"));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
+                 home.filePath("Jobs").toUtf8() + "\n");
+}
+
+}  // namespace
+
+TEST(SelectLine, APolylineOfADrawingIsChosenWholeAsTheDrawingsFigureButNotAsOneSegment) {
+  CGeoCoordSys().SetDictionaryFolder({});
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  bool drawnWhole = false, drawnSegment = true;
+  QString infoWhole, infoSegment;
+  int answers = 0, type = 0;
+  std::vector<Pnt> vertices;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CMainFrame* frame = app.GetFrame();
+                ASSERT_NE(frame, nullptr);
+                QLMView& view = frame->MapView();
+                const auto origin = view.Model().Origin();
+                view.FitCameraToBox(499995 - origin[0], 500015 - origin[0], 3999995 - origin[1], 4000015 - origin[1], 0,
+                                    0, 0);
+                const LineRequester requester = [&](linear_info* figure, segment_pnt*) {
+                  ++answers;
+                  if (!figure) return;
+                  type = figure->figureType;
+                  for (const segment_pnt& vertex : figure->vertices) vertices.push_back(vertex.pnt);
+                };
+                ShowSelectLineToolbar(*frame, 1, requester, 0);
+                auto* bar = dynamic_cast<CSelectLineToolbar*>(frame->Bar(FrameBar::SelectLineToolbar));
+                ASSERT_NE(bar, nullptr);
+                ASSERT_EQ(bar->GetMode(), CSelectLineToolbar::kFigure);
+                TapAt(*frame, 500005.1234, 4000000.5678);
+                drawnWhole = bar->SelectionDrawn();
+                infoWhole = bar->Information();
+                bar->OnAccept();
+
+                ShowSelectLineToolbar(*frame, 1, requester, 0);
+                bar->SelectMode(CSelectLineToolbar::kSegment);
+                TapAt(*frame, 500005.1234, 4000000.5678);
+                drawnSegment = bar->SelectionDrawn();
+                infoSegment = bar->Information();
+                bar->OnCancel();
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+
+  EXPECT_TRUE(drawnWhole);
+  EXPECT_TRUE(infoWhole.contains("Drawing line")) << infoWhole.toStdString();
+  EXPECT_EQ(answers, 2) << "an accept and a cancel";
+  EXPECT_EQ(type, 6) << "the drawing's figure";
+  ASSERT_EQ(vertices.size(), 3u);
+  EXPECT_NEAR(vertices[0].easting, 500000.1234, 1e-4);
+  EXPECT_NEAR(vertices[2].northing, 4000010.5678, 1e-4);
+  EXPECT_NEAR(vertices[2].elevation, 3.5, 1e-4);
+  EXPECT_FALSE(drawnSegment);
+  EXPECT_TRUE(infoSegment.contains(CLoadStr(text::SelectLineDrawingRefused))) << infoSegment.toStdString();
+}
