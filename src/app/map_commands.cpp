@@ -18,6 +18,7 @@
 #include "data/raw_file.h"
 #include "data/ui/store_point_dialog.h"
 #include "data/ui/texts.h"
+#include "instruments/t2.h"
 #include "landxml/cgpoint_qv.h"
 #include "landxml/cgpoints_qv.h"
 #include "linework/figures.h"
@@ -361,8 +362,8 @@ class Control3DHost : public QObject, public I3DBarFrame {
   int m_operator = 0;
 };
 
-/// The frame's side of the map toolbar (frame mode 19) for a place tapped on the map. Turning the instrument
-/// is not offered from here: the turn button stays greyed.
+/// The frame's side of the map toolbar (frame mode 19) for a place tapped on the map, and its way to the
+/// instrument for the turn.
 class MapToolbarHost : public QObject, public IMapToolbarFrame {
  public:
   MapToolbarHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
@@ -370,6 +371,14 @@ class MapToolbarHost : public QObject, public IMapToolbarFrame {
   void Attach(CMapToolbar* bar) {
     m_bar = bar;
     setParent(bar);
+    // An instrument connected or lost while the bar is shown enables or greys the turn at once.
+    if (T2* driver = m_app.GetT2())
+      connect(
+          driver, &T2::RefreshRequested, this,
+          [this] {
+            if (m_bar && m_bar->isVisible()) m_bar->Refresh();
+          },
+          Qt::QueuedConnection);
   }
 
   void Show(const Pnt& point) {

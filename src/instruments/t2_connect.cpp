@@ -44,6 +44,7 @@ int T2::Connect() {
   if (m_instrumentKind == kKindManual) {
     isConnected = 1;
     StartApplyMeasureMode();
+    emit RefreshRequested();
     return 1;
   }
 
@@ -207,6 +208,7 @@ int T2::Connect() {
   }
   // 16.
   StartApplyMeasureMode();
+  emit RefreshRequested();
   return 1;
 }
 
@@ -398,6 +400,7 @@ void T2::Disconnect(int quiet) {
   m_response.Reset();
   isConnected = 0;
   lockState = 0;
+  emit RefreshRequested();
 }
 
 void T2::StartStatusThread() {

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -117,6 +118,19 @@ TEST_F(TurnOnSimulator, OnlyAConnectedSetUpRoboticInstrumentTurnsAndItTurnsToThe
   ASSERT_EQ(driver.ReadAngles(aimed, nullptr), 1);
   EXPECT_NEAR(aimed.horizontalAngle, 90, 1e-3);
   EXPECT_NEAR(aimed.zenith, 90, 1e-3);
+}
+
+TEST_F(TurnOnSimulator, AConnectionMadeOrEndedTellsTheShownBarsToRefresh) {
+  // The map toolbar greys or offers its turn on this signal while it is shown.
+  T2 manual;
+  manual.SetInstrumentKind(kKindManual);
+  manual.SetScreens(&screens);
+  manual.SelectModel(0, 0);
+  QSignalSpy refreshed(&manual, &T2::RefreshRequested);
+  ASSERT_EQ(manual.Connect(), 1);
+  EXPECT_EQ(refreshed.count(), 1) << "connected";
+  manual.Disconnect(1);
+  EXPECT_EQ(refreshed.count(), 2) << "disconnected";
 }
 
 }  // namespace
