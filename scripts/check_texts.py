@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The text catalogue: every `Text Name{id, "English"}` in the texts.h files below a folder.
+"""The text catalogue: every `Text Name{id, "English"}` in the texts.h files (and the *_texts.h of a folder with several) below a folder.
   check_texts.py SRC                fails when two definitions share an id
   check_texts.py SRC --template F   also writes the translators' template F (a Qt .ts file keyed by id)"""
 import html
@@ -11,7 +11,7 @@ DEFINITION = re.compile(r'Text\s+(\w+)\s*\{\s*(\d+)\s*,\s*((?:"(?:[^"\\]|\\.)*"\
 
 
 def catalogue(src: Path):
-    for file in sorted(src.rglob("texts.h")):
+    for file in sorted(src.rglob("*texts.h")):
         for name, number, literal in DEFINITION.findall(file.read_text()):
             english = "".join(re.findall(r'"((?:[^"\\]|\\.)*)"', literal))
             english = bytes(english, "utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8")

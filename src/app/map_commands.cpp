@@ -11,6 +11,7 @@
 #include "app/map_objects.h"
 #include "app/map_turn.h"
 #include "app/topo_toolbars.h"
+#include "landxml/point_texts.h"
 
 #include "app/app_hosts.h"
 
@@ -531,8 +532,7 @@ void PaintProjectPointLabels(CQuenterlodeApp& app, CMainFrame& frame, QPainter& 
   if (!labels.labelId && !labels.labelDesc && !labels.labelElev) return;
   const StakeTargets targets = CurrentStakeTargets(app, frame);
   QLMPointLabels drawer([&app](double elevation) { return app.Units().FormatDistance(elevation); },
-                        {CLoadStr(text::EmptyDescription), CLoadStr(text::EmptyDescriptionShown)},
-                        view.Model().Settings().scaleY);
+                        {CLoadStr(text::NoDescription), CLoadStr(text::NoCode)}, view.Model().Settings().scaleY);
   // A dimmed map labels only the special points of the project's own group.
   if (view.FullColour() != 1) {
     drawer.Draw(painter, view, LabelPoints(app, *group, view, targets), labels, 0, 0);

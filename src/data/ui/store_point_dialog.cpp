@@ -3,6 +3,7 @@
 #include "data/raw_file.h"
 #include "data/ui/advanced_point_options.h"
 #include "data/ui/texts.h"
+#include "landxml/point_texts.h"
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
 #include "platform/survey/codes_and_files.h"
@@ -190,8 +191,7 @@ int CDlgEditPnts::DoModalStore(Pnt* point, int flags, Shot* shot, GnssHeightReco
 }
 
 void CDlgEditPnts::ApplyDescriptionRules() {
-  if (m_work.description == CLoadStr(text::EmptyDescription) ||
-      m_work.description == CLoadStr(text::EmptyDescriptionShown))
+  if (m_work.description == CLoadStr(text::NoDescription) || m_work.description == CLoadStr(text::NoCode))
     m_work.description.clear();
   if (m_work.description.contains(':')) {
     const CodeAndRest split = fcode_brkDesc(m_work.description);
@@ -574,7 +574,7 @@ void CDlgEditPnts::OnOK() {
     return;
   }
   m_host.SetTopoDescription(description);
-  if (m_work.description == CLoadStr(text::EmptyDescription)) m_work.description.clear();
+  if (m_work.description == CLoadStr(text::NoDescription)) m_work.description.clear();
   if (m_host.HasAttributeLibrary() && !HasFlag(store_flag::NameOnly)) m_host.SaveAttributes(m_work.name);
 
   if (HasFlag(store_flag::ReturnOnly) || HasFlag(store_flag::NameOnly)) {

@@ -22,8 +22,6 @@ inline constexpr Text TargetHeightLabel{21271, "Target height"};
 inline constexpr Text AntennaHeightLabel{21272, "Antenna height"};
 inline constexpr Text UseCoincidentPoint{21291, "Point %s lies at these coordinates. Use it?"};
 inline constexpr Text AllowAlphaNumericNames{23547, "Allow names with letters"};
-inline constexpr Text EmptyDescription{22087, "<no code>"};
-inline constexpr Text EmptyDescriptionShown{22088, "<code>"};
 inline constexpr Text AdvancedOptionsTitle{23769, "Point Options"};
 
 inline constexpr Text PointNameLabel{63300, "Name"};

@@ -1,6 +1,7 @@
 #include "linework/ui/automap_dialogs.h"
 
 #include "data/ui/texts.h"
+#include "landxml/point_texts.h"
 #include "linework/figures.h"
 #include "linework/ui/texts.h"
 #include "map/view.h"
@@ -328,8 +329,7 @@ CDlgAutomapList::CDlgAutomapList(CEdFcfDoc& library, CFigures* figures, IUserPro
 }
 
 int CDlgAutomapList::RunWithCode(const QString& code) {
-  m_preset =
-      !(code.isEmpty() || code == CLoadStr(text::EmptyDescription) || code == CLoadStr(text::EmptyDescriptionShown));
+  m_preset = !(code.isEmpty() || code == CLoadStr(text::NoDescription) || code == CLoadStr(text::NoCode));
   if (m_preset) m_code = code;
   return DoModal();
 }

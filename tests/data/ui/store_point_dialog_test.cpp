@@ -2,6 +2,7 @@
 
 #include "data/raw_file.h"
 #include "data/ui/advanced_point_options.h"
+#include "landxml/point_texts.h"
 #include "platform/widgets/button.h"
 #include "support/point_record.h"
 #include "support/screen_driver.h"
@@ -356,7 +357,8 @@ TEST_F(StoreDialog, DescriptionRulesOnOpening) {
   // A new point starts with the kept note (none here), unless its description carries one.
   struct Case {
     QString description, note, code, noteAfter;
-  } cases[] = {{"<no code>", "n", "", ""},
+  } cases[] = {{CLoadStr(text::NoDescription), "n", "", ""},
+               {CLoadStr(text::NoCode), "n", "", ""},
                {"CL", "n", "CL", ""},
                {"CL:left edge", "n", "CL", "left edge"},
                {":only rest", "n", "only rest", ""}};

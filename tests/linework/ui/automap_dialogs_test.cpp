@@ -1,6 +1,7 @@
 #include "linework/ui/automap_dialogs.h"
 
 #include "data/ui/texts.h"
+#include "landxml/point_texts.h"
 #include "linework/figures.h"
 #include "linework/ui/texts.h"
 #include "platform/base/format.h"
@@ -93,7 +94,7 @@ TEST_F(AutomapDialogs, TypingCompletesTheFirstCodeInGridOrderAndBackspaceStopsCo
     screen.Tap("OK");
   });
   CDlgAutomapList dialog(library, nullptr, prompt, host);
-  EXPECT_EQ(dialog.RunWithCode(CLoadStr(text::EmptyDescription)), IdOk);
+  EXPECT_EQ(dialog.RunWithCode(CLoadStr(text::NoDescription)), IdOk);
   driver.Finish();
   EXPECT_EQ(dialog.Code(), "TREE");
   EXPECT_EQ(host.topo, "TREE");
