@@ -18,6 +18,7 @@
 #include "platform/widgets/grid.h"
 #include "ui/edit.h"
 
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -32,28 +33,17 @@
 
 namespace {
 
-/// A program folder with the project "Site", reopened from the project menu at start; with `points` it holds
-/// points 7 and 8, half a unit apart.
-void MakeSite(const QTemporaryDir& home, bool points = false) {
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
-    for (const auto& [name, easting] : {std::pair{"7", 500000.000}, std::pair{"8", 500000.500}}) {
-      if (!points) break;
-      Pnt point;
-      point.name = name;
-      point.northing = 10000000.000;
-      point.easting = easting;
-      point.elevation = 100;
-      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
-    }
-    maker.GetDocument().OnCloseDocument();
+/// Points 7 and 8 of the project "Site", half a unit apart.
+std::vector<Pnt> SevenAndEight() {
+  std::vector<Pnt> points;
+  for (const auto& [name, easting] : {std::pair{"7", 500000.000}, std::pair{"8", 500000.500}}) {
+    Pnt& point = points.emplace_back();
+    point.name = name;
+    point.northing = 10000000.000;
+    point.easting = easting;
+    point.elevation = 100;
   }
-  QFile settings(home.filePath("kelvorn.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                 home.filePath("Jobs").toUtf8() + "\n");
+  return points;
 }
 
 /// Taps the frame's map where the point of northing 10000000 and `easting` lies, both points in the window.
@@ -76,7 +66,7 @@ void TapMapAt(CMainFrame& frame, double easting) {
 
 TEST(CoordSysHost, APairsPointIsPickedOnTheMapTypedOrListedInThePointBarAndCancelKeepsTheFields) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home, true));
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, SevenAndEight()));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   CQuenterlodeApp app;
   const auto bar = [&app] {
@@ -179,14 +169,7 @@ TEST(CoordSysHost, TheMenusOpenTheCalculatorTheSelectionAndTheLocalTransformatio
       .Expect("CLTParamScreen", [](Screen& screen) { screen.Tap("Close"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  {
-    CQuenterlodeApp app;
-    ASSERT_TRUE(app.InitInstance());
-    QApplication::exec();
-    app.ExitInstance();
-  }
-  qunsetenv("QUENTERLODE_HOME");
+  RunProgram(home.path());
   driver.Finish();
 }
 

@@ -15,7 +15,7 @@
 #include "map/model.h"
 #include "map/view.h"
 #include "platform/base/user_prompt.h"
-#include "support/screen_driver.h"
+#include "support/program_site.h"
 
 #include <gtest/gtest.h>
 
@@ -80,37 +80,13 @@ struct Drawing {
 void RunOnSite(const std::function<void(CQuenterlodeApp&)>& work) {
   CGeoCoordSys().SetDictionaryFolder({});
   QTemporaryDir home;
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
-    maker.GetDocument().OnCloseDocument();
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
   QFile library(home.filePath("Jobs/Site/Site_automap.csv"));
   ASSERT_TRUE(library.open(QIODevice::WriteOnly));
   library.write(kAutomapHeader);
   library.write("KERB,Kerb\n");
   library.close();
-  QFile settings(home.filePath("kelvorn.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                 home.filePath("Jobs").toUtf8() + "\n");
-  settings.close();
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  CQuenterlodeApp app;
-  ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg",
-              [&](Screen& screen) {
-                work(app);
-                screen.Tap("Exit");
-              })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+  ::RunOnSite(home, work);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "map/view.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -45,20 +46,9 @@ Pnt Point(const QString& name, double n, double e, const QString& code) {
   return point;
 }
 
-/// A program folder with the project "Site" holding points 7 and 8, reopened from the project menu at start.
-void MakeSite(const QTemporaryDir& home) {
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
-    for (Pnt point : {Point("7", 10000000.000, 500000.000, "IP"), Point("8", 10000000.000, 500000.001, "CP")})
-      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
-    maker.GetDocument().OnCloseDocument();
-  }
-  QFile settings(home.filePath("kelvorn.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                 home.filePath("Jobs").toUtf8() + "\n");
+/// Points 7 and 8 of the project "Site", a millimetre apart.
+std::vector<Pnt> SevenAndEight() {
+  return {Point("7", 10000000.000, 500000.000, "IP"), Point("8", 10000000.000, 500000.001, "CP")};
 }
 
 struct PickTarget : IMapPickTarget {
@@ -97,35 +87,22 @@ void TapAt(CMainFrame& frame, const Pnt& point) {
 
 TEST(MapPick, APointTappedOnTheMapReachesTheToolThatWaitsForIt) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, SevenAndEight()));
   PickTarget target;
-  CQuenterlodeApp app;
-  ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg",
-              [&](Screen& screen) {
-                CMainFrame* frame = app.GetFrame();
-                ASSERT_NE(frame, nullptr);
-                QLMView& view = frame->MapView();
-                // Both points, a millimetre apart, fill the window.
-                const double e0 = 500000.000 - view.Model().Origin()[0];
-                const double n0 = 10000000.000 - view.Model().Origin()[1];
-                view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
-                frame->SetMouseOperator(2, &target);
-                TapAt(*frame, Point("8", 10000000.000, 500000.001, "CP"));
-                TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
-                frame->ResetMouseOperator();
-                TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));  // No tool waits: nothing arrives.
-                screen.Tap("Exit");
-              })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    CMainFrame* frame = app.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    QLMView& view = frame->MapView();
+    // Both points, a millimetre apart, fill the window.
+    const double e0 = 500000.000 - view.Model().Origin()[0];
+    const double n0 = 10000000.000 - view.Model().Origin()[1];
+    view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
+    frame->SetMouseOperator(2, &target);
+    TapAt(*frame, Point("8", 10000000.000, 500000.001, "CP"));
+    TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
+    frame->ResetMouseOperator();
+    TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));  // No tool waits: nothing arrives.
+  });
 
   ASSERT_EQ(target.picks.size(), 2u);
   QStringList names;
@@ -144,76 +121,55 @@ TEST(MapPick, APointTappedOnTheMapReachesTheToolThatWaitsForIt) {
 
 TEST(MapPick, ThePointToolTakesOneOfTwoCoincidentPointsEditsAndDeletesIt) {
   QTemporaryDir home;
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
-    for (Pnt point : {Point("21", 10000000, 500000, "IP"), Point("22", 10000000, 500000, "CP"),
-                      Point("23", 10000005, 500000, "TP")})
-      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
-    maker.GetDocument().OnCloseDocument();
-  }
-  {
-    QFile settings(home.filePath("kelvorn.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                   home.filePath("Jobs").toUtf8() + "\n");
-  }
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  CQuenterlodeApp app;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Point("21", 10000000, 500000, "IP"), Point("22", 10000000, 500000, "CP"),
+                                          Point("23", 10000005, 500000, "TP")}));
   QStringList popup;
   QString shownAfterPick, shownAfterDelete;
   int modeAfterPick = 0;
-  ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg",
-              [&](Screen& screen) {
-                CMainFrame* frame = app.GetFrame();
-                ASSERT_NE(frame, nullptr);
-                QLMView& view = frame->MapView();
-                const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
-                view.FitCameraToBox(e0 - 10, e0 + 10, n0 - 10, n0 + 10, 0, 0, 0);
-                // "Multiple Pts" offers both points; the second is chosen.
-                QTimer::singleShot(0, [&] {
-                  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                  ASSERT_NE(menu, nullptr);
-                  for (QAction* action : menu->actions())
-                    if (!action->isSeparator()) popup << action->text();
-                  for (QAction* action : menu->actions())
-                    if (action->text().startsWith("22")) {
-                      menu->setActiveAction(action);
-                      QTest::keyClick(menu, Qt::Key_Return);
-                    }
-                });
-                TapAt(*frame, Point("21", 10000000, 500000, "IP"));
-                auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
-                ASSERT_NE(tool, nullptr);
-                modeAfterPick = frame->GetFrameMode();
-                shownAfterPick = tool->PointName();
-                tool->OnCommand(CPointTool::kEdit);
-                tool->OnCommand(CPointTool::kEdit);  // unchanged: no record
-                tool->OnCommand(CPointTool::kDelete);
-                shownAfterDelete = tool->PointName();
-                tool->OnCommand(CPointTool::kClose);
-                screen.Tap("Exit");
-              })
-      .Expect("CDlgEditPnts",
-              [](Screen& screen) {
-                screen.Type("Description", "MH");
-                screen.Tap("Store");
-              })
-      .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
-      .Expect("CPrompt",
-              [](Screen& screen) {
-                EXPECT_TRUE(screen.Message().contains("22")) << screen.Message().toStdString();
-                screen.Tap("Yes");
-              })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+  RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        CMainFrame* frame = app.GetFrame();
+        ASSERT_NE(frame, nullptr);
+        QLMView& view = frame->MapView();
+        const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+        view.FitCameraToBox(e0 - 10, e0 + 10, n0 - 10, n0 + 10, 0, 0, 0);
+        // "Multiple Pts" offers both points; the second is chosen.
+        QTimer::singleShot(0, [&] {
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          ASSERT_NE(menu, nullptr);
+          for (QAction* action : menu->actions())
+            if (!action->isSeparator()) popup << action->text();
+          for (QAction* action : menu->actions())
+            if (action->text().startsWith("22")) {
+              menu->setActiveAction(action);
+              QTest::keyClick(menu, Qt::Key_Return);
+            }
+        });
+        TapAt(*frame, Point("21", 10000000, 500000, "IP"));
+        auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
+        ASSERT_NE(tool, nullptr);
+        modeAfterPick = frame->GetFrameMode();
+        shownAfterPick = tool->PointName();
+        tool->OnCommand(CPointTool::kEdit);
+        tool->OnCommand(CPointTool::kEdit);  // unchanged: no record
+        tool->OnCommand(CPointTool::kDelete);
+        shownAfterDelete = tool->PointName();
+        tool->OnCommand(CPointTool::kClose);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CDlgEditPnts",
+                    [](Screen& screen) {
+                      screen.Type("Description", "MH");
+                      screen.Tap("Store");
+                    })
+            .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
+            .Expect("CPrompt", [](Screen& screen) {
+              EXPECT_TRUE(screen.Message().contains("22")) << screen.Message().toStdString();
+              screen.Tap("Yes");
+            });
+      });
 
   EXPECT_EQ(popup, QStringList({"Multiple Pts", "21 : IP", "22 : CP"}));
   EXPECT_EQ(modeAfterPick, 5) << "the point tool's mode";
@@ -229,195 +185,152 @@ TEST(MapPick, ThePointToolTakesOneOfTwoCoincidentPointsEditsAndDeletesIt) {
 
 TEST(MapPick, TheViewControlBarOpensThe3DBarWhoseCentringTakesAPointPickedOnTheMap) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  CQuenterlodeApp app;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, SevenAndEight()));
   std::vector<int> modes;
   QString centred;
-  ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg",
-              [&](Screen& screen) {
-                CMainFrame* frame = app.GetFrame();
-                ASSERT_NE(frame, nullptr);
-                auto* viewControl = dynamic_cast<CViewControlDlg*>(frame->Bar(FrameBar::ViewControl));
-                auto* bar3D = dynamic_cast<C3DCtrlBar*>(frame->Bar(FrameBar::Control3D));
-                ASSERT_NE(viewControl, nullptr);
-                ASSERT_NE(bar3D, nullptr);
-                viewControl->Refresh();
-                EXPECT_TRUE(viewControl->Button(CViewControlDlg::k3DControl)->isEnabled());
-                EXPECT_TRUE(viewControl->Button(CViewControlDlg::kSurfaces)->isEnabled()) << "the surface manager";
-                viewControl->OnCommand(CViewControlDlg::k3DControl);
-                modes.push_back(frame->GetFrameMode());
-                bar3D->OnPickPoint();
-                modes.push_back(frame->GetFrameMode());
-                QLMView& view = frame->MapView();
-                const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
-                view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
-                TapAt(*frame, Point("8", 10000000.000, 500000.001, "CP"));
-                auto* selectPoint = dynamic_cast<CSelectPointToolbar*>(frame->Bar(FrameBar::SelectPointToolbar));
-                ASSERT_NE(selectPoint, nullptr);
-                ASSERT_TRUE(selectPoint->SelectedPoint());
-                EXPECT_EQ(selectPoint->SelectedPoint()->name, "8");
-                selectPoint->OnAccept();
-                modes.push_back(frame->GetFrameMode());
-                centred = bar3D->CentredName();
-                bar3D->OnClose();
-                modes.push_back(frame->GetFrameMode());
-                screen.Tap("Exit");
-              })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    CMainFrame* frame = app.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* viewControl = dynamic_cast<CViewControlDlg*>(frame->Bar(FrameBar::ViewControl));
+    auto* bar3D = dynamic_cast<C3DCtrlBar*>(frame->Bar(FrameBar::Control3D));
+    ASSERT_NE(viewControl, nullptr);
+    ASSERT_NE(bar3D, nullptr);
+    viewControl->Refresh();
+    EXPECT_TRUE(viewControl->Button(CViewControlDlg::k3DControl)->isEnabled());
+    EXPECT_TRUE(viewControl->Button(CViewControlDlg::kSurfaces)->isEnabled()) << "the surface manager";
+    viewControl->OnCommand(CViewControlDlg::k3DControl);
+    modes.push_back(frame->GetFrameMode());
+    bar3D->OnPickPoint();
+    modes.push_back(frame->GetFrameMode());
+    QLMView& view = frame->MapView();
+    const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+    view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
+    TapAt(*frame, Point("8", 10000000.000, 500000.001, "CP"));
+    auto* selectPoint = dynamic_cast<CSelectPointToolbar*>(frame->Bar(FrameBar::SelectPointToolbar));
+    ASSERT_NE(selectPoint, nullptr);
+    ASSERT_TRUE(selectPoint->SelectedPoint());
+    EXPECT_EQ(selectPoint->SelectedPoint()->name, "8");
+    selectPoint->OnAccept();
+    modes.push_back(frame->GetFrameMode());
+    centred = bar3D->CentredName();
+    bar3D->OnClose();
+    modes.push_back(frame->GetFrameMode());
+  });
   EXPECT_EQ(modes, std::vector<int>({13, 9, 13, 3}));
   EXPECT_EQ(centred, "8");
 }
 
 TEST(MapPick, TheProjectsPointsAreLabelledOnTheMapWhileTheSettingSaysSo) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  CQuenterlodeApp app;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, SevenAndEight()));
   int labelled = 0, unlabelled = 0;
-  ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg",
-              [&](Screen& screen) {
-                CMainFrame* frame = app.GetFrame();
-                ASSERT_NE(frame, nullptr);
-                QLMView& view = frame->MapView();
-                const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
-                view.FitCameraToBox(e0 - 5, e0 + 5, n0 - 5, n0 + 5, 0, 0, 0);
-                const QPointF at = view.GetProjector().ToPixels({e0, n0, 0});
-                auto* map = frame->findChild<QLMMapWidget*>("map");
-                ASSERT_NE(map, nullptr);
-                // The menu holds the map's redraws; the map is drawn here as it will be once the menu goes.
-                frame->Host().SetMapEnabled(true);
-                // Dark pixels where a name stands: up and to the right of the marker.
-                const auto ink = [&] {
-                  const QImage image = map->grab().toImage();
-                  int count = 0;
-                  for (int x = static_cast<int>(at.x()) + 8; x < static_cast<int>(at.x()) + 40; ++x)
-                    for (int y = static_cast<int>(at.y()) - 16; y < static_cast<int>(at.y()); ++y)
-                      if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 128) ++count;
-                  return count;
-                };
-                labelled = ink();
-                app.Settings().labelId = false;
-                unlabelled = ink();
-                screen.Tap("Exit");
-              })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    CMainFrame* frame = app.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    QLMView& view = frame->MapView();
+    const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+    view.FitCameraToBox(e0 - 5, e0 + 5, n0 - 5, n0 + 5, 0, 0, 0);
+    const QPointF at = view.GetProjector().ToPixels({e0, n0, 0});
+    auto* map = frame->findChild<QLMMapWidget*>("map");
+    ASSERT_NE(map, nullptr);
+    // The menu holds the map's redraws; the map is drawn here as it will be once the menu goes.
+    frame->Host().SetMapEnabled(true);
+    // Dark pixels where a name stands: up and to the right of the marker.
+    const auto ink = [&] {
+      const QImage image = map->grab().toImage();
+      int count = 0;
+      for (int x = static_cast<int>(at.x()) + 8; x < static_cast<int>(at.x()) + 40; ++x)
+        for (int y = static_cast<int>(at.y()) - 16; y < static_cast<int>(at.y()); ++y)
+          if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 128) ++count;
+      return count;
+    };
+    labelled = ink();
+    app.Settings().labelId = false;
+    unlabelled = ink();
+  });
   EXPECT_GT(labelled, 5);
   EXPECT_EQ(unlabelled, 0);
 }
 
 TEST(MapPick, ATapOnEmptyGroundOpensTheMapToolbarWhichMeasuresFromPlaceToPlace) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  CQuenterlodeApp app;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, SevenAndEight()));
   int mode = 0;
   double running = 0;
-  ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg",
-              [&](Screen& screen) {
-                CMainFrame* frame = app.GetFrame();
-                ASSERT_NE(frame, nullptr);
-                app.Settings().mapToolbar = true;
-                QLMView& view = frame->MapView();
-                const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
-                view.FitCameraToBox(e0 - 50, e0 + 50, n0 - 50, n0 + 50, 0, 0, 0);
-                TapAt(*frame, Point("", 10000000, 500020, ""));
-                mode = frame->GetFrameMode();
-                auto* bar = dynamic_cast<CMapToolbar*>(frame->Bar(FrameBar::MapToolbar));
-                ASSERT_NE(bar, nullptr);
-                EXPECT_FALSE(bar->Button(CMapToolbar::kTurn)->isEnabled());
-                bar->Button(CMapToolbar::kMeasure)->SetCheck(true);
-                TapAt(*frame, Point("", 10000030, 500020, ""));
-                running = bar->RunningDistance();
-                EXPECT_EQ(frame->GetActiveBar(), bar) << "the bar has the screen";
-                bar->OnClose();
-                EXPECT_EQ(frame->GetActiveBar(), nullptr);
-                screen.Tap("Exit");
-              })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    CMainFrame* frame = app.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    app.Settings().mapToolbar = true;
+    QLMView& view = frame->MapView();
+    const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+    view.FitCameraToBox(e0 - 50, e0 + 50, n0 - 50, n0 + 50, 0, 0, 0);
+    TapAt(*frame, Point("", 10000000, 500020, ""));
+    mode = frame->GetFrameMode();
+    auto* bar = dynamic_cast<CMapToolbar*>(frame->Bar(FrameBar::MapToolbar));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->Button(CMapToolbar::kTurn)->isEnabled());
+    bar->Button(CMapToolbar::kMeasure)->SetCheck(true);
+    TapAt(*frame, Point("", 10000030, 500020, ""));
+    running = bar->RunningDistance();
+    EXPECT_EQ(frame->GetActiveBar(), bar) << "the bar has the screen";
+    bar->OnClose();
+    EXPECT_EQ(frame->GetActiveBar(), nullptr);
+  });
   EXPECT_EQ(mode, 19);
   EXPECT_NEAR(running, 30, 0.5) << "one pixel of the window is a few centimetres";
 }
 
 TEST(MapPick, ThePointToolsListAndStakeReachTheirToolsAndWhatTheProgramLacksStaysGreyed) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  CQuenterlodeApp app;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, SevenAndEight()));
   std::map<int, bool> enabled;
   QString listed, stakeMessage;
-  ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg",
-              [&](Screen& screen) {
-                CMainFrame* frame = app.GetFrame();
-                ASSERT_NE(frame, nullptr);
-                QLMView& view = frame->MapView();
-                const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
-                // Close enough in for points 7 and 8, a millimetre apart, to be picked one by one.
-                view.FitCameraToBox(e0 - 0.005, e0 + 0.005, n0 - 0.005, n0 + 0.005, 0, 0, 0);
-                // With the collection row of the topo toolbars the list is the point list.
-                frame->ShowTopoToolbars(1, 0);
-                TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
-                auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
-                ASSERT_NE(tool, nullptr);
-                ASSERT_EQ(tool->PointName(), "7");
-                for (int id : {CPointTool::kList, CPointTool::kStake, CPointTool::kInverse, CPointTool::kOffset,
-                               CPointTool::kDraw})
-                  enabled[id] = tool->Button(id)->isEnabled();
-                tool->OnCommand(CPointTool::kList);
-                listed = tool->PointName();
-                tool->OnCommand(CPointTool::kStake);
-                // With the stakeout row it is the stake list.
-                tool->OnCommand(CPointTool::kClose);
-                frame->ShowTopoToolbars(1, 1);
-                TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
-                tool->OnCommand(CPointTool::kList);
-                screen.Tap("Exit");
-              })
-      .Expect("CCgPointDBFDlg",
-              [](Screen& screen) {
-                auto* list = dynamic_cast<CCgPointDBFDlg*>(QApplication::activeModalWidget());
-                ASSERT_NE(list, nullptr);
-                for (int row = 1; row <= list->Grid()->GetRowCount(); ++row)
-                  if (list->Grid()->GetItemText(row, 0) == "8") list->Grid()->SetSelectedRow(row);
-                screen.Tap("Use");
-              })
-      // Staking starts from the bar's point and asks first for the instrument it needs.
-      .Expect("CPrompt",
-              [&](Screen& screen) {
-                stakeMessage = screen.Message();
-                screen.Tap("OK");
-              })
-      .Expect("CInstProfDlg", [](Screen& screen) { screen.Dialog().OkButton()->click(); })
-      .Expect("CStakeListDlg", [](Screen& screen) { screen.Dialog().close(); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+  RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        CMainFrame* frame = app.GetFrame();
+        ASSERT_NE(frame, nullptr);
+        QLMView& view = frame->MapView();
+        const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+        // Close enough in for points 7 and 8, a millimetre apart, to be picked one by one.
+        view.FitCameraToBox(e0 - 0.005, e0 + 0.005, n0 - 0.005, n0 + 0.005, 0, 0, 0);
+        // With the collection row of the topo toolbars the list is the point list.
+        frame->ShowTopoToolbars(1, 0);
+        TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
+        auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
+        ASSERT_NE(tool, nullptr);
+        ASSERT_EQ(tool->PointName(), "7");
+        for (int id :
+             {CPointTool::kList, CPointTool::kStake, CPointTool::kInverse, CPointTool::kOffset, CPointTool::kDraw})
+          enabled[id] = tool->Button(id)->isEnabled();
+        tool->OnCommand(CPointTool::kList);
+        listed = tool->PointName();
+        tool->OnCommand(CPointTool::kStake);
+        // With the stakeout row it is the stake list.
+        tool->OnCommand(CPointTool::kClose);
+        frame->ShowTopoToolbars(1, 1);
+        TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
+        tool->OnCommand(CPointTool::kList);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CCgPointDBFDlg",
+                    [](Screen& screen) {
+                      auto* list = dynamic_cast<CCgPointDBFDlg*>(QApplication::activeModalWidget());
+                      ASSERT_NE(list, nullptr);
+                      for (int row = 1; row <= list->Grid()->GetRowCount(); ++row)
+                        if (list->Grid()->GetItemText(row, 0) == "8") list->Grid()->SetSelectedRow(row);
+                      screen.Tap("Use");
+                    })
+            // Staking starts from the bar's point and asks first for the instrument it needs.
+            .Expect("CPrompt",
+                    [&](Screen& screen) {
+                      stakeMessage = screen.Message();
+                      screen.Tap("OK");
+                    })
+            .Expect("CInstProfDlg", [](Screen& screen) { screen.Dialog().OkButton()->click(); })
+            .Expect("CStakeListDlg", [](Screen& screen) { screen.Dialog().close(); });
+      });
 
   EXPECT_TRUE(enabled[CPointTool::kList]);
   EXPECT_TRUE(enabled[CPointTool::kStake]);

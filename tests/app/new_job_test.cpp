@@ -8,6 +8,7 @@
 
 #include "app/texts.h"
 #include "platform/base/ini_file.h"
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/file_browser.h"
@@ -27,16 +28,6 @@ QByteArray ReadAll(const QString& path) {
   QFile file(path);
   file.open(QIODevice::ReadOnly);
   return file.readAll();
-}
-
-/// Runs the program in this process on `home` until it closes; the driver works its screens.
-void RunProgram(const QString& home) {
-  qputenv("QUENTERLODE_HOME", home.toUtf8());
-  CQuenterlodeApp app;
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
 }
 
 CComboEx* Combo(Screen& screen, const char* name) { return screen.Dialog().findChild<CComboEx*>(name); }
@@ -237,18 +228,7 @@ TEST(NewJob, RestoringMissingSystemsLetsTheUserPickTheFileInTheMappingFolder) {
 
 TEST(NewJob, AToolOpenedFromTheDataMenuBringsTheMainMenuBackWhenItCloses) {
   QTemporaryDir home;
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
-    maker.GetDocument().OnCloseDocument();
-  }
-  {
-    QFile settings(home.filePath("kelvorn.ini"));
-    settings.open(QIODevice::WriteOnly);
-    settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                   home.filePath("Jobs").toUtf8() + "\n");
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
   ScreenDriver driver;
   driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Data"); })
@@ -256,14 +236,7 @@ TEST(NewJob, AToolOpenedFromTheDataMenuBringsTheMainMenuBackWhenItCloses) {
       .Expect("CCgPointDBFDlg", [](Screen& screen) { screen.Tap("Close"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  {
-    CQuenterlodeApp app;
-    ASSERT_TRUE(app.InitInstance());
-    QApplication::exec();
-    app.ExitInstance();
-  }
-  qunsetenv("QUENTERLODE_HOME");
+  RunProgram(home.path());
   driver.Finish();
 }
 
@@ -288,18 +261,7 @@ TEST(NewJob, WithoutADataFolderProjectsGoBesideAProgramsFolderOrIntoTheProgramFo
 
 TEST(NewJob, TheMainMenusLeftButtonShowsTheStakeoutRowAndTheMiddleOneTheCollectionRow) {
   QTemporaryDir home;
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
-    maker.GetDocument().OnCloseDocument();
-  }
-  {
-    QFile settings(home.filePath("kelvorn.ini"));
-    settings.open(QIODevice::WriteOnly);
-    settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                   home.filePath("Jobs").toUtf8() + "\n");
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
   std::vector<int> rows;
   ScreenDriver driver;
   driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
@@ -316,14 +278,7 @@ TEST(NewJob, TheMainMenusLeftButtonShowsTheStakeoutRowAndTheMiddleOneTheCollecti
                 });
               })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MenuLinework)); });
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  {
-    CQuenterlodeApp app;
-    ASSERT_TRUE(app.InitInstance());
-    QApplication::exec();
-    app.ExitInstance();
-  }
-  qunsetenv("QUENTERLODE_HOME");
+  RunProgram(home.path());
   driver.Finish();
   EXPECT_EQ(rows, (std::vector<int>{1, 0}));
 }

@@ -11,6 +11,7 @@
 #include "linework/automap.h"
 #include "linework/feature_library.h"
 #include "map/view.h"
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,8 @@ Pnt Point(const QString& name, double n, double e, const QString& code) {
 }
 
 /// The project "Site" with a library that knows the code IP, and points of every kind of drawing.
-void MakeSite(const QTemporaryDir& home) {
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
+void MakeCodedSite(const QTemporaryDir& home) {
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, [](CQuenterlodeApp& maker) {
     const struct {
       const char* name;
       const char* code;
@@ -53,17 +51,11 @@ void MakeSite(const QTemporaryDir& home) {
       Pnt point = Point(name, n += 10, 2000, code);
       ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, role, 0, 0, 1, 0, 0, 1), 1) << name;
     }
-    maker.GetDocument().OnCloseDocument();
-  }
+  }));
   QFile library(home.filePath("Jobs/Site/Site_automap.csv"));
   ASSERT_TRUE(library.open(QIODevice::WriteOnly));
   library.write(kAutomapHeader);
   library.write("IP,Iron pin,,3,,,,,,,,N,,,5\n");
-  library.close();
-  QFile settings(home.filePath("kelvorn.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                 home.filePath("Jobs").toUtf8() + "\n");
 }
 
 int Markers(const scene::Scene& scene, scene::Key segment) {
@@ -75,42 +67,30 @@ int Markers(const scene::Scene& scene, scene::Key segment) {
 
 TEST(PointDrawing, EachPointIsDrawnInTheStyleOfItsCode) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  CQuenterlodeApp app;
-  ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg",
-              [&](Screen& screen) {
-                QLMView& view = app.GetFrame()->MapView();
-                const scene::Scene& scene = view.GetScene();
-                const scene::Key points = scene.FindSubsegment(view.GetModel().GetModelKey(), "points");
-                ASSERT_NE(points, scene::kNoKey);
-                const scene::Key ip = scene.FindSubsegment(points, "IP");
-                const scene::Key noCode = scene.FindSubsegment(points, CLoadStr(text::NoDescription));
-                const scene::Key faded = scene.FindSubsegment(points, "QVC_FadeStake");
-                EXPECT_EQ(Markers(scene, ip), 2);
-                EXPECT_EQ(Markers(scene, noCode), 2) << "an unknown code and no code";
-                EXPECT_EQ(Markers(scene, faded), 1);
-                EXPECT_EQ(app.Hosts().MarkerCount(), 5) << "a point stored while staking is hidden";
-                ASSERT_NE(faded, scene::kNoKey);
-                EXPECT_EQ(scene.AttributesOf(faded).markerSymbol.value_or(""), "\\./");
+  ASSERT_NO_FATAL_FAILURE(MakeCodedSite(home));
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    QLMView& view = app.GetFrame()->MapView();
+    const scene::Scene& scene = view.GetScene();
+    const scene::Key points = scene.FindSubsegment(view.GetModel().GetModelKey(), "points");
+    ASSERT_NE(points, scene::kNoKey);
+    const scene::Key ip = scene.FindSubsegment(points, "IP");
+    const scene::Key noCode = scene.FindSubsegment(points, CLoadStr(text::NoDescription));
+    const scene::Key faded = scene.FindSubsegment(points, "QVC_FadeStake");
+    EXPECT_EQ(Markers(scene, ip), 2);
+    EXPECT_EQ(Markers(scene, noCode), 2) << "an unknown code and no code";
+    EXPECT_EQ(Markers(scene, faded), 1);
+    EXPECT_EQ(app.Hosts().MarkerCount(), 5) << "a point stored while staking is hidden";
+    ASSERT_NE(faded, scene::kNoKey);
+    EXPECT_EQ(scene.AttributesOf(faded).markerSymbol.value_or(""), "\\./");
 
-                CEdFcfDoc& library = app.GetDocument().GetFeatureLibrary();
-                const FEATURE_CONTROL* feature = library.Features().FindFeatureNotDefault("IP");
-                ASSERT_NE(feature, nullptr);
-                EXPECT_EQ(feature->pointSegment, ip) << "the code knows where its points are, so it is used";
-                ASSERT_NE(feature->style, 0);
-                const auto& styles = scene.StylesOf(ip);
-                EXPECT_NE(std::find(styles.begin(), styles.end(), feature->style), styles.end())
-                    << "the sub-segment takes the code's style";
-                EXPECT_EQ(library.noCodeFeature->pointSegment, noCode);
-                screen.Tap("Exit");
-              })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+    CEdFcfDoc& library = app.GetDocument().GetFeatureLibrary();
+    const FEATURE_CONTROL* feature = library.Features().FindFeatureNotDefault("IP");
+    ASSERT_NE(feature, nullptr);
+    EXPECT_EQ(feature->pointSegment, ip) << "the code knows where its points are, so it is used";
+    ASSERT_NE(feature->style, 0);
+    const auto& styles = scene.StylesOf(ip);
+    EXPECT_NE(std::find(styles.begin(), styles.end(), feature->style), styles.end())
+        << "the sub-segment takes the code's style";
+    EXPECT_EQ(library.noCodeFeature->pointSegment, noCode);
+  });
 }

@@ -22,6 +22,7 @@
 #include "platform/widgets/progress_window.h"
 #include "setup/targets.h"
 #include "simulator/total_station.h"
+#include "support/controller_on_simulator.h"
 #include "support/point_record.h"
 #include "support/screen_driver.h"
 #include "support/simulated_frame.h"
@@ -48,39 +49,25 @@ class Prompt : public IUserPrompt {
 
 /// Points 1 (N 1000, E 1000, Z 100) and 2 (N 1100, E 1000, Z 100); the simulated instrument 1.5 over point 1,
 /// prisms 1.5 over point 2 and over the ground 50 east of point 1.
-class StoreOnSimulator : public ::testing::Test {
+class StoreOnSimulator : public ControllerOnSimulator<Prompt, ControllerFrame> {
  protected:
-  StoreOnSimulator() : station(MakeSite()) {}
+  StoreOnSimulator() : ControllerOnSimulator(MakeSite()) {}
   static simulator::Site MakeSite() {
     simulator::Site site = SiteOverPointOne();
     site.prisms.push_back({"3", {1050, 1000, 101.5}, {}});
     return site;
   }
   void SetUp() override {
-    Clock::SetSpeed(50);
-    ASSERT_NO_FATAL_FAILURE(OpenMetricJob(folder, raw, store, utility, prompt));
-
-    ASSERT_NO_FATAL_FAILURE(
-        ReadyT2OnSimulator(station, driver, controller.SurveyState(), utility, raw, prompt, targets));
+    ASSERT_NO_FATAL_FAILURE(OpenJob());
+    ASSERT_NO_FATAL_FAILURE(ReadyInstrument());
     driver.SetProgressWindows(&windows);
     bar.SetProgressWindows(&windows);
 
     dialogHost.controller = &controller;
     storeHost.SetDriver(&driver);
-    controller.SetServices(&store, &raw, &utility, nullptr);
-    controller.SetStoreHost(&storeHost, &prompt);
-    controller.SetProcedureHost(&frame);
-    controller.SetSetupScreens(&screens);
-    controller.SetDriver(&driver);
-    controller.SetNextPointName("3");
-    frame.driver = &driver;
-    frame.bar = &bar;
-    frame.controller = &controller;
-    ASSERT_EQ(driver.Connect(), 1);
-    bar.ResetForInstrument();
+    ASSERT_NO_FATAL_FAILURE(ConnectController(storeHost));
     OccupyPointOne(controller, station, bar);
   }
-  void TearDown() override { StopT2OnSimulator(driver, station); }
   QString Raw() { return ReadRawFile(folder); }
   /// Occupies point 1 at 1.5 and measures the backsight point 2, through the setup screens.
   /// Measures the prism 50 east of point 1 in the side-shot mode; `script` works the store-point dialog.
@@ -93,22 +80,9 @@ class StoreOnSimulator : public ::testing::Test {
     screensOfTest.Finish();
   }
 
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
-  simulator::TotalStation station;
-  CTargetCollection targets;
-  T2 driver;
-  CSurveyController controller;
   CInstrumentProgressWindows windows;
   ControllerDialogHost dialogHost;
   CShotStoreHost storeHost{store, utility, dialogHost};
-  ControllerFrame frame;
-  CSetupScreens screens{controller, driver, utility};
-  CT2DialogBar bar{driver, controller, frame};
 };
 
 TEST_F(StoreOnSimulator, ASideShotIsConfirmedStoredAndWrittenToTheRawFile) {

@@ -10,6 +10,7 @@
 #include "platform/survey/survey_state.h"
 #include "setup/targets.h"
 #include "simulator/total_station.h"
+#include "support/controller_on_simulator.h"
 #include "support/screen_driver.h"
 #include "support/simulated_job.h"
 #include "units/survey_utility.h"
@@ -118,35 +119,20 @@ class Frame : public IProcedureHost, public IShotStoreHost, public IInstrumentBa
 
 /// A job with points 1 (N 1000, E 1000, Z 100) and 2 (N 1100, E 1000, Z 100), the simulated instrument over
 /// point 1 at 1.5 and prisms 1.5 above point 2 and above the ground 50 east of point 1.
-class SetupOnSimulator : public ::testing::Test {
+class SetupOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
  protected:
-  SetupOnSimulator() : station(MakeSite()) {}
+  SetupOnSimulator() : ControllerOnSimulator(MakeSite()) {}
   static simulator::Site MakeSite() {
     simulator::Site site = SiteOverPointOne();
     site.prisms.push_back({"3", {1050, 1000, 101.5}, {}});
     return site;
   }
   void SetUp() override {
-    Clock::SetSpeed(50);
-    ASSERT_NO_FATAL_FAILURE(OpenMetricJob(folder, raw, store, utility, prompt));
-
-    ASSERT_NO_FATAL_FAILURE(
-        ReadyT2OnSimulator(station, driver, controller.SurveyState(), utility, raw, prompt, targets));
-
-    controller.SetServices(&store, &raw, &utility, nullptr);
-    controller.SetStoreHost(&frame, &prompt);
-    controller.SetProcedureHost(&frame);
-    controller.SetSetupScreens(&screens);
-    controller.SetDriver(&driver);
-    controller.SetNextPointName("3");
-    frame.driver = &driver;
-    frame.bar = &bar;
-    frame.controller = &controller;
+    ASSERT_NO_FATAL_FAILURE(OpenJob());
+    ASSERT_NO_FATAL_FAILURE(ReadyInstrument());
     frame.store = &store;
-    ASSERT_EQ(driver.Connect(), 1);
-    bar.ResetForInstrument();
+    ASSERT_NO_FATAL_FAILURE(ConnectController(frame));
   }
-  void TearDown() override { StopT2OnSimulator(driver, station); }
   QStringList RawLines() {
     QFile file(folder.filePath("Site.raw"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -179,20 +165,6 @@ class SetupOnSimulator : public ::testing::Test {
     bar.OnMeasure();
     driverOfScreens.Finish();
   }
-
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
-  simulator::TotalStation station;
-  CTargetCollection targets;
-  T2 driver;
-  CSurveyController controller;
-  Frame frame;
-  CSetupScreens screens{controller, driver, utility};
-  CT2DialogBar bar{driver, controller, frame};
 };
 
 TEST_F(SetupOnSimulator, SetUpOnAKnownPointAndABacksightThenShoot) {

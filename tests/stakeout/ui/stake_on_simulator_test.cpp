@@ -24,6 +24,7 @@
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/texts.h"
+#include "support/controller_on_simulator.h"
 #include "support/point_record.h"
 #include "support/screen_driver.h"
 #include "support/simulated_frame.h"
@@ -176,9 +177,9 @@ class SetupSource : public ISetupSource {
 /// The instrument 1.5 over point 1 (N 1000, E 1000, Z 100), backsight point 2 due north; design points 101
 /// (N 1010) and 102 in the stake list; prisms 1.5 over the ground 9.990 north of point 1 and 1 cm south of
 /// the line from N 1010 E 1000 to N 1010 E 1020.
-class StakeOnSimulator : public ::testing::Test {
+class StakeOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
  protected:
-  StakeOnSimulator() : station(MakeSite()) {}
+  StakeOnSimulator() : ControllerOnSimulator(MakeSite()) {}
   static simulator::Site MakeSite() {
     simulator::Site site = SiteOverPointOne();
     site.prisms.push_back({"staked", {1000, 1009.99, 101.5}, {}});
@@ -186,14 +187,12 @@ class StakeOnSimulator : public ::testing::Test {
     return site;
   }
   void SetUp() override {
-    Clock::SetSpeed(50);
-    ASSERT_NO_FATAL_FAILURE(OpenMetricJob(folder, raw, store, utility, prompt));
+    ASSERT_NO_FATAL_FAILURE(OpenJob());
     utility.SetDistancePrecision(3, false);
     for (Pnt p : {Record("101", 1010, 1000, 100), Record("102", 1020, 1000, 100)})
       ASSERT_EQ(store.StorePoint(&p, 1, 0, static_cast<int>(PointRole::ToStake), 0, 0, 0, 0, 0, 0), 1);
 
-    ASSERT_NO_FATAL_FAILURE(
-        ReadyT2OnSimulator(station, driver, controller.SurveyState(), utility, raw, prompt, targets));
+    ASSERT_NO_FATAL_FAILURE(ReadyInstrument());
     driver.SetProgressWindows(&windows);
     bar.SetProgressWindows(&windows);
     setupSource.controller = &controller;
@@ -201,17 +200,7 @@ class StakeOnSimulator : public ::testing::Test {
 
     dialogHost.controller = &controller;
     storeHost.SetDriver(&driver);
-    controller.SetServices(&store, &raw, &utility, nullptr);
-    controller.SetStoreHost(&storeHost, &prompt);
-    controller.SetProcedureHost(&frame);
-    controller.SetSetupScreens(&screens);
-    controller.SetDriver(&driver);
-    controller.SetNextPointName("3");
-    frame.driver = &driver;
-    frame.bar = &bar;
-    frame.controller = &controller;
-    ASSERT_EQ(driver.Connect(), 1);
-    bar.ResetForInstrument();
+    ASSERT_NO_FATAL_FAILURE(ConnectController(storeHost));
     OccupyPointOne(controller, station, bar);
 
     host.driver = &driver;
@@ -229,27 +218,14 @@ class StakeOnSimulator : public ::testing::Test {
   }
   void TearDown() override {
     frame.stakeBar = nullptr;
-    StopT2OnSimulator(driver, station);
+    ControllerOnSimulator::TearDown();
   }
   QString Raw() { return ReadRawFile(folder); }
 
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
-  simulator::TotalStation station;
-  CTargetCollection targets;
   SetupSource setupSource;
-  T2 driver;
-  CSurveyController controller;
   CInstrumentProgressWindows windows;
   ControllerDialogHost dialogHost;
   CShotStoreHost storeHost{store, utility, dialogHost};
-  Frame frame;
-  CSetupScreens screens{controller, driver, utility};
-  CT2DialogBar bar{driver, controller, frame};
   StkManager manager{utility};
   PointStoreStakeList list{store};
   StakeHost host;

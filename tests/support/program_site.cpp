@@ -1,0 +1,59 @@
+#include "support/program_site.h"
+
+#include "app/application.h"
+#include "app/document.h"
+#include "support/screen_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+void MakeSite(const QTemporaryDir& home, const std::vector<Pnt>& points) {
+  MakeSite(home, [&points](CQuenterlodeApp& maker) {
+    for (Pnt point : points) ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+  });
+}
+
+void MakeSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeApp&)>& fill) {
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
+    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
+    ASSERT_NO_FATAL_FAILURE(fill(maker));
+    maker.GetDocument().OnCloseDocument();
+  }
+  QFile settings(home.filePath("kelvorn.ini"));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
+                 home.filePath("Jobs").toUtf8() + "\n");
+}
+
+void RunProgram(const QString& home) {
+  qputenv("QUENTERLODE_HOME", home.toUtf8());
+  CQuenterlodeApp app;
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+}
+
+void RunOnSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeApp&)>& work,
+               const std::function<void(ScreenDriver&)>& screens) {
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); }).Expect("CMenu1Dlg", [&](Screen& screen) {
+    work(app);
+    screen.Tap("Exit");
+  });
+  if (screens) screens(driver);
+  driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// The program folder of the tests that run the whole program on a project: a home holding the project "Site"
+// in its folder Jobs, which the settings name as the recent project with no start tips, so that the main menu
+// offers "Open Site" at start. Each step asserts, so a test calls it under ASSERT_NO_FATAL_FAILURE.
+
+#include "platform/survey/pnt.h"
+
+#include <functional>
+#include <vector>
+
+class CQuenterlodeApp;
+class QString;
+class QTemporaryDir;
+class ScreenDriver;
+
+/// Makes the project Jobs/Site in `home` holding `points` (stored as new points of no role), and the settings
+/// that reopen it.
+void MakeSite(const QTemporaryDir& home, const std::vector<Pnt>& points = {});
+/// The same, with `fill` storing what the project holds on the program that makes it.
+void MakeSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeApp&)>& fill);
+
+/// Runs the program in this process with `home` as its folder until it closes; a driver works its screens.
+void RunProgram(const QString& home);
+
+/// Runs the program on the Site of `home`: "Open Site" on the main menu, then `work` on the main menu with the
+/// project open, then "Exit". `screens` expects the screens that `work` opens, in their order; the question
+/// that ends the program is answered "Yes".
+void RunOnSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeApp&)>& work,
+               const std::function<void(ScreenDriver&)>& screens = {});
