@@ -2,11 +2,12 @@
 
 #include "data/point_store.h"
 #include "data/raw_file.h"
-#include "landxml/cgpoints_qv.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/survey_settings.h"
 #include "platform/survey/survey_state.h"
+#include "support/metric_job.h"
+#include "support/point_record.h"
 #include "units/survey_utility.h"
 
 #include <QFile>
@@ -29,15 +30,6 @@ class Toolbar : public IMeasureScreens {
   QString shown;
 };
 
-Pnt Record(const QString& name, double n, double e, double z) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
-
 struct Project : testing::Test {
   QTemporaryDir folder;
   SilentPrompt prompt;
@@ -49,12 +41,7 @@ struct Project : testing::Test {
   CSurveyController controller;
 
   void SetUp() override {
-    utility.SetDistanceUnit(units::kMetre, false);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
-    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
-    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
-    ASSERT_EQ(group->LoadFromTable(), 1);
-    store.SetGroup(std::move(group));
+    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
     controller.SetServices(&store, &raw, &utility, &toolbar);
   }
   void Put(const Pnt& point) {

@@ -4,21 +4,18 @@
 #include "data/raw_file.h"
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
-#include "landxml/cgpoints_qv.h"
 #include "platform/base/clock.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/survey_state.h"
 #include "setup/targets.h"
 #include "simulator/total_station.h"
+#include "support/metric_job.h"
 #include "support/point_record.h"
 #include "units/survey_utility.h"
-#include "units/unit_codes.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
-#include <memory>
 
 simulator::Site SiteOverPointOne() {
   simulator::Site site;
@@ -29,12 +26,7 @@ simulator::Site SiteOverPointOne() {
 
 void OpenMetricJob(const QTemporaryDir& folder, CTDSRaw& raw, CSvPnts& store, CSurveyUtility& utility,
                    IUserPrompt& prompt) {
-  utility.SetDistanceUnit(units::kMetre, false);
-  ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
-  auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
-  ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
-  ASSERT_EQ(group->LoadFromTable(), 1);
-  store.SetGroup(std::move(group));
+  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
   for (Pnt p : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100)})
     ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
   utility.SetPointLookup(&store.Lookup());
