@@ -608,7 +608,7 @@ class StakeBarHost : public QObject,
   [[nodiscard]] lx::CgPointQV* StoredPoint(const QString& name) const override {
     return m_app.GetPointStore().FindPoint(name);
   }
-  [[nodiscard]] bool CanFindPoints() const override { return false; }
+  [[nodiscard]] bool CanFindPoints() const override { return true; }
   void PickPointOnMap(const QString& prompt, std::function<void(std::optional<QString> name)> picked) override {
     m_pickedPoint = std::move(picked);
     m_pickKind = PickKind::ListPoint;

@@ -225,9 +225,10 @@ void StakingListQV::RenumberByName(IStakeListGrid& grid) {
   {
     FlushBatch batch(Group());
     int order = 0;
+    // Only the records whose order changes are written again.
     for (const QString& name : names) {
-      if (CgPointQV* point = Find(name)) {
-        point->SetStakeOrder(++order);
+      if (CgPointQV* point = Find(name); point && point->GetStakeOrder() != ++order) {
+        point->SetStakeOrder(order);
         Write(*point);
       }
     }
@@ -245,20 +246,26 @@ void StakingListQV::OrderByNearest(IStakeListGrid& grid, int startRow) {
   }
   // The start row counts among the rows found; a row whose point has gone shifts those below it.
   int start = startRow >= 1 && startRow <= static_cast<int>(points.size()) ? startRow - 1 : 0;
-  for (CgPointQV* point : points) point->SetStakeOrder(0);
+  // Only the records whose order changes are written again.
+  std::vector<int> before;
+  before.reserve(points.size());
+  for (CgPointQV* point : points) {
+    before.push_back(point->GetStakeOrder());
+    point->SetStakeOrder(0);
+  }
   {
     FlushBatch batch(Group());
     NearestRemaining remaining(points, start);
-    CgPointQV* current = points[static_cast<size_t>(start)];
-    current->SetStakeOrder(1);
+    int current = start;
+    points[static_cast<size_t>(current)]->SetStakeOrder(1);
     for (int order = 2; order <= static_cast<int>(points.size()); ++order) {
-      Write(*current);
-      const int next = remaining.TakeNearest(*current);
+      const int next = remaining.TakeNearest(*points[static_cast<size_t>(current)]);
       if (next < 0) break;
-      current = points[static_cast<size_t>(next)];
-      current->SetStakeOrder(order);
+      current = next;
+      points[static_cast<size_t>(current)]->SetStakeOrder(order);
     }
-    Write(*current);
+    for (size_t i = 0; i < points.size(); ++i)
+      if (points[i]->GetStakeOrder() != before[i]) Write(*points[i]);
   }
   FillGrid(grid);
 }

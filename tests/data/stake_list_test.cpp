@@ -250,6 +250,24 @@ TEST_F(StakeList, OrderingByNearestStartsAtTheChosenRowAndBreaksTiesByRow) {
   EXPECT_EQ(store.FindPoint("1")->GetStakeOrder(), 5);
 }
 
+// Re-ordering at each opening must not rewrite a large list: a record whose order stays is left alone.
+TEST_F(StakeList, OrderingWritesOnlyTheRecordsWhoseOrderChanges) {
+  Listed("1", 0, 0);
+  Listed("2", 0, 10);
+  Listed("3", 0, 5);
+  list.FillGrid(grid);
+  // Changes held in memory only: they reach the file only with a record written again.
+  for (const char* name : {"1", "2", "3"}) store.FindPoint(name)->setElevation(42);
+  list.RenumberByName(grid);     // already 1, 2, 3
+  list.OrderByNearest(grid, 1);  // 1, 3, 2: points 2 and 3 change places
+  EXPECT_EQ(grid.Names(), QStringList({"1", "3", "2"}));
+  Reload();
+  EXPECT_EQ(store.FindPoint("1")->getElevation(), 0) << "order kept: not written";
+  EXPECT_EQ(store.FindPoint("2")->getElevation(), 42);
+  EXPECT_EQ(store.FindPoint("3")->GetStakeOrder(), 2);
+  EXPECT_EQ(store.FindPoint("2")->GetStakeOrder(), 3);
+}
+
 // The indexed search must give the very path that comparing every remaining row gives.
 TEST_F(StakeList, OrderingByNearestMatchesTheWalkOverAllRows) {
   std::mt19937 random(7);

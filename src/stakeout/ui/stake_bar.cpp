@@ -419,6 +419,8 @@ void CStakeBar::SetInstrumentShot(const Shot& reading) {
     return;
   }
   m_reading = reading;
+  // The turn-angle rows follow the circle as it turns, with or without a distance.
+  if (m_displayMode == static_cast<int>(DisplayMode::TurnAngle) && m_guidance.IsActive()) RefreshRows();
 }
 
 void CStakeBar::SetCurrentPosition(double northing, double easting, double elevation) {

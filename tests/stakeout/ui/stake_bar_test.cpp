@@ -275,6 +275,18 @@ TEST_F(Bar, ReadingsAreKeptAsGivenAndThoseOfAnotherThreadAreQueued) {
   EXPECT_DOUBLE_EQ(host.reduced.slopeDistance, 9.99) << "the prism offset is never added again";
 }
 
+TEST_F(Bar, TheTurnAngleRowsFollowEachReading) {
+  host.turnEnd = TurnDialogEnd::NoTurn;
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  ASSERT_EQ(bar->DisplayMode(), 0);
+  bar->OnTimer();
+  bar->SetInstrumentShot({12, 90, kUndefined, 1.5});
+  EXPECT_EQ(bar->Rows().values[1], units.FormatAngle(12, 0, 0, 0, -1)) << "an angle alone refreshes the rows";
+  EXPECT_EQ(bar->Rows().colours[1], RowColour::Red);
+  bar->SetInstrumentShot({0, 90, kUndefined, 1.5});
+  EXPECT_EQ(bar->Rows().colours[1], RowColour::Green) << "turned onto the design point";
+}
+
 TEST_F(Bar, TheTurnShotIsGivenOnlyWhenComplete) {
   Shot shot{1, 2, 3, 4};
   EXPECT_FALSE(bar->GetTurnShot(shot)) << "nothing staked yet";

@@ -1,0 +1,139 @@
+// The staking menu of the running program, and the stake list filled by a tap on the map.
+
+#include "app/application.h"
+#include "app/document.h"
+#include "app/main_frame.h"
+#include "app/topo_toolbars.h"
+#include "map/ui/map_widget.h"
+#include "map/view.h"
+#include "platform/widgets/button.h"
+#include "support/screen_driver.h"
+#include "ui/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+Pnt Point(const QString& name, double n, double e) {
+  Pnt point;
+  point.name = name;
+  point.northing = n;
+  point.easting = e;
+  point.elevation = 100;
+  point.description = "IP";
+  return point;
+}
+
+/// A program folder with the project "Site" holding points 7 and 8, ten metres apart, reopened at start.
+void MakeSite(const QTemporaryDir& home) {
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
+    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
+    for (Pnt point : {Point("7", 5000, 2000), Point("8", 5010, 2000)})
+      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+    maker.GetDocument().OnCloseDocument();
+  }
+  QFile settings(home.filePath("kelvorn.ini"));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
+                 home.filePath("Jobs").toUtf8() + "\n");
+}
+
+/// Taps the map where the point lies.
+void TapAt(CMainFrame& frame, const Pnt& point) {
+  QLMView& view = frame.MapView();
+  const auto origin = view.Model().Origin();
+  const QPointF pixel = view.GetProjector().ToPixels(
+      {point.easting - origin[0], point.northing - origin[1], point.elevation - origin[2]});
+  auto* map = frame.findChild<QLMMapWidget*>("map");
+  ASSERT_NE(map, nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(map, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(map, &release);
+}
+
+}  // namespace
+
+// The staking command offers point, line, elevation, stake list, cut sheet and surface, with the alignment
+// greyed; its stake list takes point 8 tapped on the map and point 7 found by name.
+TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  QStringList entries;
+  std::map<QString, bool> enabled;
+  QStringList listed, found;
+  int rowsBefore = -1;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CMainFrame* frame = app.GetFrame();
+                ASSERT_NE(frame, nullptr);
+                const double e0 = 2000 - frame->MapView().Model().Origin()[0];
+                const double n0 = 5005 - frame->MapView().Model().Origin()[1];
+                frame->MapView().FitCameraToBox(e0 - 20, e0 + 20, n0 - 20, n0 + 20, 0, 0, 0);
+                EXPECT_TRUE(app.Commands().RunCommand(CTopoToolbar3::kCmdStaking));
+                screen.Tap("Exit");
+              })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                for (const QString& caption : screen.Buttons()) {
+                  if (QAbstractButton* button = screen.Button(caption)) {
+                    entries << caption;
+                    enabled[caption] = button->isEnabled();
+                  }
+                }
+                screen.Tap("Stake list");
+              })
+      .Expect("CStakeListDlg",
+              [&](Screen& screen) {
+                rowsBefore = screen.RowCount();
+                screen.Tap("From map");
+                TapAt(*app.GetFrame(), Point("8", 5010, 2000));
+                ASSERT_TRUE(screen.Dialog().isVisible()) << "the list comes back after the tap";
+                for (int row = 1; row <= screen.RowCount(); ++row) listed << screen.Row(row).value(0);
+                // And by the find screen, in its stake-list mode.
+                screen.Tap("Find");
+                for (int row = 1; row <= screen.RowCount(); ++row) found << screen.Row(row).value(0);
+                screen.Dialog().close();
+              })
+      .Expect("CFindDlg",
+              [](Screen& screen) {
+                screen.Check("Points by name", true);
+                screen.Type("Names", "7");
+                screen.Dialog().OkButton()->click();
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+
+  for (const QString& entry :
+       {"Stake points", "Stake a line", "Stake an elevation", "Stake list", "Cut sheet", "Stake to a surface"}) {
+    EXPECT_TRUE(entries.contains(entry)) << entry.toStdString();
+    EXPECT_TRUE(enabled[entry]) << entry.toStdString();
+  }
+  EXPECT_TRUE(entries.contains("Stake an alignment"));
+  EXPECT_FALSE(enabled["Stake an alignment"]) << "no alignment staking screen in the program";
+  EXPECT_FALSE(entries.contains("Wall")) << "automatic layout is offered only while the instrument has it";
+  EXPECT_EQ(rowsBefore, 0);
+  EXPECT_EQ(listed, QStringList{"8"});
+  EXPECT_EQ(found, (QStringList{"8", "7"})) << "the found point follows in the list";
+}
