@@ -77,6 +77,7 @@ TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound)
   QStringList entries;
   std::map<QString, bool> enabled;
   QStringList listed, found;
+  QString findMessage;
   int rowsBefore = -1;
   ScreenDriver driver;
   driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
@@ -104,10 +105,13 @@ TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound)
               [&](Screen& screen) {
                 rowsBefore = screen.RowCount();
                 screen.Tap("From map");
+                EXPECT_FALSE(screen.Dialog().isVisible()) << "the list steps aside for the pick";
                 TapAt(*app.GetFrame(), Point("8", 5010, 2000));
-                ASSERT_TRUE(screen.Dialog().isVisible()) << "the list comes back after the tap";
+              })
+      // The list comes back with the tapped point, and takes one found by name.
+      .Expect("CStakeListDlg",
+              [&](Screen& screen) {
                 for (int row = 1; row <= screen.RowCount(); ++row) listed << screen.Row(row).value(0);
-                // And by the find screen, in its stake-list mode.
                 screen.Tap("Find");
                 for (int row = 1; row <= screen.RowCount(); ++row) found << screen.Row(row).value(0);
                 screen.Dialog().close();
@@ -118,6 +122,11 @@ TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound)
                 screen.Type("Names", "7");
                 screen.Dialog().OkButton()->click();
               })
+      .Expect("CPrompt",
+              [&](Screen& screen) {
+                findMessage = screen.Message();
+                screen.Tap("OK");
+              })
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
   ASSERT_TRUE(app.InitInstance());
   QApplication::exec();
@@ -125,15 +134,15 @@ TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound)
   qunsetenv("QUENTERLODE_HOME");
   driver.Finish();
 
-  for (const QString& entry :
+  for (const char* entry :
        {"Stake points", "Stake a line", "Stake an elevation", "Stake list", "Cut sheet", "Stake to a surface"}) {
-    EXPECT_TRUE(entries.contains(entry)) << entry.toStdString();
-    EXPECT_TRUE(enabled[entry]) << entry.toStdString();
+    EXPECT_TRUE(entries.contains(entry)) << entry;
+    EXPECT_TRUE(enabled[entry]) << entry;
   }
   EXPECT_TRUE(entries.contains("Stake an alignment"));
   EXPECT_FALSE(enabled["Stake an alignment"]) << "no alignment staking screen in the program";
   EXPECT_FALSE(entries.contains("Wall")) << "automatic layout is offered only while the instrument has it";
   EXPECT_EQ(rowsBefore, 0);
   EXPECT_EQ(listed, QStringList{"8"});
-  EXPECT_EQ(found, (QStringList{"8", "7"})) << "the found point follows in the list";
+  EXPECT_EQ(found, (QStringList{"8", "7"})) << findMessage.toStdString();
 }

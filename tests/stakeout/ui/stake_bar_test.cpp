@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ui/combo.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -278,6 +280,10 @@ TEST_F(Bar, ReadingsAreKeptAsGivenAndThoseOfAnotherThreadAreQueued) {
 TEST_F(Bar, TheTurnAngleRowsFollowEachReading) {
   host.turnEnd = TurnDialogEnd::NoTurn;
   bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  auto* modes = bar->findChild<CComboEx*>();
+  ASSERT_NE(modes, nullptr);
+  modes->setCurrentIndex(0);  // the turn angle, first of the offered modes
+  emit modes->activated(0);
   ASSERT_EQ(bar->DisplayMode(), 0);
   bar->OnTimer();
   bar->SetInstrumentShot({12, 90, kUndefined, 1.5});
