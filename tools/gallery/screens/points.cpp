@@ -36,22 +36,29 @@ class GalleryStoreHost : public IStorePointHost {
   }
 };
 
+/// The job "Bridge North" in a folder of its own, its distances in metres to the millimetre.
+struct BridgeNorth {
+  BridgeNorth() {
+    raw.OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North.raw")));
+    auto group = std::make_unique<lx::CgPointsQV>();
+    group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
+    group->LoadFromTable();
+    store.SetGroup(std::move(group));
+    units.SetDistanceUnit(units::kMetre, false);
+    units.SetDistancePrecision(3, false);
+  }
+  QTemporaryDir folder;
+  CTDSRaw raw{nullptr};
+  CSvPnts store{nullptr, nullptr, &raw};
+  CSurveyUtility units;
+};
+
 }  // namespace
 
 GALLERY_SCREEN(CDlgEditPnts) {
-  QTemporaryDir folder;
-  CTDSRaw raw(nullptr);
-  raw.OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North.raw")));
-  CSvPnts store(nullptr, nullptr, &raw);
-  auto group = std::make_unique<lx::CgPointsQV>();
-  group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
-  group->LoadFromTable();
-  store.SetGroup(std::move(group));
-  CSurveyUtility units;
-  units.SetDistanceUnit(units::kMetre, false);
-  units.SetDistancePrecision(3, false);
+  BridgeNorth job;
   GalleryStoreHost host;
-  CDlgEditPnts dialog(store, units, host);
+  CDlgEditPnts dialog(job.store, job.units, host);
   Shot shot{123.4512, 91.2034, 48.402, 1.65};
   Pnt point;
   point.northing = 5212.418;
@@ -62,19 +69,9 @@ GALLERY_SCREEN(CDlgEditPnts) {
 }
 
 GALLERY_SCREEN(CDlgEditPntsGnss) {
-  QTemporaryDir folder;
-  CTDSRaw raw(nullptr);
-  raw.OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North.raw")));
-  CSvPnts store(nullptr, nullptr, &raw);
-  auto group = std::make_unique<lx::CgPointsQV>();
-  group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
-  group->LoadFromTable();
-  store.SetGroup(std::move(group));
-  CSurveyUtility units;
-  units.SetDistanceUnit(units::kMetre, false);
-  units.SetDistancePrecision(3, false);
+  BridgeNorth job;
   GalleryStoreHost host;
-  CDlgEditPnts dialog(store, units, host);
+  CDlgEditPnts dialog(job.store, job.units, host);
   GnssHeightRecord gnss;
   gnss.ellipsoidalHeight = 148.902;
   gnss.gridElevation = 101.374;
@@ -87,14 +84,7 @@ GALLERY_SCREEN(CDlgEditPntsGnss) {
 }
 
 GALLERY_SCREEN(PointPickList) {
-  QTemporaryDir folder;
-  CTDSRaw raw(nullptr);
-  raw.OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North.raw")));
-  CSvPnts store(nullptr, nullptr, &raw);
-  auto group = std::make_unique<lx::CgPointsQV>();
-  group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
-  group->LoadFromTable();
-  store.SetGroup(std::move(group));
+  BridgeNorth job;
   const struct {
     const char* name;
     double n, e, z, latitude, longitude;
@@ -106,15 +96,12 @@ GALLERY_SCREEN(PointPickList) {
     point.northing = spec.n;
     point.easting = spec.e;
     point.elevation = spec.z;
-    store.StorePoint(&point, 0, 1, 7, 12, 0, 1, 0, 0, 1);
-    store.FindPoint(point.name)->SetGeodetic(spec.latitude, spec.longitude, 148.9, 0.012, 0.010, 0.021);
+    job.store.StorePoint(&point, 0, 1, 7, 12, 0, 1, 0, 0, 1);
+    job.store.FindPoint(point.name)->SetGeodetic(spec.latitude, spec.longitude, 148.9, 0.012, 0.010, 0.021);
   }
-  CSurveyUtility units;
-  units.SetDistanceUnit(units::kMetre, false);
-  units.SetDistancePrecision(3, false);
   lx::CgPointQV* current = nullptr;
   QString caption;
-  CPointGrid::PickPoint(*store.Group(), units, current, true, caption);
+  CPointGrid::PickPoint(*job.store.Group(), job.units, current, true, caption);
   return nullptr;
 }
 
@@ -213,22 +200,12 @@ GALLERY_SCREEN(CNoteDlg) {
 }
 
 GALLERY_SCREEN(CCgPointDBFDlg) {
-  static QTemporaryDir folder;
-  static CTDSRaw raw(nullptr);
-  static CSvPnts store(nullptr, nullptr, &raw);
-  static CSurveyUtility units;
+  static BridgeNorth job;
   static GalleryStoreHost storeHost;
   static ICoordinateDatabaseHost host;
   static bool filled = false;
   if (!filled) {
     filled = true;
-    raw.OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North.raw")));
-    auto group = std::make_unique<lx::CgPointsQV>();
-    group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
-    group->LoadFromTable();
-    store.SetGroup(std::move(group));
-    units.SetDistanceUnit(units::kMetre, false);
-    units.SetDistancePrecision(3, false);
     const struct {
       const char* name;
       double n, e, z;
@@ -247,30 +224,20 @@ GALLERY_SCREEN(CCgPointDBFDlg) {
       point.northing = spec.n;
       point.easting = spec.e;
       point.elevation = spec.z;
-      store.StorePoint(&point, 0, 1, spec.role, 12, 0, 1, 0, 0, 1);
+      job.store.StorePoint(&point, 0, 1, spec.role, 12, 0, 1, 0, 0, 1);
     }
   }
-  auto* dialog = new CCgPointDBFDlg(store, units, storeHost, &raw, host, nullptr, &gallery::Frame());
+  auto* dialog = new CCgPointDBFDlg(job.store, job.units, storeHost, &job.raw, host, nullptr, &gallery::Frame());
   dialog->ShowManage();
   return dialog;
 }
 
 GALLERY_SCREEN(CCoordAveragerDlg) {
-  QTemporaryDir folder;
-  CTDSRaw raw(nullptr);
-  raw.OpenProjectRaw(folder.filePath(QStringLiteral("Bridge North.raw")));
-  CSvPnts store(nullptr, nullptr, &raw);
-  auto group = std::make_unique<lx::CgPointsQV>();
-  group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
-  group->LoadFromTable();
-  store.SetGroup(std::move(group));
-  CSurveyUtility units;
-  units.SetDistanceUnit(units::kMetre, false);
-  units.SetDistancePrecision(3, false);
+  BridgeNorth job;
   const double positions[][3] = {
       {5212.418, 1846.092, 101.374}, {5212.421, 1846.088, 101.369}, {5212.414, 1846.095, 101.380}};
   GalleryStoreHost host;
-  CCoordAveragerDlg dialog(store, units, host, &raw);
+  CCoordAveragerDlg dialog(job.store, job.units, host, &job.raw);
   int number = 1042;
   for (const auto& position : positions) {
     Pnt point;
@@ -280,7 +247,7 @@ GALLERY_SCREEN(CCoordAveragerDlg) {
     point.northing = position[0];
     point.easting = position[1];
     point.elevation = position[2];
-    store.StorePoint(&point, 0, 1, 1, 12, 0, 1, 0, 0, 1);
+    job.store.StorePoint(&point, 0, 1, 1, 12, 0, 1, 0, 0, 1);
     dialog.Averager().Add(point.name);
   }
   dialog.DoModal();
