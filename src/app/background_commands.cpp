@@ -355,10 +355,12 @@ const lx::DxfChain* BuildDrawingChain(MapObject layer, std::int64_t key) {
 }
 
 void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands) {
-  static BackgroundLayers layers(app);
-  g_layers = &layers;
-  app.GetDocument().SetBackgroundLayers(&layers);
-  commands.RegisterCommand(kCmdBackgroundManager, [] { layers.ShowManager(0); });
-  commands.RegisterCommand(kCmdImportBackground, [] { layers.ShowManager(1); });
-  commands.RegisterCommand(kCmdExportDxf, [] { layers.ExportDxf(); });
+  // One set of layers for each program object: a later one never reaches the scene of one that has ended.
+  static std::unique_ptr<BackgroundLayers> layers;
+  layers = std::make_unique<BackgroundLayers>(app);
+  g_layers = layers.get();
+  app.GetDocument().SetBackgroundLayers(g_layers);
+  commands.RegisterCommand(kCmdBackgroundManager, [] { g_layers->ShowManager(0); });
+  commands.RegisterCommand(kCmdImportBackground, [] { g_layers->ShowManager(1); });
+  commands.RegisterCommand(kCmdExportDxf, [] { g_layers->ExportDxf(); });
 }

@@ -100,6 +100,19 @@ TEST(TotalStationDay, ANewJobTakesTheControlPointsWritesThemOutAndHasThemTheNext
         EXPECT_EQ(screen.Message(), "3 points were exported.");
         screen.Tap("OK");
       });
+  OpenImportExport(driver, "Export DXF");
+  driver
+      .Expect("Export DXF",
+              [](Screen& screen) {
+                screen.Check("Points", true);
+                screen.Tap("Export");
+              })
+      .Expect("Export DXF",
+              [](Screen& screen) {
+                static_cast<CFileBrowseQV&>(screen.Dialog()).NameField()->setText("points");
+                screen.Tap("Save");
+              })
+      .Expect("Export DXF", [](Screen& screen) { screen.Tap("OK"); });
   ExitProgram(driver);
   RunProgram(home.path());
   driver.Finish();
@@ -107,6 +120,10 @@ TEST(TotalStationDay, ANewJobTakesTheControlPointsWritesThemOutAndHasThemTheNext
   const QString job = home.path() + "/Day/";
   EXPECT_EQ(ReadAll(job + "points.txt"),
             "1,1000.000,1000.000,100.000,CP\n2,1100.000,1000.000,100.000,CP\n3,1050.000,1080.000,101.250,CP\n");
+
+  const QByteArray drawing = ReadAll(job + "points.dxf");
+  EXPECT_TRUE(drawing.contains("1080.0")) << "point 3's easting is drawn";
+  EXPECT_TRUE(drawing.trimmed().endsWith("EOF")) << drawing.right(200).toStdString();
 
   // The next morning the job opens from the start menu with its points.
   driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
