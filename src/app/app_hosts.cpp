@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "app/instrument_slot.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/menu_app.h"
@@ -64,12 +65,7 @@ void CAppHosts::ClearSetup() {
     controller->DrawSetup();
   }
   // Without a setup the instrument bar measures nothing until the next setup.
-  if (CMainFrame* frame = m_app.GetFrame())
-    if (CKWToolbar* slot = frame->Bar(FrameBar::Instrument)) {
-      auto* bar = qobject_cast<CT2DialogBar*>(slot);
-      if (!bar) bar = slot->findChild<CT2DialogBar*>();
-      if (bar) bar->SetMeasureMode(kMeasureNoSetup);
-    }
+  if (auto* bar = InstrumentSlotFace<CT2DialogBar>(m_app.GetFrame())) bar->SetMeasureMode(kMeasureNoSetup);
   RedrawMap();
 }
 

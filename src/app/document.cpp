@@ -19,6 +19,7 @@
 #include "landxml/texts.h"
 #include "linework/feature_library.h"
 #include "map/grid_settings.h"
+#include "map/ui/background_layers.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "units/survey_utility.h"
@@ -264,27 +265,9 @@ void CQuenterlodeDoc::DrawLandXml() {
 }
 
 int CQuenterlodeDoc::CheckLandXmlUnits(const lx::Units& units) {
-  const lx::UnitSystem* system = units.getSelectedUnits();
-  if (!system) return 1;
-  const int unit = m_app.Units().GetDistanceUnit(false);
-  const struct {
-    int first, last;
-    double metres;
-    const Text& name;
-  } kUnits[] = {{1, 1, 1.0, text::UnitMetres},
-                {2, 3, 0.3048, text::UnitInternationalFeet},
-                {4, 5, 1200.0 / 3937.0, text::UnitUsFeet}};
-  QString projectUnit;
-  for (const auto& row : kUnits)
-    if (unit >= row.first && unit <= row.last) {
-      if (std::abs(units.getLinearScale() - row.metres) <= 1e-6) return 1;
-      projectUnit = CLoadStr(row.name);
-    }
-  const bool metric = system->kind() == lx::ElementKind::Metric;
-  const lx::Enumeration& names = metric ? lx::EnumMetLinear : lx::EnumImpLinear;
-  const QString fileUnit =
-      system->hasValue_LinearUnit() ? QString::fromLatin1(names.String(system->getLinearUnit())) : QString();
-  return m_app.Prompt().Ask(QSprintf(CLoadStr(text::LandXmlUnitsDiffer), fileUnit, projectUnit),
+  const auto mismatch = LandXmlUnitMismatch(units, m_app.Units().GetDistanceUnit(false));
+  if (!mismatch) return 1;
+  return m_app.Prompt().Ask(QSprintf(CLoadStr(text::LandXmlUnitsDiffer), mismatch->first, mismatch->second),
                             CLoadStr(text::LandXmlTitle))
              ? 1
              : 0;

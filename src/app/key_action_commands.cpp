@@ -2,6 +2,7 @@
 #include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/document.h"
+#include "app/instrument_slot.h"
 #include "app/main_frame.h"
 #include "app/topo_toolbars.h"
 
@@ -24,22 +25,10 @@ namespace {
 bool GnssKind(int kind) { return kind == 4 || kind == 16 || kind == 32; }
 
 /// The total-station face of the frame's instrument bar; null without the bar.
-CT2DialogBar* StationBar(const CQuenterlodeApp& app) {
-  CMainFrame* frame = app.GetFrame();
-  CKWToolbar* bar = frame ? frame->Bar(FrameBar::Instrument) : nullptr;
-  if (!bar) return nullptr;
-  if (auto* station = qobject_cast<CT2DialogBar*>(bar)) return station;
-  return bar->findChild<CT2DialogBar*>();
-}
+CT2DialogBar* StationBar(const CQuenterlodeApp& app) { return InstrumentSlotFace<CT2DialogBar>(app.GetFrame()); }
 
 /// The receiver's face of the instrument bar; null without it.
-CGnssBar* ReceiverBar(const CQuenterlodeApp& app) {
-  CMainFrame* frame = app.GetFrame();
-  CKWToolbar* bar = frame ? frame->Bar(FrameBar::Instrument) : nullptr;
-  if (!bar) return nullptr;
-  if (auto* gnss = qobject_cast<CGnssBar*>(bar)) return gnss;
-  return bar->findChild<CGnssBar*>();
-}
+CGnssBar* ReceiverBar(const CQuenterlodeApp& app) { return InstrumentSlotFace<CGnssBar>(app.GetFrame()); }
 
 /// A connected total-station driver, or null.
 T2* ConnectedStation(const CQuenterlodeApp& app) {

@@ -98,20 +98,22 @@ TEST(DesignDocument, TheProjectsGroupAndDesignFileComeWithTheOpeningAndTheLayers
 }
 
 TEST(DesignDocument, ADesignFileInOtherUnitsIsShownOnlyWhenTheUserGoesOn) {
-  for (const bool goOn : {false, true}) {
-    DesignProject project(1);
-    ScreenDriver driver;
-    driver.Expect("CPrompt", [goOn](Screen& screen) {
-      EXPECT_TRUE(screen.Message().contains("USSurveyFoot")) << screen.Message().toStdString();
-      EXPECT_TRUE(screen.Message().contains("Metres"));
-      screen.Tap(goOn ? "Yes" : "No");
-    });
-    ASSERT_TRUE(project.document.OnOpenDocument(project.folder));
-    driver.Finish();
-    EXPECT_EQ(project.document.LandXmlLayerFile().isEmpty(), !goOn);
-    EXPECT_EQ(project.document.Layers().size(), 2u) << "the layer stays in the project either way";
-    project.document.OnCloseDocument();
-  }
+  // International feet differ from the file's US survey feet by 2 parts in a million: that is asked too.
+  for (const auto& [unit, unitName] : {std::pair{1, "Metres"}, std::pair{2, "International feet"}})
+    for (const bool goOn : {false, true}) {
+      DesignProject project(unit);
+      ScreenDriver driver;
+      driver.Expect("CPrompt", [goOn, unitName](Screen& screen) {
+        EXPECT_TRUE(screen.Message().contains("USSurveyFoot")) << screen.Message().toStdString();
+        EXPECT_TRUE(screen.Message().contains(unitName)) << screen.Message().toStdString();
+        screen.Tap(goOn ? "Yes" : "No");
+      });
+      ASSERT_TRUE(project.document.OnOpenDocument(project.folder));
+      driver.Finish();
+      EXPECT_EQ(project.document.LandXmlLayerFile().isEmpty(), !goOn);
+      EXPECT_EQ(project.document.Layers().size(), 2u) << "the layer stays in the project either way";
+      project.document.OnCloseDocument();
+    }
 }
 
 TEST(DesignDocument, TheLineworkIsWrittenAsChainsOfTheProjectsSurface) {

@@ -370,11 +370,10 @@ void CBackGndLayers::ApplyDxfFileOption(RecTree* file) {
   }
 }
 
-int CBackGndLayers::CheckLandXmlUnits(const lx::Units& units) {
+std::optional<std::pair<QString, QString>> LandXmlUnitMismatch(const lx::Units& units, int projectUnit) {
   const lx::UnitSystem* system = units.getSelectedUnits();
-  if (!system) return 1;
+  if (!system) return std::nullopt;
   const double scale = units.getLinearScale();
-  const int unit = m_host.DistanceUnit();
   const struct {
     int first, last;
     double metres;
@@ -382,18 +381,24 @@ int CBackGndLayers::CheckLandXmlUnits(const lx::Units& units) {
   } kUnits[] = {{1, 1, 1.0, text::UnitMetres},
                 {2, 3, 0.3048, text::UnitInternationalFeet},
                 {4, 5, 1200.0 / 3937.0, text::UnitUsFeet}};
-  QString projectUnit;
+  QString projectName;
   for (const auto& row : kUnits)
-    if (unit >= row.first && unit <= row.last) {
+    if (projectUnit >= row.first && projectUnit <= row.last) {
       // The two feet differ by 6.1e-7 m, so the tolerance must be finer than that.
-      if (dbl_equalWithin(scale, row.metres, 1e-7)) return 1;
-      projectUnit = CLoadStr(row.name);
+      if (dbl_equalWithin(scale, row.metres, 1e-7)) return std::nullopt;
+      projectName = CLoadStr(row.name);
     }
   const bool metric = system->kind() == lx::ElementKind::Metric;
   const lx::Enumeration& names = metric ? lx::EnumMetLinear : lx::EnumImpLinear;
   const QString fileUnit =
       system->hasValue_LinearUnit() ? QString::fromLatin1(names.String(system->getLinearUnit())) : QString();
-  return m_host.Prompt().Ask(QSprintf(CLoadStr(text::BackgroundUnitsDiffer), fileUnit, projectUnit),
+  return std::pair{fileUnit, projectName};
+}
+
+int CBackGndLayers::CheckLandXmlUnits(const lx::Units& units) {
+  const auto mismatch = LandXmlUnitMismatch(units, m_host.DistanceUnit());
+  if (!mismatch) return 1;
+  return m_host.Prompt().Ask(QSprintf(CLoadStr(text::BackgroundUnitsDiffer), mismatch->first, mismatch->second),
                              CLoadStr(text::BackgroundManagerTitle))
              ? 1
              : 0;

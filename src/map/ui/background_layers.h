@@ -15,6 +15,8 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class IUserPrompt;
@@ -109,6 +111,11 @@ class IBackgroundHost {
   /// The name just stored becomes the last one; `final` after the last point.
   virtual void SetNextPointName(const QString& stored, bool final) = 0;
 };
+
+/// The names of the linear unit that a LandXML file's `units` select and of the project's distance unit
+/// `projectUnit` (1 metres, 2 or 3 international feet, 4 or 5 US survey feet) when their lengths differ; nothing
+/// when they agree or the file selects no unit system.
+[[nodiscard]] std::optional<std::pair<QString, QString>> LandXmlUnitMismatch(const lx::Units& units, int projectUnit);
 
 class CBackGndLayers {
  public:
