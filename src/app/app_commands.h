@@ -152,6 +152,8 @@ class CAppCommands {
   /// Stakes one chosen point, the stake mode chosen first as the stake key does; false when nothing started.
   /// Empty until the stakeout bar is there.
   std::function<bool(const Pnt& point)> stakePoint;
+  /// Hands a point to the stakeout manager as the next point to stake (the stake mode is kept).
+  std::function<bool(const Pnt& point)> stakeNextPoint;
   /// Opens the stake list screen; empty until the stakeout bar is there.
   std::function<void()> openStakeList;
   /// The GNSS bars and screens of other tools.

@@ -237,8 +237,16 @@ bool CQuenterlodeApp::InitInstance() {
   environment.showParcelTool = [this](MapObject object) {
     if (m_frame) ShowParcelToolFor(*m_frame, object);
   };
-  environment.currentPoint = [this](MapObject point) {
+  environment.showPointTool = [this](const Pnt& point) {
     if (m_frame) ShowPointToolFor(*m_frame, point);
+  };
+  environment.findStoredPoint = [this](const QString& name) -> std::optional<Pnt> {
+    Pnt point;
+    if (!m_points || m_points->GetPntByName(point, name) != 1) return std::nullopt;
+    return point;
+  };
+  environment.stakeNextPoint = [this](const Pnt& point) {
+    if (m_commands.stakeNextPoint) m_commands.stakeNextPoint(point);
   };
   environment.currentVertex = [this](MapObject object, std::int64_t key) {
     if (m_frame) ShowDrawingChainFor(*m_frame, object, key);
@@ -731,4 +739,28 @@ void CQuenterlodeApp::AppendCogoHistory(const QString& text) {
 
 void CQuenterlodeApp::ShowCogoHistory(const QString& title) {
   CDlgResults::ShowCogoHistory(m_document->GetProjectFolder(), title);
+}
+
+int CQuenterlodeApp::IsInstrumentFree() const {
+  T2* driver = m_totalStation.get();
+  if (m_instrumentKind != kInstrumentTotalStation || !driver || driver->isConnected == 0) return 1;
+  const CGPSSerial* port = driver->GetInstrumentPort();
+  return port && port->IsOpen() ? 0 : 1;
+}
+
+void CQuenterlodeApp::SendInstrumentText(const QString& text) {
+  T2* driver = m_totalStation.get();
+  if (!driver || driver->isConnected == 0) return;
+  if (CGPSSerial* port = driver->GetInstrumentPort()) port->Write(text.toLatin1());
+}
+
+lx::CgPoint* CQuenterlodeApp::FindDocumentPoint(const QString& name) const {
+  return m_landXml ? m_landXml->FindCgPoint(name) : nullptr;
+}
+
+int CQuenterlodeApp::UpdatePoint(const Pnt& point) {
+  lx::CgPointQV* stored = m_points ? m_points->FindPoint(point.name) : nullptr;
+  if (!stored) return 0;
+  stored->Init(point);
+  return 1;
 }

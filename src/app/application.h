@@ -48,8 +48,9 @@ class TerminationWatch;
 class CTopoToolbar1;
 class IMeasureScreens;
 namespace lx {
+class CgPoint;
 class LXDocQV;
-}
+}  // namespace lx
 
 /// The items of an entry field's recall pop-up, as the bits of the field's mode.
 namespace recall {
@@ -135,6 +136,17 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   CLineworkHost& Linework() { return *m_linework; }
   /// The total-station driver, made at start-up and kept for the run; null before and after.
   [[nodiscard]] T2* GetT2() const { return m_totalStation.get(); }
+  /// 0 while the total station is the instrument and its driver holds an open port with an active
+  /// connection; 1 otherwise.
+  [[nodiscard]] int IsInstrumentFree() const;
+  /// Writes the text, in the 8-bit code page, to the total station's port while it is connected; nothing
+  /// is sent otherwise.
+  void SendInstrumentText(const QString& text);
+  /// The LandXML document's point of the name; null when there is none.
+  [[nodiscard]] lx::CgPoint* FindDocumentPoint(const QString& name) const;
+  /// The stored point of the record's name takes the record's name, position, note and description; 1, or
+  /// 0 when no point of that name is stored.
+  int UpdatePoint(const Pnt& point);
   /// The target collection that the driver uses, read from "Settings.xml" in the program folder.
   CTargetCollection& Targets() { return m_targets; }
   /// The GNSS connection manager, made at start-up and kept for the run; it owns the receiver driver of the

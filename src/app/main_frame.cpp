@@ -74,7 +74,9 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
     m_frame.OnPickPoint(object, static_cast<MapObject>(key));
   }
   void PaintPointLabels(QPainter& painter) override { m_frame.m_environment.paintPointLabels(painter); }
-  void SetCurrentPoint(MapObject object) override { m_frame.m_environment.currentPoint(object); }
+  void SetCurrentPoint(MapObject object) override {
+    if (const std::optional<Pnt> point = MapObjectPoint(object)) m_frame.SetCurrentPoint(&*point);
+  }
   void NotifyFigurePick(std::int64_t key) override { m_frame.OnPickLine(static_cast<MapObject>(key)); }
   void SetCurrentVertex(std::int64_t key) override {
     if (m_frame.m_documentView) m_frame.m_environment.currentVertex(m_frame.m_documentView->PickedItem(), key);
@@ -641,6 +643,19 @@ void CMainFrame::ReleaseInputOwner(QWidget* owner) {
   if (owner == m_inputOwner) m_inputOwner = nullptr;
   raise();
   activateWindow();
+}
+
+void CMainFrame::SetCurrentPoint(const Pnt* point) {
+  std::optional<Pnt> stored;
+  if (!point) {
+    if (m_strCurrentPoint.isEmpty()) return;
+    stored = m_environment.findStoredPoint(m_strCurrentPoint);
+    if (!stored) return;
+    point = &*stored;
+  }
+  m_strCurrentPoint = point->name;
+  if (m_nFrameMode >= kModeTopo && m_nFrameMode <= kModeLineCmd) m_environment.showPointTool(*point);
+  if (stored) m_environment.stakeNextPoint(*stored);
 }
 
 void CMainFrame::SetMouseOperator(int op, IMapPickTarget* target) {

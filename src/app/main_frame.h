@@ -86,8 +86,14 @@ struct FrameEnvironment {
   std::function<void()> show3DControl = [] {};
   /// A parcel's boundary picked on the map: the parcel tool shows the parcel.
   std::function<void(MapObject object)> showParcelTool = [](MapObject) {};
-  /// A point picked on the map outside a pick step becomes the current point (the point tool shows it).
-  std::function<void(MapObject point)> currentPoint = [](MapObject) {};
+  /// Shows the point tool for a point (frame mode 5).
+  std::function<void(const Pnt& point)> showPointTool = [](const Pnt&) {};
+  /// The stored point of a name; nothing when the point store has none.
+  std::function<std::optional<Pnt>(const QString& name)> findStoredPoint = [](const QString&) {
+    return std::optional<Pnt>();
+  };
+  /// The stakeout manager takes a point as the next point to stake.
+  std::function<void(const Pnt& point)> stakeNextPoint = [](const Pnt&) {};
   /// The vertex of the picked map item `key` of `object` becomes the current vertex: a drawing's polyline
   /// or arc opens the line command bar for it.
   std::function<void(MapObject object, std::int64_t key)> currentVertex = [](MapObject, std::int64_t) {};
@@ -241,6 +247,14 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   void ReleaseInputOwner(QWidget* owner);
   [[nodiscard]] QWidget* InputOwner() const { return m_inputOwner; }
 
+  // ---- The current point ----
+  /// With a point: it becomes the current point and, in frame modes 3 to 6, the point tool shows it. With
+  /// null: the stored point of the current point's name is shown the same way and handed to the stakeout
+  /// manager as the next point to stake; an empty name or one the point store does not hold does nothing.
+  void SetCurrentPoint(const Pnt* point);
+  void ClearCurrentPoint() { m_strCurrentPoint.clear(); }
+  [[nodiscard]] const QString& CurrentPointName() const { return m_strCurrentPoint; }
+
   // ---- Picks on the map ----
   /// Records the tool that takes the picks and sets the map's selection operator; the arrows stop
   /// navigating the map.
@@ -313,6 +327,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   Shot m_distoShot;
 
   int m_nFrameMode = kModeTopo;
+  QString m_strCurrentPoint;
   CKWToolbar* m_pActiveBar = nullptr;
   int m_nTopoRow = 1;
   bool m_bRow2ViewControl = true;

@@ -175,8 +175,7 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
     m_frame.ResetMouseOperator();
     m_frame.ShowBars();
   }
-  // The frame keeps no current point name of its own: the bar's point is the only one.
-  void ClearCurrentPoint() override {}
+  void ClearCurrentPoint() override { m_frame.ClearCurrentPoint(); }
   // The inverse, drawing and offset toolbars are not part of this program; their buttons stay greyed.
   void ShowInverseToolbar(const Pnt&) override {}
   void ShowDrawToolbar(const Pnt&) override {}
@@ -585,10 +584,8 @@ void ForgetLine(CMainFrame& frame, const linear_info* figure, const segment_pnt*
     bar->Forget(figure, vertex);
 }
 
-void ShowPointToolFor(CMainFrame& frame, MapObject object) {
-  auto* host = HostOf<PointToolHost>(frame, FrameBar::PointTool);
-  const std::optional<Pnt> point = MapObjectPoint(object);
-  if (host && point) host->ShowFor(*point);
+void ShowPointToolFor(CMainFrame& frame, const Pnt& point) {
+  if (auto* host = HostOf<PointToolHost>(frame, FrameBar::PointTool)) host->ShowFor(point);
 }
 
 void HidePointTool(CMainFrame& frame) {

@@ -26,8 +26,8 @@ void ShowSelectLineToolbar(CMainFrame& frame, int show, LineRequester requester 
 /// A figure or vertex of the project is about to be freed: the bar lets go of it.
 void ForgetLine(CMainFrame& frame, const linear_info* figure, const segment_pnt* vertex);
 
-/// A stored point picked on the map in frame modes 3 to 6: the point tool shows it (frame mode 5).
-void ShowPointToolFor(CMainFrame& frame, MapObject object);
+/// The current point in frame modes 3 to 6: the point tool shows it (frame mode 5).
+void ShowPointToolFor(CMainFrame& frame, const Pnt& point);
 /// Hides the point tool when it shows; the frame goes back to the mode it had before.
 void HidePointTool(CMainFrame& frame);
 

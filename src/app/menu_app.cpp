@@ -182,11 +182,13 @@ bool CMenuApp::ImportExportMenu() {
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuImportBackground), 2, 3084),
                       commands.HasCommand(kCmdImportBackground));
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuExportDxf), 3, 3085), commands.HasCommand(kCmdExportDxf));
-  AddUnavailable(menu, text::MenuImportLandXml, 4, 3086);
+  // The design-file import adds a layer through the layer manager, as the background import does.
+  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuImportLandXml), 4, 3086),
+                      commands.HasCommand(kCmdImportBackground));
   if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
   if (menu.GetSelectedId() == 0) RunImportCoordinates(m_app);
   if (menu.GetSelectedId() == 1) RunExportCoordinates(m_app);
-  if (menu.GetSelectedId() == 2) commands.RunCommand(kCmdImportBackground);
+  if (menu.GetSelectedId() == 2 || menu.GetSelectedId() == 4) commands.RunCommand(kCmdImportBackground);
   if (menu.GetSelectedId() == 3) commands.RunCommand(kCmdExportDxf);
   return true;
 }

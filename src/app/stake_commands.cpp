@@ -738,6 +738,7 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     commands.openStakeList = [hostGuard] {
       if (hostGuard) hostGuard->OpenStakeList();
     };
+    commands.stakeNextPoint = [hostGuard](const Pnt& point) { return hostGuard && hostGuard->StakeNext(&point); };
     commands.stakePoint = [hostGuard, &app](const Pnt& point) {
       if (!hostGuard) return false;
       ChooseStakeMode(app.GetStkManager(), *hostGuard);

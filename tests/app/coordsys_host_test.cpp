@@ -1,6 +1,7 @@
 // The coordinate-system screens as the menus open them, and the calculator's settings.
 
 #include "app/coordsys_host.h"
+#include "app/app_commands.h"
 #include "app/application.h"
 #include "app/document.h"
 #include "app/frame_modes.h"
@@ -171,6 +172,46 @@ TEST(CoordSysHost, TheMenusOpenTheCalculatorTheSelectionAndTheLocalTransformatio
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
   RunProgram(home.path());
   driver.Finish();
+}
+
+// Both import items of the import and export menu open the layer manager with its add command.
+TEST(MainMenu, TheLandXmlImportItemAddsALayerAsTheBackgroundImportDoes) {
+  QTemporaryDir home;
+  MakeSite(home);
+  CQuenterlodeApp* running = nullptr;
+  int imports = 0;
+  const auto record = [&] {
+    // The manager, once closed, brings the main menu back.
+    running->Commands().RegisterCommand(kCmdImportBackground, [&] {
+      ++imports;
+      running->GetFrame()->PostCommand(kCmdMainMenu);
+    });
+  };
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                record();
+                screen.Tap("Import LandXML");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import Background"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  {
+    CQuenterlodeApp app;
+    running = &app;
+    ASSERT_TRUE(app.InitInstance());
+    QApplication::exec();
+    app.ExitInstance();
+  }
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+  EXPECT_EQ(imports, 2);
 }
 
 TEST(CoordSysHost, ConfirmingTheSelectionWritesTheSystemAndThenTheVerticalModelToTheRawFile) {

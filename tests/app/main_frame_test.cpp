@@ -240,6 +240,52 @@ TEST(MainFrame, HidingThePointStakeBarEndsASurfaceStaking) {
   EXPECT_EQ(frame.GetFrameMode(), 3);
 }
 
+// The current point is shown by the point tool in modes 3 to 6 only; without a point, the stored point
+// of its name is shown again and handed on as the next point to stake.
+TEST(MainFrame, TheCurrentPointIsShownInModesThreeToSixAndAgainFromTheStoreWithoutAPoint) {
+  std::vector<QString> shown, staked;
+  FrameEnvironment environment = ReadyEnvironment();
+  environment.showPointTool = [&](const Pnt& point) { shown.push_back(point.name); };
+  environment.stakeNextPoint = [&](const Pnt& point) {
+    staked.push_back(point.name);
+    EXPECT_DOUBLE_EQ(point.northing, 5000.25);
+  };
+  environment.findStoredPoint = [](const QString& name) -> std::optional<Pnt> {
+    if (name != "10") return std::nullopt;
+    Pnt point;
+    point.name = name;
+    point.northing = 5000.25;
+    return point;
+  };
+  CMainFrame frame(environment);
+  frame.SetCurrentPoint(nullptr);
+  EXPECT_TRUE(shown.empty()) << "no current point yet";
+
+  Pnt picked;
+  picked.name = "10";
+  for (const int mode : {2, 3, 6, 7}) {
+    frame.SetFrameMode(mode);
+    frame.SetCurrentPoint(&picked);
+  }
+  EXPECT_EQ(shown, (std::vector<QString>{"10", "10"}));
+  EXPECT_TRUE(staked.empty());
+  EXPECT_EQ(frame.CurrentPointName(), "10");
+
+  frame.SetFrameMode(3);
+  frame.SetCurrentPoint(nullptr);
+  EXPECT_EQ(shown.size(), 3u);
+  EXPECT_EQ(staked, std::vector<QString>{"10"});
+
+  picked.name = "11";  // not in the store
+  frame.SetCurrentPoint(&picked);
+  frame.SetCurrentPoint(nullptr);
+  EXPECT_EQ(staked.size(), 1u);
+  frame.ClearCurrentPoint();
+  frame.SetCurrentPoint(nullptr);
+  EXPECT_EQ(shown.size(), 4u);
+  EXPECT_EQ(staked.size(), 1u);
+}
+
 TEST(MainFrame, ABarsHelpPageIsLookedUpOnceARun) {
   QTemporaryDir dir;
   HelpApp app;
