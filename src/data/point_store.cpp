@@ -247,23 +247,11 @@ int CSvPnts::StorePoint(Pnt* record, int overwrite, int surface, int role, int d
   return 1;
 }
 
-int CSvPnts::GetNextPnt(Pnt& record) {
-  if (!m_group || m_group->GetPointCollection().GetCount() == 0) return 0;
-  if (record.name.isEmpty()) {
-    CgPointQV* first = GetFirstPoint();
-    if (!first) return 0;
-    first->GetPnt(&record);
-    return 1;
-  }
-  if (!FindPoint(record.name) || !m_group->Table().RecFind(record.name) || !m_group->Table().RecNext()) return 0;
-  CgPointQV* next = PointOfRecord();
-  if (!next) return 0;
-  next->GetPnt(&record);
-  record.source = PntSource::MainGroup;
-  return 1;
-}
+int CSvPnts::GetNextPnt(Pnt& record) { return GetNeighbourPnt(record, true); }
 
-int CSvPnts::GetPrevPnt(Pnt& record) {
+int CSvPnts::GetPrevPnt(Pnt& record) { return GetNeighbourPnt(record, false); }
+
+int CSvPnts::GetNeighbourPnt(Pnt& record, bool next) {
   if (!m_group || m_group->GetPointCollection().GetCount() == 0) return 0;
   if (record.name.isEmpty()) {
     CgPointQV* first = GetFirstPoint();
@@ -271,10 +259,11 @@ int CSvPnts::GetPrevPnt(Pnt& record) {
     first->GetPnt(&record);
     return 1;
   }
-  if (!FindPoint(record.name) || !m_group->Table().RecFind(record.name) || !m_group->Table().RecPrev()) return 0;
-  CgPointQV* previous = PointOfRecord();
-  if (!previous) return 0;
-  previous->GetPnt(&record);
+  if (!FindPoint(record.name) || !m_group->Table().RecFind(record.name)) return 0;
+  if (!(next ? m_group->Table().RecNext() : m_group->Table().RecPrev())) return 0;
+  CgPointQV* neighbour = PointOfRecord();
+  if (!neighbour) return 0;
+  neighbour->GetPnt(&record);
   record.source = PntSource::MainGroup;
   return 1;
 }

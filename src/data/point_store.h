@@ -211,6 +211,8 @@ class CSvPnts : public CSvPnts_ZUZeze {
   /// Rebuilds the active surface now, or once at the end of the running batch.
   void RebuildSurface();
   [[nodiscard]] lx::CgPointQV* PointOfRecord();
+  /// The point after `record` in the table's order, or before it; the first point for a record without a name.
+  int GetNeighbourPnt(Pnt& record, bool next);
   void Remember(const QString& name);
 
   class NameLookup : public IPointLookup {
