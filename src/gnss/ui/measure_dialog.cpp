@@ -206,10 +206,11 @@ void CGPSMeasureDlg::OnStartPostProcessing() {
 }
 
 void CGPSMeasureDlg::OnPositionNotice() {
-  m_host.TakeNotice();
   // A notice queued before the notices were switched off belongs to no occupation.
-  if (m_bLeft || !m_noticesOn) return;
-  if (!m_host.GetLatestData(m_latest)) return;
+  G2Data epoch;
+  const bool taken = m_host.TakeMeasureEpoch(epoch);
+  if (m_bLeft || !m_noticesOn || !taken) return;
+  m_latest = epoch;
   if (m_host.AddOccupationEpoch(m_latest, m_statistics, m_bStartRequested ? 1 : 0) == 1) m_bComplete = true;
   m_latest.ApplyCorrectionAgeLimit(Tolerance().Solution, m_settings.maxAge, 0, 0);
   ShowLive();
@@ -372,10 +373,11 @@ int CGPSMeasureDlg::StoreOffsetPoint() {
 }
 
 int CGPSMeasureDlg::StoreCheckShot() {
+  // The check shot ends in every case, also when its check point went while the antenna stood on the
+  // point: the bar's measurement mode comes back and the status line is cleared, as after a shot.
   Pnt checkPoint;
-  if (!m_host.GetCheckPoint(checkPoint)) return 1;
   int result = 1;
-  if (m_host.RunCheckShot(checkPoint, m_point)) {
+  if (m_host.GetCheckPoint(checkPoint) && m_host.RunCheckShot(checkPoint, m_point)) {
     result = RunStoreDialog(StoreFlags(), true) == 1 ? 1 : 0;
     if (result == 1) WriteStoreRecords(false);
   }

@@ -71,8 +71,10 @@ class IGnssMeasureHost {
   virtual void SetStatic(bool on) = 0;
   /// The manager posts a notice after each new position while this is on.
   virtual void SetPositionNotices(bool on) = 0;
-  /// The notice was taken: the next position may post another.
-  virtual void TakeNotice() = 0;
+  /// Takes the position notice (the next position may post another) and the epoch behind it: true with an
+  /// epoch the occupation has not had, false when none could be read or a second notice came for the epoch
+  /// already taken.
+  virtual bool TakeMeasureEpoch(G2Data& data) = 0;
   [[nodiscard]] virtual QString SolutionText(int code) const = 0;
   virtual void BeginOccupation(const structToleranceG2& tolerance) = 0;
   /// 1 when the occupation is complete, else 4; `statistics` receives the occupation's statistics.

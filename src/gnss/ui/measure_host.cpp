@@ -37,7 +37,7 @@ void G2MeasureHost::SetStatic(bool on) {
 
 void G2MeasureHost::SetPositionNotices(bool on) { m_manager.m_bNotifyMeasureDlg = on ? 1 : 0; }
 
-void G2MeasureHost::TakeNotice() { m_manager.TakeMeasureNotice(); }
+bool G2MeasureHost::TakeMeasureEpoch(G2Data& data) { return m_manager.TakeMeasureEpoch(data) == 1; }
 
 QString G2MeasureHost::SolutionText(int code) const { return m_manager.GetSolutionText(code, 1); }
 

@@ -23,7 +23,7 @@ class G2MeasureHost : public IGnssMeasureHost {
   void WriteEvent(int code, const QString& name, const QString& description) override;
   void SetStatic(bool on) override;
   void SetPositionNotices(bool on) override;
-  void TakeNotice() override;
+  bool TakeMeasureEpoch(G2Data& data) override;
   [[nodiscard]] QString SolutionText(int code) const override;
   void BeginOccupation(const structToleranceG2& tolerance) override;
   int AddOccupationEpoch(const G2Data& snapshot, G2DataStatistics& statistics, int startRequested) override;

@@ -362,6 +362,84 @@ TEST_F(Manager, EachEpochReachesTheMeasureDialogAndAutomaticRecordingOnce) {
   g2.Disconnect(0);
 }
 
+TEST_F(Manager, AnHourAtTwentyHertzCountsNoEpochTwiceAndKeepsItsListsToOneEpoch) {
+  // A rover walking north at 1 m/s for an hour, an epoch every 0.05 s, sent as fast as the terminal takes it.
+  constexpr int kEpochs = 3600 * 20;
+  const QDateTime start(QDate(2026, 6, 15), QTime(17, 0), Qt::UTC);
+  simulator::NmeaReceiver receiver({{34.05, -117.2, 350, 0}, {34.10, -117.2, 350, 0}}, 1.0, start);
+  receiver.SetCorrectionsAssumed(true);
+  PseudoTerminal peer;
+  peer.Open();
+  PortMap::Shared().Set(3, peer.SlavePath());
+  G2 g2(&app);
+  structProfileG2& profile = g2.Config().m_Profile;
+  profile.GNSSModel = 0x400001;
+  profile.GNSSMode = kRoleRover;
+  profile.port.Port = 3;
+  profile.port.Baud = 9600;
+  profile.AutoRecordMode = 2;  // by time, every epoch
+  profile.AutoRecordTime = 0;
+  Event notice;
+  for (auto signal : {&G2::AutoRecordNotice, &G2::SetTrackNotice})
+    QObject::connect(
+        &g2, signal, &g2, [&] { notice.Set(); }, Qt::DirectConnection);
+  std::atomic<bool> sent{false}, stop{false};
+  std::thread sender([&] {
+    for (int k = 0; k < kEpochs && !stop; ++k) {
+      const QByteArray epoch = receiver.NextEpoch(0.05);
+      if (!peer.Write(epoch.constData(), std::size_t(epoch.size()))) break;
+    }
+    sent = true;
+    notice.Set();
+  });
+  // The driver finds the receiver talking; the first epochs go by before recording starts.
+  const int connected = g2.Connect();
+  if (connected == 1) g2.OnMeasureButton(kGnssMeasureAutoRecord);
+  if (connected != 1) {
+    stop = true;
+    sender.join();
+  }
+  ASSERT_EQ(connected, 1) << app.error.toStdString();
+  const QDateTime last = start.addMSecs(qint64(kEpochs) * 50);
+  std::vector<double> measured;  // latitudes, degrees
+  QDateTime lastMeasured;
+  int satellites = -1;
+  bool listsGrew = false;
+  G2Data data;
+  // The screen's thread: each notice handled as the program does, and the measure path asking after each.
+  while (!sent || !g2.GetLatestData(data) || data.position.time != last) {
+    if (!sent) {
+      ASSERT_TRUE(notice.Wait(1h));
+    }
+    g2.OnAutoRecordNotice();
+    g2.OnSetTrackNotice();
+    G2Data epoch;
+    if (g2.TakeMeasureEpoch(epoch) == 1) {
+      measured.push_back(epoch.position.geodetic.latitude);
+      lastMeasured = epoch.position.time;
+      const int count = epoch.satellites.GetCount();
+      if (satellites < 0) satellites = count;
+      listsGrew = listsGrew || count > satellites;
+    }
+  }
+  sender.join();
+  g2.Disconnect(0);
+
+  // Fix times are whole seconds; the walk tells the epochs apart. Every epoch the measure path took lies
+  // north of the one before, and the last is the hour's last.
+  ASSERT_FALSE(measured.empty());
+  for (std::size_t k = 1; k < measured.size(); ++k) ASSERT_LT(measured[k - 1], measured[k]) << k;
+  EXPECT_EQ(lastMeasured, last);
+  // Automatic recording stored each epoch at most once: each point lies north of the one before.
+  ASSERT_GT(app.stored.size(), 1u);
+  for (std::size_t k = 1; k < app.stored.size(); ++k)
+    ASSERT_GT(app.stored[k].northing, app.stored[k - 1].northing) << k;
+  EXPECT_LE(app.stored.size(), std::size_t(kEpochs));
+  // A satellite series replaces the last: the published list never holds more than one epoch's satellites.
+  EXPECT_GT(satellites, 0);
+  EXPECT_FALSE(listsGrew);
+}
+
 TEST_F(Manager, ModelsWithoutADriverDoNotConnect) {
   G2 g2(&app);
   g2.Config().m_Profile.GNSSModel = 0x80001;  // a make whose protocol isn't built

@@ -82,7 +82,15 @@ struct Host : IGnssMeasureHost {
   void WriteEvent(int code, const QString& name, const QString&) override { events << QSprintf("%d %s", code, name); }
   void SetStatic(bool on) override { staticCalls.push_back(on); }
   void SetPositionNotices(bool on) override { notices = on; }
-  void TakeNotice() override {}
+  /// Epochs the receiver has published so far; -1: each notice comes with an epoch of its own.
+  long published = -1;
+  long taken = 0;
+  bool TakeMeasureEpoch(G2Data& data) override {
+    if (!hasData || (published >= 0 && taken == published)) return false;
+    taken = published >= 0 ? published : taken + 1;
+    data = latest;
+    return true;
+  }
   QString SolutionText(int code) const override { return QSprintf("S%d", code); }
   void BeginOccupation(const structToleranceG2&) override { epochs = 0; }
   int AddOccupationEpoch(const G2Data&, G2DataStatistics& out, int) override {
@@ -372,6 +380,28 @@ TEST(GnssMeasure, TheManagersNoticesReachTheDialogQueued) {
   EXPECT_EQ(host.written.size(), 1u);
 }
 
+TEST(GnssMeasure, ASecondNoticeForTheSameEpochAddsNothingToTheOccupation) {
+  G2 manager;
+  Host host;
+  host.published = 0;
+  host.completeAt = 2;
+  ScreenDriver driver;
+  driver.Expect("CGPSMeasureDlg", [&](Screen& screen) {
+    host.published = 1;
+    emit manager.MeasureDialogNotice();
+    emit manager.MeasureDialogNotice();  // posted again before the first one was handled
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.epochs, 1);
+    host.published = 2;
+    emit manager.MeasureDialogNotice();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.epochs, 2);
+    screen.Tap(CLoadStr(text::GnssStore));
+  });
+  EXPECT_EQ(RunGnssMeasurement(manager, host, kGnssModeMeasure, nullptr), 1);
+  driver.Finish();
+}
+
 }  // namespace
 
 TEST(GnssMeasure, AStakedPointGoesToTheStakeoutBarAndItsRecordsAreStakeRecords) {
@@ -422,11 +452,10 @@ TEST(GnssMeasure, ACheckShotStoresOnlyWhenThePickedPointsCheckIsAccepted) {
     int shots;
     std::size_t written;
     QStringList events;
-    int ends;
   } cases[] = {
-      {false, true, 0, 0, {"0 ", "1 "}, 0},  // no check point: OK only closes the occupation
-      {true, true, 1, 1, {"0 ", "1 7"}, 1},
-      {true, false, 1, 0, {"0 ", "1 "}, 1},
+      {false, true, 0, 0, {"0 ", "1 "}},  // no check point: OK only closes the occupation
+      {true, true, 1, 1, {"0 ", "1 7"}},
+      {true, false, 1, 0, {"0 ", "1 "}},
   };
   for (const auto& c : cases) {
     Host host;
@@ -443,6 +472,6 @@ TEST(GnssMeasure, ACheckShotStoresOnlyWhenThePickedPointsCheckIsAccepted) {
     EXPECT_EQ(host.checkShots, c.shots) << c.picked << c.accepted;
     EXPECT_EQ(host.written.size(), c.written) << c.picked << c.accepted;
     EXPECT_EQ(host.events, c.events) << c.picked << c.accepted;
-    EXPECT_EQ(host.checkEnds, c.ends) << "a check shot that ran is ended";
+    EXPECT_EQ(host.checkEnds, 1) << "the check shot is ended in every case";
   }
 }
