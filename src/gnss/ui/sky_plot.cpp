@@ -6,6 +6,7 @@
 #include "platform/widgets/grid.h"
 #include "platform/widgets/icons.h"
 
+#include <QHeaderView>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QTimer>
@@ -129,7 +130,8 @@ void CSkyPlotView::Compose(QPaintDevice& target) {
   painter.drawPixmap(0, 0, m_background);
   painter.setFont(font());
   const SkyPlotGeometry g(width(), height());
-  const int s = std::max(4, static_cast<int>(0.3 * QFontMetrics(font()).height()));
+  const int t = QFontMetrics(font()).height();
+  const int s = std::max(4, static_cast<int>(0.3 * t));
   if (m_mask != 0) {
     painter.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
@@ -142,7 +144,9 @@ void CSkyPlotView::Compose(QPaintDevice& target) {
     painter.setPen(QPen(colour, 1));
     painter.setBrush(satellite.used ? colour : QColor(Qt::white));
     painter.drawEllipse(at, s, s);
-    painter.drawText(QPoint(at.x() + s, at.y() - s), QSprintf("%d", satellite.id));
+    // The bottom-left corner of the text's cell, not its baseline, sits at (x + s, y - s).
+    painter.drawText(QRect(at.x() + s, at.y() - s - t, 10 * t, t), Qt::AlignLeft | Qt::AlignBottom,
+                     QSprintf("%d", satellite.id));
   }
 }
 
@@ -238,7 +242,15 @@ void CGPSDlgSkyPlot::BuildList() {
   m_rowIcons.clear();
   m_grid->SetColumns(captions);
   m_grid->SetListMode(false);
-  m_grid->AutoSizeColumns();
+  m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Up to five columns share the grid's width; more are sized to what they hold.
+  QHeaderView* header = m_grid->horizontalHeader();
+  if (m_grid->GetColumnCount() > 5) {
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->AutoSizeColumns();
+  } else {
+    header->setSectionResizeMode(QHeaderView::Stretch);
+  }
   m_listMask = mask;
   m_listBuilt = true;
 }

@@ -108,6 +108,28 @@ TEST(NtripMountpoint, TheGridShowsEveryFieldAndPreselectsTheLastStoredMatch) {
   EXPECT_TRUE(source.stored.empty());
 }
 
+TEST(NtripMountpoint, AFiveThousandMountpointTableOpensOnTheStoredOneAndScrollsToItsEnd) {
+  Source source;
+  for (int i = 0; i < 5000; ++i) source.Add(QString("M%1").arg(i), "RTCM 3", i % 3, i % 2);
+  source.profile.NTRIPCasterMountpoint = "M4321";
+  ScreenDriver driver;
+  driver.Expect("CGPSDlgNTRIP", [&](Screen& screen) {
+    CGridCtrl& grid = *Dialog(screen).Grid();
+    ASSERT_EQ(grid.GetRowCount(), 5000);
+    EXPECT_EQ(grid.GetSelectedRow(), 4322);
+    const QModelIndex stored = grid.model()->index(4321, 0);
+    EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(stored))) << "scrolled into view";
+    grid.scrollToBottom();
+    EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(grid.model()->index(4999, 0))));
+    EXPECT_EQ(grid.GetItemText(5000, 0), "M4999");
+    EXPECT_EQ(grid.GetItemText(5000, 4), "RTK L1");
+    screen.Tap("Cancel");
+  });
+  CGPSDlgNTRIP dialog(source);
+  EXPECT_EQ(dialog.DoModal(), 2);
+  driver.Finish();
+}
+
 TEST(NtripMountpoint, ConfirmingStoresTheChoiceAndConnects) {
   Source source;
   source.Add("ONE", "RTCM 2", 0, 0);

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +69,22 @@ TEST(SkyPlot, PlacesSatellitesAndTheMaskRingOnThePlotArea) {
   EXPECT_EQ(frame.pixelColor(140, 150), QColor(0, 170, 0));       // used: filled in its system's colour
   EXPECT_EQ(frame.pixelColor(60, 150), QColor(Qt::white));        // not used: a ring with white fill
   EXPECT_EQ(frame.pixelColor(100 + 71, 150), QColor(255, 0, 0));  // the mask ring, on a dash
+
+  // The identifier's text cell has its bottom-left corner at (x + s, y - s): the digits end a descent
+  // above that line, not on it.
+  source.data.satellites.Clear();
+  AddSatellite(source.data, 7, kSystemGps, 0, 90, 1, 40);
+  view.SetSatellites(source.data.satellites, 0, 38);
+  const QImage label = view.Frame();
+  const QFontMetrics metrics(view.font());
+  const int s = std::max(4, static_cast<int>(0.3 * metrics.height()));
+  ASSERT_GE(metrics.descent(), 2);
+  int lowest = -1;
+  for (int y = 150 - s - metrics.height(); y <= 150 - s; ++y)
+    for (int x = 100 + s + 1; x <= 100 + s + metrics.horizontalAdvance("7"); ++x)
+      if (label.pixelColor(x, y) != QColor(Qt::white)) lowest = std::max(lowest, y);
+  EXPECT_GT(lowest, 0) << "the identifier is drawn";
+  EXPECT_LE(lowest, 150 - s - metrics.descent());
 }
 
 TEST(SkyPlot, ListColumnsFollowTheSignalMaskAndCellsShowUseAndSignals) {
@@ -86,11 +105,14 @@ TEST(SkyPlot, ListColumnsFollowTheSignalMaskAndCellsShowUseAndSignals) {
     EXPECT_EQ(dialog.List()->Model().headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "SNR");
     EXPECT_EQ(dialog.RowIcon(1), icon::SatelliteUsed.id);
     EXPECT_EQ(dialog.RowIcon(2), icon::SatelliteTracked.id);
+    EXPECT_EQ(dialog.List()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(dialog.List()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);  // five columns
 
     source.data.satellites.signalMask = 3;
     source.data.satellites.GetAt(1)->snr[1] = 38;
     dialog.Refresh();  // what the timer runs every five seconds
     EXPECT_EQ(dialog.List()->GetColumnCount(), 6);
+    EXPECT_EQ(dialog.List()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);  // sized
     EXPECT_EQ(dialog.List()->Model().headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
               CLoadStr(text::Signal1Column));
     EXPECT_EQ(screen.Row(1).last(), "38.0");
