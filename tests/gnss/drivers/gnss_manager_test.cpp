@@ -405,11 +405,14 @@ TEST_F(Manager, AnHourAtTwentyHertzCountsNoEpochTwiceAndKeepsItsListsToOneEpoch)
   QDateTime lastMeasured;
   int satellites = -1;
   bool listsGrew = false;
-  G2Data data;
-  // The screen's thread: each notice handled as the program does, and the measure path asking after each.
-  while (!sent || !g2.GetLatestData(data) || data.position.time != last) {
+  // The screen's thread: each notice handled as the program does, and the measure path asking after each,
+  // until the measure path has had the hour's last epoch. The guard only keeps a broken driver from hanging.
+  const auto guard = std::chrono::steady_clock::now() + 120s;
+  while (!sent || lastMeasured != last) {
     if (!sent) {
       ASSERT_TRUE(notice.Wait(1h));
+    } else {
+      ASSERT_LT(std::chrono::steady_clock::now(), guard) << "the last epoch never came";
     }
     g2.OnAutoRecordNotice();
     g2.OnSetTrackNotice();
