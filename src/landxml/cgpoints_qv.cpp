@@ -99,8 +99,18 @@ struct CgPointsQV::CoincidenceIndex {
 };
 
 CgPointsQV::CgPointsQV(Object* parent, IUserPrompt* prompt, IPointDrawer* drawer)
-    : CgPoints(parent), m_table(prompt), m_prompt(prompt), m_drawer(drawer), m_now([] {
-        return QDateTime::currentDateTime();
+    : CgPoints(parent),
+      m_table(prompt),
+      m_prompt(prompt),
+      m_drawer(drawer),
+      m_now([second = qint64(-1), local = QDateTime()]() mutable {
+        // Stamps are to the second; the local time (a time-zone lookup) is taken once per second.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (now / 1000 != second) {
+          second = now / 1000;
+          local = QDateTime::fromMSecsSinceEpoch(now);
+        }
+        return local;
       }) {}
 
 CgPointsQV::~CgPointsQV() {
@@ -202,7 +212,10 @@ int CgPointsQV::LoadFromTable(IProgress* progress, const std::function<void()>& 
 
 QString CgPointsQV::MakeTimeStamp() const {
   const QDateTime now = m_now();
-  return now.toString(QStringLiteral("yyyy'-'MM'-'dd")) + 'T' + now.toString(QStringLiteral("HH':'mm':'ss"));
+  const QDate date = now.date();
+  const QTime time = now.time();
+  return QString::fromStdString(Sprintf("%04d-%02d-%02dT%02d:%02d:%02d", date.year(), date.month(), date.day(),
+                                        time.hour(), time.minute(), time.second()));
 }
 
 CgPointQV* CgPointsQV::Find(const QString& name) const {

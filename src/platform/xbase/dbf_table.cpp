@@ -1,6 +1,5 @@
 #include "platform/xbase/dbf_table.h"
 
-#include "platform/base/format.h"
 #include "platform/base/numbers.h"
 
 #include <QFile>
@@ -9,6 +8,7 @@
 #include <shapefil.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -110,6 +110,11 @@ struct DbfTable::Handle {
 };
 
 QByteArray FitUtf8(const QString& text, int maxChars, int maxBytes) {
+  // Most values fit whole: one encoding then, and no walk over the characters.
+  if (text.size() <= maxChars) {
+    QByteArray whole = text.toUtf8();
+    if (whole.size() <= maxBytes) return whole;
+  }
   QByteArray out;
   int chars = 0;
   for (qsizetype i = 0; i < text.size() && chars < maxChars; ++chars) {
@@ -347,12 +352,18 @@ bool DbfTable::WriteText(int record, int field, const QString& text) {
 bool DbfTable::WriteNumber(int record, int field, double value) {
   const FieldDef def = Field(field);
   if (!std::isfinite(value)) return false;
-  const std::string text = Sprintf("%*.*f", def.width, def.decimals, value);
-  if (static_cast<int>(text.size()) > def.width) {
+  // Shortest correctly rounded fixed form, right-aligned in the field as "%*.*f" would write it.
+  char digits[400];
+  const auto [end, fault] =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, def.decimals);
+  const int length = fault == std::errc() ? static_cast<int>(end - digits) : def.width + 1;
+  if (length > def.width) {
     m_error = QStringLiteral("the number %1 does not fit field %2").arg(value).arg(def.name);
     return false;
   }
-  return WriteRaw(record, field, QByteArray::fromStdString(text));
+  QByteArray text(def.width - length, ' ');
+  text.append(digits, length);
+  return WriteRaw(record, field, text);
 }
 
 bool DbfTable::WriteBlank(int record, int field) { return WriteRaw(record, field, QByteArray()); }
