@@ -83,7 +83,10 @@ int CCgPointDBQV::Reindex() {
 int CCgPointDBQV::RecAdd(CgPoint& point, bool flush) {
   if (!point.hasValue_Name() || point.getName().isEmpty() || NameTaken(point.getName())) return 0;
   if (!AppendBlankRecord()) return 0;
-  if (!PointToRecord(point)) {
+  m_appendedBlank = true;
+  const int filled = PointToRecord(point);
+  m_appendedBlank = false;
+  if (!filled) {
     // The record stays blank and unnamed: the index never sees it.
     BlankCurrent();
     return 0;
@@ -99,7 +102,7 @@ int CCgPointDBQV::RecUpdate(CgPoint& point, bool flush) {
 }
 
 int CCgPointDBQV::PointToRecord(CgPoint& point) {
-  if (!BlankCurrent()) return 0;
+  if (!m_appendedBlank && !BlankCurrent()) return 0;
   bool ok = true;
   if (point.hasValue_Name()) ok &= WriteText(PointField::Name, CreatePaddedName(point.getName()));
   if (point.hasValue_Desc()) {

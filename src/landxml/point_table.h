@@ -59,6 +59,8 @@ class CCgPointDBQV : public CCgPointDB {
 
  private:
   IUserPrompt* m_prompt;
+  /// The current record was appended blank just now, so filling it needs no clearing first.
+  bool m_appendedBlank = false;
 };
 
 }  // namespace lx

@@ -1,6 +1,6 @@
-// The import of a coordinate file of 100,000 points into a new job, with its table and raw records, and the
-// export of those points in the short format and as the GNSS report; the sizes beside show that both grow
-// linearly.
+// The import of a coordinate file of 100,000 points into a new job, with its table and raw records, beside
+// ogr2ogr turning the same file into a shapefile; and the export of those points in the short format and as
+// the GNSS report. The sizes beside show that import and export grow linearly.
 
 #include "data/coordinate_export.h"
 #include "data/coordinate_import.h"
@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -65,6 +66,39 @@ void BM_Import(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Import)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int kYardstickPoints = 100000;
+
+void measured(benchmark::State& state) {
+  QTemporaryDir inputs;
+  const QString path = WriteInput(inputs, kYardstickPoints);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto job = std::make_unique<Job>();
+    state.ResumeTiming();
+    if (job->Import(path) != kYardstickPoints) state.SkipWithError("not every point was imported");
+    state.PauseTiming();
+    job.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(measured)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void yardstick(benchmark::State& state) {
+  QTemporaryDir inputs;
+  const QString path = WriteInput(inputs, kYardstickPoints);
+  for (auto _ : state) {
+    QProcess process;
+    process.start(QStringLiteral("ogr2ogr"),
+                  {QStringLiteral("-overwrite"), QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"),
+                   inputs.filePath(QStringLiteral("out.shp")), path, QStringLiteral("-oo"),
+                   QStringLiteral("HEADERS=NO"), QStringLiteral("-oo"), QStringLiteral("Y_POSSIBLE_NAMES=field_2"),
+                   QStringLiteral("-oo"), QStringLiteral("X_POSSIBLE_NAMES=field_3"), QStringLiteral("-oo"),
+                   QStringLiteral("Z_POSSIBLE_NAMES=field_4")});
+    if (!process.waitForFinished(600000) || process.exitCode() != 0) state.SkipWithError("ogr2ogr did not run");
+  }
+}
+BENCHMARK(yardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Export(benchmark::State& state) {
   QTemporaryDir inputs;
