@@ -380,7 +380,8 @@ void QLMView::FitWorld(Vec3* centre) {
     const Vec3 direction = scene::Normalized(camera.position - camera.target);
     camera.target = {cx, cy, 0};
     camera.position = camera.target + (scene::Length(direction) > 0 ? direction : Vec3{0, 0, 1}) * (d * 2.5);
-    if (gh > 0 && gw / gh > aspect) {
+    // A box without height (points along one northing) is wider than any window.
+    if (gh <= 0 || gw / gh > aspect) {
       camera.fieldWidth = gw;
       camera.fieldHeight = gw / aspect;
     } else {

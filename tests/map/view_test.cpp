@@ -85,6 +85,15 @@ TEST(MapCamera, FitWorldGrowsTinyDrawingsAndKeepsTheFieldForNone) {
   EXPECT_DOUBLE_EQ(f.view.GetCamera().fieldWidth, 102);
 }
 
+TEST(MapCamera, FitWorldOnADrawingWithoutHeightFitsItsWidth) {
+  // Points on one northing (a straight east-west line): the box has no height, so the width sets the field.
+  ViewFixture f;
+  f.DrawPoints(1, {{1000, 2000, 0}, {1100, 2000, 0}});
+  f.view.FitWorld();
+  EXPECT_DOUBLE_EQ(f.view.GetCamera().fieldWidth, 110);
+  EXPECT_DOUBLE_EQ(f.view.GetCamera().fieldHeight, 55);
+}
+
 TEST(MapCamera, BoxesLinesObjectsAndSteps) {
   ViewFixture f;
   f.view.FitCameraToBox(100, 0, 50, 0, 0, 0.1, 0);
