@@ -568,8 +568,11 @@ void G2::AutoRecordPoint() {
 void G2::UpdateTrack(G2Data data) {
   double north = 0, east = 0, elevation = 0;
   const bool converted = ProjectPosition(data, north, east, elevation);
-  const double gridNorth = north, gridEast = east, gridElevation = elevation;
   if (converted && m_host) m_host->ToProjectCoordinates(north, east, elevation);
+  // The track point lies in the project's frame, after its local transformation, back in metres: the course
+  // is then the direction the arrow moves on the map.
+  const double perMetre = m_host ? m_host->ToProjectDistance(1.0) : 1.0;
+  const double toMetres = perMetre != 0 ? 1.0 / perMetre : 1.0;
   G2DataPosition& position = data.position;
   if (position.solutionType == kSolutionNone) {
     position.speed = 0;
@@ -580,9 +583,9 @@ void G2::UpdateTrack(G2Data data) {
     // A position that could not be converted, or no time passed, keeps the previous track point.
     if (converted && (m_dwLastTrackTick == 0 || now != m_dwLastTrackTick)) {
       Pnt here;
-      here.northing = gridNorth;
-      here.easting = gridEast;
-      here.elevation = gridElevation;
+      here.northing = north * toMetres;
+      here.easting = east * toMetres;
+      here.elevation = elevation * toMetres;
       if (m_dwLastTrackTick != 0) {
         course = azm(m_LastTrackPnt, here);
         speed = dist(m_LastTrackPnt, here) / (double(now - m_dwLastTrackTick) * 0.001);

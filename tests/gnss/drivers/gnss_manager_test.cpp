@@ -113,7 +113,10 @@ class FakeApplication : public IGnssHost {
   void AddToLinework(const Pnt&) override { ++lineworkPoints; }
   [[nodiscard]] double ToProjectDistance(double metres) const override { return metres; }
   void PlaySound(int) override {}
-  void ToProjectCoordinates(double&, double&, double&) override {}
+  void ToProjectCoordinates(double& north, double& east, double&) override {
+    if (quarterTurn) std::swap(north, east), east = -east;  // a local frame turned a quarter circle
+  }
+  bool quarterTurn = false;
   void SetCurrentPosition(double north, double east, double, double speed, double course) override {
     arrows.push_back({north, east, speed, course});
   }
@@ -488,11 +491,29 @@ TEST_F(Manager, TrackSpeedAndCourseFromTheLastTwoPositions) {
   EXPECT_NEAR(dist(a, b), 3, 0.01);
   EXPECT_EQ(app.arrows[3].speed, 2.5);
   EXPECT_EQ(app.arrows[3].course, kGnssUnknown);
+  // In a local frame turned a quarter circle the course turns with the arrow's positions.
+  app.quarterTurn = true;
+  data.position.speed = kGnssUnknown;
+  Clock::SetSpeed(1e6);
+  std::this_thread::sleep_for(1ms);
+  Clock::SetSpeed(1e-9);
+  g2.UpdateTrack(data);
+  Clock::SetSpeed(1e6);
+  std::this_thread::sleep_for(1ms);
+  Clock::SetSpeed(1e-9);
+  data.position.geodetic.latitude += 3 / 110922.0;
+  g2.UpdateTrack(data);
+  ASSERT_EQ(app.arrows.size(), 6u);
+  Pnt c, d;
+  c.northing = app.arrows[4].north, c.easting = app.arrows[4].east;
+  d.northing = app.arrows[5].north, d.easting = app.arrows[5].east;
+  EXPECT_NEAR(app.arrows[5].course, azm(c, d), 1e-6);
+  app.quarterTurn = false;
   // No position: the bar shows it, the arrow stays.
   data.position.solutionType = kSolutionNone;
   g2.UpdateTrack(data);
-  EXPECT_EQ(app.arrows.size(), 4u);
-  EXPECT_EQ(app.readings.size(), 5u);
+  EXPECT_EQ(app.arrows.size(), 6u);
+  EXPECT_EQ(app.readings.size(), 7u);
   Clock::SetSpeed(1000);
 }
 
