@@ -147,6 +147,9 @@ class CAppCommands {
   /// The stakeout bar's view of each position the map takes, and of each total-station reading before it.
   std::function<void(double northing, double easting, double elevation)> livePosition;
   std::function<void(const Shot& reading)> stakeInstrumentShot;
+  /// The instrument's position is gone: `gnss` false when the total station lost the prism or its link, true
+  /// when the receiver lost its fix or its link.
+  std::function<void(bool gnss)> stakePositionLost;
   /// The stakeout bar's shot from the instrument to its design point; false without a complete one.
   std::function<bool(Shot& shot)> stakeTurnShot;
   /// Stakes one chosen point, the stake mode chosen first as the stake key does; false when nothing started.

@@ -130,7 +130,10 @@ int CGnssHost::InstrumentKind() const { return m_app.GetInstrumentKind(); }
 
 void CGnssHost::SetObservationMode(int mode) { Call(m_app.Commands().gnss.setObservationMode, mode); }
 void CGnssHost::ShowObservationToolbar(bool on) { Call(m_app.Commands().gnss.showObservationToolbar, on); }
-void CGnssHost::ShowGnssReading(const G2Data& data) { Call(m_app.Commands().gnss.showReading, data); }
+void CGnssHost::ShowGnssReading(const G2Data& data) {
+  Call(m_app.Commands().gnss.showReading, data);
+  if (data.valid != 1 || data.position.solutionType == kSolutionNone) Call(m_app.Commands().stakePositionLost, true);
+}
 void CGnssHost::ResetControlBar() { Call(m_app.Commands().resetInstrumentBar); }
 
 void CGnssHost::RefreshControlBar() {
@@ -141,6 +144,9 @@ void CGnssHost::RefreshControlBar() {
       [this] {
         m_refreshPending = false;
         Call(m_app.Commands().gnss.refreshBar);
+        const G2* receiver = m_app.GetGnss();
+        if (!receiver || !receiver->Driver() || !receiver->Driver()->IsPortActive())
+          Call(m_app.Commands().stakePositionLost, true);
       },
       Qt::QueuedConnection);
 }

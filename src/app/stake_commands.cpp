@@ -721,6 +721,16 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
       if (guard) guard->SetInstrumentShot(reading);
     };
     commands.stakeTurnShot = [guard](Shot& shot) { return guard && guard->GetTurnShot(shot); };
+    commands.stakePositionLost = [guard](bool gnss) {
+      if (guard) guard->PositionLost(gnss);
+    };
+    // The total station's own reports reach the bar on its thread, after any reading queued before them.
+    if (T2* driver = app.GetT2()) {
+      QObject::connect(driver, &T2::PositionArrowCleared, bar, [bar] { bar->PositionLost(false); });
+      QObject::connect(driver, &T2::RefreshRequested, bar, [bar, driver] {
+        if (driver->isConnected == 0) bar->PositionLost(false);
+      });
+    }
     QPointer<StakeBarHost> hostGuard(host);
     commands.RegisterAction(KeyMapAction::StakePnt, [hostGuard, &app] {
       if (!hostGuard) return false;

@@ -189,7 +189,11 @@ GuidanceUpdate StakeGuidance::SetCurrentPosition(double northing, double easting
     update.viewAzimuth = azimuth;
     update.mapLabel = label;
   }
-  if (!defined) return update;
+  if (!defined) {
+    // No position (the prism or the fix is lost): the guidance is undefined, never the last position's.
+    m_along = m_across = m_cutFill = m_distance = m_crossDist1 = kUndefined;
+    return update;
+  }
 
   const bool line = m_kind == StakeKind::Line && m_stakeObject && m_stakeObject->Alignment();
   if (line && m_slopeStake) {

@@ -1,7 +1,10 @@
 #include "app/stake_host.h"
 
 #include "app/application.h"
+#include "app/gnss_host.h"
 #include "app/main_frame.h"
+#include "gnss/core/gnss_data.h"
+#include "instruments/t2.h"
 #include "landxml/alignment.h"
 #include "measure/observation_pages.h"
 #include "measure/ui/observation_bar.h"
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 TEST(StakeHost, StakingSettingsPassBothWaysAndADeletedAlignmentIsForgotten) {
@@ -93,6 +97,60 @@ TEST(StakeHost, StakingShowsTheGuidanceOnTheObservationBarAndEndingItRestoresThe
     EXPECT_EQ(frame->ObservationToolbarShown(), c.shownBefore);
     EXPECT_EQ(readout->Pages().DisplayMode(), c.mode);
     EXPECT_EQ(readout->Pages().CurrentPage(), 0);
+  }
+  app.CloseApplication();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+}
+
+// What the total station and the receiver report of a lost prism, fix or link reaches the stake bar: its
+// position is lost until the next one arrives.
+TEST(StakeHost, TheInstrumentsReportsOfALostPositionReachTheStakeBar) {
+  QTemporaryDir home;
+  {
+    QFile file(home.filePath("kelvorn.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[SETTINGS]\nStartTips=-1\n");
+  }
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame* frame = app.GetFrame();
+  ASSERT_NE(frame, nullptr);
+  auto* stake = dynamic_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar));
+  ASSERT_NE(stake, nullptr);
+  T2* driver = app.GetT2();
+  ASSERT_NE(driver, nullptr);
+  G2Data noFix;
+  noFix.valid = 1;
+  noFix.position.solutionType = kSolutionNone;
+
+  const struct {
+    const char* event;
+    int kind;
+    std::function<void()> report;
+  } cases[] = {
+      {"the prism is lost", 2, [driver] { emit driver->PositionArrowCleared(); }},
+      {"the link is lost", 2,
+       [driver] {
+         driver->isConnected = 0;
+         emit driver->RefreshRequested();
+       }},
+      {"the fix is lost", 4, [&app, &noFix] { app.GetGnssHost().ShowGnssReading(noFix); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.event);
+    app.SetInstrumentKind(c.kind);
+    stake->StakeSurface();
+    stake->OnTimer();
+    stake->SetCurrentPosition(1000, 1000, 100);
+    ASSERT_FALSE(stake->IsPositionLost());
+    c.report();  // on the bar's own thread: handled at once
+    EXPECT_TRUE(stake->IsPositionLost());
+    EXPECT_FALSE(stake->Rows().canStore);
+    stake->SetCurrentPosition(1000, 1000, 100);
+    EXPECT_FALSE(stake->IsPositionLost());
+    stake->EndStaking(1);
   }
   app.CloseApplication();
   app.ExitInstance();

@@ -419,6 +419,8 @@ void CStakeBar::SetInstrumentShot(const Shot& reading) {
     return;
   }
   m_reading = reading;
+  if (m_displayMode == static_cast<int>(DisplayMode::TurnAngle) && IsDefined(reading.horizontalAngle))
+    m_positionLost = false;
   // The turn-angle rows follow the circle as it turns, with or without a distance.
   if (m_displayMode == static_cast<int>(DisplayMode::TurnAngle) && m_guidance.IsActive()) RefreshRows();
 }
@@ -426,7 +428,16 @@ void CStakeBar::SetInstrumentShot(const Shot& reading) {
 void CStakeBar::SetCurrentPosition(double northing, double easting, double elevation) {
   GuidanceContext context = m_host.Guidance();
   context.settings = &m_settings;
+  if (IsDefined(northing) && IsDefined(easting)) m_positionLost = false;
   ApplyUpdate(m_guidance.SetCurrentPosition(northing, easting, elevation, context));
+}
+
+void CStakeBar::PositionLost(bool gnss) {
+  const int kind = m_host.InstrumentKind();
+  if (gnss ? !IsGnssKind(kind) : !IsTotalStationKind(kind)) return;
+  m_positionLost = true;
+  m_reading = Shot{kUndefined, kUndefined, kUndefined, 0};
+  SetCurrentPosition(kUndefined, kUndefined, kUndefined);
 }
 
 void CStakeBar::ApplyUpdate(const GuidanceUpdate& update) {
@@ -459,6 +470,10 @@ void CStakeBar::RefreshRows() {
   context.angleToleranceSeconds = m_host.AngleToleranceSeconds();
   GuidanceRows rows;
   FillGuidanceRows(m_guidance, context, rows);
+  if (m_positionLost) {
+    rows.colours = {RowColour::None, RowColour::None, RowColour::None};
+    rows.canStore = false;
+  }
   m_rows = rows;
   for (int i = 0; i < 3; ++i) {
     m_rowLabels[i]->setText(m_rows.labels[i]);

@@ -153,6 +153,12 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void SetInstrumentShot(const Shot& reading);
   /// A position of the prism or rover (undefined values where there is none).
   void SetCurrentPosition(double northing, double easting, double elevation);
+  /// The total station lost the prism or its link (`gnss` false), or the receiver lost its fix or its link
+  /// (`gnss` true): the guidance becomes undefined, the rows show their placeholders and Store is disabled
+  /// until a new position arrives. A loss of the other instrument family changes nothing.
+  void PositionLost(bool gnss);
+  /// Whether the position was lost and no new one has arrived since.
+  [[nodiscard]] bool IsPositionLost() const { return m_positionLost; }
   /// The last reading reduced with the current setup; false without a reading.
   bool GetInstrumentPosition(Pnt& position);
   /// The shot the instrument must show on the design point (angles in degrees, distances in the display
@@ -242,6 +248,7 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   int m_displayMode = 1;
   bool m_fromLineDialog = false;
   bool m_cancelled = false;
+  bool m_positionLost = false;
   double m_savedCutSlope = 1;
   double m_savedFillSlope = 1;
 

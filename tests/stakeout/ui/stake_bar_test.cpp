@@ -4,6 +4,7 @@
 #include "data/raw_file.h"
 #include "landxml/cgpoints_qv.h"
 #include "platform/base/user_prompt.h"
+#include "platform/widgets/button.h"
 #include "stakeout/stake_list.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/texts.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -414,4 +416,111 @@ TEST_F(Bar, TheSketchMarksTheTargetAndTheToleranceSoundsOnlyOnChange) {
     int sound;
   } steps[] = {{1, 6}, {2, 0}, {0, 5}, {0, 0}, {kUndefined, 6}, {0.5 * tolerance, 5}};
   for (const auto& [distance, sound] : steps) EXPECT_EQ(ToleranceSound(distance, tolerance, state), sound) << distance;
+}
+
+namespace {
+
+/// The Store button of the bar, found by its caption.
+const CBtn* StoreButton(const CStakeBar& bar) {
+  for (const CBtn* button : bar.findChildren<CBtn*>())
+    if (button->text() == CLoadStr(text::StakeStore)) return button;
+  return nullptr;
+}
+
+struct LossCase {
+  const char* event;
+  int kind;   ///< The instrument kind that stakes.
+  bool gnss;  ///< Which family reported the loss.
+  int displayMode;
+  bool undefines;  ///< Whether the loss concerns the staking instrument.
+};
+
+}  // namespace
+
+TEST_F(Bar, ALostPositionShowsNoGuidanceAndNoStoreUntilANewPositionArrives) {
+  const LossCase cases[] = {
+      {"the total station lost the prism or its link", 2, false, 1, true},
+      {"the total station lost the prism, direction and distance shown", 2, false, 2, true},
+      {"the robot lost its link", 3, false, 1, true},
+      {"the receiver lost its fix or its link", 4, true, 1, true},
+      {"the receiver lost its fix, elevation shown", 16, true, 2, true},
+      {"a receiver not in use lost its link while a total station stakes", 2, true, 1, false},
+      {"a total station not in use lost its link while a receiver stakes", 4, false, 1, false},
+  };
+  for (const LossCase& c : cases) {
+    SCOPED_TRACE(c.event);
+    host.kind = c.kind;
+    manager.SetInstrumentKind(c.kind);
+    manager.RefModeTS = manager.RefModeGS = 0;
+    bar = std::make_unique<CStakeBar>(host, manager, units);
+    bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+    auto* modes = bar->findChild<CComboEx*>();
+    ASSERT_NE(modes, nullptr);
+    const std::vector<int> offered = bar->OfferedDisplayModes();
+    const auto at = std::find(offered.begin(), offered.end(), c.displayMode);
+    ASSERT_NE(at, offered.end());
+    modes->setCurrentIndex(int(at - offered.begin()));
+    emit modes->activated(modes->currentIndex());
+    ASSERT_EQ(bar->DisplayMode(), c.displayMode);
+    bar->OnTimer();
+    Guide(1009.99, 1000, 100.005);
+    const std::array<RowColour, 3>& judged = bar->Rows().colours;
+    ASSERT_EQ(std::count(judged.begin(), judged.end(), RowColour::Red), 0) << "in tolerance before the loss";
+    ASSERT_EQ(judged[2], RowColour::Green) << "on grade before the loss";
+    ASSERT_TRUE(bar->Rows().canStore);
+    const GuidanceRows before = bar->Rows();
+
+    bar->PositionLost(c.gnss);
+    const GuidanceRows& rows = bar->Rows();
+    if (!c.undefines) {
+      EXPECT_FALSE(bar->IsPositionLost());
+      EXPECT_EQ(rows.values, before.values);
+      EXPECT_TRUE(rows.canStore);
+      continue;
+    }
+    EXPECT_TRUE(bar->IsPositionLost());
+    EXPECT_FALSE(IsDefined(bar->Guidance().m_along));
+    EXPECT_FALSE(IsDefined(bar->Guidance().m_across));
+    EXPECT_FALSE(IsDefined(bar->Guidance().m_cutFill));
+    EXPECT_FALSE(IsDefined(bar->Guidance().m_distance));
+    EXPECT_EQ(rows.colours, (std::array<RowColour, 3>{RowColour::None, RowColour::None, RowColour::None}));
+    for (int i = 0; i < 3; ++i) EXPECT_NE(rows.values[i], before.values[i]) << "row " << i << " keeps its value";
+    EXPECT_FALSE(rows.canStore);
+    const CBtn* store = StoreButton(*bar);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->isEnabled());
+
+    Guide(kUndefined, kUndefined, kUndefined);
+    EXPECT_FALSE(bar->Rows().canStore) << "an undefined position brings nothing back";
+    Guide(1009.99, 1000, 100.005);
+    EXPECT_FALSE(bar->IsPositionLost());
+    EXPECT_EQ(bar->Rows().values, before.values) << "a new position brings the guidance back";
+    EXPECT_EQ(bar->Rows().colours, before.colours);
+    EXPECT_TRUE(bar->Rows().canStore);
+    EXPECT_TRUE(store->isEnabled());
+  }
+}
+
+TEST_F(Bar, ALostLinkClearsTheTurnAngleReadingUntilTheNextReading) {
+  host.turnEnd = TurnDialogEnd::NoTurn;
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  auto* modes = bar->findChild<CComboEx*>();
+  ASSERT_NE(modes, nullptr);
+  modes->setCurrentIndex(0);
+  emit modes->activated(0);
+  ASSERT_EQ(bar->DisplayMode(), 0);
+  bar->OnTimer();
+  bar->SetInstrumentShot({0, 90, kUndefined, 1.5});
+  ASSERT_EQ(bar->Rows().colours[1], RowColour::Green);
+
+  bar->PositionLost(false);
+  EXPECT_TRUE(bar->Rows().values[1].isEmpty()) << "the last circle reading is gone";
+  EXPECT_EQ(bar->Rows().colours[1], RowColour::None);
+  EXPECT_FALSE(bar->Rows().canStore);
+  Pnt position;
+  EXPECT_FALSE(bar->GetInstrumentPosition(position));
+
+  bar->SetInstrumentShot({0, 90, kUndefined, 1.5});
+  EXPECT_EQ(bar->Rows().colours[1], RowColour::Green);
+  EXPECT_TRUE(bar->Rows().canStore);
 }
