@@ -176,13 +176,14 @@ TEST(StakeGuidance, UndefinedElevationsNeverGiveACutOrFill) {
   }
 }
 
-TEST(StakeGuidance, PositionWithoutPlanCoordinatesKeepsTheGuidance) {
+TEST(StakeGuidance, PositionWithoutPlanCoordinatesLeavesNoGuidance) {
   Staking s;
   s.guidance.StartPoint(NE(1010, 1000, 100));
   s.At(1009, 1000);
-  const double along = s.guidance.m_along;
+  ASSERT_TRUE(IsDefined(s.guidance.m_along));
   EXPECT_FALSE(s.At(kUndefined, 1000).accepted);
-  EXPECT_DOUBLE_EQ(s.guidance.m_along, along);
+  EXPECT_FALSE(IsDefined(s.guidance.m_along)) << "the last position's guidance is not kept";
+  EXPECT_FALSE(IsDefined(s.guidance.m_cutFill));
   s.guidance.Stop();
   s.guidance.SetCurrentPosition(1009, 1000, 100, s.context);
   EXPECT_FALSE(IsDefined(s.guidance.m_along)) << "a stopped target shows nothing";
