@@ -1,4 +1,5 @@
 #include "app/document.h"
+#include "map/ui/texts.h"
 
 #include "app/application.h"
 #include "app/texts.h"
@@ -267,7 +268,7 @@ void CQuenterlodeDoc::DrawLandXml() {
 int CQuenterlodeDoc::CheckLandXmlUnits(const lx::Units& units) {
   const auto mismatch = LandXmlUnitMismatch(units, m_app.Units().GetDistanceUnit(false));
   if (!mismatch) return 1;
-  return m_app.Prompt().Ask(QSprintf(CLoadStr(text::LandXmlUnitsDiffer), mismatch->first, mismatch->second),
+  return m_app.Prompt().Ask(QSprintf(CLoadStr(text::BackgroundUnitsDiffer), mismatch->first, mismatch->second),
                             CLoadStr(text::LandXmlTitle))
              ? 1
              : 0;

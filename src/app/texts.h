@@ -238,9 +238,6 @@ inline constexpr Text ProfileNew{62048, "New"};
 inline constexpr Text ProfileDelete{62049, "Delete"};
 inline constexpr Text ProfileConfigure{62050, "Configure"};
 inline constexpr Text LandXmlTitle{62051, "Design file"};
-inline constexpr Text LandXmlUnitsDiffer{62052,
-                                         "Units do not match!\r\n\r\nLandXML file: %s\r\nCurrent project: "
-                                         "%s\r\n\r\nWould you like to continue reading the LandXML file?"};
 inline constexpr Text SettingsTitle{28871, "Program settings"};
 inline constexpr Text SetDisplay{28872, "Display"};
 inline constexpr Text SetTheme{32118, "Colour theme"};
