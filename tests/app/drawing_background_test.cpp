@@ -13,12 +13,12 @@
 #include "map/ui/point_tool.h"
 #include "map/view.h"
 #include "platform/base/ini_file.h"
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -72,26 +72,7 @@ TEST(DrawingBackground, AHiddenLayerStaysHiddenAndAPickedDrawingPointIsStoredAtI
   CGeoCoordSys().SetDictionaryFolder({});
   QTemporaryDir home;
   const QString folder = home.filePath("Jobs/Site");
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(folder));
-    maker.GetDocument().OnCloseDocument();
-  }
-  QFile plan(folder + "/plan.dxf");
-  ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
-  plan.write(kPlan);
-  plan.close();
-  IniFile ini;
-  ini.Load(folder + "/Site.ini");
-  ini.SetItemValue("LAYERS", "File00", "plan.dxf");
-  ini.SetItemValue("LAYERS", "Conf00", "1,B");
-  ASSERT_TRUE(ini.Save(folder + "/Site.ini"));
-  QFile settings(home.filePath("kelvorn.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                 home.filePath("Jobs").toUtf8() + "\n");
-  settings.close();
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "plan.dxf", kPlan, "1,B"));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   std::map<QString, bool> layers;
   int modeAfterTap = 0;

@@ -13,6 +13,7 @@
 #include "platform/base/ini_file.h"
 #include "platform/base/numbers.h"
 #include "platform/surface/surface_library.h"
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "ui/file_browser.h"
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -106,27 +106,9 @@ TEST(DxfExport, TheShownSurfacesContoursAreWrittenOnTheirLayerAtTheSurfacesCoord
   CGeoCoordSys().SetDictionaryFolder({});
   QTemporaryDir home;
   const QString folder = home.filePath("Jobs/Site");
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(folder));
-    maker.GetDocument().OnCloseDocument();
-  }
-  QFile design(folder + "/design.xml");
-  ASSERT_TRUE(design.open(QIODevice::WriteOnly));
-  design.write(kDesign);
-  design.close();
-  IniFile ini;
-  ini.Load(folder + "/Site.ini");
-  ini.SetItemValue("SETTINGS", "LengthUnit", "1");  // metres, as the design file
-  ini.SetItemValue("LAYERS", "File00", "design.xml");
-  ini.SetItemValue("LAYERS", "Conf00", "");
-  ASSERT_TRUE(ini.Save(folder + "/Site.ini"));
-  QFile settings(home.filePath("kelvorn.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                 home.filePath("Jobs").toUtf8() + "\n");
-  settings.close();
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", kDesign, "", [](IniFile& ini) {
+    ini.SetItemValue("SETTINGS", "LengthUnit", "1");  // metres, as the design file
+  }));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   const double interval = TheSurfaceLibrary().twGetContourInterval();
   CQuenterlodeApp app;

@@ -17,14 +17,13 @@
 #include "map/model.h"
 #include "map/ui/map_widget.h"
 #include "map/view.h"
-#include "platform/base/ini_file.h"
 #include "platform/widgets/button.h"
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -76,31 +75,12 @@ void TapAndStore(const char* pointsOnlyAnswer, bool endLinework, Seen& seen) {
   CGeoCoordSys().SetDictionaryFolder({});
   QTemporaryDir home;
   const QString folder = home.filePath("Jobs/Site");
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(folder));
-    maker.GetDocument().OnCloseDocument();
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "kerb.dxf", kKerb, "1"));
   QFile library(folder + "/Site_automap.csv");
   ASSERT_TRUE(library.open(QIODevice::WriteOnly));
   library.write(kAutomapHeader);
   library.write("KERB,Kerb\n");
   library.close();
-  QFile drawing(folder + "/kerb.dxf");
-  ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
-  drawing.write(kKerb);
-  drawing.close();
-  IniFile ini;
-  ini.Load(folder + "/Site.ini");
-  ini.SetItemValue("LAYERS", "File00", "kerb.dxf");
-  ini.SetItemValue("LAYERS", "Conf00", "1");
-  ASSERT_TRUE(ini.Save(folder + "/Site.ini"));
-  QFile settings(home.filePath("kelvorn.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                 home.filePath("Jobs").toUtf8() + "\n");
-  settings.close();
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   CQuenterlodeApp app;
   ScreenDriver driver;

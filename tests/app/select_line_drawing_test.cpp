@@ -13,14 +13,12 @@
 #include "map/ui/select_line_toolbar.h"
 #include "map/ui/texts.h"
 #include "map/view.h"
-#include "platform/base/ini_file.h"
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -50,36 +48,12 @@ void TapAt(CMainFrame& frame, double easting, double northing) {
   QApplication::sendEvent(map, &release);
 }
 
-/// The project "Site" with the kerb drawing as its background layer.
-void MakeSite(const QTemporaryDir& home) {
-  const QString folder = home.filePath("Jobs/Site");
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(folder));
-    maker.GetDocument().OnCloseDocument();
-  }
-  QFile drawing(folder + "/kerb.dxf");
-  ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
-  drawing.write(kKerb);
-  drawing.close();
-  IniFile ini;
-  ini.Load(folder + "/Site.ini");
-  ini.SetItemValue("LAYERS", "File00", "kerb.dxf");
-  ini.SetItemValue("LAYERS", "Conf00", "1");
-  ASSERT_TRUE(ini.Save(folder + "/Site.ini"));
-  QFile settings(home.filePath("kelvorn.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                 home.filePath("Jobs").toUtf8() + "\n");
-}
-
 }  // namespace
 
 TEST(SelectLine, APolylineOfADrawingIsChosenWholeAsTheDrawingsFigureButNotAsOneSegment) {
   CGeoCoordSys().SetDictionaryFolder({});
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "kerb.dxf", kKerb, "1"));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   CQuenterlodeApp app;
   bool drawnWhole = false, drawnSegment = true;

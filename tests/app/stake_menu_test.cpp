@@ -7,6 +7,7 @@
 #include "map/ui/map_widget.h"
 #include "map/view.h"
 #include "platform/widgets/button.h"
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/dialog.h"
 
@@ -14,8 +15,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -31,22 +30,6 @@ Pnt Point(const QString& name, double n, double e) {
   point.elevation = 100;
   point.description = "IP";
   return point;
-}
-
-/// A program folder with the project "Site" holding points 7 and 8, ten metres apart, reopened at start.
-void MakeSite(const QTemporaryDir& home) {
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
-    for (Pnt point : {Point("7", 5000, 2000), Point("8", 5010, 2000)})
-      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
-    maker.GetDocument().OnCloseDocument();
-  }
-  QFile settings(home.filePath("kelvorn.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                 home.filePath("Jobs").toUtf8() + "\n");
 }
 
 /// Taps the map where the point lies.
@@ -71,7 +54,8 @@ void TapAt(CMainFrame& frame, const Pnt& point) {
 // greyed; its stake list takes point 8 tapped on the map and point 7 found by name.
 TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  // Points 7 and 8, ten metres apart.
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Point("7", 5000, 2000), Point("8", 5010, 2000)}));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   CQuenterlodeApp app;
   QStringList entries;

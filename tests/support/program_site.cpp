@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "platform/base/ini_file.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,22 @@ void MakeSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeAp
   ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
   settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
                  home.filePath("Jobs").toUtf8() + "\n");
+}
+
+void MakeDrawingSite(const QTemporaryDir& home, const QString& name, const QByteArray& contents, const QString& conf,
+                     const std::function<void(IniFile&)>& project) {
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  const QString folder = home.filePath("Jobs/Site");
+  QFile drawing(folder + "/" + name);
+  ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+  drawing.write(contents);
+  drawing.close();
+  IniFile ini;
+  ini.Load(folder + "/Site.ini");
+  if (project) project(ini);
+  ini.SetItemValue("LAYERS", "File00", name);
+  ini.SetItemValue("LAYERS", "Conf00", conf);
+  ASSERT_TRUE(ini.Save(folder + "/Site.ini"));
 }
 
 void RunProgram(const QString& home) {

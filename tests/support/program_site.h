@@ -10,6 +10,8 @@
 #include <vector>
 
 class CQuenterlodeApp;
+class IniFile;
+class QByteArray;
 class QString;
 class QTemporaryDir;
 class ScreenDriver;
@@ -19,6 +21,11 @@ class ScreenDriver;
 void MakeSite(const QTemporaryDir& home, const std::vector<Pnt>& points = {});
 /// The same, with `fill` storing what the project holds on the program that makes it.
 void MakeSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeApp&)>& fill);
+
+/// Makes the Site of `home` as `MakeSite` does, with `contents` as its file `name`, which the project names as
+/// its first background layer with the layer settings `conf`; `project` sets more of the project file first.
+void MakeDrawingSite(const QTemporaryDir& home, const QString& name, const QByteArray& contents, const QString& conf,
+                     const std::function<void(IniFile&)>& project = {});
 
 /// Runs the program in this process with `home` as its folder until it closes; a driver works its screens.
 void RunProgram(const QString& home);
