@@ -2,6 +2,7 @@
 
 #include "map/texts.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
 
 namespace {
 constexpr int kCentreMark = 1448, kCentreMarkLegacy = 3178;
@@ -67,7 +68,7 @@ void C3DCtrlBar::Refresh() {
 }
 
 void C3DCtrlBar::Layout() {
-  const double scale = m_view.Model().Settings().scaleY;
+  const double scale = CHiDpi::Program().Scale();
   const int gap = std::max(1, static_cast<int>(scale));
   const int used = std::min(width(), static_cast<int>(400 * scale));
   const int w = used / 4 - gap, h = height() / 2 - gap;

@@ -4,6 +4,7 @@
 #include "platform/base/format.h"
 #include "platform/survey/computations.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
 
 #include <QLabel>
 
@@ -117,7 +118,7 @@ void CMapToolbar::OnClose() {
 }
 
 void CMapToolbar::Layout() {
-  const double scale = m_view.Model().Settings().scaleY;
+  const double scale = CHiDpi::Program().Scale();
   const int gap = std::max(1, static_cast<int>(scale));
   const int used = std::min(width(), static_cast<int>(400 * scale));
   if (used <= 0 || height() <= 0) return;

@@ -4,6 +4,9 @@
 #include "map/ui/texts.h"
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/theme.h"
+#include "ui/application.h"
 #include "ui/edit.h"
 
 namespace {
@@ -52,6 +55,14 @@ void CPointTool::ShowPoint(const Pnt* point) {
   m_name = point ? point->name : QString();
   crds_initPnt(m_work);
   if (point) m_work = *point;
+  if (!m_bound) {
+    m_bound = true;
+    // A high-resolution screen gives the name field and the worded buttons the large font.
+    if (App().GetHiDpi().Scale() > 1) {
+      m_nameField->setFont(theme::TitleFont());
+      for (const int id : {kDelete, kNew, kEdit, kStoreAs}) m_buttons[id]->EnableLargeFont();
+    }
+  }
   Refresh();
   LoadControls();
 }
@@ -308,7 +319,7 @@ void CPointTool::OnCommand(int id) {
 }
 
 void CPointTool::Layout() {
-  const double scale = m_view.Model().Settings().scaleY;
+  const double scale = CHiDpi::Program().Scale();
   const int gap = std::max(1, static_cast<int>(scale));
   const int used = std::min(width(), static_cast<int>(400 * scale));
   const int w = used / 7 - gap, h = static_cast<int>(32 * scale);

@@ -108,6 +108,7 @@ class CPointTool : public CKWToolbar {
   CEditEx* m_nameField = nullptr;
   QString m_name;
   int m_valid = 0;
+  bool m_bound = false;        ///< The first shown point has set the fonts.
   std::optional<Pnt> m_point;  ///< The stored, design or drawing point the bar shows.
   Pnt m_work;
 };

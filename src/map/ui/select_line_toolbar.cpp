@@ -5,6 +5,9 @@
 #include "map/ui/texts.h"
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/theme.h"
+#include "ui/application.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
 
@@ -95,7 +98,7 @@ CBtn* CSelectLineToolbar::Button(int id) const {
 void CSelectLineToolbar::Start(int segmentOnly) {
   if (!m_ready) {
     for (CEditEx* field : m_fields) field->Init(kPointFieldMode, this);
-    for (auto& [id, button] : m_buttons) button->EnableLargeFont();
+    if (App().GetHiDpi().Scale() > 1) GiveLargeFont();
     const Text types[] = {text::SelectLineStraight, text::SelectLineArcClockwise, text::SelectLineArcCounterClockwise,
                           text::SelectLineArcThrough};
     m_typeList->blockSignals(true);
@@ -113,6 +116,15 @@ void CSelectLineToolbar::Start(int segmentOnly) {
   ApplyMode();
   ApplyLineType();
   ResolvePoints();
+}
+
+void CSelectLineToolbar::GiveLargeFont() {
+  for (auto& [id, button] : m_buttons) button->EnableLargeFont();
+  const QFont large = theme::TitleFont();
+  for (QWidget* control : std::initializer_list<QWidget*>{m_modeList, m_typeList, m_modeLabel, m_infoText})
+    control->setFont(large);
+  for (CEditEx* field : m_fields) field->setFont(large);
+  for (QLabel* label : m_labels) label->setFont(large);
 }
 
 void CSelectLineToolbar::FillModeList() {
@@ -429,6 +441,6 @@ void CSelectLineToolbar::Forget(const linear_info* figure, const segment_pnt* ve
 void CSelectLineToolbar::resizeEvent(QResizeEvent* event) {
   CKWToolbar::resizeEvent(event);
   // The bar keeps the width of a 400-pixel bar on wider screens.
-  const int most = static_cast<int>(400 * m_view.Model().Settings().scaleY);
+  const int most = CHiDpi::Program().ScaleX(400);
   if (auto* grid = layout()) grid->setContentsMargins(1, 1, std::max(1, width() - most), 1);
 }

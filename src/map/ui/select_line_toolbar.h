@@ -83,6 +83,8 @@ class CSelectLineToolbar : public CKWToolbar {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  /// On a high-resolution screen the lists, fields and labels take the buttons' large font.
+  void GiveLargeFont();
   void FillModeList();
   void ApplyMode();
   void ApplyLineType();

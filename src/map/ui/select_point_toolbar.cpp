@@ -2,6 +2,8 @@
 
 #include "map/texts.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/theme.h"
 #include "ui/application.h"
 #include "ui/edit.h"
 
@@ -79,6 +81,18 @@ void CSelectPointToolbar::Start(const QString& prompt, const QString& name, Call
   m_nameField->SetText(name);
   m_callback = std::move(callback);
   m_selected.reset();
+  if (!m_bound) {
+    m_bound = true;
+    // A high-resolution screen gives the field, the check box and the texts the buttons' large font.
+    if (App().GetHiDpi().Scale() > 1) {
+      const QFont large = theme::TitleFont();
+      for (QWidget* control :
+           std::initializer_list<QWidget*>{m_nameField, m_acceptAtOnce, m_prompt, m_codeLabel, m_code})
+        control->setFont(large);
+      for (QLabel* label : m_labels) label->setFont(large);
+      for (QLabel* value : m_values) value->setFont(large);
+    }
+  }
   m_savedColour = m_frame.ColourState();
   m_frame.SetColourState(1);
   Refresh();
@@ -187,7 +201,7 @@ void CSelectPointToolbar::OnNewPoint() {
 
 void CSelectPointToolbar::Layout() {
   // The bar keeps the width of a 400-pixel bar on wider screens.
-  const int most = static_cast<int>(400 * m_view.Model().Settings().scaleY);
+  const int most = CHiDpi::Program().ScaleX(400);
   if (auto* grid = layout()) grid->setContentsMargins(2, 2, std::max(2, width() - most), 2);
 }
 

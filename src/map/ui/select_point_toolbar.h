@@ -89,5 +89,6 @@ class CSelectPointToolbar : public CKWToolbar {
   QString m_initialText;
   std::optional<Pnt> m_selected;
   int m_askToStore = 0;
+  bool m_bound = false;  ///< The first start has set the fonts.
   int m_savedColour = 1;
 };

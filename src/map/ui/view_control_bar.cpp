@@ -2,6 +2,7 @@
 
 #include "map/ui/texts.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
 
 namespace {
 constexpr int kLargeMachine = 1947;
@@ -231,7 +232,7 @@ bool CViewControlDlg::PreTranslateKey(const QKeyEvent& key) {
 
 void CViewControlDlg::Layout() {
   if (m_view.Host().MachineType() == kLargeMachine) return;
-  const double scale = m_view.Model().Settings().scaleY;
+  const double scale = CHiDpi::Program().Scale();
   const int w = std::min(width() / 7 - 1, static_cast<int>(60 * scale));
   const int h = height();
   int x = 1;

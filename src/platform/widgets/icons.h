@@ -155,6 +155,10 @@ inline constexpr Icon ParcelsShown{61133, 0xF208};
 inline constexpr Icon ParcelsHidden{61134, 0xF209};
 inline constexpr Icon ParcelChosen{61135, 0xF132};
 inline constexpr Icon ParcelNotChosen{61136, 0xF131};
+// The small accept and cancel buttons of the line selection bar.
+inline constexpr Icon AcceptSmall{559, 0xF12C};
+inline constexpr Icon AcceptSmallDisabled{3219, 0xF12C};
+inline constexpr Icon CancelSmall{593, 0xF156};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.

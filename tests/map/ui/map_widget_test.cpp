@@ -1,6 +1,11 @@
 #include "map/ui/map_widget.h"
 #include "map/operators.h"
 #include "map/ui/preview_control.h"
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/theme.h"
+
+#include <QCheckBox>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -497,6 +502,35 @@ TEST(PointTool, DrawingPointsOfferStoringButNotEditing) {
     EXPECT_FALSE(tool.Button(id)->isEnabled()) << id;
   const Key marker = f.scene.FindSubsegment(f.scene.FindSubsegment(f.view.WorkareaSegment(), "sketch"), "pointtoolbar");
   EXPECT_NE(marker, scene::kNoKey) << "marked in frame mode 5";
+}
+
+TEST(PointBars, OnAHighResolutionScreenTheirFieldsAndTextsTakeTheLargeFont) {
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    CHiDpi::Program().SetScale(scale);
+    const bool large = scale > 1;
+    WidgetFixture f;
+    FakeStore store;
+    CPointTool tool(f.view, store);
+    const Pnt point = Stored("1", 10, 20);
+    tool.ShowPoint(&point);
+    EXPECT_EQ(tool.NameField()->font(), large ? theme::TitleFont() : theme::BodyFont());
+    for (const int id : {CPointTool::kDelete, CPointTool::kNew, CPointTool::kEdit, CPointTool::kStoreAs})
+      EXPECT_EQ(tool.Button(id)->font(), large ? theme::TitleFont() : theme::BodyFont()) << id;
+    EXPECT_EQ(tool.Button(CPointTool::kZoom)->font(), theme::BodyFont()) << "icon buttons keep theirs";
+
+    FakePointFrame frame;
+    CSelectPointToolbar bar(f.view, frame);
+    bar.Start("Pick", "", nullptr, 0);
+    int texts = 0;
+    for (QWidget* control : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!qobject_cast<QLabel*>(control) && !qobject_cast<QCheckBox*>(control) && control != bar.NameField()) continue;
+      ++texts;
+      EXPECT_EQ(control->font(), large ? theme::TitleFont() : theme::BodyFont()) << control->metaObject()->className();
+    }
+    EXPECT_EQ(texts, 1 + 1 + 9) << "the name field, the check box, the prompt and the four labels and values";
+  }
+  CHiDpi::Program().SetScale(1);
 }
 
 #include "map/ui/map_toolbar.h"

@@ -4,6 +4,8 @@
 #include "linework/figures.h"
 #include "platform/base/user_prompt.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/theme.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
 
@@ -229,4 +231,36 @@ TEST_F(LineFixture, ASegmentOnlyRequesterGetsOneModeAndNoReverseAndCancelHandsBa
   EXPECT_FALSE(Sketched());
   bar.Start(0);
   EXPECT_EQ(bar.ModeList()->count(), 3);
+}
+
+TEST(SelectLineToolbar, AHighResolutionScreenGivesEveryControlTheLargeFont) {
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    CHiDpi::Program().SetScale(scale);
+    scene::Scene scene;
+    QLMModel model{scene};
+    QLMBasicHost host;
+    QLMView view{model, host};
+    view.Init();
+    FeatureList features;
+    NoPrompt prompt;
+    CFigures figures{features, prompt};
+    Frame frame;
+    CSelectLineToolbar bar{view, figures, frame};
+    bar.Start(0);
+    const QFont expected = scale > 1 ? theme::TitleFont() : theme::BodyFont();
+    // Every control the bar shows: buttons, both lists, the three point fields and the six texts.
+    const QList<QWidget*> controls = bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    int checked = 0;
+    for (QWidget* control : controls) {
+      if (!qobject_cast<QLabel*>(control) && !qobject_cast<CBtn*>(control) && !qobject_cast<CComboEx*>(control) &&
+          !qobject_cast<CEditEx*>(control))
+        continue;
+      ++checked;
+      EXPECT_EQ(control->font(), expected)
+          << control->metaObject()->className() << " " << control->objectName().toStdString();
+    }
+    EXPECT_EQ(checked, 3 + 2 + 3 + 6);
+  }
+  CHiDpi::Program().SetScale(1);
 }
