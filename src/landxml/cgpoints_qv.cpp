@@ -342,6 +342,8 @@ CgPointQV* CgPointsQV::FindNearestInPlan(double northing, double easting,
   if (!CoincidenceIndex::InPlan(northing, easting)) return nullptr;
   EnsureIndex();
   const auto& plan = m_index->plan;
+  // The tree refuses a search for no points at all.
+  if (plan.empty()) return nullptr;
   CgPointQV* best = nullptr;
   double bestDistance = 0;
   std::uint64_t bestPlace = 0;

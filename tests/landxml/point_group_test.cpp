@@ -298,6 +298,13 @@ TEST_F(Group, TheCoincidenceIndexAnswersAsTheSearchThroughTheCollection) {
   EXPECT_GT(nearestHits, 1000) << "and nearest points, with ties";
 }
 
+TEST_F(Group, NoPointIsNearestWhenNoneHasAPlanPosition) {
+  const auto any = [](const CgPointQV&) { return true; };
+  EXPECT_EQ(group->FindNearestInPlan(100, 200, any), nullptr) << "an empty group";
+  ASSERT_EQ(group->StorePointRecord(MakePoint("1", kUndefined, kUndefined, 10)), 1);
+  EXPECT_EQ(group->FindNearestInPlan(100, 200, any), nullptr) << "a point with a height only";
+}
+
 TEST(PointElement, WritesItsAttributesInTheProgramsOrder) {
   CgPointsQV group;
   group.setName("Site & Co");

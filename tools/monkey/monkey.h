@@ -1,0 +1,87 @@
+#pragma once
+/// The monkey's hands: every `pace` it picks, from its seed, one thing to do on the top screen (a popup, the
+/// modal screen, else one of the shown windows) and does it as a user would, with the mouse and the keys.
+/// Each action is noted before it is done, so that the last note names the action that a crash or a hang
+/// interrupted.
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include "platform/base/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <random>
+
+class QWidget;
+
+class Monkey : public QObject {
+  Q_OBJECT
+ public:
+  struct Options {
+    std::uint64_t seed = 0;
+    std::chrono::milliseconds pace{60};
+    std::chrono::seconds length{600};
+    QString logFile;  ///< every action, one a line; none when empty
+  };
+
+  explicit Monkey(const Options& options);
+
+  /// Starts acting on the program that runs now, and again after it has been started once more.
+  void Start();
+  /// Stops acting; the program keeps running.
+  void Stop() { m_stopped = true; }
+  /// Whether the run's length has passed.
+  [[nodiscard]] bool TimeIsUp() const;
+  [[nodiscard]] long long Actions() const { return m_step; }
+
+  /// The last actions, oldest first, one a line; safe from any thread.
+  [[nodiscard]] QString RecentActions() const;
+  /// The time the event loop last answered; safe from any thread.
+  [[nodiscard]] Clock::TimePoint LastAnswer() const;
+
+ public slots:
+  /// Help pages are noted, not shown in a browser.
+  void OpenUrl(const QUrl& url);
+
+ private:
+  void Step();
+  void Act();
+  void ActOnPopup(QWidget& popup);
+  void ActOn(QWidget& window);
+  bool TapButton(QWidget& window);
+  bool TypeValue(QWidget& window);
+  bool ChooseRow(QWidget& window);
+  bool TurnList(QWidget& window);
+  bool Gesture(QWidget& window);
+  bool PressKey(QWidget& window);
+  bool Resize(QWidget& window);
+  /// Connects the driver to the simulated instrument once a project is open, as the instrument screen would.
+  void KeepInstrumentConnected();
+  /// Notes an action before it is done.
+  void Note(const QString& action);
+  template <class T>
+  T* Pick(const QList<T*>& items) {
+    return items.isEmpty() ? nullptr : items[static_cast<qsizetype>(m_random() % items.size())];
+  }
+
+  Options m_options;
+  std::mt19937_64 m_random;
+  Clock::TimePoint m_start;
+  bool m_scheduled = false;
+  long long m_step = 0;
+  bool m_stopped = false;
+  long long m_nextConnect = 0;  ///< the step from which connecting is tried again
+  QFile m_log;
+  mutable std::mutex m_mutex;
+  std::deque<QString> m_recent;
+  std::atomic<Clock::Duration::rep> m_answered{0};
+};
+
+/// The last action, for a sanitizer's report: a fixed buffer that a dying process can write out.
+[[nodiscard]] const char* LastActionForReport();
