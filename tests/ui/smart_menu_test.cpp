@@ -1,7 +1,7 @@
 // The smart menu: its columns sized to their texts, the initial row, taps handed to the model object and
 // digit keys swallowed.
 
-#include "app/smart_menu.h"
+#include "ui/smart_menu.h"
 
 #include "landxml/element.h"
 #include "platform/widgets/grid.h"

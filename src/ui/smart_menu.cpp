@@ -1,4 +1,4 @@
-#include "app/smart_menu.h"
+#include "ui/smart_menu.h"
 
 #include "landxml/element.h"
 #include "platform/widgets/grid.h"
