@@ -11,6 +11,7 @@
 #include "platform/widgets/icons.h"
 #include "platform/widgets/progress_window.h"
 #include "ui/dialog.h"
+#include "ui/smart_menu.h"
 #include "units/survey_utility.h"
 
 #include <QApplication>
@@ -281,12 +282,8 @@ int CPointGrid::PickPoint(lx::CgPointsQV& group, CSurveyUtility& units, lx::CgPo
   });
 
   if (caption.isEmpty()) caption = CLoadStr(text::PickTitle);
-  CKWDialog dialog(parent);
-  dialog.SetTitle(caption);
-  dialog.SetHelpTopic(QStringLiteral("point_pick_list.htm"));
-  dialog.SetOkButton(CLoadStr(text::PickOk));
-  dialog.SetCancelButton(CLoadStr(text::PickCancel));
-  auto* grid = new CGridCtrl(&dialog);
+  // The menu hands the grid back when it closes; the grid outlives it here.
+  CGridCtrl grid;
   QStringList titles{CLoadStr(text::PickName), CLoadStr(text::PickCode), CLoadStr(text::PickNorthing),
                      CLoadStr(text::PickEasting), CLoadStr(text::PickElevation)};
   std::vector<int> widths{60, 60, 80, 80, 80};
@@ -296,11 +293,11 @@ int CPointGrid::PickPoint(lx::CgPointsQV& group, CSurveyUtility& units, lx::CgPo
       titles << CLoadStr(*title);
     widths.insert(widths.end(), 6, 80);
   }
-  grid->SetColumns(titles);
+  grid.SetColumns(titles);
   for (size_t column = 0; column < widths.size(); ++column)
-    grid->setColumnWidth(static_cast<int>(column), CHiDpi::Program().ScaleX(widths[column]));
+    grid.setColumnWidth(static_cast<int>(column), CHiDpi::Program().ScaleX(widths[column]));
   const auto distance = [&](double value) { return units.FormatDistance(value); };
-  int preselect = 0;
+  int preselect = -1;
   for (const lx::CgPointQV* point : points) {
     QStringList cells{point->getName(), point->getCode(), distance(point->getNorthing()), distance(point->getEasting()),
                       distance(point->getElevation())};
@@ -308,18 +305,24 @@ int CPointGrid::PickPoint(lx::CgPointsQV& group, CSurveyUtility& units, lx::CgPo
       cells << units.FormatAngle(point->getLatitude(), 0, 0, 9, -1)
             << units.FormatAngle(point->getLongitude(), 0, 0, 10, -1) << distance(point->getEllipsoidHeight())
             << distance(point->getSigmaNorth()) << distance(point->getSigmaEast()) << distance(point->getSigmaHeight());
-    const int row = grid->InsertRow(cells);
+    const int row = grid.InsertRow(cells);
     if (current && point->getName() == current->getName()) preselect = row;
   }
-  grid->SetListMode(true);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  dialog.SetMainGrid(grid);
-  if (preselect > 0) grid->SetSelectedRow(preselect);
-  QObject::connect(grid, &QAbstractItemView::doubleClicked, &dialog, [&dialog] { dialog.EndDialog(IdOk); });
-  if (dialog.DoModal() != IdOk) return 0;
-  const int row = grid->GetSelectedRow();
+  grid.SetListMode(true);
+  grid.setSelectionMode(QAbstractItemView::SingleSelection);
+
+  CSmartMenu menu(parent);
+  menu.SetHelpTopic(QStringLiteral("point_pick_list.htm"));
+  menu.SetGrid(nullptr, &grid, caption);
+  menu.SetFitColumns(false);
+  menu.SetInitialRow(preselect);
+  menu.SetOkButton(CLoadStr(text::PickOk));
+  menu.SetCancelButton(CLoadStr(text::PickCancel));
+  QObject::connect(&grid, &QAbstractItemView::doubleClicked, &menu, [&menu] { menu.EndDialog(IdOk); });
+  if (menu.DoModalChoice() != IdOk) return 0;
+  const int row = grid.GetSelectedRow();
   if (row < 1) return 0;
-  lx::CgPointQV* chosen = group.Find(grid->GetItemText(row, 0));
+  lx::CgPointQV* chosen = group.Find(grid.GetItemText(row, 0));
   if (!chosen) return 0;
   current = chosen;
   return 1;

@@ -3,6 +3,7 @@
 #include "data/point_report.h"
 #include "data/raw_file.h"
 #include "data/ui/store_point_dialog.h"
+#include "data/ui/texts.h"
 #include "landxml/cgpoints_qv.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
@@ -244,9 +245,11 @@ TEST_F(CoordinateDatabase, TheGeodeticPickListHoldsOnlyPointsWithLatitudeLongitu
   store.FindPoint("2")->SetGeodetic(45, 7, kUndefined, 0.01, 0.01, 0.02);
   lx::CgPointQV* current = nullptr;
   QString caption;
-  driver.Expect("CKWDialog", [](Screen& screen) {
+  driver.Expect("CSmartMenu", [](Screen& screen) {
     EXPECT_EQ(screen.RowCount(), 1);
     EXPECT_EQ(screen.Row(1).value(0), "1");
+    EXPECT_EQ(screen.Dialog().OkButton()->text(), CLoadStr(text::PickOk));
+    EXPECT_EQ(screen.Dialog().CancelButton()->text(), CLoadStr(text::PickCancel));
     screen.Dialog().CancelButton()->click();
   });
   CPointGrid::PickPoint(*store.Group(), units, current, true, caption);
