@@ -154,7 +154,7 @@ void CCutSheet::WriteLine(StakeRecord& stake) {
 }
 
 bool CCutSheet::Save(const QString& path, QString* error) const {
-  const WriteResult result = ReplaceFileAtomically(path, m_text.toLatin1());
+  const WriteResult result = ReplaceFileAtomically(path, m_text.toUtf8());
   if (!result && error) *error = result.error;
   return result.ok;
 }

@@ -1,5 +1,7 @@
 #include "data/cut_sheet.h"
 
+#include "data/csv_table.h"
+
 #include "raw_test_support.h"
 #include "units/survey_utility.h"
 
@@ -139,4 +141,18 @@ TEST_F(CutSheet, SavesTheWholeSheetAndReportsAFileThatCannotBeWritten) {
   QString error;
   EXPECT_FALSE(sheet.Save(folder.filePath("missing/cut.csv"), &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(CutSheet, TheSavedSheetKeepsEveryLetterOfTheDescriptionsForTheViewer) {
+  QTemporaryDir folder;
+  CCutSheet sheet(units, CutSheetType::Point);
+  StakeRecord stake = PointStake();
+  stake.designPoint.description = QString::fromUtf8("Brücke");
+  stake.stakedPoint.description = QString::fromUtf8("Мост");
+  sheet.WriteLine(stake);
+  ASSERT_TRUE(sheet.Save(folder.filePath("cut.csv")));
+  const std::optional<CsvTable> table = ReadCsvTable(folder.filePath("cut.csv"), QLatin1Char(','));
+  ASSERT_TRUE(table && table->rows.size() == 1);
+  EXPECT_EQ(table->rows[0].value(8), QString::fromUtf8("Brücke"));
+  EXPECT_EQ(table->rows[0].value(9), QString::fromUtf8("Мост"));
 }
