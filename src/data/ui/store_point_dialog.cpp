@@ -66,7 +66,9 @@ void CDlgEditPnts::BuildControls() {
   m_codeList->setAccessibleName(CLoadStr(text::CodeListName));
   m_codeList->installEventFilter(this);
   form->AddRow({}, m_codeList);
+  // A tap on the chosen code, or a new choice made in the list itself (the completion moves it unheard).
   connect(m_codeList, &QListWidget::itemClicked, this, [this] { OnCodeChosen(); });
+  connect(m_codeList, &QListWidget::currentRowChanged, this, [this] { OnCodeChosen(); });
 
   for (int axis = 0; axis < 3; ++axis) {
     m_axis[axis] = new CEditEx(form);

@@ -396,6 +396,25 @@ TEST_F(StoreDialog, TypingCompletesFromTheCodeList) {
   driver.Finish();
 }
 
+TEST_F(StoreDialog, MovingThroughTheCodeListWithTheKeysTakesTheCodeChosen) {
+  CDlgEditPnts dialog(store, units, host);
+  Pnt point = Record("82", 1, 2, 3);
+  driver.Expect("Store Point", [&](Screen& screen) {
+    CEditEx* field = dialog.DescriptionField();
+    field->clear();
+    QTest::keyClicks(field, "cl");
+    ASSERT_TRUE(dialog.CodeList()->isVisible());
+    dialog.CodeList()->setFocus();
+    QTest::keyClick(dialog.CodeList(), Qt::Key_Down);
+    EXPECT_EQ(field->text(), "EP");
+    EXPECT_FALSE(dialog.CodeList()->isVisible());
+    screen.Tap("Store");
+  });
+  ASSERT_EQ(dialog.DoModalStore(&point, store_flag::RoleEntered | store_flag::KeepName), IdOk);
+  driver.Finish();
+  EXPECT_EQ(StoredRecord("82").description, "EP");
+}
+
 TEST_F(StoreDialog, InStakeoutModeTheCodeIsTypedAsItIsWithoutLibraryInTheAxisFieldsSize) {
   class StakeoutHost : public Host {
    public:
