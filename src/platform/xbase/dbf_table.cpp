@@ -7,6 +7,7 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -240,6 +241,7 @@ void DbfTable::RecoverRecordCount() {
 }
 
 void DbfTable::Close() {
+  DropRecord();
   if (!m_handle) return;
   ResetIo();
   m_handle.reset();
@@ -303,11 +305,14 @@ bool DbfTable::MarkDeleted(int record, bool deleted) {
 }
 
 bool DbfTable::IsDeleted(int record) const {
+  if (IsStaged(record)) return m_stage.startsWith('*');
   if (!IsOpen() || record < 0 || record >= RecordCount()) return false;
   return DBFIsRecordDeleted(m_handle->dbf, record);
 }
 
 QByteArray DbfTable::ReadRaw(int record, int field) const {
+  if (IsStaged(record) && field >= 0 && field < FieldCount())
+    return m_stage.mid(m_handle->dbf->panFieldOffset[field], m_handle->dbf->panFieldSize[field]);
   if (!IsOpen() || record < 0 || record >= RecordCount() || field < 0 || field >= FieldCount()) return {};
   const char* tuple = DBFReadTuple(m_handle->dbf, record);
   if (!tuple) return {};
@@ -336,6 +341,17 @@ std::optional<double> DbfTable::ReadNumber(int record, int field) const {
 bool DbfTable::WriteRaw(int record, int field, const QByteArray& bytes) {
   if (!IsOpen() || m_readOnly || record < 0 || record > RecordCount() || field < 0 || field >= FieldCount())
     return false;
+  if (IsStaged(record)) {
+    // As the library does it: the value up to its first zero byte, cut to the field, padded with blanks.
+    const int offset = m_handle->dbf->panFieldOffset[field];
+    const int width = m_handle->dbf->panFieldSize[field];
+    const int length =
+        static_cast<int>(qstrnlen(bytes.constData(), static_cast<size_t>(std::min<qsizetype>(bytes.size(), width))));
+    char* target = m_stage.data() + offset;
+    std::memset(target, ' ', static_cast<size_t>(width));
+    std::memcpy(target, bytes.constData(), static_cast<size_t>(length));
+    return true;
+  }
   ResetIo();
   // The library pads the value with blanks to the field's width.
   const bool ok =
@@ -345,28 +361,107 @@ bool DbfTable::WriteRaw(int record, int field, const QByteArray& bytes) {
 }
 
 bool DbfTable::WriteText(int record, int field, const QString& text) {
-  const int width = Field(field).width;
+  if (!IsOpen() || field < 0 || field >= FieldCount()) return false;
+  const int width = m_handle->dbf->panFieldSize[field];
   return WriteRaw(record, field, FitUtf8(text, width, width));
 }
 
 bool DbfTable::WriteNumber(int record, int field, double value) {
-  const FieldDef def = Field(field);
-  if (!std::isfinite(value)) return false;
+  if (!IsOpen() || field < 0 || field >= FieldCount() || !std::isfinite(value)) return false;
+  const int width = m_handle->dbf->panFieldSize[field];
+  const int decimals = m_handle->dbf->panFieldDecimals[field];
   // Shortest correctly rounded fixed form, right-aligned in the field as "%*.*f" would write it.
   char digits[400];
-  const auto [end, fault] =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, def.decimals);
-  const int length = fault == std::errc() ? static_cast<int>(end - digits) : def.width + 1;
-  if (length > def.width) {
-    m_error = QStringLiteral("the number %1 does not fit field %2").arg(value).arg(def.name);
+  const auto [end, fault] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  const int length = fault == std::errc() ? static_cast<int>(end - digits) : width + 1;
+  if (length > width) {
+    m_error = QStringLiteral("the number %1 does not fit field %2").arg(value).arg(Field(field).name);
     return false;
   }
-  QByteArray text(def.width - length, ' ');
+  QByteArray text(width - length, ' ');
   text.append(digits, length);
   return WriteRaw(record, field, text);
 }
 
 bool DbfTable::WriteBlank(int record, int field) { return WriteRaw(record, field, QByteArray()); }
+
+bool DbfTable::StageRecord(int record, bool blank) {
+  DropRecord();
+  if (!IsOpen() || m_readOnly || record < 0 || record > RecordCount() || FieldCount() == 0) return false;
+  DBFHandle dbf = m_handle->dbf;
+  const int length = dbf->nRecordLength;
+  m_original.clear();
+  if (record < RecordCount()) {
+    ResetIo();
+    const char* tuple = DBFReadTuple(dbf, record);
+    if (!tuple) {
+      m_error = IoError();
+      return false;
+    }
+    m_original = QByteArray(tuple, length);
+  }
+  if (blank || m_original.isEmpty()) {
+    m_stage = QByteArray(length, ' ');
+    if (!m_original.isEmpty()) m_stage[0] = m_original[0];
+  } else {
+    m_stage = m_original;
+  }
+  m_stagedRecord = record;
+  return true;
+}
+
+namespace {
+
+/// Writes all of the bytes at that place of the file, or fails with errno set.
+bool WriteAt(int descriptor, const char* bytes, qint64 size, qint64 offset) {
+  while (size > 0) {
+    const ssize_t written = ::pwrite(descriptor, bytes, static_cast<size_t>(size), static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = ENOSPC;
+      return false;
+    }
+    bytes += written;
+    size -= written;
+    offset += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DbfTable::CommitRecord() {
+  const int record = m_stagedRecord;
+  DropRecord();
+  if (!IsOpen() || m_readOnly || record < 0 || record > RecordCount()) return false;
+  DBFHandle dbf = m_handle->dbf;
+  const bool append = record == dbf->nRecords;
+  const qint64 offset = dbf->nHeaderLength + static_cast<qint64>(record) * dbf->nRecordLength;
+  QByteArray bytes = m_stage;
+  if (append && dbf->bWriteEndOfFileChar) bytes += '\x1a';
+  const int descriptor = ::fileno(reinterpret_cast<FILE*>(dbf->fp));
+  if (!WriteAt(descriptor, bytes.constData(), bytes.size(), offset)) {
+    const int error = errno;
+    // Whatever part of the record reached the file goes: a new one is cut off again, with the end-of-file
+    // mark put back where it stood; an old one gets its former bytes.
+    if (append) {
+      if (::ftruncate(descriptor, static_cast<off_t>(offset)) == 0 && dbf->bWriteEndOfFileChar)
+        WriteAt(descriptor, "\x1a", 1, offset);
+    } else {
+      WriteAt(descriptor, m_original.constData(), m_original.size(), offset);
+    }
+    m_error = QString::fromLocal8Bit(std::strerror(error));
+    return false;
+  }
+  // The library's copy of the record, if it holds this one, takes the written bytes.
+  if (dbf->nCurrentRecord == record) {
+    std::memcpy(dbf->pszCurrentRecord, m_stage.constData(), static_cast<size_t>(dbf->nRecordLength));
+    dbf->bCurrentRecordModified = 0;
+  }
+  if (append) ++dbf->nRecords;
+  dbf->bUpdated = 1;
+  return true;
+}
 
 QString DbfTable::LastError() const { return m_error; }
 

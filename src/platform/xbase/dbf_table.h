@@ -5,7 +5,9 @@
 /// numbers, and an all-blank field is blank, which is not the same as 0. Records are numbered from 0.
 ///
 /// Every write goes straight to the file; `Flush` writes the header's record count and forces the bytes to
-/// the disk. A table whose last record or header count was cut short by a power loss opens with every
+/// the disk. A record can also be built whole in memory (`StageRecord`, the field writes, `CommitRecord`) and
+/// written in one piece: a write that the disk refuses then leaves the file as it was, with no part of the
+/// record in it. A table whose last record or header count was cut short by a power loss opens with every
 /// whole record, and the next append overwrites the cut piece.
 
 #include <QString>
@@ -71,18 +73,34 @@ class DbfTable {
   bool WriteNumber(int record, int field, double value);
   bool WriteBlank(int record, int field);
 
+  /// Starts building a record in memory: an existing one (its bytes as they stand, or blank fields with its
+  /// deleted mark when `blank`), or a new one when `record` is `RecordCount()`. Field writes and reads of that
+  /// record then go to the copy in memory until it is committed or dropped. False outside those records.
+  bool StageRecord(int record, bool blank);
+  /// Writes the staged record to the file in one piece (a new one with the end-of-file mark) and appends it
+  /// to the count; false, with the file and the count as they were, when the system refuses the write.
+  bool CommitRecord();
+  /// Forgets the staged record without writing it.
+  void DropRecord() { m_stagedRecord = -1; }
+  /// The record being built, or -1.
+  [[nodiscard]] int StagedRecord() const { return m_stagedRecord; }
+
   /// The system's reason for the last failure, for messages.
   [[nodiscard]] QString LastError() const;
 
  private:
   bool WriteRaw(int record, int field, const QByteArray& bytes);
   void RecoverRecordCount();
+  [[nodiscard]] bool IsStaged(int record) const { return record >= 0 && record == m_stagedRecord; }
 
   struct Handle;
   std::unique_ptr<Handle> m_handle;
   QString m_path;
   QString m_error;
   bool m_readOnly = false;
+  QByteArray m_stage;     ///< the staged record's bytes, deleted mark first
+  QByteArray m_original;  ///< an existing staged record's bytes as the file holds them
+  int m_stagedRecord = -1;
 };
 
 /// The text cut, at a character boundary, to at most `maxChars` characters and `maxBytes` UTF-8 bytes.

@@ -158,6 +158,7 @@ int CCgPointDB::Reindex() {
 }
 
 int CCgPointDB::RecFind(const QString& name) {
+  m_table.DropRecord();
   const auto found = m_byName.find(CreatePaddedName(name));
   if (found == m_byName.end()) return 0;
   m_current = found->second;
@@ -167,12 +168,14 @@ int CCgPointDB::RecFind(const QString& name) {
 }
 
 int CCgPointDB::RecGoto(int record) {
+  m_table.DropRecord();
   if (record < 0 || record >= static_cast<int>(m_keyOf.size()) || m_keyOf[record].isEmpty()) return 0;
   m_current = record;
   return 1;
 }
 
 int CCgPointDB::RecFirst() {
+  m_table.DropRecord();
   if (m_byName.empty()) return 0;
   m_cursor = m_byName.begin();
   m_cursorValid = true;
@@ -181,12 +184,14 @@ int CCgPointDB::RecFirst() {
 }
 
 int CCgPointDB::RecLast() {
+  m_table.DropRecord();
   if (m_byName.empty()) return 0;
   m_current = m_byName.rbegin()->second;
   return 1;
 }
 
 int CCgPointDB::RecNext() {
+  m_table.DropRecord();
   if (m_current < 0) return 0;
   auto at = m_cursorValid && m_cursor->second == m_current ? m_cursor : m_byName.find(m_keyOf[m_current]);
   if (at == m_byName.end() || ++at == m_byName.end()) return 0;
@@ -197,6 +202,7 @@ int CCgPointDB::RecNext() {
 }
 
 int CCgPointDB::RecPrev() {
+  m_table.DropRecord();
   if (m_current < 0) return 0;
   auto at = m_cursorValid && m_cursor->second == m_current ? m_cursor : m_byName.find(m_keyOf[m_current]);
   if (at == m_byName.end() || at == m_byName.begin()) return 0;
@@ -230,14 +236,15 @@ int CCgPointDB::RecDel() {
 }
 
 int CCgPointDB::AppendBlankRecord() {
-  const int record = m_table.AppendBlank();
-  if (record < 0) return 0;
+  // The new record is built in memory and reaches the file whole when it is committed.
+  const int record = m_table.RecordCount();
+  if (!m_table.StageRecord(record, true)) return 0;
   m_keyOf.resize(static_cast<size_t>(record) + 1);
   m_current = record;
   return 1;
 }
 
-int CCgPointDB::BlankCurrent() { return m_current >= 0 && m_table.BlankRecord(m_current) ? 1 : 0; }
+int CCgPointDB::BlankCurrent() { return m_current >= 0 && m_table.StageRecord(m_current, true) ? 1 : 0; }
 
 bool CCgPointDB::NameTaken(const QString& name) const {
   const auto found = m_byName.find(CreatePaddedName(name));
@@ -247,7 +254,11 @@ bool CCgPointDB::NameTaken(const QString& name) const {
 int CCgPointDB::CommitCurrent(bool flush) {
   if (m_current < 0) return 0;
   const QString key = CreatePaddedName(ReadText(PointField::Name));
-  if (key.isEmpty() || NameTaken(key)) return 0;
+  if (key.isEmpty() || NameTaken(key)) {
+    m_table.DropRecord();
+    return 0;
+  }
+  if (m_table.StagedRecord() == m_current && !m_table.CommitRecord()) return 0;
   if (m_keyOf[m_current] != key) {
     Forget(m_current);
     m_byName.emplace(key, m_current);
@@ -332,6 +343,7 @@ int CCgPointDB::RelateSort(int fieldId) {
 int CCgPointDB::RelateFirst() { return RelateGoto(1); }
 
 int CCgPointDB::RelateGoto(int row) {
+  m_table.DropRecord();
   if (row < 1 || row > static_cast<int>(m_view.size())) return 0;
   m_current = m_view[static_cast<size_t>(row) - 1];
   return 1;

@@ -115,12 +115,14 @@ class CCgPointDB {
   [[nodiscard]] QString RelateFieldData(int fieldId) const;
 
  protected:
-  /// Appends a blank record and makes it current; 1 on success.
+  /// Makes a new blank record current; 1 on success. It is built in memory by the field writes that
+  /// follow and reaches the file, whole, with `CommitCurrent`; moving to another record forgets it.
   int AppendBlankRecord();
-  /// Blanks the current record.
+  /// Blanks the current record, in memory until `CommitCurrent` writes it whole.
   int BlankCurrent();
-  /// Puts the current record under its (new) name in the index and flushes when asked. 0 and nothing
-  /// changed in the index when the name is empty or belongs to another record.
+  /// Writes the current record if it was built in memory, puts it under its (new) name in the index and
+  /// flushes when asked. 0, with nothing written and nothing changed in the index, when the name is empty or
+  /// belongs to another record; 0 as well when the system refuses the write, which leaves the file as it was.
   int CommitCurrent(bool flush);
   /// True when a record other than the current one has that name.
   [[nodiscard]] bool NameTaken(const QString& name) const;

@@ -9,18 +9,24 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // Writes a name, a description and an elevation, as the program's subclass does with whole points.
 class Table : public CCgPointDB {
  public:
-  int Add(const QString& name, double elevation = kUndefined, const QString& description = {}) {
+  int Add(const QString& name, double elevation = kUndefined, const QString& description = {}, bool flush = true) {
     if (NameTaken(name) || !AppendBlankRecord()) return 0;
     WriteText(PointField::Name, CreatePaddedName(name));
     WriteText(PointField::Description, description);
     WriteDouble(PointField::North, 1000);
     if (IsDefined(elevation)) WriteDouble(PointField::Elevation, elevation);
-    return CommitCurrent(true);
+    return CommitCurrent(flush);
   }
   QString Name() const { return ReadText(PointField::Name).trimmed(); }
   QString Description() const { return ReadText(PointField::Description); }
@@ -93,6 +99,49 @@ TEST(PointTable, OpensATableCutByAPowerLossWithEveryWholeRecord) {
   Table table;
   ASSERT_EQ(table.DBOpen(path), 1);
   EXPECT_EQ(NamesInOrder(table), (QStringList{"1", "2", "4"}));
+}
+
+TEST(PointTable, ARecordThatTheDiskRefusesLeavesTheFileAsItWas) {
+  // With the header flushed after each record, and with it held back as an import does.
+  for (const bool flush : {true, false}) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("points.dbf");
+    {
+      Table table;
+      ASSERT_EQ(table.DBCreate(path), 1);
+      for (const char* name : {"1", "2", "3"}) ASSERT_EQ(table.Add(name, 5, "kept", flush), 1);
+      ASSERT_EQ(table.DBFlush(), 1);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The file-size limit refuses the growth of the table as a full disk would, after a part of it.
+      ::signal(SIGXFSZ, SIG_IGN);
+      Table table;
+      if (table.DBOpen(path) != 1) _exit(10);
+      const rlimit limit{static_cast<rlim_t>(before.size() + 100), RLIM_INFINITY};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(11);
+      if (table.Add("4", 6, "refused", flush) != 0) _exit(12);  // a failure reported as success
+      if (table.RecCount() != 3 || table.RecFind("4") == 1) _exit(13);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10-11 setting up, 12 stored anyway, 13 counted anyway; flush " << flush;
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "a part of the refused record stayed in the file; flush " << flush;
+    file.close();
+    Table table;
+    ASSERT_EQ(table.DBOpen(path), 1);
+    ASSERT_EQ(table.Add("4", 6, {}, flush), 1);
+    ASSERT_EQ(table.DBFlush(), 1);
+    EXPECT_EQ(NamesInOrder(table), (QStringList{"1", "2", "3", "4"}));
+  }
 }
 
 TEST(PointTable, TakesRecordsWrittenAfterTheHeaderCount) {
