@@ -14,8 +14,9 @@ void Pick(benchmark::State& state, int points, int lines) {
   MapScene map(points, lines);
   std::mt19937 random(3);
   std::uniform_real_distribution<double> x(0, kWindow.width()), y(0, kWindow.height());
-  // The index is built by the first drawing of the map, not by a pick.
-  (void)scene::SelectAtPoint(map.s, map.view, kWindow, QPointF(1, 1), 6, 5);
+  // The index is built once for a job, by its first pick: here by a pick in the middle of the map, since a pick
+  // in a corner where no item lies never reaches the segments and would leave it to the first timed pick.
+  (void)scene::SelectAtPoint(map.s, map.view, kWindow, QPointF(kWindow.width() / 2.0, kWindow.height() / 2.0), 6, 5);
   for (auto _ : state) {
     auto hits = scene::SelectAtPoint(map.s, map.view, kWindow, QPointF(x(random), y(random)), 6, 5);
     benchmark::DoNotOptimize(hits);
