@@ -193,8 +193,9 @@ CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
-  // The bars and the map window refer to the view; they go before it does.
-  delete takeCentralWidget();
+  // The bars and the map window refer to the view; they go before it does. The client is deleted where it
+  // stands: taking it out of the frame first would restyle every bar once more on the way out.
+  delete centralWidget();
 }
 
 IMapHost& CMainFrame::Host() const { return *m_host; }

@@ -60,9 +60,16 @@ QByteArray IniFile::Text() const {
   return text.toUtf8();
 }
 
+namespace {
+/// Names are equal without regard to letter case; folding keeps the length, so most names differ on it alone.
+bool SameName(const QString& a, const QString& b) {
+  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
 const IniFile::Section* IniFile::FindSection(const QString& name) const {
   for (const auto& section : m_sections)
-    if (section.name.compare(name, Qt::CaseInsensitive) == 0) return &section;
+    if (SameName(section.name, name)) return &section;
   return nullptr;
 }
 
@@ -70,7 +77,7 @@ const IniFile::Line* IniFile::FindLine(const QString& section, const QString& ke
   const Section* found = FindSection(section);
   if (!found) return nullptr;
   for (const auto& line : found->lines)
-    if (!line.key.isEmpty() && line.key.compare(key, Qt::CaseInsensitive) == 0) return &line;
+    if (!line.key.isEmpty() && SameName(line.key, key)) return &line;
   return nullptr;
 }
 
@@ -125,7 +132,7 @@ double IniFile::GetItemDblValue(const QString& section, const QString& key) cons
 void IniFile::SetItemValue(const QString& section, const QString& key, const QString& value) {
   Section& found = SectionFor(section);
   for (auto& line : found.lines)
-    if (!line.key.isEmpty() && line.key.compare(key, Qt::CaseInsensitive) == 0) {
+    if (!line.key.isEmpty() && SameName(line.key, key)) {
       line.value = value;
       return;
     }
