@@ -28,9 +28,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class CKWToolbar;
 class CMainFrame;
+struct linear_info;
 class CQuenterlodeApp;
 
 /// Command ids of the main frame and the menus.
@@ -159,6 +161,9 @@ class CAppCommands {
   std::function<bool(const Pnt& point)> stakeNextPoint;
   /// Opens the stake list screen; empty until the stakeout bar is there.
   std::function<void()> openStakeList;
+  /// Stakes a line that is no figure of the project (a drawing's polyline or arc): the stake line dialog
+  /// opens on it once an instrument and its setup are there; false when it did not open.
+  std::function<bool(std::unique_ptr<linear_info> line)> stakeLine;
   /// The GNSS bars and screens of other tools.
   GnssScreenHooks gnss;
 

@@ -6,6 +6,7 @@
 #include "app/app_commands.h"
 #include "app/app_hosts.h"
 #include "app/application.h"
+#include "app/document.h"
 #include "app/document_view.h"
 #include "app/dxf_chain_store.h"
 #include "app/main_frame.h"
@@ -22,11 +23,13 @@ namespace {
 /// The frame's side of the bar, and the figure made from the drawing entity picked last.
 class LineCmdHost final : public QObject, public ILineCmdBarHost {
  public:
-  LineCmdHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
+  LineCmdHost(CQuenterlodeApp& app, CAppCommands& commands, CMainFrame& frame)
+      : m_app(app), m_commands(commands), m_frame(frame) {}
 
   void Attach(CLineCmdBar* bar) {
     m_bar = bar;
     setParent(bar);
+    bar->SetRowMode(m_frame.GetTopoToolbarRow());
   }
 
   /// A polyline or arc of a drawing layer picked on the map: its chain becomes the bar's figure, and the bar
@@ -81,9 +84,23 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
     if (m_bar) m_bar->ClearVertex();
     ShowLineCmdBar(0, nullptr);
   }
+  [[nodiscard]] QString SegmentReport(const segment_pnt& vertex) override {
+    return m_app.GetDocument().GetFigures().GetSegmentInfo(&vertex);
+  }
+  /// The stake line dialog takes its own copy of the drawing's line, which outlives the next pick.
+  void StakeFigure(linear_info* figure) override {
+    if (figure != m_figure.get() || !m_layer || !m_commands.stakeLine) return;
+    m_app.Hosts().RedrawMap();
+    const lx::DxfChain* chain = BuildDrawingChain(m_layer, m_key);
+    std::unique_ptr<linear_info> line = chain ? DrawingChainFigure(*chain) : nullptr;
+    if (!line) return;
+    line->figureType = CLineCmdBar::kDrawingFigure;
+    m_commands.stakeLine(std::move(line));
+  }
 
  private:
   CQuenterlodeApp& m_app;
+  CAppCommands& m_commands;
   CMainFrame& m_frame;
   CLineCmdBar* m_bar = nullptr;
   int m_savedMode = kModeTopo;
@@ -114,8 +131,8 @@ void HideLineCmdBar(CMainFrame& frame) {
 }
 
 void InstallLineCmdCommands(CQuenterlodeApp& app, CAppCommands& commands) {
-  commands.RegisterBar(FrameBar::LineCmdBar, [&app](CMainFrame& frame) -> CKWToolbar* {
-    auto* host = new LineCmdHost(app, frame);
+  commands.RegisterBar(FrameBar::LineCmdBar, [&app, &commands](CMainFrame& frame) -> CKWToolbar* {
+    auto* host = new LineCmdHost(app, commands, frame);
     auto* bar = new CLineCmdBar(*host);
     host->Attach(bar);
     return bar;

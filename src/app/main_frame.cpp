@@ -6,6 +6,7 @@
 #include "app/setup_drawing.h"
 #include "app/surface_commands.h"
 #include "app/texts.h"
+#include "linework/ui/line_cmd_bar.h"
 #include "map/model.h"
 #include "map/ui/grid_settings_dialog.h"
 #include "map/ui/map_widget.h"
@@ -335,7 +336,11 @@ void CMainFrame::ShowToolBar(FrameBar bar, int mode, int show, int& savedMode) {
 
 void CMainFrame::ShowTopoToolbars(int show, int row) {
   if (m_nFrameMode != kModeTopo && m_nFrameMode != kModeTopoRow2) return ShowBars();
-  if (m_nFrameMode == kModeTopo && show && row >= 0 && row != m_nTopoRow) m_nTopoRow = row;
+  if (m_nFrameMode == kModeTopo && show && row >= 0 && row != m_nTopoRow) {
+    m_nTopoRow = row;
+    // The line command bar lays itself out in one row or two by the topo row.
+    if (auto* lineBar = dynamic_cast<CLineCmdBar*>(BarIfMade(FrameBar::LineCmdBar))) lineBar->SetRowMode(row);
+  }
   // The topo rows follow the mode in the visibility pass; which one shows is `m_nTopoRow`.
   SetSelectOperator(show ? 1 : 0);
   ShowBars();

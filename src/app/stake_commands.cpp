@@ -386,6 +386,15 @@ class StakeBarHost : public QObject,
     m_lineDialog->SetLine(figureId, pick);
   }
 
+  /// The stake line dialog on a line that is no figure of the project, once an instrument and its setup are
+  /// there.
+  bool StakeDrawingLine(std::unique_ptr<linear_info> line) {
+    if (!line || !EnsureStakeInstrument(*this) || !EnsureSetup()) return false;
+    OpenLineDialog(0, false);
+    m_lineDialog->SetLine(std::move(line));
+    return true;
+  }
+
   /// Stakes the given point, or the next one.
   bool StakeNext(const Pnt* point) {
     if (!m_bar) return false;
@@ -749,6 +758,9 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
       if (hostGuard) hostGuard->OpenStakeList();
     };
     commands.stakeNextPoint = [hostGuard](const Pnt& point) { return hostGuard && hostGuard->StakeNext(&point); };
+    commands.stakeLine = [hostGuard](std::unique_ptr<linear_info> line) {
+      return hostGuard && hostGuard->StakeDrawingLine(std::move(line));
+    };
     commands.stakePoint = [hostGuard, &app](const Pnt& point) {
       if (!hostGuard) return false;
       ChooseStakeMode(app.GetStkManager(), *hostGuard);

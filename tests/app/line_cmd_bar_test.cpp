@@ -2,6 +2,7 @@
 // whose store command turns the polyline's vertices into project points joined into a figure of the
 // layer's code.
 
+#include "app/app_commands.h"
 #include "app/application.h"
 #include "app/document.h"
 #include "app/linework_host.h"
@@ -14,18 +15,21 @@
 #include "linework/feature_list.h"
 #include "linework/figures.h"
 #include "linework/ui/line_cmd_bar.h"
+#include "linework/ui/texts.h"
 #include "map/model.h"
 #include "map/ui/map_widget.h"
 #include "map/view.h"
 #include "platform/widgets/button.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
+#include "ui/text_viewer.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -69,18 +73,29 @@ struct Seen {
   bool vertexAfterClose = true;
 };
 
-/// Runs the program on the project "Site" (code library KERB, the drawing as its background layer), taps
-/// the kerb, stores it from the bar with the answer `pointsOnly` and closes the bar.
-void TapAndStore(const char* pointsOnlyAnswer, bool endLinework, Seen& seen) {
+/// The project "Site" of `home`: code library KERB, the kerb drawing as its background layer.
+void MakeKerbSite(const QTemporaryDir& home) {
   CGeoCoordSys().SetDictionaryFolder({});
-  QTemporaryDir home;
   const QString folder = home.filePath("Jobs/Site");
   ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "kerb.dxf", kKerb, "1"));
   QFile library(folder + "/Site_automap.csv");
   ASSERT_TRUE(library.open(QIODevice::WriteOnly));
   library.write(kAutomapHeader);
   library.write("KERB,Kerb\n");
-  library.close();
+}
+
+/// Shows the whole kerb on the map.
+void FitKerb(CMainFrame& frame) {
+  QLMView& view = frame.MapView();
+  const auto origin = view.Model().Origin();
+  view.FitCameraToBox(499995 - origin[0], 500015 - origin[0], 3999995 - origin[1], 4000015 - origin[1], 0, 0, 0);
+}
+
+/// Runs the program on the kerb site, taps the kerb, stores it from the bar with the answer `pointsOnly` and
+/// closes the bar.
+void TapAndStore(const char* pointsOnlyAnswer, bool endLinework, Seen& seen) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeKerbSite(home));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   CQuenterlodeApp app;
   ScreenDriver driver;
@@ -90,9 +105,7 @@ void TapAndStore(const char* pointsOnlyAnswer, bool endLinework, Seen& seen) {
                 CMainFrame* frame = app.GetFrame();
                 ASSERT_NE(frame, nullptr);
                 QLMView& view = frame->MapView();
-                const auto origin = view.Model().Origin();
-                view.FitCameraToBox(499995 - origin[0], 500015 - origin[0], 3999995 - origin[1], 4000015 - origin[1], 0,
-                                    0, 0);
+                FitKerb(*frame);
                 seen.pointsBefore = app.GetPointStore().GetCount();
                 TapAt(*frame, 500005.1234, 4000000.5678);
                 seen.modeAfterTap = frame->GetFrameMode();
@@ -171,4 +184,71 @@ TEST(LineCommandBar, PointsOnlyStoresTheVerticesAndMakesNoFigureAndEndingLinewor
   EXPECT_EQ(seen.modeAfterClose, 3);
   EXPECT_TRUE(seen.statusAfterClose.isEmpty()) << "the bar's label leaves the map";
   EXPECT_FALSE(seen.vertexAfterClose);
+}
+
+TEST(LineCommandBar, ADrawingsLineIsReportedAndStakedFromTheBarInTheRowsOfTheTopoToolbar) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeKerbSite(home));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  ScreenDriver driver;
+  std::unique_ptr<linear_info> staked;
+  QString report;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CMainFrame* frame = app.GetFrame();
+                ASSERT_NE(frame, nullptr);
+                FitKerb(*frame);
+                TapAt(*frame, 500005.1234, 4000000.5678);
+                auto* bar = dynamic_cast<CLineCmdBar*>(frame->Bar(FrameBar::LineCmdBar));
+                ASSERT_NE(bar, nullptr);
+                // Topo row 1: one row, without the report.
+                EXPECT_EQ(bar->RowMode(), 1);
+                for (const int id :
+                     {CLineCmdBar::kClose, CLineCmdBar::kStorePoints, CLineCmdBar::kOffset, CLineCmdBar::kStake})
+                  EXPECT_TRUE(bar->Button(id)->isVisible()) << id;
+                EXPECT_FALSE(bar->Button(CLineCmdBar::kReport)->isVisible());
+                EXPECT_FALSE(bar->Button(CLineCmdBar::kOffset)->isEnabled()) << "no tool offsets a figure";
+                EXPECT_TRUE(bar->Button(CLineCmdBar::kStake)->isEnabled());
+                const int oneRowHeight = bar->height();
+                bar->OnCommand(CLineCmdBar::kClose);
+
+                // Topo row 3: two rows, the report among them.
+                frame->ShowTopoToolbars(1, 3);
+                EXPECT_EQ(bar->RowMode(), 3);
+                EXPECT_GT(bar->height(), oneRowHeight);
+                TapAt(*frame, 500005.1234, 4000000.5678);
+                ASSERT_EQ(frame->GetFrameMode(), 6);
+                EXPECT_TRUE(bar->Button(CLineCmdBar::kReport)->isVisible());
+                EXPECT_TRUE(bar->Button(CLineCmdBar::kReport)->isEnabled());
+                bar->OnCommand(CLineCmdBar::kReport);
+
+                app.Commands().stakeLine = [&](std::unique_ptr<linear_info> line) {
+                  staked = std::move(line);
+                  return true;
+                };
+                bar->OnCommand(CLineCmdBar::kStake);
+                bar->OnCommand(CLineCmdBar::kClose);
+                screen.Tap("Exit");
+              })
+      .Expect("CTextDlg",
+              [&](Screen& screen) {
+                EXPECT_EQ(screen.Title(), CLoadStr(text::SegmentReportTitle));
+                report = static_cast<CTextDlg&>(screen.Dialog()).TextField()->toPlainText();
+                screen.Tap("Close");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+  // The site works in feet and inches.
+  EXPECT_TRUE(report.contains("Length 10'0\"")) << "the first segment is 10 long: " << report.toStdString();
+  // The stake line dialog gets the whole polyline as a line of its own.
+  ASSERT_NE(staked, nullptr);
+  EXPECT_EQ(staked->figureType, CLineCmdBar::kDrawingFigure);
+  ASSERT_EQ(staked->vertexCount(), 3);
+  EXPECT_NEAR(staked->vertices.back().pnt.northing, 4000010.5678, 1e-4);
 }

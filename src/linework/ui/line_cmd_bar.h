@@ -3,8 +3,9 @@
 /// The line command bar (frame mode 6): the commands on one figure after the user picked it on the map. It
 /// works on the bar's vertex, a vertex of the figure that begins a segment. For a figure made from an
 /// entity of a background drawing (figure type 6) it offers the command that stores the figure's vertices
-/// as project points, joined into a figure of the layer's code unless the user asks for points only, and
-/// the command that closes the bar.
+/// as project points, joined into a figure of the layer's code unless the user asks for points only, the
+/// offset command, the stake command, the report of the segment that starts at the vertex, and the command
+/// that closes the bar. The offset command stays greyed: the program builds no offset toolbar.
 
 #include "platform/widgets/toolbar.h"
 
@@ -26,13 +27,18 @@ class ILineCmdBarHost {
   virtual int StoreFigurePoints(linear_info* figure) = 0;
   /// Hides the bar: the frame returns to the mode before it.
   virtual void HideLineCmdBar() = 0;
+  /// The report of the segment that starts at `vertex` (empty when there is none).
+  [[nodiscard]] virtual QString SegmentReport(const segment_pnt& vertex) = 0;
+  /// Stakes the figure as a line: the stake line dialog opens on it once an instrument and its setup are
+  /// there.
+  virtual void StakeFigure(linear_info* figure) = 0;
 };
 
 class CLineCmdBar : public CKWToolbar {
   Q_OBJECT
 
  public:
-  enum Command : int { kClose = 2691, kStorePoints = 2837 };
+  enum Command : int { kClose = 2691, kStorePoints = 2837, kOffset = 1152, kStake = 1995, kReport = 2815 };
   /// The figure type of a figure made from a drawing entity.
   static constexpr int kDrawingFigure = 6;
 
@@ -44,16 +50,27 @@ class CLineCmdBar : public CKWToolbar {
   [[nodiscard]] segment_pnt* Vertex() const { return m_vertex; }
   /// The bar lets go of its vertex (its figure is about to be freed).
   void ClearVertex();
+  /// The frame's topo toolbar row: 1 lays the bar out in one row (close, store, offset, stake), anything
+  /// else in two, where the report shows too. The bar takes half its two-row height, and 3 pixels, in one.
+  void SetRowMode(int rows);
+  [[nodiscard]] int RowMode() const { return m_rows; }
+  [[nodiscard]] const QString& SegmentReportText() const { return m_segmentReport; }
 
   void OnCommand(int id);
   [[nodiscard]] CBtn* Button(int id) const;
   [[nodiscard]] QString Label() const { return m_label; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void UpdateButtons();
+  void Layout();
 
   ILineCmdBarHost& m_host;
   segment_pnt* m_vertex = nullptr;
   QString m_label;
+  QString m_segmentReport;
+  int m_rows = 1;
   std::map<int, CBtn*> m_buttons;
 };

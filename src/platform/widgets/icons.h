@@ -97,6 +97,7 @@ inline constexpr Icon TopoDraw{2941, 0xF3EB};
 inline constexpr Icon TopoStaking{2915, 0xF4FE};
 inline constexpr Icon TopoInverse{2923, 0xF46D};
 inline constexpr Icon TopoOffset{2927, 0xF0FB};
+inline constexpr Icon TopoOffsetDisabled{3104, 0xF0FB};
 inline constexpr Icon TopoPattern{2942, 0xF570};
 // The receiver link: connect, and disconnect while a receiver is active.
 inline constexpr Icon ConnectReceiver{2998, 0xF318};

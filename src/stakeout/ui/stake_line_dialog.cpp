@@ -84,7 +84,7 @@ CStkLineDlg::~CStkLineDlg() {
   if (m_alignment) m_host.AlignmentReplaced(m_alignment.get());
 }
 
-const linear_info* CStkLineDlg::Line() const { return m_figureId ? m_figures.FindFigure(m_figureId) : nullptr; }
+const linear_info* CStkLineDlg::Line() const { return m_figureId ? m_figures.FindFigure(m_figureId) : m_ownLine.get(); }
 
 void CStkLineDlg::OnInitDialog() {
   auto* pages = new QWidget();
@@ -166,6 +166,7 @@ void CStkLineDlg::OnInitDialog() {
 }
 
 void CStkLineDlg::SetLine(int figureId, bool pick) {
+  if (figureId || pick) m_ownLine.reset();
   m_figureId = figureId;
   m_stationInterval = m_settings.StationInterval;
   m_offsetInterval = m_settings.OffsetInterval;
@@ -174,6 +175,11 @@ void CStkLineDlg::SetLine(int figureId, bool pick) {
     HideModeless();
     m_host.SelectLine();
   }
+}
+
+void CStkLineDlg::SetLine(std::unique_ptr<linear_info> line) {
+  m_ownLine = std::move(line);
+  SetLine(0, false);
 }
 
 void CStkLineDlg::SetPage(Page page) {

@@ -58,6 +58,9 @@ class CStkLineDlg : public CKWDialog {
   /// The line to stake by its figure id (0 none), with the intervals of the stake manager; without a line
   /// and with `pick` the dialog hides and the select-line toolbar picks one.
   void SetLine(int figureId, bool pick);
+  /// A line that is no figure of the project (a drawing's polyline or arc), which the dialog keeps until a
+  /// figure of the project or a pick replaces it; reopening the dialog keeps it.
+  void SetLine(std::unique_ptr<linear_info> line);
   /// The figure, when it still exists.
   [[nodiscard]] const linear_info* Line() const;
   [[nodiscard]] int LineId() const { return m_figureId; }
@@ -101,6 +104,7 @@ class CStkLineDlg : public CKWDialog {
   double m_offsetInterval = 1;
   double m_offset = 0;
   std::unique_ptr<lx::AlignmentQV> m_alignment;
+  std::unique_ptr<linear_info> m_ownLine;  ///< The line given by itself; used while no figure id is set.
 
   QWidget* m_stationPage = nullptr;
   QWidget* m_linePage = nullptr;

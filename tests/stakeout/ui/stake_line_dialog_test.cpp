@@ -139,3 +139,33 @@ TEST_F(LineDialog, ALineThatIsGoneLeavesNothingToStake) {
   EXPECT_FALSE(dialog->OkButton()->isEnabled());
   EXPECT_EQ(dialog->LineDescription(), CLoadStr(text::NoLineChosen));
 }
+
+TEST_F(LineDialog, ALineOfItsOwnIsKeptWhenTheDialogReopensAndGoesForAProjectFigureOrAPick) {
+  // A drawing's polyline from (0, 0) to (0, 50): no figure of the project.
+  auto drawing = std::make_unique<linear_info>();
+  drawing->figureType = 6;
+  drawing->codeText = "KERB";
+  for (const double easting : {0.0, 50.0}) {
+    segment_pnt& vertex = drawing->vertices.emplace_back();
+    vertex.self = std::prev(drawing->vertices.end());
+    vertex.figure = drawing.get();
+    vertex.pnt = At(QString(), 0, easting);
+    vertex.index = drawing->vertexCount();
+  }
+  const linear_info* own = drawing.get();
+  dialog->SetLine(std::move(drawing));
+  EXPECT_EQ(dialog->Line(), own);
+  EXPECT_EQ(dialog->LineId(), 0);
+  dialog->SetLine(dialog->LineId(), false);
+  EXPECT_EQ(dialog->Line(), own) << "reopening keeps the drawing's line";
+  Ui().Type(CLoadStr(text::StationField), "30");
+  Ui().Tap(CLoadStr(text::StakeStationButton));
+  ASSERT_TRUE(host.staked);
+  EXPECT_NEAR(host.staked->easting, 30, 1e-9) << "stations run along the drawing's line";
+  EXPECT_NEAR(host.staked->northing, 0, 1e-9);
+
+  dialog->SetLine(figure->id, false);
+  EXPECT_EQ(dialog->Line(), figure) << "a figure of the project takes its place";
+  dialog->SetLine(0, false);
+  EXPECT_EQ(dialog->Line(), nullptr) << "and the drawing's line is gone";
+}
