@@ -212,17 +212,7 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
     settings.prompt = &m_app.Prompt();
     return settings;
   }
-  void DrawDesign() override {
-    lx::LXDocQV& design = m_app.LandXml();
-    design.DrawDesign(m_app.Settings().viewRes);
-    if (lx::CgPointsCollectionQV* groups = design.GetCgPoints())
-      for (const auto& entry : *groups)
-        if (entry.value) {
-          entry.value->SetDrawer(&m_app.Hosts());
-          entry.value->ApplyFeatureStyles();
-        }
-    m_app.Hosts().RedrawMap();
-  }
+  void DrawDesign() override { m_app.GetDocument().DrawLandXml(); }
   void SetAutoFlush(bool on) override {
     if (lx::CgPointsQV* group = m_app.GetPointStore().Group()) group->SetAutoFlush(on ? 1 : 0);
   }

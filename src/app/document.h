@@ -85,6 +85,8 @@ class CQuenterlodeDoc : public lx::ISaveTarget {
   /// Reads a design file into the project's LandXML document and makes it the project's LandXML layer;
   /// false when it was not read (the user has been told). There is one LandXML layer at a time.
   bool LoadLandXmlLayer(const QString& path, const QString& configuration);
+  /// Draws the design file's alignments and points on the map, the points in the styles of their codes.
+  void DrawLandXml();
 
   // What saving the LandXML document needs of the project.
   [[nodiscard]] QString LandXmlLayerFile() const override {
@@ -101,8 +103,6 @@ class CQuenterlodeDoc : public lx::ISaveTarget {
   void SetPaths(const QString& folder);
   void OpenLayers();
   [[nodiscard]] static bool IsLandXmlFile(const QString& path);
-  /// Draws the design file's alignments and points on the map.
-  void DrawLandXml();
   /// 1 when a design file's unit suits the project or the user goes on regardless.
   int CheckLandXmlUnits(const lx::Units& units);
 

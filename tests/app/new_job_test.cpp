@@ -84,8 +84,12 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   EXPECT_EQ(project.GetItemValue("FILES", "RAWEncrypt"), "1");
   EXPECT_EQ(project.GetItemValue("SETTINGS", "LengthUnit"), "1");
   EXPECT_TRUE(QFileInfo::exists(job + "Site12.dbf"));
-  // The data folder is the program folder, whose feature-code library the new project's automap table copies.
-  EXPECT_EQ(QFileInfo(job + "Site12_automap.csv").size(), QFileInfo(home.path() + "/default.csv").size());
+  // The data folder is the program folder, which the first start gave its library of feature codes; the new
+  // project's automap table is a copy of it. Only a data folder without that library gives the table of the
+  // header line alone (167 bytes).
+  const QByteArray library = ReadAll(home.path() + "/default.csv");
+  EXPECT_GT(library.size(), 167);
+  EXPECT_EQ(ReadAll(job + "Site12_automap.csv"), library);
   const QList<QByteArray> raw = ReadAll(job + "Site12.raw").split('\n');
   ASSERT_GE(raw.size(), 3);
   EXPECT_EQ(raw[0], "--Quenterlode v 1.0.8.5 (2013-12-05)");

@@ -173,3 +173,28 @@ TEST(ProjectContents, APointTableThatCantBeOpenedIsToldAndTheProjectStillOpens) 
   EXPECT_FALSE(app.RawFile().GetPath().isEmpty()) << "the raw file records the work";
   document.OnCloseDocument();
 }
+
+TEST(ProjectContents, ANewProjectsAutomapTableCopiesTheDataFoldersCodeLibraryOrHoldsTheHeaderLineAlone) {
+  const QByteArray library = QByteArray(kAutomapHeader) + "KERB,Kerb,KERB,,1,,,,,,,1,KERB,,1,,1,,\n";
+  const struct {
+    bool libraryThere;
+    QByteArray table;
+  } cases[] = {{true, library}, {false, QByteArray(kAutomapHeader)}};
+  for (const auto& [libraryThere, table] : cases) {
+    QTemporaryDir home;
+    CGeoCoordSys().SetDictionaryFolder({});
+    CQuenterlodeApp app;
+    app.Settings().dataPath = home.path() + "/";
+    if (libraryThere) {
+      QFile file(home.filePath("default.csv"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(library);
+    }
+    ASSERT_TRUE(app.GetDocument().CreateProject(home.filePath("Site")));
+    QFile made(home.filePath("Site/Site_automap.csv"));
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly)) << libraryThere;
+    EXPECT_EQ(made.readAll(), table) << libraryThere;
+    app.GetDocument().OnCloseDocument();
+  }
+  EXPECT_EQ(QByteArray(kAutomapHeader).size(), 167) << "the header line with its line feed";
+}

@@ -119,6 +119,10 @@ class GalleryLineBarHost : public ILineCmdBarHost {
   void SetStatusText(const QString&) override {}
   int StoreFigurePoints(linear_info*) override { return 1; }
   void HideLineCmdBar() override {}
+  [[nodiscard]] QString SegmentReport(const segment_pnt&) override {
+    return "Drawing line. Length 10.000 m, azimuth 90°00'00\".";
+  }
+  void StakeFigure(linear_info*) override {}
 };
 
 }  // namespace
