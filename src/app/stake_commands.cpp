@@ -4,6 +4,7 @@
 #include "app/coordsys_host.h"
 #include "app/document.h"
 #include "app/inst_prof_dialog.h"
+#include "app/instrument_slot.h"
 #include "app/main_frame.h"
 #include "app/map_objects.h"
 #include "app/menu_app.h"
@@ -109,9 +110,8 @@ class StakeBarHost : public QObject,
     return Driver() ? Driver()->CurrentProfile().ToleranceHorzAngle : 0.0;
   }
   void SetStakeMeasureMode(bool on) override {
-    CKWToolbar* slot = m_frame.Bar(FrameBar::Instrument);
     // A receiver stores the staked position through its staking mode.
-    if (auto* gnss = slot ? slot->findChild<CGnssBar*>() : nullptr) {
+    if (auto* gnss = InstrumentSlotFace<CGnssBar>(&m_frame)) {
       if (on && gnss->GetMeasureMode() != kBarModeStake) {
         m_gnssModeBefore = gnss->GetMeasureMode();
         gnss->SetMeasureMode(kBarModeStake);
@@ -119,8 +119,7 @@ class StakeBarHost : public QObject,
         gnss->SetMeasureMode(m_gnssModeBefore);
       }
     }
-    auto* bar = qobject_cast<CT2DialogBar*>(slot);
-    if (!bar && slot) bar = slot->findChild<CT2DialogBar*>();
+    auto* bar = InstrumentSlotFace<CT2DialogBar>(&m_frame);
     if (!bar) return;
     if (on) {
       bar->SetMeasureMode(kMeasureStake);
@@ -422,9 +421,7 @@ class StakeBarHost : public QObject,
     Pnt position;
     bool found = m_bar->GetInstrumentPosition(position);
     if (!found) {
-      CKWToolbar* slot = m_frame.Bar(FrameBar::Instrument);
-      auto* instrumentBar = qobject_cast<CT2DialogBar*>(slot);
-      if (!instrumentBar && slot) instrumentBar = slot->findChild<CT2DialogBar*>();
+      auto* instrumentBar = InstrumentSlotFace<CT2DialogBar>(&m_frame);
       found = instrumentBar && instrumentBar->GetLastPosition(position) == 1;
     }
     driver->SetTrackDataWanted(wanted);

@@ -113,6 +113,10 @@ int RowFiller::Fill() {
       break;
   }
   r.canStore = r.values[0] != placeholder;
+  // A surface or an elevation is staked only by its cut or fill: without the design elevation (off the
+  // surface) or the position's elevation there is none, and a store would record design elevation 0.
+  if ((g.m_kind == StakeKind::Surface || g.m_kind == StakeKind::Elevation) && !IsDefined(g.m_cutFill))
+    r.canStore = false;
   if (c.autoLocatorStakes && (settings.IsStakeMode(static_cast<int>(StakeMode::Floor)) ||
                               settings.IsStakeMode(static_cast<int>(StakeMode::Ceiling)))) {
     if (r.colours[0] == RowColour::Red || r.colours[1] == RowColour::Red) r.canStore = false;

@@ -8,12 +8,16 @@
 #include "landxml/alignment.h"
 #include "measure/observation_pages.h"
 #include "measure/ui/observation_bar.h"
+#include "platform/widgets/button.h"
 #include "settings/app_settings.h"
 #include "stakeout/ui/stake_bar.h"
+#include "stakeout/ui/texts.h"
+#include "support/program_site.h"
 #include "units/survey_utility.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -104,55 +108,76 @@ TEST(StakeHost, StakingShowsTheGuidanceOnTheObservationBarAndEndingItRestoresThe
 }
 
 // What the total station and the receiver report of a lost prism, fix or link reaches the stake bar: its
-// position is lost until the next one arrives.
+// guidance is undefined and Store off until the next position arrives, which brings them back.
 TEST(StakeHost, TheInstrumentsReportsOfALostPositionReachTheStakeBar) {
   QTemporaryDir home;
-  {
-    QFile file(home.filePath("kelvorn.ini"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[SETTINGS]\nStartTips=-1\n");
-  }
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  CQuenterlodeApp app;
-  ASSERT_TRUE(app.InitInstance());
-  CMainFrame* frame = app.GetFrame();
-  ASSERT_NE(frame, nullptr);
-  auto* stake = dynamic_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar));
-  ASSERT_NE(stake, nullptr);
-  T2* driver = app.GetT2();
-  ASSERT_NE(driver, nullptr);
-  G2Data noFix;
-  noFix.valid = 1;
-  noFix.position.solutionType = kSolutionNone;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  // On the main menu with the project open, so that the program's own queue holds nothing else.
+  RunOnSite(home, [](CQuenterlodeApp& app) {
+    CMainFrame* frame = app.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* stake = dynamic_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar));
+    ASSERT_NE(stake, nullptr);
+    CBtn* store = nullptr;
+    for (CBtn* button : stake->findChildren<CBtn*>())
+      if (button->text() == CLoadStr(text::StakeStore)) store = button;
+    ASSERT_NE(store, nullptr);
+    T2* driver = app.GetT2();
+    ASSERT_NE(driver, nullptr);
+    G2Data noFix;
+    noFix.valid = 1;
+    noFix.position.solutionType = kSolutionNone;
 
-  const struct {
-    const char* event;
-    int kind;
-    std::function<void()> report;
-  } cases[] = {
-      {"the prism is lost", 2, [driver] { emit driver->PositionArrowCleared(); }},
-      {"the link is lost", 2,
-       [driver] {
-         driver->isConnected = 0;
-         emit driver->RefreshRequested();
-       }},
-      {"the fix is lost", 4, [&app, &noFix] { app.GetGnssHost().ShowGnssReading(noFix); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.event);
-    app.SetInstrumentKind(c.kind);
-    stake->StakeSurface();
-    stake->OnTimer();
-    stake->SetCurrentPosition(1000, 1000, 100);
-    ASSERT_FALSE(stake->IsPositionLost());
-    c.report();  // on the bar's own thread: handled at once
-    EXPECT_TRUE(stake->IsPositionLost());
-    EXPECT_FALSE(stake->Rows().canStore);
-    stake->SetCurrentPosition(1000, 1000, 100);
-    EXPECT_FALSE(stake->IsPositionLost());
-    stake->EndStaking(1);
-  }
-  app.CloseApplication();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
+    const struct {
+      const char* event;
+      int kind;
+      std::function<void()> report;
+    } cases[] = {
+        {"the prism is lost", 2, [driver] { emit driver->PositionArrowCleared(); }},
+        {"the link is lost", 2,
+         [driver] {
+           driver->isConnected = 0;
+           emit driver->RefreshRequested();
+         }},
+        {"the fix is lost", 4, [&app, &noFix] { app.GetGnssHost().ShowGnssReading(noFix); }},
+        // The receiver's bar refresh comes from the driver's threads and is queued to the program's; no
+        // receiver is connected.
+        {"the receiver's link is lost", 4,
+         [&app] {
+           app.GetGnssHost().RefreshControlBar();
+           QCoreApplication::sendPostedEvents(&app, QEvent::MetaCall);
+         }},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.event);
+      app.SetInstrumentKind(c.kind);
+      Pnt design;
+      design.name = "101";
+      design.northing = 1010;
+      design.easting = 1000;
+      stake->StakePoint(design, false, kUndefined, kUndefined, false);
+      stake->OnTimer();
+      stake->SetCurrentPosition(1000, 1000, 100);
+      const GuidanceRows before = stake->Rows();
+      ASSERT_FALSE(stake->IsPositionLost());
+      ASSERT_TRUE(IsDefined(stake->Guidance().m_along));
+      ASSERT_TRUE(before.canStore);
+      ASSERT_TRUE(store->isEnabled());
+
+      c.report();
+      EXPECT_TRUE(stake->IsPositionLost());
+      EXPECT_FALSE(IsDefined(stake->Guidance().m_along)) << "no guidance from the last position";
+      EXPECT_FALSE(IsDefined(stake->Guidance().m_across));
+      EXPECT_NE(stake->Rows().values[0], before.values[0]);
+      EXPECT_EQ(stake->Rows().colours[0], RowColour::None);
+      EXPECT_FALSE(stake->Rows().canStore);
+      EXPECT_FALSE(store->isEnabled());
+
+      stake->SetCurrentPosition(1000, 1000, 100);
+      EXPECT_FALSE(stake->IsPositionLost());
+      EXPECT_EQ(stake->Rows().values, before.values) << "the next position guides again";
+      EXPECT_TRUE(store->isEnabled());
+      stake->EndStaking(1);
+    }
+  });
 }

@@ -159,6 +159,8 @@ void CStakeBar::BuildControls() {
   m_zoom->SetDisabledIcon(kIconZoomDisabled);
   m_crossSection = make(kCmdCrossSection, kIconCrossSection, text::CrossSectionView);
   m_crossSection->setCheckable(true);
+  // The program has no cross-section view window to show the staked object's cross section in.
+  m_crossSection->setEnabled(false);
   m_slope = make(kCmdSlope, kIconSlope, text::SlopeStaking);
   m_slope->setCheckable(true);
   m_slope->hide();
@@ -508,6 +510,13 @@ int CStakeBar::JudgeStakedPoint(const Pnt& position) {
   const StakeStoreContext context = StoreContext();
   if (!m_guidance.IsActive() || !context.state || !position.IsDefined())
     return static_cast<int>(StakeResultChoice::Cancelled);
+  const bool byElevation = m_guidance.m_kind == StakeKind::Surface || m_guidance.m_kind == StakeKind::Elevation;
+  if (byElevation && (!IsDefined(m_guidance.m_cutFill) || !position.HasElevation())) {
+    // As Store in the bar: a surface or elevation without a cut or fill has nothing to record.
+    CPrompt prompt(Title(), 4, this);
+    prompt.ShowMessage(CLoadStr(text::NoElevationToStake));
+    return static_cast<int>(StakeResultChoice::Cancelled);
+  }
   FillStakeRecord(m_guidance, m_session, position, m_settings, *context.state);
   const StakeResults results = BuildStakeResults(m_guidance, *context.state, m_settings, m_units);
   return static_cast<int>(DecideStakeResults(results, m_settings, *this));

@@ -125,4 +125,8 @@ inline constexpr Text StakingElevation{65027, "Stake an elevation"};
 inline constexpr Text StakingCutSheet{19030, "Cut sheet"};
 inline constexpr Text StakingSurface{20364, "Stake to a surface"};
 inline constexpr Text StakingAlignment{20366, "Stake an alignment"};
+// A receiver's staked position on a surface or an elevation without a cut or fill.
+inline constexpr Text NoElevationToStake{65028,
+                                         "There is no cut or fill here: the position is off the staking surface or "
+                                         "has no elevation. Move onto the surface, or measure with a height."};
 }  // namespace text

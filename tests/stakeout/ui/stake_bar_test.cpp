@@ -88,6 +88,8 @@ class Host : public IStakeBarHost {
   GuidanceContext Guidance() override {
     GuidanceContext context;
     context.occupied = NE(1000, 1000, 100, "1");
+    context.surface = surface;
+    context.surfaceName = surface ? "Finished grade" : QString();
     return context;
   }
   StakeStoreContext StoreContext() override { return store; }
@@ -107,6 +109,7 @@ class Host : public IStakeBarHost {
   }
 
   Shot turnShot{0, 90, 10, 1.5};
+  const ISurfaceElevation* surface = nullptr;
   int kind = 2;
   bool canTrack = false;
   bool tracking = false;
@@ -523,4 +526,81 @@ TEST_F(Bar, ALostLinkClearsTheTurnAngleReadingUntilTheNextReading) {
   bar->SetInstrumentShot({0, 90, kUndefined, 1.5});
   EXPECT_EQ(bar->Rows().colours[1], RowColour::Green);
   EXPECT_TRUE(bar->Rows().canStore);
+}
+
+namespace {
+/// A level surface at 99 that ends at easting 2000.
+struct HalfPlane : ISurfaceElevation {
+  std::optional<double> ElevationAt(const QString&, double easting, double) const override {
+    if (easting > 2000) return std::nullopt;
+    return 99.0;
+  }
+};
+}  // namespace
+
+// A surface or an elevation is staked by its cut or fill: off the surface, or from a position without an
+// elevation, there is none, so the rows say so and nothing can be stored, by the bar or by a receiver.
+TEST_F(Bar, ASurfaceOrElevationWithoutACutOrFillShowsNoCutOrFillAndCannotBeStored) {
+  HalfPlane plane;
+  host.surface = &plane;
+  const struct {
+    const char* target;
+    bool surface;
+    Pnt position;
+    bool canStore;
+  } cases[] = {
+      {"on the surface", true, NE(1000, 1000, 99.5), true},
+      {"off the surface", true, NE(1000, 2500, 99.5), false},
+      {"on the surface without an elevation", true, NE(1000, 1000, kUndefined), false},
+      {"an elevation", false, NE(1000, 1000, 99.5), true},
+      {"an elevation from a position without one", false, NE(1000, 1000, kUndefined), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    if (c.surface)
+      bar->StakeSurface();
+    else
+      bar->StakeElevation(99);
+    bar->OnTimer();
+    Guide(c.position.northing, c.position.easting, c.position.elevation);
+    const GuidanceRows& rows = bar->Rows();
+    EXPECT_EQ(rows.canStore, c.canStore);
+    EXPECT_EQ(StoreButton(*bar)->isEnabled(), c.canStore);
+    if (c.canStore) {
+      EXPECT_EQ(rows.values[2], "0.500m");
+      EXPECT_EQ(rows.colours[2], RowColour::Red);
+    } else {
+      EXPECT_NE(rows.labels[2], CLoadStr(text::OnGrade));
+      EXPECT_EQ(rows.colours[2], RowColour::None) << "no cut or fill is judged";
+    }
+    if (c.surface && !c.canStore && c.position.HasElevation()) {
+      EXPECT_EQ(rows.values[0], CLoadStr(text::NoDesignElevation));
+      EXPECT_EQ(rows.colours[0], RowColour::Red);
+      EXPECT_TRUE(rows.values[2].isEmpty());
+    }
+    bar->EndStaking(1);
+  }
+
+  // A receiver stakes through its own store: refused with a word of why, nothing written.
+  host.kind = 4;
+  manager.SetInstrumentKind(4);
+  bar = std::make_unique<CStakeBar>(host, manager, units);
+  host.store.state = &state;
+  bar->StakeSurface();
+  bar->OnTimer();
+  Guide(1000, 2500, 99.5);
+  state.measureMode = MeasureModeCode::None;
+  ScreenDriver screens;
+  screens.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Message(), CLoadStr(text::NoElevationToStake));
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(bar->JudgeStakedPoint(NE(1000, 2500, 99.5)), 2);
+  screens.Finish();
+  EXPECT_EQ(state.measureMode, MeasureModeCode::None) << "no stake record filled";
+  Guide(1000, 1000, 99.5);
+  manager.ShowPointResultsDlg = 1;
+  screens.Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); });
+  EXPECT_NE(bar->JudgeStakedPoint(NE(1000, 1000, 99.5)), 2) << "on the surface it is judged";
+  screens.Finish();
 }
