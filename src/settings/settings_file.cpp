@@ -249,13 +249,12 @@ void ReadStaking(const Reader& r, AppSettings& s) {
   r.Bool("StoreStakePoint", s.storeStakePoint);
   r.Bool("ShowStakedStoredPoints", s.showStakedStoredPoints);
   r.Bool("UseStakeList", s.useStakeList);
-  // The two sort orders exclude each other; the later key read wins when both are set.
-  bool byId = s.sortStakeListById;
-  bool byPath = s.sortStakeListByPath;
-  r.Bool("SortStakeListById", byId);
-  r.Bool("SortStakeListByPath", byPath);
-  if (byId != s.sortStakeListById) s.sortStakeListById = byId, s.sortStakeListByPath = !byId;
-  if (byPath != s.sortStakeListByPath) s.sortStakeListByPath = byPath, s.sortStakeListById = !byPath;
+  // The two sort orders exclude each other: a set one clears the other, so the later key wins when both are
+  // set; both off is the user's own order.
+  r.Bool("SortStakeListById", s.sortStakeListById);
+  if (s.sortStakeListById) s.sortStakeListByPath = false;
+  r.Bool("SortStakeListByPath", s.sortStakeListByPath);
+  if (s.sortStakeListByPath) s.sortStakeListById = false;
   r.Bool("FindNextNearest", s.findNextNearest);
 }
 

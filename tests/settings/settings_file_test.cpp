@@ -72,6 +72,27 @@ TEST(SettingsFile, KeepsCurrentValuesForUnsetKeys) {
   EXPECT_EQ(s.mapColour, 1) << "MapColour wins over the older key";
 }
 
+TEST(SettingsFile, TheStakeListOrdersExcludeEachOtherAndBothOffIsKept) {
+  const struct {
+    const char* keys;
+    bool byId, byPath;
+  } cases[] = {
+      {"", true, false},
+      {"SortStakeListById=1\nSortStakeListByPath=1\n", false, true},
+      {"SortStakeListById=0\nSortStakeListByPath=0\n", false, false},
+      {"SortStakeListById=0\n", false, false},
+      {"SortStakeListByPath=1\n", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    AppSettings s;
+    KeyMap keys;
+    SettingsFile::Read(Parsed((QByteArray("[STAKING]\n") + c.keys).constData()), s, keys);
+    EXPECT_EQ(s.sortStakeListById, c.byId);
+    EXPECT_EQ(s.sortStakeListByPath, c.byPath);
+  }
+}
+
 TEST(SettingsFile, ReadsTheCoordinateSystemListAndSkipsGaps) {
   AppSettings s;
   KeyMap keys;
