@@ -28,6 +28,7 @@ CStakeHgtDlg::CStakeHgtDlg(const CSurveyUtility& units, std::function<std::optio
   SetTitle(CLoadStr(text::StakeElevationTitle));
   SetHelpTopic(QStringLiteral("Stake_Elevation.htm"));
   SetButtonMode(ButtonMode::OkCancel);
+  SetOkButton(GetAltOkText());
 }
 
 void CStakeHgtDlg::OnInitDialog() {

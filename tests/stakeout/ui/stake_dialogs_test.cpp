@@ -3,6 +3,7 @@
 #include "setup/setup_record.h"
 #include "stakeout/ui/texts.h"
 #include "support/screen_driver.h"
+#include "ui/texts.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -44,7 +45,7 @@ TEST(StakeElevationDialog, StartsAtZeroTakesTypedOrPickedElevations) {
   ScreenDriver screens;
   screens.Expect("CStakeHgtDlg", [](Screen& screen) {
     screen.Type(CLoadStr(text::DesignElevationField), "101.25");
-    screen.Tap("OK");
+    screen.Tap(CLoadStr(text::Accept));
   });
   CStakeHgtDlg typed(m.units, [&] { return picked; });
   EXPECT_EQ(typed.DoModal(), 1);
@@ -56,7 +57,7 @@ TEST(StakeElevationDialog, StartsAtZeroTakesTypedOrPickedElevations) {
   picked = flat;
   screens.Expect("CStakeHgtDlg", [](Screen& screen) {
     screen.Tap(CLoadStr(text::PickElevationPoint));
-    screen.Tap("OK");
+    screen.Tap(CLoadStr(text::Accept));
   });
   CStakeHgtDlg pick(m.units, [&] { return picked; });
   EXPECT_DOUBLE_EQ(pick.Elevation(), 0.0);
