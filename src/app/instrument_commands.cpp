@@ -14,6 +14,7 @@
 #include "instruments/ui/instrument_dialogs.h"
 #include "instruments/ui/progress_windows.h"
 #include "linework/figures.h"
+#include "map/ui/map_toolbar.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/auto_location_dialog.h"
@@ -472,6 +473,10 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     screens->drawSetup = [&frame, &app, driver](const COrientate& setup) {
       COrientate drawn = setup;
       DrawSetupOnMap(frame.MapView(), drawn, app.Units(), driver->isConnected != 0);
+      // A set-up completed, cancelled or read back decides whether the shown map toolbar offers its turn.
+      if (auto* mapBar = qobject_cast<CMapToolbar*>(frame.BarIfMade(FrameBar::MapToolbar));
+          mapBar && mapBar->isVisible())
+        mapBar->Refresh();
     };
     screens->clearPositionArrow = [&frame] { frame.MapView().ClearPositionArrow(); };
     screens->postMeasure = [bar] { QMetaObject::invokeMethod(bar, &CT2DialogBar::OnMeasure, Qt::QueuedConnection); };

@@ -8,6 +8,7 @@
 
 #include "data/ui/coordinate_database_dialog.h"
 
+#include "instruments/t2.h"
 #include "landxml/cgpoint_qv.h"
 #include "map/ui/control_bar_3d.h"
 #include "map/ui/map_toolbar.h"
@@ -16,6 +17,7 @@
 #include "map/ui/select_point_toolbar.h"
 #include "map/ui/view_control_bar.h"
 #include "map/view.h"
+#include "measure/survey_controller.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "support/program_site.h"
@@ -278,6 +280,44 @@ TEST(MapPick, ATapOnEmptyGroundOpensTheMapToolbarWhichMeasuresFromPlaceToPlace) 
   });
   EXPECT_EQ(mode, 19);
   EXPECT_NEAR(running, 30, 0.5) << "one pixel of the window is a few centimetres";
+}
+
+TEST(MapPick, ASetUpCompletedWhileTheMapToolbarIsShownOffersItsTurnAtOnce) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, SevenAndEight()));
+  bool before = true, after = false;
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    CMainFrame* frame = app.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    app.Settings().mapToolbar = true;
+    app.SetInstrumentKind(2);
+    T2* driver = app.GetT2();
+    ASSERT_NE(driver, nullptr);
+    ASSERT_EQ(driver->SelectModel(0x10001, 1), 1);
+    ASSERT_NE(driver->IsMotorised(), 0);
+    ASSERT_NE(frame->Bar(FrameBar::Instrument), nullptr) << "its bar carries the set-up screens";
+    // The turn asks only whether the instrument is connected; no link is opened here.
+    driver->isConnected = 1;
+    QLMView& view = frame->MapView();
+    const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+    view.FitCameraToBox(e0 - 50, e0 + 50, n0 - 50, n0 + 50, 0, 0, 0);
+    TapAt(*frame, Point("", 10000000, 500020, ""));
+    auto* bar = dynamic_cast<CMapToolbar*>(frame->Bar(FrameBar::MapToolbar));
+    ASSERT_NE(bar, nullptr);
+    before = bar->Button(CMapToolbar::kTurn)->isEnabled();
+    // The set-up flow's last step: the set-up is complete and drawn on the map.
+    CSurveyController* controller = app.GetSurveyController();
+    controller->currentSetup.SetOccupiedPoint("7");
+    controller->currentSetup.SetBacksightPoint("8");
+    controller->currentSetup.orientationSet = controller->currentSetup.heightSet = 1;
+    controller->currentSetup.backsightMeasured = 1;
+    controller->DrawSetup();
+    after = bar->Button(CMapToolbar::kTurn)->isEnabled();
+    driver->isConnected = 0;
+    bar->OnClose();
+  });
+  EXPECT_FALSE(before) << "no set-up yet";
+  EXPECT_TRUE(after) << "the complete set-up offers the turn without another pick";
 }
 
 TEST(MapPick, ThePointToolsListAndStakeReachTheirToolsAndWhatTheProgramLacksStaysGreyed) {
