@@ -3,6 +3,18 @@
 #include "app/texts.h"
 #include "map/operators.h"
 
+namespace {
+
+/// The map camera's projection: perspective while orbiting, orthographic for the plan and section views.
+void SetProjection(QLMView& view, scene::Projection projection) {
+  scene::Camera camera = view.GetCamera();
+  if (camera.projection == projection) return;
+  camera.projection = projection;
+  view.SetCamera(camera);
+}
+
+}  // namespace
+
 CQuenterlodeView::CQuenterlodeView(QLMView& view, std::function<int()> frameMode)
     : m_view(view), m_frameMode(std::move(frameMode)) {}
 
@@ -36,10 +48,12 @@ void CQuenterlodeView::SetZoomMode(int on) {
 
 void CQuenterlodeView::SetZoomWindowMode(int on) {
   if (on != 1) return ResetNavigation();
+  // The map's box zoom keeps an orthographic camera in plan; in perspective it moves the eye over the box.
+  const bool orthographic = m_view.GetCamera().projection != scene::Projection::Perspective;
   m_view.SetOperator(std::make_unique<QLMOpCameraZoomBox>(&m_view));
   m_view.SetOperatorId(OperatorId::ZoomWindow);
   m_cursorKind = kCursorZoomWindow;
-  m_view.SetStatusText(CLoadStr(text::ZoomWindowStatus), 1);
+  m_view.SetStatusText(CLoadStr(orthographic ? text::ZoomWindowStatus : text::ZoomWindowPerspectiveStatus), 1);
 }
 
 void CQuenterlodeView::SetPanMode(int on) {
@@ -54,20 +68,29 @@ void CQuenterlodeView::SetOrbitMode(int on) {
   if (on != 1) return ResetNavigation();
   m_view.SetOperator(std::make_unique<QLMOpCameraOrbit>(&m_view));
   m_view.SetOperatorId(OperatorId::Orbit);
+  SetProjection(m_view, scene::Projection::Perspective);
   m_view.SetStatusText(CLoadStr(text::OrbitModeStatus), 1);
 }
 
 void CQuenterlodeView::ZoomExtents() {
-  if (m_skipCameraPush) {
-    m_skipCameraPush = false;
+  if (m_view.SectionMode()) {
+    // The section view looks at the project from the front.
+    SetProjection(m_view, scene::Projection::Orthographic);
+    m_view.SetStandardView(static_cast<int>(StandardView::Front));
+    m_view.FitToObject(m_view.GetSceneKey());
   } else {
-    SaveRestoreCamera(1);
+    if (m_skipCameraPush) {
+      m_skipCameraPush = false;
+    } else {
+      SaveRestoreCamera(1);
+    }
+    SetProjection(m_view, scene::Projection::Orthographic);
+    m_view.SetStandardView(static_cast<int>(StandardView::Plan));
+    m_view.RestoreViewRotation();
+    m_view.UpdatePositionArrow(1);
+    m_view.SetStatusText(m_view.StatusText(), 0);
+    m_view.Update(1);
   }
-  m_view.SetStandardView(static_cast<int>(StandardView::Plan));
-  m_view.RestoreViewRotation();
-  m_view.UpdatePositionArrow(1);
-  m_view.SetStatusText(m_view.StatusText(), 0);
-  m_view.Update(1);
   if (m_frameMode && m_frameMode() == 9) {
     SetSelectOperator(2);
   } else {

@@ -208,6 +208,7 @@ inline constexpr Text StartTipsOff{62011, "Don't show tips at start"};
 inline constexpr Text PanModeStatus{22156, "Pan: drag the map"};
 inline constexpr Text ZoomModeStatus{22157, "Zoom: drag up to zoom in, down to zoom out"};
 inline constexpr Text ZoomWindowStatus{22158, "Zoom window: drag a box round the area to show"};
+inline constexpr Text ZoomWindowPerspectiveStatus{22159, "Zoom window: drag a box round the area to look at"};
 inline constexpr Text OrbitModeStatus{22162, "Orbit: drag to turn the view"};
 inline constexpr Text StakeOccupiedPoint{15291,
                                          "This is the point the instrument stands on. Choose another point to stake."};

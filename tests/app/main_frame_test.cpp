@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 #include "app/document_view.h"
 #include "app/frame_modes.h"
+#include "app/texts.h"
 
 #include "map/ui/map_widget.h"
 #include "map/ui/view_bars.h"
@@ -350,6 +351,33 @@ TEST(DocumentView, CameraModesSetTheirCursorAndOffReturnsToTheSelection) {
   EXPECT_EQ(view.CursorKind(), CQuenterlodeView::kCursorSelect);
   view.SetSelectOperator(0);
   EXPECT_EQ(view.Cursor(), Qt::ArrowCursor);
+}
+
+TEST(DocumentView, OrbitingLooksInPerspectiveAndTheWholeProjectReturnsToAnOrthographicPlanOrSection) {
+  CMainFrame frame;
+  CQuenterlodeView& view = frame.DocumentView();
+  QLMView& map = frame.MapView();
+  view.SetOrbitMode(1);
+  EXPECT_EQ(map.GetCamera().projection, scene::Projection::Perspective);
+  view.SetOrbitMode(0);
+  EXPECT_EQ(map.GetCamera().projection, scene::Projection::Perspective) << "leaving the orbit keeps the view";
+  view.SetZoomWindowMode(1);
+  EXPECT_EQ(map.StatusText(), CLoadStr(text::ZoomWindowPerspectiveStatus));
+
+  view.ZoomExtents();
+  EXPECT_EQ(map.GetCamera().projection, scene::Projection::Orthographic);
+  EXPECT_EQ(view.CameraDepth(), 1) << "the plan view keeps the camera it left";
+  view.SetZoomWindowMode(1);
+  EXPECT_EQ(map.StatusText(), CLoadStr(text::ZoomWindowStatus));
+
+  // In the section view the whole project is seen from the front, and no camera is kept.
+  view.SetOrbitMode(1);
+  map.SetSectionMode(1);
+  view.ZoomExtents();
+  const scene::Camera front = map.GetCamera();
+  EXPECT_EQ(front.projection, scene::Projection::Orthographic);
+  EXPECT_DOUBLE_EQ(front.up.z, 1) << "seen from the front, elevations upright";
+  EXPECT_EQ(view.CameraDepth(), 1);
 }
 
 TEST(MainFrame, WheelMiddleButtonAndArrowsMoveTheMapOnlyOnceAProjectIsOpen) {

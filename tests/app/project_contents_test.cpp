@@ -9,9 +9,11 @@
 #include "coordsys/geo_coord_sys.h"
 #include "data/raw_file.h"
 #include "landxml/cgpoints_qv.h"
+#include "landxml/design_elements.h"
 #include "landxml/point_texts.h"
 #include "map/grid_settings.h"
 #include "platform/base/ini_file.h"
+#include "platform/surface/surface_library.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 namespace {
 
@@ -197,4 +201,40 @@ TEST(ProjectContents, ANewProjectsAutomapTableCopiesTheDataFoldersCodeLibraryOrH
     app.GetDocument().OnCloseDocument();
   }
   EXPECT_EQ(QByteArray(kAutomapHeader).size(), 167) << "the header line with its line feed";
+}
+
+TEST(ProjectContents, ASurfaceFileOfTheLayersIsLoadedWhateverTheCaseOfItsExtensionAndWrittenBackOnce) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  CQuenterlodeDoc& document = app.GetDocument();
+  const QString folder = home.filePath("Site");
+  ASSERT_TRUE(document.CreateProject(folder));
+  document.OnCloseDocument();
+  SurfaceLibrary library;
+  library.twAddListStart("pile");
+  for (auto [e, n, z] : {std::tuple{0.0, 0.0, 1.0}, {10.0, 0.0, 1.0}, {10.0, 10.0, 2.0}, {0.0, 10.0, 2.0}})
+    library.twAddListPnt(e, n, z);
+  library.twAddListEnd();
+  ASSERT_TRUE(library.twWriteTWBfile("pile", folder + "/ground.TWB", "Ground"));
+  IniFile project;
+  ASSERT_EQ(project.Load(folder + "/Site.ini"), IniFile::LoadResult::Loaded);
+  project.SetItemValue("LAYERS", "File07", "ground.TWB");
+  ASSERT_TRUE(project.Save(folder + "/Site.ini"));
+
+  ASSERT_TRUE(document.OnOpenDocument(folder + "/"));
+  QStringList names;
+  for (const auto& group : *app.LandXml().GetSurfaces())
+    if (group.value)
+      for (const auto& surface : *group.value->GetSurfaces())
+        if (surface.value) names << surface.value->getName();
+  EXPECT_TRUE(names.contains("Ground")) << "slot 7 alone, upper-case extension: " << names.join(",").toStdString();
+  document.OnCloseDocument();
+
+  ASSERT_EQ(project.Load(folder + "/Site.ini"), IniFile::LoadResult::Loaded);
+  QStringList files;
+  for (int slot = 0; slot < 50; ++slot)
+    if (const QString file = project.GetItemValue("LAYERS", QString::asprintf("File%02d", slot)); !file.isEmpty())
+      files << file;
+  EXPECT_EQ(files, QStringList{"ground.TWB"}) << "numbered from 0, the project folder taken off";
 }
