@@ -175,14 +175,16 @@ void CPageGPSCfgLnk::Refresh() {
   UpdateButtons();
 
   // 2. The link kinds. The handler runs only when an item could be selected, so an empty list can't
-  // refresh without end.
+  // refresh without end. A list of one entry shows it selected whatever the profile holds: when that
+  // entry is not the current kind, it is taken as the profile's kind as well.
   FillLinkKinds();
   const int current = p.CorrectionMode == 4   ? kRadioItem + p.RadioModel
                       : p.CorrectionMode == 8 ? kMobileItem + p.MobileModel
                                               : p.CorrectionMode;
   m_kind->setCurrentIndex(-1);
   m_kind->SelectByData(current, true);
-  if (m_kind->currentIndex() < 0 && m_kind->count() > 0) {
+  const bool selected = m_kind->currentIndex() >= 0 && static_cast<int>(m_kind->GetSelectedData()) == current;
+  if (!selected && m_kind->count() > 0) {
     m_kind->setCurrentIndex(0);
     m_initialised = 1;
     QApplication::restoreOverrideCursor();

@@ -125,8 +125,19 @@ TEST(LinkPage, LinkKindsFollowTheRoleAndTheModelMasks) {
     EXPECT_EQ(Values(*page.LinkKindList()), (QList<qlonglong>{2, kRadio + 2, kRadio + 0x100}));
   });
 
-  // A model with no link kind at all leaves the list empty instead of refreshing without end.
+  // A receiver with one link kind shows it selected; a profile still on "no link" takes it, so that the
+  // page offers to configure and start it rather than showing one kind and acting on another.
   source.config.m_Profile.GNSSMode = kRoleRover;
+  SetModel(source, 0x400);
+  source.config.m_Profile.CorrectionMode = 1;
+  RunPage(source, [&](CPageGPSCfgLnk& page, Screen& screen) {
+    EXPECT_EQ(Values(*page.LinkKindList()), (QList<qlonglong>{1024}));
+    EXPECT_EQ(source.config.m_Profile.CorrectionMode, 1024);
+    EXPECT_TRUE(page.ConfigureButton()->isEnabled());
+    EXPECT_NE(screen.Button(CLoadStr(text::StartLink)), nullptr);
+  });
+
+  // A model with no link kind at all leaves the list empty instead of refreshing without end.
   SetModel(source, 0);
   source.config.m_Profile.CorrectionMode = 2;
   RunPage(source, [&](CPageGPSCfgLnk& page, Screen&) {

@@ -1,0 +1,132 @@
+#pragma once
+
+// What the tests that run the GNSS screens in the whole program share: the project Site with the
+// coordinate-system dictionaries of a first start, a simulated NMEA receiver cabled to COM3, and a wait
+// on the program's events that only a broken program runs out of.
+
+#include "support/program_site.h"
+
+#include "coordsys/coordsys_library.h"
+#include "instruments/port_map.h"
+#include "platform/devices/pseudo_terminal.h"
+#include "simulator/nmea_receiver.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+/// The Site of `home`, with the dictionaries that the projection of a receiver's positions needs.
+inline void MakeGnssSite(const QTemporaryDir& home) {
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  ASSERT_TRUE(QDir().mkpath(home.filePath("mapping")));
+  coordsys::CCoordSysLibrary::Instance().CreateMissingDictionaries(home.filePath("mapping"));
+}
+
+/// Lets the program run until `done` holds; the guard only keeps a broken program from hanging the test.
+template <typename Condition>
+bool RunUntil(Condition done) {
+  QDeadlineTimer guard(60000);
+  while (!done() && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+/// A simulated NMEA receiver on a pseudo-terminal that COM3 stands for, standing on one spot in UTM zone
+/// 11 north: an epoch every 20 ms of real time (a second of a program clock run 50 times fast). What the
+/// handheld writes to it are corrections, which it keeps and which give it an RTK fix.
+class ReceiverOnCom3 {
+ public:
+  static constexpr double kLatitude = 34.05, kLongitude = -117.2, kHeight = 350;
+
+  ReceiverOnCom3() {
+    EXPECT_TRUE(m_peer.Open());
+    PortMap::Shared().Set(3, m_peer.SlavePath());
+    m_thread = std::thread([this] {
+      char buffer[4096];
+      while (!m_stop) {
+        const long n = m_peer.Read(buffer, sizeof buffer);
+        if (n > 0) {
+          const QByteArray corrections(buffer, n);
+          m_receiver.Receive(corrections);
+          std::lock_guard lock(m_lock);
+          m_corrections += corrections;
+        }
+        const QByteArray epoch = m_receiver.NextEpoch(1.0);
+        m_peer.Write(epoch.constData(), std::size_t(epoch.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+  }
+  ~ReceiverOnCom3() {
+    m_stop = true;
+    m_thread.join();
+    PortMap::Shared().Set(3, {});
+  }
+  ReceiverOnCom3(const ReceiverOnCom3&) = delete;
+  ReceiverOnCom3& operator=(const ReceiverOnCom3&) = delete;
+
+  /// Every byte the handheld has written to the receiver.
+  [[nodiscard]] QByteArray Corrections() const {
+    std::lock_guard lock(m_lock);
+    return m_corrections;
+  }
+
+ private:
+  PseudoTerminal m_peer;
+  simulator::NmeaReceiver m_receiver{
+      {{kLatitude, kLongitude, kHeight, 1e6}, {kLatitude + 0.01, kLongitude, kHeight, 0}},
+      1.0,
+      QDateTime(QDate(2026, 6, 15), QTime(17, 0), Qt::UTC)};
+  std::atomic<bool> m_stop{false};
+  mutable std::mutex m_lock;
+  QByteArray m_corrections;
+  std::thread m_thread;
+};
+
+#include "app/app_commands.h"
+#include "app/application.h"
+#include "app/main_frame.h"
+#include "coordsys/texts.h"
+#include "gnss/core/gnss_config.h"
+#include "gnss/ui/gnss_bar.h"
+#include "platform/widgets/button.h"
+
+/// Makes the rover profile drive a plain NMEA receiver on COM3, in the project's system UTM83-11 without a
+/// geoid, connects it as the instrument choice does and returns the receiver's face of the instrument bar.
+inline CGnssBar* ConnectRoverOnCom3(CQuenterlodeApp& app) {
+  CGPSConfig& config = app.GnssConfig();
+  int rover = -1;
+  for (int i = config.ProfileCount() - 1; i >= 0; --i)
+    if (config.ProfileAt(i)->GNSSMode == kRoleRover) rover = i;
+  EXPECT_GE(rover, 0);
+  if (rover < 0) return nullptr;
+  config.SelectProfile(rover);
+  structProfileG2& profile = config.m_Profile;
+  profile.GNSSModel = 0x400001;
+  config.ReloadReceiverModel();
+  profile.port.Port = 3;
+  profile.port.Baud = 9600;
+  app.SetCoordSys("UTM83-11");
+  app.SetGeoidModel(CLoadStr(text::NoGeoidEllipsoidHeights));
+  app.SetInstrumentKind(kRoleRover);
+  EXPECT_EQ(app.Commands().gnssConnect(1), 1) << "the receiver on COM3 connects";
+  app.Commands().resetInstrumentBar();
+  CMainFrame* frame = app.GetFrame();
+  if (!frame) return nullptr;
+  frame->ShowBars();
+  return frame->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+}
+
+/// Taps a button of a bar; its command goes out once the tap has run to its end.
+inline void Press(CBtn* button) {
+  ASSERT_NE(button, nullptr);
+  button->click();
+  QCoreApplication::processEvents();
+}
