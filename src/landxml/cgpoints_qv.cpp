@@ -214,8 +214,16 @@ QString CgPointsQV::MakeTimeStamp() const {
   const QDateTime now = m_now();
   const QDate date = now.date();
   const QTime time = now.time();
-  return QString::fromStdString(Sprintf("%04d-%02d-%02dT%02d:%02d:%02d", date.year(), date.month(), date.day(),
-                                        time.hour(), time.minute(), time.second()));
+  // Points stored within one second share the text, which is made once.
+  thread_local qint64 lastSecond = -1;
+  thread_local QString lastText;
+  const qint64 second = date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
+  if (second != lastSecond) {
+    lastText = QString::fromStdString(Sprintf("%04d-%02d-%02dT%02d:%02d:%02d", date.year(), date.month(), date.day(),
+                                              time.hour(), time.minute(), time.second()));
+    lastSecond = second;
+  }
+  return lastText;
 }
 
 CgPointQV* CgPointsQV::Find(const QString& name) const {

@@ -320,14 +320,26 @@ QByteArray DbfTable::ReadRaw(int record, int field) const {
 }
 
 QString DbfTable::ReadText(int record, int field) const {
-  QByteArray raw = ReadRaw(record, field);
-  const qsizetype zero = raw.indexOf('\0');
-  if (zero >= 0) raw.truncate(zero);
-  if (Field(field).type == FieldType::Character) {
-    while (!raw.isEmpty() && raw.back() == ' ') raw.chop(1);
-    return QString::fromUtf8(raw);
+  if (!IsOpen() || field < 0 || field >= FieldCount()) return {};
+  DBFHandle dbf = m_handle->dbf;
+  // Read in place, from the staged record or the library's copy of the record.
+  const char* tuple = nullptr;
+  if (IsStaged(record)) {
+    tuple = m_stage.constData();
+  } else if (record >= 0 && record < RecordCount()) {
+    tuple = DBFReadTuple(dbf, record);
   }
-  return QString::fromLatin1(raw.trimmed());
+  if (!tuple) return {};
+  const char* begin = tuple + dbf->panFieldOffset[field];
+  const char* end = begin + qstrnlen(begin, static_cast<size_t>(dbf->panFieldSize[field]));
+  if (dbf->pachFieldType[field] == static_cast<char>(FieldType::Character)) {
+    while (end > begin && end[-1] == ' ') --end;
+    return QString::fromUtf8(begin, end - begin);
+  }
+  const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (end > begin && space(end[-1])) --end;
+  while (begin < end && space(*begin)) ++begin;
+  return QString::fromLatin1(begin, end - begin);
 }
 
 bool DbfTable::IsBlank(int record, int field) const { return ReadText(record, field).isEmpty(); }
@@ -378,6 +390,12 @@ bool DbfTable::WriteNumber(int record, int field, double value) {
     m_error = QStringLiteral("the number %1 does not fit field %2").arg(value).arg(Field(field).name);
     return false;
   }
+  if (IsStaged(record)) {
+    char* target = m_stage.data() + m_handle->dbf->panFieldOffset[field];
+    std::memset(target, ' ', static_cast<size_t>(width - length));
+    std::memcpy(target + width - length, digits, static_cast<size_t>(length));
+    return true;
+  }
   QByteArray text(width - length, ' ');
   text.append(digits, length);
   return WriteRaw(record, field, text);
@@ -401,7 +419,7 @@ bool DbfTable::StageRecord(int record, bool blank) {
     m_original = QByteArray(tuple, length);
   }
   if (blank || m_original.isEmpty()) {
-    m_stage = QByteArray(length, ' ');
+    m_stage.fill(' ', length);
     if (!m_original.isEmpty()) m_stage[0] = m_original[0];
   } else {
     m_stage = m_original;
@@ -437,10 +455,13 @@ bool DbfTable::CommitRecord() {
   DBFHandle dbf = m_handle->dbf;
   const bool append = record == dbf->nRecords;
   const qint64 offset = dbf->nHeaderLength + static_cast<qint64>(record) * dbf->nRecordLength;
-  QByteArray bytes = m_stage;
-  if (append && dbf->bWriteEndOfFileChar) bytes += '\x1a';
+  // A new record carries the end-of-file mark behind it, in the same write.
+  const bool mark = append && dbf->bWriteEndOfFileChar;
+  if (mark) m_stage.append('\x1a');
   const int descriptor = ::fileno(reinterpret_cast<FILE*>(dbf->fp));
-  if (!WriteAt(descriptor, bytes.constData(), bytes.size(), offset)) {
+  const bool written = WriteAt(descriptor, m_stage.constData(), m_stage.size(), offset);
+  if (mark) m_stage.chop(1);
+  if (!written) {
     const int error = errno;
     // Whatever part of the record reached the file goes: a new one is cut off again, with the end-of-file
     // mark put back where it stood; an old one gets its former bytes.
