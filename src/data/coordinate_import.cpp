@@ -268,8 +268,17 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
     return m_prompt->Ask(QSprintf(CLoadStr(text::ImportBadLine), number), CLoadStr(text::ImportBadLineTitle));
   };
 
+  QByteArray bytes;
   while (!file.atEnd()) {
-    QByteArray bytes = file.readLine();
+    // One buffer serves every line; a line longer than a piece is read in pieces.
+    bytes.truncate(0);
+    char piece[4096];
+    for (;;) {
+      const qint64 got = file.readLine(piece, sizeof piece);
+      if (got <= 0) break;
+      bytes.append(piece, static_cast<qsizetype>(got));
+      if (piece[got - 1] == '\n') break;
+    }
     bytesRead += bytes.size();
     sinceUpdate += bytes.size();
     if (first && bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);

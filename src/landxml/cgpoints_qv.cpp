@@ -234,11 +234,12 @@ CgPointQV* CgPointsQV::Find(const QString& name) const {
 int CgPointsQV::StorePointRecord(std::unique_ptr<CgPointQV> point) {
   if (!point) return 0;
   CgPointQV* raw = point.get();
-  if (Find(raw->getName()) == raw) {
+  const CgPointQV* held = Find(raw->getName());
+  if (held == raw) {
     point.release();
     return StorePointRecord(raw);
   }
-  if (!m_attached || !m_tableOpen || raw->getName().isEmpty() || Find(raw->getName())) return 0;
+  if (!m_attached || !m_tableOpen || raw->getName().isEmpty() || held) return 0;
   raw->setParent(this);
   raw->setTimeStamp(MakeTimeStamp());
   if (m_table.RecAdd(*raw, m_autoFlush == 1) != 1) return 0;
