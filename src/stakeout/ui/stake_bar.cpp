@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -95,7 +96,8 @@ void CStakeBar::BuildControls() {
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* body = new QWidget(this);
-  outer->addWidget(body);
+  // The controls fill the bar up to their widest; the rest of a wide bar stays empty.
+  outer->addWidget(body, 1);
   outer->addStretch(0);
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(3, 2, 3, 2);
@@ -146,6 +148,7 @@ void CStakeBar::BuildControls() {
     auto* button = new CBtn(m_buttonRow);
     button->Initialize(id, iconId, CLoadStr(caption), CBtn::Align::IconBeside, theme::kButtonIconSize);
     button->setToolTip(CLoadStr(caption));
+    m_captions.insert(button, CLoadStr(caption));
     buttons->addWidget(button, id == kCmdStore ? 2 : 1);
     return button;
   };
@@ -273,8 +276,11 @@ void CStakeBar::StartGuidance() {
     m_info->SetIcon(kIconInformation);
     m_info->setToolTip(CLoadStr(text::TargetInformationTip));
   }
-  m_store->SetCaption(CLoadStr(
-      m_settings.IsStakeMode(static_cast<int>(StakeMode::AnyAutoLayout)) ? text::AutoLayoutStore : text::StakeStore));
+  const QString storeCaption = CLoadStr(
+      m_settings.IsStakeMode(static_cast<int>(StakeMode::AnyAutoLayout)) ? text::AutoLayoutStore : text::StakeStore);
+  m_captions.insert(m_store, storeCaption);
+  m_store->SetCaption(storeCaption);
+  m_store->setToolTip(storeCaption);
   FillDisplayModes();
   m_host.SetStakeMeasureMode(true);
   m_host.SetStakingDisplay(true);
@@ -368,12 +374,48 @@ void CStakeBar::LayoutButtons() {
     m_modeList->hide();
     m_kindNote->hide();
   }
+  FitButtonCaptions();
+}
+
+void CStakeBar::resizeEvent(QResizeEvent* event) {
+  CKWToolbar::resizeEvent(event);
+  FitButtonCaptions();
+}
+
+void CStakeBar::FitButtonCaptions() {
+  // A bar on its own sizes itself to its captions; docked, it takes the frame's width.
+  if (isWindow()) return;
+  const CHiDpi& dpi = App().GetHiDpi();
+  const int icon = dpi.ScaleX(theme::kButtonIconSize);
+  // As the button measures itself: its margins, the picture and, beside it, the caption.
+  const auto withCaption = [&](const CBtn* button) {
+    return dpi.ScaleX(14) + icon + QFontMetrics(button->font()).horizontalAdvance(m_captions.value(button));
+  };
+  const auto alone = [&](const CBtn* button) {
+    return std::max(dpi.ScaleX(8) + icon, button->minimumSizeHint().width());
+  };
+  std::vector<CBtn*> shown;
+  for (CBtn* button : {m_store, m_info, m_zoom, m_crossSection, m_slope, m_settingsButton, m_end})
+    if (!button->isHidden()) shown.push_back(button);
+  const int room = std::min(width(), dpi.ScaleX(kUsableWidth)) - dpi.ScaleX(6) - static_cast<int>(shown.size());
+  int all = 0, storeOnly = 0;
+  for (const CBtn* button : shown) {
+    all += withCaption(button);
+    storeOnly += button == m_store ? withCaption(button) : alone(button);
+  }
+  for (CBtn* button : shown) {
+    const bool caption = all <= room || (button == m_store && storeOnly <= room);
+    const QString text = caption ? m_captions.value(button) : QString();
+    if (button->text() == text) continue;
+    button->SetCaption(text);
+    button->SetAlign(caption ? CBtn::Align::IconBeside : CBtn::Align::Centred);
+  }
 }
 
 QStringList CStakeBar::VisibleButtons() const {
   QStringList captions;
   for (CBtn* button : {m_store, m_info, m_zoom, m_crossSection, m_slope, m_settingsButton, m_end})
-    if (button->isVisibleTo(const_cast<CStakeBar*>(this))) captions << button->text();
+    if (button->isVisibleTo(const_cast<CStakeBar*>(this))) captions << m_captions.value(button);
   return captions;
 }
 

@@ -19,6 +19,7 @@
 #include "stakeout/stake_store.h"
 #include "stakeout/stake_title.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -214,6 +215,9 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
 
   void ApplyScaling() override;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   // IStakeStoreScreens.
   ResultsDialogEnd ShowResults(const StakeResults& results, bool& footerBox) override;
@@ -225,6 +229,9 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void StartGuidance();
   void FillDisplayModes();
   void LayoutButtons();
+  /// Where the captions do not all fit, the buttons show their pictures alone (Store keeps its caption
+  /// longest); the caption stays the tooltip.
+  void FitButtonCaptions();
   int TurnToDesignPoint();
   void RefreshTitle();
   void RefreshRows();
@@ -266,5 +273,7 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   CBtn* m_slope = nullptr;
   CBtn* m_info = nullptr;
   QWidget* m_buttonRow = nullptr;
+  /// Each button's caption, shown or not.
+  QHash<const CBtn*, QString> m_captions;
   QTimer* m_timer = nullptr;
 };

@@ -604,3 +604,35 @@ TEST_F(Bar, ASurfaceOrElevationWithoutACutOrFillShowsNoCutOrFillAndCannotBeStore
   EXPECT_NE(bar->JudgeStakedPoint(NE(1000, 1000, 99.5)), 2) << "on the surface it is judged";
   screens.Finish();
 }
+
+// Docked across a narrow frame the buttons show their pictures alone, Store keeping its caption longest;
+// no caption is cut, and a wide frame shows them all.
+TEST_F(Bar, OnANarrowFrameTheButtonsShowTheirPicturesAlone) {
+  QWidget frame;
+  bar = std::make_unique<CStakeBar>(host, manager, units, &frame);
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  frame.show();
+  const struct {
+    int width;
+    bool allCaptions;
+  } cases[] = {{160, false}, {240, false}, {400, true}, {240, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    frame.resize(c.width, 200);
+    bar->setGeometry(0, 0, c.width, bar->sizeHint().height());
+    QCoreApplication::processEvents();
+    int captions = 0;
+    for (const CBtn* button : bar->findChildren<CBtn*>()) {
+      if (button->isHidden()) continue;
+      EXPECT_TRUE(button->CaptionFits()) << button->toolTip().toStdString();
+      EXPECT_FALSE(button->toolTip().isEmpty());
+      if (button->text().isEmpty()) {
+        EXPECT_TRUE(button->IconShown()) << button->toolTip().toStdString();
+      }
+      captions += !button->text().isEmpty();
+    }
+    EXPECT_EQ(captions == bar->VisibleButtons().size(), c.allCaptions) << captions;
+  }
+  EXPECT_EQ(bar->VisibleButtons().size(), 5) << "the captions are still the buttons' names";
+  bar.reset();  // before the frame that holds it
+}

@@ -171,6 +171,10 @@ GALLERY_SCREEN(CStakeBar) {
   bar->StakePoint(design, false, kUndefined, kUndefined, true);
   bar->OnTimer();
   bar->SetCurrentPosition(1008.8, 1000.35, 100.12);
+  // Docked across the frame, as tall as its rows ask.
+  bar->resize(gallery::Frame().width(), bar->heightForWidth(gallery::Frame().width()) > 0
+                                            ? bar->heightForWidth(gallery::Frame().width())
+                                            : bar->sizeHint().height());
   return bar;
 }
 
