@@ -305,13 +305,14 @@ void CQuenterlodeDoc::OpenRawFile() {
   if (!raw.OpenProjectRaw(m_rawFile)) return;
   // The time-stamp job records and the exports name this project, whatever was open before.
   raw.SetProjectName(m_paths.name);
+  // A new job's raw file is processed too (the cut sheet reads it the same day).
+  m_app.SetRawProcessingServices();
   if (!fresh) {
     // The day's work is read through once: the last mode record gives back the direction type, the units
     // and the scale factor, and the last setup, heights and coordinate system come back with it.
     const CSurveyUtility& units = m_app.Units();
     raw.SetUnits(static_cast<RawAngleUnit>(units.GetAngleUnit(false)),
                  static_cast<RawDistanceUnit>(units.GetDistanceUnit(false)));
-    m_app.SetRawProcessingServices();
     raw.ProcessRawFile(static_cast<int>(RawProcessMode::Restore));
   }
   // Every opening is logged: the program that wrote what follows, then the job header (the mode record

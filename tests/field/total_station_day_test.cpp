@@ -1,16 +1,36 @@
 // A field day on an empty program folder with the simulated total station, worked through the real screens as a
-// new user works them.
+// new user works them: a new job takes its control and design, the crew sets up, measures a coded edge, stakes
+// a listed point and the edge line, writes its files, and the next morning finds the job as it was left.
 
+#include "app/app_commands.h"
 #include "app/application.h"
+#include "app/document.h"
 #include "app/main_frame.h"
 #include "app/texts.h"
+#include "app/topo_toolbars.h"
+#include "data/point_store.h"
 #include "data/ui/coordinate_import_dialog.h"
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
+#include "landxml/cgpoint_qv.h"
+#include "landxml/document.h"
+#include "landxml/dxf_layers.h"
+#include "landxml/enumerations.h"
+#include "linework/figures.h"
+#include "map/model.h"
+#include "map/ui/background_dialogs.h"
+#include "map/ui/map_widget.h"
+#include "map/ui/texts.h"
+#include "map/view.h"
 #include "measure/survey_controller.h"
 #include "platform/base/clock.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/button.h"
 #include "simulator/total_station.h"
+#include "stakeout/ui/stake_bar.h"
+#include "stakeout/ui/texts.h"
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "support/simulated_job.h"
 #include "ui/combo.h"
@@ -22,22 +42,27 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <cmath>
 
 namespace {
 
-/// Runs the program in this process on `home` until it closes; the driver works its screens.
-void RunProgram(const QString& home) {
-  qputenv("QUENTERLODE_HOME", home.toUtf8());
-  CQuenterlodeApp app;
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-}
+/// While it lives, the first failure closes the running program, so that a day that goes wrong ends there
+/// instead of running on through screens that no script expects.
+class EndDayOnFailure : public ::testing::EmptyTestEventListener {
+ public:
+  EndDayOnFailure() { ::testing::UnitTest::GetInstance()->listeners().Append(this); }
+  ~EndDayOnFailure() override { ::testing::UnitTest::GetInstance()->listeners().Release(this); }
+  EndDayOnFailure(const EndDayOnFailure&) = delete;
+  EndDayOnFailure& operator=(const EndDayOnFailure&) = delete;
+  void OnTestPartResult(const ::testing::TestPartResult& result) override {
+    if (CQuenterlodeApp* app = CQuenterlodeApp::Instance(); app && result.failed()) app->CloseApplication();
+  }
+};
 
 /// Chooses the entry of `value` in the list `name`, as a tap on it would.
 void Choose(Screen& screen, const char* name, int value) {
@@ -53,11 +78,96 @@ QByteArray ReadAll(const QString& path) {
   return file.readAll();
 }
 
-/// Taps through the main menu's Project entry to the import and export menu and on to `item`.
-void OpenImportExport(ScreenDriver& driver, const QString& item) {
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
+void Write(const QString& path, const QByteArray& contents) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(contents);
+}
+
+/// Taps through the main menu's Project entry to the import and export menu and on to `item`; `first` runs
+/// on the main menu before.
+void OpenImportExport(ScreenDriver& driver, const QString& item, const std::function<void()>& first = {}) {
+  driver
+      .Expect("CMenu1Dlg",
+              [first](Screen& screen) {
+                if (first) first();
+                screen.Tap("Project");
+              })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
       .Expect("CMenu1Dlg", [item](Screen& screen) { screen.Tap(item); });
+}
+
+/// Imports the points of `file` with `role` through the import and export menu.
+void ImportCoordinates(ScreenDriver& driver, const QString& file, int role, const QString& summary) {
+  OpenImportExport(driver, "Import Coordinates");
+  driver
+      .Expect("Import Coordinates",
+              [file, role](Screen& screen) {
+                static_cast<CDlgImportXYZ&>(screen.Dialog()).SetFilePath(file);
+                auto* roles = qobject_cast<CComboEx*>(screen.Field("Role"));
+                ASSERT_NE(roles, nullptr);
+                roles->SelectByData(role, true);
+                ASSERT_EQ(roles->GetSelectedData(), role);
+                screen.Tap("Import");
+              })
+      .Expect("Import Coordinates", [summary](Screen& screen) {
+        EXPECT_EQ(screen.Message(), summary);
+        screen.Tap("OK");
+      });
+}
+
+/// Adds `file` of the program folder through the import and export menu's `item`: the layer manager opens
+/// with its file screen, and the main menu comes back over the manager. `first` runs on the main menu before.
+void AddBackgroundFile(ScreenDriver& driver, const QString& item, const QString& file,
+                       const std::function<void()>& first = {}) {
+  OpenImportExport(driver, item, first);
+  driver.Expect("CBackGndMgrDlg", [](Screen&) {}).Expect(CLoadStr(text::BackgroundAddTitle), [file](Screen& screen) {
+    for (int row = 1; row <= screen.RowCount("Files"); ++row)
+      if (screen.Row(row, "Files").value(0) == file) screen.TapRow(row, "Files");
+    screen.Tap("Open");
+  });
+}
+
+/// The layer manager of the running program.
+CBackGndMgrDlg& LayerManager() {
+  auto* manager = CQuenterlodeApp::Instance()->GetFrame()->findChild<CBackGndMgrDlg*>();
+  EXPECT_NE(manager, nullptr);
+  return *manager;
+}
+
+/// Closes the layer manager, as its Close button does.
+void CloseLayerManager() {
+  EXPECT_TRUE(LayerManager().isVisible());
+  LayerManager().CloseManager();
+}
+
+/// The labels of the layer manager's tree, depth first.
+QStringList LayerLabels(CBackGndMgrDlg& manager) {
+  QStringList labels;
+  auto* tree = manager.findChild<QTreeWidget*>();
+  if (!tree) return labels;
+  std::function<void(QTreeWidgetItem*)> add = [&](QTreeWidgetItem* item) {
+    labels << item->text(0);
+    for (int i = 0; i < item->childCount(); ++i) add(item->child(i));
+  };
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) add(tree->topLevelItem(i));
+  return labels;
+}
+
+/// Taps the map at a ground position.
+void TapMapAt(CMainFrame& frame, double easting, double northing, double elevation) {
+  QLMView& view = frame.MapView();
+  const auto origin = view.Model().Origin();
+  const QPointF pixel =
+      view.GetProjector().ToPixels({easting - origin[0], northing - origin[1], elevation - origin[2]});
+  auto* map = frame.findChild<QLMMapWidget*>("map");
+  ASSERT_NE(map, nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(map, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(map, &release);
 }
 
 void ExitProgram(ScreenDriver& driver) {
@@ -66,25 +176,154 @@ void ExitProgram(ScreenDriver& driver) {
   });
 }
 
+/// The layers of the background drawing on the map.
+QStringList DrawingLayers(CMainFrame& frame) {
+  QStringList layers;
+  const scene::Scene& s = frame.MapView().Model().GetScene();
+  const QLMModel& model = frame.MapView().Model();
+  const scene::Key parent = s.FindSegment(s.PathOf(model.GetModelKey()) + "/lxdoc/DXF layers");
+  for (scene::Key key : s.Subsegments(parent))
+    if (const auto* layer = reinterpret_cast<const lx::DXFObjectQV*>(s.UserValue(key, 0))) layers << layer->getName();
+  return layers;
+}
+
+/// The names of a figure's vertices, in their order.
+QString Vertices(const linear_info& figure) {
+  QStringList names;
+  for (const auto& vertex : figure.vertices) names << vertex.pnt.name;
+  return names.join(u' ');
+}
+
+CT2DialogBar& InstrumentBar(CQuenterlodeApp& app) { return *app.GetFrame()->findChild<CT2DialogBar*>(); }
+CStakeBar* StakeBar(CQuenterlodeApp& app) { return app.GetFrame()->findChild<CStakeBar*>(); }
+
+// The design: point D1 and the centre line CL, in metres; the background: the kerb line on its own layer.
+constexpr char kDesign[] =
+    R"(<?xml version="1.0"?>
+<LandXML version="1.2"><Units><Metric linearUnit="meter" areaUnit="squareMeter" volumeUnit="cubicMeter"
+ angularUnit="decimal degrees" directionUnit="decimal degrees"/></Units>
+<CgPoints name="Design"><CgPoint name="D1">1040.000 1060.000 100.000</CgPoint></CgPoints>
+<Alignments name="Roads"><Alignment name="CL" length="40" staStart="0"><CoordGeom>
+<Line><Start>1000 1060</Start><End>1040 1060</End></Line></CoordGeom></Alignment></Alignments></LandXML>
+)";
+constexpr char kBackground[] =
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n"
+    "0\nLAYER\n2\nKERB\n70\n0\n62\n3\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\nKERB\n10\n1045\n20\n1000\n30\n100\n11\n1045\n21\n1040\n31\n100\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+/// Peg 101 is staked from the stake list; the prism held 5 mm off is measured and stored.
+void StakeListedPoint(ScreenDriver& driver, CQuenterlodeApp& app, const std::function<void()>& aim) {
+  driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Stake list"); }).Expect("CStakeListDlg", [](Screen& list) {
+    ASSERT_EQ(list.RowCount(), 1) << "the imported peg waits in the list";
+    EXPECT_EQ(list.Row(1).value(0), "101");
+    list.TapRow(1);
+    list.Tap("Stake");
+  });
+  app.Commands().RunCommand(CTopoToolbar3::kCmdStaking);
+  QCoreApplication::processEvents();
+  CStakeBar* stake = StakeBar(app);
+  ASSERT_NE(stake, nullptr);
+  EXPECT_EQ(stake->Guidance().m_designPnt.name, "101");
+  stake->OnTimer();
+  ASSERT_TRUE(stake->IsActive());
+  aim();
+  InstrumentBar(app).OnMeasure();
+  ASSERT_TRUE(stake->Rows().canStore) << stake->Rows().values[0].toStdString();
+  driver.Expect("CTextDlg", [](Screen& results) { results.Tap("Store"); })
+      .Expect("Next point",
+              [](Screen& prompt) {
+                EXPECT_EQ(prompt.Message(), "Every point of the stake list is staked.");
+                prompt.Tap("OK");
+              })
+      .Expect("CStakeListDlg", [](Screen& list) {
+        ASSERT_EQ(list.RowCount(), 1);
+        EXPECT_EQ(list.Row(1).value(0), "101");
+        list.Dialog().close();
+      });
+  stake->OnStore();
+}
+
+/// The edge of pavement picked on the map is staked as a line; the prism held 2 cm east of it is stored.
+void StakeEdgeLine(ScreenDriver& driver, CQuenterlodeApp& app, const std::function<void()>& aim) {
+  driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Stake a line"); });
+  app.Commands().RunCommand(CTopoToolbar3::kCmdStaking);
+  CMainFrame& frame = *app.GetFrame();
+  const auto origin = frame.MapView().Model().Origin();
+  frame.MapView().FitCameraToBox(1050 - origin[0] - 20, 1050 - origin[0] + 20, 1010 - origin[1] - 20,
+                                 1010 - origin[1] + 20, 0, 0, 0);
+  driver.Expect("CStkLineDlg", [](Screen& line) {
+    line.Tap(CLoadStr(text::StakeLineTitle));
+    line.Tap(CLoadStr(text::StakeLineButton));
+  });
+  ASSERT_NO_FATAL_FAILURE(TapMapAt(frame, 1050, 1005, 100));
+  QCoreApplication::processEvents();
+  CStakeBar* stake = StakeBar(app);
+  ASSERT_NE(stake, nullptr);
+  ASSERT_EQ(stake->Kind(), StakeKind::Line);
+  stake->OnTimer();
+  aim();
+  InstrumentBar(app).OnMeasure();
+  EXPECT_NEAR(stake->Guidance().m_distance, 0.02, 1e-3) << "the offset from the edge";
+  ASSERT_TRUE(stake->Rows().canStore);
+  driver.Expect("Line stake", [](Screen& results) { results.Tap("Store"); });
+  stake->OnStore();
+}
+
+/// The cut sheet of the design and staked points, written in the job folder and shown.
+void WriteCutSheet(ScreenDriver& driver, CQuenterlodeApp& app) {
+  driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Cut sheet"); })
+      .Expect("Cut Sheet", [&driver](Screen& screen) {
+        screen.Check("Points: design and staked coordinates", true);
+        driver
+            .Expect("Save Cut Sheet",
+                    [](Screen& browse) {
+                      static_cast<CFileBrowseQV&>(browse.Dialog()).NameField()->setText("cuts");
+                      browse.Tap("Save");
+                    })
+            .Expect("cuts.csv", [](Screen& viewer) {
+              ASSERT_GE(viewer.RowCount(), 1);
+              // Peg 101 as designed, and where the prism stood.
+              EXPECT_EQ(viewer.Row(1), (QStringList{"101", "PEG", "0.005", "0.000", "1040.000", "1030.000", "100.000",
+                                                    "1040.0030", "1029.9960", "100.0000"}));
+              viewer.Tap(viewer.Buttons().last());
+            });
+        screen.Tap("Report");
+        screen.Tap(screen.Buttons().last());
+      });
+  app.Commands().RunCommand(CTopoToolbar3::kCmdStaking);
+}
+
 }  // namespace
 
-TEST(TotalStationDay, ANewJobTakesControlConnectsSetsUpMeasuresWritesItsFilesAndHasThemTheNextMorning) {
+TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) {
   QTemporaryDir home;
-  const QString control = home.filePath("control.csv");
-  {
-    QFile file(control);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("1,1000.000,1000.000,100.000,CP\n2,1100.000,1000.000,100.000,CP\n10,1200.000,1200.000,102.000,CP\n");
-  }
+  ASSERT_NO_FATAL_FAILURE(Write(home.filePath("control.csv"),
+                                "1,1000.000,1000.000,100.000,CP\n"
+                                "2,1100.000,1000.000,100.000,CP\n"
+                                "10,1200.000,1200.000,102.000,CP\n"));
+  ASSERT_NO_FATAL_FAILURE(Write(home.filePath("pegs.csv"), "101,1030.000,1040.000,100.000,PEG\n"));
+  ASSERT_NO_FATAL_FAILURE(Write(home.filePath("design.xml"), kDesign));
+  ASSERT_NO_FATAL_FAILURE(Write(home.filePath("background.dxf"), kBackground));
 
-  // The instrument over point 1 and a prism 1.5 over the ground 50 east of it, on the simulator's clock.
+  // The instrument over point 1, and prisms 1.5 over the ground: three along the edge of pavement east of it,
+  // one 5 mm off peg 101 and one 2 cm east of the edge between its first two points.
   simulator::Site site = SiteOverPointOne();
-  site.prisms.push_back({"20", {1050, 1000, 101.5}, {}});
+  for (const simulator::Vector& ground :
+       {simulator::Vector{1050, 1000, 100}, simulator::Vector{1050, 1010, 100}, simulator::Vector{1050, 1020, 100},
+        simulator::Vector{1040.003, 1029.996, 100}, simulator::Vector{1050.02, 1005, 100}})
+    site.prisms.push_back({"prism", {ground.e, ground.n, ground.h + 1.5}, {}});
+  const auto aimAt = [&site](simulator::TotalStation& station, std::size_t prism) {
+    const simulator::Polar polar = simulator::PolarTo(site, site.prisms[prism].start);
+    station.Aim(polar.horizontal, polar.zenith);
+  };
   simulator::TotalStation station(site);
   ASSERT_TRUE(station.OpenTerminal());
   PortMap::Shared().Set(1, station.TerminalPath());
   Clock::SetSpeed(10);
 
+  const EndDayOnFailure endOnFailure;
   ScreenDriver driver;
   driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Projects"); })
@@ -99,43 +338,22 @@ TEST(TotalStationDay, ANewJobTakesControlConnectsSetsUpMeasuresWritesItsFilesAnd
         Choose(screen, "distanceFamily", 1);
         screen.Tap("OK");
       });
-  OpenImportExport(driver, "Import Coordinates");
-  driver
-      .Expect("Import Coordinates",
-              [&](Screen& screen) {
-                static_cast<CDlgImportXYZ&>(screen.Dialog()).SetFilePath(control);
-                screen.Tap("Import");
-              })
-      .Expect("Import Coordinates", [](Screen& screen) {
-        EXPECT_EQ(screen.Message(), "3 points were imported.");
-        screen.Tap("OK");
-      });
-  OpenImportExport(driver, "Export Coordinates");
-  driver.Expect("Export Coordinates", [](Screen& screen) { screen.Tap("Export"); })
-      .Expect("Export Coordinates",
-              [](Screen& screen) {
-                static_cast<CFileBrowseQV&>(screen.Dialog()).NameField()->setText("points");
-                screen.Tap("Save");
-              })
-      .Expect("Export Coordinates", [](Screen& screen) {
-        EXPECT_EQ(screen.Message(), "3 points were exported.");
-        screen.Tap("OK");
-      });
-  OpenImportExport(driver, "Export DXF");
-  driver
-      .Expect("Export DXF",
-              [](Screen& screen) {
-                screen.Check("Points", true);
-                screen.Tap("Export");
-              })
-      .Expect("Export DXF",
-              [](Screen& screen) {
-                static_cast<CFileBrowseQV&>(screen.Dialog()).NameField()->setText("points");
-                screen.Tap("Save");
-              })
-      .Expect("Export DXF", [](Screen& screen) { screen.Tap("OK"); });
+  // The control points come in as control, the peg as a point to stake.
+  ImportCoordinates(driver, home.filePath("control.csv"), lx::kRoleControl, "3 points were imported.");
+  ImportCoordinates(driver, home.filePath("pegs.csv"), lx::kRoleDesign, "1 points were imported.");
+  AddBackgroundFile(driver, "Import LandXML", "design.xml");
+  AddBackgroundFile(driver, "Import Background", "background.dxf", CloseLayerManager);
   // Connecting: the total station kind, a new profile for the simulated instrument on port 1.
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
+  driver
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                const QStringList layers = LayerLabels(LayerManager());
+                EXPECT_TRUE(layers.contains("design.xml")) << layers.join('|').toStdString();
+                EXPECT_TRUE(layers.contains("background.dxf")) << layers.join('|').toStdString();
+                EXPECT_TRUE(layers.contains("KERB")) << layers.join('|').toStdString();
+                CloseLayerManager();
+                screen.Tap("Project");
+              })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Instrument"); })
       .Expect("CInstProfDlg",
@@ -153,22 +371,26 @@ TEST(TotalStationDay, ANewJobTakesControlConnectsSetsUpMeasuresWritesItsFilesAnd
                 prompt.Press(Qt::Key_Return);
               })
       .Expect("CT2LevelDlg", [](Screen& screen) { screen.Tap("OK"); });
-  // Setting up over point 1 on point 2, then a coded side shot to the prism east of it.
+  // Setting up over point 1 on point 2, then three side shots along the edge of pavement, drawn as a line.
   driver
       .Expect("CMenu1Dlg",
               [&](Screen& screen) {
                 CQuenterlodeApp* app = CQuenterlodeApp::Instance();
                 ASSERT_EQ(app->GetT2()->isConnected, 1);
-                auto* bar = app->GetFrame()->findChild<CT2DialogBar*>();
-                ASSERT_NE(bar, nullptr);
+                CT2DialogBar& bar = InstrumentBar(*app);
                 app->GetSurveyController()->RunSetup(0);
                 station.Aim(0, M_PI / 2);
-                bar->OnMeasure();
+                bar.OnMeasure();
                 EXPECT_EQ(app->GetSurveyController()->currentSetup.IsComplete(1), 1);
-                station.Aim(M_PI / 2, M_PI / 2);
-                bar->SetMeasureMode(kMeasureSideShot);
-                bar->OnMeasure();
-                screen.Tap("Exit");
+                bar.SetMeasureMode(kMeasureSideShot);
+                for (std::size_t prism = 1; prism <= 3; ++prism) {
+                  aimAt(station, prism);
+                  bar.OnMeasure();
+                }
+                const linear_info* edge = app->GetDocument().GetFigures().GetFirstFigure();
+                ASSERT_NE(edge, nullptr);
+                EXPECT_EQ(Vertices(*edge), "20 21 22");
+                screen.Tap("Project");
               })
       .Expect("COrientateSetupDlg",
               [](Screen& screen) {
@@ -183,39 +405,102 @@ TEST(TotalStationDay, ANewJobTakesControlConnectsSetsUpMeasuresWritesItsFilesAnd
                 screen.Type("Description", "EP");
                 screen.Type("Target height", "1.5");
                 screen.Type("Name", "20");
+                screen.Tap("Line");
                 screen.Tap("Store");
               })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+      .Expect("Store Point",
+              [](Screen& screen) {
+                EXPECT_EQ(screen.Read("Name"), "21");
+                EXPECT_EQ(screen.Read("Description"), "EP");
+                screen.Tap("Store");
+              })
+      .Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
+  // The points as an ASCII file and a drawing.
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Export Coordinates"); })
+      .Expect("Export Coordinates", [](Screen& screen) { screen.Tap("Export"); })
+      .Expect("Export Coordinates",
+              [](Screen& screen) {
+                static_cast<CFileBrowseQV&>(screen.Dialog()).NameField()->setText("points");
+                screen.Tap("Save");
+              })
+      .Expect("Export Coordinates", [](Screen& screen) {
+        EXPECT_EQ(screen.Message(), "7 points were exported.");
+        screen.Tap("OK");
+      });
+  OpenImportExport(driver, "Export DXF");
+  driver
+      .Expect("Export DXF",
+              [](Screen& screen) {
+                screen.Check("Points", true);
+                screen.Tap("Export");
+              })
+      .Expect("Export DXF",
+              [](Screen& screen) {
+                static_cast<CFileBrowseQV&>(screen.Dialog()).NameField()->setText("points");
+                screen.Tap("Save");
+              })
+      .Expect("Export DXF", [](Screen& screen) { screen.Tap("OK"); });
+  // Staking the peg and the edge, and the cut sheet of the day.
+  driver.Expect("CMenu1Dlg", [&](Screen& screen) {
+    CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+    ASSERT_NO_FATAL_FAILURE(StakeListedPoint(driver, app, [&] { aimAt(station, 4); }));
+    ASSERT_NO_FATAL_FAILURE(StakeEdgeLine(driver, app, [&] { aimAt(station, 5); }));
+    ASSERT_NO_FATAL_FAILURE(WriteCutSheet(driver, app));
+    driver.Expect("CPrompt", [](Screen& prompt) { prompt.Tap("Yes"); });
+    screen.Tap("Exit");
+  });
   RunProgram(home.path());
   driver.Finish();
   station.Stop();
   PortMap::Shared().Set(1, {});
   Clock::SetSpeed(1);
 
+  // The edge points are the simulator's true ground points.
   const QString job = home.path() + "/Day/";
-  EXPECT_EQ(ReadAll(job + "points.txt"),
-            "1,1000.000,1000.000,100.000,CP\n2,1100.000,1000.000,100.000,CP\n10,1200.000,1200.000,102.000,CP\n");
-
+  EXPECT_EQ(ReadAll(job + "points.txt").toStdString(),
+            "1,1000.000,1000.000,100.000,CP\n2,1100.000,1000.000,100.000,CP\n10,1200.000,1200.000,102.000,CP\n"
+            "20,1000.000,1050.000,100.000,EP\n21,1010.000,1050.000,100.000,EP\n22,1020.000,1050.000,100.000,EP\n"
+            "101,1030.000,1040.000,100.000,PEG\n");
   const QByteArray drawing = ReadAll(job + "points.dxf");
   EXPECT_TRUE(drawing.contains("1200.0")) << "point 10's easting is drawn";
   EXPECT_TRUE(drawing.trimmed().endsWith("EOF")) << drawing.right(200).toStdString();
 
-  // The next morning the job opens from the start menu with its points.
+  // The next morning the job opens from the start menu with its points, its edge, its design and background,
+  // and the stake records of the day.
   driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Day"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Data"); })
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+                const linear_info* edge = app.GetDocument().GetFigures().GetFirstFigure();
+                ASSERT_NE(edge, nullptr);
+                EXPECT_EQ(Vertices(*edge), "20 21 22");
+                EXPECT_EQ(edge->feature ? edge->feature->code : QString(), "EP");
+                EXPECT_NE(app.LandXml().FindAlignment("CL"), nullptr);
+                EXPECT_NE(app.LandXml().FindCgPoint("D1"), nullptr);
+                EXPECT_TRUE(DrawingLayers(*app.GetFrame()).contains("KERB"));
+                const lx::CgPointQV* peg = app.GetPointStore().FindPoint("101");
+                ASSERT_NE(peg, nullptr);
+                EXPECT_EQ(peg->getRole(), lx::kRoleStaked);
+                screen.Tap("Data");
+              })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Coordinates"); })
       .Expect("CCgPointDBFDlg", [](Screen& screen) {
-        ASSERT_EQ(screen.RowCount(), 4);
-        const QStringList measured = screen.Row(4);
-        EXPECT_TRUE(measured.contains("20")) << measured.join('|').toStdString();
-        EXPECT_TRUE(measured.contains("EP")) << measured.join('|').toStdString();
-        // The simulator's true ground point: N 1000, E 1050, the prism's 101.5 less its height.
-        EXPECT_EQ(measured.mid(1, 3), (QStringList{"1000.000m", "1050.000m", "100.000m"}))
+        QStringList names;
+        for (int row = 1; row <= screen.RowCount(); ++row) names << screen.Row(row).value(0);
+        EXPECT_EQ(names, (QStringList{"1", "2", "10", "20", "21", "22", "101"}));
+        // Point 21: N 1010, E 1050, the prism's 101.5 less its height.
+        const QStringList measured = screen.Row(5);
+        EXPECT_EQ(measured.mid(1, 3), (QStringList{"1010.000m", "1050.000m", "100.000m"}))
             << measured.join('|').toStdString();
         screen.Tap("Close");
       });
   ExitProgram(driver);
   RunProgram(home.path());
   driver.Finish();
+
+  const QString raw = QString::fromUtf8(ReadAll(job + "Day.raw"));
+  EXPECT_TRUE(raw.contains("DE,PN101,N 1030.000,E 1040.000,EL100.000")) << raw.toStdString();
+  EXPECT_EQ(raw.count("SK,OP1,"), 2) << "the peg's and the edge's stake shots";
 }
