@@ -212,6 +212,9 @@ TEST(LineCommandBar, ADrawingsLineIsReportedAndStakedFromTheBarInTheRowsOfTheTop
                 EXPECT_FALSE(bar->Button(CLineCmdBar::kOffset)->isEnabled()) << "no tool offsets a figure";
                 EXPECT_TRUE(bar->Button(CLineCmdBar::kStake)->isEnabled());
                 const int oneRowHeight = bar->height();
+                bar->ApplyScaling();
+                EXPECT_EQ(bar->minimumHeight(), oneRowHeight) << "a new scale keeps the row's height";
+                EXPECT_EQ(bar->maximumHeight(), oneRowHeight);
                 bar->OnCommand(CLineCmdBar::kClose);
 
                 // Topo row 3: two rows, the report among them.

@@ -76,6 +76,11 @@ void CLineCmdBar::SetRowMode(int rows) {
   Layout();
 }
 
+void CLineCmdBar::ApplyScaling() {
+  CKWToolbar::ApplyScaling();
+  SetRowMode(m_rows);
+}
+
 void CLineCmdBar::UpdateButtons() {
   const bool drawing = m_vertex && m_vertex->figure && m_vertex->figure->figureType == kDrawingFigure;
   m_buttons[kStorePoints]->setEnabled(drawing);

@@ -60,6 +60,9 @@ class CLineCmdBar : public CKWToolbar {
   [[nodiscard]] CBtn* Button(int id) const;
   [[nodiscard]] QString Label() const { return m_label; }
 
+  /// A new program scale: the bar takes its rows' height again.
+  void ApplyScaling() override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
