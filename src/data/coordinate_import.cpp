@@ -191,16 +191,14 @@ bool CCoordinateImport::ConvertGeodetic(Line& line, const QString& title) {
   return true;
 }
 
-void CCoordinateImport::StoreLine(Line& line, const CoordinateImportOptions& options, int& stored, QString& lastName) {
+void CCoordinateImport::StoreLine(Line& line, const Pnt& written, const CoordinateImportOptions& options, int& stored,
+                                  QString& lastName) {
   ++stored;
   lastName = line.point.name;
-  lx::CgPointQV* element = m_store.FindPoint(line.point.name);
-  Pnt written = line.point;
-  if (element) element->GetPnt(&written);
   const int unit = m_units.GetDistanceUnit(false);
   const auto metres = [&](double value) { return m_units.ConvertDistance(value, unit, units::kMetre); };
   if (line.HasGeodetic()) {
-    if (element) {
+    if (lx::CgPointQV* element = m_store.FindPoint(line.point.name)) {
       element->SetGeodetic(line.latitude, line.longitude, metres(line.height), metres(line.rms[0]), metres(line.rms[1]),
                            metres(line.rms[2]));
       // The record was written before the point had its geodetic values.
@@ -310,8 +308,9 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
       if (!askGoOn(lineNumber)) break;
       continue;
     }
+    // The store hands back the point as it keeps it, which its raw record shows.
     line.point.name = point.name;
-    StoreLine(line, options, result.stored, lastName);
+    StoreLine(line, point, options, result.stored, lastName);
 
     if (progress) {
       if (sinceUpdate > step) {

@@ -12,6 +12,7 @@
 #include <functional>
 
 class CGPSPosition;
+struct Pnt;
 class CSurveyUtility;
 class CSvPnts;
 class CTDSRaw;
@@ -61,7 +62,9 @@ class CCoordinateImport {
   struct Line;
   [[nodiscard]] bool ReadFields(const QString& text, const CoordinateImportOptions& options, Line& line) const;
   [[nodiscard]] bool ConvertGeodetic(Line& line, const QString& title);
-  void StoreLine(Line& line, const CoordinateImportOptions& options, int& stored, QString& lastName);
+  /// `written` is the point as the store keeps it.
+  void StoreLine(Line& line, const Pnt& written, const CoordinateImportOptions& options, int& stored,
+                 QString& lastName);
 
   CSvPnts& m_store;
   const CSurveyUtility& m_units;
