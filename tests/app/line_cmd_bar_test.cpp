@@ -20,12 +20,15 @@
 #include "map/ui/map_widget.h"
 #include "map/view.h"
 #include "platform/widgets/button.h"
+#include "stakeout/texts.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
+#include "ui/dialog.h"
 #include "ui/text_viewer.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -226,6 +229,10 @@ TEST(LineCommandBar, ADrawingsLineIsReportedAndStakedFromTheBarInTheRowsOfTheTop
                 EXPECT_TRUE(bar->Button(CLineCmdBar::kReport)->isVisible());
                 EXPECT_TRUE(bar->Button(CLineCmdBar::kReport)->isEnabled());
                 bar->OnCommand(CLineCmdBar::kReport);
+                // With no instrument the user is told and offered the choice; closing it stakes nothing.
+                bar->OnCommand(CLineCmdBar::kStake);
+                for (QWidget* widget : QApplication::allWidgets())
+                  EXPECT_FALSE(widget->inherits("CStkLineDlg") && widget->isVisible()) << "no stake line dialog";
 
                 app.Commands().stakeLine = [&](std::unique_ptr<linear_info> line) {
                   staked = std::move(line);
@@ -241,6 +248,12 @@ TEST(LineCommandBar, ADrawingsLineIsReportedAndStakedFromTheBarInTheRowsOfTheTop
                 report = static_cast<CTextDlg&>(screen.Dialog()).TextField()->toPlainText();
                 screen.Tap("Close");
               })
+      .Expect("CPrompt",
+              [](Screen& screen) {
+                EXPECT_EQ(screen.Message(), CLoadStr(text::NoInstrument));
+                screen.Tap("OK");
+              })
+      .Expect("CInstProfDlg", [](Screen& screen) { screen.Dialog().OkButton()->click(); })
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
   ASSERT_TRUE(app.InitInstance());
   QApplication::exec();
