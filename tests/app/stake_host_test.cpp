@@ -3,17 +3,25 @@
 #include "app/application.h"
 #include "app/gnss_host.h"
 #include "app/main_frame.h"
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "data/stake_list.h"
 #include "gnss/core/gnss_data.h"
 #include "instruments/t2.h"
 #include "landxml/alignment.h"
+#include "landxml/cgpoints_qv.h"
 #include "measure/observation_pages.h"
+#include "measure/survey_controller.h"
 #include "measure/ui/observation_bar.h"
 #include "platform/widgets/button.h"
 #include "settings/app_settings.h"
+#include "stakeout/texts.h"
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/texts.h"
 #include "support/program_site.h"
+#include "support/screen_driver.h"
 #include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -180,4 +188,74 @@ TEST(StakeHost, TheInstrumentsReportsOfALostPositionReachTheStakeBar) {
       stake->EndStaking(1);
     }
   });
+}
+
+namespace {
+Pnt SitePoint(const QString& name, double northing, double easting) {
+  Pnt point;
+  point.name = name;
+  point.northing = northing;
+  point.easting = easting;
+  point.elevation = 100;
+  return point;
+}
+}  // namespace
+
+// In the program, from a setup on 1: point 101 of the stake list (N 1010, E 1000, Z 100) with the prism at
+// 0°, 90°, 9.990 shows 0.010 to go away in green; Store writes the cut and fill, the design point, the
+// differences and a stake shot without a stored point, marks 101 staked and goes on to the next point.
+TEST(StakeHost, AListedPointIsStakedStoredMarkedAndTheNextPointSought) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(
+      MakeSite(home, {SitePoint("1", 1000, 1000), SitePoint("101", 1010, 1000), SitePoint("102", 1020, 1010)}));
+  GuidanceRows rows;
+  QString rawPath, nextOffered;
+  RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        app.SetInstrumentKind(2);
+        app.Units().SetDistanceUnit(units::kMetre, false);
+        app.GetStkManager().RefModeTS = 1;
+        CSurveyController* controller = app.GetSurveyController();
+        ASSERT_NE(controller, nullptr);
+        controller->currentSetup.SetOccupiedPoint("1");
+        ASSERT_NE(controller->currentSetup.GetOccupiedPnt(), nullptr);
+        controller->SurveyState().lastShot = {0, 90, 9.990, 1.5};
+        ASSERT_EQ(app.GetStakeList().AddMatching(
+                      [](const lx::CgPointQV& point) { return point.getName() == "101" || point.getName() == "102"; }),
+                  2);
+        auto* stake = dynamic_cast<CStakeBar*>(app.GetFrame()->Bar(FrameBar::StakeBar));
+        ASSERT_NE(stake, nullptr);
+        Pnt design;
+        ASSERT_TRUE(app.Units().LoadPointByName("101", &design, false));
+        stake->StakePoint(design, false, kUndefined, kUndefined, true);
+        stake->OnTimer();
+        ASSERT_TRUE(app.Commands().livePosition);
+        app.Commands().livePosition(1009.99, 1000, 100);
+        rows = stake->Rows();
+        stake->OnStore();
+        rawPath = app.RawFile().GetPath();
+        EXPECT_EQ(app.GetPointStore().FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
+      },
+      [&](ScreenDriver& screens) {
+        screens
+            .Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); })
+            // Going on to the next point of the list asks for the instrument, which nothing connected.
+            .Expect("CPrompt",
+                    [&](Screen& screen) {
+                      nextOffered = screen.Message();
+                      screen.Tap("OK");
+                    })
+            .Expect("CInstProfDlg", [](Screen& screen) { screen.Dialog().reject(); });
+      });
+  EXPECT_TRUE(rows.values[0].startsWith("0.010")) << rows.values[0].toStdString();
+  EXPECT_EQ(rows.colours[0], RowColour::Green);
+  EXPECT_EQ(rows.labels[0], CLoadStr(text::MoveAway));
+  EXPECT_EQ(nextOffered, CLoadStr(text::NoInstrument)) << "the next point is sought";
+  QFile raw(rawPath);
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly)) << rawPath.toStdString();
+  const QString written = QString::fromUtf8(raw.readAll());
+  for (const char* record : {"CF,EL100.0000,GD100.0000", "DE,PN101,N 1010.000,E 1000.000,EL100.000,--",
+                             "SD,ND0.010,ED0.000,LD0.000", "SK,OP1,FP,AR0.00000,ZE90.00000,SD9.9900"})
+    EXPECT_TRUE(written.contains(record)) << record << "\n" << written.toStdString();
 }
