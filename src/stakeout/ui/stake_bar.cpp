@@ -187,6 +187,8 @@ void CStakeBar::ApplyScaling() {
   if (m_title) m_title->setFont(theme::TitleFont());
   for (QLabel* value : m_rowValues)
     if (value) value->setFont(theme::ValueFont());
+  // A new scale changes the captions' widths.
+  if (m_end) FitButtonCaptions();
 }
 
 QString CStakeBar::Title() const { return m_title->text(); }
