@@ -364,6 +364,8 @@ void CQuenterlodeDoc::DeleteContents() {
   m_layers.clear();
   m_landXmlFile.clear();
   m_app.Linework().CloseProject();
+  // The codes' styles live in the map's style library, which goes with the frame at the program's exit.
+  m_featureLibrary->Automap().Clear();
   m_app.GetPointStore().SetGroup(nullptr);
   m_app.Hosts().ClearMarkers();
   m_app.RawFile().CloseRaw();

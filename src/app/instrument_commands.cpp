@@ -492,12 +492,17 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     driver->SetScreens(host);
     controller->SetProcedureHost(host);
     controller->SetSetupScreens(screens);
-    QObject::connect(bar, &QObject::destroyed, [&app, driver, controller, screens, store, windows] {
-      driver->SetScreens(nullptr);
-      driver->SetProgressWindows(nullptr);
-      controller->SetSetupScreens(nullptr);
-      controller->SetProcedureHost(nullptr);
-      controller->SetStoreHost(nullptr, &app.Prompt());
+    // The program's exit releases the driver and the controller before the frame and its bars.
+    QObject::connect(bar, &QObject::destroyed, [&app, screens, store, windows] {
+      if (T2* driver = app.GetT2()) {
+        driver->SetScreens(nullptr);
+        driver->SetProgressWindows(nullptr);
+      }
+      if (CSurveyController* controller = app.GetSurveyController()) {
+        controller->SetSetupScreens(nullptr);
+        controller->SetProcedureHost(nullptr);
+        controller->SetStoreHost(nullptr, &app.Prompt());
+      }
       delete screens;
       delete store;
       delete windows;

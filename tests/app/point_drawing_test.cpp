@@ -94,3 +94,21 @@ TEST(PointDrawing, EachPointIsDrawnInTheStyleOfItsCode) {
     EXPECT_EQ(library.noCodeFeature->pointSegment, noCode);
   });
 }
+
+TEST(PointDrawing, ClosingTheProjectTakesItsCodesStylesOffTheMap) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeCodedSite(home));
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    const scene::Scene& scene = app.GetFrame()->MapView().GetScene();
+    AutomapCollectionQV& automap = app.GetDocument().GetFeatureLibrary().Automap();
+    ASSERT_NE(automap.Find("IP"), nullptr);
+    const scene::Key style = automap.Find("IP")->GetStyleKey();
+    ASSERT_TRUE(scene.IsSegment(style));
+    app.GetDocument().OnCloseDocument();
+    EXPECT_FALSE(scene.IsSegment(style)) << "the style leaves the map while the map is there";
+    EXPECT_EQ(automap.Find("IP"), nullptr);
+    ASSERT_TRUE(app.GetDocument().OnOpenDocument(home.filePath("Jobs/Site")));
+    ASSERT_NE(automap.Find("IP"), nullptr) << "and comes back with the project";
+    EXPECT_TRUE(scene.IsSegment(automap.Find("IP")->GetStyleKey()));
+  });
+}
