@@ -248,6 +248,7 @@ int main(int argc, char** argv) {
   const auto minutes = std::chrono::duration_cast<std::chrono::seconds>(Clock::Now() - begun).count() / 60.0;
   std::printf("monkey: %lld actions in %.1f minutes, %d starts of the program, no crash and no hang\n",
               monkey.Actions(), minutes, starts);
+  for (const char* scheme : {"file", "http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
   const bool projectsOpen = CheckProjects(home);
   std::printf("monkey: seed %llu done\n", static_cast<unsigned long long>(g_seed));
   return started && projectsOpen ? 0 : 1;
