@@ -534,14 +534,14 @@ void PaintProjectPointLabels(CQuenterlodeApp& app, CMainFrame& frame, QPainter& 
                         {CLoadStr(text::NoDescription), CLoadStr(text::NoCode)}, view.Model().Settings().scaleY);
   // A dimmed map labels only the special points of the project's own group.
   if (view.FullColour() != 1) {
-    drawer.Draw(painter, view, LabelPoints(app, *group, view, targets), labels, 0, 0);
+    drawer.DrawPointLabels(painter, view, LabelPoints(app, *group, view, targets), labels, 0, 0);
     return;
   }
-  drawer.Draw(painter, view, LabelPoints(app, *group, view, targets), labels, 1, 1);
+  drawer.DrawPointLabels(painter, view, LabelPoints(app, *group, view, targets), labels, 1, 1);
   if (const lx::CgPointsCollectionQV* others = app.LandXml().GetCgPoints())
     for (const auto& entry : *others)
       if (entry.value && entry.value.get() != group && entry.value->isVisible())
-        drawer.Draw(painter, view, LabelPoints(app, *entry.value, view, targets), labels, 0, 1);
+        drawer.DrawPointLabels(painter, view, LabelPoints(app, *entry.value, view, targets), labels, 0, 1);
 }
 
 void ShowMapToolbarAt(CMainFrame& frame, const Pnt& point) {

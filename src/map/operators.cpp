@@ -321,7 +321,7 @@ int QLMOpCameraZoomBox::OnLButtonUp(HEventInfo& event) {
 // Pick by aperture
 
 QLMOpSelectAperture::QLMOpSelectAperture(QLMView* view, int kind, int doRepeat, int doCapture)
-    : HBaseOperator(view, doRepeat, doCapture), m_qlm(view), m_kind(kind) {
+    : HOpSelectAperture(view, doRepeat, doCapture), m_qlm(view), m_kind(kind) {
   view->ClearSelection();
   if (HSelectionSet* selection = view->GetSelection()) {
     selection->highlight = QColor(0, 0, 255);
@@ -356,10 +356,8 @@ QLMOpSelectAperture::QLMOpSelectAperture(QLMView* view, int kind, int doRepeat, 
 int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
   HBaseOperator::OnLButtonDown(event);
   CRedrawSuspend suspend;
+  if (!SelectUnderPointer(event)) return kOperatorContinue;
   HSelectionSet* selection = m_qlm->GetSelection();
-  if (!selection) return kOperatorContinue;
-  selection->DeSelectAll();
-  for (const scene::Hit& hit : m_qlm->SelectAtPixel(event.GetPixel())) selection->Select(hit);
   IMapHost& host = m_qlm->Host();
   const QPoint screen = event.GetPixel().toPoint();
   host.SetLastPickPoint(screen);
@@ -459,7 +457,7 @@ int QLMOpSelectAperture::OnLButtonUp(HEventInfo& event) {
 // Select by window
 
 QLMOpSelectArea::QLMOpSelectArea(QLMView* view, int kind, int doRepeat, int doCapture)
-    : HBaseOperator(view, doRepeat, doCapture), m_qlm(view), m_kind(kind) {
+    : HOpConstructRectangle(view, doRepeat, doCapture), m_qlm(view), m_kind(kind) {
   scene::Scene& s = view->GetScene();
   s.OpenByKey(view->GetModel().GetModelKey());
   switch (kind) {
@@ -479,36 +477,22 @@ QLMOpSelectArea::QLMOpSelectArea(QLMView* view, int kind, int doRepeat, int doCa
   s.Close();
 }
 
-int QLMOpSelectArea::OnLButtonDown(HEventInfo& event) {
-  HBaseOperator::OnLButtonDown(event);
-  m_first = m_current = event.GetPixel();
-  m_drawn = false;
-  SetOperatorStarted(true);
-  return kOperatorContinue;
-}
+int QLMOpSelectArea::OnLButtonDown(HEventInfo& event) { return HOpConstructRectangle::OnLButtonDown(event); }
 
 int QLMOpSelectArea::OnLButtonDownAndMove(HEventInfo& event) {
-  if (!OperatorStarted()) return HBaseOperator::OnLButtonDownAndMove(event);
-  m_current = event.GetPixel();
-  m_drawn = m_current != m_first;
+  return HOpConstructRectangle::OnLButtonDownAndMove(event);
+}
+
+void QLMOpSelectArea::ClearRectangle() {
   scene::Scene& s = m_qlm->GetScene();
   s.OpenByKey(m_qlm->GetConstructionKey());
   m_qlm->Model().Store().FlushContents(".", "geometry");
-  const scene::Projector p = m_qlm->GetProjector();
-  const QPointF a = p.PixelsToWindow(m_first), b = p.PixelsToWindow(m_current);
-  HUtility::InsertRectangle(s, a.x(), a.y(), b.x(), b.y());
   s.Close();
-  m_qlm->Update(0);
-  return kOperatorContinue;
 }
 
 int QLMOpSelectArea::OnLButtonUp(HEventInfo& event) {
-  HBaseOperator::OnLButtonUp(event);
-  SetOperatorStarted(false);
+  HOpConstructRectangle::OnLButtonUp(event);
   scene::Scene& s = m_qlm->GetScene();
-  s.OpenByKey(m_qlm->GetConstructionKey());
-  m_qlm->Model().Store().FlushContents(".", "geometry");
-  s.Close();
   HSelectionSet* selection = m_qlm->GetSelection();
   const bool keep = event.GetFlags() & (HEventInfo::kShift | HEventInfo::kControl);
   const bool shift = event.GetFlags() & HEventInfo::kShift;

@@ -71,7 +71,7 @@ class QLMOpCameraZoomBox : public HBaseOperator {
   bool m_boxPending = false;
 };
 
-class QLMOpSelectAperture : public HBaseOperator {
+class QLMOpSelectAperture : public HOpSelectAperture {
  public:
   /// Kinds: 0 and 5 nothing selectable, 1 geometry under the view's marker and line switches, 2 markers,
   /// 3 lines, 4 markers and lines; 5 hands the picked key on without an object.
@@ -86,7 +86,7 @@ class QLMOpSelectAperture : public HBaseOperator {
   int m_kind;
 };
 
-class QLMOpSelectArea : public HBaseOperator {
+class QLMOpSelectArea : public HOpConstructRectangle {
  public:
   /// Kinds: 6 markers, 7 lines, 8 markers and lines.
   QLMOpSelectArea(QLMView* view, int kind, int doRepeat = 0, int doCapture = 1);
@@ -96,9 +96,11 @@ class QLMOpSelectArea : public HBaseOperator {
   std::unique_ptr<HBaseOperator> Clone() override { return std::make_unique<QLMOpSelectArea>(m_qlm, m_kind); }
   QString GetName() const override { return "Select By Window"; }
 
+ protected:
+  /// The construction segment is emptied through the map's store, which also keeps its doubles.
+  void ClearRectangle() override;
+
  private:
   QLMView* m_qlm;
   int m_kind;
-  QPointF m_first, m_current;
-  bool m_drawn = false;
 };

@@ -5,8 +5,8 @@
 QLMPointLabels::QLMPointLabels(std::function<QString(double)> format, QStringList placeholders, double displayScale)
     : m_format(std::move(format)), m_placeholders(std::move(placeholders)), m_scale(displayScale) {}
 
-int QLMPointLabels::Draw(QPainter& painter, const QLMView& view, const std::vector<QLMLabelPoint>& points,
-                         const QLMLabelSettings& settings, int reset, int allPoints) {
+int QLMPointLabels::DrawPointLabels(QPainter& painter, const QLMView& view, const std::vector<QLMLabelPoint>& points,
+                                    const QLMLabelSettings& settings, int reset, int allPoints) {
   if (!settings.labelId && !settings.labelDesc && !settings.labelElev) return 0;
   if (!view.Host().IsMapEnabled()) return 0;
   if (reset == 1) m_counter = 0;

@@ -2,7 +2,7 @@
 
 /// Labels of points on the map: names, codes and elevations painted on the map window after each redraw,
 /// at a constant pixel size and offset whatever the zoom, and dropped all together when they would crowd
-/// the map. A point group gathers its points and calls Draw inside the map window's paint.
+/// the map. A point group gathers its points and calls DrawPointLabels inside the map window's paint.
 
 #include "map/view.h"
 
@@ -43,8 +43,8 @@ class QLMPointLabels {
 
   /// Draws the labels of one group. `reset` 1 for the first group of a paint; `allPoints` 0 labels only the
   /// special points. Returns the number of points labelled.
-  int Draw(QPainter& painter, const QLMView& view, const std::vector<QLMLabelPoint>& points,
-           const QLMLabelSettings& settings, int reset, int allPoints);
+  int DrawPointLabels(QPainter& painter, const QLMView& view, const std::vector<QLMLabelPoint>& points,
+                      const QLMLabelSettings& settings, int reset, int allPoints);
   /// The labelled points counted in this paint so far.
   [[nodiscard]] int Counter() const { return m_counter; }
 

@@ -26,17 +26,17 @@ TEST(PointLabels, TheDensityLimitDropsEveryLabelOfACrowdedMap) {
   QPainter painter(&image);
   QLMPointLabels labels([](double v) { return QString::number(v, 'f', 2); }, {"-"});
   const QLMLabelSettings settings;
-  EXPECT_EQ(labels.Draw(painter, f.view, Grid(76), settings, 1, 1), 76);
-  EXPECT_EQ(labels.Draw(painter, f.view, Grid(77), settings, 1, 1), 0) << "240 x 320 / 77 is under 1000";
+  EXPECT_EQ(labels.DrawPointLabels(painter, f.view, Grid(76), settings, 1, 1), 76);
+  EXPECT_EQ(labels.DrawPointLabels(painter, f.view, Grid(77), settings, 1, 1), 0) << "240 x 320 / 77 is under 1000";
   QLMLabelSettings noLimit;
   noLimit.levelOfDetail = false;
-  EXPECT_EQ(labels.Draw(painter, f.view, Grid(77), noLimit, 1, 1), 77);
+  EXPECT_EQ(labels.DrawPointLabels(painter, f.view, Grid(77), noLimit, 1, 1), 77);
   QLMLabelSettings off;
   off.labelId = false;
-  EXPECT_EQ(labels.Draw(painter, f.view, Grid(5), off, 1, 1), 0);
+  EXPECT_EQ(labels.DrawPointLabels(painter, f.view, Grid(5), off, 1, 1), 0);
   // The counter runs over the groups of one paint.
-  EXPECT_EQ(labels.Draw(painter, f.view, Grid(50), settings, 1, 1), 50);
-  EXPECT_EQ(labels.Draw(painter, f.view, Grid(30), settings, 0, 1), 0);
+  EXPECT_EQ(labels.DrawPointLabels(painter, f.view, Grid(50), settings, 1, 1), 50);
+  EXPECT_EQ(labels.DrawPointLabels(painter, f.view, Grid(30), settings, 0, 1), 0);
 }
 
 TEST(PointLabels, SpecialPointsRolesCodesAndElevations) {
@@ -54,19 +54,19 @@ TEST(PointLabels, SpecialPointsRolesCodesAndElevations) {
   points[2].exempt = true;
   QLMLabelSettings settings;
   settings.fadeStakedOut = true;
-  EXPECT_EQ(labels.Draw(painter, f.view, points, settings, 1, 0), 2)
+  EXPECT_EQ(labels.DrawPointLabels(painter, f.view, points, settings, 1, 0), 2)
       << "the special points, the staked one only as target";
   QLMLabelSettings codes;
   codes.labelId = false;
   codes.labelDesc = true;
   points[0].code = "-";
   points[1].code = "CURB";
-  EXPECT_EQ(labels.Draw(painter, f.view, points, codes, 1, 1), 1) << "a placeholder code is no label";
+  EXPECT_EQ(labels.DrawPointLabels(painter, f.view, points, codes, 1, 1), 1) << "a placeholder code is no label";
   QLMLabelSettings elevations;
   elevations.labelId = false;
   elevations.labelElev = true;
   points[3].elevation = kUndefined;
-  EXPECT_EQ(labels.Draw(painter, f.view, points, elevations, 1, 1), 3);
+  EXPECT_EQ(labels.DrawPointLabels(painter, f.view, points, elevations, 1, 1), 3);
   f.host.mapEnabled = false;
-  EXPECT_EQ(labels.Draw(painter, f.view, points, QLMLabelSettings{}, 1, 1), 0);
+  EXPECT_EQ(labels.DrawPointLabels(painter, f.view, points, QLMLabelSettings{}, 1, 1), 0);
 }

@@ -40,6 +40,58 @@ int HBaseOperator::OnMouseWheel(HEventInfo&) { return kOperatorContinue; }
 
 int HBaseOperator::OnLButtonDownAndMove(HEventInfo&) { return kOperatorContinue; }
 
+int HOpSelectAperture::OnLButtonDown(HEventInfo& event) {
+  HBaseOperator::OnLButtonDown(event);
+  SelectUnderPointer(event);
+  return kOperatorContinue;
+}
+
+bool HOpSelectAperture::SelectUnderPointer(HEventInfo& event) {
+  HSelectionSet* selection = m_view->GetSelection();
+  if (!selection) return false;
+  selection->DeSelectAll();
+  for (const scene::Hit& hit : m_view->SelectAtPixel(event.GetPixel())) HandleSelection(hit);
+  return true;
+}
+
+void HOpSelectAperture::HandleSelection(const scene::Hit& hit) {
+  if (HSelectionSet* selection = m_view->GetSelection()) selection->Select(hit);
+}
+
+int HOpConstructRectangle::OnLButtonDown(HEventInfo& event) {
+  HBaseOperator::OnLButtonDown(event);
+  m_first = m_current = event.GetPixel();
+  m_drawn = false;
+  SetOperatorStarted(true);
+  return kOperatorContinue;
+}
+
+int HOpConstructRectangle::OnLButtonDownAndMove(HEventInfo& event) {
+  if (!OperatorStarted()) return HBaseOperator::OnLButtonDownAndMove(event);
+  m_current = event.GetPixel();
+  m_drawn = m_current != m_first;
+  ClearRectangle();
+  scene::Scene& s = m_view->GetScene();
+  s.OpenByKey(m_view->GetConstructionKey());
+  const scene::Projector p = m_view->GetProjector();
+  const QPointF a = p.PixelsToWindow(m_first), b = p.PixelsToWindow(m_current);
+  HUtility::InsertRectangle(s, a.x(), a.y(), b.x(), b.y());
+  s.Close();
+  m_view->Update();
+  return kOperatorContinue;
+}
+
+int HOpConstructRectangle::OnLButtonUp(HEventInfo& event) {
+  HBaseOperator::OnLButtonUp(event);
+  SetOperatorStarted(false);
+  ClearRectangle();
+  return kOperatorDone;
+}
+
+void HOpConstructRectangle::ClearRectangle() {
+  m_view->GetScene().Flush(m_view->GetConstructionKey(), scene::Filter::Parse("geometry"));
+}
+
 void HSelectionSet::Select(const scene::Hit& hit) {
   if (!IsSelected(hit.item)) m_items.push_back(hit);
 }

@@ -156,6 +156,45 @@ class HBaseView {
   bool m_smooth = false;
 };
 
+/// The kit's pick by aperture: a press fills the view's selection set with what lies under the pointer, the
+/// nearest item and up to the view's related selection limit more.
+class HOpSelectAperture : public HBaseOperator {
+ public:
+  explicit HOpSelectAperture(HBaseView* view, int doRepeat = 0, int doCapture = 1)
+      : HBaseOperator(view, doRepeat, doCapture) {}
+  int OnLButtonDown(HEventInfo& event) override;
+  [[nodiscard]] std::unique_ptr<HBaseOperator> Clone() override { return std::make_unique<HOpSelectAperture>(m_view); }
+  [[nodiscard]] QString GetName() const override { return "Select"; }
+
+ protected:
+  /// Empties the selection set and selects what lies under the event's pixel; false when the view has no set.
+  bool SelectUnderPointer(HEventInfo& event);
+  /// Takes one hit into the selection set.
+  virtual void HandleSelection(const scene::Hit& hit);
+};
+
+/// The kit's rubber rectangle: pressed at one corner and dragged to the other, shown in the view's
+/// construction segment while it is dragged and taken away when the button comes up.
+class HOpConstructRectangle : public HBaseOperator {
+ public:
+  explicit HOpConstructRectangle(HBaseView* view, int doRepeat = 0, int doCapture = 1)
+      : HBaseOperator(view, doRepeat, doCapture) {}
+  int OnLButtonDown(HEventInfo& event) override;
+  int OnLButtonDownAndMove(HEventInfo& event) override;
+  int OnLButtonUp(HEventInfo& event) override;
+  [[nodiscard]] std::unique_ptr<HBaseOperator> Clone() override {
+    return std::make_unique<HOpConstructRectangle>(m_view);
+  }
+  [[nodiscard]] QString GetName() const override { return "Construct Rectangle"; }
+
+ protected:
+  /// Empties the construction segment of the rectangle drawn; an owner that keeps more there clears it its way.
+  virtual void ClearRectangle();
+
+  QPointF m_first, m_current;  ///< The corners in pixels.
+  bool m_drawn = false;        ///< The pointer moved off the first corner.
+};
+
 /// Helpers that the camera and selection code shares.
 namespace HUtility {
 /// Inserts the twelve edges of a box as polylines into the open segment.
