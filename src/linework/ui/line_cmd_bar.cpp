@@ -39,6 +39,7 @@ CLineCmdBar::CLineCmdBar(ILineCmdBarHost& host, QWidget* parent) : CKWToolbar(pa
     if (b.disabled) button->SetDisabledIcon(b.disabled);
     connect(button, &CBtn::Command, this, &CLineCmdBar::OnCommand);
     m_buttons[b.id] = button;
+    m_captions[b.id] = button->text();
   }
   // The report button has no caption; its tip names what it shows.
   m_buttons[kReport]->setToolTip(CLoadStr(text::SegmentReportTitle));
@@ -117,6 +118,11 @@ void CLineCmdBar::Layout() {
     const int x = at->second * (each + gap);
     const bool last = at->second == columns - 1;
     button->setGeometry(x, top, last ? std::max(0, usable - x) : each, rowHeight);
+    // A caption too wide for its column goes onto two lines at its first blank.
+    const QString& caption = m_captions[id];
+    button->setText(caption);
+    if (const qsizetype blank = caption.indexOf(u' '); blank > 0 && !button->CaptionFits())
+      button->setText(caption.left(blank) + u'\n' + caption.mid(blank + 1));
   }
 }
 

@@ -76,4 +76,5 @@ class CLineCmdBar : public CKWToolbar {
   QString m_segmentReport;
   int m_rows = 1;
   std::map<int, CBtn*> m_buttons;
+  std::map<int, QString> m_captions;  ///< Each button's caption on one line.
 };

@@ -22,7 +22,7 @@ inline constexpr Text FigureListClosed{22194, "Closed"};
 inline constexpr Text Yes{22195, "Yes"};
 inline constexpr Text No{22196, "No"};
 inline constexpr Text LineBarClose{22749, "Close"};
-inline constexpr Text LineBarStorePoints{22750, "Store points"};
+inline constexpr Text LineBarStorePoints{22750, "Store"};
 inline constexpr Text LineBarOffset{22760, "Offset"};
 inline constexpr Text LineBarStake{22762, "Stake"};
 inline constexpr Text SegmentReportTitle{15037, "Segment report"};

@@ -142,6 +142,8 @@ GALLERY_SCREEN(CLineCmdBar) {
     }
   }
   auto* bar = new CLineCmdBar(host, &gallery::Frame());
+  // Docked across the frame.
+  bar->resize(gallery::Frame().width(), bar->height());
   bar->SetVertex(kerb.firstVertex());
   return bar;
 }
