@@ -259,6 +259,8 @@ class StakeBarHost : public QObject,
 
   // The project.
   GuidanceContext Guidance() override {
+    // A line deleted while it is staked leaves the guidance without a line.
+    if (m_lineDialog) m_lineDialog->ForgetAlignmentOfGoneLine();
     GuidanceContext context;
     context.settings = &m_app.GetStkManager();
     if (const Pnt* occupied = Occupied()) context.occupied = *occupied;

@@ -222,6 +222,13 @@ void CStkLineDlg::Refresh() {
   }
 }
 
+bool CStkLineDlg::ForgetAlignmentOfGoneLine() {
+  if (!m_alignment || Line()) return false;
+  m_host.AlignmentReplaced(m_alignment.get());
+  m_alignment.reset();
+  return true;
+}
+
 bool CStkLineDlg::BuildAlignment(const linear_info& figure) {
   if (m_alignment) m_host.AlignmentReplaced(m_alignment.get());
   auto alignment = std::make_unique<lx::AlignmentQV>();

@@ -66,6 +66,9 @@ class CStkLineDlg : public CKWDialog {
   [[nodiscard]] int LineId() const { return m_figureId; }
   /// The figure is gone (deleted, or its project closed).
   void DropLine() { m_figureId = 0, Refresh(); }
+  /// When the figure that the staked temporary alignment was built from is gone, the alignment goes too and
+  /// the host hears of it first, so that no guidance follows a deleted line. True when it went.
+  bool ForgetAlignmentOfGoneLine();
 
   void SetPage(Page page);
   [[nodiscard]] Page GetPage() const { return m_page; }

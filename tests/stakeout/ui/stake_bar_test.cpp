@@ -2,7 +2,9 @@
 
 #include "data/point_store.h"
 #include "data/raw_file.h"
+#include "landxml/alignment.h"
 #include "landxml/cgpoints_qv.h"
+#include "landxml/road_elements.h"
 #include "platform/base/user_prompt.h"
 #include "platform/widgets/button.h"
 #include "stakeout/stake_list.h"
@@ -635,4 +637,27 @@ TEST_F(Bar, OnANarrowFrameTheButtonsShowTheirPicturesAlone) {
   }
   EXPECT_EQ(bar->VisibleButtons().size(), 5) << "the captions are still the buttons' names";
   bar.reset();  // before the frame that holds it
+}
+
+// A staked line that is deleted while it is staked guides no more: the rows lose their values and Store is
+// disabled, and later positions bring nothing back.
+TEST_F(Bar, AForgottenLineGuidesNoMore) {
+  lx::AlignmentQV alignment;
+  auto* geometries = alignment.GetCoordGeoms();
+  geometries->AddTail(std::make_unique<lx::CoordGeomQV>(geometries));
+  auto line = std::make_unique<lx::LineQV>(geometries->GetHead());
+  line->SetEndPoints(NE(1010, 1000, 100), NE(1010, 1020, 100));
+  geometries->GetHead()->GeomList().AddTail(std::move(line));
+  bar->StakeLine(StakeObject(&alignment), -1, false, false);
+  bar->OnTimer();
+  Guide(1009.99, 1010, 100);
+  ASSERT_TRUE(bar->Rows().canStore);
+  ASSERT_TRUE(IsDefined(bar->Guidance().m_distance));
+  bar->ForgetAlignment(&alignment);
+  Guide(1009.98, 1010, 100);
+  EXPECT_FALSE(bar->Rows().canStore);
+  EXPECT_FALSE(IsDefined(bar->Guidance().m_along));
+  EXPECT_FALSE(IsDefined(bar->Guidance().m_across));
+  EXPECT_FALSE(IsDefined(bar->Guidance().m_cutFill));
+  EXPECT_EQ(bar->Rows().colours, (std::array<RowColour, 3>{RowColour::None, RowColour::None, RowColour::None}));
 }

@@ -169,3 +169,17 @@ TEST_F(LineDialog, ALineOfItsOwnIsKeptWhenTheDialogReopensAndGoesForAProjectFigu
   dialog->SetLine(0, false);
   EXPECT_EQ(dialog->Line(), nullptr) << "and the drawing's line is gone";
 }
+
+TEST_F(LineDialog, TheAlignmentOfADeletedLineGoesAndTheHostHearsOfIt) {
+  EXPECT_FALSE(dialog->ForgetAlignmentOfGoneLine()) << "nothing staked yet";
+  Ui().Tap(CLoadStr(text::StakeLineTitle));
+  Ui().Tap(CLoadStr(text::StakeLineButton));
+  ASSERT_EQ(host.lines, 1);
+  const int replacedBefore = host.replaced;
+  EXPECT_FALSE(dialog->ForgetAlignmentOfGoneLine()) << "the line is still there";
+  EXPECT_EQ(host.replaced, replacedBefore);
+  figures.DeleteFigure(figure, 0);
+  EXPECT_TRUE(dialog->ForgetAlignmentOfGoneLine());
+  EXPECT_EQ(host.replaced, replacedBefore + 1);
+  EXPECT_FALSE(dialog->ForgetAlignmentOfGoneLine()) << "told once";
+}
