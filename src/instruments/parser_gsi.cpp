@@ -325,8 +325,8 @@ int T2::ParseDistoReply(const QByteArray& frame) {
     distoReading.text = QStringLiteral("Disto");
     return 1;
   }
-  auto acknowledge = [&](int kind) {
-    if (!m_distoNotify) return;
+  auto acknowledge = [this](int kind) {
+    if (!m_distoNotify.load()) return;
     if (CGPSSerial* port = GetInstrumentPort()) port->Write("cfm\r\n", 5);
     emit DistoReadingReady(kind);
   };

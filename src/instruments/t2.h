@@ -552,10 +552,13 @@ class T2 : public QObject {
   void StopReceiveThread();
 
   /// One command exchange on the instrument port (or the radio port): splits the text at `separator`,
-  /// writes each piece and waits for its reply. 1 when a reply was recognised.
+  /// writes each piece and waits for its reply. 1 when a reply was recognised. `answer`, when given, gets
+  /// the reply values (angles in degrees, distance in metres) as the frame that answered the last answered
+  /// piece left them, or as they were when the exchange began when nothing answered; frames that come
+  /// later, such as the lines a streaming instrument keeps sending, do not change it.
   int SendCommand(const QByteArray& command, int length, char separator, int timeoutSeconds = 0,
                   IProgress* progress = nullptr, const QString& progressText = {}, int* cancelled = nullptr,
-                  int transmit = 1, int* timedOut = nullptr);
+                  int transmit = 1, int* timedOut = nullptr, Shot* answer = nullptr);
   int SendRadioCommand(const QByteArray& command, int length, char separator, int timeoutSeconds = 0,
                        IProgress* progress = nullptr, const QString& progressText = {}, int* cancelled = nullptr,
                        int transmit = 1, int* timedOut = nullptr);
@@ -612,6 +615,7 @@ class T2 : public QObject {
   /// 1 starts the instrument's level display, 2 stops it, 3 switches the compensator on.
   virtual int SetLevelMode(int kind);
   void GetLevelReading(structLevelReading& level) const {
+    std::lock_guard lock(trackMutex);
     level = {reading.replyStatus, reading.tiltX, reading.tiltY, reading.tiltLimit};
   }
   int ParseSohReply(const QByteArray& frame);
@@ -661,7 +665,9 @@ class T2 : public QObject {
   int lastStatus = 0;
   structInstrumentSettings instrumentSettings;
   int lastStatusDetail = 0;
-  TimedRecursiveMutex trackMutex;
+  /// Guards the latest streamed reading, and every reply value that a parser writes: the receive thread
+  /// holds it while it dispatches a frame, so that a reading is read or reset whole, never half written.
+  mutable TimedRecursiveMutex trackMutex;
   mutable TimedRecursiveMutex distoMutex;  ///< also guards `distoReading`, written by the receive thread
 
  signals:
@@ -689,18 +695,22 @@ class T2 : public QObject {
  private:
   [[nodiscard]] bool Unsupported() const { return m_model.code == kUnsupportedModel; }
   int ExchangeCommand(const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
-                      int* cancelled, int transmit, int port, int* timedOut, std::vector<char>* answered = nullptr);
-  /// `answered`, when given, gets one flag for each piece of the text: 1 when its reply came.
+                      int* cancelled, int transmit, int port, int* timedOut, std::vector<char>* answered = nullptr,
+                      Shot* answer = nullptr);
+  /// `answered`, when given, gets one flag for each piece of the text: 1 when its reply came; `answer` the
+  /// reply values as `SendCommand` gives them.
   int SendOn(int port, const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
              const QString& progressText, int* cancelled, int transmit, int* timedOut,
-             std::vector<char>* answered = nullptr);
+             std::vector<char>* answered = nullptr, Shot* answer = nullptr);
+  /// The reply values of `reading` as they stand, taken under `trackMutex`.
+  [[nodiscard]] Shot ReplyValues() const;
   /// The pieces that one exchange writes: the text split after each separator, or the whole text.
   static std::vector<QByteArray> SplitCommand(const QByteArray& command, int length, char separator);
   /// Stores a built text in a run-time slot and sends it. With `carrying` given, a text of several commands
   /// succeeds only when every command that starts with one of those prefixes was answered, and not after a
   /// cancel.
   int SendBuilt(structT2Command& slot, const QByteArray& text, int timeoutSeconds, IProgress* progress,
-                const QString& progressText, const std::vector<QByteArray>& carrying = {});
+                const QString& progressText, const std::vector<QByteArray>& carrying = {}, Shot* answer = nullptr);
   int SetAngleByRegister(double angle, IProgress* progress);
   enum class SearchBuild { Built, Locked, NotOffered, Failed };
   SearchBuild BuildSearch(int lockMode, IProgress* progress, QString* error);
@@ -760,7 +770,7 @@ class T2 : public QObject {
   int m_laserMeterIndex = 0;
 
   bool m_emulator = false;
-  bool m_distoNotify = false;
+  std::atomic<bool> m_distoNotify{false};  ///< set by the user-interface thread, read by the receive thread
   const CSurveyUtility* m_utility = nullptr;
   std::atomic<int> m_laserDistancePending{0};
   int m_starDistanceUnit = 0;  ///< the instrument's unit of its status stream: 1 metres, 2 feet, 0 the display's
@@ -817,6 +827,11 @@ class T2 : public QObject {
   std::atomic<bool> m_receiveStop{false};
   bool m_wentSilent = false;
   Event m_response;
+  /// The reply values of the exchange in flight (one at a time, under `m_sendMutex`): the receive thread
+  /// takes them from the first frame that answers the awaited piece while `m_answerOpen`. Both under
+  /// `trackMutex`.
+  Shot m_answer;
+  bool m_answerOpen = false;
   TimedRecursiveMutex m_sendMutex;
   mutable std::mutex m_awaitLock;
   QByteArray m_awaitedCommand;

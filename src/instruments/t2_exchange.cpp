@@ -14,13 +14,21 @@ void T2::SetAwaited(const QByteArray& command) {
 }
 
 QByteArray T2::AwaitedCommand() const {
+  // A copy of its own, made under the lock: the parser may edit it while the exchange replaces the text and
+  // frees the piece it came from.
   std::lock_guard lock(m_awaitLock);
-  return m_awaitedCommand;
+  return QByteArray(m_awaitedCommand.constData(), m_awaitedCommand.size());
+}
+
+Shot T2::ReplyValues() const {
+  std::lock_guard lock(trackMutex);
+  return {reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, 0};
 }
 
 int T2::SendCommand(const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
-                    const QString& progressText, int* cancelled, int transmit, int* timedOut) {
-  return SendOn(0, command, length, separator, timeoutSeconds, progress, progressText, cancelled, transmit, timedOut);
+                    const QString& progressText, int* cancelled, int transmit, int* timedOut, Shot* answer) {
+  return SendOn(0, command, length, separator, timeoutSeconds, progress, progressText, cancelled, transmit, timedOut,
+                nullptr, answer);
 }
 
 int T2::SendRadioCommand(const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
@@ -36,7 +44,8 @@ int T2::SendCommand(const structT2Command& command, int timeoutSeconds, IProgres
 }
 
 int T2::SendOn(int port, const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
-               const QString& progressText, int* cancelled, int transmit, int* timedOut, std::vector<char>* answered) {
+               const QString& progressText, int* cancelled, int transmit, int* timedOut, std::vector<char>* answered,
+               Shot* answer) {
   const ProgressTextScope shown(*this, progress,
                                 progressText.isEmpty() ? CLoadStr(text::ExchangeWaiting) : progressText);
   const int attempts = m_model.retries > 0 ? m_model.retries : 1;
@@ -45,7 +54,7 @@ int T2::SendOn(int port, const QByteArray& command, int length, char separator, 
     std::unique_lock lock(m_sendMutex, std::defer_lock);
     if (!lock.try_lock_for(2000ms)) continue;
     result = ExchangeCommand(command, length, separator, timeoutSeconds, progress, cancelled, transmit, port, timedOut,
-                             answered);
+                             answered, answer);
   }
   return result;
 }
@@ -72,7 +81,8 @@ std::vector<QByteArray> T2::SplitCommand(const QByteArray& command, int length, 
 }
 
 int T2::ExchangeCommand(const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
-                        int* cancelled, int transmit, int port, int* timedOut, std::vector<char>* answered) {
+                        int* cancelled, int transmit, int port, int* timedOut, std::vector<char>* answered,
+                        Shot* answer) {
   if (timeoutSeconds == 0) timeoutSeconds = m_model.timeoutSeconds;
   if (timedOut) *timedOut = 0;
   CGPSSerial* instrument = GetInstrumentPort();
@@ -86,6 +96,10 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
     return 0;
   }
   if (answered) answered->assign(pieces.size(), 0);
+  {
+    std::lock_guard lock(trackMutex);
+    m_answer = {reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, 0};
+  }
 
   int result = 0;
   // Once the receive thread is stopped no reply can be recognised, and its wake is no answer.
@@ -93,8 +107,14 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
   for (std::size_t k = 0; k < pieces.size() && !linkStopped(); ++k) {
     const QByteArray& piece = pieces[k];
     SetAwaited(piece);
-    m_response.Reset();
-    if (m_model.pauseChar != 0 && !piece.isEmpty() && piece[0] == m_model.pauseChar) {
+    const bool pause = m_model.pauseChar != 0 && !piece.isEmpty() && piece[0] == m_model.pauseChar;
+    {
+      // Cleared together with the answer's opening, so that every wake from here on comes with its answer.
+      std::lock_guard lock(trackMutex);
+      m_response.Reset();
+      m_answerOpen = !pause;
+    }
+    if (pause) {
       Clock::SleepFor(std::chrono::milliseconds(m_model.pauseMilliseconds));
       SetAwaited({});
       continue;
@@ -136,6 +156,11 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
       if (replied && answered) (*answered)[k] = 1;
     }
     SetAwaited({});
+  }
+  {
+    std::lock_guard lock(trackMutex);
+    m_answerOpen = false;
+    if (answer) *answer = m_answer;
   }
   if (instrument && instrument->InactivityReportOn() != reportWas)
     instrument->EnableInactivityReport(reportWas ? 1 : 0);

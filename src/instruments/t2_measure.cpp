@@ -123,8 +123,12 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
       }
     }
   } else {
-    reading.replyStatus = 0;
-    reading.replyHorzAngle = reading.replyZenith = reading.replySlopeDistance = kUndefined;
+    {
+      // A streaming instrument's lines write these values too: the reset is made whole, between two lines.
+      std::lock_guard lock(trackMutex);
+      reading.replyStatus = 0;
+      reading.replyHorzAngle = reading.replyZenith = reading.replySlopeDistance = kUndefined;
+    }
     const bool searchFirst = m_profile.search.automatic == 1 && lockState == 0 && isAtrOn == 0 &&
                              !IsReflectorlessEdmMode() && kind == 1 && m_model.code != kUnsupportedModel && CanSearch();
     if (searchFirst && !AutomaticSearch(progress)) {
@@ -210,12 +214,13 @@ int T2::ReadAngles(Shot& shot, IProgress* progress) {
   const bool transmit = slot.length != -1;
   const QByteArray bytes = SlotBytes(slot);
   reading.replyStatus = 256;
+  Shot answer;
   const int sent =
       SendCommand(bytes, transmit ? slot.length : int(bytes.size()), m_model.commandSeparator, m_model.anglesTimeout,
-                  progress, CLoadStr(text::MeasureAngles), nullptr, transmit ? 1 : 0);
+                  progress, CLoadStr(text::MeasureAngles), nullptr, transmit ? 1 : 0, nullptr, &answer);
   if (!sent || reading.replyStatus != 0) return 0;
-  shot.horizontalAngle = reading.replyHorzAngle;
-  shot.zenith = reading.replyZenith;
+  shot.horizontalAngle = answer.horizontalAngle;
+  shot.zenith = answer.zenith;
   return IsDefined(shot.horizontalAngle) && IsDefined(shot.zenith) ? 1 : 0;
 }
 
@@ -241,13 +246,14 @@ int T2::MeasureDistance(Shot& shot, IProgress* progress) {
   Restore<int> retries(m_model.retries);
   if (m_model.retries > 1 && m_model.measureResend == 1) m_model.retries = 1;
   int cancelled = 0, timedOut = 0;
-  const int sent =
-      SendCommand(bytes, transmit && slot.length >= 1 ? slot.length : int(bytes.size()), m_model.commandSeparator,
-                  timeout, progress, CLoadStr(text::MeasureDistanceText), &cancelled, transmit ? 1 : 0, &timedOut);
+  Shot answer;
+  const int sent = SendCommand(bytes, transmit && slot.length >= 1 ? slot.length : int(bytes.size()),
+                               m_model.commandSeparator, timeout, progress, CLoadStr(text::MeasureDistanceText),
+                               &cancelled, transmit ? 1 : 0, &timedOut, &answer);
   // The reply's values are taken before the command after the distance can overwrite them.
   const int status = reading.replyStatus;
   const int detail = reading.replyErrorCode;
-  const double slope = reading.replySlopeDistance;
+  const double slope = answer.slopeDistance;
   SendPostDistanceCommand();
   int result = 1;
   if (!sent || status != 0) {
@@ -277,11 +283,11 @@ int T2::MeasureAnglesAndDistance(Shot& shot, IProgress* progress) {
   if (m_raw) m_raw->WritePrismNote({GetPrismOffset(3), m_profile.PrismOffsetApply == 1, AppliesPrismConstant() == 1});
   reading.replyStatus = 2;
   int cancelled = 0, timedOut = 0;
+  Shot replied;
   const int sent = SendCommand(bytes, slot.length > 0 ? slot.length : int(bytes.size()), m_model.commandSeparator,
-                               timeout, progress, CLoadStr(text::MeasureAll), &cancelled, 1, &timedOut);
+                               timeout, progress, CLoadStr(text::MeasureAll), &cancelled, 1, &timedOut, &replied);
   const int status = reading.replyStatus;
   const int detail = reading.replyErrorCode;
-  const Shot replied{reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, 0};
   SendPostDistanceCommand();
   int result = 1;
   if (!sent || status != 0) {

@@ -107,10 +107,21 @@ void T2::ReceiveThread(const WorkerThread::Control& control) {
         m_wentSilent = false;
         emit RefreshRequested();
       }
-      if (DispatchReply(frame, int(frame.size()), radio) == 1) {
-        m_response.Set();
-        emit RefreshRequested();
+      int completed = 0;
+      {
+        // The frame is parsed whole under the reading's lock; the exchange takes the values it was answered
+        // with before a later frame can change them.
+        std::lock_guard lock(trackMutex);
+        completed = DispatchReply(frame, int(frame.size()), radio);
+        if (completed == 1) {
+          if (m_answerOpen) {
+            m_answer = {reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, 0};
+            m_answerOpen = false;
+          }
+          m_response.Set();
+        }
       }
+      if (completed == 1) emit RefreshRequested();
     }
   }
 }

@@ -55,8 +55,10 @@ void T2::ReadTiltOnce(IProgress* progress) {
   SetLevelMode(1);
   Clock::SleepFor(100ms);
   // A silent instrument must not pass the level check with the tilts of an earlier reading.
-  if (CanReadLevel() && m_model.cmdTilt.length >= 1 && SendCommand(m_model.cmdTilt) != 1)
+  if (CanReadLevel() && m_model.cmdTilt.length >= 1 && SendCommand(m_model.cmdTilt) != 1) {
+    std::lock_guard lock(trackMutex);
     reading.tiltX = reading.tiltY = kUndefined;
+  }
   SetLevelMode(2);
   Clock::SleepFor(100ms);
 }
@@ -105,9 +107,11 @@ int T2::MeasureContinuous(Shot* out) {
   if (!CanAutoLocate(0)) return 0;
   int result = 1;
   const std::uint32_t code = m_profile.modelCode;
+  Shot replied = ReplyValues();
   if (code == 0x10001 || code == 0x10010 || code == 0x10040 || code == 0x10000002) {
-    const auto send = [this](const QByteArray& text) {
-      return SendCommand(text, int(text.size()), m_model.commandSeparator);
+    const auto send = [this, &replied](const QByteArray& text) {
+      return SendCommand(text, int(text.size()), m_model.commandSeparator, 0, nullptr, {}, nullptr, 1, nullptr,
+                         &replied);
     };
     if (continuousFirst == 1) {
       result = send("%R1Q,2020,2020:8\r\n%R1Q,2008,2008:1,1\r\n");
@@ -119,11 +123,13 @@ int T2::MeasureContinuous(Shot* out) {
   } else if (code == 0x40001 || code == 0x40020) {
     Shot measured;
     result = Measure(measured, 1, nullptr);
+    replied = ReplyValues();
   } else if (code == 0x20000001) {
     if (m_laserDistancePending == 1) return 0;
     m_laserDistancePending = 1;
     Shot measured;
     result = Measure(measured, 1, nullptr);
+    replied = ReplyValues();
   }
   Shot shot;
   {
@@ -133,10 +139,10 @@ int T2::MeasureContinuous(Shot* out) {
         SetLastError(reading.replyStatus, reading.replyErrorCode);
         result = 0;
       } else {
-        shot.horizontalAngle = reading.replyHorzAngle;
-        shot.zenith = reading.replyZenith;
-        if (IsDefined(reading.replySlopeDistance)) {
-          shot.slopeDistance = MetresToDisplay(reading.replySlopeDistance);
+        shot.horizontalAngle = replied.horizontalAngle;
+        shot.zenith = replied.zenith;
+        if (IsDefined(replied.slopeDistance)) {
+          shot.slopeDistance = MetresToDisplay(replied.slopeDistance);
         } else {
           SetLastError(kStatusNoDistance, 0);
           result = 0;

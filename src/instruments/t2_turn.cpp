@@ -37,13 +37,13 @@ void AppendSohChecksum(QByteArray& text) {
 }  // namespace
 
 int T2::SendBuilt(structT2Command& slot, const QByteArray& text, int timeoutSeconds, IProgress* progress,
-                  const QString& progressText, const std::vector<QByteArray>& carrying) {
+                  const QString& progressText, const std::vector<QByteArray>& carrying, Shot* answer) {
   slot.Set(text);
   int cancelled = 0;
   std::vector<char> answered;
   const QByteArray bytes = slot.text;
   const int result = SendOn(0, bytes, slot.length, m_model.commandSeparator, timeoutSeconds, progress, progressText,
-                            &cancelled, 1, nullptr, &answered);
+                            &cancelled, 1, nullptr, &answered, answer);
   if (carrying.empty() || result == 0) return result;
   // A text of several commands counts only when the commands that carry the angles were answered: a
   // preparing command's answer alone says nothing about the angle.
@@ -148,10 +148,15 @@ int T2::SetAngleByRegister(double angle, IProgress* progress) {
   Shot current;
   if (Measure(current, 2, nullptr) != 1 || !IsDefined(current.horizontalAngle)) return 0;
   const QString busy = CLoadStr(text::SetAngleText);
-  reading.replyHorzAngle = kUndefined;
-  if (SendBuilt(m_model.cmdSetAngle, "RG,102\x04", 0, progress, busy) != 1 || !IsDefined(reading.replyHorzAngle))
+  {
+    std::lock_guard lock(trackMutex);
+    reading.replyHorzAngle = kUndefined;
+  }
+  Shot register102;
+  if (SendBuilt(m_model.cmdSetAngle, "RG,102\x04", 0, progress, busy, {}, &register102) != 1 ||
+      !IsDefined(register102.horizontalAngle))
     return 0;
-  double value = (reading.replyHorzAngle + angle - current.horizontalAngle) * kGonPerDegree;
+  double value = (register102.horizontalAngle + angle - current.horizontalAngle) * kGonPerDegree;
   if (value < 0) value += 400;
   if (value >= 400) value -= 400;
   reading.replyStatus = 0;

@@ -137,6 +137,14 @@ class ConnectOnSimulator : public ::testing::Test {
     PortMap::Shared().Set(1, {});
     Clock::SetSpeed(1);
   }
+  /// Counts the driver's refresh requests, made on its own threads. The listener is the fixture's, so that
+  /// it outlives the threads, which stop in `TearDown` whatever way the test ends.
+  void CountRefreshes() {
+    QObject::connect(
+        &driver, &T2::RefreshRequested, &listener, [this] { ++refreshes; }, Qt::DirectConnection);
+  }
+  std::atomic<int> refreshes{0};
+  QObject listener;
   simulator::TotalStation station;
   Windows windows;
   Screens screens;
@@ -218,11 +226,7 @@ TEST_F(ConnectOnSimulator, FailuresEndDisconnectedWithTheirMessage) {
 }
 
 TEST_F(ConnectOnSimulator, StatusThreadPollsTheInstrumentAndTheTilt) {
-  std::atomic<int> refreshes{0};
-  // The connection ends with the test, before the fixture's driver stops its threads.
-  QObject listener;
-  QObject::connect(
-      &driver, &T2::RefreshRequested, &listener, [&refreshes] { ++refreshes; }, Qt::DirectConnection);
+  CountRefreshes();
   ASSERT_EQ(driver.Connect(), 1);
   ASSERT_TRUE(driver.StatusThreadRunning());
   for (int wait = 0; wait < 200 && refreshes == 0; ++wait) Clock::SleepFor(100ms);
@@ -239,11 +243,7 @@ TEST_F(ConnectOnSimulator, StatusThreadPollsTheInstrumentAndTheTilt) {
 }
 
 TEST_F(ConnectOnSimulator, SilenceClearsTheLinkAndTheNextFrameRestoresIt) {
-  std::atomic<int> refreshes{0};
-  // The connection ends with the test, before the fixture's driver stops its threads.
-  QObject listener;
-  QObject::connect(
-      &driver, &T2::RefreshRequested, &listener, [&refreshes] { ++refreshes; }, Qt::DirectConnection);
+  CountRefreshes();
   ASSERT_EQ(driver.Connect(), 1);
   ASSERT_TRUE(driver.StatusThreadRunning());
   EXPECT_EQ(driver.GetInstrumentPort()->InactivityInterval, 9);

@@ -15,8 +15,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -314,6 +316,59 @@ INSTANTIATE_TEST_SUITE_P(
       return "Model" + QByteArray::number(ModelTable()[std::size_t(info.param)].code, 16).toUpper().toStdString();
     });
 
+class StreamingRobot : public ::testing::Test, protected DriverOnTerminal {
+ protected:
+  void SetUp() override { Clock::SetSpeed(10); }
+  void TearDown() override {
+    PortMap::Shared().Set(1, {});
+    Clock::SetSpeed(1);
+  }
+};
+
+TEST_F(StreamingRobot, AMeasurementKeepsTheLinesThatAnsweredIt) {
+  // The robot streams its angle and distance lines on its own. Each step of the measurement takes the first
+  // line that answers it whole; the line close behind, and those streamed before the step, change nothing.
+  AnsweringPeer robot({{{"PV,17=2\x04", {"240\x04"}}, {"?\r\n", {">\r"}}}});
+  ASSERT_TRUE(robot.Open());
+  T2 driver;
+  Prepare(driver, 0x80001, robot.Path());
+  ASSERT_EQ(driver.Connect(), 1) << prompt.told.join('\n').toStdString();
+  // Streamed before the measurement: a reading nobody asked for.
+  robot.Push(
+      "A,165=10.0000,166=10.0000\x04"
+      "D,9=5.000\x04");
+  const auto streamedDistance = [&driver] {
+    std::lock_guard lock(driver.trackMutex);
+    return driver.reading.replySlopeDistance;
+  };
+  for (int wait = 0; wait < 200 && streamedDistance() != 5.0; ++wait) Clock::SleepFor(10ms);
+  ASSERT_EQ(streamedDistance(), 5.0);
+  std::atomic<bool> done{false};
+  WorkerThread streamer;
+  streamer.Start([&](const WorkerThread::Control& control) {
+    const auto streamWhenAwaited = [&](const QByteArray& awaited, const QByteArray& lines) {
+      while (!done && driver.AwaitedCommand() != awaited)
+        if (!control.SleepFor(1ms)) return;
+      if (!done) robot.Push(lines);
+    };
+    streamWhenAwaited("Angle\x04",
+                      "A,165=50.0000,166=100.0000\x04"
+                      "A,165=150.0000,166=50.0000\x04");
+    streamWhenAwaited("Distance\x04",
+                      "D,9=12.345\x04"
+                      "D,9=99.999\x04");
+  });
+  Shot shot;
+  const int measured = driver.Measure(shot, 1, nullptr);
+  done = true;
+  streamer.Stop();
+  ASSERT_EQ(measured, 1) << "last error " << driver.GetLastError();
+  EXPECT_NEAR(shot.horizontalAngle, 45, 1e-9);
+  EXPECT_NEAR(shot.zenith, 90, 1e-9);
+  EXPECT_NEAR(shot.slopeDistance, 12.345, 1e-9);
+  driver.Disconnect(1);
+}
+
 class ManualTrigger : public ::testing::Test, protected DriverOnTerminal {};
 
 TEST_F(ManualTrigger, TheRestOfAnAngleReplyIsNoDistance) {
@@ -321,7 +376,7 @@ TEST_F(ManualTrigger, TheRestOfAnAngleReplyIsNoDistance) {
   // registers; the distance register of that reply comes late and is still the old distance.
   Clock::SetSpeed(10);
   ScriptedPeer* self = nullptr;
-  int reads = 0;
+  std::atomic<int> reads{0};
   ScriptedPeer station('\n', [&self, &reads](const QByteArray& request) -> QByteArray {
     if (request != "RG\r\n") return {};
     if (++reads != 2) return "7=45.3000\r\n8=90.0000\r\n9=12.345\x04";
