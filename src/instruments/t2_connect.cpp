@@ -192,8 +192,10 @@ int T2::Connect() {
   // 13, 14.
   if (!startStatus && !m_statusRunning && m_receiveRunning && CanAutoLocate(1)) startStatus = true;
   if (startStatus && !m_statusRunning) {
-    StartStatusThread();
+    // The report is on before the thread starts: its first exchange puts back the switch it found, and would
+    // switch the report off again for the whole connection if it found it still off.
     if (m_profile.modelCode != 0x40020 && m_model.cmdKeepAlive.length != 0) port->EnableInactivityReport(1);
+    StartStatusThread();
   }
   // 15.
   HideProgress();

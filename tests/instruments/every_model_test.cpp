@@ -234,16 +234,19 @@ class DriverOnTerminal {
   NoAdapter noAdapter;
 };
 
-class EveryModel : public ::testing::TestWithParam<int>, protected DriverOnTerminal {
+/// A test of a driver on a terminal whose time-outs pass ten times faster than real time: the shortest reply
+/// time-out, one second, still leaves a loaded machine a tenth of a second to schedule the instrument's answer.
+template <typename Test>
+class AtTenTimesSpeed : public Test, protected DriverOnTerminal {
  protected:
-  // Time-outs pass ten times faster than real time: the shortest reply time-out, one second, still leaves
-  // a loaded machine a tenth of a second to schedule the instrument's answer.
   void SetUp() override { Clock::SetSpeed(10); }
   void TearDown() override {
     PortMap::Shared().Set(1, {});
     Clock::SetSpeed(1);
   }
 };
+
+class EveryModel : public AtTenTimesSpeed<::testing::TestWithParam<int>> {};
 
 TEST_P(EveryModel, ConnectsMeasuresAndDisconnects) {
   const structT2Model& model = ModelTable()[std::size_t(GetParam())];
@@ -316,14 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
       return "Model" + QByteArray::number(ModelTable()[std::size_t(info.param)].code, 16).toUpper().toStdString();
     });
 
-class StreamingRobot : public ::testing::Test, protected DriverOnTerminal {
- protected:
-  void SetUp() override { Clock::SetSpeed(10); }
-  void TearDown() override {
-    PortMap::Shared().Set(1, {});
-    Clock::SetSpeed(1);
-  }
-};
+class StreamingRobot : public AtTenTimesSpeed<::testing::Test> {};
 
 TEST_F(StreamingRobot, AMeasurementKeepsTheLinesThatAnsweredIt) {
   // The robot streams its angle and distance lines on its own. Each step of the measurement takes the first
