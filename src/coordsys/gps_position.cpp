@@ -39,6 +39,22 @@ void Put(T* out, T value) {
   if (out) *out = value;
 }
 
+/// Converts between WGS84 Earth-centred coordinates (EPSG:4978: x, y, z in metres) and WGS84 longitude,
+/// latitude and ellipsoidal height (EPSG:4979: degrees, degrees, metres), holding the conversion lock; the
+/// result's three axes go to `x`, `y` and `z` in that order of each system (longitude first). False when the
+/// lock could not be had or the conversion failed.
+bool ConvertGeocentric(TimedRecursiveMutex& mutex, const char* from, const char* to, geodesy::Xyz point, double* x,
+                       double* y, double* z) {
+  ConversionLock lock(mutex);
+  if (!lock) return false;
+  std::string error;
+  if (!Library().Proj().Convert(from, to, point, true, error)) return false;
+  Put(x, point.x);
+  Put(y, point.y);
+  Put(z, point.z);
+  return true;
+}
+
 bool StartsWithUserGroup(const std::string& group) { return group.rfind(coordsys::kUserGroup, 0) == 0; }
 
 }  // namespace
@@ -233,28 +249,16 @@ int CGPSPosition::GridToGeodeticUnlocked(double north, double east, double eleva
 
 int CGPSPosition::CartesianToGeodetic(double x, double y, double z, double* latitude, double* longitude,
                                       double* height) {
-  ConversionLock lock(m_hConvertMutex);
-  if (!lock) return kFailed;
-  geodesy::Xyz point{x, y, z};
-  std::string error;
-  if (!Library().Proj().Convert("EPSG:4978", "EPSG:4979", point, true, error)) return kFailed;
-  Put(latitude, point.y);
-  Put(longitude, point.x);
-  Put(height, point.z);
-  return kDone;
+  const bool done =
+      ConvertGeocentric(m_hConvertMutex, "EPSG:4978", "EPSG:4979", {x, y, z}, longitude, latitude, height);
+  return done ? kDone : kFailed;
 }
 
 int CGPSPosition::GeodeticToCartesian(double latitude, double longitude, double height, double* x, double* y,
                                       double* z) {
-  ConversionLock lock(m_hConvertMutex);
-  if (!lock) return kFailed;
-  geodesy::Xyz point{longitude, latitude, height};
-  std::string error;
-  if (!Library().Proj().Convert("EPSG:4979", "EPSG:4978", point, true, error)) return kFailed;
-  Put(x, point.x);
-  Put(y, point.y);
-  Put(z, point.z);
-  return kDone;
+  const bool done =
+      ConvertGeocentric(m_hConvertMutex, "EPSG:4979", "EPSG:4978", {longitude, latitude, height}, x, y, z);
+  return done ? kDone : kFailed;
 }
 
 int CGPSPosition::Convert(const QString& systemA, double* northA, double* eastA, double* heightA,

@@ -161,6 +161,21 @@ class Manager : public ::testing::Test {
     qunsetenv("QUENTERLODE_HOME");
     Clock::SetSpeed(1);
   }
+  /// The receiver on port 3, an NMEA rover at 9600 baud.
+  static structProfileG2& NmeaRoverOnPort3(G2& g2) {
+    structProfileG2& profile = g2.Config().m_Profile;
+    profile.GNSSModel = 0x400001;
+    profile.GNSSMode = kRoleRover;
+    profile.port.Port = 3;
+    profile.port.Baud = 9600;
+    return profile;
+  }
+  /// The same, recording every epoch automatically (by time, at no interval).
+  static void RecordingEveryEpoch(G2& g2) {
+    structProfileG2& profile = NmeaRoverOnPort3(g2);
+    profile.AutoRecordMode = 2;
+    profile.AutoRecordTime = 0;
+  }
   QTemporaryDir home;
   FakeApplication app;
 };
@@ -215,10 +230,7 @@ TEST(DriverFactory, TableRowsAndCodesWithoutADriver) {
 TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
   ReceiverOnTerminal receiver;
   G2 g2(&app);
-  g2.Config().m_Profile.GNSSModel = 0x400001;
-  g2.Config().m_Profile.GNSSMode = kRoleRover;
-  g2.Config().m_Profile.port.Port = 3;
-  g2.Config().m_Profile.port.Baud = 9600;
+  NmeaRoverOnPort3(g2);
   std::atomic<int> tracks{0};
   Event tracked;
   QObject::connect(
@@ -295,11 +307,7 @@ TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
 TEST_F(Manager, AutomaticRecordingWhileWalkingEveryFiveMetres) {
   ReceiverOnTerminal receiver;
   G2 g2(&app);
-  structProfileG2& profile = g2.Config().m_Profile;
-  profile.GNSSModel = 0x400001;
-  profile.GNSSMode = kRoleRover;
-  profile.port.Port = 3;
-  profile.port.Baud = 9600;
+  structProfileG2& profile = NmeaRoverOnPort3(g2);
   profile.AutoRecordMode = 1;
   profile.AutoRecordDistance = 5.0;
   profile.tolerances[std::size_t(profile.Tolerance)].Solution = kSolutionRtkFixed;
@@ -334,13 +342,7 @@ TEST_F(Manager, AutomaticRecordingWhileWalkingEveryFiveMetres) {
 TEST_F(Manager, EachEpochReachesTheMeasureDialogAndAutomaticRecordingOnce) {
   ReceiverOnTerminal receiver;
   G2 g2(&app);
-  structProfileG2& profile = g2.Config().m_Profile;
-  profile.GNSSModel = 0x400001;
-  profile.GNSSMode = kRoleRover;
-  profile.port.Port = 3;
-  profile.port.Baud = 9600;
-  profile.AutoRecordMode = 2;  // by time, every epoch
-  profile.AutoRecordTime = 0;
+  RecordingEveryEpoch(g2);
   Event tracked;
   QObject::connect(
       &g2, &G2::SetTrackNotice, &g2, [&] { tracked.Set(); }, Qt::DirectConnection);
@@ -375,13 +377,7 @@ TEST_F(Manager, AnHourAtTwentyHertzCountsNoEpochTwiceAndKeepsItsListsToOneEpoch)
   peer.Open();
   PortMap::Shared().Set(3, peer.SlavePath());
   G2 g2(&app);
-  structProfileG2& profile = g2.Config().m_Profile;
-  profile.GNSSModel = 0x400001;
-  profile.GNSSMode = kRoleRover;
-  profile.port.Port = 3;
-  profile.port.Baud = 9600;
-  profile.AutoRecordMode = 2;  // by time, every epoch
-  profile.AutoRecordTime = 0;
+  RecordingEveryEpoch(g2);
   Event notice;
   for (auto signal : {&G2::AutoRecordNotice, &G2::SetTrackNotice})
     QObject::connect(
