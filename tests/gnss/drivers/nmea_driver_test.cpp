@@ -6,6 +6,7 @@
 #include <QTimeZone>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,18 @@ struct Receiver {
     int verdict = 2;
     return driver.ParseData(line.c_str(), int(line.size()), &verdict);
   }
+  /// Feeds each body in turn as a sentence with its checksum.
+  void FeedSentences(std::initializer_list<std::string> bodies) {
+    for (const std::string& body : bodies) Feed(Sentence(body));
+  }
 };
+
+/// An RTK fixed epoch at 12:35:19 with 12 satellites, and its precisions.
+const std::string kFixedGga = "$GNGGA,123519.00,4807.038,N,01131.000,E,4,12,0.9,545.4,M,46.9,M,1.2,0042";
+const std::string kFixedGst = "$GNGST,123519.00,0.5,0.02,0.01,45,0.012,0.010,0.025";
+/// The satellites of a GPS and a GLONASS constellation, one GSA sentence each.
+const std::string kGpsGsa = "$GNGSA,A,3,01,02,03,04,05,06,07,08,,,,,1.8,0.9,1.5";
+const std::string kGlonassGsa = "$GNGSA,A,3,65,66,67,68,,,,,,,,,1.8,0.9,1.5";
 
 }  // namespace
 
@@ -93,11 +105,11 @@ TEST(NmeaDriver, TheWorkingProfilesAntennaLowersTheHeightToTheMark) {
 
 TEST(NmeaDriver, AnEpochWhoseGstIsMissingIsStillAnnouncedOnce) {
   Receiver receiver;
-  receiver.Feed(Sentence("$GNGGA,000001,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,1.0,1"));
-  receiver.Feed(Sentence("$GNGST,000001,0.5,0.02,0.01,45,0.012,0.010,0.025"));
-  receiver.Feed(Sentence("$GNGGA,000002,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,1.0,1"));
-  receiver.Feed(Sentence("$GNGGA,000003,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,1.0,1"));
-  receiver.Feed(Sentence("$GNGST,000003,0.5,0.02,0.01,45,0.012,0.010,0.025"));
+  receiver.FeedSentences({"$GNGGA,000001,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,1.0,1",
+                          "$GNGST,000001,0.5,0.02,0.01,45,0.012,0.010,0.025",
+                          "$GNGGA,000002,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,1.0,1",
+                          "$GNGGA,000003,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,1.0,1",
+                          "$GNGST,000003,0.5,0.02,0.01,45,0.012,0.010,0.025"});
   receiver.driver.FlushEpoch();
   ASSERT_EQ(receiver.positions.size(), 3u);
   EXPECT_EQ(receiver.positions[1].position.time.time(), QTime(0, 0, 2));
@@ -120,10 +132,9 @@ TEST(NmeaDriver, BadOrMissingChecksumsNeverBecomePositions) {
 
 TEST(NmeaDriver, SpeedCourseDateAndSatellites) {
   Receiver receiver;
-  receiver.Feed(Sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230326,003.1,W"));
-  receiver.Feed(Sentence("$GNGSA,A,3,01,02,,,,,,,,,,,2.1,1.2,1.7"));
-  receiver.Feed(Sentence("$GPGSV,1,1,02,01,40,083,46,02,17,308,41"));
-  receiver.Feed(Sentence("$GPGGA,123519,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,,"));
+  receiver.FeedSentences({"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230326,003.1,W",
+                          "$GNGSA,A,3,01,02,,,,,,,,,,,2.1,1.2,1.7", "$GPGSV,1,1,02,01,40,083,46,02,17,308,41",
+                          "$GPGGA,123519,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,,"});
   receiver.driver.FlushEpoch();
   ASSERT_EQ(receiver.positions.size(), 1u);
   const G2Data& data = receiver.positions[0];
@@ -134,8 +145,9 @@ TEST(NmeaDriver, SpeedCourseDateAndSatellites) {
   EXPECT_EQ(data.satellites.pdop, 2.1);
   EXPECT_EQ(data.satellites.GetCount(), 2);
   EXPECT_EQ(data.satellites.GetAt(0)->used, 1);
-  receiver.Feed(Sentence("$GPVTG,054.7,T,034.4,M,005.5,N,010.8,K"));  // published with the next epoch
-  receiver.Feed(Sentence("$GPGGA,123520,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,,"));
+  // The course and speed are published with the next epoch.
+  receiver.FeedSentences(
+      {"$GPVTG,054.7,T,034.4,M,005.5,N,010.8,K", "$GPGGA,123520,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,,"});
   receiver.driver.FlushEpoch();
   ASSERT_EQ(receiver.positions.size(), 2u);
   const G2Data& latest = receiver.positions[1];
@@ -145,10 +157,7 @@ TEST(NmeaDriver, SpeedCourseDateAndSatellites) {
 
 TEST(NmeaDriver, TheSatelliteCountIsGgasAlsoAfterOneGsaForEachConstellation) {
   Receiver receiver;
-  receiver.Feed(Sentence("$GNGGA,123519.00,4807.038,N,01131.000,E,4,12,0.9,545.4,M,46.9,M,1.2,0042"));
-  receiver.Feed(Sentence("$GNGST,123519.00,0.5,0.02,0.01,45,0.012,0.010,0.025"));
-  receiver.Feed(Sentence("$GNGSA,A,3,01,02,03,04,05,06,07,08,,,,,1.8,0.9,1.5"));
-  receiver.Feed(Sentence("$GNGSA,A,3,65,66,67,68,,,,,,,,,1.8,0.9,1.5"));
+  receiver.FeedSentences({kFixedGga, kFixedGst, kGpsGsa, kGlonassGsa});
   ASSERT_EQ(receiver.positions.size(), 1u);
   EXPECT_EQ(receiver.positions[0].satellites.satellitesUsed, 12);
   // What a screen reads after the epoch's GSA sentences: still the count of the position.
@@ -160,11 +169,9 @@ TEST(NmeaDriver, TheSatelliteCountIsGgasAlsoAfterOneGsaForEachConstellation) {
 
 TEST(NmeaDriver, AReaderNeverSeesAPositionWithoutItsPrecisions) {
   Receiver receiver;
-  receiver.Feed(Sentence("$GNGGA,123519.00,4807.038,N,01131.000,E,4,12,0.9,545.4,M,46.9,M,1.2,0042"));
-  receiver.Feed(Sentence("$GNGST,123519.00,0.5,0.02,0.01,45,0.012,0.010,0.025"));
+  receiver.FeedSentences({kFixedGga, kFixedGst});
   // The next epoch's GGA and the GSA sentences before its GST.
-  receiver.Feed(Sentence("$GNGGA,123520.00,4808.038,N,01131.000,E,4,12,0.9,545.4,M,46.9,M,1.2,0042"));
-  receiver.Feed(Sentence("$GNGSA,A,3,01,02,03,04,05,06,07,08,,,,,1.8,0.9,1.5"));
+  receiver.FeedSentences({"$GNGGA,123520.00,4808.038,N,01131.000,E,4,12,0.9,545.4,M,46.9,M,1.2,0042", kGpsGsa});
   G2Data latest;
   ASSERT_TRUE(receiver.driver.GetData(latest));
   EXPECT_NEAR(latest.position.geodetic.latitude, 48.1173, 1e-12);
