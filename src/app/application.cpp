@@ -47,6 +47,7 @@
 #include "platform/base/format.h"
 #include "platform/base/program_folder.h"
 #include "platform/base/texts.h"
+#include "platform/widgets/hidpi.h"
 #include "platform/widgets/theme.h"
 
 #include <QApplication>
@@ -189,6 +190,9 @@ bool CQuenterlodeApp::InitInstance() {
   SettingsToOwners();
   ClampFontSizes();
   ApplyPointNameRules();
+  // The design scale follows the short side of the window the frame opens at; the theme's type and every
+  // screen made from here on take it.
+  CHiDpi::Program().SetWindowSize(CMainFrame::OpeningSize());
   ApplyDisplayTheme();
 
   InstallCommands();

@@ -312,7 +312,13 @@ class CInstrumentFaces : public CKWToolbar {
   }
   void ShowCurrentFace() {
     QWidget* face = IsGnssKind(m_kind()) || !m_station ? static_cast<QWidget*>(m_gnss) : m_station;
+    // Only the face shown sizes the bar, so that the receiver's wider face doesn't narrow the map.
+    for (QWidget* each : {static_cast<QWidget*>(m_station), static_cast<QWidget*>(m_gnss)}) {
+      const QSizePolicy::Policy policy = each == face ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+      if (each) each->setSizePolicy(policy, policy);
+    }
     m_faces->setCurrentWidget(face);
+    updateGeometry();
     SetHelpTopic(static_cast<CKWToolbar*>(face)->HelpTopic());
   }
   void ApplyScaling() override {

@@ -55,33 +55,35 @@ void CInstProfDlg::OnInitDialog() {
   SetCancelButton(CLoadStr(text::InstrumentConnect), 2963);
   SetHelpTopic(QStringLiteral("Select_Instrument.htm"));
 
+  // The kinds, then the profile list and its buttons below them, so that a narrow screen clips no caption.
   auto* grid = new QGridLayout(Body());
+  const int profileRow = static_cast<int>(kKinds.size());
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
     auto* button = new QRadioButton(CLoadStr(KindCaption(kKinds[i])), Body());
     button->setObjectName(QStringLiteral("kind%1").arg(kKinds[i]));
-    grid->addWidget(button, static_cast<int>(i), 0);
+    grid->addWidget(button, static_cast<int>(i), 0, 1, 3);
     connect(button, &QRadioButton::clicked, this, &CInstProfDlg::OnKindButton);
     m_kindButtons[i] = button;
   }
   m_profiles = new CComboEx(Body());
   m_profiles->setObjectName(QStringLiteral("profiles"));
   m_profiles->setMaxVisibleItems(12);
-  grid->addWidget(m_profiles, 0, 1, 1, 3);
+  grid->addWidget(m_profiles, profileRow, 0, 1, 3);
   connect(m_profiles, &CComboEx::SelectionChanged, this, [this](int) { OnProfileChanged(); });
-  const auto button = [this, grid](const Text& caption, int id, int column) {
+  const auto button = [this, grid, profileRow](const Text& caption, int id, int column) {
     auto* made = new CBtn(Body());
     made->Initialize(id, 0, CLoadStr(caption));
     made->setObjectName(QStringLiteral("button%1").arg(id));
-    grid->addWidget(made, 1, column);
+    grid->addWidget(made, profileRow + 1, column);
     return made;
   };
-  m_new = button(text::ProfileNew, 1190, 1);
-  m_delete = button(text::ProfileDelete, 1188, 2);
-  m_configure = button(text::ProfileConfigure, 1184, 3);
+  m_new = button(text::ProfileNew, 1190, 0);
+  m_delete = button(text::ProfileDelete, 1188, 1);
+  m_configure = button(text::ProfileConfigure, 1184, 2);
   connect(m_new, &CBtn::clicked, this, &CInstProfDlg::OnNewProfile);
   connect(m_delete, &CBtn::clicked, this, &CInstProfDlg::OnDeleteProfile);
   connect(m_configure, &CBtn::clicked, this, &CInstProfDlg::OnConfigureProfile);
-  grid->setRowStretch(static_cast<int>(kKinds.size()), 1);
+  grid->setRowStretch(profileRow + 2, 1);
   RefreshKind(0);
   if (OkButton()) OkButton()->setFocus();
 }

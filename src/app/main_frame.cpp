@@ -149,10 +149,7 @@ CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
   setObjectName(QStringLiteral("mainFrame"));
   setWindowTitle(CLoadStr(text::ProgramTitle));
   setMinimumSize(240, 240);  // 320 x 240 either way up.
-  // 1024 x 640, or the whole of a smaller screen.
-  QSize size(1024, 640);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
-  resize(size);
+  resize(OpeningSize());
   m_helpExists.fill(2);
 
   m_scene = std::make_unique<scene::Scene>();
@@ -191,6 +188,12 @@ CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
   m_documentView->SetSelectOperator(1);
   ShowBars();
   qApp->installEventFilter(this);
+}
+
+QSize CMainFrame::OpeningSize() {
+  QSize size(1024, 640);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
+  return size;
 }
 
 CMainFrame::~CMainFrame() {

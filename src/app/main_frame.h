@@ -152,6 +152,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   Q_OBJECT
  public:
   explicit CMainFrame(FrameEnvironment environment = {}, QWidget* parent = nullptr);
+  /// The size the frame opens at: 1024 x 640, or the whole of a smaller screen.
+  [[nodiscard]] static QSize OpeningSize();
   ~CMainFrame() override;
 
   /// Lets the next close go through; the application calls it once it has closed in order.

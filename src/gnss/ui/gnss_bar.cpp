@@ -5,7 +5,7 @@
 #include "platform/widgets/button.h"
 #include "ui/menu_dialog.h"
 
-#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -53,7 +53,8 @@ int CGnssBar::DefaultMode(int /*instrumentKind*/) {
 
 CGnssBar::CGnssBar(IGnssBarSource& source, QWidget* parent) : CKWToolbar(parent), m_source(source) {
   SetHelpTopic(QStringLiteral("GNSS_Toolbar.htm"));
-  auto* layout = new QHBoxLayout(this);
+  // The bar docks beside the map, so its buttons stand one above the other.
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   const struct {
     int id;

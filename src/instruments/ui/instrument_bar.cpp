@@ -15,8 +15,8 @@
 #include "ui/prompt.h"
 #include "units/survey_utility.h"
 
-#include <QHBoxLayout>
 #include <QMetaObject>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <numbers>
@@ -83,7 +83,8 @@ CT2DialogBar::CT2DialogBar(T2& driver, CSurveyController& controller, IInstrumen
 CT2DialogBar::~CT2DialogBar() = default;
 
 void CT2DialogBar::BuildButtons() {
-  auto* layout = new QHBoxLayout(this);
+  // The bar docks beside the map, so its buttons stand one above the other.
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   const struct {
     int id;
