@@ -10,11 +10,14 @@
 #include "platform/base/clock.h"
 #include "platform/base/format.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 
 namespace {
@@ -67,6 +70,9 @@ TEST(GnssSky, TheSkyPlotAndTheListShowTheReplayedSatellites) {
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
+        // The pixels below are those of a 200 x 300 plot at the design scale 1.
+        CHiDpi::Program().SetScale(1);
+        theme::Apply(*qobject_cast<QApplication*>(QCoreApplication::instance()));
         CGPSConfig& config = app.GnssConfig();
         for (int i = 0; i < config.ProfileCount(); ++i)
           if (config.ProfileAt(i)->GNSSMode == kRoleDemo) config.SelectProfile(i);
