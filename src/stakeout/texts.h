@@ -169,5 +169,5 @@ inline constexpr Text NoInstrument{24888, "Connect a total station or a GNSS rec
 inline constexpr Text NextPointTitle{15589, "Next point"};
 inline constexpr Text StakeListDone{15334, "Every point of the stake list is staked."};
 inline constexpr Text NoPointToStake{15507, "No point is left to stake. Choose one from the point list."};
-inline constexpr Text TurnOffStakeList{65025, "Turn off 'Use Layout List' option."};
+inline constexpr Text TurnOffStakeList{65025, "Turn off 'Use the stake list'"};
 }  // namespace text
