@@ -702,7 +702,7 @@ class T2 : public QObject {
   int SendOn(int port, const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,
              const QString& progressText, int* cancelled, int transmit, int* timedOut,
              std::vector<char>* answered = nullptr, Shot* answer = nullptr);
-  /// The reply values of `reading` as they stand, taken under `trackMutex`.
+  /// The reply values of `reading` as they stand, taken under `trackMutex` (which may be held already).
   [[nodiscard]] Shot ReplyValues() const;
   /// The pieces that one exchange writes: the text split after each separator, or the whole text.
   static std::vector<QByteArray> SplitCommand(const QByteArray& command, int length, char separator);

@@ -98,7 +98,7 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
   if (answered) answered->assign(pieces.size(), 0);
   {
     std::lock_guard lock(trackMutex);
-    m_answer = {reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, 0};
+    m_answer = ReplyValues();
   }
 
   int result = 0;

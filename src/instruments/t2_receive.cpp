@@ -115,7 +115,7 @@ void T2::ReceiveThread(const WorkerThread::Control& control) {
         completed = DispatchReply(frame, int(frame.size()), radio);
         if (completed == 1) {
           if (m_answerOpen) {
-            m_answer = {reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, 0};
+            m_answer = ReplyValues();
             m_answerOpen = false;
           }
           m_response.Set();
