@@ -64,8 +64,12 @@ function(qz_tests name)
     set(main qz_test_main)
   endif()
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPENDS} ${main} GTest::gtest GTest::gmock)
+  set(sanitizer_properties)
+  if(QZ_TSAN_SUPPRESSIONS)
+    set(sanitizer_properties ENVIRONMENT_MODIFICATION "TSAN_OPTIONS=set:suppressions=${QZ_TSAN_SUPPRESSIONS}")
+  endif()
   gtest_discover_tests(${name}_tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${sanitizer_properties} TIMEOUT 120)
 endfunction()
 
 # qz_benchmark(NAME SOURCES ... [DEPENDS ...] [INCLUDES ...])
