@@ -42,7 +42,7 @@ inline constexpr int kCmdAlignmentList = 1748;
 inline constexpr int kCmdParcelsList = 1913;
 inline constexpr int kCmdMainMenu = 2589;           ///< back to the main menu, as a tool that closes sends it
 inline constexpr int kCmdBackgroundManager = 2920;  ///< the background layer manager
-inline constexpr int kCmdImportBackground = 3084;   ///< the layer manager, its add command run at once
+inline constexpr int kCmdImportBackground = 3084;   ///< the layer manager's add command, then its close
 inline constexpr int kCmdExportDxf = 3085;          ///< the DXF export
 /// The profile menu of the total-station driver, and the GNSS configuration sheet on the working profile.
 inline constexpr int kCmdConfigureStationProfile = 1184;

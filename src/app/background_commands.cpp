@@ -100,7 +100,8 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
       services.formatDistance = [this](double v) { return m_app.Units().FormatDistance(v); };
       services.closed = [this] {
         m_app.GetDocument().SaveProjectIni();
-        if (CMainFrame* frame = m_app.GetFrame()) frame->OnCommand(kCmdMainMenu);
+        // Posted: the main menu comes up once the manager is hidden, not over it.
+        if (CMainFrame* frame = m_app.GetFrame()) frame->PostCommand(kCmdMainMenu);
       };
       m_manager = new CBackGndMgrDlg(*m_layers, std::move(services), m_app.GetFrame());
     }
@@ -109,6 +110,15 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
 
   void ShowManager(int runAdd) {
     if (CBackGndMgrDlg* manager = Manager()) manager->ShowManager(1, runAdd);
+  }
+
+  /// The import and export menu's file import: the manager adds the chosen file and closes again, so that the
+  /// menus carry on.
+  void ImportFile() {
+    CBackGndMgrDlg* manager = Manager();
+    if (!manager) return;
+    manager->ShowManager(1, 1);
+    manager->CloseManager();
   }
 
   void ExportDxf() {
@@ -351,6 +361,6 @@ void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   g_layers = layers.get();
   app.GetDocument().SetBackgroundLayers(g_layers);
   commands.RegisterCommand(kCmdBackgroundManager, [] { g_layers->ShowManager(0); });
-  commands.RegisterCommand(kCmdImportBackground, [] { g_layers->ShowManager(1); });
+  commands.RegisterCommand(kCmdImportBackground, [] { g_layers->ImportFile(); });
   commands.RegisterCommand(kCmdExportDxf, [] { g_layers->ExportDxf(); });
 }

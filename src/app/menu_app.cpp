@@ -182,7 +182,8 @@ bool CMenuApp::ImportExportMenu() {
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuImportBackground), 2, 3084),
                       commands.HasCommand(kCmdImportBackground));
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuExportDxf), 3, 3085), commands.HasCommand(kCmdExportDxf));
-  // The design-file import adds a layer through the layer manager, as the background import does.
+  // The design-file import adds a layer through the layer manager, as the background import does; the manager
+  // closes again once the file is added, and this menu comes back.
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuImportLandXml), 4, 3086),
                       commands.HasCommand(kCmdImportBackground));
   if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;

@@ -117,7 +117,7 @@ void ImportCoordinates(ScreenDriver& driver, const QString& file, int role, cons
 }
 
 /// Adds `file` of the program folder through the import and export menu's `item`: the layer manager opens
-/// with its file screen, and the main menu comes back over the manager. `first` runs on the main menu before.
+/// with its file screen, adds the file and closes again. `first` runs on the main menu before.
 void AddBackgroundFile(ScreenDriver& driver, const QString& item, const QString& file,
                        const std::function<void()>& first = {}) {
   OpenImportExport(driver, item, first);
@@ -135,10 +135,18 @@ CBackGndMgrDlg& LayerManager() {
   return *manager;
 }
 
-/// Closes the layer manager, as its Close button does.
-void CloseLayerManager() {
-  EXPECT_TRUE(LayerManager().isVisible());
-  LayerManager().CloseManager();
+/// The main menu came back with the layer manager closed.
+void ExpectLayerManagerClosed() { EXPECT_FALSE(LayerManager().isVisible()) << "the main menu stands over the manager"; }
+
+/// Closes the layer manager as its Close button does, once the screen that opened it has settled.
+void CloseLayerManagerLater() {
+  QMetaObject::invokeMethod(
+      &LayerManager(),
+      [] {
+        EXPECT_TRUE(LayerManager().isVisible());
+        LayerManager().CloseManager();
+      },
+      Qt::QueuedConnection);
 }
 
 /// The labels of the layer manager's tree, depth first.
@@ -342,16 +350,27 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
   ImportCoordinates(driver, home.filePath("control.csv"), lx::kRoleControl, "3 points were imported.");
   ImportCoordinates(driver, home.filePath("pegs.csv"), lx::kRoleDesign, "1 points were imported.");
   AddBackgroundFile(driver, "Import LandXML", "design.xml");
-  AddBackgroundFile(driver, "Import Background", "background.dxf", CloseLayerManager);
+  AddBackgroundFile(driver, "Import Background", "background.dxf", ExpectLayerManagerClosed);
+  // Both files are layers of the manager, which the data menu opens; closing it brings the main menu back.
+  driver
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                ExpectLayerManagerClosed();
+                screen.Tap("Data");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Map Layers"); })
+      .Expect("CBackGndMgrDlg", [](Screen&) {
+        const QStringList layers = LayerLabels(LayerManager());
+        EXPECT_TRUE(layers.contains("design.xml")) << layers.join('|').toStdString();
+        EXPECT_TRUE(layers.contains("background.dxf")) << layers.join('|').toStdString();
+        EXPECT_TRUE(layers.contains("KERB")) << layers.join('|').toStdString();
+        CloseLayerManagerLater();
+      });
   // Connecting: the total station kind, a new profile for the simulated instrument on port 1.
   driver
       .Expect("CMenu1Dlg",
               [](Screen& screen) {
-                const QStringList layers = LayerLabels(LayerManager());
-                EXPECT_TRUE(layers.contains("design.xml")) << layers.join('|').toStdString();
-                EXPECT_TRUE(layers.contains("background.dxf")) << layers.join('|').toStdString();
-                EXPECT_TRUE(layers.contains("KERB")) << layers.join('|').toStdString();
-                CloseLayerManager();
+                ExpectLayerManagerClosed();
                 screen.Tap("Project");
               })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
