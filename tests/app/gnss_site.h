@@ -52,13 +52,16 @@ class ReceiverOnCom3 {
       char buffer[4096];
       while (!m_stop) {
         const long n = m_peer.Read(buffer, sizeof buffer);
-        if (n > 0) {
-          const QByteArray corrections(buffer, n);
-          m_receiver.Receive(corrections);
+        QByteArray epoch;
+        {
           std::lock_guard lock(m_lock);
-          m_corrections += corrections;
+          if (n > 0) {
+            const QByteArray corrections(buffer, n);
+            m_receiver.Receive(corrections);
+            m_corrections += corrections;
+          }
+          epoch = m_receiver.NextEpoch(1.0);
         }
-        const QByteArray epoch = m_receiver.NextEpoch(1.0);
         m_peer.Write(epoch.constData(), std::size_t(epoch.size()));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
@@ -72,6 +75,13 @@ class ReceiverOnCom3 {
   ReceiverOnCom3(const ReceiverOnCom3&) = delete;
   ReceiverOnCom3& operator=(const ReceiverOnCom3&) = delete;
 
+  /// Carries the receiver to `latitude`, `longitude` (degrees) and ellipsoidal `height` (metres), where it
+  /// reports an RTK fix from then on.
+  void MoveTo(double latitude, double longitude, double height) {
+    std::lock_guard lock(m_lock);
+    m_receiver.SetCorrectionsAssumed(true);
+    m_receiver.StandAt({latitude, longitude, height, 0});
+  }
   /// Every byte the handheld has written to the receiver.
   [[nodiscard]] QByteArray Corrections() const {
     std::lock_guard lock(m_lock);

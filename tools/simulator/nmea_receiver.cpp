@@ -37,6 +37,14 @@ NmeaReceiver::NmeaReceiver(std::vector<Waypoint> route, double speed, QDateTime 
   m_pausing = m_here.pause;
 }
 
+void NmeaReceiver::StandAt(const Waypoint& spot) {
+  m_route = {spot};
+  m_leg = 0;
+  m_along = 0;
+  m_pausing = 0;
+  m_here = spot;
+}
+
 void NmeaReceiver::Receive(const QByteArray& corrections) {
   if (!corrections.isEmpty()) m_lastCorrection = m_seconds;
 }

@@ -25,6 +25,8 @@ class NmeaReceiver {
   void Receive(const QByteArray& corrections);
   /// Always reports a fix as if corrections arrived.
   void SetCorrectionsAssumed(bool assumed) { m_assumed = assumed; }
+  /// From the next epoch on stands still at `spot`, as a receiver carried there; the walk is over.
+  void StandAt(const Waypoint& spot);
   /// The sentences of the next epoch, `step` seconds after the previous one; CR LF line ends.
   QByteArray NextEpoch(double step);
   [[nodiscard]] bool Finished() const { return m_leg + 1 >= m_route.size() && m_pausing <= 0; }
