@@ -41,6 +41,7 @@
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/stake_line_dialog.h"
 #include "stakeout/ui/stake_list_dialog.h"
+#include "stakeout/ui/stake_turn_driver.h"
 #include "stakeout/ui/texts.h"
 #include "ui/menu_dialog.h"
 #include "ui/prompt.h"
@@ -55,29 +56,6 @@ namespace {
 
 /// The menus' cancel button without a caption.
 constexpr int kEmptyCancelIcon = 2922;
-
-/// The turn-to-point dialog's view of the total-station driver.
-class StakeTurnInstrument : public IStakeTurnInstrument {
- public:
-  explicit StakeTurnInstrument(T2& driver) : m_driver(driver) {}
-  std::optional<double> ReadHorizontalAngle() override {
-    Shot shot{kUndefined, kUndefined, kUndefined, 0};
-    if (m_driver.ReadAngles(shot, nullptr) != 1 || !IsDefined(shot.horizontalAngle)) return std::nullopt;
-    return shot.horizontalAngle;
-  }
-  bool SetHorizontalCircle(double degrees) override { return m_driver.SetAngle(degrees) == 1; }
-  [[nodiscard]] bool IsMotorised() const override { return m_driver.IsMotorised() != 0; }
-  [[nodiscard]] bool CanTrack() const override { return m_driver.CanTrack() != 0; }
-  /// Every connection lets the user decline the turn.
-  [[nodiscard]] bool CanCancel() const override { return true; }
-  void StopTracking() override {
-    m_driver.SetPrismLock(0, nullptr);
-    m_driver.SetTracking(0, 0, nullptr);
-  }
-
- private:
-  T2& m_driver;
-};
 
 /// The stakeout bar's and the stake point dialog's view of the application and the frame. It lives as long
 /// as the bar.
@@ -156,7 +134,7 @@ class StakeBarHost : public QObject,
   TurnDialogEnd RunTurnDialog(const QString& pointName, Shot& shot) override {
     CSurveyController* controller = m_app.GetSurveyController();
     if (!controller || !Driver()) return TurnDialogEnd::NoTurn;
-    StakeTurnInstrument instrument(*Driver());
+    CStakeTurnDriver instrument(*Driver());
     CStakeInfoDlg dialog(m_app.Units(), instrument, controller->currentSetup, &m_app.RawFile(), m_frame.Window());
     dialog.SetPointName(pointName);
     dialog.SetShot(shot);

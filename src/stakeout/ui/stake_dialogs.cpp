@@ -103,7 +103,7 @@ void CStakeInfoDlg::ShowValues() {
 }
 
 void CStakeInfoDlg::OnOK() {
-  if (m_instrument.CanTrack()) m_instrument.StopTracking();
+  if (m_instrument.CanTrack() && !m_instrument.TurnsWhileTracking()) m_instrument.StopTracking();
   m_turn = m_turnBox->isChecked() ? 1 : 0;
   CKWDialog::OnOK();
 }

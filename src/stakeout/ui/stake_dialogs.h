@@ -53,10 +53,13 @@ class CStakeHgtDlg : public CKWDialog {
 class IStakeTurnInstrument : public ICircleInstrument {
  public:
   [[nodiscard]] virtual bool IsMotorised() const = 0;
-  /// The instrument follows the prism; OK switches prism lock and tracking off first.
+  /// The instrument follows the prism; OK switches prism lock and tracking off first, unless the instrument
+  /// turns while it tracks.
   [[nodiscard]] virtual bool CanTrack() const = 0;
   /// The connection lets the user decline the turn.
   [[nodiscard]] virtual bool CanCancel() const = 0;
+  /// The link carries the turn with tracking on, so OK leaves tracking as it is.
+  [[nodiscard]] virtual bool TurnsWhileTracking() const { return false; }
   virtual void StopTracking() = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "stakeout/ui/stake_dialogs.h"
 
+#include "instruments/radio.h"
+#include "instruments/t2.h"
 #include "setup/setup_record.h"
+#include "stakeout/ui/stake_turn_driver.h"
 #include "stakeout/ui/texts.h"
 #include "support/screen_driver.h"
 #include "ui/texts.h"
@@ -21,10 +24,13 @@ class Robot : public IStakeTurnInstrument {
     return true;
   }
   bool IsMotorised() const override { return motorised; }
-  bool CanTrack() const override { return true; }
+  bool CanTrack() const override { return tracks; }
   bool CanCancel() const override { return true; }
+  bool TurnsWhileTracking() const override { return turnsWhileTracking; }
   void StopTracking() override { ++stopped; }
   bool motorised = true;
+  bool tracks = true;
+  bool turnsWhileTracking = false;
   double circle = -1;
   int stopped = 0;
 };
@@ -106,4 +112,44 @@ TEST(StakeInfoDialog, AnInstrumentThatCannotTurnLeavesTheTurnOff) {
   EXPECT_EQ(dialog.DoModal(), 1);
   screens.Finish();
   EXPECT_EQ(dialog.Turn(), 0);
+}
+
+TEST(StakeInfoDialog, OkStopsTrackingUnlessTheInstrumentCannotTrackOrTurnsWhileTracking) {
+  struct Case {
+    bool tracks;
+    bool turnsWhileTracking;
+    int stopped;
+  };
+  for (const Case c : {Case{true, false, 1}, Case{true, true, 0}, Case{false, false, 0}}) {
+    Metres m;
+    Robot robot;
+    robot.tracks = c.tracks;
+    robot.turnsWhileTracking = c.turnsWhileTracking;
+    COrientate setup;
+    ScreenDriver screens;
+    screens.Expect("CStakeInfoDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TurnButton)); });
+    CStakeInfoDlg dialog(m.units, robot, setup, nullptr);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    screens.Finish();
+    EXPECT_EQ(robot.stopped, c.stopped) << c.tracks << c.turnsWhileTracking;
+    EXPECT_EQ(dialog.Turn(), 1);
+  }
+}
+
+TEST(StakeTurnDriver, OnlyModel20001OnItsRadioCommandSetTurnsWhileTracking) {
+  struct Case {
+    std::uint32_t model;
+    unsigned connection;
+    bool turnsWhileTracking;
+  };
+  for (const Case c :
+       {Case{0x20001, kRadioCommandSet, true}, Case{0x20001, kRadioPlain, false}, Case{0x20001, kRadioChannel, false},
+        Case{0x20001, kRadioAutomatic, false}, Case{0x10001, kRadioCommandSet, false}}) {
+    T2 driver;
+    ASSERT_EQ(driver.SelectModel(c.model, 1), 1);
+    driver.GetRadio().SetConnection(c.connection);
+    const CStakeTurnDriver turn(driver);
+    EXPECT_TRUE(turn.CanTrack()) << std::hex << c.model;
+    EXPECT_EQ(turn.TurnsWhileTracking(), c.turnsWhileTracking) << std::hex << c.model << " on " << c.connection;
+  }
 }

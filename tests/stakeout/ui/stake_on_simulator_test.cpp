@@ -23,6 +23,7 @@
 #include "stakeout/texts.h"
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
+#include "stakeout/ui/stake_turn_driver.h"
 #include "stakeout/ui/texts.h"
 #include "support/controller_on_simulator.h"
 #include "support/point_record.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -302,4 +304,25 @@ TEST_F(StakeOnSimulator, ALineIsStakedAndItsStakeRecordWritten) {
   EXPECT_TRUE(written.contains("SK,OP1,FP,")) << written.toStdString();
   EXPECT_FALSE(written.contains("CF,")) << "a line stake writes no cut and fill record";
   EXPECT_EQ(stakeBar->Kind(), StakeKind::Line) << "the crew stays on the line";
+}
+
+TEST_F(StakeOnSimulator, TheTurnDialogsOkSwitchesPrismLockAndTrackingOffOnATrackingRobot) {
+  CStakeTurnDriver turn(driver);
+  ASSERT_TRUE(turn.CanTrack());
+  ASSERT_FALSE(turn.TurnsWhileTracking());
+  driver.SetTracking(1, 1, nullptr);
+  ASSERT_TRUE(driver.IsTracking());
+  ScreenDriver screens;
+  screens.Expect("CStakeInfoDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TurnButton)); });
+  CStakeInfoDlg dialog(utility, turn, controller.currentSetup, &raw);
+  dialog.SetShot({90, 90, 20, 1.5});
+  EXPECT_EQ(dialog.DoModal(), 1);
+  screens.Finish();
+  EXPECT_FALSE(driver.IsTracking());
+  const std::vector<QByteArray> requests = station.Requests();
+  const auto sent = [&](const char* request) {
+    return std::find(requests.begin(), requests.end(), QByteArray(request)) != requests.end();
+  };
+  EXPECT_TRUE(sent("%R1Q,18007,18007:0")) << "prism lock off";
+  EXPECT_TRUE(sent("%R1Q,2008,2008:0,1")) << "tracking off";
 }
