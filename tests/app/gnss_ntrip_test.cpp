@@ -45,41 +45,6 @@ LoopbackCaster::Answer Serve(const QByteArray& request, int) {
   return {{"ICY 200 OK\r\n\r\n", kRtcm, kRtcm}, true};
 }
 
-/// Types the caster into the modem and network source page as an NTRIP client source.
-void EnterCaster(Screen& screen, int port, const QString& password) {
-  auto& page = static_cast<CPageGPSCfgMod&>(screen.Dialog());
-  auto* types = static_cast<COptionTreeItemComboBox*>(page.TreeItem(CPageGPSCfgMod::kSourceType));
-  ASSERT_NE(types, nullptr);
-  types->Combo()->setCurrentIndex(types->Combo()->findData(8));
-  page.OnOptionTreeNotify(kItemChanged, types);
-  const auto edit = [&](int item, const QString& text) {
-    auto* field = static_cast<COptionTreeItemEdit*>(page.TreeItem(item));
-    ASSERT_NE(field, nullptr) << item;
-    ASSERT_FALSE(field->IsHidden()) << item;
-    field->SetEditText(text);
-  };
-  edit(CPageGPSCfgMod::kNtripAddress, "127.0.0.1");
-  edit(CPageGPSCfgMod::kNtripPort, QString::number(port));
-  edit(CPageGPSCfgMod::kNtripUser, "crew");
-  edit(CPageGPSCfgMod::kNtripPassword, password);
-  screen.Tap("OK");
-}
-
-/// The link page of the GNSS task menu, set to the handheld's internet link, with the caster entered on the
-/// modem and network source page.
-void OpenLinkPageWithCaster(ScreenDriver& driver, int port, const QString& password,
-                            const std::function<void(Screen&)>& onLinkPage) {
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
-      .Expect("CPageGPSCfgLnk", [=](Screen& screen) {
-        auto& page = static_cast<CPageGPSCfgLnk&>(screen.Dialog());
-        EXPECT_EQ(page.LinkKindList()->currentText(), CLoadStr(text::LinkInternet))
-            << "the plain NMEA receiver takes corrections from the handheld's internet link only";
-        screen.Tap(CLoadStr(text::ConfigureLinkDevice));
-        onLinkPage(screen);
-      });
-  driver.Expect("CPageGPSCfgMod", [=](Screen& screen) { EnterCaster(screen, port, password); });
-}
-
 /// The profile section of kelvorn.ini that holds the rover profile.
 QString RoverSection(const IniFile& ini) {
   for (int n = 1; n < 100; ++n) {

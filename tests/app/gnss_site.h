@@ -22,6 +22,8 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 /// The Site of `home`, with the dictionaries that the projection of a receiver's positions needs.
 inline void MakeGnssSite(const QTemporaryDir& home) {
@@ -58,9 +60,12 @@ class ReceiverOnCom3 {
           if (n > 0) {
             const QByteArray corrections(buffer, n);
             m_receiver.Receive(corrections);
+            if (m_keepFix) m_receiver.SetCorrectionsAssumed(true);
             m_corrections += corrections;
           }
+          if (!m_route.empty()) m_receiver.WalkTo(std::exchange(m_route, {}));
           epoch = m_receiver.NextEpoch(1.0);
+          m_here = m_receiver.Here();
         }
         m_peer.Write(epoch.constData(), std::size_t(epoch.size()));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -82,6 +87,19 @@ class ReceiverOnCom3 {
     m_receiver.SetCorrectionsAssumed(true);
     m_receiver.StandAt({latitude, longitude, height, 0});
   }
+  /// Once corrections have reached it the receiver keeps its RTK fix, also when the link pauses longer than
+  /// the fix would last: a day's measurements then do not hang on the timing of a loaded machine.
+  void KeepFixOnceCorrected() { m_keepFix = true; }
+  /// From its next epoch on the antenna walks at 1 m/s along `route` and stands on its last waypoint.
+  void WalkTo(std::vector<simulator::Waypoint> route) {
+    std::lock_guard lock(m_lock);
+    m_route = std::move(route);
+  }
+  /// Where the antenna stood at the latest epoch.
+  [[nodiscard]] simulator::Waypoint Here() const {
+    std::lock_guard lock(m_lock);
+    return m_here;
+  }
   /// Every byte the handheld has written to the receiver.
   [[nodiscard]] QByteArray Corrections() const {
     std::lock_guard lock(m_lock);
@@ -95,8 +113,11 @@ class ReceiverOnCom3 {
       1.0,
       QDateTime(QDate(2026, 6, 15), QTime(17, 0), Qt::UTC)};
   std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_keepFix{false};
   mutable std::mutex m_lock;
   QByteArray m_corrections;
+  std::vector<simulator::Waypoint> m_route;
+  simulator::Waypoint m_here{kLatitude, kLongitude, kHeight, 0};
   std::thread m_thread;
 };
 
@@ -139,4 +160,46 @@ inline void Press(CBtn* button) {
   ASSERT_NE(button, nullptr);
   button->click();
   QCoreApplication::processEvents();
+}
+
+#include "gnss/ui/link_page.h"
+#include "gnss/ui/modem_page.h"
+#include "gnss/ui/texts.h"
+#include "support/screen_driver.h"
+#include "ui/combo.h"
+#include "ui/option_tree_items.h"
+
+/// Types the caster into the modem and network source page as an NTRIP client source.
+inline void EnterCaster(Screen& screen, int port, const QString& password) {
+  auto& page = static_cast<CPageGPSCfgMod&>(screen.Dialog());
+  auto* types = static_cast<COptionTreeItemComboBox*>(page.TreeItem(CPageGPSCfgMod::kSourceType));
+  ASSERT_NE(types, nullptr);
+  types->Combo()->setCurrentIndex(types->Combo()->findData(8));
+  page.OnOptionTreeNotify(kItemChanged, types);
+  const auto edit = [&](int item, const QString& text) {
+    auto* field = static_cast<COptionTreeItemEdit*>(page.TreeItem(item));
+    ASSERT_NE(field, nullptr) << item;
+    ASSERT_FALSE(field->IsHidden()) << item;
+    field->SetEditText(text);
+  };
+  edit(CPageGPSCfgMod::kNtripAddress, "127.0.0.1");
+  edit(CPageGPSCfgMod::kNtripPort, QString::number(port));
+  edit(CPageGPSCfgMod::kNtripUser, "crew");
+  edit(CPageGPSCfgMod::kNtripPassword, password);
+  screen.Tap("OK");
+}
+
+/// The link page of the GNSS task menu, set to the handheld's internet link, with the caster entered on the
+/// modem and network source page.
+inline void OpenLinkPageWithCaster(ScreenDriver& driver, int port, const QString& password,
+                                   const std::function<void(Screen&)>& onLinkPage) {
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
+      .Expect("CPageGPSCfgLnk", [=](Screen& screen) {
+        auto& page = static_cast<CPageGPSCfgLnk&>(screen.Dialog());
+        EXPECT_EQ(page.LinkKindList()->currentText(), CLoadStr(text::LinkInternet))
+            << "the plain NMEA receiver takes corrections from the handheld's internet link only";
+        screen.Tap(CLoadStr(text::ConfigureLinkDevice));
+        onLinkPage(screen);
+      });
+  driver.Expect("CPageGPSCfgMod", [=](Screen& screen) { EnterCaster(screen, port, password); });
 }

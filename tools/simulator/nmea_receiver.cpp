@@ -49,6 +49,16 @@ void NmeaReceiver::Receive(const QByteArray& corrections) {
   if (!corrections.isEmpty()) m_lastCorrection = m_seconds;
 }
 
+void NmeaReceiver::WalkTo(std::vector<Waypoint> route) {
+  Waypoint start = m_here;
+  start.pause = 0;
+  route.insert(route.begin(), start);
+  m_route = std::move(route);
+  m_leg = 0;
+  m_along = 0;
+  m_pausing = 0;
+}
+
 QByteArray NmeaReceiver::WithChecksum(const QByteArray& body) {
   unsigned sum = 0;
   for (qsizetype k = 1; k < body.size(); ++k) sum ^= static_cast<unsigned char>(body[k]);

@@ -29,6 +29,11 @@ class NmeaReceiver {
   void StandAt(const Waypoint& spot);
   /// The sentences of the next epoch, `step` seconds after the previous one; CR LF line ends.
   QByteArray NextEpoch(double step);
+  /// Walks from where it stands along `route`, at the same speed, pausing at each waypoint; the epochs
+  /// after the call follow the new route.
+  void WalkTo(std::vector<Waypoint> route);
+  /// Where the antenna is now.
+  [[nodiscard]] const Waypoint& Here() const { return m_here; }
   [[nodiscard]] bool Finished() const { return m_leg + 1 >= m_route.size() && m_pausing <= 0; }
 
   /// The sentence with its "*hh" checksum.

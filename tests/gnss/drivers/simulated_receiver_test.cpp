@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -49,6 +50,25 @@ TEST(SimulatedReceiver, FixedOnlyWhileCorrectionsArrive) {
   // Walking north at 1 m/s.
   EXPECT_NEAR((positions[9].position.geodetic.latitude - positions[4].position.geodetic.latitude) * 110922, 5, 0.05);
   EXPECT_NEAR(positions[9].position.geodetic.height, 350, 1e-6);
+}
+
+TEST(SimulatedReceiver, StandingOnASpotItWalksOnCommandToTheNextWaypointAndStaysThere) {
+  simulator::NmeaReceiver receiver({{34.05, -117.2, 350, 1e6}, {34.06, -117.2, 350, 0}}, 1.0,
+                                   QDateTime(QDate(2026, 6, 15), QTime(17, 0), Qt::UTC));
+  QByteArray stream;
+  for (int k = 0; k < 3; ++k) stream += receiver.NextEpoch(1.0);  // standing still
+  receiver.WalkTo({{34.05, -117.2 + 10 / (111320 * std::cos(34.05 * M_PI / 180)), 352, 1e6}});
+  for (int k = 0; k < 15; ++k) stream += receiver.NextEpoch(1.0);
+  const auto positions = Positions(stream);
+  ASSERT_EQ(positions.size(), 18u);
+  EXPECT_EQ(positions[2].position.geodetic.longitude, -117.2);
+  const auto eastOfStart = [&](std::size_t k) {
+    return (positions[k].position.geodetic.longitude + 117.2) * 111320 * std::cos(34.05 * M_PI / 180);
+  };
+  EXPECT_NEAR(eastOfStart(7), 5, 1e-3) << "five seconds at 1 m/s";
+  EXPECT_NEAR(positions[7].position.geodetic.height, 351, 1e-3);
+  EXPECT_NEAR(eastOfStart(17), 10, 1e-3) << "and it stays on the new waypoint";
+  EXPECT_NEAR(receiver.Here().height, 352, 1e-9);
 }
 
 TEST(SimulatedReceiver, DemonstrationStreamIsHalfAnHourOfFixedEpochsWithPrecisions) {
