@@ -162,6 +162,8 @@ inline void Press(CBtn* button) {
   QCoreApplication::processEvents();
 }
 
+#include "gnss/core/texts.h"
+#include "gnss/drivers/texts.h"
 #include "gnss/ui/link_page.h"
 #include "gnss/ui/modem_page.h"
 #include "gnss/ui/texts.h"
