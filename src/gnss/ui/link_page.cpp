@@ -87,28 +87,24 @@ int SelectOrFirst(CComboEx* list, int value) {
 
 }  // namespace
 
-CPageGPSCfgLnk::CPageGPSCfgLnk(ILinkPageSource& source, QWidget* parent) : CKWDialog(parent), m_source(source) {
+CPageGPSCfgLnk::CPageGPSCfgLnk(ILinkPageSource& source, QWidget* parent)
+    : CGnssProfilePage(source, parent), m_source(source) {
   SetHelpTopic(QStringLiteral("gps_correction_link.htm"));
   auto* form = m_form = AddForm();
-  const auto list = [&](CComboEx*& combo, const Text& label) {
-    combo = new CComboEx;
-    form->AddRow(CLoadStr(label), combo);
-    connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { Changed(combo); });
-  };
-  list(m_kind, text::LinkKindField);
+  m_kind = AddList(*form, text::LinkKindField);
   m_configure = new CBtn;
   m_configure->Initialize(1266, 0, CLoadStr(text::ConfigureLinkDevice), CBtn::Align::IconBeside, 32);
   form->AddRow(QString(), m_configure);
   connect(m_configure, &CBtn::Command, this, &CPageGPSCfgLnk::OnConfigure);
-  list(m_port, text::ReceiverPortField);
-  list(m_baud, text::BaudField);
-  list(m_parity, text::ParityField);
-  list(m_dataBits, text::DataBitsField);
-  list(m_stopBits, text::StopBitsField);
-  list(m_flow, text::FlowField);
-  list(m_format, text::CorrectionFormatField);
-  list(m_rtcm, text::RtcmKindField);
-  list(m_referenceId, text::ReferenceIdField);
+  m_port = AddList(*form, text::ReceiverPortField);
+  m_baud = AddList(*form, text::BaudField);
+  m_parity = AddList(*form, text::ParityField);
+  m_dataBits = AddList(*form, text::DataBitsField);
+  m_stopBits = AddList(*form, text::StopBitsField);
+  m_flow = AddList(*form, text::FlowField);
+  m_format = AddList(*form, text::CorrectionFormatField);
+  m_rtcm = AddList(*form, text::RtcmKindField);
+  m_referenceId = AddList(*form, text::ReferenceIdField);
 }
 
 CPageGPSCfgLnk::~CPageGPSCfgLnk() = default;
@@ -391,9 +387,7 @@ void CPageGPSCfgLnk::OnOK() {
     Refresh();
     return;
   }
-  CGPSConfig& config = m_source.Config();
-  config.ValidateProfile();
-  m_source.SaveSettings();
+  StoreProfile();
   // The link starts through the receiver's driver; without one the profile is kept and the user told.
   if (!m_source.HasDriver()) {
     CPrompt prompt(GetTitle(), 4, this);
@@ -401,7 +395,7 @@ void CPageGPSCfgLnk::OnOK() {
     return;
   }
   if (StartLink() != 1) return;
-  const structProfileG2& p = config.m_Profile;
+  const structProfileG2& p = m_source.Config().m_Profile;
   if (p.CorrectionMode == 1) {
     m_source.SetLinkState(0);
     CKWDialog::OnOK();
@@ -440,10 +434,4 @@ void CPageGPSCfgLnk::ChooseMountpoint() {
     }
     Refresh();
   }
-}
-
-void CPageGPSCfgLnk::OnCancel() {
-  m_source.Config().ValidateProfile();
-  m_source.SaveSettings();
-  CKWDialog::OnCancel();
 }

@@ -5,7 +5,7 @@
 /// Every choice goes into the profile at once and first stops a running link; OK starts the link, or stops
 /// it while it runs, and an NTRIP client link then leads on to the choice of the mountpoint.
 
-#include "ui/dialog.h"
+#include "gnss/ui/profile_page.h"
 
 #include <QString>
 
@@ -16,10 +16,8 @@ class CGPSConfig;
 struct GnssMenu;
 
 /// What the page needs of the GNSS manager, its current driver and the program.
-class ILinkPageSource {
+class ILinkPageSource : public IGnssProfileSource {
  public:
-  virtual ~ILinkPageSource() = default;
-  [[nodiscard]] virtual CGPSConfig& Config() = 0;
   [[nodiscard]] virtual bool HasDriver() = 0;
   /// The driver's link state: 0 stopped, 1 or 2 running; 0 without a driver.
   [[nodiscard]] virtual int LinkState() = 0;
@@ -52,10 +50,9 @@ class ILinkPageSource {
   virtual bool RunMountpointDialog() = 0;
   /// The chosen item's id, or -1 when the menu was left without a choice.
   virtual int RunMenu(const GnssMenu& menu) = 0;
-  virtual void SaveSettings() = 0;
 };
 
-class CPageGPSCfgLnk : public CKWDialog {
+class CPageGPSCfgLnk : public CGnssProfilePage {
   Q_OBJECT
  public:
   /// Item values of the link-kind list above the plain link kinds.
@@ -88,10 +85,9 @@ class CPageGPSCfgLnk : public CKWDialog {
  protected:
   void OnInitDialog() override;
   void OnOK() override;
-  void OnCancel() override;
 
  private:
-  void Changed(CComboEx* list);
+  void Changed(CComboEx* list) override;
   void ShowRow(CComboEx* list, bool shown);
   void FillLinkKinds();
   void ChooseMountpoint();

@@ -33,39 +33,44 @@ bool MakeOffered(std::uint32_t make, int role) {
 }  // namespace
 
 const std::vector<CPageGPSCfgSen::Make>& CPageGPSCfgSen::Makes() {
+  // The trade names of the makes whose models the receiver-model table names; the makes known only by
+  // their driver family show their make code.
   static const std::vector<Make> makes = [] {
-    const std::uint32_t codes[] = {0x80000,    0x10000,    0x4000000,  0x1000000,  0x100000,   0x40000,
-                                   0x200000,   0x800000,   kMakeNmea,  0x8000000,  0x2000000,  0x20000,
-                                   0x10000000, 0x40000000, 0x80000000, 0x30000,    0x80010000, 0x80020000,
-                                   0x20000000, 0x80030000, 0x80040000, 0x80080000, 0x80100000, 0x80110000};
+    const struct {
+      std::uint32_t code;
+      const char* name;
+    } rows[] = {
+        {0x80000, "Javad"},     {0x10000, "Altus"},      {0x4000000, "Pylvar"},  {0x1000000, nullptr},
+        {0x100000, "Ridaz"},    {0x40000, "Hemisphere"}, {0x200000, "Ashtech"},  {0x800000, "NovAtel"},
+        {kMakeNmea, "NMEA"},    {0x8000000, "Trimble"},  {0x2000000, nullptr},   {0x20000, nullptr},
+        {0x10000000, nullptr},  {0x40000000, "Ordvik"},  {0x80000000, nullptr},  {0x30000, "Wendl"},
+        {0x80010000, "GeoMax"}, {0x80020000, nullptr},   {0x20000000, "Brevin"}, {0x80030000, nullptr},
+        {0x80040000, nullptr},  {0x80080000, "CHC"},     {0x80100000, nullptr},  {0x80110000, nullptr},
+    };
     std::vector<Make> list;
-    for (const std::uint32_t code : codes)
-      list.push_back(
-          {code, code == kMakeNmea ? QStringLiteral("NMEA") : CLoadStr(text::MakeName).arg(QSprintf("0x%X", code))});
+    for (const auto& row : rows)
+      list.push_back({row.code, row.name ? QString::fromLatin1(row.name)
+                                         : CLoadStr(text::MakeName).arg(QSprintf("0x%X", row.code))});
     return list;
   }();
   return makes;
 }
 
-CPageGPSCfgSen::CPageGPSCfgSen(IReceiverPageSource& source, QWidget* parent) : CKWDialog(parent), m_source(source) {
+CPageGPSCfgSen::CPageGPSCfgSen(IReceiverPageSource& source, QWidget* parent)
+    : CGnssProfilePage(source, parent), m_source(source) {
   SetHelpTopic(QStringLiteral("gps_model_and_communication.htm"));  // before the frame, so the header offers it
   auto* form = m_form = AddForm();
   m_status = new CStaticEx;
   m_status->SetBold(true);
   form->Layout()->addRow(m_status);
-  const auto list = [&](CComboEx*& combo, const Text& label) {
-    combo = new CComboEx;
-    form->AddRow(CLoadStr(label), combo);
-    connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { Changed(combo); });
-  };
-  list(m_make, text::MakeField);
-  list(m_model, text::ModelField);
-  list(m_receiverPort, text::ReceiverPortField);
-  list(m_port, text::HandheldPortField);
-  list(m_baud, text::BaudField);
-  list(m_parity, text::ParityField);
-  list(m_dataBits, text::DataBitsField);
-  list(m_stopBits, text::StopBitsField);
+  m_make = AddList(*form, text::MakeField);
+  m_model = AddList(*form, text::ModelField);
+  m_receiverPort = AddList(*form, text::ReceiverPortField);
+  m_port = AddList(*form, text::HandheldPortField);
+  m_baud = AddList(*form, text::BaudField);
+  m_parity = AddList(*form, text::ParityField);
+  m_dataBits = AddList(*form, text::DataBitsField);
+  m_stopBits = AddList(*form, text::StopBitsField);
   m_device = new QLabel;
   m_pick = new CBtn;
   m_pick->Initialize(1151, 0, QString(), CBtn::Align::IconBeside, 32);
@@ -209,20 +214,12 @@ void CPageGPSCfgSen::OnOK() {
     Refresh();
     return;
   }
-  CGPSConfig& config = m_source.Config();
   m_source.Disconnect();
-  config.ReloadReceiverModel();
-  config.ValidateProfile();
-  m_source.SaveSettings();
+  m_source.Config().ReloadReceiverModel();
+  StoreProfile();
   if (m_source.Connect() == 1) {
     OnCancel();
     return;
   }
   Refresh();
-}
-
-void CPageGPSCfgSen::OnCancel() {
-  m_source.Config().ValidateProfile();
-  m_source.SaveSettings();
-  CKWDialog::OnCancel();
 }

@@ -5,7 +5,7 @@
 /// Every choice goes into the profile at once and ends a running connection; OK connects the receiver, or
 /// disconnects it while one is connected.
 
-#include "ui/dialog.h"
+#include "gnss/ui/profile_page.h"
 
 #include <QString>
 
@@ -21,20 +21,17 @@ class QLabel;
 struct structPortSettings;
 
 /// What the page needs of the GNSS manager and the program.
-class IReceiverPageSource {
+class IReceiverPageSource : public IGnssProfileSource {
  public:
-  virtual ~IReceiverPageSource() = default;
-  [[nodiscard]] virtual CGPSConfig& Config() = 0;
   virtual bool IsReceiverActive() = 0;
   /// 1 when the receiver is connected; the manager tells the user why not.
   virtual int Connect() = 0;
   virtual void Disconnect() = 0;
   /// Lets the user pick a Bluetooth device into `port`; false when none was picked.
   virtual bool PickBluetoothDevice(structPortSettings& port) = 0;
-  virtual void SaveSettings() = 0;
 };
 
-class CPageGPSCfgSen : public CKWDialog {
+class CPageGPSCfgSen : public CGnssProfilePage {
   Q_OBJECT
  public:
   struct Make {
@@ -65,10 +62,9 @@ class CPageGPSCfgSen : public CKWDialog {
  protected:
   void OnInitDialog() override;
   void OnOK() override;
-  void OnCancel() override;
 
  private:
-  void Changed(CComboEx* list);
+  void Changed(CComboEx* list) override;
 
   IReceiverPageSource& m_source;
   bool m_filling = false;

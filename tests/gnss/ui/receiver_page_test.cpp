@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QLabel>
 
 namespace {
@@ -51,6 +53,22 @@ QStringList Entries(const CComboEx& list) {
 CPageGPSCfgSen& Page(Screen& screen) { return static_cast<CPageGPSCfgSen&>(screen.Dialog()); }
 
 }  // namespace
+
+TEST(ReceiverPage, MakesShowTheTradeNamesOfTheModelTableAndTheCodeWhereItNamesNone) {
+  const auto& makes = CPageGPSCfgSen::Makes();
+  ASSERT_EQ(makes.size(), 24u);
+  const std::map<std::uint32_t, QString> named = {
+      {0x80000, "Javad"},      {0x10000, "Altus"},     {0x4000000, "Pylvar"}, {0x100000, "Ridaz"},
+      {0x40000, "Hemisphere"}, {0x200000, "Ashtech"},  {0x800000, "NovAtel"}, {0x400000, "NMEA"},
+      {0x8000000, "Trimble"},  {0x40000000, "Ordvik"}, {0x30000, "Wendl"},    {0x80010000, "GeoMax"},
+      {0x20000000, "Brevin"},  {0x80080000, "CHC"},
+  };
+  for (const CPageGPSCfgSen::Make& make : makes) {
+    const auto name = named.find(make.code);
+    EXPECT_EQ(make.name, name != named.end() ? name->second : "Make 0x" + QString::number(make.code, 16).toUpper())
+        << std::hex << make.code;
+  }
+}
 
 TEST(ReceiverPage, MakesAreOfferedByRoleAndAMakeChangeLandsOnItsFirstModel) {
   Source source;
