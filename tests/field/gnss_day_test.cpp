@@ -1,7 +1,8 @@
 // A GNSS field day on an empty program folder with the simulated receiver and a caster on the loopback
 // address, worked through the real screens as a new user works them: a new job chooses its coordinate
-// system and vertical model, the rover starts its NTRIP link, measures a point, records automatically
-// along a walk and writes its points to an ASCII file.
+// system and vertical model and imports its control, the rover starts its NTRIP link, calibrates the site
+// on two control points, measures a point, records automatically along a walk and writes its points to an
+// ASCII file. The coordinates checked are the marks under the receiver's true positions, in the site grid.
 
 #include "app/gnss_site.h"
 
@@ -10,15 +11,19 @@
 #include "app/main_frame.h"
 #include "coordsys/gps_position.h"
 #include "coordsys/texts.h"
+#include "coordsys/ui/local_transformation_dialogs.h"
 #include "coordsys/ui/texts.h"
 #include "data/point_store.h"
+#include "data/ui/coordinate_import_dialog.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/texts.h"
+#include "landxml/enumerations.h"
 #include "platform/base/clock.h"
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
 #include "support/loopback_caster.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
@@ -28,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -86,13 +92,53 @@ simulator::Waypoint Offset(double east, double north, double up, double pause = 
           ReceiverOnCom3::kHeight + up, pause};
 }
 
-/// The project coordinates of the ground mark under an antenna `antenna` metres above it at `spot`.
-Pnt MarkUnder(CQuenterlodeApp& app, const simulator::Waypoint& spot, double antenna) {
-  Pnt mark;
-  EXPECT_EQ(app.GetGnss()->Position().GeodeticToGrid(spot.latitude, spot.longitude, spot.height - antenna,
-                                                     &mark.northing, &mark.easting, &mark.elevation),
+/// The site grid: the receiver's grid turned by 30 degrees and shifted, 12 m higher, as the site's own
+/// control has it.
+Pnt ToSite(double north, double east, double elevation) {
+  const double turn = 30.0 * M_PI / 180;
+  const double n = north - 3768000, e = east - 481000;
+  Pnt site;
+  site.northing = 2000 + n * std::cos(turn) + e * std::sin(turn);
+  site.easting = 5000 + e * std::cos(turn) - n * std::sin(turn);
+  site.elevation = elevation + 12.0;
+  return site;
+}
+
+/// The site coordinates of the ground mark under an antenna `antenna` metres above `spot`, from a conversion
+/// of the test's own.
+Pnt MarkUnder(const simulator::Waypoint& spot, double antenna) {
+  CGPSPosition grid;
+  QString error;
+  EXPECT_TRUE(grid.SetProjection("UTM83-11", CLoadStr(text::NoGeoidEllipsoidHeights), error)) << error.toStdString();
+  double north = 0, east = 0, elevation = 0;
+  EXPECT_EQ(grid.GeodeticToGrid(spot.latitude, spot.longitude, spot.height - antenna, &north, &east, &elevation),
             CGPSPosition::kDone);
-  return mark;
+  return ToSite(north, east, elevation);
+}
+
+/// The shown screen of `Kind`, modeless in the main window; null when none is shown.
+template <typename Kind>
+Kind* Shown() {
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* screen = qobject_cast<Kind*>(widget); screen && screen->isVisible()) return screen;
+  return nullptr;
+}
+
+/// Walks the receiver to `spot` and lets the program run until its position is there and it may measure.
+void WalkThere(ReceiverOnCom3& receiver, G2& manager, CGnssBar& bar, const simulator::Waypoint& spot) {
+  receiver.WalkTo({spot});
+  ASSERT_TRUE(RunUntil([&] {
+    G2Data data;
+    return bar.Button(CGnssBar::kMeasureButton)->isEnabled() && manager.GetLatestData(data) == 1 &&
+           std::abs(data.position.geodetic.latitude - spot.latitude) < 1e-9 &&
+           std::abs(data.position.geodetic.longitude - spot.longitude) < 1e-9;
+  }));
+}
+
+/// The measurement dialog: OK once the occupation is complete.
+void Occupy(Screen& screen) {
+  ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); })) << "the occupation completes";
+  screen.Tap(screen.Dialog().OkButton()->text());
 }
 
 constexpr double kAntennaHeight = 2.0;
@@ -114,16 +160,27 @@ void ExportAndExit(ScreenDriver& driver) {
 
 }  // namespace
 
-TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkMeasuresRecordsAlongAWalkAndExports) {
+TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAWalkAndExports) {
   QTemporaryDir home;
   Clock::SetSpeed(50);
   ReceiverOnCom3 receiver;
   receiver.KeepFixOnceCorrected();
   LoopbackCaster caster(Serve);
-  // The measured spot is the start; the walk goes 20 m east and 1 m up.
-  const simulator::Waypoint start = Offset(0, 0, 0), end = Offset(20, 0, 1);
-  Pnt measured, walkStart, walkEnd;
+  // The site's control K1 and K2, known in its own grid, where the receiver starts and 40 m north; a point
+  // measured between them, and a walk from there 20 m east and 1 m up.
+  const simulator::Waypoint control[] = {Offset(0, 0, 0), Offset(0, 40, 1.5)};
+  const simulator::Waypoint point = Offset(10, 20, 0.5), end = Offset(30, 20, 1.5);
+  const Pnt known[] = {MarkUnder(control[0], kAntennaHeight), MarkUnder(control[1], kAntennaHeight)};
+  {
+    QFile file(home.filePath("control.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int k = 0; k < 2; ++k)
+      file.write(QByteArray::fromStdString(
+          Sprintf("K%d,%.4f,%.4f,%.4f,CP\n", k + 1, known[k].northing, known[k].easting, known[k].elevation)));
+  }
+  const Pnt measured = MarkUnder(point, kAntennaHeight), walkStart = measured, walkEnd = MarkUnder(end, kAntennaHeight);
   int recorded = 0;
+  QStringList residuals;
 
   const EndDayOnFailure endOnFailure;
   ScreenDriver driver;
@@ -153,6 +210,22 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkMeasuresRecordsAlongAWalkAndExpo
             Choose(screen, CLoadStr(text::VerticalModelChoice), CLoadStr(text::NoGeoidEllipsoidHeights)));
         screen.Tap("OK");
       });
+  // The control comes in as control points.
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import Coordinates"); })
+      .Expect("Import Coordinates",
+              [&home](Screen& screen) {
+                static_cast<CDlgImportXYZ&>(screen.Dialog()).SetFilePath(home.filePath("control.csv"));
+                auto* roles = qobject_cast<CComboEx*>(screen.Field("Role"));
+                ASSERT_NE(roles, nullptr);
+                roles->SelectByData(lx::kRoleControl, true);
+                screen.Tap("Import");
+              })
+      .Expect("Import Coordinates", [](Screen& screen) {
+        EXPECT_EQ(screen.Message(), "2 points were imported.");
+        screen.Tap("OK");
+      });
   // The rover on COM3 and its internet link to the caster, with the mountpoint picked from its table.
   driver.Expect("CMenu1Dlg", [&](Screen& screen) {
     CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
@@ -170,7 +243,36 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkMeasuresRecordsAlongAWalkAndExpo
     ASSERT_TRUE(RunUntil([&] { return receiver.Corrections().contains(kRtcm); })) << "the link runs";
     G2& gnss = *app.GetGnss();
     ASSERT_TRUE(RunUntil([&] { return bar->Button(CGnssBar::kMeasureButton)->isEnabled(); }));
-    // A point measured where the receiver stands.
+    // The calibration: K1 and K2 measured in the pair mode become the pairs of the local transformation.
+    bar->SetMeasureMode(kBarModePair);
+    for (int k = 0; k < 2; ++k) {
+      driver.Expect("CGPSMeasureDlg", Occupy).Expect("CPrompt", [](Screen& prompt) {
+        EXPECT_EQ(prompt.Message(), CLoadStr(text::StoreMeasuredPointToo));
+        prompt.Tap("No");
+      });
+      if (k == 0) driver.Expect("CLTParamScreen", [](Screen&) {}).Expect("CLTPairsDlg", [](Screen&) {});
+      ASSERT_NO_FATAL_FAILURE(WalkThere(receiver, gnss, *bar, control[k]));
+      Press(bar->Button(CGnssBar::kMeasureButton));
+      ASSERT_TRUE(RunUntil([] {
+        const CLTPairsDlg* shown = Shown<CLTPairsDlg>();
+        return shown && shown->GetView() == CLTPairsDlg::kEditNew;
+      }));
+      Screen pair(*Shown<CLTPairsDlg>());
+      pair.Type(CLoadStr(text::PairPointLabel), QString("K%1").arg(k + 1));
+      pair.Tap("OK");
+    }
+    CLTPairsDlg* pairs = Shown<CLTPairsDlg>();
+    ASSERT_NE(pairs, nullptr);
+    ASSERT_EQ(pairs->Grid()->GetRowCount(), 2);
+    Screen(*pairs).Tap(CLoadStr(text::ComputeButton));
+    for (int row = 1; row <= 2; ++row)
+      for (int column = 3; column <= 5; ++column) residuals << pairs->Grid()->GetItemText(row, column);
+    Screen(*pairs).Tap(pairs->GetAltRightCaption());
+    CLTParamScreen* params = Shown<CLTParamScreen>();
+    ASSERT_NE(params, nullptr);
+    Screen(*params).Tap(params->GetAltRightCaption());
+    // A point measured between the control points.
+    ASSERT_NO_FATAL_FAILURE(WalkThere(receiver, gnss, *bar, point));
     driver
         .Expect("CGPSMeasureDlg",
                 [](Screen& measure) {
@@ -184,7 +286,6 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkMeasuresRecordsAlongAWalkAndExpo
         });
     bar->SetMeasureMode(kBarModeMeasure);
     bar->OnMeasure();
-    measured = MarkUnder(app, start, kAntennaHeight);
     // Recording by distance along a walk of 20 m east, until the receiver stands at its end.
     const int before = app.GetPointStore().GetCount();
     bar->SetMeasureMode(kBarModeAutoRecord);
@@ -198,8 +299,6 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkMeasuresRecordsAlongAWalkAndExpo
     bar->OnMeasure();
     EXPECT_EQ(gnss.m_bMeasuring.load(), 0) << "a second press ends the recording";
     recorded = app.GetPointStore().GetCount() - before;
-    walkStart = MarkUnder(app, start, kAntennaHeight);
-    walkEnd = MarkUnder(app, end, kAntennaHeight);
     app.Commands().gnssConnect(0);
     ExportAndExit(driver);
     screen.Tap("Project");
@@ -211,13 +310,18 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkMeasuresRecordsAlongAWalkAndExpo
   // The measured point is the mark under the receiver's true position; the recorded ones lie on the walk.
   const QStringList lines =
       QString::fromUtf8(ReadAll(home.path() + "/Rover/points.txt")).split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 1 + recorded) << lines.join('\n').toStdString();
+  EXPECT_EQ(residuals, QStringList(6, "0.000")) << "two pairs of one similarity fit without residuals";
+  // The measured point and the recorded ones after it, by name, and the control as imported.
+  ASSERT_EQ(lines.size(), 3 + recorded) << lines.join('\n').toStdString();
   EXPECT_EQ(lines[0].section(',', 0, 3), QString::fromStdString(Sprintf("100,%.3f,%.3f,%.3f", measured.northing,
                                                                         measured.easting, measured.elevation)));
+  for (int k = 0; k < 2; ++k)
+    EXPECT_EQ(lines[recorded + 1 + k], QString::fromStdString(Sprintf("K%d,%.3f,%.3f,%.3f,CP", k + 1, known[k].northing,
+                                                                      known[k].easting, known[k].elevation)));
   EXPECT_GE(recorded, 4);
   const double length = std::hypot(walkEnd.easting - walkStart.easting, walkEnd.northing - walkStart.northing);
   double along = -1;
-  for (qsizetype k = 1; k < lines.size(); ++k) {
+  for (qsizetype k = 1; k <= recorded; ++k) {
     SCOPED_TRACE(lines[k].toStdString());
     const QStringList fields = lines[k].split(',');
     ASSERT_GE(fields.size(), 4);
