@@ -285,6 +285,8 @@ void CSettingsDlg::BuildStakeout() {
                      {{&text::SetRefNone, 0}, {&text::SetRefPoint, 4}, {&text::SetRefNorth, 6}}, s.refModeGs);
   if (m_app.GetPointStore().Group()) {
     m_refPoint = Edit(m_stakeout, text::SetRefPointName, 0, s.refPnt);
+    m_refLine1 = Edit(m_stakeout, text::SetRefLine1, 0, s.refLine1);
+    m_refLine2 = Edit(m_stakeout, text::SetRefLine2, 0, s.refLine2);
     UpdateReferencePoint();
   }
   m_addToId = Edit(m_stakeout, text::SetAddToId, 0, s.addToId);
@@ -320,9 +322,15 @@ void CSettingsDlg::BuildStakeout() {
 
 void CSettingsDlg::UpdateReferencePoint() {
   if (!m_refPoint) return;
-  const bool shown =
-      (m_refModeTs && m_refModeTs->GetSelectedData() == 4) || (m_refModeGs && m_refModeGs->GetSelectedData() == 4);
-  m_refPoint->SetHidden(!shown);
+  // A stored mode that no entry offers keeps the list's own value.
+  const auto either = [&](int mode) {
+    return Datum(m_refModeTs, m_app.Settings().refModeTs) == mode ||
+           Datum(m_refModeGs, m_app.Settings().refModeGs) == mode;
+  };
+  m_refPoint->SetHidden(!either(4));
+  const bool line = either(7);
+  m_refLine1->SetHidden(!line);
+  m_refLine2->SetHidden(!line);
   m_tree->UpdatedItems();
 }
 
@@ -487,6 +495,8 @@ bool CSettingsDlg::ApplyStakeout() {
   s.refModeTs = Datum(m_refModeTs, s.refModeTs);
   s.refModeGs = Datum(m_refModeGs, s.refModeGs);
   if (m_refPoint) s.refPnt = m_refPoint->GetEditText();
+  if (m_refLine1) s.refLine1 = m_refLine1->GetEditText();
+  if (m_refLine2) s.refLine2 = m_refLine2->GetEditText();
   s.addToId = m_addToId->GetEditText();
   s.turn3D = Datum(m_turn3D, s.turn3D ? 1 : 0) == 1;
   s.lineMode = Datum(m_lineMode, s.lineMode);

@@ -110,7 +110,7 @@ class CSettingsDlg : public CKWDialog, public IOptionTreeTarget {
   COptionTreeItemEdit* m_tolerance = nullptr;
   QString m_toleranceShown;
   COptionTreeItemComboBox *m_refModeTs = nullptr, *m_refModeGs = nullptr;
-  COptionTreeItemEdit *m_refPoint = nullptr, *m_addToId = nullptr;
+  COptionTreeItemEdit *m_refPoint = nullptr, *m_refLine1 = nullptr, *m_refLine2 = nullptr, *m_addToId = nullptr;
   COptionTreeItemComboBox *m_turn3D = nullptr, *m_lineMode = nullptr, *m_surface = nullptr;
   COptionTreeItemCheckBox *m_robotic = nullptr, *m_fade = nullptr, *m_layoutDialog = nullptr,
                           *m_resultsDialog = nullptr, *m_storeStake = nullptr, *m_showStakeStored = nullptr,

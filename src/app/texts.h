@@ -310,6 +310,8 @@ inline constexpr Text SetRefBacksight{28934, "Backsight"};
 inline constexpr Text SetRefPoint{28935, "Reference point"};
 inline constexpr Text SetRefNorth{28936, "Direction of travel"};
 inline constexpr Text SetRefPointName{28937, "Reference point name"};
+inline constexpr Text SetRefLine1{29005, "Reference line from point"};
+inline constexpr Text SetRefLine2{29006, "Reference line to point"};
 inline constexpr Text SetAddToId{28939, "Added to staked point names"};
 inline constexpr Text SetTurn3D{28940, "Turn the instrument"};
 inline constexpr Text SetTurn2D{28941, "Horizontally"};

@@ -7,6 +7,7 @@
 #include "app/texts.h"
 
 #include "stakeout/stake_manager.h"
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/option_tree_items.h"
@@ -170,4 +171,50 @@ TEST(SettingsDialog, ValuesThatCantBeUsedKeepTheScreenOpenWithTheirRowSelected) 
   EXPECT_EQ(program.app.Settings().startTips, 5);
   EXPECT_TRUE(program.app.Settings().bluetoothOff);
   EXPECT_EQ(program.app.Settings().refModeTs, 7);
+}
+
+TEST(SettingsDialog, WithAProjectOpenTheReferencePointAndLineShowForTheirModesAndAreWrittenBack) {
+  QTemporaryDir home;
+  MakeSite(home);
+  const auto work = [](CSettingsDlg& dialog) {
+    COptionTree& tree = dialog.Tree();
+    auto* point = Row<COptionTreeItemEdit>(tree, text::SetRefPointName);
+    auto* from = Row<COptionTreeItemEdit>(tree, text::SetRefLine1);
+    auto* to = Row<COptionTreeItemEdit>(tree, text::SetRefLine2);
+    ASSERT_TRUE(point && from && to);
+    EXPECT_TRUE(point->IsHidden());
+    EXPECT_FALSE(from->IsHidden());
+    EXPECT_FALSE(to->IsHidden());
+    EXPECT_EQ(from->GetEditText(), "1");
+    from->SetEditText("5");
+    to->SetEditText("6");
+    Choose(Row<COptionTreeItemComboBox>(tree, text::SetRefModeGs), 4, dialog);
+    EXPECT_FALSE(point->IsHidden()) << "either family's mode 4 shows the point";
+    EXPECT_FALSE(from->IsHidden()) << "and the total station's 7 still the line";
+    Choose(Row<COptionTreeItemComboBox>(tree, text::SetRefModeTs), 1, dialog);
+    EXPECT_TRUE(from->IsHidden());
+    EXPECT_TRUE(to->IsHidden());
+  };
+  CSettingsDlg* shown = nullptr;
+  RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        StkManager& manager = app.GetStkManager();
+        manager.RefModeTS = 7;  // the reference line, which the list does not offer
+        manager.RefModeGS = 0;
+        manager.SetRefLine1("1");
+        CSettingsDlg dialog(app, CSettingsDlg::StakeoutOnly);
+        shown = &dialog;
+        dialog.DoModal();
+        EXPECT_EQ(manager.RefModeTS, 1);
+        EXPECT_EQ(manager.RefModeGS, 4);
+        EXPECT_EQ(manager.GetRefLine1(), "5");
+        EXPECT_EQ(manager.GetRefLine2(), "6");
+      },
+      [&](ScreenDriver& screens) {
+        screens.Expect("CSettingsDlg", [&](Screen& screen) {
+          work(*shown);
+          screen.Tap("OK");
+        });
+      });
 }
