@@ -3,9 +3,11 @@
 #include "platform/base/format.h"
 #include "platform/survey/computations.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
 #include "setup/setup_record.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/ui/texts.h"
+#include "ui/application.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
@@ -81,8 +83,18 @@ void CStakeInfoDlg::OnInitDialog() {
   m_verticalAngle = form->AddValue(text::TurnVerticalAngle);
   m_slopeDistance = form->AddValue(text::TurnSlopeDistance);
   m_horizontalDistance = form->AddValue(text::TurnHorizontalDistance);
-  for (CStaticEx* value : {m_horizontalAngle, m_verticalAngle, m_slopeDistance, m_horizontalDistance})
+  // The labels and the values read bold, each a little taller than a plain row.
+  const int taller = App().GetHiDpi().ScaleY(3);
+  for (CStaticEx* value : {m_horizontalAngle, m_verticalAngle, m_slopeDistance, m_horizontalDistance}) {
     value->SetBold(true);
+    value->setMinimumHeight(value->sizeHint().height() + taller);
+    if (QLabel* label = form->LabelFor(value)) {
+      QFont bold = label->font();
+      bold.setBold(true);
+      label->setFont(bold);
+      label->setMinimumHeight(label->sizeHint().height() + taller);
+    }
+  }
   m_turnBox = form->AddCheck(text::TurnInstrument);
   if (!m_instrument.IsMotorised()) m_turn = 0;
   m_turnBox->setChecked(m_turn == 1);

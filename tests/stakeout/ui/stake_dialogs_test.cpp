@@ -11,6 +11,7 @@
 #include "units/unit_codes.h"
 
 #include <QCheckBox>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,14 @@ TEST(StakeInfoDialog, ZeroOnPointThenTurnStopsTracking) {
   screens
       .Expect("CStakeInfoDlg",
               [](Screen& screen) {
+                for (const Text* label : {&text::TurnHorizontalAngle, &text::TurnVerticalAngle,
+                                          &text::TurnSlopeDistance, &text::TurnHorizontalDistance}) {
+                  const auto* shown = screen.Dialog().findChild<QLabel*>();
+                  for (auto* each : screen.Dialog().findChildren<QLabel*>())
+                    if (each->text() == CLoadStr(*label)) shown = each;
+                  ASSERT_EQ(shown->text(), CLoadStr(*label));
+                  EXPECT_TRUE(shown->font().bold()) << shown->text().toStdString();
+                }
                 screen.Tap(CLoadStr(text::ZeroButton));
                 EXPECT_EQ(screen.Read(CLoadStr(text::TurnHorizontalAngle)).left(1), "0");
                 screen.Tap(CLoadStr(text::TurnButton));
