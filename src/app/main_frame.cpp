@@ -13,6 +13,8 @@
 #include "map/ui/view_bars.h"
 #include "map/view.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/theme.h"
 #include "ui/menu_dialog.h"
 #include "ui/prompt.h"
 #include "ui/texts.h"
@@ -150,6 +152,7 @@ CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
   setWindowTitle(CLoadStr(text::ProgramTitle));
   setMinimumSize(240, 240);  // 320 x 240 either way up.
   resize(OpeningSize());
+  ApplyWindowScale();
   m_helpExists.fill(2);
 
   m_scene = std::make_unique<scene::Scene>();
@@ -203,6 +206,22 @@ CMainFrame::~CMainFrame() {
 }
 
 IMapHost& CMainFrame::Host() const { return *m_host; }
+
+void CMainFrame::ApplyWindowScale() {
+  // The design scale follows the window's short side; the screens and the bars take a changed scale at once.
+  CHiDpi& dpi = CHiDpi::Program();
+  const double before = dpi.Scale();
+  dpi.SetWindowSize(size());
+  if (dpi.Scale() == before) return;
+  if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) theme::Apply(*application);
+  for (CKWToolbar* bar : m_bars)
+    if (bar) bar->ApplyScaling();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ApplyWindowScale();
+}
 
 void CMainFrame::SetMapHostSettings(const MapHostSettings& settings) {
   // Colour indexes of the map: black drawing on white, or white drawing on black.

@@ -282,6 +282,9 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  /// Sets the program's scale from the window's size (CHiDpi) and rescales the bars when it changed.
+  void ApplyWindowScale();
 
  private:
   class FrameMapHost;

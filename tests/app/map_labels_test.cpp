@@ -74,6 +74,8 @@ TEST(MapLabels, OtherGroupsAreLabelledOnAFullMapAndADimmedOneLabelsTheSetupAndTh
                 design->AddPoint("D", std::move(d));
                 design->setVisible();
 
+                // The program's own window size, with room for the map beside the bars.
+                frame->resize(1024, 640);
                 QLMView& view = frame->MapView();
                 const auto origin = view.Model().Origin();
                 view.FitCameraToBox(990 - origin[0], 1040 - origin[0], 990 - origin[1], 1010 - origin[1], 0, 0, 0);

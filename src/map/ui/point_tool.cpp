@@ -57,11 +57,7 @@ void CPointTool::ShowPoint(const Pnt* point) {
   if (point) m_work = *point;
   if (!m_bound) {
     m_bound = true;
-    // A high-resolution screen gives the name field and the worded buttons the large font.
-    if (App().GetHiDpi().Scale() > 1) {
-      m_nameField->setFont(theme::TitleFont());
-      for (const int id : {kDelete, kNew, kEdit, kStoreAs}) m_buttons[id]->EnableLargeFont();
-    }
+    ApplyScaling();
   }
   Refresh();
   LoadControls();
@@ -336,6 +332,15 @@ void CPointTool::Layout() {
                            m_nameField->sizeHint().height());
   m_buttons[kNext]->setGeometry(column(5), y, w, h);
   m_buttons[kStake]->setGeometry(column(6), y, used - gap - column(6), h);
+}
+
+void CPointTool::ApplyScaling() {
+  CKWToolbar::ApplyScaling();
+  if (!m_bound) return;
+  const bool large = App().GetHiDpi().Scale() > 1;
+  m_nameField->setFont(large ? theme::TitleFont() : theme::BodyFont());
+  for (const int id : {kDelete, kNew, kEdit, kStoreAs}) m_buttons[id]->EnableLargeFont(large);
+  Layout();
 }
 
 void CPointTool::resizeEvent(QResizeEvent* event) {

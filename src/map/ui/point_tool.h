@@ -94,6 +94,8 @@ class CPointTool : public CKWToolbar {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  /// A high-resolution screen gives the name field and the worded buttons the large font.
+  void ApplyScaling() override;
 
  private:
   void UpdateButtons();

@@ -98,7 +98,7 @@ CBtn* CSelectLineToolbar::Button(int id) const {
 void CSelectLineToolbar::Start(int segmentOnly) {
   if (!m_ready) {
     for (CEditEx* field : m_fields) field->Init(kPointFieldMode, this);
-    if (App().GetHiDpi().Scale() > 1) GiveLargeFont();
+    GiveLargeFont(App().GetHiDpi().Scale() > 1);
     const Text types[] = {text::SelectLineStraight, text::SelectLineArcClockwise, text::SelectLineArcCounterClockwise,
                           text::SelectLineArcThrough};
     m_typeList->blockSignals(true);
@@ -118,9 +118,16 @@ void CSelectLineToolbar::Start(int segmentOnly) {
   ResolvePoints();
 }
 
-void CSelectLineToolbar::GiveLargeFont() {
-  for (auto& [id, button] : m_buttons) button->EnableLargeFont();
-  const QFont large = theme::TitleFont();
+void CSelectLineToolbar::ApplyScaling() {
+  CKWToolbar::ApplyScaling();
+  if (!m_ready) return;
+  GiveLargeFont(App().GetHiDpi().Scale() > 1);
+  Layout();
+}
+
+void CSelectLineToolbar::GiveLargeFont(bool on) {
+  for (auto& [id, button] : m_buttons) button->EnableLargeFont(on);
+  const QFont large = on ? theme::TitleFont() : theme::BodyFont();
   for (QWidget* control : std::initializer_list<QWidget*>{m_modeList, m_typeList, m_modeLabel, m_infoText})
     control->setFont(large);
   for (CEditEx* field : m_fields) field->setFont(large);
@@ -440,6 +447,10 @@ void CSelectLineToolbar::Forget(const linear_info* figure, const segment_pnt* ve
 
 void CSelectLineToolbar::resizeEvent(QResizeEvent* event) {
   CKWToolbar::resizeEvent(event);
+  Layout();
+}
+
+void CSelectLineToolbar::Layout() {
   // The bar keeps the width of a 400-pixel bar on wider screens.
   const int most = CHiDpi::Program().ScaleX(400);
   if (auto* grid = layout()) grid->setContentsMargins(1, 1, std::max(1, width() - most), 1);

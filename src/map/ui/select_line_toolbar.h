@@ -81,10 +81,13 @@ class CSelectLineToolbar : public CKWToolbar {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  /// A high-resolution screen gives the buttons, the lists, the point fields and the texts the large font.
+  void ApplyScaling() override;
 
  private:
   /// On a high-resolution screen the lists, fields and labels take the buttons' large font.
-  void GiveLargeFont();
+  void GiveLargeFont(bool large);
+  void Layout();
   void FillModeList();
   void ApplyMode();
   void ApplyLineType();

@@ -83,15 +83,7 @@ void CSelectPointToolbar::Start(const QString& prompt, const QString& name, Call
   m_selected.reset();
   if (!m_bound) {
     m_bound = true;
-    // A high-resolution screen gives the field, the check box and the texts the buttons' large font.
-    if (App().GetHiDpi().Scale() > 1) {
-      const QFont large = theme::TitleFont();
-      for (QWidget* control :
-           std::initializer_list<QWidget*>{m_nameField, m_acceptAtOnce, m_prompt, m_codeLabel, m_code})
-        control->setFont(large);
-      for (QLabel* label : m_labels) label->setFont(large);
-      for (QLabel* value : m_values) value->setFont(large);
-    }
+    ApplyScaling();
   }
   m_savedColour = m_frame.ColourState();
   m_frame.SetColourState(1);
@@ -203,6 +195,17 @@ void CSelectPointToolbar::Layout() {
   // The bar keeps the width of a 400-pixel bar on wider screens.
   const int most = CHiDpi::Program().ScaleX(400);
   if (auto* grid = layout()) grid->setContentsMargins(2, 2, std::max(2, width() - most), 2);
+}
+
+void CSelectPointToolbar::ApplyScaling() {
+  CKWToolbar::ApplyScaling();
+  if (!m_bound) return;
+  const QFont font = App().GetHiDpi().Scale() > 1 ? theme::TitleFont() : theme::BodyFont();
+  for (QWidget* control : std::initializer_list<QWidget*>{m_nameField, m_acceptAtOnce, m_prompt, m_codeLabel, m_code})
+    control->setFont(font);
+  for (QLabel* label : m_labels) label->setFont(font);
+  for (QLabel* value : m_values) value->setFont(font);
+  Layout();
 }
 
 void CSelectPointToolbar::resizeEvent(QResizeEvent* event) {

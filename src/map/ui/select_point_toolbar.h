@@ -73,6 +73,8 @@ class CSelectPointToolbar : public CKWToolbar {
   void Finish();
   void Layout();
   void resizeEvent(QResizeEvent* event) override;
+  /// A high-resolution screen gives the name field, the check box and the texts the buttons' large font.
+  void ApplyScaling() override;
 
   QLMView& m_view;
   ISelectPointFrame& m_frame;

@@ -39,6 +39,8 @@ class CBtn : public QAbstractButton {
   void SetEmphasis(Emphasis emphasis);
   /// The larger caption font of the bottom buttons.
   void EnableLargeFont(bool large = true);
+  /// Sets the caption font again at the program's current scale, large or not as chosen.
+  void ApplyScaling() { EnableLargeFont(m_largeFont); }
   /// A checked button shows its pressed state and a mark, so it reads without colour.
   void SetCheck(bool checked);
   [[nodiscard]] bool GetCheck() const { return isChecked(); }

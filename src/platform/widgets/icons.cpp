@@ -133,7 +133,21 @@ constexpr Icon kIcons[] = {icon::Ok,
                            icon::LayerShown,
                            icon::LayerPartly,
                            icon::LayerHidden,
-                           icon::LayerGroup};
+                           icon::LayerGroup,
+                           icon::PointDraw,
+                           icon::PointDrawDisabled,
+                           icon::PointInverse,
+                           icon::PointDelete,
+                           icon::PointDeleteDisabled,
+                           icon::PointOffset,
+                           icon::PointZoom,
+                           icon::PreviousPoint,
+                           icon::NextPoint,
+                           icon::NewPoint,
+                           icon::NewPointDisabled,
+                           icon::EditPoint,
+                           icon::EditPointDisabled,
+                           icon::ListDisabled};
 
 // An id stands for one picture: a second entry with the same id would never be drawn.
 constexpr bool IdsAreUnique() {

@@ -160,6 +160,21 @@ inline constexpr Icon ParcelNotChosen{61136, 0xF131};
 inline constexpr Icon AcceptSmall{559, 0xF12C};
 inline constexpr Icon AcceptSmallDisabled{3219, 0xF12C};
 inline constexpr Icon CancelSmall{593, 0xF156};
+// The point tool's commands, each greyed form drawn from the same glyph.
+inline constexpr Icon PointDraw{641, 0xF561};
+inline constexpr Icon PointDrawDisabled{3106, 0xF561};
+inline constexpr Icon PointInverse{653, 0xF46D};
+inline constexpr Icon PointDelete{3057, 0xF1C0};
+inline constexpr Icon PointDeleteDisabled{3203, 0xF1C0};
+inline constexpr Icon PointOffset{649, 0xF0FB};
+inline constexpr Icon PointZoom{603, 0xF34B};
+inline constexpr Icon PreviousPoint{546, 0xF4AE};
+inline constexpr Icon NextPoint{547, 0xF4AD};
+inline constexpr Icon NewPoint{3055, 0xF651};
+inline constexpr Icon NewPointDisabled{3204, 0xF651};
+inline constexpr Icon EditPoint{3098, 0xF3EB};
+inline constexpr Icon EditPointDisabled{3200, 0xF3EB};
+inline constexpr Icon ListDisabled{3107, 0xF279};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.

@@ -1,5 +1,6 @@
 #include "platform/widgets/toolbar.h"
 
+#include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/theme.h"
 
@@ -13,6 +14,7 @@ CKWToolbar::CKWToolbar(QWidget* parent) : QWidget(parent) {
 void CKWToolbar::ApplyScaling() {
   setFont(theme::BodyFont());
   setMinimumHeight(CHiDpi::Program().ScaleY(theme::kRowHeight));
+  for (CBtn* button : findChildren<CBtn*>()) button->ApplyScaling();
 }
 
 void CKWToolbar::paintEvent(QPaintEvent*) {

@@ -11,7 +11,7 @@ class CKWToolbar : public QWidget {
   explicit CKWToolbar(QWidget* parent = nullptr);
 
   /// Called when the program's scale changed: fonts and fixed sizes are set again. The base sets the
-  /// theme's body font and the bar's minimum height of one tap target.
+  /// theme's body font, the bar's minimum height of one tap target and its buttons' fonts.
   virtual void ApplyScaling();
 
   /// The bar's help page, a bare name such as "Topo_Toolbar.htm"; the frame opens it from the help folder.

@@ -1,10 +1,13 @@
-// The map's line selection bar on a small job, building an arc through three stored points.
+// The map's bars on a small job: the line selection bar building an arc through three stored points, the point
+// selection bar with a stored point chosen, and the point tool on a stored point.
 
 #include "gallery.h"
 
 #include "linework/feature_list.h"
 #include "linework/figures.h"
+#include "map/ui/point_tool.h"
 #include "map/ui/select_line_toolbar.h"
+#include "map/ui/select_point_toolbar.h"
 #include "platform/base/user_prompt.h"
 #include "ui/edit.h"
 
@@ -49,6 +52,52 @@ class LineFrame : public ISelectLineFrame {
   void ShowSelectLineToolbar(int) override {}
 };
 
+class PointFrame : public ISelectPointFrame {
+ public:
+  std::optional<Pnt> ResolvePoint(const QString& name) const override { return Stored(name); }
+  std::optional<QString> ChoosePointFromList() override { return std::nullopt; }
+  std::optional<Pnt> StoreNewPoint(const Pnt&) override { return std::nullopt; }
+  bool AskYesNo(const QString&, const QString&) override { return false; }
+  void PlaySoundEvent(int) override {}
+  void ShowSelectPointToolbar(int) override {}
+  QString CoordinateLabel(int axis) const override {
+    return QStringList{QStringLiteral("N:"), QStringLiteral("E:"), QStringLiteral("Z:")}.value(axis);
+  }
+  QString FormatCoordinate(const Pnt& point, int axis) const override {
+    const double values[] = {point.northing, point.easting, point.elevation};
+    return QString::number(values[axis], 'f', 3);
+  }
+  int ColourState() const override { return 1; }
+  void SetColourState(int) override {}
+};
+
+class ToolFrame : public IPointToolFrame {
+ public:
+  std::optional<Pnt> FindStoredPoint(const QString& name) const override { return Stored(name); }
+  bool NextPoint(Pnt&) const override { return false; }
+  bool PreviousPoint(Pnt&) const override { return false; }
+  void DeletePoint(const QString&) override {}
+  bool EditPoint(Pnt&) override { return false; }
+  bool StoreNewPoint(Pnt&) override { return false; }
+  void WriteStorePoint(const Pnt&) override {}
+  void WriteDeletePoint(const QString&) override {}
+  QString NextPointName() const override { return QStringLiteral("104"); }
+  QString OccupiedName() const override { return {}; }
+  QString BacksightName() const override { return {}; }
+  bool AskYesNo(const QString&, const QString&) override { return false; }
+  int FrameMode() const override { return 5; }
+  int TopoToolbarRow() const override { return 0; }
+  void ShowPointTool(int) override {}
+  void ClearCurrentPoint() override {}
+  void ShowInverseToolbar(const Pnt&) override {}
+  void ShowDrawToolbar(const Pnt&) override {}
+  void ShowOffsetToolbar(const Pnt&) override {}
+  void StakePoint(const Pnt&) override {}
+  void OpenStakeList() override {}
+  std::optional<QString> ChoosePointFromList() override { return std::nullopt; }
+  void PostNewPointCommand() override {}
+};
+
 /// The map the bar draws its choice on; kept for the run, since the bar refers to it.
 struct Map {
   scene::Scene scene;
@@ -59,6 +108,8 @@ struct Map {
   GalleryPrompt prompt;
   CFigures figures{features, prompt};
   LineFrame lineFrame;
+  PointFrame pointFrame;
+  ToolFrame toolFrame;
   Map() {
     host.frameMode = 10;
     view.Init();
@@ -90,5 +141,20 @@ GALLERY_SCREEN(CSelectLineToolbar) {
     bar->PointField(field)->SetText(names[field - 1]);
   // Choosing the kind of line resolves the names typed.
   bar->SelectLineType(CSelectLineToolbar::kArcThrough);
+  return Docked(bar);
+}
+
+GALLERY_SCREEN(CSelectPointToolbar) {
+  Map& map = TheMap();
+  auto* bar = new CSelectPointToolbar(map.view, map.pointFrame, &gallery::Frame());
+  bar->Start(QStringLiteral("Backsight point"), QStringLiteral("102"), {}, 0);
+  return Docked(bar);
+}
+
+GALLERY_SCREEN(CPointTool) {
+  Map& map = TheMap();
+  auto* bar = new CPointTool(map.view, map.toolFrame, &gallery::Frame());
+  const std::optional<Pnt> point = Stored(QStringLiteral("101"));
+  bar->ShowPoint(&*point);
   return Docked(bar);
 }
