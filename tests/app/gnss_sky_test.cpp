@@ -85,8 +85,6 @@ TEST(GnssSky, TheSkyPlotAndTheListShowTheReplayedSatellites) {
         app.GetFrame()->ShowBars();
         CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
         ASSERT_NE(bar, nullptr);
-        // The plot is looked at as a 200 x 300 plot at the design scale, whatever the window's size.
-        CHiDpi::Program().SetScale(1);
         Press(bar->Button(CGnssBar::kSatelliteButton));
         app.Commands().gnssConnect(0);
       },
