@@ -67,6 +67,12 @@ void C3DCtrlBar::Refresh() {
   m_buttons[kLookAlong]->setEnabled(SetupDiffers() && m_frame.IsSetupComplete());
 }
 
+QSize C3DCtrlBar::sizeHint() const {
+  const double scale = CHiDpi::Program().Scale();
+  const int gap = std::max(1, static_cast<int>(scale));
+  return {static_cast<int>(400 * scale), 2 * static_cast<int>(32 * scale) + 3 * gap};
+}
+
 void C3DCtrlBar::Layout() {
   const double scale = CHiDpi::Program().Scale();
   const int gap = std::max(1, static_cast<int>(scale));

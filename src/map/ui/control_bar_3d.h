@@ -74,6 +74,8 @@ class C3DCtrlBar : public CKWToolbar {
 
  private:
   void Layout();
+  /// Two rows of 32-pixel buttons, 400 pixels wide; the frame gives the bar this height.
+  [[nodiscard]] QSize sizeHint() const override;
   [[nodiscard]] bool SetupDiffers() const;
 
   QLMView& m_view;

@@ -117,6 +117,12 @@ void CMapToolbar::OnClose() {
   m_frame.HideMapToolbar();
 }
 
+QSize CMapToolbar::sizeHint() const {
+  const double scale = CHiDpi::Program().Scale();
+  const int gap = std::max(1, static_cast<int>(scale));
+  return {static_cast<int>(400 * scale), 2 * static_cast<int>(32 * scale) + 3 * gap};
+}
+
 void CMapToolbar::Layout() {
   const double scale = CHiDpi::Program().Scale();
   const int gap = std::max(1, static_cast<int>(scale));

@@ -67,6 +67,8 @@ class CMapToolbar : public CKWToolbar {
 
  private:
   void Layout();
+  /// Two rows of 32-pixel buttons, 400 pixels wide; the frame gives the bar this height.
+  [[nodiscard]] QSize sizeHint() const override;
   void Mark(const Pnt& point);
 
   QLMView& m_view;

@@ -5,6 +5,7 @@
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
 #include "ui/application.h"
 #include "ui/edit.h"
@@ -35,6 +36,7 @@ CPointTool::CPointTool(QLMView& view, IPointToolFrame& frame, QWidget* parent)
     if (b.disabled) button->SetDisabledIcon(b.disabled);
     connect(button, &CBtn::Command, this, &CPointTool::OnCommand);
     m_buttons[b.id] = button;
+    if (b.id != kStoreAs) m_captions[b.id] = button->text();
   }
   m_nameField = new CEditEx(this);
   m_nameField->Init(256, this);
@@ -314,6 +316,12 @@ void CPointTool::OnCommand(int id) {
   }
 }
 
+QSize CPointTool::sizeHint() const {
+  const double scale = CHiDpi::Program().Scale();
+  const int gap = std::max(1, static_cast<int>(scale));
+  return {static_cast<int>(400 * scale), 2 * static_cast<int>(32 * scale) + 3 * gap};
+}
+
 void CPointTool::Layout() {
   const double scale = CHiDpi::Program().Scale();
   const int gap = std::max(1, static_cast<int>(scale));
@@ -332,6 +340,19 @@ void CPointTool::Layout() {
                            m_nameField->sizeHint().height());
   m_buttons[kNext]->setGeometry(column(5), y, w, h);
   m_buttons[kStake]->setGeometry(column(6), y, used - gap - column(6), h);
+  // A caption too wide for its column goes onto two lines at its first blank; one that still does not fit
+  // leaves the button its icon, with the caption as its tooltip.
+  for (const auto& [id, caption] : m_captions) {
+    CBtn* button = m_buttons[id];
+    button->SetCaption(caption);
+    button->setToolTip(QString());
+    const qsizetype blank = caption.indexOf(u' ');
+    if (!button->CaptionFits() && blank > 0) button->SetCaption(caption.left(blank) + u'\n' + caption.mid(blank + 1));
+    if (!button->CaptionFits() && HasIcon(button->IconId())) {
+      button->SetCaption(QString());
+      button->setToolTip(caption);
+    }
+  }
 }
 
 void CPointTool::ApplyScaling() {

@@ -103,6 +103,9 @@ class CPointTool : public CKWToolbar {
   void Delete();
   void LoadControls();
   void Layout();
+  std::map<int, QString> m_captions;  ///< each command button's caption on one line
+  /// Two rows of 32-pixel buttons, 400 pixels wide; the frame gives the bar this height.
+  [[nodiscard]] QSize sizeHint() const override;
 
   QLMView& m_view;
   IPointToolFrame& m_frame;

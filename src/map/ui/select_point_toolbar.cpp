@@ -8,7 +8,9 @@
 #include "ui/edit.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -19,14 +21,20 @@ constexpr int kAcceptSound = 6;
 CSelectPointToolbar::CSelectPointToolbar(QLMView& view, ISelectPointFrame& frame, QWidget* parent)
     : CKWToolbar(parent), m_view(view), m_frame(frame) {
   SetHelpTopic("Select_Point_Toolbar.htm");
+  // The prompt, the name field and the check box at the left, the coordinates and the code right of them,
+  // and the four buttons sharing the bottom row.
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(2, 2, 2, 2);
   grid->setSpacing(1);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(3, 1);
   m_prompt = new QLabel(this);
+  m_prompt->setWordWrap(true);
+  m_prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_nameField = new CEditEx(this);
   m_nameField->Init(256, this);
   grid->addWidget(m_prompt, 0, 0);
-  grid->addWidget(m_nameField, 0, 1);
+  grid->addWidget(m_nameField, 0, 1, Qt::AlignTop);
   for (int i = 0; i < 3; ++i) {
     m_labels[i] = new QLabel(this);
     m_values[i] = new QLabel(this);
@@ -38,7 +46,10 @@ CSelectPointToolbar::CSelectPointToolbar(QLMView& view, ISelectPointFrame& frame
   grid->addWidget(m_codeLabel, 3, 2);
   grid->addWidget(m_code, 3, 3);
   m_acceptAtOnce = new QCheckBox(CLoadStr(text::SelectAcceptAtOnce), this);
-  grid->addWidget(m_acceptAtOnce, 1, 0, 1, 2);
+  grid->addWidget(m_acceptAtOnce, 1, 0, 3, 2, Qt::AlignLeft | Qt::AlignTop);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(1);
+  grid->addLayout(row, 5, 0, 1, 4);
   // A portrait screen shows the captions only.
   const bool landscape = App().IsLandscape();
   const struct {
@@ -49,13 +60,13 @@ CSelectPointToolbar::CSelectPointToolbar(QLMView& view, ISelectPointFrame& frame
                  {kList, 394, text::SelectList},
                  {kNewPoint, 3055, text::SelectNewPoint},
                  {kCancel, 595, text::SelectCancel}};
-  int column = 0;
   for (const auto& b : buttons) {
     auto* button = new CBtn(this);
     button->Initialize(b.id, landscape ? b.icon : 0, CLoadStr(b.caption), CBtn::Align::IconBeside, 32);
     button->EnableLargeFont();
     m_buttons[b.id] = button;
-    grid->addWidget(button, 4, column++);
+    m_captions[b.id] = button->text();
+    row->addWidget(button, 1);
   }
   m_buttons[kAccept]->SetDisabledIcon(628);
   connect(m_buttons[kAccept], &CBtn::Command, this, &CSelectPointToolbar::OnAccept);
@@ -194,7 +205,29 @@ void CSelectPointToolbar::OnNewPoint() {
 void CSelectPointToolbar::Layout() {
   // The bar keeps the width of a 400-pixel bar on wider screens.
   const int most = CHiDpi::Program().ScaleX(400);
-  if (auto* grid = layout()) grid->setContentsMargins(2, 2, std::max(2, width() - most), 2);
+  const int right = std::max(2, width() - most);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+    grid->setContentsMargins(2, 2, right, 2);
+    // The check box stands under the prompt while the coordinates have room beside it, else on a row of
+    // its own above the buttons.
+    int labels = m_codeLabel->sizeHint().width();
+    for (QLabel* label : m_labels) labels = std::max(labels, label->sizeHint().width());
+    const int values = QFontMetrics(m_values[0]->font()).horizontalAdvance(QStringLiteral("00000000.000"));
+    const bool beside = m_acceptAtOnce->sizeHint().width() + labels + values + 8 <= width() - right;
+    grid->removeWidget(m_acceptAtOnce);
+    if (beside)
+      grid->addWidget(m_acceptAtOnce, 1, 0, 3, 2, Qt::AlignLeft | Qt::AlignTop);
+    else
+      grid->addWidget(m_acceptAtOnce, 4, 0, 1, 4, Qt::AlignLeft);
+  }
+  // A caption too wide for its quarter of the row goes onto two lines at its first blank.
+  const int quarter = (width() - 2 - right - 3) / 4;
+  for (auto& [id, button] : m_buttons) {
+    const QString& caption = m_captions[id];
+    const qsizetype blank = caption.indexOf(u' ');
+    const bool wide = QFontMetrics(button->font()).horizontalAdvance(caption) + CHiDpi::Program().ScaleX(6) > quarter;
+    button->SetCaption(wide && blank > 0 ? caption.left(blank) + u'\n' + caption.mid(blank + 1) : caption);
+  }
 }
 
 void CSelectPointToolbar::ApplyScaling() {

@@ -80,6 +80,7 @@ class CSelectPointToolbar : public CKWToolbar {
   ISelectPointFrame& m_frame;
   CEditEx* m_nameField = nullptr;
   std::map<int, CBtn*> m_buttons;
+  std::map<int, QString> m_captions;  ///< each button's caption on one line
   QLabel* m_prompt = nullptr;
   std::array<QLabel*, 3> m_labels{};
   std::array<QLabel*, 3> m_values{};
