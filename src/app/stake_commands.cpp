@@ -293,7 +293,7 @@ class StakeBarHost : public QObject,
   void ReopenAlignment(const StakeObject&) override {}
   std::optional<double> AskElevation() override {
     CStakeHgtDlg dialog(
-        m_app.Units(), [] { return std::optional<Pnt>(); }, m_frame.Window());
+        m_app.Units(), [this] { return PickPointFromList(); }, m_frame.Window());
     if (dialog.DoModal() != IdOk) return std::nullopt;
     return dialog.Elevation();
   }

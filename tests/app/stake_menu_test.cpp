@@ -7,6 +7,7 @@
 #include "map/ui/map_widget.h"
 #include "map/view.h"
 #include "platform/widgets/button.h"
+#include "stakeout/ui/texts.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/dialog.h"
@@ -129,4 +130,33 @@ TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound)
   EXPECT_EQ(rowsBefore, 0);
   EXPECT_EQ(listed, QStringList{"8"});
   EXPECT_EQ(found, (QStringList{"8", "7"})) << findMessage.toStdString();
+}
+
+// The elevation to stake can be taken from a point of the list.
+TEST(StakeMenu, TheElevationToStakeIsTakenFromAPointPickedFromTheList) {
+  QTemporaryDir home;
+  Pnt high = Point("8", 5010, 2000);
+  high.elevation = 123.456;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Point("7", 5000, 2000), high}));
+  QString before, picked;
+  RunOnSite(
+      home, [](CQuenterlodeApp& app) { EXPECT_TRUE(app.Commands().RunCommand(CTopoToolbar3::kCmdStaking)); },
+      [&](ScreenDriver& screens) {
+        screens.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Stake an elevation"); })
+            .Expect("CStakeHgtDlg",
+                    [&](Screen& screen) {
+                      before = screen.Read(CLoadStr(text::DesignElevationField));
+                      screen.Tap(CLoadStr(text::PickElevationPoint));
+                      picked = screen.Read(CLoadStr(text::DesignElevationField));
+                      screen.Tap("Cancel");
+                    })
+            .Expect("CSmartMenu", [](Screen& screen) {
+              ASSERT_EQ(screen.RowCount(), 2);
+              screen.TapRow(2);
+              screen.Dialog().OkButton()->click();
+            });
+      });
+  // The site's distances are in feet and inches.
+  EXPECT_EQ(before, "0'0\"");
+  EXPECT_TRUE(picked.startsWith("123'")) << picked.toStdString();
 }
