@@ -150,7 +150,12 @@ StakeResults BuildStakeResults(const StakeGuidance& g, const TscStat& state, con
   StakeResults results;
   const StakeRecord& record = state.stake;
   const double tolerance = settings.GetStakeTolerance(0);
-  const double off = dist(g.m_currentPnt, g.m_designPnt);
+  // Judged from the position being recorded: a receiver's averaged shot can lie away from the last live
+  // position that the guidance followed, and the summary must speak of what is stored.
+  const Pnt& judged = IsDefined(record.stakedPoint.northing) && IsDefined(record.stakedPoint.easting)
+                          ? record.stakedPoint
+                          : g.m_currentPnt;
+  const double off = dist(judged, g.m_designPnt);
   results.withinTolerance = state.measureMode == MeasureModeCode::LineStake || (IsDefined(off) && off < tolerance);
   const auto distance = [&](double value) { return IsDefined(value) ? units.FormatDistance(value) : QString(); };
   const auto station = [&](double value) {

@@ -180,6 +180,27 @@ TEST_F(Project, FooterBoxTurnsTheResultsOffAsTheDialogEnds) {
   EXPECT_EQ(manager.StoreStakePoint, 0);
 }
 
+TEST_F(Project, TheToleranceIsJudgedAtThePositionBeingRecorded) {
+  // A receiver's averaged shot can lie away from the last live position the guidance followed.
+  guidance.StartPoint(NE(1010, 1000, 100, "101"));
+  const struct {
+    Pnt live, recorded;
+    bool within;
+  } cases[] = {{NE(1010, 1000, 100), NE(1012, 1000, 100), false}, {NE(1050, 1000, 100), NE(1010, 1000, 100), true}};
+  for (const auto& [live, recorded, within] : cases) {
+    guidance.m_currentPnt = live;
+    FillStakeRecord(guidance, session, recorded, manager, state);
+    const StakeResults results = BuildStakeResults(guidance, state, manager, units);
+    EXPECT_EQ(results.withinTolerance, within) << live.northing << " " << recorded.northing;
+    EXPECT_EQ(results.text.contains(CLoadStr(text::OutsideTolerance)), !within);
+    if (!within) {
+      EXPECT_TRUE(results.text.contains(QSprintf(CLoadStr(text::DistanceAndTolerance), units.FormatDistance(2),
+                                                 units.FormatDistance(manager.GetStakeTolerance(0)))))
+          << results.text.toStdString();
+    }
+  }
+}
+
 TEST_F(Project, StationOffsetStakeKeepsTheSignOfTheDesignStation) {
   lx::AlignmentQV alignment;
   alignment.setStaStart(-10);
