@@ -1,14 +1,16 @@
 // A GNSS field day on an empty program folder with the simulated receiver and a caster on the loopback
 // address, worked through the real screens as a new user works them: a new job chooses its coordinate
 // system and vertical model and imports its control, the rover starts its NTRIP link, calibrates the site
-// on two control points, measures a point, records automatically along a walk and writes its points to an
-// ASCII file. The coordinates checked are the marks under the receiver's true positions, in the site grid.
+// on two control points, measures a point, records automatically along a walk, writes its points to an
+// ASCII file and stakes a listed peg. The coordinates checked are the marks under the receiver's true
+// positions, in the site grid.
 
 #include "app/gnss_site.h"
 
 #include "app/app_commands.h"
 #include "app/application.h"
 #include "app/main_frame.h"
+#include "app/topo_toolbars.h"
 #include "coordsys/gps_position.h"
 #include "coordsys/texts.h"
 #include "coordsys/ui/local_transformation_dialogs.h"
@@ -19,11 +21,13 @@
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/texts.h"
+#include "landxml/cgpoint_qv.h"
 #include "landxml/enumerations.h"
 #include "platform/base/clock.h"
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "stakeout/ui/stake_bar.h"
 #include "support/loopback_caster.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
@@ -143,8 +147,8 @@ void Occupy(Screen& screen) {
 
 constexpr double kAntennaHeight = 2.0;
 
-/// The day's points as an ASCII file "points" in the job folder, from the project menu; then the program ends.
-void ExportAndExit(ScreenDriver& driver) {
+/// The day's points as an ASCII file "points" in the job folder, from the project menu.
+void ExportPoints(ScreenDriver& driver) {
   driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Export Coordinates"); })
       .Expect("Export Coordinates", [](Screen& screen) { screen.Tap("Export"); })
@@ -153,14 +157,12 @@ void ExportAndExit(ScreenDriver& driver) {
                 static_cast<CFileBrowseQV&>(screen.Dialog()).NameField()->setText("points");
                 screen.Tap("Save");
               })
-      .Expect("Export Coordinates", [](Screen& screen) { screen.Tap("OK"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+      .Expect("Export Coordinates", [](Screen& screen) { screen.Tap("OK"); });
 }
 
 }  // namespace
 
-TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAWalkAndExports) {
+TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAWalkExportsAndStakesAPeg) {
   QTemporaryDir home;
   Clock::SetSpeed(50);
   ReceiverOnCom3 receiver;
@@ -179,6 +181,15 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAW
           Sprintf("K%d,%.4f,%.4f,%.4f,CP\n", k + 1, known[k].northing, known[k].easting, known[k].elevation)));
   }
   const Pnt measured = MarkUnder(point, kAntennaHeight), walkStart = measured, walkEnd = MarkUnder(end, kAntennaHeight);
+  // Peg P1 to stake, and where the rod stands when it is staked, 5 mm east of it.
+  const simulator::Waypoint peg = Offset(15, 30, 0.8), rod = Offset(15.005, 30, 0.8);
+  const Pnt pegMark = MarkUnder(peg, kAntennaHeight), rodMark = MarkUnder(rod, kAntennaHeight);
+  {
+    QFile file(home.filePath("pegs.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(
+        Sprintf("P1,%.4f,%.4f,%.4f,PEG\n", pegMark.northing, pegMark.easting, pegMark.elevation)));
+  }
   int recorded = 0;
   QStringList residuals;
 
@@ -226,6 +237,18 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAW
         EXPECT_EQ(screen.Message(), "2 points were imported.");
         screen.Tap("OK");
       });
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import Coordinates"); })
+      .Expect("Import Coordinates",
+              [&home](Screen& screen) {
+                static_cast<CDlgImportXYZ&>(screen.Dialog()).SetFilePath(home.filePath("pegs.csv"));
+                auto* roles = qobject_cast<CComboEx*>(screen.Field("Role"));
+                ASSERT_NE(roles, nullptr);
+                roles->SelectByData(lx::kRoleDesign, true);
+                screen.Tap("Import");
+              })
+      .Expect("Import Coordinates", [](Screen& screen) { screen.Tap("OK"); });
   // The rover on COM3 and its internet link to the caster, with the mountpoint picked from its table.
   driver.Expect("CMenu1Dlg", [&](Screen& screen) {
     CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
@@ -299,8 +322,46 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAW
     bar->OnMeasure();
     EXPECT_EQ(gnss.m_bMeasuring.load(), 0) << "a second press ends the recording";
     recorded = app.GetPointStore().GetCount() - before;
-    app.Commands().gnssConnect(0);
-    ExportAndExit(driver);
+    // The points as an ASCII file; then, back on the main menu, peg P1 is staked and the day ends.
+    ExportPoints(driver);
+    driver.Expect("CMenu1Dlg", [&, bar](Screen& menu) {
+      CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+      G2& gnss = *app.GetGnss();
+      const int before = app.GetPointStore().GetCount();
+      // Peg P1 staked from the stake list: the guidance leads to it, and the rod 5 mm off is stored.
+      driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Stake list"); })
+          .Expect("CStakeListDlg", [](Screen& list) {
+            ASSERT_EQ(list.RowCount(), 1);
+            EXPECT_EQ(list.Row(1).value(0), "P1");
+            list.TapRow(1);
+            list.Tap("Stake");
+          });
+      app.Commands().RunCommand(CTopoToolbar3::kCmdStaking);
+      QCoreApplication::processEvents();
+      CStakeBar* stake = app.GetFrame()->findChild<CStakeBar*>();
+      ASSERT_NE(stake, nullptr);
+      EXPECT_EQ(stake->Guidance().m_designPnt.name, "P1");
+      EXPECT_EQ(bar->GetMeasureMode(), kBarModeStake);
+      ASSERT_NO_FATAL_FAILURE(WalkThere(receiver, gnss, *bar, rod));
+      ASSERT_TRUE(RunUntil([&] { return stake->Rows().canStore; }));
+      EXPECT_NEAR(stake->Guidance().m_distance, 0.005, 1e-3) << "the rod's offset from the peg";
+      driver.Expect("CGPSMeasureDlg", Occupy)
+          .Expect("Point stake", [](Screen& results) { results.Tap("Store"); })
+          .Expect("Next point",
+                  [](Screen& prompt) {
+                    EXPECT_EQ(prompt.Message(), "Every point of the stake list is staked.");
+                    prompt.Tap("OK");
+                  })
+          .Expect("CStakeListDlg", [](Screen& list) { list.Dialog().close(); });
+      Press(bar->Button(CGnssBar::kMeasureButton));
+      EXPECT_EQ(app.GetPointStore().GetCount(), before) << "a stake shot, no new point";
+      const lx::CgPointQV* staked = app.GetPointStore().FindPoint("P1");
+      ASSERT_NE(staked, nullptr);
+      EXPECT_EQ(staked->getRole(), lx::kRoleStaked);
+      app.Commands().gnssConnect(0);
+      driver.Expect("CPrompt", [](Screen& prompt) { prompt.Tap("Yes"); });
+      menu.Tap("Exit");
+    });
     screen.Tap("Project");
   });
   RunProgram(home.path());
@@ -312,7 +373,7 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAW
       QString::fromUtf8(ReadAll(home.path() + "/Rover/points.txt")).split('\n', Qt::SkipEmptyParts);
   EXPECT_EQ(residuals, QStringList(6, "0.000")) << "two pairs of one similarity fit without residuals";
   // The measured point and the recorded ones after it, by name, and the control as imported.
-  ASSERT_EQ(lines.size(), 3 + recorded) << lines.join('\n').toStdString();
+  ASSERT_EQ(lines.size(), 4 + recorded) << lines.join('\n').toStdString();
   EXPECT_EQ(lines[0].section(',', 0, 3), QString::fromStdString(Sprintf("100,%.3f,%.3f,%.3f", measured.northing,
                                                                         measured.easting, measured.elevation)));
   for (int k = 0; k < 2; ++k)
