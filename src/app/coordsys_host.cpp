@@ -123,7 +123,7 @@ class CCoordSysHost::TransformHost final : public ScreensOf<ILocalTransformHost>
     picked(nullptr);
   }
   void ReturnToMainMenu() override {
-    if (CMainFrame* frame = m_app.GetFrame()) frame->OnCommand(kCmdMainMenu);
+    if (CMainFrame* frame = m_app.GetFrame()) frame->PostCommand(kCmdMainMenu);
   }
 };
 

@@ -114,6 +114,12 @@ TEST(MenuTools, EveryModelessToolOfTheMenusIsLeftUsableAndBringsTheMainMenuBackW
        },
        ""},
       {"local transformation", {"Calculations", "Localization"}, "CLTParamScreen", tapClose, {}, ""},
+      {"local transformation left with OK",
+       {"Calculations", "Localization"},
+       "CLTParamScreen",
+       [](Screen& screen) { screen.Tap("OK"); },
+       {},
+       ""},
   };
   for (const ModelessEntry& entry : entries) {
     SCOPED_TRACE(entry.name);

@@ -213,6 +213,8 @@ void CLTParamScreen::OnOK() {
   // Parameters changed here must reach the raw file, or reopening the project would lose them.
   CommitChanges();
   HideModeless();
+  // Opened from a menu, the screen leaves nothing else up: the main menu comes back as it does on Close.
+  m_app.ReturnToMainMenu();
 }
 
 void CLTParamScreen::OnCancel() {

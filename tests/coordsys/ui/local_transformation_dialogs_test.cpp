@@ -193,7 +193,7 @@ TEST_F(LocalTransformationScreens, EditedParametersAreCommittedByOkAndKeepUnchan
   EXPECT_FALSE(params.isVisible());
   ASSERT_EQ(host.raw.size(), 2);
   EXPECT_TRUE(host.raw[1].startsWith("VA 2.5000"));
-  EXPECT_EQ(host.menus, 0);
+  EXPECT_EQ(host.menus, 1) << "OK also gives the screen back to the main menu";
 }
 
 TEST_F(LocalTransformationScreens, AChangedPairListBeforeAFitIsNotedAndOnlyUsablePairsAreWritten) {
