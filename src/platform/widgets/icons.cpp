@@ -147,7 +147,20 @@ constexpr Icon kIcons[] = {icon::Ok,
                            icon::NewPointDisabled,
                            icon::EditPoint,
                            icon::EditPointDisabled,
-                           icon::ListDisabled};
+                           icon::ListDisabled,
+                           icon::ViewObservations,
+                           icon::ViewReset,
+                           icon::ViewZoom,
+                           icon::ViewZoomWindow,
+                           icon::ViewPrevious,
+                           icon::ViewPan,
+                           icon::ViewOrbit,
+                           icon::ViewOrbitSmall,
+                           icon::ViewMapSettings,
+                           icon::ViewSurfaces,
+                           icon::ViewBackgrounds,
+                           icon::ViewHelp,
+                           icon::ViewFullColour};
 
 // An id stands for one picture: a second entry with the same id would never be drawn.
 constexpr bool IdsAreUnique() {

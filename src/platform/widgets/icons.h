@@ -175,6 +175,20 @@ inline constexpr Icon NewPointDisabled{3204, 0xF651};
 inline constexpr Icon EditPoint{3098, 0xF3EB};
 inline constexpr Icon EditPointDisabled{3200, 0xF3EB};
 inline constexpr Icon ListDisabled{3107, 0xF279};
+// The map's view control and 3D bars: the camera modes, the map's settings and managers, help, and colour.
+inline constexpr Icon ViewObservations{424, 0xF0A5};
+inline constexpr Icon ViewReset{690, 0xF04C};
+inline constexpr Icon ViewZoom{683, 0xF349};
+inline constexpr Icon ViewZoomWindow{689, 0xF489};
+inline constexpr Icon ViewPrevious{2799, 0xF2DA};
+inline constexpr Icon ViewPan{402, 0xF1B6};
+inline constexpr Icon ViewOrbit{691, 0xF464};
+inline constexpr Icon ViewOrbitSmall{716, 0xF464};
+inline constexpr Icon ViewMapSettings{3033, 0xF34D};
+inline constexpr Icon ViewSurfaces{3035, 0xF509};
+inline constexpr Icon ViewBackgrounds{3034, 0xF328};
+inline constexpr Icon ViewHelp{592, 0xF2D7};
+inline constexpr Icon ViewFullColour{692, 0xF3D8};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.

@@ -5,9 +5,14 @@
 
 #include "linework/feature_list.h"
 #include "linework/figures.h"
+#include "map/grid_settings.h"
+#include "map/ui/control_bar_3d.h"
+#include "map/ui/map_toolbar.h"
 #include "map/ui/point_tool.h"
 #include "map/ui/select_line_toolbar.h"
 #include "map/ui/select_point_toolbar.h"
+#include "map/ui/view_bars.h"
+#include "map/ui/view_control_bar.h"
 #include "platform/base/user_prompt.h"
 #include "ui/edit.h"
 
@@ -156,5 +161,94 @@ GALLERY_SCREEN(CPointTool) {
   auto* bar = new CPointTool(map.view, map.toolFrame, &gallery::Frame());
   const std::optional<Pnt> point = Stored(QStringLiteral("101"));
   bar->ShowPoint(&*point);
+  return Docked(bar);
+}
+
+namespace {
+
+class MapToolbarFrame : public IMapToolbarFrame {
+ public:
+  QString CoordinateLabel(int axis) const override { return QStringList{"N", "E", "Z"}.value(axis); }
+  QString FormatCoordinate(const Pnt& point, int axis) const override {
+    const double values[] = {point.northing, point.easting, point.elevation};
+    return QString::number(values[axis], 'f', 3);
+  }
+  QString FormatDistance(double value) const override { return QString::number(value, 'f', 3); }
+  QString FormatDirection(double azimuth) const override { return QString::number(azimuth, 'f', 4); }
+  int InstrumentKind() const override { return 0; }
+  bool CanTurn() const override { return false; }
+  std::optional<Setup> CurrentSetup() const override { return std::nullopt; }
+  double ToDisplayDirection(double angle) const override { return angle; }
+  void TurnToAngles(double, double) override {}
+  bool StoreNewPoint(Pnt&) override { return false; }
+  void WriteStorePoint(const Pnt&) override {}
+  void HideMapToolbar() override {}
+};
+
+class BarFrame3D : public I3DBarFrame {
+ public:
+  void Show3DCtrlBar(int) override {}
+  void ShowSelectPointToolbar(int, const QString&, std::function<void(int, const Pnt*)>) override {}
+  void ResetMouseOperator() override {}
+  void SetOrbitFlag(bool) override {}
+  int RecordedOperator() const override { return 0; }
+  void RecordOperator(int) override {}
+  void SetOrbitMode(int) override {}
+  bool IsSetupComplete() const override { return false; }
+  std::pair<Pnt, Pnt> SetupPoints() const override { return {}; }
+  std::optional<Pnt> OccupiedPoint() const override { return std::nullopt; }
+  int RunGridSettings() override { return 0; }
+};
+
+class ViewControlFrame : public IViewControlFrame {
+ public:
+  void ResetView() override {}
+  void SetZoomMode(int) override {}
+  void SetZoomWindowMode(int) override {}
+  void SetPanMode(int) override {}
+  void SetOrbitMode(int) override {}
+  void RestorePreviousCamera() override {}
+  void ShowObservationToolbar(bool) override {}
+  bool ObservationToolbarShown() const override { return false; }
+  void OpenBackgroundManager() override {}
+  void OpenSurfaceManager() override {}
+  void OpenMapSettings() override {}
+  bool InstrumentBarVisible() const override { return false; }
+  int CurrentBarType() const override { return 0; }
+  bool HasBarHelp(int) const override { return true; }
+  void OpenBarHelp(int) override {}
+  int ChooseFromMenu(const std::vector<std::pair<int, QString>>&, QPoint) override { return -1; }
+  void Show3DCtrlBar() override {}
+};
+
+}  // namespace
+
+GALLERY_SCREEN(CMapToolbar) {
+  static MapToolbarFrame frame;
+  auto* bar = new CMapToolbar(TheMap().view, frame, &gallery::Frame());
+  const std::optional<Pnt> point = Stored(QStringLiteral("103"));
+  bar->SetPoint(&*point);
+  return Docked(bar);
+}
+
+GALLERY_SCREEN(C3DCtrlBar) {
+  static BarFrame3D frame;
+  static C3DGridSettings grids(TheMap().view);
+  auto* bar = new C3DCtrlBar(TheMap().view, grids, frame, &gallery::Frame());
+  bar->Refresh();
+  return Docked(bar);
+}
+
+GALLERY_SCREEN(CViewControlDlg) {
+  static ViewControlFrame frame;
+  auto* bar = new CViewControlDlg(TheMap().view, frame, &gallery::Frame());
+  bar->InitButtons();
+  bar->Refresh();
+  return Docked(bar);
+}
+
+GALLERY_SCREEN(CMapViewBar) {
+  auto* bar = new CMapViewBar(&gallery::Frame());
+  bar->Show(nullptr);
   return Docked(bar);
 }
