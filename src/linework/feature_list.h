@@ -42,7 +42,7 @@ struct FEATURE_CONTROL {
   FeatureKey pointSegment = 0;
   FeatureKey style = 0;
   FeatureKey figureSegment = 0;
-  int dtmFlag = 0;  ///< Nonzero: the code's points are surface points.
+  int dtmFlag = 0;  ///< Nonzero: the code's points are kept out of surfaces (DTM attribute 2).
   int fcfFlag = 0;
   int layerVisible = 1;
   int zone = 0;

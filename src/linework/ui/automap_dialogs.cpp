@@ -127,14 +127,14 @@ CDlgAutomapAttr::CDlgAutomapAttr(AutomapCollectionQV& collection, IUserPrompt& p
   m_layer->SetEditable(true);
   form->AddRow(CLoadStr(text::AutomapLayer), m_layer);
   m_connect = form->AddCheck(text::AutomapConnect);
-  m_surface = form->AddCheck(text::AutomapSurface);
+  m_keepOutOfSurfaces = form->AddCheck(text::AutomapKeepOutOfSurfaces);
 
   connect(m_symbolButton, &QToolButton::clicked, this, [this] { StartPick(kPickSymbol); });
   connect(m_symbolColourButton, &QToolButton::clicked, this, [this] { StartPick(kPickSymbolColour); });
   connect(m_lineColourButton, &QToolButton::clicked, this, [this] { StartPick(kPickLineColour); });
   connect(m_picker, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ApplyPick(m_picker->row(item)); });
   connect(m_connect, &QCheckBox::clicked, this, &CDlgAutomapAttr::OnConnect);
-  connect(m_surface, &QCheckBox::clicked, this, &CDlgAutomapAttr::OnSurface);
+  connect(m_keepOutOfSurfaces, &QCheckBox::clicked, this, &CDlgAutomapAttr::OnSurface);
 }
 
 int CDlgAutomapAttr::RunForEntry(AutomapObjectQV& entry) {
@@ -161,7 +161,7 @@ void CDlgAutomapAttr::ShowValues() {
   m_size->SetText(QSprintf(QStringLiteral("%.2f"), static_cast<double>(feature->symSize)));
   m_description->SetText(feature->descText);
   m_connect->setChecked(feature->Connects());
-  m_surface->setChecked(feature->dtmFlag != 0);
+  m_keepOutOfSurfaces->setChecked(feature->dtmFlag != 0);
   // Every line layer of the library once, letter case ignored.
   m_layer->clear();
   QStringList layers;
@@ -233,7 +233,7 @@ void CDlgAutomapAttr::OnConnect() {
 void CDlgAutomapAttr::OnSurface() {
   FEATURE_CONTROL* feature = m_entry ? m_entry->GetFeature() : nullptr;
   if (!feature) return;
-  feature->dtmFlag = m_surface->isChecked() ? 1 : 0;
+  feature->dtmFlag = m_keepOutOfSurfaces->isChecked() ? 1 : 0;
   m_entry->SaveOptionFlag(feature->dtmFlag != 0);
   if (m_host.ActiveSurfaceBuilt()) m_host.RebuildSurface();
   ShowValues();

@@ -63,7 +63,7 @@ class CDlgAutomapAttr : public CKWDialog {
   [[nodiscard]] CEditEx* DescriptionField() const { return m_description; }
   [[nodiscard]] CComboEx* LayerBox() const { return m_layer; }
   [[nodiscard]] QCheckBox* ConnectBox() const { return m_connect; }
-  [[nodiscard]] QCheckBox* SurfaceBox() const { return m_surface; }
+  [[nodiscard]] QCheckBox* KeepOutOfSurfacesBox() const { return m_keepOutOfSurfaces; }
   /// Starts picking a symbol or a colour, and applies the picked item, as the buttons and the list do.
   void StartPick(PickMode mode);
   void ApplyPick(int index);
@@ -90,7 +90,7 @@ class CDlgAutomapAttr : public CKWDialog {
   CEditEx* m_description = nullptr;
   CComboEx* m_layer = nullptr;
   QCheckBox* m_connect = nullptr;
-  QCheckBox* m_surface = nullptr;
+  QCheckBox* m_keepOutOfSurfaces = nullptr;
   QWidget* m_values = nullptr;
   QLabel* m_pickCaption = nullptr;
   QListWidget* m_picker = nullptr;

@@ -49,6 +49,6 @@ inline constexpr Text AutomapSize{67525, "Size"};
 inline constexpr Text AutomapDescription{67526, "Description"};
 inline constexpr Text AutomapLayer{67527, "Layer"};
 inline constexpr Text AutomapConnect{67528, "Connect"};
-inline constexpr Text AutomapSurface{67529, "Surface"};
+inline constexpr Text AutomapKeepOutOfSurfaces{67529, "Keep out of surfaces"};
 inline constexpr Text AutomapTextRefused{67530, "A description or layer can't hold a comma or a control character."};
 }  // namespace text

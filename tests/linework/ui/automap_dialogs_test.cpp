@@ -233,7 +233,7 @@ TEST_F(AutomapDialogs, AttributeChangesGoIntoTheRecordAndTheFileAtOnce) {
     EXPECT_EQ(attr.Picker()->count(), 255);
     attr.ApplyPick(4);
     screen.Check(CLoadStr(text::AutomapConnect), true);
-    screen.Check(CLoadStr(text::AutomapSurface), true);
+    screen.Check(CLoadStr(text::AutomapKeepOutOfSurfaces), true);
     attr.SizeField()->setText("12");
     attr.DescriptionField()->setText("Tree, big");
     screen.Tap("OK");
