@@ -124,55 +124,94 @@ int Catalogue::ProjectionCodeOf(int epsgMethod, const std::string& name) {
   }
 }
 
+namespace {
+
+PredefinedSystem GeographicEntry(const GeographicSystem& system) {
+  PredefinedSystem entry;
+  entry.key = system.key;
+  entry.group = kGeographicGroup;
+  entry.definition = "EPSG:" + std::to_string(system.code);
+  entry.epsgCode = system.code;
+  entry.geographic = true;
+  entry.unitName = "DEGREE";
+  entry.projectionCode = kGeographic;
+  entry.description = system.description;
+  entry.datumKey = "EPSG" + std::to_string(system.code);
+  entry.datumName = system.datumName;
+  entry.ellipsoidName = system.ellipsoidName;
+  entry.ellipsoidKey = Capitals(system.ellipsoidName);
+  return entry;
+}
+
+/// The entry of a projected system, its group key set; nothing when no record can hold its projection.
+std::optional<PredefinedSystem> ProjectedEntry(const geodesy::EpsgSystem& system) {
+  const int projection = Catalogue::ProjectionCodeOf(system.methodCode, system.name);
+  if (!projection) return std::nullopt;
+  PredefinedSystem entry;
+  const std::string utmKey = UtmKey(system);
+  entry.key = utmKey.empty() ? "EPSG" + std::to_string(system.code) : utmKey;
+  entry.group = utmKey.empty() ? GroupKey(system.geodeticName) : kUtmGroup;
+  entry.definition = "EPSG:" + std::to_string(system.code);
+  entry.epsgCode = system.code;
+  entry.unitName = geodesy::EpsgUnitName(system.unitCode);
+  entry.projectionCode = projection;
+  entry.description = Clip(system.name, 63);
+  entry.datumKey = "EPSG" + std::to_string(system.geodeticCode);
+  entry.datumName = Clip(system.datumName, 63);
+  entry.ellipsoidName = Clip(system.ellipsoidName, 63);
+  entry.ellipsoidKey = Capitals(system.ellipsoidName);
+  entry.bounds = system.bounds;
+  return entry;
+}
+
+/// The EPSG code of a key "EPSG" and the code as the catalogue writes it ("EPSG27700"); 0 for any other key.
+int CodeOfKey(const std::string& key) {
+  constexpr std::size_t kPrefix = 4;
+  if (key.compare(0, kPrefix, "EPSG") != 0 || key.size() == kPrefix || key.size() > kPrefix + 9) return 0;
+  int code = 0;
+  for (std::size_t i = kPrefix; i < key.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(key[i]))) return 0;
+    code = code * 10 + (key[i] - '0');
+  }
+  return key == "EPSG" + std::to_string(code) ? code : 0;
+}
+
+/// The one register name that can give a UTM key: "UTM83-11" from "NAD83 / UTM zone 11N", "UTM84-32N" from
+/// "WGS 84 / UTM zone 32N"; empty for a key of another form.
+std::string NameOfUtmKey(const std::string& key) {
+  for (const auto& [prefix, name] :
+       {std::pair{"UTM83-", "NAD83 / UTM zone "}, std::pair{"UTM84-", "WGS 84 / UTM zone "}}) {
+    const std::size_t length = std::strlen(prefix);
+    if (key.size() <= length || key.compare(0, length, prefix) != 0) continue;
+    const std::string zone = key.substr(length);
+    return std::string(name) + zone + (std::string(prefix) == "UTM83-" ? "N" : "");
+  }
+  return {};
+}
+
+}  // namespace
+
 Catalogue::Catalogue(const std::vector<geodesy::EpsgSystem>& epsg) {
   SystemGroup geographic{kGeographicGroup, "Geographic (latitude and longitude)", {}};
   for (const auto& system : kGeographicSystems) {
-    PredefinedSystem entry;
-    entry.key = system.key;
-    entry.group = kGeographicGroup;
-    entry.definition = "EPSG:" + std::to_string(system.code);
-    entry.epsgCode = system.code;
-    entry.geographic = true;
-    entry.unitName = "DEGREE";
-    entry.projectionCode = kGeographic;
-    entry.description = system.description;
-    entry.datumKey = "EPSG" + std::to_string(system.code);
-    entry.datumName = system.datumName;
-    entry.ellipsoidName = system.ellipsoidName;
-    entry.ellipsoidKey = Capitals(system.ellipsoidName);
     geographic.systems.push_back(m_systems.size());
-    m_systems.push_back(entry);
+    m_systems.push_back(GeographicEntry(system));
   }
   SystemGroup utm{kUtmGroup, "Universal Transverse Mercator on NAD83 and WGS 84", {}};
   std::map<std::string, SystemGroup> families;
   for (const auto& system : epsg) {
-    const int projection = ProjectionCodeOf(system.methodCode, system.name);
-    if (!projection) continue;
-    PredefinedSystem entry;
-    const std::string utmKey = UtmKey(system);
-    entry.key = utmKey.empty() ? "EPSG" + std::to_string(system.code) : utmKey;
-    entry.definition = "EPSG:" + std::to_string(system.code);
-    entry.epsgCode = system.code;
-    entry.unitName = geodesy::EpsgUnitName(system.unitCode);
-    entry.projectionCode = projection;
-    entry.description = Clip(system.name, 63);
-    entry.datumKey = "EPSG" + std::to_string(system.geodeticCode);
-    entry.datumName = Clip(system.datumName, 63);
-    entry.ellipsoidName = Clip(system.ellipsoidName, 63);
-    entry.ellipsoidKey = Capitals(system.ellipsoidName);
-    entry.bounds = system.bounds;
+    auto entry = ProjectedEntry(system);
+    if (!entry) continue;
     SystemGroup* group = &utm;
-    if (utmKey.empty()) {
-      const std::string key = GroupKey(system.geodeticName);
-      group = &families[key];
+    if (entry->group != kUtmGroup) {
+      group = &families[entry->group];
       if (group->key.empty()) {
-        group->key = key;
+        group->key = entry->group;
         group->description = Clip(system.geodeticName + " (" + system.datumName + ")", 63);
       }
     }
-    entry.group = group->key;
     group->systems.push_back(m_systems.size());
-    m_systems.push_back(std::move(entry));
+    m_systems.push_back(std::move(*entry));
   }
   m_groups.push_back(std::move(geographic));
   m_groups.push_back(std::move(utm));
@@ -186,6 +225,20 @@ Catalogue::Catalogue(const std::vector<geodesy::EpsgSystem>& epsg) {
     m_byDatum.emplace(m_systems[i].datumKey, i);
     m_byEllipsoid.emplace(m_systems[i].ellipsoidKey, i);
   }
+}
+
+std::optional<PredefinedSystem> Catalogue::Lookup(const std::string& key, const RegisterReader& read) {
+  for (const auto& system : kGeographicSystems)
+    if (key == system.key) return GeographicEntry(system);
+  // Only the rows of one code or one name can carry the key; of those the first in code order holds it.
+  const int code = CodeOfKey(key);
+  const std::string name = code ? std::string() : NameOfUtmKey(key);
+  if (!code && name.empty()) return std::nullopt;
+  for (const auto& system : read(code, name)) {
+    auto entry = ProjectedEntry(system);
+    if (entry && entry->key == key) return entry;
+  }
+  return std::nullopt;
 }
 
 const PredefinedSystem* Catalogue::FindByDatum(const std::string& datumKey) const {

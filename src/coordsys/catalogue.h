@@ -7,6 +7,8 @@
 
 #include "platform/geodesy/epsg_catalogue.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +56,12 @@ class Catalogue {
 
   /// The projection code a record gives a system of this EPSG method and name; 0 when no record can hold it.
   [[nodiscard]] static int ProjectionCodeOf(int epsgMethod, const std::string& name);
+
+  /// Reads the register's systems of one EPSG code (when the code is above 0) or of one name, in code order.
+  using RegisterReader = std::function<std::vector<geodesy::EpsgSystem>(int code, const std::string& name)>;
+  /// The system that `Find` gives for that key, found from the register's few rows that can carry the key, without
+  /// reading the whole register; nothing when the catalogue has no such key.
+  [[nodiscard]] static std::optional<PredefinedSystem> Lookup(const std::string& key, const RegisterReader& read);
 
  private:
   std::vector<PredefinedSystem> m_systems;

@@ -172,8 +172,26 @@ CCoordSysLibrary::CCoordSysLibrary() = default;
 CCoordSysLibrary::~CCoordSysLibrary() = default;
 
 const Catalogue& CCoordSysLibrary::Predefined() {
-  if (!m_catalogue) m_catalogue = std::make_unique<Catalogue>(geodesy::ReadEpsgProjectedSystems(m_proj.DatabasePath()));
+  std::lock_guard lock(m_lock);
+  if (!m_catalogue) {
+    m_catalogue = std::make_unique<Catalogue>(geodesy::ReadEpsgProjectedSystems(m_proj.DatabasePath()));
+    m_register.reset();  // every later key is answered from the catalogue
+  }
   return *m_catalogue;
+}
+
+const PredefinedSystem* CCoordSysLibrary::FindPredefined(const std::string& key) {
+  std::lock_guard lock(m_lock);
+  const std::string upper = Upper(key);
+  if (m_catalogue) return m_catalogue->Find(upper);
+  auto [entry, added] = m_lookedUp.try_emplace(upper);
+  if (added) {
+    if (!m_register) m_register = std::make_unique<geodesy::EpsgRegister>(m_proj.DatabasePath());
+    entry->second = Catalogue::Lookup(upper, [this](int code, const std::string& name) {
+      return code ? m_register->SystemsOfCode(code) : m_register->SystemsNamed(name);
+    });
+  }
+  return entry->second ? &*entry->second : nullptr;
 }
 
 QString CCoordSysLibrary::DictionaryStamp(const QString& folder) {
@@ -233,7 +251,7 @@ bool CCoordSysLibrary::CanLocate(const std::string& key) {
   return Locate(key) != nullptr;
 }
 
-bool CCoordSysLibrary::IsPredefined(const std::string& key) { return Predefined().Find(Upper(key)) != nullptr; }
+bool CCoordSysLibrary::IsPredefined(const std::string& key) { return FindPredefined(key) != nullptr; }
 bool CCoordSysLibrary::IsPredefinedDatum(const std::string& key) { return Predefined().FindByDatum(Upper(key)); }
 bool CCoordSysLibrary::IsPredefinedEllipsoid(const std::string& key) {
   return Predefined().FindByEllipsoid(Upper(key));
@@ -332,7 +350,7 @@ std::shared_ptr<const LocatedSystem> CCoordSysLibrary::Locate(const std::string&
   std::shared_ptr<const LocatedSystem> located;
   if (const auto user = FindUser(m_systems, key); user != m_systems.end())
     located = BuildUser(user->second);
-  else if (const auto* system = Predefined().Find(Upper(key)))
+  else if (const auto* system = FindPredefined(key))
     located = BuildPredefined(*system);
   if (located) m_cache[key] = located;
   return located;
@@ -341,7 +359,7 @@ std::shared_ptr<const LocatedSystem> CCoordSysLibrary::Locate(const std::string&
 std::optional<CsDef> CCoordSysLibrary::SystemDefinition(const std::string& key) {
   std::lock_guard lock(m_lock);
   if (const auto user = FindUser(m_systems, key); user != m_systems.end()) return user->second;
-  if (Predefined().Find(Upper(key))) {
+  if (FindPredefined(key)) {
     if (const auto located = Locate(key)) return located->records.cs;
   }
   return std::nullopt;

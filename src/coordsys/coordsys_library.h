@@ -165,7 +165,11 @@ class CCoordSysLibrary {
   [[nodiscard]] geodesy::ProjLibrary& Proj() { return m_proj; }
 
  private:
+  /// The whole catalogue, read on first use: for the lists, and for datums and ellipsoids by key.
   const Catalogue& Predefined();
+  /// The predefined system of that key name in any letter case, or null. Until the whole catalogue is needed,
+  /// each key is looked up in the register alone: checking a few names must not read the whole register.
+  const PredefinedSystem* FindPredefined(const std::string& key);
   std::shared_ptr<const LocatedSystem> BuildPredefined(const PredefinedSystem& system);
   std::shared_ptr<const LocatedSystem> BuildUser(const CsDef& cs);
   bool WriteDictionaries(std::string& error);
@@ -175,6 +179,8 @@ class CCoordSysLibrary {
   std::recursive_mutex m_lock;
   geodesy::ProjLibrary m_proj;
   std::unique_ptr<Catalogue> m_catalogue;
+  std::map<std::string, std::optional<PredefinedSystem>> m_lookedUp;  ///< By key in capitals, found or not.
+  std::unique_ptr<geodesy::EpsgRegister> m_register;                  ///< Open for those single look-ups.
   QString m_folder;
   QString m_stamp;  ///< Sizes and times of the dictionaries as last read or written.
   bool m_dictionariesUsable = false;

@@ -1,9 +1,12 @@
+#include "coordsys/catalogue.h"
 #include "coordsys/geo_coord_sys.h"
 #include "coordsys/proj_definition.h"
 #include "coordsys_fixture.h"
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <tuple>
 
 // Expected grid values from cs2cs EPSG:4326 to the EPSG system, in its own axis order turned to north, east.
 
@@ -130,6 +133,43 @@ TEST_F(Catalogue, KeysGroupsAndRecordsFollowTheDictionaryRules) {
   EXPECT_TRUE(handle.IsUserDefined());
   EXPECT_EQ(handle.GetProjectionCode(), -1);
   EXPECT_FALSE(handle.IsSotmProjection());
+}
+
+TEST_F(Catalogue, AKeyLookedUpAloneIsTheSystemTheWholeCatalogueHolds) {
+  const std::string database = coordsys::CCoordSysLibrary::Instance().Proj().DatabasePath();
+  const coordsys::Catalogue whole(geodesy::ReadEpsgProjectedSystems(database));
+  geodesy::EpsgRegister epsg(database);
+  int reads = 0;
+  const auto read = [&](int code, const std::string& name) {
+    ++reads;
+    return code ? epsg.SystemsOfCode(code) : epsg.SystemsNamed(name);
+  };
+  const auto same = [&](const std::string& key) {
+    const auto* expected = whole.Find(key);
+    const auto alone = coordsys::Catalogue::Lookup(key, read);
+    ASSERT_EQ(alone.has_value(), expected != nullptr) << key;
+    if (!expected) return;
+    const auto fields = [](const coordsys::PredefinedSystem& s) {
+      return std::tuple(s.key, s.group, s.definition, s.epsgCode, s.geographic, s.unitName, s.projectionCode,
+                        s.description, s.datumKey, s.datumName, s.ellipsoidKey, s.ellipsoidName, s.bounds.west,
+                        s.bounds.south, s.bounds.east, s.bounds.north);
+    };
+    EXPECT_EQ(fields(*alone), fields(*expected)) << key;
+  };
+  // The first system of every group covers each family's naming, then a spread over the rest.
+  for (const auto& group : whole.Groups())
+    if (!group.systems.empty()) same(whole.Systems()[group.systems.front()].key);
+  for (std::size_t i = 0; i < whole.Systems().size(); i += 97) same(whole.Systems()[i].key);
+  for (const char* key : {"UTM83-11", "UTM84-32N", "UTM84-1S", "EPSG27700", "EPSG4647", "LL27"}) same(key);
+  // Keys the catalogue does not hold: a UTM system under its code, a number written otherwise, a geographic
+  // code, a projection no record holds, a deprecated and an unknown code, a zone of the wrong form, another authority.
+  for (const char* key : {"EPSG26911", "EPSG027700", "EPSG4326", "EPSG3857", "EPSG2036", "EPSG999999", "EPSG",
+                          "UTM83-11N", "UTM83-11S", "UTM84-32", "UTM83-", "ESRI:102003", "", "utm83-11"})
+    same(key);
+  EXPECT_GT(reads, 0);
+  reads = 0;
+  same("LL84");
+  EXPECT_EQ(reads, 0) << "the geographic systems need no register";
 }
 
 TEST_F(Catalogue, ChoiceListsOfferMetreAndDegreeSystemsOnly) {

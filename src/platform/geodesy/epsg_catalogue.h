@@ -1,10 +1,13 @@
 #pragma once
 
 /// The projected systems of the EPSG register as the projection library's own database holds them: read once,
-/// in one query, so that lists of systems fill without building each system.
+/// in a few plain queries, so that lists of systems fill without building each system; or only those of one code
+/// or one name, for a program that needs a few systems and not the whole list.
 
 #include <string>
 #include <vector>
+
+struct sqlite3;
 
 namespace geodesy {
 
@@ -34,6 +37,27 @@ struct EpsgSystem {
 /// Every current projected EPSG system in the database at `databasePath`, in code order; empty when the database
 /// cannot be read.
 [[nodiscard]] std::vector<EpsgSystem> ReadEpsgProjectedSystems(const std::string& databasePath);
+
+/// The same register opened once, for a program that needs a few systems and not the whole list: each answer is
+/// the systems of that list with that EPSG code (none or one), or with exactly that name, each as the whole list
+/// gives it, in code order; empty when there is none or the database cannot be read. One thread at a time.
+class EpsgRegister {
+ public:
+  explicit EpsgRegister(std::string databasePath);
+  ~EpsgRegister();
+  EpsgRegister(const EpsgRegister&) = delete;
+  EpsgRegister& operator=(const EpsgRegister&) = delete;
+
+  [[nodiscard]] std::vector<EpsgSystem> SystemsOfCode(int code);
+  [[nodiscard]] std::vector<EpsgSystem> SystemsNamed(const std::string& name);
+
+ private:
+  [[nodiscard]] sqlite3* Database();
+
+  std::string m_path;
+  sqlite3* m_database = nullptr;
+  bool m_opened = false;  ///< Opening was tried; a database that cannot be opened is not tried again.
+};
 
 /// EPSG names of units and their length in metres; empty name for an unknown code.
 [[nodiscard]] std::string EpsgUnitName(int unitCode);
