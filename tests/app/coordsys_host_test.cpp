@@ -16,6 +16,7 @@
 #include "map/ui/map_widget.h"
 #include "map/ui/select_point_toolbar.h"
 #include "map/view.h"
+#include "platform/base/ini_file.h"
 #include "platform/widgets/grid.h"
 #include "ui/edit.h"
 
@@ -172,6 +173,38 @@ TEST(CoordSysHost, TheMenusOpenTheCalculatorTheSelectionAndTheLocalTransformatio
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
   RunProgram(home.path());
   driver.Finish();
+}
+
+TEST(CoordSysHost, TheStartNamesTheListedSystemsTheDictionariesLackAndDropsThemFromTheList) {
+  QTemporaryDir home;
+  MakeSite(home);
+  QFile settings(home.filePath("kelvorn.ini"));
+  ASSERT_TRUE(settings.open(QIODevice::Append));
+  settings.write(
+      "[COORDSYSLIST]\nCSListCount=5\nCSList00=UTM83-10\nCSList01=NOSUCH:9\nCSList02=utm83-10\n"
+      "CSList03=nosuch:9\nCSList04=LL84\n");
+  settings.close();
+  ScreenDriver driver;
+  driver
+      .Expect("CPrompt",
+              [&](Screen& screen) {
+                EXPECT_EQ(screen.Title(), "Coordinate Systems");
+                const QString expected =
+                    "These coordinate systems of your list are not in the dictionaries:\r\nNOSUCH:9\r\nnosuch:9\r\n"
+                    "Restore the user coordinate systems from " +
+                    home.path() + "/mapping/BackupUserCoordSys.csmap?";
+                EXPECT_EQ(screen.Message(), expected) << "every missing entry once a line, in list order";
+                screen.Tap("No");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  RunProgram(home.path());
+  driver.Finish();
+  IniFile saved;
+  ASSERT_EQ(saved.Load(home.filePath("kelvorn.ini")), IniFile::LoadResult::Loaded);
+  QStringList list;
+  for (int i = 0; i < saved.GetItemValue("COORDSYSLIST", "CSListCount").toInt(); ++i)
+    list << saved.GetItemValue("COORDSYSLIST", QStringLiteral("CSList%1").arg(i, 2, 10, QChar('0')));
+  EXPECT_EQ(list, (QStringList{"UTM83-10", "utm83-10", "LL84"})) << "the systems found stay, repeated or not";
 }
 
 // Both import items of the import and export menu open the layer manager with its add command.
