@@ -63,7 +63,7 @@ class AppPositionInfoSource : public IPositionInfoSource {
   bool GetLatestData(G2Data& data) override { return m_manager.GetLatestData(data) == 1; }
   double AntennaHeight() override { return m_manager.Config().m_Profile.AntennaHeight; }
   std::uint32_t ModelCode() override { return m_manager.Config().m_Profile.GNSSModel; }
-  QString SolutionText(int code) override { return m_manager.GetSolutionText(code, 0); }
+  QString SolutionText(int code) override { return m_manager.GetSolutionText(code, 1); }
   int GeodeticToGrid(double latitude, double longitude, double height, double& north, double& east,
                      double& elevation) override {
     return m_manager.Position().GeodeticToGrid(latitude, longitude, height, &north, &east, &elevation);

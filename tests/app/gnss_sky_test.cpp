@@ -1,10 +1,12 @@
-// The sky plot and the satellite list in the running program, from the demonstration receiver replaying a
-// file of GSV sentences: what they show is what the sentences say.
+// The sky plot, the satellite list and the position information in the running program, from the
+// demonstration receiver replaying a file of GSV sentences: what they show is what the sentences say.
 
 #include "app/gnss_site.h"
 
 #include "gnss/core/gnss_data.h"
+#include "gnss/core/texts.h"
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/position_info.h"
 #include "gnss/ui/sky_plot.h"
 #include "gnss/ui/texts.h"
 #include "platform/base/clock.h"
@@ -53,16 +55,30 @@ QByteArray ReplayFile() {
   return file;
 }
 
+/// Connects the demonstration receiver, replaying `ReplayFile`, in the system UTM83-11 without a geoid.
+void ConnectDemo(CQuenterlodeApp& app) {
+  CGPSConfig& config = app.GnssConfig();
+  for (int i = 0; i < config.ProfileCount(); ++i)
+    if (config.ProfileAt(i)->GNSSMode == kRoleDemo) config.SelectProfile(i);
+  ASSERT_EQ(config.m_Profile.GNSSMode, kRoleDemo);
+  app.SetCoordSys("UTM83-11");
+  app.SetGeoidModel(CLoadStr(text::NoGeoidEllipsoidHeights));
+  app.SetInstrumentKind(kRoleDemo);
+  ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+}
+
+void WriteReplay(const QTemporaryDir& home) {
+  QFile replay(home.filePath("DemoNMEA.txt"));
+  ASSERT_TRUE(replay.open(QIODevice::WriteOnly));
+  replay.write(ReplayFile());
+}
+
 }  // namespace
 
 TEST(GnssSky, TheSkyPlotAndTheListShowTheReplayedSatellites) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
-  {
-    QFile replay(home.filePath("DemoNMEA.txt"));
-    ASSERT_TRUE(replay.open(QIODevice::WriteOnly));
-    replay.write(ReplayFile());
-  }
+  ASSERT_NO_FATAL_FAILURE(WriteReplay(home));
   Clock::SetSpeed(50);
   QImage frame;
   int s = 0;  ///< the radius of a satellite's symbol
@@ -73,14 +89,7 @@ TEST(GnssSky, TheSkyPlotAndTheListShowTheReplayedSatellites) {
         // The pixels below are those of a 200 x 300 plot at the design scale 1.
         CHiDpi::Program().SetScale(1);
         theme::Apply(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-        CGPSConfig& config = app.GnssConfig();
-        for (int i = 0; i < config.ProfileCount(); ++i)
-          if (config.ProfileAt(i)->GNSSMode == kRoleDemo) config.SelectProfile(i);
-        ASSERT_EQ(config.m_Profile.GNSSMode, kRoleDemo);
-        app.SetCoordSys("UTM83-11");
-        app.SetGeoidModel(CLoadStr(text::NoGeoidEllipsoidHeights));
-        app.SetInstrumentKind(kRoleDemo);
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        ASSERT_NO_FATAL_FAILURE(ConnectDemo(app));
         app.Commands().resetInstrumentBar();
         app.GetFrame()->ShowBars();
         CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
@@ -134,4 +143,32 @@ TEST(GnssSky, TheSkyPlotAndTheListShowTheReplayedSatellites) {
   for (const auto& d : drawn)
     EXPECT_EQ(frame.pixelColor(geometry.Place(d.azimuth, d.elevation)), d.centre) << d.azimuth << "/" << d.elevation;
   EXPECT_NE(frame.pixelColor(geometry.Place(300, 5) + QPoint(s, 0)), QColor(Qt::white)) << "the hollow one's ring";
+}
+
+TEST(GnssSky, ThePositionInformationNamesTheReplayedAutonomousSolutionInItsShortForm) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  ASSERT_NO_FATAL_FAILURE(WriteReplay(home));
+  Clock::SetSpeed(50);
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_NO_FATAL_FAILURE(ConnectDemo(app));
+        app.Commands().gnss.positionInfo();
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver.Expect("CGPSDlgDatumInfo", [&](Screen& screen) {
+          auto& dialog = static_cast<CGPSDlgDatumInfo&>(screen.Dialog());
+          const CGridCtrl& grid = *dialog.Grid();
+          // What the one-second timer does, until the replay's first epoch has come.
+          ASSERT_TRUE(RunUntil([&] {
+            dialog.Refresh();
+            return grid.GetItemText(CGPSDlgDatumInfo::kSatellites, 1) == "3";
+          }));
+          EXPECT_EQ(grid.GetItemText(CGPSDlgDatumInfo::kSolution, 1), CLoadStr(text::SolutionAutonomousShort));
+          screen.Tap(screen.Buttons().last());
+        });
+      }));
+  Clock::SetSpeed(1);
 }
