@@ -1,6 +1,7 @@
 #include "gnss/ui/modem_page.h"
 
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/internet_link.h"
 #include "gnss/ui/texts.h"
 #include "platform/base/format.h"
 #include "ui/combo.h"
@@ -376,22 +377,6 @@ COptionTreeItem* CPageGPSCfgMod::SaveItems() {
   return refused;
 }
 
-bool CPageGPSCfgMod::IsIPv4Address(const QByteArray& address) {
-  for (const char c : address)
-    if (c != '.' && (c < '0' || c > '9')) return false;
-  const QList<QByteArray> fields = address.split('.');
-  if (fields.size() != 4) return false;
-  for (const QByteArray& field : fields) {
-    if (field.isEmpty()) return false;
-    long long value = 0;
-    for (const char c : field) {
-      value = value * 10 + (c - '0');
-      if (value > 255) return false;
-    }
-  }
-  return true;
-}
-
 void CPageGPSCfgMod::FocusItem(COptionTreeItem* item) {
   if (!item) return;
   if (COptionTreeItem* parent = item->GetParentItem()) parent->Expand(true);
@@ -410,16 +395,16 @@ int CPageGPSCfgMod::Validate() {
   int item = -1;
   switch (p.MobileMode) {
     case 4:
-      if (!untested && !p.NetworkIPAddress.isEmpty() && !IsIPv4Address(p.NetworkIPAddress))
+      if (!untested && !p.NetworkIPAddress.isEmpty() && !G2Internet::IsDottedIPv4(p.NetworkIPAddress.constData()))
         message = &text::NetworkAddressInvalid, item = kNetworkAddress;
       break;
     case 8:
     case 16:
-      if (!untested && !p.NTRIPIPAddress.isEmpty() && !IsIPv4Address(p.NTRIPIPAddress))
+      if (!untested && !p.NTRIPIPAddress.isEmpty() && !G2Internet::IsDottedIPv4(p.NTRIPIPAddress.constData()))
         message = &text::NtripAddressInvalid, item = kNtripAddress;
       break;
     case 32:
-      if (!p.PPPIPAddress.isEmpty() && !IsIPv4Address(p.PPPIPAddress))
+      if (!p.PPPIPAddress.isEmpty() && !G2Internet::IsDottedIPv4(p.PPPIPAddress.constData()))
         message = &text::PppAddressInvalid, item = kPppAddress;
       break;
     case 64:

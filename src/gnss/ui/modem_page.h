@@ -87,9 +87,6 @@ class CPageGPSCfgMod : public CKWDialog, public IOptionTreeTarget {
   /// user chose to correct it (the item then has the focus).
   int Validate();
 
-  /// A text of digits and points that splits into exactly four decimal fields of 0 to 255.
-  [[nodiscard]] static bool IsIPv4Address(const QByteArray& address);
-
   long OnOptionTreeNotify(int code, COptionTreeItem* item) override;
 
  protected:

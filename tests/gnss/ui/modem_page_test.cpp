@@ -1,6 +1,7 @@
 #include "gnss/ui/modem_page.h"
 
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/internet_link.h"
 #include "gnss/ui/texts.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
@@ -216,7 +217,7 @@ TEST(ModemPage, AddressesAreTestedAsIPv4ByTheSourceType) {
     bool valid;
   } addresses[] = {{"172.16.254.1", true}, {"010.001.000.255", true}, {"1.2.3.256", false}, {"1.2.3", false},
                    {"1.2.3.4.5", false},   {"1..3.4", false},         {"1.2.3.a", false},   {"", false}};
-  for (const auto& a : addresses) EXPECT_EQ(CPageGPSCfgMod::IsIPv4Address(a.address), a.valid) << a.address;
+  for (const auto& a : addresses) EXPECT_EQ(G2Internet::IsDottedIPv4(a.address) == 1, a.valid) << a.address;
 
   const auto answer = [](const char* caption, const Text& message) {
     return [caption, &message](Screen& prompt) {
