@@ -295,7 +295,8 @@ bool CLTPairsDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CLTPairsDlg::ShowPairs(int mode, double northing, double easting, double elevation) {
-  if (!IsCreated()) ShowModeless(true);
+  // A screen closed earlier is only hidden: a pair measured since must come up in sight, not in a hidden window.
+  if (!IsCreated() || !isVisible()) ShowModeless(true);
   m_app.Transformation().UpdateResiduals();
   FillList();
   SetView(kList);

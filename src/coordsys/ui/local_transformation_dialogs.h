@@ -95,7 +95,8 @@ class CLTPairsDlg : public CKWDialog {
   ~CLTPairsDlg() override;
   void SetParamScreen(CLTParamScreen* params) { m_params = params; }
 
-  /// Updates the residuals and the list; with mode 1 starts a new pair at the position given.
+  /// Shows the screen when it is not in sight, updates the residuals and the list; with mode 1 starts a new pair
+  /// at the position given.
   void ShowPairs(int mode, double northing, double easting, double elevation);
   void FillList();
   void SetView(int view);

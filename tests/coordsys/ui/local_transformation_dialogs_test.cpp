@@ -250,3 +250,19 @@ TEST_F(LocalTransformationScreens, AChangedPairListBeforeAFitIsNotedAndOnlyUsabl
   driver.Finish();
   EXPECT_EQ(host.raw, (QStringList{"NOTE " + CLoadStr(text::PairsNote), "CT A 1999.9996 1000.0000 10.0000", "RP A"}));
 }
+
+TEST_F(LocalTransformationScreens, APairMeasuredAfterThePairsScreenWasClosedComesUpInSight) {
+  // The first measured pair makes the screen; closing it only hides it.
+  pairs.ShowPairs(1, 2000, 1000, 10);
+  ASSERT_TRUE(pairs.isVisible());
+  Screen screen(pairs);
+  screen.Tap("Cancel");
+  screen.Tap(pairs.GetAltRightCaption());
+  ASSERT_FALSE(pairs.isVisible());
+  // The next measured pair reaches the hidden screen.
+  pairs.ShowPairs(1, 2100, 1000, 10);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(pairs.isVisible());
+  EXPECT_EQ(pairs.GetView(), CLTPairsDlg::kEditNew);
+  EXPECT_EQ(screen.Read(CLoadStr(text::SourceNorthLabel)), host.units.FormatDistance(2100));
+}
