@@ -90,6 +90,12 @@ class ReceiverOnCom3 {
   /// Once corrections have reached it the receiver keeps its RTK fix, also when the link pauses longer than
   /// the fix would last: a day's measurements then do not hang on the timing of a loaded machine.
   void KeepFixOnceCorrected() { m_keepFix = true; }
+  /// From its next epoch on the receiver reports an autonomous fix only, as when the corrections stop.
+  void LoseFix() {
+    std::lock_guard lock(m_lock);
+    m_keepFix = false;
+    m_receiver.SetCorrectionsAssumed(false);
+  }
   /// From its next epoch on the antenna walks at 1 m/s along `route` and stands on its last waypoint.
   void WalkTo(std::vector<simulator::Waypoint> route) {
     std::lock_guard lock(m_lock);

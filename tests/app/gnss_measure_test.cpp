@@ -1,0 +1,174 @@
+// Measuring a point with the rover through the running program: the raw file's epoch and stored point agree
+// with an independent projection of the receiver's position, and a fix lost during the occupation keeps the
+// point from being stored.
+
+#include "app/gnss_site.h"
+
+#include "data/point_store.h"
+#include "gnss/core/texts.h"
+#include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/measure_dialog.h"
+#include "gnss/ui/texts.h"
+#include "platform/base/clock.h"
+#include "platform/base/numbers.h"
+#include "support/screen_driver.h"
+#include "ui/static_text.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+/// UTM zone 11 north on NAD83 of the receiver's spot (34.05 N, 117.2 W, 350 m), as PROJ's cs2cs gives it:
+/// "-117.2 34.05 350" through +proj=longlat +datum=NAD83 +to +proj=utm +zone=11 +datum=NAD83.
+constexpr double kNorth = 3767717.9396, kEast = 481541.2479;
+
+struct FastClock {
+  FastClock() { Clock::SetSpeed(50); }
+  ~FastClock() { Clock::SetSpeed(1); }
+};
+
+QStringList RawLines(const QTemporaryDir& home) {
+  QFile raw(home.filePath("Jobs/Site/Site.raw"));
+  if (!raw.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(raw.readAll()).split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
+}
+
+QStringList Records(const QStringList& lines, const QString& kind) {
+  QStringList found;
+  for (const QString& line : lines)
+    if (line.startsWith(kind)) found << line;
+  return found;
+}
+
+/// The number after `key` in a comma-separated record; NaN when the record has none.
+double Field(const QString& record, const QString& key) {
+  for (const QString& field : record.split(','))
+    if (field.startsWith(key)) return ReadDouble(field.mid(key.size()).trimmed()).value_or(NAN);
+  return NAN;
+}
+
+/// Lets the program run until the receiver stands at its spot with a fix that allows measuring.
+void WaitForFix(G2& manager, CGnssBar& bar) {
+  ASSERT_TRUE(RunUntil([&] {
+    G2Data data;
+    return bar.Button(CGnssBar::kMeasureButton)->isEnabled() && manager.GetLatestData(data) == 1 &&
+           std::abs(data.position.geodetic.latitude - ReceiverOnCom3::kLatitude) < 1e-9;
+  }));
+}
+
+}  // namespace
+
+TEST(GnssMeasure, TheEpochAndStoredPointOfAMeasuredPointAgreeWithAnIndependentProjection) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  ReceiverOnCom3 receiver;
+  double toMetres = 0;
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        CGnssBar* bar = ConnectRoverOnCom3(app);
+        ASSERT_NE(bar, nullptr);
+        structProfileG2& profile = app.GnssConfig().m_Profile;
+        profile.AntennaHeight = 0;
+        profile.AntennaAPCL1 = profile.AntennaARPHorz = profile.AntennaARPVert = 0;
+        toMetres = app.Units().ConvertDistance(1.0, units::kCurrentUnit, units::kMetre);
+        receiver.MoveTo(ReceiverOnCom3::kLatitude, ReceiverOnCom3::kLongitude, ReceiverOnCom3::kHeight);
+        ASSERT_NO_FATAL_FAILURE(WaitForFix(*app.GetGnss(), *bar));
+        bar->SetMeasureMode(kBarModeMeasure);
+        Press(bar->Button(CGnssBar::kMeasureButton));
+        ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CGPSMeasureDlg",
+                    [](Screen& screen) {
+                      ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
+                      screen.Tap(screen.Dialog().OkButton()->text());
+                    })
+            .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); });
+      }));
+
+  const QStringList lines = RawLines(home);
+  const QStringList epochs = Records(lines, "EP,"), points = Records(lines, "GS,");
+  ASSERT_EQ(epochs.size(), 1) << lines.join('\n').toStdString();
+  ASSERT_EQ(points.size(), 1) << lines.join('\n').toStdString();
+  EXPECT_NEAR(Field(epochs[0], "LA"), ReceiverOnCom3::kLatitude, 1e-9) << epochs[0].toStdString();
+  EXPECT_NEAR(Field(epochs[0], "LN"), ReceiverOnCom3::kLongitude, 1e-9) << epochs[0].toStdString();
+  EXPECT_NEAR(Field(epochs[0], "HT") * toMetres, ReceiverOnCom3::kHeight, 0.001) << epochs[0].toStdString();
+  EXPECT_NEAR(Field(points[0], "N ") * toMetres, kNorth, 0.001) << points[0].toStdString();
+  EXPECT_NEAR(Field(points[0], "E ") * toMetres, kEast, 0.001) << points[0].toStdString();
+  EXPECT_NEAR(Field(points[0], "EL") * toMetres, ReceiverOnCom3::kHeight, 0.001) << "no geoid: ellipsoidal heights";
+}
+
+TEST(GnssMeasure, AFixLostDuringTheOccupationIsShownAndNoPointIsStored) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  ReceiverOnCom3 receiver;
+  QString before, after;
+  QColor solutionColour;
+  bool okWhileLost = true;
+  int stored = -1;
+  bool abandoned = false;
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        CGnssBar* bar = ConnectRoverOnCom3(app);
+        ASSERT_NE(bar, nullptr);
+        structProfileG2& profile = app.GnssConfig().m_Profile;
+        // An RTK tolerance, and an occupation long enough that the fix is lost in its course.
+        structToleranceG2& tolerance = profile.tolerances[std::clamp(profile.Tolerance, 0, 2)];
+        tolerance.Solution = kSolutionRtkFixed;
+        tolerance.Observations = 100000;
+        receiver.MoveTo(ReceiverOnCom3::kLatitude, ReceiverOnCom3::kLongitude, ReceiverOnCom3::kHeight);
+        ASSERT_NO_FATAL_FAILURE(WaitForFix(*app.GetGnss(), *bar));
+        bar->SetMeasureMode(kBarModeMeasure);
+        Press(bar->Button(CGnssBar::kMeasureButton));
+        ASSERT_TRUE(RunUntil([&] { return abandoned; }));
+        QCoreApplication::processEvents();
+        stored = app.GetPointStore().GetCount();
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CGPSMeasureDlg",
+                    [&](Screen& screen) {
+                      auto& dialog = static_cast<CGPSMeasureDlg&>(screen.Dialog());
+                      CStaticEx* status = dialog.Value(CGPSMeasureDlg::kRealTimeStatus);
+                      const QRegularExpression counting("^[0-9]+ epochs to go$");
+                      ASSERT_TRUE(RunUntil([&] { return counting.match(status->text()).hasMatch(); }))
+                          << status->text().toStdString();
+                      before = status->text();
+                      receiver.LoseFix();
+                      ASSERT_TRUE(RunUntil([&] { return status->text() == CLoadStr(text::SolutionTooLow); }))
+                          << status->text().toStdString();
+                      after = status->text();
+                      solutionColour = dialog.Value(CGPSMeasureDlg::kSolution)->TextColor();
+                      okWhileLost = dialog.OkButton()->isEnabled();
+                      screen.Tap(dialog.CancelButton()->text());
+                    })
+            .Expect("CPrompt", [&](Screen& screen) {
+              EXPECT_EQ(screen.Message(), CLoadStr(text::AbandonMeasurement));
+              screen.Tap("Yes");
+              abandoned = true;
+            });
+      }));
+
+  EXPECT_FALSE(before.isEmpty()) << "epochs were accepted while the fix held";
+  EXPECT_EQ(after, CLoadStr(text::SolutionTooLow)) << "the status names what is wrong";
+  EXPECT_EQ(solutionColour, QColor(255, 0, 0)) << "the solution below tolerance is shown red";
+  EXPECT_FALSE(okWhileLost) << "the point cannot be stored";
+  EXPECT_EQ(stored, 0);
+  const QStringList lines = RawLines(home);
+  EXPECT_TRUE(Records(lines, "EP,").isEmpty()) << lines.join('\n').toStdString();
+  EXPECT_TRUE(Records(lines, "GS,").isEmpty()) << lines.join('\n').toStdString();
+}
