@@ -2,6 +2,7 @@
 
 #include "map/texts.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
 
 namespace {
@@ -36,6 +37,7 @@ C3DCtrlBar::C3DCtrlBar(QLMView& view, C3DGridSettings& grids, I3DBarFrame& frame
   m_buttons[kLookAlong]->SetCaption(CLoadStr(text::LookAlongSetupShort));
   m_buttons[kHidden]->SetCaption(CLoadStr(text::Unused3DButtonShort));
   m_buttons[kHidden]->hide();
+  for (const auto& [id, button] : m_buttons) m_captions[id] = button->text();
   connect(m_buttons[kClose], &CBtn::Command, this, &C3DCtrlBar::OnClose);
   connect(m_buttons[kOrbit], &CBtn::Command, this, &C3DCtrlBar::OnOrbit);
   connect(m_buttons[kXYGrid], &CBtn::Command, this, &C3DCtrlBar::OnXYGrid);
@@ -89,6 +91,12 @@ void C3DCtrlBar::Layout() {
   m_buttons[kLookAlong]->setGeometry(2 * gap + w, y, 2 * w + gap, h);
   const int closeX = 3 * gap + 3 * w + gap;
   m_buttons[kClose]->setGeometry(closeX, y, used - gap - closeX, h);
+  for (const auto& [id, caption] : m_captions) FitCaption(*m_buttons[id], caption);
+}
+
+void C3DCtrlBar::ApplyScaling() {
+  CKWToolbar::ApplyScaling();
+  Layout();
 }
 
 void C3DCtrlBar::resizeEvent(QResizeEvent* event) {

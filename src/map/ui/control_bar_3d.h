@@ -68,6 +68,9 @@ class C3DCtrlBar : public CKWToolbar {
   [[nodiscard]] CBtn* Button(int id) const;
   [[nodiscard]] const QString& CentredName() const { return m_centredName; }
 
+  /// Fits every caption again at the program's new scale.
+  void ApplyScaling() override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -82,6 +85,7 @@ class C3DCtrlBar : public CKWToolbar {
   C3DGridSettings& m_grids;
   I3DBarFrame& m_frame;
   std::map<int, CBtn*> m_buttons;
+  std::map<int, QString> m_captions;  ///< each button's caption on one line
   QString m_centredName;
   int m_orbit = 0;
   int m_pickPurpose = 0;  ///< 1 centre on a point, 2 the grid origin.

@@ -4,6 +4,7 @@
 #include "platform/base/format.h"
 #include "platform/survey/computations.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
 
 #include <QLabel>
@@ -31,6 +32,7 @@ CMapToolbar::CMapToolbar(QLMView& view, IMapToolbarFrame& frame, QWidget* parent
     button->Initialize(b.id, b.icon, CLoadStr(b.caption), CBtn::Align::IconBeside, 32);
     button->EnableLargeFont();
     m_buttons[b.id] = button;
+    m_captions[b.id] = button->text();
   }
   m_buttons[kMeasure]->setCheckable(true);
   connect(m_buttons[kTurn], &CBtn::Command, this, &CMapToolbar::OnTurn);
@@ -139,6 +141,12 @@ void CMapToolbar::Layout() {
   const QSize line(used - 4 * gap, m_coordinates->sizeHint().height());
   m_coordinates->setGeometry(QRect(QPoint(2 * gap, 2 * gap), line));
   m_measure->setGeometry(QRect(QPoint(2 * gap, 2 * gap + line.height()), line));
+  for (const auto& [id, caption] : m_captions) FitCaption(*m_buttons[id], caption);
+}
+
+void CMapToolbar::ApplyScaling() {
+  CKWToolbar::ApplyScaling();
+  Layout();
 }
 
 void CMapToolbar::resizeEvent(QResizeEvent* event) {

@@ -62,6 +62,9 @@ class CMapToolbar : public CKWToolbar {
   [[nodiscard]] QString CoordinateLine() const;
   [[nodiscard]] QString MeasureLine() const;
 
+  /// Fits every caption again at the program's new scale.
+  void ApplyScaling() override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -74,6 +77,7 @@ class CMapToolbar : public CKWToolbar {
   QLMView& m_view;
   IMapToolbarFrame& m_frame;
   std::map<int, CBtn*> m_buttons;
+  std::map<int, QString> m_captions;  ///< each button's caption on one line
   QLabel* m_coordinates = nullptr;
   QLabel* m_measure = nullptr;
   Pnt m_previous;

@@ -4,6 +4,7 @@
 #include "map/ui/texts.h"
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
@@ -340,19 +341,7 @@ void CPointTool::Layout() {
                            m_nameField->sizeHint().height());
   m_buttons[kNext]->setGeometry(column(5), y, w, h);
   m_buttons[kStake]->setGeometry(column(6), y, used - gap - column(6), h);
-  // A caption too wide for its column goes onto two lines at its first blank; one that still does not fit
-  // leaves the button its icon, with the caption as its tooltip.
-  for (const auto& [id, caption] : m_captions) {
-    CBtn* button = m_buttons[id];
-    button->SetCaption(caption);
-    button->setToolTip(QString());
-    const qsizetype blank = caption.indexOf(u' ');
-    if (!button->CaptionFits() && blank > 0) button->SetCaption(caption.left(blank) + u'\n' + caption.mid(blank + 1));
-    if (!button->CaptionFits() && HasIcon(button->IconId())) {
-      button->SetCaption(QString());
-      button->setToolTip(caption);
-    }
-  }
+  for (const auto& [id, caption] : m_captions) FitCaption(*m_buttons[id], caption);
 }
 
 void CPointTool::ApplyScaling() {

@@ -2,6 +2,7 @@
 
 #include "map/ui/texts.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
 
 namespace {
@@ -47,6 +48,7 @@ void CViewControlDlg::InitButtons() {
     button->setCheckable(b.toggle);
     connect(button, &CBtn::Command, this, &CViewControlDlg::OnCommand);
     m_buttons[b.id] = button;
+    m_captions[b.id] = button->text();
   }
   m_buttons[kObservations]->SetDisabledIcon(3217);
   m_buttons[kHelp]->SetDisabledIcon(3220);
@@ -253,6 +255,12 @@ void CViewControlDlg::Layout() {
     m_buttons[id]->setGeometry(x, 0, share, h);
     x += share + 1;
   }
+  for (const auto& [id, caption] : m_captions) FitCaption(*m_buttons[id], caption);
+}
+
+void CViewControlDlg::ApplyScaling() {
+  CKWToolbar::ApplyScaling();
+  Layout();
 }
 
 void CViewControlDlg::resizeEvent(QResizeEvent* event) {

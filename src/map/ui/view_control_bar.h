@@ -84,6 +84,9 @@ class CViewControlDlg : public CKWToolbar {
   [[nodiscard]] int Page() const { return m_page; }
   [[nodiscard]] CBtn* Button(int id) const;
 
+  /// Fits every caption again at the program's new scale.
+  void ApplyScaling() override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -97,6 +100,7 @@ class CViewControlDlg : public CKWToolbar {
   QLMView& m_view;
   IViewControlFrame& m_frame;
   std::map<int, CBtn*> m_buttons;
+  std::map<int, QString> m_captions;  ///< each button's caption on one line
   int m_mode = kNone;
   int m_orbitOn = 0;
   int m_fullColour = 1;

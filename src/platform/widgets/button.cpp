@@ -149,7 +149,8 @@ void CBtn::paintEvent(QPaintEvent*) {
   }
 
   const int iconPixels = dpi.ScaleX(theme::kButtonIconSize);
-  const int iconId = !enabled && m_disabledIconId > 0 ? m_disabledIconId : m_iconId;
+  // A disabled picture that the icon set lacks gives way to the normal icon, greyed by the ink.
+  const int iconId = !enabled && HasIcon(m_disabledIconId) ? m_disabledIconId : m_iconId;
   const QPixmap picture = IconShown() ? IconPixmap(iconId, iconPixels, ink) : QPixmap();
   const QString caption = text();
   const int gap = dpi.ScaleX(4);

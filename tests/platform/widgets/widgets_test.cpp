@@ -1,5 +1,6 @@
 #include "platform/base/clock.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/button_caption.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
@@ -59,6 +60,57 @@ TEST(Button, ACaptionOfTwoLinesFitsByItsWidestLine) {
   EXPECT_LE(button.sizeHint().width(), std::max(widest + 14, button.sizeHint().height()));
   button.setText(QStringLiteral("Rover\n(00078011AABB) in the north field"));
   EXPECT_FALSE(button.CaptionFits());
+}
+
+TEST(Button, ACaptionThatDoesNotFitBreaksAtItsFirstBlankAndThenGivesWayToTheIcon) {
+  ASSERT_TRUE(IconFontAvailable());
+  const QString caption = QStringLiteral("Previous view");
+  CBtn probe;
+  const QFontMetrics metrics(probe.font());
+  const int oneLine = metrics.horizontalAdvance(caption) + 20;
+  const int twoLines = metrics.horizontalAdvance(QStringLiteral("Previous")) + 20;
+  const struct {
+    int icon;
+    int width;
+    QString shown, tooltip;
+  } cases[] = {{595, oneLine, caption, {}},
+               {595, twoLines, QStringLiteral("Previous\nview"), {}},
+               {595, 12, {}, caption},
+               {0, 12, QStringLiteral("Previous\nview"), {}}};
+  for (const auto& c : cases) {
+    CBtn button;
+    button.Initialize(1, c.icon, caption);
+    button.setToolTip(QStringLiteral("stale"));
+    button.resize(c.width, 60);
+    FitCaption(button, caption);
+    EXPECT_EQ(button.text(), c.shown) << c.icon << " " << c.width;
+    EXPECT_EQ(button.toolTip(), c.tooltip) << c.icon << " " << c.width;
+  }
+  // Fitting again at a larger size brings the full caption back and drops the tooltip.
+  CBtn button;
+  button.Initialize(1, 595, caption);
+  button.resize(12, 60);
+  FitCaption(button, caption);
+  button.resize(oneLine, 60);
+  FitCaption(button, caption);
+  EXPECT_EQ(button.text(), caption);
+  EXPECT_TRUE(button.toolTip().isEmpty());
+}
+
+TEST(Button, ADisabledPictureTheIconSetLacksDrawsTheNormalIconGreyed) {
+  ASSERT_TRUE(IconFontAvailable());
+  ASSERT_FALSE(HasIcon(3217));
+  CBtn button;
+  button.Initialize(1, 424, QString(), CBtn::Align::Centred);
+  button.SetDisabledIcon(3217);
+  button.setEnabled(false);
+  button.resize(60, 40);
+  const QImage picture = button.grab().toImage();
+  const QRgb fill = picture.pixel(1, 1);
+  bool inked = false;
+  for (int y = 0; y < picture.height() && !inked; ++y)
+    for (int x = 0; x < picture.width() && !inked; ++x) inked = picture.pixel(x, y) != fill;
+  EXPECT_TRUE(inked) << "the disabled button is blank";
 }
 
 TEST(Grid, RowsCountFromOneBelowTheHeaderAndCarryTheirData) {
