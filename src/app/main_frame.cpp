@@ -394,8 +394,11 @@ void CMainFrame::ShowObservationToolbar(bool show) {
   ShowBars();
 }
 
-void CMainFrame::ShowSectionView(int show) {
-  if (!m_sectionViewBar) return ShowBars();
+CQLMControl* CMainFrame::ShowSectionViewBar(int show) {
+  if (!m_sectionViewBar) {
+    ShowBars();
+    return nullptr;
+  }
   if (show) {
     m_sectionViewSaved = m_nFrameMode;
     m_nFrameMode = kModeSectionView;
@@ -405,7 +408,10 @@ void CMainFrame::ShowSectionView(int show) {
     m_pActiveBar = nullptr;
   }
   ShowBars();
-  if (show) m_sectionViewBar->update();
+  if (!show) return nullptr;
+  CQLMControl& window = m_sectionViewBar->Prepare();
+  m_sectionViewBar->update();
+  return &window;
 }
 
 void CMainFrame::ShowStakeBar(int show) {

@@ -24,6 +24,7 @@ class CKWDialog;
 class CKWToolbar;
 class CMainFrame;
 class CMapViewBar;
+class CQLMControl;
 class CQLMSectionViewbar;
 class CQuenterlodeView;
 class QBoxLayout;
@@ -200,7 +201,9 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   [[nodiscard]] bool Row2InstrumentBar() const { return m_bRow2InstrumentBar; }
   void ShowObservationToolbar(bool show) override;
   [[nodiscard]] bool ObservationToolbarShown() const override { return m_bObservationBar; }
-  void ShowSectionView(int show);
+  /// The section view bar with the stakeout bar (mode 22), giving the window to draw the section into;
+  /// 0 goes back to mode 7 and gives null.
+  CQLMControl* ShowSectionViewBar(int show);
   /// The stakeout bar for a point, in the staking mode (7) with the map dimmed, or the mode before it back
   /// in full colour. Hiding also ends a surface staking.
   void ShowStakeBar(int show);

@@ -17,6 +17,8 @@ class CQLMControl : public QWidget {
   ~CQLMControl() override;
 
   [[nodiscard]] Key GetKey() const { return m_key; }
+  /// The map view whose scene holds the control's segment and whose model draws into it.
+  [[nodiscard]] QLMView& View() const { return m_view; }
   void SetPanEnabled(bool on) { m_panEnabled = on; }
   void Redraw();
   /// Camera by volume around the box (corners in any order) grown by `margin` of its size on each side.

@@ -7,7 +7,9 @@
 #include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
 #include "stakeout/stake_manager.h"
+#include "stakeout/stake_object.h"
 #include "stakeout/texts.h"
+#include "stakeout/ui/cross_section_view.h"
 #include "stakeout/ui/texts.h"
 #include "ui/application.h"
 #include "ui/combo.h"
@@ -162,7 +164,6 @@ void CStakeBar::BuildControls() {
   m_zoom->SetDisabledIcon(kIconZoomDisabled);
   m_crossSection = make(kCmdCrossSection, kIconCrossSection, text::CrossSectionView);
   m_crossSection->setCheckable(true);
-  // The program has no cross-section view window to show the staked object's cross section in.
   m_crossSection->setEnabled(false);
   m_slope = make(kCmdSlope, kIconSlope, text::SlopeStaking);
   m_slope->setCheckable(true);
@@ -173,6 +174,7 @@ void CStakeBar::BuildControls() {
 
   connect(m_store, &CBtn::Command, this, [this](int) { OnStore(); });
   connect(m_zoom, &CBtn::Command, this, [this](int) { OnZoomToTarget(); });
+  connect(m_crossSection, &CBtn::Command, this, [this](int) { OnCrossSection(); });
   connect(m_end, &CBtn::Command, this, [this](int) { EndStaking(1); });
   connect(m_settingsButton, &CBtn::Command, this, [this](int) { OnSettings(); });
   connect(m_slope, &CBtn::Command, this, [this](int) { OnSlopeStake(); });
@@ -288,6 +290,7 @@ void CStakeBar::StartGuidance() {
   m_host.SetStakingDisplay(true);
   m_slope->setChecked(m_guidance.m_slopeStake);
   if (!m_session.reopenAlignment) m_crossSection->setChecked(false);
+  m_crossSection->setEnabled(m_guidance.m_stakeObject.has_value());
   if (m_guidance.m_kind != StakeKind::Line && m_settings.GetRefMode() == static_cast<int>(RefMode::AlongLine))
     m_settings.SetRefMode(static_cast<int>(RefMode::North));
   if (m_settings.RoboticMode == 1 && m_host.CanTrack() && !m_host.IsTracking()) {
@@ -313,6 +316,8 @@ void CStakeBar::StartGuidance() {
   SetCurrentPosition(kUndefined, kUndefined, kUndefined);
   RefreshTitle();
   RefreshRows();
+  // A view left checked for a reopened alignment comes back with the new target.
+  if (m_crossSection->isChecked() && m_crossSection->isEnabled()) OnCrossSection();
 }
 
 std::vector<int> CStakeBar::OfferedDisplayModes() const {
@@ -491,6 +496,7 @@ void CStakeBar::ApplyUpdate(const GuidanceUpdate& update) {
   if (update.accepted) {
     RefreshTitle();
     DrawStakeSketch();
+    DrawCrossSectionView();
   }
   RefreshRows();
 }
@@ -662,7 +668,24 @@ void CStakeBar::ApplySettings(int accepted) {
   m_guidance.SetActive(true);
   m_host.UpdatePositionArrow();
   m_host.RedrawMap();
+  DrawCrossSectionView();
   RefreshRows();
+}
+
+void CStakeBar::OnCrossSection() {
+  m_crossSectionSegment = m_host.ShowCrossSectionView(m_crossSection->isChecked());
+  if (m_crossSectionSegment) DrawCrossSectionView();
+}
+
+void CStakeBar::DrawCrossSectionView() {
+  if (!m_crossSectionSegment || !m_guidance.m_stakeObject || !m_guidance.m_stakeObject->crossSection) return;
+  SectionViewInput input;
+  input.position = m_guidance.m_currentPnt;
+  input.hinge = m_guidance.m_hingePnt;
+  input.inTolerance = m_guidance.m_inTolerance;
+  input.cutSlope = m_settings.GetCutSlope();
+  input.fillSlope = m_settings.GetFillSlope();
+  ::DrawCrossSectionView(*m_crossSectionSegment, *m_guidance.m_stakeObject->crossSection, m_guidance, input);
 }
 
 void CStakeBar::OnSlopeStake() {
@@ -727,6 +750,8 @@ void CStakeBar::EndStaking(int byEnd) {
   m_guidance.SetActive(false);
   m_host.SetMapRedraws(false);
   ClearStakeGraphics();
+  // The view goes with the target; the frame leaves its mode 22 before the bar is hidden.
+  if (m_crossSectionSegment) m_crossSectionSegment = m_host.ShowCrossSectionView(false);
   m_guidance.Stop();
   if (!m_session.restarting) {
     hide();

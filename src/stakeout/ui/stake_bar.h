@@ -10,6 +10,7 @@
 /// Every length is in the current distance unit. The bar runs on the user-interface thread only; a reading
 /// handed over from another thread is queued to it, ahead of that reading's position.
 
+#include "map/ui/preview_control.h"
 #include "platform/survey/pnt.h"
 #include "platform/survey/shot.h"
 #include "platform/widgets/toolbar.h"
@@ -20,6 +21,7 @@
 #include "stakeout/stake_title.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -100,6 +102,12 @@ class IStakeBarHost {
   [[nodiscard]] virtual const CAutoLocPipeData* LayoutLine() const { return nullptr; }
   [[nodiscard]] virtual std::optional<std::pair<Pnt, Pnt>> WallShots() const { return std::nullopt; }
   virtual void ClearSketch() = 0;
+  /// The cross-section view shown (frame mode 22) or removed (back to mode 7); the window to draw the
+  /// section into, null when removed or when the frame has none.
+  virtual CQLMControl* ShowCrossSectionView(bool show) {
+    (void)show;
+    return nullptr;
+  }
   /// The two stored points of the reference line, when both exist.
   [[nodiscard]] virtual std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const = 0;
   /// The map's orientation: 180 when it is shown south up.
@@ -195,6 +203,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void OnSettings();
   void OnSlopeStake();
   void OnInformation();
+  /// The cross-section button: the view shown or removed as it is checked, and drawn when shown.
+  void OnCrossSection();
   /// The start timer fired: positions are taken from now on.
   void OnTimer();
 
@@ -212,6 +222,9 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   [[nodiscard]] std::vector<int> OfferedDisplayModes() const;
   /// The captions of the visible buttons, left to right.
   [[nodiscard]] QStringList VisibleButtons() const;
+  [[nodiscard]] CBtn* CrossSectionButton() const { return m_crossSection; }
+  /// The window of the cross-section view while it is shown; null otherwise.
+  [[nodiscard]] CQLMControl* CrossSectionSegment() const { return m_crossSectionSegment; }
 
   void ApplyScaling() override;
 
@@ -238,6 +251,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void ApplyUpdate(const GuidanceUpdate& update);
   void ClearStakeGraphics();
   void DrawStakeSketch();
+  /// Draws the cross-section view anew while it is shown and the staked object has a cross section.
+  void DrawCrossSectionView();
   void Chain(int byEnd);
   [[nodiscard]] StakeStoreContext StoreContext();
   void ContinueAfterStore(AfterStoreStep step);
@@ -276,4 +291,5 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   /// Each button's caption, shown or not.
   QHash<const CBtn*, QString> m_captions;
   QTimer* m_timer = nullptr;
+  QPointer<CQLMControl> m_crossSectionSegment;
 };

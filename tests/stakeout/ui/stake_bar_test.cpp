@@ -4,7 +4,11 @@
 #include "data/raw_file.h"
 #include "landxml/alignment.h"
 #include "landxml/cgpoints_qv.h"
+#include "landxml/reader.h"
 #include "landxml/road_elements.h"
+#include "map/model.h"
+#include "map/ui/view_bars.h"
+#include "map/view.h"
 #include "platform/base/user_prompt.h"
 #include "platform/widgets/button.h"
 #include "stakeout/stake_list.h"
@@ -85,6 +89,10 @@ class Host : public IStakeBarHost {
   void DrawSketch(const StakeSketch& drawn) override { sketch = drawn; }
   void ClearSketch() override { sketch = {}; }
   void DrawStakeLine(const StakeObject&) override { ++linesDrawn; }
+  CQLMControl* ShowCrossSectionView(bool show) override {
+    sectionShown = show;
+    return show && sectionBar ? &sectionBar->Prepare() : nullptr;
+  }
   std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override { return std::nullopt; }
   int MapOrientation() const override { return 0; }
   GuidanceContext Guidance() override {
@@ -128,6 +136,8 @@ class Host : public IStakeBarHost {
   StakeStoreContext store;
   StakeSketch sketch;
   int linesDrawn = 0;
+  CQLMSectionViewbar* sectionBar = nullptr;
+  bool sectionShown = false;
   std::vector<QString> nextAfter;
   int lineDialogs = 0;
   int alignments = 0;
@@ -660,4 +670,131 @@ TEST_F(Bar, AForgottenLineGuidesNoMore) {
   EXPECT_FALSE(IsDefined(bar->Guidance().m_across));
   EXPECT_FALSE(IsDefined(bar->Guidance().m_cutFill));
   EXPECT_EQ(bar->Rows().colours, (std::array<RowColour, 3>{RowColour::None, RowColour::None, RowColour::None}));
+}
+
+namespace {
+
+// 200 of line due north from station 1000; a cross section at 1050 whose right vertex (offset 5) is the hinge.
+constexpr char kSectionRoad[] = R"(<LandXML><Alignments name="R"><Alignment name="A" staStart="1000">
+    <CoordGeom><Line><Start>0 0</Start><End>200 0</End></Line></CoordGeom>
+    <CrossSects><CrossSect sta="1050"><CrossSectSurf name="FG"><PntList2D>-5 99 0 100 5 99</PntList2D>
+    </CrossSectSurf></CrossSect></CrossSects></Alignment></Alignments></LandXML>)";
+
+/// The frame's section view bar over a map view of its own.
+struct SectionView {
+  scene::Scene scene;
+  QLMModel model{scene};
+  QLMBasicHost mapHost;
+  QLMView view{model, mapHost};
+  CQLMSectionViewbar bar{view};
+  SectionView() { bar.resize(300, 200); }
+};
+
+/// The polylines of a segment, as (x, y) pairs.
+std::vector<std::vector<std::pair<double, double>>> Lines(const scene::Scene& s, scene::Key segment) {
+  std::vector<std::vector<std::pair<double, double>>> lines;
+  for (const scene::Key key : s.Contents(segment, scene::Filter::Parse("polylines"))) {
+    auto& line = lines.emplace_back();
+    for (const scene::Vec3& p : s.ItemOf(key)->points) line.emplace_back(p.x, p.y);
+  }
+  return lines;
+}
+
+/// A press of a button: its command goes out once the click has finished.
+void Press(QAbstractButton* button) {
+  button->click();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// The button is offered for a station and offset of a staked object; checking it shows the view, unchecking
+// or ending the target removes it.
+TEST_F(Bar, TheCrossSectionButtonShowsAndRemovesTheViewOfAStakedObject) {
+  SectionView section;
+  host.sectionBar = &section.bar;
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  EXPECT_FALSE(bar->CrossSectionButton()->isEnabled()) << "no staked object";
+
+  lx::LXDocQV document;
+  lx::LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+  StakeObject object(document.FindAlignment("A"));
+  bar->StakePoint(NE(50, 3, 100), false, 1050, 3, false, &object);
+  EXPECT_TRUE(bar->CrossSectionButton()->isEnabled());
+  EXPECT_TRUE(bar->VisibleButtons().contains(CLoadStr(text::CrossSectionView)));
+
+  Press(bar->CrossSectionButton());
+  EXPECT_TRUE(host.sectionShown);
+  EXPECT_EQ(bar->CrossSectionSegment(), &section.bar.Prepare());
+  Press(bar->CrossSectionButton());
+  EXPECT_FALSE(host.sectionShown);
+  EXPECT_EQ(bar->CrossSectionSegment(), nullptr);
+
+  Press(bar->CrossSectionButton());
+  bar->EndStaking(1);
+  EXPECT_FALSE(host.sectionShown) << "the view goes with the target";
+  EXPECT_EQ(bar->CrossSectionSegment(), nullptr);
+  bar.reset();
+}
+
+// Beyond the hinge, each position draws the slopes from the hinge, the position and the centre line, and the
+// camera looks from the hinge out to the position.
+TEST_F(Bar, EachPositionDrawsTheSlopesThePositionAndTheCentreLineIntoTheView) {
+  SectionView section;
+  host.sectionBar = &section.bar;
+  manager.SetCutSlope(2);
+  manager.SetFillSlope(3);
+  lx::LXDocQV document;
+  lx::LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+  lx::AlignmentQV* alignment = document.FindAlignment("A");
+  ASSERT_NE(alignment, nullptr);
+  StakeObject object(alignment);
+  object.station = object.crossSectionStation = 1050;
+  object.crossSection = alignment->GetCrossSects()->GetSections().GetAt(0)->GetSurfaces()->GetHead();
+  bar->StakeLine(object, 2, true, true);
+  bar->OnCrossSection();  // a view checked before: shown with the target
+  ASSERT_EQ(bar->CrossSectionSegment(), nullptr) << "unchecked: nothing shown";
+  bar->CrossSectionButton()->setChecked(true);
+  bar->OnCrossSection();
+  CQLMControl* window = bar->CrossSectionSegment();
+  ASSERT_NE(window, nullptr);
+  bar->OnTimer();
+  Guide(50, 8, 98);  // offset 8, 3 beyond the hinge and 1 below it
+
+  const scene::Scene& s = section.scene;
+  const scene::Key view = window->GetKey();
+  EXPECT_EQ(Lines(s, view), (std::vector<std::vector<std::pair<double, double>>>{{{-5, 99}, {0, 100}, {5, 99}}}))
+      << "the surface line";
+  const scene::Key current = s.FindSubsegment(view, "current");
+  ASSERT_NE(current, scene::kNoKey);
+  EXPECT_EQ(s.AttributesOf(current).markerSymbol, "(*)");
+  const scene::Key cutfill = s.FindSubsegment(current, "cutfill");
+  ASSERT_NE(cutfill, scene::kNoKey);
+  EXPECT_EQ(s.AttributesOf(cutfill).linePattern, "- -");
+  EXPECT_EQ(Lines(s, cutfill), (std::vector<std::vector<std::pair<double, double>>>{
+                                   {{5, 99}, {5 + 2 * 5000, 99 + 5000}}, {{5, 99}, {5 + 3 * 5000, 99 - 5000}}}));
+  const scene::Key position = s.FindSubsegment(current, "position");
+  ASSERT_NE(position, scene::kNoKey);
+  EXPECT_EQ(s.AttributesOf(position).markerSymbol, "()") << "out of tolerance";
+  const auto markers = s.Contents(position, scene::Filter::Parse("markers"));
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_NEAR(s.ItemOf(markers[0])->points[0].x, 8, 1e-9);
+  EXPECT_NEAR(s.ItemOf(markers[0])->points[0].y, 98, 1e-9);
+  const scene::Key centre = s.FindSubsegment(view, "cl");
+  ASSERT_NE(centre, scene::kNoKey);
+  // Elevations 98 to 100: the centre line from 98 - 40 to 100 + 40.
+  EXPECT_EQ(Lines(s, centre), (std::vector<std::vector<std::pair<double, double>>>{{{0, 58}, {0, 140}}}));
+  // Offsets from the hinge (5) to the position (8); elevations 98 to 100 and a tenth more each way.
+  const scene::Camera camera = scene::CameraAt(s, view);
+  EXPECT_NEAR(camera.target.x, 6.5, 1e-9);
+  EXPECT_NEAR(camera.target.y, 99, 1e-9);
+
+  Guide(50, 8.001, 98);
+  const scene::Key redrawn = s.FindSubsegment(view, "current");
+  ASSERT_NE(redrawn, scene::kNoKey);
+  EXPECT_EQ(s.Subsegments(redrawn).size(), 2u) << "each position draws the view anew";
+  EXPECT_EQ(s.Subsegments(view).size(), 2u);
+  bar.reset();
 }
