@@ -195,8 +195,7 @@ class IGnssConfigScreens {
   virtual void RunLinkPage() = 0;
   virtual void RunModemPage() = 0;
   virtual void RunUhfRadioDialog() = 0;
-  /// The radio and L-band page for the device of link kind `linkKind` (4, 32 or 256).
-  virtual void RunRadioPage(int linkKind) = 0;
+  virtual void RunRadioPage(int role) = 0;
   [[nodiscard]] virtual bool IsReceiverActive() const = 0;
   /// True in administrator mode; otherwise tells the user that the item needs it.
   virtual bool IsAdminMode() = 0;
@@ -260,9 +259,8 @@ class CGPSConfig {
   void RunAntennaPage(IGnssConfigScreens& screens, int mode = 0);
   void RunAutoRecordPage(IGnssConfigScreens& screens);
   void RunModemPage(IGnssConfigScreens& screens) { screens.RunModemPage(); }
-  /// The device dialog of link kind `linkKind` (4, 32 or 256): for a UHF radio link (4) the UHF radio dialog
-  /// when the radio or the receiver tunes its own, else the radio and L-band page with the link kind.
-  void RunRadioDialog(IGnssConfigScreens& screens, int linkKind);
+  /// The UHF radio dialog for the rover's radios and receivers that tune their own; else the radio page.
+  void RunRadioDialog(IGnssConfigScreens& screens, int role);
   /// The menu that the sheet shows now.
   [[nodiscard]] GnssMenu ConfigurationMenu(const IGnssConfigScreens& screens) const;
   /// The two tolerance notes of the selected mode when they differ from the last pair, which they then

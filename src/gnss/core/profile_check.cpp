@@ -221,17 +221,17 @@ void CGPSConfig::ChooseToleranceMode(IGnssConfigScreens& screens) {
   screens.ApplyTolerances();
 }
 
-void CGPSConfig::RunRadioDialog(IGnssConfigScreens& screens, int linkKind) {
+void CGPSConfig::RunRadioDialog(IGnssConfigScreens& screens, int role) {
   static constexpr std::uint32_t kSelfTuningModels[] = {0x30004,  0x30008,  0x100040,   0x100080,  0x100100,
                                                         0x100200, 0x200001, 0x40000008, 0x80010002};
   const int radio = m_Profile.RadioModel;
   bool uhf = radio == 2048 || (radio == 8192 && m_Profile.correctionPort.Port != 2) || radio == 2 || radio == 8 ||
              radio == 0x800000 || radio == 0x2000000;
   for (const std::uint32_t code : kSelfTuningModels) uhf = uhf || m_Profile.GNSSModel == code;
-  if (linkKind == 4 && uhf)
+  if (m_Profile.GNSSMode == kRoleRover && uhf)
     screens.RunUhfRadioDialog();
   else
-    screens.RunRadioPage(linkKind);
+    screens.RunRadioPage(role);
 }
 
 QStringList CGPSConfig::TakeToleranceNotes(const CSurveyUtility* units) {

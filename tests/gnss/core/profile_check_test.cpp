@@ -43,7 +43,7 @@ struct Screens : IGnssConfigScreens {
   }
   void RunModemPage() override { runs.push_back("modem"); }
   void RunUhfRadioDialog() override { runs.push_back("uhf"); }
-  void RunRadioPage(int linkKind) override { runs.push_back("radio" + std::to_string(linkKind)); }
+  void RunRadioPage(int role) override { runs.push_back("radio" + std::to_string(role)); }
   bool IsReceiverActive() const override { return active; }
   bool IsAdminMode() override { return admin; }
   bool IsViewDebug() const override { return false; }
@@ -157,25 +157,26 @@ TEST(ProfileCheck, ChoosingAToleranceModeStoresAndAppliesIt) {
   EXPECT_EQ(std::count(screens.runs.begin(), screens.runs.end(), "link"), 1);
 }
 
-TEST(ProfileCheck, RadioDialogByLinkKindRadioModelAndReceiver) {
+TEST(ProfileCheck, RadioDialogByRadioModelAndReceiver) {
   const struct {
-    int linkKind, radio, correctionPort;
+    int role, radio, correctionPort;
     std::uint32_t model;
     const char* expected;
   } cases[] = {
-      {4, 2048, 1, 0x400001, "uhf"},      {4, 8192, 1, 0x400001, "uhf"},     {4, 8192, 2, 0x400001, "radio4"},
-      {4, 8, 1, 0x400001, "uhf"},         {4, 1, 1, 0x100200, "uhf"},        {4, 1, 1, 0x400001, "radio4"},
-      {32, 2048, 1, 0x100200, "radio32"}, {256, 8, 1, 0x400001, "radio256"},
+      {4, 2048, 1, 0x400001, "uhf"},      {4, 8192, 1, 0x400001, "uhf"}, {4, 8192, 2, 0x400001, "radio4"},
+      {4, 8, 1, 0x400001, "uhf"},         {4, 1, 1, 0x100200, "uhf"},    {4, 1, 1, 0x400001, "radio4"},
+      {16, 2048, 1, 0x100200, "radio16"},
   };
   for (const auto& c : cases) {
     CGPSConfig config;
+    config.m_Profile.GNSSMode = c.role;
     config.m_Profile.RadioModel = c.radio;
     config.m_Profile.correctionPort.Port = c.correctionPort;
     config.m_Profile.GNSSModel = c.model;
     Screens screens;
-    config.RunRadioDialog(screens, c.linkKind);
+    config.RunRadioDialog(screens, c.role);
     ASSERT_EQ(screens.runs.size(), 1u);
-    EXPECT_EQ(screens.runs[0], c.expected) << c.linkKind << " " << c.radio << " " << std::hex << c.model;
+    EXPECT_EQ(screens.runs[0], c.expected) << c.radio << " " << std::hex << c.model;
   }
 }
 
