@@ -2,6 +2,7 @@
 
 #include "gnss/core/texts.h"
 #include "platform/devices/tcp_stream.h"
+#include "support/loopback_caster.h"
 
 #include <gtest/gtest.h>
 
@@ -20,85 +21,6 @@ namespace {
 struct FastClock {
   FastClock() { Clock::SetSpeed(200); }
   ~FastClock() { Clock::SetSpeed(1); }
-};
-
-/// A caster on the loopback address that answers each connection by a script: the script gets the request
-/// and the connection number, and returns the bytes to send, then whether to keep the connection open.
-class ScriptedCaster {
- public:
-  struct Answer {
-    std::vector<QByteArray> blocks;  ///< sent one after another, each on its own
-    bool keepOpen = false;
-  };
-  using Script = std::function<Answer(const QByteArray& request, int connection)>;
-
-  explicit ScriptedCaster(Script script) : m_script(std::move(script)) {
-    m_listener.Listen(0);
-    m_thread = std::thread([this] { Serve(); });
-  }
-  ~ScriptedCaster() {
-    m_stop = true;
-    m_thread.join();
-  }
-  [[nodiscard]] int Port() const { return m_listener.Port(); }
-  [[nodiscard]] std::vector<QByteArray> Requests() const {
-    std::lock_guard lock(m_lock);
-    return m_requests;
-  }
-  /// Bytes received after the request, on the current connection (GGA uploads).
-  [[nodiscard]] QByteArray Uploads() const {
-    std::lock_guard lock(m_lock);
-    return m_uploads;
-  }
-  [[nodiscard]] int Connections() const { return m_connections; }
-
- private:
-  void Serve() {
-    while (!m_stop) {
-      TcpStream client;
-      if (!m_listener.Accept(client)) {
-        std::this_thread::sleep_for(1ms);
-        continue;
-      }
-      const int connection = ++m_connections;
-      QByteArray request;
-      char buffer[2000];
-      while (!m_stop && !request.contains("\r\n\r\n")) {
-        const long n = client.Receive(buffer, sizeof buffer);
-        if (n < 0) break;
-        if (n == 0) std::this_thread::sleep_for(1ms);
-        if (n > 0) request.append(buffer, n);
-      }
-      {
-        std::lock_guard lock(m_lock);
-        m_requests.push_back(request);
-        m_uploads.clear();
-      }
-      const Answer answer = m_script(request, connection);
-      for (const QByteArray& block : answer.blocks) {
-        client.Send(block.constData(), std::size_t(block.size()));
-        std::this_thread::sleep_for(3ms);  // separate receives on the other side
-      }
-      while (answer.keepOpen && !m_stop) {
-        const long n = client.Receive(buffer, sizeof buffer);
-        if (n < 0) break;
-        if (n == 0) std::this_thread::sleep_for(1ms);
-        if (n > 0) {
-          std::lock_guard lock(m_lock);
-          m_uploads.append(buffer, n);
-        }
-      }
-    }
-  }
-
-  Script m_script;
-  TcpListener m_listener;
-  std::thread m_thread;
-  std::atomic<bool> m_stop{false};
-  std::atomic<int> m_connections{0};
-  mutable std::mutex m_lock;
-  std::vector<QByteArray> m_requests;
-  QByteArray m_uploads;
 };
 
 /// The driver side: collects routed bytes, errors and notices.
@@ -250,8 +172,8 @@ TEST(InternetLinkTexts, ChunksAreDecodedAcrossReceives) {
 TEST(NtripClient, ConnectsRoutesBytesAndUploadsGga) {
   FastClock fast;
   const QByteArray corrections = Stream(2500);
-  ScriptedCaster caster([&](const QByteArray&, int) {
-    return ScriptedCaster::Answer{
+  LoopbackCaster caster([&](const QByteArray&, int) {
+    return LoopbackCaster::Answer{
         {"ICY 200 OK\r\n" + corrections.left(300), corrections.mid(300, 1000), corrections.mid(1300)}, true};
   });
   Owner owner;
@@ -274,9 +196,9 @@ TEST(NtripClient, ConnectsRoutesBytesAndUploadsGga) {
 TEST(NtripClient, ChunkedHttpStreamReachesTheReceiverUnchanged) {
   FastClock fast;
   const QByteArray corrections = Stream(700);
-  ScriptedCaster caster([&](const QByteArray&, int) {
+  LoopbackCaster caster([&](const QByteArray&, int) {
     QByteArray body = "12C\r\n" + corrections.left(300) + "\r\n";
-    return ScriptedCaster::Answer{{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + body.left(100),
+    return LoopbackCaster::Answer{{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + body.left(100),
                                    body.mid(100), "190\r\n" + corrections.mid(300, 200), corrections.mid(500) + "\r\n"},
                                   true};
   });
@@ -301,7 +223,7 @@ TEST(NtripClient, UnknownMountpointAndHttpErrorsFail) {
                {"HTTP/1.1 409 Conflict\r\n\r\n", text::NtripConflict},
                {"HTTP/1.1 503 Service Unavailable\r\n\r\n", text::NtripUnavailable}};
   for (const auto& [reply, expected] : cases) {
-    ScriptedCaster caster([&](const QByteArray&, int) { return ScriptedCaster::Answer{{reply}, false}; });
+    LoopbackCaster caster([&](const QByteArray&, int) { return LoopbackCaster::Answer{{reply}, false}; });
     Owner owner;
     G2Internet link(&owner);
     link.m_nRouting = kRouteForward;
@@ -315,12 +237,12 @@ TEST(NtripClient, UnknownMountpointAndHttpErrorsFail) {
 
 TEST(NtripClient, DigestChallengeIsAnsweredOnANewConnection) {
   FastClock fast;
-  ScriptedCaster caster([](const QByteArray& request, int) {
+  LoopbackCaster caster([](const QByteArray& request, int) {
     if (!request.contains("Authorization: Digest"))
-      return ScriptedCaster::Answer{{"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"caster\", "
+      return LoopbackCaster::Answer{{"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"caster\", "
                                      "qop=\"auth,auth-int\", nonce=\"abc123\", algorithm=MD5\r\n\r\n"},
                                     false};
-    return ScriptedCaster::Answer{{"ICY 200 OK\r\n", "RTCM"}, true};
+    return LoopbackCaster::Answer{{"ICY 200 OK\r\n", "RTCM"}, true};
   });
   Owner owner;
   G2Internet link(&owner);
@@ -340,12 +262,12 @@ TEST(NtripClient, FailsOverAndReconnectsWithEveryByteOnceInOrder) {
   FastClock fast;
   const QByteArray corrections = Stream(900);
   // The first caster refuses everything; the second drops after its first block, then sends the rest.
-  ScriptedCaster refusing([](const QByteArray&, int) {
-    return ScriptedCaster::Answer{{"HTTP/1.0 503 x\r\n\r\n"}, false};
+  LoopbackCaster refusing([](const QByteArray&, int) {
+    return LoopbackCaster::Answer{{"HTTP/1.0 503 x\r\n\r\n"}, false};
   });
-  ScriptedCaster dropping([&](const QByteArray&, int connection) {
-    if (connection == 1) return ScriptedCaster::Answer{{"ICY 200 OK\r\n", corrections.left(400)}, false};
-    return ScriptedCaster::Answer{{"ICY 200 OK\r\n", corrections.mid(400)}, true};
+  LoopbackCaster dropping([&](const QByteArray&, int connection) {
+    if (connection == 1) return LoopbackCaster::Answer{{"ICY 200 OK\r\n", corrections.left(400)}, false};
+    return LoopbackCaster::Answer{{"ICY 200 OK\r\n", corrections.mid(400)}, true};
   });
   Owner owner;
   G2Internet link(&owner);
@@ -365,8 +287,8 @@ TEST(NtripClient, FailsOverAndReconnectsWithEveryByteOnceInOrder) {
 
 TEST(NtripClient, PausedBytesAreDroppedAndStartRefusesWhatItCannotDo) {
   FastClock fast;
-  ScriptedCaster caster([](const QByteArray&, int) {
-    return ScriptedCaster::Answer{{"ICY 200 OK\r\n", "first", "second"}, true};
+  LoopbackCaster caster([](const QByteArray&, int) {
+    return LoopbackCaster::Answer{{"ICY 200 OK\r\n", "first", "second"}, true};
   });
   Owner owner;
   G2Internet link(&owner);
@@ -393,8 +315,8 @@ TEST(NtripClient, SourceTableIsReadWholeOrNotAtAll) {
       "STR;MP1;Sydney;RTCM 3.2;1004;2;GPS;NET;AUS;-33.87;151.21;1;0;g;none;B;N;9600;\r\n"
       "STR;MP2;Perth;CMR+;;2;GPS;NET;AUS;-31.9;115.8;0;1;g;none;B;N;9600;\r\n"
       "ENDSOURCETABLE\r\n";
-  ScriptedCaster whole([&](const QByteArray&, int) {
-    return ScriptedCaster::Answer{{table.left(90), table.mid(90, 7), table.mid(97)}, false};
+  LoopbackCaster whole([&](const QByteArray&, int) {
+    return LoopbackCaster::Answer{{table.left(90), table.mid(90, 7), table.mid(97)}, false};
   });
   G2Internet link;
   G2DataNTRIPSourcetable list;
@@ -405,7 +327,7 @@ TEST(NtripClient, SourceTableIsReadWholeOrNotAtAll) {
   EXPECT_EQ(list.GetAt(1)->nmea, 1);
   EXPECT_TRUE(whole.Requests().at(0).startsWith("GET / HTTP/1.0\r\n"));
 
-  ScriptedCaster cut([&](const QByteArray&, int) { return ScriptedCaster::Answer{{table.left(200)}, false}; });
+  LoopbackCaster cut([&](const QByteArray&, int) { return LoopbackCaster::Answer{{table.left(200)}, false}; });
   EXPECT_EQ(link.DownloadSourceTable("127.0.0.1", cut.Port(), list), 0);
   EXPECT_EQ(list.GetCount(), 0);
 }
@@ -413,7 +335,7 @@ TEST(NtripClient, SourceTableIsReadWholeOrNotAtAll) {
 TEST(NetworkClient, LogsInTwiceAndRoutes) {
   FastClock fast;
   // The raw server's "request" is the login: it answers as soon as it has seen two sentences.
-  ScriptedCaster server([](const QByteArray&, int) { return ScriptedCaster::Answer{{"RAWDATA"}, true}; });
+  LoopbackCaster server([](const QByteArray&, int) { return LoopbackCaster::Answer{{"RAWDATA"}, true}; });
   Owner owner;
   G2Internet link(&owner);
   link.m_nRouting = kRouteForward;
