@@ -17,6 +17,7 @@
 #include "coordsys/ui/texts.h"
 #include "data/point_store.h"
 #include "data/ui/coordinate_import_dialog.h"
+#include "field/end_day_on_failure.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/mountpoint_dialog.h"
@@ -44,19 +45,6 @@
 #include <cmath>
 
 namespace {
-
-/// While it lives, the first failure closes the running program, so that a day that goes wrong ends there
-/// instead of running on through screens that no script expects.
-class EndDayOnFailure : public ::testing::EmptyTestEventListener {
- public:
-  EndDayOnFailure() { ::testing::UnitTest::GetInstance()->listeners().Append(this); }
-  ~EndDayOnFailure() override { ::testing::UnitTest::GetInstance()->listeners().Release(this); }
-  EndDayOnFailure(const EndDayOnFailure&) = delete;
-  EndDayOnFailure& operator=(const EndDayOnFailure&) = delete;
-  void OnTestPartResult(const ::testing::TestPartResult& result) override {
-    if (CQuenterlodeApp* app = CQuenterlodeApp::Instance(); app && result.failed()) app->CloseApplication();
-  }
-};
 
 const QByteArray kRtcm = "\xD3\x00\x13RTCM3-FROM-THE-CASTER";
 

@@ -10,6 +10,7 @@
 #include "app/topo_toolbars.h"
 #include "data/point_store.h"
 #include "data/ui/coordinate_import_dialog.h"
+#include "field/end_day_on_failure.h"
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
@@ -50,19 +51,6 @@
 #include <cmath>
 
 namespace {
-
-/// While it lives, the first failure closes the running program, so that a day that goes wrong ends there
-/// instead of running on through screens that no script expects.
-class EndDayOnFailure : public ::testing::EmptyTestEventListener {
- public:
-  EndDayOnFailure() { ::testing::UnitTest::GetInstance()->listeners().Append(this); }
-  ~EndDayOnFailure() override { ::testing::UnitTest::GetInstance()->listeners().Release(this); }
-  EndDayOnFailure(const EndDayOnFailure&) = delete;
-  EndDayOnFailure& operator=(const EndDayOnFailure&) = delete;
-  void OnTestPartResult(const ::testing::TestPartResult& result) override {
-    if (CQuenterlodeApp* app = CQuenterlodeApp::Instance(); app && result.failed()) app->CloseApplication();
-  }
-};
 
 /// Chooses the entry of `value` in the list `name`, as a tap on it would.
 void Choose(Screen& screen, const char* name, int value) {
