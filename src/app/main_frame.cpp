@@ -32,6 +32,11 @@
 /// The point of a picked marker of a drawing layer (background_commands.cpp).
 MapObject PickDrawingMarker(MapObject layer, std::int64_t key);
 
+namespace {
+/// The code of every pick a tool hears of.
+constexpr int kPickCode = 2382;
+}  // namespace
+
 /// The map's view of the frame: the frame mode, map drawing and the camera stack. What it does not answer
 /// here keeps the plain values of a map with no program around it.
 class CMainFrame::FrameMapHost : public QLMBasicHost {
@@ -73,18 +78,25 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   [[nodiscard]] MapObject PickRecordForMarker(MapObject layer, std::int64_t key) override {
     return PickDrawingMarker(layer, key);
   }
-  void NotifyPointPick(MapObject object, std::int64_t key) override {
-    m_frame.OnPickPoint(object, static_cast<MapObject>(key));
+  // A pick goes to the tool that took the picks (SetMouseOperator), with the object and its item: a point
+  // (kind 2), a figure (kind 3; none, nothing), or the end of a selection (kind 9).
+  void OnPickPoint(MapObject point, std::int64_t item) override {
+    if (m_frame.m_pPickTarget) m_frame.m_pPickTarget->InputCallback(kPickCode, point, static_cast<MapObject>(item), 2);
+  }
+  void OnPickLine(std::int64_t figure) override {
+    if (figure && m_frame.m_pPickTarget)
+      m_frame.m_pPickTarget->InputCallback(kPickCode, static_cast<MapObject>(figure), 0, 3);
+  }
+  void OnPickDone() override {
+    if (m_frame.m_pPickTarget) m_frame.m_pPickTarget->InputCallback(kPickCode, 0, 0, 9);
   }
   void PaintPointLabels(QPainter& painter) override { m_frame.m_environment.paintPointLabels(painter); }
   void SetCurrentPoint(MapObject object) override {
     if (const std::optional<Pnt> point = MapObjectPoint(object)) m_frame.SetCurrentPoint(&*point);
   }
-  void NotifyFigurePick(std::int64_t key) override { m_frame.OnPickLine(static_cast<MapObject>(key)); }
   void SetCurrentVertex(std::int64_t key) override {
     if (m_frame.m_documentView) m_frame.m_environment.currentVertex(m_frame.m_documentView->PickedItem(), key);
   }
-  void NotifySelectionDone() override { m_frame.OnPickDone(); }
   void ShowParcelTool(MapObject object) override { m_frame.m_environment.showParcelTool(object); }
   void ResetMouseOperator() override { m_frame.ResetMouseOperator(); }
   int ChooseFromPopup(const QString& title, const QStringList& entries, QPoint at) override {
@@ -98,11 +110,6 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
  private:
   CMainFrame& m_frame;
 };
-
-namespace {
-/// The code of every pick a tool hears of.
-constexpr int kPickCode = 2382;
-}  // namespace
 
 std::vector<BarCreation> BarCreationOrder(bool landscape, bool instrumentRight) {
   const DockSide instrumentSide = instrumentRight ? DockSide::Right : DockSide::Left;
@@ -704,18 +711,6 @@ void CMainFrame::ResetMouseOperator() {
   m_pPickTarget = nullptr;
   m_view->SetStatusText({}, 0);
   m_documentView->SetSelectOperator(1);
-}
-
-void CMainFrame::OnPickPoint(MapObject point, MapObject item) {
-  if (m_pPickTarget) m_pPickTarget->InputCallback(kPickCode, point, item, 2);
-}
-
-void CMainFrame::OnPickLine(MapObject figure) {
-  if (figure && m_pPickTarget) m_pPickTarget->InputCallback(kPickCode, figure, 0, 3);
-}
-
-void CMainFrame::OnPickDone() {
-  if (m_pPickTarget) m_pPickTarget->InputCallback(kPickCode, 0, 0, 9);
 }
 
 void CMainFrame::PostTrackUpdate(const TrackUpdate& update) {

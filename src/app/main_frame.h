@@ -267,9 +267,6 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   /// The pick target is dropped and the selection operator back to 1; the status text is cleared.
   void ResetMouseOperator();
   [[nodiscard]] int MouseOperator() const { return m_nMouseOperator; }
-  void OnPickPoint(MapObject point, MapObject item);
-  void OnPickLine(MapObject figure);
-  void OnPickDone();
 
   // ---- Reports of the instrument and GNSS threads (any thread) ----
   /// Keeps the latest position and has the map show it on the user-interface thread.

@@ -88,14 +88,14 @@ class IMapHost {
   virtual void PushCamera() = 0;
   virtual void SetLastPickPoint(QPoint screen) = 0;
   virtual void SetPickedItem(MapObject object) = 0;
-  virtual void NotifyPointPick(MapObject object, std::int64_t key) = 0;
+  virtual void OnPickPoint(MapObject point, std::int64_t item) = 0;
   virtual void SetCurrentPoint(MapObject object) = 0;
-  virtual void NotifyFigurePick(std::int64_t key) = 0;
+  virtual void OnPickLine(std::int64_t figure) = 0;
   virtual void SetPickedVertex(std::int64_t key) = 0;
   virtual void SetCurrentVertex(std::int64_t key) = 0;
   virtual void SetPickedElement(MapObject object) = 0;
   virtual void ShowParcelTool(MapObject object) = 0;
-  virtual void NotifySelectionDone() = 0;
+  virtual void OnPickDone() = 0;
   /// The setting "MapToolbar": a tap on empty ground in frame mode 3 opens the map toolbar there.
   [[nodiscard]] virtual bool MapToolbarOn() const { return false; }
   virtual void ShowMapToolbar(const Pnt& point) { (void)point; }
@@ -160,14 +160,14 @@ class QLMBasicHost : public IMapHost {
   void PushCamera() override {}
   void SetLastPickPoint(QPoint) override {}
   void SetPickedItem(MapObject) override {}
-  void NotifyPointPick(MapObject, std::int64_t) override {}
+  void OnPickPoint(MapObject, std::int64_t) override {}
   void SetCurrentPoint(MapObject) override {}
-  void NotifyFigurePick(std::int64_t) override {}
+  void OnPickLine(std::int64_t) override {}
   void SetPickedVertex(std::int64_t) override {}
   void SetCurrentVertex(std::int64_t) override {}
   void SetPickedElement(MapObject) override {}
   void ShowParcelTool(MapObject) override {}
-  void NotifySelectionDone() override {}
+  void OnPickDone() override {}
 };
 
 /// The program's host, for code that has no view at hand (the redraw guard); the view sets it when made.

@@ -362,7 +362,7 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
   const QPoint screen = event.GetPixel().toPoint();
   host.SetLastPickPoint(screen);
   if (m_kind == 5 && selection->GetSize() > 0) {
-    host.NotifyPointPick(0, selection->GetAt(0).item);
+    host.OnPickPoint(0, selection->GetAt(0).item);
     selection->DeSelectAll();
     return kOperatorContinue;
   }
@@ -386,7 +386,7 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
   const auto pointPick = [&](bool honourFrameMode19) {
     if (honourFrameMode19 && host.FrameMode() == 19) return;
     if ((m_kind == 2 || m_kind == 4) && host.FrameMode() != 5)
-      host.NotifyPointPick(object, key);
+      host.OnPickPoint(object, key);
     else
       host.SetCurrentPoint(object);
   };
@@ -407,7 +407,7 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
       host.SetCurrentVertex(key);
       if (m_kind == 3 || m_kind == 4) {
         host.SetPickedVertex(key);
-        host.NotifyFigurePick(key);
+        host.OnPickLine(key);
       }
       break;
     case kMapKindSpiral:
@@ -437,7 +437,7 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
         host.SetCurrentVertex(key);
         if (m_kind == 3) {
           host.SetPickedVertex(key);
-          host.NotifyFigurePick(key);
+          host.OnPickLine(key);
         }
       }
       break;
@@ -518,10 +518,10 @@ int QLMOpSelectArea::OnLButtonUp(HEventInfo& event) {
     const MapObject object = m_qlm->FindObjectForKey(hit.item);
     if (!object) continue;
     const int kind = host.ObjectKind(object);
-    if (kind == kMapKindPoint && (m_kind == 6 || m_kind == 8)) host.NotifyPointPick(object, hit.item);
-    if (kind == kMapKindFigure && (m_kind == 7 || m_kind == 8)) host.NotifyFigurePick(hit.item);
+    if (kind == kMapKindPoint && (m_kind == 6 || m_kind == 8)) host.OnPickPoint(object, hit.item);
+    if (kind == kMapKindFigure && (m_kind == 7 || m_kind == 8)) host.OnPickLine(hit.item);
   }
-  if (!hits.empty()) host.NotifySelectionDone();
+  if (!hits.empty()) host.OnPickDone();
   // Back to the view's own limit, so that a later pick can offer several points again.
   s.OpenByKey(m_qlm->GetViewKey());
   s.SetHeuristics("related selection limit=5");

@@ -174,16 +174,16 @@ TEST(FrameCommands, PicksGoToTheRecordedTargetAndStopTheArrowsNavigating) {
   CMainFrame frame(FrameEnvironment{});
   frame.ShowBars();
   Target target;
-  frame.OnPickDone();
+  frame.Host().OnPickDone();
   auto* viewBar = static_cast<CViewControlDlg*>(frame.Bar(FrameBar::ViewControl));
   viewBar->OnCommand(CViewControlDlg::kPan);
   frame.SetMouseOperator(2, &target);
   EXPECT_EQ(viewBar->CameraMode(), CViewControlDlg::kNone);
   EXPECT_EQ(frame.MouseOperator(), 2);
-  frame.Host().NotifyPointPick(11, 22);
-  frame.Host().NotifyFigurePick(0);  // no figure: nothing
-  frame.Host().NotifyFigurePick(33);
-  frame.Host().NotifySelectionDone();
+  frame.Host().OnPickPoint(11, 22);
+  frame.Host().OnPickLine(0);  // no figure: nothing
+  frame.Host().OnPickLine(33);
+  frame.Host().OnPickDone();
   const std::vector<std::array<std::int64_t, 4>> expected{{2382, 11, 22, 2}, {2382, 33, 0, 3}, {2382, 0, 0, 9}};
   EXPECT_EQ(target.calls, expected);
   frame.AllowClose();

@@ -26,10 +26,10 @@ struct RecordingHost : QLMBasicHost {
     popupEntries = entries;
     return popupChoice;
   }
-  void NotifyPointPick(MapObject o, std::int64_t) override { calls.push_back(QString("point %1").arg(o)); }
+  void OnPickPoint(MapObject o, std::int64_t) override { calls.push_back(QString("point %1").arg(o)); }
   void SetCurrentPoint(MapObject o) override { calls.push_back(QString("current %1").arg(o)); }
-  void NotifyFigurePick(std::int64_t) override { calls.push_back("figure"); }
-  void NotifySelectionDone() override { calls.push_back("done"); }
+  void OnPickLine(std::int64_t) override { calls.push_back("figure"); }
+  void OnPickDone() override { calls.push_back("done"); }
   void ResetMouseOperator() override { calls.push_back("reset"); }
   bool mapToolbar = false;
   bool MapToolbarOn() const override { return mapToolbar; }
