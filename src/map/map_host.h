@@ -91,9 +91,11 @@ class IMapHost {
   virtual void OnPickPoint(MapObject point, std::int64_t item) = 0;
   virtual void SetCurrentPoint(MapObject object) = 0;
   virtual void OnPickLine(std::int64_t figure) = 0;
-  virtual void SetPickedVertex(std::int64_t key) = 0;
+  /// Records the map's last picked figure, given by the key of its picked vertex.
+  virtual void SetSelectedFigure(std::int64_t vertexKey) = 0;
   virtual void SetCurrentVertex(std::int64_t key) = 0;
-  virtual void SetPickedElement(MapObject object) = 0;
+  /// Records the map's last picked alignment, given by its picked element.
+  virtual void SetSelectedAlignment(MapObject element) = 0;
   virtual void ShowParcelTool(MapObject object) = 0;
   virtual void OnPickDone() = 0;
   /// The setting "MapToolbar": a tap on empty ground in frame mode 3 opens the map toolbar there.
@@ -163,9 +165,9 @@ class QLMBasicHost : public IMapHost {
   void OnPickPoint(MapObject, std::int64_t) override {}
   void SetCurrentPoint(MapObject) override {}
   void OnPickLine(std::int64_t) override {}
-  void SetPickedVertex(std::int64_t) override {}
+  void SetSelectedFigure(std::int64_t) override {}
   void SetCurrentVertex(std::int64_t) override {}
-  void SetPickedElement(MapObject) override {}
+  void SetSelectedAlignment(MapObject) override {}
   void ShowParcelTool(MapObject) override {}
   void OnPickDone() override {}
 };

@@ -395,7 +395,7 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
   const auto elementOrParcel = [&](MapObject owner) {
     if (!owner) return;
     if (host.ObjectKind(owner) == 1)
-      host.SetPickedElement(object);
+      host.SetSelectedAlignment(object);
     else if (host.ObjectKind(owner) == kMapKindParcelRelated)
       host.ShowParcelTool(object);
   };
@@ -406,7 +406,7 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
     case kMapKindFigure:
       host.SetCurrentVertex(key);
       if (m_kind == 3 || m_kind == 4) {
-        host.SetPickedVertex(key);
+        host.SetSelectedFigure(key);
         host.OnPickLine(key);
       }
       break;
@@ -417,7 +417,7 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
       const MapObject grand = parent ? host.ObjectParent(parent) : 0;
       if (parent && host.ObjectKind(parent) == 21 && grand && host.ObjectKind(grand) == 66) {
         const MapObject top = host.ObjectParent(grand);
-        if (top && host.ObjectKind(top) == 1) host.SetPickedElement(object);
+        if (top && host.ObjectKind(top) == 1) host.SetSelectedAlignment(object);
       } else if (grand && host.ObjectKind(grand) == kMapKindParcelRelated) {
         host.ShowParcelTool(object);
       }
@@ -436,7 +436,7 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
       } else if (type == "polyline" || type == "circular arc") {
         host.SetCurrentVertex(key);
         if (m_kind == 3) {
-          host.SetPickedVertex(key);
+          host.SetSelectedFigure(key);
           host.OnPickLine(key);
         }
       }
