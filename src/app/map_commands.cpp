@@ -186,7 +186,7 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
   void OpenStakeList() override {
     if (m_app.Commands().openStakeList) m_app.Commands().openStakeList();
   }
-  [[nodiscard]] std::optional<QString> ChoosePointFromList() override { return ChoosePointFromDatabase(m_app); }
+  [[nodiscard]] std::optional<QString> ChoosePointFromDatabase() override { return ::ChoosePointFromDatabase(m_app); }
   void PostNewPointCommand() override {
     // The topo toolbar shows the next point name afresh once the bar's own work is done.
     QPointer<CTopoToolbar1> topo = dynamic_cast<CTopoToolbar1*>(m_frame.BarIfMade(FrameBar::TopoToolbar1));
@@ -263,7 +263,7 @@ class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPic
     if (!m_app.Units().ResolvePoint(name, &point, false)) return std::nullopt;
     return point;
   }
-  std::optional<QString> ChoosePointFromList() override { return ChoosePointFromDatabase(m_app); }
+  std::optional<QString> ChoosePointFromDatabase() override { return ::ChoosePointFromDatabase(m_app); }
   std::optional<Pnt> StoreNewPoint(const Pnt& offered) override {
     Pnt point = offered;
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);

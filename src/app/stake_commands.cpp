@@ -294,7 +294,7 @@ class StakeBarHost : public QObject,
   void ReopenAlignment(const StakeObject&) override {}
   std::optional<double> AskElevation() override {
     CStakeHgtDlg dialog(
-        m_app.Units(), [this] { return PickPointFromList(); }, m_frame.Window());
+        m_app.Units(), [this] { return ChoosePointFromDatabase(); }, m_frame.Window());
     if (dialog.DoModal() != IdOk) return std::nullopt;
     return dialog.Elevation();
   }
@@ -440,7 +440,7 @@ class StakeBarHost : public QObject,
     prompt.ShowMessage(message, box);
     return prompt.IsChecked();
   }
-  std::optional<Pnt> PickPointFromList() override {
+  std::optional<Pnt> ChoosePointFromDatabase() override {
     lx::CgPointsQV* group = m_app.GetPointStore().Group();
     if (!group) return std::nullopt;
     lx::CgPointQV* current = nullptr;

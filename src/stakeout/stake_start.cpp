@@ -50,7 +50,7 @@ bool ChooseNext(StkManager& settings, IStakeStart& start, std::optional<Pnt>& ch
     }
   }
   start.Prompt().Tell(PromptKind::Information, CLoadStr(text::NoPointToStake), CLoadStr(text::NextPointTitle));
-  chosen = start.PickPointFromList();
+  chosen = start.ChoosePointFromDatabase();
   if (!chosen) return false;
   start.ShowPoint(chosen->name);
   return true;

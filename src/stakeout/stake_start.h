@@ -44,7 +44,7 @@ class IStakeStart {
   /// A message with a check box; true when the user ticked it.
   virtual bool TellWithCheckBox(const QString& title, const QString& text, const QString& box) = 0;
   /// The user picks a point of the point list; nothing when none was picked.
-  virtual std::optional<Pnt> PickPointFromList() = 0;
+  virtual std::optional<Pnt> ChoosePointFromDatabase() = 0;
   /// Shows the stored point of that name in the map's point tool; nothing when it is not stored.
   virtual void ShowPoint(const QString& name) = 0;
   virtual void OpenStakeList() = 0;

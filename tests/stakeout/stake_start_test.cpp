@@ -60,7 +60,7 @@ class Start : public IStakeStart, public IUserPrompt {
     log << "box " + text;
     return tick;
   }
-  std::optional<Pnt> PickPointFromList() override {
+  std::optional<Pnt> ChoosePointFromDatabase() override {
     log << "pick";
     return picked;
   }

@@ -305,7 +305,7 @@ void CPointTool::OnCommand(int id) {
     case kList:
       if (m_frame.TopoToolbarRow() == 1) {
         m_frame.OpenStakeList();
-      } else if (const std::optional<QString> chosen = m_frame.ChoosePointFromList()) {
+      } else if (const std::optional<QString> chosen = m_frame.ChoosePointFromDatabase()) {
         m_name = *chosen;
         m_work.source = PntSource::MainGroup;
         Refresh();

@@ -42,7 +42,7 @@ class IPointToolFrame {
   /// Chooses the stake mode, then stakes the point.
   virtual void StakePoint(const Pnt& point) = 0;
   virtual void OpenStakeList() = 0;
-  [[nodiscard]] virtual std::optional<QString> ChoosePointFromList() = 0;
+  [[nodiscard]] virtual std::optional<QString> ChoosePointFromDatabase() = 0;
   /// Command 1761 to the first topo toolbar, before a new point is stored.
   virtual void PostNewPointCommand() = 0;
   /// Whether the program has the tool behind a command (inverse, draw, offset, stake, the lists); a command

@@ -187,7 +187,7 @@ void CSelectPointToolbar::OnCancel() {
 }
 
 void CSelectPointToolbar::OnList() {
-  const std::optional<QString> name = m_frame.ChoosePointFromList();
+  const std::optional<QString> name = m_frame.ChoosePointFromDatabase();
   if (name) m_nameField->SetText(*name);
   Refresh();
   if (m_selected && m_acceptAtOnce->isChecked()) OnAccept();

@@ -24,7 +24,7 @@ class ISelectPointFrame {
   /// The stored point of a name (project points first); none for a name that is not stored.
   [[nodiscard]] virtual std::optional<Pnt> ResolvePoint(const QString& name) const = 0;
   /// The point list in selection mode; the chosen point's name, or none.
-  virtual std::optional<QString> ChoosePointFromList() = 0;
+  virtual std::optional<QString> ChoosePointFromDatabase() = 0;
   /// Whether the program offers the point list here; without it the list button is greyed.
   [[nodiscard]] virtual bool HasPointList() const { return true; }
   /// The store dialog in new-point mode on `point`; when accepted the stored-point record is written and the

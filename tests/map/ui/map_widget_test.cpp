@@ -284,7 +284,7 @@ struct FakePointFrame : ISelectPointFrame {
     const auto found = stored.find(name);
     return found == stored.end() ? std::nullopt : std::optional<Pnt>(found->second);
   }
-  std::optional<QString> ChoosePointFromList() override { return std::nullopt; }
+  std::optional<QString> ChoosePointFromDatabase() override { return std::nullopt; }
   std::optional<Pnt> StoreNewPoint(const Pnt&) override {
     calls.push_back("store");
     return storeResult;
@@ -433,7 +433,7 @@ struct FakeStore : IPointToolFrame {
   void ShowOffsetToolbar(const Pnt&) override {}
   void StakePoint(const Pnt& p) override { calls.push_back("stake " + p.name); }
   void OpenStakeList() override {}
-  std::optional<QString> ChoosePointFromList() override { return std::nullopt; }
+  std::optional<QString> ChoosePointFromDatabase() override { return std::nullopt; }
   void PostNewPointCommand() override {}
 };
 

@@ -60,7 +60,7 @@ class LineFrame : public ISelectLineFrame {
 class PointFrame : public ISelectPointFrame {
  public:
   std::optional<Pnt> ResolvePoint(const QString& name) const override { return Stored(name); }
-  std::optional<QString> ChoosePointFromList() override { return std::nullopt; }
+  std::optional<QString> ChoosePointFromDatabase() override { return std::nullopt; }
   std::optional<Pnt> StoreNewPoint(const Pnt&) override { return std::nullopt; }
   bool AskYesNo(const QString&, const QString&) override { return false; }
   void PlaySoundEvent(int) override {}
@@ -99,7 +99,7 @@ class ToolFrame : public IPointToolFrame {
   void ShowOffsetToolbar(const Pnt&) override {}
   void StakePoint(const Pnt&) override {}
   void OpenStakeList() override {}
-  std::optional<QString> ChoosePointFromList() override { return std::nullopt; }
+  std::optional<QString> ChoosePointFromDatabase() override { return std::nullopt; }
   void PostNewPointCommand() override {}
 };
 
