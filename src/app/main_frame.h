@@ -311,7 +311,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   [[nodiscard]] bool HasBarHelp(int type) const override;
   void OpenBarHelp(int type) override { ShowBarHelp(type); }
   int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint at) override;
-  void Show3DCtrlBar() override { m_environment.show3DControl(); }
+  void Show3DControlBar() override { m_environment.show3DControl(); }
   [[nodiscard]] bool HasBackgroundManager() const override;
   [[nodiscard]] bool HasSurfaceManager() const override;
   [[nodiscard]] bool Has3DCtrlBar() const override { return Bar(FrameBar::Control3D) != nullptr; }

@@ -318,7 +318,7 @@ class Control3DHost : public QObject, public I3DBarFrame {
     setParent(bar);
   }
 
-  void Show3DCtrlBar(int show) override {
+  void Show3DControlBar(int show) override {
     if (show) {
       if (m_frame.GetFrameMode() != kMode3D) m_savedMode = m_frame.GetFrameMode();
       m_frame.SetFrameMode(kMode3D);
@@ -571,7 +571,7 @@ void PickPointWithBar(CMainFrame& frame, const QString& prompt, PointRequester p
 }
 
 void Show3DControlBar(CMainFrame& frame) {
-  if (auto* host = HostOf<Control3DHost>(frame, FrameBar::Control3D)) host->Show3DCtrlBar(1);
+  if (auto* host = HostOf<Control3DHost>(frame, FrameBar::Control3D)) host->Show3DControlBar(1);
 }
 
 void ShowSelectLineToolbar(CMainFrame& frame, int show, LineRequester requester, int segmentOnly) {

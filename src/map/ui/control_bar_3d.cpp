@@ -179,5 +179,5 @@ void C3DCtrlBar::OnClose() {
     m_frame.SetOrbitMode(0);
   }
   m_view.Model().ClearBitmapMarkers(7);
-  m_frame.Show3DCtrlBar(0);
+  m_frame.Show3DControlBar(0);
 }

@@ -15,7 +15,7 @@ class I3DBarFrame {
  public:
   virtual ~I3DBarFrame() = default;
   /// 0 leaves frame mode 13 for the mode before it; 1 enters it.
-  virtual void Show3DCtrlBar(int show) = 0;
+  virtual void Show3DControlBar(int show) = 0;
   /// Starts (1) or ends (0) a point pick with the point selection bar; the callback gets the pick code and
   /// the picked point, or null when the pick was cancelled.
   virtual void ShowSelectPointToolbar(int show, const QString& prompt,

@@ -149,7 +149,7 @@ void CViewControlDlg::OnCommand(int id) {
       m_frame.OpenMapSettings();
       break;
     case k3DControl:
-      m_frame.Show3DCtrlBar();
+      m_frame.Show3DControlBar();
       break;
     case kHelp:
       Help();

@@ -35,7 +35,7 @@ class IViewControlFrame {
   /// A popup of entries (item number and text; number 0 after a separator); the chosen number or -1.
   virtual int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint at) = 0;
   /// Opens the 3D control bar (frame mode 13).
-  virtual void Show3DCtrlBar() = 0;
+  virtual void Show3DControlBar() = 0;
   /// Whether the program has the tool behind a button; a button without one is greyed.
   [[nodiscard]] virtual bool HasBackgroundManager() const { return true; }
   [[nodiscard]] virtual bool HasSurfaceManager() const { return true; }

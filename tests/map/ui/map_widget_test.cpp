@@ -163,7 +163,7 @@ struct FakeFrame : I3DBarFrame {
   std::pair<Pnt, Pnt> setup;
   std::function<void(int, const Pnt*)> pick;
   std::vector<int> results;  // Results of the grid settings dialog, in turn.
-  void Show3DCtrlBar(int show) override { calls.push_back(QString("show %1").arg(show)); }
+  void Show3DControlBar(int show) override { calls.push_back(QString("show %1").arg(show)); }
   void ShowSelectPointToolbar(int show, const QString&, std::function<void(int, const Pnt*)> callback) override {
     calls.push_back(QString("pick %1").arg(show));
     if (show) pick = std::move(callback);
@@ -667,7 +667,7 @@ struct FakeViewFrame : IViewControlFrame {
     calls.push_back(QString("menu %1").arg(items.size()));
     return items.front().first;
   }
-  void Show3DCtrlBar() override { calls.push_back("3d"); }
+  void Show3DControlBar() override { calls.push_back("3d"); }
 };
 
 }  // namespace

@@ -187,7 +187,7 @@ class MapToolbarFrame : public IMapToolbarFrame {
 
 class BarFrame3D : public I3DBarFrame {
  public:
-  void Show3DCtrlBar(int) override {}
+  void Show3DControlBar(int) override {}
   void ShowSelectPointToolbar(int, const QString&, std::function<void(int, const Pnt*)>) override {}
   void ResetMouseOperator() override {}
   void SetOrbitFlag(bool) override {}
@@ -218,7 +218,7 @@ class ViewControlFrame : public IViewControlFrame {
   bool HasBarHelp(int) const override { return true; }
   void OpenBarHelp(int) override {}
   int ChooseFromMenu(const std::vector<std::pair<int, QString>>&, QPoint) override { return -1; }
-  void Show3DCtrlBar() override {}
+  void Show3DControlBar() override {}
 };
 
 }  // namespace
