@@ -568,18 +568,14 @@ class StakeBarHost : public QObject,
         break;
       case kSurface:
         if (!ChooseStakeSurface(m_app)) return true;
-        ShowSurfaceStakeBar();
+        // Cut and fill are taken against the surface just chosen from now on.
+        if (m_bar) m_bar->StakeSurface();
         break;
       default:
         break;
     }
     return false;
   }
-  /// Staking to the surface just chosen: cut and fill are taken against it from now on.
-  void ShowSurfaceStakeBar() {
-    if (m_bar) m_bar->StakeSurface();
-  }
-
   // The stake list.
   void OpenStakeListDialog(CKWDialog* owner, const QString& pointName) {
     if (!m_listDialog)
