@@ -221,7 +221,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
 
   /// Bar types 0-29; true when the bar's help page exists, with its full path in `path`.
   bool HasBarHelp(int type, QString* path);
-  void ShowBarHelp(int type);
+  void ShowBarHelp(int type) override;
 
   [[nodiscard]] QLMView& MapView() const { return *m_view; }
   [[nodiscard]] CQuenterlodeView& DocumentView() const { return *m_documentView; }
@@ -309,7 +309,6 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   [[nodiscard]] bool InstrumentBarVisible() const override;
   [[nodiscard]] int CurrentBarType() const override;
   [[nodiscard]] bool HasBarHelp(int type) const override;
-  void OpenBarHelp(int type) override { ShowBarHelp(type); }
   int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint at) override;
   void Show3DControlBar() override { m_environment.show3DControl(); }
   [[nodiscard]] bool HasBackgroundManager() const override;

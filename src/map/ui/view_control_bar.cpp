@@ -177,7 +177,7 @@ void CViewControlDlg::Help() {
   items.emplace_back(0, CLoadStr(text::HelpClose));
   CBtn* button = m_buttons[kHelp];
   const int chosen = m_frame.ChooseFromMenu(items, button->mapToGlobal(button->rect().bottomRight()));
-  if (chosen >= 1 && chosen <= 3) m_frame.OpenBarHelp(types[chosen - 1]);
+  if (chosen >= 1 && chosen <= 3) m_frame.ShowBarHelp(types[chosen - 1]);
 }
 
 void CViewControlDlg::Refresh() {

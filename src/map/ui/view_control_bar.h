@@ -31,7 +31,7 @@ class IViewControlFrame {
   [[nodiscard]] virtual bool InstrumentBarVisible() const = 0;
   [[nodiscard]] virtual int CurrentBarType() const = 0;
   [[nodiscard]] virtual bool HasBarHelp(int type) const = 0;
-  virtual void OpenBarHelp(int type) = 0;
+  virtual void ShowBarHelp(int type) = 0;
   /// A popup of entries (item number and text; number 0 after a separator); the chosen number or -1.
   virtual int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint at) = 0;
   /// Opens the 3D control bar (frame mode 13).

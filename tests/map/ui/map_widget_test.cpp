@@ -662,7 +662,7 @@ struct FakeViewFrame : IViewControlFrame {
   bool InstrumentBarVisible() const override { return false; }
   int CurrentBarType() const override { return 5; }
   bool HasBarHelp(int type) const override { return type == 0; }
-  void OpenBarHelp(int type) override { calls.push_back(QString("help %1").arg(type)); }
+  void ShowBarHelp(int type) override { calls.push_back(QString("help %1").arg(type)); }
   int ChooseFromMenu(const std::vector<std::pair<int, QString>>& items, QPoint) override {
     calls.push_back(QString("menu %1").arg(items.size()));
     return items.front().first;

@@ -216,7 +216,7 @@ class ViewControlFrame : public IViewControlFrame {
   bool InstrumentBarVisible() const override { return false; }
   int CurrentBarType() const override { return 0; }
   bool HasBarHelp(int) const override { return true; }
-  void OpenBarHelp(int) override {}
+  void ShowBarHelp(int) override {}
   int ChooseFromMenu(const std::vector<std::pair<int, QString>>&, QPoint) override { return -1; }
   void Show3DControlBar() override {}
 };
