@@ -353,7 +353,7 @@ int CQuenterlodeApp::RunProjectStart(int mode) {
     manager.SetFolder(m_settings.dataPath);
     manager.SetProjectName(m_settings.recentProject);
     const int result = manager.DoModalStart(mode);
-    if (m_frame) m_frame->RestoreFullScreen();
+    if (m_frame) m_frame->ReapplyFullScreen();
     if (result != CDlgStart::kNewProject && result != CDlgStart::kOpenProject) return 0;
     m_settings.dataPath = manager.GetFolder();
     m_settings.recentProject = manager.GetProjectName();

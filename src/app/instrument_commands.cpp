@@ -326,7 +326,7 @@ class InstrumentHost : public QObject,
   void RestoreMeasureMode() override {
     if (m_bar) m_bar->RestoreMeasureMode();
   }
-  void RestoreFullScreen() override { m_frame.RestoreFullScreen(); }
+  void ReapplyFullScreen() override { m_frame.ReapplyFullScreen(); }
   void RunCheckBacksightDialog(const Shot& shot) override {
     CSurveyController* controller = m_app.GetSurveyController();
     if (!controller) return;

@@ -490,7 +490,7 @@ CMapViewBar* CMainFrame::ShowMapViewBar(int show, CKWDialog* requester) {
     ShowToolBar(FrameBar::MapViewBar, kModeMapViewBar, 1, m_mapViewBarSaved);
     m_mapViewBar->Show(requester);
     ShowBars();
-    RestoreFullScreen();
+    ReapplyFullScreen();
   } else {
     m_mapViewRequester = nullptr;
     m_nFrameMode = kModeTopo;

@@ -253,7 +253,7 @@ class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPic
     m_frame.SetFrameMode(kModeSelectPoint);
     m_frame.SetActiveBar(FrameBar::SelectPointToolbar, 1);
     m_frame.ShowBars();
-    m_frame.RestoreFullScreen();
+    m_frame.ReapplyFullScreen();
     m_frame.SetMouseOperator(2, this);
     m_bar->Start(prompt, name, std::move(callback), askToStore);
   }

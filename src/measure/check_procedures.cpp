@@ -60,7 +60,7 @@ void CSurveyController::CheckBacksight(const Shot* shot) {
   m_procedures->SetStatusText({});
   m_procedures->RestoreMeasureMode();
   if (shot) m_procedures->RunCheckBacksightDialog(*shot);
-  m_procedures->RestoreFullScreen();
+  m_procedures->ReapplyFullScreen();
 }
 
 void CSurveyController::StartBenchmarkMode() {

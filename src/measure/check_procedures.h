@@ -40,7 +40,7 @@ class IProcedureHost {
   virtual void SetStatusText(const QString& text) = 0;
   virtual void SetMeasureMode(int mode) = 0;
   virtual void RestoreMeasureMode() = 0;
-  virtual void RestoreFullScreen() = 0;
+  virtual void ReapplyFullScreen() = 0;
   virtual void RunCheckBacksightDialog(const Shot& shot) = 0;
   /// Runs the benchmark dialog; it may change the instrument height. Returns its result, `kBenchmarkPick`
   /// for its pick button.

@@ -344,7 +344,7 @@ void CSurveyController::TurnToBacksight() {
   if (m_procedures) {
     m_procedures->SetStatusText(CLoadStr(text::CheckBacksightStatus));
     m_procedures->SetMeasureMode(kModeCheckBacksight2);
-    m_procedures->RestoreFullScreen();
+    m_procedures->ReapplyFullScreen();
   }
   if (m_driver && m_driver->IsAutoLocationOn() && m_setupScreens) m_setupScreens->PostMeasure();
 }

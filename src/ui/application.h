@@ -31,7 +31,7 @@ class CZUZezeMainFrame {
   /// With false the system's task bar is shown again, for help pages and the desktop.
   virtual void SetFullScreen(bool on) { (void)on; }
   /// Restores the full-screen state after a dialog was hidden.
-  virtual void RestoreFullScreen() {}
+  virtual void ReapplyFullScreen() {}
   /// Gives the hardware hot keys to `window` (on) or takes them back from it (off).
   virtual void RegisterHotKeys(QWidget* window, bool on) { (void)window, (void)on; }
   /// Puts the program's icon in the system's notification area, so that the user can come back.

@@ -350,7 +350,7 @@ void CKWDialog::HideModeless() {
   HandBackHotKeys();
   hide();
   StopBatteryTimer();
-  if (CZUZezeMainFrame* frame = App().GetMainFrame()) frame->RestoreFullScreen();
+  if (CZUZezeMainFrame* frame = App().GetMainFrame()) frame->ReapplyFullScreen();
 }
 
 void CKWDialog::DestroyModeless() {

@@ -28,7 +28,7 @@ class Frame : public IProcedureHost {
   void SetStatusText(const QString& text) override { status = text; }
   void SetMeasureMode(int m) override { mode = m; }
   void RestoreMeasureMode() override { mode = restored; }
-  void RestoreFullScreen() override { ++fullScreen; }
+  void ReapplyFullScreen() override { ++fullScreen; }
   void RunCheckBacksightDialog(const Shot& shot) override { checked = shot; }
   int RunBenchmarkDialog(double& height, const Pnt& benchmark, const Shot& shot) override {
     dialogHeight = height;

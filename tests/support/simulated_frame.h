@@ -37,7 +37,7 @@ class ControllerFrame : public IProcedureHost, public IInstrumentBarHost {
   void SetStatusText(const QString&) override {}
   void SetMeasureMode(int mode) override { bar->SetMeasureMode(mode); }
   void RestoreMeasureMode() override { bar->RestoreMeasureMode(); }
-  void RestoreFullScreen() override {}
+  void ReapplyFullScreen() override {}
   void RunCheckBacksightDialog(const Shot&) override {}
   int RunBenchmarkDialog(double&, const Pnt&, const Shot&) override { return 2; }
   double InstrumentHeightMetres() const override { return driver->GetHeight(4); }

@@ -164,7 +164,7 @@ void CNoteDlg::TakePhoto() {
   show();
   raise();
   activateWindow();
-  if (frame && App().IsFullScreen()) frame->RestoreFullScreen();
+  if (frame && App().IsFullScreen()) frame->ReapplyFullScreen();
 }
 
 void CNoteDlg::OnOK() {

@@ -32,7 +32,7 @@ class ScreenApp : public CZUZezeApp {
    public:
     QWidget* Window() override { return &window; }
     void SetFullScreen(bool on) override { states.push_back(on ? "full" : "windowed"); }
-    void RestoreFullScreen() override { states.push_back("restored"); }
+    void ReapplyFullScreen() override { states.push_back("restored"); }
     QWidget window;
     std::vector<std::string> states;
   } frame;

@@ -55,7 +55,7 @@ class Frame : public IProcedureHost, public IShotStoreHost, public IInstrumentBa
   void SetStatusText(const QString& text) override { status = text; }
   void SetMeasureMode(int mode) override { bar->SetMeasureMode(mode); }
   void RestoreMeasureMode() override { bar->RestoreMeasureMode(); }
-  void RestoreFullScreen() override {}
+  void ReapplyFullScreen() override {}
   void RunCheckBacksightDialog(const Shot&) override {}
   int RunBenchmarkDialog(double&, const Pnt&, const Shot&) override { return 2; }
   double InstrumentHeightMetres() const override { return driver->GetHeight(4); }
