@@ -524,7 +524,7 @@ void CMainFrame::ShowBarHelp(int type) {
   prompt.ShowMessage(CLoadStr(text::HelpPageMissing));
 }
 
-void CMainFrame::ResetView() { m_documentView->ZoomExtents(); }
+void CMainFrame::ZoomExtents() { m_documentView->ZoomExtents(); }
 void CMainFrame::SetZoomMode(int on) { m_documentView->SetZoomMode(on); }
 void CMainFrame::SetZoomWindowMode(int on) { m_documentView->SetZoomWindowMode(on); }
 void CMainFrame::SetPanMode(int on) { m_documentView->SetPanMode(on); }

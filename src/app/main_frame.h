@@ -297,7 +297,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   void SetSelectOperator(int mode);
 
   // The view control bar's view of the frame.
-  void ResetView() override;
+  void ZoomExtents() override;
   void SetZoomMode(int on) override;
   void SetZoomWindowMode(int on) override;
   void SetPanMode(int on) override;

@@ -108,7 +108,7 @@ void CViewControlDlg::OnCommand(int id) {
       ShowButtonPage();
       break;
     case kReset:
-      m_frame.ResetView();
+      m_frame.ZoomExtents();
       m_mode = kNone;
       m_orbitOn = 0;
       ShowButtonPage();

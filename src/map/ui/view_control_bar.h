@@ -15,7 +15,7 @@ class CBtn;
 class IViewControlFrame {
  public:
   virtual ~IViewControlFrame() = default;
-  virtual void ResetView() = 0;
+  virtual void ZoomExtents() = 0;
   virtual void SetZoomMode(int on) = 0;
   virtual void SetZoomWindowMode(int on) = 0;
   virtual void SetPanMode(int on) = 0;

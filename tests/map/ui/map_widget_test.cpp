@@ -648,7 +648,7 @@ namespace {
 
 struct FakeViewFrame : IViewControlFrame {
   std::vector<QString> calls;
-  void ResetView() override { calls.push_back("reset"); }
+  void ZoomExtents() override { calls.push_back("reset"); }
   void SetZoomMode(int on) override { calls.push_back(QString("zoom %1").arg(on)); }
   void SetZoomWindowMode(int on) override { calls.push_back(QString("window %1").arg(on)); }
   void SetPanMode(int on) override { calls.push_back(QString("pan %1").arg(on)); }

@@ -202,7 +202,7 @@ class BarFrame3D : public I3DBarFrame {
 
 class ViewControlFrame : public IViewControlFrame {
  public:
-  void ResetView() override {}
+  void ZoomExtents() override {}
   void SetZoomMode(int) override {}
   void SetZoomWindowMode(int) override {}
   void SetPanMode(int) override {}
