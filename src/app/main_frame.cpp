@@ -48,7 +48,7 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   void PushCamera() override {
     if (m_frame.m_documentView) m_frame.m_documentView->SaveRestoreCamera(1);
   }
-  void SetLastPickPoint(QPoint screen) override {
+  void SetLastTapPoint(QPoint screen) override {
     if (m_frame.m_documentView) m_frame.m_documentView->SetLastTapPoint(screen);
   }
   void SetPickedItem(MapObject object) override {

@@ -86,7 +86,7 @@ class IMapHost {
 
   // The main frame's pick handling.
   virtual void PushCamera() = 0;
-  virtual void SetLastPickPoint(QPoint screen) = 0;
+  virtual void SetLastTapPoint(QPoint screen) = 0;
   virtual void SetPickedItem(MapObject object) = 0;
   virtual void OnPickPoint(MapObject point, std::int64_t item) = 0;
   virtual void SetCurrentPoint(MapObject object) = 0;
@@ -160,7 +160,7 @@ class QLMBasicHost : public IMapHost {
   [[nodiscard]] MapObject PickRecordForMarker(MapObject, std::int64_t) override { return 0; }
   int ChooseFromPopup(const QString&, const QStringList&, QPoint) override { return -1; }
   void PushCamera() override {}
-  void SetLastPickPoint(QPoint) override {}
+  void SetLastTapPoint(QPoint) override {}
   void SetPickedItem(MapObject) override {}
   void OnPickPoint(MapObject, std::int64_t) override {}
   void SetCurrentPoint(MapObject) override {}

@@ -360,7 +360,7 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
   HSelectionSet* selection = m_qlm->GetSelection();
   IMapHost& host = m_qlm->Host();
   const QPoint screen = event.GetPixel().toPoint();
-  host.SetLastPickPoint(screen);
+  host.SetLastTapPoint(screen);
   if (m_kind == 5 && selection->GetSize() > 0) {
     host.OnPickPoint(0, selection->GetAt(0).item);
     selection->DeSelectAll();
