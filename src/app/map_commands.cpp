@@ -141,7 +141,7 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
     m_frame.SetMouseOperator(2, this);
   }
 
-  [[nodiscard]] std::optional<Pnt> FindStoredPoint(const QString& name) const override {
+  [[nodiscard]] std::optional<Pnt> FindPoint(const QString& name) const override {
     Pnt point;
     if (m_app.GetPointStore().GetPntByName(point, name) != 1) return std::nullopt;
     return point;

@@ -93,7 +93,7 @@ int CPointTool::Refresh() {
       if (!m_name.isEmpty() && m_name != "0") {
         showStepping(true);
         // The bar acts only on a name that is stored: a typed name that is not makes it invalid.
-        if (const std::optional<Pnt> stored = m_frame.FindStoredPoint(m_name)) {
+        if (const std::optional<Pnt> stored = m_frame.FindPoint(m_name)) {
           m_valid = 1;
           m_point = stored;
           m_work = *stored;
@@ -161,7 +161,7 @@ int CPointTool::InputCallback(int code, const Pnt* point) {
 }
 
 void CPointTool::ZoomToPoint() {
-  const std::optional<Pnt> stored = m_frame.FindStoredPoint(m_name);
+  const std::optional<Pnt> stored = m_frame.FindPoint(m_name);
   if (!stored) return;
   m_view.CenterOnPoint(*stored, 0);
   m_view.ZoomStep(1, 0);

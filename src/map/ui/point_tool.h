@@ -18,7 +18,7 @@ class IPointToolFrame {
  public:
   virtual ~IPointToolFrame() = default;
   /// The point of the main group by name, or none.
-  [[nodiscard]] virtual std::optional<Pnt> FindStoredPoint(const QString& name) const = 0;
+  [[nodiscard]] virtual std::optional<Pnt> FindPoint(const QString& name) const = 0;
   /// Steps a point record to the next or previous stored point; false at the end or for a name not stored.
   virtual bool NextPoint(Pnt& point) const = 0;
   virtual bool PreviousPoint(Pnt& point) const = 0;

@@ -393,7 +393,7 @@ struct FakeStore : IPointToolFrame {
   std::vector<QString> calls;
   std::function<bool(Pnt&)> edit = [](Pnt&) { return true; };
   int mode = 5;
-  std::optional<Pnt> FindStoredPoint(const QString& name) const override {
+  std::optional<Pnt> FindPoint(const QString& name) const override {
     for (const Pnt& p : points)
       if (p.name == name) return p;
     return std::nullopt;

@@ -78,7 +78,7 @@ class PointFrame : public ISelectPointFrame {
 
 class ToolFrame : public IPointToolFrame {
  public:
-  std::optional<Pnt> FindStoredPoint(const QString& name) const override { return Stored(name); }
+  std::optional<Pnt> FindPoint(const QString& name) const override { return Stored(name); }
   bool NextPoint(Pnt&) const override { return false; }
   bool PreviousPoint(Pnt&) const override { return false; }
   void DeletePoint(const QString&) override {}
