@@ -146,8 +146,8 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
     if (m_app.GetPointStore().GetPntByName(point, name) != 1) return std::nullopt;
     return point;
   }
-  bool NextPoint(Pnt& point) const override { return Step(point, true); }
-  bool PreviousPoint(Pnt& point) const override { return Step(point, false); }
+  bool GetNextPnt(Pnt& point) const override { return Step(point, true); }
+  bool GetPrevPnt(Pnt& point) const override { return Step(point, false); }
   void DeletePoint(const QString& name) override {
     if (lx::CgPointQV* point = m_app.GetPointStore().FindPoint(name)) m_app.GetPointStore().DeletePoint(point, false);
   }

@@ -197,8 +197,8 @@ void CPointTool::Delete() {
                      : QSprintf(CLoadStr(text::DeletePointQuestion), deleted.name);
   if (!m_frame.AskYesNo(CLoadStr(text::DeletePointTitle), question)) return;
   Pnt next = deleted, previous = deleted;
-  m_frame.NextPoint(next);
-  m_frame.PreviousPoint(previous);
+  m_frame.GetNextPnt(next);
+  m_frame.GetPrevPnt(previous);
   RemoveMarker();
   // The record names the point that is really deleted, whatever the field shows.
   m_frame.WriteDeletePoint(deleted.name);
@@ -251,7 +251,7 @@ void CPointTool::OnCommand(int id) {
       break;
     case kNext:
     case kPrevious:
-      if (id == kNext ? m_frame.NextPoint(m_work) : m_frame.PreviousPoint(m_work)) {
+      if (id == kNext ? m_frame.GetNextPnt(m_work) : m_frame.GetPrevPnt(m_work)) {
         m_name = m_work.name;
         Refresh();
         LoadControls();

@@ -20,8 +20,8 @@ class IPointToolFrame {
   /// The point of the main group by name, or none.
   [[nodiscard]] virtual std::optional<Pnt> FindPoint(const QString& name) const = 0;
   /// Steps a point record to the next or previous stored point; false at the end or for a name not stored.
-  virtual bool NextPoint(Pnt& point) const = 0;
-  virtual bool PreviousPoint(Pnt& point) const = 0;
+  virtual bool GetNextPnt(Pnt& point) const = 0;
+  virtual bool GetPrevPnt(Pnt& point) const = 0;
   virtual void DeletePoint(const QString& name) = 0;
   /// The store dialog on a stored point (edit) or a new one; true when accepted, with the point updated.
   virtual bool EditPoint(Pnt& point) = 0;

@@ -408,8 +408,8 @@ struct FakeStore : IPointToolFrame {
       }
     return false;
   }
-  bool NextPoint(Pnt& point) const override { return Step(point, 1); }
-  bool PreviousPoint(Pnt& point) const override { return Step(point, -1); }
+  bool GetNextPnt(Pnt& point) const override { return Step(point, 1); }
+  bool GetPrevPnt(Pnt& point) const override { return Step(point, -1); }
   void DeletePoint(const QString& name) override {
     std::erase_if(points, [&](const Pnt& p) { return p.name == name; });
   }

@@ -79,8 +79,8 @@ class PointFrame : public ISelectPointFrame {
 class ToolFrame : public IPointToolFrame {
  public:
   std::optional<Pnt> FindPoint(const QString& name) const override { return Stored(name); }
-  bool NextPoint(Pnt&) const override { return false; }
-  bool PreviousPoint(Pnt&) const override { return false; }
+  bool GetNextPnt(Pnt&) const override { return false; }
+  bool GetPrevPnt(Pnt&) const override { return false; }
   void DeletePoint(const QString&) override {}
   bool EditPoint(Pnt&) override { return false; }
   bool StoreNewPoint(Pnt&) override { return false; }
