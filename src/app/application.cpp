@@ -343,7 +343,7 @@ int CQuenterlodeApp::RunProjectStart(int mode) {
   if (data.isEmpty() || !QDir(data).exists()) {
     const DataFolderChoice choice = ChooseDataFolder(m_programFolder);
     if (choice.tellUser)
-      m_prompt.Tell(PromptKind::Information, CLoadStr(text::DataFolderIsProgramFolder), GetProductTitle());
+      m_prompt.Tell(PromptKind::Information, CLoadStr(text::DataFolderIsProgramFolder), GetProgramTitle());
     if (!QDir(choice.folder).exists() && !(choice.create && QDir().mkpath(choice.folder))) return 0;
     m_settings.dataPath = choice.folder + u'/';
     SaveSettings();

@@ -22,7 +22,7 @@ PortEnvironment Environment(CQuenterlodeApp& app) {
   PortEnvironment environment;
   environment.traceLog = app.Settings().traceLog;
   environment.bluetoothOff = app.Settings().bluetoothOff;
-  environment.productTitle = app.GetProductTitle() + QString::fromLatin1(CQuenterlodeApp::kVersion);
+  environment.productTitle = app.GetProgramTitle() + QString::fromLatin1(CQuenterlodeApp::kVersion);
   environment.prompt = &app.Prompt();
   // A frame left untaken beeps from the port's reader; the sound is made on the user-interface thread.
   environment.beep = [] {

@@ -166,7 +166,7 @@ class RawEditorHost : public IRawEditorHost {
 
 bool CAppHosts::EditNote(Pnt& point) {
   const QString programFolder = m_app.GetDataPath();
-  return RunNoteDialog(point, m_keepNote, m_keptNote, ProjectFolder(), programFolder, App().GetProductTitle(),
+  return RunNoteDialog(point, m_keepNote, m_keptNote, ProjectFolder(), programFolder, App().GetProgramTitle(),
                        m_app.GetFrame());
 }
 

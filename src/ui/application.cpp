@@ -22,7 +22,7 @@ CZUZezeApp* g_app = nullptr;
 
 CHiDpi& CZUZezeApp::GetHiDpi() { return CHiDpi::Program(); }
 
-QString CZUZezeApp::GetProductTitle() const { return QStringLiteral("Quenterlode"); }
+QString CZUZezeApp::GetProgramTitle() const { return QStringLiteral("Quenterlode"); }
 
 QString CZUZezeApp::GetHelpFolder() const {
   const QString folder = ProgramFile(QStringLiteral("Help"));

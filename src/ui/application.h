@@ -45,7 +45,7 @@ class CZUZezeApp {
   /// The scaling object of the program; never null.
   [[nodiscard]] virtual CHiDpi& GetHiDpi();
   [[nodiscard]] virtual CZUZezeMainFrame* GetMainFrame() { return nullptr; }
-  [[nodiscard]] virtual QString GetProductTitle() const;
+  [[nodiscard]] virtual QString GetProgramTitle() const;
   /// The folder of the help pages; empty when none is installed.
   [[nodiscard]] virtual QString GetHelpFolder() const;
   /// The battery's power flag (a `PowerFlag` value) and, when `text` is given, its description.

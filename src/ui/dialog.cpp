@@ -39,7 +39,7 @@ CKWDialog::CKWDialog(QWidget* parent)
     : QDialog(parent),
       m_strOkText(CLoadStr(text::Ok)),
       m_strCancelText(CLoadStr(text::Cancel)),
-      m_strTitle(App().GetProductTitle()),
+      m_strTitle(App().GetProgramTitle()),
       m_strDefaultOkText(CLoadStr(text::Ok)),
       m_strDefaultRightText(CLoadStr(text::Cancel)),
       m_strAltRightText(CLoadStr(text::Close)),
@@ -604,7 +604,7 @@ void CKWDialog::ShowHelp() {
   if (!m_strHelpTopic.isEmpty() && QFileInfo(m_strHelpTopic).isFile()) {
     if (App().OpenHelpPage(m_strHelpTopic)) return;
   }
-  CPrompt prompt(App().GetProductTitle(), 4);
+  CPrompt prompt(App().GetProgramTitle(), 4);
   prompt.ShowMessage(CLoadStr(text::HelpPageMissing), QString(), nullptr, icon::Ok.id, icon::OkDisabled.id);
 }
 

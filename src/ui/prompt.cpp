@@ -178,23 +178,23 @@ bool CPrompt::PreTranslateKey(QKeyEvent& key) {
 
 void CUserPrompt::Tell(PromptKind kind, const QString& message, const QString& title) {
   (void)kind;
-  CPrompt prompt(title.isEmpty() ? App().GetProductTitle() : title, 4);
+  CPrompt prompt(title.isEmpty() ? App().GetProgramTitle() : title, 4);
   prompt.ShowMessage(message);
 }
 
 bool CUserPrompt::Ask(const QString& question, const QString& title) {
-  CPrompt prompt(title.isEmpty() ? App().GetProductTitle() : title, 4);
+  CPrompt prompt(title.isEmpty() ? App().GetProgramTitle() : title, 4);
   return prompt.AskYesNo(question) == 1;
 }
 
 bool CUserPrompt::AskOkCancel(const QString& question, const QString& title, const QString& helpTopic) {
-  CPrompt prompt(title.isEmpty() ? App().GetProductTitle() : title, 4);
+  CPrompt prompt(title.isEmpty() ? App().GetProgramTitle() : title, 4);
   prompt.SetHelpTopic(helpTopic);
   return prompt.AskOkCancel(question) == 1;
 }
 
 bool CUserPrompt::AskWithHelp(const QString& question, const QString& title, const QString& helpTopic) {
-  CPrompt prompt(title.isEmpty() ? App().GetProductTitle() : title, 4);
+  CPrompt prompt(title.isEmpty() ? App().GetProgramTitle() : title, 4);
   prompt.SetHelpTopic(helpTopic);
   return prompt.AskYesNo(question) == 1;
 }
