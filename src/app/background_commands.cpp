@@ -346,7 +346,7 @@ MapObject PickDrawingMarker(MapObject layer, std::int64_t key) {
   return g_layers ? g_layers->PickMarker(layer, key) : 0;
 }
 
-int StorePickedDrawingChain(MapObject layer, std::int64_t key) {
+int StorePickedChain(MapObject layer, std::int64_t key) {
   return g_layers ? g_layers->StorePickedChain(layer, key) : 0;
 }
 

@@ -37,6 +37,6 @@ class CDxfChainStore final : public lx::IDxfChainStore {
 /// Stores the chain of the polyline or arc `key` picked on the drawing layer `layer` (a map object of the
 /// background layers) as points, and as a figure unless the user chooses points only. 1 stored, 0 when the
 /// item gives no chain, no project is open or the point store refused a point.
-int StorePickedDrawingChain(MapObject layer, std::int64_t key);
+int StorePickedChain(MapObject layer, std::int64_t key);
 /// The chain of the polyline or arc `key` picked on the drawing layer `layer`; null for any other item.
 const lx::DxfChain* BuildDrawingChain(MapObject layer, std::int64_t key);

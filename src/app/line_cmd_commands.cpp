@@ -74,9 +74,9 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
     return QSprintf(CLoadStr(label), vertex.figure ? vertex.figure->codeText : QString());
   }
   void SetStatusText(const QString& text) override { m_frame.MapView().SetStatusText(text, 0); }
-  int StoreFigurePoints(linear_info* figure) override {
+  int StorePickedChain(linear_info* figure) override {
     if (figure != m_figure.get() || !m_layer) return 0;
-    const int stored = StorePickedDrawingChain(m_layer, m_key);
+    const int stored = ::StorePickedChain(m_layer, m_key);
     m_app.Hosts().RedrawMap();
     return stored;
   }

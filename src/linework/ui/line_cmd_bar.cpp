@@ -134,7 +134,7 @@ void CLineCmdBar::OnCommand(int id) {
       break;
     case kStorePoints:
       if (m_vertex && m_vertex->figure && m_vertex->figure->figureType == kDrawingFigure)
-        m_host.StoreFigurePoints(m_vertex->figure);
+        m_host.StorePickedChain(m_vertex->figure);
       break;
     case kStake:
       if (m_vertex && m_vertex->figure) m_host.StakeFigure(m_vertex->figure);

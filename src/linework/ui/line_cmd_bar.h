@@ -24,7 +24,7 @@ class ILineCmdBarHost {
   [[nodiscard]] virtual QString FigureLabel(const segment_pnt& vertex) const = 0;
   virtual void SetStatusText(const QString& text) = 0;
   /// Stores the points of a figure made from a drawing entity; 1 stored, 0 when the point store refused one.
-  virtual int StoreFigurePoints(linear_info* figure) = 0;
+  virtual int StorePickedChain(linear_info* figure) = 0;
   /// Hides the bar: the frame returns to the mode before it.
   virtual void HideLineCmdBar() = 0;
   /// The report of the segment that starts at `vertex` (empty when there is none).

@@ -117,7 +117,7 @@ class GalleryLineBarHost : public ILineCmdBarHost {
     return "Drawing polyline " + vertex.figure->codeText;
   }
   void SetStatusText(const QString&) override {}
-  int StoreFigurePoints(linear_info*) override { return 1; }
+  int StorePickedChain(linear_info*) override { return 1; }
   void HideLineCmdBar() override {}
   [[nodiscard]] QString SegmentReport(const segment_pnt&) override {
     return "Drawing line. Length 10.000 m, azimuth 90°00'00\".";
