@@ -187,8 +187,8 @@ bool CMenuApp::ImportExportMenu() {
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuImportLandXml), 4, 3086),
                       commands.HasCommand(kCmdImportBackground));
   if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
-  if (menu.GetSelectedId() == 0) RunImportCoordinates(m_app);
-  if (menu.GetSelectedId() == 1) RunExportCoordinates(m_app);
+  if (menu.GetSelectedId() == 0) ImportAsciiCoordinates(m_app);
+  if (menu.GetSelectedId() == 1) ExportAsciiCoordinates(m_app);
   if (menu.GetSelectedId() == 2 || menu.GetSelectedId() == 4) commands.RunCommand(kCmdImportBackground);
   if (menu.GetSelectedId() == 3) commands.RunCommand(kCmdExportDxf);
   return true;

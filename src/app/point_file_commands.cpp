@@ -10,7 +10,7 @@
 #include "data/ui/cut_sheet_dialog.h"
 #include "measure/survey_controller.h"
 
-void RunImportCoordinates(CQuenterlodeApp& app) {
+void ImportAsciiCoordinates(CQuenterlodeApp& app) {
   // Geodetic rows go to grid through the project's system; a failed set-up offers the selection.
   CDlgImportXYZ dialog(app.GetPointStore(), app.Units(), &app.RawFile(), &app.CoordSys().Position(), app.GetFrame());
   dialog.SetStartFolder(app.GetDataPath());
@@ -21,7 +21,7 @@ void RunImportCoordinates(CQuenterlodeApp& app) {
   if (CMainFrame* frame = app.GetFrame()) frame->DocumentView().ZoomExtents();
 }
 
-void RunExportCoordinates(CQuenterlodeApp& app) {
+void ExportAsciiCoordinates(CQuenterlodeApp& app) {
   CDlgExportXYZ dialog(app.GetPointStore(), app.Units(), &app.RawFile(), app.GetFrame());
   dialog.SetStartFolder(app.GetDocument().GetProjectFolder());
   dialog.DoModal();

@@ -6,8 +6,8 @@
 class CQuenterlodeApp;
 
 /// Imports a coordinate file into the open project, then shows the project's extents.
-void RunImportCoordinates(CQuenterlodeApp& app);
+void ImportAsciiCoordinates(CQuenterlodeApp& app);
 /// Exports the project's points to a coordinate file.
-void RunExportCoordinates(CQuenterlodeApp& app);
+void ExportAsciiCoordinates(CQuenterlodeApp& app);
 /// The cut-sheet report of the open project's raw data file.
 void RunCutSheetReport(CQuenterlodeApp& app);
