@@ -96,7 +96,7 @@ double CAppHosts::GetInstrumentHeight() const {
   return station ? station->GetHeight(kInstrumentHeightKind) : 0;
 }
 
-void CAppHosts::SetCoordSysName(const QString& name) { m_app.SetCoordSys(name); }
+void CAppHosts::SetCoordSys(const QString& name) { m_app.SetCoordSys(name); }
 
 void CAppHosts::SetGeoidModelName(const QString& name) { m_app.SetGeoidModel(name); }
 

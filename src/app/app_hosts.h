@@ -60,7 +60,7 @@ class CAppHosts : public IPointStoreHost,
   [[nodiscard]] bool GetEarthCurvature() const override;
   void SetInstrumentHeight(double metres) override;
   [[nodiscard]] double GetInstrumentHeight() const override;
-  void SetCoordSysName(const QString& name) override;
+  void SetCoordSys(const QString& name) override;
   void SetGeoidModelName(const QString& name) override;
   void SetNextPointNameString(const QString& name) override;
   void CheckFreeMemory(double thresholdKb) override;

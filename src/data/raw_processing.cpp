@@ -359,7 +359,7 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
     QString zone;
     const int ok = GetField(line, 3, "ZN", zone);
     if (!dry && ok) {
-      host.SetCoordSysName(zone);
+      host.SetCoordSys(zone);
       if (host.IsReceiverActive() && p.services.position) p.services.position->SetupProjection(true, false);
     }
     return ok;

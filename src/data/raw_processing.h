@@ -53,7 +53,7 @@ class IRawProcessingHost {
   [[nodiscard]] virtual double GetInstrumentHeight() const { return 0; }
 
   /// The project's coordinate-system name and vertical model.
-  virtual void SetCoordSysName(const QString& /*name*/) {}
+  virtual void SetCoordSys(const QString& /*name*/) {}
   virtual void SetGeoidModelName(const QString& /*name*/) {}
   /// A GNSS receiver is connected and working.
   [[nodiscard]] virtual bool IsReceiverActive() const { return false; }
