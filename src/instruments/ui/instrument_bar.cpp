@@ -53,7 +53,7 @@ const std::vector<CT2DialogBar::ModeRow>& CT2DialogBar::ModeTable() {
       {kMeasureStoreDialog, &text::ModeSideShot, nullptr, &B::ShotStore, &B::OptionMeasureKind, 1, true},
       {kMeasureStake, &text::ModeStake, nullptr, nullptr, nullptr, 1, false},
       {kMeasureSetupBacksight, &text::ModeSetup, &B::StartSetup, &B::ShotSetup, &B::OptionSetup, 2, false},
-      {kMeasureBenchmarkShot, &text::ModeBenchmark, &B::StartBenchmark, &B::ShotBenchmark, &B::OptionBenchmark, 1,
+      {kMeasureBenchmarkShot, &text::ModeBenchmark, &B::StartBenchmarkMode, &B::ShotBenchmark, &B::OptionBenchmark, 1,
        false},
       {kMeasureCheckBacksightShot, &text::ModeCheckBacksight, &B::StartCheckBacksight, &B::ShotCheckBacksight,
        &B::OptionCheckBacksight, 2, false},
@@ -516,7 +516,7 @@ void CT2DialogBar::ShowInstrumentMenu() {
 
 void CT2DialogBar::StartSetup() { m_host.RunSetup(0, nullptr); }
 
-void CT2DialogBar::StartBenchmark() { m_controller.StartBenchmarkMode(); }
+void CT2DialogBar::StartBenchmarkMode() { m_controller.StartBenchmarkMode(); }
 
 void CT2DialogBar::StartCheckBacksight() { m_host.TurnToBacksight(); }
 

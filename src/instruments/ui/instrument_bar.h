@@ -194,7 +194,7 @@ class CT2DialogBar : public CKWToolbar {
 
   // Mode rows.
   void StartSetup();
-  void StartBenchmark();
+  void StartBenchmarkMode();
   void StartCheckBacksight();
   void StartCheckShot();
   void StartMoveInstrument();
