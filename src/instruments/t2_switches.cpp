@@ -168,7 +168,7 @@ void T2::SetAutoLocationMode(int on) {
   m_autoLocation = on == 1;
   if (!CanAutoLocate(1)) {
     SetLaserPointer(on, nullptr);
-    m_locator->UseLocatorTargets(on == 1 ? 1 : 0, m_targetCollection);
+    m_locator->SwitchTargets(on == 1 ? 1 : 0, m_targetCollection);
   }
   if (was != m_autoLocation) emit LayoutRequested();
 }

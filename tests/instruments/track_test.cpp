@@ -180,19 +180,25 @@ TEST(ContinuousMode, PausesWhileDialogsAreOpen) {
   Clock::SetSpeed(1);
 }
 
-TEST(AutoLocation, TheLocatorHoldsTheFirstTargetWhileTheModeIsOn) {
+TEST(AutoLocation, TheLocatorHoldsTheFirstReflectorlessTargetWhileTheModeIsOn) {
   T2 driver;
   driver.SetEmulator(true);
   CTargetCollection targets;
   targets.AddDefaultTargets();
+  int reflectorless = -1;
+  for (int i = 0; i < targets.GetCount() && reflectorless < 0; ++i)
+    if (targets.GetAt(i)->GetType() == kTargetReflectorless) reflectorless = i;
+  ASSERT_GT(reflectorless, 0) << "the default set starts with a prism";
+  targets.GetAt(reflectorless)->SetHeight(1.5);
   targets.SetForesightIndex(3);
   targets.SetBacksightIndex(2);
   driver.SetTargetCollection(&targets);
   int layouts = 0;
   QObject::connect(&driver, &T2::LayoutRequested, [&layouts] { ++layouts; });
   driver.SetAutoLocationMode(1);
-  EXPECT_EQ(targets.GetForesightIndex(), 0);
-  EXPECT_EQ(targets.GetBacksightIndex(), 0);
+  EXPECT_EQ(targets.GetForesightIndex(), reflectorless);
+  EXPECT_EQ(targets.GetBacksightIndex(), reflectorless);
+  EXPECT_EQ(targets.GetAt(reflectorless)->GetHeight(), 0.0);
   driver.SetAutoLocationMode(1);
   EXPECT_EQ(layouts, 1);
   driver.SetAutoLocationMode(0);
