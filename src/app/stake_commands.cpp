@@ -195,7 +195,7 @@ class StakeBarHost : public QObject,
   }
   void ForceNextPosition() override { m_frame.MapView().SetForcePosition(true); }
   void RedrawMap() override { m_frame.MapView().Update(); }
-  void FitViewToPoints(const Pnt& first, const Pnt& second) override {
+  void FitToLine(const Pnt& first, const Pnt& second) override {
     m_frame.Host().PushCamera();
     m_frame.MapView().FitToLine(first, second, 0.2);
   }

@@ -629,12 +629,12 @@ void CStakeBar::OnZoomToTarget() {
   if (IsDefined(target.northing) && IsDefined(target.easting)) {
     const double tolerance = m_settings.GetStakeTolerance(0);
     if (IsDefined(m_guidance.m_distance) && m_guidance.m_distance > tolerance) {
-      m_host.FitViewToPoints(position, target);
+      m_host.FitToLine(position, target);
     } else {
       Pnt north = target, south = target;
       north.northing += tolerance;
       south.northing -= tolerance;
-      m_host.FitViewToPoints(north, south);
+      m_host.FitToLine(north, south);
     }
   }
   m_host.UpdatePositionArrow();

@@ -89,7 +89,7 @@ class IStakeBarHost {
   virtual void ForceNextPosition() = 0;
   virtual void RedrawMap() = 0;
   /// The camera pushed, then the view fitted to two points with a margin.
-  virtual void FitViewToPoints(const Pnt& first, const Pnt& second) = 0;
+  virtual void FitToLine(const Pnt& first, const Pnt& second) = 0;
   virtual void UpdatePositionArrow() = 0;
   /// The staking sketch drawn anew over the map, or removed.
   virtual void DrawSketch(const StakeSketch& sketch) = 0;

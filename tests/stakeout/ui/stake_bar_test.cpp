@@ -84,7 +84,7 @@ class Host : public IStakeBarHost {
   void RotateMap(double, const QString&) override {}
   void ForceNextPosition() override { ++forced; }
   void RedrawMap() override {}
-  void FitViewToPoints(const Pnt& first, const Pnt& second) override { fitted = {first, second}; }
+  void FitToLine(const Pnt& first, const Pnt& second) override { fitted = {first, second}; }
   void UpdatePositionArrow() override {}
   void DrawSketch(const StakeSketch& drawn) override { sketch = drawn; }
   void ClearSketch() override { sketch = {}; }

@@ -121,7 +121,7 @@ class StakeHost : public IStakeBarHost {
   void RotateMap(double, const QString&) override {}
   void ForceNextPosition() override {}
   void RedrawMap() override {}
-  void FitViewToPoints(const Pnt&, const Pnt&) override {}
+  void FitToLine(const Pnt&, const Pnt&) override {}
   void UpdatePositionArrow() override {}
   void DrawSketch(const StakeSketch&) override {}
   void ClearSketch() override {}

@@ -93,7 +93,7 @@ class Host : public IStakeBarHost {
   }
   void ForceNextPosition() override { m_view.SetForcePosition(true); }
   void RedrawMap() override { m_view.Update(); }
-  void FitViewToPoints(const Pnt&, const Pnt&) override {}
+  void FitToLine(const Pnt&, const Pnt&) override {}
   void UpdatePositionArrow() override { m_view.UpdatePositionArrow(1); }
   // As the program draws it: the sketch segment of the map's work area, over the still drawing.
   void DrawSketch(const StakeSketch& sketch) override {

@@ -58,7 +58,7 @@ class GalleryStakeHost : public IStakeBarHost {
   void RotateMap(double, const QString&) override {}
   void ForceNextPosition() override {}
   void RedrawMap() override {}
-  void FitViewToPoints(const Pnt&, const Pnt&) override {}
+  void FitToLine(const Pnt&, const Pnt&) override {}
   void UpdatePositionArrow() override {}
   void DrawSketch(const StakeSketch&) override {}
   void ClearSketch() override {}
