@@ -169,7 +169,7 @@ class AppLinkPageSource : public ILinkPageSource {
     G2Base* driver = m_manager.Driver();
     return driver && driver->RunConfigurationTask(kTaskConnectMountpoint, QString()) ? 1 : 0;
   }
-  bool CheckPositionForNmea(int sendPosition) override { return m_manager.RequireFix(sendPosition) == 1; }
+  bool RequireFix(int sendPosition) override { return m_manager.RequireFix(sendPosition) == 1; }
   void StoreSelectedMountpoint(const QByteArray& name, int format, int sendPosition) override {
     if (G2Base* driver = m_manager.Driver()) driver->StoreSelectedMountpoint(name, format, sendPosition);
   }

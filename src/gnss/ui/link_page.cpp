@@ -426,7 +426,7 @@ void CPageGPSCfgLnk::ChooseMountpoint() {
     }
     Refresh();
   } else if (chosen == 1) {
-    if (!m_source.CheckPositionForNmea(p.NTRIPCasterNMEA)) return;
+    if (!m_source.RequireFix(p.NTRIPCasterNMEA)) return;
     m_source.StoreSelectedMountpoint(p.NTRIPCasterMountpoint, p.NTRIPCasterFormat, p.NTRIPCasterNMEA);
     if (m_source.ConnectMountpoint() == 1) {
       CKWDialog::OnOK();

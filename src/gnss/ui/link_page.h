@@ -33,7 +33,7 @@ class ILinkPageSource : public IGnssProfileSource {
   virtual int ConnectMountpoint() = 0;
   /// The manager's check that the receiver has a position when `sendPosition` is 1; false after the user
   /// was told.
-  virtual bool CheckPositionForNmea(int sendPosition) = 0;
+  virtual bool RequireFix(int sendPosition) = 0;
   virtual void StoreSelectedMountpoint(const QByteArray& name, int format, int sendPosition) = 0;
   virtual void SetRoverCorrections(int format) = 0;
   /// The application's instrument kind: 4 rover, 16 reference.

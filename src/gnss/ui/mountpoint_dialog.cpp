@@ -130,7 +130,7 @@ const structProfileG2& G2MountpointSource::Profile() { return m_manager.Config()
 
 GnssChoiceList G2MountpointSource::Formats() { return m_manager.Config().FillCorrectionFormats(); }
 
-bool G2MountpointSource::CheckPosition(int sendPosition) { return m_manager.RequireFix(sendPosition) == 1; }
+bool G2MountpointSource::RequireFix(int sendPosition) { return m_manager.RequireFix(sendPosition) == 1; }
 
 void G2MountpointSource::StoreMountpoint(const QByteArray& name, int format, int sendPosition) {
   if (G2Base* driver = m_manager.Driver()) driver->StoreSelectedMountpoint(name, format, sendPosition);
@@ -262,7 +262,7 @@ void CGPSDlgNTRIP::ShowConfirmation(const G2DataNTRIPMountpoint& record) {
 
 bool CGPSDlgNTRIP::ConnectMountpoint(const QString& name, int format, int sendPosition) {
   const QByteArray narrow = name.toLatin1();
-  if (!m_source.CheckPosition(sendPosition)) return false;
+  if (!m_source.RequireFix(sendPosition)) return false;
   if (m_format->currentIndex() < 0) format = m_source.Profile().CorrectionMsg;
   m_source.StoreMountpoint(narrow, format, sendPosition);
   return m_source.ConnectMountpoint();

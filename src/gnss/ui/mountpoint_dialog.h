@@ -32,7 +32,7 @@ class IMountpointSource {
   /// The correction formats the receiver model accepts.
   [[nodiscard]] virtual GnssChoiceList Formats() = 0;
   /// With `sendPosition` 1 the receiver must have a position; false after the user was told.
-  virtual bool CheckPosition(int sendPosition) = 0;
+  virtual bool RequireFix(int sendPosition) = 0;
   /// Stores the choice in the working profile and writes the settings.
   virtual void StoreMountpoint(const QByteArray& name, int format, int sendPosition) = 0;
   /// Connects the stored mountpoint behind the wait window; false after the driver reported the error.
@@ -49,7 +49,7 @@ class G2MountpointSource : public IMountpointSource {
   const G2DataNTRIPSourcetable& SourceTable() override;
   const structProfileG2& Profile() override;
   GnssChoiceList Formats() override;
-  bool CheckPosition(int sendPosition) override;
+  bool RequireFix(int sendPosition) override;
   void StoreMountpoint(const QByteArray& name, int format, int sendPosition) override;
   bool ConnectMountpoint() override;
   CSurveyUtility& Units() override { return m_units; }

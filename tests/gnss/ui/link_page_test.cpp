@@ -38,7 +38,7 @@ struct Source : ILinkPageSource {
     ++connects;
     return connectResult;
   }
-  bool CheckPositionForNmea(int) override { return true; }
+  bool RequireFix(int) override { return true; }
   void StoreSelectedMountpoint(const QByteArray&, int, int) override {}
   void SetRoverCorrections(int) override { ++roverCorrections; }
   int InstrumentKind() override { return config.m_Profile.GNSSMode; }

@@ -49,7 +49,7 @@ struct Source : IMountpointSource {
   const G2DataNTRIPSourcetable& SourceTable() override { return table; }
   const structProfileG2& Profile() override { return profile; }
   GnssChoiceList Formats() override { return {{{"RTCM 2", 1}, {"RTCM 3", 2}, {"CMR", 4}}, -1}; }
-  bool CheckPosition(int send) override { return send != 1 || hasPosition; }
+  bool RequireFix(int send) override { return send != 1 || hasPosition; }
   void StoreMountpoint(const QByteArray& name, int format, int send) override {
     stored.push_back({name, format, send});
     profile.NTRIPCasterMountpoint = name;

@@ -263,7 +263,7 @@ struct GalleryCaster : IMountpointSource {
   const G2DataNTRIPSourcetable& SourceTable() override { return table; }
   const structProfileG2& Profile() override { return profile; }
   GnssChoiceList Formats() override { return {{{"RTCM 2", 1}, {"RTCM 3", 2}, {"CMR", 4}}, -1}; }
-  bool CheckPosition(int) override { return true; }
+  bool RequireFix(int) override { return true; }
   void StoreMountpoint(const QByteArray&, int, int) override {}
   bool ConnectMountpoint() override { return true; }
   CSurveyUtility& Units() override { return ::Units(); }
@@ -345,7 +345,7 @@ struct GalleryLink : ILinkPageSource {
   int StartLink(int) override { return 0; }
   void StopLink() override {}
   int ConnectMountpoint() override { return 0; }
-  bool CheckPositionForNmea(int) override { return false; }
+  bool RequireFix(int) override { return false; }
   void StoreSelectedMountpoint(const QByteArray&, int, int) override {}
   void SetRoverCorrections(int) override {}
   int InstrumentKind() override { return kRoleRover; }
