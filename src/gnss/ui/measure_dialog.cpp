@@ -182,7 +182,7 @@ void CGPSMeasureDlg::OnInitDialog() {
   crds_initPnt(m_point);
   m_host.SuspendMapRedraws(true);
   m_host.SetStatic(true);
-  m_host.BeginOccupation(tolerance);
+  m_host.ResetOccupation(tolerance);
   m_bLeft = false;
   SetNotices(true);
   if (m_host.GetLatestData(m_latest)) m_startTime = m_latest.position.time;
@@ -211,7 +211,7 @@ void CGPSMeasureDlg::OnPositionNotice() {
   const bool taken = m_host.TakeMeasureEpoch(epoch);
   if (m_bLeft || !m_noticesOn || !taken) return;
   m_latest = epoch;
-  if (m_host.AddOccupationEpoch(m_latest, m_statistics, m_bStartRequested ? 1 : 0) == 1) m_bComplete = true;
+  if (m_host.ProcessOccupationEpoch(m_latest, m_statistics, m_bStartRequested ? 1 : 0) == 1) m_bComplete = true;
   m_latest.ApplyCorrectionAgeLimit(Tolerance().Solution, m_settings.maxAge, 0, 0);
   ShowLive();
   if (Tolerance().RealTime) {

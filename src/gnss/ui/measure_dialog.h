@@ -76,9 +76,9 @@ class IGnssMeasureHost {
   /// already taken.
   virtual bool TakeMeasureEpoch(G2Data& data) = 0;
   [[nodiscard]] virtual QString SolutionText(int code) const = 0;
-  virtual void BeginOccupation(const structToleranceG2& tolerance) = 0;
+  virtual void ResetOccupation(const structToleranceG2& tolerance) = 0;
   /// 1 when the occupation is complete, else 4; `statistics` receives the occupation's statistics.
-  virtual int AddOccupationEpoch(const G2Data& snapshot, G2DataStatistics& statistics, int startRequested) = 0;
+  virtual int ProcessOccupationEpoch(const G2Data& snapshot, G2DataStatistics& statistics, int startRequested) = 0;
   /// The antenna height reduced by mode 0 (to the mark) or 1 (as measured), metres.
   [[nodiscard]] virtual double ReduceAntennaHeight(int mode) const = 0;
   /// The GNSS configuration sheet on the working profile.

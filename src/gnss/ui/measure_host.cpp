@@ -41,11 +41,11 @@ bool G2MeasureHost::TakeMeasureEpoch(G2Data& data) { return m_manager.TakeMeasur
 
 QString G2MeasureHost::SolutionText(int code) const { return m_manager.GetSolutionText(code, 1); }
 
-void G2MeasureHost::BeginOccupation(const structToleranceG2& tolerance) {
+void G2MeasureHost::ResetOccupation(const structToleranceG2& tolerance) {
   m_manager.Occupation().ResetOccupation(tolerance);
 }
 
-int G2MeasureHost::AddOccupationEpoch(const G2Data& snapshot, G2DataStatistics& statistics, int startRequested) {
+int G2MeasureHost::ProcessOccupationEpoch(const G2Data& snapshot, G2DataStatistics& statistics, int startRequested) {
   return m_manager.Occupation().ProcessOccupationEpoch(&snapshot, &statistics, startRequested);
 }
 

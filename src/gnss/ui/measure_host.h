@@ -25,8 +25,8 @@ class G2MeasureHost : public IGnssMeasureHost {
   void SetPositionNotices(bool on) override;
   bool TakeMeasureEpoch(G2Data& data) override;
   [[nodiscard]] QString SolutionText(int code) const override;
-  void BeginOccupation(const structToleranceG2& tolerance) override;
-  int AddOccupationEpoch(const G2Data& snapshot, G2DataStatistics& statistics, int startRequested) override;
+  void ResetOccupation(const structToleranceG2& tolerance) override;
+  int ProcessOccupationEpoch(const G2Data& snapshot, G2DataStatistics& statistics, int startRequested) override;
   [[nodiscard]] double ReduceAntennaHeight(int mode) const override;
 
  protected:

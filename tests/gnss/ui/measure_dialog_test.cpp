@@ -92,8 +92,8 @@ struct Host : IGnssMeasureHost {
     return true;
   }
   QString SolutionText(int code) const override { return QSprintf("S%d", code); }
-  void BeginOccupation(const structToleranceG2&) override { epochs = 0; }
-  int AddOccupationEpoch(const G2Data&, G2DataStatistics& out, int) override {
+  void ResetOccupation(const structToleranceG2&) override { epochs = 0; }
+  int ProcessOccupationEpoch(const G2Data&, G2DataStatistics& out, int) override {
     ++epochs;
     out = statistics;
     out.acceptedEpochs = epochs;
