@@ -275,7 +275,7 @@ int CInstProfDlg::ConnectInstrument(int connect) {
     DisconnectAll();
     return 0;
   }
-  if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().ShowInstrumentSegment();
+  if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().SetupForInstrumentKind();
   const int kind = m_app.GetInstrumentKind();
   int result = 0;
   T2* station = m_app.GetT2();

@@ -312,13 +312,6 @@ void QLMView::SetupForInstrumentKind() {
   }
   s.Close();
   ClearPositionArrow();
-}
-
-void QLMView::ShowInstrumentSegment() {
-  scene::Scene& s = GetScene();
-  s.OpenByKey(m_orientationKey);
-  s.SetVisibility(IsTotalStation(m_host.InstrumentKind()) ? "everything=on" : "everything=off");
-  s.Close();
   Update(0);
 }
 

@@ -61,10 +61,10 @@ class QLMView : public HBaseView {
   void HighlightItem(Key key);
   bool DeleteByKey(Key key);
   Key IncludeInWorkarea(Key segment);
+  /// After an instrument is connected: the orientation segment shown for the total-station kinds (2, 3 and
+  /// 256) and hidden for the others, the status text cleared for the GNSS kinds (4, 16, 32), the position
+  /// arrow cleared; the view is then refreshed.
   void SetupForInstrumentKind();
-  /// The instrument's segment shown for the total-station kinds (2, 3 and 256) and hidden for the others; the
-  /// view is then refreshed.
-  void ShowInstrumentSegment();
   void ClearHud();
   void SetSectionMode(int mode) { m_sectionMode = mode; }
   [[nodiscard]] int SectionMode() const { return m_sectionMode; }

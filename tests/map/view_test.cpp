@@ -298,18 +298,22 @@ TEST(MapView, EndingAPickStepClearsTheStatusTextAndResetsTheFramesOperatorEvenWi
   EXPECT_EQ(f.host.calls, (std::vector<QString>{"reset", "reset"}));
 }
 
-TEST(MapView, TheInstrumentSegmentShowsForTheTotalStationKindsOnly) {
+TEST(MapView, TheInstrumentSegmentShowsForTheTotalStationKindsOnlyAndAGnssConnectionClearsTheStatusText) {
   ViewFixture f;
   const struct {
     int kind;
     bool shown;
-  } cases[] = {{2, true}, {3, true}, {256, true}, {4, false}, {16, false}, {32, false}, {64, false}, {1, false}};
-  for (const auto& [kind, shown] : cases) {
+    bool textCleared;
+  } cases[] = {{2, true, false},  {3, true, false},  {256, true, false}, {4, false, true},
+               {16, false, true}, {32, false, true}, {64, false, false}, {1, false, false}};
+  for (const auto& [kind, shown, textCleared] : cases) {
     f.host.instrumentKind = kind;
+    f.view.SetStatusText("Stake", 0);
     const int repaints = f.repaints;
-    f.view.ShowInstrumentSegment();
+    f.view.SetupForInstrumentKind();
     const auto& visible = f.scene.AttributesOf(f.view.OrientationSegment()).visible;
     for (int k = 0; k < static_cast<int>(visible.size()); ++k) EXPECT_EQ(visible[k], shown) << kind;
-    EXPECT_EQ(f.repaints, repaints + 1) << kind;
+    EXPECT_EQ(f.view.StatusText().isEmpty(), textCleared) << kind;
+    EXPECT_GT(f.repaints, repaints) << kind;
   }
 }
