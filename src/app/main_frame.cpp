@@ -66,7 +66,7 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   }
   [[nodiscard]] bool MapToolbarOn() const override { return m_frame.m_environment.mapToolbarOn(); }
   void ShowMapToolbar(const Pnt& point) override { m_frame.m_environment.showMapToolbar(point); }
-  void SetLivePosition(double northing, double easting, double elevation, double, double) override {
+  void SetCurrentPosition(double northing, double easting, double elevation, double, double) override {
     m_frame.m_environment.livePosition(northing, easting, elevation);
   }
   [[nodiscard]] int ObjectKind(MapObject object) const override { return MapObjectKind(object); }

@@ -66,7 +66,7 @@ class IMapHost {
   [[nodiscard]] virtual double ParseDistance(const QString& text) const { return text.toDouble(); }
 
   // Stakeout guidance and the point display.
-  virtual void SetLivePosition(double northing, double easting, double elevation, double speed, double heading) = 0;
+  virtual void SetCurrentPosition(double northing, double easting, double elevation, double speed, double heading) = 0;
   [[nodiscard]] virtual bool StakeGraphicsActive() const = 0;
   virtual void DrawStakeGraphics() = 0;
   /// Redraws the point markers of the groups: full colour, or dimmed.
@@ -149,7 +149,7 @@ class QLMBasicHost : public IMapHost {
   [[nodiscard]] std::optional<Pnt> OccupiedPoint() const override { return occupied; }
   std::optional<Pnt> backsight;
   [[nodiscard]] std::optional<Pnt> BacksightPoint() const override { return backsight; }
-  void SetLivePosition(double, double, double, double, double) override {}
+  void SetCurrentPosition(double, double, double, double, double) override {}
   [[nodiscard]] bool StakeGraphicsActive() const override { return false; }
   void DrawStakeGraphics() override {}
   void RefreshPointMarkers(bool) override {}

@@ -730,7 +730,7 @@ void QLMView::SetCurrentPosition(double northing, double easting, double elevati
     }
   }
   m_forcePosition = false;
-  m_host.SetLivePosition(northing, easting, elevation, speed, heading);
+  m_host.SetCurrentPosition(northing, easting, elevation, speed, heading);
   UpdatePositionArrow(0, northing, easting, elevation, speed, heading);
   m_previousPosition[0] = northing;
   m_previousPosition[1] = easting;

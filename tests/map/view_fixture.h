@@ -14,7 +14,7 @@ struct RecordingHost : QLMBasicHost {
   std::map<MapObject, QString> labels;
   std::map<std::pair<MapObject, std::int64_t>, MapObject> children;
 
-  void SetLivePosition(double, double, double, double, double) override { ++livePositions; }
+  void SetCurrentPosition(double, double, double, double, double) override { ++livePositions; }
   int ObjectKind(MapObject o) const override { return kinds.contains(o) ? kinds.at(o) : 0; }
   QString ObjectLabel(MapObject o) const override { return labels.contains(o) ? labels.at(o) : QString(); }
   MapObject ChildForKey(MapObject o, std::int64_t key) override {

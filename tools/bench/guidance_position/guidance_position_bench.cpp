@@ -152,7 +152,7 @@ void Stake(benchmark::State& state, int lines, int surfacePoints) {
   // The map hands each position on to the bar, as the program's map host does.
   struct MapHost : QLMBasicHost {
     CStakeBar** bar = nullptr;
-    void SetLivePosition(double northing, double easting, double elevation, double, double) override {
+    void SetCurrentPosition(double northing, double easting, double elevation, double, double) override {
       if (*bar) (*bar)->SetCurrentPosition(northing, easting, elevation);
     }
   } mapHost;
