@@ -68,7 +68,7 @@ class IMapHost {
   // Stakeout guidance and the point display.
   virtual void SetCurrentPosition(double northing, double easting, double elevation, double speed, double heading) = 0;
   [[nodiscard]] virtual bool StakeGraphicsActive() const = 0;
-  virtual void DrawStakeGraphics() = 0;
+  virtual void DrawStakeSketch() = 0;
   /// Redraws the point markers of the groups: full colour, or dimmed.
   virtual void RefreshPointMarkers(bool fullColour) = 0;
   /// Paints the point labels over the map, inside the map window's paint (QLMPointLabels).
@@ -151,7 +151,7 @@ class QLMBasicHost : public IMapHost {
   [[nodiscard]] std::optional<Pnt> BacksightPoint() const override { return backsight; }
   void SetCurrentPosition(double, double, double, double, double) override {}
   [[nodiscard]] bool StakeGraphicsActive() const override { return false; }
-  void DrawStakeGraphics() override {}
+  void DrawStakeSketch() override {}
   void RefreshPointMarkers(bool) override {}
   [[nodiscard]] int ObjectKind(MapObject) const override { return 0; }
   [[nodiscard]] MapObject ObjectParent(MapObject) const override { return 0; }

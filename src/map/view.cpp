@@ -212,7 +212,7 @@ void QLMView::Redraw(int flags) {
   }
   if (flags & 1) UpdateScaleBar(&m_scaleLabel, &m_scaleLabelX);
   m_host.RefreshPointMarkers(m_fullColour == 1);
-  if (m_host.StakeGraphicsActive()) m_host.DrawStakeGraphics();
+  if (m_host.StakeGraphicsActive()) m_host.DrawStakeSketch();
   if (m_repaint) m_repaint();
 }
 
