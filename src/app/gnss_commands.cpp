@@ -427,20 +427,20 @@ CStakeBar* ActiveStakeBar(CQuenterlodeApp& app) {
 
 }  // namespace
 
-int CAppGnssMeasureHost::JudgeStakedPoint(Pnt& point) {
+int CAppGnssMeasureHost::ShowStakeResults(Pnt& point) {
   CStakeBar* bar = ActiveStakeBar(m_app);
   if (!bar) return kStakeRefused;
-  const int judged = bar->JudgeStakedPoint(point);
-  if (judged == kStakeStore) bar->NameStakedPoint(point);
+  const int judged = bar->ShowStakeResults(point);
+  if (judged == kStakeStore) bar->GetStakedPointName(point);
   return judged;
 }
 
-void CAppGnssMeasureHost::RecordStakedPoint(const Pnt& point) {
-  if (CStakeBar* bar = ActiveStakeBar(m_app)) bar->RecordStakedPoint(point, 1);
+void CAppGnssMeasureHost::FillStakeRecord(const Pnt& point) {
+  if (CStakeBar* bar = ActiveStakeBar(m_app)) bar->FillStakeRecord(point, 1);
 }
 
-void CAppGnssMeasureHost::FinishStakePoint(const Pnt&) {
-  if (CStakeBar* bar = ActiveStakeBar(m_app)) bar->FinishStakePoint();
+void CAppGnssMeasureHost::AfterStore(const Pnt&) {
+  if (CStakeBar* bar = ActiveStakeBar(m_app)) bar->AfterStore();
 }
 
 QString CAppGnssMeasureHost::TopoDescription() const { return m_app.Linework().TopoDescription(); }

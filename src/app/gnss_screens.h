@@ -32,9 +32,9 @@ class CAppGnssMeasureHost : public G2MeasureHost {
   void EndCheckShot() override;
   void ShowPairs(double northing, double easting, double elevation) override;
   /// Staking a GNSS position is not offered (the stakeout bar judges none): refused, nothing stored.
-  int JudgeStakedPoint(Pnt& point) override;
-  void RecordStakedPoint(const Pnt& point) override;
-  void FinishStakePoint(const Pnt& point) override;
+  int ShowStakeResults(Pnt& point) override;
+  void FillStakeRecord(const Pnt& point) override;
+  void AfterStore(const Pnt& point) override;
 
   [[nodiscard]] QString TopoDescription() const override;
   [[nodiscard]] bool TopoFeatureIsLine() const override;

@@ -395,17 +395,17 @@ int CGPSMeasureDlg::StorePair() {
 }
 
 int CGPSMeasureDlg::StoreStakedPoint() {
-  switch (m_host.JudgeStakedPoint(m_point)) {
+  switch (m_host.ShowStakeResults(m_point)) {
     case kStakeStore:
       if (RunStoreDialog(StoreFlags() | kRoleMeasured | kKeepName, true) != 1) return 0;
-      m_host.RecordStakedPoint(m_point);
+      m_host.FillStakeRecord(m_point);
       WriteStoreRecords(true);
-      m_host.FinishStakePoint(m_point);
+      m_host.AfterStore(m_point);
       return 1;
     case kStakeRecordOnly:
-      m_host.RecordStakedPoint(m_point);
+      m_host.FillStakeRecord(m_point);
       WriteStoreRecords(true);
-      m_host.FinishStakePoint(m_point);
+      m_host.AfterStore(m_point);
       return 1;
     case kStakeRefused:
       return 0;

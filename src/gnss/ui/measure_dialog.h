@@ -110,9 +110,9 @@ class IGnssMeasureHost {
   /// The point-pair dialog, shown modelessly with a new pair whose measured side is this.
   virtual void ShowPairs(double northing, double easting, double elevation) = 0;
   /// The stakeout bar judges the point against the design point (`StakeJudgement`), and for 0 names it.
-  virtual int JudgeStakedPoint(Pnt& point) = 0;
-  virtual void RecordStakedPoint(const Pnt& point) = 0;
-  virtual void FinishStakePoint(const Pnt& point) = 0;
+  virtual int ShowStakeResults(Pnt& point) = 0;
+  virtual void FillStakeRecord(const Pnt& point) = 0;
+  virtual void AfterStore(const Pnt& point) = 0;
 
   // The automatic store.
   [[nodiscard]] virtual QString TopoDescription() const = 0;

@@ -556,7 +556,7 @@ StakeStoreContext CStakeBar::StoreContext() {
   return context;
 }
 
-int CStakeBar::JudgeStakedPoint(const Pnt& position) {
+int CStakeBar::ShowStakeResults(const Pnt& position) {
   const StakeStoreContext context = StoreContext();
   if (!m_guidance.IsActive() || !context.state || !position.IsDefined())
     return static_cast<int>(StakeResultChoice::Cancelled);
@@ -567,28 +567,28 @@ int CStakeBar::JudgeStakedPoint(const Pnt& position) {
     prompt.ShowMessage(CLoadStr(text::NoElevationToStake));
     return static_cast<int>(StakeResultChoice::Cancelled);
   }
-  FillStakeRecord(m_guidance, m_session, position, m_settings, *context.state);
+  ::FillStakeRecord(m_guidance, m_session, position, m_settings, *context.state);
   const StakeResults results = BuildStakeResults(m_guidance, *context.state, m_settings, m_units);
   return static_cast<int>(DecideStakeResults(results, m_settings, *this));
 }
 
-void CStakeBar::NameStakedPoint(Pnt& point) {
+void CStakeBar::GetStakedPointName(Pnt& point) {
   const StakeStoreContext context = StoreContext();
   point.name = StakedPointName(m_guidance.m_designPnt, m_settings.GetAddToId(), context.nextPointName);
   point.description = context.topoDescription;
 }
 
-void CStakeBar::RecordStakedPoint(const Pnt& point, int write) {
+void CStakeBar::FillStakeRecord(const Pnt& point, int write) {
   const StakeStoreContext context = StoreContext();
   if (!context.state) return;
-  FillStakeRecord(m_guidance, m_session, point, m_settings, *context.state);
+  ::FillStakeRecord(m_guidance, m_session, point, m_settings, *context.state);
   if (write == 1 && context.raw) context.raw->WriteOffsetRecords(*context.state);
 }
 
-void CStakeBar::FinishStakePoint() {
+void CStakeBar::AfterStore() {
   const StakeStoreContext context = StoreContext();
   if (!m_guidance.IsActive() || !context.state) return;
-  ContinueAfterStore(AfterStore(m_guidance, m_session, context));
+  ContinueAfterStore(::AfterStore(m_guidance, m_session, context));
 }
 
 void CStakeBar::OnStore() {

@@ -187,15 +187,15 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   /// Records the staking result of `position` and shows the results as the settings ask: 0 store the point
   /// through the store dialog, 1 keep the stake records only, 2 store nothing (also while no target is
   /// staked).
-  int JudgeStakedPoint(const Pnt& position);
+  int ShowStakeResults(const Pnt& position);
   /// The stored point's name (the design name plus `AddToId`, or the next point name) and the topo
   /// description.
-  void NameStakedPoint(Pnt& point);
+  void GetStakedPointName(Pnt& point);
   /// Records the staking deltas of `point` in the survey state and, with `write` 1, writes the stake
   /// records to the raw file.
-  void RecordStakedPoint(const Pnt& point, int write);
+  void FillStakeRecord(const Pnt& point, int write);
   /// Ends the staking of the current target as a store does and goes on to the next one.
-  void FinishStakePoint();
+  void AfterStore();
 
   // Commands.
   void OnStore();

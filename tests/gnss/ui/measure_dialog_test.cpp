@@ -136,13 +136,13 @@ struct Host : IGnssMeasureHost {
   }
   int judgement = kStakeRecordOnly;
   QStringList staking;
-  int JudgeStakedPoint(Pnt& point) override {
+  int ShowStakeResults(Pnt& point) override {
     staking << "judge";
     if (judgement == kStakeStore) point.name = "101";
     return judgement;
   }
-  void RecordStakedPoint(const Pnt& point) override { staking << "record " + point.name; }
-  void FinishStakePoint(const Pnt&) override { staking << "finish"; }
+  void FillStakeRecord(const Pnt& point) override { staking << "record " + point.name; }
+  void AfterStore(const Pnt&) override { staking << "finish"; }
   QString TopoDescription() const override { return "FENCE"; }
   bool TopoFeatureIsLine() const override { return false; }
   void NoteActiveFigure() override {}

@@ -389,20 +389,20 @@ TEST_F(Bar, AReceiversStakedPositionIsJudgedRecordedAndChainsOnAsAStore) {
   host.store.state = &state;
   host.store.nextPointName = "2001";
   manager.StoreStakePoint = 1;
-  EXPECT_EQ(bar->JudgeStakedPoint(NE(1010, 1000, 100)), 2) << "no target: nothing is stored";
+  EXPECT_EQ(bar->ShowStakeResults(NE(1010, 1000, 100)), 2) << "no target: nothing is stored";
 
   bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, true);
   bar->OnTimer();
   const Pnt measured = NE(1009.99, 1000, 100);
   ScreenDriver screens;
   screens.Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); });
-  EXPECT_EQ(bar->JudgeStakedPoint(measured), 0) << "the settings store the point through the store dialog";
+  EXPECT_EQ(bar->ShowStakeResults(measured), 0) << "the settings store the point through the store dialog";
   screens.Finish();
   Pnt named = measured;
-  bar->NameStakedPoint(named);
+  bar->GetStakedPointName(named);
   EXPECT_EQ(named.name, "2001");
-  bar->RecordStakedPoint(named, 1);
-  bar->FinishStakePoint();
+  bar->FillStakeRecord(named, 1);
+  bar->AfterStore();
   EXPECT_EQ(host.nextAfter, (std::vector<QString>{"101"})) << "a listed point chains to the next";
   EXPECT_FALSE(bar->IsActive());
   QFile file(folder.filePath("Site.raw"));
@@ -607,13 +607,13 @@ TEST_F(Bar, ASurfaceOrElevationWithoutACutOrFillShowsNoCutOrFillAndCannotBeStore
     EXPECT_EQ(screen.Message(), CLoadStr(text::NoElevationToStake));
     screen.Tap("OK");
   });
-  EXPECT_EQ(bar->JudgeStakedPoint(NE(1000, 2500, 99.5)), 2);
+  EXPECT_EQ(bar->ShowStakeResults(NE(1000, 2500, 99.5)), 2);
   screens.Finish();
   EXPECT_EQ(state.measureMode, MeasureModeCode::None) << "no stake record filled";
   Guide(1000, 1000, 99.5);
   manager.ShowPointResultsDlg = 1;
   screens.Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); });
-  EXPECT_NE(bar->JudgeStakedPoint(NE(1000, 1000, 99.5)), 2) << "on the surface it is judged";
+  EXPECT_NE(bar->ShowStakeResults(NE(1000, 1000, 99.5)), 2) << "on the surface it is judged";
   screens.Finish();
 }
 
