@@ -1,10 +1,11 @@
 // Measuring a point with the rover through the running program: the raw file's epoch and stored point agree
 // with an independent projection of the receiver's position, and a fix lost during the occupation keeps the
-// point from being stored.
+// point from being stored; an offset point in a job in feet lies at the typed offsets and replays to itself.
 
 #include "app/gnss_site.h"
 
 #include "data/point_store.h"
+#include "data/raw_processing.h"
 #include "gnss/core/texts.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/measure_dialog.h"
@@ -171,4 +172,73 @@ TEST(GnssMeasure, AFixLostDuringTheOccupationIsShownAndNoPointIsStored) {
   const QStringList lines = RawLines(home);
   EXPECT_TRUE(Records(lines, "EP,").isEmpty()) << lines.join('\n').toStdString();
   EXPECT_TRUE(Records(lines, "GS,").isEmpty()) << lines.join('\n').toStdString();
+}
+
+TEST(GnssMeasure, AnOffsetPointInAJobInFeetLiesAtTheTypedOffsetsAndReplaysToTheSameCoordinates) {
+  constexpr double kFoot = 0.3048;
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(
+      MakeGnssSite(home, [](CQuenterlodeApp& maker) { maker.Units().SetDistanceUnit(units::kFootIntl, false); }));
+  FastClock fast;
+  ReceiverOnCom3 receiver;
+  Pnt stored;
+  crds_initPnt(stored);
+  QStringList replayed;
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_EQ(app.Units().GetDistanceUnit(false), units::kFootIntl) << "the job is in international feet";
+        CGnssBar* bar = ConnectRoverOnCom3(app);
+        ASSERT_NE(bar, nullptr);
+        structProfileG2& profile = app.GnssConfig().m_Profile;
+        profile.AntennaHeight = 0;
+        profile.AntennaAPCL1 = profile.AntennaARPHorz = profile.AntennaARPVert = 0;
+        receiver.MoveTo(ReceiverOnCom3::kLatitude, ReceiverOnCom3::kLongitude, ReceiverOnCom3::kHeight);
+        ASSERT_NO_FATAL_FAILURE(WaitForFix(*app.GetGnss(), *bar));
+        bar->SetMeasureMode(kBarModeOffset);
+        Press(bar->Button(CGnssBar::kMeasureButton));
+        ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
+        app.Commands().gnssConnect(0);
+        const QStringList points = Records(RawLines(home), "GS,");
+        ASSERT_EQ(points.size(), 1);
+        const QString name = points[0].section(',', 1, 1).mid(2);
+        ASSERT_TRUE(app.GetPointStore().GetPntByName(stored, name)) << name.toStdString();
+        ASSERT_NE(app.RawFile().ProcessRawFile(static_cast<int>(RawProcessMode::Replay), {}, 1), 0);
+        replayed = Records(RawLines(home), "AP,");
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CGPSMeasureDlg",
+                    [](Screen& screen) {
+                      ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
+                      screen.Tap(screen.Dialog().OkButton()->text());
+                    })
+            .Expect("CGPSOffsetDlg",
+                    [](Screen& screen) {
+                      screen.Type(CLoadStr(text::OffsetAzimuth), "90");
+                      screen.Type(CLoadStr(text::OffsetHorizontal), "30");
+                      screen.Type(CLoadStr(text::OffsetVertical), "40");
+                      EXPECT_EQ(screen.Read(CLoadStr(text::OffsetHorizontal)), "30.000'") << "shown in feet";
+                      screen.Tap(CLoadStr(text::GnssStore));
+                    })
+            .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); });
+      }));
+
+  // The occupied spot, as in the metric test, in feet.
+  const double north = kNorth / kFoot, east = kEast / kFoot, height = ReceiverOnCom3::kHeight / kFoot;
+  EXPECT_NEAR(stored.easting - east, 30.0, 0.0005);
+  EXPECT_NEAR(stored.northing - north, 0.0, 0.0005);
+  EXPECT_NEAR(stored.elevation - height, 40.0, 0.0005);
+
+  const QStringList lines = RawLines(home);
+  const QStringList offsets = Records(lines, "GO,");
+  ASSERT_EQ(offsets.size(), 1) << lines.join('\n').toStdString();
+  // 36.8699 degrees, as the raw file writes angles: packed degrees, minutes and seconds.
+  EXPECT_TRUE(offsets[0].contains(",AZ90.00000,ZE36.52116,")) << offsets[0].toStdString();
+  EXPECT_TRUE(offsets[0].contains(",SD50.0000,HI0.000,HR0.000,")) << offsets[0].toStdString();
+
+  ASSERT_EQ(replayed.size(), 1) << lines.join('\n').toStdString();
+  EXPECT_NEAR(Field(replayed[0], "N "), stored.northing, 0.0001) << replayed[0].toStdString();
+  EXPECT_NEAR(Field(replayed[0], "E "), stored.easting, 0.0001) << replayed[0].toStdString();
+  EXPECT_NEAR(Field(replayed[0], "EL"), stored.elevation, 0.0001) << replayed[0].toStdString();
 }

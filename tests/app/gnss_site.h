@@ -20,14 +20,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
-/// The Site of `home`, with the dictionaries that the projection of a receiver's positions needs.
-inline void MakeGnssSite(const QTemporaryDir& home) {
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+/// The Site of `home`, with the dictionaries that the projection of a receiver's positions needs; `fill` sets
+/// up the project on the program that makes it (its units, say).
+inline void MakeGnssSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeApp&)>& fill = {}) {
+  if (fill)
+    ASSERT_NO_FATAL_FAILURE(MakeSite(home, fill));
+  else
+    ASSERT_NO_FATAL_FAILURE(MakeSite(home));
   ASSERT_TRUE(QDir().mkpath(home.filePath("mapping")));
   coordsys::CCoordSysLibrary::Instance().CreateMissingDictionaries(home.filePath("mapping"));
 }
