@@ -244,3 +244,48 @@ TEST(GnssNtripRover, AWrongPortAWrongPasswordAndACasterGoneEachSayWhatIsWrongAnd
     }
   }
 }
+
+TEST(GnssNtripRover, ACastersTableOfFiveThousandMountpointsOpensWhole) {
+  std::vector<QByteArray> records;
+  for (int i = 1; i <= 5000; ++i)
+    records.push_back(QString("STR;MP%1;Riverside;RTCM 3.2;1004(1);2;GPS;LOOPNET;USA;34.05;-117.20;1;0;sNTRIP;none;B;N;"
+                              "9600;")
+                          .arg(i, 4, 10, QChar('0'))
+                          .toLatin1());
+  const QByteArray table = LoopbackCaster::SourceTable(records);
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  ReceiverOnCom3 receiver;
+  LoopbackCaster caster([&](const QByteArray& request, int) {
+    if (request.startsWith("GET / ")) return LoopbackCaster::Answer{{table}, false};
+    return Serve(request, 0);
+  });
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        CGnssBar* bar = ConnectRoverOnCom3(app);
+        ASSERT_NE(bar, nullptr);
+        Press(bar->Button(CGnssBar::kTaskButton));
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        OpenLinkPageWithCaster(driver, caster.Port(), "secret", [](Screen& screen) {
+          screen.Tap(CLoadStr(text::StartLink));
+          screen.Tap(screen.Dialog().CancelButton()->text());
+        });
+        driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MountpointFromTable)); })
+            .Expect("CGPSDlgNTRIP", [](Screen& screen) {
+              CGridCtrl& grid = *static_cast<CGPSDlgNTRIP&>(screen.Dialog()).Grid();
+              ASSERT_EQ(grid.GetRowCount(), 5000);
+              EXPECT_EQ(grid.GetItemText(1, 0), "MP0001");
+              // The rows are drawn as they show: the grid holds the same few widgets for any length of table.
+              EXPECT_LT(grid.findChildren<QWidget*>().size(), 50);
+              grid.scrollToBottom();
+              EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(grid.model()->index(4999, 0))));
+              EXPECT_EQ(grid.GetItemText(5000, 0), "MP5000");
+              EXPECT_EQ(grid.GetItemText(5000, 4), "RTK L1&L2");
+              screen.Tap("Cancel");
+            });
+      }));
+}
