@@ -1,7 +1,10 @@
 #include "stakeout/stake_object.h"
 
 #include "landxml/alignment.h"
+#include "landxml/cross_sections.h"
 #include "landxml/road_elements.h"
+
+#include <cmath>
 
 void StakeObject::Forget(const lx::AlignmentQV* alignment) {
   if (alignment && alignment == m_alignment) {
@@ -52,4 +55,26 @@ double StakeObject::Length() const {
 double StakeObject::CentreLineElevation(double stationValue) const {
   Pnt onLine;
   return PointAt(stationValue, 0, onLine) ? onLine.elevation : kUndefined;
+}
+
+bool StakeObject::KeepCrossSectionAt(double stationValue) {
+  if (crossSection) return true;
+  if (!m_alignment || !IsDefined(stationValue) || !m_alignment->GetCrossSects()) return false;
+  const lx::CrossSectQV* section = m_alignment->FindCrossSect(stationValue);
+  if (!section || section->GetSurfaces()->GetCount() == 0) return false;
+  crossSection = section->GetSurfaces()->GetHead();
+  crossSectionStation = section->getSta();
+  return crossSection != nullptr;
+}
+
+int StakeObject::HingeVertexFor(double offset) const {
+  if (!crossSection || !IsDefined(offset)) return -1;
+  const int count = crossSection->getCount();
+  if (count == 0) return -1;
+  constexpr double kSameOffset = 0.0005;
+  double vertexOffset = 0, elevation = 0;
+  for (int i = 0; i < count; ++i)
+    if (crossSection->getOffsetElevAt(i, vertexOffset, elevation) && std::abs(vertexOffset - offset) <= kSameOffset)
+      return i;
+  return offset < 0 ? 0 : count - 1;
 }

@@ -34,6 +34,14 @@ class StakeObject {
   /// Elevation of the centre line at a station; kUndefined without one.
   [[nodiscard]] double CentreLineElevation(double station) const;
 
+  /// Keeps the alignment's cross section at exactly `station`, with its first surface line, unless one is
+  /// kept already; true when the object then has a cross-section surface line.
+  bool KeepCrossSectionAt(double station);
+  /// The vertex of the kept surface line that is the hinge of a target at `offset`: the vertex at that
+  /// offset (within half a millimetre), else the outermost vertex on the offset's side (the last for 0 and
+  /// above, the first below); -1 without a surface line or with no vertices.
+  [[nodiscard]] int HingeVertexFor(double offset) const;
+
   /// The design station that alignment staking stakes; the station of the cross section there when it
   /// has one.
   double station = 0;

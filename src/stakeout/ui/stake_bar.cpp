@@ -206,19 +206,28 @@ int CStakeBar::StakePoint(const Pnt& design, bool fromLineDialog, double station
   m_guidance.m_designStation = station;
   m_guidance.m_designOffset = offset;
   m_guidance.m_byStation = object != nullptr;
+  // The object's cross section at the design station, and its vertex at the design offset as the hinge
+  // of the slopes (the section's edge on that side when no vertex lies there).
+  std::optional<StakeObject> staked;
+  int hinge = -1;
   if (object) {
-    m_guidance.m_stakeObject = *object;
+    staked = *object;
+    if (staked->KeepCrossSectionAt(IsDefined(station) ? station : staked->station))
+      hinge = staked->HingeVertexFor(offset);
+    m_guidance.m_stakeObject = staked;
+    m_guidance.m_crossSectionIndex = hinge;
+    if (hinge >= 0) m_guidance.GetCrossSectionPoint(hinge, m_guidance.m_hingePnt);
     m_pointName.clear();
     m_session.titleText = StationOffsetTitle(slopeObject, station, offset, m_units);
   } else {
     m_pointName = design.name;
     m_session.titleText = PointTitle(design);
   }
-  if (object && slopeObject) {
+  if (staked && slopeObject) {
     // A slope-staking object stakes its line, keeping where the point came from.
-    StakeObject line = *object;
+    StakeObject line = *staked;
     line.station = station;
-    StakeLine(line, -1, true, true);
+    StakeLine(line, hinge, true, true);
     m_session.fromList = fromList;
     m_fromLineDialog = fromLineDialog;
     return 1;
@@ -237,6 +246,7 @@ int CStakeBar::StakeLine(const StakeObject& object, int crossSectionIndex, bool 
   m_cancelled = false;
   m_guidance.StartLine(object, slopeObject);
   m_guidance.m_crossSectionIndex = crossSectionIndex;
+  if (crossSectionIndex >= 0) m_guidance.GetCrossSectionPoint(crossSectionIndex, m_guidance.m_hingePnt);
   m_guidance.m_byStation = byStation;
   m_fromLineDialog = true;
   m_session.fromList = false;
@@ -611,7 +621,10 @@ void CStakeBar::ContinueAfterStore(AfterStoreStep step) {
       EndStaking(0);
       const Pnt offsetPoint = m_session.offsetPnt;
       const QString title = m_session.offsetTitle;
+      // The offset stake's record measures from the slope stake's hinge.
+      const Pnt hinge = m_guidance.m_hingePnt;
       StakePoint(offsetPoint, false, 0, 0, false);
+      m_guidance.m_hingePnt = hinge;
       m_session.titleText = title;
       RefreshTitle();
       break;

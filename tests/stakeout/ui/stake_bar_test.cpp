@@ -798,3 +798,124 @@ TEST_F(Bar, EachPositionDrawsTheSlopesThePositionAndTheCentreLineIntoTheView) {
   EXPECT_EQ(s.Subsegments(view).size(), 2u);
   bar.reset();
 }
+
+// A station and offset on an alignment with a cross section there takes that section, and its vertex at the
+// design offset, or the section's edge on that side, as the hinge of the slopes.
+TEST_F(Bar, AStationAndOffsetTakesTheHingeFromTheCrossSectionThere) {
+  lx::LXDocQV document;
+  lx::LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+  StakeObject object(document.FindAlignment("A"));
+  struct Case {
+    double station, offset;
+    int vertex;
+    double hingeEasting, hingeElevation;
+  };
+  for (const Case& c : {Case{1050, 5, 2, 5, 99}, Case{1050, 0, 1, 0, 100}, Case{1050, 3, 2, 5, 99},
+                        Case{1050, -3, 0, -5, 99}, Case{1055, 5, -1, kUndefined, kUndefined}}) {
+    SCOPED_TRACE(testing::Message() << "station " << c.station << " offset " << c.offset);
+    bar->StakePoint(NE(c.station - 1000, c.offset, 100), false, c.station, c.offset, false, &object);
+    const StakeGuidance& g = bar->Guidance();
+    EXPECT_EQ(g.m_crossSectionIndex, c.vertex);
+    ASSERT_TRUE(g.m_stakeObject);
+    EXPECT_EQ(g.m_stakeObject->crossSection != nullptr, c.vertex >= 0) << "no section at a station between them";
+    EXPECT_EQ(g.m_hingePnt.easting, c.hingeEasting);
+    EXPECT_EQ(g.m_hingePnt.elevation, c.hingeElevation);
+    if (c.vertex >= 0) {
+      EXPECT_NEAR(g.m_hingePnt.northing, 50, 1e-9);
+    }
+  }
+  EXPECT_EQ(object.crossSection, nullptr) << "the caller's object is not changed";
+
+  // A slope-staking object stakes its line from that hinge and finds the catch point.
+  manager.SetCutSlope(2);
+  manager.SetFillSlope(2);
+  bar->StakePoint(NE(50, 5, 100), false, 1050, 5, false, &object, true);
+  bar->OnTimer();
+  Guide(50, 9, 97);  // 4 beyond the hinge, 2 below it: the fill slope 1:2 reaches 97 at offset 9
+  const StakeGuidance& g = bar->Guidance();
+  EXPECT_EQ(g.m_kind, StakeKind::Line);
+  EXPECT_EQ(g.m_crossSectionIndex, 2);
+  EXPECT_EQ(g.m_hingePnt.easting, 5);
+  ASSERT_TRUE(IsDefined(g.m_designPnt.easting)) << "a catch point";
+  EXPECT_NEAR(g.m_designPnt.northing, 50, 1e-6);
+}
+
+// Through the button: a station and offset stake on an alignment with cross sections shows its hinge and the
+// slopes from it in the view.
+TEST_F(Bar, AStationAndOffsetStakeShowsItsHingeAndSlopesInTheView) {
+  SectionView section;
+  host.sectionBar = &section.bar;
+  manager.SetCutSlope(2);
+  manager.SetFillSlope(3);
+  lx::LXDocQV document;
+  lx::LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+  StakeObject object(document.FindAlignment("A"));
+  bar->StakePoint(NE(50, -3, 100), false, 1050, -3, false, &object);
+  EXPECT_TRUE(bar->VisibleButtons().contains(CLoadStr(text::CrossSectionView)));
+  ASSERT_TRUE(bar->CrossSectionButton()->isEnabled());
+  Press(bar->CrossSectionButton());
+  CQLMControl* window = bar->CrossSectionSegment();
+  ASSERT_NE(window, nullptr);
+  bar->OnTimer();
+  Guide(50, -8, 101);  // offset -8: 3 beyond the left edge and 2 above it
+
+  const scene::Scene& s = section.scene;
+  const scene::Key current = s.FindSubsegment(window->GetKey(), "current");
+  ASSERT_NE(current, scene::kNoKey);
+  const scene::Key cutfill = s.FindSubsegment(current, "cutfill");
+  ASSERT_NE(cutfill, scene::kNoKey) << "the slopes from the hinge";
+  EXPECT_EQ(Lines(s, cutfill), (std::vector<std::vector<std::pair<double, double>>>{
+                                   {{-5, 99}, {-5 - 2 * 5000, 99 + 5000}}, {{-5, 99}, {-5 - 3 * 5000, 99 - 5000}}}));
+  const scene::Key position = s.FindSubsegment(current, "position");
+  ASSERT_NE(position, scene::kNoKey);
+  const auto markers = s.Contents(position, scene::Filter::Parse("markers"));
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_NEAR(s.ItemOf(markers[0])->points[0].x, -8, 1e-9);
+  bar.reset();
+}
+
+// The offset stake that follows a slope stake records its distance to the slope stake's hinge.
+TEST_F(Bar, TheOffsetStakeAfterASlopeStakeRecordsItsDistanceToTheHinge) {
+  QTemporaryDir folder;
+  SilentPrompt prompt;
+  CTDSRaw raw{&prompt};
+  ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+  state.lastShot = {0, 90, 10, 1.5};
+  host.store.raw = &raw;
+  host.store.state = &state;
+  host.store.occupied = NE(1000, 1000, 100, "1");
+  host.store.nextPointName = "2001";
+  manager.ShowPointResultsDlg = 0;
+  manager.StoreStakePoint = 0;
+  manager.SetCutSlope(2);
+  manager.SetFillSlope(2);
+  lx::LXDocQV document;
+  lx::LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+  StakeObject object(document.FindAlignment("A"));
+  object.offsetStakeDistance = 2;
+
+  bar->StakePoint(NE(50, 5, 99), false, 1050, 5, false, &object, true);
+  bar->OnTimer();
+  Guide(50, 9, 97);  // on the fill slope from the hinge at offset 5
+  ScreenDriver screens;
+  screens.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  bar->OnStore();
+  screens.Finish();
+  EXPECT_EQ(bar->Guidance().m_kind, StakeKind::Point) << "the offset point is staked next";
+  EXPECT_NEAR(bar->Guidance().m_designPnt.easting, 11, 1e-9);
+  bar->OnTimer();
+  Guide(50, 11, 97);
+  bar->OnStore();
+
+  QFile file(folder.filePath("Site.raw"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QStringList slopeRecords;
+  for (const QString& line : QString::fromLatin1(file.readAll()).split('\n'))
+    if (line.startsWith("SR,")) slopeRecords << line.trimmed();
+  ASSERT_EQ(slopeRecords.size(), 2) << slopeRecords.join('\n').toStdString();
+  EXPECT_TRUE(slopeRecords[0].contains(",HH4.000,VH-2.000,")) << slopeRecords[0].toStdString();
+  EXPECT_TRUE(slopeRecords[1].contains(",HH6.000,")) << slopeRecords[1].toStdString();
+}
