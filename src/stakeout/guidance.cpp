@@ -54,8 +54,11 @@ void StakeGuidance::ResetTarget(StakeKind kind) {
   m_outwardAzimuth = kUndefined;
   m_side = 1;
   m_slope.Done();
+  // The last target's position is not this one's: nothing is judged until a new position arrives.
+  m_currentPnt = Pnt{};
   m_distance = m_along = m_across = m_cutFill = kUndefined;
   m_linePnt = Pnt{};
+  m_crossPnt1 = m_crossPnt2 = Pnt{};
   m_crossCount = -1;
   m_crossDist1 = m_crossDist2 = kUndefined;
   m_inTolerance = false;

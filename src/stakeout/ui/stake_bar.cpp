@@ -281,12 +281,15 @@ void CStakeBar::StartGuidance() {
   m_host.ShowBar(true);
   show();
   m_settingsButton->setEnabled(m_host.CanOpenSettings());
+  // A surface, an elevation or a pipe has no point to tell of.
+  const bool aboutTarget = m_guidance.m_kind != StakeKind::Surface && m_guidance.m_kind != StakeKind::Elevation &&
+                           !m_settings.IsStakeMode(static_cast<int>(StakeMode::Pipe));
   if (m_session.fromList) {
     m_info->SetIcon(kIconStakeList);
     m_info->setToolTip(CLoadStr(text::StakeListTitle));
-    m_info->setEnabled(m_host.CanOpenStakeList());
+    m_info->setEnabled(aboutTarget && m_host.CanOpenStakeList());
   } else {
-    m_info->setEnabled(true);
+    m_info->setEnabled(aboutTarget);
     m_info->SetIcon(kIconInformation);
     m_info->setToolTip(CLoadStr(text::TargetInformationTip));
   }
@@ -545,6 +548,10 @@ void CStakeBar::RefreshRows() {
     m_rowValues[i]->setPalette(palette);
   }
   m_store->setEnabled(m_rows.canStore && m_guidance.IsActive());
+  // Zoom needs a position, and a target with a plan position.
+  const Pnt& position = m_guidance.m_currentPnt;
+  m_zoom->setEnabled(IsDefined(position.northing) && IsDefined(position.easting) &&
+                     m_guidance.m_kind != StakeKind::Surface && m_guidance.m_kind != StakeKind::Elevation);
   m_host.ShowGuidanceRows(m_rows);
 }
 

@@ -223,6 +223,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   /// The captions of the visible buttons, left to right.
   [[nodiscard]] QStringList VisibleButtons() const;
   [[nodiscard]] CBtn* CrossSectionButton() const { return m_crossSection; }
+  [[nodiscard]] CBtn* ZoomButton() const { return m_zoom; }
+  [[nodiscard]] CBtn* InformationButton() const { return m_info; }
   /// The window of the cross-section view while it is shown; null otherwise.
   [[nodiscard]] CQLMControl* CrossSectionSegment() const { return m_crossSectionSegment; }
 

@@ -919,3 +919,39 @@ TEST_F(Bar, TheOffsetStakeAfterASlopeStakeRecordsItsDistanceToTheHinge) {
   EXPECT_TRUE(slopeRecords[0].contains(",HH4.000,VH-2.000,")) << slopeRecords[0].toStdString();
   EXPECT_TRUE(slopeRecords[1].contains(",HH6.000,")) << slopeRecords[1].toStdString();
 }
+
+// A new target judges nothing from the last target's position until its own first position; Zoom waits for a
+// position of a target with a plan place, and Information is offered for points and lines only.
+TEST_F(Bar, ANewTargetShowsNothingOfTheLastPositionAndTheButtonsFollowTheTarget) {
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  auto* modes = bar->findChild<CComboEx*>();
+  ASSERT_NE(modes, nullptr);
+  modes->setCurrentIndex(2);  // direction and distance
+  emit modes->activated(modes->currentIndex());
+  ASSERT_EQ(bar->DisplayMode(), 2);
+  EXPECT_FALSE(bar->ZoomButton()->isEnabled()) << "no position yet";
+  bar->OnTimer();
+  Guide(1009.99, 1000, 100);
+  EXPECT_TRUE(bar->ZoomButton()->isEnabled());
+  EXPECT_TRUE(bar->InformationButton()->isEnabled());
+
+  bar->StakePoint(NE(1009.99, 1000.5, 100, "102"), false, kUndefined, kUndefined, false);
+  EXPECT_EQ(bar->DisplayMode(), 2);
+  EXPECT_EQ(bar->Rows().values[0], CLoadStr(text::RowPlaceholder1)) << "no direction from the old position";
+  EXPECT_EQ(bar->Rows().values[1], CLoadStr(text::RowPlaceholder2));
+  EXPECT_EQ(bar->Rows().colours[1], RowColour::None);
+  EXPECT_FALSE(bar->ZoomButton()->isEnabled());
+  bar->OnZoomToTarget();
+  EXPECT_FALSE(IsDefined(host.fitted.first.northing)) << "nothing to fit";
+
+  bar->StakeElevation(100);
+  bar->OnTimer();
+  Guide(1009.99, 1000, 100);
+  EXPECT_FALSE(bar->ZoomButton()->isEnabled()) << "an elevation has no plan place";
+  EXPECT_FALSE(bar->InformationButton()->isEnabled());
+  bar->StakeSurface();
+  EXPECT_FALSE(bar->InformationButton()->isEnabled());
+  manager.SetStakeMode(5);  // a pipe
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  EXPECT_FALSE(bar->InformationButton()->isEnabled());
+}
