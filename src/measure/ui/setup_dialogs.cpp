@@ -16,6 +16,8 @@
 #include "units/survey_utility.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QRadioButton>
 
 #include <cmath>
 #include <numbers>
@@ -54,8 +56,13 @@ COrientateSetupDlg::COrientateSetupDlg(CSurveyController& controller, T2& driver
   CForm* form = AddForm();
   m_occupied = form->AddPointName(text::OccupiedPointLabel);
   m_height = form->AddDistance(text::InstrumentHeightLabel);
-  m_byPoint = form->AddCheck(text::BacksightByPoint);
-  m_byAzimuth = form->AddCheck(text::BacksightByAzimuth);
+  // One choice of two: the backsight is a point, or an azimuth typed.
+  m_byPoint = new QRadioButton(CLoadStr(text::BacksightByPoint), form);
+  m_byPoint->setAccessibleName(m_byPoint->text());
+  m_byAzimuth = new QRadioButton(CLoadStr(text::BacksightByAzimuth), form);
+  m_byAzimuth->setAccessibleName(m_byAzimuth->text());
+  form->Layout()->addRow(m_byPoint);
+  form->Layout()->addRow(m_byAzimuth);
   m_backsight = form->AddPointName(text::BacksightPointLabel);
   m_azimuth = form->AddAngle(text::BacksightAzimuthLabel);
   m_distance = form->AddDistance(text::BacksightDistance);
@@ -73,8 +80,8 @@ COrientateSetupDlg::COrientateSetupDlg(CSurveyController& controller, T2& driver
   connect(m_backsight, &CEditEx::Committed, this, &COrientateSetupDlg::BacksightChanged);
   connect(m_height, &CEditEx::Committed, this, &COrientateSetupDlg::HeightChanged);
   connect(m_azimuth, &CEditEx::Committed, this, &COrientateSetupDlg::AzimuthChanged);
-  connect(m_byPoint, &QCheckBox::clicked, this, &COrientateSetupDlg::ByPoint);
-  connect(m_byAzimuth, &QCheckBox::clicked, this, &COrientateSetupDlg::ByAzimuth);
+  connect(m_byPoint, &QRadioButton::clicked, this, &COrientateSetupDlg::ByPoint);
+  connect(m_byAzimuth, &QRadioButton::clicked, this, &COrientateSetupDlg::ByAzimuth);
   connect(m_circle, &QComboBox::activated, this, [this] { m_setup.circleMode = int(m_circle->GetSelectedData()); });
   connect(target, &QAbstractButton::clicked, this, [this] {
     if (m_driver.IsAutoLocationOn()) {

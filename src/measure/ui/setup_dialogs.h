@@ -17,6 +17,7 @@ class CStaticEx;
 class CSurveyController;
 class CSurveyUtility;
 class QCheckBox;
+class QRadioButton;
 class T2;
 struct Text;
 
@@ -61,8 +62,8 @@ class COrientateSetupDlg : public CKWDialog {
   CEditEx* m_height;
   CEditEx* m_distance;
   CEditEx* m_azimuth;
-  QCheckBox* m_byPoint;
-  QCheckBox* m_byAzimuth;
+  QRadioButton* m_byPoint;
+  QRadioButton* m_byAzimuth;
   CComboEx* m_circle;
 };
 

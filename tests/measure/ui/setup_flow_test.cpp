@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -315,7 +316,15 @@ TEST_F(SetupOnSimulator, ABacksightByAzimuthIsStoredAsAPointUnderItsOwnTitle) {
   screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
     screen.Type("Occupied point", "1");
     screen.Type("Instrument height", "1.5");
+    // The backsight is one choice of two: a second tap on it keeps it, and the other is let go.
+    auto* byPoint = qobject_cast<QRadioButton*>(screen.Button("Backsight by point"));
+    auto* byAzimuth = qobject_cast<QRadioButton*>(screen.Button("Backsight by azimuth"));
+    ASSERT_TRUE(byPoint && byAzimuth);
+    EXPECT_TRUE(byPoint->isChecked());
     screen.Check("Backsight by azimuth", true);
+    byAzimuth->click();
+    EXPECT_TRUE(byAzimuth->isChecked());
+    EXPECT_FALSE(byPoint->isChecked());
     screen.Type("Backsight azimuth", "0");
     screen.Tap("OK");
   });
