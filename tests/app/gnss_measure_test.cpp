@@ -145,7 +145,7 @@ TEST(GnssMeasure, AFixLostDuringTheOccupationIsShownAndNoPointIsStored) {
                     [&](Screen& screen) {
                       auto& dialog = static_cast<CGPSMeasureDlg&>(screen.Dialog());
                       CStaticEx* status = dialog.Value(CGPSMeasureDlg::kRealTimeStatus);
-                      const QRegularExpression counting("^[0-9]+ epochs to go$");
+                      const QRegularExpression counting("^[0-9]+ epochs? to go$");
                       ASSERT_TRUE(RunUntil([&] { return counting.match(status->text()).hasMatch(); }))
                           << status->text().toStdString();
                       before = status->text();

@@ -125,7 +125,8 @@ void GnssOccupation::CheckRealTime(const G2Data& d, const OccupationContext& con
   s.grid.z = elevation;
   TakeAcceptedEpoch(d);
   if (s.acceptedEpochs < m_Tolerance.Observations) {
-    s.toleranceStatus = QSprintf(CLoadStr(text::EpochsToGo), m_Tolerance.Observations - s.acceptedEpochs);
+    const int left = m_Tolerance.Observations - s.acceptedEpochs;
+    s.toleranceStatus = left == 1 ? CLoadStr(text::OneEpochToGo) : QSprintf(CLoadStr(text::EpochsToGo), left);
   } else if (s.geodetic.sigmaLatitude <= m_Tolerance.StdDevHorz &&
              s.geodetic.sigmaLongitude <= m_Tolerance.StdDevHorz && s.geodetic.sigmaHeight <= m_Tolerance.StdDevVert) {
     s.toleranceStatus = CLoadStr(text::OccupationComplete);

@@ -115,6 +115,7 @@ inline constexpr Text DeviationsTooLarge{27049, "Deviations too large"};
 inline constexpr Text MeanNotConverted{27051, "Position not converted"};
 inline constexpr Text EpochNotAveraged{27052, "Epoch not averaged"};
 inline constexpr Text EpochsToGo{27054, "%d epochs to go"};
+inline constexpr Text OneEpochToGo{66988, "1 epoch to go"};
 inline constexpr Text OccupationComplete{27056, "Complete"};
 inline constexpr Text RecordingNow{27062, "Recording"};
 inline constexpr Text SecondsToWait{27063, "%.1f s to wait"};

@@ -67,7 +67,8 @@ TEST_F(Occupation, RealTimeOccupationCountsDownAndCompletes) {
   G2DataStatistics statistics;
   for (int left = 4; left >= 1; --left) {
     ASSERT_EQ(Offer(Epoch(0.001 * left), statistics, 0), kOccupationGoesOn);
-    EXPECT_EQ(statistics.toleranceStatus, QSprintf(CLoadStr(text::EpochsToGo), left));
+    EXPECT_EQ(statistics.toleranceStatus,
+              left == 1 ? QStringLiteral("1 epoch to go") : QSprintf(CLoadStr(text::EpochsToGo), left));
   }
   G2Data last = Epoch();
   last.satellites.satellitesUsed = tolerance.SVs;  // exactly the fewest allowed
