@@ -58,6 +58,9 @@ int T2::Connect() {
 
   // 4, 5. A code without a record, or threads still running from a connection never closed, fail.
   if (m_profile.modelCode == 0x20000001 || Unsupported() || !port) result = 0;
+  // A profile whose model was never chosen would otherwise fail without a word.
+  if (Unsupported() && !stillRunning)
+    ConnectMessage(CLoadStr(text::ConnectNoModel), CLoadStr(text::ConnectFailedTitle));
   if (stillRunning) result = 0;
   if (result) {
     m_pendingPorts = 0;

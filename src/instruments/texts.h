@@ -154,6 +154,9 @@ inline constexpr Text InfoEdmFirmware{35524, "Distance meter firmware: %d.%d"};
 inline constexpr Text InfoBatteryPercent{35525, "Battery: %d %% (level %d)"};
 /// The charge in per cent alone, as the instruments that report only that give it.
 inline constexpr Text InfoBatteryCharged{64001, "Battery: %d %%"};
+inline constexpr Text ConnectNoModel{64002,
+                                     "The profile has no instrument model. Choose the make and model in its "
+                                     "configuration, then connect again."};
 inline constexpr Text InfoBatteryVolts{35526, "Battery: %.1f V"};
 inline constexpr Text ErrorOutOfLevel{28449, "The instrument is out of level. Level it, then measure again."};
 inline constexpr Text ErrorNoDistance{28450,

@@ -132,6 +132,8 @@ void CT2CfgMakeDlg::OnInitDialog() {
   m_make->SelectDataOrFirst(std::intptr_t(m_savedModel & 0xFFFF0000u));
   FillModels();
   m_model->SelectByData(std::intptr_t(m_savedModel), true);
+  // A profile with no model yet takes the one shown, so that OK stores what the screen says.
+  ModelChosen();
   ShowPorts();
 }
 

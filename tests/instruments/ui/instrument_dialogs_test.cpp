@@ -55,6 +55,24 @@ TEST(InstrumentMakePage, ANewModelTakesItsTableLineSettingsAndCancelPutsTheOldOn
   EXPECT_EQ(driver.GetModelCode(), other);
 }
 
+TEST(InstrumentMakePage, AProfileWithNoModelStoresTheModelShown) {
+  T2 driver;  // a new profile: no model chosen yet
+  ASSERT_EQ(T2::GetModelName(driver.GetModelCode()), QString());
+  QString shown;
+  ScreenDriver screens;
+  screens.Expect("CT2CfgMakeDlg", [&](Screen& screen) {
+    shown = screen.Dialog().findChildren<QComboBox*>()[1]->currentText();
+    screen.Tap("OK");
+  });
+  CT2CfgMakeDlg page(driver);
+  EXPECT_EQ(page.DoModal(), 1);
+  screens.Finish();
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_EQ(T2::GetModelName(driver.GetModelCode()), shown);
+  EXPECT_EQ(driver.CurrentProfile().modelCode, driver.GetModelCode());
+  EXPECT_EQ(driver.CurrentProfile().instrumentPort.Baud, int(driver.Model().baudRate));
+}
+
 TEST(InstrumentEdmPage, KeepsTypedLimitsAndOffsetsAndRefusesABadField) {
   T2 driver;
   ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
