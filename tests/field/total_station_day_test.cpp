@@ -385,7 +385,9 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
                 CQuenterlodeApp* app = CQuenterlodeApp::Instance();
                 ASSERT_EQ(app->GetT2()->isConnected, 1);
                 CT2DialogBar& bar = InstrumentBar(*app);
+                // The setup screen is filled in and closed before the backsight is measured.
                 app->GetSurveyController()->RunSetup(0);
+                QCoreApplication::processEvents();
                 station.Aim(0, M_PI / 2);
                 bar.OnMeasure();
                 EXPECT_EQ(app->GetSurveyController()->currentSetup.IsComplete(1), 1);

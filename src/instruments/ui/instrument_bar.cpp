@@ -293,6 +293,9 @@ void CT2DialogBar::OnMeasure() {
   }
   // After the setup was cleared (its point deleted) nothing is measured until the next setup.
   if (m_mode == kMeasureNoSetup && m_controller.EnsureSetup(1) != 1) return;
+  // A shot stored as a point needs a whole setup: say so before the readings are taken or typed.
+  if (const ModeRow* row = FindMode(m_mode); row && row->totalStation && row->shot && m_controller.EnsureSetup(1) != 1)
+    return;
   if (!CheckLevelFirst()) return;
   m_measuring = true;
   RefreshButtons();

@@ -206,15 +206,22 @@ TEST_F(BarOnSimulator, ACheckShotWithoutItsPointAsksForThePointAndMeasuresNothin
   EXPECT_EQ(host.checkShots, 1);
 }
 
-TEST_F(BarOnSimulator, AfterTheSetupWasClearedAMeasureSaysSoAndMeasuresNothing) {
+TEST_F(BarOnSimulator, WithoutAWholeSetupAStoringMeasureSaysSoBeforeMeasuringOrAskingForReadings) {
   Connect();
-  Told prompt;
-  controller.SetStoreHost(nullptr, &prompt);
-  bar.SetMeasureMode(kMeasureNoSetup);
   station.Aim(0, M_PI / 2);
-  bar.OnMeasure();
-  EXPECT_TRUE(host.readings.empty());
-  EXPECT_EQ(prompt.told, QStringList{CLoadStr(text::SetupNeeded)});
+  // After the setup was cleared, and in every mode whose shot is stored as a point, before any setup.
+  for (int mode : {kMeasureNoSetup, kMeasureSideShot, kMeasureSideShotAuto, kMeasureManualShot, kMeasureManualDistance,
+                   kMeasureDistanceOffset}) {
+    SCOPED_TRACE(mode);
+    Told prompt;
+    controller.SetStoreHost(nullptr, &prompt);
+    host.offered.clear();
+    bar.SetMeasureMode(mode);
+    bar.OnMeasure();
+    EXPECT_TRUE(host.readings.empty());
+    EXPECT_TRUE(host.offered.empty()) << "no readings are asked for";
+    EXPECT_EQ(prompt.told, QStringList{CLoadStr(text::SetupNeeded)});
+  }
 }
 
 TEST_F(BarOnSimulator, AFailedMeasurementTellsWhyAndAWithoutLinkMeasureIsRefused) {
