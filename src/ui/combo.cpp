@@ -11,6 +11,7 @@
 CComboEx::CComboEx(QWidget* parent) : QComboBox(parent) {
   setFont(theme::BodyFont());
   setMinimumHeight(App().GetHiDpi().ScaleY(theme::kRowHeight));
+  theme::UseRowHeight(*this);
   connect(this, &QComboBox::activated, this, &CComboEx::SelectionChanged);
 }
 

@@ -99,6 +99,7 @@ QCheckBox* CForm::AddCheck(const Text& label) {
 
 QComboBox* CForm::AddChoice(const Text& label, const QStringList& entries) {
   auto* combo = new QComboBox(this);
+  theme::UseRowHeight(*combo);
   combo->addItems(entries);
   combo->setAccessibleName(CLoadStr(label));
   AddRow(CLoadStr(label), combo);

@@ -1,5 +1,6 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
+#include "platform/widgets/theme.h"
 #include "support/screen_driver.h"
 #include "ui/application.h"
 #include "ui/combo.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,6 +186,19 @@ TEST_F(ControlsTest, ComboSelectsByValue) {
   empty.AddItem("near", 1);
   empty.SelectByData(big, true);
   EXPECT_EQ(empty.GetSelectedData(), big);
+}
+
+TEST_F(ControlsTest, ADropDownsRowsAreAFingersTapTarget) {
+  CHiDpi::Program().SetScale(2);
+  theme::Apply(*qApp);
+  CComboEx combo;
+  combo.AddItem("Metres", 2);
+  combo.AddItem("Feet", 0);
+  combo.ensurePolished();
+  combo.view()->ensurePolished();
+  EXPECT_GE(combo.view()->sizeHintForRow(0), CHiDpi::Program().ScaleY(theme::kRowHeight));
+  CHiDpi::Program().SetScale(1);
+  theme::Apply(*qApp);
 }
 
 TEST_F(ControlsTest, AOneEntryComboAnnouncesItsEntryOnce) {

@@ -23,6 +23,7 @@ class CellEditor : public QStyledItemDelegate {
     const QStringList choices = index.data(Qt::UserRole + 1).toStringList();
     if (choices.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
     auto* box = new QComboBox(parent);
+    theme::UseRowHeight(*box);
     box->addItems(choices);
     return box;
   }

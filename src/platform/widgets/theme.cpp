@@ -3,7 +3,9 @@
 #include "platform/widgets/hidpi.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPalette>
+#include <QStyledItemDelegate>
 
 namespace theme {
 
@@ -61,6 +63,8 @@ QFont FixedFont() {
   font.setPixelSize(Px(kBodyTextSize));
   return font;
 }
+
+void UseRowHeight(QComboBox& combo) { combo.setItemDelegate(new QStyledItemDelegate(&combo)); }
 
 void Apply(QApplication& application) {
   QPalette palette;

@@ -9,6 +9,7 @@
 #include <QFont>
 
 class QApplication;
+class QComboBox;
 
 namespace theme {
 
@@ -69,5 +70,9 @@ inline constexpr int kValueTextSize = 18;  ///< live readings
 
 /// Gives the application the theme's palette, font and style sheet; again after the scale changed.
 void Apply(QApplication& application);
+
+/// Gives a drop-down's list rows the style sheet's row height, a finger's tap target. The list's own
+/// item painter sizes rows by the font alone; every drop-down takes this once it is made.
+void UseRowHeight(QComboBox& combo);
 
 }  // namespace theme
