@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QSet>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -248,9 +249,12 @@ void CFileBrowseQV::FillFileList(const QString& folder, const QString& filter) {
   const QDir dir(folder);
   const int count = GetPatternCount(filter);
   QList<QTreeWidgetItem*> rows;
+  QSet<QString> listed;  // a file that two patterns match ("*.*" and "*.csv") is listed once
   for (int i = 0; i < count; ++i) {
     const QFileInfoList files = dir.entryInfoList({GetPattern(filter, i)}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& file : files) {
+      if (listed.contains(file.fileName())) continue;
+      listed.insert(file.fileName());
       QStringList cells{file.fileName()};
       if (!(m_flags & kBrowseNoSize)) cells << FormatFileSize(file.size());
       if (!(m_flags & kBrowseNoDate)) cells << FormatFileTime(file.lastModified());

@@ -90,6 +90,15 @@ TEST_F(FileBrowserTest, OpensAtItsFolderWithOnlyThePathRead) {
   EXPECT_EQ(browse->GetFileExt(), "csv");
 }
 
+TEST_F(FileBrowserTest, AFileThatSeveralPatternsMatchIsListedOnce) {
+  auto browse = Browser(kBrowseOpen, root + "Jobs/Site A", "*.*,*.txt,*.csv");
+  driver.Expect("Import", [&](Screen& screen) {
+    EXPECT_EQ(Files(*browse->Dialog()), (QStringList{"big.csv", "Notes.TXT", "points.csv"}));
+    screen.Tap("Cancel");
+  });
+  EXPECT_EQ(browse->DoModal(), IdCancel);
+}
+
 TEST_F(FileBrowserTest, ALinkBackUpIsReportedAndTheBrowserStaysUsable) {
   auto browse = Browser(kBrowseFolder, root + "Maps");
   driver.Expect("Import", [&](Screen& screen) {
