@@ -1,5 +1,6 @@
 #include "instruments/t2.h"
 
+#include "instruments/port_map.h"
 #include "platform/base/format.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/program_folder.h"
@@ -13,6 +14,8 @@ QString ProfileSection(int n) { return QString::fromStdString(Sprintf("%s%02d", 
 void T2::ReadProfiles(const QString& path) {
   IniFile ini;
   if (ini.Load(path.isEmpty() ? ProgramFile("kelvorn.ini") : path) != IniFile::LoadResult::Loaded) return;
+  // The profiles' port numbers stand for the devices that the same file maps them to.
+  PortMap::Shared().Load(ini);
   if (const int kind = ini.GetItemIntValue("INSTRUMENT", "Type"); kind != 0) m_instrumentKind = kind;
   m_expansion->SetPin(ini.GetItemValue("INSTRUMENT", "ExpansionModulePIN").toLatin1());
   if (ini.HasGroup("INSTRUMENT") || ini.GetItemIntValue("INSTRUMENT", "Make&Model") == 0) {

@@ -1,3 +1,4 @@
+#include "instruments/port_map.h"
 #include "instruments/t2.h"
 
 #include "platform/base/ini_file.h"
@@ -116,6 +117,18 @@ TEST(T2Profiles, EmptyListIsFilledAtSaveAndReadBack) {
   EXPECT_EQ(reader.CurrentProfile().name, "Sample");
   EXPECT_EQ(reader.Profiles()[0]->TargetHeightTemp, 1.5);
   EXPECT_EQ(reader.Profiles()[1]->modelCode, 0x20000001u);
+}
+
+TEST(T2Profiles, ThePortMapOfTheSameFileTellsWhichDeviceAPortNumberIs) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("kelvorn.ini");
+  IniFile ini;
+  ini.Parse("[INSTRUMENT]\nType=2\n[PORTS]\nCOM7=/dev/pts/17\n");
+  ASSERT_TRUE(ini.Save(path));
+  T2 driver;
+  driver.ReadProfiles(path);
+  EXPECT_EQ(PortMap::Shared().DevicePath(7), "/dev/pts/17");
+  PortMap::Shared().Set(7, {});
 }
 
 TEST(T2Profiles, StoringGoesBackToTheEntryItCameFrom) {
