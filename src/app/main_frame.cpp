@@ -401,7 +401,7 @@ void CMainFrame::ShowObservationToolbar(bool show) {
   ShowBars();
 }
 
-CQLMControl* CMainFrame::ShowSectionViewBar(int show) {
+CQLMControl* CMainFrame::ShowSectionView(int show) {
   if (!m_sectionViewBar) {
     ShowBars();
     return nullptr;

@@ -203,7 +203,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   [[nodiscard]] bool ObservationToolbarShown() const override { return m_bObservationBar; }
   /// The section view bar with the stakeout bar (mode 22), giving the window to draw the section into;
   /// 0 goes back to mode 7 and gives null.
-  CQLMControl* ShowSectionViewBar(int show);
+  CQLMControl* ShowSectionView(int show);
   /// The stakeout bar for a point, in the staking mode (7) with the map dimmed, or the mode before it back
   /// in full colour. Hiding also ends a surface staking.
   void ShowStakeBar(int show);

@@ -222,7 +222,7 @@ class StakeBarHost : public QObject,
     return MapCamera{target[0], target[1], width, height};
   }
   void ClearSketch() override { m_frame.MapView().Model().RemoveSketchSegment(QStringLiteral("staking")); }
-  CQLMControl* ShowCrossSectionView(bool show) override { return m_frame.ShowSectionViewBar(show ? 1 : 0); }
+  CQLMControl* ShowSectionView(bool show) override { return m_frame.ShowSectionView(show ? 1 : 0); }
   [[nodiscard]] std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override {
     const StkManager& settings = m_app.GetStkManager();
     Pnt first, second;

@@ -163,11 +163,11 @@ TEST(MainFrame, TheMapViewBarAlwaysReturnsToModeThreeAndTheSectionViewToTheStake
   EXPECT_FALSE(bar->isVisibleTo(&frame));
 
   frame.SetFrameMode(7);
-  EXPECT_NE(frame.ShowSectionViewBar(1), nullptr) << "the window to draw the section into";
+  EXPECT_NE(frame.ShowSectionView(1), nullptr) << "the window to draw the section into";
   EXPECT_EQ(frame.GetFrameMode(), 22);
   EXPECT_TRUE(frame.Bar(FrameBar::SectionViewBar)->isVisibleTo(&frame));
   EXPECT_FALSE(frame.Bar(FrameBar::ViewControl)->isVisibleTo(&frame));
-  EXPECT_EQ(frame.ShowSectionViewBar(0), nullptr);
+  EXPECT_EQ(frame.ShowSectionView(0), nullptr);
   EXPECT_EQ(frame.GetFrameMode(), 7);
   EXPECT_FALSE(frame.Bar(FrameBar::SectionViewBar)->isVisibleTo(&frame));
 }

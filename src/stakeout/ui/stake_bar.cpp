@@ -693,7 +693,7 @@ void CStakeBar::ApplySettings(int accepted) {
 }
 
 void CStakeBar::OnCrossSection() {
-  m_crossSectionSegment = m_host.ShowCrossSectionView(m_crossSection->isChecked());
+  m_crossSectionSegment = m_host.ShowSectionView(m_crossSection->isChecked());
   if (m_crossSectionSegment) DrawCrossSectionView();
 }
 
@@ -771,7 +771,7 @@ void CStakeBar::EndStaking(int byEnd) {
   m_host.SetMapRedraws(false);
   ClearStakeGraphics();
   // The view goes with the target; the frame leaves its mode 22 before the bar is hidden.
-  if (m_crossSectionSegment) m_crossSectionSegment = m_host.ShowCrossSectionView(false);
+  if (m_crossSectionSegment) m_crossSectionSegment = m_host.ShowSectionView(false);
   m_guidance.Stop();
   if (!m_session.restarting) {
     hide();

@@ -104,7 +104,7 @@ class IStakeBarHost {
   virtual void ClearSketch() = 0;
   /// The cross-section view shown (frame mode 22) or removed (back to mode 7); the window to draw the
   /// section into, null when removed or when the frame has none.
-  virtual CQLMControl* ShowCrossSectionView(bool show) {
+  virtual CQLMControl* ShowSectionView(bool show) {
     (void)show;
     return nullptr;
   }

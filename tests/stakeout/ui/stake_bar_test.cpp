@@ -89,7 +89,7 @@ class Host : public IStakeBarHost {
   void DrawSketch(const StakeSketch& drawn) override { sketch = drawn; }
   void ClearSketch() override { sketch = {}; }
   void DrawStakeLine(const StakeObject&) override { ++linesDrawn; }
-  CQLMControl* ShowCrossSectionView(bool show) override {
+  CQLMControl* ShowSectionView(bool show) override {
     sectionShown = show;
     return show && sectionBar ? &sectionBar->Prepare() : nullptr;
   }
