@@ -21,7 +21,7 @@ using MapObject = std::uintptr_t;
 /// LandXML kind codes of picked objects.
 enum MapObjectKind : int {
   kMapKindPoint = 6,
-  kMapKindFigure = 7,
+  kMapKindPointGroup = 7,  ///< A point group (CgPoints); its figures are drawn in its segment.
   kMapKindSpiral = 17,
   kMapKindCurve = 18,
   kMapKindLine = 19,

@@ -403,7 +403,7 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
     case kMapKindPoint:
       pointPick(true);
       break;
-    case kMapKindFigure:
+    case kMapKindPointGroup:
       host.SetCurrentVertex(key);
       if (m_kind == 3 || m_kind == 4) {
         host.SetSelectedFigure(key);
@@ -519,7 +519,7 @@ int QLMOpSelectArea::OnLButtonUp(HEventInfo& event) {
     if (!object) continue;
     const int kind = host.ObjectKind(object);
     if (kind == kMapKindPoint && (m_kind == 6 || m_kind == 8)) host.OnPickPoint(object, hit.item);
-    if (kind == kMapKindFigure && (m_kind == 7 || m_kind == 8)) host.OnPickLine(hit.item);
+    if (kind == kMapKindPointGroup && (m_kind == 7 || m_kind == 8)) host.OnPickLine(hit.item);
   }
   if (!hits.empty()) host.OnPickDone();
   // Back to the view's own limit, so that a later pick can offer several points again.

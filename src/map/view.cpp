@@ -929,7 +929,7 @@ MapObject QLMView::FindObjectForKey(Key key) const {
   QString type;
   const MapObject object = ObjectOfItem(key, &type);
   if (object && type != "marker") return object;
-  if (object && m_host.ObjectKind(object) == kMapKindFigure)
+  if (object && m_host.ObjectKind(object) == kMapKindPointGroup)
     if (const MapObject child = m_host.ChildForKey(object, key)) return child;
   return object;
 }
@@ -950,7 +950,7 @@ MapObject QLMView::PickObject(HSelectionSet* selection, const QPoint* screen) {
     if (!object || type != "marker") continue;
     MapObject found = 0;
     const int kind = m_host.ObjectKind(object);
-    if (kind == kMapKindFigure)
+    if (kind == kMapKindPointGroup)
       found = m_host.ChildForKey(object, hit.item);
     else if (kind == kMapKindDxf)
       found = m_host.PickRecordForMarker(object, hit.item);

@@ -233,12 +233,12 @@ TEST(MapPicking, OneLineAtOnceSeveralPointsThroughThePopup) {
   f.view.SetMarkersSelectable(1);
   f.view.SetLinesSelectable(1);
   f.view.FitCameraToBox(0, 100, 0, 50, 0, 0, 0);
-  const MapObject figure = 7001, pointA = 11, pointB = 12;
-  f.host.kinds[figure] = kMapKindFigure;
-  const Key segment = f.DrawPoints(figure, {{50, 25, 0}, {50.2, 25, 0}});
+  const MapObject group = 7001, pointA = 11, pointB = 12;
+  f.host.kinds[group] = kMapKindPointGroup;
+  const Key segment = f.DrawPoints(group, {{50, 25, 0}, {50.2, 25, 0}});
   const auto markers = f.scene.Contents(segment, scene::Filter::Parse("markers"));
-  f.host.children[{figure, markers[0]}] = pointA;
-  f.host.children[{figure, markers[1]}] = pointB;
+  f.host.children[{group, markers[0]}] = pointA;
+  f.host.children[{group, markers[1]}] = pointB;
   f.host.labels[pointA] = "1 : CURB";
   f.host.labels[pointB] = "2 : CURB";
   f.host.popupChoice = 1;
