@@ -288,6 +288,7 @@ class CTDSRaw {
   int WriteLocalizationParams(const LocalizationParams& params);
   int WriteVerticalAdjustment(const LocalizationParams& params, const QString& geoidName);
   int WriteControlPair(const ControlPair& pair);
+  /// RP: the pair's name and its measured (source) northing, easting and elevation.
   int WriteLocalPoint(const ControlPair& pair);
   int WriteCoordSysRecord(const QString& group, const QString& name);
   /// The note is written only when the constant or the apply flag changed since the last one.

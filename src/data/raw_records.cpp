@@ -392,8 +392,9 @@ int CTDSRaw::WriteControlPair(const ControlPair& pair) {
 }
 
 int CTDSRaw::WriteLocalPoint(const ControlPair& pair) {
-  const Pnt& point = pair.controlPoint;
-  return WriteLine("RP,PN%s,N %.4f,E %.4f,EL%.4f,--", point.name, point.northing, point.easting, point.elevation);
+  // The measured (source) side of the pair: processing the file gives it back to the pair as its source.
+  return WriteLine("RP,PN%s,N %.4f,E %.4f,EL%.4f,--", pair.controlPoint.name, pair.measuredNorthing,
+                   pair.measuredEasting, pair.measuredElevation);
 }
 
 int CTDSRaw::WriteCoordSysRecord(const QString& group, const QString& name) {

@@ -329,13 +329,14 @@ TEST(CoordSysHost, ReopeningAProjectRestoresTheSiteCalibrationAndTheCoordinateSy
   ASSERT_TRUE(raw.OpenRaw(1));
   raw.WriteCoordSysRecord("Universal Transverse Mercator, NAD83", "UTM83-11");
   for (auto [name, sourceNorthing] : {std::pair{"A", 2000.0}, std::pair{"B", 2100.0}}) {
+    // As the pairs dialog hands them over: the stored point, and the source typed for it.
     ControlPair pair;
-    pair.controlPoint.name = name;
+    ASSERT_EQ(store.GetPntByName(pair.controlPoint, name), 1);
+    pair.measuredNorthing = sourceNorthing;
+    pair.measuredEasting = 1000;
+    pair.measuredElevation = 10;
     pair.useMode = kPairBoth;
     raw.WriteControlPair(pair);
-    pair.controlPoint.northing = sourceNorthing;
-    pair.controlPoint.easting = 1000;
-    pair.controlPoint.elevation = 10;
     raw.WriteLocalPoint(pair);
   }
   LocalizationParams params;
