@@ -149,7 +149,8 @@ class StakeBarHost : public QObject,
     return shot.zenith;
   }
   bool TurnInstrument(double horizontalAngle, double zenith) override {
-    return Driver() && Driver()->TurnToAngles(horizontalAngle, zenith, 1) == 1;
+    return Driver() &&
+           TurnToDesignAngles(*Driver(), InstrumentSlotFace<CT2DialogBar>(&m_frame), horizontalAngle, zenith);
   }
 
   // The frame and the map.

@@ -2,6 +2,7 @@
 
 #include "instruments/radio.h"
 #include "instruments/t2.h"
+#include "instruments/ui/instrument_bar.h"
 #include "platform/survey/computations.h"
 
 std::optional<double> CStakeTurnDriver::ReadHorizontalAngle() {
@@ -25,4 +26,16 @@ bool CStakeTurnDriver::TurnsWhileTracking() const {
 void CStakeTurnDriver::StopTracking() {
   m_driver.SetPrismLock(0, nullptr);
   m_driver.SetTracking(0, 0, nullptr);
+}
+
+bool TurnToDesignAngles(T2& driver, CT2DialogBar* bar, double horizontal, double zenith) {
+  // The driver leaves the reason alone on most failures; a reason of 0 would give no text at all.
+  int reason = 1;
+  if (driver.TurnToAngles(horizontal, zenith, 1, nullptr, &reason) == 1) return true;
+  int detail = 0;
+  const int status = driver.GetLastError(&detail);
+  QString message;
+  if (!driver.GetErrorText(status, reason != 0 ? reason : 1, detail, &message, nullptr)) message.clear();
+  if (bar) bar->OnMeasurementResult(nullptr, false, message);
+  return false;
 }

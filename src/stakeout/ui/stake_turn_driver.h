@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
+class CT2DialogBar;
 class T2;
+
+/// Turns the instrument to a design point's horizontal angle and zenith (degrees), waiting for the motor. A
+/// refused turn is told through the instrument bar, with the driver's reason; false when it did not turn.
+bool TurnToDesignAngles(T2& driver, CT2DialogBar* bar, double horizontal, double zenith);
 
 class CStakeTurnDriver : public IStakeTurnInstrument {
  public:

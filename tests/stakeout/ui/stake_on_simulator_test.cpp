@@ -113,7 +113,9 @@ class StakeHost : public IStakeBarHost {
     return dialog.Turn() == 1 ? TurnDialogEnd::Turn : TurnDialogEnd::NoTurn;
   }
   std::optional<double> ReadZenith() override { return std::nullopt; }
-  bool TurnInstrument(double, double) override { return false; }
+  bool TurnInstrument(double horizontal, double zenith) override {
+    return TurnToDesignAngles(*driver, bar, horizontal, zenith);
+  }
   void ShowBar(bool) override {}
   void SetMapStatusText(const QString&) override {}
   void SetMapRedraws(bool) override {}
@@ -325,4 +327,28 @@ TEST_F(StakeOnSimulator, TheTurnDialogsOkSwitchesPrismLockAndTrackingOffOnATrack
   };
   EXPECT_TRUE(sent("%R1Q,18007,18007:0")) << "prism lock off";
   EXPECT_TRUE(sent("%R1Q,2008,2008:0,1")) << "tracking off";
+}
+
+// The instrument refuses the turn to the design point: the instrument bar tells why, and guidance starts all
+// the same.
+TEST_F(StakeOnSimulator, ARefusedTurnIsToldWithTheInstrumentsReason) {
+  Pnt design;
+  ASSERT_TRUE(utility.LoadPointByName("101", &design, false));
+  station.SetReturnCode(9027, 8704);
+  ScreenDriver screens;
+  screens.Expect("CStakeInfoDlg", [](Screen& screen) {
+    screen.Check(CLoadStr(text::TurnInstrument), true);
+    screen.Tap(CLoadStr(text::TurnButton));
+  });
+  QString told;
+  screens.Expect("CPrompt", [&](Screen& screen) {
+    told = screen.Message();
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(stakeBar->StakePoint(design, false, kUndefined, kUndefined, true), 0) << "the turn failed";
+  screens.Finish();
+  EXPECT_FALSE(told.isEmpty()) << "the reason is told";
+  EXPECT_EQ(stakeBar->Kind(), StakeKind::Point);
+  EXPECT_EQ(bar.GetMeasureMode(), kMeasureStake) << "guidance starts all the same";
+  station.SetReturnCode(9027, 0);
 }
