@@ -76,11 +76,11 @@ class TopoPointNames final : public IMeasureScreens {
 
 }  // namespace
 
-DataFolderChoice ChooseDataFolder(const QString& programFolder) {
+DataFolderChoice ChooseDataFolder(const QString& programFolder, bool firstStart) {
   static const QString programs = QStringLiteral("/Programs");
   QString folder = programFolder;
   if (folder.endsWith(u'/')) folder.chop(1);
-  if (!folder.endsWith(programs, Qt::CaseInsensitive)) return {folder, false, true};
+  if (!folder.endsWith(programs, Qt::CaseInsensitive)) return {folder, false, !firstStart};
   folder.chop(programs.size());
   return {folder + QStringLiteral("/Projects"), true, false};
 }
@@ -341,7 +341,7 @@ int CQuenterlodeApp::RunProjectStart(int mode) {
   QString data = m_settings.dataPath;
   if (data.endsWith(u'/') || data.endsWith(u'\\')) data.chop(1);
   if (data.isEmpty() || !QDir(data).exists()) {
-    const DataFolderChoice choice = ChooseDataFolder(m_programFolder);
+    const DataFolderChoice choice = ChooseDataFolder(m_programFolder, data.isEmpty());
     if (choice.tellUser)
       m_prompt.Tell(PromptKind::Information, CLoadStr(text::DataFolderIsProgramFolder), GetProgramTitle());
     if (!QDir(choice.folder).exists() && !(choice.create && QDir().mkpath(choice.folder))) return 0;
@@ -467,7 +467,7 @@ void CQuenterlodeApp::AfterProjectOpen() {
 
 QString CQuenterlodeApp::GetDataPath() const {
   if (!m_settings.dataPath.isEmpty()) return m_settings.dataPath;
-  return ChooseDataFolder(m_programFolder).folder + u'/';
+  return ChooseDataFolder(m_programFolder, true).folder + u'/';
 }
 
 void CQuenterlodeApp::SettingsFromOwners() {

@@ -69,14 +69,15 @@ inline constexpr int Direction = 0x800;
 }  // namespace recall
 
 /// Where the projects go when the data folder setting names no existing folder: beside a program folder
-/// that ends in "Programs", the folder "Projects" (made when missing); else the program folder itself,
-/// which the user is told.
+/// that ends in "Programs", the folder "Projects" (made when missing); else the program folder itself. The
+/// program folder is the user's own data location, so a first start (`firstStart`: no data folder was ever
+/// chosen) takes it quietly; the user is told only when the folder the settings named has gone.
 struct DataFolderChoice {
   QString folder;  ///< without a trailing separator
   bool create = false;
   bool tellUser = false;
 };
-[[nodiscard]] DataFolderChoice ChooseDataFolder(const QString& programFolder);
+[[nodiscard]] DataFolderChoice ChooseDataFolder(const QString& programFolder, bool firstStart);
 
 class CQuenterlodeApp : public QObject, public CZUZezeApp {
   Q_OBJECT

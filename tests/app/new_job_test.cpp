@@ -4,6 +4,7 @@
 #include "app/document.h"
 #include "app/main_frame.h"
 #include "app/menu_app.h"
+#include "app/project_manager.h"
 #include "measure/survey_controller.h"
 
 #include "app/texts.h"
@@ -47,12 +48,12 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   ScreenDriver driver;
   driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Projects"); })
-      .Expect("CPrompt",
-              [](Screen& screen) {
-                EXPECT_EQ(screen.Message(), CLoadStr(text::DataFolderIsProgramFolder));
-                screen.Tap("OK");
+      // The program folder is the data folder of a first start, taken without a word.
+      .Expect("CDlgStart",
+              [&](Screen& screen) {
+                EXPECT_EQ(QDir(static_cast<CDlgStart&>(screen.Dialog()).GetFolder()), QDir(home.path()));
+                screen.Tap("New");
               })
-      .Expect("CDlgStart", [](Screen& screen) { screen.Tap("New"); })
       .Expect("CDlgNewProj",
               [](Screen& screen) {
                 screen.Type("Project name", "Site12");
@@ -247,20 +248,48 @@ TEST(NewJob, AToolOpenedFromTheDataMenuBringsTheMainMenuBackWhenItCloses) {
 TEST(NewJob, WithoutADataFolderProjectsGoBesideAProgramsFolderOrIntoTheProgramFolder) {
   const struct {
     const char* program;
+    bool firstStart;
     const char* folder;
     bool create, tell;
   } cases[] = {
-      {"/media/card/Programs", "/media/card/Projects", true, false},
-      {"/media/card/programs/", "/media/card/Projects", true, false},  // case-free, a trailing separator
-      {"/media/card/Programs/App", "/media/card/Programs/App", false, true},
-      {"/opt/App", "/opt/App", false, true},
+      {"/media/card/Programs", false, "/media/card/Projects", true, false},
+      {"/media/card/programs/", false, "/media/card/Projects", true, false},  // case-free, a trailing separator
+      {"/media/card/Programs/App", false, "/media/card/Programs/App", false, true},
+      {"/opt/App", false, "/opt/App", false, true},
+      {"/opt/App", true, "/opt/App", false, false},  // the program folder is where a first start keeps projects
+      {"/media/card/Programs", true, "/media/card/Projects", true, false},
   };
   for (const auto& c : cases) {
-    const DataFolderChoice choice = ChooseDataFolder(c.program);
-    EXPECT_EQ(choice.folder, c.folder) << c.program;
-    EXPECT_EQ(choice.create, c.create) << c.program;
-    EXPECT_EQ(choice.tellUser, c.tell) << c.program;
+    const DataFolderChoice choice = ChooseDataFolder(c.program, c.firstStart);
+    EXPECT_EQ(choice.folder, c.folder) << c.program << c.firstStart;
+    EXPECT_EQ(choice.create, c.create) << c.program << c.firstStart;
+    EXPECT_EQ(choice.tellUser, c.tell) << c.program << c.firstStart;
   }
+}
+
+TEST(NewJob, ADataFolderThatHasGoneIsReportedAndTheProgramFolderTakesItsPlace) {
+  QTemporaryDir home;
+  IniFile settings;
+  settings.SetItemValue("SETTINGS", "DataPath", home.path() + "/Gone/");
+  settings.SetItemValue("SETTINGS", "StartTips", "-1");
+  ASSERT_TRUE(settings.Save(home.path() + "/kelvorn.ini"));
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Projects"); })
+      .Expect("CPrompt",
+              [](Screen& screen) {
+                EXPECT_EQ(screen.Message(), CLoadStr(text::DataFolderIsProgramFolder));
+                screen.Tap("OK");
+              })
+      .Expect("CDlgStart",
+              [&](Screen& screen) {
+                EXPECT_EQ(QDir(static_cast<CDlgStart&>(screen.Dialog()).GetFolder()), QDir(home.path()));
+                screen.Tap("Close");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  RunProgram(home.path());
+  driver.Finish();
+  settings.Load(home.path() + "/kelvorn.ini");
+  EXPECT_EQ(QDir(settings.GetItemValue("SETTINGS", "DataPath")), QDir(home.path())) << "and is saved";
 }
 
 TEST(NewJob, TheMainMenusLeftButtonShowsTheStakeoutRowAndTheMiddleOneTheCollectionRow) {

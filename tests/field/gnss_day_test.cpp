@@ -185,7 +185,6 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAW
   ScreenDriver driver;
   driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Projects"); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); })
       .Expect("CDlgStart", [](Screen& screen) { screen.Tap("New"); })
       .Expect("CDlgNewProj",
               [](Screen& screen) {

@@ -323,7 +323,6 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
   ScreenDriver driver;
   driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Projects"); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); })
       .Expect("CDlgStart", [](Screen& screen) { screen.Tap("New"); })
       .Expect("CDlgNewProj",
               [](Screen& screen) {
