@@ -159,11 +159,11 @@ bool CQuenterlodeDoc::OpenProjectContents() {
   PrepareProjectSurfaces(m_app);
   auto group = std::make_unique<lx::CgPointsQV>(&design, &m_app.Prompt(), &m_app.Hosts());
   group->setName(m_paths.name);
-  // A table that can be neither opened nor created has been told about; the project still opens, with
-  // the raw file recording the work.
-  const bool tableOpen = group->OpenTable(m_paths.File(QStringLiteral(".dbf"))) == 1;
+  // A table that can be neither opened nor created has been told about; the project does not open, so
+  // that no point is measured into a table that can't keep it.
+  if (group->OpenTable(m_paths.File(QStringLiteral(".dbf"))) != 1) return false;
   design.SetMainPointGroup(group.get());
-  if (tableOpen) {
+  {
     std::unique_ptr<OpenProgress> progress;
     if (m_app.GetFrame())
       progress = std::make_unique<OpenProgress>(CLoadStr(text::LoadingPointsTitle), m_app.GetFrame());

@@ -150,7 +150,7 @@ TEST(ProjectContents, TheRawFileKeepsTheApplicationsRecordSettingsAcrossOpenings
   app.GetDocument().OnCloseDocument();
 }
 
-TEST(ProjectContents, APointTableThatCantBeOpenedIsToldAndTheProjectStillOpens) {
+TEST(ProjectContents, APointTableThatCantBeOpenedIsToldAndTheProjectDoesNotOpen) {
   QTemporaryDir home;
   CGeoCoordSys().SetDictionaryFolder({});
   CQuenterlodeApp app;
@@ -158,6 +158,11 @@ TEST(ProjectContents, APointTableThatCantBeOpenedIsToldAndTheProjectStillOpens) 
   const QString folder = home.filePath("Site");
   ASSERT_TRUE(document.CreateProject(folder));
   document.OnCloseDocument();
+  const QByteArray before = [&] {
+    QFile file(folder + "/Site.ini");
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+  }();
   // Something that is no table stands in its place: it is left alone.
   ASSERT_TRUE(QFile::remove(folder + "/Site.dbf"));
   ASSERT_TRUE(QDir().mkdir(folder + "/Site.dbf"));
@@ -166,16 +171,14 @@ TEST(ProjectContents, APointTableThatCantBeOpenedIsToldAndTheProjectStillOpens) 
     EXPECT_TRUE(screen.Message().startsWith(CLoadStr(text::TableNotOpened))) << screen.Message().toStdString();
     screen.Tap("OK");
   });
-  ASSERT_TRUE(document.OnOpenDocument(folder + "/"));
+  EXPECT_FALSE(document.OnOpenDocument(folder + "/"));
   driver.Finish();
-  ASSERT_NE(document.PointGroup(), nullptr);
-  EXPECT_FALSE(document.PointGroup()->IsTableOpen());
-  Pnt point = Point("7", 5000, 2000, 100);
-  EXPECT_EQ(app.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 0)
-      << "nothing is stored without a table";
+  EXPECT_TRUE(document.GetProjectName().isEmpty()) << "no project is open";
+  EXPECT_EQ(document.PointGroup(), nullptr);
   EXPECT_TRUE(QFileInfo(folder + "/Site.dbf").isDir());
-  EXPECT_FALSE(app.RawFile().GetPath().isEmpty()) << "the raw file records the work";
-  document.OnCloseDocument();
+  QFile file(folder + "/Site.ini");
+  file.open(QIODevice::ReadOnly);
+  EXPECT_EQ(file.readAll(), before) << "the project file is left as it was";
 }
 
 TEST(ProjectContents, ANewProjectsAutomapTableCopiesTheDataFoldersCodeLibraryOrHoldsTheHeaderLineAlone) {
