@@ -1,32 +1,51 @@
 #include "app/running_state.h"
 
+#include "platform/base/atomic_file.h"
 #include "platform/base/ini_file.h"
 
-#include <QLockFile>
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 RunningState::RunningState(QString programFolder) : m_folder(std::move(programFolder)) {}
 
-RunningState::~RunningState() = default;
+RunningState::~RunningState() {
+  if (m_lock >= 0) ::close(m_lock);
+}
 
 bool RunningState::TakeSingleInstance() {
-  m_lock = std::make_unique<QLockFile>(m_folder + QStringLiteral("/Quenterlode.lock"));
-  // A lock whose owner process has gone is removed by the lock itself; there is no age limit, because a
-  // copy that is running can run for days.
-  m_lock->setStaleLockTime(0);
-  if (m_lock->tryLock(0)) return true;
-  m_lock.reset();
-  return false;
+  if (m_lock >= 0) return true;
+  const QByteArray path = QFile::encodeName(m_folder + QStringLiteral("/Quenterlode.lock"));
+  const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return true;
+  int locked = 0;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked == 0) {
+    m_lock = fd;
+    return true;
+  }
+  const bool heldByAnother = errno == EWOULDBLOCK;
+  ::close(fd);
+  return !heldByAnother;
 }
 
 QString RunningState::StateFile() const { return m_folder + QStringLiteral("/state.ini"); }
 
 bool RunningState::SetRunning(bool running) const {
   IniFile state;
-  state.Load(StateFile());
+  const bool read = state.Load(StateFile()) == IniFile::LoadResult::Loaded;
+  const QByteArray before = state.Text();
   const QString section = QStringLiteral("Quenterlode");
   state.SetItemValue(section, QStringLiteral("StatusRunning"), running ? QStringLiteral("YES") : QStringLiteral("NO"));
   state.SetItemValue(section, QStringLiteral("InstallLoc"), InstallLocation(m_folder));
-  return static_cast<bool>(state.Save(StateFile()));
+  if (read && state.Text() == before) return true;
+  return static_cast<bool>(ReplaceFileAtomically(StateFile(), state.Text(), FileAccess::Shared, FileFlush::Unflushed));
 }
 
 QString InstallLocation(const QString& programFolder) {

@@ -15,5 +15,11 @@ struct WriteResult {
 
 enum class FileAccess { Shared, OwnerOnly };
 
+/// Whether the new contents are on the disk before they replace the old: `Flushed` survives a power cut
+/// with one of the two whole; `Unflushed` only survives the program ending half way, and spares the wait
+/// for the disk. It is for small files that nothing depends on and that are written at every start.
+enum class FileFlush { Flushed, Unflushed };
+
 [[nodiscard]] WriteResult ReplaceFileAtomically(const QString& path, const QByteArray& contents,
-                                                FileAccess access = FileAccess::Shared);
+                                                FileAccess access = FileAccess::Shared,
+                                                FileFlush flush = FileFlush::Flushed);

@@ -1,3 +1,4 @@
+#include "platform/base/atomic_file.h"
 #include "platform/base/paths.h"
 #include "platform/base/program_folder.h"
 
@@ -5,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 TEST(Paths, StoredFileNamesCannotClimbOutOfTheirFolder) {
@@ -48,4 +50,28 @@ TEST(ProgramFolder, ComesFromTheEnvironmentWhenSet) {
   EXPECT_EQ(ProgramFile("mapping\\BackupUserCoordSys.csmap"), "/tmp/qz-home/mapping/BackupUserCoordSys.csmap");
   qunsetenv("QUENTERLODE_HOME");
   EXPECT_TRUE(ProgramFolder().endsWith("/Quenterlode"));
+}
+
+TEST(AtomicFile, EitherFlushReplacesTheWholeFileAndAFailureLeavesTheOldOne) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("state.ini");
+  for (const FileFlush flush : {FileFlush::Flushed, FileFlush::Unflushed}) {
+    ASSERT_TRUE(ReplaceFileAtomically(path, "old contents, longer than the new\n", FileAccess::Shared, flush));
+    ASSERT_TRUE(ReplaceFileAtomically(path, "new\n", FileAccess::OwnerOnly, flush));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "new\n");
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"state.ini"}) << "nothing is left beside it";
+
+    // A folder in the file's place can't be replaced: it stays, and the reason is given.
+    const QString blocked = folder.filePath("blocked");
+    ASSERT_TRUE(QDir().mkpath(blocked + "/inside"));
+    const WriteResult failed = ReplaceFileAtomically(blocked, "x", FileAccess::Shared, flush);
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(failed.error.isEmpty());
+    EXPECT_TRUE(QFileInfo(blocked + "/inside").isDir());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"state.ini"});
+    QDir(blocked).removeRecursively();
+  }
 }
