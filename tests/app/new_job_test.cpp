@@ -329,3 +329,79 @@ TEST(NewJob, ANewProjectTakesTheDefaultDecimalsAlsoWithoutTheUnitsPage) {
   EXPECT_EQ(project.GetItemValue("SETTINGS", "LengthPrec"), "3");
   app.GetDocument().OnCloseDocument();
 }
+
+TEST(NewJob, AnOldProjectAndOldSettingsOpenWithTheirUnitFolderAndMap) {
+  QTemporaryDir home;
+  const QString job = home.filePath("Jobs/Old");
+  ASSERT_TRUE(QDir().mkpath(job));
+  {
+    QFile project(job + "/Old.ini");
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.write("[FILES]\r\nUnits=USFEET\r\nRAW=D:\\Other\\day1.raw\r\n");
+    QFile settings(home.filePath("kelvorn.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[SETTINGS]\r\nDataDir=" + home.filePath("Jobs").toUtf8() +
+                   "\r\nRecentProject=Old\r\nStartTips=-1\r\n[DISPLAY]\r\nWhiteBackground=0\r\nViewRes=200\r\n");
+  }
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Old"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+                EXPECT_EQ(app.Units().GetDistanceUnit(false), 4) << "US survey feet";
+                EXPECT_EQ(app.RawFile().GetPath(), job + "/day1.raw") << "the raw file lies in the project folder";
+                EXPECT_EQ(QDir(app.GetDataPath()), QDir(home.filePath("Jobs")));
+                EXPECT_EQ(app.GetFrame()->Host().WindowColourIndex(), 0) << "a black map";
+                EXPECT_EQ(app.Settings().viewRes, 96);
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  RunProgram(home.path());
+  driver.Finish();
+  IniFile project;
+  ASSERT_EQ(project.Load(job + "/Old.ini"), IniFile::LoadResult::Loaded);
+  EXPECT_FALSE(project.HasItem("FILES", "Units")) << "the legacy key is read, never written";
+  EXPECT_EQ(project.GetItemValue("SETTINGS", "LengthUnit"), "4");
+  EXPECT_EQ(project.GetItemValue("FILES", "RAW"), "day1.raw");
+  IniFile settings;
+  settings.Load(home.filePath("kelvorn.ini"));
+  EXPECT_EQ(QDir(settings.GetItemValue("SETTINGS", "DataPath")), QDir(home.filePath("Jobs")));
+}
+
+TEST(NewJob, ADamagedSettingsOrProjectFileIsToldAndLeftAsItWas) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  const QString project = home.filePath("Jobs/Site/Site.ini");
+  const QByteArray damaged("\x00\x01\xff not a project file\n", 24);
+  {
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(damaged);
+  }
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CPrompt",
+              [](Screen& screen) {
+                EXPECT_EQ(
+                    screen.Message(),
+                    "The project could not be opened. The project file cannot be opened or has no FILES section.");
+                screen.Tap("OK");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  RunProgram(home.path());
+  driver.Finish();
+  QFile file(project);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), damaged);
+
+  // Settings that can't be read are told at the start and never written over, not even at the close.
+  const QString settings = home.filePath("kelvorn.ini");
+  ASSERT_TRUE(QFile::remove(settings));
+  ASSERT_TRUE(QDir().mkpath(settings + "/inside"));
+  driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); })
+      .Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  RunProgram(home.path());
+  driver.Finish();
+  EXPECT_TRUE(QFileInfo(settings + "/inside").isDir());
+}
