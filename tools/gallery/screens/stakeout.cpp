@@ -2,10 +2,20 @@
 
 #include "gallery.h"
 
+#include "landxml/alignment.h"
+#include "landxml/reader.h"
+#include "landxml/road_elements.h"
 #include "linework/figures.h"
+#include "map/map_host.h"
+#include "map/model.h"
+#include "map/ui/preview_control.h"
+#include "map/ui/view_bars.h"
+#include "map/view.h"
 #include "platform/base/user_prompt.h"
 #include "setup/setup_record.h"
+#include "stakeout/guidance.h"
 #include "stakeout/stake_manager.h"
+#include "stakeout/ui/cross_section_view.h"
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/stake_line_dialog.h"
@@ -193,4 +203,40 @@ GALLERY_SCREEN(CStakeInfoDlg) {
   dialog.SetShot({45.2531, 88.4512, 24.318, 1.5});
   dialog.DoModal();
   return nullptr;
+}
+
+// The stake bar's cross-section view of a road at station 1050: the surface line, the slopes from its left
+// edge and a position 3 m beyond it, 2 m above.
+GALLERY_SCREEN(CQLMSectionViewbar) {
+  static scene::Scene scene;
+  static QLMModel model{scene};
+  static QLMBasicHost mapHost;
+  static QLMView view{model, mapHost};
+  static lx::LXDocQV document;
+  static const bool loaded = [] {
+    lx::LandXML reader;
+    return reader.LoadBytes(QByteArray(R"(<LandXML><Alignments name="R"><Alignment name="A" staStart="1000">
+        <CoordGeom><Line><Start>0 0</Start><End>200 0</End></Line></CoordGeom>
+        <CrossSects><CrossSect sta="1050"><CrossSectSurf name="FG"><PntList2D>-5 99 -3.5 99.15 0 100 3.5 99.15 5 99
+        </PntList2D></CrossSectSurf></CrossSect></CrossSects></Alignment></Alignments></LandXML>)"),
+                            document);
+  }();
+  auto* bar = new CQLMSectionViewbar(view, &gallery::Frame());
+  bar->resize(gallery::Frame().width(), gallery::Frame().height() * 2 / 5);
+  if (!loaded) return bar;
+  StakeGuidance guidance;
+  StakeObject object(document.FindAlignment("A"));
+  if (!object.KeepCrossSectionAt(1050)) return bar;
+  guidance.StartPoint(Pnt{});
+  guidance.m_stakeObject = object;
+  guidance.m_designStation = 1050;
+  SectionViewInput input;
+  input.position.northing = 50;
+  input.position.easting = -8;
+  input.position.elevation = 101;
+  object.crossSection->GetPointAtOffset(input.hinge, object.HingeVertexFor(-5), 0, 0);
+  input.cutSlope = 2;
+  input.fillSlope = 3;
+  DrawCrossSectionView(bar->Prepare(), *object.crossSection, guidance, input);
+  return bar;
 }
