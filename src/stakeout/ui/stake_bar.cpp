@@ -230,6 +230,8 @@ int CStakeBar::StakePoint(const Pnt& design, bool fromLineDialog, double station
     StakeLine(line, hinge, true, true);
     m_session.fromList = fromList;
     m_fromLineDialog = fromLineDialog;
+    // The buttons follow where the point came from: the section view for a slope from alignment staking.
+    LayoutButtons();
     return 1;
   }
   const int result = IsGnssInstrument(m_host.InstrumentKind()) ? 1 : TurnToDesignPoint();

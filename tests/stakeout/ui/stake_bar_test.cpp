@@ -835,6 +835,8 @@ TEST_F(Bar, AStationAndOffsetTakesTheHingeFromTheCrossSectionThere) {
   Guide(50, 9, 97);  // 4 beyond the hinge, 2 below it: the fill slope 1:2 reaches 97 at offset 9
   const StakeGuidance& g = bar->Guidance();
   EXPECT_EQ(g.m_kind, StakeKind::Line);
+  EXPECT_TRUE(bar->VisibleButtons().contains(CLoadStr(text::CrossSectionView)))
+      << "the slopes can be seen in the section view";
   EXPECT_EQ(g.m_crossSectionIndex, 2);
   EXPECT_EQ(g.m_hingePnt.easting, 5);
   ASSERT_TRUE(IsDefined(g.m_designPnt.easting)) << "a catch point";
