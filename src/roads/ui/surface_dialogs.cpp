@@ -207,6 +207,7 @@ void CSurfaceMgrDlg::RefreshTree() {
 void CSurfaceMgrDlg::FillTree(bool full) {
   lx::SurfacesCollectionQV* groups = m_manager.Host().Document().GetSurfaces();
   if (full) m_tree->clear();
+  if (!full) DropGoneGroups(groups);
   if (!groups) return;
   for (const auto& entry : *groups) {
     SurfacesQV* group = entry.value.get();
@@ -238,6 +239,31 @@ void CSurfaceMgrDlg::FillTree(bool full) {
   }
   SetIcons();
   UpdateButtonState();
+}
+
+void CSurfaceMgrDlg::DropGoneGroups(const lx::SurfacesCollectionQV* groups) {
+  // A group or a surface can leave the document without the manager (a design layer removed in the
+  // background manager): an entry whose group or surfaces are no longer held goes, so that no stale entry is
+  // read or tapped.
+  const auto held = [groups](const QTreeWidgetItem& root) {
+    const void* kept = root.data(0, kGroupRole).value<void*>();
+    if (!groups) return false;
+    for (const auto& entry : *groups) {
+      SurfacesQV* group = entry.value.get();
+      if (group != kept) continue;
+      int at = 0;
+      for (const auto& s : *group->GetSurfaces()) {
+        if (!s.value) continue;
+        if (at >= root.childCount() || root.child(at)->data(0, kSurfaceRole).value<void*>() != s.value.get())
+          return false;
+        ++at;
+      }
+      return at == root.childCount();
+    }
+    return false;
+  };
+  for (int i = m_tree->topLevelItemCount() - 1; i >= 0; --i)
+    if (!held(*m_tree->topLevelItem(i))) delete m_tree->topLevelItem(i);
 }
 
 void CSurfaceMgrDlg::SetIcons() {

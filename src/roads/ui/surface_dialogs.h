@@ -101,6 +101,8 @@ class CSurfaceMgrDlg : public CKWDialog {
 
  private:
   void FillTree(bool full);
+  /// Deletes the entries of groups that the document no longer holds, or whose surfaces have changed.
+  void DropGoneGroups(const lx::SurfacesCollectionQV* groups);
   /// Surfaces that are about to go leave the caller's list and the volume dialog's lists.
   void DropFromLists(const std::vector<const lx::SurfaceQV*>& gone);
   void SetIcons();

@@ -227,6 +227,30 @@ TEST(SurfaceManagerDialog, SurfacesThatGoLeaveEveryOpenList) {
   EXPECT_FALSE(volumes.OkButton()->isEnabled());
 }
 
+TEST(SurfaceManagerDialog, AGroupThatLeavesTheDocumentElsewhereLeavesTheTreeAtTheNextOpening) {
+  TestSurfaceHost host;
+  Screens screens(host);
+  screens.manager.LoadFile(WriteFile(host.folder + "ground.twb", "Ground"));
+  CSurfaceMgrDlg& dialog = screens.managerDialog;
+  dialog.ShowModeless(true);
+  dialog.RefreshTree();
+  ASSERT_EQ(dialog.Tree()->topLevelItemCount(), 2);
+  dialog.OnCancel();
+
+  // The file's group goes without the manager, as a removed background layer takes its design's surfaces.
+  host.document.GetSurfaces()->RemoveBySourceKind(lx::SurfaceSource::File);
+  ASSERT_EQ(host.document.GetSurfaces()->Lookup("ground"), nullptr);
+  screens.manager.LoadFile(WriteFile(host.folder + "more.twb", "More"));
+  dialog.ShowModeless(true);
+  dialog.RefreshTree();
+  QTreeWidget* tree = dialog.Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), "User Surfaces");
+  EXPECT_EQ(tree->topLevelItem(1)->text(0), "more");
+  ASSERT_EQ(tree->topLevelItem(1)->childCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), "More");
+}
+
 TEST(SurfaceToolbar, AFiguresStraightVerticesBoundTheVolumeFromItsFirst) {
   TestSurfaceHost host;
   Screens screens(host);
