@@ -1,11 +1,12 @@
-// monkey [--seed N] [--minutes M] [--pace MS] [--hang SECONDS] [--log FILE] [--home DIR]
+// monkey [--seed N] [--minutes M] [--pace MS] [--hang SECONDS] [--log FILE] [--home DIR] [--site]
 //
 // Runs the whole program on an empty program folder (a new one under the temporary folder, or DIR) with the
 // simulated total station on port 1, and acts on it at random: taps the enabled controls of the top screen,
 // types odd values into its fields (numbers out of range, empty, huge, non-Latin text), taps rows of its
 // lists, turns its lists and tabs, taps, drags and turns the wheel anywhere, presses keys and resizes the
 // window. Once a project is open it connects the driver to the simulated instrument, and again whenever the
-// connection is gone.
+// connection is gone. With --site the folder starts with a project that holds work: control and measured
+// points, a stake list, and a design of points, a centre line and a surface (site.h).
 //
 // The seed is printed first: the same seed makes the same choices, so a run can be played again. The
 // instrument answers in its own time, so a replay can part from the first run where a reply came a step
@@ -25,6 +26,7 @@
 #include "app/document.h"
 #include "instruments/port_map.h"
 #include "monkey/monkey.h"
+#include "monkey/site.h"
 #include "platform/base/worker_thread.h"
 #include "simulator/total_station.h"
 #include "ui/dialog.h"
@@ -65,6 +67,7 @@ struct Arguments {
   Monkey::Options options;
   std::chrono::seconds hang{30};
   QString home;
+  bool site = false;  ///< start from the project of site.h
 };
 
 std::optional<Arguments> ReadArguments(const QStringList& arguments) {
@@ -72,6 +75,10 @@ std::optional<Arguments> ReadArguments(const QStringList& arguments) {
   read.options.seed = std::random_device()() * 0x100000000ull + std::random_device()();
   for (qsizetype at = 1; at < arguments.size(); ++at) {
     const QString& name = arguments[at];
+    if (name == "--site") {
+      read.site = true;
+      continue;
+    }
     if (at + 1 >= arguments.size()) return std::nullopt;
     const QString value = arguments[++at];
     bool ok = true;
@@ -188,7 +195,7 @@ int main(int argc, char** argv) {
   if (!arguments) {
     std::fprintf(stderr,
                  "usage: monkey [--seed N] [--minutes M] [--pace MS] [--hang SECONDS] [--log FILE] "
-                 "[--home DIR]\n");
+                 "[--home DIR] [--site]\n");
     return 2;
   }
   g_seed = arguments->options.seed;
@@ -208,6 +215,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::printf("monkey: program folder %s\n", qPrintable(home));
+  if (arguments->site) {
+    if (!ProjectFolders(home).isEmpty()) {
+      std::fprintf(stderr, "monkey: --site needs a program folder with no project in it\n");
+      return 2;
+    }
+    if (!MakeSiteWithWork(home)) return 2;
+    std::printf("monkey: it starts from the project Site\n");
+  }
   qputenv("QUENTERLODE_HOME", home.toUtf8());
 
   simulator::TotalStation station(MonkeySite());
