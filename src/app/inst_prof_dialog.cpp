@@ -55,6 +55,13 @@ void CInstProfDlg::OnInitDialog() {
   SetCancelButton(CLoadStr(text::InstrumentConnect), 2963);
   SetHelpTopic(QStringLiteral("Select_Instrument.htm"));
 
+  // The screen is opened again and again from the main menu: its controls are made at the first opening.
+  if (!m_profiles) MakeControls();
+  RefreshKind(0);
+  if (OkButton()) OkButton()->setFocus();
+}
+
+void CInstProfDlg::MakeControls() {
   // The kinds, then the profile list and its buttons below them, so that a narrow screen clips no caption.
   auto* grid = new QGridLayout(Body());
   const int profileRow = static_cast<int>(kKinds.size());
@@ -84,8 +91,6 @@ void CInstProfDlg::OnInitDialog() {
   connect(m_delete, &CBtn::clicked, this, &CInstProfDlg::OnDeleteProfile);
   connect(m_configure, &CBtn::clicked, this, &CInstProfDlg::OnConfigureProfile);
   grid->setRowStretch(profileRow + 2, 1);
-  RefreshKind(0);
-  if (OkButton()) OkButton()->setFocus();
 }
 
 void CInstProfDlg::RefreshKind(int refreshing) {

@@ -38,6 +38,8 @@ class CInstProfDlg : public CKWDialog {
   void OnCancel() override;
 
  private:
+  /// The kind buttons, the profile list and the profile buttons.
+  void MakeControls();
   void RefreshKind(int refreshing);
   void UpdateConnectButton();
   void OnKindButton();

@@ -47,6 +47,28 @@ TEST(InstrumentChoice, NoInstrumentConnectsAtOnceAndKindOneCannotConnect) {
   driver.Finish();
 }
 
+TEST(InstrumentChoice, OpenedAgainTheScreenShowsOneSetOfControlsWithTheKindOfNow) {
+  // The main menu keeps one instrument screen and opens it as often as the user asks.
+  CQuenterlodeApp app;
+  app.SetInstrumentKind(64);
+  CInstProfDlg dialog(app);
+  ScreenDriver driver;
+  for (const int kind : {64, 1}) {
+    app.SetInstrumentKind(kind);
+    driver.Expect("CInstProfDlg", [kind](Screen& screen) {
+      const QList<QRadioButton*> buttons = screen.Dialog().findChildren<QRadioButton*>();
+      EXPECT_EQ(buttons.size(), static_cast<qsizetype>(CInstProfDlg::kKinds.size()));
+      EXPECT_EQ(screen.Dialog().findChildren<CComboEx*>("profiles").size(), 1);
+      for (QRadioButton* button : buttons)
+        EXPECT_EQ(button->isChecked(), button->objectName() == QStringLiteral("kind%1").arg(kind))
+            << button->objectName().toStdString();
+      screen.Dialog().OkButton()->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), 2);
+    driver.Finish();
+  }
+}
+
 TEST(InstrumentChoice, ATotalStationNeedsAProfileAndNewNamesMustDifferFromTheKindsOwn) {
   CQuenterlodeApp app;
   app.GetT2()->DeleteAllProfiles();
