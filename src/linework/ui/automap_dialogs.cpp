@@ -297,8 +297,12 @@ CDlgAutomapList::CDlgAutomapList(CEdFcfDoc& library, CFigures* figures, IUserPro
   for (const auto& [id, caption] : {std::pair{kAdd, text::AutomapAdd}, std::pair{kEdit, text::AutomapEdit},
                                     std::pair{kDelete, text::AutomapDelete}}) {
     auto* button = new QPushButton(CLoadStr(caption), Body());
+    // The theme sets the type in pixels, which leaves no point size to scale.
     QFont large = button->font();
-    large.setPointSizeF(large.pointSizeF() * 1.25);
+    if (large.pixelSize() > 0)
+      large.setPixelSize(large.pixelSize() * 5 / 4);
+    else
+      large.setPointSizeF(large.pointSizeF() * 1.25);
     button->setFont(large);
     button->setMinimumHeight(CHiDpi::Program().ScaleY(kTapHeight));
     button->setObjectName(QString::number(id));

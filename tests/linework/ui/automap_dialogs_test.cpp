@@ -12,7 +12,9 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,22 @@ TEST_F(AutomapDialogs, TypingCompletesTheFirstCodeInGridOrderAndBackspaceStopsCo
   EXPECT_EQ(dialog.Code(), "TREE");
   EXPECT_EQ(host.topo, "TREE");
   EXPECT_TRUE(prompt.asked.isEmpty());
+}
+
+TEST_F(AutomapDialogs, TheListsCommandsAreInALargerTypeThanTheScreen) {
+  int screenType = 0;
+  std::vector<int> commandTypes;
+  driver.Expect("CDlgAutomapList", [&](Screen& screen) {
+    screenType = QFontInfo(screen.Dialog().font()).pixelSize();
+    for (QPushButton* command : screen.Dialog().findChildren<QPushButton*>())
+      commandTypes.push_back(QFontInfo(command->font()).pixelSize());
+    screen.Dialog().close();
+  });
+  CDlgAutomapList dialog(library, nullptr, prompt, host);
+  dialog.RunWithCode({});
+  driver.Finish();
+  ASSERT_EQ(commandTypes.size(), 3u) << "Add, Edit and Delete";
+  for (int type : commandTypes) EXPECT_GE(type, screenType * 5 / 4);
 }
 
 TEST_F(AutomapDialogs, OkOnACodeTheLibraryLacksOffersToAddItWithItsLineAttributes) {
