@@ -189,6 +189,8 @@ bool CheckProjects(const QString& home) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Line by line, so that what was printed survives a sanitizer's end of the process.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quenterlode"));
   const std::optional<Arguments> arguments = ReadArguments(QApplication::arguments());
