@@ -188,6 +188,11 @@ bool CheckProjects(const QString& home) {
 
 }  // namespace
 
+#ifdef QZ_MONKEY_SANITIZED
+/// The font library keeps its caches to the end of the process; what it holds then is no leak of the program.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 int main(int argc, char** argv) {
   // Line by line, so that what was printed survives a sanitizer's end of the process.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
