@@ -8,6 +8,7 @@
 #include "measure/survey_controller.h"
 
 #include "app/texts.h"
+#include "platform/base/format.h"
 #include "platform/base/ini_file.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
@@ -404,4 +405,30 @@ TEST(NewJob, ADamagedSettingsOrProjectFileIsToldAndLeftAsItWas) {
   RunProgram(home.path());
   driver.Finish();
   EXPECT_TRUE(QFileInfo(settings + "/inside").isDir());
+}
+
+TEST(NewJob, FontSizesTooLargeForTheScreensComeBackToTheirDefaultsAtStart) {
+  const struct {
+    int observation, hud;
+    int observationAfter, hudAfter;
+  } cases[] = {{19, 7, 11, 10}, {11, 26, 11, 10}, {18, 25, 18, 25}};
+  for (const auto& c : cases) {
+    QTemporaryDir home;
+    {
+      QFile settings(home.filePath("kelvorn.ini"));
+      ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+      settings.write(QSprintf("[SETTINGS]\nStartTips=-1\n[DISPLAY]\nObservationFontSize=%d\nHUDFontSize=%d\n",
+                              c.observation, c.hud)
+                         .toUtf8());
+    }
+    ScreenDriver driver;
+    driver.Expect("CMenu1Dlg", [&](Screen& screen) {
+      const AppSettings& settings = CQuenterlodeApp::Instance()->Settings();
+      EXPECT_EQ(settings.observationFontSize, c.observationAfter) << c.observation << " " << c.hud;
+      EXPECT_EQ(settings.hudFontSize, c.hudAfter) << c.observation << " " << c.hud;
+      screen.Tap("Exit");
+    });
+    RunProgram(home.path());
+    driver.Finish();
+  }
 }
