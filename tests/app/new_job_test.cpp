@@ -432,3 +432,29 @@ TEST(NewJob, FontSizesTooLargeForTheScreensComeBackToTheirDefaultsAtStart) {
     driver.Finish();
   }
 }
+
+TEST(NewJob, ALanguageFileThatCantBeLoadedIsToldTheProgramRunsInEnglishAndRemembersIt) {
+  QTemporaryDir home;
+  {
+    QFile language(home.filePath("ResDeutsch.qm"));
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.write("not a language file");
+    QFile settings(home.filePath("kelvorn.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[SETTINGS]\nStartTips=-1\n");
+  }
+  ScreenDriver driver;
+  driver
+      .Expect("CPrompt",
+              [](Screen& screen) {
+                EXPECT_EQ(screen.Message(), CLoadStr(text::LanguageNotLoaded));
+                screen.Tap("OK");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  RunProgram(home.path());
+  driver.Finish();
+  IniFile settings;
+  settings.Load(home.filePath("kelvorn.ini"));
+  EXPECT_EQ(settings.GetItemValue("SETTINGS", "Language"), home.filePath("ResDeutsch.qm"))
+      << "the first language file of the program folder is the language";
+}
