@@ -1,5 +1,7 @@
 #include "app/first_start.h"
 
+#include "platform/base/atomic_file.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -20,9 +22,11 @@ FirstStartResult FillProgramFolderFromResources(const QString& programFolder) {
     const QString target = folder.filePath(source.mid(root.size()));
     if (QFileInfo::exists(target)) continue;
     QFile file(source);
-    if (!file.copy(target)) return {false, file.errorString()};
-    // Copies from the program's own resources come out read-only; the user may edit them.
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!file.open(QIODevice::ReadOnly)) return {false, file.errorString()};
+    // Each file appears whole or not at all; the copies are not waited onto the disk one by one, which
+    // would hold up the first start for every help page.
+    const WriteResult written = ReplaceFileAtomically(target, file.readAll(), FileAccess::Shared, FileFlush::Unflushed);
+    if (!written) return {false, written.error};
   }
   return {true, {}};
 }
