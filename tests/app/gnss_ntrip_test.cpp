@@ -22,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -288,4 +291,71 @@ TEST(GnssNtripRover, ACastersTableOfFiveThousandMountpointsOpensWhole) {
               screen.Tap("Cancel");
             });
       }));
+}
+
+TEST(GnssNtripRover, TheCastersPasswordStaysInTheSettingsFileOfItsOwnerAndIsShownMasked) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  ReceiverOnCom3 receiver;
+  LoopbackCaster caster(Serve);
+  QStringList shownInTheClear;
+  int masked = 0;
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        CGnssBar* bar = ConnectRoverOnCom3(app);
+        ASSERT_NE(bar, nullptr);
+        Press(bar->Button(CGnssBar::kTaskButton));
+        EXPECT_TRUE(RunUntil([&] { return receiver.Corrections().contains(kRtcm); }));
+        Press(bar->Button(CGnssBar::kTaskButton));
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        OpenLinkPageWithCaster(driver, caster.Port(), "secret",
+                               [](Screen& screen) { screen.Tap(CLoadStr(text::StartLink)); });
+        driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MountpointFromTable)); })
+            .Expect("CGPSDlgNTRIP", [](Screen& screen) {
+              screen.Tap(CLoadStr(text::NtripConnect));
+              screen.Tap(CLoadStr(text::NtripConnect));
+            });
+        // The stored password on the page again: typed dots, never its letters.
+        driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
+            .Expect("CPageGPSCfgLnk",
+                    [](Screen& screen) {
+                      screen.Tap(CLoadStr(text::ConfigureLinkDevice));
+                      screen.Tap(screen.Dialog().CancelButton()->text());
+                    })
+            .Expect("CPageGPSCfgMod", [&](Screen& screen) {
+              for (const QLineEdit* field : screen.Dialog().findChildren<QLineEdit*>()) {
+                if (field->text() != "secret") continue;
+                ++masked;
+                if (field->echoMode() != QLineEdit::Password || field->displayText().contains("secret"))
+                  shownInTheClear << field->displayText();
+              }
+              screen.Tap("OK");
+            });
+      }));
+  EXPECT_EQ(masked, 1) << "the caster's password field";
+  EXPECT_TRUE(shownInTheClear.isEmpty()) << shownInTheClear.join(", ").toStdString();
+
+  // The settings file keeps the password for the next day, readable by its owner alone.
+  const QString settings = home.filePath("kelvorn.ini");
+  IniFile ini;
+  ASSERT_EQ(ini.Load(settings), IniFile::LoadResult::Loaded);
+  EXPECT_EQ(ini.GetItemValue(RoverSection(ini), "NTRIPPassword"), "secret");
+  EXPECT_EQ(QFile::permissions(settings) &
+                (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
+  // No other file of the program folder holds it, nor the login built of it: not the raw file, not a trace.
+  const QByteArray login = QByteArray("crew:secret").toBase64();
+  QDirIterator files(home.path(), QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString path = files.next();
+    if (path == settings) continue;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray contents = file.readAll();
+    EXPECT_FALSE(contents.contains("secret") || contents.contains(login)) << path.toStdString();
+  }
 }
