@@ -10,7 +10,9 @@
 #include "platform/survey/computations.h"
 #include "settings/app_settings.h"
 
+#include <chrono>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -25,6 +27,8 @@ constexpr std::uint32_t kModelStationIdB = 0x20000002;
 constexpr int kLinkQueryEvery = 15;
 constexpr int kPressesBeforeModeCheck = 20;
 constexpr std::uint32_t kDoublePressMs = 749;
+/// How long the projection check waits for the conversion lock, as a conversion does.
+constexpr Clock::Duration kConversionLockWait = std::chrono::milliseconds(200);
 
 using Class = ReceiverDriverClass;
 
@@ -443,15 +447,21 @@ int G2::GpsSecondsOfWeek(const QDateTime& time) {
 
 void G2::OnNewPosition(const G2Data& data) {
   if (data.valid != 1) return;
-  if (m_bConnected && !m_bProjectionChecked && data.position.solutionType != kSolutionNone) {
+  // A conversion lock held elsewhere says nothing of the coordinate system, and a busy conversion leaves no
+  // reason to show: the check waits for a later position instead.
+  std::unique_lock conversion(m_Position.ConvertMutex(), std::defer_lock);
+  if (m_bConnected && !m_bProjectionChecked && data.position.solutionType != kSolutionNone &&
+      conversion.try_lock_for(kConversionLockWait)) {
     double north = 0, east = 0, elevation = 0;
     const G2DataPosGeod& g = data.position.geodetic;
     const int result = m_Position.GeodeticToGrid(g.latitude, g.longitude, g.height, &north, &east, &elevation);
+    const QString reason = m_Position.GetLastMessage();
+    conversion.unlock();
     if (m_host && result == CGPSPosition::kOutsideUsefulRange)
       m_host->PostBarNotice(CLoadStr(text::CoordinateSystemTitle), CLoadStr(text::OutsideCoordinateSystem), true,
                             false);
     else if (m_host && result == CGPSPosition::kFailed)
-      m_host->PostBarNotice(CLoadStr(text::CoordinateSystemTitle), m_Position.GetLastMessage(), true, false);
+      m_host->PostBarNotice(CLoadStr(text::CoordinateSystemTitle), reason, true, false);
     m_bProjectionChecked = true;
   }
   if (m_pDriver && m_pDriver->LinkState() != kLinkNone) {

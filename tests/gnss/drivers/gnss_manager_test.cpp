@@ -35,9 +35,10 @@ class ScriptPrompt : public IUserPrompt {
 
 class UtmSetup : public ICoordSysSetup {
  public:
-  [[nodiscard]] QString GetCoordSys() const override { return "UTM83-11"; }
+  [[nodiscard]] QString GetCoordSys() const override { return system; }
   [[nodiscard]] QString GetGeoidModelName() const override { return CLoadStr(text::NoGeoidModel); }
   bool RunSelectionDialog(const QString&) override { return false; }
+  QString system = "UTM83-11";
 };
 
 /// The application as the manager sees it, recording what it is asked to show.
@@ -71,9 +72,10 @@ class FakeApplication : public IGnssHost {
   void ShowGnssReading(const G2Data& data) override { readings.push_back(data); }
   void ResetControlBar() override {}
   void RefreshControlBar() override {}
-  void PostBarNotice(const QString& title, const QString&, bool, bool) override {
+  void PostBarNotice(const QString& title, const QString& text, bool, bool) override {
     std::lock_guard lock(mutex);
     notices.push_back(title);
+    noticeTexts.push_back(text);
   }
   [[nodiscard]] bool IsSatelliteButtonChecked() const override { return false; }
   void SetPanButtonChecked(bool checked) override { panChecked = checked; }
@@ -143,7 +145,7 @@ class FakeApplication : public IGnssHost {
   std::vector<int> measureModes;
   std::vector<G2Data> readings;
   std::vector<Arrow> arrows, centres;
-  QStringList notices, notes;
+  QStringList notices, noticeTexts, notes;
 };
 
 /// A program folder with empty dictionaries, and the program clock sped up.
@@ -302,6 +304,38 @@ TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
   EXPECT_FALSE(app.observationShown);
   EXPECT_EQ(g2.GetBarSolutionText(), "");
   EXPECT_EQ(g2.GetDopText(), CLoadStr(text::NoDop));
+}
+
+TEST_F(Manager, TheCoordinateSystemCheckWaitsOutABusyConversionAndThenSaysWhatIsWrong) {
+  app.setup.system = "UTM83-18";  // 75 W: the receiver at 117.2 W lies far outside it
+  ReceiverOnTerminal receiver;
+  G2 g2(&app);
+  NmeaRoverOnPort3(g2);
+  Event tracked;
+  QObject::connect(
+      &g2, &G2::SetTrackNotice, &g2, [&] { tracked.Set(); }, Qt::DirectConnection);
+  const auto notices = [&] {
+    std::lock_guard lock(app.mutex);
+    return std::pair(app.notices, app.noticeTexts);
+  };
+
+  // Another conversion holds the lock through the first positions.
+  std::unique_lock conversion(g2.Position().ConvertMutex());
+  ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
+  for (int epoch = 0; epoch < 3; ++epoch) {
+    ASSERT_TRUE(tracked.Wait(10min));
+    g2.OnSetTrackNotice();
+  }
+  EXPECT_TRUE(notices().first.isEmpty()) << notices().second.join('|').toStdString();
+
+  conversion.unlock();
+  ASSERT_TRUE(tracked.Wait(10min));
+  g2.OnSetTrackNotice();
+  ASSERT_TRUE(tracked.Wait(10min));  // a position taken wholly after the lock was given back
+  const auto [titles, texts] = notices();
+  EXPECT_EQ(titles, QStringList{CLoadStr(text::CoordinateSystemTitle)});
+  EXPECT_EQ(texts, QStringList{CLoadStr(text::OutsideCoordinateSystem)});
+  EXPECT_EQ(g2.Disconnect(0), 1);
 }
 
 TEST_F(Manager, AutomaticRecordingWhileWalkingEveryFiveMetres) {
