@@ -55,6 +55,10 @@ QWidget& Frame() {
 
 namespace {
 
+/// Screens that are meant to have no help page of their own: the modem and network source page and the
+/// mountpoint choice, both opened from the correction link page, whose help covers them.
+const QStringList kWithoutHelpPage = {QStringLiteral("CPageGPSCfgMod"), QStringLiteral("CGPSDlgNTRIP")};
+
 class GalleryFrame : public CZUZezeMainFrame {
  public:
   QWidget* Window() override { return &gallery::Frame(); }
@@ -161,9 +165,10 @@ struct Checker {
       page = bar->HelpTopic();
     else
       return;
-    if (page.isEmpty())
-      Fail(QStringLiteral("names no help page"));
-    else if (!QFileInfo::exists(help + QLatin1Char('/') + page))
+    if (page.isEmpty()) {
+      if (!kWithoutHelpPage.contains(QString::fromLatin1(window.metaObject()->className())))
+        Fail(QStringLiteral("names no help page"));
+    } else if (!QFileInfo::exists(help + QLatin1Char('/') + page))
       Fail(QStringLiteral("its help page %1 is missing").arg(page));
   }
 
