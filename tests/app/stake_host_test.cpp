@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/gnss_host.h"
 #include "app/main_frame.h"
+#include "app/point_file_commands.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/stake_list.h"
@@ -20,6 +21,8 @@
 #include "stakeout/ui/texts.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
+#include "ui/edit.h"
+#include "ui/file_browser.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -210,6 +213,7 @@ TEST(StakeHost, AListedPointIsStakedStoredMarkedAndTheNextPointSought) {
       MakeSite(home, {SitePoint("1", 1000, 1000), SitePoint("101", 1010, 1000), SitePoint("102", 1020, 1010)}));
   GuidanceRows rows;
   QString rawPath, nextOffered;
+  QStringList cutSheet;
   RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
@@ -236,6 +240,7 @@ TEST(StakeHost, AListedPointIsStakedStoredMarkedAndTheNextPointSought) {
         stake->OnStore();
         rawPath = app.RawFile().GetPath();
         EXPECT_EQ(app.GetPointStore().FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
+        RunCutSheetReport(app);
       },
       [&](ScreenDriver& screens) {
         screens
@@ -246,8 +251,27 @@ TEST(StakeHost, AListedPointIsStakedStoredMarkedAndTheNextPointSought) {
                       nextOffered = screen.Message();
                       screen.Tap("OK");
                     })
-            .Expect("CInstProfDlg", [](Screen& screen) { screen.Dialog().reject(); });
+            .Expect("CInstProfDlg", [](Screen& screen) { screen.Dialog().reject(); })
+            // The points' cut sheet of the raw file, saved and shown.
+            .Expect("Cut Sheet",
+                    [](Screen& screen) {
+                      screen.Tap("Report");
+                      screen.Tap(screen.Buttons().last());
+                    })
+            .Expect("Save Cut Sheet",
+                    [](Screen& browse) {
+                      static_cast<CFileBrowseQV&>(browse.Dialog()).NameField()->setText("staked");
+                      browse.Tap("Save");
+                    })
+            .Expect("staked.csv", [&](Screen& viewer) {
+              cutSheet = viewer.Row(1);
+              viewer.Tap(viewer.Buttons().last());
+            });
       });
+  // Design name, staked name, height difference, the design point, and its north and east differences.
+  ASSERT_GE(cutSheet.size(), 8) << cutSheet.join(',').toStdString();
+  EXPECT_EQ(cutSheet.mid(0, 8), (QStringList{"101", "", "0.000", "1010.000", "1000.000", "100.000", "0.010", "0.000"}))
+      << cutSheet.join(',').toStdString();
   EXPECT_TRUE(rows.values[0].startsWith("0.010")) << rows.values[0].toStdString();
   EXPECT_EQ(rows.colours[0], RowColour::Green);
   EXPECT_EQ(rows.labels[0], CLoadStr(text::MoveAway));
