@@ -16,6 +16,9 @@ namespace {
 constexpr int kDefaultFontSize = 11;
 constexpr int kMaxUsableWidth = 400;
 constexpr int kButtonColumn = 35;
+/// Design pixels of a finger's tap target, 40 screen pixels at the larger window sizes: the text-size buttons
+/// are that high rather than half the column, and the bar leaves that much below them for the next-page button.
+constexpr int kTapTarget = 20;
 
 QColor ColourOf(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
@@ -169,7 +172,7 @@ void CObservationToolbar::ChangeFontSize(int step) {
   }
   const int letter = QFontMetrics(m_labels[0]->font()).boundingRect(QStringLiteral("X")).height();
   m_defaultHeight = 3 * letter + 10;
-  setMinimumHeight(m_defaultHeight);
+  setMinimumHeight(std::max(m_defaultHeight, CHiDpi::Program().ScaleY(2 * kTapTarget + 3)));
   RefreshButtons();
   if (recalcLayout) recalcLayout();
   Place();
@@ -197,7 +200,7 @@ void CObservationToolbar::Place() {
   const int width = std::min(this->width(), dpi.ScaleX(kMaxUsableWidth));
   const int height = this->height();
   const int column = dpi.ScaleX(kButtonColumn);
-  const int half = dpi.ScaleY(kButtonColumn / 2);
+  const int half = dpi.ScaleY(std::max(kButtonColumn / 2, kTapTarget));
   if (m_larger) m_larger->setGeometry(0, 0, column / 2, half);
   if (m_smaller) m_smaller->setGeometry(column / 2, 0, column - column / 2, half);
   if (m_next) m_next->setGeometry(0, half, column, std::max(0, height - half - dpi.ScaleY(3)));

@@ -2,6 +2,7 @@
 
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
 #include "ui/static_text.h"
 #include "units/survey_utility.h"
 
@@ -77,6 +78,22 @@ TEST_F(Bar, TheTextSizeStaysWithinItsRangeAndIsStoredAtOnce) {
   EXPECT_FALSE(bar.Button(CObservationToolbar::kSmaller)->isEnabled());
   EXPECT_LT(bar.DefaultHeight(), tall);
   EXPECT_GT(saves, 0);
+}
+
+TEST_F(Bar, EachButtonIsAFingersTapTargetAtTheLargerWindowSizesAtEveryTextSize) {
+  const double scale = CHiDpi::Program().Scale();
+  CHiDpi::Program().SetWindowSize({1024, 640});
+  bar.ApplyScaling();
+  for (int k = 0; k < 12; ++k)
+    if (bar.Button(CObservationToolbar::kSmaller)->isEnabled()) bar.Button(CObservationToolbar::kSmaller)->click();
+  for (int size = CObservationToolbar::kMinFontSize; size <= CObservationToolbar::kMaxFontSize; ++size) {
+    QCoreApplication::processEvents();
+    for (const int button :
+         {CObservationToolbar::kLarger, CObservationToolbar::kSmaller, CObservationToolbar::kNextPage})
+      EXPECT_GE(bar.Button(button)->height(), 40) << "button " << button << ", text size " << size;
+    if (bar.Button(CObservationToolbar::kLarger)->isEnabled()) bar.Button(CObservationToolbar::kLarger)->click();
+  }
+  CHiDpi::Program().SetScale(scale);
 }
 
 TEST_F(Bar, StakingShowsTheBarAndEndingItRestoresItsVisibility) {
