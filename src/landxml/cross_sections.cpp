@@ -119,8 +119,10 @@ bool CrossSectSurfQV::CalcMinMax(double& offsetMin, double& offsetMax, double& e
 }
 
 void CrossSectSurfQV::DrawSection(QLMModel& model, double exaggeration, bool legacyBitmaps) const {
-  // The vertex picture of the high-resolution legacy bitmaps, or the plain one.
+  // The vertex picture of the high-resolution legacy bitmaps, or the plain one; the segment's own marker
+  // where the program has no such picture.
   const int bitmap = legacyBitmaps ? 3185 : 2639;
+  const bool picture = model.LoadMarkerImage(bitmap, nullptr) != nullptr;
   for (const auto& list : lists) {
     model.RestartInk();
     for (const auto& [offset, elevation] : list->points) {
@@ -129,7 +131,10 @@ void CrossSectSurfQV::DrawSection(QLMModel& model, double exaggeration, bool leg
       vertex.northing = elevation * exaggeration;
       vertex.elevation = 0;
       model.InkXYZ(vertex.easting, vertex.northing, 0, 0);
-      model.InsertImageMarker(&vertex, bitmap, 0);
+      if (picture)
+        model.InsertImageMarker(&vertex, bitmap, 0);
+      else
+        model.InsertMarkerXYZ(vertex.easting, vertex.northing, 0, 0);
     }
   }
 }

@@ -864,6 +864,8 @@ TEST_F(Bar, AStationAndOffsetStakeShowsItsHingeAndSlopesInTheView) {
   Guide(50, -8, 101);  // offset -8: 3 beyond the left edge and 2 above it
 
   const scene::Scene& s = section.scene;
+  EXPECT_EQ(s.Contents(window->GetKey(), scene::Filter::Parse("markers")).size(), 3u)
+      << "a marker at each vertex of the section, also without the program's pictures";
   const scene::Key current = s.FindSubsegment(window->GetKey(), "current");
   ASSERT_NE(current, scene::kNoKey);
   const scene::Key cutfill = s.FindSubsegment(current, "cutfill");
