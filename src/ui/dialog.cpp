@@ -78,6 +78,12 @@ void CKWDialog::SetHelpTopic(const QString& page) {
   if (folder.isEmpty() || !page.contains(folder, Qt::CaseInsensitive))
     path = folder.isEmpty() ? page : folder + QLatin1Char('/') + page;
   m_strHelpTopic = !page.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+  // A screen that names its page while it sets itself up, after the frame was made, offers it as well.
+  if (m_pHeader) {
+    const int help = static_cast<int>(HeaderTap::Help);
+    const int others = m_pHeader->TapFlags() & ~help;
+    m_pHeader->SetTapFlags(m_bHelpTap && !m_strHelpTopic.isEmpty() ? others | help : others);
+  }
 }
 
 void CKWDialog::SetButtonMode(ButtonMode mode) {

@@ -191,6 +191,22 @@ TEST_F(DialogTest, OffersTheHelpIconOnlyForAnInstalledPage) {
   EXPECT_EQ(app.openedHelp, folder.filePath("Keypad.htm"));
 }
 
+TEST_F(DialogTest, APageNamedWhileTheScreenSetsItselfUpIsOfferedToo) {
+  QTemporaryDir folder;
+  app.helpFolder = folder.path();
+  std::ofstream(folder.filePath("Keypad.htm").toStdString()) << "<html></html>";
+  struct NamesItsPageLate : CKWDialog {
+    void OnInitDialog() override {
+      SetHelpTopic(QStringLiteral("Keypad.htm"));
+      CKWDialog::OnInitDialog();
+    }
+  } dialog;
+  dialog.ShowModeless(true);
+  EXPECT_TRUE(dialog.Header()->TapFlags() & static_cast<int>(HeaderTap::Help));
+  dialog.SetHelpTopic(QStringLiteral("Missing.htm"));
+  EXPECT_FALSE(dialog.Header()->TapFlags() & static_cast<int>(HeaderTap::Help));
+}
+
 TEST_F(DialogTest, APageThatDisappearsAfterwardsIsReported) {
   QTemporaryDir folder;
   app.helpFolder = folder.path();
