@@ -6,6 +6,7 @@
 #include "app/menu_app.h"
 #include "app/project_manager.h"
 #include "measure/survey_controller.h"
+#include "setup/setup_record.h"
 
 #include "app/texts.h"
 #include "platform/base/format.h"
@@ -457,4 +458,50 @@ TEST(NewJob, ALanguageFileThatCantBeLoadedIsToldTheProgramRunsInEnglishAndRememb
   settings.Load(home.filePath("kelvorn.ini"));
   EXPECT_EQ(settings.GetItemValue("SETTINGS", "Language"), home.filePath("ResDeutsch.qm"))
       << "the first language file of the program folder is the language";
+}
+
+TEST(NewJob, TheLastSetupIsOfferedWithATotalStationAndNoForgetsItOrNeverAsksAgain) {
+  QTemporaryDir home;
+  Pnt station;
+  station.name = "1";
+  station.northing = 1000;
+  station.easting = 2000;
+  station.elevation = 100;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, std::vector<Pnt>{station}));
+  const struct {
+    const char* answer;
+    bool dontAsk;
+    bool setupKept;
+    std::vector<int> barModes;  ///< set, then selected
+  } cases[] = {{"No", false, false, {36}}, {"Yes", true, true, {-2}}};
+  for (const auto& c : cases) {
+    std::vector<int> modes;
+    bool asked = false;
+    RunOnSite(
+        home,
+        [&](CQuenterlodeApp& app) {
+          app.Commands().setInstrumentBarMode = [&](int mode) { modes.push_back(mode); };
+          app.Commands().selectInstrumentBarMode = [&](int mode) { modes.push_back(-mode); };
+          COrientate& setup = app.GetSurveyController()->currentSetup;
+          app.SetInstrumentKind(64);
+          app.OfferLastSetup();
+          EXPECT_TRUE(modes.empty()) << "no total station, no question";
+          app.SetInstrumentKind(2);
+          setup.SetOccupiedPoint("1");
+          setup.orientationSet = setup.heightSet = 1;
+          app.OfferLastSetup();
+          EXPECT_EQ(setup.HasOccupiedPoint(), c.setupKept) << c.answer;
+          EXPECT_EQ(app.Settings().showUseLastSetup, !c.dontAsk) << c.answer;
+        },
+        [&](ScreenDriver& driver) {
+          driver.Expect("CPrompt", [&](Screen& screen) {
+            asked = true;
+            EXPECT_EQ(screen.Message(), CLoadStr(text::UseLastSetupQuestion));
+            if (c.dontAsk) screen.Check(CLoadStr(text::UseLastSetupCheck), true);
+            screen.Tap(c.answer);
+          });
+        });
+    EXPECT_TRUE(asked) << c.answer;
+    EXPECT_EQ(modes, c.barModes) << c.answer;
+  }
 }
