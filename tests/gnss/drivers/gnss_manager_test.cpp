@@ -390,9 +390,14 @@ TEST_F(Manager, EachEpochReachesTheMeasureDialogAndAutomaticRecordingOnce) {
     g2.OnSetTrackNotice();
   }
   // A second notice for the epoch that the first one's reading had: nothing more is recorded or measured.
+  // The receive thread may still be testing the system on that epoch; holding the conversion lock waits
+  // for it, so that no conversion below finds the lock busy.
   const std::size_t stored = app.stored.size();
-  g2.OnAutoRecordNotice();
-  g2.OnAutoRecordNotice();
+  {
+    std::lock_guard converting(g2.Position().ConvertMutex());
+    g2.OnAutoRecordNotice();
+    g2.OnAutoRecordNotice();
+  }
   EXPECT_EQ(app.stored.size(), stored + 1);
   G2Data epoch;
   EXPECT_EQ(g2.TakeMeasureEpoch(epoch), 1);
