@@ -17,6 +17,7 @@
 #include "measure/ui/observation_bar.h"
 #include "platform/base/clock.h"
 #include "platform/widgets/button.h"
+#include "simulator/nmea_receiver.h"
 
 #include "support/screen_driver.h"
 
@@ -32,7 +33,20 @@
 
 namespace {
 
-/// A program folder with the project "Site", reopened from the project menu at start.
+/// The demonstration receiver's recording: half an hour standing, RTK-fixed, where the shipped walk starts
+/// (at an ellipsoidal height of 350 m in UTM zone 11 north). A point measured at any moment of the replay
+/// stands there, however late a loaded machine gets to it.
+QByteArray StandingRecording() {
+  simulator::NmeaReceiver receiver({{34.05, -117.2, 350.0, 1e6}, {34.0509, -117.2, 351.5, 0}}, 1.0,
+                                   QDateTime(QDate(2026, 6, 15), QTime(17, 0), Qt::UTC));
+  receiver.SetCorrectionsAssumed(true);
+  QByteArray recording;
+  for (int epoch = 0; epoch < 1800; ++epoch) recording += receiver.NextEpoch(1.0);
+  return recording;
+}
+
+/// A program folder with the project "Site", reopened from the project menu at start, and the
+/// demonstration receiver's recording `StandingRecording`.
 void MakeSite(const QTemporaryDir& home) {
   {
     CQuenterlodeApp maker;
@@ -43,6 +57,9 @@ void MakeSite(const QTemporaryDir& home) {
   // The coordinate-system dictionaries of the first start.
   ASSERT_TRUE(QDir().mkpath(home.filePath("mapping")));
   coordsys::CCoordSysLibrary::Instance().CreateMissingDictionaries(home.filePath("mapping"));
+  QFile demo(home.filePath("DemoNMEA.txt"));
+  ASSERT_TRUE(demo.open(QIODevice::WriteOnly));
+  demo.write(StandingRecording());
   QFile settings(home.filePath("kelvorn.ini"));
   ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
   settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
@@ -139,13 +156,13 @@ TEST(GnssScreens, TheDemonstrationReceiverOnTheBarMeasuresAPointIntoTheProjectAn
   driver.Finish();
 
   ASSERT_TRUE(found) << "point 1 is stored";
-  // The demonstration walks inside UTM zone 11 north, in a project in US survey feet; the stored elevation
-  // is the mark's, 2.113 below the antenna's phase centre.
+  // The recording stands inside UTM zone 11 north, in a project in US survey feet; the stored elevation is
+  // the mark's, 2.113 below the antenna's phase centre.
   const double foot = 1200.0 / 3937.0;
   EXPECT_GT(stored.easting * foot, 166000);
   EXPECT_LT(stored.easting * foot, 834000);
   EXPECT_GT(stored.northing * foot, 3000000);
-  EXPECT_NEAR(stored.elevation * foot, 350.0 - 2.113, 0.01) << "the walk's first minute stands at 350 m";
+  EXPECT_NEAR(stored.elevation * foot, 350.0 - 2.113, 0.01) << "the antenna stands at 350 m";
   EXPECT_FALSE(observed.isEmpty()) << "the observation bar shows the receiver's reading";
 
   const QStringList lines = RawLines(home);
