@@ -1,9 +1,11 @@
 // Measuring a point with the rover through the running program: the raw file's epoch and stored point agree
 // with an independent projection of the receiver's position, and a fix lost during the occupation keeps the
-// point from being stored; an offset point in a job in feet lies at the typed offsets and replays to itself.
+// point from being stored; an offset point in a job in feet lies at the typed offsets and replays to itself;
+// without a coordinate system the receiver says so and connects only once one is chosen.
 
 #include "app/gnss_site.h"
 
+#include "coordsys/texts.h"
 #include "data/point_store.h"
 #include "data/raw_processing.h"
 #include "gnss/core/texts.h"
@@ -13,6 +15,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/numbers.h"
 #include "support/screen_driver.h"
+#include "ui/combo.h"
 #include "ui/static_text.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -241,4 +244,45 @@ TEST(GnssMeasure, AnOffsetPointInAJobInFeetLiesAtTheTypedOffsetsAndReplaysToTheS
   EXPECT_NEAR(Field(replayed[0], "N "), stored.northing, 0.0001) << replayed[0].toStdString();
   EXPECT_NEAR(Field(replayed[0], "E "), stored.easting, 0.0001) << replayed[0].toStdString();
   EXPECT_NEAR(Field(replayed[0], "EL"), stored.elevation, 0.0001) << replayed[0].toStdString();
+}
+
+TEST(GnssMeasure, WithoutACoordinateSystemTheReceiverSaysWhatIsWrongAndConnectsOnlyOnceOneIsChosen) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  ReceiverOnCom3 receiver;
+  int connected = -1;
+  bool connectedBeforeTheChoice = true;
+  QString system;
+  CQuenterlodeApp* program = nullptr;
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app, QString()));
+        program = &app;
+        connected = app.Commands().gnssConnect(1);
+        system = app.GetCoordSys();
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CPrompt",
+                    [&](Screen& screen) {
+                      EXPECT_EQ(screen.Message(), CLoadStr(text::NoCoordSysConfigured));
+                      screen.Tap("OK");
+                    })
+            .Expect("CGeoSelectDlg", [&](Screen& screen) {
+              connectedBeforeTheChoice = program->GetGnss()->IsConnected();
+              auto* systems = screen.Dialog().findChild<CComboEx*>();
+              ASSERT_NE(systems, nullptr);
+              const int utm = systems->findText("UTM83-11");
+              ASSERT_GE(utm, 0);
+              systems->setCurrentIndex(utm);
+              emit systems->activated(utm);
+              screen.Tap("OK");
+            });
+      }));
+  EXPECT_FALSE(connectedBeforeTheChoice) << "the connection waits for the choice";
+  EXPECT_EQ(connected, 1) << "connected in the chosen system";
+  EXPECT_EQ(system, "UTM83-11");
 }

@@ -140,24 +140,31 @@ class ReceiverOnCom3 {
 #include "gnss/ui/gnss_bar.h"
 #include "platform/widgets/button.h"
 
-/// Makes the rover profile drive a plain NMEA receiver on COM3, in the project's system UTM83-11 without a
-/// geoid, connects it as the instrument choice does and returns the receiver's face of the instrument bar.
-inline CGnssBar* ConnectRoverOnCom3(CQuenterlodeApp& app) {
+/// Makes the rover profile drive a plain NMEA receiver on COM3, in the project's coordinate system `system`
+/// without a geoid, the rover the instrument; false when the program has no rover profile.
+inline bool UseRoverOnCom3(CQuenterlodeApp& app, const QString& system = "UTM83-11") {
   CGPSConfig& config = app.GnssConfig();
   int rover = -1;
   for (int i = config.ProfileCount() - 1; i >= 0; --i)
     if (config.ProfileAt(i)->GNSSMode == kRoleRover) rover = i;
   EXPECT_GE(rover, 0);
-  if (rover < 0) return nullptr;
+  if (rover < 0) return false;
   config.SelectProfile(rover);
   structProfileG2& profile = config.m_Profile;
   profile.GNSSModel = 0x400001;
   config.ReloadReceiverModel();
   profile.port.Port = 3;
   profile.port.Baud = 9600;
-  app.SetCoordSys("UTM83-11");
+  app.SetCoordSys(system);
   app.SetGeoidModel(CLoadStr(text::NoGeoidEllipsoidHeights));
   app.SetInstrumentKind(kRoleRover);
+  return true;
+}
+
+/// Makes the rover profile drive a plain NMEA receiver on COM3, in the project's system UTM83-11 without a
+/// geoid, connects it as the instrument choice does and returns the receiver's face of the instrument bar.
+inline CGnssBar* ConnectRoverOnCom3(CQuenterlodeApp& app) {
+  if (!UseRoverOnCom3(app)) return nullptr;
   EXPECT_EQ(app.Commands().gnssConnect(1), 1) << "the receiver on COM3 connects";
   app.Commands().resetInstrumentBar();
   CMainFrame* frame = app.GetFrame();
