@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,19 +48,12 @@ std::vector<Pnt> SevenAndEight() {
 }
 
 /// Taps the frame's map where the point of northing 10000000 and `easting` lies, both points in the window.
-void TapMapAt(CMainFrame& frame, double easting) {
+void TapPairPoint(CMainFrame& frame, double easting) {
   QLMView& view = frame.MapView();
   const auto origin = view.Model().Origin();
   const double e0 = 500000.000 - origin[0], n0 = 10000000.000 - origin[1];
   view.FitCameraToBox(e0 - 0.25, e0 + 0.75, n0 - 0.4, n0 + 0.4, 0, 0, 0);
-  const QPointF pixel = view.GetProjector().ToPixels({easting - origin[0], n0, 100 - origin[2]});
-  auto* map = frame.findChild<QLMMapWidget*>("map");
-  ASSERT_NE(map, nullptr);
-  for (const auto& [type, buttons] :
-       {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
-    QMouseEvent event(type, pixel, map->mapToGlobal(pixel), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(map, &event);
-  }
+  TapMapAt(frame, easting, 10000000.000, 100);
 }
 
 }  // namespace
@@ -95,7 +87,7 @@ TEST(CoordSysHost, APairsPointIsPickedOnTheMapTypedOrListedInThePointBarAndCance
                 modes.push_back(app.GetFrame()->GetFrameMode());
                 prompt = app.GetFrame()->MapView().StatusText();
                 ASSERT_NE(bar(), nullptr);
-                TapMapAt(*app.GetFrame(), 500000.500);
+                TapPairPoint(*app.GetFrame(), 500000.500);
                 ASSERT_TRUE(bar()->SelectedPoint());
                 EXPECT_EQ(bar()->SelectedPoint()->name, "8");
                 bar()->OnAccept();

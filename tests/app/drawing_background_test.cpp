@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 
 namespace {
@@ -50,22 +49,6 @@ std::map<QString, bool> DrawingLayers(CMainFrame& frame) {
   return layers;
 }
 
-/// Taps the map at a world position.
-void TapAt(CMainFrame& frame, double easting, double northing, double elevation) {
-  QLMView& view = frame.MapView();
-  const auto origin = view.Model().Origin();
-  const QPointF pixel =
-      view.GetProjector().ToPixels({easting - origin[0], northing - origin[1], elevation - origin[2]});
-  auto* map = frame.findChild<QLMMapWidget*>("map");
-  ASSERT_NE(map, nullptr);
-  QMouseEvent press(QEvent::MouseButtonPress, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(map, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(map, &release);
-}
-
 }  // namespace
 
 TEST(DrawingBackground, AHiddenLayerStaysHiddenAndAPickedDrawingPointIsStoredAtItsCoordinates) {
@@ -88,7 +71,7 @@ TEST(DrawingBackground, AHiddenLayerStaysHiddenAndAPickedDrawingPointIsStoredAtI
                 const auto origin = view.Model().Origin();
                 view.FitCameraToBox(500118 - origin[0], 500128 - origin[0], 4000452 - origin[1], 4000462 - origin[1], 0,
                                     0, 0);
-                TapAt(*frame, 500123.4567, 4000456.7891, 12.3456);
+                TapMapAt(*frame, 500123.4567, 4000456.7891, 12.3456);
                 modeAfterTap = frame->GetFrameMode();
                 auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
                 ASSERT_NE(tool, nullptr);

@@ -31,7 +31,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -46,21 +45,6 @@ constexpr char kKerb[] =
     "0\nVERTEX\n8\nKERB\n10\n500010.1234\n20\n4000010.5678\n30\n3.5\n"
     "0\nSEQEND\n8\nKERB\n"
     "0\nENDSEC\n0\nEOF\n";
-
-/// Taps the map at a world position.
-void TapAt(CMainFrame& frame, double easting, double northing) {
-  QLMView& view = frame.MapView();
-  const auto origin = view.Model().Origin();
-  const QPointF pixel = view.GetProjector().ToPixels({easting - origin[0], northing - origin[1], 2 - origin[2]});
-  auto* map = frame.findChild<QLMMapWidget*>("map");
-  ASSERT_NE(map, nullptr);
-  QMouseEvent press(QEvent::MouseButtonPress, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(map, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(map, &release);
-}
 
 struct Seen {
   int modeAfterTap = 0;
@@ -110,7 +94,7 @@ void TapAndStore(const char* pointsOnlyAnswer, bool endLinework, Seen& seen) {
                 QLMView& view = frame->MapView();
                 FitKerb(*frame);
                 seen.pointsBefore = app.GetPointStore().GetCount();
-                TapAt(*frame, 500005.1234, 4000000.5678);
+                TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
                 seen.modeAfterTap = frame->GetFrameMode();
                 auto* bar = dynamic_cast<CLineCmdBar*>(frame->Bar(FrameBar::LineCmdBar));
                 ASSERT_NE(bar, nullptr);
@@ -203,7 +187,7 @@ TEST(LineCommandBar, ADrawingsLineIsReportedAndStakedFromTheBarInTheRowsOfTheTop
                 CMainFrame* frame = app.GetFrame();
                 ASSERT_NE(frame, nullptr);
                 FitKerb(*frame);
-                TapAt(*frame, 500005.1234, 4000000.5678);
+                TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
                 auto* bar = dynamic_cast<CLineCmdBar*>(frame->Bar(FrameBar::LineCmdBar));
                 ASSERT_NE(bar, nullptr);
                 // Topo row 1: one row, without the report.
@@ -224,7 +208,7 @@ TEST(LineCommandBar, ADrawingsLineIsReportedAndStakedFromTheBarInTheRowsOfTheTop
                 frame->ShowTopoToolbars(1, 3);
                 EXPECT_EQ(bar->RowMode(), 3);
                 EXPECT_GT(bar->height(), oneRowHeight);
-                TapAt(*frame, 500005.1234, 4000000.5678);
+                TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
                 ASSERT_EQ(frame->GetFrameMode(), 6);
                 EXPECT_TRUE(bar->Button(CLineCmdBar::kReport)->isVisible());
                 EXPECT_TRUE(bar->Button(CLineCmdBar::kReport)->isEnabled());

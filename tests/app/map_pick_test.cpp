@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -69,22 +68,6 @@ struct PickTarget : IMapPickTarget {
   std::vector<Pick> picks;
 };
 
-/// Taps the map where the point lies.
-void TapAt(CMainFrame& frame, const Pnt& point) {
-  QLMView& view = frame.MapView();
-  const auto origin = view.Model().Origin();
-  const QPointF pixel = view.GetProjector().ToPixels(
-      {point.easting - origin[0], point.northing - origin[1], point.elevation - origin[2]});
-  auto* map = frame.findChild<QLMMapWidget*>("map");
-  ASSERT_NE(map, nullptr);
-  QMouseEvent press(QEvent::MouseButtonPress, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(map, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(map, &release);
-}
-
 }  // namespace
 
 TEST(MapPick, APointTappedOnTheMapReachesTheToolThatWaitsForIt) {
@@ -100,10 +83,10 @@ TEST(MapPick, APointTappedOnTheMapReachesTheToolThatWaitsForIt) {
     const double n0 = 10000000.000 - view.Model().Origin()[1];
     view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
     frame->SetMouseOperator(2, &target);
-    TapAt(*frame, Point("8", 10000000.000, 500000.001, "CP"));
-    TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
+    TapMapAt(*frame, Point("8", 10000000.000, 500000.001, "CP"));
+    TapMapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
     frame->ResetMouseOperator();
-    TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));  // No tool waits: nothing arrives.
+    TapMapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));  // No tool waits: nothing arrives.
   });
 
   ASSERT_EQ(target.picks.size(), 2u);
@@ -148,7 +131,7 @@ TEST(MapPick, ThePointToolTakesOneOfTwoCoincidentPointsEditsAndDeletesIt) {
               QTest::keyClick(menu, Qt::Key_Return);
             }
         });
-        TapAt(*frame, Point("21", 10000000, 500000, "IP"));
+        TapMapAt(*frame, Point("21", 10000000, 500000, "IP"));
         auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
         ASSERT_NE(tool, nullptr);
         modeAfterPick = frame->GetFrameMode();
@@ -207,7 +190,7 @@ TEST(MapPick, TheViewControlBarOpensThe3DBarWhoseCentringTakesAPointPickedOnTheM
     QLMView& view = frame->MapView();
     const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
     view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
-    TapAt(*frame, Point("8", 10000000.000, 500000.001, "CP"));
+    TapMapAt(*frame, Point("8", 10000000.000, 500000.001, "CP"));
     auto* selectPoint = dynamic_cast<CSelectPointToolbar*>(frame->Bar(FrameBar::SelectPointToolbar));
     ASSERT_NE(selectPoint, nullptr);
     ASSERT_TRUE(selectPoint->SelectedPoint());
@@ -266,13 +249,13 @@ TEST(MapPick, ATapOnEmptyGroundOpensTheMapToolbarWhichMeasuresFromPlaceToPlace) 
     QLMView& view = frame->MapView();
     const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
     view.FitCameraToBox(e0 - 50, e0 + 50, n0 - 50, n0 + 50, 0, 0, 0);
-    TapAt(*frame, Point("", 10000000, 500020, ""));
+    TapMapAt(*frame, Point("", 10000000, 500020, ""));
     mode = frame->GetFrameMode();
     auto* bar = dynamic_cast<CMapToolbar*>(frame->Bar(FrameBar::MapToolbar));
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->Button(CMapToolbar::kTurn)->isEnabled());
     bar->Button(CMapToolbar::kMeasure)->SetCheck(true);
-    TapAt(*frame, Point("", 10000030, 500020, ""));
+    TapMapAt(*frame, Point("", 10000030, 500020, ""));
     running = bar->RunningDistance();
     EXPECT_EQ(frame->GetActiveBar(), bar) << "the bar has the screen";
     bar->OnClose();
@@ -301,7 +284,7 @@ TEST(MapPick, ASetUpCompletedWhileTheMapToolbarIsShownOffersItsTurnAtOnce) {
     QLMView& view = frame->MapView();
     const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
     view.FitCameraToBox(e0 - 50, e0 + 50, n0 - 50, n0 + 50, 0, 0, 0);
-    TapAt(*frame, Point("", 10000000, 500020, ""));
+    TapMapAt(*frame, Point("", 10000000, 500020, ""));
     auto* bar = dynamic_cast<CMapToolbar*>(frame->Bar(FrameBar::MapToolbar));
     ASSERT_NE(bar, nullptr);
     before = bar->Button(CMapToolbar::kTurn)->isEnabled();
@@ -336,7 +319,7 @@ TEST(MapPick, ThePointToolsListAndStakeReachTheirToolsAndWhatTheProgramLacksStay
         view.FitCameraToBox(e0 - 0.005, e0 + 0.005, n0 - 0.005, n0 + 0.005, 0, 0, 0);
         // With the collection row of the topo toolbars the list is the point list.
         frame->ShowTopoToolbars(1, 0);
-        TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
+        TapMapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
         auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
         ASSERT_NE(tool, nullptr);
         ASSERT_EQ(tool->PointName(), "7");
@@ -349,7 +332,7 @@ TEST(MapPick, ThePointToolsListAndStakeReachTheirToolsAndWhatTheProgramLacksStay
         // With the stakeout row it is the stake list.
         tool->OnCommand(CPointTool::kClose);
         frame->ShowTopoToolbars(1, 1);
-        TapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
+        TapMapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
         tool->OnCommand(CPointTool::kList);
       },
       [&](ScreenDriver& driver) {

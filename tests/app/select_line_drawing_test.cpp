@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 
 namespace {
@@ -33,20 +32,6 @@ constexpr char kKerb[] =
     "0\nVERTEX\n8\nKERB\n10\n500010.1234\n20\n4000010.5678\n30\n3.5\n"
     "0\nSEQEND\n8\nKERB\n"
     "0\nENDSEC\n0\nEOF\n";
-
-void TapAt(CMainFrame& frame, double easting, double northing) {
-  QLMView& view = frame.MapView();
-  const auto origin = view.Model().Origin();
-  const QPointF pixel = view.GetProjector().ToPixels({easting - origin[0], northing - origin[1], 2 - origin[2]});
-  auto* map = frame.findChild<QLMMapWidget*>("map");
-  ASSERT_NE(map, nullptr);
-  QMouseEvent press(QEvent::MouseButtonPress, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(map, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(map, &release);
-}
 
 }  // namespace
 
@@ -80,14 +65,14 @@ TEST(SelectLine, APolylineOfADrawingIsChosenWholeAsTheDrawingsFigureButNotAsOneS
                 auto* bar = dynamic_cast<CSelectLineToolbar*>(frame->Bar(FrameBar::SelectLineToolbar));
                 ASSERT_NE(bar, nullptr);
                 ASSERT_EQ(bar->GetMode(), CSelectLineToolbar::kFigure);
-                TapAt(*frame, 500005.1234, 4000000.5678);
+                TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
                 drawnWhole = bar->SelectionDrawn();
                 infoWhole = bar->Information();
                 bar->OnAccept();
 
                 ShowSelectLineToolbar(*frame, 1, requester, 0);
                 bar->SelectMode(CSelectLineToolbar::kSegment);
-                TapAt(*frame, 500005.1234, 4000000.5678);
+                TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
                 drawnSegment = bar->SelectionDrawn();
                 infoSegment = bar->Information();
                 bar->OnCancel();

@@ -16,7 +16,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <map>
@@ -31,22 +30,6 @@ Pnt Point(const QString& name, double n, double e) {
   point.elevation = 100;
   point.description = "IP";
   return point;
-}
-
-/// Taps the map where the point lies.
-void TapAt(CMainFrame& frame, const Pnt& point) {
-  QLMView& view = frame.MapView();
-  const auto origin = view.Model().Origin();
-  const QPointF pixel = view.GetProjector().ToPixels(
-      {point.easting - origin[0], point.northing - origin[1], point.elevation - origin[2]});
-  auto* map = frame.findChild<QLMMapWidget*>("map");
-  ASSERT_NE(map, nullptr);
-  QMouseEvent press(QEvent::MouseButtonPress, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(map, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(map, &release);
 }
 
 }  // namespace
@@ -91,7 +74,7 @@ TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound)
                 rowsBefore = screen.RowCount();
                 screen.Tap("From map");
                 EXPECT_FALSE(screen.Dialog().isVisible()) << "the list steps aside for the pick";
-                TapAt(*app.GetFrame(), Point("8", 5010, 2000));
+                TapMapAt(*app.GetFrame(), Point("8", 5010, 2000));
               })
       // The list comes back with the tapped point, and takes one found by name.
       .Expect("CStakeListDlg",

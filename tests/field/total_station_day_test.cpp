@@ -43,7 +43,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -148,22 +147,6 @@ QStringList LayerLabels(CBackGndMgrDlg& manager) {
   };
   for (int i = 0; i < tree->topLevelItemCount(); ++i) add(tree->topLevelItem(i));
   return labels;
-}
-
-/// Taps the map at a ground position.
-void TapMapAt(CMainFrame& frame, double easting, double northing, double elevation) {
-  QLMView& view = frame.MapView();
-  const auto origin = view.Model().Origin();
-  const QPointF pixel =
-      view.GetProjector().ToPixels({easting - origin[0], northing - origin[1], elevation - origin[2]});
-  auto* map = frame.findChild<QLMMapWidget*>("map");
-  ASSERT_NE(map, nullptr);
-  QMouseEvent press(QEvent::MouseButtonPress, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(map, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(map, &release);
 }
 
 void ExitProgram(ScreenDriver& driver) {

@@ -2,6 +2,10 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "app/main_frame.h"
+#include "map/model.h"
+#include "map/ui/map_widget.h"
+#include "map/view.h"
 #include "platform/base/ini_file.h"
 #include "support/screen_driver.h"
 
@@ -10,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 void MakeSite(const QTemporaryDir& home, const std::vector<Pnt>& points) {
@@ -73,4 +78,19 @@ void RunOnSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeA
   app.ExitInstance();
   qunsetenv("QUENTERLODE_HOME");
   driver.Finish();
+}
+
+void TapMapAt(CMainFrame& frame, double easting, double northing, double elevation) {
+  QLMView& view = frame.MapView();
+  const auto origin = view.Model().Origin();
+  const QPointF pixel =
+      view.GetProjector().ToPixels({easting - origin[0], northing - origin[1], elevation - origin[2]});
+  auto* map = frame.findChild<QLMMapWidget*>("map");
+  ASSERT_NE(map, nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(map, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(map, &release);
 }

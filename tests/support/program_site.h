@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class CMainFrame;
 class CQuenterlodeApp;
 class IniFile;
 class QByteArray;
@@ -35,3 +36,11 @@ void RunProgram(const QString& home);
 /// that ends the program is answered "Yes".
 void RunOnSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeApp&)>& work,
                const std::function<void(ScreenDriver&)>& screens = {});
+
+/// Taps the frame's map where the world position `easting`, `northing`, `elevation` (project units) is drawn:
+/// a press and a release of the left button at that pixel.
+void TapMapAt(CMainFrame& frame, double easting, double northing, double elevation);
+/// The same where `point` lies.
+inline void TapMapAt(CMainFrame& frame, const Pnt& point) {
+  TapMapAt(frame, point.easting, point.northing, point.elevation);
+}
