@@ -16,8 +16,8 @@
 #include "coordsys/ui/local_transformation_dialogs.h"
 #include "coordsys/ui/texts.h"
 #include "data/point_store.h"
-#include "data/ui/coordinate_import_dialog.h"
 #include "field/end_day_on_failure.h"
+#include "field/import_screens.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/mountpoint_dialog.h"
@@ -208,34 +208,9 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAW
             Choose(screen, CLoadStr(text::VerticalModelChoice), CLoadStr(text::NoGeoidEllipsoidHeights)));
         screen.Tap("OK");
       });
-  // The control comes in as control points.
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import Coordinates"); })
-      .Expect("Import Coordinates",
-              [&home](Screen& screen) {
-                static_cast<CDlgImportXYZ&>(screen.Dialog()).SetFilePath(home.filePath("control.csv"));
-                auto* roles = qobject_cast<CComboEx*>(screen.Field("Role"));
-                ASSERT_NE(roles, nullptr);
-                roles->SelectByData(lx::kRoleControl, true);
-                screen.Tap("Import");
-              })
-      .Expect("Import Coordinates", [](Screen& screen) {
-        EXPECT_EQ(screen.Message(), "2 points were imported.");
-        screen.Tap("OK");
-      });
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import Coordinates"); })
-      .Expect("Import Coordinates",
-              [&home](Screen& screen) {
-                static_cast<CDlgImportXYZ&>(screen.Dialog()).SetFilePath(home.filePath("pegs.csv"));
-                auto* roles = qobject_cast<CComboEx*>(screen.Field("Role"));
-                ASSERT_NE(roles, nullptr);
-                roles->SelectByData(lx::kRoleDesign, true);
-                screen.Tap("Import");
-              })
-      .Expect("Import Coordinates", [](Screen& screen) { screen.Tap("OK"); });
+  // The control comes in as control points, the peg as a point to stake.
+  ImportCoordinates(driver, home.filePath("control.csv"), lx::kRoleControl, "2 points were imported.");
+  ImportCoordinates(driver, home.filePath("pegs.csv"), lx::kRoleDesign, "1 points were imported.");
   // The rover on COM3 and its internet link to the caster, with the mountpoint picked from its table.
   driver.Expect("CMenu1Dlg", [&](Screen& screen) {
     CQuenterlodeApp& app = *CQuenterlodeApp::Instance();

@@ -9,8 +9,8 @@
 #include "app/texts.h"
 #include "app/topo_toolbars.h"
 #include "data/point_store.h"
-#include "data/ui/coordinate_import_dialog.h"
 #include "field/end_day_on_failure.h"
+#include "field/import_screens.h"
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
@@ -69,38 +69,6 @@ void Write(const QString& path, const QByteArray& contents) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
   file.write(contents);
-}
-
-/// Taps through the main menu's Project entry to the import and export menu and on to `item`; `first` runs
-/// on the main menu before.
-void OpenImportExport(ScreenDriver& driver, const QString& item, const std::function<void()>& first = {}) {
-  driver
-      .Expect("CMenu1Dlg",
-              [first](Screen& screen) {
-                if (first) first();
-                screen.Tap("Project");
-              })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
-      .Expect("CMenu1Dlg", [item](Screen& screen) { screen.Tap(item); });
-}
-
-/// Imports the points of `file` with `role` through the import and export menu.
-void ImportCoordinates(ScreenDriver& driver, const QString& file, int role, const QString& summary) {
-  OpenImportExport(driver, "Import Coordinates");
-  driver
-      .Expect("Import Coordinates",
-              [file, role](Screen& screen) {
-                static_cast<CDlgImportXYZ&>(screen.Dialog()).SetFilePath(file);
-                auto* roles = qobject_cast<CComboEx*>(screen.Field("Role"));
-                ASSERT_NE(roles, nullptr);
-                roles->SelectByData(role, true);
-                ASSERT_EQ(roles->GetSelectedData(), role);
-                screen.Tap("Import");
-              })
-      .Expect("Import Coordinates", [summary](Screen& screen) {
-        EXPECT_EQ(screen.Message(), summary);
-        screen.Tap("OK");
-      });
 }
 
 /// Adds `file` of the program folder through the import and export menu's `item`: the layer manager opens
