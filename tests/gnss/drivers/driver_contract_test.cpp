@@ -5,8 +5,8 @@
 #include "instruments/texts.h"
 #include "platform/devices/bluetooth_radio.h"
 #include "platform/devices/pseudo_terminal.h"
-#include "platform/devices/tcp_stream.h"
 #include "simulator/nmea_receiver.h"
+#include "support/loopback_caster.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -501,56 +501,17 @@ TEST(RawLogging, MountpointChoiceIsStoredInTheProfileAndSaved) {
 namespace {
 
 /// A caster on the loopback address: the source table for a table request, else a stream that begins right
-/// behind the reply line.
-class LoopbackCaster {
- public:
-  LoopbackCaster() {
-    m_listener.Listen(0);
-    m_thread = std::thread([this] { Serve(); });
-  }
-  ~LoopbackCaster() {
-    m_stop = true;
-    m_thread.join();
-  }
-  [[nodiscard]] int Port() const { return m_listener.Port(); }
-  std::vector<QByteArray> requests;  ///< read after the caster has served
-
- private:
-  void Serve() {
-    while (!m_stop) {
-      TcpStream client;
-      if (!m_listener.Accept(client)) {
-        std::this_thread::sleep_for(1ms);
-        continue;
-      }
-      QByteArray request;
-      char buffer[2000];
-      while (!m_stop && !request.contains("\r\n\r\n")) {
-        const long n = client.Receive(buffer, sizeof buffer);
-        if (n < 0) break;
-        if (n == 0) std::this_thread::sleep_for(1ms);
-        if (n > 0) request.append(buffer, n);
-      }
-      requests.push_back(request);
-      const QByteArray answer =
-          request.startsWith("GET / ")
-              ? QByteArray(
-                    "SOURCETABLE 200 OK\r\nContent-Type: text/plain\r\n\r\n"
-                    "STR;MP;Loop;RTCM 3.2;;2;GPS;NET;AUS;-12.35;151.23;1;0;sNTRIP;none;B;N;9600;\r\n"
-                    "ENDSOURCETABLE\r\n")
-              : QByteArray("ICY 200 OK\r\n\r\nRTCM-BYTES\n");
-      client.Send(answer.constData(), std::size_t(answer.size()));
-      while (!m_stop && !request.startsWith("GET / ") && client.Receive(buffer, sizeof buffer) >= 0)
-        std::this_thread::sleep_for(1ms);
-    }
-  }
-  TcpListener m_listener;
-  std::thread m_thread;
-  std::atomic<bool> m_stop{false};
-};
+/// behind the reply line and stays open until the client closes it.
+LoopbackCaster::Answer ServeMountpointMP(const QByteArray& request, int) {
+  if (request.startsWith("GET / "))
+    return {
+        {LoopbackCaster::SourceTable({"STR;MP;Loop;RTCM 3.2;;2;GPS;NET;AUS;-12.35;151.23;1;0;sNTRIP;none;B;N;9600;"})},
+        false};
+  return {{"ICY 200 OK\r\n\r\nRTCM-BYTES\n"}, true};
+}
 
 TEST_F(DriverOnTerminal, NmeaReceiverTakesCorrectionsFromTheInternetLink) {
-  LoopbackCaster caster;
+  LoopbackCaster caster(ServeMountpointMP);
   structProfileG2& profile = config.m_Profile;
   profile.CorrectionMode = 1024;
   profile.InternetMode = kModeNtripClient;
@@ -572,9 +533,10 @@ TEST_F(DriverOnTerminal, NmeaReceiverTakesCorrectionsFromTheInternetLink) {
   EXPECT_EQ(PeerReads(1), "RTCM-BYTES\n");  // unchanged, on the receiver's own port
   EXPECT_EQ(driver.StopLink(), 1);
   EXPECT_EQ(driver.LinkState(), kLinkNone);
-  ASSERT_EQ(caster.requests.size(), 2u);
-  EXPECT_TRUE(caster.requests[1].startsWith("GET /MP HTTP/1.0\r\n"));
-  EXPECT_TRUE(caster.requests[1].contains("Authorization: Basic dXNlcjpwYXNz\r\n"));
+  const std::vector<QByteArray> requests = caster.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_TRUE(requests[1].startsWith("GET /MP HTTP/1.0\r\n"));
+  EXPECT_TRUE(requests[1].contains("Authorization: Basic dXNlcjpwYXNz\r\n"));
 }
 
 }  // namespace
