@@ -207,7 +207,7 @@ void CSurfaceMgrDlg::RefreshTree() {
 void CSurfaceMgrDlg::FillTree(bool full) {
   lx::SurfacesCollectionQV* groups = m_manager.Host().Document().GetSurfaces();
   if (full) m_tree->clear();
-  if (!full) DropGoneGroups(groups);
+  if (!full) DropGoneGroups();
   if (!groups) return;
   for (const auto& entry : *groups) {
     SurfacesQV* group = entry.value.get();
@@ -241,29 +241,38 @@ void CSurfaceMgrDlg::FillTree(bool full) {
   UpdateButtonState();
 }
 
-void CSurfaceMgrDlg::DropGoneGroups(const lx::SurfacesCollectionQV* groups) {
-  // A group or a surface can leave the document without the manager (a design layer removed in the
-  // background manager): an entry whose group or surfaces are no longer held goes, so that no stale entry is
-  // read or tapped.
-  const auto held = [groups](const QTreeWidgetItem& root) {
-    const void* kept = root.data(0, kGroupRole).value<void*>();
-    if (!groups) return false;
-    for (const auto& entry : *groups) {
-      SurfacesQV* group = entry.value.get();
-      if (group != kept) continue;
-      int at = 0;
-      for (const auto& s : *group->GetSurfaces()) {
-        if (!s.value) continue;
-        if (at >= root.childCount() || root.child(at)->data(0, kSurfaceRole).value<void*>() != s.value.get())
-          return false;
-        ++at;
-      }
-      return at == root.childCount();
+bool CSurfaceMgrDlg::IsHeld(const QTreeWidgetItem& root) const {
+  const lx::SurfacesCollectionQV* groups = m_manager.Host().Document().GetSurfaces();
+  if (!groups) return false;
+  const void* kept = root.data(0, kGroupRole).value<void*>();
+  for (const auto& entry : *groups) {
+    SurfacesQV* group = entry.value.get();
+    if (group != kept) continue;
+    int at = 0;
+    for (const auto& s : *group->GetSurfaces()) {
+      if (!s.value) continue;
+      if (at >= root.childCount() || root.child(at)->data(0, kSurfaceRole).value<void*>() != s.value.get())
+        return false;
+      ++at;
     }
-    return false;
-  };
+    return at == root.childCount();
+  }
+  return false;
+}
+
+bool CSurfaceMgrDlg::HeldEntry(const QTreeWidgetItem* item) {
+  const QTreeWidgetItem* root = item;
+  while (root && root->parent()) root = root->parent();
+  if (root && IsHeld(*root)) return true;
+  // A group or a surface can leave the document while the manager is open (a design layer removed in the
+  // background manager): the tree is brought up to date instead of acting on what is gone.
+  FillTree(false);
+  return false;
+}
+
+void CSurfaceMgrDlg::DropGoneGroups() {
   for (int i = m_tree->topLevelItemCount() - 1; i >= 0; --i)
-    if (!held(*m_tree->topLevelItem(i))) delete m_tree->topLevelItem(i);
+    if (!IsHeld(*m_tree->topLevelItem(i))) delete m_tree->topLevelItem(i);
 }
 
 void CSurfaceMgrDlg::SetIcons() {
@@ -303,6 +312,7 @@ void CSurfaceMgrDlg::TapIcon(QTreeWidgetItem* item) {
     UpdateButtonState();
     return;
   }
+  if (!HeldEntry(item)) return;
   std::vector<SurfaceQV*> failed;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   if (item->data(0, kPartRole).isValid()) {
@@ -337,6 +347,7 @@ void CSurfaceMgrDlg::UpdateButtonState() {
 
 SurfaceQV* CSurfaceMgrDlg::SelectedSurface(bool report) {
   QTreeWidgetItem* item = m_tree->currentItem();
+  if (item && !HeldEntry(item)) item = nullptr;
   if (item && item->childCount() == 0 && item->parent()) item = item->parent();
   SurfaceQV* surface =
       item && item->parent() ? static_cast<SurfaceQV*>(item->data(0, kSurfaceRole).value<void*>()) : nullptr;
@@ -429,6 +440,10 @@ void CSurfaceMgrDlg::OnRemove() {
   QTreeWidgetItem* item = m_tree->currentItem();
   if (!item) {
     Tell(CLoadStr(text::BackgroundCannotRemove));
+    return;
+  }
+  if (!HeldEntry(item)) {
+    UpdateButtonState();
     return;
   }
   auto* group = item->parent() ? nullptr : static_cast<SurfacesQV*>(item->data(0, kGroupRole).value<void*>());

@@ -101,8 +101,13 @@ class CSurfaceMgrDlg : public CKWDialog {
 
  private:
   void FillTree(bool full);
+  /// Whether the document still holds the group of a top-level entry, with the entry's surfaces in order.
+  [[nodiscard]] bool IsHeld(const QTreeWidgetItem& root) const;
+  /// Whether the entry belongs to a group still held; when not, the tree is filled again (which may delete
+  /// the entry).
+  bool HeldEntry(const QTreeWidgetItem* item);
   /// Deletes the entries of groups that the document no longer holds, or whose surfaces have changed.
-  void DropGoneGroups(const lx::SurfacesCollectionQV* groups);
+  void DropGoneGroups();
   /// Surfaces that are about to go leave the caller's list and the volume dialog's lists.
   void DropFromLists(const std::vector<const lx::SurfaceQV*>& gone);
   void SetIcons();

@@ -227,7 +227,7 @@ TEST(SurfaceManagerDialog, SurfacesThatGoLeaveEveryOpenList) {
   EXPECT_FALSE(volumes.OkButton()->isEnabled());
 }
 
-TEST(SurfaceManagerDialog, AGroupThatLeavesTheDocumentElsewhereLeavesTheTreeAtTheNextOpening) {
+TEST(SurfaceManagerDialog, AGroupThatLeavesTheDocumentElsewhereLeavesTheTree) {
   TestSurfaceHost host;
   Screens screens(host);
   screens.manager.LoadFile(WriteFile(host.folder + "ground.twb", "Ground"));
@@ -249,6 +249,15 @@ TEST(SurfaceManagerDialog, AGroupThatLeavesTheDocumentElsewhereLeavesTheTreeAtTh
   EXPECT_EQ(tree->topLevelItem(1)->text(0), "more");
   ASSERT_EQ(tree->topLevelItem(1)->childCount(), 1);
   EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), "More");
+
+  // While the manager is open, a tap on the entry of a group that has gone brings the tree up to date.
+  QTreeWidgetItem* gone = tree->topLevelItem(1)->child(0);
+  host.document.GetSurfaces()->RemoveBySourceKind(lx::SurfaceSource::File);
+  dialog.TapIcon(gone);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), "User Surfaces");
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  EXPECT_EQ(dialog.SelectedSurface(false), nullptr) << "the user surface is not built";
 }
 
 TEST(SurfaceToolbar, AFiguresStraightVerticesBoundTheVolumeFromItsFirst) {
