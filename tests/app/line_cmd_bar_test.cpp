@@ -5,6 +5,7 @@
 #include "app/app_commands.h"
 #include "app/application.h"
 #include "app/document.h"
+#include "app/kerb_drawing.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 
@@ -36,16 +37,6 @@
 
 namespace {
 
-// A kerb of three straight vertices at northings near 4,000,000, with elevations.
-constexpr char kKerb[] =
-    "0\nSECTION\n2\nENTITIES\n"
-    "0\nPOLYLINE\n8\nKERB\n66\n1\n70\n0\n"
-    "0\nVERTEX\n8\nKERB\n10\n500000.1234\n20\n4000000.5678\n30\n1.5\n"
-    "0\nVERTEX\n8\nKERB\n10\n500010.1234\n20\n4000000.5678\n30\n2.5\n"
-    "0\nVERTEX\n8\nKERB\n10\n500010.1234\n20\n4000010.5678\n30\n3.5\n"
-    "0\nSEQEND\n8\nKERB\n"
-    "0\nENDSEC\n0\nEOF\n";
-
 struct Seen {
   int modeAfterTap = 0;
   bool barShown = false;
@@ -69,13 +60,6 @@ void MakeKerbSite(const QTemporaryDir& home) {
   ASSERT_TRUE(library.open(QIODevice::WriteOnly));
   library.write(kAutomapHeader);
   library.write("KERB,Kerb\n");
-}
-
-/// Shows the whole kerb on the map.
-void FitKerb(CMainFrame& frame) {
-  QLMView& view = frame.MapView();
-  const auto origin = view.Model().Origin();
-  view.FitCameraToBox(499995 - origin[0], 500015 - origin[0], 3999995 - origin[1], 4000015 - origin[1], 0, 0, 0);
 }
 
 /// Runs the program on the kerb site, taps the kerb, stores it from the bar with the answer `pointsOnly` and

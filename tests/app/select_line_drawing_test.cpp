@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "app/kerb_drawing.h"
 #include "app/main_frame.h"
 #include "app/map_commands.h"
 
@@ -21,20 +22,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-namespace {
-
-// A kerb of three straight vertices at northings near 4,000,000.
-constexpr char kKerb[] =
-    "0\nSECTION\n2\nENTITIES\n"
-    "0\nPOLYLINE\n8\nKERB\n66\n1\n70\n0\n"
-    "0\nVERTEX\n8\nKERB\n10\n500000.1234\n20\n4000000.5678\n30\n1.5\n"
-    "0\nVERTEX\n8\nKERB\n10\n500010.1234\n20\n4000000.5678\n30\n2.5\n"
-    "0\nVERTEX\n8\nKERB\n10\n500010.1234\n20\n4000010.5678\n30\n3.5\n"
-    "0\nSEQEND\n8\nKERB\n"
-    "0\nENDSEC\n0\nEOF\n";
-
-}  // namespace
-
 TEST(SelectLine, APolylineOfADrawingIsChosenWholeAsTheDrawingsFigureButNotAsOneSegment) {
   CGeoCoordSys().SetDictionaryFolder({});
   QTemporaryDir home;
@@ -51,10 +38,7 @@ TEST(SelectLine, APolylineOfADrawingIsChosenWholeAsTheDrawingsFigureButNotAsOneS
               [&](Screen& screen) {
                 CMainFrame* frame = app.GetFrame();
                 ASSERT_NE(frame, nullptr);
-                QLMView& view = frame->MapView();
-                const auto origin = view.Model().Origin();
-                view.FitCameraToBox(499995 - origin[0], 500015 - origin[0], 3999995 - origin[1], 4000015 - origin[1], 0,
-                                    0, 0);
+                FitKerb(*frame);
                 const LineRequester requester = [&](linear_info* figure, segment_pnt*) {
                   ++answers;
                   if (!figure) return;
