@@ -76,6 +76,13 @@ struct StoreDialog : testing::Test {
     store.SetGroup(std::move(group));
   }
   void Put(Pnt point) { ASSERT_EQ(store.StorePoint(&point, 0, 1, 6, 12, 0, 1, 0, 0, 1), 1); }
+  /// Empties the dialog's description field and types `typed` into it, key by key; the field.
+  static CEditEx* TypeDescription(CDlgEditPnts& dialog, const char* typed) {
+    CEditEx* field = dialog.DescriptionField();
+    field->clear();
+    QTest::keyClicks(field, typed);
+    return field;
+  }
   Pnt StoredRecord(const QString& name) {
     Pnt point;
     store.FindPoint(name)->GetPnt(&point);
@@ -381,9 +388,7 @@ TEST_F(StoreDialog, TypingCompletesFromTheCodeList) {
   CDlgEditPnts dialog(store, units, host);
   Pnt point = Record("80", 1, 2, 3);
   driver.Expect("Store Point", [&](Screen& screen) {
-    CEditEx* field = dialog.DescriptionField();
-    field->clear();
-    QTest::keyClicks(field, "cl");
+    CEditEx* field = TypeDescription(dialog, "cl");
     EXPECT_EQ(field->text(), "CLF");
     EXPECT_EQ(field->selectedText(), "F");
     EXPECT_TRUE(dialog.CodeList()->isVisible());
@@ -400,9 +405,7 @@ TEST_F(StoreDialog, MovingThroughTheCodeListWithTheKeysTakesTheCodeChosen) {
   CDlgEditPnts dialog(store, units, host);
   Pnt point = Record("82", 1, 2, 3);
   driver.Expect("Store Point", [&](Screen& screen) {
-    CEditEx* field = dialog.DescriptionField();
-    field->clear();
-    QTest::keyClicks(field, "cl");
+    CEditEx* field = TypeDescription(dialog, "cl");
     ASSERT_TRUE(dialog.CodeList()->isVisible());
     dialog.CodeList()->setFocus();
     QTest::keyClick(dialog.CodeList(), Qt::Key_Down);
@@ -423,9 +426,7 @@ TEST_F(StoreDialog, InStakeoutModeTheCodeIsTypedAsItIsWithoutLibraryInTheAxisFie
   CDlgEditPnts dialog(store, units, stakeout);
   Pnt point = Record("81", 1, 2, 3);
   driver.Expect("Store Point", [&](Screen& screen) {
-    CEditEx* field = dialog.DescriptionField();
-    field->clear();
-    QTest::keyClicks(field, "cl");
+    CEditEx* field = TypeDescription(dialog, "cl");
     EXPECT_EQ(field->text(), "cl");
     EXPECT_FALSE(dialog.CodeList()->isVisible());
     EXPECT_EQ(screen.Button("Codes"), nullptr);
