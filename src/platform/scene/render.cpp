@@ -1,5 +1,7 @@
 #include "platform/scene/render.h"
 
+#include "platform/scene/plan_grid.h"
+
 #include <QPainterPath>
 
 #include <algorithm>
@@ -112,8 +114,9 @@ class Walker {
          double margin = kCullMarginPixels)
       : m_scene(scene), m_window(window), m_region(region), m_skip(skip), m_visit(std::move(visit)), m_margin(margin) {}
 
-  /// Picks: items are visited nearest to the pixel first, and a segment's walk ends at the first item whose
-  /// box lies further away (pixels) than `bound` says that any further hit could be.
+  /// Picks: the items of segments with a plan index are visited after the walk, those of all such segments
+  /// together, nearest to the pixel first; the search ends at the first item whose box lies further away
+  /// (pixels) than `bound` says that any further hit could be.
   void VisitNearest(QPointF pixel, std::function<double()> bound) {
     m_nearPixel = pixel;
     m_bound = std::move(bound);
@@ -132,6 +135,7 @@ class Walker {
     }
     if (!projector) projector.emplace(Camera{}, m_window);
     Segment(segment, state, *projector, 0);
+    if (!m_nearby.empty()) VisitNearby();
   }
 
   [[nodiscard]] static DrawState StateOf(const Scene& scene, Key segment) {
@@ -180,6 +184,7 @@ class Walker {
     const Matrix4 parentModelling = state.modelling;
     ApplySegment(m_scene, state, segment);
     state.segment = segment;
+    state.visit = m_visits++;
     if (AllHidden(state)) return;
     const Box3 box = m_scene.BoundingBox(segment);
     if (box.IsEmpty() && node->subsegments.empty()) {
@@ -218,7 +223,7 @@ class Walker {
       }
       if (AnyVisible(state, item.type)) m_visit(item, state, p, m_includes);
     };
-    if (m_bound && p.LooksDown() && !state.hasModelling && WalkNearest(node, p, visitOne)) return;
+    if (m_bound && p.LooksDown() && !state.hasModelling && Defer(node, state, p, visitOne)) return;
     if (p.LooksDown() && !state.hasModelling) {
       const QRectF reach = m_region.adjusted(-m_margin, -m_margin, m_margin, m_margin);
       const Vec3 a = p.ToWorld(reach.topLeft()), b = p.ToWorld(reach.bottomRight());
@@ -235,17 +240,63 @@ class Walker {
     }
   }
 
+  /// A segment whose items a pick searches through its plan index, after the walk.
+  struct Nearby {
+    const PlanGrid* grid;
+    DrawState state;
+    Projector projector;
+    std::vector<Key> includes;
+    double x, y;           ///< The pick's point in the segment's coordinates.
+    double unitsPerPixel;  ///< The most plan distance that one pixel spans in either direction of the window.
+  };
+
   template <class VisitOne>
-  bool WalkNearest(const Scene::SegmentNode& node, const Projector& p, VisitOne& visitOne) {
+  bool Defer(const Scene::SegmentNode& node, const DrawState& state, const Projector& p, VisitOne& visitOne) {
     const Vec3 at = p.ToWorld(m_nearPixel);
     const Vec3 right = p.ToWorld(m_nearPixel + QPointF(1, 0)) - at, down = p.ToWorld(m_nearPixel + QPointF(0, 1)) - at;
-    // The fewest pixels that a unit of plan distance can span, in either direction of the window.
     const double unitsPerPixel = std::max(std::hypot(right.x, right.y), std::hypot(down.x, down.y));
     if (!(unitsPerPixel > 0)) return false;
-    // A unit of plan distance spans at least 1 / unitsPerPixel pixels: a square of half-size bound x unitsPerPixel
-    // meets every item that could still come within the bound.
-    return m_scene.QueryItemsAround(
-        node.key, at.x, at.y, unitsPerPixel, [&] { return m_bound() * unitsPerPixel; }, visitOne);
+    std::span<const Item* const> unbounded;
+    const PlanGrid* grid = m_scene.PlanIndex(node.key, &unbounded);
+    if (!grid) return false;
+    // Includes are walked in their place, so that the segments below them are entered in the walk's order.
+    for (const Item* item : unbounded) visitOne(*item);
+    m_nearby.push_back({grid, state, p, m_includes, at.x, at.y, unitsPerPixel});
+    return true;
+  }
+
+  /// The deferred segments' items, nearest first by rings: the square of half a pixel's size about the pick,
+  /// then squares twice as large until one reaches the bound, which may shrink meanwhile. A unit of plan
+  /// distance spans at least 1 / unitsPerPixel pixels, so an item's distance from the pick in plan over
+  /// unitsPerPixel is never more than its distance in pixels.
+  void VisitNearby() {
+    struct Found {
+      double pixels;  ///< The least distance in pixels that the item can lie from the pick.
+      const Item* item;
+      const Nearby* in;
+    };
+    std::vector<Found> ring;
+    double done = -1;
+    for (double r = std::min(1.0, m_bound()); r > done; r = std::min(2 * r, m_bound())) {
+      ring.clear();
+      for (const Nearby& n : m_nearby) {
+        const double scale = n.unitsPerPixel;
+        n.grid->Ring(n.x, n.y, done * scale, r * scale, [&](const PlanGrid::Entry& e, double) {
+          ring.push_back({n.grid->Distance(e, n.x, n.y) / scale, e.GetItem(), &n});
+        });
+      }
+      std::sort(ring.begin(), ring.end(), [](const Found& a, const Found& b) { return a.pixels < b.pixels; });
+      // In a large item table each item and its vertices lie far apart: the memory of the nearest few is
+      // asked for at once, before any is measured.
+      const std::size_t ahead = std::min<std::size_t>(ring.size(), 8);
+      for (std::size_t i = 0; i < ahead; ++i) __builtin_prefetch(ring[i].item);
+      for (std::size_t i = 0; i < ahead; ++i) __builtin_prefetch(ring[i].item->points.data());
+      for (const Found& f : ring) {
+        if (f.pixels > m_bound()) break;
+        if (AnyVisible(f.in->state, f.item->type)) m_visit(*f.item, f.in->state, f.in->projector, f.in->includes);
+      }
+      done = r;
+    }
   }
 
   const Scene& m_scene;
@@ -257,6 +308,8 @@ class Walker {
   std::vector<Key> m_includes;
   QPointF m_nearPixel;
   std::function<double()> m_bound;
+  std::vector<Nearby> m_nearby;
+  std::uint64_t m_visits = 0;
 };
 
 /// Picks measure items against the aperture itself, which already holds the pick distance.
@@ -885,12 +938,20 @@ std::optional<Hit> Measure(const Item& item, const DrawState& s, const Projector
 
 std::vector<Hit> SelectAtPoint(const Scene& scene, Key segment, QSize window, QPointF pixel, double proximityPixels,
                                int related) {
-  // The best hits so far, nearest first (then the nearer to the eye; then in the order found), at most `keep`.
+  // The best hits so far, in their order, at most `keep`. Items are visited in no fixed order (the spatial
+  // index gives them nearest first), so equal hits are ranked by where they lie in the tree: the segment's
+  // visit in the walk, then the item's key, which falls as items are inserted into a segment.
+  struct Ranked {
+    Hit hit;
+    std::uint64_t visit;
+  };
   const std::size_t keep = static_cast<std::size_t>(std::max(0, related)) + 1;
-  std::vector<Hit> hits;
-  const auto before = [](const Hit& a, const Hit& b) {
-    if (a.distancePixels != b.distancePixels) return a.distancePixels < b.distancePixels;
-    return a.depth < b.depth;
+  std::vector<Ranked> hits;
+  const auto before = [](const Ranked& a, const Ranked& b) {
+    if (a.hit.distancePixels != b.hit.distancePixels) return a.hit.distancePixels < b.hit.distancePixels;
+    if (a.hit.depth != b.hit.depth) return a.hit.depth < b.hit.depth;
+    if (a.visit != b.visit) return a.visit < b.visit;
+    return a.hit.item > b.hit.item;
   };
   const std::vector<Key> skip;
   const QRectF region(pixel.x() - proximityPixels, pixel.y() - proximityPixels, 2 * proximityPixels,
@@ -901,16 +962,20 @@ std::vector<Hit> SelectAtPoint(const Scene& scene, Key segment, QSize window, QP
         if (!AnySelectable(s, item.type)) return;
         auto hit = Measure(item, s, p, pixel);
         if (!hit || hit->distancePixels > proximityPixels) return;
-        const auto at = std::upper_bound(hits.begin(), hits.end(), *hit, before);
+        Ranked ranked{std::move(*hit), s.visit};
+        const auto at = std::upper_bound(hits.begin(), hits.end(), ranked, before);
         if (static_cast<std::size_t>(at - hits.begin()) >= keep) return;
-        hit->includePath = includes;
-        hits.insert(at, std::move(*hit));
+        ranked.hit.includePath = includes;
+        hits.insert(at, std::move(ranked));
         if (hits.size() > keep) hits.pop_back();
       },
       kPickMarginPixels);
-  walker.VisitNearest(pixel, [&] { return hits.size() < keep ? proximityPixels : hits.back().distancePixels; });
+  walker.VisitNearest(pixel, [&] { return hits.size() < keep ? proximityPixels : hits.back().hit.distancePixels; });
   walker.Run(segment);
-  return hits;
+  std::vector<Hit> found;
+  found.reserve(hits.size());
+  for (Ranked& ranked : hits) found.push_back(std::move(ranked.hit));
+  return found;
 }
 
 std::vector<Hit> SelectInArea(const Scene& scene, Key segment, QSize window, const QRectF& area) {

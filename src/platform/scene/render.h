@@ -37,6 +37,7 @@ struct DrawState {
   Matrix4 modelling;
   bool hasModelling = false;
   Key segment = kNoKey;
+  std::uint64_t visit = 0;  ///< How many segments one walk entered before this one: picks rank equal hits by it.
 };
 
 /// What a device-level polyline callback gets: the points in pixels, their depths, and the standard routine.
@@ -93,7 +94,8 @@ struct Hit {
   double depth = 0;
 };
 
-/// Items within `proximityPixels` of a pixel, nearest first (ties by depth, nearer first); at most
+/// Items within `proximityPixels` of a pixel, nearest first (ties by depth, nearer first, then in the order
+/// of the tree: segments as the walk enters them, items of one segment as they were inserted); at most
 /// `1 + related` of them. Only visible and selectable geometry counts.
 [[nodiscard]] std::vector<Hit> SelectAtPoint(const Scene& scene, Key segment, QSize window, QPointF pixel,
                                              double proximityPixels, int related);

@@ -1,9 +1,12 @@
 #include "platform/scene/scene.h"
 
+#include "platform/scene/plan_grid.h"
+
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace bg = boost::geometry;
@@ -26,7 +29,32 @@ struct Scene::SegmentNode::Index {
   bool images = false;  ///< A picture reaches beyond its item's box, so distances to boxes don't bound it.
 };
 
+struct Scene::SegmentNode::PickIndex {
+  PlanGrid grid;
+  std::vector<const Item*> unbounded;  ///< Grids, includes and items without a finite box, in their order.
+  bool images = false;
+};
+
 namespace {
+
+/// The plan box that a search about a point tests an item by, and what it holds; none for grids, includes and
+/// items without a finite box, which every search visits.
+std::optional<PlanGrid::Box> PickBox(const Scene& scene, const Item& item) {
+  if (item.type == ItemType::Grid || item.type == ItemType::Include) return {};
+  const Box3 box = scene.ItemBox(item);
+  if (box.IsEmpty() || !std::isfinite(box.min.x) || !std::isfinite(box.min.y) || !std::isfinite(box.max.x) ||
+      !std::isfinite(box.max.y))
+    return {};
+  PlanGrid::Shape shape = PlanGrid::Shape::Any;
+  // A point, and a line of two points, are measured from their box alone.
+  if (item.type == ItemType::Marker || item.type == ItemType::Text ||
+      (item.type == ItemType::Polyline && item.points.size() == 1))
+    shape = PlanGrid::Shape::Rising;
+  else if (item.type == ItemType::Polyline && item.points.size() == 2)
+    shape = (item.points[0].x <= item.points[1].x) == (item.points[0].y <= item.points[1].y) ? PlanGrid::Shape::Rising
+                                                                                             : PlanGrid::Shape::Falling;
+  return PlanGrid::Box{box, &item, shape};
+}
 
 IndexBox ToIndexBox(const Box3& box) { return {IndexPoint(box.min.x, box.min.y), IndexPoint(box.max.x, box.max.y)}; }
 
@@ -324,7 +352,7 @@ bool Scene::Delete(Key key) {
   SegmentNode& node = *m_segments.at(owner);
   std::erase(node.items, key);
   if (node.ink == key) node.ink = kNoKey;
-  if (node.index) node.index.reset();
+  DropIndexes(node);
   RemoveItemRecord(key);
   Changed(owner);
   return true;
@@ -354,7 +382,7 @@ void Scene::Flush(Key segment, const Filter& filter) {
     }
   }
   node.items = std::move(kept);
-  node.index.reset();
+  DropIndexes(node);
   if (filter.attributes) {
     node.attributes = {};
     node.styles.clear();
@@ -416,7 +444,7 @@ const Item* Scene::ItemOf(Key key) const {
 Item* Scene::EditItem(Key key) {
   const auto i = m_items.find(OriginalKey(key));
   if (i == m_items.end()) return nullptr;
-  m_segments.at(i->second.owner)->index.reset();
+  DropIndexes(*m_segments.at(i->second.owner));
   Changed(i->second.owner);
   return &i->second;
 }
@@ -692,6 +720,18 @@ Key Scene::AddItem(Item item) {
       node.index->tree.insert({ToIndexBox(box), &added});
     if (added.type == ItemType::Image) node.index->images = true;
   }
+  if (node.pick) {
+    // Boxes added after the grid was built are searched one by one; when they grow many the grid goes, and
+    // the next search builds it anew.
+    const Item& added = at->second;
+    SegmentNode::PickIndex& pick = *node.pick;
+    if (const auto box = PickBox(*this, added))
+      pick.grid.Add(*box);
+    else
+      pick.unbounded.push_back(&added);
+    if (added.type == ItemType::Image) pick.images = true;
+    if (pick.grid.AddedCount() > std::max<std::size_t>(kIndexThreshold, pick.grid.Count() / 8)) node.pick.reset();
+  }
   Changed(node.key);
   return key;
 }
@@ -722,7 +762,7 @@ Key Scene::InsertInk(Vec3 p) {
   if (node.ink != kNoKey && node.inkGeneration == m_inkGeneration && m_items.contains(node.ink)) {
     Item& line = m_items.at(node.ink);
     line.points.push_back(p);
-    if (node.index) node.index.reset();
+    DropIndexes(node);
     Changed(node.key);
     return node.ink;
   }
@@ -822,38 +862,36 @@ void Scene::EnsureIndex(const SegmentNode& node) const {
   node.index = std::move(index);
 }
 
-bool Scene::QueryItemsAround(Key segment, double x, double y, double start, const std::function<double()>& reach,
-                             const std::function<void(const Item&)>& visit) const {
-  const SegmentNode* node = Node(segment);
-  if (!node || node->items.size() < kIndexThreshold || node->attributes.modelling) return false;
-  EnsureIndex(*node);
-  if (node->index->images) return false;
-  for (const Item* item : node->index->unbounded) visit(*item);
-  // Squares of growing size: each ring visits the items that the square before it did not meet.
-  const auto square = [&](double r) { return IndexBox(IndexPoint(x - r, y - r), IndexPoint(x + r, y + r)); };
-  // A ring's items are gathered before any is visited, and their memory is fetched all at once: in a large
-  // item table each item and its vertices lie far apart, and fetching them one by one costs most of a pick.
-  // An item whose box lies further off than the reach, which shrinks as the ring is visited, is passed over.
-  const auto off = [&](const IndexBox& box) {
-    return std::max({box.min_corner().get<0>() - x, x - box.max_corner().get<0>(), box.min_corner().get<1>() - y,
-                     y - box.max_corner().get<1>(), 0.0});
-  };
-  std::vector<std::pair<double, const Item*>> ring;
-  double done = -1;
-  for (double r = std::min(start, reach()); r > done; r = std::min(2 * r, reach())) {
-    const IndexBox before = square(done);
-    ring.clear();
-    for (auto it = node->index->tree.qbegin(bgi::intersects(square(r))); it != node->index->tree.qend(); ++it)
-      if (done < 0 || !bg::intersects(it->first, before)) {
-        ring.emplace_back(off(it->first), it->second);
-        __builtin_prefetch(it->second);
-      }
-    for (const auto& [distance, item] : ring) __builtin_prefetch(item->points.data());
-    for (const auto& [distance, item] : ring)
-      if (distance <= reach()) visit(*item);
-    done = r;
+void Scene::EnsurePickIndex(const SegmentNode& node) const {
+  if (node.pick) return;
+  auto pick = std::make_shared<SegmentNode::PickIndex>();
+  std::vector<PlanGrid::Box> boxes;
+  boxes.reserve(node.items.size());
+  for (Key key : node.items) {
+    const Item& item = m_items.at(key);
+    if (const auto box = PickBox(*this, item))
+      boxes.push_back(*box);
+    else
+      pick->unbounded.push_back(&item);
+    if (item.type == ItemType::Image) pick->images = true;
   }
-  return true;
+  pick->grid.Build(boxes);
+  node.pick = std::move(pick);
+}
+
+void Scene::DropIndexes(const SegmentNode& node) {
+  node.index.reset();
+  node.pick.reset();
+}
+
+const PlanGrid* Scene::PlanIndex(Key segment, std::span<const Item* const>* unbounded) const {
+  const SegmentNode* node = Node(segment);
+  if (!node || node->items.size() < kIndexThreshold || node->attributes.modelling) return nullptr;
+  EnsurePickIndex(*node);
+  const SegmentNode::PickIndex& pick = *node->pick;
+  if (pick.images) return nullptr;
+  if (unbounded) *unbounded = pick.unbounded;
+  return &pick.grid;
 }
 
 bool Scene::HasUnboundedGrid(Key segment) const {
@@ -862,6 +900,9 @@ bool Scene::HasUnboundedGrid(Key segment) const {
   const auto unbounded = [](const Item& item) {
     return item.type == ItemType::Grid && (item.count1 <= 0 || item.count2 <= 0);
   };
+  if (node->pick)
+    return std::any_of(node->pick->unbounded.begin(), node->pick->unbounded.end(),
+                       [&](const Item* item) { return unbounded(*item); });
   if (node->index)
     return std::any_of(node->index->unbounded.begin(), node->index->unbounded.end(),
                        [&](const Item* item) { return unbounded(*item); });

@@ -27,6 +27,8 @@
 
 namespace scene {
 
+class PlanGrid;
+
 /// A key of a segment or item. Keys the scene gives are negative and never reused; a user may renumber an
 /// item to a positive number of its own. 0 is no key, -1 a failed call.
 using Key = std::int64_t;
@@ -186,13 +188,11 @@ class Scene {
   /// The segment's items in an index by their boxes, for segments with many items; null for small ones.
   /// Calls `visit` for each item whose box meets `box` (coordinates of the segment itself).
   void QueryItems(Key segment, const Box3& box, const std::function<void(const Item&)>& visit) const;
-  /// Calls `visit` once for each item whose box comes within `reach()` of (x, y) in either plan direction
-  /// (coordinates of the segment itself), nearest first by rings: the square of half-size `start`, then squares
-  /// twice as large until one reaches `reach()`, which may shrink meanwhile. Unbounded items come first. False,
-  /// with nothing visited, for a segment without an index, with a modelling transform, or holding images,
-  /// whose pictures reach beyond their boxes: QueryItems serves those.
-  bool QueryItemsAround(Key segment, double x, double y, double start, const std::function<double()>& reach,
-                        const std::function<void(const Item&)>& visit) const;
+  /// The plan grid of the segment's items for searches about a point (coordinates of the segment itself),
+  /// built on first use, and in `unbounded` the items it leaves out (grids, includes, items without a finite
+  /// box), which every search visits. Null, with nothing built, for a segment of few items, with a modelling
+  /// transform, or holding images, whose pictures reach beyond their boxes: QueryItems serves those.
+  [[nodiscard]] const PlanGrid* PlanIndex(Key segment, std::span<const Item* const>* unbounded) const;
   /// True when the segment holds a grid without bounds, which shows in any view.
   [[nodiscard]] bool HasUnboundedGrid(Key segment) const;
 
@@ -208,6 +208,8 @@ class Scene {
   void DeleteSubtree(Key segment);
   void RemoveItemRecord(Key item);
   void EnsureIndex(const SegmentNode& node) const;
+  void EnsurePickIndex(const SegmentNode& node) const;
+  static void DropIndexes(const SegmentNode& node);
 
   std::unordered_map<Key, std::unique_ptr<SegmentNode>> m_segments;
   std::unordered_map<Key, Item> m_items;
@@ -240,6 +242,8 @@ struct Scene::SegmentNode {
   std::uint64_t revision = 0;       ///< The scene revision of the last change at or below.
   struct Index;
   mutable std::shared_ptr<Index> index;  ///< Spatial index of the items, built on first query.
+  struct PickIndex;
+  mutable std::shared_ptr<PickIndex> pick;  ///< Plan grid of the items for searches about a point, built on first.
 };
 
 }  // namespace scene

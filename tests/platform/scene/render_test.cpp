@@ -240,3 +240,89 @@ TEST(Select, APickOnADenseMapFindsWhatAWalkOfEveryItemFinds) {
     }
   }
 }
+
+TEST(Select, IndexedPicksMatchAWalkOfEveryItemWithTiesHiddenItemsAndChanges) {
+  // Twice the same scene: as it is, and under a modelling transform that moves nothing but makes every pick
+  // walk all items. Keys are handed out in the same order, so both name the same items alike.
+  View indexed, walked;
+  struct Keys {
+    Key points, lines, hidden, fixed, extra;
+    std::vector<Key> lattice;
+  };
+  const auto build = [](View& v, bool walk) {
+    Keys k;
+    v.scene.OpenByKey(v.view);
+    if (walk) v.scene.SetModelling(Matrix4{});
+    k.points = v.scene.OpenSegment("points");
+    // A lattice of 5 over the view, with a second and third point on (30, 30): ties broken by the tree.
+    for (int i = 0; i <= 20; ++i)
+      for (int j = 0; j <= 20; ++j) k.lattice.push_back(v.scene.InsertMarker({5.0 * i, 5.0 * j, 0}));
+    v.scene.InsertMarker({30, 30, 0});
+    v.scene.InsertMarker({30, 30, 0});
+    v.scene.Close();
+    k.lines = v.scene.OpenSegment("lines");
+    for (int i = 0; i < 40; ++i)
+      v.scene.InsertPolyline(std::vector<Vec3>{{2.5 * i, 12.5, 0}, {2.5 * i + 2, 12.5 + (i % 3), 0}});
+    v.scene.InsertPolyline(std::vector<Vec3>{{0, 30, 0}, {100, 30, 0}});  // through the tied points
+    v.scene.InsertPolyline(std::vector<Vec3>{{60, 60, 0}, {70, 61, 0}, {80, 60, 0}});
+    v.scene.InsertText({30, 30, 0}, "T");
+    v.scene.Close();
+    // Points that a walk passes: a hidden layer, and one that shows but takes no picks.
+    k.hidden = v.scene.OpenSegment("hidden");
+    v.scene.SetVisibility("markers=off");
+    for (int i = 0; i < 40; ++i) v.scene.InsertMarker({30 + 0.1 * i, 30, 0});
+    v.scene.Close();
+    k.fixed = v.scene.OpenSegment("fixed");
+    v.scene.SetSelectability("markers=off");
+    for (int i = 0; i < 40; ++i) v.scene.InsertMarker({50, 50 + 0.1 * i, 0});
+    v.scene.Close();
+    // A second layer of the same points as the lattice: ties across segments.
+    k.extra = v.scene.OpenSegment("extra");
+    for (int i = 0; i < 40; ++i) v.scene.InsertMarker({5.0 * (i % 20), 5.0 * (i / 20), 0});
+    v.scene.Close();
+    v.scene.Close();
+    return k;
+  };
+  const Keys a = build(indexed, false), b = build(walked, true);
+  ASSERT_EQ(a.lattice, b.lattice);
+  const QPointF taps[] = {{30, 70},   {30.4, 70.2}, {32.5, 67.5}, {0, 100},   {100, 0},    {0, 0},
+                          {50, 50},   {50, 48},     {31, 70},     {25, 87.5}, {-2, 50},    {102, 102},
+                          {61, 39.5}, {70, 40},     {1, 87.5},    {12.5, 50}, {37.5, 62.5}};
+  const auto same = [&](const char* when) {
+    for (const QPointF& tap : taps)
+      for (const int related : {0, 1, 5}) {
+        std::vector<std::tuple<Key, double, int>> x, y;
+        for (const Hit& hit : SelectAtPoint(indexed.scene, indexed.view, indexed.size, tap, 6, related))
+          x.emplace_back(hit.item, hit.distancePixels, hit.vertex);
+        for (const Hit& hit : SelectAtPoint(walked.scene, walked.view, walked.size, tap, 6, related))
+          y.emplace_back(hit.item, hit.distancePixels, hit.vertex);
+        ASSERT_EQ(x, y) << when << ": " << tap.x() << " " << tap.y() << " related " << related;
+      }
+  };
+  same("as built");
+  // (30, 30) lies at pixel (30, 70): the lattice point first, then the two inserted after it.
+  const auto tied = SelectAtPoint(indexed.scene, indexed.view, indexed.size, {30, 70}, 6, 2);
+  ASSERT_EQ(tied.size(), 3u);
+  EXPECT_EQ(tied[0].item, a.lattice[6 * 21 + 6]);
+  EXPECT_GT(tied[1].item, tied[2].item) << "inserted earlier, ranked first";
+  // Items inserted after the first pick, a few and then many; then some deleted.
+  for (View* v : {&indexed, &walked}) {
+    v->scene.OpenByKey(v == &indexed ? a.points : b.points);
+    v->scene.InsertMarker({30, 30, 0});
+    v->scene.InsertMarker({31, 30.5, 0});
+    v->scene.Close();
+  }
+  same("after an insert");
+  for (View* v : {&indexed, &walked}) {
+    v->scene.OpenByKey(v == &indexed ? a.points : b.points);
+    for (int i = 0; i < 200; ++i) v->scene.InsertMarker({0.5 * i, 50 + 0.05 * i, 0});
+    v->scene.Close();
+  }
+  same("after many inserts");
+  for (const Keys* k : {&a, &b}) {
+    Scene& scene = k == &a ? indexed.scene : walked.scene;
+    EXPECT_TRUE(scene.Delete(k->lattice[6 * 21 + 6]));
+    EXPECT_TRUE(scene.Delete(k->lattice[0]));
+  }
+  same("after a delete");
+}
