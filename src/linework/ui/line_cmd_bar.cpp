@@ -3,6 +3,7 @@
 #include "linework/figures.h"
 #include "linework/ui/texts.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/theme.h"
 #include "ui/text_viewer.h"
@@ -118,11 +119,8 @@ void CLineCmdBar::Layout() {
     const int x = at->second * (each + gap);
     const bool last = at->second == columns - 1;
     button->setGeometry(x, top, last ? std::max(0, usable - x) : each, rowHeight);
-    // A caption too wide for its column goes onto two lines at its first blank.
-    const QString& caption = m_captions[id];
-    button->setText(caption);
-    if (const qsizetype blank = caption.indexOf(u' '); blank > 0 && !button->CaptionFits())
-      button->setText(caption.left(blank) + u'\n' + caption.mid(blank + 1));
+    // The report button has no caption, only its tip.
+    if (const QString& caption = m_captions[id]; !caption.isEmpty()) FitCaption(*button, caption);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "map/texts.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/theme.h"
 #include "ui/application.h"
@@ -66,6 +67,7 @@ CSelectPointToolbar::CSelectPointToolbar(QLMView& view, ISelectPointFrame& frame
     button->EnableLargeFont();
     m_buttons[b.id] = button;
     m_captions[b.id] = button->text();
+    button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
     row->addWidget(button, 1);
   }
   m_buttons[kAccept]->SetDisabledIcon(628);
@@ -220,14 +222,10 @@ void CSelectPointToolbar::Layout() {
     else
       grid->addWidget(m_acceptAtOnce, 4, 0, 1, 4, Qt::AlignLeft);
   }
-  // A caption too wide for its quarter of the row goes onto two lines at its first blank.
-  const int quarter = (width() - 2 - right - 3) / 4;
-  for (auto& [id, button] : m_buttons) {
-    const QString& caption = m_captions[id];
-    const qsizetype blank = caption.indexOf(u' ');
-    const bool wide = QFontMetrics(button->font()).horizontalAdvance(caption) + CHiDpi::Program().ScaleX(6) > quarter;
-    button->SetCaption(wide && blank > 0 ? caption.left(blank) + u'\n' + caption.mid(blank + 1) : caption);
-  }
+  // The buttons share their row equally, whatever their captions; each caption is fitted to its button once
+  // the layout has given the buttons their sizes.
+  if (layout()) layout()->activate();
+  for (auto& [id, button] : m_buttons) FitCaption(*button, m_captions[id]);
 }
 
 void CSelectPointToolbar::ApplyScaling() {
