@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -68,7 +69,89 @@ struct PickTarget : IMapPickTarget {
   std::vector<Pick> picks;
 };
 
+/// Drags the left button across the map in a few steps.
+void DragOnMap(CMainFrame& frame, QPointF from, QPointF to) {
+  auto* map = frame.findChild<QLMMapWidget*>("map");
+  ASSERT_NE(map, nullptr);
+  const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, map->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(map, &event);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  for (int step = 1; step <= 4; ++step)
+    send(QEvent::MouseMove, from + (to - from) * (step / 4.0), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+bool SameCamera(const scene::Camera& a, const scene::Camera& b) {
+  const auto near = [](scene::Vec3 p, scene::Vec3 q) { return scene::Length(p - q) < 1e-6; };
+  return near(a.position, b.position) && near(a.target, b.target) && near(a.up, b.up) &&
+         std::abs(a.fieldWidth - b.fieldWidth) < 1e-6 && std::abs(a.fieldHeight - b.fieldHeight) < 1e-6 &&
+         a.projection == b.projection;
+}
+
 }  // namespace
+
+TEST(MapPick, PanAndOrbitByTheMouseAndThePreviousViewBringsBackTheCameraBeforeThePan) {
+  QTemporaryDir home;
+  std::vector<Pnt> points = SevenAndEight();
+  points.push_back(Point("9", 10000040.000, 500060.000, "CP"));
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, points));
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    CMainFrame* frame = app.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* viewControl = dynamic_cast<CViewControlDlg*>(frame->Bar(FrameBar::ViewControl));
+    ASSERT_NE(viewControl, nullptr);
+    QLMView& view = frame->MapView();
+    const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+    view.FitCameraToBox(e0 - 10, e0 + 70, n0 - 10, n0 + 50, 0, 0, 0);
+    const scene::Camera fitted = view.GetCamera();
+    viewControl->OnCommand(CViewControlDlg::kPan);
+    ASSERT_NO_FATAL_FAILURE(DragOnMap(*frame, {100, 100}, {160, 130}));
+    viewControl->OnCommand(CViewControlDlg::kPan);
+    const scene::Camera panned = view.GetCamera();
+    EXPECT_GT(scene::Length(panned.target - fitted.target), 1) << "the drag moved the map";
+    EXPECT_NEAR(panned.fieldWidth, fitted.fieldWidth, 1e-9);
+    viewControl->Button(CViewControlDlg::kOrbit)->SetCheck(true);
+    viewControl->OnCommand(CViewControlDlg::kOrbit);
+    ASSERT_NO_FATAL_FAILURE(DragOnMap(*frame, {120, 120}, {170, 90}));
+    const scene::Camera orbited = view.GetCamera();
+    const scene::Vec3 look = scene::Normalized(orbited.target - orbited.position);
+    EXPECT_GT(std::abs(look.z + 1), 1e-3) << "no longer looking straight down";
+    // The pan saved the camera it started from; an orbit saves none.
+    viewControl->OnCommand(CViewControlDlg::kPrevious);
+    EXPECT_TRUE(SameCamera(view.GetCamera(), fitted)) << "the camera before the pan";
+  });
+}
+
+TEST(MapPick, AnEmptyProjectAndOneOfASinglePointWithoutElevationShowASaneMap) {
+  Pnt lone = Point("1", 10000000.000, 500000.000, "CP");
+  lone.elevation = kUndefined;
+  for (const std::vector<Pnt>& points : {std::vector<Pnt>{}, std::vector<Pnt>{lone}}) {
+    QTemporaryDir home;
+    ASSERT_NO_FATAL_FAILURE(MakeSite(home, points));
+    RunOnSite(home, [&](CQuenterlodeApp& app) {
+      CMainFrame* frame = app.GetFrame();
+      ASSERT_NE(frame, nullptr);
+      auto* viewControl = dynamic_cast<CViewControlDlg*>(frame->Bar(FrameBar::ViewControl));
+      ASSERT_NE(viewControl, nullptr);
+      viewControl->OnCommand(CViewControlDlg::kReset);
+      const scene::Camera camera = frame->MapView().GetCamera();
+      for (const double v : {camera.position.x, camera.position.y, camera.position.z, camera.target.x, camera.target.y,
+                             camera.target.z, camera.fieldWidth, camera.fieldHeight})
+        EXPECT_TRUE(std::isfinite(v)) << points.size() << " points";
+      EXPECT_GT(camera.fieldWidth, 0);
+      EXPECT_GT(camera.fieldHeight, 0);
+      auto* map = frame->findChild<QLMMapWidget*>("map");
+      ASSERT_NE(map, nullptr);
+      EXPECT_FALSE(map->grab().isNull()) << "the map draws";
+      if (!points.empty()) {
+        TapMapAt(*frame, lone);  // A tap on the point with no tool waiting: nothing to hang on.
+        EXPECT_LT(std::abs(frame->MapView().GetCamera().target.z), 1e6) << "drawn at a sane height";
+      }
+    });
+  }
+}
 
 TEST(MapPick, APointTappedOnTheMapReachesTheToolThatWaitsForIt) {
   QTemporaryDir home;
