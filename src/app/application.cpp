@@ -117,6 +117,7 @@ CQuenterlodeApp::CQuenterlodeApp()
 }
 
 CQuenterlodeApp::~CQuenterlodeApp() {
+  delete m_settingsDlg.data();
   // The store's group holds markers of the hosts; both go before the rest.
   if (m_points) m_points->SetGroup(nullptr);
   if (m_landXml) m_landXml->SetMainPointGroup(nullptr);
@@ -557,9 +558,12 @@ CTopoToolbar1* CQuenterlodeApp::TopoBar() const {
   return m_frame ? qobject_cast<CTopoToolbar1*>(m_frame->Bar(FrameBar::TopoToolbar1)) : nullptr;
 }
 
+CSettingsDlg* CQuenterlodeApp::SettingsDlg() const { return m_settingsDlg.data(); }
+
 void CQuenterlodeApp::OpenSettingsDlg(int mode) {
-  CSettingsDlg settings(*this, mode, m_frame);
-  settings.DoModal();
+  delete m_settingsDlg.data();
+  m_settingsDlg = new CSettingsDlg(*this, mode, m_frame);
+  m_settingsDlg->ShowModeless(true);
 }
 
 QString CQuenterlodeApp::GetAutomapFile() {
@@ -609,6 +613,7 @@ int CQuenterlodeApp::ExitInstance() {
   m_coordSysHost->CloseScreens();
   m_landXml->DeleteGraphicsModel();
   m_landXml->DeleteInternals();
+  delete m_settingsDlg.data();
   delete m_frame.data();
   m_termination.reset();
   m_runningState.reset();

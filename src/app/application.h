@@ -36,6 +36,7 @@ class CLineworkHost;
 class CProfileSections;
 class CMenuApp;
 class CQuenterlodeDoc;
+class CSettingsDlg;
 class CStakeHost;
 class CStakeListHost;
 class StakingListQV;
@@ -264,8 +265,11 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void SetLineworkMode(int mode);
   /// Row 1 of the topo bars; null before the frame made it.
   [[nodiscard]] CTopoToolbar1* TopoBar() const;
-  /// The program settings screen in one of its open modes; the main menu returns after it.
+  /// The program settings screen in one of its open modes, shown modelessly: a screen still kept from an
+  /// earlier opening goes first. Its OK and Cancel hide it and bring the main menu back.
   void OpenSettingsDlg(int mode);
+  /// The settings screen kept since its last opening; null before the first.
+  [[nodiscard]] CSettingsDlg* SettingsDlg() const;
   /// The surface that stakeout stakes to, by name; empty for none.
   QString& StakeSurface() { return m_stakeSurface; }
 
@@ -334,6 +338,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   std::unique_ptr<RunningState> m_runningState;
   std::unique_ptr<TerminationWatch> m_termination;
   QPointer<CMainFrame> m_frame;
+  QPointer<CSettingsDlg> m_settingsDlg;
   mutable QString m_helpFolder;  ///< Found on first use.
   bool m_closing = false;
   bool m_mapEnabled = false;

@@ -213,7 +213,11 @@ bool CMenuApp::SettingsMenu() {
     instruments.DoModal();
   }
   if (menu.GetSelectedId() == 2) m_app.EditJobInfo();
-  if (menu.GetSelectedId() == 3) m_app.OpenSettingsDlg(CSettingsDlg::AllSections);
+  if (menu.GetSelectedId() == 3) {
+    // The settings screen is modeless: the menus give way to it, and the main menu comes back when it closes.
+    m_bReturnToMenu = true;
+    m_app.OpenSettingsDlg(CSettingsDlg::AllSections);
+  }
   if (menu.GetSelectedId() == 4) m_app.Commands().RunCommand(kCmdCoordSysSelection);
   if (menu.GetSelectedId() == 5) {
     CKeyMapDlg keys(

@@ -1,5 +1,6 @@
 #include "app/settings_dialog.h"
 
+#include "app/app_commands.h"
 #include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/texts.h"
@@ -9,6 +10,7 @@
 #include "landxml/document.h"
 #include "measure/survey_controller.h"
 #include "stakeout/stake_manager.h"
+#include "stakeout/ui/stake_bar.h"
 #include "ui/combo.h"
 #include "ui/file_browser.h"
 #include "ui/menu_dialog.h"
@@ -588,11 +590,17 @@ void CSettingsDlg::OnOK() {
     CPrompt prompt(CLoadStr(text::SettingsTitle), 4, this);
     prompt.ShowMessage(CLoadStr(text::ChangesAfterRestart));
   }
-  EndDialog(IdOk);
-  if (closed) closed(true);
+  Close(true);
 }
 
-void CSettingsDlg::OnCancel() {
-  EndDialog(IdCancel);
-  if (closed) closed(false);
+void CSettingsDlg::OnCancel() { Close(false); }
+
+void CSettingsDlg::Close(bool accepted) {
+  EndDialog(accepted ? IdOk : IdCancel);
+  CMainFrame* frame = m_app.GetFrame();
+  if (!frame) return;
+  frame->PostCommand(kCmdMainMenu);
+  if (m_mode == StakeoutOnly)
+    if (auto* bar = qobject_cast<CStakeBar*>(frame->BarIfMade(FrameBar::StakeBar)))
+      bar->ApplySettings(accepted ? 1 : 0);
 }

@@ -4,7 +4,8 @@
 /// projects' units, GNSS, input, stations, stakeout, general), each row bound to a setting. OK writes the
 /// rows back into their owners and the settings file and returns to the main menu; a value that can't be
 /// used keeps the screen open with its row selected. An open mode shows one section only, for the screens
-/// that open it on their own settings.
+/// that open it on their own settings. The program shows it modelessly (`CQuenterlodeApp::OpenSettingsDlg`)
+/// and keeps it, hidden, until it is opened again.
 
 #include "ui/dialog.h"
 #include "ui/option_tree.h"
@@ -36,9 +37,6 @@ class CSettingsDlg : public CKWDialog, public IOptionTreeTarget {
   /// Refills the six unit lists from the pending default units.
   void RefreshUnitChoices();
   void ChooseLanguage();
-
-  /// Runs when the screen has closed, with OK or Cancel: the frame returns to the main menu.
-  std::function<void(bool ok)> closed;
 
  protected:
   void OnInitDialog() override;
@@ -74,6 +72,9 @@ class CSettingsDlg : public CKWDialog, public IOptionTreeTarget {
   bool ApplyMapLabels();
   bool ApplyUnits();
   void Refuse(COptionTreeItem* item, const QString& message);
+  /// After OK (`accepted`) or Cancel: the screen hides, the main menu comes back, and the stake bar that
+  /// opened it takes up its settings again.
+  void Close(bool accepted);
 
   CQuenterlodeApp& m_app;
   int m_mode;

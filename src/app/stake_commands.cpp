@@ -275,12 +275,8 @@ class StakeBarHost : public QObject,
   // Screens and chaining.
   [[nodiscard]] bool CanOpenSettings() const override { return true; }
   [[nodiscard]] bool CanOpenStakeList() const override { return true; }
-  /// The staking settings; the bar hears whether they were accepted.
-  void OpenSettings() override {
-    CSettingsDlg settings(m_app, CSettingsDlg::StakeoutOnly, m_frame.Window());
-    const int accepted = settings.DoModal() == IdOk ? 1 : 0;
-    if (m_bar) m_bar->ApplySettings(accepted);
-  }
+  /// The staking settings, shown modelessly; the bar hears from them whether they were accepted.
+  void OpenSettings() override { m_app.OpenSettingsDlg(CSettingsDlg::StakeoutOnly); }
   void StakeNextPoint(const Pnt& last) override {
     if (!m_bar) return;
     m_last = last;

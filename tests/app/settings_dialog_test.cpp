@@ -89,14 +89,11 @@ TEST(SettingsDialog, EachOpenModeBuildsItsSectionsOnly) {
 TEST(SettingsDialog, TheStationsModeWritesItsSectionBack) {
   Program program;
   CSettingsDlg dialog(program.app, CSettingsDlg::StationsOnly);
-  bool returned = false;
-  dialog.closed = [&](bool ok) { returned = ok; };
   RunScreen(dialog, [&] {
     Row<COptionTreeItemComboBox>(dialog.Tree(), text::SetStationFormat)->SelectByData(2, true);
     Row<COptionTreeItemCheckBox>(dialog.Tree(), text::SetForceTangential)->SetCheck(false);
     Screen(dialog).Tap("OK");
   });
-  EXPECT_TRUE(returned) << "the main menu comes back";
   EXPECT_EQ(program.app.Units().StationFormat, 2);
   EXPECT_EQ(program.app.Settings().stationFormat, 2);
   EXPECT_FALSE(program.app.Settings().forceTangential);
