@@ -26,8 +26,9 @@ void Activate(QWidget& window) {
   if (!window.isActiveWindow()) QApplication::setActiveWindow(&window);
 }
 
+/// A button's caption as the user reads it: a caption broken onto two lines reads as one.
 QString CaptionOf(const QAbstractButton* button) {
-  return button->text().isEmpty() ? button->toolTip() : button->text();
+  return button->text().isEmpty() ? button->toolTip() : QString(button->text()).replace(u'\n', u' ');
 }
 
 }  // namespace
@@ -45,7 +46,8 @@ QString Screen::Message() const {
 
 QAbstractButton* Screen::Button(const QString& caption) const {
   for (QAbstractButton* button : m_dialog.findChildren<QAbstractButton*>())
-    if (IsShown(button) && (button->text() == caption || button->toolTip() == caption)) return button;
+    if (IsShown(button) && (button->text() == caption || CaptionOf(button) == caption || button->toolTip() == caption))
+      return button;
   return nullptr;
 }
 

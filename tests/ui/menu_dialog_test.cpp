@@ -164,3 +164,34 @@ TEST_F(MenuTest, TheLargeFontSettingOfTheApplicationMakesEveryMenusRowsTaller) {
   driver.Finish();
   EXPECT_EQ(rows[1], rows[0] + 10);
 }
+
+TEST_F(MenuTest, EveryCaptionReadsWholeInBothColumnsOfAHandheldAndALandscapeScreen) {
+  // The program's longest captions, in a menu of ten that takes two columns at both sizes.
+  const QStringList captions = {"Inverse",      "Calculator",  "Offsets", "Traverse / Intersection",
+                                "Area",         "Triangle",    "Tape",    "Geodetic Calculator",
+                                "Localization", "Curve Editor"};
+  CHiDpi::Program().SetScale(2);
+  for (const QSize size : {QSize(480, 640), QSize(1024, 640)}) {
+    SCOPED_TRACE(size.width());
+    CMenu1Dlg menu;
+    for (int i = 0; i < captions.size(); ++i) menu.AddItem(captions[i], i, 2923);
+    menu.resize(size);
+    driver.Expect("CMenu1Dlg", [&](Screen& screen) {
+      ASSERT_EQ(menu.LayoutKind(), MenuLayout::Kind::TwoColumns);
+      const auto buttons = menu.ItemButtons();
+      for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const CBtn& button = *buttons[i];
+        const QStringList lines = button.text().split(u'\n');
+        EXPECT_EQ(lines.join(u' '), captions[static_cast<int>(i)]) << "the caption is the item's, broken at blanks";
+        EXPECT_TRUE(button.CaptionFits()) << button.text().toStdString() << " fits its button's width";
+        EXPECT_LE(lines.size() * QFontMetrics(button.font()).lineSpacing(), button.height())
+            << button.text().toStdString() << " fits its height";
+      }
+      EXPECT_EQ(buttons[0]->text(), "Inverse") << "a caption that fits stays on one line";
+      screen.Dialog().CancelButton()->click();
+    });
+    menu.DoModalMenu(false);
+  }
+  CHiDpi::Program().SetScale(1);
+  driver.Finish();
+}
