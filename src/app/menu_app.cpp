@@ -19,6 +19,7 @@
 #include "ui/prompt.h"
 
 #include "platform/base/format.h"
+#include "platform/widgets/icons.h"
 
 #include <QFileInfo>
 
@@ -205,7 +206,7 @@ bool CMenuApp::SettingsMenu() {
   menu.AddItem(CLoadStr(text::MenuProgramSettings), 3, 2954);
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuCoordinateSystem), 4, 3052),
                       m_app.Commands().HasCommand(kCmdCoordSysSelection));
-  menu.AddItem(CLoadStr(text::MenuKeyboardShortcuts), 5, 2954);
+  menu.AddItem(CLoadStr(text::MenuKeyboardShortcuts), 5, icon::Keyboard.id);
   if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
   if (menu.GetSelectedId() == 0) m_app.ShowUnitsDialog(false);
   if (menu.GetSelectedId() == 1) {

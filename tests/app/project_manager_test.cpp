@@ -5,6 +5,7 @@
 
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/icons.h"
 #include "support/screen_driver.h"
 #include "ui/file_browser.h"
 
@@ -65,4 +66,21 @@ TEST(ProjectManager, AMissingDataFolderOffersTheBrowserAndTheFolderButtonChanges
   manager.DoModalStart(0);
   driver.Finish();
   EXPECT_EQ(manager.GetFolder(), first + "/");
+}
+
+TEST(ProjectManager, ItsCloseButtonShowsTheCrossThatEveryCancelShows) {
+  QTemporaryDir root;
+  CDlgStart manager({});
+  manager.SetFolder(root.path());
+  ScreenDriver driver;
+  driver.Expect("CDlgStart", [](Screen& screen) {
+    const CBtn* close = screen.Dialog().CancelButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(IconPixmap(close->IconId(), 32, Qt::black).toImage(),
+              IconPixmap(icon::Cancel.id, 32, Qt::black).toImage())
+        << "one picture for leaving a screen";
+    screen.Tap("Close");
+  });
+  manager.DoModalStart(0);
+  driver.Finish();
 }

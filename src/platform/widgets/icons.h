@@ -18,6 +18,8 @@ inline constexpr Icon Ok{594, 0xF12C};
 inline constexpr Icon OkDisabled{628, 0xF12C};
 inline constexpr Icon Cancel{595, 0xF156};
 inline constexpr Icon CancelDisabled{3153, 0xF156};
+/// Closes a screen, a bar or a sub-menu for the one it came from: the same cross as Cancel, since both leave.
+inline constexpr Icon Close{2922, 0xF156};
 inline constexpr Icon Back{2744, 0xF04D};
 inline constexpr Icon Help{570, 0xF625};
 inline constexpr Icon Calculator{2781, 0xF0EC};
@@ -92,7 +94,6 @@ inline constexpr Icon TopoApps{598, 0xF03B};
 inline constexpr Icon TopoMore{723, 0xF13F};
 inline constexpr Icon TopoBack{724, 0xF13C};
 inline constexpr Icon TopoMenu{3281, 0xF35C};
-inline constexpr Icon TopoMainMenu{2922, 0xF35C};
 inline constexpr Icon TopoDraw{2941, 0xF3EB};
 inline constexpr Icon TopoStaking{2915, 0xF4FE};
 inline constexpr Icon TopoInverse{2923, 0xF46D};
@@ -189,6 +190,63 @@ inline constexpr Icon ViewSurfaces{3035, 0xF509};
 inline constexpr Icon ViewBackgrounds{3034, 0xF328};
 inline constexpr Icon ViewHelp{592, 0xF2D7};
 inline constexpr Icon ViewFullColour{692, 0xF3D8};
+// The main menu: its items and its middle button.
+inline constexpr Icon MenuProject{2917, 0xF0D6};
+inline constexpr Icon MenuDraw{2916, 0xF64F};
+inline constexpr Icon MenuCalculations{2912, 0xF358};
+inline constexpr Icon MenuData{2914, 0xF1B8};
+inline constexpr Icon MenuInstrument{2913, 0xF318};
+inline constexpr Icon MenuAlignments{1971, 0xF462};
+inline constexpr Icon MenuLinework{3284, 0xF561};
+// The project menu.
+inline constexpr Icon MenuRecentProject{2950, 0xF2DA};
+inline constexpr Icon MenuProjects{2947, 0xF253};
+inline constexpr Icon MenuImportExport{2949, 0xF4E1};
+inline constexpr Icon MenuSettings{2948, 0xF493};
+// The calculations menu.
+inline constexpr Icon MenuCalculator{2925, 0xF0EC};
+inline constexpr Icon MenuOffsets{2924, 0xF0FB};
+inline constexpr Icon MenuTraverse{2926, 0xF62C};
+inline constexpr Icon MenuArea{2930, 0xF001};
+inline constexpr Icon MenuTriangle{2929, 0xF563};
+inline constexpr Icon MenuTape{2928, 0xF61E};
+inline constexpr Icon MenuGeoCalculator{3071, 0xF1E7};
+inline constexpr Icon MenuLocalization{3061, 0xF352};
+inline constexpr Icon MenuCurveEditor{3068, 0xF559};
+// The data management and import / export menus.
+inline constexpr Icon MenuCoordinates{2919, 0xF4F1};
+inline constexpr Icon MenuLayers{2920, 0xF328};
+inline constexpr Icon MenuCutSheet{2944, 0xF14E};
+inline constexpr Icon MenuTemplateSave{2989, 0xF61B};
+inline constexpr Icon MenuTemplateOpen{2990, 0xF21A};
+inline constexpr Icon MenuImportCoordinates{3082, 0xF220};
+inline constexpr Icon MenuExportCoordinates{3083, 0xF21D};
+inline constexpr Icon MenuImportBackground{3084, 0xF2FA};
+inline constexpr Icon MenuExportDxf{3085, 0xF207};
+inline constexpr Icon MenuImportLandXml{3086, 0xF22E};
+// The settings menu; the instrument item opens the screen of the main menu's instrument item.
+inline constexpr Icon MenuUnits{2951, 0xF3A0};
+inline constexpr Icon MenuInstrumentSettings{3051, 0xF318};
+inline constexpr Icon MenuJobInfo{2952, 0xF2FD};
+inline constexpr Icon MenuProgramSettings{2954, 0xF494};
+inline constexpr Icon MenuCoordinateSystem{3052, 0xF59F};
+// The staking menus: a point, a point on a wall, a pipe, the two floor layouts, a line, an elevation, a surface and an
+// alignment.
+inline constexpr Icon StakePoint{2943, 0xF34E};
+inline constexpr Icon StakeWallPoint{3318, 0xF554};
+inline constexpr Icon StakePipe{3351, 0xF556};
+inline constexpr Icon StakeFloorLayout{3319, 0xF570};
+inline constexpr Icon StakeFloorLayout2{3317, 0xF2C1};
+inline constexpr Icon StakeLine{2946, 0xF55E};
+inline constexpr Icon StakeElevation{3229, 0xF1EC};
+inline constexpr Icon StakeSurface{3074, 0xF509};
+inline constexpr Icon StakeAlignment{3076, 0xF462};
+// The instrument choice's connect button, the project manager's new project and data folder, and the key map's user
+// button.
+inline constexpr Icon InstrumentConnect{2963, 0xF318};
+inline constexpr Icon NewProject{568, 0xF257};
+inline constexpr Icon DataFolder{696, 0xF24B};
+inline constexpr Icon UserButton{37, 0xF4CE};
 }  // namespace icon
 
 /// The glyph of icon `id`, or 0 when the program has no such icon.
