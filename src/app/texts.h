@@ -158,7 +158,6 @@ inline constexpr Text DirectionSouthAzimuth{23591, "South azimuth"};
 inline constexpr Text DirectionBearing{23592, "Quadrant bearing"};
 inline constexpr Text DefaultsSavedTitle{23597, "Default Settings"};
 inline constexpr Text DefaultsSaved{23598, "These units are now the defaults for new projects."};
-inline constexpr Text SaveAsDefault{23599, "Save as Default"};
 inline constexpr Text FormDecimal{23600, "Decimal feet"};
 inline constexpr Text FormFeetInches{23601, "Feet and inches"};
 inline constexpr Text AngleDegrees{23602, "Degrees"};

@@ -8,6 +8,7 @@
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
+#include "ui/texts.h"
 #include "units/survey_utility.h"
 
 #include "platform/base/format.h"

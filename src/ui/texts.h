@@ -14,6 +14,8 @@ inline constexpr Text Close{26296, "Close"};
 inline constexpr Text Accept{26297, "Accept"};
 inline constexpr Text Back{20490, "Back"};
 inline constexpr Text Create{24601, "Create"};
+/// The button that keeps a screen's choice as the default of new projects.
+inline constexpr Text SaveAsDefault{23599, "Save as Default"};
 inline constexpr Text CancelButton{24735, "Cancel"};
 inline constexpr Text HelpPageMissing{26298, "This screen's help page is not installed."};
 inline constexpr Text BatteryStatusTitle{61000, "Battery Status"};

@@ -9,6 +9,7 @@
 #include "ui/combo.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
+#include "ui/texts.h"
 
 #include "platform/widgets/button.h"
 
@@ -148,7 +149,7 @@ void CGeoSelectDlg::SetAsDefault() {
   m_app.SetDefaultVertModel(m_model);
   m_app.SaveSettings();
   CPrompt prompt(GetTitle(), 4, this);
-  prompt.ShowInfo(CLoadStr(text::DefaultsSaved));
+  prompt.ShowInfo(CLoadStr(text::SystemDefaultsSaved));
 }
 
 void CGeoSelectDlg::OnExtra() { SetAsDefault(); }

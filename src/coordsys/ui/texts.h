@@ -44,14 +44,13 @@ inline constexpr Text CopyRefused{15553,
 
 // The choice of the project's system.
 inline constexpr Text CoordSysSelectTitle{27222, "Coordinate System"};
-inline constexpr Text SaveAsDefault{27223, "Set Default"};
 inline constexpr Text TurnDisplaySouth{27224,
                                        "The grid axes of this system point south and west. Turn the coordinate "
                                        "display by 180 degrees?"};
 inline constexpr Text TurnDisplayNorth{27225,
                                        "The coordinate display is turned by 180 degrees. Turn it back to "
                                        "north up for this system?"};
-inline constexpr Text DefaultsSaved{27228,
+inline constexpr Text SystemDefaultsSaved{27228,
                                     "The system and vertical model are saved as the defaults for projects that have "
                                     "none."};
 inline constexpr Text NoSystemChosenTitle{15480, "No Coordinate System"};

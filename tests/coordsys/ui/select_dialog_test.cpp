@@ -81,7 +81,7 @@ TEST_F(SelectDialog, OpensOnTheDefaultsAndOkWritesTheChoice) {
   driver.Expect("CGeoSelectDlg", [&](Screen& screen) {
     EXPECT_EQ(Combo(screen, 0)->currentText(), "UTM83-11");
     EXPECT_EQ(Combo(screen, 1)->currentText(), "socal.bin");
-    EXPECT_EQ(screen.Buttons(), (QStringList{"Details", "OK", "Set Default", "Edit List", "Cancel"}));
+    EXPECT_EQ(screen.Buttons(), (QStringList{"Details", "OK", "Save as Default", "Edit List", "Cancel"}));
     screen.Tap("OK");
   });
   ASSERT_EQ(dialog.DoModalWithPrompt(CGeoSelectDlg::kNormal, {}), IdOk);
@@ -185,12 +185,12 @@ TEST_F(SelectDialog, APromptIsShownFirstAndAChoiceThatFailsKeepsTheDialogOpen) {
     info.Tap("OK");
   });
   driver.Expect("CGeoSelectDlg", [&](Screen& screen) {
-    EXPECT_EQ(screen.Buttons(), (QStringList{"Details", "OK", "Set Default", "Edit List"}));
+    EXPECT_EQ(screen.Buttons(), (QStringList{"Details", "OK", "Save as Default", "Edit List"}));
     driver.Expect("CPrompt", [](Screen& info) {
-      EXPECT_EQ(info.Message(), CLoadStr(text::DefaultsSaved));
+      EXPECT_EQ(info.Message(), CLoadStr(text::SystemDefaultsSaved));
       info.Tap("OK");
     });
-    screen.Tap("Set Default");
+    screen.Tap("Save as Default");
     EXPECT_TRUE(screen.Dialog().isVisible());
     EXPECT_EQ(host.defaultModel, "socal.bin");
     // Another system with a model that does not load.
