@@ -385,7 +385,7 @@ CTopoToolbar3::CTopoToolbar3(CQuenterlodeApp& app, QWidget* parent) : CKWToolbar
     const Icon& icon;
     const Text& tip;
   } buttons[] = {
-      {kCmdMainMenu, icon::Close, text::TopoMenu},  {kCmdDraw, icon::TopoDraw, text::TopoDraw},
+      {kCmdMainMenu, icon::Close, text::TopoMenu},         {kCmdDraw, icon::TopoDraw, text::TopoDraw},
       {kCmdStaking, icon::TopoStaking, text::TopoStaking}, {kCmdInverse, icon::TopoInverse, text::TopoInverse},
       {kCmdOffset, icon::TopoOffset, text::TopoOffset},    {kCmdPattern, icon::TopoPattern, text::TopoPattern}};
   std::size_t i = 0;

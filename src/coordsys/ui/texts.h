@@ -50,9 +50,10 @@ inline constexpr Text TurnDisplaySouth{27224,
 inline constexpr Text TurnDisplayNorth{27225,
                                        "The coordinate display is turned by 180 degrees. Turn it back to "
                                        "north up for this system?"};
-inline constexpr Text SystemDefaultsSaved{27228,
-                                    "The system and vertical model are saved as the defaults for projects that have "
-                                    "none."};
+inline constexpr Text SystemDefaultsSaved{
+    27228,
+    "The system and vertical model are saved as the defaults for projects that have "
+    "none."};
 inline constexpr Text NoSystemChosenTitle{15480, "No Coordinate System"};
 inline constexpr Text ChooseSystem{15481, "Choose a coordinate system from the list, or add one with Edit List."};
 inline constexpr Text CoordSysChoice{66104, "Coordinate system"};
