@@ -6,6 +6,7 @@
 #include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
 #include "ui/application.h"
+#include "ui/caption_fit.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/header.h"
@@ -25,8 +26,18 @@
 #include <chrono>
 
 namespace {
-constexpr auto kBatteryPeriod = std::chrono::seconds(10);
+
+/// The bottom buttons' captions, each fitted whole to its button as it now stands.
+void FitBottomCaptions(std::initializer_list<CBtn*> buttons) {
+  for (CBtn* button : buttons) {
+    if (!button || button->text().isEmpty()) continue;
+    const QString caption = QString(button->text()).replace(u'\n', u' ');
+    button->EnableLargeFont();
+    FitWholeCaption(*button, caption);
+  }
 }
+constexpr auto kBatteryPeriod = std::chrono::seconds(10);
+}  // namespace
 
 std::function<void(CKWDialog*)>& CKWDialog::OpenObserver() {
   static std::function<void(CKWDialog*)> observer;
@@ -123,6 +134,7 @@ void CKWDialog::UpdateButtons() {
   if (m_nButtonMode != ButtonMode::Back)
     apply(m_pCancelButton, m_strCancelText, m_nCancelIcon, m_strCancelTip, m_nCancelDisabledIcon);
   apply(m_pExtraButton, m_strExtraText, m_nExtraIcon, m_strExtraTip, m_nExtraDisabledIcon);
+  FitBottomCaptions({m_pOkButton, m_pCancelButton, m_pExtraButton});
 }
 
 int CKWDialog::GetHeaderHeight() const { return App().GetHiDpi().ScaleY(theme::kHeaderHeight); }
@@ -284,6 +296,7 @@ void CKWDialog::LayoutFrame(QRect& rect) {
   }
   for (CBtn* button : {m_pCancelButton, m_pExtraButton, m_pOkButton})
     if (button) button->raise();
+  FitBottomCaptions({m_pOkButton, m_pCancelButton, m_pExtraButton});
 
   rect.setTop(rect.top() + headerHeight);
   if (m_nButtonMode != ButtonMode::None) rect.setBottom(y);  // the body ends where the buttons begin

@@ -1,10 +1,10 @@
 #include "ui/menu_dialog.h"
 
 #include "ui/application.h"
+#include "ui/caption_fit.h"
 
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
-#include "platform/widgets/theme.h"
 
 #include <QMenu>
 #include <QResizeEvent>
@@ -17,48 +17,6 @@ namespace {
 constexpr int kFirstItemCommand = 50000;
 
 int Rows(int count) { return (count + 1) / 2; }
-
-/// `caption` broken at its blanks into lines no wider than `room`; empty when a word alone is wider.
-QStringList Wrap(const QString& caption, const QFontMetrics& metrics, int room) {
-  QStringList lines;
-  for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
-    if (metrics.horizontalAdvance(word) > room) return {};
-    if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + u' ' + word) <= room)
-      lines.back() += u' ' + word;
-    else
-      lines.append(word);
-  }
-  return lines;
-}
-
-/// Puts an item's caption on its button so that it reads whole: on one line beside the icon when it fits,
-/// else broken at its blanks onto the lines the button's height holds, beside the icon while there is room
-/// for it and alone otherwise; a caption that still does not fit takes a smaller type, down to the
-/// program's small text.
-void FitMenuCaption(CBtn& button, const QString& caption) {
-  button.EnableLargeFont();
-  const CHiDpi& dpi = CHiDpi::Program();
-  const int alone = button.width() - dpi.ScaleX(6);
-  const int besideIcon = alone - dpi.ScaleX(theme::kButtonIconSize + 4);
-  const int smallest = theme::FontOfSize(theme::kSmallTextSize, true).pixelSize();
-  QFont font = button.font();
-  for (;;) {
-    const QFontMetrics metrics(font);
-    const int lineRoom = std::max(1, (button.height() - dpi.ScaleY(2)) / std::max(1, metrics.lineSpacing()));
-    for (const int room : {besideIcon, alone}) {
-      const QStringList lines = Wrap(caption, metrics, room);
-      if (!lines.isEmpty() && lines.size() <= lineRoom) {
-        button.setFont(font);
-        button.SetCaption(lines.join(u'\n'));
-        return;
-      }
-    }
-    if (font.pixelSize() <= smallest) break;
-    font.setPixelSize(font.pixelSize() - 1);
-  }
-  button.setFont(font);
-  button.SetCaption(caption);
-}
 
 }  // namespace
 
@@ -218,7 +176,8 @@ void CMenu2Dlg::Place() {
     const int item = m_owner.ItemAt(static_cast<int>(position));
     m_buttons[position]->SetIcon(m_owner.m_bitmaps[static_cast<std::size_t>(item)]);
     m_buttons[position]->setGeometry(m_layout.buttons[position]);
-    FitMenuCaption(*m_buttons[position], m_owner.m_texts[item]);
+    m_buttons[position]->EnableLargeFont();
+    FitWholeCaption(*m_buttons[position], m_owner.m_texts[item]);
     m_buttons[position]->setEnabled(m_owner.IsItemEnabled(item));
   }
   const bool scrolling = m_layout.kind == MenuLayout::Kind::Scrolling;

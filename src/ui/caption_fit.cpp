@@ -1,0 +1,51 @@
+#include "ui/caption_fit.h"
+
+#include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
+
+#include <QFontMetrics>
+#include <QStringList>
+
+namespace {
+
+/// `caption` broken at its blanks into lines no wider than `room`; empty when a word alone is wider.
+QStringList Wrap(const QString& caption, const QFontMetrics& metrics, int room) {
+  QStringList lines;
+  for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
+    if (metrics.horizontalAdvance(word) > room) return {};
+    if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + u' ' + word) <= room)
+      lines.back() += u' ' + word;
+    else
+      lines.append(word);
+  }
+  return lines;
+}
+
+}  // namespace
+
+void FitWholeCaption(CBtn& button, const QString& caption) {
+  const CHiDpi& dpi = CHiDpi::Program();
+  const int alone = button.width() - dpi.ScaleX(6);
+  // A button without a picture gives its caption the whole room at once.
+  const int besideIcon = HasIcon(button.IconId()) ? alone - dpi.ScaleX(theme::kButtonIconSize + 4) : alone;
+  const int smallest = theme::FontOfSize(theme::kSmallTextSize, true).pixelSize();
+  QFont font = button.font();
+  for (;;) {
+    const QFontMetrics metrics(font);
+    const int lineRoom = std::max(1, (button.height() - dpi.ScaleY(2)) / std::max(1, metrics.lineSpacing()));
+    for (const int room : {besideIcon, alone}) {
+      const QStringList lines = Wrap(caption, metrics, room);
+      if (!lines.isEmpty() && lines.size() <= lineRoom) {
+        button.setFont(font);
+        button.SetCaption(lines.join(u'\n'));
+        return;
+      }
+    }
+    if (font.pixelSize() <= smallest) break;
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  button.setFont(font);
+  button.SetCaption(caption);
+}
