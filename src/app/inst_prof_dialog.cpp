@@ -52,6 +52,7 @@ void CInstProfDlg::OnInitDialog() {
   SetTitle(CLoadStr(text::InstrumentTitle));
   SetButtonMode(ButtonMode::OkCancel);
   SetOkButton({}, 2922);
+  SetOkTooltip(CLoadStr(text::CloseButton));
   SetCancelButton(CLoadStr(text::InstrumentConnect), 2963);
   SetHelpTopic(QStringLiteral("Select_Instrument.htm"));
 

@@ -40,6 +40,7 @@ void CMenuApp::SetUpSubMenu(CMenu1Dlg& menu, const char* helpPage) {
   menu.SetHelpTopic(QString::fromLatin1(helpPage));
   menu.SetButtonMode(ButtonMode::CancelOnly);
   menu.SetCancelButton({}, kEmptyCancelIcon);
+  menu.SetCancelTooltip(CLoadStr(text::CloseButton));
   menu.SetLargeFont(m_app.Settings().largeFont);
 }
 
@@ -134,6 +135,7 @@ int CMenuApp::ProjectMenu(bool startUp) {
       menu.SetCancelButton(CLoadStr(text::MenuExitProgram), kCancelIcon, kCancelDisabledIcon);
     else
       menu.SetCancelButton({}, kEmptyCancelIcon);
+    menu.SetCancelTooltip(CLoadStr(text::CloseButton));
     menu.SetHelpTopic(QStringLiteral("Project_Menu.htm"));
     menu.SetLargeFont(m_app.Settings().largeFont);
     const QString recent = m_app.Settings().recentProject;

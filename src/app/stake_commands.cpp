@@ -491,6 +491,7 @@ class StakeBarHost : public QObject,
     menu.SetHelpTopic(QStringLiteral("Staking_Menu.htm"));
     menu.SetButtonMode(ButtonMode::CancelOnly);
     menu.SetCancelButton({}, kEmptyCancelIcon);
+    menu.SetCancelTooltip(CLoadStr(text::CloseButton));
     menu.SetLargeFont(m_app.Settings().largeFont);
     menu.AddItem(CLoadStr(text::StakeModePoint), static_cast<int>(StakeMode::Point), 0);
     // Automatic layout is not part of the program; its modes show greyed.
@@ -525,6 +526,7 @@ class StakeBarHost : public QObject,
     menu.SetHelpTopic(QStringLiteral("Staking_Menu.htm"));
     menu.SetButtonMode(ButtonMode::CancelOnly);
     menu.SetCancelButton({}, kEmptyCancelIcon);
+    menu.SetCancelTooltip(CLoadStr(text::CloseButton));
     menu.SetLargeFont(m_app.Settings().largeFont);
     menu.AddItem(CLoadStr(text::StakeModePoint), kPoint, 2943);
     // Automatic layout is not part of the program: its entries show greyed while the instrument offers it.
