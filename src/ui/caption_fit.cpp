@@ -10,15 +10,20 @@
 
 namespace {
 
-/// `caption` broken at its blanks into lines no wider than `room`; empty when a word alone is wider.
+/// `caption` broken at its blanks into lines no wider than `room`, each line break it holds kept; empty when a
+/// word alone is wider.
 QStringList Wrap(const QString& caption, const QFontMetrics& metrics, int room) {
   QStringList lines;
-  for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
-    if (metrics.horizontalAdvance(word) > room) return {};
-    if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + u' ' + word) <= room)
-      lines.back() += u' ' + word;
-    else
-      lines.append(word);
+  for (const QString& given : caption.split(u'\n')) {
+    bool first = true;
+    for (const QString& word : given.split(u' ', Qt::SkipEmptyParts)) {
+      if (metrics.horizontalAdvance(word) > room) return {};
+      if (!first && metrics.horizontalAdvance(lines.back() + u' ' + word) <= room)
+        lines.back() += u' ' + word;
+      else
+        lines.append(word);
+      first = false;
+    }
   }
   return lines;
 }

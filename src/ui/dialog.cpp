@@ -31,6 +31,7 @@ namespace {
 void FitBottomCaptions(std::initializer_list<CBtn*> buttons) {
   for (CBtn* button : buttons) {
     if (!button || button->text().isEmpty()) continue;
+    // A caption broken by an earlier fit reads as one line again, to be fitted to the button as it now is.
     const QString caption = QString(button->text()).replace(u'\n', u' ');
     button->EnableLargeFont();
     FitWholeCaption(*button, caption);

@@ -26,10 +26,12 @@ void Activate(QWidget& window) {
   if (!window.isActiveWindow()) QApplication::setActiveWindow(&window);
 }
 
-/// A button's caption as the user reads it: a caption broken onto two lines reads as one.
 QString CaptionOf(const QAbstractButton* button) {
-  return button->text().isEmpty() ? button->toolTip() : QString(button->text()).replace(u'\n', u' ');
+  return button->text().isEmpty() ? button->toolTip() : button->text();
 }
+
+/// A button's caption as the user reads it: a caption broken at a blank onto two lines reads as one.
+QString ReadAsOneLine(const QAbstractButton* button) { return QString(button->text()).replace(u'\n', u' '); }
 
 }  // namespace
 
@@ -46,7 +48,8 @@ QString Screen::Message() const {
 
 QAbstractButton* Screen::Button(const QString& caption) const {
   for (QAbstractButton* button : m_dialog.findChildren<QAbstractButton*>())
-    if (IsShown(button) && (button->text() == caption || CaptionOf(button) == caption || button->toolTip() == caption))
+    if (IsShown(button) &&
+        (button->text() == caption || ReadAsOneLine(button) == caption || button->toolTip() == caption))
       return button;
   return nullptr;
 }
