@@ -3,15 +3,18 @@
 #include "app/new_project_dialog.h"
 #include "app/texts.h"
 
+#include "ui/application.h"
+#include "ui/caption_fit.h"
 #include "ui/file_browser.h"
 #include "ui/prompt.h"
 
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
 
 #include <QDir>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -48,16 +51,14 @@ CDlgStart::CDlgStart(QString openProjectFolder, QWidget* parent)
   m_grid = new CGridCtrl(Body());
   m_grid->SetListMode(true);
   layout->addWidget(m_grid, 1);
-  auto* row = new QHBoxLayout;
-  m_deleteButton = new CBtn(Body());
-  m_deleteButton->Initialize(kDeleteId, 695, CLoadStr(text::DeleteProjectButton));
+  // Delete and new project stand in the row of the bottom buttons, between Cancel and OK.
+  m_deleteButton = new CBtn(this);
+  m_deleteButton->Initialize(kDeleteId, icon::DeleteVoice.id, CLoadStr(text::DeleteProjectButton));
+  m_deleteButton->SetDisabledIcon(icon::DeleteVoiceDisabled.id);
   m_deleteButton->EnableLargeFont();
-  m_newButton = new CBtn(Body());
-  m_newButton->Initialize(kNewId, 568, CLoadStr(text::NewProjectButton));
+  m_newButton = new CBtn(this);
+  m_newButton->Initialize(kNewId, icon::NewProject.id, CLoadStr(text::NewProjectButton));
   m_newButton->EnableLargeFont();
-  row->addWidget(m_deleteButton);
-  row->addWidget(m_newButton);
-  layout->addLayout(row);
 
   connect(m_deleteButton, &CBtn::Command, this, &CDlgStart::DeleteProject);
   connect(m_newButton, &CBtn::Command, this, &CDlgStart::NewProject);
@@ -94,6 +95,10 @@ int CDlgStart::DoModalStart(int mode) {
 }
 
 void CDlgStart::OnInitDialog() {
+  // The two buttons show their pictures only where the screen is wide enough for them.
+  const bool landscape = App().IsLandscape();
+  m_deleteButton->SetIcon(landscape ? icon::DeleteVoice.id : 0);
+  m_newButton->SetIcon(landscape ? icon::NewProject.id : 0);
   if (m_projectName.contains(u'\\') || m_projectName.contains(u'/')) m_projectName.clear();
   Refresh();
   if (!m_selectedName.isEmpty() && OkButton())
@@ -142,7 +147,45 @@ void CDlgStart::Refresh() {
   const bool any = m_grid->GetRowCount() > 0;
   m_deleteButton->setEnabled(any);
   if (OkButton()) OkButton()->setEnabled(any);
-  m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  PlaceButtonRow();
+}
+
+void CDlgStart::resizeEvent(QResizeEvent* event) {
+  CKWDialog::resizeEvent(event);
+  PlaceButtonRow();
+}
+
+void CDlgStart::showEvent(QShowEvent* event) {
+  CKWDialog::showEvent(event);
+  PlaceButtonRow();
+}
+
+void CDlgStart::PlaceButtonRow() {
+  CBtn* ok = OkButton();
+  CBtn* cancel = CancelButton();
+  if (!ok || !cancel) return;
+  const CHiDpi& dpi = App().GetHiDpi();
+  const int one = dpi.ScaleX(1);
+  const int width = this->width();
+  const int y = ok->y(), height = ok->height();
+  const bool landscape = App().IsLandscape();
+  const int side = landscape ? width / 4 - one : static_cast<int>(0.2 * width) - one;
+  const int cancelWidth = landscape ? width / 4 - one : static_cast<int>(0.3 * width) - one;
+  int x = one;
+  for (auto [button, wide] :
+       {std::pair{cancel, cancelWidth}, std::pair{m_deleteButton, side}, std::pair{m_newButton, side}}) {
+    button->setGeometry(x, y, std::max(0, wide), height);
+    button->raise();
+    x += wide + one;
+  }
+  ok->setGeometry(x, y, std::max(0, width - 1 - x), height);
+  for (CBtn* button : {ok, m_deleteButton, m_newButton}) {
+    const QString caption = QString(button->text()).replace(u'\n', u' ');
+    button->EnableLargeFont();
+    FitWholeCaption(*button, caption);
+  }
+  m_grid->horizontalHeader()->setStretchLastSection(true);
+  m_grid->setColumnWidth(0, static_cast<int>(0.55 * m_grid->width()));
 }
 
 void CDlgStart::SortBy(ProjectSort column) {

@@ -38,8 +38,13 @@ class CDlgStart : public CKWDialog {
  protected:
   void OnInitDialog() override;
   void OnOK() override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  /// One row of buttons along the bottom, Cancel, delete, new project and OK from the left, and the list's
+  /// columns, for the present width.
+  void PlaceButtonRow();
   void Refresh();
   void NewProject();
   void DeleteProject();

@@ -84,3 +84,35 @@ TEST(ProjectManager, ItsCloseButtonShowsTheCrossThatEveryCancelShows) {
   manager.DoModalStart(0);
   driver.Finish();
 }
+
+TEST(ProjectManager, CancelDeleteNewAndOpenStandInOneRowAlongTheBottom) {
+  QTemporaryDir root;
+  MakeProject(root.path(), "One");
+  CDlgStart manager({});
+  manager.SetFolder(root.path());
+  ScreenDriver driver;
+  driver.Expect("CDlgStart", [&](Screen& screen) {
+    for (const QSize size : {QSize(480, 640), QSize(1024, 640)}) {
+      manager.resize(size);
+      std::vector<const CBtn*> row = {manager.CancelButton(), nullptr, nullptr, manager.OkButton()};
+      for (const CBtn* button : manager.findChildren<CBtn*>()) {
+        if (button->Id() == 1188) row[1] = button;
+        if (button->Id() == 2807) row[2] = button;
+      }
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        ASSERT_NE(row[i], nullptr);
+        EXPECT_EQ(row[i]->y(), row[0]->y()) << "button " << i << " in the bottom row";
+        EXPECT_TRUE(row[i]->CaptionFits()) << row[i]->text().toStdString();
+        if (i > 0) {
+          EXPECT_GT(row[i]->x(), row[i - 1]->x() + row[i - 1]->width() - 1) << "button " << i;
+        }
+      }
+      EXPECT_EQ(row[3]->x() + row[3]->width(), size.width() - 1) << "Open takes the rest of the row";
+      EXPECT_GT(row[0]->y(), manager.Grid()->mapTo(&manager, QPoint(0, manager.Grid()->height())).y() - 1)
+          << "below the list";
+    }
+    screen.Tap("Close");
+  });
+  manager.DoModalStart(0);
+  driver.Finish();
+}
