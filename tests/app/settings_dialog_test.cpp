@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -84,6 +85,27 @@ TEST(SettingsDialog, EachOpenModeBuildsItsSectionsOnly) {
       dialog.EndDialog(IdCancel);
     });
   }
+}
+
+TEST(SettingsDialog, TheProgramShowsItModelesslyKeepsItHiddenAndAFreshOpeningReplacesIt) {
+  Program program;
+  program.app.OpenSettingsDlg(CSettingsDlg::AllSections);
+  QPointer<CSettingsDlg> first = program.app.SettingsDlg();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_FALSE(first->IsModal());
+  Screen(*first).Tap("Cancel");
+  ASSERT_TRUE(first) << "the program keeps the screen";
+  EXPECT_FALSE(first->isVisible()) << "Cancel hides it";
+  program.app.OpenSettingsDlg(CSettingsDlg::MapLabelsOnly);
+  EXPECT_FALSE(first) << "the kept screen goes at the next opening";
+  CSettingsDlg* second = program.app.SettingsDlg();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->isVisible());
+  const COptionTreeItem* root = second->Tree().GetRootItem()->GetChild();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetLabelText(), CLoadStr(text::SetMapLabels));
+  EXPECT_EQ(root->GetSibling(), nullptr) << "the map labels alone, as the open mode says";
 }
 
 TEST(SettingsDialog, TheStationsModeWritesItsSectionBack) {
