@@ -145,6 +145,8 @@ int CQuenterlodeApp::GetBatteryStatus(QString* text) {
   return flag;
 }
 
+bool CQuenterlodeApp::IsFullScreen() const { return !m_frame || m_frame->IsFullScreen(); }
+
 KeyboardType CQuenterlodeApp::GetKeyboardType() const {
   return m_settings.sipType == 1 ? KeyboardType::Keypad : static_cast<KeyboardType>(m_settings.sipType);
 }

@@ -183,6 +183,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   CZUZezeMainFrame* GetMainFrame() override;
   [[nodiscard]] QString GetHelpFolder() const override;
   [[nodiscard]] KeyboardType GetKeyboardType() const override;
+  /// The frame has the screen to itself (not while a help page is open over it).
+  [[nodiscard]] bool IsFullScreen() const override;
   int GetBatteryStatus(QString* text) override;
   /// Dialogs open and close: the total station's continuous distance mode pauses while any is open.
   void NotifyDialogOpened() override;

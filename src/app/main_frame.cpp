@@ -98,6 +98,8 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
     if (m_frame.m_documentView) m_frame.m_environment.currentVertex(m_frame.m_documentView->PickedItem(), key);
   }
   void ShowParcelTool(MapObject object) override { m_frame.m_environment.showParcelTool(object); }
+  void SetSelectedAlignment(MapObject element) override { m_frame.SetSelectedAlignment(element); }
+  void SetSelectedFigure(std::int64_t vertexKey) override { m_frame.SetSelectedFigure(vertexKey); }
   void ResetMouseOperator() override { m_frame.ResetMouseOperator(); }
   int ChooseFromPopup(const QString& title, const QStringList& entries, QPoint at) override {
     CMenuPopup popup;
@@ -674,6 +676,26 @@ void CMainFrame::OnCommand(int id) {
 void CMainFrame::PostCommand(int id) {
   QMetaObject::invokeMethod(
       this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::SetSelectedAlignment(MapObject element) {
+  m_pSelectedAlignment = element;
+  PostCommand(kCmdRoadSettings);
+}
+
+void CMainFrame::SetFullScreen(bool on) {
+  // The system's task bar needs nothing here; the frame has no menu bar of its own to hide.
+  m_fullScreen = on;
+  if (on && isVisible()) {
+    raise();
+    activateWindow();
+  }
+}
+
+bool CMainFrame::event(QEvent* event) {
+  // Coming back to the frame (from a help page, say) takes the screen again; it is active already.
+  if (event->type() == QEvent::WindowActivate) m_fullScreen = true;
+  return QMainWindow::event(event);
 }
 
 void CMainFrame::SetInputOwner(QWidget* owner) {

@@ -162,6 +162,12 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
 
   QWidget* Window() override { return this; }
 
+  /// With true the frame takes the screen for itself and comes to the front; with false it gives the screen
+  /// up for a help page. It takes the screen again whenever it is activated.
+  void SetFullScreen(bool on) override;
+  void ReapplyFullScreen() override { SetFullScreen(true); }
+  [[nodiscard]] bool IsFullScreen() const { return m_fullScreen; }
+
   /// 1 when the window is wider than tall.
   [[nodiscard]] bool IsLandscape() const { return width() >= height(); }
 
@@ -261,6 +267,13 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   [[nodiscard]] const QString& CurrentPointName() const { return m_strCurrentPoint; }
 
   // ---- Picks on the map ----
+  /// The map's last picked alignment, given by its picked element; the road settings command (22) is
+  /// posted for it. 0 when none has been picked.
+  void SetSelectedAlignment(MapObject element);
+  [[nodiscard]] MapObject SelectedAlignment() const { return m_pSelectedAlignment; }
+  /// The map's last figure picked with a line pick, given by the key of its picked vertex; 0 when none.
+  void SetSelectedFigure(std::int64_t vertexKey) { m_pSelectedFigure = vertexKey; }
+  [[nodiscard]] std::int64_t SelectedFigure() const { return m_pSelectedFigure; }
   /// Records the tool that takes the picks and sets the map's selection operator; the arrows stop
   /// navigating the map.
   void SetMouseOperator(int op, IMapPickTarget* target);
@@ -282,6 +295,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   /// Sets the program's scale from the window's size (CHiDpi) and rescales the bars when it changed.
   void ApplyWindowScale();
@@ -325,6 +339,9 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   QPointer<QWidget> m_inputOwner;
   int m_nMouseOperator = 1;
   IMapPickTarget* m_pPickTarget = nullptr;
+  MapObject m_pSelectedAlignment = 0;
+  std::int64_t m_pSelectedFigure = 0;
+  bool m_fullScreen = true;
   std::mutex m_trackLock;
   TrackUpdate m_track;
   std::mutex m_distoLock;

@@ -1,4 +1,5 @@
 #include "app/main_frame.h"
+#include "app/app_commands.h"
 #include "app/document_view.h"
 #include "app/frame_modes.h"
 #include "app/texts.h"
@@ -43,7 +44,12 @@ FrameEnvironment ReadyEnvironment() {
 class HelpApp : public CZUZezeApp {
  public:
   QString folder;
+  QStringList opened;
   [[nodiscard]] QString GetHelpFolder() const override { return folder; }
+  bool OpenHelpPage(const QString& path) override {
+    opened << path;
+    return true;
+  }
 };
 
 /// The place of `widget` in the nested layout that holds it; -1 when none does.
@@ -311,6 +317,50 @@ TEST(MainFrame, ABarsHelpPageIsLookedUpOnceARun) {
   SetApp(nullptr);
   EXPECT_EQ(BarHelpPage(3, true), "stakeout-mode.htm");
   EXPECT_EQ(BarHelpPage(3, false), "linework-mode.htm");
+}
+
+// The frame gives the screen up only for a help page, and takes it back when it is activated again or a
+// tool asks for it.
+TEST(MainFrame, AHelpPageTakesTheScreenUntilTheFrameIsActivatedAgain) {
+  QTemporaryDir dir;
+  HelpApp app;
+  app.folder = dir.path();
+  SetApp(&app);
+  {
+    CMainFrame frame;
+    QFile page(dir.filePath("Point_Toolbar.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    ASSERT_TRUE(frame.IsFullScreen());
+    frame.ShowBarHelp(5);
+    EXPECT_EQ(app.opened, QStringList{dir.filePath("Point_Toolbar.htm")});
+    EXPECT_FALSE(frame.IsFullScreen());
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(&frame, &activated);
+    EXPECT_TRUE(frame.IsFullScreen());
+    frame.SetFullScreen(false);
+    frame.ReapplyFullScreen();
+    EXPECT_TRUE(frame.IsFullScreen());
+  }
+  SetApp(nullptr);
+}
+
+// The map's select operator hands the frame what it picked: the alignment (and the road settings command
+// for it) and the figure of a line pick.
+TEST(MainFrame, TheAlignmentAndFigurePickedOnTheMapAreKeptAndTheAlignmentPostsTheRoadSettings) {
+  std::vector<int> commands;
+  FrameEnvironment environment = ReadyEnvironment();
+  environment.runCommand = [&](int id) { commands.push_back(id); };
+  CMainFrame frame(std::move(environment));
+  EXPECT_EQ(frame.SelectedAlignment(), MapObject{0});
+  EXPECT_EQ(frame.SelectedFigure(), 0);
+  frame.Host().SetSelectedFigure(77);
+  frame.Host().SetSelectedAlignment(MapObject{0x5150});
+  EXPECT_EQ(frame.SelectedFigure(), 77);
+  EXPECT_EQ(frame.SelectedAlignment(), MapObject{0x5150});
+  EXPECT_TRUE(commands.empty()) << "the command runs once the event loop turns";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(commands, std::vector<int>{kCmdRoadSettings});
 }
 
 TEST(DocumentView, TheCameraStackKeepsTheLastTenAndAPopOnAnEmptyStackChangesNothing) {
