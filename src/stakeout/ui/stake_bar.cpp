@@ -3,6 +3,7 @@
 #include "data/raw_file.h"
 #include "platform/base/clock.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
@@ -18,6 +19,7 @@
 #include "ui/text_viewer.h"
 #include "units/survey_utility.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +56,8 @@ constexpr int kIconStakeList = 3075;
 
 /// The widest the bar's controls grow, in design pixels.
 constexpr int kUsableWidth = 400;
+/// The height of the button row, in design pixels.
+constexpr int kButtonRowHeight = 32;
 constexpr int kStartDelayMs = 500;
 
 /// A map rotation that no reference direction has: the next position turns the map.
@@ -97,18 +101,24 @@ CStakeBar::~CStakeBar() { m_guidance.SetActive(false); }
 void CStakeBar::BuildControls() {
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
   auto* body = new QWidget(this);
   // The controls fill the bar up to their widest; the rest of a wide bar stays empty.
   outer->addWidget(body, 1);
   outer->addStretch(0);
+  // The button row spans the whole usable width; the lines above it keep 3 pixels from the edges.
   auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(3, 2, 3, 2);
+  column->setContentsMargins(0, 2, 0, 2);
   column->setSpacing(theme::kSpacing);
+  auto* upper = new QVBoxLayout();
+  upper->setContentsMargins(3, 0, 3, 0);
+  upper->setSpacing(theme::kSpacing);
+  column->addLayout(upper);
 
   m_title = new CStaticEx(body);
   m_title->SetBold(true);
   m_title->setWordWrap(true);
-  column->addWidget(m_title);
+  upper->addWidget(m_title);
 
   auto* modeRow = new QHBoxLayout();
   m_modeCaption = new QLabel(CLoadStr(text::DisplayModeCaption), body);
@@ -119,7 +129,7 @@ void CStakeBar::BuildControls() {
   modeRow->addWidget(m_modeCaption);
   modeRow->addWidget(m_modeList, 1);
   modeRow->addWidget(m_kindNote, 1);
-  column->addLayout(modeRow);
+  upper->addLayout(modeRow);
   connect(m_modeList, &CComboEx::SelectionChanged, this, [this](int) {
     const auto data = m_modeList->GetSelectedData();
     if (data < 0) return;
@@ -140,18 +150,15 @@ void CStakeBar::BuildControls() {
     rows->addWidget(m_rowValues[i], i, 1);
   }
   rows->setColumnStretch(1, 1);
-  column->addLayout(rows);
+  upper->addLayout(rows);
 
+  // The buttons are placed by PlaceButtons each time the row changes its size.
   m_buttonRow = new QWidget(body);
-  auto* buttons = new QHBoxLayout(m_buttonRow);
-  buttons->setContentsMargins(0, 0, 0, 0);
-  buttons->setSpacing(1);
-  const auto make = [this, buttons](int id, int iconId, const Text& caption) {
+  m_buttonRow->installEventFilter(this);
+  const auto make = [this](int id, int iconId, const Text& caption) {
     auto* button = new CBtn(m_buttonRow);
     button->Initialize(id, iconId, CLoadStr(caption), CBtn::Align::IconBeside, theme::kButtonIconSize);
-    button->setToolTip(CLoadStr(caption));
     m_captions.insert(button, CLoadStr(caption));
-    buttons->addWidget(button, id == kCmdStore ? 2 : 1);
     return button;
   };
   m_store = make(kCmdStore, kIconStore, text::StakeStore);
@@ -186,11 +193,12 @@ void CStakeBar::ApplyScaling() {
   CKWToolbar::ApplyScaling();
   if (auto* body = m_buttonRow ? m_buttonRow->parentWidget() : nullptr)
     body->setMaximumWidth(App().GetHiDpi().ScaleX(kUsableWidth));
+  if (m_buttonRow) m_buttonRow->setFixedHeight(App().GetHiDpi().ScaleY(kButtonRowHeight));
   if (m_title) m_title->setFont(theme::TitleFont());
   for (QLabel* value : m_rowValues)
     if (value) value->setFont(theme::ValueFont());
-  // A new scale changes the captions' widths.
-  if (m_end) FitButtonCaptions();
+  // A new scale changes the buttons' fonts and so what their captions need.
+  if (m_end) PlaceButtons();
 }
 
 QString CStakeBar::Title() const { return m_title->text(); }
@@ -288,18 +296,16 @@ void CStakeBar::StartGuidance() {
                            !m_settings.IsStakeMode(static_cast<int>(StakeMode::Pipe));
   if (m_session.fromList) {
     m_info->SetIcon(kIconStakeList);
-    m_info->setToolTip(CLoadStr(text::StakeListTitle));
+    m_infoTip = CLoadStr(text::StakeListTitle);
     m_info->setEnabled(aboutTarget && m_host.CanOpenStakeList());
   } else {
     m_info->setEnabled(aboutTarget);
     m_info->SetIcon(kIconInformation);
-    m_info->setToolTip(CLoadStr(text::TargetInformationTip));
+    m_infoTip = CLoadStr(text::TargetInformationTip);
   }
   const QString storeCaption = CLoadStr(
       m_settings.IsStakeMode(static_cast<int>(StakeMode::AnyAutoLayout)) ? text::AutoLayoutStore : text::StakeStore);
   m_captions.insert(m_store, storeCaption);
-  m_store->SetCaption(storeCaption);
-  m_store->setToolTip(storeCaption);
   FillDisplayModes();
   m_host.SetStakeMeasureMode(true);
   m_host.SetStakingDisplay(true);
@@ -396,42 +402,34 @@ void CStakeBar::LayoutButtons() {
     m_modeList->hide();
     m_kindNote->hide();
   }
-  FitButtonCaptions();
+  PlaceButtons();
 }
 
-void CStakeBar::resizeEvent(QResizeEvent* event) {
-  CKWToolbar::resizeEvent(event);
-  FitButtonCaptions();
+bool CStakeBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_buttonRow && event->type() == QEvent::Resize) PlaceButtons();
+  return CKWToolbar::eventFilter(watched, event);
 }
 
-void CStakeBar::FitButtonCaptions() {
-  // A bar on its own sizes itself to its captions; docked, it takes the frame's width.
-  if (isWindow()) return;
+void CStakeBar::PlaceButtons() {
+  if (!m_end) return;  // still being built
   const CHiDpi& dpi = App().GetHiDpi();
-  const int icon = dpi.ScaleX(theme::kButtonIconSize);
-  // As the button measures itself: its margins, the picture and, beside it, the caption.
-  const auto withCaption = [&](const CBtn* button) {
-    return dpi.ScaleX(14) + icon + QFontMetrics(button->font()).horizontalAdvance(m_captions.value(button));
-  };
-  const auto alone = [&](const CBtn* button) {
-    return std::max(dpi.ScaleX(8) + icon, button->minimumSizeHint().width());
-  };
-  std::vector<CBtn*> shown;
-  for (CBtn* button : {m_store, m_info, m_zoom, m_crossSection, m_slope, m_settingsButton, m_end})
-    if (!button->isHidden()) shown.push_back(button);
-  const int room = std::min(width(), dpi.ScaleX(kUsableWidth)) - dpi.ScaleX(6) - static_cast<int>(shown.size());
-  int all = 0, storeOnly = 0;
-  for (const CBtn* button : shown) {
-    all += withCaption(button);
-    storeOnly += button == m_store ? withCaption(button) : alone(button);
+  const bool byStation = m_guidance.m_byStation;
+  const bool plainLine = m_guidance.m_kind == StakeKind::Line && !byStation;
+  // Equal shares of the usable width, Store taking two and End what is left after the others.
+  const int shares = (IsGnssInstrument(m_host.InstrumentKind()) ? 4 : 6) + (byStation ? 1 : 0) - (plainLine ? 1 : 0);
+  const int usable = std::min(m_buttonRow->width(), dpi.ScaleX(kUsableWidth));
+  const int share = std::max(0, (usable - shares) / shares);
+  const int gap = dpi.ScaleX(1);
+  int x = 0;
+  for (CBtn* button : {m_store, m_info, m_zoom, m_crossSection, m_settingsButton, m_end}) {
+    if (button->isHidden()) continue;
+    const int width = button == m_end ? std::max(0, usable - x) : button == m_store ? 2 * share : share;
+    button->setGeometry(x, 0, width, m_buttonRow->height());
+    x += width + gap;
+    FitCaption(*button, m_captions.value(button));
   }
-  for (CBtn* button : shown) {
-    const bool caption = all <= room || (button == m_store && storeOnly <= room);
-    const QString text = caption ? m_captions.value(button) : QString();
-    if (button->text() == text) continue;
-    button->SetCaption(text);
-    button->SetAlign(caption ? CBtn::Align::IconBeside : CBtn::Align::Centred);
-  }
+  // Information tells where it leads while its caption is shown.
+  if (m_info->toolTip().isEmpty()) m_info->setToolTip(m_infoTip);
 }
 
 QStringList CStakeBar::VisibleButtons() const {

@@ -222,6 +222,7 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   [[nodiscard]] std::vector<int> OfferedDisplayModes() const;
   /// The captions of the visible buttons, left to right.
   [[nodiscard]] QStringList VisibleButtons() const;
+  [[nodiscard]] CBtn* StoreButton() const { return m_store; }
   [[nodiscard]] CBtn* CrossSectionButton() const { return m_crossSection; }
   [[nodiscard]] CBtn* ZoomButton() const { return m_zoom; }
   [[nodiscard]] CBtn* InformationButton() const { return m_info; }
@@ -231,7 +232,7 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void ApplyScaling() override;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // IStakeStoreScreens.
@@ -244,9 +245,12 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void StartGuidance();
   void FillDisplayModes();
   void LayoutButtons();
-  /// Where the captions do not all fit, the buttons show their pictures alone (Store keeps its caption
-  /// longest); the caption stays the tooltip.
-  void FitButtonCaptions();
+  /// Places the shown buttons left to right in the usable width (the row's width, at most 400 scaled
+  /// pixels), one scaled pixel apart: n equal shares of (usable width - n) / n, n being 4 with a GNSS
+  /// receiver and 6 with a total station, one more for a station and offset and one less for a plain line;
+  /// Store takes two shares and End the rest of the row. Each caption its button cannot hold goes onto two
+  /// lines, or gives way to the picture and becomes the tooltip.
+  void PlaceButtons();
   int TurnToDesignPoint();
   void RefreshTitle();
   void RefreshRows();
@@ -292,6 +296,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   QWidget* m_buttonRow = nullptr;
   /// Each button's caption, shown or not.
   QHash<const CBtn*, QString> m_captions;
+  /// Information's tooltip while its caption is shown: where the button leads.
+  QString m_infoTip;
   QTimer* m_timer = nullptr;
   QPointer<CQLMControl> m_crossSectionSegment;
 };

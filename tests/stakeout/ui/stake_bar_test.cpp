@@ -11,6 +11,7 @@
 #include "map/view.h"
 #include "platform/base/user_prompt.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
 #include "stakeout/stake_list.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/texts.h"
@@ -436,11 +437,7 @@ TEST_F(Bar, TheSketchMarksTheTargetAndTheToleranceSoundsOnlyOnChange) {
 namespace {
 
 /// The Store button of the bar, found by its caption.
-const CBtn* StoreButton(const CStakeBar& bar) {
-  for (const CBtn* button : bar.findChildren<CBtn*>())
-    if (button->text() == CLoadStr(text::StakeStore)) return button;
-  return nullptr;
-}
+const CBtn* StoreButton(const CStakeBar& bar) { return bar.StoreButton(); }
 
 struct LossCase {
   const char* event;
@@ -615,38 +612,6 @@ TEST_F(Bar, ASurfaceOrElevationWithoutACutOrFillShowsNoCutOrFillAndCannotBeStore
   screens.Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); });
   EXPECT_NE(bar->ShowStakeResults(NE(1000, 1000, 99.5)), 2) << "on the surface it is judged";
   screens.Finish();
-}
-
-// Docked across a narrow frame the buttons show their pictures alone, Store keeping its caption longest;
-// no caption is cut, and a wide frame shows them all.
-TEST_F(Bar, OnANarrowFrameTheButtonsShowTheirPicturesAlone) {
-  QWidget frame;
-  bar = std::make_unique<CStakeBar>(host, manager, units, &frame);
-  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
-  frame.show();
-  const struct {
-    int width;
-    bool allCaptions;
-  } cases[] = {{160, false}, {240, false}, {400, true}, {240, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.width);
-    frame.resize(c.width, 200);
-    bar->setGeometry(0, 0, c.width, bar->sizeHint().height());
-    QCoreApplication::processEvents();
-    int captions = 0;
-    for (const CBtn* button : bar->findChildren<CBtn*>()) {
-      if (button->isHidden()) continue;
-      EXPECT_TRUE(button->CaptionFits()) << button->toolTip().toStdString();
-      EXPECT_FALSE(button->toolTip().isEmpty());
-      if (button->text().isEmpty()) {
-        EXPECT_TRUE(button->IconShown()) << button->toolTip().toStdString();
-      }
-      captions += !button->text().isEmpty();
-    }
-    EXPECT_EQ(captions == bar->VisibleButtons().size(), c.allCaptions) << captions;
-  }
-  EXPECT_EQ(bar->VisibleButtons().size(), 5) << "the captions are still the buttons' names";
-  bar.reset();  // before the frame that holds it
 }
 
 // A staked line that is deleted while it is staked guides no more: the rows lose their values and Store is
@@ -958,4 +923,98 @@ TEST_F(Bar, ANewTargetShowsNothingOfTheLastPositionAndTheButtonsFollowTheTarget)
   manager.SetStakeMode(5);  // a pipe
   bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
   EXPECT_FALSE(bar->InformationButton()->isEnabled());
+}
+
+// The button row holds the buttons of the instrument and the target, in their order, in equal shares of the
+// usable width (the bar's width, at most 400 scaled pixels): Store takes two shares, End the rest of the row.
+// Each caption stays whole, on one line or two, or gives way to the picture and becomes its tooltip; the row
+// is placed anew at each new target and at each resize.
+TEST_F(Bar, TheButtonsShareTheRowEquallyAndNoCaptionIsCut) {
+  lx::LXDocQV document;
+  lx::LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+  const StakeObject object(document.FindAlignment("A"));
+  QWidget frame;
+  bar = std::make_unique<CStakeBar>(host, manager, units, &frame);
+  frame.show();
+  const QString store = CLoadStr(text::StakeStore), info = CLoadStr(text::InfoTitle),
+                zoom = CLoadStr(text::ZoomToTarget), section = CLoadStr(text::CrossSectionView),
+                settings = CLoadStr(text::StakeSettings), end = CLoadStr(text::EndStaking);
+  enum class Target { Point, StationOffset, Line, LineByStation, SlopeByStation };
+  const struct {
+    const char* what;
+    int kind;
+    Target target;
+    int shares;
+    QStringList buttons;
+  } cases[] = {
+      {"total station, point", 2, Target::Point, 6, {store, info, zoom, settings, end}},
+      {"total station, station and offset", 2, Target::StationOffset, 7, {store, info, zoom, section, settings, end}},
+      {"total station, line", 2, Target::Line, 5, {store, zoom, settings, end}},
+      // From the line dialog the section view is not offered: End takes its share.
+      {"total station, line by station", 2, Target::LineByStation, 7, {store, info, zoom, settings, end}},
+      {"total station, slope by station", 2, Target::SlopeByStation, 7, {store, info, zoom, section, settings, end}},
+      {"GNSS, point", 4, Target::Point, 4, {info, zoom, settings, end}},
+      {"GNSS, station and offset", 16, Target::StationOffset, 5, {info, zoom, section, settings, end}},
+      {"GNSS, line", 32, Target::Line, 3, {zoom, settings, end}},
+  };
+  const auto resize = [&](int width) {
+    frame.resize(width, 300);
+    bar->setGeometry(0, 0, width, bar->sizeHint().height());
+    QCoreApplication::processEvents();
+  };
+  resize(480);
+  const CHiDpi& dpi = CHiDpi::Program();
+  for (const auto& c : cases) {
+    host.kind = c.kind;
+    switch (c.target) {
+      case Target::Point:
+        bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+        break;
+      case Target::StationOffset:
+        bar->StakePoint(NE(50, 5, 100), false, 1050, 5, false, &object);
+        break;
+      case Target::Line:
+        bar->StakeLine(StakeObject(nullptr), -1, false, false);
+        break;
+      case Target::LineByStation:
+        bar->StakeLine(object, -1, true, false);
+        break;
+      case Target::SlopeByStation:
+        bar->StakePoint(NE(50, 5, 100), false, 1050, 5, false, &object, true);
+        break;
+    }
+    ASSERT_EQ(bar->VisibleButtons(), c.buttons) << c.what;
+    for (const int width : {480, 1024, 240}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << width << " pixels");
+      if (bar->width() != width) resize(width);
+      std::vector<CBtn*> shown;
+      for (CBtn* button : bar->findChildren<CBtn*>())
+        if (!button->isHidden()) shown.push_back(button);
+      std::sort(shown.begin(), shown.end(), [](CBtn* a, CBtn* b) { return a->x() < b->x(); });
+      ASSERT_EQ(shown.size(), static_cast<std::size_t>(c.buttons.size()));
+      const int usable = std::min(width, dpi.ScaleX(400));
+      const int share = (usable - c.shares) / c.shares;
+      int x = 0;
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        const CBtn& button = *shown[i];
+        const QString& caption = c.buttons[static_cast<qsizetype>(i)];
+        SCOPED_TRACE(caption.toStdString());
+        const int expected = i + 1 == shown.size() ? usable - x : caption == store ? 2 * share : share;
+        EXPECT_EQ(button.x(), x);
+        EXPECT_EQ(button.width(), expected);
+        x += expected + dpi.ScaleX(1);
+        QString twoLines = caption;
+        if (const qsizetype blank = caption.indexOf(u' '); blank > 0) twoLines[blank] = u'\n';
+        EXPECT_TRUE(button.CaptionFits());
+        if (button.text().isEmpty()) {
+          EXPECT_EQ(button.toolTip(), caption);
+          EXPECT_TRUE(button.IconShown());
+        } else {
+          EXPECT_TRUE(button.text() == caption || button.text() == twoLines) << button.text().toStdString();
+        }
+      }
+    }
+  }
+  bar.reset();  // before the frame that holds it
 }
