@@ -129,9 +129,7 @@ TEST(StakeHost, TheInstrumentsReportsOfALostPositionReachTheStakeBar) {
     ASSERT_NE(frame, nullptr);
     auto* stake = dynamic_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar));
     ASSERT_NE(stake, nullptr);
-    CBtn* store = nullptr;
-    for (CBtn* button : stake->findChildren<CBtn*>())
-      if (button->text() == CLoadStr(text::StakeStore)) store = button;
+    CBtn* store = stake->StoreButton();
     ASSERT_NE(store, nullptr);
     T2* driver = app.GetT2();
     ASSERT_NE(driver, nullptr);
