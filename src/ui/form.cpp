@@ -60,6 +60,8 @@ QLabel* CForm::LabelFor(QWidget* field) const {
 CEditEx* CForm::AddEdit(const QString& label, int mode, const QString& unit) {
   auto* edit = new CEditEx(this);
   edit->Init(mode, window());
+  // A row too narrow for its label and this width puts the label above the field, so no value is cut off.
+  edit->setMinimumWidth(App().GetHiDpi().ScaleX(theme::kFieldWidth));
   edit->setAccessibleName(label);
   AddRow(label, edit, unit);
   return edit;

@@ -1,6 +1,7 @@
 #include "ui/dialog.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
+#include "platform/widgets/theme.h"
 #include "support/screen_driver.h"
 #include "ui/application.h"
 #include "ui/edit.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,6 +89,20 @@ class TwoFields : public CKWDialog {
 };
 
 }  // namespace
+
+TEST_F(DialogTest, AFormRowTooNarrowForItsLabelAndValuePutsTheLabelAbove) {
+  CHiDpi::Program().SetScale(2);
+  CForm form;
+  CEditEx* name = form.AddText(QStringLiteral("Name"));
+  CEditEx* height = form.AddText(QStringLiteral("A label as long as the backsight target height's"));
+  form.resize(480, 400);
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_GE(height->width(), CHiDpi::Program().ScaleX(theme::kFieldWidth)) << "the value is not cut off";
+  EXPECT_LE(form.LabelFor(height)->geometry().bottom(), height->geometry().top()) << "the label stands above";
+  EXPECT_LT(form.LabelFor(name)->geometry().right(), name->geometry().left()) << "a short one stands beside";
+  CHiDpi::Program().SetScale(1);
+}
 
 TEST_F(DialogTest, PlacesTheBottomButtonsByMode) {
   // Unscaled, 240 pixels wide: the unit is 40; at 800 it is capped at 120.
