@@ -10,6 +10,7 @@
 #include "platform/base/progress.h"
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/button_caption.h"
 #include "setup/shot_reduction.h"
 #include "ui/menu_dialog.h"
 #include "ui/prompt.h"
@@ -109,6 +110,8 @@ void CT2DialogBar::BuildButtons() {
     m_buttons.push_back(button);
     if (entry.handler) connect(button, &CBtn::Command, this, entry.handler);
   }
+  // The mode's name may be long ("Backsight of the setup"): it wraps on the bar's width, never widens the bar.
+  Button(kButtonMode)->setSizePolicy(QSizePolicy::Ignored, Button(kButtonMode)->sizePolicy().verticalPolicy());
   connect(Button(kButtonSearch), &CBtn::Command, this, [this] {
     NoProgress none;
     m_driver.isBusy = 1;
@@ -153,12 +156,22 @@ void CT2DialogBar::RefreshButtons() {
   Button(kButtonContinuous)->setChecked(m_driver.IsContinuousMode() != 0);
   const ModeRow* row = FindMode(m_mode);
   Button(kCommandModeOptions)->setEnabled(row && row->option);
-  Button(kButtonMode)->setText(row ? CLoadStr(*row->name) : CLoadStr(text::BarMode));
+  FitModeCaption();
   // With auto-location the target button tells where the laser dot is held.
   const CTH_Data& heights = m_driver.CurrentProfile().GetTargetHeightData();
   Button(kCommandTargetHeight)
       ->setText(m_driver.IsAutoLocationOn() && m_utility ? heights.GetLabel(heights.GetMode(), *m_utility)
                                                          : CLoadStr(text::BarTarget));
+}
+
+void CT2DialogBar::FitModeCaption() {
+  const ModeRow* row = FindMode(m_mode);
+  FitCaption(*Button(kButtonMode), row ? CLoadStr(*row->name) : CLoadStr(text::BarMode));
+}
+
+void CT2DialogBar::resizeEvent(QResizeEvent* event) {
+  CKWToolbar::resizeEvent(event);
+  FitModeCaption();
 }
 
 void CT2DialogBar::OnSize() {

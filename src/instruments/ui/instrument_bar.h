@@ -184,8 +184,13 @@ class CT2DialogBar : public CKWToolbar {
   void OpenGnssConfigRequested();
   void InstrumentMenuRequested();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void BuildButtons();
+  /// Puts the current mode's name on the mode button, on two lines where one doesn't fit.
+  void FitModeCaption();
   [[nodiscard]] bool CheckLevelFirst();
   void OfferLevel(const QString& reason);
   [[nodiscard]] bool IsTotalStationKind() const;

@@ -374,6 +374,17 @@ TEST(InstrumentBarModes, PlainModesAreRememberedAndProceduresStartTheirSteps) {
   EXPECT_EQ(bar.GetMeasureMode(), kMeasureGnss);
 }
 
+TEST(InstrumentBarModes, ALongModeNameWrapsInsteadOfWideningTheBar) {
+  T2 driver;
+  CSurveyController controller;
+  Host host;
+  CT2DialogBar bar(driver, controller, host);
+  bar.SetMeasureMode(kMeasureSideShot);
+  const int width = bar.sizeHint().width();
+  bar.SetMeasureMode(kMeasureSetupBacksight);
+  EXPECT_EQ(bar.sizeHint().width(), width);
+}
+
 TEST(InstrumentBarNotice, APostedNoticeShowsOnceOnTheScreensThread) {
   T2 driver;
   CSurveyController controller;
