@@ -23,6 +23,14 @@ CForm::CForm(QWidget* parent) : QWidget(parent), m_layout(new QFormLayout(this))
   m_layout->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+void CForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A narrow window (480 wide, upright) puts every label above its field, so that no value is cut short.
+  const bool narrow = width() < App().GetHiDpi().ScaleX(theme::kNarrowForm);
+  const auto policy = narrow ? QFormLayout::WrapAllRows : QFormLayout::WrapLongRows;
+  if (m_layout->rowWrapPolicy() != policy) m_layout->setRowWrapPolicy(policy);
+}
+
 QWidget* CForm::AddRow(const QString& label, QWidget* field, const QString& unit) {
   QWidget* placed = field;
   if (!unit.isEmpty()) {
@@ -60,7 +68,7 @@ QLabel* CForm::LabelFor(QWidget* field) const {
 CEditEx* CForm::AddEdit(const QString& label, int mode, const QString& unit) {
   auto* edit = new CEditEx(this);
   edit->Init(mode, window());
-  // A row too narrow for its label and this width puts the label above the field, so no value is cut off.
+  // Never narrower than a long distance and its button; a row that has no room for it wraps.
   edit->setMinimumWidth(App().GetHiDpi().ScaleX(theme::kFieldWidth));
   edit->setAccessibleName(label);
   AddRow(label, edit, unit);

@@ -18,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
+class QResizeEvent;
 
 class CForm : public QWidget {
   Q_OBJECT
@@ -47,6 +48,9 @@ class CForm : public QWidget {
   [[nodiscard]] QFormLayout* Layout() const { return m_layout; }
   /// The label of the row that holds `field`, or null.
   [[nodiscard]] QLabel* LabelFor(QWidget* field) const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   CEditEx* AddEdit(const QString& label, int mode, const QString& unit);

@@ -90,17 +90,24 @@ class TwoFields : public CKWDialog {
 
 }  // namespace
 
-TEST_F(DialogTest, AFormRowTooNarrowForItsLabelAndValuePutsTheLabelAbove) {
+TEST_F(DialogTest, AFormPutsItsLabelsAboveTheFieldsOnANarrowWindowAndBesideOnAWideOne) {
   CHiDpi::Program().SetScale(2);
   CForm form;
   CEditEx* name = form.AddText(QStringLiteral("Name"));
-  CEditEx* height = form.AddText(QStringLiteral("A label as long as the backsight target height's"));
-  form.resize(480, 400);
+  auto* height = new CEditEx;
+  form.AddRow(QStringLiteral("Reflectorless height"), height, QStringLiteral("m"));
+  const QWidget* unit = form.findChild<QLabel*>("unit");
   form.show();
-  QCoreApplication::processEvents();
-  EXPECT_GE(height->width(), CHiDpi::Program().ScaleX(theme::kFieldWidth)) << "the value is not cut off";
-  EXPECT_LE(form.LabelFor(height)->geometry().bottom(), height->geometry().top()) << "the label stands above";
-  EXPECT_LT(form.LabelFor(name)->geometry().right(), name->geometry().left()) << "a short one stands beside";
+  for (const int width : {480, 1024}) {
+    SCOPED_TRACE(width);
+    form.resize(width, 400);
+    QCoreApplication::processEvents();
+    const bool above = width == 480;
+    EXPECT_EQ(form.LabelFor(name)->geometry().bottom() <= name->geometry().top(), above);
+    EXPECT_EQ(form.LabelFor(height)->geometry().bottom() <= height->mapTo(&form, QPoint(0, 0)).y(), above);
+    EXPECT_GE(height->width(), CHiDpi::Program().ScaleX(theme::kFieldWidth)) << "the value is not cut off";
+    EXPECT_LE(height->mapTo(&form, QPoint(height->width(), 0)).x(), unit->mapTo(&form, QPoint(0, 0)).x());
+  }
   CHiDpi::Program().SetScale(1);
 }
 

@@ -46,6 +46,7 @@ void SetDisplayTheme(int theme);
 inline constexpr int kHeaderHeight = 20;     ///< the header strip
 inline constexpr int kButtonBarHeight = 32;  ///< the bottom buttons
 inline constexpr int kRowHeight = 22;        ///< a form row, a grid row, a list entry; a tap target
+inline constexpr int kNarrowForm = 260;      ///< a form narrower than this puts its labels above their fields
 inline constexpr int kFieldWidth = 104;      ///< the least width of a form's entry field: "1000000.000m" and its button
 inline constexpr int kSpacing = 4;           ///< between controls
 inline constexpr int kMargin = 5;            ///< inside a dialog's body
