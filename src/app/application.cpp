@@ -127,6 +127,30 @@ CQuenterlodeApp::~CQuenterlodeApp() {
 
 CZUZezeMainFrame* CQuenterlodeApp::GetMainFrame() { return m_frame.data(); }
 
+QString CQuenterlodeApp::GetDistanceUnitLabel() const {
+  switch (m_units ? m_units->GetDistanceUnit(false) : units::kMetre) {
+    case units::kFootIntl:
+    case units::kFootUs:
+      return QStringLiteral("ft");
+    case units::kFeetInchIntl:
+    case units::kFeetInchUs:
+      return {};
+    default:
+      return QStringLiteral("m");
+  }
+}
+
+QString CQuenterlodeApp::GetAngleUnitLabel() const {
+  switch (m_units ? m_units->GetAngleUnit(false) : units::kDegrees) {
+    case units::kGon:
+      return QStringLiteral("gon");
+    case units::kRadians:
+      return QStringLiteral("rad");
+    default:
+      return QStringLiteral("°");
+  }
+}
+
 QString CQuenterlodeApp::GetHelpFolder() const {
   if (m_helpFolder.isEmpty()) {
     const QStringList found = QDir(m_programFolder).entryList({QStringLiteral("Help*")}, QDir::Dirs, QDir::Name);

@@ -182,6 +182,10 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   // How the screens see the application.
   CZUZezeMainFrame* GetMainFrame() override;
   [[nodiscard]] QString GetHelpFolder() const override;
+  /// The project's units beside distance and angle fields: "m" or "ft" (feet and inches mark their own), and
+  /// "°", "gon" or "rad".
+  [[nodiscard]] QString GetDistanceUnitLabel() const override;
+  [[nodiscard]] QString GetAngleUnitLabel() const override;
   [[nodiscard]] KeyboardType GetKeyboardType() const override;
   /// The frame has the screen to itself (not while a help page is open over it).
   [[nodiscard]] bool IsFullScreen() const override;

@@ -15,6 +15,9 @@
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/file_browser.h"
+#include "ui/form.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -168,6 +172,32 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   ASSERT_EQ(third.size(), again.size() + 3) << "note, job header and mode record at the opening";
   EXPECT_TRUE(third[third.size() - 2].startsWith("JB,NMSite12,")) << third[third.size() - 2].toStdString();
   EXPECT_TRUE(third.back().startsWith("MO,AD2,UN1,SF0.999600")) << third.back().toStdString();
+}
+
+TEST(NewJob, EntryFieldsShowTheProjectsUnits) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  RunOnSite(home, [](CQuenterlodeApp& app) {
+    const struct {
+      int distance, angle;
+      const char *distanceLabel, *angleLabel;
+    } cases[] = {{units::kMetre, units::kDegreesMinutesSeconds, "m", "°"},
+                 {units::kFootUs, units::kGon, "ft", "gon"},
+                 {units::kFootIntl, units::kRadians, "ft", "rad"},
+                 {units::kFeetInchUs, units::kDegrees, "", "°"}};  // feet and inches mark their own
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.distance);
+      app.Units().SetDistanceUnit(c.distance, false);
+      app.Units().SetAngleUnit(c.angle, false);
+      CForm form;
+      form.AddDistance(text::ProgramTitle);
+      QStringList shown;
+      for (const QLabel* unit : form.findChildren<QLabel*>("unit")) shown << unit->text();
+      EXPECT_EQ(shown, c.distanceLabel[0] ? QStringList{c.distanceLabel} : QStringList{});
+      EXPECT_EQ(app.GetAngleUnitLabel(), QString::fromUtf8(c.angleLabel));
+    }
+    app.Units().SetDistanceUnit(units::kMetre, false);
+  });
 }
 
 TEST(NewJob, CancellingTheProjectMenuAtStartClosesTheProgram) {
