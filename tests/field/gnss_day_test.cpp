@@ -305,8 +305,11 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAW
       EXPECT_EQ(stake->Guidance().m_designPnt.name, "P1");
       EXPECT_EQ(bar->GetMeasureMode(), kBarModeStake);
       ASSERT_NO_FATAL_FAILURE(WalkThere(receiver, gnss, *bar, rod));
-      ASSERT_TRUE(RunUntil([&] { return stake->Rows().canStore; }));
-      EXPECT_NEAR(stake->Guidance().m_distance, 0.005, 1e-3) << "the rod's offset from the peg";
+      // The bar hears of the rod's last position after the receiver has it: wait for the guidance to settle.
+      ASSERT_TRUE(RunUntil([&] {
+        return stake->Rows().canStore && std::abs(stake->Guidance().m_distance - 0.005) < 1e-3;
+      })) << "the rod's offset from the peg: "
+          << stake->Guidance().m_distance;
       driver.Expect("CGPSMeasureDlg", Occupy)
           .Expect("Point stake", [](Screen& results) { results.Tap("Store"); })
           .Expect("Next point",
