@@ -19,9 +19,9 @@ CQuenterlodeView::CQuenterlodeView(QLMView& view, std::function<int()> frameMode
     : m_view(view), m_frameMode(std::move(frameMode)) {}
 
 void CQuenterlodeView::SetSelectOperator(int mode) {
-  m_cursorKind = kCursorSelect;
-  m_selectMode = mode;
-  m_pickedItem = 0;
+  m_nCursorKind = kCursorSelect;
+  m_nSelectMode = mode;
+  m_pPickedItem = 0;
   m_lastTap = {};
   if (mode >= 0 && mode <= 5) {
     m_view.SetOperator(std::make_unique<QLMOpSelectAperture>(&m_view, mode));
@@ -35,14 +35,14 @@ void CQuenterlodeView::ResetNavigation() {
   m_view.SetStatusText(m_view.StatusText(), 0);
   // The head-up display (the scale bar) is built again for the camera the operator left.
   m_view.Update(1);
-  SetSelectOperator(m_selectMode);
+  SetSelectOperator(m_nSelectMode);
 }
 
 void CQuenterlodeView::SetZoomMode(int on) {
   if (on != 1) return ResetNavigation();
   m_view.SetOperator(std::make_unique<QLMOpCameraZoom>(&m_view));
   m_view.SetOperatorId(OperatorId::Zoom);
-  m_cursorKind = kCursorZoom;
+  m_nCursorKind = kCursorZoom;
   m_view.SetStatusText(CLoadStr(text::ZoomModeStatus), 1);
 }
 
@@ -52,7 +52,7 @@ void CQuenterlodeView::SetZoomWindowMode(int on) {
   const bool orthographic = m_view.GetCamera().projection != scene::Projection::Perspective;
   m_view.SetOperator(std::make_unique<QLMOpCameraZoomBox>(&m_view));
   m_view.SetOperatorId(OperatorId::ZoomWindow);
-  m_cursorKind = kCursorZoomWindow;
+  m_nCursorKind = kCursorZoomWindow;
   m_view.SetStatusText(CLoadStr(orthographic ? text::ZoomWindowStatus : text::ZoomWindowPerspectiveStatus), 1);
 }
 
@@ -60,7 +60,7 @@ void CQuenterlodeView::SetPanMode(int on) {
   if (on != 1) return ResetNavigation();
   m_view.SetOperator(std::make_unique<QLMOpCameraPan>(&m_view));
   m_view.SetOperatorId(OperatorId::Pan);
-  m_cursorKind = kCursorPan;
+  m_nCursorKind = kCursorPan;
   m_view.SetStatusText(CLoadStr(text::PanModeStatus), 1);
 }
 
@@ -100,25 +100,25 @@ void CQuenterlodeView::ZoomExtents() {
 
 void CQuenterlodeView::SaveRestoreCamera(int push) {
   if (push == 1) {
-    if (++m_cameraTop == kCameraDepth) {
+    if (++m_nCameraTop == kCameraDepth) {
       std::move(m_cameras.begin() + 1, m_cameras.end(), m_cameras.begin());
-      m_cameraTop = kCameraDepth - 1;
+      m_nCameraTop = kCameraDepth - 1;
     }
-    m_cameras[static_cast<std::size_t>(m_cameraTop)] = m_view.GetCamera();
+    m_cameras[static_cast<std::size_t>(m_nCameraTop)] = m_view.GetCamera();
     return;
   }
-  if (m_cameraTop < 0) return;
-  m_view.SetCamera(m_cameras[static_cast<std::size_t>(m_cameraTop)]);
+  if (m_nCameraTop < 0) return;
+  m_view.SetCamera(m_cameras[static_cast<std::size_t>(m_nCameraTop)]);
   m_view.Update(1);
-  --m_cameraTop;
+  --m_nCameraTop;
 }
 
 Qt::CursorShape CQuenterlodeView::Cursor() const {
-  if (m_cursorKind == kCursorPan) return Qt::SizeAllCursor;
-  if (m_cursorKind == kCursorZoom || m_cursorKind == kCursorZoomWindow) return Qt::CrossCursor;
-  return m_selectMode != 0 ? Qt::CrossCursor : Qt::ArrowCursor;
+  if (m_nCursorKind == kCursorPan) return Qt::SizeAllCursor;
+  if (m_nCursorKind == kCursorZoom || m_nCursorKind == kCursorZoomWindow) return Qt::CrossCursor;
+  return m_nSelectMode != 0 ? Qt::CrossCursor : Qt::ArrowCursor;
 }
 
 void CQuenterlodeView::SetPickedItem(MapObject item) {
-  if (item != 0) m_pickedItem = item;
+  if (item != 0) m_pPickedItem = item;
 }

@@ -28,7 +28,7 @@ class CQuenterlodeView {
 
   /// Mode 0-5 an aperture pick, 6-8 an area pick, any other mode no operator.
   void SetSelectOperator(int mode);
-  [[nodiscard]] int SelectMode() const { return m_selectMode; }
+  [[nodiscard]] int SelectMode() const { return m_nSelectMode; }
   /// From a camera operator back to the selection of the current select mode.
   void ResetNavigation();
   /// 1 installs the camera operator; any other value returns to the selection.
@@ -40,26 +40,26 @@ class CQuenterlodeView {
   void ZoomExtents();
   /// 1 pushes the current camera (the oldest of ten drops out); any other value pops and applies the top.
   void SaveRestoreCamera(int push);
-  [[nodiscard]] int CameraDepth() const { return m_cameraTop + 1; }
+  [[nodiscard]] int CameraDepth() const { return m_nCameraTop + 1; }
   /// The next ZoomExtents keeps the stack as it is.
   void SkipNextCameraPush() { m_skipCameraPush = true; }
 
-  [[nodiscard]] int CursorKind() const { return m_cursorKind; }
+  [[nodiscard]] int CursorKind() const { return m_nCursorKind; }
   [[nodiscard]] Qt::CursorShape Cursor() const;
 
   void SetPickedItem(MapObject item);
   void SetLastTapPoint(QPoint point) { m_lastTap = point; }
-  [[nodiscard]] MapObject PickedItem() const { return m_pickedItem; }
+  [[nodiscard]] MapObject PickedItem() const { return m_pPickedItem; }
   [[nodiscard]] QPoint LastTapPoint() const { return m_lastTap; }
 
  private:
   QLMView& m_view;
   std::function<int()> m_frameMode;
   std::array<scene::Camera, kCameraDepth> m_cameras{};
-  int m_cameraTop = -1;
+  int m_nCameraTop = -1;
   bool m_skipCameraPush = false;
-  int m_selectMode = 1;
-  int m_cursorKind = kCursorDefault;
-  MapObject m_pickedItem = 0;
+  int m_nSelectMode = 1;
+  int m_nCursorKind = kCursorDefault;
+  MapObject m_pPickedItem = 0;
   QPoint m_lastTap;
 };

@@ -592,9 +592,9 @@ bool CMainFrame::PointerInputHeld(QObject* watched, QEvent& event) {
     default:
       return false;
   }
-  if (!m_inputOwner || !watched->isWidgetType()) return false;
+  if (!m_pInputOwner || !watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
-  if (widget == m_inputOwner || m_inputOwner->isAncestorOf(widget)) return false;
+  if (widget == m_pInputOwner || m_pInputOwner->isAncestorOf(widget)) return false;
   // A list opened from a grid cell, and a progress window tapped inside, keep their input.
   QWidget* focus = QApplication::focusWidget();
   if (focus && focus->inherits("QComboBox") && focus->parentWidget() && focus->parentWidget()->inherits("CGridCtrl"))
@@ -604,7 +604,7 @@ bool CMainFrame::PointerInputHeld(QObject* watched, QEvent& event) {
     const QPoint at = static_cast<QMouseEvent&>(event).globalPosition().toPoint();
     if (focus->window()->frameGeometry().contains(at)) return false;
   }
-  m_inputOwner->setFocus();
+  m_pInputOwner->setFocus();
   return true;
 }
 
@@ -699,11 +699,11 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 void CMainFrame::SetInputOwner(QWidget* owner) {
-  if (!m_inputOwner) m_inputOwner = owner;
+  if (!m_pInputOwner) m_pInputOwner = owner;
 }
 
 void CMainFrame::ReleaseInputOwner(QWidget* owner) {
-  if (owner == m_inputOwner) m_inputOwner = nullptr;
+  if (owner == m_pInputOwner) m_pInputOwner = nullptr;
   raise();
   activateWindow();
 }
@@ -756,7 +756,7 @@ void CMainFrame::ApplyTrackUpdate() {
 void CMainFrame::PostDistoPulse(const Shot& shot) {
   {
     const std::lock_guard lock(m_distoLock);
-    m_distoShot = shot;
+    m_pDistoShot = shot;
   }
   QMetaObject::invokeMethod(
       this, [this] { ApplyDistoPulse(); }, Qt::QueuedConnection);
@@ -766,7 +766,7 @@ void CMainFrame::ApplyDistoPulse() {
   Shot shot;
   {
     const std::lock_guard lock(m_distoLock);
-    shot = m_distoShot;
+    shot = m_pDistoShot;
   }
   m_environment.showDistoShot(shot);
 }

@@ -256,7 +256,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   void SetInputOwner(QWidget* owner);
   /// Clears the record when `owner` is the one recorded; the frame comes to the front in every case.
   void ReleaseInputOwner(QWidget* owner);
-  [[nodiscard]] QWidget* InputOwner() const { return m_inputOwner; }
+  [[nodiscard]] QWidget* InputOwner() const { return m_pInputOwner; }
 
   // ---- The current point ----
   /// With a point: it becomes the current point and, in frame modes 3 to 6, the point tool shows it. With
@@ -336,7 +336,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   FrameEnvironment m_environment;
   bool m_closeAllowed = false;
 
-  QPointer<QWidget> m_inputOwner;
+  QPointer<QWidget> m_pInputOwner;
   int m_nMouseOperator = 1;
   IMapPickTarget* m_pPickTarget = nullptr;
   MapObject m_pSelectedAlignment = 0;
@@ -345,7 +345,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   std::mutex m_trackLock;
   TrackUpdate m_track;
   std::mutex m_distoLock;
-  Shot m_distoShot;
+  Shot m_pDistoShot;
 
   int m_nFrameMode = kModeTopo;
   QString m_strCurrentPoint;
