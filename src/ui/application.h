@@ -52,6 +52,8 @@ class CZUZezeApp {
   virtual int GetBatteryStatus(QString* text);
   /// Plays the sound of event 1-12; other numbers beep.
   virtual void PlaySoundEvent(int event) { (void)event; }
+  /// Whether the program has a calculator to run; without one, no screen offers it.
+  [[nodiscard]] virtual bool HasCalculator() const { return false; }
   /// Runs the calculator from `initial`; its result text goes to `result` when given.
   virtual void ShowCalculator(QString* result, const QString& initial, int mode) {
     (void)result, (void)initial, (void)mode;

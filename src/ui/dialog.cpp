@@ -155,7 +155,7 @@ CBtn* CKWDialog::MakeButton(int id, int iconId, const QString& tip, const QStrin
 void CKWDialog::CreateFrame() {
   int taps = 0;
   if (m_bHelpTap && !m_strHelpTopic.isEmpty()) taps |= static_cast<int>(HeaderTap::Help);
-  if (m_bCalculatorTap) taps |= static_cast<int>(HeaderTap::Calculator);
+  if (m_bCalculatorTap && App().HasCalculator()) taps |= static_cast<int>(HeaderTap::Calculator);
   if (m_bDesktopTap) taps |= static_cast<int>(HeaderTap::Desktop);
   if (m_bKeypadTap) taps |= static_cast<int>(HeaderTap::Keyboard);
   if (m_bBatteryTap) taps |= static_cast<int>(HeaderTap::Battery);

@@ -63,6 +63,7 @@ CKeyPadDlg::CKeyPadDlg(QWidget* parent)
   m_btnBack->setToolTip(CLoadStr(text::KeypadBackspace));
   InitKeyButton(*m_btnCalc, kCalculator, kFunctionColour, CLoadStr(text::KeypadCalculator), false, icon::Calculator.id);
   m_btnCalc->setToolTip(CLoadStr(text::KeypadCalculatorTip));
+  m_btnCalc->setEnabled(App().HasCalculator());
   m_editValue->setFont(theme::ValueFont());
   for (CBtn* button : {m_btnEnter, m_btnShift, m_btnCancel, m_btnBack, m_btnCalc}) {
     button->setFocusPolicy(Qt::NoFocus);

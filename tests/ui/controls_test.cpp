@@ -26,6 +26,7 @@ namespace {
 
 class CalculatorApp : public CZUZezeApp {
  public:
+  [[nodiscard]] bool HasCalculator() const override { return true; }
   void ShowCalculator(QString* result, const QString& initial, int) override {
     startedWith = initial;
     if (result) *result = answer;

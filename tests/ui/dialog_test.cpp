@@ -214,6 +214,15 @@ TEST_F(DialogTest, OffersTheHelpIconOnlyForAnInstalledPage) {
   EXPECT_EQ(app.openedHelp, folder.filePath("Keypad.htm"));
 }
 
+TEST_F(DialogTest, AProgramWithoutACalculatorOffersNone) {
+  CKWDialog dialog;
+  dialog.resize(240, 240);
+  dialog.ShowModeless(true);
+  EXPECT_FALSE(dialog.Header()->TapFlags() & static_cast<int>(HeaderTap::Calculator));
+  EXPECT_TRUE(dialog.Header()->TapFlags() & static_cast<int>(HeaderTap::Keyboard));
+  dialog.HideModeless();
+}
+
 TEST_F(DialogTest, APageNamedWhileTheScreenSetsItselfUpIsOfferedToo) {
   QTemporaryDir folder;
   app.helpFolder = folder.path();
