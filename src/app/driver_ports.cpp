@@ -4,6 +4,7 @@
 
 #include "app/app_commands.h"
 #include "app/application.h"
+#include "gnss/drivers/gnss_manager.h"
 #include "instruments/device_port.h"
 #include "instruments/t2.h"
 #include "instruments/ui/bluetooth_picker.h"
@@ -40,6 +41,13 @@ void InstallDriverPorts(CQuenterlodeApp& app, CAppCommands& commands) {
     // The machine's own radio; with no adapter the search says so and the link is refused.
     driver->SetBluetooth(nullptr, &Picker());
   }
+  // The receiver's port reads the settings as they stand when it opens.
+  if (G2* gnss = app.GetGnss())
+    gnss->SetPortEnvironment([&app] {
+      PortEnvironment environment = Environment(app);
+      environment.instrumentKind = app.GetInstrumentKind();
+      return environment;
+    });
   // A receiver's profile chooses its device through the same picker.
   if (!commands.gnss.pickBluetoothDevice)
     commands.gnss.pickBluetoothDevice = [&app](structPortSettings& port) {

@@ -359,3 +359,43 @@ TEST(GnssNtripRover, TheCastersPasswordStaysInTheSettingsFileOfItsOwnerAndIsShow
     EXPECT_FALSE(contents.contains("secret") || contents.contains(login)) << path.toStdString();
   }
 }
+
+TEST(GnssNtripRover, WithTheTraceLogOnTheReceiversPortWritesItsTraceWithThePasswordsHiddenAndWithItOffNone) {
+  for (const bool traceLog : {true, false}) {
+    SCOPED_TRACE(traceLog ? "trace log on" : "trace log off");
+    QTemporaryDir home;
+    ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+    FastClock fast;
+    ReceiverOnCom3 receiver;
+    ASSERT_NO_FATAL_FAILURE(RunOnSite(home, [&](CQuenterlodeApp& app) {
+      app.Settings().traceLog = traceLog;
+      ASSERT_TRUE(UseRoverOnCom3(app));
+      app.GnssConfig().m_Profile.NTRIPUsername = "crew";
+      app.GnssConfig().m_Profile.NTRIPPassword = "s3cretpw";
+      ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+      G2Base* driver = app.GetGnss()->Driver();
+      ASSERT_NE(driver, nullptr);
+      // What a receiver's own modem is sent for a caster: the profile's login and the fixed-credential request.
+      QByteArray login, fixed;
+      ASSERT_TRUE(G2Internet::BuildGetRequest(kAuthBasic, "MP", "crew", "s3cretpw", login));
+      ASSERT_TRUE(driver->Internet().BuildFixedGetRequest("FIXED", fixed));
+      driver->Port().Write(login + "$PLOGIN,s3cretpw\r\n" + fixed);
+      EXPECT_TRUE(RunUntil([&] { return receiver.Corrections().contains("GET /FIXED"); }));
+      app.Commands().gnssConnect(0);
+    }));
+    QFile trace(home.filePath("TraceGPS.txt"));
+    if (!traceLog) {
+      EXPECT_FALSE(trace.exists());
+      continue;
+    }
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QByteArray text = trace.readAll();
+    EXPECT_TRUE(text.startsWith("** TRACE STARTED ")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("\nRX:")) << "the receiver's sentences";
+    EXPECT_TRUE(text.contains("TX:") && text.contains("GET /FIXED HTTP/1.0")) << "what was sent to it";
+    EXPECT_TRUE(text.contains("$PLOGIN,********"));
+    for (const QByteArray& secret :
+         {QByteArray("s3cretpw"), QByteArray("crew:s3cretpw").toBase64(), QByteArray("Kray:Tindlemo").toBase64()})
+      EXPECT_FALSE(text.contains(secret)) << secret.toStdString();
+  }
+}

@@ -305,11 +305,15 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAW
       EXPECT_EQ(stake->Guidance().m_designPnt.name, "P1");
       EXPECT_EQ(bar->GetMeasureMode(), kBarModeStake);
       ASSERT_NO_FATAL_FAILURE(WalkThere(receiver, gnss, *bar, rod));
-      // The bar hears of the rod's last position after the receiver has it: wait for the guidance to settle.
+      // The manager has the rod's position before the bar does: the rows are read once the bar's guidance
+      // stands on the rod's mark, not on a position of the walk there.
       ASSERT_TRUE(RunUntil([&] {
-        return stake->Rows().canStore && std::abs(stake->Guidance().m_distance - 0.005) < 1e-3;
-      })) << "the rod's offset from the peg: "
-          << stake->Guidance().m_distance;
+        const Pnt& shown = stake->Guidance().m_currentPnt;
+        return shown.IsDefined() &&
+               std::hypot(shown.northing - rodMark.northing, shown.easting - rodMark.easting) < 2e-4 &&
+               stake->Rows().canStore;
+      })) << "the bar shows the rod's position";
+      EXPECT_NEAR(stake->Guidance().m_distance, 0.005, 1e-3) << "the rod's offset from the peg";
       driver.Expect("CGPSMeasureDlg", Occupy)
           .Expect("Point stake", [](Screen& results) { results.Tap("Store"); })
           .Expect("Next point",

@@ -13,6 +13,8 @@ namespace {
 
 const QString kInstrument = QStringLiteral("INSTRUMENT");
 const QString kUserDefined = QStringLiteral("User Defined");
+const QString kFixedCredentialsKey = QStringLiteral("NTRIPFixedCredentials");
+const QString kFixedSourcePasswordKey = QStringLiteral("NTRIPFixedSourcePassword");
 
 QString ProfileSection(int n) { return QString::fromStdString(Sprintf("GNSS%02d", n)); }
 QString ToleranceKey(int mode, const char* name) {
@@ -207,6 +209,11 @@ void CGPSConfig::LoadProfiles(const QString& path) {
 }
 
 void CGPSConfig::LoadProfiles(const IniFile& ini) {
+  const auto setting = [&ini](const QString& key, const char* reset) {
+    return ini.HasItem(kInstrument, key) ? ini.GetItemValue(kInstrument, key).toUtf8() : QByteArray(reset);
+  };
+  m_fixedCredentials = setting(kFixedCredentialsKey, kDefaultFixedCredentials);
+  m_fixedSourcePassword = setting(kFixedSourcePasswordKey, kDefaultFixedSourcePassword);
   if (const int kind = ini.GetItemIntValue(kInstrument, QStringLiteral("Type")); kind != 0) SetInstrumentKind(kind);
   if (!ini.HasGroup(kInstrument)) return;
   DeleteAllProfiles();
@@ -365,6 +372,8 @@ void CGPSConfig::SaveProfiles(IniFile& ini) {
   ini.SetItemIntValue(kInstrument, QStringLiteral("GNSSProfileDem"), m_nProfileDemo + 1);
   ini.SetItemIntValue(kInstrument, QStringLiteral("GNSSProfileRov"), m_nProfileRover + 1);
   ini.SetItemIntValue(kInstrument, QStringLiteral("GNSSProfileRef"), m_nProfileReference + 1);
+  ini.SetItemValue(kInstrument, kFixedCredentialsKey, QString::fromUtf8(m_fixedCredentials));
+  ini.SetItemValue(kInstrument, kFixedSourcePasswordKey, QString::fromUtf8(m_fixedSourcePassword));
   // Every section is written afresh, so that its keys stand in their order and the sections of deleted
   // profiles are not read back.
   for (int n = 1; ini.HasGroup(ProfileSection(n)); ++n) ini.RemoveGroup(ProfileSection(n));

@@ -6,6 +6,7 @@
 ///
 /// The file keeps passwords, PINs and the PUK under their keys, as it always has; the settings file is
 /// therefore written readable by its owner only, and these values are never logged.
+#include "gnss/core/internet_link.h"
 #include "gnss/core/receiver_models.h"
 #include "instruments/device_port.h"
 #include "settings/settings_file.h"
@@ -241,6 +242,14 @@ class CGPSConfig {
   /// The correction formats that the model row offers, named for the working profile's role.
   [[nodiscard]] GnssChoiceList FillCorrectionFormats() const;
 
+  /// The credentials ("user:password") of the fixed-credential mountpoint request and the password of the
+  /// fixed-password SOURCE request: keys "NTRIPFixedCredentials" and "NTRIPFixedSourcePassword" of
+  /// "INSTRUMENT", which a file without them reads as their defaults.
+  [[nodiscard]] const QByteArray& FixedCredentials() const { return m_fixedCredentials; }
+  [[nodiscard]] const QByteArray& FixedSourcePassword() const { return m_fixedSourcePassword; }
+  void SetFixedCredentials(const QByteArray& credentials) { m_fixedCredentials = credentials; }
+  void SetFixedSourcePassword(const QByteArray& password) { m_fixedSourcePassword = password; }
+
   [[nodiscard]] int ProfileCount() const { return int(m_ProfileList.size()); }
   [[nodiscard]] const structProfileG2* ProfileAt(int index) const;
   [[nodiscard]] int SelectedIndex(int role) const;
@@ -314,6 +323,8 @@ class CGPSConfig {
   int m_noRole = -1;                        ///< what a profile without a role selects
   std::vector<structG2Model> m_models;      ///< the table; debug view widens the roles of a row
   std::vector<structG2Antenna> m_antennas;  ///< the table; the user-defined row follows the profile
+  QByteArray m_fixedCredentials = kDefaultFixedCredentials;
+  QByteArray m_fixedSourcePassword = kDefaultFixedSourcePassword;
 };
 
 /// Keeps the profiles in the settings file, which is written readable by its owner only.

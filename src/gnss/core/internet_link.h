@@ -47,6 +47,10 @@ enum InternetRouting : int {
 };
 /// Authentication of a caster entry.
 enum NtripAuth : int { kAuthNone = 0, kAuthBasic = 1, kAuthDigest = 2 };
+/// The defaults of the settings that the fixed-credential mountpoint request ("user:password") and the
+/// fixed-password SOURCE request send: the values that the receiver's modem firmware expects.
+inline constexpr const char* kDefaultFixedCredentials = "Kray:Tindlemo";
+inline constexpr const char* kDefaultFixedSourcePassword = "7plm4okn";
 
 /// One caster entry. Texts are cut to their field widths (one byte is kept for the terminator).
 class G2InternetNTRIPClient {
@@ -163,8 +167,8 @@ class G2Internet {
   static bool BuildLoginSentence(const std::string& user, const std::string& password, QByteArray& out);
   [[nodiscard]] static QByteArray Base64Encode(const QByteArray& text) { return text.toBase64(); }
 
-  /// The credentials of the fixed-credential requests ("user:password"), and the fixed source password: a
-  /// setting, whose default the receiver's modem firmware expects.
+  /// The credentials of the fixed-credential requests ("user:password"), and the fixed source password:
+  /// settings of the receiver profiles' file, handed in by the driver that owns the link.
   void SetFixedCredentials(const std::string& credentials) { m_fixedCredentials = credentials; }
   void SetFixedSourcePassword(const std::string& password) { m_fixedSourcePassword = password; }
 
@@ -225,8 +229,8 @@ class G2Internet {
   ChunkedDecoder m_chunks;
   DigestChallenge m_digest;
   std::vector<std::unique_ptr<G2InternetNTRIPClient>> m_NtripClients;
-  std::string m_fixedCredentials = "Kray:Tindlemo";
-  std::string m_fixedSourcePassword = "7plm4okn";
+  std::string m_fixedCredentials = kDefaultFixedCredentials;
+  std::string m_fixedSourcePassword = kDefaultFixedSourcePassword;
 };
 
 /// What a caster's reply to a mountpoint request says: connected (with the stream bytes that followed the

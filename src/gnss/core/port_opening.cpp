@@ -49,9 +49,15 @@ TaskTexts TextsOfTask(int task) {
   }
 }
 
-/// The values the trace must not show: passwords, PINs, the PUK and the Basic credentials built of them.
-void MaskProfileSecrets(CGPSSerial& port, const structProfileG2& profile) {
+/// The values the trace must not show: passwords, PINs, the PUK and the Basic credentials built of them,
+/// the fixed-credential settings of the link among them.
+void MaskProfileSecrets(CGPSSerial& port, const structProfileG2& profile, const CGPSConfig* config) {
   port.ClearTraceSecrets();
+  if (config && !config->FixedCredentials().isEmpty()) {
+    port.AddTraceSecret(config->FixedCredentials());
+    port.AddTraceSecret(config->FixedCredentials().toBase64());
+  }
+  if (config) port.AddTraceSecret(config->FixedSourcePassword());
   for (const QByteArray& secret :
        {profile.NTRIPPassword, profile.NetworkPassword, profile.InternetPassword, profile.GSMPIN, profile.GSMPUK,
         profile.port.BluetoothPIN.toUtf8(), profile.correctionPort.BluetoothPIN.toUtf8()})
@@ -165,7 +171,14 @@ void G2Base::ConfigureThread(int run) {
 int G2Base::OpenPort() {
   structPortSettings port = m_pProfile->port;
   const int profileBaud = port.Baud;
-  MaskProfileSecrets(m_Port, *m_pProfile);
+  HandLinkSettings();
+  MaskProfileSecrets(m_Port, *m_pProfile, m_pConfig);
+  if (m_portEnvironment) {
+    PortEnvironment environment = m_portEnvironment();
+    // A receiver's port tells of a started trace in the wait window of the connection.
+    environment.wait = &m_waitWindow;
+    m_Port.SetEnvironment(environment);
+  }
   const bool bluetooth = port.Port == -1;
   if (bluetooth) {
     // The link stands for a numbered port at a rate of its own, which then opens as a fixed-rate port.

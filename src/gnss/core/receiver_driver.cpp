@@ -28,6 +28,7 @@ G2Base::G2Base(CGPSConfig* config, IReceiverHost* host) : m_pConfig(config), m_p
     m_pProfile = m_ownProfile.get();
   }
   m_nModelCode = m_pProfile->GNSSModel;
+  HandLinkSettings();
   m_WorkData.Clear();
   m_SharedData.Clear();
   m_Port.FrameReadyEvent = &m_hDataReady;
@@ -84,6 +85,17 @@ int G2Base::ForwardServiceCorrections(const char*, int) { return 0; }
 int G2Base::ParseData(const char*, int, int*) { return 0; }
 
 // --- Receive thread ------------------------------------------------------------------------------------------
+
+void G2Base::SetConfig(CGPSConfig* config) {
+  m_pConfig = config;
+  HandLinkSettings();
+}
+
+void G2Base::HandLinkSettings() {
+  if (!m_pConfig) return;
+  m_Internet.SetFixedCredentials(m_pConfig->FixedCredentials().toStdString());
+  m_Internet.SetFixedSourcePassword(m_pConfig->FixedSourcePassword().toStdString());
+}
 
 void G2Base::ReceiveThread() {
   char frame[kCommandCapacity + 1];

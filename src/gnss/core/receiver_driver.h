@@ -11,6 +11,7 @@
 #include "gnss/core/gnss_data.h"
 #include "gnss/core/internet_link.h"
 #include "instruments/device_port.h"
+#include "platform/base/progress.h"
 #include "platform/base/sync.h"
 #include "platform/base/worker_thread.h"
 
@@ -255,7 +256,11 @@ class G2Base : public QObject {
   [[nodiscard]] bool HasReferencePosition() const { return m_bReferencePositionSet != 0; }
   void SetReferencePositionSet(int set) { m_bReferencePositionSet = set; }
   void SetKeepLineSettings(int keep) { m_bKeepLineSettings = keep; }
-  void SetConfig(CGPSConfig* config) { m_pConfig = config; }
+  /// The store of profiles and of the link's settings, which the link takes from it now and at every opening.
+  void SetConfig(CGPSConfig* config);
+  /// What the receiver's port learns of the program (the trace switch among it), asked at every opening so
+  /// that the current settings hold; without it the port keeps its own defaults and writes no trace.
+  void SetPortEnvironment(std::function<PortEnvironment()> environment) { m_portEnvironment = std::move(environment); }
   /// The program folder that the trace and the demonstration file lie in; empty: the program's own.
   void SetProgramFolder(const QString& folder) { m_programFolder = folder; }
   /// The frames the receive thread handed to a parser since construction.
@@ -384,7 +389,24 @@ class G2Base : public QObject {
   /// in its destructor.
   void StopReceiveThread();
 
+  /// Hands the link the fixed-credential settings of the store, when there is one.
+  void HandLinkSettings();
+
+  /// The running configuration task's wait window as the port sees it: its texts become the wait message.
+  class WaitWindow final : public IProgress {
+   public:
+    explicit WaitWindow(G2Base& driver) : m_driver(driver) {}
+    void SetText(const QString& text) override { m_driver.ShowWaitMessage(text); }
+    void SetFraction(double) override {}
+    [[nodiscard]] bool IsCancelled() const override { return false; }
+
+   private:
+    G2Base& m_driver;
+  };
+
   CGPSSerial m_Port;
+  WaitWindow m_waitWindow{*this};
+  std::function<PortEnvironment()> m_portEnvironment;
   Event m_hDataReady;  ///< the port signals it for every frame
   /// Held by the receive thread while a frame is parsed, and by whoever else writes the working record;
   /// never while waiting for a reply.

@@ -174,6 +174,7 @@ int G2::CreateDriver() {
   }
   m_pDriver = std::make_unique<G2NMEA>(&m_Config, static_cast<IReceiverHost*>(this));
   m_pDriver->SetConfig(&m_Config);
+  m_pDriver->SetPortEnvironment(m_portEnvironment);
   m_pDriver->SetKeepLineSettings(code == kModelKeepLineSettings ? 1 : 0);
 
   structPortSettings& port = m_Config.m_Profile.port;

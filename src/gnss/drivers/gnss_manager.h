@@ -20,8 +20,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 struct AppSettings;
 class IUserPrompt;
@@ -188,6 +190,8 @@ class G2 : public QObject, private IReceiverHost {
   int Disconnect(int how);
   /// Makes and opens the driver; 1 on success, else 0 with no driver left.
   int CreateDriver();
+  /// What the receiver's port learns of the program (its trace switch among it), asked at every opening.
+  void SetPortEnvironment(std::function<PortEnvironment()> environment) { m_portEnvironment = std::move(environment); }
   void DeleteDriver();
 
   int GetLatestData(G2Data& data);
@@ -293,6 +297,7 @@ class G2 : public QObject, private IReceiverHost {
   GnssOccupation m_Occupation;
   Pnt m_LastTrackPnt;
   std::unique_ptr<G2Base> m_pDriver;
+  std::function<PortEnvironment()> m_portEnvironment;
   std::atomic<bool> m_bConnected{false};
   std::atomic<bool> m_measureDialogOpen{false};  ///< the measure dialog runs
   std::atomic<bool> m_refAutoDialogKept{false};  ///< the reference-from-own-position dialog exists

@@ -1,5 +1,6 @@
 #include "gnss/core/gnss_config.h"
 
+#include "gnss/core/receiver_driver.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/undefined.h"
 
@@ -316,4 +317,39 @@ TEST(GnssProfiles, TheSettingsFileKeepsThemReadableByItsOwnerOnly) {
   reloaded.LoadProfiles(path);
   ASSERT_EQ(reloaded.ProfileCount(), 3);
   EXPECT_EQ(reloaded.ProfileAt(2)->NTRIPPassword, "pass");
+}
+
+TEST(GnssProfiles, TheFixedRequestsOfTheLinkSendTheSettingsOfTheProfilesFile) {
+  // A file without the keys gives the defaults, which the receiver's modem expects as they stand.
+  CGPSConfig config;
+  config.LoadProfiles(Parsed("[INSTRUMENT]\nType=4\n"));
+  QByteArray request;
+  {
+    G2Base driver(&config);
+    ASSERT_TRUE(driver.Internet().BuildFixedGetRequest("MP", request));
+    EXPECT_EQ(request,
+              "GET /MP HTTP/1.0\r\nUser-Agent: NTRIP Zandrovelle\r\nAccept: */*\r\nConnection: close\r\n"
+              "Authorization: Basic S3JheTpUaW5kbGVtbw==\r\n\r\n");
+    ASSERT_TRUE(driver.Internet().BuildFixedSourceRequest("MP", request));
+    EXPECT_EQ(request, "SOURCE 7plm4okn /MP\r\nSource-Agent: NTRIP Zandrovelle\r\n\r\n");
+  }
+
+  // Changed settings reach the requests of the driver built on the store, and are written back.
+  config.LoadProfiles(Parsed("[INSTRUMENT]\nType=4\nNTRIPFixedCredentials=crew:t0p\nNTRIPFixedSourcePassword=base9\n"));
+  IniFile saved;
+  config.SaveProfiles(saved);
+  CGPSConfig reloaded;
+  reloaded.LoadProfiles(saved);
+  EXPECT_EQ(reloaded.FixedCredentials(), "crew:t0p");
+  EXPECT_EQ(reloaded.FixedSourcePassword(), "base9");
+  G2Base driver(&reloaded);
+  ASSERT_TRUE(driver.Internet().BuildFixedGetRequest("MP", request));
+  EXPECT_TRUE(request.endsWith("Authorization: Basic " + QByteArray("crew:t0p").toBase64() + "\r\n\r\n"));
+  ASSERT_TRUE(driver.Internet().BuildFixedSourceRequest("MP", request));
+  EXPECT_TRUE(request.startsWith("SOURCE base9 /MP\r\n"));
+  // A store handed in later, as the manager does, replaces what the link had.
+  config.SetFixedSourcePassword("other1");
+  driver.SetConfig(&config);
+  ASSERT_TRUE(driver.Internet().BuildFixedSourceRequest("MP", request));
+  EXPECT_TRUE(request.startsWith("SOURCE other1 /MP\r\n"));
 }
