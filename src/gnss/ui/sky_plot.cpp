@@ -242,6 +242,7 @@ void CGPSDlgSkyPlot::BuildList() {
   m_rowIcons.clear();
   m_grid->SetColumns(captions);
   m_grid->SetListMode(false);
+  m_grid->setSelectionMode(QAbstractItemView::NoSelection);
   m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Up to five columns share the grid's width; more are sized to what they hold.
   QHeaderView* header = m_grid->horizontalHeader();

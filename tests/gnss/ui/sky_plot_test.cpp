@@ -106,6 +106,7 @@ TEST(SkyPlot, ListColumnsFollowTheSignalMaskAndCellsShowUseAndSignals) {
     EXPECT_EQ(dialog.RowIcon(1), icon::SatelliteUsed.id);
     EXPECT_EQ(dialog.RowIcon(2), icon::SatelliteTracked.id);
     EXPECT_EQ(dialog.List()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(dialog.List()->selectionMode(), QAbstractItemView::NoSelection) << "the list is read only";
     EXPECT_EQ(dialog.List()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);  // five columns
 
     source.data.satellites.signalMask = 3;
