@@ -65,7 +65,7 @@ CPageGPSCfgMod::CPageGPSCfgMod(CGPSConfig& config, QWidget* parent)
     : CKWDialog(parent), m_config(config), m_tree(new COptionTree) {
   // A single right-hand button that saves, checks and closes the page.
   SetButtonMode(ButtonMode::CancelOnly);
-  SetCancelButton(GetDefaultOkText(), kIconOk);
+  SetCancelButton(GetDefaultOkText(), kIconOk, 0);
   auto* column = new QVBoxLayout(Body());
   m_tree->setParent(Body());
   column->addWidget(m_tree, 1);

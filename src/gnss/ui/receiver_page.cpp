@@ -97,7 +97,7 @@ void CPageGPSCfgSen::Refresh() {
   m_status->SetTextColor(active ? kGreen : kRed);
   m_status->setText(CLoadStr(active ? text::ReceiverConnected : text::ReceiverPageNotConnected));
   if (active)
-    SetOkButton(CLoadStr(text::DisconnectReceiver), kIconDisconnect, -1);
+    SetOkButton(CLoadStr(text::DisconnectReceiver), kIconDisconnect, 0);  // no disabled icon of its own
   else
     SetOkButton(CLoadStr(text::ConnectReceiver), kIconConnect, kIconConnectDisabled);
   UpdateButtons();

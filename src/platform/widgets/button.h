@@ -31,6 +31,7 @@ class CBtn : public QAbstractButton {
   [[nodiscard]] int IconId() const { return m_iconId; }
   /// The icon shown while the button is disabled; 0 draws the normal icon greyed.
   void SetDisabledIcon(int iconId) { m_disabledIconId = iconId; }
+  [[nodiscard]] int DisabledIconId() const { return m_disabledIconId; }
   void SetAlign(Align align);
   [[nodiscard]] Align GetAlign() const { return m_align; }
   void SetCaption(const QString& caption);

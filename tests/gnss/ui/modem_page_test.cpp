@@ -9,6 +9,8 @@
 
 #include "platform/base/format.h"
 
+#include "platform/widgets/button.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +75,7 @@ TEST(ModemPage, ItemsFollowTheModemKindAndTheModelsOptions) {
   profile.P().GSMPIN = "1234";
   RunPage(profile, [&](CPageGPSCfgMod& page, Screen& screen) {
     EXPECT_EQ(screen.Title(), CLoadStr(text::ModemPageTitle));
+    EXPECT_EQ(page.CancelButton()->DisabledIconId(), 0) << "the single button has no disabled icon";
     EXPECT_EQ(page.TreeItem(CPageGPSCfgMod::kModemModel), nullptr) << "no option 0x200";
     for (const int item : {CPageGPSCfgMod::kBand, CPageGPSCfgMod::kPin, CPageGPSCfgMod::kPuk, CPageGPSCfgMod::kApn,
                            CPageGPSCfgMod::kModemUser, CPageGPSCfgMod::kModemPassword})

@@ -90,6 +90,7 @@ TEST(ReceiverPage, MakesAreOfferedByRoleAndAMakeChangeLandsOnItsFirstModel) {
     CPageGPSCfgSen& page = Page(screen);
     EXPECT_EQ(page.MakeList()->currentText(), "NMEA");
     EXPECT_EQ(page.Status()->text(), CLoadStr(text::ReceiverConnected));
+    EXPECT_EQ(page.OkButton()->DisabledIconId(), 0) << "the disconnect caption has no disabled icon";
     const int other = page.MakeList()->findData(QVariant::fromValue<qlonglong>(0x80010000));
     ASSERT_GE(other, 0);
     page.MakeList()->setCurrentIndex(other);
