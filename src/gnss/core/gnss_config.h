@@ -300,6 +300,9 @@ class CGPSConfig {
 
   QString m_strLastToleranceRT;  ///< tolerance notes last written to the raw file
   QString m_strLastTolerancePP;
+  /// The receiver-model table as the lists offer it: debug view widens a loaded plain NMEA row's roles.
+  [[nodiscard]] const std::vector<structG2Model>& ModelTable() const { return m_models; }
+
   structG2Model m_Model;      ///< row of the working profile's model
   structProfileG2 m_Profile;  ///< the working profile, read and changed by drivers and pages
 

@@ -22,9 +22,9 @@ constexpr int kBluetooth = -1;
 const QColor kGreen{0, 128, 0};
 const QColor kRed{255, 0, 0};
 
-/// A make is offered when the table has a model of it that takes every bit of the role.
-bool MakeOffered(std::uint32_t make, int role) {
-  for (const structG2Model& row : ReceiverModels())
+/// A make is offered when the profile store's table has a model of it that takes every bit of the role.
+bool MakeOffered(const CGPSConfig& config, std::uint32_t make, int role) {
+  for (const structG2Model& row : config.ModelTable())
     if (CGPSConfig::GetMakeCode(row.code) == make && (row.roles & std::uint32_t(role)) == std::uint32_t(role))
       return true;
   return false;
@@ -104,7 +104,7 @@ void CPageGPSCfgSen::Refresh() {
 
   m_make->clear();
   for (const Make& make : Makes())
-    if (MakeOffered(make.code, profile.GNSSMode)) m_make->AddItem(make.name, make.code);
+    if (MakeOffered(config, make.code, profile.GNSSMode)) m_make->AddItem(make.name, make.code);
   m_make->setCurrentIndex(-1);
   m_make->SelectByData(CGPSConfig::GetMakeCode(profile.GNSSModel), true);
 

@@ -7,6 +7,7 @@
 #include "platform/base/user_prompt.h"
 #include "settings/app_settings.h"
 #include "settings/key_map.h"
+#include "support/gnss_config_host.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,15 +18,7 @@
 
 namespace {
 
-struct Host : IGnssConfigHost {
-  int kind = 0;
-  int handheld = 0;
-  bool debugView = false;
-  int InstrumentKind() const override { return kind; }
-  void SetInstrumentKind(int value) override { kind = value; }
-  int HandheldKind() const override { return handheld; }
-  bool IsViewDebug() const override { return debugView; }
-};
+using Host = FakeGnssConfigHost;
 
 IniFile Parsed(const char* text) {
   IniFile ini;

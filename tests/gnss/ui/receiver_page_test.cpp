@@ -3,6 +3,7 @@
 #include "gnss/core/gnss_config.h"
 #include "gnss/core/receiver_models.h"
 #include "gnss/ui/texts.h"
+#include "support/gnss_config_host.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/static_text.h"
@@ -19,7 +20,8 @@ namespace {
 
 /// The manager as the page sees it: a connection that succeeds when asked to.
 struct Source : IReceiverPageSource {
-  CGPSConfig config;
+  FakeGnssConfigHost host;
+  CGPSConfig config{&host};
   bool active = false;
   bool connects = true;
   int connects_ = 0, disconnects = 0, saves = 0;
@@ -82,6 +84,21 @@ TEST(ReceiverPage, MakesAreOfferedByRoleAndAMakeChangeLandsOnItsFirstModel) {
   CPageGPSCfgSen reference(source);
   reference.DoModal();
   driver.Finish();
+
+  // Debug view lets a plain NMEA receiver serve as a reference: the make list follows the store's table.
+  source.host.debugView = true;
+  source.config.m_Profile.GNSSModel = kModelPlainNmea;
+  source.config.ReloadReceiverModel();
+  driver.Expect("CPageGPSCfgSen", [&](Screen& screen) {
+    CPageGPSCfgSen& page = Page(screen);
+    EXPECT_EQ(page.MakeList()->currentText(), "NMEA");
+    EXPECT_EQ(page.ModelList()->currentData().toLongLong(), kModelPlainNmea);
+    screen.Dialog().EndDialog(IdCancel);
+  });
+  CPageGPSCfgSen debugView(source);
+  debugView.DoModal();
+  driver.Finish();
+  source.host.debugView = false;
 
   source.config.m_Profile.GNSSMode = kRoleRover;
   source.config.m_Profile.GNSSModel = kModelPlainNmea;
