@@ -7,10 +7,10 @@
 #include "map/model.h"
 #include "map/ui/map_widget.h"
 #include "map/view.h"
-#include "map_job.h"
-#include "platform/surface/surface_library.h"
+#include "map_window.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/ui/stake_bar.h"
+#include "surface_job.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -24,37 +24,8 @@
 
 namespace {
 
-constexpr double kEastOrigin = 500000, kNorthOrigin = 10000000;
-
-QApplication& Widgets() {
-  static bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "bench_guidance_position";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  (void)offscreen;
-  return application;
-}
-
-/// The staking surface: about twice `points` faces, and two more, over the drawing's 2 km by 1.25 km.
-std::unique_ptr<SurfaceLibrary> Surface(int points) {
-  auto library = std::make_unique<SurfaceLibrary>();
-  std::mt19937_64 random(11);
-  std::uniform_real_distribution<double> east(kEastOrigin - 10, kEastOrigin + 2010),
-      north(kNorthOrigin - 10, kNorthOrigin + 1260);
-  library->twAddListStart("ground");
-  // The corners make the surface cover the whole drawing: alone, they give two faces.
-  for (const double x : {kEastOrigin - 10, kEastOrigin + 2010})
-    for (const double y : {kNorthOrigin - 10, kNorthOrigin + 1260}) library->twAddListPnt(x, y, 100.0);
-  for (int i = 0; i < points; ++i) {
-    const double x = east(random), y = north(random);
-    library->twAddListPnt(x, y, 100.0 + 10.0 * std::sin(x / 150.0) * std::cos(y / 210.0));
-  }
-  library->twAddListEnd();
-  double z = 0;
-  library->twGetZ("ground", kEastOrigin + 1000, kNorthOrigin + 600, z);  // Triangulated and indexed first.
-  return library;
-}
+using bench::kEastOrigin;
+using bench::kNorthOrigin;
 
 struct LibrarySurface : ISurfaceElevation {
   SurfaceLibrary& library;
@@ -143,8 +114,8 @@ class Host : public IStakeBarHost {
 };
 
 void Stake(benchmark::State& state, int lines, int surfacePoints) {
-  Widgets();
-  const std::unique_ptr<SurfaceLibrary> library = Surface(surfacePoints);
+  bench::Widgets();
+  const std::unique_ptr<SurfaceLibrary> library = bench::Surface(surfacePoints);
   const LibrarySurface surface(*library);
   scene::Scene scene;
   QLMModel model{scene};
