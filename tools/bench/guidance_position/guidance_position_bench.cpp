@@ -137,23 +137,12 @@ void Stake(benchmark::State& state, int lines, int surfacePoints) {
   view.Init();
   double origin[3] = {kEastOrigin, kNorthOrigin, 100};
   model.ToLocal(origin);
-  {
-    const bench::Job& job = bench::TheJob();
-    scene.OpenByKey(model.GetModelKey());
-    scene.OpenSubsegment("drawing");
-    for (int i = 0; i < lines; ++i) {
-      const auto& l = job.lines[i];
-      model.InkLineXYZ(l[0], l[1], l[2], l[3], l[4], l[5], 1);
-    }
-    scene.Close();
-    scene.Close();
-  }
-  Pnt low, high;
-  low.easting = kEastOrigin;
-  low.northing = kNorthOrigin;
-  high.easting = kEastOrigin + 2000;
-  high.northing = kNorthOrigin + 1250;
-  view.FitToLine(low, high, 0.0);
+  scene.OpenByKey(model.GetModelKey());
+  scene.OpenSubsegment("drawing");
+  bench::InkJobLines(model, lines);
+  scene.Close();
+  scene.Close();
+  bench::FitToJob(view);
 
   TscStat survey;
   CSurveyUtility units(&survey);

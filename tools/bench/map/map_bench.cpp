@@ -12,14 +12,7 @@ using namespace bench;
 void measured(benchmark::State& state) {
   Application();
   MapScene map(kPoints, kLines);
-  QImage image(kWindow, QImage::Format_RGB32);
-  scene::RenderOptions options;
-  options.antialias = false;
-  for (auto _ : state) {
-    QPainter painter(&image);
-    scene::Render(map.s, map.view, painter, kWindow, options);
-    benchmark::DoNotOptimize(image.bits());
-  }
+  RedrawWhole(state, map);
 }
 void yardstick(benchmark::State& state) {
   Application();

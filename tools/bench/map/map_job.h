@@ -6,6 +6,8 @@
 #include "map/model.h"
 #include "platform/scene/render.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -48,13 +50,27 @@ const Job& TheJob() {
   return job;
 }
 
+/// Puts the first `count` points of the job into the open segment of `model` as markers.
+inline void InsertJobPoints(QLMModel& model, int count) {
+  const Job& job = TheJob();
+  for (int i = 0; i < count; ++i) model.InsertMarkerXYZ(job.points[i][0], job.points[i][1], job.points[i][2], 1);
+}
+
+/// Inks the first `count` lines of the job into the open segment of `model`.
+inline void InkJobLines(QLMModel& model, int count) {
+  const Job& job = TheJob();
+  for (int i = 0; i < count; ++i) {
+    const auto& l = job.lines[i];
+    model.InkLineXYZ(l[0], l[1], l[2], l[3], l[4], l[5], 1);
+  }
+}
+
 /// A scene with the job drawn into the model and a view segment looking at all of it.
 struct MapScene {
   scene::Scene s;
   QLMModel model{s};
   scene::Key view = s.CreateSegment("/driver/window");
   MapScene(int points, int lines) {
-    const Job& job = TheJob();
     s.OpenByKey(view);
     scene::Camera camera;
     camera.target = {1000, 625, 0};
@@ -71,13 +87,10 @@ struct MapScene {
     s.SetMarkerSize(0.5);
     double origin[3] = {500000, 10000000, 100};
     model.ToLocal(origin);
-    for (int i = 0; i < points; ++i) model.InsertMarkerXYZ(job.points[i][0], job.points[i][1], job.points[i][2], 1);
+    InsertJobPoints(model, points);
     s.Close();
     s.OpenSubsegment("lines");
-    for (int i = 0; i < lines; ++i) {
-      const auto& l = job.lines[i];
-      model.InkLineXYZ(l[0], l[1], l[2], l[3], l[4], l[5], 1);
-    }
+    InkJobLines(model, lines);
     s.Close();
     s.Close();
   }
@@ -87,5 +100,17 @@ struct MapScene {
     s.EditAttributes(view).camera = camera;
   }
 };
+
+/// Redraws the whole of `map` into a window-sized image at each step of `state`, as the map's full redraw does.
+inline void RedrawWhole(benchmark::State& state, MapScene& map) {
+  QImage image(kWindow, QImage::Format_RGB32);
+  scene::RenderOptions options;
+  options.antialias = false;
+  for (auto _ : state) {
+    QPainter painter(&image);
+    scene::Render(map.s, map.view, painter, kWindow, options);
+    benchmark::DoNotOptimize(image.bits());
+  }
+}
 
 }  // namespace bench

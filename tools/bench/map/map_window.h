@@ -16,6 +16,16 @@ namespace bench {
 
 constexpr double kEastOrigin = 500000, kNorthOrigin = 10000000;
 
+/// Fits `view` to the job's 2 km by 1.25 km.
+inline void FitToJob(QLMView& view) {
+  Pnt low, high;
+  low.easting = kEastOrigin;
+  low.northing = kNorthOrigin;
+  high.easting = kEastOrigin + 2000;
+  high.northing = kNorthOrigin + 1250;
+  view.FitToLine(low, high, 0.0);
+}
+
 inline QApplication& Widgets() {
   static bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
@@ -44,26 +54,17 @@ struct MapWindow {
     view.Init();
     double origin[3] = {kEastOrigin, kNorthOrigin, 100};
     model.ToLocal(origin);
-    const Job& job = TheJob();
     s.OpenByKey(model.GetModelKey());
     s.OpenSubsegment("points");
     s.SetMarkerSymbol("x");
     s.SetMarkerSize(0.5);
-    for (int i = 0; i < points; ++i) model.InsertMarkerXYZ(job.points[i][0], job.points[i][1], job.points[i][2], 1);
+    InsertJobPoints(model, points);
     s.Close();
     s.OpenSubsegment("lines");
-    for (int i = 0; i < lines; ++i) {
-      const auto& l = job.lines[i];
-      model.InkLineXYZ(l[0], l[1], l[2], l[3], l[4], l[5], 1);
-    }
+    InkJobLines(model, lines);
     s.Close();
     s.Close();
-    Pnt low, high;
-    low.easting = kEastOrigin;
-    low.northing = kNorthOrigin;
-    high.easting = kEastOrigin + 2000;
-    high.northing = kNorthOrigin + 1250;
-    view.FitToLine(low, high, 0.0);
+    FitToJob(view);
     (void)widget.Grab();
   }
 

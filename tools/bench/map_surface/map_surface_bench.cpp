@@ -13,17 +13,6 @@ namespace {
 
 using namespace bench;
 
-void Redraw(benchmark::State& state, MapScene& map) {
-  QImage image(kWindow, QImage::Format_RGB32);
-  scene::RenderOptions options;
-  options.antialias = false;
-  for (auto _ : state) {
-    QPainter painter(&image);
-    scene::Render(map.s, map.view, painter, kWindow, options);
-    benchmark::DoNotOptimize(image.bits());
-  }
-}
-
 void measured(benchmark::State& state) {
   Application();
   MapScene map(0, 0);
@@ -49,12 +38,12 @@ void measured(benchmark::State& state) {
   int count = 0;
   for (std::size_t i = 0; i < faces.size(); i += 1 + static_cast<std::size_t>(std::abs(faces[i]))) ++count;
   state.counters["faces"] = count;
-  Redraw(state, map);
+  RedrawWhole(state, map);
 }
 void yardstick(benchmark::State& state) {
   Application();
   MapScene map(kPoints, kLines);
-  Redraw(state, map);
+  RedrawWhole(state, map);
 }
 
 }  // namespace
