@@ -52,6 +52,24 @@ class HelpApp : public CZUZezeApp {
   }
 };
 
+/// The program's help folder, a fresh one of its own for as long as this lives.
+struct HelpFolder {
+  QTemporaryDir dir;
+  HelpApp app;
+  HelpFolder() {
+    app.folder = dir.path();
+    SetApp(&app);
+  }
+  ~HelpFolder() { SetApp(nullptr); }
+  HelpFolder(const HelpFolder&) = delete;
+  HelpFolder& operator=(const HelpFolder&) = delete;
+  /// Puts an empty help page `name` into the folder.
+  void AddPage(const QString& name) const {
+    QFile page(dir.filePath(name));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  }
+};
+
 /// The place of `widget` in the nested layout that holds it; -1 when none does.
 int DockIndex(QLayout* layout, QWidget* widget) {
   if (!layout) return -1;
@@ -294,27 +312,19 @@ TEST(MainFrame, TheCurrentPointIsShownInModesThreeToSixAndAgainFromTheStoreWitho
 }
 
 TEST(MainFrame, ABarsHelpPageIsLookedUpOnceARun) {
-  QTemporaryDir dir;
-  HelpApp app;
-  app.folder = dir.path();
-  SetApp(&app);
   {
+    HelpFolder help;
     CMainFrame frame;
-    QFile page(dir.filePath("Point_Toolbar.htm"));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.close();
+    help.AddPage("Point_Toolbar.htm");
     QString path;
     EXPECT_TRUE(frame.HasBarHelp(5, &path));
-    EXPECT_EQ(path, dir.filePath("Point_Toolbar.htm"));
+    EXPECT_EQ(path, help.dir.filePath("Point_Toolbar.htm"));
     EXPECT_FALSE(frame.HasBarHelp(16, nullptr));
-    QFile late(dir.filePath("Draw_Tool.htm"));
-    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
-    late.close();
+    help.AddPage("Draw_Tool.htm");
     EXPECT_FALSE(frame.HasBarHelp(16, nullptr)) << "a page added during the run is found only at the next";
     EXPECT_FALSE(frame.HasBarHelp(15, nullptr));
     EXPECT_FALSE(frame.HasBarHelp(30, nullptr));
   }
-  SetApp(nullptr);
   EXPECT_EQ(BarHelpPage(3, true), "stakeout-mode.htm");
   EXPECT_EQ(BarHelpPage(3, false), "linework-mode.htm");
 }
@@ -322,18 +332,13 @@ TEST(MainFrame, ABarsHelpPageIsLookedUpOnceARun) {
 // The frame gives the screen up only for a help page, and takes it back when it is activated again or a
 // tool asks for it.
 TEST(MainFrame, AHelpPageTakesTheScreenUntilTheFrameIsActivatedAgain) {
-  QTemporaryDir dir;
-  HelpApp app;
-  app.folder = dir.path();
-  SetApp(&app);
+  HelpFolder help;
   {
     CMainFrame frame;
-    QFile page(dir.filePath("Point_Toolbar.htm"));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.close();
+    help.AddPage("Point_Toolbar.htm");
     ASSERT_TRUE(frame.IsFullScreen());
     frame.ShowBarHelp(5);
-    EXPECT_EQ(app.opened, QStringList{dir.filePath("Point_Toolbar.htm")});
+    EXPECT_EQ(help.app.opened, QStringList{help.dir.filePath("Point_Toolbar.htm")});
     EXPECT_FALSE(frame.IsFullScreen());
     QEvent activated(QEvent::WindowActivate);
     QApplication::sendEvent(&frame, &activated);
@@ -342,7 +347,6 @@ TEST(MainFrame, AHelpPageTakesTheScreenUntilTheFrameIsActivatedAgain) {
     frame.ReapplyFullScreen();
     EXPECT_TRUE(frame.IsFullScreen());
   }
-  SetApp(nullptr);
 }
 
 // The map's select operator hands the frame what it picked: the alignment (and the road settings command
