@@ -3,8 +3,8 @@
 #include "app/new_project_dialog.h"
 #include "app/texts.h"
 
+#include "platform/widgets/button_caption.h"
 #include "ui/application.h"
-#include "ui/caption_fit.h"
 #include "ui/file_browser.h"
 #include "ui/prompt.h"
 
@@ -182,7 +182,7 @@ void CDlgStart::PlaceButtonRow() {
   for (CBtn* button : {ok, m_deleteButton, m_newButton}) {
     const QString caption = QString(button->text()).replace(u'\n', u' ');
     button->EnableLargeFont();
-    FitWholeCaption(*button, caption);
+    FitCaption(*button, caption, CaptionFit::ReadWhole);
   }
   m_grid->horizontalHeader()->setStretchLastSection(true);
   m_grid->setColumnWidth(0, static_cast<int>(0.55 * m_grid->width()));

@@ -2,11 +2,11 @@
 
 #include "platform/base/clock.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
 #include "ui/application.h"
-#include "ui/caption_fit.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/header.h"
@@ -34,7 +34,7 @@ void FitBottomCaptions(std::initializer_list<CBtn*> buttons) {
     // A caption broken by an earlier fit reads as one line again, to be fitted to the button as it now is.
     const QString caption = QString(button->text()).replace(u'\n', u' ');
     button->EnableLargeFont();
-    FitWholeCaption(*button, caption);
+    FitCaption(*button, caption, CaptionFit::ReadWhole);
   }
 }
 constexpr auto kBatteryPeriod = std::chrono::seconds(10);

@@ -1,7 +1,7 @@
 #include "ui/menu_dialog.h"
 
+#include "platform/widgets/button_caption.h"
 #include "ui/application.h"
-#include "ui/caption_fit.h"
 
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
@@ -177,7 +177,7 @@ void CMenu2Dlg::Place() {
     m_buttons[position]->SetIcon(m_owner.m_bitmaps[static_cast<std::size_t>(item)]);
     m_buttons[position]->setGeometry(m_layout.buttons[position]);
     m_buttons[position]->EnableLargeFont();
-    FitWholeCaption(*m_buttons[position], m_owner.m_texts[item]);
+    FitCaption(*m_buttons[position], m_owner.m_texts[item], CaptionFit::ReadWhole);
     m_buttons[position]->setEnabled(m_owner.IsItemEnabled(item));
   }
   const bool scrolling = m_layout.kind == MenuLayout::Kind::Scrolling;

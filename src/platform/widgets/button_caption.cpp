@@ -1,9 +1,18 @@
 #include "platform/widgets/button_caption.h"
 
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
 
-void FitCaption(CBtn& button, const QString& caption) {
+#include <QFontMetrics>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+void GiveWayToIcon(CBtn& button, const QString& caption) {
   button.SetCaption(caption);
   button.setToolTip(QString());
   const qsizetype blank = caption.indexOf(u' ');
@@ -11,5 +20,61 @@ void FitCaption(CBtn& button, const QString& caption) {
   if (!button.CaptionFits() && HasIcon(button.IconId())) {
     button.SetCaption(QString());
     button.setToolTip(caption);
+  }
+}
+
+/// `caption` broken at its blanks into lines no wider than `room`, each line break it holds kept; empty when a
+/// word alone is wider.
+QStringList Wrap(const QString& caption, const QFontMetrics& metrics, int room) {
+  QStringList lines;
+  for (const QString& given : caption.split(u'\n')) {
+    bool first = true;
+    for (const QString& word : given.split(u' ', Qt::SkipEmptyParts)) {
+      if (metrics.horizontalAdvance(word) > room) return {};
+      if (!first && metrics.horizontalAdvance(lines.back() + u' ' + word) <= room)
+        lines.back() += u' ' + word;
+      else
+        lines.append(word);
+      first = false;
+    }
+  }
+  return lines;
+}
+
+void ReadWhole(CBtn& button, const QString& caption) {
+  const CHiDpi& dpi = CHiDpi::Program();
+  const int alone = button.width() - dpi.ScaleX(6);
+  // A button without a picture gives its caption the whole room at once.
+  const int besideIcon = HasIcon(button.IconId()) ? alone - dpi.ScaleX(theme::kButtonIconSize + 4) : alone;
+  const int smallest = theme::FontOfSize(theme::kSmallTextSize, true).pixelSize();
+  QFont font = button.font();
+  for (;;) {
+    const QFontMetrics metrics(font);
+    const int lineRoom = std::max(1, (button.height() - dpi.ScaleY(2)) / std::max(1, metrics.lineSpacing()));
+    for (const int room : {besideIcon, alone}) {
+      const QStringList lines = Wrap(caption, metrics, room);
+      if (!lines.isEmpty() && lines.size() <= lineRoom) {
+        button.setFont(font);
+        button.SetCaption(lines.join(u'\n'));
+        return;
+      }
+    }
+    if (font.pixelSize() <= smallest) break;
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  button.setFont(font);
+  button.SetCaption(caption);
+}
+
+}  // namespace
+
+void FitCaption(CBtn& button, const QString& caption, CaptionFit fit) {
+  switch (fit) {
+    case CaptionFit::GiveWayToIcon:
+      GiveWayToIcon(button, caption);
+      return;
+    case CaptionFit::ReadWhole:
+      ReadWhole(button, caption);
+      return;
   }
 }

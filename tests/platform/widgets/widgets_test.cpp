@@ -97,6 +97,44 @@ TEST(Button, ACaptionThatDoesNotFitBreaksAtItsFirstBlankAndThenGivesWayToTheIcon
   EXPECT_TRUE(button.toolTip().isEmpty());
 }
 
+TEST(Button, ACaptionThatMustReadWholeWrapsAtItsBlanksThenTakesASmallerTypeAndKeepsItsTooltip) {
+  ASSERT_TRUE(IconFontAvailable());
+  const CHiDpi& dpi = CHiDpi::Program();
+  const QString caption = QStringLiteral("Previous view");
+  CBtn probe;
+  const QFontMetrics metrics(probe.font());
+  const int tall = 3 * metrics.lineSpacing() + dpi.ScaleY(2);
+  const int oneLine = dpi.ScaleY(2) + metrics.lineSpacing();
+  QFont smallest = theme::FontOfSize(theme::kSmallTextSize, true);
+  smallest.setFamily(probe.font().family());
+  const int smallWidth = QFontMetrics(smallest).horizontalAdvance(caption) + dpi.ScaleX(6) + 1;
+  const struct {
+    int icon;
+    int width, height;
+    QString shown;
+    bool smaller;
+  } cases[] = {
+      // Two lines beside the picture before one line without it.
+      {595, dpi.ScaleX(theme::kButtonIconSize + 10) + metrics.horizontalAdvance(QStringLiteral("Previous")) + 2, tall,
+       QStringLiteral("Previous\nview"), false},
+      // A button one line high takes the smaller type rather than a second line.
+      {0, smallWidth, oneLine, caption, true},
+  };
+  for (const auto& c : cases) {
+    CBtn button;
+    button.Initialize(1, c.icon, caption);
+    button.setToolTip(QStringLiteral("Back to the view before"));
+    button.resize(c.width, c.height);
+    const int given = button.font().pixelSize();
+    FitCaption(button, caption, CaptionFit::ReadWhole);
+    EXPECT_EQ(button.text(), c.shown) << c.width << " x " << c.height;
+    EXPECT_EQ(button.font().pixelSize() < given, c.smaller) << c.width << " x " << c.height;
+    EXPECT_GE(button.font().pixelSize(), smallest.pixelSize());
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Back to the view before"))
+        << "the caption is never moved to the tooltip";
+  }
+}
+
 TEST(Button, ADisabledPictureTheIconSetLacksDrawsTheNormalIconGreyed) {
   ASSERT_TRUE(IconFontAvailable());
   ASSERT_FALSE(HasIcon(3217));
