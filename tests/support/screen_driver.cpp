@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -151,7 +152,11 @@ int Screen::RowCount(const QString& list) const {
 void Screen::TapRow(int row, const QString& list) {
   QAbstractItemView* view = List(list);
   if (!view) return;
-  const QModelIndex cell = view->model()->index(row - 1, 0);
+  // The row's first cell that scrolls: a fixed column is not part of the selectable row.
+  int column = 0;
+  if (const auto* table = qobject_cast<const QTableView*>(view))
+    while (column + 1 < table->model()->columnCount() && table->isColumnHidden(column)) ++column;
+  const QModelIndex cell = view->model()->index(row - 1, column);
   if (!cell.isValid()) {
     ADD_FAILURE() << Name().toStdString() << " has no row " << row;
     return;

@@ -241,17 +241,15 @@ void CGPSDlgSkyPlot::BuildList() {
   m_grid->DeleteAllRows();
   m_rowIcons.clear();
   m_grid->SetColumns(captions);
+  m_grid->SetFixedColumnCount(1);  // the satellite stays in view while the signals scroll
   m_grid->SetListMode(false);
   m_grid->setSelectionMode(QAbstractItemView::NoSelection);
   m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // Up to five columns share the grid's width; more are sized to what they hold.
-  QHeaderView* header = m_grid->horizontalHeader();
-  if (m_grid->GetColumnCount() > 5) {
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    m_grid->AutoSizeColumns();
-  } else {
-    header->setSectionResizeMode(QHeaderView::Stretch);
-  }
+  // Up to five columns share the grid's width; more are sized to what they hold. Either way the fixed
+  // satellite column is sized to its identifiers and their icons, once the first rows are written.
+  m_grid->horizontalHeader()->setSectionResizeMode(m_grid->GetColumnCount() > 5 ? QHeaderView::Interactive
+                                                                                : QHeaderView::Stretch);
+  m_sizeColumns = true;
   m_listMask = mask;
   m_listBuilt = true;
 }
@@ -277,6 +275,10 @@ void CGPSDlgSkyPlot::FillList() {
       const double value = satellite.snr[bit];
       SetListCell(row, column++, value == 0 ? QString() : QSprintf("%.1f", value), 0);
     }
+  }
+  if (m_sizeColumns && count > 0) {
+    m_grid->AutoSizeColumns();
+    m_sizeColumns = false;
   }
 }
 

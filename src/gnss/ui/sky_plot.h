@@ -126,5 +126,6 @@ class CGPSDlgSkyPlot : public CKWDialog {
   std::vector<int> m_rowIcons;  ///< what each row's first cell shows
   int m_listMask = 0;
   bool m_listBuilt = false;
+  bool m_sizeColumns = false;  ///< the columns are sized to the first rows written after a build
   bool m_glonassCapable = false;
 };

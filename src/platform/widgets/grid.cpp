@@ -8,6 +8,10 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -41,7 +45,104 @@ class CellEditor : public QStyledItemDelegate {
   }
 };
 
+/// The picture of a cell's decoration, or a null pixmap.
+QPixmap DecorationPixmap(const QVariant& decoration) {
+  return decoration.canConvert<QPixmap>() ? decoration.value<QPixmap>() : QPixmap();
+}
+
+/// The space between a fixed cell's icon and its edge, in unscaled pixels.
+constexpr int kIconMargin = 3;
+
 }  // namespace
+
+/// The fixed columns: the view's row header, which scrolls up and down with the rows and keeps their
+/// heights, drawn as one header cell for each fixed column of the row.
+class CGridFixedColumns : public QHeaderView {
+ public:
+  explicit CGridFixedColumns(CGridCtrl& grid) : QHeaderView(Qt::Vertical, &grid), m_grid(grid) {}
+
+  [[nodiscard]] QSize sizeHint() const override {
+    int width = 0;
+    for (int pixels : m_grid.m_fixedWidths) width += pixels;
+    return {width, defaultSectionSize()};
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    const CGridModel& model = m_grid.m_model;
+    int left = rect.left();
+    for (int column = 0; column < m_grid.m_fixedColumns; ++column) {
+      const QModelIndex index = model.index(logicalIndex, column);
+      QStyleOptionHeader option;
+      initStyleOption(&option);
+      option.rect = QRect(left, rect.top(), m_grid.m_fixedWidths[column], rect.height());
+      option.section = logicalIndex;
+      option.position = QStyleOptionHeader::Middle;
+      style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+      // The icon at the size the scrolling cells draw theirs, the caption after it.
+      const QPixmap icon = DecorationPixmap(model.data(index, Qt::DecorationRole));
+      if (!icon.isNull()) {
+        const QSize size = icon.deviceIndependentSize().toSize();
+        const int margin = CHiDpi::Program().ScaleX(kIconMargin);
+        painter->drawPixmap(option.rect.left() + margin, option.rect.center().y() - size.height() / 2, icon);
+        option.rect.setLeft(option.rect.left() + margin + size.width());
+      }
+      option.text = model.data(index, Qt::DisplayRole).toString();
+      option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+      style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
+      left += m_grid.m_fixedWidths[column];
+    }
+  }
+
+ private:
+  CGridCtrl& m_grid;
+};
+
+/// The header captions of the fixed columns, in the corner above them; a tap on one is a header tap.
+class CGridFixedCorner : public QWidget {
+ public:
+  explicit CGridFixedCorner(CGridCtrl& grid) : QWidget(&grid), m_grid(grid) {}
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    QHeaderView* header = m_grid.horizontalHeader();
+    int left = 0;
+    for (int column = 0; column < m_grid.m_fixedColumns; ++column) {
+      QStyleOptionHeader option;
+      option.initFrom(header);
+      option.rect = QRect(left, 0, m_grid.m_fixedWidths[column], height());
+      option.orientation = Qt::Horizontal;
+      option.section = column;
+      option.position = QStyleOptionHeader::Middle;
+      option.text = m_grid.m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+      option.textAlignment = header->defaultAlignment();
+      if (header->isSortIndicatorShown() && header->sortIndicatorSection() == column)
+        option.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                  : QStyleOptionHeader::SortUp;
+      header->style()->drawControl(QStyle::CE_Header, &option, &painter, header);
+      left += m_grid.m_fixedWidths[column];
+    }
+  }
+  void mousePressEvent(QMouseEvent* event) override { m_pressed = ColumnAt(event->position().toPoint().x()); }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const int column = ColumnAt(event->position().toPoint().x());
+    if (column >= 0 && column == m_pressed) emit m_grid.HeaderTapped(column);
+    m_pressed = -1;
+  }
+
+ private:
+  [[nodiscard]] int ColumnAt(int x) const {
+    int left = 0;
+    for (int column = 0; column < m_grid.m_fixedColumns; ++column) {
+      left += m_grid.m_fixedWidths[column];
+      if (x < left) return column;
+    }
+    return -1;
+  }
+  CGridCtrl& m_grid;
+  int m_pressed = -1;
+};
 
 int CGridModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
@@ -112,7 +213,7 @@ QVariant CGridModel::headerData(int section, Qt::Orientation orientation, int ro
 Qt::ItemFlags CGridModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
   const GridCell* cell = Cell(index.row(), index.column());
-  if (!cell) return result;
+  if (!cell || (m_grid && index.column() < m_grid->m_fixedColumns)) return result;  // a fixed cell is a caption
   if (cell->kind == CellKind::Check) result |= Qt::ItemIsUserCheckable;
   if (!cell->readOnly || cell->kind == CellKind::Choice) result |= Qt::ItemIsEditable;
   return result;
@@ -141,11 +242,14 @@ bool CGridModel::setData(const QModelIndex& index, const QVariant& value, int ro
 CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent) {
   m_model.m_grid = this;
   setModel(&m_model);
+  setVerticalHeader(new CGridFixedColumns(*this));
   setItemDelegate(new CellEditor(this));
   const CHiDpi& dpi = CHiDpi::Program();
   // One row height for all rows: the view never measures rows, so a long list opens as fast as a short one.
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(dpi.ScaleY(theme::kRowHeight));
+  verticalHeader()->setSectionsClickable(false);  // a tap on a fixed cell selects nothing
+  verticalHeader()->setHighlightSections(false);
   verticalHeader()->hide();
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setMinimumHeight(dpi.ScaleY(theme::kRowHeight));
@@ -164,8 +268,19 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent) {
           .arg(theme::kBorder.name(), theme::kSelection.name(), theme::kText.name(), theme::kSurface.name())
           .arg(dpi.ScaleX(3)));
   SetListMode(true);
+  m_fixedCorner = new CGridFixedCorner(*this);
+  m_fixedCorner->hide();
   connect(this, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { emit CellTapped(index.row() + 1, index.column()); });
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CGridCtrl::HeaderTapped);
+  connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, m_fixedCorner, qOverload<>(&QWidget::update));
+  connect(&m_model, &QAbstractItemModel::headerDataChanged, m_fixedCorner, qOverload<>(&QWidget::update));
+  connect(&m_model, &QAbstractItemModel::modelReset, this, &CGridCtrl::ApplyFixedColumns);
+  connect(&m_model, &QAbstractItemModel::layoutChanged, this, &CGridCtrl::ApplyFixedColumns);
+  // The view repaints a changed cell where it shows; a fixed cell shows in the row header.
+  connect(&m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
+    if (topLeft.column() < m_fixedColumns) verticalHeader()->viewport()->update();
+  });
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
     if (!m_programSelection && current.isValid()) emit RowChosen(current.row() + 1);
   });
@@ -179,6 +294,85 @@ void CGridCtrl::SetColumns(const QStringList& captions) {
 }
 
 int CGridCtrl::GetColumnCount() const { return m_model.columnCount(); }
+
+void CGridCtrl::SetFixedColumnCount(int count) {
+  count = std::max(0, count);
+  const int columns = GetColumnCount();
+  // A column that becomes fixed keeps the width it had; one that stops being fixed takes its fixed width.
+  for (int column = m_fixedColumns; column < count; ++column) {
+    const int width = column < columns && !isColumnHidden(column) ? columnWidth(column) : 0;
+    m_fixedWidths.push_back(width > 0 ? width : horizontalHeader()->defaultSectionSize());
+  }
+  for (int column = count; column < m_fixedColumns; ++column) {
+    if (column >= columns) continue;
+    setColumnHidden(column, false);
+    setColumnWidth(column, m_fixedWidths[column]);
+  }
+  m_fixedWidths.resize(count);
+  m_fixedColumns = count;
+  ApplyFixedColumns();
+}
+
+void CGridCtrl::ApplyFixedColumns() {
+  for (int column = 0; column < std::min(m_fixedColumns, GetColumnCount()); ++column) setColumnHidden(column, true);
+  verticalHeader()->setVisible(m_fixedColumns > 0);
+  updateGeometries();
+  verticalHeader()->viewport()->update();
+  m_fixedCorner->update();
+}
+
+void CGridCtrl::SetColumnWidth(int column, int pixels) {
+  if (column < 0 || pixels < 0) return;
+  if (column >= m_fixedColumns) {
+    setColumnWidth(column, pixels);
+    return;
+  }
+  m_fixedWidths[column] = pixels;
+  updateGeometries();
+  verticalHeader()->viewport()->update();
+  m_fixedCorner->update();
+}
+
+int CGridCtrl::GetColumnWidth(int column) const {
+  if (column >= 0 && column < m_fixedColumns) return m_fixedWidths[column];
+  return columnWidth(column);
+}
+
+void CGridCtrl::updateGeometries() {
+  QTableView::updateGeometries();
+  if (!m_fixedCorner) return;
+  const bool shown = m_fixedColumns > 0 && !horizontalHeader()->isHidden();
+  if (shown) {
+    m_fixedCorner->setGeometry(verticalHeader()->x(), horizontalHeader()->y(), verticalHeader()->width(),
+                               horizontalHeader()->height());
+    m_fixedCorner->raise();
+  }
+  m_fixedCorner->setVisible(shown);
+}
+
+bool CGridCtrl::viewportEvent(QEvent* event) {
+  // Cells drawn again (a virtual list's source changed, a redraw was asked) are drawn again in the fixed
+  // columns of the same rows.
+  if (event->type() == QEvent::Paint && m_fixedColumns > 0) {
+    const QRect area = static_cast<QPaintEvent*>(event)->rect();
+    QWidget* fixed = verticalHeader()->viewport();
+    fixed->update(0, area.top(), fixed->width(), area.height());
+  }
+  return QTableView::viewportEvent(event);
+}
+
+int CGridCtrl::HeaderCellWidth(const QString& text, const QVariant& icon) const {
+  QHeaderView* header = verticalHeader();
+  QStyleOptionHeader option;
+  option.initFrom(header);
+  option.orientation = Qt::Horizontal;
+  option.text = text;
+  int width = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+  const QPixmap pixmap = DecorationPixmap(icon);
+  if (!pixmap.isNull())
+    width += CHiDpi::Program().ScaleX(kIconMargin) + pixmap.deviceIndependentSize().toSize().width();
+  return width;
+}
 int CGridCtrl::GetRowCount() const { return m_model.rowCount(); }
 
 int CGridCtrl::InsertRow(const QStringList& texts, int row) {
@@ -330,7 +524,8 @@ void CGridCtrl::SetSelectedRow(int row) {
     clearSelection();
     selectionModel()->setCurrentIndex({}, QItemSelectionModel::Clear);
   } else {
-    const QModelIndex index = IndexOf(row, 0);
+    // The first scrolling column: the view scrolls to a cell that shows.
+    const QModelIndex index = IndexOf(row, std::max(0, std::min(m_fixedColumns, GetColumnCount() - 1)));
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
   }
@@ -379,6 +574,16 @@ void CGridCtrl::AutoSizeColumns() {
   QStyleOptionViewItem option;
   initViewItemOption(&option);
   for (int column = 0; column < GetColumnCount(); ++column) {
+    if (column < m_fixedColumns) {
+      // A fixed column is drawn as header cells, and measured as they are drawn.
+      int width = HeaderCellWidth(m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), {});
+      for (int row = 1; row <= measured; ++row) {
+        const QModelIndex index = m_model.index(row - 1, column);
+        width = std::max(width, HeaderCellWidth(index.data().toString(), index.data(Qt::DecorationRole)));
+      }
+      SetColumnWidth(column, width);
+      continue;
+    }
     int width = horizontalHeader()->sectionSizeHint(column);
     for (int row = 1; row <= measured; ++row) {
       const QModelIndex index = m_model.index(row - 1, column);

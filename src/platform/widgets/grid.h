@@ -1,7 +1,9 @@
 #pragma once
 
 /// The program's grid: a fixed header row and rows of cells, over an item model. Row 0 is the header and
-/// the rows of data count from 1, as the screens have always counted them. A grid keeps its own cells
+/// the rows of data count from 1, as the screens have always counted them. The leading columns may be
+/// fixed (`SetFixedColumnCount`): they stay in place while the others scroll sideways, are drawn as header
+/// cells, scroll up and down with their rows and are neither selected nor edited as data. A grid keeps its own cells
 /// (text, item data, icon, colours, a check mark, a choice of entries, read-only) for the lists that a
 /// screen fills; a long list (points, raw records) is shown through `SetVirtualRows`, which asks for each
 /// visible cell when it is painted, so that opening a grid of 100 000 rows costs no more than one of 100.
@@ -77,6 +79,15 @@ class CGridCtrl : public QTableView {
   /// Columns, with their header captions (row 0).
   void SetColumns(const QStringList& captions);
   [[nodiscard]] int GetColumnCount() const;
+  /// The leading `count` columns (0 for none, the default) stay in view while the others scroll sideways.
+  /// A tap on a fixed cell selects nothing and reports nothing; a tap on its header caption is reported as
+  /// `HeaderTapped`. Fixed columns keep their widths through `SetColumns`.
+  void SetFixedColumnCount(int count);
+  [[nodiscard]] int GetFixedColumnCount() const { return m_fixedColumns; }
+  /// The width of a column in pixels, a fixed column included (the view's own `setColumnWidth` reaches
+  /// only the scrolling columns).
+  void SetColumnWidth(int column, int pixels);
+  [[nodiscard]] int GetColumnWidth(int column) const;
   /// The rows of data, header excluded.
   [[nodiscard]] int GetRowCount() const;
   /// Inserts a row of data before `row` (1 for the first); -1 appends. Returns the new row's number.
@@ -129,11 +140,27 @@ class CGridCtrl : public QTableView {
   void CheckChanged(int row, int column, bool checked);
   /// The user edited a text cell or chose an entry of a choice cell.
   void CellEdited(int row, int column, const QString& text);
+  /// The user tapped the header caption of a column, fixed or not (column from 0).
+  void HeaderTapped(int column);
+
+ protected:
+  void updateGeometries() override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   friend class CGridModel;
+  friend class CGridFixedColumns;
+  friend class CGridFixedCorner;
   [[nodiscard]] QModelIndex IndexOf(int row, int column) const { return m_model.index(row - 1, column); }
   void Changed(int row, int column);
+  /// Hides the fixed columns from the scrolling part (the view shows them in its row header) after the
+  /// model was reset or its columns changed.
+  void ApplyFixedColumns();
+  /// The width that shows a header cell of `text` and `icon`, as the fixed cells are drawn.
+  [[nodiscard]] int HeaderCellWidth(const QString& text, const QVariant& icon) const;
   CGridModel m_model;
   bool m_programSelection = false;
+  int m_fixedColumns = 0;
+  std::vector<int> m_fixedWidths;  ///< pixels, one per fixed column
+  QWidget* m_fixedCorner = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "gnss/ui/texts.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,9 @@ TEST(SkyPlot, ListColumnsFollowTheSignalMaskAndCellsShowUseAndSignals) {
     dialog.Refresh();  // what the timer runs every five seconds
     EXPECT_EQ(dialog.List()->GetColumnCount(), 6);
     EXPECT_EQ(dialog.List()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);  // sized
+    EXPECT_EQ(dialog.List()->GetFixedColumnCount(), 1) << "the satellite stays in view beside the signals";
+    EXPECT_GE(dialog.List()->GetColumnWidth(0), dialog.List()->fontMetrics().horizontalAdvance("12") + theme::kIconSize)
+        << "sized to the identifiers beside their icons";
     EXPECT_EQ(dialog.List()->Model().headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
               CLoadStr(text::Signal1Column));
     EXPECT_EQ(screen.Row(1).last(), "38.0");

@@ -216,6 +216,20 @@ GALLERY_SCREEN(CGPSDlgSkyPlot) {
   return nullptr;
 }
 
+// The list with all six signal columns: more than a narrow screen shows beside the fixed satellite column.
+GALLERY_SCREEN(SatelliteList) {
+  static GallerySky sky;
+  sky.data.satellites.signalMask = 0x3F;
+  for (int i = 0; i < sky.data.satellites.GetCount(); ++i) {
+    auto& snr = sky.data.satellites.GetAt(i)->snr;
+    if (snr[1] > 0) snr = {snr[0], snr[1], snr[1] - 2.5, snr[0] - 1.0, snr[1] - 4.0, snr[0] - 3.5};
+  }
+  CGPSDlgSkyPlot dialog(sky, &gallery::Frame());
+  QTimer::singleShot(0, &dialog, [&dialog] { dialog.SetViewMode(CGPSDlgSkyPlot::kList); });
+  dialog.DoModal();
+  return nullptr;
+}
+
 GALLERY_SCREEN(CGnssBar) {
   static GalleryBarSource source;
   return new CGnssBar(source, &gallery::Frame());

@@ -1,0 +1,143 @@
+#include "platform/widgets/grid.h"
+#include "platform/widgets/icons.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+/// A satellite list: the satellite column fixed, and more signal columns than a narrow screen shows.
+void FillSatellites(CGridCtrl& grid, int rows) {
+  grid.SetColumns({"Sat", "System", "Azimuth", "Elevation", "L1", "L2", "L5", "E5b"});
+  for (int row = 1; row <= rows; ++row)
+    grid.InsertRow({QString::number(row), "GPS", "90°", "45°", "41.0", "38.5", "35.0", "30.5"});
+  grid.SetFixedColumnCount(1);
+  grid.SetColumnWidth(0, 60);
+  for (int column = 1; column < grid.GetColumnCount(); ++column) grid.SetColumnWidth(column, 100);
+  grid.horizontalHeader()->setStretchLastSection(false);
+  grid.resize(300, 200);
+  grid.show();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(GridFixedColumn, StaysInViewWhileTheOthersScrollAndMovesUpAndDownWithItsRows) {
+  CGridCtrl grid;
+  FillSatellites(grid, 50);
+  QHeaderView* fixed = grid.verticalHeader();
+  ASSERT_TRUE(fixed->isVisible());
+  EXPECT_EQ(fixed->width(), 60);
+  EXPECT_TRUE(grid.visualRect(grid.model()->index(0, 0)).isEmpty()) << "not drawn among the scrolling cells";
+  const QRect fixedPlace = fixed->geometry();
+
+  ASSERT_GT(grid.horizontalScrollBar()->maximum(), 0);
+  grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+  EXPECT_LT(grid.visualRect(grid.model()->index(0, 1)).right(), 0) << "the system column scrolled away";
+  EXPECT_EQ(fixed->geometry(), fixedPlace) << "the satellite column stays";
+
+  grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum() / 2);
+  QCoreApplication::processEvents();
+  const int top = grid.rowAt(0);
+  ASSERT_GT(top, 0);
+  EXPECT_EQ(fixed->offset(), grid.verticalScrollBar()->value());
+  for (int row : {top, top + 3}) {
+    EXPECT_EQ(fixed->sectionViewportPosition(row), grid.rowViewportPosition(row)) << row;
+    EXPECT_EQ(fixed->sectionSize(row), grid.rowHeight(row)) << row;
+  }
+}
+
+TEST(GridFixedColumn, TapsMapToTheCellUnderThemAndAFixedCellSelectsNothing) {
+  CGridCtrl grid;
+  FillSatellites(grid, 50);
+  grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+  grid.verticalScrollBar()->setValue(grid.rowHeight(0) * 10);
+  QCoreApplication::processEvents();
+  QSignalSpy taps(&grid, &CGridCtrl::CellTapped), chosen(&grid, &CGridCtrl::RowChosen),
+      headers(&grid, &CGridCtrl::HeaderTapped);
+  const int row = grid.rowAt(grid.viewport()->height() / 2);
+  const QModelIndex last = grid.model()->index(row, 7);
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(last).center());
+  ASSERT_EQ(taps.count(), 1);
+  EXPECT_EQ(taps.at(0).at(0).toInt(), row + 1);
+  EXPECT_EQ(taps.at(0).at(1).toInt(), 7);
+  EXPECT_EQ(grid.GetSelectedRow(), row + 1);
+
+  QHeaderView* fixed = grid.verticalHeader();
+  QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, QPoint(10, fixed->sectionViewportPosition(row + 2) + 2));
+  EXPECT_EQ(taps.count(), 1);
+  EXPECT_EQ(chosen.count(), 1);
+  EXPECT_EQ(grid.GetSelectedRow(), row + 1);
+
+  // The captions: the fixed column's sits in the corner above it.
+  auto* corner = grid.childAt(fixed->x() + 10, grid.horizontalHeader()->y() + 2);
+  ASSERT_NE(corner, nullptr);
+  QTest::mouseClick(corner, Qt::LeftButton, {}, QPoint(10, 2));
+  QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                    QPoint(grid.columnViewportPosition(7) + 10, 2));
+  ASSERT_EQ(headers.count(), 2);
+  EXPECT_EQ(headers.at(0).at(0).toInt(), 0);
+  EXPECT_EQ(headers.at(1).at(0).toInt(), 7);
+}
+
+TEST(GridFixedColumn, FixedCellsAreCaptionsThatAskTheVirtualRowsOnlyForWhatShows) {
+  CGridCtrl grid;
+  grid.SetColumns({"Point", "North", "East"});
+  grid.InsertRow({"PT1", "100.000", "200.000"});
+  grid.SetEditable(1, 0, true);
+  grid.SetFixedColumnCount(1);
+  EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
+
+  int asked = 0;
+  grid.SetVirtualRows(100000, [&](int row, int column) {
+    if (column == 0) ++asked;
+    return QStringLiteral("%1/%2").arg(row).arg(column);
+  });
+  grid.SetVirtualIcons([](int, int column) { return column == 0 ? 570 : 0; });
+  grid.resize(300, 200);
+  grid.show();
+  grid.grab();
+  EXPECT_TRUE(grid.isColumnHidden(0)) << "fixed again after the model was reset";
+  EXPECT_GT(asked, 0);
+  EXPECT_LT(asked, 200);
+  grid.SetSelectedRow(90000);
+  EXPECT_NEAR(grid.rowAt(grid.viewport()->height() / 2), 89999, 10) << "scrolled to the chosen row";
+}
+
+TEST(GridFixedColumn, WidthsOfFixedColumnsLastAndNoFixedColumnIsTheGridAsBefore) {
+  CGridCtrl grid;
+  grid.SetColumns({"Name", "Code"});
+  grid.InsertRow({"A long point name", "TREE"});
+  grid.SetColumnWidth(0, 90);
+  EXPECT_FALSE(grid.verticalHeader()->isVisibleTo(&grid));
+  EXPECT_EQ(grid.columnWidth(0), 90);
+
+  grid.SetFixedColumnCount(1);
+  EXPECT_EQ(grid.GetColumnWidth(0), 90) << "keeps the width it had";
+  grid.SetColumnWidth(0, 77);
+  grid.SetColumns({"Name", "Code", "North"});
+  EXPECT_TRUE(grid.isColumnHidden(0));
+  EXPECT_EQ(grid.GetColumnWidth(0), 77);
+
+  grid.InsertRow({"A long point name", "TREE", "1.000"});
+  grid.SetItemIcon(1, 0, 570);
+  grid.AutoSizeColumns();
+  QFont bold = grid.verticalHeader()->font();
+  bold.setBold(true);
+  EXPECT_GE(grid.GetColumnWidth(0), QFontMetrics(bold).horizontalAdvance("A long point name") + 16)
+      << "its text in the header's font beside its icon";
+
+  grid.SetFixedColumnCount(0);
+  grid.resize(300, 200);
+  grid.show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(grid.verticalHeader()->isVisible());
+  EXPECT_FALSE(grid.isColumnHidden(0));
+  EXPECT_EQ(grid.columnWidth(0), grid.GetColumnWidth(0));
+  EXPECT_FALSE(grid.visualRect(grid.model()->index(0, 0)).isEmpty());
+  EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsSelectable);
+}
