@@ -44,9 +44,11 @@ void CCoordAveragerDlg::OnInitDialog() {
     const int row = m_grid->InsertRow({QString(), QString(), QString(), QString(), QString(), QString()});
     m_grid->SetCheckCell(row, 0, true);
   }
+  Recompute();
+  // The use, name and direction columns have their set widths; the others fit their captions and values.
+  m_grid->AutoSizeColumns();
   for (const auto& [column, width] : {std::pair{0, 40}, {1, 40}, {4, 80}})
     m_grid->setColumnWidth(column, CHiDpi::Program().ScaleX(width));
-  Recompute();
 }
 
 QString CCoordAveragerDlg::Distance(double value) const {

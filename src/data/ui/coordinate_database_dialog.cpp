@@ -80,7 +80,7 @@ CCgPointDBFDlg::CCgPointDBFDlg(CSvPnts& store, CSurveyUtility& units, IStorePoin
   }
   layout->addLayout(row);
 
-  connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+  connect(m_grid, &CGridCtrl::HeaderTapped, this, [this](int column) {
     m_points.SortByColumn(*m_grid, 0, column);
     UpdateButtonStates();
   });

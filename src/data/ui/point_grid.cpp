@@ -130,6 +130,7 @@ void CPointGrid::BindPointGrid(CGridCtrl& grid, SelectionMode mode) {
   for (const PointGridColumn& column : Columns())
     if (column.visible) titles << column.title;
   grid.SetColumns(titles);
+  grid.SetFixedColumnCount(1);  // the name stays in view while the other fields scroll
   grid.SetVirtualRows(m_recordCount, [this](int row, int column) { return GetGridCellInfo(row, column); });
   grid.SetVirtualIcons([this](int row, int column) { return column == 0 ? IconOfRow(row) : 0; });
   grid.SetListMode(true);

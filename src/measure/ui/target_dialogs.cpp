@@ -239,6 +239,7 @@ void CTargetListDlg::OnInitDialog() {
                                                           : text::TargetConstant)};
   if (m_family == kFamilyGeoCom) captions << CLoadStr(text::TargetRelativeConstant);
   m_grid->SetColumns(captions);
+  m_grid->SetFixedColumnCount(1);  // the target's name stays in view
   m_grid->SetListMode(true);
   Refresh();
   m_grid->AutoSizeColumns();
@@ -257,8 +258,7 @@ void CTargetListDlg::FillGrid() {
     m_grid->SetItemData(row, 0, index);
     if (index == m_selected) selectedRow = row;
   }
-  m_grid->SetSelectedRow(selectedRow);
-  if (selectedRow > 0) m_grid->scrollTo(m_grid->model()->index(selectedRow - 1, 0));
+  m_grid->SetSelectedRow(selectedRow);  // and scrolled into view
 }
 
 void CTargetListDlg::Refresh() {

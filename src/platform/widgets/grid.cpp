@@ -50,7 +50,7 @@ QPixmap DecorationPixmap(const QVariant& decoration) {
   return decoration.canConvert<QPixmap>() ? decoration.value<QPixmap>() : QPixmap();
 }
 
-/// The space between a fixed cell's icon and its edge, in unscaled pixels.
+/// The space before a fixed cell's icon and before its text, in unscaled pixels.
 constexpr int kIconMargin = 3;
 
 }  // namespace
@@ -68,8 +68,20 @@ class CGridFixedColumns : public QHeaderView {
   }
 
  protected:
+  void paintEvent(QPaintEvent* event) override {
+    QHeaderView::paintEvent(event);
+    // Below the last row the fixed columns show what the cells' area shows there.
+    const int rows = count();
+    const int end = rows > 0 ? sectionViewportPosition(rows - 1) + sectionSize(rows - 1) : 0;
+    if (end >= viewport()->height()) return;
+    QPainter painter(viewport());
+    QWidget* cells = m_grid.viewport();
+    painter.fillRect(QRect(0, end, viewport()->width(), viewport()->height() - end),
+                     cells->palette().brush(cells->backgroundRole()));
+  }
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
     const CGridModel& model = m_grid.m_model;
+    const bool selected = m_grid.selectionModel() && m_grid.selectionModel()->isRowSelected(logicalIndex, {});
     int left = rect.left();
     for (int column = 0; column < m_grid.m_fixedColumns; ++column) {
       const QModelIndex index = model.index(logicalIndex, column);
@@ -78,15 +90,17 @@ class CGridFixedColumns : public QHeaderView {
       option.rect = QRect(left, rect.top(), m_grid.m_fixedWidths[column], rect.height());
       option.section = logicalIndex;
       option.position = QStyleOptionHeader::Middle;
+      if (selected) option.state |= QStyle::State_On;  // the chosen row shows in its fixed cells too
       style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
       // The icon at the size the scrolling cells draw theirs, the caption after it.
+      const int margin = CHiDpi::Program().ScaleX(kIconMargin);
       const QPixmap icon = DecorationPixmap(model.data(index, Qt::DecorationRole));
       if (!icon.isNull()) {
         const QSize size = icon.deviceIndependentSize().toSize();
-        const int margin = CHiDpi::Program().ScaleX(kIconMargin);
         painter->drawPixmap(option.rect.left() + margin, option.rect.center().y() - size.height() / 2, icon);
         option.rect.setLeft(option.rect.left() + margin + size.width());
       }
+      option.rect.setLeft(option.rect.left() + margin);
       option.text = model.data(index, Qt::DisplayRole).toString();
       option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
       style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
@@ -111,6 +125,7 @@ class CGridFixedCorner : public QWidget {
     for (int column = 0; column < m_grid.m_fixedColumns; ++column) {
       QStyleOptionHeader option;
       option.initFrom(header);
+      option.state |= QStyle::State_Horizontal;  // as the header draws its own captions
       option.rect = QRect(left, 0, m_grid.m_fixedWidths[column], height());
       option.orientation = Qt::Horizontal;
       option.section = column;
@@ -264,7 +279,8 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent) {
   setStyleSheet(
       QStringLiteral("QTableView { gridline-color: %1; selection-background-color: %2; selection-color: %3; }"
                      "QHeaderView::section { background: %4; color: %3; border: none; "
-                     "border-right: 1px solid %1; border-bottom: 1px solid %1; padding: 0 %5px; font-weight: bold; }")
+                     "border-right: 1px solid %1; border-bottom: 1px solid %1; padding: 0 %5px; font-weight: bold; }"
+                     "QHeaderView::section:vertical:checked { background: %2; }")
           .arg(theme::kBorder.name(), theme::kSelection.name(), theme::kText.name(), theme::kSurface.name())
           .arg(dpi.ScaleX(3)));
   SetListMode(true);

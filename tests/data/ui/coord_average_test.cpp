@@ -5,12 +5,14 @@
 #include "landxml/cgpoints_qv.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "platform/widgets/hidpi.h"
 #include "support/screen_driver.h"
 #include "units/survey_utility.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHeaderView>
 #include <QTemporaryDir>
 
 namespace {
@@ -105,6 +107,11 @@ TEST_F(Averaging, OkStoresTheMeanWithNotesBeforeItsRecord) {
   for (const char* name : {"1", "2", "3", "4"}) dialog.Averager().Add(name);
   driver.Expect("CCoordAveragerDlg", [&](Screen& screen) {
     EXPECT_EQ(screen.RowCount(), 4);
+    // The distance and elevation difference columns fit their captions and values; the others keep their widths.
+    CGridCtrl& grid = *dialog.Grid();
+    for (const int column : {2, 3, 5})
+      EXPECT_GE(grid.columnWidth(column), grid.horizontalHeader()->sectionSizeHint(column)) << column;
+    EXPECT_EQ(grid.columnWidth(1), CHiDpi::Program().ScaleX(40));
     dialog.Grid()->SetCheckCell(3, 0, false);
     emit dialog.Grid()->CheckChanged(3, 0, false);
     EXPECT_EQ(dialog.ResultLine(0), "Mean northing: 101.000m");

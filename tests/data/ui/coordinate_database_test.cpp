@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -210,8 +211,14 @@ TEST_F(CoordinateDatabase, PickModeReturnsThePointOfTheSelectedRowOrNothing) {
     auto& database = static_cast<CCgPointDBFDlg&>(screen.Dialog());
     for (const int id : {CCgPointDBFDlg::kEdit, CCgPointDBFDlg::kFind, CCgPointDBFDlg::kMore})
       EXPECT_FALSE(database.Button(id)->isVisible()) << id;
-    database.Points().SortByColumn(*database.Grid(), 0, 0);  // name descending: "2" first
-    database.Grid()->SetSelectedRow(1);
+    // The name column stays in view; its caption, in the corner above it, sorts: descending, "2" first.
+    CGridCtrl& grid = *database.Grid();
+    EXPECT_EQ(grid.GetFixedColumnCount(), 1);
+    QWidget* caption = grid.childAt(grid.verticalHeader()->x() + 5, grid.horizontalHeader()->y() + 5);
+    ASSERT_NE(caption, nullptr);
+    QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(database.Points().SortKey(), -1);
+    grid.SetSelectedRow(1);
     screen.Tap("Use");
   });
   ASSERT_EQ(dialog.DoModalPick(), IdOk);

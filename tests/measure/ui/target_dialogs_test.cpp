@@ -2,6 +2,7 @@
 
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/icons.h"
 #include "setup/targets.h"
 #include "support/screen_driver.h"
@@ -136,6 +137,7 @@ TEST_F(TargetList, TheFamilyDecidesTheRowsAndBuiltInTargetsCanOnlyBeCopied) {
     EXPECT_TRUE(names.contains("Pole"));
     EXPECT_FALSE(names.contains("Ridaz 360 Prism")) << "a library target is not the generic family's";
     EXPECT_EQ(screen.Row(1).size(), 4);
+    EXPECT_EQ(screen.Dialog().findChild<CGridCtrl*>()->GetFixedColumnCount(), 1) << "the name stays in view";
     EXPECT_FALSE(dialog.Button(CTargetListDlg::kEdit)->isEnabled());
     EXPECT_FALSE(dialog.Button(CTargetListDlg::kDelete)->isEnabled());
     EXPECT_TRUE(dialog.Button(CTargetListDlg::kCopy)->isEnabled());
