@@ -1,5 +1,6 @@
 // Opening a grid of 100 000 points beside one of 100: the list comes from the point store through virtual
-// rows, so the grid asks only for what it shows, and the two should cost nearly the same.
+// rows, so the grid asks only for what it shows, and the two should cost nearly the same. The point name
+// stays in view as the coordinate database keeps it: a fixed column.
 
 #include "platform/widgets/grid.h"
 
@@ -25,6 +26,7 @@ void OpenGrid(benchmark::State& state, int rows) {
   for (auto _ : state) {
     CGridCtrl grid;
     grid.SetColumns(columns);
+    grid.SetFixedColumnCount(1);
     grid.SetVirtualRows(rows, [](int row, int column) {
       return column == 0 ? QStringLiteral("PT%1").arg(row) : QStringLiteral("%1.%2").arg(5000 + row).arg(column);
     });
