@@ -279,8 +279,13 @@ bool CQuenterlodeApp::InitInstance() {
   environment.stakeNextPoint = [this](const Pnt& point) {
     if (m_commands.stakeNextPoint) m_commands.stakeNextPoint(point);
   };
-  environment.currentVertex = [this](MapObject object, std::int64_t key) {
-    if (m_frame) ShowDrawingChainFor(*m_frame, object, key);
+  environment.pickedVertex = [this](MapObject object, std::int64_t key) {
+    if (MapObjectKind(object) == kMapKindDxf) {
+      if (m_frame) ShowDrawingChainFor(*m_frame, object, key);
+      return;
+    }
+    CFigures& figures = m_document->GetFigures();
+    figures.SetPickedVertex(figures.FindVertexByKey(static_cast<scene::Key>(key)));
   };
   environment.livePosition = [this](double northing, double easting, double elevation) {
     if (m_commands.livePosition) m_commands.livePosition(northing, easting, elevation);

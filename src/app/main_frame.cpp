@@ -94,9 +94,7 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   void SetCurrentPoint(MapObject object) override {
     if (const std::optional<Pnt> point = MapObjectPoint(object)) m_frame.SetCurrentPoint(&*point);
   }
-  void SetCurrentVertex(std::int64_t key) override {
-    if (m_frame.m_documentView) m_frame.m_environment.currentVertex(m_frame.m_documentView->PickedItem(), key);
-  }
+  void SetPickedVertex(MapObject object, std::int64_t key) override { m_frame.m_environment.pickedVertex(object, key); }
   void ShowParcelTool(MapObject object) override { m_frame.m_environment.showParcelTool(object); }
   void SetSelectedAlignment(MapObject element) override { m_frame.SetSelectedAlignment(element); }
   void SetSelectedFigure(std::int64_t vertexKey) override { m_frame.SetSelectedFigure(vertexKey); }

@@ -95,9 +95,9 @@ struct FrameEnvironment {
   };
   /// The stakeout manager takes a point as the next point to stake.
   std::function<void(const Pnt& point)> stakeNextPoint = [](const Pnt&) {};
-  /// The vertex of the picked map item `key` of `object` becomes the current vertex: a drawing's polyline
-  /// or arc opens the line command bar for it.
-  std::function<void(MapObject object, std::int64_t key)> currentVertex = [](MapObject, std::int64_t) {};
+  /// The vertex drawn with `key` in the picked `object` becomes the figures' picked vertex: a project figure's
+  /// vertex, or a drawing's polyline or arc, which opens the line command bar for it.
+  std::function<void(MapObject object, std::int64_t key)> pickedVertex = [](MapObject, std::int64_t) {};
   /// Each position that the map takes (the stakeout guidance follows it).
   std::function<void(double northing, double easting, double elevation)> livePosition = [](double, double, double) {};
   /// The stakeout manager's flag that cut and fill are taken against the staking surface.

@@ -93,7 +93,9 @@ class IMapHost {
   virtual void OnPickLine(std::int64_t figure) = 0;
   /// Records the map's last picked figure, given by the key of its picked vertex.
   virtual void SetSelectedFigure(std::int64_t vertexKey) = 0;
-  virtual void SetCurrentVertex(std::int64_t key) = 0;
+  /// The figure vertex drawn with `key` in the picked `object` (a vertex of a project figure, or the polyline
+  /// or arc of a drawing layer) becomes the figures' picked vertex.
+  virtual void SetPickedVertex(MapObject object, std::int64_t key) = 0;
   /// Records the map's last picked alignment, given by its picked element.
   virtual void SetSelectedAlignment(MapObject element) = 0;
   virtual void ShowParcelTool(MapObject object) = 0;
@@ -166,7 +168,7 @@ class QLMBasicHost : public IMapHost {
   void SetCurrentPoint(MapObject) override {}
   void OnPickLine(std::int64_t) override {}
   void SetSelectedFigure(std::int64_t) override {}
-  void SetCurrentVertex(std::int64_t) override {}
+  void SetPickedVertex(MapObject, std::int64_t) override {}
   void SetSelectedAlignment(MapObject) override {}
   void ShowParcelTool(MapObject) override {}
   void OnPickDone() override {}

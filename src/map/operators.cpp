@@ -404,7 +404,7 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
       pointPick(true);
       break;
     case kMapKindPointGroup:
-      host.SetCurrentVertex(key);
+      host.SetPickedVertex(object, key);
       if (m_kind == 3 || m_kind == 4) {
         host.SetSelectedFigure(key);
         host.OnPickLine(key);
@@ -434,7 +434,7 @@ int QLMOpSelectAperture::OnLButtonDown(HEventInfo& event) {
       if (type == "marker") {
         pointPick(false);
       } else if (type == "polyline" || type == "circular arc") {
-        host.SetCurrentVertex(key);
+        host.SetPickedVertex(object, key);
         if (m_kind == 3) {
           host.SetSelectedFigure(key);
           host.OnPickLine(key);

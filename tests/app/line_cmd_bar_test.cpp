@@ -3,6 +3,7 @@
 // layer's code.
 
 #include "app/app_commands.h"
+#include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/document.h"
 #include "app/kerb_drawing.h"
@@ -235,4 +236,36 @@ TEST(LineCommandBar, ADrawingsLineIsReportedAndStakedFromTheBarInTheRowsOfTheTop
   EXPECT_EQ(staked->figureType, CLineCmdBar::kDrawingFigure);
   ASSERT_EQ(staked->vertexCount(), 3);
   EXPECT_NEAR(staked->vertices.back().pnt.northing, 4000010.5678, 1e-4);
+}
+
+TEST(LineCommandBar, AFigureOfTheProjectTappedOnTheMapGivesTheFiguresItsPickedVertex) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, [](CQuenterlodeApp& maker) {
+    maker.Hosts().SetLineworkMode(LineworkMode::Straight);
+    for (const auto& [name, easting] : {std::pair{"1", 500000.0}, {"2", 500010.0}, {"3", 500020.0}}) {
+      Pnt point;
+      point.name = name;
+      point.northing = 4000000;
+      point.easting = easting;
+      point.elevation = 2;
+      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+      maker.Hosts().AddToActiveFigure(point, LineworkMode::Straight);
+    }
+  }));
+  QString before = "unset", picked;
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    CMainFrame* frame = app.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    const CFigures& figures = app.GetDocument().GetFigures();
+    ASSERT_EQ(figures.GetFigureCount(), 1);
+    before = figures.GetPickedVertex() ? figures.GetPickedVertex()->pnt.name : QString();
+    QLMView& view = frame->MapView();
+    const auto origin = view.Model().Origin();
+    view.FitCameraToBox(499995 - origin[0], 500025 - origin[0], 3999990 - origin[1], 4000010 - origin[1], 0, 0, 0);
+    // The second segment, from point 2 to point 3.
+    TapMapAt(*frame, 500015, 4000000, 2);
+    picked = figures.GetPickedVertex() ? figures.GetPickedVertex()->pnt.name : QString();
+  });
+  EXPECT_EQ(before, "") << "no vertex is picked at the opening";
+  EXPECT_EQ(picked, "2") << "the vertex that begins the tapped segment";
 }
