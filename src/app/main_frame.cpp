@@ -165,6 +165,7 @@ CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
   m_scene = std::make_unique<scene::Scene>();
   QLMModelSettings modelSettings;
   modelSettings.loadBitmap = LoadMapBitmap;
+  modelSettings.scaleY = CHiDpi::Program().Scale();
   m_model = std::make_unique<QLMModel>(*m_scene, std::move(modelSettings));
   m_host = std::make_unique<FrameMapHost>(*this);
   m_view = std::make_unique<QLMView>(*m_model, *m_host);
@@ -220,6 +221,8 @@ void CMainFrame::ApplyWindowScale() {
   const double before = dpi.Scale();
   dpi.SetWindowSize(size());
   if (dpi.Scale() == before) return;
+  // The map's labels, markers and window texts follow the design scale as the bars do.
+  if (m_model) m_model->Settings().scaleY = dpi.Scale();
   if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) theme::Apply(*application);
   for (CKWToolbar* bar : m_bars)
     if (bar) bar->ApplyScaling();

@@ -10,7 +10,9 @@
 #include "units/unit_codes.h"
 
 #include <QPainter>
+#include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -36,17 +38,50 @@ DrawingExtent MapExtent(QLMView& view) {
   return extent;
 }
 
-/// The marker's bitmap, or a plain point marker when the bitmap can't be loaded.
+/// The marker's bitmap, or a plain point marker when the bitmap can't be loaded. The marker carries no name:
+/// the set-up points are project points, which the point labels name already.
 void InsertMarker(QLMModel& model, const Pnt* point, int bitmapId) {
+  Pnt unnamed = *point;
+  unnamed.name.clear();
   if (model.LoadMarkerImage(bitmapId, nullptr))
-    model.InsertImageMarker(point, bitmapId, 1);
+    model.InsertImageMarker(&unnamed, bitmapId, 1);
   else
-    model.InsertPointMarker(point);
+    model.InsertPointMarker(&unnamed);
+}
+
+/// An arrow pointing up over the letter N, in the blue of the map's scale bar.
+QImage NorthArrow(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB888);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const double w = width, h = height;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::blue);
+  painter.drawPolygon(
+      QPolygonF{QPointF(w / 2, 0), QPointF(w - 1, h * 0.45), QPointF(w / 2, h * 0.33), QPointF(0, h * 0.45)});
+  painter.setPen(QPen(Qt::blue, std::max(1.0, w / 10)));
+  painter.drawLine(QPointF(w * 0.3, h - 1), QPointF(w * 0.3, h * 0.55));
+  painter.drawLine(QPointF(w * 0.3, h * 0.55), QPointF(w * 0.7, h - 1));
+  painter.drawLine(QPointF(w * 0.7, h - 1), QPointF(w * 0.7, h * 0.55));
+  return image;
 }
 
 }  // namespace
 
 QImage LoadMapBitmap(int bitmapId) {
+  switch (bitmapId) {
+    case kNorthArrowBitmap:
+      return NorthArrow(20, 28);
+    case kNorthArrowBitmapLarge:
+      return NorthArrow(26, 36);
+    case kNorthArrowBitmapLegacy:
+      return NorthArrow(40, 56);
+    case kNorthArrowBitmapLargeLegacy:
+      return NorthArrow(52, 72);
+    default:
+      break;
+  }
   if (bitmapId != kOccupiedMarkerBitmap && bitmapId != kBacksightMarkerBitmap &&
       bitmapId != kBacksightMarkerBitmapLegacy && bitmapId != kPointMarkerBitmap &&
       bitmapId != kPointMarkerBitmapLegacy)

@@ -23,9 +23,17 @@ inline constexpr double kShortestDirectionLineMetres = 20;
 inline constexpr int kPointMarkerBitmap = 521;
 inline constexpr int kPointMarkerBitmapLegacy = 3175;
 
+/// The north arrow in the map's top right corner: 20 x 28 pixels, 26 x 36 on the handheld with the larger
+/// sketch, twice as large in the legacy high-resolution bitmaps.
+inline constexpr int kNorthArrowBitmap = 2868;
+inline constexpr int kNorthArrowBitmapLarge = 2869;
+inline constexpr int kNorthArrowBitmapLegacy = 3189;
+inline constexpr int kNorthArrowBitmapLargeLegacy = 3190;
+
 /// The bitmaps that the map draws as markers, for the map model's bitmap loader: the occupied point's
 /// instrument (2866, 15 pixels), the backsight's target (2867, 15 pixels; 3188, 30 pixels, for the legacy
-/// high-resolution bitmaps) and the point marker (521, 3175). A null image for any other id.
+/// high-resolution bitmaps), the point marker (521, 3175) and the north arrow (2868, 2869, 3189, 3190). A null
+/// image for any other id.
 [[nodiscard]] QImage LoadMapBitmap(int bitmapId);
 
 /// Replaces the map's setup drawing with that of `setup`. With an instrument connected, the occupied and the

@@ -192,7 +192,9 @@ class StakeBarHost : public QObject,
   }
   void SetFullColour(bool full) override { m_frame.MapView().SetFullColour(full ? 1 : 0, 1); }
   void RotateMap(double azimuth, const QString& label) override {
-    m_frame.MapView().SetViewRotation(azimuth, label.isEmpty() ? nullptr : &label);
+    // An empty label is given as such: it replaces the reference direction's label, which would otherwise stay
+    // on the map after staking.
+    m_frame.MapView().SetViewRotation(azimuth, &label);
   }
   void ForceNextPosition() override { m_frame.MapView().SetForcePosition(true); }
   void RedrawMap() override { m_frame.MapView().Update(); }
@@ -299,6 +301,15 @@ class StakeBarHost : public QObject,
     if (!m_app.GetMenuApp().m_bReturnToMenu) return false;
     m_frame.PostCommand(kCmdMainMenu);
     return true;
+  }
+  [[nodiscard]] bool CanOpenMainMenu() const override { return true; }
+  void OpenMainMenu() override {
+    // Topo or Linework on the menu leave the frame in its staking mode, so the bar comes back with its target.
+    // Staking opened from a menu still ends back at the menu.
+    CMenuApp& menus = m_app.GetMenuApp();
+    const bool returnToMenu = menus.m_bReturnToMenu;
+    menus.RunMainMenu();
+    if (returnToMenu) menus.m_bReturnToMenu = true;
   }
 
   // The stake point dialog.

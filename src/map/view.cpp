@@ -872,6 +872,7 @@ void QLMView::UpdateScaleBar(QString* label, int* labelX) {
   s.SetLineWeight((m_host.MachineType() == 1947 ? 4.0 : 2.0) * PixelScaleY());
   QString text;
   int x = 0;
+  m_scaleBarY = -1;
   if (m_host.ScaleBarOn() && GetViewMode() == ViewMode::Plan && a > 0) {
     const ScaleBar bar = RoundScaleBar(a * 0.35);
     const double y = m_host.MachineType() == 1947 ? -0.97 : -0.95;
@@ -880,6 +881,7 @@ void QLMView::UpdateScaleBar(QString* label, int* labelX) {
     if (const scene::Item* item = s.ItemOf(line); item && item->points.size() >= 2) {
       const scene::Projector hud(scene::CameraAt(s, m_hudKey), WindowSize());
       x = static_cast<int>(std::lround((hud.ToPixels(item->points[0]).x() + hud.ToPixels(item->points[1]).x()) / 2));
+      m_scaleBarY = static_cast<int>(std::lround(hud.ToPixels(item->points[0]).y()));
     }
   }
   s.Close();
@@ -908,8 +910,15 @@ void QLMView::DrawWindowTexts(QPainter& painter, double displayScale) const {
     const int width = metrics.horizontalAdvance(m_scaleLabel);
     int left = m_scaleLabelX - width / 2;
     if (left + width > client.right()) left = client.right() - width;
-    painter.drawText(QPoint(left, client.bottom() - static_cast<int>(20 * PixelScaleY()) + metrics.ascent()),
-                     m_scaleLabel);
+    // 20 pixels above the bottom, unless the bar stands that high: on a tall map the label goes above the bar
+    // instead of being struck through by it.
+    int top = client.bottom() - static_cast<int>(20 * PixelScaleY());
+    if (m_scaleBarY >= 0) {
+      const int barTop =
+          m_scaleBarY - static_cast<int>(std::ceil((m_host.MachineType() == 1947 ? 2.0 : 1.0) * PixelScaleY())) - 1;
+      top = std::min(top, barTop - metrics.height());
+    }
+    painter.drawText(QPoint(left, top + metrics.ascent()), m_scaleLabel);
   }
 }
 

@@ -168,6 +168,7 @@ class QLMView : public HBaseView {
   double m_previousPosition[3] = {0, 0, 0};
   int m_arrowDraws = 0;
   int m_scaleLabelX = 0;
+  int m_scaleBarY = -1;  ///< Pixel row of the drawn scale bar; -1 while none is drawn.
   QString m_scaleLabel;
   TimedRecursiveMutex m_updateLock;
   int m_windowCounter = 0;

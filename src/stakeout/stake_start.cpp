@@ -11,6 +11,16 @@ bool IsWallOrPipe(const StkManager& settings) {
          settings.IsStakeMode(static_cast<int>(StakeMode::Pipe));
 }
 
+/// Whether any point carries a place in the stake list.
+bool HasListedPoint(const IStakePoints& points) {
+  bool listed = false;
+  points.ForEach([&listed](const StakeCandidate& candidate) {
+    listed = candidate.stakeOrder > 0;
+    return !listed;
+  });
+  return listed;
+}
+
 std::optional<Pnt> CurrentPosition(IStakeStart& start) {
   if (start.TotalStationConnected()) return start.TotalStationPosition();
   if (start.ReceiverActive()) return start.ReceiverPosition();
@@ -35,8 +45,9 @@ bool ChooseNext(StkManager& settings, IStakeStart& start, std::optional<Pnt>& ch
     return true;
   }
   if (settings.UseStakeList == 1) {
-    if (!start.TellWithCheckBox(CLoadStr(text::NextPointTitle), CLoadStr(text::StakeListDone),
-                                CLoadStr(text::TurnOffStakeList))) {
+    // An empty list has nothing staked: it asks for points rather than saying the work is done.
+    const Text& why = HasListedPoint(*context.points) ? text::StakeListDone : text::StakeListEmpty;
+    if (!start.TellWithCheckBox(CLoadStr(text::NextPointTitle), CLoadStr(why), CLoadStr(text::TurnOffStakeList))) {
       start.OpenStakeList();
       return false;
     }

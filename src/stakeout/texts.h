@@ -168,6 +168,7 @@ inline constexpr Text NoInstrumentTitle{24886, "No instrument"};
 inline constexpr Text NoInstrument{24888, "Connect a total station or a GNSS receiver to stake out."};
 inline constexpr Text NextPointTitle{15589, "Next point"};
 inline constexpr Text StakeListDone{15334, "Every point of the stake list is staked."};
+inline constexpr Text StakeListEmpty{65029, "The stake list has no points yet. Add the points to stake to it."};
 inline constexpr Text NoPointToStake{15507, "No point is left to stake. Choose one from the point list."};
 inline constexpr Text TurnOffStakeList{65025, "Turn off 'Use the stake list'"};
 }  // namespace text

@@ -6,6 +6,7 @@
 #include "app/map_commands.h"
 
 #include "map/ui/point_tool.h"
+#include "map/view.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
 #include "support/program_site.h"
@@ -24,6 +25,7 @@ struct BarForm {
   bool nameFieldBold = false;
   bool deleteBold = false;
   int buttonHeight = 0;
+  double mapScale = 0;  ///< The map's pixel scale: its labels, markers and window texts.
 };
 
 BarForm FormOf(const CPointTool& tool) {
@@ -52,10 +54,13 @@ TEST(FrameScale, TheWindowsSizeSetsTheScaleThatGivesTheMapBarsTheirLargeOrSmallF
     auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
     ASSERT_NE(tool, nullptr);
     large = FormOf(*tool);
+    large.mapScale = frame->MapView().Model().Settings().scaleY;
     frame->resize(320, 240);
     small = FormOf(*tool);
+    small.mapScale = frame->MapView().Model().Settings().scaleY;
     frame->resize(480, 640);
     largeAgain = FormOf(*tool);
+    largeAgain.mapScale = frame->MapView().Model().Settings().scaleY;
     tool->OnCommand(CPointTool::kClose);
   });
 
@@ -64,14 +69,17 @@ TEST(FrameScale, TheWindowsSizeSetsTheScaleThatGivesTheMapBarsTheirLargeOrSmallF
   EXPECT_TRUE(large.nameFieldBold);
   EXPECT_TRUE(large.deleteBold);
   EXPECT_EQ(large.buttonHeight, 64) << "32 design pixels";
+  EXPECT_EQ(large.mapScale, 2) << "the map's labels and texts grow with the bars";
 
   EXPECT_EQ(small.scale, 1);
   EXPECT_EQ(small.nameFieldPixels, 11);
   EXPECT_FALSE(small.nameFieldBold) << "a small screen keeps the body font";
   EXPECT_FALSE(small.deleteBold);
   EXPECT_EQ(small.buttonHeight, 32);
+  EXPECT_EQ(small.mapScale, 1);
 
   EXPECT_EQ(largeAgain.scale, 2) << "480 x 640: the short side is twice 240";
   EXPECT_TRUE(largeAgain.nameFieldBold);
   EXPECT_EQ(largeAgain.buttonHeight, 64);
+  EXPECT_EQ(largeAgain.mapScale, 2);
 }

@@ -115,7 +115,9 @@ TEST_F(SetupDrawing, TheProgramsMapHasTheSetupBitmapsAndMarksTheSetupWithThem) {
   CMainFrame frame;
   QLMView& map = frame.MapView();
   for (const auto& [id, size] : {std::pair{kOccupiedMarkerBitmap, 15}, std::pair{kBacksightMarkerBitmap, 15},
-                                 std::pair{kBacksightMarkerBitmapLegacy, 30}}) {
+                                 std::pair{kBacksightMarkerBitmapLegacy, 30}, std::pair{kNorthArrowBitmap, 20},
+                                 std::pair{kNorthArrowBitmapLarge, 26}, std::pair{kNorthArrowBitmapLegacy, 40},
+                                 std::pair{kNorthArrowBitmapLargeLegacy, 52}}) {
     int drawn[2] = {0, 0};
     EXPECT_NE(map.Model().LoadMarkerImage(id, drawn), nullptr) << id;
     EXPECT_EQ(drawn[0], size) << id;
@@ -129,6 +131,8 @@ TEST_F(SetupDrawing, TheProgramsMapHasTheSetupBitmapsAndMarksTheSetupWithThem) {
   const scene::Scene& drawing = map.GetScene();
   EXPECT_EQ(drawing.Contents(map.OrientationSegment(), scene::Filter::Parse("images")).size(), 2u);
   EXPECT_TRUE(drawing.Contents(map.OrientationSegment(), scene::Filter::Parse("markers")).empty());
+  EXPECT_TRUE(drawing.Contents(map.OrientationSegment(), scene::Filter::Parse("text")).empty())
+      << "the point labels name the set-up points; the markers add no second name";
 }
 
 TEST_F(SetupDrawing, ASetupByAzimuthDrawsItsDirectionToTheEdgeOfTheMapAndAtLeastTwentyMetres) {

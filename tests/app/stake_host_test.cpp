@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/gnss_host.h"
 #include "app/main_frame.h"
+#include "app/menu_app.h"
 #include "app/point_file_commands.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
@@ -11,6 +12,7 @@
 #include "instruments/t2.h"
 #include "landxml/alignment.h"
 #include "landxml/cgpoints_qv.h"
+#include "map/view.h"
 #include "measure/observation_pages.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/observation_bar.h"
@@ -189,6 +191,39 @@ TEST(StakeHost, TheInstrumentsReportsOfALostPositionReachTheStakeBar) {
       stake->EndStaking(1);
     }
   });
+}
+
+// The stake bar's Main menu opens the main menu over the staking screen; Topo there comes back to the same
+// target, and staking opened from a menu still ends back at the menu. Ending leaves no label of the staking's
+// reference direction on the map.
+TEST(StakeHost, TheMainMenuOpensOverTheStakingAndTopoComesBackToTheTarget) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  RunOnSite(
+      home,
+      [](CQuenterlodeApp& app) {
+        CMainFrame* frame = app.GetFrame();
+        ASSERT_NE(frame, nullptr);
+        auto* stake = dynamic_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar));
+        ASSERT_NE(stake, nullptr);
+        const QString facing = "Facing the instrument";
+        stake->StakeSurface();
+        frame->MapView().SetViewRotation(180, &facing);
+        app.GetMenuApp().m_bReturnToMenu = true;
+        const int staking = frame->GetFrameMode();
+        ASSERT_TRUE(stake->MainMenuButton()->isVisibleTo(stake));
+        stake->MainMenuButton()->click();
+        EXPECT_EQ(frame->GetFrameMode(), staking);
+        EXPECT_TRUE(stake->isVisibleTo(frame));
+        EXPECT_EQ(stake->Kind(), StakeKind::Surface);
+        EXPECT_TRUE(app.GetMenuApp().m_bReturnToMenu) << "End still goes back to the menu";
+
+        app.GetMenuApp().m_bReturnToMenu = false;
+        stake->EndStaking(1);
+        EXPECT_TRUE(frame->MapView().NorthLabel().isEmpty());
+        EXPECT_NE(frame->MapView().RotationLabel(0), facing);
+      },
+      [](ScreenDriver& screens) { screens.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Topo"); }); });
 }
 
 namespace {

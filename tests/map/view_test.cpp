@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <thread>
 
 using scene::Key;
@@ -226,6 +229,33 @@ TEST(MapHud, ScaleBarRounding) {
   f.host.scaleBar = false;
   f.view.UpdateScaleBar(&label, &x);
   EXPECT_EQ(label, "");
+}
+
+// The bar stands 2.5 % of the map's height above its bottom; on a tall map that is higher than the label's
+// 20 pixels, and the label then goes above the bar rather than under its stroke.
+TEST(MapHud, TheScaleLabelIsNeverStruckThroughByItsBar) {
+  for (const int height : {100, 320, 600}) {
+    SCOPED_TRACE(height);
+    ViewFixture f;
+    f.view.SetWindowSize({400, height});
+    f.view.SetStandardView(2);
+    f.view.FitCameraToBox(0, 200, 0, 100, 0, 0, 0);
+    f.view.Redraw(1);
+    ASSERT_FALSE(f.view.ScaleLabel().isEmpty());
+    QImage window(400, height, QImage::Format_RGB32);
+    window.fill(Qt::white);
+    QPainter painter(&window);
+    f.view.DrawWindowTexts(painter, 1);
+    painter.end();
+    // The label is the blue that the window texts hold; the bar is not drawn into the window.
+    int lowest = -1;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (window.pixelColor(x, y).blue() > 200 && window.pixelColor(x, y).red() < 100) lowest = y;
+    ASSERT_GE(lowest, 0) << "a label is drawn";
+    const int bar = static_cast<int>(std::lround(height * 0.975));
+    EXPECT_LT(lowest, bar - 1) << "the label ends above the bar";
+  }
 }
 
 TEST(MapPicking, OneLineAtOnceSeveralPointsThroughThePopup) {

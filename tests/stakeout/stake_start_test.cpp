@@ -140,6 +140,18 @@ TEST_F(Staking, AnExhaustedListOpensTheListOrIsTurnedOffAsTheBoxSays) {
   EXPECT_EQ(start.log, (QStringList{"box " + CLoadStr(text::StakeListDone), "show 4", "point dialog 4"}));
 }
 
+TEST_F(Staking, AnEmptyListAsksForPointsRatherThanCallingThemStaked) {
+  start.stationPosition = At(0, 0);
+  start.points.Add("4", 3, 0, 0);
+  EXPECT_FALSE(StakeNextPoint(settings, nullptr, start));
+  EXPECT_EQ(start.log, (QStringList{"box " + CLoadStr(text::StakeListEmpty), "stake list"}));
+
+  start.log.clear();
+  start.tick = true;
+  EXPECT_TRUE(StakeNextPoint(settings, nullptr, start));
+  EXPECT_EQ(start.log, (QStringList{"box " + CLoadStr(text::StakeListEmpty), "show 4", "point dialog 4"}));
+}
+
 TEST_F(Staking, WithNothingLeftThePointListIsOffered) {
   settings.UseStakeList = 0;
   settings.ShowPointLayoutDlg = 0;

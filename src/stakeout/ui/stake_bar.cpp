@@ -20,7 +20,6 @@
 #include "units/survey_utility.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QThread>
@@ -70,18 +69,6 @@ bool g_inSettings = false;
 /// The last tolerance sound: -1 none yet, 0 inside, 1 outside. It carries over from one target to the next.
 int g_toleranceSound = -1;
 
-QColor RowColourToQColor(RowColour colour) {
-  switch (colour) {
-    case RowColour::Green:
-      return QColor(0x00, 0x80, 0x00);
-    case RowColour::Red:
-      return theme::kError;
-    case RowColour::None:
-      break;
-  }
-  return theme::kText;
-}
-
 bool IsGnssInstrument(int kind) { return IsGnssKind(kind); }
 
 }  // namespace
@@ -115,10 +102,17 @@ void CStakeBar::BuildControls() {
   upper->setSpacing(theme::kSpacing);
   column->addLayout(upper);
 
+  auto* titleRow = new QHBoxLayout();
   m_title = new CStaticEx(body);
   m_title->SetBold(true);
   m_title->setWordWrap(true);
-  upper->addWidget(m_title);
+  titleRow->addWidget(m_title, 1);
+  m_mainMenu = new CBtn(body);
+  m_mainMenu->Initialize(0, icon::TopoMenu.id, CLoadStr(text::StakeMainMenu), CBtn::Align::IconBeside,
+                         theme::kButtonIconSize);
+  m_mainMenu->setVisible(m_host.CanOpenMainMenu());
+  titleRow->addWidget(m_mainMenu, 0, Qt::AlignTop);
+  upper->addLayout(titleRow);
 
   auto* modeRow = new QHBoxLayout();
   m_modeCaption = new QLabel(CLoadStr(text::DisplayModeCaption), body);
@@ -136,21 +130,6 @@ void CStakeBar::BuildControls() {
     m_displayMode = static_cast<int>(data);
     RefreshRows();
   });
-
-  auto* rows = new QGridLayout();
-  rows->setHorizontalSpacing(theme::kSpacing * 2);
-  rows->setVerticalSpacing(0);
-  for (int i = 0; i < 3; ++i) {
-    m_rowLabels[i] = new QLabel(body);
-    m_rowValues[i] = new QLabel(body);
-    m_rowValues[i]->setFont(theme::ValueFont());
-    m_rowValues[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_rowValues[i]->setAccessibleName(QStringLiteral("row%1").arg(i + 1));
-    rows->addWidget(m_rowLabels[i], i, 0);
-    rows->addWidget(m_rowValues[i], i, 1);
-  }
-  rows->setColumnStretch(1, 1);
-  upper->addLayout(rows);
 
   // The buttons are placed by PlaceButtons each time the row changes its size.
   m_buttonRow = new QWidget(body);
@@ -186,6 +165,7 @@ void CStakeBar::BuildControls() {
   connect(m_settingsButton, &CBtn::Command, this, [this](int) { OnSettings(); });
   connect(m_slope, &CBtn::Command, this, [this](int) { OnSlopeStake(); });
   connect(m_info, &CBtn::Command, this, [this](int) { OnInformation(); });
+  connect(m_mainMenu, &QAbstractButton::clicked, this, [this] { OnMainMenu(); });
   ApplyScaling();
 }
 
@@ -195,8 +175,7 @@ void CStakeBar::ApplyScaling() {
     body->setMaximumWidth(App().GetHiDpi().ScaleX(kUsableWidth));
   if (m_buttonRow) m_buttonRow->setFixedHeight(App().GetHiDpi().ScaleY(kButtonRowHeight));
   if (m_title) m_title->setFont(theme::TitleFont());
-  for (QLabel* value : m_rowValues)
-    if (value) value->setFont(theme::ValueFont());
+  if (m_mainMenu) m_mainMenu->setMinimumHeight(App().GetHiDpi().ScaleY(theme::kRowHeight));
   // A new scale changes the buttons' fonts and so what their captions need.
   if (m_end) PlaceButtons();
 }
@@ -540,13 +519,6 @@ void CStakeBar::RefreshRows() {
     rows.canStore = false;
   }
   m_rows = rows;
-  for (int i = 0; i < 3; ++i) {
-    m_rowLabels[i]->setText(m_rows.labels[i]);
-    m_rowValues[i]->setText(m_rows.values[i]);
-    QPalette palette = m_rowValues[i]->palette();
-    palette.setColor(QPalette::WindowText, RowColourToQColor(m_rows.colours[i]));
-    m_rowValues[i]->setPalette(palette);
-  }
   m_store->setEnabled(m_rows.canStore && m_guidance.IsActive());
   // Zoom needs a position, and a target with a plan position.
   const Pnt& position = m_guidance.m_currentPnt;
@@ -715,6 +687,10 @@ void CStakeBar::OnSlopeStake() {
   }
   m_guidance.m_slopeStake = m_slope->isChecked();
   m_guidance.m_slopeChanged = true;
+}
+
+void CStakeBar::OnMainMenu() {
+  if (m_host.CanOpenMainMenu()) m_host.OpenMainMenu();
 }
 
 void CStakeBar::OnInformation() {

@@ -2,10 +2,11 @@
 
 /// The stakeout guidance bar: it holds the target of the current stakeout (a design point, a line or
 /// alignment, the staking surface or one elevation), takes every position of the prism or rover and every
-/// total-station reading while it is shown, shows the title and the three guidance rows with their
-/// tolerance colours, stores the staked point with its stake records and, when the staking of one target
-/// ends, goes on with the next point, line or alignment. The first 500 ms of a target take no position, so
-/// that a reading still under way from before does not count.
+/// total-station reading while it is shown, computes the three guidance rows with their tolerance colours for
+/// the observation bar's stake page, shows the title, the display mode and the commands, stores the staked
+/// point with its stake records and, when the staking of one target ends, goes on with the next point, line
+/// or alignment. The first 500 ms of a target take no position, so that a reading still under way from before
+/// does not count.
 ///
 /// Every length is in the current distance unit. The bar runs on the user-interface thread only; a reading
 /// handed over from another thread is queued to it, ahead of that reading's position.
@@ -138,6 +139,10 @@ class IStakeBarHost {
   virtual std::optional<double> AskElevation() = 0;
   /// The menu comes back when it asked to; false when it did not.
   virtual bool ReopenMenu() = 0;
+  /// The main menu over the staking screen; the target stays staked behind it, and the bar is back when the
+  /// menu closes without opening another tool.
+  [[nodiscard]] virtual bool CanOpenMainMenu() const { return false; }
+  virtual void OpenMainMenu() {}
 };
 
 class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
@@ -203,6 +208,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void OnSettings();
   void OnSlopeStake();
   void OnInformation();
+  /// The main menu, with the target kept.
+  void OnMainMenu();
   /// The cross-section button: the view shown or removed as it is checked, and drawn when shown.
   void OnCrossSection();
   /// The start timer fired: positions are taken from now on.
@@ -226,6 +233,7 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   [[nodiscard]] CBtn* CrossSectionButton() const { return m_crossSection; }
   [[nodiscard]] CBtn* ZoomButton() const { return m_zoom; }
   [[nodiscard]] CBtn* InformationButton() const { return m_info; }
+  [[nodiscard]] CBtn* MainMenuButton() const { return m_mainMenu; }
   /// The window of the cross-section view while it is shown; null otherwise.
   [[nodiscard]] CQLMControl* CrossSectionSegment() const { return m_crossSectionSegment; }
 
@@ -284,8 +292,7 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   QLabel* m_modeCaption = nullptr;
   CComboEx* m_modeList = nullptr;
   QLabel* m_kindNote = nullptr;
-  std::array<QLabel*, 3> m_rowLabels{};
-  std::array<QLabel*, 3> m_rowValues{};
+  CBtn* m_mainMenu = nullptr;
   CBtn* m_store = nullptr;
   CBtn* m_zoom = nullptr;
   CBtn* m_end = nullptr;

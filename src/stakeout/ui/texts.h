@@ -129,4 +129,6 @@ inline constexpr Text StakingAlignment{20366, "Stake an alignment"};
 inline constexpr Text NoElevationToStake{65028,
                                          "There is no cut or fill here: the position is off the staking surface or "
                                          "has no elevation. Move onto the surface, or measure with a height."};
+// The stakeout bar's way to the main menu; staking goes on behind it.
+inline constexpr Text StakeMainMenu{65030, "Main menu"};
 }  // namespace text
