@@ -5,6 +5,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -510,89 +512,148 @@ class Painter {
     }
   }
 
-  /// Shells last and far faces first, so that nearer faces hide farther ones.
+  /// Shells last and far faces first, so that nearer faces hide farther ones. A surface may hold a million
+  /// faces: each shell's vertices are projected once, a face is kept as a small record into its shell's face
+  /// list, and the painter's pen and brush change only where the colour does.
   void Finish() {
-    struct Face {
-      double depth;
-      QPolygonF polygon;
-      QColor colour;
-      QColor edge;
+    struct Projected {
+      const Item* item;
+      QColor faceColour, edgeColour;
       bool faces, edges;
       const QImage* texture;
-      std::vector<QPointF> uv;
-    };
-    std::vector<Face> faces;
-    for (const auto& [item, s, p] : m_shells) {
-      std::vector<double> depths;
       std::vector<QPointF> pixels;
-      pixels.reserve(item.points.size());
+      std::vector<double> depths;
+    };
+    /// One face to draw: its mean depth, its shell, where its count stands in the shell's face list and its
+    /// number among the shell's faces (for its colour).
+    struct Face {
+      double depth;
+      std::uint32_t shell;
+      std::uint32_t at;
+      std::uint32_t number;
+    };
+    std::vector<Projected> shells;
+    shells.reserve(m_shells.size());
+    std::vector<Face> faces;
+    const double width = m_window.width(), height = m_window.height();
+    for (const auto& [item, s, p] : m_shells) {
+      Projected& shell = shells.emplace_back();
+      shell.item = &item;
+      shell.faceColour = s.colour[K(Kind::Faces)];
+      shell.edgeColour = s.colour[K(Kind::Edges)];
+      shell.faces = s.visible[K(Kind::Faces)];
+      shell.edges = s.visible[K(Kind::Edges)];
+      shell.texture =
+          (!s.texture.isEmpty() && !item.parameters.empty()) ? m_scene.FindTexture(s.segment, s.texture) : nullptr;
+      shell.pixels.reserve(item.points.size());
+      shell.depths.reserve(item.points.size());
       for (const Vec3& v : item.points) {
         double d = 0;
-        pixels.push_back(p.ToPixels(s.hasModelling ? s.modelling.Apply(v) : v, &d));
-        depths.push_back(d);
+        shell.pixels.push_back(p.ToPixels(s.hasModelling ? s.modelling.Apply(v) : v, &d));
+        shell.depths.push_back(d);
       }
-      const QImage* texture =
-          (!s.texture.isEmpty() && !item.parameters.empty()) ? m_scene.FindTexture(s.segment, s.texture) : nullptr;
-      const QRectF window(0, 0, m_window.width(), m_window.height());
-      int faceNumber = 0;
-      for (std::size_t i = 0; i < item.faces.size();) {
-        const int count = item.faces[i];
+      const auto shellNumber = static_cast<std::uint32_t>(shells.size() - 1);
+      const std::vector<int>& list = item.faces;
+      const int vertexCount = static_cast<int>(shell.pixels.size());
+      std::uint32_t faceNumber = 0;
+      for (std::size_t i = 0; i < list.size();) {
+        const int count = list[i];
         const std::size_t n = static_cast<std::size_t>(std::abs(count));
-        if (i + 1 + n > item.faces.size()) break;
+        if (i + 1 + n > list.size()) break;
         if (count > 0) {
-          Face face{0,
-                    {},
-                    s.colour[K(Kind::Faces)],
-                    s.colour[K(Kind::Edges)],
-                    s.visible[K(Kind::Faces)],
-                    s.visible[K(Kind::Edges)],
-                    texture,
-                    {}};
+          double depth = 0, minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
           bool valid = true;
           for (std::size_t j = 0; j < n; ++j) {
-            const int index = item.faces[i + 1 + j];
-            if (index < 0 || index >= static_cast<int>(pixels.size())) {
+            const int index = list[i + 1 + j];
+            if (index < 0 || index >= vertexCount) {
               valid = false;
               break;
             }
-            face.polygon << pixels[index];
-            face.depth += depths[index] / n;
-            if (texture && index < static_cast<int>(item.parameters.size()))
-              face.uv.push_back({item.parameters[index].x, item.parameters[index].y});
+            const QPointF& q = shell.pixels[index];
+            if (!std::isfinite(q.x()) || !std::isfinite(q.y())) {
+              valid = false;
+              break;
+            }
+            minX = std::min(minX, q.x());
+            maxX = std::max(maxX, q.x());
+            minY = std::min(minY, q.y());
+            maxY = std::max(maxY, q.y());
+            depth += shell.depths[index] / n;
           }
-          if (faceNumber < static_cast<int>(item.faceColours.size())) face.colour = item.faceColours[faceNumber];
-          if (valid && face.polygon.boundingRect().intersects(window)) faces.push_back(std::move(face));
+          // A face of no width or no height covers no pixel; one wholly off the window shows nothing; one
+          // whose corners lie at no finite pixel (behind a perspective eye) cannot be drawn.
+          // The right and lower edges as a rectangle of the corner's size reaches them.
+          const double right = minX + (maxX - minX), bottom = minY + (maxY - minY);
+          if (valid && minX < right && minY < bottom && minX < width && right > 0 && minY < height && bottom > 0 &&
+              std::isfinite(depth))
+            faces.push_back({depth, shellNumber, static_cast<std::uint32_t>(i), faceNumber});
           ++faceNumber;
         }
         i += 1 + n;
       }
     }
-    std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
-    for (const Face& face : faces) {
-      if (face.faces) {
-        if (face.texture && face.uv.size() == 4 && face.polygon.size() == 4) {
-          const QSizeF size = face.texture->size();
-          QPolygonF source;
-          for (const QPointF& uv : face.uv) source << QPointF(uv.x() * size.width(), (1 - uv.y()) * size.height());
-          QTransform transform;
-          if (QTransform::quadToQuad(source, face.polygon, transform)) {
-            m_painter.save();
-            m_painter.setTransform(transform, true);
-            m_painter.drawImage(QPointF(0, 0), *face.texture);
-            m_painter.restore();
-          }
-        } else {
-          m_painter.setPen(face.edges ? QPen(face.edge, 1) : QPen(face.colour, 1));
-          m_painter.setBrush(face.colour);
-          m_painter.drawPolygon(face.polygon);
-        }
-      } else if (face.edges) {
-        m_painter.setPen(QPen(face.edge, 1));
+    // Equal depths keep the order of the face lists, so that coplanar faces draw the same way every time.
+    std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) {
+      if (a.depth != b.depth) return a.depth > b.depth;
+      if (a.shell != b.shell) return a.shell < b.shell;
+      return a.at < b.at;
+    });
+    // The pen and brush in force: set again only when a face needs others.
+    enum class Look { None, Filled, Outlined };
+    Look look = Look::None;
+    QRgb fill = 0, outline = 0;
+    const auto use = [&](Look wanted, const QColor& brush, const QColor& pen) {
+      if (look == wanted && outline == pen.rgba() && (wanted == Look::Outlined || fill == brush.rgba())) return;
+      m_painter.setPen(QPen(pen, 1));
+      if (wanted == Look::Filled)
+        m_painter.setBrush(brush);
+      else
         m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawPolygon(face.polygon);
+      look = wanted;
+      outline = pen.rgba();
+      fill = brush.rgba();
+    };
+    std::vector<QPointF> polygon;
+    for (const Face& face : faces) {
+      const Projected& shell = shells[face.shell];
+      const Item& item = *shell.item;
+      const int* corners = item.faces.data() + face.at;
+      const int n = corners[0];
+      if (!shell.faces && !shell.edges) continue;
+      polygon.clear();
+      for (int j = 1; j <= n; ++j) polygon.push_back(shell.pixels[corners[j]]);
+      const QColor& colour = face.number < item.faceColours.size() ? item.faceColours[face.number] : shell.faceColour;
+      if (!shell.faces) {
+        use(Look::Outlined, colour, shell.edgeColour);
+      } else if (shell.texture && n == 4 &&
+                 static_cast<std::size_t>(*std::max_element(corners + 1, corners + 5)) < item.parameters.size()) {
+        DrawTextured(*shell.texture, item, corners + 1, polygon);
+        look = Look::None;
+        continue;
+      } else {
+        // Without edges the outline takes the face's own colour, so that neighbouring faces leave no gap.
+        use(Look::Filled, colour, shell.edges ? shell.edgeColour : colour);
       }
+      m_painter.drawPolygon(polygon.data(), n);
     }
     m_shells.clear();
+  }
+
+  /// A textured quad: the texture mapped onto the face's four corners by their texture coordinates.
+  void DrawTextured(const QImage& texture, const Item& item, const int* corners, const std::vector<QPointF>& polygon) {
+    const QSizeF size = texture.size();
+    QPolygonF source, target;
+    for (int j = 0; j < 4; ++j) {
+      const Vec3& uv = item.parameters[corners[j]];
+      source << QPointF(uv.x * size.width(), (1 - uv.y) * size.height());
+      target << polygon[j];
+    }
+    QTransform transform;
+    if (!QTransform::quadToQuad(source, target, transform)) return;
+    m_painter.save();
+    m_painter.setTransform(transform, true);
+    m_painter.drawImage(QPointF(0, 0), texture);
+    m_painter.restore();
   }
 
  private:

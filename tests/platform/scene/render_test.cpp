@@ -4,7 +4,9 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <random>
+#include <string_view>
 
 using namespace scene;
 
@@ -149,6 +151,171 @@ TEST(Render, ShellsHideFartherFacesAndTakeFaceColours) {
   v.scene.EditItem(shell)->faceColours = {Qt::blue, Qt::red};
   v.scene.Close();
   EXPECT_EQ(v.Draw().pixelColor(50, 50), QColor(Qt::blue));
+}
+
+namespace {
+
+/// A surface as the map shows one: a grid of `cells` by `cells` squares of two triangles over -10..110 (it
+/// runs out of the window on every side) with gentle relief, and the awkward faces that real surfaces hold:
+/// corners with undefined elevations, faces of no area, a quad, a hole entry and a face with a bad index.
+struct Surface {
+  std::vector<Vec3> points;
+  std::vector<int> faces;
+  std::vector<QColor> colours;
+
+  explicit Surface(int cells) {
+    const auto at = [cells](int i, int j) { return i * (cells + 1) + j; };
+    for (int i = 0; i <= cells; ++i)
+      for (int j = 0; j <= cells; ++j) {
+        const double x = -10 + 120.0 * j / cells, y = -10 + 120.0 * i / cells;
+        points.push_back({x, y, 5 * std::sin(x / 9) * std::cos(y / 13)});
+      }
+    // Elevations that were never measured still draw, far below the rest.
+    for (int k = 7; k < static_cast<int>(points.size()); k += 97) points[k].z = -99999999.0;
+    for (int i = 0; i < cells; ++i)
+      for (int j = 0; j < cells; ++j) {
+        faces.insert(faces.end(), {3, at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+        faces.insert(faces.end(), {3, at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+      }
+    faces.insert(faces.end(), {3, at(2, 2), at(2, 2), at(3, 3)});            // Two corners the same.
+    faces.insert(faces.end(), {3, at(4, 1), at(4, 2), at(4, 3)});            // Three in a row.
+    faces.insert(faces.end(), {-3, at(5, 5), at(5, 6), at(6, 6)});           // A hole: not drawn.
+    faces.insert(faces.end(), {3, at(6, 1), at(6, 2), 1 << 30});             // An index past the points.
+    faces.insert(faces.end(), {4, at(1, 1), at(1, 4), at(4, 4), at(4, 1)});  // A quad over the grid.
+    // Every fifth face has a colour of its own; the rest take the segment's.
+    for (std::size_t f = 0; f < faces.size() / 4; f += 5) {
+      colours.resize(f + 1, QColor(Qt::transparent));
+      colours[f] = QColor::fromHsv(static_cast<int>(f * 37 % 360), 200, 200);
+    }
+    for (QColor& c : colours)
+      if (c == QColor(Qt::transparent)) c = QColor(Qt::darkGreen);
+  }
+};
+
+/// The surface drawn plainly, as the painter's algorithm states it: every face a polygon of its own, far
+/// faces first, each filled and outlined in turn.
+QImage PlainDrawing(const Surface& surface, const Camera& camera, QSize size, bool faces, bool edges, bool antialias) {
+  const QColor face(Qt::darkGreen), edge(Qt::blue);
+  const Projector p(camera, size);
+  std::vector<QPointF> pixels;
+  std::vector<double> depths;
+  for (const Vec3& v : surface.points) {
+    double d = 0;
+    pixels.push_back(p.ToPixels(v, &d));
+    depths.push_back(d);
+  }
+  struct Face {
+    double depth;
+    QPolygonF polygon;
+    QColor colour;
+  };
+  std::vector<Face> drawn;
+  std::size_t number = 0;
+  for (std::size_t i = 0; i < surface.faces.size(); i += 1 + std::abs(surface.faces[i])) {
+    const int n = surface.faces[i];
+    if (n < 0) continue;
+    Face f{0, {}, number < surface.colours.size() ? surface.colours[number] : face};
+    ++number;
+    bool valid = true;
+    for (int j = 1; j <= n; ++j) {
+      const int index = surface.faces[i + j];
+      if (index >= static_cast<int>(pixels.size())) valid = false;
+      if (!valid) break;
+      f.polygon << pixels[index];
+      f.depth += depths[index] / n;
+    }
+    if (valid && f.polygon.boundingRect().intersects(QRectF(QPointF(0, 0), size))) drawn.push_back(f);
+  }
+  std::stable_sort(drawn.begin(), drawn.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, antialias);
+  for (const Face& f : drawn) {
+    painter.setPen(edges ? QPen(edge, 1) : faces ? QPen(f.colour, 1) : QPen(Qt::NoPen));
+    painter.setBrush(faces ? QBrush(f.colour) : QBrush(Qt::NoBrush));
+    painter.drawPolygon(f.polygon);
+  }
+  return image;
+}
+
+/// Pixels of `a` that no pixel of `b` within one pixel matches (each channel within 2).
+int Unmatched(const QImage& a, const QImage& b) {
+  const auto close = [](QRgb x, QRgb y) {
+    return std::abs(qRed(x) - qRed(y)) <= 2 && std::abs(qGreen(x) - qGreen(y)) <= 2 &&
+           std::abs(qBlue(x) - qBlue(y)) <= 2;
+  };
+  int unmatched = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      bool found = false;
+      for (int dy = -1; dy <= 1 && !found; ++dy)
+        for (int dx = -1; dx <= 1 && !found; ++dx) {
+          const int u = x + dx, v = y + dy;
+          found = u >= 0 && v >= 0 && u < b.width() && v < b.height() && close(a.pixel(x, y), b.pixel(u, v));
+        }
+      unmatched += !found;
+    }
+  return unmatched;
+}
+
+}  // namespace
+
+TEST(Render, SurfacesDrawAsTheirFacesOneByOneFarFirst) {
+  Camera above;
+  above.target = {50, 50, 0};
+  above.position = {50, 50, 500};
+  above.fieldWidth = above.fieldHeight = 100;
+  // Looking in from low down the south side, so that hills hide the faces behind them.
+  Camera oblique;
+  oblique.target = {50, 50, 0};
+  oblique.position = {50, -60, 40};
+  oblique.up = {0, 0, 1};
+  oblique.fieldWidth = oblique.fieldHeight = 90;
+  oblique.projection = Projection::Perspective;
+  struct Case {
+    const char* what;
+    int cells;
+    const Camera& camera;
+    const char* visibility;
+    bool antialias;
+  } cases[] = {
+      {"small, from above", 12, above, "faces=on,edges=on", false},
+      {"small, antialiased", 12, above, "faces=on,edges=on", true},
+      {"faces alone", 12, above, "faces=on,edges=off", false},
+      {"edges alone", 12, above, "faces=off,edges=on", true},
+      {"hills hiding faces", 30, oblique, "faces=on,edges=on", false},
+      // Faces of less than a pixel, as on a surface of a million faces seen whole.
+      {"large, from above", 220, above, "faces=on,edges=on", false},
+      {"large, antialiased", 220, above, "faces=on,edges=on", true},
+      {"large, hills hiding faces", 220, oblique, "faces=on,edges=on", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Surface surface(c.cells);
+    View v;
+    v.scene.OpenByKey(v.view);
+    v.scene.SetCamera(c.camera);
+    v.scene.OpenSegment("ground");
+    v.scene.SetVisibility(c.visibility);
+    v.scene.SetColourByValue("faces", Qt::darkGreen);
+    v.scene.SetColourByValue("edges", Qt::blue);
+    const Key shell = v.scene.InsertShell(surface.points, surface.faces);
+    v.scene.EditItem(shell)->faceColours = surface.colours;
+    v.scene.Close();
+    v.scene.Close();
+    QImage image(v.size, QImage::Format_RGB32);
+    {
+      QPainter painter(&image);
+      RenderOptions options;
+      options.antialias = c.antialias;
+      Render(v.scene, v.view, painter, v.size, options);
+    }
+    const QImage plain = PlainDrawing(surface, c.camera, v.size, std::string_view(c.visibility).starts_with("faces=on"),
+                                      std::string_view(c.visibility).ends_with("edges=on"), c.antialias);
+    EXPECT_EQ(Unmatched(image, plain), 0);
+    EXPECT_EQ(Unmatched(plain, image), 0);
+  }
 }
 
 TEST(Select, NearestFirstWithRelatedItemsAndOnlySelectableOnes) {
