@@ -1,15 +1,21 @@
 #include "platform/scene/render.h"
 
+#include "platform/base/worker_thread.h"
 #include "platform/scene/plan_grid.h"
 
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <optional>
 #include <span>
+#include <thread>
+#include <utility>
 
 namespace scene {
 namespace {
@@ -514,30 +520,73 @@ class Painter {
 
   /// Shells last and far faces first, so that nearer faces hide farther ones. A surface may hold a million
   /// faces: each shell's vertices are projected once, a face is kept as a small record into its shell's face
-  /// list, and the painter's pen and brush change only where the colour does.
+  /// list, the records are sorted by a radix sort and the painter's pen and brush change only where the
+  /// colour does. Large surfaces are drawn in bands at once (`DrawInBands`).
   void Finish() {
-    struct Projected {
-      const Item* item;
-      QColor faceColour, edgeColour;
-      bool faces, edges;
-      const QImage* texture;
-      std::vector<QPointF> pixels;
-      std::vector<double> depths;
-    };
-    /// One face to draw: its mean depth, its shell, where its count stands in the shell's face list and its
-    /// number among the shell's faces (for its colour).
-    struct Face {
-      double depth;
-      std::uint32_t shell;
-      std::uint32_t at;
-      std::uint32_t number;
-    };
-    std::vector<Projected> shells;
-    shells.reserve(m_shells.size());
-    std::vector<Face> faces;
+    if (m_shells.empty()) return;
+    Surfaces surfaces = Collect();
+    SortFarFirst(surfaces.order);
+    if (!DrawInBands(surfaces)) {
+      std::vector<FaceRecord> all;
+      all.reserve(surfaces.order.size());
+      for (const Order& o : surfaces.order) all.push_back(surfaces.faces[o.face]);
+      DrawFaces(m_painter, surfaces, all);
+    }
+    m_shells.clear();
+  }
+
+ private:
+  /// A shell in pixels, with the look that its segment gives it.
+  struct ProjectedShell {
+    const Item* item = nullptr;
+    QColor faceColour, edgeColour;
+    bool faces = false, edges = false;
+    const QImage* texture = nullptr;
+    std::vector<QPointF> pixels;
+  };
+  /// One face to draw: its shell, where its count stands in the shell's face list, its number among the
+  /// shell's faces (for its colour), and where its corners' pixels stand among the surfaces' corners.
+  struct FaceRecord {
+    std::uint32_t shell, at, number, corner, count;
+  };
+  /// A face's place in the drawing order: a key that falls as the face's mean depth rises, and the first and
+  /// last window rows that the face can touch.
+  struct Order {
+    std::uint64_t key;
+    std::uint32_t face;
+    std::uint16_t top, bottom;
+  };
+  struct Surfaces {
+    std::vector<ProjectedShell> shells;
+    std::vector<FaceRecord> faces;
+    std::vector<Order> order;
+    /// The corners of every face to draw, face after face: drawing reads them in depth order, one place.
+    std::vector<QPointF> corners;
+  };
+
+  /// Rises with the depth, for any finite depth; the far-first key is its complement.
+  static std::uint64_t DepthKey(double depth) {
+    if (depth == 0) depth = 0;  // -0 and 0 are one depth.
+    const auto bits = std::bit_cast<std::uint64_t>(depth);
+    return (bits >> 63) ? ~bits : bits | (std::uint64_t{1} << 63);
+  }
+
+  /// The faces of every pending shell that can show in the window, in the order of the shells and their face
+  /// lists. A face of no width or no height covers no pixel; one wholly off the window shows nothing; one
+  /// with a corner at no finite pixel (behind a perspective eye) or with a bad index cannot be drawn.
+  Surfaces Collect() {
+    Surfaces out;
+    out.shells.reserve(m_shells.size());
+    // Room for every face at once: a face list holds a count and at least three corners a face.
+    std::size_t listed = 0;
+    for (const PendingShell& shell : m_shells) listed += shell.item.faces.size();
+    out.corners.reserve(listed);
+    out.faces.reserve(listed / 4);
+    out.order.reserve(listed / 4);
     const double width = m_window.width(), height = m_window.height();
+    std::vector<double> depths;
     for (const auto& [item, s, p] : m_shells) {
-      Projected& shell = shells.emplace_back();
+      ProjectedShell& shell = out.shells.emplace_back();
       shell.item = &item;
       shell.faceColour = s.colour[K(Kind::Faces)];
       shell.edgeColour = s.colour[K(Kind::Edges)];
@@ -546,13 +595,15 @@ class Painter {
       shell.texture =
           (!s.texture.isEmpty() && !item.parameters.empty()) ? m_scene.FindTexture(s.segment, s.texture) : nullptr;
       shell.pixels.reserve(item.points.size());
-      shell.depths.reserve(item.points.size());
+      depths.clear();
+      depths.reserve(item.points.size());
       for (const Vec3& v : item.points) {
         double d = 0;
         shell.pixels.push_back(p.ToPixels(s.hasModelling ? s.modelling.Apply(v) : v, &d));
-        shell.depths.push_back(d);
+        depths.push_back(d);
       }
-      const auto shellNumber = static_cast<std::uint32_t>(shells.size() - 1);
+      if (!shell.faces && !shell.edges) continue;
+      const auto shellNumber = static_cast<std::uint32_t>(out.shells.size() - 1);
       const std::vector<int>& list = item.faces;
       const int vertexCount = static_cast<int>(shell.pixels.size());
       std::uint32_t faceNumber = 0;
@@ -578,69 +629,164 @@ class Painter {
             maxX = std::max(maxX, q.x());
             minY = std::min(minY, q.y());
             maxY = std::max(maxY, q.y());
-            depth += shell.depths[index] / n;
+            depth += depths[index] / n;
           }
-          // A face of no width or no height covers no pixel; one wholly off the window shows nothing; one
-          // whose corners lie at no finite pixel (behind a perspective eye) cannot be drawn.
-          // The right and lower edges as a rectangle of the corner's size reaches them.
+          // The right and lower edges as a rectangle from the corner reaches them.
           const double right = minX + (maxX - minX), bottom = minY + (maxY - minY);
           if (valid && minX < right && minY < bottom && minX < width && right > 0 && minY < height && bottom > 0 &&
-              std::isfinite(depth))
-            faces.push_back({depth, shellNumber, static_cast<std::uint32_t>(i), faceNumber});
+              std::isfinite(depth)) {
+            // Rows as far as a pen of one pixel or antialiasing can reach.
+            const auto row = [height](double y) { return static_cast<std::uint16_t>(std::clamp(y, 0.0, height)); };
+            out.order.push_back({~DepthKey(depth), static_cast<std::uint32_t>(out.faces.size()),
+                                 row(std::floor(minY) - 2), row(std::ceil(maxY) + 2)});
+            out.faces.push_back({shellNumber, static_cast<std::uint32_t>(i), faceNumber,
+                                 static_cast<std::uint32_t>(out.corners.size()), static_cast<std::uint32_t>(n)});
+            for (std::size_t j = 0; j < n; ++j) out.corners.push_back(shell.pixels[list[i + 1 + j]]);
+          }
           ++faceNumber;
         }
         i += 1 + n;
       }
     }
-    // Equal depths keep the order of the face lists, so that coplanar faces draw the same way every time.
-    std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) {
-      if (a.depth != b.depth) return a.depth > b.depth;
-      if (a.shell != b.shell) return a.shell < b.shell;
-      return a.at < b.at;
-    });
+    return out;
+  }
+
+  /// Far faces first; faces of one depth keep the order of their face lists, so that coplanar faces draw the
+  /// same way every time. A stable radix sort, a byte at a time, skipping the bytes that all keys share.
+  static void SortFarFirst(std::vector<Order>& order) {
+    if (order.size() < 256) {
+      std::stable_sort(order.begin(), order.end(), [](const Order& a, const Order& b) { return a.key < b.key; });
+      return;
+    }
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
+    for (const Order& o : order)
+      for (int b = 0; b < 8; ++b) ++counts[b][(o.key >> (8 * b)) & 0xff];
+    std::vector<Order> spare(order.size());
+    for (int b = 0; b < 8; ++b) {
+      auto& count = counts[b];
+      if (count[(order.front().key >> (8 * b)) & 0xff] == order.size()) continue;
+      std::uint32_t sum = 0;
+      for (std::uint32_t& c : count) sum += std::exchange(c, sum);
+      for (const Order& o : order) spare[count[(o.key >> (8 * b)) & 0xff]++] = o;
+      order.swap(spare);
+    }
+  }
+
+  /// Draws `faces` (records of `surfaces`, in drawing order) with `painter`.
+  static void DrawFaces(QPainter& painter, const Surfaces& surfaces, const std::vector<FaceRecord>& faces) {
     // The pen and brush in force: set again only when a face needs others.
     enum class Look { None, Filled, Outlined };
     Look look = Look::None;
     QRgb fill = 0, outline = 0;
     const auto use = [&](Look wanted, const QColor& brush, const QColor& pen) {
       if (look == wanted && outline == pen.rgba() && (wanted == Look::Outlined || fill == brush.rgba())) return;
-      m_painter.setPen(QPen(pen, 1));
+      painter.setPen(QPen(pen, 1));
       if (wanted == Look::Filled)
-        m_painter.setBrush(brush);
+        painter.setBrush(brush);
       else
-        m_painter.setBrush(Qt::NoBrush);
+        painter.setBrush(Qt::NoBrush);
       look = wanted;
       outline = pen.rgba();
       fill = brush.rgba();
     };
-    std::vector<QPointF> polygon;
-    for (const Face& face : faces) {
-      const Projected& shell = shells[face.shell];
+    for (const FaceRecord& face : faces) {
+      const ProjectedShell& shell = surfaces.shells[face.shell];
       const Item& item = *shell.item;
-      const int* corners = item.faces.data() + face.at;
-      const int n = corners[0];
-      if (!shell.faces && !shell.edges) continue;
-      polygon.clear();
-      for (int j = 1; j <= n; ++j) polygon.push_back(shell.pixels[corners[j]]);
+      const QPointF* polygon = surfaces.corners.data() + face.corner;
+      const int n = static_cast<int>(face.count);
       const QColor& colour = face.number < item.faceColours.size() ? item.faceColours[face.number] : shell.faceColour;
       if (!shell.faces) {
         use(Look::Outlined, colour, shell.edgeColour);
-      } else if (shell.texture && n == 4 &&
-                 static_cast<std::size_t>(*std::max_element(corners + 1, corners + 5)) < item.parameters.size()) {
-        DrawTextured(*shell.texture, item, corners + 1, polygon);
+      } else if (const int* corners = item.faces.data() + face.at + 1;
+                 shell.texture && n == 4 &&
+                 static_cast<std::size_t>(*std::max_element(corners, corners + 4)) < item.parameters.size()) {
+        DrawTextured(painter, *shell.texture, item, corners, polygon);
         look = Look::None;
         continue;
       } else {
         // Without edges the outline takes the face's own colour, so that neighbouring faces leave no gap.
         use(Look::Filled, colour, shell.edges ? shell.edgeColour : colour);
       }
-      m_painter.drawPolygon(polygon.data(), n);
+      painter.drawPolygon(polygon, n);
     }
-    m_shells.clear();
+  }
+
+  /// A large surface is drawn in horizontal bands at once, each on a thread of its own into a copy of its
+  /// rows of the window that then replaces them. Every band draws each face that reaches it, in the same
+  /// far-first order, so that the picture is the one that drawing face by face into the window gives. False (nothing
+  /// drawn) where the surface is small or the painter is not a plain one on an image.
+  bool DrawInBands(const Surfaces& surfaces) {
+    constexpr std::size_t kBandedFaces = 20000;  // Fewer draw faster than threads start.
+    constexpr int kBandRows = 32;
+    constexpr unsigned kMostBands = 8;
+    // Each band is drawn this many rows beyond its own, so that where it is cut off (antialiased coverage,
+    // a line clipped at the edge) lies outside the rows that it gives to the picture.
+    constexpr int kOverlapRows = 4;
+    const int windowHeight = m_window.height();
+    const int bands = std::min(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands)),
+                               windowHeight / kBandRows);
+    // Rows are kept in 16 bits.
+    if (surfaces.order.size() < kBandedFaces || bands < 2 || windowHeight > 0xffff) return false;
+    QPaintDevice* device = m_painter.device();
+    if (!device || device->devType() != QInternal::Image || !m_painter.deviceTransform().isIdentity() ||
+        m_painter.compositionMode() != QPainter::CompositionMode_SourceOver || m_painter.opacity() != 1)
+      return false;
+    const QImage& window = *static_cast<QImage*>(device);
+    if (window.width() < m_window.width() || window.height() < windowHeight) return false;
+    const int rows = (windowHeight + bands - 1) / bands;
+    // Band b draws rows b * rows - kOverlapRows up to (b + 1) * rows + kOverlapRows.
+    const auto firstBand = [&](const Order& o) { return std::max(0, o.top - kOverlapRows) / rows; };
+    const auto lastBand = [&](const Order& o) { return std::min((o.bottom + kOverlapRows) / rows, bands - 1); };
+    std::vector<std::size_t> sizes(static_cast<std::size_t>(bands));
+    for (const Order& o : surfaces.order)
+      for (int b = firstBand(o); b <= lastBand(o); ++b) ++sizes[b];
+    std::vector<std::vector<FaceRecord>> lists(static_cast<std::size_t>(bands));
+    for (int b = 0; b < bands; ++b) lists[b].reserve(sizes[b]);
+    for (const Order& o : surfaces.order)
+      for (int b = firstBand(o); b <= lastBand(o); ++b) lists[b].push_back(surfaces.faces[o.face]);
+    struct Band {
+      int top = 0, height = 0;  ///< The window rows that the band gives to the picture.
+      int drawnTop = 0;         ///< The window row of the image's first row.
+      QImage image;
+    };
+    std::vector<Band> drawn(static_cast<std::size_t>(bands));
+    for (int b = 0; b < bands; ++b) {
+      Band& band = drawn[b];
+      band.top = b * rows;
+      band.height = std::min(rows, windowHeight - band.top);
+      if (band.height <= 0 || lists[b].empty()) continue;
+      band.drawnTop = std::max(0, band.top - kOverlapRows);
+      const int drawnBottom = std::min(windowHeight, band.top + band.height + kOverlapRows);
+      // The window's own pixels, so that faces blend with what lies beneath exactly as they would there.
+      band.image = window.copy(0, band.drawnTop, m_window.width(), drawnBottom - band.drawnTop);
+      if (band.image.isNull()) return false;  // Out of memory: drawn face by face instead.
+    }
+    const QPainter::RenderHints hints = m_painter.renderHints();
+    const auto draw = [&](int b) {
+      Band& band = drawn[b];
+      if (band.image.isNull()) return;
+      QPainter painter(&band.image);
+      painter.setRenderHints(hints);
+      painter.translate(0, -band.drawnTop);
+      DrawFaces(painter, surfaces, lists[b]);
+    };
+    std::vector<WorkerThread> workers(static_cast<std::size_t>(bands - 1));
+    for (int b = 1; b < bands; ++b) workers[b - 1].Start([&draw, b](const WorkerThread::Control&) { draw(b); });
+    draw(0);
+    for (WorkerThread& worker : workers) worker.Stop();  // Each band runs to its end; this waits for it.
+    // The band's rows replace the window's, within the painter's clip.
+    m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const Band& band : drawn)
+      if (!band.image.isNull())
+        m_painter.drawImage(QPoint(0, band.top), band.image,
+                            QRect(0, band.top - band.drawnTop, m_window.width(), band.height));
+    m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return true;
   }
 
   /// A textured quad: the texture mapped onto the face's four corners by their texture coordinates.
-  void DrawTextured(const QImage& texture, const Item& item, const int* corners, const std::vector<QPointF>& polygon) {
+  static void DrawTextured(QPainter& painter, const QImage& texture, const Item& item, const int* corners,
+                           const QPointF* polygon) {
     const QSizeF size = texture.size();
     QPolygonF source, target;
     for (int j = 0; j < 4; ++j) {
@@ -650,13 +796,12 @@ class Painter {
     }
     QTransform transform;
     if (!QTransform::quadToQuad(source, target, transform)) return;
-    m_painter.save();
-    m_painter.setTransform(transform, true);
-    m_painter.drawImage(QPointF(0, 0), texture);
-    m_painter.restore();
+    painter.save();
+    painter.setTransform(transform, true);
+    painter.drawImage(QPointF(0, 0), texture);
+    painter.restore();
   }
 
- private:
   /// What stays the same for every item of one segment: worked out once per segment, not per item.
   void Prepare(const DrawState& s) {
     // The state lives on the walk's stack: the same address may serve the next segment, so the key counts too.
