@@ -7,6 +7,8 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 
+#include <optional>
+
 namespace {
 
 bool SameLook(const scene::Camera& a, const scene::Camera& b) {
@@ -39,37 +41,47 @@ std::vector<Key> QLMMapWidget::OverlaySegments() const {
 void QLMMapWidget::PaintMap(QPainter& painter) {
   scene::Scene& s = m_view.GetScene();
   const std::vector<Key> overlays = OverlaySegments();
-  // The still part changes when anything but the overlays changes.
-  std::uint64_t still =
-      std::max(s.SubtreeRevision(m_view.GetModel().GetModelKey()), s.SubtreeRevision(s.FindSegment("/style library")));
-  const auto isOverlay = [&](Key key) { return std::find(overlays.begin(), overlays.end(), key) != overlays.end(); };
-  for (Key child : s.Subsegments(m_view.GetSceneKey()))
-    if (!isOverlay(child) && child != m_view.WorkareaSegment()) still = std::max(still, s.SubtreeRevision(child));
-  for (Key child : s.Subsegments(m_view.WorkareaSegment()))
-    if (!isOverlay(child)) still = std::max(still, s.SubtreeRevision(child));
   const scene::Camera camera = m_view.GetCamera();
   const bool dragging = m_view.GetOperator() && m_view.GetOperator()->OperatorStarted();
   scene::RenderOptions options = m_view.DrawOptions();
   options.displayScale = m_view.Model().Settings().scaleY;
   options.antialias = !dragging;
-  const bool stillValid = !m_still.isNull() && m_stillSize == size() && m_stillRevision == still;
-  if (stillValid && camera.fieldWidth == m_stillCamera.fieldWidth && SameLook(camera, m_stillCamera) &&
-      (camera.target == m_stillCamera.target || dragging)) {
+  options.skip = overlays;
+  // The still part is everything the view shows but the overlays, and the styles it takes its look from;
+  // the camera of the scene segment is followed here.
+  const Key styles = s.FindSegment("/style library");
+  std::vector<Key> still{m_view.GetViewKey()};
+  if (styles != scene::kNoKey) still.push_back(styles);
+  std::optional<std::vector<Key>> added;
+  if (!m_still.isNull() && m_stillSize == size())
+    added = s.InsertedSince(m_stillRevision, still, overlays, m_view.GetSceneKey());
+  const bool sameLook = camera.fieldWidth == m_stillCamera.fieldWidth && SameLook(camera, m_stillCamera);
+  const bool sameCamera = sameLook && camera.target == m_stillCamera.target;
+  if (added && added->empty() && sameLook && (sameCamera || dragging)) {
     // A pan moves the picture it already has; the full drawing follows when the drag ends.
+    m_stillRevision = s.Revision();
     const scene::Projector now(camera, size());
     const QPointF shift = now.ToPixels(m_stillCamera.target) - QPointF(width() / 2.0, height() / 2.0);
     if (shift != QPointF(0, 0)) painter.fillRect(rect(), m_still.pixelColor(0, 0));
     painter.drawImage(shift, m_still);
   } else {
-    m_still = QImage(size(), QImage::Format_RGB32);
-    QPainter stillPainter(&m_still);
-    options.skip = overlays;
-    m_view.Render(stillPainter, options);
-    stillPainter.end();
-    m_stillCamera = camera;
-    m_stillRevision = still;
-    m_stillSize = size();
-    ++m_stillRenders;
+    bool drawn = false;
+    if (added && sameCamera && options.antialias == m_stillAntialias) {
+      // Only what was added since: the picture is drawn again where it shows, not all over.
+      QPainter stillPainter(&m_still);
+      drawn = scene::RenderAdditions(s, m_view.GetViewKey(), stillPainter, m_view.WindowSize(), options, *added);
+    }
+    if (!drawn) {
+      m_still = QImage(size(), QImage::Format_RGB32);
+      QPainter stillPainter(&m_still);
+      m_view.Render(stillPainter, options);
+      stillPainter.end();
+      m_stillCamera = camera;
+      m_stillSize = size();
+      m_stillAntialias = options.antialias;
+      ++m_stillRenders;
+    }
+    m_stillRevision = s.Revision();
     painter.drawImage(0, 0, m_still);
   }
   options.skip.clear();

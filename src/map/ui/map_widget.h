@@ -19,7 +19,8 @@ class QLMMapWidget : public QWidget {
   [[nodiscard]] QLMView& View() const { return m_view; }
   /// The map as it would be painted now, at the widget's size.
   [[nodiscard]] QImage Grab();
-  /// How often the still part of the map was drawn anew; pans and overlays reuse it.
+  /// How often the still part of the map was drawn anew in full; pans and overlays reuse it, and what was
+  /// only added is drawn into it where it shows.
   [[nodiscard]] int StillRenders() const { return m_stillRenders; }
 
  signals:
@@ -47,8 +48,9 @@ class QLMMapWidget : public QWidget {
   QLMView& m_view;
   QImage m_still;
   scene::Camera m_stillCamera;
-  std::uint64_t m_stillRevision = 0;
+  std::uint64_t m_stillRevision = 0;  ///< The scene's revision when the still image was last brought up to date.
   QSize m_stillSize;
+  bool m_stillAntialias = true;
   int m_stillRenders = 0;
   /// One finger acts as the left mouse button; two pinch. A second finger ends the one-finger stroke.
   bool m_fingerDown = false;

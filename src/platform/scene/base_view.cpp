@@ -141,7 +141,7 @@ scene::Camera HBaseView::GetCamera() const {
   return camera ? *camera : scene::Camera{};
 }
 
-void HBaseView::SetCamera(const scene::Camera& camera) { GetScene().EditAttributes(m_sceneKey).camera = camera; }
+void HBaseView::SetCamera(const scene::Camera& camera) { GetScene().SetCamera(m_sceneKey, camera); }
 
 double HBaseView::AspectRatio() const {
   return m_window.height() > 0 ? static_cast<double>(m_window.width()) / m_window.height() : 1.0;

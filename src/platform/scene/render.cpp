@@ -15,6 +15,8 @@
 #include <optional>
 #include <span>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace scene {
@@ -130,6 +132,14 @@ class Walker {
     m_bound = std::move(bound);
   }
 
+  /// Visits only these segments, and in each only the items listed for it (includes among them).
+  void VisitOnly(const std::unordered_map<Key, std::vector<const Item*>>* only) { m_only = only; }
+  /// The pixel region, by segment, in which its items are visited; the region with the margin when unset.
+  /// Items come in the order of their segment, as a drawing of the whole segment gives them.
+  void VisitItemsIn(std::function<QRectF(const Scene::SegmentNode&, const DrawState&)> region) {
+    m_itemRegion = std::move(region);
+  }
+
   void Run(Key segment) {
     DrawState state = InitialState();
     // Attributes above the starting segment still apply to it.
@@ -180,6 +190,7 @@ class Walker {
   void Segment(Key segment, DrawState state, const Projector& outer, int depth) {
     if (depth > 64) return;  // An include of a segment above it must not loop.
     if (std::find(m_skip.begin(), m_skip.end(), segment) != m_skip.end()) return;
+    if (m_only && !m_only->contains(segment)) return;
     const Scene::SegmentNode* node = m_scene.Node(segment);
     if (!node) return;
     std::optional<Projector> own;
@@ -231,9 +242,14 @@ class Walker {
       }
       if (AnyVisible(state, item.type)) m_visit(item, state, p, m_includes);
     };
+    if (m_only) {
+      for (const Item* item : m_only->at(node.key)) visitOne(*item);
+      return;
+    }
     if (m_bound && p.LooksDown() && !state.hasModelling && Defer(node, state, p, visitOne)) return;
     if (p.LooksDown() && !state.hasModelling) {
-      const QRectF reach = m_region.adjusted(-m_margin, -m_margin, m_margin, m_margin);
+      const QRectF reach =
+          m_itemRegion ? m_itemRegion(node, state) : m_region.adjusted(-m_margin, -m_margin, m_margin, m_margin);
       const Vec3 a = p.ToWorld(reach.topLeft()), b = p.ToWorld(reach.bottomRight());
       Box3 query;
       query.Add(Vec3{a.x, a.y, 0});
@@ -241,7 +257,16 @@ class Walker {
       // Rolled cameras: take the box of all four corners.
       query.Add(p.ToWorld(reach.topRight()));
       query.Add(p.ToWorld(reach.bottomLeft()));
-      m_scene.QueryItems(node.key, query, visitOne);
+      if (!m_itemRegion) {
+        m_scene.QueryItems(node.key, query, visitOne);
+        return;
+      }
+      // The index gives its items in an order of its own; the segment's order is the one a drawing of all
+      // of it follows. Keys fall as items are inserted.
+      std::vector<const Item*> found;
+      m_scene.QueryItems(node.key, query, [&](const Item& item) { found.push_back(&item); });
+      std::sort(found.begin(), found.end(), [](const Item* a, const Item* b) { return a->key > b->key; });
+      for (const Item* item : found) visitOne(*item);
     } else {
       for (Key key : node.items)
         if (const Item* item = m_scene.ItemOf(key)) visitOne(*item);
@@ -318,6 +343,8 @@ class Walker {
   std::function<double()> m_bound;
   std::vector<Nearby> m_nearby;
   std::uint64_t m_visits = 0;
+  const std::unordered_map<Key, std::vector<const Item*>>* m_only = nullptr;
+  std::function<QRectF(const Scene::SegmentNode&, const DrawState&)> m_itemRegion;
 };
 
 /// Picks measure items against the aperture itself, which already holds the pick distance.
@@ -517,6 +544,8 @@ class Painter {
         break;
     }
   }
+
+  [[nodiscard]] bool HasShells() const { return !m_shells.empty(); }
 
   /// Shells last and far faces first, so that nearer faces hide farther ones. A surface may hold a million
   /// faces: each shell's vertices are projected once, a face is kept as a small record into its shell's face
@@ -1012,6 +1041,148 @@ void Render(const Scene& scene, Key segment, QPainter& painter, QSize window, co
                 });
   walker.Run(segment);
   draw.Finish();
+}
+
+namespace {
+
+/// Pixels that the drawing of a polyline or marker callback may reach beyond the geometry: the arrow heads.
+double CallbackReach(const RenderOptions& o) { return 16 * std::max(1.0, o.displayScale); }
+
+/// How far (pixels) the drawing of a segment's markers and lines reaches beyond their points, antialiasing
+/// and callbacks included.
+double Reach(const DrawState& s, const RenderOptions& o) {
+  const double marker = std::max(1.0, s.markerSize * o.markerUnitPixels / 2) + 3;
+  const double line = std::max(1.0, s.lineWeight * o.displayScale) / 2 + 2;
+  return std::max(marker, line) + (s.callbacks.empty() ? 0 : CallbackReach(o));
+}
+
+/// The pixels that drawing an item may touch; nothing for what has no such bound here (shells, grids).
+std::optional<QRectF> Extent(const Item& item, const DrawState& s, const Projector& p, const RenderOptions& o) {
+  const auto at = [&] { return p.ToPixels(s.hasModelling ? s.modelling.Apply(item.points[0]) : item.points[0]); };
+  const double reach = Reach(s, o);
+  switch (item.type) {
+    case ItemType::Marker: {
+      if (item.points.empty()) return QRectF();
+      const QPointF q = at();
+      return QRectF(q, q).adjusted(-reach, -reach, reach, reach);
+    }
+    case ItemType::Polyline:
+    case ItemType::Arc:
+    case ItemType::Circle:
+    case ItemType::Polygon: {
+      const std::vector<QPointF> pixels = Outline(item, s, p, nullptr);
+      if (pixels.empty()) return QRectF();
+      double minX = pixels[0].x(), maxX = minX, minY = pixels[0].y(), maxY = minY;
+      for (const QPointF& q : pixels) {
+        minX = std::min(minX, q.x());
+        maxX = std::max(maxX, q.x());
+        minY = std::min(minY, q.y());
+        maxY = std::max(maxY, q.y());
+      }
+      return QRectF(QPointF(minX, minY), QPointF(maxX, maxY)).adjusted(-reach, -reach, reach, reach);
+    }
+    case ItemType::Text: {
+      if (item.points.empty() || item.text.isEmpty()) return QRectF();
+      QFont font(s.fontName);
+      font.setPixelSize(std::max(1, static_cast<int>(std::lround(s.fontPixels))));
+      const QFontMetricsF metrics(font);
+      // Glyphs may stand out of their advance box: a slanted or swashed letter by up to half its size.
+      const double side = metrics.height() / 2 + 2, top = metrics.height() / 4 + 2;
+      return TextBox(metrics, item.text, s.textAlignment, at()).adjusted(-side, -top, side, top);
+    }
+    case ItemType::Image: {
+      if (item.points.empty() || item.image.isNull()) return QRectF();
+      const QPointF q = at();
+      return QRectF(q.x() - item.image.width() / 2.0, q.y() - item.image.height() / 2.0, item.image.width(),
+                    item.image.height())
+          .adjusted(-2, -2, 2, 2);
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+bool RenderAdditions(const Scene& scene, Key segment, QPainter& painter, QSize window, const RenderOptions& options,
+                     std::span<const Key> items) {
+  if (items.empty()) return true;
+  // The items, and the way down to them from the drawn segment: parents, and the includes that show them.
+  std::unordered_map<Key, std::vector<const Item*>> only;
+  std::unordered_set<const Item*> listed;
+  std::vector<Key> pending;
+  for (Key key : items) {
+    const Item* item = scene.ItemOf(key);
+    if (!item || !listed.insert(item).second) continue;
+    only[item->owner].push_back(item);
+    pending.push_back(item->owner);
+  }
+  std::unordered_set<Key> seen;
+  while (!pending.empty()) {
+    const Key at = pending.back();
+    pending.pop_back();
+    if (!seen.insert(at).second) continue;
+    only[at];
+    if (at == segment) continue;
+    if (const Key parent = scene.ParentOf(at); parent != kNoKey) pending.push_back(parent);
+    for (Key key : scene.IncludersOf(at)) {
+      const Item* include = scene.ItemOf(key);
+      if (!include || !listed.insert(include).second) continue;
+      only[include->owner].push_back(include);
+      pending.push_back(include->owner);
+    }
+  }
+  for (auto& [owner, list] : only)
+    std::sort(list.begin(), list.end(), [](const Item* a, const Item* b) { return a->key > b->key; });
+
+  // Where the items show.
+  bool bounded = true;
+  QRectF touched;
+  Walker find(scene, window, QRectF(0, 0, window.width(), window.height()), options.skip,
+              [&](const Item& item, const DrawState& s, const Projector& p, const std::vector<Key>&) {
+                if (item.type == ItemType::Include || !listed.contains(&item)) return;
+                const auto extent = p.LooksDown() ? Extent(item, s, p, options) : std::nullopt;
+                if (!extent)
+                  bounded = false;
+                else if (!extent->isEmpty())
+                  touched |= *extent;
+              });
+  find.VisitOnly(&only);
+  find.Run(segment);
+  if (!bounded) return false;
+  const QRect dirty = touched.toAlignedRect() & QRect(QPoint(0, 0), window);
+  if (dirty.isEmpty()) return true;
+  // Beyond a quarter of the window the whole drawing costs little more.
+  if (static_cast<double>(dirty.width()) * dirty.height() > window.width() * window.height() / 4.0) return false;
+
+  // Everything that shows there, again, in the order of the whole drawing. It is drawn into a picture of
+  // the window's size, of which only that part is taken: a clip, or a smaller picture, would cut the lines
+  // that cross its edge at other points than the window's edge does, and blend their antialiased edges a
+  // shade differently from the whole drawing. Only the pages drawn on are touched.
+  QImage part(window, QImage::Format_RGB32);
+  QPainter partPainter(&part);
+  partPainter.fillRect(dirty, Walker::StateOf(scene, segment).colour[K(Kind::Windows)]);
+  partPainter.setRenderHint(QPainter::Antialiasing, options.antialias);
+  Painter draw(scene, partPainter, window, options);
+  const QRectF near = QRectF(dirty);
+  Walker walker(scene, window, QRectF(0, 0, window.width(), window.height()), options.skip,
+                [&](const Item& item, const DrawState& s, const Projector& p, const std::vector<Key>&) {
+                  draw.Draw(item, s, p);
+                });
+  walker.VisitItemsIn([&](const Scene::SegmentNode& node, const DrawState& s) {
+    if (node.reaching > 0)
+      return QRectF(-kCullMarginPixels, -kCullMarginPixels, window.width() + 2 * kCullMarginPixels,
+                    window.height() + 2 * kCullMarginPixels);
+    const double reach = Reach(s, options);
+    return near.adjusted(-reach, -reach, reach, reach);
+  });
+  walker.Run(segment);
+  // Hidden surfaces are sorted over the whole window.
+  if (draw.HasShells()) return false;
+  draw.Finish();
+  partPainter.end();
+  painter.drawImage(dirty.topLeft(), part, dirty);
+  return true;
 }
 
 namespace {

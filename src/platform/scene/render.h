@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace scene {
@@ -80,6 +81,16 @@ struct RenderOptions {
 /// of the segment fills the background when `fillBackground` is true.
 void Render(const Scene& scene, Key segment, QPainter& painter, QSize window, const RenderOptions& options,
             bool fillBackground = true);
+
+/// Draws again, over a picture of the tree below `segment` that Render drew into the same window with the
+/// same options, the pixels that the given items (inserted or grown since) may touch: everything that shows
+/// there, in the order of the whole drawing, so that the picture becomes what Render would draw now. Anything
+/// else that changed since must have been shown already. False, with nothing or only part drawn, when it
+/// cannot: an item without a bound here (a shell, a grid, an include), a camera that does not look straight
+/// down, hidden surfaces in the way, or more than a quarter of the window to draw; the picture must then be
+/// drawn whole.
+bool RenderAdditions(const Scene& scene, Key segment, QPainter& painter, QSize window, const RenderOptions& options,
+                     std::span<const Key> items);
 
 /// One item found by a selection: the item, the segment it lies in, the includes taken to reach it, its
 /// distance from the pick in pixels and the point of it nearest the pick (coordinates of its segment).

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -22,6 +23,10 @@ using IndexValue = std::pair<IndexBox, const Item*>;
 
 /// Below this many items a segment is searched item by item.
 constexpr std::size_t kIndexThreshold = 32;
+/// How many changes the change log keeps: a cache older than that starts again.
+constexpr std::size_t kChangeLogLength = 4096;
+
+bool Reaches(ItemType type) { return type == ItemType::Text || type == ItemType::Image; }
 
 struct Scene::SegmentNode::Index {
   bgi::rtree<IndexValue, bgi::rstar<16>> tree;
@@ -204,7 +209,7 @@ Key Scene::ChildNamed(Key parent, const QString& name, bool create) {
   const Key key = node->key;
   p.subsegments.push_back(key);
   m_segments.emplace(key, std::move(node));
-  Changed(parent);
+  Changed(parent, ChangeKind::Created);
   return key;
 }
 
@@ -292,8 +297,17 @@ Key Scene::ParentOf(Key key) const {
   return kNoKey;
 }
 
-void Scene::Changed(Key segment) {
+std::vector<Key> Scene::IncludersOf(Key segment) const {
+  std::vector<Key> keys;
+  const auto [first, last] = m_includers.equal_range(OriginalKey(segment));
+  for (auto it = first; it != last; ++it) keys.push_back(it->second);
+  return keys;
+}
+
+void Scene::Changed(Key segment, ChangeKind kind, Key item) {
   ++m_revision;
+  m_changes.push_back({kind, segment, item});
+  if (m_changes.size() > kChangeLogLength) m_changes.pop_front();
   std::vector<Key> pending{segment};
   while (!pending.empty()) {
     const Key at = pending.back();
@@ -352,6 +366,7 @@ bool Scene::Delete(Key key) {
   SegmentNode& node = *m_segments.at(owner);
   std::erase(node.items, key);
   if (node.ink == key) node.ink = kNoKey;
+  if (Reaches(i->second.type)) --node.reaching;
   DropIndexes(node);
   RemoveItemRecord(key);
   Changed(owner);
@@ -374,7 +389,8 @@ void Scene::Flush(Key segment, const Filter& filter) {
   }
   std::vector<Key> kept;
   for (Key item : node.items) {
-    if (filter.Matches(m_items.at(item).type)) {
+    if (const ItemType type = m_items.at(item).type; filter.Matches(type)) {
+      if (Reaches(type)) --node.reaching;
       RemoveItemRecord(item);
       if (node.ink == item) node.ink = kNoKey;
     } else {
@@ -606,7 +622,31 @@ void Scene::SetCameraByVolume(Projection projection, double x0, double x1, doubl
   camera.fieldWidth = width;
   camera.fieldHeight = height;
   camera.projection = projection;
-  Open().camera = camera;
+  SetCamera(Current(), camera);
+}
+
+void Scene::SetCamera(Key segment, const Camera& camera) {
+  SegmentNode& node = *m_segments.at(OriginalKey(segment));
+  node.attributes.camera = camera;
+  Changed(node.key, ChangeKind::Camera);
+}
+
+void Scene::SetVisibility(const QString& options) {
+  SegmentNode& node = *m_segments.at(Current());
+  auto flags = node.attributes.visible;
+  ApplyOnOffList(flags, options);
+  if (flags == node.attributes.visible) return;
+  node.attributes.visible = flags;
+  Changed(node.key);
+}
+
+void Scene::SetSelectability(const QString& options) {
+  SegmentNode& node = *m_segments.at(Current());
+  auto flags = node.attributes.selectable;
+  ApplyOnOffList(flags, options);
+  if (flags == node.attributes.selectable) return;
+  node.attributes.selectable = flags;
+  Changed(node.key, ChangeKind::Selectability);
 }
 
 void Scene::Translate(double x, double y, double z) {
@@ -711,6 +751,7 @@ Key Scene::AddItem(Item item) {
   node.items.push_back(key);
   const auto [at, inserted] = m_items.emplace(key, std::move(item));
   (void)inserted;
+  if (Reaches(at->second.type)) ++node.reaching;
   if (node.index) {
     const Item& added = at->second;
     const Box3 box = added.type == ItemType::Grid || added.type == ItemType::Include ? Box3{} : ItemBox(added);
@@ -732,7 +773,11 @@ Key Scene::AddItem(Item item) {
     if (added.type == ItemType::Image) pick.images = true;
     if (pick.grid.AddedCount() > std::max<std::size_t>(kIndexThreshold, pick.grid.Count() / 8)) node.pick.reset();
   }
-  Changed(node.key);
+  // An include brings a whole segment along, not one item.
+  if (at->second.type == ItemType::Include)
+    Changed(node.key);
+  else
+    Changed(node.key, ChangeKind::Inserted, key);
   return key;
 }
 
@@ -761,9 +806,15 @@ Key Scene::InsertInk(Vec3 p) {
   SegmentNode& node = *m_segments.at(Current());
   if (node.ink != kNoKey && node.inkGeneration == m_inkGeneration && m_items.contains(node.ink)) {
     Item& line = m_items.at(node.ink);
+    // The spatial index takes the grown box in place of the old one; the plan grid is built anew when asked.
+    const Box3 before = ItemBox(line);
     line.points.push_back(p);
-    DropIndexes(node);
-    Changed(node.key);
+    if (node.index && !before.IsEmpty() && node.index->tree.remove(IndexValue{ToIndexBox(before), &line}) == 1)
+      node.index->tree.insert({ToIndexBox(ItemBox(line)), &line});
+    else
+      node.index.reset();
+    node.pick.reset();
+    Changed(node.key, ChangeKind::Extended, node.ink);
     return node.ink;
   }
   const Key key = AddItem(MakeItem(ItemType::Polyline, {p}));
@@ -825,6 +876,65 @@ void Scene::MarkRedraw(Key segment) { Changed(OriginalKey(segment)); }
 std::uint64_t Scene::SubtreeRevision(Key segment) const {
   const SegmentNode* node = Node(segment);
   return node ? node->revision : 0;
+}
+
+bool Scene::ShowsUnder(Key segment, std::span<const Key> under, std::span<const Key> except,
+                       std::unordered_map<Key, bool>& known) const {
+  if (const auto found = known.find(segment); found != known.end()) return found->second;
+  const auto in = [](std::span<const Key> keys, Key key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+  };
+  bool shows = false;
+  // Up through parents and the segments that include it; a segment included where it loops is met again.
+  std::vector<Key> pending{segment};
+  std::unordered_set<Key> seen;
+  while (!pending.empty() && !shows) {
+    const Key at = pending.back();
+    pending.pop_back();
+    if (!seen.insert(at).second || in(except, at)) continue;
+    if (const auto found = known.find(at); found != known.end() && at != segment) {
+      shows = found->second;
+      continue;
+    }
+    if (in(under, at)) {
+      shows = true;
+      break;
+    }
+    const auto node = m_segments.find(at);
+    if (node == m_segments.end()) continue;
+    if (node->second->parent != kNoKey) pending.push_back(node->second->parent);
+    const auto [first, last] = m_includers.equal_range(at);
+    for (auto it = first; it != last; ++it)
+      if (const auto item = m_items.find(it->second); item != m_items.end()) pending.push_back(item->second.owner);
+  }
+  known[segment] = shows;
+  return shows;
+}
+
+std::optional<std::vector<Key>> Scene::InsertedSince(std::uint64_t revision, std::span<const Key> under,
+                                                     std::span<const Key> except, Key ownCamera) const {
+  std::vector<Key> items;
+  if (revision >= m_revision) return items;
+  if (m_revision - revision > m_changes.size()) return {};
+  // Attributes above the segments drawn reach everything below them.
+  std::unordered_set<Key> above;
+  for (Key root : under)
+    for (Key at = ParentOf(root); at != kNoKey; at = ParentOf(at)) above.insert(at);
+  std::unordered_map<Key, bool> known;
+  std::unordered_set<Key> taken;
+  for (auto change = m_changes.end() - static_cast<std::ptrdiff_t>(m_revision - revision); change != m_changes.end();
+       ++change) {
+    if (change->kind == ChangeKind::Created || change->kind == ChangeKind::Selectability) continue;
+    if (change->kind == ChangeKind::Camera && change->segment == ownCamera) continue;
+    if (above.contains(change->segment)) {
+      if (change->kind == ChangeKind::Other || change->kind == ChangeKind::Camera) return {};
+      continue;
+    }
+    if (!ShowsUnder(change->segment, under, except, known)) continue;
+    if (change->kind != ChangeKind::Inserted && change->kind != ChangeKind::Extended) return {};
+    if (m_items.contains(change->item) && taken.insert(change->item).second) items.push_back(change->item);
+  }
+  return items;
 }
 
 void Scene::QueryItems(Key segment, const Box3& box, const std::function<void(const Item&)>& visit) const {

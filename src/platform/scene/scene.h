@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,6 +68,16 @@ struct Filter {
   [[nodiscard]] bool Matches(ItemType type) const;
 };
 
+/// What one change of the scene was, as its change log keeps it.
+enum class ChangeKind {
+  Inserted,       ///< A geometry item was added to the segment.
+  Extended,       ///< An ink polyline of the segment grew by a point.
+  Created,        ///< A subsegment was made, empty.
+  Selectability,  ///< What can be picked changed; nothing looks different.
+  Camera,         ///< The segment's camera was set.
+  Other,          ///< Anything else: removals, attributes, includes, moves, edits of items, redraw marks.
+};
+
 class Scene {
  public:
   Scene();
@@ -92,6 +103,7 @@ class Scene {
   [[nodiscard]] QString PathOf(Key segment) const;
   [[nodiscard]] QString NameOf(Key segment) const;
   [[nodiscard]] Key ParentOf(Key key) const;
+  [[nodiscard]] std::vector<Key> IncludersOf(Key segment) const;  ///< The include items that show a segment.
 
   // Deleting and flushing. Deleting a segment deletes its subtree; the open stack drops what went.
   bool Delete(Key key);
@@ -122,8 +134,9 @@ class Scene {
   [[nodiscard]] const Attributes& AttributesOf(Key segment) const;
   Attributes& EditAttributes(Key segment);  ///< Marks the scene changed.
   Attributes& Open() { return EditAttributes(Current()); }
-  void SetVisibility(const QString& options) { ApplyOnOffList(Open().visible, options); }
-  void SetSelectability(const QString& options) { ApplyOnOffList(Open().selectable, options); }
+  /// Both change the scene only when a flag takes a new value.
+  void SetVisibility(const QString& options);
+  void SetSelectability(const QString& options);
   void SetColourByIndex(const QString& kinds, int index);
   void SetColourByValue(const QString& kinds, QColor colour);
   void UnsetColour();
@@ -138,7 +151,8 @@ class Scene {
   void SetMarkerSize(double size) { Open().markerSize = size; }
   void SetTextFont(const QString& options);  ///< "name = tahoma, size=9px, transforms=off"
   void SetTextAlignment(const QString& alignment) { Open().textAlignment = alignment; }
-  void SetCamera(const Camera& camera) { Open().camera = camera; }
+  void SetCamera(const Camera& camera) { SetCamera(Current(), camera); }
+  void SetCamera(Key segment, const Camera& camera);
   /// A camera that sees the box x0..x1, y0..y1 from above: "orthographic" or "stretched".
   void SetCameraByVolume(Projection projection, double x0, double x1, double y0, double y1);
   void Translate(double x, double y, double z);
@@ -184,6 +198,14 @@ class Scene {
   void MarkRedraw(Key segment);
   /// Grows whenever anything at or below the segment changes, includes counted.
   [[nodiscard]] std::uint64_t SubtreeRevision(Key segment) const;
+  /// The geometry items inserted, or ink polylines grown, since `revision` at or below a segment of `under`
+  /// (through includes too, but not through a segment of `except`), each once; nothing when anything else
+  /// changed there since, or in the attributes of a segment above them, or when the change log no longer
+  /// reaches back that far. New empty segments, selectability and the camera of `ownCamera` (which the
+  /// caller follows itself) count as no change. A picture drawn at `revision` then only needs these drawn.
+  [[nodiscard]] std::optional<std::vector<Key>> InsertedSince(std::uint64_t revision, std::span<const Key> under,
+                                                              std::span<const Key> except,
+                                                              Key ownCamera = kNoKey) const;
 
   /// The segment's items in an index by their boxes, for segments with many items; null for small ones.
   /// Calls `visit` for each item whose box meets `box` (coordinates of the segment itself).
@@ -202,7 +224,10 @@ class Scene {
  private:
   Key NewKey() { return m_nextKey--; }
   Key AddItem(Item item);
-  void Changed(Key segment);
+  void Changed(Key segment, ChangeKind kind = ChangeKind::Other, Key item = kNoKey);
+  /// True when the segment shows at or below one of `under` without passing through one of `except`.
+  [[nodiscard]] bool ShowsUnder(Key segment, std::span<const Key> under, std::span<const Key> except,
+                                std::unordered_map<Key, bool>& known) const;
   Key ResolvePath(const QString& path, bool create);
   Key ChildNamed(Key parent, const QString& name, bool create);
   void DeleteSubtree(Key segment);
@@ -224,6 +249,13 @@ class Scene {
   Key m_nextKey = -2;
   std::uint64_t m_revision = 1;
   std::uint64_t m_inkGeneration = 1;
+  struct Change {
+    ChangeKind kind;
+    Key segment;
+    Key item;
+  };
+  /// The last changes, one for each revision, the latest at the back.
+  std::deque<Change> m_changes;
 };
 
 struct Scene::SegmentNode {
@@ -240,6 +272,7 @@ struct Scene::SegmentNode {
   std::uint64_t inkGeneration = 0;
   mutable std::optional<Box3> box;  ///< Cached BoundingBox; reset on any change below.
   std::uint64_t revision = 0;       ///< The scene revision of the last change at or below.
+  std::size_t reaching = 0;         ///< Texts and images, whose pictures reach beyond their boxes.
   struct Index;
   mutable std::shared_ptr<Index> index;  ///< Spatial index of the items, built on first query.
   struct PickIndex;

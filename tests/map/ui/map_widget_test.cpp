@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using scene::Key;
 
 namespace {
@@ -83,6 +85,168 @@ TEST(MapWidget, DraggingAPanMovesThePictureItAlreadyHas) {
   QTest::mouseRelease(&f.widget, Qt::LeftButton, {}, QPoint(230, 160));
   (void)f.widget.Grab();
   EXPECT_EQ(f.widget.StillRenders(), renders + 1) << "the full drawing when the drag ends";
+}
+
+namespace {
+
+/// A map of crossing layers: a grid of 60 markers, lines over them in a later layer, and a long label whose
+/// text runs over the middle from far off.
+struct LayeredMap : WidgetFixture {
+  Key points = scene::kNoKey, lines = scene::kNoKey, labels = scene::kNoKey;
+  LayeredMap() {
+    scene.OpenByKey(model.GetModelKey());
+    points = scene.OpenSubsegment("points");
+    scene.SetColourByValue("markers", Qt::darkGreen);
+    scene.SetMarkerSymbol("x");
+    for (int i = 0; i < 60; ++i) scene.InsertMarker({10.0 * (i % 10), 10.0 * (i / 10), 0});
+    scene.Close();
+    lines = scene.OpenSubsegment("lines");
+    scene.SetColourByValue("lines", Qt::blue);
+    scene.SetLineWeight(2);
+    for (int i = 0; i < 6; ++i)
+      scene.InsertPolyline(std::vector<scene::Vec3>{{-5, 10.0 * i + 3, 0}, {95, 10.0 * i - 2, 0}});
+    scene.Close();
+    labels = scene.OpenSubsegment("labels");
+    scene.SetColourByValue("text", Qt::red);
+    scene.InsertText({0, 25, 0}, "A LONG LABEL THAT RUNS ACROSS THE WHOLE MIDDLE OF THE MAP");
+    scene.Close();
+    scene.Close();
+    view.FitWorld();
+  }
+  /// What a window that has drawn nothing yet paints of the same view.
+  QImage Fresh() {
+    QLMMapWidget fresh(view);
+    fresh.resize(widget.size());
+    view.SetWindowSize(widget.size());
+    const QImage image = fresh.Grab();
+    view.SetRepaint([this] { widget.update(); });
+    return image;
+  }
+};
+
+}  // namespace
+
+TEST(MapWidget, WhatWasOnlyAddedIsDrawnIntoTheStillPictureAsAFullDrawingWouldShowIt) {
+  using Change = std::function<void(LayeredMap&)>;
+  const struct {
+    const char* name;
+    Change change;
+    bool whole;  ///< The still picture must be drawn anew in full.
+  } cases[] = {
+      {"a marker under the lines and the label",
+       [](LayeredMap& m) {
+         m.scene.OpenByKey(m.points);
+         m.scene.InsertMarker({45, 24, 0});
+         m.scene.Close();
+       },
+       false},
+      {"an inked line over the markers",
+       [](LayeredMap& m) {
+         m.scene.OpenByKey(m.lines);
+         m.scene.RestartInk();
+         m.scene.InsertInk({12, 8, 0});
+         m.scene.InsertInk({38, 31, 0});
+         m.scene.InsertInk({52, 12, 0});
+         m.scene.Close();
+       },
+       false},
+      {"a text",
+       [](LayeredMap& m) {
+         m.scene.OpenByKey(m.labels);
+         m.scene.InsertText({60, 40, 0}, "PT 61");
+         m.scene.Close();
+       },
+       false},
+      {"a marker in a new layer",
+       [](LayeredMap& m) {
+         m.scene.OpenByKey(m.model.GetModelKey());
+         m.scene.OpenSubsegment("new layer");
+         m.scene.InsertMarker({33, 33, 0});
+         m.scene.Close();
+         m.scene.Close();
+       },
+       false},
+      {"an insert, then its delete",
+       [](LayeredMap& m) {
+         m.scene.OpenByKey(m.points);
+         const Key key = m.scene.InsertMarker({45, 24, 0});
+         m.scene.Close();
+         m.scene.Delete(key);
+       },
+       true},
+      {"a colour",
+       [](LayeredMap& m) {
+         m.scene.OpenByKey(m.lines);
+         m.scene.SetColourByValue("lines", Qt::magenta);
+         m.scene.Close();
+       },
+       true},
+      {"the camera, and a marker",
+       [](LayeredMap& m) {
+         scene::Camera camera = m.view.GetCamera();
+         scene::Zoom(camera, 1.5);
+         m.view.SetCamera(camera);
+         m.scene.OpenByKey(m.points);
+         m.scene.InsertMarker({45, 24, 0});
+         m.scene.Close();
+       },
+       true},
+      {"a surface shell",
+       [](LayeredMap& m) {
+         m.scene.OpenByKey(m.points);
+         const std::vector<scene::Vec3> corners{{20, 20, 0}, {30, 20, 0}, {25, 30, 0}};
+         const std::vector<int> faces{3, 0, 1, 2};
+         m.scene.InsertShell(corners, faces);
+         m.scene.Close();
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    LayeredMap m;
+    (void)m.widget.Grab();
+    const int renders = m.widget.StillRenders();
+    c.change(m);
+    const QImage updated = m.widget.Grab();
+    EXPECT_EQ(m.widget.StillRenders(), renders + (c.whole ? 1 : 0)) << c.name;
+    EXPECT_TRUE(updated == m.Fresh()) << c.name;
+  }
+}
+
+TEST(MapWidget, InstallingAPanAndChangingWhatCanBePickedDrawsNothingAnew) {
+  LayeredMap m;
+  m.scene.OpenByKey(m.lines);
+  m.scene.SetVisibility("lines=on");
+  m.scene.Close();
+  (void)m.widget.Grab();
+  const int renders = m.widget.StillRenders();
+  m.view.SetOperator(std::make_unique<QLMOpCameraPan>(&m.view));
+  m.view.SetOperatorId(OperatorId::Pan);
+  m.view.SetMarkersSelectable(0);
+  m.scene.OpenByKey(m.lines);
+  m.scene.SetVisibility("lines=on");  // Again.
+  m.scene.Close();
+  QTest::mousePress(&m.widget, Qt::LeftButton, {}, QPoint(200, 150));
+  QMouseEvent move(QEvent::MouseMove, QPointF(230, 160), QPointF(230, 160), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&m.widget, &move);
+  (void)m.widget.Grab();
+  EXPECT_EQ(m.widget.StillRenders(), renders) << "the first drag step moves the picture it has";
+  QTest::mouseRelease(&m.widget, Qt::LeftButton, {}, QPoint(230, 160));
+  m.view.SetOperator(std::make_unique<HOpSelectAperture>(&m.view));
+  m.view.SetOperatorId(OperatorId::Select);
+  m.view.SetMarkersSelectable(1);
+  const QImage shown = m.widget.Grab();
+  EXPECT_EQ(m.widget.StillRenders(), renders + 1) << "the drawing where the drag ended";
+  const QPointF marker = m.view.GetProjector().ToPixels({50, 50, 0});
+  const auto markerPicked = [&] {
+    const auto hits = m.view.SelectAtPixel(marker);
+    return std::any_of(hits.begin(), hits.end(), [](const scene::Hit& h) { return h.type == scene::ItemType::Marker; });
+  };
+  EXPECT_TRUE(markerPicked());
+  m.view.SetMarkersSelectable(0);
+  EXPECT_FALSE(markerPicked()) << "the markers are no longer picked";
+  EXPECT_EQ(m.widget.Grab(), shown);
+  EXPECT_EQ(m.widget.StillRenders(), renders + 1);
 }
 
 TEST(MapWidget, TheWheelZoomsAboutThePointUnderTheCursor) {

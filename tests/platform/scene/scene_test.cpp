@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace scene;
 
 TEST(Scene, PathsAliasesAndNamesThatLookLikePaths) {
@@ -141,4 +143,64 @@ TEST(Scene, OptionTextsSetTypedAttributes) {
   EXPECT_EQ(a.options.at("related selection limit"), "5");
   s.SetCallback("no draw dc polyline");
   EXPECT_FALSE(s.AttributesOf(s.Current()).callbacks.contains("polyline"));
+}
+
+TEST(Scene, InsertedSinceNamesOnlyWhatWasAddedBelowTheSegmentsDrawn) {
+  Scene s;
+  const Key view = s.CreateSegment("/view");
+  const Key overlay = s.CreateSegment("/view/overlay");
+  const Key model = s.CreateSegment("/include library/model");
+  s.OpenByKey(view);
+  s.Include(model);
+  s.Close();
+  const Key under[] = {view};
+  const Key except[] = {overlay};
+  const auto since = [&](std::uint64_t revision) { return s.InsertedSince(revision, under, except, view); };
+
+  std::uint64_t drawn = s.Revision();
+  s.OpenByKey(model);
+  const Key marker = s.InsertMarker({1, 2, 0});
+  s.RestartInk();
+  const Key line = s.InsertInk({0, 0, 0});
+  s.InsertInk({5, 5, 0});
+  s.OpenSubsegment("layer");
+  const Key text = s.InsertText({3, 3, 0}, "A");
+  s.Close();
+  s.SetSelectability("markers=off");
+  s.Close();
+  s.OpenByKey(overlay);
+  s.Flush(overlay, Filter::Parse("geometry"));
+  s.SetColourByValue("lines", Qt::red);
+  s.Close();
+  s.OpenByKey(view);
+  s.SetCamera(Camera{});
+  s.Close();
+  EXPECT_EQ(since(drawn), (std::vector<Key>{marker, line, text}))
+      << "through the include; overlays, selectability, the view's own camera and new segments count as nothing";
+
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } others[] = {
+      {"a removal", [&] { s.Delete(marker); }},
+      {"a colour", [&] { s.OpenByKey(model), s.SetColourByValue("markers", Qt::red), s.Close(); }},
+      {"a camera below", [&] { s.OpenByKey(model), s.SetCamera(Camera{}), s.Close(); }},
+      {"a colour map above", [&] { s.SetColourMap({Qt::black}); }},
+      {"a moved segment", [&] { s.Move(s.FindSegment("/include library/model/layer"), view); }},
+  };
+  for (const auto& other : others) {
+    drawn = s.Revision();
+    s.OpenByKey(model);
+    s.InsertMarker({1, 1, 0});
+    s.Close();
+    other.change();
+    EXPECT_FALSE(since(drawn)) << other.name;
+  }
+
+  drawn = s.Revision();
+  s.OpenByKey(overlay);
+  for (int i = 0; i < 5000; ++i) s.InsertMarker({0, 0, 0});
+  s.Close();
+  EXPECT_FALSE(since(drawn)) << "the log does not reach back that far";
+  EXPECT_EQ(since(s.Revision()), std::vector<Key>{});
 }
