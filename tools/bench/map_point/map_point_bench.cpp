@@ -1,6 +1,6 @@
 // One more stored point on the map of 100,000 points and 500,000 lines at 1024 x 640: its marker added to the
 // map model's point segment, the map updated and painted, beside the same on an empty map. The full map may
-// cost at most twice as much.
+// cost at most twice as much: the new marker is drawn into the still picture where it shows.
 
 #include "map_window.h"
 
@@ -18,7 +18,7 @@ void Store(benchmark::State& state, int points, int lines) {
   std::uniform_real_distribution<double> east(kEastOrigin, kEastOrigin + 2000),
       north(kNorthOrigin, kNorthOrigin + 1250);
   scene::Scene& s = map.s;
-  for (auto _ : state) {
+  const auto storeOne = [&] {
     Pnt point;
     point.easting = east(random);
     point.northing = north(random);
@@ -31,8 +31,12 @@ void Store(benchmark::State& state, int points, int lines) {
     map.view.Update();
     const QImage painted = map.widget.Grab();
     benchmark::DoNotOptimize(painted.constBits());
-  }
-  state.counters["still_renders"] = map.widget.StillRenders();
+  };
+  // The first point stored after the job is drawn also indexes the map's layers by place, once.
+  storeOne();
+  const int stillBefore = map.widget.StillRenders();
+  for (auto _ : state) storeOne();
+  state.counters["still_renders"] = map.widget.StillRenders() - stillBefore;
 }
 
 void measured(benchmark::State& state) { Store(state, kPoints, kLines); }
