@@ -43,6 +43,17 @@ class CellEditor : public QStyledItemDelegate {
     else
       QStyledItemDelegate::setModelData(editor, model, index);
   }
+  // A grid that takes no selection marks no cell as current either.
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+    if (view == nullptr || view->selectionMode() != QAbstractItemView::NoSelection) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem plain(option);
+    plain.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, plain, index);
+  }
 };
 
 /// The picture of a cell's decoration, or a null pixmap.

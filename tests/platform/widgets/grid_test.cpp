@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace {
@@ -140,4 +142,27 @@ TEST(GridFixedColumn, WidthsOfFixedColumnsLastAndNoFixedColumnIsTheGridAsBefore)
   EXPECT_EQ(grid.columnWidth(0), grid.GetColumnWidth(0));
   EXPECT_FALSE(grid.visualRect(grid.model()->index(0, 0)).isEmpty());
   EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsSelectable);
+}
+
+TEST(GridSelection, AGridThatTakesNoSelectionMarksNoCellAsCurrent) {
+  CGridCtrl grid;
+  FillSatellites(grid, 3);
+  const QModelIndex cell = grid.model()->index(0, 1);
+  QStyleOptionViewItem option;
+  option.initFrom(&grid);
+  option.rect = QRect(0, 0, 100, 30);
+  const auto draw = [&](QStyle::State state) {
+    QImage image(option.rect.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem cellOption(option);
+    cellOption.state = state;
+    grid.itemDelegate()->paint(&painter, cellOption, cell);
+    return image;
+  };
+  const QStyle::State plain = QStyle::State_Enabled | QStyle::State_Active;
+  const QStyle::State current = plain | QStyle::State_HasFocus;
+  ASSERT_NE(draw(plain), draw(current)) << "a grid that selects shows its current cell";
+  grid.setSelectionMode(QAbstractItemView::NoSelection);
+  EXPECT_EQ(draw(plain), draw(current));
 }
