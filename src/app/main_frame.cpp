@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include "app/app_commands.h"
+#include "app/dock_layout.h"
 #include "app/document_view.h"
 #include "app/map_objects.h"
 #include "app/setup_drawing.h"
@@ -173,24 +174,12 @@ CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
   m_gridSettings = std::make_unique<C3DGridSettings>(*m_view);
 
   auto* client = new QWidget(this);
-  auto* column = new QVBoxLayout(client);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(0);
-  for (auto& side : m_sides) {
-    side = new QVBoxLayout;
-    side->setSpacing(0);
-  }
+  m_dock = new FrameDockLayout(client);
+  m_dock->setContentsMargins(0, 0, 0, 0);
   m_mapWidget = new QLMMapWidget(*m_view, client);
   m_mapWidget->setObjectName(QStringLiteral("map"));
   m_mapWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  column->addLayout(m_sides[static_cast<int>(DockSide::Top)]);
-  column->addLayout(row, 1);
-  column->addLayout(m_sides[static_cast<int>(DockSide::Bottom)]);
-  row->addLayout(m_sides[static_cast<int>(DockSide::Left)]);
-  row->addWidget(m_mapWidget, 1);
-  row->addLayout(m_sides[static_cast<int>(DockSide::Right)]);
+  m_dock->SetCentre(m_mapWidget);
   setCentralWidget(client);
 
   m_view->SetWindowSize(m_mapWidget->size());
@@ -294,13 +283,14 @@ void CMainFrame::AddBar(const BarCreation& creation, CKWToolbar* bar) {
   } else {
     bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   }
-  // A bar made on first use docks where the plan puts it, after the bars made before it on its side.
+  // The bars dock in the order of the plan, each on its edge of the room the bars before it left; a bar made on
+  // first use takes its place in that order.
   int position = 0;
   for (const BarCreation& earlier : m_barOrder) {
     if (earlier.bar == creation.bar) break;
-    if (earlier.side == creation.side && m_bars[static_cast<std::size_t>(earlier.bar)]) ++position;
+    if (m_bars[static_cast<std::size_t>(earlier.bar)]) ++position;
   }
-  m_sides[static_cast<int>(creation.side)]->insertWidget(position, bar);
+  m_dock->InsertBar(position, bar, creation.side);
   bar->hide();
 }
 

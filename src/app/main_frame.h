@@ -27,7 +27,7 @@ class CMapViewBar;
 class CQLMControl;
 class CQLMSectionViewbar;
 class CQuenterlodeView;
-class QBoxLayout;
+class FrameDockLayout;
 class QLMMapWidget;
 class QLMModel;
 class QLMView;
@@ -380,5 +380,5 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   CViewControlDlg* m_viewControl = nullptr;
   CMapViewBar* m_mapViewBar = nullptr;
   CQLMSectionViewbar* m_sectionViewBar = nullptr;
-  QBoxLayout* m_sides[4] = {};
+  FrameDockLayout* m_dock = nullptr;
 };
