@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -740,17 +741,17 @@ class Painter {
     }
   }
 
-  /// A large surface is drawn in horizontal bands at once, each on a thread of its own into a copy of its
-  /// rows of the window that then replaces them. Every band draws each face that reaches it, in the same
-  /// far-first order, so that the picture is the one that drawing face by face into the window gives. False (nothing
-  /// drawn) where the surface is small or the painter is not a plain one on an image.
+  /// A large surface is drawn in horizontal bands at once, each on a thread of its own. A band draws into a
+  /// picture of the window's size that holds the window's pixels in the band's rows, which then replace the
+  /// window's: the faces meet the same edges as in the window (a smaller picture would clip lines that cross
+  /// its edge elsewhere) and blend with what lies beneath them there. Every band draws each face that reaches
+  /// its rows, in the same far-first order, so that the picture is the one that drawing face by face into the
+  /// window gives. False (nothing drawn) where the surface is small or the painter is not a plain one on an
+  /// image of 32-bit pixels.
   bool DrawInBands(const Surfaces& surfaces) {
     constexpr std::size_t kBandedFaces = 20000;  // Fewer draw faster than threads start.
     constexpr int kBandRows = 32;
     constexpr unsigned kMostBands = 8;
-    // Each band is drawn this many rows beyond its own, so that where it is cut off (antialiased coverage,
-    // a line clipped at the edge) lies outside the rows that it gives to the picture.
-    constexpr int kOverlapRows = 4;
     const int windowHeight = m_window.height();
     const int bands = std::min(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands)),
                                windowHeight / kBandRows);
@@ -761,11 +762,13 @@ class Painter {
         m_painter.compositionMode() != QPainter::CompositionMode_SourceOver || m_painter.opacity() != 1)
       return false;
     const QImage& window = *static_cast<QImage*>(device);
-    if (window.width() < m_window.width() || window.height() < windowHeight) return false;
+    if (window.width() < m_window.width() || window.height() < windowHeight || window.depth() != 32 ||
+        window.format() == QImage::Format_Indexed8)
+      return false;
     const int rows = (windowHeight + bands - 1) / bands;
-    // Band b draws rows b * rows - kOverlapRows up to (b + 1) * rows + kOverlapRows.
-    const auto firstBand = [&](const Order& o) { return std::max(0, o.top - kOverlapRows) / rows; };
-    const auto lastBand = [&](const Order& o) { return std::min((o.bottom + kOverlapRows) / rows, bands - 1); };
+    // A face's rows already reach as far as its pen and antialiasing can.
+    const auto firstBand = [&](const Order& o) { return std::min(o.top / rows, bands - 1); };
+    const auto lastBand = [&](const Order& o) { return std::min(o.bottom / rows, bands - 1); };
     std::vector<std::size_t> sizes(static_cast<std::size_t>(bands));
     for (const Order& o : surfaces.order)
       for (int b = firstBand(o); b <= lastBand(o); ++b) ++sizes[b];
@@ -775,20 +778,20 @@ class Painter {
       for (int b = firstBand(o); b <= lastBand(o); ++b) lists[b].push_back(surfaces.faces[o.face]);
     struct Band {
       int top = 0, height = 0;  ///< The window rows that the band gives to the picture.
-      int drawnTop = 0;         ///< The window row of the image's first row.
       QImage image;
     };
     std::vector<Band> drawn(static_cast<std::size_t>(bands));
+    const std::size_t rowBytes = static_cast<std::size_t>(m_window.width()) * 4;
     for (int b = 0; b < bands; ++b) {
       Band& band = drawn[b];
       band.top = b * rows;
       band.height = std::min(rows, windowHeight - band.top);
       if (band.height <= 0 || lists[b].empty()) continue;
-      band.drawnTop = std::max(0, band.top - kOverlapRows);
-      const int drawnBottom = std::min(windowHeight, band.top + band.height + kOverlapRows);
-      // The window's own pixels, so that faces blend with what lies beneath exactly as they would there.
-      band.image = window.copy(0, band.drawnTop, m_window.width(), drawnBottom - band.drawnTop);
+      // Only the band's rows need the window's pixels; the rest are drawn on and left out.
+      band.image = QImage(m_window, window.format());
       if (band.image.isNull()) return false;  // Out of memory: drawn face by face instead.
+      for (int y = band.top; y < band.top + band.height; ++y)
+        std::memcpy(band.image.scanLine(y), window.constScanLine(y), rowBytes);
     }
     const QPainter::RenderHints hints = m_painter.renderHints();
     const auto draw = [&](int b) {
@@ -796,7 +799,6 @@ class Painter {
       if (band.image.isNull()) return;
       QPainter painter(&band.image);
       painter.setRenderHints(hints);
-      painter.translate(0, -band.drawnTop);
       DrawFaces(painter, surfaces, lists[b]);
     };
     std::vector<WorkerThread> workers(static_cast<std::size_t>(bands - 1));
@@ -807,8 +809,7 @@ class Painter {
     m_painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const Band& band : drawn)
       if (!band.image.isNull())
-        m_painter.drawImage(QPoint(0, band.top), band.image,
-                            QRect(0, band.top - band.drawnTop, m_window.width(), band.height));
+        m_painter.drawImage(QPoint(0, band.top), band.image, QRect(0, band.top, m_window.width(), band.height));
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
   }

@@ -182,6 +182,10 @@ struct Surface {
     faces.insert(faces.end(), {-3, at(5, 5), at(5, 6), at(6, 6)});           // A hole: not drawn.
     faces.insert(faces.end(), {3, at(6, 1), at(6, 2), 1 << 30});             // An index past the points.
     faces.insert(faces.end(), {4, at(1, 1), at(1, 4), at(4, 4), at(4, 1)});  // A quad over the grid.
+    // Slivers whose long edges cross the whole window, as along a surface's hull.
+    faces.insert(faces.end(), {3, at(0, 0), at(cells, cells), at(cells, cells - 1)});
+    faces.insert(faces.end(), {3, at(0, cells), at(cells, 1), at(cells, 0)});
+    faces.insert(faces.end(), {3, at(0, cells / 3), at(cells, cells / 2), at(cells - 1, cells / 2)});
     // Every fifth face has a colour of its own; the rest take the segment's.
     for (std::size_t f = 0; f < faces.size() / 4; f += 5) {
       colours.resize(f + 1, QColor(Qt::transparent));
@@ -239,24 +243,12 @@ QImage PlainDrawing(const Surface& surface, const Camera& camera, QSize size, bo
   return image;
 }
 
-/// Pixels of `a` that no pixel of `b` within one pixel matches (each channel within 2).
-int Unmatched(const QImage& a, const QImage& b) {
-  const auto close = [](QRgb x, QRgb y) {
-    return std::abs(qRed(x) - qRed(y)) <= 2 && std::abs(qGreen(x) - qGreen(y)) <= 2 &&
-           std::abs(qBlue(x) - qBlue(y)) <= 2;
-  };
-  int unmatched = 0;
+/// How many pixels differ between two pictures of one size.
+int Differing(const QImage& a, const QImage& b) {
+  int differing = 0;
   for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      bool found = false;
-      for (int dy = -1; dy <= 1 && !found; ++dy)
-        for (int dx = -1; dx <= 1 && !found; ++dx) {
-          const int u = x + dx, v = y + dy;
-          found = u >= 0 && v >= 0 && u < b.width() && v < b.height() && close(a.pixel(x, y), b.pixel(u, v));
-        }
-      unmatched += !found;
-    }
-  return unmatched;
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+  return differing;
 }
 
 }  // namespace
@@ -313,8 +305,8 @@ TEST(Render, SurfacesDrawAsTheirFacesOneByOneFarFirst) {
     }
     const QImage plain = PlainDrawing(surface, c.camera, v.size, std::string_view(c.visibility).starts_with("faces=on"),
                                       std::string_view(c.visibility).ends_with("edges=on"), c.antialias);
-    EXPECT_EQ(Unmatched(image, plain), 0);
-    EXPECT_EQ(Unmatched(plain, image), 0);
+    // The same picture to the last pixel, antialiased edges too.
+    EXPECT_EQ(Differing(image, plain), 0);
   }
 }
 
