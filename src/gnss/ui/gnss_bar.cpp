@@ -3,14 +3,26 @@
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/texts.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
 #include "ui/menu_dialog.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 /// The press of the measure button.
 constexpr int kSoundPress = 2;
+
+/// A caption of two lines ("PDOP" above its value) keeps both lines in view however short the bar makes its
+/// buttons.
+void KeepLinesInView(CBtn& button) {
+  const int lines = static_cast<int>(button.text().count(u'\n')) + 1;
+  const int needed = lines * button.fontMetrics().lineSpacing() + CHiDpi::Program().ScaleY(4);
+  button.setMinimumHeight(std::max(button.minimumSizeHint().height(), needed));
+}
 
 }  // namespace
 
@@ -69,7 +81,10 @@ CGnssBar::CGnssBar(IGnssBarSource& source, QWidget* parent) : CKWToolbar(parent)
   };
   for (const auto& entry : buttons) {
     auto* button = new CBtn(this);
-    button->Initialize(entry.id, 0, CLoadStr(*entry.tip), CBtn::Align::IconBeside, 24);
+    // The pan button's tip is a sentence: as a caption it would widen the bar by half; its picture says it.
+    const bool pan = entry.id == kPanButton;
+    button->Initialize(entry.id, pan ? icon::FollowPosition.id : 0, pan ? QString() : CLoadStr(*entry.tip),
+                       pan ? CBtn::Align::Centred : CBtn::Align::IconBeside, 24);
     button->setToolTip(CLoadStr(*entry.tip));
     layout->addWidget(button, entry.id == kMeasureButton ? 2 : 1);
     m_buttons.push_back(button);
@@ -122,6 +137,7 @@ void CGnssBar::Refresh() {
   measure->setChecked(m_source.IsMeasuring());
   Button(kSatelliteButton)->SetCaption(m_source.SatelliteCountText());
   Button(kDopButton)->SetCaption(m_source.DopText());
+  for (CBtn* button : m_buttons) KeepLinesInView(*button);
   Button(kPanButton)->setChecked(m_source.IsAutoPan());
 }
 

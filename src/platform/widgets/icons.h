@@ -103,6 +103,8 @@ inline constexpr Icon TopoPattern{2942, 0xF570};
 // The receiver link: connect, and disconnect while a receiver is active.
 inline constexpr Icon ConnectReceiver{2998, 0xF318};
 inline constexpr Icon ConnectReceiverDisabled{3127, 0xF318};
+// The receiver bar's button that keeps the map on the position.
+inline constexpr Icon FollowPosition{61137, 0xF1A4};
 inline constexpr Icon DisconnectReceiver{2997, 0xF319};
 // The correction link: start it, and stop it while it runs.
 inline constexpr Icon StartLink{3032, 0xF40A};

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 namespace {
 
 struct Source : IGnssBarSource {
   bool allowed = true, active = true, measuring = false, autoPan = false;
   int dop = 0;
+  QString dopText;
   std::vector<int> measured, sounds;
   int pans = 0, tasks = 0;
   QString BarSolutionText() override { return "RTK Fixed"; }
@@ -19,7 +22,7 @@ struct Source : IGnssBarSource {
   bool IsMeasuring() const override { return measuring; }
   bool IsAutoPan() const override { return autoPan; }
   QString SatelliteCountText() override { return "12"; }
-  QString DopText() override { return QString("DOP%1").arg(dop); }
+  QString DopText() override { return dopText.isEmpty() ? QString("DOP%1").arg(dop) : dopText; }
   void NextDopIndex() override { dop = (dop + 1) % 4; }
   void OnMeasureButton(int mode) override {
     measured.push_back(mode);
@@ -61,6 +64,24 @@ TEST(GnssBar, ButtonsShowTheManagersTextsAndStates) {
   QObject::connect(&bar, &CGnssBar::SkyPlotRequested, [&] { ++skyPlots; });
   emit bar.Button(CGnssBar::kSatelliteButton)->Command(CGnssBar::kSatelliteButton);
   EXPECT_EQ(skyPlots, 1);
+}
+
+// The pan button says what it does in its tooltip and picture, so that its sentence does not widen the bar; a
+// bar made short keeps both lines of the DOP in view.
+TEST(GnssBar, ThePanButtonWidensNothingAndTheDopKeepsItsTwoLines) {
+  Source source;
+  source.dopText = "PDOP\n1.6";
+  CGnssBar bar(source);
+  CBtn* pan = bar.Button(CGnssBar::kPanButton);
+  EXPECT_TRUE(pan->text().isEmpty());
+  EXPECT_EQ(pan->toolTip(), CLoadStr(text::GnssPanTip));
+  EXPECT_LE(pan->sizeHint().width(), bar.Button(CGnssBar::kMeasureButton)->sizeHint().width());
+
+  bar.resize(bar.sizeHint().width(), 1);
+  bar.show();
+  QCoreApplication::processEvents();
+  CBtn* dop = bar.Button(CGnssBar::kDopButton);
+  EXPECT_GE(dop->height(), 2 * dop->fontMetrics().lineSpacing());
 }
 
 TEST(GnssBar, MeasureCountsThePressPlaysItsSoundAndPassesTheChosenMode) {
