@@ -156,6 +156,8 @@ class CGPSSerial : public QObject, public ZAR60UZI::ITransmit {
   /// Lets the user search and choose a device and type its PIN; writes the name (at most 99 characters),
   /// the address as "0x" and 12 upper-case hex digits, the PIN (at most 29) and an empty parameter.
   bool PickBluetoothDevice(QString& name, QString& address, QString& pin, QString& parameter, int seconds);
+  /// False on a computer with no Bluetooth adapter: then no search or link can work.
+  [[nodiscard]] bool HasBluetoothAdapter() { return Radio()->HasAdapter(); }
   /// Pairs when a PIN is given and opens a serial-profile stream to the device, registered under a port
   /// number from 4 to 8 that `OpenComPort` then opens at 115200 baud. The parameter and progress are not
   /// used.

@@ -82,6 +82,11 @@ bool CGPSSerial::InquireBluetoothDevices(std::vector<BluetoothDeviceEntry>& list
 bool CGPSSerial::PickBluetoothDevice(QString& name, QString& address, QString& pin, QString& parameter, int seconds) {
   std::vector<BluetoothDeviceEntry> list;
   IUserPrompt* prompt = m_environment.prompt;
+  // Without an adapter no search can find anything, however often it is repeated.
+  if (!HasBluetoothAdapter()) {
+    if (prompt) prompt->Tell(PromptKind::Error, CLoadStr(text::BluetoothNoAdapter), CLoadStr(text::BluetoothTitle));
+    return false;
+  }
   for (;;) {
     if (m_picker) m_picker->SetWaitCursor(true);
     FreeDeviceList(list);

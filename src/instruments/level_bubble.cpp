@@ -98,7 +98,8 @@ QString CLevelBubbleLogic::FormatTilt(double degrees) const {
   }
   std::string text = Sprintf("%.0f\xC2\xB0%02.0f'%0*.*f\"", split.degrees, split.minutes, halves ? 4 : 6,
                              halves ? 1 : 3, split.seconds);
-  if (split.sign < 0) text.insert(0, "-");
+  // A tilt that rounds to nothing reads 0, not -0.
+  if (split.sign < 0 && text.find_first_of("123456789") != std::string::npos) text.insert(0, "-");
   return QString::fromStdString(text);
 }
 

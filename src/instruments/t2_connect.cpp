@@ -86,7 +86,10 @@ int T2::Connect() {
   if (result && settings.Port == -1 && !m_emulator) {
     // 8.
     SetProgressText(progress, CLoadStr(text::ConnectBluetooth));
-    if (!OpenBluetoothLink(*port, m_profile.instrumentPort, settings)) {
+    if (!port->HasBluetoothAdapter()) {
+      ConnectMessage(CLoadStr(text::BluetoothNoAdapter), CLoadStr(text::ConnectFailedTitle));
+      result = 0;
+    } else if (!OpenBluetoothLink(*port, m_profile.instrumentPort, settings)) {
       ConnectMessage(CLoadStr(text::BluetoothNotOpened), CLoadStr(text::ConnectFailedTitle));
       result = 0;
     }
@@ -131,7 +134,10 @@ int T2::Connect() {
     structPortSettings radio = m_profile.radioPort;
     if (radio.Port == -1 && m_profile.modelCode == 0x20001 && !m_emulator) {
       SetProgressText(progress, CLoadStr(text::ConnectRadioBluetooth));
-      if (!OpenBluetoothLink(*GetRadioPort(), m_profile.radioPort, radio)) {
+      if (!GetRadioPort()->HasBluetoothAdapter()) {
+        ConnectMessage(CLoadStr(text::BluetoothNoAdapter), CLoadStr(text::ConnectFailedTitle));
+        result = 0;
+      } else if (!OpenBluetoothLink(*GetRadioPort(), m_profile.radioPort, radio)) {
         ConnectMessage(CLoadStr(text::RadioBluetoothNotOpened), CLoadStr(text::ConnectFailedTitle));
         result = 0;
       }

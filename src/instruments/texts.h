@@ -22,6 +22,10 @@ inline constexpr Text BluetoothSearchAgain{27091, "Search again"};
 inline constexpr Text BluetoothPinPrompt{27092, "PIN for %s (leave empty when the device needs none):"};
 inline constexpr Text BluetoothSearchFailed{
     27089, "The Bluetooth search failed. Check that Bluetooth is switched on, then search again."};
+/// Said once, in place of the device search and the link's failure, on a computer with no Bluetooth at all.
+inline constexpr Text BluetoothNoAdapter{64003,
+                                         "This computer has no Bluetooth adapter. Connect by cable, or plug in "
+                                         "an adapter, then try again."};
 inline constexpr Text BluetoothNotOpened{34911,
                                          "The Bluetooth link to the instrument could not be opened. Check that the "
                                          "instrument is on and paired, then connect again."};
@@ -131,19 +135,20 @@ inline constexpr Text StartTrackingTitle{35509, "Tracking"};
 inline constexpr Text StartTrackingQuestion{35510,
                                             "The instrument is locked onto the prism but not tracking. Start "
                                             "tracking to measure?"};
-inline constexpr Text MakeCode10000{25525, "Make 0x10000"};
-inline constexpr Text MakeCode200000{25524, "Make 0x200000"};
-inline constexpr Text MakeCode400000{25526, "Make 0x400000"};
+/// The makes that carry no name of their own are named by the models the model table lists under them.
+inline constexpr Text MakeCode10000{25525, "TPS, FlexLine, Nova and iCON"};
+inline constexpr Text MakeCode200000{25524, "Trigger and Servo Series"};
+inline constexpr Text MakeCode400000{25526, "New and Old Series"};
 inline constexpr Text MakeOrdvik{25527, "Ordvik"};
 inline constexpr Text MakeTennik{25528, "Tennik"};
 inline constexpr Text MakeWendl{25529, "Wendl"};
 inline constexpr Text MakePylvar{25530, "Pylvar"};
-inline constexpr Text MakeCode80000{25531, "Make 0x80000"};
-inline constexpr Text MakeCode800000{25532, "Make 0x800000"};
-inline constexpr Text MakeCode1000000{25540, "Make 0x1000000"};
+inline constexpr Text MakeCode80000{25531, "5600 Series"};
+inline constexpr Text MakeCode800000{25532, "Elta"};
+inline constexpr Text MakeCode1000000{25540, "Angle Encoder and Impulse"};
 inline constexpr Text MakeTrel{25545, "Trel"};
-inline constexpr Text MakeCode8000000{25546, "Make 0x8000000"};
-inline constexpr Text MakeCode10000000{25547, "Make 0x10000000"};
+inline constexpr Text MakeCode8000000{25546, "ETX"};
+inline constexpr Text MakeCode10000000{25547, "Zoom"};
 inline constexpr Text MakeLaserMeter{15563, "Laser distance meters"};
 inline constexpr Text ExchangeWaiting{27613, "Waiting for the instrument..."};
 inline constexpr Text InfoModel{35517, "Model: "};

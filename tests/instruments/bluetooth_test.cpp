@@ -175,9 +175,15 @@ TEST_F(BluetoothPort, PickerSearchesAgainAndCutsNameAndPinToTheirFields) {
   EXPECT_EQ(name, QString(99, 'N'));
 
   // A failed search is reported; Cancel ends the picker.
-  radio.adapter = false;
+  radio.searches.clear();
   EXPECT_FALSE(port.PickBluetoothDevice(name, address, pin, parameter, 5));
   EXPECT_EQ(prompt.told.last(), CLoadStr(text::BluetoothTitle) + "|" + CLoadStr(text::BluetoothSearchFailed));
+  // Without an adapter that is said instead, and nothing is searched.
+  radio.adapter = false;
+  const auto told = prompt.told.size();
+  EXPECT_FALSE(port.PickBluetoothDevice(name, address, pin, parameter, 5));
+  ASSERT_EQ(prompt.told.size(), told + 1);
+  EXPECT_EQ(prompt.told.last(), CLoadStr(text::BluetoothTitle) + "|" + CLoadStr(text::BluetoothNoAdapter));
 }
 
 TEST_F(BluetoothPort, OpenPairsRegistersTheNextFreeNumberAndCarriesBytes) {

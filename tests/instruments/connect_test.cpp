@@ -202,12 +202,11 @@ TEST_F(ConnectOnSimulator, FailuresEndDisconnectedWithTheirMessage) {
   ASSERT_EQ(prompt.told.size(), 1);
   EXPECT_EQ(prompt.told[0], CLoadStr(text::ConnectFailedTitle) + "|" + CLoadStr(text::PortNotOpened));
 
-  // Bluetooth without an adapter: the device search fails, and so does the link.
+  // Bluetooth without an adapter: said once, with no device search.
   driver.CurrentProfile().instrumentPort.Port = -1;
   EXPECT_EQ(driver.Connect(), 0);
-  ASSERT_EQ(prompt.told.size(), 3);
-  EXPECT_EQ(prompt.told[1], CLoadStr(text::BluetoothTitle) + "|" + CLoadStr(text::BluetoothSearchFailed));
-  EXPECT_EQ(prompt.told[2], CLoadStr(text::ConnectFailedTitle) + "|" + CLoadStr(text::BluetoothNotOpened));
+  ASSERT_EQ(prompt.told.size(), 2);
+  EXPECT_EQ(prompt.told[1], CLoadStr(text::ConnectFailedTitle) + "|" + CLoadStr(text::BluetoothNoAdapter));
 
   // A cancel after the port opened: no message, disconnected.
   driver.CurrentProfile().instrumentPort.Port = 1;

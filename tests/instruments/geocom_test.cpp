@@ -256,6 +256,16 @@ TEST_F(GeoComOnSimulator, OutOfLevelSilenceGarbageAndALostLink) {
   EXPECT_EQ(driver.SendCommand(driver.Model().cmdAngles), 0);
 }
 
+TEST_F(GeoComOnSimulator, NoPrismInSightBringsNoDistanceAndIsNotTakenForAnInstrumentOutOfLevel) {
+  station.Aim(M_PI, M_PI / 2);
+  driver.SendCommand(driver.Model().cmdMeasureAll);
+  EXPECT_NE(driver.reading.replyStatus, 4096);
+  EXPECT_EQ(driver.reading.replyErrorCode, 1285);
+  QString detail;
+  ASSERT_EQ(driver.GetStatusDetailText(driver.GetModelCode(), driver.reading.replyErrorCode, detail), 1);
+  EXPECT_EQ(detail, CLoadStr(text::ReturnCode1285));
+}
+
 TEST_F(GeoComOnSimulator, TheCommandAfterTheDistanceDoesNotHideItsResult) {
   Clock::SetSpeed(10);
   station.Aim(0, M_PI / 2);

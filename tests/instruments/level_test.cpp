@@ -45,6 +45,9 @@ TEST(LevelBubble, TextsCarryHalfSeconds) {
   Level level(0, 0);
   EXPECT_EQ(level.logic.FormatTilt(-0.0125), QString::fromUtf8("-0\xC2\xB0"
                                                                "00'45.0\""));
+  // A small negative tilt that rounds to nothing carries no minus sign.
+  EXPECT_EQ(level.logic.FormatTilt(-0.2 / 3600), QString::fromUtf8("0\xC2\xB0"
+                                                                   "00'00.0\""));
   // 59.8 seconds rounds to a whole minute, never to 60 seconds.
   EXPECT_EQ(level.logic.FormatTilt(59.8 / 3600), QString::fromUtf8("0\xC2\xB0"
                                                                    "01'00.0\""));

@@ -94,9 +94,15 @@ TEST(T2Model, MakesAndModelWalk) {
   EXPECT_EQ(T2::GetNextModelCode(0x40000000), 0x40000001u);
   EXPECT_EQ(T2::GetMakeName(0x10001), "");
   EXPECT_EQ(T2::GetMakeName(0x40000000), "Merrox");
-  // A make that has no name is shown by its code.
-  EXPECT_EQ(T2::GetMakeName(0x10000), "Make 0x10000");
-  EXPECT_FALSE(T2::GetMakeName(0x40000).isEmpty());
+  // Every make that has models carries a name a user can tell from the others, never a bare code.
+  QStringList names;
+  for (std::uint32_t make = 0x10000; make != 0x80000000u; make <<= 1) {
+    if (T2::GetNextModelCode(make) >> 16 != make >> 16) continue;
+    const QString name = T2::GetMakeName(make);
+    EXPECT_FALSE(name.isEmpty() || name.contains("0x") || names.contains(name)) << make << " " << name.toStdString();
+    names << name;
+  }
+  EXPECT_EQ(names.size(), 15);
   EXPECT_EQ(T2::GetModelName(0x10040), "Nova MS50");
   const struct {
     std::uint32_t stored, read;

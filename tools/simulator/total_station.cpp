@@ -176,7 +176,8 @@ QByteArray TotalStation::Respond(int rpc, int id, const QList<QByteArray>& param
       if (reflectorless)
         if (const auto wall = DistanceToWall(m_site, hz, v))
           return Reply(id, 0, Sprintf("%.7f,%.7f,%.4f", hz, v, *wall));
-      return Reply(id, rpc == 2117 ? 1285 : 1284, Sprintf("%.7f,%.7f,0.0000", hz, v));
+      // Nothing in the line of sight: the angles, and the return code of a measurement that found no target.
+      return Reply(id, 1285, Sprintf("%.7f,%.7f,0.0000", hz, v));
     }
     case 2020:  // distance mode
       m_edmMode = int(param(0));

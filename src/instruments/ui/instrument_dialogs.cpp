@@ -1,5 +1,6 @@
 #include "instruments/ui/instrument_dialogs.h"
 
+#include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/ui/texts.h"
 #include "platform/base/format.h"
@@ -66,7 +67,8 @@ CComboEx* AddCombo(CForm* form, const Text& label) {
 
 void FillPorts(CComboEx* combo, bool withNone) {
   if (withNone) combo->AddItem(CLoadStr(text::PortNone), 0);
-  for (int port = 1; port <= 10; ++port) combo->AddItem(QSprintf(CLoadStr(text::PortNumbered), port), port);
+  // Each number with the device it stands for on this machine, as the ports open it.
+  for (int port = 1; port <= 10; ++port) combo->AddItem(PortMap::Shared().Label(port), port);
   combo->AddItem(CLoadStr(text::PortBluetooth), -1);
 }
 
@@ -418,9 +420,11 @@ CT2LevelDlg::CT2LevelDlg(T2& driver, QWidget* parent)
     : CT2LevelBaseDlg(parent), m_driver(driver), m_logic(driver, App().GetHiDpi().Scale()) {
   SetTitle(CLoadStr(text::LevelDialogTitle));
   SetHelpTopic(QStringLiteral("Instrument_Level.htm"));
-  CForm* form = AddForm();
+  CForm* form = m_form = AddForm();
   m_view = new CLevelBubbleView(m_logic);
   form->AddRow({}, m_view);
+  // Without a usable reading both tilt texts say the same: it is told once, in the text of the form.
+  m_levelNote = form->AddNote(QString());
   m_tiltX = form->AddValue(text::TiltFirstAxis);
   m_tiltY = form->AddValue(text::TiltSecondAxis);
   if (m_driver.HasLaserPlummet()) {
@@ -459,6 +463,11 @@ void CT2LevelDlg::OnTiltMessage() {
     m_tiltX->setText(tiltX);
     m_tiltY->setText(tiltY);
   }
+  const bool usable = m_logic.IsReadingUsable();
+  m_levelNote->setText(usable ? QString() : tiltX);
+  m_form->Layout()->setRowVisible(m_levelNote, !usable);
+  m_form->Layout()->setRowVisible(m_tiltX, usable);
+  m_form->Layout()->setRowVisible(m_tiltY, usable);
   m_view->update();
 }
 
@@ -617,6 +626,7 @@ CT2SettingDlg::CT2SettingDlg(T2& driver, QWidget* parent) : CKWDialog(parent), m
   CForm* form = AddForm();
   m_temperature = form->AddText(text::SettingsTemperature);
   m_pressure = form->AddText(text::SettingsPressure);
+  form->AddNote(CLoadStr(text::SettingsCodesNote));
   for (int index = 0; index < kSettingCount; ++index)
     m_settings[std::size_t(index)] =
         form->AddText(QSprintf(CLoadStr(text::SettingsCode), QString::fromLatin1(kSettingNames[index])));

@@ -17,6 +17,7 @@
 class CComboEx;
 class CEditEx;
 class CStaticEx;
+class QLabel;
 class CSurveyUtility;
 class QCheckBox;
 class T2;
@@ -150,7 +151,9 @@ class CT2LevelDlg : public CT2LevelBaseDlg {
   void Close(int result);
   T2& m_driver;
   CLevelBubbleLogic m_logic;
+  CForm* m_form;
   CLevelBubbleView* m_view;
+  QLabel* m_levelNote;
   CStaticEx* m_tiltX;
   CStaticEx* m_tiltY;
   CComboEx* m_plummet = nullptr;

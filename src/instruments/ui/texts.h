@@ -55,7 +55,6 @@ inline constexpr Text RemoteAddress{64448, "Remote address"};
 inline constexpr Text Connect{64449, "Connect"};
 inline constexpr Text PortNone{64450, "None"};
 inline constexpr Text PortBluetooth{64451, "Bluetooth"};
-inline constexpr Text PortNumbered{64452, "Port %d"};
 inline constexpr Text ParityNone{64453, "None"};
 inline constexpr Text ParityOdd{64454, "Odd"};
 inline constexpr Text ParityEven{64455, "Even"};
@@ -114,4 +113,8 @@ inline constexpr Text SettingsReading{64373, "Reading the instrument's settings.
 inline constexpr Text SettingsWriting{64374, "Sending the settings to the instrument..."};
 inline constexpr Text SettingsBadValue{64375, "The %s is not a number. Enter a number."};
 inline constexpr Text SettingsCode{64376, "Setting %s"};
+/// The settings below temperature and pressure are known only by the instrument's own codes.
+inline constexpr Text SettingsCodesNote{64004,
+                                        "The settings below are named by the instrument's own codes; its manual "
+                                        "tells what each one sets."};
 }  // namespace text

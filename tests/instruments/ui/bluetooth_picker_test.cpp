@@ -96,13 +96,24 @@ TEST_F(BluetoothPicker, SearchesAgainFromTheMenuAndAsksForThePinInAMaskedField) 
   EXPECT_TRUE(parameter.isEmpty());
 }
 
-TEST_F(BluetoothPicker, WithoutAnAdapterTheSearchFailureIsShownAndCancelPicksNothing) {
-  radio.adapter = false;
+TEST_F(BluetoothPicker, AFailedSearchIsShownAndCancelPicksNothing) {
   screens.Expect("CPrompt", [](Screen& screen) {
     EXPECT_EQ(screen.Message(), CLoadStr(text::BluetoothSearchFailed));
     screen.Tap("OK");
   });
   screens.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Cancel"); });
+  EXPECT_FALSE(port.PickBluetoothDevice(name, address, pin, parameter, 5));
+  screens.Finish();
+  EXPECT_TRUE(address.isEmpty());
+  EXPECT_EQ(parameter, "old");
+}
+
+TEST_F(BluetoothPicker, WithoutAnAdapterItSaysSoOnceAndOffersNoDeviceList) {
+  radio.adapter = false;
+  screens.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Message(), CLoadStr(text::BluetoothNoAdapter));
+    screen.Tap("OK");
+  });
   EXPECT_FALSE(port.PickBluetoothDevice(name, address, pin, parameter, 5));
   screens.Finish();
   EXPECT_TRUE(address.isEmpty());

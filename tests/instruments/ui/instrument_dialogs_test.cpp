@@ -1,11 +1,16 @@
 #include "instruments/ui/instrument_dialogs.h"
+#include "instruments/port_map.h"
 #include "instruments/t2.h"
+#include "instruments/ui/texts.h"
 #include "support/screen_driver.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +78,25 @@ TEST(InstrumentMakePage, AProfileWithNoModelStoresTheModelShown) {
   EXPECT_EQ(driver.CurrentProfile().instrumentPort.Baud, int(driver.Model().baudRate));
 }
 
+TEST(InstrumentMakePage, ThePortListNamesTheDeviceEachNumberStandsFor) {
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+  driver.CurrentProfile().instrumentPort.Port = 1;
+  PortMap::Shared().Set(1, QStringLiteral("/dev/pts/7"));
+  QString port;
+  ScreenDriver screens;
+  screens.Expect("CT2CfgMakeDlg", [&](Screen& screen) {
+    for (const QComboBox* list : screen.Dialog().findChildren<QComboBox*>())
+      if (list->findText("Bluetooth") >= 0 && list->findText("None") < 0) port = list->currentText();
+    screen.Tap("Cancel");
+  });
+  CT2CfgMakeDlg page(driver);
+  page.DoModal();
+  screens.Finish();
+  PortMap::Shared().Set(1, {});
+  EXPECT_EQ(port, "COM1 (/dev/pts/7)");
+}
+
 TEST(InstrumentEdmPage, KeepsTypedLimitsAndOffsetsAndRefusesABadField) {
   T2 driver;
   ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
@@ -116,6 +140,40 @@ TEST(InstrumentLevelPage, KeepsDivisionToleranceAndTheCheck) {
   EXPECT_EQ(driver.CurrentProfile().GetCheckLevel(), 1);
 }
 
+TEST(InstrumentLevelPage, WithoutAReadingSaysSoOnceAndWithOneShowsBothTilts) {
+  T2 driver;
+  const auto shown = [](Screen& screen, const QString& text) {
+    int count = 0;
+    for (const QLabel* label : screen.Dialog().findChildren<QLabel*>())
+      if (label->isVisibleTo(&screen.Dialog()) && label->text() == text) ++count;
+    return count;
+  };
+  ScreenDriver screens;
+  screens.Expect("CT2LevelDlg", [&](Screen& screen) {
+    EXPECT_EQ(shown(screen, "Invalid Level Data"), 1);
+    screen.Tap("Cancel");
+  });
+  CT2LevelDlg without(driver);
+  without.DoModal();
+  screens.Finish();
+
+  driver.reading.tiltX = -0.0125;
+  driver.reading.tiltY = 0;
+  screens.Expect("CT2LevelDlg", [&](Screen& screen) {
+    EXPECT_EQ(shown(screen, "Invalid Level Data"), 0);
+    EXPECT_EQ(shown(screen, QString::fromUtf8("-0\xC2\xB0"
+                                              "00'45.0\"")),
+              1);
+    EXPECT_EQ(shown(screen, QString::fromUtf8("0\xC2\xB0"
+                                              "00'00.0\"")),
+              1);
+    screen.Tap("Cancel");
+  });
+  CT2LevelDlg with(driver);
+  with.DoModal();
+  screens.Finish();
+}
+
 TEST(InstrumentSettingsPage, ShowsTheInstrumentsSettingsAndSendsTheTypedOnes) {
   T2 driver;
   driver.instrumentSettings.temperature = 20;
@@ -126,6 +184,10 @@ TEST(InstrumentSettingsPage, ShowsTheInstrumentsSettingsAndSendsTheTypedOnes) {
     QCoreApplication::processEvents();
     EXPECT_EQ(screen.Read("Temperature"), "20");
     EXPECT_EQ(screen.Read("Setting Dn 1"), "2");
+    // The codes are the instrument's own, and the page says so.
+    const auto labels = screen.Dialog().findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](const QLabel* label) { return label->text() == CLoadStr(text::SettingsCodesNote); }));
     screen.Type("Temperature", "warm");
     screens.Expect("CPrompt", [](Screen& message) {
       EXPECT_TRUE(message.Message().contains("Temperature")) << message.Message().toStdString();
