@@ -132,6 +132,9 @@ void CCutSheetRpt::OnOK() {
   browse.SetFlags(kBrowseSave | kBrowseReplace);
   browse.SetFolder(m_folder);
   browse.SetFilter(QStringLiteral("*.csv"), QStringLiteral("Cut Sheet (*.csv)|*.csv||"));
+  // Named after the project, as its other files are, so that Save works at once.
+  const QString project = QFileInfo(m_folder).fileName();
+  browse.SetFileName((project.isEmpty() ? QString() : project + u'_') + QStringLiteral("cutsheet.csv"));
   if (browse.DoModal() != IdOk) return;
   QString path = browse.GetPathName();
   if (browse.GetFileExt().isEmpty()) path += QStringLiteral(".csv");

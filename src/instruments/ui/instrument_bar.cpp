@@ -11,6 +11,7 @@
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_caption.h"
+#include "platform/widgets/icons.h"
 #include "setup/shot_reduction.h"
 #include "ui/menu_dialog.h"
 #include "ui/prompt.h"
@@ -222,7 +223,8 @@ void CT2DialogBar::ShowMeasureModeMenu() {
   for (const ModeRow& row : ModeTable()) {
     if (row.mode == kMeasureStoreDialog || row.mode == kMeasureStake) continue;
     if (row.mode == kMeasureManualShot && m_driver.InstrumentKind() == kKindManual) continue;
-    const int position = menu.AddItem(CLoadStr(*row.name), row.mode, 0);
+    // The mode the bar is in carries a tick, so that the menu shows where the user comes from.
+    const int position = menu.AddItem(CLoadStr(*row.name), row.mode, row.mode == m_mode ? icon::Ok.id : 0);
     menu.SetItemEnabled(position, !row.start || m_host.HasProcedure(row.mode));
     modes.push_back(row.mode);
   }

@@ -128,6 +128,22 @@ TEST_F(CutSheetScreens, AReportOfTheChosenKindIsWrittenAndShownAndTheScreenStays
   EXPECT_TRUE(QFile::exists(folder.filePath("north.csv")));
 }
 
+TEST_F(CutSheetScreens, TheSaveScreenOffersANameAfterTheProject) {
+  // The project's folder bears its name.
+  ASSERT_TRUE(QDir(folder.path()).mkdir("Tour"));
+  CCutSheetRpt dialog(raw, folder.filePath("Tour"));
+  driver.Expect("Cut Sheet", [&](Screen& screen) {
+    driver.Expect("Save Cut Sheet", [](Screen& browse) {
+      EXPECT_EQ(static_cast<CFileBrowseQV&>(browse.Dialog()).NameField()->text(), "Tour_cutsheet.csv");
+      browse.Tap(browse.Buttons().last());
+    });
+    screen.Tap("Report");
+    screen.Tap(screen.Buttons().last());
+  });
+  dialog.DoModal();
+  driver.Finish();
+}
+
 TEST_F(CutSheetScreens, AReportThatCannotBeWrittenIsTold) {
   // A folder where the report should go: the file can't be written.
   ASSERT_TRUE(QDir(folder.path()).mkdir("north.csv"));

@@ -2,15 +2,18 @@
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_dialogs.h"
+#include "instruments/ui/texts.h"
 #include "measure/survey_controller.h"
 #include "measure/texts.h"
 #include "platform/base/clock.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/icons.h"
 #include "setup/setup_record.h"
 #include "simulator/total_station.h"
 #include "support/screen_driver.h"
+#include "ui/menu_dialog.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 
@@ -383,6 +386,31 @@ TEST(InstrumentBarModes, ALongModeNameWrapsInsteadOfWideningTheBar) {
   const int width = bar.sizeHint().width();
   bar.SetMeasureMode(kMeasureSetupBacksight);
   EXPECT_EQ(bar.sizeHint().width(), width);
+}
+
+TEST(InstrumentBarModes, TheModeMenuTicksTheCurrentModeOnly) {
+  T2 driver;
+  CSurveyController controller;
+  Host host;
+  CT2DialogBar bar(driver, controller, host);
+  bar.ResetForInstrument();
+  bar.SelectMeasureMode(kMeasureTemporary);
+  QStringList ticked;
+  int items = 0;
+  ScreenDriver screens;
+  screens.Expect("CMenu1Dlg", [&](Screen& screen) {
+    auto* menu = dynamic_cast<CMenu1Dlg*>(&screen.Dialog());
+    ASSERT_NE(menu, nullptr);
+    for (CBtn* item : menu->ItemButtons()) {
+      ++items;
+      if (item->IconId() == icon::Ok.id) ticked << item->text();
+    }
+    screen.Tap("Cancel");
+  });
+  bar.ShowMeasureModeMenu();
+  screens.Finish();
+  EXPECT_GT(items, 1);
+  EXPECT_EQ(ticked, QStringList{CLoadStr(text::ModeTemporary)});
 }
 
 TEST(InstrumentBarNotice, APostedNoticeShowsOnceOnTheScreensThread) {
