@@ -9,6 +9,7 @@
 #include "map/view.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
+#include "support/point_record.h"
 #include "support/program_site.h"
 #include "ui/edit.h"
 
@@ -38,12 +39,7 @@ BarForm FormOf(const CPointTool& tool) {
 
 TEST(FrameScale, TheWindowsSizeSetsTheScaleThatGivesTheMapBarsTheirLargeOrSmallForm) {
   QTemporaryDir home;
-  Pnt point;
-  point.name = "31";
-  point.northing = 5000;
-  point.easting = 2000;
-  point.elevation = 10;
-  point.description = "IP";
+  const Pnt point = Record("31", 5000, 2000, 10, "IP");
   ASSERT_NO_FATAL_FAILURE(MakeSite(home, {point}));
   BarForm large, small, largeAgain;
   RunOnSite(home, [&](CQuenterlodeApp& app) {

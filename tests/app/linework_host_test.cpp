@@ -13,6 +13,7 @@
 #include "linework/figure_table.h"
 #include "linework/figures.h"
 #include "map/view.h"
+#include "support/point_record.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-Pnt Point(const QString& name, double n, double e) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = 10;
-  return point;
-}
 
 std::string Vertices(const linear_info* figure) {
   QStringList names;
@@ -59,7 +51,7 @@ class ProjectLinework : public ::testing::Test {
     ASSERT_TRUE(app.GetDocument().OnOpenDocument(folder + "/"));
   }
   void Store(const QString& name, double n, double e, const QString& code) {
-    Pnt point = Point(name, n, e);
+    Pnt point = Record(name, n, e, 10);
     point.description = code;
     ASSERT_EQ(app.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1) << name.toStdString();
     app.Hosts().AddToActiveFigure(point, app.Hosts().GetLineworkMode());

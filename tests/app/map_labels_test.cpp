@@ -13,6 +13,7 @@
 #include "measure/survey_controller.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/ui/stake_bar.h"
+#include "support/point_record.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +27,13 @@
 
 namespace {
 
-Pnt Point(const QString& name, double n, double e) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = 100;
-  return point;
-}
-
 /// Project "Site": points 1, 2 and 3 in a row 10 m apart, reopened from the project menu at start.
 void MakeSite(const QTemporaryDir& home) {
   {
     CQuenterlodeApp maker;
     ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
     ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
-    for (Pnt point : {Point("1", 1000, 1000), Point("2", 1000, 1010), Point("3", 1000, 1020)})
+    for (Pnt point : {Record("1", 1000, 1000, 100), Record("2", 1000, 1010, 100), Record("3", 1000, 1020, 100)})
       ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
     maker.GetDocument().OnCloseDocument();
   }
@@ -115,7 +107,7 @@ TEST(MapLabels, OtherGroupsAreLabelledOnAFullMapAndADimmedOneLabelsTheSetupAndTh
                 app.Settings().fadeStakedOut = false;
                 auto* stake = dynamic_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar));
                 ASSERT_NE(stake, nullptr);
-                stake->StakePoint(Point("2", 1000, 1010), false, kUndefined, kUndefined, false);
+                stake->StakePoint(Record("2", 1000, 1010, 100), false, kUndefined, kUndefined, false);
                 app.GetStkManager().SetStakeMode(static_cast<int>(StakeMode::Point));
                 look("staking 2");
                 app.Settings().fadeStakedOut = true;

@@ -7,6 +7,7 @@
 #include "app/map_objects.h"
 
 #include "data/ui/coordinate_database_dialog.h"
+#include "support/point_record.h"
 
 #include "instruments/t2.h"
 #include "landxml/cgpoint_qv.h"
@@ -38,19 +39,9 @@
 
 namespace {
 
-Pnt Point(const QString& name, double n, double e, const QString& code) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = 100;
-  point.description = code;
-  return point;
-}
-
 /// Points 7 and 8 of the project "Site", a millimetre apart.
 std::vector<Pnt> SevenAndEight() {
-  return {Point("7", 10000000.000, 500000.000, "IP"), Point("8", 10000000.000, 500000.001, "CP")};
+  return {Record("7", 10000000.000, 500000.000, 100, "IP"), Record("8", 10000000.000, 500000.001, 100, "CP")};
 }
 
 struct PickTarget : IMapPickTarget {
@@ -95,7 +86,7 @@ bool SameCamera(const scene::Camera& a, const scene::Camera& b) {
 TEST(MapPick, PanAndOrbitByTheMouseAndThePreviousViewBringsBackTheCameraBeforeThePan) {
   QTemporaryDir home;
   std::vector<Pnt> points = SevenAndEight();
-  points.push_back(Point("9", 10000040.000, 500060.000, "CP"));
+  points.push_back(Record("9", 10000040.000, 500060.000, 100, "CP"));
   ASSERT_NO_FATAL_FAILURE(MakeSite(home, points));
   RunOnSite(home, [&](CQuenterlodeApp& app) {
     CMainFrame* frame = app.GetFrame();
@@ -125,7 +116,7 @@ TEST(MapPick, PanAndOrbitByTheMouseAndThePreviousViewBringsBackTheCameraBeforeTh
 }
 
 TEST(MapPick, AnEmptyProjectAndOneOfASinglePointWithoutElevationShowASaneMap) {
-  Pnt lone = Point("1", 10000000.000, 500000.000, "CP");
+  Pnt lone = Record("1", 10000000.000, 500000.000, 100, "CP");
   lone.elevation = kUndefined;
   for (const std::vector<Pnt>& points : {std::vector<Pnt>{}, std::vector<Pnt>{lone}}) {
     QTemporaryDir home;
@@ -166,10 +157,10 @@ TEST(MapPick, APointTappedOnTheMapReachesTheToolThatWaitsForIt) {
     const double n0 = 10000000.000 - view.Model().Origin()[1];
     view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
     frame->SetMouseOperator(2, &target);
-    TapMapAt(*frame, Point("8", 10000000.000, 500000.001, "CP"));
-    TapMapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
+    TapMapAt(*frame, Record("8", 10000000.000, 500000.001, 100, "CP"));
+    TapMapAt(*frame, Record("7", 10000000.000, 500000.000, 100, "IP"));
     frame->ResetMouseOperator();
-    TapMapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));  // No tool waits: nothing arrives.
+    TapMapAt(*frame, Record("7", 10000000.000, 500000.000, 100, "IP"));  // No tool waits: nothing arrives.
   });
 
   ASSERT_EQ(target.picks.size(), 2u);
@@ -189,8 +180,9 @@ TEST(MapPick, APointTappedOnTheMapReachesTheToolThatWaitsForIt) {
 
 TEST(MapPick, ThePointToolTakesOneOfTwoCoincidentPointsEditsAndDeletesIt) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Point("21", 10000000, 500000, "IP"), Point("22", 10000000, 500000, "CP"),
-                                          Point("23", 10000005, 500000, "TP")}));
+  ASSERT_NO_FATAL_FAILURE(
+      MakeSite(home, {Record("21", 10000000, 500000, 100, "IP"), Record("22", 10000000, 500000, 100, "CP"),
+                      Record("23", 10000005, 500000, 100, "TP")}));
   QStringList popup;
   QString shownAfterPick, shownAfterDelete;
   int modeAfterPick = 0;
@@ -214,7 +206,7 @@ TEST(MapPick, ThePointToolTakesOneOfTwoCoincidentPointsEditsAndDeletesIt) {
               QTest::keyClick(menu, Qt::Key_Return);
             }
         });
-        TapMapAt(*frame, Point("21", 10000000, 500000, "IP"));
+        TapMapAt(*frame, Record("21", 10000000, 500000, 100, "IP"));
         auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
         ASSERT_NE(tool, nullptr);
         modeAfterPick = frame->GetFrameMode();
@@ -273,7 +265,7 @@ TEST(MapPick, TheViewControlBarOpensThe3DBarWhoseCentringTakesAPointPickedOnTheM
     QLMView& view = frame->MapView();
     const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
     view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
-    TapMapAt(*frame, Point("8", 10000000.000, 500000.001, "CP"));
+    TapMapAt(*frame, Record("8", 10000000.000, 500000.001, 100, "CP"));
     auto* selectPoint = dynamic_cast<CSelectPointToolbar*>(frame->Bar(FrameBar::SelectPointToolbar));
     ASSERT_NE(selectPoint, nullptr);
     ASSERT_TRUE(selectPoint->SelectedPoint());
@@ -332,13 +324,13 @@ TEST(MapPick, ATapOnEmptyGroundOpensTheMapToolbarWhichMeasuresFromPlaceToPlace) 
     QLMView& view = frame->MapView();
     const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
     view.FitCameraToBox(e0 - 50, e0 + 50, n0 - 50, n0 + 50, 0, 0, 0);
-    TapMapAt(*frame, Point("", 10000000, 500020, ""));
+    TapMapAt(*frame, Record("", 10000000, 500020, 100, ""));
     mode = frame->GetFrameMode();
     auto* bar = dynamic_cast<CMapToolbar*>(frame->Bar(FrameBar::MapToolbar));
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->Button(CMapToolbar::kTurn)->isEnabled());
     bar->Button(CMapToolbar::kMeasure)->SetCheck(true);
-    TapMapAt(*frame, Point("", 10000030, 500020, ""));
+    TapMapAt(*frame, Record("", 10000030, 500020, 100, ""));
     running = bar->RunningDistance();
     EXPECT_EQ(frame->GetActiveBar(), bar) << "the bar has the screen";
     bar->OnClose();
@@ -367,7 +359,7 @@ TEST(MapPick, ASetUpCompletedWhileTheMapToolbarIsShownOffersItsTurnAtOnce) {
     QLMView& view = frame->MapView();
     const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
     view.FitCameraToBox(e0 - 50, e0 + 50, n0 - 50, n0 + 50, 0, 0, 0);
-    TapMapAt(*frame, Point("", 10000000, 500020, ""));
+    TapMapAt(*frame, Record("", 10000000, 500020, 100, ""));
     auto* bar = dynamic_cast<CMapToolbar*>(frame->Bar(FrameBar::MapToolbar));
     ASSERT_NE(bar, nullptr);
     before = bar->Button(CMapToolbar::kTurn)->isEnabled();
@@ -402,7 +394,7 @@ TEST(MapPick, ThePointToolsListAndStakeReachTheirToolsAndWhatTheProgramLacksStay
         view.FitCameraToBox(e0 - 0.005, e0 + 0.005, n0 - 0.005, n0 + 0.005, 0, 0, 0);
         // With the collection row of the topo toolbars the list is the point list.
         frame->ShowTopoToolbars(1, 0);
-        TapMapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
+        TapMapAt(*frame, Record("7", 10000000.000, 500000.000, 100, "IP"));
         auto* tool = dynamic_cast<CPointTool*>(frame->Bar(FrameBar::PointTool));
         ASSERT_NE(tool, nullptr);
         ASSERT_EQ(tool->PointName(), "7");
@@ -415,7 +407,7 @@ TEST(MapPick, ThePointToolsListAndStakeReachTheirToolsAndWhatTheProgramLacksStay
         // With the stakeout row it is the stake list.
         tool->OnCommand(CPointTool::kClose);
         frame->ShowTopoToolbars(1, 1);
-        TapMapAt(*frame, Point("7", 10000000.000, 500000.000, "IP"));
+        TapMapAt(*frame, Record("7", 10000000.000, 500000.000, 100, "IP"));
         tool->OnCommand(CPointTool::kList);
       },
       [&](ScreenDriver& driver) {

@@ -11,6 +11,7 @@
 #include "app/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/ini_file.h"
+#include "support/point_record.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
@@ -492,11 +493,7 @@ TEST(NewJob, ALanguageFileThatCantBeLoadedIsToldTheProgramRunsInEnglishAndRememb
 
 TEST(NewJob, TheLastSetupIsOfferedWithATotalStationAndNoForgetsItOrNeverAsksAgain) {
   QTemporaryDir home;
-  Pnt station;
-  station.name = "1";
-  station.northing = 1000;
-  station.easting = 2000;
-  station.elevation = 100;
+  const Pnt station = Record("1", 1000, 2000, 100);
   ASSERT_NO_FATAL_FAILURE(MakeSite(home, std::vector<Pnt>{station}));
   const struct {
     const char* answer;

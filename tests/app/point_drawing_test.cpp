@@ -11,6 +11,7 @@
 #include "linework/automap.h"
 #include "linework/feature_library.h"
 #include "map/view.h"
+#include "support/point_record.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 
@@ -22,16 +23,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-Pnt Point(const QString& name, double n, double e, const QString& code) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = 100;
-  point.description = code;
-  return point;
-}
 
 /// The project "Site" with a library that knows the code IP, and points of every kind of drawing.
 void MakeCodedSite(const QTemporaryDir& home) {
@@ -48,7 +39,7 @@ void MakeCodedSite(const QTemporaryDir& home) {
                   {"6", "IP", lx::kRoleStakeStored}};
     double n = 1000;
     for (const auto& [name, code, role] : points) {
-      Pnt point = Point(name, n += 10, 2000, code);
+      Pnt point = Record(name, n += 10, 2000, 100, code);
       ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, role, 0, 0, 1, 0, 0, 1), 1) << name;
     }
   }));

@@ -14,6 +14,7 @@
 #include "map/grid_settings.h"
 #include "platform/base/ini_file.h"
 #include "platform/surface/surface_library.h"
+#include "support/point_record.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -25,19 +26,6 @@
 
 #include <tuple>
 
-namespace {
-
-Pnt Point(const QString& name, double n, double e, double z) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
-
-}  // namespace
-
 TEST(ProjectContents, PointsAndTheLastModeRecordComeBackAtTheOpening) {
   QTemporaryDir home;
   CGeoCoordSys().SetDictionaryFolder({});
@@ -47,7 +35,7 @@ TEST(ProjectContents, PointsAndTheLastModeRecordComeBackAtTheOpening) {
   ASSERT_TRUE(document.CreateProject(folder));
   CSvPnts& store = app.GetPointStore();
   ASSERT_NE(document.PointGroup(), nullptr);
-  Pnt point = Point("7", 5000, 2000, 100);
+  Pnt point = Record("7", 5000, 2000, 100);
   ASSERT_EQ(store.StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
   ASSERT_TRUE(app.RawFile().OpenRaw(1));
   app.RawFile().WriteModeRecord(2, 1, 8, 0.9996, 0);

@@ -21,6 +21,7 @@
 #include "stakeout/texts.h"
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/texts.h"
+#include "support/point_record.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
@@ -226,24 +227,13 @@ TEST(StakeHost, TheMainMenuOpensOverTheStakingAndTopoComesBackToTheTarget) {
       [](ScreenDriver& screens) { screens.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Topo"); }); });
 }
 
-namespace {
-Pnt SitePoint(const QString& name, double northing, double easting) {
-  Pnt point;
-  point.name = name;
-  point.northing = northing;
-  point.easting = easting;
-  point.elevation = 100;
-  return point;
-}
-}  // namespace
-
 // In the program, from a setup on 1: point 101 of the stake list (N 1010, E 1000, Z 100) with the prism at
 // 0°, 90°, 9.990 shows 0.010 to go away in green; Store writes the cut and fill, the design point, the
 // differences and a stake shot without a stored point, marks 101 staked and goes on to the next point.
 TEST(StakeHost, AListedPointIsStakedStoredMarkedAndTheNextPointSought) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(
-      MakeSite(home, {SitePoint("1", 1000, 1000), SitePoint("101", 1010, 1000), SitePoint("102", 1020, 1010)}));
+      MakeSite(home, {Record("1", 1000, 1000, 100), Record("101", 1010, 1000, 100), Record("102", 1020, 1010, 100)}));
   GuidanceRows rows;
   QString rawPath, nextOffered;
   QStringList cutSheet;

@@ -8,6 +8,7 @@
 #include "map/view.h"
 #include "platform/widgets/button.h"
 #include "stakeout/ui/texts.h"
+#include "support/point_record.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/dialog.h"
@@ -20,26 +21,12 @@
 
 #include <map>
 
-namespace {
-
-Pnt Point(const QString& name, double n, double e) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = 100;
-  point.description = "IP";
-  return point;
-}
-
-}  // namespace
-
 // The staking command offers point, line, elevation, stake list, cut sheet and surface, with the alignment
 // greyed; its stake list takes point 8 tapped on the map and point 7 found by name.
 TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound) {
   QTemporaryDir home;
   // Points 7 and 8, ten metres apart.
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Point("7", 5000, 2000), Point("8", 5010, 2000)}));
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("7", 5000, 2000, 100, "IP"), Record("8", 5010, 2000, 100, "IP")}));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   CQuenterlodeApp app;
   QStringList entries;
@@ -74,7 +61,7 @@ TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound)
                 rowsBefore = screen.RowCount();
                 screen.Tap("From map");
                 EXPECT_FALSE(screen.Dialog().isVisible()) << "the list steps aside for the pick";
-                TapMapAt(*app.GetFrame(), Point("8", 5010, 2000));
+                TapMapAt(*app.GetFrame(), Record("8", 5010, 2000, 100, "IP"));
               })
       // The list comes back with the tapped point, and takes one found by name.
       .Expect("CStakeListDlg",
@@ -118,9 +105,9 @@ TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound)
 // The elevation to stake can be taken from a point of the list.
 TEST(StakeMenu, TheElevationToStakeIsTakenFromAPointPickedFromTheList) {
   QTemporaryDir home;
-  Pnt high = Point("8", 5010, 2000);
+  Pnt high = Record("8", 5010, 2000, 100, "IP");
   high.elevation = 123.456;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Point("7", 5000, 2000), high}));
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("7", 5000, 2000, 100, "IP"), high}));
   QString before, picked;
   RunOnSite(
       home, [](CQuenterlodeApp& app) { EXPECT_TRUE(app.Commands().RunCommand(CTopoToolbar3::kCmdStaking)); },

@@ -5,6 +5,7 @@
 #include "landxml/document.h"
 
 #include "platform/base/progress.h"
+#include "support/point_record.h"
 
 #include "raw_test_support.h"
 
@@ -69,16 +70,6 @@ class Host : public IPointStoreHost {
   QStringList asked;
   QString folder;
 };
-
-Pnt Record(const QString& name, double n, double e, double z, const QString& description = {}) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  point.description = description;
-  return point;
-}
 
 struct Store : testing::Test {
   QTemporaryDir folder;

@@ -1,5 +1,7 @@
 #include "data/raw_file.h"
 
+#include "support/point_record.h"
+
 #include "raw_test_support.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +27,6 @@ struct RawGroups : testing::Test {
   }
 };
 
-Pnt Point(const char* name, double n, double e, double z) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
-
 }  // namespace
 
 TEST_F(RawGroups, GnssPointGroupInOrderWithoutEmptyRecords) {
@@ -42,9 +35,9 @@ TEST_F(RawGroups, GnssPointGroupInOrderWithoutEmptyRecords) {
   statistics.sigmaEast = 0.01;
   statistics.sigmaVertical = 0.02;
   const RawAntennaInfo antenna{"Rover", 0, 0, "", 0, 0};
-  raw.WriteGnssStatistics(Point("101", 1, 2, 3), 2.0, 2.0, 120000, statistics, {}, false, {"Tolerance H=0.05"},
+  raw.WriteGnssStatistics(Record("101", 1, 2, 3), 2.0, 2.0, 120000, statistics, {}, false, {"Tolerance H=0.05"},
                           &antenna, false);
-  raw.WriteGnssStatistics(Point("102", 1, 2, 3), 2.0, 2.0, 120001, statistics, {}, true, {}, &antenna, true);
+  raw.WriteGnssStatistics(Record("102", 1, 2, 3), 2.0, 2.0, 120001, statistics, {}, true, {}, &antenna, true);
   const QStringList lines = FileLines(path);
   const QStringList types = [&] {
     QStringList result;
@@ -71,7 +64,7 @@ TEST_F(RawGroups, RealTimeNoteCarriesTheReceiverAndReference) {
   statistics.sigmaVertical = 0.01;
   statistics.referenceId = "BASE1";
   statistics.referenceFormat = "RTCM3";
-  raw.WriteGnssStatistics(Point("1", 0, 0, 0), 2.0, 2.0, 0, statistics, {}, false, {}, nullptr, false);
+  raw.WriteGnssStatistics(Record("1", 0, 0, 0), 2.0, 2.0, 0, statistics, {}, false, {}, nullptr, false);
   EXPECT_EQ(FileLines(path)[0],
             "--GNSS Statistics RT: Obs=5,Solution=Fixed,SolutionBrevin=4,PDOPMax=2.10,SVMin=7,StdDevH=0.005m,"
             "StdDevV=0.010m,RefID=BASE1,RefLat=0.00000000,RefLon=0.00000000,RefHgt=0.000m,RefFormat=RTCM3");

@@ -7,6 +7,7 @@
 #include "coordsys/gps_position.h"
 #include "coordsys/local_transformation.h"
 #include "coordsys/texts.h"
+#include "support/point_record.h"
 
 #include "landxml/cgpoint_qv.h"
 #include "landxml/cgpoints_qv.h"
@@ -48,16 +49,6 @@ struct SurfaceHost : IPointStoreHost {
   int adds = 0, rebuilds = 0;
 };
 
-Pnt Point(const QString& name, double n, double e, double z, const QString& description = {}) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  point.description = description;
-  return point;
-}
-
 struct Processing : testing::Test {
   QTemporaryDir folder;
   RecordingPrompt prompt;
@@ -89,14 +80,14 @@ struct Processing : testing::Test {
   void WriteDay(RawAngleUnit angleUnit = RawAngleUnit::DegreesMinutesSeconds) {
     raw.WriteJobRecord("Site", false);
     raw.WriteModeRecord(0, 1, static_cast<int>(angleUnit), 1.0, 0);
-    raw.WriteStorePoint(Point("1", 1000, 1000, 100));
-    raw.WriteStorePoint(Point("2", 1100, 1000, 101, "control, north"));
-    const Pnt occupied = Point("1", 1000, 1000, 100);
-    const Pnt backsight = Point("2", 1100, 1000, 101);
+    raw.WriteStorePoint(Record("1", 1000, 1000, 100));
+    raw.WriteStorePoint(Record("2", 1100, 1000, 101, "control, north"));
+    const Pnt occupied = Record("1", 1000, 1000, 100);
+    const Pnt backsight = Record("2", 1100, 1000, 101);
     raw.WriteSetupRecords(occupied, &backsight, 0.0, Shot{0, 90, 100, 1.5}, 1.5);
-    raw.WriteSideShot(occupied, Point("3", 0, 0, 0, "fence, post"), Shot{90, 90, 50, 1.5}, 1.5);
-    raw.WriteTraverseShot(occupied, Point("5", 0, 0, 0), Shot{180, 90, 30, 1.5}, 1.5, false);
-    raw.WriteAzimuthObservation(occupied, Point("4", 0, 0, 0), 270.0, 90.0, 20.0);
+    raw.WriteSideShot(occupied, Record("3", 0, 0, 0, "fence, post"), Shot{90, 90, 50, 1.5}, 1.5);
+    raw.WriteTraverseShot(occupied, Record("5", 0, 0, 0), Shot{180, 90, 30, 1.5}, 1.5, false);
+    raw.WriteAzimuthObservation(occupied, Record("4", 0, 0, 0), 270.0, 90.0, 20.0);
   }
 
   Pnt Stored(const QString& name) {
@@ -162,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Units, ProcessingInUnits,
 TEST_F(Processing, RestoreStoresNothingButKeepsTheWorkingState) {
   WriteDay();
   Append("MO,AD0,UN2,SF1.00000000,EC0,EO0.0,AU0");
-  for (Pnt point : {Point("1", 1000, 1000, 100), Point("2", 1100, 1000, 101)})
+  for (Pnt point : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 101)})
     ASSERT_EQ(store.StorePoint(&point, 1, 0, 6, 0, 0, 1, 0, 0, 0), 1);
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Restore)), 1);
   EXPECT_EQ(store.GetCount(), 2);
@@ -188,14 +179,14 @@ TEST_F(Processing, RestoreReadsOnPastShotsWithoutAName) {
 TEST_F(Processing, OverwritesOnlyInRecomputeAndRereadsAfterAdjustment) {
   WriteDay();
   for (const char* name : {"3", "4"}) {
-    Pnt wrong = Point(name, 1, 1, 1);
+    Pnt wrong = Record(name, 1, 1, 1);
     ASSERT_EQ(store.StorePoint(&wrong, 1, 0, 1, 0, 0, 1, 0, 0, 0), 1);
   }
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
   ExpectAt("3", 1, 1, 1);
 
   // The adjustment moves the station: the second pass recomputes the shots from it.
-  raw.WriteAdjustedPoint(Point("1", 1010, 1000, 100));
+  raw.WriteAdjustedPoint(Record("1", 1010, 1000, 100));
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute)), 1);
   ExpectAt("1", 1010, 1000, 100);
   EXPECT_EQ(store.FindPoint("1")->getPntSurv(), 2);
@@ -206,7 +197,7 @@ TEST_F(Processing, OverwritesOnlyInRecomputeAndRereadsAfterAdjustment) {
 TEST_F(Processing, StopsAtAnUnreadableRecordAndSaysWhere) {
   WriteDay();
   Append("SS,OP1,FP6,AR90.0000,ZE90.0000,--no distance");
-  raw.WriteStorePoint(Point("7", 1, 2, 3));
+  raw.WriteStorePoint(Record("7", 1, 2, 3));
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
   EXPECT_TRUE(store.PointExists("3"));
   EXPECT_FALSE(store.PointExists("7"));
@@ -217,10 +208,10 @@ TEST_F(Processing, StopsAtAnUnreadableRecordAndSaysWhere) {
 }
 
 TEST_F(Processing, AShotWithoutASetupStoresNothingAndGoesOn) {
-  raw.WriteStorePoint(Point("1", 1000, 1000, 100));
-  raw.WriteSideShot(Point("1", 1000, 1000, 100), Point("3", 0, 0, 0), Shot{90, 90, 50, 1.5}, 1.5);
-  raw.WriteAzimuthObservation(Point("9", 0, 0, 0), Point("4", 0, 0, 0), 270.0, 90.0, 20.0);
-  raw.WriteStorePoint(Point("7", 1, 2, 3));
+  raw.WriteStorePoint(Record("1", 1000, 1000, 100));
+  raw.WriteSideShot(Record("1", 1000, 1000, 100), Record("3", 0, 0, 0), Shot{90, 90, 50, 1.5}, 1.5);
+  raw.WriteAzimuthObservation(Record("9", 0, 0, 0), Record("4", 0, 0, 0), 270.0, 90.0, 20.0);
+  raw.WriteStorePoint(Record("7", 1, 2, 3));
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute)), 1);
   EXPECT_FALSE(store.PointExists("3"));
   EXPECT_FALSE(store.PointExists("4"));
@@ -228,13 +219,13 @@ TEST_F(Processing, AShotWithoutASetupStoresNothingAndGoesOn) {
 }
 
 TEST_F(Processing, DeletesOnlyInTheStoreModesAndKeepsWhatAReStoredPointOwns) {
-  raw.WriteStorePoint(Point("1", 1000, 1000, 100));
-  raw.WriteStorePoint(Point("2", 5, 5, 5));
+  raw.WriteStorePoint(Record("1", 1000, 1000, 100));
+  raw.WriteStorePoint(Record("2", 5, 5, 5));
   raw.WriteDeletePoint("1");
   raw.WriteDeletePoint("2");
-  raw.WriteStorePoint(Point("2", 6, 6, 6));
-  Pnt one = Point("1", 1000, 1000, 100);
-  Pnt two = Point("2", 5, 5, 5);
+  raw.WriteStorePoint(Record("2", 6, 6, 6));
+  Pnt one = Record("1", 1000, 1000, 100);
+  Pnt two = Record("2", 5, 5, 5);
   two.note = "kept";
   ASSERT_EQ(store.StorePoint(&one, 1, 0, 6, 0, 0, 1, 0, 0, 0), 1);
   ASSERT_EQ(store.StorePoint(&two, 1, 0, 6, 0, 0, 1, 0, 0, 0), 1);
@@ -249,7 +240,7 @@ TEST_F(Processing, DeletesOnlyInTheStoreModesAndKeepsWhatAReStoredPointOwns) {
 
 TEST_F(Processing, DeletionsRebuildTheSurfaceOnceForTheWholeFile) {
   for (const char* name : {"1", "2", "3"}) {
-    Pnt point = Point(name, 1000, 1000, 100);
+    Pnt point = Record(name, 1000, 1000, 100);
     ASSERT_EQ(store.StorePoint(&point, 1, 0, 6, 0, 0, 1, 0, 0, 0), 1);
     raw.WriteDeletePoint(name);
   }
@@ -258,7 +249,7 @@ TEST_F(Processing, DeletionsRebuildTheSurfaceOnceForTheWholeFile) {
   EXPECT_EQ(store.GetCount(), 0);
   EXPECT_EQ(surface.rebuilds, 1);
   // Outside a batch each deletion still rebuilds at once.
-  Pnt point = Point("4", 1000, 1000, 100);
+  Pnt point = Record("4", 1000, 1000, 100);
   ASSERT_EQ(store.StorePoint(&point, 1, 1, 6, 0, 0, 1, 0, 0, 0), 1);
   EXPECT_EQ(surface.adds, 1);
   store.DeletePoint(store.FindPoint("4"), false);
@@ -266,10 +257,10 @@ TEST_F(Processing, DeletionsRebuildTheSurfaceOnceForTheWholeFile) {
   {
     const CSvPnts::SurfaceBatch outer(&store);
     const CSvPnts::SurfaceBatch inner(&store);
-    Pnt five = Point("5", 1, 1, 1);
+    Pnt five = Record("5", 1, 1, 1);
     ASSERT_EQ(store.StorePoint(&five, 1, 1, 6, 0, 0, 1, 0, 0, 0), 1);
     store.DeletePoint(store.FindPoint("5"), false);
-    Pnt six = Point("6", 2, 2, 2);
+    Pnt six = Record("6", 2, 2, 2);
     ASSERT_EQ(store.StorePoint(&six, 1, 1, 6, 0, 0, 1, 0, 0, 0), 1);
     EXPECT_EQ(surface.adds, 2) << "a point stored after a pending rebuild waits for it";
     EXPECT_EQ(surface.rebuilds, 2);
@@ -305,7 +296,7 @@ TEST_F(Processing, EditorModeTakesEveryRecord) {
 }
 
 TEST_F(Processing, AReplayWithoutAPositionLeavesANote) {
-  raw.WriteGnssPoint(Point("20", 1, 2, 3));
+  raw.WriteGnssPoint(Record("20", 1, 2, 3));
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Replay)), 1);
   const QStringList lines = FileLines(raw.GetPath());
   ASSERT_EQ(lines.size(), 2);
@@ -340,7 +331,7 @@ TEST_F(Processing, AReplayedGnssPointIsTheEpochInTheGridMovedByItsOffset) {
       "GM3,CL1");
   // Level, due east, 10 m; the pole is half a metre longer than the antenna above the mark.
   raw.WriteGnssOffsetShot("20", 90, 90, 10, 1.5, 2.0);
-  raw.WriteGnssPoint(Point("20", 1, 2, 3));
+  raw.WriteGnssPoint(Record("20", 1, 2, 3));
   const struct {
     LocalizationParams params;
     double north, east, elevation;
@@ -375,7 +366,7 @@ TEST_F(Processing, NumericNamesStartAtTheRangeMinimum) {
 }
 
 TEST_F(Processing, ResolvesThePointsOfARecord) {
-  for (Pnt point : {Point("1", 1000, 1000, 100), Point("2", 1100, 1000, 100), Point("3", 1000, 1050, 100)})
+  for (Pnt point : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100), Record("3", 1000, 1050, 100)})
     ASSERT_EQ(store.StorePoint(&point, 1, 0, 6, 0, 0, 1, 0, 0, 0), 1);
   Pnt backsight, occupied, point, foresight;
   double azimuth = 0;
@@ -394,16 +385,16 @@ TEST_F(Processing, ResolvesThePointsOfARecord) {
 }
 
 TEST_F(Processing, TheCutSheetHasALinePerStakedPoint) {
-  raw.WriteDesignPoint(Point("D1", 1000, 1000, 100, "design"));
+  raw.WriteDesignPoint(Record("D1", 1000, 1000, 100, "design"));
   StakeRecord stake;
-  stake.designPoint = Point("D1", 1000, 1000, 100);
-  stake.stakedPoint = Point("S1", 999.99, 1000.02, 99.9);
+  stake.designPoint = Record("D1", 1000, 1000, 100);
+  stake.stakedPoint = Record("S1", 999.99, 1000.02, 99.9);
   stake.northDifference = 0.01;
   stake.eastDifference = -0.02;
   stake.elevationDifference = 0.1;
   raw.WriteStakeDelta(stake);
-  const Pnt staked = Point("S1", 999.99, 1000.02, 99.9, "peg");
-  raw.WriteStakeShot(Point("1", 0, 0, 0), &staked, Shot{90, 90, 10, 1.5}, 1.5);
+  const Pnt staked = Record("S1", 999.99, 1000.02, 99.9, "peg");
+  raw.WriteStakeShot(Record("1", 0, 0, 0), &staked, Shot{90, 90, 10, 1.5}, 1.5);
   const QString out = folder.filePath("cut.csv");
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::CutSheet), out, static_cast<int>(CutSheetType::Point)),
             1);

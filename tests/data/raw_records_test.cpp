@@ -1,6 +1,7 @@
 #include "data/raw_file.h"
 
 #include "data/texts.h"
+#include "support/point_record.h"
 
 #include "landxml/cgpoint_qv.h"
 
@@ -26,16 +27,6 @@ struct RawRecords : testing::Test {
   QStringList Lines() const { return FileLines(path); }
 };
 
-Pnt Point(const char* name, double n, double e, double z, const char* description = "") {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  point.description = description;
-  return point;
-}
-
 Shot MakeShot(double hz, double zenith, double distance, double target) {
   Shot shot;
   shot.horizontalAngle = hz;
@@ -48,12 +39,12 @@ Shot MakeShot(double hz, double zenith, double distance, double target) {
 }  // namespace
 
 TEST_F(RawRecords, SideShotsRepeatHeightsOnlyWhenTheyChangeAndStampTimeAfterThem) {
-  const Pnt station = Point("1", 1000, 2000, 50);
+  const Pnt station = Record("1", 1000, 2000, 50);
   raw.SetTimeStamp(1);
-  raw.WriteSideShot(station, Point("10", 0, 0, 0, "kerb"), MakeShot(45.5, 90, 12.3456, 1.5), 1.6);
+  raw.WriteSideShot(station, Record("10", 0, 0, 0, "kerb"), MakeShot(45.5, 90, 12.3456, 1.5), 1.6);
   raw.SetTimeStamp(0);
-  raw.WriteSideShot(station, Point("11", 0, 0, 0), MakeShot(0, 90, 1, 1.50005), 1.6);
-  raw.WriteSideShot(station, Point("12", 0, 0, 0), MakeShot(0, 90, 1, 1.5002), 1.6);
+  raw.WriteSideShot(station, Record("11", 0, 0, 0), MakeShot(0, 90, 1, 1.50005), 1.6);
+  raw.WriteSideShot(station, Record("12", 0, 0, 0), MakeShot(0, 90, 1, 1.5002), 1.6);
   EXPECT_EQ(Lines(), (QStringList{
                          "LS,HI1.600,HR1.500",
                          "JB,NMSite,DT03-07-2026,TM09:05:02",
@@ -65,8 +56,8 @@ TEST_F(RawRecords, SideShotsRepeatHeightsOnlyWhenTheyChangeAndStampTimeAfterThem
 }
 
 TEST_F(RawRecords, SetupGroupWithAndWithoutABacksightPoint) {
-  const Pnt station = Point("1", 1000, 2000, kUndefined, text::NoDescription.english);
-  const Pnt backsight = Point("2", 1100, 2000, 50);
+  const Pnt station = Record("1", 1000, 2000, kUndefined, text::NoDescription.english);
+  const Pnt backsight = Record("2", 1100, 2000, 50);
   raw.SetUnits(RawAngleUnit::Gon, RawDistanceUnit::Feet);
   raw.WriteSetupRecords(station, &backsight, 0, MakeShot(100, 100, 100, 2), 0.3048);
   raw.WriteOccupyBacksight(station, nullptr, 90, 0, 90, 0, true);
@@ -82,7 +73,7 @@ TEST_F(RawRecords, SetupGroupWithAndWithoutABacksightPoint) {
 }
 
 TEST_F(RawRecords, PointStakeAndObservationRecords) {
-  const Pnt station = Point("1", 0, 0, 0);
+  const Pnt station = Record("1", 0, 0, 0);
   raw.WriteStakeShot(station, nullptr, MakeShot(10, 90, 5, 1.5), 1.5);
   raw.WriteResectionShot("7", 10, 90, kUndefined);
   raw.WriteRoundBacksight("1", nullptr, MakeShot(0, 90, kUndefined, 1.5));
@@ -104,8 +95,8 @@ TEST_F(RawRecords, PointStakeAndObservationRecords) {
 TEST_F(RawRecords, OffsetAndStakeGroupsByMeasurementMode) {
   TscStat state;
   state.offsetShot = MakeShot(10, 90, 20, 0);
-  state.stake.designPoint = Point("D1", 100, 200, kUndefined, "pin");
-  state.stake.stakedPoint = Point("S1", 100.01, 199.98, 10.5);
+  state.stake.designPoint = Record("D1", 100, 200, kUndefined, "pin");
+  state.stake.stakedPoint = Record("S1", 100.01, 199.98, 10.5);
   state.stake.stakedElevation = 10.5;
   state.stake.station = 120;
   state.stake.side = OffsetSide::Positive;
@@ -137,10 +128,10 @@ TEST_F(RawRecords, OffsetAndStakeGroupsByMeasurementMode) {
 
 TEST_F(RawRecords, StakeDifferencesThatRoundToZeroCarryNoSign) {
   StakeRecord stake;
-  stake.designPoint = Point("D1", 100, 200, 10);
-  stake.stakedPoint = Point("S1", 100.0004, 199.9996, 10.0004);
+  stake.designPoint = Record("D1", 100, 200, 10);
+  stake.stakedPoint = Record("S1", 100.0004, 199.9996, 10.0004);
   EXPECT_EQ(raw.WriteStakeDelta(stake), 1);
-  stake.stakedPoint = Point("S1", 100.0006, 199.9994, 10.0006);
+  stake.stakedPoint = Record("S1", 100.0006, 199.9994, 10.0006);
   EXPECT_EQ(raw.WriteStakeDelta(stake), 1);
   EXPECT_EQ(Lines(), (QStringList{"SD,ND0.000,ED0.000,LD0.000", "SD,ND-0.001,ED0.001,LD-0.001"}));
 }
@@ -169,7 +160,7 @@ TEST_F(RawRecords, GnssRecordsAntennaAndEpoch) {
   raw.WriteCovariance(9, zero);
   raw.WriteBaseline("5", "", 0, 0, 0, 3, 0.01, 0.02);
   raw.WriteGnssOffsetShot("5", 10, 90, 0, 1.5, 1.5);
-  raw.WriteGnssCheck(Point("", 1, 2, 3));
+  raw.WriteGnssCheck(Record("", 1, 2, 3));
   EXPECT_EQ(Lines(),
             (QStringList{
                 "--Antenna: Desc=Survey Rover,True=2.000m,Meas=1.950m,ARP_V=50.0mm,ARP_H=0.0mm,"
@@ -199,7 +190,7 @@ TEST_F(RawRecords, PrismNoteOnlyWhenTheConstantOrItsUseChanges) {
 
 TEST_F(RawRecords, AStoredPointElementIsWrittenWithoutItsPlaceholder) {
   lx::CgPointQV element;
-  element.Init(Point("7", 1, 2, kUndefined, text::NoDescription.english));
+  element.Init(Record("7", 1, 2, kUndefined, text::NoDescription.english));
   raw.WriteStorePointFromElement(element);
   EXPECT_EQ(Lines(), QStringList{"SP,PN7,N 1.0000,E 2.0000,EL-99999999.0000,--"});
 }

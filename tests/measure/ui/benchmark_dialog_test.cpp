@@ -9,6 +9,7 @@
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "setup/setup_record.h"
+#include "support/point_record.h"
 #include "support/screen_driver.h"
 #include "ui/static_text.h"
 #include "units/survey_utility.h"
@@ -28,15 +29,6 @@ class Prompt : public IUserPrompt {
   void Tell(PromptKind, const QString&, const QString&) override {}
   bool Ask(const QString&, const QString&) override { return false; }
 };
-
-Pnt Record(const QString& name, double n, double e, double z) {
-  Pnt point;
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
 
 /// The instrument on point 1 (Z 95) at 1.5; benchmark 7 at Z 100 and point 8 without an elevation. The shot
 /// to the benchmark falls 2.300 over a slope distance of 10.

@@ -7,6 +7,7 @@
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "setup/setup_record.h"
+#include "support/point_record.h"
 #include "support/screen_driver.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
@@ -21,16 +22,6 @@
 #include <map>
 
 namespace {
-
-Pnt Record(const QString& name, double n, double e, double z) {
-  Pnt point;
-  crds_initPnt(point);
-  point.name = name;
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
 
 /// The instrument 1.5 over point 1 (N 1000, E 1000, Z 100), backsight point 2 (N 1100, E 1000, Z 100) sighted
 /// at 0, 90, 100 with the circle set to zero.
