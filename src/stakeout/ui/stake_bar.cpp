@@ -111,6 +111,8 @@ void CStakeBar::BuildControls() {
   m_mainMenu->Initialize(0, icon::TopoMenu.id, CLoadStr(text::StakeMainMenu), CBtn::Align::IconBeside,
                          theme::kButtonIconSize);
   m_mainMenu->setVisible(m_host.CanOpenMainMenu());
+  // The keys stay with the staking: Enter stores, it never opens the menu.
+  m_mainMenu->setFocusPolicy(Qt::NoFocus);
   titleRow->addWidget(m_mainMenu, 0, Qt::AlignTop);
   upper->addLayout(titleRow);
 

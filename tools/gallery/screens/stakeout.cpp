@@ -93,6 +93,7 @@ class GalleryStakeHost : public IStakeBarHost {
   void ReopenAlignment(const StakeObject&) override {}
   std::optional<double> AskElevation() override { return std::nullopt; }
   bool ReopenMenu() override { return false; }
+  [[nodiscard]] bool CanOpenMainMenu() const override { return true; }
 };
 
 /// The stake point dialog's program: a total station with no last point.
