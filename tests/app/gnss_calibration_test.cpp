@@ -11,7 +11,6 @@
 #include "data/point_store.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/texts.h"
-#include "platform/base/clock.h"
 #include "platform/widgets/grid.h"
 #include "support/screen_driver.h"
 #include "units/survey_utility.h"
@@ -45,11 +44,6 @@ SiteGrid ToSite(double north, double east, double elevation) {
 
 /// The store dialog's name label (its folder's texts share names with the GNSS screens' texts).
 constexpr Text kPointNameLabel{63300, "Name"};
-
-struct FastClock {
-  FastClock() { Clock::SetSpeed(50); }
-  ~FastClock() { Clock::SetSpeed(1); }
-};
 
 /// The shown screen of `Kind`, modeless in the main window; null when none is shown.
 template <typename Kind>

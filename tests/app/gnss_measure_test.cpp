@@ -12,7 +12,6 @@
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/measure_dialog.h"
 #include "gnss/ui/texts.h"
-#include "platform/base/clock.h"
 #include "platform/base/numbers.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
@@ -32,11 +31,6 @@ namespace {
 /// UTM zone 11 north on NAD83 of the receiver's spot (34.05 N, 117.2 W, 350 m), as PROJ's cs2cs gives it:
 /// "-117.2 34.05 350" through +proj=longlat +datum=NAD83 +to +proj=utm +zone=11 +datum=NAD83.
 constexpr double kNorth = 3767717.9396, kEast = 481541.2479;
-
-struct FastClock {
-  FastClock() { Clock::SetSpeed(50); }
-  ~FastClock() { Clock::SetSpeed(1); }
-};
 
 QStringList RawLines(const QTemporaryDir& home) {
   QFile raw(home.filePath("Jobs/Site/Site.raw"));
@@ -67,6 +61,26 @@ void WaitForFix(G2& manager, CGnssBar& bar) {
   }));
 }
 
+/// An antenna of no height and no offsets: the point measured is where the receiver stands.
+void NoAntennaOffsets(structProfileG2& profile) {
+  profile.AntennaHeight = 0;
+  profile.AntennaAPCL1 = profile.AntennaARPHorz = profile.AntennaARPVert = 0;
+}
+
+/// Stands the receiver on its spot with a fix and taps the bar's measure button in the bar's `mode`.
+void MeasureOnTheSpot(CQuenterlodeApp& app, CGnssBar& bar, ReceiverOnCom3& receiver, int mode) {
+  receiver.MoveTo(ReceiverOnCom3::kLatitude, ReceiverOnCom3::kLongitude, ReceiverOnCom3::kHeight);
+  ASSERT_NO_FATAL_FAILURE(WaitForFix(*app.GetGnss(), bar));
+  bar.SetMeasureMode(mode);
+  Press(bar.Button(CGnssBar::kMeasureButton));
+}
+
+/// Accepts the occupation on the measure screen once its epochs allow it.
+void AcceptTheOccupation(Screen& screen) {
+  ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
+  screen.Tap(screen.Dialog().OkButton()->text());
+}
+
 }  // namespace
 
 TEST(GnssMeasure, TheEpochAndStoredPointOfAMeasuredPointAgreeWithAnIndependentProjection) {
@@ -80,25 +94,16 @@ TEST(GnssMeasure, TheEpochAndStoredPointOfAMeasuredPointAgreeWithAnIndependentPr
       [&](CQuenterlodeApp& app) {
         CGnssBar* bar = ConnectRoverOnCom3(app);
         ASSERT_NE(bar, nullptr);
-        structProfileG2& profile = app.GnssConfig().m_Profile;
-        profile.AntennaHeight = 0;
-        profile.AntennaAPCL1 = profile.AntennaARPHorz = profile.AntennaARPVert = 0;
+        NoAntennaOffsets(app.GnssConfig().m_Profile);
         toMetres = app.Units().ConvertDistance(1.0, units::kCurrentUnit, units::kMetre);
-        receiver.MoveTo(ReceiverOnCom3::kLatitude, ReceiverOnCom3::kLongitude, ReceiverOnCom3::kHeight);
-        ASSERT_NO_FATAL_FAILURE(WaitForFix(*app.GetGnss(), *bar));
-        bar->SetMeasureMode(kBarModeMeasure);
-        Press(bar->Button(CGnssBar::kMeasureButton));
+        ASSERT_NO_FATAL_FAILURE(MeasureOnTheSpot(app, *bar, receiver, kBarModeMeasure));
         ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
         app.Commands().gnssConnect(0);
       },
       [&](ScreenDriver& driver) {
-        driver
-            .Expect("CGPSMeasureDlg",
-                    [](Screen& screen) {
-                      ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
-                      screen.Tap(screen.Dialog().OkButton()->text());
-                    })
-            .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); });
+        driver.Expect("CGPSMeasureDlg", AcceptTheOccupation).Expect("CDlgEditPnts", [](Screen& screen) {
+          screen.Tap("Store");
+        });
       }));
 
   const QStringList lines = RawLines(home);
@@ -133,10 +138,7 @@ TEST(GnssMeasure, AFixLostDuringTheOccupationIsShownAndNoPointIsStored) {
         structToleranceG2& tolerance = profile.tolerances[std::clamp(profile.Tolerance, 0, 2)];
         tolerance.Solution = kSolutionRtkFixed;
         tolerance.Observations = 100000;
-        receiver.MoveTo(ReceiverOnCom3::kLatitude, ReceiverOnCom3::kLongitude, ReceiverOnCom3::kHeight);
-        ASSERT_NO_FATAL_FAILURE(WaitForFix(*app.GetGnss(), *bar));
-        bar->SetMeasureMode(kBarModeMeasure);
-        Press(bar->Button(CGnssBar::kMeasureButton));
+        ASSERT_NO_FATAL_FAILURE(MeasureOnTheSpot(app, *bar, receiver, kBarModeMeasure));
         ASSERT_TRUE(RunUntil([&] { return abandoned; }));
         QCoreApplication::processEvents();
         stored = app.GetPointStore().GetCount();
@@ -193,13 +195,8 @@ TEST(GnssMeasure, AnOffsetPointInAJobInFeetLiesAtTheTypedOffsetsAndReplaysToTheS
         ASSERT_EQ(app.Units().GetDistanceUnit(false), units::kFootIntl) << "the job is in international feet";
         CGnssBar* bar = ConnectRoverOnCom3(app);
         ASSERT_NE(bar, nullptr);
-        structProfileG2& profile = app.GnssConfig().m_Profile;
-        profile.AntennaHeight = 0;
-        profile.AntennaAPCL1 = profile.AntennaARPHorz = profile.AntennaARPVert = 0;
-        receiver.MoveTo(ReceiverOnCom3::kLatitude, ReceiverOnCom3::kLongitude, ReceiverOnCom3::kHeight);
-        ASSERT_NO_FATAL_FAILURE(WaitForFix(*app.GetGnss(), *bar));
-        bar->SetMeasureMode(kBarModeOffset);
-        Press(bar->Button(CGnssBar::kMeasureButton));
+        NoAntennaOffsets(app.GnssConfig().m_Profile);
+        ASSERT_NO_FATAL_FAILURE(MeasureOnTheSpot(app, *bar, receiver, kBarModeOffset));
         ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
         app.Commands().gnssConnect(0);
         const QStringList points = Records(RawLines(home), "GS,");
@@ -210,12 +207,7 @@ TEST(GnssMeasure, AnOffsetPointInAJobInFeetLiesAtTheTypedOffsetsAndReplaysToTheS
         replayed = Records(RawLines(home), "AP,");
       },
       [&](ScreenDriver& driver) {
-        driver
-            .Expect("CGPSMeasureDlg",
-                    [](Screen& screen) {
-                      ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
-                      screen.Tap(screen.Dialog().OkButton()->text());
-                    })
+        driver.Expect("CGPSMeasureDlg", AcceptTheOccupation)
             .Expect("CGPSOffsetDlg",
                     [](Screen& screen) {
                       screen.Type(CLoadStr(text::OffsetAzimuth), "90");

@@ -11,7 +11,6 @@
 #include "gnss/ui/modem_page.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/texts.h"
-#include "platform/base/clock.h"
 #include "platform/base/ini_file.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
@@ -58,10 +57,13 @@ QString RoverSection(const IniFile& ini) {
   return {};
 }
 
-struct FastClock {
-  FastClock() { Clock::SetSpeed(50); }
-  ~FastClock() { Clock::SetSpeed(1); }
-};
+/// Connects the rover on COM3 and taps its bar's task button, which opens the GNSS task menu; the receiver's
+/// face of the instrument bar, or null when it did not connect.
+CGnssBar* OpenTaskMenu(CQuenterlodeApp& app) {
+  CGnssBar* bar = ConnectRoverOnCom3(app);
+  if (bar) Press(bar->Button(CGnssBar::kTaskButton));
+  return bar;
+}
 
 }  // namespace
 
@@ -77,9 +79,8 @@ TEST(GnssNtripRover, PicksAnRtcm3MountpointFromTheCastersTableAndTheReceiverGets
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
-        bar = ConnectRoverOnCom3(app);
+        bar = OpenTaskMenu(app);
         ASSERT_NE(bar, nullptr);
-        Press(bar->Button(CGnssBar::kTaskButton));
         // The link runs: the corrections reach the receiver on its own port.
         EXPECT_TRUE(RunUntil([&] { return receiver.Corrections().contains(kRtcm); }));
         EXPECT_TRUE(RunUntil([&] { return caster.Uploads().contains("GGA,"); })) << "the position goes to the caster";
@@ -202,9 +203,8 @@ TEST(GnssNtripRover, AWrongPortAWrongPasswordAndACasterGoneEachSayWhatIsWrongAnd
     ASSERT_NO_FATAL_FAILURE(RunOnSite(
         home,
         [&](CQuenterlodeApp& app) {
-          CGnssBar* bar = ConnectRoverOnCom3(app);
+          CGnssBar* bar = OpenTaskMenu(app);
           ASSERT_NE(bar, nullptr);
-          Press(bar->Button(CGnssBar::kTaskButton));
           G2Base* driver = app.GetGnss()->Driver();
           ASSERT_NE(driver, nullptr);
           linkState = driver->LinkState();
@@ -267,9 +267,8 @@ TEST(GnssNtripRover, ACastersTableOfFiveThousandMountpointsOpensWhole) {
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
-        CGnssBar* bar = ConnectRoverOnCom3(app);
+        CGnssBar* bar = OpenTaskMenu(app);
         ASSERT_NE(bar, nullptr);
-        Press(bar->Button(CGnssBar::kTaskButton));
         app.Commands().gnssConnect(0);
       },
       [&](ScreenDriver& driver) {
@@ -304,9 +303,8 @@ TEST(GnssNtripRover, TheCastersPasswordStaysInTheSettingsFileOfItsOwnerAndIsShow
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
-        CGnssBar* bar = ConnectRoverOnCom3(app);
+        CGnssBar* bar = OpenTaskMenu(app);
         ASSERT_NE(bar, nullptr);
-        Press(bar->Button(CGnssBar::kTaskButton));
         EXPECT_TRUE(RunUntil([&] { return receiver.Corrections().contains(kRtcm); }));
         Press(bar->Button(CGnssBar::kTaskButton));
         app.Commands().gnssConnect(0);

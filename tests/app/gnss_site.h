@@ -8,6 +8,7 @@
 
 #include "coordsys/coordsys_library.h"
 #include "instruments/port_map.h"
+#include "platform/base/clock.h"
 #include "platform/devices/pseudo_terminal.h"
 #include "simulator/nmea_receiver.h"
 
@@ -44,6 +45,12 @@ bool RunUntil(Condition done) {
   while (!done() && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
 }
+
+/// Runs the program clock 50 times fast while it lives, the pace that `ReceiverOnCom3` gives its epochs.
+struct FastClock {
+  FastClock() { Clock::SetSpeed(50); }
+  ~FastClock() { Clock::SetSpeed(1); }
+};
 
 /// A simulated NMEA receiver on a pseudo-terminal that COM3 stands for, standing on one spot in UTM zone
 /// 11 north: an epoch every 20 ms of real time (a second of a program clock run 50 times fast). What the

@@ -1,16 +1,10 @@
 #include "gnss/core/gnss_config.h"
 
+#include "support/gnss_config_host.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Host : IGnssConfigHost {
-  int kind = 4;
-  int InstrumentKind() const override { return kind; }
-  void SetInstrumentKind(int value) override { kind = value; }
-  int HandheldKind() const override { return 0; }
-  bool IsViewDebug() const override { return false; }
-};
 
 /// Records what the sheet runs; menus answer from a script, then close.
 struct Screens : IGnssConfigScreens {
@@ -60,7 +54,8 @@ std::vector<int> Ids(const GnssMenu& menu) {
 }  // namespace
 
 TEST(ProfileCheck, CoercesTheProfileToItsModel) {
-  Host host;
+  FakeGnssConfigHost host;
+  host.kind = 4;
   CGPSConfig config(&host);
   config.LoadModelRow(0x400001);  // solutions 8, 32, 2048, 0x8000; link kind 1024 only; no radios
   structProfileG2& p = config.m_Profile;

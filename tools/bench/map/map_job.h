@@ -65,6 +65,23 @@ inline void InkJobLines(QLMModel& model, int count) {
   }
 }
 
+/// Draws the first `points` points and `lines` lines of the job into `model` of `s`, each in its own subsegment,
+/// with the model's origin at the south-west corner of the job.
+inline void DrawJob(scene::Scene& s, QLMModel& model, int points, int lines) {
+  double origin[3] = {500000, 10000000, 100};
+  model.ToLocal(origin);
+  s.OpenByKey(model.GetModelKey());
+  s.OpenSubsegment("points");
+  s.SetMarkerSymbol("x");
+  s.SetMarkerSize(0.5);
+  InsertJobPoints(model, points);
+  s.Close();
+  s.OpenSubsegment("lines");
+  InkJobLines(model, lines);
+  s.Close();
+  s.Close();
+}
+
 /// A scene with the job drawn into the model and a view segment looking at all of it.
 struct MapScene {
   scene::Scene s;
@@ -81,18 +98,7 @@ struct MapScene {
     s.SetColourByValue("windows", Qt::white);
     s.Include(model.GetModelKey());
     s.Close();
-    s.OpenByKey(model.GetModelKey());
-    s.OpenSubsegment("points");
-    s.SetMarkerSymbol("x");
-    s.SetMarkerSize(0.5);
-    double origin[3] = {500000, 10000000, 100};
-    model.ToLocal(origin);
-    InsertJobPoints(model, points);
-    s.Close();
-    s.OpenSubsegment("lines");
-    InkJobLines(model, lines);
-    s.Close();
-    s.Close();
+    DrawJob(s, model, points, lines);
   }
   void Zoom(double factor) {
     scene::Camera camera = *s.AttributesOf(view).camera;

@@ -52,18 +52,7 @@ struct MapWindow {
     widget.resize(kWindow);
     view.SetWindowSize(kWindow);
     view.Init();
-    double origin[3] = {kEastOrigin, kNorthOrigin, 100};
-    model.ToLocal(origin);
-    s.OpenByKey(model.GetModelKey());
-    s.OpenSubsegment("points");
-    s.SetMarkerSymbol("x");
-    s.SetMarkerSize(0.5);
-    InsertJobPoints(model, points);
-    s.Close();
-    s.OpenSubsegment("lines");
-    InkJobLines(model, lines);
-    s.Close();
-    s.Close();
+    DrawJob(s, model, points, lines);
     FitToJob(view);
     (void)widget.Grab();
   }

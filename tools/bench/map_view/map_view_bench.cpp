@@ -14,14 +14,7 @@ void Draw(benchmark::State& state, double zoom) {
   static MapScene map(kPoints, kLines);
   scene::Camera whole = *map.s.AttributesOf(map.view).camera;
   map.Zoom(zoom);
-  QImage image(kWindow, QImage::Format_RGB32);
-  scene::RenderOptions options;
-  options.antialias = false;
-  for (auto _ : state) {
-    QPainter painter(&image);
-    scene::Render(map.s, map.view, painter, kWindow, options);
-    benchmark::DoNotOptimize(image.bits());
-  }
+  RedrawWhole(state, map);
   map.s.EditAttributes(map.view).camera = whole;
 }
 
