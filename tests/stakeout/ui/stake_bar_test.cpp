@@ -665,6 +665,12 @@ std::vector<std::vector<std::pair<double, double>>> Lines(const scene::Scene& s,
   return lines;
 }
 
+/// Reads the road of `kSectionRoad` into `document`.
+void ReadSectionRoad(lx::LXDocQV& document) {
+  lx::LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+}
+
 /// A press of a button: its command goes out once the click has finished.
 void Press(QAbstractButton* button) {
   button->click();
@@ -682,8 +688,7 @@ TEST_F(Bar, TheCrossSectionButtonShowsAndRemovesTheViewOfAStakedObject) {
   EXPECT_FALSE(bar->CrossSectionButton()->isEnabled()) << "no staked object";
 
   lx::LXDocQV document;
-  lx::LandXML reader;
-  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+  ASSERT_NO_FATAL_FAILURE(ReadSectionRoad(document));
   StakeObject object(document.FindAlignment("A"));
   bar->StakePoint(NE(50, 3, 100), false, 1050, 3, false, &object);
   EXPECT_TRUE(bar->CrossSectionButton()->isEnabled());
@@ -711,8 +716,7 @@ TEST_F(Bar, EachPositionDrawsTheSlopesThePositionAndTheCentreLineIntoTheView) {
   manager.SetCutSlope(2);
   manager.SetFillSlope(3);
   lx::LXDocQV document;
-  lx::LandXML reader;
-  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+  ASSERT_NO_FATAL_FAILURE(ReadSectionRoad(document));
   lx::AlignmentQV* alignment = document.FindAlignment("A");
   ASSERT_NE(alignment, nullptr);
   StakeObject object(alignment);
@@ -768,8 +772,7 @@ TEST_F(Bar, EachPositionDrawsTheSlopesThePositionAndTheCentreLineIntoTheView) {
 // design offset, or the section's edge on that side, as the hinge of the slopes.
 TEST_F(Bar, AStationAndOffsetTakesTheHingeFromTheCrossSectionThere) {
   lx::LXDocQV document;
-  lx::LandXML reader;
-  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+  ASSERT_NO_FATAL_FAILURE(ReadSectionRoad(document));
   StakeObject object(document.FindAlignment("A"));
   struct Case {
     double station, offset;
@@ -816,8 +819,7 @@ TEST_F(Bar, AStationAndOffsetStakeShowsItsHingeAndSlopesInTheView) {
   manager.SetCutSlope(2);
   manager.SetFillSlope(3);
   lx::LXDocQV document;
-  lx::LandXML reader;
-  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+  ASSERT_NO_FATAL_FAILURE(ReadSectionRoad(document));
   StakeObject object(document.FindAlignment("A"));
   bar->StakePoint(NE(50, -3, 100), false, 1050, -3, false, &object);
   EXPECT_TRUE(bar->VisibleButtons().contains(CLoadStr(text::CrossSectionView)));
@@ -861,8 +863,7 @@ TEST_F(Bar, TheOffsetStakeAfterASlopeStakeRecordsItsDistanceToTheHinge) {
   manager.SetCutSlope(2);
   manager.SetFillSlope(2);
   lx::LXDocQV document;
-  lx::LandXML reader;
-  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+  ASSERT_NO_FATAL_FAILURE(ReadSectionRoad(document));
   StakeObject object(document.FindAlignment("A"));
   object.offsetStakeDistance = 2;
 
@@ -931,8 +932,7 @@ TEST_F(Bar, ANewTargetShowsNothingOfTheLastPositionAndTheButtonsFollowTheTarget)
 // is placed anew at each new target and at each resize.
 TEST_F(Bar, TheButtonsShareTheRowEquallyAndNoCaptionIsCut) {
   lx::LXDocQV document;
-  lx::LandXML reader;
-  ASSERT_TRUE(reader.LoadBytes(QByteArray(kSectionRoad), document));
+  ASSERT_NO_FATAL_FAILURE(ReadSectionRoad(document));
   const StakeObject object(document.FindAlignment("A"));
   QWidget frame;
   bar = std::make_unique<CStakeBar>(host, manager, units, &frame);
