@@ -264,10 +264,18 @@ class Walker {
       }
       // The index gives its items in an order of its own; the segment's order is the one a drawing of all
       // of it follows. Keys fall as items are inserted.
+      // The items lie far apart in memory: each is asked for before any is read, and so are their points.
       std::vector<const Item*> found;
       m_scene.QueryItems(node.key, query, [&](const Item& item) { found.push_back(&item); });
-      std::sort(found.begin(), found.end(), [](const Item* a, const Item* b) { return a->key > b->key; });
-      for (const Item* item : found) visitOne(*item);
+      for (const Item* item : found) __builtin_prefetch(item);
+      std::vector<std::pair<Key, const Item*>> ordered;
+      ordered.reserve(found.size());
+      for (const Item* item : found) {
+        ordered.emplace_back(item->key, item);
+        __builtin_prefetch(item->points.data());
+      }
+      std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      for (const auto& [key, item] : ordered) visitOne(*item);
     } else {
       for (Key key : node.items)
         if (const Item* item = m_scene.ItemOf(key)) visitOne(*item);
@@ -1049,20 +1057,64 @@ namespace {
 /// Pixels that the drawing of a polyline or marker callback may reach beyond the geometry: the arrow heads.
 double CallbackReach(const RenderOptions& o) { return 16 * std::max(1.0, o.displayScale); }
 
-/// How far (pixels) the drawing of a segment's markers and lines reaches beyond their points, antialiasing
-/// and callbacks included.
-double Reach(const DrawState& s, const RenderOptions& o) {
-  const double marker = std::max(1.0, s.markerSize * o.markerUnitPixels / 2) + 3;
-  const double line = std::max(1.0, s.lineWeight * o.displayScale) / 2 + 2;
-  return std::max(marker, line) + (s.callbacks.empty() ? 0 : CallbackReach(o));
+/// How far (pixels) the drawing of a marker or of a line reaches beyond its points: the symbol's half size,
+/// half the pen (whose square caps stand out of a marker's diagonals by up to 0.71 of it), half a pixel more
+/// for rounding, and the arrow heads of callbacks. Antialiasing covers only pixels that the outline meets.
+double MarkerReach(const DrawState& s, const RenderOptions& o) {
+  return std::max(1.0, s.markerSize * o.markerUnitPixels / 2) + 1.5 + (s.callbacks.empty() ? 0 : CallbackReach(o));
+}
+double LineReach(const DrawState& s, const RenderOptions& o) {
+  return std::max(1.0, s.lineWeight * o.displayScale) / 2 + 1 + (s.callbacks.empty() ? 0 : CallbackReach(o));
+}
+
+/// How far the drawing of any item of the segment reaches beyond its box; texts and images aside.
+double Reach(const Scene::SegmentNode& node, const DrawState& s, const RenderOptions& o) {
+  double reach = 0;
+  if (node.CountOf(ItemType::Marker) > 0) reach = MarkerReach(s, o);
+  for (ItemType type : {ItemType::Polyline, ItemType::Arc, ItemType::Circle, ItemType::Polygon, ItemType::Grid})
+    if (node.CountOf(type) > 0) return std::max(reach, LineReach(s, o));
+  return reach;
+}
+
+/// True when a polyline without modelling passes through a pixel rectangle.
+bool PolylineMeets(const Item& item, const Projector& p, const QRectF& rect) {
+  if (item.points.empty()) return false;
+  // Liang and Barsky: the part of each piece that lies on the inner side of all four edges.
+  const auto meets = [&](QPointF a, QPointF b) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double along[4] = {-dx, dx, -dy, dy};
+    const double inside[4] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+      if (along[i] == 0) {
+        if (inside[i] < 0) return false;
+        continue;
+      }
+      const double t = inside[i] / along[i];
+      if (along[i] < 0)
+        t0 = std::max(t0, t);
+      else
+        t1 = std::min(t1, t);
+      if (t0 > t1) return false;
+    }
+    return true;
+  };
+  QPointF previous = p.ToPixels(item.points[0]);
+  if (item.points.size() == 1) return rect.contains(previous);
+  for (std::size_t i = 1; i < item.points.size(); ++i) {
+    const QPointF next = p.ToPixels(item.points[i]);
+    if (meets(previous, next)) return true;
+    previous = next;
+  }
+  return false;
 }
 
 /// The pixels that drawing an item may touch; nothing for what has no such bound here (shells, grids).
 std::optional<QRectF> Extent(const Item& item, const DrawState& s, const Projector& p, const RenderOptions& o) {
   const auto at = [&] { return p.ToPixels(s.hasModelling ? s.modelling.Apply(item.points[0]) : item.points[0]); };
-  const double reach = Reach(s, o);
   switch (item.type) {
     case ItemType::Marker: {
+      const double reach = MarkerReach(s, o);
       if (item.points.empty()) return QRectF();
       const QPointF q = at();
       return QRectF(q, q).adjusted(-reach, -reach, reach, reach);
@@ -1073,6 +1125,7 @@ std::optional<QRectF> Extent(const Item& item, const DrawState& s, const Project
     case ItemType::Polygon: {
       const std::vector<QPointF> pixels = Outline(item, s, p, nullptr);
       if (pixels.empty()) return QRectF();
+      const double reach = LineReach(s, o);
       double minX = pixels[0].x(), maxX = minX, minY = pixels[0].y(), maxY = minY;
       for (const QPointF& q : pixels) {
         minX = std::min(minX, q.x());
@@ -1168,13 +1221,19 @@ bool RenderAdditions(const Scene& scene, Key segment, QPainter& painter, QSize w
   const QRectF near = QRectF(dirty);
   Walker walker(scene, window, QRectF(0, 0, window.width(), window.height()), options.skip,
                 [&](const Item& item, const DrawState& s, const Projector& p, const std::vector<Key>&) {
+                  // A line whose box only comes near is drawn when the line itself does.
+                  if (item.type == ItemType::Polyline && !s.hasModelling &&
+                      !PolylineMeets(item, p,
+                                     near.adjusted(-LineReach(s, options), -LineReach(s, options),
+                                                   LineReach(s, options), LineReach(s, options))))
+                    return;
                   draw.Draw(item, s, p);
                 });
   walker.VisitItemsIn([&](const Scene::SegmentNode& node, const DrawState& s) {
-    if (node.reaching > 0)
+    if (node.CountOf(ItemType::Text) > 0 || node.CountOf(ItemType::Image) > 0)
       return QRectF(-kCullMarginPixels, -kCullMarginPixels, window.width() + 2 * kCullMarginPixels,
                     window.height() + 2 * kCullMarginPixels);
-    const double reach = Reach(s, options);
+    const double reach = Reach(node, s, options);
     return near.adjusted(-reach, -reach, reach, reach);
   });
   walker.Run(segment);

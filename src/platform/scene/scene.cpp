@@ -4,6 +4,7 @@
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,6 @@ using IndexValue = std::pair<IndexBox, const Item*>;
 constexpr std::size_t kIndexThreshold = 32;
 /// How many changes the change log keeps: a cache older than that starts again.
 constexpr std::size_t kChangeLogLength = 4096;
-
-bool Reaches(ItemType type) { return type == ItemType::Text || type == ItemType::Image; }
 
 struct Scene::SegmentNode::Index {
   bgi::rtree<IndexValue, bgi::rstar<16>> tree;
@@ -308,19 +307,47 @@ void Scene::Changed(Key segment, ChangeKind kind, Key item) {
   ++m_revision;
   m_changes.push_back({kind, segment, item});
   if (m_changes.size() > kChangeLogLength) m_changes.pop_front();
-  std::vector<Key> pending{segment};
+  // What is added only grows the boxes above it: they are grown rather than found again from every item.
+  std::optional<Box3> grown;
+  if (kind == ChangeKind::Inserted || kind == ChangeKind::Extended)
+    if (const auto added = m_items.find(item); added != m_items.end()) grown = ItemBox(added->second);
+  struct Step {
+    Key at;
+    std::optional<Box3> grown;  ///< The box added, in the coordinates of the segment; none: boxes are reset.
+  };
+  std::vector<Step> pending{{segment, grown}};
   while (!pending.empty()) {
-    const Key at = pending.back();
+    const Step step = pending.back();
     pending.pop_back();
-    const auto found = m_segments.find(at);
-    if (found == m_segments.end() || found->second->revision == m_revision) continue;
-    found->second->revision = m_revision;
-    found->second->box.reset();
-    pending.push_back(found->second->parent);
+    const auto found = m_segments.find(step.at);
+    if (found == m_segments.end()) continue;
+    SegmentNode& node = *found->second;
+    std::optional<Box3> up;
+    if (node.revision == m_revision) {
+      // Met again by another way, perhaps under another transform: its box, and those above, are found anew
+      // when next asked. A box already reset has those above it reset too.
+      if (!node.box) continue;
+      node.box.reset();
+    } else {
+      node.revision = m_revision;
+      if (step.grown && node.box) {
+        up = step.grown;
+        if (node.attributes.modelling && !up->IsEmpty()) {
+          Box3 moved;
+          for (const Vec3& corner : up->Corners()) moved.Add(node.attributes.modelling->Apply(corner));
+          up = moved;
+        }
+        node.box->Add(*up);
+      } else {
+        node.box.reset();
+      }
+    }
+    pending.push_back({node.parent, up});
     // Segments that include this one show its contents too.
-    const auto [first, last] = m_includers.equal_range(at);
+    const auto [first, last] = m_includers.equal_range(step.at);
     for (auto it = first; it != last; ++it)
-      if (const auto item = m_items.find(it->second); item != m_items.end()) pending.push_back(item->second.owner);
+      if (const auto include = m_items.find(it->second); include != m_items.end())
+        pending.push_back({include->second.owner, up});
   }
 }
 
@@ -366,7 +393,7 @@ bool Scene::Delete(Key key) {
   SegmentNode& node = *m_segments.at(owner);
   std::erase(node.items, key);
   if (node.ink == key) node.ink = kNoKey;
-  if (Reaches(i->second.type)) --node.reaching;
+  --node.typeCounts[static_cast<int>(i->second.type)];
   DropIndexes(node);
   RemoveItemRecord(key);
   Changed(owner);
@@ -390,7 +417,7 @@ void Scene::Flush(Key segment, const Filter& filter) {
   std::vector<Key> kept;
   for (Key item : node.items) {
     if (const ItemType type = m_items.at(item).type; filter.Matches(type)) {
-      if (Reaches(type)) --node.reaching;
+      --node.typeCounts[static_cast<int>(type)];
       RemoveItemRecord(item);
       if (node.ink == item) node.ink = kNoKey;
     } else {
@@ -751,7 +778,7 @@ Key Scene::AddItem(Item item) {
   node.items.push_back(key);
   const auto [at, inserted] = m_items.emplace(key, std::move(item));
   (void)inserted;
-  if (Reaches(at->second.type)) ++node.reaching;
+  ++node.typeCounts[static_cast<int>(at->second.type)];
   if (node.index) {
     const Item& added = at->second;
     const Box3 box = added.type == ItemType::Grid || added.type == ItemType::Include ? Box3{} : ItemBox(added);
@@ -950,8 +977,9 @@ void Scene::QueryItems(Key segment, const Box3& box, const std::function<void(co
   EnsureIndex(*node);
   for (const Item* item : node->index->unbounded) visit(*item);
   const IndexBox query = ToIndexBox(box);
-  for (auto it = node->index->tree.qbegin(bgi::intersects(query)); it != node->index->tree.qend(); ++it)
-    visit(*it->second);
+  // The query's own loop, not its iterator, which reaches each value through a virtual call.
+  node->index->tree.query(bgi::intersects(query),
+                          boost::make_function_output_iterator([&](const IndexValue& value) { visit(*value.second); }));
 }
 
 void Scene::EnsureIndex(const SegmentNode& node) const {

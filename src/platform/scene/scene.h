@@ -37,6 +37,7 @@ inline constexpr Key kNoKey = 0;
 inline constexpr Key kFailed = -1;
 
 enum class ItemType { Segment, Include, Marker, Polyline, Arc, Circle, Polygon, Text, Image, Shell, Grid };
+inline constexpr int kItemTypeCount = 11;
 /// The name of a type as queries report it: "segment", "include", "marker", "polyline", "circular arc",
 /// "circle", "polygon", "text", "image", "shell", "grid".
 [[nodiscard]] QString TypeName(ItemType);
@@ -270,9 +271,10 @@ struct Scene::SegmentNode {
   std::map<QString, QImage> textures;
   Key ink = kNoKey;
   std::uint64_t inkGeneration = 0;
-  mutable std::optional<Box3> box;  ///< Cached BoundingBox; reset on any change below.
-  std::uint64_t revision = 0;       ///< The scene revision of the last change at or below.
-  std::size_t reaching = 0;         ///< Texts and images, whose pictures reach beyond their boxes.
+  mutable std::optional<Box3> box;                       ///< Cached BoundingBox; reset on any change below.
+  std::uint64_t revision = 0;                            ///< The scene revision of the last change at or below.
+  std::array<std::size_t, kItemTypeCount> typeCounts{};  ///< How many items of each type it holds.
+  [[nodiscard]] std::size_t CountOf(ItemType type) const { return typeCounts[static_cast<int>(type)]; }
   struct Index;
   mutable std::shared_ptr<Index> index;  ///< Spatial index of the items, built on first query.
   struct PickIndex;

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <random>
 
 using scene::Key;
 
@@ -940,4 +941,46 @@ TEST(MapWidget, ATapAndADragReachTheViewsToolAndAPinchZoomsAboutTheFingers) {
   EXPECT_NEAR(still.x, between.x, 1e-9) << "the point between the fingers stays under them";
   EXPECT_NEAR(still.y, between.y, 1e-9);
   EXPECT_EQ(steps, QStringList({"down 150,150", "up 150,150"})) << "the second finger ends the first one's stroke";
+}
+
+TEST(MapWidget, OnADenseMapEachAddedPointOrLineDrawsAsTheFullDrawingWould) {
+  // Thin antialiased lines packed so close that every new item meets several: the part drawn again must
+  // take in all they touch, and no more than the window's edge cuts.
+  WidgetFixture f;
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> e(0, 200), n(0, 150), step(-4, 4);
+  const auto line = [&] {
+    const double x = e(random), y = n(random);
+    f.scene.RestartInk();
+    f.scene.InsertInk({x, y, 0});
+    f.scene.InsertInk({x + step(random), y + step(random), 0});
+  };
+  f.scene.OpenByKey(f.model.GetModelKey());
+  const Key points = f.scene.OpenSubsegment("points");
+  f.scene.SetMarkerSymbol("x");
+  f.scene.SetMarkerSize(0.5);
+  for (int i = 0; i < 2000; ++i) f.scene.InsertMarker({e(random), n(random), 0});
+  f.scene.Close();
+  const Key lines = f.scene.OpenSubsegment("lines");
+  for (int i = 0; i < 8000; ++i) line();
+  f.scene.Close();
+  f.scene.Close();
+  f.view.FitWorld();
+  (void)f.widget.Grab();
+  for (int i = 0; i < 20; ++i) {
+    const int renders = f.widget.StillRenders();
+    f.scene.OpenByKey(i % 2 ? lines : points);
+    if (i % 2)
+      line();
+    else
+      f.scene.InsertMarker({e(random), n(random), 0});
+    f.scene.Close();
+    const QImage updated = f.widget.Grab();
+    ASSERT_EQ(f.widget.StillRenders(), renders) << i;
+    QLMMapWidget fresh(f.view);
+    fresh.resize(f.widget.size());
+    f.view.SetWindowSize(f.widget.size());
+    EXPECT_TRUE(updated == fresh.Grab()) << i;
+    f.view.SetRepaint([&] { f.widget.update(); });
+  }
 }

@@ -204,3 +204,33 @@ TEST(Scene, InsertedSinceNamesOnlyWhatWasAddedBelowTheSegmentsDrawn) {
   EXPECT_FALSE(since(drawn)) << "the log does not reach back that far";
   EXPECT_EQ(since(s.Revision()), std::vector<Key>{});
 }
+
+TEST(Scene, BoxesGrowWithWhatIsAddedAsIfFoundAnew) {
+  Scene s;
+  const Key model = s.CreateSegment("/include library/model");
+  s.OpenByKey(model);
+  s.Translate(10, 0, 0);
+  const Key layer = s.OpenSubsegment("layer");
+  s.Scale(2, 2, 1);
+  s.InsertMarker({0, 0, 0});
+  s.Close();
+  s.Close();
+  const Key view = s.CreateSegment("/view");
+  s.OpenByKey(view);
+  s.Include(model);
+  s.Close();
+  (void)s.BoundingBox(view);
+  s.OpenByKey(layer);
+  s.InsertMarker({5, -3, 2});
+  s.RestartInk();
+  s.InsertInk({1, 1, 0});
+  s.InsertInk({-4, 7, 0});
+  s.Close();
+  const Box3 grown = s.BoundingBox(view);
+  s.MarkRedraw(layer);
+  const Box3 found = s.BoundingBox(view);
+  EXPECT_EQ(grown.min, found.min);
+  EXPECT_EQ(grown.max, found.max);
+  EXPECT_EQ(found.min, (Vec3{2, -6, 0}));
+  EXPECT_EQ(found.max, (Vec3{20, 14, 2}));
+}
