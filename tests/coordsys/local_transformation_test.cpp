@@ -1,5 +1,7 @@
 #include "coordsys/local_transformation.h"
 
+#include "support/points_by_name.h"
+
 #include "platform/base/format.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +11,8 @@
 
 namespace {
 
-class Points : public IPointLookup {
- public:
-  void Add(const QString& name, double northing, double easting, double elevation) {
-    Pnt point;
-    point.name = name;
-    point.northing = northing;
-    point.easting = easting;
-    point.elevation = elevation;
-    m_points[name] = point;
-  }
-  std::optional<Pnt> FindPoint(const QString& name) const override {
-    const auto found = m_points.find(name);
-    return found == m_points.end() ? std::nullopt : std::optional<Pnt>(found->second);
-  }
-
- private:
-  std::map<QString, Pnt> m_points;
-};
-
 struct Site {
-  Points points;
+  PointsByName points;
   LocalizationParams state;
   CLTParamDlg local{[this] { return &state; }, &points, nullptr};
 

@@ -2,6 +2,7 @@
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
 #include "setup/targets.h"
+#include "support/points_by_name.h"
 #include "units/point_lookup.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,6 @@
 #include <map>
 
 namespace {
-
-class Points : public IPointLookup {
- public:
-  [[nodiscard]] std::optional<Pnt> FindPoint(const QString& name) const override {
-    const auto found = points.find(name);
-    if (found == points.end()) return std::nullopt;
-    return found->second;
-  }
-  std::map<QString, Pnt> points;
-};
 
 Pnt Point(const QString& name, double east, double north, double elevation) {
   Pnt point;
@@ -56,7 +47,7 @@ struct Reduction : ::testing::Test {
     shot.targetHeight = target;
     return shot;
   }
-  Points points;
+  PointsByName points;
   ControllerSetup source;
   TscStat state;
   T2 driver;

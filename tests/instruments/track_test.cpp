@@ -1,6 +1,7 @@
 #include "instruments/t2.h"
 #include "setup/setup_record.h"
 #include "setup/targets.h"
+#include "support/points_by_name.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -12,16 +13,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-class Points : public IPointLookup {
- public:
-  [[nodiscard]] std::optional<Pnt> FindPoint(const QString& name) const override {
-    const auto found = points.find(name);
-    if (found == points.end()) return std::nullopt;
-    return found->second;
-  }
-  std::map<QString, Pnt> points;
-};
 
 class ControllerSetup : public ISetupSource {
  public:
@@ -66,7 +57,7 @@ struct Tracking : ::testing::Test {
     driver.reading.latestZenith = zenith;
     driver.reading.latestSlopeDistance = slope;
   }
-  Points points;
+  PointsByName points;
   ControllerSetup source;
   T2 driver;
   std::vector<Update> updates;

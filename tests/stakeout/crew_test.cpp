@@ -7,6 +7,7 @@
 #include "stakeout/guidance_rows.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/texts.h"
+#include "support/points_by_name.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -25,15 +26,6 @@ Pnt NE(double northing, double easting, double elevation = 0, const QString& nam
   point.name = name;
   return point;
 }
-
-class Points : public IPointLookup {
- public:
-  [[nodiscard]] std::optional<Pnt> FindPoint(const QString& name) const override {
-    const auto found = points.find(name);
-    return found == points.end() ? std::nullopt : std::optional<Pnt>(found->second);
-  }
-  std::map<QString, Pnt> points;
-};
 
 struct Crew {
   Crew() : manager(units) {
@@ -190,7 +182,7 @@ struct Crew {
 
   CSurveyUtility units;
   StkManager manager;
-  Points points;
+  PointsByName points;
   GuidanceContext context;
   RowContext rowContext;
   StakeGuidance guidance;

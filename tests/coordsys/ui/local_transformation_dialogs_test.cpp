@@ -1,6 +1,7 @@
 #include "coordsys/ui/local_transformation_dialogs.h"
 #include "coordsys/coordsys_fixture.h"
 #include "coordsys/ui/texts.h"
+#include "support/points_by_name.h"
 #include "support/screen_driver.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -17,30 +18,11 @@
 
 namespace {
 
-class Points : public IPointLookup {
- public:
-  void Add(const QString& name, double northing, double easting, double elevation) {
-    Pnt point;
-    point.name = name;
-    point.northing = northing;
-    point.easting = easting;
-    point.elevation = elevation;
-    m_points[name] = point;
-  }
-  std::optional<Pnt> FindPoint(const QString& name) const override {
-    const auto found = m_points.find(name);
-    return found == m_points.end() ? std::nullopt : std::optional<Pnt>(found->second);
-  }
-
- private:
-  std::map<QString, Pnt> m_points;
-};
-
 /// The application as far as the screens see it; the raw file is a list of record texts.
 struct Host : ILocalTransformHost {
   CGPSPosition position;
   CSurveyUtility units;
-  Points points;
+  PointsByName points;
   LocalizationParams state;
   CLTParamDlg local{[this] { return &state; }, &points, nullptr};
   QStringList raw;

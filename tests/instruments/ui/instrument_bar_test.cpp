@@ -12,6 +12,7 @@
 #include "platform/widgets/icons.h"
 #include "setup/setup_record.h"
 #include "simulator/total_station.h"
+#include "support/points_by_name.h"
 #include "support/screen_driver.h"
 #include "ui/menu_dialog.h"
 #include "units/point_lookup.h"
@@ -25,24 +26,6 @@
 #include <map>
 
 namespace {
-
-class Points : public IPointLookup {
- public:
-  std::optional<Pnt> FindPoint(const QString& name) const override {
-    const auto found = points.find(name);
-    if (found == points.end()) return std::nullopt;
-    return found->second;
-  }
-  void Add(const QString& name, double n, double e, double z) {
-    Pnt point;
-    point.name = name;
-    point.northing = n;
-    point.easting = e;
-    point.elevation = z;
-    points[name] = point;
-  }
-  std::map<QString, Pnt> points;
-};
 
 class Host : public IInstrumentBarHost {
  public:
@@ -153,7 +136,7 @@ class BarOnSimulator : public ::testing::Test {
   simulator::TotalStation station;
   TscStat state;
   CSurveyUtility utility{&state};
-  Points points;
+  PointsByName points;
   COrientate setup;
   SetupSource source;
   T2 driver;

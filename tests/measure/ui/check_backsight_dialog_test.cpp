@@ -66,7 +66,7 @@ struct CheckBacksight : ::testing::Test {
   TscStat state;
   CSurveyUtility utility{&state};
   CTDSRaw raw{&prompt};
-  Points points;
+  PointsByName points;
   CSurveyController controller;
   ScreenDriver screens;
 };

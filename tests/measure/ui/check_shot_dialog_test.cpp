@@ -58,7 +58,7 @@ struct CheckShot : ::testing::Test {
   TscStat state;
   CSurveyUtility utility{&state};
   CTDSRaw raw{&prompt};
-  Points points;
+  PointsByName points;
   ControllerSetup source;
   T2 driver;
   Shot shot;

@@ -3,6 +3,7 @@
 #include "platform/base/user_prompt.h"
 #include "platform/survey/pnt.h"
 #include "platform/survey/shot.h"
+#include "support/points_by_name.h"
 #include "units/point_lookup.h"
 
 #include <map>
@@ -13,17 +14,6 @@ class Prompt : public IUserPrompt {
  public:
   void Tell(PromptKind, const QString&, const QString&) override {}
   bool Ask(const QString&, const QString&) override { return false; }
-};
-
-/// The job's points, looked up by name.
-class Points : public IPointLookup {
- public:
-  [[nodiscard]] std::optional<Pnt> FindPoint(const QString& name) const override {
-    const auto found = points.find(name);
-    if (found == points.end()) return std::nullopt;
-    return found->second;
-  }
-  std::map<QString, Pnt> points;
 };
 
 /// A shot to a target `hr` high, 1.5 unless told.

@@ -99,7 +99,7 @@ struct ShotGridDialog : ::testing::Test {
   TscStat state;
   CSurveyUtility utility{&state};
   CTDSRaw raw{&prompt};
-  Points points;
+  PointsByName points;
   CSurveyController controller;
   T2 driver;
   Map map;
