@@ -69,7 +69,7 @@ struct Pages : ::testing::Test {
 
   TscStat state;
   CSurveyUtility utility{&state};
-  Points points;
+  PointsByName points;
   ControllerSetup source;
   CTargetCollection targets;
   T2 driver;

@@ -5,6 +5,7 @@
 #include "stakeout/guidance_rows.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/texts.h"
+#include "support/points_by_name.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -24,16 +25,6 @@ Pnt NE(double northing, double easting, double elevation = kUndefined, const QSt
   point.name = name;
   return point;
 }
-
-class Points : public IPointLookup {
- public:
-  [[nodiscard]] std::optional<Pnt> FindPoint(const QString& name) const override {
-    const auto found = points.find(name);
-    if (found == points.end()) return std::nullopt;
-    return found->second;
-  }
-  std::map<QString, Pnt> points;
-};
 
 void AddLine(lx::AlignmentQV& alignment, Pnt from, Pnt to) {
   auto* geometries = alignment.GetCoordGeoms();
@@ -68,7 +59,7 @@ struct Staking {
   }
   CSurveyUtility units;
   StkManager manager;
-  Points points;
+  PointsByName points;
   GuidanceContext context;
   RowContext rowContext;
   StakeGuidance guidance;
