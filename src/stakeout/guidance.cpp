@@ -237,7 +237,7 @@ void StakeGuidance::LinePath(int mode, const GuidanceContext& context) {
 
   const double sight = azm(m_referencePnt, position);
   Pnt first, second;
-  m_crossCount = object.IntersectLine(position, sight, first, second);
+  m_crossCount = object.IntersectRay(position, sight, first, second);
   if (m_crossCount >= 2) {
     const double d1 = dist(position, first);
     const double d2 = dist(position, second);
@@ -253,7 +253,7 @@ void StakeGuidance::LinePath(int mode, const GuidanceContext& context) {
     }
     const int lineMode = context.settings->LineMode;
     Pnt foot, other;
-    if (object.IntersectLine(position, normang(sight + 90), foot, other) == 1) {
+    if (object.IntersectRay(position, normang(sight + 90), foot, other) == 1) {
       const double d = dist(position, foot);
       const bool replace = m_crossCount == 0
                                ? lineMode != static_cast<int>(LineMode::SightLine)
@@ -357,7 +357,7 @@ int StakeGuidance::ComputeSlopeStake(const Pnt& position, Pnt& catchPoint, int h
   if (m_crossSectionIndex >= 0) GetCrossSectionPoint(m_crossSectionIndex, m_hingePnt);
   double hingeStation = 0, hingeOffset = 0;
   if (!object.StationOffset(m_hingePnt, &m_designStation, hingeStation, hingeOffset)) return 0;
-  m_outwardAzimuth = object.OffsetDirectionAt(station);
+  m_outwardAzimuth = object.NormalAzimuthAt(station);
   m_side = 1;
   if (hingeOffset < 0) {
     m_outwardAzimuth = normang(m_outwardAzimuth + 180);

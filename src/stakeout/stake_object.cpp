@@ -30,12 +30,12 @@ bool StakeObject::PointAt(double stationValue, double offset, Pnt& point) const 
   return true;
 }
 
-int StakeObject::IntersectLine(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const {
+int StakeObject::IntersectRay(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const {
   if (!m_alignment || !from.IsDefined() || !IsDefined(azimuth)) return 0;
   return m_alignment->IntersectRay(from, azimuth, first, second);
 }
 
-double StakeObject::OffsetDirectionAt(double stationValue) const {
+double StakeObject::NormalAzimuthAt(double stationValue) const {
   return m_alignment ? m_alignment->NormalAzimuthAt(stationValue) : kUndefined;
 }
 

@@ -25,9 +25,9 @@ class StakeObject {
   /// The point at a station and offset, with the alignment's elevation there when it has one.
   bool PointAt(double station, double offset, Pnt& point) const;
   /// Crossings of the endless line through `from` at `azimuth` with the first element that has any: 0, 1 or 2.
-  int IntersectLine(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const;
+  int IntersectRay(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const;
   /// Azimuth from the line at a station toward positive offsets; kUndefined when there is none.
-  [[nodiscard]] double OffsetDirectionAt(double station) const;
+  [[nodiscard]] double NormalAzimuthAt(double station) const;
   [[nodiscard]] double StartStation() const;
   /// Length of the first geometry.
   [[nodiscard]] double Length() const;

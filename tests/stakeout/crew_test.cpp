@@ -100,7 +100,7 @@ struct Crew {
   double Run() const {
     double station = 0, offset = 0;
     if (!guidance.m_stakeObject || !guidance.m_stakeObject->StationOffset(position, nullptr, station, offset)) return 0;
-    return normang(guidance.m_stakeObject->OffsetDirectionAt(station) - 90);
+    return normang(guidance.m_stakeObject->NormalAzimuthAt(station) - 90);
   }
 
   /// Walks by the rows of one display mode.
