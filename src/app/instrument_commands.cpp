@@ -175,9 +175,6 @@ class InstrumentHost : public QObject,
     level.DoModal();
   }
   void TiltUpdated() override { CT2LevelBaseDlg::NotifyTilt(); }
-  void ApplyMeasureMode() override {
-    if (m_bar) m_bar->ApplyMeasureMode();
-  }
   void SetWaitCursor(bool on) override {
     if (on) {
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -234,9 +231,14 @@ class InstrumentHost : public QObject,
         return 0;
     }
   }
-  /// After the target manager of the configuration menu: the bar's mode target again, and its EDM mode
-  /// recorded in the driver without sending it.
-  void ApplyModeTarget() override {
+  /// At the end of a connect the bar's mode goes to the instrument; after the target manager of the
+  /// configuration menu the bar's mode target is taken again and its EDM mode recorded in the driver without
+  /// sending it.
+  void ApplyModeTarget(bool apply) override {
+    if (apply) {
+      if (m_bar) m_bar->ApplyModeTarget(true, nullptr);
+      return;
+    }
     T2* driver = m_app.GetT2();
     if (!driver) return;
     if (m_bar) m_bar->ApplyModeTarget(false, nullptr);

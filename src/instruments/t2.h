@@ -120,9 +120,11 @@ class IInstrumentScreens {
   virtual void ShowLevelDialog() = 0;
   /// Any thread: a new tilt reading is there for the level dialog, when it is open.
   virtual void TiltUpdated() = 0;
-  /// From the driver's one-shot worker at the end of a connect: the control bar's measurement mode sets the
-  /// driver's target side and height kind and applies the EDM mode to the instrument. Touches no widget.
-  virtual void ApplyMeasureMode() = 0;
+  /// The control bar's measurement mode sets the driver's target side and height kind again. With `apply`
+  /// (from the driver's one-shot worker at the end of a connect; touches no widget) the EDM mode goes to the
+  /// instrument; without it (after the target manager) the EDM mode of the mode's target is only recorded in
+  /// the driver.
+  virtual void ApplyModeTarget(bool apply) = 0;
   virtual void SetWaitCursor(bool on) = 0;
   /// A message with a button to its help page.
   virtual void TellWithHelp(const QString& message, const QString& title, const QString& helpPage) = 0;
@@ -155,8 +157,6 @@ class IInstrumentScreens {
     (void)page;
     return 0;
   }
-  /// The instrument bar selects the EDM mode of its measurement mode's target again, without sending it.
-  virtual void ApplyModeTarget() {}
   /// A choice menu of (text, id) entries with `current` marked, modally: the chosen id, or -1.
   virtual int ShowChoiceMenu(const QString& title, const std::vector<std::pair<QString, int>>& items, int current) {
     (void)title;

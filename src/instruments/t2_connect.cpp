@@ -226,7 +226,7 @@ int T2::Connect() {
 void T2::StartApplyMeasureMode() {
   // Its exchanges would hold the user-interface thread up to their time-outs on a slow instrument.
   m_applyModeThread.Start([this](const WorkerThread::Control&) {
-    if (m_screens) m_screens->ApplyMeasureMode();
+    if (m_screens) m_screens->ApplyModeTarget(true);
   });
 }
 

@@ -90,7 +90,7 @@ void T2::ShowConfiguration() {
       // The make page connected the instrument: the menu has done its work.
       if (!wasConnected && isConnected == 1) break;
     } else if (chosen == 4) {
-      if (m_screens->ShowConfigurationPage(4) == 1) m_screens->ApplyModeTarget();
+      if (m_screens->ShowConfigurationPage(4) == 1) m_screens->ApplyModeTarget(false);
     } else if (chosen == 1 || chosen == 3) {
       m_screens->ShowConfigurationPage(chosen);
     }

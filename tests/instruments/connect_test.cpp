@@ -60,7 +60,8 @@ class Screens : public IInstrumentScreens {
   void ResetControlBar() override { ++barReset; }
   void ShowLevelDialog() override { ++levelShown; }
   void TiltUpdated() override { ++tilts; }
-  void ApplyMeasureMode() override {
+  void ApplyModeTarget(bool apply) override {
+    if (!apply) return;
     measureModeThread = std::this_thread::get_id();
     ++measureMode;
   }

@@ -72,7 +72,7 @@ class MenuScreens : public IInstrumentScreens {
   void ResetControlBar() override {}
   void ShowLevelDialog() override {}
   void TiltUpdated() override {}
-  void ApplyMeasureMode() override {}
+  void ApplyModeTarget(bool) override {}
   void SetWaitCursor(bool) override {}
   void TellWithHelp(const QString&, const QString&, const QString&) override {}
   [[nodiscard]] bool IsSetupComplete() const override { return false; }

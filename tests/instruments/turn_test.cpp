@@ -174,7 +174,7 @@ class SearchScreens : public IInstrumentScreens {
   void ResetControlBar() override {}
   void ShowLevelDialog() override {}
   void TiltUpdated() override {}
-  void ApplyMeasureMode() override {}
+  void ApplyModeTarget(bool) override {}
   void SetWaitCursor(bool) override {}
   void TellWithHelp(const QString&, const QString&, const QString&) override {}
   [[nodiscard]] bool IsSetupComplete() const override { return false; }
@@ -447,7 +447,10 @@ class MenuScreens : public SearchScreens {
     if (page == 0 && connectOnMake) driver->isConnected = 1;
     return 1;
   }
-  void ApplyModeTarget() override { ++applied; }
+  void ApplyModeTarget(bool apply) override {
+    // Only the target manager's, which records the EDM mode without sending it.
+    if (!apply) ++applied;
+  }
   std::vector<int> choices, pages;
   int shownItems = 0, applied = 0;
   bool connectOnMake = false, alternativeRightCaption = false;

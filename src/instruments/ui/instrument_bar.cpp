@@ -238,8 +238,6 @@ void CT2DialogBar::ShowModeOptionMenu() {
   RefreshButtons();
 }
 
-void CT2DialogBar::ApplyMeasureMode() { ApplyModeTarget(true, nullptr); }
-
 void CT2DialogBar::ApplyModeTarget(bool apply, IProgress* progress) {
   if (!IsTotalStationKind()) return;
   const ModeRow* row = FindMode(m_mode);

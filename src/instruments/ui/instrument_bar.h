@@ -140,8 +140,8 @@ class CT2DialogBar : public CKWToolbar {
   void ShowMeasureModeMenu();
   /// The current mode's option menu (command 1609).
   void ShowModeOptionMenu();
-  /// Sends the bar's current mode to the instrument: its target kind and, with `apply`, the EDM mode.
-  void ApplyMeasureMode();
+  /// Sends the bar's current mode to the instrument: its target side and height kind and, with `apply` and a
+  /// connected instrument, the EDM mode (`progress` shows the exchange; null for none).
   void ApplyModeTarget(bool apply, IProgress* progress);
   /// After a connect or a change of instrument: the bar is ready and takes the default mode of the kind.
   void ResetForInstrument();
