@@ -187,6 +187,7 @@ int CgPointsQV::LoadFromTable(IProgress* progress, const std::function<void()>& 
   const int count = m_table.RecCount();
   if (count == 0) return 1;
   if (progress) progress->SetText(QSprintf(CLoadStr(text::LoadingPoints), count));
+  m_points.Reserve(m_points.GetCount() + count);
   int done = 0;
   int shown = 0;
   for (int ok = m_table.RecFirst(); ok; ok = m_table.RecNext()) {

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -87,6 +88,9 @@ class NameMap {
     index_.clear();
     entries_.clear();
   }
+
+  /// Makes room for that many names, so that adding them rehashes nothing.
+  void Reserve(int count) { index_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
 
   [[nodiscard]] int GetCount() const { return static_cast<int>(entries_.size()); }
   [[nodiscard]] bool IsEmpty() const { return entries_.empty(); }

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 
 using namespace lx;
@@ -102,6 +104,47 @@ TEST_F(Group, StoresPointsInTheTableAndLoadsThemBack) {
   loaded->GetPnt(&record);
   EXPECT_EQ(record.source, PntSource::MainGroup);
   EXPECT_EQ(record.element, loaded->Id());
+}
+
+// Opening reads the table through in blocks of records; a job of many points, stored out of name order
+// and with a deleted one among them, opens whole, and opening leaves the file as it was.
+TEST_F(Group, AJobOfManyPointsOpensWholeAndOpeningChangesNoByte) {
+  std::vector<int> numbers(500);
+  std::iota(numbers.begin(), numbers.end(), 1);
+  std::shuffle(numbers.begin() + 300, numbers.end(), std::mt19937(7));
+  group->SetAutoFlush(0);
+  for (int n : numbers)
+    ASSERT_EQ(group->StorePointRecord(MakePoint(QString::number(n), n, 2.0 * n, n % 7, QString("C%1").arg(n % 9))), 1);
+  ASSERT_EQ(group->StorePointRecord(MakePoint("A7", 1, 2, 3, "kerb")), 1);
+  ASSERT_EQ(group->DeletePointRecord(group->Find("200")), 1);
+  group.reset();
+  const auto bytes = [this] {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const QByteArray before = bytes();
+
+  group = Open();
+  ASSERT_EQ(group->LoadFromTable(), 1);
+  ASSERT_EQ(group->getCount(), 500);
+  EXPECT_EQ(group->Find("200"), nullptr);
+  QStringList order;
+  for (const auto& entry : group->GetPointCollection()) order << entry.key;
+  EXPECT_EQ(order.front(), "1");
+  EXPECT_EQ(order[198], "199");
+  EXPECT_EQ(order[199], "201") << "loaded in name order";
+  EXPECT_EQ(order.back(), "A7");
+  for (int n : numbers) {
+    if (n == 200) continue;
+    const CgPointQV* point = group->Find(QString::number(n));
+    ASSERT_NE(point, nullptr) << n;
+    EXPECT_EQ(point->getNorthing(), n);
+    EXPECT_EQ(point->getEasting(), 2.0 * n);
+    EXPECT_EQ(point->getElevation(), n % 7);
+    EXPECT_EQ(point->getCode(), QString("C%1").arg(n % 9));
+  }
+  group.reset();
+  EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(Group, TheStakeOrderIsKeptInTheSurveyOrderField) {

@@ -135,6 +135,7 @@ bool DbfTable::IsOpen() const { return m_handle && m_handle->dbf; }
 
 bool DbfTable::Create(const QString& path, const std::vector<FieldDef>& fields) {
   Close();
+  ForgetReadAhead();
   for (const FieldDef& field : fields) {
     const QByteArray name = field.name.toLatin1();
     if (name.isEmpty() || name.size() > 10 || field.width < 1 || field.width > 254 || field.decimals < 0 ||
@@ -173,6 +174,7 @@ bool DbfTable::Create(const QString& path, const std::vector<FieldDef>& fields) 
 
 OpenResult DbfTable::Open(const QString& path, bool readOnly) {
   Close();
+  ForgetReadAhead();
   if (!QFileInfo::exists(path)) return OpenResult::Missing;
   {
     QFile probe(path);
@@ -242,6 +244,7 @@ void DbfTable::RecoverRecordCount() {
 
 void DbfTable::Close() {
   DropRecord();
+  ForgetReadAhead();
   if (!m_handle) return;
   ResetIo();
   m_handle.reset();
@@ -251,6 +254,7 @@ void DbfTable::Close() {
 bool DbfTable::Flush() {
   if (!IsOpen()) return false;
   if (m_readOnly) return true;
+  ForgetReadAhead();
   ResetIo();
   DBFUpdateHeader(m_handle->dbf);
   if (g_ioFailed) {
@@ -298,23 +302,56 @@ bool DbfTable::BlankRecord(int record) {
 
 bool DbfTable::MarkDeleted(int record, bool deleted) {
   if (!IsOpen() || m_readOnly || record < 0 || record >= RecordCount()) return false;
+  ForgetReadAhead();
   ResetIo();
   const bool ok = DBFMarkRecordDeleted(m_handle->dbf, record, deleted ? 1 : 0) && !g_ioFailed;
   if (!ok) m_error = IoError();
   return ok;
 }
 
+const char* DbfTable::Tuple(int record) const {
+  if (IsStaged(record)) return m_stage.constData();
+  if (!IsOpen() || record < 0 || record >= RecordCount()) return nullptr;
+  DBFHandle dbf = m_handle->dbf;
+  // The library's copy of a record may hold changes that are not in the file yet.
+  if (record == dbf->nCurrentRecord) return dbf->pszCurrentRecord;
+  const qint64 length = dbf->nRecordLength;
+  if (record >= m_aheadFirst && record < m_aheadFirst + m_aheadCount)
+    return m_ahead.constData() + (record - m_aheadFirst) * length;
+  // The record that follows the last one read starts a read of many, so that reading through the table in
+  // record order costs a system call per block rather than per record; any other is read alone.
+  constexpr qint64 kAheadBytes = 128 * 1024;
+  const bool following = m_aheadCount > 0 && record == m_aheadFirst + m_aheadCount;
+  const int wanted =
+      following ? static_cast<int>(std::min<qint64>(std::max<qint64>(1, kAheadBytes / length), RecordCount() - record))
+                : 1;
+  m_ahead.resize(wanted * length);
+  m_aheadCount = 0;
+  const int descriptor = ::fileno(reinterpret_cast<FILE*>(dbf->fp));
+  const qint64 offset = dbf->nHeaderLength + record * length;
+  qint64 got = 0;
+  while (got < m_ahead.size()) {
+    const ssize_t read = ::pread(descriptor, m_ahead.data() + got, static_cast<size_t>(m_ahead.size() - got),
+                                 static_cast<off_t>(offset + got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read <= 0) break;
+    got += read;
+  }
+  // A short read (the file cut behind the table's back) keeps the whole records it brought.
+  if (got < length) return nullptr;
+  m_aheadFirst = record;
+  m_aheadCount = static_cast<int>(got / length);
+  return m_ahead.constData();
+}
+
 bool DbfTable::IsDeleted(int record) const {
-  if (IsStaged(record)) return m_stage.startsWith('*');
-  if (!IsOpen() || record < 0 || record >= RecordCount()) return false;
-  return DBFIsRecordDeleted(m_handle->dbf, record);
+  const char* tuple = Tuple(record);
+  return tuple && tuple[0] == '*';
 }
 
 QByteArray DbfTable::ReadRaw(int record, int field) const {
-  if (IsStaged(record) && field >= 0 && field < FieldCount())
-    return m_stage.mid(m_handle->dbf->panFieldOffset[field], m_handle->dbf->panFieldSize[field]);
-  if (!IsOpen() || record < 0 || record >= RecordCount() || field < 0 || field >= FieldCount()) return {};
-  const char* tuple = DBFReadTuple(m_handle->dbf, record);
+  if (!IsOpen() || field < 0 || field >= FieldCount()) return {};
+  const char* tuple = Tuple(record);
   if (!tuple) return {};
   return QByteArray(tuple + m_handle->dbf->panFieldOffset[field], m_handle->dbf->panFieldSize[field]);
 }
@@ -322,13 +359,8 @@ QByteArray DbfTable::ReadRaw(int record, int field) const {
 QString DbfTable::ReadText(int record, int field) const {
   if (!IsOpen() || field < 0 || field >= FieldCount()) return {};
   DBFHandle dbf = m_handle->dbf;
-  // Read in place, from the staged record or the library's copy of the record.
-  const char* tuple = nullptr;
-  if (IsStaged(record)) {
-    tuple = m_stage.constData();
-  } else if (record >= 0 && record < RecordCount()) {
-    tuple = DBFReadTuple(dbf, record);
-  }
+  // Read in place, from the staged record, the library's copy of the record or the records read ahead.
+  const char* tuple = Tuple(record);
   if (!tuple) return {};
   const char* begin = tuple + dbf->panFieldOffset[field];
   const char* end = begin + qstrnlen(begin, static_cast<size_t>(dbf->panFieldSize[field]));
@@ -364,6 +396,7 @@ bool DbfTable::WriteRaw(int record, int field, const QByteArray& bytes) {
     std::memcpy(target, bytes.constData(), static_cast<size_t>(length));
     return true;
   }
+  ForgetReadAhead();
   ResetIo();
   // The library pads the value with blanks to the field's width.
   const bool ok =
@@ -410,6 +443,8 @@ bool DbfTable::StageRecord(int record, bool blank) {
   const int length = dbf->nRecordLength;
   m_original.clear();
   if (record < RecordCount()) {
+    // The library writes a changed record it holds before it reads another.
+    ForgetReadAhead();
     ResetIo();
     const char* tuple = DBFReadTuple(dbf, record);
     if (!tuple) {
@@ -452,6 +487,7 @@ bool DbfTable::CommitRecord() {
   const int record = m_stagedRecord;
   DropRecord();
   if (!IsOpen() || m_readOnly || record < 0 || record > RecordCount()) return false;
+  ForgetReadAhead();
   DBFHandle dbf = m_handle->dbf;
   const bool append = record == dbf->nRecords;
   const qint64 offset = dbf->nHeaderLength + static_cast<qint64>(record) * dbf->nRecordLength;

@@ -91,6 +91,11 @@ class DbfTable {
  private:
   bool WriteRaw(int record, int field, const QByteArray& bytes);
   void RecoverRecordCount();
+  /// The record's bytes, deleted mark first: the staged copy, the library's copy of the record it holds
+  /// (which may carry changes not yet written), or the file's bytes; null when it can't be read.
+  [[nodiscard]] const char* Tuple(int record) const;
+  /// Forgets the records read ahead; every write goes through here first.
+  void ForgetReadAhead() const { m_aheadCount = 0; }
   [[nodiscard]] bool IsStaged(int record) const { return record >= 0 && record == m_stagedRecord; }
 
   struct Handle;
@@ -101,6 +106,11 @@ class DbfTable {
   QByteArray m_stage;     ///< the staged record's bytes, deleted mark first
   QByteArray m_original;  ///< an existing staged record's bytes as the file holds them
   int m_stagedRecord = -1;
+  /// Records read in one piece from the file, for reading through the table in record order: the bytes of
+  /// `m_aheadCount` records from `m_aheadFirst`.
+  mutable QByteArray m_ahead;
+  mutable int m_aheadFirst = 0;
+  mutable int m_aheadCount = 0;
 };
 
 /// The text cut, at a character boundary, to at most `maxChars` characters and `maxBytes` UTF-8 bytes.

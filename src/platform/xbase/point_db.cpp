@@ -145,7 +145,13 @@ int CCgPointDB::Reindex() {
     if (m_table.IsDeleted(record)) continue;
     const QString key = CreatePaddedName(m_table.ReadText(record, column));
     if (key.isEmpty()) continue;
-    if (!m_byName.emplace(key, record).second) {
+    // Points are mostly stored in name order: a name past the last one goes in at the end, with no search.
+    const size_t before = m_byName.size();
+    if (!m_byName.empty() && m_byName.crbegin()->first < key)
+      m_byName.emplace_hint(m_byName.end(), key, record);
+    else
+      m_byName.emplace(key, record);
+    if (m_byName.size() == before) {
       duplicate = true;
       continue;
     }

@@ -266,3 +266,50 @@ TEST(PointTable, IsAPlainDbfFileThatOtherReadersUnderstand) {
   ASSERT_TRUE(codePage.open(QIODevice::ReadOnly));
   EXPECT_EQ(codePage.readAll().trimmed(), "UTF-8");
 }
+
+// Reading through the table fetches many records at once; every kind of write must still be seen by the
+// next read, and the file must hold what the reads showed.
+TEST(DbfTable, ReadsSeeEveryWriteMadeWhileReadingThrough) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("t.dbf");
+  xbase::DbfTable table;
+  ASSERT_TRUE(table.Create(path, {{"NAME", xbase::FieldType::Character, 200, 0}}));
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(table.WriteText(table.AppendBlank(), 0, QString("P%1").arg(i)));
+  const auto readAll = [&table] {
+    QStringList names;
+    for (int i = 0; i < table.RecordCount(); ++i) names << (table.IsDeleted(i) ? "*" : table.ReadText(i, 0));
+    return names;
+  };
+  QStringList expected = readAll();
+  ASSERT_EQ(expected.size(), 300);
+  EXPECT_EQ(expected[299], "P299");
+
+  for (int i = 0; i < 10; ++i) (void)table.ReadText(i, 0);
+  ASSERT_TRUE(table.WriteText(5, 0, "direct"));  // held by the library until it moves on
+  expected[5] = "direct";
+  EXPECT_EQ(table.ReadText(5, 0), "direct");
+  EXPECT_EQ(table.ReadText(6, 0), "P6");
+  ASSERT_TRUE(table.MarkDeleted(7));
+  expected[7] = "*";
+  EXPECT_EQ(table.ReadText(5, 0), "direct") << "written to the file when the library moved on";
+  ASSERT_TRUE(table.StageRecord(8, true));
+  ASSERT_TRUE(table.WriteText(8, 0, "staged"));
+  EXPECT_EQ(table.ReadText(8, 0), "staged");
+  EXPECT_EQ(table.ReadText(9, 0), "P9") << "the others as the file holds them";
+  ASSERT_TRUE(table.CommitRecord());
+  expected[8] = "staged";
+  EXPECT_TRUE(table.IsDeleted(7));
+  EXPECT_EQ(table.ReadText(8, 0), "staged");
+  ASSERT_TRUE(table.StageRecord(table.RecordCount(), true));
+  ASSERT_TRUE(table.WriteText(300, 0, "appended"));
+  ASSERT_TRUE(table.CommitRecord());
+  expected << "appended";
+  EXPECT_EQ(readAll(), expected);
+  ASSERT_TRUE(table.Flush());
+
+  xbase::DbfTable again;
+  ASSERT_EQ(again.Open(path, true), xbase::OpenResult::Opened);
+  QStringList reopened;
+  for (int i = 0; i < again.RecordCount(); ++i) reopened << (again.IsDeleted(i) ? "*" : again.ReadText(i, 0));
+  EXPECT_EQ(reopened, expected);
+}
