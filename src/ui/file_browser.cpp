@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTreeWidget>
 
@@ -66,11 +67,11 @@ CFileBrowseQV::CFileBrowseQV(QWidget* parent)
   m_list->setRootIsDecorated(false);
   m_list->setUniformRowHeights(true);
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-  for (QTreeWidget* view : {m_tree, m_list})
-    view->setStyleSheet(QStringLiteral("QTreeView::item { min-height: %1px; }"
-                                       "QTreeView::item:selected { background: %2; color: %3; }")
-                            .arg(App().GetHiDpi().ScaleY(theme::kRowHeight))
+  for (QTreeWidget* view : {m_tree, m_list}) {
+    theme::UseRowHeight(*view);
+    view->setStyleSheet(QStringLiteral("QTreeView::item:selected { background: %1; color: %2; }")
                             .arg(theme::kSelection.name(), theme::kText.name()));
+  }
   m_tree->setAccessibleName(CLoadStr(text::FolderList));
   m_list->setAccessibleName(CLoadStr(text::FileList));
   m_label->setText(CLoadStr(text::FileName));
@@ -131,8 +132,8 @@ void CFileBrowseQV::OnInitDialog() {
     if (!(m_flags & kBrowseNoDate)) columns << CLoadStr(text::FileDate);
     m_list->setHeaderLabels(columns);
     const CHiDpi& dpi = App().GetHiDpi();
-    // The name takes what the size and the date leave, but never less than a short name needs; on a
-    // narrow screen the list scrolls sideways instead of cutting the date off.
+    // The name takes what the size and the date leave (FitNameColumn); on a narrow screen the list scrolls
+    // sideways instead of cutting the date off.
     m_list->setColumnWidth(0, dpi.ScaleX(120));
     m_list->header()->setStretchLastSection(false);
     m_list->viewport()->installEventFilter(this);
@@ -276,7 +277,11 @@ void CFileBrowseQV::FitNameColumn() {
     m_list->resizeColumnToContents(column);
     others += m_list->columnWidth(column);
   }
-  m_list->setColumnWidth(0, std::max(App().GetHiDpi().ScaleX(120), m_list->viewport()->width() - others));
+  // The name takes what the size and the date leave; when that is short of what the names need, it keeps up
+  // to its opening width and the list scrolls sideways.
+  const int names =
+      std::min(App().GetHiDpi().ScaleX(120), static_cast<const QAbstractItemView*>(m_list)->sizeHintForColumn(0));
+  m_list->setColumnWidth(0, std::max(names, m_list->viewport()->width() - others));
 }
 
 bool CFileBrowseQV::eventFilter(QObject* watched, QEvent* event) {
@@ -296,7 +301,10 @@ QString CFileBrowseQV::FormatFileTime(const QDateTime& time) {
   if (!time.isValid()) return {};
   const QDateTime local = time.toLocalTime();
   const QLocale locale = QLocale::system();
+  // The user's time format without its seconds (some short formats carry them, "HH:mm:ss").
   QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+  timeFormat.remove(QRegularExpression(QStringLiteral("[.:]?s{1,2}")))
+      .remove(QRegularExpression(QStringLiteral("[.:]?z+")));
   return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
          locale.toString(local.time(), timeFormat);
 }

@@ -1,12 +1,13 @@
 #include "ui/results_window.h"
 
+#include "platform/widgets/theme.h"
 #include "ui/prompt.h"
 #include "ui/texts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStringDecoder>
@@ -59,12 +60,14 @@ void CDlgResults::OnInitDialog() {
       if (decoder.hasError()) m_text = QString::fromLatin1(bytes);
     }
   }
-  // Courier New where it is installed, else the system's fixed-pitch face.
+  // Courier New where it is installed, else the program's fixed-pitch face; at the body text's size, so that
+  // it reads at arm's length on every window size.
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
-  if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (!QFontInfo(font).fixedPitch()) font = theme::FixedFont();
   font.setFixedPitch(true);
+  font.setPixelSize(theme::FixedFont().pixelSize());
   font.setBold(true);
   m_field->setFont(font);
   if (m_text.size() <= kMaxShown)

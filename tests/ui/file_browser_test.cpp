@@ -1,6 +1,7 @@
 #include "ui/file_browser.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
+#include "platform/widgets/theme.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 
@@ -88,6 +89,25 @@ TEST_F(FileBrowserTest, OpensAtItsFolderWithOnlyThePathRead) {
   EXPECT_EQ(browse->DoModal(), IdOk);
   EXPECT_EQ(browse->GetPathName(), root + "Jobs/Site A/points.csv");
   EXPECT_EQ(browse->GetFileExt(), "csv");
+}
+
+TEST_F(FileBrowserTest, EveryFolderAndFileRowIsATapTargetFromTheFirstListing) {
+  CHiDpi::Program().SetScale(2);
+  auto browse = Browser(kBrowseOpen, root + "Jobs/Site A");
+  driver.Expect("Import", [&](Screen& screen) {
+    CFileBrowseQV& dialog = *browse->Dialog();
+    const int row = CHiDpi::Program().ScaleY(theme::kRowHeight);
+    for (QTreeWidget* view : {dialog.FolderTree(), dialog.FileList()})
+      for (QTreeWidgetItemIterator it(view); *it; ++it) {
+        const QRect shown = view->visualItemRect(*it);
+        if (!shown.isEmpty()) {
+          EXPECT_GE(shown.height(), row) << (*it)->text(0).toStdString();
+        }
+      }
+    screen.Tap("Cancel");
+  });
+  browse->DoModal();
+  CHiDpi::Program().SetScale(1);
 }
 
 TEST_F(FileBrowserTest, AFileThatSeveralPatternsMatchIsListedOnce) {
@@ -223,11 +243,13 @@ TEST_F(FileBrowserTest, SizesDatesPatternsAndExtensions) {
   for (const auto& [size, shown] : sizes) EXPECT_EQ(CFileBrowseQV::FormatFileSize(size), shown) << size;
   EXPECT_EQ(CFileBrowseQV::GetPatternCount("*.*,*.txt,*.csv"), 3);
   EXPECT_EQ(CFileBrowseQV::GetPattern("*.*,*.txt,*.csv", 1), "*.txt");
-  const QDateTime utc(QDate(2026, 3, 1), QTime(12, 30), Qt::UTC);
-  EXPECT_EQ(
-      CFileBrowseQV::FormatFileTime(utc),
-      QLocale::system().toString(utc.toLocalTime().date(), QLocale::ShortFormat) + " " +
-          QLocale::system().toString(utc.toLocalTime().time(), QLocale::system().timeFormat(QLocale::ShortFormat)));
+  // The date in the user's short format, then the time without its seconds.
+  const QDateTime utc(QDate(2026, 3, 1), QTime(12, 30, 45), Qt::UTC);
+  const QString shown = CFileBrowseQV::FormatFileTime(utc);
+  EXPECT_TRUE(shown.startsWith(QLocale::system().toString(utc.toLocalTime().date(), QLocale::ShortFormat) + " "))
+      << shown.toStdString();
+  EXPECT_EQ(shown, CFileBrowseQV::FormatFileTime(utc.addSecs(-45))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains("45")) << shown.toStdString();
 
   QDir(root).mkpath("Job.2024");
   Write("Job.2024/README", "x");
@@ -253,11 +275,16 @@ TEST_F(FileBrowserTest, TheNameTakesTheRoomTheSizeAndDateLeaveWithoutCuttingThem
           EXPECT_GT(list->columnWidth(column),
                     list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(column)))
               << width << " " << list->topLevelItem(row)->text(column).toStdString();
-      // Never narrower than a short name; wider only to fill the list, which then needs no scrolling.
-      EXPECT_GE(list->columnWidth(0), 120) << width;
-      if (list->columnWidth(0) > 120) {
-        EXPECT_EQ(list->columnWidth(0) + list->columnWidth(1) + list->columnWidth(2), list->viewport()->width())
+      // The short names are never cut; the columns fill the list, and where there is room for all three
+      // the list needs no scrolling.
+      for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        EXPECT_GT(list->columnWidth(0), list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(0)))
             << width;
+      }
+      const int total = list->columnWidth(0) + list->columnWidth(1) + list->columnWidth(2);
+      EXPECT_GE(total, list->viewport()->width()) << width;
+      if (width == 1024) {
+        EXPECT_EQ(total, list->viewport()->width());
       }
       screen.Tap("Cancel");
     });

@@ -1,6 +1,7 @@
 #include "ui/results_window.h"
 
 #include "platform/widgets/button.h"
+#include "platform/widgets/theme.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,8 @@ TEST(ResultsWindow, TheProgramsOwnUtf8TextIsShownAsWritten) {
     EXPECT_EQ(dialog.TextField()->toPlainText(), QString("Azimuth 45%100'00\"\n").arg(QChar(0xB0)));
     EXPECT_TRUE(dialog.TextField()->font().bold());
     EXPECT_TRUE(dialog.TextField()->font().fixedPitch());
+    // As large as the body text at every scale, never the toolkit's small default.
+    EXPECT_EQ(dialog.TextField()->font().pixelSize(), theme::FixedFont().pixelSize());
     screen.Dialog().CancelButton()->click();
   });
   CDlgResults::ShowCogoHistory(folder.path());

@@ -14,6 +14,7 @@
 #include "ui/header.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +25,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <cstdio>
 #include <vector>
@@ -114,6 +117,22 @@ struct Checker {
     return shown;
   }
 
+  /// Whether `widget` lies in a scrolled area, whose children are meant to reach past its edges.
+  static bool IsScrolled(const QWidget* widget) {
+    for (const QWidget* parent = widget->parentWidget(); parent && !parent->isWindow(); parent = parent->parentWidget())
+      if (qobject_cast<const QAbstractScrollArea*>(parent)) return true;
+    return false;
+  }
+
+  /// Whether more of `widget` than a spacing lies outside its bar or dialog (outside a scrolled area, whose
+  /// children are meant to reach past its edges): a caption or a field cut off by the window's edge.
+  static bool IsCut(const QWidget& widget) {
+    if (IsScrolled(&widget)) return false;
+    const int slack = CHiDpi::Program().ScaleX(theme::kSpacing);
+    const QSize shown = Shown(&widget).size();
+    return widget.width() - shown.width() > slack || widget.height() - shown.height() > slack;
+  }
+
   static bool IsControl(const QWidget* widget) {
     if (qobject_cast<const QLineEdit*>(widget))
       return !qobject_cast<QComboBox*>(widget->parentWidget()) &&
@@ -129,7 +148,10 @@ struct Checker {
     std::vector<QWidget*> controls;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
       if (!widget->isVisibleTo(&window) || Shown(widget).isEmpty()) continue;
-      if (IsControl(widget)) controls.push_back(widget);
+      if (IsControl(widget)) {
+        controls.push_back(widget);
+        if (IsCut(*widget)) Fail(QStringLiteral("%1 reaches past the edge of its bar or dialog").arg(Describe(widget)));
+      }
       CheckCaption(*widget);
       if (auto* button = qobject_cast<CBtn*>(widget); button && button->IconId() > 0 && !HasIcon(button->IconId()))
         Fail(QStringLiteral("%1 has a missing icon %2").arg(Describe(button)).arg(button->IconId()));
@@ -177,11 +199,25 @@ struct Checker {
       if (button->text().isEmpty() && button->toolTip().isEmpty())
         Fail(QStringLiteral("a button has neither caption nor tooltip"));
       if (!button->CaptionFits()) Fail(QStringLiteral("the caption of %1 is clipped").arg(Describe(button)));
+      const int lines = static_cast<int>(button->text().count(u'\n')) + 1;
+      if (!button->text().isEmpty() && lines * button->fontMetrics().lineSpacing() > button->height())
+        Fail(QStringLiteral("the caption of %1 is higher than its button").arg(Describe(button)));
     } else if (auto* check = qobject_cast<QAbstractButton*>(&widget);
                check && (qobject_cast<QCheckBox*>(check) || qobject_cast<QRadioButton*>(check))) {
       if (check->text().trimmed().isEmpty()) Fail(QStringLiteral("a check box has no caption"));
       if (check->sizeHint().width() > check->width())
         Fail(QStringLiteral("the caption of %1 is clipped").arg(Describe(check)));
+    } else if (auto* tool = qobject_cast<QToolButton*>(&widget);
+               tool && !tool->text().isEmpty() && tool->toolButtonStyle() != Qt::ToolButtonIconOnly) {
+      // The toolkit's own buttons cut a long caption short with "...".
+      int needed = tool->fontMetrics().horizontalAdvance(tool->text());
+      if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !tool->icon().isNull())
+        needed += tool->iconSize().width();
+      if (needed > tool->contentsRect().width())
+        Fail(QStringLiteral("the caption of %1 is clipped").arg(Describe(tool)));
+    } else if (auto* push = qobject_cast<QPushButton*>(&widget); push && !push->text().isEmpty()) {
+      if (push->fontMetrics().horizontalAdvance(push->text()) > push->contentsRect().width())
+        Fail(QStringLiteral("the caption of %1 is clipped").arg(Describe(push)));
     } else if (auto* label = qobject_cast<QLabel*>(&widget); label && !label->text().isEmpty()) {
       // A wrapped text is cut off at the bottom rather than the side.
       const bool clipped =

@@ -47,8 +47,31 @@ QColor PaletteColour(int index) {
 /// The height of a button that a finger must hit, in unscaled pixels.
 constexpr int kTapHeight = 40;
 
+/// A pick button shows its value's picture beside its caption, or above it where the three buttons share a
+/// narrow window, so that the caption always reads whole.
+class PickToolButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+  [[nodiscard]] QSize sizeHint() const override { return {Beside() + Margin(), QToolButton::sizeHint().height()}; }
+  [[nodiscard]] QSize minimumSizeHint() const override {
+    return {std::max(iconSize().width(), fontMetrics().horizontalAdvance(text())) + Margin(), minimumHeight()};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    setToolButtonStyle(Beside() + Margin() <= width() ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+    QToolButton::resizeEvent(event);
+  }
+
+ private:
+  [[nodiscard]] int Beside() const {
+    return iconSize().width() + CHiDpi::Program().ScaleX(4) + fontMetrics().horizontalAdvance(text());
+  }
+  [[nodiscard]] static int Margin() { return CHiDpi::Program().ScaleX(10); }
+};
+
 QToolButton* PickButton(QWidget* parent, const Text& caption) {
-  auto* button = new QToolButton(parent);
+  auto* button = new PickToolButton(parent);
   button->setText(CLoadStr(caption));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setIconSize(QSize(CHiDpi::Program().ScaleX(16), CHiDpi::Program().ScaleX(16)));

@@ -134,6 +134,7 @@ CBackGndMgrDlg::CBackGndMgrDlg(CBackGndLayers& layers, Services services, QWidge
   m_tree->setHeaderHidden(true);
   const int iconPixels = CHiDpi::Program().ScaleX(16);
   m_tree->setIconSize(QSize(iconPixels, iconPixels));
+  theme::UseRowHeight(*m_tree);
   m_tree->viewport()->installEventFilter(this);
   layout->addWidget(m_tree, 1);
   auto* row = new QHBoxLayout;

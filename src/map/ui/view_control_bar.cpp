@@ -234,8 +234,8 @@ bool CViewControlDlg::PreTranslateKey(const QKeyEvent& key) {
 
 void CViewControlDlg::Layout() {
   if (m_view.Host().MachineType() == kLargeMachine) return;
-  const double scale = CHiDpi::Program().Scale();
-  const int w = std::min(width() / 7 - 1, static_cast<int>(60 * scale));
+  // The seven buttons of a page share the bar's width.
+  const int w = width() / 7 - 1;
   const int h = height();
   int x = 1;
   m_buttons[kNextPage]->setGeometry(x, 0, w, h);
@@ -255,7 +255,24 @@ void CViewControlDlg::Layout() {
     m_buttons[id]->setGeometry(x, 0, share, h);
     x += share + 1;
   }
-  for (const auto& [id, caption] : m_captions) FitCaption(*m_buttons[id], caption);
+  int lines = 1;
+  for (const auto& [id, caption] : m_captions) {
+    FitCaption(*m_buttons[id], caption);
+    if (m_buttons[id]->isVisibleTo(this))
+      lines = std::max(lines, static_cast<int>(m_buttons[id]->text().count(u'\n')) + 1);
+  }
+  if (lines != m_captionLines) {
+    m_captionLines = lines;
+    updateGeometry();
+  }
+}
+
+QSize CViewControlDlg::sizeHint() const {
+  const CHiDpi& dpi = CHiDpi::Program();
+  const auto found = m_buttons.find(kReset);
+  const QFontMetrics metrics(found == m_buttons.end() ? font() : found->second->font());
+  const int captions = m_captionLines * metrics.lineSpacing() + dpi.ScaleY(4);
+  return {dpi.ScaleX(400), std::max(minimumHeight(), captions)};
 }
 
 void CViewControlDlg::ApplyScaling() {

@@ -86,6 +86,8 @@ class CViewControlDlg : public CKWToolbar {
 
   /// Fits every caption again at the program's new scale.
   void ApplyScaling() override;
+  /// One tap target high, or as high as two lines of caption when a caption had to go onto two.
+  [[nodiscard]] QSize sizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -106,4 +108,5 @@ class CViewControlDlg : public CKWToolbar {
   int m_fullColour = 1;
   int m_initialised = 0;
   int m_page = 0;
+  int m_captionLines = 1;  ///< the most lines a shown caption takes
 };

@@ -166,7 +166,10 @@ void CBtn::paintEvent(QPaintEvent*) {
   if (!caption.isEmpty()) {
     painter.setPen(ink);
     const int room = std::max(0, width() - x - dpi.ScaleX(3));
-    painter.drawText(QRect(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft, ElideLines(metrics, caption, room));
+    // Shortened only when it does not fit as `CaptionFits` measures it: the shortening measures in fractions
+    // of a pixel and would otherwise cut a caption that fits to the pixel.
+    painter.drawText(QRect(x, 0, std::max(room, textWidth), height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     textWidth <= room ? caption : ElideLines(metrics, caption, room));
   }
 }
 

@@ -2,15 +2,69 @@
 
 #include "platform/widgets/hidpi.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace theme {
 
 namespace {
 int Px(int design) { return CHiDpi::Program().ScaleY(design); }
+
+/// The view's own item painter with rows never lower than the row height at the current scale.
+class RowHeightDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), Px(kRowHeight)));
+    return size;
+  }
+};
+/// The arrow of a drop-down, drawn over its drop-down part (as wide as a row is high, at its right end) so that
+/// a drop-down never reads as a text field. Taps go through to the drop-down.
+class DropArrow : public QWidget {
+ public:
+  explicit DropArrow(QComboBox& combo) : QWidget(&combo), m_combo(combo) {
+    setObjectName(QStringLiteral("dropArrow"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    combo.installEventFilter(this);
+    Place();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) Place();
+    if (event->type() == QEvent::EnabledChange) update();
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_combo.isEnabled() ? kTextSecondary : kTextDisabled);
+    const QPointF centre = QRectF(rect()).center();
+    const double half = Px(5), drop = Px(5);
+    const QPointF arrow[] = {{centre.x() - half, centre.y() - drop / 2},
+                             {centre.x() + half, centre.y() - drop / 2},
+                             {centre.x(), centre.y() + drop / 2}};
+    painter.drawPolygon(arrow, 3);
+  }
+
+ private:
+  void Place() {
+    const int side = std::min(Px(kRowHeight), m_combo.width() / 2);
+    setGeometry(m_combo.width() - side, 0, side, m_combo.height());
+    raise();
+  }
+  QComboBox& m_combo;
+};
 }  // namespace
 
 DisplayThemeColours DisplayTheme(int theme) {
@@ -64,7 +118,13 @@ QFont FixedFont() {
   return font;
 }
 
-void UseRowHeight(QComboBox& combo) { combo.setItemDelegate(new QStyledItemDelegate(&combo)); }
+void UseRowHeight(QComboBox& combo) {
+  combo.setItemDelegate(new QStyledItemDelegate(&combo));
+  const QString arrow = QStringLiteral("dropArrow");
+  if (!combo.findChild<QWidget*>(arrow, Qt::FindDirectChildrenOnly)) new DropArrow(combo);
+}
+
+void UseRowHeight(QAbstractItemView& view) { view.setItemDelegate(new RowHeightDelegate(&view)); }
 
 void Apply(QApplication& application) {
   QPalette palette;
@@ -97,6 +157,7 @@ void Apply(QApplication& application) {
           "QLineEdit:read-only, QPlainTextEdit[readOnly=\"true\"] { background: %10; }"
           "QLineEdit:disabled, QComboBox:disabled { color: %11; background: %10; }"
           "QComboBox::drop-down { width: %8px; border: none; }"
+          // A drop-down shows its arrow, so that it never reads as a text field.
           "QComboBox QAbstractItemView { selection-background-color: %12; selection-color: %2; }"
           "QComboBox QAbstractItemView::item { min-height: %8px; }"
           "QCheckBox, QRadioButton { min-height: %8px; spacing: %5px; }"

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 
+class QAbstractItemView;
 class QApplication;
 class QComboBox;
 
@@ -73,8 +74,13 @@ inline constexpr int kValueTextSize = 18;  ///< live readings
 /// Gives the application the theme's palette, font and style sheet; again after the scale changed.
 void Apply(QApplication& application);
 
-/// Gives a drop-down's list rows the style sheet's row height, a finger's tap target. The list's own
-/// item painter sizes rows by the font alone; every drop-down takes this once it is made.
+/// Gives a drop-down's list rows the style sheet's row height, a finger's tap target, and its closed box the
+/// arrow that tells it from a text field. The list's own item painter sizes rows by the font alone; every
+/// drop-down takes this once it is made.
 void UseRowHeight(QComboBox& combo);
+/// Gives a list's or a tree's rows at least the row height, a finger's tap target, whatever their font and
+/// icon ask and whenever the rows were filled (a style sheet's row height reaches rows laid out before the
+/// view was first shown only after they are filled again).
+void UseRowHeight(QAbstractItemView& view);
 
 }  // namespace theme

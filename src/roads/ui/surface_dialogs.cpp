@@ -8,6 +8,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
 #include "roads/surface_volumes.h"
 #include "roads/texts.h"
 #include "ui/application.h"
@@ -98,6 +99,8 @@ CSurfaceMgrDlg::CSurfaceMgrDlg(CSurfaceManager& manager, ISurfaceScreens& screen
   m_tree->setObjectName(QStringLiteral("SurfaceTree"));
   m_tree->setHeaderHidden(true);
   m_tree->setColumnCount(1);
+  theme::UseRowHeight(*m_tree);
+  m_tree->setIconSize(QSize(App().GetHiDpi().ScaleX(theme::kIconSize), App().GetHiDpi().ScaleY(theme::kIconSize)));
   m_tree->viewport()->installEventFilter(this);
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { ShowStatistics(); });
   connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtonState(); });
@@ -778,6 +781,18 @@ void CSurfaceToolbar::resizeEvent(QResizeEvent* event) {
   m_label->setGeometry(r.left() + dpi.ScaleX(10), r.top() + dpi.ScaleY(1),
                        std::max(0, r.width() - dpi.ScaleX(63) - dpi.ScaleX(10)), h);
   m_done->setGeometry(r.right() + 1 - dpi.ScaleX(62), r.top() + dpi.ScaleY(1), dpi.ScaleX(61), h);
+}
+
+QSize CSurfaceToolbar::sizeHint() const {
+  const int width = App().GetHiDpi().ScaleX(400);
+  return {width, heightForWidth(width)};
+}
+
+int CSurfaceToolbar::heightForWidth(int width) const {
+  const CHiDpi& dpi = App().GetHiDpi();
+  const int labelWidth = std::max(1, std::min(width, dpi.ScaleX(400)) - dpi.ScaleX(63) - dpi.ScaleX(10));
+  return std::max({minimumHeight(), m_label->heightForWidth(labelWidth) + dpi.ScaleY(2),
+                   m_done->sizeHint().height() + dpi.ScaleY(2)});
 }
 
 void CSurfaceToolbar::OnDone() {

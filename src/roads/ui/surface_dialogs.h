@@ -241,6 +241,11 @@ class CSurfaceToolbar : public CKWToolbar {
   [[nodiscard]] QLabel* Label() const { return m_label; }
   [[nodiscard]] CBtn* DoneButton() const { return m_done; }
 
+  /// As wide as the layout's 400 scaled pixels, as high as the label's lines ask and at least one tap target.
+  [[nodiscard]] QSize sizeHint() const override;
+  [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+  [[nodiscard]] int heightForWidth(int width) const override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

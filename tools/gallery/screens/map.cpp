@@ -129,8 +129,12 @@ Map& TheMap() {
 /// A bar docked along the bottom of the frame, as the frame docks it.
 QWidget* Docked(QWidget* bar) {
   QWidget& frame = gallery::Frame();
-  const int height = bar->sizeHint().height();
-  bar->setGeometry(0, frame.height() - height, frame.width(), height);
+  // Twice: a bar whose captions go onto two lines at the frame's width asks for more height once laid out.
+  for (int pass = 0; pass < 2; ++pass) {
+    const int height = bar->sizeHint().height();
+    bar->setGeometry(0, frame.height() - height, frame.width(), height);
+    bar->show();  // delivers the resize, which lays the bar out
+  }
   return bar;
 }
 

@@ -140,5 +140,7 @@ GALLERY_SCREEN(CSurfaceSelectDlg) {
 GALLERY_SCREEN(CSurfaceToolbar) {
   auto* bar = new CSurfaceToolbar(Surfaces(), Surfaces().prompt, &gallery::Frame());
   bar->Show();
+  // Docked across the frame, as tall as its label asks.
+  bar->resize(gallery::Frame().width(), bar->heightForWidth(gallery::Frame().width()));
   return bar;
 }
