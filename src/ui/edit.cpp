@@ -7,6 +7,7 @@
 #include "ui/application.h"
 #include "ui/texts.h"
 
+#include <QEvent>
 #include <QFocusEvent>
 #include <QMenu>
 #include <QPointer>
@@ -24,6 +25,7 @@ void CEditEx::Init(int mode, QWidget* owner) {
   QMenu probe;
   if (mode != 0) App().FillRecallMenu(mode, probe);
   const bool offered = !probe.isEmpty();
+  m_offered = offered;
   if (offered && !m_recall) {
     m_recall = new CBtn(this);
     m_recall->Initialize(0, icon::Recall.id, QString(), CBtn::Align::Centred, 16);
@@ -32,8 +34,16 @@ void CEditEx::Init(int mode, QWidget* owner) {
     m_recall->SetColor(theme::kTextSecondary, theme::kSurface);
     connect(m_recall, &CBtn::Command, this, &CEditEx::ShowRecallMenu);
   }
-  if (m_recall) m_recall->setVisible(offered);
+  if (m_recall) m_recall->setVisible(offered && !isReadOnly() && isEnabled());
   PlaceRecall();
+}
+
+void CEditEx::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (m_recall && (event->type() == QEvent::ReadOnlyChange || event->type() == QEvent::EnabledChange)) {
+    m_recall->setVisible(m_offered && !isReadOnly() && isEnabled());
+    PlaceRecall();
+  }
 }
 
 void CEditEx::PlaceRecall() {

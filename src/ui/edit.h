@@ -64,6 +64,8 @@ class CEditEx : public QLineEdit {
  protected:
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  /// A read-only or disabled field shows no pop-up button: nothing it offers could change the text.
+  void changeEvent(QEvent* event) override;
 
  private:
   void PlaceRecall();
@@ -76,4 +78,5 @@ class CEditEx : public QLineEdit {
   bool m_digitsOnly = false;
   bool m_filledFromKeypad = false;
   CBtn* m_recall = nullptr;
+  bool m_offered = false;  ///< the application has recall items for the mode
 };

@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 CForm::CForm(QWidget* parent) : QWidget(parent), m_layout(new QFormLayout(this)) {
   const CHiDpi& dpi = App().GetHiDpi();
@@ -45,6 +46,16 @@ QWidget* CForm::AddRow(const QString& label, QWidget* field, const QString& unit
     palette.setColor(QPalette::WindowText, theme::kTextSecondary);
     unitLabel->setPalette(palette);
     row->addWidget(unitLabel);
+    // A value that the program wrote with its unit ("1.500m") shows the unit once: the label then stands
+    // blank, keeping its room so that the field does not jump while the user types.
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+      unitLabel->setMinimumWidth(unitLabel->sizeHint().width());
+      const auto showUnit = [unitLabel, unit](const QString& text) {
+        unitLabel->setText(text.trimmed().endsWith(unit) ? QString() : unit);
+      };
+      connect(edit, &QLineEdit::textChanged, unitLabel, showUnit);
+      showUnit(edit->text());
+    }
   }
   if (label.isEmpty()) {
     m_layout->addRow(placed);

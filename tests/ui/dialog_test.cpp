@@ -108,6 +108,16 @@ TEST_F(DialogTest, AFormPutsItsLabelsAboveTheFieldsOnANarrowWindowAndBesideOnAWi
     EXPECT_GE(height->width(), CHiDpi::Program().ScaleX(theme::kFieldWidth)) << "the value is not cut off";
     EXPECT_LE(height->mapTo(&form, QPoint(height->width(), 0)).x(), unit->mapTo(&form, QPoint(0, 0)).x());
   }
+  // A value written with its unit shows the unit once; the label keeps its room for a bare number.
+  const auto* unitLabel = static_cast<const QLabel*>(unit);
+  EXPECT_EQ(unitLabel->text(), "m");
+  const int fieldWidth = height->width();
+  height->SetText(QStringLiteral("1.500m"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(unitLabel->text(), "");
+  EXPECT_EQ(height->width(), fieldWidth);
+  height->setText(QStringLiteral("2"));
+  EXPECT_EQ(unitLabel->text(), "m");
   CHiDpi::Program().SetScale(1);
 }
 

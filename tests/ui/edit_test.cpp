@@ -1,4 +1,6 @@
 #include "ui/edit.h"
+
+#include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
 #include "support/screen_driver.h"
 #include "ui/application.h"
@@ -135,6 +137,23 @@ TEST_F(EditTest, TheRecallPopupOffersTheApplicationsItemsAndReportsTheChoice) {
   app.chooseItem = 0;  // the last item, with id 0, only closes the pop-up
   edit.ShowRecallMenu();
   EXPECT_EQ(app.chosen, 0);
+}
+
+TEST_F(EditTest, AReadOnlyOrDisabledFieldShowsNoRecallButtonUntilItTakesInputAgain) {
+  CEditEx edit;
+  edit.Init(edit_mode::PointName, nullptr);
+  const auto button = [&] { return edit.findChild<CBtn*>(); };
+  ASSERT_NE(button(), nullptr);
+  EXPECT_TRUE(button()->isVisibleTo(&edit));
+  edit.setReadOnly(true);
+  EXPECT_FALSE(button()->isVisibleTo(&edit));
+  EXPECT_EQ(edit.textMargins().right(), 0);  // the text takes the whole field
+  edit.setReadOnly(false);
+  EXPECT_TRUE(button()->isVisibleTo(&edit));
+  edit.setEnabled(false);
+  EXPECT_FALSE(button()->isVisibleTo(&edit));
+  edit.setEnabled(true);
+  EXPECT_TRUE(button()->isVisibleTo(&edit));
 }
 
 TEST_F(EditTest, DigitsOnlyFieldsRefuseLetters) {

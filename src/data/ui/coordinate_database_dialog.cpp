@@ -11,6 +11,7 @@
 #include "platform/widgets/icons.h"
 #include "ui/prompt.h"
 #include "ui/text_viewer.h"
+#include "ui/texts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,12 +28,12 @@ struct ButtonSpec {
 };
 
 const ButtonSpec kButtons[] = {
-    {CCgPointDBFDlg::kMore, nullptr, icon::MoreCommands.id, 0},
+    {CCgPointDBFDlg::kMore, &text::AdvancedCaption, icon::MoreCommands.id, 0},
     {CCgPointDBFDlg::kEdit, &text::DatabaseEdit, 0, 0},
     {CCgPointDBFDlg::kDelete, &text::DatabaseDelete, 0, 0},
     {CCgPointDBFDlg::kAdd, &text::DatabaseAdd, 0, 0},
     {CCgPointDBFDlg::kFind, &text::DatabaseFind, 0, 0},
-    {CCgPointDBFDlg::kBack, nullptr, icon::FirstCommands.id, 1},
+    {CCgPointDBFDlg::kBack, &text::Back, icon::FirstCommands.id, 1},
     {CCgPointDBFDlg::kStake, &text::DatabaseStake, 0, 1},
     {CCgPointDBFDlg::kAverage, &text::DatabaseAverage, 0, 1},
     {CCgPointDBFDlg::kSummary, &text::DatabaseSummaryLong, 0, 1},
@@ -69,9 +70,9 @@ CCgPointDBFDlg::CCgPointDBFDlg(CSvPnts& store, CSurveyUtility& units, IStorePoin
     auto* button = new CBtn(Body());
     const QString caption = spec.caption ? CLoadStr(*spec.caption) : QString();
     button->Initialize(spec.id, spec.iconId, caption);
-    if (!spec.caption) {
+    // The page buttons say in a word where they lead; the tip says it whole.
+    if (spec.id == kMore || spec.id == kBack)
       button->setToolTip(CLoadStr(spec.id == kMore ? text::DatabaseMore : text::DatabaseBack));
-    }
     button->setMinimumHeight(CHiDpi::Program().ScaleY(32));
     button->hide();
     connect(button, &CBtn::Command, this, &CCgPointDBFDlg::OnCommand);
@@ -125,8 +126,7 @@ void CCgPointDBFDlg::SetMode(int mode) {
   if (m_mode == kPick) {
     SetCancelButton(GetDefaultRightCaption());
   } else {
-    SetCancelButton(QString());
-    SetCancelTooltip(CLoadStr(text::DatabaseClose));
+    SetCancelButton(CLoadStr(text::DatabaseClose));
   }
   UpdateButtons();
   if (OkButton()) OkButton()->setVisible(m_mode == kPick);

@@ -8,7 +8,9 @@
 #include "platform/base/numbers.h"
 #include "platform/survey/codes_and_files.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
 #include "ui/application.h"
 #include "ui/edit.h"
 #include "ui/form.h"
@@ -89,7 +91,11 @@ void CDlgEditPnts::BuildControls() {
     auto* button = new CBtn(this);
     button->Initialize(id, iconId, CLoadStr(caption), centred ? CBtn::Align::Centred : CBtn::Align::IconBeside,
                        centred ? 24 : 32);
-    if (centred) button->setToolTip(CLoadStr(caption));
+    if (centred) {
+      button->setToolTip(CLoadStr(caption));
+      // As high as the More button beside them and the code buttons above.
+      button->setMinimumHeight(CHiDpi::Program().ScaleY(theme::kButtonBarHeight - 2));
+    }
     connect(button, &CBtn::Command, this, &CDlgEditPnts::OnCommand);
     m_buttons[id] = button;
     return button;
