@@ -261,11 +261,6 @@ void CKWDialog::LayoutFrame(QRect& rect) {
     case ButtonMode::None:
       break;
     case ButtonMode::OkCancel:
-      // A screen that hides its OK (a list opened only to look) gives the whole row to Cancel.
-      if (m_pOkButton && !m_pOkButton->isVisibleTo(this)) {
-        place(m_pCancelButton, x0, w - 2 * one);
-        break;
-      }
       place(m_pOkButton, x0, 3 * u - 1);
       place(m_pCancelButton, x0 + 3 * u, right - one - (x0 + 3 * u));
       break;
