@@ -180,8 +180,10 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
     entries.insert(entries.end(), m_unread.begin(), m_unread.end());
     return entries;
   }
-  [[nodiscard]] QString LandXmlFile() const override { return m_layers ? m_layers->GetLandXmlLayerFile() : QString(); }
-  void Reregister(const QString& path) override {
+  [[nodiscard]] QString GetLandXmlLayerFile() const override {
+    return m_layers ? m_layers->GetLandXmlLayerFile() : QString();
+  }
+  void ReloadLandXmlLayer(const QString& path) override {
     if (Ready()) m_layers->ReloadLandXmlLayer(path);
   }
   void Clear() override {

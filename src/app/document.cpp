@@ -274,9 +274,9 @@ int CQuenterlodeDoc::CheckLandXmlUnits(const lx::Units& units) {
              : 0;
 }
 
-void CQuenterlodeDoc::SetLandXmlLayerFile(const QString& path) {
+void CQuenterlodeDoc::ReloadLandXmlLayer(const QString& path) {
   if (m_background) {
-    m_background->Reregister(path);
+    m_background->ReloadLandXmlLayer(path);
     return;
   }
   // The new file takes the place of the old one in the project's layers; it is not read.

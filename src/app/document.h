@@ -39,9 +39,9 @@ class IBackgroundLayers {
   virtual ~IBackgroundLayers() = default;
   virtual void Restore(const ProjectLayer& layer) = 0;
   [[nodiscard]] virtual std::vector<ProjectLayer> Entries() const = 0;
-  [[nodiscard]] virtual QString LandXmlFile() const = 0;
+  [[nodiscard]] virtual QString GetLandXmlLayerFile() const = 0;
   /// Makes the file the LandXML layer without reading it, after the document was saved to it.
-  virtual void Reregister(const QString& path) = 0;
+  virtual void ReloadLandXmlLayer(const QString& path) = 0;
   /// Forgets every background layer when the project closes.
   virtual void Clear() = 0;
 };
@@ -89,12 +89,12 @@ class CQuenterlodeDoc : public lx::ISaveTarget {
   void DrawLandXml();
 
   // What saving the LandXML document needs of the project.
-  [[nodiscard]] QString LandXmlLayerFile() const override {
-    return m_background ? m_background->LandXmlFile() : m_landXmlFile;
+  [[nodiscard]] QString GetLandXmlLayerFile() const override {
+    return m_background ? m_background->GetLandXmlLayerFile() : m_landXmlFile;
   }
   /// The background layer manager, which then keeps the project's background layers; not owned.
   void SetBackgroundLayers(IBackgroundLayers* layers) { m_background = layers; }
-  void SetLandXmlLayerFile(const QString& path) override;
+  void ReloadLandXmlLayer(const QString& path) override;
   QString ChooseFile() override;
 
  private:

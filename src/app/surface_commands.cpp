@@ -92,7 +92,7 @@ class SurfaceScreens final : public QObject, public ISurfaceHost, public ISurfac
         if (const segment_pnt* first = f->firstVertex()) figures.push_back({first, f->codeText});
       return figures;
     };
-    context.landXmlFile = [app] { return app->GetDocument().LandXmlLayerFile(); };
+    context.landXmlFile = [app] { return app->GetDocument().GetLandXmlLayerFile(); };
     context.redrawMap = [app] {
       if (CMainFrame* frame = app->GetFrame()) frame->MapView().Update();
     };

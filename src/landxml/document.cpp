@@ -328,7 +328,7 @@ int LXDocQV::Save(const QString& path, int alignments, int mainPointGroup, int f
   QString file = path;
   bool chosen = false;
   if (!givenPath) {
-    file = target.LandXmlLayerFile();
+    file = target.GetLandXmlLayerFile();
     if (!file.isEmpty()) {
       // A file that does not name this program as its writer may hold surfaces and roadways that saving
       // does not write back: ask before overwriting it.
@@ -373,7 +373,7 @@ int LXDocQV::Save(const QString& path, int alignments, int mainPointGroup, int f
                    CLoadStr(text::SaveTitle));
     return 0;
   }
-  if (chosen) target.SetLandXmlLayerFile(file);
+  if (chosen) target.ReloadLandXmlLayer(file);
   return 1;
 }
 

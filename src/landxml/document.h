@@ -108,9 +108,10 @@ class ISaveTarget {
  public:
   virtual ~ISaveTarget() = default;
   /// The file of the project's first LandXML background layer, or empty.
-  [[nodiscard]] virtual QString LandXmlLayerFile() const = 0;
-  /// Makes the file the project's LandXML layer, without reading it.
-  virtual void SetLandXmlLayerFile(const QString& path) = 0;
+  [[nodiscard]] virtual QString GetLandXmlLayerFile() const = 0;
+  /// Registers the file that the document was just written to as the project's LandXML layer, without
+  /// reading it, and writes the project file.
+  virtual void ReloadLandXmlLayer(const QString& path) = 0;
   /// Lets the user choose a file to write; empty when cancelled.
   virtual QString ChooseFile() = 0;
 };

@@ -76,7 +76,7 @@ TEST(DesignDocument, TheProjectsGroupAndDesignFileComeWithTheOpeningAndTheLayers
   ASSERT_NE(design.FindAlignment("Main"), nullptr);
   ASSERT_NE(design.FindCgPoint("D1"), nullptr);
   EXPECT_DOUBLE_EQ(design.FindCgPoint("7")->getNorthing(), 5000) << "the project's own point comes first";
-  EXPECT_EQ(project.document.LandXmlLayerFile(), project.folder + "/design.xml");
+  EXPECT_EQ(project.document.GetLandXmlLayerFile(), project.folder + "/design.xml");
   EXPECT_EQ(project.app.StakeSurface(), "Point Database") << "the user surface is the active one";
 
   ASSERT_TRUE(project.document.SaveProjectIni());
@@ -110,7 +110,7 @@ TEST(DesignDocument, ADesignFileInOtherUnitsIsShownOnlyWhenTheUserGoesOn) {
       });
       ASSERT_TRUE(project.document.OnOpenDocument(project.folder));
       driver.Finish();
-      EXPECT_EQ(project.document.LandXmlLayerFile().isEmpty(), !goOn);
+      EXPECT_EQ(project.document.GetLandXmlLayerFile().isEmpty(), !goOn);
       EXPECT_EQ(project.document.Layers().size(), 2u) << "the layer stays in the project either way";
       project.document.OnCloseDocument();
     }
@@ -172,6 +172,6 @@ TEST(DesignDocument, SavingRewritesTheProjectsDesignFileAfterAskingAndKeepsItsLa
   EXPECT_TRUE(written.contains("<Alignment") && written.contains("name=\"Main\"")) << written.toStdString();
   EXPECT_TRUE(written.contains("<Application") && written.contains("Quenterlode"));
   EXPECT_TRUE(written.contains("<CgPoint") && written.contains("D1"));
-  EXPECT_EQ(project.document.LandXmlLayerFile(), project.folder + "/design.xml");
+  EXPECT_EQ(project.document.GetLandXmlLayerFile(), project.folder + "/design.xml");
   project.document.OnCloseDocument();
 }

@@ -67,8 +67,8 @@ bool Read(LXDocQV& document, const char* xml, IUserPrompt* prompt = nullptr, Uni
 }
 
 struct NoSaveTarget : ISaveTarget {
-  QString LandXmlLayerFile() const override { return layer; }
-  void SetLandXmlLayerFile(const QString& path) override { layer = path; }
+  QString GetLandXmlLayerFile() const override { return layer; }
+  void ReloadLandXmlLayer(const QString& path) override { layer = path; }
   QString ChooseFile() override { return chosen; }
   QString layer, chosen;
 };
