@@ -169,21 +169,6 @@ void FiguresCollectionQV::toXml(FStream& out) const {
   out.write("</SourceData></Surface></Surfaces>");
 }
 
-void SurfacesCollectionQV::RemoveBySourceKind(SurfaceSource kind) {
-  for (auto& entry : *this) {
-    SurfacesQV* group = entry.value.get();
-    if (!group) continue;
-    bool matched = false;
-    for (const auto& surface : *group->GetSurfaces())
-      if (surface.value && surface.value->sourceKind == kind) matched = true;
-    if (!matched) continue;
-    for (const auto& surface : *group->GetSurfaces()) Forget(surface.value.get());
-    Forget(group);
-    RemoveKey(QString(entry.key));
-    return;
-  }
-}
-
 int SurfacesCollectionQV::OnGridClick(GridView* grid, int row, int column) {
   if (remembered_) return remembered_->OnGridClick(grid, row, column);
   Object* element = grid ? grid->ItemData(row, 0) : nullptr;

@@ -211,14 +211,15 @@ class SurfacesCollectionQV : public ElementMap<SurfacesQV> {
  public:
   using ElementMap::ElementMap;
   ~SurfacesCollectionQV() override;
-  /// Removes the first group that holds surfaces of the kind, with every surface in it.
-  void RemoveBySourceKind(SurfaceSource kind);
+  /// Removes the first group, in collection order, that holds surfaces of the kind (a group read from a
+  /// surface file holds kind 1 even when the file had none), with every surface in it; with `group`, only
+  /// that group, when it is in the collection and holds the kind. With a context, the group's surfaces also
+  /// leave the surface library and the map, and the map is redrawn. False when no group was removed.
+  bool RemoveBySourceKind(SurfaceSource kind, const SurfaceBuildContext* context = nullptr,
+                          SurfacesQV* group = nullptr);
   /// A new group named after the file with the file's surfaces; null, with no group left, when the file
   /// can't be read (`error` says why).
   SurfacesQV* AddFromFile(const SurfaceBuildContext& context, const QString& path, QString* error = nullptr);
-  /// Removes one group loaded from a surface file: its surfaces leave the surface library and the map.
-  /// False, with nothing changed, when the group is not in the collection or holds any other kind.
-  bool UnloadFileGroup(const SurfaceBuildContext& context, SurfacesQV* group);
   /// A tap in the surface grid: passed on to the element remembered from an earlier tap, or the row's
   /// element is remembered.
   int OnGridClick(GridView* grid, int row, int column) override;

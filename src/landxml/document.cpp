@@ -1,5 +1,6 @@
 #include "landxml/document.h"
 
+#include "landxml/surface_elements.h"
 #include "landxml/texts.h"
 #include "map/model.h"
 #include "platform/base/format.h"
@@ -201,8 +202,13 @@ void LXDocQV::ClearContents() {
   parcels_->setFlag(kFlagLoaded);
   coordGeoms_ = std::make_unique<CoordGeomCollectionQV>(this, ElementKind::CoordgeomCollection);
   coordGeoms_->setFlag(kFlagLoaded);
-  // The surfaces' source data lives in the figure collection: drop the surfaces that use it first.
-  if (surfaces_) surfaces_->RemoveBySourceKind(SurfaceSource::Definition);
+  // The surfaces' source data lives in the figure collection: drop the surfaces that use it first, with
+  // their drawings and what the surface library built of them.
+  if (surfaces_) {
+    SurfaceBuildContext context;
+    context.model = model_;
+    surfaces_->RemoveBySourceKind(SurfaceSource::Definition, &context);
+  }
   figures_ = std::make_unique<FiguresCollectionQV>(this);
   figures_->setFlag(kFlagLoaded);
   ResetRoadways();

@@ -640,28 +640,46 @@ SurfacesQV* SurfacesCollectionQV::AddFromFile(const SurfaceBuildContext& context
   return made;
 }
 
-bool SurfacesCollectionQV::UnloadFileGroup(const SurfaceBuildContext& context, SurfacesQV* group) {
-  if (!group || group->sourceFile.isEmpty()) return false;
-  auto found = std::find_if(begin(), end(), [&](const auto& entry) { return entry.value.get() == group; });
+namespace {
+
+/// Whether the group holds surfaces of the kind; a group read from a surface file holds its kind whatever
+/// the file gave.
+bool HoldsKind(const SurfacesQV& group, SurfaceSource kind) {
+  if (kind == SurfaceSource::File && !group.sourceFile.isEmpty()) return true;
+  for (const auto& surface : *group.GetSurfaces())
+    if (surface.value && surface.value->sourceKind == kind) return true;
+  return false;
+}
+
+}  // namespace
+
+bool SurfacesCollectionQV::RemoveBySourceKind(SurfaceSource kind, const SurfaceBuildContext* context,
+                                              SurfacesQV* group) {
+  const auto found = std::find_if(begin(), end(), [&](const auto& entry) {
+    return entry.value && (!group || entry.value.get() == group) && HoldsKind(*entry.value, kind);
+  });
   if (found == end()) return false;
-  for (const auto& surface : *group->GetSurfaces())
-    if (surface.value && surface.value->sourceKind != SurfaceSource::File) return false;
-  QLMModel* model = context.model;
-  for (const auto& surface : *group->GetSurfaces()) {
+  SurfacesQV& removed = *found->value;
+  QLMModel* model = context ? context->model : nullptr;
+  const auto dropSegment = [model](scene::Key key) {
+    if (model && key && model->GetScene().Exists(key)) model->Store().DeleteByKey(key);
+  };
+  // Every surface goes with the group, those of other kinds too: none may stay drawn or in the library.
+  for (const auto& surface : *removed.GetSurfaces()) {
     SurfaceQV* s = surface.value.get();
     if (!s) continue;
-    context.Library().twClearSurface(s->getNameChar());
-    s->built = false;
-    s->RefreshGraphics(context);
-    if (model && s->segmentKey() && model->GetScene().Exists(s->segmentKey()))
-      model->Store().DeleteByKey(s->segmentKey());
+    if (context) {
+      context->Library().twClearSurface(s->getNameChar());
+      s->built = false;
+      s->RefreshGraphics(*context);
+      dropSegment(s->segmentKey());
+    }
     Forget(s);
   }
-  if (model && group->segmentKey() && model->GetScene().Exists(group->segmentKey()))
-    model->Store().DeleteByKey(group->segmentKey());
-  Forget(group);
+  dropSegment(removed.segmentKey());
+  Forget(&removed);
   RemoveKey(QString(found->key));
-  context.Redraw();
+  if (context) context->Redraw();
   return true;
 }
 

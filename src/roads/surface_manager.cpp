@@ -139,7 +139,8 @@ bool CSurfaceManager::RemoveFileGroup(SurfacesQV* group) {
   if (!held) return false;
   for (const auto& surface : *group->GetSurfaces())
     if (surface.value) Forget(*surface.value);
-  const bool removed = groups->UnloadFileGroup(m_host.BuildContext(), group);
+  const lx::SurfaceBuildContext context = m_host.BuildContext();
+  const bool removed = groups->RemoveBySourceKind(lx::SurfaceSource::File, &context, group);
   m_host.RedrawMap();
   return removed;
 }

@@ -439,12 +439,40 @@ TEST(SurfaceFiles, AFileGroupComesAndGoesWhole) {
   EXPECT_TRUE(p.lib.twHasSurface("Stockpile")) << "a loaded surface stays in the library when switched off";
 
   SurfacesQV* user = groups.Lookup("User Surfaces");
-  EXPECT_FALSE(groups.UnloadFileGroup(p.context, user)) << "only a group from a surface file";
-  EXPECT_TRUE(groups.UnloadFileGroup(p.context, first));
+  EXPECT_FALSE(groups.RemoveBySourceKind(SurfaceSource::File, &p.context, user)) << "only a group from a file";
+  EXPECT_TRUE(groups.RemoveBySourceKind(SurfaceSource::File, &p.context, first));
   EXPECT_FALSE(p.lib.twHasSurface("Stockpile"));
   EXPECT_EQ(groups.Lookup("pile"), nullptr);
   EXPECT_NE(groups.Lookup("dot"), nullptr) << "the other file's group stays";
   EXPECT_NE(groups.Lookup("User Surfaces"), nullptr);
+  EXPECT_TRUE(groups.RemoveBySourceKind(SurfaceSource::File, &p.context)) << "a file that gave no surface";
+  EXPECT_EQ(groups.Lookup("dot"), nullptr);
+  EXPECT_FALSE(groups.RemoveBySourceKind(SurfaceSource::File, &p.context));
+}
+
+TEST(SurfaceFiles, ClearingTheDesignTakesItsSurfacesOffTheMapAndOutOfTheLibrary) {
+  Doc p;
+  Map map;
+  p.document.SetGraphicsModel(&map.model);
+  // The document knows only the program's library, which it clears the design's surfaces from.
+  p.context.library = &TheSurfaceLibrary();
+  p.context.model = &map.model;
+  LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(ShearedGrid(2, "cleared design"), p.document));
+  SurfaceQV* s = Ground(p.document, "cleared design");
+  ASSERT_NE(s, nullptr);
+  AllOn(*s);
+  ASSERT_EQ(s->Build(0, p.context), 1);
+  const scene::Key faces = s->facesKey, contours = s->contoursKey;
+  ASSERT_TRUE(map.scene.Exists(faces));
+  ASSERT_TRUE(TheSurfaceLibrary().twHasSurface("cleared design"));
+
+  p.document.ClearContents();
+  EXPECT_EQ(Ground(p.document, "cleared design"), nullptr);
+  EXPECT_FALSE(TheSurfaceLibrary().twHasSurface("cleared design"));
+  EXPECT_FALSE(map.scene.Exists(faces));
+  EXPECT_FALSE(contours && map.scene.Exists(contours));
+  EXPECT_NE(p.document.GetPointDatabaseSurface(), nullptr) << "the user surface stays";
 }
 
 TEST(SurfaceOutput, OnlyDesignSurfacesAreWrittenAndReadBack) {
