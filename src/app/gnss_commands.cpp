@@ -42,6 +42,8 @@
 #include <QPointer>
 #include <QStackedLayout>
 
+#include <optional>
+
 namespace {
 
 bool IsGnssKind(int kind) { return kind == 4 || kind == 16 || kind == 32; }
@@ -142,13 +144,13 @@ class AppReceiverPageSource : public IReceiverPageSource {
   G2& m_manager;
 };
 
-/// The correction link page's view of the manager and its current driver. The program has no link device
-/// dialogs, so link kinds 4, 32 and 256 have nothing to configure; the modem and internet links open the
-/// modem and network source page.
+/// The correction link page's view of the manager and its current driver. The link's device is configured
+/// through the profile store, on the configuration sheet's screens: the modem and network source page for
+/// the modem and internet links, the link device dialog of the radio, L-band and fixed-frequency links.
 class AppLinkPageSource : public ILinkPageSource {
  public:
-  AppLinkPageSource(CQuenterlodeApp& app, G2& manager, std::function<int(const GnssMenu&)> runMenu)
-      : m_app(app), m_manager(manager), m_runMenu(std::move(runMenu)) {}
+  AppLinkPageSource(CQuenterlodeApp& app, G2& manager, IGnssConfigScreens& screens)
+      : m_app(app), m_manager(manager), m_screens(screens) {}
   CGPSConfig& Config() override { return m_manager.Config(); }
   bool HasDriver() override { return m_manager.Driver() != nullptr; }
   int LinkState() override { return m_manager.Driver() ? m_manager.Driver()->LinkState() : 0; }
@@ -177,24 +179,25 @@ class AppLinkPageSource : public ILinkPageSource {
     if (G2Base* driver = m_manager.Driver()) driver->SetRoverCorrections(format);
   }
   int InstrumentKind() override { return m_app.GetInstrumentKind(); }
-  bool HasDeviceScreen(int linkKind) override { return linkKind == 8 || linkKind == 1024; }
-  void OpenLinkDeviceDialog(int) override {}
-  void RunModemPage() override {
-    CPageGPSCfgMod page(m_manager.Config(), ScreenParent(m_app));
-    page.DoModal();
+  bool HasDeviceScreen(int linkKind) override {
+    if (linkKind == 8 || linkKind == 1024) return m_screens.HasScreen(GnssScreen::ModemPage);
+    const std::optional<GnssScreen> screen = m_manager.Config().LinkDeviceScreen(linkKind);
+    return screen && m_screens.HasScreen(*screen);
   }
+  void OpenLinkDeviceDialog(int linkKind) override { m_manager.Config().OpenLinkDeviceDialog(m_screens, linkKind); }
+  void RunModemPage() override { m_manager.Config().RunModemPage(m_screens); }
   bool RunMountpointDialog() override {
     G2MountpointSource source(m_manager, m_app.Units());
     CGPSDlgNTRIP dialog(source, ScreenParent(m_app));
     return dialog.DoModal() == IdOk;
   }
-  int RunMenu(const GnssMenu& menu) override { return m_runMenu(menu); }
+  int RunMenu(const GnssMenu& menu) override { return m_screens.RunMenu(menu); }
   void SaveSettings() override { m_app.SaveSettings(); }
 
  private:
   CQuenterlodeApp& m_app;
   G2& m_manager;
-  std::function<int(const GnssMenu&)> m_runMenu;
+  IGnssConfigScreens& m_screens;
 };
 
 /// The configuration sheet's pages and menus, and the GNSS task menu.
@@ -250,7 +253,7 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
     page.DoModalMode(mode);
   }
   void RunLinkPage() override {
-    AppLinkPageSource source(m_app, m_manager, [this](const GnssMenu& menu) { return RunMenu(menu); });
+    AppLinkPageSource source(m_app, m_manager, *this);
     CPageGPSCfgLnk page(source, ScreenParent(m_app));
     page.DoModal();
   }
@@ -258,12 +261,12 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
     CPageGPSCfgAuto page(m_manager.Config().m_Profile, m_app.Units(), ScreenParent(m_app));
     page.DoModal();
   }
-  // Pages this program does not have; their menu entries are greyed.
-  void RunReferencePage() override {}
   void RunModemPage() override {
     CPageGPSCfgMod page(m_manager.Config(), ScreenParent(m_app));
     page.DoModal();
   }
+  // Screens this program does not have: the entries and buttons that would open them are greyed.
+  void RunReferencePage() override {}
   void RunUhfRadioDialog() override {}
   void RunRadioPage(int) override {}
 

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CSurveyUtility;
@@ -168,7 +169,8 @@ enum class GnssScreen : int {
   AutoRecordPage,
   LinkPage,
   ModemPage,
-  RadioPage,
+  RadioPage,       ///< The radio and L-band page of link kinds 4, 32 and 256.
+  UhfRadioDialog,  ///< The UHF radio dialog of link kind 4.
   LinkInfo,
   RawLogging,
   GlonassBias,
@@ -196,7 +198,8 @@ class IGnssConfigScreens {
   virtual void RunLinkPage() = 0;
   virtual void RunModemPage() = 0;
   virtual void RunUhfRadioDialog() = 0;
-  virtual void RunRadioPage(int role) = 0;
+  /// The radio and L-band page for link kind 4, 32 or 256.
+  virtual void RunRadioPage(int linkKind) = 0;
   [[nodiscard]] virtual bool IsReceiverActive() const = 0;
   /// True in administrator mode; otherwise tells the user that the item needs it.
   virtual bool IsAdminMode() = 0;
@@ -268,8 +271,12 @@ class CGPSConfig {
   void RunAntennaPage(IGnssConfigScreens& screens, int mode = 0);
   void RunAutoRecordPage(IGnssConfigScreens& screens);
   void RunModemPage(IGnssConfigScreens& screens) { screens.RunModemPage(); }
-  /// The UHF radio dialog for the rover's radios and receivers that tune their own; else the radio page.
-  void RunRadioDialog(IGnssConfigScreens& screens, int role);
+  /// The dialog that configures the device of link kind 4 (UHF radio), 32 (L-band) or 256 (fixed
+  /// frequency): the UHF radio dialog for the radios it serves and the receivers that tune their own, else
+  /// the radio and L-band page. Nothing for any other link kind.
+  [[nodiscard]] std::optional<GnssScreen> LinkDeviceScreen(int linkKind) const;
+  /// Opens the dialog of `LinkDeviceScreen` modally.
+  void OpenLinkDeviceDialog(IGnssConfigScreens& screens, int linkKind);
   /// The menu that the sheet shows now.
   [[nodiscard]] GnssMenu ConfigurationMenu(const IGnssConfigScreens& screens) const;
   /// The two tolerance notes of the selected mode when they differ from the last pair, which they then

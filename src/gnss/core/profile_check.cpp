@@ -221,17 +221,24 @@ void CGPSConfig::ChooseToleranceMode(IGnssConfigScreens& screens) {
   screens.ApplyTolerances();
 }
 
-void CGPSConfig::RunRadioDialog(IGnssConfigScreens& screens, int role) {
+std::optional<GnssScreen> CGPSConfig::LinkDeviceScreen(int linkKind) const {
+  if (linkKind == 32 || linkKind == 256) return GnssScreen::RadioPage;
+  if (linkKind != 4) return std::nullopt;
   static constexpr std::uint32_t kSelfTuningModels[] = {0x30004,  0x30008,  0x100040,   0x100080,  0x100100,
                                                         0x100200, 0x200001, 0x40000008, 0x80010002};
   const int radio = m_Profile.RadioModel;
-  bool uhf = radio == 2048 || (radio == 8192 && m_Profile.correctionPort.Port != 2) || radio == 2 || radio == 8 ||
-             radio == 0x800000 || radio == 0x2000000;
+  bool uhf = radio == 2 || radio == 8 || radio == 0x800 || radio == 0x800000 || radio == 0x2000000 ||
+             (radio == 0x2000 && m_Profile.correctionPort.Port != 2);
   for (const std::uint32_t code : kSelfTuningModels) uhf = uhf || m_Profile.GNSSModel == code;
-  if (m_Profile.GNSSMode == kRoleRover && uhf)
+  return uhf ? GnssScreen::UhfRadioDialog : GnssScreen::RadioPage;
+}
+
+void CGPSConfig::OpenLinkDeviceDialog(IGnssConfigScreens& screens, int linkKind) {
+  const std::optional<GnssScreen> screen = LinkDeviceScreen(linkKind);
+  if (screen == GnssScreen::UhfRadioDialog)
     screens.RunUhfRadioDialog();
-  else
-    screens.RunRadioPage(role);
+  else if (screen == GnssScreen::RadioPage)
+    screens.RunRadioPage(linkKind);
 }
 
 QStringList CGPSConfig::TakeToleranceNotes(const CSurveyUtility* units) {

@@ -37,7 +37,7 @@ struct Screens : IGnssConfigScreens {
   }
   void RunModemPage() override { runs.push_back("modem"); }
   void RunUhfRadioDialog() override { runs.push_back("uhf"); }
-  void RunRadioPage(int role) override { runs.push_back("radio" + std::to_string(role)); }
+  void RunRadioPage(int linkKind) override { runs.push_back("radio" + std::to_string(linkKind)); }
   bool IsReceiverActive() const override { return active; }
   bool IsAdminMode() override { return admin; }
   bool IsViewDebug() const override { return false; }
@@ -152,15 +152,23 @@ TEST(ProfileCheck, ChoosingAToleranceModeStoresAndAppliesIt) {
   EXPECT_EQ(std::count(screens.runs.begin(), screens.runs.end(), "link"), 1);
 }
 
-TEST(ProfileCheck, RadioDialogByRadioModelAndReceiver) {
+TEST(ProfileCheck, LinkDeviceDialogByLinkKindRadioModelAndReceiver) {
   const struct {
-    int role, radio, correctionPort;
+    int linkKind, role, radio, correctionPort;
     std::uint32_t model;
     const char* expected;
   } cases[] = {
-      {4, 2048, 1, 0x400001, "uhf"},      {4, 8192, 1, 0x400001, "uhf"}, {4, 8192, 2, 0x400001, "radio4"},
-      {4, 8, 1, 0x400001, "uhf"},         {4, 1, 1, 0x100200, "uhf"},    {4, 1, 1, 0x400001, "radio4"},
-      {16, 2048, 1, 0x100200, "radio16"},
+      {4, kRoleRover, 0x800, 1, 0x400001, "uhf"},
+      {4, kRoleRover, 0x2000, 1, 0x400001, "uhf"},
+      {4, kRoleRover, 0x2000, 2, 0x400001, "radio4"},
+      {4, kRoleRover, 8, 1, 0x400001, "uhf"},
+      {4, kRoleRover, 1, 1, 0x100200, "uhf"},
+      {4, kRoleRover, 1, 1, 0x400001, "radio4"},
+      {4, kRoleReference, 8, 1, 0x400001, "uhf"},
+      {32, kRoleRover, 0x800, 1, 0x100200, "radio32"},
+      {256, kRoleReference, 8, 1, 0x400001, "radio256"},
+      {2, kRoleRover, 8, 1, 0x100200, ""},
+      {1024, kRoleRover, 8, 1, 0x100200, ""},
   };
   for (const auto& c : cases) {
     CGPSConfig config;
@@ -169,9 +177,10 @@ TEST(ProfileCheck, RadioDialogByRadioModelAndReceiver) {
     config.m_Profile.correctionPort.Port = c.correctionPort;
     config.m_Profile.GNSSModel = c.model;
     Screens screens;
-    config.RunRadioDialog(screens, c.role);
-    ASSERT_EQ(screens.runs.size(), 1u);
-    EXPECT_EQ(screens.runs[0], c.expected) << c.radio << " " << std::hex << c.model;
+    config.OpenLinkDeviceDialog(screens, c.linkKind);
+    EXPECT_EQ(screens.runs.empty() ? "" : screens.runs[0], std::string(c.expected))
+        << c.linkKind << " " << c.radio << " " << std::hex << c.model;
+    EXPECT_LE(screens.runs.size(), 1u);
   }
 }
 

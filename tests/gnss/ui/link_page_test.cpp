@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 /// The manager and its driver as the page sees them: a link that starts and stops when asked to.
@@ -42,8 +45,11 @@ struct Source : ILinkPageSource {
   void StoreSelectedMountpoint(const QByteArray&, int, int) override {}
   void SetRoverCorrections(int) override { ++roverCorrections; }
   int InstrumentKind() override { return config.m_Profile.GNSSMode; }
-  void OpenLinkDeviceDialog(int) override {}
-  void RunModemPage() override {}
+  std::vector<std::string> opened;
+  bool deviceScreens = true;
+  bool HasDeviceScreen(int) override { return deviceScreens; }
+  void OpenLinkDeviceDialog(int linkKind) override { opened.push_back("device" + std::to_string(linkKind)); }
+  void RunModemPage() override { opened.push_back("modem"); }
   bool RunMountpointDialog() override { return false; }
   int RunMenu(const GnssMenu& menu) override {
     lastMenu = menu;
@@ -258,6 +264,33 @@ TEST(LinkPage, EveryChangeStopsARunningLinkAndOkStartsOrStops) {
     EXPECT_TRUE(screen.Dialog().isVisible());
     EXPECT_EQ(page.OkAction(), 1);
   });
+}
+
+TEST(LinkPage, TheConfigureButtonStopsTheLinkAndOpensTheScreenOfItsLinkKind) {
+  Source source;
+  SetModel(source, 0x40E | 0x20);
+  structProfileG2& p = source.config.m_Profile;
+  p.RadioModel = 2;
+  const struct {
+    int linkKind;
+    const char* opened;
+  } cases[] = {{4, "device4"}, {32, "device32"}, {8, "modem"}, {1024, "modem"}};
+  for (const auto& c : cases) {
+    p.CorrectionMode = c.linkKind;
+    p.MobileModel = 2;
+    source.opened.clear();
+    source.linkState = 2;
+    RunPage(source, [&](CPageGPSCfgLnk& page, Screen& screen) {
+      ASSERT_TRUE(page.ConfigureButton()->isEnabled()) << c.linkKind;
+      screen.Tap(CLoadStr(text::ConfigureLinkDevice));
+      EXPECT_EQ(source.linkState, 0) << "stopped first";
+      EXPECT_EQ(source.opened, std::vector<std::string>{c.opened}) << c.linkKind;
+    });
+  }
+
+  // A link kind whose device screen the program lacks can't be configured.
+  source.deviceScreens = false;
+  RunPage(source, [&](CPageGPSCfgLnk& page, Screen&) { EXPECT_FALSE(page.ConfigureButton()->isEnabled()); });
 }
 
 TEST(LinkPage, AnNtripClientLinkOffersTheStoredMountpoint) {
