@@ -192,7 +192,10 @@ void CKWDialog::CreateFrame() {
     case ButtonMode::None:
       break;
   }
-  if (m_pOkButton) m_pOkButton->SetEmphasis(CBtn::Emphasis::Accent);
+  if (m_pOkButton) {
+    m_pOkButton->SetEmphasis(CBtn::Emphasis::Accent);
+    m_pOkButton->installEventFilter(this);
+  }
   // The body's fields come first in the tab order, then the buttons from left to right.
   QWidget* previous = nullptr;
   for (QWidget* button : {static_cast<QWidget*>(m_pOkButton), static_cast<QWidget*>(m_pExtraButton),
@@ -261,6 +264,12 @@ void CKWDialog::LayoutFrame(QRect& rect) {
     case ButtonMode::None:
       break;
     case ButtonMode::OkCancel:
+      // A screen that hides its OK (a list opened only to look) gives the whole row to Cancel; the OK
+      // button's showing or hiding lays the row out again.
+      if (m_pOkButton && !m_pOkButton->isVisibleTo(this)) {
+        place(m_pCancelButton, x0, w - 2 * one);
+        break;
+      }
       place(m_pOkButton, x0, 3 * u - 1);
       place(m_pCancelButton, x0 + 3 * u, right - one - (x0 + 3 * u));
       break;
@@ -505,6 +514,8 @@ CForm* CKWDialog::AddForm() {
 }
 
 bool CKWDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_pOkButton && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+    Relayout();
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this) {

@@ -150,6 +150,24 @@ TEST_F(DialogTest, PlacesTheBottomButtonsByMode) {
   }
 }
 
+TEST_F(DialogTest, CancelTakesTheWholeRowWhileOkIsHiddenAndGivesItBackWhenOkShows) {
+  CKWDialog dialog;
+  dialog.SetButtonMode(ButtonMode::OkCancel);
+  dialog.resize(240, 240);
+  dialog.ShowModeless(true);
+  // Hidden and shown both before and after the window is up; the mode set again in between, as a screen
+  // that switches views does.
+  for (int round = 0; round < 2; ++round) {
+    dialog.OkButton()->setVisible(false);
+    EXPECT_EQ(Geometry(dialog.CancelButton()), QRect(1, 207, 238, 32));
+    dialog.SetButtonMode(ButtonMode::OkCancel);
+    dialog.OkButton()->setVisible(true);
+    EXPECT_EQ(Geometry(dialog.OkButton()), QRect(1, 207, 119, 32));
+    EXPECT_EQ(Geometry(dialog.CancelButton()), QRect(121, 207, 118, 32));
+    dialog.HideModeless();
+  }
+}
+
 TEST_F(DialogTest, ThreeButtonModeSetAfterTheWindowExistsHasNoMiddleButton) {
   CKWDialog dialog;
   dialog.resize(240, 240);
