@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,17 +30,73 @@ void CForm::resizeEvent(QResizeEvent* event) {
   // A narrow window (480 wide, upright) puts every label above its field, so that no value is cut short.
   const bool narrow = width() < App().GetHiDpi().ScaleX(theme::kNarrowForm);
   const auto policy = narrow ? QFormLayout::WrapAllRows : QFormLayout::WrapLongRows;
+  PlaceNumberLabels(narrow);
   if (m_layout->rowWrapPolicy() != policy) m_layout->setRowWrapPolicy(policy);
 }
 
+void CForm::PlaceNumberLabels(bool narrow) {
+  const QMargins margins = m_layout->contentsMargins();
+  const int room = width() - margins.left() - margins.right();
+  for (const NumberRow& number : m_numberRows) {
+    const int row = RowOf(number.placed);
+    if (row < 0) continue;
+    auto* line = static_cast<QHBoxLayout*>(number.placed->layout());
+    const bool beside = number.label->parentWidget() == number.placed;
+    // Beside its label only while it is one line of right-aligned digits and the two fit across the form.
+    const int need =
+        beside ? number.placed->minimumSizeHint().width()
+               : number.label->sizeHint().width() + line->spacing() + number.placed->minimumSizeHint().width();
+    const bool keepBeside =
+        narrow && !number.value->wordWrap() && (number.value->alignment() & Qt::AlignRight) && need <= room;
+    if (keepBeside && !beside) {
+      m_layout->removeWidget(number.label);
+      number.label->setParent(number.placed);
+      line->insertWidget(0, number.label);
+      number.label->show();
+    } else if (!keepBeside && beside) {
+      line->removeWidget(number.label);
+      number.label->setParent(this);
+      m_layout->setWidget(row, QFormLayout::LabelRole, number.label);
+      number.label->setVisible(m_layout->isRowVisible(row));
+    }
+  }
+}
+
+bool CForm::event(QEvent* event) {
+  // A number that grew longer, or a label that changed, may no longer fit on one line with the other.
+  if (event->type() == QEvent::LayoutRequest && m_layout->rowWrapPolicy() == QFormLayout::WrapAllRows)
+    PlaceNumberLabels(true);
+  return QWidget::event(event);
+}
+
+int CForm::RowOf(QWidget* field) const {
+  for (QWidget* widget = field; widget && widget != this; widget = widget->parentWidget()) {
+    int row = -1;
+    QFormLayout::ItemRole role{};
+    m_layout->getWidgetPosition(widget, &row, &role);
+    if (row >= 0) return row;
+  }
+  return -1;
+}
+
+void CForm::SetRowVisible(QWidget* field, bool visible) {
+  if (const int row = RowOf(field); row >= 0) m_layout->setRowVisible(row, visible);
+}
+
 QWidget* CForm::AddRow(const QString& label, QWidget* field, const QString& unit) {
+  // A number read out to the user is short: on a narrow form it keeps to its label's line where it fits.
+  auto* shown = qobject_cast<QLabel*>(field);
+  const bool number = shown && !label.isEmpty() && (shown->alignment() & Qt::AlignRight);
   QWidget* placed = field;
-  if (!unit.isEmpty()) {
+  if (!unit.isEmpty() || number) {
     placed = new QWidget(this);
     auto* row = new QHBoxLayout(placed);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(App().GetHiDpi().ScaleX(theme::kSpacing));
     row->addWidget(field, 1);
+  }
+  if (!unit.isEmpty()) {
+    auto* row = static_cast<QHBoxLayout*>(placed->layout());
     auto* unitLabel = new QLabel(unit, placed);
     unitLabel->setObjectName(QStringLiteral("unit"));
     QPalette palette = unitLabel->palette();
@@ -66,6 +123,10 @@ QWidget* CForm::AddRow(const QString& label, QWidget* field, const QString& unit
     name->setPalette(palette);
     name->setBuddy(field);
     m_layout->addRow(name, placed);
+    if (number) {
+      m_numberRows.push_back({name, shown, placed});
+      if (m_layout->rowWrapPolicy() == QFormLayout::WrapAllRows) PlaceNumberLabels(true);
+    }
   }
   return field;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 /// A screen's rows, as a short list: each row is a label, its field and, for a value, its unit. On a narrow
-/// window a row puts its label above its field. The labels are the fields' names for the test driver and
-/// the keypad.
+/// window a row puts its label above its field, save a read-out number, which stays beside it. The labels are the
+/// fields' names for the test driver and the keypad.
 ///
 ///   auto* form = AddForm();
 ///   m_northing = form->AddDistance(text::Northing);
@@ -11,6 +11,8 @@
 #include "platform/base/text.h"
 
 #include <QWidget>
+
+#include <vector>
 
 class CEditEx;
 class CStaticEx;
@@ -48,11 +50,26 @@ class CForm : public QWidget {
   [[nodiscard]] QFormLayout* Layout() const { return m_layout; }
   /// The label of the row that holds `field`, or null.
   [[nodiscard]] QLabel* LabelFor(QWidget* field) const;
+  /// Shows or hides the row that holds `field`, its label and its unit with it.
+  void SetRowVisible(QWidget* field, bool visible);
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   CEditEx* AddEdit(const QString& label, int mode, const QString& unit);
+  /// The form's row that holds `field`, or -1.
+  [[nodiscard]] int RowOf(QWidget* field) const;
+  /// Puts each read-out number's label in its row's label column, or beside the number on a narrow form.
+  void PlaceNumberLabels(bool narrow);
+
+  /// A read-out number's row: its label, the number, and what the form placed in the field column.
+  struct NumberRow {
+    QLabel* label;
+    QLabel* value;
+    QWidget* placed;
+  };
   QFormLayout* m_layout;
+  std::vector<NumberRow> m_numberRows;
 };

@@ -121,6 +121,44 @@ TEST_F(DialogTest, AFormPutsItsLabelsAboveTheFieldsOnANarrowWindowAndBesideOnAWi
   CHiDpi::Program().SetScale(1);
 }
 
+TEST_F(DialogTest, AReadOutNumberStaysBesideItsLabelOnANarrowFormAndHidesWithItsRow) {
+  CHiDpi::Program().SetScale(2);
+  CForm form;
+  CEditEx* name = form.AddText(QStringLiteral("Name"));
+  CStaticEx* northing = form.AddValue(Text{1, "Northing"});
+  CStaticEx* tilt = form.AddValue(Text{2, "Tilt"}, QStringLiteral("m"));
+  northing->setText(QStringLiteral("1010.000m"));
+  form.show();
+  const auto centre = [&form](const QWidget* widget) { return widget->mapTo(&form, widget->rect().center()); };
+  // Narrow, wide, and narrow again: the label moves back and forth without getting lost.
+  for (const int width : {480, 1024, 480}) {
+    SCOPED_TRACE(width);
+    form.resize(width, 400);
+    QCoreApplication::processEvents();
+    for (CStaticEx* value : {northing, tilt}) {
+      const QLabel* label = form.LabelFor(value);
+      ASSERT_NE(label, nullptr);
+      EXPECT_TRUE(label->isVisible());
+      const QRect valueBox(value->mapTo(&form, QPoint(0, 0)), value->size());
+      EXPECT_TRUE(valueBox.top() <= centre(label).y() && centre(label).y() <= valueBox.bottom())
+          << "on the label's line";
+      EXPECT_LT(centre(label).x(), value->mapTo(&form, QPoint(0, 0)).x());
+    }
+    EXPECT_EQ(form.LabelFor(name)->geometry().bottom() <= name->geometry().top(), width == 480);
+    form.SetRowVisible(northing, false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(northing->isVisible());
+    EXPECT_FALSE(form.LabelFor(northing)->isVisible());
+    form.SetRowVisible(northing, true);
+  }
+  // A row hidden on the narrow form stays hidden, label and all, when the form grows wide.
+  form.SetRowVisible(northing, false);
+  form.resize(1024, 400);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form.LabelFor(northing)->isVisible());
+  CHiDpi::Program().SetScale(1);
+}
+
 TEST_F(DialogTest, PlacesTheBottomButtonsByMode) {
   // Unscaled, 240 pixels wide: the unit is 40; at 800 it is capped at 120.
   const struct {

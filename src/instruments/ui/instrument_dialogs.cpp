@@ -465,9 +465,9 @@ void CT2LevelDlg::OnTiltMessage() {
   }
   const bool usable = m_logic.IsReadingUsable();
   m_levelNote->setText(usable ? QString() : tiltX);
-  m_form->Layout()->setRowVisible(m_levelNote, !usable);
-  m_form->Layout()->setRowVisible(m_tiltX, usable);
-  m_form->Layout()->setRowVisible(m_tiltY, usable);
+  m_form->SetRowVisible(m_levelNote, !usable);
+  m_form->SetRowVisible(m_tiltX, usable);
+  m_form->SetRowVisible(m_tiltY, usable);
   m_view->update();
 }
 
