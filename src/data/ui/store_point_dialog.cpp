@@ -231,7 +231,7 @@ void CDlgEditPnts::SetUpButtons() {
 
 void CDlgEditPnts::OnInitDialog() {
   if (m_host.IsStakeoutMode()) Button(kLibrary)->hide();
-  if (m_host.HasAttributeLibrary()) m_host.ClearPendingAttributes();
+  if (m_host.HasAttributeLibrary()) m_host.ResetPointState();
   FillCodeList();
   UpdateControls();
   UpdateTexts(true);
@@ -583,7 +583,7 @@ void CDlgEditPnts::OnOK() {
   }
   m_host.SetTopoDescription(description);
   if (m_work.description == CLoadStr(text::NoDescription)) m_work.description.clear();
-  if (m_host.HasAttributeLibrary() && !HasFlag(store_flag::NameOnly)) m_host.SaveAttributes(m_work.name);
+  if (m_host.HasAttributeLibrary() && !HasFlag(store_flag::NameOnly)) m_host.StorePointAttributes(m_work.name);
 
   if (HasFlag(store_flag::ReturnOnly) || HasFlag(store_flag::NameOnly)) {
     m_accepted = true;

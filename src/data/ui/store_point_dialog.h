@@ -106,10 +106,11 @@ class IStorePointHost {
   /// Picks a code from the feature library, starting at `code`; false when cancelled. `zone` receives the
   /// zone number of a code with a feature definition of its own, else stays.
   virtual bool PickFeatureCode(QString& /*code*/, int& /*zone*/) { return false; }
-  /// The project's attribute library is loaded; forgetting and saving the pending attribute values.
+  /// The project's attribute library is loaded; forgetting the attribute values pending for a new point, and
+  /// storing them for the point of that name.
   [[nodiscard]] virtual bool HasAttributeLibrary() const { return false; }
-  virtual void ClearPendingAttributes() {}
-  virtual void SaveAttributes(const QString& /*name*/) {}
+  virtual void ResetPointState() {}
+  virtual void StorePointAttributes(const QString& /*name*/) {}
 
   /// The note, photo and voice-note screen on the point; false when cancelled.
   virtual bool EditNote(Pnt& /*point*/) { return false; }
