@@ -19,6 +19,7 @@
 #include "platform/scene/scene.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class CQuenterlodeApp;
@@ -141,3 +142,7 @@ class CProfileSections : public ISettingsSections {
   CQuenterlodeApp& m_app;
   QString m_path;
 };
+
+/// The coordinate database run modally in its pick mode, for this call only: the chosen point's name, or
+/// none when the user left it without a choice.
+std::optional<QString> ChoosePointFromDatabase(CQuenterlodeApp& app);

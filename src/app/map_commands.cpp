@@ -38,9 +38,6 @@
 
 #include <QPointer>
 
-/// The coordinate database run modally in pick mode; the chosen point's name (point_commands.cpp).
-std::optional<QString> ChoosePointFromDatabase(CQuenterlodeApp& app);
-
 namespace {
 
 /// The frame's side of the line selection bar: its picks, its point names and the requester it answers.

@@ -14,8 +14,6 @@
 #include <QApplication>
 #include <QMenu>
 
-std::optional<QString> ChoosePointFromDatabase(CQuenterlodeApp& app);
-
 namespace {
 
 /// The items in their fixed order: the bit, its text, and whether a tool of this program answers it.

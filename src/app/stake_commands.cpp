@@ -17,7 +17,6 @@
 #include "coordsys/local_transformation.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
-#include "data/ui/point_grid.h"
 #include "data/ui/store_point_dialog.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/gnss_bar.h"
@@ -449,14 +448,11 @@ class StakeBarHost : public QObject,
     return prompt.IsChecked();
   }
   std::optional<Pnt> ChoosePointFromDatabase() override {
-    lx::CgPointsQV* group = m_app.GetPointStore().Group();
-    if (!group) return std::nullopt;
-    lx::CgPointQV* current = nullptr;
-    QString caption;
-    if (CPointGrid::PickPoint(*group, m_app.Units(), current, false, caption, m_frame.Window()) != 1 || !current)
-      return std::nullopt;
+    const std::optional<QString> name = ::ChoosePointFromDatabase(m_app);
+    const lx::CgPointQV* chosen = name ? m_app.GetPointStore().FindPoint(*name) : nullptr;
+    if (!chosen) return std::nullopt;
     Pnt point;
-    current->FillPnt(&point);
+    chosen->FillPnt(&point);
     point.source = PntSource::MainGroup;
     return point;
   }

@@ -4,9 +4,11 @@
 #include "app/document.h"
 #include "app/main_frame.h"
 #include "app/topo_toolbars.h"
+#include "data/ui/coordinate_database_dialog.h"
 #include "map/ui/map_widget.h"
 #include "map/view.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
 #include "stakeout/ui/texts.h"
 #include "support/point_record.h"
 #include "support/program_site.h"
@@ -120,10 +122,13 @@ TEST(StakeMenu, TheElevationToStakeIsTakenFromAPointPickedFromTheList) {
                       picked = screen.Read(CLoadStr(text::DesignElevationField));
                       screen.Tap("Cancel");
                     })
-            .Expect("CSmartMenu", [](Screen& screen) {
-              ASSERT_EQ(screen.RowCount(), 2);
-              screen.TapRow(2);
-              screen.Dialog().OkButton()->click();
+            // The list is the coordinate database in its pick mode.
+            .Expect("CCgPointDBFDlg", [](Screen& screen) {
+              auto* list = dynamic_cast<CCgPointDBFDlg*>(QApplication::activeModalWidget());
+              ASSERT_NE(list, nullptr);
+              for (int row = 1; row <= list->Grid()->GetRowCount(); ++row)
+                if (list->Grid()->GetItemText(row, 0) == "8") list->Grid()->SetSelectedRow(row);
+              screen.Tap("Use");
             });
       });
   // The site's distances are in feet and inches.
