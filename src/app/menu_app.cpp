@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kEmptyCancelIcon = 2922;
+constexpr int kCloseIcon = 2922;
 constexpr int kCancelIcon = 595;
 constexpr int kCancelDisabledIcon = 3153;
 
@@ -39,8 +39,7 @@ void AddUnavailable(CMenu1Dlg& menu, const Text& label, int id, int bitmap) {
 void CMenuApp::SetUpSubMenu(CMenu1Dlg& menu, const char* helpPage) {
   menu.SetHelpTopic(QString::fromLatin1(helpPage));
   menu.SetButtonMode(ButtonMode::CancelOnly);
-  menu.SetCancelButton({}, kEmptyCancelIcon);
-  menu.SetCancelTooltip(CLoadStr(text::CloseButton));
+  menu.SetCancelButton(CLoadStr(text::CloseButton), kCloseIcon);
   menu.SetLargeFont(m_app.Settings().largeFont);
 }
 
@@ -134,8 +133,7 @@ int CMenuApp::ProjectMenu(bool startUp) {
     if (startUp)
       menu.SetCancelButton(CLoadStr(text::MenuExitProgram), kCancelIcon, kCancelDisabledIcon);
     else
-      menu.SetCancelButton({}, kEmptyCancelIcon);
-    menu.SetCancelTooltip(CLoadStr(text::CloseButton));
+      menu.SetCancelButton(CLoadStr(text::CloseButton), kCloseIcon);
     menu.SetHelpTopic(QStringLiteral("Project_Menu.htm"));
     menu.SetLargeFont(m_app.Settings().largeFont);
     const QString recent = m_app.Settings().recentProject;

@@ -39,8 +39,7 @@ CDlgStart::CDlgStart(QString openProjectFolder, QWidget* parent)
   SetTitle(CLoadStr(text::ProjectManagerTitle));
   SetButtonMode(ButtonMode::OkCancel);
   SetOkButton(CLoadStr(text::OpenProjectButton), kOkIcon);
-  SetCancelButton({}, 2922);
-  SetCancelTooltip(CLoadStr(text::CloseButton));
+  SetCancelButton(CLoadStr(text::CloseButton), 2922);
   SetHelpTopic(QStringLiteral("project_manager.htm"));
 
   auto* layout = new QVBoxLayout(Body());

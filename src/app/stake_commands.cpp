@@ -54,7 +54,7 @@
 namespace {
 
 /// The menus' cancel button without a caption.
-constexpr int kEmptyCancelIcon = 2922;
+constexpr int kCloseIcon = 2922;
 
 /// The stakeout bar's and the stake point dialog's view of the application and the frame. It lives as long
 /// as the bar.
@@ -497,8 +497,7 @@ class StakeBarHost : public QObject,
     menu.SetTitle(CLoadStr(text::StakeModeMenuTitle));
     menu.SetHelpTopic(QStringLiteral("Staking_Menu.htm"));
     menu.SetButtonMode(ButtonMode::CancelOnly);
-    menu.SetCancelButton({}, kEmptyCancelIcon);
-    menu.SetCancelTooltip(CLoadStr(text::CloseButton));
+    menu.SetCancelButton(CLoadStr(text::CloseButton), kCloseIcon);
     menu.SetLargeFont(m_app.Settings().largeFont);
     menu.AddItem(CLoadStr(text::StakeModePoint), static_cast<int>(StakeMode::Point), 0);
     // Automatic layout is not part of the program; its modes show greyed.
@@ -532,8 +531,7 @@ class StakeBarHost : public QObject,
     menu.SetTitle(CLoadStr(text::StakeModeMenuTitle));
     menu.SetHelpTopic(QStringLiteral("Staking_Menu.htm"));
     menu.SetButtonMode(ButtonMode::CancelOnly);
-    menu.SetCancelButton({}, kEmptyCancelIcon);
-    menu.SetCancelTooltip(CLoadStr(text::CloseButton));
+    menu.SetCancelButton(CLoadStr(text::CloseButton), kCloseIcon);
     menu.SetLargeFont(m_app.Settings().largeFont);
     menu.AddItem(CLoadStr(text::StakeModePoint), kPoint, 2943);
     // Automatic layout is not part of the program: its entries show greyed while the instrument offers it.

@@ -89,6 +89,10 @@ TEST(Menus, EveryItemOfTheMenuTreeShowsItsPictureAndItsWholeCaptionOnAHandheld) 
       });
     driver.Expect("CMenu1Dlg", [](Screen& screen) {
       ExpectWholeItems(screen);
+      const CBtn* close = screen.Dialog().CancelButton();
+      ASSERT_NE(close, nullptr);
+      EXPECT_EQ(close->text(), "Close") << "a sub-menu's way out says what it does, as the main menu's Exit does";
+      EXPECT_EQ(close->IconId(), icon::Close.id);
       Leave(screen);
     });
     // Cancel in a sub-menu of the project menu ends the project menu as well.

@@ -79,6 +79,7 @@ TEST(ProjectManager, ItsCloseButtonShowsTheCrossThatEveryCancelShows) {
     EXPECT_EQ(IconPixmap(close->IconId(), 32, Qt::black).toImage(),
               IconPixmap(icon::Cancel.id, 32, Qt::black).toImage())
         << "one picture for leaving a screen";
+    EXPECT_EQ(close->text(), "Close") << "and a word that says where it leads, as the menus' way out says";
     screen.Tap("Close");
   });
   manager.DoModalStart(0);

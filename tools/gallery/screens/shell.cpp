@@ -33,8 +33,7 @@ void RunMenu(const QString& title, std::initializer_list<Item> items, bool mainM
     menu.SetCancelButton(CLoadStr(text::MenuExit), icon::Cancel.id, icon::CancelDisabled.id);
   } else {
     menu.SetButtonMode(ButtonMode::CancelOnly);
-    menu.SetCancelButton({}, icon::Close.id);
-    menu.SetCancelTooltip(CLoadStr(text::CloseButton));
+    menu.SetCancelButton(CLoadStr(text::CloseButton), icon::Close.id);
   }
   for (const Item& item : items) menu.AddItem(CLoadStr(item.text), item.id, item.picture);
   menu.DoModalMenu(true);
