@@ -606,8 +606,8 @@ void CT2JoystickDlg::OnCancel() {
 
 namespace {
 
-constexpr const char* kSettingNames[CT2SettingDlg::kSettingCount] = {"Do 3", "Dn 3", "Dn 1", "Dn 0",
-                                                                     "Dn 4", "Do 4", "Do 6"};
+/// The settings by the names the instrument's record gives them.
+constexpr const char* kSettingNames[CT2SettingDlg::kSettingCount] = {"Do3", "Dn3", "Dn1", "Dn0", "Dn4", "Do4", "Do6"};
 constexpr int kNoticeRead = 0;
 constexpr int kNoticeWrite = 1;
 

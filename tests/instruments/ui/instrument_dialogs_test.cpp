@@ -183,7 +183,7 @@ TEST(InstrumentSettingsPage, ShowsTheInstrumentsSettingsAndSendsTheTypedOnes) {
   screens.Expect("Instrument settings", [&](Screen& screen) {
     QCoreApplication::processEvents();
     EXPECT_EQ(screen.Read("Temperature"), "20");
-    EXPECT_EQ(screen.Read("Setting Dn 1"), "2");
+    EXPECT_EQ(screen.Read("Setting Dn1"), "2");
     // The codes are the instrument's own, and the page says so.
     const auto labels = screen.Dialog().findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
@@ -195,7 +195,7 @@ TEST(InstrumentSettingsPage, ShowsTheInstrumentsSettingsAndSendsTheTypedOnes) {
     });
     screen.Tap("OK");
     screen.Type("Temperature", "25");
-    screen.Type("Setting Dn 1", "3");
+    screen.Type("Setting Dn1", "3");
     screen.Tap("OK");
   });
   CT2SettingDlg page(driver);
