@@ -65,12 +65,12 @@ void StakeGuidance::ResetTarget(StakeKind kind) {
   m_active = false;
 }
 
-void StakeGuidance::StartPoint(const Pnt& design, StakeKind kind) {
+void StakeGuidance::StakePoint(const Pnt& design, StakeKind kind) {
   ResetTarget(kind);
   m_designPnt = design;
 }
 
-void StakeGuidance::StartLine(const StakeObject& object, bool slopeStake) {
+void StakeGuidance::StakeLine(const StakeObject& object, bool slopeStake) {
   ResetTarget(StakeKind::Line);
   m_stakeObject = object;
   m_slopeStake = slopeStake;
@@ -78,9 +78,9 @@ void StakeGuidance::StartLine(const StakeObject& object, bool slopeStake) {
   m_designStation = object.station;
 }
 
-void StakeGuidance::StartSurface() { ResetTarget(StakeKind::Surface); }
+void StakeGuidance::StakeSurface() { ResetTarget(StakeKind::Surface); }
 
-void StakeGuidance::StartElevation(double elevation) {
+void StakeGuidance::StakeElevation(double elevation) {
   ResetTarget(StakeKind::Elevation);
   m_targetElevation = elevation;
 }

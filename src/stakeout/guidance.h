@@ -56,10 +56,10 @@ struct GuidanceUpdate {
 class StakeGuidance {
  public:
   /// A new target: every target field is reset. `object` may be null (points, surfaces, elevations).
-  void StartPoint(const Pnt& design, StakeKind kind = StakeKind::Point);
-  void StartLine(const StakeObject& object, bool slopeStake);
-  void StartSurface();
-  void StartElevation(double elevation);
+  void StakePoint(const Pnt& design, StakeKind kind = StakeKind::Point);
+  void StakeLine(const StakeObject& object, bool slopeStake);
+  void StakeSurface();
+  void StakeElevation(double elevation);
   /// Ends the target: no position is taken until the next start.
   void Stop();
   /// The staked alignment is being deleted; the line goes and every later answer is undefined.

@@ -204,7 +204,7 @@ TEST(Crew, ReachesAPointInEveryReferenceAndDisplayMode) {
           crew.manager.RefModeTS = mode;
           crew.manager.RefModeGS = mode;
           crew.rowContext.displayMode = display;
-          crew.guidance.StartPoint(NE(1012.345, 1003.21, 0, "101"));
+          crew.guidance.StakePoint(NE(1012.345, 1003.21, 0, "101"));
           EXPECT_LE(crew.Follow(start), crew.manager.GetStakeTolerance(0))
               << "instrument " << instrument << " mode " << mode << " display " << display << " from " << start.northing
               << " " << start.easting;
@@ -258,7 +258,7 @@ TEST(Crew, ReachesALineAndAnArc) {
             crew.manager.RefModeGS = mode;
             crew.manager.LineMode = lineMode;
             crew.rowContext.displayMode = display;
-            crew.guidance.StartLine(StakeObject(alignment), false);
+            crew.guidance.StakeLine(StakeObject(alignment), false);
             EXPECT_LE(crew.Follow(NE(1010, 990)), crew.manager.GetStakeTolerance(0))
                 << (alignment == &lines.arc ? "arc" : "line") << " instrument " << instrument << " mode " << mode
                 << " line mode " << lineMode << " display " << display;
@@ -282,7 +282,7 @@ TEST(Crew, ReachesAStationAndOffset) {
         Crew crew;
         crew.manager.SetInstrumentKind(instrument);
         crew.rowContext.displayMode = display;
-        crew.guidance.StartPoint(design);
+        crew.guidance.StakePoint(design);
         crew.guidance.m_stakeObject = object;
         crew.guidance.m_byStation = true;
         crew.guidance.m_designStation = 40;
@@ -301,7 +301,7 @@ TEST(Crew, ReachesAnElevation) {
         Crew crew;
         crew.manager.SetInstrumentKind(instrument);
         crew.rowContext.displayMode = display;
-        crew.guidance.StartElevation(101.234);
+        crew.guidance.StakeElevation(101.234);
         EXPECT_LE(std::abs(crew.Grade(start)), crew.manager.GetStakeTolerance(0))
             << instrument << " " << display << " " << start;
       }
@@ -329,7 +329,7 @@ TEST(Crew, ReachesASurface) {
         crew.rowContext.displayMode = display;
         crew.context.surface = &plane;
         crew.context.surfaceName = "Ground";
-        crew.guidance.StartSurface();
+        crew.guidance.StakeSurface();
         const double left = crew.Grade(start);
         ASSERT_TRUE(IsDefined(left));
         EXPECT_LE(std::abs(left), crew.manager.GetStakeTolerance(0)) << instrument << " " << display << " " << start;

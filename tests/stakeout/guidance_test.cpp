@@ -71,7 +71,7 @@ QString Word(const Text& text) { return CLoadStr(text); }
 
 TEST(StakeGuidance, StakingAListedPointShowsTheAwayWordInGreen) {
   Staking s;
-  s.guidance.StartPoint(NE(1010, 1000, 100, "101"));
+  s.guidance.StakePoint(NE(1010, 1000, 100, "101"));
   // 0 degrees, 9.990 from the setup.
   ASSERT_TRUE(s.At(1009.990, 1000).accepted);
   EXPECT_NEAR(s.guidance.m_along, -0.010, 1e-9);
@@ -103,7 +103,7 @@ TEST(StakeGuidance, ComponentsByReferenceMode) {
   };
   for (const auto& [mode, along, across, word] : cases) {
     s.manager.RefModeTS = mode;
-    s.guidance.StartPoint(NE(1005, 1001, 100));
+    s.guidance.StakePoint(NE(1005, 1001, 100));
     s.At(1010, 1000);
     EXPECT_NEAR(s.guidance.m_along, along, 1e-9) << mode;
     EXPECT_NEAR(s.guidance.m_across, across, 1e-9) << mode;
@@ -111,7 +111,7 @@ TEST(StakeGuidance, ComponentsByReferenceMode) {
     EXPECT_EQ(s.Rows().labels[0], Word(*word)) << mode;
   }
   s.manager.RefModeTS = 4;
-  s.guidance.StartPoint(NE(1010, 1105, 100));
+  s.guidance.StakePoint(NE(1010, 1105, 100));
   s.At(1010, 1100);
   EXPECT_NEAR(s.guidance.m_along, 0, 1e-9) << "the design lies across the sight to the reference point";
   EXPECT_NEAR(std::abs(s.guidance.m_across), 5, 1e-9);
@@ -121,7 +121,7 @@ TEST(StakeGuidance, MissingReferencePointFallsBackToNorthForGood) {
   Staking s;
   s.manager.RefModeTS = 4;
   s.manager.SetRefPoint("gone");
-  s.guidance.StartPoint(NE(1005, 1001, 100));
+  s.guidance.StakePoint(NE(1005, 1001, 100));
   s.At(1000, 1000);
   EXPECT_EQ(s.manager.RefModeTS, 0);
   EXPECT_EQ(s.guidance.m_refMode, 0);
@@ -132,7 +132,7 @@ TEST(StakeGuidance, MissingReferencePointFallsBackToNorthForGood) {
 TEST(StakeGuidance, MapTurnsOnlyWhenTheReferenceMovesMoreThanFiveDegrees) {
   Staking s;
   s.context.occupied = NE(100 * std::cos(5 * M_PI / 180), 100 * std::sin(5 * M_PI / 180), 0);
-  s.guidance.StartPoint(NE(1, 1, 0));
+  s.guidance.StakePoint(NE(1, 1, 0));
   EXPECT_FALSE(s.At(0, 0).rotateMap) << "exactly 5 degrees";
   s.context.occupied = NE(100 * std::cos(5.001 * M_PI / 180), 100 * std::sin(5.001 * M_PI / 180), 0);
   const GuidanceUpdate update = s.At(0, 0);
@@ -141,7 +141,7 @@ TEST(StakeGuidance, MapTurnsOnlyWhenTheReferenceMovesMoreThanFiveDegrees) {
   EXPECT_EQ(update.mapLabel, Word(text::RefLabelToInstrument));
 
   s.manager.RefModeTS = 0;
-  s.guidance.StartPoint(NE(10, 10, 0));
+  s.guidance.StakePoint(NE(10, 10, 0));
   EXPECT_TRUE(s.At(0, 0).rotateMap) << "back to north";
   EXPECT_FALSE(s.At(1, 1).rotateMap);
   EXPECT_GT(s.guidance.m_along, 0);
@@ -158,7 +158,7 @@ TEST(StakeGuidance, UndefinedElevationsNeverGiveACutOrFill) {
   for (const auto& [what, designZ, positionZ, setupZ] : cases) {
     Staking s;
     s.context.occupied.elevation = setupZ;
-    s.guidance.StartPoint(NE(1010, 1000, designZ));
+    s.guidance.StakePoint(NE(1010, 1000, designZ));
     s.At(1010, 1000, positionZ);
     EXPECT_FALSE(IsDefined(s.guidance.m_cutFill)) << what;
     const GuidanceRows rows = s.Rows();
@@ -169,7 +169,7 @@ TEST(StakeGuidance, UndefinedElevationsNeverGiveACutOrFill) {
 
 TEST(StakeGuidance, PositionWithoutPlanCoordinatesLeavesNoGuidance) {
   Staking s;
-  s.guidance.StartPoint(NE(1010, 1000, 100));
+  s.guidance.StakePoint(NE(1010, 1000, 100));
   s.At(1009, 1000);
   ASSERT_TRUE(IsDefined(s.guidance.m_along));
   EXPECT_FALSE(s.At(kUndefined, 1000).accepted);
@@ -184,8 +184,8 @@ TEST(StakeGuidance, ElevationAndSurfaceStartsDropThePreviousLine) {
   lx::AlignmentQV alignment;
   AddLine(alignment, NE(0, 0), NE(0, 100));
   Staking s;
-  s.guidance.StartLine(StakeObject(&alignment), true);
-  s.guidance.StartElevation(98);
+  s.guidance.StakeLine(StakeObject(&alignment), true);
+  s.guidance.StakeElevation(98);
   EXPECT_FALSE(s.guidance.m_stakeObject.has_value());
   EXPECT_FALSE(s.guidance.m_slopeStake);
   s.At(1000, 1000, 100.5);
@@ -196,8 +196,8 @@ TEST(StakeGuidance, ElevationAndSurfaceStartsDropThePreviousLine) {
   EXPECT_EQ(rows.labels[2], Word(text::Cut) + Word(text::ToDesignSuffix));
   EXPECT_EQ(rows.colours[2], RowColour::Red);
 
-  s.guidance.StartLine(StakeObject(&alignment), true);
-  s.guidance.StartSurface();
+  s.guidance.StakeLine(StakeObject(&alignment), true);
+  s.guidance.StakeSurface();
   EXPECT_FALSE(s.guidance.m_stakeObject.has_value());
   s.At(1000, 1000, 100.5);
   EXPECT_FALSE(IsDefined(s.guidance.m_cutFill)) << "no surface loaded";
@@ -216,7 +216,7 @@ TEST(StakeGuidance, SurfaceGivesTheDesignElevation) {
   Staking s;
   s.context.surface = &plane;
   s.context.surfaceName = "FG";
-  s.guidance.StartSurface();
+  s.guidance.StakeSurface();
   s.At(1000, 1000, 98.99);
   EXPECT_NEAR(s.guidance.m_cutFill, -0.01, 1e-9);
   EXPECT_EQ(s.Rows(5).labels[2], Word(text::OnGrade));
@@ -237,7 +237,7 @@ TEST(StakeGuidance, LineCrossingFollowsTheLineMode) {
   } cases[] = {{0, 1, 5.2705}, {1, 1, 5.2705}, {2, 0, 15.8114}};
   for (const auto& [lineMode, count, distance] : cases) {
     s.manager.LineMode = lineMode;
-    s.guidance.StartLine(StakeObject(&alignment), false);
+    s.guidance.StakeLine(StakeObject(&alignment), false);
     s.At(5, 5, 0);
     EXPECT_EQ(s.guidance.m_crossCount, count) << lineMode;
     EXPECT_NEAR(s.guidance.m_crossDist1, distance, 1e-4) << lineMode;
@@ -259,7 +259,7 @@ TEST(StakeGuidance, NorthUpLineWordsHoldNearNorthingZero) {
   AddLine(alignment, NE(1, -50), NE(1, 50));
   Staking s;
   s.manager.RefModeTS = 0;
-  s.guidance.StartLine(StakeObject(&alignment), false);
+  s.guidance.StakeLine(StakeObject(&alignment), false);
   s.At(0.3, 0, 0);
   EXPECT_NEAR(s.guidance.m_referencePnt.northing, 1000000.3, 1e-6);
   EXPECT_EQ(s.Rows().labels[1], Word(text::MoveNorth));
@@ -275,7 +275,7 @@ TEST(StakeGuidance, SlopeStakeUsesTheCutRatioFromTheHinge) {
   s.manager.SetCutSlope(2.0);
   StakeObject object(&alignment);
   object.station = 50;
-  s.guidance.StartLine(object, true);
+  s.guidance.StakeLine(object, true);
   s.guidance.m_hingePnt = NE(-5, 50, 100);  // 5 right of the east-going line.
   s.At(-10, 50, 102);
   EXPECT_EQ(s.guidance.m_side, 1);
@@ -293,7 +293,7 @@ TEST(StakeGuidanceRows, ToleranceEdgesAndPlaceholders) {
   EXPECT_FALSE(rows.canStore) << "no design point and no reading";
 
   s.manager.SetStakeTolerance(0.02, 1);
-  s.guidance.StartPoint(NE(1010, 1000, 100.02));
+  s.guidance.StakePoint(NE(1010, 1000, 100.02));
   s.At(1010, 1000, 100);
   rows = s.Rows();
   EXPECT_EQ(rows.colours[2], RowColour::Green) << "a cut or fill of exactly the tolerance";
@@ -317,7 +317,7 @@ TEST(StakeGuidanceRows, StationAndOffsetRows) {
   Staking s;
   s.manager.RefModeTS = 0;
   StakeObject object(&alignment);
-  s.guidance.StartPoint(NE(-2, 40, 0));
+  s.guidance.StakePoint(NE(-2, 40, 0));
   s.guidance.m_stakeObject = object;
   s.guidance.m_byStation = true;
   s.guidance.m_designStation = 40;

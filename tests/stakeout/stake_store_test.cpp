@@ -120,7 +120,7 @@ TEST_F(Project, StakingAListedPointWritesTheRecordsAndMarksItStaked) {
   Pnt design = NE(1010, 1000, 100, "101");
   ASSERT_EQ(store.StorePoint(&design, 1, 0, static_cast<int>(PointRole::ToStake), 0, 0, 0, 0, 0, 0), 1);
   manager.ShowPointResultsDlg = 0;
-  guidance.StartPoint(design);
+  guidance.StakePoint(design);
   session.fromList = true;
   guidance.m_currentPnt = NE(1009.990, 1000, 100);
   EXPECT_EQ(StoreStakedPoint(guidance, session, guidance.m_currentPnt, context), AfterStoreStep::EndAndChain);
@@ -138,7 +138,7 @@ TEST_F(Project, StakingAListedPointWritesTheRecordsAndMarksItStaked) {
 TEST_F(Project, StoringThroughTheDialogNamesThePointAndWritesItsShot) {
   manager.StoreStakePoint = 1;
   manager.SetAddToId("1000");
-  guidance.StartPoint(NE(1010, 1000, 100, "25"));
+  guidance.StakePoint(NE(1010, 1000, 100, "25"));
   guidance.m_currentPnt = NE(1010.5, 1000, 100.2);
   EXPECT_EQ(StoreStakedPoint(guidance, session, guidance.m_currentPnt, context), AfterStoreStep::StayOnTarget);
   EXPECT_EQ(screens.resultsShown, 1);
@@ -162,7 +162,7 @@ TEST(StakedPointName, AddsTheNumberToTheDesignName) {
 }
 
 TEST_F(Project, FooterBoxTurnsTheResultsOffAsTheDialogEnds) {
-  guidance.StartPoint(NE(1010, 1000, 100, "101"));
+  guidance.StakePoint(NE(1010, 1000, 100, "101"));
   guidance.m_currentPnt = NE(1010, 1000, 100);
   FillStakeRecord(guidance, session, guidance.m_currentPnt, manager, state);
   const StakeResults within = BuildStakeResults(guidance, state, manager, units);
@@ -182,7 +182,7 @@ TEST_F(Project, FooterBoxTurnsTheResultsOffAsTheDialogEnds) {
 
 TEST_F(Project, TheToleranceIsJudgedAtThePositionBeingRecorded) {
   // A receiver's averaged shot can lie away from the last live position the guidance followed.
-  guidance.StartPoint(NE(1010, 1000, 100, "101"));
+  guidance.StakePoint(NE(1010, 1000, 100, "101"));
   const struct {
     Pnt live, recorded;
     bool within;
@@ -205,7 +205,7 @@ TEST_F(Project, StationOffsetStakeKeepsTheSignOfTheDesignStation) {
   lx::AlignmentQV alignment;
   alignment.setStaStart(-10);
   AddLine(alignment, NE(0, 0, 0), NE(0, 100, 0));
-  guidance.StartPoint(NE(-2, 5, 50));
+  guidance.StakePoint(NE(-2, 5, 50));
   guidance.m_stakeObject = StakeObject(&alignment);
   guidance.m_byStation = true;
   guidance.m_designStation = -5;
@@ -220,7 +220,7 @@ TEST_F(Project, StationOffsetStakeKeepsTheSignOfTheDesignStation) {
 }
 
 TEST_F(Project, ElevationStakeWithoutCutFillWarnsOfNoDistanceAndShowsNoNumbers) {
-  guidance.StartElevation(kUndefined);
+  guidance.StakeElevation(kUndefined);
   guidance.m_currentPnt = NE(1000, 1000, 100);
   session.titleText = "?";
   FillStakeRecord(guidance, session, guidance.m_currentPnt, manager, state);
@@ -239,7 +239,7 @@ TEST_F(Project, SlopeStakeLevelWithTheHingeRecordsNoSlopeAndOffersTheOffsetPoint
   StakeObject object(&alignment);
   object.station = 50;
   object.offsetStakeDistance = 2.0;
-  guidance.StartLine(object, true);
+  guidance.StakeLine(object, true);
   guidance.m_hingePnt = NE(5, 50, 100);  // 5 left of the east-going line.
   guidance.m_designPnt = NE(7.5, 50, 100);
   FillStakeRecord(guidance, session, NE(7.5, 50, 100), manager, state);

@@ -53,7 +53,7 @@ TEST(StakeTitle, CatchPointTitleShowsThePlainOffset) {
   geometries->GetHead()->GeomList().AddTail(std::move(line));
   StkManager manager(u.units);
   StakeGuidance guidance;
-  guidance.StartLine(StakeObject(&alignment), true);
+  guidance.StakeLine(StakeObject(&alignment), true);
   guidance.m_currentPnt = NE(-8, 40, 0);
   guidance.m_designPnt = NE(-7.5, 40, 0);
   const QString title = DisplayedTitle(guidance, "line", manager, u.units);
@@ -68,7 +68,7 @@ TEST(StakeTitle, CatchPointTitleShowsThePlainOffset) {
 TEST(StakeTitle, InformationTextHasTheTurnOnlyForTotalStations) {
   Units u;
   StakeGuidance guidance;
-  guidance.StartPoint(NE(1010, 1000, kUndefined, "101"));
+  guidance.StakePoint(NE(1010, 1000, kUndefined, "101"));
   const Shot turn{10, 90, 10, 1.5};
   const QString station = BuildStakeInfoText(guidance, "t", turn, 2, u.units);
   EXPECT_TRUE(station.contains(CLoadStr(text::InfoTurnHeading)));

@@ -62,7 +62,7 @@ struct SurfaceStaking {
     rows.units = &units;
     rows.settings = &manager;
     rows.displayMode = 5;
-    guidance.StartSurface();
+    guidance.StakeSurface();
     guidance.SetActive(true);
   }
   GuidanceRows At(double northing, double easting, double elevation) {

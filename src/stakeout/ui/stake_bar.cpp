@@ -189,7 +189,7 @@ QString CStakeBar::Title() const { return m_title->text(); }
 int CStakeBar::StakePoint(const Pnt& design, bool fromLineDialog, double station, double offset, bool fromList,
                           const StakeObject* object, bool slopeObject) {
   m_cancelled = false;
-  m_guidance.StartPoint(design, StakeKind::Point);
+  m_guidance.StakePoint(design, StakeKind::Point);
   m_fromLineDialog = fromLineDialog;
   m_session.fromList = fromList;
   m_guidance.m_designStation = station;
@@ -235,7 +235,7 @@ int CStakeBar::StakePoint(const Pnt& design, bool fromLineDialog, double station
 
 int CStakeBar::StakeLine(const StakeObject& object, int crossSectionIndex, bool byStation, bool slopeObject) {
   m_cancelled = false;
-  m_guidance.StartLine(object, slopeObject);
+  m_guidance.StakeLine(object, slopeObject);
   m_guidance.m_crossSectionIndex = crossSectionIndex;
   if (crossSectionIndex >= 0) m_guidance.GetCrossSectionPoint(crossSectionIndex, m_guidance.m_hingePnt);
   m_guidance.m_byStation = byStation;
@@ -250,7 +250,7 @@ int CStakeBar::StakeLine(const StakeObject& object, int crossSectionIndex, bool 
 void CStakeBar::StakeSurface() {
   // Nothing of an earlier target steers cut and fill or the chaining of this one.
   m_cancelled = false;
-  m_guidance.StartSurface();
+  m_guidance.StakeSurface();
   m_fromLineDialog = false;
   m_session.fromList = false;
   m_displayMode = static_cast<int>(DisplayMode::Elevation);
@@ -260,7 +260,7 @@ void CStakeBar::StakeSurface() {
 
 void CStakeBar::StakeElevation(double elevation) {
   m_cancelled = false;
-  m_guidance.StartElevation(elevation);
+  m_guidance.StakeElevation(elevation);
   m_fromLineDialog = false;
   m_session.fromList = false;
   m_displayMode = static_cast<int>(DisplayMode::Elevation);

@@ -228,7 +228,7 @@ GALLERY_SCREEN(CQLMSectionViewbar) {
   StakeGuidance guidance;
   StakeObject object(document.FindAlignment("A"));
   if (!object.KeepCrossSectionAt(1050)) return bar;
-  guidance.StartPoint(Pnt{});
+  guidance.StakePoint(Pnt{});
   guidance.m_stakeObject = object;
   guidance.m_designStation = 1050;
   SectionViewInput input;
