@@ -1,6 +1,7 @@
 #include "roads/surface_manager.h"
 
 #include "landxml/document.h"
+#include "map/model.h"
 #include "platform/base/format.h"
 #include "platform/surface/surface_library.h"
 #include "roads/texts.h"
@@ -168,8 +169,18 @@ void CSurfaceManager::ClearSurfaces() {
         if (surface.value.get() == user) own = true;
     if (!own) keys.push_back(entry.key);
   }
+  // A dropped group takes its map segments along: the switched-off group segment and its surfaces' own.
+  const auto dropSegment = [model = context.model](scene::Key key) {
+    if (model && key && model->GetScene().Exists(key)) model->Store().DeleteByKey(key);
+  };
   for (const QString& key : keys) {
-    groups->Forget(groups->Lookup(key));
+    SurfacesQV* group = groups->Lookup(key);
+    if (group) {
+      for (const auto& surface : *group->GetSurfaces())
+        if (surface.value) dropSegment(surface.value->segmentKey());
+      dropSegment(group->segmentKey());
+    }
+    groups->Forget(group);
     groups->RemoveKey(key);
   }
 }

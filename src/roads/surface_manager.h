@@ -97,7 +97,8 @@ class CSurfaceManager {
   /// the group did not come from a surface file.
   bool RemoveFileGroup(lx::SurfacesQV* group);
   /// Deletes every surface group but the document's "User Surfaces" (project close): the library forgets
-  /// every surface, the user surface is unbuilt and no surface stays active.
+  /// every surface, the user surface is unbuilt, no surface stays active and the dropped groups' map
+  /// segments go with them.
   void ClearSurfaces();
 
   /// The groups loaded from surface files, in collection order.

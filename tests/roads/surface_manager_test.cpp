@@ -123,6 +123,30 @@ TEST(SurfaceManager, SurfaceFilesLoadWriteAndLeaveByTheirOwnGroup) {
   EXPECT_TRUE(host.library.twHasSurface("B"));
 }
 
+TEST(SurfaceManager, ClosingTheProjectTakesTheFileGroupsSegmentsOffTheMap) {
+  TestSurfaceHost host;
+  scene::Scene scene;
+  QLMModel model{scene, QLMModelSettings{}};
+  host.model = &model;
+  CSurfaceManager manager(host);
+  lx::SurfacesQV* shown = nullptr;
+  lx::SurfacesQV* hidden = nullptr;
+  ASSERT_EQ(manager.LoadFile(WriteFile(host.folder + "a.twb", "A"), &shown), CSurfaceManager::LoadResult::Loaded);
+  ASSERT_EQ(manager.LoadFile(WriteFile(host.folder + "b.twb", "B"), &hidden), CSurfaceManager::LoadResult::Loaded);
+  SurfaceQV* a = shown->GetSurfaces()->Lookup("A");
+  manager.ToggleSurface(*a);
+  const std::vector<scene::Key> keys = {shown->segmentKey(), hidden->segmentKey(), a->segmentKey()};
+  for (scene::Key key : keys) ASSERT_TRUE(key && scene.Exists(key));
+
+  manager.ClearSurfaces();
+  for (scene::Key key : keys) EXPECT_FALSE(scene.Exists(key)) << "segment " << key << " outlived its group";
+  EXPECT_EQ(host.document.GetSurfaces()->GetCount(), 1);
+
+  // The same files come back in the next project as new segments.
+  ASSERT_NE(manager.LoadSurfaceFileEntry("a.twb", "0"), nullptr);
+  EXPECT_TRUE(scene.Exists(host.document.GetSurfaces()->Lookup("a")->segmentKey()));
+}
+
 TEST(SurfaceManager, AFileWhoseSurfaceNameIsTakenIsRefusedAndTakesNothingsPlace) {
   TestSurfaceHost host;
   host.AddStockpile();

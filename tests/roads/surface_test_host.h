@@ -5,6 +5,7 @@
 
 #include "landxml/cgpoints_qv.h"
 #include "landxml/document.h"
+#include "map/model.h"
 #include "platform/base/user_prompt.h"
 #include "platform/surface/surface_library.h"
 #include "roads/surface_manager.h"
@@ -56,6 +57,7 @@ class TestSurfaceHost : public ISurfaceHost {
     context.preserveTin = preserveTin;
     context.faceColours = faceColours;
     context.formatter = &utility;
+    context.model = model;
     return context;
   }
   lx::SurfaceQV* ActiveSurface() const override { return active; }
@@ -84,6 +86,7 @@ class TestSurfaceHost : public ISurfaceHost {
   RecordingPrompt prompt;
   lx::LXDocQV document;
   lx::CgPointsQV* group = nullptr;
+  QLMModel* model = nullptr;  ///< The map the surfaces are drawn in; none by default.
   lx::SurfaceQV* active = nullptr;
   bool elevations = false;
   bool preserveTin = true, faceColours = true;
