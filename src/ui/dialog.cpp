@@ -338,7 +338,9 @@ bool CKWDialog::ShowModeless(bool show) {
   if (m_bCreated) {
     m_bLayoutPending = true;
     if (show) {
+      // Shown again, the screen comes in front of the frame that was raised over it meanwhile.
       this->show();
+      raise();
       activateWindow();
       StartBatteryTimer();
     }
@@ -356,6 +358,7 @@ bool CKWDialog::ShowModeless(bool show) {
     }
     if (show) {
       this->show();
+      raise();
       activateWindow();
       StartBatteryTimer();
     }
