@@ -160,6 +160,8 @@ void CObservationToolbar::ShowPage(int page) {
     m_values[row]->setText(shown.values[row]);
     m_values[row]->SetTextColor(ColourOf(shown.colours[row]));
   }
+  // A page's labels differ in length ("On grade" on the stake page): the columns follow them.
+  Place();
 }
 
 void CObservationToolbar::ChangeFontSize(int step) {
@@ -205,7 +207,17 @@ void CObservationToolbar::Place() {
   if (m_smaller) m_smaller->setGeometry(column / 2, 0, column - column / 2, half);
   if (m_next) m_next->setGeometry(0, half, column, std::max(0, height - half - dpi.ScaleY(3)));
   const int labelLeft = column + dpi.ScaleX(1);
-  const int labelWidth = width * 32 / 100;
+  // The label column takes a third of the width, and more when a label needs it and the values keep room:
+  // the text grows with the window, so on a narrow window a third would cut "On grade" short.
+  int widestLabel = 0, widestValue = 0;
+  for (int row = 0; row < 3; ++row) {
+    widestLabel = std::max(widestLabel, QFontMetrics(m_labels[row]->font()).horizontalAdvance(m_labels[row]->text()));
+    widestValue = std::max(widestValue, QFontMetrics(m_values[row]->font()).horizontalAdvance(m_values[row]->text()));
+  }
+  const int gap = dpi.ScaleX(4);
+  const int third = width * 32 / 100;
+  const int spare = width - labelLeft - widestValue - 2 * gap;
+  const int labelWidth = std::max(third, std::min(widestLabel + gap, spare));
   const int valueLeft = labelLeft + labelWidth + dpi.ScaleX(1);
   const int valueWidth = std::max(0, width - valueLeft - dpi.ScaleX(4));
   const int rowHeight = height / 3;

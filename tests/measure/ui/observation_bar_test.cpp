@@ -112,4 +112,23 @@ TEST_F(Bar, StakingShowsTheBarAndEndingItRestoresItsVisibility) {
   EXPECT_EQ(bar.Pages().CurrentPage(), 0);
 }
 
+TEST_F(Bar, TheLabelsOfTheStakePageShowWholeOnANarrowWindow) {
+  const double scale = CHiDpi::Program().Scale();
+  CHiDpi::Program().SetWindowSize({480, 640});
+  bar.ApplyScaling();
+  bar.resize(328, 80);
+  bar.SetDisplayMode(kObservationTotalStation);
+  bar.SetStakingDisplay(true);
+  bar.SetStakePage(0, {"Go north", "Go west", "On grade"}, {"0.025m", "0.000m", "1.500m"}, {0, 0, 0}, true);
+  QCoreApplication::processEvents();
+  for (int row = 0; row < 3; ++row) {
+    const QFontMetrics metrics(bar.Label(row)->font());
+    EXPECT_GE(bar.Label(row)->width(), metrics.horizontalAdvance(bar.Label(row)->text())) << row;
+    EXPECT_GT(bar.Value(row)->x(), bar.Label(row)->geometry().right()) << "the value starts after its label";
+    EXPECT_GE(bar.Value(row)->width(), QFontMetrics(bar.Value(row)->font()).horizontalAdvance(bar.Value(row)->text()))
+        << row;
+  }
+  CHiDpi::Program().SetScale(scale);
+}
+
 }  // namespace
