@@ -168,7 +168,11 @@ void CBtn::paintEvent(QPaintEvent*) {
     const int room = std::max(0, width() - x - dpi.ScaleX(3));
     // Shortened only when it does not fit as `CaptionFits` measures it: the shortening measures in fractions
     // of a pixel and would otherwise cut a caption that fits to the pixel.
-    painter.drawText(QRect(x, 0, std::max(room, textWidth), height()), Qt::AlignVCenter | Qt::AlignLeft,
+    // Without a picture the lines of a caption ("PDOP" above its value) stand centred, one under the other;
+    // beside a picture they start where the picture ends.
+    const bool centred = picture.isNull() && textWidth <= room;
+    painter.drawText(QRect(x, 0, centred ? textWidth : std::max(room, textWidth), height()),
+                     Qt::AlignVCenter | (centred ? Qt::AlignHCenter : Qt::AlignLeft),
                      textWidth <= room ? caption : ElideLines(metrics, caption, room));
   }
 }

@@ -135,6 +135,28 @@ TEST(Button, ACaptionThatMustReadWholeWrapsAtItsBlanksThenTakesASmallerTypeAndKe
   }
 }
 
+TEST(Button, TheLinesOfACaptionWithoutAPictureStandCentred) {
+  CBtn button;
+  button.Initialize(1, 0, QStringLiteral("PDOP\n1.6"), CBtn::Align::IconBeside, 24);
+  button.resize(150, 80);
+  const QImage picture = button.grab().toImage();
+  const QRgb fill = picture.pixel(1, 1);
+  // The ink of each line, the top half holding the first, the bottom half the second.
+  const auto centreOfInk = [&](int top, int bottom) {
+    int left = picture.width(), right = -1;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 4; x < picture.width() - 4; ++x)
+        if (picture.pixel(x, y) != fill) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    return right < 0 ? -1.0 : (left + right) / 2.0;
+  };
+  const double middle = picture.width() / 2.0;
+  EXPECT_NEAR(centreOfInk(4, picture.height() / 2), middle, 3);
+  EXPECT_NEAR(centreOfInk(picture.height() / 2, picture.height() - 4), middle, 3) << "the short line is centred";
+}
+
 TEST(Button, ADisabledPictureTheIconSetLacksDrawsTheNormalIconGreyed) {
   ASSERT_TRUE(IconFontAvailable());
   ASSERT_FALSE(HasIcon(3217));
