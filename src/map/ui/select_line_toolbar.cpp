@@ -33,6 +33,7 @@ CSelectLineToolbar::CSelectLineToolbar(QLMView& view, CFigures& figures, ISelect
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(1, 1, 1, 1);
   grid->setSpacing(1);
+  m_grid = grid;
   m_modeLabel = new QLabel(CLoadStr(text::SelectLineMode), this);
   m_modeList = new CComboEx(this);
   m_modeList->setObjectName(QStringLiteral("mode"));
@@ -46,38 +47,25 @@ CSelectLineToolbar::CSelectLineToolbar(QLMView& view, CFigures& figures, ISelect
   cancel->Initialize(kCancel, 593, {}, CBtn::Align::IconBeside, 16);
   cancel->setToolTip(CLoadStr(text::SelectCancel));
   m_buttons = {{kReverse, reverse}, {kAccept, accept}, {kCancel, cancel}};
-  grid->addWidget(m_modeLabel, 0, 0, 1, 2);
-  grid->addWidget(m_modeList, 1, 0, 1, 2);
-  grid->addWidget(reverse, 2, 0, 1, 2);
-  grid->addWidget(accept, 3, 0);
-  grid->addWidget(cancel, 3, 1);
 
   m_infoText = new QLabel(this);
   m_infoText->setWordWrap(true);
   m_infoText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  grid->addWidget(m_infoText, 0, 2, 4, 2);
   const Text labels[] = {text::SelectLineType, text::SelectLineStart, text::SelectLineEnd, text::SelectLineArcPoint};
-  for (int row = 0; row < 4; ++row) {
-    m_labels[row] = new QLabel(CLoadStr(labels[row]), this);
-    grid->addWidget(m_labels[row], row, 2);
-  }
+  for (int row = 0; row < 4; ++row) m_labels[row] = new QLabel(CLoadStr(labels[row]), this);
   m_typeList = new CComboEx(this);
   m_typeList->setObjectName(QStringLiteral("lineType"));
-  grid->addWidget(m_typeList, 0, 3);
   const char* const names[] = {"startPoint", "endPoint", "thirdPoint"};
   for (int i = 0; i < 3; ++i) {
     m_fields[i] = new CEditEx(this);
     m_fields[i]->setObjectName(QString::fromLatin1(names[i]));
     m_labels[i + 1]->setBuddy(m_fields[i]);
     m_fields[i]->installEventFilter(this);
-    grid->addWidget(m_fields[i], i + 1, 3);
   }
   m_labels[0]->setBuddy(m_typeList);
   m_modeList->installEventFilter(this);
   m_typeList->installEventFilter(this);
-  grid->setColumnMinimumWidth(0, 49);
-  grid->setColumnMinimumWidth(1, 49);
-  grid->setColumnStretch(3, 1);
+  Arrange(false);
 
   connect(accept, &CBtn::Command, this, &CSelectLineToolbar::OnAccept);
   connect(cancel, &CBtn::Command, this, &CSelectLineToolbar::OnCancel);
@@ -451,7 +439,51 @@ void CSelectLineToolbar::resizeEvent(QResizeEvent* event) {
 }
 
 void CSelectLineToolbar::Layout() {
-  // The bar keeps the width of a 400-pixel bar on wider screens.
-  const int most = CHiDpi::Program().ScaleX(400);
-  if (auto* grid = layout()) grid->setContentsMargins(1, 1, std::max(1, width() - most), 1);
+  // The bar keeps the width of a 400-pixel bar on wider screens; one narrower than 320 pixels gives each list
+  // and field a line of its own across the bar beside its label, so that their texts read whole.
+  const CHiDpi& dpi = CHiDpi::Program();
+  Arrange(width() < dpi.ScaleX(kNarrowBar));
+  const int most = dpi.ScaleX(400);
+  m_grid->setContentsMargins(1, 1, std::max(1, width() - most), 1);
+}
+
+void CSelectLineToolbar::Arrange(bool narrow) {
+  if (m_arranged && m_narrow == narrow) return;
+  m_arranged = true;
+  m_narrow = narrow;
+  QWidget* const placed[] = {m_modeLabel, m_modeList,  Button(kReverse), Button(kAccept), Button(kCancel), m_infoText,
+                             m_typeList,  m_labels[0], m_labels[1],      m_labels[2],     m_labels[3]};
+  for (QWidget* widget : placed) m_grid->removeWidget(widget);
+  for (CEditEx* field : m_fields) m_grid->removeWidget(field);
+  for (int column = 0; column < 4; ++column) {
+    m_grid->setColumnMinimumWidth(column, 0);
+    m_grid->setColumnStretch(column, 0);
+  }
+  if (!narrow) {
+    // Two columns of commands on the left, the labels and the fields of a line by points on the right.
+    m_grid->addWidget(m_modeLabel, 0, 0, 1, 2);
+    m_grid->addWidget(m_modeList, 1, 0, 1, 2);
+    m_grid->addWidget(Button(kReverse), 2, 0, 1, 2);
+    m_grid->addWidget(Button(kAccept), 3, 0);
+    m_grid->addWidget(Button(kCancel), 3, 1);
+    m_grid->addWidget(m_infoText, 0, 2, 4, 2);
+    for (int row = 0; row < 4; ++row) m_grid->addWidget(m_labels[row], row, 2);
+    m_grid->addWidget(m_typeList, 0, 3);
+    for (int i = 0; i < 3; ++i) m_grid->addWidget(m_fields[i], i + 1, 3);
+    m_grid->setColumnMinimumWidth(0, 49);
+    m_grid->setColumnMinimumWidth(1, 49);
+    m_grid->setColumnStretch(3, 1);
+    return;
+  }
+  // Each label beside its list or field across the bar, the commands along the bottom.
+  m_grid->addWidget(m_modeLabel, 0, 0);
+  m_grid->addWidget(m_modeList, 0, 1, 1, 3);
+  m_grid->addWidget(m_infoText, 1, 0, 4, 4);
+  for (int row = 0; row < 4; ++row) m_grid->addWidget(m_labels[row], row + 1, 0);
+  m_grid->addWidget(m_typeList, 1, 1, 1, 3);
+  for (int i = 0; i < 3; ++i) m_grid->addWidget(m_fields[i], i + 2, 1, 1, 3);
+  m_grid->addWidget(Button(kReverse), 5, 0, 1, 2);
+  m_grid->addWidget(Button(kAccept), 5, 2);
+  m_grid->addWidget(Button(kCancel), 5, 3);
+  for (int column = 1; column < 4; ++column) m_grid->setColumnStretch(column, 1);
 }

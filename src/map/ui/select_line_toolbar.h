@@ -17,6 +17,7 @@ class CBtn;
 class CComboEx;
 class CEditEx;
 class CFigures;
+class QGridLayout;
 class QLabel;
 struct linear_info;
 struct segment_pnt;
@@ -88,6 +89,8 @@ class CSelectLineToolbar : public CKWToolbar {
   /// On a high-resolution screen the lists, fields and labels take the buttons' large font.
   void GiveLargeFont(bool large);
   void Layout();
+  /// Places the controls in the bar's columns, or in the narrow bar's rows.
+  void Arrange(bool narrow);
   void FillModeList();
   void ApplyMode();
   void ApplyLineType();
@@ -107,6 +110,11 @@ class CSelectLineToolbar : public CKWToolbar {
   QLMView& m_view;
   CFigures& m_figures;
   ISelectLineFrame& m_frame;
+  /// Narrower than this (in design pixels), the bar puts its lists and fields on lines of their own.
+  static constexpr int kNarrowBar = 320;
+  QGridLayout* m_grid = nullptr;
+  bool m_arranged = false;
+  bool m_narrow = false;
   std::map<int, CBtn*> m_buttons;
   CComboEx* m_modeList = nullptr;
   CComboEx* m_typeList = nullptr;

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMap>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -261,6 +263,57 @@ TEST(SelectLineToolbar, AHighResolutionScreenGivesEveryControlTheLargeFont) {
           << control->metaObject()->className() << " " << control->objectName().toStdString();
     }
     EXPECT_EQ(checked, 3 + 2 + 3 + 6);
+  }
+  CHiDpi::Program().SetScale(1);
+}
+
+TEST(SelectLineToolbar, ANarrowBarGivesEachListALineOfItsOwnAndAWideOneKeepsItsColumns) {
+  CHiDpi::Program().SetScale(2);
+  scene::Scene scene;
+  QLMModel model{scene};
+  QLMBasicHost host;
+  QLMView view{model, host};
+  view.Init();
+  FeatureList features;
+  NoPrompt prompt;
+  CFigures figures{features, prompt};
+  Frame frame;
+  // Docked as the frame docks it: the bar takes the width it is given.
+  QWidget window;
+  CSelectLineToolbar bar{view, figures, frame, &window};
+  bar.Start(0);
+  bar.SelectMode(CSelectLineToolbar::kPoints);
+  bar.SelectLineType(CSelectLineToolbar::kArcThrough);
+  window.resize(1024, 640);
+  window.show();
+  const auto left = [&bar](const QWidget* widget) { return widget->mapTo(&bar, QPoint(0, 0)).x(); };
+  const auto top = [&bar](const QWidget* widget) { return widget->mapTo(&bar, QPoint(0, 0)).y(); };
+  for (const int width : {480, 1024, 480}) {
+    SCOPED_TRACE(width);
+    bar.setGeometry(0, 0, width, 100);
+    bar.setGeometry(0, 0, width, bar.sizeHint().height());
+    QCoreApplication::processEvents();
+    for (CComboEx* list : {bar.ModeList(), bar.LineTypeList()}) {
+      QStyleOptionComboBox option;
+      option.initFrom(list);
+      const QRect text =
+          list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+      EXPECT_LE(list->fontMetrics().horizontalAdvance(list->currentText()), text.width())
+          << list->currentText().toStdString() << " reads whole";
+    }
+    const QWidget* start = bar.PointField(CSelectLineToolbar::kStart);
+    if (width == 1024) {
+      // The commands on the left, the line's fields in the right-hand column.
+      EXPECT_LE(left(bar.ModeList()) + bar.ModeList()->width(), left(bar.LineTypeList()));
+      const QWidget* third = bar.PointField(CSelectLineToolbar::kThird);
+      EXPECT_LT(top(bar.Button(CSelectLineToolbar::kAccept)), top(third) + third->height());
+    } else {
+      // Every list and field on a line of its own; the commands below the last field.
+      EXPECT_LT(top(bar.ModeList()), top(bar.LineTypeList()));
+      EXPECT_EQ(left(bar.ModeList()), left(start));
+      EXPECT_GE(top(bar.Button(CSelectLineToolbar::kAccept)),
+                top(bar.PointField(CSelectLineToolbar::kThird)) + bar.PointField(CSelectLineToolbar::kThird)->height());
+    }
   }
   CHiDpi::Program().SetScale(1);
 }
