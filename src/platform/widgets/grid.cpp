@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -112,9 +113,27 @@ class CGridFixedColumns : public QHeaderView {
         option.rect.setLeft(option.rect.left() + margin + size.width());
       }
       option.rect.setLeft(option.rect.left() + margin);
-      option.text = model.data(index, Qt::DisplayRole).toString();
-      option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-      style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
+      // The caption is centred in the row less its grid line, as the scrolling cells centre theirs, whatever box
+      // the style would give a header's label.
+      const QRect caption = option.rect.adjusted(0, 0, 0, -1);
+      QFont bold = font();
+      bold.setBold(true);
+      // Laid out as a cell lays out its text, so that both stand on one baseline.
+      QTextLayout layout(
+          QFontMetrics(bold).elidedText(model.data(index, Qt::DisplayRole).toString(), Qt::ElideRight, caption.width()),
+          bold, painter->device());
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      if (line.isValid()) line.setLineWidth(caption.width());
+      layout.endLayout();
+      if (line.isValid()) {
+        const QRect placed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignVCenter,
+                                                 QSize(caption.width(), int(line.height())), caption);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::ButtonText));
+        layout.draw(painter, placed.topLeft());
+        painter->restore();
+      }
       left += m_grid.m_fixedWidths[column];
     }
   }

@@ -1,9 +1,11 @@
 #include "platform/widgets/grid.h"
+#include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -84,6 +86,45 @@ TEST(GridFixedColumn, TapsMapToTheCellUnderThemAndAFixedCellSelectsNothing) {
   ASSERT_EQ(headers.count(), 2);
   EXPECT_EQ(headers.at(0).at(0).toInt(), 0);
   EXPECT_EQ(headers.at(1).at(0).toInt(), 7);
+}
+
+namespace {
+
+/// The rows of `image` within `area` that hold dark text.
+std::pair<int, int> TextRows(const QImage& image, const QRect& area) {
+  int first = -1, last = -1;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 100) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return {first, last};
+}
+
+}  // namespace
+
+TEST(GridFixedColumn, AFixedCellsTextStandsOnTheBaselineOfTheCellsBesideIt) {
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    CHiDpi::Program().SetScale(scale);
+    CGridCtrl grid;
+    grid.SetColumns({"Sat", "Code"});
+    for (const char* text : {"88", "88"}) grid.InsertRow({text, text});
+    grid.SetFixedColumnCount(1);
+    grid.SetColumnWidth(0, 60);
+    grid.resize(300, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    const QImage image = grid.grab().toImage();
+    for (int row = 0; row < 2; ++row) {
+      const QRect cell = grid.visualRect(grid.model()->index(row, 1)).translated(grid.viewport()->pos());
+      const QRect fixed(grid.verticalHeader()->x(), cell.top(), grid.verticalHeader()->width() - 2, cell.height() - 1);
+      EXPECT_EQ(TextRows(image, fixed), TextRows(image, cell.adjusted(0, 0, -1, -1))) << "row " << row;
+    }
+  }
+  CHiDpi::Program().SetScale(1);
 }
 
 TEST(GridFixedColumn, FixedCellsAreCaptionsThatAskTheVirtualRowsOnlyForWhatShows) {
