@@ -899,11 +899,17 @@ void QLMView::DrawWindowTexts(QPainter& painter, double displayScale) const {
   const QRect client(QPoint(0, 0), WindowSize());
   if (!m_statusText.isEmpty()) {
     painter.setPen(m_statusColour);
+    // A prompt longer than a narrow map is wide goes on over the next lines rather than off the edge.
+    const int left = client.left() + static_cast<int>(5 * displayScale);
     const QStringList lines = m_statusText.split('\n');
-    for (int i = 0; i < lines.size(); ++i)
-      painter.drawText(QPoint(client.left() + static_cast<int>(5 * displayScale),
-                              client.top() + i * metrics.height() + metrics.ascent()),
-                       lines[i]);
+    int top = client.top();
+    for (const QString& line : lines) {
+      const QRect box(left, top, std::max(1, client.right() - left - static_cast<int>(5 * displayScale)),
+                      client.height());
+      const QRect used = metrics.boundingRect(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
+      painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
+      top += std::max(used.height(), metrics.height());
+    }
   }
   if (!m_scaleLabel.isEmpty()) {
     painter.setPen(QColor(0, 0, 255));

@@ -233,6 +233,31 @@ TEST(MapHud, ScaleBarRounding) {
 
 // The bar stands 2.5 % of the map's height above its bottom; on a tall map that is higher than the label's
 // 20 pixels, and the label then goes above the bar rather than under its stroke.
+TEST(MapHud, AStatusTextWiderThanTheMapGoesOnOverTheNextLines) {
+  ViewFixture f;
+  f.view.SetWindowSize({200, 300});
+  f.view.SetStatusText("Sight the backsight and measure.", 0);
+  QImage window(200, 300, QImage::Format_RGB32);
+  window.fill(Qt::white);
+  QPainter painter(&window);
+  f.view.DrawWindowTexts(painter, 1);
+  painter.end();
+  int rightmost = -1, lowest = -1;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (window.pixelColor(x, y).blue() > 200 && window.pixelColor(x, y).red() < 100) {
+        rightmost = std::max(rightmost, x);
+        lowest = std::max(lowest, y);
+      }
+  ASSERT_GE(rightmost, 0) << "the text is drawn";
+  EXPECT_LT(rightmost, 196) << "nothing runs off the map's right edge";
+  // The window texts are bold 10-point type at the view's display scale of 1.
+  QFont font("Tahoma");
+  font.setPointSizeF(10);
+  font.setBold(true);
+  EXPECT_GT(lowest, QFontMetrics(font).height()) << "the rest stands on a second line";
+}
+
 TEST(MapHud, TheScaleLabelIsNeverStruckThroughByItsBar) {
   for (const int height : {100, 320, 600}) {
     SCOPED_TRACE(height);
