@@ -492,7 +492,7 @@ class StakeBarHost : public QObject,
     return controller && driver && driver->isConnected == 1 &&
            controller->currentSetup.IsOccupiedPoint(point.name, m_app.GetInstrumentKind());
   }
-  std::optional<int> RunStakeModeMenu() override {
+  std::optional<int> StakeModeMenu() override {
     CMenu1Dlg menu(m_frame.Window());
     menu.SetTitle(CLoadStr(text::StakeModeMenuTitle));
     menu.SetHelpTopic(QStringLiteral("Staking_Menu.htm"));
@@ -513,7 +513,7 @@ class StakeBarHost : public QObject,
 
   /// The staking menu of the topo bar. False when an entry was run, true when it was cancelled or the
   /// surface choice was.
-  bool RunStakingMenu() {
+  bool StakingMenu() {
     enum Entry : int {
       kPoint = 0,
       kLine,
@@ -730,7 +730,7 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
       return true;
     });
     commands.RegisterCommand(CTopoToolbar3::kCmdStaking, [hostGuard] {
-      if (hostGuard) hostGuard->RunStakingMenu();
+      if (hostGuard) hostGuard->StakingMenu();
     });
     commands.openStakeList = [hostGuard] {
       if (hostGuard) hostGuard->OpenStakeList();

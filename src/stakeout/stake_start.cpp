@@ -110,5 +110,5 @@ void ChooseStakeMode(StkManager& settings, IStakeStart& start) {
     settings.SetStakeMode(static_cast<int>(StakeMode::Point));
     return;
   }
-  if (const std::optional<int> mode = start.RunStakeModeMenu()) settings.SetStakeMode(*mode);
+  if (const std::optional<int> mode = start.StakeModeMenu()) settings.SetStakeMode(*mode);
 }

@@ -55,7 +55,7 @@ class IStakeStart {
   /// The stake line dialog on the figure (0: none); with `pick` and no figure the user picks a line.
   virtual void OpenLineDialog(int figureId, bool pick) = 0;
   /// The stake-mode menu; the mode chosen, nothing when it was cancelled.
-  virtual std::optional<int> RunStakeModeMenu() = 0;
+  virtual std::optional<int> StakeModeMenu() = 0;
 };
 
 /// A total station is connected or a receiver is active; else the user is told and offered the instrument

@@ -71,7 +71,7 @@ class Start : public IStakeStart, public IUserPrompt {
   void OpenLineDialog(int figureId, bool pick) override {
     log << QString("line %1 %2").arg(figureId).arg(pick ? "pick" : "");
   }
-  std::optional<int> RunStakeModeMenu() override {
+  std::optional<int> StakeModeMenu() override {
     log << "mode menu";
     return menuChoice;
   }

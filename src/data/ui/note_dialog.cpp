@@ -79,7 +79,7 @@ void CNoteDlg::SetPoint(const Pnt& point) {
 
 QString CNoteDlg::CameraProgram() const { return QDir(m_programFolder).filePath(QString::fromLatin1(kCameraName)); }
 
-bool CNoteDlg::HasCamera() const { return QFileInfo(CameraProgram()).isExecutable(); }
+bool CNoteDlg::IsCameraPresent() const { return QFileInfo(CameraProgram()).isExecutable(); }
 
 QString CNoteDlg::PhotoPath() const { return PointPhotoPath(m_projectFolder, m_pointName); }
 
@@ -105,7 +105,7 @@ void CNoteDlg::UpdateButtons() {
   Button(kStop)->setEnabled(recording || m_sound.IsPlaying());
   Button(kRecord)->setEnabled(!m_hasVoiceNote);
   Button(kRecord)->setChecked(recording);
-  const bool camera = HasCamera();
+  const bool camera = IsCameraPresent();
   Button(kPhoto)->setVisible(camera);
   Button(kDeletePhoto)->setVisible(camera);
   const bool photo = QFile::exists(PhotoPath());
@@ -116,7 +116,7 @@ void CNoteDlg::UpdateButtons() {
 void CNoteDlg::OnCommand(int id) {
   switch (id) {
     case kPhoto:
-      if (HasCamera()) TakePhoto();
+      if (IsCameraPresent()) TakePhoto();
       break;
     case kDeletePhoto:
       if (CPrompt(GetTitle(), 4).AskYesNo(CLoadStr(text::DeletePhotoQuestion)) == 1) QFile::remove(PhotoPath());

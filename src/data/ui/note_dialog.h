@@ -44,7 +44,7 @@ class CNoteDlg : public CKWDialog {
   /// The camera program: "Camera" in the program folder, started with the program's title and the word
   /// Camera, the project folder and the photo's file name.
   [[nodiscard]] QString CameraProgram() const;
-  [[nodiscard]] bool HasCamera() const;
+  [[nodiscard]] bool IsCameraPresent() const;
   [[nodiscard]] QString PhotoPath() const;
 
   QString note;
