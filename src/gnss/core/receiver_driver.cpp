@@ -109,7 +109,14 @@ void G2Base::ReceiveThread() {
 }
 
 void G2Base::HandleFrame(const char* frame, int length) {
-  if (length >= 12 && std::strncmp(frame, "COM_INACTIVE", 12) == 0) {
+  // The port's own reports are no receiver frames: none reaches the parsers. An overlong frame is dropped;
+  // silence and a device that went away leave the port inactive.
+  const auto is = [&](const char* report) {
+    const int size = static_cast<int>(std::strlen(report));
+    return length >= size && std::strncmp(frame, report, static_cast<std::size_t>(size)) == 0;
+  };
+  if (length == 19 && is("COM_OVERRUN_MESSAGE")) return;
+  if ((length == 8 && is("COM_DEAD")) || is("COM_INACTIVE")) {
     if (m_bPortActive.exchange(false)) {
       m_wentInactive = true;
       if (m_pHost) m_pHost->RefreshControlBar();

@@ -76,6 +76,7 @@ class ScriptedDriver : public G2Base {
   using G2Base::G2Base;
   ~ScriptedDriver() override { StopReceiveThread(); }
   int ParseData(const char* frame, int, int* verdict) override {
+    if (std::strncmp(frame, "COM_", 4) == 0) ++portReports;
     if (std::strncmp(frame, "ACK", 3) == 0) {
       *verdict = 0;
       return 1;
@@ -95,6 +96,7 @@ class ScriptedDriver : public G2Base {
   int InitializeReceiver() override { return 1; }
   int answerAtCall = 1;
   int identifyCalls = 0;
+  std::atomic<int> portReports{0};  ///< the port's own reports that reached the parser
   bool acceptSwitch = false;
   std::vector<int> switchRequests;
   using G2Base::RecordWaitError;
@@ -191,6 +193,17 @@ TEST_F(DriverOnTerminal, InactivityNoticeNeverReachesTheParserAndTheNextFrameRes
   EXPECT_TRUE(driver.IsPortActive());
   EXPECT_TRUE(driver.Port().InactivityReportOn());
   EXPECT_GT(host.refreshes, refreshes);
+}
+
+TEST_F(DriverOnTerminal, AVanishedDeviceLeavesThePortInactiveAndItsReportNeverReachesTheParser) {
+  ScriptedDriver driver(&config, &host);
+  OpenDirectly(driver);
+  ASSERT_TRUE(driver.IsPortActive());
+  peer.Close();
+  for (int wait = 0; wait < 500 && driver.IsPortActive(); ++wait) std::this_thread::sleep_for(2ms);
+  EXPECT_FALSE(driver.IsPortActive());
+  EXPECT_EQ(driver.portReports, 0);
+  EXPECT_GE(host.refreshes, 1);
 }
 
 TEST_F(DriverOnTerminal, PeriodicSenderRepeatsTheQueueUntilEmptied) {
