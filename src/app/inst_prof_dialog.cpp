@@ -9,6 +9,7 @@
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/icons.h"
 #include "ui/combo.h"
 #include "ui/prompt.h"
 #include "ui/texts.h"
@@ -51,10 +52,13 @@ CInstProfDlg::CInstProfDlg(CQuenterlodeApp& app, QWidget* parent) : CKWDialog(pa
 void CInstProfDlg::OnInitDialog() {
   SetTitle(CLoadStr(text::InstrumentTitle));
   SetButtonMode(ButtonMode::OkCancel);
-  SetOkButton({}, 2922);
+  SetOkButton({}, icon::Close.id);
   SetOkTooltip(CLoadStr(text::CloseButton));
-  SetCancelButton(CLoadStr(text::InstrumentConnect), 2963);
+  // The connect picture, greyed while there is nothing to connect.
+  SetCancelButton(CLoadStr(text::InstrumentConnect), icon::InstrumentConnect.id, 0);
   SetHelpTopic(QStringLiteral("Select_Instrument.htm"));
+  // The buttons were made with the dialog's own pictures before this screen named its own.
+  UpdateButtons();
 
   // The screen is opened again and again from the main menu: its controls are made at the first opening.
   if (!m_profiles) MakeControls();

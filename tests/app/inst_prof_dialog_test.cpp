@@ -3,10 +3,12 @@
 
 #include "app/inst_prof_dialog.h"
 #include "app/application.h"
+#include "app/texts.h"
 
 #include "gnss/core/gnss_config.h"
 #include "instruments/t2.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/icons.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 
@@ -40,8 +42,15 @@ TEST(InstrumentChoice, NoInstrumentConnectsAtOnceAndKindOneCannotConnect) {
   driver.Expect("CInstProfDlg", [](Screen& screen) {
     for (const int kind : CInstProfDlg::kKinds)
       EXPECT_FALSE(screen.Dialog().findChild<QRadioButton*>(QStringLiteral("kind%1").arg(kind))->isChecked());
-    EXPECT_FALSE(screen.Dialog().CancelButton()->isEnabled());
-    screen.Dialog().OkButton()->click();
+    CBtn* connect = screen.Dialog().CancelButton();
+    EXPECT_FALSE(connect->isEnabled());
+    EXPECT_EQ(connect->IconId(), icon::InstrumentConnect.id) << "the connect picture, not the cancel cross";
+    EXPECT_FALSE(HasIcon(connect->DisabledIconId())) << "greyed while there is nothing to connect";
+    CBtn* close = screen.Dialog().OkButton();
+    EXPECT_EQ(close->IconId(), icon::Close.id);
+    EXPECT_TRUE(close->text().isEmpty());
+    EXPECT_EQ(close->toolTip(), CLoadStr(text::CloseButton));
+    close->click();
   });
   EXPECT_EQ(none.DoModal(), 2) << "the left button keeps the choice without connecting";
   driver.Finish();
