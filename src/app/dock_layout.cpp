@@ -43,6 +43,18 @@ void FrameDockLayout::SetCentre(QWidget* centre) {
   invalidate();
 }
 
+void FrameDockLayout::SetRowWidth(int width) {
+  if (width == m_rowWidth) return;
+  m_rowWidth = std::max(0, width);
+  invalidate();
+}
+
+bool FrameDockLayout::AcrossBarFollows(std::size_t index) const {
+  for (std::size_t later = index + 1; later < m_bars.size(); ++later)
+    if (Across(m_bars[later].side) && !m_bars[later].item->isEmpty()) return true;
+  return false;
+}
+
 void FrameDockLayout::addItem(QLayoutItem* item) {
   // Only the frame's own calls place bars; anything else docks at the bottom, last.
   m_bars.push_back({item, DockSide::Bottom});
@@ -76,10 +88,16 @@ QLayoutItem* FrameDockLayout::takeAt(int index) {
 void FrameDockLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   QRect room = contentsRect();
-  for (const Docked& docked : m_bars) {
+  for (std::size_t index = 0; index < m_bars.size(); ++index) {
+    const Docked& docked = m_bars[index];
     if (docked.item->isEmpty()) continue;
-    const int thickness = std::max(0, std::min(Thickness(*docked.item, docked.side, room.width()),
-                                               Across(docked.side) ? room.height() : room.width()));
+    int wanted = Thickness(*docked.item, docked.side, room.width());
+    // A bar at a side takes what the rows of the bars across after it leave over, within half its width.
+    if (!Across(docked.side) && m_rowWidth > 0 && AcrossBarFollows(index)) {
+      wanted += std::clamp(room.width() - wanted - m_rowWidth, 0, wanted / 2);
+      wanted = std::min(wanted, docked.item->maximumSize().width());
+    }
+    const int thickness = std::max(0, std::min(wanted, Across(docked.side) ? room.height() : room.width()));
     switch (docked.side) {
       case DockSide::Top:
         docked.item->setGeometry(QRect(room.left(), room.top(), room.width(), thickness));

@@ -329,6 +329,12 @@ class CInstrumentFaces : public CKWToolbar {
     if (m_station) m_station->ApplyScaling();
     m_gnss->ApplyScaling();
   }
+  /// The faces cover the slot, so they draw its border.
+  void SetBorderEdge(Qt::Edge edge) override {
+    CKWToolbar::SetBorderEdge(edge);
+    if (m_station) m_station->SetBorderEdge(edge);
+    m_gnss->SetBorderEdge(edge);
+  }
 
  protected:
   void showEvent(QShowEvent* event) override {

@@ -176,6 +176,7 @@ CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
   auto* client = new QWidget(this);
   m_dock = new FrameDockLayout(client);
   m_dock->setContentsMargins(0, 0, 0, 0);
+  m_dock->SetRowWidth(CHiDpi::Program().ScaleX(theme::kBarRowWidth));
   m_mapWidget = new QLMMapWidget(*m_view, client);
   m_mapWidget->setObjectName(QStringLiteral("map"));
   m_mapWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -212,6 +213,7 @@ void CMainFrame::ApplyWindowScale() {
   if (dpi.Scale() == before) return;
   // The map's labels, markers and window texts follow the design scale as the bars do.
   if (m_model) m_model->Settings().scaleY = dpi.Scale();
+  if (m_dock) m_dock->SetRowWidth(dpi.ScaleX(theme::kBarRowWidth));
   if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) theme::Apply(*application);
   for (CKWToolbar* bar : m_bars)
     if (bar) bar->ApplyScaling();
@@ -278,11 +280,23 @@ void CMainFrame::AddBar(const BarCreation& creation, CKWToolbar* bar) {
   bar->setParent(centralWidget());
   // A bar lays out its own buttons; the frame gives it its height along an edge, the rest goes to the map.
   const bool across = creation.side == DockSide::Top || creation.side == DockSide::Bottom;
-  if (across) {
-    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  } else {
-    bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  // Its border faces the map.
+  switch (creation.side) {
+    case DockSide::Top:
+      bar->SetBorderEdge(Qt::BottomEdge);
+      break;
+    case DockSide::Bottom:
+      bar->SetBorderEdge(Qt::TopEdge);
+      break;
+    case DockSide::Left:
+      bar->SetBorderEdge(Qt::RightEdge);
+      break;
+    case DockSide::Right:
+      bar->SetBorderEdge(Qt::LeftEdge);
+      break;
   }
+  // A bar at a side may be widened to meet the rows of the bars across.
+  bar->setSizePolicy(QSizePolicy::Preferred, across ? QSizePolicy::Fixed : QSizePolicy::Preferred);
   // The bars dock in the order of the plan, each on its edge of the room the bars before it left; a bar made on
   // first use takes its place in that order.
   int position = 0;

@@ -65,9 +65,11 @@ int CGnssBar::DefaultMode(int /*instrumentKind*/) {
 
 CGnssBar::CGnssBar(IGnssBarSource& source, QWidget* parent) : CKWToolbar(parent), m_source(source) {
   SetHelpTopic(QStringLiteral("GNSS_Toolbar.htm"));
-  // The bar docks beside the map, so its buttons stand one above the other.
+  // The bar docks beside the map, so its buttons stand one above the other, together at its top, one scaled
+  // pixel apart; the rest of the column stays plain.
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(CHiDpi::Program().ScaleY(1));
   const struct {
     int id;
     const Text* tip;
@@ -89,6 +91,7 @@ CGnssBar::CGnssBar(IGnssBarSource& source, QWidget* parent) : CKWToolbar(parent)
     layout->addWidget(button, entry.id == kMeasureButton ? 2 : 1);
     m_buttons.push_back(button);
   }
+  layout->addStretch(1);
   Button(kMeasureButton)->setCheckable(true);
   Button(kPanButton)->setCheckable(true);
   connect(Button(kMeasureButton), &CBtn::Command, this, &CGnssBar::OnMeasure);
@@ -128,6 +131,11 @@ void CGnssBar::SetMeasureMode(int mode) {
 void CGnssBar::ResetForInstrument(int instrumentKind) {
   SetMeasureMode(DefaultMode(instrumentKind));
   Refresh();
+}
+
+void CGnssBar::ApplyScaling() {
+  CKWToolbar::ApplyScaling();
+  if (layout()) layout()->setSpacing(CHiDpi::Program().ScaleY(1));
 }
 
 void CGnssBar::Refresh() {

@@ -98,6 +98,7 @@ class CGnssBar : public CKWToolbar {
   void ResetForInstrument(int instrumentKind);
   /// Reads every text and state from the manager again.
   void Refresh();
+  void ApplyScaling() override;
   /// The measure button: counts the press, plays the press sound and hands the mode to the manager.
   void OnMeasure();
   void ShowModeMenu();

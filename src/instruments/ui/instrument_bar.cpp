@@ -11,6 +11,7 @@
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_caption.h"
+#include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "setup/shot_reduction.h"
 #include "ui/menu_dialog.h"
@@ -38,6 +39,9 @@ enum BarButton : int {
 enum OptionItem : int { kOptionAnglesOnly = 1, kOptionWithDistance = 2, kOptionShowAgain = 3, kOptionEnd = 4 };
 
 constexpr double kDegree = std::numbers::pi / 180.0;
+
+/// The gap between two of the bar's buttons.
+int ButtonGap() { return CHiDpi::Program().ScaleY(1); }
 
 bool IsTotalStation(int kind) { return kind == kKindTotalStation || kind == kKindManual || kind == kKindLaserMeter; }
 
@@ -85,9 +89,11 @@ CT2DialogBar::CT2DialogBar(T2& driver, CSurveyController& controller, IInstrumen
 CT2DialogBar::~CT2DialogBar() = default;
 
 void CT2DialogBar::BuildButtons() {
-  // The bar docks beside the map, so its buttons stand one above the other.
+  // The bar docks beside the map, so its buttons stand one above the other, together at its top as the rows
+  // of the other bars do, one scaled pixel apart; the rest of the column stays plain.
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(ButtonGap());
   const struct {
     int id;
     const Text* caption;
@@ -111,6 +117,7 @@ void CT2DialogBar::BuildButtons() {
     m_buttons.push_back(button);
     if (entry.handler) connect(button, &CBtn::Command, this, entry.handler);
   }
+  layout->addStretch(1);
   // The mode's name may be long ("Backsight of the setup"): it wraps on the bar's width, never widens the bar.
   Button(kButtonMode)->setSizePolicy(QSizePolicy::Ignored, Button(kButtonMode)->sizePolicy().verticalPolicy());
   connect(Button(kButtonSearch), &CBtn::Command, this, [this] {
@@ -173,6 +180,11 @@ void CT2DialogBar::FitModeCaption() {
 void CT2DialogBar::resizeEvent(QResizeEvent* event) {
   CKWToolbar::resizeEvent(event);
   FitModeCaption();
+}
+
+void CT2DialogBar::ApplyScaling() {
+  CKWToolbar::ApplyScaling();
+  if (layout()) layout()->setSpacing(ButtonGap());
 }
 
 void CT2DialogBar::OnSize() {

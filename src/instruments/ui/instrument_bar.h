@@ -161,6 +161,7 @@ class CT2DialogBar : public CKWToolbar {
   /// Thread-safe: keeps the notice and shows it on the bar's thread.
   void PostNotice(const QString& title, const QString& text, bool openCoordinateSystem, bool openGnssConfig);
   void OnNotice();
+  void ApplyScaling() override;
   /// Lays the bar out again.
   void OnSize();
   /// Refreshes the buttons from the driver's state.

@@ -53,6 +53,7 @@ inline constexpr int kSpacing = 4;           ///< between controls
 inline constexpr int kMargin = 5;            ///< inside a dialog's body
 inline constexpr int kIconSize = 16;         ///< icons in rows and in the header
 inline constexpr int kButtonIconSize = 16;   ///< icons of the large buttons
+inline constexpr int kBarRowWidth = 400;     ///< the most of its width that a bar across the map lays its row over
 
 // Type, in design pixels of character height.
 inline constexpr int kBodyTextSize = 11;

@@ -14,6 +14,12 @@ class CKWToolbar : public QWidget {
   /// theme's body font, the bar's minimum height of one tap target and its buttons' fonts.
   virtual void ApplyScaling();
 
+  /// The edge that faces the map, where the bar draws its border: the upper edge of a bar at the bottom (the
+  /// default), the lower of one at the top, the inner edge of one at a side. A bar that shows other bars
+  /// inside it hands the edge on to them.
+  virtual void SetBorderEdge(Qt::Edge edge);
+  [[nodiscard]] Qt::Edge BorderEdge() const { return m_borderEdge; }
+
   /// The bar's help page, a bare name such as "Topo_Toolbar.htm"; the frame opens it from the help folder.
   void SetHelpTopic(const QString& page) { m_helpTopic = page; }
   [[nodiscard]] const QString& HelpTopic() const { return m_helpTopic; }
@@ -23,4 +29,5 @@ class CKWToolbar : public QWidget {
 
  private:
   QString m_helpTopic;
+  Qt::Edge m_borderEdge = Qt::TopEdge;
 };
