@@ -40,3 +40,15 @@ TEST(FirstStart, AFileLeftEmptyIsFilledAgainAndAnEditedOneIsKept) {
   EXPECT_EQ(ReadAll(folder.filePath("default.csv")), QByteArray("TREE,Tree\n"));
   EXPECT_TRUE(folder.exists("mapping"));
 }
+
+// A screen offers its help page only when the program folder holds it: every page written for the
+// program comes with the first start.
+TEST(FirstStart, EveryHelpPageOfTheProgramIsInTheNewProgramFolder) {
+  QTemporaryDir home;
+  ASSERT_TRUE(FillProgramFolderFromResources(home.path()).ok);
+  const QDir written(QStringLiteral(QZ_HELP_PAGES));
+  const QStringList pages = written.entryList({QStringLiteral("*.htm")}, QDir::Files);
+  ASSERT_FALSE(pages.isEmpty());
+  const QDir help(QDir(home.path()).filePath(QStringLiteral("Help")));
+  for (const QString& page : pages) EXPECT_TRUE(help.exists(page)) << page.toStdString();
+}
