@@ -107,8 +107,11 @@ QWidget* CForm::AddRow(const QString& label, QWidget* field, const QString& unit
     // blank, keeping its room so that the field does not jump while the user types.
     if (auto* edit = qobject_cast<QLineEdit*>(field)) {
       unitLabel->setMinimumWidth(unitLabel->sizeHint().width());
+      // An angle in degrees, minutes and seconds ("12°30'00\"") carries its degree sign inside.
       const auto showUnit = [unitLabel, unit](const QString& text) {
-        unitLabel->setText(text.trimmed().endsWith(unit) ? QString() : unit);
+        const QString value = text.trimmed();
+        const bool carried = value.endsWith(unit) || (unit == QStringLiteral("°") && value.contains(unit));
+        unitLabel->setText(carried ? QString() : unit);
       };
       connect(edit, &QLineEdit::textChanged, unitLabel, showUnit);
       showUnit(edit->text());
