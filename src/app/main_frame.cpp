@@ -279,22 +279,11 @@ void CMainFrame::AddBar(const BarCreation& creation, CKWToolbar* bar) {
   bar->setObjectName(QStringLiteral("bar%1").arg(creation.templateId));
   bar->setParent(centralWidget());
   // A bar lays out its own buttons; the frame gives it its height along an edge, the rest goes to the map.
+  // Its border faces the map: the edge opposite the side it docks on.
   const bool across = creation.side == DockSide::Top || creation.side == DockSide::Bottom;
-  // Its border faces the map.
-  switch (creation.side) {
-    case DockSide::Top:
-      bar->SetBorderEdge(Qt::BottomEdge);
-      break;
-    case DockSide::Bottom:
-      bar->SetBorderEdge(Qt::TopEdge);
-      break;
-    case DockSide::Left:
-      bar->SetBorderEdge(Qt::RightEdge);
-      break;
-    case DockSide::Right:
-      bar->SetBorderEdge(Qt::LeftEdge);
-      break;
-  }
+  const Qt::Edge facing = across ? (creation.side == DockSide::Top ? Qt::BottomEdge : Qt::TopEdge)
+                                 : (creation.side == DockSide::Left ? Qt::RightEdge : Qt::LeftEdge);
+  bar->SetBorderEdge(facing);
   // A bar at a side may be widened to meet the rows of the bars across.
   bar->setSizePolicy(QSizePolicy::Preferred, across ? QSizePolicy::Fixed : QSizePolicy::Preferred);
   // The bars dock in the order of the plan, each on its edge of the room the bars before it left; a bar made on

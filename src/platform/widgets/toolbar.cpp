@@ -28,18 +28,12 @@ void CKWToolbar::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), theme::kBackground);
   painter.setPen(theme::kBorder);
   const QRect r = rect();
-  switch (m_borderEdge) {
-    case Qt::TopEdge:
-      painter.drawLine(r.topLeft(), r.topRight());
-      break;
-    case Qt::BottomEdge:
-      painter.drawLine(r.bottomLeft(), r.bottomRight());
-      break;
-    case Qt::LeftEdge:
-      painter.drawLine(r.topLeft(), r.bottomLeft());
-      break;
-    case Qt::RightEdge:
-      painter.drawLine(r.topRight(), r.bottomRight());
-      break;
-  }
+  // The line runs from the edge's first corner to its last.
+  const QPoint from = m_borderEdge == Qt::BottomEdge  ? r.bottomLeft()
+                      : m_borderEdge == Qt::RightEdge ? r.topRight()
+                                                      : r.topLeft();
+  const QPoint to = m_borderEdge == Qt::TopEdge    ? r.topRight()
+                    : m_borderEdge == Qt::LeftEdge ? r.bottomLeft()
+                                                   : r.bottomRight();
+  painter.drawLine(from, to);
 }
