@@ -18,6 +18,14 @@ namespace {
 /// The long axis label.
 constexpr int kLongLabel = 1;
 
+/// A coordinate or a difference, set to the right as the other values of the screen are, so that their decimals
+/// stand in one column.
+CStaticEx* ReadOut() {
+  auto* value = new CStaticEx;
+  value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return value;
+}
+
 }  // namespace
 
 CDlgCheckShot::CDlgCheckShot(CSurveyUtility& utility, T2* driver, CTDSRaw* raw, QWidget* parent)
@@ -75,13 +83,13 @@ void CDlgCheckShot::OnInitDialog() {
     m_nameValue = form->AddValue(text::CheckShotPoint);
     m_descriptionValue = form->AddValue(text::CheckShotDescription);
     for (int axis = 0; axis < 3; ++axis) {
-      m_differenceValues[axis] = new CStaticEx;
+      m_differenceValues[axis] = ReadOut();
       form->AddRow(CLoadStr(text::CheckShotDelta) + m_utility.GetCoordinateLabel(axis, kLongLabel, true, -1),
                    m_differenceValues[axis]);
     }
     m_distanceValue = form->AddValue(text::CheckShotDistance);
     for (int axis = 0; axis < 3; ++axis) {
-      m_measuredValues[axis] = new CStaticEx;
+      m_measuredValues[axis] = ReadOut();
       form->AddRow(AxisLabel(axis, -1), m_measuredValues[axis]);
     }
   }
