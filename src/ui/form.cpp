@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 CForm::CForm(QWidget* parent) : QWidget(parent), m_layout(new QFormLayout(this)) {
   const CHiDpi& dpi = App().GetHiDpi();
   const int margin = dpi.ScaleX(theme::kMargin);
@@ -103,10 +105,13 @@ QWidget* CForm::AddRow(const QString& label, QWidget* field, const QString& unit
     palette.setColor(QPalette::WindowText, theme::kTextSecondary);
     unitLabel->setPalette(palette);
     row->addWidget(unitLabel);
-    // A value that the program wrote with its unit ("1.500m") shows the unit once: the label then stands
-    // blank, keeping its room so that the field does not jump while the user types.
+    // The units of a form share one width, so that the fields beside them end in one line.
+    m_unitWidth = std::max(m_unitWidth, unitLabel->sizeHint().width());
+    m_unitLabels.push_back(unitLabel);
+    for (QLabel* each : m_unitLabels) each->setMinimumWidth(m_unitWidth);
+    // A value that the program wrote with its unit ("1.500m", "12°30'00"") shows the unit once: the label then
+    // stands blank, keeping its room so that the field does not jump while the user types.
     if (auto* edit = qobject_cast<QLineEdit*>(field)) {
-      unitLabel->setMinimumWidth(unitLabel->sizeHint().width());
       // An angle in degrees, minutes and seconds ("12°30'00\"") carries its degree sign inside.
       const auto showUnit = [unitLabel, unit](const QString& text) {
         const QString value = text.trimmed();

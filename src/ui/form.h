@@ -72,4 +72,6 @@ class CForm : public QWidget {
   };
   QFormLayout* m_layout;
   std::vector<NumberRow> m_numberRows;
+  std::vector<QLabel*> m_unitLabels;
+  int m_unitWidth = 0;  ///< the widest unit of the form
 };

@@ -118,14 +118,18 @@ TEST_F(DialogTest, AFormPutsItsLabelsAboveTheFieldsOnANarrowWindowAndBesideOnAWi
   EXPECT_EQ(height->width(), fieldWidth);
   height->setText(QStringLiteral("2"));
   EXPECT_EQ(unitLabel->text(), "m");
-  // An angle written in degrees, minutes and seconds carries its degree sign within.
+  // An angle written in degrees, minutes and seconds carries its degree sign within; its field ends where the
+  // distance field ends, whichever unit shows.
   auto* direction = new CEditEx;
   form.AddRow(QStringLiteral("Backsight azimuth"), direction, QStringLiteral("°"));
   const QList<QLabel*> units = form.findChildren<QLabel*>("unit");
   const QLabel* degrees = units.last();
   for (const auto& [text, shown] : {std::pair{"12°30'00\"", ""}, {"12.5°", ""}, {"12.5", "°"}}) {
     direction->setText(QString::fromUtf8(text));
+    QCoreApplication::processEvents();
     EXPECT_EQ(degrees->text(), QString::fromUtf8(shown)) << text;
+    EXPECT_EQ(direction->mapTo(&form, QPoint(direction->width(), 0)).x(),
+              height->mapTo(&form, QPoint(height->width(), 0)).x());
   }
   CHiDpi::Program().SetScale(1);
 }
