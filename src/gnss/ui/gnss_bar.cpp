@@ -84,8 +84,10 @@ CGnssBar::CGnssBar(IGnssBarSource& source, QWidget* parent) : CKWToolbar(parent)
   for (const auto& entry : buttons) {
     auto* button = new CBtn(this);
     // The pan button's tip is a sentence: as a caption it would widen the bar by half; its picture says it.
+    // The satellite count is a bare number: a satellite beside it says what it counts.
     const bool pan = entry.id == kPanButton;
-    button->Initialize(entry.id, pan ? icon::FollowPosition.id : 0, pan ? QString() : CLoadStr(*entry.tip),
+    const int picture = pan ? icon::FollowPosition.id : (entry.id == kSatelliteButton ? icon::Satellite.id : 0);
+    button->Initialize(entry.id, picture, pan ? QString() : CLoadStr(*entry.tip),
                        pan ? CBtn::Align::Centred : CBtn::Align::IconBeside, 24);
     button->setToolTip(CLoadStr(*entry.tip));
     layout->addWidget(button, entry.id == kMeasureButton ? 2 : 1);

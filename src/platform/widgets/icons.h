@@ -70,6 +70,8 @@ inline constexpr Icon StakeTarget{637, 0xF34E};
 /// A satellite in the satellite list: used in the solution, or only tracked.
 inline constexpr Icon SatelliteUsed{61018, 0xF133};
 inline constexpr Icon SatelliteTracked{61019, 0xF130};
+/// The receiver bar's satellite count.
+inline constexpr Icon Satellite{61138, 0xF471};
 /// Paging between the two rows of commands of a list screen.
 inline constexpr Icon MoreCommands{2653, 0xF142};
 inline constexpr Icon FirstCommands{516, 0xF141};

@@ -44,6 +44,8 @@ TEST(GnssBar, ButtonsShowTheManagersTextsAndStates) {
   EXPECT_EQ(bar.Button(CGnssBar::kMeasureButton)->text(), "RTK Fixed");
   EXPECT_FALSE(bar.Button(CGnssBar::kMeasureButton)->isEnabled());  // no receiver working
   EXPECT_EQ(bar.Button(CGnssBar::kSatelliteButton)->text(), "12");
+  bar.Button(CGnssBar::kSatelliteButton)->resize(150, 44);
+  EXPECT_TRUE(bar.Button(CGnssBar::kSatelliteButton)->IconShown()) << "a satellite stands beside the bare count";
   EXPECT_EQ(bar.Button(CGnssBar::kDopButton)->text(), "DOP0");
 
   source.active = true;
