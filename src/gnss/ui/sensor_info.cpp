@@ -35,7 +35,8 @@ void CGPSDlgInfo::OnInitDialog() {
   m_grid->horizontalHeader()->hide();  // label and value: no header row
   m_grid->SetListMode(false);
   m_grid->setColumnWidth(0, CHiDpi::Program().ScaleX(120));
-  m_grid->setColumnWidth(1, CHiDpi::Program().ScaleX(400));
+  // The values take the rest of the row: the whole of a short answer shows without scrolling sideways.
+  m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
   // The receiver answers in the background; the screen keeps painting while the dialog waits for it.
   QApplication::setOverrideCursor(Qt::WaitCursor);

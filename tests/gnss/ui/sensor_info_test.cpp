@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -45,6 +46,10 @@ TEST(SensorInfo, ShowsTheModelThenEachLabelledTextInGroupOrderAfterTheWait) {
                                     {"Board", "B7"},      {"Battery", "85%"}, {"RTK", "Yes"}};
     ASSERT_EQ(screen.RowCount(), 6);
     for (int row = 1; row <= 6; ++row) EXPECT_EQ(screen.Row(row), expected[row - 1]) << row;
+    // The values end at the grid's edge: nothing to scroll sideways for.
+    CGridCtrl& grid = *dialog.Grid();
+    EXPECT_EQ(grid.columnViewportPosition(1) + grid.columnWidth(1), grid.viewport()->width());
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
     screen.Tap(screen.Buttons().last());
   });
   CGPSDlgInfo dialog(source);
