@@ -4,9 +4,11 @@
 // simulated total station on port 1, and acts on it at random: taps the enabled controls of the top screen,
 // types odd values into its fields (numbers out of range, empty, huge, non-Latin text), taps rows of its
 // lists, turns its lists and tabs, taps, drags and turns the wheel anywhere, presses keys and resizes the
-// window. Once a project is open it connects the driver to the simulated instrument, and again whenever the
-// connection is gone. With --site the folder starts with a project that holds work: control and measured
-// points, a stake list, and a design of points, a centre line and a surface (site.h).
+// window. Where the map shows, a bar or the map is chosen first and then one of its controls, so that the
+// small bars get their share. Once a project is open it connects the driver to the simulated instrument,
+// and again whenever no instrument is connected; the connect's progress window is not tapped. With --site
+// the folder starts with a project that holds work: control and measured points, a stake list, and a
+// design of points, a centre line and a surface (site.h).
 //
 // The seed is printed first: the same seed makes the same choices, so a run can be played again. The
 // instrument answers in its own time, so a replay can part from the first run where a reply came a step
@@ -268,8 +270,10 @@ int main(int argc, char** argv) {
   station.Stop();
   PortMap::Shared().Set(1, {});
   const auto minutes = std::chrono::duration_cast<std::chrono::seconds>(Clock::Now() - begun).count() / 60.0;
-  std::printf("monkey: %lld actions in %.1f minutes, %d starts of the program, no crash and no hang\n",
-              monkey.Actions(), minutes, starts);
+  std::printf(
+      "monkey: %lld actions in %.1f minutes, %d starts of the program, %d of %d connects of the simulated "
+      "instrument made, no crash and no hang\n",
+      monkey.Actions(), minutes, starts, monkey.Connections(), monkey.ConnectTries());
   for (const char* scheme : {"file", "http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
   const bool projectsOpen = CheckProjects(home);
   std::printf("monkey: seed %llu done\n", static_cast<unsigned long long>(g_seed));

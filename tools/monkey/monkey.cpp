@@ -4,7 +4,10 @@
 #include "app/document.h"
 #include "app/main_frame.h"
 #include "instruments/t2.h"
+#include "map/ui/map_widget.h"
 #include "monkey/odd_values.h"
+#include "platform/widgets/progress_window.h"
+#include "platform/widgets/toolbar.h"
 #include "ui/dialog.h"
 
 #include <QAbstractButton>
@@ -144,6 +147,13 @@ QString Monkey::RecentActions() const {
 
 Clock::TimePoint Monkey::LastAnswer() const { return Clock::TimePoint(Clock::Duration(m_answered.load())); }
 
+const QWidget* Monkey::PartOf(const QWidget& widget) {
+  const QWidget* window = widget.window();
+  for (const QWidget* at = &widget; at && at != window; at = at->parentWidget())
+    if (qobject_cast<const CKWToolbar*>(at) || qobject_cast<const QLMMapWidget*>(at)) return at;
+  return nullptr;
+}
+
 void Monkey::OpenUrl(const QUrl& url) { Note(QStringLiteral("(help page %1 asked for)").arg(url.toString())); }
 
 void Monkey::Step() {
@@ -161,6 +171,8 @@ void Monkey::Step() {
     return;
   }
   if (!app || app->IsClosing()) return;
+  // The progress window of the monkey's own connect is left alone; a question asked meanwhile is answered.
+  if (m_connecting && qobject_cast<CProgressWnd*>(QApplication::activeModalWidget())) return;
   KeepInstrumentConnected();
   Act();
 }
@@ -183,17 +195,26 @@ void Monkey::Note(const QString& action) {
 void Monkey::KeepInstrumentConnected() {
   CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
   T2* station = app.GetT2();
-  if (!station || station->isConnected || m_step < m_nextConnect) return;
+  if (!station || m_connecting || station->isConnected || m_step < m_nextConnect) return;
   if (app.GetDocument().GetProjectName().isEmpty()) return;
-  // Only from the main menu, where a user would go to the instrument screen.
+  // A receiver that the monkey connected on the instrument screen keeps its screens until it is disconnected.
+  if (app.Commands().gnssActive()) return;
+  // Only from the main menu or the map, where a user would go to the instrument screen or its bar.
   QWidget* top = QApplication::activeModalWidget();
-  if (!top || QString::fromLatin1(top->metaObject()->className()) != QLatin1String("CMenu1Dlg")) return;
+  if (top && QString::fromLatin1(top->metaObject()->className()) != QLatin1String("CMenu1Dlg")) return;
   m_nextConnect = m_step + kConnectEvery;
   Note(QStringLiteral("connect the simulated total station on port 1"));
+  ++m_connectTries;
   app.SetInstrumentKind(2);
   station->SelectModel(kSimulatedModel, 1);
   station->CurrentProfile().instrumentPort.Port = 1;
-  station->Connect();
+  m_connecting = true;
+  const int connected = station->Connect();
+  m_connecting = false;
+  if (connected == 1) ++m_connections;
+  Note(connected == 1 ? QStringLiteral("(the simulated total station is connected)")
+                      : QStringLiteral("(the simulated total station did not connect)"));
+  if (app.IsClosing()) return;
   if (app.Commands().resetInstrumentBar) app.Commands().resetInstrumentBar();
   if (CMainFrame* frame = app.GetFrame()) frame->ShowBars();
 }
@@ -254,9 +275,12 @@ void Monkey::ActOn(QWidget& window) {
 }
 
 bool Monkey::TapButton(QWidget& window) {
-  QAbstractButton* button = Pick(Shown<QAbstractButton>(window));
+  QAbstractButton* button = PickByPart(Shown<QAbstractButton>(window));
   if (!button) return false;
-  Note(QStringLiteral("tap %1 on %2").arg(WidgetName(*button), WindowName(window)));
+  const QWidget* part = PartOf(*button);
+  Note(QStringLiteral("tap %1 on %2%3")
+           .arg(WidgetName(*button), part ? QString::fromLatin1(part->metaObject()->className()) + " on " : QString(),
+                WindowName(window)));
   // A check box or a radio button takes taps on its mark.
   const bool marked = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
   const QPoint at = marked ? QPoint(button->height() / 2, button->height() / 2) : button->rect().center();
@@ -274,7 +298,7 @@ bool Monkey::TypeValue(QWidget& window) {
     if (!text->isReadOnly()) fields.append(text);
   for (QTextEdit* text : Shown<QTextEdit>(window))
     if (!text->isReadOnly()) fields.append(text);
-  QWidget* field = Pick(fields);
+  QWidget* field = PickByPart(fields);
   if (!field) return false;
   const QString value = OddValue(m_random);
   const int finish = static_cast<int>(m_random() % 10);
@@ -315,7 +339,7 @@ bool Monkey::ChooseRow(QWidget& window) {
   QList<QAbstractItemView*> views;
   for (QAbstractItemView* view : Shown<QAbstractItemView>(window))
     if (view->model() && view->model()->rowCount(view->rootIndex()) > 0) views.append(view);
-  QAbstractItemView* view = Pick(views);
+  QAbstractItemView* view = PickByPart(views);
   if (!view) return false;
   const QAbstractItemModel& model = *view->model();
   const int rows = model.rowCount(view->rootIndex()), columns = std::max(1, model.columnCount(view->rootIndex()));
@@ -343,7 +367,7 @@ bool Monkey::TurnList(QWidget& window) {
   for (QComboBox* combo : Shown<QComboBox>(window)) lists.append(combo);
   for (QTabBar* tabs : Shown<QTabBar>(window)) lists.append(tabs);
   for (QAbstractSlider* slider : Shown<QAbstractSlider>(window)) lists.append(slider);
-  QWidget* list = Pick(lists);
+  QWidget* list = PickByPart(lists);
   if (!list) return false;
   if (auto* tabs = qobject_cast<QTabBar*>(list)) {
     const int tab = static_cast<int>(m_random() % std::max(1, tabs->count()));
@@ -367,7 +391,7 @@ bool Monkey::Gesture(QWidget& window) {
   QList<QWidget*> targets{&window};
   for (QWidget* widget : Shown<QWidget>(window))
     if (!qobject_cast<QAbstractButton*>(widget)) targets.append(widget);
-  QWidget* target = Pick(targets);
+  QWidget* target = PickByPart(targets);
   const QPoint from = RandomPointIn(m_random, target->rect()), to = RandomPointIn(m_random, target->rect());
   QPointer<QWidget> guard(target);
   switch (m_random() % 3) {

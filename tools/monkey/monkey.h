@@ -39,6 +39,9 @@ class Monkey : public QObject {
   /// Whether the run's length has passed.
   [[nodiscard]] bool TimeIsUp() const;
   [[nodiscard]] long long Actions() const { return m_step; }
+  /// How often the monkey connected the simulated instrument, and how often that succeeded.
+  [[nodiscard]] int ConnectTries() const { return m_connectTries; }
+  [[nodiscard]] int Connections() const { return m_connections; }
 
   /// The last actions, oldest first, one a line; safe from any thread.
   [[nodiscard]] QString RecentActions() const;
@@ -61,7 +64,9 @@ class Monkey : public QObject {
   bool Gesture(QWidget& window);
   bool PressKey(QWidget& window);
   bool Resize(QWidget& window);
-  /// Connects the driver to the simulated instrument once a project is open, as the instrument screen would.
+  /// Connects the driver to the simulated instrument once a project is open and no instrument is connected,
+  /// as the instrument screen would. Its progress window is left to run: cancelling it is no test of the
+  /// program, and it would leave the instrument unconnected all run.
   void KeepInstrumentConnected();
   /// Notes an action before it is done.
   void Note(const QString& action);
@@ -69,6 +74,26 @@ class Monkey : public QObject {
   T* Pick(const QList<T*>& items) {
     return items.isEmpty() ? nullptr : items[static_cast<qsizetype>(m_random() % items.size())];
   }
+  /// Picks a part of the window first (each bar docked round the map, the map, the rest), then one of its
+  /// items: a bar of three buttons is chosen as readily as one of twenty.
+  template <class T>
+  T* PickByPart(const QList<T*>& items) {
+    QList<const QWidget*> parts;
+    QList<QList<T*>> members;
+    for (T* item : items) {
+      const QWidget* part = PartOf(*item);
+      if (const qsizetype at = parts.indexOf(part); at >= 0) {
+        members[at].append(item);
+      } else {
+        parts.append(part);
+        members.append({item});
+      }
+    }
+    if (members.size() <= 1) return Pick(items);
+    return Pick(members[static_cast<qsizetype>(m_random() % members.size())]);
+  }
+  /// The bar or the map that holds `widget`; none for the rest of its window.
+  static const QWidget* PartOf(const QWidget& widget);
 
   Options m_options;
   std::mt19937_64 m_random;
@@ -77,6 +102,9 @@ class Monkey : public QObject {
   long long m_step = 0;
   bool m_stopped = false;
   long long m_nextConnect = 0;  ///< the step from which connecting is tried again
+  bool m_connecting = false;    ///< inside the monkey's own connect
+  int m_connectTries = 0;
+  int m_connections = 0;
   QFile m_log;
   mutable std::mutex m_mutex;
   std::deque<QString> m_recent;
