@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -120,6 +121,7 @@ CLTParamScreen::CLTParamScreen(ILocalTransformHost& app, QWidget* parent) : CKWD
   m_grid = new CGridCtrl(Body());
   m_grid->SetListMode(false);
   m_grid->SetColumns({QString(), QString()});
+  m_grid->horizontalHeader()->hide();  // a label and its value on each row: no captions to show
   for (const ParamRow& row : kParamRows) {
     const int added = m_grid->InsertRow({CLoadStr(row.label), QString()});
     m_grid->SetEditable(added, 1, true);
