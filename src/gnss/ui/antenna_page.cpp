@@ -32,7 +32,7 @@ CPageGPSCfgAnt::CPageGPSCfgAnt(CGPSConfig& config, CSurveyUtility& units, std::f
   SetButtonMode(ButtonMode::OkOnly);
   SetOkButton(GetDefaultOkText(), kIconOk, kIconOkDisabled);
   SetHelpTopic(QStringLiteral("gps_antenna_configuration.htm"));
-  auto* form = AddForm();
+  auto* form = m_form = AddForm();
   m_antenna = new CComboEx;
   form->AddRow(CLoadStr(text::AntennaField), m_antenna);
   m_pointList = new CComboEx;
@@ -145,8 +145,9 @@ void CPageGPSCfgAnt::Fill() {
     const bool editable = user && m_mode == 0;
     for (CEditEx* edit : {m_l1, m_vertical, m_horizontal, m_pointText}) edit->setReadOnly(!editable);
     const bool freeText = user || m_pointList->count() == 1;
-    m_pointText->setVisible(freeText);
-    m_pointList->setVisible(!freeText);
+    // One "Measured to" row shows: the typed point or the list of the antenna's points.
+    m_form->SetRowVisible(m_pointText, freeText);
+    m_form->SetRowVisible(m_pointList, !freeText);
   }
   m_filling = false;
 }

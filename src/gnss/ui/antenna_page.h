@@ -13,6 +13,7 @@
 
 class CComboEx;
 class CEditEx;
+class CForm;
 class CGPSConfig;
 class CSurveyUtility;
 struct structG2Antenna;
@@ -63,6 +64,7 @@ class CPageGPSCfgAnt : public CKWDialog {
   bool m_filling = false;
   GnssAntennaBlock m_copy;
   CComboEx* m_antenna = nullptr;
+  CForm* m_form = nullptr;
   CComboEx* m_pointList = nullptr;
   CEditEx* m_pointText = nullptr;
   CEditEx* m_height = nullptr;

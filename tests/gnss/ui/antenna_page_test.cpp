@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 namespace {
 
 struct Page {
@@ -62,6 +64,10 @@ TEST(AntennaPage, TheMakesAntennasTheirMeasuringPointsAndTheTableOffsets) {
     dialog.AntennaList()->setCurrentIndex(1);
     EXPECT_EQ(Entries(*dialog.PointList()), QStringList({"Slant height point", "Bottom of UHF/GSM Antenna"}));
     EXPECT_TRUE(dialog.PointList()->isVisibleTo(&dialog));
+    int measuredTo = 0;  // the hidden point field takes its label with it
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+      if (label->text() == CLoadStr(text::MeasuredToField) && label->isVisibleTo(&dialog)) ++measuredTo;
+    EXPECT_EQ(measuredTo, 1);
     EXPECT_EQ(dialog.L1()->text(), "111.4");
     EXPECT_EQ(dialog.Vertical()->text(), "-55.0");
     EXPECT_EQ(dialog.Horizontal()->text(), "88.8");
