@@ -4,6 +4,7 @@
 #include "gnss/core/internet_link.h"
 #include "gnss/ui/texts.h"
 #include "platform/base/format.h"
+#include "platform/widgets/button.h"
 #include "ui/combo.h"
 #include "ui/option_tree_items.h"
 #include "ui/prompt.h"
@@ -82,6 +83,8 @@ int CPageGPSCfgMod::SourceType() const {
 
 void CPageGPSCfgMod::OnInitDialog() {
   SetTitle(CLoadStr(text::ModemPageTitle));
+  // The page's one button saves what it shows: it looks as the OK of the other pages does.
+  if (CBtn* ok = CancelButton()) ok->SetEmphasis(CBtn::Emphasis::Accent);
   if (!m_tree->Create(kShadedMargin | kShadedCategories, kTreeId)) {
     EndDialog(IdCancel);
     return;
