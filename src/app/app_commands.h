@@ -164,6 +164,9 @@ class CAppCommands {
   /// Stakes a line that is no figure of the project (a drawing's polyline or arc): the stake line dialog
   /// opens on it once an instrument and its setup are there; false when it did not open.
   std::function<bool(std::unique_ptr<linear_info> line)> stakeLine;
+  /// Stakes a figure of the project by its id: the stake line dialog opens on it once an instrument and its
+  /// setup are there; false when it did not open.
+  std::function<bool(int figureId)> stakeFigure;
   /// The GNSS bars and screens of other tools.
   GnssScreenHooks gnss;
 

@@ -1,6 +1,6 @@
-// The line command bar of the frame (mode 6) and the figure it shows for an entity picked on a drawing
-// layer: the polyline or arc becomes a figure of the drawing's kind, whose points the bar stores in the
-// project.
+// The line command bar of the frame (mode 6), for a figure of the project picked on the map, and the figure
+// it shows for an entity picked on a drawing layer: the polyline or arc becomes a figure of the drawing's
+// kind, whose points the bar stores in the project.
 
 #include "app/line_cmd_commands.h"
 #include "app/app_commands.h"
@@ -9,13 +9,16 @@
 #include "app/document.h"
 #include "app/document_view.h"
 #include "app/dxf_chain_store.h"
+#include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/map_objects.h"
+#include "app/topo_toolbars.h"
 
 #include "linework/figures.h"
 #include "linework/ui/line_cmd_bar.h"
 #include "map/view.h"
 #include "platform/base/format.h"
+#include "stakeout/texts.h"
 #include "stakeout/ui/texts.h"
 
 namespace {
@@ -68,12 +71,41 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
 
   // ILineCmdBarHost
   [[nodiscard]] QString FigureLabel(const segment_pnt& vertex) const override {
+    const linear_info* figure = vertex.figure;
     const segment_pnt* next = vertex.next();
-    const int curve = next ? next->curveType : 0;
-    const Text& label = curve == 2 ? text::DrawingLine : curve == 1 ? text::DrawingArc : text::DrawingPolyline;
-    return QSprintf(CLoadStr(label), vertex.figure ? vertex.figure->codeText : QString());
+    if (!figure || !next) return {};
+    if (figure->figureType == CLineCmdBar::kDrawingFigure) {
+      const Text& label = next->curveType == 2   ? text::DrawingLine
+                          : next->curveType == 1 ? text::DrawingArc
+                                                 : text::DrawingPolyline;
+      return QSprintf(CLoadStr(label), figure->codeText);
+    }
+    if (figure->figureType == CLineCmdBar::kDrawnFigure) return CLoadStr(text::DrawingFigure);
+    // The feature code is the user's own text: it goes in as an argument, never as part of the format.
+    QString name;
+    if (const FEATURE_CONTROL* feature = figure->feature)
+      name = QSprintf(QStringLiteral("%s:%d"), feature->code.isEmpty() ? feature->descText : feature->code,
+                      figure->codeNumber);
+    else
+      name = QSprintf(CLoadStr(text::PickedLine), figure->codeNumber);
+    const QString& from = vertex.pnt.name;
+    const QString& to = next->pnt.name;
+    const segment_pnt* end = next->next();
+    switch (static_cast<SegmentKind>(next->kind)) {
+      case SegmentKind::ArcThrough:
+        return end ? QSprintf(CLoadStr(text::ArcThroughTo), name, from, to, end->pnt.name)
+                   : QSprintf(CLoadStr(text::ArcThrough), name, from, to);
+      case SegmentKind::ArcShort:
+      case SegmentKind::ArcLong:
+        return end ? QSprintf(CLoadStr(text::ArcAboutTo), name, from, to, end->pnt.name)
+                   : QSprintf(CLoadStr(text::ArcAbout), name, from, to);
+      default:
+        return QSprintf(CLoadStr(text::LineFromTo), name, from, to);
+    }
   }
   void SetStatusText(const QString& text) override { m_frame.MapView().SetStatusText(text, 0); }
+  [[nodiscard]] CFigures* Figures() override { return m_app.Linework().Figures(); }
+  void UpdateMap() override { m_frame.MapView().Update(1); }
   int StorePickedChain(linear_info* figure) override {
     if (figure != m_figure.get() || !m_layer) return 0;
     const int stored = ::StorePickedChain(m_layer, m_key);
@@ -84,18 +116,40 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
     if (m_bar) m_bar->ClearVertex();
     ShowLineCmdBar(0, nullptr);
   }
+  void ShowLineCmdBar(segment_pnt* vertex) override { ShowLineCmdBar(1, vertex); }
   [[nodiscard]] QString SegmentReport(const segment_pnt& vertex) override {
     return m_app.GetDocument().GetFigures().GetSegmentInfo(&vertex);
   }
-  /// The stake line dialog takes its own copy of the drawing's line, which outlives the next pick.
+  /// A figure of the project is staked by its id; the stake line dialog takes its own copy of a drawing's
+  /// line, which outlives the next pick.
   void StakeFigure(linear_info* figure) override {
-    if (figure != m_figure.get() || !m_layer || !m_commands.stakeLine) return;
+    if (!figure) return;
+    if (figure != m_figure.get()) {
+      if (figure->listed && m_commands.stakeFigure) m_commands.stakeFigure(figure->id);
+      return;
+    }
+    if (!m_layer || !m_commands.stakeLine) return;
     m_app.Hosts().RedrawMap();
     const lx::DxfChain* chain = BuildDrawingChain(m_layer, m_key);
     std::unique_ptr<linear_info> line = chain ? DrawingChainFigure(*chain) : nullptr;
     if (!line) return;
     line->figureType = CLineCmdBar::kDrawingFigure;
     m_commands.stakeLine(std::move(line));
+  }
+  void ContinueFigure(segment_pnt* vertex) override {
+    if (!vertex || !vertex->figure) return;
+    m_app.SurveyState().currentFigureId = vertex->figure->id;
+    if (CTopoToolbar1* topo = m_app.TopoBar()) {
+      topo->SelectFigureOfVertex(vertex);
+      return;
+    }
+    if (CFigures* figures = Figures()) figures->SetActiveFigure(vertex->figure->id);
+    if (m_app.Linework().LineworkMode() == kLineworkOff) m_app.SetLineworkMode(kLineworkLine);
+  }
+  void EndLinework() override { m_app.SetLineworkMode(kLineworkOff); }
+  bool ChooseFigure(linear_info*& figure) override {
+    CFigures* figures = Figures();
+    return figures && PickFigure(*figures, m_app.Linework(), figure, true, m_frame.Window());
   }
 
  private:
@@ -121,6 +175,10 @@ LineCmdHost* HostOf(CMainFrame& frame) {
 
 void ShowDrawingChainFor(CMainFrame& frame, MapObject object, std::int64_t key) {
   if (LineCmdHost* host = HostOf(frame)) host->ShowDrawingChain(object, key);
+}
+
+void ShowLineCmdBarFor(CMainFrame& frame, segment_pnt* vertex) {
+  if (LineCmdHost* host = HostOf(frame)) host->ShowLineCmdBar(1, vertex);
 }
 
 void HideLineCmdBar(CMainFrame& frame) {

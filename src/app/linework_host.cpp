@@ -2,6 +2,7 @@
 
 #include "app/app_hosts.h"
 #include "app/application.h"
+#include "app/line_cmd_commands.h"
 #include "app/main_frame.h"
 #include "app/map_commands.h"
 
@@ -10,6 +11,7 @@
 #include "landxml/cgpoints_qv.h"
 #include "landxml/document.h"
 #include "landxml/fstream.h"
+#include "linework/ui/line_cmd_bar.h"
 #include "map/model.h"
 #include "map/view.h"
 
@@ -197,6 +199,23 @@ bool CLineworkHost::CheckName(const QString& name, QString& title, QString& mess
 }
 
 bool CLineworkHost::HasMapView() const { return m_view != nullptr; }
+
+void CLineworkHost::ShowLineCmdBar(segment_pnt* vertex) {
+  if (CMainFrame* frame = m_app.GetFrame()) ShowLineCmdBarFor(*frame, vertex);
+}
+
+void CLineworkHost::SwitchLineworkOff() { m_app.SetLineworkMode(0); }
+
+segment_pnt* CLineworkHost::LineCommandVertex() const {
+  CMainFrame* frame = m_app.GetFrame();
+  const auto* bar = frame ? dynamic_cast<CLineCmdBar*>(frame->Bar(FrameBar::LineCmdBar)) : nullptr;
+  return bar ? bar->Vertex() : nullptr;
+}
+
+void CLineworkHost::ClearLineCommandVertex() {
+  CMainFrame* frame = m_app.GetFrame();
+  if (auto* bar = frame ? dynamic_cast<CLineCmdBar*>(frame->Bar(FrameBar::LineCmdBar)) : nullptr) bar->ClearVertex();
+}
 
 void CLineworkHost::UpdateMap() {
   if (m_view) m_view->Update(1);

@@ -86,8 +86,13 @@ class CLineworkHost : public IFigurePoints, public IFiguresHost, public IFigureD
 
   // ---- What the figures and their dialogs ask of the program ----
   [[nodiscard]] bool HasMapView() const override;
+  /// A figure picked on the map: the line command bar shows it from the vertex.
+  void ShowLineCmdBar(segment_pnt* vertex) override;
   void UpdateMap() override;
-  void SwitchLineworkOff() override { m_mode = 0; }
+  /// Linework ends as the topo row's switches end it: no active figure, and the line command bar hides.
+  void SwitchLineworkOff() override;
+  [[nodiscard]] segment_pnt* LineCommandVertex() const override;
+  void ClearLineCommandVertex() override;
   void CheckFreeMemory() override;
   [[nodiscard]] int CurrentFigureId() const override;
 

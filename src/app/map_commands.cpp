@@ -23,6 +23,7 @@
 #include "landxml/cgpoint_qv.h"
 #include "landxml/cgpoints_qv.h"
 #include "linework/figures.h"
+#include "linework/ui/line_cmd_bar.h"
 #include "map/point_labels.h"
 #include "map/ui/control_bar_3d.h"
 #include "map/ui/grid_settings_dialog.h"
@@ -579,6 +580,7 @@ void ShowSelectLineToolbar(CMainFrame& frame, int show, LineRequester requester,
 void ForgetLine(CMainFrame& frame, const linear_info* figure, const segment_pnt* vertex) {
   if (auto* bar = dynamic_cast<CSelectLineToolbar*>(frame.Bar(FrameBar::SelectLineToolbar)))
     bar->Forget(figure, vertex);
+  if (auto* bar = dynamic_cast<CLineCmdBar*>(frame.Bar(FrameBar::LineCmdBar))) bar->Forget(figure, vertex);
 }
 
 void ShowPointToolFor(CMainFrame& frame, const Pnt& point) {

@@ -23,7 +23,8 @@ using LineRequester = std::function<void(linear_info* figure, segment_pnt* segme
 /// `segmentOnly` 1 for a requester that takes a single segment. Nothing when the frame has no such bar.
 void ShowSelectLineToolbar(CMainFrame& frame, int show, LineRequester requester = {}, int segmentOnly = 0);
 
-/// A figure or vertex of the project is about to be freed: the bar lets go of it.
+/// A figure or vertex of the project is about to be freed: the line selection bar and the line command bar
+/// let go of it.
 void ForgetLine(CMainFrame& frame, const linear_info* figure, const segment_pnt* vertex);
 
 /// The current point in frame modes 3 to 6: the point tool shows it (frame mode 5).

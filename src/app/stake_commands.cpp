@@ -739,6 +739,7 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     commands.stakeLine = [hostGuard](std::unique_ptr<linear_info> line) {
       return hostGuard && hostGuard->StakeDrawingLine(std::move(line));
     };
+    commands.stakeFigure = [hostGuard](int figureId) { return hostGuard && ::StakeLine(figureId, true, *hostGuard); };
     commands.stakePoint = [hostGuard, &app](const Pnt& point) {
       if (!hostGuard) return false;
       ChooseStakeMode(app.GetStkManager(), *hostGuard);

@@ -5,10 +5,13 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
+#include "ui/prompt.h"
 #include "ui/text_viewer.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -16,9 +19,17 @@ namespace {
 constexpr int kRowWidth = 400;
 /// The height of the bar's two rows of buttons, in design pixels.
 constexpr int kTemplateHeight = 2 * theme::kButtonBarHeight + 2;
+/// The sound of the bar's questions.
+constexpr int kPromptKind = 4;
 
 int Px(int design) { return CHiDpi::Program().ScaleX(design); }
 int Py(int design) { return CHiDpi::Program().ScaleY(design); }
+
+/// Where a button stands: its row (0 the top one of two) and column.
+struct Place {
+  int row;
+  int column;
+};
 
 }  // namespace
 
@@ -26,17 +37,28 @@ CLineCmdBar::CLineCmdBar(ILineCmdBarHost& host, QWidget* parent) : CKWToolbar(pa
   SetHelpTopic("Line_Toolbar.htm");
   const struct {
     int id;
-    int icon;
+    Icon icon;
     int disabled;
     Text caption;
-  } buttons[] = {{kClose, 2922, 0, text::LineBarClose},
-                 {kStorePoints, 605, 3115, text::LineBarStorePoints},
-                 {kOffset, 2927, 3104, text::LineBarOffset},
-                 {kStake, 637, 3103, text::LineBarStake},
-                 {kReport, 2741, 3102, {}}};
+  } buttons[] = {
+      {kClose, icon::Close, 0, text::LineBarClose},
+      {kContinue, icon::FigureContinue, icon::FigureContinueDisabled.id, text::LineBarContinue},
+      {kReverse, icon::FigureReverse, icon::FigureReverseDisabled.id, text::LineBarReverse},
+      {kCloseFigure, icon::FigureClose, icon::FigureCloseDisabled.id, text::LineBarCloseFigure},
+      {kFinish, icon::FigureFinish, icon::FigureFinishDisabled.id, text::LineBarFinish},
+      {kDeleteSegment, icon::FigureDeleteSegment, icon::FigureDeleteSegmentDisabled.id, text::LineBarDeleteSegment},
+      {kDeleteFigure, icon::FigureDelete, icon::FigureDeleteDisabled.id, text::LineBarDeleteFigure},
+      {kCurves, icon::FigureCurves, icon::FigureCurvesDisabled.id, text::LineBarCurves},
+      {kDrawOn, icon::PointDraw, icon::PointDrawDisabled.id, text::LineBarDrawOn},
+      {kPartition, icon::FigurePartition, icon::FigurePartitionDisabled.id, text::LineBarPartition},
+      {kOffset, icon::TopoOffset, icon::TopoOffsetDisabled.id, text::LineBarOffset},
+      {kStake, icon::StakeTarget, icon::StakeTargetDisabled.id, text::LineBarStake},
+      {kChooseFigure, icon::List, icon::ListDisabled.id, text::LineBarOtherFigure},
+      {kStorePoints, icon::Store, icon::StoreDisabled.id, text::LineBarStorePoints},
+      {kReport, icon::Information, icon::InformationDisabled.id, {}}};
   for (const auto& b : buttons) {
     auto* button = new CBtn(this);
-    button->Initialize(b.id, b.icon, b.caption.id ? CLoadStr(b.caption) : QString(), CBtn::Align::Centred, 32);
+    button->Initialize(b.id, b.icon.id, b.caption.id ? CLoadStr(b.caption) : QString(), CBtn::Align::Centred, 32);
     if (b.disabled) button->SetDisabledIcon(b.disabled);
     connect(button, &CBtn::Command, this, &CLineCmdBar::OnCommand);
     m_buttons[b.id] = button;
@@ -53,11 +75,24 @@ CBtn* CLineCmdBar::Button(int id) const {
   return found == m_buttons.end() ? nullptr : found->second;
 }
 
+linear_info* CLineCmdBar::Figure() const { return m_vertex ? m_vertex->figure : nullptr; }
+
+int CLineCmdBar::FigureType() const {
+  const linear_info* figure = Figure();
+  return figure ? figure->figureType : -1;
+}
+
+bool CLineCmdBar::IsActive(const linear_info* figure) {
+  const CFigures* figures = m_host.Figures();
+  return figure && figures && figures->GetActiveFigure() == figure;
+}
+
 void CLineCmdBar::SetVertex(segment_pnt* vertex) {
   if (!vertex || !vertex->next()) return;
   m_vertex = vertex;
   m_label = m_host.FigureLabel(*vertex);
   m_host.SetStatusText(m_label);
+  ShowFigureOverlay(false);
   m_segmentReport = m_host.SegmentReport(*vertex);
   UpdateButtons();
   Layout();
@@ -69,6 +104,25 @@ void CLineCmdBar::ClearVertex() {
   m_label.clear();
   m_segmentReport.clear();
   UpdateButtons();
+  Layout();
+}
+
+void CLineCmdBar::Forget(const linear_info* figure, const segment_pnt* vertex) {
+  if (!m_vertex) return;
+  if ((vertex && m_vertex == vertex) || (figure && m_vertex->figure == figure)) ClearVertex();
+}
+
+void CLineCmdBar::ShowFigureOverlay(bool clearOnly) {
+  CFigures* figures = m_host.Figures();
+  if (!figures) return;
+  figures->ShowActiveFigure(nullptr);
+  if (!clearOnly) {
+    if (m_vertex)
+      figures->ShowActiveFigure(m_vertex);
+    else if (linear_info* active = figures->GetActiveFigure())
+      figures->ShowActiveFigure(active->firstVertex());
+  }
+  m_host.UpdateMap();
 }
 
 void CLineCmdBar::SetRowMode(int rows) {
@@ -83,13 +137,34 @@ void CLineCmdBar::ApplyScaling() {
   SetRowMode(m_rows);
 }
 
+bool CLineCmdBar::IsCommandEnabled(int id) const {
+  if (id == kClose) return true;
+  if (!m_vertex) return false;
+  const int type = FigureType();
+  switch (id) {
+    case kContinue:
+    case kReverse:
+    case kCloseFigure:
+    case kFinish:
+    case kDeleteSegment:
+    case kDeleteFigure:
+    case kCurves:
+    case kChooseFigure:
+      return type == 0;
+    case kStake:
+      return true;
+    case kStorePoints:
+      return type == kDrawingFigure;
+    case kReport:
+      return !m_segmentReport.isEmpty();
+    default:
+      // No tool of the program draws on from a figure, partitions a segment or offsets a figure.
+      return false;
+  }
+}
+
 void CLineCmdBar::UpdateButtons() {
-  const bool drawing = m_vertex && m_vertex->figure && m_vertex->figure->figureType == kDrawingFigure;
-  m_buttons[kStorePoints]->setEnabled(drawing);
-  // No tool of the program offsets a figure.
-  m_buttons[kOffset]->setEnabled(false);
-  m_buttons[kStake]->setEnabled(m_vertex != nullptr);
-  m_buttons[kReport]->setEnabled(m_vertex && !m_segmentReport.isEmpty());
+  for (const auto& [id, button] : m_buttons) button->setEnabled(IsCommandEnabled(id));
 }
 
 void CLineCmdBar::resizeEvent(QResizeEvent* event) {
@@ -104,20 +179,29 @@ void CLineCmdBar::Layout() {
   const int columns = oneRow ? 6 : 7;
   const int each = usable / columns - gap;
   const int rowHeight = oneRow ? height() - Py(2) : height() / 2 - Py(1);
-  const int top = oneRow ? 0 : height() / 2;
-  // Columns of the buttons this bar holds; the others of each arrangement belong to figures of the
-  // project's own linework.
-  const std::map<int, int> column =
-      oneRow ? std::map<int, int>{{kClose, 0}, {kStorePoints, 1}, {kOffset, 4}, {kStake, 5}}
-             : std::map<int, int>{{kClose, 0}, {kStorePoints, 2}, {kOffset, 3}, {kStake, 4}, {kReport, 5}};
-  const bool drawing = m_vertex && m_vertex->figure && m_vertex->figure->figureType == kDrawingFigure;
+  const bool drawing = FigureType() == kDrawingFigure;
+  // A drawing's figure has the store command where the others have partition (one row) or curves (two).
+  std::map<int, Place> places;
+  if (oneRow) {
+    const std::vector<int> order = {kClose, drawing ? kStorePoints : kPartition, kDeleteFigure, kDeleteSegment, kOffset,
+                                    kStake};
+    for (int column = 0; column < static_cast<int>(order.size()); ++column) places[order[column]] = {0, column};
+  } else {
+    const std::vector<int> rows[2] = {
+        {kContinue, kFinish, kReverse, kPartition, kDeleteSegment, kDeleteFigure, kCloseFigure},
+        {kClose, kDrawOn, drawing ? kStorePoints : kCurves, kOffset, kStake, kReport, kChooseFigure}};
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < static_cast<int>(rows[row].size()); ++column)
+        places[rows[row][column]] = {row, column};
+  }
   for (const auto& [id, button] : m_buttons) {
-    const auto at = column.find(id);
-    const bool shown = at != column.end() && (id != kStorePoints || drawing);
+    const auto at = places.find(id);
+    const bool shown = at != places.end();
     button->setVisible(shown);
     if (!shown) continue;
-    const int x = at->second * (each + gap);
-    const bool last = at->second == columns - 1;
+    const int x = at->second.column * (each + gap);
+    const int top = oneRow ? 0 : at->second.row * (height() / 2);
+    const bool last = at->second.column == columns - 1;
     button->setGeometry(x, top, last ? std::max(0, usable - x) : each, rowHeight);
     // The report button has no caption, only its tip.
     if (const QString& caption = m_captions[id]; !caption.isEmpty()) FitCaption(*button, caption);
@@ -125,25 +209,139 @@ void CLineCmdBar::Layout() {
 }
 
 void CLineCmdBar::OnCommand(int id) {
+  if (!IsCommandEnabled(id)) return;
+  linear_info* figure = Figure();
+  CFigures* figures = m_host.Figures();
+  const bool projectFigure = figure && FigureType() == 0;
+  if (projectFigure && !figures) return;
   switch (id) {
     case kClose:
-      ClearVertex();
-      m_host.HideLineCmdBar();
+      CloseBar();
+      break;
+    case kContinue:
+      figures->SetFigureOpen(figure, true);
+      m_host.ContinueFigure(m_vertex);
+      m_host.UpdateMap();
+      break;
+    case kReverse:
+      if (!figure->closed) SetVertex(figures->ReverseFigure(figure, m_vertex));
+      ShowFigureOverlay(false);
+      break;
+    case kCloseFigure:
+      CloseFigure(figure);
+      break;
+    case kFinish:
+      FinishFigure(figure);
+      break;
+    case kDeleteSegment:
+      DeleteSegment();
+      break;
+    case kDeleteFigure:
+      DeleteFigure(figure);
+      break;
+    case kCurves:
+      ToggleCurves(figure);
+      break;
+    case kChooseFigure:
+      ChooseFigure();
       break;
     case kStorePoints:
-      if (m_vertex && m_vertex->figure && m_vertex->figure->figureType == kDrawingFigure)
-        m_host.StorePickedChain(m_vertex->figure);
+      m_host.StorePickedChain(figure);
       break;
     case kStake:
-      if (m_vertex && m_vertex->figure) m_host.StakeFigure(m_vertex->figure);
+      ShowFigureOverlay(true);
+      m_host.StakeFigure(figure);
       break;
     case kReport:
-      if (m_vertex && !m_segmentReport.isEmpty()) {
-        CTextDlg viewer(window());
-        viewer.ShowText(CLoadStr(text::SegmentReportTitle), m_segmentReport);
-      }
+      ShowReport();
       break;
     default:
       break;
   }
+}
+
+void CLineCmdBar::CloseBar() {
+  // The figure being drawn keeps its overlay, which the topo row shows too.
+  if (!IsActive(Figure())) ShowFigureOverlay(true);
+  ClearVertex();
+  m_host.HideLineCmdBar();
+}
+
+void CLineCmdBar::CloseFigure(linear_info* figure) {
+  CFigures& figures = *m_host.Figures();
+  segment_pnt* vertex = m_vertex;
+  CPrompt prompt(CLoadStr(text::LineBarCloseTitle), kPromptKind, window());
+  prompt.SetOkButton(CLoadStr(text::Yes));
+  prompt.SetExtraButton(CLoadStr(text::No));
+  const int answer = prompt.AskThreeWay(CLoadStr(text::LineBarCloseQuestion));
+  if (answer == static_cast<int>(PromptAnswer::Left) || answer == static_cast<int>(PromptAnswer::Middle)) {
+    const bool active = IsActive(figure);
+    figures.CloseFigure(figure);
+    // A figure too short to close has said so and stays as it was.
+    if (figure->closed) {
+      const bool finish = answer == static_cast<int>(PromptAnswer::Left);
+      figures.SetFigureOpen(figure, !finish);
+      if (finish && active) m_host.EndLinework();
+    }
+  }
+  if (m_vertex == vertex) SetVertex(vertex);
+  m_host.UpdateMap();
+}
+
+void CLineCmdBar::FinishFigure(linear_info* figure) {
+  segment_pnt* vertex = m_vertex;
+  CPrompt prompt(CLoadStr(text::LineBarFinishTitle), kPromptKind, window());
+  if (prompt.AskYesNo(CLoadStr(text::LineBarFinishQuestion)) == 1) {
+    const bool active = IsActive(figure);
+    m_host.Figures()->SetFigureOpen(figure, false);
+    if (active) m_host.EndLinework();
+  }
+  // The bar stays on the figure, though ending linework hid it.
+  m_host.ShowLineCmdBar(vertex);
+}
+
+void CLineCmdBar::DeleteSegment() {
+  segment_pnt* vertex = m_vertex;
+  CPrompt prompt(CLoadStr(text::LineBarDeleteSegmentTitle), kPromptKind, window());
+  if (prompt.Ask(CLoadStr(text::LineBarDeleteSegmentQuestion)) != 1) return;
+  // The segment's vertices may go with it: the bar lets go of them first.
+  LetGo();
+  m_host.Figures()->DeleteSegment(vertex);
+  m_host.UpdateMap();
+}
+
+void CLineCmdBar::DeleteFigure(linear_info* figure) {
+  if (m_host.Figures()->DeleteFigureAsk(figure) != 1) return;
+  LetGo();
+}
+
+void CLineCmdBar::ToggleCurves(linear_info* figure) {
+  CPrompt prompt(CLoadStr(text::LineBarCurvesTitle), kPromptKind, window());
+  if (prompt.AskYesNo(CLoadStr(text::LineBarCurvesQuestion)) != 1) return;
+  CFigures& figures = *m_host.Figures();
+  if (CFigures::HasCurvedVertex(figure))
+    figures.StraightenFigure(figure);
+  else
+    figures.CurveFigure(figure);
+  // The label and report follow the segment's new kind.
+  SetVertex(m_vertex);
+}
+
+void CLineCmdBar::ChooseFigure() {
+  linear_info* chosen = nullptr;
+  if (m_host.ChooseFigure(chosen) && chosen) SetVertex(chosen->firstVertex());
+  // The list may have deleted the bar's figure.
+  if (!m_vertex) m_host.SetStatusText({});
+  ShowFigureOverlay(false);
+}
+
+void CLineCmdBar::ShowReport() {
+  CTextDlg viewer(window());
+  viewer.ShowText(CLoadStr(text::SegmentReportTitle), m_segmentReport);
+}
+
+void CLineCmdBar::LetGo() {
+  ClearVertex();
+  m_host.SetStatusText({});
+  ShowFigureOverlay(true);
 }

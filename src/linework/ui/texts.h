@@ -25,6 +25,28 @@ inline constexpr Text LineBarClose{22749, "Close"};
 inline constexpr Text LineBarStorePoints{22750, "Store"};
 inline constexpr Text LineBarOffset{22760, "Offset"};
 inline constexpr Text LineBarStake{22762, "Stake"};
+inline constexpr Text LineBarPartition{22751, "Partition"};
+inline constexpr Text LineBarContinue{22752, "Continue"};
+inline constexpr Text LineBarReverse{22753, "Reverse"};
+inline constexpr Text LineBarCloseFigure{22754, "Close figure"};
+inline constexpr Text LineBarFinish{22755, "Finish"};
+inline constexpr Text LineBarDeleteSegment{22756, "Delete segment"};
+inline constexpr Text LineBarDeleteFigure{22757, "Delete figure"};
+inline constexpr Text LineBarOtherFigure{22759, "Other figure"};
+inline constexpr Text LineBarCurves{22761, "Curves / lines"};
+inline constexpr Text LineBarDrawOn{22764, "Draw on"};
+inline constexpr Text LineBarDeleteSegmentTitle{22775, "Delete segment"};
+inline constexpr Text LineBarDeleteSegmentQuestion{22776, "Delete the picked segment from the figure?"};
+inline constexpr Text LineBarCurvesTitle{22778, "Curves and lines"};
+inline constexpr Text LineBarCurvesQuestion{22779,
+                                            "Turn the figure's curves into straight lines, or its straight lines "
+                                            "into curves when it has no curve?"};
+inline constexpr Text LineBarCloseTitle{22780, "Close figure"};
+inline constexpr Text LineBarCloseQuestion{22781,
+                                           "Join the figure's last point to its first? Yes closes and finishes the "
+                                           "figure; No closes it and leaves it open for more points."};
+inline constexpr Text LineBarFinishTitle{27552, "Finish figure"};
+inline constexpr Text LineBarFinishQuestion{27553, "Finish the figure? New points then start a new figure."};
 inline constexpr Text SegmentReportTitle{15037, "Segment report"};
 inline constexpr Text AutomapDeleteQuestion{15023, "Delete the code %s from the library?"};
 inline constexpr Text AutomapAttributesTitle{20940, "Code "};

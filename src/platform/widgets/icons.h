@@ -180,6 +180,23 @@ inline constexpr Icon NewPointDisabled{3204, 0xF651};
 inline constexpr Icon EditPoint{3098, 0xF3EB};
 inline constexpr Icon EditPointDisabled{3200, 0xF3EB};
 inline constexpr Icon ListDisabled{3107, 0xF279};
+// The line command bar's figure commands, each greyed form drawn from the same glyph.
+inline constexpr Icon FigureContinue{635, 0xF443};
+inline constexpr Icon FigureContinueDisabled{3114, 0xF443};
+inline constexpr Icon FigureReverse{636, 0xF4E1};
+inline constexpr Icon FigureReverseDisabled{3112, 0xF4E1};
+inline constexpr Icon FigureClose{642, 0xF560};
+inline constexpr Icon FigureCloseDisabled{3108, 0xF560};
+inline constexpr Icon FigureFinish{519, 0xF23C};
+inline constexpr Icon FigureFinishDisabled{3113, 0xF23C};
+inline constexpr Icon FigureDeleteSegment{639, 0xF190};
+inline constexpr Icon FigureDeleteSegmentDisabled{3110, 0xF190};
+inline constexpr Icon FigureDelete{659, 0xF1C0};
+inline constexpr Icon FigureDeleteDisabled{3109, 0xF1C0};
+inline constexpr Icon FigureCurves{2659, 0xF559};
+inline constexpr Icon FigureCurvesDisabled{3105, 0xF559};
+inline constexpr Icon FigurePartition{2980, 0xF445};
+inline constexpr Icon FigurePartitionDisabled{3111, 0xF445};
 // The map's view control and 3D bars: the camera modes, the map's settings and managers, help, and colour.
 inline constexpr Icon ViewObservations{424, 0xF0A5};
 inline constexpr Icon ViewReset{690, 0xF04C};

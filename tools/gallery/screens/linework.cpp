@@ -110,25 +110,38 @@ GalleryAutomapHost& AutomapHost() {
   return host;
 }
 
-/// The bar's side of the frame, for a polyline tapped on the drawing layer KERB.
+/// The bar's side of the frame, for a polyline tapped on the drawing layer KERB or a fence of the job.
 class GalleryLineBarHost : public ILineCmdBarHost {
  public:
   [[nodiscard]] QString FigureLabel(const segment_pnt& vertex) const override {
-    return "Drawing polyline " + vertex.figure->codeText;
+    if (vertex.figure->figureType == CLineCmdBar::kDrawingFigure) return "Drawing polyline " + vertex.figure->codeText;
+    return CFigures::GetFigureLabel(vertex.figure) + ": " + vertex.pnt.name + " to " + vertex.next()->pnt.name;
   }
   void SetStatusText(const QString&) override {}
+  [[nodiscard]] CFigures* Figures() override { return &::Figures(); }
+  void UpdateMap() override {}
   int StorePickedChain(linear_info*) override { return 1; }
   void HideLineCmdBar() override {}
-  [[nodiscard]] QString SegmentReport(const segment_pnt&) override {
+  void ShowLineCmdBar(segment_pnt*) override {}
+  [[nodiscard]] QString SegmentReport(const segment_pnt& vertex) override {
+    if (vertex.figure->figureType != CLineCmdBar::kDrawingFigure) return ::Figures().GetSegmentInfo(&vertex);
     return "Drawing line. Length 10.000 m, azimuth 90°00'00\".";
   }
   void StakeFigure(linear_info*) override {}
+  void ContinueFigure(segment_pnt*) override {}
+  void EndLinework() override {}
+  bool ChooseFigure(linear_info*&) override { return false; }
 };
+
+GalleryLineBarHost& LineBarHost() {
+  static GalleryLineBarHost host;
+  return host;
+}
 
 }  // namespace
 
 GALLERY_SCREEN(CLineCmdBar) {
-  static GalleryLineBarHost host;
+  GalleryLineBarHost& host = LineBarHost();
   static linear_info kerb;
   if (kerb.vertices.empty()) {
     kerb.figureType = CLineCmdBar::kDrawingFigure;
@@ -145,6 +158,19 @@ GALLERY_SCREEN(CLineCmdBar) {
   // Docked across the frame.
   bar->resize(gallery::Frame().width(), bar->height());
   bar->SetVertex(kerb.firstVertex());
+  return bar;
+}
+
+/// The bar on the second fence of the job, in the two rows of topo row 3, where every command shows.
+GALLERY_SCREEN(CLineCmdBarFigure) {
+  CFigures& figures = Figures();
+  linear_info* fence = nullptr;
+  for (linear_info* figure = figures.GetFirstFigure(); figure; figure = figures.GetNextFigure(figure))
+    if (figure->codeText == "FENCE" && figure->codeNumber == 2) fence = figure;
+  auto* bar = new CLineCmdBar(LineBarHost(), &gallery::Frame());
+  bar->SetRowMode(3);
+  bar->resize(gallery::Frame().width(), bar->height());
+  if (fence) bar->SetVertex(fence->firstVertex());
   return bar;
 }
 
