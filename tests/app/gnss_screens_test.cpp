@@ -4,9 +4,9 @@
 #include "app/app_commands.h"
 #include "app/application.h"
 #include "app/document.h"
+#include "app/gnss_site.h"
 #include "app/main_frame.h"
 
-#include "coordsys/coordsys_library.h"
 #include "coordsys/texts.h"
 
 #include "data/point_store.h"
@@ -15,7 +15,6 @@
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/texts.h"
 #include "measure/ui/observation_bar.h"
-#include "platform/base/clock.h"
 #include "platform/widgets/button.h"
 #include "simulator/nmea_receiver.h"
 
@@ -25,8 +24,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -45,33 +42,12 @@ QByteArray StandingRecording() {
   return recording;
 }
 
-/// A program folder with the project "Site", reopened from the project menu at start, and the
-/// demonstration receiver's recording `StandingRecording`.
-void MakeSite(const QTemporaryDir& home) {
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Jobs")));
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Site")));
-    maker.GetDocument().OnCloseDocument();
-  }
-  // The coordinate-system dictionaries of the first start.
-  ASSERT_TRUE(QDir().mkpath(home.filePath("mapping")));
-  coordsys::CCoordSysLibrary::Instance().CreateMissingDictionaries(home.filePath("mapping"));
+/// The GNSS Site of `home` with the demonstration receiver's recording `StandingRecording`.
+void MakeDemoSite(const QTemporaryDir& home) {
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
   QFile demo(home.filePath("DemoNMEA.txt"));
   ASSERT_TRUE(demo.open(QIODevice::WriteOnly));
   demo.write(StandingRecording());
-  QFile settings(home.filePath("kelvorn.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write(QByteArray("[SETTINGS]\nStartTips=-1\nRecentProject=Site\nDataPath=") +
-                 home.filePath("Jobs").toUtf8() + "\n");
-}
-
-/// Lets the program run until `done` holds; the guard only keeps a broken program from hanging the test.
-template <typename Condition>
-bool RunUntil(Condition done) {
-  QDeadlineTimer guard(120000);
-  while (!done() && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  return done();
 }
 
 QStringList RawLines(const QTemporaryDir& home) {
@@ -90,9 +66,9 @@ qsizetype Find(const QStringList& lines, const QString& start, qsizetype from = 
 
 TEST(GnssScreens, TheDemonstrationReceiverOnTheBarMeasuresAPointIntoTheProjectAndItsRawFile) {
   QTemporaryDir home;
-  MakeSite(home);
+  ASSERT_NO_FATAL_FAILURE(MakeDemoSite(home));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  Clock::SetSpeed(50);
+  const FastClock fast;
   ScreenDriver driver;
   CGnssBar* bar = nullptr;
   G2* manager = nullptr;
@@ -151,7 +127,6 @@ TEST(GnssScreens, TheDemonstrationReceiverOnTheBarMeasuresAPointIntoTheProjectAn
     found = app.GetPointStore().GetPntByName(stored, "1") == 1;
     app.ExitInstance();
   }
-  Clock::SetSpeed(1);
   qunsetenv("QUENTERLODE_HOME");
   driver.Finish();
 

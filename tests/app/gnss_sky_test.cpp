@@ -79,7 +79,7 @@ TEST(GnssSky, TheSkyPlotAndTheListShowTheReplayedSatellites) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
   ASSERT_NO_FATAL_FAILURE(WriteReplay(home));
-  Clock::SetSpeed(50);
+  const FastClock fast;
   QImage frame;
   int s = 0;  ///< the radius of a satellite's symbol
   SkyPlotGeometry geometry(200, 300);
@@ -127,7 +127,6 @@ TEST(GnssSky, TheSkyPlotAndTheListShowTheReplayedSatellites) {
           screen.Tap(dialog.CancelButton()->text());
         });
       }));
-  Clock::SetSpeed(1);
 
   // Satellite 7 at azimuth 90 and elevation 45 lies at (cx + 40, cy), filled green as used; 21 and 120 are
   // drawn hollow; GLONASS 70 in orange. No built driver reports an elevation mask, so no ring is drawn.
@@ -149,7 +148,7 @@ TEST(GnssSky, ThePositionInformationNamesTheReplayedAutonomousSolutionInItsShort
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
   ASSERT_NO_FATAL_FAILURE(WriteReplay(home));
-  Clock::SetSpeed(50);
+  const FastClock fast;
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
@@ -170,5 +169,4 @@ TEST(GnssSky, ThePositionInformationNamesTheReplayedAutonomousSolutionInItsShort
           screen.Tap(screen.Buttons().last());
         });
       }));
-  Clock::SetSpeed(1);
 }

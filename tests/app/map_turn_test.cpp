@@ -14,6 +14,7 @@
 #include "platform/survey/survey_state.h"
 #include "setup/targets.h"
 #include "simulator/total_station.h"
+#include "support/quiet_screens.h"
 #include "support/simulated_frame.h"
 #include "support/simulated_job.h"
 #include "units/survey_utility.h"
@@ -32,22 +33,10 @@ class Prompt : public IUserPrompt {
 };
 
 /// The driver's screens as far as the turn asks them: whether the controller's set-up is complete.
-class SetupScreens : public IInstrumentScreens {
+class SetupScreens : public QuietScreens {
  public:
   explicit SetupScreens(CSurveyController& controller) : m_controller(controller) {}
-  void SetTargetFamily(int) override {}
-  void SetObservationMode(int) override {}
-  void ShowObservationReadout(bool) override {}
-  void ResetControlBar() override {}
-  void ShowLevelDialog() override {}
-  void TiltUpdated() override {}
-  void ApplyModeTarget(bool) override {}
-  void SetWaitCursor(bool) override {}
-  void TellWithHelp(const QString&, const QString&, const QString&) override {}
   [[nodiscard]] bool IsSetupComplete() const override { return m_controller.currentSetup.IsComplete(1) == 1; }
-  bool EnterManualShot(int, const Shot*, Shot&) override { return false; }
-  bool GetStakeTargetShot(Shot&, double&) override { return false; }
-  void ClearPositionArrow() override {}
 
  private:
   CSurveyController& m_controller;
@@ -76,11 +65,12 @@ class TurnOnSimulator : public ::testing::Test {
   Prompt prompt;
   CTDSRaw raw{&prompt};
   CSvPnts store{&prompt, nullptr, &raw};
+  // Made before the utility, which keeps the controller's survey state.
+  CSurveyController controller;
   CSurveyUtility utility{&controller.SurveyState()};
   simulator::TotalStation station{SiteOverPointOne()};
   CTargetCollection targets;
   T2 driver;
-  CSurveyController controller;
   ControllerFrame frame;
   CSetupScreens setupScreens{controller, driver, utility};
   SetupScreens screens{controller};

@@ -6,6 +6,7 @@
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 #include "simulator/total_station.h"
+#include "support/quiet_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,9 @@ class Windows : public IProgressWindows {
   Progress progress;
 };
 
-class Screens : public IInstrumentScreens {
+class Screens : public QuietScreens {
  public:
   void SetTargetFamily(int family) override { this->family = family; }
-  void SetObservationMode(int) override {}
   void ShowObservationReadout(bool) override { ++readoutHidden; }
   void ResetControlBar() override { ++barReset; }
   void ShowLevelDialog() override { ++levelShown; }
@@ -65,11 +65,9 @@ class Screens : public IInstrumentScreens {
     measureModeThread = std::this_thread::get_id();
     ++measureMode;
   }
-  void SetWaitCursor(bool) override {}
   void TellWithHelp(const QString& message, const QString&, const QString& help) override {
     helpMessages << help + "|" + message;
   }
-  [[nodiscard]] bool IsSetupComplete() const override { return false; }
   bool EnterManualShot(int, const Shot* offered, Shot& shot) override {
     offeredShot = offered != nullptr;
     if (offered) offers.push_back(*offered);
@@ -82,7 +80,6 @@ class Screens : public IInstrumentScreens {
     tolerance = stakeTolerance;
     return true;
   }
-  void ClearPositionArrow() override {}
   Shot manualShot;
   bool manualAccepted = true;
   bool offeredShot = false;

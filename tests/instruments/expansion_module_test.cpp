@@ -4,6 +4,7 @@
 #include "instruments/texts.h"
 #include "platform/base/progress.h"
 #include "scripted_peer.h"
+#include "support/quiet_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -64,21 +65,8 @@ class Windows : public IProgressWindows {
   std::atomic<int> steps{0};
 };
 
-class MenuScreens : public IInstrumentScreens {
+class MenuScreens : public QuietScreens {
  public:
-  void SetTargetFamily(int) override {}
-  void SetObservationMode(int) override {}
-  void ShowObservationReadout(bool) override {}
-  void ResetControlBar() override {}
-  void ShowLevelDialog() override {}
-  void TiltUpdated() override {}
-  void ApplyModeTarget(bool) override {}
-  void SetWaitCursor(bool) override {}
-  void TellWithHelp(const QString&, const QString&, const QString&) override {}
-  [[nodiscard]] bool IsSetupComplete() const override { return false; }
-  bool EnterManualShot(int, const Shot*, Shot&) override { return false; }
-  bool GetStakeTargetShot(Shot&, double&) override { return false; }
-  void ClearPositionArrow() override {}
   int ShowIconMenu(const QString& title, const QString&, const std::vector<MenuItem>& items, bool) override {
     menuTitle = title;
     offered.clear();

@@ -6,6 +6,7 @@
 #include "scripted_peer.h"
 #include "setup/targets.h"
 #include "simulator/total_station.h"
+#include "support/quiet_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -166,21 +167,8 @@ class Prompt : public IUserPrompt {
   int asked = 0;
 };
 
-class SearchScreens : public IInstrumentScreens {
+class SearchScreens : public QuietScreens {
  public:
-  void SetTargetFamily(int) override {}
-  void SetObservationMode(int) override {}
-  void ShowObservationReadout(bool) override {}
-  void ResetControlBar() override {}
-  void ShowLevelDialog() override {}
-  void TiltUpdated() override {}
-  void ApplyModeTarget(bool) override {}
-  void SetWaitCursor(bool) override {}
-  void TellWithHelp(const QString&, const QString&, const QString&) override {}
-  [[nodiscard]] bool IsSetupComplete() const override { return false; }
-  bool EnterManualShot(int, const Shot*, Shot&) override { return false; }
-  bool GetStakeTargetShot(Shot&, double&) override { return false; }
-  void ClearPositionArrow() override {}
   void OfferSearchSettings() override { ++offered; }
   int offered = 0;
 };
