@@ -76,16 +76,17 @@ CBackGndImageDlg::CBackGndImageDlg(std::function<QString(double)> formatDistance
   form->AddRow(CLoadStr(text::ImageFile), m_texts[0]);
   m_texts[1] = new QLabel(this);
   form->AddRow(CLoadStr(text::ImageSize), m_texts[1]);
+  // Both corners read northing first, each coordinate to the right beside its name.
+  for (int i = 2; i < 6; ++i) {
+    m_texts[i] = new QLabel(this);
+    m_texts[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
   form->AddNote(CLoadStr(text::ImageUpperLeft));
-  m_texts[2] = new QLabel(this);
   form->AddRow(CLoadStr(text::ImageNorthing), m_texts[2]);
-  m_texts[3] = new QLabel(this);
   form->AddRow(CLoadStr(text::ImageEasting), m_texts[3]);
   form->AddNote(CLoadStr(text::ImageLowerRight));
-  m_texts[4] = new QLabel(this);
-  form->AddRow(CLoadStr(text::ImageEasting), m_texts[4]);
-  m_texts[5] = new QLabel(this);
   form->AddRow(CLoadStr(text::ImageNorthing), m_texts[5]);
+  form->AddRow(CLoadStr(text::ImageEasting), m_texts[4]);
   m_valueField = form->AddInteger(text::ImageValue, 3);
 }
 
