@@ -277,7 +277,7 @@ TEST(FigureCommands, CloseIsAskedThreeWaysAndAFigureTooShortToCloseStaysOpen) {
 }
 
 TEST(FigureCommands, FinishContinueDeleteAndChooseWorkOnTheBarsFigure) {
-  int chooseId = 0;
+  int chooseNumber = 0;
   RunOnFigures(
       {{1, 2, 3, 4}, {5, 6}, {7, 8, 9}},
       [&](CQuenterlodeApp& app, CMainFrame& frame, CLineCmdBar& bar) {
@@ -317,7 +317,7 @@ TEST(FigureCommands, FinishContinueDeleteAndChooseWorkOnTheBarsFigure) {
 
         // Another figure from the list: the bar moves to its first segment.
         TapSegment(frame, 7);
-        chooseId = FigureFrom(figures, "3")->id;
+        chooseNumber = FigureFrom(figures, "3")->codeNumber;
         bar.OnCommand(CLineCmdBar::kChooseFigure);
         EXPECT_EQ(VertexName(bar), "3");
         EXPECT_TRUE(frame.MapView().StatusText().endsWith(": 3 to 4"));
@@ -342,7 +342,7 @@ TEST(FigureCommands, FinishContinueDeleteAndChooseWorkOnTheBarsFigure) {
                     })
             .Expect("CFigureListDlg", [&](Screen& screen) {
               for (int row = 1; row <= screen.RowCount(); ++row)
-                if (screen.Row(row)[0] == QString::number(chooseId)) screen.TapRow(row);
+                if (screen.Row(row)[0] == QString::number(chooseNumber)) screen.TapRow(row);
               screen.Tap("OK");
             });
       });

@@ -225,8 +225,11 @@ void CFigureListDlg::OnCommand(int id) {
   switch (id) {
     case kClose:
       m_figures.CloseFigure(figure);
-      m_figures.SetFigureOpen(figure, false);
-      if (active) m_host.SwitchLineworkOff();
+      // A figure too short to close has said so and stays as it was.
+      if (figure->closed) {
+        m_figures.SetFigureOpen(figure, false);
+        if (active) m_host.SwitchLineworkOff();
+      }
       m_host.UpdateMap();
       FillList(false);
       break;

@@ -1,6 +1,7 @@
 #include "linework/ui/figure_list_dialog.h"
 
 #include "landxml/point_texts.h"
+#include "linework/ui/texts.h"
 #include "support/screen_driver.h"
 
 #include <QTemporaryDir>
@@ -91,6 +92,30 @@ TEST_F(FigureList, EndingAFigureHidesItWhileOnlyOpenOnesShow) {
   driver.Finish();
   EXPECT_EQ(f->finished, 1);
   EXPECT_EQ(host.off, 1);
+}
+
+TEST_F(FigureList, CloseEndsTheFigureAndLineworkOnlyWhenTheFigureCouldBeClosed) {
+  const struct {
+    QStringList names;
+    int finished, off;
+  } cases[] = {{{"1", "2", "3"}, 1, 1}, {{"1", "2"}, 0, 0}};
+  for (const auto& c : cases) {
+    linear_info* f = Figure(1, c.names);
+    figures.MakeActive(f);
+    host.off = 0;
+    driver.Expect("CFigureListDlg", [](Screen& screen) {
+      screen.TapRow(1);
+      screen.Tap(CLoadStr(text::FigureListClose));
+      screen.Tap("Cancel");
+    });
+    linear_info* picked = nullptr;
+    PickFigure(figures, host, picked, true);
+    driver.Finish();
+    EXPECT_EQ(f->closed, c.finished) << c.names.size();
+    EXPECT_EQ(f->finished, c.finished) << c.names.size();
+    EXPECT_EQ(host.off, c.off) << c.names.size();
+    figures.DeleteFigure(f, 1);
+  }
 }
 
 TEST_F(FigureList, NewMakesAnEmptyActiveFigureWithTheNoCodeName) {
