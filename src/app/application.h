@@ -263,7 +263,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   [[nodiscard]] bool HasStkManager() const { return m_stake != nullptr; }
 
   /// The settings brought up to date from the objects that keep some of them, as a save would write them.
-  void CollectSettings() { SettingsFromOwners(); }
+  void SettingsFromOwners();
   /// The settings handed to the objects that keep some of them, after the settings screen changed them.
   void ApplySettingsToOwners();
   /// The linework mode: 0 off, 2332 line, 2333 curve, 2334 three-point arc. Any other value is off, which
@@ -293,8 +293,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void ClampFontSizes();
   /// The colours of the display theme setting, handed to every screen.
   void ApplyDisplayTheme();
-  /// The unit model's values go into the settings before a save and come from them after a load.
-  void SettingsFromOwners();
+  /// The unit model's values come from the settings after a load.
   void SettingsToOwners();
   /// The defaults a project starts from: units, direction type and scale factor.
   void ApplyProjectDefaults();

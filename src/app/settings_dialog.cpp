@@ -94,7 +94,7 @@ COptionTreeItemEdit* CSettingsDlg::Edit(COptionTreeItem* section, const Text& la
 }
 
 void CSettingsDlg::OnInitDialog() {
-  m_app.CollectSettings();
+  m_app.SettingsFromOwners();
   m_pendingDistance = m_app.Units().GetDistanceUnit(true);
   m_pendingAngle = m_app.Units().GetAngleUnit(true);
   // The language shown starts from the program's own, so that OK without a choice keeps it.

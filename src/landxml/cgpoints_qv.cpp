@@ -156,7 +156,7 @@ void CgPointsQV::PointMoved(const CgPointQV& point, double oldNorthing, double o
   m_index->AddToPlan(&point, point.getNorthing(), point.getEasting());
 }
 
-void CgPointsQV::Draw(CgPointQV& point) {
+void CgPointsQV::DrawMarker(CgPointQV& point) {
   if (m_drawer) m_drawer->DrawPoint(point);
 }
 
@@ -198,7 +198,7 @@ int CgPointsQV::LoadFromTable(IProgress* progress, const std::function<void()>& 
     const QString name = point->getName();
     CgPointQV* kept = point.get();
     Put(name, std::move(point));
-    Draw(*kept);
+    DrawMarker(*kept);
     const int percent = static_cast<int>(100LL * ++done / count);
     if (percent - shown > 4) {
       shown = percent;
@@ -245,7 +245,7 @@ int CgPointsQV::StorePointRecord(std::unique_ptr<CgPointQV> point) {
   raw->setTimeStamp(MakeTimeStamp());
   if (m_table.RecAdd(*raw, m_autoFlush == 1) != 1) return 0;
   Put(raw->getName(), std::move(point));
-  Draw(*raw);
+  DrawMarker(*raw);
   return 1;
 }
 
@@ -254,7 +254,7 @@ int CgPointsQV::StorePointRecord(CgPointQV* point) {
   if (Find(point->getName()) != point) return 0;
   if (!m_table.RecFind(point->getName())) return 0;
   if (m_table.RecUpdate(*point, m_autoFlush == 1) != 1) return 0;
-  Draw(*point);
+  DrawMarker(*point);
   return 1;
 }
 
@@ -455,7 +455,7 @@ void CgPointsQV::CacheUnload() {
 }
 
 void CgPointsQV::ApplyFeatureStyles() {
-  for (auto& entry : m_points) Draw(*entry.value);
+  for (auto& entry : m_points) DrawMarker(*entry.value);
 }
 
 }  // namespace lx

@@ -122,7 +122,7 @@ class CgPointsQV : public CgPoints {
   [[nodiscard]] QHash<QString, SegmentKey>& StyleSegments() { return m_styleSegments; }
   [[nodiscard]] IPointDrawer* Drawer() const { return m_drawer; }
   /// Has the map draw the point's marker.
-  void DrawMarker(CgPointQV& point) { Draw(point); }
+  void DrawMarker(CgPointQV& point);
   /// The clock of new points' time stamps; tests set a fixed one.
   void SetDateTimeSource(std::function<QDateTime()> now) { m_now = std::move(now); }
   /// The local date and time joined by "T": "2026-03-07T09:05:02".
@@ -132,7 +132,6 @@ class CgPointsQV : public CgPoints {
   static constexpr double kCoincidenceTolerance = 0.0001;
 
  private:
-  void Draw(CgPointQV& point);
   /// Membership changes, with the index kept.
   void Put(const QString& name, std::unique_ptr<CgPointQV> point);
   std::unique_ptr<CgPointQV> Take(const QString& name);

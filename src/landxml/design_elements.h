@@ -196,8 +196,6 @@ class SurfacesQV : public Surfaces {
   using Surfaces::Surfaces;
   /// The surface file the group was read from; empty for every other group.
   QString sourceFile;
-  [[nodiscard]] SurfaceCollectionQV* GetSurfaceCollection() { return GetSurfaces(); }
-  [[nodiscard]] const SurfaceCollectionQV* GetSurfaceCollection() const { return GetSurfaces(); }
   int OnGridClick(GridView*, int, int) override { return 0; }
   /// Reads a surface file into the surface library and makes a surface of kind 1 for each surface in it
   /// (but "." and "DOT"). False, with no surface made, when the file can't be read (`error` says why).

@@ -106,7 +106,6 @@ class AutomapCollectionQV {
   /// with texts 27445/27446 shown and the old file unchanged. An empty path is the stored one.
   int WriteFile(const QString& path = {});
   void Clear();
-  void CacheUnload() { Clear(); }
 
   void SetFilePath(const QString& path) { m_path = path; }
   [[nodiscard]] const QString& FilePath() const { return m_path; }

@@ -124,7 +124,7 @@ TEST(ProjectContents, TheRawFileKeepsTheApplicationsRecordSettingsAcrossOpenings
   ASSERT_TRUE(app.OpenProject(folder + "/"));
   EXPECT_EQ(raw.GetEpochForm(), 0);
   EXPECT_EQ(raw.GetTimeStamp(), 1);
-  app.CollectSettings();
+  app.SettingsFromOwners();
   EXPECT_FALSE(app.Settings().epRecord) << "and the settings saved are those the user chose";
   EXPECT_TRUE(app.Settings().timeStamp);
 
