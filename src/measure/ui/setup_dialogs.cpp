@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -280,6 +281,11 @@ void COrientateResultDlg::ShowBacksightSummary() {
   summary += CLoadStr(text::SummaryInstrumentHeight) + distance(setup.instrumentHeight) +
              CLoadStr(text::SummaryTargetHeight) + distance(shot.targetHeight);
   m_summary->setText(summary);
+  // Each line of the observation reads whole: where it has no room beside its label it goes below it.
+  int longest = 0;
+  for (const QString& line : summary.split(u'\n'))
+    longest = std::max(longest, m_summary->fontMetrics().horizontalAdvance(line));
+  m_summary->setMinimumWidth(longest + 1);
   for (CStaticEx* value : {m_knownDistance, m_distanceResidual, m_measuredElevation, m_heightResidual})
     value->setText(CLoadStr(text::NotAvailable));
   m_distanceFlag = m_heightFlag = false;
