@@ -244,7 +244,8 @@ bool CQuenterlodeDoc::LoadLandXmlLayer(const QString& path, const QString& confi
     for (const auto& group : *surfaces)
       if (group.value)
         for (const auto& surface : *group.value->GetSurfaces())
-          if (surface.value) surface.value->clearFlag(0x2000 | 0x200 | 0x1000);
+          if (surface.value)
+            surface.value->clearFlag(lx::kFlagDisplay2000 | lx::kFlagDisplay200 | lx::kFlagDisplay1000);
   m_landXmlFile = path;
   const auto kept =
       std::find_if(m_layers.begin(), m_layers.end(), [&](const ProjectLayer& layer) { return layer.file == path; });

@@ -430,7 +430,8 @@ void CBackGndLayers::ClearSurfaceFlags() {
     for (const auto& group : *surfaces)
       if (group.value)
         for (const auto& surface : *group.value->GetSurfaces())
-          if (surface.value) surface.value->clearFlag(0x2000 | 0x200 | 0x1000);
+          if (surface.value)
+            surface.value->clearFlag(lx::kFlagDisplay2000 | lx::kFlagDisplay200 | lx::kFlagDisplay1000);
 }
 
 int CBackGndLayers::StoreHeXmlPoints(int store) {
