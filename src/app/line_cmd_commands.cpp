@@ -136,7 +136,7 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
     line->figureType = CLineCmdBar::kDrawingFigure;
     m_commands.stakeLine(std::move(line));
   }
-  void ContinueFigure(segment_pnt* vertex) override {
+  void SelectFigureOfVertex(segment_pnt* vertex) override {
     if (!vertex || !vertex->figure) return;
     m_app.SurveyState().currentFigureId = vertex->figure->id;
     if (CTopoToolbar1* topo = m_app.TopoBar()) {

@@ -220,7 +220,7 @@ void CLineCmdBar::OnCommand(int id) {
       break;
     case kContinue:
       figures->SetFigureOpen(figure, true);
-      m_host.ContinueFigure(m_vertex);
+      m_host.SelectFigureOfVertex(m_vertex);
       m_host.UpdateMap();
       break;
     case kReverse:

@@ -41,7 +41,7 @@ class ILineCmdBarHost {
   virtual void StakeFigure(linear_info* figure) = 0;
   /// The figure of `vertex` becomes the one that new points extend: the first topo row shows its code and
   /// label, and linework is on.
-  virtual void ContinueFigure(segment_pnt* vertex) = 0;
+  virtual void SelectFigureOfVertex(segment_pnt* vertex) = 0;
   /// Linework ends, as the topo row's switches end it; the bar hides when it shows.
   virtual void EndLinework() = 0;
   /// The figure list with every figure; false when the user chose none.

@@ -128,7 +128,7 @@ class GalleryLineBarHost : public ILineCmdBarHost {
     return "Drawing line. Length 10.000 m, azimuth 90°00'00\".";
   }
   void StakeFigure(linear_info*) override {}
-  void ContinueFigure(segment_pnt*) override {}
+  void SelectFigureOfVertex(segment_pnt*) override {}
   void EndLinework() override {}
   bool ChooseFigure(linear_info*&) override { return false; }
 };
