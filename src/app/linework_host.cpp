@@ -225,6 +225,11 @@ void CLineworkHost::CheckFreeMemory() { m_app.CheckFreeMemory(1024.0, true); }
 
 int CLineworkHost::CurrentFigureId() const { return m_app.SurveyState().currentFigureId; }
 
+void CLineworkHost::FigureIdChanged(int oldId, int newId) {
+  int& current = m_app.SurveyState().currentFigureId;
+  if (current == oldId) current = newId;
+}
+
 bool CLineworkHost::PickFeatureCode(QString& code, int& zone) {
   if (!m_library) return false;
   if (!m_codePicker) m_codePicker = std::make_unique<CDlgAutomapList>(*m_library, m_figures, m_app.Prompt(), *this);

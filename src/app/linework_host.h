@@ -95,6 +95,7 @@ class CLineworkHost : public IFigurePoints, public IFiguresHost, public IFigureD
   void ClearLineCommandVertex() override;
   void CheckFreeMemory() override;
   [[nodiscard]] int CurrentFigureId() const override;
+  void FigureIdChanged(int oldId, int newId) override;
 
   // ---- What the library dialogs ask of the program ----
   [[nodiscard]] QString DefaultAutomapPath() const override;

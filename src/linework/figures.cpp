@@ -502,6 +502,7 @@ segment_pnt* CFigures::ReverseFigure(linear_info* figure, segment_pnt* current) 
     m_ids.insert(newId);
     Redraw(figure);
     Flush();
+    m_host->FigureIdChanged(oldId, newId);
   }
 
   if (!current) return nullptr;

@@ -118,6 +118,8 @@ class IFiguresHost {
   [[nodiscard]] virtual IProgress* Progress() { return nullptr; }
   /// The survey state's current-figure id.
   [[nodiscard]] virtual int CurrentFigureId() const { return 0; }
+  /// A reversed figure took a new id: the current figure, when it was that one, follows it.
+  virtual void FigureIdChanged(int /*oldId*/, int /*newId*/) {}
 };
 
 /// What the collection needs of the point store.

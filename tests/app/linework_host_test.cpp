@@ -104,6 +104,25 @@ TEST_F(ProjectLinework, ACodedFigureIsDrawnWrittenAsAChainAndComesBackAtTheNextO
   EXPECT_TRUE(scene.Exists(back->firstVertex()->segmentKey)) << "drawn again at the opening";
 }
 
+TEST_F(ProjectLinework, AReversedFigureStaysTheCurrentOneWhenTheProjectIsOpenedAgain) {
+  app.Hosts().SetTopoDescription("FENCE");
+  app.Hosts().SetLineworkMode(LineworkMode::Straight);
+  for (const char* name : {"1", "2", "3", "4"}) Store(name, 1000, 1000 + 10 * (name[0] - '0'), "FENCE");
+  linear_info* figure = figures().GetActiveFigure();
+  ASSERT_NE(figure, nullptr);
+  const int before = figure->id;
+  figures().ReverseFigure(figure, nullptr);
+  ASSERT_NE(figure->id, before) << "a listed figure is reversed under a new id";
+  EXPECT_EQ(app.SurveyState().currentFigureId, figure->id) << "before any further point is stored";
+  Reopen();
+  ASSERT_NE(figures().GetActiveFigure(), nullptr);
+  EXPECT_EQ(Vertices(figures().GetActiveFigure()), "4 3 2 1");
+  // The next point goes on from the reversed figure's new end.
+  Store("5", 1000, 990, "FENCE");
+  EXPECT_EQ(figures().GetFigureCount(), 1);
+  EXPECT_EQ(Vertices(figures().GetActiveFigure()), "4 3 2 1 5");
+}
+
 TEST_F(ProjectLinework, DeletingOrRenamingAStoredPointChangesItsFigure) {
   app.Hosts().SetTopoDescription("FENCE");
   app.Hosts().SetLineworkMode(LineworkMode::Straight);
