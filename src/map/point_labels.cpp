@@ -2,6 +2,15 @@
 
 #include <QFontMetrics>
 
+#include <cmath>
+
+namespace {
+
+/// Pixels from the window's corner beyond which no label reaches into the window.
+constexpr double kFarPixels = 1e6;
+
+}  // namespace
+
 QLMPointLabels::QLMPointLabels(std::function<QString(double)> format, QStringList placeholders, double displayScale)
     : m_format(std::move(format)), m_placeholders(std::move(placeholders)), m_scale(displayScale) {}
 
@@ -52,7 +61,11 @@ int QLMPointLabels::DrawPointLabels(QPainter& painter, const QLMView& view, cons
     }
     scene::Vec3 local;
     if (!inside(p, &local)) continue;
-    const QPoint at = projector.ToPixels(local).toPoint();
+    // A point far outside the window (a great elevation in a tilted view) labels nothing there, and its
+    // pixels would not fit the painter's integers.
+    const QPointF pixels = projector.ToPixels(local);
+    if (!(std::abs(pixels.x()) < kFarPixels && std::abs(pixels.y()) < kFarPixels)) continue;
+    const QPoint at = pixels.toPoint();
     bool any = false;
     if (settings.labelId && p.shown) {
       painter.drawText(QPoint(at.x() + right, at.y() - h + metrics.ascent()), p.name);

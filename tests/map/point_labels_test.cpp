@@ -70,3 +70,20 @@ TEST(PointLabels, SpecialPointsRolesCodesAndElevations) {
   f.host.mapEnabled = false;
   EXPECT_EQ(labels.DrawPointLabels(painter, f.view, points, QLMLabelSettings{}, 1, 1), 0);
 }
+
+TEST(PointLabels, APointFarOffATiltedViewHasNoLabel) {
+  ViewFixture f;
+  f.view.SetWindowSize({240, 320});
+  const float eye[3] = {50, -950, 1000}, target[3] = {50, 50, 0};
+  f.view.ApplyCamera(eye, target, 100, 100);
+  QImage image(240, 320, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLMPointLabels labels([](double v) { return QString::number(v, 'f', 2); }, {"-"});
+  QLMLabelSettings settings;
+  settings.labelElev = true;
+  auto points = Grid(2);
+  points[0].easting = points[0].northing = 50;
+  points[1].easting = points[1].northing = 50;
+  points[1].elevation = 1e12;  // in plan under the target, in the view far above the window
+  EXPECT_EQ(labels.DrawPointLabels(painter, f.view, points, settings, 1, 1), 1);
+}
