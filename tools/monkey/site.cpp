@@ -3,10 +3,12 @@
 #include "app/application.h"
 #include "app/document.h"
 #include "data/point_store.h"
+#include "data/raw_file.h"
 #include "data/stake_list.h"
 #include "landxml/enumerations.h"
 #include "platform/base/ini_file.h"
 #include "platform/survey/pnt.h"
+#include "platform/survey/shot.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +45,28 @@ bool Store(CQuenterlodeApp& maker, const QString& name, double northing, double 
   return false;
 }
 
+/// The last setup of the day, which the program offers again once the instrument is connected: the station
+/// over 1, the backsight on 2 due north (where the simulator reads a circle of 0), both heights 1.5.
+bool WriteSetup(CQuenterlodeApp& maker) {
+  Pnt occupied, backsight;
+  const CSvPnts& points = maker.GetPointStore();
+  if (points.GetPntByName(occupied, QStringLiteral("1")) != 1 ||
+      points.GetPntByName(backsight, QStringLiteral("2")) != 1) {
+    std::fprintf(stderr, "monkey: the setup's points could not be read back\n");
+    return false;
+  }
+  Shot shot;
+  shot.horizontalAngle = 0;
+  shot.zenith = 90;
+  shot.slopeDistance = 100;
+  shot.targetHeight = 1.5;
+  CTDSRaw& raw = maker.RawFile();
+  const bool written = raw.OpenRaw(1) && raw.WriteSetupRecords(occupied, &backsight, 0, shot, 1.5);
+  raw.CloseRaw();
+  if (!written) std::fprintf(stderr, "monkey: the setup could not be written to the raw file\n");
+  return written;
+}
+
 bool FillSite(CQuenterlodeApp& maker) {
   // The station's ground point and the ground under the four prisms, each held 1.5 high.
   const struct {
@@ -76,7 +100,7 @@ bool FillSite(CQuenterlodeApp& maker) {
       return false;
     }
   }
-  return true;
+  return WriteSetup(maker);
 }
 
 bool Write(const QString& path, const QByteArray& contents) {
