@@ -6,6 +6,7 @@
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 #include "simulator/total_station.h"
+#include "simulator_site.h"
 #include "support/quiet_screens.h"
 
 #include <gtest/gtest.h>
@@ -93,31 +94,10 @@ class Screens : public QuietScreens {
   QStringList helpMessages;
 };
 
-/// A machine without a Bluetooth adapter.
-class NoAdapter : public IBluetoothRadio {
- public:
-  bool HasAdapter() override { return false; }
-  void SetMode(BluetoothMode) override {}
-  BluetoothMode Mode() override { return BluetoothMode::Off; }
-  bool BeginLookup(int, int, std::uint32_t) override { return false; }
-  LookupStep NextResult(BluetoothDeviceEntry&) override { return LookupStep::Failed; }
-  void EndLookup() override {}
-  void PairRequest(std::uint64_t, const QByteArray&) override {}
-  void RevokePin(std::uint64_t) override {}
-  bool StartSerialService() override { return false; }
-  int ConnectSerialStream(std::uint64_t) override { return -1; }
-};
-
 /// The driver connecting to a simulated GeoCOM instrument over a pseudo-terminal, mapped to port 1.
 class ConnectOnSimulator : public ::testing::Test {
  protected:
-  ConnectOnSimulator() : station(MakeSite()) {}
-  static simulator::Site MakeSite() {
-    simulator::Site site;
-    site.station = {1000, 2000, 100};
-    site.prisms.push_back({"P1", {1000, 2012.345, 100}, {}});
-    return site;
-  }
+  ConnectOnSimulator() : station(PrismDueNorthSite()) {}
   void SetUp() override {
     Clock::SetSpeed(10);
     ASSERT_TRUE(station.OpenTerminal());

@@ -9,6 +9,7 @@
 #include "platform/devices/wake_pipe.h"
 #include "scripted_peer.h"
 #include "simulator/total_station.h"
+#include "simulator_site.h"
 
 #include <gtest/gtest.h>
 
@@ -107,20 +108,6 @@ class QuietPrompt : public IUserPrompt {
   void Tell(PromptKind, const QString& message, const QString& title) override { told << title + "|" + message; }
   bool Ask(const QString&, const QString&) override { return true; }
   QStringList told;
-};
-
-class NoAdapter : public IBluetoothRadio {
- public:
-  bool HasAdapter() override { return false; }
-  void SetMode(BluetoothMode) override {}
-  BluetoothMode Mode() override { return BluetoothMode::Off; }
-  bool BeginLookup(int, int, std::uint32_t) override { return false; }
-  LookupStep NextResult(BluetoothDeviceEntry&) override { return LookupStep::Failed; }
-  void EndLookup() override {}
-  void PairRequest(std::uint64_t, const QByteArray&) override {}
-  void RevokePin(std::uint64_t) override {}
-  bool StartSerialService() override { return false; }
-  int ConnectSerialStream(std::uint64_t) override { return -1; }
 };
 
 /// The shot every instrument reports: horizontal 45.5 degrees, zenith 90, slope 12.345 m.
@@ -257,10 +244,7 @@ TEST_P(EveryModel, ConnectsMeasuresAndDisconnects) {
   std::unique_ptr<AnsweringPeer> peer;
   QString path;
   if (family == T2Family::GeoCom) {
-    simulator::Site site;
-    site.station = {1000, 2000, 100};
-    site.prisms.push_back({"P1", {1000, 2012.345, 100}, {}});
-    station = std::make_unique<simulator::TotalStation>(site);
+    station = std::make_unique<simulator::TotalStation>(PrismDueNorthSite());
     ASSERT_TRUE(station->OpenTerminal());
     path = station->TerminalPath();
   } else {

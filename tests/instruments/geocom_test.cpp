@@ -1,6 +1,7 @@
 #include "instruments/t2.h"
 #include "instruments/texts.h"
 #include "simulator/total_station.h"
+#include "simulator_site.h"
 
 #include <gtest/gtest.h>
 
@@ -177,13 +178,7 @@ TEST(T2Errors, TextsByStatusReasonAndReturnCode) {
 /// The driver on a simulated instrument over a pseudo-terminal.
 class GeoComOnSimulator : public ::testing::Test {
  protected:
-  GeoComOnSimulator() : station(MakeSite()) {}
-  static simulator::Site MakeSite() {
-    simulator::Site site;
-    site.station = {1000, 2000, 100};
-    site.prisms.push_back({"P1", {1000, 2012.345, 100}, {}});
-    return site;
-  }
+  GeoComOnSimulator() : station(PrismDueNorthSite()) {}
   void SetUp() override {
     Clock::SetSpeed(10);
     ASSERT_TRUE(station.OpenTerminal());

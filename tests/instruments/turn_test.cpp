@@ -6,6 +6,7 @@
 #include "scripted_peer.h"
 #include "setup/targets.h"
 #include "simulator/total_station.h"
+#include "simulator_site.h"
 #include "support/quiet_screens.h"
 
 #include <gtest/gtest.h>
@@ -178,9 +179,7 @@ class RobotOnSimulator : public ::testing::Test {
  protected:
   RobotOnSimulator() : station(MakeSite()) {}
   static simulator::Site MakeSite() {
-    simulator::Site site;
-    site.station = {1000, 2000, 100};
-    site.prisms.push_back({"P1", {1000, 2012.345, 100}, {}});
+    simulator::Site site = PrismDueNorthSite();
     site.planes.push_back({0, 1, 0, 2030});  // a wall 30 m north for the laser
     return site;
   }
