@@ -320,7 +320,7 @@ bool CAppHosts::IsViewDebug() const { return m_app.Settings().viewDebug; }
 
 void CProfileSections::LoadSections(const IniFile& file) {
   if (T2* station = m_app.GetT2()) {
-    station->ReadProfiles(m_path);
+    station->ReadProfiles(file);
     // The driver keeps the kind of the section INSTRUMENT; the application follows it.
     if (station->InstrumentKind() != 0) m_app.SetInstrumentKind(station->InstrumentKind());
   }

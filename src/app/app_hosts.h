@@ -134,13 +134,12 @@ class CAppHosts : public IPointStoreHost,
 /// The instrument and GNSS profiles, kept in their own sections of the settings file.
 class CProfileSections : public ISettingsSections {
  public:
-  CProfileSections(CQuenterlodeApp& app, QString settingsPath) : m_app(app), m_path(std::move(settingsPath)) {}
+  explicit CProfileSections(CQuenterlodeApp& app) : m_app(app) {}
   void LoadSections(const IniFile& file) override;
   void SaveSections(IniFile& file) const override;
 
  private:
   CQuenterlodeApp& m_app;
-  QString m_path;
 };
 
 /// The coordinate database run modally in its pick mode, for this call only: the chosen point's name, or

@@ -210,7 +210,7 @@ bool CQuenterlodeApp::InitInstance() {
   m_stake = std::make_unique<CStakeHost>(*m_units);
   m_stake->Manager().SetInstrumentKind(m_instrumentKind);
   m_settingsFile = std::make_unique<SettingsFile>(m_programFolder + QStringLiteral("/kelvorn.ini"), m_prompt);
-  m_profileSections = std::make_unique<CProfileSections>(*this, m_settingsFile->Path());
+  m_profileSections = std::make_unique<CProfileSections>(*this);
   m_settingsFile->AddSections(*m_profileSections);
   SettingsFromOwners();
   m_settingsFile->Load(m_settings, m_keyMap);
@@ -722,15 +722,15 @@ void CQuenterlodeApp::InstallCommands() {
     m_menuApp->RunMainMenu();
     return true;
   });
-  m_commands.RegisterBar(FrameBar::TopoToolbar1, [this](CMainFrame&) -> CKWToolbar* {
+  m_commands.RegisterBarOnFirstUse(FrameBar::TopoToolbar1, [this](CMainFrame&) -> CKWToolbar* {
     auto* bar = new CTopoToolbar1(*this);
     bar->Init();
     return bar;
   });
-  m_commands.RegisterBar(FrameBar::TopoToolbar2,
-                         [this](CMainFrame&) -> CKWToolbar* { return new CTopoToolbar2(*this); });
-  m_commands.RegisterBar(FrameBar::TopoToolbar3,
-                         [this](CMainFrame&) -> CKWToolbar* { return new CTopoToolbar3(*this); });
+  m_commands.RegisterBarOnFirstUse(FrameBar::TopoToolbar2,
+                                   [this](CMainFrame&) -> CKWToolbar* { return new CTopoToolbar2(*this); });
+  m_commands.RegisterBarOnFirstUse(FrameBar::TopoToolbar3,
+                                   [this](CMainFrame&) -> CKWToolbar* { return new CTopoToolbar3(*this); });
   InstallToolCommands(*this, m_commands);
 }
 

@@ -40,8 +40,10 @@ FirstStartResult FillProgramFolderFromResources(const QString& programFolder) {
     const QString target = folder.filePath(source.mid(root.size()));
     const QFileInfo existing(target);
     // A file that is there is kept, unless it is empty where ours is not: a fill cut off by a power
-    // failure can leave a file's name on the disk before its contents.
-    if (existing.exists() && !(existing.isFile() && existing.size() == 0 && QFileInfo(source).size() > 0)) continue;
+    // failure can leave a file's name on the disk before its contents. Asking for the kind first reads
+    // the file's status once for all three questions.
+    const bool isFile = existing.isFile();
+    if ((isFile || existing.exists()) && !(isFile && existing.size() == 0 && QFileInfo(source).size() > 0)) continue;
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) return {false, file.errorString()};
     // Each file appears whole or not at all; the folder goes to the disk once, at the end, rather than

@@ -426,7 +426,7 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   commands.RegisterCommand(kCmdConfigureStationProfile, [&app] {
     if (T2* driver = app.GetT2()) driver->ShowConfiguration();
   });
-  commands.RegisterBar(FrameBar::ObservationToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
+  commands.RegisterBarOnFirstUse(FrameBar::ObservationToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* bar = new CObservationToolbar(app.Units());
     bar->Pages().SetDriver(app.GetT2());
     bar->Pages().setupComplete = [&app] {

@@ -127,7 +127,7 @@ void ShowParcelToolFor(CMainFrame& frame, MapObject object) {
 void InstallLandXmlCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   auto list = std::make_shared<ParcelsList>(app);
   commands.RegisterCommand(kCmdParcelsList, [list] { list->Show(); });
-  commands.RegisterBar(FrameBar::ParcelTool, [&app](CMainFrame& frame) -> CKWToolbar* {
+  commands.RegisterBarOnFirstUse(FrameBar::ParcelTool, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new ParcelToolHost(app, frame);
     auto* bar = new CParcelTool(frame.MapView(), *host);
     host->Attach(bar);

@@ -189,7 +189,7 @@ void HideLineCmdBar(CMainFrame& frame) {
 }
 
 void InstallLineCmdCommands(CQuenterlodeApp& app, CAppCommands& commands) {
-  commands.RegisterBar(FrameBar::LineCmdBar, [&app, &commands](CMainFrame& frame) -> CKWToolbar* {
+  commands.RegisterBarOnFirstUse(FrameBar::LineCmdBar, [&app, &commands](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new LineCmdHost(app, commands, frame);
     auto* bar = new CLineCmdBar(*host);
     host->Attach(bar);

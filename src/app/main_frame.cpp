@@ -237,39 +237,39 @@ void CMainFrame::SetMapHostSettings(const MapHostSettings& settings) {
 }
 
 bool CMainFrame::CreateControlBars() {
-  // The bars this program builds; every other entry of the plan stays empty and is skipped.
-  m_viewControl = new CViewControlDlg(*m_view, *this);
+  // The bars this program builds; every other entry of the plan stays empty and is skipped. The view control
+  // and the bars whose tools make them on first use are made when they are first shown or asked for.
   m_mapViewBar = new CMapViewBar;
   m_sectionViewBar = new CQLMSectionViewbar(*m_view);
   connect(m_mapViewBar, &CMapViewBar::BackRequested, this, [this] { ShowMapViewBar(0, nullptr); });
-  const auto made = [this](FrameBar bar) -> CKWToolbar* {
-    switch (bar) {
-      case FrameBar::ViewControl:
-        return m_viewControl;
-      case FrameBar::MapViewBar:
-        return m_mapViewBar;
-      case FrameBar::SectionViewBar:
-        return m_sectionViewBar;
-      default:
-        return m_environment.makeBar(bar, *this);
-    }
-  };
   const bool instrumentRight = m_environment.instrumentControlsSide() == 1;
   m_barOrder = BarCreationOrder(height() < width(), instrumentRight);
   for (const BarCreation& creation : m_barOrder) {
-    const bool builtIn = creation.bar == FrameBar::ViewControl || creation.bar == FrameBar::MapViewBar ||
-                         creation.bar == FrameBar::SectionViewBar;
-    if (!builtIn && m_environment.barOnFirstUse(creation.bar)) {
+    if (creation.bar == FrameBar::ViewControl || m_environment.barOnFirstUse(creation.bar)) {
       m_barWaits[static_cast<std::size_t>(creation.bar)] = true;
       continue;
     }
-    if (CKWToolbar* bar = made(creation.bar)) AddBar(creation, bar);
+    if (CKWToolbar* bar = MakeBar(creation.bar)) AddBar(creation, bar);
   }
-  m_viewControl->InitButtons();
-  // Nothing in this program manages backgrounds yet, and the 3D control bar is not hosted.
-  for (int id : {CViewControlDlg::kBackgrounds, CViewControlDlg::k3DControl})
-    if (CBtn* button = m_viewControl->Button(id)) button->setEnabled(false);
   return true;
+}
+
+CKWToolbar* CMainFrame::MakeBar(FrameBar bar) {
+  switch (bar) {
+    case FrameBar::ViewControl: {
+      m_viewControl = new CViewControlDlg(*m_view, *this);
+      // Nothing in this program manages backgrounds yet, and the 3D control bar is not hosted.
+      for (int id : {CViewControlDlg::kBackgrounds, CViewControlDlg::k3DControl})
+        if (CBtn* button = m_viewControl->Button(id)) button->setEnabled(false);
+      return m_viewControl;
+    }
+    case FrameBar::MapViewBar:
+      return m_mapViewBar;
+    case FrameBar::SectionViewBar:
+      return m_sectionViewBar;
+    default:
+      return m_environment.makeBar(bar, *this);
+  }
 }
 
 void CMainFrame::AddBar(const BarCreation& creation, CKWToolbar* bar) {
@@ -304,7 +304,7 @@ CKWToolbar* CMainFrame::Bar(FrameBar bar) const {
     frame->m_barWaits[index] = false;
     for (const BarCreation& creation : m_barOrder)
       if (creation.bar == bar) {
-        if (CKWToolbar* made = frame->m_environment.makeBar(bar, *frame)) frame->AddBar(creation, made);
+        if (CKWToolbar* made = frame->MakeBar(bar)) frame->AddBar(creation, made);
         break;
       }
   }
@@ -422,11 +422,11 @@ void CMainFrame::ShowStakeBar(int show) {
   if (!bar) return ShowBars();
   if (show) {
     ShowToolBar(FrameBar::StakeBar, kModeStake, 1, m_stakeBarSaved);
-    if (m_viewControl) m_viewControl->SetFullColour(0);
+    if (auto* viewControl = qobject_cast<CViewControlDlg*>(Bar(FrameBar::ViewControl))) viewControl->SetFullColour(0);
     SetSelectOperator(0);
   } else {
     m_nFrameMode = m_stakeBarSaved == kModeStake ? kModeTopo : m_stakeBarSaved;
-    if (m_viewControl) m_viewControl->SetFullColour(1);
+    if (auto* viewControl = qobject_cast<CViewControlDlg*>(Bar(FrameBar::ViewControl))) viewControl->SetFullColour(1);
     SetSelectOperator(1);
     m_bSurfaceStaking = false;  // a surface staking ends with the bar
     SetActiveBar(FrameBar::StakeBar, 0);

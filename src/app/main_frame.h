@@ -304,6 +304,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   class FrameMapHost;
 
   bool CreateControlBars();
+  /// Makes the bar of a slot: the frame's own bars here, the rest by the program's tools.
+  CKWToolbar* MakeBar(FrameBar bar);
   bool PreTranslateKey(QKeyEvent& key);
   bool MapInput(QEvent& event);
   void AddBar(const BarCreation& creation, CKWToolbar* bar);

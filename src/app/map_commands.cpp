@@ -580,7 +580,8 @@ void ShowSelectLineToolbar(CMainFrame& frame, int show, LineRequester requester,
 void ForgetLine(CMainFrame& frame, const linear_info* figure, const segment_pnt* vertex) {
   if (auto* bar = dynamic_cast<CSelectLineToolbar*>(frame.Bar(FrameBar::SelectLineToolbar)))
     bar->Forget(figure, vertex);
-  if (auto* bar = dynamic_cast<CLineCmdBar*>(frame.Bar(FrameBar::LineCmdBar))) bar->Forget(figure, vertex);
+  // The line command bar is made on its first use; one not made yet holds no figure.
+  if (auto* bar = dynamic_cast<CLineCmdBar*>(frame.BarIfMade(FrameBar::LineCmdBar))) bar->Forget(figure, vertex);
 }
 
 void ShowPointToolFor(CMainFrame& frame, const Pnt& point) {

@@ -48,8 +48,10 @@
 #include "units/unit_codes.h"
 
 #include <QPointer>
+#include <QThread>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -691,60 +693,107 @@ class StakeBarHost : public QObject,
   StakeKind m_shownFor = StakeKind::None;
 };
 
+/// The stakeout bar, made now when it has not been; null before the frame.
+CStakeBar* StakeBarOf(CQuenterlodeApp& app) {
+  CMainFrame* frame = app.GetFrame();
+  return frame ? qobject_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar)) : nullptr;
+}
+
+/// The stakeout bar only when it has been made: one that has not holds no stakeout.
+CStakeBar* StakeBarIfMade(CQuenterlodeApp& app) {
+  CMainFrame* frame = app.GetFrame();
+  return frame ? qobject_cast<CStakeBar*>(frame->BarIfMade(FrameBar::StakeBar)) : nullptr;
+}
+
+StakeBarHost* StakeHostOf(CQuenterlodeApp& app) {
+  CStakeBar* bar = StakeBarOf(app);
+  if (!bar) return nullptr;
+  for (QObject* child : bar->children())
+    if (auto* host = dynamic_cast<StakeBarHost*>(child)) return host;
+  return nullptr;
+}
+
+/// Runs `change` on the stakeout bar on the screen's thread, where the bar is made when it has not been; the
+/// instrument's and receiver's reports may come from their own threads.
+void ChangeStakeBar(CQuenterlodeApp& app, std::function<void(CStakeBar&)> change) {
+  if (QThread::currentThread() != app.thread()) {
+    QMetaObject::invokeMethod(
+        &app, [&app, change = std::move(change)] { ChangeStakeBar(app, change); }, Qt::QueuedConnection);
+    return;
+  }
+  // Once the program closes no stakeout starts again: a bar that has not been made is not made for it.
+  if (CStakeBar* bar = app.IsClosing() ? StakeBarIfMade(app) : StakeBarOf(app)) change(*bar);
+}
+
 }  // namespace
 
 void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
-  commands.RegisterBar(FrameBar::StakeBar, [&app, &commands](CMainFrame& frame) -> CKWToolbar* {
+  // The bar is made when it is first shown or asked for; what reaches it from the rest of the program is
+  // set up here, from the start.
+  commands.RegisterBarOnFirstUse(FrameBar::StakeBar, [&app, &commands](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new StakeBarHost(app, commands, frame);
     auto* bar = new CStakeBar(*host, app.GetStkManager(), app.Units());
     host->setParent(bar);
     host->SetBar(bar);
     bar->hide();
-    QPointer<CStakeBar> guard(bar);
-    commands.livePosition = [guard](double northing, double easting, double elevation) {
-      if (guard && guard->isVisible()) guard->SetCurrentPosition(northing, easting, elevation);
-    };
-    commands.stakeInstrumentShot = [guard](const Shot& reading) {
-      if (guard) guard->SetInstrumentShot(reading);
-    };
-    commands.stakeTurnShot = [guard](Shot& shot) { return guard && guard->GetTurnShot(shot); };
-    commands.stakePositionLost = [guard](bool gnss) {
-      if (guard) guard->PositionLost(gnss);
-    };
-    // The total station's own reports reach the bar on its thread, after any reading queued before them.
-    if (T2* driver = app.GetT2()) {
-      QObject::connect(driver, &T2::PositionArrowCleared, bar, [bar] { bar->PositionLost(false); });
-      QObject::connect(driver, &T2::RefreshRequested, bar, [bar, driver] {
-        if (driver->isConnected == 0) bar->PositionLost(false);
-      });
-    }
-    QPointer<StakeBarHost> hostGuard(host);
-    commands.RegisterAction(KeyMapAction::StakePnt, [hostGuard, &app] {
-      if (!hostGuard) return false;
-      ChooseStakeMode(app.GetStkManager(), *hostGuard);
-      return hostGuard->StakeNext(nullptr);
-    });
-    commands.RegisterAction(KeyMapAction::StakeList, [hostGuard] {
-      if (!hostGuard) return false;
-      hostGuard->OpenStakeList();
-      return true;
-    });
-    commands.RegisterCommand(CTopoToolbar3::kCmdStaking, [hostGuard] {
-      if (hostGuard) hostGuard->StakingMenu();
-    });
-    commands.openStakeList = [hostGuard] {
-      if (hostGuard) hostGuard->OpenStakeList();
-    };
-    commands.stakeNextPoint = [hostGuard](const Pnt& point) { return hostGuard && hostGuard->StakeNext(&point); };
-    commands.stakeLine = [hostGuard](std::unique_ptr<linear_info> line) {
-      return hostGuard && hostGuard->StakeDrawingLine(std::move(line));
-    };
-    commands.stakeFigure = [hostGuard](int figureId) { return hostGuard && ::StakeLine(figureId, true, *hostGuard); };
-    commands.stakePoint = [hostGuard, &app](const Pnt& point) {
-      if (!hostGuard) return false;
-      ChooseStakeMode(app.GetStkManager(), *hostGuard);
-      return hostGuard->StakeNext(&point);
-    };
     return bar;
   });
+  commands.livePosition = [&app](double northing, double easting, double elevation) {
+    CStakeBar* bar = StakeBarIfMade(app);
+    if (bar && bar->isVisible()) bar->SetCurrentPosition(northing, easting, elevation);
+  };
+  commands.stakeInstrumentShot = [&app](const Shot& reading) {
+    ChangeStakeBar(app, [reading](CStakeBar& bar) { bar.SetInstrumentShot(reading); });
+  };
+  commands.stakeTurnShot = [&app](Shot& shot) {
+    CStakeBar* bar = StakeBarIfMade(app);
+    return bar && bar->GetTurnShot(shot);
+  };
+  commands.stakePositionLost = [&app](bool gnss) {
+    ChangeStakeBar(app, [gnss](CStakeBar& bar) { bar.PositionLost(gnss); });
+  };
+  // The total station's own reports reach the bar on its thread, after any reading queued before them.
+  if (T2* driver = app.GetT2()) {
+    QObject::connect(driver, &T2::PositionArrowCleared, &app,
+                     [&app] { ChangeStakeBar(app, [](CStakeBar& bar) { bar.PositionLost(false); }); });
+    QObject::connect(driver, &T2::RefreshRequested, &app, [&app, driver] {
+      if (driver->isConnected == 0) ChangeStakeBar(app, [](CStakeBar& bar) { bar.PositionLost(false); });
+    });
+  }
+  commands.RegisterAction(KeyMapAction::StakePnt, [&app] {
+    StakeBarHost* host = StakeHostOf(app);
+    if (!host) return false;
+    ChooseStakeMode(app.GetStkManager(), *host);
+    return host->StakeNext(nullptr);
+  });
+  commands.RegisterAction(KeyMapAction::StakeList, [&app] {
+    StakeBarHost* host = StakeHostOf(app);
+    if (!host) return false;
+    host->OpenStakeList();
+    return true;
+  });
+  commands.RegisterCommand(CTopoToolbar3::kCmdStaking, [&app] {
+    if (StakeBarHost* host = StakeHostOf(app)) host->StakingMenu();
+  });
+  commands.openStakeList = [&app] {
+    if (StakeBarHost* host = StakeHostOf(app)) host->OpenStakeList();
+  };
+  commands.stakeNextPoint = [&app](const Pnt& point) {
+    StakeBarHost* host = StakeHostOf(app);
+    return host && host->StakeNext(&point);
+  };
+  commands.stakeLine = [&app](std::unique_ptr<linear_info> line) {
+    StakeBarHost* host = StakeHostOf(app);
+    return host && host->StakeDrawingLine(std::move(line));
+  };
+  commands.stakeFigure = [&app](int figureId) {
+    StakeBarHost* host = StakeHostOf(app);
+    return host && ::StakeLine(figureId, true, *host);
+  };
+  commands.stakePoint = [&app](const Pnt& point) {
+    StakeBarHost* host = StakeHostOf(app);
+    if (!host) return false;
+    ChooseStakeMode(app.GetStkManager(), *host);
+    return host->StakeNext(&point);
+  };
 }

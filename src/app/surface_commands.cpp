@@ -142,7 +142,8 @@ class SurfaceScreens final : public QObject, public ISurfaceHost, public ISurfac
   }
   void ShowSurfaceToolbar(int show) override {
     CMainFrame* frame = m_app.GetFrame();
-    if (!frame || !m_bar) return;
+    // The bar is made on its first use; its factory hands it to these screens.
+    if (!frame || !frame->Bar(FrameBar::SurfaceToolbar) || !m_bar) return;
     if (show) {
       if (frame->GetFrameMode() != kModeSurface) m_savedMode = frame->GetFrameMode();
       frame->SetFrameMode(kModeSurface);
@@ -209,7 +210,7 @@ SurfaceScreens& Screens(CQuenterlodeApp& app) {
 void InstallSurfaceCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   SetSurfaceDefaults(TheSurfaceLibrary());
   commands.RegisterCommand(kCmdSurfaceManager, [&app] { Screens(app).OpenManager(); });
-  commands.RegisterBar(FrameBar::SurfaceToolbar, [&app](CMainFrame& frame) {
+  commands.RegisterBarOnFirstUse(FrameBar::SurfaceToolbar, [&app](CMainFrame& frame) {
     auto* bar = new CSurfaceToolbar(Screens(app), app.Prompt(), frame.Window());
     Screens(app).SetBar(bar);
     return bar;

@@ -489,6 +489,8 @@ class T2 : public QObject {
   /// Reads the profiles from kelvorn.ini (the program folder's when `path` is empty). An unreadable file
   /// leaves them as they are.
   void ReadProfiles(const QString& path = {});
+  /// Reads the profiles from the settings file's contents, read already.
+  void ReadProfiles(const IniFile& ini);
   /// Writes the profiles into `ini`, which the caller saves (readable by its owner only: it holds PINs).
   void WriteProfiles(IniFile& ini);
   int SelectProfile(int index);

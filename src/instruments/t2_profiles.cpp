@@ -14,6 +14,10 @@ QString ProfileSection(int n) { return QString::fromStdString(Sprintf("%s%02d", 
 void T2::ReadProfiles(const QString& path) {
   IniFile ini;
   if (ini.Load(path.isEmpty() ? ProgramFile("kelvorn.ini") : path) != IniFile::LoadResult::Loaded) return;
+  ReadProfiles(ini);
+}
+
+void T2::ReadProfiles(const IniFile& ini) {
   // The profiles' port numbers stand for the devices that the same file maps them to.
   PortMap::Shared().Load(ini);
   if (const int kind = ini.GetItemIntValue("INSTRUMENT", "Type"); kind != 0) m_instrumentKind = kind;

@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 TEST(StakeHost, StakingSettingsPassBothWaysAndADeletedAlignmentIsForgotten) {
   CSurveyUtility units;
@@ -117,6 +118,64 @@ TEST(StakeHost, StakingShowsTheGuidanceOnTheObservationBarAndEndingItRestoresThe
     EXPECT_EQ(readout->Pages().CurrentPage(), 0);
   }
   app.CloseApplication();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+}
+
+namespace {
+
+/// The program started in `home` without its start-up's menus, which the event loop would run.
+void StartWithoutMenus(const QTemporaryDir& home, CQuenterlodeApp& app) {
+  {
+    QFile file(home.filePath("kelvorn.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[SETTINGS]\nStartTips=-1\n");
+  }
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  ASSERT_TRUE(app.InitInstance());
+  QCoreApplication::removePostedEvents(&app, QEvent::MetaCall);
+  ASSERT_NE(app.GetFrame(), nullptr);
+}
+
+}  // namespace
+
+// The start makes neither the stake bar nor the view control; a lost position that the instrument reports
+// from its own thread makes the stake bar on the program's thread, where the report then reaches it.
+TEST(StakeHost, TheStakeBarIsMadeOnItsFirstUseOnTheProgramsThread) {
+  QTemporaryDir home;
+  CQuenterlodeApp app;
+  ASSERT_NO_FATAL_FAILURE(StartWithoutMenus(home, app));
+  CMainFrame* frame = app.GetFrame();
+  EXPECT_EQ(frame->BarIfMade(FrameBar::StakeBar), nullptr);
+  EXPECT_EQ(frame->BarIfMade(FrameBar::ViewControl), nullptr);
+  EXPECT_EQ(frame->BarIfMade(FrameBar::TopoToolbar1), nullptr);
+
+  app.SetInstrumentKind(kInstrumentTotalStation);
+  std::thread instrument([&app] { app.Commands().stakePositionLost(false); });
+  instrument.join();
+  EXPECT_EQ(frame->BarIfMade(FrameBar::StakeBar), nullptr) << "no screen is made on the instrument's thread";
+  QCoreApplication::sendPostedEvents(&app, QEvent::MetaCall);
+  auto* stake = qobject_cast<CStakeBar*>(frame->BarIfMade(FrameBar::StakeBar));
+  ASSERT_NE(stake, nullptr);
+  EXPECT_EQ(stake->thread(), app.thread());
+  EXPECT_TRUE(stake->IsPositionLost());
+  EXPECT_EQ(stake->parentWidget(), frame->centralWidget()) << "docked in the frame";
+
+  app.CloseApplication();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+}
+
+// The instrument's disconnection on the way out reports a lost position; a stake bar that was never made is
+// not made for it.
+TEST(StakeHost, ClosingMakesNoStakeBar) {
+  QTemporaryDir home;
+  CQuenterlodeApp app;
+  ASSERT_NO_FATAL_FAILURE(StartWithoutMenus(home, app));
+  app.SetInstrumentKind(kInstrumentTotalStation);
+  app.CloseApplication();
+  app.Commands().stakePositionLost(false);
+  EXPECT_EQ(app.GetFrame()->BarIfMade(FrameBar::StakeBar), nullptr);
   app.ExitInstance();
   qunsetenv("QUENTERLODE_HOME");
 }
