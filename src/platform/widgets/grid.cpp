@@ -116,7 +116,9 @@ class CGridFixedColumns : public QHeaderView {
       // The caption is centred in the row less its grid line, as the scrolling cells centre theirs, whatever box
       // the style would give a header's label.
       const QRect caption = option.rect.adjusted(0, 0, 0, -1);
-      QFont bold = font();
+      // In the grid's own font, as the cells beside it: a header's font follows the style sheets and can lag
+      // behind the grid's.
+      QFont bold = m_grid.font();
       bold.setBold(true);
       // Laid out as a cell lays out its text, so that both stand on one baseline.
       QTextLayout layout(
