@@ -16,6 +16,7 @@
 #include "ui/edit.h"
 
 #include "platform/widgets/button.h"
+#include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 
@@ -394,6 +395,8 @@ CTopoToolbar3::CTopoToolbar3(CQuenterlodeApp& app, QWidget* parent) : CKWToolbar
     m_buttons[i]->setToolTip(CLoadStr(tip));
     ++i;
   }
+  // The cross leaves for the main menu, and says so: a bare cross would read as closing the bar.
+  FitCaption(*m_buttons[0], CLoadStr(text::TopoMenu));
 }
 
 CBtn* CTopoToolbar3::Button(int id) const { return findChild<CBtn*>(QStringLiteral("topo%1").arg(id)); }
@@ -432,4 +435,5 @@ void CTopoToolbar3::resizeEvent(QResizeEvent* event) {
     m_buttons[i]->setGeometry(x, 0, w, height() - Py(1));
     x += each + Px(1);
   }
+  FitCaption(*m_buttons[0], CLoadStr(text::TopoMenu));
 }

@@ -129,3 +129,23 @@ TEST_F(TopoRow, TheRowsUseTheLeft400PixelsAndRowThreeGreysWhatIsNotBuilt) {
   for (const int id : {CTopoToolbar3::kCmdDraw, CTopoToolbar3::kCmdInverse, CTopoToolbar3::kCmdPattern})
     EXPECT_EQ(row3.Button(id)->isEnabled(), app.Commands().HasCommand(id)) << id;
 }
+
+TEST_F(TopoRow, RowThreesCrossSaysItOpensTheMainMenuAtEveryWidth) {
+  // The program's scale and the row's width on the small screen, the tall one and the wide one.
+  const struct {
+    double scale;
+    int width;
+  } sizes[] = {{1.0, 320}, {2.0, 480}, {2.0, 1024}};
+  CTopoToolbar3 row3(app);
+  const CBtn* menu = row3.Button(CTopoToolbar3::kCmdMainMenu);
+  for (const auto& [scale, width] : sizes) {
+    SCOPED_TRACE(width);
+    CHiDpi::Program().SetScale(scale);
+    row3.ApplyScaling();
+    row3.resize(width, row3.minimumHeight());
+    row3.show();
+    EXPECT_EQ(menu->text().replace(u'\n', u' '), CLoadStr(text::TopoMenu));
+    EXPECT_TRUE(menu->CaptionFits());
+  }
+  CHiDpi::Program().SetScale(1.0);
+}
