@@ -460,6 +460,9 @@ void QLMView::FitToLine(const Pnt& a, const Pnt& b, double margin) {
     camera.fieldWidth = camera.fieldHeight * aspect;
   }
   SetCamera(camera);
+  // A new field: the scale bar and its label follow it.
+  CameraPositionChanged(false, false);
+  Update(1);
 }
 
 void QLMView::CenterOnPoint(const Pnt& point, int mark) {

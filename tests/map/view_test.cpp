@@ -283,6 +283,19 @@ TEST(MapHud, TheScaleLabelIsNeverStruckThroughByItsBar) {
   }
 }
 
+TEST(MapHud, FittingTheViewToTwoPointsRescalesTheScaleBar) {
+  ViewFixture f;
+  f.view.SetWindowSize({400, 200});
+  f.view.SetStandardView(2);
+  f.view.FitCameraToBox(0, 2000000, 0, 1000000, 0, 0, 0);
+  f.view.Redraw(1);
+  const QString whole = f.view.ScaleLabel();
+  f.view.FitToLine(P(50, 50, 0), P(50, 60, 0), 0.2);
+  EXPECT_NE(f.view.ScaleLabel(), whole);
+  // A 12 m tall field, 24 m wide: 0.35 of half its width is 4.2, which rounds up to whole units of 2.
+  EXPECT_EQ(f.view.ScaleLabel(), QStringLiteral("6"));
+}
+
 TEST(MapPicking, OneLineAtOnceSeveralPointsThroughThePopup) {
   ViewFixture f;
   f.view.SetMarkersSelectable(1);
