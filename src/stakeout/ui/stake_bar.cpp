@@ -636,6 +636,9 @@ void CStakeBar::OnZoomToTarget() {
   SetCurrentPosition(position.northing, position.easting, position.elevation);
   m_host.RedrawMap();
   m_guidance.SetActive(true);
+  // The zoom cleared the guidance; a crew standing still must get it back with the next position, which the
+  // map would otherwise drop as no movement.
+  m_host.ForceNextPosition();
   g_zooming = false;
 }
 

@@ -334,10 +334,12 @@ TEST_F(Bar, ZoomFitsPositionAndTargetOrABoxOfTheTolerance) {
   bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
   bar->OnTimer();
   Guide(1000, 1000, 100);
+  const int forced = host.forced;
   bar->OnZoomToTarget();
   EXPECT_DOUBLE_EQ(host.fitted.first.northing, 1000);
   EXPECT_DOUBLE_EQ(host.fitted.second.northing, 1010);
   EXPECT_TRUE(bar->IsActive());
+  EXPECT_EQ(host.forced, forced + 1) << "the guidance that the zoom cleared comes back without movement";
 
   const double tolerance = manager.GetStakeTolerance(0);
   Guide(1010, 1000, 100);
