@@ -68,7 +68,6 @@ struct GnssScreenHooks {
   std::function<void(bool checked)> setPanButtonChecked;
   std::function<int()> measurePressCount;
   std::function<bool()> measureModeUnconfirmed;
-  std::function<void()> applyMeasureMode;
   std::function<bool(structPortSettings& port)> pickBluetoothDevice;
   // The topo toolbar and the linework.
   std::function<QString()> topoDescription;

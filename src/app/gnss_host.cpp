@@ -168,7 +168,8 @@ bool CGnssHost::IsSatelliteButtonChecked() const { return Ask(m_app.Commands().g
 void CGnssHost::SetPanButtonChecked(bool checked) { Call(m_app.Commands().gnss.setPanButtonChecked, checked); }
 int CGnssHost::MeasurePressCount() const { return Ask(m_app.Commands().gnss.measurePressCount, 0); }
 bool CGnssHost::MeasureModeUnconfirmed() const { return Ask(m_app.Commands().gnss.measureModeUnconfirmed, false); }
-void CGnssHost::ApplyMeasureMode() { Call(m_app.Commands().gnss.applyMeasureMode); }
+// A receiver's measurement modes carry no target settings: the bar has nothing to send to it.
+void CGnssHost::ApplyModeTarget() {}
 bool CGnssHost::PickBluetoothDevice(structPortSettings& port) {
   return Ask(m_app.Commands().gnss.pickBluetoothDevice, false, port);
 }

@@ -42,7 +42,7 @@ class CGnssHost : public IGnssHost {
   void SetPanButtonChecked(bool checked) override;
   [[nodiscard]] int MeasurePressCount() const override;
   [[nodiscard]] bool MeasureModeUnconfirmed() const override;
-  void ApplyMeasureMode() override;
+  void ApplyModeTarget() override;
   bool PickBluetoothDevice(structPortSettings& port) override;
 
   void RunRawLoggingDialog() override;

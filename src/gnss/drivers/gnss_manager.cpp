@@ -206,7 +206,7 @@ int G2::Connect() {
     m_nLastExpectedId = -1;
     m_measureEpoch = m_autoRecordEpoch = 0;  // the new driver counts its positions from 0
     m_Config.ReloadReceiverModel();
-    if (m_host) m_host->ApplyMeasureMode();
+    if (m_host) m_host->ApplyModeTarget();
     m_bConnected = CreateDriver() == 1;
     result = m_bConnected ? 1 : 0;
   }

@@ -67,8 +67,9 @@ class IGnssHost {
   [[nodiscard]] virtual int MeasurePressCount() const = 0;
   /// The total station's measurement mode was not confirmed by the instrument.
   [[nodiscard]] virtual bool MeasureModeUnconfirmed() const = 0;
-  /// Starts sending the bar's measurement mode to the instrument.
-  virtual void ApplyMeasureMode() = 0;
+  /// Starts sending the target settings of the bar's measurement mode to the instrument, as a total
+  /// station's connection does.
+  virtual void ApplyModeTarget() = 0;
   /// Lets the user pick a Bluetooth device into `port`; false when none was picked.
   virtual bool PickBluetoothDevice(structPortSettings& port) = 0;
 

@@ -81,7 +81,7 @@ class FakeApplication : public IGnssHost {
   void SetPanButtonChecked(bool checked) override { panChecked = checked; }
   [[nodiscard]] int MeasurePressCount() const override { return 1; }
   [[nodiscard]] bool MeasureModeUnconfirmed() const override { return false; }
-  void ApplyMeasureMode() override {}
+  void ApplyModeTarget() override {}
   bool PickBluetoothDevice(structPortSettings&) override { return false; }
   void RunRawLoggingDialog() override {}
   IGnssConfigScreens* ConfigScreens() override { return nullptr; }
