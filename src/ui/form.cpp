@@ -81,6 +81,14 @@ int CForm::RowOf(QWidget* field) const {
   return -1;
 }
 
+void CForm::KeepUnitRoom() {
+  for (QLabel* each : m_unitLabels) each->setMinimumWidth(m_unitWidth);
+  for (QLabel* room : m_unitRooms) {
+    room->setFixedWidth(m_unitWidth);
+    room->setVisible(m_unitWidth > 0);  // a form without units keeps no room, nor the spacing before it
+  }
+}
+
 void CForm::SetRowVisible(QWidget* field, bool visible) {
   if (const int row = RowOf(field); row >= 0) m_layout->setRowVisible(row, visible);
 }
@@ -89,13 +97,22 @@ QWidget* CForm::AddRow(const QString& label, QWidget* field, const QString& unit
   // A number read out to the user is short: on a narrow form it keeps to its label's line where it fits.
   auto* shown = qobject_cast<QLabel*>(field);
   const bool number = shown && !label.isEmpty() && (shown->alignment() & Qt::AlignRight);
+  // An entry field without a unit keeps the room of the form's units, so that the fields end in one line.
+  const bool entry = unit.isEmpty() && (qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field));
   QWidget* placed = field;
-  if (!unit.isEmpty() || number) {
+  if (!unit.isEmpty() || number || entry) {
     placed = new QWidget(this);
     auto* row = new QHBoxLayout(placed);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(App().GetHiDpi().ScaleX(theme::kSpacing));
     row->addWidget(field, 1);
+  }
+  if (entry) {
+    auto* room = new QLabel(placed);
+    room->setObjectName(QStringLiteral("unitRoom"));
+    placed->layout()->addWidget(room);
+    m_unitRooms.push_back(room);
+    KeepUnitRoom();
   }
   if (!unit.isEmpty()) {
     auto* row = static_cast<QHBoxLayout*>(placed->layout());
@@ -108,7 +125,7 @@ QWidget* CForm::AddRow(const QString& label, QWidget* field, const QString& unit
     // The units of a form share one width, so that the fields beside them end in one line.
     m_unitWidth = std::max(m_unitWidth, unitLabel->sizeHint().width());
     m_unitLabels.push_back(unitLabel);
-    for (QLabel* each : m_unitLabels) each->setMinimumWidth(m_unitWidth);
+    KeepUnitRoom();
     // A value that the program wrote with its unit ("1.500m", "12°30'00"") shows the unit once: the label then
     // stands blank, keeping its room so that the field does not jump while the user types.
     if (auto* edit = qobject_cast<QLineEdit*>(field)) {

@@ -61,6 +61,8 @@ class CForm : public QWidget {
   CEditEx* AddEdit(const QString& label, int mode, const QString& unit);
   /// The form's row that holds `field`, or -1.
   [[nodiscard]] int RowOf(QWidget* field) const;
+  /// Gives every unit, and the room beside each entry field without one, the width of the widest unit.
+  void KeepUnitRoom();
   /// Puts each read-out number's label in its row's label column, or beside the number on a narrow form.
   void PlaceNumberLabels(bool narrow);
 
@@ -73,5 +75,6 @@ class CForm : public QWidget {
   QFormLayout* m_layout;
   std::vector<NumberRow> m_numberRows;
   std::vector<QLabel*> m_unitLabels;
-  int m_unitWidth = 0;  ///< the widest unit of the form
+  std::vector<QLabel*> m_unitRooms;  ///< beside the entry fields that have no unit
+  int m_unitWidth = 0;               ///< the widest unit of the form
 };

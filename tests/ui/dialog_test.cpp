@@ -103,7 +103,7 @@ TEST_F(DialogTest, AFormPutsItsLabelsAboveTheFieldsOnANarrowWindowAndBesideOnAWi
     form.resize(width, 400);
     QCoreApplication::processEvents();
     const bool above = width == 480;
-    EXPECT_EQ(form.LabelFor(name)->geometry().bottom() <= name->geometry().top(), above);
+    EXPECT_EQ(form.LabelFor(name)->geometry().bottom() <= name->mapTo(&form, QPoint(0, 0)).y(), above);
     EXPECT_EQ(form.LabelFor(height)->geometry().bottom() <= height->mapTo(&form, QPoint(0, 0)).y(), above);
     EXPECT_GE(height->width(), CHiDpi::Program().ScaleX(theme::kFieldWidth)) << "the value is not cut off";
     EXPECT_LE(height->mapTo(&form, QPoint(height->width(), 0)).x(), unit->mapTo(&form, QPoint(0, 0)).x());
@@ -131,6 +131,12 @@ TEST_F(DialogTest, AFormPutsItsLabelsAboveTheFieldsOnANarrowWindowAndBesideOnAWi
     EXPECT_EQ(direction->mapTo(&form, QPoint(direction->width(), 0)).x(),
               height->mapTo(&form, QPoint(height->width(), 0)).x());
   }
+  // A field without a unit ends there too, added before the units or after them.
+  auto* code = new CEditEx;
+  form.AddRow(QStringLiteral("Code"), code);
+  QCoreApplication::processEvents();
+  for (const CEditEx* plain : {name, code})
+    EXPECT_EQ(plain->mapTo(&form, QPoint(plain->width(), 0)).x(), height->mapTo(&form, QPoint(height->width(), 0)).x());
   CHiDpi::Program().SetScale(1);
 }
 
@@ -157,7 +163,7 @@ TEST_F(DialogTest, AReadOutNumberStaysBesideItsLabelOnANarrowFormAndHidesWithIts
           << "on the label's line";
       EXPECT_LT(centre(label).x(), value->mapTo(&form, QPoint(0, 0)).x());
     }
-    EXPECT_EQ(form.LabelFor(name)->geometry().bottom() <= name->geometry().top(), width == 480);
+    EXPECT_EQ(form.LabelFor(name)->geometry().bottom() <= name->mapTo(&form, QPoint(0, 0)).y(), width == 480);
     form.SetRowVisible(northing, false);
     QCoreApplication::processEvents();
     EXPECT_FALSE(northing->isVisible());

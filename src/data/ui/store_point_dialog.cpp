@@ -17,7 +17,6 @@
 #include "ui/prompt.h"
 #include "units/survey_utility.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -257,7 +256,7 @@ void CDlgEditPnts::UpdateControls() {
   }
   if (m_host.IsAutoLocationOn()) m_heightShown = false;
   if (HasFlag(store_flag::NoHeight)) m_heightShown = false;
-  m_form->Layout()->setRowVisible(m_coordinateRows[3], m_heightShown);
+  m_form->SetRowVisible(m_coordinateRows[3], m_heightShown);
   m_height->setEnabled(!HasFlag(store_flag::HeightDisabled));
 
   m_name->setReadOnly(!m_newPoint);
@@ -342,10 +341,9 @@ void CDlgEditPnts::FillCodeList() {
 }
 
 void CDlgEditPnts::ShowCodeList(bool show) {
-  QFormLayout* layout = m_form->Layout();
-  layout->setRowVisible(m_codeList, show);
-  for (int row = 0; row < 3; ++row) layout->setRowVisible(m_coordinateRows[row], !show);
-  layout->setRowVisible(m_coordinateRows[3], !show && m_heightShown && !HasFlag(store_flag::NoHeight));
+  m_form->SetRowVisible(m_codeList, show);
+  for (int row = 0; row < 3; ++row) m_form->SetRowVisible(m_coordinateRows[row], !show);
+  m_form->SetRowVisible(m_coordinateRows[3], !show && m_heightShown && !HasFlag(store_flag::NoHeight));
   Button(kNote)->setVisible(!show);
 }
 
