@@ -60,7 +60,7 @@ inline constexpr Text ParityOdd{64454, "Odd"};
 inline constexpr Text ParityEven{64455, "Even"};
 inline constexpr Text EdmDialogTitle{64456, "EDM settings"};
 inline constexpr Text EdmMode{64457, "EDM mode"};
-inline constexpr Text EdmTimeout{64458, "Time-out in seconds (0: the model's own)"};
+inline constexpr Text EdmTimeout{64458, "Time-out, s (0: model's own)"};
 inline constexpr Text DistanceMinimum{64459, "Shortest distance"};
 inline constexpr Text DistanceMaximum{64460, "Longest distance"};
 inline constexpr Text PrismOffsetForesight{64461, "Prism offset, foresight (mm)"};
