@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -208,6 +211,53 @@ TEST_F(Import, CancelKeepsThePointsStoredSoFar) {
   EXPECT_EQ(importer.Import(options, &progress).stored, 1);
   EXPECT_TRUE(store->PointExists("1"));
   EXPECT_FALSE(store->PointExists("2"));
+}
+
+TEST_F(Import, ALongImportWritesTheTableAndTheRawFileByteForByteAsItAlwaysHas) {
+  // Names in order and out of it, digits and letters, a name that sorts before the others, a duplicate, a bad
+  // line, geodetic rows and text beyond ASCII; then a second run that replaces points. The table, the raw file
+  // and the name order are those the import has always written, with both clocks held still.
+  const QDateTime noon(QDate(2026, 3, 14), QTime(12, 0, 5));
+  store->Group()->SetDateTimeSource([noon] { return noon; });
+  raw.SetDateTimeSource([noon] { return noon; });
+  raw.SetTimeStamp(1);
+  QByteArray first;
+  for (int n = 1; n <= 400; ++n)
+    first += QByteArray::number(n) + ',' + QByteArray::number(5000 + n % 37) + ".125," +
+             QByteArray::number(1000 + n / 7) + ".25," + (n % 9 ? "100.5" : ".") + ",CL:edge " +
+             QByteArray::number(n % 5) + '\n';
+  first += "0042,1,2,3,low\nCP1,7,8,9,Böschung: Fuß\nA-2,1,1,1\n17,9,9,9,again\n18,x,1,1\n9,1,2,3,nine\n";
+  EXPECT_EQ(Run(first).stored, 403);
+  QByteArray geodetic;
+  for (int n = 1; n <= 30; ++n)
+    geodetic += "G" + QByteArray::number(n) + ",5000,1000,100,GPS,note " + QByteArray::number(n) + ",45." +
+                QByteArray::number(n) + ",-75.25,80,0.01,0.02,0.03\n";
+  EXPECT_EQ(Run(geodetic, CoordinateImportFormat::Long).stored, 30);
+  EXPECT_EQ(
+      Run("5,1,1,1,moved\n300,2,2,2\nG7,3,3,3,ground\nZ1,4,4,4\n", CoordinateImportFormat::Short, ',', true).stored, 4);
+
+  QStringList names;
+  for (bool more = store->Group()->Table().RecFirst(); more; more = store->Group()->Table().RecNext()) {
+    lx::CgPointQV point;
+    store->Group()->Table().RecordToPoint(point);
+    names << point.getName();
+  }
+  ASSERT_EQ(names.size(), 434);
+  QStringList sorted = names;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return CreatePaddedName(a) < CreatePaddedName(b); });
+  EXPECT_EQ(names, sorted);
+  EXPECT_EQ(names.mid(0, 3), QStringList({"1", "2", "3"}));
+
+  const auto digest = [](const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+  };
+  // The raw file names the input file, whose folder is new for each run.
+  QByteArray rawBytes = FileBytes(raw.GetPath());
+  rawBytes.replace(input.toUtf8(), "in.txt");
+  EXPECT_EQ(digest(FileBytes(folder.filePath("Site.dbf"))),
+            "71550c3824a460a38e7d974748d60bd5f03164c03b3b1ec99e58d47714be1125");
+  EXPECT_EQ(digest(rawBytes), "e932ac885b045b0fd45353e497eaa5b5b020f05a9e00fbbcec94e0d017fdc700");
 }
 
 }  // namespace
