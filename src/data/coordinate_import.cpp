@@ -15,6 +15,10 @@
 #include "units/unit_codes.h"
 
 #include <QFile>
+#include <QStringView>
+
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -22,9 +26,9 @@ constexpr char kImportNote[] = "Import Coordinate File: ";
 constexpr int kLongColumns = 12;
 constexpr int kShortColumns = 5;
 
-/// One field of a line and where it starts in the line.
+/// One field of a line and where it starts in the line; a view of the line, which outlives it.
 struct Field {
-  QString text;
+  QStringView text;
   qsizetype start = 0;
 };
 
@@ -32,13 +36,15 @@ struct Field {
 /// starts with them has no empty first field.
 std::vector<Field> SplitFields(const QString& line, QChar delimiter, int limit) {
   std::vector<Field> fields;
+  fields.reserve(static_cast<size_t>(limit));
+  const QStringView view(line);
   const qsizetype size = line.size();
   if (delimiter == QLatin1Char(',')) {
     // A delimiter that ends the line starts no field.
     for (qsizetype at = 0; at < size && static_cast<int>(fields.size()) < limit;) {
       qsizetype end = line.indexOf(delimiter, at);
       if (end < 0) end = size;
-      fields.push_back({line.mid(at, end - at), at});
+      fields.push_back({view.sliced(at, end - at), at});
       at = end + 1;
     }
     return fields;
@@ -48,14 +54,14 @@ std::vector<Field> SplitFields(const QString& line, QChar delimiter, int limit) 
     if (at >= size) break;
     qsizetype end = line.indexOf(delimiter, at);
     if (end < 0) end = size;
-    fields.push_back({line.mid(at, end - at), at});
+    fields.push_back({view.sliced(at, end - at), at});
     at = end;
   }
   return fields;
 }
 
 /// The numeric test of the file format: minus, digits, point and blanks only.
-bool IsNumeric(const QString& field) {
+bool IsNumeric(QStringView field) {
   for (const QChar c : field)
     if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('.') && c != QLatin1Char(' '))
       return false;
@@ -63,18 +69,22 @@ bool IsNumeric(const QString& field) {
 }
 
 /// The number at the start of a field that passed the numeric test ("12.5-3" gives 12.5); 0 when there is none.
-double LeadingNumber(const QString& field) {
-  const QString text = field.trimmed();
+double LeadingNumber(QStringView field) {
+  const QStringView text = field.trimmed();
   qsizetype end = 0;
   if (end < text.size() && text[end] == QLatin1Char('-')) ++end;
   while (end < text.size() && text[end].isDigit()) ++end;
   if (end < text.size() && text[end] == QLatin1Char('.')) ++end;
   while (end < text.size() && text[end].isDigit()) ++end;
-  return ReadDouble(text.left(end)).value_or(0);
+  // The test let only ASCII digits through, so the number's characters are its bytes.
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(end));
+  for (qsizetype i = 0; i < end; ++i) bytes += static_cast<char>(text[i].unicode());
+  return ReadDouble(std::string_view(bytes)).value_or(0);
 }
 
 /// A numeric field as a value: an empty or blank field is not given.
-std::optional<double> NumericValue(const QString& field) {
+std::optional<double> NumericValue(QStringView field) {
   if (!IsNumeric(field) || field.trimmed().isEmpty()) return std::nullopt;
   return LeadingNumber(field);
 }
@@ -118,11 +128,11 @@ bool CCoordinateImport::ReadFields(const QString& text, const CoordinateImportOp
   };
 
   for (int column = 0; column < line.fieldCount; ++column) {
-    const QString& field = fields[column].text;
+    const QStringView field = fields[column].text;
     const std::optional<double> value = NumericValue(field);
     switch (column) {
       case 0:
-        point.name = field.trimmed().left(kPntNameLength);
+        point.name = field.trimmed().left(kPntNameLength).toString();
         break;
       case 1:
       case 2: {
@@ -137,19 +147,19 @@ bool CCoordinateImport::ReadFields(const QString& text, const CoordinateImportOp
         if (IsNumeric(field)) {
           point.elevation = field.trimmed() == QLatin1String(".") || !value ? kUndefined : *value;
         } else if (longFormat) {
-          point.description = field.trimmed().left(kPntDescriptionLength);
+          point.description = field.trimmed().left(kPntDescriptionLength).toString();
         } else {
           restOfLine(fields[column]);
         }
         break;
       case 4:
         if (longFormat)
-          point.description = field.trimmed().left(kPntDescriptionLength);
+          point.description = field.trimmed().left(kPntDescriptionLength).toString();
         else
           restOfLine(fields[column]);
         break;
       case 5:
-        point.note = field.trimmed().left(kPntNoteLength);
+        point.note = field.trimmed().left(kPntNoteLength).toString();
         break;
       case 6:
         if (value) line.latitude = *value;
@@ -251,6 +261,7 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
     // One job record for the whole import, in place of one before each point.
     if (rawTimeStamp) m_raw->WriteJobRecord(m_raw->GetProjectName(), false);
     m_raw->SetTimeStamp(0);
+    m_raw->HoldRecords(true);
   }
 
   const qint64 size = std::max<qint64>(1, file.size());
@@ -328,6 +339,7 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
   }
   file.close();
   if (m_raw) {
+    m_raw->HoldRecords(false);
     m_raw->SetFlush(rawFlush);
     m_raw->SetTimeStamp(rawTimeStamp);
     if (rawOpenedHere) m_raw->CloseRaw();

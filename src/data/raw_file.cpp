@@ -25,6 +25,9 @@ struct CTDSRaw::Cipher {
 
 namespace {
 
+/// The records held for one write to the file.
+constexpr qsizetype kHeldBytes = 64 * 1024;
+
 QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 template <typename T>
@@ -67,6 +70,8 @@ void CTDSRaw::ResetState() {
   m_failureReported = false;
   m_readPos = 0;
   m_readBuffer.clear();
+  m_hold = false;
+  m_held.clear();
 }
 
 void CTDSRaw::Reset() {
@@ -97,6 +102,7 @@ bool CTDSRaw::OpenFile(bool append) {
   if (m_fd < 0) return false;
   m_readPos = 0;
   m_readBuffer.clear();
+  m_notWrittenBack = 0;
   if (append) RepairCutEnd();
   return true;
 }
@@ -143,6 +149,7 @@ int CTDSRaw::OpenRawForReading() {
 
 void CTDSRaw::CloseRaw() {
   if (!IsOpen()) return;
+  WriteHeld();
   if (m_flush) ForceToDisk();
   ::close(m_fd);
   m_fd = -1;
@@ -167,7 +174,32 @@ int CTDSRaw::OpenProjectRaw(const QString& path) {
 void CTDSRaw::SetFlush(int on) {
   m_flush = on ? 1 : 0;
   // The records held back reach the disk now; a failure is told as a failed write would be.
-  if (m_flush && IsOpen() && !ForceToDisk()) ReportFailure(SystemError(errno));
+  if (m_flush && IsOpen() && WriteHeld() && !ForceToDisk()) ReportFailure(SystemError(errno));
+}
+
+void CTDSRaw::HoldRecords(bool on) {
+  m_hold = on;
+  if (on) {
+    m_held.reserve(kHeldBytes + 1024);
+  } else {
+    if (IsOpen()) WriteHeld();
+    m_held = QByteArray();
+  }
+}
+
+bool CTDSRaw::WriteHeld() {
+  if (m_held.isEmpty()) return true;
+  const bool ok = WriteBytes(m_held);
+  const int error = errno;
+  const qsizetype size = m_held.size();
+  m_held.truncate(0);  // keeps its room for the next block
+  if (!ok) {
+    ReportFailure(SystemError(error));
+    return false;
+  }
+  if (!m_flush) StartWriteBack(size);
+  m_failureReported = false;
+  return true;
 }
 
 bool CTDSRaw::WriteBytes(const QByteArray& bytes) {
@@ -181,6 +213,16 @@ bool CTDSRaw::WriteBytes(const QByteArray& bytes) {
     done += written;
   }
   return true;
+}
+
+void CTDSRaw::StartWriteBack(qsizetype written) {
+  // Records held back from the disk are handed to it every few megabytes without waiting, so that the
+  // flush at the end of a long run finds most of them written.
+  constexpr qint64 kWriteBackBytes = 4 * 1024 * 1024;
+  m_notWrittenBack += written;
+  if (m_notWrittenBack < kWriteBackBytes) return;
+  (void)::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  m_notWrittenBack = 0;
 }
 
 bool CTDSRaw::ForceToDisk() { return ::fsync(m_fd) == 0 || errno == EINVAL; }
@@ -207,7 +249,17 @@ QByteArray CTDSRaw::EncodeRecord(const QString& record, QString* error) const {
   return out + block;
 }
 
-int CTDSRaw::WriteLine(const QString& record) {
+int CTDSRaw::WriteLine(const QString& record) { return WriteRecord(&record, nullptr); }
+
+int CTDSRaw::WriteUtf8Line(const std::string& record) {
+  // A plain file takes the record's bytes as they are, once they are text as the file holds it.
+  const QByteArrayView bytes(record.data(), static_cast<qsizetype>(record.size()));
+  if (m_encrypted || !bytes.isValidUtf8() || bytes.startsWith("\xEF\xBB\xBF"))
+    return WriteLine(QString::fromStdString(record));
+  return WriteRecord(nullptr, &record);
+}
+
+int CTDSRaw::WriteRecord(const QString* text, const std::string* plain) {
   if (m_path.isEmpty()) return 0;
   const bool openedHere = !IsOpen();
   if (openedHere && !OpenRaw(1)) {
@@ -216,8 +268,20 @@ int CTDSRaw::WriteLine(const QString& record) {
   }
   if (m_encrypted && !m_cipher) m_cipher = std::make_unique<Cipher>(m_cipherKey);
   QString error;
-  const QByteArray bytes = EncodeRecord(record, &error);
+  QByteArray bytes;
+  if (plain) {
+    bytes.reserve(static_cast<qsizetype>(plain->size()) + 1);
+    bytes.append(plain->data(), static_cast<qsizetype>(plain->size())).append('\n');
+  } else {
+    bytes = EncodeRecord(*text, &error);
+  }
   bool ok = !bytes.isEmpty();
+  if (ok && m_hold && !openedHere) {
+    // Held records go to the file a block at a time.
+    m_held += bytes;
+    if (m_held.size() < kHeldBytes) return 1;
+    return WriteHeld() ? 1 : 0;
+  }
   if (ok && !WriteBytes(bytes)) {
     error = SystemError(errno);
     ok = false;
@@ -226,6 +290,7 @@ int CTDSRaw::WriteLine(const QString& record) {
     error = SystemError(errno);
     ok = false;
   }
+  if (ok && !m_flush) StartWriteBack(bytes.size());
   if (openedHere) {
     if (::close(m_fd) != 0 && ok) {
       error = SystemError(errno);
@@ -244,6 +309,7 @@ int CTDSRaw::WriteLine(const QString& record) {
 RawRead CTDSRaw::ReadLine(QString& record, qint64* position) {
   record.clear();
   if (!IsOpen()) return RawRead::Error;
+  WriteHeld();
   if (position) *position = m_readPos;
   // Reads go through a buffer of the file from the read position on.
   const auto fill = [this](qint64 wanted) {
@@ -369,5 +435,5 @@ int CTDSRaw::GetFieldInt(const QString& line, int index, const char* tag, int& v
 }
 
 void CTDSRaw::ClearPlaceholderDescription(Pnt& point) {
-  if (point.description == CLoadStr(text::NoDescription)) point.description.clear();
+  if (IsText(point.description, text::NoDescription)) point.description.clear();
 }

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class CSurveyUtility;
 namespace lx {
@@ -174,6 +175,11 @@ class CTDSRaw {
   /// forces what they wrote to the disk at once (a failure is told to the user).
   void SetFlush(int on);
   [[nodiscard]] int GetFlush() const { return m_flush; }
+  /// For a long run of records into the open file, such as an import: from `HoldRecords(true)` the records
+  /// gather in memory and reach the file in blocks, the last of them when holding ends, the flush option is
+  /// switched on, the file is read or it is closed. A record held counts as written; a block the system
+  /// refuses is told to the user as a failed record would be.
+  void HoldRecords(bool on);
   /// Encrypted form on (1) or off. Nothing in the program sets it; it is there for the file format.
   void SetEncrypted(int on);
   [[nodiscard]] int IsEncrypted() const { return m_encrypted; }
@@ -201,8 +207,10 @@ class CTDSRaw {
   int WriteLine(const QString& record);
   template <typename... Args>
   int WriteLine(const char* pattern, const Args&... args) {
-    return WriteLine(QString::fromStdString(Sprintf(pattern, format_detail::Plain(args)...)));
+    return WriteUtf8Line(Sprintf(pattern, format_detail::Plain(args)...));
   }
+  /// The same for a record already in UTF-8.
+  int WriteUtf8Line(const std::string& record);
 
   /// Reads the next record of the open file from the read position: its text without the line end, and
   /// where it starts (bytes from the start of the file). `Error` for a cut or damaged encrypted block.
@@ -369,6 +377,12 @@ class CTDSRaw {
   bool OpenFile(bool append);
   bool WriteBytes(const QByteArray& bytes);
   bool ForceToDisk();
+  /// Starts the disk's writing of what was written without the flush option, once enough has gathered.
+  void StartWriteBack(qsizetype written);
+  /// Writes the records held; false, after telling the user, when the system refuses them.
+  bool WriteHeld();
+  /// Writes one record given as text, or as the bytes of the plain form.
+  int WriteRecord(const QString* text, const std::string* plain);
   void ReportFailure(const QString& reason);
   [[nodiscard]] QByteArray EncodeRecord(const QString& record, QString* error) const;
   void RepairCutEnd();
@@ -386,6 +400,9 @@ class CTDSRaw {
   int m_timeStamp = 0;
   int m_epochForm = 1;
   bool m_failureReported = false;
+  qint64 m_notWrittenBack = 0;  ///< bytes written since the disk was last asked to write them
+  bool m_hold = false;
+  QByteArray m_held;  ///< records written while holding, not yet in the file
   qint64 m_readPos = 0;
   QByteArray m_readBuffer;
   qint64 m_readBufferStart = 0;

@@ -8,7 +8,10 @@
 #include "units/survey_utility.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -128,8 +131,27 @@ int CTDSRaw::WriteSetupRecords(const Pnt& occupied, const Pnt* backsight, double
 
 int CTDSRaw::WritePointRecord(const char* type, Pnt point) {
   ClearPlaceholderDescription(point);
-  return WriteLine("%s,PN%s,N %.4f,E %.4f,EL%.4f,--%s", type, point.name, point.northing, point.easting,
-                   point.elevation, point.description);
+  // "%s,PN%s,N %.4f,E %.4f,EL%.4f,--%s", put together piece by piece: an import writes one for each point.
+  std::string line;
+  const std::string name = point.name.toStdString();
+  const std::string description = point.description.toStdString();
+  line.reserve(std::strlen(type) + name.size() + description.size() + 64);
+  const auto number = [&line](double value) {
+    char digits[400];
+    const auto [end, fault] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 4);
+    if (fault == std::errc())
+      line.append(digits, end);
+    else
+      line += Sprintf("%.4f", value);
+  };
+  line.append(type).append(",PN").append(name).append(",N ");
+  number(point.northing);
+  line.append(",E ");
+  number(point.easting);
+  line.append(",EL");
+  number(point.elevation);
+  line.append(",--").append(description);
+  return WriteUtf8Line(line);
 }
 
 int CTDSRaw::WriteStorePoint(Pnt point) {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -70,6 +72,8 @@ class AttributeValues {
   /// Clears the has-value flag only.
   void Reset(int index);
   void Clear() { entries_.clear(); }
+  /// Makes room for that many attributes at once, for an element that is about to get them.
+  void Reserve(int count) { entries_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
   [[nodiscard]] bool Empty() const { return entries_.empty(); }
 
   /// Reads every attribute of the list that the table names; values that don't parse are left unset.

@@ -54,6 +54,9 @@ void CgPointQV::PlanPositionChanged(double oldNorthing, double oldEasting) {
 }
 
 void CgPointQV::Init(const Pnt& point) {
+  // The name, texts and note, and the role, surface attribute, kind, geometry, zone and time stamp a stored
+  // point gets next.
+  attributes().Reserve(12);
   setName(point.name);
   setCoordinates(point.northing, point.easting, point.elevation);
   setDesc(point.description);

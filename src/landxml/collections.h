@@ -42,14 +42,20 @@ class NameMap {
   /// Adds the element under the name, or puts it in place of the element held under that name. The
   /// displaced element is handed back; dropping it deletes it.
   std::unique_ptr<T> SetAt(const QString& name, std::unique_ptr<T> element) {
-    const auto found = index_.find(name);
-    if (found != index_.end()) {
+    // One search finds the name or makes its place.
+    const auto [found, added] = index_.try_emplace(name, entries_.end());
+    if (!added) {
       std::unique_ptr<T> displaced = std::move(found->second->value);
       found->second->value = std::move(element);
       return displaced;
     }
-    entries_.push_back(Entry{name, std::move(element)});
-    index_.emplace(name, std::prev(entries_.end()));
+    try {
+      entries_.push_back(Entry{name, std::move(element)});
+    } catch (...) {
+      index_.erase(found);
+      throw;
+    }
+    found->second = std::prev(entries_.end());
     return nullptr;
   }
 

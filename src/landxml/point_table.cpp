@@ -68,9 +68,7 @@ QString DtmAttributeName(int attribute) {
   }
 }
 
-bool IsPlaceholder(const QString& text) {
-  return text == CLoadStr(text::NoDescription) || text == CLoadStr(text::NoCode);
-}
+bool IsPlaceholder(const QString& text) { return IsText(text, text::NoDescription) || IsText(text, text::NoCode); }
 
 int CCgPointDBQV::Reindex() {
   const int result = CCgPointDB::Reindex();

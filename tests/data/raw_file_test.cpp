@@ -124,6 +124,58 @@ TEST_F(RawFile, EveryRecordIsOnDiskWhenItsWriterReturns) {
   raw.CloseRaw();
 }
 
+TEST_F(RawFile, HeldRecordsReachTheFileInBlocksAndWheneverTheRunEnds) {
+  ASSERT_EQ(raw.OpenRaw(1), 1);
+  raw.HoldRecords(true);
+  EXPECT_EQ(raw.WriteDeletePoint("1"), 1);
+  EXPECT_EQ(raw.WriteNote("held"), 1);
+  EXPECT_TRUE(FileLines(path).isEmpty());
+  // Reading the file first writes what is held.
+  raw.SeekRead(0);
+  QString record;
+  EXPECT_EQ(raw.ReadLine(record), RawRead::Record);
+  EXPECT_EQ(record, "DP,PN1");
+  EXPECT_EQ(FileLines(path).size(), 2);
+
+  // A long run goes out a block at a time; the rest when holding ends, when the flush option comes back on
+  // and when the file is closed.
+  int written = 0;
+  while (FileLines(path).size() == 2 && written < 100000) {
+    ASSERT_EQ(raw.WriteNote(QString(60, 'x')), 1);
+    ++written;
+  }
+  EXPECT_GT(written, 100);
+  EXPECT_LT(written, 100000);
+  raw.WriteDeletePoint("2");
+  raw.HoldRecords(false);
+  EXPECT_EQ(FileLines(path).last(), "DP,PN2");
+  raw.HoldRecords(true);
+  raw.WriteDeletePoint("3");
+  raw.SetFlush(0);
+  raw.SetFlush(1);
+  EXPECT_EQ(FileLines(path).last(), "DP,PN3");
+  raw.WriteDeletePoint("4");
+  raw.CloseRaw();
+  EXPECT_EQ(FileLines(path).last(), "DP,PN4");
+  EXPECT_EQ(FileLines(path).size(), 2 + written + 3);
+  EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST(RawFileFailure, AHeldBlockTheSystemRefusesIsTold) {
+  RecordingPrompt prompt;
+  CTDSRaw raw(&prompt);
+  raw.SetPath("/dev/full");
+  ASSERT_EQ(raw.OpenRaw(1), 1);
+  raw.HoldRecords(true);
+  EXPECT_EQ(raw.WriteNote("one"), 1);
+  EXPECT_TRUE(prompt.messages.isEmpty());
+  raw.HoldRecords(false);
+  ASSERT_EQ(prompt.messages.size(), 1);
+  EXPECT_TRUE(prompt.messages.front().contains("/dev/full")) << prompt.messages.front().toStdString();
+  raw.CloseRaw();
+  EXPECT_EQ(prompt.messages.size(), 1) << "nothing is held any more";
+}
+
 TEST_F(RawFile, ACutLastLineTakesTheNextRecordOnALineOfItsOwn) {
   WriteFileBytes(path, "SP,PN1,N 1.0000,E 2.0000,EL3.0000,--\nSP,PN2,N 4.00");
   EXPECT_EQ(raw.WriteDeletePoint("1"), 1);

@@ -2,7 +2,9 @@
 
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -21,6 +23,15 @@ QString CLoadStr(const Text& text) {
     if (!translated.isEmpty()) return translated;
   }
   return QString::fromUtf8(text.english);
+}
+
+bool IsText(const QString& value, const Text& text) {
+  if (!Language()) {
+    const std::string_view english(text.english);
+    if (std::all_of(english.begin(), english.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      return value == QLatin1StringView(english.data(), static_cast<qsizetype>(english.size()));
+  }
+  return value == CLoadStr(text);
 }
 
 bool LoadLanguageFile(const QString& path) {

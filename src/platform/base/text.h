@@ -19,6 +19,9 @@ struct Text {
 
 /// The text in the chosen language, else its English wording.
 [[nodiscard]] QString CLoadStr(const Text& text);
+/// True when `value` is that text as `CLoadStr` gives it; asked for every stored point, so it makes no copy
+/// of an English wording.
+[[nodiscard]] bool IsText(const QString& value, const Text& text);
 
 /// Makes the language file at `path` (a Qt .qm file keyed by text id) the chosen language. An empty path
 /// returns to English. False, and English, when the file can't be read.

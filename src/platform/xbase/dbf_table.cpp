@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace xbase {
@@ -245,6 +246,7 @@ void DbfTable::RecoverRecordCount() {
 void DbfTable::Close() {
   DropRecord();
   ForgetReadAhead();
+  m_writeBackFrom = 0;
   if (!m_handle) return;
   ResetIo();
   m_handle.reset();
@@ -408,6 +410,18 @@ bool DbfTable::WriteRaw(int record, int field, const QByteArray& bytes) {
 bool DbfTable::WriteText(int record, int field, const QString& text) {
   if (!IsOpen() || field < 0 || field >= FieldCount()) return false;
   const int width = m_handle->dbf->panFieldSize[field];
+  if (IsStaged(record) && !m_readOnly) {
+    // ASCII text, the usual kind, is its own bytes: it goes into the record without being encoded. The
+    // value ends at its first zero byte and is padded with blanks, as any other.
+    const qsizetype length = std::min<qsizetype>(text.size(), width);
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    if (std::all_of(chars, chars + length, [](char16_t c) { return c < 0x80; })) {
+      char* target = m_stage.data() + m_handle->dbf->panFieldOffset[field];
+      std::memset(target, ' ', static_cast<size_t>(width));
+      for (qsizetype i = 0; i < length && chars[i] != 0; ++i) target[i] = static_cast<char>(chars[i]);
+      return true;
+    }
+  }
   return WriteRaw(record, field, FitUtf8(text, width, width));
 }
 
@@ -517,7 +531,20 @@ bool DbfTable::CommitRecord() {
   }
   if (append) ++dbf->nRecords;
   dbf->bUpdated = 1;
+  StartWriteBack(descriptor, offset + m_stage.size());
   return true;
+}
+
+void DbfTable::StartWriteBack(int descriptor, qint64 end) {
+  // A long run of records would otherwise wait in memory for the next flush, which then writes them all
+  // at once; handing each few megabytes to the disk as they are written lets it work while the table
+  // grows. Only a start: the flush still waits for every byte and reports any failure.
+  constexpr qint64 kWriteBackBytes = 4 * 1024 * 1024;
+  if (end < m_writeBackFrom) m_writeBackFrom = 0;
+  if (end - m_writeBackFrom < kWriteBackBytes) return;
+  (void)::sync_file_range(descriptor, static_cast<off_t>(m_writeBackFrom), static_cast<off_t>(end - m_writeBackFrom),
+                          SYNC_FILE_RANGE_WRITE);
+  m_writeBackFrom = end;
 }
 
 QString DbfTable::LastError() const { return m_error; }

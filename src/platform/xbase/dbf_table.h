@@ -90,6 +90,8 @@ class DbfTable {
 
  private:
   bool WriteRaw(int record, int field, const QByteArray& bytes);
+  /// Hands the bytes written up to `end` to the disk once enough have gathered, without waiting for them.
+  void StartWriteBack(int descriptor, qint64 end);
   void RecoverRecordCount();
   /// The record's bytes, deleted mark first: the staged copy, the library's copy of the record it holds
   /// (which may carry changes not yet written), or the file's bytes; null when it can't be read.
@@ -106,6 +108,7 @@ class DbfTable {
   QByteArray m_stage;     ///< the staged record's bytes, deleted mark first
   QByteArray m_original;  ///< an existing staged record's bytes as the file holds them
   int m_stagedRecord = -1;
+  qint64 m_writeBackFrom = 0;  ///< where the bytes not yet handed to the disk start
   /// Records read in one piece from the file, for reading through the table in record order: the bytes of
   /// `m_aheadCount` records from `m_aheadFirst`.
   mutable QByteArray m_ahead;

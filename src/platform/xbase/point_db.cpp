@@ -81,6 +81,14 @@ std::vector<FieldDef> PointTableFields(int formatLevel) {
 }
 
 QString CreatePaddedName(const QString& name) {
+  // A name the table wrote is already in its form: blanks, then digits to the full width.
+  if (name.size() == kMaxNameLength && name.back().isDigit()) {
+    qsizetype digits = kMaxNameLength;
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+    qsizetype blanks = 0;
+    while (blanks < digits && name[blanks] == ' ') ++blanks;
+    if (blanks == digits) return name;
+  }
   const QString trimmed = name.trimmed();
   if (AllDigits(trimmed) && trimmed.size() <= kMaxNameLength) return trimmed.rightJustified(kMaxNameLength, ' ');
   // Trailing blanks never survive the table's padding, so they are no part of a name.
@@ -252,22 +260,35 @@ int CCgPointDB::AppendBlankRecord() {
 
 int CCgPointDB::BlankCurrent() { return m_current >= 0 && m_table.StageRecord(m_current, true) ? 1 : 0; }
 
+CCgPointDB::Index::const_iterator CCgPointDB::Place(const QString& key) const {
+  // Points are mostly stored in name order: a name past the last one needs no search.
+  if (m_byName.empty() || m_byName.crbegin()->first < key) return m_byName.cend();
+  return m_byName.lower_bound(key);
+}
+
 bool CCgPointDB::NameTaken(const QString& name) const {
-  const auto found = m_byName.find(CreatePaddedName(name));
-  return found != m_byName.end() && found->second != m_current;
+  const QString key = CreatePaddedName(name);
+  const auto found = Place(key);
+  return found != m_byName.cend() && found->first == key && found->second != m_current;
 }
 
 int CCgPointDB::CommitCurrent(bool flush) {
   if (m_current < 0) return 0;
   const QString key = CreatePaddedName(ReadText(PointField::Name));
-  if (key.isEmpty() || NameTaken(key)) {
+  const auto place = key.isEmpty() ? m_byName.cend() : Place(key);
+  if (key.isEmpty() || (place != m_byName.cend() && place->first == key && place->second != m_current)) {
     m_table.DropRecord();
     return 0;
   }
   if (m_table.StagedRecord() == m_current && !m_table.CommitRecord()) return 0;
   if (m_keyOf[m_current] != key) {
-    Forget(m_current);
-    m_byName.emplace(key, m_current);
+    if (m_keyOf[m_current].isEmpty()) {
+      // A record new to the index goes in where the search found its place.
+      m_byName.emplace_hint(place, key, m_current);
+    } else {
+      Forget(m_current);
+      m_byName.emplace(key, m_current);
+    }
     m_keyOf[m_current] = key;
   }
   if (flush && !m_table.Flush()) return 0;

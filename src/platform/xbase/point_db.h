@@ -146,9 +146,13 @@ class CCgPointDB {
   xbase::OpenResult m_openResult = xbase::OpenResult::Missing;
   int m_formatLevel = 1;
   int m_columns[kPointFieldCount];
-  std::map<QString, int> m_byName;  ///< Padded name to record number.
-  std::vector<QString> m_keyOf;     ///< Record number to its key in `m_byName`; empty when none.
-  std::vector<int> m_view;          ///< Record numbers in view order.
+  using Index = std::map<QString, int>;
+  /// The entry of that padded name, or where it would go.
+  [[nodiscard]] Index::const_iterator Place(const QString& key) const;
+
+  Index m_byName;                ///< Padded name to record number.
+  std::vector<QString> m_keyOf;  ///< Record number to its key in `m_byName`; empty when none.
+  std::vector<int> m_view;       ///< Record numbers in view order.
   int m_current = -1;
   bool m_duplicates = false;
   /// Where the current record stands in the name order, so that stepping through the table is no search.
