@@ -107,8 +107,15 @@ class NameMap {
   const_iterator end() const { return entries_.end(); }
 
  private:
+  /// The names' hash, kept beside each name (the standard map keeps a hash that is not `noexcept`), so that a
+  /// search compares hashes before names and growing the index hashes nothing again: a job's points reach
+  /// 100,000 and more.
+  struct NameHash {
+    std::size_t operator()(const QString& name) const { return qHash(name); }
+  };
+
   Entries entries_;
-  std::unordered_map<QString, iterator> index_;
+  std::unordered_map<QString, iterator, NameHash> index_;
 };
 
 template <typename T>
