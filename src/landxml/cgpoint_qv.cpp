@@ -54,9 +54,9 @@ void CgPointQV::PlanPositionChanged(double oldNorthing, double oldEasting) {
 }
 
 void CgPointQV::Init(const Pnt& point) {
-  // The name, texts and note, and the role, surface attribute, kind, geometry, zone and time stamp a stored
-  // point gets next.
-  attributes().Reserve(12);
+  // Room at once for the attributes a stored point mostly has (its name, texts and note, and the role, surface
+  // attribute, kind, geometry and time stamp that storing gives it), which they would otherwise grow to.
+  attributes().Reserve(8);
   setName(point.name);
   setCoordinates(point.northing, point.easting, point.elevation);
   setDesc(point.description);
