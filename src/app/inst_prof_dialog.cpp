@@ -52,8 +52,7 @@ CInstProfDlg::CInstProfDlg(CQuenterlodeApp& app, QWidget* parent) : CKWDialog(pa
 void CInstProfDlg::OnInitDialog() {
   SetTitle(CLoadStr(text::InstrumentTitle));
   SetButtonMode(ButtonMode::OkCancel);
-  SetOkButton({}, icon::Close.id);
-  SetOkTooltip(CLoadStr(text::CloseButton));
+  SetOkButton(CLoadStr(text::CloseButton), icon::Close.id);
   // The connect picture, greyed while there is nothing to connect.
   SetCancelButton(CLoadStr(text::InstrumentConnect), icon::InstrumentConnect.id, 0);
   SetHelpTopic(QStringLiteral("Select_Instrument.htm"));

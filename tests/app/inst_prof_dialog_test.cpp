@@ -48,8 +48,7 @@ TEST(InstrumentChoice, NoInstrumentConnectsAtOnceAndKindOneCannotConnect) {
     EXPECT_FALSE(HasIcon(connect->DisabledIconId())) << "greyed while there is nothing to connect";
     CBtn* close = screen.Dialog().OkButton();
     EXPECT_EQ(close->IconId(), icon::Close.id);
-    EXPECT_TRUE(close->text().isEmpty());
-    EXPECT_EQ(close->toolTip(), CLoadStr(text::CloseButton));
+    EXPECT_EQ(close->text(), "Close") << "the way out says what it does, as the menus' way out says";
     close->click();
   });
   EXPECT_EQ(none.DoModal(), 2) << "the left button keeps the choice without connecting";
