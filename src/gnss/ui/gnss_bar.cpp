@@ -1,5 +1,6 @@
 #include "gnss/ui/gnss_bar.h"
 
+#include "gnss/core/texts.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/texts.h"
 #include "platform/widgets/button.h"
@@ -142,7 +143,9 @@ void CGnssBar::ApplyScaling() {
 
 void CGnssBar::Refresh() {
   CBtn* measure = Button(kMeasureButton);
-  measure->SetCaption(m_source.BarSolutionText());
+  // With no link, or no data from it, the button says so rather than standing blank.
+  const QString solution = m_source.BarSolutionText();
+  measure->SetCaption(solution.isEmpty() ? CLoadStr(text::SolutionInvalid) : solution);
   measure->setEnabled(m_source.IsMeasureAllowed() && m_source.IsReceiverActive());
   measure->setChecked(m_source.IsMeasuring());
   Button(kSatelliteButton)->SetCaption(m_source.SatelliteCountText());

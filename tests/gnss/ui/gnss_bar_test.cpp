@@ -16,7 +16,8 @@ struct Source : IGnssBarSource {
   QString dopText;
   std::vector<int> measured, sounds;
   int pans = 0, tasks = 0;
-  QString BarSolutionText() override { return "RTK Fixed"; }
+  QString solution = "RTK Fixed";
+  QString BarSolutionText() override { return solution; }
   bool IsMeasureAllowed() override { return allowed; }
   bool IsReceiverActive() override { return active; }
   bool IsMeasuring() const override { return measuring; }
@@ -66,6 +67,10 @@ TEST(GnssBar, ButtonsShowTheManagersTextsAndStates) {
   QObject::connect(&bar, &CGnssBar::SkyPlotRequested, [&] { ++skyPlots; });
   emit bar.Button(CGnssBar::kSatelliteButton)->Command(CGnssBar::kSatelliteButton);
   EXPECT_EQ(skyPlots, 1);
+
+  source.solution.clear();
+  bar.Refresh();
+  EXPECT_EQ(bar.Button(CGnssBar::kMeasureButton)->text(), "No Data") << "no link: never a blank button";
 }
 
 // The pan button says what it does in its tooltip and picture, so that its sentence does not widen the bar; a
