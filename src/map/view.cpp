@@ -917,8 +917,11 @@ void QLMView::DrawWindowTexts(QPainter& painter, double displayScale) const {
   if (!m_scaleLabel.isEmpty()) {
     painter.setPen(QColor(0, 0, 255));
     const int width = metrics.horizontalAdvance(m_scaleLabel);
-    int left = m_scaleLabelX - width / 2;
-    if (left + width > client.right()) left = client.right() - width;
+    // Centred under its bar, but kept as far from the map's edges, and so from the bars beside the map, as the
+    // status text is.
+    const int margin = static_cast<int>(5 * displayScale);
+    int left = std::min(m_scaleLabelX - width / 2, client.right() - margin - width);
+    left = std::max(left, client.left() + margin);
     // 20 pixels above the bottom, unless the bar stands that high: on a tall map the label goes above the bar
     // instead of being struck through by it.
     int top = client.bottom() - static_cast<int>(20 * PixelScaleY());

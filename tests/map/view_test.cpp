@@ -296,6 +296,31 @@ TEST(MapHud, FittingTheViewToTwoPointsRescalesTheScaleBar) {
   EXPECT_EQ(f.view.ScaleLabel(), QStringLiteral("6"));
 }
 
+TEST(MapHud, TheScaleLabelKeepsTheStatusTextsMarginFromTheMapsRightEdge) {
+  // On a narrow map the label centred under its bar would reach the edge, where a bar beside the map begins.
+  for (const int width : {60, 90, 400}) {
+    SCOPED_TRACE(width);
+    ViewFixture f;
+    f.view.SetWindowSize({width, 300});
+    f.view.SetStandardView(2);
+    f.view.FitCameraToBox(0, 200, 0, 100, 0, 0, 0);
+    f.view.Redraw(1);
+    ASSERT_FALSE(f.view.ScaleLabel().isEmpty());
+    QImage window(width, 300, QImage::Format_RGB32);
+    window.fill(Qt::white);
+    QPainter painter(&window);
+    f.view.DrawWindowTexts(painter, 2);
+    painter.end();
+    int rightmost = -1;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < width; ++x)
+        if (window.pixelColor(x, y).blue() > 200 && window.pixelColor(x, y).red() < 100)
+          rightmost = std::max(rightmost, x);
+    ASSERT_GE(rightmost, 0) << "a label is drawn";
+    EXPECT_LT(rightmost, width - 10) << "the margin of 5 pixels at the display scale of 2";
+  }
+}
+
 TEST(MapPicking, OneLineAtOnceSeveralPointsThroughThePopup) {
   ViewFixture f;
   f.view.SetMarkersSelectable(1);
