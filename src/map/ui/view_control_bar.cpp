@@ -4,6 +4,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
 
 namespace {
 constexpr int kLargeMachine = 1947;
@@ -49,6 +50,7 @@ void CViewControlDlg::InitButtons() {
     connect(button, &CBtn::Command, this, &CViewControlDlg::OnCommand);
     m_buttons[b.id] = button;
     m_captions[b.id] = button->text();
+    m_icons[b.id] = b.icon;
   }
   m_buttons[kObservations]->SetDisabledIcon(3217);
   m_buttons[kHelp]->SetDisabledIcon(3220);
@@ -60,9 +62,11 @@ void CViewControlDlg::ShowButtonPage() {
   m_buttons[kFullColour]->hide();
   if (m_view.Host().MachineType() == kLargeMachine) return;
   const bool first = m_page == 0;
-  m_buttons[kNextPage]->SetIcon(first ? 2653 : 516);
+  m_icons[kNextPage] = first ? 2653 : 516;
   for (int id : {kObservations, kReset, kZoom, kZoomWindow, kPrevious, kPan}) m_buttons[id]->setVisible(first);
   for (int id : {kOrbit, kMapSettings, kSurfaces, kBackgrounds, kHelp, k3DControl}) m_buttons[id]->setVisible(!first);
+  // The page's form depends on which buttons it shows.
+  FitCaptions();
 }
 
 void CViewControlDlg::SetFullColour(int state) {
@@ -255,12 +259,47 @@ void CViewControlDlg::Layout() {
     m_buttons[id]->setGeometry(x, 0, share, h);
     x += share + 1;
   }
-  int lines = 1;
+  FitCaptions();
+}
+
+void CViewControlDlg::FitCaptions() {
+  // Each button first takes the form its own width allows: its caption beside its picture, the caption alone
+  // (the picture gave way), or the picture alone (the caption went to the tooltip).
+  int captionsAlone = 0, picturesAlone = 0;
   for (const auto& [id, caption] : m_captions) {
-    FitCaption(*m_buttons[id], caption);
+    CBtn& button = *m_buttons[id];
+    button.SetIcon(m_icons[id]);
+    FitCaption(button, caption);
+    // A caption that fits alone on one line may still stand beside the picture on two.
+    if (const qsizetype blank = caption.indexOf(u' ');
+        blank > 0 && !button.text().isEmpty() && !button.IconShown() && !button.text().contains(u'\n')) {
+      button.SetCaption(caption.left(blank) + u'\n' + caption.mid(blank + 1));
+      if (!button.IconShown()) button.SetCaption(caption);
+    }
+    if (!button.isVisibleTo(this)) continue;
+    if (button.text().isEmpty())
+      ++picturesAlone;
+    else if (!button.IconShown())
+      ++captionsAlone;
+  }
+  // Then the shown page reads alike. One picture among words reads well, several break the row: where more
+  // than one button can show no caption every button shows its picture alone. Where a caption had to drop its
+  // picture, no button shows a picture beside its caption.
+  for (const auto& [id, caption] : m_captions) {
+    CBtn& button = *m_buttons[id];
+    if (button.text().isEmpty()) continue;
+    if (picturesAlone > 1 && HasIcon(button.IconId())) {
+      button.SetCaption(QString());
+      button.setToolTip(caption);
+    } else if (captionsAlone > 0) {
+      FitCaption(button, caption);
+      button.SetIcon(0);
+    }
+  }
+  int lines = 1;
+  for (const auto& [id, caption] : m_captions)
     if (m_buttons[id]->isVisibleTo(this))
       lines = std::max(lines, static_cast<int>(m_buttons[id]->text().count(u'\n')) + 1);
-  }
   if (lines != m_captionLines) {
     m_captionLines = lines;
     updateGeometry();

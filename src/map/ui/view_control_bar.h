@@ -97,12 +97,15 @@ class CViewControlDlg : public CKWToolbar {
   void ToggleMode(int mode);
   void SetMode(int mode, int on);
   void Layout();
+  /// Fits the captions to the buttons' widths, so that the shown page's buttons take one form.
+  void FitCaptions();
   void Help();
 
   QLMView& m_view;
   IViewControlFrame& m_frame;
   std::map<int, CBtn*> m_buttons;
   std::map<int, QString> m_captions;  ///< each button's caption on one line
+  std::map<int, int> m_icons;         ///< each button's picture, which a caption without one sets aside
   int m_mode = kNone;
   int m_orbitOn = 0;
   int m_fullColour = 1;

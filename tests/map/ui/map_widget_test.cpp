@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <random>
+#include <set>
 
 using scene::Key;
 
@@ -879,6 +880,51 @@ TEST(ViewControlBar, ArrowKeysStepTheCameraOnlyInAMode) {
   bar.SetFullColour(0);
   EXPECT_EQ(f.view.FullColour(), 0);
   EXPECT_EQ(bar.FullColour(), 0);
+}
+
+TEST(ViewControlBar, EveryButtonOfAPageTakesOneFormAtEveryWidth) {
+  // A picture beside some captions and not beside others, or a few words among pictures, reads as a fault.
+  CHiDpi& dpi = CHiDpi::Program();
+  const double scale = dpi.Scale();
+  dpi.SetScale(2);
+  {
+    WidgetFixture f;
+    FakeViewFrame frame;
+    CViewControlDlg bar(f.view, frame);
+    bar.show();  // a hidden bar is laid out only when it is shown
+    enum Form { kBoth, kCaption, kPicture };
+    for (const int width : {480, 640, 800, 1024}) {
+      bar.resize(width, bar.sizeHint().height());
+      for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(testing::Message() << width << " page " << bar.Page());
+        std::set<Form> forms;
+        int shown = 0, pictures = 0;
+        for (CBtn* button : bar.findChildren<CBtn*>()) {
+          if (!button->isVisibleTo(&bar)) continue;
+          ++shown;
+          EXPECT_TRUE(button->CaptionFits());
+          if (button->text().isEmpty()) {
+            ++pictures;
+            EXPECT_FALSE(button->toolTip().isEmpty()) << "the caption stands in the tooltip";
+            EXPECT_TRUE(button->IconShown());
+          } else {
+            forms.insert(button->IconShown() ? kBoth : kCaption);
+          }
+        }
+        EXPECT_LE(forms.size(), 1U) << "captions all beside their pictures or all alone";
+        EXPECT_TRUE(pictures == shown || pictures <= 1) << "words among several pictures";
+        const CBtn* zoom = bar.Button(CViewControlDlg::kZoom);
+        if (width >= 800 && bar.Page() == 0) {
+          EXPECT_FALSE(zoom->text().isEmpty()) << "the usual map is wide enough for the words";
+        }
+        if (width == 1024 && bar.Page() == 0) {
+          EXPECT_TRUE(zoom->IconShown()) << "and a wider one for the pictures beside them";
+        }
+        bar.OnCommand(CViewControlDlg::kNextPage);
+      }
+    }
+  }
+  dpi.SetScale(scale);
 }
 
 namespace {
