@@ -181,10 +181,12 @@ void CFigures::ShowActiveFigure(segment_pnt* vertex) {
     scene.SetVisibility(QStringLiteral("lines=on,markers=on"));
     for (segment_pnt* s = figure->firstVertex(); s && s->next();) {
       scene.OpenSegment(QString());
-      if (s == vertex) scene.SetColourByIndex(QStringLiteral("geometry"), 5);
       int sense = 0;
       segment_pnt* after = nullptr;
       DrawOne(s, &sense, &after);
+      // The given segment stands out; a curve run is drawn as one curve, so the run that holds it does.
+      for (const segment_pnt* v = s; v && v != after; v = v->next())
+        if (v == vertex) scene.SetColourByIndex(QStringLiteral("geometry"), 5);
       scene.Close();
       s = after;
     }

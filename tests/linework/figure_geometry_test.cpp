@@ -189,6 +189,34 @@ TEST_F(Drawing, AddingAVertexDrawsOnlyTheNewSegment) {
   EXPECT_TRUE(scene.Exists(start->segmentKey));
 }
 
+TEST_F(Drawing, TheOverlayMarksThePickedSegmentAndInACurveTheWholeRunThatHoldsIt) {
+  class MapHost : public IFiguresHost {
+    [[nodiscard]] bool HasMapView() const override { return true; }
+  } host;
+  figures.SetHost(&host);
+  model.SetSceneSegment(root);
+  // Straight from 0 to 2, then a curve through 3, 4 and 5.
+  linear_info* f = nullptr;
+  for (int i = 0; i < 6; ++i)
+    f = figures.AddPoint(points.Get(QString::number(i)), i < 3 ? S : LineworkCommand::Curve, nullptr, f);
+  const auto marked = [&](int picked) {
+    figures.ShowActiveFigure(&*std::next(f->vertices.begin(), picked));
+    const Key overlay = scene.FindSubsegment(scene.FindSubsegment(root, "workarea"), "activefig");
+    std::vector<int> pieces;
+    int index = 0;
+    for (const Key piece : scene.Subsegments(overlay)) {
+      const auto& colour = scene.AttributesOf(piece).colour[static_cast<int>(scene::Kind::Lines)];
+      if (colour && colour->index == 5) pieces.push_back(index);
+      ++index;
+    }
+    return pieces;
+  };
+  EXPECT_EQ(marked(1), std::vector<int>{1});
+  EXPECT_EQ(marked(2), std::vector<int>{2}) << "the curve run from 2";
+  EXPECT_EQ(marked(3), std::vector<int>{2}) << "a segment inside the run";
+  figures.SetHost(nullptr);
+}
+
 TEST_F(Drawing, DeletingASegmentDeletesItsGraphics) {
   linear_info* f = nullptr;
   for (int i = 0; i < 5; ++i) f = figures.AddPoint(points.Get(QString::number(i)), S, nullptr, f);

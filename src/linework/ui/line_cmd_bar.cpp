@@ -10,6 +10,8 @@
 #include "ui/prompt.h"
 #include "ui/text_viewer.h"
 
+#include <QPlainTextEdit>
+
 #include <algorithm>
 #include <vector>
 
@@ -337,6 +339,8 @@ void CLineCmdBar::ChooseFigure() {
 
 void CLineCmdBar::ShowReport() {
   CTextDlg viewer(window());
+  // The report is sentences, not columns: it wraps to the viewer's width instead of running off its side.
+  viewer.TextField()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   viewer.ShowText(CLoadStr(text::SegmentReportTitle), m_segmentReport);
 }
 
