@@ -19,6 +19,7 @@
 #include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
 
 #include <QLabel>
 
@@ -285,24 +286,47 @@ void CTopoToolbar1::showEvent(QShowEvent* event) {
 }
 
 void CTopoToolbar1::Layout() {
+  // Two rows of tap targets: the switches and the figure above; the menu, the next point's name and the code
+  // below. Each caption keeps its own place, in the left part of the bar that every row uses.
+  setMinimumHeight(2 * Py(theme::kRowHeight) + Py(1));
   const int width = std::min(this->width(), Px(kRowWidth));
   const int gap = Px(1);
-  const int half = height() / 2 - Py(1);
-  const int toggle = Px(32);
+  const int row = (height() - gap) / 2;
+  const int lower = row + gap;
+  // The switches show their pictures beside their captions where the widest of them has room for it, and
+  // all three their captions alone otherwise.
+  const struct {
+    CBtn* button;
+    const Text& caption;
+    const Icon& picture;
+  } switches[] = {{m_line, text::TopoLine, icon::LineLinework},
+                  {m_curve, text::TopoCurve, icon::CurveLinework},
+                  {m_arc, text::TopoArc, icon::ArcLinework}};
+  int widest = 0;
+  for (const auto& [button, caption, picture] : switches)
+    widest = std::max(widest, button->fontMetrics().horizontalAdvance(CLoadStr(caption)) +
+                                  Px(theme::kButtonIconSize + 4) + Px(6) + gap);
+  const int toggle = std::min(widest, width / 6);
   int x = 0;
-  for (CBtn* button : {m_line, m_curve, m_arc}) {
-    button->setGeometry(x, 0, toggle, half);
-    x += toggle + gap;
+  for (const auto& [button, caption, picture] : switches) {
+    button->SetIcon(toggle >= widest ? picture.id : 0);
+    button->setGeometry(x, 0, toggle - gap, row);
+    FitCaption(*button, CLoadStr(caption));
+    x += toggle;
   }
-  const int wide = std::max(0, width - x);
-  m_figure->setGeometry(x, 0, wide, half);
-  const int lower = half + gap;
-  m_menu->setGeometry(0, lower, toggle, half);
-  const int labelX = toggle + gap;
-  const int labelWidth = std::max(0, x - gap - labelX);
-  m_pointIdLabel->setGeometry(labelX, lower, labelWidth, Py(12));
-  m_pointIdBox->setGeometry(labelX, height() - Py(20), labelWidth, Py(18));
-  m_description->setGeometry(x, lower, wide, half);
+  m_figure->setGeometry(x, 0, std::max(0, width - x), row);
+
+  const int menu = Px(32);
+  m_menu->setGeometry(0, lower, menu - gap, row);
+  const int pad = Px(3);
+  const int labelWidth = m_pointIdLabel->fontMetrics().horizontalAdvance(m_pointIdLabel->text()) + 2 * pad;
+  m_pointIdLabel->setGeometry(menu + pad, lower, labelWidth - pad, row);
+  // The box holds a point name of a few characters and its button.
+  const int boxX = menu + labelWidth;
+  const int boxWidth = std::min(Px(90), std::max(0, (width - boxX) * 2 / 5));
+  m_pointIdBox->setGeometry(boxX, lower, boxWidth, row);
+  const int codeX = boxX + boxWidth + gap;
+  m_description->setGeometry(codeX, lower, std::max(0, width - codeX), row);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace {
@@ -128,6 +129,44 @@ TEST_F(TopoRow, TheRowsUseTheLeft400PixelsAndRowThreeGreysWhatIsNotBuilt) {
   EXPECT_TRUE(row3.Button(CTopoToolbar3::kCmdMainMenu)->isEnabled());
   for (const int id : {CTopoToolbar3::kCmdDraw, CTopoToolbar3::kCmdInverse, CTopoToolbar3::kCmdPattern})
     EXPECT_EQ(row3.Button(id)->isEnabled(), app.Commands().HasCommand(id)) << id;
+}
+
+TEST_F(TopoRow, RowOneStandsOnTwoRowsWhereNoControlCoversAnotherAndEveryCaptionFits) {
+  const struct {
+    double scale;
+    int width;
+  } sizes[] = {{1.0, 320}, {2.0, 480}, {2.0, 640}, {2.0, 1024}};
+  for (const auto& [scale, width] : sizes) {
+    SCOPED_TRACE(width);
+    CHiDpi::Program().SetScale(scale);
+    bar->ApplyScaling();
+    bar->resize(width, bar->minimumHeight());
+    bar->show();
+    EXPECT_GE(bar->minimumHeight(), 2 * CHiDpi::Program().ScaleY(22)) << "two rows of tap targets";
+    const std::vector<QWidget*> controls = {
+        bar->Button(CTopoToolbar1::kCmdLine),     bar->Button(CTopoToolbar1::kCmdCurve),
+        bar->Button(CTopoToolbar1::kCmdArc),      bar->Button(CTopoToolbar1::kCmdFigure),
+        bar->Button(CTopoToolbar1::kCmdMainMenu), bar->findChild<QLabel*>(),
+        bar->findChild<QWidget*>("pointId"),      bar->Button(CTopoToolbar1::kCmdDescription)};
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      ASSERT_NE(controls[i], nullptr) << i;
+      EXPECT_TRUE(bar->rect().contains(controls[i]->geometry())) << i;
+      EXPECT_GE(controls[i]->height(), CHiDpi::Program().ScaleY(20)) << i;
+      for (std::size_t j = i + 1; j < controls.size(); ++j)
+        EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry())) << i << " and " << j;
+    }
+    const CBtn* line = bar->Button(CTopoToolbar1::kCmdLine);
+    for (const int id : {CTopoToolbar1::kCmdLine, CTopoToolbar1::kCmdCurve, CTopoToolbar1::kCmdArc,
+                         CTopoToolbar1::kCmdFigure, CTopoToolbar1::kCmdDescription}) {
+      const CBtn* button = bar->Button(id);
+      EXPECT_FALSE(button->text().isEmpty()) << id;
+      EXPECT_TRUE(button->CaptionFits()) << id << " " << button->text().toStdString();
+      if (id != CTopoToolbar1::kCmdFigure && id != CTopoToolbar1::kCmdDescription) {
+        EXPECT_EQ(button->IconShown(), line->IconShown()) << id << ": the three switches show their pictures alike";
+      }
+    }
+  }
+  CHiDpi::Program().SetScale(1.0);
 }
 
 TEST_F(TopoRow, RowThreesCrossSaysItOpensTheMainMenuAtEveryWidth) {
