@@ -162,6 +162,8 @@ void Apply(QApplication& application) {
           "QComboBox QAbstractItemView::item { min-height: %8px; }"
           "QCheckBox, QRadioButton { min-height: %8px; spacing: %5px; }"
           "QCheckBox::indicator, QRadioButton::indicator { width: %13px; height: %13px; }"
+          // A list's check box is as big as a form's: a finger taps it.
+          "QAbstractItemView::indicator { width: %13px; height: %13px; }"
           "QScrollBar:vertical { width: %14px; background: %10; }"
           "QScrollBar:horizontal { height: %14px; background: %10; }"
           "QScrollBar::handle { background: %4; min-height: %8px; min-width: %8px; }"
