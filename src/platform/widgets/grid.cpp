@@ -44,10 +44,12 @@ class CellEditor : public QStyledItemDelegate {
     else
       QStyledItemDelegate::setModelData(editor, model, index);
   }
-  // A grid that takes no selection marks no cell as current either.
+  // A grid that takes no selection marks no cell as current either, and no grid frames a current cell that
+  // is not chosen: the cell the view takes as current when it opens is one the user never picked.
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const auto* view = qobject_cast<const QAbstractItemView*>(parent());
-    if (view == nullptr || view->selectionMode() != QAbstractItemView::NoSelection) {
+    if (view != nullptr && view->selectionMode() != QAbstractItemView::NoSelection &&
+        (option.state & QStyle::State_Selected)) {
       QStyledItemDelegate::paint(painter, option, index);
       return;
     }

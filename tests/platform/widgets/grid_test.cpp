@@ -203,7 +203,9 @@ TEST(GridSelection, AGridThatTakesNoSelectionMarksNoCellAsCurrent) {
   };
   const QStyle::State plain = QStyle::State_Enabled | QStyle::State_Active;
   const QStyle::State current = plain | QStyle::State_HasFocus;
-  ASSERT_NE(draw(plain), draw(current)) << "a grid that selects shows its current cell";
+  const QStyle::State chosen = plain | QStyle::State_Selected;
+  ASSERT_NE(draw(chosen), draw(chosen | QStyle::State_HasFocus)) << "a grid that selects shows its chosen cell";
+  EXPECT_EQ(draw(plain), draw(current)) << "the cell the view took as current when it opened is not framed";
   grid.setSelectionMode(QAbstractItemView::NoSelection);
   EXPECT_EQ(draw(plain), draw(current));
 }
