@@ -916,10 +916,18 @@ void QLMView::DrawWindowTexts(QPainter& painter, double displayScale) const {
   }
   if (!m_scaleLabel.isEmpty()) {
     painter.setPen(QColor(0, 0, 255));
-    const int width = metrics.horizontalAdvance(m_scaleLabel);
     // Centred under its bar, but kept as far from the map's edges, and so from the bars beside the map, as the
-    // status text is.
+    // status text is. A label longer than the map is wide (a far zoom out on a narrow map) takes a smaller type.
     const int margin = static_cast<int>(5 * displayScale);
+    const int room = std::max(1, client.width() - 2 * margin);
+    // Measured by its ink, which can reach a pixel past the advance.
+    QFont smaller = font;
+    for (int width = metrics.tightBoundingRect(m_scaleLabel).right() + 1; width > room && smaller.pointSizeF() > 1;
+         width = painter.fontMetrics().tightBoundingRect(m_scaleLabel).right() + 1) {
+      smaller.setPointSizeF(std::max(1.0, smaller.pointSizeF() * 0.95 * room / width));
+      painter.setFont(smaller);
+    }
+    const int width = painter.fontMetrics().horizontalAdvance(m_scaleLabel);
     int left = std::min(m_scaleLabelX - width / 2, client.right() - margin - width);
     left = std::max(left, client.left() + margin);
     // 20 pixels above the bottom, unless the bar stands that high: on a tall map the label goes above the bar
@@ -931,6 +939,7 @@ void QLMView::DrawWindowTexts(QPainter& painter, double displayScale) const {
       top = std::min(top, barTop - metrics.height());
     }
     painter.drawText(QPoint(left, top + metrics.ascent()), m_scaleLabel);
+    painter.setFont(font);
   }
 }
 

@@ -297,13 +297,19 @@ TEST(MapHud, FittingTheViewToTwoPointsRescalesTheScaleBar) {
 }
 
 TEST(MapHud, TheScaleLabelKeepsTheStatusTextsMarginFromTheMapsRightEdge) {
-  // On a narrow map the label centred under its bar would reach the edge, where a bar beside the map begins.
-  for (const int width : {60, 90, 400}) {
+  // On a narrow map the label centred under its bar would reach the edge, where a bar beside the map begins;
+  // zoomed far out the label is longer than the map is wide.
+  const struct {
+    int width;
+    double field;
+  } cases[] = {{60, 200}, {90, 200}, {400, 200}, {90, 2e13}, {400, 2e16}};
+  for (const auto& [width, field] : cases) {
     SCOPED_TRACE(width);
+    SCOPED_TRACE(field);
     ViewFixture f;
     f.view.SetWindowSize({width, 300});
     f.view.SetStandardView(2);
-    f.view.FitCameraToBox(0, 200, 0, 100, 0, 0, 0);
+    f.view.FitCameraToBox(0, field, 0, field / 2, 0, 0, 0);
     f.view.Redraw(1);
     ASSERT_FALSE(f.view.ScaleLabel().isEmpty());
     QImage window(width, 300, QImage::Format_RGB32);
@@ -311,13 +317,16 @@ TEST(MapHud, TheScaleLabelKeepsTheStatusTextsMarginFromTheMapsRightEdge) {
     QPainter painter(&window);
     f.view.DrawWindowTexts(painter, 2);
     painter.end();
-    int rightmost = -1;
+    int leftmost = width, rightmost = -1;
     for (int y = 0; y < 300; ++y)
       for (int x = 0; x < width; ++x)
-        if (window.pixelColor(x, y).blue() > 200 && window.pixelColor(x, y).red() < 100)
+        if (window.pixelColor(x, y).blue() > 200 && window.pixelColor(x, y).red() < 100) {
+          leftmost = std::min(leftmost, x);
           rightmost = std::max(rightmost, x);
+        }
     ASSERT_GE(rightmost, 0) << "a label is drawn";
     EXPECT_LT(rightmost, width - 10) << "the margin of 5 pixels at the display scale of 2";
+    EXPECT_GE(leftmost, 10);
   }
 }
 
