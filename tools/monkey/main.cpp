@@ -10,10 +10,12 @@
 // the folder starts with a project that holds work: control and measured points, a stake list, and a
 // design of points, a centre line and a surface (site.h).
 //
-// The seed is printed first: the same seed makes the same choices, so a run can be played again. The
-// instrument answers in its own time, so a replay can part from the first run where a reply came a step
-// earlier or later. When the program closes (Exit, or the project menu cancelled) it is started again on
-// the same folder until the time is up.
+// The seed is printed first: the same seed makes the same choices, so a run can be played again. A step
+// waits until the program has finished its work, and a progress window is cancelled or left to run by a
+// draw of its own, so that a slower machine makes the same choices; the instrument still answers in its
+// own time, so a replay can part from the first run where a reply came a step earlier or later. When the
+// program closes (Exit, or the project menu cancelled) it is started again on the same folder until the
+// time is up.
 //
 // A hang, the event loop not answering for the hang time (30 s), prints the seed, the last actions and the
 // stack of the screens' thread and ends with exit code 3. Under the sanitizers a report ends the run with

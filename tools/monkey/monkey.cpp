@@ -9,8 +9,10 @@
 #include "platform/widgets/progress_window.h"
 #include "platform/widgets/toolbar.h"
 #include "ui/dialog.h"
+#include "ui/wait_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -27,6 +29,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +41,10 @@ constexpr std::uint32_t kSimulatedModel = 0x10001;
 /// Steps between two tries to connect the simulated instrument.
 constexpr long long kConnectEvery = 300;
 constexpr std::size_t kRecentKept = 12;
+/// How soon a step that found the program at work looks again.
+constexpr std::chrono::milliseconds kSettleCheck{5};
+/// Steps that a progress window is left to run before it is decided on again.
+constexpr int kProgressPatience = 200;
 
 std::array<char, 600> g_lastAction{};
 
@@ -60,6 +67,19 @@ QList<T*> Shown(QWidget& window) {
   for (T* widget : window.findChildren<T*>())
     if (widget->isEnabled() && widget->window() == &window && IsShown(widget)) shown.append(widget);
   return shown;
+}
+
+bool IsProgress(const QWidget* window) {
+  return qobject_cast<const CProgressWnd*>(window) || qobject_cast<const CWaitDlg*>(window);
+}
+
+/// The top screen when it shows how far a long operation has come, or such a window shown beside it.
+QWidget* ProgressWindow() {
+  QWidget* top = QApplication::activeModalWidget();
+  if (top) return IsProgress(top) ? top : nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && IsProgress(window)) return window;
+  return nullptr;
 }
 
 QString Shortened(const QString& text) {
@@ -124,6 +144,11 @@ Monkey::Monkey(const Options& options) : m_options(options), m_random(options.se
       std::fprintf(stderr, "monkey: the log %s could not be written\n", qPrintable(m_options.logFile));
   }
   m_answered = Clock::Now().time_since_epoch().count();
+  // The program is between two of the user's actions once its event loop has nothing left to do; a step
+  // that falls inside its own work (a screen still being filled) waits for that, so that the next action
+  // finds the same screen whatever the machine's speed.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_settled = true; });
   auto* heartbeat = new QTimer(this);
   connect(heartbeat, &QTimer::timeout, this, [this] { m_answered = Clock::Now().time_since_epoch().count(); });
   heartbeat->start(100);
@@ -159,10 +184,14 @@ void Monkey::OpenUrl(const QUrl& url) { Note(QStringLiteral("(help page %1 asked
 void Monkey::Step() {
   m_scheduled = false;
   if (m_stopped) return;
-  // The next step is due while this one may still be inside a screen that it opened.
   m_scheduled = true;
+  if (!m_settled) {
+    QTimer::singleShot(kSettleCheck, this, &Monkey::Step);
+    return;
+  }
+  m_settled = false;
+  // The next step is due while this one may still be inside a screen that it opened.
   QTimer::singleShot(m_options.pace, this, &Monkey::Step);
-  ++m_step;
   CQuenterlodeApp* app = CQuenterlodeApp::Instance();
   if (TimeIsUp()) {
     Note(QStringLiteral("time is up: the program is closed"));
@@ -171,8 +200,12 @@ void Monkey::Step() {
     return;
   }
   if (!app || app->IsClosing()) return;
-  // The progress window of the monkey's own connect is left alone; a question asked meanwhile is answered.
-  if (m_connecting && qobject_cast<CProgressWnd*>(QApplication::activeModalWidget())) return;
+  if (QWidget* progress = ProgressWindow()) {
+    // The progress window of the monkey's own connect is left alone; a question asked meanwhile is answered.
+    if (!m_connecting) ActOnProgress(*progress);
+    return;
+  }
+  ++m_step;
   KeepInstrumentConnected();
   Act();
 }
@@ -229,9 +262,35 @@ void Monkey::Act() {
     QList<QWidget*> windows;
     for (QWidget* top : QApplication::topLevelWidgets())
       if (top->isVisible() && top->windowType() != Qt::ToolTip && top->windowType() != Qt::Popup) windows.append(top);
+    // The toolkit keeps its windows in no fixed order; the same windows make the same choice.
+    std::stable_sort(windows.begin(), windows.end(),
+                     [](const QWidget* a, const QWidget* b) { return WindowName(*a) < WindowName(*b); });
     window = Pick(windows);
   }
   if (window) ActOn(*window);
+}
+
+void Monkey::ActOnProgress(QWidget& window) {
+  // One that is still there after a while is decided on again, as a user would lose patience.
+  if (m_progressSeen == &window && ++m_progressSteps % kProgressPatience != 0) return;
+  if (m_progressSeen != &window) m_progressSteps = 0;
+  m_progressSeen = &window;
+  // The draw follows from the seed and the step that the window came in: a window that showed a moment
+  // longer in another run changes no later choice.
+  std::mt19937_64 draw(m_options.seed ^ (static_cast<std::uint64_t>(m_step) * 0x9e3779b97f4a7c15ull) ^
+                       static_cast<std::uint64_t>(m_progressSteps));
+  if (draw() % 3 != 0) {
+    Note(QStringLiteral("(%1 left to run)").arg(WindowName(window)));
+    return;
+  }
+  if (const QList<QAbstractButton*> buttons = Shown<QAbstractButton>(window); !buttons.isEmpty()) {
+    QAbstractButton* cancel = buttons.front();
+    Note(QStringLiteral("tap %1 on %2").arg(WidgetName(*cancel), WindowName(window)));
+    QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+  } else {
+    Note(QStringLiteral("key Esc on %1").arg(WindowName(window)));
+    QTest::keyClick(&window, Qt::Key_Escape);
+  }
 }
 
 void Monkey::ActOnPopup(QWidget& popup) {

@@ -55,6 +55,10 @@ class Monkey : public QObject {
  private:
   void Step();
   void Act();
+  /// A window that shows how far a long operation has come lasts as long as the machine takes, so whether a
+  /// step finds it is a matter of time: it is decided on once, from a draw of its own, and otherwise left to
+  /// run, so that the choices on every other screen stay those of the seed.
+  void ActOnProgress(QWidget& window);
   void ActOnPopup(QWidget& popup);
   void ActOn(QWidget& window);
   bool TapButton(QWidget& window);
@@ -97,8 +101,11 @@ class Monkey : public QObject {
 
   Options m_options;
   std::mt19937_64 m_random;
+  QPointer<QWidget> m_progressSeen;  ///< the progress window decided on last
+  int m_progressSteps = 0;           ///< steps that it has been left to run
   Clock::TimePoint m_start;
   bool m_scheduled = false;
+  bool m_settled = true;  ///< the event loop has waited for events since the last action
   long long m_step = 0;
   bool m_stopped = false;
   long long m_nextConnect = 0;  ///< the step from which connecting is tried again
