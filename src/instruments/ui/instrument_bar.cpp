@@ -111,7 +111,9 @@ void CT2DialogBar::BuildButtons() {
   };
   for (const auto& entry : buttons) {
     auto* button = new CBtn(this);
-    button->Initialize(entry.id, 0, CLoadStr(*entry.caption), CBtn::Align::IconBeside, 24);
+    // The mode button stands as high as a bottom button, so that a mode's long name reads whole on two lines.
+    button->Initialize(entry.id, 0, CLoadStr(*entry.caption), CBtn::Align::IconBeside,
+                       entry.id == kButtonMode ? 32 : 24);
     button->setToolTip(CLoadStr(*entry.caption));
     layout->addWidget(button);
     m_buttons.push_back(button);
@@ -174,7 +176,10 @@ void CT2DialogBar::RefreshButtons() {
 
 void CT2DialogBar::FitModeCaption() {
   const ModeRow* row = FindMode(m_mode);
-  FitCaption(*Button(kButtonMode), row ? CLoadStr(*row->name) : CLoadStr(text::BarMode));
+  // The mode's name must read whole: it has no picture to give way to. Each fit starts from the bar's type.
+  CBtn& button = *Button(kButtonMode);
+  button.EnableLargeFont(false);
+  FitCaption(button, row ? CLoadStr(*row->name) : CLoadStr(text::BarMode), CaptionFit::ReadWhole);
 }
 
 void CT2DialogBar::resizeEvent(QResizeEvent* event) {

@@ -6,6 +6,7 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "instruments/t2.h"
+#include "instruments/ui/instrument_bar.h"
 #include "instruments/ui/instrument_dialogs.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/benchmark_dialog.h"
@@ -16,14 +17,17 @@
 #include "measure/ui/setup_dialogs.h"
 #include "measure/ui/target_dialogs.h"
 #include "measure/ui/target_manager_dialog.h"
+#include "platform/base/text.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/survey_state.h"
+#include "platform/widgets/button.h"
 #include "setup/setup_record.h"
 #include "setup/targets.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
 #include <QDir>
+#include <QFontMetrics>
 
 namespace {
 
@@ -59,6 +63,24 @@ Job& TheJob() {
 }
 
 Shot MeasuredShot() { return {90.0, 90.0, 50.0, 1.8}; }
+
+/// The instrument bar's host while it is pictured: nothing is measured, every procedure is there.
+class QuietBarHost : public IInstrumentBarHost {
+ public:
+  void ShowTotalStationReading(const Shot&) override {}
+  void SetStakeInstrumentShot(const Shot&) override {}
+  void SetCurrentPosition(const Pnt&) override {}
+  void ClearPositionArrow() override {}
+  bool EnterManualShot(const Shot&, Shot&) override { return false; }
+  bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
+  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
+  bool RunSetup(int, Shot*) override { return false; }
+  bool TurnToBacksight() override { return false; }
+  bool MoveInstrument(int, const Pnt*) override { return false; }
+  bool HasProcedure(int) const override { return true; }
+  bool GetStakeTargetShot(Shot&, double&) override { return false; }
+  int EditTargets(int, int&) override { return -1; }
+};
 
 }  // namespace
 
@@ -170,6 +192,28 @@ GALLERY_SCREEN(CObservationToolbar) {
   bar->ShowPage(0);
   // Docked across the top of the frame, as tall as its text asks.
   bar->resize(gallery::Frame().width(), bar->DefaultHeight());
+  return bar;
+}
+
+GALLERY_SCREEN(CT2DialogBar) {
+  static QuietBarHost host;
+  // The manual instrument, a total station whose readings are typed, on a driver of its own.
+  static T2 driver;
+  driver.SetTargetCollection(&TheJob().targets);
+  driver.SetInstrumentKind(kKindManual);
+  auto* bar = new CT2DialogBar(driver, TheJob().controller, host, &gallery::Frame());
+  bar->ResetForInstrument();
+  // In the mode of the menu whose name is widest, as narrow as the frame ever docks it beside the map.
+  const QFontMetrics metrics(bar->font());
+  int widest = -1;
+  for (const CT2DialogBar::ModeRow& row : CT2DialogBar::ModeTable()) {
+    if (row.mode == kMeasureStoreDialog || row.mode == kMeasureStake) continue;
+    if (widest < 0 || metrics.horizontalAdvance(CLoadStr(*row.name)) >
+                          metrics.horizontalAdvance(CLoadStr(*CT2DialogBar::FindMode(widest)->name)))
+      widest = row.mode;
+  }
+  bar->SetMeasureMode(widest);
+  bar->resize(bar->sizeHint().width(), gallery::Frame().height());
   return bar;
 }
 
