@@ -15,10 +15,19 @@
 
 #include <functional>
 
+class CSurveyUtility;
+
 namespace gallery {
 
 /// The window the screens are shown in; dialogs cover it.
 [[nodiscard]] QWidget& Frame();
+
+/// Sets `units` up as the gallery's job has them: distances in metres to three decimals, so that every value
+/// pictured agrees with the "m" beside it.
+void UseMetres(CSurveyUtility& units);
+
+/// A survey utility set up by UseMetres, for the screens that need no survey state of their own.
+[[nodiscard]] CSurveyUtility& MetricUnits();
 
 using Body = std::function<QWidget*()>;
 struct Registration {

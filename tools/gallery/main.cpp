@@ -12,6 +12,8 @@
 #include "ui/application.h"
 #include "ui/dialog.h"
 #include "ui/header.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -52,6 +54,18 @@ Registration::Registration(const char* name, Body body) {
 QWidget& Frame() {
   static QWidget* frame = new QWidget;
   return *frame;
+}
+
+void UseMetres(CSurveyUtility& units) {
+  units.SetDistanceUnit(units::kMetre, false);
+  units.SetDistancePrecision(3, false);
+}
+
+CSurveyUtility& MetricUnits() {
+  static CSurveyUtility units;
+  static const bool metres = (UseMetres(units), true);
+  (void)metres;
+  return units;
 }
 
 }  // namespace gallery

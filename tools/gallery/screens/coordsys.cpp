@@ -21,11 +21,10 @@ namespace {
 
 struct GalleryCoordSys : ICoordSysScreens {
   CGPSPosition position;
-  CSurveyUtility units;
   CGPSPosition& GetPosition() override { return position; }
   QString GetCoordSys() const override { return QStringLiteral("UTM83-11"); }
   QString GetDefaultHorzCoordSys() const override { return QStringLiteral("UTM83-11"); }
-  CSurveyUtility& GetUnits() override { return units; }
+  CSurveyUtility& GetUnits() override { return gallery::MetricUnits(); }
   void BackupUserCoordSys() override {}
 };
 
@@ -36,12 +35,11 @@ GalleryCoordSys& App() {
 
 /// The project of the selection dialog: two systems on the list and no geoid.
 struct GallerySelect : ICoordSysSelectHost {
-  CSurveyUtility units;
   QStringList list{QStringLiteral("UTM83-11"), QStringLiteral("LL84")};
   CGPSPosition& GetPosition() override { return App().position; }
   QString GetCoordSys() const override { return QStringLiteral("UTM83-11"); }
   QString GetDefaultHorzCoordSys() const override { return QStringLiteral("UTM83-11"); }
-  CSurveyUtility& GetUnits() override { return units; }
+  CSurveyUtility& GetUnits() override { return gallery::MetricUnits(); }
   void BackupUserCoordSys() override {}
   QStringList& GetCoordSysList() override { return list; }
   void SetCoordSys(const QString&) override {}
@@ -58,11 +56,10 @@ struct GallerySelect : ICoordSysSelectHost {
 
 /// The calculator's two sides: geographic WGS84 and UTM zone 11 on NAD83, without geoids.
 struct GalleryCalc : ICoordCalcHost {
-  CSurveyUtility units;
   CGPSPosition& GetPosition() override { return App().position; }
   QString GetCoordSys() const override { return QStringLiteral("UTM83-11"); }
   QString GetDefaultHorzCoordSys() const override { return QStringLiteral("UTM83-11"); }
-  CSurveyUtility& GetUnits() override { return units; }
+  CSurveyUtility& GetUnits() override { return gallery::MetricUnits(); }
   void BackupUserCoordSys() override {}
   QString GetGeoCalcHorz(int side) const override {
     return side == 1 ? QStringLiteral("LL84") : QStringLiteral("UTM83-11");
@@ -94,7 +91,6 @@ struct GalleryPoints : IPointLookup {
 };
 
 struct GalleryTransform : ILocalTransformHost {
-  CSurveyUtility units;
   GalleryPoints points;
   CLTParamDlg transformation{nullptr, &points, nullptr};
   GalleryTransform() {
@@ -111,7 +107,7 @@ struct GalleryTransform : ILocalTransformHost {
   CGPSPosition& GetPosition() override { return App().position; }
   QString GetCoordSys() const override { return QStringLiteral("UTM83-11"); }
   QString GetDefaultHorzCoordSys() const override { return QStringLiteral("UTM83-11"); }
-  CSurveyUtility& GetUnits() override { return units; }
+  CSurveyUtility& GetUnits() override { return gallery::MetricUnits(); }
   void BackupUserCoordSys() override {}
   CLTParamDlg& Transformation() override { return transformation; }
   bool IsReceiverActive() override { return true; }

@@ -23,11 +23,6 @@
 
 namespace {
 
-CSurveyUtility& Units() {
-  static CSurveyUtility units;
-  return units;
-}
-
 struct GallerySky : ISkyPlotSource {
   G2Data data;
   GallerySky() {
@@ -110,7 +105,7 @@ struct GalleryPosition : IPositionInfoSource {
   QString GeoidModelName() override { return QStringLiteral("GEOID18"); }
   bool IsLocalTransformationActive() override { return false; }
   void TransformPoint(double&, double&, double&) override {}
-  CSurveyUtility& Units() override { return ::Units(); }
+  CSurveyUtility& Units() override { return gallery::MetricUnits(); }
 };
 
 struct GallerySensor : ISensorInfoSource {
@@ -150,13 +145,13 @@ GALLERY_SCREEN(CGPSDlgInfo) {
 }
 
 GALLERY_SCREEN(CGPSOffsetDlg) {
-  CGPSOffsetDlg(Units(), &gallery::Frame()).DoModal();
+  CGPSOffsetDlg(gallery::MetricUnits(), &gallery::Frame()).DoModal();
   return nullptr;
 }
 
 GALLERY_SCREEN(CPageGPSCfgAuto) {
   static structProfileG2 profile;
-  CPageGPSCfgAuto(profile, Units(), &gallery::Frame()).DoModal();
+  CPageGPSCfgAuto(profile, gallery::MetricUnits(), &gallery::Frame()).DoModal();
   return nullptr;
 }
 
@@ -199,7 +194,7 @@ struct GalleryLinkInfo : ILinkInfoSource {
   void QueryStatus(int) override {}
   std::uint32_t ModelCode() override { return 0x00080001; }
   int OmniStarMode() override { return 1; }
-  CSurveyUtility& Units() override { return ::Units(); }
+  CSurveyUtility& Units() override { return gallery::MetricUnits(); }
 };
 
 GALLERY_SCREEN(CGPSDlgLinkInfo) {
@@ -280,7 +275,7 @@ struct GalleryCaster : IMountpointSource {
   bool RequireFix(int) override { return true; }
   void StoreMountpoint(const QByteArray&, int, int) override {}
   bool ConnectMountpoint() override { return true; }
-  CSurveyUtility& Units() override { return ::Units(); }
+  CSurveyUtility& Units() override { return gallery::MetricUnits(); }
 };
 
 }  // namespace
@@ -308,7 +303,7 @@ GALLERY_SCREEN(CPageGPSCfgTol) {
         return QStringLiteral("RTK Fixed");
     }
   };
-  CPageGPSCfgTol(config, Units(), names, false, &gallery::Frame()).DoModalMode(0);
+  CPageGPSCfgTol(config, gallery::MetricUnits(), names, false, &gallery::Frame()).DoModalMode(0);
   return nullptr;
 }
 
@@ -319,7 +314,7 @@ GALLERY_SCREEN(CPageGPSCfgAnt) {
   config.m_Profile.AntennaDesc = "Slant height point";
   config.m_Profile.AntennaHeight = 1.652;
   CPageGPSCfgAnt(
-      config, Units(), [] { return false; }, [] { return 1; }, &gallery::Frame())
+      config, gallery::MetricUnits(), [] { return false; }, [] { return 1; }, &gallery::Frame())
       .DoModalMode(0);
   return nullptr;
 }

@@ -44,8 +44,7 @@ struct BridgeNorth {
     group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
     group->LoadFromTable();
     store.SetGroup(std::move(group));
-    units.SetDistanceUnit(units::kMetre, false);
-    units.SetDistancePrecision(3, false);
+    gallery::UseMetres(units);
   }
   QTemporaryDir folder;
   CTDSRaw raw{nullptr};
@@ -130,6 +129,7 @@ GALLERY_SCREEN(CDlgImportXYZ) {
   CTDSRaw raw(nullptr);
   CSvPnts store(nullptr, nullptr, &raw);
   CSurveyUtility units;
+  gallery::UseMetres(units);
   CDlgImportXYZ dialog(store, units, &raw, nullptr);
   dialog.SetFilePath(QStringLiteral("/Storage Card/Jobs/Bridge North/control.csv"));
   dialog.DoModal();
@@ -140,6 +140,7 @@ GALLERY_SCREEN(CDlgExportXYZ) {
   CTDSRaw raw(nullptr);
   CSvPnts store(nullptr, nullptr, &raw);
   CSurveyUtility units;
+  gallery::UseMetres(units);
   CDlgExportXYZ dialog(store, units, &raw);
   dialog.DoModal();
   return nullptr;
@@ -261,7 +262,7 @@ GALLERY_SCREEN(CFindDlg) {
   group->OpenTable(folder.filePath(QStringLiteral("Bridge North.dbf")));
   store.SetGroup(std::move(group));
   CSurveyUtility units;
-  units.SetDistanceUnit(units::kMetre, false);
+  gallery::UseMetres(units);
   StakingListQV list(store);
   CFindDlg dialog(store, units, &list);
   dialog.SetMode(CFindDlg::kStakeList, nullptr, nullptr, 1);

@@ -24,7 +24,6 @@
 #include "setup/setup_record.h"
 #include "setup/targets.h"
 #include "units/survey_utility.h"
-#include "units/unit_codes.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -40,8 +39,7 @@ class SilentPrompt : public IUserPrompt {
 
 struct Job {
   Job() {
-    units.SetDistanceUnit(units::kMetre, false);
-    units.SetDistancePrecision(3, false);
+    gallery::UseMetres(units);
     targets.AddDefaultTargets();
     targets.GetAt(0)->SetHeight(1.8);
     driver.SetTargetCollection(&targets);

@@ -20,7 +20,6 @@
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/stake_line_dialog.h"
 #include "units/survey_utility.h"
-#include "units/unit_codes.h"
 
 namespace {
 
@@ -33,17 +32,6 @@ class GalleryRobot : public IStakeTurnInstrument {
   bool CanCancel() const override { return true; }
   void StopTracking() override {}
 };
-
-CSurveyUtility& Units() {
-  static CSurveyUtility units;
-  static const bool metres = [] {
-    units.SetDistanceUnit(units::kMetre, false);
-    units.SetDistancePrecision(3, false);
-    return true;
-  }();
-  (void)metres;
-  return units;
-}
 
 /// A total station on point 1 that guides to point 101, 1.2 m short of it.
 class GalleryStakeHost : public IStakeBarHost {
@@ -131,7 +119,7 @@ class QuietPrompt : public IUserPrompt {
 
 GALLERY_SCREEN(CStkLineDlg) {
   static GalleryLineHost host;
-  static StkManager settings(Units());
+  static StkManager settings(gallery::MetricUnits());
   static FeatureList features;
   static QuietPrompt prompt;
   static CFigures figures(features, prompt);
@@ -146,7 +134,7 @@ GALLERY_SCREEN(CStkLineDlg) {
     linear_info* made = figures.AddPoint(a, LineworkCommand::Straight, nullptr, nullptr, 0, 0);
     return figures.AddPoint(b, LineworkCommand::Straight, nullptr, made, 0, 0);
   }();
-  auto* dialog = new CStkLineDlg(figures, settings, Units(), host, &gallery::Frame());
+  auto* dialog = new CStkLineDlg(figures, settings, gallery::MetricUnits(), host, &gallery::Frame());
   dialog->ShowModeless(true);
   dialog->SetLine(figure ? figure->id : 0, false);
   return dialog;
@@ -154,8 +142,8 @@ GALLERY_SCREEN(CStkLineDlg) {
 
 GALLERY_SCREEN(CStkPntDlg) {
   static GalleryPointHost host;
-  static StkManager settings(Units());
-  auto* dialog = new CStkPntDlg(settings, Units(), host, &gallery::Frame());
+  static StkManager settings(gallery::MetricUnits());
+  auto* dialog = new CStkPntDlg(settings, gallery::MetricUnits(), host, &gallery::Frame());
   dialog->ShowModeless(true);
   Pnt design;
   design.name = "101";
@@ -170,9 +158,9 @@ GALLERY_SCREEN(CStkPntDlg) {
 
 GALLERY_SCREEN(CStakeBar) {
   static GalleryStakeHost host;
-  static StkManager settings(Units());
+  static StkManager settings(gallery::MetricUnits());
   settings.RefModeTS = 0;
-  auto* bar = new CStakeBar(host, settings, Units(), &gallery::Frame());
+  auto* bar = new CStakeBar(host, settings, gallery::MetricUnits(), &gallery::Frame());
   Pnt design;
   design.name = "101";
   design.description = "PEG";
@@ -191,7 +179,7 @@ GALLERY_SCREEN(CStakeBar) {
 
 GALLERY_SCREEN(CStakeHgtDlg) {
   CStakeHgtDlg dialog(
-      Units(), [] { return std::optional<Pnt>(); }, &gallery::Frame());
+      gallery::MetricUnits(), [] { return std::optional<Pnt>(); }, &gallery::Frame());
   dialog.DoModal();
   return nullptr;
 }
@@ -199,7 +187,7 @@ GALLERY_SCREEN(CStakeHgtDlg) {
 GALLERY_SCREEN(CStakeInfoDlg) {
   GalleryRobot robot;
   COrientate setup;
-  CStakeInfoDlg dialog(Units(), robot, setup, nullptr, &gallery::Frame());
+  CStakeInfoDlg dialog(gallery::MetricUnits(), robot, setup, nullptr, &gallery::Frame());
   dialog.SetPointName("101");
   dialog.SetShot({45.2531, 88.4512, 24.318, 1.5});
   dialog.DoModal();
