@@ -55,6 +55,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QThread>
 #include <QTimer>
 #include "ui/dialog.h"
 
@@ -633,7 +634,9 @@ void CQuenterlodeApp::CloseApplication() {
     m_frame->AllowClose();
     m_frame->close();
   }
-  QCoreApplication::exit(0);
+  // The running event loops end. With none running there is none to end, and a quit left pending would end
+  // the next modal screen as it opens.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 int CQuenterlodeApp::ExitInstance() {

@@ -324,6 +324,10 @@ void CTopoToolbar1::Layout() {
   // The box holds a point name of a few characters and its button.
   const int boxX = menu + labelWidth;
   const int boxWidth = std::min(Px(90), std::max(0, (width - boxX) * 2 / 5));
+  // The box stands in its row as the buttons beside it do; the fields' style would make it a row high inside
+  // its border and so push it past the bar's foot.
+  m_pointIdBox->ensurePolished();
+  m_pointIdBox->setMinimumHeight(0);
   m_pointIdBox->setGeometry(boxX, lower, boxWidth, row);
   const int codeX = boxX + boxWidth + gap;
   m_description->setGeometry(codeX, lower, std::max(0, width - codeX), row);

@@ -15,9 +15,11 @@
 
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
+#include "platform/widgets/theme.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -139,6 +141,8 @@ TEST_F(TopoRow, RowOneStandsOnTwoRowsWhereNoControlCoversAnotherAndEveryCaptionF
   for (const auto& [scale, width] : sizes) {
     SCOPED_TRACE(width);
     CHiDpi::Program().SetScale(scale);
+    // The frame's scale change restyles the program's fields before its bars take the scale.
+    theme::Apply(*qApp);
     bar->ApplyScaling();
     bar->resize(width, bar->minimumHeight());
     bar->show();
