@@ -178,11 +178,8 @@ void CDlgStart::PlaceButtonRow() {
     x += wide + one;
   }
   ok->setGeometry(x, y, std::max(0, width - 1 - x), height);
-  for (CBtn* button : {ok, m_deleteButton, m_newButton}) {
-    const QString caption = QString(button->text()).replace(u'\n', u' ');
-    button->EnableLargeFont();
-    FitCaption(*button, caption, CaptionFit::ReadWhole);
-  }
+  for (CBtn* button : {cancel, ok, m_deleteButton, m_newButton}) button->EnableLargeFont();
+  FitCaptionRow({cancel, m_deleteButton, m_newButton, ok});
   m_grid->horizontalHeader()->setStretchLastSection(true);
   m_grid->setColumnWidth(0, static_cast<int>(0.55 * m_grid->width()));
 }

@@ -27,15 +27,11 @@
 
 namespace {
 
-/// The bottom buttons' captions, each fitted whole to its button as it now stands.
+/// The bottom buttons' captions, fitted whole to the buttons as they now stand, in one form for the row.
 void FitBottomCaptions(std::initializer_list<CBtn*> buttons) {
-  for (CBtn* button : buttons) {
-    if (!button || button->text().isEmpty()) continue;
-    // A caption broken by an earlier fit reads as one line again, to be fitted to the button as it now is.
-    const QString caption = QString(button->text()).replace(u'\n', u' ');
-    button->EnableLargeFont();
-    FitCaption(*button, caption, CaptionFit::ReadWhole);
-  }
+  for (CBtn* button : buttons)
+    if (button) button->EnableLargeFont();
+  FitCaptionRow(buttons);
 }
 constexpr auto kBatteryPeriod = std::chrono::seconds(10);
 }  // namespace

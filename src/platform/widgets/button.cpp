@@ -44,6 +44,11 @@ void CBtn::SetIcon(int iconId) {
   update();
 }
 
+void CBtn::SetPictureSetAside(bool aside) {
+  m_pictureSetAside = aside;
+  update();
+}
+
 void CBtn::SetAlign(Align align) {
   m_align = align;
   update();
@@ -118,7 +123,7 @@ bool CBtn::CaptionFits() const {
 }
 
 bool CBtn::IconShown() const {
-  if (m_iconId <= 0) return false;
+  if (m_iconId <= 0 || m_pictureSetAside) return false;
   if (text().isEmpty()) return true;
   return CaptionWidth(QFontMetrics(font()), text()) + IconRoom() <= TextRoom(*this);
 }

@@ -50,6 +50,10 @@ class CBtn : public QAbstractButton {
   /// when even the caption alone is cut.
   [[nodiscard]] bool CaptionFits() const;
   [[nodiscard]] bool IconShown() const;
+  /// A button of a row whose buttons read alike shows its caption alone, its picture set aside, while another
+  /// button's caption has no room beside its own picture.
+  void SetPictureSetAside(bool aside);
+  [[nodiscard]] bool PictureSetAside() const { return m_pictureSetAside; }
 
   [[nodiscard]] QSize sizeHint() const override;
   [[nodiscard]] QSize minimumSizeHint() const override;
@@ -68,6 +72,7 @@ class CBtn : public QAbstractButton {
   Align m_align = Align::IconBeside;
   Emphasis m_emphasis = Emphasis::Normal;
   bool m_largeFont = false;
+  bool m_pictureSetAside = false;
   QColor m_text, m_background;
 };
 

@@ -5,10 +5,12 @@
 #include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -45,7 +47,8 @@ void ReadWhole(CBtn& button, const QString& caption) {
   const CHiDpi& dpi = CHiDpi::Program();
   const int alone = button.width() - dpi.ScaleX(6);
   // A button without a picture gives its caption the whole room at once.
-  const int besideIcon = HasIcon(button.IconId()) ? alone - dpi.ScaleX(theme::kButtonIconSize + 4) : alone;
+  const int besideIcon =
+      HasIcon(button.IconId()) && !button.PictureSetAside() ? alone - dpi.ScaleX(theme::kButtonIconSize + 4) : alone;
   const int smallest = theme::FontOfSize(theme::kSmallTextSize, true).pixelSize();
   QFont font = button.font();
   for (;;) {
@@ -76,5 +79,33 @@ void FitCaption(CBtn& button, const QString& caption, CaptionFit fit) {
     case CaptionFit::ReadWhole:
       ReadWhole(button, caption);
       return;
+  }
+}
+
+void FitCaptionRow(std::initializer_list<CBtn*> buttons) {
+  struct Fitted {
+    CBtn* button;
+    QString caption;
+    QFont font;  // the button's own, from which each fit starts
+  };
+  std::vector<Fitted> row;
+  for (CBtn* button : buttons) {
+    // A button hidden on purpose is passed over; one that waits for its window to be shown is of the row.
+    const bool hidden = button && button->isHidden() && button->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (!button || hidden || button->text().isEmpty()) continue;
+    // A caption broken by an earlier fit reads as one line again, to be fitted to the button as it now is.
+    row.push_back({button, QString(button->text()).replace(u'\n', u' '), button->font()});
+  }
+  bool captionsAlone = false;
+  for (const Fitted& fitted : row) {
+    fitted.button->SetPictureSetAside(false);
+    ReadWhole(*fitted.button, fitted.caption);
+    captionsAlone = captionsAlone || !fitted.button->IconShown();
+  }
+  if (!captionsAlone) return;
+  for (const Fitted& fitted : row) {
+    fitted.button->setFont(fitted.font);
+    fitted.button->SetPictureSetAside(true);
+    ReadWhole(*fitted.button, fitted.caption);
   }
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class CBtn;
 
 /// What a caption gives up when its button cannot hold it on one line.
@@ -22,3 +24,9 @@ enum class CaptionFit {
 /// Puts `caption` (one line, or the line breaks it holds kept) on `button` in the form `fit` that suits the
 /// button's present size and font.
 void FitCaption(CBtn& button, const QString& caption, CaptionFit fit = CaptionFit::GiveWayToIcon);
+
+/// Fits the captions of a row of buttons that must read whole (a dialog's bottom row), each to its button's
+/// present width, so that the row takes one form: every caption beside its picture, or, where one shown
+/// caption has no picture beside it, every caption alone. Null buttons, hidden ones and those without a caption
+/// are passed over.
+void FitCaptionRow(std::initializer_list<CBtn*> buttons);

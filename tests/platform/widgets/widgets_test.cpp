@@ -135,6 +135,44 @@ TEST(Button, ACaptionThatMustReadWholeWrapsAtItsBlanksThenTakesASmallerTypeAndKe
   }
 }
 
+TEST(Button, TheButtonsOfARowThatMustReadWholeTakeOneForm) {
+  ASSERT_TRUE(IconFontAvailable());
+  const CHiDpi& dpi = CHiDpi::Program();
+  const QStringList captions = {QStringLiteral("Topo"), QStringLiteral("Linework"), QStringLiteral("Exit")};
+  CBtn probe;
+  const QFontMetrics metrics(probe.font());
+  const int height = dpi.ScaleY(2) + metrics.lineSpacing();
+  // The middle caption fits its button alone but not beside its picture; the other two fit beside theirs.
+  const int narrow = metrics.horizontalAdvance(captions[1]) + dpi.ScaleX(6) + 1;
+  const int wide = narrow + dpi.ScaleX(theme::kButtonIconSize + 4);
+  QWidget window;
+  CBtn buttons[3];
+  for (int i = 0; i < 3; ++i) {
+    buttons[i].setParent(&window);
+    buttons[i].Initialize(i + 1, 595, captions[i]);
+  }
+  CBtn* row[] = {&buttons[0], &buttons[1], &buttons[2]};
+  const auto fit = [&](int width) {
+    for (CBtn* button : row) button->resize(width, height);
+    FitCaptionRow({row[0], row[1], row[2]});
+  };
+  // Narrowed and widened again, the row takes one form each time and gives its pictures back.
+  for (const auto& [width, pictures] : {std::pair{wide, true}, std::pair{narrow, false}, std::pair{wide, true}}) {
+    fit(width);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(row[i]->IconShown(), pictures) << captions[i].toStdString() << " at " << width;
+      EXPECT_EQ(row[i]->text(), captions[i]) << "at " << width;
+      EXPECT_TRUE(row[i]->CaptionFits()) << captions[i].toStdString() << " at " << width;
+      EXPECT_EQ(row[i]->IconId(), 595) << "the picture is set aside, not forgotten";
+    }
+  }
+  // A button hidden on purpose does not decide the row's form.
+  row[1]->hide();
+  fit(narrow);
+  EXPECT_TRUE(row[0]->IconShown());
+  EXPECT_TRUE(row[2]->IconShown());
+}
+
 TEST(Button, TheLinesOfACaptionWithoutAPictureStandCentred) {
   CBtn button;
   button.Initialize(1, 0, QStringLiteral("PDOP\n1.6"), CBtn::Align::IconBeside, 24);
