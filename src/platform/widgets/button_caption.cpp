@@ -100,7 +100,8 @@ void FitCaptionRow(std::initializer_list<CBtn*> buttons) {
   for (const Fitted& fitted : row) {
     fitted.button->SetPictureSetAside(false);
     ReadWhole(*fitted.button, fitted.caption);
-    captionsAlone = captionsAlone || !fitted.button->IconShown();
+    // Only a caption that had to give up its picture decides the row; a button made without one does not.
+    captionsAlone = captionsAlone || (fitted.button->IconId() != 0 && !fitted.button->IconShown());
   }
   if (!captionsAlone) return;
   for (const Fitted& fitted : row) {

@@ -27,6 +27,6 @@ void FitCaption(CBtn& button, const QString& caption, CaptionFit fit = CaptionFi
 
 /// Fits the captions of a row of buttons that must read whole (a dialog's bottom row), each to its button's
 /// present width, so that the row takes one form: every caption beside its picture, or, where one shown
-/// caption has no picture beside it, every caption alone. Null buttons, hidden ones and those without a caption
-/// are passed over.
+/// caption had to give up its picture, every caption alone. Null buttons, hidden ones and those without a caption
+/// are passed over, and a button made without a picture leaves the others theirs.
 void FitCaptionRow(std::initializer_list<CBtn*> buttons);

@@ -171,6 +171,13 @@ TEST(Button, TheButtonsOfARowThatMustReadWholeTakeOneForm) {
   fit(narrow);
   EXPECT_TRUE(row[0]->IconShown());
   EXPECT_TRUE(row[2]->IconShown());
+  // Nor does a button made without a picture: its neighbours keep theirs where they have room.
+  row[1]->show();
+  row[1]->Initialize(2, 0, captions[1]);
+  fit(wide);
+  EXPECT_TRUE(row[0]->IconShown());
+  EXPECT_TRUE(row[2]->IconShown());
+  EXPECT_EQ(row[1]->text(), captions[1]);
 }
 
 TEST(Button, TheLinesOfACaptionWithoutAPictureStandCentred) {
