@@ -236,7 +236,16 @@ class InstrumentHost : public QObject,
   /// sending it.
   void ApplyModeTarget(bool apply) override {
     if (apply) {
-      if (m_bar) m_bar->ApplyModeTarget(true, nullptr);
+      // The driver's worker calls this: the bar's mode and the target settings it gives the driver belong
+      // to the screen thread and are taken there, while the EDM exchange stays on the worker.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (m_bar) m_bar->ApplyModeTarget(false, nullptr);
+          },
+          Qt::QueuedConnection);
+      T2* driver = m_app.GetT2();
+      if (driver && driver->isConnected && IsTotalStationKind(driver->InstrumentKind())) driver->ApplyEdmMode(nullptr);
       return;
     }
     T2* driver = m_app.GetT2();

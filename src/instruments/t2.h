@@ -121,9 +121,9 @@ class IInstrumentScreens {
   /// Any thread: a new tilt reading is there for the level dialog, when it is open.
   virtual void TiltUpdated() = 0;
   /// The control bar's measurement mode sets the driver's target side and height kind again. With `apply`
-  /// (from the driver's one-shot worker at the end of a connect; touches no widget) the EDM mode goes to the
-  /// instrument; without it (after the target manager) the EDM mode of the mode's target is only recorded in
-  /// the driver.
+  /// (from the driver's one-shot worker at the end of a connect) the EDM mode goes to the instrument from that
+  /// worker, and the bar's part is posted to the screen thread; without it (after the target manager) the EDM
+  /// mode of the mode's target is only recorded in the driver.
   virtual void ApplyModeTarget(bool apply) = 0;
   virtual void SetWaitCursor(bool on) = 0;
   /// A message with a button to its help page.

@@ -1,0 +1,58 @@
+// The end of a connect: the instrument bar's measurement mode gives the driver its target settings on the
+// screen thread, while the connection's worker only talks to the instrument.
+
+#include "app/application.h"
+#include "app/main_frame.h"
+
+#include "instruments/t2.h"
+#include "instruments/ui/instrument_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTemporaryDir>
+
+namespace {
+
+struct StartedProgram {
+  QTemporaryDir home;
+  bool set = qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  ~StartedProgram() {
+    app.CloseApplication();
+    app.ExitInstance();
+    qunsetenv("QUENTERLODE_HOME");
+  }
+};
+
+}  // namespace
+
+TEST(ModeTargetAfterConnect, TheBarsModeReachesTheDriverOnlyThroughTheScreenThread) {
+  StartedProgram program;
+  ASSERT_TRUE(program.app.InitInstance());
+  program.app.SetInstrumentKind(kKindManual);
+  T2* driver = program.app.GetT2();
+  ASSERT_NE(driver, nullptr);
+  CKWToolbar* slot = program.app.GetFrame()->Bar(FrameBar::Instrument);
+  ASSERT_NE(slot, nullptr);
+  auto* bar = slot->findChild<CT2DialogBar*>();
+  ASSERT_NE(bar, nullptr);
+
+  // The bar measures the backsight; the driver still holds the foresight's settings.
+  bar->SetMeasureMode(kMeasureSetupBacksight);
+  driver->SetTargetSide(1);
+  driver->SetCurrentHeightKind(1);
+  ASSERT_EQ(driver->Connect(), 1);
+  // The disconnect joins the connection's worker: whatever it did is done.
+  driver->Disconnect(1);
+  EXPECT_EQ(driver->GetTargetSide(), 1) << "the worker read the bar";
+  EXPECT_EQ(driver->GetCurrentHeightKind(), 1);
+
+  // Only the instrument screens' posted calls: the program's own start-up waits in the queue too.
+  auto* screens = dynamic_cast<QObject*>(driver->Screens());
+  ASSERT_NE(screens, nullptr);
+  QCoreApplication::sendPostedEvents(screens, QEvent::MetaCall);
+  EXPECT_EQ(driver->GetTargetSide(), 2);
+  EXPECT_EQ(driver->GetCurrentHeightKind(), 2);
+}
