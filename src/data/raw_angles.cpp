@@ -3,6 +3,7 @@
 #include "data/raw_file.h"
 
 #include "platform/base/numbers.h"
+#include "units/feet.h"
 
 #include <cmath>
 #include <numbers>
@@ -90,20 +91,19 @@ double CTDSRaw::ParseRawAngle(double value) const {
 
 double CTDSRaw::MetresToCurrent(double metres) const {
   if (IsUndefined(metres)) return metres;
-  constexpr double usFoot = 1200.0 / 3937.0;
   switch (m_distanceUnit) {
     case RawDistanceUnit::Feet:
     case RawDistanceUnit::FeetInches:
-      return metres / 0.3048;
+      return metres / units::kMetresPerFootIntl;
     case RawDistanceUnit::UsFeet:
     case RawDistanceUnit::UsFeetInches:
-      return metres / usFoot;
+      return metres / units::kMetresPerFootUs;
     case RawDistanceUnit::Millimetres:
       return metres * 1000.0;
     case RawDistanceUnit::Centimetres:
       return metres * 100.0;
     case RawDistanceUnit::UsInches:
-      return metres / (usFoot / 12.0);
+      return metres / (units::kMetresPerFootUs / 12.0);
     case RawDistanceUnit::Metres:
       break;
   }

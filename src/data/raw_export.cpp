@@ -6,16 +6,11 @@
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/user_prompt.h"
+#include "units/feet.h"
 
 #include <QLocale>
 
 #include <cmath>
-
-namespace {
-
-constexpr double kUsFootMetres = 1200.0 / 3937.0;
-
-}  // namespace
 
 /// What one export keeps from record to record; every export starts from zero.
 struct CTDSRaw::ExportState {
@@ -125,8 +120,8 @@ int CTDSRaw::ExportQtr52Record(const QString& record, ExportState& state, QByteA
       return 1;
     }
     double q = std::sqrt(north * north + east * east + vertical * vertical);
-    if (state.distanceCode == 0) q *= 0.3048;
-    if (state.distanceCode == 2) q *= kUsFootMetres;
+    if (state.distanceCode == 0) q *= units::kMetresPerFootIntl;
+    if (state.distanceCode == 2) q *= units::kMetresPerFootUs;
     state.qualityClass = QualityClass(q);
     state.solutionCode = SolutionCode(gm);
   } else if (type == "LS") {

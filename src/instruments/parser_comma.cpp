@@ -3,6 +3,7 @@
 #include "instruments/texts.h"
 #include "platform/base/format.h"
 #include "platform/survey/computations.h"
+#include "units/feet.h"
 #include "units/survey_utility.h"
 
 #include <chrono>
@@ -55,13 +56,13 @@ double Signed180(double degrees) { return CSurveyUtility::NormalizeAngleSigned(d
 
 double T2::ToMetres(double value, int unit) const {
   if (m_utility) return m_utility->ConvertDistance(value, unit, 1);
-  return unit == 2 ? value * 0.3048 : value;
+  return unit == 2 ? value * units::kMetresPerFootIntl : value;
 }
 
 int T2::CommaMeasurement(const QList<QByteArray>& fields, bool feetFlag, bool latest) {
   const auto slope = Number(fields, 5);
   if (slope) {
-    reading.replySlopeDistance = feetFlag && fields[1].startsWith('1') ? *slope * 0.3048 : *slope;
+    reading.replySlopeDistance = feetFlag && fields[1].startsWith('1') ? *slope * units::kMetresPerFootIntl : *slope;
     reading.replyStatus = 0;
   } else {
     reading.replyStatus = kStatusNoDistance;
@@ -156,7 +157,7 @@ int T2::ParseStarRoboticReply(const QByteArray& frame, int) {
   if (awaited.startsWith("Ea") && line.startsWith("Ea") && fields.size() >= 8) {
     const auto slope = Number(fields, 5);
     if (slope) {
-      reading.replySlopeDistance = fields[1].startsWith('1') ? *slope * 0.3048 : *slope;
+      reading.replySlopeDistance = fields[1].startsWith('1') ? *slope * units::kMetresPerFootIntl : *slope;
       reading.replyStatus = 0;
     } else {
       reading.replyStatus = kStatusNoDistance;

@@ -2,6 +2,7 @@
 
 #include "instruments/texts.h"
 #include "platform/base/format.h"
+#include "units/feet.h"
 
 #include <chrono>
 #include <cmath>
@@ -128,7 +129,7 @@ int T2::EtxRoboticLines(const QByteArray& frame, const QByteArray& awaited, int 
     std::optional<double> distance;
     if (frame[2] != '*') {
       distance = Digits(frame, 1, 10);
-      if (distance) distance = *distance * 0.0001 * (frame[11] == 'f' ? 0.3048 : 1.0);
+      if (distance) distance = *distance * 0.0001 * (frame[11] == 'f' ? units::kMetresPerFootIntl : 1.0);
     }
     const char unit = frame[29];
     std::optional<double> zenith, horizontal;
@@ -237,7 +238,7 @@ int T2::EtxRoboticLines(const QByteArray& frame, const QByteArray& awaited, int 
     }
     const auto distance = Digits(frame, 1, 10);
     if (!distance) return 0;
-    reading.replySlopeDistance = *distance * 0.0001 * (frame[11] == 'f' ? 0.3048 : 1.0);
+    reading.replySlopeDistance = *distance * 0.0001 * (frame[11] == 'f' ? units::kMetresPerFootIntl : 1.0);
     reading.replyStatus = 0;
     return 1;
   }
@@ -364,7 +365,7 @@ int T2::EtxDataLine(const QByteArray& frame, bool acknowledge, bool line) {
     const auto digits = Digits(frame, 1, last);
     const char unit = frame.size() > last + 1 ? frame[last + 1] : 0;
     if (!digits || (unit != 'm' && unit != 'f')) return 0;
-    reading.replySlopeDistance = *digits * (tenths ? 0.0001 : 0.001) * (unit == 'f' ? 0.3048 : 1.0);
+    reading.replySlopeDistance = *digits * (tenths ? 0.0001 : 0.001) * (unit == 'f' ? units::kMetresPerFootIntl : 1.0);
     const bool angles = line ? !tenths : m_model.cmdMeasureAll.length > 0;
     if (angles) {
       const auto zenith = Dms(frame, 11, 13, 14, 15, 16, 17);

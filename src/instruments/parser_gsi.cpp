@@ -3,6 +3,7 @@
 #include "instruments/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
+#include "units/feet.h"
 #include "units/survey_utility.h"
 
 #include <atomic>
@@ -371,7 +372,8 @@ int T2::ParseDistoReply(const QByteArray& frame) {
         break;
     }
     const int base = feet ? 2 : 1;
-    const double distance = m_utility ? m_utility->ConvertDistance(value, base, 0) : (feet ? value * 0.3048 : value);
+    const double distance =
+        m_utility ? m_utility->ConvertDistance(value, base, 0) : (feet ? value * units::kMetresPerFootIntl : value);
     {
       std::lock_guard lock(distoMutex);
       distoReading.distance = distance;

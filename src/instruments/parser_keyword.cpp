@@ -3,6 +3,7 @@
 #include "instruments/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
+#include "units/feet.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -58,7 +59,7 @@ std::optional<double> T2::ParseKeywordDistance(const QByteArray& keyword, const 
   const auto number = Plain(value);
   if (!number) return std::nullopt;
   if (keyword[2] == 'M') return *number;
-  if (keyword[2] == 'F') return *number * 0.3048;
+  if (keyword[2] == 'F') return *number * units::kMetresPerFootIntl;
   return std::nullopt;
 }
 
@@ -304,7 +305,7 @@ int T2::ParseSohReply(const QByteArray& received) {
     double metres = 0;
     switch (m_sohDistanceUnit) {
       case 1:
-        metres = *number * 0.0003048006096012192;
+        metres = *number * (units::kMetresPerFootUs / 1000);
         break;
       case 2:
         metres = *number * 0.0003048;
@@ -380,7 +381,7 @@ int T2::ParseEltaReply(const QByteArray& frame) {
   // Only values read from this frame are converted; a missing one stays missing.
   if (slope) {
     if (distanceUnit == "ft")
-      slope = *slope * 0.3048;
+      slope = *slope * units::kMetresPerFootIntl;
     else if (distanceUnit.isEmpty())
       slope = ToMetres(*slope, 0);
   }
@@ -434,7 +435,7 @@ int T2::ParsePltitReply(const QByteArray& received) {
   {
     std::lock_guard lock(distoMutex);
     distoReading.distance = m_utility ? m_utility->ConvertDistance(distance, from, 0)
-                                      : (from == units::kFootIntl ? distance * 0.3048 : distance);
+                                      : (from == units::kFootIntl ? distance * units::kMetresPerFootIntl : distance);
   }
   if (m_distoNotify) emit DistoReadingReady(0);
   return 0;

@@ -5,6 +5,7 @@
 #include "landxml/texts.h"
 #include "map/model.h"
 #include "platform/base/numbers.h"
+#include "units/feet.h"
 
 #include <cmath>
 
@@ -306,9 +307,9 @@ double Metric::LinearScale() const {
 double Imperial::LinearScale() const {
   switch (getLinearUnit()) {
     case 1:
-      return 1200.0 / 3937.0;
+      return units::kMetresPerFootUs;
     case 2:
-      return 0.3048;
+      return units::kMetresPerFootIntl;
     case 3:
       return 0.0254;
     case 4:

@@ -5,6 +5,7 @@
 
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
+#include "units/feet.h"
 #include "units/number_text.h"
 #include "units/texts.h"
 
@@ -18,10 +19,8 @@ namespace {
 
 // Metres per unit, and units per metre, as the program has always used them. The inch is 0.02540005 m, a
 // little longer than the international inch, and stays so because stored values were made with it.
-constexpr double kMetresPerFootIntl = 0.3048;
-constexpr double kMetresPerFootUs = 0.3048006096012192;
-constexpr double kFeetIntlPerMetre = 3.280839895013123;
-constexpr double kFeetUsPerMetre = 3.2808333333333337;
+constexpr double kFeetIntlPerMetre = 1.0 / kMetresPerFootIntl;
+constexpr double kFeetUsPerMetre = 1.0 / kMetresPerFootUs;
 constexpr double kMetresPerInch = 0.02540005;
 constexpr double kInchesPerMetre = 39.37000124015504;
 constexpr double kSquareFeetPerAcre = 43560;

@@ -13,6 +13,7 @@
 #include "platform/base/paths.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/computations.h"
+#include "units/feet.h"
 
 #include <QFileInfo>
 
@@ -379,8 +380,8 @@ std::optional<std::pair<QString, QString>> LandXmlUnitMismatch(const lx::Units& 
     double metres;
     const Text& name;
   } kUnits[] = {{1, 1, 1.0, text::UnitMetres},
-                {2, 3, 0.3048, text::UnitInternationalFeet},
-                {4, 5, 1200.0 / 3937.0, text::UnitUsFeet}};
+                {2, 3, units::kMetresPerFootIntl, text::UnitInternationalFeet},
+                {4, 5, units::kMetresPerFootUs, text::UnitUsFeet}};
   QString projectName;
   for (const auto& row : kUnits)
     if (projectUnit >= row.first && projectUnit <= row.last) {
