@@ -7,6 +7,7 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -63,7 +64,9 @@ void QLMMapWidget::PaintMap(QPainter& painter) {
     const scene::Projector now(camera, size());
     const QPointF shift = now.ToPixels(m_stillCamera.target) - QPointF(width() / 2.0, height() / 2.0);
     if (shift != QPointF(0, 0)) painter.fillRect(rect(), m_still.pixelColor(0, 0));
-    painter.drawImage(shift, m_still);
+    // A camera that gives no place (a field of no size) or a picture moved beyond the window shows nothing
+    // of it; such a shift would not fit the painter's integers.
+    if (std::abs(shift.x()) < width() && std::abs(shift.y()) < height()) painter.drawImage(shift, m_still);
   } else {
     bool drawn = false;
     if (added && sameCamera && options.antialias == m_stillAntialias) {

@@ -89,6 +89,28 @@ TEST(MapWidget, DraggingAPanMovesThePictureItAlreadyHas) {
   EXPECT_EQ(f.widget.StillRenders(), renders + 1) << "the full drawing when the drag ends";
 }
 
+TEST(MapWidget, ACameraWithNoFieldShowsTheSamePictureAgain) {
+  WidgetFixture f;
+  f.Points({{0, 0, 0}, {100, 50, 0}});
+  f.view.FitWorld();
+  (void)f.widget.Grab();
+  // A field of no height makes no place of any point on the map.
+  scene::Camera camera = f.view.GetCamera();
+  camera.fieldHeight = 0;
+  f.view.SetCamera(camera);
+  // Painted as the frame paints it: beside other windows' parts, within the part to be painted again.
+  const auto paint = [&f] {
+    QImage frame(f.widget.width() + 150, f.widget.height() + 40, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    f.widget.render(&frame, QPoint(150, 40), QRegion(0, 0, f.widget.width(), f.widget.height()));
+    return frame;
+  };
+  const QImage drawn = paint();
+  const int renders = f.widget.StillRenders();
+  EXPECT_EQ(paint(), drawn) << "nothing changed: the picture it has is shown as it was drawn";
+  EXPECT_EQ(f.widget.StillRenders(), renders);
+}
+
 namespace {
 
 /// A map of crossing layers: a grid of 60 markers, lines over them in a later layer, and a long label whose
