@@ -7,25 +7,9 @@
 #include "gnss/ui/gnss_bar.h"
 #include "instruments/ui/instrument_bar.h"
 
+#include "support/started_program.h"
+
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-
-namespace {
-
-/// The program up to its frame, on an empty program folder; the start-up's screens never run.
-struct StartedProgram {
-  QTemporaryDir home;
-  bool set = qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  CQuenterlodeApp app;
-  ~StartedProgram() {
-    app.CloseApplication();
-    app.ExitInstance();
-    qunsetenv("QUENTERLODE_HOME");
-  }
-};
-
-}  // namespace
 
 TEST(KeyActions, EveryActionOfTheTableRunsItsToolButThoseOfTheCogoBarsAndTheDialogKeys) {
   StartedProgram program;
@@ -68,9 +52,7 @@ TEST(KeyActions, ClearingTheSetupLeavesTheInstrumentBarWithoutASetupToMeasureFro
   StartedProgram program;
   ASSERT_TRUE(program.app.InitInstance());
   program.app.SetInstrumentKind(2);
-  CKWToolbar* bar = program.app.GetFrame()->Bar(FrameBar::Instrument);
-  ASSERT_NE(bar, nullptr);
-  auto* station = bar->findChild<CT2DialogBar*>();
+  CT2DialogBar* station = program.StationBar();
   ASSERT_NE(station, nullptr);
   station->SetMeasureMode(kMeasureSideShot);
   program.app.Hosts().ClearSetup();

@@ -7,36 +7,18 @@
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
 
+#include "support/started_program.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTemporaryDir>
-
-namespace {
-
-struct StartedProgram {
-  QTemporaryDir home;
-  bool set = qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  CQuenterlodeApp app;
-  ~StartedProgram() {
-    app.CloseApplication();
-    app.ExitInstance();
-    qunsetenv("QUENTERLODE_HOME");
-  }
-};
-
-}  // namespace
 
 TEST(ModeTargetAfterConnect, TheBarsModeReachesTheDriverOnlyThroughTheScreenThread) {
   StartedProgram program;
-  ASSERT_TRUE(program.app.InitInstance());
-  program.app.SetInstrumentKind(kKindManual);
+  ASSERT_TRUE(program.StartWithManualInstrument());
   T2* driver = program.app.GetT2();
-  ASSERT_NE(driver, nullptr);
-  CKWToolbar* slot = program.app.GetFrame()->Bar(FrameBar::Instrument);
-  ASSERT_NE(slot, nullptr);
-  auto* bar = slot->findChild<CT2DialogBar*>();
+  CT2DialogBar* bar = program.StationBar();
   ASSERT_NE(bar, nullptr);
 
   // The bar measures the backsight; the driver still holds the foresight's settings.

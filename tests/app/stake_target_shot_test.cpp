@@ -10,35 +10,16 @@
 #include "stakeout/stake_manager.h"
 #include "units/unit_codes.h"
 
+#include "support/started_program.h"
+
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-
-namespace {
-
-struct StartedProgram {
-  QTemporaryDir home;
-  bool set = qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  CQuenterlodeApp app;
-  ~StartedProgram() {
-    app.CloseApplication();
-    app.ExitInstance();
-    qunsetenv("QUENTERLODE_HOME");
-  }
-};
-
-}  // namespace
 
 TEST(StakeTargetShot, OfferedInTheStakeModeWithTheToleranceInTheDisplayUnit) {
   StartedProgram program;
-  ASSERT_TRUE(program.app.InitInstance());
-  program.app.SetInstrumentKind(kKindManual);
+  ASSERT_TRUE(program.StartWithManualInstrument());
   T2* driver = program.app.GetT2();
-  ASSERT_NE(driver, nullptr);
   ASSERT_NE(driver->Screens(), nullptr);
-  CKWToolbar* slot = program.app.GetFrame()->Bar(FrameBar::Instrument);
-  ASSERT_NE(slot, nullptr);
-  auto* bar = slot->findChild<CT2DialogBar*>();
+  CT2DialogBar* bar = program.StationBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(program.app.Commands().stakeTurnShot) << "the stakeout bar answers";
 

@@ -9,6 +9,7 @@
 #include "measure/check_procedures.h"
 #include "measure/survey_controller.h"
 #include "simulator/total_station.h"
+#include "support/quiet_bar_host.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ class ControllerDialogHost : public IStorePointHost {
 };
 
 /// The frame's procedures as the application hands them on; a test overrides what it watches.
-class ControllerFrame : public IProcedureHost, public IInstrumentBarHost {
+class ControllerFrame : public IProcedureHost, public QuietBarHost {
  public:
   void StartPointPick(const QString&, PickPurpose) override {}
   void EndPointPick() override {}
@@ -42,13 +43,6 @@ class ControllerFrame : public IProcedureHost, public IInstrumentBarHost {
   int RunBenchmarkDialog(double&, const Pnt&, const Shot&) override { return 2; }
   double InstrumentHeightMetres() const override { return driver->GetHeight(4); }
   int InstrumentKind() const override { return driver->InstrumentKind(); }
-  void ShowTotalStationReading(const Shot&) override {}
-  void SetStakeInstrumentShot(const Shot&) override {}
-  void SetCurrentPosition(const Pnt&) override {}
-  void ClearPositionArrow() override {}
-  bool EnterManualShot(const Shot&, Shot&) override { return false; }
-  bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
-  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
   bool RunSetup(int step, Shot* shot) override {
     if (step == 4) controller->ReleasePrismLock();
     controller->RunSetup(step, nullptr, shot);
@@ -56,9 +50,6 @@ class ControllerFrame : public IProcedureHost, public IInstrumentBarHost {
   }
   bool TurnToBacksight() override { return true; }
   bool MoveInstrument(int, const Pnt*) override { return true; }
-  bool HasProcedure(int) const override { return true; }
-  bool GetStakeTargetShot(Shot&, double&) override { return false; }
-  int EditTargets(int, int&) override { return -1; }
 
   T2* driver = nullptr;
   CT2DialogBar* bar = nullptr;

@@ -51,7 +51,8 @@ class Frame : public ISelectLineFrame {
   QStringList told;
 };
 
-struct LineFixture : ::testing::Test {
+/// What the bar works on: a map view, the project's figures and the frame.
+struct LineParts {
   scene::Scene scene;
   QLMModel model{scene};
   QLMBasicHost host;
@@ -60,6 +61,9 @@ struct LineFixture : ::testing::Test {
   NoPrompt prompt;
   CFigures figures{features, prompt};
   Frame frame;
+};
+
+struct LineFixture : ::testing::Test, LineParts {
   CSelectLineToolbar bar{view, figures, frame};
 
   void SetUp() override {
@@ -239,16 +243,9 @@ TEST(SelectLineToolbar, AHighResolutionScreenGivesEveryControlTheLargeFont) {
   for (const double scale : {1.0, 2.0}) {
     SCOPED_TRACE(scale);
     CHiDpi::Program().SetScale(scale);
-    scene::Scene scene;
-    QLMModel model{scene};
-    QLMBasicHost host;
-    QLMView view{model, host};
-    view.Init();
-    FeatureList features;
-    NoPrompt prompt;
-    CFigures figures{features, prompt};
-    Frame frame;
-    CSelectLineToolbar bar{view, figures, frame};
+    LineParts parts;
+    parts.view.Init();
+    CSelectLineToolbar bar{parts.view, parts.figures, parts.frame};
     bar.Start(0);
     const QFont expected = scale > 1 ? theme::TitleFont() : theme::BodyFont();
     // Every control the bar shows: buttons, both lists, the three point fields and the six texts.
@@ -269,18 +266,11 @@ TEST(SelectLineToolbar, AHighResolutionScreenGivesEveryControlTheLargeFont) {
 
 TEST(SelectLineToolbar, ANarrowBarGivesEachListALineOfItsOwnAndAWideOneKeepsItsColumns) {
   CHiDpi::Program().SetScale(2);
-  scene::Scene scene;
-  QLMModel model{scene};
-  QLMBasicHost host;
-  QLMView view{model, host};
-  view.Init();
-  FeatureList features;
-  NoPrompt prompt;
-  CFigures figures{features, prompt};
-  Frame frame;
+  LineParts parts;
+  parts.view.Init();
   // Docked as the frame docks it: the bar takes the width it is given.
   QWidget window;
-  CSelectLineToolbar bar{view, figures, frame, &window};
+  CSelectLineToolbar bar{parts.view, parts.figures, parts.frame, &window};
   bar.Start(0);
   bar.SelectMode(CSelectLineToolbar::kPoints);
   bar.SelectLineType(CSelectLineToolbar::kArcThrough);

@@ -8,6 +8,7 @@
 #include "measure/ui/texts.h"
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
+#include "support/quiet_bar_host.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
@@ -128,21 +129,9 @@ TEST_F(LaserDotOffset, EachKindHasItsTitleHelpAndTexts) {
 }
 
 /// The instrument bar's view of the frame, whose laser dot offset is the program's.
-class BarHost : public IInstrumentBarHost {
+class BarHost : public QuietBarHost {
  public:
   explicit BarHost(const CSurveyUtility& utility) : m_utility(utility) {}
-  void ShowTotalStationReading(const Shot&) override {}
-  void SetStakeInstrumentShot(const Shot&) override {}
-  void SetCurrentPosition(const Pnt&) override {}
-  void ClearPositionArrow() override {}
-  bool EnterManualShot(const Shot&, Shot&) override { return false; }
-  bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
-  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
-  bool RunSetup(int, Shot*) override { return false; }
-  bool TurnToBacksight() override { return false; }
-  bool MoveInstrument(int, const Pnt*) override { return false; }
-  bool HasProcedure(int) const override { return true; }
-  bool GetStakeTargetShot(Shot&, double&) override { return false; }
   int EditTargets(int, int&) override {
     ++targetManagers;
     return 0;

@@ -11,6 +11,7 @@
 #include "setup/targets.h"
 #include "simulator/total_station.h"
 #include "support/controller_on_simulator.h"
+#include "support/quiet_bar_host.h"
 #include "support/screen_driver.h"
 #include "support/simulated_job.h"
 #include "units/survey_utility.h"
@@ -47,7 +48,7 @@ class Prompt : public IUserPrompt {
 };
 
 /// The frame and the store dialog as the program has them, reduced to what the flow touches.
-class Frame : public IProcedureHost, public IShotStoreHost, public IInstrumentBarHost {
+class Frame : public IProcedureHost, public IShotStoreHost, public QuietBarHost {
  public:
   // IProcedureHost
   void StartPointPick(const QString&, PickPurpose) override {}
@@ -78,20 +79,13 @@ class Frame : public IProcedureHost, public IShotStoreHost, public IInstrumentBa
   void SetCurrentTargetHeightMetres(double metres) override { driver->SetHeight(metres, 3); }
   bool FollowShot() const override { return false; }
   void CentreMapOn(const Pnt&) override {}
-  // IInstrumentBarHost
-  void ShowTotalStationReading(const Shot&) override {}
-  void SetStakeInstrumentShot(const Shot&) override {}
-  void SetCurrentPosition(const Pnt&) override {}
-  void ClearPositionArrow() override {}
-  bool EnterManualShot(const Shot&, Shot&) override { return false; }
-  bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
+  // QuietBarHost
   bool EnterDistanceOffsets(const Shot&, double& along, double& leftRight, double& vertical) override {
     along = offsets[0];
     leftRight = offsets[1];
     vertical = offsets[2];
     return true;
   }
-  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
   bool RunSetup(int step, Shot* shot) override {
     if (step == 4) controller->ReleasePrismLock();
     controller->RunSetup(step, nullptr, shot);
@@ -105,9 +99,6 @@ class Frame : public IProcedureHost, public IShotStoreHost, public IInstrumentBa
     controller->MoveInstrument(step, station);
     return true;
   }
-  bool HasProcedure(int) const override { return true; }
-  bool GetStakeTargetShot(Shot&, double&) override { return false; }
-  int EditTargets(int, int&) override { return -1; }
 
   T2* driver = nullptr;
   CT2DialogBar* bar = nullptr;

@@ -25,6 +25,8 @@
 #include "setup/targets.h"
 #include "units/survey_utility.h"
 
+#include "support/quiet_bar_host.h"
+
 #include <QDir>
 #include <QFontMetrics>
 
@@ -61,25 +63,6 @@ Job& TheJob() {
 }
 
 Shot MeasuredShot() { return {90.0, 90.0, 50.0, 1.8}; }
-
-/// The instrument bar's host while it is pictured: nothing is measured, every procedure is there.
-class QuietBarHost : public IInstrumentBarHost {
- public:
-  void ShowTotalStationReading(const Shot&) override {}
-  void SetStakeInstrumentShot(const Shot&) override {}
-  void SetCurrentPosition(const Pnt&) override {}
-  void ClearPositionArrow() override {}
-  bool EnterManualShot(const Shot&, Shot&) override { return false; }
-  bool EnterManualDistance(const Shot&, double&, int&) override { return false; }
-  int RunCheckShot(const Shot&, const Pnt&) override { return 0; }
-  bool RunSetup(int, Shot*) override { return false; }
-  bool TurnToBacksight() override { return false; }
-  bool MoveInstrument(int, const Pnt*) override { return false; }
-  bool HasProcedure(int) const override { return true; }
-  bool GetStakeTargetShot(Shot&, double&) override { return false; }
-  int EditTargets(int, int&) override { return -1; }
-};
-
 }  // namespace
 
 GALLERY_SCREEN(CTargetManager) {
