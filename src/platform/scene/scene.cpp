@@ -62,22 +62,36 @@ std::optional<PlanGrid::Box> PickBox(const Scene& scene, const Item& item) {
 
 IndexBox ToIndexBox(const Box3& box) { return {IndexPoint(box.min.x, box.min.y), IndexPoint(box.max.x, box.max.y)}; }
 
-/// The box of the circle through three points, or of the points when they are collinear.
+/// The box of the circle through three points, or, for an arc, of the part of it that runs from the first
+/// point through the second to the third: its end points and the quarter points of the circle that it passes.
+/// Collinear points give the box of the points.
 Box3 ArcBox(const Item& item, bool fullCircle) {
   Box3 box;
   for (const Vec3& p : item.points) box.Add(p);
   if (item.points.size() != 3) return box;
   const Vec3 a = item.points[0], b = item.points[1], c = item.points[2];
-  const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
-  if (std::abs(d) < 1e-12) return box;
-  const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
-  const double ux = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d;
-  const double uy = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d;
-  const double r = std::hypot(a.x - ux, a.y - uy);
-  // An arc's box is the circle's box, which is never smaller than the arc's; good enough for culling.
-  (void)fullCircle;
-  box.Add(Vec3{ux - r, uy - r, a.z});
-  box.Add(Vec3{ux + r, uy + r, c.z});
+  // The centre from differences to the first point, which keeps it exact far from the origin.
+  const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
+  const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  const double d = 2 * (bx * cy - by * cx);
+  if (std::abs(d) < 1e-12 * std::max(1.0, std::sqrt(b2 * c2))) return box;
+  const double ux = (cy * b2 - by * c2) / d, uy = (bx * c2 - cx * b2) / d;
+  const double r = std::hypot(ux, uy);
+  constexpr double kTurn = 2 * std::numbers::pi;
+  // Counter-clockwise sweep from the first point's direction to `angle`, in [0, 2 pi).
+  const double start = std::atan2(-uy, -ux);
+  const auto sweep = [&](double angle) {
+    const double s = std::fmod(angle - start, kTurn);
+    return s < 0 ? s + kTurn : s;
+  };
+  const double toEnd = sweep(std::atan2(cy - uy, cx - ux));
+  const bool counterClockwise = sweep(std::atan2(by - uy, bx - ux)) < toEnd;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const double angle = quarter * kTurn / 4;
+    const double at = sweep(angle);
+    if (fullCircle || (counterClockwise ? at <= toEnd : at >= toEnd))
+      box.Add(Vec3{a.x + ux + r * std::cos(angle), a.y + uy + r * std::sin(angle), a.z});
+  }
   return box;
 }
 

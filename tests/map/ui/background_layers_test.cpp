@@ -149,6 +149,22 @@ TEST(BackgroundLayers, ADrawingsLayersAreListedHiddenAndKeptInTheProjectFile) {
   EXPECT_EQ(g.Record(RecKind::DxfLayer, "A")->shown, 1);
 }
 
+TEST(BackgroundLayers, TheExtentsHoldEachArcAndCircleAsDrawn) {
+  // An arc of radius 10 over the north of its centre, bulging past its end points, and a circle east of it.
+  Fixture f;
+  f.layers->AddFile(f.Write("arcs.dxf",
+                            "0\nSECTION\n2\nENTITIES\n"
+                            "0\nARC\n8\nA\n10\n500000\n20\n4000000\n40\n10\n50\n80\n51\n100\n"
+                            "0\nCIRCLE\n8\nA\n10\n500030\n20\n4000000\n40\n5\n"
+                            "0\nENDSEC\n0\nEOF\n"));
+  const BackgroundExtents extents = f.layers->GetExtents();
+  ASSERT_TRUE(extents.valid);
+  EXPECT_NEAR(extents.top, 4000010, 1e-3);
+  EXPECT_NEAR(extents.bottom, 3999995, 1e-3);
+  EXPECT_NEAR(extents.left, 500000 - 1.7365, 1e-3);
+  EXPECT_NEAR(extents.right, 500035, 1e-3);
+}
+
 TEST(BackgroundLayers, TappingAFileAndItsLayersSetsTheirIcons) {
   Fixture f;
   f.layers->AddFile(f.Write("plan.dxf", Drawing("A", "B")));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numbers>
 
 using namespace scene;
 
@@ -87,6 +88,43 @@ TEST(Scene, BoundingBoxesIgnoreEmptySegmentsAndFollowIncludesAndTransforms) {
   EXPECT_EQ(s.BoundingBox(root).min.x, -50);
   s.Close();
   EXPECT_TRUE(Box3{}.IsEmpty());
+}
+
+TEST(Scene, AnArcsBoxHoldsWhatItPassesAndNoMore) {
+  const auto on = [](double angle, double radius = 10) {
+    const double r = angle * std::numbers::pi / 180;
+    return Vec3{1e6 + radius * std::cos(r), 4e6 + radius * std::sin(r), 0};
+  };
+  struct Case {
+    const char* what;
+    Vec3 a, b, c;
+    double left, bottom, right, top;  // From the centre.
+  } cases[] = {
+      {"a short arc over the north point", on(80), on(90), on(100), -1.7365, 9.8481, 1.7365, 10},
+      {"the same arc, clockwise", on(100), on(90), on(80), -1.7365, 9.8481, 1.7365, 10},
+      {"an arc across the east point", on(-30), on(5), on(30), 8.6603, -5, 10, 5},
+      {"three quarters of the circle", on(0), on(135), on(270), -10, -10, 10, 10},
+      {"an arc short of every quarter point", on(10), on(20), on(30), 8.6603, 1.7365, 9.8481, 5},
+  };
+  for (const Case& c : cases) {
+    Scene s;
+    const Key root = s.OpenSegment("root");
+    s.InsertArc(c.a, c.b, c.c);
+    s.Close();
+    const Box3 box = s.BoundingBox(root);
+    EXPECT_NEAR(box.min.x - 1e6, c.left, 1e-4) << c.what;
+    EXPECT_NEAR(box.min.y - 4e6, c.bottom, 1e-4) << c.what;
+    EXPECT_NEAR(box.max.x - 1e6, c.right, 1e-4) << c.what;
+    EXPECT_NEAR(box.max.y - 4e6, c.top, 1e-4) << c.what;
+  }
+  // A circle holds its whole round, whichever three points name it.
+  Scene s;
+  const Key root = s.OpenSegment("root");
+  s.InsertCircle(on(10), on(20), on(30));
+  s.Close();
+  const Box3 box = s.BoundingBox(root);
+  EXPECT_NEAR(box.min.x - 1e6, -10, 1e-4);
+  EXPECT_NEAR(box.max.y - 4e6, 10, 1e-4);
 }
 
 TEST(Scene, InkGrowsOnePolylineUntilRestarted) {
