@@ -176,6 +176,7 @@ int QLMOpCameraZoom::OnLButtonDownAndMove(HEventInfo& event) {
       camera.fieldWidth = w;
       camera.fieldHeight = h;
     }
+    m_qlm->LimitZoomOut(camera);
     m_qlm->SetCamera(camera);
     m_qlm->CameraPositionChanged(false, false);
     m_qlm->Update(1);

@@ -326,8 +326,7 @@ void QLMView::ClearHud() {
 // ---------------------------------------------------------------------------------------------------------
 // Camera
 
-void QLMView::FitWorld(Vec3* centre) {
-  const double aspect = AspectRatio();
+QLMView::WorldBox QLMView::FittedBox() {
   scene::Scene& s = GetScene();
   const Key navcube = s.FindSubsegment(GetSceneKey(), "navcube");
   const Key library = s.CreateSegment("/include library");
@@ -349,25 +348,33 @@ void QLMView::FitWorld(Vec3* centre) {
   for (Key item : s.Contents(GetSceneKey(), scene::Filter::Parse("includes,geometry")))
     if (const scene::Item* i = s.ItemOf(item)) box.Add(s.ItemBox(*i));
   if (navcube != scene::kNoKey) s.Move(navcube, GetSceneKey());
-  double minX = box.IsEmpty() ? 0 : box.min.x, maxX = box.IsEmpty() ? 0 : box.max.x;
-  double minY = box.IsEmpty() ? 0 : box.min.y, maxY = box.IsEmpty() ? 0 : box.max.y;
+  WorldBox world;
+  world.drawn = !box.IsEmpty();
+  if (world.drawn) world = {box.min.x, box.max.x, box.min.y, box.max.y, true};
   if (const auto extents = m_host.BackgroundExtents()) {
-    minX = m_qlmModel.LocalX((*extents)[0]);
-    minY = m_qlmModel.LocalY((*extents)[1]);
-    maxX = m_qlmModel.LocalX((*extents)[2]);
-    maxY = m_qlmModel.LocalY((*extents)[3]);
-    if (minX > maxX) std::swap(minX, maxX);
-    if (minY > maxY) std::swap(minY, maxY);
+    world.minX = m_qlmModel.LocalX((*extents)[0]);
+    world.minY = m_qlmModel.LocalY((*extents)[1]);
+    world.maxX = m_qlmModel.LocalX((*extents)[2]);
+    world.maxY = m_qlmModel.LocalY((*extents)[3]);
+    if (world.minX > world.maxX) std::swap(world.minX, world.maxX);
+    if (world.minY > world.maxY) std::swap(world.minY, world.maxY);
+    world.drawn = true;
   }
-  const double w = maxX - minX, h = maxY - minY;
+  const double w = world.maxX - world.minX, h = world.maxY - world.minY;
   const double f = (w <= 2 && h <= 2) ? 500 : 1;
-  minX -= w * 0.05 * f;
-  maxX += w * 0.05 * f;
-  minY -= h * 0.05 * f;
-  maxY += h * 0.05 * f;
-  const double gw = maxX - minX, gh = maxY - minY;
+  world.minX -= w * 0.05 * f;
+  world.maxX += w * 0.05 * f;
+  world.minY -= h * 0.05 * f;
+  world.maxY += h * 0.05 * f;
+  return world;
+}
+
+void QLMView::FitWorld(Vec3* centre) {
+  const double aspect = AspectRatio();
+  const WorldBox world = FittedBox();
+  const double gw = world.maxX - world.minX, gh = world.maxY - world.minY;
   const double d = std::hypot(gw, gh);
-  const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+  const double cx = (world.minX + world.maxX) / 2, cy = (world.minY + world.maxY) / 2;
   scene::Camera camera = GetCamera();
   if (d != 0) {
     const Vec3 direction = scene::Normalized(camera.position - camera.target);
@@ -384,6 +391,28 @@ void QLMView::FitWorld(Vec3* centre) {
     SetCamera(camera);
   }
   if (centre) *centre = {cx, cy, 0};
+}
+
+void QLMView::LimitZoomOut(scene::Camera& camera) {
+  const WorldBox world = FittedBox();
+  const double aspect = AspectRatio();
+  // The width of the field that shows the whole project and its backgrounds, as a fit makes it; a project
+  // with nothing drawn, or with one point alone, counts as a square of kSmallestWorld across.
+  double fitted = std::max(world.maxX - world.minX, (world.maxY - world.minY) * aspect);
+  if (!world.drawn || !(fitted > 0)) fitted = kSmallestWorld;
+  const double widest = kWidestZoomOut * fitted;
+  const double across = std::max(camera.fieldWidth, camera.fieldHeight * aspect);
+  if (!(across > widest) && std::isfinite(across)) return;
+  const double k = std::isfinite(across) ? widest / across : 0;
+  if (k > 0) {
+    camera.fieldWidth *= k;
+    camera.fieldHeight *= k;
+  } else {
+    camera.fieldWidth = widest;
+    camera.fieldHeight = widest / aspect;
+  }
+  if (camera.projection == scene::Projection::Perspective && k > 0)
+    camera.position = camera.target + (camera.position - camera.target) * k;
 }
 
 void QLMView::FitCameraToBox(double x1, double x2, double y1, double y2, Key segment, double margin, int stretched) {
@@ -497,6 +526,7 @@ void QLMView::ZoomStep(int direction, Key segment) {
   const Key at = segment == 0 ? GetSceneKey() : segment;
   scene::Camera camera = scene::CameraAt(s, at);
   scene::Zoom(camera, direction >= 1 ? 1.25 : 0.75);
+  if (segment == 0) LimitZoomOut(camera);
   s.EditAttributes(at).camera = camera;
   if (segment != 0) return;
   CameraPositionChanged(false, false);

@@ -78,7 +78,14 @@ class QLMView : public HBaseView {
   void FitToLine(const Pnt& a, const Pnt& b, double margin);
   void CenterOnPoint(const Pnt& point, int mark);
   void PanStep(int x, int y, Key segment);
+  /// Zooms the map (segment 0) or a segment's camera in by 1.25 (direction 1 or more) or out by 0.75; the
+  /// map zooms out no further than LimitZoomOut lets it.
   void ZoomStep(int direction, Key segment);
+  /// Narrows a camera of the map whose field is wider than kWidestZoomOut times the field that shows the
+  /// whole project and its backgrounds, keeping its target.
+  void LimitZoomOut(scene::Camera& camera);
+  static constexpr double kWidestZoomOut = 100;
+  static constexpr double kSmallestWorld = 1000;  ///< Project units; the world of an empty project.
   void OrbitStep(int horizontal, int vertical);
   void SetStandardView(int view);
   void SetViewRotation(double azimuth, const QString* label);
@@ -145,6 +152,13 @@ class QLMView : public HBaseView {
   [[nodiscard]] static const std::vector<QColor>& Palette();
 
  private:
+  /// What a fit shows, in local coordinates: everything drawn but the heads-up display and the position
+  /// arrow, or the background layers' extents where the host gives them, with the fit's margin.
+  struct WorldBox {
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool drawn = false;  ///< Anything at all is drawn.
+  };
+  [[nodiscard]] WorldBox FittedBox();
   void DefineCallbacks();
   [[nodiscard]] MapObject ObjectOfItem(Key key, QString* type) const;
   [[nodiscard]] double PixelScaleY() const { return m_qlmModel.Settings().scaleY; }

@@ -97,6 +97,29 @@ TEST(MapCamera, FitWorldOnADrawingWithoutHeightFitsItsWidth) {
   EXPECT_DOUBLE_EQ(f.view.GetCamera().fieldHeight, 55);
 }
 
+TEST(MapCamera, ZoomingOutStopsWhereTheProjectFitsAHundredTimesOver) {
+  ViewFixture f;
+  f.DrawPoints(1, {{1000, 2000, 0}, {1100, 2000, 0}});
+  f.view.FitWorld();
+  const double fitted = f.view.GetCamera().fieldWidth;
+  for (int step = 0; step < 100; ++step) f.view.ZoomStep(-1, 0);
+  const scene::Camera widest = f.view.GetCamera();
+  EXPECT_DOUBLE_EQ(widest.fieldWidth, QLMView::kWidestZoomOut * fitted);
+  EXPECT_DOUBLE_EQ(widest.fieldHeight, QLMView::kWidestZoomOut * fitted / 2);
+  EXPECT_DOUBLE_EQ(widest.target.x, 1050) << "the limit keeps the centre";
+  f.view.ZoomStep(1, 0);
+  EXPECT_DOUBLE_EQ(f.view.GetCamera().fieldWidth, widest.fieldWidth / 1.25) << "zooming in goes on";
+  // A background layer wider than the points widens the limit with it.
+  f.host.backgroundExtents = {{0, 0, 10000, 100}};
+  for (int step = 0; step < 100; ++step) f.view.ZoomStep(-1, 0);
+  EXPECT_DOUBLE_EQ(f.view.GetCamera().fieldWidth, QLMView::kWidestZoomOut * 11000);
+  // With nothing drawn the world is a square of kSmallestWorld across.
+  ViewFixture empty;
+  for (int step = 0; step < 100; ++step) empty.view.ZoomStep(-1, 0);
+  const scene::Camera far = empty.view.GetCamera();
+  EXPECT_DOUBLE_EQ(std::max(far.fieldWidth, far.fieldHeight * 2), QLMView::kWidestZoomOut * QLMView::kSmallestWorld);
+}
+
 TEST(MapCamera, BoxesLinesObjectsAndSteps) {
   ViewFixture f;
   f.view.FitCameraToBox(100, 0, 50, 0, 0, 0.1, 0);

@@ -159,6 +159,7 @@ void QLMMapWidget::wheelEvent(QWheelEvent* event) {
   for (int i = 0; i < std::abs(notches); ++i) {
     scene::Camera camera = m_view.GetCamera();
     scene::Zoom(camera, notches > 0 ? 1.25 : 0.8);
+    m_view.LimitZoomOut(camera);
     m_view.SetCamera(camera);
   }
   const scene::Vec3 moved = m_view.GetProjector().ToWorld(event->position());
@@ -226,6 +227,7 @@ bool QLMMapWidget::Touch(QTouchEvent* event) {
     const scene::Vec3 anchor = m_view.GetProjector().ToWorld(m_pinchCentre);
     scene::Camera camera = m_view.GetCamera();
     scene::Zoom(camera, distance / m_pinchDistance);
+    m_view.LimitZoomOut(camera);
     m_view.SetCamera(camera);
     const scene::Vec3 moved = m_view.GetProjector().ToWorld(centre);
     camera = m_view.GetCamera();
