@@ -839,5 +839,9 @@ class T2 : public QObject {
   QByteArray m_awaitedCommand;
   /// The one-shot worker of a connect's last step; joined by Disconnect and the destructor.
   WorkerThread m_applyModeThread;
-  void StartApplyMeasureMode();
+  /// Set while that worker runs, tested and set in one step.
+  std::atomic<bool> m_measureModeBusy{false};
+  /// Starts the worker that gives the instrument the bar's measurement mode: 1 started, 2 when one still
+  /// runs (nothing is started, nor waited for), 0 without screens to ask.
+  int StartApplyMeasureMode();
 };

@@ -223,11 +223,15 @@ int T2::Connect() {
   return 1;
 }
 
-void T2::StartApplyMeasureMode() {
+int T2::StartApplyMeasureMode() {
+  if (!m_screens) return 0;
+  if (m_measureModeBusy.exchange(true)) return 2;
   // Its exchanges would hold the user-interface thread up to their time-outs on a slow instrument.
   m_applyModeThread.Start([this](const WorkerThread::Control&) {
     if (m_screens) m_screens->ApplyModeTarget(true);
+    m_measureModeBusy = false;
   });
+  return 1;
 }
 
 bool T2::OpenBluetoothLink(CGPSSerial& port, structPortSettings& stored, structPortSettings& settings) {

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -262,6 +264,44 @@ TEST_F(ConnectOnSimulator, ManualInstrumentOpensNoPort) {
   EXPECT_FALSE(manual.ReceiveThreadRunning());
   manual.Disconnect(1);
   EXPECT_EQ(screens.measureMode, 1);
+}
+
+TEST_F(ConnectOnSimulator, ASecondMeasurementModeWorkerReturnsWhileTheFirstRuns) {
+  // Screens whose measurement mode is held until the test lets it go.
+  struct HeldScreens : QuietScreens {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = true;
+    int applied = 0;
+    void ApplyModeTarget(bool apply) override {
+      if (!apply) return;
+      std::unique_lock guard(lock);
+      ++applied;
+      // Bounded, so that a worker that waits for this one fails the test instead of hanging it.
+      changed.wait_for(guard, 10s, [this] { return !held; });
+    }
+    void Release() {
+      {
+        std::lock_guard guard(lock);
+        held = false;
+      }
+      changed.notify_all();
+    }
+  } held;
+  T2 manual;
+  manual.SetInstrumentKind(kKindManual);
+  manual.SetScreens(&held);
+  manual.SelectModel(0, 0);
+  ASSERT_EQ(manual.Connect(), 1);
+  // The second connect's worker finds the first still running: it returns at once, touching nothing.
+  ASSERT_EQ(manual.Connect(), 1);
+  held.Release();
+  manual.Disconnect(1);
+  EXPECT_EQ(held.applied, 1);
+  // Once the first has ended, the next connect applies the mode again.
+  ASSERT_EQ(manual.Connect(), 1);
+  manual.Disconnect(1);
+  EXPECT_EQ(held.applied, 2);
 }
 
 TEST_F(ConnectOnSimulator, MeasuresFullAndAnglesOnlyWithLimitsAndFailures) {
