@@ -1,0 +1,115 @@
+#pragma once
+/// The element tree that every message of the receiver's remote procedure protocol carries: scalar atoms
+/// (int, double, float, byte string), ordered lists and string-keyed dictionaries. A message's root is a
+/// dictionary; the argument and result lists hang below it. Texts are byte strings throughout.
+///
+/// Ownership: a list owns all its elements; a dictionary owns each value whose `parent` is set (every value
+/// that this client places in one gets it). `Clone` copies a whole tree.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BEncoderC;
+
+class BElementC {
+ public:
+  virtual ~BElementC() = default;
+  [[nodiscard]] virtual int IsDictionary() const { return 0; }
+  virtual void Encode(BEncoderC& /*encoder*/) const {}
+  /// A deep copy that keeps this element's `parent` link; null in the base.
+  [[nodiscard]] virtual BElementC* Clone() const { return nullptr; }
+  /// Diagnostic lines on the standard output stream.
+  virtual void Dump(int /*indent*/) const {}
+
+  BElementC* parent = nullptr;  ///< the container that holds this element; not owning
+};
+
+/// Atom types.
+enum AtomType : std::int32_t { kAtomInt = 0, kAtomDouble = 1, kAtomString = 2, kAtomFloat = 3 };
+
+/// One scalar value. Only the field of the atom's type carries a value; the others stay 0 or empty.
+class BAtomC : public BElementC {
+ public:
+  BAtomC() = default;
+  /// A string atom.
+  BAtomC(BElementC* parentLink, std::string text) : stringValue(std::move(text)), type(kAtomString) {
+    parent = parentLink;
+  }
+  [[nodiscard]] static BAtomC* Int(std::int32_t value);
+  [[nodiscard]] static BAtomC* Double(double value);
+  [[nodiscard]] static BAtomC* Float(float value);
+
+  void Encode(BEncoderC& encoder) const override;
+  [[nodiscard]] BElementC* Clone() const override;
+  void Dump(int indent) const override;
+  /// `doubleValue`, or the converted `intValue` of an int atom.
+  [[nodiscard]] double GetDouble() const { return type == kAtomInt ? double(intValue) : doubleValue; }
+
+  std::int32_t intValue = 0;
+  double doubleValue = 0;
+  float floatValue = 0;
+  std::string stringValue;
+  std::int32_t type = kAtomInt;
+};
+
+class BListC : public BElementC {
+ public:
+  BListC() = default;
+  BListC(const BListC&) = delete;
+  BListC& operator=(const BListC&) = delete;
+
+  void Encode(BEncoderC& encoder) const override;
+  [[nodiscard]] BElementC* Clone() const override;
+  void Dump(int indent) const override;
+
+  /// Takes `element` over and makes this list its parent.
+  void Append(BElementC* element);
+  void AddInt(std::int32_t value) { Append(BAtomC::Int(value)); }
+  void AddDouble(double value) { Append(BAtomC::Double(value)); }
+  void AddString(const std::string& text) { Append(new BAtomC(nullptr, text)); }
+  void Reserve(std::size_t count) { elements.reserve(count); }
+  [[nodiscard]] int Count() const { return int(elements.size()); }
+  /// Null for an index outside the list.
+  [[nodiscard]] const BElementC* At(int index) const {
+    return index >= 0 && index < Count() ? elements[std::size_t(index)].get() : nullptr;
+  }
+
+  std::vector<std::unique_ptr<BElementC>> elements;
+};
+
+class BDictionaryC : public BElementC {
+ public:
+  BDictionaryC() = default;
+  BDictionaryC(const BDictionaryC&) = delete;
+  BDictionaryC& operator=(const BDictionaryC&) = delete;
+  /// Releases the values that have no parent link: they are not the dictionary's.
+  ~BDictionaryC() override;
+
+  [[nodiscard]] int IsDictionary() const override { return 1; }
+  void Encode(BEncoderC& encoder) const override;
+  [[nodiscard]] BElementC* Clone() const override;
+  void Dump(int indent) const override;
+  [[nodiscard]] virtual int Size() const { return int(entries.size()); }
+
+  /// The value under `key`, or null; creates no entry.
+  [[nodiscard]] const BElementC* Get(const std::string& key) const;
+  /// Stores `element` under `key`, replacing (and, when owned, destroying) an earlier value.
+  void Set(const std::string& key, BElementC* element);
+  void SetString(const std::string& key, const std::string& text);
+  [[nodiscard]] std::vector<std::string> Keys() const;
+
+  /// Ascending bytewise key order.
+  std::map<std::string, std::unique_ptr<BElementC>> entries;
+
+ private:
+  void Release(std::unique_ptr<BElementC>& value);
+};
+
+/// The atom `element` is, or null.
+[[nodiscard]] inline const BAtomC* AsAtom(const BElementC* element) { return dynamic_cast<const BAtomC*>(element); }
+[[nodiscard]] inline const BListC* AsList(const BElementC* element) { return dynamic_cast<const BListC*>(element); }
+[[nodiscard]] inline const BDictionaryC* AsDictionary(const BElementC* element) {
+  return dynamic_cast<const BDictionaryC*>(element);
+}

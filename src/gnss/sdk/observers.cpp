@@ -1,0 +1,76 @@
+#include "gnss/sdk/observers.h"
+
+#include <iterator>
+
+namespace ZAR60UZI {
+
+namespace {
+
+constexpr ObserverRow kObservers[] = {
+    {0, "obsPosition", 3},
+    {1, "obsVelocity", 4},
+    {2, "obsPositionquality", 9},
+    {3, "obsSatellitesAvailable", 5},
+    {4, "obsSatellitesUsed", 6},
+    {5, "obsDop", 8},
+    {6, "observerDiagnostics", 10},
+    {7, "obsRadioSignalQuality", 11},
+    {8, "obsCorrectionReceived", 12},
+    {9, "obsCorrectionRate", 13},
+    {10, "obsBaseStatus", 27},
+    {11, "obsBaseline", 41},
+    {12, "obsStorageStatus", 28},
+    {13, "obsUpgradeStatus", 29},
+    {14, "obsFlashMemStatus", 30},
+    {15, "obsUsbMemStatus", 31},
+    {16, "obsRadioDataflow", 23},
+    {17, "obsExt1Dataflow", 24},
+    {18, "obsRadioCommandcompletion", 14},
+    {19, "obsModemRssi", 15},
+    {20, "obsModemDataflow", 18},
+    {21, "obsModemConnection", 17},
+    {22, "obsModemService", 16},
+    {23, "obsBatteryConnection", 20},
+    {24, "obsBatteryCharge", 21},
+    {25, "obsInternalBattery", 22},
+    {26, "obsPowerbutton", 26},
+    {27, "pong", 2},
+    {28, "obsGpsExternalAntenna", 25},
+    {29, "obsTrafoHelmmolo", 32},
+    {30, "obsTrafoMolobade", 33},
+    {31, "obsTrafoResidualellips", 34},
+    {32, "obsTrafoResidualplane", 35},
+    {33, "obsTrafoProjectionstd", 36},
+    {34, "obsTrafoProjectionlcc", 37},
+    {35, "obsTrafoProjectionom", 38},
+    {36, "obsBluetoothConnection", 39},
+    {37, "obsSettingChanged", 40},
+    {39, "obsInclinometer", 42},
+    {40, "obsSatellitesTracked", 7},
+    {41, "obsExtendedPosition", 43},
+    {42, "obsVoltageChanged", 46},
+    {43, "obsNTripStatus", 44},
+    {44, "obsInternalTermperatures", 49},
+    {45, "obsModemTemperatureShutdown", 19},
+    {46, "obsGNSSSatellitesUsed", 47},
+    {47, "obsGNSSSatellitesAvailable", 48},
+    {48, "obsExternalRadioType", 50},
+};
+
+}  // namespace
+
+std::span<const ObserverRow> ObserverTable() { return kObservers; }
+
+std::string_view ObserverName(std::int32_t observerId) {
+  for (const ObserverRow& row : kObservers)
+    if (row.observerId == observerId) return row.name;
+  return {};
+}
+
+std::int32_t CallbackIdOfName(std::string_view name) {
+  for (const ObserverRow& row : kObservers)
+    if (row.name == name) return row.callbackId;
+  return 0;
+}
+
+}  // namespace ZAR60UZI
