@@ -48,6 +48,21 @@ QString CAppHosts::BacksightName() const {
   return named.isEmpty() ? controller->currentSetup.backsightPnt.name : named;
 }
 
+void CAppHosts::ClearTraverse() {
+  if (CSurveyController* controller = m_app.GetSurveyController()) controller->traverse.ResetTraverse();
+}
+
+void CAppHosts::StartTraverse(const COrientate& setup) {
+  CSurveyController* controller = m_app.GetSurveyController();
+  if (!controller) return;
+  COrientate start = setup;
+  controller->traverse.StartTraverse(start);
+}
+
+void CAppHosts::AddTraverseLeg(const Pnt& foresight, int kind) {
+  if (CSurveyController* controller = m_app.GetSurveyController()) controller->traverse.AddLeg(foresight, kind);
+}
+
 bool CAppHosts::InstrumentConnected() const {
   T2* station = m_app.GetT2();
   return station && station->isConnected != 0;

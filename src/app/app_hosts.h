@@ -64,6 +64,10 @@ class CAppHosts : public IPointStoreHost,
   void SetCoordSys(const QString& name) override;
   void SetGeoidModelName(const QString& name) override;
   void SetNextPointNameString(const QString& name) override;
+  /// The measurement controller's traverse follows the traverse shots of the file.
+  void ClearTraverse() override;
+  void StartTraverse(const COrientate& setup) override;
+  void AddTraverseLeg(const Pnt& foresight, int kind) override;
   void CheckFreeMemory(double thresholdKb) override;
   /// The opening's progress window over the frame; none while there is no frame.
   IProgress* BeginProgress(const QString& title, const QString& text) override;

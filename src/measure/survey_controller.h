@@ -7,6 +7,7 @@
 #include "measure/check_procedures.h"
 #include "measure/setup_flow.h"
 #include "measure/shot_store.h"
+#include "measure/traverse.h"
 #include "platform/survey/pnt.h"
 #include "platform/survey/shot.h"
 #include "setup/setup_record.h"
@@ -84,7 +85,10 @@ class CSurveyController {
   void SetServices(CSvPnts* points, CTDSRaw* raw, const CSurveyUtility* utility, IMeasureScreens* screens);
   /// Works on `state`, which the caller keeps for the controller's life, in place of its own; null goes back to
   /// its own. The program hands over the one state that the driver, the units and the raw file's reading share.
-  void SetSurveyState(TscStat* state) { surveyState = state ? state : ownSurveyState.get(); }
+  void SetSurveyState(TscStat* state) {
+    surveyState = state ? state : ownSurveyState.get();
+    traverse.SetState(surveyState->traverse);
+  }
   void SetStoreHost(IShotStoreHost* host, IUserPrompt* prompt) {
     m_storeHost = host;
     m_prompt = prompt;
@@ -192,6 +196,8 @@ class CSurveyController {
   Shot pendingShot;
   std::unique_ptr<TscStat> ownSurveyState;
   TscStat* surveyState = nullptr;  ///< the state in use: its own or the program's
+  /// The traverse legs, which every reading of the raw file rebuilds whether or not its dialog is open.
+  CTraverse traverse{surveyState->traverse};
   CSetupObs workSetup;
   int prismLockWasOn = 0;
   COrientate currentSetup;

@@ -82,4 +82,29 @@ inline constexpr Text ObsNoPosition{24202, "No position"};
 inline constexpr Text ObsWaitingForSolution{24203, "Waiting for a solution"};
 inline constexpr Text ObsConversionBusy{24205, "Coordinates are being"};
 inline constexpr Text ObsConversionBusyMore{24206, "converted; wait a moment"};
+
+// Multi-set rounds
+inline constexpr Text BacksightByAzimuthSet{23214, "Backsight"};
+inline constexpr Text SpreadOverLimit{15040, " (!)"};
+inline constexpr Text StoredSetNote{15041, "Rounds: spread HA %s%s, ZA %s%s, SD %s%s"};
+
+// Traverse closure and its report
+inline constexpr Text TraverseClosureTitle{25852, "Traverse closure"};
+inline constexpr Text TraverseNoClosure{25860, "None"};
+inline constexpr Text TraverseNorthEast{25863, "N %s  E %s"};
+inline constexpr Text TraverseNoAngularClosure{25864, "No closing azimuth"};
+inline constexpr Text TraverseExactClosure{25865, "Exact"};
+inline constexpr Text ReportLength{25870, "Traverse length:             "};
+inline constexpr Text ReportLegs{25871, "Legs:                        "};
+inline constexpr Text ReportClosingReference{25872, "Closing reference:           %s"};
+inline constexpr Text ReportClosingAzimuth{25873, "Closing azimuth:             %s"};
+inline constexpr Text ReportClosingPoint{25874, "Closing point:               %s"};
+inline constexpr Text ReportLinear{25875, "Linear misclosure:           "};
+inline constexpr Text ReportAngular{25876, "Angular misclosure:          "};
+inline constexpr Text ReportHorizontalPrecision{25877, "Horizontal precision:        "};
+inline constexpr Text ReportVertical{25878, "Vertical misclosure:         "};
+inline constexpr Text ReportVerticalPrecision{25879, "Vertical precision:          "};
+inline constexpr Text AdjustedPositionsNote{25882, "Traverse adjusted: positions in proportion to distance"};
+inline constexpr Text AdjustedAnglesNote{25885, "Traverse adjusted: angular misclosure spread over the angles"};
+inline constexpr Text AdjustedElevationsNote{25888, "Traverse adjusted: elevations in proportion to distance"};
 }  // namespace text

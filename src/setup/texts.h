@@ -31,4 +31,19 @@ inline constexpr Text TargetTypeTape{64512, "Tape"};
 inline constexpr Text TargetFileDamaged{64513, "Settings.xml could not be read, so the default targets are used."};
 inline constexpr Text TargetFileDamagedKept{
     64514, "Settings.xml could not be read, so the default targets are used. The damaged file was kept as %s."};
+
+// Resection
+inline constexpr Text ResectionTooFew{15055,
+                                      "Too few sights to fix the station: measure more known points (three "
+                                      "directions and a distance, or two distances)."};
+inline constexpr Text ResectionSingular{15056,
+                                        "The sights do not fix the station: the known points and the station lie "
+                                        "on one line or circle. Measure a point elsewhere."};
+inline constexpr Text ResectionNoConvergence{15057,
+                                             "The station could not be fitted to the sights. Check the points "
+                                             "and switch off a sight that does not fit."};
+inline constexpr Text ResectionSolved{15058, "Station found: precision N %s, E %s"};
+inline constexpr Text ResectionNoStart{68000,
+                                       "The sights do not fix the station: measure three different known "
+                                       "points, or two different points with distances."};
 }  // namespace text
