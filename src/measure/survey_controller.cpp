@@ -38,7 +38,9 @@ Shot FaceLeft(Shot shot) {
 }  // namespace
 
 CSurveyController::CSurveyController()
-    : ownSurveyState(std::make_unique<TscStat>()), surveyState(ownSurveyState.get()) {
+    : ownSurveyState(std::make_unique<TscStat>()),
+      surveyState(ownSurveyState.get()),
+      traverse(ownSurveyState->traverse) {
   g_instance = this;
   ResetState();
 }
@@ -49,6 +51,11 @@ CSurveyController::~CSurveyController() {
 }
 
 CSurveyController* CSurveyController::Instance() { return g_instance; }
+
+void CSurveyController::SetSurveyState(TscStat* state) {
+  surveyState = state ? state : ownSurveyState.get();
+  traverse.SetState(surveyState->traverse);
+}
 
 void CSurveyController::SetServices(CSvPnts* points, CTDSRaw* raw, const CSurveyUtility* utility,
                                     IMeasureScreens* screens) {

@@ -85,10 +85,7 @@ class CSurveyController {
   void SetServices(CSvPnts* points, CTDSRaw* raw, const CSurveyUtility* utility, IMeasureScreens* screens);
   /// Works on `state`, which the caller keeps for the controller's life, in place of its own; null goes back to
   /// its own. The program hands over the one state that the driver, the units and the raw file's reading share.
-  void SetSurveyState(TscStat* state) {
-    surveyState = state ? state : ownSurveyState.get();
-    traverse.SetState(surveyState->traverse);
-  }
+  void SetSurveyState(TscStat* state);
   void SetStoreHost(IShotStoreHost* host, IUserPrompt* prompt) {
     m_storeHost = host;
     m_prompt = prompt;
@@ -197,7 +194,7 @@ class CSurveyController {
   std::unique_ptr<TscStat> ownSurveyState;
   TscStat* surveyState = nullptr;  ///< the state in use: its own or the program's
   /// The traverse legs, which every reading of the raw file rebuilds whether or not its dialog is open.
-  CTraverse traverse{surveyState->traverse};
+  CTraverse traverse;
   CSetupObs workSetup;
   int prismLockWasOn = 0;
   COrientate currentSetup;
