@@ -53,12 +53,16 @@ const std::vector<CT2DialogBar::ModeRow>& CT2DialogBar::ModeTable() {
       {kMeasureTemporary, &text::ModeTemporary, nullptr, nullptr, &B::OptionMeasureKind, 1, true},
       {kMeasureSideShotAuto, &text::ModeSideShotAuto, nullptr, &B::ShotDirect, &B::OptionMeasureKind, 1, true},
       {kMeasureSideShot, &text::ModeSideShot, nullptr, &B::ShotStore, &B::OptionMeasureKind, 1, true},
+      {kMeasureMultiSet, &text::ModeMultiSet, &B::StartMultiSet, &B::ShotMultiSet, &B::OptionMultiSet, 1, false},
+      {kMeasureResection, &text::ModeResection, &B::StartResection, &B::ShotResection, &B::OptionResection, 1, false},
       {kMeasureDistanceOffset, &text::DistanceOffsetTitle, nullptr, &B::ShotDistanceOffset, nullptr, 1, true},
       {kMeasureManualDistance, &text::ModeManualDistance, nullptr, &B::ShotManualDistance, nullptr, 1, true},
       {kMeasureManualShot, &text::ModeManualShot, nullptr, &B::ShotStore, nullptr, 1, true},
       {kMeasureStoreDialog, &text::ModeSideShot, nullptr, &B::ShotStore, &B::OptionMeasureKind, 1, true},
       {kMeasureStake, &text::ModeStake, nullptr, nullptr, nullptr, 1, false},
       {kMeasureSetupBacksight, &text::ModeSetup, &B::StartSetup, &B::ShotSetup, &B::OptionSetup, 2, false},
+      {kMeasureOccupyRoom, &text::ModeOccupyRoom, &B::StartOccupyRoom, &B::ShotOccupyRoom, &B::OptionOccupyRoom, 1,
+       false},
       {kMeasureBenchmarkShot, &text::ModeBenchmark, &B::StartBenchmarkMode, &B::ShotBenchmark, &B::OptionBenchmark, 1,
        false},
       {kMeasureCheckBacksightShot, &text::ModeCheckBacksight, &B::StartCheckBacksight, &B::ShotCheckBacksight,
@@ -155,7 +159,9 @@ bool CT2DialogBar::IsTotalStationKind() const { return IsTotalStation(m_driver.I
 
 void CT2DialogBar::RefreshButtons() {
   const bool connected = m_driver.isConnected != 0 || m_driver.InstrumentKind() == kKindManual;
-  Button(kCommandMeasure)->setEnabled(m_ready && connected && !m_measuring);
+  // The resection measures only towards a known point chosen on its toolbar.
+  const bool target = m_mode != kMeasureResection || m_host.ResectionHasChosenPoint();
+  Button(kCommandMeasure)->setEnabled(m_ready && connected && !m_measuring && target);
   Button(kButtonSearch)->setVisible(m_driver.CanSearch() != 0);
   Button(kButtonSearch)->setEnabled(connected);
   Button(kButtonTracking)->setVisible(m_driver.CanTrack() != 0);
@@ -305,6 +311,8 @@ int CT2DialogBar::MeasureWithDriver(Shot& shot, IProgress* progress, int* outCod
     const int member = m_mode == kMeasureLineAngleOffset ? lineAngleOffsetMeasureKind : angleOffsetMeasureKind;
     m_driver.SetDefaultMeasureKind(member == kMeasureKindAnglesOnly ? 2 : 1);
     kind = 0;
+  } else if (m_mode == kMeasureResection) {
+    kind = resectionMeasureKind == kMeasureKindAnglesOnly ? 2 : 1;
   }
   return m_driver.Measure(shot, kind, progress, outCode);
 }
@@ -560,6 +568,14 @@ void CT2DialogBar::StartCheckShot() {
 
 void CT2DialogBar::StartMoveInstrument() { m_host.MoveInstrument(1, nullptr); }
 
+void CT2DialogBar::StartMultiSet() { m_host.RunMultiSet(0, nullptr); }
+
+void CT2DialogBar::StartResection() {
+  if (m_host.ShowResectionToolbar(true)) SetMeasureMode(kMeasureResection);
+}
+
+void CT2DialogBar::StartOccupyRoom() { m_host.RunOccupyRoom(nullptr); }
+
 void CT2DialogBar::ShotDirect(Shot& shot) { m_controller.StoreShotDirect(&shot); }
 
 void CT2DialogBar::ShotStore(Shot& shot) { m_controller.StoreMeasuredShot(&shot, kStorePlain, {}); }
@@ -591,6 +607,12 @@ void CT2DialogBar::ShotMoveInstrument(Shot& shot) {
   m_host.MoveInstrument(0, nullptr);
   m_host.MoveInstrument(2, &stored);
 }
+
+void CT2DialogBar::ShotMultiSet(Shot& shot) { m_host.RunMultiSet(2, &shot); }
+
+void CT2DialogBar::ShotResection(Shot& shot) { m_host.AddResectionShot(shot); }
+
+void CT2DialogBar::ShotOccupyRoom(Shot& shot) { m_host.RunOccupyRoom(&shot); }
 
 void CT2DialogBar::OptionMeasureKind() {
   CMenu1Dlg menu;
@@ -648,5 +670,36 @@ void CT2DialogBar::OptionCheckShot() {
 void CT2DialogBar::OptionMoveInstrument() {
   if (ProcedureOption() != kOptionEnd) return;
   m_host.MoveInstrument(0, nullptr);
+  RestoreMeasureMode();
+}
+
+void CT2DialogBar::OptionMultiSet() { m_host.RunMultiSet(3, nullptr); }
+
+void CT2DialogBar::OptionResection() {
+  CMenu1Dlg menu;
+  menu.SetTitle(CLoadStr(text::ResectionOptionTitle));
+  menu.SetHelpTopic(QStringLiteral("measurement_mode_resection.htm"));
+  menu.AddItem(CLoadStr(text::ResectionWithDistance), kOptionWithDistance, 0);
+  menu.AddItem(CLoadStr(text::ResectionAnglesOnly), kOptionAnglesOnly, 0);
+  menu.AddItem(CLoadStr(text::ResectionEnd), kOptionEnd, 0);
+  if (menu.DoModalMenu(false) != CMenu1Dlg::kItemChosen) return;
+  switch (menu.GetSelectedId()) {
+    case kOptionWithDistance:
+      resectionMeasureKind = kMeasureKindWithDistance;
+      break;
+    case kOptionAnglesOnly:
+      resectionMeasureKind = kMeasureKindAnglesOnly;
+      break;
+    case kOptionEnd:
+      m_host.ShowResectionToolbar(false);
+      RestoreMeasureMode();
+      break;
+    default:
+      break;
+  }
+}
+
+void CT2DialogBar::OptionOccupyRoom() {
+  if (ProcedureOption() != kOptionEnd) return;
   RestoreMeasureMode();
 }

@@ -40,6 +40,7 @@ enum MeasureMode : int {
   kMeasureStoreDialog = 16,
   kMeasureStake = 17,
   kMeasureSetupBacksight = 18,
+  kMeasureOccupyRoom = 19,
   kMeasureBenchmarkShot = 21,
   kMeasureCheckBacksightShot = 22,
   kMeasureCheckPointShot = 23,
@@ -97,6 +98,27 @@ class IInstrumentBarHost {
   /// The target manager on the backsight (`backsightSide` 1) or foresight side: 1 after OK, with the EDM mode
   /// of that side's current target in `edmMode`; 0 when cancelled; -1 when there is no target manager.
   virtual int EditTargets(int backsightSide, int& edmMode) = 0;
+  /// The multi-set rounds: step 0 starts them, 2 hands them `shot`, 3 shows the list of sets again. False when
+  /// there are none.
+  virtual bool RunMultiSet(int step, Shot* shot) {
+    (void)step;
+    (void)shot;
+    return false;
+  }
+  /// The resection toolbar shown or hidden; false when there is none.
+  virtual bool ShowResectionToolbar(bool show) {
+    (void)show;
+    return false;
+  }
+  /// A shot of the resection mode: a sight of the point chosen on the resection toolbar.
+  virtual void AddResectionShot(const Shot& shot) { (void)shot; }
+  /// A point is chosen on the resection toolbar; without one the mode does not measure.
+  [[nodiscard]] virtual bool ResectionHasChosenPoint() const { return false; }
+  /// The room setup: started without a shot, else handed one of its two shots.
+  virtual bool RunOccupyRoom(const Shot* shot) {
+    (void)shot;
+    return false;
+  }
   /// The laser dot offset of the auto-location mode on the profile's `record`, which takes the result only
   /// when it changed: 1 after OK, 0 when cancelled, -1 when there is no such dialog.
   virtual int EditLaserDotOffset(CTH_Data& record) {
@@ -175,6 +197,7 @@ class CT2DialogBar : public CKWToolbar {
   /// Measure kinds of the angle-offset modes (5, 6) and of the line angle offset (12): 16 or 20.
   int angleOffsetMeasureKind = kMeasureKindWithDistance;
   int lineAngleOffsetMeasureKind = kMeasureKindWithDistance;
+  int resectionMeasureKind = kMeasureKindWithDistance;
   /// The plain modes' measure kind: 1 angles and distance, 2 angles only.
   int measureKind = 1;
 
@@ -204,6 +227,9 @@ class CT2DialogBar : public CKWToolbar {
   void StartCheckBacksight();
   void StartCheckShot();
   void StartMoveInstrument();
+  void StartMultiSet();
+  void StartResection();
+  void StartOccupyRoom();
   void ShotDirect(Shot& shot);
   void ShotStore(Shot& shot);
   void ShotManualDistance(Shot& shot);
@@ -213,12 +239,18 @@ class CT2DialogBar : public CKWToolbar {
   void ShotCheckBacksight(Shot& shot);
   void ShotCheckPoint(Shot& shot);
   void ShotMoveInstrument(Shot& shot);
+  void ShotMultiSet(Shot& shot);
+  void ShotResection(Shot& shot);
+  void ShotOccupyRoom(Shot& shot);
   void OptionMeasureKind();
   void OptionSetup();
   void OptionBenchmark();
   void OptionCheckBacksight();
   void OptionCheckShot();
   void OptionMoveInstrument();
+  void OptionMultiSet();
+  void OptionResection();
+  void OptionOccupyRoom();
 
   T2& m_driver;
   CSurveyController& m_controller;
