@@ -1,0 +1,106 @@
+#include "stakeout/reference_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kRadians = std::numbers::pi / 180;
+
+ReferenceLineValues Entered(double azimuth) { return {1.5, 10, azimuth, 2, 3}; }
+
+/// The shot from a station at (n, e) with its circle reading azimuths to a point at (n, e), level, with the
+/// target as high as the instrument.
+Shot Level(double fromN, double fromE, double toN, double toE) {
+  const double dn = toN - fromN, de = toE - fromE;
+  double azimuth = std::atan2(de, dn) / kRadians;
+  if (azimuth < 0) azimuth += 360;
+  return {azimuth, 90, std::hypot(dn, de), 1.5};
+}
+
+}  // namespace
+
+TEST(ReferenceLine, BuildsTheLineAloneFromTheEnteredLengths) {
+  const ReferenceLineSolution line = SolveReferenceLine(Entered(0), {}, 1);
+  ASSERT_TRUE(line.lineDefined);
+  EXPECT_FALSE(line.solved);
+  EXPECT_EQ(line.point1.northing, 5000);
+  EXPECT_EQ(line.point1.easting, 5000);
+  EXPECT_EQ(line.point1.elevation, 100);
+  EXPECT_NEAR(line.firstMark.northing, 5002, 1e-9);
+  EXPECT_NEAR(line.secondMark.northing, 5012, 1e-9);
+  EXPECT_NEAR(line.point2.northing, 5015, 1e-9);
+  EXPECT_FALSE(IsDefined(line.closureError));
+}
+
+TEST(ReferenceLine, NothingIsBuiltWithoutEveryLengthAndTheAzimuth) {
+  const ReferenceLineValues cases[] = {
+      {1.5, 0, 0, 2, 3}, {1.5, 10, kUndefined, 2, 3}, {1.5, 10, 0, 0, 3}, {1.5, 10, 0, 2, kUndefined}};
+  for (const ReferenceLineValues& values : cases) {
+    const ReferenceLineSolution line = SolveReferenceLine(values, {}, 1);
+    EXPECT_FALSE(line.lineDefined);
+    EXPECT_FALSE(line.solved);
+  }
+}
+
+TEST(ReferenceLine, PutsTheStationOnTheSideOfTheLineItStoodOn) {
+  // Point 1 and point 2 are 12 apart, the station 10 from each: alpha = arccos(144 / 240) = 53.1301 degrees.
+  const struct {
+    double stationE;  ///< Where the station stood, with point 1 at (0, 0) and point 2 at (12, 0) north.
+    double easting;
+  } cases[] = {{8, 5008}, {-8, 4992}};
+  for (const auto& [stationE, easting] : cases) {
+    ReferenceLineObservations observations;
+    observations.point1 = Level(6, stationE, 0, 0);
+    observations.point2 = Level(6, stationE, 12, 0);
+    observations.point1Measured = observations.point2Measured = true;
+    const ReferenceLineSolution line = SolveReferenceLine(Entered(0), observations, 1);
+    ASSERT_TRUE(line.solved) << stationE;
+    EXPECT_NEAR(line.station.northing, 5006, 1e-6) << stationE;
+    EXPECT_NEAR(line.station.easting, easting, 1e-6) << stationE;
+    EXPECT_NEAR(line.point2.northing, 5012, 1e-6);
+    EXPECT_NEAR(line.closureError, 3, 1e-9);
+  }
+}
+
+TEST(ReferenceLine, StationElevationReversesPointOnesHeightDifference) {
+  ReferenceLineObservations observations;
+  // Point 1 is 2 below the telescope and point 2 level with it; instrument 1.5, target 1.5.
+  const double horizontal = 10;
+  observations.point1 = {180, std::atan2(horizontal, -2) / kRadians, std::hypot(horizontal, 2), 1.5};
+  observations.point2 = {0, 90, 10, 1.5};
+  observations.point1Measured = observations.point2Measured = true;
+  const ReferenceLineSolution line = SolveReferenceLine(Entered(90), observations, 1);
+  ASSERT_TRUE(line.solved);
+  EXPECT_NEAR(line.station.elevation, 102, 1e-9);
+  EXPECT_NEAR(line.point2.elevation, 102, 1e-9);
+  EXPECT_NEAR(line.point2.easting, 5020, 1e-9);
+}
+
+TEST(ReferenceLine, AStationThatCantBeSolvedLeavesTheLineAlone) {
+  ReferenceLineObservations observations;
+  observations.point1 = {0, 90, 0, 1.5};  // the station on point 1: G is 0
+  observations.point2 = {0, 90, 12, 1.5};
+  observations.point1Measured = observations.point2Measured = true;
+  const ReferenceLineSolution atPoint = SolveReferenceLine(Entered(0), observations, 1);
+  EXPECT_TRUE(atPoint.lineDefined);
+  EXPECT_FALSE(atPoint.solved);
+  // A triangle that can't close (measured lengths 10, 1 and 12) is taken as flat, never as a station at NaN.
+  EXPECT_NEAR(*AngleAtFirstPoint(10, 1, 12), 0, 1e-9);
+  EXPECT_NEAR(*AngleAtFirstPoint(1, 30, 12), 180, 1e-9);
+  EXPECT_FALSE(AngleAtFirstPoint(0, 1, 1));
+  // Only one point measured, or no instrument height: the line alone.
+  observations.point2Measured = false;
+  EXPECT_FALSE(SolveReferenceLine(Entered(0), observations, 1).solved);
+  observations.point2Measured = true;
+  ReferenceLineValues noHeight = Entered(0);
+  noHeight.instrumentHeight = kUndefined;
+  EXPECT_FALSE(SolveReferenceLine(noHeight, observations, 1).solved);
+}
+
+TEST(ReferenceLine, MovesAlongTheLineTakeTheScaleFactor) {
+  const ReferenceLineSolution line = SolveReferenceLine(Entered(0), {}, 1.001);
+  EXPECT_NEAR(line.point2.northing, 5000 + 15 * 1.001, 1e-9);
+}
