@@ -44,6 +44,7 @@ inline constexpr int kCmdMainMenu = 2589;           ///< back to the main menu, 
 inline constexpr int kCmdBackgroundManager = 2920;  ///< the background layer manager
 inline constexpr int kCmdImportBackground = 3084;   ///< the layer manager's add command, then its close
 inline constexpr int kCmdExportDxf = 3085;          ///< the DXF export
+inline constexpr int kCmdTapeLayout = 2928;         ///< the tape layout dialog, shown modelessly
 /// The profile menu of the total-station driver, and the GNSS configuration sheet on the working profile.
 inline constexpr int kCmdConfigureStationProfile = 1184;
 inline constexpr int kCmdConfigureGnssProfile = 1185;

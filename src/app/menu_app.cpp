@@ -241,12 +241,18 @@ bool CMenuApp::CalculationsMenu() {
   AddUnavailable(menu, text::MenuTraverse, 3, 2926);
   AddUnavailable(menu, text::MenuArea, 4, 2930);
   AddUnavailable(menu, text::MenuTriangle, 5, 2929);
-  AddUnavailable(menu, text::MenuTape, 6, 2928);
+  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuTape), 6, 2928), commands.HasCommand(kCmdTapeLayout));
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuGeoCalculator), 7, 3071), commands.HasCommand(kCmdGeoCalculator));
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuLocalTransformation), 8, 3061),
                       commands.HasCommand(kCmdLocalTransformation));
   AddUnavailable(menu, text::MenuCurveEditor, 9, 3068);
   if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
+  if (menu.GetSelectedId() == 6) {
+    // The tape dialog is modeless: its Close brings the main menu back.
+    m_bReturnToMenu = true;
+    commands.RunCommand(kCmdTapeLayout);
+    return false;
+  }
   if (menu.GetSelectedId() == 7) {
     commands.RunCommand(kCmdGeoCalculator);
     return true;

@@ -16,6 +16,7 @@ void InstallKeyActionCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallSurfaceCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallLineCmdCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallKeyActionCommands(app, commands);
@@ -28,6 +29,7 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallSurfaceCommands(app, commands);
   InstallBackgroundCommands(app, commands);
   InstallLineCmdCommands(app, commands);
+  InstallStakeToolCommands(app, commands);
   InstallLandXmlCommands(app, commands);
   InstallDriverPorts(app, commands);
   // After the instrument tools: the instrument bar keeps their face beside the receiver's.

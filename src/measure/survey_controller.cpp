@@ -97,6 +97,7 @@ void CSurveyController::Init() {
 
 IKeptDialog* CSurveyController::Dialog(KeptDialog which) {
   auto& slot = m_dialogs[std::size_t(which)];
+  if (!slot && m_dialogMakers[std::size_t(which)]) slot = m_dialogMakers[std::size_t(which)]();
   if (!slot && m_dialogFactory) slot = m_dialogFactory(which);
   return slot.get();
 }

@@ -121,6 +121,10 @@ class CSurveyController {
   // ---- The kept dialogs ----
   /// The screens that make the kept dialogs.
   void SetDialogFactory(KeptDialogFactory factory) { m_dialogFactory = std::move(factory); }
+  /// The screens that make one kind of kept dialog; it comes before the factory for that kind.
+  void SetDialogMaker(KeptDialog which, std::function<std::unique_ptr<IKeptDialog>()> make) {
+    m_dialogMakers[std::size_t(which)] = std::move(make);
+  }
   /// The dialog of that kind, made on first use and the same one afterwards; null when none can be made.
   IKeptDialog* Dialog(KeptDialog which);
   /// The dialog if it was made already, else null.
@@ -228,6 +232,7 @@ class CSurveyController {
   IProcedureHost* m_procedures = nullptr;
   IUserPrompt* m_prompt = nullptr;
   KeptDialogFactory m_dialogFactory;
+  std::array<std::function<std::unique_ptr<IKeptDialog>()>, std::size_t(KeptDialog::Count)> m_dialogMakers;
   std::array<std::unique_ptr<IKeptDialog>, std::size_t(KeptDialog::Count)> m_dialogs;
   PointNameOptions m_nameOptions;
   bool m_curvature = false;

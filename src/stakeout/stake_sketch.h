@@ -20,6 +20,7 @@ struct SketchMarker {
   int colour = 1;
   int size = 4;
   int outline = 0;
+  int outlineColour = -1;  ///< The contrast outline's colour index; -1 the marker's own.
 };
 
 struct SketchLine {

@@ -207,6 +207,9 @@ inline constexpr Icon ViewPan{402, 0xF1B6};
 inline constexpr Icon ViewOrbit{691, 0xF464};
 inline constexpr Icon ViewOrbitSmall{716, 0xF464};
 inline constexpr Icon ViewMapSettings{3033, 0xF34D};
+/// A dialog's button that hands the screen to the map until the map's back button gives it back.
+inline constexpr Icon ShowMap{2712, 0xF34D};
+inline constexpr Icon ShowMapDisabled{3199, 0xF34D};
 inline constexpr Icon ViewSurfaces{3035, 0xF509};
 inline constexpr Icon ViewBackgrounds{3034, 0xF328};
 inline constexpr Icon ViewHelp{592, 0xF2D7};

@@ -131,4 +131,13 @@ inline constexpr Text NoElevationToStake{65028,
                                          "has no elevation. Move onto the surface, or measure with a height."};
 // The stakeout bar's way to the main menu; staking goes on behind it.
 inline constexpr Text StakeMainMenu{65030, "Main menu"};
+// The tape layout dialog.
+inline constexpr Text TapeLayoutTitle{15097, "Tape layout"};
+inline constexpr Text TapeBaseLine{15098, "Base line A to B: %s"};
+inline constexpr Text ShowMapButton{15052, "Map"};
+inline constexpr Text TapePointA{71200, "Base line point A"};
+inline constexpr Text TapePointB{71201, "Base line point B"};
+inline constexpr Text TapePointC{71202, "Point to lay out, C"};
+inline constexpr Text TapeDistanceAC{71203, "Tape A to C"};
+inline constexpr Text TapeDistanceBC{71204, "Tape B to C"};
 }  // namespace text

@@ -1,0 +1,102 @@
+// The stakeout tools that stand beside the map: the tape layout dialog of the calculations menu, the point
+// pattern bar of the third topo row, and the frame's side of them (sketches, picks, the map view bar).
+
+#include "app/stake_tool_commands.h"
+#include "app/app_commands.h"
+#include "app/application.h"
+#include "app/main_frame.h"
+#include "app/map_objects.h"
+
+#include "map/view.h"
+#include "measure/survey_controller.h"
+#include "stakeout/ui/map_tool_host.h"
+#include "stakeout/ui/tape_dialog.h"
+
+#include <memory>
+
+namespace {
+
+/// A pick of a point on the map: code 2382 with the picked object.
+constexpr int kPicked = 2382;
+
+/// The frame as the tools see it; before the frame exists there is no map, and nothing is drawn.
+class MapToolHost final : public IMapToolHost, public IMapPickTarget {
+ public:
+  explicit MapToolHost(CQuenterlodeApp& app) : m_app(app) {}
+
+  [[nodiscard]] QLMView* MapView() const override {
+    CMainFrame* frame = m_app.GetFrame();
+    return frame ? &frame->MapView() : nullptr;
+  }
+  void DrawSketch(const QString& segment, const StakeSketch& sketch, const std::optional<SketchImage>& image,
+                  bool fit) override {
+    QLMView* view = MapView();
+    if (!view) return;
+    QLMModel& model = view->Model();
+    const Key key = model.ResetSketchSegment(segment);
+    const QString marker = QStringLiteral("(*)");
+    for (const SketchMarker& m : sketch.markers)
+      model.DrawSketchMarker(key, &m.at, m.colour, marker, m.size, m.outline,
+                             m.outlineColour < 0 ? m.colour : m.outlineColour);
+    for (const SketchLine& l : sketch.lines)
+      model.DrawSketchLine(key, &l.from, &l.to, l.colour, l.pattern, l.weight, l.arrow ? 1 : 0);
+    if (image) model.InsertImageMarker(&image->at, image->bitmap, 1);
+    if (fit) view->FitToObject(key);
+    view->Update();
+  }
+  void RemoveSketch(const QString& segment) override {
+    if (QLMView* view = MapView()) {
+      view->Model().RemoveSketchSegment(segment);
+      view->Update();
+    }
+  }
+  void SetStatusText(const QString& text) override {
+    if (QLMView* view = MapView()) view->SetStatusText(text, text.isEmpty() ? 0 : 1);
+  }
+  void ShowMapViewBar(CKWDialog& dialog) override {
+    if (CMainFrame* frame = m_app.GetFrame()) frame->ShowMapViewBar(1, &dialog);
+  }
+  void PostMainMenu() override {
+    if (CMainFrame* frame = m_app.GetFrame()) frame->PostCommand(kCmdMainMenu);
+  }
+  void StartPointPick(const QString& prompt, std::function<void(const Pnt&)> picked) override {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame) return;
+    m_picked = std::move(picked);
+    frame->MapView().SetStatusText(prompt, 1);
+    frame->SetMouseOperator(2, this);
+  }
+  void EndPointPick() override {
+    m_picked = nullptr;
+    CMainFrame* frame = m_app.GetFrame();
+    if (frame && frame->MouseOperator() == 2) frame->ResetMouseOperator();
+  }
+
+  int InputCallback(int code, MapObject object, MapObject, int kind) override {
+    if (code != kPicked || kind != 2 || !m_picked) return 0;
+    const std::optional<Pnt> point = MapObjectPoint(object);
+    if (!point) return 0;
+    // The tool may end the pick, and so drop this very callback, while it runs.
+    const std::function<void(const Pnt&)> picked = m_picked;
+    picked(*point);
+    return 1;
+  }
+
+ private:
+  CQuenterlodeApp& m_app;
+  std::function<void(const Pnt&)> m_picked;
+};
+
+}  // namespace
+
+void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  auto host = std::make_shared<MapToolHost>(app);
+  if (CSurveyController* controller = app.GetSurveyController())
+    controller->SetDialogMaker(KeptDialog::Tape, [&app, host]() -> std::unique_ptr<IKeptDialog> {
+      return std::make_unique<CTapeDlg>(app.Units(), *host, app.GetFrame());
+    });
+  commands.RegisterCommand(kCmdTapeLayout, [&app] {
+    CSurveyController* controller = app.GetSurveyController();
+    if (auto* tape = controller ? dynamic_cast<CTapeDlg*>(controller->GetTapeDlg()) : nullptr) tape->ShowAndRefresh();
+  });
+}

@@ -1,0 +1,136 @@
+#include "stakeout/ui/tape_dialog.h"
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "platform/base/format.h"
+#include "platform/base/user_prompt.h"
+#include "platform/widgets/button.h"
+#include "stakeout/ui/map_tool_host.h"
+#include "stakeout/ui/texts.h"
+#include "support/metric_job.h"
+#include "support/screen_driver.h"
+#include "ui/edit.h"
+#include "units/survey_utility.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SilentPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return true; }
+};
+
+/// Keeps what the tool drew, so that a test can read the sketch.
+class SketchHost : public IMapToolHost {
+ public:
+  [[nodiscard]] QLMView* MapView() const override { return nullptr; }
+  void DrawSketch(const QString& segment, const StakeSketch& drawn, const std::optional<SketchImage>& picture,
+                  bool fitted) override {
+    sketches[segment] = drawn;
+    image = picture;
+    fit = fitted;
+  }
+  void RemoveSketch(const QString& segment) override { sketches.erase(segment); }
+  void SetStatusText(const QString& text) override { status = text; }
+  void ShowMapViewBar(CKWDialog&) override { ++mapViews; }
+  void PostMainMenu() override { ++menus; }
+  void StartPointPick(const QString& prompt, std::function<void(const Pnt&)> callback) override {
+    status = prompt;
+    picked = std::move(callback);
+  }
+  void EndPointPick() override { picked = nullptr; }
+
+  std::map<QString, StakeSketch> sketches;
+  std::optional<SketchImage> image;
+  bool fit = false;
+  QString status;
+  int mapViews = 0;
+  int menus = 0;
+  std::function<void(const Pnt&)> picked;
+};
+
+struct Tape : testing::Test {
+  QTemporaryDir folder;
+  SilentPrompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility units{&state};
+  SketchHost host;
+  std::unique_ptr<CTapeDlg> dialog;
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
+    units.SetDistancePrecision(3, false);
+    units.SetPointLookup(&store.Lookup());
+    Add("A", 100, 100, 10);
+    Add("B", 100, 110, 20);
+    Add("C", 104, 103, 30);
+    dialog = std::make_unique<CTapeDlg>(units, host);
+    dialog->ShowAndRefresh();
+  }
+  void Add(const QString& name, double northing, double easting, double elevation) {
+    Pnt point;
+    point.name = name;
+    point.northing = northing;
+    point.easting = easting;
+    point.elevation = elevation;
+    ASSERT_EQ(store.StorePoint(&point, 1, 0, 1, 0, 0, 0, 0, 0, 0), 1);
+  }
+  ::Screen Ui() { return ::Screen(*dialog); }
+  const StakeSketch& Sketch() { return host.sketches[CTapeDlg::kSketchSegment]; }
+};
+
+}  // namespace
+
+TEST_F(Tape, ShowsTheBaseLineAndBothTapeDistancesInPlan) {
+  Ui().Type(CLoadStr(text::TapePointA), "A");
+  Ui().Type(CLoadStr(text::TapePointB), "B");
+  EXPECT_EQ(dialog->BaseLineText(), QSprintf(CLoadStr(text::TapeBaseLine), units.FormatDistance(10)));
+  EXPECT_TRUE(dialog->FirstDistanceText().isEmpty());
+  EXPECT_EQ(Sketch().markers.size(), 2u);
+  EXPECT_EQ(Sketch().lines.size(), 1u);
+
+  Ui().Type(CLoadStr(text::TapePointC), "C");
+  EXPECT_EQ(dialog->FirstDistanceText(), units.FormatDistance(5));
+  EXPECT_EQ(dialog->SecondDistanceText(), units.FormatDistance(8.062));
+  EXPECT_TRUE(dialog->SecondDistanceText().startsWith("8.062"));
+  ASSERT_EQ(Sketch().markers.size(), 3u);
+  EXPECT_EQ(Sketch().markers[2].outlineColour, 3);
+  EXPECT_EQ(Sketch().lines.size(), 3u);
+
+  Ui().Tap(CLoadStr(text::ShowMapButton));
+  EXPECT_EQ(host.mapViews, 1);
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(Tape, WithoutBTheTextsAreEmptyAndOnlyAIsSketched) {
+  Ui().Type(CLoadStr(text::TapePointA), "A");
+  Ui().Type(CLoadStr(text::TapePointC), "C");
+  EXPECT_TRUE(dialog->BaseLineText().isEmpty());
+  EXPECT_TRUE(dialog->FirstDistanceText().isEmpty());
+  EXPECT_TRUE(dialog->SecondDistanceText().isEmpty());
+  EXPECT_EQ(Sketch().markers.size(), 1u);
+  EXPECT_TRUE(Sketch().lines.empty());
+  Ui().Type(CLoadStr(text::TapePointB), "nowhere");
+  EXPECT_TRUE(dialog->BaseLineText().isEmpty());
+}
+
+TEST_F(Tape, APointDeletedUnderTheDialogIsLookedUpAgainAtTheNextShowing) {
+  Ui().Type(CLoadStr(text::TapePointA), "A");
+  Ui().Type(CLoadStr(text::TapePointB), "B");
+  Ui().Type(CLoadStr(text::TapePointC), "C");
+  Ui().Tap(dialog->CancelButton()->text());
+  EXPECT_EQ(host.menus, 1);
+  EXPECT_TRUE(host.sketches.empty()) << "Cancel takes the sketch away";
+
+  ASSERT_EQ(store.DeletePoint(store.FindPoint("C"), false), 1);
+  dialog->ShowAndRefresh();
+  EXPECT_FALSE(dialog->BaseLineText().isEmpty());
+  EXPECT_TRUE(dialog->FirstDistanceText().isEmpty()) << "C is gone";
+  EXPECT_EQ(dialog->PointField(2)->text(), "C") << "the names stay";
+}
