@@ -6,11 +6,17 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/map_objects.h"
+#include "app/topo_toolbars.h"
 
+#include "app/document.h"
+#include "data/point_store.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
+#include "stakeout/point_pattern.h"
 #include "stakeout/ui/map_tool_host.h"
+#include "stakeout/ui/pattern_toolbar.h"
 #include "stakeout/ui/tape_dialog.h"
+#include "stakeout/ui/texts.h"
 
 #include <memory>
 
@@ -87,6 +93,52 @@ class MapToolHost final : public IMapToolHost, public IMapPickTarget {
   std::function<void(const Pnt&)> m_picked;
 };
 
+/// The frame's side of the point pattern bar: frame mode 17 and the points it stores.
+class PatternBarHost final : public IPatternBarHost {
+ public:
+  explicit PatternBarHost(CQuenterlodeApp& app) : m_app(app) {}
+
+  void Attach(CPatternToolbar* bar) { m_bar = bar; }
+
+  /// Shows the bar for a pattern file (empty keeps the bar's own), saving the frame mode before it.
+  void ShowPatternToolbar(const QString& path) {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame) return;
+    auto* bar = static_cast<CPatternToolbar*>(frame->Bar(FrameBar::PatternToolbar));
+    if (!bar) return;
+    if (frame->GetFrameMode() != kModePattern) m_savedMode = frame->GetFrameMode();
+    frame->SetFrameMode(kModePattern);
+    frame->SetActiveBar(FrameBar::PatternToolbar, 1);
+    frame->ShowBars();
+    bar->Show(path);
+  }
+
+  [[nodiscard]] bool BarShown() const override {
+    const CMainFrame* frame = m_app.GetFrame();
+    return frame && frame->GetFrameMode() == kModePattern;
+  }
+  void HideBar() override {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame) return;
+    frame->SetFrameMode(m_savedMode == kModePattern ? kModeTopo : m_savedMode);
+    frame->SetActiveBar(FrameBar::PatternToolbar, 0);
+    frame->ShowBars();
+    frame->PostCommand(kCmdMainMenu);
+  }
+  [[nodiscard]] QString ProjectFolder() const override { return m_app.GetDocument().GetProjectFolder(); }
+  std::vector<QString> StorePoints(const Pnt& base, const PatternList& patterns, double rotation) override {
+    CSurveyController* controller = m_app.GetSurveyController();
+    if (!controller) return {};
+    return pattern::StorePoints(m_app.GetPointStore(), *controller, base, patterns, rotation,
+                                CLoadStr(text::PatternPointDescription));
+  }
+
+ private:
+  CQuenterlodeApp& m_app;
+  CPatternToolbar* m_bar = nullptr;
+  int m_savedMode = kModeTopo;
+};
+
 }  // namespace
 
 void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
@@ -95,6 +147,13 @@ void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     controller->SetDialogMaker(KeptDialog::Tape, [&app, host]() -> std::unique_ptr<IKeptDialog> {
       return std::make_unique<CTapeDlg>(app.Units(), *host, app.GetFrame());
     });
+  auto patternHost = std::make_shared<PatternBarHost>(app);
+  commands.RegisterBarOnFirstUse(FrameBar::PatternToolbar, [&app, host, patternHost](CMainFrame& frame) -> CKWToolbar* {
+    auto* bar = new CPatternToolbar(app.Units(), *host, *patternHost, &frame);
+    patternHost->Attach(bar);
+    return bar;
+  });
+  commands.RegisterCommand(CTopoToolbar3::kCmdPattern, [patternHost] { patternHost->ShowPatternToolbar({}); });
   commands.RegisterCommand(kCmdTapeLayout, [&app] {
     CSurveyController* controller = app.GetSurveyController();
     if (auto* tape = controller ? dynamic_cast<CTapeDlg*>(controller->GetTapeDlg()) : nullptr) tape->ShowAndRefresh();

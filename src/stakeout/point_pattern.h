@@ -5,6 +5,7 @@
 /// when they were typed; nothing converts them, and the file carries no unit.
 
 #include "platform/base/atomic_file.h"
+#include "platform/survey/pnt.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,7 +14,6 @@
 
 class CSvPnts;
 class CSurveyController;
-struct Pnt;
 
 /// One pattern point. A new one starts with both offsets 0 and neither given; a point read from a file is
 /// complete.

@@ -140,4 +140,22 @@ inline constexpr Text TapePointB{71201, "Base line point B"};
 inline constexpr Text TapePointC{71202, "Point to lay out, C"};
 inline constexpr Text TapeDistanceAC{71203, "Tape A to C"};
 inline constexpr Text TapeDistanceBC{71204, "Tape B to C"};
+// The point pattern editor and bar.
+inline constexpr Text PatternEditorTitle{15043, "Point pattern"};
+inline constexpr Text PatternOpen{15044, "Open"};
+inline constexpr Text PatternSaveAs{15045, "Save as"};
+inline constexpr Text PatternDiscardQuestion{15046, "The pattern has changes that are not saved. Close and lose them?"};
+inline constexpr Text PatternPickBase{15047, "Tap the base point of the pattern, or type its name."};
+inline constexpr Text PatternPointDescription{15048, "PATTERN"};
+inline constexpr Text PatternSaveTitle{20945, "Save the pattern as"};
+inline constexpr Text PatternOpenTitle{20946, "Open a pattern"};
+inline constexpr Text PatternDeleteRow{71205, "Delete row"};
+inline constexpr Text PatternColumnX{71206, "X"};
+inline constexpr Text PatternColumnY{71207, "Y"};
+inline constexpr Text PatternNotSaved{71208,
+                                      "The pattern could not be saved as %s: %s. Choose another folder or name."};
+inline constexpr Text PatternBaseLabel{71209, "Base point"};
+inline constexpr Text PatternRotationLabel{71210, "Rotation"};
+inline constexpr Text PatternEdit{71211, "Edit"};
+inline constexpr Text PatternStore{71212, "Store"};
 }  // namespace text

@@ -5,7 +5,7 @@
 #include "platform/base/format.h"
 #include "platform/base/user_prompt.h"
 #include "platform/widgets/button.h"
-#include "stakeout/ui/map_tool_host.h"
+#include "sketch_host.h"
 #include "stakeout/ui/texts.h"
 #include "support/metric_job.h"
 #include "support/screen_driver.h"
@@ -22,35 +22,6 @@ class SilentPrompt : public IUserPrompt {
  public:
   void Tell(PromptKind, const QString&, const QString&) override {}
   bool Ask(const QString&, const QString&) override { return true; }
-};
-
-/// Keeps what the tool drew, so that a test can read the sketch.
-class SketchHost : public IMapToolHost {
- public:
-  [[nodiscard]] QLMView* MapView() const override { return nullptr; }
-  void DrawSketch(const QString& segment, const StakeSketch& drawn, const std::optional<SketchImage>& picture,
-                  bool fitted) override {
-    sketches[segment] = drawn;
-    image = picture;
-    fit = fitted;
-  }
-  void RemoveSketch(const QString& segment) override { sketches.erase(segment); }
-  void SetStatusText(const QString& text) override { status = text; }
-  void ShowMapViewBar(CKWDialog&) override { ++mapViews; }
-  void PostMainMenu() override { ++menus; }
-  void StartPointPick(const QString& prompt, std::function<void(const Pnt&)> callback) override {
-    status = prompt;
-    picked = std::move(callback);
-  }
-  void EndPointPick() override { picked = nullptr; }
-
-  std::map<QString, StakeSketch> sketches;
-  std::optional<SketchImage> image;
-  bool fit = false;
-  QString status;
-  int mapViews = 0;
-  int menus = 0;
-  std::function<void(const Pnt&)> picked;
 };
 
 struct Tape : testing::Test {

@@ -4,6 +4,8 @@
 
 #include "platform/survey/survey_state.h"
 #include "stakeout/ui/map_tool_host.h"
+#include "stakeout/ui/pattern_dialog.h"
+#include "stakeout/ui/pattern_toolbar.h"
 #include "stakeout/ui/tape_dialog.h"
 #include "ui/edit.h"
 #include "units/point_lookup.h"
@@ -68,6 +70,57 @@ GALLERY_SCREEN(CTapeDlg) {
   for (int which = 0; which < 3; ++which) {
     dialog->PointField(which)->setText(names[which]);
     dialog->PointField(which)->Commit();
+  }
+  return dialog;
+}
+
+namespace {
+
+/// The pattern bar's frame: shown, storing nothing.
+class GalleryPatternBar : public IPatternBarHost {
+ public:
+  [[nodiscard]] bool BarShown() const override { return true; }
+  void HideBar() override {}
+  [[nodiscard]] QString ProjectFolder() const override { return {}; }
+  std::vector<QString> StorePoints(const Pnt&, const PatternList&, double) override { return {}; }
+};
+
+/// Four anchor bolts of a base plate, 300 mm off its centre.
+const PatternList& Bolts() {
+  static const PatternList bolts{
+      {-0.3, -0.3, true, true}, {0.3, -0.3, true, true}, {0.3, 0.3, true, true}, {-0.3, 0.3, true, true}};
+  return bolts;
+}
+
+}  // namespace
+
+GALLERY_SCREEN(CPatternToolbar) {
+  static GalleryMapTools map;
+  static GalleryPatternBar host;
+  auto* bar = new CPatternToolbar(ToolUnits(), map, host, &gallery::Frame());
+  // Docked along the bottom of the frame, as the frame docks it; a shown field commits what is typed.
+  QWidget& frame = gallery::Frame();
+  for (int pass = 0; pass < 2; ++pass) {
+    const int height = bar->sizeHint().height();
+    bar->setGeometry(0, frame.height() - height, frame.width(), height);
+    bar->show();
+  }
+  bar->Show({});
+  // Point A tapped on the map, and the rotation being typed.
+  if (const std::optional<Pnt> base = GalleryTapePoints().FindPoint(QStringLiteral("A"))) bar->PointPicked(*base);
+  bar->RotationField()->setText(QStringLiteral("30"));
+  emit bar->RotationField()->textEdited(QStringLiteral("30"));
+  return bar;
+}
+
+GALLERY_SCREEN(CPatternDlg) {
+  static GalleryMapTools map;
+  auto* dialog = new CPatternDlg(
+      ToolUnits(), map, [] { return QString(); }, &gallery::Frame());
+  dialog->ShowModeless();
+  for (std::size_t i = 0; i < Bolts().size(); ++i) {
+    dialog->OnEndLabelEdit(static_cast<int>(i) + 1, 0, QString::number(Bolts()[i].x));
+    dialog->OnEndLabelEdit(static_cast<int>(i) + 1, 1, QString::number(Bolts()[i].y));
   }
   return dialog;
 }

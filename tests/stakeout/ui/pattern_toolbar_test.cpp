@@ -1,0 +1,176 @@
+#include "stakeout/ui/pattern_toolbar.h"
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "platform/base/user_prompt.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
+#include "sketch_host.h"
+#include "stakeout/ui/pattern_dialog.h"
+#include "support/metric_job.h"
+#include "ui/edit.h"
+#include "units/survey_utility.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SilentPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return true; }
+};
+
+class BarHost : public IPatternBarHost {
+ public:
+  [[nodiscard]] bool BarShown() const override { return shown; }
+  void HideBar() override { shown = false; }
+  [[nodiscard]] QString ProjectFolder() const override { return folder; }
+  std::vector<QString> StorePoints(const Pnt& base, const PatternList& patterns, double rotation) override {
+    stores.push_back({base, patterns, rotation});
+    return {};
+  }
+  struct Store {
+    Pnt base;
+    PatternList patterns;
+    double rotation;
+  };
+  bool shown = true;
+  QString folder;
+  std::vector<Store> stores;
+};
+
+struct PatternBar : testing::Test {
+  QTemporaryDir folder;
+  SilentPrompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility units{&state};
+  SketchHost map;
+  BarHost host;
+  std::unique_ptr<CPatternToolbar> bar;
+  QString path;
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
+    units.SetPointLookup(&store.Lookup());
+    host.folder = folder.path();
+    Pnt base;
+    base.name = "1";
+    base.easting = 100;
+    base.northing = 200;
+    base.elevation = 50;
+    ASSERT_EQ(store.StorePoint(&base, 1, 0, 1, 0, 0, 0, 0, 0, 0), 1);
+    path = folder.filePath("bolts.pattern");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Point pattern version=1\n2.000,3.000\n-2.000,3.000\n");
+    file.close();
+    bar = std::make_unique<CPatternToolbar>(units, map, host);
+    bar->resize(480, 90);
+    bar->show();
+    bar->Show(path);
+  }
+  void TypeBase(const QString& name) {
+    bar->BaseField()->setText(name);
+    bar->BaseField()->Commit();
+  }
+  const StakeSketch& Sketch() { return map.sketches[CPatternToolbar::kSketchSegment]; }
+};
+
+}  // namespace
+
+TEST_F(PatternBar, DrawsThePatternTurnedOnTheBasePointAndStoresIt) {
+  EXPECT_FALSE(bar->Button(CPatternToolbar::kStore)->isEnabled()) << "no base point yet";
+  ASSERT_TRUE(map.picked) << "the base point field asks the map for a pick";
+  TypeBase("1");
+  bar->RotationField()->setText("30");
+  emit bar->RotationField()->textEdited("30");
+  ASSERT_EQ(Sketch().markers.size(), 3u);
+  EXPECT_NEAR(Sketch().markers[1].at.easting, 103.2321, 5e-5);
+  EXPECT_NEAR(Sketch().markers[1].at.northing, 201.5981, 5e-5);
+  EXPECT_EQ(Sketch().markers[0].size, 4) << "the base point's marker is the large one";
+  ASSERT_TRUE(bar->Button(CPatternToolbar::kStore)->isEnabled());
+  bar->StorePoints();
+  ASSERT_EQ(host.stores.size(), 1u);
+  EXPECT_EQ(host.stores[0].base.name, "1");
+  EXPECT_EQ(host.stores[0].patterns.size(), 2u);
+  EXPECT_DOUBLE_EQ(host.stores[0].rotation, 30);
+
+  bar->OnClose();
+  EXPECT_FALSE(host.shown);
+  EXPECT_TRUE(map.sketches.empty());
+}
+
+TEST_F(PatternBar, APickedPointBecomesTheBaseAndADeletedOneIsForgotten) {
+  ASSERT_TRUE(map.picked);
+  Pnt picked;
+  ASSERT_TRUE(units.LoadPointByName("1", &picked, false));
+  map.picked(picked);
+  EXPECT_EQ(bar->BaseField()->text(), "1");
+  ASSERT_TRUE(bar->BasePoint());
+  EXPECT_FALSE(map.picked) << "the pick ends with the point";
+
+  ASSERT_EQ(store.DeletePoint(store.FindPoint("1"), false), 1);
+  bar->Refresh();
+  EXPECT_FALSE(bar->BasePoint());
+  EXPECT_TRUE(bar->BaseField()->text().isEmpty());
+  EXPECT_FALSE(bar->Button(CPatternToolbar::kStore)->isEnabled());
+  bar->StorePoints();
+  EXPECT_TRUE(host.stores.empty());
+  EXPECT_TRUE(map.sketches.empty());
+}
+
+TEST_F(PatternBar, NothingIsDrawnWhileTheFrameShowsAnotherMode) {
+  host.shown = false;
+  TypeBase("1");
+  EXPECT_TRUE(map.sketches.empty());
+}
+
+TEST_F(PatternBar, TheEditorAddsAnEntryRowOnlyWhenAPointBecomesComplete) {
+  bar->OnEdit();
+  CPatternDlg* editor = bar->Editor();
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->Patterns().size(), 2u);
+  EXPECT_FALSE(editor->IsModified());
+  CGridCtrl* grid = editor->Grid();
+  ASSERT_EQ(grid->GetRowCount(), 3) << "two points and the entry row";
+
+  editor->OnEndLabelEdit(3, 0, "5");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid->GetRowCount(), 3) << "x alone completes nothing";
+  editor->OnEndLabelEdit(3, 0, "6");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid->GetRowCount(), 3);
+  editor->OnEndLabelEdit(3, 1, "-25");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid->GetRowCount(), 4);
+  ASSERT_EQ(editor->Patterns().size(), 3u);
+  EXPECT_DOUBLE_EQ(editor->Patterns()[2].x, 6);
+  EXPECT_DOUBLE_EQ(editor->Patterns()[2].y, -25);
+  EXPECT_TRUE(editor->IsModified());
+
+  grid->SetSelectedRow(4);
+  editor->OnDeleteRow();
+  EXPECT_EQ(editor->Patterns().size(), 3u) << "the entry row deletes nothing";
+  grid->SetSelectedRow(1);
+  editor->OnDeleteRow();
+  ASSERT_EQ(editor->Patterns().size(), 2u);
+  EXPECT_DOUBLE_EQ(editor->Patterns()[0].x, -2);
+}
+
+TEST_F(PatternBar, OpeningAFileThatCantBeReadGivesAnEmptyUnchangedPattern) {
+  bar->OnEdit();
+  CPatternDlg* editor = bar->Editor();
+  ASSERT_TRUE(editor);
+  editor->OnEndLabelEdit(3, 0, "1");
+  editor->OnEndLabelEdit(3, 1, "1");
+  editor->LoadFile(folder.filePath("missing/none.pattern"));
+  EXPECT_TRUE(editor->Patterns().empty());
+  EXPECT_FALSE(editor->IsModified());
+}
