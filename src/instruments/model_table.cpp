@@ -15,30 +15,38 @@ void structT2Command::Set(const QByteArray& built) {
   length = int(text.size());
 }
 
-namespace {
-
-/// A command text as the table writes it: \r, \n and \xNN stand for single bytes.
-QByteArray Esc(const char* written) {
+QByteArray UnescapeCommand(const QByteArray& written) {
   QByteArray bytes;
-  for (const char* p = written; *p; ++p) {
-    if (*p != '\\') {
-      bytes += *p;
+  const auto hex = [](char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  for (qsizetype i = 0; i < written.size(); ++i) {
+    const char c = written[i];
+    if (c != '\\' || i + 1 == written.size()) {
+      bytes += c;
       continue;
     }
-    ++p;
-    if (*p == 'r') {
+    const char next = written[++i];
+    if (next == 'r') {
       bytes += '\r';
-    } else if (*p == 'n') {
+    } else if (next == 'n') {
       bytes += '\n';
-    } else if (*p == 'x') {
-      bytes += char(std::stoi(std::string(p + 1, 2), nullptr, 16));
-      p += 2;
+    } else if (next == 'x' && i + 2 < written.size() && hex(written[i + 1]) >= 0 && hex(written[i + 2]) >= 0) {
+      bytes += char(hex(written[i + 1]) * 16 + hex(written[i + 2]));
+      i += 2;
     } else {
-      bytes += *p;
+      bytes += next;
     }
   }
   return bytes;
 }
+
+namespace {
+
+QByteArray Esc(const char* written) { return UnescapeCommand(QByteArray(written)); }
 
 structT2Command Cmd(const char* written) {
   structT2Command command;

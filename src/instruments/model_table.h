@@ -154,5 +154,8 @@ struct structT2Model {
 [[nodiscard]] std::span<const structT2Model> ModelTable();
 /// The index of the record with `code`; -1 when the table has none.
 [[nodiscard]] int FindModelIndex(std::uint32_t code);
+/// A command text as the table writes it: \r, \n and \xNN stand for single bytes, a backslash before any
+/// other character for that character.
+[[nodiscard]] QByteArray UnescapeCommand(const QByteArray& written);
 /// The family whose parser reads the replies of `code`.
 [[nodiscard]] T2Family FamilyOf(std::uint32_t code);

@@ -579,6 +579,8 @@ class T2 : public QObject {
   /// The command whose reply the parsers look for; the exchange sets it for each piece and empties it.
   void SetAwaited(const QByteArray& command);
 
+  /// The pieces that one exchange writes: the text split after each separator, or the whole text.
+  static std::vector<QByteArray> SplitCommand(const QByteArray& command, int length, char separator);
   /// Hands one frame to the parser of the model's family; 1 when it completes the awaited reply.
   int DispatchReply(QByteArray frame, int length, int radio);
   /// The user's text for a failure; 0 when `reason` is 0.
@@ -706,8 +708,6 @@ class T2 : public QObject {
              std::vector<char>* answered = nullptr, Shot* answer = nullptr);
   /// The reply values of `reading` as they stand, taken under `trackMutex` (which may be held already).
   [[nodiscard]] Shot ReplyValues() const;
-  /// The pieces that one exchange writes: the text split after each separator, or the whole text.
-  static std::vector<QByteArray> SplitCommand(const QByteArray& command, int length, char separator);
   /// Stores a built text in a run-time slot and sends it. With `carrying` given, a text of several commands
   /// succeeds only when every command that starts with one of those prefixes was answered, and not after a
   /// cancel.

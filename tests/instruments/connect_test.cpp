@@ -146,8 +146,9 @@ TEST_F(ConnectOnSimulator, ConnectsInitialisesAndDisconnectsCleanly) {
   EXPECT_EQ(screens.barReset, 1);
   EXPECT_GE(windows.progress.steps, 2);
 
-  // Measuring through the open connection.
+  // Measuring through the open connection: a distance is started, then read.
   station.Aim(0, 1.5707963267948966);
+  EXPECT_EQ(driver.SendCommand(driver.Model().cmdMeasureStart), 1);
   EXPECT_EQ(driver.SendCommand(driver.Model().cmdMeasureAll), 1);
   EXPECT_NEAR(driver.reading.replySlopeDistance, 12.345, 1e-4);
 

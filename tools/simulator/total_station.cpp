@@ -12,20 +12,145 @@ namespace simulator {
 
 namespace {
 
-constexpr double kFullCircle = 2 * std::numbers::pi;
-constexpr double kAimTolerance = 0.005;  ///< radians: a prism this close to the line of sight reflects
-constexpr double kSearchWindow = 0.2;    ///< radians: lock-in and fine aiming find a prism this close
+constexpr double kPi = std::numbers::pi;
+constexpr double kFullCircle = 2 * kPi;
+constexpr double kAimTolerance = 0.005;         ///< radians: a prism this close to the line of sight returns the beam
+constexpr double kAtrField = 0.01;              ///< radians: half the field of view of the target recognition
+constexpr double kMotorSpeed = 0.79;            ///< radians per second: the motors' fastest turn
+constexpr double kPowerSearchSpeed = 0.5;       ///< radians per second while the power search sweeps
+constexpr double kPowerSearchFan = 0.35;        ///< radians above and below the pointing that the power search sees
+constexpr double kSettle = 0.3;                 ///< seconds that a precise positioning adds
+constexpr double kFineAim = 1.0;                ///< seconds of fine aiming or locking in
+constexpr double kTrackingInterval = 0.3;       ///< seconds from the start of tracking to its first distance
+constexpr double kDistanceResolution = 0.0001;  ///< metres
+constexpr double kAngleResolution = 1e-7;       ///< radians, a fiftieth of a second of arc
 
-QByteArray Reply(int id, int rc, const std::string& values = {}) {
-  std::string text = Sprintf("%%R1P,0,%d:%d", id, rc);
-  if (!values.empty()) text += "," + values;
-  return QByteArray::fromStdString(text + "\r\n");
+/// The requests this instrument answers, by their numbers.
+enum Rpc : int {
+  kNullProc = 0,
+  kSetDoublePrecision = 107,
+  kGetDoublePrecision = 108,
+  kSetSendDelay = 109,
+  kGetSoftwareRelease = 110,
+  kSwitchOn = 111,
+  kLaserPointer = 1004,
+  kTrackLight = 1031,
+  kTrackLightBrightness = 1032,
+  kGuideLight = 1059,
+  kGetAngleAndTilt = 2003,
+  kDoMeasure = 2008,
+  kSetEdmMode = 2020,
+  kGetPrismConstant = 2023,
+  kSetPrismConstant = 2024,
+  kGetFace = 2026,
+  kGetAngles = 2107,
+  kGetSimpleMeasurement = 2108,
+  kSetOrientation = 2113,
+  kQuickDistance = 2117,
+  kInstrumentNumber = 5003,
+  kInstrumentName = 5004,
+  kBatteryVoltage = 5009,
+  kSoftwareVersion = 5034,
+  kDeviceConfiguration = 5035,
+  kCheckPower = 5039,
+  kSetPlummetIntensity = 5040,
+  kGetPlummetIntensity = 5041,
+  kSwitchPlummet = 5043,
+  kStartController = 6001,
+  kStopController = 6002,
+  kSetVelocity = 6004,
+  kReadLockStatus = 6021,
+  kLockIn = 9013,
+  kSetAtrOlder = 9018,
+  kGetAtrOlder = 9019,
+  kSetLockOlder = 9020,
+  kGetLockOlder = 9021,
+  kPosition = 9027,
+  kChangeFace = 9028,
+  kSearchWindow = 9029,
+  kFineAdjust = 9037,
+  kSetSearchArea = 9043,
+  kSetPowerSearchRange = 9047,
+  kEnablePowerSearchRange = 9048,
+  kPowerSearchNext = 9051,
+  kPowerSearchArea = 9052,
+  kSetPrismType = 17008,
+  kGetPrismType = 17009,
+  kSetPrismTypeAndName = 17030,
+  kSetUserPrism = 17032,
+  kSetAtr = 18005,
+  kGetAtr = 18006,
+  kSetLock = 18007,
+  kGetLock = 18008,
+};
+
+/// The return codes it gives.
+enum ReturnCode : int {
+  kOk = 0,
+  kInvalidParameter = 2,
+  kNotImplemented = 5,
+  kAnglesWithoutDistance = 1285,
+  kMotorNotInSpeedMode = 1794,
+  kNoTarget = 8710,
+  kTargetRecognitionNotEnabled = 8714,
+  kNoSearchArea = 8720,
+};
+
+/// The distance meter's modes by the numbers the mode request takes.
+constexpr int kEdmModes = 12;
+bool Continuous(int mode) { return mode >= 6 && mode <= 9; }
+double MeasuringSeconds(int mode) {
+  switch (mode) {
+    case 3:  // fast
+      return 0.8;
+    case 4:  // long range
+      return 2.5;
+    case 5:  // reflectorless
+      return 1.5;
+    case 10:
+    case 11:
+    case 12:  // averaging
+      return 3.0;
+    default:
+      return 1.0;
+  }
+}
+
+double Wrap(double angle) {
+  const double a = std::fmod(angle, kFullCircle);
+  return a < 0 ? a + kFullCircle : a;
 }
 
 double AngleApart(double a, double b) {
-  double d = std::fmod(std::fabs(a - b), 2 * std::numbers::pi);
-  return d > std::numbers::pi ? 2 * std::numbers::pi - d : d;
+  const double d = std::fmod(std::fabs(a - b), kFullCircle);
+  return d > kPi ? kFullCircle - d : d;
 }
+
+/// Parameter `i` as a number; false when it is missing or not one.
+bool Param(const QList<QByteArray>& params, int i, double& value) {
+  if (i >= params.size()) return false;
+  bool ok = false;
+  value = params[i].trimmed().toDouble(&ok);
+  return ok;
+}
+
+bool IntParam(const QList<QByteArray>& params, int i, int& value, int lowest, int highest) {
+  double number = 0;
+  if (!Param(params, i, number) || number != std::floor(number) || number < lowest || number > highest) return false;
+  value = int(number);
+  return true;
+}
+
+/// A quoted text parameter without its quotes.
+bool TextParam(const QList<QByteArray>& params, int i, QByteArray& text) {
+  if (i >= params.size()) return false;
+  const QByteArray p = params[i].trimmed();
+  if (p.size() < 2 || !p.startsWith('"') || !p.endsWith('"')) return false;
+  text = p.mid(1, p.size() - 2);
+  return true;
+}
+
+std::string Int(int value) { return std::to_string(value); }
 
 }  // namespace
 
@@ -92,20 +217,42 @@ std::vector<QByteArray> TotalStation::Requests() const {
 
 void TotalStation::Aim(double horizontal, double zenith) {
   std::lock_guard lock(m_lock);
-  m_horizontal = horizontal;
+  Advance(Now());
+  m_horizontal = Wrap(horizontal);
   m_zenith = zenith;
   m_locked = -1;  // turned by hand: off the prism
 }
 
+int TotalStation::Face() const {
+  std::lock_guard lock(m_lock);
+  return m_faceTwo ? 2 : 1;
+}
+
 double TotalStation::Now() const { return std::chrono::duration<double>(Clock::Now() - m_started).count(); }
 
-int TotalStation::NearestPrism(double within) const {
+void TotalStation::Advance(double seconds) {
+  if (m_motor == Motor::Speed && seconds > m_movedUntil) {
+    const double dt = seconds - m_movedUntil;
+    // Turning left lowers the horizontal circle; a positive vertical speed tips the telescope down.
+    m_horizontal = Wrap(m_horizontal - m_speedHorizontal * dt);
+    m_zenith = std::clamp(m_zenith + m_speedVertical * dt, 0.0, kPi);
+  }
+  m_movedUntil = std::max(m_movedUntil, seconds);
+  if (m_lockOn && m_locked >= 0) SightPrism(m_locked, seconds);
+}
+
+int TotalStation::FindPrism(double halfWidth, double halfHeight, double seconds,
+                            std::optional<std::pair<double, double>> band) const {
   int best = -1;
-  double bestApart = within;
+  double bestApart = 0;
   for (std::size_t i = 0; i < m_site.prisms.size(); ++i) {
-    const Polar p = PolarTo(m_site, m_site.prisms[i].At(Now()));
-    const double apart = std::max(AngleApart(p.horizontal, m_horizontal), std::fabs(p.zenith - m_zenith));
-    if (apart <= bestApart) {
+    const Polar p = PolarTo(m_site, m_site.prisms[i].At(seconds));
+    if (band && (p.slope < band->first || p.slope > band->second)) continue;
+    const double across = AngleApart(p.horizontal, m_horizontal), up = std::fabs(p.zenith - m_zenith);
+    if (across > halfWidth || up > halfHeight) continue;
+    // Of two prisms in one direction the target recognition sees the nearer.
+    const double apart = std::hypot(across, up) + p.slope * 1e-12;
+    if (best < 0 || apart < bestApart) {
       best = int(i);
       bestApart = apart;
     }
@@ -113,129 +260,447 @@ int TotalStation::NearestPrism(double within) const {
   return best;
 }
 
-void TotalStation::FollowLockedPrism() {
-  if (!m_lockOn || m_locked < 0) return;
-  const Polar p = PolarTo(m_site, m_site.prisms[std::size_t(m_locked)].At(Now()));
+void TotalStation::SightPrism(int prism, double seconds) {
+  const Polar p = PolarTo(m_site, m_site.prisms[std::size_t(prism)].At(seconds));
   m_horizontal = p.horizontal;
   m_zenith = p.zenith;
 }
 
-QByteArray TotalStation::Answer(const QByteArray& line) {
+std::optional<double> TotalStation::DistanceAt(double seconds, bool reflectorless) const {
+  // The laser returns from the nearest wall; the infrared beam from a prism in the line of sight. Both read
+  // to a tenth of a millimetre.
+  std::optional<double> distance;
+  if (reflectorless) {
+    distance = DistanceToWall(m_site, m_horizontal, m_zenith);
+  } else {
+    // Of the prisms in the beam the nearest hides those behind it.
+    for (std::size_t i = 0; i < m_site.prisms.size(); ++i) {
+      const Polar p = PolarTo(m_site, m_site.prisms[i].At(seconds));
+      const bool inBeam = m_lockOn && m_locked >= 0 ? int(i) == m_locked
+                                                    : AngleApart(p.horizontal, m_horizontal) <= kAimTolerance &&
+                                                          std::fabs(p.zenith - m_zenith) <= kAimTolerance;
+      if (inBeam && (!distance || p.slope < *distance)) distance = p.slope;
+    }
+  }
+  if (distance) distance = std::round(*distance / kDistanceResolution) * kDistanceResolution;
+  return distance;
+}
+
+void TotalStation::PointAt(double hz, double v) {
+  const double vertical = Wrap(v);
+  m_faceTwo = vertical > kPi;
+  m_zenith = m_faceTwo ? kFullCircle - vertical : vertical;
+  m_horizontal = Wrap(hz - m_orientation - (m_faceTwo ? kPi : 0));
+}
+
+double TotalStation::CircleHorizontal() const { return Wrap(m_horizontal + m_orientation + (m_faceTwo ? kPi : 0)); }
+
+double TotalStation::CircleVertical() const { return m_faceTwo ? kFullCircle - m_zenith : m_zenith; }
+
+std::string TotalStation::Number(double value) const { return Sprintf("%.*f", m_decimals, value); }
+
+std::vector<std::string> TotalStation::Angles() const {
+  const auto read = [this](double angle) { return Number(std::round(angle / kAngleResolution) * kAngleResolution); };
+  return {read(CircleHorizontal()), read(CircleVertical())};
+}
+
+bool TotalStation::ReflectorlessMode() const { return m_edmMode == 5 || m_edmMode == 8; }
+
+TotalStation::Answered TotalStation::Answer(const QByteArray& line) {
   std::lock_guard lock(m_lock);
-  if (line == "c") return "?\r\n";
+  if (line == "c") return {"?\r\n", {}};
   if (!line.startsWith("%R1Q,")) return {};
   const qsizetype colon = line.indexOf(':');
-  const QList<QByteArray> head = line.left(colon < 0 ? line.size() : colon).split(',');
-  if (head.size() < 3) return {};
+  if (colon < 0) return {};
+  // The transaction id is optional; a request without one is answered with 0.
+  const QList<QByteArray> head = line.left(colon).split(',');
+  if (head.size() < 2 || head.size() > 3) return {};
   bool ok = false;
   const int rpc = head[1].toInt(&ok);
-  const int id = head[2].toInt();
+  int id = 0;
+  if (ok && head.size() == 3) id = head[2].toInt(&ok);
   if (!ok || std::find(m_unanswered.begin(), m_unanswered.end(), rpc) != m_unanswered.end()) return {};
-  const QList<QByteArray> params = colon < 0 ? QList<QByteArray>() : line.mid(colon + 1).split(',');
+  const QByteArray rest = line.mid(colon + 1);
+  const QList<QByteArray> params = rest.isEmpty() ? QList<QByteArray>() : rest.split(',');
+
+  const double now = Now();
+  Advance(now);
   const double horizontal = m_horizontal, zenith = m_zenith;
+  const bool faceTwo = m_faceTwo;
   const int locked = m_locked;
-  QByteArray reply = Respond(rpc, id, params);
+  Result result = Respond(rpc, params, now);
   // A forced return code keeps the values, as an instrument that measured but objects does; a refused
   // turn, search or lock-in leaves the telescope where it was.
   for (const auto& [code, rc] : m_codes)
     if (code == rpc) {
-      if (rpc == 9027 || rpc == 9013 || rpc == 9029 || rpc == 9037 || rpc == 9051 || rpc == 9052) {
+      if (rpc == kPosition || rpc == kChangeFace || rpc == kLockIn || rpc == kSearchWindow || rpc == kFineAdjust ||
+          rpc == kPowerSearchNext || rpc == kPowerSearchArea) {
         m_horizontal = horizontal;
         m_zenith = zenith;
+        m_faceTwo = faceTwo;
         m_locked = locked;
       }
-      const qsizetype start = reply.indexOf(':') + 1;
-      qsizetype end = start;
-      while (end < reply.size() && reply[end] != ',' && reply[end] != '\r') ++end;
-      reply.replace(start, end - start, QByteArray::number(rc));
+      result.rc = rc;
     }
-  return reply;
+  std::string text = Sprintf("%%R1P,0,%d:%d", id, result.rc);
+  for (const std::string& value : result.values) text += "," + value;
+  return {QByteArray::fromStdString(text + "\r\n"),
+          std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(result.seconds))};
 }
 
-QByteArray TotalStation::Respond(int rpc, int id, const QList<QByteArray>& params) {
-  auto param = [&](int i) { return i < params.size() ? params[i].toDouble() : 0.0; };
-  FollowLockedPrism();
-  // Replies carry the circle reading: the telescope's direction plus the orientation that 2113 set.
-  const double hz = std::fmod(m_horizontal + m_orientation + 4 * kFullCircle, kFullCircle), v = m_zenith;
+TotalStation::Result TotalStation::Respond(int rpc, const QList<QByteArray>& params, double now) {
+  int flag = 0;
   switch (rpc) {
-    case 2107:  // angles
-      return Reply(id, 0, Sprintf("%.7f,%.7f", hz, v));
-    case 2003:  // angles with the inclination
-      return Reply(id, 0, Sprintf("%.7f,%.7f,0.0000050,0,0.0000020,-0.0000010,0.0000050,0,0", hz, v));
-    case 2008:  // start a distance measurement, or stop it with 0
-      m_measured = param(0) != 0;
-      return Reply(id, 0);
-    case 2108:
-    case 2117: {
-      const bool reflectorless = m_edmMode == 5 || m_edmMode == 8;
-      const int prism = reflectorless ? -1 : (m_lockOn && m_locked >= 0 ? m_locked : NearestPrism(kAimTolerance));
-      if (prism >= 0) {
-        const Polar p = PolarTo(m_site, m_site.prisms[std::size_t(prism)].At(Now()));
-        return Reply(id, 0, Sprintf("%.7f,%.7f,%.4f", hz, v, p.slope));
-      }
-      if (reflectorless)
-        if (const auto wall = DistanceToWall(m_site, hz, v))
-          return Reply(id, 0, Sprintf("%.7f,%.7f,%.4f", hz, v, *wall));
-      // Nothing in the line of sight: the angles, and the return code of a measurement that found no target.
-      return Reply(id, 1285, Sprintf("%.7f,%.7f,0.0000", hz, v));
+    case kGetAngles:
+      return {kOk, Angles()};
+    case kGetAngleAndTilt: {
+      // Angles, their accuracy and time, cross and length inclination, their accuracy and time, the face.
+      std::vector<std::string> values = Angles();
+      const std::string tick = std::to_string(Clock::TickCount());
+      values.insert(values.end(), {Number(0.000005), tick, Number(0.000002), Number(-0.000001), Number(0.000005), tick,
+                                   Int(m_faceTwo ? 1 : 0)});
+      return {kOk, values};
     }
-    case 2020:  // distance mode
-      m_edmMode = int(param(0));
-      return Reply(id, 0);
-    case 2113:  // set the horizontal circle reading
-      m_orientation = param(0) - m_horizontal;
-      return Reply(id, 0);
-    case 9027:  // turn to horizontal, zenith (circle readings)
-      m_horizontal = param(0) - m_orientation;
-      m_zenith = param(1);
-      m_locked = -1;
-      return Reply(id, 0);
-    case 9013:    // lock in
-    case 9037: {  // fine aim
-      const int prism = NearestPrism(kSearchWindow);
-      if (prism < 0) return Reply(id, 8710);
-      const Polar p = PolarTo(m_site, m_site.prisms[std::size_t(prism)].At(Now()));
-      m_horizontal = p.horizontal;
-      m_zenith = p.zenith;
-      if (rpc == 9013) m_locked = prism;
-      return Reply(id, 0);
+    case kGetFace:
+      return {kOk, {Int(m_faceTwo ? 1 : 0)}};
+    case kDoMeasure:
+    case kGetSimpleMeasurement:
+    case kQuickDistance:
+      return Measurement(rpc, params, now);
+    case kSetOrientation: {
+      double hz = 0;
+      if (!Param(params, 0, hz)) return {kInvalidParameter};
+      m_orientation = hz - m_horizontal - (m_faceTwo ? kPi : 0);
+      return {kOk};
     }
-    case 9029:    // search a window of the given ranges around the pointing
-    case 9051:    // power search
-    case 9052: {  // power search in the set window
-      const double within = rpc == 9029 ? std::max(param(0), param(1)) : kFullCircle;
-      const int prism = NearestPrism(within);
-      if (prism < 0) return Reply(id, 8710);
-      const Polar p = PolarTo(m_site, m_site.prisms[std::size_t(prism)].At(Now()));
-      m_horizontal = p.horizontal;
-      m_zenith = p.zenith;
-      return Reply(id, 0);
-    }
-    case 18007:  // lock mode
-      m_lockOn = param(0) != 0;
+    case kPosition:
+    case kChangeFace:
+    case kStartController:
+    case kStopController:
+    case kSetVelocity:
+      return Turn(rpc, params, now);
+    case kLockIn:
+    case kSearchWindow:
+    case kFineAdjust:
+    case kSetSearchArea:
+    case kSetPowerSearchRange:
+    case kEnablePowerSearchRange:
+    case kPowerSearchNext:
+    case kPowerSearchArea:
+      return Search(rpc, params, now);
+    case kSetLock:
+    case kSetLockOlder:
+      if (!IntParam(params, 0, flag, 0, 1)) return {kInvalidParameter};
+      m_lockOn = flag == 1;
       if (!m_lockOn) m_locked = -1;
-      return Reply(id, 0);
-    case 18005:
-      m_atr = param(0) != 0;
-      return Reply(id, 0);
-    case 6021:  // lock status
-      return Reply(id, 0, m_lockOn && m_locked >= 0 ? "1" : "0");
-    case 5004:
-      return Reply(id, 0, "\"TPS Simulator\"");
-    case 5003:
-      return Reply(id, 0, "100234");
-    case 110:
-      return Reply(id, 0, "3,10,0");
-    case 5034:
-      return Reply(id, 0, "2,4,0");
-    case 5039:
-      return Reply(id, 0, "87,0,0");
-    case 5035:
-      return Reply(id, 0, "0,4095");
-    case 5041:
-      return Reply(id, 0, "50");
+      return {kOk};
+    case kGetLock:
+    case kGetLockOlder:
+      return {kOk, {Int(m_lockOn ? 1 : 0)}};
+    case kSetAtr:
+    case kSetAtrOlder:
+      if (!IntParam(params, 0, flag, 0, 1)) return {kInvalidParameter};
+      m_atr = flag == 1;
+      return {kOk};
+    case kGetAtr:
+    case kGetAtrOlder:
+      return {kOk, {Int(m_atr ? 1 : 0)}};
+    case kReadLockStatus:
+      return {kOk, {Int(m_lockOn && m_locked >= 0 ? 1 : 0)}};
     default:
-      return Reply(id, 0);
+      return Settings(rpc, params);
+  }
+}
+
+TotalStation::Result TotalStation::Measurement(int rpc, const QList<QByteArray>& params, double now) {
+  if (rpc == kDoMeasure) {
+    int command = 0;
+    if (!IntParam(params, 0, command, 0, 11)) return {kInvalidParameter};
+    m_distance.reset();
+    switch (command) {
+      case 0:   // stop
+      case 3:   // clear
+      case 4:   // signal strength only
+      case 11:  // frequency only
+        m_measuring = Measuring::None;
+        return {kOk};
+      case 1:  // a distance in the distance mode set
+      case 6:  // the same, started again
+        if (Continuous(m_edmMode)) {
+          m_measuring = Measuring::Tracking;
+          m_trackingReflectorless = m_edmMode == 8;
+          m_measureReady = now + kTrackingInterval;
+        } else {
+          // The distance is taken along the line of sight of the moment it is done.
+          m_measuring = Measuring::Once;
+          m_measureReady = now + MeasuringSeconds(m_edmMode);
+          Advance(m_measureReady);
+          m_distance = DistanceAt(m_measureReady, ReflectorlessMode());
+        }
+        return {kOk};
+      case 8:   // tracking to a prism
+      case 10:  // tracking reflectorless
+        m_measuring = Measuring::Tracking;
+        m_trackingReflectorless = command == 10;
+        m_measureReady = now + kTrackingInterval;
+        return {kOk};
+      default:
+        return {kInvalidParameter};
+    }
+  }
+  if (rpc == kQuickDistance && m_measuring != Measuring::Tracking) {
+    m_measuring = Measuring::Tracking;
+    m_trackingReflectorless = ReflectorlessMode();
+    m_measureReady = now + kTrackingInterval;
+  }
+  // Angles with a distance, when one was started and has been taken; the angles alone otherwise.
+  const double at = std::max(now, m_measureReady);
+  std::optional<double> distance;
+  double wait = 0;
+  if (m_measuring == Measuring::Once) {
+    distance = m_distance;
+    wait = at - now;
+  } else if (m_measuring == Measuring::Tracking) {
+    Advance(at);
+    distance = DistanceAt(at, m_trackingReflectorless);
+    wait = at - now;
+  }
+  std::vector<std::string> values = Angles();
+  values.push_back(Number(distance.value_or(0)));
+  return {distance ? kOk : kAnglesWithoutDistance, values, wait};
+}
+
+TotalStation::Result TotalStation::Turn(int rpc, const QList<QByteArray>& params, double now) {
+  switch (rpc) {
+    case kStartController: {
+      int mode = 0;
+      if (!IntParam(params, 0, mode, 0, 7)) return {kInvalidParameter};
+      m_motor = mode == 1 ? Motor::Speed : Motor::Positioning;
+      m_speedHorizontal = m_speedVertical = 0;
+      return {kOk};
+    }
+    case kStopController:
+      m_motor = Motor::Positioning;
+      m_speedHorizontal = m_speedVertical = 0;
+      return {kOk};
+    case kSetVelocity: {
+      double hz = 0, v = 0;
+      if (!Param(params, 0, hz) || !Param(params, 1, v) || std::fabs(hz) > kMotorSpeed || std::fabs(v) > kMotorSpeed)
+        return {kInvalidParameter};
+      if (m_motor != Motor::Speed) return {kMotorNotInSpeedMode};
+      m_speedHorizontal = hz;
+      m_speedVertical = v;
+      m_locked = -1;
+      return {kOk};
+    }
+    default:
+      break;
+  }
+  // A positioning or a face change: the motors turn both axes at once, the slower one sets the time.
+  const double fromHz = CircleHorizontal() - m_orientation, fromV = CircleVertical();
+  double positionMode = 0, targetMode = 0;
+  if (rpc == kPosition) {
+    double hz = 0, v = 0;
+    if (!Param(params, 0, hz) || !Param(params, 1, v)) return {kInvalidParameter};
+    Param(params, 2, positionMode);
+    Param(params, 3, targetMode);
+    PointAt(hz, v);
+  } else {
+    Param(params, 0, positionMode);
+    Param(params, 1, targetMode);
+    m_faceTwo = !m_faceTwo;
+  }
+  m_motor = Motor::Positioning;
+  m_speedHorizontal = m_speedVertical = 0;
+  const double apart =
+      std::max(AngleApart(CircleHorizontal() - m_orientation, fromHz), std::fabs(CircleVertical() - fromV));
+  Result result{kOk, {}, apart / kMotorSpeed + (positionMode == 1 ? kSettle : 0)};
+  const double done = now + result.seconds;
+  // A face change keeps the line of sight, and so a lock; a positioning leaves the prism.
+  if (rpc == kPosition) m_locked = -1;
+  if (targetMode == 1) {
+    // Aiming at a target: the target recognition looks round the new pointing for a prism.
+    result.seconds += kFineAim;
+    const int prism = FindPrism(kAtrField, kAtrField, done);
+    if (prism < 0) return {kNoTarget, {}, result.seconds};
+    SightPrism(prism, done);
+    if (m_lockOn && rpc == kChangeFace) m_locked = prism;
+  }
+  return result;
+}
+
+TotalStation::Result TotalStation::Search(int rpc, const QList<QByteArray>& params, double now) {
+  switch (rpc) {
+    case kSetSearchArea: {
+      std::vector<double> area(4);
+      double enabled = 0;
+      for (int i = 0; i < 4; ++i)
+        if (!Param(params, i, area[std::size_t(i)])) return {kInvalidParameter};
+      if (!Param(params, 4, enabled) || area[2] <= 0 || area[3] <= 0) return {kInvalidParameter};
+      if (enabled != 0)
+        m_searchArea = area;
+      else
+        m_searchArea.reset();
+      return {kOk};
+    }
+    case kSetPowerSearchRange: {
+      double nearest = 0, farthest = 0;
+      if (!Param(params, 0, nearest) || !Param(params, 1, farthest) || nearest < 0 || farthest <= nearest)
+        return {kInvalidParameter};
+      m_powerRangeSet = {nearest, farthest};
+      if (m_powerRange) m_powerRange = m_powerRangeSet;
+      return {kOk};
+    }
+    case kEnablePowerSearchRange: {
+      int enabled = 0;
+      if (!IntParam(params, 0, enabled, 0, 1)) return {kInvalidParameter};
+      m_powerRange = enabled == 1 ? std::optional(m_powerRangeSet) : std::nullopt;
+      return {kOk};
+    }
+    default:
+      break;
+  }
+  m_motor = Motor::Positioning;
+  m_speedHorizontal = m_speedVertical = 0;
+  const int lockedBefore = m_locked;
+  m_locked = -1;
+  int prism = -1;
+  double seconds = kFineAim;
+  if (rpc == kLockIn) {
+    if (!m_lockOn) return {kTargetRecognitionNotEnabled, {}, 0};
+    prism = FindPrism(kAtrField, kAtrField, now + seconds);
+    if (prism < 0 && lockedBefore >= 0) prism = lockedBefore;
+  } else if (rpc == kSearchWindow || rpc == kFineAdjust) {
+    // The window is as wide and as high as given, round the pointing; the camera sees its own field beyond.
+    double width = 0, height = 0;
+    if (!Param(params, 0, width) || !Param(params, 1, height) || width < 0 || height < 0) return {kInvalidParameter};
+    const double halfWidth = width / 2 + kAtrField, halfHeight = height / 2 + kAtrField;
+    // The search sweeps the window in rows one field of view high; a prism nearer the middle is met sooner.
+    const double sweep = width * height / (2 * kAtrField) / kMotorSpeed;
+    prism = FindPrism(halfWidth, halfHeight, now);
+    if (prism >= 0) {
+      const Polar p = PolarTo(m_site, m_site.prisms[std::size_t(prism)].At(now));
+      const double reach =
+          std::max(AngleApart(p.horizontal, m_horizontal) / halfWidth, std::fabs(p.zenith - m_zenith) / halfHeight);
+      seconds += sweep * reach * reach;
+    } else {
+      seconds += sweep;
+    }
+  } else if (rpc == kPowerSearchNext) {
+    int direction = 0;
+    if (!IntParam(params, 0, direction, -1, 1) || direction == 0) return {kInvalidParameter};
+    // The next prism turning that way within the distance band; the one in view is passed over.
+    double travel = kFullCircle;
+    for (std::size_t i = 0; i < m_site.prisms.size(); ++i) {
+      const Polar p = PolarTo(m_site, m_site.prisms[i].At(now));
+      if (m_powerRange && (p.slope < m_powerRange->first || p.slope > m_powerRange->second)) continue;
+      if (std::fabs(p.zenith - m_zenith) > kPowerSearchFan) continue;
+      const double way = direction > 0 ? Wrap(p.horizontal - m_horizontal) : Wrap(m_horizontal - p.horizontal);
+      if (way > kAtrField && way < travel) {
+        travel = way;
+        prism = int(i);
+      }
+    }
+    seconds += travel / kPowerSearchSpeed;
+  } else {  // the power search inside the search area
+    if (!m_searchArea) return {kNoSearchArea, {}, 0};
+    const std::vector<double>& area = *m_searchArea;
+    const double horizontal = m_horizontal, zenith = m_zenith;
+    const bool faceTwo = m_faceTwo;
+    PointAt(area[0], area[1]);
+    prism = FindPrism(area[2] / 2, area[3] / 2, now, m_powerRange);
+    seconds += area[2] / kPowerSearchSpeed;
+    if (prism < 0) {
+      m_horizontal = horizontal;
+      m_zenith = zenith;
+      m_faceTwo = faceTwo;
+    }
+  }
+  if (prism < 0) return {kNoTarget, {}, seconds};
+  SightPrism(prism, now + seconds);
+  if (rpc == kLockIn) m_locked = prism;
+  return {kOk, {}, seconds};
+}
+
+TotalStation::Result TotalStation::Settings(int rpc, const QList<QByteArray>& params) {
+  int value = 0;
+  double number = 0;
+  QByteArray text;
+  switch (rpc) {
+    case kNullProc:
+    case kSwitchOn:
+      return {kOk};
+    case kSetDoublePrecision:
+      if (!IntParam(params, 0, value, 0, 15)) return {kInvalidParameter};
+      m_decimals = value;
+      return {kOk};
+    case kGetDoublePrecision:
+      return {kOk, {Int(m_decimals)}};
+    case kSetSendDelay:
+      if (!IntParam(params, 0, value, 0, 100000)) return {kInvalidParameter};
+      m_sendDelayMs = value;
+      return {kOk};
+    case kGetSoftwareRelease:
+      return {kOk, {"3", "10", "0"}};
+    case kLaserPointer:
+      if (!IntParam(params, 0, m_laserPointer, 0, 1)) return {kInvalidParameter};
+      return {kOk};
+    case kTrackLight:
+      if (!IntParam(params, 0, value, 0, 1)) return {kInvalidParameter};
+      m_guideLight = value == 0 ? 0 : std::max(m_guideLight, 1);
+      return {kOk};
+    case kTrackLightBrightness:
+      if (!IntParam(params, 0, value, 0, 2)) return {kInvalidParameter};
+      return {kOk};
+    case kGuideLight:
+      if (!IntParam(params, 0, m_guideLight, 0, 3)) return {kInvalidParameter};
+      return {kOk};
+    case kSetEdmMode:
+      if (!IntParam(params, 0, value, 0, kEdmModes)) return {kInvalidParameter};
+      m_edmMode = value;
+      return {kOk};
+    case kGetPrismConstant:
+      return {kOk, {Number(m_prismConstant)}};
+    case kSetPrismConstant:
+      if (!Param(params, 0, m_prismConstant)) return {kInvalidParameter};
+      return {kOk};
+    case kInstrumentNumber:
+      return {kOk, {"100234"}};
+    case kInstrumentName:
+      return {kOk, {"\"TPS Simulator\""}};
+    case kBatteryVoltage:  // the voltage, then the power source in use and the one suggested
+      return {kOk, {Number(12.6), "0", "0"}};
+    case kSoftwareVersion:
+      return {kOk, {"2", "4", "0"}};
+    case kDeviceConfiguration:  // precision class, then every option fitted
+      return {kOk, {"0", "4095"}};
+    case kCheckPower:  // capacity in percent, the power source in use and the one suggested
+      return {kOk, {"87", "0", "0"}};
+    case kSetPlummetIntensity:
+      if (!IntParam(params, 0, m_plummetIntensity, 0, 100)) return {kInvalidParameter};
+      return {kOk};
+    case kGetPlummetIntensity:
+      return {kOk, {Int(m_plummetIntensity)}};
+    case kSwitchPlummet:
+      if (!IntParam(params, 0, m_plummet, 0, 1)) return {kInvalidParameter};
+      return {kOk};
+    case kSetPrismType:
+      if (!IntParam(params, 0, m_prismType, 0, 100)) return {kInvalidParameter};
+      return {kOk};
+    case kGetPrismType:
+      return {kOk, {Int(m_prismType)}};
+    case kSetPrismTypeAndName:
+      if (!IntParam(params, 0, value, 0, 100) || !TextParam(params, 1, text)) return {kInvalidParameter};
+      m_prismType = value;
+      m_prismName = text;
+      return {kOk};
+    case kSetUserPrism:  // name, constant in metres, reflector type, creator
+      if (!TextParam(params, 0, text) || !Param(params, 1, number) || !IntParam(params, 2, value, 0, 2) ||
+          !TextParam(params, 3, text))
+        return {kInvalidParameter};
+      return {kOk};
+    default:
+      return {kNotImplemented};
   }
 }
 
@@ -244,7 +709,7 @@ void TotalStation::Send(const QByteArray& reply) {
   {
     std::lock_guard lock(m_lock);
     if (m_silent) return;
-    delay = m_delay;
+    delay = m_delay + std::chrono::milliseconds(m_sendDelayMs);
   }
   if (delay > Clock::Duration::zero()) Clock::SleepFor(delay);
   QByteArray bytes = reply;
@@ -302,8 +767,11 @@ void TotalStation::Serve(const WorkerThread::Control& control) {
       m_requests.insert(m_requests.end(), lines.begin(), lines.end());
     }
     for (const QByteArray& line : lines) {
-      const QByteArray reply = Answer(line);
-      if (!reply.isEmpty()) Send(reply);
+      const Answered answered = Answer(line);
+      if (answered.reply.isEmpty()) continue;
+      // The instrument answers when it is done: a turn, a search or a measurement takes its time.
+      if (answered.after > Clock::Duration::zero() && !control.SleepFor(answered.after)) return;
+      Send(answered.reply);
     }
   }
 }

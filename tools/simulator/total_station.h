@@ -1,9 +1,12 @@
 #pragma once
 /// A simulated motorised total station that speaks the public GeoCOM ASCII conventions: requests
-/// "%R1Q,rpc,id:params" and replies "%R1P,0,id:rc,values", each line ended by CR LF. It stands on a site
-/// (site.h), turns, locks onto prisms, follows moving ones, and measures reflectorless to walls. Any client
-/// can drive it over a pseudo-terminal or a loopback socket. It can also be told to fall silent, answer
-/// late, garble its next reply or vanish.
+/// "%R1Q,rpc[,id]:params" and replies "%R1P,0,id:rc,values" (id 0 for a request that names none), each line
+/// ended by CR LF. It stands on a site (site.h), turns in either face, locks onto prisms, follows moving
+/// ones, searches, and measures distances to prisms and reflectorless to walls. Turns, searches and
+/// measurements take an instrument's motor and measuring time on the program clock, so the reply to one
+/// comes that much later. A request it does not model gets the protocol's "not implemented" code, one that
+/// it models but can't serve that request's own error code. Any client can drive it over a pseudo-terminal
+/// or a loopback socket. It can also be told to fall silent, answer late, garble its next reply or vanish.
 #include "platform/base/clock.h"
 #include "platform/base/worker_thread.h"
 #include "platform/devices/pseudo_terminal.h"
@@ -15,8 +18,10 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace simulator {
@@ -48,19 +53,57 @@ class TotalStation {
 
   /// Every request line received so far, without its line end.
   [[nodiscard]] std::vector<QByteArray> Requests() const;
-  /// Where the telescope points, in radians; a lock onto a prism is lost.
+  /// Where the line of sight points, in radians (horizontal from grid north, clockwise; zenith angle), in
+  /// the face the telescope is in; a lock onto a prism is lost.
   void Aim(double horizontal, double zenith);
+  /// 1 or 2: the face the telescope is in.
+  [[nodiscard]] int Face() const;
 
-  /// The reply to one request line; empty for a line that gets no reply.
-  QByteArray Answer(const QByteArray& request);
+  /// One request line's reply, and the program time the instrument works on it before the reply goes out.
+  struct Answered {
+    QByteArray reply;  ///< empty for a line that gets no reply
+    Clock::Duration after{};
+  };
+  Answered Answer(const QByteArray& request);
 
  private:
-  QByteArray Respond(int rpc, int id, const QList<QByteArray>& params);
+  /// What the distance meter is doing.
+  enum class Measuring { None, Once, Tracking };
+  /// The motor controller's mode, as the start-controller request sets it.
+  enum class Motor { Positioning, Speed };
+
+  struct Result {
+    Result(int code = 0, std::vector<std::string> replyValues = {}, double working = 0)
+        : rc(code), values(std::move(replyValues)), seconds(working) {}
+    int rc;
+    std::vector<std::string> values;
+    double seconds;  ///< the instrument's working time
+  };
+
+  Result Respond(int rpc, const QList<QByteArray>& params, double now);
+  Result Measurement(int rpc, const QList<QByteArray>& params, double now);
+  Result Turn(int rpc, const QList<QByteArray>& params, double now);
+  Result Search(int rpc, const QList<QByteArray>& params, double now);
+  Result Settings(int rpc, const QList<QByteArray>& params);
   void Serve(const WorkerThread::Control& control);
   void Send(const QByteArray& reply);
   [[nodiscard]] double Now() const;
-  [[nodiscard]] int NearestPrism(double within) const;
-  void FollowLockedPrism();
+  /// Brings the telescope to `seconds` of program time: a constant-speed motion and a lock go on.
+  void Advance(double seconds);
+  /// The prism nearest to the line of sight at `seconds` within half-widths of the pointing, in radians; -1
+  /// for none. `band` keeps only prisms whose slope distance lies within it.
+  [[nodiscard]] int FindPrism(double halfWidth, double halfHeight, double seconds,
+                              std::optional<std::pair<double, double>> band = std::nullopt) const;
+  void SightPrism(int prism, double seconds);
+  /// The distance the meter reads at `seconds` along the line of sight; none without a target.
+  [[nodiscard]] std::optional<double> DistanceAt(double seconds, bool reflectorless) const;
+  /// Points the telescope at circle readings; its face follows from the vertical reading.
+  void PointAt(double hz, double v);
+  [[nodiscard]] double CircleHorizontal() const;
+  [[nodiscard]] double CircleVertical() const;
+  [[nodiscard]] std::string Number(double value) const;
+  [[nodiscard]] std::vector<std::string> Angles() const;
+  [[nodiscard]] bool ReflectorlessMode() const;
 
   Site m_site;
   PseudoTerminal m_terminal;
@@ -77,14 +120,31 @@ class TotalStation {
   bool m_silent = false;
   bool m_garble = false;
   Clock::Duration m_delay{};
-  double m_horizontal = 0;
-  double m_zenith = 1.5707963267948966;
-  double m_orientation = 0;  ///< circle reading minus the telescope's direction, radians
-  int m_locked = -1;         ///< the prism that lock follows
+  int m_sendDelayMs = 0;  ///< the instrument's own reply delay
+
+  double m_horizontal = 0;               ///< line of sight, radians from grid north
+  double m_zenith = 1.5707963267948966;  ///< line of sight, radians from the zenith, 0 to pi
+  bool m_faceTwo = false;
+  double m_orientation = 0;  ///< horizontal circle reading in face I minus the line of sight, radians
+  Motor m_motor = Motor::Positioning;
+  double m_speedHorizontal = 0, m_speedVertical = 0;  ///< radians per second; horizontal positive turns left
+  double m_movedUntil = 0;                            ///< program seconds up to which the motion is applied
+  int m_locked = -1;                                  ///< the prism that lock follows
   bool m_lockOn = false;
   bool m_atr = false;
   int m_edmMode = 2;
-  bool m_measured = false;
+  Measuring m_measuring = Measuring::None;
+  bool m_trackingReflectorless = false;
+  double m_measureReady = 0;         ///< program seconds when the measurement's first distance is there
+  std::optional<double> m_distance;  ///< a single measurement's result
+  int m_decimals = 15;               ///< digits after the point of every real value in a reply
+  std::optional<std::pair<double, double>> m_powerRange;  ///< metres, when enabled
+  std::pair<double, double> m_powerRangeSet{0, 400};
+  std::optional<std::vector<double>> m_searchArea;  ///< centre Hz, centre V, range Hz, range V (radians)
+  int m_laserPointer = 0, m_guideLight = 0, m_plummet = 0, m_plummetIntensity = 50;
+  double m_prismConstant = 0;
+  int m_prismType = 0;
+  QByteArray m_prismName;
 };
 
 }  // namespace simulator
