@@ -23,6 +23,7 @@ class CGnssHost : public IGnssHost {
   bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start) override;
   void SetWaitMessage(int run, const QString& text) override { m_wait.SetWaitMessage(run, text); }
   void SetWaitError(int run, const QString& text) override { m_wait.SetWaitError(run, text); }
+  void SetWaitResult(int run, const QString& text) override { m_wait.SetWaitResult(run, text); }
   void FailWaitDlg(int run, const QString& error) override { m_wait.FailWaitDlg(run, error); }
   void SaveSettings() override;
   void WriteRawNote(const QString& text) override;

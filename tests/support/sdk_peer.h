@@ -110,6 +110,11 @@ class Receiver {
     std::lock_guard lock(m_lock);
     m_answers[function] = std::move(answer);
   }
+  /// Runs `then` after each answer to `function` has gone out, as a receiver that reports later does.
+  void After(const std::string& function, std::function<void()> then) {
+    std::lock_guard lock(m_lock);
+    m_after[function] = std::move(then);
+  }
   /// Answers `function` with an "rpc-error" message.
   void AnswerError(const std::string& function) {
     std::lock_guard lock(m_lock);
@@ -181,12 +186,15 @@ class Receiver {
     if (const BListC* arguments = parser.GetArguments())
       request.arguments.reset(static_cast<BListC*>(arguments->Clone()));
     Reply answer;
+    std::function<void()> after;
     bool error = false;
     {
       std::lock_guard lock(m_lock);
       m_requests.push_back(request);
       const auto found = m_answers.find(request.function);
       if (found != m_answers.end()) answer = found->second;
+      const auto then = m_after.find(request.function);
+      if (then != m_after.end()) after = then->second;
       error = m_errors.count(request.function) != 0;
     }
     auto* root = new BDictionaryC;
@@ -210,12 +218,14 @@ class Receiver {
       root->SetString("type", request.type + "-result");
     }
     Send(Frame(root, ZAR60UZI::MPI::kFrameResponse, request.sequence));
+    if (after) after();
   }
 
   mutable std::mutex m_lock;
   std::function<void(const std::string&)> m_output;
   std::map<std::string, Reply> m_answers;
   std::map<std::string, bool> m_errors;
+  std::map<std::string, std::function<void()>> m_after;
   std::vector<Request> m_requests;
   std::string m_pending;
   bool m_ignoreSubscriptions = false;

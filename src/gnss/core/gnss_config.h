@@ -301,6 +301,8 @@ class CGPSConfig {
   const structG2Antenna* GetAntenna(int index);
   /// The row of `AntennaModel` and `AntennaDesc`; the user-defined antenna whatever its measuring point.
   [[nodiscard]] const structG2Antenna* FindAntenna() const;
+  /// The same row, for a driver whose receiver reports the antenna's offsets: it writes them in.
+  [[nodiscard]] structG2Antenna* FindAntennaRow() { return const_cast<structG2Antenna*>(FindAntenna()); }
   /// The antenna height in metres: 0 as measured, 1 to the L1 phase centre, 2 to the antenna reference
   /// point. A slant height shorter than the measuring point's radius gives 0.
   [[nodiscard]] double ReduceAntennaHeight(int kind) const;

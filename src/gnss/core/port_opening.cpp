@@ -79,6 +79,10 @@ void G2Base::ShowWaitMessage(const QString& text) {
   if (m_pHost) m_pHost->SetWaitMessage(m_configRun, text);
 }
 
+void G2Base::RecordWaitResult(const QString& text) {
+  if (m_pHost) m_pHost->SetWaitResult(m_configRun, text);
+}
+
 void G2Base::RecordWaitError(const QString& text) {
   if (m_pHost) m_pHost->SetWaitError(m_configRun, text);
   const std::lock_guard lock(m_waitErrorLock);

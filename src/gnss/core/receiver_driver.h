@@ -44,6 +44,11 @@ class IReceiverHost {
   virtual void SetWaitMessage(int run, const QString& text) = 0;
   /// Any thread; the first error of a run counts.
   virtual void SetWaitError(int run, const QString& text) = 0;
+  /// Any thread: a result text for the wait window to show when it ends; the first one counts.
+  virtual void SetWaitResult(int run, const QString& text) {
+    (void)run;
+    (void)text;
+  }
   /// Any thread: records `error` when not empty and ends the window.
   virtual void FailWaitDlg(int run, const QString& error) = 0;
   /// Writes the application's settings with the profiles (the user is told of a failure).
@@ -385,6 +390,8 @@ class G2Base : public QObject {
   void ShowWaitMessage(const QString& text);
   /// Records an error of the running configuration task; the first one counts.
   void RecordWaitError(const QString& text);
+  /// Records a result text of the running configuration task, which the wait window shows when it ends.
+  void RecordWaitResult(const QString& text);
   /// Stops the receive thread and joins it; a driver whose own members its parser uses calls this first
   /// in its destructor.
   void StopReceiveThread();

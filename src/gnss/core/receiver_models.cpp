@@ -49,6 +49,28 @@ void OfferPlainNmea(structG2Model& row) {
   row.features2[1] = 1;  // GGA carries the reference station id
 }
 
+/// What the receiver driven over the receiver SDK offers: its one port, corrections from its serial port,
+/// its internal UHF radio (of one of two kinds, which the driver narrows to the one the receiver reports),
+/// its own GSM modem connecting to a caster, or the handheld's internet link pushing them in.
+void OfferSdkReceiver(structG2Model& row) {
+  row.receiverPorts = "1";
+  row.portNames[0] = QStringLiteral("Data Port");
+  row.correctionModes = 2 | 4 | 8 | 1024;
+  row.mode2Ports = row.radioPorts = row.modemPorts = row.internetPorts = 2;
+  row.correctionBauds = "00000001110011000";  // 9600, 19200, 38400, 57600, 115200
+  row.parityFlag = row.dataBitsFlag = row.stopBitsFlag = 1;
+  row.flowChoice = "101";
+  row.formatMask = 1 | 2 | 4 | 8 | 16 | 512;
+  row.rtcmMask = 1 | 2 | 4;
+  row.radioModels = 8 | 128;
+  row.mobileKinds = 4;
+  row.mobileModes = 8;
+  row.internetModes = 4 | 8;
+  row.solutionMask = 8 | 32 | 0x8000;
+  row.features2[1] = 1;
+  row.elevationMask = 1;
+}
+
 std::vector<structG2Model> BuildModels() {
   std::vector<structG2Model> rows;
   rows.reserve(std::size(kModels));
@@ -59,6 +81,7 @@ std::vector<structG2Model> BuildModels() {
     row.roles = known.roles;
     // The plain NMEA receivers are driven by the NMEA driver; the other makes' protocols are not supported.
     if ((known.code & 0xFFFF0000u) == 0x00400000u || known.code == 0x00200002u) OfferPlainNmea(row);
+    if (known.code == 0x00100200u) OfferSdkReceiver(row);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -90,6 +113,9 @@ std::vector<structG2Antenna> BuildAntennas() {
       Antenna(0x00080000, "Triumph-1", "Slant height point", 111.4, 105.7, -55.0, 88.8, 0),
       Antenna(0x00080000, "Triumph-1", "Bottom of UHF/GSM Antenna", 111.4, 105.7, 182.0, 0.0, 0),
       Antenna(0x00100000, "GS15", "Tripod height hook", 0.0, 0.0, 0.0, 0.0, 1),
+      // The receiver reports this antenna's offsets, which its driver writes in at every connection.
+      Antenna(0x00100000, "rUZ60", "Bottom of antenna mount", 0.0, 0.0, 0.0, 0.0, 1),
+      Antenna(0x00100000, "rUZ60", "Height hook", 0.0, 0.0, 360.0, 0.0, 1),
       Antenna(0x00200000, "ProMark 500", "Height mark (slant)", 103.0, 100.8, -40.0, 98.0, 0),
   };
 }

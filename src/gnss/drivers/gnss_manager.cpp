@@ -2,6 +2,7 @@
 
 #include "coordsys/texts.h"
 #include "gnss/core/texts.h"
+#include "gnss/drivers/icon_driver.h"
 #include "gnss/drivers/nmea_driver.h"
 #include "gnss/drivers/texts.h"
 #include "platform/base/format.h"
@@ -167,12 +168,19 @@ int G2::CreateDriver() {
   const std::uint32_t code = m_Config.m_Profile.GNSSModel;
   const std::optional<ReceiverDriverClass> driverClass = DriverClassOfModel(code);
   if (!driverClass) return 0;
-  if (*driverClass != ReceiverDriverClass::NMEA) {
-    if (m_host)
-      m_host->Prompt().Tell(PromptKind::Error, CLoadStr(text::ProtocolNotSupported), CLoadStr(text::GnssTitle));
-    return 0;
+  IReceiverHost* const host = this;
+  switch (*driverClass) {
+    case ReceiverDriverClass::NMEA:
+      m_pDriver = std::make_unique<G2NMEA>(&m_Config, host);
+      break;
+    case ReceiverDriverClass::Icon:
+      m_pDriver = std::make_unique<G2Icon>(&m_Config, host);
+      break;
+    default:
+      if (m_host)
+        m_host->Prompt().Tell(PromptKind::Error, CLoadStr(text::ProtocolNotSupported), CLoadStr(text::GnssTitle));
+      return 0;
   }
-  m_pDriver = std::make_unique<G2NMEA>(&m_Config, static_cast<IReceiverHost*>(this));
   m_pDriver->SetConfig(&m_Config);
   m_pDriver->SetPortEnvironment(m_portEnvironment);
   m_pDriver->SetKeepLineSettings(code == kModelKeepLineSettings ? 1 : 0);
@@ -664,6 +672,9 @@ void G2::SetWaitError(int run, const QString& text) {
   }
   const std::lock_guard lock(m_taskErrorLock);
   if (m_taskError.isEmpty()) m_taskError = text;
+}
+void G2::SetWaitResult(int run, const QString& text) {
+  if (m_host) m_host->SetWaitResult(run, text);
 }
 void G2::FailWaitDlg(int run, const QString& error) {
   if (m_host) {

@@ -37,6 +37,10 @@ class IGnssHost {
   virtual bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start) = 0;
   virtual void SetWaitMessage(int run, const QString& text) = 0;
   virtual void SetWaitError(int run, const QString& text) = 0;
+  virtual void SetWaitResult(int run, const QString& text) {
+    (void)run;
+    (void)text;
+  }
   virtual void FailWaitDlg(int run, const QString& error) = 0;
   /// Writes the application's settings with the profiles (the user is told of a failure).
   virtual void SaveSettings() = 0;
@@ -276,6 +280,7 @@ class G2 : public QObject, private IReceiverHost {
   bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int)>& start) override;
   void SetWaitMessage(int run, const QString& text) override;
   void SetWaitError(int run, const QString& text) override;
+  void SetWaitResult(int run, const QString& text) override;
   void FailWaitDlg(int run, const QString& error) override;
   void SaveSettings() override;
   void WriteRawNote(const QString& text) override;

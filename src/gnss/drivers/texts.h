@@ -61,4 +61,37 @@ inline constexpr Text TaskCommandConsole{26453, "Command Console"};
 inline constexpr Text TaskHandheldUtility{26455, "GNSS Utility"};
 inline constexpr Text TaskResetDevicePort{26526, "Reset Device Port"};
 inline constexpr Text DevicePortReset{26511, "The receiver's device port has been reset to plain serial settings."};
+// The dURU rur 60 receiver, driven over the receiver SDK.
+inline constexpr Text ReadingRadio{15143, "Reading the radio settings..."};
+inline constexpr Text SendingRadio{15144, "Sending the radio settings..."};
+inline constexpr Text SettingUpCorrections{15150, "Setting up the corrections..."};
+inline constexpr Text SdkVersionMismatch{69500, "Protocol versions do not match (Client=%s, Server=%s)."};
+inline constexpr Text SwitchingAntennaModels{69501, "Switching antenna models"};
+inline constexpr Text OwnAntennaOnly{
+    69502,
+    "By selecting the dURU rur 60 receiver model, the instrument profile will default to and use the iCON rUZ60 "
+    "GNSS antenna model.   This cannot be changed.  You must use the rUZ60 antenna model with your dURU rur 60 "
+    "receiver.\r\n\r\nRemember to enter your antenna height in the Measured Height field while you are in this "
+    "dialog."};
+inline constexpr Text AntennaNotConfigured{
+    69503, "The antenna is not correctly configured, please confirm antenna settings prior to connecting instrument."};
+inline constexpr Text ManuallyPoweredOff{69504, "The instrument has been manually powered off."};
+inline constexpr Text BatteryNotAvailable{69505, "Not available"};
+inline constexpr Text PoweringOnRadio{69506, "Powering on radio"};
+inline constexpr Text RadioNotPowered{69507, "The radio failed to power on."};
+inline constexpr Text RadioChannelRefused{69508,
+                                          "Error setting radio channel. Please select a different channel number."};
+inline constexpr Text RadioProtocolRefused{69509, "Error setting radio protocol. Please select a different protocol."};
+inline constexpr Text RadioSpacingRefused{
+    69510, "Error setting radio channel spacing. Please select a different channel spacing."};
+inline constexpr Text RadioPowerRefused{69511, "Error setting radio power. Please select a different power."};
+inline constexpr Text PoweringOnGsm{69512, "Powering on GSM"};
+inline constexpr Text GsmNotPowered{69513, "The GSM failed to power on."};
+inline constexpr Text ConfiguringGsm{69514, "Configuring GSM"};
+inline constexpr Text GsmConfigurationError{69515, "GSM configuration error."};
+inline constexpr Text ConnectingToInternet{69516, "Connecting to the internet"};
+inline constexpr Text GsmMissingSim{69517, "The GSM is missing a SIM card."};
+inline constexpr Text GsmPinRefused{69518, "The PIN number is either missing or incorrect."};
+inline constexpr Text InternetUnreachable{69519, "Unable to connect to the internet."};
+inline constexpr Text TestingInternet{69520, "Testing internet connection"};
 }  // namespace text
