@@ -241,7 +241,11 @@ class TransmitPeer : public ZAR60UZI::ITransmit, public Receiver {
 class TerminalPeer : public Receiver {
  public:
   TerminalPeer() {
-    SetOutput([this](const std::string& bytes) { m_terminal.Write(bytes.data(), bytes.size()); });
+    // Answers and notifications may come from two threads: each frame goes out whole.
+    SetOutput([this](const std::string& bytes) {
+      std::lock_guard lock(m_writeLock);
+      m_terminal.Write(bytes.data(), bytes.size());
+    });
   }
   ~TerminalPeer() { Stop(); }
   bool Open() {
@@ -273,6 +277,7 @@ class TerminalPeer : public Receiver {
   }
 
   PseudoTerminal m_terminal;
+  std::mutex m_writeLock;
   WakePipe m_wake;
   WorkerThread m_thread;
 };

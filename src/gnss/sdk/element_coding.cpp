@@ -107,6 +107,24 @@ std::uint32_t CEBMLDecoder::Read32() {
   return value;
 }
 
+bool CEBMLDecoder::ReadKey(std::string& key) {
+  // A string key, the usual one, is read in place; any other atom is a key by its (empty) text.
+  if (m_position < m_end && (std::uint8_t((*m_bytes)[m_position]) & ~kHighBit) == kIdString) {
+    if (!Has(5)) return false;
+    ++m_position;
+    const std::uint32_t length = Read32();
+    if (!Has(length)) return false;
+    key.assign(*m_bytes, m_position, length);
+    m_position += length;
+    return true;
+  }
+  const std::unique_ptr<BElementC> element(DecodeNextElement());
+  const BAtomC* atom = AsAtom(element.get());
+  if (!atom) return false;
+  key = atom->stringValue;
+  return true;
+}
+
 BElementC* CEBMLDecoder::DecodeNextElement() {
   if (m_position >= m_end) return nullptr;
   const auto letter = std::uint8_t(std::uint8_t((*m_bytes)[m_position++]) & ~kHighBit);
@@ -160,16 +178,15 @@ BElementC* CEBMLDecoder::DecodeNextElement() {
       dictionary->parent = m_container;
       BElementC* const outer = m_container;
       m_container = dictionary.get();
+      std::string key;
       for (std::uint32_t k = 0; k < count; ++k) {
-        std::unique_ptr<BElementC> key(DecodeNextElement());
-        std::unique_ptr<BElementC> value(key ? DecodeNextElement() : nullptr);
-        const BAtomC* keyAtom = AsAtom(key.get());
-        if (!key || !value || !keyAtom) {
+        std::unique_ptr<BElementC> value(ReadKey(key) ? DecodeNextElement() : nullptr);
+        if (!value) {
           m_container = outer;
           return nullptr;
         }
         value->parent = dictionary.get();
-        dictionary->Set(keyAtom->stringValue, value.release());
+        dictionary->Set(key, value.release());
       }
       m_container = outer;
       return dictionary.release();

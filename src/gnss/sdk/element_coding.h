@@ -118,6 +118,8 @@ class CEBMLDecoder : public BDecoderC {
 
  private:
   [[nodiscard]] BElementC* DecodeNextElement();
+  /// The key of a dictionary entry, which must be an atom.
+  bool ReadKey(std::string& key);
   [[nodiscard]] bool Has(std::size_t count) const { return m_end - m_position >= count; }
   [[nodiscard]] std::uint32_t Read32();
 

@@ -13,9 +13,13 @@
 
 class BEncoderC;
 
+/// What an element is, for the readers that take it apart.
+enum class ElementKind { Base, Atom, List, Dictionary };
+
 class BElementC {
  public:
   virtual ~BElementC() = default;
+  [[nodiscard]] virtual ElementKind Kind() const { return ElementKind::Base; }
   [[nodiscard]] virtual int IsDictionary() const { return 0; }
   virtual void Encode(BEncoderC& /*encoder*/) const {}
   /// A deep copy that keeps this element's `parent` link; null in the base.
@@ -40,6 +44,7 @@ class BAtomC : public BElementC {
   [[nodiscard]] static BAtomC* Int(std::int32_t value);
   [[nodiscard]] static BAtomC* Double(double value);
   [[nodiscard]] static BAtomC* Float(float value);
+  [[nodiscard]] ElementKind Kind() const override { return ElementKind::Atom; }
 
   void Encode(BEncoderC& encoder) const override;
   [[nodiscard]] BElementC* Clone() const override;
@@ -59,6 +64,7 @@ class BListC : public BElementC {
   BListC() = default;
   BListC(const BListC&) = delete;
   BListC& operator=(const BListC&) = delete;
+  [[nodiscard]] ElementKind Kind() const override { return ElementKind::List; }
 
   void Encode(BEncoderC& encoder) const override;
   [[nodiscard]] BElementC* Clone() const override;
@@ -86,6 +92,7 @@ class BDictionaryC : public BElementC {
   BDictionaryC& operator=(const BDictionaryC&) = delete;
   /// Releases the values that have no parent link: they are not the dictionary's.
   ~BDictionaryC() override;
+  [[nodiscard]] ElementKind Kind() const override { return ElementKind::Dictionary; }
 
   [[nodiscard]] int IsDictionary() const override { return 1; }
   void Encode(BEncoderC& encoder) const override;
@@ -108,8 +115,12 @@ class BDictionaryC : public BElementC {
 };
 
 /// The atom `element` is, or null.
-[[nodiscard]] inline const BAtomC* AsAtom(const BElementC* element) { return dynamic_cast<const BAtomC*>(element); }
-[[nodiscard]] inline const BListC* AsList(const BElementC* element) { return dynamic_cast<const BListC*>(element); }
+[[nodiscard]] inline const BAtomC* AsAtom(const BElementC* element) {
+  return element && element->Kind() == ElementKind::Atom ? static_cast<const BAtomC*>(element) : nullptr;
+}
+[[nodiscard]] inline const BListC* AsList(const BElementC* element) {
+  return element && element->Kind() == ElementKind::List ? static_cast<const BListC*>(element) : nullptr;
+}
 [[nodiscard]] inline const BDictionaryC* AsDictionary(const BElementC* element) {
-  return dynamic_cast<const BDictionaryC*>(element);
+  return element && element->Kind() == ElementKind::Dictionary ? static_cast<const BDictionaryC*>(element) : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "gnss/sdk/element_coding.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -181,14 +182,19 @@ bool MPIMessage::ParseFrame(const std::uint8_t* data, int length, int& end) {
           parseState = kSeekMarker;
         }
         break;
-      case kPayloadByte:
-        payload += char(c);
-        crc.Update(c);
-        if (++payloadCount == payloadLength) {
+      case kPayloadByte: {
+        // The payload's bytes at hand go in one piece.
+        const int take = std::min(int(payloadLength - payloadCount), length - parsePos);
+        payload.append(reinterpret_cast<const char*>(data + parsePos), std::size_t(take));
+        crc.Update(data + parsePos, std::size_t(take));
+        payloadCount = std::uint16_t(payloadCount + take);
+        parsePos += take - 1;
+        if (payloadCount == payloadLength) {
           crc.Finish();
           parseState = kPayloadCrcHigh;
         }
         break;
+      }
       case kPayloadCrcHigh:
         receivedCrc = std::uint16_t(c << 8);
         parseState = kPayloadCrcLow;
@@ -232,14 +238,14 @@ void MPIMessage::SeekMarker(std::uint8_t c) {
 void MPIMessage::DecodePayload() {
   CEBMLDecoder decoder;
   std::unique_ptr<BElementC> element(decoder.Decode(payload, 0));
-  const BDictionaryC* root = AsDictionary(element.get());
-  if (!root) {
+  if (!AsDictionary(element.get())) {
     content.reset();
     type = kMessageNone;
     functionId = 0;
     return;
   }
-  content.reset(static_cast<BDictionaryC*>(root->Clone()));
+  // The decoded tree is the message's own: nothing else holds it, so it needs no copy.
+  content.reset(static_cast<BDictionaryC*>(element.release()));
   ClassifyType();
   functionId = 0;
   if (type == kRpcCallback) ResolveCallbackId();
@@ -280,7 +286,7 @@ namespace ZAR60UZI {
 void IOBuffer::Allocate(int size) {
   data.reset();
   capacity = 0;
-  length = 0;
+  length = start = 0;
   if (size > 0) {
     data = std::make_unique<std::uint8_t[]>(std::size_t(size));
     capacity = size;
@@ -289,7 +295,11 @@ void IOBuffer::Allocate(int size) {
 
 bool IOBuffer::Append(const std::uint8_t* bytes, int count) {
   if (count < 0 || length + count > capacity) return false;
-  if (count > 0) std::memcpy(data.get() + length, bytes, std::size_t(count));
+  if (start + length + count > capacity) {
+    std::memmove(data.get(), data.get() + start, std::size_t(length));
+    start = 0;
+  }
+  if (count > 0) std::memcpy(data.get() + start + length, bytes, std::size_t(count));
   length += count;
   return true;
 }
@@ -297,10 +307,10 @@ bool IOBuffer::Append(const std::uint8_t* bytes, int count) {
 void IOBuffer::Consume(int count) {
   if (count <= 0) return;
   if (count >= length) {
-    length = 0;
+    Clear();
     return;
   }
-  std::memmove(data.get(), data.get() + count, std::size_t(length - count));
+  start += count;
   length -= count;
 }
 

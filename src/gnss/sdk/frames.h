@@ -130,20 +130,26 @@ class MPIMessage {
 
 namespace ZAR60UZI {
 
-/// The received bytes not yet consumed.
+/// The received bytes not yet consumed. Consumed bytes leave the front at once; the ones behind them move
+/// to the front of the storage only when new bytes need the room.
 class IOBuffer {
  public:
   /// Releases the old bytes; for `size` > 0 makes room for `size`.
   void Allocate(int size);
-  /// False, with nothing changed, when the bytes do not fit.
+  /// False, with nothing changed, when the bytes do not fit beside those held.
   bool Append(const std::uint8_t* bytes, int count);
   /// Removes the first `count` bytes (all, when more).
   void Consume(int count);
-  void Clear() { length = 0; }
+  void Clear() { length = start = 0; }
+  /// The bytes held, `length` of them.
+  [[nodiscard]] const std::uint8_t* Data() const { return data.get() + start; }
 
   std::unique_ptr<std::uint8_t[]> data;
   std::int32_t capacity = 0;
   std::int32_t length = 0;
+
+ private:
+  std::int32_t start = 0;  ///< where the bytes held begin in `data`
 };
 
 }  // namespace ZAR60UZI

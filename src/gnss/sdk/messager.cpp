@@ -67,7 +67,7 @@ void MPIMessager::OnBytesReceived(const std::uint8_t* bytes, int count) {
 
 void MPIMessager::ProcessInput() {
   int end = 0;
-  while (parser->ParseFrame(input->data.get(), input->length, end)) {
+  while (parser->ParseFrame(input->Data(), input->length, end)) {
     if (RouteMessage(parser)) {
       const std::lock_guard guard(lock);
       if (waiting) {

@@ -1,6 +1,6 @@
 #include "gnss/sdk/observers.h"
 
-#include <iterator>
+#include <unordered_map>
 
 namespace ZAR60UZI {
 
@@ -68,9 +68,14 @@ std::string_view ObserverName(std::int32_t observerId) {
 }
 
 std::int32_t CallbackIdOfName(std::string_view name) {
-  for (const ObserverRow& row : kObservers)
-    if (row.name == name) return row.callbackId;
-  return 0;
+  // Asked for every notification received.
+  static const std::unordered_map<std::string_view, std::int32_t> callbackIds = [] {
+    std::unordered_map<std::string_view, std::int32_t> ids;
+    for (const ObserverRow& row : kObservers) ids.emplace(row.name, row.callbackId);
+    return ids;
+  }();
+  const auto found = callbackIds.find(name);
+  return found == callbackIds.end() ? 0 : found->second;
 }
 
 }  // namespace ZAR60UZI

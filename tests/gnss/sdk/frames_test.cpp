@@ -67,7 +67,7 @@ struct Search {
       return;
     }
     int end = 0;
-    while (parser.ParseFrame(input.data.get(), input.length, end)) {
+    while (parser.ParseFrame(input.Data(), input.length, end)) {
       const BListC* result = parser.GetResult();
       codes.push_back(result && result->Count() ? AsAtom(result->At(0))->intValue : -100);
       sequences.push_back(parser.GetSequence());
@@ -136,7 +136,7 @@ TEST(MpiFrames, NoiseStrayMarkersAndBadCrcsLoseNoGoodFrame) {
     search.Feed(c.before + ResultFrame(1, 6) + "tail");
     ASSERT_EQ(search.codes, std::vector<int>{1}) << c.what;
     EXPECT_EQ(search.sequences, std::vector<int>{6}) << c.what;
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(search.input.data.get()), std::size_t(search.input.length)), "tail")
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(search.input.Data()), std::size_t(search.input.length)), "tail")
         << c.what;
   }
 }

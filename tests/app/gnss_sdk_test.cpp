@@ -1,0 +1,192 @@
+// The dURU rur 60 receiver, which speaks the receiver SDK's framed remote procedure calls, in the running
+// program against a scripted receiver on COM3: connecting it, its position and satellites, a measured point,
+// the correction link in each of its four ways, and a second connection after a disconnection.
+
+#include "app/gnss_site.h"
+
+#include "data/point_store.h"
+#include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/mountpoint_dialog.h"
+#include "gnss/ui/sky_plot.h"
+#include "platform/widgets/grid.h"
+#include "support/loopback_caster.h"
+#include "support/sdk_receiver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using sdk_peer::List;
+
+namespace {
+
+/// The receiver on the pseudo-terminal that COM3 stands for: autonomous positions until a correction link
+/// is routed into it, fixed ones after, every 20 ms of real time while its notifications are on.
+class SdkReceiverOnCom3 {
+ public:
+  static constexpr double kLatitude = 34.05, kLongitude = -117.2, kHeight = 350;
+
+  SdkReceiverOnCom3() {
+    sdk_peer::ScriptReceiver(m_peer, m_state);
+    m_peer.Script("rusa_InterfaceSet", [this](const BListC& arguments) {
+      m_corrected = AsAtom(arguments.At(1))->intValue != 0;
+      return List(0);
+    });
+    m_peer.Script("rusa_NotifyEnable", [this](const BListC& arguments) {
+      m_notifying = AsAtom(arguments.At(0))->intValue == 1;
+      if (!m_notifying) m_corrected = false;
+      return List(0);
+    });
+    EXPECT_TRUE(m_peer.Open());
+    PortMap::Shared().Set(3, m_peer.Path());
+    m_thread = std::thread([this] {
+      double second = 345600;
+      while (!m_stop) {
+        if (m_notifying) sdk_peer::SendPosition(m_peer, kLatitude, kLongitude, kHeight, m_corrected ? 3 : 1, ++second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+  }
+  ~SdkReceiverOnCom3() {
+    m_stop = true;
+    m_thread.join();
+    m_peer.Stop();
+    PortMap::Shared().Set(3, {});
+  }
+  /// Every route of corrections that was set up, "6,1" and the like; the stops left out.
+  [[nodiscard]] std::vector<std::string> Routes() const {
+    std::vector<std::string> routes;
+    for (const sdk_peer::Request& request : m_peer.Requests())
+      if (request.function == "rusa_InterfaceSet" && AsAtom(request.arguments->At(1))->intValue != 0)
+        routes.push_back(std::to_string(AsAtom(request.arguments->At(0))->intValue) + "," +
+                         std::to_string(AsAtom(request.arguments->At(1))->intValue));
+    return routes;
+  }
+  [[nodiscard]] int Count(const std::string& function) const {
+    int n = 0;
+    for (const sdk_peer::Request& request : m_peer.Requests()) n += request.function == function ? 1 : 0;
+    return n;
+  }
+
+ private:
+  sdk_peer::ReceiverState m_state;
+  sdk_peer::TerminalPeer m_peer;
+  std::atomic<bool> m_stop{false}, m_notifying{false}, m_corrected{false};
+  std::thread m_thread;
+};
+
+/// The caster of the handheld's internet link.
+LoopbackCaster::Answer Serve(const QByteArray& request, int) {
+  if (request.startsWith("GET / "))
+    return {
+        {LoopbackCaster::SourceTable(
+            {"STR;RTCM3NEAR;Riverside;RTCM 3.2;1004(1);2;GPS;LOOPNET;USA;34.05;-117.20;1;0;sNTRIP;none;B;N;9600;"})},
+        false};
+  return {{"ICY 200 OK\r\n\r\n", "\xD3\x00\x13RTCM3"}, true};
+}
+
+/// Chooses the link kind of `value` on the link page and starts the link.
+void StartLinkOfKind(Screen& screen, qlonglong value) {
+  auto& page = static_cast<CPageGPSCfgLnk&>(screen.Dialog());
+  const int index = page.LinkKindList()->findData(QVariant::fromValue(value));
+  ASSERT_GE(index, 0) << value;
+  page.LinkKindList()->setCurrentIndex(index);
+  screen.Tap(CLoadStr(text::StartLink));
+}
+
+/// The mountpoint from the caster's table, sent the position.
+void ConnectFirstMountpoint(ScreenDriver& driver) {
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MountpointFromTable)); })
+      .Expect("CGPSDlgNTRIP", [](Screen& screen) {
+        auto& dialog = static_cast<CGPSDlgNTRIP&>(screen.Dialog());
+        EXPECT_GE(dialog.Grid()->GetRowCount(), 1);
+        screen.Tap(CLoadStr(text::NtripConnect));
+        screen.Tap(CLoadStr(text::NtripConnect));
+      });
+}
+
+}  // namespace
+
+TEST(GnssSdkReceiver, ConnectsMeasuresStartsEachCorrectionLinkAndConnectsAgain) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  SdkReceiverOnCom3 receiver;
+  LoopbackCaster caster(Serve);
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        structProfileG2& p = app.GnssConfig().m_Profile;
+        p.GNSSModel = 0x100200;
+        app.GnssConfig().ReloadReceiverModel();
+        p.port.Baud = 115200;
+        p.AntennaModel = "rUZ60";
+        p.AntennaDesc = "Bottom of antenna mount";
+        p.AntennaHeight = 0;
+        p.CorrectionMode = 2;
+        p.MobileMode = 8;
+        p.InternetMode = kModeNtripClient;
+        p.NTRIPIPAddress = "127.0.0.1";
+        p.NTRIPPort = std::uint16_t(caster.Port());
+        // Connecting: the link page comes up, and the serial link starts from it.
+        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        app.Commands().resetInstrumentBar();
+        app.GetFrame()->ShowBars();
+        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        ASSERT_NE(bar, nullptr);
+        G2& gnss = *app.GetGnss();
+        ASSERT_TRUE(RunUntil([&] {
+          G2Data data;
+          return bar->Button(CGnssBar::kMeasureButton)->isEnabled() && gnss.GetLatestData(data) == 1 &&
+                 data.position.solutionType == kSolutionRtkFixed;
+        }));
+        G2Data data;
+        ASSERT_EQ(gnss.GetLatestData(data), 1);
+        EXPECT_NEAR(data.position.geodetic.latitude, SdkReceiverOnCom3::kLatitude, 1e-9);
+        EXPECT_EQ(data.satellites.satellitesUsed, 14);
+
+        bar->SetMeasureMode(kBarModeMeasure);
+        Press(bar->Button(CGnssBar::kMeasureButton));
+        ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
+        Press(bar->Button(CGnssBar::kSatelliteButton));
+        for (int link = 0; link < 3; ++link) Press(bar->Button(CGnssBar::kTaskButton));
+
+        app.Commands().gnssConnect(0);
+        EXPECT_EQ(app.Commands().gnssConnect(1), 1) << "and again";
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver.Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 2); })
+            .Expect("CGPSMeasureDlg",
+                    [](Screen& screen) {
+                      ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
+                      screen.Tap(screen.Dialog().OkButton()->text());
+                    })
+            .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
+            .Expect("CGPSDlgSkyPlot", [](Screen& screen) {
+              auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
+              ASSERT_TRUE(RunUntil([&] {
+                dialog.Refresh();
+                return dialog.Snapshot().satellites.GetCount() == 2;
+              }));
+              screen.Tap(dialog.CancelButton()->text());
+            });
+        // The internal radio, the receiver's own modem with the caster's table, the handheld's internet link.
+        driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });
+        driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kMobileItem + 4); });
+        ConnectFirstMountpoint(driver);
+        driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 1024); });
+        ConnectFirstMountpoint(driver);
+        driver.Expect("CPageGPSCfgLnk", [](Screen& screen) {
+          screen.Tap(static_cast<CPageGPSCfgLnk&>(screen.Dialog()).CancelButton()->text());
+        });
+      }));
+  EXPECT_EQ(receiver.Routes(), (std::vector<std::string>{"6,1", "6,3", "6,4", "6,6"}));
+  EXPECT_EQ(receiver.Count("rusa_NTRIPClientConfigurationSet"), 2) << "the table, then the mountpoint";
+  EXPECT_EQ(caster.Requests().size(), 3U) << "the table twice, then the mountpoint";
+  EXPECT_EQ(receiver.Count("rusa_Ping"), 2);
+}
