@@ -15,6 +15,7 @@
 #include "landxml/point_texts.h"
 #include "linework/automap.h"
 #include "linework/feature_library.h"
+#include "linework/ui/feature_dialog.h"
 #include "map/model.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
@@ -374,6 +375,28 @@ void CAppHosts::AddToActiveFigure(const Pnt& point, LineworkMode mode) {
 bool CAppHosts::PickFeatureCode(QString& code, int& zone) { return m_app.Linework().PickFeatureCode(code, zone); }
 
 QStringList CAppHosts::FeatureCodes() const { return m_app.Linework().FeatureCodes(); }
+
+bool CAppHosts::HasAttributeLibrary() const {
+  const CFeatureDB* library = m_app.GetDocument().GetFeatureDB();
+  return library && library->IsLoaded();
+}
+
+void CAppHosts::ResetPointState() {
+  if (CFeatureDB* library = m_app.GetDocument().GetFeatureDB()) library->ResetPointState();
+}
+
+void CAppHosts::StorePointAttributes(const QString& name) {
+  if (CFeatureDB* library = m_app.GetDocument().GetFeatureDB()) library->StorePointAttributes(name);
+}
+
+void CAppHosts::EditPointAttributes(bool existing, const QString& name, const QString& code) {
+  if (CFeatureDB* library = m_app.GetDocument().GetFeatureDB()) library->EditPointAttributes(existing, name, code);
+}
+
+void CAppHosts::RunEntryGrid(CFeatureDB& library, const QString& title) {
+  CFeatureDlg dialog(library, title, m_app.GetFrame());
+  dialog.DoModal();
+}
 
 bool CAppHosts::IsFeatureShown(const QString& code) const { return m_app.Linework().IsFeatureShown(code); }
 

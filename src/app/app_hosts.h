@@ -11,6 +11,7 @@
 #include "gnss/core/gnss_config.h"
 #include "instruments/t2.h"
 #include "landxml/cgpoints_qv.h"
+#include "linework/feature_attributes.h"
 
 #include "app/open_progress.h"
 
@@ -30,7 +31,8 @@ class CAppHosts : public IPointStoreHost,
                   public IStorePointHost,
                   public lx::IPointDrawer,
                   public ISetupSource,
-                  public IGnssConfigHost {
+                  public IGnssConfigHost,
+                  public IFeatureEntry {
  public:
   explicit CAppHosts(CQuenterlodeApp& app) : m_app(app) {}
 
@@ -88,6 +90,13 @@ class CAppHosts : public IPointStoreHost,
   void AddToActiveFigure(const Pnt& point, LineworkMode mode) override;
   [[nodiscard]] QStringList FeatureCodes() const override;
   bool PickFeatureCode(QString& code, int& zone) override;
+  /// The project's feature attribute library, while one is loaded.
+  [[nodiscard]] bool HasAttributeLibrary() const override;
+  void ResetPointState() override;
+  void StorePointAttributes(const QString& name) override;
+  void EditPointAttributes(bool existing, const QString& name, const QString& code) override;
+  /// The attribute entry grid over the frame.
+  void RunEntryGrid(CFeatureDB& library, const QString& title) override;
   /// The working GNSS profile's antenna height (metres), kept in the profile and sent to an active receiver.
   [[nodiscard]] double AntennaHeight() const override;
   [[nodiscard]] double ReduceAntennaHeight(int kind) const override;

@@ -18,6 +18,7 @@
 #include "landxml/point_texts.h"
 #include "landxml/reader.h"
 #include "landxml/texts.h"
+#include "linework/feature_attributes.h"
 #include "linework/feature_library.h"
 #include "map/grid_settings.h"
 #include "map/ui/background_layers.h"
@@ -27,6 +28,7 @@
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/format.h"
+#include "platform/base/paths.h"
 #include "platform/base/texts.h"
 #include "ui/file_browser.h"
 
@@ -137,7 +139,12 @@ bool CQuenterlodeDoc::OpenProjectContents() {
   m_app.SetAutomapFile(m_fcfFile);
   m_app.SaveSettings();
 
-  if (!m_featureList.isEmpty() && !QFileInfo::exists(m_featureList)) m_featureList.clear();
+  m_attributes.reset();
+  if (!m_featureList.isEmpty()) {
+    // A library named with another machine's separators or letter case is found here all the same.
+    const QString found = FindStoredPath(m_featureList, m_paths.folder);
+    if (found.isEmpty()) m_featureList.clear();
+  }
 
   if (CMainFrame* frame = m_app.GetFrame()) {
     // The codes' styles live in the map's style library, where the points' sub-segments include them.
@@ -150,6 +157,10 @@ bool CQuenterlodeDoc::OpenProjectContents() {
   }
   // The feature codes come before the points, which are drawn in their codes' styles as they load.
   m_featureLibrary->OnOpenDocument(automap);
+  if (!m_featureList.isEmpty()) {
+    m_attributes = std::make_unique<CFeatureDB>(m_app.Prompt(), m_app.Hosts(), m_paths.folder, m_paths.name);
+    if (!m_attributes->Load(FindStoredPath(m_featureList, m_paths.folder))) m_attributes.reset();
+  }
 
   // The group opens its table, or creates it when missing; it tells the user itself when it can't.
   CSvPnts& store = m_app.GetPointStore();
@@ -365,6 +376,7 @@ void CQuenterlodeDoc::DeleteContents() {
   m_layers.clear();
   m_landXmlFile.clear();
   m_app.Linework().CloseProject();
+  m_attributes.reset();
   // The codes' styles live in the map's style library, which goes with the frame at the program's exit.
   m_featureLibrary->Automap().Clear();
   m_app.GetPointStore().SetGroup(nullptr);

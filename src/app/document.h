@@ -14,6 +14,7 @@
 #include <vector>
 
 class CEdFcfDoc;
+class CFeatureDB;
 class CFigures;
 class CQuenterlodeApp;
 namespace lx {
@@ -78,6 +79,8 @@ class CQuenterlodeDoc : public lx::ISaveTarget {
   /// The project's feature-code library and its figures, kept for the run and filled at each opening.
   [[nodiscard]] CEdFcfDoc& GetFeatureLibrary() const { return *m_featureLibrary; }
   [[nodiscard]] CFigures& GetFigures() const { return *m_figures; }
+  /// The project's feature attribute library, or null when the project names none or it could not be read.
+  [[nodiscard]] CFeatureDB* GetFeatureDB() const { return m_attributes.get(); }
 
   /// The project's background layers and surface files as the project file names them, in their order;
   /// written back with the project file.
@@ -114,6 +117,7 @@ class CQuenterlodeDoc : public lx::ISaveTarget {
   QString m_fcfFile, m_appliedFcfFile;
   std::unique_ptr<CEdFcfDoc> m_featureLibrary;
   std::unique_ptr<CFigures> m_figures;
+  std::unique_ptr<CFeatureDB> m_attributes;
   std::vector<ProjectLayer> m_layers;
   QString m_landXmlFile;
   IBackgroundLayers* m_background = nullptr;

@@ -84,4 +84,24 @@ inline constexpr Text FigureFileError{67504, "File Error"};
 inline constexpr Text FigureFileErrorHint{67505, "Check Disk Space"};
 inline constexpr Text FigureFileNotOpened{67506, "UNABLE TO OPEN Figure File"};
 inline constexpr Text FigureFileNotOpenedHint{67507, "Check Disk Space or File Name"};
+
+// The feature attribute library.
+inline constexpr Text AttributesTitlePrefix{21896, "Attributes of point "};
+inline constexpr Text NoFeatureType{21897, "(no feature type)"};
+inline constexpr Text AttributesTitle{70000, "Feature attributes"};
+inline constexpr Text AttributeTableRefused{70001,
+                                            "Feature type %s names its attribute table \"%s\", which is not a plain "
+                                            "file name in the project folder or is one of the project's own tables. "
+                                            "Attributes of that type are not stored; correct the table name in the "
+                                            "attribute library."};
+inline constexpr Text AttributesNotStored{70002,
+                                          "The attributes of point %s were not stored in the table %s: %s. The "
+                                          "point itself is stored; enter its attributes again once the table is "
+                                          "mended."};
+inline constexpr Text AttributesNotRemoved{70003,
+                                           "The old attributes of point %s could not be removed from the table %s: "
+                                           "%s. Remove them by editing the point's attributes again."};
+inline constexpr Text AttributeTableDamaged{70004, "the table is damaged or can't be read"};
+inline constexpr Text AttributeFieldsDiffer{70005, "its fields do not match the attribute library"};
+inline constexpr Text AttributeNameRefused{70006, "its name can't be used"};
 }  // namespace text

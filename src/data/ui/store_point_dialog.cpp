@@ -104,6 +104,7 @@ void CDlgEditPnts::BuildControls() {
   codeLayout->setContentsMargins(0, 0, 0, 0);
   codeLayout->addWidget(make(kLibrary, text::LibraryCaption, 0, false), 1);
   codeLayout->addWidget(make(kNote, text::NoteCaption, 0, false), 1);
+  codeLayout->addWidget(make(kAttributes, text::AttributesCaption, 0, false), 1);
   form->AddRow({}, codeRow);
   auto* lineRow = new QWidget(form);
   auto* lineLayout = new QHBoxLayout(lineRow);
@@ -276,9 +277,10 @@ void CDlgEditPnts::UpdateControls() {
     m_name->setReadOnly(true);
     m_description->setReadOnly(true);
     m_height->setReadOnly(true);
-    for (int id : {kLibrary, kNote, kLine, kCurve, kArc, kAdvanced}) Button(id)->setEnabled(false);
+    for (int id : {kLibrary, kNote, kLine, kCurve, kArc, kAdvanced, kAttributes}) Button(id)->setEnabled(false);
   }
   if (HasFlag(store_flag::NoHeight)) Button(kAdvanced)->hide();
+  Button(kAttributes)->setVisible(m_host.HasAttributeLibrary() && !HasFlag(store_flag::NameOnly));
 }
 
 void CDlgEditPnts::UpdateTexts(bool withHeight) {
@@ -473,6 +475,12 @@ void CDlgEditPnts::OnCommand(int id) {
     case kNote:
       if (m_host.EditNote(m_work)) UpdateTexts(false);
       break;
+    case kAttributes: {
+      const QString name = m_name->isReadOnly() ? m_work.name : m_name->text();
+      const bool existing = m_store.PointExists(name);
+      m_host.EditPointAttributes(existing, name, existing ? QString() : m_description->text());
+      break;
+    }
     case kAdvanced: {
       CPntEditAdvanced page(this);
       page.timeStamp = m_storedPoint && m_storedPoint->hasValue_TimeStamp() ? m_storedPoint->getTimeStamp() : QString();
@@ -581,9 +589,9 @@ void CDlgEditPnts::OnOK() {
   }
   m_host.SetTopoDescription(description);
   if (m_work.description == CLoadStr(text::NoDescription)) m_work.description.clear();
-  if (m_host.HasAttributeLibrary() && !HasFlag(store_flag::NameOnly)) m_host.StorePointAttributes(m_work.name);
 
   if (HasFlag(store_flag::ReturnOnly) || HasFlag(store_flag::NameOnly)) {
+    if (m_host.HasAttributeLibrary() && !HasFlag(store_flag::NameOnly)) m_host.StorePointAttributes(m_work.name);
     m_accepted = true;
     EndDialog(IdOk);
     return;
@@ -591,6 +599,8 @@ void CDlgEditPnts::OnOK() {
   const LineworkMode mode = m_host.GetLineworkMode();
   if (!m_store.StorePoint(&m_work, 1, 1, m_role, m_dtm, m_surveyedKind, m_geometry, m_zone, static_cast<int>(mode), 1))
     return;
+  // The attributes follow the point: none are kept for a point that could not be stored.
+  if (m_host.HasAttributeLibrary()) m_host.StorePointAttributes(m_work.name);
   if (m_newPoint && mode != LineworkMode::None) {
     m_host.AddToActiveFigure(m_work, mode);
     if (mode == LineworkMode::Arc) m_host.SetLineworkMode(LineworkMode::Straight);

@@ -111,6 +111,8 @@ class IStorePointHost {
   [[nodiscard]] virtual bool HasAttributeLibrary() const { return false; }
   virtual void ResetPointState() {}
   virtual void StorePointAttributes(const QString& /*name*/) {}
+  /// Runs the attribute entry for a point: `existing` when the store holds its name, `code` a new point's.
+  virtual void EditPointAttributes(bool /*existing*/, const QString& /*name*/, const QString& /*code*/) {}
 
   /// The note, photo and voice-note screen on the point; false when cancelled.
   virtual bool EditNote(Pnt& /*point*/) { return false; }
@@ -127,6 +129,7 @@ class CDlgEditPnts : public CKWDialog {
     kLine = 2878,
     kCurve = 2894,
     kAdvanced = 2898,
+    kAttributes = 2897,
   };
 
   CDlgEditPnts(CSvPnts& store, CSurveyUtility& units, IStorePointHost& host, QWidget* parent = nullptr);

@@ -209,4 +209,5 @@ inline constexpr Text CutSheetPoints{63349, "Points"};
 inline constexpr Text CutSheetStationOffsets{63350, "Stations and offsets"};
 inline constexpr Text CutSheetSlopeStakes{63351, "Slope stakes"};
 inline constexpr Text CutSheetPointsAndStations{63352, "Points, stations and offsets"};
+inline constexpr Text AttributesCaption{70020, "Attributes"};
 }  // namespace text

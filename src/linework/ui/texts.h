@@ -73,4 +73,13 @@ inline constexpr Text AutomapLayer{67527, "Layer"};
 inline constexpr Text AutomapConnect{67528, "Connect"};
 inline constexpr Text AutomapKeepOutOfSurfaces{67529, "Keep out of surfaces"};
 inline constexpr Text AutomapTextRefused{67530, "A description or layer can't hold a comma or a control character."};
+
+// The attribute entry grid.
+inline constexpr Text AttributeYes{21925, "Yes"};
+inline constexpr Text AttributeNo{21926, "No"};
+inline constexpr Text AttributeRequired{21927, "This attribute must be entered before the point is stored."};
+inline constexpr Text AttributeBelowMinimum{21928, "The value is too small: enter at least %.*f."};
+inline constexpr Text AttributeAboveMaximum{21929, "The value is too large: enter at most %.*f."};
+inline constexpr Text AttributeTooLong{21931, "The text is too long: enter at most %d characters."};
+inline constexpr Text AttributeNotANumber{70010, "\"%s\" is not a number. Enter a number, or leave the cell empty."};
 }  // namespace text

@@ -161,6 +161,12 @@ inline constexpr Icon ParcelsShown{61133, 0xF208};
 inline constexpr Icon ParcelsHidden{61134, 0xF209};
 inline constexpr Icon ParcelChosen{61135, 0xF132};
 inline constexpr Icon ParcelNotChosen{61136, 0xF131};
+// The kinds of attribute in the attribute entry grid: a number, a text, a pick list, yes or no, and a fixed value.
+inline constexpr Icon AttributeNumber{70400, 0xF3A0};
+inline constexpr Icon AttributeText{70401, 0xF284};
+inline constexpr Icon AttributeList{70402, 0xF279};
+inline constexpr Icon AttributeYesNo{70403, 0xF135};
+inline constexpr Icon AttributeFixed{70404, 0xF33E};
 // The small accept and cancel buttons of the line selection bar.
 inline constexpr Icon AcceptSmall{559, 0xF12C};
 inline constexpr Icon AcceptSmallDisabled{3219, 0xF12C};

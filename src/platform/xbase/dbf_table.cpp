@@ -1,5 +1,6 @@
 #include "platform/xbase/dbf_table.h"
 
+#include "platform/base/atomic_file.h"
 #include "platform/base/numbers.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -134,7 +136,7 @@ DbfTable::~DbfTable() { Close(); }
 
 bool DbfTable::IsOpen() const { return m_handle && m_handle->dbf; }
 
-bool DbfTable::Create(const QString& path, const std::vector<FieldDef>& fields) {
+bool DbfTable::Create(const QString& path, const std::vector<FieldDef>& fields, const char* codePage) {
   Close();
   ForgetReadAhead();
   for (const FieldDef& field : fields) {
@@ -147,7 +149,7 @@ bool DbfTable::Create(const QString& path, const std::vector<FieldDef>& fields) 
   }
   ResetIo();
   SAHooks hooks = MakeHooks();
-  DBFHandle dbf = DBFCreateLL(QFile::encodeName(path).constData(), "UTF-8", &hooks);
+  DBFHandle dbf = DBFCreateLL(QFile::encodeName(path).constData(), codePage, &hooks);
   if (!dbf) {
     m_error = IoError();
     return false;
@@ -545,6 +547,56 @@ void DbfTable::StartWriteBack(int descriptor, qint64 end) {
   (void)::sync_file_range(descriptor, static_cast<off_t>(m_writeBackFrom), static_cast<off_t>(end - m_writeBackFrom),
                           SYNC_FILE_RANGE_WRITE);
   m_writeBackFrom = end;
+}
+
+bool DbfTable::Pack() {
+  if (!IsOpen() || m_readOnly) return false;
+  DropRecord();
+  const int count = RecordCount();
+  std::vector<int> kept;
+  kept.reserve(static_cast<std::size_t>(count));
+  for (int record = 0; record < count; ++record) {
+    const char* tuple = Tuple(record);
+    if (!tuple) {
+      m_error = QStringLiteral("record %1 could not be read").arg(record + 1);
+      return false;
+    }
+    if (tuple[0] != '*') kept.push_back(record);
+  }
+  if (static_cast<int>(kept.size()) == count) return true;
+  if (!Flush()) return false;
+  DBFHandle dbf = m_handle->dbf;
+  const qint64 length = dbf->nRecordLength;
+  QFile file(m_path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    m_error = file.errorString();
+    return false;
+  }
+  QByteArray contents = file.read(dbf->nHeaderLength);
+  file.close();
+  if (contents.size() != dbf->nHeaderLength) {
+    m_error = QStringLiteral("the table's header could not be read");
+    return false;
+  }
+  const auto packed = static_cast<std::uint32_t>(kept.size());
+  for (int i = 0; i < 4; ++i) contents[4 + i] = static_cast<char>((packed >> (8 * i)) & 0xff);
+  contents.reserve(contents.size() + static_cast<qsizetype>(packed * length + 1));
+  for (const int record : kept) {
+    const char* tuple = Tuple(record);
+    if (!tuple) {
+      m_error = QStringLiteral("record %1 could not be read").arg(record + 1);
+      return false;
+    }
+    contents.append(tuple, length);
+  }
+  if (dbf->bWriteEndOfFileChar) contents.append('\x1a');
+  const QString path = m_path;
+  if (const WriteResult written = ReplaceFileAtomically(path, contents); !written) {
+    m_error = written.error;
+    return false;
+  }
+  // The open handle still reads the replaced file: open the new one in its place.
+  return Open(path) == OpenResult::Opened;
 }
 
 QString DbfTable::LastError() const { return m_error; }

@@ -37,8 +37,10 @@ class DbfTable {
   DbfTable& operator=(const DbfTable&) = delete;
 
   /// Makes a new empty table, replacing any file of that name. False when it can't be written or a field
-  /// definition is refused (empty or long name, width 0 or above 254).
-  bool Create(const QString& path, const std::vector<FieldDef>& fields);
+  /// definition is refused (empty or long name, width 0 or above 254). `codePage` is what the table tells
+  /// other readers of its character fields: "UTF-8" in a code page file beside it, or "LDID/87" (Windows
+  /// Latin-1) in the header's language byte, for tables whose texts are 8-bit (`WriteBytes`, `ReadBytes`).
+  bool Create(const QString& path, const std::vector<FieldDef>& fields, const char* codePage = "UTF-8");
   /// Opens an existing table for reading and writing (or for reading only when `readOnly`).
   OpenResult Open(const QString& path, bool readOnly = false);
   void Close();
@@ -72,6 +74,13 @@ class DbfTable {
   /// Writes a number with the field's decimals, right-aligned; false when it doesn't fit the width.
   bool WriteNumber(int record, int field, double value);
   bool WriteBlank(int record, int field);
+  /// Writes bytes as they are into a field, cut to its width and padded with blanks.
+  bool WriteBytes(int record, int field, const QByteArray& bytes) { return WriteRaw(record, field, bytes); }
+
+  /// Removes the records marked deleted, renumbering the others in their order, by rewriting the file in
+  /// one piece; the table stays open. True when there was nothing to remove; false, with the table as it
+  /// was, when the new file could not be written.
+  bool Pack();
 
   /// Starts building a record in memory: an existing one (its bytes as they stand, or blank fields with its
   /// deleted mark when `blank`), or a new one when `record` is `RecordCount()`. Field writes and reads of that

@@ -2,9 +2,11 @@
 
 #include "gallery.h"
 
+#include "linework/feature_attributes.h"
 #include "linework/feature_library.h"
 #include "linework/figures.h"
 #include "linework/ui/automap_dialogs.h"
+#include "linework/ui/feature_dialog.h"
 #include "linework/ui/figure_list_dialog.h"
 #include "linework/ui/line_cmd_bar.h"
 #include "platform/base/user_prompt.h"
@@ -177,6 +179,33 @@ GALLERY_SCREEN(CLineCmdBarFigure) {
 GALLERY_SCREEN(CFigureListDlg) {
   CFigureListDlg dialog(Figures(), FigureHost(), true, &gallery::Frame());
   dialog.DoModal();
+  return nullptr;
+}
+
+/// The entry grid as the store dialog's attributes button opens it, for a new pole.
+class GalleryEntry : public IFeatureEntry {
+ public:
+  void RunEntryGrid(CFeatureDB& library, const QString& title) override {
+    CFeatureDlg dialog(library, title, &gallery::Frame());
+    dialog.DoModal();
+  }
+};
+
+GALLERY_SCREEN(CFeatureDlg) {
+  static QTemporaryDir folder;
+  static GalleryEntry entry;
+  static CFeatureDB library(Prompt(), entry, folder.path(), "Site");
+  const QString path = QDir(folder.path()).filePath("attributes.txt");
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(
+        "$F1,\nPOLE,,1,,,,,\n2,Height,2,99.5,0,1.5,\n3,Material,2,2,Wood,0,,Steel,0,,\n"
+        "1,Owner,20,\n100,OWNER,1,,\n500,Lit,LIT,0,TRUE,\n1,Network,10,\n100,NETWORK,2,Grid,\n");
+    file.close();
+  }
+  library.Load(path);
+  library.ResetPointState();
+  library.EditPointAttributes(false, "1204", "POLE");
   return nullptr;
 }
 
