@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 
+class CEditEx;
 class CKWToolbar;
 class CMainFrame;
 struct linear_info;
@@ -52,6 +53,14 @@ inline constexpr int kCmdConfigureGnssProfile = 1185;
 inline constexpr int kCmdCoordSysSelection = 3052;
 inline constexpr int kCmdGeoCalculator = 3071;
 inline constexpr int kCmdLocalTransformation = 3061;
+/// The calculation tools: the inverse and the station and offset (also the topo bar's buttons), traverse and
+/// intersections, the area and triangle screens, the calculator.
+inline constexpr int kCmdCogoInverse = 2683;
+inline constexpr int kCmdCogoStationOffset = 2684;
+inline constexpr int kCmdCogoTraverse = 2926;
+inline constexpr int kCmdCogoArea = 2930;
+inline constexpr int kCmdCogoTriangle = 2929;
+inline constexpr int kCmdCogoCalculator = 2925;
 
 /// What the GNSS manager asks of the bars and screens that other tools build: each tool fills the hooks of
 /// what it builds. An empty hook does nothing, and a question through it answers no (0, empty).
@@ -169,6 +178,22 @@ class CAppCommands {
   std::function<bool(int figureId)> stakeFigure;
   /// The GNSS bars and screens of other tools.
   GnssScreenHooks gnss;
+
+  // The calculation tools; empty until they are there.
+  /// Runs the calculator from `initial`; the result text, empty when cancelled. `mode` 1 for a field that
+  /// takes the result.
+  std::function<QString(const QString& initial, int mode)> showCalculator;
+  /// The inverse bar from a stored point.
+  std::function<void(const Pnt& from)> inverseFrom;
+  /// The inverse bar for a field, which gets the distance (kinds 2 and 1024) or the direction (4 and 2048)
+  /// as the bar closes.
+  std::function<void(CEditEx* field, int kind)> inverseForField;
+  /// The rotate, translate and scale page on the names of the points chosen in the coordinate database.
+  std::function<void(const QStringList& names)> rotateTranslateScale;
+  /// Each position the map takes, which the inverse to the crew follows.
+  std::function<void(double northing, double easting, double elevation)> crewPosition;
+  /// The project closed: the kept calculation screens forget its points.
+  std::function<void()> cogoProjectClosed;
 
  private:
   std::map<int, Command> m_commands;

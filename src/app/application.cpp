@@ -290,6 +290,7 @@ bool CQuenterlodeApp::InitInstance() {
   };
   environment.livePosition = [this](double northing, double easting, double elevation) {
     if (m_commands.livePosition) m_commands.livePosition(northing, easting, elevation);
+    if (m_commands.crewPosition) m_commands.crewPosition(northing, easting, elevation);
   };
   environment.setStakeToSurface = [this](bool on) {
     if (HasStkManager()) GetStkManager().StakeToSurface = on ? 1 : 0;

@@ -203,6 +203,9 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void RecallChosen(int item, CEditEx& field) override;
   /// Whether a tool of this program answers the recall item now.
   [[nodiscard]] bool RecallOffered(int item) const;
+  /// The calculator, once the calculation tools are there.
+  [[nodiscard]] bool HasCalculator() const override { return static_cast<bool>(m_commands.showCalculator); }
+  void ShowCalculator(QString* result, const QString& initial, int mode) override;
   /// The last laser distance reading in the display unit (empty without one), and that text with "...".
   bool GetDistoText(QString& text) const;
   bool GetDistoDescription(QString& text) const;

@@ -372,6 +372,7 @@ void CQuenterlodeDoc::DeleteContents() {
   if (m_background) m_background->Clear();
   m_app.LandXml().SetMainPointGroup(nullptr);
   ClearProjectSurfaces(m_app);
+  if (m_app.Commands().cogoProjectClosed) m_app.Commands().cogoProjectClosed();
   m_app.LandXml().ClearContents();
   m_layers.clear();
   m_landXmlFile.clear();

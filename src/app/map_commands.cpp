@@ -174,8 +174,10 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
     m_frame.ShowBars();
   }
   void ClearCurrentPoint() override { m_frame.ClearCurrentPoint(); }
-  // The inverse, drawing and offset toolbars are not part of this program; their buttons stay greyed.
-  void ShowInverseToolbar(const Pnt&) override {}
+  void ShowInverseToolbar(const Pnt& point) override {
+    if (m_app.Commands().inverseFrom) m_app.Commands().inverseFrom(point);
+  }
+  // The drawing and offset toolbars are not part of this program; their buttons stay greyed.
   void ShowDrawToolbar(const Pnt&) override {}
   void ShowOffsetToolbar(const Pnt&) override {}
   void StakePoint(const Pnt& point) override {
@@ -203,6 +205,7 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
       case CPointTool::kStake:
         return static_cast<bool>(m_app.Commands().stakePoint);
       case CPointTool::kInverse:
+        return static_cast<bool>(m_app.Commands().inverseFrom);
       case CPointTool::kOffset:
       case CPointTool::kDraw:
         return false;

@@ -235,33 +235,40 @@ bool CMenuApp::CalculationsMenu() {
   menu.SetTitle(CLoadStr(text::MenuCalculationsTitle));
   SetUpSubMenu(menu, "Calculations_Menu.htm");
   const CAppCommands& commands = m_app.Commands();
-  AddUnavailable(menu, text::MenuInverse, 0, 2923);
-  AddUnavailable(menu, text::MenuCalculator, 1, 2925);
-  AddUnavailable(menu, text::MenuOffsets, 2, 2924);
-  AddUnavailable(menu, text::MenuTraverse, 3, 2926);
-  AddUnavailable(menu, text::MenuArea, 4, 2930);
-  AddUnavailable(menu, text::MenuTriangle, 5, 2929);
-  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuTape), 6, 2928), commands.HasCommand(kCmdTapeLayout));
-  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuGeoCalculator), 7, 3071), commands.HasCommand(kCmdGeoCalculator));
-  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuLocalTransformation), 8, 3061),
-                      commands.HasCommand(kCmdLocalTransformation));
-  AddUnavailable(menu, text::MenuCurveEditor, 9, 3068);
+  // Each item with the command that runs it; the modeless ones leave the menus until they close.
+  const struct {
+    const Text& label;
+    int id;
+    int bitmap;
+    int command;
+    bool modeless;
+  } items[] = {
+      {text::MenuInverse, 0, 2923, kCmdCogoInverse, true},
+      {text::MenuCalculator, 1, 2925, kCmdCogoCalculator, false},
+      {text::MenuOffsets, 2, 2924, kCmdCogoStationOffset, true},
+      {text::MenuTraverse, 3, 2926, kCmdCogoTraverse, true},
+      {text::MenuArea, 4, 2930, kCmdCogoArea, true},
+      {text::MenuTriangle, 5, 2929, kCmdCogoTriangle, true},
+      {text::MenuTape, 6, 2928, kCmdTapeLayout, true},
+      {text::MenuGeoCalculator, 7, 3071, kCmdGeoCalculator, false},
+      {text::MenuLocalTransformation, 8, 3061, kCmdLocalTransformation, true},
+      {text::MenuCurveEditor, 9, 3068, 0, true},
+  };
+  for (const auto& item : items) {
+    if (item.command == 0)
+      AddUnavailable(menu, item.label, item.id, item.bitmap);
+    else
+      menu.SetItemEnabled(menu.AddItem(CLoadStr(item.label), item.id, item.bitmap), commands.HasCommand(item.command));
+  }
   if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
-  if (menu.GetSelectedId() == 6) {
-    // The tape dialog is modeless: its Close brings the main menu back.
-    m_bReturnToMenu = true;
-    commands.RunCommand(kCmdTapeLayout);
-    return false;
+  for (const auto& item : items) {
+    if (item.id != menu.GetSelectedId() || item.command == 0 || !commands.HasCommand(item.command)) continue;
+    // The modeless tools are on the screen now; the main menu comes back when they close.
+    if (item.modeless) m_bReturnToMenu = true;
+    commands.RunCommand(item.command);
+    return !item.modeless;
   }
-  if (menu.GetSelectedId() == 7) {
-    commands.RunCommand(kCmdGeoCalculator);
-    return true;
-  }
-  if (menu.GetSelectedId() != 8) return true;
-  // The transformation screens are modeless; the main menu comes back when they close.
-  m_bReturnToMenu = true;
-  commands.RunCommand(kCmdLocalTransformation);
-  return false;
+  return true;
 }
 
 bool CMenuApp::DataManagementMenu() {

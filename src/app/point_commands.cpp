@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/point_stake_list.h"
 #include "app/setup_drawing.h"
+#include "data/point_store.h"
 #include "data/ui/coordinate_database_dialog.h"
 #include "data/ui/find_points_dialog.h"
 #include "data/ui/note_dialog.h"
@@ -56,6 +57,20 @@ class DatabaseHost : public ICoordinateDatabaseHost, public IPointGridHost {
   [[nodiscard]] bool HasStakeout() const override { return static_cast<bool>(m_app.Commands().stakePoint); }
   void StakePoint(const Pnt& point) override {
     if (m_app.Commands().stakePoint) m_app.Commands().stakePoint(point);
+  }
+  [[nodiscard]] bool HasRotateTranslateScale() const override {
+    return static_cast<bool>(m_app.Commands().rotateTranslateScale);
+  }
+  void RotateTranslateScale(const std::vector<int>& rows) override {
+    // The page works on the points by name: the grid's rows move when the table is rewritten.
+    QStringList names;
+    if (lx::CgPointsQV* group = m_app.GetPointStore().Group()) {
+      lx::CCgPointDBQV& table = group->Table();
+      if (table.RelateRowCount() == 0) table.RelateCreate();
+      for (int row : rows)
+        if (row >= 1 && table.RelateGoto(row)) names << table.RelateFieldData(1);
+    }
+    m_app.Commands().rotateTranslateScale(names);
   }
   [[nodiscard]] bool HasFindPoints() const override { return true; }
   void FindPoints(CGridCtrl& grid, CPointGrid& points) override {

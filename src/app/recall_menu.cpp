@@ -44,8 +44,16 @@ bool CQuenterlodeApp::RecallOffered(int item) const {
       return m_frame && !QApplication::activeModalWidget();
     case recall::LaserDistance:
       return m_totalStation && !IsUndefined(m_totalStation->GetDistoReading().distance);
+    case recall::Calculator:
+      return HasCalculator();
+    case recall::Distance:
+    case recall::Direction:
+    case recall::DistanceValue:
+    case recall::DirectionValue:
+      // The inverse bar docks over the map, which is under a modal screen until that screen closes.
+      return m_frame && m_commands.inverseForField && !QApplication::activeModalWidget();
     default:
-      // The calculator, the inverse and the station-offset tools are not part of this program.
+      // No tool answers a station and offset for a field.
       return false;
   }
 }
@@ -93,6 +101,18 @@ void CQuenterlodeApp::RecallChosen(int item, CEditEx& field) {
           field.text());
       break;
     }
+    case recall::Calculator: {
+      QString result;
+      ShowCalculator(&result, field.text(), 1);
+      if (!result.isEmpty()) field.ModeReturn(result, result.toDouble(), item);
+      break;
+    }
+    case recall::Distance:
+    case recall::Direction:
+    case recall::DistanceValue:
+    case recall::DirectionValue:
+      m_commands.inverseForField(&field, item);
+      break;
     case recall::LaserDistance: {
       QString distance;
       GetDistoText(distance);
@@ -102,6 +122,11 @@ void CQuenterlodeApp::RecallChosen(int item, CEditEx& field) {
     default:
       break;
   }
+}
+
+void CQuenterlodeApp::ShowCalculator(QString* result, const QString& initial, int mode) {
+  const QString answer = m_commands.showCalculator ? m_commands.showCalculator(initial, mode) : QString();
+  if (result) *result = answer;
 }
 
 bool CQuenterlodeApp::GetDistoText(QString& text) const {

@@ -17,6 +17,7 @@ void InstallSurfaceCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallLineCmdCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallCogoCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallKeyActionCommands(app, commands);
@@ -30,6 +31,7 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallBackgroundCommands(app, commands);
   InstallLineCmdCommands(app, commands);
   InstallStakeToolCommands(app, commands);
+  InstallCogoCommands(app, commands);
   InstallLandXmlCommands(app, commands);
   InstallDriverPorts(app, commands);
   // After the instrument tools: the instrument bar keeps their face beside the receiver's.

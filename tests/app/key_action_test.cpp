@@ -11,14 +11,13 @@
 
 #include <gtest/gtest.h>
 
-TEST(KeyActions, EveryActionOfTheTableRunsItsToolButThoseOfTheCogoBarsAndTheDialogKeys) {
+TEST(KeyActions, EveryActionOfTheTableRunsItsToolButTheDialogKeys) {
   StartedProgram program;
   ASSERT_TRUE(program.app.InitInstance());
   for (const KeyMapEntry& entry : DefaultKeyTable()) {
     const int n = static_cast<int>(entry.action);
-    // Inverse, traverse, station offset and the calculator open tools this program does not have; SIP,
-    // Positive and Negative are asked for by the frame and the dialogs.
-    const bool unbuilt = (n >= 15 && n <= 18) || n == 29 || n == 47 || n == 48;
+    // SIP, Positive and Negative are asked for by the frame and the dialogs.
+    const bool unbuilt = n == 29 || n == 47 || n == 48;
     EXPECT_EQ(program.app.Commands().HasAction(entry.action), !unbuilt) << entry.iniName;
   }
 }

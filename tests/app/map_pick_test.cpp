@@ -378,7 +378,7 @@ TEST(MapPick, ASetUpCompletedWhileTheMapToolbarIsShownOffersItsTurnAtOnce) {
   EXPECT_TRUE(after) << "the complete set-up offers the turn without another pick";
 }
 
-TEST(MapPick, ThePointToolsListAndStakeReachTheirToolsAndWhatTheProgramLacksStaysGreyed) {
+TEST(MapPick, ThePointToolsListStakeAndInverseReachTheirToolsAndWhatTheProgramLacksStaysGreyed) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeSite(home, SevenAndEight()));
   std::map<int, bool> enabled;
@@ -432,7 +432,7 @@ TEST(MapPick, ThePointToolsListAndStakeReachTheirToolsAndWhatTheProgramLacksStay
 
   EXPECT_TRUE(enabled[CPointTool::kList]);
   EXPECT_TRUE(enabled[CPointTool::kStake]);
-  EXPECT_FALSE(enabled[CPointTool::kInverse]) << "no inverse toolbar in the program";
+  EXPECT_TRUE(enabled[CPointTool::kInverse]) << "the inverse from the bar's point";
   EXPECT_FALSE(enabled[CPointTool::kOffset]);
   EXPECT_FALSE(enabled[CPointTool::kDraw]);
   EXPECT_EQ(listed, "8") << "the point chosen from the list is the bar's";

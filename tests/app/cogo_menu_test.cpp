@@ -1,0 +1,107 @@
+// The calculations menu in the running program: its tools open over the map, keep their answers in the
+// project's computation history and the raw file, and bring the main menu back when they close.
+
+#include "app/application.h"
+#include "app/main_frame.h"
+#include "cogo/ui/cogo_bars.h"
+#include "cogo/ui/texts.h"
+#include "platform/widgets/button.h"
+#include "support/program_site.h"
+#include "support/screen_driver.h"
+#include "ui/edit.h"
+#include "ui/menu_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+Pnt Record(const char* name, double n, double e, double z) {
+  Pnt point;
+  point.name = QString::fromLatin1(name);
+  point.northing = n;
+  point.easting = e;
+  point.elevation = z;
+  return point;
+}
+
+QString FileText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+/// Works the bar of `slot` once the menu that opened it has gone and the bar shows, then taps its Close.
+template <class Bar>
+void WorkBarLater(FrameBar slot, int mode, std::function<void(Bar&)> work, int tries = 200) {
+  QTimer::singleShot(1, [slot, mode, work, tries] {
+    CMainFrame* frame = CQuenterlodeApp::Instance()->GetFrame();
+    auto* bar = dynamic_cast<Bar*>(frame->BarIfMade(slot));
+    if ((!bar || !bar->isVisible() || QApplication::activeModalWidget()) && tries > 0)
+      return WorkBarLater<Bar>(slot, mode, work, tries - 1);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(frame->GetFrameMode(), mode);
+    work(*bar);
+    bar->Button(CCogoBar::kClose)->click();
+  });
+}
+
+void Type(CCogoBar& bar, const Text& label, const char* typed) {
+  bar.Field(label)->setText(QString::fromLatin1(typed));
+  bar.Field(label)->Commit();
+}
+
+}  // namespace
+
+TEST(CogoMenu, TheInverseAndTheTraverseKeepTheirAnswersAndGiveTheMainMenuBack) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100), Record("2", 1000, 1100, 100)}));
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                WorkBarLater<CInverseToolbar>(FrameBar::InverseToolbar, kModeInverse, [](CInverseToolbar& bar) {
+                  Type(bar, text::CogoFrom, "1");
+                  Type(bar, text::CogoTo, "2");
+                  bar.Button(CCogoBar::kStore)->click();
+                  QApplication::processEvents();
+                });
+                screen.Tap("Inverse");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                WorkBarLater<CTravIntersect>(FrameBar::TravIntersect, kModeTraverse, [](CTravIntersect& bar) {
+                  Type(bar, text::CogoPointA, "2");
+                  Type(bar, text::CogoDirectionA, "0");
+                  Type(bar, text::CogoDistanceA, "25");
+                  bar.Button(CCogoBar::kStore)->click();
+                  QApplication::processEvents();
+                });
+                screen.Tap("Traverse / Intersection");
+              })
+      .Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); })
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                EXPECT_EQ(CQuenterlodeApp::Instance()->GetFrame()->GetFrameMode(), kModeTopo)
+                    << "the bar gave its mode back";
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  RunProgram(home.path());
+  driver.Finish();
+
+  const QString history = FileText(home.filePath("Jobs/Site/CogoCalcs.txt"));
+  EXPECT_TRUE(history.startsWith(u"Inverse\r\nFrom: 1")) << history.toStdString();
+  // The site keeps the program's first units, feet and inches.
+  EXPECT_TRUE(history.contains(u"Distance: 100'0\"")) << history.toStdString();
+  EXPECT_TRUE(history.contains(u"Result: 3  N 1025'0\"")) << history.toStdString();
+  EXPECT_TRUE(history.contains(u"\r\n\r\nTraverse\r\n")) << history.toStdString();
+  const QString raw = FileText(home.filePath("Jobs/Site/Site.raw"));
+  EXPECT_TRUE(raw.contains(u"OB,OP2,FP")) << raw.toStdString();
+}
