@@ -33,6 +33,7 @@
 class CEditEx;
 class CKWToolbar;
 class CMainFrame;
+class CT2DialogBar;
 struct linear_info;
 class CQuenterlodeApp;
 
@@ -161,6 +162,9 @@ class CAppCommands {
   /// The instrument's position is gone: `gnss` false when the total station lost the prism or its link, true
   /// when the receiver lost its fix or its link.
   std::function<void(bool gnss)> stakePositionLost;
+  /// The reference line mode of the instrument bar `bar`: started without a shot, else handed the shot of
+  /// its chosen point; empty until the stakeout tools are there.
+  std::function<bool(const Shot* shot, CT2DialogBar& bar)> referenceLine;
   /// The stakeout bar's shot from the instrument to its design point; false without a complete one.
   std::function<bool(Shot& shot)> stakeTurnShot;
   /// Stakes one chosen point, the stake mode chosen first as the stake key does; false when nothing started.

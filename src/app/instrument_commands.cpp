@@ -143,9 +143,15 @@ class InstrumentHost : public QObject,
       case kMeasureCheckPointShot:
       case kMeasureMoveInstrument:
         return true;
+      case kMeasureReferenceLine:
+        return static_cast<bool>(m_app.Commands().referenceLine);
       default:
         return false;
     }
+  }
+  bool RunReferenceLine(const Shot* shot) override {
+    const auto& run = m_app.Commands().referenceLine;
+    return run && m_bar && run(shot, *m_bar);
   }
   bool GetStakeTargetShot(Shot& shot, double& tolerance) override {
     if (!m_bar || m_bar->GetMeasureMode() != kMeasureStake) return false;

@@ -10,11 +10,16 @@
 
 #include "app/document.h"
 #include "data/point_store.h"
+#include "data/raw_file.h"
+#include "instruments/t2.h"
+#include "instruments/ui/instrument_bar.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
+#include "platform/survey/survey_state.h"
 #include "stakeout/point_pattern.h"
 #include "stakeout/ui/map_tool_host.h"
 #include "stakeout/ui/pattern_toolbar.h"
+#include "stakeout/ui/reference_line_dialog.h"
 #include "stakeout/ui/tape_dialog.h"
 #include "stakeout/ui/texts.h"
 
@@ -139,6 +144,54 @@ class PatternBarHost final : public IPatternBarHost {
   int m_savedMode = kModeTopo;
 };
 
+/// The reference line mode's side of the program: the dialog, kept for the run, the instrument bar it
+/// returns to and the setup it makes.
+class ReferenceLineTool final : public IReferenceLineHost {
+ public:
+  ReferenceLineTool(CQuenterlodeApp& app, IMapToolHost& map) : m_app(app), m_map(map) {}
+
+  bool Run(const Shot* shot, CT2DialogBar& bar) {
+    m_bar = &bar;
+    if (!m_dialog) m_dialog = std::make_unique<CReferenceLineDlg>(m_app.Units(), m_map, *this, m_app.GetFrame());
+    if (shot) {
+      m_dialog->SetObservation(*shot);
+      return true;
+    }
+    m_dialog->ShowModeless();
+    m_dialog->Reset();
+    return true;
+  }
+
+  void ShowTopoToolbars(bool show) override {
+    if (CMainFrame* frame = m_app.GetFrame()) frame->ShowTopoToolbars(show ? 1 : 0);
+  }
+  void RestoreMeasureMode() override {
+    if (m_bar) m_bar->RestoreMeasureMode();
+  }
+  std::vector<QString> Accept(const ReferenceLineSolution& solution, const Shot& point1,
+                              double instrumentHeight) override {
+    CSurveyController* controller = m_app.GetSurveyController();
+    if (!controller) return {};
+    T2* driver = m_app.GetT2();
+    return AcceptReferenceLine(
+        solution, point1, instrumentHeight,
+        {m_app.GetPointStore(), *controller, m_app.RawFile(), m_app.Units(), [driver](double metres) {
+           // Later shots and the raw file's height record take the height entered here.
+           if (driver) driver->SetHeight(metres, 4);
+         }});
+  }
+  [[nodiscard]] double ScaleFactor() const override {
+    const CSurveyController* controller = m_app.GetSurveyController();
+    return controller ? controller->SurveyState().scaleFactor : 1;
+  }
+
+ private:
+  CQuenterlodeApp& m_app;
+  IMapToolHost& m_map;
+  CT2DialogBar* m_bar = nullptr;
+  std::unique_ptr<CReferenceLineDlg> m_dialog;
+};
+
 }  // namespace
 
 void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
@@ -154,6 +207,10 @@ void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     return bar;
   });
   commands.RegisterCommand(CTopoToolbar3::kCmdPattern, [patternHost] { patternHost->ShowPatternToolbar({}); });
+  auto referenceLine = std::make_shared<ReferenceLineTool>(app, *host);
+  commands.referenceLine = [host, referenceLine](const Shot* shot, CT2DialogBar& bar) {
+    return referenceLine->Run(shot, bar);
+  };
   commands.RegisterCommand(kCmdTapeLayout, [&app] {
     CSurveyController* controller = app.GetSurveyController();
     if (auto* tape = controller ? dynamic_cast<CTapeDlg*>(controller->GetTapeDlg()) : nullptr) tape->ShowAndRefresh();

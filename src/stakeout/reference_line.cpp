@@ -1,6 +1,11 @@
 #include "stakeout/reference_line.h"
 
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "measure/survey_controller.h"
 #include "platform/survey/computations.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,4 +96,44 @@ ReferenceLineSolution SolveReferenceLine(const ReferenceLineValues& values,
   solution.point2 = Moved(point1, values.startOffset + values.lineLength + values.endOffset, azimuth, scaleFactor);
   solution.lineDefined = true;
   return solution;
+}
+
+std::vector<QString> AcceptReferenceLine(const ReferenceLineSolution& solution, const Shot& point1Observation,
+                                         double instrumentHeight, ReferenceLineServices services) {
+  if (!solution.solved) return {};
+  CSurveyController& controller = services.controller;
+  const auto store = [&](Pnt point) -> QString {
+    point.element = 0;
+    controller.CopyNextPointName(point.name);
+    if (services.store.PointExists(point.name)) services.store.MakeUniqueName(point.name);
+    if (services.store.StorePoint(&point, 0, 1, crds_roleCalcd(), crds_dtmNull(), 0, 1, 0, 0, 1) != 1) return {};
+    controller.SetNextPointName(point.name);
+    return point.name;
+  };
+  std::vector<QString> names;
+  const QString station = store(solution.station);
+  if (station.isEmpty()) return {};
+  names.push_back(station);
+  for (const Pnt* point : {&solution.point1, &solution.firstMark, &solution.secondMark, &solution.point2})
+    names.push_back(store(*point));
+
+  COrientate& setup = controller.currentSetup;
+  setup.Clear();
+  setup.backsightAzimuth = point1Observation.horizontalAngle;
+  setup.orientationSet = 1;
+  setup.backsightShot = point1Observation;
+  setup.backsightMeasured = 1;
+  setup.instrumentHeight = instrumentHeight;
+  setup.heightSet = 1;
+  setup.SetOccupiedPoint(station);
+  setup.SetBacksightPoint(names[1]);
+  // The backsight's azimuth between the two stored points, not the circle reading, goes into BK.
+  setup.ComputeBacksightAzimuth();
+  const double heightMetres = services.units.ConvertDistance(instrumentHeight, 0, units::kMetre);
+  if (services.setInstrumentHeight) services.setInstrumentHeight(heightMetres);
+  if (const Pnt* occupied = setup.GetOccupiedPnt())
+    services.raw.WriteSetupRecords(*occupied, setup.GetBacksightPnt(), setup.backsightAzimuth, setup.backsightShot,
+                                   heightMetres);
+  controller.DrawSetup(nullptr);
+  return names;
 }

@@ -10,7 +10,16 @@
 #include "platform/survey/pnt.h"
 #include "platform/survey/shot.h"
 
+#include <QString>
+
+#include <functional>
 #include <optional>
+#include <vector>
+
+class CSurveyController;
+class CSurveyUtility;
+class CSvPnts;
+class CTDSRaw;
 
 /// What the crew entered; kUndefined where nothing was.
 struct ReferenceLineValues {
@@ -58,3 +67,23 @@ inline constexpr double kReferenceLineElevation = 100;
 [[nodiscard]] ReferenceLineSolution SolveReferenceLine(const ReferenceLineValues& values,
                                                        const ReferenceLineObservations& observations,
                                                        double scaleFactor);
+
+/// What accepting a solved reference line reaches.
+struct ReferenceLineServices {
+  CSvPnts& store;
+  CSurveyController& controller;
+  CTDSRaw& raw;
+  const CSurveyUtility& units;
+  /// Gives the instrument driver its height in metres, so that the later shots and the raw file's height
+  /// record take the height entered here; may be empty.
+  std::function<void(double metres)> setInstrumentHeight;
+};
+
+/// Makes the solved line the current setup: the station occupied and point 1 the backsight, observed with
+/// point 1's observation. The station, point 1, the two line marks and point 2 are stored in that order as
+/// new calculated points under the next point names (a name taken since it was proposed moves on to the next
+/// free one), the driver takes the instrument height, and the setup records are written with the backsight's
+/// true azimuth. Nothing is sent to the instrument. The names stored, in that order; empty, with the setup
+/// left as it was, when the line is not solved or the station could not be stored.
+std::vector<QString> AcceptReferenceLine(const ReferenceLineSolution& solution, const Shot& point1Observation,
+                                         double instrumentHeight, ReferenceLineServices services);

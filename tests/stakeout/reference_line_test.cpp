@@ -1,5 +1,16 @@
 #include "stakeout/reference_line.h"
 
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "measure/survey_controller.h"
+#include "platform/base/user_prompt.h"
+#include "platform/survey/survey_state.h"
+#include "support/metric_job.h"
+#include "units/survey_utility.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,4 +114,74 @@ TEST(ReferenceLine, AStationThatCantBeSolvedLeavesTheLineAlone) {
 TEST(ReferenceLine, MovesAlongTheLineTakeTheScaleFactor) {
   const ReferenceLineSolution line = SolveReferenceLine(Entered(0), {}, 1.001);
   EXPECT_NEAR(line.point2.northing, 5000 + 15 * 1.001, 1e-9);
+}
+
+namespace {
+
+class Prompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return true; }
+};
+
+}  // namespace
+
+TEST(ReferenceLine, AcceptingStoresTheFivePointsAndMakesTheStationTheSetup) {
+  QTemporaryDir folder;
+  Prompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility units{&state};
+  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
+  units.SetPointLookup(&store.Lookup());
+  CSurveyController controller;
+  controller.SetServices(&store, &raw, &units, nullptr);
+  controller.currentSetup.SetServices(&store.Lookup(), &units);
+  controller.SetNextPointName("100");
+  Pnt taken;
+  taken.name = "101";
+  taken.northing = taken.easting = 0;
+  ASSERT_EQ(store.StorePoint(&taken, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+
+  ReferenceLineObservations observations;
+  observations.point1 = Level(6, 8, 0, 0);
+  observations.point2 = Level(6, 8, 12, 0);
+  observations.point1Measured = observations.point2Measured = true;
+  const ReferenceLineSolution line = SolveReferenceLine(Entered(0), observations, 1);
+  double driverHeight = 0;
+  const std::vector<QString> names = AcceptReferenceLine(
+      line, observations.point1, 1.5, {store, controller, raw, units, [&](double metres) { driverHeight = metres; }});
+  // 101 was taken after 100 was proposed: point 1 goes to the next free name, and the setup names it.
+  ASSERT_EQ(names, (std::vector<QString>{"100", "102", "103", "104", "105"}));
+  EXPECT_EQ(driverHeight, 1.5);
+  COrientate& setup = controller.currentSetup;
+  EXPECT_EQ(setup.OccupiedName(), "100");
+  EXPECT_EQ(setup.BacksightName(), "102");
+  EXPECT_EQ(setup.IsComplete(1), 1);
+  // From the station (5006, 5008) to point 1 (5000, 5000): azimuth 233.1301, not the circle reading.
+  EXPECT_NEAR(setup.backsightAzimuth, 233.1301, 1e-4);
+  QFile file(folder.filePath("Site.raw"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString records = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(records.contains("LS,HI1.500")) << records.toStdString();
+  EXPECT_TRUE(records.contains("BK,OP100,BP102,BS233.")) << records.toStdString();
+  Pnt station;
+  ASSERT_TRUE(units.LoadPointByName("100", &station, false));
+  EXPECT_NEAR(station.easting, 5008, 1e-6);
+}
+
+TEST(ReferenceLine, ALineThatIsNotSolvedIsNotAccepted) {
+  QTemporaryDir folder;
+  Prompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility units{&state};
+  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
+  CSurveyController controller;
+  controller.SetServices(&store, &raw, &units, nullptr);
+  const ReferenceLineSolution line = SolveReferenceLine(Entered(0), {}, 1);
+  EXPECT_TRUE(AcceptReferenceLine(line, {}, 1.5, {store, controller, raw, units, {}}).empty());
+  EXPECT_EQ(store.GetCount(), 0);
 }

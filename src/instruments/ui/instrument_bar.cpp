@@ -71,6 +71,8 @@ const std::vector<CT2DialogBar::ModeRow>& CT2DialogBar::ModeTable() {
        false},
       {kMeasureMoveInstrument, &text::ModeMoveInstrument, &B::StartMoveInstrument, &B::ShotMoveInstrument,
        &B::OptionMoveInstrument, 1, false},
+      {kMeasureReferenceLine, &text::ModeReferenceLine, &B::StartReferenceLine, &B::ShotReferenceLine, nullptr, 1,
+       false},
   };
   return table;
 }
@@ -576,6 +578,10 @@ void CT2DialogBar::StartResection() {
 
 void CT2DialogBar::StartOccupyRoom() { m_host.RunOccupyRoom(nullptr); }
 
+void CT2DialogBar::StartReferenceLine() {
+  if (m_host.RunReferenceLine(nullptr)) SetMeasureMode(kMeasureReferenceLine);
+}
+
 void CT2DialogBar::ShotDirect(Shot& shot) { m_controller.StoreShotDirect(&shot); }
 
 void CT2DialogBar::ShotStore(Shot& shot) { m_controller.StoreMeasuredShot(&shot, kStorePlain, {}); }
@@ -613,6 +619,8 @@ void CT2DialogBar::ShotMultiSet(Shot& shot) { m_host.RunMultiSet(2, &shot); }
 void CT2DialogBar::ShotResection(Shot& shot) { m_host.AddResectionShot(shot); }
 
 void CT2DialogBar::ShotOccupyRoom(Shot& shot) { m_host.RunOccupyRoom(&shot); }
+
+void CT2DialogBar::ShotReferenceLine(Shot& shot) { m_host.RunReferenceLine(&shot); }
 
 void CT2DialogBar::OptionMeasureKind() {
   CMenu1Dlg menu;

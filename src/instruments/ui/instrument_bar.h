@@ -45,6 +45,7 @@ enum MeasureMode : int {
   kMeasureCheckBacksightShot = 22,
   kMeasureCheckPointShot = 23,
   kMeasureMoveInstrument = 24,
+  kMeasureReferenceLine = 28,
   kMeasureGnss = 29,
   kMeasureNoSetup = 36,
 };
@@ -116,6 +117,12 @@ class IInstrumentBarHost {
   [[nodiscard]] virtual bool ResectionHasChosenPoint() const { return false; }
   /// The room setup: started without a shot, else handed one of its two shots.
   virtual bool RunOccupyRoom(const Shot* shot) {
+    (void)shot;
+    return false;
+  }
+  /// The reference line dialog: started (and reset) without a shot, else handed the shot of its chosen point.
+  /// False when there is none.
+  virtual bool RunReferenceLine(const Shot* shot) {
     (void)shot;
     return false;
   }
@@ -230,6 +237,7 @@ class CT2DialogBar : public CKWToolbar {
   void StartMultiSet();
   void StartResection();
   void StartOccupyRoom();
+  void StartReferenceLine();
   void ShotDirect(Shot& shot);
   void ShotStore(Shot& shot);
   void ShotManualDistance(Shot& shot);
@@ -242,6 +250,7 @@ class CT2DialogBar : public CKWToolbar {
   void ShotMultiSet(Shot& shot);
   void ShotResection(Shot& shot);
   void ShotOccupyRoom(Shot& shot);
+  void ShotReferenceLine(Shot& shot);
   void OptionMeasureKind();
   void OptionSetup();
   void OptionBenchmark();

@@ -158,4 +158,18 @@ inline constexpr Text PatternBaseLabel{71209, "Base point"};
 inline constexpr Text PatternRotationLabel{71210, "Rotation"};
 inline constexpr Text PatternEdit{71211, "Edit"};
 inline constexpr Text PatternStore{71212, "Store"};
+// The reference line mode.
+inline constexpr Text ReferenceLineTitle{15050, "Reference line"};
+inline constexpr Text ReferenceLineAccept{15051, "Accept"};
+inline constexpr Text ReferenceLinePoint1{26579, "Point 1 on the line"};
+inline constexpr Text ReferenceLinePoint2{26580, "Point 2 on the line"};
+inline constexpr Text ReferenceLineMeasure{26581, "Measure"};
+inline constexpr Text ReferenceLineAimPoint1{32135, "Aim at point 1 of the line and measure."};
+inline constexpr Text ReferenceLineAimPoint2{32136, "Aim at point 2 of the line and measure."};
+inline constexpr Text ReferenceLineHeight{71213, "Instrument height"};
+inline constexpr Text ReferenceLineLength{71214, "Mark to mark"};
+inline constexpr Text ReferenceLineAzimuth{71215, "Line azimuth"};
+inline constexpr Text ReferenceLineStart{71216, "Point 1 to first mark"};
+inline constexpr Text ReferenceLineEnd{71217, "Second mark to point 2"};
+inline constexpr Text ReferenceLineError{71218, "Error: %s"};
 }  // namespace text

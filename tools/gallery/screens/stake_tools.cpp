@@ -6,6 +6,7 @@
 #include "stakeout/ui/map_tool_host.h"
 #include "stakeout/ui/pattern_dialog.h"
 #include "stakeout/ui/pattern_toolbar.h"
+#include "stakeout/ui/reference_line_dialog.h"
 #include "stakeout/ui/tape_dialog.h"
 #include "ui/edit.h"
 #include "units/point_lookup.h"
@@ -122,5 +123,37 @@ GALLERY_SCREEN(CPatternDlg) {
     dialog->OnEndLabelEdit(static_cast<int>(i) + 1, 0, QString::number(Bolts()[i].x));
     dialog->OnEndLabelEdit(static_cast<int>(i) + 1, 1, QString::number(Bolts()[i].y));
   }
+  return dialog;
+}
+
+namespace {
+
+/// The reference line's program: nothing is stored.
+class GalleryReferenceLine : public IReferenceLineHost {
+ public:
+  void ShowTopoToolbars(bool) override {}
+  void RestoreMeasureMode() override {}
+  std::vector<QString> Accept(const ReferenceLineSolution&, const Shot&, double) override { return {}; }
+  [[nodiscard]] double ScaleFactor() const override { return 1; }
+};
+
+}  // namespace
+
+GALLERY_SCREEN(CReferenceLineDlg) {
+  static GalleryMapTools map;
+  static GalleryReferenceLine host;
+  auto* dialog = new CReferenceLineDlg(ToolUnits(), map, host, &gallery::Frame());
+  dialog->ShowModeless();
+  dialog->Reset();
+  // A line 10 m from mark to mark, and both points measured from a station 10 m from each.
+  const char* typed[] = {"1.5", "10", "0", "2", "3"};
+  for (int field = 0; field < CReferenceLineDlg::kFieldCount; ++field) {
+    dialog->Field(field)->setText(QString::fromLatin1(typed[field]));
+    dialog->Field(field)->Commit();
+  }
+  dialog->MeasurePoint(CReferenceLineDlg::kPoint1);
+  dialog->SetObservation({233.1301024, 90, 10, 1.5});
+  dialog->MeasurePoint(CReferenceLineDlg::kPoint2);
+  dialog->SetObservation({306.8698976, 90, 10, 1.5});
   return dialog;
 }

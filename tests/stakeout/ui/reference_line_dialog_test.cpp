@@ -1,0 +1,127 @@
+#include "stakeout/ui/reference_line_dialog.h"
+
+#include "platform/base/format.h"
+#include "platform/survey/survey_state.h"
+#include "platform/widgets/button.h"
+#include "sketch_host.h"
+#include "stakeout/ui/texts.h"
+#include "support/screen_driver.h"
+#include "ui/edit.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+class LineHost : public IReferenceLineHost {
+ public:
+  void ShowTopoToolbars(bool show) override { topoShown = show; }
+  void RestoreMeasureMode() override { ++restored; }
+  std::vector<QString> Accept(const ReferenceLineSolution& solution, const Shot& point1, double height) override {
+    accepted.push_back(solution);
+    acceptedShot = point1;
+    acceptedHeight = height;
+    return {"1", "2", "3", "4", "5"};
+  }
+  [[nodiscard]] double ScaleFactor() const override { return 1; }
+  bool topoShown = true;
+  int restored = 0;
+  std::vector<ReferenceLineSolution> accepted;
+  Shot acceptedShot;
+  double acceptedHeight = 0;
+};
+
+/// A level shot with the circle reading azimuths, from a station at (6, 8) to a point at (n, e).
+Shot Sight(double n, double e) {
+  const double dn = n - 6, de = e - 8;
+  double azimuth = std::atan2(de, dn) * 180 / std::numbers::pi;
+  if (azimuth < 0) azimuth += 360;
+  return {azimuth, 90, std::hypot(dn, de), 1.5};
+}
+
+struct Line : testing::Test {
+  TscStat state;
+  CSurveyUtility units{&state};
+  SketchHost map;
+  LineHost host;
+  std::unique_ptr<CReferenceLineDlg> dialog;
+
+  void SetUp() override {
+    units.SetDistanceUnit(units::kMetre, false);
+    units.SetDistancePrecision(3, false);
+    dialog = std::make_unique<CReferenceLineDlg>(units, map, host);
+    dialog->ShowModeless();
+    dialog->Reset();
+  }
+  ::Screen Ui() { return ::Screen(*dialog); }
+  void EnterLine() {
+    Ui().Type(CLoadStr(text::ReferenceLineAzimuth), "0");
+    Ui().Type(CLoadStr(text::ReferenceLineStart), "2");
+    Ui().Type(CLoadStr(text::ReferenceLineLength), "10");
+    Ui().Type(CLoadStr(text::ReferenceLineEnd), "3");
+  }
+  void Measure(CReferenceLineDlg::Target target, const Shot& shot) {
+    dialog->MeasurePoint(target);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(host.topoShown);
+    dialog->SetObservation(shot);
+    EXPECT_TRUE(dialog->isVisible()) << "the observation brings the dialog back";
+  }
+};
+
+}  // namespace
+
+TEST_F(Line, TheLineAloneOpensTheMapButNotAccept) {
+  EnterLine();
+  ASSERT_TRUE(dialog->Solution().lineDefined);
+  EXPECT_NEAR(dialog->Solution().point2.northing, 5015, 1e-9);
+  EXPECT_TRUE(dialog->ExtraButton()->isEnabled());
+  EXPECT_FALSE(dialog->OkButton()->isEnabled());
+  EXPECT_TRUE(dialog->ClosureText().isEmpty());
+  Ui().Tap(CLoadStr(text::ShowMapButton));
+  EXPECT_EQ(map.mapViews, 1);
+  const StakeSketch& sketch = map.sketches[CReferenceLineDlg::kSketchSegment];
+  EXPECT_EQ(sketch.markers.size(), 2u);
+  ASSERT_EQ(sketch.lines.size(), 1u);
+  EXPECT_TRUE(sketch.lines[0].arrow);
+  EXPECT_FALSE(map.image) << "no station without both points measured";
+}
+
+TEST_F(Line, BothPointsMeasuredSolveTheStationAndAcceptEndsTheMode) {
+  EnterLine();
+  Ui().Type(CLoadStr(text::ReferenceLineHeight), "1.5");
+  Measure(CReferenceLineDlg::kPoint2, Sight(12, 0));
+  EXPECT_FALSE(dialog->Solution().solved) << "only point 2 so far";
+  Measure(CReferenceLineDlg::kPoint1, Sight(0, 0));
+  ASSERT_TRUE(dialog->Solution().solved);
+  EXPECT_EQ(dialog->ClosureText(), QSprintf(CLoadStr(text::ReferenceLineError), units.FormatDistance(3)));
+  EXPECT_NEAR(dialog->Solution().station.easting, 5008, 1e-6);
+  ASSERT_TRUE(dialog->OkButton()->isEnabled());
+  Ui().Tap(CLoadStr(text::ReferenceLineAccept));
+  ASSERT_EQ(host.accepted.size(), 1u);
+  EXPECT_EQ(host.acceptedHeight, 1.5);
+  EXPECT_NEAR(host.acceptedShot.slopeDistance, 10, 1e-9);
+  EXPECT_EQ(host.restored, 1);
+  EXPECT_TRUE(host.topoShown);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(map.sketches.empty());
+}
+
+TEST_F(Line, AnInvalidLengthDisablesBothAgainAndResetStartsOver) {
+  EnterLine();
+  Ui().Type(CLoadStr(text::ReferenceLineLength), "0");
+  EXPECT_FALSE(dialog->Solution().lineDefined);
+  EXPECT_FALSE(dialog->ExtraButton()->isEnabled());
+  Ui().Type(CLoadStr(text::ReferenceLineLength), "10");
+  EXPECT_TRUE(dialog->Solution().lineDefined);
+  dialog->Reset();
+  EXPECT_FALSE(dialog->Solution().lineDefined);
+  EXPECT_TRUE(dialog->Field(CReferenceLineDlg::kLength)->text().isEmpty());
+  // An observation before either point is chosen belongs to neither.
+  dialog->SetObservation(Sight(0, 0));
+  EXPECT_FALSE(dialog->Solution().solved);
+}
