@@ -7,6 +7,7 @@
 #include "app/map_commands.h"
 #include "app/map_objects.h"
 #include "app/setup_drawing.h"
+#include "app/setup_modes.h"
 #include "app/shot_store_host.h"
 #include "app/topo_toolbars.h"
 #include "instruments/t2.h"
@@ -67,7 +68,7 @@ class InstrumentHost : public QObject,
                        public IMapPickTarget {
  public:
   InstrumentHost(CQuenterlodeApp& app, CMainFrame& frame, QObject* parent)
-      : QObject(parent), m_app(app), m_frame(frame) {}
+      : QObject(parent), m_app(app), m_frame(frame), m_setupModes(new CSetupModes(app, frame, this)) {}
 
   void SetBar(CT2DialogBar* bar) { m_bar = bar; }
   CSetupScreens* screens = nullptr;
@@ -142,6 +143,7 @@ class InstrumentHost : public QObject,
       case kMeasureCheckBacksightShot:
       case kMeasureCheckPointShot:
       case kMeasureMoveInstrument:
+      case kMeasureTraverseClosure:
         return true;
       case kMeasureReferenceLine:
         return static_cast<bool>(m_app.Commands().referenceLine);
@@ -152,6 +154,10 @@ class InstrumentHost : public QObject,
   bool RunReferenceLine(const Shot* shot) override {
     const auto& run = m_app.Commands().referenceLine;
     return run && m_bar && run(shot, *m_bar);
+  }
+  bool RunTraverse() override {
+    m_setupModes->OpenTraverse();
+    return true;
   }
   bool GetStakeTargetShot(Shot& shot, double& tolerance) override {
     if (!m_bar || m_bar->GetMeasureMode() != kMeasureStake) return false;
@@ -389,6 +395,7 @@ class InstrumentHost : public QObject,
   PickPurpose m_pickPurpose = PickPurpose::CheckPoint;
   std::unique_ptr<CT2SettingDlg> m_settingsDialog;
   std::unique_ptr<CDistOffsetDlg> m_distanceOffset;
+  CSetupModes* m_setupModes;
 };
 
 /// The driver's live readings, which come from its status thread, reach the screens on their own thread:

@@ -361,4 +361,8 @@ inline constexpr Text TopoStaking{62058, "Staking"};
 inline constexpr Text TopoInverse{62059, "Inverse"};
 inline constexpr Text TopoOffset{62060, "Station and offset"};
 inline constexpr Text TopoPattern{62061, "Pattern"};
+
+// Setup procedures of the instrument bar
+inline constexpr Text PickTraverseReference{68030, "Tap the reference point of the traverse on the map."};
+inline constexpr Text PickTraverseClosingPoint{68031, "Tap the closing point of the traverse on the map."};
 }  // namespace text

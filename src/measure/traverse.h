@@ -35,6 +35,10 @@ enum TraverseLegType : int {
 /// How the traverse closes, as the survey state's closure type.
 enum TraverseClosureType : int { kClosureOnPoint = 4, kClosureOnReference = 5 };
 
+/// How the user closes the traverse: on a known end point with its reference, by a foresight to a known
+/// reference, or on a known end point with a typed azimuth.
+enum TraverseClosingMode : int { kCloseOnPointAndReference = 0, kCloseOnReference = 1, kCloseOnPointAndAzimuth = 2 };
+
 /// The proposals of the closing points reach at most this far from the traverse end, in metres.
 inline constexpr double kClosingProposalMetres = 3.0;
 /// An angular misclosure below 0.75 arc-seconds counts as none.
@@ -67,6 +71,8 @@ class CTraverse {
   [[nodiscard]] TraverseState& State() { return *m_state; }
 
   std::vector<structTravRec> legs;
+  /// How the traverse definition closes it (`TraverseClosingMode`); kept for the run.
+  int closingMode = 0;
 
  private:
   TraverseState* m_state;

@@ -73,6 +73,7 @@ const std::vector<CT2DialogBar::ModeRow>& CT2DialogBar::ModeTable() {
        &B::OptionMoveInstrument, 1, false},
       {kMeasureReferenceLine, &text::ModeReferenceLine, &B::StartReferenceLine, &B::ShotReferenceLine, nullptr, 1,
        false},
+      {kMeasureTraverseClosure, &text::ModeTraverse, &B::StartTraverse, nullptr, nullptr, 1, false},
   };
   return table;
 }
@@ -581,6 +582,8 @@ void CT2DialogBar::StartOccupyRoom() { m_host.RunOccupyRoom(nullptr); }
 void CT2DialogBar::StartReferenceLine() {
   if (m_host.RunReferenceLine(nullptr)) SetMeasureMode(kMeasureReferenceLine);
 }
+
+void CT2DialogBar::StartTraverse() { m_host.RunTraverse(); }
 
 void CT2DialogBar::ShotDirect(Shot& shot) { m_controller.StoreShotDirect(&shot); }
 

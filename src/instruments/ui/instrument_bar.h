@@ -45,6 +45,7 @@ enum MeasureMode : int {
   kMeasureCheckBacksightShot = 22,
   kMeasureCheckPointShot = 23,
   kMeasureMoveInstrument = 24,
+  kMeasureTraverseClosure = 25,  ///< an entry of the mode menu only: it opens the traverse and never becomes current
   kMeasureReferenceLine = 28,
   kMeasureGnss = 29,
   kMeasureNoSetup = 36,
@@ -126,6 +127,8 @@ class IInstrumentBarHost {
     (void)shot;
     return false;
   }
+  /// The traverse definition, from which the traverse is closed and adjusted.
+  virtual bool RunTraverse() { return false; }
   /// The laser dot offset of the auto-location mode on the profile's `record`, which takes the result only
   /// when it changed: 1 after OK, 0 when cancelled, -1 when there is no such dialog.
   virtual int EditLaserDotOffset(CTH_Data& record) {
@@ -238,6 +241,7 @@ class CT2DialogBar : public CKWToolbar {
   void StartResection();
   void StartOccupyRoom();
   void StartReferenceLine();
+  void StartTraverse();
   void ShotDirect(Shot& shot);
   void ShotStore(Shot& shot);
   void ShotManualDistance(Shot& shot);

@@ -32,6 +32,7 @@ inline constexpr Text ModeMultiSet{68001, "Multi-set rounds"};
 inline constexpr Text ModeResection{68002, "Resection"};
 inline constexpr Text ModeOccupyRoom{68003, "Room setup"};
 inline constexpr Text ModeReferenceLine{71219, "Reference line setup"};
+inline constexpr Text ModeTraverse{68004, "Traverse closure"};
 inline constexpr Text ResectionOptionTitle{28353, "Resection"};
 inline constexpr Text ResectionWithDistance{28354, "Measure angles and distance"};
 inline constexpr Text ResectionAnglesOnly{28355, "Measure angles only"};
