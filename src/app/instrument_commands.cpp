@@ -25,6 +25,7 @@
 #include "measure/ui/distance_offset_dialog.h"
 #include "measure/ui/manual_entry_dialogs.h"
 #include "measure/ui/observation_bar.h"
+#include "measure/ui/resection_bar.h"
 #include "measure/ui/setup_dialogs.h"
 #include "measure/ui/target_manager_dialog.h"
 #include "setup/targets.h"
@@ -70,7 +71,10 @@ class InstrumentHost : public QObject,
   InstrumentHost(CQuenterlodeApp& app, CMainFrame& frame, QObject* parent)
       : QObject(parent), m_app(app), m_frame(frame), m_setupModes(new CSetupModes(app, frame, this)) {}
 
-  void SetBar(CT2DialogBar* bar) { m_bar = bar; }
+  void SetBar(CT2DialogBar* bar) {
+    m_bar = bar;
+    m_setupModes->SetBar(bar);
+  }
   CSetupScreens* screens = nullptr;
 
   // The instrument bar.
@@ -144,6 +148,9 @@ class InstrumentHost : public QObject,
       case kMeasureCheckPointShot:
       case kMeasureMoveInstrument:
       case kMeasureTraverseClosure:
+      case kMeasureMultiSet:
+      case kMeasureResection:
+      case kMeasureOccupyRoom:
         return true;
       case kMeasureReferenceLine:
         return static_cast<bool>(m_app.Commands().referenceLine);
@@ -154,6 +161,24 @@ class InstrumentHost : public QObject,
   bool RunReferenceLine(const Shot* shot) override {
     const auto& run = m_app.Commands().referenceLine;
     return run && m_bar && run(shot, *m_bar);
+  }
+  bool RunMultiSet(int step, Shot* shot) override {
+    CSurveyController* controller = m_app.GetSurveyController();
+    if (!controller) return false;
+    controller->RunMultiSet(step, shot);
+    return true;
+  }
+  bool ShowResectionToolbar(bool show) override { return m_setupModes->ShowResection(show); }
+  void AddResectionShot(const Shot& shot) override {
+    if (CResectionToolbar* bar = m_setupModes->ResectionBar()) bar->AddObservation(shot);
+  }
+  [[nodiscard]] bool ResectionHasChosenPoint() const override {
+    const CResectionToolbar* bar = m_setupModes->ResectionBar();
+    return bar && bar->HasChosenPoint() == 1;
+  }
+  bool RunOccupyRoom(const Shot* shot) override {
+    m_setupModes->RunOccupyRoom(shot);
+    return true;
   }
   bool RunTraverse() override {
     m_setupModes->OpenTraverse();
@@ -481,6 +506,10 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     auto* store = new CShotStoreHost(app.GetPointStore(), app.Units(), app.Hosts());
     store->SetDriver(driver);
     store->centreMap = [&frame](const Pnt& point) { frame.MapView().CenterOnPoint(point, 0); };
+    store->handToMultiSet = [&app](const Pnt& stored) {
+      CSurveyController* controller = app.GetSurveyController();
+      if (controller && controller->multiSetObsDlg) controller->multiSetObsDlg->WriteSetRecords(stored);
+    };
     store->activeFigure = [&app] {
       const CFigures* figures = app.Linework().Figures();
       const linear_info* figure = figures ? figures->GetActiveFigure() : nullptr;

@@ -27,7 +27,9 @@ class CShotStoreHost : public IShotStoreHost {
     if (topoCommand) topoCommand(command);
   }
   StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString& title) override;
-  void HandToMultiSet(const Pnt&) override {}
+  void HandToMultiSet(const Pnt& stored) override {
+    if (handToMultiSet) handToMultiSet(stored);
+  }
   [[nodiscard]] int LineworkCommand() const override;
   void SetLineworkCommand(int command) override;
   [[nodiscard]] int ActiveFigure() const override { return activeFigure ? activeFigure() : 0; }
@@ -43,6 +45,8 @@ class CShotStoreHost : public IShotStoreHost {
   /// The frame's parts, set by the application once the frame is there.
   std::function<bool()> followShot;
   std::function<void(const Pnt&)> centreMap;
+  /// The multi-set observations that asked for the store write the records of their rounds.
+  std::function<void(const Pnt&)> handToMultiSet;
   /// The number of the linework's active figure, 0 when none; whether the topo code draws a line.
   std::function<int()> activeFigure;
   std::function<bool()> topoCodeIsLine;

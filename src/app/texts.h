@@ -364,5 +364,6 @@ inline constexpr Text TopoPattern{62061, "Pattern"};
 
 // Setup procedures of the instrument bar
 inline constexpr Text PickTraverseReference{68030, "Tap the reference point of the traverse on the map."};
+inline constexpr Text PickResectionPoint{68032, "Tap the known point to measure on the map."};
 inline constexpr Text PickTraverseClosingPoint{68031, "Tap the closing point of the traverse on the map."};
 }  // namespace text

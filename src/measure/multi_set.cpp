@@ -2,14 +2,17 @@
 
 #include "data/raw_file.h"
 #include "measure/texts.h"
+#include "platform/base/format.h"
 #include "platform/survey/computations.h"
 #include "platform/survey/pnt.h"
+#include "units/survey_utility.h"
 
 #include <cmath>
 
 void CMultiSetRounds::ResetWithBacksight(QString name) {
   sets.clear();
   backsightSet = nullptr;
+  selectedSet = nullptr;
   if (name.isEmpty()) name = CLoadStr(text::BacksightByAzimuthSet);
   structMultiSetListRec* set = AddSet(name);
   set->type = QLatin1String(kBacksightSetType);
@@ -140,4 +143,19 @@ int WriteSetRecords(CTDSRaw& raw, const SetRecords& records, const structMultiSe
   for (const structMultiSetObsRec& r : foresightSet.observations)
     if (r.use == 1) ok &= raw.WriteRoundForesight(records.occupied->name, &stored, ToMeasuredFace(r));
   return ok;
+}
+
+QString SpreadNote(const Shot& spread, double horizontalLimit, double verticalLimit, double distanceLimit,
+                   const CSurveyUtility& utility) {
+  const auto mark = [](double value, double limit) {
+    return limit > 0 && IsDefined(value) && value > limit ? CLoadStr(text::SpreadOverLimit) : QString();
+  };
+  const auto angle = [&utility](double value) {
+    return IsDefined(value) ? utility.FormatAngle(value, 0, 0, 0, -1) : QString();
+  };
+  return QSprintf(CLoadStr(text::StoredSetNote), angle(spread.horizontalAngle),
+                  mark(spread.horizontalAngle, horizontalLimit), angle(spread.zenith),
+                  mark(spread.zenith, verticalLimit),
+                  IsDefined(spread.slopeDistance) ? utility.FormatDistance(spread.slopeDistance) : QString(),
+                  mark(spread.slopeDistance, distanceLimit));
 }

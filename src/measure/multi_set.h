@@ -5,6 +5,7 @@
 /// made continuous across zero as they are added, so that the mean of both faces is a plain mean. Angles in
 /// decimal degrees, distances in the project's unit; kUndefined marks a value not known.
 
+#include "instruments/profile.h"
 #include "platform/survey/shot.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class CSurveyUtility;
 class CTDSRaw;
 struct Pnt;
 
@@ -58,8 +60,30 @@ class CMultiSetRounds {
   /// True when a foresight set has not been stored.
   [[nodiscard]] bool HasUnstoredSets() const;
 
+  /// The set to measure next: the chosen set's name, else the name typed for a new one.
+  [[nodiscard]] QString TargetName() const { return selectedSet ? selectedSet->name : newName; }
+
   std::vector<std::unique_ptr<structMultiSetListRec>> sets;
   structMultiSetListRec* backsightSet = nullptr;
+  structMultiSetListRec* selectedSet = nullptr;
+  QString newName;
+  int turnToTarget = 0;       ///< Turn a motorised instrument to the target before it is measured.
+  int searchModeChanged = 0;  ///< The prism search is narrowed for the rounds.
+  structSearchSettings savedSearchSettings;
+};
+
+/// The list of sets, which the measurement controller runs: 1 when the user chose to measure.
+class IMultiSetScreens {
+ public:
+  virtual ~IMultiSetScreens() = default;
+  virtual int RunMultiSetList() = 0;
+};
+
+/// The observations of a set while its mean is stored: it writes the records of the rounds.
+class IMultiSetRecords {
+ public:
+  virtual ~IMultiSetRecords() = default;
+  virtual void WriteSetRecords(const Pnt& stored) = 0;
 };
 
 /// Direction reversed and zenith 360 - zenith: the other face of the same pointing.
@@ -72,6 +96,11 @@ void ReduceSet(structMultiSetListRec& set);
 /// Where a motorised instrument turns to measure the set again: its first reading in use, in the face that
 /// has fewer readings. Nothing when no reading is in use.
 [[nodiscard]] std::optional<Shot> TurnTarget(const structMultiSetListRec& set);
+
+/// The note of a stored mean: its three spreads, each marked when over its limit (degrees and the project's
+/// unit; a limit of 0 marks nothing).
+[[nodiscard]] QString SpreadNote(const Shot& spread, double horizontalLimit, double verticalLimit, double distanceLimit,
+                                 const CSurveyUtility& utility);
 
 /// What the records of a stored foresight mean are written with.
 struct SetRecords {

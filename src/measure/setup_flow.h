@@ -7,6 +7,7 @@
 
 /// Control-bar measurement modes of the setup flow.
 enum SetupMode : int {
+  kModeMultiSet = 3,
   kModeBacksightShot = 18,
   kModeCheckBacksight2 = 22,
   kModeMoveInstrument2 = 24,

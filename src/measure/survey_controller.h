@@ -5,6 +5,7 @@
 /// and the measurement options of the settings file. Distances are in the display unit, angles in degrees.
 
 #include "measure/check_procedures.h"
+#include "measure/multi_set.h"
 #include "measure/setup_flow.h"
 #include "measure/shot_store.h"
 #include "measure/traverse.h"
@@ -132,7 +133,14 @@ class CSurveyController {
   IKeptDialog* GetTravDefineDlg() { return Dialog(KeptDialog::TraverseDefine); }
   IKeptDialog* GetTapeDlg() { return Dialog(KeptDialog::Tape); }
   /// Not owned: the multi-set observation dialog while it stores its mean shot, which is handed back to it.
-  IKeptDialog* multiSetObsDlg = nullptr;
+  IMultiSetRecords* multiSetObsDlg = nullptr;
+
+  // ---- Multi-set rounds ----
+  void SetMultiSetScreens(IMultiSetScreens* screens) { m_multiSetScreens = screens; }
+  /// 0 start, 1 the setup dialog accepted in the multi-set flow, 2 a shot taken, 3 the list of sets.
+  void RunMultiSet(int step, Shot* shot = nullptr);
+  /// The sets of the rounds, kept until the next rounds start.
+  CMultiSetRounds multiSetRounds;
 
   /// `referencePoint` while a check point is picked, else null.
   [[nodiscard]] Pnt* GetCheckPoint() { return checkPointPicked == 1 ? &referencePoint : nullptr; }
@@ -232,6 +240,7 @@ class CSurveyController {
   IProcedureHost* m_procedures = nullptr;
   IUserPrompt* m_prompt = nullptr;
   KeptDialogFactory m_dialogFactory;
+  IMultiSetScreens* m_multiSetScreens = nullptr;
   std::array<std::function<std::unique_ptr<IKeptDialog>()>, std::size_t(KeptDialog::Count)> m_dialogMakers;
   std::array<std::unique_ptr<IKeptDialog>, std::size_t(KeptDialog::Count)> m_dialogs;
   PointNameOptions m_nameOptions;

@@ -85,6 +85,9 @@ inline constexpr Text ObsConversionBusyMore{24206, "converted; wait a moment"};
 
 // Multi-set rounds
 inline constexpr Text BacksightByAzimuthSet{23214, "Backsight"};
+inline constexpr Text MultiSetTitle{26007, "Multi-set rounds"};
+inline constexpr Text MultiSetFromSetupQuestion{26008, "Measure the rounds from the current setup?"};
+inline constexpr Text MultiSetMeasureNext{68005, "Rounds: measure %s."};
 inline constexpr Text SpreadOverLimit{15040, " (!)"};
 inline constexpr Text StoredSetNote{15041, "Rounds: spread HA %s%s, ZA %s%s, SD %s%s"};
 

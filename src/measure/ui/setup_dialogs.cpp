@@ -218,7 +218,10 @@ void COrientateSetupDlg::OnOK() {
     return;
   }
   CKWDialog::OnOK();
-  if (m_multiSet) return;
+  if (m_multiSet) {
+    m_controller.RunMultiSet(1);
+    return;
+  }
   if (hidePointTool) hidePointTool();
   m_controller.RunSetup(2);
 }

@@ -171,6 +171,9 @@ inline constexpr Icon AttributeFixed{70404, 0xF33E};
 inline constexpr Icon AcceptSmall{559, 0xF12C};
 inline constexpr Icon AcceptSmallDisabled{3219, 0xF12C};
 inline constexpr Icon CancelSmall{593, 0xF156};
+// The resection toolbar's list of sights.
+inline constexpr Icon ResectionSights{2888, 0xF279};
+inline constexpr Icon ResectionSightsDisabled{3218, 0xF279};
 // The point tool's commands, each greyed form drawn from the same glyph.
 inline constexpr Icon PointDraw{641, 0xF561};
 inline constexpr Icon PointDrawDisabled{3106, 0xF561};
