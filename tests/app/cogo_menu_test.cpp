@@ -4,8 +4,11 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "cogo/ui/cogo_bars.h"
+#include "cogo/ui/cogo_dialogs.h"
 #include "cogo/ui/texts.h"
+#include "data/ui/coordinate_database_dialog.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
@@ -104,4 +107,62 @@ TEST(CogoMenu, TheInverseAndTheTraverseKeepTheirAnswersAndGiveTheMainMenuBack) {
   EXPECT_TRUE(history.contains(u"\r\n\r\nTraverse\r\n")) << history.toStdString();
   const QString raw = FileText(home.filePath("Jobs/Site/Site.raw"));
   EXPECT_TRUE(raw.contains(u"OB,OP2,FP")) << raw.toStdString();
+}
+
+TEST(CogoMenu, TheCoordinateDatabasesRotateMovesOnlyItsChosenPointWithAnAdjustedPointRecord) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100), Record("2", 1000, 1100, 100)}));
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Data"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Coordinates"); })
+      .Expect("CCgPointDBFDlg",
+              [](Screen& screen) {
+                auto* list = dynamic_cast<CCgPointDBFDlg*>(&screen.Dialog());
+                ASSERT_NE(list, nullptr);
+                for (int row = 1; row <= list->Grid()->GetRowCount(); ++row)
+                  if (list->Grid()->GetItemText(row, 0) == "2") list->Grid()->SetSelectedRow(row);
+                QMetaObject::invokeMethod(
+                    list,
+                    [list] {
+                      Screen later(*list);
+                      later.Tap("More commands");
+                      QApplication::processEvents();
+                      later.Tap("Rotate");
+                    },
+                    Qt::QueuedConnection);
+              })
+      .Expect("Rotate, Translate, Scale",
+              [](Screen& screen) {
+                QMetaObject::invokeMethod(
+                    &screen.Dialog(),
+                    [page = &screen.Dialog()] {
+                      Screen later(*page);
+                      EXPECT_EQ(later.Read("Points chosen"), u"1 (2)");
+                      later.Type("About point", "1");
+                      later.Type("Rotation", "90");
+                      later.Tap("Apply");
+                    },
+                    Qt::QueuedConnection);
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); })
+      .Expect("CPrompt",
+              [](Screen& screen) {
+                EXPECT_EQ(screen.Message(), u"1 points moved.");
+                screen.Tap("OK");
+                if (auto* page = CQuenterlodeApp::Instance()->GetFrame()->findChild<CPageRotTrans*>())
+                  QMetaObject::invokeMethod(
+                      page, [page] { Screen(*page).Tap("Close"); }, Qt::QueuedConnection);
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  RunProgram(home.path());
+  driver.Finish();
+
+  const QString raw = FileText(home.filePath("Jobs/Site/Site.raw"));
+  // 2 lay 100 ft east of 1; turned a quarter clockwise about 1 it lies 100 ft south of it.
+  EXPECT_TRUE(raw.contains(u"AP,PN2,N 900.0000,E 1000.0000,EL100.0000")) << raw.toStdString();
+  EXPECT_FALSE(raw.contains(u"AP,PN1")) << "the pivot was not chosen";
+  const QString history = FileText(home.filePath("Jobs/Site/CogoCalcs.txt"));
+  EXPECT_TRUE(history.startsWith(u"Rotate, translate and scale\r\n")) << history.toStdString();
 }

@@ -13,7 +13,7 @@
 #include "ui/text_viewer.h"
 #include "ui/texts.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
@@ -39,7 +39,8 @@ const ButtonSpec kButtons[] = {
     {CCgPointDBFDlg::kSummary, &text::DatabaseSummaryLong, 0, 1},
     {CCgPointDBFDlg::kMap, &text::DatabaseMap, 0, 1},
     {CCgPointDBFDlg::kTransform, &text::DatabaseTransform, 0, -1},
-    {CCgPointDBFDlg::kRotate, &text::DatabaseRotate, 0, -1},
+    // The one way to the rotate, translate and scale page; shown where the program has the page.
+    {CCgPointDBFDlg::kRotate, &text::DatabaseRotate, 0, 1},
     {CCgPointDBFDlg::kOffset, nullptr, 0, -1},
 };
 
@@ -64,8 +65,8 @@ CCgPointDBFDlg::CCgPointDBFDlg(CSvPnts& store, CSurveyUtility& units, IStorePoin
   m_grid = new CGridCtrl(Body());
   m_grid->setObjectName("points");
   layout->addWidget(m_grid, 1);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(1);
+  m_commandRow = new QGridLayout;
+  m_commandRow->setSpacing(1);
   for (const ButtonSpec& spec : kButtons) {
     auto* button = new CBtn(Body());
     const QString caption = spec.caption ? CLoadStr(*spec.caption) : QString();
@@ -77,9 +78,8 @@ CCgPointDBFDlg::CCgPointDBFDlg(CSvPnts& store, CSurveyUtility& units, IStorePoin
     button->hide();
     connect(button, &CBtn::Command, this, &CCgPointDBFDlg::OnCommand);
     m_buttons[spec.id] = button;
-    if (spec.page >= 0) row->addWidget(button, 1);
   }
-  layout->addLayout(row);
+  layout->addLayout(m_commandRow);
 
   connect(m_grid, &CGridCtrl::HeaderTapped, this, [this](int column) {
     m_points.SortByColumn(*m_grid, 0, column);
@@ -140,7 +140,25 @@ void CCgPointDBFDlg::SetMode(int mode) {
 
 void CCgPointDBFDlg::ShowPage(int page) {
   m_page = page;
-  for (const ButtonSpec& spec : kButtons) m_buttons[spec.id]->setVisible(m_mode == kManage && spec.page == page);
+  std::vector<CBtn*> shown;
+  for (const ButtonSpec& spec : kButtons) {
+    const bool visible =
+        m_mode == kManage && spec.page == page && (spec.id != kRotate || m_host.HasRotateTranslateScale());
+    m_buttons[spec.id]->setVisible(visible);
+    m_commandRow->removeWidget(m_buttons[spec.id]);
+    if (visible) shown.push_back(m_buttons[spec.id]);
+  }
+  // One row of commands; a row of more than five goes into two on a narrow screen, so that each caption fits.
+  const int count = static_cast<int>(shown.size());
+  const bool twoRows = count > 5 && width() < CHiDpi::Program().ScaleX(100) * count;
+  const int columns = twoRows ? (count + 1) / 2 : std::max(count, 1);
+  for (int i = 0; i < count; ++i) m_commandRow->addWidget(shown[static_cast<std::size_t>(i)], i / columns, i % columns);
+  for (int c = 0; c < m_commandRow->columnCount(); ++c) m_commandRow->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+void CCgPointDBFDlg::resizeEvent(QResizeEvent* event) {
+  CKWDialog::resizeEvent(event);
+  if (m_commandRow && IsInitialized()) ShowPage(m_page);
 }
 
 int CCgPointDBFDlg::SelectedCount() const { return static_cast<int>(CPointGrid::SelectedRows(*m_grid).size()); }

@@ -38,6 +38,8 @@ class ICoordinateDatabaseHost {
   virtual void ShowMainMenu() {}
 };
 
+class QGridLayout;
+
 class CCgPointDBFDlg : public CKWDialog {
   Q_OBJECT
  public:
@@ -81,6 +83,8 @@ class CCgPointDBFDlg : public CKWDialog {
   void UpdateButtonStates();
 
  protected:
+  /// The row of commands follows the width.
+  void resizeEvent(QResizeEvent* event) override;
   void OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
@@ -108,6 +112,7 @@ class CCgPointDBFDlg : public CKWDialog {
   CPointGrid m_points;
   CGridCtrl* m_grid = nullptr;
   std::map<int, CBtn*> m_buttons;
+  QGridLayout* m_commandRow = nullptr;
   int m_modal = 0;
   int m_mode = kManage;
   int m_page = 0;

@@ -8,6 +8,7 @@
 #include "cogo/ui/texts.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
+#include "data/ui/coordinate_database_dialog.h"
 #include "data/ui/store_point_dialog.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
@@ -187,4 +188,17 @@ GALLERY_SCREEN(CCalculatorDlg) {
   dialog.SetMode(1);
   dialog.DoModal();
   return nullptr;
+}
+
+/// The coordinate database's second row of commands, with the rotate, translate and scale page there.
+GALLERY_SCREEN(CCgPointDBFDlgRotate) {
+  struct RotateHost : ICoordinateDatabaseHost {
+    bool HasRotateTranslateScale() const override { return true; }
+  };
+  static RotateHost host;
+  auto* dialog =
+      new CCgPointDBFDlg(Site().store, Site().units, Site().storeHost, &Site().raw, host, nullptr, &gallery::Frame());
+  dialog->ShowManage();
+  dialog->OnCommand(CCgPointDBFDlg::kMore);
+  return dialog;
 }
