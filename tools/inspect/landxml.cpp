@@ -2,12 +2,17 @@
 // points, parcels and plan features and the alignments and surfaces it holds.
 // inspect stations FILE ALIGNMENT: one station a line from standard input, answered with the position and
 // design elevation there, "northing easting elevation" with six decimals and "-" for what is undefined.
+// inspect offsets FILE ALIGNMENT: one point a line from standard input, "northing easting" as `stations` prints
+// them, answered with "station offset design-elevation" as the stakeout guidance takes them (the offset positive
+// to the right of increasing stations, the design elevation the profile's at the station), "-" for a point off
+// the alignment and for an undefined elevation.
 
 #include "inspect.h"
 
 #include "landxml/reader.h"
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
+#include "stakeout/stake_object.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,7 +107,47 @@ int PrintStations(const QStringList& arguments, QTextStream& out, QTextStream& e
   return 0;
 }
 
+int PrintOffsets(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+  if (arguments.size() != 2) {
+    err << "usage: inspect offsets FILE ALIGNMENT < points\n";
+    return 2;
+  }
+  lx::LXDocQV document;
+  if (!ReadFile(arguments[0], document, err)) return 1;
+  const lx::AlignmentQV* alignment = document.FindAlignment(arguments[1]);
+  if (!alignment) {
+    err << arguments[1] << ": no such alignment\n";
+    return 1;
+  }
+  const StakeObject line(alignment);
+  const lx::ProfAlignQV* vertical = FirstVerticalAlignment(*alignment);
+  constexpr double kOnLine = 1e-6;
+  std::string text;
+  while (std::getline(std::cin, text)) {
+    const QStringList fields = QString::fromStdString(text).split(' ', Qt::SkipEmptyParts);
+    const auto northing = fields.size() == 2 ? ReadDouble(fields[0]) : std::nullopt;
+    const auto easting = fields.size() == 2 ? ReadDouble(fields[1]) : std::nullopt;
+    Pnt point;
+    double station = kUndefined, offset = kUndefined;
+    if (northing && easting) {
+      point.northing = *northing;
+      point.easting = *easting;
+    }
+    // The guidance carries a station on beyond either end of the line; a point there is off the alignment.
+    if (!northing || !easting || !line.StationOffset(point, nullptr, station, offset) ||
+        station < line.StartStation() - kOnLine || station > line.StartStation() + line.Length() + kOnLine) {
+      out << "-\n";
+      continue;
+    }
+    double elevation = line.CentreLineElevation(station);
+    if (!IsDefined(elevation) && vertical) vertical->GetElevationAt(&elevation, alignment->StationToDistance(station));
+    out << QString::fromStdString(Number(station) + " " + Number(offset) + " " + Number(elevation)) << '\n';
+  }
+  return 0;
+}
+
 }  // namespace
 
 INSPECT_KIND(LandXml, "landxml", "FILE", PrintLandXml);
 INSPECT_KIND(Stations, "stations", "FILE ALIGNMENT < stations", PrintStations);
+INSPECT_KIND(Offsets, "offsets", "FILE ALIGNMENT < points", PrintOffsets);
