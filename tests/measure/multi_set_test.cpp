@@ -1,8 +1,26 @@
 #include "measure/multi_set.h"
 
+#include "data/raw_file.h"
 #include "measure/texts.h"
+#include "platform/base/user_prompt.h"
+#include "support/point_record.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class SilentPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return true; }
+};
+
+}  // namespace
 
 TEST(MultiSetRounds, BothFacesOfATargetGiveTheFaceLeftMean) {
   CMultiSetRounds rounds;
@@ -67,4 +85,46 @@ TEST(MultiSetRounds, ReadingsLeftOutChangeTheCountsAndTheTurn) {
   EXPECT_EQ(set.mean.horizontalAngle, kUndefined);
   EXPECT_EQ(set.spread.horizontalAngle, 0.25) << "a spread of no values stays";
   EXPECT_TRUE(rounds.HasUnstoredSets());
+}
+
+TEST(MultiSetRounds, TheRecordsOfAStoredMeanGiveEachReadingInItsMeasuredFace) {
+  QTemporaryDir folder;
+  SilentPrompt prompt;
+  CTDSRaw raw(&prompt);
+  ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+  CMultiSetRounds rounds;
+  rounds.ResetWithBacksight("BS1");
+  rounds.AddObservation("BS1", Shot{0.0002, 90, 50, 1.5});
+  rounds.AddObservation("BS1", Shot{180.0004, 270, 50, 1.5});
+  rounds.AddSet("F1");
+  rounds.AddObservation("F1", Shot{45, 88, 100.002, 1.5});
+  rounds.AddObservation("F1", Shot{225.0004, 272.0002, 100.004, 1.5});
+  rounds.AddObservation("F1", Shot{45.5, 88, 100.002, 1.5});
+  structMultiSetListRec& set = *rounds.FindSet("F1");
+  rounds.SetUse(set, 2, false);
+  ReduceSet(set);
+  const Pnt occupied = Record("1", 1000, 1000, 100), backsight = Record("BS1", 1050, 1000, 100);
+  SetRecords records;
+  records.note = QStringLiteral("Rounds");
+  records.instrumentHeight = 1.6;
+  records.occupied = &occupied;
+  records.backsight = &backsight;
+  records.backsightAzimuth = 0;
+  records.backsightShot = Shot{0.0003, 90, 50, 1.5};
+  ASSERT_EQ(WriteSetRecords(raw, records, *rounds.backsightSet, set, Record("F1", 1000, 1100, 100)), 1);
+
+  QFile file(folder.filePath("Site.raw"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("JB"); }),
+              lines.end());
+  QStringList kinds;
+  for (const QString& line : lines) kinds << line.left(2);
+  EXPECT_EQ(kinds, (QStringList{"--", "LS", "OC", "BK", "BR", "RB", "RB", "RF", "RF"}))
+      << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[1].startsWith("LS,HI1.600,HR1.500")) << lines[1].toStdString();
+  // The face-right readings go out as they were measured; the reading left out goes out not at all.
+  EXPECT_TRUE(lines[6].contains("ZE270")) << lines[6].toStdString();
+  EXPECT_TRUE(lines[8].contains("AR225")) << lines[8].toStdString();
+  EXPECT_TRUE(lines[8].contains("ZE272")) << lines[8].toStdString();
 }
