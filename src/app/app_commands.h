@@ -47,6 +47,8 @@ inline constexpr int kCmdBackgroundManager = 2920;  ///< the background layer ma
 inline constexpr int kCmdImportBackground = 3084;   ///< the layer manager's add command, then its close
 inline constexpr int kCmdExportDxf = 3085;          ///< the DXF export
 inline constexpr int kCmdTapeLayout = 2928;         ///< the tape layout dialog, shown modelessly
+inline constexpr int kCmdTemplateSave = 2983;       ///< the template save bar (frame mode 28)
+inline constexpr int kCmdTemplateOpen = 2986;       ///< the template open bar (frame mode 29)
 /// The profile menu of the total-station driver, and the GNSS configuration sheet on the working profile.
 inline constexpr int kCmdConfigureStationProfile = 1184;
 inline constexpr int kCmdConfigureGnssProfile = 1185;

@@ -281,12 +281,18 @@ bool CMenuApp::DataManagementMenu() {
                       commands.HasCommand(kCmdCoordinateDatabase));
   menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuLayers), 1, 2920), commands.HasCommand(kCmdBackgroundManager));
   menu.AddItem(CLoadStr(text::MenuCutSheet), 2, 2944);
-  AddUnavailable(menu, text::MenuTemplateSave, 3, 2989);
-  AddUnavailable(menu, text::MenuTemplateOpen, 4, 2990);
+  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuTemplateSave), 3, 2989), commands.HasCommand(kCmdTemplateSave));
+  menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuTemplateOpen), 4, 2990), commands.HasCommand(kCmdTemplateOpen));
   if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
   if (menu.GetSelectedId() == 2) {
     RunCutSheetReport(m_app);
     return true;
+  }
+  if (menu.GetSelectedId() == 3 || menu.GetSelectedId() == 4) {
+    // The bars leave the menus; the main menu comes back when they close.
+    m_bReturnToMenu = true;
+    commands.RunCommand(menu.GetSelectedId() == 3 ? kCmdTemplateSave : kCmdTemplateOpen);
+    return false;
   }
   // The modeless tools leave the menus; the main menu comes back when they close.
   const int command = menu.GetSelectedId() == 0 ? kCmdCoordinateDatabase : kCmdBackgroundManager;

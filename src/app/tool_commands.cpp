@@ -18,6 +18,7 @@ void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallLineCmdCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallCogoCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallTemplateCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallKeyActionCommands(app, commands);
@@ -32,6 +33,7 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallLineCmdCommands(app, commands);
   InstallStakeToolCommands(app, commands);
   InstallCogoCommands(app, commands);
+  InstallTemplateCommands(app, commands);
   InstallLandXmlCommands(app, commands);
   InstallDriverPorts(app, commands);
   // After the instrument tools: the instrument bar keeps their face beside the receiver's.

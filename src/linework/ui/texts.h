@@ -82,4 +82,25 @@ inline constexpr Text AttributeBelowMinimum{21928, "The value is too small: ente
 inline constexpr Text AttributeAboveMaximum{21929, "The value is too large: enter at most %.*f."};
 inline constexpr Text AttributeTooLong{21931, "The text is too long: enter at most %d characters."};
 inline constexpr Text AttributeNotANumber{70010, "\"%s\" is not a number. Enter a number, or leave the cell empty."};
+
+// The template bars.
+inline constexpr Text TemplateSaveStatus{21045, "Tap or frame the points and lines to keep in the template."};
+inline constexpr Text TemplateSaveTitle{21046, "Save template"};
+inline constexpr Text TemplateByWindow{21047, "Frame points and lines"};
+inline constexpr Text TemplateByWindowPoints{21048, "Frame points"};
+inline constexpr Text TemplateByTap{21049, "Tap points and lines"};
+inline constexpr Text TemplateByTapPoints{21050, "Tap points"};
+inline constexpr Text TemplateOpenTitle{21051, "Open template"};
+inline constexpr Text TemplateChooseInsertion{21052, "Tap or type the point to place the template on."};
+inline constexpr Text TemplateChooseBase{21053, "Tap the template point that goes on the insertion point."};
+inline constexpr Text TemplateNext{21054, "Next"};
+inline constexpr Text TemplatePlace{21055, "Place"};
+inline constexpr Text TemplateNotWritten{70030,
+                                         "The template %s could not be written: %s. It is not saved; choose "
+                                         "another folder or free some space and save it again."};
+inline constexpr Text TemplateAddLabel{70031, "Add"};
+inline constexpr Text TemplatePointLabel{70032, "Point"};
+inline constexpr Text TemplateRotationLabel{70033, "Rotation"};
+inline constexpr Text TemplateClear{70034, "Clear"};
+inline constexpr Text TemplateSave{70035, "Save"};
 }  // namespace text

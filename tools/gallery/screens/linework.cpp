@@ -9,7 +9,9 @@
 #include "linework/ui/feature_dialog.h"
 #include "linework/ui/figure_list_dialog.h"
 #include "linework/ui/line_cmd_bar.h"
+#include "linework/ui/template_toolbars.h"
 #include "platform/base/user_prompt.h"
+#include "units/survey_utility.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,6 +209,72 @@ GALLERY_SCREEN(CFeatureDlg) {
   library.ResetPointState();
   library.EditPointAttributes(false, "1204", "POLE");
   return nullptr;
+}
+
+/// The frame around the template bars: no map, and a project folder for the files.
+class GalleryTemplateHost : public ITemplateBarHost, public ITemplatePlacement {
+ public:
+  QLMView* MapView() const override { return nullptr; }
+  void SetMouseOperator(int) override {}
+  void EndPickStep() override {}
+  bool BarShown() const override { return true; }
+  void HideBar() override {}
+  QString ProjectFolder() const override { return folder.path(); }
+  QString NextPointName() const override { return "500"; }
+  bool PointExists(const QString&) const override { return false; }
+  bool StorePoint(Pnt&) override { return false; }
+  void AdvancePastName(const QString&) override {}
+  FEATURE_CONTROL* TopoFeature() const override { return nullptr; }
+  QTemporaryDir folder;
+};
+
+GalleryTemplateHost& TemplateHost() {
+  static GalleryTemplateHost host;
+  return host;
+}
+
+CSurveyUtility& TemplateUnits() {
+  static CSurveyUtility units;
+  return units;
+}
+
+template <class Bar>
+Bar* DockTemplateBar(Bar* bar) {
+  QWidget& frame = gallery::Frame();
+  for (int pass = 0; pass < 2; ++pass) {
+    const int height = bar->sizeHint().height();
+    bar->setGeometry(0, frame.height() - height, frame.width(), height);
+    bar->show();
+  }
+  return bar;
+}
+
+GALLERY_SCREEN(CTemplateSaveToolbar) {
+  auto* bar = DockTemplateBar(new CTemplateSaveToolbar(TemplateUnits(), Figures(), TemplateHost(), &gallery::Frame()));
+  bar->Start();
+  // The kerb picked on the map.
+  for (linear_info* figure = Figures().GetFirstFigure(); figure; figure = Figures().GetNextFigure(figure))
+    if (figure->codeText == "KERB") bar->FigurePicked(*figure);
+  return bar;
+}
+
+GALLERY_SCREEN(CTemplateOpenToolbar) {
+  auto* bar = DockTemplateBar(
+      new CTemplateOpenToolbar(TemplateUnits(), Figures(), TemplateHost(), TemplateHost(), &gallery::Frame()));
+  const QString path = QDir(TemplateHost().folder.path()).filePath("shed.tpl");
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write("Points_Start\n  Point,1,0,0,0,\n  Point,2,0,6,0,\n  Point,3,4,6,0,\nPoints_End\n\n");
+    file.close();
+  }
+  bar->OpenFile(path);
+  Pnt corner;
+  corner.name = "402";
+  corner.northing = 5003;
+  corner.easting = 1050;
+  corner.elevation = 102.4;
+  bar->PointPicked(corner);
+  return bar;
 }
 
 GALLERY_SCREEN(CDlgNewFig) {

@@ -1,0 +1,143 @@
+// The template bars of the data-management menu: the save bar in frame mode 28 and the open bar in frame
+// mode 29, with their picks on the map and the points and figures that placing stores.
+
+#include "app/app_commands.h"
+#include "app/application.h"
+#include "app/document.h"
+#include "app/linework_host.h"
+#include "app/main_frame.h"
+#include "app/map_objects.h"
+
+#include "data/point_store.h"
+#include "landxml/enumerations.h"
+#include "linework/figures.h"
+#include "linework/template_file.h"
+#include "linework/ui/template_toolbars.h"
+#include "map/view.h"
+#include "measure/survey_controller.h"
+
+#include <memory>
+
+namespace {
+
+/// The frame's side of one template bar: its frame mode, the map's picks and the main menu after it.
+class TemplateBarHost final : public ITemplateBarHost, public IMapPickTarget {
+ public:
+  TemplateBarHost(CQuenterlodeApp& app, FrameBar bar, int mode) : m_app(app), m_bar(bar), m_mode(mode) {}
+
+  void AttachSave(CTemplateSaveToolbar* bar) { m_save = bar; }
+  void AttachOpen(CTemplateOpenToolbar* bar) { m_open = bar; }
+
+  /// Shows the bar, saving the frame mode before it, and starts it.
+  void Show() {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame || !frame->Bar(m_bar)) return;
+    if (frame->GetFrameMode() != m_mode) m_savedMode = frame->GetFrameMode();
+    frame->SetFrameMode(m_mode);
+    frame->SetActiveBar(m_bar, 1);
+    frame->ShowBars();
+    if (m_save) m_save->Start();
+    if (m_open) m_open->Start();
+  }
+
+  [[nodiscard]] QLMView* MapView() const override {
+    CMainFrame* frame = m_app.GetFrame();
+    return frame ? &frame->MapView() : nullptr;
+  }
+  void SetMouseOperator(int op) override {
+    if (CMainFrame* frame = m_app.GetFrame()) frame->SetMouseOperator(op, this);
+  }
+  void EndPickStep() override { map_endPickMode(); }
+  [[nodiscard]] bool BarShown() const override {
+    const CMainFrame* frame = m_app.GetFrame();
+    return frame && frame->GetFrameMode() == m_mode;
+  }
+  void HideBar() override {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame) return;
+    if (frame->GetFrameMode() == m_mode) frame->SetFrameMode(m_savedMode == m_mode ? kModeTopo : m_savedMode);
+    frame->SetActiveBar(m_bar, 0);
+    frame->ShowBars();
+    frame->PostCommand(kCmdMainMenu);
+  }
+  [[nodiscard]] QString ProjectFolder() const override { return m_app.GetDocument().GetProjectFolder(); }
+
+  /// Points arrive as the picked point with the marker tapped (kind 2; a tap on one of the bar's own markers
+  /// brings the marker alone), figures as the key of their graphics (kind 3), the end of a window as kind 9.
+  int InputCallback(int code, MapObject object, MapObject item, int kind) override {
+    if (code != kMapPickCode) return 0;
+    if (kind == 2) {
+      if (!object) {
+        if (m_open) m_open->MarkerPicked(static_cast<Key>(item));
+        return 1;
+      }
+      const std::optional<Pnt> point = MapObjectPoint(object);
+      if (!point) return 0;
+      if (m_save) m_save->PointPicked(*point);
+      if (m_open) m_open->PointPicked(*point);
+      return 1;
+    }
+    if (kind == 3 && m_save) {
+      const segment_pnt* vertex = m_app.GetDocument().GetFigures().FindVertexByKey(static_cast<Key>(object));
+      if (vertex && vertex->figure) m_save->FigurePicked(*vertex->figure);
+      return 1;
+    }
+    if (kind == 9 && m_save) m_save->WindowPickEnded();
+    return 1;
+  }
+
+ private:
+  static constexpr int kMapPickCode = 2382;
+  CQuenterlodeApp& m_app;
+  FrameBar m_bar;
+  int m_mode;
+  int m_savedMode = kModeTopo;
+  CTemplateSaveToolbar* m_save = nullptr;
+  CTemplateOpenToolbar* m_open = nullptr;
+};
+
+/// Placing stores entered points under the measurement controller's next names, and figures with the code
+/// of the topo bar.
+class TemplatePlacement final : public ITemplatePlacement {
+ public:
+  explicit TemplatePlacement(CQuenterlodeApp& app) : m_app(app) {}
+
+  [[nodiscard]] QString NextPointName() const override {
+    QString name;
+    if (const CSurveyController* controller = m_app.GetSurveyController()) controller->CopyNextPointName(name);
+    return name;
+  }
+  [[nodiscard]] bool PointExists(const QString& name) const override { return m_app.GetPointStore().PointExists(name); }
+  bool StorePoint(Pnt& point) override {
+    return m_app.GetPointStore().StorePoint(&point, 1, 1, lx::kRoleEntered, lx::kDtmNull, 0, 1, 0, 0, 1) == 1;
+  }
+  void AdvancePastName(const QString& name) override {
+    if (CSurveyController* controller = m_app.GetSurveyController()) controller->SetNextPointName(name, 0, 1);
+  }
+  [[nodiscard]] FEATURE_CONTROL* TopoFeature() const override { return m_app.Linework().GetTopoFeature(); }
+
+ private:
+  CQuenterlodeApp& m_app;
+};
+
+}  // namespace
+
+void InstallTemplateCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  auto saveHost = std::make_shared<TemplateBarHost>(app, FrameBar::TemplateSaveToolbar, kModeTemplateSave);
+  auto openHost = std::make_shared<TemplateBarHost>(app, FrameBar::TemplateOpenToolbar, kModeTemplateOpen);
+  auto placement = std::make_shared<TemplatePlacement>(app);
+  commands.RegisterBarOnFirstUse(FrameBar::TemplateSaveToolbar, [&app, saveHost](CMainFrame& frame) -> CKWToolbar* {
+    auto* bar = new CTemplateSaveToolbar(app.Units(), app.GetDocument().GetFigures(), *saveHost, &frame);
+    saveHost->AttachSave(bar);
+    return bar;
+  });
+  commands.RegisterBarOnFirstUse(
+      FrameBar::TemplateOpenToolbar, [&app, openHost, placement](CMainFrame& frame) -> CKWToolbar* {
+        auto* bar =
+            new CTemplateOpenToolbar(app.Units(), app.GetDocument().GetFigures(), *openHost, *placement, &frame);
+        openHost->AttachOpen(bar);
+        return bar;
+      });
+  commands.RegisterCommand(kCmdTemplateSave, [saveHost] { saveHost->Show(); });
+  commands.RegisterCommand(kCmdTemplateOpen, [openHost] { openHost->Show(); });
+}
