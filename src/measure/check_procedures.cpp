@@ -14,10 +14,20 @@ void CSurveyController::StartCheckPointPick() {
 void CSurveyController::OnPointPicked(PickPurpose purpose, int command, const Pnt* picked) {
   CSurveyController* controller = Instance();
   if (!controller) return;
-  if (purpose == PickPurpose::CheckPoint)
-    controller->OnCheckPointPicked(command, picked);
-  else
-    controller->OnBenchmarkPicked(command, picked);
+  switch (purpose) {
+    case PickPurpose::CheckPoint:
+      controller->OnCheckPointPicked(command, picked);
+      break;
+    case PickPurpose::Benchmark:
+      controller->OnBenchmarkPicked(command, picked);
+      break;
+    case PickPurpose::LinePerpendicularPoint:
+      controller->OnLinePerpPointPicked(command, picked);
+      break;
+    case PickPurpose::PlanePoint:
+      controller->OnPlanePointPicked(command, picked);
+      break;
+  }
 }
 
 void CSurveyController::OnCheckPointPicked(int command, const Pnt* picked) {

@@ -27,7 +27,7 @@ enum CheckMode : int {
 inline constexpr int kBenchmarkPick = 3;
 
 /// Which procedure a point pick serves.
-enum class PickPurpose { CheckPoint, Benchmark };
+enum class PickPurpose { CheckPoint, Benchmark, LinePerpendicularPoint, PlanePoint };
 
 class IProcedureHost {
  public:
@@ -45,6 +45,13 @@ class IProcedureHost {
   /// Runs the benchmark dialog; it may change the instrument height. Returns its result, `kBenchmarkPick`
   /// for its pick button.
   virtual int RunBenchmarkDialog(double& instrumentHeight, const Pnt& benchmark, const Shot& shot) = 0;
+  /// Runs the plane dialog of the planar projection on the survey state's plane points A and B, which it may
+  /// change: `ModeDialogResult`. Without the dialog: cancelled.
+  virtual int RunPlanarProjectionDialog(Pnt& pointA, Pnt& pointB) {
+    (void)pointA;
+    (void)pointB;
+    return 2;
+  }
   /// The driver's instrument height, metres.
   [[nodiscard]] virtual double InstrumentHeightMetres() const = 0;
   [[nodiscard]] virtual int InstrumentKind() const = 0;

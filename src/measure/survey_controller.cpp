@@ -26,15 +26,6 @@ bool AllDigits(const QString& name) {
   return true;
 }
 
-/// The same observation as taken in face left.
-Shot FaceLeft(Shot shot) {
-  if (IsDefined(shot.zenith) && shot.zenith > 180) {
-    shot.zenith = 360 - shot.zenith;
-    if (IsDefined(shot.horizontalAngle)) shot.horizontalAngle = normang(shot.horizontalAngle + 180);
-  }
-  return shot;
-}
-
 }  // namespace
 
 CSurveyController::CSurveyController()

@@ -5,6 +5,7 @@
 /// and the measurement options of the settings file. Distances are in the display unit, angles in degrees.
 
 #include "measure/check_procedures.h"
+#include "measure/hidden_points.h"
 #include "measure/multi_set.h"
 #include "measure/setup_flow.h"
 #include "measure/shot_store.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CSurveyUtility;
 class T2;
@@ -57,6 +59,35 @@ class IKeptDialog {
   /// A project was opened or closed: the dialog lets go of every point of the old one.
   virtual void ForgetPoints() = 0;
 };
+
+/// A measurement-mode dialog that the controller keeps and runs: it holds the mode's shots between runs.
+class IModeDialog : public IKeptDialog {
+ public:
+  /// With `reset` 1 the dialog forgets its shots; else `shot` (null: none came) goes to its current row, and
+  /// `picked` is a point picked on the map for that row (the perpendicular point's only). `kind` tells the
+  /// angle-offset dialog its mode: 0 angle offset, 1 remote height.
+  virtual void PrepareShot(const Shot* shot, const Pnt* picked, int kind, int reset) = 0;
+  /// Runs the dialog modally: 2 when cancelled, 3 when it asks for a point on the map.
+  virtual int RunModal() = 0;
+};
+
+/// A tool that the controller keeps and shows beside the map.
+class IModelessTool : public IKeptDialog {
+ public:
+  /// Shows the tool and starts it afresh.
+  virtual void ShowAndStart() = 0;
+};
+
+/// Modal results of the measurement-mode dialogs.
+enum ModeDialogResult : int {
+  kModeDialogOk = 1,
+  kModeDialogCancel = 2,
+  kModeDialogPick = 3,        ///< the perpendicular point's, and the planar projection's point A
+  kModeDialogPickSecond = 4,  ///< the planar projection's point B
+};
+
+/// Control-bar measurement mode that the planar projection switches to.
+inline constexpr int kModePlanarProjection = 10;
 
 /// Makes a kept dialog; null when the program has none of that kind.
 using KeptDialogFactory = std::function<std::unique_ptr<IKeptDialog>(KeptDialog)>;
@@ -159,6 +190,39 @@ class CSurveyController {
   void MeasureBenchmark(const Shot* shot);
   void OnBenchmarkPicked(int command, const Pnt* picked);
 
+  // ---- The measurement-mode procedures ----
+  /// Each start resets its dialog and runs it: 0 when it was cancelled (the bar's mode is restored), else 1
+  /// and the bar takes the mode. Each run hands the dialog the mode's shot (null: shows it again).
+  int StartLineIntersectMode();
+  void RunLineIntersectMode(const Shot* shot);
+  int StartLineDistOffsetMode();
+  void RunLineDistOffsetMode(const Shot* shot);
+  int StartLineAngOffsetMode();
+  void RunLineAngOffsetMode(const Shot* shot);
+  int StartLinePerpPointMode();
+  /// `picked` is a point picked on the map for the dialog's current row, or null.
+  void RunLinePerpPointMode(const Shot* shot, const Pnt* picked = nullptr);
+  int StartAngleOffsetMode();
+  void RunAngleOffsetMode(const Shot* shot);
+  int StartRemoteHeightMode();
+  void RunRemoteHeightMode(const Shot* shot);
+  /// Shows the trilateration tool and starts it; the bar's mode stays. 1.
+  int StartTrilaterationMode();
+  /// Runs the plane dialog: with two different stored plane points the bar goes to the planar mode, a pick
+  /// button picks a plane point on the map and comes back, anything else restores the bar's mode.
+  void StartPlanarProjectionMode();
+  /// The frame's map pick for the perpendicular point and for a plane point ended with `command`.
+  void OnLinePerpPointPicked(int command, const Pnt* picked);
+  void OnPlanePointPicked(int command, const Pnt* picked);
+  /// Turns an angles-only shot into the shot to where it meets the plane through the survey state's plane
+  /// points, read afresh from the point store: 1, with the shot changed, or 0 when it can't be projected
+  /// (nothing is then stored).
+  int ReducePlanarShot(Shot* shot);
+  /// The line of sight of a shot from the current setup, in plan; nothing without a whole setup.
+  [[nodiscard]] std::optional<Sight> SightOf(const Shot& shot);
+  /// The stored point of that name as the project holds it now; nothing when it is gone.
+  [[nodiscard]] std::optional<Pnt> FindStoredPoint(const QString& name) const;
+
   // ---- Backsight residuals and the reciprocal traverse ----
   /// Fills the residuals of the proposed setup's backsight observation and, when the new station is the
   /// foresight of the last traverse leg and its backsight that leg's station, the reciprocal shot.
@@ -220,6 +284,11 @@ class CSurveyController {
 
  private:
   void AttachSetups();
+  /// The common run of a mode dialog: prepare, run, and act on its result; 0 when it was cancelled.
+  int RunModeDialog(KeptDialog which, const Shot* shot, const Pnt* picked, int kind, int reset);
+  /// Plane point A and B of the survey state read afresh; false when either is gone.
+  bool RefreshPlanePoints();
+  int m_planePickTarget = kModeDialogPick;
   /// Tells the user that the instrument is not set up, when the current setup is not whole.
   void TellSetupNeeded();
 

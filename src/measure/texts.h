@@ -21,6 +21,9 @@ inline constexpr Text CheckingPoint{25982, "Check shot to point %s: measure the 
 inline constexpr Text BenchmarkStatus{25993, "Benchmark: measure the point of known elevation."};
 inline constexpr Text PickBenchmark{25994, "Pick the benchmark point on the map."};
 inline constexpr Text PickCheckPoint{25995, "Pick the point to check on the map."};
+inline constexpr Text PickPlanePointA{25978, "Pick the first point of the wall on the map."};
+inline constexpr Text PickPlanePointB{25979, "Pick the second point of the wall on the map."};
+inline constexpr Text PickPerpendicularPoint{25983, "Pick the point to drop onto the line on the map."};
 inline constexpr Text CheckShotTitle{26084, "Check shot"};
 inline constexpr Text SetupNote{15101, "Instrument setup"};
 inline constexpr Text TurnAndSearchQuestion{15103, "Turn the instrument to the backsight and search for the prism?"};

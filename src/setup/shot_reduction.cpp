@@ -37,6 +37,14 @@ bool ReduceShotWithSetup(const Shot& shot, COrientate& setup, const TscStat& sta
   return true;
 }
 
+Shot FaceLeft(Shot shot) {
+  if (IsDefined(shot.zenith) && shot.zenith > 180) {
+    shot.zenith = 360 - shot.zenith;
+    if (IsDefined(shot.horizontalAngle)) shot.horizontalAngle = normang(shot.horizontalAngle + 180);
+  }
+  return shot;
+}
+
 std::optional<Shot> ApplyDistanceOffsets(const Shot& prism, double along, double leftRight, double vertical) {
   if (!IsDefined(prism.horizontalAngle) || !IsDefined(prism.zenith) || !IsDefined(prism.slopeDistance))
     return std::nullopt;

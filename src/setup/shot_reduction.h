@@ -24,6 +24,10 @@ inline constexpr double kEarthRadiusMetres = 6370000.0;
 bool ReduceShotWithSetup(const Shot& shot, COrientate& setup, const TscStat& state, const CSurveyUtility& utility,
                          bool curvature, Pnt& out);
 
+/// The same observation as taken in face left: a zenith above 180 degrees turns over, and its horizontal
+/// angle by 180 degrees.
+[[nodiscard]] Shot FaceLeft(Shot shot);
+
 /// The shot to a point that lies `along` farther from the instrument than the prism sighted by `prism`,
 /// `leftRight` to the right of its line of sight and `vertical` higher (display unit); a face-2 shot stays in
 /// face 2. Nothing when the prism shot lacks its angles or its distance, or the point is where the

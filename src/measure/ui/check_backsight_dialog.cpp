@@ -8,6 +8,7 @@
 #include "platform/survey/pnt.h"
 #include "platform/widgets/button.h"
 #include "setup/setup_record.h"
+#include "setup/shot_reduction.h"
 #include "ui/form.h"
 #include "ui/static_text.h"
 #include "units/survey_utility.h"
@@ -19,15 +20,6 @@ namespace {
 
 constexpr int kResetCommand = 1783;
 constexpr int kResetIcon = 1783;
-
-/// The same observation as taken in face left: a setup keeps its backsight so.
-Shot FaceLeft(Shot shot) {
-  if (IsDefined(shot.zenith) && shot.zenith > 180) {
-    shot.zenith = 360 - shot.zenith;
-    if (IsDefined(shot.horizontalAngle)) shot.horizontalAngle = normang(shot.horizontalAngle + 180);
-  }
-  return shot;
-}
 
 }  // namespace
 
