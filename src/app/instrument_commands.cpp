@@ -8,8 +8,11 @@
 #include "app/map_objects.h"
 #include "app/setup_drawing.h"
 #include "app/setup_modes.h"
+#include "app/shot_grid_map.h"
 #include "app/shot_store_host.h"
 #include "app/topo_toolbars.h"
+#include "cogo/ui/trilateration_dialog.h"
+#include "data/ui/store_point_dialog.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
 #include "instruments/ui/instrument_dialogs.h"
@@ -18,13 +21,16 @@
 #include "map/ui/map_toolbar.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
+#include "measure/ui/angle_offset_dialog.h"
 #include "measure/ui/auto_location_dialog.h"
 #include "measure/ui/benchmark_dialog.h"
 #include "measure/ui/check_backsight_dialog.h"
 #include "measure/ui/check_shot_dialog.h"
 #include "measure/ui/distance_offset_dialog.h"
+#include "measure/ui/line_mode_dialogs.h"
 #include "measure/ui/manual_entry_dialogs.h"
 #include "measure/ui/observation_bar.h"
+#include "measure/ui/planar_projection_dialog.h"
 #include "measure/ui/resection_bar.h"
 #include "measure/ui/setup_dialogs.h"
 #include "measure/ui/target_manager_dialog.h"
@@ -74,6 +80,11 @@ class InstrumentHost : public QObject,
   void SetBar(CT2DialogBar* bar) {
     m_bar = bar;
     m_setupModes->SetBar(bar);
+  }
+  /// The line modes' feedback on the map, kept as long as the bar.
+  IShotGridMap* ShotGridMap() {
+    if (!m_shotGridMap) m_shotGridMap = std::make_unique<CShotGridMap>(m_frame.MapView());
+    return m_shotGridMap.get();
   }
   CSetupScreens* screens = nullptr;
 
@@ -151,6 +162,14 @@ class InstrumentHost : public QObject,
       case kMeasureMultiSet:
       case kMeasureResection:
       case kMeasureOccupyRoom:
+      case kMeasureAngleOffset:
+      case kMeasureRemoteHeight:
+      case kMeasurePlanarProjection:
+      case kMeasureLineIntersect:
+      case kMeasureLineAngleOffset:
+      case kMeasureLineDistanceOffset:
+      case kMeasureLinePerpendicular:
+      case kMeasureTrilateration:
         return true;
       case kMeasureReferenceLine:
         return static_cast<bool>(m_app.Commands().referenceLine);
@@ -389,6 +408,11 @@ class InstrumentHost : public QObject,
                        controller->referencePoint, controller->pendingShot, instrumentHeight);
     return dialog.DoModal();
   }
+  int RunPlanarProjectionDialog(Pnt& pointA, Pnt& pointB) override {
+    CPlaneMap map(m_frame.MapView());
+    CPlanarProjDlg dialog(pointA, pointB, m_app.Units(), &map, m_app.GetFrame());
+    return dialog.DoModal();
+  }
   [[nodiscard]] double InstrumentHeightMetres() const override {
     return m_app.GetT2() ? m_app.GetT2()->GetHeight(4) : 0.0;
   }
@@ -421,7 +445,59 @@ class InstrumentHost : public QObject,
   std::unique_ptr<CT2SettingDlg> m_settingsDialog;
   std::unique_ptr<CDistOffsetDlg> m_distanceOffset;
   CSetupModes* m_setupModes;
+  std::unique_ptr<CShotGridMap> m_shotGridMap;
 };
+
+/// The measurement-mode dialogs that the controller makes on first use: the hidden-point modes and the
+/// trilateration tool, on the program's map, store dialog and raw file.
+std::unique_ptr<IKeptDialog> MakeModeDialog(CQuenterlodeApp& app, CMainFrame& frame, IShotGridMap* map,
+                                            QPointer<CT2DialogBar> bar, KeptDialog which) {
+  CSurveyController* controller = app.GetSurveyController();
+  if (!controller) return nullptr;
+  const auto storePoint = [&app](int flags) {
+    return [&app, flags](Pnt& point) {
+      CDlgEditPnts dialog(app.GetPointStore(), app.Units(), app.Hosts(), app.GetFrame());
+      return dialog.DoModalStore(&point, flags, nullptr, nullptr, {}) == IdOk;
+    };
+  };
+  ShotGridServices services{controller, app.GetT2(), &app.Units(), &app.RawFile(), map, storePoint(1), {}};
+  services.setMeasureKind = [bar](int kind) {
+    if (bar) bar->lineAngleOffsetMeasureKind = kind;
+  };
+  switch (which) {
+    case KeptDialog::LineIntersect:
+      return std::make_unique<CLineIntersectDlg>(services);
+    case KeptDialog::LineAngleOffset:
+      return std::make_unique<CLineAngOffsetDlg>(services);
+    case KeptDialog::LineDistanceOffset:
+      return std::make_unique<CLineDistOffsetDlg>(services);
+    case KeptDialog::LinePerpendicularPoint:
+      return std::make_unique<CLinePerpPntDlg>(services);
+    case KeptDialog::AngleOffset: {
+      auto dialog = std::make_unique<CAngleOffsetDlg>(*controller, app.Units(), app.GetT2());
+      dialog->setMeasureKind = [bar](int kind) {
+        if (bar) bar->angleOffsetMeasureKind = kind;
+      };
+      dialog->setStatusText = [&frame](const QString& text) { frame.MapView().SetStatusText(text, 0); };
+      return dialog;
+    }
+    case KeptDialog::Trilateration: {
+      TrilaterationServices tool{&app.Units(),
+                                 &controller->SurveyState(),
+                                 app.GetT2(),
+                                 &app.RawFile(),
+                                 storePoint(kTrilaterationStoreFlags),
+                                 [controller] {
+                                   QString name;
+                                   controller->CopyNextPointName(name);
+                                   return name;
+                                 }};
+      return std::make_unique<CTrilaterationDlg>(std::move(tool));
+    }
+    default:
+      return nullptr;
+  }
+}
 
 /// The driver's live readings, which come from its status thread, reach the screens on their own thread:
 /// the observation bar and the stake bar take each reading, the map the tracked prism and its loss. The
@@ -542,6 +618,11 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
       dialog.DoModal();
     };
     controller->SetDriver(driver);
+    for (const KeptDialog which :
+         {KeptDialog::LineIntersect, KeptDialog::LineDistanceOffset, KeptDialog::LineAngleOffset,
+          KeptDialog::LinePerpendicularPoint, KeptDialog::AngleOffset, KeptDialog::Trilateration})
+      controller->SetDialogMaker(which, [&app, &frame, map = host->ShotGridMap(), guard = QPointer<CT2DialogBar>(bar),
+                                         which] { return MakeModeDialog(app, frame, map, guard, which); });
     driver->SetScreens(host);
     controller->SetProcedureHost(host);
     controller->SetSetupScreens(screens);

@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int kSolidLine = 0;
+constexpr int kDashedLine = 1;
+/// Every group of construction lines.
+constexpr int kAllGroups = 0;
 
 }  // namespace
 
@@ -27,5 +30,15 @@ void CShotGridMap::InsertMarker(const Pnt& point) {
 
 void CShotGridMap::DrawConstructionLine(const Pnt& from, const Pnt& to) {
   m_view.Model().DrawConstructionLine(&from, &to, kShotGridLineColour, kSolidLine, kShotGridLineGroup);
+  m_view.Update();
+}
+
+void CPlaneMap::ClearConstructionLines() {
+  m_view.Model().ClearConstructionLines(kAllGroups);
+  m_view.Update();
+}
+
+void CPlaneMap::DrawDashedLine(const Pnt& a, const Pnt& b) {
+  m_view.Model().DrawConstructionLine(&a, &b, kShotGridLineColour, kDashedLine, kAllGroups);
   m_view.Update();
 }

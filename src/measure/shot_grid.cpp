@@ -80,12 +80,16 @@ void CShotGrid::SetShot(const Shot* shot, const Reducer& reduce, double instrume
   if (perpendicular) m_row = (m_row + 1) % SlotCount();
 }
 
-void CShotGrid::SetPickedPoint(const Pnt& point) {
-  if (m_kind != ShotGridKind::LinePerpendicularPoint || m_row < 0 || m_row >= SlotCount()) return;
-  ShotSlot& slot = m_slots[std::size_t(m_row)];
-  slot.point = point;
-  slot.picked = true;
-  m_row = (m_row + 1) % SlotCount();
+void CShotGrid::SetStoredPoint(const Pnt* point) {
+  if (m_kind != ShotGridKind::LinePerpendicularPoint) return;
+  ShotSlot& slot = m_slots.back();
+  ClearAngles(slot.shot);
+  slot.shot.slopeDistance = kUndefined;
+  slot.picked = point != nullptr;
+  if (point)
+    slot.point = *point;
+  else
+    crds_initPnt(slot.point);
 }
 
 bool CShotGrid::IsComplete(int index) const {

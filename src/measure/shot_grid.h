@@ -27,7 +27,7 @@ struct ShotSlot {
   Shot shot;
   Pnt point;
   double instrumentHeight = kUndefined;
-  bool picked = false;  ///< the slot holds a point picked on the map, not a shot
+  bool picked = false;  ///< the slot holds a stored point, typed or picked on the map, not a shot
 };
 
 class CShotGrid {
@@ -52,8 +52,9 @@ class CShotGrid {
   /// A shot without its angles (or its distance, where the kind needs one) or one that can't be reduced
   /// doesn't count: its slot is left incomplete. `instrumentHeight` is the driver's at that moment.
   void SetShot(const Shot* shot, const Reducer& reduce, double instrumentHeight);
-  /// A point picked on the map for the current row of the perpendicular-point table, which then moves on.
-  void SetPickedPoint(const Pnt& point);
+  /// The perpendicular-point table's third slot from a stored point (typed by name or picked on the map), in
+  /// place of a shot; null leaves the slot without a point. The current row stays.
+  void SetStoredPoint(const Pnt* point);
 
   [[nodiscard]] bool IsComplete(int slot) const;
   [[nodiscard]] bool AllComplete() const;

@@ -136,9 +136,12 @@ TEST(ShotGrid, SlotNotesCarryHeightsReadingsAndTheirPlace) {
   CShotGrid perpendicular(ShotGridKind::LinePerpendicularPoint);
   Pnt picked = At(1000, 2000, 50);
   picked.name = "7";
-  perpendicular.SetPickedPoint(picked);
-  EXPECT_TRUE(perpendicular.IsComplete(0));
-  EXPECT_EQ(perpendicular.SlotNote(0, angle, "Line start"), "SP,PN7,N 1000.0000,E 2000.0000,EL50.0000,--Line start");
+  perpendicular.SetStoredPoint(&picked);
+  EXPECT_TRUE(perpendicular.IsComplete(2));
+  EXPECT_EQ(perpendicular.CurrentRow(), 0) << "the row stays";
+  EXPECT_EQ(perpendicular.SlotNote(2, angle, "Point"), "SP,PN7,N 1000.0000,E 2000.0000,EL50.0000,--Point");
+  perpendicular.SetStoredPoint(nullptr);
+  EXPECT_FALSE(perpendicular.IsComplete(2));
 }
 
 }  // namespace

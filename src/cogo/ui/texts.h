@@ -105,4 +105,25 @@ inline constexpr Text CogoRotateNote{
 inline constexpr Text CogoCalculatorTitle{69220, "Calculator"};
 inline constexpr Text CogoCalcUse{69221, "Use"};
 inline constexpr Text CogoCalcExpression{69222, "Expression"};
+inline constexpr Text TrilaterationTitle{68530, "Trilateration"};
+inline constexpr Text TrilaterationStore{68531, "Store"};
+inline constexpr Text TrilaterationCompute{68532, "Compute"};
+inline constexpr Text TrilaterationPoint{68533, "Known point"};
+inline constexpr Text TrilaterationDistance{68534, "Horizontal distance"};
+inline constexpr Text TrilaterationResidual{68535, "Residual"};
+inline constexpr Text TrilaterationMeasure{68536, "Measure"};
+inline constexpr Text TrilaterationAdd{68537, "Add"};
+inline constexpr Text TrilaterationRemove{68538, "Remove"};
+inline constexpr Text TrilaterationPosition{68539, "N %s   E %s"};
+inline constexpr Text TrilaterationNeeded{68540, "Give the distances to at least %d known points."};
+inline constexpr Text TrilaterationNotStored{68541, "\"%s\" is not a stored point of this project."};
+inline constexpr Text TrilaterationBadDistance{68542, "The distance must be greater than zero."};
+inline constexpr Text TrilaterationSamePlace{68543, "Points %s and %s lie in one place. Nothing was stored."};
+inline constexpr Text TrilaterationCannotMeet{68544,
+                                              "The distances to %s and %s can't meet: measure them again. "
+                                              "Nothing was stored."};
+inline constexpr Text TrilaterationOnOneLine{68545,
+                                             "The known points lie on one line: the position can't be told from "
+                                             "its mirror image. Add a point off the line."};
+inline constexpr Text TrilaterationNote{68546, "Trilateration"};
 }  // namespace text

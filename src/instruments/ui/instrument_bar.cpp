@@ -45,6 +45,22 @@ int ButtonGap() { return CHiDpi::Program().ScaleY(1); }
 
 bool IsTotalStation(int kind) { return kind == kKindTotalStation || kind == kKindManual || kind == kKindLaserMeter; }
 
+/// The hidden-point modes, whose shots are reduced with the setup as they come.
+bool ReducesWithSetup(int mode) {
+  switch (mode) {
+    case kMeasureAngleOffset:
+    case kMeasureRemoteHeight:
+    case kMeasurePlanarProjection:
+    case kMeasureLineIntersect:
+    case kMeasureLineAngleOffset:
+    case kMeasureLineDistanceOffset:
+    case kMeasureLinePerpendicular:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 const std::vector<CT2DialogBar::ModeRow>& CT2DialogBar::ModeTable() {
@@ -74,6 +90,21 @@ const std::vector<CT2DialogBar::ModeRow>& CT2DialogBar::ModeTable() {
       {kMeasureReferenceLine, &text::ModeReferenceLine, &B::StartReferenceLine, &B::ShotReferenceLine, nullptr, 1,
        false},
       {kMeasureTraverseClosure, &text::ModeTraverse, &B::StartTraverse, nullptr, nullptr, 1, false},
+      {kMeasureAngleOffset, &text::ModeAngleOffset, &B::StartAngleOffset, &B::ShotAngleOffset, &B::OptionAngleOffset, 1,
+       false},
+      {kMeasureRemoteHeight, &text::ModeRemoteHeight, &B::StartRemoteHeight, &B::ShotRemoteHeight,
+       &B::OptionRemoteHeight, 1, false},
+      {kMeasurePlanarProjection, &text::ModePlanarProjection, &B::StartPlanarProjection, &B::ShotPlanarProjection,
+       &B::OptionPlanarProjection, 1, false},
+      {kMeasureLineIntersect, &text::ModeLineIntersect, &B::StartLineIntersect, &B::ShotLineIntersect,
+       &B::OptionLineIntersect, 1, false},
+      {kMeasureLineAngleOffset, &text::ModeLineAngleOffset, &B::StartLineAngleOffset, &B::ShotLineAngleOffset,
+       &B::OptionLineAngleOffset, 1, false},
+      {kMeasureLineDistanceOffset, &text::ModeLineDistanceOffset, &B::StartLineDistanceOffset,
+       &B::ShotLineDistanceOffset, &B::OptionLineDistanceOffset, 1, false},
+      {kMeasureLinePerpendicular, &text::ModeLinePerpendicular, &B::StartLinePerpendicular, &B::ShotLinePerpendicular,
+       &B::OptionLinePerpendicular, 1, false},
+      {kMeasureTrilateration, &text::ModeTrilateration, &B::StartTrilateration, nullptr, nullptr, 1, false},
   };
   return table;
 }
@@ -310,6 +341,10 @@ void CT2DialogBar::OfferLevel(const QString& reason) {
 
 int CT2DialogBar::MeasureWithDriver(Shot& shot, IProgress* progress, int* outCode) {
   int kind = measureKind;
+  // The planar projection sights the wall with angles only; the line modes measure their points with distance.
+  if (m_mode == kMeasurePlanarProjection) kind = 2;
+  if (m_mode == kMeasureLineIntersect || m_mode == kMeasureLineDistanceOffset || m_mode == kMeasureLinePerpendicular)
+    kind = 1;
   if (m_mode == kMeasureAngleOffset || m_mode == kMeasureRemoteHeight || m_mode == kMeasureLineAngleOffset) {
     const int member = m_mode == kMeasureLineAngleOffset ? lineAngleOffsetMeasureKind : angleOffsetMeasureKind;
     m_driver.SetDefaultMeasureKind(member == kMeasureKindAnglesOnly ? 2 : 1);
@@ -334,8 +369,10 @@ void CT2DialogBar::OnMeasure() {
   }
   // After the setup was cleared (its point deleted) nothing is measured until the next setup.
   if (m_mode == kMeasureNoSetup && m_controller.EnsureSetup(1) != 1) return;
-  // A shot stored as a point needs a whole setup: say so before the readings are taken or typed.
-  if (const ModeRow* row = FindMode(m_mode); row && row->totalStation && row->shot && m_controller.EnsureSetup(1) != 1)
+  // A shot stored as a point, or reduced in a hidden-point mode, needs a whole setup: say so before the
+  // readings are taken or typed.
+  if (const ModeRow* row = FindMode(m_mode);
+      row && (row->totalStation || ReducesWithSetup(m_mode)) && row->shot && m_controller.EnsureSetup(1) != 1)
     return;
   if (!CheckLevelFirst()) return;
   m_measuring = true;
@@ -713,4 +750,94 @@ void CT2DialogBar::OptionResection() {
 void CT2DialogBar::OptionOccupyRoom() {
   if (ProcedureOption() != kOptionEnd) return;
   RestoreMeasureMode();
+}
+
+// ---- The hidden-point modes -----------------------------------------------------------------------------
+
+void CT2DialogBar::StartProcedure(int mode, int (CSurveyController::*start)()) {
+  // A dialog cancelled at its start leaves the mode the bar had.
+  if ((m_controller.*start)() == 1) SetMeasureMode(mode);
+}
+
+void CT2DialogBar::StartAngleOffset() { StartProcedure(kMeasureAngleOffset, &CSurveyController::StartAngleOffsetMode); }
+
+void CT2DialogBar::StartRemoteHeight() {
+  StartProcedure(kMeasureRemoteHeight, &CSurveyController::StartRemoteHeightMode);
+}
+
+void CT2DialogBar::StartPlanarProjection() { m_controller.StartPlanarProjectionMode(); }
+
+void CT2DialogBar::StartLineIntersect() {
+  StartProcedure(kMeasureLineIntersect, &CSurveyController::StartLineIntersectMode);
+}
+
+void CT2DialogBar::StartLineAngleOffset() {
+  StartProcedure(kMeasureLineAngleOffset, &CSurveyController::StartLineAngOffsetMode);
+}
+
+void CT2DialogBar::StartLineDistanceOffset() {
+  StartProcedure(kMeasureLineDistanceOffset, &CSurveyController::StartLineDistOffsetMode);
+}
+
+void CT2DialogBar::StartLinePerpendicular() {
+  StartProcedure(kMeasureLinePerpendicular, &CSurveyController::StartLinePerpPointMode);
+}
+
+void CT2DialogBar::StartTrilateration() { m_controller.StartTrilaterationMode(); }
+
+void CT2DialogBar::ShotAngleOffset(Shot& shot) { m_controller.RunAngleOffsetMode(&shot); }
+
+void CT2DialogBar::ShotRemoteHeight(Shot& shot) { m_controller.RunRemoteHeightMode(&shot); }
+
+void CT2DialogBar::ShotPlanarProjection(Shot& shot) {
+  if (m_controller.ReducePlanarShot(&shot) == 1) {
+    m_controller.StoreMeasuredShot(&shot, kStorePlanarProjection, {});
+    return;
+  }
+  CPrompt(CLoadStr(text::ModePlanarProjection), 4).ShowMessage(CLoadStr(text::PlanarShotRefused));
+}
+
+void CT2DialogBar::ShotLineIntersect(Shot& shot) { m_controller.RunLineIntersectMode(&shot); }
+
+void CT2DialogBar::ShotLineAngleOffset(Shot& shot) { m_controller.RunLineAngOffsetMode(&shot); }
+
+void CT2DialogBar::ShotLineDistanceOffset(Shot& shot) { m_controller.RunLineDistOffsetMode(&shot); }
+
+void CT2DialogBar::ShotLinePerpendicular(Shot& shot) { m_controller.RunLinePerpPointMode(&shot, nullptr); }
+
+void CT2DialogBar::ProcedureOptionRun(void (CSurveyController::*run)(const Shot*)) {
+  const int chosen = ProcedureOption();
+  if (chosen == kOptionShowAgain) {
+    (m_controller.*run)(nullptr);
+  } else if (chosen == kOptionEnd) {
+    RestoreMeasureMode();
+  }
+}
+
+void CT2DialogBar::OptionAngleOffset() { ProcedureOptionRun(&CSurveyController::RunAngleOffsetMode); }
+
+void CT2DialogBar::OptionRemoteHeight() { ProcedureOptionRun(&CSurveyController::RunRemoteHeightMode); }
+
+void CT2DialogBar::OptionPlanarProjection() {
+  const int chosen = ProcedureOption();
+  if (chosen == kOptionShowAgain) {
+    m_controller.StartPlanarProjectionMode();
+  } else if (chosen == kOptionEnd) {
+    RestoreMeasureMode();
+  }
+}
+
+void CT2DialogBar::OptionLineIntersect() { ProcedureOptionRun(&CSurveyController::RunLineIntersectMode); }
+
+void CT2DialogBar::OptionLineAngleOffset() { ProcedureOptionRun(&CSurveyController::RunLineAngOffsetMode); }
+
+void CT2DialogBar::OptionLineDistanceOffset() { ProcedureOptionRun(&CSurveyController::RunLineDistOffsetMode); }
+
+void CT2DialogBar::OptionLinePerpendicular() {
+  const int chosen = ProcedureOption();
+  if (chosen == kOptionShowAgain) {
+    m_controller.RunLinePerpPointMode(nullptr, nullptr);
+  } else if (chosen == kOptionEnd) {
+    RestoreMeasureMode();
+  }
 }

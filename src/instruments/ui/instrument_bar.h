@@ -36,7 +36,12 @@ enum MeasureMode : int {
   kMeasureDistanceOffset = 7,
   kMeasureManualDistance = 8,
   kMeasureManualShot = 9,
+  kMeasurePlanarProjection = 10,
+  kMeasureLineIntersect = 11,
   kMeasureLineAngleOffset = 12,
+  kMeasureLineDistanceOffset = 13,
+  kMeasureLinePerpendicular = 14,
+  kMeasureTrilateration = 15,
   kMeasureStoreDialog = 16,
   kMeasureStake = 17,
   kMeasureSetupBacksight = 18,
@@ -237,6 +242,14 @@ class CT2DialogBar : public CKWToolbar {
   void StartCheckBacksight();
   void StartCheckShot();
   void StartMoveInstrument();
+  void StartAngleOffset();
+  void StartRemoteHeight();
+  void StartPlanarProjection();
+  void StartLineIntersect();
+  void StartLineAngleOffset();
+  void StartLineDistanceOffset();
+  void StartLinePerpendicular();
+  void StartTrilateration();
   void StartMultiSet();
   void StartResection();
   void StartOccupyRoom();
@@ -251,6 +264,13 @@ class CT2DialogBar : public CKWToolbar {
   void ShotCheckBacksight(Shot& shot);
   void ShotCheckPoint(Shot& shot);
   void ShotMoveInstrument(Shot& shot);
+  void ShotAngleOffset(Shot& shot);
+  void ShotRemoteHeight(Shot& shot);
+  void ShotPlanarProjection(Shot& shot);
+  void ShotLineIntersect(Shot& shot);
+  void ShotLineAngleOffset(Shot& shot);
+  void ShotLineDistanceOffset(Shot& shot);
+  void ShotLinePerpendicular(Shot& shot);
   void ShotMultiSet(Shot& shot);
   void ShotResection(Shot& shot);
   void ShotOccupyRoom(Shot& shot);
@@ -261,6 +281,17 @@ class CT2DialogBar : public CKWToolbar {
   void OptionCheckBacksight();
   void OptionCheckShot();
   void OptionMoveInstrument();
+  void OptionAngleOffset();
+  void OptionRemoteHeight();
+  void OptionPlanarProjection();
+  void OptionLineIntersect();
+  void OptionLineAngleOffset();
+  void OptionLineDistanceOffset();
+  void OptionLinePerpendicular();
+  /// The option menu of a mode whose dialog the controller runs: shows it again without a shot, or ends it.
+  void ProcedureOptionRun(void (CSurveyController::*run)(const Shot*));
+  /// A start of the controller that returns 1 when the mode is to be taken.
+  void StartProcedure(int mode, int (CSurveyController::*start)());
   void OptionMultiSet();
   void OptionResection();
   void OptionOccupyRoom();

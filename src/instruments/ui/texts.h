@@ -41,6 +41,17 @@ inline constexpr Text OptionAnglesOnly{64421, "Angles only"};
 inline constexpr Text OptionWithDistance{64422, "Angles and distance"};
 inline constexpr Text OptionShowAgain{64423, "Show the dialog again"};
 inline constexpr Text OptionEndMode{64424, "End this mode"};
+inline constexpr Text ModeAngleOffset{68520, "Angle offset"};
+inline constexpr Text ModeRemoteHeight{68521, "Remote height"};
+inline constexpr Text ModePlanarProjection{68522, "Planar projection"};
+inline constexpr Text ModeLineIntersect{68523, "Two-line intersection"};
+inline constexpr Text ModeLineAngleOffset{68524, "Line - angle offset"};
+inline constexpr Text ModeLineDistanceOffset{68525, "Line - distance offset"};
+inline constexpr Text ModeLinePerpendicular{68526, "Perpendicular point"};
+inline constexpr Text ModeTrilateration{68527, "Trilateration"};
+inline constexpr Text PlanarShotRefused{68528,
+                                        "This sight does not meet the wall in front of the instrument, or a "
+                                        "point of the wall is no longer in the project. Nothing was stored."};
 inline constexpr Text MeasureTitle{64425, "Measure"};
 inline constexpr Text Measuring{64426, "Measuring..."};
 inline constexpr Text MeasureFailed{64427, "The measurement failed. Check the target and measure again."};

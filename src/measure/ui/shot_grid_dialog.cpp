@@ -2,6 +2,7 @@
 
 #include "data/raw_file.h"
 #include "instruments/t2.h"
+#include "measure/ui/texts.h"
 #include "platform/base/undefined.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
@@ -42,6 +43,7 @@ CShotGridDlg::CShotGridDlg(ShotGridKind kind, ShotGridTexts texts, ShotGridServi
   auto* column = new QVBoxLayout(Body());
   column->addWidget(m_prompt);
   column->addWidget(m_grid, 1);
+  m_column = column;
   connect(m_grid, &CGridCtrl::CellTapped, this, [this](int row, int) { OnRowTapped(row); });
 }
 
@@ -76,6 +78,18 @@ void CShotGridDlg::SetShot(const Shot* shot, int reset) {
 
 void CShotGridDlg::ForgetPoints() { m_table.Reset(); }
 
+void CShotGridDlg::PrepareShot(const Shot* shot, const Pnt* picked, int kind, int reset) {
+  (void)picked;
+  (void)kind;
+  SetShot(shot, reset);
+}
+
+void CShotGridDlg::AddBelowGrid(QWidget* widget) { m_column->addWidget(widget); }
+
+QString CShotGridDlg::FailureOf(HiddenPointStatus status) const {
+  return status == HiddenPointStatus::ShortLine ? CLoadStr(text::LineWithoutLength) : m_texts.failure;
+}
+
 void CShotGridDlg::FillShotGrid() {
   for (int slot = 0; slot < m_table.SlotCount(); ++slot) {
     const int row = slot + 1;
@@ -93,6 +107,7 @@ void CShotGridDlg::FillShotGrid() {
   m_grid->SetSelectedRow(m_table.CurrentRow() + 1);
   if (CBtn* extra = ExtraButton()) extra->setEnabled(m_table.AllComplete());
   ShowPrompt();
+  OnFilled();
 }
 
 QString CShotGridDlg::CurrentPrompt() const {
@@ -157,8 +172,9 @@ void CShotGridDlg::ApplyElevation(Pnt& point) {
 void CShotGridDlg::OnExtra() {
   Pnt point;
   crds_initPnt(point);
-  if (!ComputePoint(point)) {
-    CPrompt(m_texts.title, kMessageIcon, this).ShowInfo(m_texts.failure);
+  QString failure;
+  if (!ComputePoint(point, failure)) {
+    CPrompt(m_texts.title, kMessageIcon, this).ShowInfo(failure.isEmpty() ? m_texts.failure : failure);
     return;
   }
   ApplyElevation(point);

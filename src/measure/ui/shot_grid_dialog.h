@@ -15,6 +15,7 @@
 #include <functional>
 
 class CGridCtrl;
+class QVBoxLayout;
 class CStaticEx;
 class CSurveyUtility;
 class CTDSRaw;
@@ -41,6 +42,8 @@ struct ShotGridServices {
   IShotGridMap* map = nullptr;
   /// The store-point dialog for the computed point; true when it was stored.
   std::function<bool(Pnt& point)> storePoint;
+  /// The bar's measure kind for the mode's next shot: 16 angles only, 20 with distance.
+  std::function<void(int kind)> setMeasureKind;
 };
 
 /// The texts of one mode.
@@ -58,7 +61,7 @@ struct ShotGridTexts {
   QStringList slotLabels;  ///< the perpendicular point's names of its slots in the notes
 };
 
-class CShotGridDlg : public CKWDialog, public IKeptDialog {
+class CShotGridDlg : public CKWDialog, public IModeDialog {
   Q_OBJECT
  public:
   CShotGridDlg(ShotGridKind kind, ShotGridTexts texts, ShotGridServices services, QWidget* parent = nullptr);
@@ -71,6 +74,9 @@ class CShotGridDlg : public CKWDialog, public IKeptDialog {
   void FillShotGrid();
   /// The project changed: no slot keeps a point of the old one.
   void ForgetPoints() override;
+  /// The controller's hand-over: the shot (`picked` is the perpendicular point's alone).
+  void PrepareShot(const Shot* shot, const Pnt* picked, int kind, int reset) override;
+  int RunModal() override { return DoModal(); }
 
   [[nodiscard]] const CShotGrid& Table() const { return m_table; }
   [[nodiscard]] CShotGrid& Table() { return m_table; }
@@ -85,8 +91,10 @@ class CShotGridDlg : public CKWDialog, public IKeptDialog {
   void OnExtra() override;
 
   /// The mode's point from the complete table, into a point with undefined coordinates; false when it can't
-  /// be computed (the lines don't meet).
-  virtual bool ComputePoint(Pnt& point) = 0;
+  /// be computed, with `failure` telling why (empty: the mode's failure text).
+  virtual bool ComputePoint(Pnt& point, QString& failure) = 0;
+  /// The text for a computation that failed: a line without length, or the mode's failure text.
+  [[nodiscard]] QString FailureOf(HiddenPointStatus status) const;
   /// The elevation along the measured line; the intersection's own modes choose their line.
   virtual void ApplyElevation(Pnt& point);
   /// Notes of the mode after the slots' ones.
@@ -95,12 +103,18 @@ class CShotGridDlg : public CKWDialog, public IKeptDialog {
   virtual void BeforeMeasure() {}
   /// The slot pairs that are lines: 1-2, and 3-4 for two lines.
   [[nodiscard]] virtual std::vector<std::pair<int, int>> Lines() const;
+  /// After each fill of the grid: the mode's own controls.
+  virtual void OnFilled() {}
+  /// The markers of the measured line points and the lines between them, on the map.
+  void DrawFeedback();
+  [[nodiscard]] const ShotGridTexts& Texts() const { return m_texts; }
+  /// Adds the mode's own controls below the grid.
+  void AddBelowGrid(QWidget* widget);
 
   ShotGridServices m_services;
 
  private:
   void OnRowTapped(int row);
-  void DrawFeedback();
   /// The mode's prompt followed by the text of the current row, when the row has one.
   [[nodiscard]] QString CurrentPrompt() const;
   void ShowPrompt();
@@ -111,4 +125,5 @@ class CShotGridDlg : public CKWDialog, public IKeptDialog {
   CShotGrid m_table;
   CGridCtrl* m_grid;
   CStaticEx* m_prompt;
+  QVBoxLayout* m_column;
 };

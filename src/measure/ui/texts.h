@@ -201,4 +201,141 @@ inline constexpr Text OffsetFromPrism{64894, "Directions as seen from the prism,
 inline constexpr Text ObservationNextPage{64895, "Next page"};
 inline constexpr Text ObservationLargerText{64896, "Larger text"};
 inline constexpr Text ObservationSmallerText{64897, "Smaller text"};
+// Angle offset and remote height.
+inline constexpr Text AngleOffsetTitle{20287, "Angle offset"};
+inline constexpr Text RemoteHeightTitle{20288, "Remote height"};
+inline constexpr Text AngleOffsetRowHa{20293, "HA"};
+inline constexpr Text AngleOffsetRowZa{20294, "ZA"};
+inline constexpr Text AngleOffsetRowSd{20295, "SD"};
+inline constexpr Text AngleOffsetRowHr{20296, "HR"};
+inline constexpr Text AngleOffsetRowHi{20297, "HI"};
+inline constexpr Text AngleOffsetPointColumn{20298, "Corner"};
+inline constexpr Text RemoteHeightPointColumn{20299, "Point above"};
+inline constexpr Text AngleOffsetPrismColumn{20300, "Prism"};
+inline constexpr Text AngleOffsetIncomplete{20301, "Measure the point and the prism."};
+inline constexpr Text AngleOffsetPromptPoint{20303, "Sight the corner without a prism, then measure."};
+inline constexpr Text RemoteHeightPromptPoint{20304, "Sight the point above the prism, then measure."};
+inline constexpr Text AngleOffsetPromptPrism{20305, "Sight the prism, then measure."};
+inline constexpr Text AngleOffsetResult{20306, "The corner lies %s from the prism."};
+inline constexpr Text RemoteHeightResult{20307, "The point lies %s above the prism's foot."};
+inline constexpr Text AngleOffsetMeasurePoint{68500, "Point"};
+inline constexpr Text AngleOffsetMeasurePrism{68501, "Prism"};
+inline constexpr Text AngleOffsetStore{68502, "Store"};
+inline constexpr Text AngleOffsetNoPoint{68503,
+                                         "The two sights stand a right angle or more apart, or the point is "
+                                         "sighted straight up or down: no point can be derived."};
+
+// Line angle offset.
+inline constexpr Text LineAngleOffsetTitle{22663, "Line - angle offset"};
+inline constexpr Text LineAngleOffsetOk{22664, "Measure"};
+inline constexpr Text LineAngleOffsetStore{22665, "Store"};
+inline constexpr Text LineAngleOffsetColumnPoint{22667, "Shot"};
+inline constexpr Text LineAngleOffsetColumnHa{22668, "HA"};
+inline constexpr Text LineAngleOffsetColumnZa{22669, "ZA"};
+inline constexpr Text LineAngleOffsetColumnSd{22670, "SD"};
+inline constexpr Text LineAngleOffsetColumnHr{22671, "HR"};
+inline constexpr Text LineAngleOffsetColumnHi{22672, "HI"};
+inline constexpr Text LineAngleOffsetRow1{22673, "Line 1"};
+inline constexpr Text LineAngleOffsetRow2{22674, "Line 2"};
+inline constexpr Text LineAngleOffsetRow3{22675, "Corner"};
+inline constexpr Text LineAngleOffsetPrompt{22676, "Line - angle offset: "};
+inline constexpr Text LineAngleOffsetPrompt1{22677, "measure the first point on the line."};
+inline constexpr Text LineAngleOffsetPrompt2{22678, "measure the second point on the line."};
+inline constexpr Text LineAngleOffsetPrompt3{22679, "sight the corner on the line (angles only)."};
+inline constexpr Text LineAngleOffsetNote{22680, "Line - angle offset"};
+inline constexpr Text LineAngleOffsetFailure{22681,
+                                             "The line of sight does not meet the line in front of the "
+                                             "instrument. Nothing was stored."};
+
+// Line distance offset.
+inline constexpr Text LineDistanceOffsetTitle{22802, "Line - distance offset"};
+inline constexpr Text LineDistanceOffsetOk{22803, "Measure"};
+inline constexpr Text LineDistanceOffsetStore{22804, "Store"};
+inline constexpr Text LineOffsetAlongFirst{22806, "Along"};
+inline constexpr Text LineOffsetSquareFirst{22807, "Square"};
+inline constexpr Text LineOffsetVerticalFirst{22808, "Vertical"};
+inline constexpr Text LineDistanceOffsetColumnPoint{22809, "Shot"};
+inline constexpr Text LineDistanceOffsetColumnHa{22810, "HA"};
+inline constexpr Text LineDistanceOffsetColumnZa{22811, "ZA"};
+inline constexpr Text LineDistanceOffsetColumnSd{22812, "SD"};
+inline constexpr Text LineDistanceOffsetColumnHr{22813, "HR"};
+inline constexpr Text LineDistanceOffsetColumnHi{22814, "HI"};
+inline constexpr Text LineDistanceOffsetRow1{22815, "Line 1"};
+inline constexpr Text LineDistanceOffsetRow2{22816, "Line 2"};
+inline constexpr Text LineOffsetRight{22817, "Right"};
+inline constexpr Text LineOffsetLeft{22818, "Left"};
+inline constexpr Text LineOffsetBeyond{22819, "Beyond the line"};
+inline constexpr Text LineOffsetBefore{22820, "Before the line"};
+inline constexpr Text LineOffsetUp{22821, "Up"};
+inline constexpr Text LineOffsetDown{22822, "Down"};
+inline constexpr Text LineDistanceOffsetPrompt{22823, "Line - distance offset: "};
+inline constexpr Text LineDistanceOffsetPrompt1{22824, "measure the first point on the line."};
+inline constexpr Text LineDistanceOffsetPrompt2{22825, "measure the second point on the line."};
+inline constexpr Text LineDistanceOffsetNote{22826, "Line - distance offset"};
+inline constexpr Text LineOffsetAlongNote{22827, "Offset along the line %.4f"};
+inline constexpr Text LineOffsetSquareNote{22828, "Offset square to the line %.4f"};
+inline constexpr Text LineOffsetVerticalNote{22829, "Offset up from the line %.4f"};
+inline constexpr Text LineOffsetAlongLabel{68504, "Along the line"};
+inline constexpr Text LineOffsetSquareLabel{68505, "Square to the line"};
+inline constexpr Text LineOffsetVerticalLabel{68506, "Up or down"};
+
+// Line perpendicular point.
+inline constexpr Text LinePerpendicularTitle{22930, "Line - perpendicular point"};
+inline constexpr Text LinePerpendicularOk{22931, "Measure"};
+inline constexpr Text LinePerpendicularStore{22932, "Store"};
+inline constexpr Text LinePerpendicularPick{22934, "Pick"};
+inline constexpr Text LinePerpendicularColumnPoint{22935, "Shot"};
+inline constexpr Text LinePerpendicularColumnHa{22936, "HA"};
+inline constexpr Text LinePerpendicularColumnZa{22937, "ZA"};
+inline constexpr Text LinePerpendicularColumnSd{22938, "SD"};
+inline constexpr Text LinePerpendicularColumnHr{22939, "HR"};
+inline constexpr Text LinePerpendicularColumnHi{22940, "HI"};
+inline constexpr Text LinePerpendicularRow1{22941, "Line 1"};
+inline constexpr Text LinePerpendicularRow2{22942, "Line 2"};
+inline constexpr Text LinePerpendicularRow3{22943, "Point"};
+inline constexpr Text LinePerpendicularPrompt{22944, "Line - perpendicular point: "};
+inline constexpr Text LinePerpendicularPrompt1{22945, "measure the first point on the line."};
+inline constexpr Text LinePerpendicularPrompt2{22946, "measure the second point on the line."};
+inline constexpr Text LinePerpendicularPrompt3{22947, "measure the point, or give a stored one."};
+inline constexpr Text LinePerpendicularNote{22948, "Line - perpendicular point"};
+inline constexpr Text LinePerpendicularSlot{22949, "Pnt %d of Line"};
+inline constexpr Text LinePerpendicularThird{22950, "Perpendicular point"};
+inline constexpr Text LinePerpendicularFailure{22951, "The perpendicular can't be dropped onto this line."};
+inline constexpr Text LinePerpendicularName{68507, "Stored point"};
+inline constexpr Text PointGone{68508, "Point %s is no longer in the project. Nothing was stored."};
+
+// Two-line intersection.
+inline constexpr Text LineIntersectTitle{22887, "Two-line intersection"};
+inline constexpr Text LineIntersectOk{22888, "Measure"};
+inline constexpr Text LineIntersectStore{22889, "Store"};
+inline constexpr Text LineIntersectColumnPoint{22891, "Shot"};
+inline constexpr Text LineIntersectColumnHa{22892, "HA"};
+inline constexpr Text LineIntersectColumnZa{22893, "ZA"};
+inline constexpr Text LineIntersectColumnSd{22894, "SD"};
+inline constexpr Text LineIntersectColumnHr{22895, "HR"};
+inline constexpr Text LineIntersectColumnHi{22896, "HI"};
+inline constexpr Text LineIntersectRow1{22897, "Line 1, pt 1"};
+inline constexpr Text LineIntersectRow2{22898, "Line 1, pt 2"};
+inline constexpr Text LineIntersectRow3{22899, "Line 2, pt 1"};
+inline constexpr Text LineIntersectRow4{22900, "Line 2, pt 2"};
+inline constexpr Text LineIntersectPrompt{22901, "Two-line intersection: "};
+inline constexpr Text LineIntersectPrompt1{22902, "measure the first point of line 1."};
+inline constexpr Text LineIntersectPrompt2{22903, "measure the second point of line 1."};
+inline constexpr Text LineIntersectPrompt3{22904, "measure the first point of line 2."};
+inline constexpr Text LineIntersectPrompt4{22905, "measure the second point of line 2."};
+inline constexpr Text LineIntersectNote{22906, "Two-line intersection"};
+inline constexpr Text LineIntersectFailure{22907, "The two lines are parallel: they do not cross. Nothing was stored."};
+
+// The line modes together.
+inline constexpr Text ModeNeedsSetup{68513, "The instrument is not set up: set it up first."};
+inline constexpr Text LineWithoutLength{68509,
+                                        "The two points of a line lie in one place: measure them again. "
+                                        "Nothing was stored."};
+
+// Planar projection.
+inline constexpr Text PlanarTitle{23743, "Planar projection"};
+inline constexpr Text PlanarPickA{23746, "Pick A"};
+inline constexpr Text PlanarPickB{23747, "Pick B"};
+inline constexpr Text PlanarPointA{68510, "Wall point A"};
+inline constexpr Text PlanarPointB{68511, "Wall point B"};
 }  // namespace text

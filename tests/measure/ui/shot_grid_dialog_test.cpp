@@ -40,7 +40,7 @@ class MiddleDlg : public CShotGridDlg {
   using CShotGridDlg::CShotGridDlg;
 
  protected:
-  bool ComputePoint(Pnt& point) override {
+  bool ComputePoint(Pnt& point, QString&) override {
     const Pnt& a = Table().Slot(0).point;
     const Pnt& b = Table().Slot(1).point;
     point.northing = (a.northing + b.northing) / 2;
@@ -69,10 +69,16 @@ struct ShotGridDialog : ::testing::Test {
     setup.instrumentHeight = 1.5;
     setup.orientationSet = setup.backsightMeasured = setup.heightSet = 1;
     driver.SetHeight(1.5, 4);
-    services = {&controller, &driver, &utility, &raw, &map, [this](Pnt& point) {
+    services = {&controller,
+                &driver,
+                &utility,
+                &raw,
+                &map,
+                [this](Pnt& point) {
                   stored.push_back(point);
                   return storeAnswer;
-                }};
+                },
+                {}};
     texts.title = "Middle";
     texts.okCaption = "Measure";
     texts.extraCaption = "Store";
