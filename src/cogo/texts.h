@@ -54,5 +54,4 @@ inline constexpr Text CogoHistArcCentre{69047, "arc about"};
 inline constexpr Text CogoHistFigure{69048, "Figure"};
 inline constexpr Text CogoHistBaseline{69049, "Baseline point"};
 inline constexpr Text CogoHistScaleFactor{69050, "Project scale factor"};
-inline constexpr Text CogoHistCalculator{69051, "Calculator"};
 }  // namespace text

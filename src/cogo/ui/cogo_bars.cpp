@@ -60,6 +60,16 @@ std::optional<double> ReadDistanceField(ICogoHost& host, const CEditEx& field) {
   return value;
 }
 
+std::optional<double> ReadStationField(ICogoHost& host, const CEditEx& field) {
+  const QString typed = field.text().trimmed();
+  if (typed.isEmpty()) return std::nullopt;
+  QString error;
+  // Arithmetic off: "10+25" is the station 1025, not a sum.
+  const double value = host.Units().ParseDistance(typed, 0, 0, false, &error, false, false);
+  if (!error.isEmpty()) return std::nullopt;
+  return value;
+}
+
 std::optional<double> ReadDirectionField(ICogoHost& host, const CEditEx& field) {
   const QString typed = field.text().trimmed();
   if (typed.isEmpty()) return std::nullopt;
@@ -129,12 +139,11 @@ CEditEx* CCogoBar::AddPointField(const Text& label) {
   return field;
 }
 
-CEditEx* CCogoBar::AddValueField(const Text& label, bool angle) {
+CEditEx* CCogoBar::AddValueField(const Text& label) {
   auto* field = new CEditEx(this);
   field->Init(edit_mode::Text, this);
   field->setAccessibleName(CLoadStr(label));
   connect(field, &CEditEx::Committed, this, [this] { Recompute(); });
-  (void)angle;
   m_rows.push_back({new QLabel(CLoadStr(label), this), field, label});
   return field;
 }
@@ -434,7 +443,7 @@ COffsetX::COffsetX(ICogoHost& host, QWidget* parent)
     : CCogoBar(host, QStringLiteral("Offset_Intersection.htm"), parent),
       m_start(AddPointField(text::CogoStart)),
       m_end(AddPointField(text::CogoEnd)),
-      m_startStation(AddValueField(text::CogoStartStation, false)),
+      m_startStation(AddValueField(text::CogoStartStation)),
       m_point(AddPointField(text::CogoPoint)) {
   setObjectName(QStringLiteral("COffsetX"));
   AddButton(kBaseline, text::CogoBaseline);
@@ -461,7 +470,7 @@ void COffsetX::Recompute() {
   }
   const std::optional<Pnt> start = ReadStoredPoint(m_host, *m_start), end = ReadStoredPoint(m_host, *m_end);
   const std::optional<Pnt> point = ReadStoredPoint(m_host, *m_point);
-  const double startStation = ReadDistanceField(m_host, *m_startStation).value_or(0);
+  const double startStation = ReadStationField(m_host, *m_startStation).value_or(0);
   if (!start || !end) return SetFailure(Failure::None);
   cogo::StationOffset result;
   const Failure failure = cogo::StationOffsetOnLine(*start, *end, startStation, point.value_or(*end), result);
@@ -491,7 +500,7 @@ void COffsetX::OnButton(int id) {
   if (!PointsStillStored(m_host, title, {m_start, m_end, m_point})) return Recompute();
   const std::optional<Pnt> start = ReadStoredPoint(m_host, *m_start), end = ReadStoredPoint(m_host, *m_end);
   const std::optional<Pnt> point = ReadStoredPoint(m_host, *m_point);
-  const double startStation = ReadDistanceField(m_host, *m_startStation).value_or(0);
+  const double startStation = ReadStationField(m_host, *m_startStation).value_or(0);
   cogo::StationOffset result;
   const Failure failure =
       start && end && point ? cogo::StationOffsetOnLine(*start, *end, startStation, *point, result) : Failure::None;
@@ -513,9 +522,9 @@ CBaselineToolbar::CBaselineToolbar(ICogoHost& host, QWidget* parent)
     : CCogoBar(host, QStringLiteral("Baseline_Offset.htm"), parent),
       m_start(AddPointField(text::CogoStart)),
       m_end(AddPointField(text::CogoEnd)),
-      m_startStation(AddValueField(text::CogoStartStation, false)),
-      m_station(AddValueField(text::CogoStation, false)),
-      m_offset(AddValueField(text::CogoOffset, false)) {
+      m_startStation(AddValueField(text::CogoStartStation)),
+      m_station(AddValueField(text::CogoStation)),
+      m_offset(AddValueField(text::CogoOffset)) {
   setObjectName(QStringLiteral("CBaselineToolbar"));
   AddButton(kStore, text::CogoStore, kStoreIcon);
   AddButton(kClose, text::CogoClose, kCloseIcon);
@@ -538,8 +547,8 @@ void CBaselineToolbar::Recompute() {
     if (missing) return SetAnswer(QSprintf(CLoadStr(text::CogoPointMissing), field->text().trimmed()));
   }
   const std::optional<Pnt> start = ReadStoredPoint(m_host, *m_start), end = ReadStoredPoint(m_host, *m_end);
-  const std::optional<double> station = ReadDistanceField(m_host, *m_station);
-  const double startStation = ReadDistanceField(m_host, *m_startStation).value_or(0);
+  const std::optional<double> station = ReadStationField(m_host, *m_station);
+  const double startStation = ReadStationField(m_host, *m_startStation).value_or(0);
   const double offset = ReadDistanceField(m_host, *m_offset).value_or(0);
   if (!start || !end || !station) return SetFailure(Failure::None);
   Pnt point;
@@ -583,11 +592,11 @@ CTravIntersect::CTravIntersect(ICogoHost& host, QWidget* parent)
                                {CLoadStr(text::CogoMethodTraverse), CLoadStr(text::CogoMethodDirections),
                                 CLoadStr(text::CogoMethodDistances), CLoadStr(text::CogoMethodDirectionDistance)})),
       m_pointA(AddPointField(text::CogoPointA)),
-      m_directionA(AddValueField(text::CogoDirectionA, true)),
-      m_distanceA(AddValueField(text::CogoDistanceA, false)),
+      m_directionA(AddValueField(text::CogoDirectionA)),
+      m_distanceA(AddValueField(text::CogoDistanceA)),
       m_pointB(AddPointField(text::CogoPointB)),
-      m_directionB(AddValueField(text::CogoDirectionB, true)),
-      m_distanceB(AddValueField(text::CogoDistanceB, false)) {
+      m_directionB(AddValueField(text::CogoDirectionB)),
+      m_distanceB(AddValueField(text::CogoDistanceB)) {
   setObjectName(QStringLiteral("CTravIntersect"));
   AddButton(kOther, text::CogoOtherAnswer);
   AddButton(kStore, text::CogoStore, kStoreIcon);

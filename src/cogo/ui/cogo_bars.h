@@ -29,6 +29,8 @@ std::optional<Pnt> ReadStoredPoint(ICogoHost& host, const CEditEx& field, bool* 
 /// doesn't read.
 std::optional<double> ReadDistanceField(ICogoHost& host, const CEditEx& field);
 std::optional<double> ReadDirectionField(ICogoHost& host, const CEditEx& field);
+/// A station as typed in the project's station format.
+std::optional<double> ReadStationField(ICogoHost& host, const CEditEx& field);
 std::optional<double> ReadAngleField(ICogoHost& host, const CEditEx& field);
 /// Tells the user, in a message box over the host's window.
 void TellUser(ICogoHost& host, const QString& title, const QString& message);
@@ -54,7 +56,8 @@ class CCogoBar : public CKWToolbar {
  protected:
   CCogoBar(ICogoHost& host, const QString& helpTopic, QWidget* parent);
   CEditEx* AddPointField(const Text& label);
-  CEditEx* AddValueField(const Text& label, bool angle);
+  /// A typed distance, station or direction.
+  CEditEx* AddValueField(const Text& label);
   QComboBox* AddChoice(const Text& label, const QStringList& entries);
   CBtn* AddButton(int id, const Text& caption, int icon = 0);
   void SetAnswer(const QString& text);
