@@ -395,6 +395,9 @@ class G2Base : public QObject {
   /// Stops the receive thread and joins it; a driver whose own members its parser uses calls this first
   /// in its destructor.
   void StopReceiveThread();
+  /// Joins a configuration task that still runs (its wait window closed); a driver whose own members the
+  /// task uses calls this in its destructor, once it has made the task's waits end.
+  void StopConfigurationTask() { m_hConfigThread.Stop(); }
 
   /// Hands the link the fixed-credential settings of the store, when there is one.
   void HandLinkSettings();

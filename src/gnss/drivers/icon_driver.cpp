@@ -149,7 +149,14 @@ void IconCallbackHandler::OnPowerButton(bool off, double) {
 G2Icon::G2Icon(CGPSConfig* config, IReceiverHost* host) : G2Base(config, host) {}
 
 G2Icon::~G2Icon() {
-  // No frame may reach the SDK once it goes, and the SDK must not call a handler that has gone.
+  // A configuration task that still runs gets no more answers and ends; no frame may reach the SDK once it
+  // goes, and the SDK must not call a handler that has gone.
+  m_stopping = true;
+  {
+    const std::lock_guard work(m_workDataLock);
+    if (m_pSdk) m_pSdk->Messager().Abort();
+  }
+  StopConfigurationTask();
   StopReceiveThread();
   m_pSdk.reset();
   m_pCallbacks.reset();
@@ -170,6 +177,7 @@ int G2Icon::Identify() {
     // The receive thread hands bytes to the SDK under this lock.
     const std::lock_guard work(m_workDataLock);
     if (!m_pSdk) m_pSdk = std::make_unique<MPIApi>(&m_Port);
+    if (m_stopping) m_pSdk->Messager().Abort();
   }
   m_Port.SetFrameMode(static_cast<int>(FrameMode::RawChunks), 0);
   m_Port.EnableInactivityReport(0);

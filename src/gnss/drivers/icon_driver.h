@@ -9,6 +9,7 @@
 #include "gnss/sdk/notifications.h"
 #include "gnss/sdk/requests.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -131,4 +132,5 @@ class G2Icon : public G2Base {
   std::unique_ptr<MPIApi> m_pSdk;
   std::unique_ptr<IconCallbackHandler> m_pCallbacks;
   int m_nRadioType = 0;
+  std::atomic<bool> m_stopping{false};  ///< the driver goes: no task waits any more
 };

@@ -5,6 +5,7 @@
 #include "gnss/drivers/icon_driver.h"
 #include "gnss/drivers/texts.h"
 
+#include <algorithm>
 #include <chrono>
 
 using namespace ZAR60UZI;
@@ -39,7 +40,12 @@ std::string Narrow(const QByteArray& bytes) { return bytes.toStdString(); }
 
 }  // namespace
 
-void G2Icon::SleepMs(int ms) { Clock::SleepFor(std::chrono::milliseconds(ms)); }
+void G2Icon::SleepMs(int ms) {
+  // In short steps, so that a driver that goes does not wait for a task's pause.
+  constexpr int kStepMs = 50;
+  for (int slept = 0; slept < ms && !m_stopping; slept += kStepMs)
+    Clock::SleepFor(std::chrono::milliseconds(std::min(kStepMs, ms - slept)));
+}
 
 int G2Icon::BaseInterface() const {
   const int mode = m_pProfile->CorrectionMode;

@@ -34,6 +34,7 @@ std::shared_ptr<MPI::MPIMessage> MPIMessager::SendAndWait(MPI::MPIMessage& reque
   const std::string bytes = request.GetFrameBytes();
   {
     const std::lock_guard guard(lock);
+    if (aborted) return {};
     expectedSequence = request.GetSequence();
     response.reset();
     waiting = true;
@@ -42,7 +43,7 @@ std::shared_ptr<MPI::MPIMessage> MPIMessager::SendAndWait(MPI::MPIMessage& reque
   transmitter->Transmit(bytes);
   std::unique_lock guard(lock);
   const Clock::TimePoint deadline = Clock::Now() + std::chrono::milliseconds(timeoutMs);
-  while (!response) {
+  while (!response && !aborted) {
     const Clock::TimePoint now = Clock::Now();
     if (now >= deadline) break;
     responseReady.wait_for(guard,
@@ -52,6 +53,14 @@ std::shared_ptr<MPI::MPIMessage> MPIMessager::SendAndWait(MPI::MPIMessage& reque
   response.reset();
   waiting = false;
   return result;
+}
+
+void MPIMessager::Abort() {
+  {
+    const std::lock_guard guard(lock);
+    aborted = true;
+  }
+  responseReady.notify_all();
 }
 
 void MPIMessager::OnBytesReceived(const std::uint8_t* bytes, int count) {

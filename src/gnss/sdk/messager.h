@@ -42,6 +42,9 @@ class MPIMessager {
   /// Sends `request` once and waits up to `timeoutMs` of program time for its response; empty when none
   /// came or there is no transmitter. The request gets its sequence number and frame even then.
   std::shared_ptr<MPI::MPIMessage> SendAndWait(MPI::MPIMessage& request, int timeoutMs);
+  /// Ends the wait of a request and refuses every request after it, which then gets no response: the
+  /// owner is going.
+  void Abort();
   /// Received bytes, in any chunks. Bytes that overflow the buffer are dropped with all it held.
   void OnBytesReceived(const std::uint8_t* bytes, int count);
   /// The unconsumed received bytes; for tests.
@@ -63,6 +66,7 @@ class MPIMessager {
   std::condition_variable responseReady;
   std::atomic<std::uint8_t> expectedSequence{0};
   MPIApi* api = nullptr;
+  bool aborted = false;    ///< under `lock`
   std::mutex requestLock;  ///< held by the one requester being served
   std::mutex receiveLock;  ///< held while received bytes are processed
 };

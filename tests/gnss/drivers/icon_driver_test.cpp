@@ -26,6 +26,7 @@ class Host : public IReceiverHost {
       error.clear();
     }
     start(1);
+    if (closeAtOnce) return true;  // the user closed the wait window: the task runs on
     ended.Wait();
     std::lock_guard lock(mutex);
     return error.isEmpty();
@@ -63,6 +64,7 @@ class Host : public IReceiverHost {
   QString error;
   QStringList messages, results, notices;
   int kind = kRoleRover;
+  bool closeAtOnce = false;
 };
 
 /// The atoms of a request's arguments as text, "1.8 2" and the like.
@@ -390,6 +392,18 @@ TEST_F(IconReceiver, PinsAndPasswordsNeverReachThePortTraceInTheClear) {
   EXPECT_FALSE(text.contains("4711"));
   EXPECT_FALSE(text.contains("87654321"));
   EXPECT_FALSE(text.contains("s3cr3t-pw"));
+}
+
+TEST_F(IconReceiver, ADriverThatGoesEndsTheTaskThatStillWaitsForTheReceiver) {
+  ASSERT_TRUE(Connect());
+  peer.Answer("rusa_RadioPowerGet", nullptr);  // the receiver falls silent
+  config.m_Profile.CorrectionMode = 4;
+  host.closeAtOnce = true;
+  driver->SetLinkKind(kLinkRover);
+  EXPECT_TRUE(driver->RunConfigurationTask(kTaskStartRoverLink));
+  while (Sent(peer, "rusa_RadioPowerGet").empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  driver.reset();  // would use the SDK object after it went, or wait out thirty of the receiver's silences
+  EXPECT_EQ(Sent(peer, "rusa_RadioPowerGet").size(), 1U);
 }
 
 TEST(IconNotifications, VelocityCourseAndCorrectionAge) {
