@@ -58,7 +58,11 @@ class BuildProgress final : public IProgress {
 /// It lives as long as its application, as the application's child.
 class SurfaceScreens final : public QObject, public ISurfaceHost, public ISurfaceScreens, public IMapPickTarget {
  public:
-  explicit SurfaceScreens(CQuenterlodeApp& app) : QObject(&app), m_app(app), m_manager(*this) {}
+  explicit SurfaceScreens(CQuenterlodeApp& app) : QObject(&app), m_app(app), m_manager(*this) {
+    setObjectName(kObjectName);
+  }
+  /// The name by which the application's one instance is found among the application's other children.
+  static constexpr char kObjectName[] = "SurfaceScreens";
 
   CSurfaceManager& Manager() { return m_manager; }
   void SetBar(CSurfaceToolbar* bar) { m_bar = bar; }
@@ -201,7 +205,10 @@ class SurfaceScreens final : public QObject, public ISurfaceHost, public ISurfac
 
 SurfaceScreens& Screens(CQuenterlodeApp& app) {
   // Made on first use; its dialogs belong to the frame's window.
-  auto* screens = app.findChild<SurfaceScreens*>(QString(), Qt::FindDirectChildrenOnly);
+  // The class has no meta-object of its own, so a typed search would take any child of the application for
+  // it: the instance is found by its name and checked by its type.
+  auto* screens = dynamic_cast<SurfaceScreens*>(
+      app.findChild<QObject*>(QString::fromLatin1(SurfaceScreens::kObjectName), Qt::FindDirectChildrenOnly));
   return screens ? *screens : *new SurfaceScreens(app);
 }
 
