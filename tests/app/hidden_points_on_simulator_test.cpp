@@ -1,0 +1,241 @@
+// The hidden-point modes worked through the instrument bar, their dialogs and the program's store-point dialog
+// against the simulated instrument: each stores the site's true point.
+
+#include "app/shot_store_host.h"
+#include "cogo/ui/texts.h"
+#include "cogo/ui/trilateration_dialog.h"
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "instruments/t2.h"
+#include "instruments/ui/instrument_bar.h"
+#include "measure/survey_controller.h"
+#include "measure/ui/angle_offset_dialog.h"
+#include "measure/ui/planar_projection_dialog.h"
+#include "measure/ui/texts.h"
+#include "platform/base/user_prompt.h"
+#include "platform/widgets/button.h"
+#include "simulator/site.h"
+#include "simulator/total_station.h"
+#include "support/controller_on_simulator.h"
+#include "support/point_record.h"
+#include "support/screen_driver.h"
+#include "support/simulated_frame.h"
+#include "support/simulated_job.h"
+#include "units/survey_utility.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kTenthMm = 1e-4;
+
+class Prompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
+  bool Ask(const QString&, const QString&) override { return false; }
+  QStringList told;
+};
+
+/// The frame with the plane dialog of the program and the distance offsets that a test gives.
+class Frame : public ControllerFrame {
+ public:
+  int RunPlanarProjectionDialog(Pnt& a, Pnt& b) override {
+    CPlanarProjDlg dialog(a, b, *utility, nullptr);
+    return dialog.DoModal();
+  }
+  bool EnterDistanceOffsets(const Shot&, double& along, double& leftRight, double& vertical) override {
+    along = offsets[0];
+    leftRight = offsets[1];
+    vertical = offsets[2];
+    return true;
+  }
+  const CSurveyUtility* utility = nullptr;
+  double offsets[3] = {0, 0, 0};
+};
+
+/// Point 1 (N 1000, E 1000, Z 100) under the instrument at 1.5, backsight 2 due north; prisms 1.5 over the
+/// ground beside a corner, under a wire and before a wall along northing 1020.
+class HiddenPointsOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
+ protected:
+  HiddenPointsOnSimulator() : ControllerOnSimulator(MakeSite()) {}
+  static simulator::Site MakeSite() {
+    simulator::Site site = SiteOverPointOne();
+    site.prisms.push_back({"beside corner", {1005, 1030, 101.5}, {}});
+    site.prisms.push_back({"under wire", {1040, 980, 101.5}, {}});
+    site.planes.push_back({0, 1, 0, 1020});
+    return site;
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OpenJob());
+    ASSERT_NO_FATAL_FAILURE(ReadyInstrument());
+    dialogHost.controller = &controller;
+    storeHost.SetDriver(&driver);
+    frame.utility = &utility;
+    ASSERT_NO_FATAL_FAILURE(ConnectController(storeHost));
+    OccupyPointOne(controller, station, bar);
+    controller.SetDialogMaker(KeptDialog::AngleOffset, [this] {
+      auto dialog = std::make_unique<CAngleOffsetDlg>(controller, utility, &driver);
+      angleOffset = dialog.get();
+      dialog->setMeasureKind = [this](int kind) { bar.angleOffsetMeasureKind = kind; };
+      return dialog;
+    });
+  }
+  /// Turns the telescope to (e, n, h), in face left or right.
+  void AimAt(double e, double n, double h, bool faceRight = false) {
+    const simulator::Polar polar = simulator::PolarTo(site, {e, n, h});
+    if (faceRight)
+      station.Aim(std::fmod(polar.horizontal + M_PI, 2 * M_PI), 2 * M_PI - polar.zenith);
+    else
+      station.Aim(polar.horizontal, polar.zenith);
+  }
+  /// One measurement in the bar's mode; `script` works the screen it opens, then the store dialog stores.
+  void Measure(ScreenDriver& driven, const QString& screenName, const std::function<void(Screen&)>& script) {
+    driven.Expect(screenName, script);
+    bar.OnMeasure();
+    driven.Finish();
+  }
+  static void StoreIt(Screen& screen) { screen.Tap("Store"); }
+  void Put(const Pnt& point) {
+    Pnt copy = point;
+    ASSERT_EQ(store.StorePoint(&copy, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1) << point.name.toStdString();
+  }
+  void ExpectStored(const QString& name, double n, double e, double z) {
+    const auto stored = store.Lookup().FindPoint(name);
+    ASSERT_TRUE(stored.has_value()) << name.toStdString() << "\n" << ReadRawFile(folder).toStdString();
+    EXPECT_NEAR(stored->northing, n, kTenthMm) << name.toStdString();
+    EXPECT_NEAR(stored->easting, e, kTenthMm) << name.toStdString();
+    EXPECT_NEAR(stored->elevation, z, kTenthMm) << name.toStdString();
+  }
+
+  simulator::Site site = MakeSite();
+  CAngleOffsetDlg* angleOffset = nullptr;
+  ControllerDialogHost dialogHost;
+  CShotStoreHost storeHost{store, utility, dialogHost};
+};
+
+TEST_F(HiddenPointsOnSimulator, AngleOffsetAndRemoteHeightStoreTheTruePointsInEitherFace) {
+  // The setup's own screen driver has ended: this one watches the test's screens.
+  ScreenDriver driven;
+  // The corner at N 1030, E 1000 lies square to the line of sight from its prism 5 to the east.
+  for (const bool faceRight : {false, true}) {
+    driven.Expect(CLoadStr(text::AngleOffsetTitle),
+                  [](Screen& screen) { screen.Tap(CLoadStr(text::AngleOffsetMeasurePrism)); });
+    bar.SelectMeasureMode(kMeasureAngleOffset);
+    driven.Finish();
+    ASSERT_EQ(bar.GetMeasureMode(), kMeasureAngleOffset);
+    AimAt(1005, 1030, 101.5);
+    Measure(driven, CLoadStr(text::AngleOffsetTitle),
+            [](Screen& screen) { screen.Tap(CLoadStr(text::AngleOffsetMeasurePoint)); });
+    AimAt(1000, 1030, 100, faceRight);
+    Measure(driven, CLoadStr(text::AngleOffsetTitle), [&](Screen& screen) {
+      driven.Expect("Store Point", StoreIt);
+      screen.Tap(CLoadStr(text::AngleOffsetStore));
+      driven.Finish();
+      screen.Tap(angleOffset->CancelButton()->text());
+    });
+    EXPECT_EQ(bar.GetMeasureMode(), kMeasureSideShot) << "the mode gives the bar back";
+  }
+  ExpectStored("3", 1030, 1000, 100);
+  ExpectStored("4", 1030, 1000, 100);
+
+  // The wire 10 above the ground at its prism.
+  for (const bool faceRight : {false, true}) {
+    driven.Expect(CLoadStr(text::RemoteHeightTitle),
+                  [](Screen& screen) { screen.Tap(CLoadStr(text::AngleOffsetMeasurePrism)); });
+    bar.SelectMeasureMode(kMeasureRemoteHeight);
+    driven.Finish();
+    AimAt(1040, 980, 101.5);
+    Measure(driven, CLoadStr(text::RemoteHeightTitle),
+            [](Screen& screen) { screen.Tap(CLoadStr(text::AngleOffsetMeasurePoint)); });
+    AimAt(1040, 980, 110, faceRight);
+    Measure(driven, CLoadStr(text::RemoteHeightTitle), [&](Screen& screen) {
+      driven.Expect("Store Point", StoreIt);
+      screen.Tap(CLoadStr(text::AngleOffsetStore));
+      driven.Finish();
+      screen.Tap(angleOffset->CancelButton()->text());
+    });
+  }
+  ExpectStored("5", 980, 1040, 110);
+  ExpectStored("6", 980, 1040, 110);
+  EXPECT_EQ(ReadRawFile(folder).count("--Vert Angle Offset"), 2);
+}
+
+TEST_F(HiddenPointsOnSimulator, APlanarSightStoresWhereItMeetsTheWallInEitherFace) {
+  // The setup's own screen driver has ended: this one watches the test's screens.
+  ScreenDriver driven;
+  Put(Record("W1", 1020, 990, 100));
+  Put(Record("W2", 1020, 1010, 100));
+  driven.Expect(CLoadStr(text::PlanarTitle), [](Screen& screen) {
+    screen.Type(CLoadStr(text::PlanarPointA), "W1");
+    screen.Type(CLoadStr(text::PlanarPointB), "W2");
+    screen.Tap("OK");
+  });
+  bar.SelectMeasureMode(kMeasurePlanarProjection);
+  driven.Finish();
+  ASSERT_EQ(bar.GetMeasureMode(), kMeasurePlanarProjection);
+  // A point on the wall 7 east and 3.2 above the instrument's axis, then one behind the instrument.
+  for (const bool faceRight : {false, true}) {
+    AimAt(1007, 1020, 104.7, faceRight);
+    Measure(driven, "Store Point", StoreIt);
+  }
+  ExpectStored("3", 1020, 1007, 104.7);
+  ExpectStored("4", 1020, 1007, 104.7);
+  AimAt(1000, 980, 100);
+  driven.Expect("CPrompt", [](Screen& screen) { screen.Tap(screen.Buttons().value(0)); });
+  bar.OnMeasure();
+  driven.Finish();
+  EXPECT_FALSE(store.Lookup().FindPoint("5").has_value());
+  EXPECT_EQ(ReadRawFile(folder).count("--VS,PAW1,PBW2"), 2);
+}
+
+TEST_F(HiddenPointsOnSimulator, ADistanceOffsetStoresThePointBesideThePrism) {
+  // The setup's own screen driver has ended: this one watches the test's screens.
+  ScreenDriver driven;
+  // Prism under the wire; the point 2 beyond it, 1 to the right and 0.5 higher.
+  frame.offsets[0] = 2;
+  frame.offsets[1] = 1;
+  frame.offsets[2] = 0.5;
+  bar.SelectMeasureMode(kMeasureDistanceOffset);
+  AimAt(1040, 980, 101.5);
+  Measure(driven, "Store Point", StoreIt);
+  // The line of sight runs 1040 east, 20 south: farther and right are along and square to it.
+  const double length = std::hypot(40.0, 20.0);
+  const double alongE = 40 / length, alongN = -20 / length;
+  ExpectStored("3", 980 + 2 * alongN - 1 * alongE, 1040 + 2 * alongE + 1 * alongN, 100.5);
+}
+
+TEST_F(HiddenPointsOnSimulator, TrilaterationFromThreeKnownPointsFindsTheStation) {
+  Put(Record("K1", 1030, 1010, 100));
+  Put(Record("K2", 990, 1025, 100));
+  Put(Record("K3", 985, 975, 100));
+  std::vector<Pnt> stored;
+  TrilaterationServices services{&utility,
+                                 &controller.SurveyState(),
+                                 &driver,
+                                 &raw,
+                                 [&stored](Pnt& point) {
+                                   stored.push_back(point);
+                                   return true;
+                                 },
+                                 [] { return QStringLiteral("9"); }};
+  CTrilaterationDlg dialog(std::move(services));
+  dialog.ShowAndStart();
+  for (const char* name : {"K1", "K2", "K3"}) {
+    const Pnt known = *store.Lookup().FindPoint(name);
+    ASSERT_TRUE(dialog.AddDistance(name, std::hypot(known.northing - 1000, known.easting - 1000)));
+  }
+  ASSERT_TRUE(dialog.Compute());
+  EXPECT_NEAR(dialog.Result().position.northing, 1000, kTenthMm);
+  EXPECT_NEAR(dialog.Result().position.easting, 1000, kTenthMm);
+  dialog.OkButton()->click();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].name, "9");
+  EXPECT_TRUE(ReadRawFile(folder).contains("--" + CLoadStr(text::TrilaterationNote)));
+}
+
+}  // namespace
