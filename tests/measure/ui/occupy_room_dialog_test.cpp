@@ -1,0 +1,107 @@
+#include "measure/ui/occupy_room_dialog.h"
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "measure/survey_controller.h"
+#include "platform/survey/computations.h"
+#include "platform/survey/survey_state.h"
+#include "setup/setup_record.h"
+#include "support/metric_job.h"
+#include "ui/edit.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include "dialog_services.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OccupyRoom : testing::Test {
+  QTemporaryDir folder;
+  Prompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility utility{&state};
+  CSurveyController controller;
+  int storeRuns = 0;
+  bool storeAccepted = true;
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
+    utility.SetPointLookup(&store.Lookup());
+    controller.SetSurveyState(&state);
+    controller.SetServices(&store, &raw, &utility, nullptr);
+    controller.SetNextPointName(QStringLiteral("70"), 0, 0);
+  }
+  OccupyRoomFrame Frame() {
+    OccupyRoomFrame frame;
+    frame.storeStation = [this](Pnt& station, const QString&) {
+      ++storeRuns;
+      return storeAccepted && store.StorePoint(&station, 1, 1, 1, 0, 0, 1, 0, 0, 0) == 1;
+    };
+    return frame;
+  }
+  QStringList RawLines() {
+    QFile file(folder.filePath("Site.raw"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+};
+
+}  // namespace
+
+TEST_F(OccupyRoom, TwoShotsInEitherFacePlaceTheStationAndAdoptItUnderSouthAzimuths) {
+  utility.SetDirectionType(units::kSouthAzimuth, false);
+  COccupyRoomDlg dialog(controller, raw, nullptr, utility, Frame());
+  dialog.Reset();
+  // The origin at E 10, N 20, Z 5 sighted in face right at circle 210 (30 in face left), 10 m level; the
+  // baseline point 10 m from it along the circle's 90-degree line.
+  Pnt zero;
+  zero.easting = zero.northing = 0;
+  const Pnt origin = dcalc_trav(zero, 30, 10);
+  const Pnt baseline = dcalc_trav(origin, 90, 10);
+  EXPECT_EQ(dialog.AddShot(Shot{210, 270, 10, 1.2}), 0);
+  EXPECT_EQ(dialog.AddShot(Shot{azm(zero, baseline), 90, dist(zero, baseline), 1.2}), 1);
+  EXPECT_EQ(dialog.AddShot(Shot{1, 90, 1, 0}), 1) << "a third shot is not taken";
+  EXPECT_EQ(dialog.ShotCount(), 2);
+  dialog.HeightField()->setText(QStringLiteral("1.5"));
+  dialog.HeightField()->Commit();
+  const char* origins[] = {"10", "20", "5"};
+  for (int i = 0; i < 3; ++i) {
+    dialog.OriginField(i)->setText(QString::fromLatin1(origins[i]));
+    dialog.OriginField(i)->Commit();
+  }
+  dialog.DirectionChoice()->setCurrentIndex(1);  // 90 degrees: the baseline keeps the circle's direction
+
+  storeAccepted = false;
+  const int before = RawLines().size();
+  dialog.OnCompute();
+  EXPECT_EQ(RawLines().size(), before) << "a station not stored writes nothing";
+  EXPECT_EQ(controller.currentSetup.IsComplete(1), 0);
+
+  storeAccepted = true;
+  dialog.OnCompute();
+  Pnt station;
+  ASSERT_EQ(store.GetPntByName(station, "70"), 1);
+  // The origin lies at azimuth 30 from the station, 10 m away; the station is level with the instrument.
+  EXPECT_NEAR(station.easting, 10 - 10 * std::sin(30 * M_PI / 180), 1e-6);
+  EXPECT_NEAR(station.northing, 20 - 10 * std::cos(30 * M_PI / 180), 1e-6);
+  EXPECT_NEAR(station.elevation, 5 + 1.2 - 1.5, 1e-6);
+  COrientate& setup = controller.currentSetup;
+  EXPECT_EQ(setup.OccupiedName(), "70");
+  EXPECT_NEAR(setup.backsightAzimuth, 30 + 180, 1e-6) << "held as displayed, from south";
+  EXPECT_NEAR(setup.backsightShot.horizontalAngle, 30, 1e-9) << "the backsight reading in face left";
+  QStringList notes;
+  for (const QString& line : RawLines().mid(before))
+    if (line.startsWith("--")) notes << line;
+  ASSERT_GE(notes.size(), 5);
+  EXPECT_EQ(notes[2], "--N 20.0000,E 10.0000,EL5.0000,--Origin Pnt");
+  EXPECT_TRUE(notes[3].startsWith("--HI1.500,HR1.200,AR")) << notes[3].toStdString();
+  EXPECT_TRUE(notes[4].endsWith("--Pnt on Baseline")) << notes[4].toStdString();
+}
