@@ -525,20 +525,27 @@ void ConnectLiveReadings(CQuenterlodeApp& app, CMainFrame& frame, T2& driver, CT
                      stake.slopeDistance = staked.slopeDistance;
                      showReading(current, distance, message, stake);
                    });
-  QObject::connect(&driver, &T2::ContinuousReading, &bar,
-                   [showReading](const Shot& shot) { showReading(shot, shot, {}, shot); });
+  // A continuous distance and a tracked position are kept by the frame on the status thread, under its lock,
+  // and shown on the user-interface thread: the latest one wins when the screens fall behind.
+  QObject::connect(
+      &driver, &T2::ContinuousReading, &bar, [&frame](const Shot& shot) { frame.PostDistoPulse(shot); },
+      Qt::DirectConnection);
   QObject::connect(
       &driver, &T2::TrackUpdated, &bar,
-      [&frame](double easting, double northing, double elevation, double speed, double direction, bool follow) {
-        frame.MapView().SetCurrentPosition(northing, easting, elevation, speed, direction);
-        if (!follow) return;
-        Pnt centre;
-        crds_initPnt(centre);
-        centre.northing = northing;
-        centre.easting = easting;
-        centre.elevation = elevation;
-        frame.MapView().CenterOnPoint(centre, 0);
-      });
+      [&frame](double easting, double northing, double elevation, double speed, double direction, bool) {
+        frame.PostTrackUpdate({northing, easting, elevation, speed, direction});
+      },
+      Qt::DirectConnection);
+  QObject::connect(&driver, &T2::TrackUpdated, &bar,
+                   [&frame](double easting, double northing, double elevation, double, double, bool follow) {
+                     if (!follow) return;
+                     Pnt centre;
+                     crds_initPnt(centre);
+                     centre.northing = northing;
+                     centre.easting = easting;
+                     centre.elevation = elevation;
+                     frame.MapView().CenterOnPoint(centre, 0);
+                   });
   QObject::connect(&driver, &T2::PositionArrowCleared, &bar, [&frame] { frame.MapView().ClearPositionArrow(); });
   QObject::connect(&driver, &T2::LayoutRequested, &bar, &CT2DialogBar::OnSize);
 }

@@ -311,13 +311,6 @@ CKWToolbar* CMainFrame::Bar(FrameBar bar) const {
   return m_bars[index];
 }
 
-CKWToolbar* CMainFrame::BarByWindowId(int id) const {
-  CKWToolbar* found = nullptr;
-  for (const BarCreation& creation : BarCreationOrder(height() < width(), false))
-    if (creation.windowId == id && !found) found = Bar(creation.bar);
-  return found;
-}
-
 void CMainFrame::ShowBars() {
   ++m_showBarsRuns;
   IMapHost& host = *m_host;

@@ -193,8 +193,6 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   [[nodiscard]] CKWToolbar* Bar(FrameBar bar) const;
   /// The bar of a slot when it has been made; null while it waits for its first use.
   [[nodiscard]] CKWToolbar* BarIfMade(FrameBar bar) const { return m_bars[static_cast<std::size_t>(bar)]; }
-  /// The bar window with a window id; the baseline and area bars share 2696, so the first created wins.
-  [[nodiscard]] CKWToolbar* BarByWindowId(int id) const;
 
   /// In modes 3 and 4 only: shows or hides the topo row (mode 3, switching to `row` when given) or the
   /// second row (mode 4).

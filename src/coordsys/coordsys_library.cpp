@@ -230,11 +230,6 @@ int CCoordSysLibrary::SetDictionaryFolder(const QString& folder) {
   return 0;
 }
 
-QString CCoordSysLibrary::DictionaryFolder() {
-  std::lock_guard lock(m_lock);
-  return m_folder;
-}
-
 void CCoordSysLibrary::CreateMissingDictionaries(const QString& folder) {
   std::lock_guard lock(m_lock);
   QDir().mkpath(folder);

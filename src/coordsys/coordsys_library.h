@@ -93,7 +93,6 @@ class CCoordSysLibrary {
   /// Points the library at the dictionary folder: 0 when its three dictionaries are there and whole, else -1
   /// with the reason as the error text. Predefined systems are found either way.
   int SetDictionaryFolder(const QString& folder);
-  [[nodiscard]] QString DictionaryFolder();
   /// Creates the dictionaries that are missing in the folder, empty; never touches one that exists. Then makes
   /// all three writable.
   void CreateMissingDictionaries(const QString& folder);

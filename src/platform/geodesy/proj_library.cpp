@@ -55,14 +55,6 @@ std::string ProjLibrary::LastError(PJ* object) {
   return message;
 }
 
-bool ProjLibrary::IsValidSystem(const std::string& definition) {
-  std::lock_guard lock(m_lock);
-  PJ* system = proj_create(m_context, definition.c_str());
-  const bool valid = system && proj_is_crs(system);
-  proj_destroy(system);
-  return valid;
-}
-
 bool ProjLibrary::IsValidPipeline(const std::string& pipeline) {
   std::lock_guard lock(m_lock);
   std::string error;

@@ -57,9 +57,6 @@ class ProjLibrary {
   /// The library's own database, which holds the catalogue of predefined systems.
   [[nodiscard]] std::string DatabasePath();
 
-  /// True when the library can build a system from the definition.
-  [[nodiscard]] bool IsValidSystem(const std::string& definition);
-
   /// Converts in place between two systems, as the library's best available operation converts them (datum
   /// grids included). With `threeD` false the height passes unchanged. False with the reason in `error`.
   bool Convert(const std::string& from, const std::string& to, Xyz& point, bool threeD, std::string& error);
