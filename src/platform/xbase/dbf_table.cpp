@@ -360,30 +360,57 @@ QByteArray DbfTable::ReadRaw(int record, int field) const {
   return QByteArray(tuple + m_handle->dbf->panFieldOffset[field], m_handle->dbf->panFieldSize[field]);
 }
 
-QString DbfTable::ReadText(int record, int field) const {
-  if (!IsOpen() || field < 0 || field >= FieldCount()) return {};
+std::optional<std::string_view> DbfTable::FieldText(int record, int field) const {
+  if (!IsOpen() || field < 0 || field >= FieldCount()) return std::nullopt;
   DBFHandle dbf = m_handle->dbf;
   // Read in place, from the staged record, the library's copy of the record or the records read ahead.
   const char* tuple = Tuple(record);
-  if (!tuple) return {};
+  if (!tuple) return std::nullopt;
   const char* begin = tuple + dbf->panFieldOffset[field];
-  const char* end = begin + qstrnlen(begin, static_cast<size_t>(dbf->panFieldSize[field]));
+  const char* end = begin + dbf->panFieldSize[field];
   if (dbf->pachFieldType[field] == static_cast<char>(FieldType::Character)) {
+    // Most of a wide text field is its blank padding: skip it eight bytes at a time, then up to the first
+    // zero byte, which ends the text as the library reads it.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    std::uint64_t word = 0;
+    while (end - begin >= 8) {
+      std::memcpy(&word, end - 8, 8);
+      if (word != kBlanks) break;
+      end -= 8;
+    }
     while (end > begin && end[-1] == ' ') --end;
-    return QString::fromUtf8(begin, end - begin);
+    if (const void* zero = std::memchr(begin, 0, static_cast<size_t>(end - begin))) {
+      end = static_cast<const char*>(zero);
+      while (end > begin && end[-1] == ' ') --end;
+    }
+  } else {
+    end = begin + qstrnlen(begin, static_cast<size_t>(end - begin));
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (end > begin && space(end[-1])) --end;
+    while (begin < end && space(*begin)) ++begin;
   }
-  const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (end > begin && space(end[-1])) --end;
-  while (begin < end && space(*begin)) ++begin;
-  return QString::fromLatin1(begin, end - begin);
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
-bool DbfTable::IsBlank(int record, int field) const { return ReadText(record, field).isEmpty(); }
+QString DbfTable::ReadText(int record, int field) const {
+  const std::optional<std::string_view> text = FieldText(record, field);
+  if (!text) return {};
+  const auto size = static_cast<qsizetype>(text->size());
+  return m_handle->dbf->pachFieldType[field] == static_cast<char>(FieldType::Character)
+             ? QString::fromUtf8(text->data(), size)
+             : QString::fromLatin1(text->data(), size);
+}
+
+bool DbfTable::IsBlank(int record, int field) const {
+  const std::optional<std::string_view> text = FieldText(record, field);
+  return !text || text->empty();
+}
 
 std::optional<double> DbfTable::ReadNumber(int record, int field) const {
-  const QString text = ReadText(record, field);
-  if (text.isEmpty()) return std::nullopt;
-  return ReadDouble(text);
+  // Straight from the record's bytes: a number is plain ASCII, so no text needs making.
+  const std::optional<std::string_view> text = FieldText(record, field);
+  if (!text || text->empty()) return std::nullopt;
+  return ReadDouble(*text);
 }
 
 bool DbfTable::WriteRaw(int record, int field, const QByteArray& bytes) {

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace xbase {
@@ -105,6 +106,9 @@ class DbfTable {
   /// The record's bytes, deleted mark first: the staged copy, the library's copy of the record it holds
   /// (which may carry changes not yet written), or the file's bytes; null when it can't be read.
   [[nodiscard]] const char* Tuple(int record) const;
+  /// A field's bytes as they are read: a text without its trailing blanks, any other field trimmed; none
+  /// outside the table.
+  [[nodiscard]] std::optional<std::string_view> FieldText(int record, int field) const;
   /// Forgets the records read ahead; every write goes through here first.
   void ForgetReadAhead() const { m_aheadCount = 0; }
   [[nodiscard]] bool IsStaged(int record) const { return record >= 0 && record == m_stagedRecord; }

@@ -300,7 +300,10 @@ QString CCgPointDB::ReadText(PointField field) const {
   return column < 0 || m_current < 0 ? QString() : m_table.ReadText(m_current, column);
 }
 
-bool CCgPointDB::IsBlank(PointField field) const { return ReadText(field).isEmpty(); }
+bool CCgPointDB::IsBlank(PointField field) const {
+  const int column = FieldColumn(field);
+  return column < 0 || m_current < 0 || m_table.IsBlank(m_current, column);
+}
 
 double CCgPointDB::ReadDouble(PointField field) const {
   const int column = FieldColumn(field);
