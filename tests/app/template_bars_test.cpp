@@ -1,0 +1,103 @@
+// The template bars in the running program: the data menu opens them over the map, a template file is placed
+// turned onto a stored point as new points, and the main menu comes back when the bar closes.
+
+#include "app/app_commands.h"
+#include "app/application.h"
+#include "app/frame_modes.h"
+#include "app/main_frame.h"
+
+#include "data/point_store.h"
+#include "landxml/cgpoint_qv.h"
+#include "linework/ui/template_toolbars.h"
+#include "platform/widgets/button.h"
+#include "support/program_site.h"
+#include "support/screen_driver.h"
+#include "ui/edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+Pnt Record(const char* name, double n, double e, double z) {
+  Pnt point;
+  point.name = QString::fromLatin1(name);
+  point.northing = n;
+  point.easting = e;
+  point.elevation = z;
+  return point;
+}
+
+/// Works the open bar once the file screen has gone and the bar shows; it waits for that, not for a time.
+void WorkBarLater(std::function<void(CTemplateOpenToolbar&)> work, int tries = 20000) {
+  QTimer::singleShot(1, [work, tries] {
+    CMainFrame* frame = CQuenterlodeApp::Instance()->GetFrame();
+    auto* bar = dynamic_cast<CTemplateOpenToolbar*>(frame->BarIfMade(FrameBar::TemplateOpenToolbar));
+    if ((!bar || !bar->isVisible() || QApplication::activeModalWidget()) && tries > 0)
+      return WorkBarLater(work, tries - 1);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(frame->GetFrameMode(), kModeTemplateOpen);
+    work(*bar);
+  });
+}
+
+}  // namespace
+
+TEST(TemplateBars, ATemplateIsPlacedTurnedOntoAStoredPointAndTheMainMenuComesBack) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100), Record("2", 2000, 3000, 50)}));
+  QFile shed(home.filePath("Jobs/Site/shed.tpl"));
+  ASSERT_TRUE(shed.open(QIODevice::WriteOnly));
+  shed.write("Points_Start\n  Point,A,0,0,0,\n  Point,B,10,0,1,SHED\nPoints_End\n\nFigures_Start\nFigures_End\n\n");
+  shed.close();
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Data"); })
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                WorkBarLater([](CTemplateOpenToolbar& bar) {
+                  bar.PointField()->setText("2");
+                  bar.PointField()->Commit();
+                  bar.RotationField()->setText("30");
+                  bar.RotationField()->Commit();
+                  bar.Button(CTemplateOpenToolbar::kNext)->click();
+                  QApplication::processEvents();
+                  bar.Button(CTemplateOpenToolbar::kNext)->click();
+                  QApplication::processEvents();
+                });
+                screen.Tap("Open Template");
+              })
+      .Expect("CFileBrowseQV",
+              [](Screen& screen) {
+                for (int row = 1; row <= screen.RowCount("Files"); ++row)
+                  if (screen.Row(row, "Files").value(0) == "shed.tpl") screen.TapRow(row, "Files");
+                screen.Tap("Open");
+              })
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+                EXPECT_EQ(app.GetFrame()->GetFrameMode(), kModeTopo) << "the bar gave its mode back";
+                // B lay 10 north of the base A: turned 30 degrees clockwise about point 2, 1 higher.
+                lx::CgPointQV* placed = nullptr;
+                for (const char* name : {"3", "1001", "1000"})
+                  if (!placed) placed = app.GetPointStore().FindPoint(name);
+                ASSERT_NE(placed, nullptr);
+                Pnt point;
+                placed->GetPnt(&point);
+                EXPECT_NEAR(point.northing, 2000 + 10 * std::cos(M_PI / 6), 1e-4);
+                EXPECT_NEAR(point.easting, 3000 + 10 * std::sin(M_PI / 6), 1e-4);
+                EXPECT_NEAR(point.elevation, 51, 1e-9);
+                EXPECT_EQ(point.description, "SHED");
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  RunProgram(home.path());
+  driver.Finish();
+}
