@@ -264,8 +264,8 @@ inline constexpr Text LineDistanceOffsetRow1{22815, "Line 1"};
 inline constexpr Text LineDistanceOffsetRow2{22816, "Line 2"};
 inline constexpr Text LineOffsetRight{22817, "Right"};
 inline constexpr Text LineOffsetLeft{22818, "Left"};
-inline constexpr Text LineOffsetBeyond{22819, "Beyond the line"};
-inline constexpr Text LineOffsetBefore{22820, "Before the line"};
+inline constexpr Text LineOffsetBeyond{22819, "Farther"};
+inline constexpr Text LineOffsetBefore{22820, "Nearer"};
 inline constexpr Text LineOffsetUp{22821, "Up"};
 inline constexpr Text LineOffsetDown{22822, "Down"};
 inline constexpr Text LineDistanceOffsetPrompt{22823, "Line - distance offset: "};
@@ -275,12 +275,12 @@ inline constexpr Text LineDistanceOffsetNote{22826, "Line - distance offset"};
 inline constexpr Text LineOffsetAlongNote{22827, "Offset along the line %.4f"};
 inline constexpr Text LineOffsetSquareNote{22828, "Offset square to the line %.4f"};
 inline constexpr Text LineOffsetVerticalNote{22829, "Offset up from the line %.4f"};
-inline constexpr Text LineOffsetAlongLabel{68504, "Along the line"};
-inline constexpr Text LineOffsetSquareLabel{68505, "Square to the line"};
+inline constexpr Text LineOffsetAlongLabel{68504, "Along"};
+inline constexpr Text LineOffsetSquareLabel{68505, "Across"};
 inline constexpr Text LineOffsetVerticalLabel{68506, "Up or down"};
 
 // Line perpendicular point.
-inline constexpr Text LinePerpendicularTitle{22930, "Line - perpendicular point"};
+inline constexpr Text LinePerpendicularTitle{22930, "Perpendicular point"};
 inline constexpr Text LinePerpendicularOk{22931, "Measure"};
 inline constexpr Text LinePerpendicularStore{22932, "Store"};
 inline constexpr Text LinePerpendicularPick{22934, "Pick"};
