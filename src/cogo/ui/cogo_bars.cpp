@@ -117,6 +117,12 @@ bool StoreComputedPoint(ICogoHost& host, Pnt& point) {
 }
 
 QString Distance(ICogoHost& host, double value) { return host.Units().FormatDistance(value); }
+/// A station as the project writes its stations (12+345.600 or 12345.600), which the station fields read back.
+QString Station(ICogoHost& host, double value) {
+  DistanceFormat format;
+  format.mode = 1;
+  return host.Units().FormatDistance(value, format);
+}
 QString Direction(ICogoHost& host, double azimuth) { return cogo::CogoReport::DirectionText(host.Units(), azimuth); }
 
 }  // namespace
@@ -457,7 +463,7 @@ QString COffsetX::StartStationText() const { return m_startStation->text().trimm
 
 void COffsetX::Start() {
   ClearFields();
-  m_startStation->SetText(m_host.Units().FormatDistance(0));
+  m_startStation->SetText(Station(m_host, 0));
   Recompute();
   m_start->setFocus();
 }
@@ -480,8 +486,7 @@ void COffsetX::Recompute() {
   std::vector<Pnt> marks{*start, *end};
   if (point) {
     const QString side = CLoadStr(result.offset >= 0 ? text::CogoRight : text::CogoLeft);
-    answer += QStringLiteral("\n") + QSprintf(CLoadStr(text::CogoResultStationOffset),
-                                              m_host.Units().FormatDistance(result.station),
+    answer += QStringLiteral("\n") + QSprintf(CLoadStr(text::CogoResultStationOffset), Station(m_host, result.station),
                                               Distance(m_host, std::fabs(result.offset)), side);
     marks.push_back(*point);
   }
@@ -511,7 +516,7 @@ void COffsetX::OnButton(int id) {
   cogo::CogoReport report(m_host.Units(), text::CogoHistStationOffset);
   report.AddValue(text::CogoHistLine, start->name + QStringLiteral(" - ") + end->name);
   report.AddPoint(text::CogoHistPoint, *point);
-  report.AddValue(text::CogoHistStation, m_host.Units().FormatDistance(result.station));
+  report.AddValue(text::CogoHistStation, Station(m_host, result.station));
   report.AddDistance(text::CogoHistOffset, result.offset);
   m_host.AppendHistory(report.Block());
 }
@@ -534,7 +539,7 @@ void CBaselineToolbar::Start(const QString& start, const QString& end, const QSt
   ClearFields();
   m_start->SetText(start);
   m_end->SetText(end);
-  m_startStation->SetText(startStation.isEmpty() ? m_host.Units().FormatDistance(0) : startStation);
+  m_startStation->SetText(startStation.isEmpty() ? Station(m_host, 0) : startStation);
   Recompute();
   (start.isEmpty() ? m_start : m_station)->setFocus();
 }

@@ -15,6 +15,7 @@
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -225,20 +226,23 @@ TEST_F(Cogo, IntersectionsTheSecondAnswerAndTheRefusals) {
 }
 
 TEST_F(Cogo, StationOffsetAndThePointsAtOffsetsOfTheSameLine) {
+  units.StationFormat = units::kStationPlusThree;  // stations shown and typed as the project writes them
   COffsetX offsets(*this);
   offsets.Start();
+  EXPECT_EQ(offsets.StartStationText(), u"0+000.000");
   Type(offsets, text::CogoStart, "1");
   Type(offsets, text::CogoEnd, "2");
-  Type(offsets, text::CogoStartStation, "1000");
+  Type(offsets, text::CogoStartStation, "1+000");
   Type(offsets, text::CogoPoint, "3");
-  EXPECT_TRUE(offsets.AnswerText().contains(u"Station 1000.000m   Offset 100.000m left"))
+  EXPECT_TRUE(offsets.AnswerText().contains(u"Station 1+000.000   Offset 100.000m left"))
       << offsets.AnswerText().toStdString();
   Tap(offsets, CCogoBar::kStore);
   ASSERT_EQ(history.size(), 1);
+  EXPECT_TRUE(history[0].contains(u"Station: 1+000.000")) << history[0].toStdString();
 
   CBaselineToolbar baseline(*this);
   baseline.Start(offsets.StartName(), offsets.EndName(), offsets.StartStationText());
-  Type(baseline, text::CogoStation, "1025");
+  Type(baseline, text::CogoStation, "1+025");
   Type(baseline, text::CogoOffset, "-5");
   ASSERT_TRUE(baseline.Computed());
   driver.Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
