@@ -29,6 +29,17 @@ namespace {
 
 using namespace cogo;
 
+/// The operations and the form of their cases, as the usage line shows them.
+constexpr const char* kCogoUsage =
+    "inverse|intersect|distances|dirdist|triangle|area|transform < CASES, one a line:\n"
+    "      inverse    N1 E1 N2 E2                -> azimuth distance\n"
+    "      intersect  N1 E1 AZ1 N2 E2 AZ2        -> N E of the crossing of the two rays, or -\n"
+    "      distances  N1 E1 D1 N2 E2 D2          -> N E [N E], the right of 1->2 first, or -\n"
+    "      dirdist    N1 E1 AZ1 N2 E2 D2         -> N E [N E], the nearer to 1 first, or -\n"
+    "      triangle   a b c A B C (- unknown)    -> a b c A B C area [; the second], or -\n"
+    "      area       [a|c] N E ...              -> area perimeter, or - (a: on an arc, c: its centre)\n"
+    "      transform  PN PE ROT SCALE SN SE N E  -> N E turned ROT clockwise about PN PE, scaled, shifted";
+
 Pnt At(double north, double east) {
   Pnt point;
   point.northing = north;
@@ -132,7 +143,7 @@ int PrintCogo(const QStringList& arguments, QTextStream& out, QTextStream& err) 
                                  QStringLiteral("dirdist"),  QStringLiteral("triangle"),  QStringLiteral("area"),
                                  QStringLiteral("transform")};
   if (arguments.size() != 1 || !known.contains(operation)) {
-    err << "usage: inspect cogo inverse|intersect|distances|dirdist|triangle|area|transform < CASES\n";
+    err << "usage: inspect cogo " << kCogoUsage << '\n';
     return 2;
   }
   QTextStream in(stdin);
@@ -151,4 +162,4 @@ int PrintCogo(const QStringList& arguments, QTextStream& out, QTextStream& err) 
 
 }  // namespace
 
-INSPECT_KIND(Cogo, "cogo", "inverse|intersect|distances|dirdist|triangle|area|transform < CASES", PrintCogo);
+INSPECT_KIND(Cogo, "cogo", kCogoUsage, PrintCogo);
