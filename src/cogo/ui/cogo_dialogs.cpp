@@ -19,6 +19,7 @@
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -42,16 +43,6 @@ QString FailureMessage(Failure failure) {
 }
 
 }  // namespace
-
-void InitKeyButton(QWidget* dialog, CBtn* button, int id, const QColor& colour, const QString& caption,
-                   bool checkable) {
-  if (!button) return;
-  if (dialog && button->parentWidget() != dialog) button->setParent(dialog);
-  button->Initialize(id, 0, caption, CBtn::Align::Centred, 32);
-  button->setCheckable(checkable);
-  if (colour.isValid()) button->SetColor(QColor(), colour);
-  button->update();
-}
 
 // ---- Area ------------------------------------------------------------------------------------------------
 
@@ -501,8 +492,7 @@ void CCalculatorDlg::OnInitDialog() {
       auto* button = new CBtn(m_keys);
       const QString caption = QString::fromUtf8(key);
       const bool command = caption == u"=" || caption == u"C" || caption == u"←";
-      InitKeyButton(this, button, id, command ? theme::kSurfacePressed : QColor(), caption, false);
-      button->setParent(m_keys);
+      InitKeyButton(*button, id, command ? theme::kSurfacePressed : QColor(), caption, false);
       button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
       button->setMinimumHeight(Py(theme::kRowHeight));
       grid->addWidget(button, (id - kFirstKey) / kColumns, (id - kFirstKey) % kColumns);

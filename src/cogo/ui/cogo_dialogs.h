@@ -9,7 +9,6 @@
 #include "cogo/ui/cogo_host.h"
 #include "ui/dialog.h"
 
-#include <QColor>
 #include <QStringList>
 
 #include <map>
@@ -22,10 +21,6 @@ class CStaticEx;
 class QComboBox;
 class QLabel;
 class QListWidget;
-
-/// Makes `button` the dialog's button with the command id `id`: caption, checkable or not, and `colour`
-/// behind the caption (an invalid colour keeps the theme's). The calculator's keys and the keypad's.
-void InitKeyButton(QWidget* dialog, CBtn* button, int id, const QColor& colour, const QString& caption, bool checkable);
 
 class CAreaCalcDlg : public CKWDialog {
   Q_OBJECT
