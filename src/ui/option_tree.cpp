@@ -161,7 +161,14 @@ int COptionTreeItem::DrawItem(QPainter& painter, const QRect& client, int x, int
       painter.setPen(ink);
       m_labelSize = metrics.size(Qt::TextSingleLine, m_label);
       QRect text = labelRect.adjusted(s5, m_labelOnTop ? s5 : 0, 0, 0);
-      const QString shown = ShortenLabel(m_label, metrics, text.width());
+      // A label wider than its column takes smaller type, down to the program's small text, before it is
+      // shortened.
+      QFont fitted = font;
+      const int smallest = theme::SmallFont().pixelSize();
+      while (QFontMetrics(fitted).horizontalAdvance(m_label) + 1 > text.width() && fitted.pixelSize() > smallest)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+      painter.setFont(fitted);
+      const QString shown = ShortenLabel(m_label, QFontMetrics(fitted), text.width());
       const int flags = Qt::AlignLeft | (m_labelOnTop ? Qt::AlignTop : Qt::AlignVCenter) | Qt::TextSingleLine;
       painter.drawText(text, flags, shown, &m_labelTextRect);
     }
@@ -236,9 +243,10 @@ void COptionTree::LayoutChildren() {
   update();
 }
 
-void COptionTree::resizeEvent(QResizeEvent*) {
+void COptionTree::resizeEvent(QResizeEvent* event) {
   LayoutChildren();
-  if (m_created && m_autoSizePending) {
+  // A new width shares itself out again between the labels and the values.
+  if (m_created && (m_autoSizePending || event->oldSize().width() != width())) {
     LayoutRows();
     if (AutoSizeColumn()) m_autoSizePending = false;
   }
@@ -373,11 +381,24 @@ void COptionTree::SetColumn(int x) {
 }
 
 bool COptionTree::AutoSizeColumn() {
-  int widest = 0;
-  for (COptionTreeItem* item = m_visibleHead; item; item = item->m_nextVisible)
+  int widest = 0, widestValue = 0;
+  const QFontMetrics values(NormalFont());
+  for (COptionTreeItem* item = m_visibleHead; item; item = item->m_nextVisible) {
     if (item->m_kind != OptionItemKind::Plain) widest = std::max(widest, item->m_labelSize.width());
+    if (item->IsValueItem()) widestValue = std::max(widestValue, item->ValueWidth(values));
+  }
   if (widest <= 0) return false;
-  SetColumn(S(16) + 2 * S(5) + widest);
+  int column = S(16) + 2 * S(5) + widest;
+  // Where labels and values can't both have their width, the labels give way (they take smaller type, then
+  // are shortened), down to half the width: a value cut short would be read wrong.
+  if (m_list) {
+    // The room of the rows once the scroll bar shows, if they need it, whether it shows yet or not.
+    const bool bar = m_list->ScrollBar()->isVisible() || TotalHeight() > PageHeight();
+    const int client = m_list->width() - (bar ? COptionTreeList::ScrollBarWidth() : 0);
+    const int valuesFrom = client - widestValue - 2 * S(5);
+    if (column > valuesFrom) column = std::max(valuesFrom, client / 2);
+  }
+  SetColumn(column);
   return true;
 }
 
@@ -575,8 +596,10 @@ void COptionTreeList::Scroll(int origin) {
   update();
 }
 
+int COptionTreeList::ScrollBarWidth() { return App().GetHiDpi().ScaleX(10); }
+
 void COptionTreeList::resizeEvent(QResizeEvent*) {
-  const int bar = App().GetHiDpi().ScaleX(10);
+  const int bar = ScrollBarWidth();
   m_scroll->setGeometry(width() - bar, 0, bar, height());
   UpdateResize();
   m_tree.MoveItems();

@@ -26,6 +26,7 @@
 class COptionTree;
 class COptionTreeList;
 class COptionTreeInfo;
+class QFontMetrics;
 class QPainter;
 class QScrollBar;
 
@@ -77,6 +78,11 @@ class COptionTreeItem {
 
   /// Draws the value while the item's control is not shown.
   virtual void DrawValue(QPainter& painter, const QRect& valueRect) { (void)painter, (void)valueRect; }
+  /// How wide the value that DrawValue draws is, in `metrics`; the column leaves the values this room.
+  [[nodiscard]] virtual int ValueWidth(const QFontMetrics& metrics) const {
+    (void)metrics;
+    return 0;
+  }
   virtual void ShowEditor() {}
   virtual void PlaceEditor() {}
   virtual void RefreshEditor() {}
@@ -278,6 +284,8 @@ class COptionTreeList : public QWidget {
  public:
   explicit COptionTreeList(COptionTree& tree);
   [[nodiscard]] QScrollBar* ScrollBar() const { return m_scroll; }
+  /// The width of the scroll bar at the right edge, shown while the rows are higher than the list.
+  [[nodiscard]] static int ScrollBarWidth();
   /// The rows' area, without the scroll bar.
   [[nodiscard]] QRect ClientRect() const;
   /// Recomputes the scroll range from the rows' heights.

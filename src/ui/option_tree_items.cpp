@@ -59,6 +59,8 @@ void COptionTreeItemStatic::DrawValue(QPainter& painter, const QRect& valueRect)
   DrawLine(painter, valueRect, m_text, ValueTextColor());
 }
 
+int COptionTreeItemStatic::ValueWidth(const QFontMetrics& metrics) const { return metrics.horizontalAdvance(m_text); }
+
 // Check box.
 
 /// The check button shown while a check-box row is edited.
@@ -133,6 +135,13 @@ void COptionTreeItemCheckBox::TapButton(const QPoint& point) {
 
 void COptionTreeItemCheckBox::Place() {
   if (m_button) m_button->setGeometry(GetValueRect());
+}
+
+int COptionTreeItemCheckBox::ValueWidth(const QFontMetrics& metrics) const {
+  int width = m_options & kShowCheck ? CheckSize() : 0;
+  if (m_options & kShowCheckText)
+    width += (width > 0 ? S(5) : 0) + metrics.horizontalAdvance(CLoadStr(m_checked ? text::Checked : text::Unchecked));
+  return width;
 }
 
 void COptionTreeItemCheckBox::DrawValue(QPainter& painter, const QRect& valueRect) {
@@ -222,6 +231,10 @@ std::intptr_t COptionTreeItemComboBox::GetSelectedData() const { return m_combo 
 void COptionTreeItemComboBox::Place(bool withList) {
   (void)withList;  // the list of a Qt combo box opens in a window of its own
   if (m_combo) m_combo->setGeometry(GetValueRect());
+}
+
+int COptionTreeItemComboBox::ValueWidth(const QFontMetrics& metrics) const {
+  return m_combo ? metrics.horizontalAdvance(m_combo->currentText()) : 0;
 }
 
 void COptionTreeItemComboBox::DrawValue(QPainter& painter, const QRect& valueRect) {
@@ -419,6 +432,11 @@ int COptionTreeItemEdit::GetEditInt() const {
 
 void COptionTreeItemEdit::Place() {
   if (QWidget* editor = Editor()) editor->setGeometry(GetValueRect());
+}
+
+int COptionTreeItemEdit::ValueWidth(const QFontMetrics& metrics) const {
+  // A text of several lines wraps in its row; only a one-line value asks for room.
+  return Editor() && !m_multi ? metrics.horizontalAdvance(GetEditText()) : 0;
 }
 
 void COptionTreeItemEdit::DrawValue(QPainter& painter, const QRect& valueRect) {

@@ -21,6 +21,7 @@ class COptionTreeItemStatic : public COptionTreeItem {
   void SetStaticText(const QString& text) { m_text = text; }
   [[nodiscard]] const QString& GetStaticText() const { return m_text; }
   void DrawValue(QPainter& painter, const QRect& valueRect) override;
+  [[nodiscard]] int ValueWidth(const QFontMetrics& metrics) const override;
 
  private:
   QString m_text;
@@ -43,6 +44,7 @@ class COptionTreeItemCheckBox : public COptionTreeItem {
   void TapButton(const QPoint& point);
 
   void DrawValue(QPainter& painter, const QRect& valueRect) override;
+  [[nodiscard]] int ValueWidth(const QFontMetrics& metrics) const override;
   void ShowEditor() override;
   void PlaceEditor() override;
   void RefreshEditor() override;
@@ -72,6 +74,7 @@ class COptionTreeItemComboBox : public COptionTreeItem {
   [[nodiscard]] std::intptr_t GetSelectedData() const;
 
   void DrawValue(QPainter& painter, const QRect& valueRect) override;
+  [[nodiscard]] int ValueWidth(const QFontMetrics& metrics) const override;
   void ShowEditor() override;
   void PlaceEditor() override;
   void RefreshEditor() override;
@@ -105,6 +108,7 @@ class COptionTreeItemEdit : public COptionTreeItem {
   [[nodiscard]] int EditOptions() const { return m_options; }
 
   void DrawValue(QPainter& painter, const QRect& valueRect) override;
+  [[nodiscard]] int ValueWidth(const QFontMetrics& metrics) const override;
   void ShowEditor() override;
   void PlaceEditor() override;
   void RefreshEditor() override;

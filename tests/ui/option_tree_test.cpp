@@ -1,5 +1,6 @@
 #include "ui/option_tree.h"
 #include "platform/widgets/hidpi.h"
+#include "platform/widgets/theme.h"
 #include "ui/application.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
@@ -219,6 +220,27 @@ TEST_F(OptionTreeTest, TheColumnKeepsItsLimits) {
   EXPECT_TRUE(tree->List()->IsDragging());
   QTest::mouseRelease(tree->List(), Qt::LeftButton, {}, QPoint(2, 20));
   EXPECT_EQ(tree->GetColumn(), s16 + 25);
+}
+
+TEST_F(OptionTreeTest, AFittedColumnLeavesTheWidestValueItsRoomAndTheLabelsGiveWay) {
+  ASSERT_TRUE(tree->AutoSizeColumn());
+  const int labelsOwn = tree->GetColumn();
+  // A label as wide as the tree would push every value out; the value's own width is kept.
+  auto* solution = tree->Insert(new COptionTreeItemComboBox, units, "Horizontal standard deviation at most");
+  solution->CreateComboItem();
+  solution->AddItem("Autonomous", 8);
+  solution->SelectByData(8, true);
+  tree->LayoutRows();
+  ASSERT_TRUE(tree->AutoSizeColumn());
+  const int client = tree->List()->ClientRect().width();
+  EXPECT_GE(client - tree->GetColumn(), QFontMetrics(theme::BodyFont()).horizontalAdvance("Autonomous") + 5)
+      << "the value reads whole";
+  EXPECT_GE(tree->GetColumn(), client / 2);
+  // With short labels again the column is the labels' own.
+  tree->DeleteItem(solution);
+  tree->LayoutRows();
+  ASSERT_TRUE(tree->AutoSizeColumn());
+  EXPECT_EQ(tree->GetColumn(), labelsOwn);
 }
 
 TEST_F(OptionTreeTest, ScrollingStaysAtTheTopWhenEveryRowFits) {
