@@ -31,6 +31,10 @@ constexpr int kRowWidth = 400;
 int Px(int design) { return CHiDpi::Program().ScaleX(design); }
 int Py(int design) { return CHiDpi::Program().ScaleY(design); }
 
+/// The height of every topo row: two rows of tap targets, so that the map keeps its place when one row
+/// takes another's, and a caption has room for two lines.
+int RowsHeight() { return 2 * Py(theme::kRowHeight) + Py(1); }
+
 CBtn* MakeButton(QWidget* parent, int id, int iconId, const QString& caption, CBtn::Align align, int iconSize,
                  const std::function<void(int)>& run) {
   auto* button = new CBtn(parent);
@@ -288,7 +292,7 @@ void CTopoToolbar1::showEvent(QShowEvent* event) {
 void CTopoToolbar1::Layout() {
   // Two rows of tap targets: the switches and the figure above; the menu, the next point's name and the code
   // below. Each caption keeps its own place, in the left part of the bar that every row uses.
-  setMinimumHeight(2 * Py(theme::kRowHeight) + Py(1));
+  setMinimumHeight(RowsHeight());
   const int width = std::min(this->width(), Px(kRowWidth));
   const int gap = Px(1);
   const int row = (height() - gap) / 2;
@@ -339,6 +343,7 @@ void CTopoToolbar1::Layout() {
 CTopoToolbar2::CTopoToolbar2(CQuenterlodeApp& app, QWidget* parent) : CKWToolbar(parent), m_app(app) {
   setObjectName(QStringLiteral("CTopoToolbar2"));
   SetHelpTopic(QStringLiteral("Topo_Toolbar.htm"));
+  setMinimumHeight(RowsHeight());
   const auto run = [this](int id) { OnCommand(id); };
   m_buttons = {
       MakeButton(this, kCmdRow1, icon::TopoBack.id, CLoadStr(text::TopoBack), CBtn::Align::IconBeside, 12, run),
@@ -381,6 +386,7 @@ void CTopoToolbar2::OnCommand(int id) {
 
 void CTopoToolbar2::ApplyScaling() {
   CKWToolbar::ApplyScaling();
+  setMinimumHeight(RowsHeight());
   resizeEvent(nullptr);
 }
 
@@ -400,6 +406,18 @@ void CTopoToolbar2::resizeEvent(QResizeEvent* event) {
     button->setGeometry(x, 0, each, height());
     x += each + Px(1);
   }
+  // The captions read whole on the row's narrow buttons, broken or in smaller type where they must.
+  const QString captions[] = {CLoadStr(text::TopoBack), CLoadStr(text::ProgramTitle) + CLoadStr(text::TopoMenuSuffix),
+                              CLoadStr(text::TopoViewControl), CLoadStr(text::TopoInstrumentBar)};
+  for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+    m_buttons[i]->setFont(font());
+    FitCaption(*m_buttons[i], captions[i], CaptionFit::ReadWhole);
+  }
+  // Where the product's name is wider than its button, the menu says only what it is.
+  if (!m_buttons[1]->CaptionFits()) {
+    m_buttons[1]->setFont(font());
+    FitCaption(*m_buttons[1], CLoadStr(text::TopoMenu), CaptionFit::ReadWhole);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -408,6 +426,7 @@ void CTopoToolbar2::resizeEvent(QResizeEvent* event) {
 CTopoToolbar3::CTopoToolbar3(CQuenterlodeApp& app, QWidget* parent) : CKWToolbar(parent), m_app(app) {
   setObjectName(QStringLiteral("CTopoToolbar3"));
   SetHelpTopic(QStringLiteral("Topo_Toolbar.htm"));
+  setMinimumHeight(RowsHeight());
   const auto run = [this](int id) { OnCommand(id); };
   const struct {
     int id;
@@ -424,7 +443,7 @@ CTopoToolbar3::CTopoToolbar3(CQuenterlodeApp& app, QWidget* parent) : CKWToolbar
     ++i;
   }
   // The cross leaves for the main menu, and says so: a bare cross would read as closing the bar.
-  FitCaption(*m_buttons[0], CLoadStr(text::TopoMenu));
+  FitCaption(*m_buttons[0], CLoadStr(text::TopoMenu), CaptionFit::ReadWhole);
 }
 
 CBtn* CTopoToolbar3::Button(int id) const { return findChild<CBtn*>(QStringLiteral("topo%1").arg(id)); }
@@ -445,6 +464,7 @@ void CTopoToolbar3::OnCommand(int id) {
 
 void CTopoToolbar3::ApplyScaling() {
   CKWToolbar::ApplyScaling();
+  setMinimumHeight(RowsHeight());
   resizeEvent(nullptr);
 }
 
@@ -463,5 +483,7 @@ void CTopoToolbar3::resizeEvent(QResizeEvent* event) {
     m_buttons[i]->setGeometry(x, 0, w, height() - Py(1));
     x += each + Px(1);
   }
-  FitCaption(*m_buttons[0], CLoadStr(text::TopoMenu));
+  // Read whole: where the row is too low for its two lines beside the cross, the caption stands alone.
+  m_buttons[0]->setFont(font());
+  FitCaption(*m_buttons[0], CLoadStr(text::TopoMenu), CaptionFit::ReadWhole);
 }

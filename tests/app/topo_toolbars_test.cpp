@@ -65,6 +65,12 @@ class TopoRow : public ::testing::Test {
   std::unique_ptr<CTopoToolbar1> bar;
 };
 
+/// Whether the lines of the button's caption stand within its height.
+bool WholeLines(const CBtn& button) {
+  const auto lines = button.text().count(u'\n') + 1;
+  return lines * button.fontMetrics().lineSpacing() <= button.height();
+}
+
 }  // namespace
 
 TEST_F(TopoRow, ThePickedCodeDecidesTheModeWhileNoFigureIsActive) {
@@ -189,6 +195,22 @@ TEST_F(TopoRow, RowThreesCrossSaysItOpensTheMainMenuAtEveryWidth) {
     row3.show();
     EXPECT_EQ(menu->text().replace(u'\n', u' '), CLoadStr(text::TopoMenu));
     EXPECT_TRUE(menu->CaptionFits());
+    EXPECT_TRUE(WholeLines(*menu)) << "not cut at its bottom";
+    EXPECT_EQ(row3.minimumHeight(), 2 * CHiDpi::Program().ScaleY(22) + CHiDpi::Program().ScaleY(1))
+        << "as high as row 1, so that the map keeps its place when row 3 takes row 1's";
+  }
+  // Row 2's four captions read whole too, the menu's giving up the product's name where it must.
+  CTopoToolbar2 row2(app);
+  for (const auto& [scale, width] : sizes) {
+    SCOPED_TRACE(width);
+    CHiDpi::Program().SetScale(scale);
+    row2.ApplyScaling();
+    row2.resize(width, row2.minimumHeight());
+    row2.show();
+    for (const int id : {CTopoToolbar2::kCmdRow1, CTopoToolbar2::kCmdMainMenu, CTopoToolbar2::kCmdViewControl,
+                         CTopoToolbar2::kCmdInstrumentBar})
+      EXPECT_TRUE(row2.Button(id)->CaptionFits() && WholeLines(*row2.Button(id)))
+          << id << " " << row2.Button(id)->text().toStdString();
   }
   CHiDpi::Program().SetScale(1.0);
 }
