@@ -66,8 +66,9 @@ void CInstProfDlg::OnInitDialog() {
 }
 
 void CInstProfDlg::MakeControls() {
-  // The kinds, then the profile list and its buttons below them, so that a narrow screen clips no caption.
-  auto* grid = new QGridLayout(Body());
+  // The kinds, then the profile list and its buttons below them, so that a narrow screen clips no caption; on
+  // a low screen they scroll.
+  auto* grid = new QGridLayout(AddScrolledRows());
   const int profileRow = static_cast<int>(kKinds.size());
   for (std::size_t i = 0; i < kKinds.size(); ++i) {
     auto* button = new QRadioButton(CLoadStr(KindCaption(kKinds[i])), Body());

@@ -498,19 +498,31 @@ void CKWDialog::SetMainGrid(QWidget* grid, int gridTop) {
   Relayout();
 }
 
+namespace {
+
+/// A scroll area at the end of `body`'s column that holds `rows` and scrolls only up and down.
+QScrollArea* ScrollInBody(QWidget* body, QWidget* rows) {
+  auto* scroll = new QScrollArea(body);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(rows);
+  auto* layout = body->layout() ? qobject_cast<QBoxLayout*>(body->layout()) : new QVBoxLayout(body);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  return scroll;
+}
+
+}  // namespace
+
 CForm* CKWDialog::AddForm() {
   if (m_form) return m_form;
-  m_formScroll = new QScrollArea(m_body);
-  m_formScroll->setWidgetResizable(true);
-  m_formScroll->setFrameShape(QFrame::NoFrame);
-  m_formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_form = new CForm(m_formScroll);
-  m_formScroll->setWidget(m_form);
-  auto* layout = m_body->layout() ? qobject_cast<QBoxLayout*>(m_body->layout()) : new QVBoxLayout(m_body);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(m_formScroll);
+  m_form = new CForm;
+  m_formScroll = ScrollInBody(m_body, m_form);
   return m_form;
 }
+
+QWidget* CKWDialog::AddScrolledRows() { return ScrollInBody(m_body, new QWidget)->widget(); }
 
 bool CKWDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_pOkButton && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))

@@ -108,6 +108,9 @@ class CKWDialog : public QDialog {
   [[nodiscard]] QWidget* Body() const { return m_body; }
   /// A form of rows in the body, scrolled when it does not fit.
   CForm* AddForm();
+  /// A widget that fills the body and scrolls up and down when its rows are higher than the body; give it a
+  /// layout. For the screens whose rows are not a form's.
+  QWidget* AddScrolledRows();
   /// The dialog's main grid fills the body, `gridTop` design pixels below its top edge.
   void SetMainGrid(QWidget* grid, int gridTop = 2);
   [[nodiscard]] CKWHeader* Header() const { return m_pHeader; }

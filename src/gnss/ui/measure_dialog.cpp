@@ -94,7 +94,8 @@ CGPSMeasureDlg::CGPSMeasureDlg(IGnssMeasureHost& host, QWidget* parent) : CKWDia
 CGPSMeasureDlg::~CGPSMeasureDlg() = default;
 
 void CGPSMeasureDlg::BuildControls() {
-  auto* column = new QVBoxLayout(Body());
+  // On a low screen the groups scroll rather than squeeze their rows.
+  auto* column = new QVBoxLayout(AddScrolledRows());
   auto* live = new QGridLayout;
   m_solution = AddValue(live, 0, text::SolutionLabel);
   m_pdop = AddValue(live, 1, text::PdopLabel);

@@ -42,6 +42,7 @@ CDistOffsetDlg::CDistOffsetDlg(T2& driver, const CSurveyUtility& utility, QWidge
   form->AddRow({}, m_leftRightButton);
   m_verticalEdit = form->AddDistance(text::OffsetVertical);
   form->AddRow({}, m_verticalButton);
+  form->AddNote(CLoadStr(text::OffsetViewpointNote));
   form->AddRow({}, m_fromInstrument);
   form->AddRow({}, m_fromPrism);
   auto* viewpoint = new QButtonGroup(this);

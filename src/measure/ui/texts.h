@@ -196,8 +196,10 @@ inline constexpr Text OffsetDown{20972, "Down"};
 inline constexpr Text OffsetAlong{64890, "Along the line of sight"};
 inline constexpr Text OffsetLeftRight{64891, "Across the line of sight"};
 inline constexpr Text OffsetVertical{64892, "Up or down from the prism"};
-inline constexpr Text OffsetFromInstrument{64893, "Directions as seen from the instrument"};
-inline constexpr Text OffsetFromPrism{64894, "Directions as seen from the prism, facing the instrument"};
+inline constexpr Text OffsetFromInstrument{64893, "Seen from the instrument"};
+inline constexpr Text OffsetFromPrism{64894, "Seen from the prism"};
+inline constexpr Text OffsetViewpointNote{
+    71000, "Left and right, farther and nearer: as seen from the instrument, or from the prism facing the instrument."};
 inline constexpr Text ObservationNextPage{64895, "Next page"};
 inline constexpr Text ObservationLargerText{64896, "Larger text"};
 inline constexpr Text ObservationSmallerText{64897, "Smaller text"};

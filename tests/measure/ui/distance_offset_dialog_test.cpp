@@ -40,8 +40,8 @@ struct DistanceOffset : testing::Test {
 };
 
 TEST_F(DistanceOffset, SignsFollowTheDirectionButtonsAndTheViewpoint) {
-  const char* fromInstrument = "Directions as seen from the instrument";
-  const char* fromPrism = "Directions as seen from the prism, facing the instrument";
+  const char* fromInstrument = "Seen from the instrument";
+  const char* fromPrism = "Seen from the prism";
   int saved = 0;
   dialog.saveSettings = [&] { ++saved; };
 
