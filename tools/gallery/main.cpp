@@ -131,18 +131,24 @@ struct Checker {
     return shown;
   }
 
-  /// Whether `widget` lies in a scrolled area, whose children are meant to reach past its edges.
-  static bool IsScrolled(const QWidget* widget) {
+  /// The scrolled area that `widget` lies in, whose children are meant to reach past its edges; null for none.
+  static const QAbstractScrollArea* ScrolledIn(const QWidget* widget) {
     for (const QWidget* parent = widget->parentWidget(); parent && !parent->isWindow(); parent = parent->parentWidget())
-      if (qobject_cast<const QAbstractScrollArea*>(parent)) return true;
-    return false;
+      if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent)) return area;
+    return nullptr;
   }
 
-  /// Whether more of `widget` than a spacing lies outside its bar or dialog (outside a scrolled area, whose
-  /// children are meant to reach past its edges): a caption or a field cut off by the window's edge.
+  /// Whether more of `widget` than a spacing lies outside its bar or dialog: a caption or a field cut off by
+  /// the window's edge. In a scrolled area only the side that scrolls may reach past: an area that never
+  /// scrolls sideways cuts what runs past its right edge.
   static bool IsCut(const QWidget& widget) {
-    if (IsScrolled(&widget)) return false;
     const int slack = CHiDpi::Program().ScaleX(theme::kSpacing);
+    if (const QAbstractScrollArea* area = ScrolledIn(&widget)) {
+      if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return false;
+      const QWidget* port = area->viewport();
+      const int right = widget.mapTo(widget.window(), QPoint(widget.width(), 0)).x();
+      return right - port->mapTo(port->window(), QPoint(port->width(), 0)).x() > slack;
+    }
     const QSize shown = Shown(&widget).size();
     return widget.width() - shown.width() > slack || widget.height() - shown.height() > slack;
   }
