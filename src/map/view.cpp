@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainterPath>
 
 #include <chrono>
@@ -628,9 +630,15 @@ void QLMView::DrawNorthArrow(const QString& label) {
   const double wy = 2.0 * size[1] / std::max(1, WindowSize().height());
   s.Translate(1 - wx, 1 - wy, -1000);
   s.Close();
+  // The arrow stands a bitmap's width in from the right edge; a label ends a bitmap's width left of it.
+  m_northArrowReach = 2 * size[0];
   if (!label.isEmpty() && label != "N") {
+    const int pixels = static_cast<int>(std::lround(10 * PixelScaleY()));
+    QFont font(QStringLiteral("sans serif"));
+    font.setPixelSize(std::max(1, pixels));
+    m_northArrowReach += QFontMetrics(font).horizontalAdvance(label);
     s.OpenSubsegment("text");
-    s.SetTextFont(QSprintf("name=sans serif,size=%dpx", static_cast<int>(std::lround(10 * PixelScaleY()))));
+    s.SetTextFont(QSprintf("name=sans serif,size=%dpx", pixels));
     s.SetTextAlignment(">*");
     s.InsertText({0, 0, 0}, label);
     s.Translate(1 - (2 * wx), 1 - wy, -1000);
@@ -923,6 +931,13 @@ void QLMView::UpdateScaleBar(QString* label, int* labelX) {
   if (labelX) *labelX = x;
 }
 
+QRect QLMView::StatusTextRoom(double displayScale) const {
+  const int margin = static_cast<int>(5 * displayScale);
+  const int left = margin;
+  const int right = WindowSize().width() - m_northArrowReach - margin;
+  return {left, 0, std::max(1, right - left), WindowSize().height()};
+}
+
 void QLMView::DrawWindowTexts(QPainter& painter, double displayScale) const {
   QFont font("Tahoma");
   font.setPointSizeF(10 * PixelScaleY());
@@ -932,13 +947,13 @@ void QLMView::DrawWindowTexts(QPainter& painter, double displayScale) const {
   const QRect client(QPoint(0, 0), WindowSize());
   if (!m_statusText.isEmpty()) {
     painter.setPen(m_statusColour);
-    // A prompt longer than a narrow map is wide goes on over the next lines rather than off the edge.
-    const int left = client.left() + static_cast<int>(5 * displayScale);
+    // A prompt longer than a narrow map is wide goes on over the next lines rather than off the edge or under
+    // the north arrow.
+    const QRect room = StatusTextRoom(displayScale);
     const QStringList lines = m_statusText.split('\n');
     int top = client.top();
     for (const QString& line : lines) {
-      const QRect box(left, top, std::max(1, client.right() - left - static_cast<int>(5 * displayScale)),
-                      client.height());
+      const QRect box(room.left(), top, room.width(), client.height());
       const QRect used = metrics.boundingRect(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
       painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
       top += std::max(used.height(), metrics.height());

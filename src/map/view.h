@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QRect>
 #include <QString>
 
 #include <map>
@@ -130,6 +131,9 @@ class QLMView : public HBaseView {
   [[nodiscard]] static ScaleBar RoundScaleBar(double target);
   /// Paints the status text and the scale label over the map (the host calls it inside its paint).
   void DrawWindowTexts(QPainter& painter, double displayScale) const;
+  /// Where the status text wraps: from the left margin to the north arrow and its label, whose corner it
+  /// leaves free, down the whole window.
+  [[nodiscard]] QRect StatusTextRoom(double displayScale) const;
   /// How often the position arrow was rebuilt; the throttles keep this low.
   [[nodiscard]] int ArrowDrawCount() const { return m_arrowDraws; }
 
@@ -174,6 +178,7 @@ class QLMView : public HBaseView {
   Key m_hudKey = 0, m_workareaKey = 0, m_orientationKey = 0, m_targetKey = 0, m_sectionKey = 0, m_sectionGrid = 0;
   double m_viewRotation = 0;
   QString m_northLabel;
+  int m_northArrowReach = 0;  ///< Window pixels from the right edge that the north arrow and its label take.
   bool m_forcePosition = false;
   bool m_zoomBusy = false;
   bool m_positionKnown = false;

@@ -120,6 +120,19 @@ TEST(MapCamera, ZoomingOutStopsWhereTheProjectFitsAHundredTimesOver) {
   EXPECT_DOUBLE_EQ(std::max(far.fieldWidth, far.fieldHeight * 2), QLMView::kWidestZoomOut * QLMView::kSmallestWorld);
 }
 
+TEST(MapView, TheStatusTextWrapsShortOfTheNorthArrow) {
+  ViewFixture f;
+  f.view.SetWindowSize({480, 300});
+  f.view.SetViewRotation(0, nullptr);
+  const int arrow = f.model.GetImageSize(2868)[0];  // the north arrow's bitmap
+  ASSERT_GT(arrow, 0);
+  EXPECT_LE(f.view.StatusTextRoom(1).right(), 480 - arrow) << "the arrow's corner stays free";
+  // A turned map names its rotation left of the arrow: the text keeps clear of that label too.
+  const QString label = "Backsight 1002";
+  f.view.SetViewRotation(35, &label);
+  EXPECT_LE(f.view.StatusTextRoom(1).right(), 480 - 2 * arrow - 40);
+}
+
 TEST(MapCamera, BoxesLinesObjectsAndSteps) {
   ViewFixture f;
   f.view.FitCameraToBox(100, 0, 50, 0, 0, 0.1, 0);
