@@ -13,6 +13,7 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/raw_processing.h"
+#include "landxml/alignment.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/enumerations.h"
 #include "landxml/point_texts.h"
@@ -226,37 +227,21 @@ bool CQuenterlodeDoc::LoadLandXmlLayer(const QString& path, const QString& confi
   }
   if (m_app.CheckFreeMemory(10240, true) == 0) return false;
   lx::LXDocQV& design = m_app.LandXml();
-  const int before = design.GetAlignments()->GetAlignmentCount();
-  lx::Units units;
   std::unique_ptr<OpenProgress> progress;
   if (m_app.GetFrame()) progress = std::make_unique<OpenProgress>(CLoadStr(text::ReadingLandXml), m_app.GetFrame());
-  lx::LandXML reader(nullptr, progress.get());
-  const bool read = reader.Load(path, design, &units);
+  lx::GapClosingSettings gaps;
+  gaps.forceTangential = m_app.Settings().forceTangential;
+  gaps.prompt = &m_app.Prompt();
+  QString error;
+  const DesignRead read = ReadDesignLayer(path, design, m_app.Units().GetDistanceUnit(false), m_app.Prompt(),
+                                          CLoadStr(text::LandXmlTitle), gaps, progress.get(), &error);
   progress.reset();
-  if (!read) {
-    m_app.Prompt().Tell(PromptKind::Error, QSprintf("%s\r\n%s", CLoadStr(text::LandXmlNotRead), reader.errorText()));
+  if (read != DesignRead::Read) {
+    if (read == DesignRead::NotRead)
+      m_app.Prompt().Tell(PromptKind::Error, QSprintf("%s\r\n%s", CLoadStr(text::LandXmlNotRead), error));
     DrawLandXml();
     return false;
   }
-  if (!CheckLandXmlUnits(units)) {
-    DrawLandXml();
-    return false;
-  }
-  // The alignments that the file brought are joined where their elements leave gaps.
-  if (design.GetAlignments()->GetAlignmentCount() != before && !design.GetAlignments()->IsEmpty()) {
-    lx::GapClosingSettings settings;
-    settings.forceTangential = m_app.Settings().forceTangential;
-    settings.prompt = &m_app.Prompt();
-    int number = 0;
-    for (const auto& entry : *design.GetAlignments()->begin()->value->GetAlignments())
-      if (++number > before && entry.value) entry.value->CloseGeometryGaps(true, settings);
-  }
-  if (lx::SurfacesCollectionQV* surfaces = design.GetSurfaces())
-    for (const auto& group : *surfaces)
-      if (group.value)
-        for (const auto& surface : *group.value->GetSurfaces())
-          if (surface.value)
-            surface.value->clearFlag(lx::kFlagDisplay2000 | lx::kFlagDisplay200 | lx::kFlagDisplay1000);
   m_landXmlFile = path;
   const auto kept =
       std::find_if(m_layers.begin(), m_layers.end(), [&](const ProjectLayer& layer) { return layer.file == path; });
@@ -275,15 +260,6 @@ void CQuenterlodeDoc::DrawLandXml() {
         entry.value->ApplyFeatureStyles();
       }
   m_app.Hosts().RedrawMap();
-}
-
-int CQuenterlodeDoc::CheckLandXmlUnits(const lx::Units& units) {
-  const auto mismatch = LandXmlUnitMismatch(units, m_app.Units().GetDistanceUnit(false));
-  if (!mismatch) return 1;
-  return m_app.Prompt().Ask(QSprintf(CLoadStr(text::BackgroundUnitsDiffer), mismatch->first, mismatch->second),
-                            CLoadStr(text::LandXmlTitle))
-             ? 1
-             : 0;
 }
 
 void CQuenterlodeDoc::ReloadLandXmlLayer(const QString& path) {

@@ -106,8 +106,6 @@ class CQuenterlodeDoc : public lx::ISaveTarget {
   void SetPaths(const QString& folder);
   void OpenLayers();
   [[nodiscard]] static bool IsLandXmlFile(const QString& path);
-  /// 1 when a design file's unit suits the project or the user goes on regardless.
-  int CheckLandXmlUnits(const lx::Units& units);
 
   CQuenterlodeApp& m_app;
   ProjectPaths m_paths;

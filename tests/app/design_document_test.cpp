@@ -111,6 +111,8 @@ TEST(DesignDocument, ADesignFileInOtherUnitsIsShownOnlyWhenTheUserGoesOn) {
       ASSERT_TRUE(project.document.OnOpenDocument(project.folder));
       driver.Finish();
       EXPECT_EQ(project.document.GetLandXmlLayerFile().isEmpty(), !goOn);
+      EXPECT_EQ(project.app.LandXml().FindAlignment("Main") != nullptr, goOn)
+          << "refused, the file's alignments go again, as when the background manager adds it";
       EXPECT_EQ(project.document.Layers().size(), 2u) << "the layer stays in the project either way";
       project.document.OnCloseDocument();
     }

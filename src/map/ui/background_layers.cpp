@@ -396,15 +396,6 @@ std::optional<std::pair<QString, QString>> LandXmlUnitMismatch(const lx::Units& 
   return std::pair{fileUnit, projectName};
 }
 
-int CBackGndLayers::CheckLandXmlUnits(const lx::Units& units) {
-  const auto mismatch = LandXmlUnitMismatch(units, m_host.DistanceUnit());
-  if (!mismatch) return 1;
-  return m_host.Prompt().Ask(QSprintf(CLoadStr(text::BackgroundUnitsDiffer), mismatch->first, mismatch->second),
-                             CLoadStr(text::BackgroundManagerTitle))
-             ? 1
-             : 0;
-}
-
 namespace {
 
 std::vector<lx::AlignmentQV*> AllAlignments(const lx::LXDocQV& document) {
@@ -417,22 +408,52 @@ std::vector<lx::AlignmentQV*> AllAlignments(const lx::LXDocQV& document) {
   return all;
 }
 
-}  // namespace
-
-void CBackGndLayers::CloseNewAlignmentGaps(const std::vector<const void*>& before) {
-  const std::set<const void*> old(before.begin(), before.end());
-  const lx::GapClosingSettings settings = m_host.GapSettings();
-  for (lx::AlignmentQV* alignment : AllAlignments(m_document))
-    if (!old.contains(alignment)) alignment->CloseGeometryGaps(true, settings);
+/// Takes the alignments that are not of `before` out of `document`.
+void RemoveNewAlignments(lx::LXDocQV& document, const std::set<const void*>& before) {
+  for (const auto& group : *document.GetAlignments())
+    if (group.value) {
+      std::vector<lx::AlignmentQV*> added;
+      for (const auto& entry : *group.value->GetAlignments())
+        if (entry.value && !before.contains(entry.value.get())) added.push_back(entry.value.get());
+      for (lx::AlignmentQV* a : added) {
+        if (document.GetCurrentAlignment() == a) document.SetCurrentAlignment(nullptr);
+        group.value->GetAlignments()->RemoveElement(a);
+      }
+    }
 }
 
-void CBackGndLayers::ClearSurfaceFlags() {
-  if (lx::SurfacesCollectionQV* surfaces = m_document.GetSurfaces())
+void ClearSurfaceFlags(lx::LXDocQV& document) {
+  if (lx::SurfacesCollectionQV* surfaces = document.GetSurfaces())
     for (const auto& group : *surfaces)
       if (group.value)
         for (const auto& surface : *group.value->GetSurfaces())
           if (surface.value)
             surface.value->clearFlag(lx::kFlagDisplay2000 | lx::kFlagDisplay200 | lx::kFlagDisplay1000);
+}
+
+}  // namespace
+
+DesignRead ReadDesignLayer(const QString& path, lx::LXDocQV& document, int projectUnit, IUserPrompt& prompt,
+                           const QString& title, const lx::GapClosingSettings& gaps, IProgress* progress,
+                           QString* error) {
+  std::set<const void*> before;
+  for (lx::AlignmentQV* a : AllAlignments(document)) before.insert(a);
+  lx::LandXML reader(nullptr, progress);
+  lx::Units units;
+  if (!reader.Load(path, document, &units)) {
+    if (error) *error = reader.errorText();
+    return DesignRead::NotRead;
+  }
+  if (const auto mismatch = LandXmlUnitMismatch(units, projectUnit);
+      mismatch &&
+      !prompt.Ask(QSprintf(CLoadStr(text::BackgroundUnitsDiffer), mismatch->first, mismatch->second), title)) {
+    RemoveNewAlignments(document, before);
+    return DesignRead::UnitsRefused;
+  }
+  for (lx::AlignmentQV* alignment : AllAlignments(document))
+    if (!before.contains(alignment)) alignment->CloseGeometryGaps(true, gaps);
+  ClearSurfaceFlags(document);
+  return DesignRead::Read;
 }
 
 int CBackGndLayers::StoreHeXmlPoints(int store) {
@@ -468,34 +489,25 @@ void CBackGndLayers::LoadLandXmlLayer(const QString& path, const QString& conf, 
     return;
   }
   if (!m_host.CheckFreeMemory(kLoadMemoryKb)) return;
-  std::vector<const void*> before;
-  for (lx::AlignmentQV* a : AllAlignments(m_document)) before.push_back(a);
-  lx::LandXML reader(nullptr, nullptr);
-  lx::Units units;
-  if (skipRead != 1 && !reader.Load(path, m_document, &units)) {
-    Tell(CLoadStr(text::LandXmlNotRead));
-    m_host.DrawDesign();
-    return;
+  if (skipRead != 1) {
+    QString error;
+    switch (ReadDesignLayer(path, m_document, m_host.DistanceUnit(), m_host.Prompt(),
+                            CLoadStr(text::BackgroundManagerTitle), m_host.GapSettings(), nullptr, &error)) {
+      case DesignRead::Read:
+        break;
+      case DesignRead::NotRead:
+        Tell(error.isEmpty() ? CLoadStr(text::LandXmlNotRead)
+                             : QSprintf("%s\r\n%s", CLoadStr(text::LandXmlNotRead), error));
+        m_host.DrawDesign();
+        return;
+      case DesignRead::UnitsRefused:
+        m_host.DrawDesign();
+        m_host.RedrawMap();
+        return;
+    }
+  } else {
+    ClearSurfaceFlags(m_document);
   }
-  if (!CheckLandXmlUnits(units)) {
-    // What the file brought stays in the document, except its alignments.
-    const std::set<const void*> old(before.begin(), before.end());
-    for (const auto& group : *m_document.GetAlignments())
-      if (group.value) {
-        std::vector<lx::AlignmentQV*> added;
-        for (const auto& entry : *group.value->GetAlignments())
-          if (entry.value && !old.contains(entry.value.get())) added.push_back(entry.value.get());
-        for (lx::AlignmentQV* a : added) {
-          if (m_document.GetCurrentAlignment() == a) m_document.SetCurrentAlignment(nullptr);
-          group.value->GetAlignments()->RemoveElement(a);
-        }
-      }
-    m_host.DrawDesign();
-    m_host.RedrawMap();
-    return;
-  }
-  CloseNewAlignmentGaps(before);
-  ClearSurfaceFlags();
   if (!StoreHeXmlPoints(storeHexml)) {
     Tell(CLoadStr(text::LandXmlNotRead));
     m_host.DrawDesign();

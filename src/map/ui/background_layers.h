@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+class IProgress;
 class IUserPrompt;
 class QLMModel;
 struct FEATURE_CONTROL;
@@ -117,6 +118,19 @@ class IBackgroundHost {
 /// when they agree or the file selects no unit system.
 [[nodiscard]] std::optional<std::pair<QString, QString>> LandXmlUnitMismatch(const lx::Units& units, int projectUnit);
 
+/// How reading a design file as a layer ended.
+enum class DesignRead { Read, NotRead, UnitsRefused };
+
+/// Reads the LandXML design file at `path` into `document`, for the background manager and for the opening of
+/// a project alike. `progress` (may be null) shows the reading. A file whose units differ from the project's
+/// distance unit `projectUnit` is asked about through `prompt` under `title`; when the user goes no further,
+/// what the file brought stays in the document except its alignments. The alignments it brought are joined
+/// where their elements leave gaps (`gaps`), and every surface is drawn afresh at each view scale. `error`
+/// (may be null) gets the reader's words when the file was not read.
+DesignRead ReadDesignLayer(const QString& path, lx::LXDocQV& document, int projectUnit, IUserPrompt& prompt,
+                           const QString& title, const lx::GapClosingSettings& gaps, IProgress* progress,
+                           QString* error);
+
 class CBackGndLayers {
  public:
   CBackGndLayers(IBackgroundHost& host, QLMModel& model, lx::LXDocQV& document, lx::DXFCollectionQV& dxf);
@@ -149,7 +163,6 @@ class CBackGndLayers {
   void LoadDxfLayer(const QString& path, const QString& conf);
   void ApplyDxfFileOption(RecTree* file);
   void LoadLandXmlLayer(const QString& path, const QString& conf, int skipRead, int storeHexml);
-  [[nodiscard]] int CheckLandXmlUnits(const lx::Units& units);
   void ReloadLandXmlLayer(const QString& path);
   void LoadImageLayer(const QString& path, const QString& extension, const QString& conf);
   [[nodiscard]] int GetImageCount() const;
@@ -181,8 +194,6 @@ class CBackGndLayers {
   void Changed() {
     if (changed) changed();
   }
-  void CloseNewAlignmentGaps(const std::vector<const void*>& before);
-  void ClearSurfaceFlags();
   int StoreHeXmlPoints(int store);
 
   IBackgroundHost& m_host;
