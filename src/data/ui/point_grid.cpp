@@ -145,6 +145,8 @@ void CPointGrid::BindPointGrid(CGridCtrl& grid, SelectionMode mode) {
   grid.horizontalHeader()->setSortIndicatorShown(true);
   grid.horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
   grid.clearSelection();
+  // The name and the three coordinates read without scrolling sideways, on a narrow screen in smaller type.
+  grid.SetColumnsKeptInView(4);
   grid.AutoSizeColumns();
   QApplication::restoreOverrideCursor();
 }

@@ -616,17 +616,46 @@ void CGridCtrl::SortByColumn(int column, bool ascending) {
 }
 
 void CGridCtrl::AutoSizeColumns() {
+  ensurePolished();
+  // The headers, the fixed columns' cells among them, take the type with the cells.
+  const auto setType = [this](const QFont& type) {
+    setFont(type);
+    // The headers' style rule makes their type bold; their size follows the cells'.
+    const QString rule = QStringLiteral("QHeaderView { font-size: %1px; }").arg(type.pixelSize());
+    horizontalHeader()->setStyleSheet(rule);
+    verticalHeader()->setStyleSheet(rule);
+  };
+  if (m_smallType) {
+    setType(m_usualFont);
+    m_smallType = false;
+  }
+  MeasureColumns(CHiDpi::Program().ScaleX(12));
+  if (m_keptInView <= 0) return;
+  int kept = 0;
+  for (int column = 0; column < std::min(m_keptInView, GetColumnCount()); ++column) kept += GetColumnWidth(column);
+  if (kept <= viewport()->width() + (m_fixedColumns > 0 ? verticalHeader()->width() : 0)) return;
+  m_usualFont = font();
+  QFont small = font();
+  small.setPixelSize(theme::SmallFont().pixelSize());
+  setType(small);
+  m_smallType = true;
+  MeasureColumns(CHiDpi::Program().ScaleX(6));
+}
+
+void CGridCtrl::MeasureColumns(int padding) {
   // Each cell is measured by the delegate that draws it, with the view's own options: its font, its
   // picture or icon, its check box and its margins, so that what is measured is what is painted.
-  ensurePolished();
-  const int padding = CHiDpi::Program().ScaleX(12);
   const int measured = std::min(GetRowCount(), 200);
   QStyleOptionViewItem option;
   initViewItemOption(&option);
   for (int column = 0; column < GetColumnCount(); ++column) {
     if (column < m_fixedColumns) {
-      // A fixed column is drawn as header cells, and measured as they are drawn.
+      // A fixed column is drawn as header cells, and measured as they are drawn; its caption keeps room for
+      // the sort mark.
       int width = HeaderCellWidth(m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), {});
+      if (horizontalHeader()->isSortIndicatorShown())
+        width +=
+            horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, horizontalHeader()) + padding;
       for (int row = 1; row <= measured; ++row) {
         const QModelIndex index = m_model.index(row - 1, column);
         width = std::max(width, HeaderCellWidth(index.data().toString(), index.data(Qt::DecorationRole)));
@@ -641,4 +670,9 @@ void CGridCtrl::AutoSizeColumns() {
     }
     setColumnWidth(column, width);
   }
+}
+
+void CGridCtrl::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  if (m_keptInView > 0 && event->oldSize().width() != event->size().width()) AutoSizeColumns();
 }

@@ -13,6 +13,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QTableView>
 
@@ -126,8 +127,13 @@ class CGridCtrl : public QTableView {
   [[nodiscard]] int GetSelectedRow() const;
   /// Sorts the grid's own rows by a column; numbers are compared as numbers.
   void SortByColumn(int column, bool ascending);
-  /// Gives the columns widths to fit the header and the first rows (at most 200 are measured).
+  /// Gives the columns widths to fit the header and the first rows (at most 200 are measured). With columns
+  /// kept in view, a grid whose first of them are together wider than it takes the small type and narrower
+  /// margins, and its usual type again once they fit.
   void AutoSizeColumns();
+  /// The first `count` columns are to be read without scrolling sideways where they can; the columns are
+  /// sized again when the grid's width changes. 0, the start, keeps none.
+  void SetColumnsKeptInView(int count) { m_keptInView = count; }
 
   [[nodiscard]] CGridModel& Model() { return m_model; }
 
@@ -146,6 +152,7 @@ class CGridCtrl : public QTableView {
  protected:
   void updateGeometries() override;
   bool viewportEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   friend class CGridModel;
@@ -158,7 +165,12 @@ class CGridCtrl : public QTableView {
   void ApplyFixedColumns();
   /// The width that shows a header cell of `text` and `icon`, as the fixed cells are drawn.
   [[nodiscard]] int HeaderCellWidth(const QString& text, const QVariant& icon) const;
+  /// The widths of the columns in the view's present font, `padding` beside each cell's text.
+  void MeasureColumns(int padding);
   CGridModel m_model;
+  int m_keptInView = 0;
+  bool m_smallType = false;  ///< Taken for the columns kept in view; `m_usualFont` is the font before.
+  QFont m_usualFont;
   bool m_programSelection = false;
   int m_fixedColumns = 0;
   std::vector<int> m_fixedWidths;  ///< pixels, one per fixed column

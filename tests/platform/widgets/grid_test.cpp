@@ -209,3 +209,40 @@ TEST(GridSelection, AGridThatTakesNoSelectionMarksNoCellAsCurrent) {
   grid.setSelectionMode(QAbstractItemView::NoSelection);
   EXPECT_EQ(draw(plain), draw(current));
 }
+
+TEST(GridColumnsKeptInView, ANarrowGridTakesSmallTypeForThemAndAWideOneItsOwn) {
+  CHiDpi::Program().SetScale(1);
+  CGridCtrl grid;
+  grid.SetColumns({"Name", "Northing", "Easting", "Elevation", "Code"});
+  for (int row = 1; row <= 5; ++row)
+    grid.InsertRow({QString::number(1000 + row), "5212.418m", "1846.092m", "101.374m", "FENCE"});
+  grid.SetFixedColumnCount(1);
+  grid.horizontalHeader()->setSortIndicatorShown(true);
+  grid.horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+  grid.SetColumnsKeptInView(4);
+  const QFont usual = grid.font();
+  const auto kept = [&] {
+    int width = 0;
+    for (int column = 0; column < 4; ++column) width += grid.GetColumnWidth(column);
+    return width;
+  };
+  const int room = [&] {
+    grid.resize(1000, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    return kept();  // the four in the usual type
+  }();
+  EXPECT_EQ(grid.font().pixelSize(), usual.pixelSize()) << "a wide grid keeps its type";
+  // The name's caption keeps room for the sort mark beside it.
+  const QFontMetrics header(grid.horizontalHeader()->font());
+  EXPECT_GE(grid.GetColumnWidth(0),
+            header.horizontalAdvance("Name") + grid.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &grid));
+  // Narrower than the four need: the small type brings them into view.
+  grid.resize(room - 20, 200);
+  QCoreApplication::processEvents();
+  EXPECT_LT(grid.font().pixelSize(), usual.pixelSize());
+  EXPECT_LE(kept(), grid.viewport()->width() + grid.verticalHeader()->width());
+  grid.resize(1000, 200);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid.font().pixelSize(), usual.pixelSize()) << "and back once there is room";
+}
