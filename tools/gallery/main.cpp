@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <cstdio>
@@ -150,7 +151,12 @@ struct Checker {
       return right - port->mapTo(port->window(), QPoint(port->width(), 0)).x() > slack;
     }
     const QSize shown = Shown(&widget).size();
-    return widget.width() - shown.width() > slack || widget.height() - shown.height() > slack;
+    // A long menu scrolls its buttons up and down with a bar of its own.
+    bool scrollsDown = false;
+    if (const QWidget* parent = widget.parentWidget())
+      for (const QScrollBar* bar : parent->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        scrollsDown = scrollsDown || (bar->orientation() == Qt::Vertical && bar->isVisibleTo(parent));
+    return widget.width() - shown.width() > slack || (!scrollsDown && widget.height() - shown.height() > slack);
   }
 
   static bool IsControl(const QWidget* widget) {
