@@ -9,6 +9,15 @@
 #include <string>
 #include <vector>
 
+/// The cell, of `count` in a row, that a position counted in cells from the row's start falls in: the first
+/// for a position before the row or one that is not a number, the last for one beyond it. It clamps in
+/// doubles, since a surface's coordinates may lie far beyond an int's range.
+[[nodiscard]] inline int ClampCell(double cells, int count) {
+  if (!(cells >= 1)) return 0;
+  if (cells >= count - 1) return count - 1;
+  return static_cast<int>(cells);
+}
+
 /// A surface's faces as flat arrays, with a bucket index for finding the face under a position. Every
 /// face is counter-clockwise seen from above.
 struct SurfaceModel {

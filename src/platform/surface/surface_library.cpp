@@ -10,6 +10,11 @@
 
 // ---- The bucket index of a model
 
+namespace {
+/// Buckets in a row or a column of the index, at most.
+constexpr int kMaxCells = 4096;
+}  // namespace
+
 void SurfaceModel::BuildIndex() {
   m_start.clear();
   m_items.clear();
@@ -24,20 +29,17 @@ void SurfaceModel::BuildIndex() {
   const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
   // About one face per bucket.
   m_cell = std::max(std::sqrt(w * h / static_cast<double>(faces.size())), 1e-9);
-  m_cols = std::clamp(static_cast<int>(w / m_cell) + 1, 1, 4096);
-  m_rows = std::clamp(static_cast<int>(h / m_cell) + 1, 1, 4096);
+  m_cols = ClampCell(w / m_cell, kMaxCells) + 1;
+  m_rows = ClampCell(h / m_cell, kMaxCells) + 1;
   m_cell = std::max(w / (m_cols - 0.5), h / (m_rows - 0.5));
-  m_cols = std::clamp(static_cast<int>(w / m_cell) + 1, 1, 4096);
-  m_rows = std::clamp(static_cast<int>(h / m_cell) + 1, 1, 4096);
+  m_cols = ClampCell(w / m_cell, kMaxCells) + 1;
+  m_rows = ClampCell(h / m_cell, kMaxCells) + 1;
   m_x0 = x0;
   m_y0 = y0;
   // The cells each face's box covers, found once.
   std::vector<std::array<int, 4>> ranges(faces.size());
   const double inv = 1.0 / m_cell;
-  auto cellOf = [&](double v, double from, int count) {
-    const int c = static_cast<int>((v - from) * inv);
-    return c < 0 ? 0 : (c >= count ? count - 1 : c);
-  };
+  auto cellOf = [&](double v, double from, int count) { return ClampCell((v - from) * inv, count); };
   m_start.assign(static_cast<std::size_t>(m_cols) * m_rows + 1, 0);
   for (std::size_t i = 0; i < faces.size(); ++i) {
     const SurfacePoint& a = points[faces[i][0]];
@@ -73,10 +75,8 @@ void SurfaceModel::BuildIndex() {
 void SurfaceModel::FacesNear(double x0, double y0, double x1, double y1, std::vector<int>& out) const {
   out.clear();
   if (m_cols == 0) return;
-  const int c0 = std::clamp(static_cast<int>(std::floor((x0 - m_x0) / m_cell)), 0, m_cols - 1);
-  const int c1 = std::clamp(static_cast<int>(std::floor((x1 - m_x0) / m_cell)), 0, m_cols - 1);
-  const int r0 = std::clamp(static_cast<int>(std::floor((y0 - m_y0) / m_cell)), 0, m_rows - 1);
-  const int r1 = std::clamp(static_cast<int>(std::floor((y1 - m_y0) / m_cell)), 0, m_rows - 1);
+  const int c0 = ClampCell((x0 - m_x0) / m_cell, m_cols), c1 = ClampCell((x1 - m_x0) / m_cell, m_cols);
+  const int r0 = ClampCell((y0 - m_y0) / m_cell, m_rows), r1 = ClampCell((y1 - m_y0) / m_cell, m_rows);
   if (++m_stamp == 0) {
     std::fill(m_seen.begin(), m_seen.end(), 0);
     m_stamp = 1;
@@ -97,8 +97,7 @@ int SurfaceModel::FaceAt(double x, double y) const {
   if (m_cols == 0) return -1;
   const double cx = (x - m_x0) / m_cell, cy = (y - m_y0) / m_cell;
   if (cx < -1e-9 || cy < -1e-9 || cx > m_cols + 1e-9 || cy > m_rows + 1e-9) return -1;
-  const int c = std::clamp(static_cast<int>(cx), 0, m_cols - 1);
-  const int r = std::clamp(static_cast<int>(cy), 0, m_rows - 1);
+  const int c = ClampCell(cx, m_cols), r = ClampCell(cy, m_rows);
   const std::size_t cell = static_cast<std::size_t>(r) * m_cols + c;
   for (int k = m_start[cell]; k < m_start[cell + 1]; ++k) {
     const auto& f = faces[m_items[k]];

@@ -76,8 +76,7 @@ class CgalTriangulation final : public Triangulation {
   /// one, else the last face found.
   Cdt::Face_handle Near(double x, double y) const {
     if (m_cells.empty() || !std::isfinite(x) || !std::isfinite(y)) return m_hint;
-    const int cx = std::clamp(static_cast<int>(std::floor((x - m_x0) / m_cellW)), 0, m_side - 1);
-    const int cy = std::clamp(static_cast<int>(std::floor((y - m_y0) / m_cellH)), 0, m_side - 1);
+    const int cx = ClampCell((x - m_x0) / m_cellW, m_side), cy = ClampCell((y - m_y0) / m_cellH, m_side);
     for (int ring = 0; ring < 4; ++ring)
       for (int dy = -ring; dy <= ring; ++dy)
         for (int dx = -ring; dx <= ring; ++dx) {

@@ -98,7 +98,7 @@ struct Loaded {
 };
 
 void Fail(QString* error, const Text& text, const QString& path) {
-  if (error != nullptr) *error = QSprintf(CLoadStr(text), path);
+  if (error != nullptr) *error = QSprintf(text, path);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "fixtures.h"
+#include "platform/surface/surface_internal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -87,6 +90,43 @@ TEST(SurfaceFile, DamagedFilesAreRefusedWhole) {
   SurfaceLibrary fresh;
   std::vector<std::string> names;
   EXPECT_FALSE(fresh.twReadTwb(dir.filePath("missing.twb"), names));
+}
+
+// The records behind the file's head that the fuzzer found: one surface whose corners lie some 1e87 apart on
+// one axis and nearly together on the other, so that its index would count more buckets than an int holds.
+TEST(SurfaceFile, HugeCoordinatesAreIndexedWithinTheIndexBounds) {
+  const QByteArray records = QByteArray::fromHex(
+      "010000000100000001030000000000000000010000000000310000000072001d29000100ffb2ff0100fcfffbffa2a36a"
+      "6295959595959595959595959595959595956600adffff00000000000000000000010000000000000000000000000000"
+      "00");
+  QByteArray bytes("QZTWB\r\n\x1a\x01\0\0\0", 12);
+  bytes += records;
+  quint64 sum = 1469598103934665603ull;
+  for (const char c : bytes) sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  for (int i = 0; i < 8; ++i) bytes += static_cast<char>((sum >> (8 * i)) & 0xff);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("huge.twb");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  SurfaceLibrary lib;
+  std::vector<std::string> names;
+  QString error;
+  ASSERT_TRUE(lib.twReadTwb(path, names, &error)) << error.toStdString();
+  for (const std::string& name : names) {
+    SurfaceStats stats;
+    lib.twGetStats(name, stats);
+    double z = 0;
+    (void)lib.twGetZ(name, stats.minX, stats.minY, z);
+    (void)lib.twGetZ(name, -1e308, 1e308, z);
+  }
+
+  const struct {
+    double cells;
+    int expected;
+  } cases[] = {{3.5032e87, 4095}, {-3.5e87, 0}, {NAN, 0}, {INFINITY, 4095}, {-INFINITY, 0}, {-0.5, 0}, {12.7, 12}};
+  for (const auto& [cells, expected] : cases) EXPECT_EQ(ClampCell(cells, 4096), expected) << cells;
 }
 
 }  // namespace
