@@ -44,7 +44,7 @@ LoopbackCaster::Answer Serve(const QByteArray& request, int) {
   if (request.startsWith("GET / ")) return {{kSourceTable}, false};
   if (!request.contains("Authorization: Basic " + QByteArray("crew:secret").toBase64() + "\r\n"))
     return {{"HTTP/1.0 401 Unauthorized\r\n\r\n"}, false};
-  return {{"ICY 200 OK\r\n\r\n", kRtcm, kRtcm}, true};
+  return {{"ICY 200 OK\r\n", kRtcm, kRtcm}, true};
 }
 
 /// The profile section of kelvorn.ini that holds the rover profile.

@@ -56,7 +56,7 @@ LoopbackCaster::Answer Serve(const QByteArray& request, int) {
             false};
   if (!request.contains("Authorization: Basic " + QByteArray("crew:secret").toBase64() + "\r\n"))
     return {{"HTTP/1.0 401 Unauthorized\r\n\r\n"}, false};
-  return {{"ICY 200 OK\r\n\r\n", kRtcm, kRtcm}, true};
+  return {{"ICY 200 OK\r\n", kRtcm, kRtcm}, true};
 }
 
 /// Chooses the entry `text` of the list beside the form label `label`, as a tap on it would.

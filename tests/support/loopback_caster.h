@@ -5,7 +5,7 @@
 /// what the client sends after its request (its position uploads) is kept until the next connection.
 ///
 ///   LoopbackCaster caster([](const QByteArray& request, int) {
-///     return LoopbackCaster::Answer{{"ICY 200 OK\r\n\r\n", "RTCM"}, true};
+///     return LoopbackCaster::Answer{{"ICY 200 OK\r\n", "RTCM"}, true};
 ///   });
 ///   link.AddNtripClient("127.0.0.1", caster.Port(), ...);
 

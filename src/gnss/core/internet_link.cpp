@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -594,14 +595,7 @@ G2Internet::Reply G2Internet::RequestMountpoint(G2InternetNTRIPClient& entry, in
     const QByteArray block = Receive(timeout);
     if (block.isEmpty()) break;
     reply += block;
-    if ((headerEnd = reply.indexOf("\r\n\r\n")) >= 0) {
-      headerEnd += 4;
-      break;
-    }
-    if (reply.startsWith("ICY 200 OK\r\n")) {
-      headerEnd = 12;
-      break;
-    }
+    if ((headerEnd = CasterHeaderEnd(reply)) >= 0) break;
     if (reply.size() >= 4 * kReceiveCapacity) break;
   }
   if (reply.isEmpty()) return Reply::Failed;
@@ -624,13 +618,18 @@ G2Internet::Reply G2Internet::RequestMountpoint(G2InternetNTRIPClient& entry, in
   }
 }
 
+qsizetype CasterHeaderEnd(const QByteArray& reply) {
+  // An NTRIP 1.0 caster's header is its status line alone: the stream follows at once and may hold any bytes,
+  // a blank line's among them.
+  static constexpr char kIcy[] = "ICY 200 OK\r\n";
+  if (reply.startsWith(kIcy)) return sizeof kIcy - 1;
+  const qsizetype blank = reply.indexOf("\r\n\r\n");
+  return blank >= 0 ? blank + 4 : -1;
+}
+
 CasterReply ParseCasterReply(const QByteArray& reply, bool awaitingChallenge) {
   CasterReply result;
-  qsizetype headerEnd = reply.indexOf("\r\n\r\n");
-  if (headerEnd >= 0)
-    headerEnd += 4;
-  else if (reply.startsWith("ICY 200 OK\r\n"))
-    headerEnd = 12;
+  const qsizetype headerEnd = CasterHeaderEnd(reply);
   QByteArray header = headerEnd >= 0 ? reply.left(headerEnd) : reply;
   if (headerEnd >= 0) result.stream = reply.mid(headerEnd);
   for (qsizetype k = 0; k < header.size(); ++k) {
@@ -641,18 +640,21 @@ CasterReply ParseCasterReply(const QByteArray& reply, bool awaitingChallenge) {
     }
   }
   bool ok = false, failed = false, challenged = false;
+  bool statusLine = true;
   for (QByteArray line : header.split('\n')) {
     if (line.endsWith('\r')) line.chop(1);
     if (line.isEmpty()) continue;
     const QByteArray lower = line.toLower();
-    const bool http = lower.contains("http");
+    // Only the status line says how the caster answered; a later header line may quote any status.
+    const bool status = std::exchange(statusLine, false);
+    const bool http = status && lower.contains("http");
     const auto fail = [&](const Text& message) {
       result.errors.push_back(&message);
       failed = true;
     };
     if (lower.contains("sourcetable")) {
       fail(text::NtripMountpointNotFound);
-    } else if (lower.contains("200 ok")) {
+    } else if (status && lower.contains("200 ok")) {
       ok = true;
     } else if (http && lower.contains("401")) {
       if (!awaitingChallenge) fail(text::NtripUnauthorized);
@@ -736,7 +738,7 @@ int G2Internet::NtripClientLoop() {
   m_nCurrentNtripClient = index;
   if (entry != preferred)
     Notice(CLoadStr(text::NtripConnectionTitle),
-           QSprintf(CLoadStr(text::NtripOtherCaster), QString::fromStdString(preferred->m_szMountpoint),
+           QSprintf(text::NtripOtherCaster, QString::fromStdString(preferred->m_szMountpoint),
                     QString::fromStdString(preferred->m_szHost), QString::fromStdString(entry->m_szMountpoint),
                     QString::fromStdString(entry->m_szHost)));
   const Clock::Duration timeout = Seconds(std::trunc(entry->m_dDataInterval + 15));
@@ -783,7 +785,7 @@ int G2Internet::NtripClientLoop() {
     m_nCurrentNtripClient = next;
     if (candidate != preferred)
       Notice(CLoadStr(text::NtripReconnectedTitle),
-             QSprintf(CLoadStr(text::NtripReconnectedElsewhere), QString::fromStdString(candidate->m_szMountpoint),
+             QSprintf(text::NtripReconnectedElsewhere, QString::fromStdString(candidate->m_szMountpoint),
                       QString::fromStdString(candidate->m_szHost)));
   }
   return 1;
@@ -845,7 +847,7 @@ bool G2Internet::SendSourceRequest() {
   if (reply.startsWith("OK\r\n") || reply.startsWith("ICY 200 OK\r\n")) return true;
   QByteArray shown = reply;
   shown.replace("ERROR - ", "");
-  Report(QSprintf(CLoadStr(text::NtripSourceRefused), QString::fromLatin1(shown.trimmed())));
+  Report(QSprintf(text::NtripSourceRefused, QString::fromLatin1(shown.trimmed())));
   return false;
 }
 

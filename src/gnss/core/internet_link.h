@@ -244,8 +244,11 @@ struct CasterReply {
   G2Internet::DigestChallenge challenge;
   QByteArray stream;
 };
-/// `awaitingChallenge`: the request went without authorization to a Digest caster, so 401 is expected.
+/// `awaitingChallenge`: the request went without authorization to a Digest caster, so 401 is expected. The
+/// status and the HTTP errors are read from the status line alone.
 [[nodiscard]] CasterReply ParseCasterReply(const QByteArray& reply, bool awaitingChallenge);
+/// Where a caster's reply header ends and its stream begins, or -1 while the header is incomplete.
+[[nodiscard]] qsizetype CasterHeaderEnd(const QByteArray& reply);
 
 /// Reads a source table as it arrives: STR records, and whether the end line came.
 class SourceTableReader {

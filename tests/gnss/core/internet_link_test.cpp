@@ -171,7 +171,8 @@ TEST(InternetLinkTexts, ChunksAreDecodedAcrossReceives) {
 
 TEST(NtripClient, ConnectsRoutesBytesAndUploadsGga) {
   FastClock fast;
-  const QByteArray corrections = Stream(2500);
+  // A blank line's bytes inside the stream are corrections like any others.
+  const QByteArray corrections = Stream(2500).replace(100, 4, "\r\n\r\n");
   LoopbackCaster caster([&](const QByteArray&, int) {
     return LoopbackCaster::Answer{
         {"ICY 200 OK\r\n" + corrections.left(300), corrections.mid(300, 1000), corrections.mid(1300)}, true};
@@ -191,6 +192,26 @@ TEST(NtripClient, ConnectsRoutesBytesAndUploadsGga) {
   EXPECT_EQ(link.IsConnected(), 1);
   EXPECT_EQ(link.Stop(), 1);
   EXPECT_EQ(link.IsConnected(), 0);
+}
+
+TEST(NtripClient, OnlyTheStatusLineSaysConnectedAndAnIcyHeaderIsOneLine) {
+  using Verdict = CasterReply::Verdict;
+  const struct {
+    QByteArray reply;
+    Verdict verdict;
+    QByteArray stream;
+  } cases[] = {
+      {"ICY 200 OK\r\nab\r\n\r\ncd", Verdict::Connected, "ab\r\n\r\ncd"},
+      {"HTTP/1.1 200 OK\r\nServer: x\r\n\r\nab\r\n\r\ncd", Verdict::Connected, "ab\r\n\r\ncd"},
+      {"HTTP/1.1 302 Found\r\nX-Status: 200 OK\r\nLocation: /x\r\n\r\nbody", Verdict::Failed, ""},
+      {"HTTP/1.1 200 OK\r\nX-Note: HTTP 404 elsewhere\r\n\r\nab", Verdict::Connected, "ab"},
+  };
+  for (const auto& [reply, verdict, stream] : cases) {
+    const CasterReply parsed = ParseCasterReply(reply, false);
+    EXPECT_EQ(parsed.verdict, verdict) << reply.constData();
+    EXPECT_EQ(parsed.stream, stream) << reply.constData();
+    EXPECT_TRUE(parsed.errors.empty()) << reply.constData();
+  }
 }
 
 TEST(NtripClient, ChunkedHttpStreamReachesTheReceiverUnchanged) {
