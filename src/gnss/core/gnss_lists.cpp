@@ -2,6 +2,8 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
+
 QDateTime GpsEpoch() { return QDateTime(QDate(1980, 1, 6), QTime(0, 0), Qt::UTC); }
 
 void G2DataSatelliteList::Clear() {
@@ -58,9 +60,7 @@ void G2DataSatelliteList::Sort() {
     const auto systemA = static_cast<unsigned>(a.system), systemB = static_cast<unsigned>(b.system);
     return systemA > systemB || (systemA == systemB && a.id > b.id);
   };
-  for (std::size_t pass = 0; pass < items.size(); ++pass)
-    for (std::size_t k = 0; k + 1 < items.size(); ++k)
-      if (after(items[k], items[k + 1])) std::swap(items[k], items[k + 1]);
+  std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) { return after(b, a); });
 }
 
 QString G2DataSatelliteList::GetSystemName(int system) {

@@ -36,6 +36,9 @@ int SystemOf(int& id) {
   return kSystemUnknown;
 }
 
+/// The number of sentences field of a GSV sentence is a single digit.
+constexpr std::int32_t kMaxGsvSentences = 9;
+
 }  // namespace
 
 int G2Base::ParseNmeaSatellites(const QString& sentence, int result) {
@@ -48,7 +51,16 @@ int G2Base::ParseNmeaSatellites(const FieldList& fields, int result) {
   if (address == u"$GPGSV" || address == u"$GLGSV" || address == u"$GNGSV") {
     std::int32_t total = 0, number = 0, inView = 0;
     if (fields.Count() > 3 && fields.GetInt(4, inView) && fields.GetInt(2, total) && fields.GetInt(3, number)) {
-      if (number == 1) m_Satellites.RemoveAll();
+      // A series is one to nine sentences taken in order; a sentence out of its place drops the series, so
+      // that the list never holds more than one series names.
+      if (total < 1 || total > kMaxGsvSentences || number < 1 || number > total) return result;
+      if (number == 1) {
+        m_Satellites.RemoveAll();
+      } else if (number != m_nNextGsv) {
+        m_nNextGsv = 0;
+        return result;
+      }
+      m_nNextGsv = number + 1;
       for (int block = 0; block < 4; ++block) {
         const int first = 5 + 4 * block;
         std::int32_t id = 0, elevation = 0, azimuth = 0;
@@ -64,6 +76,7 @@ int G2Base::ParseNmeaSatellites(const FieldList& fields, int result) {
         m_Satellites.AddCopy(satellite);
       }
       if (number == total) {
+        m_nNextGsv = 0;
         m_Satellites.ClearUsedFlags();
         for (int k = 0; k < m_UsedSatellites.count; ++k) m_Satellites.SetUsedFlag(m_UsedSatellites.ids[k], 1);
         m_Satellites.Sort();

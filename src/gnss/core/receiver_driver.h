@@ -446,6 +446,7 @@ class G2Base : public QObject {
   int m_nConfigTask = 0;
   int m_bKeepLineSettings = 0;
   G2DataSatelliteList m_Satellites;  ///< the GSV series being collected
+  int m_nNextGsv = 0;                ///< the number of the series' next sentence; 0 while none is collected
   int m_nLinkKind = 0;
   int m_bReferencePositionSet = 0;
   void* m_pLinkArg = nullptr;

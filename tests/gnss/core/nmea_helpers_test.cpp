@@ -47,6 +47,25 @@ TEST(NmeaSatellites, GsvSeriesReplacesTheListOnlyWhenComplete) {
   EXPECT_EQ(driver.ParseNmeaSatellites("$GPXYZ,1,2", 5), 5);
 }
 
+TEST(NmeaSatellites, SentencesOutsideASeriesNeverGrowTheList) {
+  Driver driver;
+  const QString first = "$GPGSV,2,1,08,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45";
+  const QString second = "$GPGSV,2,2,08,33,30,100,40,65,10,200,,70,50,050,38,21,44,120,47";
+  ASSERT_EQ(driver.ParseNmeaSatellites(second, driver.ParseNmeaSatellites(first, 0)), 1);
+  // A receiver that repeats a middle sentence, skips one or numbers beyond its series changes nothing.
+  for (int k = 0; k < 5000; ++k)
+    EXPECT_EQ(driver.ParseNmeaSatellites("$GPGSV,3,2,12,03,40,083,46,04,17,308,41,05,07,344,39,06,22,228,45", 0), 0);
+  EXPECT_EQ(driver.ParseNmeaSatellites("$GPGSV,3,3,12,07,40,083,46,08,17,308,41,09,07,344,39,10,22,228,45", 0), 0);
+  EXPECT_EQ(driver.ParseNmeaSatellites("$GPGSV,3,1,12,07,40,083,46", 0), 0);
+  EXPECT_EQ(driver.ParseNmeaSatellites("$GPGSV,3,3,12,08,40,083,46", 0), 0);  // the second is missing
+  EXPECT_EQ(driver.ParseNmeaSatellites("$GPGSV,0,0,12,08,40,083,46", 0), 0);
+  EXPECT_EQ(driver.ParseNmeaSatellites("$GPGSV,1,2,12,08,40,083,46", 0), 0);
+  EXPECT_EQ(driver.m_WorkData.satellites.GetCount(), 8);
+  EXPECT_EQ(driver.ParseNmeaSatellites("$GPGSV,1,1,01,09,40,083,46", 0), 1);
+  ASSERT_EQ(driver.m_WorkData.satellites.GetCount(), 1);
+  EXPECT_EQ(driver.m_WorkData.satellites.GetAt(0)->id, 9);
+}
+
 TEST(NmeaTime, DateTimeFallsBackToTodayPartByPart) {
   const QDate today = QDate::currentDate();
   EXPECT_EQ(G2Base::ParseNmeaDateTime("311299", "235959"), Utc(today.year(), 12, 31, 23, 59, 59));
