@@ -115,8 +115,8 @@ void G2Base::ConfigureThread(int run) {
   auto pause = [](auto duration) { Clock::SleepFor(duration); };
   switch (m_nConfigTask) {
     case kTaskOpenPort:
-      // Only a full set-up counts as connected; a refused set-up is no success either.
-      if (OpenPort() != 1) error = CLoadStr(text::ReceiverNotConnected);
+      // A receiver that opened but took only part of its set-up stays connected.
+      if (OpenPort() == 0) error = CLoadStr(text::ReceiverNotConnected);
       break;
     case kTaskStopLink:
       SetRoverCorrections(-1);
@@ -238,7 +238,7 @@ int G2Base::OpenAtAutomaticRate(const structPortSettings& port, int profileBaud)
       RecordWaitError(CLoadStr(text::ReceiverPortNotOpened));
       return 0;
     }
-    ShowWaitMessage(QSprintf(CLoadStr(text::TryingBaud), rate));
+    ShowWaitMessage(QSprintf(text::TryingBaud, rate));
     if (Identify() != 1) {
       m_Port.Close();
       continue;

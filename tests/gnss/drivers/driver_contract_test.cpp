@@ -93,7 +93,8 @@ class ScriptedDriver : public G2Base {
     switchRequests.push_back(baud);
     return acceptSwitch ? 1 : 0;
   }
-  int InitializeReceiver() override { return 1; }
+  int InitializeReceiver() override { return setUpResult; }
+  int setUpResult = 1;
   int answerAtCall = 1;
   int identifyCalls = 0;
   std::atomic<int> portReports{0};  ///< the port's own reports that reached the parser
@@ -285,6 +286,22 @@ TEST_F(DriverOnTerminal, AutomaticBaudSearch) {
   EXPECT_FALSE(driver.RunConfigurationTask(kTaskOpenPort));
   EXPECT_EQ(driver.identifyCalls, 6);
   EXPECT_EQ(silent.error, CLoadStr(text::InstrumentSilent));
+}
+
+TEST_F(DriverOnTerminal, OnlyAPortThatDidNotOpenFailsTheConnection) {
+  const struct {
+    int setUp;
+    bool connected;
+    QString error;
+  } cases[] = {{1, true, {}}, {2, true, {}}, {0, false, CLoadStr(text::ReceiverNotConnected)}};
+  for (const auto& c : cases) {
+    RecordingHost host;
+    ScriptedDriver driver(&config, &host);
+    driver.Port().SetPortMap(&map);
+    driver.setUpResult = c.setUp;
+    EXPECT_EQ(driver.RunConfigurationTask(kTaskOpenPort), c.connected) << c.setUp;
+    EXPECT_EQ(host.error, c.error) << c.setUp;
+  }
 }
 
 TEST_F(DriverOnTerminal, OpeningFailuresRecordTheirOwnErrorFirst) {
@@ -520,7 +537,7 @@ LoopbackCaster::Answer ServeMountpointMP(const QByteArray& request, int) {
     return {
         {LoopbackCaster::SourceTable({"STR;MP;Loop;RTCM 3.2;;2;GPS;NET;AUS;-12.35;151.23;1;0;sNTRIP;none;B;N;9600;"})},
         false};
-  return {{"ICY 200 OK\r\n\r\nRTCM-BYTES\n"}, true};
+  return {{"ICY 200 OK\r\nRTCM-BYTES\n"}, true};
 }
 
 TEST_F(DriverOnTerminal, NmeaReceiverTakesCorrectionsFromTheInternetLink) {
