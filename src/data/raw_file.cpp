@@ -97,7 +97,8 @@ void CTDSRaw::SetUnits(RawAngleUnit angle, RawDistanceUnit distance) {
 
 bool CTDSRaw::OpenFile(bool append) {
   const QByteArray path = QFile::encodeName(m_path);
-  const int flags = O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | (append ? 0 : O_TRUNC);
+  // A link in the project folder could lead the job's records into any file.
+  const int flags = O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (append ? 0 : O_TRUNC);
   m_fd = ::open(path.constData(), flags, 0644);
   if (m_fd < 0) return false;
   m_readPos = 0;
@@ -139,7 +140,7 @@ int CTDSRaw::OpenRaw(int append) {
 int CTDSRaw::OpenRawForReading() {
   if (IsOpen()) return 1;
   if (m_path.isEmpty()) return 0;
-  m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+  m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (m_fd < 0) return 0;
   m_readPos = 0;
   m_readBuffer.clear();
@@ -162,7 +163,7 @@ int CTDSRaw::OpenProjectRaw(const QString& path) {
   if (!OpenRaw(1)) {
     const int error = errno;
     if (m_prompt)
-      m_prompt->Tell(PromptKind::Error, QSprintf(CLoadStr(text::RawFileNotOpened), path) + "\n" + SystemError(error),
+      m_prompt->Tell(PromptKind::Error, QSprintf(text::RawFileNotOpened, path) + "\n" + SystemError(error),
                      CLoadStr(text::RawFileTitle));
     m_path.clear();
     return 0;
@@ -231,7 +232,7 @@ void CTDSRaw::ReportFailure(const QString& reason) {
   if (m_failureReported) return;
   m_failureReported = true;
   if (m_prompt)
-    m_prompt->Tell(PromptKind::Error, QSprintf(CLoadStr(text::RawRecordNotWritten), m_path, reason),
+    m_prompt->Tell(PromptKind::Error, QSprintf(text::RawRecordNotWritten, m_path, reason),
                    CLoadStr(text::RawFileTitle));
 }
 
@@ -240,7 +241,7 @@ QByteArray CTDSRaw::EncodeRecord(const QString& record, QString* error) const {
   QByteArray block = CBlowFish::Convert2(record);
   CBlowFish::Pad(block);
   if (block.size() > kRawBlockLimit || !m_cipher->blowfish.Encrypt(block)) {
-    if (error) *error = QSprintf(CLoadStr(text::RawRecordTooLong), static_cast<int>(record.size()));
+    if (error) *error = QSprintf(text::RawRecordTooLong, static_cast<int>(record.size()));
     return {};
   }
   QByteArray out;
@@ -271,7 +272,13 @@ int CTDSRaw::WriteRecord(const QString* text, const std::string* plain) {
   QByteArray bytes;
   if (plain) {
     bytes.reserve(static_cast<qsizetype>(plain->size()) + 1);
-    bytes.append(plain->data(), static_cast<qsizetype>(plain->size())).append('\n');
+    bytes.append(plain->data(), static_cast<qsizetype>(plain->size()));
+    // A record is one line: a line end inside a name or a description must not start a record of its own.
+    if (plain->find_first_of("\r\n") != std::string::npos) bytes.replace('\r', ' ').replace('\n', ' ');
+    bytes.append('\n');
+  } else if (text->contains(u'\r') || text->contains(u'\n')) {
+    QString line = *text;
+    bytes = EncodeRecord(line.replace(u'\r', u' ').replace(u'\n', u' '), &error);
   } else {
     bytes = EncodeRecord(*text, &error);
   }
@@ -373,7 +380,7 @@ int CTDSRaw::RewriteWithBackup(const QStringList& records) {
   if (m_path.isEmpty()) return 0;
   const auto tell = [this](const Text& pattern, const QString& path, const QString& reason) {
     if (m_prompt)
-      m_prompt->Tell(PromptKind::Error, QSprintf(CLoadStr(pattern), path, reason), CLoadStr(text::RawFileTitle));
+      m_prompt->Tell(PromptKind::Error, QSprintf(pattern, path, reason), CLoadStr(text::RawFileTitle));
   };
   const QString backup = NextBackupPath();
   if (QFileInfo::exists(m_path)) {

@@ -86,8 +86,10 @@ std::optional<ProjectFileValues> ProjectFile::ReadValues(const QString& dataFold
   const QString fcf = StoredFileName(file.GetItemValue(kFiles, QStringLiteral("FCF")));
   if (!fcf.isEmpty()) values.fcfFile = dataFolder + fcf;
   values.featureList = file.GetItemValue(kFiles, QStringLiteral("FEATURELIST"));
+  // The raw file lies in the project folder and is a raw file: a name of the point table, the project file
+  // or any other of the project's files would have the job's records written into it.
   const QString raw = StoredFileName(file.GetItemValue(kFiles, QStringLiteral("RAW")));
-  if (!raw.isEmpty()) {
+  if (FileExtension(raw).compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0) {
     values.rawFile = m_paths.folder + raw;
     values.rawEncrypt = file.GetItemIntValue(kFiles, QStringLiteral("RAWEncrypt"));
     if (values.rawEncrypt == 0) values.rawEncrypt = 3;

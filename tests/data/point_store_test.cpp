@@ -110,7 +110,7 @@ TEST_F(Store, ValidatesNamesAndReportsErrorsOnce) {
   store.SetNameRules({false, 1, 999999});
   EXPECT_EQ(store.ValidateName("12"), 1);
   EXPECT_EQ(store.ValidateName("A1"), 0);
-  EXPECT_EQ(Error(&code), QSprintf(CLoadStr(text::PointError17), QStringLiteral("\"A1\"")));
+  EXPECT_EQ(Error(&code), QSprintf(text::PointError17, QStringLiteral("\"A1\"")));
   EXPECT_EQ(code, 17);
   QString message, detail, third;
   EXPECT_EQ(store.GetErrorText(message, detail, third), 0) << "the error was reported and cleared";
@@ -246,7 +246,7 @@ TEST_F(Store, DeletingAPointRemovesItsFilesAndNothingOutsideTheProject) {
   ASSERT_EQ(Put(Record("1", 0, 0, 0)), 1);
   prompt.answer = false;
   EXPECT_EQ(store.DeletePoint(store.FindPoint(QStringLiteral("1")), true), 0);
-  EXPECT_EQ(prompt.messages.back(), QSprintf(CLoadStr(text::DeleteOccupied), QStringLiteral("1")));
+  EXPECT_EQ(prompt.messages.back(), QSprintf(text::DeleteOccupied, QStringLiteral("1")));
   EXPECT_NE(store.FindPoint(QStringLiteral("1")), nullptr);
 }
 
@@ -287,7 +287,7 @@ TEST_F(Store, TypedNamesAreCheckedAndAFreeNameOffered) {
   int overwrite = 0;
   store.SetNameRules({false, 1, 999999});
   EXPECT_EQ(store.CheckNewPointName(name, overwrite, true), 0);
-  EXPECT_EQ(prompt.messages.back(), QSprintf(CLoadStr(text::NameOutOfRange), name, 1, 999999));
+  EXPECT_EQ(prompt.messages.back(), QSprintf(text::NameOutOfRange, name, 1, 999999));
   store.SetNameRules({});
   name = " 5";
   EXPECT_EQ(store.CheckNewPointName(name, overwrite, true), 0);
@@ -317,7 +317,7 @@ TEST_F(Store, TransformsTheSelectedRowsAndRecordsTheirNewPositions) {
   EXPECT_EQ(store.FindPoint(QStringLiteral("2"))->getNorthing(), 32);
   EXPECT_EQ(store.FindPoint(QStringLiteral("1"))->getNorthing(), 10);
   EXPECT_EQ(FileLines(raw.GetPath()).back(), "AP,PN2,N 32.0000,E 41.0000,EL0.0000,--");
-  const QString shown = CLoadStr(text::TransformTitle) + " / " + QSprintf(CLoadStr(text::TransformProgress), 2);
+  const QString shown = CLoadStr(text::TransformTitle) + " / " + QSprintf(text::TransformProgress, 2);
   EXPECT_EQ(host.progressShown, (QStringList{shown, "ended", shown, "ended"}));
   EXPECT_EQ(host.progress.fractions, std::vector<double>{1.0}) << "row 2 of 2";
   EXPECT_EQ(store.Group()->GetAutoFlush(), 1);

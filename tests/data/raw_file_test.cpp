@@ -213,6 +213,19 @@ TEST(RawFileFailure, AProjectRawFileThatCannotBeOpenedIsToldAndForgotten) {
   EXPECT_EQ(prompt.messages.size(), 1);
 }
 
+TEST(RawFileFailure, ALinkInThePlaceOfTheRawFileIsNotFollowed) {
+  QTemporaryDir folder;
+  const QString table = folder.filePath("Site.dbf"), link = folder.filePath("Site.raw");
+  WriteFileBytes(table, "table");
+  ASSERT_TRUE(QFile::link(table, link));
+  RecordingPrompt prompt;
+  CTDSRaw raw(&prompt);
+  EXPECT_EQ(raw.OpenProjectRaw(link), 0);
+  EXPECT_EQ(prompt.messages.size(), 1);
+  EXPECT_EQ(raw.WriteNote("lost"), 0);
+  EXPECT_EQ(FileBytes(table), "table");
+}
+
 TEST_F(RawFile, EncryptedBlocksReadBackAndDamageIsAReadError) {
   raw.SetEncrypted(1);
   ASSERT_EQ(raw.WriteLine(QStringLiteral("DP,PN1234567")), 1);  // 13 characters

@@ -204,7 +204,7 @@ TEST_F(Processing, StopsAtAnUnreadableRecordAndSaysWhere) {
   ASSERT_EQ(prompt.messages.size(), 1);
   const int line =
       static_cast<int>(FileLines(raw.GetPath()).indexOf("SS,OP1,FP6,AR90.0000,ZE90.0000,--no distance")) + 1;
-  EXPECT_EQ(prompt.messages[0], QSprintf(CLoadStr(text::RawRecordUnreadable), line));
+  EXPECT_EQ(prompt.messages[0], QSprintf(text::RawRecordUnreadable, line));
 }
 
 TEST_F(Processing, AShotWithoutASetupStoresNothingAndGoesOn) {
@@ -300,7 +300,7 @@ TEST_F(Processing, AReplayWithoutAPositionLeavesANote) {
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Replay)), 1);
   const QStringList lines = FileLines(raw.GetPath());
   ASSERT_EQ(lines.size(), 2);
-  EXPECT_EQ(lines[1], "--" + QSprintf(CLoadStr(text::ReplayNoPosition), QStringLiteral("20")));
+  EXPECT_EQ(lines[1], "--" + QSprintf(text::ReplayNoPosition, QStringLiteral("20")));
   ASSERT_EQ(prompt.messages.size(), 1);
   EXPECT_EQ(prompt.messages[0], CLoadStr(text::ReplayMissingPositions));
 }

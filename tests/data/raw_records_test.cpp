@@ -199,3 +199,15 @@ TEST_F(RawRecords, JobHeaderWithTheProgramNote) {
   raw.WriteJobRecord("Site", true, "Quenterlode", " 1.0.8.5", "2013-12-05");
   EXPECT_EQ(Lines(), (QStringList{"--Quenterlode v 1.0.8.5 (2013-12-05)", "JB,NMSite,DT03-07-2026,TM09:05:02"}));
 }
+
+TEST_F(RawRecords, LineEndsInsideTextsBecomeBlanksSoNoTextMakesARecordOfItsOwn) {
+  raw.WriteDesignPoint(Record("D1\nSP", 100, 200, 10, "kerb\r\nSP,PNX,N 0,E 0,EL0"));
+  raw.WriteStorePoint(Record("P2", 1, 2, 3, "top\rof bank"));
+  raw.WriteNote("two\nlines");
+  const QStringList lines = Lines();
+  ASSERT_EQ(lines.size(), 3) << lines.join("|").toStdString();
+  EXPECT_TRUE(lines[0].contains("D1 SP")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].endsWith("--kerb  SP,PNX,N 0,E 0,EL0")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].endsWith("--top of bank")) << lines[1].toStdString();
+  EXPECT_EQ(lines[2], "--two lines");
+}

@@ -58,11 +58,14 @@ TEST_F(ProjectFileTest, OlderFileOpensInUsFeetWithTheRawFileInTheProjectFolder) 
   EXPECT_FALSE(values->angleUnit);
 }
 
-TEST_F(ProjectFileTest, StoredNamesCannotReachOutsideTheirFolder) {
+TEST_F(ProjectFileTest, StoredNamesCannotReachOutsideTheirFolderNorNameAnotherOfTheProjectsFiles) {
   const struct {
     const char* raw;
     const char* expected;
-  } cases[] = {{"../../etc/passwd", "passwd"}, {"..", "Site12.raw"}, {"sub/..", "Site12.raw"}, {"", "Site12.raw"}};
+  } cases[] = {{"../../etc/old.raw", "old.raw"}, {"../../etc/passwd", "Site12.raw"}, {"..", "Site12.raw"},
+               {"sub/..", "Site12.raw"}, {"", "Site12.raw"}, {"Site12.dbf", "Site12.raw"},
+               {"Site12.ini", "Site12.raw"}, {"aerial.jpg", "Site12.raw"}, {"Site12.RAW", "Site12.RAW"},
+               {"raw", "Site12.raw"}};
   for (const auto& [raw, expected] : cases) {
     WriteProjectFile(QByteArray("[FILES]\nRAW=") + raw + "\n");
     const auto values = ProjectFile(paths, prompt).ReadValues("/data/");
