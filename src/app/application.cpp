@@ -316,7 +316,7 @@ bool CQuenterlodeApp::InitInstance() {
 bool CQuenterlodeApp::FillProgramFolder() {
   const FirstStartResult filled = FillProgramFolderFromResources(m_programFolder);
   if (filled.ok) return true;
-  m_prompt.Tell(PromptKind::Error, QSprintf(CLoadStr(text::ProgramFolderNotFilled), m_programFolder, filled.error));
+  m_prompt.Tell(PromptKind::Error, QSprintf(text::ProgramFolderNotFilled, m_programFolder, filled.error));
   return false;
 }
 
@@ -339,7 +339,7 @@ void CQuenterlodeApp::LoadLanguage() {
   const QString ours = QString::fromLatin1(kVersion).trimmed();
   if (m_settings.checkLanguageVersion && version != ours) {
     LoadLanguageFile({});
-    m_prompt.Tell(PromptKind::Warning, QSprintf(CLoadStr(text::LanguageMismatch), language, version, ours));
+    m_prompt.Tell(PromptKind::Warning, QSprintf(text::LanguageMismatch, language, version, ours));
   }
 }
 
@@ -447,8 +447,7 @@ int CQuenterlodeApp::CheckFreeMemory(double thresholdKb, bool showMessage) {
   if (showMessage) {
     CPrompt prompt(CLoadStr(text::LowMemoryTitle), 4, m_frame);
     prompt.SetChecked(m_lowMemoryCheck);
-    prompt.ShowMessage(QSprintf(CLoadStr(text::LowMemory), static_cast<int>(thresholdKb)),
-                       CLoadStr(text::LowMemoryCheck));
+    prompt.ShowMessage(QSprintf(text::LowMemory, static_cast<int>(thresholdKb)), CLoadStr(text::LowMemoryCheck));
     m_lowMemoryCheck = prompt.IsChecked();
   }
   return 0;

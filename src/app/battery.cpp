@@ -63,7 +63,7 @@ int BatteryStatusText(const BatteryState& state, QString& text) {
         break;
     }
   } else {
-    text += QSprintf(CLoadStr(text::BatteryPercent), state.percent);
+    text += QSprintf(text::BatteryPercent, state.percent);
   }
   return state.flag & 8 ? 8 : state.flag;
 }

@@ -75,7 +75,7 @@ void CQuenterlodeApp::ImportUserCoordSys() {
   const int imported = std::max(0, collection.ImportFile(browse.GetPathName(), false, &ask));
   if (imported > 0) BackupUserCoordSys();
   CPrompt prompt(CLoadStr(text::UserCoordSysImportTitle), 4, m_frame);
-  prompt.ShowMessage(QSprintf(CLoadStr(text::UserCoordSysImported), imported));
+  prompt.ShowMessage(QSprintf(text::UserCoordSysImported, imported));
 }
 
 void CQuenterlodeApp::CheckUserCoordSysList() {

@@ -114,8 +114,7 @@ void CKeyMapDlg::Assign() {
   const int index = SelectedIndex();
   if (index < 0) return;
   m_waitIndex = index;
-  m_prompt->setText(
-      QSprintf(CLoadStr(text::KeyPressPrompt), CLoadStr(m_editTable[static_cast<std::size_t>(index)].label)));
+  m_prompt->setText(QSprintf(text::KeyPressPrompt, CLoadStr(m_editTable[static_cast<std::size_t>(index)].label)));
   ShowWaiting(true);
   if (CZUZezeMainFrame* frame = App().GetMainFrame()) {
     frame->RegisterHotKeys(nullptr, false);
@@ -135,7 +134,7 @@ void CKeyMapDlg::TakeKey(int key) {
   ShowWaiting(false);
   if (DuplicateKeyIndex(m_editTable, index) >= 0) {
     CPrompt prompt(GetTitle(), 4, this);
-    prompt.ShowMessage(QSprintf(CLoadStr(text::KeyDuplicate), KeyName(key)));
+    prompt.ShowMessage(QSprintf(text::KeyDuplicate, KeyName(key)));
   }
   m_waitIndex = -1;
 }

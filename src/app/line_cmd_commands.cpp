@@ -78,7 +78,7 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
       const Text& label = next->curveType == 2   ? text::DrawingLine
                           : next->curveType == 1 ? text::DrawingArc
                                                  : text::DrawingPolyline;
-      return QSprintf(CLoadStr(label), figure->codeText);
+      return QSprintf(label, figure->codeText);
     }
     if (figure->figureType == CLineCmdBar::kDrawnFigure) return CLoadStr(text::DrawingFigure);
     // The feature code is the user's own text: it goes in as an argument, never as part of the format.
@@ -87,20 +87,20 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
       name = QSprintf(QStringLiteral("%s:%d"), feature->code.isEmpty() ? feature->descText : feature->code,
                       figure->codeNumber);
     else
-      name = QSprintf(CLoadStr(text::PickedLine), figure->codeNumber);
+      name = QSprintf(text::PickedLine, figure->codeNumber);
     const QString& from = vertex.pnt.name;
     const QString& to = next->pnt.name;
     const segment_pnt* end = next->next();
     switch (static_cast<SegmentKind>(next->kind)) {
       case SegmentKind::ArcThrough:
-        return end ? QSprintf(CLoadStr(text::ArcThroughTo), name, from, to, end->pnt.name)
-                   : QSprintf(CLoadStr(text::ArcThrough), name, from, to);
+        return end ? QSprintf(text::ArcThroughTo, name, from, to, end->pnt.name)
+                   : QSprintf(text::ArcThrough, name, from, to);
       case SegmentKind::ArcShort:
       case SegmentKind::ArcLong:
-        return end ? QSprintf(CLoadStr(text::ArcAboutTo), name, from, to, end->pnt.name)
-                   : QSprintf(CLoadStr(text::ArcAbout), name, from, to);
+        return end ? QSprintf(text::ArcAboutTo, name, from, to, end->pnt.name)
+                   : QSprintf(text::ArcAbout, name, from, to);
       default:
-        return QSprintf(CLoadStr(text::LineFromTo), name, from, to);
+        return QSprintf(text::LineFromTo, name, from, to);
     }
   }
   void SetStatusText(const QString& text) override { m_frame.MapView().SetStatusText(text, 0); }

@@ -118,7 +118,7 @@ void CMenuApp::MainMenuLoop() {
 
 bool CMenuApp::ConfirmExit() {
   CPrompt prompt(m_app.GetDocument().GetProjectName(), 4, m_app.GetFrame());
-  if (prompt.AskYesNo(QSprintf(CLoadStr(text::ConfirmExitQuestion), CLoadStr(text::ProgramTitle))) != 1) return false;
+  if (prompt.AskYesNo(QSprintf(text::ConfirmExitQuestion, CLoadStr(text::ProgramTitle))) != 1) return false;
   m_app.CloseApplication();
   return true;
 }
@@ -138,7 +138,7 @@ int CMenuApp::ProjectMenu(bool startUp) {
     menu.SetLargeFont(m_app.Settings().largeFont);
     const QString recent = m_app.Settings().recentProject;
     if (startUp && !recent.isEmpty() && QFileInfo::exists(QSprintf("%s%s/%s.ini", m_app.GetDataPath(), recent, recent)))
-      menu.AddItem(QSprintf(CLoadStr(text::MenuRecentProject), recent), 0, 2950);
+      menu.AddItem(QSprintf(text::MenuRecentProject, recent), 0, 2950);
     menu.AddItem(CLoadStr(text::MenuProjectManager), 1, 2947);
     if (!startUp) {
       menu.AddItem(CLoadStr(text::MenuImportExport), 2, 2949);

@@ -400,7 +400,7 @@ bool CCoordSysLibrary::WriteDictionaries(std::string& error) {
       m_stamp = DictionaryStamp(m_folder);
       continue;
     }
-    error = QSprintf(CLoadStr(text::DictionaryNotWritten), files[i].path, written.error).toStdString();
+    error = QSprintf(text::DictionaryNotWritten, files[i].path, written.error).toStdString();
     for (std::size_t j = 0; j < i; ++j) (void)ReplaceFileAtomically(files[j].path, files[j].previous);
     m_stamp = DictionaryStamp(m_folder);
     return false;
@@ -733,7 +733,7 @@ std::shared_ptr<const Route> CCoordSysLibrary::PrepareRoute(const std::string& f
   const auto source = Locate(from);
   const auto target = Locate(to);
   if (!source || !target) {
-    error = QSprintf(CLoadStr(text::NotInDictionary), QString::fromStdString(source ? to : from)).toStdString();
+    error = QSprintf(text::NotInDictionary, QString::fromStdString(source ? to : from)).toStdString();
     return nullptr;
   }
   auto route = std::make_shared<Route>();

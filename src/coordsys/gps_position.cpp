@@ -175,7 +175,7 @@ QString CGPSPosition::GetLastMessage() const {
 }
 
 void CGPSPosition::SetConversionFailure(const std::string& reason) {
-  m_strLastMessage = QSprintf(CLoadStr(text::ConversionFailed), QString::fromStdString(reason));
+  m_strLastMessage = QSprintf(text::ConversionFailed, QString::fromStdString(reason));
 }
 
 int CGPSPosition::GeodeticToGrid(double latitude, double longitude, double height, double* north, double* east,

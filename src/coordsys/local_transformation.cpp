@@ -204,7 +204,7 @@ void CLTParamDlg::SetScaleFromPosition(QString& text, double latitude, double lo
   const double elevationFactor = m_position ? m_position->GetInverseElevationFactor(latitude, longitude, height) : 1.0;
   const double gridFactor = m_position ? m_position->GetInverseScaleFactor(latitude, longitude) : 1.0;
   m_params->scale = gridFactor * elevationFactor;
-  text = QSprintf(CLoadStr(text::ScaleFromPosition), elevationFactor, gridFactor);
+  text = QSprintf(text::ScaleFromPosition, elevationFactor, gridFactor);
   m_scaleMessage = text;
 }
 

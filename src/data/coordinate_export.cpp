@@ -155,8 +155,7 @@ int CExportXYZ::Export(const QString& path, const QString& range, int format, co
   const WriteResult result = ReplaceFileAtomically(path, QByteArray::fromStdString(out));
   if (!result) {
     if (m_prompt)
-      m_prompt->Tell(PromptKind::Error, QSprintf(CLoadStr(text::ExportWriteError), path),
-                     CLoadStr(text::ExportWriteErrorTitle));
+      m_prompt->Tell(PromptKind::Error, QSprintf(text::ExportWriteError, path), CLoadStr(text::ExportWriteErrorTitle));
     return 0;
   }
   if (count) *count = written;

@@ -238,7 +238,7 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
   QFile file(options.path);
   if (!file.open(QIODevice::ReadOnly)) {
     if (m_prompt)
-      m_prompt->Tell(PromptKind::Error, QSprintf(CLoadStr(text::ImportFileNotOpened), options.path, file.errorString()),
+      m_prompt->Tell(PromptKind::Error, QSprintf(text::ImportFileNotOpened, options.path, file.errorString()),
                      options.title);
     return result;
   }
@@ -274,7 +274,7 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
   QString lastName;
   const auto askGoOn = [&](int number) {
     if (!m_prompt) return true;
-    return m_prompt->Ask(QSprintf(CLoadStr(text::ImportBadLine), number), CLoadStr(text::ImportBadLineTitle));
+    return m_prompt->Ask(QSprintf(text::ImportBadLine, number), CLoadStr(text::ImportBadLineTitle));
   };
 
   QByteArray bytes;

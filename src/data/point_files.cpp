@@ -23,5 +23,5 @@ QString PointPhotoPath(const QString& projectFolder, const QString& pointName) {
 }
 
 QString PointVoiceNotePath(const QString& projectFolder, const QString& pointName) {
-  return QDir(projectFolder).filePath(QSprintf(CLoadStr(text::VoiceNoteFile), PointFileBaseName(pointName)) + ".wav");
+  return QDir(projectFolder).filePath(QSprintf(text::VoiceNoteFile, PointFileBaseName(pointName)) + ".wav");
 }

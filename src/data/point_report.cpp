@@ -39,7 +39,7 @@ QString CoordinateLine(const Text& pattern, const std::array<double, 3>& values,
     parts[static_cast<size_t>(axis) * 2] = units.GetCoordinateLabel(axis, 1, true, 10);
     parts[static_cast<size_t>(axis) * 2 + 1] = units.FormatCoordinate(axis, 0, 0, -1);
   }
-  return QSprintf(CLoadStr(pattern), parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+  return QSprintf(pattern, parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
 }
 
 }  // namespace
@@ -96,10 +96,10 @@ QString BuildPointReport(lx::CgPointsQV& group, CSurveyUtility& units) {
   }
   if (count == 0) return report;
   const PointNumberLists lists = BuildPointNumberLists(std::move(numbers));
-  report = QSprintf(CLoadStr(text::ReportPointCount), count);
+  report = QSprintf(text::ReportPointCount, count);
   report += CoordinateLine(text::ReportMinimum, extremes.min, units);
   report += CoordinateLine(text::ReportMaximum, extremes.max, units);
-  report += QSprintf(CLoadStr(text::ReportUsedNumbers), lists.used);
-  report += QSprintf(CLoadStr(text::ReportFreeNumbers), lists.free);
+  report += QSprintf(text::ReportUsedNumbers, lists.used);
+  report += QSprintf(text::ReportFreeNumbers, lists.free);
   return report;
 }

@@ -170,7 +170,7 @@ int CSvPnts::GetErrorText(QString& message, QString& detail, QString& third, int
   const auto found = std::find_if(std::begin(kTexts), std::end(kTexts),
                                   [&](const ErrorText& entry) { return entry.error == m_error; });
   if (found == std::end(kTexts)) {
-    message = QSprintf(CLoadStr(text::PointErrorOther), detail);
+    message = QSprintf(text::PointErrorOther, detail);
   } else if (found->namesPoint) {
     message = QSprintf(CLoadStr(*found->text), detail);
   } else {
@@ -335,11 +335,11 @@ int CSvPnts::DeletePoint(CgPointQV* point, bool ask) {
   if (ask && (occupied || backsight)) {
     QString question;
     if (occupied)
-      question = code.isEmpty() ? QSprintf(CLoadStr(text::DeleteOccupied), name)
-                                : QSprintf(CLoadStr(text::DeleteOccupiedWithCode), name, code);
+      question =
+          code.isEmpty() ? QSprintf(text::DeleteOccupied, name) : QSprintf(text::DeleteOccupiedWithCode, name, code);
     else
-      question = code.isEmpty() ? QSprintf(CLoadStr(text::DeleteBacksight), name)
-                                : QSprintf(CLoadStr(text::DeleteBacksightWithCode), name, code);
+      question =
+          code.isEmpty() ? QSprintf(text::DeleteBacksight, name) : QSprintf(text::DeleteBacksightWithCode, name, code);
     if (!m_prompt || !m_prompt->Ask(question, CLoadStr(text::DeletePointTitle))) return 0;
   }
   m_host->RemoveFigureVertices(name);

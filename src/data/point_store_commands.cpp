@@ -44,8 +44,8 @@ void CSvPnts::UndoLastPoint() {
     return;
   }
   const QString name = m_recent[0];
-  if (!m_prompt || !m_prompt->AskWithHelp(QSprintf(CLoadStr(text::UndoPointQuestion), name), title,
-                                          QStringLiteral("Undo_Point.htm")))
+  if (!m_prompt ||
+      !m_prompt->AskWithHelp(QSprintf(text::UndoPointQuestion, name), title, QStringLiteral("Undo_Point.htm")))
     return;
   if (CgPointQV* point = FindPoint(name)) {
     if (m_raw) m_raw->WriteDeletePoint(name);
@@ -68,20 +68,20 @@ int CSvPnts::CheckNewPointName(QString& name, int& overwrite, bool showMessages)
     QString third;
     if (GetErrorText(message, detail, third) && !message.isEmpty())
       return refuse(message + (detail.isEmpty() || message.contains(detail) ? QString() : "\n" + detail));
-    return refuse(QSprintf(CLoadStr(text::NameInvalid), name));
+    return refuse(QSprintf(text::NameInvalid, name));
   }
   if (!m_rules.alphaNumeric) {
     const double number = ReadDouble(name.trimmed()).value_or(0.0);
     const auto whole = static_cast<long long>(number);
     if (whole < m_rules.rangeMin || whole > m_rules.rangeMax)
-      return refuse(QSprintf(CLoadStr(text::NameOutOfRange), name, m_rules.rangeMin, m_rules.rangeMax));
+      return refuse(QSprintf(text::NameOutOfRange, name, m_rules.rangeMin, m_rules.rangeMax));
   }
   if (name.startsWith(' ') || name.endsWith(' ')) return refuse(CLoadStr(text::NameBlankEnds));
   if (PointExists(name)) {
     QString free = name;
     MakeUniqueName(free);
-    switch (m_host->AskThreeWay(QSprintf(CLoadStr(text::NameInUse), name, free), title,
-                                CLoadStr(text::OverwriteCaption), CLoadStr(text::UseFreeNameCaption))) {
+    switch (m_host->AskThreeWay(QSprintf(text::NameInUse, name, free), title, CLoadStr(text::OverwriteCaption),
+                                CLoadStr(text::UseFreeNameCaption))) {
       case PromptAnswer::Left:
         overwrite = 1;
         return 1;
@@ -102,7 +102,7 @@ int CSvPnts::TransformSelectedPoints(const std::vector<int>& selectedRows) {
   if (table.RelateRowCount() == 0) table.RelateCreate();
   const int rowCount = table.RelateRowCount();
   IProgress* progress =
-      m_host->BeginProgress(CLoadStr(text::TransformTitle), QSprintf(CLoadStr(text::TransformProgress), rowCount));
+      m_host->BeginProgress(CLoadStr(text::TransformTitle), QSprintf(text::TransformProgress, rowCount));
   if (m_raw) m_raw->WriteNote(CLoadStr(text::TransformNote));
   // Each row's name first: rewriting records must not move the rows under the loop.
   QStringList names;
@@ -141,7 +141,7 @@ int CSvPnts::TransformSelectedPoints(const std::vector<int>& selectedRows) {
   if (m_prompt) {
     const QString message = count == 1   ? CLoadStr(text::TransformedOne)
                             : count == 0 ? CLoadStr(text::TransformedNone)
-                                         : QSprintf(CLoadStr(text::TransformedMany), count);
+                                         : QSprintf(text::TransformedMany, count);
     m_prompt->Tell(PromptKind::Information, message, CLoadStr(text::TransformResultTitle));
   }
   return count;

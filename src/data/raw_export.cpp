@@ -177,8 +177,7 @@ int CTDSRaw::ExportQtr52Record(const QString& record, ExportState& state, QByteA
 
 int CTDSRaw::ExportDataCollector(const QString& outputPath) {
   const auto tell = [this](const Text& pattern, const QString& path, const QString& reason) {
-    if (m_prompt)
-      m_prompt->Tell(PromptKind::Error, QSprintf(CLoadStr(pattern), path, reason), CLoadStr(text::RawFileTitle));
+    if (m_prompt) m_prompt->Tell(PromptKind::Error, QSprintf(pattern, path, reason), CLoadStr(text::RawFileTitle));
   };
   CTDSRaw reader;
   reader.SetPath(m_path);

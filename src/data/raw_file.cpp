@@ -379,8 +379,7 @@ int CTDSRaw::RewriteWithBackup(const QStringList& records) {
   CloseRaw();
   if (m_path.isEmpty()) return 0;
   const auto tell = [this](const Text& pattern, const QString& path, const QString& reason) {
-    if (m_prompt)
-      m_prompt->Tell(PromptKind::Error, QSprintf(pattern, path, reason), CLoadStr(text::RawFileTitle));
+    if (m_prompt) m_prompt->Tell(PromptKind::Error, QSprintf(pattern, path, reason), CLoadStr(text::RawFileTitle));
   };
   const QString backup = NextBackupPath();
   if (QFileInfo::exists(m_path)) {

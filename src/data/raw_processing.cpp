@@ -274,7 +274,7 @@ int CTDSRaw::ReadRecord(TscStat* state) {
   if (!result && !p.parseFailureTold && m_prompt) {
     // Processing stops here; everything before this record stays applied.
     p.parseFailureTold = true;
-    m_prompt->Tell(PromptKind::Warning, QSprintf(CLoadStr(text::RawRecordUnreadable), p.lineNumber),
+    m_prompt->Tell(PromptKind::Warning, QSprintf(text::RawRecordUnreadable, p.lineNumber),
                    CLoadStr(text::RawProcessingTitle));
   }
   return result;
@@ -464,7 +464,7 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
       SeekRead(at);
     } else {
       const qint64 at = m_readPos;
-      WriteNote(QSprintf(CLoadStr(text::ReplayNoPosition), name));
+      WriteNote(QSprintf(text::ReplayNoPosition, name));
       SeekRead(at);
       p.missingPosition = 1;
     }

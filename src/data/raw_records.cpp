@@ -429,7 +429,7 @@ int CTDSRaw::WritePrismNote(const RawPrismState& prism) {
   const int kind = prism.applyFlag ? 1 : 0;
   if (prism.constant == m_lastPrismConstant && kind == m_lastPrismKind) return 1;
   const QString note =
-      QSprintf(CLoadStr(text::PrismConstantNote), prism.constant * 1000.0) +
+      QSprintf(text::PrismConstantNote, prism.constant * 1000.0) +
       (prism.modelFlag && prism.applyFlag ? QStringLiteral("0.0mm") : CLoadStr(text::PrismConstantNotApplied));
   if (!WriteNote(note)) return 0;
   m_lastPrismConstant = prism.constant;

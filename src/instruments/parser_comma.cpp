@@ -77,9 +77,9 @@ int T2::CommaMeasurement(const QList<QByteArray>& fields, bool feetFlag, bool la
 
 int T2::CommaInformation(const QList<QByteArray>& fields) {
   reading.instrumentName = CLoadStr(text::InfoModel) + QString::fromLatin1(fields[1]);
-  reading.instrumentSerial = QSprintf(CLoadStr(text::InfoSerial), Int(fields, 2).value_or(0));
-  reading.instrumentVersion1 = QSprintf(CLoadStr(text::InfoFirmwareVersion), Int(fields, 3).value_or(0));
-  reading.instrumentVersion2 = QSprintf(CLoadStr(text::InfoEdmVersion), Int(fields, 4).value_or(0));
+  reading.instrumentSerial = QSprintf(text::InfoSerial, Int(fields, 2).value_or(0));
+  reading.instrumentVersion1 = QSprintf(text::InfoFirmwareVersion, Int(fields, 3).value_or(0));
+  reading.instrumentVersion2 = QSprintf(text::InfoEdmVersion, Int(fields, 4).value_or(0));
   return 1;
 }
 
@@ -370,10 +370,10 @@ int T2::ParseSlashDReply(const QByteArray& frame, int) {
         if (FitsInt(*v)) instrumentSettings.Do6 = int(*v);
         break;
       case 8:
-        reading.instrumentPower = QSprintf(CLoadStr(text::InfoBatteryCharge), *v);
+        reading.instrumentPower = QSprintf(text::InfoBatteryCharge, *v);
         break;
       case 9:
-        reading.instrumentVersion1 = QSprintf(CLoadStr(text::InfoFirmwareNumber), *v * 0.1);
+        reading.instrumentVersion1 = QSprintf(text::InfoFirmwareNumber, *v * 0.1);
         break;
       default:
         break;

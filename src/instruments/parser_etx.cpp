@@ -245,7 +245,7 @@ int T2::EtxRoboticLines(const QByteArray& frame, const QByteArray& awaited, int 
   if (n == 5 && awaited == "C51071\x03") {
     const int d = frame[1] - '0';
     if (d < 0 || d > 3) return 0;
-    reading.instrumentPower = QSprintf(CLoadStr(text::InfoBatteryPercent), 100 - 25 * d, 20 - 5 * d);
+    reading.instrumentPower = QSprintf(text::InfoBatteryPercent, 100 - 25 * d, 20 - 5 * d);
     return 1;
   }
   if (n == 8 && awaited == "C56064\x03") {
@@ -315,9 +315,9 @@ int T2::EtxRoboticRemote(const QByteArray& frame, const QByteArray& awaited, int
     QByteArray first, second;
     GetField(text, '/', 1, first);
     GetField(text, '/', 2, second);
-    reading.instrumentVersion1 = QSprintf(CLoadStr(text::InfoRemoteVersion), QString::fromLatin1(first));
+    reading.instrumentVersion1 = QSprintf(text::InfoRemoteVersion, QString::fromLatin1(first));
     reading.instrumentVersion2 =
-        QSprintf(CLoadStr(text::InfoRemoteVersions), QString::fromLatin1(first), QString::fromLatin1(second));
+        QSprintf(text::InfoRemoteVersions, QString::fromLatin1(first), QString::fromLatin1(second));
     return 1;
   }
   if (awaited == "\x02I1072\x03" && frame.startsWith("\x02I2")) {

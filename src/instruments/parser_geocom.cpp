@@ -79,8 +79,7 @@ int T2::ParseGeoComReply(const QByteArray& frame) {
   int n = 0, m = 0;
   switch (id) {
     case 110:
-      if (f.Count() == 6 && f.Int(3, n) && f.Int(4, m))
-        reading.instrumentVersion1 = QSprintf(CLoadStr(text::InfoFirmware), n, m);
+      if (f.Count() == 6 && f.Int(3, n) && f.Int(4, m)) reading.instrumentVersion1 = QSprintf(text::InfoFirmware, n, m);
       return 1;
     case 1004:
       if (rc == 778 && GetModelCode() != 0x10040) {
@@ -135,7 +134,7 @@ int T2::ParseGeoComReply(const QByteArray& frame) {
         LatestReading(a * kRadiansToDegrees, b * kRadiansToDegrees, c, false);
       return 1;
     case 5003:
-      if (f.Count() == 4 && f.Int(3, n)) reading.instrumentSerial = QSprintf(CLoadStr(text::InfoSerial), n);
+      if (f.Count() == 4 && f.Int(3, n)) reading.instrumentSerial = QSprintf(text::InfoSerial, n);
       return 1;
     case 5004: {
       QByteArray name;
@@ -144,18 +143,18 @@ int T2::ParseGeoComReply(const QByteArray& frame) {
       return 1;
     }
     case 5009:
-      if (f.Count() == 6 && f.Number(3, a)) reading.instrumentPower = QSprintf(CLoadStr(text::InfoBatteryVolts), a);
+      if (f.Count() == 6 && f.Number(3, a)) reading.instrumentPower = QSprintf(text::InfoBatteryVolts, a);
       return 1;
     case 5034:
       if (f.Count() == 6 && f.Int(3, n) && f.Int(4, m))
-        reading.instrumentVersion2 = QSprintf(CLoadStr(text::InfoEdmFirmware), n, m);
+        reading.instrumentVersion2 = QSprintf(text::InfoEdmFirmware, n, m);
       return 1;
     case 5035:
       if (!f.Int(4, n)) return 0;
       GeoComConfiguration(n);
       return 1;
     case 5039:
-      if (f.Count() == 6 && f.Int(3, n)) reading.instrumentPower = QSprintf(CLoadStr(text::InfoBatteryCharged), n);
+      if (f.Count() == 6 && f.Int(3, n)) reading.instrumentPower = QSprintf(text::InfoBatteryCharged, n);
       return 1;
     case 5041:
       if (f.Count() == 4 && f.Int(3, n)) laserPlummetIntensity = n;

@@ -128,9 +128,9 @@ int T2::ParseGsiReply(const QByteArray& frame) {
       double v = 0;
       if (number == 90 && GetNumberField(frame, '/', 1, v))
         reading.instrumentPower =
-            QSprintf(CLoadStr(text::InfoBatteryLevel), GetModelCode() == 0x20000001 ? v * 10 : v * 11.111111111111111);
+            QSprintf(text::InfoBatteryLevel, GetModelCode() == 0x20000001 ? v * 10 : v * 11.111111111111111);
       if (number == 182 && GetNumberField(frame, '/', 1, v))
-        reading.instrumentVersion1 = QSprintf(CLoadStr(text::InfoVersion), v * 0.01);
+        reading.instrumentVersion1 = QSprintf(text::InfoVersion, v * 0.01);
       return 1;
     }
   } else if (word == "SET" && frame.startsWith('?')) {
@@ -200,8 +200,7 @@ int T2::GsiGetReply(const GsiWord& word) {
     case 12: {
       const auto value = Digits(word.digits);
       // A word of 16 digits can hold more than a serial number's whole-number range.
-      if (value && *value <= double(INT_MAX))
-        reading.instrumentSerial = QSprintf(CLoadStr(text::InfoSerial), int(*value));
+      if (value && *value <= double(INT_MAX)) reading.instrumentSerial = QSprintf(text::InfoSerial, int(*value));
       return 1;
     }
     case 13: {

@@ -326,14 +326,14 @@ int T2::ParseSohReply(const QByteArray& received) {
     QByteArray name;
     int level = 0;
     if (!GetField(frame, ':', 0, name) || name != "TCBAT" || !GetIntField(frame, ':', 1, level)) return 0;
-    reading.instrumentPower = QSprintf(CLoadStr(text::InfoBatteryLevel), 20.0 * level);
+    reading.instrumentPower = QSprintf(text::InfoBatteryLevel, 20.0 * level);
     return 1;
   }
   if (is("?SER") && frame.startsWith("TCSER")) {
     QByteArray name;
     int serial = 0;
     if (!GetField(frame, ':', 0, name) || name != "TCSER" || !GetIntField(frame, ':', 1, serial)) return 0;
-    reading.instrumentSerial = QSprintf(CLoadStr(text::InfoSerial), serial);
+    reading.instrumentSerial = QSprintf(text::InfoSerial, serial);
     return 1;
   }
   return 0;
@@ -347,13 +347,13 @@ int T2::ParseEltaReply(const QByteArray& frame) {
     if (awaited.startsWith("?K00a") && frame.startsWith("!K00a")) {
       int serial = 0;
       GetIntField(frame, '|', 1, serial);
-      reading.instrumentSerial = QSprintf(CLoadStr(text::InfoSerial), serial);
+      reading.instrumentSerial = QSprintf(text::InfoSerial, serial);
       return 1;
     }
     if (awaited.startsWith("?K00A") && frame.startsWith("!K00A")) {
       GetField(frame, '|', 1, field);
       while (field.startsWith(' ')) field.remove(0, 1);
-      reading.instrumentVersion1 = QSprintf(CLoadStr(text::InfoEltaVersion), QString::fromLatin1(field));
+      reading.instrumentVersion1 = QSprintf(text::InfoEltaVersion, QString::fromLatin1(field));
       return 1;
     }
     return (awaited.startsWith("!KHz") || awaited.startsWith("!KA ")) && frame.startsWith('Q') ? 1 : 0;

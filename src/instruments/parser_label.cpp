@@ -347,7 +347,7 @@ int T2::EotReadAnswer(int q, QByteArray frame) {
     }
     case 13: {
       const int n = whole.value_or(1);
-      reading.instrumentPower = QSprintf(CLoadStr(text::InfoBatteryPercent), 20 * n, 5 * n);
+      reading.instrumentPower = QSprintf(text::InfoBatteryPercent, 20 * n, 5 * n);
       return 1;
     }
     case 32: {
@@ -357,7 +357,7 @@ int T2::EotReadAnswer(int q, QByteArray frame) {
       return 1;
     }
     case 55:
-      reading.instrumentSerial = QSprintf(CLoadStr(text::InfoSerial), whole.value_or(1));
+      reading.instrumentSerial = QSprintf(text::InfoSerial, whole.value_or(1));
       return 1;
     case 127:
       if (!number) return 0;

@@ -470,15 +470,15 @@ void T2::PollStatus() {
 int T2::CheckTolerances(const QString& title, double horizontal, double vertical, double distance) {
   QString lines;
   if (std::fabs(horizontal) > m_profile.ToleranceHorzAngle)
-    lines += QSprintf(CLoadStr(text::ToleranceHorizontal), m_profile.ToleranceHorzAngle) + "\").\n";
+    lines += QSprintf(text::ToleranceHorizontal, m_profile.ToleranceHorzAngle) + "\").\n";
   if (std::fabs(vertical) > m_profile.ToleranceVertAngle)
-    lines += QSprintf(CLoadStr(text::ToleranceVertical), m_profile.ToleranceVertAngle) + "\").\n";
+    lines += QSprintf(text::ToleranceVertical, m_profile.ToleranceVertAngle) + "\").\n";
   // The distance difference is in the display unit; the tolerance is held in metres.
   const double tolerance =
       m_utility ? m_utility->ConvertDistance(m_profile.ToleranceDistance, 1, 0) : m_profile.ToleranceDistance;
   if (std::fabs(distance) > tolerance) {
     const QString shown = m_utility ? m_utility->FormatDistance(tolerance) : QSprintf("%.3f", tolerance);
-    lines += QSprintf(CLoadStr(text::ToleranceDistance), shown);
+    lines += QSprintf(text::ToleranceDistance, shown);
   }
   if (lines.isEmpty()) return 1;
   lines += CLoadStr(text::ToleranceAsk);

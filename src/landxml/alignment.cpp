@@ -386,8 +386,7 @@ int AlignmentQV::CloseGeometryGaps(bool showReport, const GapClosingSettings& se
     previous = element;
   }
   if (changes > 0 && showReport && !settings.quiet && settings.prompt) {
-    settings.prompt->Tell(PromptKind::Information,
-                          QSprintf(CLoadStr(text::GapsClosed), getName()) + "\r\n\r\n" + report,
+    settings.prompt->Tell(PromptKind::Information, QSprintf(text::GapsClosed, getName()) + "\r\n\r\n" + report,
                           CLoadStr(text::GapsClosedTitle));
   }
   return changes > 0 ? 1 : 0;

@@ -186,7 +186,7 @@ int CgPointsQV::LoadFromTable(IProgress* progress, const std::function<void()>& 
   if (!m_attached || !m_tableOpen) return 0;
   const int count = m_table.RecCount();
   if (count == 0) return 1;
-  if (progress) progress->SetText(QSprintf(CLoadStr(text::LoadingPoints), count));
+  if (progress) progress->SetText(QSprintf(text::LoadingPoints, count));
   m_points.Reserve(m_points.GetCount() + count);
   int done = 0;
   int shown = 0;

@@ -375,7 +375,7 @@ int LXDocQV::Save(const QString& path, int alignments, int mainPointGroup, int f
   const WriteResult written = out.Close();
   if (!written) {
     if (prompt)
-      prompt->Tell(PromptKind::Error, QSprintf(CLoadStr(text::LandXmlNotWritten), file, written.error),
+      prompt->Tell(PromptKind::Error, QSprintf(text::LandXmlNotWritten, file, written.error),
                    CLoadStr(text::SaveTitle));
     return 0;
   }

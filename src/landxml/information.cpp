@@ -47,7 +47,7 @@ void CoordGeomQV::getHUDInfo(QString& text) const {
 
 void LineQV::getHUDInfo(QString& text) const {
   ParentText(*this, text);
-  text += QSprintf(CLoadStr(text::HudLine), Distance(*this, getLength()));
+  text += QSprintf(text::HudLine, Distance(*this, getLength()));
 }
 
 void CurveQV::getHUDInfo(QString& text) const {

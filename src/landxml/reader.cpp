@@ -139,7 +139,7 @@ void LandXML::Progress(int textId) {
 bool LandXML::Load(const QString& path, LXDocQV& document, Units* unitsTarget) {
   QFile file(path);
   if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
-    Fail(QSprintf(CLoadStr(text::FileNotOpened), path));
+    Fail(QSprintf(text::FileNotOpened, path));
     return false;
   }
   return Parse([&](char* buffer, qint64 size) { return file.read(buffer, size); }, file.size(), document, unitsTarget);
@@ -180,7 +180,7 @@ bool LandXML::Parse(const std::function<qint64(char*, qint64)>& read, qint64 siz
     const qint64 count = read(buffer.data(), kChunkSize);
     const bool final = count < kChunkSize;
     if (XML_Parse(parser, buffer.data(), static_cast<int>(std::max<qint64>(count, 0)), final) == XML_STATUS_ERROR) {
-      Fail(QSprintf(CLoadStr(text::ParseError), QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser))),
+      Fail(QSprintf(text::ParseError, QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser))),
                     static_cast<int>(XML_GetCurrentLineNumber(parser))));
       ok = false;
       break;
@@ -451,7 +451,7 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
       GradeSurfaceCollectionQV& map = *c.gradeModel->GetGradeSurfaces();
       // The key is taken before the attributes are read: each grade surface gets a numbered default name.
       QString key = surface->getName();
-      for (int n = 1; key.isEmpty() || map.Contains(key); ++n) key = QSprintf(CLoadStr(text::DefaultGradeSurface), n);
+      for (int n = 1; key.isEmpty() || map.Contains(key); ++n) key = QSprintf(text::DefaultGradeSurface, n);
       c.gradeSurface = surface.get();
       c.gradeSurfaceDepth = depth_;
       map.SetAt(key, std::move(surface));

@@ -314,7 +314,7 @@ int SurfaceQV::BuildFromDefinition(const SurfaceBuildContext& context, int prese
     return 1;
   }
   if (missing > kBreaklineQuestionLimit && !context.skipBreaklineQuestion && context.prompt &&
-      !context.prompt->Ask(QSprintf(CLoadStr(text::ManyBreaklines), missing), CLoadStr(text::ManyBreaklinesTitle))) {
+      !context.prompt->Ask(QSprintf(text::ManyBreaklines, missing), CLoadStr(text::ManyBreaklinesTitle))) {
     unload();
     return 1;
   }
@@ -322,7 +322,7 @@ int SurfaceQV::BuildFromDefinition(const SurfaceBuildContext& context, int prese
   OpenList breaklines(lib, true);
   for (int j = 0; j < missing; ++j) {
     if (j % 100 == 0) {
-      if (context.progress) context.progress->SetText(QSprintf(CLoadStr(text::AddingBreakline), j + 1, missing));
+      if (context.progress) context.progress->SetText(QSprintf(text::AddingBreakline, j + 1, missing));
       Step(context, j, missing);
       if (context.Cancelled()) break;
     }
@@ -330,7 +330,7 @@ int SurfaceQV::BuildFromDefinition(const SurfaceBuildContext& context, int prese
     lib.twAddBrkListPnt_multiple(1, edge.first->m_x, edge.first->m_y, edge.first->m_z, kListCapacity);
     lib.twAddBrkListPnt_multiple(0, edge.second->m_x, edge.second->m_y, edge.second->m_z, kListCapacity);
   }
-  if (context.progress) context.progress->SetText(QSprintf(CLoadStr(text::AddingBreakline), missing, missing));
+  if (context.progress) context.progress->SetText(QSprintf(text::AddingBreakline, missing, missing));
   Step(context, missing, missing);
   breaklines.Close();
   unload();
@@ -562,24 +562,24 @@ QString SurfaceQV::GetStatisticsText(const SurfaceBuildContext& context) const {
   SurfaceStats st;
   if (!context.Library().twGetStats(getNameChar(), st)) return {};
   QString out;
-  out += QSprintf(CLoadStr(text::StatName), getName());
-  out += QSprintf(CLoadStr(text::StatKind), QString::fromStdString(st.kind));
-  out += QSprintf(CLoadStr(text::StatMinEasting), Distance(context, st.minX));
-  out += QSprintf(CLoadStr(text::StatMinNorthing), Distance(context, st.minY));
-  out += QSprintf(CLoadStr(text::StatMinElevation), Distance(context, st.minZ));
-  out += QSprintf(CLoadStr(text::StatMaxEasting), Distance(context, st.maxX));
-  out += QSprintf(CLoadStr(text::StatMaxNorthing), Distance(context, st.maxY));
-  out += QSprintf(CLoadStr(text::StatMaxElevation), Distance(context, st.maxZ));
-  out += QSprintf(CLoadStr(text::StatPoints), st.points);
-  out += QSprintf(CLoadStr(text::StatTriangles), st.triangles);
-  out += QSprintf(CLoadStr(text::StatBreaklines), st.breaklines);
-  out += QSprintf(CLoadStr(text::StatMinSlope), Angle(context, st.minSlope));
-  out += QSprintf(CLoadStr(text::StatMaxSlope), Angle(context, st.maxSlope));
-  out += QSprintf(CLoadStr(text::StatPlanArea), Area(context, st.planArea));
-  out += QSprintf(CLoadStr(text::StatSurfaceArea), Area(context, st.surfaceArea));
-  out += QSprintf(CLoadStr(text::StatVolumeAboveLowest), Volume(context, st.volumeAboveLowest));
-  out += QSprintf(CLoadStr(text::StatVolumeBelowHighest), Volume(context, st.volumeBelowHighest));
-  out += QSprintf(CLoadStr(text::StatEdges), st.edges);
+  out += QSprintf(text::StatName, getName());
+  out += QSprintf(text::StatKind, QString::fromStdString(st.kind));
+  out += QSprintf(text::StatMinEasting, Distance(context, st.minX));
+  out += QSprintf(text::StatMinNorthing, Distance(context, st.minY));
+  out += QSprintf(text::StatMinElevation, Distance(context, st.minZ));
+  out += QSprintf(text::StatMaxEasting, Distance(context, st.maxX));
+  out += QSprintf(text::StatMaxNorthing, Distance(context, st.maxY));
+  out += QSprintf(text::StatMaxElevation, Distance(context, st.maxZ));
+  out += QSprintf(text::StatPoints, st.points);
+  out += QSprintf(text::StatTriangles, st.triangles);
+  out += QSprintf(text::StatBreaklines, st.breaklines);
+  out += QSprintf(text::StatMinSlope, Angle(context, st.minSlope));
+  out += QSprintf(text::StatMaxSlope, Angle(context, st.maxSlope));
+  out += QSprintf(text::StatPlanArea, Area(context, st.planArea));
+  out += QSprintf(text::StatSurfaceArea, Area(context, st.surfaceArea));
+  out += QSprintf(text::StatVolumeAboveLowest, Volume(context, st.volumeAboveLowest));
+  out += QSprintf(text::StatVolumeBelowHighest, Volume(context, st.volumeBelowHighest));
+  out += QSprintf(text::StatEdges, st.edges);
   return out;
 }
 
@@ -703,7 +703,7 @@ void SourceDataQV::BeginRead() {
                                    ? parent()->segmentKey()
                                    : model->GetModelKey();
   if (s.OpenByKey(parentKey) == scene::kFailed) return;
-  setSegmentKey(s.OpenSubsegment(QSprintf(CLoadStr(text::SourceDataSegment), g_sourceDataCount)));
+  setSegmentKey(s.OpenSubsegment(QSprintf(text::SourceDataSegment, g_sourceDataCount)));
   s.SetColourByIndex(QStringLiteral("geometry"), 64);
   s.Close();
   s.Close();

@@ -233,7 +233,7 @@ int AutomapCollectionQV::WriteFile(const QString& path) {
   const WriteResult written =
       target.isEmpty() ? WriteResult{false, QStringLiteral("no file")} : ReplaceFileAtomically(target, out);
   if (!written) {
-    m_prompt.Tell(PromptKind::Error, QSprintf(CLoadStr(text::AutomapNotWritten), target, written.error),
+    m_prompt.Tell(PromptKind::Error, QSprintf(text::AutomapNotWritten, target, written.error),
                   CLoadStr(text::AutomapNotWrittenTitle));
     return 0;
   }

@@ -171,7 +171,7 @@ bool CEdFcfDoc::OnOpenDocument(const QString& path) {
     m_automap.ForEach([](AutomapObjectQV& object) { object.DetachFeature(); });
     count = fcf_load(m_features, path, &error);
     if (count < 0)
-      m_prompt.Tell(PromptKind::Warning, QSprintf(CLoadStr(text::FeatureFileNotRead), path, error),
+      m_prompt.Tell(PromptKind::Warning, QSprintf(text::FeatureFileNotRead, path, error),
                     CLoadStr(text::AutomapNotReadTitle));
   } else {
     m_csvMode = true;

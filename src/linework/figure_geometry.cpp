@@ -236,15 +236,14 @@ QString CFigures::GetSegmentInfo(const segment_pnt* vertex) {
   const Pnt& v = vertex->pnt;
   if (IsStraightOrCurve(n->kind)) {
     if (!InitSegmentCalc(vertex)) return {};
-    join(figure->figureType == 6 ? CLoadStr(text::ReportDrawingLine)
-                                 : QSprintf(CLoadStr(text::ReportLine), v.name, n->pnt.name));
-    join(QSprintf(CLoadStr(text::ReportLengthAzimuth), distance(m_calc.TotalLength()), direction(azm(v, n->pnt))));
+    join(figure->figureType == 6 ? CLoadStr(text::ReportDrawingLine) : QSprintf(text::ReportLine, v.name, n->pnt.name));
+    join(QSprintf(text::ReportLengthAzimuth, distance(m_calc.TotalLength()), direction(azm(v, n->pnt))));
     if (v.HasElevation() && n->pnt.HasElevation()) {
       const double plan = PlanDistance(v, n->pnt);
       const double dz = n->pnt.elevation - v.elevation;
       const QString grade =
           plan > 0.001 ? QSprintf(QStringLiteral("%.1lf%%"), dz / plan * 100) : CLoadStr(text::ReportNoGrade);
-      join(QSprintf(CLoadStr(text::ReportSlope), distance(std::sqrt(dz * dz + plan * plan)), grade, distance(dz)));
+      join(QSprintf(text::ReportSlope, distance(std::sqrt(dz * dz + plan * plan)), grade, distance(dz)));
     }
   } else if (IsArcMiddle(n->kind)) {
     const segment_pnt* e = n->next();
@@ -272,9 +271,9 @@ QString CFigures::GetSegmentInfo(const segment_pnt* vertex) {
     const QString first = figure->vertices.front().pnt.name;
     const QString last = figure->vertices.back().pnt.name;
     const double plan = GetFigureLength(figure, true);
-    if (plan > 0) join(QSprintf(CLoadStr(text::ReportFigureLength), first, last, distance(plan)));
+    if (plan > 0) join(QSprintf(text::ReportFigureLength, first, last, distance(plan)));
     const double slope = GetFigureLength(figure, false);
-    if (slope > 0) join(QSprintf(CLoadStr(text::ReportFigureSlopeLength), first, last, distance(slope)));
+    if (slope > 0) join(QSprintf(text::ReportFigureSlopeLength, first, last, distance(slope)));
   } else {
     double area = 0, perimeter = 0;
     if (ComputeArea(figure, area, perimeter)) {

@@ -164,7 +164,7 @@ void CFigures::LoadFromTable() {
   const int count = m_table.RecCount();
   if (count == 0 || !m_table.RecFirst()) return;
   IProgress* progress = m_host->Progress();
-  if (progress) progress->SetText(QSprintf(CLoadStr(text::FigureTableProgress), count));
+  if (progress) progress->SetText(QSprintf(text::FigureTableProgress, count));
 
   // The records of one figure are gathered first, so that an arc whose start or end point is gone loses
   // its middle vertex too instead of joining the wrong points.

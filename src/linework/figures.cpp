@@ -189,7 +189,7 @@ SegmentRec CFigures::RecordOf(const segment_pnt* vertex) const {
 void CFigures::ReportTableFailure() {
   if (m_tableFailureShown) return;
   m_tableFailureShown = true;
-  m_prompt.Tell(PromptKind::Error, QSprintf(CLoadStr(text::FigureTableNotWritten), m_tablePath, m_table.LastError()),
+  m_prompt.Tell(PromptKind::Error, QSprintf(text::FigureTableNotWritten, m_tablePath, m_table.LastError()),
                 CLoadStr(text::FigureTableTitle));
 }
 
@@ -590,7 +590,7 @@ int CFigures::DeleteFigureAsk(linear_info* figure) {
   if (!figure) return 0;
   const QString question = figure->vertices.empty()
                                ? CLoadStr(text::DeleteEmptyFigureQuestion)
-                               : QSprintf(CLoadStr(text::DeleteFigureQuestion), figure->firstVertex()->pnt.name,
+                               : QSprintf(text::DeleteFigureQuestion, figure->firstVertex()->pnt.name,
                                           figure->lastVertex()->pnt.name, figure->vertexCount() - 1);
   int result = 0;
   if (m_prompt.Ask(question, CLoadStr(text::DeleteFigureTitle))) {
@@ -609,21 +609,21 @@ void CFigures::DeleteSegmentAsk(segment_pnt* vertex) {
   m_host->HighlightVertex(vertex);
   const linear_info* figure = vertex->figure;
   const QString code = figure->feature ? figure->feature->code : QString();
-  const QString figureLine = QSprintf(CLoadStr(text::SegmentFigure), code, figure->codeNumber, figure->codeText);
+  const QString figureLine = QSprintf(text::SegmentFigure, code, figure->codeNumber, figure->codeText);
   QString segment;
   segment_pnt* e = n->next();
   switch (n->kind) {
     case 1:
     case 2:
-      segment = e ? QSprintf(CLoadStr(text::SegmentArcByCentre), vertex->pnt.name, e->pnt.name)
-                  : QSprintf(CLoadStr(text::SegmentArcCentreOnly), vertex->pnt.name, n->pnt.name);
+      segment = e ? QSprintf(text::SegmentArcByCentre, vertex->pnt.name, e->pnt.name)
+                  : QSprintf(text::SegmentArcCentreOnly, vertex->pnt.name, n->pnt.name);
       break;
     case 3:
-      segment = e ? QSprintf(CLoadStr(text::SegmentArcThroughPoint), vertex->pnt.name, n->pnt.name, e->pnt.name)
-                  : QSprintf(CLoadStr(text::SegmentArcThroughOnly), vertex->pnt.name, n->pnt.name);
+      segment = e ? QSprintf(text::SegmentArcThroughPoint, vertex->pnt.name, n->pnt.name, e->pnt.name)
+                  : QSprintf(text::SegmentArcThroughOnly, vertex->pnt.name, n->pnt.name);
       break;
     default:
-      segment = QSprintf(CLoadStr(text::SegmentLine), vertex->pnt.name, n->pnt.name);
+      segment = QSprintf(text::SegmentLine, vertex->pnt.name, n->pnt.name);
       break;
   }
   const QString question =

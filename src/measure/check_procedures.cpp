@@ -54,7 +54,7 @@ void CSurveyController::OnCheckPointPicked(int command, const Pnt* picked) {
   }
   checkPointPicked = 1;
   referencePoint = *picked;
-  m_procedures->SetStatusText(QSprintf(CLoadStr(text::CheckingPoint), picked->name));
+  m_procedures->SetStatusText(QSprintf(text::CheckingPoint, picked->name));
   m_procedures->SetMeasureMode(kModeCheckShot);
 }
 

@@ -113,7 +113,7 @@ int CSurveyController::StoreShotDirect(Shot* shot) {
     if (number < m_nameOptions.pointIdRangeMin || number > m_nameOptions.pointIdRangeMax) {
       if (m_prompt)
         m_prompt->Tell(PromptKind::Information,
-                       QSprintf(CLoadStr(text::PointNumberOutOfRange), point.name, m_nameOptions.pointIdRangeMin,
+                       QSprintf(text::PointNumberOutOfRange, point.name, m_nameOptions.pointIdRangeMin,
                                 m_nameOptions.pointIdRangeMax),
                        CLoadStr(text::PointNumberTitle));
       return 0;

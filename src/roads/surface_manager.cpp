@@ -29,7 +29,7 @@ bool NamesAreFree(lx::SurfacesCollectionQV& groups, const QString& path, QString
     lx::ForEachSurface(groups,
                        [&](SurfacesQV&, SurfaceQV& surface) { taken = taken || surface.getNameChar() == name; });
     if (taken) {
-      if (error) *error = QSprintf(CLoadStr(text::SurfaceNameTaken), QString::fromStdString(name));
+      if (error) *error = QSprintf(text::SurfaceNameTaken, QString::fromStdString(name));
       return false;
     }
   }

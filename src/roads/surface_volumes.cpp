@@ -41,16 +41,16 @@ SurfaceVolumeReport ComputeSurfaceVolume(const SurfaceVolumeRequest& request, Su
   }
   const int volumeUnit = lx::SurfaceVolumeUnit(utility);
   const int areaUnit = lx::SurfaceAreaUnit(utility);
-  QString text = QSprintf(CLoadStr(text::VolumeSurface), request.first->getName());
+  QString text = QSprintf(text::VolumeSurface, request.first->getName());
   if (request.second)
-    text += QSprintf(CLoadStr(text::VolumeAgainstSurface), request.second->getName());
+    text += QSprintf(text::VolumeAgainstSurface, request.second->getName());
   else
-    text += QSprintf(CLoadStr(text::VolumeAgainstElevation), utility.FormatDistance(request.elevation));
-  text += QSprintf(CLoadStr(text::VolumeCut), utility.FormatVolume(r[0], volumeUnit, units::kCurrentUnit));
-  text += QSprintf(CLoadStr(text::VolumeFill), utility.FormatVolume(r[1], volumeUnit, units::kCurrentUnit));
-  text += QSprintf(CLoadStr(text::VolumeNet), utility.FormatVolume(r[2], volumeUnit, units::kCurrentUnit));
-  text += QSprintf(CLoadStr(text::VolumePerimeter), utility.FormatDistance(r[3]));
-  text += QSprintf(CLoadStr(text::VolumeArea), utility.FormatArea(r[4], areaUnit, units::kCurrentUnit));
+    text += QSprintf(text::VolumeAgainstElevation, utility.FormatDistance(request.elevation));
+  text += QSprintf(text::VolumeCut, utility.FormatVolume(r[0], volumeUnit, units::kCurrentUnit));
+  text += QSprintf(text::VolumeFill, utility.FormatVolume(r[1], volumeUnit, units::kCurrentUnit));
+  text += QSprintf(text::VolumeNet, utility.FormatVolume(r[2], volumeUnit, units::kCurrentUnit));
+  text += QSprintf(text::VolumePerimeter, utility.FormatDistance(r[3]));
+  text += QSprintf(text::VolumeArea, utility.FormatArea(r[4], areaUnit, units::kCurrentUnit));
   report.text = text;
   return report;
 }

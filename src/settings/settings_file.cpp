@@ -442,7 +442,7 @@ SettingsFile::LoadResult SettingsFile::Load(AppSettings& settings, KeyMap& keys)
       m_refuseSaves = true;
       QFile probe(m_path);
       probe.open(QIODevice::ReadOnly);
-      m_prompt.Tell(PromptKind::Error, QSprintf(CLoadStr(text::SettingsNotRead), m_path, probe.errorString()),
+      m_prompt.Tell(PromptKind::Error, QSprintf(text::SettingsNotRead, m_path, probe.errorString()),
                     CLoadStr(text::SettingsTitle));
       return LoadResult::Unreadable;
     }
@@ -465,7 +465,7 @@ bool SettingsFile::Save(const AppSettings& settings, const KeyMap& keys, const Q
   if (m_fileOnDisk && file.Text() == m_file.Text() && QFileInfo(m_path).isFile()) return true;
   const WriteResult written = file.Save(m_path, FileAccess::OwnerOnly);
   if (!written) {
-    m_prompt.Tell(PromptKind::Error, QSprintf(CLoadStr(text::SettingsNotWritten), m_path, written.error),
+    m_prompt.Tell(PromptKind::Error, QSprintf(text::SettingsNotWritten, m_path, written.error),
                   CLoadStr(text::SettingsTitle));
     return false;
   }

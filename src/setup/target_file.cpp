@@ -152,7 +152,7 @@ int CTargetCollection::LoadAtStart(const QString& path, IUserPrompt* prompt) {
   const bool kept = QFile::copy(path, copy);
   if (prompt)
     prompt->Tell(PromptKind::Warning,
-                 kept ? QSprintf(CLoadStr(text::TargetFileDamagedKept), copy) : CLoadStr(text::TargetFileDamaged));
+                 kept ? QSprintf(text::TargetFileDamagedKept, copy) : CLoadStr(text::TargetFileDamaged));
   return 0;
 }
 

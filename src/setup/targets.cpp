@@ -56,7 +56,7 @@ int CTarget::SetName(const QString& text, QString* message, int check, int confi
   if (check == 1 && confirm == 1 && existing) {
     for (const CTarget& other : existing->Targets()) {
       if (other.m_name == name) {
-        if (message) *message = QSprintf(CLoadStr(text::TargetNameExists), name);
+        if (message) *message = QSprintf(text::TargetNameExists, name);
         return 0;
       }
     }

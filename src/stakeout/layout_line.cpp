@@ -95,11 +95,11 @@ int CAutoLocPipeData::GetDescription(QString& text, const SegmentLookup& lookup)
   else if (!vertex->codeText.isEmpty())
     label = vertex->codeText + QLatin1Char(':') + QString::number(vertex->number);
   else
-    label = QSprintf(CLoadStr(text::PickedLine), vertex->number);
+    label = QSprintf(text::PickedLine, vertex->number);
   if (vertex->nextPointName)
-    text = QSprintf(CLoadStr(text::SegmentFromTo), label, vertex->pointName, *vertex->nextPointName);
+    text = QSprintf(text::SegmentFromTo, label, vertex->pointName, *vertex->nextPointName);
   else
-    text = QSprintf(CLoadStr(text::SegmentAt), label, vertex->pointName);
+    text = QSprintf(text::SegmentAt, label, vertex->pointName);
   return 1;
 }
 

@@ -204,9 +204,7 @@ int IsPointAlreadyStaked(const Pnt& point, bool list, bool prompt, const NextPoi
   const std::optional<StakeCandidate> stored = context.points->Find(point.name);
   if (stored && IsStakedRole(stored->role)) {
     if (!prompt || !context.prompt) return 0;
-    return context.prompt->Ask(QSprintf(CLoadStr(text::AlreadyStaked), point.name), CLoadStr(text::StakePointTitle))
-               ? 1
-               : 0;
+    return context.prompt->Ask(QSprintf(text::AlreadyStaked, point.name), CLoadStr(text::StakePointTitle)) ? 1 : 0;
   }
   (void)list;
   return 1;

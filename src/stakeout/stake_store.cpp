@@ -163,14 +163,13 @@ StakeResults BuildStakeResults(const StakeGuidance& g, const TscStat& state, con
     format.mode = 1;
     return IsDefined(value) ? units.FormatDistance(value, format) : QString();
   };
-  const auto line = [](const Text& pattern, const QString& value) { return QSprintf(CLoadStr(pattern), value); };
+  const auto line = [](const Text& pattern, const QString& value) { return QSprintf(pattern, value); };
   const QString end = QStringLiteral("\r\n");
   QString& t = results.text;
   // Surfaces and elevations have no plan position to be off from.
   if (!results.withinTolerance && g.m_kind != StakeKind::Surface && g.m_kind != StakeKind::Elevation) {
     t += CLoadStr(text::ResultsRule) + CLoadStr(text::OutsideTolerance) +
-         QSprintf(CLoadStr(text::DistanceAndTolerance), distance(off), distance(tolerance)) +
-         CLoadStr(text::ResultsRule);
+         QSprintf(text::DistanceAndTolerance, distance(off), distance(tolerance)) + CLoadStr(text::ResultsRule);
   }
   const Pnt& design = record.designPoint;
   const Pnt& staked = record.stakedPoint;
@@ -217,7 +216,7 @@ StakeResults BuildStakeResults(const StakeGuidance& g, const TscStat& state, con
     }
     default: {
       results.title = CLoadStr(text::PointStakeTitle);
-      t += QSprintf(CLoadStr(text::DesignPointLine), design.name, design.description);
+      t += QSprintf(text::DesignPointLine, design.name, design.description);
       const bool floorOrCeiling = settings.IsStakeMode(static_cast<int>(StakeMode::Floor)) ||
                                   settings.IsStakeMode(static_cast<int>(StakeMode::Ceiling));
       t += line(floorOrCeiling ? text::HeightToFloor : text::ToDesignLine,

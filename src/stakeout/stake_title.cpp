@@ -31,7 +31,7 @@ QString StationOffsetTitle(bool slopeObject, double designStation, double design
 
 QString PointTitle(const Pnt& design) {
   const QString none = CLoadStr(text::NoNameOrDescription);
-  return QSprintf(CLoadStr(text::PointTitle), design.name.isEmpty() ? none : design.name,
+  return QSprintf(text::PointTitle, design.name.isEmpty() ? none : design.name,
                   design.description.isEmpty() ? none : design.description);
 }
 
@@ -52,7 +52,7 @@ QString DisplayedTitle(StakeGuidance& g, const QString& titleText, const StkMana
   if (settings.IsStakeMode(static_cast<int>(StakeMode::Pipe)))
     title = CLoadStr(text::PipeTitle) + pipeDescription;
   else if (settings.IsStakeMode(static_cast<int>(StakeMode::Wall)))
-    title = QSprintf(CLoadStr(text::WallTitle), g.m_designPnt.name);
+    title = QSprintf(text::WallTitle, g.m_designPnt.name);
   return title;
 }
 
@@ -68,8 +68,7 @@ QString BuildStakeInfoText(const StakeGuidance& g, const QString& titleText, con
       if (!IsDefined(station) || !IsDefined(offset) || !IsDefined(g.m_designStation) || !IsDefined(g.m_designOffset)) {
         t += CLoadStr(text::InfoNoStation) + kInfoEnd;
       } else {
-        t += QSprintf(CLoadStr(text::InfoPosition), StationText(units, station), OffsetSideWord(offset),
-                      std::abs(offset)) +
+        t += QSprintf(text::InfoPosition, StationText(units, station), OffsetSideWord(offset), std::abs(offset)) +
              kInfoEnd;
         const double toGo = g.m_designStation - station;
         t += CLoadStr(text::InfoStation);
@@ -110,13 +109,13 @@ QString BuildStakeInfoText(const StakeGuidance& g, const QString& titleText, con
     };
     const auto distance = [&](double value) { return IsDefined(value) ? units.FormatDistance(value) : QString(); };
     t += CLoadStr(text::InfoTurnHeading);
-    t += QSprintf(CLoadStr(text::InfoHorizontalAngle), angle(turnShot.horizontalAngle)) + kInfoEnd;
+    t += QSprintf(text::InfoHorizontalAngle, angle(turnShot.horizontalAngle)) + kInfoEnd;
     if (g.m_designPnt.HasElevation())
-      t += QSprintf(CLoadStr(text::InfoZenith), angle(turnShot.zenith)) + kInfoEnd;
+      t += QSprintf(text::InfoZenith, angle(turnShot.zenith)) + kInfoEnd;
     else
       t += CLoadStr(text::InfoNoZenith) + kInfoEnd;
-    t += QSprintf(CLoadStr(text::InfoSlopeDistance), distance(turnShot.slopeDistance)) + kInfoEnd;
-    t += QSprintf(CLoadStr(text::InfoHorizontalDistance), distance(hdist(turnShot))) + kInfoEnd;
+    t += QSprintf(text::InfoSlopeDistance, distance(turnShot.slopeDistance)) + kInfoEnd;
+    t += QSprintf(text::InfoHorizontalDistance, distance(hdist(turnShot))) + kInfoEnd;
   }
   return t;
 }

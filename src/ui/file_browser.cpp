@@ -202,7 +202,7 @@ void CFileBrowseQV::ExpandFolder(QTreeWidgetItem* item) {
     const QString abovePath = GetTreePath(above);
     if (Canonical(abovePath) == here) {
       m_filling = false;
-      Tell(QSprintf(CLoadStr(text::FolderLoop), path, abovePath));
+      Tell(QSprintf(text::FolderLoop, path, abovePath));
       return;
     }
   }
@@ -241,7 +241,7 @@ void CFileBrowseQV::FolderChosen(QTreeWidgetItem* item, QTreeWidgetItem* previou
     if (readable) FillFileList(m_folder, m_filter);
   }
   if (m_flags & kBrowseOpen) EnableOk(false);
-  if (!readable && isVisible()) Tell(QSprintf(CLoadStr(text::FolderUnreadable), m_folder));
+  if (!readable && isVisible()) Tell(QSprintf(text::FolderUnreadable, m_folder));
 }
 
 void CFileBrowseQV::FillFileList(const QString& folder, const QString& filter) {
@@ -292,9 +292,9 @@ bool CFileBrowseQV::eventFilter(QObject* watched, QEvent* event) {
 QString CFileBrowseQV::FormatFileSize(std::int64_t size) {
   const double kilobytes = static_cast<double>(size) / 1024;
   const double megabytes = static_cast<double>(size) / 1048576;
-  if (kilobytes < 1) return QSprintf(CLoadStr(text::SizeBytes), static_cast<int>(size));
-  if (megabytes < 1) return QSprintf(CLoadStr(text::SizeKilobytes), kilobytes);
-  return QSprintf(CLoadStr(text::SizeMegabytes), megabytes);
+  if (kilobytes < 1) return QSprintf(text::SizeBytes, static_cast<int>(size));
+  if (megabytes < 1) return QSprintf(text::SizeKilobytes, kilobytes);
+  return QSprintf(text::SizeMegabytes, megabytes);
 }
 
 QString CFileBrowseQV::FormatFileTime(const QDateTime& time) {
@@ -437,12 +437,12 @@ QString CFileBrowse::GetFileExt() const { return FileExtension(m_dialog->PathNam
 
 void CFileBrowse::ShowSavedMessage() {
   CPrompt prompt(m_dialog->GetTitle(), 4);
-  prompt.ShowMessage(QSprintf(CLoadStr(text::FileSaved), m_dialog->PathName()), QString(), nullptr, icon::Ok.id,
+  prompt.ShowMessage(QSprintf(text::FileSaved, m_dialog->PathName()), QString(), nullptr, icon::Ok.id,
                      icon::OkDisabled.id);
 }
 
 void CFileBrowse::ShowFileError() {
   CPrompt prompt(m_dialog->GetTitle(), 4);
-  prompt.ShowMessage(QSprintf(CLoadStr(text::FileFailed), m_dialog->PathName()), QString(), nullptr, icon::Ok.id,
+  prompt.ShowMessage(QSprintf(text::FileFailed, m_dialog->PathName()), QString(), nullptr, icon::Ok.id,
                      icon::OkDisabled.id);
 }

@@ -287,7 +287,7 @@ std::optional<double> CParseEngine::EvaluateChain(ReadingMode mode, const CParse
 QString CParseEngine::ErrorText(ReadingMode mode, const QString& text) const {
   switch (mode) {
     case ReadingMode::QuadrantDirection:
-      return QSprintf(CLoadStr(text::QuadrantDirectionNotRead), text);
+      return QSprintf(text::QuadrantDirectionNotRead, text);
     case ReadingMode::Station:
       return CLoadStr(text::StationNotRead) + text;
     default:

@@ -217,6 +217,5 @@ TEST_F(LocalScale, SetsTheGridToGroundFactorAtAPosition) {
   local.SetScaleFromPosition(text, 34, -117, 250);
   EXPECT_NEAR(state.scale, (radius + 250) / radius / 0.9996, 1e-9);
   EXPECT_EQ(state.rotation, 12);
-  EXPECT_EQ(text, QSprintf(CLoadStr(text::ScaleFromPosition), (radius + 250) / radius,
-                           position.GetInverseScaleFactor(34, -117)));
+  EXPECT_EQ(text, QSprintf(text::ScaleFromPosition, (radius + 250) / radius, position.GetInverseScaleFactor(34, -117)));
 }

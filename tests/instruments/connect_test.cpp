@@ -467,7 +467,7 @@ TEST(Tolerances, ExceededOnesAreListedAndAsked) {
                 CLoadStr(text::ToleranceAsk));
   prompt.answer = false;
   EXPECT_EQ(driver.CheckTolerances("T", 0, -21, 0), 0);
-  EXPECT_TRUE(prompt.asked[1].contains(QSprintf(CLoadStr(text::ToleranceVertical), 20.0) + "\")."));
+  EXPECT_TRUE(prompt.asked[1].contains(QSprintf(text::ToleranceVertical, 20.0) + "\")."));
 }
 
 }  // namespace

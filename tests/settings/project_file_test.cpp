@@ -62,9 +62,15 @@ TEST_F(ProjectFileTest, StoredNamesCannotReachOutsideTheirFolderNorNameAnotherOf
   const struct {
     const char* raw;
     const char* expected;
-  } cases[] = {{"../../etc/old.raw", "old.raw"}, {"../../etc/passwd", "Site12.raw"}, {"..", "Site12.raw"},
-               {"sub/..", "Site12.raw"}, {"", "Site12.raw"}, {"Site12.dbf", "Site12.raw"},
-               {"Site12.ini", "Site12.raw"}, {"aerial.jpg", "Site12.raw"}, {"Site12.RAW", "Site12.RAW"},
+  } cases[] = {{"../../etc/old.raw", "old.raw"},
+               {"../../etc/passwd", "Site12.raw"},
+               {"..", "Site12.raw"},
+               {"sub/..", "Site12.raw"},
+               {"", "Site12.raw"},
+               {"Site12.dbf", "Site12.raw"},
+               {"Site12.ini", "Site12.raw"},
+               {"aerial.jpg", "Site12.raw"},
+               {"Site12.RAW", "Site12.RAW"},
                {"raw", "Site12.raw"}};
   for (const auto& [raw, expected] : cases) {
     WriteProjectFile(QByteArray("[FILES]\nRAW=") + raw + "\n");

@@ -145,7 +145,7 @@ TEST(TargetFile, AtStartADamagedFileIsToldAndKeptBesideWhileAMissingOneIsSilent)
   EXPECT_EQ(targets.LoadAtStart(path, &prompt), 0);
   EXPECT_EQ(targets.GetCount(), 18);
   const QString copy = dir.filePath("Settings.damaged.xml");
-  EXPECT_EQ(prompt.told, QStringList{QSprintf(CLoadStr(text::TargetFileDamagedKept), copy)});
+  EXPECT_EQ(prompt.told, QStringList{QSprintf(text::TargetFileDamagedKept, copy)});
   QFile kept(copy);
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), damaged);

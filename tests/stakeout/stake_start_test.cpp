@@ -122,7 +122,7 @@ TEST_F(Staking, AGivenPointIsStakedUnlessItIsRefusedOrTheRestakeDeclined) {
   EXPECT_FALSE(StakeNextPoint(settings, &staked, start));
   EXPECT_TRUE(StakeNextPoint(settings, &listed, start));
   EXPECT_EQ(start.log, (QStringList{"tell " + CLoadStr(text::OccupiedPointRefused),
-                                    "ask " + QSprintf(CLoadStr(text::AlreadyStaked), QString("7")), "bar 8"}));
+                                    "ask " + QSprintf(text::AlreadyStaked, QString("7")), "bar 8"}));
 }
 
 TEST_F(Staking, AnExhaustedListOpensTheListOrIsTurnedOffAsTheBoxSays) {

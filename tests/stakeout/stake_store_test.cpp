@@ -194,7 +194,7 @@ TEST_F(Project, TheToleranceIsJudgedAtThePositionBeingRecorded) {
     EXPECT_EQ(results.withinTolerance, within) << live.northing << " " << recorded.northing;
     EXPECT_EQ(results.text.contains(CLoadStr(text::OutsideTolerance)), !within);
     if (!within) {
-      EXPECT_TRUE(results.text.contains(QSprintf(CLoadStr(text::DistanceAndTolerance), units.FormatDistance(2),
+      EXPECT_TRUE(results.text.contains(QSprintf(text::DistanceAndTolerance, units.FormatDistance(2),
                                                  units.FormatDistance(manager.GetStakeTolerance(0)))))
           << results.text.toStdString();
     }
@@ -228,7 +228,7 @@ TEST_F(Project, ElevationStakeWithoutCutFillWarnsOfNoDistanceAndShowsNoNumbers) 
   const StakeResults results = BuildStakeResults(guidance, state, manager, units);
   EXPECT_FALSE(results.text.contains(CLoadStr(text::OutsideTolerance))) << "an elevation has no plan position";
   EXPECT_FALSE(results.text.contains("99999")) << results.text.toStdString();
-  EXPECT_TRUE(results.text.contains(QSprintf(CLoadStr(text::DesignElevationLine), QString())));
+  EXPECT_TRUE(results.text.contains(QSprintf(text::DesignElevationLine, QString())));
   raw.WriteOffsetRecords(state);
   EXPECT_TRUE(HasLine("CF,EL100.0000,GD0.0000"));
 }

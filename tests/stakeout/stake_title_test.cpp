@@ -34,8 +34,7 @@ struct Units {
 TEST(StakeTitle, BaseTitlesOfPointsAndStations) {
   Units u;
   Pnt design = NE(1, 1, 1, "101");
-  EXPECT_EQ(PointTitle(design),
-            QSprintf(CLoadStr(text::PointTitle), QString("101"), CLoadStr(text::NoNameOrDescription)));
+  EXPECT_EQ(PointTitle(design), QSprintf(text::PointTitle, QString("101"), CLoadStr(text::NoNameOrDescription)));
   const QString onLine = StationOffsetTitle(false, 120, 0.0004, u.units);
   EXPECT_TRUE(onLine.contains(CLoadStr(text::SideOnLine))) << onLine.toStdString();
   EXPECT_TRUE(StationOffsetTitle(true, 120, -3, u.units).startsWith(CLoadStr(text::SlopeStakePrefix)));
@@ -62,7 +61,7 @@ TEST(StakeTitle, CatchPointTitleShowsThePlainOffset) {
   EXPECT_DOUBLE_EQ(guidance.m_designOffset, 7.5);
   manager.SetStakeMode(4);
   guidance.m_designPnt.name = "W7";
-  EXPECT_EQ(DisplayedTitle(guidance, "line", manager, u.units), QSprintf(CLoadStr(text::WallTitle), QString("W7")));
+  EXPECT_EQ(DisplayedTitle(guidance, "line", manager, u.units), QSprintf(text::WallTitle, QString("W7")));
 }
 
 TEST(StakeTitle, InformationTextHasTheTurnOnlyForTotalStations) {

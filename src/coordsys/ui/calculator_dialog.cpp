@@ -219,8 +219,7 @@ void CGeoCalcDlg::ShowSystemInfo(int sideNumber) {
     CGPSPosition& position = m_app.GetPosition();
     if (position.GetConvergence(side.system, side.values[0], side.values[1], &convergence) == CGPSPosition::kDone &&
         position.GetScaleFactor(side.system, side.values[0], side.values[1], &scale) == CGPSPosition::kDone)
-      shown = QSprintf(CLoadStr(text::SystemInfoAtPoint), shown, scale,
-                       m_app.GetUnits().FormatAngle(convergence, 0, 0, 0, -1));
+      shown = QSprintf(text::SystemInfoAtPoint, shown, scale, m_app.GetUnits().FormatAngle(convergence, 0, 0, 0, -1));
     CTextDlg viewer(this);
     viewer.ShowText(GetTitle(), shown);
     return;

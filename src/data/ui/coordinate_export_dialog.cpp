@@ -87,6 +87,6 @@ void CDlgExportXYZ::OnOK() {
     return;
   }
   m_written = count;
-  CPrompt(GetTitle(), 4).ShowMessage(QSprintf(CLoadStr(text::ExportSummary), count));
+  CPrompt(GetTitle(), 4).ShowMessage(QSprintf(text::ExportSummary, count));
   EndDialog(IdOk);
 }

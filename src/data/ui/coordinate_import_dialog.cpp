@@ -123,6 +123,6 @@ void CDlgImportXYZ::OnOK() {
   if (!result.opened) return;
   m_stored = result.stored;
   if (m_nextName && !result.nextName.isEmpty()) m_nextName(result.nextName);
-  CPrompt(GetTitle(), 4).ShowMessage(QSprintf(CLoadStr(text::ImportSummary), result.stored));
+  CPrompt(GetTitle(), 4).ShowMessage(QSprintf(text::ImportSummary, result.stored));
   EndDialog(IdOk);
 }

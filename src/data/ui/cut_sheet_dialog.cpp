@@ -38,7 +38,7 @@ void CCSVViewerDlg::SetFile(const QString& path, QChar delimiter, int fixedRows)
   m_fileName = QFileInfo(path).fileName();
   m_delimiter = delimiter;
   m_fixedRows = std::clamp(fixedRows, 0, 1);
-  SetTitle(QSprintf(CLoadStr(text::CsvViewerTitle), m_fileName));
+  SetTitle(QSprintf(text::CsvViewerTitle, m_fileName));
 }
 
 void CCSVViewerDlg::OnInitDialog() {

@@ -128,8 +128,8 @@ void CFindDlg::OnInitDialog() {
   }
   for (int axis = 0; axis < 3; ++axis) {
     const QString label = m_units.GetCoordinateLabel(axis, 1, false, -1);
-    m_fromLabels[axis]->setText(QSprintf(CLoadStr(text::FindFromLabel), label));
-    m_toLabels[axis]->setText(QSprintf(CLoadStr(text::FindToLabel), label));
+    m_fromLabels[axis]->setText(QSprintf(text::FindFromLabel, label));
+    m_toLabels[axis]->setText(QSprintf(text::FindToLabel, label));
   }
   m_byNames->setChecked(true);
   ShowPage(m_page);
@@ -258,7 +258,7 @@ void CFindDlg::OnOK() {
     CPrompt(GetTitle(), 4, this).ShowMessage(error);
     return;
   }
-  CPrompt(GetTitle(), 4, this).ShowInfo(QSprintf(CLoadStr(text::FindResult), count));
+  CPrompt(GetTitle(), 4, this).ShowInfo(QSprintf(text::FindResult, count));
   if (count == 0) return;
   m_remembered = true;
   CKWDialog::OnOK();

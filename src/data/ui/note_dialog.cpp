@@ -84,7 +84,7 @@ bool CNoteDlg::IsCameraPresent() const { return QFileInfo(CameraProgram()).isExe
 QString CNoteDlg::PhotoPath() const { return PointPhotoPath(m_projectFolder, m_pointName); }
 
 void CNoteDlg::OnInitDialog() {
-  SetTitle(QSprintf(CLoadStr(text::NoteTitle), m_pointName));
+  SetTitle(QSprintf(text::NoteTitle, m_pointName));
   m_note->Init(kNoteFieldMode, this);
   m_note->SetText(note);
   m_keep->setChecked(keepNote);

@@ -278,7 +278,7 @@ void CRawToolbar::ApplyEdit() {
     m_edit->setFocus();
     return;
   }
-  if (CPrompt(GetTitle(), 4).AskYesNo(QSprintf(CLoadStr(text::RawEditorConfirm), m_targetRow + 1, m_targetRow)) != 1) {
+  if (CPrompt(GetTitle(), 4).AskYesNo(QSprintf(text::RawEditorConfirm, m_targetRow + 1, m_targetRow)) != 1) {
     EndEdit();
     return;
   }

@@ -181,7 +181,7 @@ int CDlgEditPnts::DoModalStore(Pnt* point, int flags, Shot* shot, GnssHeightReco
     m_storedPoint = near;
     if (near) {
       CPrompt prompt(m_title, 4);
-      if (prompt.AskYesNo(QSprintf(CLoadStr(text::UseCoincidentPoint), near->getName())) == 1) {
+      if (prompt.AskYesNo(QSprintf(text::UseCoincidentPoint, near->getName())) == 1) {
         near->GetPnt(point);
         return IdOk;
       }
@@ -525,7 +525,7 @@ bool CDlgEditPnts::ValidatePointName() {
       QString third;
       int code = 0;
       if (!m_store.GetErrorText(message, detail, third, &code) || message.isEmpty())
-        message = QSprintf(CLoadStr(text::NameInvalid), name);
+        message = QSprintf(text::NameInvalid, name);
       if (code == static_cast<int>(PointError::NotNumeric)) {
         bool allow = false;
         Tell(message, CLoadStr(text::AllowAlphaNumericNames), &allow);
@@ -540,7 +540,7 @@ bool CDlgEditPnts::ValidatePointName() {
       const double number = ReadDouble(name.trimmed()).value_or(0.0);
       const auto whole = static_cast<long long>(number);
       if (whole < rules.rangeMin || whole > rules.rangeMax) {
-        Tell(QSprintf(CLoadStr(text::NameOutOfRange), name, rules.rangeMin, rules.rangeMax));
+        Tell(QSprintf(text::NameOutOfRange, name, rules.rangeMin, rules.rangeMax));
         return false;
       }
     }
@@ -554,7 +554,7 @@ bool CDlgEditPnts::ValidatePointName() {
       CPrompt prompt(m_title, 4);
       prompt.SetOkButton(CLoadStr(text::OverwriteCaption));
       prompt.SetExtraButton(CLoadStr(text::UseFreeNameCaption));
-      const int answer = prompt.AskThreeWay(QSprintf(CLoadStr(text::NameInUse), name, free));
+      const int answer = prompt.AskThreeWay(QSprintf(text::NameInUse, name, free));
       if (answer == 1) {
         m_overwrite = 1;
         return true;

@@ -126,7 +126,7 @@ void GnssOccupation::CheckRealTime(const G2Data& d, const OccupationContext& con
   TakeAcceptedEpoch(d);
   if (s.acceptedEpochs < m_Tolerance.Observations) {
     const int left = m_Tolerance.Observations - s.acceptedEpochs;
-    s.toleranceStatus = left == 1 ? CLoadStr(text::OneEpochToGo) : QSprintf(CLoadStr(text::EpochsToGo), left);
+    s.toleranceStatus = left == 1 ? CLoadStr(text::OneEpochToGo) : QSprintf(text::EpochsToGo, left);
   } else if (s.geodetic.sigmaLatitude <= m_Tolerance.StdDevHorz &&
              s.geodetic.sigmaLongitude <= m_Tolerance.StdDevHorz && s.geodetic.sigmaHeight <= m_Tolerance.StdDevVert) {
     s.toleranceStatus = CLoadStr(text::OccupationComplete);
@@ -263,16 +263,14 @@ int GnssOccupation::CheckAutoRecord(const G2Data& d, double& north, double& east
     const std::uint32_t now = Clock::TickCount();
     if (m_dwLastRecordTick != 0) {
       const double waited = double(now - m_dwLastRecordTick) * 0.001;
-      if (waited < m_dAutoRecordInterval)
-        return refuse(QSprintf(CLoadStr(text::SecondsToWait), m_dAutoRecordInterval - waited));
+      if (waited < m_dAutoRecordInterval) return refuse(QSprintf(text::SecondsToWait, m_dAutoRecordInterval - waited));
     }
     m_dwLastRecordTick = now;
     return kOccupationComplete;
   }
   if (m_dLastRecordNorth != 0 || m_dLastRecordEast != 0) {
     const double moved = std::hypot(north - m_dLastRecordNorth, east - m_dLastRecordEast);
-    if (moved < m_dAutoRecordInterval)
-      return refuse(QSprintf(CLoadStr(text::MetresToGo), m_dAutoRecordInterval - moved));
+    if (moved < m_dAutoRecordInterval) return refuse(QSprintf(text::MetresToGo, m_dAutoRecordInterval - moved));
   }
   m_dLastRecordNorth = north;
   m_dLastRecordEast = east;

@@ -113,7 +113,7 @@ GnssMenu CGPSConfig::ConfigurationMenu(const IGnssConfigScreens& screens) const 
                                           m_Profile.tolerances[std::size_t(mode)].Desc + u']'});
     const int selected = m_Profile.Tolerance >= 0 && m_Profile.Tolerance < 3 ? m_Profile.Tolerance : 0;
     menu.items.push_back(
-        {4, QSprintf(CLoadStr(text::SelectToleranceModeItem), m_Profile.tolerances[std::size_t(selected)].Desc)});
+        {4, QSprintf(text::SelectToleranceModeItem, m_Profile.tolerances[std::size_t(selected)].Desc)});
   }
   if (role == kRoleReference) menu.items.push_back({5, CLoadStr(text::ReferenceStationItem)});
   menu.items.push_back({6, CLoadStr(text::AntennaItem)});

@@ -479,8 +479,8 @@ void G2::OnNewPosition(const G2Data& data) {
       if (CheckReferenceStation(1, data) == 0 && m_host)
         m_host->PostBarNotice(
             CLoadStr(text::ReferenceStationTitle),
-            QSprintf(CLoadStr(text::ReferenceStationMismatch), int(m_nLastStationId), m_Config.m_Profile.ReferenceID),
-            false, true);
+            QSprintf(text::ReferenceStationMismatch, int(m_nLastStationId), m_Config.m_Profile.ReferenceID), false,
+            true);
     }
   }
   if (m_measureDialogOpen && m_bNotifyMeasureDlg == 1 && !m_measureNoticePending.exchange(true))

@@ -95,8 +95,7 @@ GnssMenu G2::BuildTaskMenu() {
   add(text::TaskPositionInfo, kItemPositionInfo, 3024);
   if (role == kRoleRover || role == kRoleDemo) {
     add(text::TaskAntenna, kItemAntenna, 653);
-    menu.items.push_back(
-        {kItemToleranceMode, QSprintf(CLoadStr(text::TaskToleranceMode), SelectedTolerance().Desc), 3000});
+    menu.items.push_back({kItemToleranceMode, QSprintf(text::TaskToleranceMode, SelectedTolerance().Desc), 3000});
   }
   if (model.postProcessing == 1) add(text::TaskRawLogging, kItemRawLogging, 3019);
   if (role == kRoleRover && model.outputRateMask != 0) add(text::TaskOutputRate, kItemOutputRate, 589);

@@ -160,8 +160,7 @@ std::vector<CGPSDlgLinkInfo::Row> CGPSDlgLinkInfo::LinkRows(const G2Data& data) 
   header(0x1F, CLoadStr(text::LinkCorrectionsHeader));
   row(kLinkFormat, CLoadStr(text::LinkFormatRow), c.format, true);
   row(kLinkMessageCount, CLoadStr(text::LinkMessagesRow), NumberOrBlank(c.messageCount), true);
-  row(kLinkAge, CLoadStr(text::LinkAgeRow), c.age == -1.0 ? QString() : QSprintf(CLoadStr(text::LinkAgeValue), c.age),
-      true);
+  row(kLinkAge, CLoadStr(text::LinkAgeRow), c.age == -1.0 ? QString() : QSprintf(text::LinkAgeValue, c.age), true);
   row(kLinkQuality, CLoadStr(text::LinkQualityRow), c.linkQuality == 0 ? QString() : QSprintf("%d%%", c.linkQuality),
       true);
   row(kLinkStatus, CLoadStr(text::LinkStatusRow), c.statusText, false);
@@ -211,15 +210,14 @@ std::vector<CGPSDlgLinkInfo::Row> CGPSDlgLinkInfo::LBandRows(const G2Data& data)
 
   row(true, CLoadStr(text::LBandAssigned),
       std::trunc(l.frequency) == 0 ? QStringLiteral("Auto")
-                                   : QSprintf(CLoadStr(text::LBandFrequencyValue), l.frequency * 0.000001),
+                                   : QSprintf(text::LBandFrequencyValue, l.frequency * 0.000001),
       false);
-  row(true, CLoadStr(text::LBandTracked), QSprintf(CLoadStr(text::LBandTrackedValue), l.trackedFrequency * 0.000001),
-      false);
-  row(true, CLoadStr(text::LBandDataRate), QSprintf(CLoadStr(text::LBandRateValue), l.baudRate), false);
+  row(true, CLoadStr(text::LBandTracked), QSprintf(text::LBandTrackedValue, l.trackedFrequency * 0.000001), false);
+  row(true, CLoadStr(text::LBandDataRate), QSprintf(text::LBandRateValue, l.baudRate), false);
   row(true, CLoadStr(ownCarrier ? text::LBandCarrierToNoise : text::LBandSignal),
-      ownCarrier ? QSprintf(CLoadStr(text::LBandCarrierValue), l.cn0) : QSprintf("%.0f", l.cn0), true);
+      ownCarrier ? QSprintf(text::LBandCarrierValue, l.cn0) : QSprintf("%.0f", l.cn0), true);
   row(true, CLoadStr(text::LBandTracking), l.trackingStatus, true);
-  row(ownCarrier, CLoadStr(text::LBandLockTime), QSprintf(CLoadStr(text::LBandSecondsValue), l.lockTime), false);
+  row(ownCarrier, CLoadStr(text::LBandLockTime), QSprintf(text::LBandSecondsValue, l.lockTime), false);
   row(true, CLoadStr(text::LBandService), l.serviceName, true);
   row(omniStar, CLoadStr(text::LBandSerial), l.serviceTexts[1], false);
   row(omniStar && hemisphere, CLoadStr(text::LBandServiceId), l.serviceTexts[0], true);
@@ -234,7 +232,7 @@ std::vector<CGPSDlgLinkInfo::Row> CGPSDlgLinkInfo::LBandRows(const G2Data& data)
   row(hp && !hemisphere, CLoadStr(text::LBandHpText2), l.serviceText6, false);
   row(hp && !hemisphere, CLoadStr(text::LBandHpValue), Number(l.beamCount), false);
   for (int i = 0; i < 12; ++i)
-    row(hp, QSprintf(CLoadStr(text::LBandHpCounter), i + 1), NumberOrBlank(l.beamFrequency[std::size_t(i)]), false);
+    row(hp, QSprintf(text::LBandHpCounter, i + 1), NumberOrBlank(l.beamFrequency[std::size_t(i)]), false);
   row(hp && hemisphere, CLoadStr(text::LBandHpState), l.serviceText5, false);
   row(hp && hemisphere, CLoadStr(text::LBandHpAccess), l.serviceText6, false);
   row(hp && hemisphere, CLoadStr(text::LBandHpSubscriptionText), l.serviceText4, false);
@@ -246,8 +244,7 @@ std::vector<CGPSDlgLinkInfo::Row> CGPSDlgLinkInfo::LBandRows(const G2Data& data)
   row(hp && !hemisphere, CLoadStr(text::LBandDecoder), QString(), false);
   row(m_linkKind == kLinkLBand, CLoadStr(text::LBandHpServiceStatus), l.serviceStatus, true);
   row(m_linkKind == kLinkLBand, CLoadStr(text::LBandServiceEnd), Date(l.subscriptionEnd), true);
-  row(m_make == kMakeAltus, CLoadStr(text::LBandSeedAge), QSprintf(CLoadStr(text::LBandSecondsValue), l.pppSeedAge),
-      false);
+  row(m_make == kMakeAltus, CLoadStr(text::LBandSeedAge), QSprintf(text::LBandSecondsValue, l.pppSeedAge), false);
   QString seed;
   switch (l.pppSeedType) {
     case 0:
@@ -279,11 +276,11 @@ std::vector<CGPSDlgLinkInfo::Row> CGPSDlgLinkInfo::ServiceRows(const G2Data& dat
                                                       : CLoadStr(text::ServiceDisabled);
   return {
       {CLoadStr(text::ServiceLevel), false, true,
-       l.lbandValue4 == 0 ? QString() : QSprintf(CLoadStr(text::ServiceLevelValue), l.lbandValue4)},
+       l.lbandValue4 == 0 ? QString() : QSprintf(text::ServiceLevelValue, l.lbandValue4)},
       {CLoadStr(text::LBandService), false, true, l.serviceName},
-      {CLoadStr(text::ServiceValue1), false, false, QSprintf(CLoadStr(text::ServiceValueFormat), l.lbandReals[0])},
-      {CLoadStr(text::ServiceValue2), false, false, QSprintf(CLoadStr(text::ServiceValueFormat), l.lbandReals[1])},
-      {CLoadStr(text::LBandSignal), false, false, QSprintf(CLoadStr(text::ServiceCarrierValue), l.cn0)},
+      {CLoadStr(text::ServiceValue1), false, false, QSprintf(text::ServiceValueFormat, l.lbandReals[0])},
+      {CLoadStr(text::ServiceValue2), false, false, QSprintf(text::ServiceValueFormat, l.lbandReals[1])},
+      {CLoadStr(text::LBandSignal), false, false, QSprintf(text::ServiceCarrierValue, l.cn0)},
       {CLoadStr(text::ServiceTracking), false, true, l.trackingStatus},
       {CLoadStr(text::ServiceState), false, true, l.serviceState},
       {CLoadStr(text::ServiceAccuracy), false, true, l.serviceAccuracy},
@@ -295,7 +292,6 @@ std::vector<CGPSDlgLinkInfo::Row> CGPSDlgLinkInfo::ServiceRows(const G2Data& dat
       {CLoadStr(text::ServiceTermEnd), false, true, ServiceDate(l.serviceTermEnd)},
       {CLoadStr(text::ServiceStatusRow), false, true, l.serviceStatus},
       {CLoadStr(text::ServiceValues), false, true,
-       l.lbandReals2[1] == 0 ? QString()
-                             : QSprintf(CLoadStr(text::ServicePairValue), l.lbandReals2[0], l.lbandReals2[1])},
+       l.lbandReals2[1] == 0 ? QString() : QSprintf(text::ServicePairValue, l.lbandReals2[0], l.lbandReals2[1])},
   };
 }

@@ -74,8 +74,8 @@ GnssOffsetResult ApplyGnssOffset(const Pnt& occupied, double azimuth, double hor
 
 QString FormatElapsedTime(unsigned milliseconds) {
   const double seconds = milliseconds * 0.001;
-  if (seconds < 60) return QSprintf(CLoadStr(text::ElapsedSeconds), seconds);
-  return QSprintf(CLoadStr(text::ElapsedMinutes), seconds / 60.0);
+  if (seconds < 60) return QSprintf(text::ElapsedSeconds, seconds);
+  return QSprintf(text::ElapsedMinutes, seconds / 60.0);
 }
 
 int TimeOfDayNumber(const QDateTime& time) {
@@ -429,7 +429,7 @@ int CGPSMeasureDlg::StoreAutomatically() {
   }
   m_point.name = name;
   if (name.isEmpty() || m_host.PointExists(name)) {
-    Tell(QSprintf(CLoadStr(text::PointNotStored), name), GetTitle());
+    Tell(QSprintf(text::PointNotStored, name), GetTitle());
     return 0;
   }
 
@@ -437,8 +437,7 @@ int CGPSMeasureDlg::StoreAutomatically() {
   if (!rules.alphaNumeric) {
     const std::optional<double> number = ReadDouble(name);
     if (!number || *number < rules.minimum || *number > rules.maximum) {
-      Tell(QSprintf(CLoadStr(text::PointOutOfRange), name, static_cast<int>(rules.minimum),
-                    static_cast<int>(rules.maximum)),
+      Tell(QSprintf(text::PointOutOfRange, name, static_cast<int>(rules.minimum), static_cast<int>(rules.maximum)),
            CLoadStr(text::PointOutOfRangeTitle));
       return 0;
     }
@@ -446,7 +445,7 @@ int CGPSMeasureDlg::StoreAutomatically() {
 
   const int codeKind = m_host.TopoFeatureIsLine() ? kCodeKindLine : kCodeKindPoint;
   if (!m_host.StoreMeasuredPoint(m_point, codeKind)) {
-    Tell(QSprintf(CLoadStr(text::PointNotStored), name), GetTitle());
+    Tell(QSprintf(text::PointNotStored, name), GetTitle());
     return 0;
   }
   m_host.AddToLinework(m_point);

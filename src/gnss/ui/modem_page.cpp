@@ -426,7 +426,7 @@ int CPageGPSCfgMod::Validate() {
 
 void CPageGPSCfgMod::ReportRefusedPort(const QString& typed, COptionTreeItem* item) {
   CPrompt prompt(GetTitle(), 4, this);
-  prompt.ShowMessage(QSprintf(CLoadStr(text::PortOutOfRange), typed));
+  prompt.ShowMessage(QSprintf(text::PortOutOfRange, typed));
   FocusItem(item);
 }
 

@@ -246,7 +246,7 @@ void CGPSDlgNTRIP::ShowConfirmation(const G2DataNTRIPMountpoint& record) {
   m_grid->hide();
   for (QWidget* part : std::initializer_list<QWidget*>{m_question, m_format, m_send, m_formatLabel, m_sendLabel})
     part->show();
-  m_question->setText(QSprintf(CLoadStr(text::ConfirmMountpoint), record.mountpoint));
+  m_question->setText(QSprintf(text::ConfirmMountpoint, record.mountpoint));
   m_format->clear();
   const GnssChoiceList formats = m_source.Formats();
   for (const GnssChoice& choice : formats.items)

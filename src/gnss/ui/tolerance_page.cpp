@@ -79,7 +79,7 @@ COptionTreeItemComboBox* CPageGPSCfgTol::Combo(int item) const {
 }
 
 void CPageGPSCfgTol::OnInitDialog() {
-  SetTitle(QSprintf(CLoadStr(text::ToleranceModeTitle), m_mode + 1));
+  SetTitle(QSprintf(text::ToleranceModeTitle, m_mode + 1));
   if (!m_tree->Create(kShadedMargin | kShadedCategories, kTreeId)) {
     EndDialog(IdOk);
     return;
@@ -146,7 +146,7 @@ void CPageGPSCfgTol::BuildTree() {
                  {kTime7, &text::Time7Item, mode.PPTime7SV},
                  {kTime8, &text::Time8Item, mode.PPTime8SV}};
     for (const auto& time : times)
-      AddEdit(time.item, post, CLoadStr(*time.label), QSprintf(CLoadStr(text::MinutesValue), time.minutes));
+      AddEdit(time.item, post, CLoadStr(*time.label), QSprintf(text::MinutesValue, time.minutes));
   }
   UpdateEnabled();
   m_tree->ExpandAllItems();

@@ -334,7 +334,7 @@ bool CT2DialogBar::CheckLevelFirst() {
 
 void CT2DialogBar::OfferLevel(const QString& reason) {
   CPrompt prompt(CLoadStr(text::MeasureTitle), 4);
-  if (prompt.AskYesNo(QSprintf(CLoadStr(text::OpenLevelQuestion), reason)) != 1) return;
+  if (prompt.AskYesNo(QSprintf(text::OpenLevelQuestion, reason)) != 1) return;
   CT2LevelDlg level(m_driver);
   level.DoModal();
 }
@@ -528,8 +528,8 @@ void CT2DialogBar::EditTargetHeight() {
   CPrompt prompt(CLoadStr(text::BarTarget), 4);
   const QString current = m_utility ? m_utility->FormatDistance(shown) : QString::number(shown, 'f', 3);
   for (;;) {
-    if (prompt.InputText(QSprintf(CLoadStr(text::TargetHeightPrompt), unit.isEmpty() ? QStringLiteral("m") : unit),
-                         current, 20) != 1)
+    if (prompt.InputText(QSprintf(text::TargetHeightPrompt, unit.isEmpty() ? QStringLiteral("m") : unit), current,
+                         20) != 1)
       return;
     QString error;
     double value = kUndefined;

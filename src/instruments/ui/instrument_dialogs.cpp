@@ -39,9 +39,9 @@ bool ReadNumbers(const QString& title, std::initializer_list<NumberCheck> checks
     const std::optional<double> value = ReadDouble(check.field->text().trimmed());
     QString problem;
     if (!value) {
-      problem = QSprintf(CLoadStr(text::ValueUnreadable), CLoadStr(*check.label));
+      problem = QSprintf(text::ValueUnreadable, CLoadStr(*check.label));
     } else if (*value < check.minimum || *value > check.maximum) {
-      problem = QSprintf(CLoadStr(text::ValueOutOfRange), CLoadStr(*check.label), QString::number(check.minimum),
+      problem = QSprintf(text::ValueOutOfRange, CLoadStr(*check.label), QString::number(check.minimum),
                          QString::number(check.maximum));
     }
     if (!problem.isEmpty()) {
@@ -278,8 +278,8 @@ void CT2CfgEDMDlg::OnOK() {
     return;
   if (minimum > maximum) {
     CPrompt(GetTitle(), 4)
-        .ShowMessage(QSprintf(CLoadStr(text::ValueOutOfRange), CLoadStr(text::DistanceMinimum), QStringLiteral("0"),
-                              m_maximum->text()));
+        .ShowMessage(
+            QSprintf(text::ValueOutOfRange, CLoadStr(text::DistanceMinimum), QStringLiteral("0"), m_maximum->text()));
     m_minimum->setFocus();
     return;
   }
@@ -319,7 +319,7 @@ void CT2CfgSearchDlg::OnInitDialog() {
   const structSearchSettings& search = m_driver.CurrentProfile().search;
   for (int bit = 0; bit < 31; ++bit)
     if (m_driver.HasSearchOption(1 << bit) && m_driver.Model().searchOptions & (1 << bit))
-      m_mode->AddItem(QSprintf(CLoadStr(text::SearchOptionPrefix), bit + 1), 1 << bit);
+      m_mode->AddItem(QSprintf(text::SearchOptionPrefix, bit + 1), 1 << bit);
   m_mode->SelectDataOrFirst(search.mode);
   m_horizontalRange->SetText(Number(search.horizontalRange, 4));
   m_verticalRange->SetText(Number(search.verticalRange, 4));
@@ -523,7 +523,7 @@ bool CT2SetAngleDlg::ReadAngles(double& horizontal, double& zenith) {
       value = ReadDouble(field->text().trimmed());
     }
     if (!value) {
-      CPrompt(GetTitle(), 4).ShowMessage(QSprintf(CLoadStr(text::ValueUnreadable), CLoadStr(label)));
+      CPrompt(GetTitle(), 4).ShowMessage(QSprintf(text::ValueUnreadable, CLoadStr(label)));
       field->setFocus();
       return false;
     }
@@ -629,7 +629,7 @@ CT2SettingDlg::CT2SettingDlg(T2& driver, QWidget* parent) : CKWDialog(parent), m
   form->AddNote(CLoadStr(text::SettingsCodesNote));
   for (int index = 0; index < kSettingCount; ++index)
     m_settings[std::size_t(index)] =
-        form->AddText(QSprintf(CLoadStr(text::SettingsCode), QString::fromLatin1(kSettingNames[index])));
+        form->AddText(QSprintf(text::SettingsCode, QString::fromLatin1(kSettingNames[index])));
 }
 
 void CT2SettingDlg::OnInitDialog() {
@@ -650,7 +650,7 @@ void CT2SettingDlg::Show(const structInstrumentSettings& settings) {
 
 bool CT2SettingDlg::Read(structInstrumentSettings& settings) {
   const auto refuse = [this](CEditEx* field, const QString& name) {
-    CPrompt(CLoadStr(text::SettingsTitle), 4, this).ShowMessage(QSprintf(CLoadStr(text::SettingsBadValue), name));
+    CPrompt(CLoadStr(text::SettingsTitle), 4, this).ShowMessage(QSprintf(text::SettingsBadValue, name));
     field->setFocus();
     field->selectAll();
     return false;
@@ -664,7 +664,7 @@ bool CT2SettingDlg::Read(structInstrumentSettings& settings) {
   for (int index = 0; index < kSettingCount; ++index) {
     CEditEx* field = m_settings[std::size_t(index)];
     const std::optional<std::int64_t> value = ReadInteger(field->text().trimmed());
-    if (!value) return refuse(field, QSprintf(CLoadStr(text::SettingsCode), QString::fromLatin1(kSettingNames[index])));
+    if (!value) return refuse(field, QSprintf(text::SettingsCode, QString::fromLatin1(kSettingNames[index])));
     *SettingOf(settings, index) = int(*value);
   }
   return true;

@@ -571,7 +571,7 @@ void CDlgAutomapList::OnCommand(int id) {
   }
   if (id == kDelete) {
     const QString name = entry->getName();
-    if (!m_prompt.Ask(QSprintf(CLoadStr(text::AutomapDeleteQuestion), name), windowTitle())) return;
+    if (!m_prompt.Ask(QSprintf(text::AutomapDeleteQuestion, name), windowTitle())) return;
     FEATURE_CONTROL* feature = entry->GetFeature();
     automap.Remove(name);
     automap.WriteFile();

@@ -446,7 +446,7 @@ DesignRead ReadDesignLayer(const QString& path, lx::LXDocQV& document, int proje
   }
   if (const auto mismatch = LandXmlUnitMismatch(units, projectUnit);
       mismatch &&
-      !prompt.Ask(QSprintf(CLoadStr(text::BackgroundUnitsDiffer), mismatch->first, mismatch->second), title)) {
+      !prompt.Ask(QSprintf(text::BackgroundUnitsDiffer, mismatch->first, mismatch->second), title)) {
     RemoveNewAlignments(document, before);
     return DesignRead::UnitsRefused;
   }

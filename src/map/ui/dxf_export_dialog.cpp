@@ -127,7 +127,7 @@ void CDlgExportDXF::OnOK() {
   options.textHeight = m_fields[kTextHeight]->text();
   options.contours = chosen.contours;
   if (m_writer.Write(path, options, m_source) == 1)
-    CPrompt(GetTitle(), 4, this).ShowMessage(QSprintf(CLoadStr(text::FileSaved), path));
+    CPrompt(GetTitle(), 4, this).ShowMessage(QSprintf(text::FileSaved, path));
   else
     CPrompt(GetTitle(), 4, this).ShowMessage(CLoadStr(text::DxfExportFailed));
   // The choices are kept whether or not the file was written.

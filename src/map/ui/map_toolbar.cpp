@@ -63,7 +63,7 @@ void CMapToolbar::SetPoint(const Pnt* point) {
   if (point) m_current = *point;
   m_view.Model().ClearBitmapMarkers(kLayer);
   Mark(m_current);
-  m_coordinates->setText(QSprintf(CLoadStr(text::MapToolbarCoordinates), m_frame.CoordinateLabel(0),
+  m_coordinates->setText(QSprintf(text::MapToolbarCoordinates, m_frame.CoordinateLabel(0),
                                   m_frame.FormatCoordinate(m_current, 0), m_frame.CoordinateLabel(1),
                                   m_frame.FormatCoordinate(m_current, 1)));
   // Only two known points make a leg: an unknown one adds no line and nothing to the sum.
@@ -71,7 +71,7 @@ void CMapToolbar::SetPoint(const Pnt* point) {
     Mark(m_previous);
     m_view.Model().DrawConstructionLine(&m_previous, &m_current, 5, 1, 0);
     m_running += dist(m_previous, m_current);
-    m_measure->setText(QSprintf(CLoadStr(text::MapToolbarRunning), m_frame.FormatDistance(m_running),
+    m_measure->setText(QSprintf(text::MapToolbarRunning, m_frame.FormatDistance(m_running),
                                 m_frame.FormatDirection(azm(m_previous, m_current))));
   }
   m_view.Update(0);

@@ -84,7 +84,7 @@ int CPointTool::Refresh() {
       break;
     case PntSource::OtherGroup: {
       m_valid = 1;
-      status = QSprintf(CLoadStr(text::PointToolDesignStatus), m_name, m_work.description);
+      status = QSprintf(text::PointToolDesignStatus, m_name, m_work.description);
       showStepping(false);
       m_buttons[kStoreAs]->SetCaption(CLoadStr(text::StoreDesignPoint));
       break;
@@ -97,7 +97,7 @@ int CPointTool::Refresh() {
           m_valid = 1;
           m_point = stored;
           m_work = *stored;
-          status = QSprintf(CLoadStr(text::PointToolStatus), m_name, m_work.description);
+          status = QSprintf(text::PointToolStatus, m_name, m_work.description);
         }
       }
       break;
@@ -187,14 +187,14 @@ void CPointTool::Delete() {
   const bool coded = !deleted.description.isEmpty();
   QString question;
   if (deleted.name == m_frame.OccupiedName())
-    question = coded ? QSprintf(CLoadStr(text::DeleteOccupiedWithCode), deleted.name, deleted.description)
-                     : QSprintf(CLoadStr(text::DeleteOccupied), deleted.name);
+    question = coded ? QSprintf(text::DeleteOccupiedWithCode, deleted.name, deleted.description)
+                     : QSprintf(text::DeleteOccupied, deleted.name);
   else if (deleted.name == m_frame.BacksightName())
-    question = coded ? QSprintf(CLoadStr(text::DeleteBacksightWithCode), deleted.name, deleted.description)
-                     : QSprintf(CLoadStr(text::DeleteBacksight), deleted.name);
+    question = coded ? QSprintf(text::DeleteBacksightWithCode, deleted.name, deleted.description)
+                     : QSprintf(text::DeleteBacksight, deleted.name);
   else
-    question = coded ? QSprintf(CLoadStr(text::DeletePointWithCode), deleted.name, deleted.description)
-                     : QSprintf(CLoadStr(text::DeletePointQuestion), deleted.name);
+    question = coded ? QSprintf(text::DeletePointWithCode, deleted.name, deleted.description)
+                     : QSprintf(text::DeletePointQuestion, deleted.name);
   if (!m_frame.AskYesNo(CLoadStr(text::DeletePointTitle), question)) return;
   Pnt next = deleted, previous = deleted;
   m_frame.GetNextPnt(next);

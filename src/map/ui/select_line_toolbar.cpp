@@ -252,17 +252,17 @@ void CSelectLineToolbar::UpdateInfo() {
     m_info = CLoadStr(m_mode == kFigure ? text::SelectLineFigureHeading : text::SelectLineSegmentHeading);
     const bool chosen = m_mode == kFigure ? m_figure != nullptr : m_segment != nullptr;
     if (chosen && m_extra.isEmpty()) {
-      m_info += QSprintf(CLoadStr(text::SelectLineName), LineName());
+      m_info += QSprintf(text::SelectLineName, LineName());
       if (m_figure->figureType != 6) {
         const segment_pnt* first = m_mode == kFigure ? m_figure->firstVertex() : m_segment;
         const segment_pnt* last =
             m_mode == kFigure ? CFigures::GetLastVertex(m_figure) : CFigures::GetSegmentEndVertex(m_segment);
-        m_info += QSprintf(CLoadStr(text::SelectLineFrom), first ? first->pnt.name : QString());
-        m_info += QSprintf(CLoadStr(text::SelectLineTo), last ? last->pnt.name : QString());
+        m_info += QSprintf(text::SelectLineFrom, first ? first->pnt.name : QString());
+        m_info += QSprintf(text::SelectLineTo, last ? last->pnt.name : QString());
       }
       const double length =
           m_mode == kFigure ? m_figures.GetFigureLength(m_figure, true) : m_figures.GetSegmentLength(m_segment, true);
-      m_info += QSprintf(CLoadStr(text::SelectLineLength), m_view.Host().FormatDistance(length, -1));
+      m_info += QSprintf(text::SelectLineLength, m_view.Host().FormatDistance(length, -1));
     }
   }
   m_info += m_extra;

@@ -132,8 +132,7 @@ void CNewTargetDlg::OnConstantLeft(bool relative) {
 }
 
 void CNewTargetDlg::Refuse(CEditEx* field, const Text& name) {
-  CPrompt(CLoadStr(text::TargetErrorTitle), kErrorIcon)
-      .ShowMessage(QSprintf(CLoadStr(text::TargetFieldInvalid), CLoadStr(name)));
+  CPrompt(CLoadStr(text::TargetErrorTitle), kErrorIcon).ShowMessage(QSprintf(text::TargetFieldInvalid, CLoadStr(name)));
   field->setFocus();
   field->selectAll();
 }
@@ -313,8 +312,7 @@ void CTargetListDlg::OnCopy() {
     const bool taken = std::any_of(targets.begin(), targets.end(),
                                    [&](const CTarget& other) { return other.GetName() == copy.GetName(); });
     if (taken) {
-      CPrompt(CLoadStr(text::NewTargetTitle), kErrorIcon)
-          .ShowMessage(QSprintf(CLoadStr(text::TargetNameExists), copy.GetName()));
+      CPrompt(CLoadStr(text::NewTargetTitle), kErrorIcon).ShowMessage(QSprintf(text::TargetNameExists, copy.GetName()));
       Refresh();
       return;
     }
@@ -328,7 +326,7 @@ void CTargetListDlg::OnDelete() {
   const CTarget* selected = m_grid->GetSelectedRow() > 0 ? m_collection->GetAt(m_selected) : nullptr;
   if (!selected || selected->IsBuiltIn()) return;
   CPrompt ask(CLoadStr(text::DeleteTargetTitle), kErrorIcon, this);
-  if (ask.AskYesNo(QSprintf(CLoadStr(text::DeleteTargetQuestion), selected->GetName())) != 1) return;
+  if (ask.AskYesNo(QSprintf(text::DeleteTargetQuestion, selected->GetName())) != 1) return;
   const int removed = m_selected;
   if (m_collection->RemoveAt(removed)) {
     emit TargetRemoved(removed);
@@ -343,8 +341,7 @@ void CTargetListDlg::SaveTargets() {
   if (!m_collection || m_targetFile.isEmpty()) return;
   QString error;
   if (!m_collection->saveTargets(m_targetFile, &error))
-    CPrompt(CLoadStr(text::TargetListTitle), kErrorIcon)
-        .ShowMessage(QSprintf(CLoadStr(text::TargetFileNotWritten), error));
+    CPrompt(CLoadStr(text::TargetListTitle), kErrorIcon).ShowMessage(QSprintf(text::TargetFileNotWritten, error));
 }
 
 void CTargetListDlg::OnOK() {

@@ -523,7 +523,7 @@ void CTargetManager::OnOK() {
     QString error;
     if (!m_targets.saveTargets(m_context.targetFile, &error))
       CPrompt(CLoadStr(text::ConfigTargetsItem), kMessageIcon, this)
-          .ShowMessage(QSprintf(CLoadStr(text::TargetSettingsNotWritten), error));
+          .ShowMessage(QSprintf(text::TargetSettingsNotWritten, error));
   }
   CProfileT2& profile = m_driver.CurrentProfile();
   TargetIndexes profileIndexes{profile.GetForesightIndex(), profile.GetBacksightIndex()};

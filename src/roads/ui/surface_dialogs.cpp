@@ -325,7 +325,7 @@ void CSurfaceMgrDlg::TapIcon(QTreeWidgetItem* item) {
     failed = m_manager.ToggleSurface(*surface);
   }
   QApplication::restoreOverrideCursor();
-  for (SurfaceQV* surface : failed) Tell(QSprintf(CLoadStr(text::SurfaceBuildFailed), surface->getName()));
+  for (SurfaceQV* surface : failed) Tell(QSprintf(text::SurfaceBuildFailed, surface->getName()));
   SetIcons();
   UpdateButtonState();
 }
@@ -334,7 +334,7 @@ void CSurfaceMgrDlg::Rebuild(int force) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::vector<SurfaceQV*> failed = m_manager.RebuildAll(force);
   QApplication::restoreOverrideCursor();
-  for (SurfaceQV* surface : failed) Tell(QSprintf(CLoadStr(text::SurfaceBuildFailed), surface->getName()));
+  for (SurfaceQV* surface : failed) Tell(QSprintf(text::SurfaceBuildFailed, surface->getName()));
   SetIcons();
 }
 
@@ -399,7 +399,7 @@ void CSurfaceMgrDlg::OnLoad() {
       Tell(CLoadStr(text::LoadDashName), CLoadStr(text::LoadSurfaceTitle));
       return;
     case CSurfaceManager::LoadResult::Failed:
-      Tell(QSprintf(CLoadStr(text::SurfaceLoadFailed), path, error), CLoadStr(text::LoadSurfaceTitle));
+      Tell(QSprintf(text::SurfaceLoadFailed, path, error), CLoadStr(text::LoadSurfaceTitle));
       return;
     case CSurfaceManager::LoadResult::Loaded:
       FillTree(false);
@@ -411,7 +411,7 @@ void CSurfaceMgrDlg::OnWrite() {
   SurfaceQV* surface = SelectedSurface(true);
   if (!surface) return;
   CPrompt ask(GetTitle(), 4, this);
-  if (ask.InputText(QSprintf(CLoadStr(text::SurfaceStoredName), surface->getName()), QString(), 0) != IdOk) return;
+  if (ask.InputText(QSprintf(text::SurfaceStoredName, surface->getName()), QString(), 0) != IdOk) return;
   const QString stored = ask.GetInputText();
   if (HasDashName(stored)) {
     Tell(CLoadStr(text::WriteDashName));
@@ -434,7 +434,7 @@ void CSurfaceMgrDlg::OnWrite() {
     if (m_manager.WriteSurface(*surface, path, stored, &error))
       browse.ShowSavedMessage();
     else
-      Tell(QSprintf(CLoadStr(text::SurfaceWriteFailed), path, error));
+      Tell(QSprintf(text::SurfaceWriteFailed, path, error));
     return;
   }
 }

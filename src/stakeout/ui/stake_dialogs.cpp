@@ -77,7 +77,7 @@ CStakeInfoDlg::CStakeInfoDlg(const CSurveyUtility& units, IStakeTurnInstrument& 
 }
 
 void CStakeInfoDlg::OnInitDialog() {
-  SetTitle(QSprintf(CLoadStr(text::StakeInfoTitle), m_pointName));
+  SetTitle(QSprintf(text::StakeInfoTitle, m_pointName));
   CForm* form = AddForm();
   m_horizontalAngle = form->AddValue(text::TurnHorizontalAngle);
   m_verticalAngle = form->AddValue(text::TurnVerticalAngle);

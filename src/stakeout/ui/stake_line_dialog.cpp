@@ -51,23 +51,23 @@ QString FigureDescription(const linear_info* figure) {
     const Text& text = kind == static_cast<int>(SegmentKind::ArcLong)    ? text::DrawingArc
                        : kind == static_cast<int>(SegmentKind::ArcShort) ? text::DrawingLine
                                                                          : text::DrawingPolyline;
-    return QSprintf(CLoadStr(text), label);
+    return QSprintf(text, label);
   }
   if (figure->figureType == kDrawingFigure) return CLoadStr(text::DrawingFigure);
   // The feature code is the user's own text: it goes in as an argument, never as part of the format.
-  const QString name = figure->feature ? label : QSprintf(CLoadStr(text::PickedLine), figure->codeNumber);
-  if (!second) return QSprintf(CLoadStr(text::LineAt), name, first->pnt.name);
+  const QString name = figure->feature ? label : QSprintf(text::PickedLine, figure->codeNumber);
+  if (!second) return QSprintf(text::LineAt, name, first->pnt.name);
   const segment_pnt* third = second->next();
   switch (static_cast<SegmentKind>(second->kind)) {
     case SegmentKind::ArcThrough:
-      return third ? QSprintf(CLoadStr(text::ArcThroughTo), name, first->pnt.name, second->pnt.name, third->pnt.name)
-                   : QSprintf(CLoadStr(text::ArcThrough), name, first->pnt.name, second->pnt.name);
+      return third ? QSprintf(text::ArcThroughTo, name, first->pnt.name, second->pnt.name, third->pnt.name)
+                   : QSprintf(text::ArcThrough, name, first->pnt.name, second->pnt.name);
     case SegmentKind::ArcShort:
     case SegmentKind::ArcLong:
-      return third ? QSprintf(CLoadStr(text::ArcAboutTo), name, first->pnt.name, second->pnt.name, third->pnt.name)
-                   : QSprintf(CLoadStr(text::ArcAbout), name, first->pnt.name, second->pnt.name);
+      return third ? QSprintf(text::ArcAboutTo, name, first->pnt.name, second->pnt.name, third->pnt.name)
+                   : QSprintf(text::ArcAbout, name, first->pnt.name, second->pnt.name);
     default:
-      return QSprintf(CLoadStr(text::LineFromTo), name, first->pnt.name, second->pnt.name);
+      return QSprintf(text::LineFromTo, name, first->pnt.name, second->pnt.name);
   }
 }
 

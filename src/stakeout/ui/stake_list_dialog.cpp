@@ -272,7 +272,7 @@ void CStakeListDlg::OnStake() {
     const lx::CgPointQV* stored = m_host.StoredPoint(name);
     if (!stored) return;
     if (IsStakedRole(stored->getRole()) &&
-        CPrompt(CLoadStr(text::StakePointTitle), 4, this).AskYesNo(QSprintf(CLoadStr(text::AlreadyStaked), name)) != 1)
+        CPrompt(CLoadStr(text::StakePointTitle), 4, this).AskYesNo(QSprintf(text::AlreadyStaked, name)) != 1)
       return;
     Pnt point;
     stored->FillPnt(&point);

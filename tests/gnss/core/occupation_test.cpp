@@ -68,7 +68,7 @@ TEST_F(Occupation, RealTimeOccupationCountsDownAndCompletes) {
   for (int left = 4; left >= 1; --left) {
     ASSERT_EQ(Offer(Epoch(0.001 * left), statistics, 0), kOccupationGoesOn);
     EXPECT_EQ(statistics.toleranceStatus,
-              left == 1 ? QStringLiteral("1 epoch to go") : QSprintf(CLoadStr(text::EpochsToGo), left));
+              left == 1 ? QStringLiteral("1 epoch to go") : QSprintf(text::EpochsToGo, left));
   }
   G2Data last = Epoch();
   last.satellites.satellitesUsed = tolerance.SVs;  // exactly the fewest allowed
@@ -97,8 +97,8 @@ TEST_F(Occupation, ChecksInOrderWithTheirTexts) {
   data = Epoch();
   data.correction.age = 9;
   EXPECT_EQ(verdict(data), CLoadStr(text::CorrectionsTooOld));
-  EXPECT_EQ(verdict(data, kSolutionAutonomous), QSprintf(CLoadStr(text::EpochsToGo), 4));  // age doesn't matter
-  data.correction.age = -1.0;                                                              // unknown never rejects
+  EXPECT_EQ(verdict(data, kSolutionAutonomous), QSprintf(text::EpochsToGo, 4));  // age doesn't matter
+  data.correction.age = -1.0;                                                    // unknown never rejects
   data.correction.stationId = "12";
   EXPECT_EQ(verdict(data), CLoadStr(text::WrongReferenceStation));
   data.correction.stationId = "7";
@@ -172,7 +172,7 @@ TEST_F(Occupation, AutomaticRecordingByDistanceAndByTime) {
   EXPECT_EQ(message, CLoadStr(text::RecordingNow));
   const double firstNorth = north;
   EXPECT_EQ(occupation.CheckAutoRecord(Epoch(3), north, east, elevation, &message), kOccupationGoesOn);
-  EXPECT_EQ(message, QSprintf(CLoadStr(text::MetresToGo), 5.0 - (north - firstNorth)));
+  EXPECT_EQ(message, QSprintf(text::MetresToGo, 5.0 - (north - firstNorth)));
   EXPECT_EQ(occupation.CheckAutoRecord(Epoch(5.1), north, east, elevation, &message), kOccupationComplete);
   EXPECT_EQ(occupation.CheckAutoRecord(Epoch(20, 4), north, east, elevation, &message), kOccupationGoesOn);
   EXPECT_EQ(message, CLoadStr(text::TooFewSatellites));
@@ -180,7 +180,7 @@ TEST_F(Occupation, AutomaticRecordingByDistanceAndByTime) {
   occupation.SetAutoRecord(kSolutionRtkFixed, 5, 4.0, 0, 5, 5.0);
   EXPECT_EQ(occupation.CheckAutoRecord(Epoch(), north, east, elevation, &message), kOccupationComplete);
   EXPECT_EQ(occupation.CheckAutoRecord(Epoch(), north, east, elevation, &message), kOccupationGoesOn);
-  EXPECT_EQ(message, QSprintf(CLoadStr(text::SecondsToWait), 5.0));
+  EXPECT_EQ(message, QSprintf(text::SecondsToWait, 5.0));
   Wait();
   EXPECT_EQ(occupation.CheckAutoRecord(Epoch(), north, east, elevation, &message), kOccupationComplete);
 }

@@ -281,7 +281,7 @@ TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
     for (const GnssMenuItem& item : g2.BuildTaskMenu().items) list << item.text;
     return list;
   };
-  const QString tolerance = QSprintf(CLoadStr(text::TaskToleranceMode), g2.Config().m_Profile.tolerances[0].Desc);
+  const QString tolerance = QSprintf(text::TaskToleranceMode, g2.Config().m_Profile.tolerances[0].Desc);
   EXPECT_EQ(texts(), QStringList({CLoadStr(text::TaskConfiguration), CLoadStr(text::TaskReceiverInfo),
                                   CLoadStr(text::TaskLinkSettings), CLoadStr(text::TaskLinkInfo),
                                   CLoadStr(text::TaskPositionInfo), CLoadStr(text::TaskAntenna), tolerance,

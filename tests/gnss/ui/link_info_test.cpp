@@ -99,8 +99,7 @@ TEST(LinkInfo, AnOrdinaryLinkShowsTheRowsOfTheDriversMask) {
     dialog.Refresh();
     CGridCtrl& grid = *dialog.Grid();
     EXPECT_EQ(grid.GetRowCount(), 3 + 5 + 4 + 9);
-    EXPECT_EQ(Column(grid, 1).mid(1, 4),
-              (QStringList{kNone, kNone, QSprintf(CLoadStr(text::LinkAgeValue), 2.5), "57%"}));
+    EXPECT_EQ(Column(grid, 1).mid(1, 4), (QStringList{kNone, kNone, QSprintf(text::LinkAgeValue, 2.5), "57%"}));
     EXPECT_EQ(Column(grid, 1).mid(8, 3), (QStringList{kNone, kNone, kNone})) << "a position of (0, 0, 0) is none";
     EXPECT_EQ(Column(grid, 0).mid(11, 9),
               (QStringList{"Radio", "Software Version", "", CLoadStr(text::LinkRadioFrequency),
@@ -142,7 +141,7 @@ TEST(LinkInfo, LBandRowsFollowTheKindTheMakeAndTheHpService) {
     dialog.Refresh();
     EXPECT_EQ(Column(*dialog.Grid(), 0), altus);
     EXPECT_EQ(dialog.Grid()->GetItemText(1, 1), "Auto");
-    EXPECT_EQ(dialog.Grid()->GetItemText(11, 1), QSprintf(CLoadStr(text::LBandSecondsValue), 12.0));
+    EXPECT_EQ(dialog.Grid()->GetItemText(11, 1), QSprintf(text::LBandSecondsValue, 12.0));
     EXPECT_EQ(dialog.Grid()->GetItemText(12, 1), CLoadStr(text::LBandSeedDgps));
     EXPECT_EQ(source.queries, std::vector<int>{32});
   });
@@ -159,7 +158,7 @@ TEST(LinkInfo, LBandRowsFollowTheKindTheMakeAndTheHpService) {
     EXPECT_EQ(labels[4], CLoadStr(text::LBandTracking));
     EXPECT_EQ(labels[5], CLoadStr(text::LBandService)) << "no lock time for this make";
     EXPECT_EQ(labels[7], CLoadStr(text::LBandServiceId));
-    EXPECT_EQ(labels[11], QSprintf(CLoadStr(text::LBandHpCounter), 1));
+    EXPECT_EQ(labels[11], QSprintf(text::LBandHpCounter, 1));
     EXPECT_EQ(dialog.Grid()->GetItemText(12, 1), "1545");
     EXPECT_EQ(dialog.Grid()->GetItemText(13, 1), "") << "a zero counter is blank";
     EXPECT_EQ(labels.last(), CLoadStr(text::LBandHpSubscriptionText));
@@ -190,7 +189,7 @@ TEST(LinkInfo, TheServiceStatusHasSixteenRows) {
     dialog.Refresh();
     CGridCtrl& grid = *dialog.Grid();
     ASSERT_EQ(grid.GetRowCount(), 16);
-    EXPECT_EQ(grid.GetItemText(1, 1), QSprintf(CLoadStr(text::ServiceLevelValue), 2));
+    EXPECT_EQ(grid.GetItemText(1, 1), QSprintf(text::ServiceLevelValue, 2));
     EXPECT_EQ(grid.GetItemText(10, 1), CLoadStr(text::ServiceEnabled));
     EXPECT_EQ(grid.GetItemText(13, 1), kNone) << "a date before 1999 is none";
     EXPECT_EQ(grid.GetItemText(14, 1), "2027-01-02");

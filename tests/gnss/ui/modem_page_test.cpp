@@ -192,21 +192,21 @@ TEST(ModemPage, AnotherCasterForgetsTheMountpointAndAnOutOfRangePortIsRefused) {
   profile.P().MobileMode = 4;
   profile.P().NetworkPort = 5000;
   bool stayedOpen = false;
-  const int result = RunPage(
-      profile,
-      [&](CPageGPSCfgMod& page, Screen& screen) {
-        Edit(page, CPageGPSCfgMod::kNtripPort)->SetEditText("70000");
-        Edit(page, CPageGPSCfgMod::kNetworkPort)->SetEditText("-1");
-        screen.Tap("OK");
-        stayedOpen = screen.Dialog().isVisible();
-        EXPECT_EQ(page.Tree()->GetFocusedItem(), page.TreeItem(CPageGPSCfgMod::kNetworkPort)) << "the first refused";
-        Edit(page, CPageGPSCfgMod::kNtripPort)->SetEditText("2102");
-        Edit(page, CPageGPSCfgMod::kNetworkPort)->SetEditText("65535");
-      },
-      {[](Screen& prompt) {
-        EXPECT_EQ(prompt.Message(), QSprintf(CLoadStr(text::PortOutOfRange), QStringLiteral("-1")));
-        prompt.Tap("OK");
-      }});
+  const int result = RunPage(profile,
+                             [&](CPageGPSCfgMod& page, Screen& screen) {
+                               Edit(page, CPageGPSCfgMod::kNtripPort)->SetEditText("70000");
+                               Edit(page, CPageGPSCfgMod::kNetworkPort)->SetEditText("-1");
+                               screen.Tap("OK");
+                               stayedOpen = screen.Dialog().isVisible();
+                               EXPECT_EQ(page.Tree()->GetFocusedItem(), page.TreeItem(CPageGPSCfgMod::kNetworkPort))
+                                   << "the first refused";
+                               Edit(page, CPageGPSCfgMod::kNtripPort)->SetEditText("2102");
+                               Edit(page, CPageGPSCfgMod::kNetworkPort)->SetEditText("65535");
+                             },
+                             {[](Screen& prompt) {
+                               EXPECT_EQ(prompt.Message(), QSprintf(text::PortOutOfRange, QStringLiteral("-1")));
+                               prompt.Tap("OK");
+                             }});
   EXPECT_EQ(result, IdOk);
   EXPECT_TRUE(stayedOpen);
   EXPECT_EQ(profile.P().NTRIPPort, 2102);

@@ -53,7 +53,7 @@ TEST(TolerancePage, TheTreeOffersTheModelsSolutionsAndShowsTheValuesInTheirForms
     EXPECT_NE(solutions->currentIndex(), -1);
     EXPECT_EQ(EditItem(dialog, CPageGPSCfgTol::kElevationMask)->GetEditText(), "12°");
     EXPECT_EQ(EditItem(dialog, CPageGPSCfgTol::kPdop)->GetEditText(), "4.00");
-    EXPECT_EQ(EditItem(dialog, CPageGPSCfgTol::kTime5)->GetEditText(), QSprintf(CLoadStr(text::MinutesValue), 25));
+    EXPECT_EQ(EditItem(dialog, CPageGPSCfgTol::kTime5)->GetEditText(), QSprintf(text::MinutesValue, 25));
     screen.Tap("OK");
   });
   CPageGPSCfgTol dialog(page.config, page.units, Name, false);

@@ -207,7 +207,7 @@ TEST_F(AutomapDialogs, DeletingACodeGivesItsFiguresTheDefaultRecord) {
   CDlgAutomapList dialog(library, &figures, prompt, host);
   dialog.RunWithCode({});
   driver.Finish();
-  EXPECT_EQ(prompt.asked, QStringList{QSprintf(CLoadStr(text::AutomapDeleteQuestion), "FENCE")});
+  EXPECT_EQ(prompt.asked, QStringList{QSprintf(text::AutomapDeleteQuestion, "FENCE")});
   EXPECT_EQ(library.Features().FindFeatureNotDefault("FENCE"), nullptr);
   EXPECT_EQ(f->feature, library.Features().FindFeature({}));
   EXPECT_FALSE(FileHolds(path, "FENCE"));

@@ -1,5 +1,7 @@
 #include "platform/base/text.h"
 
+#include "platform/base/format.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,4 +30,15 @@ TEST(Text, IsTextMatchesTheWholeWordingOnly) {
   };
   for (const auto& entry : cases)
     EXPECT_EQ(IsText(entry.value, entry.text), entry.expected) << entry.value.toStdString();
+}
+
+TEST(Text, ATranslationThatDoesNotFitItsValuesGivesWayToTheEnglish) {
+  constexpr Text kMore{60997, "Point %s stored."}, kOther{60996, "Point %s stored."}, kFits{60995, "Point %s stored."};
+  ASSERT_TRUE(LoadLanguageFile(QZ_MISMATCHED_QM));
+  EXPECT_EQ(QSprintf(kMore, QString("P1")), "Point P1 stored.");   // one conversion more than values
+  EXPECT_EQ(QSprintf(kOther, QString("P1")), "Point P1 stored.");  // a number for a name
+  EXPECT_EQ(QSprintf(kFits, QString("P1")), "Punkt P1 gespeichert.");
+  // A pattern made at run time that does not fit comes back as it stands.
+  EXPECT_EQ(QSprintf(CLoadStr(kMore), QString("P1")), CLoadStr(kMore));
+  LoadLanguageFile({});
 }

@@ -184,7 +184,7 @@ TEST_F(StakeList, StakingAListedPointAsksBeforeAStakedOne) {
   settings.UseStakeList = 0;
   Select(4);  // 100, staked
   screens.Expect("CPrompt", [](Screen& screen) {
-    EXPECT_EQ(screen.Message(), QSprintf(CLoadStr(text::AlreadyStaked), QString("100")));
+    EXPECT_EQ(screen.Message(), QSprintf(text::AlreadyStaked, QString("100")));
     screen.Tap("Yes");
   });
   ::Screen(*dialog).Tap(CLoadStr(text::StakeListPoint));
