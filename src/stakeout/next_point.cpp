@@ -24,7 +24,8 @@ StakeCandidate Candidate(const lx::CgPointQV& stored) {
 }
 
 bool IsOccupied(const QString& name, const NextPointContext& context) {
-  return !context.occupiedName.isEmpty() && name == context.occupiedName;
+  // As the setup itself tells its occupied point: without regard to case.
+  return !context.occupiedName.isEmpty() && name.compare(context.occupiedName, Qt::CaseInsensitive) == 0;
 }
 
 /// The listed point with the least order above `after` (or the least order overall when none is above it);

@@ -122,6 +122,8 @@ TEST(NextPoint, RefusesTheOccupiedAndForeignPointsAndAsksBeforeRestaking) {
   job.answers.yes = true;
   EXPECT_EQ(IsPointAlreadyStaked(Named("S"), true, true, job.context), 1);
   EXPECT_EQ(IsPointAlreadyStaked(Named("T"), true, true, job.context), 1);
+  job.context.occupiedName = "stn";
+  EXPECT_EQ(IsPointAlreadyStaked(Named("STN"), true, true, job.context), 0) << "names compare without regard to case";
   job.context.occupiedName.clear();
   EXPECT_EQ(IsPointAlreadyStaked(Named("1"), true, true, job.context), 1) << "GNSS occupies no point";
 }
