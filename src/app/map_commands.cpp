@@ -404,9 +404,6 @@ class MapToolbarHost : public QObject, public IMapToolbarFrame {
   [[nodiscard]] int InstrumentKind() const override { return m_app.GetInstrumentKind(); }
   [[nodiscard]] bool CanTurn() const override { return Turn().CanTurn(); }
   [[nodiscard]] std::optional<Setup> CurrentSetup() const override { return Turn().CurrentSetup(); }
-  [[nodiscard]] double ToDisplayDirection(double angle) const override {
-    return m_app.Units().ToDisplayDirection(angle);
-  }
   void TurnToAngles(double horizontal, double zenith) override { Turn().TurnToAngles(horizontal, zenith); }
   bool StoreNewPoint(Pnt& point) override {
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);

@@ -122,13 +122,12 @@ QString BuildStakeInfoText(const StakeGuidance& g, const QString& titleText, con
 
 std::optional<TurnPlan> ComputeTurnShot(const Pnt& occupied, double backsightCircle, double backsightAzimuth,
                                         double instrumentHeight, double targetHeight, const Pnt& design,
-                                        const TscStat& state, bool southAzimuths) {
+                                        const TscStat& state) {
   TurnPlan plan;
   // Without an elevation at either end the sight is level: zenith 90 and the plan distance.
   if (!shotcalc_shotToPnt(plan.turnShot, backsightCircle, backsightAzimuth, occupied, instrumentHeight, targetHeight,
                           design, state))
     return std::nullopt;
-  if (southAzimuths) plan.turnShot.horizontalAngle = normang(plan.turnShot.horizontalAngle + 180);
   plan.levelSight = !design.HasElevation() || !occupied.HasElevation();
   return plan;
 }

@@ -37,12 +37,12 @@ struct TurnPlan {
   bool levelSight = false;  ///< The design point has no elevation: the turn keeps the instrument's zenith.
 };
 
-/// The turn shot from the setup: occupied point, backsight circle reading and azimuth, instrument and
-/// target height (current unit). South azimuths add 180 degrees. Nothing without a plan position.
+/// The turn shot from the setup: occupied point, backsight circle reading and azimuth (a displayed
+/// direction: a south azimuth in a project with south azimuths), instrument and target height (current
+/// unit). Nothing without a plan position.
 [[nodiscard]] std::optional<TurnPlan> ComputeTurnShot(const Pnt& occupied, double backsightCircle,
                                                       double backsightAzimuth, double instrumentHeight,
-                                                      double targetHeight, const Pnt& design, const TscStat& state,
-                                                      bool southAzimuths);
+                                                      double targetHeight, const Pnt& design, const TscStat& state);
 
 /// The zenith to turn to: the computed one in 3D turning with a design elevation, else the one the
 /// instrument reads, else level.

@@ -80,7 +80,7 @@ TEST(StakeTitle, InformationTextHasTheTurnOnlyForTotalStations) {
 TEST(TurnToDesignPoint, DesignWithoutElevationGivesALevelSight) {
   Units u;
   const Pnt occupied = NE(1000, 1000, 100, "1");
-  std::optional<TurnPlan> plan = ComputeTurnShot(occupied, 0, 0, 1.5, 1.5, NE(1010, 1010), u.state, false);
+  std::optional<TurnPlan> plan = ComputeTurnShot(occupied, 0, 0, 1.5, 1.5, NE(1010, 1010), u.state);
   ASSERT_TRUE(plan);
   EXPECT_TRUE(plan->levelSight);
   EXPECT_NEAR(plan->turnShot.horizontalAngle, 45, 1e-9);
@@ -89,13 +89,20 @@ TEST(TurnToDesignPoint, DesignWithoutElevationGivesALevelSight) {
   EXPECT_DOUBLE_EQ(TurnZenith(*plan, 1, std::nullopt), 90) << "never straight down for an unknown elevation";
   EXPECT_DOUBLE_EQ(TurnZenith(*plan, 1, 87.5), 87.5);
 
-  plan = ComputeTurnShot(occupied, 0, 0, 1.5, 1.5, NE(1010, 1000, 90), u.state, true);
+  plan = ComputeTurnShot(occupied, 0, 0, 1.5, 1.5, NE(1010, 1000, 90), u.state);
   ASSERT_TRUE(plan);
   EXPECT_FALSE(plan->levelSight);
-  EXPECT_NEAR(plan->turnShot.horizontalAngle, 180, 1e-9) << "south azimuths";
+  EXPECT_NEAR(plan->turnShot.horizontalAngle, 0, 1e-9);
   EXPECT_GT(plan->turnShot.zenith, 90);
   EXPECT_DOUBLE_EQ(TurnZenith(*plan, 1, 87.5), plan->turnShot.zenith);
   EXPECT_DOUBLE_EQ(TurnZenith(*plan, 0, 87.5), 87.5);
   EXPECT_DOUBLE_EQ(TurnZenith(*plan, 0, std::nullopt), 90);
-  EXPECT_FALSE(ComputeTurnShot(occupied, 0, 0, 1.5, 1.5, NE(kUndefined, 1000), u.state, false));
+  EXPECT_FALSE(ComputeTurnShot(occupied, 0, 0, 1.5, 1.5, NE(kUndefined, 1000), u.state));
+
+  // With south azimuths the backsight due north has the azimuth 180: a design point due east is 90 on a
+  // circle that reads 0 on the backsight, as in a project with north azimuths.
+  u.state.directionDisplayFormat = DirectionDisplay::SouthAzimuth;
+  plan = ComputeTurnShot(occupied, 0, 180, 1.5, 1.5, NE(1000, 1010, 100), u.state);
+  ASSERT_TRUE(plan);
+  EXPECT_NEAR(plan->turnShot.horizontalAngle, 90, 1e-9);
 }

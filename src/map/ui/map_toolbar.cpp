@@ -103,7 +103,8 @@ void CMapToolbar::OnTurn() {
   if (!shotcalc_shotToPnt(shot, setup->circleOnBacksight, setup->backsightAzimuth, setup->occupied,
                           setup->instrumentHeight, setup->targetHeight, m_current, setup->state))
     return;
-  m_frame.TurnToAngles(m_frame.ToDisplayDirection(shot.horizontalAngle), shot.zenith);
+  // The shot's horizontal angle is a circle reading, whatever direction type the project shows.
+  m_frame.TurnToAngles(shot.horizontalAngle, shot.zenith);
 }
 
 void CMapToolbar::OnStore() {

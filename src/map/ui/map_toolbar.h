@@ -34,7 +34,6 @@ class IMapToolbarFrame {
     TscStat state;
   };
   [[nodiscard]] virtual std::optional<Setup> CurrentSetup() const = 0;
-  [[nodiscard]] virtual double ToDisplayDirection(double angle) const = 0;
   /// Turns the instrument to a horizontal angle and zenith (degrees).
   virtual void TurnToAngles(double horizontal, double zenith) = 0;
   /// The store dialog on a new point; true when accepted.

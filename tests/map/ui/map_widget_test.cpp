@@ -739,7 +739,6 @@ struct FakeToolbarFrame : IMapToolbarFrame {
   int InstrumentKind() const override { return kind; }
   bool CanTurn() const override { return canTurn; }
   std::optional<Setup> CurrentSetup() const override { return setup; }
-  double ToDisplayDirection(double a) const override { return a; }
   void TurnToAngles(double h, double z) override { calls.push_back(QString("turn %1 %2").arg(h).arg(z)); }
   bool StoreNewPoint(Pnt&) override { return true; }
   void WriteStorePoint(const Pnt&) override { calls.push_back("SP"); }
@@ -775,6 +774,23 @@ TEST(MapToolbar, MeasuresARunningDistanceBetweenKnownPointsOnly) {
   bar.OnMeasure();
   EXPECT_EQ(bar.RunningDistance(), 0);
   EXPECT_TRUE(f.scene.Contents(lines, scene::Filter::Parse("polylines")).empty());
+}
+
+TEST(MapToolbar, TurnsByTheCircleInAProjectWithSouthAzimuths) {
+  WidgetFixture f;
+  FakeToolbarFrame frame;
+  CMapToolbar bar(f.view, frame);
+  const Pnt east = Named("", 10, 0, 0);
+  bar.SetPoint(&east);
+  IMapToolbarFrame::Setup setup;
+  setup.occupied = Named("S", 0, 0, 0);
+  setup.state.directionDisplayFormat = DirectionDisplay::SouthAzimuth;
+  setup.backsightAzimuth = 180;  // due north, as a south azimuth
+  setup.circleOnBacksight = 0;
+  frame.setup = setup;
+  bar.OnTurn();
+  ASSERT_EQ(frame.calls.size(), 1u);
+  EXPECT_TRUE(frame.calls[0].startsWith("turn 90 ")) << frame.calls[0].toStdString();
 }
 
 TEST(MapToolbar, TurnAndStoreAreOfferedOnlyWhereTheyWork) {

@@ -101,7 +101,7 @@ class StakeHost : public IStakeBarHost {
   std::optional<TurnPlan> ComputeTurnPlan(const Pnt& design) override {
     COrientate& setup = controller->currentSetup;
     return ComputeTurnShot(*setup.GetOccupiedPnt(), setup.backsightShot.horizontalAngle, setup.backsightAzimuth,
-                           setup.instrumentHeight, 1.5, design, controller->SurveyState(), false);
+                           setup.instrumentHeight, 1.5, design, controller->SurveyState());
   }
   TurnDialogEnd RunTurnDialog(const QString& name, Shot& shot) override {
     Instrument instrument(*driver);

@@ -182,7 +182,6 @@ class MapToolbarFrame : public IMapToolbarFrame {
   int InstrumentKind() const override { return 0; }
   bool CanTurn() const override { return false; }
   std::optional<Setup> CurrentSetup() const override { return std::nullopt; }
-  double ToDisplayDirection(double angle) const override { return angle; }
   void TurnToAngles(double, double) override {}
   bool StoreNewPoint(Pnt&) override { return false; }
   void WriteStorePoint(const Pnt&) override {}
