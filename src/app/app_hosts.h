@@ -51,6 +51,7 @@ class CAppHosts : public IPointStoreHost,
   void RenameFigureVertices(const QString& from, const QString& to) override;
   void RemoveFigureVertices(const QString& name) override;
   /// The active surface, kept up to date as points are stored and deleted (surface_commands.cpp).
+  [[nodiscard]] bool CurrentCodeKeepsOutOfSurfaces() const override;
   [[nodiscard]] bool ActiveSurfaceBuilt() const override;
   void AddPointToSurface(double easting, double northing, double elevation) override;
   void RebuildSurface() override;

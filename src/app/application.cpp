@@ -557,11 +557,25 @@ void CQuenterlodeApp::SettingsToOwners() {
 
 int CQuenterlodeApp::SaveLandXml(const QString& path, int alignments, int mainPointGroup, int figures, int pointGroups,
                                  int gradeModels, int parcels) {
+  // Points and figures are written as the settings stand at the time of writing.
+  lx::PointWriteOptions options;
+  options.prefixCode = m_settings.prefixCode;
+  options.codeKeepsOutOfSurfaces = [this](const QString& code) { return CodeKeepsOutOfSurfaces(code); };
+  if (lx::CgPointsQV* main = m_landXml->GetMainPointGroup()) main->SetWriteOptions(options);
+  if (lx::CgPointsCollectionQV* groups = m_landXml->GetCgPoints())
+    for (const auto& entry : *groups)
+      if (entry.value) entry.value->SetWriteOptions(options);
+  m_document->GetFigures().SetLandXmlPrefixCodes(m_settings.prefixCode);
   std::unique_ptr<OpenProgress> progress;
   if (m_frame) progress = std::make_unique<OpenProgress>(CLoadStr(text::Saving), m_frame.data());
   return m_landXml->Save(path, alignments, mainPointGroup, figures, pointGroups, gradeModels, parcels, *m_document,
                          &m_prompt, CSurveyUtility::GetDecimalDistanceUnit(m_units->GetDistanceUnit(false)),
                          progress.get());
+}
+
+bool CQuenterlodeApp::CodeKeepsOutOfSurfaces(const QString& code) const {
+  const FEATURE_CONTROL* feature = m_document->GetFigures().Features().FindFeatureNotDefault(code);
+  return feature && feature->dtmFlag != 0;
 }
 
 void CQuenterlodeApp::ApplyDisplayTheme() {

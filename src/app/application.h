@@ -124,6 +124,8 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   /// Writes the project's LandXML document with the parts chosen; an empty path rewrites the project's
   /// design file (asking first when another program may have written it) or lets the user choose one.
   /// 1 when written; 0 when cancelled or not written (the user has been told).
+  /// The feature library keeps the points of this code out of surfaces.
+  [[nodiscard]] bool CodeKeepsOutOfSurfaces(const QString& code) const;
   int SaveLandXml(const QString& path, int alignments, int mainPointGroup, int figures, int pointGroups,
                   int gradeModels, int parcels);
   /// The project's point store: empty with no project open.

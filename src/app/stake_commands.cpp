@@ -129,8 +129,7 @@ class StakeBarHost : public QObject,
     const double targetHeight = units.ConvertDistance(Driver()->GetHeight(Driver()->GetCurrentHeightKind()),
                                                       units::kMetre, units::kCurrentUnit);
     return ComputeTurnShot(*occupied, setup.backsightShot.horizontalAngle, setup.backsightAzimuth,
-                           setup.instrumentHeight, targetHeight, design, controller->SurveyState(),
-                           units.GetDirectionType(false) == 1);
+                           setup.instrumentHeight, targetHeight, design, controller->SurveyState());
   }
   TurnDialogEnd RunTurnDialog(const QString& pointName, Shot& shot) override {
     CSurveyController* controller = m_app.GetSurveyController();
@@ -319,7 +318,9 @@ class StakeBarHost : public QObject,
     context.points = &m_points;
     if (const Pnt* occupied = Occupied()) {
       context.occupied = *occupied;
-      context.occupiedName = occupied->name;
+      // A GNSS rover occupies no point, whatever setup a total station left behind.
+      if (m_app.GetSurveyController()->currentSetup.IsOccupiedPoint(occupied->name, m_app.GetInstrumentKind()))
+        context.occupiedName = occupied->name;
     }
     context.totalStationConnected = Driver() && Driver()->isConnected != 0;
     context.stakeMode = m_app.GetStkManager().GetStakeMode();

@@ -4,6 +4,7 @@
 #include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/document.h"
+#include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "landxml/document.h"
 #include "landxml/surface_texts.h"
@@ -85,10 +86,7 @@ class SurfaceScreens final : public QObject, public ISurfaceHost, public ISurfac
       context.keepAlive = progress;
     }
     CQuenterlodeApp* app = &m_app;
-    context.codeKeepsOutOfSurfaces = [app](const QString& code) {
-      const FEATURE_CONTROL* feature = app->GetDocument().GetFigures().Features().FindFeatureNotDefault(code);
-      return feature && feature->dtmFlag != 0;
-    };
+    context.codeKeepsOutOfSurfaces = [app](const QString& code) { return app->CodeKeepsOutOfSurfaces(code); };
     context.figures = [app] {
       std::vector<lx::SurfaceFigure> figures;
       CFigures& all = app->GetDocument().GetFigures();
@@ -251,6 +249,11 @@ bool ChooseStakeSurface(CQuenterlodeApp& app) {
 }
 
 // ---- The point store keeps the active surface up to date.
+
+bool CAppHosts::CurrentCodeKeepsOutOfSurfaces() const {
+  const FEATURE_CONTROL* feature = m_app.Linework().GetTopoFeature();
+  return feature && feature->dtmFlag != 0;
+}
 
 bool CAppHosts::ActiveSurfaceBuilt() const {
   const lx::SurfaceQV* surface = Screens(m_app).ActiveSurface();

@@ -216,7 +216,7 @@ int CSvPnts::StorePoint(Pnt* record, int overwrite, int surface, int role, int d
   } else {
     return 0;
   }
-  const bool excluded = m_host->CurrentCodeKeepsOutOfSurfaces();
+  const bool excluded = m_host->CurrentCodeKeepsOutOfSurfaces() || dtm == lx::kDtmDoNotInclude;
   point->setRole(role);
   const bool dtmChanged = !point->hasValue_DTMAttribute() ? dtm != 0 : point->getDTMAttribute() != dtm;
   point->setDTMAttribute(dtm);

@@ -177,3 +177,16 @@ TEST(DesignDocument, SavingRewritesTheProjectsDesignFileAfterAskingAndKeepsItsLa
   EXPECT_EQ(project.document.GetLandXmlLayerFile(), project.folder + "/design.xml");
   project.document.OnCloseDocument();
 }
+
+TEST(DesignDocument, TheProjectsPointsAreWrittenAsTheSettingsSay) {
+  DesignProject project(4);
+  ASSERT_TRUE(project.document.OnOpenDocument(project.folder));
+  project.app.Settings().prefixCode = true;
+  const QString path = project.home.filePath("points.xml");
+  EXPECT_EQ(project.app.SaveLandXml(path, 0, 1, 0, 0, 0, 0), 1);
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray written = saved.readAll();
+  EXPECT_TRUE(written.contains("name=\"NODESC7\"")) << written.toStdString();
+  project.document.OnCloseDocument();
+}

@@ -27,6 +27,7 @@ namespace {
 
 class Host : public IPointStoreHost {
  public:
+  bool CurrentCodeKeepsOutOfSurfaces() const override { return keepsOut; }
   bool ActiveSurfaceBuilt() const override { return surfaceBuilt; }
   void AddPointToSurface(double, double, double) override { ++surfaceAdds; }
   void RebuildSurface() override { ++surfaceRebuilds; }
@@ -62,6 +63,7 @@ class Host : public IPointStoreHost {
 
   bool surfaceBuilt = false;
   int surfaceAdds = 0;
+  bool keepsOut = false;
   int surfaceRebuilds = 0;
   QStringList staked;
   QString occupied;
@@ -150,6 +152,19 @@ TEST_F(Store, KeepsTheActiveSurfaceUpToDate) {
   EXPECT_EQ(host.surfaceRebuilds, 1) << "a moved point rebuilds the surface";
   ASSERT_EQ(Put(Record("1", 0, 0, 1.5, "B"), 1), 1);
   EXPECT_EQ(host.surfaceRebuilds, 2) << "so does a changed code";
+}
+
+TEST_F(Store, PointsKeptOutOfSurfacesNeverJoinTheActiveSurface) {
+  host.surfaceBuilt = true;
+  Pnt excluded = Record("1", 0, 0, 0, "A");
+  ASSERT_EQ(store.StorePoint(&excluded, 0, 1, 0, lx::kDtmDoNotInclude, 0, 1, 0, 0, 1), 1);
+  EXPECT_EQ(host.surfaceAdds, 0) << "DTM attribute 2";
+  host.keepsOut = true;
+  ASSERT_EQ(Put(Record("2", 0, 0, 0, "FENCE")), 1);
+  EXPECT_EQ(host.surfaceAdds, 0) << "the topo bar's code keeps its points out";
+  host.keepsOut = false;
+  ASSERT_EQ(Put(Record("3", 0, 0, 0, "A")), 1);
+  EXPECT_EQ(host.surfaceAdds, 1);
 }
 
 TEST_F(Store, WalksPointsInNameOrderAndAnswersNothingWhenEmpty) {
