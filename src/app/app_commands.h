@@ -44,6 +44,7 @@ inline constexpr int kCmdAlignmentList = 1748;
 inline constexpr int kCmdParcelsList = 1913;
 inline constexpr int kCmdMainMenu = 2589;           ///< back to the main menu, as a tool that closes sends it
 inline constexpr int kCmdBackgroundManager = 2920;  ///< the background layer manager
+inline constexpr int kCmdMapLabelSettings = 3025;   ///< the program settings at their map labels
 inline constexpr int kCmdImportBackground = 3084;   ///< the layer manager's add command, then its close
 inline constexpr int kCmdExportDxf = 3085;          ///< the DXF export
 inline constexpr int kCmdTapeLayout = 2928;         ///< the tape layout dialog, shown modelessly

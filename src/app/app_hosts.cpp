@@ -6,6 +6,7 @@
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/menu_app.h"
+#include "settings/project_file.h"
 
 #include "data/stake_list.h"
 #include "gnss/drivers/gnss_manager.h"
@@ -19,6 +20,8 @@
 #include "map/model.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -88,6 +91,15 @@ void CAppHosts::ClearSetup() {
 void CAppHosts::AdvancePastName(const QString& name) { SetNextPointName(name); }
 
 QString CAppHosts::ProjectFolder() const { return m_app.GetDocument().GetProjectFolder(); }
+
+bool CAppHosts::IsLayerFile(const QString& path) const {
+  const IBackgroundLayers* layers = m_app.GetDocument().BackgroundLayers();
+  if (!layers) return false;
+  const QString wanted = QFileInfo(path).absoluteFilePath();
+  for (const ProjectLayer& layer : layers->Entries())
+    if (QFileInfo(layer.file).absoluteFilePath().compare(wanted, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
 
 void CAppHosts::SetDirectionType(int type) { m_app.Units().SetDirectionType(type, false); }
 

@@ -47,6 +47,7 @@ class CAppHosts : public IPointStoreHost,
   void ClearSetup() override;
   void AdvancePastName(const QString& name) override;
   [[nodiscard]] QString ProjectFolder() const override;
+  [[nodiscard]] bool IsLayerFile(const QString& path) const override;
   void AddToStakeList(const QString& name) override;
   void RenameFigureVertices(const QString& from, const QString& to) override;
   void RemoveFigureVertices(const QString& name) override;

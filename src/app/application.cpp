@@ -112,6 +112,8 @@ CQuenterlodeApp::CQuenterlodeApp()
   m_totalStation->SetTargetCollection(&m_targets);
   m_totalStation->SetSetupSource(m_hosts.get());
   m_units->SetPointLookup(&m_points->Lookup());
+  // A typed value that can't be read is told, never taken as 0.
+  m_units->SetPrompt(&m_prompt);
   m_rawFile->SetFormatter(m_units.get());
   m_document = std::make_unique<CQuenterlodeDoc>(*this);
   m_menuApp = std::make_unique<CMenuApp>(*this);
@@ -306,7 +308,9 @@ bool CQuenterlodeApp::InitInstance() {
   m_frame->SetMapHostSettings({m_settings.mapColour, m_settings.displayTheme, m_settings.coordinatesOriented,
                                m_settings.viewDebug, m_programFolder});
   m_frame->show();
-  m_landXml->SetGraphicsModel(&m_frame->MapView().Model(), {m_frame->Host().ForegroundColourIndex(), 0, 1.0});
+  // The markers follow the screen: smaller on the small handheld, larger on a high-density display.
+  m_landXml->SetGraphicsModel(&m_frame->MapView().Model(), {m_frame->Host().ForegroundColourIndex(),
+                                                            m_frame->Host().MachineType(), CHiDpi::Program().Scale()});
   m_landXml->InitDocument(0);
   // The rest of the start-up runs once the event loop turns, so that the frame is on screen first.
   QTimer::singleShot(0, this, &CQuenterlodeApp::OnStartup);

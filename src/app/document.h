@@ -97,6 +97,7 @@ class CQuenterlodeDoc : public lx::ISaveTarget {
   }
   /// The background layer manager, which then keeps the project's background layers; not owned.
   void SetBackgroundLayers(IBackgroundLayers* layers) { m_background = layers; }
+  [[nodiscard]] const IBackgroundLayers* BackgroundLayers() const { return m_background; }
   void ReloadLandXmlLayer(const QString& path) override;
   QString ChooseFile() override;
 

@@ -63,7 +63,8 @@ class AppPositionInfoSource : public IPositionInfoSource {
  public:
   AppPositionInfoSource(CQuenterlodeApp& app, G2& manager) : m_app(app), m_manager(manager) {}
   bool GetLatestData(G2Data& data) override { return m_manager.GetLatestData(data) == 1; }
-  double AntennaHeight() override { return m_manager.Config().m_Profile.AntennaHeight; }
+  // The height as entered; an unset one is 0.
+  double AntennaHeight() override { return m_manager.Config().ReduceAntennaHeight(0); }
   std::uint32_t ModelCode() override { return m_manager.Config().m_Profile.GNSSModel; }
   QString SolutionText(int code) override { return m_manager.GetSolutionText(code, 1); }
   int GeodeticToGrid(double latitude, double longitude, double height, double& north, double& east,
@@ -480,7 +481,8 @@ bool CAppGnssMeasureHost::PointExists(const QString& name) const { return m_app.
 
 bool CAppGnssMeasureHost::StoreMeasuredPoint(const Pnt& point, int codeKind) {
   Pnt stored = point;
-  return m_app.GetPointStore().StorePoint(&stored, 0, 1, crds_roleMeas(), codeKind, 0, 1, 0, 0, 1) == 1;
+  return m_app.GetPointStore().StorePoint(&stored, 0, 1, crds_roleMeas(), codeKind, 0, 1, 0,
+                                          m_app.Linework().LineworkMode(), 1) == 1;
 }
 
 void CAppGnssMeasureHost::AddToLinework(const Pnt& point) {

@@ -1,4 +1,5 @@
 #include "app/gnss_host.h"
+#include "app/linework_host.h"
 
 #include "app/app_hosts.h"
 #include "app/application.h"
@@ -213,7 +214,9 @@ bool CGnssHost::StoreMeasuredPoint(const Pnt& point, int type) {
   if (m_app.GetDocument().GetProjectName().isEmpty()) return false;
   Pnt stored = point;
   // `type` is the point's surface attribute: a line or a spot height, as the topo code says.
-  if (!m_app.GetPointStore().StorePoint(&stored, 1, 1, crds_roleMeas(), type, 0, 1, 0, 0, 1)) return false;
+  // The linework mode is the line command, as for a total station's point: the arc modes store curve points.
+  const int lineCommand = m_app.Linework().LineworkMode();
+  if (!m_app.GetPointStore().StorePoint(&stored, 1, 1, crds_roleMeas(), type, 0, 1, 0, lineCommand, 1)) return false;
   if (CSurveyController* controller = m_app.GetSurveyController()) controller->SetNextPointName(stored.name);
   return true;
 }

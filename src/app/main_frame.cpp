@@ -521,8 +521,10 @@ void CMainFrame::SetOrbitMode(int on) { m_documentView->SetOrbitMode(on); }
 void CMainFrame::RestorePreviousCamera() { m_documentView->SaveRestoreCamera(0); }
 
 void CMainFrame::OpenMapSettings() {
-  C3DSettingsDlg dialog(*m_gridSettings, *m_host, this);
-  dialog.DoModal();
+  // The map labels of the program settings; the grid settings open from the 3D bar.
+  if (!m_environment.hasCommand(kCmdMapLabelSettings)) return;
+  m_environment.suppressMainMenu();
+  OnCommand(kCmdMapLabelSettings);
 }
 
 bool CMainFrame::InstrumentBarVisible() const {

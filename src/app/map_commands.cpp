@@ -10,6 +10,7 @@
 #include "app/main_frame.h"
 #include "app/map_objects.h"
 #include "app/map_turn.h"
+#include "app/settings_dialog.h"
 #include "app/topo_toolbars.h"
 #include "landxml/point_texts.h"
 
@@ -594,6 +595,7 @@ void HidePointTool(CMainFrame& frame) {
 }
 
 void InstallMapCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  commands.RegisterCommand(kCmdMapLabelSettings, [&app] { app.OpenSettingsDlg(CSettingsDlg::MapLabelsOnly); });
   commands.RegisterBarOnFirstUse(FrameBar::SelectPointToolbar, [&app](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new SelectPointHost(app, frame);
     auto* bar = new CSelectPointToolbar(frame.MapView(), *host);

@@ -207,7 +207,9 @@ void CSettingsDlg::RefreshUnitChoices() {
       for (int i = 0; i <= 6; ++i) m_distanceDecimals->AddItem(QString::number(i), i);
       // After a feet-inch unit the decimals follow the newly chosen unit's default, not the project's.
       const int decimals = units.GetDistancePrecision(true);
-      m_distanceDecimals->SelectByData(decimals == 16 ? 3 : decimals, true);
+      // Sixteenths, left from a feet-inch unit, become the decimals this unit starts with.
+      m_distanceDecimals->SelectByData(decimals > 6 ? units.GetDefaultDistancePrecision(m_pendingDistance) : decimals,
+                                       true);
     }
   }
   const int angleFamily = CSurveyUtility::GetAngleUnitFamily(m_pendingAngle);
@@ -551,6 +553,12 @@ bool CSettingsDlg::ApplyUnits() {
   if (m_angleFormat) units.SetAngleUnit(m_pendingAngle, true);
   units.SetAnglePrecision(static_cast<int>(m_angleDecimals->GetSelectedData()), true);
   units.SetDirectionType(Datum(m_direction, units.GetDirectionType(true)), true);
+  // The settings hold the defaults, which every later application of the settings hands the unit services.
+  s.defaultLengthUnit = units.GetDistanceUnit(true);
+  s.defaultLengthPrec = units.GetDistancePrecision(true);
+  s.defaultAngleUnit = units.GetAngleUnit(true);
+  s.defaultAnglePrec = units.GetAnglePrecision(true);
+  s.defaultDirection = units.GetDirectionType(true);
   if (m_scale->GetEditText() != m_scaleShown) {
     const auto scale = ReadNumber(m_scale->GetEditText());
     if (!scale || *scale <= 0)

@@ -32,8 +32,8 @@ struct Field {
   qsizetype start = 0;
 };
 
-/// A comma keeps every field in its place, empty ones included; blanks separate like one, and a line that
-/// starts with them has no empty first field.
+/// A comma keeps every later field in its place, empty ones included; blanks separate like one. A line that
+/// starts with its delimiter has no empty first field.
 std::vector<Field> SplitFields(const QString& line, QChar delimiter, int limit) {
   std::vector<Field> fields;
   fields.reserve(static_cast<size_t>(limit));
@@ -41,7 +41,7 @@ std::vector<Field> SplitFields(const QString& line, QChar delimiter, int limit) 
   const qsizetype size = line.size();
   if (delimiter == QLatin1Char(',')) {
     // A delimiter that ends the line starts no field.
-    for (qsizetype at = 0; at < size && static_cast<int>(fields.size()) < limit;) {
+    for (qsizetype at = line.startsWith(delimiter) ? 1 : 0; at < size && static_cast<int>(fields.size()) < limit;) {
       qsizetype end = line.indexOf(delimiter, at);
       if (end < 0) end = size;
       fields.push_back({view.sliced(at, end - at), at});
@@ -296,32 +296,34 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
     if (header) continue;
     while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
     if (bytes.isEmpty()) continue;
-    ++lineNumber;
 
-    const QString text = QString::fromUtf8(bytes);
-    Line line;
-    crds_initPnt(line.point);
-    bool valid = text.size() <= kMaxLineLength;
-    if (valid) {
+    // A line of more than the longest a line may be goes on as the next line.
+    const QString whole = QString::fromUtf8(bytes);
+    bool stop = false;
+    for (qsizetype from = 0; from < whole.size() && !stop; from += kMaxLineLength) {
+      const QString text = whole.mid(from, kMaxLineLength);
+      ++lineNumber;
+      Line line;
+      crds_initPnt(line.point);
       const bool longFormat = ReadFields(text, options, line);
       if (longFormat && (!IsDefined(line.point.northing) || !IsDefined(line.point.easting)) && line.HasGeodetic() &&
           !ConvertGeodetic(line, options.title))
         line.error = true;
-      valid = line.fieldCount >= 3 && !line.error;
+      if (line.fieldCount < 3 || line.error) {
+        stop = !askGoOn(lineNumber);
+        continue;
+      }
+      Pnt point = line.point;
+      if (!m_store.StorePoint(&point, options.overwrite ? 1 : 0, 0, options.role, crds_dtmDeterminebyfeature(), 0, 1, 0,
+                              0, 0)) {
+        stop = !askGoOn(lineNumber);
+        continue;
+      }
+      // The store hands back the point as it keeps it, which its raw record shows.
+      line.point.name = point.name;
+      StoreLine(line, point, options, result.stored, lastName);
     }
-    if (!valid) {
-      if (!askGoOn(lineNumber)) break;
-      continue;
-    }
-    Pnt point = line.point;
-    if (!m_store.StorePoint(&point, options.overwrite ? 1 : 0, 0, options.role, crds_dtmDeterminebyfeature(), 0, 1, 0,
-                            0, 0)) {
-      if (!askGoOn(lineNumber)) break;
-      continue;
-    }
-    // The store hands back the point as it keeps it, which its raw record shows.
-    line.point.name = point.name;
-    StoreLine(line, point, options, result.stored, lastName);
+    if (stop) break;
 
     if (progress) {
       if (sinceUpdate > step) {

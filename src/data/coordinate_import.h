@@ -55,7 +55,7 @@ class CCoordinateImport {
 
   CoordinateImportResult Import(const CoordinateImportOptions& options, IProgress* progress);
 
-  /// Longer lines are not points; each is reported once.
+  /// The longest a line may be, in characters; a longer line goes on as the next line.
   static constexpr int kMaxLineLength = 998;
 
  private:

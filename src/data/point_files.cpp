@@ -10,7 +10,8 @@ QString PointFileBaseName(const QString& pointName) {
   QString safe;
   for (QChar c : pointName) {
     // Only what could leave the folder or break the name; every other name is the one always used.
-    if (c == '/' || c == '\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+    // "%" too, so that no two names make one file ("x/y" and "x%2Fy").
+    if (c == '/' || c == '\\' || c == '%' || c.unicode() < 0x20 || c.unicode() == 0x7f)
       safe += QString::fromStdString(Sprintf("%%%02X", static_cast<unsigned>(c.unicode())));
     else
       safe += c;

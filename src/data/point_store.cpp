@@ -346,7 +346,9 @@ int CSvPnts::DeletePoint(CgPointQV* point, bool ask) {
   const QString folder = m_host->ProjectFolder();
   if (!folder.isEmpty()) {
     QFile::remove(PointVoiceNotePath(folder, name));
-    QFile::remove(PointPhotoPath(folder, name));
+    // A background picture may bear a point's name; only the point's own photo goes with it.
+    const QString photo = PointPhotoPath(folder, name);
+    if (!m_host->IsLayerFile(photo)) QFile::remove(photo);
   }
   if (!m_group) return 0;
   if (occupied || backsight) m_host->ClearSetup();

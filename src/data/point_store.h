@@ -107,6 +107,8 @@ class IPointStoreHost {
     return PromptAnswer::Right;
   }
   [[nodiscard]] virtual QString ProjectFolder() const { return {}; }
+  /// The file is one the project shows as a background layer, whatever point its name recalls.
+  [[nodiscard]] virtual bool IsLayerFile(const QString& /*path*/) const { return false; }
 };
 
 /// The settings that govern point names.

@@ -39,13 +39,21 @@ constexpr AttributeSpec kNameDescStateAttributes[] = {
     {"state", AttributeType::Enumeration, &EnumStateType},
 };
 constexpr AttributeSpec kParcelAttributes[] = {
-    {"name", AttributeType::Text},           {"oID", AttributeType::Text},
-    {"area", AttributeType::Double},         {"desc", AttributeType::Text},
-    {"dirClosure", AttributeType::Double},   {"distClosure", AttributeType::Double},
-    {"owner", AttributeType::Text},          {"parcelType", AttributeType::Text},
-    {"setbackFront", AttributeType::Double}, {"setbackRear", AttributeType::Double},
-    {"setbackSide", AttributeType::Double},  {"state", AttributeType::Enumeration, &EnumStateType},
-    {"taxId", AttributeType::Text},          {"class", AttributeType::Text},
+    {"name", AttributeType::Text},
+    {"oID", AttributeType::Text},
+    {"area", AttributeType::Double},
+    {"desc", AttributeType::Text},
+    {"dirClosure", AttributeType::Double},
+    {"distClosure", AttributeType::Double},
+    {"owner", AttributeType::Text},
+    {"parcelType", AttributeType::Text},
+    {"setbackFront", AttributeType::Double},
+    {"setbackRear", AttributeType::Double},
+    // A parcel's states are many more than the general four: each is kept as the file names it.
+    {"setbackSide", AttributeType::Double},
+    {"state", AttributeType::Text},
+    {"taxId", AttributeType::Text},
+    {"class", AttributeType::Text},
 };
 constexpr AttributeSpec kMetricAttributes[] = {
     {"areaUnit", AttributeType::Enumeration, &EnumMetArea},

@@ -151,7 +151,7 @@ int AutomapObjectQV::SaveLineColour(int index) {
 
 int AutomapObjectQV::SaveDescription(const QString& text) {
   if (HoldsCommaOrControl(text)) return 0;
-  const QString cut = text.left(kFeatureDescriptionLength - 1);
+  const QString cut = text.left(kFeatureDescriptionLength);
   if (m_feature) m_feature->descText = cut;
   SetField(2, cut);
   return m_collection.WriteFile();

@@ -114,7 +114,9 @@ int CEdFcfDoc::ReadAutomapLibrary(const QString& path) {
   FEATURE_CONTROL* after = nullptr;
   while (!file.atEnd()) {
     QByteArray bytes = file.readLine();  // each line whole, however long
+    // A library written elsewhere may end its lines with CR LF; the CR is no part of the last column.
     if (bytes.endsWith('\n')) bytes.chop(1);
+    if (bytes.endsWith('\r')) bytes.chop(1);
     const QString line = DecodeLine(bytes);
     FEATURE_CONTROL* record = fcf_insertFeat(m_features, after, nullptr);
     if (!record) break;

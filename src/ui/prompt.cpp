@@ -182,6 +182,12 @@ void CUserPrompt::Tell(PromptKind kind, const QString& message, const QString& t
   prompt.ShowMessage(message);
 }
 
+void CUserPrompt::ShowMessage(const QString& title, const QString& message, const QString& helpTopic) {
+  CPrompt prompt(title.isEmpty() ? App().GetProgramTitle() : title, 4);
+  if (!helpTopic.isEmpty()) prompt.SetHelpTopic(helpTopic);
+  prompt.ShowMessage(message);
+}
+
 bool CUserPrompt::Ask(const QString& question, const QString& title) {
   CPrompt prompt(title.isEmpty() ? App().GetProgramTitle() : title, 4);
   return prompt.AskYesNo(question) == 1;

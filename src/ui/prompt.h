@@ -11,6 +11,7 @@
 
 #include "platform/base/user_prompt.h"
 #include "ui/dialog.h"
+#include "units/utility_prompt.h"
 
 class CEditEx;
 class CStaticEx;
@@ -82,10 +83,12 @@ class CPrompt : public CKWDialog {
 };
 
 /// How code below the screens reaches the user: through the message box.
-class CUserPrompt final : public IUserPrompt {
+class CUserPrompt final : public IUserPrompt, public IUtilityPrompt {
  public:
   void Tell(PromptKind kind, const QString& message, const QString& title = {}) override;
   bool Ask(const QString& question, const QString& title = {}) override;
   bool AskWithHelp(const QString& question, const QString& title, const QString& helpTopic) override;
   bool AskOkCancel(const QString& question, const QString& title, const QString& helpTopic) override;
+  /// The unit services' word on a typed value they can't read, with the help page on what may be typed.
+  void ShowMessage(const QString& title, const QString& message, const QString& helpTopic) override;
 };

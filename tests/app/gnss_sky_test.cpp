@@ -11,6 +11,7 @@
 #include "gnss/ui/texts.h"
 #include "platform/base/clock.h"
 #include "platform/base/format.h"
+#include "platform/base/undefined.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
@@ -153,6 +154,7 @@ TEST(GnssSky, ThePositionInformationNamesTheReplayedAutonomousSolutionInItsShort
       home,
       [&](CQuenterlodeApp& app) {
         ASSERT_NO_FATAL_FAILURE(ConnectDemo(app));
+        app.GetGnss()->Config().m_Profile.AntennaHeight = kUndefined;  // never entered
         app.Commands().gnss.positionInfo();
         app.Commands().gnssConnect(0);
       },
@@ -166,6 +168,8 @@ TEST(GnssSky, ThePositionInformationNamesTheReplayedAutonomousSolutionInItsShort
             return grid.GetItemText(CGPSDlgDatumInfo::kSatellites, 1) == "3";
           }));
           EXPECT_EQ(grid.GetItemText(CGPSDlgDatumInfo::kSolution, 1), CLoadStr(text::SolutionAutonomousShort));
+          EXPECT_EQ(grid.GetItemText(CGPSDlgDatumInfo::kAntennaHeight, 1).left(5), "0.000")
+              << grid.GetItemText(CGPSDlgDatumInfo::kAntennaHeight, 1).toStdString();
           screen.Tap(screen.Buttons().last());
         });
       }));

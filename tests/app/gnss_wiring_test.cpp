@@ -4,6 +4,8 @@
 #include "app/coordsys_host.h"
 #include "app/document.h"
 #include "app/gnss_host.h"
+#include "app/linework_host.h"
+#include "app/topo_toolbars.h"
 
 #include "coordsys/geo_coord_sys.h"
 
@@ -98,5 +100,28 @@ TEST(GnssWiring, AnAutomaticallyRecordedPointCarriesItsReferenceStationPostProce
   ASSERT_NE(rt, lines.begin());
   EXPECT_TRUE((rt - 1)->startsWith("--GNSS Profile Tolerance")) << "the profile's tolerance notes come first";
   EXPECT_TRUE(written.contains(QRegularExpression("\nEP,[^\n]*,RN0\\.00[1-9]"))) << "the epoch has its precisions";
+  app.GetDocument().OnCloseDocument();
+}
+
+TEST(GnssWiring, AnAutomaticallyRecordedPointTakesTheLineworkModeAsItsLineCommand) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  ASSERT_TRUE(app.GetDocument().CreateProject(home.filePath("Site")));
+  const struct {
+    int mode;
+    int geometry;
+  } cases[] = {{kLineworkLine, 1}, {kLineworkCurve, 2}, {kLineworkArc, 2}, {kLineworkOff, 1}};
+  int number = 50;
+  for (const auto& [mode, geometry] : cases) {
+    app.Linework().SetLineworkMode(mode);  // as the topo bar sets it
+    Pnt point;
+    point.name = QString::number(++number);
+    point.northing = 1000 + number;
+    point.easting = 2000;
+    point.elevation = 30;
+    ASSERT_TRUE(CGnssHost(app).StoreMeasuredPoint(point, 12)) << mode;
+    EXPECT_EQ(app.GetPointStore().FindPoint(point.name)->getPointGeometry(), geometry) << mode;
+  }
   app.GetDocument().OnCloseDocument();
 }

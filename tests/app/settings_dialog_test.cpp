@@ -144,10 +144,38 @@ TEST(SettingsDialog, TheUnitListsFollowTheChosenFamily) {
     EXPECT_EQ(Entries(decimals), (std::vector<std::intptr_t>{16}));
     EXPECT_FALSE(decimals->Combo()->isEnabled());
     Choose(form, 4, dialog);
-    EXPECT_EQ(decimals->GetSelectedData(), 3) << "the decimals of the new unit, not the project's";
+    EXPECT_EQ(decimals->GetSelectedData(), 2) << "the decimals that US survey feet start with";
     dialog.EndDialog(IdCancel);
   });
   EXPECT_EQ(program.app.Units().GetDistanceUnit(true), 1) << "Cancel writes nothing back";
+}
+
+TEST(SettingsDialog, OkKeepsTheUnitsOfNewProjectsInTheProgramAndInItsSettings) {
+  Program program;
+  program.app.Units().SetDistanceUnit(1, true);
+  program.app.Units().SetDistancePrecision(3, true);
+  CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);
+  RunScreen(dialog, [&] {
+    COptionTree& tree = dialog.Tree();
+    Choose(Row<COptionTreeItemComboBox>(tree, text::SetDistanceUnit), 2, dialog);
+    Row<COptionTreeItemComboBox>(tree, text::SetDistanceDecimals)->SelectByData(4, true);
+    Choose(Row<COptionTreeItemComboBox>(tree, text::SetAngleUnit), 12, dialog);
+    Row<COptionTreeItemComboBox>(tree, text::SetAngleDecimals)->SelectByData(5, true);
+    Row<COptionTreeItemComboBox>(tree, text::SetDirection)->SelectByData(2, true);
+    Screen(dialog).Tap("OK");
+  });
+  CSurveyUtility& units = program.app.Units();
+  EXPECT_EQ(units.GetDistanceUnit(true), 2);
+  EXPECT_EQ(units.GetDistancePrecision(true), 4);
+  EXPECT_EQ(units.GetAngleUnit(true), 12);
+  EXPECT_EQ(units.GetAnglePrecision(true), 5);
+  EXPECT_EQ(units.GetDirectionType(true), 2);
+  const AppSettings& s = program.app.Settings();
+  EXPECT_EQ(s.defaultLengthUnit, 2);
+  EXPECT_EQ(s.defaultLengthPrec, 4);
+  EXPECT_EQ(s.defaultAngleUnit, 12);
+  EXPECT_EQ(s.defaultAnglePrec, 5);
+  EXPECT_EQ(s.defaultDirection, 2);
 }
 
 TEST(SettingsDialog, ValuesThatCantBeUsedKeepTheScreenOpenWithTheirRowSelected) {

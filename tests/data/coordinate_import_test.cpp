@@ -111,6 +111,11 @@ TEST_F(Import, ReadsTheColumnsOfTheShortAndTheLongFormat) {
   EXPECT_EQ(Point("3").description, "north");        // the description column replaces a text elevation
   EXPECT_EQ(Point("6").description, "gate, north");  // the rest of the line, delimiters included
 
+  // A line that starts with a comma has no empty first field, and a description holds 65 characters.
+  EXPECT_EQ(Run(",7,14,24,4," + QByteArray(70, 'd') + "\n").stored, 1);
+  EXPECT_DOUBLE_EQ(Point("7").northing, 14);
+  EXPECT_EQ(Point("7").description, QString(65, 'd'));
+
   // Adjacent commas keep an empty column in its place; an empty elevation is not given.
   EXPECT_EQ(Run("4,13,23,,CL,kerb,,,,,,\n", CoordinateImportFormat::Long).stored, 1);
   EXPECT_FALSE(Point("4").HasElevation());
@@ -127,11 +132,12 @@ TEST_F(Import, ReadsTheColumnsOfTheShortAndTheLongFormat) {
 
 TEST_F(Import, BadLinesAreNamedAndTheRestImported) {
   // A byte-order mark, CR LF, blank lines, a header, "nan", exponent notation, an empty northing and a
-  // megabyte line: every bad line is asked about once, by its number among the non-empty lines.
+  // line longer than a line may be, which goes on as the next line: every bad line is asked about once, by
+  // its number among the non-empty lines.
   QByteArray contents = "\xEF\xBB\xBFName,North,East\r\n\r\n10,1,2,3,A\r\n11,nan,2,3\n\n12,1e3,2\n13,,2,3\n";
-  contents += "14," + QByteArray(1 << 20, '7') + "\n15,5,6,7,B\n";
+  contents += "14," + QByteArray(995, '7') + "16,8,9,10\n15,5,6,7,B\n";
   const CoordinateImportResult result = Run(contents);
-  EXPECT_EQ(result.stored, 2);
+  EXPECT_EQ(result.stored, 3);
   EXPECT_EQ(prompt.messages, QStringList({"Line 1 could not be imported. Go on with the next line?",
                                           "Line 3 could not be imported. Go on with the next line?",
                                           "Line 4 could not be imported. Go on with the next line?",
@@ -139,6 +145,7 @@ TEST_F(Import, BadLinesAreNamedAndTheRestImported) {
                                           "Line 6 could not be imported. Go on with the next line?"}));
   EXPECT_TRUE(store->PointExists("10"));
   EXPECT_TRUE(store->PointExists("15"));
+  EXPECT_DOUBLE_EQ(Point("16").elevation, 10) << "the rest of the long line";
 
   // With a header format the first line is skipped even when it holds data; in the long format a line
   // without usable coordinates is a point all the same.

@@ -40,6 +40,7 @@ class Host : public IPointStoreHost {
     return threeWay;
   }
   QString ProjectFolder() const override { return folder; }
+  bool IsLayerFile(const QString& path) const override { return layers.contains(path); }
   bool TransformPoint(double& e, double& n, double&) override {
     e += 1;
     n += 2;
@@ -64,6 +65,7 @@ class Host : public IPointStoreHost {
   bool surfaceBuilt = false;
   int surfaceAdds = 0;
   bool keepsOut = false;
+  QStringList layers;
   int surfaceRebuilds = 0;
   QStringList staked;
   QString occupied;
@@ -256,6 +258,19 @@ TEST_F(Store, DeletingAPointRemovesItsFilesAndNothingOutsideTheProject) {
   EXPECT_FALSE(QFile::exists(PointPhotoPath(project, "12")));
   EXPECT_FALSE(QFile::exists(PointVoiceNotePath(project, "12")));
   EXPECT_TRUE(QFile::exists(folder.filePath("outside.jpg")));
+
+  // "%" is written as its code too, so "x/y" and "x%2Fy" have photos of their own; a background picture
+  // that bears a point's name stays.
+  EXPECT_EQ(PointPhotoPath(project, "x%2Fy"), project + "/x%252Fy.jpg");
+  WriteFileBytes(PointPhotoPath(project, "x%2Fy"), "other");
+  WriteFileBytes(project + "/aerial.jpg", "picture");
+  host.layers = {project + "/aerial.jpg"};
+  for (const char* name : {"x/y", "aerial"}) {
+    ASSERT_EQ(Put(Record(name, 0, 0, 0)), 1);
+    ASSERT_EQ(store.DeletePoint(store.FindPoint(QString(name)), true), 1);
+  }
+  EXPECT_TRUE(QFile::exists(PointPhotoPath(project, "x%2Fy")));
+  EXPECT_TRUE(QFile::exists(project + "/aerial.jpg"));
 
   host.occupied = "1";
   ASSERT_EQ(Put(Record("1", 0, 0, 0)), 1);

@@ -107,3 +107,18 @@ TEST(Parcels, AParcelWritesItsAttributesEscapedAndItsChildrenInOrder) {
       reader.LoadBytes(QByteArray("<LandXML><Parcels name=\"B\">") + out.contents() + "</Parcels></LandXML>", again));
   EXPECT_EQ(again.GetParcels()->Lookup("B")->GetParcels()->Lookup("Lot 1")->getOwner(), "R & M Hale");
 }
+
+TEST(Parcels, EveryParcelStateIsReadAndWrittenBackAsTheFileNamesIt) {
+  for (const char* state : {"existing", "proposed", "extinguished", "created", "affected"}) {
+    LXDocQV document;
+    LandXML reader;
+    const QByteArray xml =
+        QByteArray("<LandXML><Parcels name=\"B\"><Parcel name=\"L\" state=\"") + state + "\"/></Parcels></LandXML>";
+    ASSERT_TRUE(reader.LoadBytes(xml, document)) << state;
+    ParcelQV* lot = document.GetParcels()->Lookup("B")->GetParcels()->Lookup("L");
+    ASSERT_NE(lot, nullptr);
+    FStream out("unused");
+    lot->toXml(out);
+    EXPECT_TRUE(out.contents().contains(QByteArray("state=\"") + state + "\"")) << out.contents().toStdString();
+  }
+}

@@ -118,6 +118,19 @@ TEST_F(Library, WritesBackOneRowForEachCodeWithItsColumnsKept) {
                                 QByteArray(28, ',') + "\n" + "TREE" + commas + "\n");
 }
 
+TEST_F(Library, CrLfLinesAreWrittenBackWithoutTheirCrAndDescriptionsKeep51Characters) {
+  ASSERT_TRUE(Open("TREE,oak\r\nFENCE,post\r\n"));
+  EXPECT_EQ(fcf_findFeatNotDefault(doc.Features(), "FENCE")->descText, "post");
+  AutomapObjectQV* fence = doc.Automap().Find("FENCE");
+  EXPECT_EQ(fence->SaveDescription(QString(60, 'd')), 1);
+  EXPECT_EQ(fence->GetFeature()->descText, QString(51, 'd'));
+  const QByteArray written = ReadFile(path);
+  EXPECT_FALSE(written.contains('\r')) << written.toStdString();
+  const QByteArray commas(30, ',');
+  EXPECT_TRUE(written.contains("\nTREE,oak" + commas + "\n")) << written.toStdString();
+  EXPECT_TRUE(written.contains("\nFENCE," + QByteArray(51, 'd') + commas + "\n")) << written.toStdString();
+}
+
 TEST_F(Library, ReadsALongLineWhole) {
   const QByteArray description(600, 'd');
   ASSERT_TRUE(Open("LONG," + description + ",,,,,,,,,,1\n"));

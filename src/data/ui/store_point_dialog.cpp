@@ -297,7 +297,13 @@ void CDlgEditPnts::UpdateTexts(bool withHeight) {
 
 void CDlgEditPnts::OnAxisLeft(int axis) {
   if (!m_initialized) return;
-  const double value = m_units.ParseDistance(m_axis[axis]->text(), 0, 0, true, nullptr, true, true);
+  // A text that can't be read has been told about and keeps the coordinate it had.
+  QString error;
+  const double value = m_units.ParseDistance(m_axis[axis]->text(), 0, 0, true, &error, true, true);
+  if (!error.isEmpty() && !m_axis[axis]->text().trimmed().isEmpty()) {
+    UpdateTexts(true);
+    return;
+  }
   if (axis == 0)
     m_units.AssignFirstAxis(value, &m_work, nullptr, nullptr);
   else if (axis == 1)
@@ -316,12 +322,22 @@ void CDlgEditPnts::OnNameLeft() {
 void CDlgEditPnts::OnHeightEdited(bool leaving) {
   if (!m_initialized) return;
   const QString typed = m_height->text();
+  // A height that can't be read (told about once the field is left) keeps the height the point has.
+  QString error;
+  const auto refused = [&] {
+    if (error.isEmpty() || typed.trimmed().isEmpty()) return false;
+    if (leaving) UpdateTexts(true);
+    return true;
+  };
   if (m_shot) {
-    m_shot->targetHeight = m_units.ParseDistance(typed, 0, 0, leaving, nullptr, true, true);
+    const double height = m_units.ParseDistance(typed, 0, 0, leaving, &error, true, true);
+    if (refused()) return;
+    m_shot->targetHeight = height;
     m_host.ReduceShot(*m_shot, m_work);
   } else if (m_gnss) {
+    const double metres = m_units.ParseDistance(typed, 0, units::kMetre, leaving, &error, true, true);
+    if (refused()) return;
     const double before = m_host.ReduceAntennaHeight(m_gnss->antennaHeightKind);
-    const double metres = m_units.ParseDistance(typed, 0, units::kMetre, leaving, nullptr, true, true);
     m_host.SetAntennaHeight(metres);
     const double after = m_host.ReduceAntennaHeight(m_gnss->antennaHeightKind);
     m_gnss->ellipsoidalHeight += before - after;

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -798,11 +799,25 @@ int G2Internet::DownloadSourceTable(const char* host, int port, G2DataNTRIPSourc
   m_stop.Reset();
   bool ok = OpenSocket(Fit(host, 200), port) && Send(BuildSourceTableRequest(), 20s);
   SourceTableReader reader;
+  // A caster that keeps sending, or keeps the table open without its end line, is given up on; a stop
+  // (the wait window's Cancel) ends the wait at once.
+  const Clock::TimePoint deadline = Clock::Now() + kSourceTableTime;
   while (ok) {
+    if (reader.Size() > kSourceTableBytes) {
+      Report(QSprintf(text::SourceTableTooLarge, static_cast<int>(kSourceTableBytes >> 20)));
+      ok = false;
+      break;
+    }
+    const Clock::Duration left = deadline - Clock::Now();
+    if (left <= Clock::Duration::zero()) {
+      Report(QSprintf(text::SourceTableTooSlow, static_cast<int>(kSourceTableTime.count())));
+      ok = false;
+      break;
+    }
     bool closed = false;
-    const QByteArray block = Receive(20s, &closed);
+    const QByteArray block = Receive(std::min<Clock::Duration>(left, 20s), &closed);
     if (block.isEmpty()) {
-      ok = closed;  // a time-out or an error fails; the caster's close ends the table
+      ok = closed;  // a time-out, an error or a stop fails; the caster's close ends the table
       break;
     }
     reader.Feed(block);
@@ -811,7 +826,10 @@ int G2Internet::DownloadSourceTable(const char* host, int port, G2DataNTRIPSourc
   }
   CloseSocket();
   ok = ok && reader.Complete();
-  if (ok) table = reader.Table();
+  if (ok) {
+    table = reader.Table();
+    table.tableText = reader.Text();
+  }
   Stop();
   return ok ? 1 : 0;
 }
@@ -833,7 +851,6 @@ void SourceTableReader::Feed(const QByteArray& bytes) {
     }
     m_line.clear();
   }
-  m_table.tableText = QString::fromLatin1(m_all);
 }
 
 // --- NTRIP server and raw network client ------------------------------------------------------------------

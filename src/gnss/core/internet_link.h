@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ enum NtripAuth : int { kAuthNone = 0, kAuthBasic = 1, kAuthDigest = 2 };
 /// fixed-password SOURCE request send: the values that the receiver's modem firmware expects.
 inline constexpr const char* kDefaultFixedCredentials = "Kray:Tindlemo";
 inline constexpr const char* kDefaultFixedSourcePassword = "7plm4okn";
+/// The most a source table may hold, and the longest its download may take: a large caster's table is a
+/// few megabytes and comes within seconds.
+inline constexpr qsizetype kSourceTableBytes = qsizetype{16} << 20;
+inline constexpr std::chrono::seconds kSourceTableTime{120};
 
 /// One caster entry. Texts are cut to their field widths (one byte is kept for the terminator).
 class G2InternetNTRIPClient {
@@ -126,6 +131,9 @@ class G2Internet {
   int Start(int mode);
   /// Stops and joins the worker, closes the socket and the own serial port. 1 when all closed cleanly.
   int Stop();
+  /// Any thread: asks the running job to end, as `Stop` would, without touching the socket it uses; a
+  /// source-table download behind the wait window ends with it.
+  void RequestStop() { m_stop.Set(); }
   /// 1 drops received bytes instead of routing them; pausing a running link lets a block being routed finish.
   void SetPaused(int paused);
   [[nodiscard]] int IsConnected() const { return m_connected.load() ? 1 : 0; }
@@ -250,14 +258,18 @@ struct CasterReply {
 /// Where a caster's reply header ends and its stream begins, or -1 while the header is incomplete.
 [[nodiscard]] qsizetype CasterHeaderEnd(const QByteArray& reply);
 
-/// Reads a source table as it arrives: STR records, and whether the end line came.
+/// Reads a source table as it arrives, in one pass: STR records, and whether the end line came.
 class SourceTableReader {
  public:
   void Feed(const QByteArray& bytes);
   [[nodiscard]] bool Ended() const { return m_ended; }
   /// Ended, and every STR line had a mountpoint and a format.
   [[nodiscard]] bool Complete() const { return m_ended && !m_failed; }
+  /// The records; the table's text is `Text`, made once the table is whole.
   [[nodiscard]] const G2DataNTRIPSourcetable& Table() const { return m_table; }
+  [[nodiscard]] QString Text() const { return QString::fromLatin1(m_all); }
+  /// Bytes kept so far.
+  [[nodiscard]] qsizetype Size() const { return m_all.size(); }
 
  private:
   G2DataNTRIPSourcetable m_table;

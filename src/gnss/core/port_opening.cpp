@@ -103,10 +103,13 @@ bool G2Base::RunConfigurationTask(int task, const QString& title) {
     return m_configError.isEmpty();
   }
   // The window exists before the worker starts, so that nothing it reports is lost.
-  return m_pHost->RunWaitDlg(shownTitle, CLoadStr(texts.message), [this](int run) {
+  const bool ok = m_pHost->RunWaitDlg(shownTitle, CLoadStr(texts.message), [this](int run) {
     m_configRun = run;
     m_hConfigThread.Start([this, run](const WorkerThread::Control&) { ConfigureThread(run); });
   });
+  // A window closed by its Cancel ends a source table that is still coming.
+  if (!ok && task == kTaskSourceTable) m_Internet.RequestStop();
+  return ok;
 }
 
 void G2Base::ConfigureThread(int run) {

@@ -85,6 +85,12 @@ inline constexpr Text LinkNotStarted{26487,
 inline constexpr Text SourceTableFailed{26488,
                                         "The source table could not be fetched. Check the caster address and the "
                                         "network connection, then try again."};
+inline constexpr Text SourceTableTooLarge{70500,
+                                          "The caster's source table is larger than %d MB, more than any caster "
+                                          "sends; it was not read. Check the caster address."};
+inline constexpr Text SourceTableTooSlow{70501,
+                                         "The caster sent no whole source table within %d seconds. Check the "
+                                         "caster address and the network connection, then try again."};
 inline constexpr Text MountpointFailed{26489,
                                        "The mountpoint could not be connected. Check the mountpoint, user name and "
                                        "password, then try again."};

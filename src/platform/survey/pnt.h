@@ -23,7 +23,7 @@ enum class PntSource : int {
 using ElementId = std::uint64_t;
 
 inline constexpr int kPntNameLength = 32;         ///< Most characters in a point name.
-inline constexpr int kPntDescriptionLength = 64;  ///< Most characters in a description (the code and its rest).
+inline constexpr int kPntDescriptionLength = 65;  ///< Most characters in a description (the code and its rest).
 inline constexpr int kPntNoteLength = 32;         ///< Most characters in a note.
 
 struct Pnt {

@@ -8,6 +8,7 @@
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
+#include "ui/prompt.h"
 #include "units/survey_utility.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,46 @@ TEST_F(StoreDialog, TargetHeightRecomputesWhileTypingAndTheShotKeepsItAfterCance
   driver.Finish();
   EXPECT_EQ(shot.targetHeight, 2);
   EXPECT_EQ(point.elevation, 98.5) << "the caller's record is unchanged on cancel";
+}
+
+TEST_F(StoreDialog, ATypedValueThatCantBeReadIsToldAndKeepsTheValueBefore) {
+  CUserPrompt told;
+  units.SetPrompt(&told);
+  const auto refused = [&](Screen&) {
+    driver.Expect("CPrompt", [](Screen& message) {
+      EXPECT_FALSE(message.Message().isEmpty());
+      message.Tap("OK");
+    });
+  };
+  {
+    CDlgEditPnts dialog(store, units, host);
+    Pnt point = Record("BAD", 1000, 2000, 50);
+    driver.Expect("Store Point", [&](Screen& screen) {
+      for (const char* typed : {"1O00.5", "1000.5x", "abc"}) {
+        refused(screen);
+        screen.Type("Northing", typed);
+        EXPECT_EQ(screen.Read("Northing"), "1000.000m") << typed;
+      }
+      screen.Tap("Store");
+    });
+    ASSERT_EQ(dialog.DoModalStore(&point, store_flag::RoleEntered | store_flag::KeepName), IdOk);
+    driver.Finish();
+    EXPECT_EQ(StoredRecord("BAD").northing, 1000);
+  }
+  Shot shot{90, 90, 100, 1.5};
+  CDlgEditPnts dialog(store, units, host);
+  Pnt point = Record("41", 1, 2, 98.5);
+  driver.Expect("Store Point", [&](Screen& screen) {
+    refused(screen);
+    screen.Type("Target height", "abc");
+    EXPECT_EQ(screen.Read("Target height"), "1.500m");
+    EXPECT_EQ(screen.Read("Elevation"), "98.500m");
+    screen.Tap("Store");
+  });
+  ASSERT_EQ(dialog.DoModalStore(&point, store_flag::RoleMeasured | store_flag::KeepName, &shot), IdOk);
+  driver.Finish();
+  EXPECT_EQ(shot.targetHeight, 1.5);
+  EXPECT_EQ(StoredRecord("41").elevation, 98.5);
 }
 
 TEST_F(StoreDialog, AutoLocationHidesTheHeight) {

@@ -1,6 +1,7 @@
 #include "gnss/core/internet_link.h"
 
 #include "gnss/core/texts.h"
+#include "platform/base/format.h"
 #include "platform/devices/tcp_stream.h"
 #include "support/loopback_caster.h"
 
@@ -351,6 +352,43 @@ TEST(NtripClient, SourceTableIsReadWholeOrNotAtAll) {
   LoopbackCaster cut([&](const QByteArray&, int) { return LoopbackCaster::Answer{{table.left(200)}, false}; });
   EXPECT_EQ(link.DownloadSourceTable("127.0.0.1", cut.Port(), list), 0);
   EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST(NtripClient, ASourceTableWithoutEndOrBeyondAnyCastersSizeIsGivenUpOn) {
+  FastClock fast;
+  const QByteArray head =
+      "SOURCETABLE 200 OK\r\n\r\nSTR;MP1;Sydney;RTCM 3.2;1004;2;GPS;NET;AUS;-33.87;151.21;1;0;g;none;B;N;9600;\r\n";
+  // Open, and never ending its table: the wait ends at the time limit with a word of why.
+  LoopbackCaster open([&](const QByteArray&, int) { return LoopbackCaster::Answer{{head}, true}; });
+  Owner owner;
+  G2Internet link(&owner);
+  G2DataNTRIPSourcetable list;
+  EXPECT_EQ(link.DownloadSourceTable("127.0.0.1", open.Port(), list), 0);
+  EXPECT_EQ(list.GetCount(), 0);
+  ASSERT_EQ(owner.errors.size(), 1u);
+  EXPECT_EQ(owner.errors[0], QSprintf(text::SourceTableTooSlow, 120));
+
+  // Larger than the limit: refused once that much has come, whatever follows.
+  const QByteArray line = "STR;MP;x;RTCM 3.2;1004;2;GPS;NET;AUS;0;0;1;0;g;none;B;N;9600;\r\n";
+  QByteArray big = head;
+  while (big.size() <= kSourceTableBytes + line.size()) big += line;
+  LoopbackCaster huge([&](const QByteArray&, int) {
+    return LoopbackCaster::Answer{{big, "ENDSOURCETABLE\r\n"}, false};
+  });
+  owner.errors.clear();
+  EXPECT_EQ(link.DownloadSourceTable("127.0.0.1", huge.Port(), list), 0);
+  ASSERT_EQ(owner.errors.size(), 1u);
+  EXPECT_EQ(owner.errors[0], QSprintf(text::SourceTableTooLarge, 16));
+
+  // A stop (the wait window's Cancel) ends the wait at once.
+  owner.errors.clear();
+  std::thread cancel([&] {
+    std::this_thread::sleep_for(20ms);
+    link.RequestStop();
+  });
+  EXPECT_EQ(link.DownloadSourceTable("127.0.0.1", open.Port(), list), 0);
+  cancel.join();
+  EXPECT_TRUE(owner.errors.empty());
 }
 
 TEST(NetworkClient, LogsInTwiceAndRoutes) {

@@ -44,6 +44,10 @@ class RecordingHost : public IReceiverHost {
     std::lock_guard lock(mutex);
     if (error.isEmpty()) error = text;
   }
+  void SetWaitResult(int, const QString& text) override {
+    std::lock_guard lock(mutex);
+    results.push_back(text);
+  }
   void FailWaitDlg(int, const QString& text) override {
     SetWaitError(0, text);
     ended.Set();
@@ -68,6 +72,7 @@ class RecordingHost : public IReceiverHost {
   QString error;
   std::atomic<int> saves{0}, refreshes{0};
   std::vector<G2Data> positions;
+  std::vector<QString> results;
 };
 
 /// A driver whose receiver answers "ACK" or "NAK,<code>" to any command line.
@@ -101,6 +106,7 @@ class ScriptedDriver : public G2Base {
   bool acceptSwitch = false;
   std::vector<int> switchRequests;
   using G2Base::RecordWaitError;
+  using G2Base::RecordWaitResult;
   void SetTimeout(int seconds) { m_nReplyTimeout = seconds; }
 };
 
@@ -286,6 +292,13 @@ TEST_F(DriverOnTerminal, AutomaticBaudSearch) {
   EXPECT_FALSE(driver.RunConfigurationTask(kTaskOpenPort));
   EXPECT_EQ(driver.identifyCalls, 6);
   EXPECT_EQ(silent.error, CLoadStr(text::InstrumentSilent));
+}
+
+TEST_F(DriverOnTerminal, WhatATaskFoundReachesTheWaitWindow) {
+  RecordingHost host;
+  ScriptedDriver driver(&config, &host);
+  driver.RecordWaitResult("The antenna model was set.");
+  EXPECT_EQ(host.results, std::vector<QString>{"The antenna model was set."});
 }
 
 TEST_F(DriverOnTerminal, OnlyAPortThatDidNotOpenFailsTheConnection) {

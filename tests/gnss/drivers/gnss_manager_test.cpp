@@ -52,6 +52,7 @@ class FakeApplication : public IGnssHost {
     return error.isEmpty();
   }
   void SetWaitMessage(int, const QString&) override {}
+  void SetWaitResult(int, const QString& text) override { results.push_back(text); }
   void SetWaitError(int, const QString& text) override {
     std::lock_guard lock(mutex);
     if (error.isEmpty()) error = text;
@@ -146,6 +147,7 @@ class FakeApplication : public IGnssHost {
   std::vector<G2Data> readings;
   std::vector<Arrow> arrows, centres;
   QStringList notices, noticeTexts, notes;
+  std::vector<QString> results;
 };
 
 /// A program folder with empty dictionaries, and the program clock sped up.
