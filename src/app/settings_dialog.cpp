@@ -205,13 +205,15 @@ void CSettingsDlg::RefreshUnitChoices() {
     } else {
       combo->setEnabled(true);
       for (int i = 0; i <= 6; ++i) m_distanceDecimals->AddItem(QString::number(i), i);
-      // After a feet-inch unit the decimals follow the newly chosen unit's default, not the project's.
+      // Leaving a feet-inch unit, the decimals become those the newly chosen unit starts with; so do
+      // sixteenths left in the settings.
+      const bool leftFeetInches = m_shownDistance == 3 || m_shownDistance == 5;
       const int decimals = units.GetDistancePrecision(true);
-      // Sixteenths, left from a feet-inch unit, become the decimals this unit starts with.
-      m_distanceDecimals->SelectByData(decimals > 6 ? units.GetDefaultDistancePrecision(m_pendingDistance) : decimals,
-                                       true);
+      m_distanceDecimals->SelectByData(
+          leftFeetInches || decimals > 6 ? units.GetDefaultDistancePrecision(m_pendingDistance) : decimals, true);
     }
   }
+  m_shownDistance = m_pendingDistance;
   const int angleFamily = CSurveyUtility::GetAngleUnitFamily(m_pendingAngle);
   if (m_angleFamily) {
     m_angleFamily->Combo()->clear();

@@ -81,6 +81,7 @@ class CSettingsDlg : public CKWDialog, public IOptionTreeTarget {
   COptionTree* m_tree;
   QString m_languagePath;
   int m_pendingDistance = 1;
+  int m_shownDistance = 0;  ///< the unit the decimals list was last filled for
   int m_pendingAngle = 8;
   COptionTreeItem* m_failing = nullptr;
   QString m_failure;

@@ -1,6 +1,7 @@
 #include "map/background_image.h"
 
 #include "map/model.h"
+#include "map/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
 #include "platform/base/paths.h"
@@ -50,6 +51,8 @@ GeoImageError LoadGeoImage(const QString& path, const QString& extension, double
   GeoImageError error = GeoImageError::None;
   const auto world = ReadWorldFile(WorldFilePath(path, extension), &error);
   if (!world) return error;
+  const QString title = StoredFileName(path);
+  if (progress) progress->SetText(title + CLoadStr(text::ImageReading));
   QImageReader reader(path);
   const QSize size = reader.size();
   if (size.isValid() && static_cast<long long>(size.width()) * size.height() > maxPixels)
@@ -68,6 +71,7 @@ GeoImageError LoadGeoImage(const QString& path, const QString& extension, double
   } catch (const std::bad_alloc&) {
     return GeoImageError::TooLarge;
   }
+  if (progress) progress->SetText(title + CLoadStr(text::ImageCopying));
   picture = picture.convertToFormat(QImage::Format_RGB888);
   if (picture.isNull()) return GeoImageError::TooLarge;
   for (int row = 0; row < h; ++row) {

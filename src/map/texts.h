@@ -66,4 +66,7 @@ inline constexpr Text DxfWriting{28191, "Writing the DXF file..."};
 inline constexpr Text DxfWritingPoints{28192, "Writing points..."};
 inline constexpr Text DxfWritingFigures{28195, "Writing linework..."};
 inline constexpr Text DxfWritingContours{28196, "Writing contours..."};
+/// What a background picture's progress window says after the picture's file name.
+inline constexpr Text ImageReading{15015, ": reading"};
+inline constexpr Text ImageCopying{15017, ": preparing"};
 }  // namespace text

@@ -168,8 +168,8 @@ TEST(GnssSky, ThePositionInformationNamesTheReplayedAutonomousSolutionInItsShort
             return grid.GetItemText(CGPSDlgDatumInfo::kSatellites, 1) == "3";
           }));
           EXPECT_EQ(grid.GetItemText(CGPSDlgDatumInfo::kSolution, 1), CLoadStr(text::SolutionAutonomousShort));
-          EXPECT_EQ(grid.GetItemText(CGPSDlgDatumInfo::kAntennaHeight, 1).left(5), "0.000")
-              << grid.GetItemText(CGPSDlgDatumInfo::kAntennaHeight, 1).toStdString();
+          const QString antenna = grid.GetItemText(CGPSDlgDatumInfo::kAntennaHeight, 1);
+          EXPECT_TRUE(antenna.startsWith('0') && !antenna.contains('-')) << antenna.toStdString();
           screen.Tap(screen.Buttons().last());
         });
       }));

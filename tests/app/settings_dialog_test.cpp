@@ -158,8 +158,8 @@ TEST(SettingsDialog, OkKeepsTheUnitsOfNewProjectsInTheProgramAndInItsSettings) {
   RunScreen(dialog, [&] {
     COptionTree& tree = dialog.Tree();
     Choose(Row<COptionTreeItemComboBox>(tree, text::SetDistanceUnit), 2, dialog);
-    Row<COptionTreeItemComboBox>(tree, text::SetDistanceDecimals)->SelectByData(4, true);
     Choose(Row<COptionTreeItemComboBox>(tree, text::SetAngleUnit), 12, dialog);
+    Row<COptionTreeItemComboBox>(tree, text::SetDistanceDecimals)->SelectByData(4, true);
     Row<COptionTreeItemComboBox>(tree, text::SetAngleDecimals)->SelectByData(5, true);
     Row<COptionTreeItemComboBox>(tree, text::SetDirection)->SelectByData(2, true);
     Screen(dialog).Tap("OK");
@@ -195,17 +195,17 @@ TEST(SettingsDialog, ValuesThatCantBeUsedKeepTheScreenOpenWithTheirRowSelected) 
   for (const auto& [label, typed] : refused) {
     CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);
     ScreenDriver driver;
-    driver
-        .Expect("CSettingsDlg",
-                [&](Screen& screen) {
-                  auto* edit = Row<COptionTreeItemEdit>(dialog.Tree(), *label);
-                  edit->SetEditText(QString::fromLatin1(typed));
-                  screen.Tap("OK");
-                  EXPECT_TRUE(dialog.isVisible()) << typed;
-                  EXPECT_TRUE(edit->IsSelected()) << typed;
-                  dialog.EndDialog(IdCancel);
-                })
-        .Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); });
+    driver.Expect("CSettingsDlg", [&](Screen& screen) {
+      auto* edit = Row<COptionTreeItemEdit>(dialog.Tree(), *label);
+      edit->SetEditText(QString::fromLatin1(typed));
+      screen.Tap("OK");
+      EXPECT_TRUE(dialog.isVisible()) << typed;
+      EXPECT_TRUE(edit->IsSelected()) << typed;
+      dialog.EndDialog(IdCancel);
+    });
+    // A tolerance that can't be read is told first, by the evaluator's own message.
+    if (label == &text::SetTolerance) driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); });
+    driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); });
     dialog.DoModal();
     driver.Finish();
   }

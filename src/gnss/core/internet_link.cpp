@@ -808,16 +808,14 @@ int G2Internet::DownloadSourceTable(const char* host, int port, G2DataNTRIPSourc
       ok = false;
       break;
     }
-    const Clock::Duration left = deadline - Clock::Now();
-    if (left <= Clock::Duration::zero()) {
-      Report(QSprintf(text::SourceTableTooSlow, static_cast<int>(kSourceTableTime.count())));
-      ok = false;
-      break;
-    }
     bool closed = false;
-    const QByteArray block = Receive(std::min<Clock::Duration>(left, 20s), &closed);
+    const Clock::Duration left = deadline - Clock::Now();
+    const QByteArray block = left > Clock::Duration::zero() ? Receive(left, &closed) : QByteArray();
     if (block.isEmpty()) {
-      ok = closed;  // a time-out, an error or a stop fails; the caster's close ends the table
+      // The caster's close ends the table; an error or a stop fails, and so does the time running out.
+      ok = closed;
+      if (!closed && !Stopping() && Clock::Now() >= deadline)
+        Report(QSprintf(text::SourceTableTooSlow, static_cast<int>(kSourceTableTime.count())));
       break;
     }
     reader.Feed(block);

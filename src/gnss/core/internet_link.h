@@ -55,7 +55,7 @@ inline constexpr const char* kDefaultFixedSourcePassword = "7plm4okn";
 /// The most a source table may hold, and the longest its download may take: a large caster's table is a
 /// few megabytes and comes within seconds.
 inline constexpr qsizetype kSourceTableBytes = qsizetype{16} << 20;
-inline constexpr std::chrono::seconds kSourceTableTime{120};
+inline constexpr std::chrono::seconds kSourceTableTime{60};
 
 /// One caster entry. Texts are cut to their field widths (one byte is kept for the terminator).
 class G2InternetNTRIPClient {

@@ -13,6 +13,7 @@
 #include "platform/base/paths.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/computations.h"
+#include "platform/widgets/progress_window.h"
 #include "units/feet.h"
 
 #include <QFileInfo>
@@ -552,7 +553,11 @@ void CBackGndLayers::LoadImageLayer(const QString& path, const QString& extensio
   }
   if (!m_host.CheckFreeMemory(kLoadMemoryKb)) return;
   GeoImage image;
-  const GeoImageError error = LoadGeoImage(path, extension, m_host.FromMetres(1.0), image);
+  GeoImageError error = GeoImageError::None;
+  const double metresToUnit = m_host.FromMetres(1.0);
+  // A large picture takes a while to read and copy: the progress window keeps the screen alive meanwhile.
+  CProgressWnd progress(CLoadStr(text::ImageLoading));
+  progress.Run([&](IProgress& shown) { error = LoadGeoImage(path, extension, metresToUnit, image, &shown); });
   if (error != GeoImageError::None) {
     const Text& message = error == GeoImageError::NoWorldFile    ? text::ImageNoWorldFile
                           : error == GeoImageError::BadWorldFile ? text::ImageBadWorldFile

@@ -118,9 +118,7 @@ inline constexpr Text ImageBadWorldFile{
     15013, "The picture's world file does not hold six numbers. Check the file beside the picture."};
 inline constexpr Text ImageNoWorldFile{
     15014, "The picture has no world file beside it (.jgw for a JPEG, .tfw for a TIFF), so it cannot be placed."};
-inline constexpr Text ImageReading{15015, ": reading"};
 inline constexpr Text ImageNotLoaded{15016, "The picture cannot be loaded. Check that it is a JPEG or TIFF file."};
-inline constexpr Text ImageCopying{15017, ": preparing"};
 inline constexpr Text ImageTooLarge{65702,
                                     "The picture is too large for the memory of this device. Use a smaller picture."};
 

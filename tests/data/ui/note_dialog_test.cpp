@@ -105,8 +105,8 @@ TEST_F(Notes, NoCameraHidesThePhotoButtonsAndANameCantLeaveTheFolder) {
   driver.Finish();
   EXPECT_EQ(dialog->PhotoPath(), project.filePath("..%2FA%2F1.jpg"));
   EXPECT_EQ(dialog->Sound().Path(), project.filePath("Voice_..%2FA%2F1.wav"));
-  // A name without such characters keeps the files it always had.
-  EXPECT_EQ(PointPhotoPath(project.path(), "A%1 b.c"), project.filePath("A%1 b.c.jpg"));
+  // "%" is written as its code too, so that no two names share a photo; blanks and points stay.
+  EXPECT_EQ(PointPhotoPath(project.path(), "A%1 b.c"), project.filePath("A%251 b.c.jpg"));
   EXPECT_EQ(PointVoiceNotePath(project.path(), "tab\tend"), project.filePath("Voice_tab%09end.wav"));
 }
 

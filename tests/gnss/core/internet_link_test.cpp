@@ -355,32 +355,33 @@ TEST(NtripClient, SourceTableIsReadWholeOrNotAtAll) {
 }
 
 TEST(NtripClient, ASourceTableWithoutEndOrBeyondAnyCastersSizeIsGivenUpOn) {
-  FastClock fast;
   const QByteArray head =
       "SOURCETABLE 200 OK\r\n\r\nSTR;MP1;Sydney;RTCM 3.2;1004;2;GPS;NET;AUS;-33.87;151.21;1;0;g;none;B;N;9600;\r\n";
-  // Open, and never ending its table: the wait ends at the time limit with a word of why.
-  LoopbackCaster open([&](const QByteArray&, int) { return LoopbackCaster::Answer{{head}, true}; });
   Owner owner;
   G2Internet link(&owner);
   G2DataNTRIPSourcetable list;
-  EXPECT_EQ(link.DownloadSourceTable("127.0.0.1", open.Port(), list), 0);
-  EXPECT_EQ(list.GetCount(), 0);
-  ASSERT_EQ(owner.errors.size(), 1u);
-  EXPECT_EQ(owner.errors[0], QSprintf(text::SourceTableTooSlow, 120));
-
-  // Larger than the limit: refused once that much has come, whatever follows.
+  // Larger than the limit: refused once that much has come, whatever follows (on the real clock, which
+  // leaves the download all the time it needs).
   const QByteArray line = "STR;MP;x;RTCM 3.2;1004;2;GPS;NET;AUS;0;0;1;0;g;none;B;N;9600;\r\n";
   QByteArray big = head;
   while (big.size() <= kSourceTableBytes + line.size()) big += line;
   LoopbackCaster huge([&](const QByteArray&, int) {
     return LoopbackCaster::Answer{{big, "ENDSOURCETABLE\r\n"}, false};
   });
-  owner.errors.clear();
   EXPECT_EQ(link.DownloadSourceTable("127.0.0.1", huge.Port(), list), 0);
+  EXPECT_EQ(list.GetCount(), 0);
   ASSERT_EQ(owner.errors.size(), 1u);
   EXPECT_EQ(owner.errors[0], QSprintf(text::SourceTableTooLarge, 16));
 
-  // A stop (the wait window's Cancel) ends the wait at once.
+  // Open, and never ending its table: the wait ends at the time limit with a word of why.
+  FastClock fast;
+  LoopbackCaster open([&](const QByteArray&, int) { return LoopbackCaster::Answer{{head}, true}; });
+  owner.errors.clear();
+  EXPECT_EQ(link.DownloadSourceTable("127.0.0.1", open.Port(), list), 0);
+  ASSERT_EQ(owner.errors.size(), 1u);
+  EXPECT_EQ(owner.errors[0], QSprintf(text::SourceTableTooSlow, 60));
+
+  // A stop (the wait window's Cancel) ends the wait at once, without a word.
   owner.errors.clear();
   std::thread cancel([&] {
     std::this_thread::sleep_for(20ms);

@@ -3,17 +3,21 @@
 #include "landxml/document.h"
 #include "landxml/reader.h"
 #include "linework/feature_list.h"
+#include "map/background_image.h"
 #include "map/model.h"
 #include "map/texts.h"
 #include "map/ui/texts.h"
 #include "platform/base/user_prompt.h"
+#include "platform/widgets/progress_window.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -262,6 +266,32 @@ TEST(BackgroundLayers, APictureIsPlacedByItsWorldFileInTheProjectUnit) {
   broken.Write("p.jgw", "1 0 0 -1 0 0");
   broken.layers->AddFile(broken.Write("p.jpg", "not a picture"));
   EXPECT_EQ(broken.host.prompt.told.back(), CLoadStr(text::ImageNotLoaded));
+}
+
+TEST(BackgroundLayers, APictureLoadsBehindItsProgressWindow) {
+  Fixture f;
+  QImage(40, 20, QImage::Format_RGB888).save(f.dir.filePath("aerial.jpg"));
+  f.Write("aerial.jgw", "1\n0\n0\n-1\n1000\n2000\n");
+  QString shownTitle;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<CProgressWnd*>(window); progress && progress->isVisible())
+        shownTitle = progress->windowTitle();
+  });
+  f.layers->AddFile(f.dir.filePath("aerial.jpg"));
+  EXPECT_TRUE(f.Record(RecKind::Image, "aerial.jpg"));
+  EXPECT_EQ(shownTitle, CLoadStr(text::ImageLoading));
+
+  // The texts of the two steps, after the picture's name.
+  struct Steps : IProgress {
+    void SetText(const QString& text) override { texts << text; }
+    void SetFraction(double) override {}
+    bool IsCancelled() const override { return false; }
+    QStringList texts;
+  } steps;
+  GeoImage image;
+  ASSERT_EQ(LoadGeoImage(f.dir.filePath("aerial.jpg"), "jgw", 1.0, image, &steps), GeoImageError::None);
+  EXPECT_EQ(steps.texts, QStringList({"aerial.jpg: reading", "aerial.jpg: preparing"}));
 }
 
 TEST(BackgroundLayers, TheLandXmlFileAsksAboutItsUnitsAndStoresItsPointsOnce) {
