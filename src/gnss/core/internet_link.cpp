@@ -803,11 +803,6 @@ int G2Internet::DownloadSourceTable(const char* host, int port, G2DataNTRIPSourc
   // (the wait window's Cancel) ends the wait at once.
   const Clock::TimePoint deadline = Clock::Now() + kSourceTableTime;
   while (ok) {
-    if (reader.Size() > kSourceTableBytes) {
-      Report(QSprintf(text::SourceTableTooLarge, static_cast<int>(kSourceTableBytes >> 20)));
-      ok = false;
-      break;
-    }
     bool closed = false;
     const Clock::Duration left = deadline - Clock::Now();
     const QByteArray block = left > Clock::Duration::zero() ? Receive(left, &closed) : QByteArray();
@@ -819,6 +814,11 @@ int G2Internet::DownloadSourceTable(const char* host, int port, G2DataNTRIPSourc
       break;
     }
     reader.Feed(block);
+    if (reader.Size() > kSourceTableBytes) {
+      Report(QSprintf(text::SourceTableTooLarge, static_cast<int>(kSourceTableBytes >> 20)));
+      ok = false;
+      break;
+    }
     // A caster that keeps the connection open has finished with its end line.
     if (reader.Ended()) break;
   }
