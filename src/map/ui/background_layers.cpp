@@ -446,8 +446,7 @@ DesignRead ReadDesignLayer(const QString& path, lx::LXDocQV& document, int proje
     return DesignRead::NotRead;
   }
   if (const auto mismatch = LandXmlUnitMismatch(units, projectUnit);
-      mismatch &&
-      !prompt.Ask(QSprintf(text::BackgroundUnitsDiffer, mismatch->first, mismatch->second), title)) {
+      mismatch && !prompt.Ask(QSprintf(text::BackgroundUnitsDiffer, mismatch->first, mismatch->second), title)) {
     RemoveNewAlignments(document, before);
     return DesignRead::UnitsRefused;
   }
