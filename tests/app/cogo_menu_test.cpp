@@ -166,3 +166,57 @@ TEST(CogoMenu, TheCoordinateDatabasesRotateMovesOnlyItsChosenPointWithAnAdjusted
   const QString history = FileText(home.filePath("Jobs/Site/CogoCalcs.txt"));
   EXPECT_TRUE(history.startsWith(u"Rotate, translate and scale\r\n")) << history.toStdString();
 }
+
+TEST(CogoMenu, OffsetsAreaTriangleAndCalculatorOpenFromTheMenuAndGiveItBack) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100), Record("2", 1000, 1100, 100)}));
+  const auto later = [](Screen& screen, const char* caption) {
+    QMetaObject::invokeMethod(
+        &screen.Dialog(), [dialog = &screen.Dialog(), caption] { Screen(*dialog).Tap(caption); }, Qt::QueuedConnection);
+  };
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                // Station and offset, then the points at offsets of the same line in a bar of their own.
+                WorkBarLater<COffsetX>(FrameBar::OffsetIntersect, kModeOffsetIntersect, [](COffsetX& bar) {
+                  Type(bar, text::CogoStart, "1");
+                  Type(bar, text::CogoEnd, "2");
+                  WorkBarLater<CBaselineToolbar>(FrameBar::BaselineToolbar, kModeBaseline,
+                                                 [](CBaselineToolbar& baseline) {
+                                                   EXPECT_EQ(baseline.Field(text::CogoStart)->text(), u"1");
+                                                   EXPECT_EQ(baseline.Field(text::CogoEnd)->text(), u"2");
+                                                 });
+                  bar.Button(CCogoBar::kBaseline)->click();
+                  QApplication::processEvents();
+                });
+                screen.Tap("Offsets");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Area"); })
+      .Expect("Area",
+              [later](Screen& screen) {
+                // The area dialog hands over to the bar that takes points tapped on the map.
+                WorkBarLater<CAreaToolbar>(FrameBar::AreaToolbar, kModeArea, [](CAreaToolbar&) {});
+                later(screen, "Pick on map");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Triangle"); })
+      .Expect("Triangle", [later](Screen& screen) { later(screen, "Close"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculator"); })
+      .Expect("Calculator",
+              [](Screen& screen) {
+                screen.Type("Expression", "2*(3+4)");
+                screen.Tap("Close");
+              })
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                EXPECT_EQ(CQuenterlodeApp::Instance()->GetFrame()->GetFrameMode(), kModeTopo);
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  RunProgram(home.path());
+  driver.Finish();
+}
