@@ -84,13 +84,14 @@ class HiddenPointsOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
       return dialog;
     });
   }
-  /// Turns the telescope to (e, n, h), in face left or right.
+  /// Sights (e, n, h) in face left or right: the telescope is plunged when it is in the other face.
   void AimAt(double e, double n, double h, bool faceRight = false) {
+    if (station.Face() != (faceRight ? 2 : 1)) {
+      ASSERT_FALSE(station.Answer("%R1Q,9028:0,0").reply.isEmpty());
+    }
+    ASSERT_EQ(station.Face(), faceRight ? 2 : 1);
     const simulator::Polar polar = simulator::PolarTo(site, {e, n, h});
-    if (faceRight)
-      station.Aim(std::fmod(polar.horizontal + M_PI, 2 * M_PI), 2 * M_PI - polar.zenith);
-    else
-      station.Aim(polar.horizontal, polar.zenith);
+    station.Aim(polar.horizontal, polar.zenith);
   }
   /// One measurement in the bar's mode; `script` works the screen it opens, then the store dialog stores.
   void Measure(ScreenDriver& driven, const QString& screenName, const std::function<void(Screen&)>& script) {
@@ -121,16 +122,18 @@ TEST_F(HiddenPointsOnSimulator, AngleOffsetAndRemoteHeightStoreTheTruePointsInEi
   // The setup's own screen driver has ended: this one watches the test's screens.
   ScreenDriver driven;
   // The corner at N 1030, E 1000 lies square to the line of sight from its prism 5 to the east.
-  for (const bool faceRight : {false, true}) {
+  // The prism and the point each in face left or right: both left, both right, then one in each face.
+  const struct { bool prismRight, pointRight; } faces[] = {{false, false}, {true, true}, {false, true}};
+  for (const auto& face : faces) {
     driven.Expect(CLoadStr(text::AngleOffsetTitle),
                   [](Screen& screen) { screen.Tap(CLoadStr(text::AngleOffsetMeasurePrism)); });
     bar.SelectMeasureMode(kMeasureAngleOffset);
     driven.Finish();
     ASSERT_EQ(bar.GetMeasureMode(), kMeasureAngleOffset);
-    AimAt(1005, 1030, 101.5);
+    AimAt(1005, 1030, 101.5, face.prismRight);
     Measure(driven, CLoadStr(text::AngleOffsetTitle),
             [](Screen& screen) { screen.Tap(CLoadStr(text::AngleOffsetMeasurePoint)); });
-    AimAt(1000, 1030, 100, faceRight);
+    AimAt(1000, 1030, 100, face.pointRight);
     Measure(driven, CLoadStr(text::AngleOffsetTitle), [&](Screen& screen) {
       driven.Expect("Store Point", StoreIt);
       screen.Tap(CLoadStr(text::AngleOffsetStore));
@@ -139,19 +142,18 @@ TEST_F(HiddenPointsOnSimulator, AngleOffsetAndRemoteHeightStoreTheTruePointsInEi
     });
     EXPECT_EQ(bar.GetMeasureMode(), kMeasureSideShot) << "the mode gives the bar back";
   }
-  ExpectStored("3", 1030, 1000, 100);
-  ExpectStored("4", 1030, 1000, 100);
+  for (const char* name : {"3", "4", "5"}) ExpectStored(name, 1030, 1000, 100);
 
   // The wire 10 above the ground at its prism.
-  for (const bool faceRight : {false, true}) {
+  for (const auto& face : faces) {
     driven.Expect(CLoadStr(text::RemoteHeightTitle),
                   [](Screen& screen) { screen.Tap(CLoadStr(text::AngleOffsetMeasurePrism)); });
     bar.SelectMeasureMode(kMeasureRemoteHeight);
     driven.Finish();
-    AimAt(1040, 980, 101.5);
+    AimAt(1040, 980, 101.5, face.prismRight);
     Measure(driven, CLoadStr(text::RemoteHeightTitle),
             [](Screen& screen) { screen.Tap(CLoadStr(text::AngleOffsetMeasurePoint)); });
-    AimAt(1040, 980, 110, faceRight);
+    AimAt(1040, 980, 110, face.pointRight);
     Measure(driven, CLoadStr(text::RemoteHeightTitle), [&](Screen& screen) {
       driven.Expect("Store Point", StoreIt);
       screen.Tap(CLoadStr(text::AngleOffsetStore));
@@ -159,9 +161,8 @@ TEST_F(HiddenPointsOnSimulator, AngleOffsetAndRemoteHeightStoreTheTruePointsInEi
       screen.Tap(angleOffset->CancelButton()->text());
     });
   }
-  ExpectStored("5", 980, 1040, 110);
-  ExpectStored("6", 980, 1040, 110);
-  EXPECT_EQ(ReadRawFile(folder).count("--Vert Angle Offset"), 2);
+  for (const char* name : {"6", "7", "8"}) ExpectStored(name, 980, 1040, 110);
+  EXPECT_EQ(ReadRawFile(folder).count("--Vert Angle Offset"), 3);
 }
 
 TEST_F(HiddenPointsOnSimulator, APlanarSightStoresWhereItMeetsTheWallInEitherFace) {
@@ -192,7 +193,7 @@ TEST_F(HiddenPointsOnSimulator, APlanarSightStoresWhereItMeetsTheWallInEitherFac
   EXPECT_EQ(ReadRawFile(folder).count("--VS,PAW1,PBW2"), 2);
 }
 
-TEST_F(HiddenPointsOnSimulator, ADistanceOffsetStoresThePointBesideThePrism) {
+TEST_F(HiddenPointsOnSimulator, ADistanceOffsetStoresThePointBesideThePrismInEitherFace) {
   // The setup's own screen driver has ended: this one watches the test's screens.
   ScreenDriver driven;
   // Prism under the wire; the point 2 beyond it, 1 to the right and 0.5 higher.
@@ -200,12 +201,15 @@ TEST_F(HiddenPointsOnSimulator, ADistanceOffsetStoresThePointBesideThePrism) {
   frame.offsets[1] = 1;
   frame.offsets[2] = 0.5;
   bar.SelectMeasureMode(kMeasureDistanceOffset);
-  AimAt(1040, 980, 101.5);
-  Measure(driven, "Store Point", StoreIt);
+  for (const bool faceRight : {false, true}) {
+    AimAt(1040, 980, 101.5, faceRight);
+    Measure(driven, "Store Point", StoreIt);
+  }
   // The line of sight runs 1040 east, 20 south: farther and right are along and square to it.
   const double length = std::hypot(40.0, 20.0);
   const double alongE = 40 / length, alongN = -20 / length;
-  ExpectStored("3", 980 + 2 * alongN - 1 * alongE, 1040 + 2 * alongE + 1 * alongN, 100.5);
+  for (const char* name : {"3", "4"})
+    ExpectStored(name, 980 + 2 * alongN - 1 * alongE, 1040 + 2 * alongE + 1 * alongN, 100.5);
 }
 
 TEST_F(HiddenPointsOnSimulator, TrilaterationFromThreeKnownPointsFindsTheStation) {
