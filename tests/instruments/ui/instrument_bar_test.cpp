@@ -396,6 +396,67 @@ TEST(InstrumentBarModes, TheModeMenuTicksTheCurrentModeOnly) {
   EXPECT_EQ(ticked, QStringList{CLoadStr(text::ModeTemporary)});
 }
 
+/// A hidden-point mode's dialog: it records how it was prepared and closes with OK.
+class RecordingModeDialog : public IModeDialog {
+ public:
+  void ForgetPoints() override {}
+  void PrepareShot(const Shot* shot, const Pnt*, int kind, int reset) override {
+    withShot.push_back(shot != nullptr);
+    kinds.push_back(kind);
+    resets.push_back(reset);
+  }
+  int RunModal() override { return 1; }
+  std::vector<bool> withShot;
+  std::vector<int> kinds, resets;
+};
+
+TEST(InstrumentBarModes, AHiddenPointModeStartsFromTheMenuShowsItsDialogAgainAndGivesBackTheSideShot) {
+  const struct {
+    int mode;
+    const Text& name;
+    KeptDialog dialog;
+    int kind;
+  } modes[] = {
+      {kMeasureAngleOffset, text::ModeAngleOffset, KeptDialog::AngleOffset, 0},
+      {kMeasureRemoteHeight, text::ModeRemoteHeight, KeptDialog::AngleOffset, 1},
+      {kMeasureLineIntersect, text::ModeLineIntersect, KeptDialog::LineIntersect, 0},
+      {kMeasureLineAngleOffset, text::ModeLineAngleOffset, KeptDialog::LineAngleOffset, 0},
+      {kMeasureLineDistanceOffset, text::ModeLineDistanceOffset, KeptDialog::LineDistanceOffset, 0},
+      {kMeasureLinePerpendicular, text::ModeLinePerpendicular, KeptDialog::LinePerpendicularPoint, 0},
+  };
+  for (const auto& m : modes) {
+    T2 driver;
+    CSurveyController controller;
+    Host host;
+    CT2DialogBar bar(driver, controller, host);
+    bar.ResetForInstrument();
+    RecordingModeDialog* dialog = nullptr;
+    controller.SetDialogMaker(m.dialog, [&dialog] {
+      auto made = std::make_unique<RecordingModeDialog>();
+      dialog = made.get();
+      return made;
+    });
+    const auto choose = [&](const QString& item, void (CT2DialogBar::*open)()) {
+      ScreenDriver screens;
+      screens.Expect("CMenu1Dlg", [&](Screen& screen) { screen.Tap(item); });
+      (bar.*open)();
+      screens.Finish();
+    };
+    const std::string label = CLoadStr(m.name).toStdString();
+    choose(CLoadStr(m.name), &CT2DialogBar::ShowMeasureModeMenu);
+    ASSERT_NE(dialog, nullptr) << label;
+    EXPECT_EQ(bar.GetMeasureMode(), m.mode) << label;
+    choose(CLoadStr(text::OptionShowAgain), &CT2DialogBar::ShowModeOptionMenu);
+    EXPECT_EQ(bar.GetMeasureMode(), m.mode) << label;
+    // Started with its rows forgotten, then shown again with them kept and no new shot.
+    EXPECT_EQ(dialog->resets, (std::vector<int>{1, 0})) << label;
+    EXPECT_EQ(dialog->withShot, (std::vector<bool>{false, false})) << label;
+    EXPECT_EQ(dialog->kinds, (std::vector<int>{m.kind, m.kind})) << label;
+    choose(CLoadStr(text::OptionEndMode), &CT2DialogBar::ShowModeOptionMenu);
+    EXPECT_EQ(bar.GetMeasureMode(), kMeasureSideShot) << label;
+  }
+}
+
 TEST(InstrumentBarNotice, APostedNoticeShowsOnceOnTheScreensThread) {
   T2 driver;
   CSurveyController controller;
