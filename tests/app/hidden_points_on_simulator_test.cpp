@@ -242,4 +242,55 @@ TEST_F(HiddenPointsOnSimulator, TrilaterationFromThreeKnownPointsFindsTheStation
   EXPECT_TRUE(ReadRawFile(folder).contains("--" + CLoadStr(text::TrilaterationNote)));
 }
 
+TEST_F(HiddenPointsOnSimulator, TrilaterationThatCannotMeetOrLostItsPointTellsWhyAndStoresNothing) {
+  Put(Record("K1", 1030, 1010, 100));
+  Put(Record("K2", 990, 1025, 100));
+  Put(Record("K3", 985, 975, 100));
+  int stored = 0;
+  TrilaterationServices services{&utility,
+                                 &controller.SurveyState(),
+                                 &driver,
+                                 &raw,
+                                 [&stored](Pnt&) {
+                                   ++stored;
+                                   return true;
+                                 },
+                                 [] { return QStringLiteral("9"); }};
+  CTrilaterationDlg dialog(std::move(services));
+  dialog.ShowAndStart();
+  // Circles of 1 round points 30 and more apart never meet.
+  for (const char* name : {"K1", "K2", "K3"}) ASSERT_TRUE(dialog.AddDistance(name, 1));
+  ScreenDriver driven;
+  // The modeless dialog is seen opening first.
+  driven.Expect("CTrilaterationDlg", [](Screen&) {});
+  QString told;
+  const auto tellAndClose = [&told](Screen& screen) {
+    told = screen.Message();
+    screen.Tap(screen.Buttons().value(0));
+  };
+  driven.Expect("CPrompt", tellAndClose);
+  dialog.OkButton()->click();
+  QCoreApplication::processEvents();
+  driven.Finish();
+  EXPECT_TRUE(told.contains("K")) << told.toStdString();
+  EXPECT_EQ(stored, 0);
+
+  // Right distances, but a point deleted while the dialog is open.
+  dialog.Clear();
+  for (const char* name : {"K1", "K2", "K3"}) {
+    const Pnt known = *store.Lookup().FindPoint(name);
+    ASSERT_TRUE(dialog.AddDistance(name, std::hypot(known.northing - 1000, known.easting - 1000)));
+  }
+  ASSERT_NE(store.FindPoint("K2"), nullptr);
+  store.DeletePoint(store.FindPoint("K2"), false);
+  ASSERT_FALSE(store.Lookup().FindPoint("K2").has_value());
+  driven.Expect("CPrompt", tellAndClose);
+  dialog.OkButton()->click();
+  QCoreApplication::processEvents();
+  driven.Finish();
+  EXPECT_EQ(told, QSprintf(CLoadStr(text::PointGone), QStringLiteral("K2")));
+  EXPECT_EQ(stored, 0);
+  EXPECT_FALSE(ReadRawFile(folder).contains("--" + CLoadStr(text::TrilaterationNote)));
+}
+
 }  // namespace
