@@ -16,6 +16,9 @@
 
 namespace lx {
 
+class GradeSurfaceQV;
+class SurfaceQV;
+
 /// A break in the stationing: from the internal station `staInternal` (start station plus distance) on,
 /// stations count on from `staAhead`; `staBack` is the station the stretch before it ended on.
 class StaEquation : public Object {
@@ -106,6 +109,28 @@ class AlignmentQV : public Alignment {
 
   /// The vertical alignment used with this one; not owned, null when none is chosen.
   ProfAlignQV* activeProfAlign = nullptr;
+
+  // The road that stakeout works on, as the road settings choose it. Held for the run only: the LandXML
+  // file has no place for them. The pointers are not owned.
+  QString roadProfileName;                 ///< Label of the chosen vertical profile.
+  QString roadXsectName;                   ///< Label of the cross-section surface that gives the shape.
+  QString roadTemplateName;                ///< Label of the chosen template.
+  int roadUseXsect = 0;                    ///< 1: the cross-section surfaces give the road's shape.
+  int roadUseTemplate = 0;                 ///< 1: the template gives it.
+  int roadUseSurface = 0;                  ///< 1: a triangulated surface gives it.
+  GradeSurfaceQV* roadTemplate = nullptr;  ///< The chosen template; null for none.
+  SurfaceQV* roadSurface = nullptr;        ///< The chosen surface; null for none.
+
+  // Where alignment staking left off, so that the next opening resumes there; undefined until set.
+  double stakeStation = kUndefined;
+  double stakeExtraOffset = kUndefined;
+  double stakeVerticalOffset = kUndefined;
+  double stakeTotalOffset = kUndefined;                    ///< Magnitude, without the side.
+  double centreLineElevation = kUndefined;                 ///< Design elevation at offset 0 at the stake station.
+  int slopeStake = 0;                                      ///< 1: the staking task is slope staking at the station.
+  double offsetStakeDistance = 0;                          ///< Beyond the catch point; 0 for none.
+  int useSurface = 0;                                      ///< Cut and fill against the staking surface.
+  const CrossSectSurfQV* currentSectionSurface = nullptr;  ///< The section surface last staked on.
 
   /// Stores a new alignment in a group under the name (in place of any of that name) with one empty
   /// CoordGeom; gives the stored alignment.

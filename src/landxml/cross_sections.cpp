@@ -7,6 +7,7 @@
 #include "platform/base/format.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lx {
 
@@ -71,6 +72,36 @@ bool CrossSectSurfQV::getOffsetElevAt(int index, double& offset, double& elevati
     index -= static_cast<int>(list->points.size());
   }
   return false;
+}
+
+bool CrossSectSurfQV::ElevationAtOffset(double offset, double& elevation) const {
+  if (!std::isfinite(offset)) return false;
+  for (const auto& list : lists) {
+    const auto& points = list->points;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const auto [o1, z1] = points[i];
+      if (o1 == offset) {
+        elevation = z1;
+        return true;
+      }
+      if (i + 1 == points.size()) break;
+      const auto [o2, z2] = points[i + 1];
+      if ((o1 < offset && offset < o2) || (o2 < offset && offset < o1)) {
+        elevation = z1 + (z2 - z1) * (offset - o1) / (o2 - o1);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+int CrossSectSurfQV::VertexIndexAt(double offset) const {
+  constexpr double kSameOffset = 0.0005;
+  if (!std::isfinite(offset)) return -1;
+  double vertexOffset = 0, elevation = 0;
+  for (int i = 0, count = getCount(); i < count; ++i)
+    if (getOffsetElevAt(i, vertexOffset, elevation) && std::abs(vertexOffset - offset) <= kSameOffset) return i;
+  return -1;
 }
 
 int CrossSectSurfQV::GetPointAtOffset(Pnt& out, int index, double extraOffset, int side) const {

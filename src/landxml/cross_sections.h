@@ -38,6 +38,11 @@ class CrossSectSurfQV : public Object {
   [[nodiscard]] int getCount() const;
   /// Offset and elevation of the n-th vertex; false when there is none.
   bool getOffsetElevAt(int index, double& offset, double& elevation) const;
+  /// The elevation at an offset, interpolated along the first point list whose offsets span it; false when
+  /// no list does.
+  bool ElevationAtOffset(double offset, double& elevation) const;
+  /// The index of the first vertex within half a millimetre of the offset; -1 when there is none.
+  [[nodiscard]] int VertexIndexAt(double offset) const;
   /// The plan point of a vertex, moved out by `extraOffset` (away from the centre on the left with `side`
   /// set), with the vertex's elevation. 0 off the alignment or for a vertex that isn't there.
   int GetPointAtOffset(Pnt& out, int index, double extraOffset, int side) const;

@@ -340,15 +340,17 @@ CrossSectSurfQV* GradeSurfaceQV::BuildCrossSection(double station, int add, std:
   if (!alignment) return nullptr;
   ActiveProfAlign(*alignment);
   CrossSectsQV& sections = *alignment->GetCrossSects();
-  CrossSectQV* section = sections.FindAtStation(station);
+  // Built for the caller, the section is always a new one: a section of the document at that station is
+  // left as it is.
+  CrossSectQV* section = add ? sections.FindAtStation(station) : nullptr;
   if (!section) {
+    if (!add && !made) return nullptr;
     auto created = std::make_unique<CrossSectQV>(&sections);
     created->setSta(station);
     if (add) {
       section = sections.GetSections().AddTail(std::move(created));
     } else {
       section = created.get();
-      if (!made) return nullptr;
       *made = std::move(created);
     }
   }

@@ -218,9 +218,9 @@ class GradeSurfaceQV : public Object {
   /// Empties the ribbons of every zone group.
   void FlushZoneGraphics(QLMModel& model) const;
 
-  /// A cross-section surface line from the zones at a station, in the alignment's cross section there (a
-  /// new one when there is none, appended to the alignment's sections with `add`, else handed to the caller
-  /// through `made`). Null without the alignment.
+  /// A cross-section surface line from the zones at a station. With `add` it goes into the alignment's cross
+  /// section there (appended to its sections when there is none); without, into a new cross section handed
+  /// to the caller through `made`, and the document stays as it was. Null without the alignment.
   CrossSectSurfQV* BuildCrossSection(double station, int add, std::unique_ptr<CrossSectQV>* made);
 
   void Copy(const GradeSurfaceQV& source);

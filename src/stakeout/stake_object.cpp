@@ -4,8 +4,6 @@
 #include "landxml/cross_sections.h"
 #include "landxml/road_elements.h"
 
-#include <cmath>
-
 void StakeObject::Forget(const lx::AlignmentQV* alignment) {
   if (alignment && alignment == m_alignment) {
     m_alignment = nullptr;
@@ -71,10 +69,6 @@ int StakeObject::HingeVertexFor(double offset) const {
   if (!crossSection || !IsDefined(offset)) return -1;
   const int count = crossSection->getCount();
   if (count == 0) return -1;
-  constexpr double kSameOffset = 0.0005;
-  double vertexOffset = 0, elevation = 0;
-  for (int i = 0; i < count; ++i)
-    if (crossSection->getOffsetElevAt(i, vertexOffset, elevation) && std::abs(vertexOffset - offset) <= kSameOffset)
-      return i;
+  if (const int vertex = crossSection->VertexIndexAt(offset); vertex >= 0) return vertex;
   return offset < 0 ? 0 : count - 1;
 }

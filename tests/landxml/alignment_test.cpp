@@ -220,3 +220,32 @@ TEST(ProfAlign, ACircularCurveCountsAsAPlainPviForHighAndLowPoints) {
   EXPECT_EQ(elevation, 20);
   EXPECT_EQ(isHigh, 1);
 }
+
+TEST(CrossSectSurf, ElevationIsInterpolatedAtAnOffsetAndAVertexFoundWithinHalfAMillimetre) {
+  CrossSectSurfQV surface;
+  auto left = std::make_unique<PntList2D>();
+  left->points = {{-6, 99.0}, {-3.5, 100.0}, {0, 100.07}};
+  auto right = std::make_unique<PntList2D>();
+  right->points = {{0, 100.07}, {3.5, 100.0}, {6, 99.5}};
+  surface.lists.AddTail(std::move(left));
+  surface.lists.AddTail(std::move(right));
+  const struct {
+    double offset;
+    bool found;
+    double elevation;
+  } cases[] = {{-6, true, 99.0}, {-4.75, true, 99.5}, {0, true, 100.07}, {4.75, true, 99.75},
+               {6, true, 99.5},  {6.01, false, 0},    {-7, false, 0}};
+  for (const auto& c : cases) {
+    double z = 0;
+    EXPECT_EQ(surface.ElevationAtOffset(c.offset, z), c.found) << c.offset;
+    if (c.found) {
+      EXPECT_NEAR(z, c.elevation, 1e-9) << c.offset;
+    }
+  }
+  double z = 0;
+  EXPECT_FALSE(surface.ElevationAtOffset(std::numeric_limits<double>::quiet_NaN(), z));
+  EXPECT_EQ(surface.VertexIndexAt(-3.5004), 1);
+  EXPECT_EQ(surface.VertexIndexAt(3.5), 4);
+  EXPECT_EQ(surface.VertexIndexAt(3.501), -1);
+  EXPECT_EQ(surface.VertexIndexAt(0), 2) << "the first of two vertices at one offset";
+}

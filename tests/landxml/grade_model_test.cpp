@@ -91,6 +91,20 @@ TEST(GradeModel, ZonesLayOutWidthsAndVerticalOffsetsAtAStation) {
   EXPECT_EQ(surface->cutSlope, 2);
   ASSERT_NE(document.FindAlignment("Road")->FindCrossSect(50), nullptr);
 
+  // Built for a caller, the section leaves the document's section at that station as it was.
+  CrossSectQV* kept = document.FindAlignment("Road")->FindCrossSect(50);
+  const int keptSurfaces = kept->GetSurfaces()->GetCount();
+  const int sectionCount = document.FindAlignment("Road")->GetCrossSects()->GetSections().GetCount();
+  std::unique_ptr<CrossSectQV> made;
+  CrossSectSurfQV* built = top->BuildCrossSection(50, 0, &made);
+  ASSERT_NE(built, nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(built->parent(), made.get());
+  EXPECT_EQ(built->lists.GetHead()->points, points);
+  EXPECT_EQ(kept->GetSurfaces()->GetCount(), keptSurfaces);
+  EXPECT_EQ(document.FindAlignment("Road")->GetCrossSects()->GetSections().GetCount(), sectionCount);
+  EXPECT_EQ(top->BuildCrossSection(50, 0, nullptr), nullptr) << "nowhere to put it";
+
   GradeSurfaceQV* other = model->GetGradeSurfaces()->Lookup("Grade surface 2");
   EXPECT_EQ(other->BuildCrossSection(50, 1, nullptr), nullptr) << "no alignment of that name";
 }
