@@ -160,7 +160,8 @@ class CAppCommands {
   /// The instrument control bar sets itself up for the current instrument.
   std::function<void()> resetInstrumentBar;
   /// The stakeout bar's view of each position the map takes, and of each total-station reading before it.
-  std::function<void(double northing, double easting, double elevation)> livePosition;
+  /// Speed and heading come with the position; the stakeout guidance takes the position alone.
+  std::function<void(double northing, double easting, double elevation, double speed, double heading)> livePosition;
   std::function<void(const Shot& reading)> stakeInstrumentShot;
   /// The instrument's position is gone: `gnss` false when the total station lost the prism or its link, true
   /// when the receiver lost its fix or its link.

@@ -290,9 +290,13 @@ bool CQuenterlodeApp::InitInstance() {
     CFigures& figures = m_document->GetFigures();
     figures.SetPickedVertex(figures.FindVertexByKey(static_cast<scene::Key>(key)));
   };
-  environment.livePosition = [this](double northing, double easting, double elevation) {
-    if (m_commands.livePosition) m_commands.livePosition(northing, easting, elevation);
+  environment.livePosition = [this](double northing, double easting, double elevation, double speed, double heading) {
+    if (m_commands.livePosition) m_commands.livePosition(northing, easting, elevation, speed, heading);
     if (m_commands.crewPosition) m_commands.crewPosition(northing, easting, elevation);
+  };
+  environment.instrumentCanSearch = [this] { return GetT2() && GetT2()->CanSearch() == 1; };
+  environment.receiverReversesArrow = [this] {
+    return GetGnss() && GetGnss()->IsConnected() && GetGnss()->Position().m_bSotm;
   };
   environment.setStakeToSurface = [this](bool on) {
     if (HasStkManager()) GetStkManager().StakeToSurface = on ? 1 : 0;

@@ -67,8 +67,10 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   }
   [[nodiscard]] bool MapToolbarOn() const override { return m_frame.m_environment.mapToolbarOn(); }
   void ShowMapToolbar(const Pnt& point) override { m_frame.m_environment.showMapToolbar(point); }
-  void SetCurrentPosition(double northing, double easting, double elevation, double, double) override {
-    m_frame.m_environment.livePosition(northing, easting, elevation);
+  [[nodiscard]] bool InstrumentCanSearch() const override { return m_frame.m_environment.instrumentCanSearch(); }
+  [[nodiscard]] bool ReceiverReversesArrow() const override { return m_frame.m_environment.receiverReversesArrow(); }
+  void SetCurrentPosition(double northing, double easting, double elevation, double speed, double heading) override {
+    m_frame.m_environment.livePosition(northing, easting, elevation, speed, heading);
   }
   [[nodiscard]] int ObjectKind(MapObject object) const override { return MapObjectKind(object); }
   [[nodiscard]] MapObject ObjectParent(MapObject object) const override { return MapObjectParent(object); }

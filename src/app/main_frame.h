@@ -98,8 +98,16 @@ struct FrameEnvironment {
   /// The vertex drawn with `key` in the picked `object` becomes the figures' picked vertex: a project figure's
   /// vertex, or a drawing's polyline or arc, which opens the line command bar for it.
   std::function<void(MapObject object, std::int64_t key)> pickedVertex = [](MapObject, std::int64_t) {};
-  /// Each position that the map takes (the stakeout guidance follows it).
-  std::function<void(double northing, double easting, double elevation)> livePosition = [](double, double, double) {};
+  /// Each position that the map takes (the stakeout guidance follows it), with the speed (units per second)
+  /// and heading (degrees) that came with it; a total station passes 0 for both.
+  std::function<void(double northing, double easting, double elevation, double speed, double heading)> livePosition =
+      [](double, double, double, double, double) {};
+  /// The connected total station can search for its prism (a robotic one): the map then drops positions
+  /// that barely moved, as it does for a receiver.
+  std::function<bool()> instrumentCanSearch = [] { return false; };
+  /// A receiver is connected and the coordinate system is south oriented: the position arrow turns by 180
+  /// degrees.
+  std::function<bool()> receiverReversesArrow = [] { return false; };
   /// The stakeout manager's flag that cut and fill are taken against the staking surface.
   std::function<void(bool on)> setStakeToSurface = [](bool) {};
 };

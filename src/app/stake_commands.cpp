@@ -739,7 +739,7 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     bar->hide();
     return bar;
   });
-  commands.livePosition = [&app](double northing, double easting, double elevation) {
+  commands.livePosition = [&app](double northing, double easting, double elevation, double, double) {
     CStakeBar* bar = StakeBarIfMade(app);
     if (bar && bar->isVisible()) bar->SetCurrentPosition(northing, easting, elevation);
   };

@@ -367,6 +367,30 @@ TEST(MainFrame, TheAlignmentAndFigurePickedOnTheMapAreKeptAndTheAlignmentPostsTh
   EXPECT_EQ(commands, std::vector<int>{kCmdRoadSettings});
 }
 
+TEST(MainFrame, TheMapPassesSpeedAndHeadingOnAndDropsARoboticInstrumentsStandingPositions) {
+  struct Live {
+    double northing, easting, elevation, speed, heading;
+  };
+  std::vector<Live> live;
+  bool canSearch = true;
+  FrameEnvironment environment = ReadyEnvironment();
+  environment.instrumentKind = [] { return static_cast<int>(kInstrumentRobotic); };
+  environment.instrumentCanSearch = [&] { return canSearch; };
+  environment.livePosition = [&](double n, double e, double z, double speed, double heading) {
+    live.push_back({n, e, z, speed, heading});
+  };
+  CMainFrame frame(std::move(environment));
+  frame.MapView().SetCurrentPosition(1000, 2000, 10, 1.5, 45);
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(live[0].speed, 1.5);
+  EXPECT_EQ(live[0].heading, 45);
+  frame.MapView().SetCurrentPosition(1000.0005, 2000.0005, 10.0005, 0, 0);
+  EXPECT_EQ(live.size(), 1u) << "a robotic instrument's half-millimetre moves are dropped";
+  canSearch = false;
+  frame.MapView().SetCurrentPosition(1000.0005, 2000.0005, 10.0005, 0, 0);
+  EXPECT_EQ(live.size(), 2u) << "one that cannot search passes every position on";
+}
+
 TEST(DocumentView, TheCameraStackKeepsTheLastTenAndAPopOnAnEmptyStackChangesNothing) {
   CMainFrame frame;
   CQuenterlodeView& view = frame.DocumentView();

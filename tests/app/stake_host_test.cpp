@@ -317,7 +317,7 @@ TEST(StakeHost, AListedPointIsStakedStoredMarkedAndTheNextPointSought) {
         stake->StakePoint(design, false, kUndefined, kUndefined, true);
         stake->OnTimer();
         ASSERT_TRUE(app.Commands().livePosition);
-        app.Commands().livePosition(1009.99, 1000, 100);
+        app.Commands().livePosition(1009.99, 1000, 100, 0, 0);
         rows = stake->Rows();
         stake->OnStore();
         rawPath = app.RawFile().GetPath();
