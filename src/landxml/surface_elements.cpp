@@ -621,9 +621,15 @@ void SurfacesQV::CreateGroupSegment(QLMModel* model, const QString& name) {
 }
 
 SurfacesQV* SurfacesCollectionQV::AddFromFile(const SurfaceBuildContext& context, const QString& path, QString* error) {
-  const QString base = QFileInfo(path).completeBaseName();
-  QString name = base;
-  for (int n = 2; Contains(name); ++n) name = QStringLiteral("%1 (%2)").arg(base).arg(n);
+  const QString name = QFileInfo(path).completeBaseName();
+  // A second load of one file goes into the group that the first one made; a failed one leaves that group
+  // as it was.
+  if (SurfacesQV* existing = Lookup(name)) {
+    if (!existing->LoadTwbFile(context, path, error)) return nullptr;
+    existing->sourceFile = path;
+    existing->setFlag(kFlagLoaded | kFlagSegment);
+    return existing;
+  }
   auto group = std::make_unique<SurfacesQV>(this);
   group->setName(name);
   group->sourceFile = path;
@@ -633,7 +639,7 @@ SurfacesQV* SurfacesCollectionQV::AddFromFile(const SurfaceBuildContext& context
       context.model->Store().DeleteByKey(group->segmentKey());
     return nullptr;
   }
-  group->setFlag(kFlagLoaded);
+  group->setFlag(kFlagLoaded | kFlagSegment);
   group->setVisible();
   SurfacesQV* made = group.get();
   SetAt(name, std::move(group));

@@ -10,6 +10,7 @@
 #include "platform/base/user_prompt.h"
 #include "platform/surface/surface_library.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -429,6 +430,22 @@ TEST(SurfaceFiles, AFileGroupComesAndGoesWhole) {
   SurfaceQV* loaded = first->GetSurfaces()->Lookup("Stockpile");
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->sourceKind, SurfaceSource::File);
+  EXPECT_TRUE(first->hasFlag(kFlagLoaded) && first->hasFlag(kFlagSegment));
+
+  // The same file again, once its surface is gone, goes into the group it made, not into "pile (2)"; a
+  // damaged file of that name leaves the group as it was.
+  first->GetSurfaces()->RemoveKey("Stockpile");
+  ASSERT_EQ(groups.AddFromFile(p.context, good), first);
+  EXPECT_EQ(groups.Lookup("pile (2)"), nullptr);
+  loaded = first->GetSurfaces()->Lookup("Stockpile");
+  ASSERT_NE(loaded, nullptr);
+  const QString damaged = dir.filePath("other/pile.twb");
+  ASSERT_TRUE(QDir(dir.path()).mkpath("other"));
+  ASSERT_TRUE(QFile::copy(bad, damaged));
+  EXPECT_EQ(groups.AddFromFile(p.context, damaged), nullptr);
+  EXPECT_EQ(groups.Lookup("pile"), first);
+  EXPECT_EQ(first->sourceFile, good);
+  EXPECT_EQ(first->GetSurfaces()->Lookup("Stockpile"), loaded);
 
   AllOn(*loaded);
   ASSERT_EQ(loaded->Build(0, p.context), 1);
