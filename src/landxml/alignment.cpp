@@ -128,7 +128,9 @@ AlignmentQV::AlignmentQV(Object* parent)
 }
 
 AlignmentQV::~AlignmentQV() {
-  activeProfAlign = nullptr;
+  roadProfile = nullptr;
+  roadTemplate = nullptr;
+  roadSurface = nullptr;
   crossSects_.reset();
   profiles_.reset();
   coordGeoms_.reset();
@@ -301,8 +303,11 @@ int AlignmentQV::IntersectRay(const Pnt& from, double azimuth, Pnt& first, Pnt& 
 
 int AlignmentQV::RejoinFrom(const CoordGeomType* element, double angle, int include, int mode) {
   CoordGeomQV* geometry = coordGeoms_ ? coordGeoms_->GetHead() : nullptr;
-  if (!geometry) return 0;
-  auto& list = geometry->GeomList();
+  return geometry ? RejoinFrom(*geometry, element, angle, include, mode) : 0;
+}
+
+int AlignmentQV::RejoinFrom(CoordGeom& geometry, const CoordGeomType* element, double angle, int include, int mode) {
+  auto& list = geometry.GeomList();
   const int index = list.IndexOf(element);
   if (index < 0) return 0;
   const CoordGeomType* previous = index > 0 ? list.GetAt(index - 1) : nullptr;
@@ -331,9 +336,12 @@ int AlignmentQV::RejoinFrom(const CoordGeomType* element, double angle, int incl
 }
 
 int AlignmentQV::CloseGeometryGaps(bool showReport, const GapClosingSettings& settings) {
-  if (!settings.forceTangential) return 0;
   CoordGeomQV* geometry = coordGeoms_ ? coordGeoms_->GetHead() : nullptr;
-  if (!geometry) return 0;
+  return geometry ? CloseGeometryGaps(*geometry, showReport, settings) : 0;
+}
+
+int AlignmentQV::CloseGeometryGaps(CoordGeom& geometry, bool showReport, const GapClosingSettings& settings) {
+  if (!settings.forceTangential) return 0;
   auto format = [&](double station) {
     return settings.formatStation ? settings.formatStation(station) : QString::fromStdString(Sprintf("%.3f", station));
   };
@@ -344,7 +352,7 @@ int AlignmentQV::CloseGeometryGaps(bool showReport, const GapClosingSettings& se
   const Start* start = getStart();
   QString report;
   int changes = 0;
-  auto& list = geometry->GeomList();
+  auto& list = geometry.GeomList();
   for (int i = 0; i < list.GetCount(); ++i) {
     CoordGeomType* element = list.GetAt(i);
     if (!element) continue;
@@ -366,7 +374,7 @@ int AlignmentQV::CloseGeometryGaps(bool showReport, const GapClosingSettings& se
         const double difference = difazm(element->getDirStart(), previousEndDirection);
         if (IsDefined(difference) && std::abs(difference) > 1e-6) {
           const double stationBefore = element->hasValue_StaStart() ? element->getStaStart() : running;
-          if (RejoinFrom(element, difference, 1, 1)) {
+          if (RejoinFrom(geometry, element, difference, 1, 1)) {
             ++changes;
             const Text& line = kind == ElementKind::Spiral  ? text::SpiralRejoined
                                : kind == ElementKind::Curve ? text::CurveRejoined

@@ -107,9 +107,6 @@ class AlignmentQV : public Alignment {
   /// The CoordGeom that every computation uses: the first; null when there is none.
   [[nodiscard]] const CoordGeomQV* FirstCoordGeom() const;
 
-  /// The vertical alignment used with this one; not owned, null when none is chosen.
-  ProfAlignQV* activeProfAlign = nullptr;
-
   // The road that stakeout works on, as the road settings choose it. Held for the run only: the LandXML
   // file has no place for them. The pointers are not owned.
   QString roadProfileName;                 ///< Label of the chosen vertical profile.
@@ -118,6 +115,7 @@ class AlignmentQV : public Alignment {
   int roadUseXsect = 0;                    ///< 1: the cross-section surfaces give the road's shape.
   int roadUseTemplate = 0;                 ///< 1: the template gives it.
   int roadUseSurface = 0;                  ///< 1: a triangulated surface gives it.
+  ProfAlignQV* roadProfile = nullptr;      ///< The chosen vertical profile; null for none.
   GradeSurfaceQV* roadTemplate = nullptr;  ///< The chosen template; null for none.
   SurfaceQV* roadSurface = nullptr;        ///< The chosen surface; null for none.
 
@@ -158,9 +156,13 @@ class AlignmentQV : public Alignment {
 
   /// Keeps tangent continuity along the first CoordGeom; 1 when an element changed.
   int CloseGeometryGaps(bool showReport, const GapClosingSettings& settings);
+  /// The same on a list of this alignment's elements that it doesn't hold yet, such as an editor's copy.
+  int CloseGeometryGaps(CoordGeom& geometry, bool showReport, const GapClosingSettings& settings);
   /// Turns by `angle` and moves every element from the given one (or the one after it, `include` 0) so that
   /// each starts where the one before ends. 0 when the element is not in the first CoordGeom.
   int RejoinFrom(const CoordGeomType* element, double angle, int include, int mode);
+  /// The same on a list of elements that the alignment doesn't hold; 0 when the element is not in it.
+  static int RejoinFrom(CoordGeom& geometry, const CoordGeomType* element, double angle, int include, int mode);
 
   /// Name and description, start and end station, and length.
   void getHUDInfo(QString& text) const override;

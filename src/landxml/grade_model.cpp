@@ -240,7 +240,7 @@ int ZonesQV::PointAt(const AlignmentQV& alignment, double station, double offset
   const double distance = alignment.StationToDistance(station);
   if (!geometry || IsUndefined(distance) || distance < 0 || distance > geometry->getLength() + 0.001) return 0;
   double elevation = 0;
-  if (const ProfAlignQV* vertical = alignment.activeProfAlign) {
+  if (const ProfAlignQV* vertical = alignment.roadProfile) {
     if (!vertical->GetElevationAt(&elevation, distance)) {
       // Off the vertical alignment: its first element's elevation before it, its last one's beyond it.
       const auto& list = vertical->PVIElements();
@@ -401,11 +401,11 @@ void GradeModelQV::toXml(FStream& out) const {
 }
 
 ProfAlignQV* ActiveProfAlign(AlignmentQV& alignment) {
-  if (alignment.activeProfAlign) return alignment.activeProfAlign;
+  if (alignment.roadProfile) return alignment.roadProfile;
   for (const auto& profile : *alignment.GetProfiles())
     for (const auto& vertical : *profile.value->GetProfAligns()) {
-      alignment.activeProfAlign = vertical.value.get();
-      return alignment.activeProfAlign;
+      alignment.roadProfile = vertical.value.get();
+      return alignment.roadProfile;
     }
   return nullptr;
 }

@@ -40,6 +40,8 @@ class CoordGeomType : public Object {
   void setLength(double value) { attributes_.SetNumber(kLength, value); }
   [[nodiscard]] bool hasValue_Length() const { return attributes_.Has(kLength); }
   void resetValue_Length() { attributes_.Reset(kLength); }
+  /// The length as given, which a solved element's own length may differ from until it is solved again.
+  [[nodiscard]] double LengthAttribute() const { return attributes_.Number(kLength); }
 
   [[nodiscard]] Start* getStart() const { return start_.get(); }
   /// Adopts the point; null removes the start.
@@ -78,7 +80,6 @@ class CoordGeomType : public Object {
   void CopyBase(const CoordGeomType& source);
   /// Takes the start point's position, or its reference, or each coordinate it has.
   void MoveStartTo(const PointType* point);
-  [[nodiscard]] double LengthAttribute() const { return attributes_.Number(kLength); }
 
  private:
   std::unique_ptr<Start> start_;
