@@ -1,10 +1,10 @@
 #pragma once
 /// The auto-locator's hold on the target library: while the driver's auto-location mode is on, both sides
 /// measure to the library's first reflectorless target, and the user's choice comes back when the mode goes
-/// off.
+/// off. The driver keeps one for the whole run of the program.
 #include "setup/targets.h"
 
-class CAutoLocator {
+class CAutoLocTargets {
  public:
   /// With `on` 1 remembers (once) the current foresight and backsight indexes of `targets` and makes the
   /// first reflectorless target current for both, with height 0 and an EDM mode that suits it; a library

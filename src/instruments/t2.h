@@ -224,8 +224,6 @@ class T2 : public QObject {
   /// the prism.
   [[nodiscard]] int GetDistanceOffsetMode() const { return m_profile.UserAtInstrument; }
   void SetDistanceOffsetMode(int atInstrument) { m_profile.UserAtInstrument = atInstrument ? 1 : 0; }
-  /// The auto-locator that takes over the targets in the auto-location mode; the driver's own when none.
-  void SetAutoLocator(CAutoLocator* locator) { m_locator = locator ? locator : &m_ownLocator; }
   /// The survey state: scale factor and the last observation.
   void SetSurveyState(TscStat* state) { m_surveyState = state; }
 
@@ -317,7 +315,13 @@ class T2 : public QObject {
   /// when given, into `out`. 1 with a valid reading.
   int MeasureContinuous(Shot* out = nullptr);
   void SetAutoLocating(int on);
+  [[nodiscard]] int IsAutoLocating() const { return m_autoLocating; }
   void SetAutoLocationMode(int on);
+  /// One reflectorless distance pulse on an instrument that can auto-locate: the circle reading, zenith
+  /// (degrees) and slope distance (the display unit) where the instrument points. 1 on success; 0 when the
+  /// model can't, the instrument failed or read no distance, the shot's values then being undefined. The
+  /// shot goes out by `ContinuousReading` either way.
+  int DistoPulse_TakeShot(Shot& shot);
   [[nodiscard]] int IsContinuousMode() const { return continuousMode; }
   [[nodiscard]] int ContinuousPause() const { return continuousPause; }
   std::atomic<int> continuousMode{0};
@@ -789,8 +793,7 @@ class T2 : public QObject {
   IInstrumentScreens* m_screens = nullptr;
   ISetupSource* m_setupSource = nullptr;
   CTargetCollection* m_targetCollection = nullptr;
-  CAutoLocator m_ownLocator;
-  CAutoLocator* m_locator = &m_ownLocator;
+  CAutoLocTargets m_locator;
   TscStat* m_surveyState = nullptr;
   double m_instrumentHeight = 0.0;  ///< metres
   int m_curvature = 0;

@@ -158,6 +158,48 @@ int T2::MeasureContinuous(Shot* out) {
   return result;
 }
 
+int T2::DistoPulse_TakeShot(Shot& shot) {
+  shot.horizontalAngle = shot.zenith = shot.slopeDistance = kUndefined;
+  if (!CanAutoLocate(0)) return 0;
+  int result = 1;
+  const std::uint32_t code = m_profile.modelCode;
+  Shot replied = ReplyValues();
+  if (code == 0x10001 || code == 0x10010 || code == 0x10040 || code == 0x10000002) {
+    // One reflectorless distance, then the angles and that distance; the next measurement sets its own
+    // distance mode again.
+    const QByteArray requests[] = {"%R1Q,2020,2020:5\r\n%R1Q,2008,2008:1,1\r\n", "%R1Q,2108,2108:30000,1\r\n"};
+    for (const QByteArray& text : requests) {
+      if (result == 1)
+        result = SendCommand(text, int(text.size()), m_model.commandSeparator, 0, nullptr, {}, nullptr, 1, nullptr,
+                             &replied);
+    }
+    std::lock_guard applying(m_applyEdmLock);
+    m_edmIndexSent = -1;
+  } else {
+    Shot measured;
+    result = Measure(measured, 1, nullptr);
+    replied = ReplyValues();
+  }
+  {
+    std::unique_lock lock(distoMutex, std::defer_lock);
+    if (!lock.try_lock_for(500ms)) {
+      result = 0;
+    } else if (result != 1 || reading.replyStatus != 0) {
+      SetLastError(reading.replyStatus, reading.replyErrorCode);
+      result = 0;
+    } else if (!IsDefined(replied.slopeDistance) || !IsDefined(replied.horizontalAngle) || !IsDefined(replied.zenith)) {
+      SetLastError(kStatusNoDistance, 0);
+      result = 0;
+    } else {
+      shot.horizontalAngle = replied.horizontalAngle;
+      shot.zenith = replied.zenith;
+      shot.slopeDistance = MetresToDisplay(replied.slopeDistance);
+    }
+  }
+  emit ContinuousReading(shot);
+  return result;
+}
+
 void T2::SetAutoLocating(int on) {
   m_autoLocating = on;
   if (on == 0 && !CanAutoLocate(1) && m_model.cmdTrackStop.length > 0) SendSlot(m_model.cmdTrackStop, nullptr, {});
@@ -168,7 +210,7 @@ void T2::SetAutoLocationMode(int on) {
   m_autoLocation = on == 1;
   if (!CanAutoLocate(1)) {
     SetLaserPointer(on, nullptr);
-    m_locator->SwitchTargets(on == 1 ? 1 : 0, m_targetCollection);
+    m_locator.SwitchTargets(on == 1 ? 1 : 0, m_targetCollection);
   }
   if (was != m_autoLocation) emit LayoutRequested();
 }

@@ -172,3 +172,21 @@ inline constexpr Text StakeListEmpty{65029, "The stake list has no points yet. A
 inline constexpr Text NoPointToStake{15507, "No point is left to stake. Choose one from the point list."};
 inline constexpr Text TurnOffStakeList{65025, "Turn off 'Use the stake list'"};
 }  // namespace text
+
+namespace text {
+// The automatic layout.
+inline constexpr Text PipeResultDescription{15656, "Pipe through wall"};
+inline constexpr Text WallResultDescription{15691, "Point on wall"};
+inline constexpr Text AutoLayoutTitle{15657, "Lay out"};
+inline constexpr Text AutoLayoutSearching{15658, "Searching for the point. Keep clear of the laser."};
+inline constexpr Text AutoLayoutMeasureTitle{15659, "Measure"};
+inline constexpr Text AutoLayoutMeasuring{15660, "Measuring the point once."};
+inline constexpr Text AutoLayoutTry{15666, "Shot %d"};
+inline constexpr Text AutoLayoutTurning{15667, "Turning the instrument..."};
+inline constexpr Text AutoLayoutTryAgain{15668, "Try again"};
+inline constexpr Text AutoLayoutPipeNoNextPoint{
+    15669, "No better aim point was found along the pipe. Try again from the first aim point?"};
+inline constexpr Text AutoLayoutWallNoNextPoint{
+    15692, "No better aim point was found on the wall. Try again from the first aim point?"};
+inline constexpr Text AutoLayoutStop{23993, "Stop"};
+}  // namespace text

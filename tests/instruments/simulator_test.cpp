@@ -171,3 +171,26 @@ TEST(SimulatedInstrument, WritesRealValuesWithTheDigitsAskedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimulatedSite, ReadsCylindersAndNoiseAndShootsTheNearFaceOfAShaft) {
+  QString error;
+  const auto site =
+      simulator::ReadSite("station 0 0 0\ncylinder 0 10 0 0 0 1 2\nnoise 0.002 9\nplane 0 1 0 20\n", error);
+  ASSERT_TRUE(site.has_value()) << error.toStdString();
+  ASSERT_EQ(site->cylinders.size(), 1u);
+  EXPECT_DOUBLE_EQ(site->noise, 0.002);
+  EXPECT_EQ(site->noiseSeed, 9u);
+  // North and level the shaft's near face is 8 away; beside the shaft the wall behind it at 20.
+  EXPECT_NEAR(simulator::DistanceToWall(*site, 0, kRight).value_or(0), 8, 1e-9);
+  EXPECT_NEAR(simulator::DistanceToWall(*site, std::atan2(8.0, 20.0), kRight).value_or(0), std::hypot(8.0, 20.0), 1e-9);
+  // From inside the shaft the laser meets its far face.
+  simulator::Site inside = *site;
+  inside.station = {0, 10, 0};
+  EXPECT_NEAR(simulator::DistanceToWall(inside, 0, kRight).value_or(0), 2, 1e-9);
+  for (const char* bad : {"cylinder 0 0 0 0 0 0 1", "cylinder 0 0 0 0 0 1 0", "noise -1"})
+    EXPECT_FALSE(simulator::ReadSite(bad, error).has_value()) << bad;
+}
+
+}  // namespace

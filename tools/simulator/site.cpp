@@ -30,6 +30,12 @@ std::optional<Site> ReadSite(const QString& text, QString& error) {
       site.prisms.push_back(prism);
     } else if (ok && kind == QLatin1String("plane") && values.size() == 4) {
       site.planes.push_back({values[0], values[1], values[2], values[3]});
+    } else if (ok && kind == QLatin1String("cylinder") && values.size() == 7 && values[6] > 0 &&
+               (values[3] != 0 || values[4] != 0 || values[5] != 0)) {
+      site.cylinders.push_back({{values[0], values[1], values[2]}, {values[3], values[4], values[5]}, values[6]});
+    } else if (ok && kind == QLatin1String("noise") && (values.size() == 1 || values.size() == 2) && values[0] >= 0) {
+      site.noise = values[0];
+      if (values.size() == 2) site.noiseSeed = unsigned(values[1]);
     } else {
       error = QStringLiteral("line %1 can't be read: %2").arg(number).arg(line);
       return std::nullopt;
@@ -58,6 +64,33 @@ std::optional<double> DistanceToWall(const Site& site, double horizontal, double
     if (std::fabs(along) < 1e-12) continue;
     const double t = (p.d - (p.a * origin.e + p.b * origin.n + p.c * origin.h)) / along;
     if (t > 0 && (!nearest || t < *nearest)) nearest = t;
+  }
+  for (const Cylinder& c : site.cylinders) {
+    // With the axis as unit vector u, the sight origin + t * direction lies at the radius where the parts
+    // of (origin - axis point) and direction across u make |w + t v| = r.
+    const double length =
+        std::sqrt(c.direction.e * c.direction.e + c.direction.n * c.direction.n + c.direction.h * c.direction.h);
+    const Vector u{c.direction.e / length, c.direction.n / length, c.direction.h / length};
+    const auto across = [&u](const Vector& x) {
+      const double along = x.e * u.e + x.n * u.n + x.h * u.h;
+      return Vector{x.e - along * u.e, x.n - along * u.n, x.h - along * u.h};
+    };
+    const Vector v = across(direction);
+    const Vector w = across({origin.e - c.point.e, origin.n - c.point.n, origin.h - c.point.h});
+    const double a = v.e * v.e + v.n * v.n + v.h * v.h;
+    if (a < 1e-12) continue;
+    const double b = 2 * (v.e * w.e + v.n * w.n + v.h * w.h);
+    const double cc = w.e * w.e + w.n * w.n + w.h * w.h - c.radius * c.radius;
+    const double discriminant = b * b - 4 * a * cc;
+    if (discriminant < 0) continue;
+    const double root = std::sqrt(discriminant);
+    // The nearer crossing in front: from outside the near face, from inside the far one.
+    for (const double t : {(-b - root) / (2 * a), (-b + root) / (2 * a)}) {
+      if (t > 0) {
+        if (!nearest || t < *nearest) nearest = t;
+        break;
+      }
+    }
   }
   return nearest;
 }

@@ -154,7 +154,13 @@ std::string Int(int value) { return std::to_string(value); }
 
 }  // namespace
 
-TotalStation::TotalStation(Site site) : m_site(std::move(site)), m_started(Clock::Now()) {}
+TotalStation::TotalStation(Site site) : m_site(std::move(site)), m_noise(m_site.noiseSeed), m_started(Clock::Now()) {}
+
+void TotalStation::SetNoise(double sigma, unsigned seed) {
+  std::lock_guard lock(m_lock);
+  m_site.noise = sigma;
+  m_noise.seed(seed);
+}
 
 bool TotalStation::OpenTerminal() {
   if (!m_terminal.Open()) return false;
@@ -272,6 +278,7 @@ std::optional<double> TotalStation::DistanceAt(double seconds, bool reflectorles
   std::optional<double> distance;
   if (reflectorless) {
     distance = DistanceToWall(m_site, m_horizontal, m_zenith);
+    if (distance && m_site.noise > 0) *distance += std::normal_distribution<double>(0, m_site.noise)(m_noise);
   } else {
     // Of the prisms in the beam the nearest hides those behind it.
     for (std::size_t i = 0; i < m_site.prisms.size(); ++i) {

@@ -20,6 +20,7 @@
 
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,9 @@ class TotalStation {
   void SetReturnCode(int rpc, int code);
   /// A request that is heard but never answered, and changes nothing.
   void SetUnanswered(int rpc);
+  /// Reflectorless distances scatter by `sigma` metres (one standard deviation) from now on, the same way
+  /// for the same seed.
+  void SetNoise(double sigma, unsigned seed = 1);
 
   /// Every request line received so far, without its line end.
   [[nodiscard]] std::vector<QByteArray> Requests() const;
@@ -106,6 +110,7 @@ class TotalStation {
   [[nodiscard]] bool ReflectorlessMode() const;
 
   Site m_site;
+  mutable std::mt19937 m_noise;
   PseudoTerminal m_terminal;
   TcpListener m_listener;
   TcpStream m_client;
