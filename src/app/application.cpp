@@ -111,6 +111,8 @@ CQuenterlodeApp::CQuenterlodeApp()
   m_totalStation->SetSurveyState(&m_surveyState);
   m_totalStation->SetTargetCollection(&m_targets);
   m_totalStation->SetSetupSource(m_hosts.get());
+  // Shots, heights and prism offsets reach the screens and the records in the project's unit.
+  m_totalStation->SetSurveyUtility(m_units.get());
   m_units->SetPointLookup(&m_points->Lookup());
   // A typed value that can't be read is told, never taken as 0.
   m_units->SetPrompt(&m_prompt);

@@ -229,6 +229,16 @@ void TotalStation::Aim(double horizontal, double zenith) {
   m_locked = -1;  // turned by hand: off the prism
 }
 
+void TotalStation::MoveTo(const Vector& station, double instrumentHeight, double circleTurn) {
+  std::lock_guard lock(m_lock);
+  Advance(Now());
+  m_site.station = station;
+  m_site.instrumentHeight = instrumentHeight;
+  m_orientation = Wrap(m_orientation + circleTurn);
+  m_locked = -1;
+  m_lockOn = false;
+}
+
 int TotalStation::Face() const {
   std::lock_guard lock(m_lock);
   return m_faceTwo ? 2 : 1;

@@ -1,0 +1,423 @@
+// The setups by resection, by rounds and along a traverse, worked in the running program through the instrument
+// bar's mode menu, the procedures' own screens and the store-point dialog against the simulated total station:
+// each gives the simulator's true points, and reading the raw file again gives the same points.
+
+#include "app/app_commands.h"
+#include "app/app_hosts.h"
+#include "app/application.h"
+#include "app/frame_modes.h"
+#include "app/main_frame.h"
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "data/raw_processing.h"
+#include "instruments/port_map.h"
+#include "instruments/t2.h"
+#include "instruments/ui/instrument_bar.h"
+#include "measure/survey_controller.h"
+#include "measure/texts.h"
+#include "measure/ui/multi_set_dialogs.h"
+#include "measure/ui/resection_bar.h"
+#include "measure/ui/setup_mode_texts.h"
+#include "platform/base/clock.h"
+#include "platform/base/format.h"
+#include "platform/base/ini_file.h"
+#include "platform/survey/survey_state.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
+#include "simulator/total_station.h"
+#include "support/point_record.h"
+#include "support/program_site.h"
+#include "support/screen_driver.h"
+#include "ui/edit.h"
+#include "ui/static_text.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr double kTenthMm = 1e-4;
+constexpr double kPrismHeight = 1.5;
+
+/// A ground point in metres.
+struct Ground {
+  double n, e, h;
+};
+
+/// Points in the project's unit from metres.
+Pnt Known(const char* name, const Ground& g, double perMetre = 1) {
+  return Record(name, g.n * perMetre, g.e * perMetre, g.h * perMetre);
+}
+
+/// The program on the project "Site" of a program folder, with the simulated instrument on port 1. The crew
+/// carries the instrument from station to station; prisms stand 1.5 over their ground points.
+class SetupProcedures : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (station) station->Stop();
+    PortMap::Shared().Set(1, {});
+    Clock::SetSpeed(1);
+  }
+  /// The instrument at 1.5 over `standing`, its circle turned `circleTurn` radians from grid north; prisms over
+  /// `prisms`; the project holds `points`.
+  void Start(const Ground& standing, double circleTurn, const std::vector<Ground>& prisms,
+             const std::vector<Pnt>& points, int unit = units::kMetre) {
+    ASSERT_NO_FATAL_FAILURE(MakeSite(home, points));
+    IniFile project;
+    const QString path = home.filePath("Jobs/Site/Site.ini");
+    project.Load(path);
+    project.SetItemIntValue("SETTINGS", "LengthUnit", unit);
+    ASSERT_TRUE(project.Save(path));
+    site.station = {standing.e, standing.n, standing.h};
+    site.instrumentHeight = kPrismHeight;
+    for (const Ground& g : prisms) site.prisms.push_back({"prism", {g.e, g.n, g.h + kPrismHeight}, {}});
+    station = std::make_unique<simulator::TotalStation>(site);
+    ASSERT_TRUE(station->OpenTerminal());
+    station->MoveTo(site.station, kPrismHeight, circleTurn);
+    PortMap::Shared().Set(1, station->TerminalPath());
+    Clock::SetSpeed(50);
+  }
+  /// Opens Site, connects the instrument, runs `work` on the main menu and exits.
+  void Run(const std::function<void(CQuenterlodeApp&)>& work) {
+    screens.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Open Site"); }).Expect("CMenu1Dlg", [&](Screen& menu) {
+      CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+      Connect(app);
+      if (!HasFatalFailure()) work(app);
+      screens.Expect("CPrompt", [](Screen& prompt) { prompt.Tap("Yes"); });
+      menu.Tap("Exit");
+    });
+    RunProgram(home.path());
+    screens.Finish();
+  }
+  void Connect(CQuenterlodeApp& app) {
+    app.SetInstrumentKind(2);
+    T2* t2 = app.GetT2();
+    ASSERT_NE(t2, nullptr);
+    ASSERT_EQ(t2->SelectModel(0x10001, 1), 1);
+    t2->CurrentProfile().instrumentPort.Port = 1;
+    screens.Expect("CT2LevelDlg", [](Screen& level) { level.Tap("OK"); });
+    ASSERT_EQ(t2->Connect(), 1);
+    t2->SetHeight(kPrismHeight, 1);
+    t2->SetHeight(kPrismHeight, 2);
+    // Shots are reduced without earth curvature and refraction, as the units page sets it and the raw file's
+    // mode record then says.
+    app.Hosts().SetEarthCurvature(0);
+    app.WriteModeRecord();
+    app.Commands().resetInstrumentBar();
+    app.GetFrame()->ShowBars();
+  }
+  CT2DialogBar& Bar(CQuenterlodeApp& app) {
+    CKWToolbar* slot = app.GetFrame()->Bar(FrameBar::Instrument);
+    return *slot->findChild<CT2DialogBar*>();
+  }
+  /// Carries the instrument to `standing`, its circle turned again.
+  void CarryTo(const Ground& standing, double circleTurn) {
+    site.station = {standing.e, standing.n, standing.h};
+    station->MoveTo(site.station, kPrismHeight, circleTurn);
+  }
+  /// Sights the prism over `ground` in face left or right: the telescope is plunged when it is in the other face.
+  void AimAt(const Ground& ground, bool faceRight = false) {
+    if (station->Face() != (faceRight ? 2 : 1)) {
+      ASSERT_FALSE(station->Answer("%R1Q,9028:0,0").reply.isEmpty());
+    }
+    const simulator::Polar polar = simulator::PolarTo(site, {ground.e, ground.n, ground.h + kPrismHeight});
+    station->Aim(polar.horizontal, polar.zenith);
+  }
+  /// Sets up over `occupied` at 1.5 on `backsight` through the setup screens, measuring the backsight's prism.
+  void SetUpOn(CQuenterlodeApp& app, const QString& occupied, const QString& backsight, const Ground& backsightGround,
+               const std::function<void(Screen&)>& summary = {}) {
+    screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", occupied);
+      screen.Type("Instrument height", Height(app));
+      screen.Type("Backsight point", backsight);
+      screen.Tap("OK");
+    });
+    app.GetSurveyController()->RunSetup(0);
+    QCoreApplication::processEvents();
+    AimAt(backsightGround);
+    screens.Expect("COrientateResultDlg", [summary](Screen& screen) {
+      if (summary) summary(screen);
+      screen.Tap("Accept");
+    });
+    Bar(app).OnMeasure();
+    ASSERT_EQ(app.GetSurveyController()->currentSetup.IsComplete(1), 1);
+  }
+  /// A side shot to the prism over `ground`, stored as `name` (by the store dialog's `button`).
+  void SideShot(CQuenterlodeApp& app, const Ground& ground, const QString& name, const QString& button = "Store") {
+    Bar(app).SetMeasureMode(kMeasureSideShot);
+    AimAt(ground);
+    screens.Expect("Store Point", [&](Screen& screen) {
+      screen.Type("Name", name);
+      screen.Type("Target height", Height(app));
+      screen.Tap(button);
+    });
+    Bar(app).OnMeasure();
+  }
+  /// The instrument and prism height typed in the project's unit.
+  static QString Height(CQuenterlodeApp& app) {
+    return QString::number(app.Units().ConvertDistance(kPrismHeight, units::kMetre, units::kCurrentUnit), 'f', 6);
+  }
+  /// The stored points of `names`, in the project's unit.
+  static std::map<QString, Pnt> Stored(CQuenterlodeApp& app, const QStringList& names) {
+    std::map<QString, Pnt> found;
+    for (const QString& name : names)
+      if (const auto point = app.GetPointStore().Lookup().FindPoint(name)) found[name] = *point;
+    return found;
+  }
+  /// Point `name` lies on `ground`, given in metres, in a project whose unit is `perMetre` of a metre.
+  static void ExpectAt(const std::map<QString, Pnt>& points, const QString& name, const Ground& ground,
+                       double perMetre = 1) {
+    const auto it = points.find(name);
+    ASSERT_NE(it, points.end()) << name.toStdString() << " is stored";
+    EXPECT_NEAR(it->second.northing / perMetre, ground.n, kTenthMm) << name.toStdString();
+    EXPECT_NEAR(it->second.easting / perMetre, ground.e, kTenthMm) << name.toStdString();
+    EXPECT_NEAR(it->second.elevation / perMetre, ground.h, kTenthMm) << name.toStdString();
+  }
+  /// Reads the raw file again, storing the points from the observations, as the raw file editor's Process does.
+  static void Reprocess(CQuenterlodeApp& app) {
+    ASSERT_EQ(app.RawFile().ProcessRawFile(static_cast<int>(RawProcessMode::Recompute), {}, 1), 1);
+  }
+  static QString RawText(CQuenterlodeApp& app) {
+    QFile file(app.RawFile().GetPath());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+  }
+
+  /// The resection on four prisms from a station that no point marks, in a project of `unit` (`perMetre` of
+  /// them to a metre) showing `direction`: the station is the simulator's, the circle is oriented so that the
+  /// next shot lands on its true point, and reading the raw file again keeps both.
+  void ResectOnFourPrisms(int unit, double perMetre, int direction) {
+    const Ground standing{1012.345, 1023.456, 100.25};
+    const Ground known[] = {{1100, 1000, 100}, {1050, 1120, 101.2}, {930, 1060, 99.4}, {980, 950, 100.6}};
+    const Ground next{1060.5, 1040.25, 100.8};
+    std::vector<Ground> prisms(std::begin(known), std::end(known));
+    prisms.push_back(next);
+    ASSERT_NO_FATAL_FAILURE(Start(standing, 0.7, prisms,
+                                  {Known("K1", known[0], perMetre), Known("K2", known[1], perMetre),
+                                   Known("K3", known[2], perMetre), Known("K4", known[3], perMetre)},
+                                  unit));
+    std::map<QString, Pnt> measured, reprocessed;
+    QString raw;
+    Run([&](CQuenterlodeApp& app) {
+      ASSERT_EQ(app.Units().GetDistanceUnit(false), unit);
+      app.Units().SetDirectionType(direction, false);
+      app.WriteModeRecord();
+      app.GetSurveyController()->SetNextPointName("20", 0, 0);
+      CT2DialogBar& bar = Bar(app);
+      bar.SelectMeasureMode(kMeasureResection);
+      ASSERT_EQ(bar.GetMeasureMode(), kMeasureResection);
+      auto* resection = qobject_cast<CResectionToolbar*>(app.GetFrame()->Bar(FrameBar::ResectionToolbar));
+      ASSERT_NE(resection, nullptr);
+      EXPECT_TRUE(resection->isVisibleTo(app.GetFrame()));
+      resection->HeightField()->setText(Height(app));
+      resection->HeightField()->Commit();
+      const char* names[] = {"K1", "K2", "K3", "K4"};
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(bar.Button(kCommandMeasure)->isEnabled()) << "no known point chosen";
+        resection->PointField()->setText(names[i]);
+        resection->PointField()->Commit();
+        ASSERT_TRUE(bar.Button(kCommandMeasure)->isEnabled()) << names[i];
+        ASSERT_NO_FATAL_FAILURE(AimAt(known[i], i % 2 == 1));
+        bar.OnMeasure();
+      }
+      ASSERT_TRUE(resection->StoreButton()->isEnabled()) << resection->Status()->text().toStdString();
+      // The station is stored as 20, then the first sight is the backsight of the new setup.
+      screens.Expect("Store Point", [](Screen& screen) {
+        EXPECT_EQ(screen.Read("Name"), "20");
+        screen.Tap("Store");
+      });
+      screens.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
+      resection->StoreButton()->click();
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(resection->isVisibleTo(app.GetFrame())) << "the mode has ended";
+      EXPECT_NE(bar.GetMeasureMode(), kMeasureResection);
+      COrientate& setup = app.GetSurveyController()->currentSetup;
+      EXPECT_EQ(setup.OccupiedName(), "20");
+      EXPECT_EQ(setup.BacksightName(), "K1");
+      EXPECT_EQ(setup.IsComplete(1), 1);
+      ASSERT_NO_FATAL_FAILURE(SideShot(app, next, "30"));
+      measured = Stored(app, {"20", "30"});
+      ASSERT_NO_FATAL_FAILURE(Reprocess(app));
+      reprocessed = Stored(app, {"20", "30"});
+      raw = RawText(app);
+    });
+    {
+      SCOPED_TRACE("as measured");
+      ExpectAt(measured, "20", standing, perMetre);
+      ExpectAt(measured, "30", next, perMetre);
+    }
+    SCOPED_TRACE("read again");
+    ExpectAt(reprocessed, "20", standing, perMetre);
+    ExpectAt(reprocessed, "30", next, perMetre);
+    EXPECT_EQ(raw.count(QRegularExpression("\\nRS,")), 4) << raw.toStdString();
+    EXPECT_EQ(raw.count(QRegularExpression("\\n--" + CLoadStr(text::ResectionNote) + "\\r?\\n")), 1)
+        << raw.toStdString();
+  }
+
+  /// The list of sets comes back after a reading; `script` works it, then the next reading is taken to the
+  /// prism over `ground` in face left or right.
+  void Reading(CQuenterlodeApp& app, const Ground& ground, bool faceRight, const std::function<void(Screen&)>& script) {
+    ASSERT_NO_FATAL_FAILURE(AimAt(ground, faceRight));
+    screens.Expect("CMultiSetListDlg", script);
+    Bar(app).OnMeasure();
+  }
+  /// Chooses the set on `row` of the list and measures it.
+  static std::function<void(Screen&)> MeasureRow(int row) {
+    return [row](Screen& list) {
+      list.TapRow(row);
+      list.Tap("Measure");
+    };
+  }
+
+  QTemporaryDir home;
+  simulator::Site site;
+  std::unique_ptr<simulator::TotalStation> station;
+  ScreenDriver screens;
+};
+
+}  // namespace
+
+TEST_F(SetupProcedures, AResectionOnFourPrismsFindsTheTrueStationAndOrientsTheCircle) {
+  ResectOnFourPrisms(units::kMetre, 1, units::kNorthAzimuth);
+}
+
+TEST_F(SetupProcedures, AResectionInFeetWithSouthAzimuthsGivesTheSamePoints) {
+  ResectOnFourPrisms(units::kFootUs, 3937.0 / 1200, units::kSouthAzimuth);
+}
+
+// Two sets of rounds from a station reached by a traverse leg, started through the setup screens of the rounds:
+// the backsight set checks the leg's reciprocal elevation, the foresight mean is stored on its true point with
+// the records of the rounds, and reading the raw file again gives the same points.
+TEST_F(SetupProcedures, TwoSetsOfRoundsStoreTheTruePointWithTheirRecords) {
+  const Ground one{1000, 1000, 100}, two{1100, 1000, 100};
+  const Ground b{1010.25, 1080.5, 100.9}, target{1060.75, 1130.125, 101.4};
+  ASSERT_NO_FATAL_FAILURE(Start(one, 0.3, {one, two, b, target}, {Known("1", one), Known("2", two)}));
+  std::map<QString, Pnt> measured, reprocessed;
+  QString raw, reciprocalInfo;
+  Run([&](CQuenterlodeApp& app) {
+    CSurveyController& controller = *app.GetSurveyController();
+    controller.traverseReciprocate = 1;
+    ASSERT_NO_FATAL_FAILURE(SetUpOn(app, "1", "2", two));
+    // B is the traverse point of the station 1; the crew carries the instrument there.
+    ASSERT_NO_FATAL_FAILURE(SideShot(app, b, "B", "Traverse"));
+    CarryTo(b, 2.1);
+    CT2DialogBar& bar = Bar(app);
+    const int modeBefore = bar.GetMeasureMode();
+
+    // Not from the setup on 1: the rounds begin with a setup on B, whose backsight 1 is their first set.
+    screens.Expect("CPrompt", [](Screen& prompt) {
+      EXPECT_EQ(prompt.Message(), CLoadStr(text::MultiSetFromSetupQuestion));
+      prompt.Tap("No");
+    });
+    screens.Expect("COrientateSetupDlg", [&](Screen& setup) {
+      setup.Type("Occupied point", "B");
+      setup.Type("Instrument height", Height(app));
+      setup.Type("Backsight point", "1");
+      setup.Tap("Sets");
+    });
+    screens.Expect("CMultiSetListDlg", [](Screen& list) {
+      ASSERT_EQ(list.RowCount(), 1);
+      EXPECT_EQ(list.Row(1).mid(0, 4), (QStringList{"1", "BS", "0", "0"}));
+      // A name that is a point already is refused.
+      list.Type(CLoadStr(text::MultiSetNewTarget), "2");
+      list.Tap(CLoadStr(text::MultiSetAdd));
+      list.Type(CLoadStr(text::MultiSetNewTarget), "F1");
+      list.Tap(CLoadStr(text::MultiSetAdd));
+      ASSERT_EQ(list.RowCount(), 2);
+      EXPECT_EQ(list.Row(2).mid(0, 4), (QStringList{"F1", "FS", "0", "0"}));
+      list.TapRow(1);
+      list.Tap("Measure");
+    });
+    screens.Expect("CPrompt", [](Screen& prompt) {
+      EXPECT_EQ(prompt.Message(), CLoadStr(text::MultiSetNameUsed));
+      prompt.Tap("OK");
+    });
+    bar.SelectMeasureMode(kMeasureMultiSet);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.GetMeasureMode(), kMeasureMultiSet);
+
+    // Each round: the backsight and the target in face left, then both in face right.
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_NO_FATAL_FAILURE(Reading(app, one, false, MeasureRow(2)));
+      ASSERT_NO_FATAL_FAILURE(Reading(app, target, false, MeasureRow(2)));
+      ASSERT_NO_FATAL_FAILURE(Reading(app, target, true, MeasureRow(1)));
+      if (round == 0) {
+        ASSERT_NO_FATAL_FAILURE(Reading(app, one, true, MeasureRow(1)));
+        continue;
+      }
+      ASSERT_NO_FATAL_FAILURE(Reading(app, one, true, [&](Screen& list) {
+        EXPECT_EQ(list.Row(1).mid(0, 4), (QStringList{"1", "BS", "2", "2"}));
+        EXPECT_EQ(list.Row(2).mid(0, 4), (QStringList{"F1", "FS", "2", "2"}));
+        // A target not yet stored: leaving asks first, and No stays.
+        screens.Expect("CPrompt", [](Screen& prompt) {
+          EXPECT_EQ(prompt.Message(), CLoadStr(text::MultiSetUnstoredQuestion));
+          prompt.Tap("No");
+        });
+        list.Tap(list.Dialog().CancelButton()->text());
+        EXPECT_TRUE(list.Dialog().isVisible());
+        // The backsight set: its mean checks the reciprocal elevation of the leg from 1, once.
+        screens.Expect("CMultiSetObsDlg", [&](Screen& readings) {
+          EXPECT_EQ(readings.RowCount(), 4);
+          reciprocalInfo = static_cast<CMultiSetObsDlg&>(readings.Dialog()).Information();
+          readings.Tap(CLoadStr(text::MultiSetCheckBacksight));
+          EXPECT_FALSE(readings.Button(CLoadStr(text::MultiSetCheckBacksight))->isEnabled());
+          readings.Tap(readings.Dialog().CancelButton()->text());
+        });
+        list.TapRow(1);
+        list.Tap(CLoadStr(text::MultiSetObservations));
+        // The target's mean is stored as F1, and the list shows it stored.
+        screens.Expect("CMultiSetObsDlg", [&](Screen& readings) {
+          EXPECT_EQ(readings.RowCount(), 4);
+          screens.Expect("Store Point", [](Screen& store) {
+            EXPECT_EQ(store.Read("Name"), "F1");
+            store.Tap("Store");
+          });
+          readings.Tap(CLoadStr(text::MultiSetStore));
+        });
+        list.TapRow(2);
+        list.Tap(CLoadStr(text::MultiSetObservations));
+        EXPECT_FALSE(list.Button("Measure")->isEnabled()) << "a stored set is measured no more";
+        list.Tap(list.Dialog().CancelButton()->text());
+      }));
+    }
+    EXPECT_EQ(bar.GetMeasureMode(), modeBefore) << "ending the list gives the bar its mode back";
+    EXPECT_EQ(controller.currentSetup.OccupiedName(), "B");
+    EXPECT_EQ(controller.currentSetup.BacksightName(), "1");
+    measured = Stored(app, {"B", "F1"});
+    raw = RawText(app);
+    ASSERT_NO_FATAL_FAILURE(Reprocess(app));
+    reprocessed = Stored(app, {"B", "F1"});
+  });
+  EXPECT_TRUE(reciprocalInfo.contains(QSprintf(CLoadStr(text::MultiSetInfoReciprocal), QStringLiteral("0.000m"))))
+      << reciprocalInfo.toStdString();
+  {
+    SCOPED_TRACE("as measured");
+    ExpectAt(measured, "B", b);
+    ExpectAt(measured, "F1", target);
+  }
+  SCOPED_TRACE("read again");
+  ExpectAt(reprocessed, "B", b);
+  ExpectAt(reprocessed, "F1", target);
+
+  // After the note of the rounds: LS, the setup, four backsight and four foresight readings, and the point.
+  QStringList lines = raw.split(QRegularExpression("\\r?\\n"), Qt::SkipEmptyParts);
+  const auto note = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+    return line.startsWith("--" + CLoadStr(text::StoredSetNote).section('%', 0, 0));
+  });
+  ASSERT_NE(note, lines.end()) << raw.toStdString();
+  QStringList kinds;
+  for (auto it = note + 1; it != lines.end() && kinds.size() < 16; ++it)
+    if (!it->startsWith("JB")) kinds << it->left(2);
+  EXPECT_EQ(kinds.join(' '), "LS OC BK BR RB RB RB RB RF RF RF RF SS") << raw.toStdString();
+  EXPECT_EQ(raw.count(QRegularExpression("\\nRF,[^\\n]*ZE2[0-9][0-9]\\.")), 2) << "face-right readings as measured";
+}
