@@ -407,7 +407,10 @@ int CPageRotTrans::Apply(bool ask) {
   }
   if (ask) {
     CPrompt prompt(GetTitle(), 4, this);
-    if (prompt.AskYesNo(QSprintf(CLoadStr(text::CogoApplyQuestion), static_cast<int>(m_names.size()))) != 1) return -1;
+    const QString question = m_names.size() == 1
+                                 ? CLoadStr(text::CogoApplyQuestionOne)
+                                 : QSprintf(CLoadStr(text::CogoApplyQuestion), static_cast<int>(m_names.size()));
+    if (prompt.AskYesNo(question) != 1) return -1;
   }
   const cogo::MoveResult moved = cogo::MovePoints(m_host.Store(), m_host.Raw(), m_names, transform);
   if (!moved.missing.isEmpty()) {
@@ -430,7 +433,8 @@ int CPageRotTrans::Apply(bool ask) {
   report.AddValue(text::CogoHistMoved, m_names.join(QStringLiteral(", ")));
   m_host.AppendHistory(report.Block());
   m_host.ShowOnMap({}, false);
-  TellUser(m_host, GetTitle(), QSprintf(CLoadStr(text::CogoMovedCount), moved.moved));
+  TellUser(m_host, GetTitle(),
+           moved.moved == 1 ? CLoadStr(text::CogoMovedOne) : QSprintf(CLoadStr(text::CogoMovedCount), moved.moved));
   // The points have moved: the page starts again with the next choice.
   ClearValues();
   Refresh();

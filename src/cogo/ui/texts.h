@@ -89,6 +89,9 @@ inline constexpr Text CogoApply{69209, "Apply"};
 inline constexpr Text CogoApplyQuestion{
     69210, "Move the %d chosen points? Their raw records are kept; each moved point is written as an adjusted point."};
 inline constexpr Text CogoMovedCount{69211, "%d points moved."};
+inline constexpr Text CogoMovedOne{71220, "1 point moved."};
+inline constexpr Text CogoApplyQuestionOne{
+    71221, "Move the chosen point? Its raw record is kept; the moved point is written as an adjusted point."};
 inline constexpr Text CogoMissingPoints{69212, "These points are no longer in the project, so nothing was moved: %s"};
 inline constexpr Text CogoNoPointsChosen{69213, "Choose the points in the coordinate database first."};
 inline constexpr Text CogoRotateNote{

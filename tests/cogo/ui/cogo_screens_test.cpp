@@ -396,6 +396,30 @@ TEST_F(Cogo, RotateMovesOnlyTheChosenPointsAndAsksBeforeStartingAgain) {
   page.HideModeless();
 }
 
+TEST_F(Cogo, OneMovedPointIsAskedForAndToldOfInTheSingular) {
+  CPageRotTrans page(*this);
+  driver.Expect("Rotate, Translate, Scale", [](Screen&) {});
+  page.ShowModeless(true);
+  QApplication::processEvents();
+  ASSERT_TRUE(page.SetSourceGrid({"2"}));
+  for (CEditEx* field : page.findChildren<CEditEx*>()) {
+    if (field->accessibleName() == u"About point") field->setText("1");
+    if (field->accessibleName() == u"Rotation") field->setText("90");
+    field->Commit();
+  }
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Message(), CLoadStr(text::CogoApplyQuestionOne));
+    screen.Tap("Yes");
+  });
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Message(), CLoadStr(text::CogoMovedOne));
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(page.Apply(true), 1);
+  driver.Finish();
+  EXPECT_NEAR(Stored("2").northing, 900, 1e-6) << "100 m east of 1, turned a quarter clockwise";
+}
+
 TEST_F(Cogo, CalculatorHandsItsValueToTheField) {
   CCalculatorDlg calculator;
   calculator.SetInitialText("2*(3+4)");
