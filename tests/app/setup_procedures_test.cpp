@@ -231,6 +231,14 @@ class SetupProcedures : public ::testing::Test {
         bar.OnMeasure();
       }
       ASSERT_TRUE(resection->StoreButton()->isEnabled()) << resection->Status()->text().toStdString();
+      // A store cancelled in the store dialog leaves the raw file and the setup as they were, and the mode on.
+      const QString rawBefore = RawText(app);
+      screens.Expect("Store Point", [](Screen& screen) { screen.Tap(screen.Dialog().CancelButton()->text()); });
+      resection->StoreButton()->click();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(RawText(app), rawBefore);
+      EXPECT_FALSE(app.GetSurveyController()->currentSetup.HasOccupiedPoint());
+      EXPECT_TRUE(resection->isVisibleTo(app.GetFrame()));
       // The station is stored as 20, then the first sight is the backsight of the new setup.
       screens.Expect("Store Point", [](Screen& screen) {
         EXPECT_EQ(screen.Read("Name"), "20");
@@ -420,4 +428,76 @@ TEST_F(SetupProcedures, TwoSetsOfRoundsStoreTheTruePointWithTheirRecords) {
     if (!it->startsWith("JB")) kinds << it->left(2);
   EXPECT_EQ(kinds.join(' '), "LS OC BK BR RB RB RB RB RF RF RF RF SS") << raw.toStdString();
   EXPECT_EQ(raw.count(QRegularExpression("\\nRF,[^\\n]*ZE2[0-9][0-9]\\.")), 2) << "face-right readings as measured";
+}
+
+// A traverse of three legs from 1 on 2, each station set up on the last, closed on the known point 9 with its
+// reference 10, which lie 5 mm and 6 mm from where the traverse ends: the traverse dialog of the mode menu
+// proposes both, the closure gives the misclosure, and the position and elevation adjustments move the
+// stations as the compass rule says, the last station onto 9. Reading the raw file again keeps them there.
+TEST_F(SetupProcedures, AThreeLegTraverseClosedOnAKnownPointIsAdjustedByTheCompassRule) {
+  const Ground one{1000, 1000, 100}, two{1100, 1000, 100};
+  const Ground t1{1000, 1100, 100.5}, t2{1080, 1180, 101}, t3{1150, 1120, 100.2}, ten{1250, 1120, 100.5};
+  const Ground nine{t3.n + 0.003, t3.e - 0.004, t3.h - 0.006};
+  ASSERT_NO_FATAL_FAILURE(Start(one, 0.4, {one, two, t1, t2, t3, ten},
+                                {Known("1", one), Known("2", two), Known("9", nine), Known("10", ten)}));
+  std::map<QString, Pnt> adjusted, reprocessed;
+  QString misclosure, legs, raw;
+  Run([&](CQuenterlodeApp& app) {
+    ASSERT_NO_FATAL_FAILURE(SetUpOn(app, "1", "2", two));
+    ASSERT_NO_FATAL_FAILURE(SideShot(app, t1, "T1", "Traverse"));
+    const struct {
+      Ground at, back, ahead;
+      const char *station, *backsight, *foresight;
+      double turn;
+    } legsOf[] = {{t1, one, t2, "T1", "1", "T2", 1.3},
+                  {t2, t1, t3, "T2", "T1", "T3", 4.4},
+                  {t3, t2, ten, "T3", "T2", "R10", 2.9}};
+    for (const auto& leg : legsOf) {
+      CarryTo(leg.at, leg.turn);
+      ASSERT_NO_FATAL_FAILURE(SetUpOn(app, leg.station, leg.backsight, leg.back));
+      ASSERT_NO_FATAL_FAILURE(SideShot(app, leg.ahead, leg.foresight, "Traverse"));
+    }
+    screens.Expect("CTravDefineDlg", [&](Screen& definition) {
+      EXPECT_EQ(definition.Read(CLoadStr(text::TraverseClosingPoint)), "9");
+      EXPECT_EQ(definition.Read(CLoadStr(text::TraverseReference)), "10");
+      screens.Expect("CTravCloseDlg", [&](Screen& closure) {
+        legs = closure.Read(CLoadStr(text::ClosureLegs));
+        misclosure = closure.Read(CLoadStr(text::ClosureNorthEast));
+        screens.Expect("CPrompt", [](Screen& question) {
+          EXPECT_EQ(question.Message(), CLoadStr(text::AdjustPositionsQuestion));
+          question.Tap("Yes");
+        });
+        closure.Tap(CLoadStr(text::AdjustPositionsCaption));
+        screens.Expect("CPrompt", [](Screen& question) { question.Tap("Yes"); });
+        closure.Tap(CLoadStr(text::AdjustElevationsCaption));
+        EXPECT_EQ(closure.Read(CLoadStr(text::ClosureVertical)), "0.000m");
+        closure.Tap(closure.Dialog().CancelButton()->text());
+      });
+      definition.Tap(CLoadStr(text::TraverseClosureButton));
+      definition.Tap(definition.Dialog().CancelButton()->text());
+    });
+    Bar(app).SelectMeasureMode(kMeasureTraverseClosure);
+    adjusted = Stored(app, {"T1", "T2", "T3"});
+    raw = RawText(app);
+    ASSERT_NO_FATAL_FAILURE(Reprocess(app));
+    reprocessed = Stored(app, {"T1", "T2", "T3"});
+  });
+  EXPECT_EQ(legs, "3");
+  // Computed minus known.
+  EXPECT_EQ(misclosure,
+            QSprintf(CLoadStr(text::TraverseNorthEast), QStringLiteral("-0.003m"), QStringLiteral("0.004m")));
+  EXPECT_EQ(raw.count(QRegularExpression("\\nAP,")), 6) << raw.toStdString();
+
+  // The compass rule by hand: each station moves by the misclosure times its distance along the traverse over
+  // the traverse's length; the elevation likewise.
+  const double l1 = 100, l2 = std::hypot(80.0, 80.0), l3 = std::hypot(70.0, 60.0), length = l1 + l2 + l3;
+  const auto moved = [&](const Ground& g, double along) {
+    return Ground{g.n + 0.003 * along / length, g.e - 0.004 * along / length, g.h - 0.006 * along / length};
+  };
+  for (const auto* points : {&adjusted, &reprocessed}) {
+    SCOPED_TRACE(points == &adjusted ? "adjusted" : "read again");
+    ExpectAt(*points, "T1", moved(t1, l1));
+    ExpectAt(*points, "T2", moved(t2, l1 + l2));
+    ExpectAt(*points, "T3", nine);
+  }
 }
