@@ -392,8 +392,9 @@ TEST_F(SetupProcedures, TwoSetsOfRoundsStoreTheTruePointWithTheirRecords) {
           });
           readings.Tap(CLoadStr(text::MultiSetStore));
         });
-        list.TapRow(2);
-        list.Tap(CLoadStr(text::MultiSetObservations));
+        // A double tap on the target's row opens its readings.
+        auto* grid = list.Dialog().findChild<CGridCtrl*>();
+        emit grid->doubleClicked(grid->model()->index(1, 0));
         EXPECT_FALSE(list.Button("Measure")->isEnabled()) << "a stored set is measured no more";
         list.Tap(list.Dialog().CancelButton()->text());
       }));

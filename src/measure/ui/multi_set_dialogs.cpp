@@ -91,6 +91,11 @@ CMultiSetListDlg::CMultiSetListDlg(CSurveyController& controller, CSvPnts& store
   });
   connect(m_grid, &CGridCtrl::CellTapped, this, [this](int row, int) { OnGridClick(row); });
   connect(m_grid, &CGridCtrl::RowChosen, this, &CMultiSetListDlg::OnGridClick);
+  // A double tap on a set chooses it and opens its readings.
+  connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    OnGridClick(index.row() + 1);
+    OnObservations();
+  });
 }
 
 void CMultiSetListDlg::OnInitDialog() {

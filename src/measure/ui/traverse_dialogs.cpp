@@ -136,7 +136,9 @@ void CTravDefineDlg::OnFieldKillFocus() {
   if (m_controller.traverse.closingMode == kCloseOnPointAndAzimuth) {
     QString error;
     const double typed = m_utility.ParseAngle(m_azimuth->text(), 0, 0, true, &error, true, true, false);
-    traverse.closingAzimuth = error.isEmpty() ? typed : 0.0;
+    // The azimuth is typed as directions are shown; the closure compares it with north azimuths. A south
+    // azimuth and its north azimuth are half a turn apart either way.
+    traverse.closingAzimuth = error.isEmpty() ? m_utility.ToDisplayDirection(typed) : 0.0;
   }
   Refresh();
 }
