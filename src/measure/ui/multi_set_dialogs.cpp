@@ -20,6 +20,7 @@
 #include "units/unit_codes.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -76,8 +77,14 @@ CMultiSetListDlg::CMultiSetListDlg(CSurveyController& controller, CSvPnts& store
   m_addButton->Initialize(kAddButton, 0, CLoadStr(text::MultiSetAdd));
   m_nextNameButton = new CBtn;
   m_nextNameButton->Initialize(kNextNameButton, 0, CLoadStr(text::MultiSetNextName));
-  form->AddRow({}, m_addButton);
-  form->AddRow({}, m_nextNameButton);
+  // Both buttons share a row, so that a small screen keeps room for the list of sets.
+  auto* buttons = new QWidget;
+  auto* buttonRow = new QHBoxLayout(buttons);
+  buttonRow->setContentsMargins(0, 0, 0, 0);
+  buttonRow->setSpacing(CHiDpi::Program().ScaleX(1));
+  buttonRow->addWidget(m_addButton, 1);
+  buttonRow->addWidget(m_nextNameButton, 1);
+  form->AddRow({}, buttons);
   layout->addWidget(form);
   m_grid = new CGridCtrl;
   layout->addWidget(m_grid, 1);

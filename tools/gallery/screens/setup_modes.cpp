@@ -124,10 +124,13 @@ void AddSights(CResection& solver) {
 
 GALLERY_SCREEN(CResectionToolbar) {
   ResectionJob& job = TheResectionJob();
-  auto* bar = new CResectionToolbar(job.controller, job.store, job.raw, &job.driver, job.units, {});
+  auto* bar = new CResectionToolbar(job.controller, job.store, job.raw, &job.driver, job.units, {}, &gallery::Frame());
   bar->Activate();
   AddSights(bar->Solver());
   bar->Solve();
+  // Docked along the foot of the frame, as tall as it asks at the frame's width.
+  const int width = gallery::Frame().width();
+  bar->resize(width, bar->heightForWidth(width) > 0 ? bar->heightForWidth(width) : bar->sizeHint().height());
   return bar;
 }
 
