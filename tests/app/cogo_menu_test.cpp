@@ -148,7 +148,7 @@ TEST(CogoMenu, TheCoordinateDatabasesRotateMovesOnlyItsChosenPointWithAnAdjusted
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); })
       .Expect("CPrompt",
               [](Screen& screen) {
-                EXPECT_EQ(screen.Message(), u"1 points moved.");
+                EXPECT_EQ(screen.Message(), u"1 point moved.");
                 screen.Tap("OK");
                 if (auto* page = CQuenterlodeApp::Instance()->GetFrame()->findChild<CPageRotTrans*>())
                   QMetaObject::invokeMethod(
