@@ -35,6 +35,7 @@ class CKWToolbar;
 class CMainFrame;
 class CT2DialogBar;
 struct linear_info;
+struct segment_pnt;
 class CQuenterlodeApp;
 
 /// Command ids of the main frame and the menus.
@@ -50,6 +51,7 @@ inline constexpr int kCmdExportDxf = 3085;          ///< the DXF export
 inline constexpr int kCmdTapeLayout = 2928;         ///< the tape layout dialog, shown modelessly
 inline constexpr int kCmdTemplateSave = 2983;       ///< the template save bar (frame mode 28)
 inline constexpr int kCmdTemplateOpen = 2986;       ///< the template open bar (frame mode 29)
+inline constexpr int kCmdDraw = 50;  ///< the drawing toolbar (frame mode 16), as the third topo row opens it
 /// The profile menu of the total-station driver, and the GNSS configuration sheet on the working profile.
 inline constexpr int kCmdConfigureStationProfile = 1184;
 inline constexpr int kCmdConfigureGnssProfile = 1185;
@@ -191,6 +193,15 @@ class CAppCommands {
   /// Runs the calculator from `initial`; the result text, empty when cancelled. `mode` 1 for a field that
   /// takes the result.
   std::function<QString(const QString& initial, int mode)> showCalculator;
+  /// The drawing toolbar (frame mode 16) from a stored point, or on from the last vertex of a figure; with
+  /// neither, from the start point of its last run.
+  std::function<void(const Pnt* start, linear_info* figure)> showDrawToolbar;
+  /// The partition bar (frame mode 27) for the segment of a project figure that starts at the vertex.
+  std::function<void(segment_pnt* vertex)> showLinePartition;
+  /// The offset bar (frame mode 12) for a figure of the project by its id, or for a drawing's line that it
+  /// keeps, and with a stored point whose station and offset it shows (or none).
+  std::function<void(int figureId, const Pnt* point)> offsetFigure;
+  std::function<void(std::unique_ptr<linear_info> line)> offsetLine;
   /// The inverse bar from a stored point.
   std::function<void(const Pnt& from)> inverseFrom;
   /// The inverse bar for a field, which gets the distance (kinds 2 and 1024) or the direction (4 and 2048)

@@ -147,6 +147,44 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
     if (m_app.Linework().LineworkMode() == kLineworkOff) m_app.SetLineworkMode(kLineworkLine);
   }
   void EndLinework() override { m_app.SetLineworkMode(kLineworkOff); }
+  [[nodiscard]] bool HasTool(int command) const override {
+    switch (command) {
+      case CLineCmdBar::kDrawOn:
+        return static_cast<bool>(m_commands.showDrawToolbar);
+      case CLineCmdBar::kPartition:
+        return static_cast<bool>(m_commands.showLinePartition);
+      case CLineCmdBar::kOffset:
+        return m_commands.offsetFigure && m_commands.offsetLine;
+      default:
+        return true;
+    }
+  }
+  void DrawOn(linear_info* figure) override {
+    if (!figure || !m_commands.showDrawToolbar) return;
+    // The bar goes first: the drawing toolbar then gives its mode back to the mode before the bar.
+    if (m_bar) m_bar->ShowFigureOverlay(true);
+    HideLineCmdBar();
+    m_commands.showDrawToolbar(nullptr, figure);
+  }
+  void PartitionSegment(segment_pnt* vertex) override {
+    if (vertex && m_commands.showLinePartition) m_commands.showLinePartition(vertex);
+  }
+  /// A figure of the project goes by its id; a drawing's line as a copy of its own, which outlives the next
+  /// pick.
+  void OffsetFigure(linear_info* figure) override {
+    if (!figure) return;
+    if (figure != m_figure.get()) {
+      if (figure->listed && m_commands.offsetFigure) m_commands.offsetFigure(figure->id, nullptr);
+      return;
+    }
+    if (!m_layer || !m_commands.offsetLine) return;
+    const lx::DxfChain* chain = BuildDrawingChain(m_layer, m_key);
+    std::unique_ptr<linear_info> line = chain ? DrawingChainFigure(*chain) : nullptr;
+    if (!line) return;
+    line->figureType = CLineCmdBar::kDrawingFigure;
+    HideLineCmdBar();
+    m_commands.offsetLine(std::move(line));
+  }
   bool ChooseFigure(linear_info*& figure) override {
     CFigures* figures = Figures();
     return figures && PickFigure(*figures, m_app.Linework(), figure, true, m_frame.Window());

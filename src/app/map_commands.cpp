@@ -178,8 +178,10 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
   void ShowInverseToolbar(const Pnt& point) override {
     if (m_app.Commands().inverseFrom) m_app.Commands().inverseFrom(point);
   }
-  // The drawing and offset toolbars are not part of this program; their buttons stay greyed.
-  void ShowDrawToolbar(const Pnt&) override {}
+  void ShowDrawToolbar(const Pnt& point) override {
+    if (m_app.Commands().showDrawToolbar) m_app.Commands().showDrawToolbar(&point, nullptr);
+  }
+  // The offset toolbar from a point is not part of this program; its button stays greyed.
   void ShowOffsetToolbar(const Pnt&) override {}
   void StakePoint(const Pnt& point) override {
     if (m_app.Commands().stakePoint) m_app.Commands().stakePoint(point);
@@ -207,8 +209,9 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
         return static_cast<bool>(m_app.Commands().stakePoint);
       case CPointTool::kInverse:
         return static_cast<bool>(m_app.Commands().inverseFrom);
-      case CPointTool::kOffset:
       case CPointTool::kDraw:
+        return static_cast<bool>(m_app.Commands().showDrawToolbar);
+      case CPointTool::kOffset:
         return false;
       default:
         return true;

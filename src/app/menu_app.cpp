@@ -69,7 +69,7 @@ void CMenuApp::MainMenuLoop() {
     menu.SetCancelButton(CLoadStr(text::MenuExit), kCancelIcon, kCancelDisabledIcon);
     menu.SetLargeFont(m_app.Settings().largeFont);
     menu.AddItem(CLoadStr(text::MenuProject), 0, 2917);
-    AddUnavailable(menu, text::MenuDraw, 1, 2916);
+    menu.SetItemEnabled(menu.AddItem(CLoadStr(text::MenuDraw), 1, 2916), m_app.Commands().HasCommand(kCmdDraw));
     menu.AddItem(CLoadStr(text::MenuCalculations), 2, 2912);
     menu.AddItem(CLoadStr(text::MenuDataManagement), 3, 2914);
     if (instruments.IsInstrumentConnected())
@@ -106,6 +106,11 @@ void CMenuApp::MainMenuLoop() {
       case 5:
         instruments.ConnectInstrument(0);
         break;
+      case 1:
+        // The third topo row's drawing; the bar brings the menu back when it closes.
+        m_bReturnToMenu = true;
+        m_app.Commands().RunCommand(kCmdDraw);
+        return;
       case 7:
         m_bReturnToMenu = true;
         if (m_app.GetFrame()) m_app.GetFrame()->OnCommand(kCmdAlignmentList);

@@ -39,6 +39,11 @@ inline constexpr Text MenuLinework{15556, "Linework"};
 inline constexpr Text MenuExit{19001, "Exit"};
 inline constexpr Text MenuProject{19002, "Project"};
 inline constexpr Text MenuDraw{19003, "Draw"};
+inline constexpr Text DrawNoPointsTitle{15099, "Draw"};
+inline constexpr Text DrawNoPointsQuestion{15100,
+                                           "The project holds no point to draw from. Store a point to start at?"};
+inline constexpr Text DrawNameTaken{74404, "a point of that name is stored already."};
+inline constexpr Text DrawStoreRefused{74405, "the point store refused it."};
 inline constexpr Text MenuCalculations{19004, "Calculations"};
 inline constexpr Text MenuDataManagement{19005, "Data"};
 inline constexpr Text MenuInstrument{19006, "Instrument"};

@@ -19,6 +19,7 @@ void InstallLineCmdCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallCogoCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallTemplateCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallDrawCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallKeyActionCommands(app, commands);
@@ -34,6 +35,7 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallStakeToolCommands(app, commands);
   InstallCogoCommands(app, commands);
   InstallTemplateCommands(app, commands);
+  InstallDrawCommands(app, commands);
   InstallLandXmlCommands(app, commands);
   InstallDriverPorts(app, commands);
   // After the instrument tools: the instrument bar keeps their face beside the receiver's.

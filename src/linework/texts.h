@@ -104,4 +104,15 @@ inline constexpr Text AttributesNotRemoved{70003,
 inline constexpr Text AttributeTableDamaged{70004, "the table is damaged or can't be read"};
 inline constexpr Text AttributeFieldsDiffer{70005, "its fields do not match the attribute library"};
 inline constexpr Text AttributeNameRefused{70006, "its name can't be used"};
+// Drawing on site.
+inline constexpr Text DrawCentreCaption{32021, "Store the arc's centre point"};
+inline constexpr Text DrawEndCaption{32022, "Store the segment's end point"};
+inline constexpr Text DrawExistingTitle{32026, "Stored point"};
+inline constexpr Text DrawExistingCentre{32027, "A stored point lies at the arc's centre. Use it as the centre?"};
+inline constexpr Text DrawExistingEnd{32028,
+                                      "A stored point lies at the end of the segment. Use it to end the segment?"};
+inline constexpr Text DrawNotStoredTitle{74400, "Draw"};
+inline constexpr Text DrawNotStored{74401,
+                                    "Point %s could not be stored: %s Nothing was drawn; the start point and the "
+                                    "direction stay as they were."};
 }  // namespace text

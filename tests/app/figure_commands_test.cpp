@@ -156,12 +156,12 @@ TEST(FigureCommands, ATappedFigureOpensTheBarOnItsSegmentWithTheFigureCommandsIn
     std::set<int> all(kEveryCommand.begin(), kEveryCommand.end());
     all.erase(CLineCmdBar::kStorePoints);
     EXPECT_EQ(VisibleCommands(bar), all);
-    EXPECT_EQ(
-        EnabledCommands(bar),
-        (std::set<int>{CLineCmdBar::kClose, CLineCmdBar::kContinue, CLineCmdBar::kReverse, CLineCmdBar::kCloseFigure,
-                       CLineCmdBar::kFinish, CLineCmdBar::kDeleteSegment, CLineCmdBar::kDeleteFigure,
-                       CLineCmdBar::kCurves, CLineCmdBar::kStake, CLineCmdBar::kChooseFigure, CLineCmdBar::kReport}))
-        << "no tool draws on, partitions or offsets";
+    EXPECT_EQ(EnabledCommands(bar),
+              (std::set<int>{CLineCmdBar::kClose, CLineCmdBar::kContinue, CLineCmdBar::kReverse,
+                             CLineCmdBar::kCloseFigure, CLineCmdBar::kFinish, CLineCmdBar::kDeleteSegment,
+                             CLineCmdBar::kDeleteFigure, CLineCmdBar::kCurves, CLineCmdBar::kDrawOn,
+                             CLineCmdBar::kStake, CLineCmdBar::kChooseFigure, CLineCmdBar::kReport}))
+        << "no tool partitions or offsets";
     EXPECT_TRUE(bar.SegmentReportText().contains("1 - 2")) << bar.SegmentReportText().toStdString();
 
     int staked = 0;

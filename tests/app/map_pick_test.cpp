@@ -434,7 +434,7 @@ TEST(MapPick, ThePointToolsListStakeAndInverseReachTheirToolsAndWhatTheProgramLa
   EXPECT_TRUE(enabled[CPointTool::kStake]);
   EXPECT_TRUE(enabled[CPointTool::kInverse]) << "the inverse from the bar's point";
   EXPECT_FALSE(enabled[CPointTool::kOffset]);
-  EXPECT_FALSE(enabled[CPointTool::kDraw]);
+  EXPECT_TRUE(enabled[CPointTool::kDraw]) << "the drawing toolbar from the bar's point";
   EXPECT_EQ(listed, "8") << "the point chosen from the list is the bar's";
   EXPECT_EQ(stakeMessage, "Connect a total station or a GNSS receiver to stake out.");
 }

@@ -35,16 +35,26 @@ Pnt Record(const char* name, double n, double e, double z) {
   return point;
 }
 
-/// Works the open bar once the file screen has gone and the bar shows; it waits for that, not for a time.
-void WorkBarLater(std::function<void(CTemplateOpenToolbar&)> work, int tries = 20000) {
-  QTimer::singleShot(1, [work, tries] {
+/// Works the open bar once the file screen has gone and the bar shows the template it read. It is armed as the
+/// file screen is left, so the bar is only waited for while a screen is still open; once none is, the bar is
+/// ready or the test fails and the bar closes, which brings the main menu back and lets the program end; so
+/// does a bar that is still shown once the work is done.
+void WorkBarWhenReady(std::function<void(CTemplateOpenToolbar&)> work) {
+  QTimer::singleShot(5, [work] {
+    if (QApplication::activeModalWidget()) return WorkBarWhenReady(work);
     CMainFrame* frame = CQuenterlodeApp::Instance()->GetFrame();
     auto* bar = dynamic_cast<CTemplateOpenToolbar*>(frame->BarIfMade(FrameBar::TemplateOpenToolbar));
-    if ((!bar || !bar->isVisible() || QApplication::activeModalWidget()) && tries > 0)
-      return WorkBarLater(work, tries - 1);
-    ASSERT_NE(bar, nullptr);
+    if (!bar || !bar->isVisible() || bar->Template().IsEmpty()) {
+      ADD_FAILURE() << "the open bar did not show the template";
+      if (bar) bar->OnClose();
+      return;
+    }
     EXPECT_EQ(frame->GetFrameMode(), kModeTemplateOpen);
     work(*bar);
+    if (frame->GetFrameMode() == kModeTemplateOpen) {
+      ADD_FAILURE() << "the open bar is still shown after placing";
+      bar->OnClose();
+    }
   });
 }
 
@@ -60,9 +70,12 @@ TEST(TemplateBars, ATemplateIsPlacedTurnedOntoAStoredPointAndTheMainMenuComesBac
   ScreenDriver driver;
   driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Data"); })
-      .Expect("CMenu1Dlg",
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Template"); })
+      .Expect("CFileBrowseQV",
               [](Screen& screen) {
-                WorkBarLater([](CTemplateOpenToolbar& bar) {
+                for (int row = 1; row <= screen.RowCount("Files"); ++row)
+                  if (screen.Row(row, "Files").value(0) == "shed.tpl") screen.TapRow(row, "Files");
+                WorkBarWhenReady([](CTemplateOpenToolbar& bar) {
                   bar.PointField()->setText("2");
                   bar.PointField()->Commit();
                   bar.RotationField()->setText("30");
@@ -72,12 +85,6 @@ TEST(TemplateBars, ATemplateIsPlacedTurnedOntoAStoredPointAndTheMainMenuComesBac
                   bar.Button(CTemplateOpenToolbar::kNext)->click();
                   QApplication::processEvents();
                 });
-                screen.Tap("Open Template");
-              })
-      .Expect("CFileBrowseQV",
-              [](Screen& screen) {
-                for (int row = 1; row <= screen.RowCount("Files"); ++row)
-                  if (screen.Row(row, "Files").value(0) == "shed.tpl") screen.TapRow(row, "Files");
                 screen.Tap("Open");
               })
       .Expect("CMenu1Dlg",

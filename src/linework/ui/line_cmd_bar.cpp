@@ -142,6 +142,7 @@ void CLineCmdBar::ApplyScaling() {
 bool CLineCmdBar::IsCommandEnabled(int id) const {
   if (id == kClose) return true;
   if (!m_vertex) return false;
+  if ((id == kDrawOn || id == kPartition || id == kOffset) && !m_host.HasTool(id)) return false;
   const int type = FigureType();
   switch (id) {
     case kContinue:
@@ -152,15 +153,22 @@ bool CLineCmdBar::IsCommandEnabled(int id) const {
     case kDeleteFigure:
     case kCurves:
     case kChooseFigure:
+    case kDrawOn:
       return type == 0;
+    case kPartition: {
+      // Only a straight segment or an arc about a centre can be divided.
+      const int kind = CFigures::GetNextSegmentKind(m_vertex);
+      return type == 0 && kind != static_cast<int>(SegmentKind::Curve) &&
+             kind != static_cast<int>(SegmentKind::ArcThrough);
+    }
     case kStake:
+    case kOffset:
       return true;
     case kStorePoints:
       return type == kDrawingFigure;
     case kReport:
       return !m_segmentReport.isEmpty();
     default:
-      // No tool of the program draws on from a figure, partitions a segment or offsets a figure.
       return false;
   }
 }
@@ -256,6 +264,19 @@ void CLineCmdBar::OnCommand(int id) {
       break;
     case kReport:
       ShowReport();
+      break;
+    case kDrawOn:
+      m_host.DrawOn(figure);
+      break;
+    case kPartition: {
+      segment_pnt* vertex = m_vertex;
+      ShowFigureOverlay(true);
+      m_host.HideLineCmdBar();
+      m_host.PartitionSegment(vertex);
+      break;
+    }
+    case kOffset:
+      m_host.OffsetFigure(figure);
       break;
     default:
       break;

@@ -6,8 +6,8 @@
 /// curved or straightened, staked, reported, replaced by another figure from the list, and lose its picked
 /// segment or the whole figure. For a figure made from an entity of a background drawing (figure type 6)
 /// the bar offers the command that stores the figure's vertices as project points, joined into a figure of
-/// the layer's code unless the user asks for points only, the stake command and the report. The drawing,
-/// partition and offset commands stay greyed: the program builds none of their toolbars.
+/// the layer's code unless the user asks for points only, the offset and stake commands and the report.
+/// Drawing on, partition and offset open their own bars, through the host.
 
 #include "platform/widgets/toolbar.h"
 
@@ -46,6 +46,14 @@ class ILineCmdBarHost {
   virtual void EndLinework() = 0;
   /// The figure list with every figure; false when the user chose none.
   virtual bool ChooseFigure(linear_info*& figure) = 0;
+  /// The program has the bar that the command opens (draw on, partition, offset).
+  [[nodiscard]] virtual bool HasTool(int /*command*/) const { return true; }
+  /// The drawing toolbar, drawing on from the figure's last vertex.
+  virtual void DrawOn(linear_info* figure) = 0;
+  /// The partition bar for the segment that starts at `vertex`.
+  virtual void PartitionSegment(segment_pnt* vertex) = 0;
+  /// The offset bar for the figure.
+  virtual void OffsetFigure(linear_info* figure) = 0;
 };
 
 class CLineCmdBar : public CKWToolbar {

@@ -205,6 +205,12 @@ inline constexpr Icon FigureDeleteDisabled{3109, 0xF1C0};
 inline constexpr Icon FigureCurves{2659, 0xF559};
 inline constexpr Icon FigureCurvesDisabled{3105, 0xF559};
 inline constexpr Icon FigurePartition{2980, 0xF445};
+inline constexpr Icon DrawTurnLeft{2903, 0xF465};
+inline constexpr Icon DrawTurnRight{2904, 0xF467};
+inline constexpr Icon DrawUndo{74590, 0xF54D};
+inline constexpr Icon DrawUndoDisabled{74591, 0xF54D};
+inline constexpr Icon DrawStoreWithDialog{74592, 0xF3EB};
+inline constexpr Icon DrawStoreWithDialogDisabled{74593, 0xF3EB};
 inline constexpr Icon FigurePartitionDisabled{3111, 0xF445};
 // The map's view control and 3D bars: the camera modes, the map's settings and managers, help, and colour.
 inline constexpr Icon ViewObservations{424, 0xF0A5};

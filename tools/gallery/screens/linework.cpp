@@ -6,11 +6,13 @@
 #include "linework/feature_library.h"
 #include "linework/figures.h"
 #include "linework/ui/automap_dialogs.h"
+#include "linework/ui/draw_toolbar.h"
 #include "linework/ui/feature_dialog.h"
 #include "linework/ui/figure_list_dialog.h"
 #include "linework/ui/line_cmd_bar.h"
 #include "linework/ui/template_toolbars.h"
 #include "platform/base/user_prompt.h"
+#include "units/point_lookup.h"
 #include "units/survey_utility.h"
 
 #include <QDir>
@@ -135,6 +137,9 @@ class GalleryLineBarHost : public ILineCmdBarHost {
   void SelectFigureOfVertex(segment_pnt*) override {}
   void EndLinework() override {}
   bool ChooseFigure(linear_info*&) override { return false; }
+  void DrawOn(linear_info*) override {}
+  void PartitionSegment(segment_pnt*) override {}
+  void OffsetFigure(linear_info*) override {}
 };
 
 GalleryLineBarHost& LineBarHost() {
@@ -274,6 +279,87 @@ GALLERY_SCREEN(CTemplateOpenToolbar) {
   corner.easting = 1050;
   corner.elevation = 102.4;
   bar->PointPicked(corner);
+  return bar;
+}
+
+/// The job's points and the frame around the drawing toolbar: no map.
+class GalleryDrawHost : public IDrawPoints, public IDrawBarHost, public IPointLookup {
+ public:
+  std::optional<Pnt> FindPoint(const QString& name) const override {
+    if (name != "101") return std::nullopt;
+    Pnt corner;
+    corner.name = "101";
+    corner.northing = 5000;
+    corner.easting = 1000;
+    corner.elevation = 102.4;
+    return corner;
+  }
+  std::optional<Pnt> FindPointNear(const Pnt&, double) const override { return std::nullopt; }
+  double Millimetre() const override { return 0.001; }
+  double ScaleFactor() const override { return 1; }
+  QString NextPointName() const override { return "500"; }
+  void AdvancePastName(const QString&) override {}
+  bool StorePoint(Pnt&, QString&) override { return false; }
+  DialogStore StoreWithDialog(Pnt&, const QString&) override { return DialogStore::Cancelled; }
+  void WriteObservation(const Pnt&, const Pnt&, double, double, double) override {}
+  void DeletePoint(const QString&) override {}
+  FEATURE_CONTROL* TopoFeature() const override { return nullptr; }
+  bool AskYesNo(const QString&, const QString&) override { return false; }
+  void Tell(const QString&, const QString&) override {}
+  QLMView* MapView() const override { return nullptr; }
+  void StartPointPick() override {}
+  void EndPickStep() override {}
+  bool BarShown() const override { return true; }
+  void HideBar() override {}
+  bool IsLandscape() const override { return true; }
+};
+
+GalleryDrawHost& DrawHost() {
+  static GalleryDrawHost host;
+  return host;
+}
+
+CSurveyUtility& DrawUnits() {
+  static CSurveyUtility units;
+  static const bool ready = [] {
+    gallery::UseMetres(units);
+    units.SetPointLookup(&DrawHost());
+    return true;
+  }();
+  (void)ready;
+  return units;
+}
+
+/// A side of a building drawn on from its corner 101: 12.5 m at 90 degrees.
+GALLERY_SCREEN(CDrawToolbar) {
+  auto* bar = DockTemplateBar(new CDrawToolbar(DrawUnits(), Figures(), DrawHost(), DrawHost(), &gallery::Frame()));
+  const std::optional<Pnt> corner = DrawHost().FindPoint("101");
+  bar->Open(&*corner, nullptr);
+  bar->SetMode(DrawMode::Line);
+  bar->Session().values.direction = 90;
+  bar->Session().values.distance = 12.5;
+  bar->UpdateControls();
+  return bar;
+}
+
+/// The same bar joining stored points by an arc about a centre.
+GALLERY_SCREEN(CDrawToolbarJoin) {
+  auto* bar = DockTemplateBar(new CDrawToolbar(DrawUnits(), Figures(), DrawHost(), DrawHost(), &gallery::Frame()));
+  const std::optional<Pnt> corner = DrawHost().FindPoint("101");
+  bar->Open(&*corner, nullptr);
+  bar->SetMode(DrawMode::Connect);
+  bar->SetJoin(ConnectKind::ArcClockwise);
+  return bar;
+}
+
+/// And drawing an arc by its radius and delta.
+GALLERY_SCREEN(CDrawToolbarArc) {
+  auto* bar = DockTemplateBar(new CDrawToolbar(DrawUnits(), Figures(), DrawHost(), DrawHost(), &gallery::Frame()));
+  const std::optional<Pnt> corner = DrawHost().FindPoint("101");
+  bar->Open(&*corner, nullptr);
+  bar->SetMode(DrawMode::Arc);
+  bar->Session().values.radius = 8;
+  bar->UpdateControls();
   return bar;
 }
 

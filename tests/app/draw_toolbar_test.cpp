@@ -1,0 +1,155 @@
+// The drawing toolbar in the running program: the main menu's Draw opens it, a building is drawn by typed
+// distances and directions from a stored point, its steps are undone and drawn again, and the points, raw
+// records and figure are what the crew drew.
+
+#include "app/app_commands.h"
+#include "app/application.h"
+#include "app/document.h"
+#include "app/frame_modes.h"
+#include "app/main_frame.h"
+
+#include "data/point_store.h"
+#include "landxml/cgpoint_qv.h"
+#include "linework/figures.h"
+#include "linework/ui/draw_toolbar.h"
+#include "support/program_site.h"
+#include "support/screen_driver.h"
+#include "ui/edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+Pnt Record(const char* name, double n, double e, double z) {
+  Pnt point;
+  point.name = QString::fromLatin1(name);
+  point.northing = n;
+  point.easting = e;
+  point.elevation = z;
+  return point;
+}
+
+QString FileText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void Enter(CEditEx* field, const QString& text) {
+  field->setText(text);
+  field->Commit();
+}
+
+/// Works the drawing toolbar once the main menu has gone and the bar shows; while a screen is open it looks
+/// again a moment later, and once none is the bar is there or the test fails. A bar still shown after the
+/// work closes, which brings the main menu back and lets the program end.
+void WorkBarWhenShown(std::function<void(CDrawToolbar&, CQuenterlodeApp&)> work) {
+  QTimer::singleShot(5, [work] {
+    if (QApplication::activeModalWidget()) return WorkBarWhenShown(work);
+    CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+    CMainFrame* frame = app.GetFrame();
+    auto* bar = dynamic_cast<CDrawToolbar*>(frame->BarIfMade(FrameBar::DrawToolbar));
+    if (!bar || !bar->isVisible() || frame->GetFrameMode() != kModeDraw) {
+      ADD_FAILURE() << "the drawing toolbar did not show";
+      return frame->PostCommand(kCmdMainMenu);
+    }
+    work(*bar, app);
+    if (frame->GetFrameMode() == kModeDraw) bar->OnCommand(CDrawToolbar::kClose);
+  });
+}
+
+/// The stored point that lies at the position, or none.
+std::optional<Pnt> PointAt(CQuenterlodeApp& app, double n, double e) {
+  Pnt found;
+  for (int i = 1; i < 40; ++i)
+    if (app.GetPointStore().GetPntByName(found, QString::number(i)) == 1 && std::abs(found.northing - n) < 1e-6 &&
+        std::abs(found.easting - e) < 1e-6)
+      return found;
+  return std::nullopt;
+}
+
+}  // namespace
+
+TEST(DrawToolbar, ABuildingIsDrawnFromAStoredPointAndItsStepsAreUndoneAndDrawnAgain) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100)}));
+  int figureVertices = 0;
+  bool closed = false;
+  std::vector<std::optional<Pnt>> corners;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                WorkBarWhenShown([&](CDrawToolbar& bar, CQuenterlodeApp& app) {
+                  Enter(bar.StartField(), "1");
+                  bar.SetMode(DrawMode::Line);
+                  Enter(bar.DirectionField(), "90");
+                  Enter(bar.DistanceField(), "10");
+                  bar.OnCommand(CDrawToolbar::kStore);
+                  const std::optional<Pnt> second = PointAt(app, 1000, 1010);
+                  EXPECT_TRUE(second && second->name == "2");
+                  EXPECT_EQ(app.GetDocument().GetFigures().GetFigureCount(), 1);
+                  bar.OnCommand(CDrawToolbar::kUndo);
+                  EXPECT_FALSE(PointAt(app, 1000, 1010)) << "undo deleted point 2";
+                  EXPECT_EQ(app.GetDocument().GetFigures().GetFigureCount(), 0);
+                  EXPECT_EQ(bar.StartField()->text(), "1");
+
+                  // Six sides, one of them a quarter arc, back onto point 1.
+                  const auto line = [&bar](const char* direction, const char* distance) {
+                    bar.SetMode(DrawMode::Line);
+                    Enter(bar.DirectionField(), direction);
+                    Enter(bar.DistanceField(), distance);
+                    bar.OnCommand(CDrawToolbar::kStore);
+                  };
+                  line("90", "10");
+                  line("180", "6");
+                  bar.SetMode(DrawMode::Arc);
+                  Enter(bar.StartDirectionField(), "180");
+                  Enter(bar.RadiusField(), "4");
+                  Enter(bar.ArcValueField(), "90");
+                  bar.OnCommand(CDrawToolbar::kClockwise);
+                  bar.OnCommand(CDrawToolbar::kStore);
+                  line("270", "6");
+                  line("0", "5");
+                  line("0", "5");  // onto point 1: the question is answered yes
+                  bar.OnCommand(CDrawToolbar::kUndo);
+                  bar.OnCommand(CDrawToolbar::kUndo);
+                  EXPECT_FALSE(PointAt(app, 995, 1000)) << "the fifth side's point went with its undo";
+                  EXPECT_TRUE(PointAt(app, 1000, 1000)) << "point 1 stays";
+                  line("0", "5");
+                  line("0", "5");
+                  const CFigures& figures = app.GetDocument().GetFigures();
+                  ASSERT_EQ(figures.GetFigureCount(), 1);
+                  figureVertices = figures.GetFirstFigure()->vertexCount();
+                  closed = CFigures::IsClosedFigure(figures.GetFirstFigure());
+                  for (const auto& [n, e] : std::vector<std::pair<double, double>>{
+                           {1000, 1010}, {994, 1010}, {994, 1006}, {990, 1006}, {990, 1000}, {995, 1000}})
+                    corners.push_back(PointAt(app, n, e));
+                });
+                screen.Tap("Draw");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); })  // the end lies on point 1
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); })  // and again, drawn again
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                EXPECT_EQ(CQuenterlodeApp::Instance()->GetFrame()->GetFrameMode(), kModeTopo)
+                    << "the bar gave its mode back";
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  RunProgram(home.path());
+  driver.Finish();
+
+  EXPECT_EQ(figureVertices, 8) << "1, five corners, the arc's centre, and 1 again";
+  EXPECT_TRUE(closed);
+  for (const std::optional<Pnt>& corner : corners) EXPECT_TRUE(corner.has_value());
+  const QString raw = FileText(home.filePath("Jobs/Site/Site.raw"));
+  EXPECT_TRUE(raw.contains("OB,OP1,FP2,AZ90.00000,ZE90.00000,SD10.0000,--")) << raw.toStdString();
+  EXPECT_GT(raw.indexOf("DP,PN2"), raw.indexOf("OB,OP1,FP2,")) << raw.toStdString();
+}

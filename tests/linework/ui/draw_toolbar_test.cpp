@@ -1,0 +1,229 @@
+#include "linework/ui/draw_toolbar.h"
+
+#include "map/map_host.h"
+#include "map/model.h"
+#include "map/view.h"
+#include "platform/base/undefined.h"
+#include "platform/base/user_prompt.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/button.h"
+#include "support/screen_driver.h"
+#include "ui/combo.h"
+#include "ui/edit.h"
+#include "units/point_lookup.h"
+#include "units/survey_utility.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMap>
+#include <QStringList>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Silent : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return true; }
+};
+
+Pnt At(const QString& name, double n, double e, double z = 100) {
+  Pnt p;
+  p.name = name;
+  p.northing = n;
+  p.easting = e;
+  p.elevation = z;
+  p.element = static_cast<ElementId>(name.toInt() + 1);
+  return p;
+}
+
+/// The job's points and records, and the frame around the bar.
+class Job : public IPointLookup, public IDrawPoints, public IDrawBarHost {
+ public:
+  std::optional<Pnt> FindPoint(const QString& name) const override {
+    if (!points.contains(name)) return std::nullopt;
+    return points[name];
+  }
+  std::optional<Pnt> FindPointNear(const Pnt&, double) const override { return std::nullopt; }
+  double Millimetre() const override { return 0.001; }
+  double ScaleFactor() const override { return 1; }
+  QString NextPointName() const override { return QString::number(next); }
+  void AdvancePastName(const QString& name) override { next = std::max(next, name.toInt() + 1); }
+  bool StorePoint(Pnt& point, QString&) override {
+    point.element = static_cast<ElementId>(point.name.toInt() + 1);
+    points[point.name] = point;
+    return true;
+  }
+  DialogStore StoreWithDialog(Pnt&, const QString&) override { return DialogStore::Cancelled; }
+  void WriteObservation(const Pnt& from, const Pnt& to, double, double, double) override {
+    raw << "OB " + from.name + " " + to.name;
+  }
+  void DeletePoint(const QString& name) override {
+    raw << "DP " + name;
+    points.remove(name);
+  }
+  FEATURE_CONTROL* TopoFeature() const override { return nullptr; }
+  bool AskYesNo(const QString&, const QString&) override { return true; }
+  void Tell(const QString&, const QString& message) override { told << message; }
+
+  QLMView* MapView() const override { return view; }
+  void StartPointPick() override { picking = true; }
+  void EndPickStep() override { picking = false; }
+  bool BarShown() const override { return shown; }
+  void HideBar() override { shown = false; }
+  bool IsLandscape() const override { return true; }
+
+  QMap<QString, Pnt> points;
+  QStringList raw, told;
+  int next = 10;
+  bool picking = false;
+  bool shown = true;
+  QLMView* view = nullptr;
+};
+
+void Enter(CEditEx* field, const QString& text) {
+  field->setText(text);
+  field->Commit();
+}
+
+void Focus(QWidget* field) {
+  QFocusEvent event(QEvent::FocusIn, Qt::MouseFocusReason);
+  QApplication::sendEvent(field, &event);
+}
+
+struct DrawToolbar : ::testing::Test {
+  DrawToolbar() {
+    fcf_insertFeat(features, nullptr, nullptr);
+    units.SetPointLookup(&job);
+    job.view = &view;
+    figures.SetGraphics(&model, model.GetModelKey());
+    for (const Pnt& p : {At("1", 1000, 1000), At("2", 1000, 1010), At("3", 1010, 1010)}) job.points[p.name] = p;
+  }
+  /// The bar opened at point 1 in the mode of the list's item `mode`.
+  void OpenAtPoint1(DrawMode mode) {
+    const Pnt start = job.points["1"];
+    bar.Open(&start, nullptr);
+    bar.SetMode(mode);
+  }
+
+  Job job;
+  CSurveyUtility units;
+  FeatureList features;
+  Silent prompt;
+  CFigures figures{features, prompt};
+  scene::Scene scene;
+  QLMModel model{scene, QLMModelSettings{}};
+  QLMBasicHost mapHost;
+  QLMView view{model, mapHost};
+  CDrawToolbar bar{units, figures, job, job};
+  ScreenDriver driver;
+};
+
+}  // namespace
+
+TEST_F(DrawToolbar, TypedValuesAreSketchedAndStoreDrawsTheSegment) {
+  OpenAtPoint1(DrawMode::Line);
+  EXPECT_FALSE(bar.Button(CDrawToolbar::kStore)->isEnabled() && bar.PreviewValid()) << "no distance yet";
+  Enter(bar.DirectionField(), "90");
+  Enter(bar.DistanceField(), "10");
+  EXPECT_TRUE(bar.PreviewValid());
+  bar.Button(CDrawToolbar::kStore)->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(job.points.contains("10"));
+  EXPECT_NEAR(job.points["10"].easting, 1010, 1e-9);
+  EXPECT_EQ(job.raw, QStringList{"OB 1 10"});
+  EXPECT_EQ(bar.StartField()->text(), "10");
+  EXPECT_TRUE(bar.Button(CDrawToolbar::kUndo)->isEnabled());
+  bar.Button(CDrawToolbar::kUndo)->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(job.points.contains("10"));
+  EXPECT_EQ(bar.StartField()->text(), "1");
+  EXPECT_FALSE(bar.Button(CDrawToolbar::kUndo)->isEnabled());
+  bar.Button(CDrawToolbar::kClose)->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(job.shown);
+  EXPECT_FALSE(bar.PreviewValid()) << "closing erases the sketch";
+}
+
+TEST_F(DrawToolbar, TurnsByTheTurnAngleAndRefusesANegativeDistance) {
+  OpenAtPoint1(DrawMode::Line);
+  Enter(bar.DirectionField(), "300");
+  bar.OnCommand(CDrawToolbar::kTurnRight);
+  EXPECT_NEAR(bar.Session().values.direction, 30, 1e-9);
+  bar.OnCommand(CDrawToolbar::kTurnLeft);
+  bar.OnCommand(CDrawToolbar::kTurnLeft);
+  EXPECT_NEAR(bar.Session().values.direction, 210, 1e-9);
+
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_TRUE(screen.Message().contains("negative")) << screen.Message().toStdString();
+    screen.Tap("OK");
+  });
+  Enter(bar.DistanceField(), "-5");
+  driver.Finish();
+  EXPECT_EQ(bar.Session().values.distance, 0);
+  EXPECT_FALSE(bar.PreviewValid());
+}
+
+TEST_F(DrawToolbar, AStartThatIsNotStoredLeavesTheStartAndANewStartBeginsANewFigure) {
+  OpenAtPoint1(DrawMode::Line);
+  Enter(bar.DirectionField(), "0");
+  Enter(bar.DistanceField(), "5");
+  bar.OnCommand(CDrawToolbar::kStore);
+  Enter(bar.StartField(), "77");
+  EXPECT_EQ(bar.Session().startName, "10") << "77 is no stored point";
+  Enter(bar.StartField(), "3");
+  EXPECT_EQ(bar.Session().startName, "3");
+  bar.OnCommand(CDrawToolbar::kStore);
+  EXPECT_EQ(figures.GetFigureCount(), 2) << "the new start began a new figure";
+}
+
+TEST_F(DrawToolbar, ALaserDistanceStoresASegmentWhenOneCanBeDrawn) {
+  OpenAtPoint1(DrawMode::Connect);
+  bar.OnLaserReading(0, 4, 0);
+  EXPECT_EQ(job.raw, QStringList{}) << "no segment to draw: the meter's distance stores nothing";
+  bar.SetMode(DrawMode::Line);
+  Enter(bar.DirectionField(), "90");
+  bar.OnLaserReading(0, 4, 0);
+  EXPECT_EQ(job.raw, QStringList{"OB 1 10"});
+  bar.OnLaserReading(1, 0, 180);
+  EXPECT_NEAR(bar.Session().values.direction, 180, 1e-9);
+  EXPECT_EQ(job.raw.size(), 1) << "a direction alone stores nothing";
+}
+
+TEST_F(DrawToolbar, ContinuingAFigureOfOneVertexLeavesTheDirectionEmpty) {
+  linear_info* figure = figures.AddPoint(job.points["2"], LineworkCommand::Straight, nullptr, nullptr);
+  bar.Open(nullptr, figure);
+  EXPECT_EQ(bar.Session().startName, "2");
+  EXPECT_TRUE(bar.DirectionField()->text().isEmpty());
+  EXPECT_FALSE(IsDefined(bar.Session().values.direction));
+  figures.AddPoint(job.points["3"], LineworkCommand::Straight, nullptr, figure);
+  bar.Open(nullptr, figure);
+  EXPECT_NEAR(bar.Session().values.direction, 0, 1e-9) << "the direction of travel from 2 to 3";
+  bar.SetMode(DrawMode::Line);
+  Enter(bar.DistanceField(), "5");
+  bar.OnCommand(CDrawToolbar::kStore);
+  EXPECT_EQ(figure->vertexCount(), 3) << "the figure is drawn on";
+}
+
+TEST_F(DrawToolbar, MapPicksFillThePointFieldsAndJoinStoredPoints) {
+  OpenAtPoint1(DrawMode::Connect);
+  EXPECT_FALSE(bar.Button(CDrawToolbar::kStore)->isEnabled());
+  Focus(bar.SecondField());
+  EXPECT_TRUE(job.picking);
+  EXPECT_EQ(bar.PickStepNow(), CDrawToolbar::kPickSecond);
+  bar.PointPicked(job.points["2"]);
+  ASSERT_EQ(figures.GetFigureCount(), 1);
+  EXPECT_EQ(figures.GetFirstFigure()->vertexCount(), 2);
+  EXPECT_EQ(bar.Session().startName, "2");
+  EXPECT_TRUE(bar.SecondField()->text().isEmpty());
+  EXPECT_TRUE(job.picking) << "picking goes on for the next point";
+  bar.PointPicked(job.points["3"]);
+  EXPECT_EQ(figures.GetFirstFigure()->vertexCount(), 3);
+  EXPECT_TRUE(job.raw.isEmpty()) << "a join writes no record";
+  bar.OnCommand(CDrawToolbar::kUndo);
+  EXPECT_EQ(figures.GetFirstFigure()->vertexCount(), 2);
+  EXPECT_EQ(job.points.size(), 3);
+}
