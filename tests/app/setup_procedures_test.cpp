@@ -502,3 +502,29 @@ TEST_F(SetupProcedures, AThreeLegTraverseClosedOnAKnownPointIsAdjustedByTheCompa
     ExpectAt(*points, "T3", nine);
   }
 }
+
+// Rounds from the current setup: its backsight reading is the backsight set's first, and leaving the list with no
+// target measured asks nothing and gives the bar its mode back.
+TEST_F(SetupProcedures, RoundsFromTheCurrentSetupBeginWithItsBacksightReading) {
+  const Ground one{1000, 1000, 100}, two{1100, 1000, 100};
+  ASSERT_NO_FATAL_FAILURE(Start(one, 5.5, {two}, {Known("1", one), Known("2", two)}));
+  Run([&](CQuenterlodeApp& app) {
+    ASSERT_NO_FATAL_FAILURE(SetUpOn(app, "1", "2", two));
+    CT2DialogBar& bar = Bar(app);
+    const int modeBefore = bar.GetMeasureMode();
+    screens.Expect("CPrompt", [](Screen& prompt) { prompt.Tap("Yes"); });
+    screens.Expect("CMultiSetListDlg", [](Screen& list) {
+      ASSERT_EQ(list.RowCount(), 1);
+      EXPECT_EQ(list.Row(1).mid(0, 4), (QStringList{"2", "BS", "1", "0"}));
+      list.Tap(list.Dialog().CancelButton()->text());
+    });
+    bar.SelectMeasureMode(kMeasureMultiSet);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.GetMeasureMode(), modeBefore);
+    const CMultiSetRounds& rounds = app.GetSurveyController()->multiSetRounds;
+    ASSERT_NE(rounds.backsightSet, nullptr);
+    ASSERT_EQ(rounds.backsightSet->observations.size(), 1u);
+    EXPECT_NEAR(rounds.backsightSet->observations[0].shot.horizontalAngle,
+                app.GetSurveyController()->currentSetup.backsightShot.horizontalAngle, 1e-9);
+  });
+}
