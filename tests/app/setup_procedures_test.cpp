@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
@@ -527,4 +528,46 @@ TEST_F(SetupProcedures, RoundsFromTheCurrentSetupBeginWithItsBacksightReading) {
     EXPECT_NEAR(rounds.backsightSet->observations[0].shot.horizontalAngle,
                 app.GetSurveyController()->currentSetup.backsightShot.horizontalAngle, 1e-9);
   });
+}
+
+// A room setup under south azimuths, in a room whose frame is the site's: the origin at E 100, N 200 and a
+// baseline point due east of it give the instrument's own station, and the next shot lands on its true point.
+TEST_F(SetupProcedures, ARoomSetupUnderSouthAzimuthsPlacesTheStationAndTheNextShot) {
+  const Ground standing{180, 110, 10}, origin{200, 100, 10}, baseline{200, 130.5, 10.4}, next{215.25, 121.5, 9.6};
+  ASSERT_NO_FATAL_FAILURE(Start(standing, 3.3, {origin, baseline, next}, {}));
+  std::map<QString, Pnt> measured;
+  Run([&](CQuenterlodeApp& app) {
+    app.Units().SetDirectionType(units::kSouthAzimuth, false);
+    app.WriteModeRecord();
+    CT2DialogBar& bar = Bar(app);
+    const int modeBefore = bar.GetMeasureMode();
+    screens.Expect(CLoadStr(text::OccupyRoomTitle), [&](Screen& room) {
+      room.Type(CLoadStr(text::OccupyRoomHeight), Height(app));
+      room.Type(CLoadStr(text::OccupyRoomEasting), "100");
+      room.Type(CLoadStr(text::OccupyRoomNorthing), "200");
+      room.Type(CLoadStr(text::OccupyRoomElevation), "10");
+      room.Dialog().findChild<QComboBox*>()->setCurrentIndex(1);
+      room.Tap(CLoadStr(text::OccupyRoomMeasure));
+    });
+    bar.SelectMeasureMode(kMeasureOccupyRoom);
+    ASSERT_EQ(bar.GetMeasureMode(), kMeasureOccupyRoom);
+    // The origin in face right, the baseline point in face left.
+    ASSERT_NO_FATAL_FAILURE(AimAt(origin, true));
+    bar.OnMeasure();
+    ASSERT_NO_FATAL_FAILURE(AimAt(baseline));
+    screens.Expect(CLoadStr(text::OccupyRoomTitle), [&](Screen& room) {
+      screens.Expect(CLoadStr(text::OccupyRoomStoreTitle), [](Screen& store) {
+        store.Type("Name", "S1");
+        store.Tap("Store");
+      });
+      room.Tap(CLoadStr(text::OccupyRoomCompute));
+    });
+    bar.OnMeasure();
+    EXPECT_EQ(bar.GetMeasureMode(), modeBefore);
+    EXPECT_EQ(app.GetSurveyController()->currentSetup.OccupiedName(), "S1");
+    ASSERT_NO_FATAL_FAILURE(SideShot(app, next, "P1"));
+    measured = Stored(app, {"S1", "P1"});
+  });
+  ExpectAt(measured, "S1", standing);
+  ExpectAt(measured, "P1", next);
 }
