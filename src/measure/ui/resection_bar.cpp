@@ -295,7 +295,6 @@ void CResectionToolbar::DrawSketch(int removeOnly) {
 void CResectionToolbar::OnResiduals() {
   if (m_frame.pickPoints) m_frame.pickPoints(false);
   CResectionDlg dialog(m_utility, this);
-  if (residualsOpened) residualsOpened(dialog);
   dialog.ShowResiduals(&m_solver);
   Solve();
   m_pointEdit->setFocus();

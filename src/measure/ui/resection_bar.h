@@ -105,8 +105,6 @@ class CResectionToolbar : public CKWToolbar {
   [[nodiscard]] CStaticEx* Status() const { return m_status; }
   [[nodiscard]] CBtn* StoreButton() const { return m_store; }
   [[nodiscard]] CBtn* ResidualsButton() const { return m_residuals; }
-  /// The dialog of the sights, for the tests that work it.
-  std::function<void(CResectionDlg&)> residualsOpened;
 
  private:
   void LookUpPoint();
