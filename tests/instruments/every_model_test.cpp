@@ -7,9 +7,9 @@
 #include "platform/base/worker_thread.h"
 #include "platform/devices/pseudo_terminal.h"
 #include "platform/devices/wake_pipe.h"
-#include "scripted_peer.h"
 #include "simulator/total_station.h"
 #include "simulator_site.h"
+#include "support/scripted_peer.h"
 
 #include <gtest/gtest.h>
 

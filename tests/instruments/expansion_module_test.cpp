@@ -3,8 +3,8 @@
 #include "instruments/t2.h"
 #include "instruments/texts.h"
 #include "platform/base/progress.h"
-#include "scripted_peer.h"
 #include "support/quiet_screens.h"
+#include "support/scripted_peer.h"
 
 #include <gtest/gtest.h>
 

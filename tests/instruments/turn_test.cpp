@@ -3,11 +3,11 @@
 #include "instruments/texts.h"
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
-#include "scripted_peer.h"
 #include "setup/targets.h"
 #include "simulator/total_station.h"
 #include "simulator_site.h"
 #include "support/quiet_screens.h"
+#include "support/scripted_peer.h"
 
 #include <gtest/gtest.h>
 

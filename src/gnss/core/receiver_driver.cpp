@@ -35,6 +35,12 @@ G2Base::G2Base(CGPSConfig* config, IReceiverHost* host) : m_pConfig(config), m_p
   m_hReceiveThread = std::thread([this] { ReceiveThread(); });
 }
 
+void G2Base::ApplyFraming() {
+  const ReceiverFraming framing = Framing();
+  m_Port.SetFrameMode(framing.mode, framing.interReadDelayMs);
+  m_Port.SetTerminators(framing.terminators);
+}
+
 G2Base::~G2Base() {
   // The link's worker writes through this driver; it goes first. Then nothing may wait for a reply.
   m_Internet.Stop();

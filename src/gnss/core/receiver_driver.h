@@ -86,6 +86,14 @@ enum LinkKind : int { kLinkRover = 1, kLinkReference = 2, kLinkReadRadio = 3, kL
 /// Which parser gets the incoming frames (`m_nReplyKind`).
 enum ReplyKind : int { kReplyDriver = 0, kReplyRadio = 1, kReplyCaretPacket = 2, kReplyDollarPacket = 3 };
 
+/// How a receiver's output is cut into frames for the parser: a `FrameMode`, the line terminators of the
+/// modes that have lines, and the pause between reads that the port waits for more bytes of a frame.
+struct ReceiverFraming {
+  int mode = 2;  ///< `FrameMode::PrintableLines`
+  QByteArray terminators = "\r";
+  int interReadDelayMs = 0;
+};
+
 /// `m_nLinkState`.
 enum LinkState : int { kLinkNone = 0, kLinkAlreadyWorking = 1, kLinkStarted = 2 };
 
@@ -185,6 +193,12 @@ class G2Base : public QObject {
   virtual int ParseData(const char* frame, int length, int* verdict);
   /// Stops the link and returns the receiver's device port to plain serial settings.
   virtual int ResetDevicePort() { return 0; }
+  /// How this receiver's output is cut into frames. The driver puts it on its port (`ApplyFraming`) when it
+  /// makes contact, and a recorded stream of the receiver is cut the same way.
+  [[nodiscard]] virtual ReceiverFraming Framing() const { return {}; }
+  /// Announces an epoch that the parser still collects, as at the end of a recorded stream; for drivers
+  /// that publish a position only once a later message of its epoch has come.
+  virtual void FlushEpoch() {}
 
   // --- Command exchange ----------------------------------------------------------------------------------
   /// Sends and waits for the parser's verdict: 0 success, 2 no reply, the send lock busy or a command that
@@ -386,6 +400,8 @@ class G2Base : public QObject {
   virtual int ParseRadioReply(const char* frame) { return frame ? 0 : 0; }
   virtual int ParseCaretReply(const char* frame, int length) { return frame && length ? 0 : 0; }
   virtual int ParseDollarReply(const char* frame, int length) { return frame && length ? 0 : 0; }
+  /// Puts `Framing` on the port.
+  void ApplyFraming();
   /// Sets the message line of the running configuration task's wait window.
   void ShowWaitMessage(const QString& text);
   /// Records an error of the running configuration task; the first one counts.

@@ -2,8 +2,7 @@
 
 #include "coordsys/texts.h"
 #include "gnss/core/texts.h"
-#include "gnss/drivers/icon_driver.h"
-#include "gnss/drivers/nmea_driver.h"
+#include "gnss/drivers/driver_factory.h"
 #include "gnss/drivers/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
@@ -31,70 +30,11 @@ constexpr std::uint32_t kDoublePressMs = 749;
 /// How long the projection check waits for the conversion lock, as a conversion does.
 constexpr Clock::Duration kConversionLockWait = std::chrono::milliseconds(200);
 
-using Class = ReceiverDriverClass;
-
-/// One row of the driver table: the codes of a make, or all of them when `models` is empty.
-struct DriverRow {
-  std::initializer_list<std::uint32_t> makes;
-  std::initializer_list<std::uint32_t> models;
-  Class driver;
-};
-
-// The first matching row counts.
-const DriverRow kDriverTable[] = {
-    {{0x10000}, {}, Class::Altus},
-    {{0x20000}, {0x20001}, Class::Novatel5},
-    {{0x20000}, {0x20002, 0x20004}, Class::TBD900},
-    {{0x30000, 0x80030000, 0x80040000, 0x80100000, 0x80110000},
-     {0x30001, 0x30002, 0x30003, 0x80030001, 0x80040001, 0x80100001, 0x80110001, 0x80110002},
-     Class::TBD900},
-    {{0x30000}, {0x30004, 0x30008}, Class::Wendl},
-    {{0x40000}, {0x40001}, Class::Hemisphere},
-    {{0x40000}, {0x40002, 0x40004}, Class::Hemisphere2},
-    {{0x80000}, {}, Class::Javad},
-    {{0x100000}, {0x100001, 0x100002, 0x100004, 0x100008, 0x100010, 0x100020}, Class::Ridaz},
-    {{0x100000}, {0x100040, 0x100080, 0x100100}, Class::Ridaz2},
-    {{0x100000}, {0x100200}, Class::Icon},
-    {{0x200000}, {0x200001}, Class::Thales},
-    {{0x200000}, {0x200002}, Class::NMEA},
-    {{0x400000}, {}, Class::NMEA},
-    {{0x800000}, {0x800002}, Class::Novatel3},
-    {{0x800000}, {}, Class::Novatel5},
-    {{0x1000000}, {0x1000001}, Class::Pylvar},
-    {{0x1000000}, {0x1000008}, Class::Novatel3},
-    {{0x1000000}, {}, Class::Novatel5},
-    {{0x2000000}, {0x2000001}, Class::Novatel5},
-    {{0x2000000}, {0x2000002}, Class::Geomax},
-    {{0x4000000}, {}, Class::Pylvar},
-    {{0x8000000}, {}, Class::Trimble},
-    {{0x10000000}, {0x10000001, 0x10000002}, Class::TBD900},
-    {{0x20000000}, {0x20000001, 0x20000002}, Class::Brevin},
-    {{0x40000000}, {0x40000001, 0x40000002, 0x40000004}, Class::Altus},
-    {{0x40000000}, {0x40000008}, Class::Ordvik},
-    {{0x80000000}, {0x80000001}, Class::TBD900},
-    {{0x80010000, 0x80020000}, {0x80010001, 0x80020001}, Class::Geomax},
-    {{0x80010000}, {0x80010002}, Class::Ridaz2},
-    {{0x80080000}, {0x80080001, 0x80080002}, Class::CHC},
-};
-
-bool Contains(std::initializer_list<std::uint32_t> list, std::uint32_t value) {
-  for (const std::uint32_t item : list)
-    if (item == value) return true;
-  return false;
-}
-
 QString DopText(const char* name, double value) {
   return QString::fromStdString(Sprintf(value < 10.0 ? "%s\n%.1f" : "%s\n%.0f", name, value));
 }
 
 }  // namespace
-
-std::optional<ReceiverDriverClass> DriverClassOfModel(std::uint32_t code) {
-  const std::uint32_t make = CGPSConfig::GetMakeCode(code);
-  for (const DriverRow& row : kDriverTable)
-    if (Contains(row.makes, make) && (row.models.size() == 0 || Contains(row.models, code))) return row.driver;
-  return std::nullopt;
-}
 
 G2::G2(IGnssHost* host, CGPSPosition* position)
     : m_host(host),
@@ -166,20 +106,12 @@ int G2::CreateDriver() {
   // The working profile's model chooses the driver: a code without a row of its own leaves the previous
   // receiver's row loaded.
   const std::uint32_t code = m_Config.m_Profile.GNSSModel;
-  const std::optional<ReceiverDriverClass> driverClass = DriverClassOfModel(code);
-  if (!driverClass) return 0;
-  IReceiverHost* const host = this;
-  switch (*driverClass) {
-    case ReceiverDriverClass::NMEA:
-      m_pDriver = std::make_unique<G2NMEA>(&m_Config, host);
-      break;
-    case ReceiverDriverClass::Icon:
-      m_pDriver = std::make_unique<G2Icon>(&m_Config, host);
-      break;
-    default:
-      if (m_host)
-        m_host->Prompt().Tell(PromptKind::Error, CLoadStr(text::ProtocolNotSupported), CLoadStr(text::GnssTitle));
-      return 0;
+  if (!DriverClassOfModel(code)) return 0;
+  m_pDriver = MakeReceiverDriver(code, &m_Config, this);
+  if (!m_pDriver) {
+    if (m_host)
+      m_host->Prompt().Tell(PromptKind::Error, CLoadStr(text::ProtocolNotSupported), CLoadStr(text::GnssTitle));
+    return 0;
   }
   m_pDriver->SetConfig(&m_Config);
   m_pDriver->SetPortEnvironment(m_portEnvironment);

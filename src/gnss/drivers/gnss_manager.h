@@ -12,6 +12,7 @@
 #include "gnss/core/gnss_config.h"
 #include "gnss/core/occupation.h"
 #include "gnss/core/receiver_driver.h"
+#include "gnss/drivers/driver_factory.h"
 #include "platform/survey/pnt.h"
 
 #include <QDateTime>
@@ -134,31 +135,6 @@ class IGnssHost {
   virtual void RefreshMap() = 0;
   virtual void RedrawMap() = 0;
 };
-
-/// The driver classes of the receiver makes. Only the plain NMEA receiver has a driver here.
-enum class ReceiverDriverClass {
-  Altus,
-  Novatel5,
-  TBD900,
-  Wendl,
-  Hemisphere,
-  Hemisphere2,
-  Javad,
-  Ridaz,
-  Ridaz2,
-  Icon,
-  Thales,
-  NMEA,
-  Novatel3,
-  Pylvar,
-  Trimble,
-  Brevin,
-  Geomax,
-  Ordvik,
-  CHC,
-};
-/// The driver class of a model code; nothing for a code without one.
-[[nodiscard]] std::optional<ReceiverDriverClass> DriverClassOfModel(std::uint32_t code);
 
 /// Measure modes of the instrument control bar that the manager acts on.
 enum GnssMeasureMode : int {

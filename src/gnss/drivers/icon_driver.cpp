@@ -179,7 +179,7 @@ int G2Icon::Identify() {
     if (!m_pSdk) m_pSdk = std::make_unique<MPIApi>(&m_Port);
     if (m_stopping) m_pSdk->Messager().Abort();
   }
-  m_Port.SetFrameMode(static_cast<int>(FrameMode::RawChunks), 0);
+  ApplyFraming();
   m_Port.EnableInactivityReport(0);
   return m_pSdk->Ping() == kRemoteSuccess ? 1 : 0;
 }

@@ -97,6 +97,8 @@ class G2Icon : public G2Base {
   int QueryBasePosition(double& latitude, double& longitude, double& height) override;
   int GetLinkInfoMask() override;
   int ForwardCorrections(const char* bytes, int length) override;
+  /// Whatever bytes a read brings go to the SDK, which finds its own frames.
+  [[nodiscard]] ReceiverFraming Framing() const override { return {static_cast<int>(FrameMode::RawChunks), {}, 0}; }
   /// Hands the received bytes to the SDK; always 0, so that no pending command is answered.
   int ParseData(const char* frame, int length, int* verdict) override;
 

@@ -198,7 +198,7 @@ G2NMEA::~G2NMEA() {
 
 int G2NMEA::Identify() {
   // Plain NMEA receivers take no command: the first valid sentence is the answer.
-  m_Port.SetFrameMode(static_cast<int>(FrameMode::PrintableLines), 0);
+  ApplyFraming();
   return SendCommand("", 0, -1, 1, 0) == 0 ? 1 : 0;
 }
 

@@ -39,7 +39,7 @@ class G2NMEA : public G2Base {
   /// The sentences that were valid since construction.
   [[nodiscard]] long ValidSentences() const { return m_validSentences; }
   /// Announces the last epoch when it still waits for its GST: the end of a recorded stream.
-  void FlushEpoch();
+  void FlushEpoch() override;
 
  private:
   void ParseGga(const FieldList& fields);

@@ -4,6 +4,7 @@
 #include "coordsys/texts.h"
 #include "gnss/core/texts.h"
 #include "gnss/drivers/texts.h"
+#include "instruments/frame_assembler.h"
 #include "instruments/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/user_prompt.h"
@@ -229,6 +230,22 @@ TEST(DriverFactory, TableRowsAndCodesWithoutADriver) {
       {0x80080002, C::CHC},      {0x40000008, C::Ordvik},  {0x5, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(DriverClassOfModel(c.code), c.driver) << std::hex << c.code;
+}
+
+TEST(DriverFactory, EachDriverIsMadeForItsModelsAndCutsFramesItsWay) {
+  const struct {
+    std::uint32_t code;
+    FrameMode framing;
+  } made[] = {{0x400001, FrameMode::PrintableLines}, {0x100200, FrameMode::RawChunks}};
+  for (const auto& c : made) {
+    CGPSConfig config;
+    config.m_Profile.GNSSModel = c.code;
+    const std::unique_ptr<G2Base> driver = MakeReceiverDriver(c.code, &config, nullptr);
+    ASSERT_TRUE(driver) << std::hex << c.code;
+    EXPECT_EQ(driver->ModelCode(), c.code);
+    EXPECT_EQ(driver->Framing().mode, static_cast<int>(c.framing)) << std::hex << c.code;
+  }
+  EXPECT_FALSE(MakeReceiverDriver(0x5, nullptr, nullptr));
 }
 
 TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
