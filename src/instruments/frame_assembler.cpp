@@ -91,14 +91,23 @@ bool FrameAssembler::Add32(std::uint8_t c) {
     if (c < 0x20 || c > 0x7F) return c == 0x0D;
     if (c == 0x0D) return true;
     Store(c);
-    if (m_held == 2 && At(0) == 0x24 && At(1) == 0x40) {
+    // A block begins at its "$@" wherever it stands, so that the bytes left of a dropped block don't hide it.
+    if (m_held >= 2 && At(m_held - 2) == 0x24 && At(m_held - 1) == 0x40) {
+      MoveTailToFront(2);
       m_binaryBlock = true;
       return false;
     }
     return c == 0x3E;
   }
   Store(c);
-  if (m_held >= 8 && m_held == Word(6)) {
+  if (m_held < 8) return false;
+  // A length shorter than the header or beyond what a frame can hold is no block: it is dropped at once.
+  const std::size_t length = Word(6);
+  if (length < 8 || length >= kCapacity) {
+    Discard();
+    return false;
+  }
+  if (m_held == length) {
     m_binaryBlock = false;
     return true;
   }

@@ -15,7 +15,7 @@ enum class FrameMode : int {
   RawLines = 4,          ///< every byte kept, the terminator too
   SingleBytes = 8,       ///< each byte is a frame
   StxEtxBlocks = 16,     ///< 02 ... 03 blocks with a length byte, and single ACK or NAK
-  PromptLines = 32,      ///< lines ended by CR or ">", and "$@" blocks with a length
+  PromptLines = 32,      ///< lines ended by CR or ">", and "$@" blocks with a length of 8 to 1999 bytes
   CaretBlocks = 64,      ///< "^" blocks
   LinesAndBinary = 128,  ///< text lines and AA 44 12 binary messages
   BracketBlocks = 256,   ///< text lines and "[...B]" blocks with a length

@@ -66,6 +66,10 @@ TEST(FrameAssembler, PromptLinesAndDollarAtBlocks) {
   EXPECT_EQ(Frames(32, block), std::vector<QByteArray>{block});
   EXPECT_EQ(Frames(32, "OK>"), std::vector<QByteArray>{"OK>"});
   EXPECT_EQ(Frames(32, "OK\r"), std::vector<QByteArray>{"OK"});
+  // A block begins at its "$@" behind text without a line end; a length no frame can hold is dropped.
+  EXPECT_EQ(Frames(32, "ab" + block), std::vector<QByteArray>{block});
+  EXPECT_EQ(Frames(32, Bytes({0x24, 0x40, 1, 0x0D, 2, 3, 0xA0, 0x0F}) + block).back(), block);
+  EXPECT_EQ(Frames(32, Bytes({0x24, 0x40, 1, 0x0D, 2, 3, 4, 0}) + block).back(), block);
 }
 
 TEST(FrameAssembler, DiscardEndsABinaryBlockSoTextLinesCompleteAgain) {

@@ -71,6 +71,42 @@ void OfferSdkReceiver(structG2Model& row) {
   row.elevationMask = 1;
 }
 
+/// What the Altus receivers offer: the handheld on their port COM3; corrections on COM2 from a serial device
+/// or an external UHF radio, from their own GSM/GPRS modem (behind COM2) as a network or NTRIP client, NTRIP
+/// server or network base, from SBAS, or from the handheld's internet link into COM3 or COM2; RTCM 2, RTCM 3,
+/// CMR and CMR+ in and out; logging to their own disk. A receiver holding an L-band subscription adds the
+/// L-band link when it connects.
+void OfferAltus(structG2Model& row) {
+  row.receiverPorts = "1";
+  row.portNames = {QStringLiteral("COM3"), QStringLiteral("COM2"), QStringLiteral("Internal")};
+  row.powerLabels = {QStringLiteral("Battery A"), QStringLiteral("Battery B"), QStringLiteral("External Power")};
+  row.infoLabels[0] = QStringLiteral("Receiver");
+  row.infoLabels[1] = QStringLiteral("Version");
+  row.infoLabels[2] = QStringLiteral("Serial Number");
+  row.correctionModes = 1 | 2 | 4 | 8 | 16 | 1024;
+  row.mode2Ports = 4;
+  row.radioPorts = 4 | 8;
+  row.fixedPorts = 8;
+  row.radioPortModels = 2048;  // the radio of the second command set may sit on the internal port
+  row.modemPorts = 8;
+  row.internetPorts = 2 | 4;
+  row.internetDataPath = 1;
+  row.correctionBauds = "00001111110011011";  // 1200 to 460800, the rates the receiver's ports take
+  row.flowChoice = "101";
+  row.formatMask = 1 | 2 | 4 | 8;
+  row.rtcmMask = 1 | 2 | 4;
+  row.radioModels = 2 | 8 | 2048 | 0x2000000;
+  row.mobileKinds = 4;
+  row.modemOptions = 4;  // the PIN
+  row.mobileModes = 4 | 8 | 16 | 64;
+  row.internetModes = 4 | 8 | 16;
+  row.solutionMask = 8 | 32 | 64 | 512 | 1024 | 2048 | 0x8000;
+  row.postProcessing = 1;
+  row.features2[1] = 1;  // the reference station's id comes with its corrections
+  row.features2[2] = 1;  // and a reference sends its own
+  row.elevationMask = 1;
+}
+
 std::vector<structG2Model> BuildModels() {
   std::vector<structG2Model> rows;
   rows.reserve(std::size(kModels));
@@ -79,9 +115,11 @@ std::vector<structG2Model> BuildModels() {
     row.code = known.code;
     row.name = known.name ? QString::fromUtf8(known.name) : QSprintf(QStringLiteral("Model %08X"), known.code);
     row.roles = known.roles;
-    // The plain NMEA receivers are driven by the NMEA driver; the other makes' protocols are not supported.
+    // What each make with a driver of its own offers; the other makes stay without any offer.
     if ((known.code & 0xFFFF0000u) == 0x00400000u || known.code == 0x00200002u) OfferPlainNmea(row);
     if (known.code == 0x00100200u) OfferSdkReceiver(row);
+    if ((known.code & 0xFFFF0000u) == 0x00010000u || (known.code >= 0x40000001u && known.code <= 0x40000004u))
+      OfferAltus(row);
     rows.push_back(std::move(row));
   }
   return rows;

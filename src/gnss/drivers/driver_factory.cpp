@@ -1,6 +1,7 @@
 #include "gnss/drivers/driver_factory.h"
 
 #include "gnss/core/gnss_config.h"
+#include "gnss/drivers/altus_driver.h"
 #include "gnss/drivers/icon_driver.h"
 #include "gnss/drivers/nmea_driver.h"
 
@@ -75,6 +76,8 @@ std::unique_ptr<G2Base> MakeReceiverDriver(std::uint32_t code, CGPSConfig* confi
   switch (*driverClass) {
     case ReceiverDriverClass::NMEA:
       return std::make_unique<G2NMEA>(config, host);
+    case ReceiverDriverClass::Altus:
+      return std::make_unique<G2Altus>(config, host);
     case ReceiverDriverClass::Icon:
       return std::make_unique<G2Icon>(config, host);
     default:

@@ -94,4 +94,23 @@ inline constexpr Text GsmMissingSim{69517, "The GSM is missing a SIM card."};
 inline constexpr Text GsmPinRefused{69518, "The PIN number is either missing or incorrect."};
 inline constexpr Text InternetUnreachable{69519, "Unable to connect to the internet."};
 inline constexpr Text TestingInternet{69520, "Testing internet connection"};
+// The Altus receivers.
+inline constexpr Text ReceiverStartingUp{26439, "The receiver is still starting up. Waiting for it..."};
+inline constexpr Text StartingModem{15145, "Starting the receiver's modem..."};
+inline constexpr Text CheckingSignal{15146, "Checking the mobile signal..."};
+inline constexpr Text OpeningMobileData{15147, "Opening the mobile data connection..."};
+inline constexpr Text ConnectingServer{15148, "Connecting to the correction server..."};
+inline constexpr Text ModemConnected{15149, "Connected"};
+inline constexpr Text CreatingWirelessLink{76500, "Creating wireless link"};
+inline constexpr Text InitializingNtripServer{76501, "Initializing NTRIPServer"};
+inline constexpr Text AccessingInternalUhf{76502, "Accessing internal UHF"};
+inline constexpr Text ClosingMobileConnection{76503, "Closing mobile connection"};
+inline constexpr Text NoProviderSignal{76504, "Unable to obtain signal from service provider."};
+inline constexpr Text WirelessLinkFailed{76505, "Unable to create wireless link."};
+inline constexpr Text InternalUhfReady{76506, "The internal UHF is ready for AWLaunch."};
+inline constexpr Text ModemLinkValueRefused{
+    76507,
+    "A link setting holds a control character or a double quote, which can't be "
+    "sent to the receiver. Correct the address, mountpoint, user, password, PIN or "
+    "access point of the profile, then start the link again."};
 }  // namespace text
