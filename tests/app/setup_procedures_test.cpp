@@ -13,6 +13,7 @@
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
+#include "instruments/ui/texts.h"
 #include "measure/survey_controller.h"
 #include "measure/texts.h"
 #include "measure/ui/multi_set_dialogs.h"
@@ -24,6 +25,7 @@
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "setup/texts.h"
 #include "simulator/total_station.h"
 #include "support/point_record.h"
 #include "support/program_site.h"
@@ -570,4 +572,49 @@ TEST_F(SetupProcedures, ARoomSetupUnderSouthAzimuthsPlacesTheStationAndTheNextSh
   });
   ExpectAt(measured, "S1", standing);
   ExpectAt(measured, "P1", next);
+}
+
+// A resection of angles only, chosen from the mode's option menu: three known points don't fix the station, a
+// fourth does, without an elevation; ending it from the same menu writes nothing and gives the bar its mode back.
+TEST_F(SetupProcedures, AResectionOfAnglesOnlyNeedsFourPointsAndEndsFromItsMenuWritingNothing) {
+  const Ground standing{1012.345, 1023.456, 100.25};
+  const Ground known[] = {{1100, 1000, 100}, {1050, 1120, 101.2}, {930, 1060, 99.4}, {980, 950, 100.6}};
+  ASSERT_NO_FATAL_FAILURE(
+      Start(standing, 1.9, std::vector<Ground>(std::begin(known), std::end(known)),
+            {Known("K1", known[0]), Known("K2", known[1]), Known("K3", known[2]), Known("K4", known[3])}));
+  Run([&](CQuenterlodeApp& app) {
+    CT2DialogBar& bar = Bar(app);
+    const int modeBefore = bar.GetMeasureMode();
+    bar.SelectMeasureMode(kMeasureResection);
+    auto* resection = qobject_cast<CResectionToolbar*>(app.GetFrame()->Bar(FrameBar::ResectionToolbar));
+    ASSERT_NE(resection, nullptr);
+    const auto option = [&](const Text& item) {
+      screens.Expect("CMenu1Dlg", [&item](Screen& menu) { menu.Tap(CLoadStr(item)); });
+      bar.ShowModeOptionMenu();
+    };
+    option(text::ResectionAnglesOnly);
+    const char* names[] = {"K1", "K2", "K3", "K4"};
+    for (int i = 0; i < 4; ++i) {
+      resection->PointField()->setText(names[i]);
+      resection->PointField()->Commit();
+      ASSERT_NO_FATAL_FAILURE(AimAt(known[i]));
+      bar.OnMeasure();
+      ASSERT_EQ(resection->Solver().GetCount(), i + 1);
+      EXPECT_FALSE(IsDefined(resection->Solver().observations[i]->shot.slopeDistance)) << names[i];
+      if (i == 2) {
+        EXPECT_FALSE(resection->StoreButton()->isEnabled());
+        EXPECT_EQ(resection->Status()->text(), CLoadStr(text::ResectionTooFew));
+      }
+    }
+    ASSERT_TRUE(resection->StoreButton()->isEnabled()) << resection->Status()->text().toStdString();
+    EXPECT_NEAR(resection->Solver().northing, standing.n, kTenthMm);
+    EXPECT_NEAR(resection->Solver().easting, standing.e, kTenthMm);
+    EXPECT_FALSE(IsDefined(resection->Solver().elevation));
+    const QString rawBefore = RawText(app);
+    option(text::ResectionEnd);
+    EXPECT_FALSE(resection->isVisibleTo(app.GetFrame()));
+    EXPECT_EQ(bar.GetMeasureMode(), modeBefore);
+    EXPECT_EQ(RawText(app), rawBefore);
+    EXPECT_FALSE(app.GetSurveyController()->currentSetup.HasOccupiedPoint());
+  });
 }
