@@ -412,6 +412,10 @@ CQLMControl* CMainFrame::ShowSectionView(int show) {
   return &window;
 }
 
+void CMainFrame::SetViewControlMode(int mode) {
+  if (auto* viewControl = qobject_cast<CViewControlDlg*>(Bar(FrameBar::ViewControl))) viewControl->SetFullColour(mode);
+}
+
 void CMainFrame::ShowStakeBar(int show) {
   CKWToolbar* bar = Bar(FrameBar::StakeBar);
   if (!bar) return ShowBars();

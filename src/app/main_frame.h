@@ -199,6 +199,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   /// The bar of a kind; null for a bar this program does not build.
   /// The bar of a slot, made now when it waits for its first use; null when no tool builds it.
   [[nodiscard]] CKWToolbar* Bar(FrameBar bar) const;
+  /// The view control bar's colour switch: 1 full colours, 0 dimmed (the template tool dims the map it draws on).
+  void SetViewControlMode(int mode);
   /// The bar of a slot when it has been made; null while it waits for its first use.
   [[nodiscard]] CKWToolbar* BarIfMade(FrameBar bar) const { return m_bars[static_cast<std::size_t>(bar)]; }
 

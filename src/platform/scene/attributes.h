@@ -46,6 +46,7 @@ struct Attributes {
   std::array<std::optional<Colour>, kKindCount> colour{};
   std::optional<bool> colourLocked;  ///< "attribute lock=color": geometry below keeps this segment's colours.
   std::optional<QString> linePattern;
+  std::optional<QString> facePattern;  ///< "//" hatches faces; solid when unset.
   std::optional<double> lineWeight;
   std::optional<QString> markerSymbol;
   std::optional<double> markerSize;

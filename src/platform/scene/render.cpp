@@ -44,6 +44,7 @@ void ApplyAttributes(const Scene& scene, DrawState& state, const Attributes& a) 
   }
   if (a.colourLocked && *a.colourLocked) state.colourLocked = true;
   if (a.linePattern) state.linePattern = *a.linePattern;
+  if (a.facePattern) state.facePattern = *a.facePattern;
   if (a.lineWeight) state.lineWeight = *a.lineWeight;
   if (a.markerSymbol) state.markerSymbol = *a.markerSymbol;
   if (a.markerSize) state.markerSize = *a.markerSize;
@@ -935,7 +936,8 @@ class Painter {
     if (pixels.size() < 2) return;
     const QPolygonF polygon(QList<QPointF>(pixels.begin(), pixels.end()));
     m_painter.setPen(s.visible[K(Kind::Edges)] ? PenFor(s, Kind::Edges, m_options) : QPen(Qt::NoPen));
-    m_painter.setBrush(s.visible[K(Kind::Faces)] ? QBrush(s.colour[K(Kind::Faces)]) : QBrush(Qt::NoBrush));
+    const Qt::BrushStyle style = s.facePattern == "//" ? Qt::BDiagPattern : Qt::SolidPattern;
+    m_painter.setBrush(s.visible[K(Kind::Faces)] ? QBrush(s.colour[K(Kind::Faces)], style) : QBrush(Qt::NoBrush));
     m_painter.drawPolygon(polygon);
   }
 

@@ -27,6 +27,7 @@ struct DrawState {
   std::array<QColor, kKindCount> colour{};
   bool colourLocked = false;
   QString linePattern = "----";
+  QString facePattern;  ///< Empty for solid faces.
   double lineWeight = 1;
   QString markerSymbol = "()";
   double markerSize = 1;

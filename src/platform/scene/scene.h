@@ -148,6 +148,9 @@ class Scene {
   [[nodiscard]] int ColourIndexByName(const QString& name) const;
   void SetLinePattern(const QString& pattern) { Open().linePattern = pattern; }
   void SetLineWeight(double weight) { Open().lineWeight = weight; }
+  /// "//" hatches the faces of polygons and circles below; unset, they are solid.
+  void SetFacePattern(const QString& pattern) { Open().facePattern = pattern; }
+  void UnsetFacePattern() { Open().facePattern.reset(); }
   void SetMarkerSymbol(const QString& symbol) { Open().markerSymbol = symbol; }
   void SetMarkerSize(double size) { Open().markerSize = size; }
   void SetTextFont(const QString& options);  ///< "name = tahoma, size=9px, transforms=off"

@@ -1,0 +1,65 @@
+#pragma once
+
+/// The road of the editors' tests: 300 of line due north from N 1000 E 1000 at station 0, its profile of PVIs
+/// 0/100 and 300/101.5 with a symmetric curve 100 long at 150/103, and a new template of empty zone groups,
+/// with a map of its own and metric units.
+
+#include "landxml/document.h"
+#include "landxml/grade_model.h"
+#include "landxml/reader.h"
+#include "map/map_host.h"
+#include "map/model.h"
+#include "map/view.h"
+#include "platform/scene/scene.h"
+#include "roads/ui/road_editor_host.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+#include <gtest/gtest.h>
+
+inline constexpr char kEditorRoad[] = R"(<LandXML>
+ <Alignments name="A"><Alignment name="Road" staStart="0">
+  <CoordGeom><Line><Start>1000 1000</Start><End>1300 1000</End></Line></CoordGeom>
+  <Profile name="P"><ProfAlign name="FG">
+   <PVI>0 100</PVI><ParaCurve length="100">150 103</ParaCurve><PVI>300 101.5</PVI>
+  </ProfAlign></Profile>
+ </Alignment></Alignments>
+ <GradeModel name="M"><GradeSurface name="T" alignmentRef="Road">
+  <Zones side="left"/><Zones side="right"/>
+ </GradeSurface></GradeModel>
+</LandXML>)";
+
+class TestRoadHost : public IRoadEditorHost {
+ public:
+  explicit TestRoadHost(const char* file = kEditorRoad) {
+    units.SetDistanceUnit(units::kMetre, false);
+    units.SetDistancePrecision(3, false);
+    lx::LandXML reader;
+    EXPECT_TRUE(reader.LoadBytes(QByteArray(file), document));
+    road = document.FindAlignment("Road");
+    if (road)
+      for (const auto& p : *road->GetProfiles())
+        for (const auto& v : *p.value->GetProfAligns()) profile = v.value.get();
+    if (document.GetGradeModels()->GetCount())
+      surface = document.GetGradeModels()->GetHead()->GetGradeSurfaces()->Lookup("Grade surface 1");
+    if (road) lx::ActiveProfAlign(*road);
+    view.Init();
+  }
+  const CSurveyUtility& Units() const override { return units; }
+  QLMView* MapView() const override { return withMap ? &view : nullptr; }
+  lx::LXDocQV* Document() const override { return &document; }
+  int MachineType() const override { return mapHost.machineType; }
+  void SetViewControlMode(int mode) override { viewControlModes.push_back(mode); }
+
+  CSurveyUtility units;
+  mutable lx::LXDocQV document;
+  lx::AlignmentQV* road = nullptr;
+  lx::ProfAlignQV* profile = nullptr;
+  lx::GradeSurfaceQV* surface = nullptr;
+  scene::Scene scene;
+  QLMModel model{scene};
+  QLMBasicHost mapHost;
+  mutable QLMView view{model, mapHost};
+  bool withMap = true;
+  std::vector<int> viewControlModes;
+};
