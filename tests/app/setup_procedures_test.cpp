@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -616,5 +617,43 @@ TEST_F(SetupProcedures, AResectionOfAnglesOnlyNeedsFourPointsAndEndsFromItsMenuW
     EXPECT_EQ(bar.GetMeasureMode(), modeBefore);
     EXPECT_EQ(RawText(app), rawBefore);
     EXPECT_FALSE(app.GetSurveyController()->currentSetup.HasOccupiedPoint());
+  });
+}
+
+// With the turn ticked, Measure turns the motorised instrument to the target's first reading in the face that has
+// fewer readings: the face-right reading taken there, without aiming, agrees with the face-left one.
+TEST_F(SetupProcedures, TheRoundsTurnTheInstrumentToTheTargetInTheFaceWithFewerReadings) {
+  const Ground one{1000, 1000, 100}, two{1100, 1000, 100}, target{1043.5, 1061.25, 101.75};
+  ASSERT_NO_FATAL_FAILURE(Start(one, 0.9, {two, target}, {Known("1", one), Known("2", two)}));
+  Run([&](CQuenterlodeApp& app) {
+    ASSERT_NO_FATAL_FAILURE(SetUpOn(app, "1", "2", two));
+    CT2DialogBar& bar = Bar(app);
+    screens.Expect("CPrompt", [](Screen& prompt) { prompt.Tap("Yes"); });
+    screens.Expect("CMultiSetListDlg", [](Screen& list) {
+      EXPECT_TRUE(list.Dialog().findChild<QCheckBox*>()->isEnabled()) << "the instrument is motorised";
+      list.Check(CLoadStr(text::MultiSetTurn), true);
+      list.Type(CLoadStr(text::MultiSetNewTarget), "F1");
+      list.Tap(CLoadStr(text::MultiSetAdd));
+      list.Tap("Measure");
+    });
+    bar.SelectMeasureMode(kMeasureMultiSet);
+    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(Reading(app, target, false, MeasureRow(2)));
+    // The instrument now points at F1 in face right; the crew only measures.
+    screens.Expect("CMultiSetListDlg", [](Screen& list) {
+      EXPECT_EQ(list.Row(2).mid(0, 4), (QStringList{"F1", "FS", "1", "1"}));
+      list.Tap(list.Dialog().CancelButton()->text());
+    });
+    screens.Expect("CPrompt", [](Screen& prompt) { prompt.Tap("Yes"); });
+    EXPECT_EQ(station->Face(), 2);
+    bar.OnMeasure();
+    const structMultiSetListRec* set = app.GetSurveyController()->multiSetRounds.FindSet("F1");
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->observations.size(), 2u);
+    // The motor points within a fraction of a second.
+    constexpr double kOneThirdSecond = 1e-4;
+    EXPECT_NEAR(set->observations[1].shot.horizontalAngle, set->observations[0].shot.horizontalAngle, kOneThirdSecond);
+    EXPECT_NEAR(set->observations[1].shot.zenith, set->observations[0].shot.zenith, kOneThirdSecond);
+    EXPECT_NEAR(set->observations[1].shot.slopeDistance, set->observations[0].shot.slopeDistance, kTenthMm);
   });
 }
