@@ -21,8 +21,11 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,8 @@ constexpr int kResidualsDisabledIcon = 3218;
 constexpr int kStoreDisabledIcon = 3219;
 constexpr int kStoreIcon = 559;
 constexpr int kCloseIcon = 593;
+/// The bar's widest, in design pixels.
+constexpr int kMaximumWidth = 400;
 constexpr int kInstrumentHeightKind = 4;
 constexpr int kStoreOptions = 1;
 
@@ -188,17 +193,25 @@ CResectionToolbar::CResectionToolbar(CSurveyController& controller, CSvPnts& sto
   m_pointEdit->Init(kPointEntry, this);
   m_heightEdit = new CEditEx;
   m_heightEdit->Init(kValueEntry, this);
-  layout->addWidget(m_status, 0, 0, 1, 2);
-  layout->addWidget(m_residuals, 0, 2);
+  // The status line runs across the bar with the button of the sights as a square at its end.
+  auto* statusRow = new QHBoxLayout;
+  statusRow->setSpacing(gap);
+  statusRow->addWidget(m_status, 1);
+  const int side = std::max(m_store->sizeHint().height(), m_residuals->sizeHint().height());
+  m_residuals->setFixedSize(side, side);
+  statusRow->addWidget(m_residuals);
+  layout->addLayout(statusRow, 0, 0, 1, 3);
   layout->addWidget(m_store, 1, 0);
   layout->addWidget(m_pointLabel, 1, 1);
   layout->addWidget(m_pointEdit, 1, 2);
   layout->addWidget(m_close, 2, 0);
   layout->addWidget(m_heightLabel, 2, 1);
   layout->addWidget(m_heightEdit, 2, 2);
-  layout->setColumnStretch(0, 35);
-  layout->setColumnStretch(1, 40);
-  layout->setColumnStretch(2, 25);
+  // The fields take the widest column, so that a height or a point name with its keypad button stays readable.
+  layout->setColumnStretch(0, 30);
+  layout->setColumnStretch(1, 30);
+  layout->setColumnStretch(2, 40);
+  setMaximumWidth(CHiDpi::Program().ScaleX(kMaximumWidth));
 
   connect(m_residuals, &CBtn::Command, this, &CResectionToolbar::OnResiduals);
   connect(m_store, &CBtn::Command, this, &CResectionToolbar::OnStore);
