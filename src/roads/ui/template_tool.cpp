@@ -146,6 +146,9 @@ CBtn* CTemplateTool::Button(Control id) const {
 
 void CTemplateTool::OnInitDialog() {
   if (!m_pSurface) SetTitle(CLoadStr(text::TemplateToolTitle));
+  // Upright, OK and Cancel show their icons alone; their names stay as tips.
+  m_ok->SetCaption(App().IsLandscape() ? CLoadStr(text::Ok) : QString());
+  m_cancel->SetCaption(App().IsLandscape() ? CLoadStr(text::CancelButton) : QString());
   for (CBtn* mapOnly : {m_chkZones3D, m_chkZonesPlan, m_chkFillZones}) mapOnly->setVisible(IsHandheld());
   LayOut();
 }
@@ -329,7 +332,6 @@ void CTemplateTool::FillZoneGrid(const Zone* focus, bool inPlace) {
 }
 
 void CTemplateTool::OnGridClicked(int row, int column) {
-  (void)column;
   if (row < 1) return;
   m_nSelRow = row;
   m_pSelZone = RowZone(row);
@@ -337,6 +339,8 @@ void CTemplateTool::OnGridClicked(int row, int column) {
   m_grid->AutoSizeColumns();  // room for the mark
   if (IsHandheld()) HighlightZoneOnMap(m_pSelZone);
   if (m_chkPreview->GetCheck()) DrawTemplate();
+  // A tap on the kind opens its list at once, as F2 would.
+  if (column == kTypeColumn && !m_bAtStation) m_grid->edit(m_grid->model()->index(row - 1, column));
 }
 
 void CTemplateTool::OnGridEndEdit(int row, int column, const QString& text) {

@@ -254,13 +254,14 @@ void CZoneEditorDlg::FillCutFills() {
 }
 
 void CZoneEditorDlg::OnGridClicked(int row, int column) {
-  (void)column;
   m_nSelItem = -1;
   if (row <= 0) {
     UpdateButtons();
     return;
   }
   if (m_nMode == kSummary) return;
+  // A tap on a slope change's kind opens its list at once, as F2 would.
+  if (m_nMode == kSlopeMode && column == kType) m_grid->edit(m_grid->model()->index(row - 1, column));
   m_nSelItem = row - 1;
   UpdateButtons();
 }
