@@ -227,3 +227,40 @@ TEST(ProfileEditor, TheGraphMarksTheStationAndASelectedCurvesEnds) {
   e.Press(IdOk);
   EXPECT_EQ(e.closed, std::vector<int>{1});
 }
+
+// The profile of the road typed in from nothing, as the crew enters it from a drawing.
+TEST(ProfileEditor, APviCurveAndPviTypedInGiveTheGradesTheElevationAndTheHighPoint) {
+  Editor e;
+  while (!e.host.profile->PVIElements().IsEmpty()) e.host.profile->PVIElements().RemoveAt(0);
+  e.editor.RefillGrid();
+  const struct {
+    const char* kind;
+    const char* station;
+    const char* elevation;
+    const char* length;
+  } rows[] = {{"PVI", "0", "100", nullptr}, {"Symmetric curve", "150", "103", "100"}, {"PVI", "300", "101.5", nullptr}};
+  int row = 0;
+  for (const auto& typed : rows) {
+    ScreenDriver driver;
+    driver.Expect("CMenu1Dlg", [&](Screen& screen) { screen.Tap(typed.kind); });
+    e.editor.Button(CProfileEditor::kAdd)->click();
+    QCoreApplication::processEvents();
+    driver.Finish();
+    ++row;
+    e.Edit(row, CProfileEditor::kStationColumn, typed.station);
+    e.Edit(row, CProfileEditor::kElevationColumn, typed.elevation);
+    if (typed.length) e.Edit(row, CProfileEditor::kLengthColumn, typed.length);
+  }
+  EXPECT_EQ(e.Cell(2, CProfileEditor::kGradeColumn), "2.0000");
+  EXPECT_EQ(e.Cell(3, CProfileEditor::kGradeColumn), "-1.0000");
+  e.TypeStation("150");
+  EXPECT_EQ(e.editor.ElevationField()->text(), "102.625m");
+  e.editor.Button(CProfileEditor::kHighLow)->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(e.Grid().GetRowCount(), 3);
+  EXPECT_EQ(e.Cell(2, 0), CLoadStr(text::ProfileHighPoint));
+  EXPECT_EQ(e.Cell(2, 1), "166.667");
+  EXPECT_EQ(e.Cell(2, 2), "102.667m");
+  e.Press(IdOk);
+  EXPECT_EQ(e.closed, std::vector<int>{1});
+}
