@@ -485,3 +485,33 @@ TEST(Select, IndexedPicksMatchAWalkOfEveryItemWithTiesHiddenItemsAndChanges) {
   }
   same("after a delete");
 }
+
+// A face pattern hatches a polygon's faces below it, leaving the window showing between the hatch lines;
+// unset again, the faces are solid.
+TEST(Render, AFacePatternHatchesPolygonsUntilUnset) {
+  View v;
+  v.scene.OpenByKey(v.view);
+  const Key zone = v.scene.OpenSegment("zone");
+  v.scene.SetVisibility("faces=on,edges=off");
+  v.scene.SetColourByValue("faces", Qt::blue);
+  v.scene.InsertPolygon(std::vector<Vec3>{{10, 10, 0}, {90, 10, 0}, {90, 90, 0}, {10, 90, 0}});
+  v.scene.Close();
+  v.scene.Close();
+  const auto countBlue = [](const QImage& image) {
+    int blue = 0;
+    for (int y = 20; y < 80; ++y)
+      for (int x = 20; x < 80; ++x) blue += image.pixel(x, y) == QColor(Qt::blue).rgb();
+    return blue;
+  };
+  EXPECT_EQ(countBlue(v.Draw()), 60 * 60) << "solid";
+  v.scene.OpenByKey(zone);
+  v.scene.SetFacePattern("//");
+  v.scene.Close();
+  const int hatched = countBlue(v.Draw());
+  EXPECT_GT(hatched, 0);
+  EXPECT_LT(hatched, 60 * 60 / 2) << "hatched";
+  v.scene.OpenByKey(zone);
+  v.scene.UnsetFacePattern();
+  v.scene.Close();
+  EXPECT_EQ(countBlue(v.Draw()), 60 * 60);
+}

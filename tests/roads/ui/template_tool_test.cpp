@@ -259,3 +259,19 @@ TEST(TemplateTool, OnlyTheHandheldDrawsTheSectionLineAndCrossSectionOnTheMap) {
     }
   }
 }
+
+TEST(TemplateTool, OnTheHandheldTheSelectedZoneIsHatchedOnTheMap) {
+  Tool t(1947);
+  Zone* inner = t.AddLane();
+  Zone* outer = t.AddLane();
+  scene::Scene& s = t.host.view.GetScene();
+  inner->setSegmentKey(s.CreateSegment("/zones/inner"));
+  outer->setSegmentKey(s.CreateSegment("/zones/outer"));
+  const auto pattern = [&](const Zone* zone) { return s.AttributesOf(zone->segmentKey()).facePattern.value_or(""); };
+  t.tool.OnGridClicked(1, 0);
+  EXPECT_EQ(pattern(inner), "//");
+  EXPECT_EQ(pattern(outer), "");
+  t.tool.OnGridClicked(2, 0);
+  EXPECT_EQ(pattern(inner), "") << "the hatch moves with the selection";
+  EXPECT_EQ(pattern(outer), "//");
+}
