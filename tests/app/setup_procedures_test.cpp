@@ -14,6 +14,8 @@
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
 #include "instruments/ui/texts.h"
+#include "map/model.h"
+#include "map/view.h"
 #include "measure/survey_controller.h"
 #include "measure/texts.h"
 #include "measure/ui/multi_set_dialogs.h"
@@ -656,4 +658,37 @@ TEST_F(SetupProcedures, TheRoundsTurnTheInstrumentToTheTargetInTheFaceWithFewerR
     EXPECT_NEAR(set->observations[1].shot.zenith, set->observations[0].shot.zenith, kOneThirdSecond);
     EXPECT_NEAR(set->observations[1].shot.slopeDistance, set->observations[0].shot.slopeDistance, kTenthMm);
   });
+}
+
+// The traverse definition's two pick buttons pick the closing point and its reference on the map, and the
+// dialog comes back with each.
+TEST_F(SetupProcedures, TheTraverseClosingPointsArePickedOnTheMap) {
+  const Ground nine{1150, 1120, 100.2}, ten{1250, 1120, 100.5};
+  ASSERT_NO_FATAL_FAILURE(
+      Start({1000, 1000, 100}, 0, {}, {Known("1", {1000, 1000, 100}), Known("9", nine), Known("10", ten)}));
+  QStringList shown;
+  Run([&](CQuenterlodeApp& app) {
+    CMainFrame& frame = *app.GetFrame();
+    QLMView& view = frame.MapView();
+    const auto origin = view.Model().Origin();
+    view.FitCameraToBox(1100 - origin[0], 1140 - origin[0], 1130 - origin[1], 1270 - origin[1], 0, 0, 0);
+    // The first press opens the dialog; each pick on the map opens it again with the point picked.
+    screens.Expect("CTravDefineDlg",
+                   [&](Screen& definition) { definition.Tap(CLoadStr(text::TraversePickClosingPoint)); });
+    Bar(app).SelectMeasureMode(kMeasureTraverseClosure);
+    screens.Expect("CTravDefineDlg", [&](Screen& definition) {
+      shown << definition.Read(CLoadStr(text::TraverseClosingPoint));
+      definition.Tap(CLoadStr(text::TraversePickReference));
+    });
+    ASSERT_NO_FATAL_FAILURE(TapMapAt(frame, Known("9", nine)));
+    QCoreApplication::processEvents();
+    screens.Expect("CTravDefineDlg", [&](Screen& definition) {
+      shown << definition.Read(CLoadStr(text::TraverseClosingPoint))
+            << definition.Read(CLoadStr(text::TraverseReference));
+      definition.Tap(definition.Dialog().CancelButton()->text());
+    });
+    ASSERT_NO_FATAL_FAILURE(TapMapAt(frame, Known("10", ten)));
+    QCoreApplication::processEvents();
+  });
+  EXPECT_EQ(shown, (QStringList{"9", "9", "10"}));
 }
