@@ -36,6 +36,9 @@ class CMainFrame;
 class CT2DialogBar;
 struct linear_info;
 struct segment_pnt;
+namespace lx {
+class AlignmentQV;
+}
 class CQuenterlodeApp;
 
 /// Command ids of the main frame and the menus.
@@ -186,6 +189,24 @@ class CAppCommands {
   /// Stakes a figure of the project by its id: the stake line dialog opens on it once an instrument and its
   /// setup are there; false when it did not open.
   std::function<bool(int figureId)> stakeFigure;
+  /// Stakes a road: the alignment staking dialog on the alignment (fresh with `reset` 1, else where the last
+  /// staking left off); without an alignment, on the project's first alignment once the road settings have
+  /// made it a road, else the alignment list. False when nothing opened. Empty until the stakeout bar is
+  /// there.
+  std::function<bool(lx::AlignmentQV* alignment, int reset)> stakeAlignment;
+  /// Whether an alignment may be staked; tells the user why not.
+  std::function<bool(const lx::AlignmentQV* alignment)> canStakeAlignment;
+  /// The road settings on an alignment, and the alignment list hidden; empty until the road screens are there.
+  std::function<void(lx::AlignmentQV& alignment)> showRoadSettings;
+  std::function<void()> hideAlignmentList;
+  /// The stakeout bar's side of road staking: an instrument (offering the choice) and a setup (offering to
+  /// make one) are there; the bar on a design point at a station and offset of the alignment, slope staking
+  /// from `hinge` when the alignment's slope-stake flag is set.
+  std::function<bool()> ensureStakeInstrument;
+  std::function<bool()> ensureStakeSetup;
+  std::function<void(const Pnt& stakePoint, lx::AlignmentQV& alignment, double station, double offset,
+                     const Pnt& hinge)>
+      stakeStation;
   /// The GNSS bars and screens of other tools.
   GnssScreenHooks gnss;
 

@@ -23,6 +23,7 @@
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
 #include "landxml/alignment.h"
+#include "landxml/cross_sections.h"
 #include "linework/figures.h"
 #include "map/ui/point_tool.h"
 #include "map/view.h"
@@ -290,7 +291,30 @@ class StakeBarHost : public QObject,
     m_lineDialog->ShowModeless(true);
     m_lineDialog->SetLine(m_lineDialog->LineId(), false);
   }
-  void ReopenAlignment(const StakeObject&) override {}
+  void ReopenAlignment(const StakeObject& alignment) override {
+    // Staking goes on in the alignment staking dialog, where it left off.
+    auto* road = const_cast<lx::AlignmentQV*>(alignment.Alignment());
+    if (road && m_commands.stakeAlignment) m_commands.stakeAlignment(road, 0);
+  }
+  /// The bar on a design point of an alignment at a station and offset, or slope staking there from the
+  /// hinge when the alignment's slope-stake flag is set.
+  void StakeStation(const Pnt& stakePoint, lx::AlignmentQV& alignment, double station, double offset,
+                    const Pnt& hinge) {
+    if (!m_bar) return;
+    StakeObject object(&alignment);
+    object.station = station;
+    object.useSurface = alignment.useSurface != 0;
+    object.offsetStakeDistance = alignment.offsetStakeDistance;
+    // The section the dialog staked on, when it is one of the alignment's own.
+    const lx::CrossSectSurfQV* section = alignment.currentSectionSurface;
+    const auto* holder = section ? dynamic_cast<const lx::CrossSectQV*>(section->parent()) : nullptr;
+    if (alignment.roadUseXsect && holder && holder->hasValue_Sta() && holder->getSta() == station &&
+        alignment.FindCrossSect(station) == holder) {
+      object.crossSection = section;
+      object.crossSectionStation = station;
+    }
+    m_bar->StakePoint(stakePoint, false, station, offset, false, &object, alignment.slopeStake == 1, &hinge);
+  }
   std::optional<double> AskElevation() override {
     CStakeHgtDlg dialog(
         m_app.Units(), [this] { return ChoosePointFromDatabase(); }, m_frame.Window());
@@ -551,8 +575,8 @@ class StakeBarHost : public QObject,
     menu.AddItem(CLoadStr(text::StakeListTitle), kList, 3075);
     menu.AddItem(CLoadStr(text::StakingCutSheet), kCutSheet, 2944);
     menu.AddItem(CLoadStr(text::StakingSurface), kSurface, 3074);
-    // The alignment staking dialog is not part of the program.
-    menu.SetItemEnabled(menu.AddItem(CLoadStr(text::StakingAlignment), kAlignment, 3076), false);
+    menu.SetItemEnabled(menu.AddItem(CLoadStr(text::StakingAlignment), kAlignment, 3076),
+                        static_cast<bool>(m_commands.stakeAlignment));
     if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return true;
     switch (menu.GetSelectedId()) {
       case kPoint:
@@ -572,6 +596,9 @@ class StakeBarHost : public QObject,
         break;
       case kCutSheet:
         RunCutSheetReport(m_app);
+        break;
+      case kAlignment:
+        if (m_commands.stakeAlignment) m_commands.stakeAlignment(nullptr, 0);
         break;
       case kSurface:
         if (!ChooseStakeSurface(m_app)) return true;
@@ -790,6 +817,18 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   commands.stakeFigure = [&app](int figureId) {
     StakeBarHost* host = StakeHostOf(app);
     return host && ::StakeLine(figureId, true, *host);
+  };
+  commands.ensureStakeInstrument = [&app] {
+    StakeBarHost* host = StakeHostOf(app);
+    return host && EnsureStakeInstrument(*host);
+  };
+  commands.ensureStakeSetup = [&app] {
+    StakeBarHost* host = StakeHostOf(app);
+    return host && host->EnsureSetup();
+  };
+  commands.stakeStation = [&app](const Pnt& stakePoint, lx::AlignmentQV& alignment, double station, double offset,
+                                 const Pnt& hinge) {
+    if (StakeBarHost* host = StakeHostOf(app)) host->StakeStation(stakePoint, alignment, station, offset, hinge);
   };
   commands.stakePoint = [&app](const Pnt& point) {
     StakeBarHost* host = StakeHostOf(app);

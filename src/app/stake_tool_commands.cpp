@@ -13,15 +13,23 @@
 #include "data/raw_file.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
+#include "landxml/alignment.h"
+#include "landxml/design_elements.h"
+#include "landxml/document.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "platform/survey/survey_state.h"
 #include "stakeout/point_pattern.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/stake_start.h"
+#include "stakeout/surface_elevation.h"
+#include "stakeout/ui/align_stake_dialog.h"
 #include "stakeout/ui/map_tool_host.h"
 #include "stakeout/ui/pattern_toolbar.h"
 #include "stakeout/ui/reference_line_dialog.h"
 #include "stakeout/ui/tape_dialog.h"
 #include "stakeout/ui/texts.h"
+#include "ui/prompt.h"
 
 #include <memory>
 
@@ -192,6 +200,91 @@ class ReferenceLineTool final : public IReferenceLineHost {
   std::unique_ptr<CReferenceLineDlg> m_dialog;
 };
 
+/// Staking a road: the alignment staking dialog, kept for the run (a fresh opening makes it anew), and what
+/// it reaches of the program.
+class AlignStakeTool final : public IAlignStakeHost {
+ public:
+  AlignStakeTool(CQuenterlodeApp& app, CAppCommands& commands, IMapToolHost& map)
+      : m_app(app), m_commands(commands), m_map(map) {
+    if (m_app.HasStkManager())
+      m_app.GetStkManager().ObserveAlignmentDeletion([this](const lx::AlignmentQV* alignment) {
+        if (m_dialog) m_dialog->ForgetAlignment(alignment);
+      });
+  }
+
+  /// Without an alignment: the project's first, when the road settings made it a road; else the list.
+  bool StakeAlignment(lx::AlignmentQV* alignment, int reset) {
+    if (!alignment) {
+      lx::AlignmentQV* first = FirstAlignment();
+      if (!first || !IsRoadReady(*first)) {
+        if (m_commands.HasCommand(kCmdAlignmentList)) {
+          if (CMainFrame* frame = m_app.GetFrame()) frame->OnCommand(kCmdAlignmentList);
+        } else {
+          m_app.Prompt().Tell(PromptKind::Warning, CLoadStr(text::AlignNoRoad), CLoadStr(text::StakingAlignment));
+        }
+        return false;
+      }
+      alignment = first;
+    }
+    if (!m_dialog || reset == 1)
+      m_dialog = std::make_unique<CAlignStakeDlg>(m_app.Units(), m_map, *this, m_app.GetFrame());
+    m_dialog->ShowModeless();
+    m_dialog->SetAlignment(alignment, reset);
+    return true;
+  }
+  [[nodiscard]] CAlignStakeDlg* Dialog() const { return m_dialog.get(); }
+
+  // IAlignStakeHost.
+  bool EnsureInstrument() override { return m_commands.ensureStakeInstrument && m_commands.ensureStakeInstrument(); }
+  bool EnsureSetup() override { return m_commands.ensureStakeSetup && m_commands.ensureStakeSetup(); }
+  void LeaveForStaking() override {
+    if (CMainFrame* frame = m_app.GetFrame()) frame->ShowMapViewBar(0, nullptr);
+    if (m_commands.hideAlignmentList) m_commands.hideAlignmentList();
+  }
+  void StakeStation(const Pnt& stakePoint, lx::AlignmentQV& alignment, double station, double offset,
+                    const Pnt& hinge) override {
+    if (m_commands.stakeStation) m_commands.stakeStation(stakePoint, alignment, station, offset, hinge);
+  }
+  [[nodiscard]] bool CanShowRoadSettings() const override { return static_cast<bool>(m_commands.showRoadSettings); }
+  void ShowRoadSettings(lx::AlignmentQV& alignment) override {
+    if (m_commands.showRoadSettings) m_commands.showRoadSettings(alignment);
+  }
+  [[nodiscard]] double StationInterval() const override { return m_app.GetStkManager().StationInterval; }
+  void SetStationInterval(double interval) override {
+    m_app.GetStkManager().StationInterval = interval;
+    m_app.SaveSettings();
+  }
+  void SetCurrentSurface(lx::SurfaceQV* surface) override {
+    m_app.StakeSurface() = surface ? surface->getName() : QString();
+  }
+  [[nodiscard]] std::optional<double> SurfaceHeight(double easting, double northing) const override {
+    if (m_app.StakeSurface().isEmpty()) return std::nullopt;
+    return DocumentSurfaceElevation(m_app.LandXml()).ElevationAt(m_app.StakeSurface(), easting, northing);
+  }
+  [[nodiscard]] bool LegacyBitmaps() const override {
+    const QLMView* view = m_map.MapView();
+    return view && view->Host().LegacyBitmaps();
+  }
+
+ private:
+  [[nodiscard]] lx::AlignmentQV* FirstAlignment() const {
+    if (const lx::AlignmentQV* kept = m_app.GetStkManager().GetDocumentAlignment())
+      return const_cast<lx::AlignmentQV*>(kept);
+    const lx::AlignmentsCollectionQV* groups = m_app.LandXml().GetAlignments();
+    if (!groups) return nullptr;
+    for (const auto& group : *groups)
+      if (group.value)
+        for (const auto& entry : *group.value->GetAlignments())
+          if (entry.value) return entry.value.get();
+    return nullptr;
+  }
+
+  CQuenterlodeApp& m_app;
+  CAppCommands& m_commands;
+  IMapToolHost& m_map;
+  std::unique_ptr<CAlignStakeDlg> m_dialog;
+};
+
 }  // namespace
 
 void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
@@ -210,6 +303,13 @@ void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   auto referenceLine = std::make_shared<ReferenceLineTool>(app, *host);
   commands.referenceLine = [host, referenceLine](const Shot* shot, CT2DialogBar& bar) {
     return referenceLine->Run(shot, bar);
+  };
+  auto roads = std::make_shared<AlignStakeTool>(app, commands, *host);
+  commands.stakeAlignment = [host, roads](lx::AlignmentQV* alignment, int reset) {
+    return roads->StakeAlignment(alignment, reset);
+  };
+  commands.canStakeAlignment = [&app](const lx::AlignmentQV* alignment) {
+    return CanStakeAlignment(alignment, app.Prompt());
   };
   commands.RegisterCommand(kCmdTapeLayout, [&app] {
     CSurveyController* controller = app.GetSurveyController();

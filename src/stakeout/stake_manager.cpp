@@ -97,4 +97,5 @@ void StkManager::OfferDocumentAlignment(const lx::AlignmentQV* alignment) {
 
 void StkManager::OnAlignmentDeleted(const lx::AlignmentQV* alignment) {
   if (alignment && alignment == m_documentAlignment) m_documentAlignment = nullptr;
+  for (const auto& observer : m_alignmentObservers) observer(alignment);
 }

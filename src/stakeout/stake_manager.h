@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class CSurveyUtility;
 namespace lx {
@@ -109,8 +110,12 @@ class StkManager {
   void OfferDocumentAlignment(const lx::AlignmentQV* alignment);
   /// The document was cleared: the alignment it held is gone.
   void ClearDocumentAlignment() { m_documentAlignment = nullptr; }
-  /// An alignment is being deleted; forgotten when it is the document alignment.
+  /// An alignment is being deleted; forgotten when it is the document alignment, and every observer told.
   void OnAlignmentDeleted(const lx::AlignmentQV* alignment);
+  /// The stakeout screens that keep an alignment (the alignment staking dialog) hear of its deletion.
+  void ObserveAlignmentDeletion(std::function<void(const lx::AlignmentQV*)> observer) {
+    m_alignmentObservers.push_back(std::move(observer));
+  }
 
   // Settings that the guidance, the dialogs and the settings page read and write directly.
   int ForceTangential = 1;
@@ -144,4 +149,5 @@ class StkManager {
   int m_stakeMode = 0;
   const lx::AlignmentQV* m_documentAlignment = nullptr;
   std::function<bool()> m_pointOffset;
+  std::vector<std::function<void(const lx::AlignmentQV*)>> m_alignmentObservers;
 };

@@ -1,5 +1,6 @@
 #include "stakeout/stake_start.h"
 
+#include "landxml/alignment.h"
 #include "platform/base/format.h"
 #include "platform/base/user_prompt.h"
 #include "stakeout/texts.h"
@@ -111,4 +112,23 @@ void ChooseStakeMode(StkManager& settings, IStakeStart& start) {
     return;
   }
   if (const std::optional<int> mode = start.StakeModeMenu()) settings.SetStakeMode(*mode);
+}
+
+double AlignmentLength(const lx::AlignmentQV& alignment) {
+  if (alignment.hasValue_Length() && IsDefined(alignment.getLength())) return alignment.getLength();
+  const lx::CoordGeomQV* geometry = alignment.FirstCoordGeom();
+  return geometry ? geometry->getLength() : 0;
+}
+
+bool IsRoadReady(const lx::AlignmentQV& alignment) {
+  if (AlignmentLength(alignment) <= 0) return false;
+  if (alignment.roadUseXsect) return !alignment.roadXsectName.isEmpty();
+  return alignment.roadProfile && !alignment.roadTemplateName.isEmpty();
+}
+
+bool CanStakeAlignment(const lx::AlignmentQV* alignment, IUserPrompt& prompt) {
+  if (!alignment) return false;
+  if (AlignmentLength(*alignment) > 0) return true;
+  prompt.Tell(PromptKind::Warning, CLoadStr(text::AlignmentWithoutLength), CLoadStr(text::StakingAlignment));
+  return false;
 }

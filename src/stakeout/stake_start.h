@@ -14,6 +14,9 @@
 #include <optional>
 
 class IUserPrompt;
+namespace lx {
+class AlignmentQV;
+}
 
 /// The instruments and screens that starting a stakeout reaches; the application implements it.
 class IStakeStart {
@@ -71,3 +74,11 @@ bool StakeLine(int figureId, bool pick, IStakeStart& start);
 
 /// While auto-location is on the user chooses the stake mode (cancel keeps it); otherwise it becomes 1.
 void ChooseStakeMode(StkManager& settings, IStakeStart& start);
+
+/// The alignment's length: its own, or its elements' when the file gave none.
+[[nodiscard]] double AlignmentLength(const lx::AlignmentQV& alignment);
+/// The road settings made the alignment a road that can be staked again as it stands: it has a length and,
+/// in cross-section mode, the label of its cross-section surface, else a profile and a template name.
+[[nodiscard]] bool IsRoadReady(const lx::AlignmentQV& alignment);
+/// An alignment may be staked when it has a length; else the user is told so.
+bool CanStakeAlignment(const lx::AlignmentQV* alignment, IUserPrompt& prompt);

@@ -171,6 +171,10 @@ inline constexpr Text StakeListDone{15334, "Every point of the stake list is sta
 inline constexpr Text StakeListEmpty{65029, "The stake list has no points yet. Add the points to stake to it."};
 inline constexpr Text NoPointToStake{15507, "No point is left to stake. Choose one from the point list."};
 inline constexpr Text TurnOffStakeList{65025, "Turn off 'Use the stake list'"};
+// Staking a road.
+inline constexpr Text StakingAlignment{20366, "Stake an alignment"};
+inline constexpr Text AlignmentWithoutLength{32138,
+                                             "This alignment has no length: there is nothing to stake along it."};
 }  // namespace text
 
 namespace text {

@@ -23,8 +23,8 @@
 
 #include <map>
 
-// The staking command offers point, line, elevation, stake list, cut sheet and surface, with the alignment
-// greyed; its stake list takes point 8 tapped on the map and point 7 found by name.
+// The staking command offers point, line, elevation, stake list, cut sheet, surface and alignment; its stake
+// list takes point 8 tapped on the map and point 7 found by name.
 TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound) {
   QTemporaryDir home;
   // Points 7 and 8, ten metres apart.
@@ -97,7 +97,7 @@ TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound)
     EXPECT_TRUE(enabled[entry]) << entry;
   }
   EXPECT_TRUE(entries.contains("Stake an alignment"));
-  EXPECT_FALSE(enabled["Stake an alignment"]) << "no alignment staking screen in the program";
+  EXPECT_TRUE(enabled["Stake an alignment"]);
   EXPECT_FALSE(entries.contains("Wall")) << "automatic layout is offered only while the instrument has it";
   EXPECT_EQ(rowsBefore, 0);
   EXPECT_EQ(listed, QStringList{"8"});

@@ -229,6 +229,10 @@ inline constexpr Icon ViewSurfaces{3035, 0xF509};
 inline constexpr Icon ViewBackgrounds{3034, 0xF328};
 inline constexpr Icon ViewHelp{592, 0xF2D7};
 inline constexpr Icon ViewFullColour{692, 0xF3D8};
+// A small section view's own zoom: in, out and to its extents.
+inline constexpr Icon SectionZoomIn{2644, 0xF34B};
+inline constexpr Icon SectionZoomOut{2645, 0xF34A};
+inline constexpr Icon SectionZoomExtents{682, 0xF293};
 // The main menu: its items and its middle button.
 inline constexpr Icon MenuProject{2917, 0xF0D6};
 inline constexpr Icon MenuDraw{2916, 0xF64F};

@@ -187,7 +187,7 @@ QString CStakeBar::Title() const { return m_title->text(); }
 // ---- Starting a target ----
 
 int CStakeBar::StakePoint(const Pnt& design, bool fromLineDialog, double station, double offset, bool fromList,
-                          const StakeObject* object, bool slopeObject) {
+                          const StakeObject* object, bool slopeObject, const Pnt* hingePoint) {
   m_cancelled = false;
   m_guidance.StakePoint(design, StakeKind::Point);
   m_fromLineDialog = fromLineDialog;
@@ -206,6 +206,12 @@ int CStakeBar::StakePoint(const Pnt& design, bool fromLineDialog, double station
     m_guidance.m_stakeObject = staked;
     m_guidance.m_crossSectionIndex = hinge;
     if (hinge >= 0) m_guidance.GetCrossSectionPoint(hinge, m_guidance.m_hingePnt);
+    if (hingePoint) {
+      // The caller's own hinge: the slopes start there whatever vertex the section has at that offset.
+      hinge = -1;
+      m_guidance.m_crossSectionIndex = -1;
+      m_guidance.m_hingePnt = *hingePoint;
+    }
     m_pointName.clear();
     m_session.titleText = StationOffsetTitle(slopeObject, station, offset, m_units);
   } else {
@@ -217,6 +223,7 @@ int CStakeBar::StakePoint(const Pnt& design, bool fromLineDialog, double station
     StakeObject line = *staked;
     line.station = station;
     StakeLine(line, hinge, true, true);
+    if (hingePoint) m_guidance.m_hingePnt = *hingePoint;
     m_session.fromList = fromList;
     m_fromLineDialog = fromLineDialog;
     // The buttons follow where the point came from: the section view for a slope from alignment staking.

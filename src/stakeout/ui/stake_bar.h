@@ -154,9 +154,10 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
 
   // Starting a target. Each returns 0 when the instrument refused to turn; guidance starts all the same.
   /// A design point, with `object` the alignment of a point given by station and offset (a slope-staking
-  /// object stakes its line instead).
+  /// object stakes its line instead). `hinge`, when given, is the hinge of slope staking in place of the
+  /// object's cross-section vertex.
   int StakePoint(const Pnt& design, bool fromLineDialog, double station, double offset, bool fromList,
-                 const StakeObject* object = nullptr, bool slopeObject = false);
+                 const StakeObject* object = nullptr, bool slopeObject = false, const Pnt* hinge = nullptr);
   /// A line or alignment; `crossSectionIndex` picks the hinge of slope staking (-1 none).
   int StakeLine(const StakeObject& object, int crossSectionIndex, bool byStation, bool slopeObject);
   void StakeSurface();

@@ -3,6 +3,7 @@
 /// Texts of the stake dialogs.
 
 #include "platform/base/text.h"
+#include "stakeout/texts.h"
 
 namespace text {
 inline constexpr Text StakeElevationTitle{32130, "Stake elevation"};
@@ -124,7 +125,6 @@ inline constexpr Text StakingLine{19028, "Stake a line"};
 inline constexpr Text StakingElevation{65027, "Stake an elevation"};
 inline constexpr Text StakingCutSheet{19030, "Cut sheet"};
 inline constexpr Text StakingSurface{20364, "Stake to a surface"};
-inline constexpr Text StakingAlignment{20366, "Stake an alignment"};
 // A receiver's staked position on a surface or an elevation without a cut or fill.
 inline constexpr Text NoElevationToStake{65028,
                                          "There is no cut or fill here: the position is off the staking surface or "
@@ -172,4 +172,48 @@ inline constexpr Text ReferenceLineAzimuth{71215, "Line azimuth"};
 inline constexpr Text ReferenceLineStart{71216, "Point 1 to first mark"};
 inline constexpr Text ReferenceLineEnd{71217, "Second mark to point 2"};
 inline constexpr Text ReferenceLineError{71218, "Error: %s"};
+}  // namespace text
+
+namespace text {
+// The alignment staking dialog.
+inline constexpr Text AlignStakeTitle{32134, "Stake "};
+inline constexpr Text AlignSideRight{20243, "Right"};
+inline constexpr Text AlignSideLeft{20244, "Left"};
+inline constexpr Text AlignSideCentre{20245, "On centre line"};
+inline constexpr Text AlignRoadSettingsTip{20247, "Road settings"};
+inline constexpr Text AlignRoadSettings{20248, "Road"};
+inline constexpr Text AlignStakePointTip{20249, "Stake the design point"};
+inline constexpr Text AlignStakePoint{20250, "Stake"};
+inline constexpr Text AlignSlopeStakeTip{20251, "Slope stake the catch point at this station"};
+inline constexpr Text AlignSlopeStake{20252, "Slope"};
+inline constexpr Text AlignMap{20253, "Map"};
+inline constexpr Text AlignZoomIn{20254, "Zoom in"};
+inline constexpr Text AlignZoomOut{20255, "Zoom out"};
+inline constexpr Text AlignZoomExtents{20256, "Zoom extents"};
+inline constexpr Text AlignPreviousStation{20257, "Back"};
+inline constexpr Text AlignNextStation{20258, "Ahead"};
+inline constexpr Text AlignNextVertex{20259, "Right >"};
+inline constexpr Text AlignPreviousVertex{20260, "< Left"};
+inline constexpr Text AlignSourceSections{20262, "Cross sections: "};
+inline constexpr Text AlignSourceTemplate{20263, "Template: "};
+inline constexpr Text AlignSourceSurface{20264, "Surface: "};
+inline constexpr Text AlignSideField{74200, "Side"};
+inline constexpr Text AlignExtraOffsetField{74201, "Extra offset"};
+inline constexpr Text AlignTotalOffsetField{74202, "Total offset"};
+inline constexpr Text AlignVerticalOffsetField{74203, "Vertical offset"};
+inline constexpr Text AlignStakeElevationField{74204, "Stake elevation"};
+inline constexpr Text AlignOffStation{74205,
+                                      "This station lies off the alignment: there is nothing to stake there. Choose a "
+                                      "station between the alignment's ends."};
+inline constexpr Text AlignNoDesignElevation{74206,
+                                             "The road's design gives no elevation at this station and offset, so "
+                                             "nothing is staked. Check the profile, the cross sections or the surface "
+                                             "in the road settings."};
+inline constexpr Text AlignNoHinge{74207,
+                                   "The hinge point of the slopes has no position or no elevation at this station, "
+                                   "so there is no catch point to stake."};
+inline constexpr Text AlignVertexRow{74208, "Vertex"};
+inline constexpr Text AlignNoRoad{74209,
+                                  "No road is set up for staking yet. Import a LandXML file with an alignment and "
+                                  "choose its profile and cross sections in the road settings."};
 }  // namespace text
