@@ -174,7 +174,10 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
   void OffsetFigure(linear_info* figure) override {
     if (!figure) return;
     if (figure != m_figure.get()) {
-      if (figure->listed && m_commands.offsetFigure) m_commands.offsetFigure(figure->id, nullptr);
+      if (!figure->listed || !m_commands.offsetFigure) return;
+      const int id = figure->id;
+      HideLineCmdBar();
+      m_commands.offsetFigure(id, nullptr);
       return;
     }
     if (!m_layer || !m_commands.offsetLine) return;

@@ -24,6 +24,7 @@
 #include "landxml/cgpoint_qv.h"
 #include "landxml/cgpoints_qv.h"
 #include "linework/figures.h"
+#include "linework/line_tools.h"
 #include "linework/ui/line_cmd_bar.h"
 #include "map/point_labels.h"
 #include "map/ui/control_bar_3d.h"
@@ -119,7 +120,7 @@ class SelectLineHost : public QObject, public ISelectLineFrame, public IMapPickT
 };
 
 /// The frame's side of the point tool: the project's points, the store dialog, the raw file and the frame.
-/// Inverse, draw, offset, stake and the lists open bars that this program does not build: they stay greyed.
+/// Inverse, draw, offset, stake and the lists open the bars of other tools: each stays greyed while no tool gives it.
 class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTarget {
  public:
   PointToolHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
@@ -181,8 +182,19 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
   void ShowDrawToolbar(const Pnt& point) override {
     if (m_app.Commands().showDrawToolbar) m_app.Commands().showDrawToolbar(&point, nullptr);
   }
-  // The offset toolbar from a point is not part of this program; its button stays greyed.
-  void ShowOffsetToolbar(const Pnt&) override {}
+  /// The line selection bar first, on behalf of the offset bar, which then opens on the chosen line.
+  void ShowOffsetToolbar(const Pnt&) override {
+    CAppCommands& commands = m_app.Commands();
+    if (!commands.offsetFigure || !commands.offsetLine) return;
+    ::ShowSelectLineToolbar(m_frame, 1, [&commands](linear_info* figure, segment_pnt*) {
+      if (!figure) return;
+      // A drawing's line lives only until the next pick: the offset bar keeps a copy of its own.
+      if (figure->listed)
+        commands.offsetFigure(figure->id, nullptr);
+      else
+        commands.offsetLine(CopyLine(*figure));
+    });
+  }
   void StakePoint(const Pnt& point) override {
     if (m_app.Commands().stakePoint) m_app.Commands().stakePoint(point);
   }
@@ -212,7 +224,7 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
       case CPointTool::kDraw:
         return static_cast<bool>(m_app.Commands().showDrawToolbar);
       case CPointTool::kOffset:
-        return false;
+        return m_app.Commands().offsetFigure && m_app.Commands().offsetLine;
       default:
         return true;
     }

@@ -44,6 +44,10 @@ inline constexpr Text DrawNoPointsQuestion{15100,
                                            "The project holds no point to draw from. Store a point to start at?"};
 inline constexpr Text DrawNameTaken{74404, "a point of that name is stored already."};
 inline constexpr Text DrawStoreRefused{74405, "the point store refused it."};
+inline constexpr Text LineToolNotStoredTitle{74406, "Store points"};
+inline constexpr Text LineToolNotStored{74407,
+                                        "Point %s could not be stored: %s The points before it are stored, the "
+                                        "rest are not."};
 inline constexpr Text MenuCalculations{19004, "Calculations"};
 inline constexpr Text MenuDataManagement{19005, "Data"};
 inline constexpr Text MenuInstrument{19006, "Instrument"};

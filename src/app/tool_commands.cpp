@@ -20,6 +20,7 @@ void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallCogoCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallTemplateCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallDrawCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallLineToolCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallKeyActionCommands(app, commands);
@@ -36,6 +37,7 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallCogoCommands(app, commands);
   InstallTemplateCommands(app, commands);
   InstallDrawCommands(app, commands);
+  InstallLineToolCommands(app, commands);
   InstallLandXmlCommands(app, commands);
   InstallDriverPorts(app, commands);
   // After the instrument tools: the instrument bar keeps their face beside the receiver's.

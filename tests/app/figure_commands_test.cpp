@@ -14,16 +14,20 @@
 #include "linework/figures.h"
 #include "linework/texts.h"
 #include "linework/ui/line_cmd_bar.h"
+#include "linework/ui/line_tool_bars.h"
 #include "linework/ui/texts.h"
 #include "map/model.h"
 #include "map/view.h"
 #include "platform/widgets/button.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
+#include "ui/edit.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 
@@ -156,12 +160,12 @@ TEST(FigureCommands, ATappedFigureOpensTheBarOnItsSegmentWithTheFigureCommandsIn
     std::set<int> all(kEveryCommand.begin(), kEveryCommand.end());
     all.erase(CLineCmdBar::kStorePoints);
     EXPECT_EQ(VisibleCommands(bar), all);
-    EXPECT_EQ(EnabledCommands(bar),
-              (std::set<int>{CLineCmdBar::kClose, CLineCmdBar::kContinue, CLineCmdBar::kReverse,
-                             CLineCmdBar::kCloseFigure, CLineCmdBar::kFinish, CLineCmdBar::kDeleteSegment,
-                             CLineCmdBar::kDeleteFigure, CLineCmdBar::kCurves, CLineCmdBar::kDrawOn,
-                             CLineCmdBar::kStake, CLineCmdBar::kChooseFigure, CLineCmdBar::kReport}))
-        << "no tool partitions or offsets";
+    EXPECT_EQ(
+        EnabledCommands(bar),
+        (std::set<int>{CLineCmdBar::kClose, CLineCmdBar::kContinue, CLineCmdBar::kReverse, CLineCmdBar::kCloseFigure,
+                       CLineCmdBar::kFinish, CLineCmdBar::kDeleteSegment, CLineCmdBar::kDeleteFigure,
+                       CLineCmdBar::kCurves, CLineCmdBar::kDrawOn, CLineCmdBar::kPartition, CLineCmdBar::kOffset,
+                       CLineCmdBar::kStake, CLineCmdBar::kChooseFigure, CLineCmdBar::kReport}));
     EXPECT_TRUE(bar.SegmentReportText().contains("1 - 2")) << bar.SegmentReportText().toStdString();
 
     int staked = 0;
@@ -346,4 +350,48 @@ TEST(FigureCommands, FinishContinueDeleteAndChooseWorkOnTheBarsFigure) {
               screen.Tap("OK");
             });
       });
+}
+
+TEST(FigureCommands, ASegmentIsDividedIntoSevenAndAPointIsStoredAtAStationAndOffsetOfTheFigure) {
+  RunOnFigures({{1, 2, 3}}, [&](CQuenterlodeApp& app, CMainFrame& frame, CLineCmdBar& bar) {
+    const auto pointAt = [&app](double easting, double northing) {
+      Pnt found;
+      for (int n = 1; n < 30; ++n)
+        if (app.GetPointStore().GetPntByName(found, QString::number(n)) == 1 &&
+            std::abs(found.easting - easting) < 1e-6 && std::abs(found.northing - northing) < 1e-6)
+          return true;
+      return false;
+    };
+    TapSegment(frame, 1);
+    ASSERT_TRUE(bar.IsCommandEnabled(CLineCmdBar::kPartition));
+    bar.OnCommand(CLineCmdBar::kPartition);
+    EXPECT_EQ(frame.GetFrameMode(), kModeLinePartition);
+    auto* partition = dynamic_cast<CLinePartitionToolbar*>(frame.Bar(FrameBar::LinePartitionToolbar));
+    ASSERT_NE(partition, nullptr);
+    EXPECT_TRUE(partition->isVisible());
+    partition->ValueField()->setText("7");
+    partition->ValueField()->Commit();
+    partition->OnStore();
+    EXPECT_EQ(app.GetPointStore().GetCount(), 3 + 6);
+    for (int i = 1; i < 7; ++i) EXPECT_TRUE(pointAt(EastingOf(1) + 10.0 * i / 7, kNorthing)) << i;
+    partition->OnClose();
+    EXPECT_EQ(frame.GetFrameMode(), kModeTopo);
+
+    TapSegment(frame, 2);
+    bar.OnCommand(CLineCmdBar::kOffset);
+    EXPECT_EQ(frame.GetFrameMode(), kModeOffset);
+    auto* offset = dynamic_cast<COffsetToolbar*>(frame.Bar(FrameBar::OffsetToolbar));
+    ASSERT_NE(offset, nullptr);
+    offset->StationField()->setText("15");
+    offset->StationField()->Commit();
+    offset->OffsetField()->setText("2");
+    offset->OffsetField()->Commit();
+    offset->OnStore();
+    EXPECT_TRUE(pointAt(EastingOf(1) + 15, kNorthing - 2)) << "2 right of the way east";
+    offset->PointField()->setText("3");
+    offset->PointField()->Commit();
+    EXPECT_TRUE(offset->Readout().startsWith("Station 20")) << offset->Readout().toStdString();
+    offset->OnClose();
+    EXPECT_EQ(frame.GetFrameMode(), kModeTopo);
+  });
 }

@@ -17,6 +17,7 @@
 #include "linework/feature_list.h"
 #include "linework/figures.h"
 #include "linework/ui/line_cmd_bar.h"
+#include "linework/ui/line_tool_bars.h"
 #include "linework/ui/texts.h"
 #include "map/model.h"
 #include "map/ui/map_widget.h"
@@ -181,8 +182,19 @@ TEST(LineCommandBar, ADrawingsLineIsReportedAndStakedFromTheBarInTheRowsOfTheTop
                      {CLineCmdBar::kClose, CLineCmdBar::kStorePoints, CLineCmdBar::kOffset, CLineCmdBar::kStake})
                   EXPECT_TRUE(bar->Button(id)->isVisible()) << id;
                 EXPECT_FALSE(bar->Button(CLineCmdBar::kReport)->isVisible());
-                EXPECT_FALSE(bar->Button(CLineCmdBar::kOffset)->isEnabled()) << "no tool offsets a figure";
                 EXPECT_TRUE(bar->Button(CLineCmdBar::kStake)->isEnabled());
+                // The offset bar takes the drawing's line, a copy of its own.
+                ASSERT_TRUE(bar->Button(CLineCmdBar::kOffset)->isEnabled());
+                bar->OnCommand(CLineCmdBar::kOffset);
+                EXPECT_EQ(frame->GetFrameMode(), kModeOffset);
+                auto* offset = dynamic_cast<COffsetToolbar*>(frame->Bar(FrameBar::OffsetToolbar));
+                ASSERT_NE(offset, nullptr);
+                ASSERT_NE(offset->Figure(), nullptr);
+                EXPECT_EQ(offset->Figure()->figureType, CLineCmdBar::kDrawingFigure);
+                EXPECT_TRUE(offset->Button(COffsetToolbar::kStore)->isEnabled());
+                offset->OnClose();
+                TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
+                ASSERT_TRUE(bar->isVisible());
                 const int oneRowHeight = bar->height();
                 bar->ApplyScaling();
                 EXPECT_EQ(bar->minimumHeight(), oneRowHeight) << "a new scale keeps the row's height";

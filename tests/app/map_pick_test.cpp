@@ -378,7 +378,7 @@ TEST(MapPick, ASetUpCompletedWhileTheMapToolbarIsShownOffersItsTurnAtOnce) {
   EXPECT_TRUE(after) << "the complete set-up offers the turn without another pick";
 }
 
-TEST(MapPick, ThePointToolsListStakeAndInverseReachTheirToolsAndWhatTheProgramLacksStaysGreyed) {
+TEST(MapPick, ThePointToolsListStakeInverseDrawAndOffsetReachTheirTools) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeSite(home, SevenAndEight()));
   std::map<int, bool> enabled;
@@ -433,7 +433,7 @@ TEST(MapPick, ThePointToolsListStakeAndInverseReachTheirToolsAndWhatTheProgramLa
   EXPECT_TRUE(enabled[CPointTool::kList]);
   EXPECT_TRUE(enabled[CPointTool::kStake]);
   EXPECT_TRUE(enabled[CPointTool::kInverse]) << "the inverse from the bar's point";
-  EXPECT_FALSE(enabled[CPointTool::kOffset]);
+  EXPECT_TRUE(enabled[CPointTool::kOffset]) << "the offset bar on a line chosen first";
   EXPECT_TRUE(enabled[CPointTool::kDraw]) << "the drawing toolbar from the bar's point";
   EXPECT_EQ(listed, "8") << "the point chosen from the list is the bar's";
   EXPECT_EQ(stakeMessage, "Connect a total station or a GNSS receiver to stake out.");

@@ -89,6 +89,7 @@ void CDrawToolbar::BuildControls() {
   auto* row = new QWidget(this);
   row->setObjectName(QStringLiteral("drawRow"));
   outer->addWidget(row, 1);
+  outer->addStretch(0);
   m_grid = new QGridLayout(row);
   m_grid->setContentsMargins(0, 0, 0, 0);
   m_grid->setSpacing(1);
@@ -241,6 +242,7 @@ void CDrawToolbar::BuildControls() {
   connect(m_thirdField, &CEditEx::Committed, this, [this] { ThirdLeft(); });
   ShowModeGroup();
   UpdateButtons();
+  row->setMaximumWidth(App().GetHiDpi().ScaleX(kRowWidth));
 }
 
 CBtn* CDrawToolbar::Button(int id) const {

@@ -158,4 +158,19 @@ inline constexpr Text DrawCounterClockwise{74424, "Counter-clockwise"};
 inline constexpr Text DrawTurnAngle{74425, "Turn angle"};
 inline constexpr Text DrawArcValue{74426, "Arc value"};
 inline constexpr Text DrawClose{74427, "Close"};
+// The partition and offset bars.
+inline constexpr Text PartitionKindLabel{74430, "Divide by"};
+inline constexpr Text PartitionCount{74431, "Equal parts"};
+inline constexpr Text PartitionSpacing{74432, "Spacing"};
+inline constexpr Text PartitionCountLabel{74433, "Parts"};
+inline constexpr Text PartitionSpacingLabel{74434, "Every"};
+inline constexpr Text PartitionStore{74435, "Store"};
+inline constexpr Text LineToolClose{74436, "Close"};
+inline constexpr Text PartitionStatus{74437, "%s to %s, %s long: %d points."};
+inline constexpr Text OffsetStationLabel{74440, "Station"};
+inline constexpr Text OffsetOffsetLabel{74441, "Offset"};
+inline constexpr Text OffsetPointLabel{74442, "Point"};
+inline constexpr Text OffsetStore{74443, "Store"};
+inline constexpr Text OffsetReadout{74444, "Station %s, offset %s"};
+inline constexpr Text OffsetStatus{74445, "Station and offset on %s."};
 }  // namespace text

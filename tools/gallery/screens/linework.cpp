@@ -10,8 +10,10 @@
 #include "linework/ui/feature_dialog.h"
 #include "linework/ui/figure_list_dialog.h"
 #include "linework/ui/line_cmd_bar.h"
+#include "linework/ui/line_tool_bars.h"
 #include "linework/ui/template_toolbars.h"
 #include "platform/base/user_prompt.h"
+#include "ui/edit.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 
@@ -360,6 +362,49 @@ GALLERY_SCREEN(CDrawToolbarArc) {
   bar->SetMode(DrawMode::Arc);
   bar->Session().values.radius = 8;
   bar->UpdateControls();
+  return bar;
+}
+
+/// The frame around the partition and offset bars: no map, and stored names from 500.
+class GalleryLineToolHost : public ILineToolHost {
+ public:
+  QLMView* MapView() const override { return nullptr; }
+  void StartPointPick() override {}
+  void EndPickStep() override {}
+  bool BarShown() const override { return true; }
+  void HideBar() override {}
+  QStringList StorePoints(std::vector<Pnt>&) override { return {}; }
+};
+
+GalleryLineToolHost& LineToolHost() {
+  static GalleryLineToolHost host;
+  return host;
+}
+
+linear_info* Kerb() {
+  for (linear_info* figure = Figures().GetFirstFigure(); figure; figure = Figures().GetNextFigure(figure))
+    if (figure->codeText == "KERB") return figure;
+  return nullptr;
+}
+
+/// The kerb's first segment in seven parts.
+GALLERY_SCREEN(CLinePartitionToolbar) {
+  auto* bar = DockTemplateBar(new CLinePartitionToolbar(DrawUnits(), Figures(), LineToolHost(), &gallery::Frame()));
+  if (linear_info* kerb = Kerb()) bar->Start(kerb->firstVertex());
+  bar->ValueField()->setText("7");
+  bar->ValueField()->Commit();
+  return bar;
+}
+
+/// A point 12.5 along the kerb and 1.2 right of it, and the station and offset of the corner 101.
+GALLERY_SCREEN(COffsetToolbar) {
+  auto* bar = DockTemplateBar(new COffsetToolbar(DrawUnits(), Figures(), LineToolHost(), &gallery::Frame()));
+  const std::optional<Pnt> corner = DrawHost().FindPoint("101");
+  if (linear_info* kerb = Kerb()) bar->Start(kerb->id, &*corner);
+  bar->StationField()->setText("12.5");
+  bar->StationField()->Commit();
+  bar->OffsetField()->setText("1.2");
+  bar->OffsetField()->Commit();
   return bar;
 }
 

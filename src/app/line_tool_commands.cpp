@@ -1,0 +1,147 @@
+// The line command bar's partition bar (frame mode 27) and offset bar (frame mode 12): their frame modes,
+// their map picks, and the points they store under the controller's next names, each with its stored-point
+// record and, while linework is on, in the active figure.
+
+#include "app/app_commands.h"
+#include "app/app_hosts.h"
+#include "app/application.h"
+#include "app/document.h"
+#include "app/main_frame.h"
+#include "app/map_objects.h"
+#include "app/texts.h"
+
+#include "data/point_store.h"
+#include "data/raw_file.h"
+#include "data/ui/store_point_dialog.h"
+#include "landxml/enumerations.h"
+#include "linework/figures.h"
+#include "linework/ui/line_tool_bars.h"
+#include "map/view.h"
+#include "measure/survey_controller.h"
+#include "platform/base/format.h"
+#include "ui/prompt.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+constexpr int kMapPickCode = 2382;
+constexpr int kPromptKind = 4;
+
+/// The frame's side of one of the two bars.
+class LineToolHost final : public ILineToolHost, public IMapPickTarget {
+ public:
+  LineToolHost(CQuenterlodeApp& app, FrameBar bar, int mode) : m_app(app), m_bar(bar), m_mode(mode) {}
+
+  void AttachPartition(CLinePartitionToolbar* bar) { m_partition = bar; }
+  void AttachOffset(COffsetToolbar* bar) { m_offset = bar; }
+
+  /// Shows the bar in its frame mode, saving the mode before it; false when there is no bar.
+  bool Show() {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame || !frame->Bar(m_bar)) return false;
+    if (frame->GetFrameMode() != m_mode) m_savedMode = frame->GetFrameMode();
+    frame->SetFrameMode(m_mode);
+    frame->SetActiveBar(m_bar, 1);
+    frame->ShowBars();
+    return true;
+  }
+  void ShowPartition(segment_pnt* vertex) {
+    if (Show() && m_partition) m_partition->Start(vertex);
+  }
+  void ShowOffset(int figureId, const Pnt* point) {
+    if (Show() && m_offset) m_offset->Start(figureId, point);
+  }
+  void ShowOffset(std::unique_ptr<linear_info> line) {
+    if (Show() && m_offset) m_offset->Start(std::move(line));
+  }
+
+  // ILineToolHost
+  [[nodiscard]] QLMView* MapView() const override {
+    CMainFrame* frame = m_app.GetFrame();
+    return frame ? &frame->MapView() : nullptr;
+  }
+  void StartPointPick() override {
+    if (CMainFrame* frame = m_app.GetFrame()) frame->SetMouseOperator(2, this);
+  }
+  void EndPickStep() override { map_endPickMode(); }
+  [[nodiscard]] bool BarShown() const override {
+    const CMainFrame* frame = m_app.GetFrame();
+    return frame && frame->GetFrameMode() == m_mode;
+  }
+  void HideBar() override {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame) return;
+    if (frame->GetFrameMode() == m_mode) frame->SetFrameMode(m_savedMode == m_mode ? kModeTopo : m_savedMode);
+    frame->SetActiveBar(m_bar, 0);
+    frame->ShowBars();
+    frame->PostCommand(kCmdMainMenu);
+  }
+  QStringList StorePoints(std::vector<Pnt>& points) override {
+    QStringList stored;
+    CSvPnts& store = m_app.GetPointStore();
+    CSurveyController* controller = m_app.GetSurveyController();
+    const LineworkMode linework = m_app.Hosts().GetLineworkMode();
+    for (Pnt& point : points) {
+      QString name;
+      if (controller) controller->CopyNextPointName(name);
+      point.name = name;
+      point.description = m_app.Hosts().TopoDescription();
+      const bool ok = !name.isEmpty() && !store.PointExists(name) &&
+                      store.StorePoint(&point, 0, 1, lx::kRoleEntered, lx::kDtmNull, 0, 1, 0, 0, 1) == 1;
+      if (!ok) {
+        QString reason, detail, third;
+        store.GetErrorText(reason, detail, third);
+        if (reason.isEmpty()) reason = CLoadStr(store.PointExists(name) ? text::DrawNameTaken : text::DrawStoreRefused);
+        CPrompt prompt(CLoadStr(text::LineToolNotStoredTitle), kPromptKind, m_app.GetFrame());
+        prompt.ShowMessage(QSprintf(text::LineToolNotStored, name, reason));
+        break;
+      }
+      m_app.RawFile().WriteStorePoint(point);
+      if (controller) controller->SetNextPointName(name, 0, 1);
+      if (linework != LineworkMode::None) m_app.Hosts().AddToActiveFigure(point, linework);
+      stored << name;
+    }
+    m_app.Hosts().RedrawMap();
+    return stored;
+  }
+
+  /// A point tapped on the map goes to the offset bar's point field.
+  int InputCallback(int code, MapObject object, MapObject, int kind) override {
+    if (code != kMapPickCode || kind != 2 || !m_offset) return 0;
+    const std::optional<Pnt> point = MapObjectPoint(object);
+    if (!point) return 0;
+    m_offset->PointPicked(*point);
+    return 1;
+  }
+
+ private:
+  CQuenterlodeApp& m_app;
+  FrameBar m_bar;
+  int m_mode;
+  int m_savedMode = kModeTopo;
+  QPointer<CLinePartitionToolbar> m_partition;
+  QPointer<COffsetToolbar> m_offset;
+};
+
+}  // namespace
+
+void InstallLineToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
+  auto partition = std::make_shared<LineToolHost>(app, FrameBar::LinePartitionToolbar, kModeLinePartition);
+  auto offset = std::make_shared<LineToolHost>(app, FrameBar::OffsetToolbar, kModeOffset);
+  commands.RegisterBarOnFirstUse(FrameBar::LinePartitionToolbar, [&app, partition](CMainFrame& frame) -> CKWToolbar* {
+    auto* bar = new CLinePartitionToolbar(app.Units(), app.GetDocument().GetFigures(), *partition, &frame);
+    partition->AttachPartition(bar);
+    return bar;
+  });
+  commands.RegisterBarOnFirstUse(FrameBar::OffsetToolbar, [&app, offset](CMainFrame& frame) -> CKWToolbar* {
+    auto* bar = new COffsetToolbar(app.Units(), app.GetDocument().GetFigures(), *offset, &frame);
+    offset->AttachOffset(bar);
+    return bar;
+  });
+  commands.showLinePartition = [partition](segment_pnt* vertex) { partition->ShowPartition(vertex); };
+  commands.offsetFigure = [offset](int figureId, const Pnt* point) { offset->ShowOffset(figureId, point); };
+  commands.offsetLine = [offset](std::unique_ptr<linear_info> line) { offset->ShowOffset(std::move(line)); };
+}

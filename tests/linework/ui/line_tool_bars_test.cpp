@@ -1,0 +1,146 @@
+#include "linework/ui/line_tool_bars.h"
+
+#include "map/map_host.h"
+#include "map/model.h"
+#include "map/view.h"
+#include "platform/base/user_prompt.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/button.h"
+#include "ui/combo.h"
+#include "ui/edit.h"
+#include "units/point_lookup.h"
+#include "units/survey_utility.h"
+
+#include <QLabel>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Silent : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return true; }
+};
+
+Pnt At(const QString& name, double n, double e, double z = 100) {
+  Pnt p;
+  p.name = name;
+  p.northing = n;
+  p.easting = e;
+  p.elevation = z;
+  p.element = static_cast<ElementId>(name.toInt() + 1);
+  return p;
+}
+
+/// The job's points, the names storing takes, and the frame around the bars.
+class Job : public IPointLookup, public ILineToolHost {
+ public:
+  std::optional<Pnt> FindPoint(const QString& name) const override {
+    if (!points.contains(name)) return std::nullopt;
+    return points[name];
+  }
+  QLMView* MapView() const override { return view; }
+  void StartPointPick() override { picking = true; }
+  void EndPickStep() override { picking = false; }
+  bool BarShown() const override { return shown; }
+  void HideBar() override { shown = false; }
+  QStringList StorePoints(std::vector<Pnt>& stored) override {
+    QStringList names;
+    for (Pnt& p : stored) {
+      p.name = QString::number(next++);
+      p.element = static_cast<ElementId>(p.name.toInt() + 1);
+      points[p.name] = p;
+      names << p.name;
+    }
+    return names;
+  }
+  QMap<QString, Pnt> points;
+  int next = 100;
+  bool picking = false;
+  bool shown = true;
+  QLMView* view = nullptr;
+};
+
+void Enter(CEditEx* field, const QString& text) {
+  field->setText(text);
+  field->Commit();
+}
+
+struct LineToolBars : ::testing::Test {
+  LineToolBars() {
+    fcf_insertFeat(features, nullptr, nullptr);
+    units.SetPointLookup(&job);
+    job.view = &view;
+    figures.SetGraphics(&model, model.GetModelKey());
+    for (const Pnt& p : {At("1", 0, 0), At("2", 0, 14), At("3", 10, 14)}) job.points[p.name] = p;
+    fence = figures.AddPoint(job.points["1"], LineworkCommand::Straight, nullptr, nullptr);
+    figures.AddPoint(job.points["2"], LineworkCommand::Straight, nullptr, fence);
+    figures.AddPoint(job.points["3"], LineworkCommand::Straight, nullptr, fence);
+  }
+  Job job;
+  CSurveyUtility units;
+  FeatureList features;
+  Silent prompt;
+  CFigures figures{features, prompt};
+  scene::Scene scene;
+  QLMModel model{scene, QLMModelSettings{}};
+  QLMBasicHost mapHost;
+  QLMView view{model, mapHost};
+  linear_info* fence = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LineToolBars, ThePartitionBarDividesItsSegmentByCountOrSpacingAndStoresThePoints) {
+  CLinePartitionToolbar bar(units, figures, job);
+  bar.Start(fence->firstVertex());
+  EXPECT_EQ(bar.Points().size(), 1u) << "two parts to start with";
+  Enter(bar.ValueField(), "7");
+  ASSERT_EQ(bar.Points().size(), 6u);
+  EXPECT_TRUE(view.StatusText().startsWith("1 to 2")) << view.StatusText().toStdString();
+  bar.OnStore();
+  EXPECT_EQ(job.points.size(), 9);
+  EXPECT_NEAR(job.points["105"].easting, 12, 1e-9);
+  bar.SetKind(PartitionKind::Spacing);
+  Enter(bar.ValueField(), "20");
+  EXPECT_TRUE(bar.Points().empty()) << "a spacing longer than the segment";
+  EXPECT_FALSE(bar.Button(CLinePartitionToolbar::kStore)->isEnabled());
+  Enter(bar.ValueField(), "5");
+  EXPECT_EQ(bar.Points().size(), 2u);
+  // The segment went: the bar holds nothing to divide.
+  figures.DeleteFigure(fence, 1);
+  Enter(bar.ValueField(), "4");
+  EXPECT_TRUE(bar.Points().empty());
+  bar.OnClose();
+  EXPECT_FALSE(job.shown);
+}
+
+TEST_F(LineToolBars, TheOffsetBarStoresAPointAtAStationAndOffsetAndReadsAStoredOne) {
+  COffsetToolbar bar(units, figures, job);
+  bar.Start(fence->id, nullptr);
+  Enter(bar.StationField(), "16");
+  Enter(bar.OffsetField(), "1.5");
+  ASSERT_TRUE(bar.Button(COffsetToolbar::kStore)->isEnabled());
+  bar.OnStore();
+  ASSERT_TRUE(job.points.contains("100"));
+  EXPECT_NEAR(job.points["100"].northing, 2, 1e-9);
+  EXPECT_NEAR(job.points["100"].easting, 15.5, 1e-9) << "right of the way north is east";
+  EXPECT_EQ(bar.PointField()->text(), "100") << "the stored point shows its station and offset";
+  EXPECT_EQ(bar.Readout(), "Station " + units.FormatDistance(16) + ", offset " + units.FormatDistance(1.5));
+  bar.PointPicked(job.points["3"]);
+  EXPECT_EQ(bar.Readout(), "Station " + units.FormatDistance(24) + ", offset " + units.FormatDistance(0));
+
+  // A background drawing's line, which the bar keeps while the figure it was made from goes.
+  bar.Start(CopyLine(*fence));
+  figures.DeleteFigure(fence, 1);
+  Enter(bar.StationField(), "7");
+  Enter(bar.OffsetField(), "0");
+  bar.OnStore();
+  ASSERT_TRUE(job.points.contains("101"));
+  EXPECT_NEAR(job.points["101"].easting, 7, 1e-9);
+  bar.OnClose();
+  EXPECT_FALSE(job.shown);
+  EXPECT_EQ(bar.Figure(), nullptr) << "closing lets go of the drawing's line";
+}
