@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 
@@ -46,21 +45,26 @@ void Enter(CEditEx* field, const QString& text) {
   field->Commit();
 }
 
-/// Works the drawing toolbar once the main menu has gone and the bar shows; while a screen is open it looks
-/// again a moment later, and once none is the bar is there or the test fails. A bar still shown after the
-/// work closes, which brings the main menu back and lets the program end.
-void WorkBarWhenShown(std::function<void(CDrawToolbar&, CQuenterlodeApp&)> work) {
-  QTimer::singleShot(5, [work] {
-    if (QApplication::activeModalWidget()) return WorkBarWhenShown(work);
-    CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
-    CMainFrame* frame = app.GetFrame();
-    auto* bar = dynamic_cast<CDrawToolbar*>(frame->BarIfMade(FrameBar::DrawToolbar));
-    if (!bar || !bar->isVisible() || frame->GetFrameMode() != kModeDraw) {
-      ADD_FAILURE() << "the drawing toolbar did not show";
-      return frame->PostCommand(kCmdMainMenu);
-    }
-    work(*bar, app);
-    if (frame->GetFrameMode() == kModeDraw) bar->OnCommand(CDrawToolbar::kClose);
+/// Works the drawing toolbar once the main menu `menu` has gone: the menu opens the bar before it goes, so the
+/// work is queued for the program's next turn to its events rather than waited for. A bar that did not show
+/// fails the test; a bar still shown after the work closes, which brings the main menu back and lets the
+/// program end.
+void WorkBarAfter(QObject& menu, std::function<void(CDrawToolbar&, CQuenterlodeApp&)> work) {
+  QObject::connect(&menu, &QObject::destroyed, qApp, [work] {
+    QMetaObject::invokeMethod(
+        qApp,
+        [work] {
+          CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+          CMainFrame* frame = app.GetFrame();
+          auto* bar = dynamic_cast<CDrawToolbar*>(frame->BarIfMade(FrameBar::DrawToolbar));
+          if (!bar || !bar->isVisible() || frame->GetFrameMode() != kModeDraw) {
+            ADD_FAILURE() << "the drawing toolbar did not show";
+            return frame->PostCommand(kCmdMainMenu);
+          }
+          work(*bar, app);
+          if (frame->GetFrameMode() == kModeDraw) bar->OnCommand(CDrawToolbar::kClose);
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -86,7 +90,7 @@ TEST(DrawToolbar, ABuildingIsDrawnFromAStoredPointAndItsStepsAreUndoneAndDrawnAg
   driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
       .Expect("CMenu1Dlg",
               [&](Screen& screen) {
-                WorkBarWhenShown([&](CDrawToolbar& bar, CQuenterlodeApp& app) {
+                WorkBarAfter(screen.Dialog(), [&](CDrawToolbar& bar, CQuenterlodeApp& app) {
                   Enter(bar.StartField(), "1");
                   bar.SetMode(DrawMode::Line);
                   Enter(bar.DirectionField(), "90");

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -35,26 +34,30 @@ Pnt Record(const char* name, double n, double e, double z) {
   return point;
 }
 
-/// Works the open bar once the file screen has gone and the bar shows the template it read. It is armed as the
-/// file screen is left, so the bar is only waited for while a screen is still open; once none is, the bar is
-/// ready or the test fails and the bar closes, which brings the main menu back and lets the program end; so
-/// does a bar that is still shown once the work is done.
-void WorkBarWhenReady(std::function<void(CTemplateOpenToolbar&)> work) {
-  QTimer::singleShot(5, [work] {
-    if (QApplication::activeModalWidget()) return WorkBarWhenReady(work);
-    CMainFrame* frame = CQuenterlodeApp::Instance()->GetFrame();
-    auto* bar = dynamic_cast<CTemplateOpenToolbar*>(frame->BarIfMade(FrameBar::TemplateOpenToolbar));
-    if (!bar || !bar->isVisible() || bar->Template().IsEmpty()) {
-      ADD_FAILURE() << "the open bar did not show the template";
-      if (bar) bar->OnClose();
-      return;
-    }
-    EXPECT_EQ(frame->GetFrameMode(), kModeTemplateOpen);
-    work(*bar);
-    if (frame->GetFrameMode() == kModeTemplateOpen) {
-      ADD_FAILURE() << "the open bar is still shown after placing";
-      bar->OnClose();
-    }
+/// Works the open bar once the file screen `browser` has gone: the bar reads the chosen file as the screen
+/// closes, before the program next turns to its events, so the work is queued for then rather than waited
+/// for. A bar without the template fails the test, and a bar still shown after the work is closed; either way
+/// the main menu comes back and the program can end.
+void WorkBarAfter(QObject& browser, std::function<void(CTemplateOpenToolbar&)> work) {
+  QObject::connect(&browser, &QObject::destroyed, qApp, [work] {
+    QMetaObject::invokeMethod(
+        qApp,
+        [work] {
+          CMainFrame* frame = CQuenterlodeApp::Instance()->GetFrame();
+          auto* bar = dynamic_cast<CTemplateOpenToolbar*>(frame->BarIfMade(FrameBar::TemplateOpenToolbar));
+          if (!bar || !bar->isVisible() || bar->Template().IsEmpty()) {
+            ADD_FAILURE() << "the open bar did not show the template";
+            if (bar) bar->OnClose();
+            return;
+          }
+          EXPECT_EQ(frame->GetFrameMode(), kModeTemplateOpen);
+          work(*bar);
+          if (frame->GetFrameMode() == kModeTemplateOpen) {
+            ADD_FAILURE() << "the open bar is still shown after placing";
+            bar->OnClose();
+          }
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -75,7 +78,7 @@ TEST(TemplateBars, ATemplateIsPlacedTurnedOntoAStoredPointAndTheMainMenuComesBac
               [](Screen& screen) {
                 for (int row = 1; row <= screen.RowCount("Files"); ++row)
                   if (screen.Row(row, "Files").value(0) == "shed.tpl") screen.TapRow(row, "Files");
-                WorkBarWhenReady([](CTemplateOpenToolbar& bar) {
+                WorkBarAfter(screen.Dialog(), [](CTemplateOpenToolbar& bar) {
                   bar.PointField()->setText("2");
                   bar.PointField()->Commit();
                   bar.RotationField()->setText("30");
@@ -95,9 +98,10 @@ TEST(TemplateBars, ATemplateIsPlacedTurnedOntoAStoredPointAndTheMainMenuComesBac
                 lx::CgPointQV* placed = nullptr;
                 for (const char* name : {"3", "1001", "1000"})
                   if (!placed) placed = app.GetPointStore().FindPoint(name);
-                ASSERT_NE(placed, nullptr);
+                // No early return: the menu must be left, or the program would show it again and again.
+                EXPECT_NE(placed, nullptr);
                 Pnt point;
-                placed->GetPnt(&point);
+                if (placed) placed->GetPnt(&point);
                 EXPECT_NEAR(point.northing, 2000 + 10 * std::cos(M_PI / 6), 1e-4);
                 EXPECT_NEAR(point.easting, 3000 + 10 * std::sin(M_PI / 6), 1e-4);
                 EXPECT_NEAR(point.elevation, 51, 1e-9);
