@@ -12,9 +12,12 @@
 #include "landxml/cgpoint_qv.h"
 #include "linework/figures.h"
 #include "linework/ui/draw_toolbar.h"
+#include "linework/ui/template_toolbars.h"
+#include "platform/widgets/button.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
+#include "ui/file_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -68,10 +72,18 @@ void WorkBarAfter(QObject& menu, std::function<void(CDrawToolbar&, CQuenterlodeA
   });
 }
 
+/// Runs `work` once the menu or file screen `screen` has gone and the program turns to its events again.
+void WorkAfter(QObject& screen, std::function<void(CQuenterlodeApp&)> work) {
+  QObject::connect(&screen, &QObject::destroyed, qApp, [work] {
+    QMetaObject::invokeMethod(
+        qApp, [work] { work(*CQuenterlodeApp::Instance()); }, Qt::QueuedConnection);
+  });
+}
+
 /// The stored point that lies at the position, or none.
 std::optional<Pnt> PointAt(CQuenterlodeApp& app, double n, double e) {
   Pnt found;
-  for (int i = 1; i < 40; ++i)
+  for (int i = 1; i < 1100; ++i)
     if (app.GetPointStore().GetPntByName(found, QString::number(i)) == 1 && std::abs(found.northing - n) < 1e-6 &&
         std::abs(found.easting - e) < 1e-6)
       return found;
@@ -82,8 +94,9 @@ std::optional<Pnt> PointAt(CQuenterlodeApp& app, double n, double e) {
 
 TEST(DrawToolbar, ABuildingIsDrawnFromAStoredPointAndItsStepsAreUndoneAndDrawnAgain) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100)}));
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100), Record("50", 2000, 3000, 40)}));
   int figureVertices = 0;
+  int placedFigures = 0;
   bool closed = false;
   std::vector<std::optional<Pnt>> corners;
   ScreenDriver driver;
@@ -144,6 +157,75 @@ TEST(DrawToolbar, ABuildingIsDrawnFromAStoredPointAndItsStepsAreUndoneAndDrawnAg
               [](Screen& screen) {
                 EXPECT_EQ(CQuenterlodeApp::Instance()->GetFrame()->GetFrameMode(), kModeTopo)
                     << "the bar gave its mode back";
+                screen.Tap("Data");
+              })
+      // The building saved as a template...
+      .Expect("CMenu1Dlg",
+              [](Screen& screen) {
+                WorkAfter(screen.Dialog(), [](CQuenterlodeApp& app) {
+                  auto* bar =
+                      dynamic_cast<CTemplateSaveToolbar*>(app.GetFrame()->BarIfMade(FrameBar::TemplateSaveToolbar));
+                  ASSERT_NE(bar, nullptr);
+                  if (linear_info* building = app.GetDocument().GetFigures().GetFirstFigure())
+                    bar->FigurePicked(*building);
+                  bar->OnSave();
+                  if (app.GetFrame()->GetFrameMode() == kModeTemplateSave) {
+                    ADD_FAILURE() << "the save bar is still shown after saving";
+                    bar->OnClose();
+                  }
+                });
+                screen.Tap("Save Template");
+              })
+      .Expect("CFileBrowseQV",
+              [](Screen& screen) {
+                static_cast<CFileBrowseQV&>(screen.Dialog()).NameField()->setText("building");
+                screen.Tap("Save");
+              })
+      .Expect("CPrompt",
+              [](Screen& screen) {
+                EXPECT_TRUE(screen.Message().contains("building.tpl")) << screen.Message().toStdString();
+                screen.Tap("OK");
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Data"); })
+      // ...and placed on point 50, turned by 30 degrees.
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Template"); })
+      .Expect("CFileBrowseQV",
+              [](Screen& screen) {
+                for (int row = 1; row <= screen.RowCount("Files"); ++row)
+                  if (screen.Row(row, "Files").value(0) == "building.tpl") screen.TapRow(row, "Files");
+                WorkAfter(screen.Dialog(), [](CQuenterlodeApp& app) {
+                  auto* bar =
+                      dynamic_cast<CTemplateOpenToolbar*>(app.GetFrame()->BarIfMade(FrameBar::TemplateOpenToolbar));
+                  ASSERT_NE(bar, nullptr);
+                  bar->PointField()->setText("50");
+                  bar->PointField()->Commit();
+                  bar->RotationField()->setText("30");
+                  bar->RotationField()->Commit();
+                  bar->Button(CTemplateOpenToolbar::kNext)->click();
+                  QApplication::processEvents();
+                  bar->Button(CTemplateOpenToolbar::kNext)->click();
+                  QApplication::processEvents();
+                  if (app.GetFrame()->GetFrameMode() == kModeTemplateOpen) {
+                    ADD_FAILURE() << "the open bar is still shown after placing";
+                    bar->OnClose();
+                  }
+                });
+                screen.Tap("Open");
+              })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+                // The corner 10 east of point 1, turned 30 degrees clockwise about point 50, 60 lower.
+                const std::optional<Pnt> placed =
+                    PointAt(app, 2000 + 10 * std::cos(M_PI * 120 / 180), 3000 + 10 * std::sin(M_PI * 120 / 180));
+                EXPECT_TRUE(placed.has_value());
+                if (placed) {
+                  EXPECT_NEAR(placed->elevation, 40, 1e-9);
+                }
+                // The arc's centre, 6 south and 6 east of point 1, turned the same way.
+                const double a = std::atan2(6.0, -6.0) + M_PI / 6, r = std::hypot(6.0, 6.0);
+                EXPECT_TRUE(PointAt(app, 2000 + r * std::cos(a), 3000 + r * std::sin(a)));
+                placedFigures = app.GetDocument().GetFigures().GetFigureCount();
                 screen.Tap("Exit");
               })
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
@@ -151,9 +233,15 @@ TEST(DrawToolbar, ABuildingIsDrawnFromAStoredPointAndItsStepsAreUndoneAndDrawnAg
   driver.Finish();
 
   EXPECT_EQ(figureVertices, 8) << "1, five corners, the arc's centre, and 1 again";
+  EXPECT_EQ(placedFigures, 2) << "the building and its placed copy";
   EXPECT_TRUE(closed);
   for (const std::optional<Pnt>& corner : corners) EXPECT_TRUE(corner.has_value());
   const QString raw = FileText(home.filePath("Jobs/Site/Site.raw"));
   EXPECT_TRUE(raw.contains("OB,OP1,FP2,AZ90.00000,ZE90.00000,SD10.0000,--")) << raw.toStdString();
   EXPECT_GT(raw.indexOf("DP,PN2"), raw.indexOf("OB,OP1,FP2,")) << raw.toStdString();
+  // One observation for each side stored, the two drawn again among them; one deletion for each point that an
+  // undo took back, and none for point 1, on which the last side ends.
+  EXPECT_EQ(raw.count("OB,OP"), 9) << raw.toStdString();
+  EXPECT_EQ(raw.count("DP,PN"), 2) << raw.toStdString();
+  EXPECT_EQ(raw.count(",FP1,"), 2) << "the last side, drawn twice";
 }

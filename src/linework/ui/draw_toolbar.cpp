@@ -340,7 +340,8 @@ void CDrawToolbar::ShowModeGroup() {
        {static_cast<QWidget*>(m_joinLabel), static_cast<QWidget*>(m_joinList), static_cast<QWidget*>(m_secondLabel),
         static_cast<QWidget*>(m_secondField), static_cast<QWidget*>(m_thirdLabel), static_cast<QWidget*>(m_thirdField)})
     widget->setVisible(join);
-  if (!m_host.IsLandscape()) m_joinLabel->setText(CLoadStr(text::DrawJoinShort));
+  // A narrow screen takes the shorter label.
+  m_joinLabel->setText(CLoadStr(m_host.IsLandscape() ? text::DrawJoinLabel : text::DrawJoinShort));
 }
 
 void CDrawToolbar::FocusJoinField() {
