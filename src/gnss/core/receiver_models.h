@@ -70,6 +70,23 @@ struct structG2Model {
   std::uint32_t needsPointName = 0;
   /// 1: the receiver takes an elevation mask for the satellites it uses.
   std::uint32_t elevationMask = 0;
+  /// L-band services: bit 2 VBS capable, bit 4 HP capable.
+  std::uint32_t lbandServices = 0;
+  /// 1: the receiver has the option of an external radio antenna.
+  std::uint32_t externalRadioAntenna = 0;
+
+  // The receiver's own raw-data logging.
+  /// Characters allowed in a log name; 0: the receiver names its files itself.
+  std::uint32_t maxLogNameLength = 0;
+  /// '0'/'1' per logging interval (indices 0 to 10 used: 0.05 s to 60 s).
+  std::string logIntervals;
+  std::uint32_t logFileList = 0;       ///< 1: the receiver lists its files
+  std::uint32_t logFormat = 0;         ///< 1: the receiver formats its medium
+  std::uint32_t logAppend = 0;         ///< 1: a log may be appended to
+  std::uint32_t logAutoStart = 0;      ///< 1: logging can start by itself at power-on
+  std::uint32_t logDeleteAll = 0;      ///< 1: all files can be deleted at once
+  std::uint32_t logDeleteOne = 0;      ///< 1: a single file can be deleted
+  std::uint32_t logStateReported = 0;  ///< 1: the receiver answers the logging-status query
 };
 
 /// One antenna at one measuring point. Offsets are in millimetres.

@@ -126,4 +126,16 @@ inline constexpr Text OccupationComplete{27056, "Complete"};
 inline constexpr Text RecordingNow{27062, "Recording"};
 inline constexpr Text SecondsToWait{27063, "%.1f s to wait"};
 inline constexpr Text MetresToGo{27064, "%.1f m to go"};
+// Raw-data logging intervals.
+inline constexpr Text Interval50ms{26810, "0.05 s"};
+inline constexpr Text Interval100ms{26811, "0.1 s"};
+inline constexpr Text Interval200ms{26812, "0.2 s"};
+inline constexpr Text Interval500ms{26813, "0.5 s"};
+inline constexpr Text Interval1s{26814, "1 s"};
+inline constexpr Text Interval2s{26815, "2 s"};
+inline constexpr Text Interval5s{26816, "5 s"};
+inline constexpr Text Interval10s{26817, "10 s"};
+inline constexpr Text Interval15s{26818, "15 s"};
+inline constexpr Text Interval30s{26819, "30 s"};
+inline constexpr Text Interval60s{26820, "60 s"};
 }  // namespace text
