@@ -17,6 +17,8 @@
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/antenna_page.h"
 #include "gnss/ui/auto_record_page.h"
+#include "gnss/ui/command_console.h"
+#include "gnss/ui/glonass_bias.h"
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/link_info.h"
 #include "gnss/ui/link_page.h"
@@ -24,7 +26,9 @@
 #include "gnss/ui/modem_page.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/position_info.h"
+#include "gnss/ui/raw_logging_dialog.h"
 #include "gnss/ui/receiver_page.h"
+#include "gnss/ui/reference_page.h"
 #include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
 #include "gnss/ui/tolerance_page.h"
@@ -215,6 +219,10 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
       case GnssScreen::LinkPage:
       case GnssScreen::ModemPage:
       case GnssScreen::LinkInfo:
+      case GnssScreen::ReferencePage:
+      case GnssScreen::RawLogging:
+      case GnssScreen::GlonassBias:
+      case GnssScreen::Console:
         return true;
       default:
         return false;
@@ -267,7 +275,10 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
     page.DoModal();
   }
   // Screens this program does not have: the entries and buttons that would open them are greyed.
-  void RunReferencePage() override {}
+  void RunReferencePage() override {
+    CPageGPSCfgRef page(m_manager.Config(), ScreenParent(m_app));
+    page.DoModal();
+  }
   void RunUhfRadioDialog() override {}
   void RunRadioPage(int) override {}
 
@@ -596,6 +607,24 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     G2MountpointSource source(*manager, app.Units());
     CGPSDlgNTRIP dialog(source, ScreenParent(app));
     dialog.DoModal();
+  };
+  hooks.rawLogging = [&app, manager] {
+    CGPSDlgLogCtrl dialog(
+        *manager, [&app] { app.SaveSettings(); }, ScreenParent(app));
+    dialog.DoModal();
+  };
+  hooks.glonassBias = [&app, manager] {
+    if (G2Base* driver = manager->Driver()) {
+      CGPSDlgGlonassBias dialog(*driver, ScreenParent(app));
+      dialog.DoModal();
+    }
+  };
+  // One console for the run: its history and its log stay between openings.
+  // The frame's window owns it.
+  auto console = std::make_shared<QPointer<CGPSDlgTerminal>>();
+  hooks.commandConsole = [&app, manager, console] {
+    if (!*console) *console = new CGPSDlgTerminal(*manager, app.GetDataPath(), ScreenParent(app));
+    (*console)->DoModal();
   };
   hooks.receiverInfo = [&app, manager] {
     AppSensorInfoSource source(*manager);

@@ -261,6 +261,10 @@ class G2Base : public QObject {
   [[nodiscard]] int LinkState() const { return m_nLinkState; }
   [[nodiscard]] int OutputRate() const { return m_nOutputRate; }
   [[nodiscard]] const G2DataLBandConfig& LBandConfig() const { return m_LBandConfig; }
+  /// The L-band configuration and the radio's settings as the screens edit them between the driver's read
+  /// and write tasks (link sub-kinds 3 and 4 without a record, tasks 9 and 8).
+  [[nodiscard]] G2DataLBandConfig& EditLBandConfig() { return m_LBandConfig; }
+  [[nodiscard]] G2DataRadioConfig& RadioConfig() { return m_RadioConfig; }
   /// The caster's source table that configuration task 5 fetched; not changed until the next fetch.
   [[nodiscard]] const G2DataNTRIPSourcetable& SourceTable() const { return m_SourceTable; }
   /// How task 5 fetches the table when the driver offers two ways (`OffersSourceTableChoice`).

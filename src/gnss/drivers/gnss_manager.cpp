@@ -106,8 +106,9 @@ int G2::CreateDriver() {
   // The working profile's model chooses the driver: a code without a row of its own leaves the previous
   // receiver's row loaded.
   const std::uint32_t code = m_Config.m_Profile.GNSSModel;
-  if (!DriverClassOfModel(code)) return 0;
-  m_pDriver = MakeReceiverDriver(code, &m_Config, this);
+  if (m_driverFactory) m_pDriver = m_driverFactory(&m_Config, this);
+  if (!m_pDriver && !DriverClassOfModel(code)) return 0;
+  if (!m_pDriver) m_pDriver = MakeReceiverDriver(code, &m_Config, this);
   if (!m_pDriver) {
     if (m_host)
       m_host->Prompt().Tell(PromptKind::Error, CLoadStr(text::ProtocolNotSupported), CLoadStr(text::GnssTitle));

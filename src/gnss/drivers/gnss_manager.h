@@ -171,6 +171,11 @@ class G2 : public QObject, private IReceiverHost {
   int Disconnect(int how);
   /// Makes and opens the driver; 1 on success, else 0 with no driver left.
   int CreateDriver();
+  /// Makes the driver of a model instead of the program's own drivers, for a family whose driver is built
+  /// elsewhere (a test's scripted receiver); an empty function, or a null driver, leaves the choice to the
+  /// model's driver class.
+  using DriverFactory = std::function<std::unique_ptr<G2Base>(CGPSConfig* config, IReceiverHost* host)>;
+  void SetDriverFactory(DriverFactory factory) { m_driverFactory = std::move(factory); }
   /// What the receiver's port learns of the program (its trace switch among it), asked at every opening.
   void SetPortEnvironment(std::function<PortEnvironment()> environment) { m_portEnvironment = std::move(environment); }
   void DeleteDriver();
@@ -279,6 +284,7 @@ class G2 : public QObject, private IReceiverHost {
   GnssOccupation m_Occupation;
   Pnt m_LastTrackPnt;
   std::unique_ptr<G2Base> m_pDriver;
+  DriverFactory m_driverFactory;
   std::function<PortEnvironment()> m_portEnvironment;
   std::atomic<bool> m_bConnected{false};
   std::atomic<bool> m_measureDialogOpen{false};  ///< the measure dialog runs

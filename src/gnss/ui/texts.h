@@ -389,4 +389,106 @@ inline constexpr Text ServiceCarrierValue{35551, "%.1f dB-Hz"};
 inline constexpr Text ServiceEnabled{35552, "Enabled"};
 inline constexpr Text ServiceDisabled{35553, "Disabled"};
 inline constexpr Text ServicePairValue{35556, "%.3f / %.3f"};
+// The reference station page.
+inline constexpr Text ReferencePageTitle{27307, "Reference Station"};
+inline constexpr Text ReferenceElevationMask{76000, "Elevation mask"};
+inline constexpr Text ReferencePdop{76001, "Maximum PDOP"};
+inline constexpr Text ReferenceSatellites{76002, "Minimum satellites"};
+inline constexpr Text ReferenceMaskRange{27309, "The elevation mask must lie between 0 and 89 degrees."};
+inline constexpr Text ReferencePdopRange{27310, "The maximum PDOP must be 1.0 or more."};
+inline constexpr Text ReferenceSatellitesRange{27311, "The reference needs at least 3 satellites."};
+// The reference position from the receiver.
+inline constexpr Text RefAutoTitle{26926, "Reference Here"};
+inline constexpr Text RefAutoOk{26927, "Set"};
+inline constexpr Text RefAutoRestart{26928, "Restart"};
+inline constexpr Text RefAutoTransformationInForce{
+    26929,
+    "A local transformation is in force. Its pairs may not fit a reference set here. Set the reference "
+    "position anyway?"};
+inline constexpr Text RefAutoAveraging{26932, "%d epochs averaged in %.1f min"};
+inline constexpr Text RefAutoRejected{26933, "Epoch not used: "};
+inline constexpr Text RefAutoStorePoint{26935, "Store the reference position as a point?"};
+inline constexpr Text RefAutoDone{26938, "The reference position is set."};
+inline constexpr Text RefAutoStoreMeasured{
+    26940, "Store the averaged position as a new point; it is paired with the known point."};
+inline constexpr Text RefAutoNoKnownPoint{26944, "Name the known point that the receiver stands on."};
+inline constexpr Text RefLatitude{76003, "Latitude"};
+inline constexpr Text RefLongitude{76004, "Longitude"};
+inline constexpr Text RefHeight{76005, "Ellipsoid height"};
+inline constexpr Text RefKnownPoint{76006, "Known point"};
+inline constexpr Text RefNorthing{76007, "Northing"};
+inline constexpr Text RefEasting{76008, "Easting"};
+inline constexpr Text RefElevation{76009, "Elevation"};
+inline constexpr Text RefStatus{76010, "Status"};
+inline constexpr Text RefAntenna{76011, "Antenna"};
+inline constexpr Text RefNotConverted{
+    76012, "The position could not be converted to grid coordinates. Check the coordinate system; no point is stored."};
+// The reference position from a known point.
+inline constexpr Text RefKnownTitle{26967, "Reference on Known Point"};
+inline constexpr Text RefKnownOk{26968, "Set"};
+inline constexpr Text RefKnownNoConversion{26969, "No conversion"};
+inline constexpr Text RefKnownPickPrompt{26975, "Pick the point that the reference stands on."};
+inline constexpr Text RefKnownPointNotConverted{
+    26976, "The point's grid position could not be converted to latitude and longitude. Check the coordinate system."};
+inline constexpr Text RefKnownTooFar{
+    26977,
+    "The position is %.3f km from the receiver's own. Check the point and the coordinate system; the reference is "
+    "not set."};
+inline constexpr Text RefKnownStorePoint{26978, "Store the reference position as a point?"};
+inline constexpr Text RefKnownStoreTitle{26979, "Reference Point"};
+inline constexpr Text RefGeodeticEntry{76013, "Latitude and longitude"};
+inline constexpr Text RefGridEntry{76014, "Grid coordinates"};
+inline constexpr Text RefPickPoint{76015, "Pick a point"};
+// The command console.
+inline constexpr Text ConsoleImport{15628, "Script"};
+inline constexpr Text ConsoleClear{15629, "Clear"};
+inline constexpr Text ConsoleSend{76016, "Send"};
+inline constexpr Text ConsoleCommand{76017, "Command"};
+inline constexpr Text ConsoleLog{76018, "Receiver"};
+inline constexpr Text ConsoleScriptNotOpened{76019, "The script file %s could not be opened. Nothing was sent."};
+// The GLONASS bias.
+inline constexpr Text GlonassBiasNotRead{26509, "The receiver did not report its GLONASS bias setting."};
+inline constexpr Text GlonassBiasNotSet{26510, "The receiver did not confirm the new GLONASS bias setting."};
+inline constexpr Text GlonassBiasKind{76020, "Bias"};
+inline constexpr Text GlonassBiasValue{76021, "Manual value"};
+// Raw-data logging.
+inline constexpr Text RawLoggingTitle{26804, "Raw Data Logging"};
+inline constexpr Text LogNameEmpty{26805, "Enter a name for the log file."};
+inline constexpr Text LogNameExists{26806, "A log of that name exists on the receiver. Choose another name."};
+inline constexpr Text LogFreeUnknown{26821, "--"};
+inline constexpr Text LogNameTooLong{26823, "The log name is too long for this receiver."};
+inline constexpr Text LogStop{26824, "Stop"};
+inline constexpr Text LogStart{26825, "Start"};
+inline constexpr Text LogNameCharacters{26826, "A log name may hold only letters A to Z, digits, '-' and '_'."};
+inline constexpr Text LogFreeValue{26830, "%d KB"};
+inline constexpr Text LogFormatted{26832, "The receiver's storage is formatted."};
+inline constexpr Text LogPozTaggingInterval{
+    26507,
+    "Occupations are tagged in the log, and this interval is longer than 1 s. Go back and choose a shorter one?"};
+inline constexpr Text LogStartFailed{26522, "The receiver did not start logging."};
+inline constexpr Text LogStopNotConfirmed{76022, "The receiver did not confirm that logging stopped."};
+inline constexpr Text LogMessageOnly{26570, "This receiver logs raw data by itself."};
+inline constexpr Text LogMessageOnlyDetail{26571, "Start and stop logging on the receiver."};
+inline constexpr Text FormatStorageQuestion{35582, "Format the receiver's storage? Every file on it is lost."};
+inline constexpr Text LogAppendQuestion{76023, "The logging name already exists. Would you like to append the data?"};
+inline constexpr Text LogName{76024, "Log name"};
+inline constexpr Text LogInterval{76025, "Interval"};
+inline constexpr Text LogFree1{76026, "Storage"};
+inline constexpr Text LogFree2{76027, "Free"};
+inline constexpr Text LogFiles{76028, "Files"};
+inline constexpr Text LogFormat{76029, "Format"};
+inline constexpr Text LogAutoStart{76030, "Start logging at power-on"};
+// The receiver's file list.
+inline constexpr Text FileListTitle{26855, "Receiver Files"};
+inline constexpr Text FileListDelete{26856, "Delete"};
+inline constexpr Text FileListNotRead{26858, "The receiver did not list its files."};
+inline constexpr Text FileListName{26859, "File"};
+inline constexpr Text FileListSize{26860, "Size"};
+inline constexpr Text FileListDate{26861, "Date"};
+inline constexpr Text FileListTime{26862, "Time"};
+inline constexpr Text FileListSizeValue{26863, "%d KB"};
+inline constexpr Text FileListOneRow{26868, "Select one file to delete."};
+inline constexpr Text FileListDeleteOne{26869, "Delete the file %s?"};
+inline constexpr Text FileListLogging{26827, "Stop logging before deleting all files."};
+inline constexpr Text FileListDeleteAll{26828, "Delete every file on the receiver?"};
 }  // namespace text

@@ -4,8 +4,12 @@
 
 #include "gnss/core/gnss_config.h"
 #include "gnss/core/receiver_models.h"
+#include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/antenna_page.h"
 #include "gnss/ui/auto_record_page.h"
+#include "gnss/ui/command_console.h"
+#include "gnss/ui/file_list.h"
+#include "gnss/ui/glonass_bias.h"
 #include "gnss/ui/gnss_bar.h"
 #include "gnss/ui/link_info.h"
 #include "gnss/ui/link_page.h"
@@ -13,12 +17,16 @@
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/offset_dialog.h"
 #include "gnss/ui/position_info.h"
+#include "gnss/ui/raw_logging_dialog.h"
 #include "gnss/ui/receiver_page.h"
+#include "gnss/ui/reference_page.h"
 #include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
 #include "gnss/ui/tolerance_page.h"
 #include "units/survey_utility.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -128,7 +136,105 @@ struct GallerySensor : ISensorInfoSource {
   const structG2Model& Model() override { return model; }
 };
 
+/// A receiver that logs raw data and lists its files, replaying one position from a demonstration file.
+class GalleryLoggingReceiver : public G2Base {
+ public:
+  using G2Base::G2Base;
+  ~GalleryLoggingReceiver() override { StopReceiveThread(); }
+  int InitializeReceiver() override { return 1; }
+  int SupportsGlonassBias() override { return 1; }
+  int GetGlonassBias(int& kind, double& value) override {
+    kind = 2;
+    value = 0.125;
+    return 1;
+  }
+  int QueryStorage(void*) override {
+    {
+      std::lock_guard lock(m_workDataLock);
+      m_WorkData.files.totalKB = 1024000;
+      m_WorkData.files.freeKB = 655360;
+    }
+    PublishData(0);
+    return 1;
+  }
+  int ListFiles(void*) override {
+    {
+      std::lock_guard lock(m_workDataLock);
+      m_WorkData.files.RemoveAll();
+      m_WorkData.files.AddCopy({QStringLiteral("BASE0615.T02"), QDateTime(QDate(2026, 6, 15), QTime(7, 12, 3)), 20480});
+      m_WorkData.files.AddCopy({QStringLiteral("SRV-01_A.T02"), QDateTime(QDate(2026, 6, 15), QTime(9, 40, 51)), 3120});
+      m_WorkData.files.AddCopy({QStringLiteral("NODATE.T02"), GpsEpoch(), -1});
+    }
+    PublishData(0);
+    return 1;
+  }
+  int ParseData(const char*, int, int*) override { return 0; }
+};
+
+/// A manager connected to the gallery's receiver, which logs into names of eight characters.
+G2& GalleryManager() {
+  static QTemporaryDir folder;
+  static G2 manager;
+  static bool connected = false;
+  if (!connected) {
+    connected = true;
+    QFile demo(folder.filePath("DemoNMEA.txt"));
+    if (demo.open(QIODevice::WriteOnly))
+      demo.write("$GPGGA,170001,3403.000,N,11712.000,W,4,14,0.8,350.0,M,-32.0,M,1.0,0017*50\r\n");
+    demo.close();
+    manager.SetDriverFactory([](CGPSConfig* config, IReceiverHost* host) -> std::unique_ptr<G2Base> {
+      auto driver = std::make_unique<GalleryLoggingReceiver>(config, host);
+      driver->SetProgramFolder(folder.path());
+      return driver;
+    });
+    structProfileG2& profile = manager.Config().m_Profile;
+    profile.GNSSMode = kRoleDemo;
+    profile.RawLoggingRate = 5;
+    structG2Model& model = manager.Config().m_Model;
+    model.maxLogNameLength = 8;
+    model.logIntervals = "01111111111";
+    model.logFileList = model.logFormat = model.logDeleteOne = model.logDeleteAll = 1;
+    manager.CreateDriver();
+  }
+  return manager;
+}
+
 }  // namespace
+
+GALLERY_SCREEN(CPageGPSCfgRef) {
+  static CGPSConfig config;
+  CPageGPSCfgRef(config, &gallery::Frame()).DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CGPSDlgTerminal) {
+  static CGPSDlgTerminal* console = nullptr;
+  if (!console) {
+    console = new CGPSDlgTerminal(GalleryManager(), QString(), &gallery::Frame());
+    QObject::connect(console, &CKWDialog::Opened, console, [] {
+      console->SendCommand(QStringLiteral("GET,VERSION"));
+      console->SendCommand(QStringLiteral("SET,ELEVMASK,10"));
+    });
+  }
+  console->DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CGPSDlgGlonassBias) {
+  G2Base* driver = GalleryManager().Driver();
+  if (driver) CGPSDlgGlonassBias(*driver, &gallery::Frame()).DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CGPSDlgLogCtrl) {
+  CGPSDlgLogCtrl(GalleryManager(), {}, &gallery::Frame()).DoModal();
+  return nullptr;
+}
+
+GALLERY_SCREEN(CGPSDlgLogView) {
+  CGPSDlgLogView(GalleryManager(), &gallery::Frame()).DoModal();
+  return nullptr;
+}
 
 GALLERY_SCREEN(CGPSDlgDatumInfo) {
   static GalleryPosition position;
