@@ -9,6 +9,7 @@
 #include "app/main_frame.h"
 
 #include "data/point_store.h"
+#include "instruments/t2.h"
 #include "landxml/cgpoint_qv.h"
 #include "linework/figures.h"
 #include "linework/ui/draw_toolbar.h"
@@ -244,4 +245,36 @@ TEST(DrawToolbar, ABuildingIsDrawnFromAStoredPointAndItsStepsAreUndoneAndDrawnAg
   EXPECT_EQ(raw.count("OB,OP"), 9) << raw.toStdString();
   EXPECT_EQ(raw.count("DP,PN"), 2) << raw.toStdString();
   EXPECT_EQ(raw.count(",FP1,"), 2) << "the last side, drawn twice";
+}
+
+TEST(DrawToolbar, EachDistanceOfAConnectedLaserMeterStoresASegment) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100)}));
+  RunOnSite(home, [](CQuenterlodeApp& app) {
+    T2* driver = app.GetT2();
+    ASSERT_NE(driver, nullptr);
+    // A laser meter on the port, as connecting it leaves the driver.
+    driver->SelectModel(0x20000002, 1);
+    ASSERT_EQ(driver->IsRangefinderModel(), 1);
+    app.SetInstrumentKind(kKindLaserMeter);
+    driver->isConnected = 1;
+    const std::optional<Pnt> first = PointAt(app, 1000, 1000);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(app.Commands().showDrawToolbar);
+    app.Commands().showDrawToolbar(&*first, nullptr);
+    auto* bar = dynamic_cast<CDrawToolbar*>(app.GetFrame()->BarIfMade(FrameBar::DrawToolbar));
+    ASSERT_NE(bar, nullptr);
+    bar->SetMode(DrawMode::Line);
+    Enter(bar->DirectionField(), "90");
+    driver->distoReading.distance = 10;
+    emit driver->DistoReadingReady(0);
+    QApplication::processEvents();
+    const std::optional<Pnt> second = PointAt(app, 1000, 1010);
+    EXPECT_TRUE(second.has_value()) << "the meter's distance stored the segment";
+    EXPECT_EQ(bar->StartField()->text(), second ? second->name : QString());
+    driver->isConnected = 0;
+    bar->OnCommand(CDrawToolbar::kClose);
+  });
+  const QString raw = FileText(home.filePath("Jobs/Site/Site.raw"));
+  EXPECT_TRUE(raw.contains("OB,OP1,FP2,AZ90.00000,ZE90.00000,SD10.0000,--")) << raw.toStdString();
 }
