@@ -225,6 +225,11 @@ void CLinePartitionToolbar::OnClose() {
   m_host.HideBar();
 }
 
+void CLinePartitionToolbar::hideEvent(QHideEvent* event) {
+  Redraw(true);
+  CKWToolbar::hideEvent(event);
+}
+
 void CLinePartitionToolbar::ApplyScaling() {
   CKWToolbar::ApplyScaling();
   FitBar(*this, m_buttons, 2);
@@ -414,6 +419,11 @@ void COffsetToolbar::OnClose() {
   m_host.EndPickStep();
   End();
   m_host.HideBar();
+}
+
+void COffsetToolbar::hideEvent(QHideEvent* event) {
+  Redraw(true);
+  CKWToolbar::hideEvent(event);
 }
 
 void COffsetToolbar::ApplyScaling() {

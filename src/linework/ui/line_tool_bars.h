@@ -68,6 +68,10 @@ class CLinePartitionToolbar : public CKWToolbar {
   [[nodiscard]] CBtn* Button(int id) const;
   void ApplyScaling() override;
 
+ protected:
+  /// A bar that the frame hides takes its points off the map.
+  void hideEvent(QHideEvent* event) override;
+
  private:
   /// The bar's segment looked up again: its figure by id, its vertex by place and point name.
   [[nodiscard]] segment_pnt* Segment() const;
@@ -126,6 +130,8 @@ class COffsetToolbar : public CKWToolbar {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  /// A bar that the frame hides takes its mark off the map.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void Begin(const Pnt* point);
