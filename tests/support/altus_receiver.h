@@ -17,10 +17,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace altus_peer {
@@ -54,7 +56,32 @@ struct Request {
 
 class Receiver {
  public:
-  ~Receiver() { Stop(); }
+  ~Receiver() {
+    m_streaming = false;
+    if (m_streamer.joinable()) m_streamer.join();
+    Stop();
+  }
+  /// From now on the receiver sends an epoch every 20 ms of real time while its position stream is on and
+  /// no port is joined to COM3: RTK fixed once it takes corrections on a port, autonomous before.
+  void StartStreaming() {
+    m_streaming = true;
+    m_streamer = std::thread([this] {
+      Epoch e;
+      while (m_streaming) {
+        bool send = false;
+        {
+          std::lock_guard lock(stateLock);
+          send = m_positionStream && m_join == Join::None;
+          e.mode = m_corrected ? 4 : 1;
+        }
+        if (send) {
+          e.towMs += 1000;
+          Push(EpochBlocks(e));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+  }
   bool Open() {
     if (!m_terminal.Open()) return false;
     m_line = ::open(m_terminal.SlavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
@@ -70,7 +97,10 @@ class Receiver {
     m_line = -1;
   }
   [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
-  void Push(const QByteArray& bytes) { m_terminal.Write(bytes.constData(), std::size_t(bytes.size())); }
+  void Push(const QByteArray& bytes) {
+    std::lock_guard lock(m_writeLock);
+    m_terminal.Write(bytes.constData(), std::size_t(bytes.size()));
+  }
   [[nodiscard]] std::vector<Request> Requests() const {
     std::lock_guard lock(m_lock);
     return m_requests;
@@ -264,6 +294,8 @@ class Receiver {
       if (!field(2).isEmpty()) state.ports[port].first = field(2);
       state.ports[port].second = field(3);
     }
+    if (name == "setSBFOutput" && field(1) == "Stream5") m_positionStream = field(2) == "COM3";
+    if ((name == "setDataInOut") && (field(2).startsWith("RTCM") || field(2).startsWith("CMR"))) m_corrected = true;
     if (name == "getPVTMode") reply += "  PVTMode, Rover, " + state.pvtModes + ", auto\r\n";
     if (name == "setPVTMode" && field(1) == "Rover" && fields.size() > 2) state.pvtModes = field(2);
     if (name == "getStaticPosGeodetic") reply += "  StaticPosGeodetic, Geodetic1, " + state.staticPosition + "\r\n";
@@ -307,7 +339,11 @@ class Receiver {
   }
 
   PseudoTerminal m_terminal;
-  int m_line = -1;  ///< the program's side, opened once more to read its line speed
+  std::mutex m_writeLock;
+  std::atomic<bool> m_streaming{false};
+  std::thread m_streamer;
+  bool m_positionStream = false, m_corrected = false;  ///< under `stateLock`
+  int m_line = -1;                                     ///< the program's side, opened once more to read its line speed
   WakePipe m_wake;
   WorkerThread m_thread;
   QByteArray m_pending;

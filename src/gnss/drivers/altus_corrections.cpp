@@ -155,7 +155,8 @@ int G2Altus::ConfigureLBand() {
       if (beam.beamId == QLatin1String(user))
         sum += Send(Format("SetLBandBeams, %s, %.0f, baud1200, %s, , Enabled", user, beam.frequency, user));
   // The selected beam's index is kept in the configuration's frequency field.
-  const G2DataLBandBeamConfig* selected = config.beams.GetAt(int(config.frequency));
+  const bool inList = config.frequency >= 0 && config.frequency < config.beams.GetCount();
+  const G2DataLBandBeamConfig* selected = inList ? config.beams.GetAt(int(config.frequency)) : nullptr;
   if (selected)
     sum += Send("setLBandSelectMode, manual, LBAS1, " + selected->beamId.left(49).toLatin1());
   else

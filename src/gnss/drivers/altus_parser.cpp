@@ -9,6 +9,7 @@
 #include "units/survey_utility.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -362,8 +363,9 @@ void G2Altus::ParseLBandReply(const QString& text, const QString& command, const
     fields.GetDouble(3, frequency);
     QString baud = WithoutBlanks(Field(fields, 4));
     baud.remove(QStringLiteral("baud"));
-    config.AddBeam(WithoutQuotes(WithoutBlanks(Field(fields, 5))), frequency, int(CSurveyUtility::ParseNumber(baud)),
-                   WithoutBlanks(Field(fields, 2)));
+    const double number = CSurveyUtility::ParseNumber(baud);
+    const int rate = number > 0 && number < double(std::numeric_limits<int>::max()) ? int(number) : 0;
+    config.AddBeam(WithoutQuotes(WithoutBlanks(Field(fields, 5))), frequency, rate, WithoutBlanks(Field(fields, 2)));
   };
   const bool beamLine = fields.Count() == 7 && WithoutBlanks(Field(fields, 1)) == u"LBandBeams";
   const QString beam = WithoutBlanks(Field(fields, 2));

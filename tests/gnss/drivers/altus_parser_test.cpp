@@ -219,6 +219,10 @@ TEST(AltusBlocks, ReferenceStationIdentityStatusAndUsedSatellites) {
   EXPECT_NEAR(data.correction.basePosition.latitude, 0, 1e-9);
   EXPECT_NEAR(data.correction.basePosition.longitude, 0, 1e-9);
   EXPECT_NEAR(data.correction.basePosition.height, 0, 1e-4);
+  driver.Parse(BaseStation(17, 9, 0, 6378137.0, 0));
+  EXPECT_NEAR(data.correction.basePosition.longitude, 90, 1e-9);
+  driver.Parse(BaseStation(17, 9, kDoNotUse, kDoNotUse, kDoNotUse));
+  EXPECT_NEAR(data.correction.basePosition.longitude, 90, 1e-9) << "a position the base does not know leaves the last";
   driver.Parse(BaseStation(3, 1, 0, 0, 0));
   EXPECT_EQ(data.correction.format, "Unknown");
   EXPECT_EQ(data.correction.basePosition.height, 0);

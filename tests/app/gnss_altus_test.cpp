@@ -1,0 +1,140 @@
+// The Altus receiver, which speaks its own command language and binary blocks, in the running program against
+// the scripted receiver on COM3: connecting it, its position, satellites and solution, a measured point, rover
+// links by its correction port, by an external radio and by NTRIP through its own modem, and disconnecting.
+// The occupation of the measured point is marked in the receiver's file, and the modem's port settings are
+// kept in the profile.
+
+#include "app/gnss_site.h"
+
+#include "data/point_store.h"
+#include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/mountpoint_dialog.h"
+#include "gnss/ui/sky_plot.h"
+#include "platform/widgets/grid.h"
+#include "support/altus_receiver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Chooses the link kind of `value` on the link page and starts the link.
+void StartLinkOfKind(Screen& screen, qlonglong value) {
+  auto& page = static_cast<CPageGPSCfgLnk&>(screen.Dialog());
+  const int index = page.LinkKindList()->findData(QVariant::fromValue(value));
+  ASSERT_GE(index, 0) << value;
+  page.LinkKindList()->setCurrentIndex(index);
+  screen.Tap(CLoadStr(text::StartLink));
+}
+
+/// Runs the program clock ten times fast: the receiver's replies come at once, its set-up waits pass quickly.
+struct TenTimesFast {
+  TenTimesFast() { Clock::SetSpeed(10); }
+  ~TenTimesFast() { Clock::SetSpeed(1); }
+};
+
+}  // namespace
+
+TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  TenTimesFast fast;
+  altus_peer::Receiver receiver;
+  ASSERT_TRUE(receiver.Open());
+  receiver.StartStreaming();
+  PortMap::Shared().Set(3, receiver.Path());
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        structProfileG2& p = app.GnssConfig().m_Profile;
+        p.GNSSModel = 0x10002;
+        app.GnssConfig().ReloadReceiverModel();
+        p.port.Baud = 115200;
+        p.AntennaModel = "Altus APS-3";
+        p.AntennaDesc = "Bottom of antenna mount";
+        p.AntennaHeight = 1.8;
+        p.CorrectionMode = 2;
+        p.correctionPort.Port = 1;
+        p.correctionPort.Baud = 38400;
+        p.CorrectionMsg = 2;
+        p.MobileMode = 8;
+        p.InternetAPN = "internet";
+        p.NTRIPIPAddress = "10.0.0.6";
+        p.NTRIPPort = 2101;
+        // Connecting: the link page comes up, and the serial link starts from it.
+        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        app.Commands().resetInstrumentBar();
+        app.GetFrame()->ShowBars();
+        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        ASSERT_NE(bar, nullptr);
+        G2& gnss = *app.GetGnss();
+        ASSERT_TRUE(RunUntil([&] {
+          G2Data data;
+          return bar->Button(CGnssBar::kMeasureButton)->isEnabled() && gnss.GetLatestData(data) == 1 &&
+                 data.position.solutionType == kSolutionRtkFixed;
+        }));
+        G2Data data;
+        ASSERT_EQ(gnss.GetLatestData(data), 1);
+        EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
+        EXPECT_EQ(data.satellites.satellitesUsed, 14);
+
+        bar->SetMeasureMode(kBarModeMeasure);
+        Press(bar->Button(CGnssBar::kMeasureButton));
+        ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
+        Press(bar->Button(CGnssBar::kSatelliteButton));
+        for (int link = 0; link < 2; ++link) Press(bar->Button(CGnssBar::kTaskButton));
+        // The modem's link stands on its internal port at the rate it takes, kept in the profile.
+        EXPECT_EQ(p.CorrectionMode, 8);
+        EXPECT_EQ(p.correctionPort.Port, 2);
+        EXPECT_EQ(p.correctionPort.Baud, 115200);
+        EXPECT_EQ(p.CorrectionFlow, 2);
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CPrompt",
+                    [](Screen& screen) {
+                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+                      screen.Tap("No");
+                    })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 2); })
+            .Expect("CGPSMeasureDlg",
+                    [](Screen& screen) {
+                      ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
+                      screen.Tap(screen.Dialog().OkButton()->text());
+                    })
+            .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
+            .Expect("CGPSDlgSkyPlot", [](Screen& screen) {
+              auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
+              ASSERT_TRUE(RunUntil([&] {
+                dialog.Refresh();
+                return dialog.Snapshot().satellites.GetCount() == 5;
+              }));
+              screen.Tap(dialog.CancelButton()->text());
+            });
+        // An external UHF radio, then NTRIP through the receiver's own modem with the caster's table.
+        driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });
+        driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kMobileItem + 4); })
+            .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MountpointFromTable)); })
+            .Expect("CGPSDlgNTRIP", [](Screen& screen) {
+              auto& dialog = static_cast<CGPSDlgNTRIP&>(screen.Dialog());
+              EXPECT_EQ(dialog.Grid()->GetRowCount(), 2);
+              screen.Tap(CLoadStr(text::NtripConnect));
+              screen.Tap(CLoadStr(text::NtripConnect));
+            });
+      }));
+  using Via = altus_peer::Request::Via;
+  // The measured point's occupation is marked in the receiver's own file.
+  EXPECT_EQ(receiver.SentStartingWith("setObserverComment, \"BEGIN_POINT;;;").size(), 1U);
+  EXPECT_EQ(receiver.SentStartingWith("setObserverComment, \"END_POINT;").size(), 1U);
+  EXPECT_FALSE(receiver.SentStartingWith("setCOMSettings, COM2, baud38400").empty()) << "the serial link";
+  EXPECT_EQ(receiver.SentStartingWith("setRTCMv3Usage").size(), 4U) << "each rover link and the mountpoint";
+  EXPECT_EQ(receiver.SentStartingWith("at+mipodm", Via::Modem).size(), 2U) << "the table, then the mountpoint";
+  const std::vector<QByteArray> caster = receiver.Sent(Via::Caster);
+  ASSERT_EQ(caster.size(), 2U);
+  EXPECT_TRUE(caster[1].startsWith("GET /NEAR HTTP/1.0\r\n"));
+  EXPECT_EQ(receiver.Sent().back(), "setSBFOutput, Stream6, none, none, off") << "disconnecting stops the outputs";
+  PortMap::Shared().Set(3, {});
+}

@@ -1,0 +1,80 @@
+// Reading an hour of a receiver's output at 20 Hz through the frame assembler and the driver of its own
+// protocol, beside gpsdecode reading the same hour as NMEA (GGA, GST, GSA and GSV with ZDA for each epoch).
+// The Altus receiver's hour is its position stream: four binary blocks for each epoch.
+
+#include "gnss/drivers/altus_driver.h"
+#include "instruments/frame_assembler.h"
+#include "simulator/nmea_receiver.h"
+#include "support/altus_blocks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kEpochs = 3600 * 20;
+
+struct Hour {
+  QTemporaryDir folder;
+  QString nmea = folder.filePath("receiver.nmea");
+  QByteArray altus;
+  Hour() {
+    simulator::NmeaReceiver receiver({{34.05, -117.2, 350, 0}, {34.06, -117.19, 360, 0}}, 1.0,
+                                     QDateTime(QDate(2026, 6, 15), QTime(17, 0), Qt::UTC));
+    receiver.SetCorrectionsAssumed(true);
+    QFile file(nmea);
+    if (!file.open(QIODevice::WriteOnly)) std::abort();
+    for (int epoch = 0; epoch < kEpochs; ++epoch) file.write(receiver.NextEpoch(0.05));
+    altus_peer::Epoch e;
+    altus.reserve(qsizetype(kEpochs) * 272);
+    for (int epoch = 0; epoch < kEpochs; ++epoch) {
+      e.towMs = 345600000u + std::uint32_t(epoch) * 50u;
+      e.latitude = 34.05 + epoch * 1e-8;
+      altus += altus_peer::EpochBlocks(e);
+    }
+  }
+};
+
+const Hour& TheHour() {
+  static const Hour hour;
+  return hour;
+}
+
+void measured(benchmark::State& state) {
+  const QByteArray& stream = TheHour().altus;
+  for (auto _ : state) {
+    G2Altus driver;
+    long positions = 0;
+    QObject::connect(&driver, &G2Base::PositionUpdated, [&] { ++positions; });
+    FrameAssembler assembler;
+    assembler.SetMode(static_cast<int>(FrameMode::PromptLines));
+    assembler.SetTerminators("\r");
+    for (const char c : stream) {
+      if (!assembler.Add(static_cast<std::uint8_t>(c))) continue;
+      const QByteArray frame = assembler.Frame();
+      assembler.Discard();
+      int verdict = 2;
+      driver.ParseData(frame.constData(), int(frame.size()), &verdict);
+    }
+    if (positions != kEpochs) state.SkipWithError("not every epoch was published");
+    benchmark::DoNotOptimize(positions);
+  }
+}
+
+void yardstick(benchmark::State& state) {
+  const std::string command = "gpsdecode < '" + TheHour().nmea.toStdString() + "' > /dev/null";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("gpsdecode is not installed");
+      break;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(measured)->Unit(benchmark::kMillisecond);
+BENCHMARK(yardstick)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,96 @@
+// The receiver drivers' parsers of their own protocols. The first byte picks the pending command, whether a
+// caster's replies are read and the frame mode; the rest is the receiver's byte stream, cut into frames by the
+// frame assembler as the port cuts it and handed to the Altus driver's parser.
+#include "gnss/core/gnss_config.h"
+#include "gnss/drivers/altus_driver.h"
+#include "instruments/frame_assembler.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+/// The commands whose replies the parser reads by what is pending.
+constexpr const char* kPending[] = {"getDataInOut, COM2\r\n",
+                                    "getPVTMode\r\n",
+                                    "getStaticPosGeodetic, Geodetic1\r\n",
+                                    "getSatelliteTracking\r\n",
+                                    "lstAntennaInfo, Main\r\n",
+                                    "lstLBandBeams\r\n",
+                                    "getLBandBeams\r\n",
+                                    "getLBandSelectMode\r\n",
+                                    "getLBAS1PPPConfig\r\n",
+                                    "getPPPDatumOffset\r\n",
+                                    "getPPPAutoSeed\r\n",
+                                    "getLBAS1AccessCtrl\r\n",
+                                    "lstInternalFile, LBAS1Access\r\n",
+                                    "lstInternalFile, Identification\r\n",
+                                    "getFileNaming\r\n",
+                                    "lstDiskInfo, DSK1\r\n",
+                                    "at+csq\r",
+                                    "ati7\r",
+                                    "at*e2ipo=1,\"h\",1\r\n",
+                                    "at+mipodm=1,0,\"h\",1,0\r",
+                                    "at+mipcall=1,\"a\",\"\",\"\"\r",
+                                    "+++",
+                                    "exeNMEAOnce, COM3, GSV\r\n",
+                                    "#BAFG\n",
+                                    "",
+                                    "GET / HTTP/1.0\r\n\r\n",
+                                    "exeSBFOnce, COM3, ReceiverStatus\r\n",
+                                    "ate0\r\n",
+                                    "setPVTMode, Rover\r\n",
+                                    "SSSSSSSSSS\r\n",
+                                    "at*e2ipa=1,1\r\n",
+                                    "#PSPO,1\n"};
+
+class Fuzzed : public G2Altus {
+ public:
+  using G2Altus::G2Altus;
+  void Pending(const char* command) {
+    std::memset(m_szLastCommand, 0, sizeof m_szLastCommand);
+    std::strncpy(m_szLastCommand, command, sizeof m_szLastCommand - 1);
+  }
+  /// Empties what the replies fill, so that the lists of one input do not pile up behind the next.
+  void ForgetLists() {
+    m_WorkData.Clear();
+    m_SourceTable.RemoveAll();
+    m_LBandConfig.Clear();
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  static CGPSConfig config;
+  static Fuzzed driver(&config);
+  driver.ForgetLists();
+  const std::uint8_t choice = data[0];
+  driver.Pending(kPending[(choice & 0x1F) % std::size(kPending)]);
+  driver.SetSourceTableMode((choice & 0x20) != 0);
+  FrameAssembler assembler;
+  // The receiver's own port, or its power device's lines ended by a line feed.
+  if (choice & 0x40) {
+    assembler.SetMode(static_cast<int>(FrameMode::PrintableLines));
+    assembler.SetTerminators("\n");
+  } else {
+    assembler.SetMode(static_cast<int>(FrameMode::PromptLines));
+    assembler.SetTerminators("\r");
+  }
+  for (std::size_t k = 1; k < size; ++k) {
+    if (!assembler.Add(data[k])) continue;
+    const QByteArray frame = assembler.Frame();
+    assembler.Discard();
+    int verdict = 2;
+    driver.ParseData(frame.constData(), int(frame.size()), &verdict);
+  }
+  // A frame cut off at the end is handed over as the port hands over whatever it holds when it stops.
+  if (assembler.Held() > 0 && (choice & 0x80)) {
+    const QByteArray frame = assembler.Frame();
+    int verdict = 2;
+    driver.ParseData(frame.constData(), int(frame.size()), &verdict);
+  }
+  return 0;
+}
