@@ -21,14 +21,18 @@
 #include <QLabel>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
+/// The recall items of the fields' pop-ups, as the program's entry fields number them.
+constexpr int kKeypad = 0x100, kCalculator = 0x1, kDistanceBetweenPoints = 0x2, kDirectionBetweenPoints = 0x4,
+              kLaserDistance = 0x80;
 /// The fields' entry modes: a point name with the point recalls, a distance, a direction, a plain value.
 constexpr int kPointFieldMode = 304;
-constexpr int kDistanceFieldMode = 260;
-constexpr int kDirectionFieldMode = 258;
-constexpr int kAngleFieldMode = 256;
+constexpr int kDistanceFieldMode = kKeypad | kCalculator | kDistanceBetweenPoints | kLaserDistance;
+constexpr int kDirectionFieldMode = kKeypad | kCalculator | kDirectionBetweenPoints;
+constexpr int kAngleFieldMode = kKeypad | kCalculator;
 /// The bar stops growing here, in design pixels.
 constexpr int kRowWidth = 400;
 /// The sound of the bar's messages.
@@ -228,8 +232,10 @@ void CDrawToolbar::BuildControls() {
       UpdateControls();
     });
   for (CEditEx* field : {m_distanceField, m_directionField, m_startDirectionField, m_radiusField, m_arcValueField}) {
-    connect(field, &QLineEdit::textEdited, this,
-            [this, field](const QString& typed) { ValueTyped(field, typed, false); });
+    connect(field, &QLineEdit::textEdited, this, [this, field](const QString& typed) {
+      m_typed.insert(field);
+      ValueTyped(field, typed, false);
+    });
     connect(field, &CEditEx::Committed, this, [this, field](const QString& typed) {
       if (field == m_distanceField)
         DistanceLeft();
@@ -484,13 +490,22 @@ void CDrawToolbar::ThirdLeft() {
   }
 }
 
+std::optional<double> CDrawToolbar::ReturnedValue(CEditEx* field, int recalls) {
+  // A recall that answered put its text and its value in the field; once the user types, the text is theirs.
+  const bool typed = m_typed.erase(field) > 0;
+  if (typed || !(field->ReturnKind() & recalls)) return std::nullopt;
+  return field->ReturnValue();
+}
+
 void CDrawToolbar::ValueTyped(QObject* field, const QString& typed, bool leaving) {
   DrawValues& values = m_session.values;
   QString error;
   if (field == m_distanceField) {
     values.distance = m_units.ParseDistance(typed, 0, 0, false, &error, true, true);
   } else if (field == m_directionField || field == m_startDirectionField) {
-    values.direction = m_units.ParseAngle(typed, 0, 0, false, &error, true, true, false);
+    const std::optional<double> returned =
+        leaving ? ReturnedValue(static_cast<CEditEx*>(field), kDirectionBetweenPoints) : std::nullopt;
+    values.direction = returned ? *returned : m_units.ParseAngle(typed, 0, 0, false, &error, true, true, false);
   } else if (field == m_radiusField) {
     values.radius = m_units.ParseDistance(typed, 0, 0, leaving, &error, true, true);
   } else if (field == m_arcValueField) {
@@ -505,7 +520,9 @@ void CDrawToolbar::ValueTyped(QObject* field, const QString& typed, bool leaving
 
 void CDrawToolbar::DistanceLeft() {
   QString error;
-  m_session.values.distance = m_units.ParseDistance(m_distanceField->text(), 0, 0, true, &error, true, true);
+  const std::optional<double> returned = ReturnedValue(m_distanceField, kDistanceBetweenPoints | kLaserDistance);
+  m_session.values.distance =
+      returned ? *returned : m_units.ParseDistance(m_distanceField->text(), 0, 0, true, &error, true, true);
   if (QLMView* view = m_host.MapView()) view->SetStatusText({}, 0);
   if (dbl_lessThan(m_session.values.distance, 0.0, kNegativeTolerance)) {
     CPrompt prompt(CLoadStr(text::DrawNegativeDistanceTitle), kPromptKind, window());
@@ -640,7 +657,6 @@ void CDrawToolbar::RedrawPreview(bool eraseOnly) {
   QLMView* view = m_host.MapView();
   const std::optional<Pnt> start = m_session.StartPoint();
   const std::optional<DrawnSegment> segment = m_session.Compute();
-  if (segment) m_segment = *segment;
   const DrawMode mode = m_session.values.mode;
   if (!eraseOnly && m_host.BarShown() && start && segment && mode != DrawMode::Connect) m_previewValid = true;
   if (!view) return;

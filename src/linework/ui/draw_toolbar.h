@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <map>
+#include <optional>
+#include <set>
 
 class CBtn;
 class CComboEx;
@@ -112,6 +114,8 @@ class CDrawToolbar : public CKWToolbar {
   void ThirdLeft();
   void DistanceLeft();
   void ValueTyped(QObject* field, const QString& typed, bool leaving);
+  /// The value that a recall of one of `recalls` gave the field, when its text is still the recall's.
+  std::optional<double> ReturnedValue(CEditEx* field, int recalls);
   void Turn(int sign);
   void Store(bool withDialog);
   void Undo();
@@ -127,7 +131,7 @@ class CDrawToolbar : public CKWToolbar {
   int m_pickStep = kNoPick;
   bool m_previewValid = false;
   bool m_ready = false;
-  DrawnSegment m_segment;
+  std::set<QObject*> m_typed;  ///< Fields typed into since they last committed.
 
   QGridLayout* m_grid = nullptr;
   std::map<int, CBtn*> m_buttons;

@@ -23,10 +23,12 @@
 
 namespace {
 
-/// The fields' entry modes: a distance, and a point name with the point recalls.
-constexpr int kDistanceFieldMode = 260;
+/// The recall items of the fields' pop-ups, as the program's entry fields number them.
+constexpr int kKeypad = 0x100, kCalculator = 0x1, kDistanceBetweenPoints = 0x2;
+/// The fields' entry modes: a distance, a point name with the point recalls, and a count.
+constexpr int kDistanceFieldMode = kKeypad | kCalculator | kDistanceBetweenPoints;
 constexpr int kPointFieldMode = 304;
-constexpr int kTextFieldMode = 256;
+constexpr int kTextFieldMode = kKeypad;
 /// The bars stop growing here, in design pixels.
 constexpr int kRowWidth = 400;
 /// Sketch colours: the divided segment's points and the stored point's place; the line's start.

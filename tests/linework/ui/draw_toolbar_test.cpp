@@ -180,6 +180,20 @@ TEST_F(DrawToolbar, AStartThatIsNotStoredLeavesTheStartAndANewStartBeginsANewFig
   EXPECT_EQ(figures.GetFigureCount(), 2) << "the new start began a new figure";
 }
 
+TEST_F(DrawToolbar, ARecalledDistanceOrDirectionIsTakenAtItsFullValue) {
+  OpenAtPoint1(DrawMode::Line);
+  // The inverse between two points answers with its rounded text and its value.
+  bar.DistanceField()->ModeReturn("12.346", 12.345678, 0x2);
+  EXPECT_DOUBLE_EQ(bar.Session().values.distance, 12.345678);
+  bar.DirectionField()->ModeReturn("45°00'00\"", 45.0000123, 0x4);
+  EXPECT_DOUBLE_EQ(bar.Session().values.direction, 45.0000123);
+  // Typed over, the text is the crew's own.
+  bar.DistanceField()->setText("7");
+  emit bar.DistanceField()->textEdited("7");
+  bar.DistanceField()->Commit();
+  EXPECT_DOUBLE_EQ(bar.Session().values.distance, 7);
+}
+
 TEST_F(DrawToolbar, ALaserDistanceStoresASegmentWhenOneCanBeDrawn) {
   OpenAtPoint1(DrawMode::Connect);
   bar.OnLaserReading(0, 4, 0);
