@@ -10,6 +10,7 @@
 #include "app/gnss_screens.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
+#include "app/map_commands.h"
 #include "coordsys/local_transformation.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
@@ -28,6 +29,7 @@
 #include "gnss/ui/position_info.h"
 #include "gnss/ui/raw_logging_dialog.h"
 #include "gnss/ui/receiver_page.h"
+#include "gnss/ui/reference_dialogs.h"
 #include "gnss/ui/reference_page.h"
 #include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
@@ -300,6 +302,84 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
   G2& m_manager;
 };
 
+/// The reference-position screens' view of the program: the project's points, the raw file, the local
+/// transformation, the map pick and the configuration screens.
+class AppReferenceHost : public G2ReferenceHost {
+ public:
+  AppReferenceHost(CQuenterlodeApp& app, G2& manager, IGnssConfigScreens& screens)
+      : G2ReferenceHost(manager), m_app(app), m_screens(screens) {}
+  void PromptLinkSettings() override { m_manager.Config().PromptLinkSettings(m_screens); }
+  void RunAntennaPage() override {
+    m_screens.RunAntennaPage(0);
+    m_manager.Config().ValidateProfile();
+    m_app.SaveSettings();
+  }
+  void SaveSettings() override { m_app.SaveSettings(); }
+  CSurveyUtility& Units() override { return m_app.Units(); }
+  bool IsLocalTransformationInForce() override {
+    return m_app.CoordSys().Transformation().Parameters().sourceEasting != 0;
+  }
+  std::optional<ReferencePoint> FindPoint(const QString& name) override {
+    lx::CgPointQV* stored = name.isEmpty() ? nullptr : m_app.GetPointStore().FindPoint(name);
+    if (!stored) return std::nullopt;
+    Pnt point;
+    stored->GetPnt(&point);
+    ReferencePoint found{point.name, point.northing, point.easting, point.elevation};
+    found.hasGeodetic = IsDefined(stored->getLatitude()) && IsDefined(stored->getLongitude());
+    if (found.hasGeodetic) {
+      found.latitude = stored->getLatitude();
+      found.longitude = stored->getLongitude();
+      found.height = stored->getEllipsoidHeight();
+    }
+    return found;
+  }
+  int RunStorePoint(Pnt& point, const QString& title) override {
+    CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), ScreenParent(m_app));
+    return dialog.DoModalStore(&point, 1, nullptr, nullptr, title);
+  }
+  void SetGeodetic(const QString& name, double latitude, double longitude, double height) override {
+    if (lx::CgPointQV* stored = m_app.GetPointStore().FindPoint(name))
+      stored->SetGeodetic(latitude, longitude, height, 0, 0, 0);
+  }
+  void WriteReferenceRecords(const Pnt* point, double trueHeight, double measuredHeight, double latitude,
+                             double longitude, double height) override {
+    m_app.GetGnssHost().WriteReferenceRecords(point, trueHeight, measuredHeight, latitude, longitude, height);
+  }
+  void LocalizeOnKnownPoint(const Pnt& known, const Pnt& measured, double latitude, double longitude,
+                            double height) override {
+    CTDSRaw& raw = m_app.RawFile();
+    ControlPair pair;
+    pair.controlPoint = known;
+    pair.measuredNorthing = measured.northing;
+    pair.measuredEasting = measured.easting;
+    pair.measuredElevation = measured.elevation;
+    pair.useMode = kPairBoth;
+    raw.WriteControlPair(pair);
+    raw.WriteLocalPoint(pair);
+    raw.ProcessRawFile(1, {}, 1);
+    CLTParamDlg& transformation = m_app.CoordSys().Transformation();
+    transformation.ComputeFromPairs(CLTParamDlg::HorizontalMode::ScaleFree,
+                                    CLTParamDlg::VerticalMode::PlaneWhenPossible);
+    // One pair fixes the site to ground distances: its scale is the combined grid and elevation factor.
+    QString note;
+    transformation.SetScaleFromPosition(note, latitude, longitude, height);
+    raw.WriteNote(note);
+    raw.WriteLocalizationParams(transformation.Parameters());
+    raw.WriteVerticalAdjustment(transformation.Parameters(), m_app.CoordSys().GetGeoidModelName());
+  }
+  void PickPointOnMap(const QString& prompt, std::function<void(std::optional<ReferencePoint>)> picked) override {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame) return picked(std::nullopt);
+    PickPointWithBar(
+        *frame, prompt, [this, picked](const Pnt* point) { picked(point ? FindPoint(point->name) : std::nullopt); }, {},
+        1);
+  }
+
+ private:
+  CQuenterlodeApp& m_app;
+  IGnssConfigScreens& m_screens;
+};
+
 /// The instrument bar's two faces: the total station's and the GNSS receiver's, the current instrument's
 /// shown.
 class CInstrumentFaces : public CKWToolbar {
@@ -526,10 +606,9 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     auto* source = new G2BarSource(*manager, [&app](int sound) { app.PlaySoundEvent(sound); });
     auto* gnssFace = new CGnssBar(*source);
     gnssFace->modeOffered = [&app](int mode) {
-      // Staking stores through the stakeout bar while it stakes a target; the reference station's modes
-      // have no screens in this program.
+      // Staking stores through the stakeout bar while it stakes a target.
       if (mode == kBarModeStake) return ActiveStakeBar(app) != nullptr;
-      return mode != kBarModeReferenceKnown && mode != kBarModeReferenceHere && mode != kBarModeReferenceAveraged;
+      return true;
     };
     QObject::connect(gnssFace, &QObject::destroyed, [source] { delete source; });
     QObject::connect(gnssFace, &CGnssBar::SkyPlotRequested, gnssFace, runSkyPlot);
@@ -607,6 +686,24 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     G2MountpointSource source(*manager, app.Units());
     CGPSDlgNTRIP dialog(source, ScreenParent(app));
     dialog.DoModal();
+  };
+  // The two reference screens are modeless, made once and kept; the frame's window owns them.
+  auto referenceHost = std::make_shared<AppReferenceHost>(app, *manager, *screens);
+  auto ownPosition = std::make_shared<QPointer<CGPSDlgRefAuto>>();
+  hooks.referenceFromOwnPosition = [&app, manager, referenceHost, ownPosition](int mode) {
+    if (!*ownPosition) {
+      *ownPosition = new CGPSDlgRefAuto(*referenceHost, ScreenParent(app));
+      QObject::connect(manager, &G2::RefAutoDialogNotice, *ownPosition, &CGPSDlgRefAuto::OnPositionNotice,
+                       Qt::QueuedConnection);
+    }
+    (*ownPosition)->ShowModeless(true);
+    (*ownPosition)->Start(mode);
+  };
+  auto knownPoint = std::make_shared<QPointer<CGPSDlgRefKnown>>();
+  hooks.referenceFromKnownPoint = [&app, referenceHost, knownPoint] {
+    if (!*knownPoint) *knownPoint = new CGPSDlgRefKnown(*referenceHost, ScreenParent(app));
+    (*knownPoint)->ShowModeless(true);
+    (*knownPoint)->Reset();
   };
   hooks.rawLogging = [&app, manager] {
     CGPSDlgLogCtrl dialog(

@@ -227,6 +227,15 @@ void CGnssHost::WriteGnssStatistics(const Pnt& point, double reducedAntennaHeigh
                     false);
 }
 
+bool CGnssHost::WriteReferenceRecords(const Pnt* point, double trueHeight, double measuredHeight, double latitude,
+                                      double longitude, double height) {
+  G2* manager = m_app.GetGnss();
+  if (!manager) return false;
+  const std::optional<RawAntennaInfo> antenna = AntennaInfo(manager->Config());
+  return m_app.RawFile().WriteGnssBase(point, trueHeight, measuredHeight, latitude, longitude, height,
+                                       antenna ? &*antenna : nullptr) == 1;
+}
+
 bool CGnssHost::WritePointRecords(const Pnt& point, double trueHeight, double measuredHeight, int timeOfDay,
                                   const G2DataStatistics& statistics, const RawGnssOffset& offset, bool stake) {
   G2* manager = m_app.GetGnss();

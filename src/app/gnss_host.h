@@ -73,6 +73,10 @@ class CGnssHost : public IGnssHost {
   void WriteGnssStatistics(const Pnt& point, double reducedAntennaHeight, double antennaHeight, int fixTime,
                            const G2DataStatistics& statistics) override;
   void AddToLinework(const Pnt& point) override;
+  /// A base's records: the antenna note, AH, BP and, with a point, its GS. Heights in the project's unit, the
+  /// position in degrees and ellipsoidal metres.
+  bool WriteReferenceRecords(const Pnt* point, double trueHeight, double measuredHeight, double latitude,
+                             double longitude, double height);
   /// The record group of a stored GNSS point in the raw file: the profile's tolerance notes when they
   /// changed, the statistics notes, the antenna, the epoch, baseline, offset and point records. Heights in
   /// the project's unit, the time of day as hhmmss. False when the file could not be written.

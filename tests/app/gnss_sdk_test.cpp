@@ -6,7 +6,9 @@
 
 #include "data/point_store.h"
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/link_page.h"
 #include "gnss/ui/mountpoint_dialog.h"
+#include "gnss/ui/reference_dialogs.h"
 #include "gnss/ui/sky_plot.h"
 #include "platform/widgets/grid.h"
 #include "support/loopback_caster.h"
@@ -14,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 
 using sdk_peer::List;
@@ -189,4 +195,72 @@ TEST(GnssSdkReceiver, ConnectsMeasuresStartsEachCorrectionLinkAndConnectsAgain) 
   EXPECT_EQ(receiver.Count("rusa_NTRIPClientConfigurationSet"), 2) << "the table, then the mountpoint";
   EXPECT_EQ(caster.Requests().size(), 3U) << "the table twice, then the mountpoint";
   EXPECT_EQ(receiver.Count("rusa_Ping"), 2);
+}
+
+namespace {
+
+QStringList RawLines(const QTemporaryDir& home) {
+  QFile raw(home.filePath("Jobs/Site/Site.raw"));
+  if (!raw.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(raw.readAll()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+TEST(GnssSdkReceiver, SetsItsBaseOnItsOwnAveragedPositionAndStartsTheBaseOutputThroughItsRadio) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  SdkReceiverOnCom3 receiver;
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        structProfileG2& p = app.GnssConfig().m_Profile;
+        p.GNSSModel = 0x100200;
+        p.GNSSMode = kRoleReference;
+        app.GnssConfig().ReloadReceiverModel();
+        p.port.Baud = 115200;
+        p.AntennaModel = "rUZ60";
+        p.AntennaDesc = "Bottom of antenna mount";
+        p.AntennaHeight = 0;
+        p.CorrectionMode = 4;
+        p.RadioModel = 8;
+        app.SetInstrumentKind(kRoleReference);
+        app.GetGnss()->m_bShowRefSetup = 0;
+        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        app.Commands().resetInstrumentBar();
+        app.GetFrame()->ShowBars();
+        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        ASSERT_NE(bar, nullptr);
+        G2& gnss = *app.GetGnss();
+        ASSERT_TRUE(RunUntil([&] {
+          G2Data data;
+          return gnss.GetLatestData(data) == 1 && data.position.solutionType >= kSolutionAutonomous;
+        }));
+        // The reference modes of the bar's mode menu go to the manager's measure entry.
+        gnss.OnMeasureButton(kGnssMeasureReferenceHere);
+        ASSERT_TRUE(RunUntil([&] { return receiver.Count("rusa_GNSSBaseCoordinateLLHSet") == 1; }));
+        EXPECT_TRUE(app.GetGnss()->Driver()->HasReferencePosition());
+        EXPECT_NEAR(app.GnssConfig().m_Profile.ReferenceLatitude, SdkReceiverOnCom3::kLatitude, 1e-9);
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CGPSDlgRefAuto",
+                    [](Screen& screen) {
+                      auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
+                      ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
+                      screen.Tap(dialog.OkButton()->text());
+                    })
+            .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });
+      }));
+  const QStringList lines = RawLines(home);
+  const auto has = [&](const QString& start) {
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(start); });
+  };
+  EXPECT_TRUE(has("AH,DC1,")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(has(QStringLiteral("BP,PN0,LA%1").arg(SdkReceiverOnCom3::kLatitude, 0, 'f', 11)));
+  EXPECT_FALSE(has("GS,")) << "declined: no point";
 }

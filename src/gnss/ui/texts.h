@@ -424,7 +424,7 @@ inline constexpr Text RefAntenna{76011, "Antenna"};
 inline constexpr Text RefNotConverted{
     76012, "The position could not be converted to grid coordinates. Check the coordinate system; no point is stored."};
 // The reference position from a known point.
-inline constexpr Text RefKnownTitle{26967, "Reference on Known Point"};
+inline constexpr Text RefKnownTitle{26967, "Known Reference"};
 inline constexpr Text RefKnownOk{26968, "Set"};
 inline constexpr Text RefKnownNoConversion{26969, "No conversion"};
 inline constexpr Text RefKnownPickPrompt{26975, "Pick the point that the reference stands on."};

@@ -19,6 +19,7 @@
 #include "gnss/ui/position_info.h"
 #include "gnss/ui/raw_logging_dialog.h"
 #include "gnss/ui/receiver_page.h"
+#include "gnss/ui/reference_dialogs.h"
 #include "gnss/ui/reference_page.h"
 #include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
@@ -200,6 +201,41 @@ G2& GalleryManager() {
 }
 
 }  // namespace
+
+/// The reference screens on the gallery's receiver, with the project's points and raw file left out.
+struct GalleryReferenceHost : G2ReferenceHost {
+  GalleryReferenceHost() : G2ReferenceHost(GalleryManager()) {
+    Profile().ReferenceLatitude = 34.05;
+    Profile().ReferenceLongitude = -117.2;
+    Profile().ReferenceHeight = 350;
+  }
+  void PromptLinkSettings() override {}
+  void RunAntennaPage() override {}
+  void SaveSettings() override {}
+  CSurveyUtility& Units() override { return gallery::MetricUnits(); }
+  bool IsLocalTransformationInForce() override { return false; }
+  std::optional<ReferencePoint> FindPoint(const QString&) override { return std::nullopt; }
+  int RunStorePoint(Pnt&, const QString&) override { return 0; }
+  void SetGeodetic(const QString&, double, double, double) override {}
+  void WriteReferenceRecords(const Pnt*, double, double, double, double, double) override {}
+  void LocalizeOnKnownPoint(const Pnt&, const Pnt&, double, double, double) override {}
+  void PickPointOnMap(const QString&, std::function<void(std::optional<ReferencePoint>)>) override {}
+};
+
+GALLERY_SCREEN(CGPSDlgRefAuto) {
+  static GalleryReferenceHost host;
+  auto* dialog = new CGPSDlgRefAuto(host, &gallery::Frame());
+  dialog->ShowModeless(true);
+  dialog->Start(1);
+  return dialog;
+}
+
+GALLERY_SCREEN(CGPSDlgRefKnown) {
+  static GalleryReferenceHost host;
+  auto* dialog = new CGPSDlgRefKnown(host, &gallery::Frame());
+  dialog->ShowModeless(true);
+  return dialog;
+}
 
 GALLERY_SCREEN(CPageGPSCfgRef) {
   static CGPSConfig config;
