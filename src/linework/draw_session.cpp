@@ -249,6 +249,11 @@ segment_pnt* CDrawSession::AddLinework(const Pnt& start, const Pnt& end, const P
     m_figures.AddPoint(*middle, command, feature, figure, 0, large);
   }
   m_figures.AddPoint(end, curve ? LineworkCommand::Curve : LineworkCommand::Straight, feature, figure);
+  // A figure drawn back onto its first point is closed, as it reads when the project opens again.
+  if (!figure->closed && figure->vertexCount() >= 3 && CFigures::IsClosedFigure(figure)) {
+    figure->closed = 1;
+    m_figures.SaveFigure(figure);
+  }
   // The figure may refuse a point (one that repeats the last vertex): then no segment begins there.
   return begin && begin->next() ? begin : nullptr;
 }

@@ -145,7 +145,7 @@ TEST(DrawToolbar, ABuildingIsDrawnFromAStoredPointAndItsStepsAreUndoneAndDrawnAg
                   const CFigures& figures = app.GetDocument().GetFigures();
                   ASSERT_EQ(figures.GetFigureCount(), 1);
                   figureVertices = figures.GetFirstFigure()->vertexCount();
-                  closed = CFigures::IsClosedFigure(figures.GetFirstFigure());
+                  closed = figures.GetFirstFigure()->closed == 1;
                   for (const auto& [n, e] : std::vector<std::pair<double, double>>{
                            {1000, 1010}, {994, 1010}, {994, 1006}, {990, 1006}, {990, 1000}, {995, 1000}})
                     corners.push_back(PointAt(app, n, e));

@@ -180,6 +180,13 @@ TEST(DrawSession, StoresASegmentWithItsRecordAndUndoTakesItBack) {
   f.session.values.direction = 270;
   ASSERT_TRUE(f.session.StoreSegment());
   EXPECT_EQ(f.Figures(), std::vector<std::string>{"1  #1 f0: 1 2 3 4"});
+  // The fourth side ends on point 1, which is offered and taken: the figure is closed, until that side goes.
+  f.session.values.direction = 0;
+  ASSERT_TRUE(f.session.StoreSegment());
+  EXPECT_EQ(f.figures.GetFirstFigure()->closed, 1);
+  f.session.Undo();
+  EXPECT_EQ(f.figures.GetFirstFigure()->closed, 0);
+  EXPECT_TRUE(f.points.stored.contains("1"));
   f.session.Undo();
   EXPECT_EQ(f.Figures(), std::vector<std::string>{"1  #1 f0: 1 2 3"});
   EXPECT_EQ(f.session.startName, "3");
@@ -190,9 +197,9 @@ TEST(DrawSession, StoresASegmentWithItsRecordAndUndoTakesItBack) {
   EXPECT_EQ(f.session.startName, "1");
   EXPECT_EQ(f.session.values.direction, 90);
   EXPECT_EQ(f.points.stored.keys(), QStringList{"1"});
-  EXPECT_EQ(f.points.raw.mid(3), (QStringList{"DP 4", "DP 3", "DP 2"}));
+  EXPECT_EQ(f.points.raw.mid(4), (QStringList{"DP 4", "DP 3", "DP 2"}));
   f.session.Undo();  // nothing left to undo
-  EXPECT_EQ(f.points.raw.size(), 6);
+  EXPECT_EQ(f.points.raw.size(), 7);
 }
 
 TEST(DrawSession, AnEndOnAStoredPointIsOfferedAndUndoThenKeepsThatPoint) {
