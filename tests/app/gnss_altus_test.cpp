@@ -9,6 +9,7 @@
 #include "data/point_store.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/mountpoint_dialog.h"
+#include "gnss/ui/raw_logging_dialog.h"
 #include "gnss/ui/sky_plot.h"
 #include "platform/widgets/grid.h"
 #include "support/altus_receiver.h"
@@ -95,7 +96,13 @@ TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
             .Expect("CPrompt",
                     [](Screen& screen) {
                       EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
-                      screen.Tap("No");
+                      screen.Tap("Yes");
+                    })
+            .Expect("CGPSDlgLogCtrl",
+                    [](Screen& screen) {
+                      screen.Type(CLoadStr(text::LogName), "site7");
+                      screen.Tap(CLoadStr(text::LogStart));
+                      screen.Tap(screen.Dialog().CancelButton()->text());
                     })
             .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 2); })
             .Expect("CGPSMeasureDlg",
@@ -126,6 +133,11 @@ TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
             });
       }));
   using Via = altus_peer::Request::Via;
+  // Logging started from the offer: to the receiver's disk, and noted in the raw file.
+  EXPECT_FALSE(receiver.SentStartingWith("setFileNaming, DSK1, FileName, site7").empty());
+  QFile raw(home.filePath("Jobs/Site/Site.raw"));
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(raw.readAll().contains("GNSS Raw Data Logging Started: File=site7,Rate="));
   // The measured point's occupation is marked in the receiver's own file.
   EXPECT_EQ(receiver.SentStartingWith("setObserverComment, \"BEGIN_POINT;;;").size(), 1U);
   EXPECT_EQ(receiver.SentStartingWith("setObserverComment, \"END_POINT;").size(), 1U);

@@ -306,10 +306,16 @@ class Receiver {
       reply +=
           "$GPGSV,2,1,05,05,40,083,46,12,20,120,41,15,10,300,33,20,70,010,48*70\r\n"
           "$GPGSV,2,2,05,24,05,200,30*4F\r\n";
-    if (name == "lstDiskInfo")
+    if (name == "setFileNaming" && field(2) == "FileName") m_logName = field(3);
+    if (name == "setSBFOutput" && field(1) == "Stream7") m_logging = field(2) == "DSK1";
+    if (name == "lstDiskInfo") {
       reply +=
           "  <Disk name=\"DSK1\" size=\"2097152\" free=\"1048576\" mounted=\"true\">\r\n"
-          "    <File name=\"site01.sbf\" size=\"20480\" current=\"yes\" />\r\n  </Disk>\r\n";
+          "    <File name=\"site01.sbf\" size=\"20480\" current=\"no\" />\r\n";
+      // The file being logged to is the current one.
+      if (m_logging) reply += "    <File name=\"" + m_logName + ".sbf\" size=\"4096\" current=\"yes\" />\r\n";
+      reply += "  </Disk>\r\n";
+    }
     if (name == "lstAntennaInfo") {
       reply += "<AntennaInfo version=\"1\">\r\n  <Antenna ID=\"";
       reply += state.ownAntenna ? "APS_APS-3       NONE" : "OTHER";
@@ -343,7 +349,9 @@ class Receiver {
   std::atomic<bool> m_streaming{false};
   std::thread m_streamer;
   bool m_positionStream = false, m_corrected = false;  ///< under `stateLock`
-  int m_line = -1;                                     ///< the program's side, opened once more to read its line speed
+  bool m_logging = false;
+  QByteArray m_logName;
+  int m_line = -1;  ///< the program's side, opened once more to read its line speed
   WakePipe m_wake;
   WorkerThread m_thread;
   QByteArray m_pending;

@@ -102,6 +102,14 @@ void OfferAltus(structG2Model& row) {
   row.internetModes = 4 | 8 | 16;
   row.solutionMask = 8 | 32 | 64 | 512 | 1024 | 2048 | 0x8000;
   row.postProcessing = 1;
+  // Logging to the receiver's disk under a name of up to the 49 characters the driver keeps of it, at the
+  // receiver's ten intervals from 0.1 s to 60 s; its file list tells the file being logged to.
+  row.maxLogNameLength = 49;
+  row.logIntervals = "01111111111";
+  row.logFileList = 1;
+  row.logDeleteAll = 1;
+  row.logDeleteOne = 1;
+  row.logStateReported = 1;
   row.features2[1] = 1;  // the reference station's id comes with its corrections
   row.features2[2] = 1;  // and a reference sends its own
   row.elevationMask = 1;

@@ -253,6 +253,9 @@ TEST_F(AltusReceiver, LoggingFilesEventsSeedAndRtkReset) {
     driver->StartLogging("site", interval);
     EXPECT_TRUE(receiver.SentStartingWith("setSBFOutput, Stream7").at(0).endsWith(word)) << interval;
   }
+  QString current;
+  EXPECT_EQ(driver->QueryLoggingStatus(current), 1);
+  EXPECT_EQ(current, "site.sbf") << "the file being logged to";
   receiver.ClearRequests();
   EXPECT_EQ(driver->StopLogging(), 1);
   EXPECT_EQ(receiver.Sent(), (Lines{"setSBFOutput, Stream1, none, none, off", "setSBFOutput, Stream7, none, none, off",
@@ -268,9 +271,8 @@ TEST_F(AltusReceiver, LoggingFilesEventsSeedAndRtkReset) {
   EXPECT_EQ(driver->DeleteFiles("site01.sbf", 0), 1);
   EXPECT_EQ(receiver.Sent(), (Lines{"exeRemoveFile, DSK1, all", "exeRemoveFile, DSK1, site01.sbf"}));
 
-  QString current;
   EXPECT_EQ(driver->QueryLoggingStatus(current), 1);
-  EXPECT_EQ(current, "site01.sbf");
+  EXPECT_TRUE(current.isEmpty()) << "no logging runs";
   EXPECT_EQ(Published().files.freeKB, 1024);
 
   receiver.ClearRequests();
