@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/app_hosts.h"
+#include "app/auto_layout_host.h"
 #include "app/battery.h"
 #include "app/coordsys_host.h"
 #include "app/document.h"
@@ -665,6 +666,8 @@ void CQuenterlodeApp::CloseApplication() {
 
 int CQuenterlodeApp::ExitInstance() {
   if (m_document) m_document->OnCloseDocument();
+  // The layout's engine drives the instrument and its screens live on the frame: it goes before both.
+  m_autoLayout.reset();
   m_totalStation.reset();
   if (m_gnss && m_gnss->IsConnected()) m_gnss->Disconnect(0);
   m_surveyController.reset();
@@ -685,6 +688,17 @@ void CQuenterlodeApp::SetInstrumentKind(int kind) {
 }
 
 StkManager& CQuenterlodeApp::GetStkManager() { return m_stake->Manager(); }
+
+CAutoLayoutHost& CQuenterlodeApp::AutoLayout() {
+  if (!m_autoLayout) m_autoLayout = std::make_unique<CAutoLayoutHost>(*this);
+  return *m_autoLayout;
+}
+
+CAutoLocator& CQuenterlodeApp::GetAutoLocator() { return AutoLayout().Engine(); }
+
+void CQuenterlodeApp::ResetAutoLocator() {
+  if (m_autoLayout) m_autoLayout->Engine().Reset();
+}
 
 CGPSConfig& CQuenterlodeApp::GnssConfig() { return m_gnss->Config(); }
 

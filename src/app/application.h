@@ -30,6 +30,8 @@
 #include <memory>
 
 class CAppHosts;
+class CAutoLayoutHost;
+class CAutoLocator;
 class CCoordSysHost;
 class CGPSConfig;
 class CLineworkHost;
@@ -266,6 +268,12 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   /// The one stake manager, with the staking settings.
   StkManager& GetStkManager();
   [[nodiscard]] bool HasStkManager() const { return m_stake != nullptr; }
+  /// The automatic layout with its screens, made on first use and kept for the run.
+  CAutoLayoutHost& AutoLayout();
+  /// The automatic layout's engine.
+  CAutoLocator& GetAutoLocator();
+  /// The project goes: the layout forgets its line, its wall shots, its target heights and its setup.
+  void ResetAutoLocator();
 
   /// The settings brought up to date from the objects that keep some of them, as a save would write them.
   void SettingsFromOwners();
@@ -352,4 +360,5 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   mutable QString m_helpFolder;  ///< Found on first use.
   bool m_closing = false;
   bool m_mapEnabled = false;
+  std::unique_ptr<CAutoLayoutHost> m_autoLayout;
 };

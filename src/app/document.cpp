@@ -357,6 +357,7 @@ void CQuenterlodeDoc::DeleteContents() {
   // The codes' styles live in the map's style library, which goes with the frame at the program's exit.
   m_featureLibrary->Automap().Clear();
   m_app.GetPointStore().SetGroup(nullptr);
+  m_app.ResetAutoLocator();
   m_app.Hosts().ClearMarkers();
   m_app.RawFile().CloseRaw();
   m_paths = {};

@@ -1,6 +1,7 @@
 #include "app/app_commands.h"
 #include "app/app_hosts.h"
 #include "app/application.h"
+#include "app/auto_layout_host.h"
 #include "app/coordsys_host.h"
 #include "app/document.h"
 #include "app/inst_prof_dialog.h"
@@ -31,6 +32,7 @@
 #include "measure/ui/observation_bar.h"
 #include "platform/scene/scene.h"
 #include "platform/survey/survey_state.h"
+#include "stakeout/auto_locator.h"
 #include "stakeout/next_point.h"
 #include "stakeout/stake_list.h"
 #include "stakeout/stake_manager.h"
@@ -503,14 +505,69 @@ class StakeBarHost : public QObject,
     m_pointDialog->SetPoint(&point);
   }
   void ShowStakeBar(const Pnt* point) override {
-    // Automatic layout on walls and through pipes, which brings no point, is not part of the program: its
-    // stake modes can't be chosen.
     if (point && StandsOn(*point)) {
       m_app.Prompt().Tell(PromptKind::Warning, CLoadStr(text::StakeOccupiedPoint), CLoadStr(text::ProgramTitle));
       m_frame.ShowBars();
       return;
     }
-    if (point && m_bar) m_bar->StakePoint(*point, false, kUndefined, kUndefined, true);
+    if (!m_bar) return;
+    // A layout on a wall or through a pipe starts without a point: its dialog says what to lay out.
+    const bool autoLocation = IsAutoLocationOn();
+    if (!point && !autoLocation) return;
+    Pnt design = point ? *point : Pnt();
+    const int started = m_bar->StakePoint(design, false, kUndefined, kUndefined, point != nullptr);
+    if (started == 1 && autoLocation) RunAutoLayout(point ? &design : nullptr);
+  }
+  /// The automatic layout on the target just started: the dialog of a wall or pipe, or the whole run of a
+  /// point on the floor or ceiling, after which the bar follows the instrument again or staking ends.
+  void RunAutoLayout(const Pnt* design) {
+    T2* driver = Driver();
+    CSurveyController* controller = m_app.GetSurveyController();
+    if (!driver || !controller) return;
+    StkManager& stake = m_app.GetStkManager();
+    if (stake.GetStakeMode() == static_cast<int>(StakeMode::None))
+      stake.SetStakeMode(static_cast<int>(StakeMode::Point));
+    CAutoLocator& engine = m_app.GetAutoLocator();
+    CSurveyUtility& units = m_app.Units();
+    engine.Init(&driver->CurrentProfile().GetTargetHeightData(), &controller->currentSetup,
+                units.ConvertDistance(driver->GetHeight(4), units::kMetre, units::kCurrentUnit));
+    const int mode = stake.GetStakeMode();
+    if (mode == static_cast<int>(StakeMode::Pipe)) {
+      engine.StartPipe(design);
+      return;
+    }
+    if (mode == static_cast<int>(StakeMode::Wall)) {
+      engine.StartWall(design);
+      return;
+    }
+    if (!design) return;
+    Pnt target = *design;
+    Shot last;
+    const int result = engine.RunPoint(mode, &target, &last);
+    if (!m_bar) return;
+    if (result == 1)
+      m_bar->SetActive(true);
+    else
+      m_bar->EndStaking(1);
+    // A run that ended before its first pulse has no shot to show.
+    if (IsDefined(last.horizontalAngle) && IsDefined(last.zenith) && IsDefined(last.slopeDistance))
+      if (auto* bar = InstrumentSlotFace<CT2DialogBar>(&m_frame)) bar->ShowShot(last);
+    m_frame.MapView().Update();
+  }
+  [[nodiscard]] CAutoLocator* AutoLocator() override { return &m_app.GetAutoLocator(); }
+  void SetNextPointName(const QString& name) override {
+    if (CSurveyController* controller = m_app.GetSurveyController()) controller->SetNextPointName(name);
+  }
+  void RestartAutoLayout() override {
+    if (IsAutoLocationOn()) ShowStakeBar(nullptr);
+  }
+  [[nodiscard]] const CAutoLocPipeData* LayoutLine() const override {
+    return IsAutoLocationOn() ? m_app.GetAutoLocator().GetPipeData() : nullptr;
+  }
+  [[nodiscard]] std::optional<std::pair<Pnt, Pnt>> WallShots() const override {
+    Pnt first, second;
+    if (!IsAutoLocationOn() || m_app.GetAutoLocator().GetWallShots(&first, &second) == 0) return std::nullopt;
+    return std::pair{first, second};
   }
   /// The connected total station stands on `point`: it can't be staked.
   [[nodiscard]] bool StandsOn(const Pnt& point) const {
@@ -527,13 +584,11 @@ class StakeBarHost : public QObject,
     menu.SetCancelButton(CLoadStr(text::CloseButton), kCloseIcon);
     menu.SetLargeFont(m_app.Settings().largeFont);
     menu.AddItem(CLoadStr(text::StakeModePoint), static_cast<int>(StakeMode::Point), 0);
-    // Automatic layout is not part of the program; its modes show greyed.
     const std::pair<Text, StakeMode> layouts[] = {{text::StakeModeWall, StakeMode::Wall},
                                                   {text::StakeModePipe, StakeMode::Pipe},
                                                   {text::StakeModeFloor, StakeMode::Floor},
                                                   {text::StakeModeCeiling, StakeMode::Ceiling}};
-    for (const auto& [caption, mode] : layouts)
-      menu.SetItemEnabled(menu.AddItem(CLoadStr(caption), static_cast<int>(mode), 0), false);
+    for (const auto& [caption, mode] : layouts) menu.AddItem(CLoadStr(caption), static_cast<int>(mode), 0);
     if (menu.DoModalMenu(true) != CMenu1Dlg::kItemChosen) return std::nullopt;
     return menu.GetSelectedId();
   }
@@ -561,14 +616,13 @@ class StakeBarHost : public QObject,
     menu.SetCancelButton(CLoadStr(text::CloseButton), kCloseIcon);
     menu.SetLargeFont(m_app.Settings().largeFont);
     menu.AddItem(CLoadStr(text::StakeModePoint), kPoint, 2943);
-    // Automatic layout is not part of the program: its entries show greyed while the instrument offers it.
+    // The automatic layout's entries while the instrument offers it.
     if (const T2* driver = Driver(); driver && driver->IsAutoLocationOn()) {
       const std::tuple<Text, int, int> layouts[] = {{text::StakeModeWall, kWall, 3318},
                                                     {text::StakeModePipe, kPipe, 3351},
                                                     {text::StakeModeFloor, kFloor, 3319},
                                                     {text::StakeModeCeiling, kCeiling, 3317}};
-      for (const auto& [caption, id, bitmap] : layouts)
-        menu.SetItemEnabled(menu.AddItem(CLoadStr(caption), id, bitmap), false);
+      for (const auto& [caption, id, bitmap] : layouts) menu.AddItem(CLoadStr(caption), id, bitmap);
     }
     menu.AddItem(CLoadStr(text::StakingLine), kLine, 2946);
     menu.AddItem(CLoadStr(text::StakingElevation), kElevation, 3229);
@@ -583,6 +637,15 @@ class StakeBarHost : public QObject,
         m_app.GetStkManager().SetStakeMode(static_cast<int>(StakeMode::Point));
         StakeNext(nullptr);
         break;
+      case kWall:
+      case kPipe:
+      case kFloor:
+      case kCeiling: {
+        const StakeMode modes[] = {StakeMode::Wall, StakeMode::Pipe, StakeMode::Floor, StakeMode::Ceiling};
+        m_app.GetStkManager().SetStakeMode(static_cast<int>(modes[menu.GetSelectedId() - kWall]));
+        StakeNext(nullptr);
+        break;
+      }
       case kLine:
         ::StakeLine(0, true, *this);
         break;

@@ -104,6 +104,7 @@ struct StakeStoreContext {
   IStakeList* stakeList = nullptr;  ///< Null when there is no list.
   QString nextPointName;            ///< The measurement's next point name.
   QString topoDescription;          ///< The description of the topo bar.
+  CSvPnts* points = nullptr;        ///< The project's points; null without a project.
 };
 
 /// What follows the store of a staked position whose records are written: the offset stake after a slope

@@ -1,15 +1,19 @@
 #include "stakeout/ui/stake_bar.h"
 
+#include "data/point_store.h"
 #include "data/raw_file.h"
+#include "landxml/enumerations.h"
 #include "platform/base/clock.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
+#include "stakeout/auto_locator.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/stake_object.h"
 #include "stakeout/texts.h"
+#include "stakeout/ui/auto_layout_dialogs.h"
 #include "stakeout/ui/cross_section_view.h"
 #include "stakeout/ui/texts.h"
 #include "ui/application.h"
@@ -589,8 +593,50 @@ void CStakeBar::AfterStore() {
   ContinueAfterStore(::AfterStore(m_guidance, m_session, context));
 }
 
+void CStakeBar::SetDesignPoint(const Pnt& design) {
+  m_guidance.m_designPnt = design;
+  m_pointName = design.name;
+  m_session.titleText = PointTitle(design);
+  RefreshTitle();
+}
+
+void CStakeBar::StoreAutoLayout(bool pipe) {
+  CAutoLocator* engine = m_host.AutoLocator();
+  const StakeStoreContext context = StoreContext();
+  if (!engine || !context.points || !context.raw) return;
+  CAutoLocResultsDlg dialog(*context.points, m_guidance.m_designPnt, context.nextPointName, this);
+  dialog.SetResults(engine, pipe ? CAutoLocResultsDlg::kPipe : CAutoLocResultsDlg::kWall);
+  Pnt hit;
+  Shot shot;
+  const bool haveResult = engine->GetLastShot(&hit, &shot) == 1;
+  if (dialog.DoModal() == IdOk) {
+    QString name, description;
+    int overwrite = 0;
+    dialog.GetResults(name, description, overwrite);
+    if (pipe) {
+      engine->SetPipeDescription(description);
+      description = engine->GetPipeDescription();
+    } else {
+      engine->SetWallDescription(description);
+      description = engine->GetWallDescription();
+    }
+    if (haveResult) {
+      Pnt point = AutoLayoutStorePoint(hit, name, description);
+      if (context.points->StorePoint(&point, overwrite, 1, lx::kRoleStakeStored, lx::kDtmNull, 0, 1, 0, 0, 1) == 1) {
+        context.raw->WriteStakeShot(context.occupied, &point, shot, context.instrumentHeightMetres);
+        m_host.SetNextPointName(name);
+      }
+    }
+  } else if (haveResult) {
+    context.raw->WriteStakeShot(context.occupied, nullptr, shot, context.instrumentHeightMetres);
+  }
+  m_host.RestartAutoLayout();
+}
+
 void CStakeBar::OnStore() {
   if (!m_guidance.IsActive()) return;
+  const bool pipe = m_settings.IsStakeMode(static_cast<int>(StakeMode::Pipe));
+  if (pipe || m_settings.IsStakeMode(static_cast<int>(StakeMode::Wall))) return StoreAutoLayout(pipe);
   const StakeStoreContext context = StoreContext();
   if (!context.raw || !context.state) return;
   ContinueAfterStore(StoreStakedPoint(m_guidance, m_session, m_guidance.m_currentPnt, context));

@@ -28,6 +28,7 @@
 #include <array>
 #include <optional>
 
+class CAutoLocator;
 class CBtn;
 class CComboEx;
 class CStaticEx;
@@ -102,6 +103,14 @@ class IStakeBarHost {
   /// lays points out.
   [[nodiscard]] virtual const CAutoLocPipeData* LayoutLine() const { return nullptr; }
   [[nodiscard]] virtual std::optional<std::pair<Pnt, Pnt>> WallShots() const { return std::nullopt; }
+  /// The automatic layout engine, whose last result a store on a wall or through a pipe takes; null while
+  /// there is none.
+  [[nodiscard]] virtual CAutoLocator* AutoLocator() { return nullptr; }
+  /// The measurement's next point name becomes `name`.
+  virtual void SetNextPointName(const QString& name) { (void)name; }
+  /// After a store on a wall or through a pipe the stakeout starts again without a point, so that the
+  /// layout goes on with its dialog.
+  virtual void RestartAutoLayout() {}
   virtual void ClearSketch() = 0;
   /// The cross-section view shown (frame mode 22) or removed (back to mode 7); the window to draw the
   /// section into, null when removed or when the frame has none.
@@ -184,6 +193,10 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void ApplySettings(int accepted);
   /// Ends staking of the target; `byEnd` 1 when the user ended it, 0 after a store.
   void EndStaking(int byEnd);
+  /// Guidance follows the instrument again (true), as after an automatic layout run that leaves staking on.
+  void SetActive(bool active) { m_guidance.SetActive(active); }
+  /// The design point of an automatic layout on a wall, which the run chose.
+  void SetDesignPoint(const Pnt& design);
   /// The staked alignment is being deleted.
   void ForgetAlignment(const lx::AlignmentQV* alignment);
   /// The stake line dialog was cancelled: ending a stakeout no longer returns to it.
@@ -271,6 +284,9 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void Chain(int byEnd);
   [[nodiscard]] StakeStoreContext StoreContext();
   void ContinueAfterStore(AfterStoreStep step);
+  /// The store of a layout on a wall (`pipe` false) or through a pipe: the results dialog, the point and the
+  /// stake shot, then the layout goes on.
+  void StoreAutoLayout(bool pipe);
 
   IStakeBarHost& m_host;
   StkManager& m_settings;

@@ -216,4 +216,69 @@ inline constexpr Text AlignVertexRow{74208, "Vertex"};
 inline constexpr Text AlignNoRoad{74209,
                                   "No road is set up for staking yet. Import a LandXML file with an alignment and "
                                   "choose its profile and cross sections in the road settings."};
+// The point-on-wall and pipe-through-wall dialogs.
+inline constexpr Text WallDialogTitle{15699, "Point on Wall"};
+inline constexpr Text PipeDialogTitle{15674, "Pipe Through Wall"};
+inline constexpr Text WallByMeasuring{15829, "Measure wall"};
+inline constexpr Text LineByPoints{15823, "Two points"};
+inline constexpr Text LineByPick{15824, "Picked line"};
+inline constexpr Text AimWherePointing{15825, "Shoot as aimed"};
+inline constexpr Text AimAtMiddle{15826, "Aim at middle"};
+inline constexpr Text AimWherePointingNote{15827, "The first shot goes where the instrument points now."};
+inline constexpr Text AimAtMiddleNote{15828, "The first shot aims at the middle of the pipe."};
+inline constexpr Text WallByMeasuringNote{15830, "The instrument measures the wall where it points now."};
+inline constexpr Text WallByPointsNote{15831, "The wall runs through two stored points."};
+inline constexpr Text WallByPickNote{15832, "The wall runs along a picked line of the linework."};
+inline constexpr Text PickLineButton{15675, "Pick line"};
+inline constexpr Text NoLinePicked{15673, "No line picked"};
+inline constexpr Text WallCheckTitle{15700, "Point on Wall"};
+inline constexpr Text PipeCheckTitle{15676, "Pipe Through Wall"};
+inline constexpr Text WallDesignNotStored{15701, "The design point is not a stored point. Enter the name of one."};
+inline constexpr Text WallFirstNotStored{15702, "The first wall point is not a stored point. Enter the name of one."};
+inline constexpr Text WallSecondNotStored{15703, "The second wall point is not a stored point. Enter the name of one."};
+inline constexpr Text PipeStartNotStored{15677, "The pipe's first point is not a stored point. Enter the name of one."};
+inline constexpr Text PipeEndNotStored{15678, "The pipe's second point is not a stored point. Enter the name of one."};
+inline constexpr Text PickALine{15679, "No line is picked. Tap Pick line and pick one on the map."};
+inline constexpr Text WallLineTitle{15708, "Point on Wall"};
+inline constexpr Text PipeLineTitle{15684, "Pipe Through Wall"};
+inline constexpr Text WallLineNoNext{15704, "That vertex ends its line. Pick a segment between two vertices."};
+inline constexpr Text WallLineFromDrawing{15705, "A line taken from a drawing can't give the wall. Pick a figure."};
+inline constexpr Text WallLineType7{15706, "A line of that kind can't give the wall. Pick a figure."};
+inline constexpr Text WallLineArc{15707, "An arc can't give the wall. Pick a straight segment."};
+inline constexpr Text PipeLineNoNext{15680, "That vertex ends its line. Pick a segment between two vertices."};
+inline constexpr Text PipeLineFromDrawing{15681, "A line taken from a drawing can't give the pipe. Pick a figure."};
+inline constexpr Text PipeLineType7{15682, "A line of that kind can't give the pipe. Pick a figure."};
+inline constexpr Text PipeLineArc{15683, "An arc can't give the pipe. Pick a straight segment."};
+inline constexpr Text WallDesignPoint{74600, "Design point"};
+inline constexpr Text WallFirstPoint{74601, "First wall point"};
+inline constexpr Text WallSecondPoint{74602, "Second wall point"};
+inline constexpr Text PipeFirstPoint{74603, "First pipe point"};
+inline constexpr Text PipeSecondPoint{74604, "Second pipe point"};
+inline constexpr Text WallDesignNoElevation{74605, "Point %s has no elevation. A point on a wall needs one."};
+inline constexpr Text WallPointsCoincide{74606,
+                                         "The two wall points lie on one spot in plan. Choose two points along the "
+                                         "wall."};
+inline constexpr Text PipePointNoElevation{74607, "Point %s has no elevation. Both ends of a pipe need one."};
+inline constexpr Text PipePointsCoincide{74608,
+                                         "The two pipe points lie on one spot in plan. Choose two points along the "
+                                         "pipe."};
+inline constexpr Text DefinitionMode{74609, "Wall"};
+inline constexpr Text PipeDefinition{74610, "Pipe"};
+inline constexpr Text FirstShotAim{74611, "First shot"};
+inline constexpr Text PickedLineLabel{74612, "Line"};
+
+// The results of a layout on a wall or through a pipe.
+inline constexpr Text PipeResultsTitle{15685, "Store Pipe Point"};
+inline constexpr Text WallResultsTitle{15693, "Store Wall Point"};
+inline constexpr Text ResultsStore{15686, "Store"};
+inline constexpr Text ResultsSkip{15687, "Don't store"};
+inline constexpr Text ResultsPipeStart{15688, "Pipe from: "};
+inline constexpr Text ResultsPipeEnd{15689, "Pipe to: "};
+inline constexpr Text ResultsWallNote1{15694, "The laser dot marks the point on the wall."};
+inline constexpr Text ResultsWallNote2{15695, "Store it under this name and description."};
+inline constexpr Text ResultsWallNote3{15696, "Laid out for:"};
+inline constexpr Text ResultsDesignName{15697, "Design point: "};
+inline constexpr Text ResultsDesignDescription{15698, "Description: "};
+inline constexpr Text ResultsPointName{74613, "Point name"};
+inline constexpr Text ResultsDescription{74614, "Description"};
 }  // namespace text

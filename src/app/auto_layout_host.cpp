@@ -1,0 +1,197 @@
+#include "app/auto_layout_host.h"
+
+#include "app/application.h"
+#include "app/document.h"
+#include "app/instrument_slot.h"
+#include "app/main_frame.h"
+#include "app/map_commands.h"
+#include "data/point_store.h"
+#include "instruments/t2.h"
+#include "instruments/ui/instrument_bar.h"
+#include "linework/figures.h"
+#include "map/model.h"
+#include "map/view.h"
+#include "measure/survey_controller.h"
+#include "measure/ui/auto_location_dialog.h"
+#include "measure/ui/texts.h"
+#include "platform/widgets/progress_window.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/texts.h"
+#include "stakeout/ui/stake_bar.h"
+#include "ui/prompt.h"
+#include "units/survey_utility.h"
+
+#include <QCoreApplication>
+
+CAutoLayoutHost::CAutoLayoutHost(CQuenterlodeApp& app)
+    : m_app(app),
+      m_engine(
+          std::make_unique<CAutoLocator>(*app.GetT2(), app.GetStkManager(), app.Units(), app.SurveyState(), *this)) {}
+
+CAutoLayoutHost::~CAutoLayoutHost() {
+  delete m_progress.data();
+  delete m_wall.data();
+  delete m_pipe.data();
+}
+
+QWidget* CAutoLayoutHost::Window() const {
+  CMainFrame* frame = m_app.GetFrame();
+  return frame ? frame->Window() : nullptr;
+}
+
+void CAutoLayoutHost::PlaySoundEvent(int event) { m_app.PlaySoundEvent(event); }
+
+void CAutoLayoutHost::ShowShot(const Shot& shot) {
+  if (auto* bar = InstrumentSlotFace<CT2DialogBar>(m_app.GetFrame())) bar->ShowShot(shot);
+}
+
+void CAutoLayoutHost::OnMeasurementResult(const Shot* shot, const QString& errorText) {
+  auto* bar = InstrumentSlotFace<CT2DialogBar>(m_app.GetFrame());
+  if (!bar) return;
+  Shot copy = shot ? *shot : Shot{};
+  bar->OnMeasurementResult(shot ? &copy : nullptr, false, errorText);
+}
+
+void CAutoLayoutHost::ShowProgress() {
+  // A fresh window each time: no cancel is left over from before.
+  delete m_progress.data();
+  m_progress = new CProgressWnd(CLoadStr(text::AutoLayoutTitle), Window());
+  // It shuts out the rest of the program while the instrument works, and keeps its Cancel button working.
+  m_progress->setWindowModality(Qt::ApplicationModal);
+  m_progress->show();
+}
+
+void CAutoLayoutHost::SetProgressStep(const QString& title, const QString& text) {
+  if (!m_progress) return;
+  m_progress->setWindowTitle(title);
+  m_progress->SetText(text);
+  m_progress->SetFraction(0);
+}
+
+void CAutoLayoutHost::SetProgressText(const QString& text) {
+  if (m_progress) m_progress->SetText(text);
+}
+
+void CAutoLayoutHost::HideProgress() {
+  if (m_progress) m_progress->hide();
+}
+
+bool CAutoLayoutHost::PeekAndPump() {
+  QCoreApplication::processEvents();
+  return !(m_progress && m_progress->IsCancelled());
+}
+
+bool CAutoLayoutHost::AskTryAgain(const QString& question) {
+  CPrompt prompt(CLoadStr(text::InaccessiblePointTitle), 4, Window());
+  const QString left = CLoadStr(text::AutoLayoutTryAgain);
+  const QString right = CLoadStr(text::AutoLayoutStop);
+  return prompt.AskYesNo(question, false, {}, &left, &right) == 1;
+}
+
+bool CAutoLayoutHost::EditTargetHeights(CTH_Data& record) {
+  CAutoLocTHDlg dialog(m_app.Units(), Window());
+  dialog.SetTargetHeightData(record, CAutoLocTHDlg::kInaccessiblePoint);
+  if (dialog.DoModal() != IdOk) return false;
+  record = dialog.GetTargetHeightData();
+  return true;
+}
+
+bool CAutoLayoutHost::IsLogAutoLocator() const { return m_app.Settings().logAutoLocator; }
+
+QString CAutoLayoutHost::ProjectFolder() const { return m_app.GetDocument().GetProjectFolder(); }
+
+void CAutoLayoutHost::SetDesignPoint(const Pnt& design) {
+  CMainFrame* frame = m_app.GetFrame();
+  if (auto* bar = frame ? qobject_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar)) : nullptr)
+    bar->SetDesignPoint(design);
+}
+
+void CAutoLayoutHost::RunEnded(int result) {
+  CMainFrame* frame = m_app.GetFrame();
+  auto* bar = frame ? qobject_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar)) : nullptr;
+  if (!bar) return;
+  if (result == 1)
+    bar->SetActive(true);
+  else
+    bar->EndStaking(1);
+}
+
+void CAutoLayoutHost::RedrawMap() {
+  if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().Update();
+}
+
+void CAutoLayoutHost::ShowWallDialog(CAutoLocPipeData& line, const Pnt* design,
+                                     const std::optional<PickedLine>& picked) {
+  if (!m_wall) m_wall = new CAutoLocWallDlg(m_engine.get(), *this, Window());
+  m_wall->SetData(&line, design);
+  if (picked)
+    m_wall->SetLine(picked);
+  else
+    m_wall->ShowModeless(true);
+}
+
+void CAutoLayoutHost::ShowPipeDialog(CAutoLocPipeData& line, const Pnt* design,
+                                     const std::optional<PickedLine>& picked) {
+  if (!m_pipe) m_pipe = new CAutoLocPipeDlg(m_engine.get(), *this, Window());
+  m_pipe->SetData(&line, design);
+  if (picked)
+    m_pipe->SetLine(picked);
+  else
+    m_pipe->ShowModeless(true);
+}
+
+const IPointLookup& CAutoLayoutHost::Points() const { return m_app.GetPointStore().Lookup(); }
+
+std::optional<PickedSegmentInfo> CAutoLayoutHost::ResolveLine(const PickedLine& line) const {
+  const linear_info* figure = m_app.GetDocument().GetFigures().FindFigure(line.figureId);
+  if (!figure || line.vertexIndex < 1 || line.vertexIndex > figure->vertexCount()) return std::nullopt;
+  auto vertex = figure->vertices.begin();
+  std::advance(vertex, line.vertexIndex - 1);
+  PickedSegmentInfo info;
+  info.figureType = figure->figureType;
+  info.firstName = vertex->pnt.name;
+  info.first = vertex->pnt;
+  info.segmentKey = int(vertex->segmentKey);
+  if (const segment_pnt* next = vertex->next()) {
+    info.hasNext = true;
+    info.nextKind = next->kind;
+    info.nextName = next->pnt.name;
+    info.next = next->pnt;
+  }
+  return info;
+}
+
+SegmentLookup CAutoLayoutHost::Segments() const {
+  const CFigures* figures = &m_app.GetDocument().GetFigures();
+  return [figures](int key) -> std::optional<PickedSegment> {
+    const segment_pnt* vertex = figures->FindVertexByKey(static_cast<Key>(key));
+    if (!vertex) return std::nullopt;
+    PickedSegment segment;
+    segment.hasFigure = vertex->figure != nullptr;
+    if (const linear_info* figure = vertex->figure) {
+      if (const FEATURE_CONTROL* feature = figure->feature) {
+        segment.codeName = feature->code;
+        segment.codeText = feature->descText;
+      }
+      segment.number = figure->codeNumber;
+    }
+    segment.pointName = vertex->pnt.name;
+    if (const segment_pnt* next = vertex->next()) segment.nextPointName = next->pnt.name;
+    return segment;
+  };
+}
+
+void CAutoLayoutHost::PickLine(bool pipe) {
+  CMainFrame* frame = m_app.GetFrame();
+  if (!frame) return;
+  frame->MapView().Model().RemoveSketchSegment(QStringLiteral("staking"));
+  ShowSelectLineToolbar(
+      *frame, 1,
+      [this, pipe](linear_info* figure, segment_pnt* segment) {
+        std::optional<PickedLine> picked;
+        if (figure && segment) picked = PickedLine{figure->id, segment->index};
+        CAutoLocLineDlg* dialog = pipe ? static_cast<CAutoLocLineDlg*>(m_pipe.data()) : m_wall.data();
+        if (dialog) dialog->SetLine(picked);
+      },
+      1);
+}
