@@ -122,7 +122,7 @@ simulator::Site Room() {
 class AutoLocatorOnSimulator : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::SetSpeed(200);
+    Clock::SetSpeed(50);
     ASSERT_NO_FATAL_FAILURE(OpenMetricJob(folder, raw, store, utility, prompt));
     ASSERT_NO_FATAL_FAILURE(ReadyT2OnSimulator(station, driver, state, utility, raw, prompt, targets));
     driver.SetInstrumentKind(kKindTotalStation);
