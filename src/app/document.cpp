@@ -8,6 +8,7 @@
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/open_progress.h"
+#include "app/road_commands.h"
 #include "app/surface_commands.h"
 
 #include "data/point_store.h"
@@ -348,6 +349,7 @@ void CQuenterlodeDoc::DeleteContents() {
   if (m_background) m_background->Clear();
   m_app.LandXml().SetMainPointGroup(nullptr);
   ClearProjectSurfaces(m_app);
+  ClearRoadScreens(m_app);
   if (m_app.Commands().cogoProjectClosed) m_app.Commands().cogoProjectClosed();
   m_app.LandXml().ClearContents();
   m_layers.clear();

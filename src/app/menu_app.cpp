@@ -257,7 +257,7 @@ bool CMenuApp::CalculationsMenu() {
       {text::MenuTape, 6, 2928, kCmdTapeLayout, true},
       {text::MenuGeoCalculator, 7, 3071, kCmdGeoCalculator, false},
       {text::MenuLocalTransformation, 8, 3061, kCmdLocalTransformation, true},
-      {text::MenuCurveEditor, 9, 3068, 0, true},
+      {text::MenuCurveEditor, 9, 3068, kCmdCurveCalculator, true},
   };
   for (const auto& item : items) {
     if (item.command == 0)

@@ -238,6 +238,17 @@ void LoadSurfaceLayer(CQuenterlodeApp& app, const ProjectLayer& layer) {
 
 void ClearProjectSurfaces(CQuenterlodeApp& app) { Screens(app).Clear(); }
 
+void FillSurfaceChoice(CQuenterlodeApp& app, CComboEx& list) { ::FillSurfaceList(list, Screens(app)); }
+
+void ShowSurfaceManagerFor(CQuenterlodeApp& app, CComboEx& list) {
+  CSurfaceMgrDlg& dialog = Screens(app).SurfaceManagerDialog();
+  dialog.ShowModeless(true);
+  dialog.RefreshTree();
+  dialog.SetCallerList(&list);
+}
+
+void SetActiveStakeSurface(CQuenterlodeApp& app, lx::SurfaceQV* surface) { Screens(app).SetActiveSurface(surface); }
+
 void PrepareProjectSurfaces(CQuenterlodeApp& app) {
   Screens(app).SetActiveSurface(app.LandXml().GetPointDatabaseSurface());
 }

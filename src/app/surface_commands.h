@@ -6,7 +6,11 @@
 
 #include <vector>
 
+class CComboEx;
 class CQuenterlodeApp;
+namespace lx {
+class SurfaceQV;
+}
 struct ProjectLayer;
 
 /// The surface manager, as the view control bar's surfaces button opens it.
@@ -19,6 +23,11 @@ void LoadSurfaceLayer(CQuenterlodeApp& app, const ProjectLayer& layer);
 /// The choice of the surface to stake, modal; true when a surface was chosen, which is then the active
 /// surface.
 bool ChooseStakeSurface(CQuenterlodeApp& app);
+/// A screen's list of the built surfaces, the active one chosen; the manager opened to refill it when it
+/// closes; the surface to stake.
+void FillSurfaceChoice(CQuenterlodeApp& app, CComboEx& list);
+void ShowSurfaceManagerFor(CQuenterlodeApp& app, CComboEx& list);
+void SetActiveStakeSurface(CQuenterlodeApp& app, lx::SurfaceQV* surface);
 /// At project close: every loaded surface file goes and the manager's window with it.
 void ClearProjectSurfaces(CQuenterlodeApp& app);
 /// A project's document is ready: its user surface "Point Database" is the active surface, which the point

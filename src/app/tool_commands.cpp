@@ -21,6 +21,7 @@ void InstallCogoCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallTemplateCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallDrawCommands(CQuenterlodeApp& app, CAppCommands& commands);
 void InstallLineToolCommands(CQuenterlodeApp& app, CAppCommands& commands);
+void InstallRoadCommands(CQuenterlodeApp& app, CAppCommands& commands);
 
 void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallKeyActionCommands(app, commands);
@@ -38,6 +39,7 @@ void InstallToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   InstallTemplateCommands(app, commands);
   InstallDrawCommands(app, commands);
   InstallLineToolCommands(app, commands);
+  InstallRoadCommands(app, commands);
   InstallLandXmlCommands(app, commands);
   InstallDriverPorts(app, commands);
   // After the instrument tools: the instrument bar keeps their face beside the receiver's.

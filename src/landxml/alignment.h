@@ -202,6 +202,9 @@ class Alignments : public Object {
   [[nodiscard]] AlignmentCollectionQV* GetAlignments() { return &alignments_; }
   [[nodiscard]] const AlignmentCollectionQV* GetAlignments() const { return &alignments_; }
 
+  /// Whether the alignment list shows the group's alignments; kept on the group for the run.
+  bool expanded = false;
+
   void OnEndElement(std::string_view text) override;
   void toXml(FStream& out) const override;
   void getHUDInfo(QString& text) const override;

@@ -342,25 +342,35 @@ void AlignmentEdit::Rejoin(int index, double angle, int mode) {
     lx::AlignmentQV::RejoinFrom(*m_work, from, angle, 1, mode);
 }
 
-void AlignmentEdit::ElementEdited(const CoordGeomType* element, double directionChange, bool rotateFollowing) {
+void AlignmentEdit::ElementEdited(const CoordGeomType* element, double directionChange, bool rotateFollowing,
+                                  int groupSize) {
   if (!m_work) return;
-  const int index = m_work->GeomList().IndexOf(element);
+  auto& list = m_work->GeomList();
+  const int index = list.IndexOf(element);
+  const int last = index + std::max(groupSize, 1) - 1;
   if (index >= 0) {
     if (rotateFollowing)
-      Rejoin(index + 1, directionChange, m_settings.dynamicHorizontal ? 1 : 0);
+      Rejoin(last + 1, directionChange, m_settings.dynamicHorizontal ? 1 : 0);
     else if (m_settings.gaps.forceTangential)
-      Rejoin(index + 1, 0.0, 1);
+      Rejoin(last + 1, 0.0, 1);
   }
   CloseGaps(true);
   m_current = index;
-  if (!element || index < 0) {
+  if (index < 0) {
     m_current = -1;
     return;
   }
-  const double length = element->getLength();
-  if (length == kUndefined || length == 0) {
-    m_work->GeomList().RemoveAt(index);
-    m_current = -1;
+  // Elements that came back without a length leave the list, the last first so that the indexes hold.
+  bool removed = false;
+  for (int i = std::min(last, list.GetCount() - 1); i >= index; --i) {
+    const double length = list.GetAt(i)->getLength();
+    if (length != kUndefined && length != 0) continue;
+    list.RemoveAt(i);
+    removed = true;
+    if (i == index) m_current = -1;
+  }
+  if (removed) {
+    if (m_current >= list.GetCount()) m_current = -1;
     if (m_settings.gaps.forceTangential) Rejoin(index, 0.0, 1);
     CloseGaps(false);
   }

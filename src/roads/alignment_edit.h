@@ -151,8 +151,9 @@ class AlignmentEdit {
 
   /// An element panel closed on the element: with `rotateFollowing` the elements after it are turned by
   /// `directionChange` and joined on; with "ForceTangential" on they are always joined to its end. An
-  /// element that came back without a length leaves the list. The element becomes current.
-  void ElementEdited(const lx::CoordGeomType* element, double directionChange, bool rotateFollowing);
+  /// element that came back without a length leaves the list, and so does each of the `groupSize` - 1
+  /// elements after it that a group panel edited with it. The element becomes current.
+  void ElementEdited(const lx::CoordGeomType* element, double directionChange, bool rotateFollowing, int groupSize = 1);
   /// Removes the current element; false without one.
   bool DeleteCurrent();
 
