@@ -33,13 +33,13 @@ class RoadScreens final : public QObject, public IRoadHost, public IMapPickTarge
   // ---- The screens
   CAlignmentDlg& AlignmentList() {
     if (!m_list)
-      m_list = std::make_unique<CAlignmentDlg>(
+      m_list = new CAlignmentDlg(
           *this, [this](lx::AlignmentQV& alignment) { ShowAlignSettings(alignment); }, Window());
     return *m_list;
   }
   CAlignSettings& AlignSettings() {
     if (!m_settings)
-      m_settings = std::make_unique<CAlignSettings>(
+      m_settings = new CAlignSettings(
           *this, [this] { return ReturnToList(); }, Window());
     return *m_settings;
   }
@@ -213,11 +213,18 @@ class RoadScreens final : public QObject, public IRoadHost, public IMapPickTarge
   }
 
  private:
-  QWidget* Window() const { return m_app.GetFrame() ? m_app.GetFrame()->Window() : nullptr; }
+  /// The parent of the screens: the frame's client, which goes before the map view that their previews
+  /// draw through.
+  QWidget* Window() const {
+    CMainFrame* frame = m_app.GetFrame();
+    if (!frame) return nullptr;
+    return frame->centralWidget() ? frame->centralWidget() : frame->Window();
+  }
 
   CQuenterlodeApp& m_app;
-  std::unique_ptr<CAlignmentDlg> m_list;
-  std::unique_ptr<CAlignSettings> m_settings;
+  // The screens belong to the frame's window and go with it.
+  QPointer<CAlignmentDlg> m_list;
+  QPointer<CAlignSettings> m_settings;
   std::function<void(const Pnt&)> m_picked;
   std::function<void()> m_cancelled;
 };

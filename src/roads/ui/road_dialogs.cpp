@@ -397,8 +397,8 @@ void CAlignSettings::OnCommand(int id) {
       HideModeless();
       editor.ShowModeless(true);
       editor.Open(*m_road, [this](bool accepted) {
-        ShowModeless(true);
         RefreshRoad(accepted, false);
+        ShowModeless(true);
       });
       return;
     }
@@ -430,8 +430,8 @@ void CAlignSettings::EditProfile() {
   if (!m_road || !m_road->roadProfile || !m_host.HasProfileEditor()) return;
   HideModeless();
   m_host.EditProfile(*m_road, *m_road->roadProfile, [this](bool accepted) {
-    ShowModeless(true);
     RefreshRoad(accepted, false);
+    ShowModeless(true);
   });
 }
 
@@ -439,8 +439,8 @@ void CAlignSettings::EditTemplate() {
   if (!m_road || !m_road->roadTemplate || !m_host.HasTemplateTool()) return;
   HideModeless();
   m_host.EditTemplate(*m_road, [this](bool accepted) {
-    ShowModeless(true);
     RefreshRoad(accepted, true);
+    ShowModeless(true);
   });
 }
 

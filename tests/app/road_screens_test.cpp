@@ -1,0 +1,232 @@
+// The road screens in the running program: a road entered element by element through the alignment list,
+// the road settings, the alignment editor and its panels, saved to the project's design file and read back;
+// and the curve calculator of the calculations menu.
+
+#include "app/application.h"
+#include "landxml/document.h"
+#include "landxml/reader.h"
+#include "platform/base/ini_file.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
+#include "roads/ui/road_dialogs.h"
+#include "support/program_site.h"
+#include "support/screen_driver.h"
+#include "ui/combo.h"
+#include "units/survey_utility.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr char kDesign[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<LandXML xmlns="http://www.landxml.org/schema/LandXML-1.2" version="1.2" date="2026-01-01" time="00:00:00">
+<Units><Metric linearUnit="meter" areaUnit="squareMeter" volumeUnit="cubicMeter" angularUnit="decimal degrees" directionUnit="decimal degrees"/></Units>
+<Application name="Quenterlode" manufacturer="Zandrovelle Software, Inc." version="1.0"/>
+<CgPoints name="Design"><CgPoint name="D1">900 900 10</CgPoint></CgPoints>
+</LandXML>
+)";
+
+/// Sets a value of a panel's grid as the user types it (row from 0).
+void SetValue(Screen& screen, int row, const QString& typed) {
+  auto* values = screen.Dialog().findChild<CValueGrid*>();
+  ASSERT_NE(values, nullptr) << screen.Name().toStdString();
+  QAbstractItemModel* model = values->Grid()->model();
+  model->setData(model->index(row, 1), typed, Qt::EditRole);
+}
+QString Value(Screen& screen, int row) {
+  auto* values = screen.Dialog().findChild<CValueGrid*>();
+  return values ? values->Value(row) : QString();
+}
+
+void TypeIntoPrompt(Screen& prompt, const QString& typed) {
+  if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) edit->clear();
+  prompt.TypeHere(typed);
+  prompt.Press(Qt::Key_Return);
+}
+
+struct Joint {
+  double n, e;
+};
+// From the Fresnel integrals (SciPy's scipy.special.fresnel): the ends of the line, the entry spiral, the
+// curve and the exit spiral of the example road.
+constexpr Joint kJoints[] = {
+    {1100, 1000}, {1149.92193, 1002.08101}, {1242.00644, 1038.32792}, {1279.95226, 1070.83399}};
+
+std::vector<Pnt> Ends(const lx::AlignmentQV& alignment) {
+  std::vector<Pnt> ends;
+  if (const lx::CoordGeomQV* geometry = alignment.FirstCoordGeom())
+    for (const auto& element : geometry->GeomList()) ends.push_back(element->PositionOf(element->getEnd()));
+  return ends;
+}
+
+}  // namespace
+
+TEST(RoadScreens, ARoadEnteredThroughTheScreensIsSavedAndReadBackWithItsJoints) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "",
+                                          [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); }));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  QStringList stationColumn;
+  std::vector<Pnt> before, after;
+  QString lengthShown, scsEnd;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Alignments"); })
+      .Expect("CAlignmentDlg", [](Screen& screen) { screen.Tap("New"); })
+      .Expect("CPrompt", [](Screen& prompt) { TypeIntoPrompt(prompt, "Main"); })
+      .Expect("CAlignSettings",
+              [&](Screen& screen) {
+                screen.Type(app.Units().GetCoordinateLabel(0, 1, false, -1), "1000");
+                screen.Type(app.Units().GetCoordinateLabel(1, 1, false, -1), "1000");
+                screen.Type("Start station", "0+00");
+                dynamic_cast<CAlignSettings&>(screen.Dialog()).OnCommand(CAlignSettings::kEditAlignment);
+              })
+      .Expect("CAlignEditor",
+              [](Screen& screen) { dynamic_cast<CAlignEditor&>(screen.Dialog()).OnCommand(CAlignEditor::kAddLine); })
+      .Expect("CLineEditor",
+              [](Screen& screen) {
+                SetValue(screen, CLineEditor::kDirection, "0");
+                SetValue(screen, CLineEditor::kLength, "100");
+                screen.Dialog().OkButton()->click();
+              })
+      .Expect("CAlignEditor",
+              [](Screen& screen) {
+                dynamic_cast<CAlignEditor&>(screen.Dialog()).OnCommand(CAlignEditor::kAddSpiralCurveSpiral);
+              })
+      .Expect("CSCSEditor",
+              [&](Screen& screen) {
+                SetValue(screen, CSCSEditor::kSpiralIn, "50");
+                SetValue(screen, CSCSEditor::kSpiralOut, "50");
+                SetValue(screen, CSCSEditor::kRadius, "200");  // the curve has no length yet: told
+                SetValue(screen, CSCSEditor::kCurveLength, "100");
+                scsEnd = Value(screen, 16) + " " + Value(screen, 17);
+                screen.Dialog().OkButton()->click();
+              })
+      .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("OK"); })
+      .Expect("CAlignEditor",
+              [&](Screen& screen) {
+                for (int row = 1; row <= screen.RowCount(); ++row) stationColumn << screen.Row(row).value(2);
+                auto& edit = dynamic_cast<CAlignEditor&>(screen.Dialog());
+                before = Ends(*edit.Edit().Alignment());  // the alignment itself is not touched yet
+                edit.Edit().SetCurrent(0);
+                edit.OnCommand(CAlignEditor::kEdit);
+              })
+      .Expect("CLineEditor",
+              [](Screen& screen) {
+                SetValue(screen, CLineEditor::kLength, "120");
+                screen.Dialog().OkButton()->click();
+              })
+      .Expect("CAlignEditor", [](Screen& screen) { screen.Dialog().OkButton()->click(); })
+      .Expect("CAlignSettings",
+              [&](Screen& screen) {
+                lengthShown = screen.Read("Length");
+                after = Ends(*dynamic_cast<CAlignSettings&>(screen.Dialog()).Road());
+                screen.Dialog().OkButton()->click();
+              })
+      .Expect("CAlignmentDlg", [](Screen& screen) { screen.Dialog().CancelButton()->click(); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+
+  EXPECT_EQ(stationColumn, (QStringList{"100.000", "150.000", "250.000", "300.000"}));
+  EXPECT_TRUE(before.empty()) << "the editor works on a copy until OK";
+  EXPECT_EQ(scsEnd.toStdString(), "1279.952m 1070.834m");
+  EXPECT_EQ(lengthShown, "320.000m");
+  ASSERT_EQ(after.size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) {
+    EXPECT_NEAR(after[i].northing, kJoints[i].n + 20, 0.0005) << i;
+    EXPECT_NEAR(after[i].easting, kJoints[i].e, 0.0005) << i;
+  }
+
+  // The design file holds the road; the program's own reader gives the same element ends to 1 mm.
+  const QString file = home.filePath("Jobs/Site/design.xml");
+  lx::LXDocQV document;
+  document.InitDocument(0);
+  lx::LandXML reader;
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray bytes = saved.readAll();
+  ASSERT_TRUE(reader.LoadBytes(bytes, document));
+  const lx::AlignmentQV* road = document.FindAlignment("Main");
+  ASSERT_NE(road, nullptr);
+  const std::vector<Pnt> read = Ends(*road);
+  ASSERT_EQ(read.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(read[i].northing, kJoints[i].n + 20, 0.001) << i;
+    EXPECT_NEAR(read[i].easting, kJoints[i].e, 0.001) << i;
+  }
+  EXPECT_NEAR(road->getLength(), 320, 1e-6);
+  // Well-formed, as xmllint reads it, where the machine has it.
+  const QString xmllint = QStandardPaths::findExecutable("xmllint");
+  if (!xmllint.isEmpty()) {
+    EXPECT_EQ(QProcess::execute(xmllint, {"--noout", file}), 0);
+  }
+}
+
+// The example curve: from N 0, E 0, direction 0, clockwise, radius 100 and delta 90; every method shows
+// the same curve, and OK offers the end point for storing.
+TEST(RoadScreens, TheCurveCalculatorSolvesTheExampleByEveryMethodAndStoresItsEnd) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "",
+                                          [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); }));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  QStringList figures;
+  int methodsAgreeing = 0;
+  bool storeOffered = false;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Curve Editor"); })
+      .Expect("CCurveEditor",
+              [&](Screen& screen) {
+                SetValue(screen, roads::kCurveRowStartNorthing, "0");
+                SetValue(screen, roads::kCurveRowStartEasting, "0");
+                SetValue(screen, roads::kCurveRowStartDir, "0");
+                SetValue(screen, roads::kCurveRowDelta, "90");
+                SetValue(screen, roads::kCurveRowRadius, "100");
+                for (const int row : {roads::kCurveRowLength, roads::kCurveRowChord, roads::kCurveRowTangent,
+                                      roads::kCurveRowCenterNorthing, roads::kCurveRowCenterEasting,
+                                      roads::kCurveRowEndNorthing, roads::kCurveRowEndEasting})
+                  figures << Value(screen, row);
+                auto& panel = dynamic_cast<CCurveEditor&>(screen.Dialog());
+                for (int method = 0; method < panel.Methods()->count(); ++method) {
+                  panel.Methods()->setCurrentIndex(method);
+                  emit panel.Methods()->activated(method);
+                  if (Value(screen, roads::kCurveRowEndNorthing) == figures[5] &&
+                      Value(screen, roads::kCurveRowEndEasting) == figures[6] &&
+                      Value(screen, roads::kCurveRowLength) == figures[0])
+                    ++methodsAgreeing;
+                }
+                screen.Dialog().OkButton()->click();
+                screen.Dialog().CancelButton()->click();
+              })
+      .Expect("CDlgEditPnts",
+              [&](Screen& screen) {
+                storeOffered = true;
+                screen.Dialog().CancelButton()->click();
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+
+  EXPECT_EQ(figures, (QStringList{"157.080m", "141.421m", "100.000m", "0.000m", "100.000m", "100.000m", "100.000m"}));
+  EXPECT_EQ(methodsAgreeing, 15);
+  EXPECT_TRUE(storeOffered);
+}
