@@ -52,10 +52,11 @@ inline constexpr int kCmdMapLabelSettings = 3025;   ///< the program settings at
 inline constexpr int kCmdImportBackground = 3084;   ///< the layer manager's add command, then its close
 inline constexpr int kCmdExportDxf = 3085;          ///< the DXF export
 inline constexpr int kCmdTapeLayout = 2928;
-inline constexpr int kCmdCurveCalculator = 3068;  ///< the curve panel on a curve of its own         ///< the tape layout dialog, shown modelessly
-inline constexpr int kCmdTemplateSave = 2983;       ///< the template save bar (frame mode 28)
-inline constexpr int kCmdTemplateOpen = 2986;       ///< the template open bar (frame mode 29)
-inline constexpr int kCmdDraw = 50;  ///< the drawing toolbar (frame mode 16), as the third topo row opens it
+inline constexpr int kCmdCurveCalculator =
+    3068;  ///< the curve panel on a curve of its own         ///< the tape layout dialog, shown modelessly
+inline constexpr int kCmdTemplateSave = 2983;  ///< the template save bar (frame mode 28)
+inline constexpr int kCmdTemplateOpen = 2986;  ///< the template open bar (frame mode 29)
+inline constexpr int kCmdDraw = 50;            ///< the drawing toolbar (frame mode 16), as the third topo row opens it
 /// The profile menu of the total-station driver, and the GNSS configuration sheet on the working profile.
 inline constexpr int kCmdConfigureStationProfile = 1184;
 inline constexpr int kCmdConfigureGnssProfile = 1185;
