@@ -11,14 +11,17 @@
 #include "app/main_frame.h"
 #include "app/map_commands.h"
 #include "app/map_objects.h"
+#include "app/road_editor_screens.h"
 #include "app/surface_commands.h"
 #include "data/point_store.h"
 #include "data/ui/store_point_dialog.h"
 #include "landxml/document.h"
 #include "linework/figures.h"
 #include "map/view.h"
+#include "roads/ui/profile_editor.h"
 #include "roads/ui/road_dialogs.h"
 #include "roads/ui/road_host.h"
+#include "roads/ui/template_tool.h"
 
 #include <QPointer>
 
@@ -157,6 +160,20 @@ class RoadScreens final : public QObject, public IRoadHost, public IMapPickTarge
   [[nodiscard]] bool HasSurfaceManager() const override { return true; }
   void ShowSurfaceManager(CComboEx& list) override { ShowSurfaceManagerFor(m_app, list); }
   void SetActiveSurface(lx::SurfaceQV* surface) override { SetActiveStakeSurface(m_app, surface); }
+  [[nodiscard]] bool HasProfileEditor() const override { return true; }
+  void EditProfile(lx::AlignmentQV& road, lx::ProfAlignQV& profile, std::function<void(bool)> closed) override {
+    if (!m_profileEditor) m_profileEditor = new CProfileEditor(RoadEditorHost(m_app), Window());
+    OnceClosed(m_profileEditor.data(), std::move(closed));
+    m_profileEditor->ShowModeless(true);
+    m_profileEditor->EditProfile(&road, profile, nullptr);
+  }
+  [[nodiscard]] bool HasTemplateTool() const override { return true; }
+  void EditTemplate(lx::AlignmentQV& road, std::function<void(bool)> closed) override {
+    if (!m_templateTool) m_templateTool = new CTemplateTool(RoadEditorHost(m_app), Window());
+    OnceClosed(m_templateTool.data(), std::move(closed));
+    m_templateTool->ShowModeless(true);
+    m_templateTool->EditTemplate(road, nullptr);
+  }
   [[nodiscard]] bool HasRoadOptions() const override { return true; }
   void ShowRoadOptions() override { m_app.OpenSettingsDlg(2); }
   void AlignmentDrawingChanged(lx::AlignmentQV& alignment, bool editing) override {
@@ -221,7 +238,19 @@ class RoadScreens final : public QObject, public IRoadHost, public IMapPickTarge
     return frame->centralWidget() ? frame->centralWidget() : frame->Window();
   }
 
+  /// Hands the editor's next closing to `closed`, once.
+  template <class Editor>
+  void OnceClosed(Editor* editor, std::function<void(bool)> closed) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(editor, &Editor::Closed, this, [connection, closed = std::move(closed)](int accepted) {
+      QObject::disconnect(*connection);
+      if (closed) closed(accepted == 1);
+    });
+  }
+
   CQuenterlodeApp& m_app;
+  QPointer<CProfileEditor> m_profileEditor;
+  QPointer<CTemplateTool> m_templateTool;
   // The screens belong to the frame's window and go with it.
   QPointer<CAlignmentDlg> m_list;
   QPointer<CAlignSettings> m_settings;
