@@ -174,6 +174,15 @@ class RoadScreens final : public QObject, public IRoadHost, public IMapPickTarge
     m_templateTool->ShowModeless(true);
     m_templateTool->EditTemplate(road, nullptr);
   }
+  [[nodiscard]] bool HasAlignmentStaking() const override {
+    return static_cast<bool>(m_app.Commands().stakeAlignment) && static_cast<bool>(m_app.Commands().canStakeAlignment);
+  }
+  bool CanStakeAlignment(lx::AlignmentQV& road) override {
+    return HasAlignmentStaking() && m_app.Commands().canStakeAlignment(&road);
+  }
+  void StakeAlignment(lx::AlignmentQV& road) override {
+    if (HasAlignmentStaking()) m_app.Commands().stakeAlignment(&road, 1);
+  }
   [[nodiscard]] bool HasRoadOptions() const override { return true; }
   void ShowRoadOptions() override { m_app.OpenSettingsDlg(2); }
   void AlignmentDrawingChanged(lx::AlignmentQV& alignment, bool editing) override {
