@@ -27,6 +27,7 @@
 #include "gnss/ui/modem_page.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/position_info.h"
+#include "gnss/ui/radio_dialog.h"
 #include "gnss/ui/raw_logging_dialog.h"
 #include "gnss/ui/receiver_page.h"
 #include "gnss/ui/reference_dialogs.h"
@@ -225,6 +226,7 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
       case GnssScreen::RawLogging:
       case GnssScreen::GlonassBias:
       case GnssScreen::Console:
+      case GnssScreen::UhfRadioDialog:
         return true;
       default:
         return false;
@@ -281,7 +283,10 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
     CPageGPSCfgRef page(m_manager.Config(), ScreenParent(m_app));
     page.DoModal();
   }
-  void RunUhfRadioDialog() override {}
+  void RunUhfRadioDialog() override {
+    CGPSDlgRadio dialog(m_manager, ScreenParent(m_app));
+    dialog.DoModal();
+  }
   void RunRadioPage(int) override {}
 
   [[nodiscard]] bool IsReceiverActive() const override { return m_manager.IsReceiverActive() != 0; }

@@ -8,11 +8,14 @@
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/link_page.h"
 #include "gnss/ui/mountpoint_dialog.h"
+#include "gnss/ui/radio_dialog.h"
 #include "gnss/ui/reference_dialogs.h"
 #include "gnss/ui/sky_plot.h"
+#include "gnss/ui/texts.h"
 #include "platform/widgets/grid.h"
 #include "support/loopback_caster.h"
 #include "support/sdk_receiver.h"
+#include "ui/option_tree_items.h"
 
 #include <gtest/gtest.h>
 
@@ -254,8 +257,31 @@ TEST(GnssSdkReceiver, SetsItsBaseOnItsOwnAveragedPositionAndStartsTheBaseOutputT
                       screen.Tap(dialog.OkButton()->text());
                     })
             .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })
-            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });
+            .Expect("CPageGPSCfgLnk",
+                    [](Screen& screen) {
+                      // The internal radio, read and written through its own screen, then the base output.
+                      auto& page = static_cast<CPageGPSCfgLnk&>(screen.Dialog());
+                      const int index =
+                          page.LinkKindList()->findData(QVariant::fromValue(qlonglong(CPageGPSCfgLnk::kRadioItem + 8)));
+                      ASSERT_GE(index, 0);
+                      page.LinkKindList()->setCurrentIndex(index);
+                      screen.Tap(CLoadStr(text::ConfigureLinkDevice));
+                      StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8);
+                    })
+            .Expect("CGPSDlgRadio", [](Screen& screen) {
+              auto& dialog = static_cast<CGPSDlgRadio&>(screen.Dialog());
+              EXPECT_EQ(dialog.GetTitle(), "SATEL");
+              auto* channel = dynamic_cast<COptionTreeItemEdit*>(dialog.Item("Channel"));
+              ASSERT_NE(channel, nullptr);
+              EXPECT_EQ(channel->GetEditText(), "5") << "as the radio reported it";
+              EXPECT_NE(dialog.Item("Frequency"), nullptr);
+              EXPECT_NE(dialog.Item("Transmit Power"), nullptr);
+              channel->SetEditText("7");
+              screen.Tap(dialog.OkButton()->text());
+            });
       }));
+  EXPECT_EQ(receiver.Count("rusa_RadioChannelSet"), 1);
+  EXPECT_EQ(receiver.Count("rusa_RadioTxPowerSet"), 1);
   const QStringList lines = RawLines(home);
   const auto has = [&](const QString& start) {
     return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(start); });

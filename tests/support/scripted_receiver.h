@@ -41,7 +41,8 @@ struct ScriptedAnswers {
   std::vector<std::pair<int, double>> biasWritten;
   // Link devices.
   int linkResult = 1;
-  structRadioSettings radio;  ///< what a read gives
+  structRadioSettings radio;  ///< what a read gives the radio and L-band page
+  G2DataRadioConfig uhf;      ///< what a read gives the UHF radio dialog
   std::vector<structRadioSettings> radioWritten;
   std::vector<G2DataRadioConfig> uhfWritten;
   int lbandQueryResult = 1, lbandSetResult = 1;
@@ -136,6 +137,7 @@ class ScriptedReceiver : public G2Base {
   int StartLink(int kind, void* argument, double, double, double, int) override {
     if (kind == kLinkReadRadio) {
       if (a.linkResult == 1 && argument) *static_cast<structRadioSettings*>(argument) = a.radio;
+      if (a.linkResult == 1 && !argument) m_RadioConfig = a.uhf;
     } else if (kind == kLinkWriteRadio) {
       if (argument)
         a.radioWritten.push_back(*static_cast<structRadioSettings*>(argument));

@@ -203,9 +203,9 @@ class G2DataRadioConfig {
   double frequency = 0;          ///< Hz
   int scrambling = 0;
   int fec = 0;
-  int radioSetting1 = 0;
-  int radioSetting2 = 0;
-  int radioSetting3 = 0;
+  int radioSetting1 = 0;  ///< squelch: 0 high, 1 moderate, 2 low, 3 off
+  int radioSetting2 = 0;  ///< repeater: 0 off, 1 on
+  int radioSetting3 = 0;  ///< antenna: 0 internal, 1 external
   int radioSetting4 = 0;
   int radioSetting5 = 0;
   int powerMilliwatt = 0;

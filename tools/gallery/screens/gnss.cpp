@@ -17,6 +17,7 @@
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/offset_dialog.h"
 #include "gnss/ui/position_info.h"
+#include "gnss/ui/radio_dialog.h"
 #include "gnss/ui/raw_logging_dialog.h"
 #include "gnss/ui/receiver_page.h"
 #include "gnss/ui/reference_dialogs.h"
@@ -169,6 +170,18 @@ class GalleryLoggingReceiver : public G2Base {
     PublishData(0);
     return 1;
   }
+  int StartLink(int kind, void*, double, double, double, int) override {
+    if (kind == kLinkReadRadio) {
+      m_RadioConfig.Clear();
+      m_RadioConfig.texts = {QStringLiteral("Model"), QStringLiteral("M3-R"), QStringLiteral("Firmware"),
+                             QStringLiteral("3.1.0")};
+      m_RadioConfig.AddChannel(5, QString(), 445500000, 1);
+      m_RadioConfig.AddProtocol(0, QStringLiteral("Satel 3AS"), 1);
+      m_RadioConfig.AddBandwidth(12500, QStringLiteral("12.5 kHz"), 1);
+      m_RadioConfig.AddPower(500, QStringLiteral("500 mW"), 1);
+    }
+    return 1;
+  }
   int ParseData(const char*, int, int*) override { return 0; }
 };
 
@@ -235,6 +248,13 @@ GALLERY_SCREEN(CGPSDlgRefKnown) {
   auto* dialog = new CGPSDlgRefKnown(host, &gallery::Frame());
   dialog->ShowModeless(true);
   return dialog;
+}
+
+GALLERY_SCREEN(CGPSDlgRadio) {
+  G2& manager = GalleryManager();
+  manager.Config().m_Profile.RadioModel = 8;
+  CGPSDlgRadio(manager, &gallery::Frame()).DoModal();
+  return nullptr;
 }
 
 GALLERY_SCREEN(CPageGPSCfgRef) {
