@@ -201,6 +201,8 @@ class CAppCommands {
   /// The road settings on an alignment, and the alignment list hidden; empty until the road screens are there.
   std::function<void(lx::AlignmentQV& alignment)> showRoadSettings;
   std::function<void()> hideAlignmentList;
+  /// The stakeout dialogs kept for the run go before the map and the design data at exit.
+  std::function<void()> deleteStakeDialogs;
   /// The stakeout bar's side of road staking: an instrument (offering the choice) and a setup (offering to
   /// make one) are there; the bar on a design point at a station and offset of the alignment, slope staking
   /// from `hinge` when the alignment's slope-stake flag is set.

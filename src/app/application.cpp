@@ -665,6 +665,7 @@ void CQuenterlodeApp::CloseApplication() {
 }
 
 int CQuenterlodeApp::ExitInstance() {
+  if (m_commands.deleteStakeDialogs) m_commands.deleteStakeDialogs();
   if (m_document) m_document->OnCloseDocument();
   // The layout's engine drives the instrument and its screens live on the frame: it goes before both.
   m_autoLayout.reset();

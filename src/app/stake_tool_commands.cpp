@@ -233,12 +233,14 @@ class AlignStakeTool final : public IAlignStakeHost {
     return true;
   }
   [[nodiscard]] CAlignStakeDlg* Dialog() const { return m_dialog.get(); }
+  void DeleteDialog() { m_dialog.reset(); }
 
   // IAlignStakeHost.
   bool EnsureInstrument() override { return m_commands.ensureStakeInstrument && m_commands.ensureStakeInstrument(); }
   bool EnsureSetup() override { return m_commands.ensureStakeSetup && m_commands.ensureStakeSetup(); }
   void LeaveForStaking() override {
-    if (CMainFrame* frame = m_app.GetFrame()) frame->ShowMapViewBar(0, nullptr);
+    CMainFrame* frame = m_app.GetFrame();
+    if (frame && frame->GetFrameMode() == kModeMapViewBar) frame->ShowMapViewBar(0, nullptr);
     if (m_commands.hideAlignmentList) m_commands.hideAlignmentList();
   }
   void StakeStation(const Pnt& stakePoint, lx::AlignmentQV& alignment, double station, double offset,
@@ -308,6 +310,7 @@ void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   commands.stakeAlignment = [host, roads](lx::AlignmentQV* alignment, int reset) {
     return roads->StakeAlignment(alignment, reset);
   };
+  commands.deleteStakeDialogs = [roads] { roads->DeleteDialog(); };
   commands.canStakeAlignment = [&app](const lx::AlignmentQV* alignment) {
     return CanStakeAlignment(alignment, app.Prompt());
   };

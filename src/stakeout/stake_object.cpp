@@ -51,6 +51,14 @@ double StakeObject::Length() const {
 }
 
 double StakeObject::CentreLineElevation(double stationValue) const {
+  if (!m_alignment || !IsDefined(stationValue)) return kUndefined;
+  // The road's profile, else the centre-line elevation that alignment staking kept for its station.
+  double z = 0;
+  if (m_alignment->roadProfile &&
+      m_alignment->roadProfile->GetElevationAt(&z, m_alignment->StationToDistance(stationValue)) && IsDefined(z))
+    return z;
+  if (IsDefined(m_alignment->centreLineElevation) && m_alignment->stakeStation == stationValue)
+    return m_alignment->centreLineElevation;
   Pnt onLine;
   return PointAt(stationValue, 0, onLine) ? onLine.elevation : kUndefined;
 }
