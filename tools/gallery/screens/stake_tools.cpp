@@ -1,8 +1,13 @@
-// The stakeout tools beside the map: the tape layout dialog, on a small job of three points.
+// The stakeout tools beside the map: the tape layout dialog, on a small job of three points, and the alignment
+// staking dialog on a short street.
 
 #include "gallery.h"
 
+#include "landxml/alignment.h"
+#include "landxml/document.h"
+#include "landxml/reader.h"
 #include "platform/survey/survey_state.h"
+#include "stakeout/ui/align_stake_dialog.h"
 #include "stakeout/ui/map_tool_host.h"
 #include "stakeout/ui/pattern_dialog.h"
 #include "stakeout/ui/pattern_toolbar.h"
@@ -155,5 +160,61 @@ GALLERY_SCREEN(CReferenceLineDlg) {
   dialog->SetObservation({233.1301024, 90, 10, 1.5});
   dialog->MeasurePoint(CReferenceLineDlg::kPoint2);
   dialog->SetObservation({306.8698976, 90, 10, 1.5});
+  return dialog;
+}
+
+namespace {
+
+/// A street of the gallery: 100 due north with its profile and two cross sections.
+lx::AlignmentQV& GalleryRoad() {
+  static lx::LXDocQV document;
+  static lx::AlignmentQV* road = [] {
+    lx::LandXML reader;
+    reader.LoadBytes(QByteArray(R"(<LandXML><Alignments name="R"><Alignment name="Main St" staStart="0">
+      <CoordGeom><Line><Start>1000 1050</Start><End>1100 1050</End></Line></CoordGeom>
+      <Profile name="P"><ProfAlign name="FG"><PVI>0 100</PVI><PVI>100 101</PVI></ProfAlign></Profile>
+      <CrossSects><CrossSect sta="20"><CrossSectSurf name="FG">
+      <PntList2D>-6 99.9 -3.5 100.13 0 100.2 3.5 100.13 6 99.9</PntList2D></CrossSectSurf></CrossSect>
+      <CrossSect sta="40"><CrossSectSurf name="FG"><PntList2D>-6 100.1 0 100.4 6 100.1</PntList2D>
+      </CrossSectSurf></CrossSect></CrossSects></Alignment></Alignments></LandXML>)"),
+                     document);
+    lx::AlignmentQV* found = document.FindAlignment("Main St");
+    found->roadUseXsect = 1;
+    found->roadXsectName = "FG";
+    found->roadProfile = found->GetProfiles()->Lookup("P")->GetProfAligns()->Lookup("FG");
+    return found;
+  }();
+  return *road;
+}
+
+/// The staking dialog's program: no instrument, nothing staked.
+class GalleryAlignStake : public IAlignStakeHost {
+ public:
+  bool EnsureInstrument() override { return false; }
+  bool EnsureSetup() override { return false; }
+  void LeaveForStaking() override {}
+  void StakeStation(const Pnt&, lx::AlignmentQV&, double, double, const Pnt&) override {}
+  [[nodiscard]] bool CanShowRoadSettings() const override { return true; }
+  void ShowRoadSettings(lx::AlignmentQV&) override {}
+  [[nodiscard]] double StationInterval() const override { return 10; }
+  void SetStationInterval(double) override {}
+  void SetCurrentSurface(lx::SurfaceQV*) override {}
+  [[nodiscard]] std::optional<double> SurfaceHeight(double, double) const override { return std::nullopt; }
+  [[nodiscard]] bool LegacyBitmaps() const override { return false; }
+};
+
+}  // namespace
+
+GALLERY_SCREEN(CAlignStakeDlg) {
+  static GalleryMapTools map;
+  static GalleryAlignStake host;
+  auto* dialog = new CAlignStakeDlg(ToolUnits(), map, host, &gallery::Frame());
+  dialog->ShowModeless();
+  dialog->SetAlignment(&GalleryRoad(), 1);
+  // The left edge, staked 0.5 beyond it and 0.1 high.
+  dialog->ExtraOffsetField()->setText("0.5");
+  dialog->ExtraOffsetField()->Commit();
+  dialog->VerticalOffsetField()->setText("0.1");
+  dialog->VerticalOffsetField()->Commit();
   return dialog;
 }
