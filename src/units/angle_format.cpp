@@ -71,6 +71,8 @@ double CSurveyUtility::NormalizeAngleSigned(double value, int unit) {
 }
 
 double CSurveyUtility::ToDisplayDirection(double azimuth) const {
+  // A direction not known stays not known: turned by half a circle it would pass for a real one.
+  if (!IsDefined(azimuth)) return azimuth;
   return DirectionType == kSouthAzimuth ? NormalizeAngle(azimuth + 180, kDegrees) : azimuth;
 }
 

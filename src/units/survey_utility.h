@@ -148,7 +148,8 @@ class CSurveyUtility {
   [[nodiscard]] static double NormalizeAngle(double value, int unit);
   /// Into (-half circle, half circle].
   [[nodiscard]] static double NormalizeAngleSigned(double value, int unit);
-  /// The direction as shown for the current direction type: plus 180 degrees for south azimuths.
+  /// The direction as shown for the current direction type: plus 180 degrees for south azimuths; kUndefined
+  /// stays kUndefined.
   [[nodiscard]] double ToDisplayDirection(double azimuth) const;
   /// Rounds the last part to `precision` decimals and carries into minutes and degrees (a carry to 360
   /// wraps to 0); a negative precision does not round.

@@ -1,6 +1,7 @@
 #include "measure/traverse.h"
 
 #include "measure/texts.h"
+#include "platform/base/format.h"
 #include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
@@ -144,6 +145,10 @@ TEST_F(Traverse, MissingClosingPointsAndElevationsDisableWhatTheyWouldFeed) {
     EXPECT_FALSE(closure.CanAdjustAngles());
     CSurveyUtility utility;
     EXPECT_EQ(FormatClosure(closure, utility).angular, CLoadStr(text::TraverseNoAngularClosure));
+    // Under south azimuths too, the report gives no closing azimuth where none is known.
+    utility.SetDirectionType(units::kSouthAzimuth, false);
+    EXPECT_TRUE(ClosureReport(FormatClosure(closure, utility), state, utility)
+                    .contains(QSprintf(CLoadStr(text::ReportClosingAzimuth), QString())));
   }
   {
     SCOPED_TRACE("a closure on the reference without one: nothing to compare");

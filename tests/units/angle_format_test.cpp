@@ -50,6 +50,7 @@ TEST(AngleFormat, QuadrantBearingsAndSouthAzimuths) {
 
   utility.SetDirectionType(kSouthAzimuth, false);
   EXPECT_DOUBLE_EQ(utility.ToDisplayDirection(270), 90);
+  EXPECT_EQ(utility.ToDisplayDirection(kUndefined), kUndefined) << "a direction not known stays not known";
   // Formatting itself adds nothing for south azimuths; callers pass directions through ToDisplayDirection.
   EXPECT_EQ(utility.FormatAngle(270, 1, 0, 0, -1), QString::fromUtf8("270°00'00\""));
 }

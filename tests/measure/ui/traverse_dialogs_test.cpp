@@ -67,3 +67,25 @@ TEST_F(TraverseDefinition, ATypedClosingAzimuthIsHeldAsANorthAzimuthWhateverTheD
     EXPECT_EQ(shown, utility.FormatAngle(30, 1, 0, 0, -1)) << "the field shows what was typed";
   }
 }
+
+// With no closing points there is no closing azimuth, and the azimuth field stays empty under south azimuths too,
+// rather than showing a direction that nobody measured or typed.
+TEST_F(TraverseDefinition, NoClosingAzimuthShowsAnEmptyFieldWhateverTheDirectionsShown) {
+  for (const int direction : {units::kNorthAzimuth, units::kSouthAzimuth}) {
+    SCOPED_TRACE(direction);
+    utility.SetDirectionType(direction, false);
+    QString shown = QStringLiteral("not read");
+    ScreenDriver driver;
+    driver.Expect("CTravDefineDlg", [&](Screen& screen) {
+      auto& dialog = static_cast<CTravDefineDlg&>(screen.Dialog());
+      dialog.ModeButton(2)->click();
+      shown = dialog.AzimuthField()->text();
+      screen.Tap(dialog.CancelButton()->text());
+    });
+    CTravDefineDlg dialog(controller, raw, store, utility);
+    dialog.DoModal();
+    driver.Finish();
+    EXPECT_EQ(shown, QString());
+    EXPECT_FALSE(IsDefined(state.traverse.closingAzimuth));
+  }
+}
