@@ -195,8 +195,8 @@ class InstrumentHost : public QObject,
     const CResectionToolbar* bar = m_setupModes->ResectionBar();
     return bar && bar->HasChosenPoint() == 1;
   }
-  bool RunOccupyRoom(const Shot* shot) override {
-    m_setupModes->RunOccupyRoom(shot);
+  bool RunOccupyRoom(const Shot* shot, bool start) override {
+    m_setupModes->RunOccupyRoom(shot, start);
     return true;
   }
   bool RunTraverse() override {

@@ -163,7 +163,7 @@ int CSetupModes::RunMultiSetList() {
   return dialog.DoModal();
 }
 
-void CSetupModes::RunOccupyRoom(const Shot* shot) {
+void CSetupModes::RunOccupyRoom(const Shot* shot, bool start) {
   CSurveyController* controller = m_app.GetSurveyController();
   if (!controller) return;
   if (!m_occupyRoom) {
@@ -179,9 +179,9 @@ void CSetupModes::RunOccupyRoom(const Shot* shot) {
     m_occupyRoom = std::make_unique<COccupyRoomDlg>(*controller, m_app.RawFile(), m_app.GetT2(), m_app.Units(), hooks,
                                                     m_app.GetFrame());
   }
-  if (!shot) {
+  if (start) {
     m_occupyRoom->Reset();
-  } else if (m_occupyRoom->AddShot(*shot) != 1) {
+  } else if (shot && m_occupyRoom->AddShot(*shot) != 1) {
     return;
   }
   if (m_occupyRoom->DoModal() != COccupyRoomDlg::kMeasure) RestoreMeasureMode();

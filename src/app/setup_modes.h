@@ -32,8 +32,8 @@ class CSetupModes : public QObject, public IMapPickTarget, public IMultiSetScree
   /// The resection toolbar shown in its frame mode, or hidden and the frame mode it came from restored.
   bool ShowResection(bool show);
   [[nodiscard]] CResectionToolbar* ResectionBar() const;
-  /// The room setup: started without a shot, else one of its two shots.
-  void RunOccupyRoom(const Shot* shot);
+  /// The room setup: started afresh, handed one of its two shots, or its dialog shown again.
+  void RunOccupyRoom(const Shot* shot, bool start);
   [[nodiscard]] COccupyRoomDlg* OccupyRoomDialog() const { return m_occupyRoom.get(); }
   int RunMultiSetList() override;
 

@@ -556,6 +556,18 @@ TEST_F(SetupProcedures, ARoomSetupUnderSouthAzimuthsPlacesTheStationAndTheNextSh
     });
     bar.SelectMeasureMode(kMeasureOccupyRoom);
     ASSERT_EQ(bar.GetMeasureMode(), kMeasureOccupyRoom);
+    // A first shot to the baseline point by mistake: the mode's menu shows the dialog again with what was typed,
+    // and Measure starts both shots afresh.
+    ASSERT_NO_FATAL_FAILURE(AimAt(baseline));
+    bar.OnMeasure();
+    screens.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap(CLoadStr(text::OptionShowAgain)); });
+    screens.Expect(CLoadStr(text::OccupyRoomTitle), [](Screen& room) {
+      EXPECT_EQ(room.Read(CLoadStr(text::OccupyRoomEasting)), "100.000m");
+      EXPECT_FALSE(room.Button(CLoadStr(text::OccupyRoomCompute))->isEnabled()) << "one shot is not enough";
+      room.Tap(CLoadStr(text::OccupyRoomMeasure));
+    });
+    bar.ShowModeOptionMenu();
+    EXPECT_EQ(bar.GetMeasureMode(), kMeasureOccupyRoom);
     // The origin in face right, the baseline point in face left.
     ASSERT_NO_FATAL_FAILURE(AimAt(origin, true));
     bar.OnMeasure();

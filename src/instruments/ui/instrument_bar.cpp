@@ -614,7 +614,7 @@ void CT2DialogBar::StartResection() {
   if (m_host.ShowResectionToolbar(true)) SetMeasureMode(kMeasureResection);
 }
 
-void CT2DialogBar::StartOccupyRoom() { m_host.RunOccupyRoom(nullptr); }
+void CT2DialogBar::StartOccupyRoom() { m_host.RunOccupyRoom(nullptr, true); }
 
 void CT2DialogBar::StartReferenceLine() {
   if (m_host.RunReferenceLine(nullptr)) SetMeasureMode(kMeasureReferenceLine);
@@ -658,7 +658,7 @@ void CT2DialogBar::ShotMultiSet(Shot& shot) { m_host.RunMultiSet(2, &shot); }
 
 void CT2DialogBar::ShotResection(Shot& shot) { m_host.AddResectionShot(shot); }
 
-void CT2DialogBar::ShotOccupyRoom(Shot& shot) { m_host.RunOccupyRoom(&shot); }
+void CT2DialogBar::ShotOccupyRoom(Shot& shot) { m_host.RunOccupyRoom(&shot, false); }
 
 void CT2DialogBar::ShotReferenceLine(Shot& shot) { m_host.RunReferenceLine(&shot); }
 
@@ -748,8 +748,12 @@ void CT2DialogBar::OptionResection() {
 }
 
 void CT2DialogBar::OptionOccupyRoom() {
-  if (ProcedureOption() != kOptionEnd) return;
-  RestoreMeasureMode();
+  const int chosen = ProcedureOption();
+  if (chosen == kOptionShowAgain) {
+    m_host.RunOccupyRoom(nullptr, false);
+  } else if (chosen == kOptionEnd) {
+    RestoreMeasureMode();
+  }
 }
 
 // ---- The hidden-point modes -----------------------------------------------------------------------------

@@ -121,9 +121,11 @@ class IInstrumentBarHost {
   virtual void AddResectionShot(const Shot& shot) { (void)shot; }
   /// A point is chosen on the resection toolbar; without one the mode does not measure.
   [[nodiscard]] virtual bool ResectionHasChosenPoint() const { return false; }
-  /// The room setup: started without a shot, else handed one of its two shots.
-  virtual bool RunOccupyRoom(const Shot* shot) {
+  /// The room setup: started afresh (`start`), handed one of its two shots, or, with neither, its dialog shown
+  /// again with the shots taken so far.
+  virtual bool RunOccupyRoom(const Shot* shot, bool start) {
     (void)shot;
+    (void)start;
     return false;
   }
   /// The reference line dialog: started (and reset) without a shot, else handed the shot of its chosen point.
