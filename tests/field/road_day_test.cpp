@@ -28,6 +28,7 @@
 #include "support/screen_driver.h"
 #include "support/simulated_job.h"
 #include "ui/combo.h"
+#include "ui/edit.h"
 #include "ui/file_browser.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,28 @@ constexpr char kRoad[] =
 
 CT2DialogBar& InstrumentBar(CQuenterlodeApp& app) { return *app.GetFrame()->findChild<CT2DialogBar*>(); }
 CStakeBar* StakeBar(CQuenterlodeApp& app) { return app.GetFrame()->findChild<CStakeBar*>(); }
+
+/// The cut sheet of one kind of stake, written in the job folder as `name` and shown; its first row.
+void WriteCutSheet(ScreenDriver& driver, CQuenterlodeApp& app, const QString& kind, const QString& name,
+                   QStringList& row) {
+  driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Cut sheet"); })
+      .Expect("Cut Sheet", [&driver, kind, name, &row](Screen& screen) {
+        screen.Check(kind, true);
+        driver
+            .Expect("Save Cut Sheet",
+                    [name](Screen& browse) {
+                      static_cast<CFileBrowseQV&>(browse.Dialog()).NameField()->setText(name);
+                      browse.Tap("Save");
+                    })
+            .Expect(name + ".csv", [&row](Screen& viewer) {
+              if (viewer.RowCount() >= 1) row = viewer.Row(1);
+              viewer.Tap(viewer.Buttons().last());
+            });
+        screen.Tap("Report");
+        screen.Tap(screen.Buttons().last());
+      });
+  app.Commands().RunCommand(CTopoToolbar3::kCmdStaking);
+}
 
 }  // namespace
 
@@ -212,6 +235,12 @@ TEST(RoadDay, AStationOffsetAndASlopeStakeOfARoadAreStakedAndRecorded) {
                 [](Screen& dialog) { static_cast<CAlignStakeDlg&>(dialog.Dialog()).Button(IdCancel)->click(); });
     bar->OnStore();
     QCoreApplication::processEvents();
+    // Both stakes are in the cut sheets of their kinds.
+    QStringList stationRow, slopeRow;
+    WriteCutSheet(driver, app, "Stations and offsets", "stations", stationRow);
+    WriteCutSheet(driver, app, "Slope stakes", "slopes", slopeRow);
+    EXPECT_TRUE(stationRow.join(',').contains("20.000")) << stationRow.join(',').toStdString();
+    EXPECT_TRUE(slopeRow.join(',').contains("20.000")) << slopeRow.join(',').toStdString();
     driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Exit"); }).Expect("CPrompt", [](Screen& prompt) {
       prompt.Tap("Yes");
     });
