@@ -112,7 +112,11 @@ void COccupyRoomDlg::OnCompute() {
   CommitFocusedField();
   const double direction = kBaselineDirections[m_directionIndex];
   const std::optional<OccupyRoomSetup> room = ComputeOccupyRoom(m_origin, m_shots[0], m_shots[1], direction, m_height);
-  if (!room) return;
+  // Two shots to one point give the baseline no direction.
+  if (!room) {
+    CPrompt(GetTitle(), kQuestionIcon, this).ShowMessage(CLoadStr(text::OccupyRoomPointsCoincide));
+    return;
+  }
   Pnt station = room->station;
   m_controller.CopyNextPointName(station.name);
   if (!m_frame.storeStation || !m_frame.storeStation(station, CLoadStr(text::OccupyRoomStoreTitle))) return;

@@ -132,4 +132,7 @@ inline constexpr Text OccupyRoomEasting{68061, "Origin easting"};
 inline constexpr Text OccupyRoomNorthing{68062, "Origin northing"};
 inline constexpr Text OccupyRoomElevation{68063, "Origin elevation"};
 inline constexpr Text OccupyRoomDirection{68064, "Baseline"};
+inline constexpr Text OccupyRoomPointsCoincide{77900,
+                                               "The point on the baseline lies on the origin. Press Measure and "
+                                               "measure both points again, the second one along the baseline."};
 }  // namespace text

@@ -3,10 +3,12 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "measure/survey_controller.h"
+#include "measure/ui/setup_mode_texts.h"
 #include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
 #include "support/metric_job.h"
+#include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -104,4 +106,23 @@ TEST_F(OccupyRoom, TwoShotsInEitherFacePlaceTheStationAndAdoptItUnderSouthAzimut
   EXPECT_EQ(notes[2], "--N 20.0000,E 10.0000,EL5.0000,--Origin Pnt");
   EXPECT_TRUE(notes[3].startsWith("--HI1.500,HR1.200,AR")) << notes[3].toStdString();
   EXPECT_TRUE(notes[4].endsWith("--Pnt on Baseline")) << notes[4].toStdString();
+}
+
+// Both shots to the origin leave the baseline without a direction: Compute says so and stores nothing.
+TEST_F(OccupyRoom, TwoShotsToOnePointSayWhyAndStoreNothing) {
+  COccupyRoomDlg dialog(controller, raw, nullptr, utility, Frame());
+  dialog.Reset();
+  EXPECT_EQ(dialog.AddShot(Shot{30, 90, 10, 1.2}), 0);
+  EXPECT_EQ(dialog.AddShot(Shot{30, 90, 10, 1.2}), 1);
+  const int before = RawLines().size();
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& prompt) {
+    EXPECT_EQ(prompt.Message(), CLoadStr(text::OccupyRoomPointsCoincide));
+    prompt.Tap("OK");
+  });
+  dialog.OnCompute();
+  driver.Finish();
+  EXPECT_EQ(storeRuns, 0);
+  EXPECT_EQ(RawLines().size(), before);
+  EXPECT_EQ(controller.currentSetup.HasOccupiedPoint(), false);
 }
