@@ -1,8 +1,9 @@
 // The Altus receiver, which speaks its own command language and binary blocks, in the running program against
 // the scripted receiver on COM3: connecting it, its position, satellites and solution, a measured point, rover
 // links by its correction port, by an external radio and by NTRIP through its own modem, and disconnecting.
-// The occupation of the measured point is marked in the receiver's file, and the modem's port settings are
-// kept in the profile.
+// The occupation of the measured point is marked in the receiver's file, logging starts from the connection's
+// offer, and the modem's port settings are kept in the profile. A base set on its own averaged position sends
+// its corrections through a radio.
 
 #include "app/gnss_site.h"
 
@@ -10,6 +11,7 @@
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/raw_logging_dialog.h"
+#include "gnss/ui/reference_dialogs.h"
 #include "gnss/ui/sky_plot.h"
 #include "platform/widgets/grid.h"
 #include "support/altus_receiver.h"
@@ -148,5 +150,69 @@ TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
   ASSERT_EQ(caster.size(), 2U);
   EXPECT_TRUE(caster[1].startsWith("GET /NEAR HTTP/1.0\r\n"));
   EXPECT_EQ(receiver.Sent().back(), "setSBFOutput, Stream6, none, none, off") << "disconnecting stops the outputs";
+  PortMap::Shared().Set(3, {});
+}
+
+TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsThroughARadio) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  TenTimesFast fast;
+  altus_peer::Receiver receiver;
+  ASSERT_TRUE(receiver.Open());
+  receiver.StartStreaming();
+  PortMap::Shared().Set(3, receiver.Path());
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        structProfileG2& p = app.GnssConfig().m_Profile;
+        p.GNSSModel = 0x10002;
+        p.GNSSMode = kRoleReference;
+        app.GnssConfig().ReloadReceiverModel();
+        p.port.Baud = 115200;
+        p.AntennaModel = "User Defined";
+        p.AntennaDesc = "User Defined";
+        p.AntennaHeight = 1.5;
+        p.CorrectionMode = 4;
+        p.RadioModel = 8;
+        p.correctionPort.Port = 1;
+        p.correctionPort.Baud = 38400;
+        p.CorrectionMsg = 2;
+        app.SetInstrumentKind(kRoleReference);
+        app.GetGnss()->m_bShowRefSetup = 0;
+        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        G2& gnss = *app.GetGnss();
+        ASSERT_TRUE(RunUntil([&] {
+          G2Data data;
+          return gnss.GetLatestData(data) == 1 && data.position.solutionType >= kSolutionAutonomous;
+        }));
+        gnss.OnMeasureButton(kGnssMeasureReferenceHere);
+        ASSERT_TRUE(RunUntil([&] { return !receiver.SentStartingWith("setRTCMv3Output").empty(); }));
+        EXPECT_TRUE(app.GetGnss()->Driver()->HasReferencePosition());
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CPrompt",
+                    [](Screen& screen) {
+                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+                      screen.Tap("No");
+                    })
+            .Expect("CGPSDlgRefAuto",
+                    [](Screen& screen) {
+                      auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
+                      ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
+                      screen.Tap(dialog.OkButton()->text());
+                    })
+            .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });
+      }));
+  // The averaged position of the ground mark, raised by the antenna height, then the RTCM 3 output on COM2.
+  const std::vector<QByteArray> position = receiver.SentStartingWith("setStaticPosGeodetic, Geodetic1, 34.0500");
+  ASSERT_EQ(position.size(), 1U);
+  EXPECT_TRUE(position[0].endsWith(", 351.750, WGS84")) << position[0].toStdString();
+  EXPECT_EQ(receiver.SentStartingWith("setRTCMv3Output"),
+            (std::vector<QByteArray>{"setRTCMv3Output, COM2, RTCM1004+RTCM1006+RTCM1008+RTCM1012+RTCM1013+RTCM1033"}));
+  EXPECT_FALSE(receiver.SentStartingWith("setGPIOFunctionality, GP1, Output, none, LevelHigh").empty());
   PortMap::Shared().Set(3, {});
 }
