@@ -2,7 +2,9 @@
 
 #include "roads/road_texts.h"
 
+#include "map/model.h"
 #include "platform/base/undefined.h"
+#include "platform/scene/scene.h"
 #include "platform/survey/computations.h"
 
 #include <cmath>
@@ -257,6 +259,48 @@ bool EndOfElement(const CoordGeomType& previous, double& station, Pnt& point, do
   if (!point.IsDefined()) return false;
   if (!IsDefined(direction)) direction = 0.0;
   return true;
+}
+
+namespace {
+
+void DrawElement(QLMModel& model, const CoordGeomType& element, int viewRes) {
+  model.RestartInk();
+  switch (element.kind()) {
+    case ElementKind::Chain:
+      static_cast<const lx::ChainQV&>(element).DrawGeometry(model);
+      break;
+    case ElementKind::Spiral:
+      static_cast<const lx::SpiralQV&>(element).DrawGeometry(model, viewRes);
+      break;
+    case ElementKind::Curve:
+      static_cast<const lx::CurveQV&>(element).DrawGeometry(model);
+      break;
+    case ElementKind::Line:
+      static_cast<const lx::LineQV&>(element).DrawGeometry(model);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void DrawEditedAlignment(QLMModel& model, const lx::CoordGeom& geometry, const CoordGeomType* current, int viewRes) {
+  scene::Scene& s = model.GetScene();
+  if (s.OpenByKey(model.SceneSegment()) == scene::kFailed) return;
+  s.OpenSubsegment(QStringLiteral("workarea"));
+  s.OpenSubsegment(QStringLiteral("alignment"));
+  s.Flush(s.Current(), scene::Filter::Parse(QStringLiteral("everything")));
+  for (const auto& element : geometry.GeomList())
+    if (element) DrawElement(model, *element, viewRes);
+  s.OpenSubsegment(QStringLiteral("selected"));
+  s.SetLineWeight(2.0);
+  s.SetColourByIndex(QStringLiteral("geometry"), 1);
+  if (current) DrawElement(model, *current, viewRes);
+  s.Close();
+  s.Close();
+  s.Close();
+  s.Close();
 }
 
 void AlignmentEdit::Open(lx::AlignmentQV& alignment) {

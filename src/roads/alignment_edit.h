@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class QLMModel;
+
 namespace roads {
 
 // ---------------------------------------------------------------------------------------------------------
@@ -179,6 +181,11 @@ class AlignmentEdit {
   std::unique_ptr<lx::CoordGeomQV> m_work;
   int m_current = -1;
 };
+
+/// Draws the edited list into the map's "workarea"/"alignment" segment (emptied first), and `current`, when
+/// given, into its "selected" segment, in colour index 1 and twice the line weight. `viewRes` pieces draw a
+/// spiral.
+void DrawEditedAlignment(QLMModel& model, const lx::CoordGeom& geometry, const lx::CoordGeomType* current, int viewRes);
 
 /// The start of an element that follows `previous`: the station, point and direction at its end; false
 /// when it has no end point.

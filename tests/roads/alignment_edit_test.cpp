@@ -338,3 +338,33 @@ TEST(SpiralCurveSpiral, UnequalSpiralsChainAndAFailedStepStopsTheChain) {
   curve->setLength(0);
   EXPECT_EQ(roads::ComputeSpiralCurveSpiral(*in, *curve, *out), SolveResult::Failed);
 }
+
+TEST(AlignmentEdit, AGroupPanelClosedOnEmptyElementsLeavesNoneOfThemBehind) {
+  Road road;
+  AlignmentEdit edit(Tangential());
+  edit.Open(*road.alignment);
+  EnterRoad(edit, 100);
+  // Cancel in the group panel: the three new elements come back as they were made, without length.
+  edit.SetCurrent(0);
+  const auto group = edit.InsertSpiralCurveSpiral();
+  ASSERT_EQ(edit.Count(), 7);
+  edit.ElementEdited(group[0], 0, false, 3);
+  EXPECT_EQ(edit.Count(), 4);
+  EXPECT_EQ(edit.Geometry()->GeomList().GetAt(1)->kind(), ElementKind::Spiral);
+  EXPECT_NEAR(EndOf(*edit.Geometry()->GeomList().GetAt(3)).northing, 1279.95226, 0.0005);
+
+  // A group whose exit spiral has no length keeps the two that have one.
+  edit.SetCurrent(3);
+  const auto tail = edit.InsertSpiralCurveSpiral();
+  auto* in = static_cast<Spiral*>(tail[0]);
+  auto* curve = static_cast<Curve*>(tail[1]);
+  auto* out = static_cast<Spiral*>(tail[2]);
+  roads::PrepareSpiralCurveSpiral(*in, *curve, *out);
+  in->setLength(30);
+  roads::SetGroupRadius(*in, *curve, *out, 500);
+  curve->setLength(40);
+  roads::ComputeSpiralCurveSpiral(*in, *curve, *out);
+  edit.ElementEdited(in, 0, false, 3);
+  ASSERT_EQ(edit.Count(), 6);
+  EXPECT_EQ(edit.Geometry()->GeomList().GetAt(5)->kind(), ElementKind::Curve);
+}

@@ -39,26 +39,6 @@ const Text& KindText(lx::ElementKind kind) {
   }
 }
 
-/// Draws one element by its kind into the open segment.
-void DrawElement(QLMModel& model, const lx::CoordGeomType& element, int viewRes) {
-  switch (element.kind()) {
-    case lx::ElementKind::Chain:
-      static_cast<const lx::ChainQV&>(element).DrawGeometry(model);
-      break;
-    case lx::ElementKind::Spiral:
-      static_cast<const lx::SpiralQV&>(element).DrawGeometry(model, viewRes);
-      break;
-    case lx::ElementKind::Curve:
-      static_cast<const lx::CurveQV&>(element).DrawGeometry(model);
-      break;
-    case lx::ElementKind::Line:
-      static_cast<const lx::LineQV&>(element).DrawGeometry(model);
-      break;
-    default:
-      break;
-  }
-}
-
 }  // namespace
 
 CAlignEditor::CAlignEditor(IRoadHost& host, QWidget* parent)
@@ -74,6 +54,8 @@ CAlignEditor::CAlignEditor(IRoadHost& host, QWidget* parent)
   if (!App().IsLandscape()) {
     SetOkButton(QString(), icon::Ok.id);
     SetCancelButton(QString(), icon::Cancel.id);
+    SetOkTooltip(GetDefaultOkText());
+    SetCancelTooltip(GetDefaultRightCaption());
   }
 }
 
@@ -294,32 +276,8 @@ void CAlignEditor::Draw(bool whole) {
   QLMView* view = m_host.MapView();
   lx::CoordGeomQV* geometry = m_edit.Geometry();
   if (!view || !geometry) return;
-  QLMModel& model = view->Model();
-  scene::Scene& s = model.GetScene();
-  if (s.OpenByKey(model.SceneSegment()) == scene::kFailed) return;
-  s.OpenSubsegment(QStringLiteral("workarea"));
-  s.OpenSubsegment(QStringLiteral("alignment"));
-  const int viewRes = m_host.ViewResolution();
-  if (whole) {
-    s.Flush(s.Current(), scene::Filter::Parse(QStringLiteral("everything")));
-    for (const auto& element : geometry->GeomList()) {
-      if (!element) continue;
-      model.RestartInk();
-      DrawElement(model, *element, viewRes);
-    }
-  }
-  s.OpenSubsegment(QStringLiteral("selected"));
-  s.Flush(s.Current(), scene::Filter::Parse(QStringLiteral("geometry")));
-  s.SetLineWeight(2.0);
-  s.SetColourByIndex(QStringLiteral("geometry"), 1);
-  if (const lx::CoordGeomType* current = m_edit.Current()) {
-    model.RestartInk();
-    DrawElement(model, *current, viewRes);
-  }
-  s.Close();
-  s.Close();
-  s.Close();
-  s.Close();
+  (void)whole;  // the list is drawn whole with the selection: both come from the copy
+  roads::DrawEditedAlignment(view->Model(), *geometry, m_edit.Current(), m_host.ViewResolution());
   view->Update(0);
   if (m_preview && m_viewToggle) m_preview->Redraw();
 }

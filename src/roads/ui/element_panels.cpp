@@ -61,9 +61,9 @@ double ReadAngle(const CSurveyUtility& units, const QString& text, bool angle) {
 
 Pnt PlanOf(const lx::CoordGeomType& element, const lx::PointType* point) { return element.PositionOf(point); }
 
-QStringList Labels(int first, int count) {
+QStringList Labels(std::initializer_list<Text> texts) {
   QStringList labels;
-  for (int id = first; id < first + count; ++id) labels << CLoadStr(Text{id, ""});
+  for (const Text& label : texts) labels << CLoadStr(label);
   return labels;
 }
 
@@ -125,8 +125,20 @@ void CValueGrid::SetLabels(const QStringList& labels, int labelWidth) {
   m_grid->DeleteAllRows();
   m_grid->SetColumns({QString(), QString()});
   for (const QString& label : labels) m_grid->InsertRow({label, QString()});
-  m_grid->SetColumnWidth(0, CHiDpi::Program().ScaleX(labelWidth));
+  m_labelWidth = labelWidth;
+  FitLabels();
   m_grid->horizontalHeader()->setStretchLastSection(true);
+}
+
+void CValueGrid::FitLabels() {
+  const int wanted = CHiDpi::Program().ScaleX(m_labelWidth);
+  const int room = m_grid->viewport()->width();
+  m_grid->SetColumnWidth(0, room > 0 ? std::min(wanted, room * 45 / 100) : wanted);
+}
+
+void CValueGrid::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitLabels();
 }
 
 void CValueGrid::SetValue(int row, const QString& text, bool editable) {
@@ -151,8 +163,12 @@ int CValueGrid::RowCount() const { return m_grid->GetRowCount(); }
 
 CLineEditor::CLineEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
   SetTitle(CLoadStr(text::LineEditorTitle));
+  SetHelpTopic(QStringLiteral("manual_entry_line.htm"));
   m_values = new CValueGrid(this);
-  m_values->SetLabels(Labels(text::LineStartStation.id, kRowCount), 100);
+  m_values->SetLabels(Labels({text::LineStartStation, text::LineStartName, text::LineStartNorthing,
+                              text::LineStartEasting, text::LineDirection, text::LineLength, text::LineEndNorthing,
+                              text::LineEndEasting, text::LineEndStation, text::LineEndName}),
+                      100);
   connect(m_values, &CValueGrid::ValueEdited, this, &CLineEditor::OnValueEdited);
   connect(m_values, &CValueGrid::LabelTapped, this, &CLineEditor::OnLabelTapped);
 }
@@ -339,12 +355,31 @@ void CCurveEditor::EditCurve(lx::Curve* curve, IElementPanelOwner* owner) {
   m_startDirection = m_pCurve->getDirStart();
   SetModeButtons();
   const bool landscape = width() > height();
-  QStringList labels = Labels(text::CurveRotation.id, roads::kCurveRowCount);
-  labels[roads::kCurveRowDegreeArc] = CLoadStr(landscape ? text::CurveDegreeArc : text::CurveDegreeArcShort);
-  labels[roads::kCurveRowDegreeChord] = CLoadStr(landscape ? text::CurveDegreeChord : text::CurveDegreeChordShort);
-  // The labels after the two degree rows follow on from 20883, past the portrait forms.
-  for (int row = roads::kCurveRowTangent; row < roads::kCurveRowCount; ++row)
-    labels[row] = CLoadStr(Text{text::CurveTangent.id + row - roads::kCurveRowTangent, ""});
+  const QStringList labels = Labels({text::CurveRotation,
+                                     text::CurveLength,
+                                     text::CurveRadius,
+                                     text::CurveChord,
+                                     text::CurveChordDir,
+                                     text::CurveDelta,
+                                     landscape ? text::CurveDegreeArc : text::CurveDegreeArcShort,
+                                     landscape ? text::CurveDegreeChord : text::CurveDegreeChordShort,
+                                     text::CurveTangent,
+                                     text::CurveCentreName,
+                                     text::CurveCentreNorthing,
+                                     text::CurveCentreEasting,
+                                     text::CurveStartName,
+                                     text::CurveStartStation,
+                                     text::CurveStartNorthing,
+                                     text::CurveStartEasting,
+                                     text::CurveStartDir,
+                                     text::CurveEndName,
+                                     text::CurveEndStation,
+                                     text::CurveEndNorthing,
+                                     text::CurveEndEasting,
+                                     text::CurveEndDir,
+                                     text::CurvePIStation,
+                                     text::CurvePINorthing,
+                                     text::CurvePIEasting});
   m_values->SetLabels(labels, landscape ? 150 : 120);
   for (const int row : {roads::kCurveRowCenterName, roads::kCurveRowStartName, roads::kCurveRowEndName})
     m_values->SetLabelIcon(row, icon::PickPoint.id);
@@ -622,8 +657,14 @@ void CCurveEditor::Close(bool accepted) {
 
 CSCSEditor::CSCSEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
   SetTitle(CLoadStr(text::ScsTitle));
+  SetHelpTopic(QStringLiteral("manual_entry_spiral_curve_spiral.htm"));
   m_values = new CValueGrid(this);
-  m_values->SetLabels(Labels(text::ScsRotation.id, kRowCount), 150);
+  m_values->SetLabels(
+      Labels({text::ScsRotation, text::ScsSpiralInLength, text::ScsSpiralOutLength, text::ScsRadius,
+              text::ScsCurveLength, text::ScsTsStation, text::ScsTsNorthing, text::ScsTsEasting, text::ScsTsDirection,
+              text::ScsScStation, text::ScsScNorthing, text::ScsScEasting, text::ScsCsStation, text::ScsCsNorthing,
+              text::ScsCsEasting, text::ScsStStation, text::ScsStNorthing, text::ScsStEasting, text::ScsStDirection}),
+      150);
   connect(m_values, &CValueGrid::ValueEdited, this, &CSCSEditor::OnValueEdited);
 }
 
@@ -775,8 +816,14 @@ void CSCSEditor::Close(bool accepted) {
 
 CSpiralEditor::CSpiralEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
   SetTitle(CLoadStr(text::SpiralTitle));
+  SetHelpTopic(QStringLiteral("manual_entry_spiral.htm"));
   m_values = new CValueGrid(this);
-  m_values->SetLabels(Labels(text::SpiralRotation.id, kRowCount), 150);
+  m_values->SetLabels(
+      Labels({text::SpiralRotation, text::SpiralRadiusStart, text::SpiralRadiusEnd, text::SpiralLength,
+              text::SpiralTheta, text::SpiralStartStation, text::SpiralStartNorthing, text::SpiralStartEasting,
+              text::SpiralStartDir, text::SpiralEndStation, text::SpiralEndNorthing, text::SpiralEndEasting,
+              text::SpiralEndDir, text::SpiralPINorthing, text::SpiralPIEasting}),
+      150);
   connect(m_values, &CValueGrid::ValueEdited, this, &CSpiralEditor::OnValueEdited);
 }
 
@@ -915,6 +962,7 @@ void CSpiralEditor::FinishEdit(double change) {
 
 CChainEditor::CChainEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
   SetTitle(CLoadStr(text::ChainTitle));
+  SetHelpTopic(QStringLiteral("manual_entry_chain.htm"));
   SetButtonMode(ButtonMode::None);
 }
 

@@ -48,8 +48,13 @@ class CValueGrid : public QWidget {
   /// The user tapped a row's label.
   void LabelTapped(int row);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void FitLabels();
   CGridCtrl* m_grid;
+  int m_labelWidth = 100;  ///< Design pixels; at most 45 % of a narrow grid.
 };
 
 /// The line panel.

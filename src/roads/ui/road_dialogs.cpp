@@ -76,7 +76,6 @@ void CAlignSettings::OnInitDialog() {
   m_pickStart = new CBtn(this);
   m_pickStart->Initialize(kPickStart, icon::PickPoint.id, CLoadStr(text::RoadPickStartCaption));
   m_pickStart->setToolTip(CLoadStr(text::RoadPickStart));
-  form->AddRow(QString(), m_pickStart);
   m_length = form->AddValue(text::RoadLength);
   m_profiles = new CComboEx(this);
   m_profiles->setAccessibleName(CLoadStr(text::RoadProfileList));
@@ -103,10 +102,11 @@ void CAlignSettings::OnInitDialog() {
                               {kEditTemplate, &text::RoadEditTemplate}}),
                   0, 0);
   grid->addWidget(MenuButton(kMenuProfile, text::RoadMenuProfile, {{kNewProfile, &text::RoadNewProfile}}), 0, 1);
-  grid->addWidget(MenuButton(kMenuTemplate, text::RoadMenuTemplate, {{kNewTemplate, &text::RoadNewTemplate}}), 0, 2);
+  grid->addWidget(MenuButton(kMenuTemplate, text::RoadMenuTemplate, {{kNewTemplate, &text::RoadNewTemplate}}), 1, 0);
   grid->addWidget(MenuButton(kMenuSurface, text::RoadMenuSurface, {{kSurfaceManager, &text::RoadSurfaceManager}}), 1,
-                  0);
-  grid->addWidget(MenuButton(kMenuOptions, text::RoadMenuOptions, {{kRoadOptions, &text::RoadOptions}}), 1, 1);
+                  1);
+  grid->addWidget(MenuButton(kMenuOptions, text::RoadMenuOptions, {{kRoadOptions, &text::RoadOptions}}), 2, 0);
+  grid->addWidget(m_pickStart, 2, 1);
   form->AddRow(QString(), menus);
 
   connect(m_startStation, &CEditEx::Committed, this, &CAlignSettings::OnStartStation);
