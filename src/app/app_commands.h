@@ -189,8 +189,9 @@ class CAppCommands {
   /// opens on it once an instrument and its setup are there; false when it did not open.
   std::function<bool(std::unique_ptr<linear_info> line)> stakeLine;
   /// Stakes a figure of the project by its id: the stake line dialog opens on it once an instrument and its
-  /// setup are there; false when it did not open.
-  std::function<bool(int figureId)> stakeFigure;
+  /// setup are there; while the instrument locates by itself, a pipe through a wall is laid out along the
+  /// segment that starts at the figure's vertex `vertexIndex` (1-based). False when nothing opened.
+  std::function<bool(int figureId, int vertexIndex)> stakeFigure;
   /// Stakes a road: the alignment staking dialog on the alignment (fresh with `reset` 1, else where the last
   /// staking left off); without an alignment, on the project's first alignment once the road settings have
   /// made it a road, else the alignment list. False when nothing opened. Empty until the stakeout bar is

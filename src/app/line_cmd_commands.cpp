@@ -122,10 +122,11 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
   }
   /// A figure of the project is staked by its id; the stake line dialog takes its own copy of a drawing's
   /// line, which outlives the next pick.
-  void StakeFigure(linear_info* figure) override {
+  void StakeFigure(segment_pnt* vertex) override {
+    linear_info* figure = vertex ? vertex->figure : nullptr;
     if (!figure) return;
     if (figure != m_figure.get()) {
-      if (figure->listed && m_commands.stakeFigure) m_commands.stakeFigure(figure->id);
+      if (figure->listed && m_commands.stakeFigure) m_commands.stakeFigure(figure->id, vertex->index);
       return;
     }
     if (!m_layer || !m_commands.stakeLine) return;

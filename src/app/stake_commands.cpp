@@ -504,7 +504,9 @@ class StakeBarHost : public QObject,
     m_pointDialog->ShowModeless(true);
     m_pointDialog->SetPoint(&point);
   }
-  void ShowStakeBar(const Pnt* point) override {
+  void ShowStakeBar(const Pnt* point) override { ShowStakeBar(point, std::nullopt); }
+  /// With a picked line, a layout on a wall or through a pipe takes that line rather than asking for one.
+  void ShowStakeBar(const Pnt* point, const std::optional<PickedLine>& line) {
     if (point && StandsOn(*point)) {
       m_app.Prompt().Tell(PromptKind::Warning, CLoadStr(text::StakeOccupiedPoint), CLoadStr(text::ProgramTitle));
       m_frame.ShowBars();
@@ -516,11 +518,26 @@ class StakeBarHost : public QObject,
     if (!point && !autoLocation) return;
     Pnt design = point ? *point : Pnt();
     const int started = m_bar->StakePoint(design, false, kUndefined, kUndefined, point != nullptr);
-    if (started == 1 && autoLocation) RunAutoLayout(point ? &design : nullptr);
+    if (started == 1 && autoLocation) RunAutoLayout(point ? &design : nullptr, line);
+  }
+  /// A figure's segment staked while the instrument locates by itself: a pipe through a wall along the
+  /// segment that starts at the vertex, whose dialog takes the segment as its line. False when the instrument
+  /// does not locate by itself or the vertex begins no segment, for the stake line dialog to take over.
+  bool StakeSegmentByAutoLayout(int figureId, int vertexIndex) {
+    if (!IsAutoLocationOn() || !TotalStationConnected()) return false;
+    const linear_info* figure = m_app.GetDocument().GetFigures().FindFigure(figureId);
+    if (!figure || vertexIndex < 1 || vertexIndex >= figure->vertexCount()) return false;
+    auto vertex = figure->vertices.begin();
+    std::advance(vertex, vertexIndex - 1);
+    const Pnt point = vertex->pnt;
+    if (!EnsureSetup()) return true;
+    m_app.GetStkManager().SetStakeMode(static_cast<int>(StakeMode::Pipe));
+    ShowStakeBar(&point, PickedLine{figureId, vertexIndex});
+    return true;
   }
   /// The automatic layout on the target just started: the dialog of a wall or pipe, or the whole run of a
   /// point on the floor or ceiling, after which the bar follows the instrument again or staking ends.
-  void RunAutoLayout(const Pnt* design) {
+  void RunAutoLayout(const Pnt* design, const std::optional<PickedLine>& line) {
     T2* driver = Driver();
     CSurveyController* controller = m_app.GetSurveyController();
     if (!driver || !controller) return;
@@ -533,11 +550,17 @@ class StakeBarHost : public QObject,
                 units.ConvertDistance(driver->GetHeight(4), units::kMetre, units::kCurrentUnit));
     const int mode = stake.GetStakeMode();
     if (mode == static_cast<int>(StakeMode::Pipe)) {
-      engine.StartPipe(design);
+      if (line)
+        engine.StartPipeFromLine(line);
+      else
+        engine.StartPipe(design);
       return;
     }
     if (mode == static_cast<int>(StakeMode::Wall)) {
-      engine.StartWall(design);
+      if (line)
+        engine.StartWallFromLine(line);
+      else
+        engine.StartWall(design);
       return;
     }
     if (!design) return;
@@ -877,9 +900,11 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     StakeBarHost* host = StakeHostOf(app);
     return host && host->StakeDrawingLine(std::move(line));
   };
-  commands.stakeFigure = [&app](int figureId) {
+  commands.stakeFigure = [&app](int figureId, int vertexIndex) {
     StakeBarHost* host = StakeHostOf(app);
-    return host && ::StakeLine(figureId, true, *host);
+    if (!host) return false;
+    if (host->StakeSegmentByAutoLayout(figureId, vertexIndex)) return true;
+    return ::StakeLine(figureId, true, *host);
   };
   commands.ensureStakeInstrument = [&app] {
     StakeBarHost* host = StakeHostOf(app);

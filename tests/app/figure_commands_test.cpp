@@ -5,12 +5,14 @@
 #include "app/app_commands.h"
 #include "app/app_hosts.h"
 #include "app/application.h"
+#include "app/auto_layout_host.h"
 #include "app/document.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/topo_toolbars.h"
 
 #include "data/point_store.h"
+#include "instruments/t2.h"
 #include "linework/figures.h"
 #include "linework/texts.h"
 #include "linework/ui/line_cmd_bar.h"
@@ -18,7 +20,11 @@
 #include "linework/ui/texts.h"
 #include "map/model.h"
 #include "map/view.h"
+#include "measure/survey_controller.h"
 #include "platform/widgets/button.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/ui/auto_layout_dialogs.h"
+#include "stakeout/ui/stake_bar.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
@@ -169,13 +175,46 @@ TEST(FigureCommands, ATappedFigureOpensTheBarOnItsSegmentWithTheFigureCommandsIn
     EXPECT_TRUE(bar.SegmentReportText().contains("1 - 2")) << bar.SegmentReportText().toStdString();
 
     int staked = 0;
-    app.Commands().stakeFigure = [&](int id) {
+    app.Commands().stakeFigure = [&](int id, int vertexIndex) {
       staked = id;
+      EXPECT_EQ(vertexIndex, 1);
       return true;
     };
     bar.OnCommand(CLineCmdBar::kStake);
     EXPECT_EQ(staked, figure->id) << "the stake line dialog opens on the figure";
     bar.OnCommand(CLineCmdBar::kClose);
+  });
+}
+
+// While the connected instrument locates by itself, staking from the bar lays out a pipe through a wall along
+// the tapped segment: the pipe dialog opens with that segment as its line, not the stake line dialog.
+TEST(FigureCommands, StakingWhileTheInstrumentLocatesByItselfLaysOutAPipeAlongTheSegment) {
+  RunOnFigures({{1, 2, 3, 4}}, [&](CQuenterlodeApp& app, CMainFrame& frame, CLineCmdBar& bar) {
+    const linear_info* figure = app.GetDocument().GetFigures().GetFirstFigure();
+    ASSERT_NE(figure, nullptr);
+    app.SetInstrumentKind(2);
+    T2* driver = app.GetT2();
+    ASSERT_NE(driver, nullptr);
+    driver->SetAutoLocation(true);
+    driver->isConnected = 1;
+    CSurveyController* controller = app.GetSurveyController();
+    ASSERT_NE(controller, nullptr);
+    COrientate& setup = controller->currentSetup;
+    setup.SetOccupiedPoint("1");
+    setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
+    ASSERT_EQ(setup.IsComplete(1), 1);
+
+    TapSegment(frame, 2);
+    ASSERT_EQ(VertexName(bar), "2");
+    bar.OnCommand(CLineCmdBar::kStake);
+    EXPECT_EQ(app.GetStkManager().GetStakeMode(), static_cast<int>(StakeMode::Pipe));
+    CAutoLocPipeDlg* pipe = app.AutoLayout().PipeDialog();
+    ASSERT_NE(pipe, nullptr) << "the pipe dialog opens";
+    EXPECT_TRUE(pipe->isVisible());
+    EXPECT_EQ(pipe->Picked(), (std::optional<PickedLine>{PickedLine{figure->id, 2}}));
+    pipe->reject();
+    if (auto* stake = dynamic_cast<CStakeBar*>(frame.Bar(FrameBar::StakeBar))) stake->EndStaking(1);
+    driver->isConnected = 0;
   });
 }
 

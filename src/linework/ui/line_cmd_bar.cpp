@@ -260,7 +260,7 @@ void CLineCmdBar::OnCommand(int id) {
       break;
     case kStake:
       ShowFigureOverlay(true);
-      m_host.StakeFigure(figure);
+      m_host.StakeFigure(m_vertex);
       break;
     case kReport:
       ShowReport();

@@ -36,9 +36,10 @@ class ILineCmdBarHost {
   virtual void ShowLineCmdBar(segment_pnt* vertex) = 0;
   /// The report of the segment that starts at `vertex` (empty when there is none).
   [[nodiscard]] virtual QString SegmentReport(const segment_pnt& vertex) = 0;
-  /// Stakes the figure as a line: the stake line dialog opens on it once an instrument and its setup are
-  /// there.
-  virtual void StakeFigure(linear_info* figure) = 0;
+  /// Stakes the figure of `vertex` as a line: the stake line dialog opens on it once an instrument and its
+  /// setup are there; while the instrument locates by itself, a pipe through a wall is laid out along the
+  /// segment that starts at `vertex`.
+  virtual void StakeFigure(segment_pnt* vertex) = 0;
   /// The figure of `vertex` becomes the one that new points extend: the first topo row shows its code and
   /// label, and linework is on.
   virtual void SelectFigureOfVertex(segment_pnt* vertex) = 0;

@@ -135,7 +135,7 @@ class GalleryLineBarHost : public ILineCmdBarHost {
     if (vertex.figure->figureType != CLineCmdBar::kDrawingFigure) return ::Figures().GetSegmentInfo(&vertex);
     return "Drawing line. Length 10.000 m, azimuth 90°00'00\".";
   }
-  void StakeFigure(linear_info*) override {}
+  void StakeFigure(segment_pnt*) override {}
   void SelectFigureOfVertex(segment_pnt*) override {}
   void EndLinework() override {}
   bool ChooseFigure(linear_info*&) override { return false; }
