@@ -135,9 +135,6 @@ void CAlignEditor::FillGrid() {
   });
   m_grid->SetVirtualIcons([](int, int column) { return column == 0 ? kAlignmentIcon : 0; });
   m_grid->SetSelectedRow(m_edit.CurrentIndex() + 1);
-  if (m_host.MachineType() == 1947 && m_viewToggle && m_edit.Alignment()) {
-    // The station marks are drawn from the alignment once it is written back; while editing, none.
-  }
 }
 
 void CAlignEditor::UpdateButtons() {
