@@ -16,7 +16,13 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
+
+/// How many unexpected screens in a row end a test run.
+constexpr int kMostUnexpectedInARow = 50;
 
 bool IsShown(const QWidget* widget) { return widget->isVisibleTo(widget->window()) && widget->window()->isVisible(); }
 
@@ -205,8 +211,16 @@ void ScreenDriver::Opened(CKWDialog* dialog) {
                   << (m_expected.empty() ? std::string(" (none was expected)")
                                          : " (expected " + m_expected.front().screen.toStdString() + ")");
     dialog->EndDialog(IdFailed);
+    if (++m_unexpectedInARow >= kMostUnexpectedInARow) {
+      // The program keeps showing what was closed: end the run now, as a failure, rather than never.
+      std::fprintf(stderr, "the program showed %d unexpected screens in a row; the test ends here\n",
+                   m_unexpectedInARow);
+      std::fflush(stderr);
+      std::_Exit(1);
+    }
     return;
   }
+  m_unexpectedInARow = 0;
   Expected expected = std::move(m_expected.front());
   m_expected.pop_front();
   QPointer<CKWDialog> guard(dialog);

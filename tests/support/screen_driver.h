@@ -85,4 +85,7 @@ class ScreenDriver {
   };
   void Opened(CKWDialog* dialog);
   std::deque<Expected> m_expected;
+  /// Unexpected screens since the last expected one: a program that shows a closed screen again and again
+  /// (its main menu, after a failed step) would otherwise never end.
+  int m_unexpectedInARow = 0;
 };
