@@ -74,7 +74,7 @@ void Line(scene::Scene& s, double x1, double y1, double x2, double y2) {
 CAlignStakeDlg::CAlignStakeDlg(const CSurveyUtility& units, IMapToolHost& map, IAlignStakeHost& host, QWidget* parent)
     : CKWDialog(parent), m_units(units), m_map(map), m_host(host) {
   SetTitle(CLoadStr(text::StakingAlignment));
-  SetHelpTopic(QStringLiteral("alignment_staking_-_part_1.htm"));
+  SetHelpTopic(QStringLiteral("alignment_staking.htm"));
   // The dialog's own bottom row holds Close beside the three staking commands.
   SetButtonMode(ButtonMode::None);
   m_stake.halfWidth = units.ConvertDistance(10.0, units::kMetre, units::kCurrentUnit);
