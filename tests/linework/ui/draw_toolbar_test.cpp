@@ -1,5 +1,7 @@
 #include "linework/ui/draw_toolbar.h"
 
+#include "bar_test_job.h"
+
 #include "map/map_host.h"
 #include "map/model.h"
 #include "map/view.h"
@@ -24,29 +26,14 @@
 
 namespace {
 
-class Silent : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
-
-Pnt At(const QString& name, double n, double e, double z = 100) {
-  Pnt p;
-  p.name = name;
-  p.northing = n;
-  p.easting = e;
-  p.elevation = z;
-  p.element = static_cast<ElementId>(name.toInt() + 1);
-  return p;
-}
+using bar_test::At;
+using bar_test::Silent;
 
 /// The job's points and records, and the frame around the bar.
-class Job : public IPointLookup, public IDrawPoints, public IDrawBarHost {
+class Job : public bar_test::JobPoints, public IDrawPoints, public IDrawBarHost {
  public:
-  std::optional<Pnt> FindPoint(const QString& name) const override {
-    if (!points.contains(name)) return std::nullopt;
-    return points[name];
-  }
+  // The drawing session finds points through its own interface too.
+  std::optional<Pnt> FindPoint(const QString& name) const override { return JobPoints::FindPoint(name); }
   std::optional<Pnt> FindPointNear(const Pnt&, double) const override { return std::nullopt; }
   double Millimetre() const override { return 0.001; }
   double ScaleFactor() const override { return 1; }
@@ -76,7 +63,6 @@ class Job : public IPointLookup, public IDrawPoints, public IDrawBarHost {
   void HideBar() override { shown = false; }
   bool IsLandscape() const override { return true; }
 
-  QMap<QString, Pnt> points;
   QStringList raw, told;
   int next = 10;
   bool picking = false;

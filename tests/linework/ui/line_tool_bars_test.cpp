@@ -1,5 +1,7 @@
 #include "linework/ui/line_tool_bars.h"
 
+#include "bar_test_job.h"
+
 #include "map/map_host.h"
 #include "map/model.h"
 #include "map/view.h"
@@ -18,29 +20,12 @@
 
 namespace {
 
-class Silent : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
-
-Pnt At(const QString& name, double n, double e, double z = 100) {
-  Pnt p;
-  p.name = name;
-  p.northing = n;
-  p.easting = e;
-  p.elevation = z;
-  p.element = static_cast<ElementId>(name.toInt() + 1);
-  return p;
-}
+using bar_test::At;
+using bar_test::Silent;
 
 /// The job's points, the names storing takes, and the frame around the bars.
-class Job : public IPointLookup, public ILineToolHost {
+class Job : public bar_test::JobPoints, public ILineToolHost {
  public:
-  std::optional<Pnt> FindPoint(const QString& name) const override {
-    if (!points.contains(name)) return std::nullopt;
-    return points[name];
-  }
   QLMView* MapView() const override { return view; }
   void StartPointPick() override { picking = true; }
   void EndPickStep() override { picking = false; }
@@ -56,7 +41,6 @@ class Job : public IPointLookup, public ILineToolHost {
     }
     return names;
   }
-  QMap<QString, Pnt> points;
   int next = 100;
   bool picking = false;
   bool shown = true;

@@ -1,5 +1,7 @@
 #include "linework/ui/template_toolbars.h"
 
+#include "bar_test_job.h"
+
 #include "map/map_host.h"
 #include "map/model.h"
 #include "map/view.h"
@@ -23,29 +25,12 @@
 
 namespace {
 
-class Silent : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
-
-Pnt At(const QString& name, double n, double e, double z = 100) {
-  Pnt p;
-  p.name = name;
-  p.northing = n;
-  p.easting = e;
-  p.elevation = z;
-  p.element = static_cast<ElementId>(name.toInt() + 1);
-  return p;
-}
+using bar_test::At;
+using bar_test::Silent;
 
 /// The job: its points, the names placing takes, and the frame around the bars.
-class Job : public IPointLookup, public ITemplatePlacement, public ITemplateBarHost {
+class Job : public bar_test::JobPoints, public ITemplatePlacement, public ITemplateBarHost {
  public:
-  std::optional<Pnt> FindPoint(const QString& name) const override {
-    if (!points.contains(name)) return std::nullopt;
-    return points[name];
-  }
   QString NextPointName() const override { return QString::number(next); }
   bool PointExists(const QString& name) const override { return points.contains(name); }
   bool StorePoint(Pnt& point) override {
@@ -63,7 +48,6 @@ class Job : public IPointLookup, public ITemplatePlacement, public ITemplateBarH
   QString ProjectFolder() const override { return folder.path(); }
 
   QTemporaryDir folder;
-  QMap<QString, Pnt> points;
   int next = 200;
   int mouseOperator = -1;
   bool shown = true;
