@@ -13,6 +13,7 @@
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "roads/profile_edit.h"
+#include "roads/ui/editor_buttons.h"
 #include "roads/ui/road_editor_host.h"
 #include "roads/ui/texts.h"
 #include "ui/application.h"
@@ -26,6 +27,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 
 using lx::ElementKind;
 
@@ -55,24 +57,14 @@ CProfileEditor::CProfileEditor(IRoadEditorHost& host, QWidget* parent)
   // OK and Cancel share the bottom row with the two view switches, so the dialog lays out its own buttons.
   SetButtonMode(ButtonMode::None);
   const auto button = [this](int id, const Text& caption, bool checkable) {
-    auto* made = new CBtn(Body());
-    made->Initialize(id, 0, CLoadStr(caption));
-    made->setCheckable(checkable);
-    return made;
+    return road_ui::CaptionButton(Body(), id, caption, checkable);
   };
   m_add = button(kAdd, text::ProfileAdd, false);
   m_insert = button(kInsert, text::ProfileInsert, false);
   m_delete = button(kDelete, text::ProfileDelete, false);
   m_stationFields = button(kStationFields, text::ProfileStationFields, true);
   m_highLow = button(kHighLow, text::ProfileHighLow, true);
-  m_ok = new CBtn(Body());
-  m_ok->Initialize(IdOk, icon::Ok.id, QString());
-  m_ok->SetDisabledIcon(icon::OkDisabled.id);
-  m_ok->setToolTip(CLoadStr(text::Ok));
-  m_cancel = new CBtn(Body());
-  m_cancel->Initialize(IdCancel, icon::Cancel.id, QString());
-  m_cancel->SetDisabledIcon(icon::CancelDisabled.id);
-  m_cancel->setToolTip(CLoadStr(text::CancelButton));
+  std::tie(m_ok, m_cancel) = road_ui::OkCancelButtons(Body(), false);
   connect(m_add, &CBtn::clicked, this, [this] { OnAddButton(true); });
   connect(m_insert, &CBtn::clicked, this, [this] { OnAddButton(false); });
   connect(m_delete, &CBtn::clicked, this, &CProfileEditor::OnDelete);

@@ -13,6 +13,7 @@
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "roads/template_edit.h"
+#include "roads/ui/editor_buttons.h"
 #include "roads/ui/road_editor_host.h"
 #include "roads/ui/texts.h"
 #include "roads/ui/zone_editor.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using lx::Zone;
 using lx::ZonesQV;
@@ -62,24 +64,14 @@ CTemplateTool::CTemplateTool(IRoadEditorHost& host, QWidget* parent) : CKWDialog
   // OK and Cancel share the bottom row with the menu and the preview switch.
   SetButtonMode(ButtonMode::None);
   const auto button = [this](int id, const Text& caption, bool checkable) {
-    auto* made = new CBtn(Body());
-    made->Initialize(id, 0, CLoadStr(caption));
-    made->setCheckable(checkable);
-    return made;
+    return road_ui::CaptionButton(Body(), id, caption, checkable);
   };
   m_btnMenu = button(kMenu, text::TemplateMenu, false);
   m_chkPreview = button(kPreviewCheck, text::TemplatePreview, true);
   m_chkZones3D = button(kZones3D, text::Template3D, true);
   m_chkZonesPlan = button(kZonesPlan, text::TemplatePlan, true);
   m_chkFillZones = button(kFillZones, text::TemplateFilled, true);
-  m_ok = new CBtn(Body());
-  m_ok->Initialize(IdOk, icon::Ok.id, CLoadStr(text::Ok));
-  m_ok->SetDisabledIcon(icon::OkDisabled.id);
-  m_ok->setToolTip(CLoadStr(text::Ok));
-  m_cancel = new CBtn(Body());
-  m_cancel->Initialize(IdCancel, icon::Cancel.id, CLoadStr(text::CancelButton));
-  m_cancel->SetDisabledIcon(icon::CancelDisabled.id);
-  m_cancel->setToolTip(CLoadStr(text::CancelButton));
+  std::tie(m_ok, m_cancel) = road_ui::OkCancelButtons(Body(), true);
   connect(m_btnMenu, &CBtn::clicked, this, &CTemplateTool::OnMenu);
   for (CBtn* check : {m_chkPreview, m_chkZones3D, m_chkZonesPlan, m_chkFillZones})
     connect(check, &CBtn::clicked, this, [this, check] { OnCheck(check->Id()); });
