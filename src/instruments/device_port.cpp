@@ -504,6 +504,7 @@ void CGPSSerial::OpenTrace() {
 void CGPSSerial::CloseTrace() {
   std::lock_guard lock(m_traceLock);
   m_trace.reset();
+  m_held.clear();  // lines held for a secret never learnt are not written
 }
 
 void CGPSSerial::WriteTraceLine(const QByteArray& line) {
@@ -523,28 +524,49 @@ void CGPSSerial::ClearTraceSecrets() {
   m_secrets.clear();
 }
 
+void CGPSSerial::HoldReceivedTrace() {
+  std::lock_guard lock(m_traceLock);
+  m_holdReceived = true;
+}
+
+void CGPSSerial::ReleaseReceivedTrace() {
+  std::lock_guard lock(m_traceLock);
+  m_holdReceived = false;
+  if (m_trace)
+    for (HeldLine& held : m_held) WriteTraceLine(held.prefix + TraceText(std::move(held.bytes)));
+  m_held.clear();
+}
+
+QByteArray CGPSSerial::TraceText(QByteArray bytes) const {
+  for (const QByteArray& secret : m_secrets)
+    for (qsizetype at = bytes.indexOf(secret); at >= 0; at = bytes.indexOf(secret, at + secret.size()))
+      bytes.replace(at, secret.size(), QByteArray(secret.size(), '*'));
+  QByteArray text;
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c >= 0x20 && c <= 0x7E)
+      text += char(c);
+    else
+      text += QByteArray::fromStdString(Sprintf("[0x%02X]", int(c)));
+  }
+  return text;
+}
+
 void CGPSSerial::TraceBytes(const char* bytes, int length, int direction) {
   const std::size_t count = length == -1 ? std::strlen(bytes) : std::size_t(std::max(length, 0));
   std::lock_guard lock(m_traceLock);
   if (!m_trace || count == 0) return;
-  QByteArray shown(bytes, qsizetype(count));
-  for (const QByteArray& secret : m_secrets)
-    for (qsizetype at = shown.indexOf(secret); at >= 0; at = shown.indexOf(secret, at + secret.size()))
-      shown.replace(at, secret.size(), QByteArray(secret.size(), '*'));
   const Clock::TimePoint now = Clock::Now();
   const char* label = direction == kTraceTx ? "TX" : direction == kTraceRx ? "RX" : "US";
   // The gap is capped where its five characters still show it: 99.99 s.
-  QByteArray line = QByteArray::fromStdString(
+  const QByteArray prefix = QByteArray::fromStdString(
       Sprintf("%s:%08.2f:%05.2f:", label, Seconds(now - m_traceStart), std::min(Seconds(now - m_lastTrace), 99.99)));
-  for (const char byte : shown) {
-    const auto c = static_cast<unsigned char>(byte);
-    if (c >= 0x20 && c <= 0x7E)
-      line += char(c);
-    else
-      line += QByteArray::fromStdString(Sprintf("[0x%02X]", int(c)));
-  }
-  WriteTraceLine(line);
   m_lastTrace = now;
+  QByteArray shown(bytes, qsizetype(count));
+  if (direction == kTraceRx && m_holdReceived)
+    m_held.push_back({prefix, std::move(shown)});
+  else
+    WriteTraceLine(prefix + TraceText(std::move(shown)));
 }
 
 // --- Auxiliary connection --------------------------------------------------------------------------------

@@ -138,6 +138,10 @@ class CGPSSerial : public QObject, public ZAR60UZI::ITransmit {
   /// A value that the trace shows as asterisks wherever it appears, sent or echoed: PINs and passwords.
   void AddTraceSecret(const QByteArray& secret);
   void ClearTraceSecrets();
+  /// Keeps the received bytes' trace lines back until `ReleaseReceivedTrace`, which writes them with the
+  /// secrets known by then masked: an answer can carry a secret that the program learns only by reading it.
+  void HoldReceivedTrace();
+  void ReleaseReceivedTrace();
   /// Clears `list` and fills it with the selectable numbers 1 to 10.
   static int ListPortNumbers(std::vector<unsigned>& list);
 
@@ -253,6 +257,13 @@ class CGPSSerial : public QObject, public ZAR60UZI::ITransmit {
   Clock::TimePoint m_traceStart{};
   Clock::TimePoint m_lastTrace{};
   std::vector<QByteArray> m_secrets;
+  struct HeldLine {
+    QByteArray prefix, bytes;
+  };
+  bool m_holdReceived = false;
+  std::vector<HeldLine> m_held;
+  /// `bytes` with every secret masked and every byte outside printable ASCII written as [0xNN].
+  [[nodiscard]] QByteArray TraceText(QByteArray bytes) const;
 
   IBluetoothRadio* Radio() { return m_radio ? m_radio : &SystemBluetoothRadio(); }
   IBluetoothRadio* m_radio = nullptr;

@@ -123,6 +123,8 @@ class G2Icon : public G2Base {
   int StartSerialLink(int kind, double latitude, double longitude, double height, int referenceId);
   int StartRadioLink(int kind, double latitude, double longitude, double height, int referenceId);
   int StartModemLink();
+  /// The modem's stored user and password; the answer reaches the port trace with the password masked.
+  bool ReadModemLogin(std::string& user, std::string& password);
   int StartInternetLink();
   int ReadRadio();
   int WriteRadio();

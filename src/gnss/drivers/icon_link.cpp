@@ -214,6 +214,14 @@ int G2Icon::WriteRadio() {
   return 1;
 }
 
+bool G2Icon::ReadModemLogin(std::string& user, std::string& password) {
+  Port().HoldReceivedTrace();
+  const bool read = m_pSdk->ModemUsernamePasswordGet(user, password) == kRemoteSuccess;
+  if (read) Port().AddTraceSecret(QByteArray::fromStdString(password));
+  Port().ReleaseReceivedTrace();
+  return read;
+}
+
 int G2Icon::StartModemLink() {
   const structProfileG2& p = *m_pProfile;
   ShowWaitMessage(CLoadStr(text::PoweringOnGsm));
@@ -235,8 +243,7 @@ int G2Icon::StartModemLink() {
   ShowWaitMessage(CLoadStr(text::ConfiguringGsm));
   std::string apn, user, password;
   int connection = 0;
-  bool ok = m_pSdk->ModemAPNGet(apn) == kRemoteSuccess &&
-            m_pSdk->ModemUsernamePasswordGet(user, password) == kRemoteSuccess &&
+  bool ok = m_pSdk->ModemAPNGet(apn) == kRemoteSuccess && ReadModemLogin(user, password) &&
             m_pSdk->ModemConnectionTypeGet(connection) == kRemoteSuccess &&
             m_pSdk->ModemPinSet(Narrow(p.GSMPIN)) == kRemoteSuccess &&
             m_pSdk->ModemPukSet(Narrow(p.GSMPUK)) == kRemoteSuccess;

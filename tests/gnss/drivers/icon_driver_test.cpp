@@ -368,7 +368,7 @@ TEST_F(IconReceiver, PinsAndPasswordsNeverReachThePortTraceInTheClear) {
   config.m_Profile.GSMPIN = "4711";
   config.m_Profile.GSMPUK = "87654321";
   config.m_Profile.InternetPassword = "s3cr3t-pw";
-  state.password = "s3cr3t-pw";
+  state.password = "older-pw";  // the receiver's own, which only its answer tells
   driver = std::make_unique<G2Icon>(&config, &host);
   driver->Port().SetPortMap(&map);
   driver->SetProgramFolder(folder.path());
@@ -392,6 +392,8 @@ TEST_F(IconReceiver, PinsAndPasswordsNeverReachThePortTraceInTheClear) {
   EXPECT_FALSE(text.contains("4711"));
   EXPECT_FALSE(text.contains("87654321"));
   EXPECT_FALSE(text.contains("s3cr3t-pw"));
+  EXPECT_FALSE(text.contains("older-pw"));
+  EXPECT_TRUE(text.contains("rusa_ModemUsernamePasswordGet"));
 }
 
 TEST_F(IconReceiver, ADriverThatGoesEndsTheTaskThatStillWaitsForTheReceiver) {
