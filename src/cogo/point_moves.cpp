@@ -37,7 +37,11 @@ MoveResult MovePoints(CSvPnts& store, CTDSRaw* raw, const QStringList& names, co
     point->GetPnt(&record);
     const Pnt moved = Apply(transform, record);
     point->setCoordinates(moved.northing, moved.easting, record.elevation);
-    if (group.UpdatePointRecord(point) != 1) continue;
+    if (group.UpdatePointRecord(point) != 1) {
+      // The table kept the old position: so does the point.
+      point->setCoordinates(record.northing, record.easting, record.elevation);
+      continue;
+    }
     if (raw) {
       Pnt written;
       point->GetPnt(&written);

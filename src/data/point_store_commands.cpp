@@ -124,8 +124,14 @@ int CSvPnts::TransformSelectedPoints(const std::vector<int>& selectedRows) {
     double northing = point->getNorthing();
     double elevation = point->getElevation();
     if (!m_host->TransformPoint(easting, northing, elevation)) continue;
+    const double oldNorthing = point->getNorthing(), oldEasting = point->getEasting();
+    const double oldElevation = point->getElevation();
     point->setCoordinates(northing, easting, elevation);
-    if (m_group->UpdatePointRecord(point) != 1) continue;
+    if (m_group->UpdatePointRecord(point) != 1) {
+      // The table kept the old position: so does the point.
+      point->setCoordinates(oldNorthing, oldEasting, oldElevation);
+      continue;
+    }
     if (m_raw) {
       Pnt record;
       point->GetPnt(&record);

@@ -43,9 +43,10 @@ class Host : public IPointStoreHost {
   bool IsLayerFile(const QString& path) const override { return layers.contains(path); }
   bool TransformPoint(double& e, double& n, double&) override {
     e += 1;
-    n += 2;
+    n += northShift;
     return true;
   }
+  double northShift = 2;
   IProgress* BeginProgress(const QString& title, const QString& text) override {
     progressShown << title + " / " + text;
     return &progress;
@@ -360,6 +361,17 @@ TEST_F(Store, TransformsTheSelectedRowsAndRecordsTheirNewPositions) {
   EXPECT_EQ(store.FindPoint(QStringLiteral("2"))->getNorthing(), 34);
   EXPECT_EQ(store.FindPoint(QStringLiteral("1"))->getNorthing(), 10);
   EXPECT_EQ(store.Group()->GetAutoFlush(), 0) << "the group's own flush setting comes back";
+
+  // A position the table cannot hold is refused, and the point in memory keeps the one the table has.
+  const auto records = FileLines(raw.GetPath()).size();
+  host.northShift = 1e30;
+  EXPECT_EQ(store.TransformSelectedPoints({1}), 0);
+  EXPECT_EQ(store.FindPoint(QStringLiteral("2"))->getNorthing(), 34);
+  Pnt kept;
+  ASSERT_EQ(store.GetPntByName(kept, QStringLiteral("2")), 1);
+  EXPECT_EQ(kept.northing, 34);
+  const QStringList lines = FileLines(raw.GetPath());
+  EXPECT_EQ(lines.size(), records + 1) << "the transformation's note, and no adjusted point";
 }
 
 TEST(StoreDurability, EveryAcknowledgedPointSurvivesAKilledProgram) {

@@ -1,6 +1,7 @@
 // The calculation screens on a metric job: what each stores, the raw records and history blocks it writes,
 // and the bad inputs that give a message and store nothing.
 
+#include "cogo/point_moves.h"
 #include "cogo/texts.h"
 #include "cogo/ui/cogo_bars.h"
 #include "cogo/ui/cogo_dialogs.h"
@@ -394,6 +395,15 @@ TEST_F(Cogo, RotateMovesOnlyTheChosenPointsAndAsksBeforeStartingAgain) {
   EXPECT_EQ(Stored("1").northing, 1000);
   EXPECT_EQ(Records("AP").size(), 2);
   page.HideModeless();
+}
+
+TEST_F(Cogo, APointWhoseMoveTheTableRefusesKeepsItsPosition) {
+  cogo::Transform transform;
+  transform.shiftNorth = 1e30;  // no field of the table holds it
+  const cogo::MoveResult result = cogo::MovePoints(store, &raw, {"2"}, transform);
+  EXPECT_EQ(result.moved, 0);
+  EXPECT_EQ(store.FindPoint("2")->getNorthing(), 1000) << "as the table still has it";
+  EXPECT_TRUE(Records("AP").isEmpty());
 }
 
 TEST_F(Cogo, OneMovedPointIsAskedForAndToldOfInTheSingular) {
