@@ -20,15 +20,6 @@
 
 namespace {
 
-/// Chooses the link kind of `value` on the link page and starts the link.
-void StartLinkOfKind(Screen& screen, qlonglong value) {
-  auto& page = static_cast<CPageGPSCfgLnk&>(screen.Dialog());
-  const int index = page.LinkKindList()->findData(QVariant::fromValue(value));
-  ASSERT_GE(index, 0) << value;
-  page.LinkKindList()->setCurrentIndex(index);
-  screen.Tap(CLoadStr(text::StartLink));
-}
-
 /// Runs the program clock ten times fast: the receiver's replies come at once, its set-up waits pass quickly.
 struct TenTimesFast {
   TenTimesFast() { Clock::SetSpeed(10); }

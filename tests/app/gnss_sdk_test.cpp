@@ -94,15 +94,6 @@ LoopbackCaster::Answer Serve(const QByteArray& request, int) {
   return {{"ICY 200 OK\r\n\r\n", "\xD3\x00\x13RTCM3"}, true};
 }
 
-/// Chooses the link kind of `value` on the link page and starts the link.
-void StartLinkOfKind(Screen& screen, qlonglong value) {
-  auto& page = static_cast<CPageGPSCfgLnk&>(screen.Dialog());
-  const int index = page.LinkKindList()->findData(QVariant::fromValue(value));
-  ASSERT_GE(index, 0) << value;
-  page.LinkKindList()->setCurrentIndex(index);
-  screen.Tap(CLoadStr(text::StartLink));
-}
-
 /// The mountpoint from the caster's table, sent the position.
 void ConnectFirstMountpoint(ScreenDriver& driver) {
   driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MountpointFromTable)); })

@@ -230,3 +230,12 @@ inline void OpenLinkPageWithCaster(ScreenDriver& driver, int port, const QString
       });
   driver.Expect("CPageGPSCfgMod", [=](Screen& screen) { EnterCaster(screen, port, password); });
 }
+
+/// Chooses the link kind of `value` on the link page and starts the link.
+inline void StartLinkOfKind(Screen& screen, qlonglong value) {
+  auto& page = static_cast<CPageGPSCfgLnk&>(screen.Dialog());
+  const int index = page.LinkKindList()->findData(QVariant::fromValue(value));
+  ASSERT_GE(index, 0) << value;
+  page.LinkKindList()->setCurrentIndex(index);
+  screen.Tap(CLoadStr(text::StartLink));
+}

@@ -406,6 +406,8 @@ class G2Base : public QObject {
   virtual int ParseDollarReply(const char* frame, int length) { return frame && length ? 0 : 0; }
   /// Puts `Framing` on the port.
   void ApplyFraming();
+  /// The shutdown of the receivers that are only told to stop their outputs: 1 when `StopOutputs` gave 1.
+  int ShutdownByStoppingOutputs() { return StopOutputs() == 1 ? 1 : 0; }
   /// Sets the message line of the running configuration task's wait window.
   void ShowWaitMessage(const QString& text);
   /// Records an error of the running configuration task; the first one counts.

@@ -12,26 +12,67 @@ struct KnownModel {
 
 // Listing order of the pages.
 constexpr KnownModel kModels[] = {
-    {0x00010002, "APS-3 Rev 2", 20},    {0x00010001, "APS-3", 20},       {0x40000004, nullptr, 20},
-    {0x40000002, nullptr, 20},          {0x40000001, nullptr, 20},       {0x00020001, nullptr, 20},
-    {0x00020002, nullptr, 20},          {0x00020004, nullptr, 20},       {0x10000001, nullptr, 20},
-    {0x10000002, nullptr, 20},          {0x00040001, "Crescent", 4},     {0x80000001, nullptr, 20},
-    {0x00080001, "Triumph-1", 20},      {0x00100040, "GS15", 20},        {0x00100100, "GS14", 20},
-    {0x00100080, "GS10", 20},           {0x00100200, "dURU rur 60", 20}, {0x00100001, "SmartRover", 20},
-    {0x00100002, "GPS1200", 20},        {0x00100004, "GPS900", 20},      {0x00100008, "SR530", 20},
-    {0x00100010, "SR520", 20},          {0x00100020, "SR510", 20},       {0x00200001, "ProMark 500/800", 20},
-    {0x00200002, "ProMark 100/200", 4}, {0x00400001, "Basic", 4},        {0x00800001, "DL4", 20},
-    {0x00800002, "OEM3", 20},           {0x00800004, "OEM4", 20},        {0x00800008, "ProPak-LB", 20},
-    {0x01000001, nullptr, 20},          {0x01000004, nullptr, 20},       {0x01000008, nullptr, 20},
-    {0x01000010, nullptr, 20},          {0x00030001, nullptr, 20},       {0x00030002, nullptr, 20},
-    {0x00030003, nullptr, 20},          {0x00030004, nullptr, 20},       {0x00030008, nullptr, 20},
-    {0x80110001, nullptr, 20},          {0x80110002, nullptr, 20},       {0x02000001, nullptr, 20},
-    {0x04000001, nullptr, 20},          {0x04000002, nullptr, 20},       {0x04000004, nullptr, 20},
-    {0x04000008, nullptr, 20},          {0x08000001, "5800/R8", 20},     {0x08000002, "5700/R7", 20},
-    {0x08000004, "4700/4800", 20},      {0x20000001, nullptr, 20},       {0x20000002, nullptr, 20},
-    {0x80010001, "Zenith10/20", 20},    {0x80010002, "Zenith25", 20},    {0x80020001, nullptr, 20},
-    {0x02000002, nullptr, 20},          {0x80030001, nullptr, 20},       {0x80040001, nullptr, 20},
-    {0x80080001, "X91+/X900+", 20},     {0x80100001, nullptr, 20},
+    {0x00010002, "APS-3 Rev 2", 20},
+    {0x00010001, "APS-3", 20},
+    {0x40000004, nullptr, 20},
+    {0x40000002, nullptr, 20},
+    {0x40000001, nullptr, 20},
+    {0x00020001, nullptr, 20},
+    {0x00020002, nullptr, 20},
+    {0x00020004, nullptr, 20},
+    {0x10000001, nullptr, 20},
+    {0x10000002, nullptr, 20},
+    {0x00040001, "Crescent", 4},
+    {0x00040002, nullptr, 20},
+    {0x00040004, nullptr, 20},
+    {0x80000001, nullptr, 20},
+    {0x00080001, "Triumph-1", 20},
+    {0x00100040, "GS15", 20},
+    {0x00100100, "GS14", 20},
+    {0x00100080, "GS10", 20},
+    {0x00100200, "dURU rur 60", 20},
+    {0x00100001, "SmartRover", 20},
+    {0x00100002, "GPS1200", 20},
+    {0x00100004, "GPS900", 20},
+    {0x00100008, "SR530", 20},
+    {0x00100010, "SR520", 20},
+    {0x00100020, "SR510", 20},
+    {0x00200001, "ProMark 500/800", 20},
+    {0x00200002, "ProMark 100/200", 4},
+    {0x00400001, "Basic", 4},
+    {0x00800001, "DL4", 20},
+    {0x00800002, "OEM3", 20},
+    {0x00800004, "OEM4", 20},
+    {0x00800008, "ProPak-LB", 20},
+    {0x01000001, nullptr, 20},
+    {0x01000004, nullptr, 20},
+    {0x01000008, nullptr, 20},
+    {0x01000010, nullptr, 20},
+    {0x00030001, nullptr, 20},
+    {0x00030002, nullptr, 20},
+    {0x00030003, nullptr, 20},
+    {0x00030004, nullptr, 20},
+    {0x00030008, nullptr, 20},
+    {0x80110001, nullptr, 20},
+    {0x80110002, nullptr, 20},
+    {0x02000001, nullptr, 20},
+    {0x04000001, nullptr, 20},
+    {0x04000002, nullptr, 20},
+    {0x04000004, nullptr, 20},
+    {0x04000008, nullptr, 20},
+    {0x08000001, "5800/R8", 20},
+    {0x08000002, "5700/R7", 20},
+    {0x08000004, "4700/4800", 20},
+    {0x20000001, nullptr, 20},
+    {0x20000002, nullptr, 20},
+    {0x80010001, "Zenith10/20", 20},
+    {0x80010002, "Zenith25", 20},
+    {0x80020001, nullptr, 20},
+    {0x02000002, nullptr, 20},
+    {0x80030001, nullptr, 20},
+    {0x80040001, nullptr, 20},
+    {0x80080001, "X91+/X900+", 20},
+    {0x80100001, nullptr, 20},
 };
 
 /// What a receiver that speaks plain NMEA offers: its one port, and corrections over the handheld's
@@ -115,6 +156,53 @@ void OfferAltus(structG2Model& row) {
   row.elevationMask = 1;
 }
 
+/// What the older Hemisphere receiver offers: the handheld on one of its two ports, SBAS and L-band
+/// corrections through the firmware application of each, the receiver's identity from its "$JI" and "$JT"
+/// replies and GGA's solution types.
+void OfferHemisphere(structG2Model& row) {
+  row.receiverPorts = "11";
+  row.portNames[0] = QStringLiteral("PORTA");
+  row.portNames[1] = QStringLiteral("PORTB");
+  row.infoLabels[0] = QStringLiteral("Serial Number");
+  row.infoLabels[5] = QStringLiteral("Receiver Type");
+  row.correctionModes = 16 | 32;
+  row.solutionMask = 8 | 32 | 64 | 2048 | 0x8000;
+  row.features2[1] = 1;  // GGA carries the reference station id
+  row.elevationMask = 1;
+}
+
+/// What the second-generation Hemisphere receivers offer on top: corrections from a device on another port
+/// or from the handheld's internet link, RTCM 2, RTCM 3, CMR, CMR+ and ROX in and RTCM 3 out as a reference,
+/// and logging to the receiver's own medium. The model with the modules behind its internal port C adds the
+/// internal UHF radio and the internal GSM modem (NTRIP or a direct connection).
+void OfferHemisphere2(structG2Model& row) {
+  OfferHemisphere(row);
+  row.receiverPorts = "111";
+  row.portNames[2] = QStringLiteral("BTPORT");
+  row.correctionModes = 1 | 2 | 16 | 32 | 1024;
+  row.mode2Ports = 2 | 4;
+  row.internetPorts = 2 | 4 | 8;
+  row.internetDataPath = 1;
+  row.internetModes = 4 | 8;
+  row.correctionBauds = "00000011110011";  // 4800 to 115200, the rates "$JBAUD" takes
+  row.flowChoice = "1";
+  row.formatMask = 1 | 2 | 4 | 8 | 1024;
+  row.lbandServices = 2 | 4;  // VBS and HP
+  row.postProcessing = 1;
+  // The name is sent with ".bin" appended; the rates of 0.1 s to 10 s are those the receiver's one-decimal
+  // output rate can give.
+  row.maxLogNameLength = 251;
+  row.logIntervals = "01111111";
+  row.logFileList = 1;
+  row.logStateReported = 1;
+  if (row.code == 0x00040004u) {
+    row.correctionModes |= 4 | 8;
+    row.radioModels = 0x400000;
+    row.mobileKinds = 4;
+    row.mobileModes = 4 | 8;
+  }
+}
+
 std::vector<structG2Model> BuildModels() {
   std::vector<structG2Model> rows;
   rows.reserve(std::size(kModels));
@@ -126,6 +214,8 @@ std::vector<structG2Model> BuildModels() {
     // What each make with a driver of its own offers; the other makes stay without any offer.
     if ((known.code & 0xFFFF0000u) == 0x00400000u || known.code == 0x00200002u) OfferPlainNmea(row);
     if (known.code == 0x00100200u) OfferSdkReceiver(row);
+    if (known.code == 0x00040001u) OfferHemisphere(row);
+    if (known.code == 0x00040002u || known.code == 0x00040004u) OfferHemisphere2(row);
     if ((known.code & 0xFFFF0000u) == 0x00010000u || (known.code >= 0x40000001u && known.code <= 0x40000004u))
       OfferAltus(row);
     rows.push_back(std::move(row));

@@ -234,7 +234,7 @@ int G2Altus::InitializeReceiver() {
   return modes && glonass && antenna && tolerances ? 1 : 0;
 }
 
-int G2Altus::Shutdown(int) { return StopOutputs() == 1 ? 1 : 0; }
+int G2Altus::Shutdown(int) { return ShutdownByStoppingOutputs(); }
 
 int G2Altus::StartOutputs() {
   const int position = Send("setSBFOutput, Stream5, COM3, PVTGeodetic+PosCovGeodetic+PosCart+EndOfPVT, sec1");

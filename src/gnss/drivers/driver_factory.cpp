@@ -2,6 +2,7 @@
 
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/altus_driver.h"
+#include "gnss/drivers/hemisphere_driver.h"
 #include "gnss/drivers/icon_driver.h"
 #include "gnss/drivers/nmea_driver.h"
 
@@ -78,6 +79,8 @@ std::unique_ptr<G2Base> MakeReceiverDriver(std::uint32_t code, CGPSConfig* confi
       return std::make_unique<G2NMEA>(config, host);
     case ReceiverDriverClass::Altus:
       return std::make_unique<G2Altus>(config, host);
+    case ReceiverDriverClass::Hemisphere:
+      return std::make_unique<G2Hemisphere>(config, host);
     case ReceiverDriverClass::Icon:
       return std::make_unique<G2Icon>(config, host);
     default:

@@ -205,13 +205,14 @@ TEST(GnssProfiles, ChoiceListsFollowTheRoleAndTheModel) {
 
 TEST(ReceiverModels, TableHoldsEveryModelOnceInListingOrder) {
   const auto& rows = ReceiverModels();
-  ASSERT_EQ(rows.size(), 59u);
+  // The 59 models and the two second-generation Hemisphere receivers.
+  ASSERT_EQ(rows.size(), 61u);
   std::set<std::uint32_t> codes;
   for (const structG2Model& row : rows) {
     codes.insert(row.code);
     EXPECT_TRUE(row.roles == 20 || row.roles == 4) << std::hex << row.code;
   }
-  EXPECT_EQ(codes.size(), 59u);
+  EXPECT_EQ(codes.size(), 61u);
   EXPECT_EQ(rows.front().code, 0x00010002u);
   EXPECT_EQ(rows.back().code, 0x80100001u);
 

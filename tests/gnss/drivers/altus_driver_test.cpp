@@ -8,79 +8,14 @@
 #include "instruments/texts.h"
 #include "support/altus_receiver.h"
 #include "support/loopback_caster.h"
+#include "support/receiver_host.h"
 
 #include <gtest/gtest.h>
 
 using namespace altus_peer;
 using Via = altus_peer::Request::Via;
-using Lines = std::vector<QByteArray>;
 
 namespace {
-
-class Host : public IReceiverHost {
- public:
-  bool RunWaitDlg(const QString&, const QString&, const std::function<void(int)>& start) override {
-    ended.Reset();
-    {
-      std::lock_guard lock(mutex);
-      error.clear();
-    }
-    start(1);
-    ended.Wait();
-    std::lock_guard lock(mutex);
-    return error.isEmpty();
-  }
-  void SetWaitMessage(int, const QString& text) override {
-    std::lock_guard lock(mutex);
-    messages.push_back(text);
-  }
-  void SetWaitError(int, const QString& text) override {
-    std::lock_guard lock(mutex);
-    if (error.isEmpty()) error = text;
-  }
-  void SetWaitResult(int, const QString& text) override {
-    std::lock_guard lock(mutex);
-    results.push_back(text);
-  }
-  void FailWaitDlg(int, const QString& text) override {
-    if (!text.isEmpty()) SetWaitError(0, text);
-    ended.Set();
-  }
-  void SaveSettings() override { ++saves; }
-  void WriteRawNote(const QString&) override {}
-  void RefreshControlBar() override {}
-  void PostNotice(const QString& title, const QString& text) override {
-    std::lock_guard lock(mutex);
-    notices.push_back(title + ": " + text);
-    noticed.Set();
-  }
-  void OnNewPosition(const G2Data&) override { positionArrived.Set(); }
-  [[nodiscard]] int InstrumentKind() const override { return kind; }
-  [[nodiscard]] bool SkipModemSetting() const override { return false; }
-
-  std::mutex mutex;
-  Event ended{Event::Reset::Manual};
-  Event positionArrived, noticed;
-  QString error;
-  QStringList messages, results, notices;
-  int kind = kRoleRover;
-  int saves = 0;
-};
-
-/// `sent` holds `expected` in this order, other lines between them allowed.
-::testing::AssertionResult InOrder(const Lines& sent, const Lines& expected) {
-  std::size_t k = 0;
-  for (const QByteArray& line : sent)
-    if (k < expected.size() && line == expected[k]) ++k;
-  if (k == expected.size()) return ::testing::AssertionSuccess();
-  QByteArray all;
-  for (const QByteArray& line : sent) all += line + "\n";
-  return ::testing::AssertionFailure() << "missing \"" << expected[k].toStdString() << "\" in\n" << all.toStdString();
-}
-
-bool Contains(const Lines& sent, const QByteArray& line) {
-  return std::find(sent.begin(), sent.end(), line) != sent.end();
-}
 
 class AltusReceiver : public ::testing::Test {
  protected:
@@ -122,7 +57,7 @@ class AltusReceiver : public ::testing::Test {
   Receiver receiver;
   PortMap map;
   CGPSConfig config;
-  Host host;
+  DriverHost host;
   std::unique_ptr<G2Altus> driver;
 };
 

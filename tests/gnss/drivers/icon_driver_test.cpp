@@ -3,6 +3,7 @@
 #include "gnss/drivers/texts.h"
 #include "instruments/port_map.h"
 #include "support/loopback_caster.h"
+#include "support/receiver_host.h"
 #include "support/sdk_receiver.h"
 
 #include <QFile>
@@ -16,56 +17,6 @@ using namespace ZAR60UZI;
 using sdk_peer::List;
 
 namespace {
-
-class Host : public IReceiverHost {
- public:
-  bool RunWaitDlg(const QString&, const QString&, const std::function<void(int)>& start) override {
-    ended.Reset();
-    {
-      std::lock_guard lock(mutex);
-      error.clear();
-    }
-    start(1);
-    if (closeAtOnce) return true;  // the user closed the wait window: the task runs on
-    ended.Wait();
-    std::lock_guard lock(mutex);
-    return error.isEmpty();
-  }
-  void SetWaitMessage(int, const QString& text) override {
-    std::lock_guard lock(mutex);
-    messages.push_back(text);
-  }
-  void SetWaitError(int, const QString& text) override {
-    std::lock_guard lock(mutex);
-    if (error.isEmpty()) error = text;
-  }
-  void SetWaitResult(int, const QString& text) override {
-    std::lock_guard lock(mutex);
-    results.push_back(text);
-  }
-  void FailWaitDlg(int, const QString& text) override {
-    if (!text.isEmpty()) SetWaitError(0, text);
-    ended.Set();
-  }
-  void SaveSettings() override {}
-  void WriteRawNote(const QString&) override {}
-  void RefreshControlBar() override {}
-  void PostNotice(const QString& title, const QString& text) override {
-    std::lock_guard lock(mutex);
-    notices.push_back(title + ": " + text);
-  }
-  void OnNewPosition(const G2Data&) override { positionArrived.Set(); }
-  [[nodiscard]] int InstrumentKind() const override { return kind; }
-  [[nodiscard]] bool SkipModemSetting() const override { return false; }
-
-  std::mutex mutex;
-  Event ended{Event::Reset::Manual};
-  Event positionArrived;
-  QString error;
-  QStringList messages, results, notices;
-  int kind = kRoleRover;
-  bool closeAtOnce = false;
-};
 
 /// The atoms of a request's arguments as text, "1.8 2" and the like.
 std::string Arguments(const sdk_peer::Request& request) {
@@ -128,7 +79,7 @@ class IconReceiver : public ::testing::Test {
   sdk_peer::TerminalPeer peer;
   PortMap map;
   CGPSConfig config;
-  Host host;
+  DriverHost host;
   std::unique_ptr<G2Icon> driver;
 };
 

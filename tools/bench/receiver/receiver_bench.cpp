@@ -1,11 +1,15 @@
 // Reading an hour of a receiver's output at 20 Hz through the frame assembler and the driver of its own
-// protocol, beside gpsdecode reading the same hour as NMEA (GGA, GST, GSA and GSV with ZDA for each epoch).
-// The Altus receiver's hour is its position stream: four binary blocks for each epoch.
+// protocol, for each receiver family with a driver of its own, beside gpsdecode reading the same hour as NMEA
+// (GGA, GST, GSA and GSV with ZDA for each epoch) once for each of them.
+// The Altus receiver's hour is its position stream: four binary blocks for each epoch. The older Hemisphere
+// receiver's hour is its NMEA output with the GST sentence that hands each position over.
 
 #include "gnss/drivers/altus_driver.h"
+#include "gnss/drivers/hemisphere_driver.h"
 #include "instruments/frame_assembler.h"
 #include "simulator/nmea_receiver.h"
 #include "support/altus_blocks.h"
+#include "support/hemisphere_receiver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,15 +17,26 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kEpochs = 3600 * 20;
 
+/// One receiver family: its hour of output, how its port cuts it, and its driver.
+struct Family {
+  QByteArray stream;
+  FrameMode framing;
+  QByteArray terminators;
+  std::function<std::unique_ptr<G2Base>()> driver;
+};
+
 struct Hour {
   QTemporaryDir folder;
   QString nmea = folder.filePath("receiver.nmea");
-  QByteArray altus;
+  std::vector<Family> families;
   Hour() {
     simulator::NmeaReceiver receiver({{34.05, -117.2, 350, 0}, {34.06, -117.19, 360, 0}}, 1.0,
                                      QDateTime(QDate(2026, 6, 15), QTime(17, 0), Qt::UTC));
@@ -30,12 +45,17 @@ struct Hour {
     if (!file.open(QIODevice::WriteOnly)) std::abort();
     for (int epoch = 0; epoch < kEpochs; ++epoch) file.write(receiver.NextEpoch(0.05));
     altus_peer::Epoch e;
+    QByteArray altus;
     altus.reserve(qsizetype(kEpochs) * 272);
     for (int epoch = 0; epoch < kEpochs; ++epoch) {
       e.towMs = 345600000u + std::uint32_t(epoch) * 50u;
       e.latitude = 34.05 + epoch * 1e-8;
       altus += altus_peer::EpochBlocks(e);
     }
+    families.push_back({altus, FrameMode::PromptLines, "\r", [] { return std::make_unique<G2Altus>(); }});
+    const QByteArray hemisphereEpoch = hemisphere_peer::FirstGenerationEpoch(4);
+    families.push_back({hemisphereEpoch.repeated(kEpochs), FrameMode::PrintableLines, "\r",
+                        [] { return std::make_unique<G2Hemisphere>(); }});
   }
 };
 
@@ -45,33 +65,35 @@ const Hour& TheHour() {
 }
 
 void measured(benchmark::State& state) {
-  const QByteArray& stream = TheHour().altus;
   for (auto _ : state) {
-    G2Altus driver;
-    long positions = 0;
-    QObject::connect(&driver, &G2Base::PositionUpdated, [&] { ++positions; });
-    FrameAssembler assembler;
-    assembler.SetMode(static_cast<int>(FrameMode::PromptLines));
-    assembler.SetTerminators("\r");
-    for (const char c : stream) {
-      if (!assembler.Add(static_cast<std::uint8_t>(c))) continue;
-      const QByteArray frame = assembler.Frame();
-      assembler.Discard();
-      int verdict = 2;
-      driver.ParseData(frame.constData(), int(frame.size()), &verdict);
+    for (const Family& family : TheHour().families) {
+      const std::unique_ptr<G2Base> driver = family.driver();
+      long positions = 0;
+      QObject::connect(driver.get(), &G2Base::PositionUpdated, [&] { ++positions; });
+      FrameAssembler assembler;
+      assembler.SetMode(static_cast<int>(family.framing));
+      assembler.SetTerminators(family.terminators);
+      for (const char c : family.stream) {
+        if (!assembler.Add(static_cast<std::uint8_t>(c))) continue;
+        const QByteArray frame = assembler.Frame();
+        assembler.Discard();
+        int verdict = 2;
+        driver->ParseData(frame.constData(), int(frame.size()), &verdict);
+      }
+      if (positions != kEpochs) state.SkipWithError("not every epoch was published");
+      benchmark::DoNotOptimize(positions);
     }
-    if (positions != kEpochs) state.SkipWithError("not every epoch was published");
-    benchmark::DoNotOptimize(positions);
   }
 }
 
 void yardstick(benchmark::State& state) {
   const std::string command = "gpsdecode < '" + TheHour().nmea.toStdString() + "' > /dev/null";
   for (auto _ : state)
-    if (std::system(command.c_str()) != 0) {
-      state.SkipWithError("gpsdecode is not installed");
-      break;
-    }
+    for (std::size_t k = 0; k < TheHour().families.size(); ++k)
+      if (std::system(command.c_str()) != 0) {
+        state.SkipWithError("gpsdecode is not installed");
+        return;
+      }
 }
 
 }  // namespace

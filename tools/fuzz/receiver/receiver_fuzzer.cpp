@@ -1,9 +1,11 @@
-// The receiver drivers' parsers of their own protocols. The first byte picks the pending command, whether a
-// caster's replies are read and the frame mode; the rest is the receiver's byte stream, cut into frames by the
-// frame assembler as the port cuts it and handed to the Altus driver's parser.
+// The receiver drivers' parsers of their own protocols. The first byte picks the driver; the rest goes to that
+// driver's part. The Altus part: its first byte picks the pending command, whether a caster's replies are
+// read and the frame mode; the rest is the receiver's byte stream, cut into frames by the frame assembler as
+// the port cuts it and handed to the Altus driver's parser.
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/altus_driver.h"
 #include "instruments/frame_assembler.h"
+#include "receiver_fuzz.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,8 +64,8 @@ class Fuzzed : public G2Altus {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
+void FuzzAltus(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
   static CGPSConfig config;
   static Fuzzed driver(&config);
   driver.ForgetLists();
@@ -92,5 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int verdict = 2;
     driver.ParseData(frame.constData(), int(frame.size()), &verdict);
   }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using Part = void (*)(const std::uint8_t*, std::size_t);
+  static constexpr Part kParts[] = {FuzzAltus, FuzzHemisphere};
+  if (size < 1) return 0;
+  kParts[data[0] % std::size(kParts)](data + 1, size - 1);
   return 0;
 }

@@ -1,0 +1,189 @@
+// The older Hemisphere driver against the scripted receiver: set-up, outputs, the receiver's information,
+// the elevation mask and the SBAS and L-band links with their firmware application switch.
+#include "gnss/drivers/hemisphere_driver.h"
+#include "gnss/core/gnss_config.h"
+#include "gnss/core/texts.h"
+#include "instruments/port_map.h"
+#include "support/hemisphere_receiver.h"
+#include "support/receiver_host.h"
+
+#include <gtest/gtest.h>
+
+using namespace hemisphere_peer;
+
+namespace {
+
+const Lines kOutputs = {"$JOFF",         "$JASC,D1,1",    "$JASC,GPZDA,1", "$JASC,GPGSA,1",
+                        "$JASC,GPGSV,1", "$JASC,GPVTG,1", "$JASC,GPGST,1", "$JASC,GPGGA,1"};
+
+Lines Then(Lines first, const Lines& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+class HemisphereReceiver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Clock::SetSpeed(20);
+    ASSERT_TRUE(receiver.Open());
+    map.Set(3, receiver.Path());
+    structProfileG2& p = config.m_Profile;
+    p.GNSSModel = 0x40001;
+    p.GNSSMode = kRoleRover;
+    p.port.Port = 3;
+    p.port.Baud = 19200;
+    p.AntennaHeight = 2.0;
+    p.AntennaAPCL1 = 113.5;
+    p.tolerances[0].SVMask = 10;
+    ASSERT_TRUE(config.LoadModelRow(0x40001));
+  }
+  void TearDown() override {
+    driver.reset();
+    Clock::SetSpeed(1);
+  }
+  bool Connect() {
+    driver = std::make_unique<G2Hemisphere>(&config, &host);
+    driver->Port().SetPortMap(&map);
+    return driver->RunConfigurationTask(kTaskOpenPort);
+  }
+  void Connected() {
+    ASSERT_TRUE(Connect()) << host.error.toStdString();
+    receiver.ClearRequests();
+  }
+  G2Data Published() {
+    G2Data data;
+    EXPECT_TRUE(driver->GetData(data));
+    return data;
+  }
+  int StartLink(int mode, int kind = kLinkRover) {
+    config.m_Profile.CorrectionMode = mode;
+    driver->SetLinkKind(kind);
+    return driver->StartLink(kind, nullptr, 0, 0, 0, -1);
+  }
+
+  Receiver receiver;
+  PortMap map;
+  CGPSConfig config;
+  DriverHost host;
+  std::unique_ptr<G2Hemisphere> driver;
+};
+
+}  // namespace
+
+TEST_F(HemisphereReceiver, ConnectsStartsItsOutputsAndHandsThePositionOverWithGst) {
+  ASSERT_TRUE(Connect()) << host.error.toStdString();
+  EXPECT_TRUE(InOrder(receiver.Sent(), Then({"$JOFF", "$JMASK,10", "$JNP,7"}, kOutputs)));
+  EXPECT_EQ(driver->GetElevationMask(), 10);
+  EXPECT_TRUE(driver->OutputsOn());
+
+  receiver.Push(Gga(4) + Gst());
+  ASSERT_TRUE(host.positionArrived.Wait(std::chrono::hours(1)));
+  const G2Data data = Published();
+  EXPECT_NEAR(data.position.geodetic.latitude, 48.1173, 1e-12);
+  EXPECT_NEAR(data.position.geodetic.height, 590.1865, 1e-9);
+  EXPECT_EQ(data.position.solutionType, kSolutionRtkFixed);
+  EXPECT_DOUBLE_EQ(data.position.geodetic.sigmaHeight, 0.031);
+
+  receiver.ClearRequests();
+  EXPECT_EQ(driver->Shutdown(0), 1);
+  EXPECT_EQ(receiver.Sent(), Lines{"$JOFF"});
+  EXPECT_FALSE(driver->OutputsOn());
+}
+
+TEST_F(HemisphereReceiver, TheElevationMaskIsSentUpTo60DegreesAndKeptOnlyWhenTaken) {
+  Connected();
+  EXPECT_FALSE(driver->SetElevationMask(61));
+  EXPECT_FALSE(driver->SetElevationMask(static_cast<unsigned>(-1)));
+  EXPECT_TRUE(receiver.Sent().empty());
+  EXPECT_TRUE(driver->SetElevationMask(60));
+  EXPECT_EQ(receiver.Sent(), Lines{"$JMASK,60"});
+  EXPECT_EQ(driver->GetElevationMask(), 60);
+  receiver.state.silent = true;
+  EXPECT_FALSE(driver->SetElevationMask(15));
+  EXPECT_EQ(driver->GetElevationMask(), 60);
+}
+
+TEST_F(HemisphereReceiver, InformationAndLinkStatusAreAskedWithTheOutputsStopped) {
+  Connected();
+  config.m_Profile.CorrectionMode = 32;
+  EXPECT_EQ(driver->QueryReceiverInfo(), 1);
+  EXPECT_TRUE(InOrder(receiver.Sent(), Then({"$JOFF", "$JI", "$JT"}, kOutputs)));
+  receiver.ClearRequests();
+  EXPECT_EQ(driver->QueryLBandStatus(0, 0), 1);
+  EXPECT_TRUE(InOrder(receiver.Sent(), Then({"$JOFF", "$JI", "$JFREQ", "$JOMS"}, kOutputs)));
+  const G2Data data = Published();
+  EXPECT_EQ(data.hardware.identityTexts[0], "810123");
+  EXPECT_EQ(data.hardware.identityTexts[5], "DGPS");
+  EXPECT_DOUBLE_EQ(data.lband.frequency, 1551489000.0);
+  EXPECT_EQ(data.lband.serviceStatus, "OmniSTAR");
+
+  // Without the outputs running nothing is asked.
+  driver->StopOutputs();
+  receiver.ClearRequests();
+  EXPECT_EQ(driver->QueryLinkStatus(), 1);
+  EXPECT_TRUE(receiver.Sent().empty());
+}
+
+TEST_F(HemisphereReceiver, AnLBandLinkRebootsIntoTheLBandApplicationFirst) {
+  Connected();
+  ASSERT_EQ(StartLink(32), 1);
+  const Lines sent = receiver.Sent();
+  EXPECT_TRUE(InOrder(sent, Then({"$JOFF", "$JAPP", "$JAPP,1", "$JDIFF,LBAND"}, kOutputs)));
+  EXPECT_GE(receiver.TimeOf("$JDIFF,LBAND") - receiver.TimeOf("$JAPP,1"), std::chrono::seconds(3));
+  EXPECT_EQ(driver->LinkState(), kLinkStarted);
+
+  // Now L-band runs: the SBAS link switches back.
+  receiver.ClearRequests();
+  ASSERT_EQ(StartLink(16), 1);
+  EXPECT_TRUE(InOrder(receiver.Sent(), {"$JAPP", "$JAPP,2", "$JDIFF,WAAS"}));
+  EXPECT_EQ(driver->StopLink(), 1);
+  EXPECT_EQ(driver->LinkState(), kLinkNone);
+  EXPECT_EQ(receiver.Sent().back(), "$JDIFF,NONE");
+}
+
+TEST_F(HemisphereReceiver, AnSbasLinkWhileSbasRunsSendsNoSwitch) {
+  Connected();
+  ASSERT_EQ(StartLink(16), 1);
+  const Lines sent = receiver.Sent();
+  EXPECT_TRUE(InOrder(sent, {"$JAPP", "$JDIFF,WAAS"}));
+  for (const QByteArray& line : sent) EXPECT_FALSE(line.startsWith("$JAPP,")) << line.toStdString();
+  EXPECT_GE(receiver.TimeOf("$JDIFF,WAAS") - receiver.TimeOf("$JAPP"), std::chrono::seconds(3));
+}
+
+TEST_F(HemisphereReceiver, ALinkWithoutItsApplicationOrOfAnotherKindFailsWithTheOutputsRestarted) {
+  receiver.state.app2 = "AUTODIFF";
+  Connected();
+  for (const int mode : {32, 2}) {
+    receiver.ClearRequests();
+    EXPECT_EQ(StartLink(mode), 0) << mode;
+    EXPECT_EQ(receiver.Sent(), Then({"$JOFF", "$JAPP"}, kOutputs));
+    EXPECT_EQ(driver->LinkState(), kLinkStarted);
+  }
+  // A refused switch fails too.
+  receiver.state.app2 = "WAAS";
+  receiver.state.app1 = "LBAND";
+  receiver.state.refused = {"$JAPP,1"};
+  config.m_Profile.CorrectionMode = 16;
+  receiver.ClearRequests();
+  EXPECT_EQ(StartLink(16), 0);
+  EXPECT_FALSE(Contains(receiver.Sent(), "$JDIFF,WAAS"));
+}
+
+TEST_F(HemisphereReceiver, TheLBandFrequencyIsReadAndWritten) {
+  receiver.state.app1 = "LBAND";
+  receiver.state.number1 = 1;
+  receiver.state.app2 = "WAAS";
+  receiver.state.number2 = 2;
+  Connected();
+  ASSERT_EQ(StartLink(32, kLinkReadRadio), 1);
+  EXPECT_TRUE(InOrder(receiver.Sent(), {"$JDIFF,LBAND", "$JFREQ"}));
+  EXPECT_DOUBLE_EQ(driver->LBandConfig().frequency, 1551489000.0);
+  EXPECT_EQ(driver->LBandConfig().baudRate, 1200);
+  EXPECT_TRUE(host.messages.contains(CLoadStr(text::ReadingLBand)));
+
+  receiver.ClearRequests();
+  driver->EditLBandConfig().frequency = 1539832600.0;
+  driver->EditLBandConfig().baudRate = 2400;
+  ASSERT_EQ(StartLink(32, kLinkWriteRadio), 1);
+  EXPECT_TRUE(InOrder(receiver.Sent(), {"$JDIFF,LBAND", "$JFREQ,1539833,2400"}));
+}
