@@ -1,9 +1,11 @@
 #pragma once
 // What the driver tests give a receiver driver for the application: a wait window that runs the task and
 // records its messages, errors and results, the notices, and the instrument kind; and checks of the command
-// lines a scripted receiver was sent.
+// lines a scripted receiver was sent; and the fixture of a driver connected to a scripted receiver.
 #include "gnss/core/gnss_config.h"
 #include "gnss/core/receiver_driver.h"
+#include "instruments/port_map.h"
+#include "platform/base/clock.h"
 #include "platform/base/sync.h"
 
 #include <QByteArray>
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -83,3 +87,47 @@ inline ::testing::AssertionResult InOrder(const Lines& sent, const Lines& expect
 inline bool Contains(const Lines& sent, const QByteArray& line) {
   return std::find(sent.begin(), sent.end(), line) != sent.end();
 }
+
+/// A driver of class `Driver` and a scripted receiver `Peer` (with `Open`, `Path` and `ClearRequests`) on
+/// COM3, the program clock run ten times fast so that the receiver's replies come at once.
+template <typename Driver, typename Peer>
+class ScriptedReceiverTest : public ::testing::Test {
+ protected:
+  /// The rover profile of `model` on COM3 at `baud`, with the model's row.
+  void SetUpReceiver(std::uint32_t model, int baud) {
+    Clock::SetSpeed(10);
+    ASSERT_TRUE(receiver.Open());
+    map.Set(3, receiver.Path());
+    structProfileG2& p = config.m_Profile;
+    p.GNSSModel = model;
+    p.GNSSMode = kRoleRover;
+    p.port.Port = 3;
+    p.port.Baud = baud;
+    ASSERT_TRUE(config.LoadModelRow(model));
+  }
+  void TearDown() override {
+    driver.reset();
+    Clock::SetSpeed(1);
+  }
+  bool Connect() {
+    driver = std::make_unique<Driver>(&config, &host);
+    driver->Port().SetPortMap(&map);
+    return driver->RunConfigurationTask(kTaskOpenPort);
+  }
+  /// Connects and forgets what the set-up sent.
+  void Connected() {
+    ASSERT_TRUE(Connect()) << host.error.toStdString();
+    receiver.ClearRequests();
+  }
+  G2Data Published() {
+    G2Data data;
+    EXPECT_TRUE(driver->GetData(data));
+    return data;
+  }
+
+  Peer receiver;
+  PortMap map;
+  CGPSConfig config;
+  DriverHost host;
+  std::unique_ptr<Driver> driver;
+};

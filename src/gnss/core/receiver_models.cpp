@@ -203,6 +203,36 @@ void OfferHemisphere2(structG2Model& row) {
   }
 }
 
+/// What the CHC receivers offer: their one data port; corrections from a serial device, from their internal
+/// UHF radio, from their own GSM modem connecting to an NTRIP caster, or from the handheld's internet link
+/// passed on in the receiver's frames; RTCM 2, RTCM 3, CMR and CMR+ in and out; positions at 1, 2 or 5 Hz.
+/// The receiver logs raw data by itself. At connection the driver narrows the links to what the receiver's
+/// radio and the role allow.
+void OfferChc(structG2Model& row) {
+  row.receiverPorts = "1";
+  row.portNames[0] = QStringLiteral("Data Port");
+  row.powerLabels[0] = QStringLiteral("Battery");
+  row.infoLabels[0] = QStringLiteral("Serial Number");
+  row.infoLabels[1] = QStringLiteral("Hardware Version");
+  row.infoLabels[2] = QStringLiteral("Firmware Version");
+  row.correctionModes = 2 | 4 | 8 | 1024;
+  row.mode2Ports = row.radioPorts = row.modemPorts = row.internetPorts = 2;
+  row.fixedPorts = 2;  // the receiver's own ports: no serial settings to send
+  row.radioPortModels = 2;
+  row.formatMask = 1 | 2 | 4 | 8;
+  row.rtcmMask = 1 | 2 | 4;
+  row.radioModels = 2;
+  row.mobileKinds = 4;
+  row.mobileModes = 8;
+  row.internetModes = 4 | 8;
+  row.solutionMask = 8 | 32 | 64 | 128 | 512 | 1024 | 2048 | 0x8000;
+  row.outputRateMask = 1 | 2 | 4;
+  row.postProcessing = 1;
+  row.features2[1] = 1;  // the reference station's id comes with its corrections
+  row.features2[2] = 1;  // and a reference sends its own
+  row.elevationMask = 1;
+}
+
 std::vector<structG2Model> BuildModels() {
   std::vector<structG2Model> rows;
   rows.reserve(std::size(kModels));
@@ -218,6 +248,7 @@ std::vector<structG2Model> BuildModels() {
     if (known.code == 0x00040002u || known.code == 0x00040004u) OfferHemisphere2(row);
     if ((known.code & 0xFFFF0000u) == 0x00010000u || (known.code >= 0x40000001u && known.code <= 0x40000004u))
       OfferAltus(row);
+    if (known.code == 0x80080001u) OfferChc(row);
     rows.push_back(std::move(row));
   }
   return rows;

@@ -61,7 +61,7 @@ struct structG2Model {
   std::string receiverBauds;                 ///< '0'/'1' per baud position of the receiver port
   std::array<std::uint32_t, 8> features1{};  ///< (feature flags)
   std::uint32_t solutionMask = 0;            ///< solution-type bits the model can reach
-  /// Position output rates the driver can switch: bit 1 = 1 Hz, 2 = 2 Hz, 4 = 5 Hz; no row has any yet.
+  /// Position output rates the driver can switch: bit 1 = 1 Hz, 2 = 2 Hz, 4 = 5 Hz.
   std::uint32_t outputRateMask = 0;
   /// (feature flags); the second: 0 means a rover profile can't name a reference station id.
   std::array<std::uint32_t, 4> features2{};

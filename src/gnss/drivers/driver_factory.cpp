@@ -2,6 +2,7 @@
 
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/altus_driver.h"
+#include "gnss/drivers/chc_driver.h"
 #include "gnss/drivers/hemisphere_driver.h"
 #include "gnss/drivers/icon_driver.h"
 #include "gnss/drivers/nmea_driver.h"
@@ -83,6 +84,8 @@ std::unique_ptr<G2Base> MakeReceiverDriver(std::uint32_t code, CGPSConfig* confi
       return std::make_unique<G2Hemisphere>(config, host);
     case ReceiverDriverClass::Icon:
       return std::make_unique<G2Icon>(config, host);
+    case ReceiverDriverClass::CHC:
+      return std::make_unique<G2CHC>(config, host);
     default:
       return nullptr;
   }

@@ -113,4 +113,12 @@ inline constexpr Text ModemLinkValueRefused{
     "A link setting holds a control character or a double quote, which can't be "
     "sent to the receiver. Correct the address, mountpoint, user, password, PIN or "
     "access point of the profile, then start the link again."};
+// The CHC receivers: the states their internal modem reports.
+inline constexpr Text ModemInitializingGsm{78200, "Initializing GSM"};
+inline constexpr Text ModemConnectingCaster{78201, "Connecting to NTRIP caster"};
+inline constexpr Text ModemInitializingTcp{78202, "Initializing TCP connection"};
+inline constexpr Text ModemConnectedCaster{78203, "Connected to NTRIP caster"};
+inline constexpr Text ModemInitializingPpp{78204, "Initializing PPP connection"};
+inline constexpr Text ModemInitializingSim{78205, "Initializing SIM card"};
+inline constexpr Text ModemWaitingForSignal{78206, "Waiting for signal"};
 }  // namespace text

@@ -17,48 +17,16 @@ using Via = altus_peer::Request::Via;
 
 namespace {
 
-class AltusReceiver : public ::testing::Test {
+class AltusReceiver : public ScriptedReceiverTest<G2Altus, Receiver> {
  protected:
   void SetUp() override {
-    Clock::SetSpeed(10);
-    ASSERT_TRUE(receiver.Open());
-    map.Set(3, receiver.Path());
+    SetUpReceiver(0x10002, 115200);
     structProfileG2& p = config.m_Profile;
-    p.GNSSModel = 0x10002;
-    p.GNSSMode = kRoleRover;
-    p.port.Port = 3;
-    p.port.Baud = 115200;
     p.AntennaModel = "Altus APS-3";
     p.AntennaDesc = "Bottom of antenna mount";
     p.AntennaHeight = 1.8;
     p.AntennaAPCL1 = 113.5;
-    ASSERT_TRUE(config.LoadModelRow(0x10002));
   }
-  void TearDown() override {
-    driver.reset();
-    Clock::SetSpeed(1);
-  }
-  bool Connect() {
-    driver = std::make_unique<G2Altus>(&config, &host);
-    driver->Port().SetPortMap(&map);
-    return driver->RunConfigurationTask(kTaskOpenPort);
-  }
-  /// Connects and forgets what the set-up sent.
-  void Connected() {
-    ASSERT_TRUE(Connect()) << host.error.toStdString();
-    receiver.ClearRequests();
-  }
-  G2Data Published() {
-    G2Data data;
-    EXPECT_TRUE(driver->GetData(data));
-    return data;
-  }
-
-  Receiver receiver;
-  PortMap map;
-  CGPSConfig config;
-  DriverHost host;
-  std::unique_ptr<G2Altus> driver;
 };
 
 }  // namespace
