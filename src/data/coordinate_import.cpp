@@ -25,6 +25,8 @@ namespace {
 constexpr char kImportNote[] = "Import Coordinate File: ";
 constexpr int kLongColumns = 12;
 constexpr int kShortColumns = 5;
+/// Imported points reach the table in blocks of this many, each once their raw records are on the disk.
+constexpr int kBlockPoints = 1000;
 
 /// One field of a line and where it starts in the line; a view of the line, which outlives it.
 struct Field {
@@ -263,15 +265,54 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
     m_raw->SetTimeStamp(0);
     m_raw->HoldRecords(true);
   }
+  // A point reaches the table only after its raw record has reached the disk, so that the raw file holds
+  // every point of the table whenever the program is stopped. A block that can't be written leaves neither
+  // the table nor the raw file with any of it, and ends the import with one message.
+  CTDSRaw* raw = m_raw && m_raw->IsOpen() ? m_raw : nullptr;
+  if (group) group->HoldRecords(true);
+  qint64 rawLength = raw ? raw->FileLength() : -1;
+  int inBlock = 0, storedBefore = 0;
+  QString nameBefore;
+  bool failed = false;
+  const auto dropBlock = [&] {
+    if (raw && rawLength >= 0) raw->CutBack(rawLength);
+    if (group) group->DropHeldRecords();
+    result.stored = storedBefore;
+    failed = true;
+  };
+  QString lastName;
+  const auto writeBlock = [&](int atLine) {
+    inBlock = 0;
+    if (raw && !raw->WriteHeldRecords()) {  // the raw file has told the user why
+      dropBlock();
+      return false;
+    }
+    if (group && !group->WriteHeldRecords()) {
+      const QString reason = group->TableError();
+      dropBlock();
+      if (m_prompt)
+        m_prompt->Tell(PromptKind::Error, QSprintf(text::ImportTableNotWritten, reason, atLine), options.title);
+      return false;
+    }
+    rawLength = raw ? raw->FileLength() : -1;
+    storedBefore = result.stored;
+    nameBefore = lastName;
+    return true;
+  };
 
   const qint64 size = std::max<qint64>(1, file.size());
+  // Room for the names of the points to come, at the shortest lines they are likely to have, so that the
+  // collection is not rebuilt as it grows.
+  constexpr qint64 kShortLine = 24;
+  if (group)
+    group->GetPointCollection().Reserve(
+        static_cast<int>(std::min<qint64>(group->getCount() + size / kShortLine, 1 << 24)));
   const qint64 step = size / 20;
   qint64 bytesRead = 0, sinceUpdate = 0;
   const bool withHeader = options.format == CoordinateImportFormat::LongWithHeader ||
                           options.format == CoordinateImportFormat::ShortWithHeader;
   bool first = true;
   int lineNumber = 0;
-  QString lastName;
   const auto askGoOn = [&](int number) {
     if (!m_prompt) return true;
     return m_prompt->Ask(QSprintf(text::ImportBadLine, number), CLoadStr(text::ImportBadLineTitle));
@@ -322,6 +363,12 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
       // The store hands back the point as it keeps it, which its raw record shows.
       line.point.name = point.name;
       StoreLine(line, point, options, result.stored, lastName);
+      if (raw && raw->WriteFailed()) {  // a block of records the system refused, told by the raw file
+        dropBlock();
+        stop = true;
+      } else if (++inBlock == kBlockPoints) {
+        stop = !writeBlock(lineNumber);
+      }
     }
     if (stop) break;
 
@@ -334,6 +381,9 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
     }
   }
 
+  if (!failed) writeBlock(lineNumber);
+  if (failed) lastName = nameBefore;
+  if (group) group->HoldRecords(false);
   // Advancing the name once at the end keeps a long run of numbered names linear.
   if (!lastName.isEmpty()) {
     m_store.MakeUniqueName(lastName);

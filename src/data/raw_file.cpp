@@ -203,6 +203,16 @@ bool CTDSRaw::WriteHeld() {
   return true;
 }
 
+qint64 CTDSRaw::FileLength() const {
+  struct stat status {};
+  return m_fd >= 0 && ::fstat(m_fd, &status) == 0 ? static_cast<qint64>(status.st_size) : -1;
+}
+
+bool CTDSRaw::CutBack(qint64 length) {
+  m_held.truncate(0);
+  return m_fd >= 0 && length >= 0 && ::ftruncate(m_fd, static_cast<off_t>(length)) == 0;
+}
+
 bool CTDSRaw::WriteBytes(const QByteArray& bytes) {
   qsizetype done = 0;
   while (done < bytes.size()) {

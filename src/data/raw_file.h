@@ -180,6 +180,15 @@ class CTDSRaw {
   /// switched on, the file is read or it is closed. A record held counts as written; a block the system
   /// refuses is told to the user as a failed record would be.
   void HoldRecords(bool on);
+  /// Writes the records held so far; false, after telling the user, when the system refuses them.
+  bool WriteHeldRecords() { return IsOpen() ? WriteHeld() : false; }
+  /// The open file's length in bytes, for `CutBack`; -1 when no file is open.
+  [[nodiscard]] qint64 FileLength() const;
+  /// Cuts the open file back to `length` bytes and forgets the records held: the records of a block that
+  /// did not reach the point table go.
+  bool CutBack(qint64 length);
+  /// From a write that the system refused until the next one it takes.
+  [[nodiscard]] bool WriteFailed() const { return m_failureReported; }
   /// Encrypted form on (1) or off. Nothing in the program sets it; it is there for the file format.
   void SetEncrypted(int on);
   [[nodiscard]] int IsEncrypted() const { return m_encrypted; }

@@ -147,6 +147,10 @@ inline constexpr Text ExportWriteError{
     25118, "The file %s could not be written. Check the folder and the free space, then export again."};
 inline constexpr Text ImportBadLine{25110, "Line %d could not be imported. Go on with the next line?"};
 inline constexpr Text ImportBadLineTitle{25111, "Import Coordinates"};
+inline constexpr Text ImportTableNotWritten{
+    71230,
+    "The point table could not be written: %s. The import stopped at line %d; the points of the lines "
+    "before it are kept in the table and the raw data file."};
 inline constexpr Text ImportFileNotOpened{63100, "The file %s could not be opened: %s. No points were imported."};
 
 // Voice notes.

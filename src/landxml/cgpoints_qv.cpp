@@ -244,6 +244,7 @@ int CgPointsQV::StorePointRecord(std::unique_ptr<CgPointQV> point) {
   raw->setParent(this);
   raw->setTimeStamp(MakeTimeStamp());
   if (m_table.RecAdd(*raw, m_autoFlush == 1) != 1) return 0;
+  if (m_table.HoldsWrites()) m_heldNew << raw->getName();
   Put(raw->getName(), std::move(point));
   DrawMarker(*raw);
   return 1;
@@ -254,6 +255,7 @@ int CgPointsQV::StorePointRecord(CgPointQV* point) {
   if (Find(point->getName()) != point) return 0;
   if (!m_table.RecFind(point->getName())) return 0;
   if (m_table.RecUpdate(*point, m_autoFlush == 1) != 1) return 0;
+  if (m_table.HoldsWrites()) m_heldRewritten.insert(point->getName());
   DrawMarker(*point);
   return 1;
 }
@@ -261,7 +263,10 @@ int CgPointsQV::StorePointRecord(CgPointQV* point) {
 int CgPointsQV::UpdatePointRecord(CgPointQV* point) {
   if (!point || !m_attached || !m_tableOpen) return 0;
   if (!m_table.RecFind(point->getName())) return 0;
-  if (m_table.RecUpdate(*point, m_autoFlush == 1) == 1) return 1;
+  if (m_table.RecUpdate(*point, m_autoFlush == 1) == 1) {
+    if (m_table.HoldsWrites()) m_heldRewritten.insert(point->getName());
+    return 1;
+  }
   if (m_prompt)
     m_prompt->Tell(PromptKind::Error, "\"" + getName() + CLoadStr(text::RecordNotUpdated),
                    CLoadStr(text::RecordNotUpdatedTitle));
@@ -298,6 +303,44 @@ int CgPointsQV::DeletePointRecord(CgPointQV* point) {
   std::unique_ptr<CgPointQV> held = m_points.Lookup(name) == point ? Take(name) : m_points.RemoveElement(point);
   if (m_index && held) m_index->Remove(held.get());
   return 1;
+}
+
+bool CgPointsQV::HoldRecords(bool on) {
+  if (!m_attached || !m_tableOpen) return false;
+  if (on) return m_table.HoldWrites(true);
+  const bool written = WriteHeldRecords();
+  m_table.HoldWrites(false);
+  return written;
+}
+
+bool CgPointsQV::WriteHeldRecords() {
+  if (!m_attached || !m_tableOpen) return false;
+  if (!m_table.WriteHeld()) {
+    DropHeldRecords();
+    return false;
+  }
+  m_heldNew.clear();
+  m_heldRewritten.clear();
+  return true;
+}
+
+void CgPointsQV::DropHeldRecords() {
+  if (m_attached && m_tableOpen) m_table.DropHeld();
+  for (const QString& name : std::as_const(m_heldNew)) {
+    m_heldRewritten.remove(name);
+    CgPointQV* point = Find(name);
+    if (!point) continue;
+    if (m_drawer) m_drawer->DeleteMarker(*point);
+    std::unique_ptr<CgPointQV> held = Take(name);
+    if (m_index && held) m_index->Remove(held.get());
+  }
+  for (const QString& name : std::as_const(m_heldRewritten))
+    if (CgPointQV* point = Find(name); point && m_table.RecFind(name)) {
+      m_table.RecordToPoint(*point);
+      DrawMarker(*point);
+    }
+  m_heldNew.clear();
+  m_heldRewritten.clear();
 }
 
 void CgPointsQV::SetAutoFlush(int on) {

@@ -9,7 +9,9 @@
 #include "landxml/point_table.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <QHash>
 
@@ -73,6 +75,16 @@ class CgPointsQV : public CgPoints {
   int RenamePointRecord(CgPointQV* point, const QString& name);
   /// Deletes the point's record and the point.
   int DeletePointRecord(CgPointQV* point);
+  /// For a long run of new and rewritten points, such as an import: from `HoldRecords(true)` their table
+  /// records wait in memory until `WriteHeldRecords` writes them as one block, so that the caller can put
+  /// other records on the disk first. `DropHeldRecords` forgets the block: its new points leave the group
+  /// and its rewritten points take again what the table's file has. Ending the hold writes the block; false
+  /// when a write fails, after which the block is dropped.
+  bool HoldRecords(bool on);
+  bool WriteHeldRecords();
+  void DropHeldRecords();
+  /// The system's reason for the last failed table write.
+  [[nodiscard]] QString TableError() const { return m_table.LastError(); }
   /// 1: flush after every record write; turning it on flushes at once.
   void SetAutoFlush(int on);
   [[nodiscard]] int GetAutoFlush() const { return m_autoFlush; }
@@ -153,6 +165,8 @@ class CgPointsQV : public CgPoints {
   bool m_tableOpen = false;
   bool m_attached = false;
   int m_autoFlush = 1;
+  QStringList m_heldNew;          ///< names of the points whose new records the table holds
+  QSet<QString> m_heldRewritten;  ///< names of the points whose rewritten records the table holds
 };
 
 }  // namespace lx

@@ -8,16 +8,26 @@
 #include "../coordsys/coordsys_fixture.h"
 
 #include "platform/base/progress.h"
+#include "platform/xbase/dbf_table.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
+#include <random>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -265,6 +275,151 @@ TEST_F(Import, ALongImportWritesTheTableAndTheRawFileByteForByteAsItAlwaysHas) {
   EXPECT_EQ(digest(FileBytes(folder.filePath("Site.dbf"))),
             "71550c3824a460a38e7d974748d60bd5f03164c03b3b1ec99e58d47714be1125");
   EXPECT_EQ(digest(rawBytes), "e932ac885b045b0fd45353e497eaa5b5b020f05a9e00fbbcec94e0d017fdc700");
+}
+
+/// An import of 100,000 points into a new job of `folder`, in a child process; `progress` may stop it.
+struct ChildImport {
+  QString folder;
+  RecordingPrompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  CSurveyUtility units;
+  explicit ChildImport(const QString& jobFolder) : folder(jobFolder) {
+    units.SetDistanceUnit(units::kMetre, false);
+    raw.SetPath(folder + "/Job.raw");
+    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
+    if (group->OpenTable(folder + "/Job.dbf") != 1) _exit(90);
+    store.SetGroup(std::move(group));
+  }
+  int Run(const QString& input, IProgress* progress) {
+    CCoordinateImport importer(store, units, &raw, nullptr, &prompt);
+    CoordinateImportOptions options;
+    options.path = input;
+    return importer.Import(options, progress).stored;
+  }
+};
+
+QString HundredThousandPoints(const QTemporaryDir& folder) {
+  QByteArray lines;
+  for (int n = 1; n <= 100000; ++n)
+    lines += QByteArray::number(n) + ',' + QByteArray::number(5000 + n % 1000) + ".125," +
+             QByteArray::number(1000 + n / 1000) + ".250,100.5,CL:edge\n";
+  const QString path = folder.filePath("in.txt");
+  WriteFileBytes(path, lines);
+  return path;
+}
+
+/// The names of the job's points in its table, and of the points stored in its raw file.
+QStringList TableNames(const QString& folder) {
+  xbase::DbfTable table;
+  if (table.Open(folder + "/Job.dbf", true) != xbase::OpenResult::Opened) return {"(no table)"};
+  const int field = table.FieldIndex("NAME");
+  QStringList names;
+  for (int record = 0; record < table.RecordCount(); ++record)
+    if (!table.IsDeleted(record)) names << table.ReadText(record, field).trimmed();
+  names.sort();
+  return names;
+}
+QStringList RawNames(const QString& folder) {
+  QStringList names;
+  for (const QString& line : FileLines(folder + "/Job.raw"))
+    if (line.startsWith("SP,PN")) names << line.section(',', 1, 1).mid(2);
+  names.sort();
+  return names;
+}
+
+TEST(ImportDurability, AnImportKilledAtAnyMomentLeavesEveryPointOfTheTableInTheRawFile) {
+  // What a killed process wrote stays in the system's cache of the file, on any file system: one in memory
+  // spares the disk the twenty jobs.
+  QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/import-XXXXXX")
+                                                                 : QDir::tempPath() + QStringLiteral("/import-XXXXXX"));
+  const QString input = HundredThousandPoints(folder);
+  std::mt19937 random(20261230);
+  std::uniform_int_distribution<int> moment(1, 100000);
+  // Twenty imports side by side, each into a job of its own and killed as it asks whether to stop after
+  // its line.
+  std::vector<std::pair<pid_t, int>> children;
+  for (int round = 0; round < 20; ++round) {
+    const int line = moment(random);
+    const QString job = folder.filePath(QString::number(round));
+    ASSERT_TRUE(QDir().mkpath(job));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct KillAtLine : IProgress {
+        mutable int left = 0;
+        void SetText(const QString&) override {}
+        void SetFraction(double) override {}
+        bool IsCancelled() const override {
+          if (--left == 0) ::raise(SIGKILL);
+          return false;
+        }
+      } progress;
+      progress.left = line;
+      ChildImport(job).Run(input, &progress);
+      _exit(91);
+    }
+    children.emplace_back(child, line);
+  }
+  for (int round = 0; round < 20; ++round) {
+    const auto [child, line] = children[static_cast<size_t>(round)];
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the import ended on its own, with " << WEXITSTATUS(status);
+    const QString job = folder.filePath(QString::number(round));
+    const QStringList table = TableNames(job), records = RawNames(job);
+    const QSet<QString> recorded(records.begin(), records.end());
+    QStringList missing;
+    for (const QString& name : table)
+      if (!recorded.contains(name)) missing << name;
+    EXPECT_TRUE(missing.isEmpty()) << "killed after line " << line << ": " << missing.size() << " of " << table.size()
+                                   << " points lack their raw record, the first " << missing.value(0).toStdString();
+    EXPECT_LE(records.size() - table.size(), 1000) << "at most one block is in the raw file alone";
+  }
+}
+
+TEST(ImportDurability, AFullDiskEndsTheImportAtOnceWithOneMessageAndTheFilesAgreeing) {
+  // The file-size limit makes a write fail as a full disk would. With an empty raw file the table fills the
+  // room first; with a long one, the raw file does.
+  for (const int rawFiller : {0, 2 << 20}) {
+    QTemporaryDir folder;
+    const QString input = HundredThousandPoints(folder);
+    const QString job = folder.path();
+    if (rawFiller) WriteFileBytes(job + "/Job.raw", QByteArray(rawFiller - 1, '-') + '\n');
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(answer[0]);
+      ::signal(SIGXFSZ, SIG_IGN);
+      ChildImport import(job);
+      const rlimit limit{3 << 20, RLIM_INFINITY};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(92);
+      const int stored = import.Run(input, nullptr);
+      const QByteArray report = QByteArray::number(stored) + '\n' + import.prompt.messages.join('\n').toUtf8();
+      if (::write(answer[1], report.constData(), static_cast<size_t>(report.size())) != report.size()) _exit(93);
+      _exit(0);
+    }
+    ::close(answer[1]);
+    QByteArray report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(answer[0], buffer, sizeof buffer)) > 0;) report.append(buffer, got);
+    ::close(answer[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const QStringList lines = QString::fromUtf8(report).split('\n');
+    const int stored = lines.value(0).toInt();
+    const QStringList messages = lines.mid(1);
+    const QStringList table = TableNames(job);
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, 100000);
+    EXPECT_EQ(table.size(), stored);
+    EXPECT_EQ(RawNames(job), table) << "raw file filler " << rawFiller;
+    ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+    EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << messages[0].toStdString();
+  }
 }
 
 }  // namespace

@@ -247,6 +247,7 @@ void DbfTable::RecoverRecordCount() {
 
 void DbfTable::Close() {
   DropRecord();
+  if (m_holding) HoldWrites(false);
   ForgetReadAhead();
   m_writeBackFrom = 0;
   if (!m_handle) return;
@@ -260,7 +261,12 @@ bool DbfTable::Flush() {
   if (m_readOnly) return true;
   ForgetReadAhead();
   ResetIo();
-  DBFUpdateHeader(m_handle->dbf);
+  DBFHandle dbf = m_handle->dbf;
+  // The header counts only the records that the file has.
+  const int count = dbf->nRecords;
+  if (m_holding) dbf->nRecords = m_filed;
+  DBFUpdateHeader(dbf);
+  dbf->nRecords = count;
   if (g_ioFailed) {
     m_error = IoError();
     return false;
@@ -306,6 +312,16 @@ bool DbfTable::BlankRecord(int record) {
 
 bool DbfTable::MarkDeleted(int record, bool deleted) {
   if (!IsOpen() || m_readOnly || record < 0 || record >= RecordCount()) return false;
+  if (m_holding) {
+    const char* tuple = Tuple(record);
+    if (!tuple) return false;
+    QByteArray bytes(tuple, m_handle->dbf->nRecordLength);
+    bytes[0] = deleted ? '*' : ' ';
+    if (m_handle->dbf->nCurrentRecord == record) m_handle->dbf->pszCurrentRecord[0] = bytes[0];
+    m_held[record] = std::move(bytes);
+    ForgetReadAhead();
+    return true;
+  }
   ForgetReadAhead();
   ResetIo();
   const bool ok = DBFMarkRecordDeleted(m_handle->dbf, record, deleted ? 1 : 0) && !g_ioFailed;
@@ -316,6 +332,8 @@ bool DbfTable::MarkDeleted(int record, bool deleted) {
 const char* DbfTable::Tuple(int record) const {
   if (IsStaged(record)) return m_stage.constData();
   if (!IsOpen() || record < 0 || record >= RecordCount()) return nullptr;
+  if (!m_held.empty())
+    if (const auto held = m_held.find(record); held != m_held.end()) return held->second.constData();
   DBFHandle dbf = m_handle->dbf;
   // The library's copy of a record may hold changes that are not in the file yet.
   if (record == dbf->nCurrentRecord) return dbf->pszCurrentRecord;
@@ -326,9 +344,9 @@ const char* DbfTable::Tuple(int record) const {
   // record order costs a system call per block rather than per record; any other is read alone.
   constexpr qint64 kAheadBytes = 128 * 1024;
   const bool following = m_aheadCount > 0 && record == m_aheadFirst + m_aheadCount;
-  const int wanted =
-      following ? static_cast<int>(std::min<qint64>(std::max<qint64>(1, kAheadBytes / length), RecordCount() - record))
-                : 1;
+  const int wanted = following ? static_cast<int>(std::min<qint64>(std::max<qint64>(1, kAheadBytes / length),
+                                                                   (m_holding ? m_filed : RecordCount()) - record))
+                               : 1;
   m_ahead.resize(wanted * length);
   m_aheadCount = 0;
   const int descriptor = ::fileno(reinterpret_cast<FILE*>(dbf->fp));
@@ -485,7 +503,10 @@ bool DbfTable::StageRecord(int record, bool blank) {
   DBFHandle dbf = m_handle->dbf;
   const int length = dbf->nRecordLength;
   m_original.clear();
-  if (record < RecordCount()) {
+  const auto held = m_held.find(record);
+  if (held != m_held.end()) {
+    m_original = held->second;
+  } else if (record < RecordCount()) {
     // The library writes a changed record it holds before it reads another.
     ForgetReadAhead();
     ResetIo();
@@ -533,6 +554,15 @@ bool DbfTable::CommitRecord() {
   ForgetReadAhead();
   DBFHandle dbf = m_handle->dbf;
   const bool append = record == dbf->nRecords;
+  if (m_holding) {
+    m_held[record] = m_stage;
+    if (dbf->nCurrentRecord == record) {
+      std::memcpy(dbf->pszCurrentRecord, m_stage.constData(), static_cast<size_t>(dbf->nRecordLength));
+      dbf->bCurrentRecordModified = 0;
+    }
+    if (append) ++dbf->nRecords;
+    return true;
+  }
   const qint64 offset = dbf->nHeaderLength + static_cast<qint64>(record) * dbf->nRecordLength;
   // A new record carries the end-of-file mark behind it, in the same write.
   const bool mark = append && dbf->bWriteEndOfFileChar;
@@ -562,6 +592,77 @@ bool DbfTable::CommitRecord() {
   dbf->bUpdated = 1;
   StartWriteBack(descriptor, offset + m_stage.size());
   return true;
+}
+
+bool DbfTable::HoldWrites(bool on) {
+  if (on) {
+    if (!m_holding) m_filed = RecordCount();
+    m_holding = IsOpen() && !m_readOnly;
+    return m_holding;
+  }
+  const bool written = WriteHeld();
+  m_holding = false;
+  return written;
+}
+
+bool DbfTable::WriteHeld() {
+  if (!IsOpen() || m_held.empty()) {
+    m_held.clear();
+    m_filed = RecordCount();
+    return IsOpen();
+  }
+  ForgetReadAhead();
+  DBFHandle dbf = m_handle->dbf;
+  const qint64 length = dbf->nRecordLength;
+  const int descriptor = ::fileno(reinterpret_cast<FILE*>(dbf->fp));
+  const auto place = [&](int record) { return dbf->nHeaderLength + record * length; };
+  bool written = true;
+  int error = 0;
+  auto held = m_held.begin();
+  for (; held != m_held.end() && held->first < m_filed; ++held)
+    if (!WriteAt(descriptor, held->second.constData(), length, place(held->first))) {
+      written = false;
+      error = errno;
+      break;
+    }
+  // The new records follow the file's last one without a gap: one write, with the end-of-file mark.
+  qint64 end = place(m_filed);
+  if (written && held != m_held.end()) {
+    QByteArray run;
+    run.reserve(static_cast<qsizetype>((RecordCount() - m_filed) * length + 1));
+    for (; held != m_held.end(); ++held) run += held->second;
+    if (dbf->bWriteEndOfFileChar) run += '\x1a';
+    if (WriteAt(descriptor, run.constData(), run.size(), end)) {
+      end += run.size();
+    } else {
+      written = false;
+      error = errno;
+      if (::ftruncate(descriptor, static_cast<off_t>(end)) == 0 && dbf->bWriteEndOfFileChar)
+        WriteAt(descriptor, "\x1a", 1, end);
+    }
+  }
+  if (!written) {
+    m_error = QString::fromLocal8Bit(std::strerror(error));
+    DropHeld();
+    return false;
+  }
+  m_held.clear();
+  m_filed = RecordCount();
+  dbf->bUpdated = 1;
+  StartWriteBack(descriptor, end);
+  return true;
+}
+
+void DbfTable::DropHeld() {
+  DropRecord();
+  ForgetReadAhead();
+  m_held.clear();
+  if (!IsOpen()) return;
+  DBFHandle dbf = m_handle->dbf;
+  dbf->nRecords = m_filed;
+  // The library's copy of a record may be one that the file never got, or got otherwise.
+  dbf->nCurrentRecord = -1;
+  dbf->bCurrentRecordModified = 0;
 }
 
 void DbfTable::StartWriteBack(int descriptor, qint64 end) {

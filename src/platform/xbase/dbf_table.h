@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -95,6 +96,17 @@ class DbfTable {
   /// The record being built, or -1.
   [[nodiscard]] int StagedRecord() const { return m_stagedRecord; }
 
+  /// From `HoldWrites(true)` committed and deleted records stay in memory, read back as written, until
+  /// `WriteHeld` puts them into the file: rewritten records in their places, new ones in one write. A long
+  /// run of records costs a few system calls, and its writer says when they reach the file, as an import
+  /// does once the raw records of its points are on the disk. `DropHeld` forgets them: the table is then as
+  /// its file has it. Ending the hold writes what is held; false when that fails.
+  bool HoldWrites(bool on);
+  /// False, with the new records dropped and the file cut back, when the system refuses the write.
+  bool WriteHeld();
+  void DropHeld();
+  [[nodiscard]] bool HoldsWrites() const { return m_holding; }
+
   /// The system's reason for the last failure, for messages.
   [[nodiscard]] QString LastError() const;
 
@@ -127,6 +139,9 @@ class DbfTable {
   mutable QByteArray m_ahead;
   mutable int m_aheadFirst = 0;
   mutable int m_aheadCount = 0;
+  bool m_holding = false;
+  int m_filed = 0;                   ///< while holding: the records the file has
+  std::map<int, QByteArray> m_held;  ///< while holding: records not yet in the file, by number
 };
 
 /// The text cut, at a character boundary, to at most `maxChars` characters and `maxBytes` UTF-8 bytes.

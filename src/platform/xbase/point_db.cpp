@@ -142,6 +142,13 @@ void CCgPointDB::DBClose() {
 
 int CCgPointDB::DBFlush() { return m_table.Flush() ? 1 : 0; }
 
+void CCgPointDB::DropHeld() {
+  m_table.DropHeld();
+  m_current = -1;
+  m_cursorValid = false;
+  CCgPointDB::Reindex();
+}
+
 int CCgPointDB::Reindex() {
   if (!m_table.IsOpen()) return 0;
   m_byName.clear();

@@ -78,6 +78,12 @@ class CCgPointDB {
   [[nodiscard]] xbase::OpenResult LastOpenResult() const { return m_openResult; }
   void DBClose();
   int DBFlush();
+  /// Records held in memory and written as a block (`DbfTable::HoldWrites`); dropping them re-indexes the
+  /// table from its file.
+  bool HoldWrites(bool on) { return m_table.HoldWrites(on); }
+  bool WriteHeld() { return m_table.WriteHeld(); }
+  void DropHeld();
+  [[nodiscard]] bool HoldsWrites() const { return m_table.HoldsWrites(); }
   [[nodiscard]] bool IsOpen() const { return m_table.IsOpen(); }
   [[nodiscard]] int FormatLevel() const { return m_formatLevel; }
   /// True when the index built by the last open or re-index found two records of one name.
