@@ -59,6 +59,10 @@ class DriverHost : public IReceiverHost {
     notices.push_back(title + ": " + text);
     noticed.Set();
   }
+  void TellUser(const QString& title, const QString& text) override {
+    std::lock_guard lock(mutex);
+    told.push_back(title + ": " + text);
+  }
   void OnNewPosition(const G2Data&) override { positionArrived.Set(); }
   [[nodiscard]] int InstrumentKind() const override { return kind; }
   [[nodiscard]] bool SkipModemSetting() const override { return false; }
@@ -67,7 +71,7 @@ class DriverHost : public IReceiverHost {
   Event ended{Event::Reset::Manual};
   Event positionArrived, noticed;
   QString error;
-  QStringList messages, results, notices;
+  QStringList messages, results, notices, told;
   int kind = kRoleRover;
   int saves = 0;
   bool closeAtOnce = false;

@@ -134,6 +134,26 @@ QDateTime G2Base::ParseNmeaDateTime(const QString& date, const QString& time) {
   return QDateTime(fixDate, fixTime, Qt::UTC);
 }
 
+int G2Base::SolutionOfGgaQuality(int quality) {
+  switch (quality) {
+    case 1:
+      return kSolutionAutonomous;
+    case 2:
+      return kSolutionDgps;
+    case 3:
+    case 4:
+      return kSolutionRtkFixed;
+    case 5:
+      return kSolutionRtkFloat;
+    case 7:
+      return kSolutionManual;
+    case 9:
+      return kSolutionSbas;
+    default:
+      return kSolutionNone;
+  }
+}
+
 double G2Base::ParseNmeaCoordinate(QStringView text, QStringView hemisphere) {
   const QStringView trimmed = text.trimmed();
   const qsizetype point = trimmed.indexOf(u'.');

@@ -57,6 +57,12 @@ class IReceiverHost {
   virtual void RefreshControlBar() = 0;
   /// Any thread: a notice for the instrument control bar.
   virtual void PostNotice(const QString& title, const QString& text) = 0;
+  /// Any thread: a message that needs only an acknowledgement, shown on the screen's thread (from there at
+  /// once, from another thread as soon as the screen's thread takes it up).
+  virtual void TellUser(const QString& title, const QString& text) {
+    (void)title;
+    (void)text;
+  }
   /// A note record ("--" and the text) in the job's raw data file.
   virtual void WriteRawNote(const QString& text) = 0;
   /// Receive thread: the driver published a new position (the working record).
@@ -372,6 +378,9 @@ class G2Base : public QObject {
   int ParseNmeaSatellites(const FieldList& fields, int result);
   /// The UTC date-time of date ddmmyy (empty: today) and time hhmmss[.ss]; parts out of range become today's.
   [[nodiscard]] static QDateTime ParseNmeaDateTime(const QString& date, const QString& time);
+  /// The solution type of a GGA quality indicator: 1 autonomous, 2 DGPS, 3 and 4 RTK fixed, 5 RTK float,
+  /// 7 manual, 9 SBAS; anything else no solution.
+  [[nodiscard]] static int SolutionOfGgaQuality(int quality);
   /// Decimal degrees of dddmm.mmmm, negative for "S" and "W"; 0 without a decimal point.
   [[nodiscard]] static double ParseNmeaCoordinate(QStringView text, QStringView hemisphere);
   [[nodiscard]] static double ParseNmeaCoordinate(const QString& text, const QString& hemisphere) {

@@ -233,6 +233,51 @@ void OfferChc(structG2Model& row) {
   row.elevationMask = 1;
 }
 
+/// What the GeoMax receivers offer, and the NMEA-positioned receiver that speaks their command language: the
+/// handheld on their data port; corrections on their external port, from their own UHF radio or their own
+/// modem (NTRIP or a raw connection to a server), or from the handheld's internet link, framed over the
+/// handheld's own link or through the handheld's data port into the external port; RTCM 2, RTCM 3, CMR and
+/// CMR+ in and out (a reference sends no RTCM 2); logging to the receiver's card.
+void OfferGeomax(structG2Model& row) {
+  const bool nmea = row.code == 0x02000002u;
+  row.receiverPorts = "1";
+  row.portNames = {QStringLiteral("Data Port"), QStringLiteral("External"), QStringLiteral("Internal")};
+  row.powerLabels = {QStringLiteral("Power Source"), QStringLiteral("Power Level"), QString()};
+  row.infoLabels[0] = QStringLiteral("Serial Number");
+  row.infoLabels[1] = QStringLiteral("Hardware Version");
+  row.infoLabels[3] = QStringLiteral("Firmware Version");
+  row.infoLabels[5] = QStringLiteral("GNSS Board");
+  row.infoLabels[6] = QStringLiteral("GNSS Board Hardware");
+  row.infoLabels[8] = QStringLiteral("GNSS Board Firmware");
+  row.infoLabels[9] = QStringLiteral("Antenna");
+  row.infoLabels[10 + 1] = QStringLiteral("Radio");
+  row.infoLabels[10 + 6] = QStringLiteral("Modem");
+  row.correctionModes = 1 | 2 | 4 | 8 | 1024;
+  row.mode2Ports = 4;
+  row.radioPorts = 8;
+  row.fixedPorts = 8;
+  row.radioPortModels = 0x100000;
+  row.modemPorts = 8;
+  row.internetPorts = 2;
+  row.internetDataPath = 1;
+  row.correctionBauds = "00000001110011000";  // 9600, 19200, 38400, 57600, 115200
+  row.flowChoice = "1";
+  row.formatMask = 1 | 2 | 4 | 8;
+  row.radioModels = 0x100000;  // the receiver's own radio
+  row.mobileKinds = 4;
+  row.mobileModes = 8 | 32;
+  row.internetModes = 4 | 8;
+  row.solutionMask = nmea ? 4 | 8 | 32 | 64 | 2048 | 0x8000 : 8 | 32 | 64 | 128 | 512 | 1024 | 2048 | 0x8000;
+  row.postProcessing = 1;
+  // Logging to the receiver's card under a name of up to 32 characters, the length of the receiver's text
+  // fields, at rates from 10 Hz to one a minute; it tells whether it records.
+  row.maxLogNameLength = 32;
+  row.logIntervals = "01111111111";
+  row.logStateReported = 1;
+  row.features2[1] = 1;  // the reference station's id comes with the corrections
+  row.elevationMask = 1;
+}
+
 std::vector<structG2Model> BuildModels() {
   std::vector<structG2Model> rows;
   rows.reserve(std::size(kModels));
@@ -249,6 +294,7 @@ std::vector<structG2Model> BuildModels() {
     if ((known.code & 0xFFFF0000u) == 0x00010000u || (known.code >= 0x40000001u && known.code <= 0x40000004u))
       OfferAltus(row);
     if (known.code == 0x80080001u) OfferChc(row);
+    if (known.code == 0x80010001u || known.code == 0x80020001u || known.code == 0x02000002u) OfferGeomax(row);
     rows.push_back(std::move(row));
   }
   return rows;

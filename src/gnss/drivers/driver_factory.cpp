@@ -3,6 +3,7 @@
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/altus_driver.h"
 #include "gnss/drivers/chc_driver.h"
+#include "gnss/drivers/geomax_driver.h"
 #include "gnss/drivers/hemisphere_driver.h"
 #include "gnss/drivers/icon_driver.h"
 #include "gnss/drivers/nmea_driver.h"
@@ -86,6 +87,8 @@ std::unique_ptr<G2Base> MakeReceiverDriver(std::uint32_t code, CGPSConfig* confi
       return std::make_unique<G2Icon>(config, host);
     case ReceiverDriverClass::CHC:
       return std::make_unique<G2CHC>(config, host);
+    case ReceiverDriverClass::Geomax:
+      return std::make_unique<G2Geomax>(config, host);
     default:
       return nullptr;
   }

@@ -10,6 +10,9 @@
 #include "platform/survey/computations.h"
 #include "settings/app_settings.h"
 
+#include <QMetaObject>
+#include <QThread>
+
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -628,5 +631,14 @@ void G2::RefreshControlBar() {
 }
 void G2::PostNotice(const QString& title, const QString& text) {
   if (m_host) m_host->PostBarNotice(title, text, false, false);
+}
+void G2::TellUser(const QString& title, const QString& text) {
+  if (!m_host) return;
+  if (QThread::currentThread() == thread()) {
+    m_host->Prompt().Tell(PromptKind::Information, text, title);
+    return;
+  }
+  QMetaObject::invokeMethod(
+      this, [this, title, text] { m_host->Prompt().Tell(PromptKind::Information, text, title); }, Qt::QueuedConnection);
 }
 int G2::InstrumentKind() const { return m_host ? m_host->InstrumentKind() : 0; }

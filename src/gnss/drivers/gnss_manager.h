@@ -267,6 +267,7 @@ class G2 : public QObject, private IReceiverHost {
   void WriteRawNote(const QString& text) override;
   void RefreshControlBar() override;
   void PostNotice(const QString& title, const QString& text) override;
+  void TellUser(const QString& title, const QString& text) override;
   [[nodiscard]] int InstrumentKind() const override;
   [[nodiscard]] bool SkipModemSetting() const override { return m_bSkipModemSetting != 0; }
 

@@ -11,27 +11,6 @@ constexpr int kCorrectionInternet = 1024;
 constexpr double kKnotsToMetresPerSecond = 0.514444;
 constexpr double kKmhToMetresPerSecond = 1 / 3.6;
 
-/// The solution type of a GGA quality indicator.
-int SolutionOfQuality(int quality) {
-  switch (quality) {
-    case 1:
-      return kSolutionAutonomous;
-    case 2:
-      return kSolutionDgps;
-    case 3:
-    case 4:
-      return kSolutionRtkFixed;
-    case 5:
-      return kSolutionRtkFloat;
-    case 7:
-      return kSolutionManual;
-    case 9:
-      return kSolutionSbas;
-    default:
-      return kSolutionNone;
-  }
-}
-
 /// A sentence is "$", a five-letter address and a "*hh" checksum that holds.
 bool IsValidSentence(const char* frame, int length) {
   const int L = static_cast<int>(strnlen(frame, static_cast<std::size_t>(length)));
@@ -105,7 +84,7 @@ void G2NMEA::ParseGga(const FieldList& fields) {
   if (fields.Get(3, latitude) && fields.Get(4, north)) epoch.geodetic.latitude = ParseNmeaCoordinate(latitude, north);
   if (fields.Get(5, longitude) && fields.Get(6, east)) epoch.geodetic.longitude = ParseNmeaCoordinate(longitude, east);
   std::int32_t quality = 0;
-  epoch.solutionType = fields.GetInt(7, quality) ? SolutionOfQuality(quality) : kSolutionNone;
+  epoch.solutionType = fields.GetInt(7, quality) ? G2Base::SolutionOfGgaQuality(quality) : kSolutionNone;
   std::int32_t used = 0;
   if (fields.GetInt(8, used)) epoch.satellitesUsed = used;
   fields.GetDouble(9, epoch.hdop);

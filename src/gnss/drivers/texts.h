@@ -121,4 +121,26 @@ inline constexpr Text ModemConnectedCaster{78203, "Connected to NTRIP caster"};
 inline constexpr Text ModemInitializingPpp{78204, "Initializing PPP connection"};
 inline constexpr Text ModemInitializingSim{78205, "Initializing SIM card"};
 inline constexpr Text ModemWaitingForSignal{78206, "Waiting for signal"};
+// The GeoMax receivers.
+inline constexpr Text RawLoggingTitle{26804, "Raw Data Logging"};
+inline constexpr Text ReadingReceiverRadio{15295, "Reading the receiver's radio..."};
+inline constexpr Text SettingUpInternalRadio{15156, "Setting up the receiver's internal radio..."};
+inline constexpr Text OpeningServerConnection{15296, "Opening the connection to the correction server..."};
+inline constexpr Text ConnectingCaster{15297, "Connecting to the NTRIP caster..."};
+inline constexpr Text SettingUpCorrectionPort{15298, "Setting up the receiver's correction port..."};
+inline constexpr Text LoggingNotStarted{35578,
+                                        "The receiver did not start logging. Check its memory card, then start "
+                                        "logging again."};
+inline constexpr Text LoggingNoMedium{35588,
+                                      "The receiver has no memory card to log to. Insert one, then start logging "
+                                      "again."};
+inline constexpr Text LoggingMediumFull{35589,
+                                        "The receiver's memory card is full. Delete files from it, then start "
+                                        "logging again."};
+inline constexpr Text LoggingMediumProtected{35590,
+                                             "The receiver can't write to its memory card. Check that the card is "
+                                             "not write-protected, then start logging again."};
+inline constexpr Text LoggingBusy{35591,
+                                  "The receiver is busy and did not start logging. Wait a moment, then start "
+                                  "logging again."};
 }  // namespace text

@@ -3,6 +3,7 @@
 #include "gnss/core/log_control.h"
 #include "gnss/core/texts.h"
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/drivers/texts.h"
 #include "gnss/ui/file_list.h"
 #include "gnss/ui/texts.h"
 #include "platform/base/clock.h"

@@ -452,7 +452,6 @@ inline constexpr Text GlonassBiasNotSet{26510, "The receiver did not confirm the
 inline constexpr Text GlonassBiasKind{76020, "Bias"};
 inline constexpr Text GlonassBiasValue{76021, "Manual value"};
 // Raw-data logging.
-inline constexpr Text RawLoggingTitle{26804, "Raw Data Logging"};
 inline constexpr Text LogNameEmpty{26805, "Enter a name for the log file."};
 inline constexpr Text LogNameExists{26806, "A log of that name exists on the receiver. Choose another name."};
 inline constexpr Text LogFreeUnknown{26821, "--"};
