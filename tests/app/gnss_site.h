@@ -7,6 +7,7 @@
 #include "support/program_site.h"
 
 #include "coordsys/coordsys_library.h"
+#include "gnss/drivers/gnss_manager.h"
 #include "instruments/port_map.h"
 #include "platform/base/clock.h"
 #include "platform/devices/pseudo_terminal.h"
@@ -168,16 +169,32 @@ inline bool UseRoverOnCom3(CQuenterlodeApp& app, const QString& system = "UTM83-
   return true;
 }
 
-/// Makes the rover profile drive a plain NMEA receiver on COM3, in the project's system UTM83-11 without a
-/// geoid, connects it as the instrument choice does and returns the receiver's face of the instrument bar.
-inline CGnssBar* ConnectRoverOnCom3(CQuenterlodeApp& app) {
-  if (!UseRoverOnCom3(app)) return nullptr;
+/// Connects the receiver of the working profile as the instrument choice does and returns the receiver's face
+/// of the instrument bar.
+inline CGnssBar* ConnectReceiver(CQuenterlodeApp& app) {
   EXPECT_EQ(app.Commands().gnssConnect(1), 1) << "the receiver on COM3 connects";
   app.Commands().resetInstrumentBar();
   CMainFrame* frame = app.GetFrame();
   if (!frame) return nullptr;
   frame->ShowBars();
   return frame->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+}
+
+/// Makes the rover profile drive a plain NMEA receiver on COM3, in the project's system UTM83-11 without a
+/// geoid, connects it as the instrument choice does and returns the receiver's face of the instrument bar.
+inline CGnssBar* ConnectRoverOnCom3(CQuenterlodeApp& app) {
+  if (!UseRoverOnCom3(app)) return nullptr;
+  return ConnectReceiver(app);
+}
+
+/// Lets the program run until the receiver's latest position has `solution` and the bar's measure button
+/// can be pressed.
+inline bool WaitForSolution(CQuenterlodeApp& app, CGnssBar* bar, int solution) {
+  return RunUntil([&] {
+    G2Data data;
+    return bar->Button(CGnssBar::kMeasureButton)->isEnabled() && app.GetGnss()->GetLatestData(data) == 1 &&
+           data.position.solutionType == solution;
+  });
 }
 
 /// Taps a button of a bar; its command goes out once the tap has run to its end.
@@ -191,6 +208,7 @@ inline void Press(CBtn* button) {
 #include "gnss/drivers/texts.h"
 #include "gnss/ui/link_page.h"
 #include "gnss/ui/modem_page.h"
+#include "gnss/ui/sky_plot.h"
 #include "gnss/ui/texts.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
@@ -238,4 +256,27 @@ inline void StartLinkOfKind(Screen& screen, qlonglong value) {
   ASSERT_GE(index, 0) << value;
   page.LinkKindList()->setCurrentIndex(index);
   screen.Tap(CLoadStr(text::StartLink));
+}
+
+/// The screens of a point measured from the bar: the measure dialog, taken once it can be, and the store.
+inline void MeasureAndStore(ScreenDriver& driver) {
+  driver
+      .Expect("CGPSMeasureDlg",
+              [](Screen& screen) {
+                ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
+                screen.Tap(screen.Dialog().OkButton()->text());
+              })
+      .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); });
+}
+
+/// The sky plot, closed once it shows `count` satellites.
+inline void SkyPlotShowing(ScreenDriver& driver, int count) {
+  driver.Expect("CGPSDlgSkyPlot", [count](Screen& screen) {
+    auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
+    ASSERT_TRUE(RunUntil([&] {
+      dialog.Refresh();
+      return dialog.Snapshot().satellites.GetCount() == count;
+    }));
+    screen.Tap(dialog.CancelButton()->text());
+  });
 }

@@ -4,7 +4,8 @@
 // three frames, the battery, the engine's acceptance of its text commands and configuration packets, and the
 // internal radio's and modem's "@" answers in "VI" frames. Once asked with "RG", it forwards as many engine
 // packets as the request names, an epoch every 20 ms of real time: position-record packets of the packet
-// engine or the binary logs and NMEA sentences of the text engine, RTK fixed once corrections arrive.
+// engine or the binary logs and NMEA sentences of the text engine, RTK fixed once corrections arrive: from
+// the handheld, from the internal radio's input, or from the modem connected to its caster.
 #include "platform/base/worker_thread.h"
 #include "platform/devices/pseudo_terminal.h"
 #include "platform/devices/wake_pipe.h"
@@ -217,6 +218,8 @@ class Receiver {
       return {};
     }
     if (id == "VS") return RadioAnswer(request.RadioId());
+    // The internal radio's input brings corrections from the base at once.
+    if (id == "SG" && request.data == QByteArray(1, 0x03)) m_corrected = true;
     return Frame(id, {});
   }
 
@@ -225,6 +228,8 @@ class Receiver {
     switch (id) {
       case 99: {
         const int s = m_modemPoll < state.modemStates.size() ? state.modemStates[m_modemPoll++] : 4;
+        // Connected to the caster, the modem hands its corrections to the receiver.
+        if (s == 4) m_corrected = true;
         return RadioReply(99, 13, QByteArray(1, byte(s)));
       }
       case 110: {

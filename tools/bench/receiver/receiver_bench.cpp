@@ -2,13 +2,17 @@
 // protocol, for each receiver family with a driver of its own, beside gpsdecode reading the same hour as NMEA
 // (GGA, GST, GSA and GSV with ZDA for each epoch) once for each of them.
 // The Altus receiver's hour is its position stream: four binary blocks for each epoch. The older Hemisphere
-// receiver's hour is its NMEA output with the GST sentence that hands each position over.
+// receiver's hour is its NMEA output with the GST sentence that hands each position over. The CHC receiver's
+// hours are the engine output it forwards in its frames: the packet engine's position records in two pages,
+// and the text engine's best position and DOP logs with the GSA and GSV sentences.
 
 #include "gnss/drivers/altus_driver.h"
+#include "gnss/drivers/chc_driver.h"
 #include "gnss/drivers/hemisphere_driver.h"
 #include "instruments/frame_assembler.h"
 #include "simulator/nmea_receiver.h"
 #include "support/altus_blocks.h"
+#include "support/chc_frames.h"
 #include "support/hemisphere_receiver.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +37,49 @@ struct Family {
   std::function<std::unique_ptr<G2Base>()> driver;
 };
 
+/// The frames of one CHC epoch, built again a millisecond and a hair further along while a "$$" stands
+/// inside a frame's data, where the port would cut it (the receiver's own output then loses that frame).
+template <typename Build>
+QByteArray ChcEpoch(Build build) {
+  for (int step = 0;; ++step) {
+    QByteArray frames;
+    for (const QByteArray& packet : build(step)) frames += chc_peer::EngineFrames(packet);
+    if (frames.count("$$") == frames.count("$$RG")) return frames;
+  }
+}
+
+QByteArray ChcPacketEngineHour() {
+  QByteArray hour;
+  hour.reserve(qsizetype(kEpochs) * 300);
+  chc_peer::RecordEpoch e;
+  for (int epoch = 0; epoch < kEpochs; ++epoch)
+    hour += ChcEpoch([&](int step) {
+      e.towMs = 345600000u + std::uint32_t(epoch) * 50u + std::uint32_t(step);
+      e.latitude = 34.05 + epoch * 1e-8 + step * 1e-9;
+      return chc_peer::RecordPackets(chc_peer::EpochRecords(e), 200);
+    });
+  return hour;
+}
+
+QByteArray ChcTextEngineHour() {
+  QByteArray hour;
+  hour.reserve(qsizetype(kEpochs) * 330);
+  chc_peer::LogEpoch e;
+  const QByteArray dop = chc_peer::Dop(1.8, 0.9, {5, 12, 40});
+  const QByteArray nmea = chc_peer::EngineFrames(chc_peer::Nmea("GPGSA,A,3,05,12,,,,,,,,,,,1.8,0.9,1.5")) +
+                          chc_peer::EngineFrames(chc_peer::Nmea("GPGSV,1,1,02,05,40,083,46,12,20,120,41")) +
+                          chc_peer::EngineFrames(chc_peer::Nmea("GLGSV,1,1,01,67,55,200,44"));
+  for (int epoch = 0; epoch < kEpochs; ++epoch) {
+    hour += ChcEpoch([&](int step) {
+      e.ms = 345600000u + std::uint32_t(epoch) * 50u + std::uint32_t(step);
+      e.latitude = 34.05 + epoch * 1e-8 + step * 1e-9;
+      return std::vector<QByteArray>{chc_peer::BestPosition(e), dop};
+    });
+    hour += nmea;
+  }
+  return hour;
+}
+
 struct Hour {
   QTemporaryDir folder;
   QString nmea = folder.filePath("receiver.nmea");
@@ -56,6 +103,8 @@ struct Hour {
     const QByteArray hemisphereEpoch = hemisphere_peer::FirstGenerationEpoch(4);
     families.push_back({hemisphereEpoch.repeated(kEpochs), FrameMode::PrintableLines, "\r",
                         [] { return std::make_unique<G2Hemisphere>(); }});
+    families.push_back({ChcPacketEngineHour(), FrameMode::DollarBlocks, "", [] { return std::make_unique<G2CHC>(); }});
+    families.push_back({ChcTextEngineHour(), FrameMode::DollarBlocks, "", [] { return std::make_unique<G2CHC>(); }});
   }
 };
 
