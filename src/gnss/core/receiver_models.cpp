@@ -278,6 +278,50 @@ void OfferGeomax(structG2Model& row) {
   row.elevationMask = 1;
 }
 
+/// What the Javad receivers offer: the handheld on their port; corrections on their serial ports A and B from
+/// a serial device or an external UHF radio, from their internal UHF radio modem or their own GSM/GPRS modem
+/// (as a raw TCP or NTRIP client) behind the internal port D, or from the handheld's internet link into port
+/// A or B; RTCM 2, RTCM 3, CMR, CMR+ and the receiver's own format in and out; logging to its own memory.
+void OfferJavad(structG2Model& row) {
+  row.receiverPorts = "1";
+  row.portNames = {QStringLiteral("Port A"), QStringLiteral("Port B"), QStringLiteral("Internal")};
+  row.powerLabels = {QStringLiteral("Battery A"), QStringLiteral("Battery B"), QStringLiteral("External Power")};
+  row.infoLabels[0] = QStringLiteral("Serial Number");
+  row.infoLabels[1] = QStringLiteral("Receiver");
+  row.infoLabels[2] = QStringLiteral("Version");
+  row.correctionModes = 1 | 2 | 4 | 8 | 1024;
+  row.mode2Ports = 2 | 4;
+  row.radioPorts = 2 | 4 | 8;
+  row.fixedPorts = 8;
+  row.radioPortModels = 0x2000;  // the internal radio modem sits on the internal port
+  row.modemPorts = 8;
+  row.internetPorts = 2 | 4;
+  row.internetDataPath = 1;
+  row.correctionBauds = "00001111110011011";
+  row.parityFlag = row.dataBitsFlag = row.stopBitsFlag = 1;
+  row.flowChoice = "101";
+  row.formatMask = 1 | 2 | 4 | 8 | 32;
+  row.rtcmMask = 1 | 2 | 4;
+  row.radioModels = 2 | 8 | 0x2000 | 0x2000000;
+  row.mobileKinds = 4;
+  row.modemOptions = 4;  // the PIN
+  row.mobileModes = 4 | 8;
+  row.internetModes = 4 | 8;
+  row.solutionMask = 8 | 32 | 2048 | 0x8000;
+  row.postProcessing = 1;
+  // Logging into a named file of the receiver's memory at any interval; its file list tells the file being
+  // logged to.
+  row.maxLogNameLength = 31;
+  row.logIntervals = "11111111111";
+  row.logFileList = 1;
+  row.logDeleteAll = 1;
+  row.logDeleteOne = 1;
+  row.logStateReported = 1;
+  row.features2[1] = 1;  // the reference station's id comes with its corrections
+  row.features2[2] = 1;  // and a reference sends its own
+  row.elevationMask = 1;
+}
+
 std::vector<structG2Model> BuildModels() {
   std::vector<structG2Model> rows;
   rows.reserve(std::size(kModels));
@@ -295,6 +339,7 @@ std::vector<structG2Model> BuildModels() {
       OfferAltus(row);
     if (known.code == 0x80080001u) OfferChc(row);
     if (known.code == 0x80010001u || known.code == 0x80020001u || known.code == 0x02000002u) OfferGeomax(row);
+    if ((known.code & 0xFFFF0000u) == 0x00080000u) OfferJavad(row);
     rows.push_back(std::move(row));
   }
   return rows;

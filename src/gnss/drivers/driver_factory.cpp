@@ -6,6 +6,7 @@
 #include "gnss/drivers/geomax_driver.h"
 #include "gnss/drivers/hemisphere_driver.h"
 #include "gnss/drivers/icon_driver.h"
+#include "gnss/drivers/javad_driver.h"
 #include "gnss/drivers/nmea_driver.h"
 
 #include <initializer_list>
@@ -89,6 +90,8 @@ std::unique_ptr<G2Base> MakeReceiverDriver(std::uint32_t code, CGPSConfig* confi
       return std::make_unique<G2CHC>(config, host);
     case ReceiverDriverClass::Geomax:
       return std::make_unique<G2Geomax>(config, host);
+    case ReceiverDriverClass::Javad:
+      return std::make_unique<G2Javad>(config, host);
     default:
       return nullptr;
   }

@@ -143,4 +143,7 @@ inline constexpr Text LoggingMediumProtected{35590,
 inline constexpr Text LoggingBusy{35591,
                                   "The receiver is busy and did not start logging. Wait a moment, then start "
                                   "logging again."};
+// The Javad receivers.
+inline constexpr Text DetectingModem{15157, "Detecting the receiver's modem..."};
+inline constexpr Text RegisteringModem{15158, "The modem is registering on the mobile network..."};
 }  // namespace text
