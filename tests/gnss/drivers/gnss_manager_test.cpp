@@ -503,7 +503,7 @@ TEST_F(Manager, AnHourAtTwentyHertzCountsNoEpochTwiceAndKeepsItsListsToOneEpoch)
 
 TEST_F(Manager, ModelsWithoutADriverDoNotConnect) {
   G2 g2(&app);
-  g2.Config().m_Profile.GNSSModel = 0x80001;  // a make whose protocol isn't built
+  g2.Config().m_Profile.GNSSModel = 0x20001;  // a make whose protocol isn't built
   EXPECT_EQ(g2.Connect(), 0);
   EXPECT_EQ(app.prompt.told.value(0), CLoadStr(text::ProtocolNotSupported));
   EXPECT_FALSE(app.observationShown);
