@@ -6,10 +6,7 @@
 // handheld's port has its messages on, the navigation position, baseline, covariance and data link messages
 // every 20 ms of real time. Replies longer than `splitAfter` characters come in pieces, each but the last
 // ending after a "," or "{", as the receiver splits them.
-#include "platform/base/clock.h"
-#include "platform/base/worker_thread.h"
-#include "platform/devices/pseudo_terminal.h"
-#include "platform/devices/wake_pipe.h"
+#include "support/scripted_peer.h"
 
 #include <QByteArray>
 
@@ -49,19 +46,9 @@ class Receiver {
   ~Receiver() {
     m_streaming = false;
     if (m_streamer.joinable()) m_streamer.join();
-    Stop();
+    m_peer.Stop();
   }
-  bool Open() {
-    if (!m_terminal.Open()) return false;
-    m_thread.Start([this](const WorkerThread::Control& control) { Serve(control); });
-    return true;
-  }
-  void Stop() {
-    m_thread.RequestStop();
-    m_wake.Wake();
-    m_thread.Stop();
-    m_terminal.Close();
-  }
+  bool Open() { return m_peer.Open(); }
   /// From now on the receiver sends its messages every 20 ms of real time while they are on: RTK fixed once
   /// it takes corrections on a port, autonomous before.
   void StartStreaming() {
@@ -75,20 +62,24 @@ class Receiver {
           send = m_messagesOn;
           fixed = m_corrected;
         }
-        if (send) Push(Epoch(++second, fixed));
+        if (send) m_peer.Push(Epoch(++second, fixed));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     });
   }
-  [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
-  void Push(const QByteArray& bytes) {
-    std::lock_guard lock(m_writeLock);
-    m_terminal.Write(bytes.constData(), std::size_t(bytes.size()));
-  }
-  /// Every command line so far, without its line end.
+  [[nodiscard]] QString Path() const { return m_peer.Path(); }
+  void Push(const QByteArray& bytes) { m_peer.Push(bytes); }
+  /// Every command line since the last `ClearRequests`, without its line end.
   [[nodiscard]] std::vector<QByteArray> Sent() const {
-    std::lock_guard lock(m_lock);
-    return m_requests;
+    std::vector<QByteArray> lines;
+    const std::vector<QByteArray> all = m_peer.Requests();
+    for (std::size_t k = m_cleared; k < all.size(); ++k) {
+      QByteArray line = all[k];
+      line.chop(1);
+      while (line.startsWith('\r')) line.remove(0, 1);
+      if (!line.isEmpty()) lines.push_back(line);
+    }
+    return lines;
   }
   [[nodiscard]] std::vector<QByteArray> SentStartingWith(const QByteArray& start) const {
     std::vector<QByteArray> lines;
@@ -96,16 +87,14 @@ class Receiver {
       if (line.startsWith(start)) lines.push_back(line);
     return lines;
   }
-  /// The bytes as they came, line ends included.
+  /// The bytes as they came since the last `ClearRequests`, line ends included.
   [[nodiscard]] QByteArray Raw() const {
-    std::lock_guard lock(m_lock);
-    return m_raw;
+    QByteArray raw;
+    const std::vector<QByteArray> all = m_peer.Requests();
+    for (std::size_t k = m_cleared; k < all.size(); ++k) raw += all[k];
+    return raw;
   }
-  void ClearRequests() {
-    std::lock_guard lock(m_lock);
-    m_requests.clear();
-    m_raw.clear();
-  }
+  void ClearRequests() { m_cleared = m_peer.Requests().size(); }
   [[nodiscard]] bool MessagesOn() {
     std::lock_guard lock(stateLock);
     return m_messagesOn;
@@ -125,41 +114,13 @@ class Receiver {
   std::mutex stateLock;  ///< held while a request is answered
 
  private:
-  void Serve(const WorkerThread::Control& control) {
-    char buffer[512];
-    while (!control.StopRequested()) {
-      const WaitResult waited = WaitReadable(m_terminal.Descriptor(), m_wake, 100);
-      if (waited == WaitResult::Woken) return;
-      const long got = waited == WaitResult::Readable ? m_terminal.Read(buffer, sizeof buffer) : 0;
-      if (got <= 0) {
-        if (waited == WaitResult::HungUp && !control.SleepFor(std::chrono::milliseconds(20))) return;
-        continue;
-      }
-      m_pending.append(buffer, got);
-      {
-        std::lock_guard lock(m_lock);
-        m_raw.append(buffer, got);
-      }
-      for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
-        QByteArray line = m_pending.left(end);
-        m_pending.remove(0, end + 1);
-        while (line.startsWith('\r')) line.remove(0, 1);
-        if (line.isEmpty()) continue;
-        {
-          std::lock_guard lock(m_lock);
-          m_requests.push_back(line);
-        }
-        Answer(line);
-      }
-    }
-  }
-
   /// A reply as the receiver frames it, in pieces when it is long.
   void Reply(const QByteArray& id, const QByteArray& body) {
+    const auto Add = [this](const QByteArray& bytes) { m_answer += bytes; };
     const QByteArray text = id + body;
     const int split = state.splitAfter;
     if (split <= 0 || text.size() <= split) {
-      Push("RE" + QByteArray::number(text.size(), 16).rightJustified(3, '0') + text + "\r\n");
+      Add("RE" + QByteArray::number(text.size(), 16).rightJustified(3, '0') + text + "\r\n");
       return;
     }
     qsizetype start = 0;
@@ -172,22 +133,32 @@ class Receiver {
         }
       QByteArray piece = text.mid(start, end - start);
       if (start > 0) piece.prepend(id);
-      Push("RE" + QByteArray::number(piece.size(), 16).rightJustified(3, '0') + piece + "\r\n");
+      Add("RE" + QByteArray::number(piece.size(), 16).rightJustified(3, '0') + piece + "\r\n");
       start = end;
     }
   }
 
-  void Answer(const QByteArray& line) {
+  /// The answer to one request as the receiver's port takes it: up to its line feed.
+  QByteArray Answer(const QByteArray& request) {
+    QByteArray line = request;
+    line.chop(1);
+    while (line.startsWith('\r')) line.remove(0, 1);
+    m_answer.clear();
+    AnswerLine(line);
+    return m_answer;
+  }
+  void AnswerLine(const QByteArray& line) {
+    const auto Add = [this](const QByteArray& bytes) { m_answer += bytes; };
     std::lock_guard lock(stateLock);
     if (state.silent || line == "QUIT") return;
-    if (line.startsWith("out,/cur/term,/msg/nmea/")) return Push(Nmea(line.mid(24, 3)));
+    if (line.startsWith("out,/cur/term,/msg/nmea/")) return Add(Nmea(line.mid(24, 3)));
     const qsizetype second = line.indexOf('%', 1);
     if (!line.startsWith('%') || second < 0) return;
     const QByteArray id = line.left(second + 1), command = line.mid(second + 1);
     bool refused = false;
     for (const QByteArray& start : state.refused) refused = refused || command.startsWith(start);
     if (refused) {
-      Push("ER" + QByteArray::number(id.size(), 16).rightJustified(3, '0') + id + "\r\n");
+      Add("ER" + QByteArray::number(id.size(), 16).rightJustified(3, '0') + id + "\r\n");
       return;
     }
     if (id == "%ack%") {
@@ -277,16 +248,11 @@ class Receiver {
     return lines;
   }
 
-  PseudoTerminal m_terminal;
-  WakePipe m_wake;
-  WorkerThread m_thread;
+  ScriptedPeer m_peer{'\n', [this](const QByteArray& request) { return Answer(request); }};
   std::thread m_streamer;
   std::atomic<bool> m_streaming{false};
-  mutable std::mutex m_lock;
-  std::mutex m_writeLock;
-  std::vector<QByteArray> m_requests;
-  QByteArray m_raw;
-  QByteArray m_pending;
+  std::size_t m_cleared = 0;
+  QByteArray m_answer;  ///< the answer being put together
   bool m_messagesOn = false;
   bool m_corrected = false;
   bool m_modemDialling = false;

@@ -33,7 +33,10 @@ class ScriptedPeer {
   }
   [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
   /// Sends bytes of the instrument's own accord, as a key pressed on it does.
-  void Push(const QByteArray& bytes) { m_terminal.Write(bytes.constData(), std::size_t(bytes.size())); }
+  void Push(const QByteArray& bytes) {
+    std::lock_guard lock(m_writeLock);
+    m_terminal.Write(bytes.constData(), std::size_t(bytes.size()));
+  }
   /// Every request so far, each with its delimiter.
   [[nodiscard]] std::vector<QByteArray> Requests() const {
     std::lock_guard lock(m_lock);
@@ -62,7 +65,7 @@ class ScriptedPeer {
           m_requests.push_back(request);
         }
         const QByteArray answer = m_script(request);
-        if (!answer.isEmpty()) m_terminal.Write(answer.constData(), std::size_t(answer.size()));
+        if (!answer.isEmpty()) Push(answer);
       }
     }
   }
@@ -73,5 +76,6 @@ class ScriptedPeer {
   WakePipe m_wake;
   WorkerThread m_thread;
   mutable std::mutex m_lock;
+  std::mutex m_writeLock;  ///< whole answers and pushes, never interleaved
   std::vector<QByteArray> m_requests;
 };

@@ -6,35 +6,18 @@
 #include "instruments/port_map.h"
 #include "support/javad_receiver.h"
 #include "support/loopback_caster.h"
-#include "support/recording_host.h"
+#include "support/receiver_host.h"
 #include "support/scripted_peer.h"
 
 #include <gtest/gtest.h>
 
-using Lines = std::vector<QByteArray>;
-
 namespace {
-
-/// `sent` holds `expected` in this order, other lines between them allowed.
-::testing::AssertionResult InOrder(const Lines& sent, const Lines& expected) {
-  std::size_t k = 0;
-  for (const QByteArray& line : sent)
-    if (k < expected.size() && line == expected[k]) ++k;
-  if (k == expected.size()) return ::testing::AssertionSuccess();
-  QByteArray all;
-  for (const QByteArray& line : sent) all += line + "\n";
-  return ::testing::AssertionFailure() << "missing \"" << expected[k].toStdString() << "\" in\n" << all.toStdString();
-}
 
 /// Waits for `done`; the guard only keeps a broken driver from hanging the test.
 template <typename Condition>
 bool RunFor(Condition done) {
   for (int k = 0; k < 3000 && !done(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return done();
-}
-
-bool Contains(const Lines& sent, const QByteArray& line) {
-  return std::find(sent.begin(), sent.end(), line) != sent.end();
 }
 
 class JavadReceiver : public ::testing::Test {
@@ -83,7 +66,7 @@ class JavadReceiver : public ::testing::Test {
   javad_peer::Receiver receiver;
   PortMap map;
   CGPSConfig config;
-  RecordingHost host;
+  DriverHost host;
   std::unique_ptr<G2Javad> driver;
 };
 
