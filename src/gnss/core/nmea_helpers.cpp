@@ -62,17 +62,9 @@ int G2Base::ParseNmeaSatellites(const FieldList& fields, int result) {
       }
       m_nNextGsv = number + 1;
       for (int block = 0; block < 4; ++block) {
-        const int first = 5 + 4 * block;
-        std::int32_t id = 0, elevation = 0, azimuth = 0;
-        if (!fields.GetInt(first, id) || !fields.GetInt(first + 1, elevation) || !fields.GetInt(first + 2, azimuth))
-          continue;
         G2DataSatellite satellite;
-        satellite.system = SystemOf(id);
-        satellite.id = id;
-        satellite.elevation = elevation;
-        satellite.azimuth = azimuth;
-        double snr = 0;
-        if (fields.GetDouble(first + 3, snr)) satellite.snr[0] = snr;
+        if (!ReadGsvSatellite(fields, block, satellite)) continue;
+        satellite.system = SystemOf(satellite.id);
         m_Satellites.AddCopy(satellite);
       }
       if (number == total) {
@@ -208,6 +200,19 @@ void G2Base::HelmertTransform(double t0, double tx, double ty, double tz, double
   x = Tx + k * (x + Rz * y - Ry * z);
   y = Ty + k * (y - Rz * x + Rx * z);
   z = Tz + k * (z + Ry * x - Rx * y);
+}
+
+bool G2Base::ReadGsvSatellite(const FieldList& fields, int block, G2DataSatellite& out) {
+  const int first = 5 + 4 * block;
+  std::int32_t id = 0, elevation = 0, azimuth = 0;
+  if (!fields.GetInt(first, id) || !fields.GetInt(first + 1, elevation) || !fields.GetInt(first + 2, azimuth))
+    return false;
+  out.id = id;
+  out.elevation = elevation;
+  out.azimuth = azimuth;
+  double snr = 0;
+  out.snr[0] = fields.GetDouble(first + 3, snr) ? snr : 0.0;
+  return true;
 }
 
 double G2Base::ParseDmsText(const QString& text) {

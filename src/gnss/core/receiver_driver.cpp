@@ -41,6 +41,15 @@ void G2Base::ApplyFraming() {
   m_Port.SetTerminators(framing.terminators);
 }
 
+int G2Base::TakeCurrentLogFile(int listed, QString& fileName) {
+  if (listed == 1) {
+    fileName.clear();
+    G2Data copy;
+    if (GetData(copy)) copy.files.GetCurrentFileName(fileName);
+  }
+  return listed;
+}
+
 G2Base::~G2Base() {
   // The link's worker writes through this driver; it goes first. Then nothing may wait for a reply.
   m_Internet.Stop();

@@ -376,6 +376,9 @@ class G2Base : public QObject {
   int ParseNmeaSatellites(const QString& sentence, int result);
   /// The same for a sentence whose fields the parser has already split.
   int ParseNmeaSatellites(const FieldList& fields, int result);
+  /// Satellite `block` (0 to 3) of a GSV sentence: id, elevation, azimuth and the first signal-to-noise
+  /// value (0 when empty); false, `out` untouched, when id, elevation or azimuth does not read.
+  static bool ReadGsvSatellite(const FieldList& fields, int block, G2DataSatellite& out);
   /// The UTC date-time of date ddmmyy (empty: today) and time hhmmss[.ss]; parts out of range become today's.
   [[nodiscard]] static QDateTime ParseNmeaDateTime(const QString& date, const QString& time);
   /// The solution type of a GGA quality indicator: 1 autonomous, 2 DGPS, 3 and 4 RTK fixed, 5 RTK float,
@@ -415,6 +418,9 @@ class G2Base : public QObject {
   virtual int ParseDollarReply(const char* frame, int length) { return frame && length ? 0 : 0; }
   /// Puts `Framing` on the port.
   void ApplyFraming();
+  /// The result of a file listing, `listed`; when it is 1, `fileName` becomes the current file of the
+  /// published file list (empty when none is logged to).
+  int TakeCurrentLogFile(int listed, QString& fileName);
   /// The shutdown of the receivers that are only told to stop their outputs: 1 when `StopOutputs` gave 1.
   int ShutdownByStoppingOutputs() { return StopOutputs() == 1 ? 1 : 0; }
   /// Sets the message line of the running configuration task's wait window.

@@ -306,15 +306,7 @@ int G2Altus::RequestSatellites(int) {
 
 int G2Altus::ListFiles(void*) { return Send("lstDiskInfo, DSK1") == 0 ? 1 : 0; }
 
-int G2Altus::QueryLoggingStatus(QString& fileName) {
-  const int listed = ListFiles(nullptr);
-  if (listed == 1) {
-    fileName.clear();
-    G2Data copy;
-    if (GetData(copy)) copy.files.GetCurrentFileName(fileName);
-  }
-  return listed;
-}
+int G2Altus::QueryLoggingStatus(QString& fileName) { return TakeCurrentLogFile(ListFiles(nullptr), fileName); }
 
 int G2Altus::StartLogging(const QByteArray& fileName, double intervalMs) {
   if (!FitsCommand(fileName)) return 0;

@@ -103,15 +103,9 @@ bool G2Altus::TakeSatellitesInView(const FieldList& fields, int system, bool emp
   G2DataSatelliteList& list = m_WorkData.satellites;
   if (number == 1 && emptyOnFirst) list.RemoveAll();
   for (int k = 0; k < 4; ++k) {
-    std::int32_t id = 0, elevation = 0, azimuth = 0;
-    if (!fields.GetInt(5 + 4 * k, id) || !fields.GetInt(6 + 4 * k, elevation) || !fields.GetInt(7 + 4 * k, azimuth))
-      continue;
     G2DataSatellite satellite;
-    satellite.id = id;
-    satellite.elevation = elevation;
-    satellite.azimuth = azimuth;
+    if (!ReadGsvSatellite(fields, k, satellite)) continue;
     satellite.system = system;
-    fields.GetDouble(8 + 4 * k, satellite.snr[0]);
     list.AddCopy(satellite);
   }
   if (number != count) return false;

@@ -174,15 +174,7 @@ int G2Javad::ListFiles(void*) {
   return logs == 0 && current == 0 ? 1 : 0;
 }
 
-int G2Javad::QueryLoggingStatus(QString& fileName) {
-  const int listed = ListFiles(nullptr);
-  if (listed == 1) {
-    fileName.clear();
-    G2Data copy;
-    if (GetData(copy)) copy.files.GetCurrentFileName(fileName);
-  }
-  return listed;
-}
+int G2Javad::QueryLoggingStatus(QString& fileName) { return TakeCurrentLogFile(ListFiles(nullptr), fileName); }
 
 int G2Javad::StartLogging(const QByteArray& fileName, double intervalMs) {
   if (!FitsCommand(fileName)) return 0;

@@ -271,15 +271,9 @@ int G2Javad::ParseGsv(const QString& text, int* verdict) {
   G2DataSatelliteList& list = m_WorkData.satellites;
   if (gps && number == 1) list.RemoveAll();
   for (int k = 0; k < 4 && list.GetCount() < kMaxSatellites; ++k) {
-    std::int32_t id = 0, elevation = 0, azimuth = 0;
-    if (!fields.GetInt(5 + 4 * k, id) || !fields.GetInt(6 + 4 * k, elevation) || !fields.GetInt(7 + 4 * k, azimuth))
-      continue;
     G2DataSatellite satellite;
-    satellite.id = id;
-    satellite.elevation = elevation;
-    satellite.azimuth = azimuth;
+    if (!ReadGsvSatellite(fields, k, satellite)) continue;
     satellite.system = gps ? kSystemGps : kSystemGlonass;
-    fields.GetDouble(8 + 4 * k, satellite.snr[0]);
     list.AddCopy(satellite);
   }
   const bool lastOfRequest = number == count && (gps ? m_bMultiSystemGsa == 0 : m_bMultiSystemGsa == 1);

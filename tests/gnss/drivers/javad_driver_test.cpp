@@ -20,40 +20,15 @@ bool RunFor(Condition done) {
   return done();
 }
 
-class JavadReceiver : public ::testing::Test {
+class JavadReceiver : public ScriptedReceiverTest<G2Javad, javad_peer::Receiver> {
  protected:
   void SetUp() override {
-    Clock::SetSpeed(10);
-    ASSERT_TRUE(receiver.Open());
-    map.Set(3, receiver.Path());
+    ASSERT_NO_FATAL_FAILURE(SetUpReceiver(0x80001, 115200));
     structProfileG2& p = config.m_Profile;
-    p.GNSSModel = 0x80001;
-    p.GNSSMode = kRoleRover;
-    p.port.Port = 3;
-    p.port.Baud = 115200;
     p.AntennaModel = "User Defined";
     p.AntennaDesc = "User Defined";
     p.AntennaHeight = 1.8;
     p.AntennaAPCL1 = 100;
-    ASSERT_TRUE(config.LoadModelRow(0x80001));
-  }
-  void TearDown() override {
-    driver.reset();
-    Clock::SetSpeed(1);
-  }
-  bool Connect() {
-    driver = std::make_unique<G2Javad>(&config, &host);
-    driver->Port().SetPortMap(&map);
-    return driver->RunConfigurationTask(kTaskOpenPort);
-  }
-  void Connected() {
-    ASSERT_TRUE(Connect()) << host.error.toStdString();
-    receiver.ClearRequests();
-  }
-  G2Data Published() {
-    G2Data data;
-    EXPECT_TRUE(driver->GetData(data));
-    return data;
   }
   /// A rover link of `mode` on `port`.
   int RoverLink(int mode, int port = 0) {
@@ -62,12 +37,6 @@ class JavadReceiver : public ::testing::Test {
     receiver.ClearRequests();
     return driver->StartLink(kLinkRover, nullptr, 0, 0, 0, 0);
   }
-
-  javad_peer::Receiver receiver;
-  PortMap map;
-  CGPSConfig config;
-  DriverHost host;
-  std::unique_ptr<G2Javad> driver;
 };
 
 }  // namespace
