@@ -14,6 +14,7 @@
 #include "coordsys/local_transformation.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
+#include "data/ui/point_grid.h"
 #include "data/ui/store_point_dialog.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/antenna_page.h"
@@ -21,6 +22,7 @@
 #include "gnss/ui/command_console.h"
 #include "gnss/ui/glonass_bias.h"
 #include "gnss/ui/gnss_bar.h"
+#include "gnss/ui/lband_dialog.h"
 #include "gnss/ui/link_info.h"
 #include "gnss/ui/link_page.h"
 #include "gnss/ui/measure_host.h"
@@ -28,10 +30,12 @@
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/position_info.h"
 #include "gnss/ui/radio_dialog.h"
+#include "gnss/ui/radio_page.h"
 #include "gnss/ui/raw_logging_dialog.h"
 #include "gnss/ui/receiver_page.h"
 #include "gnss/ui/reference_dialogs.h"
 #include "gnss/ui/reference_page.h"
+#include "gnss/ui/seed_dialog.h"
 #include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
 #include "gnss/ui/tolerance_page.h"
@@ -44,6 +48,7 @@
 #include "stakeout/ui/stake_bar.h"
 #include "ui/menu_dialog.h"
 #include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -227,6 +232,9 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
       case GnssScreen::GlonassBias:
       case GnssScreen::Console:
       case GnssScreen::UhfRadioDialog:
+      case GnssScreen::RadioPage:
+      case GnssScreen::LBand:
+      case GnssScreen::Seed:
         return true;
       default:
         return false;
@@ -278,7 +286,6 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
     CPageGPSCfgMod page(m_manager.Config(), ScreenParent(m_app));
     page.DoModal();
   }
-  // Screens this program does not have: the entries and buttons that would open them are greyed.
   void RunReferencePage() override {
     CPageGPSCfgRef page(m_manager.Config(), ScreenParent(m_app));
     page.DoModal();
@@ -287,7 +294,10 @@ class AppGnssConfigScreens : public IGnssConfigScreens {
     CGPSDlgRadio dialog(m_manager, ScreenParent(m_app));
     dialog.DoModal();
   }
-  void RunRadioPage(int) override {}
+  void RunRadioPage(int linkKind) override {
+    CPageGPSCfgRad page(m_manager, ScreenParent(m_app));
+    page.DoModal(linkKind);
+  }
 
   [[nodiscard]] bool IsReceiverActive() const override { return m_manager.IsReceiverActive() != 0; }
   /// The program has no administrator mode: every user may edit.
@@ -383,6 +393,53 @@ class AppReferenceHost : public G2ReferenceHost {
  private:
   CQuenterlodeApp& m_app;
   IGnssConfigScreens& m_screens;
+};
+
+/// The seed dialog's view of the program: the coordinate system and the project's points.
+class AppSeedHost : public ISeedHost {
+ public:
+  AppSeedHost(CQuenterlodeApp& app, G2& manager) : m_app(app), m_manager(manager) {}
+  CSurveyUtility& Units() override { return m_app.Units(); }
+  int GeodeticToGrid(double latitude, double longitude, double height, double& north, double& east,
+                     double& elevation) override {
+    return m_manager.Position().GeodeticToGrid(latitude, longitude, height, &north, &east, &elevation);
+  }
+  int GridToGeodetic(double north, double east, double elevation, double& latitude, double& longitude,
+                     double& height) override {
+    return m_manager.Position().GridToGeodetic(north, east, elevation, &latitude, &longitude, &height);
+  }
+  QString CoordSysName() override { return m_app.CoordSys().GetCoordSys(); }
+  std::optional<SeedPoint> PickPoint() override {
+    lx::CgPointsQV* group = m_app.GetPointStore().Group();
+    lx::CgPointQV* picked = nullptr;
+    QString caption;
+    if (!group || CPointGrid::PickPoint(*group, m_app.Units(), picked, false, caption, ScreenParent(m_app)) != 1 ||
+        !picked)
+      return std::nullopt;
+    SeedPoint point;
+    point.northing = picked->getNorthing();
+    point.easting = picked->getEasting();
+    point.elevation = picked->getElevation();
+    point.hasGeodetic = IsDefined(picked->getLatitude()) && IsDefined(picked->getLongitude()) &&
+                        IsDefined(picked->getEllipsoidHeight());
+    if (point.hasGeodetic) {
+      // The point keeps its deviations in the project's unit; the seed takes metres.
+      const auto metres = [this](double value) {
+        return IsDefined(value) ? m_app.Units().ConvertDistance(value, 0, units::kMetre) : 0.0;
+      };
+      point.geodetic.latitude = picked->getLatitude();
+      point.geodetic.longitude = picked->getLongitude();
+      point.geodetic.height = picked->getEllipsoidHeight();
+      point.geodetic.sigmaLatitude = metres(picked->getSigmaNorth());
+      point.geodetic.sigmaLongitude = metres(picked->getSigmaEast());
+      point.geodetic.sigmaHeight = metres(picked->getSigmaHeight());
+    }
+    return point;
+  }
+
+ private:
+  CQuenterlodeApp& m_app;
+  G2& m_manager;
 };
 
 /// The instrument bar's two faces: the total station's and the GNSS receiver's, the current instrument's
@@ -714,6 +771,18 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     CGPSDlgLogCtrl dialog(
         *manager, [&app] { app.SaveSettings(); }, ScreenParent(app));
     dialog.DoModal();
+  };
+  hooks.lBandDialog = [&app, manager] {
+    CGPSDlgLBand dialog(
+        *manager, app.Units(), [&app] { app.SaveSettings(); }, ScreenParent(app));
+    dialog.DoModal();
+  };
+  hooks.seedDialog = [&app, manager](int withDeviations, G2DataPosGeod& seed) {
+    AppSeedHost host(app, *manager);
+    CGPSDlgSeed dialog(host, ScreenParent(app));
+    if (dialog.DoModal(withDeviations) != IdOk) return false;
+    dialog.GetSeedPosition(seed);
+    return true;
   };
   hooks.glonassBias = [&app, manager] {
     if (G2Base* driver = manager->Driver()) {

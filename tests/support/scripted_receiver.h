@@ -47,6 +47,8 @@ struct ScriptedAnswers {
   std::vector<G2DataRadioConfig> uhfWritten;
   int lbandQueryResult = 1, lbandSetResult = 1;
   int lbandSets = 0;
+  G2DataLBandConfig lband;                   ///< what the L-band query gives
+  std::vector<G2DataLBandConfig> lbandSent;  ///< what each L-band set sent
   // Console and outputs.
   int outputStops = 0, outputStarts = 0;
   QByteArrayList frames;  ///< what reached the parser
@@ -146,11 +148,26 @@ class ScriptedReceiver : public G2Base {
     }
     return a.linkResult;
   }
-  int QueryLBandConfig() override { return a.lbandQueryResult; }
-  int ConfigureLBand() override { return ++a.lbandSets, a.lbandSetResult; }
+  int QueryLBandConfig() override {
+    if (a.lbandQueryResult == 1) m_LBandConfig = a.lband;
+    return a.lbandQueryResult;
+  }
+  int ConfigureLBand() override {
+    ++a.lbandSets;
+    a.lbandSent.push_back(m_LBandConfig);
+    return a.lbandSetResult;
+  }
   int SetSeedPosition(const G2DataPosGeod& position, int mode) override {
     if (mode == 1) a.seeds.push_back(position);
     return 1;
+  }
+  /// Publishes the receiver's L-band state, as its report would.
+  void PublishLBand(const G2DataLBand& lband) {
+    {
+      std::lock_guard lock(m_workDataLock);
+      m_WorkData.lband = lband;
+    }
+    PublishData(0);
   }
   int ParseData(const char* frame, int length, int*) override {
     a.frames.append(QByteArray(frame, length));

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 /// Solution-type codes: single bits in the order of quality. A required type is met by every code not
 /// lower than it.
@@ -96,6 +97,12 @@ struct G2DataHardware {
   void Assign(const G2DataHardware& other) { *this = other; }
 };
 
+/// A satellite of the L-band service as the receiver lists it.
+struct G2DataLBandSatellite {
+  int id = 0;
+  float status = 0;  ///< above 0 while the receiver can use it
+};
+
 struct G2DataLBand {
   double frequency = 0;         ///< Hz
   double trackedFrequency = 0;  ///< Hz
@@ -131,6 +138,7 @@ struct G2DataLBand {
   std::array<double, 2> lbandReals{};
   QString lbandText;
   std::array<double, 2> lbandReals2{};
+  std::vector<G2DataLBandSatellite> satellites;  ///< receivers 0x20000001 and 0x20000002
 
   void Clear() { *this = G2DataLBand(); }
   void Assign(const G2DataLBand& other) { *this = other; }

@@ -5,6 +5,7 @@
 #include "gnss/core/gnss_config.h"
 #include "gnss/ui/texts.h"
 #include "platform/widgets/button.h"
+#include "support/flat_grid.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr double kDegreesPerMetre = 1e-5;
+constexpr double kDegreesPerMetre = kFlatGridDegreesPerMetre;
 
 struct Records {
   QString name;  ///< "-" when none was given
@@ -43,17 +44,13 @@ class FakeHost : public IReferenceHost {
   int GeodeticToGrid(double latitude, double longitude, double height, double& north, double& east,
                      double& elevation) override {
     if (!converts) return 4;
-    north = latitude / kDegreesPerMetre;
-    east = longitude / kDegreesPerMetre;
-    elevation = height - 30;
+    FlatGeodeticToGrid(latitude, longitude, height, north, east, elevation);
     return 1;
   }
   int GridToGeodetic(double north, double east, double elevation, double& latitude, double& longitude,
                      double& height) override {
     if (!converts) return 4;
-    latitude = north * kDegreesPerMetre;
-    longitude = east * kDegreesPerMetre;
-    height = elevation + 30;
+    FlatGridToGeodetic(north, east, elevation, latitude, longitude, height);
     return 1;
   }
   std::optional<double> DistanceBetween(double latitude1, double longitude1, double height1, double latitude2,

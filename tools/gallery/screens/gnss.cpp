@@ -11,6 +11,7 @@
 #include "gnss/ui/file_list.h"
 #include "gnss/ui/glonass_bias.h"
 #include "gnss/ui/gnss_bar.h"
+#include "gnss/ui/lband_dialog.h"
 #include "gnss/ui/link_info.h"
 #include "gnss/ui/link_page.h"
 #include "gnss/ui/modem_page.h"
@@ -18,10 +19,12 @@
 #include "gnss/ui/offset_dialog.h"
 #include "gnss/ui/position_info.h"
 #include "gnss/ui/radio_dialog.h"
+#include "gnss/ui/radio_page.h"
 #include "gnss/ui/raw_logging_dialog.h"
 #include "gnss/ui/receiver_page.h"
 #include "gnss/ui/reference_dialogs.h"
 #include "gnss/ui/reference_page.h"
+#include "gnss/ui/seed_dialog.h"
 #include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
 #include "gnss/ui/tolerance_page.h"
@@ -30,6 +33,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -170,8 +175,23 @@ class GalleryLoggingReceiver : public G2Base {
     PublishData(0);
     return 1;
   }
-  int StartLink(int kind, void*, double, double, double, int) override {
-    if (kind == kLinkReadRadio) {
+  int StartLink(int kind, void* argument, double, double, double, int) override {
+    if (kind == kLinkReadRadio && argument) {
+      // A digital radio on the receiver's second port, with every row of the radio page.
+      auto& radio = *static_cast<structRadioSettings*>(argument);
+      radio = {};
+      radio.channelCount = 2;
+      radio.channels[0] = {QStringLiteral("CH1"), 450125000};
+      radio.channels[1] = {QStringLiteral("CH2"), 451250000};
+      radio.frequency = 450125000;
+      radio.protocolCount = 4;
+      radio.protocols = {1, 2, 14, 15};
+      radio.protocol = 15;
+      radio.channelSpacing = 12500;
+      radio.powerMinimum = 100;
+      radio.powerMaximum = 2000;
+      radio.power = 500;
+    } else if (kind == kLinkReadRadio) {
       m_RadioConfig.Clear();
       m_RadioConfig.texts = {QStringLiteral("Model"), QStringLiteral("M3-R"), QStringLiteral("Firmware"),
                              QStringLiteral("3.1.0")};
@@ -182,6 +202,18 @@ class GalleryLoggingReceiver : public G2Base {
     }
     return 1;
   }
+  int QueryLBandConfig() override {
+    m_LBandConfig.Clear();
+    m_LBandConfig.pppMode = 1;
+    m_LBandConfig.userId = QStringLiteral("4412-0917");
+    m_LBandConfig.accessText = QStringLiteral("ACTIVE");
+    m_LBandConfig.accessFile = QStringLiteral("None");
+    m_LBandConfig.ipFallback = 0;
+    m_LBandConfig.dovrekinEnabled = 1;
+    m_LBandConfig.lbandSetting2 = 1;
+    return 1;
+  }
+  int ConfigureLBand() override { return 1; }
   int ParseData(const char*, int, int*) override { return 0; }
 };
 
@@ -254,6 +286,74 @@ GALLERY_SCREEN(CGPSDlgRadio) {
   G2& manager = GalleryManager();
   manager.Config().m_Profile.RadioModel = 8;
   CGPSDlgRadio(manager, &gallery::Frame()).DoModal();
+  return nullptr;
+}
+
+namespace {
+
+/// Runs a screen on the gallery's receiver with the working profile and model row set up for it, and puts
+/// them back afterwards for the screens that follow.
+void WithSetUp(const std::function<void(CGPSConfig&)>& setUp, const std::function<void(G2&)>& run) {
+  G2& manager = GalleryManager();
+  const structProfileG2 profile = manager.Config().m_Profile;
+  const structG2Model model = manager.Config().m_Model;
+  setUp(manager.Config());
+  run(manager);
+  manager.Config().m_Profile = profile;
+  manager.Config().m_Model = model;
+}
+
+}  // namespace
+
+GALLERY_SCREEN(CPageGPSCfgRad) {
+  WithSetUp(
+      [](CGPSConfig& config) {
+        config.m_Profile.RadioModel = 0x2000;
+        config.m_Profile.correctionPort.Port = 2;
+        config.m_Model.externalRadioAntenna = 1;
+      },
+      [](G2& manager) { CPageGPSCfgRad(manager, &gallery::Frame()).DoModal(4); });
+  return nullptr;
+}
+
+GALLERY_SCREEN(CGPSDlgLBand) {
+  WithSetUp(
+      [](CGPSConfig& config) {
+        structProfileG2& profile = config.m_Profile;
+        profile.GNSSModel = 0x20000001;
+        profile.LBandChannelSelection = 1;
+        profile.LBandUserDefSatID = 543;
+        profile.LBandUserDefSatFreq = 15450000;
+        profile.LBandDatumTransMode = 3;
+      },
+      [](G2& manager) { CGPSDlgLBand(manager, gallery::MetricUnits(), {}, &gallery::Frame()).DoModal(); });
+  return nullptr;
+}
+
+/// The seed dialog on a grid of its own: 1 m per 1e-5 degree.
+struct GallerySeedHost : ISeedHost {
+  CSurveyUtility& Units() override { return gallery::MetricUnits(); }
+  int GeodeticToGrid(double latitude, double longitude, double height, double& north, double& east,
+                     double& elevation) override {
+    north = latitude * 1e5;
+    east = longitude * 1e5;
+    elevation = height - 32;
+    return 1;
+  }
+  int GridToGeodetic(double north, double east, double elevation, double& latitude, double& longitude,
+                     double& height) override {
+    latitude = 34.05 + north * 1e-5;
+    longitude = -117.2 + east * 1e-5;
+    height = elevation + 32;
+    return 1;
+  }
+  QString CoordSysName() override { return QStringLiteral("UTM Zone 11 North"); }
+  std::optional<SeedPoint> PickPoint() override { return std::nullopt; }
+};
+
+GALLERY_SCREEN(CGPSDlgSeed) {
+  static GallerySeedHost host;
+  CGPSDlgSeed(host, &gallery::Frame()).DoModal(1);
   return nullptr;
 }
 
