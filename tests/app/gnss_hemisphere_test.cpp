@@ -1,15 +1,20 @@
-// The Hemisphere receivers in the running program against the scripted receiver on COM3. The older one:
-// connecting it, its position, satellites and solution, a measured point, its SBAS and L-band links with the
-// firmware application switch, and disconnecting.
+// The Hemisphere receivers in the running program against the scripted receiver on COM3.
 
 #include "app/gnss_site.h"
 
 #include "data/point_store.h"
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/mountpoint_dialog.h"
+#include "gnss/ui/raw_logging_dialog.h"
+#include "gnss/ui/reference_dialogs.h"
 #include "gnss/ui/sky_plot.h"
+#include "platform/widgets/grid.h"
 #include "support/hemisphere_receiver.h"
+#include "support/loopback_caster.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -20,8 +25,43 @@ bool WasSent(const hemisphere_peer::Receiver& receiver, const QByteArray& line) 
   return std::find(sent.begin(), sent.end(), line) != sent.end();
 }
 
+/// Connects the first mountpoint of the caster's table of `rows` rows.
+void ConnectFirstMountpoint(Screen& screen, int rows) {
+  auto& dialog = static_cast<CGPSDlgNTRIP&>(screen.Dialog());
+  EXPECT_EQ(dialog.Grid()->GetRowCount(), rows);
+  screen.Tap(CLoadStr(text::NtripConnect));
+  screen.Tap(CLoadStr(text::NtripConnect));
+}
+
+/// Measures a point, opens the sky plot and then the GNSS task menu from the bar.
+void MeasureLookAndOpenTasks(CQuenterlodeApp& app, CGnssBar& bar) {
+  bar.SetMeasureMode(kBarModeMeasure);
+  Press(bar.Button(CGnssBar::kMeasureButton));
+  ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
+  Press(bar.Button(CGnssBar::kSatelliteButton));
+  Press(bar.Button(CGnssBar::kTaskButton));
+}
+
+/// The measuring dialog, once its occupation has its epochs.
+void MeasureOnceReady(Screen& screen) {
+  ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
+  screen.Tap(screen.Dialog().OkButton()->text());
+}
+
+/// The sky plot, once it shows `count` satellites.
+void SeeSatellites(Screen& screen, int count) {
+  auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
+  ASSERT_TRUE(RunUntil([&] {
+    dialog.Refresh();
+    return dialog.Snapshot().satellites.GetCount() == count;
+  }));
+  screen.Tap(dialog.CancelButton()->text());
+}
+
 }  // namespace
 
+// The older one: connecting it, its position, satellites and solution, a measured point, its SBAS and L-band
+// links with the firmware application switch, and disconnecting.
 TEST(GnssHemisphereReceiver, TheOlderOneConnectsMeasuresSwitchesItsApplicationsForItsLinksAndDisconnects) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
@@ -59,11 +99,7 @@ TEST(GnssHemisphereReceiver, TheOlderOneConnectsMeasuresSwitchesItsApplicationsF
         EXPECT_NEAR(data.position.geodetic.height, 280.0 - 2.0, 1e-9);
         EXPECT_EQ(data.satellites.satellitesUsed, 9);
 
-        bar->SetMeasureMode(kBarModeMeasure);
-        Press(bar->Button(CGnssBar::kMeasureButton));
-        ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
-        Press(bar->Button(CGnssBar::kSatelliteButton));
-        Press(bar->Button(CGnssBar::kTaskButton));
+        ASSERT_NO_FATAL_FAILURE(MeasureLookAndOpenTasks(app, *bar));
         ASSERT_TRUE(RunUntil([&] {
           G2Data latest;
           return gnss.GetLatestData(latest) == 1 && latest.position.solutionType == kSolutionDgps;
@@ -73,21 +109,9 @@ TEST(GnssHemisphereReceiver, TheOlderOneConnectsMeasuresSwitchesItsApplicationsF
       },
       [&](ScreenDriver& driver) {
         driver.Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 16); })
-            .Expect("CGPSMeasureDlg",
-                    [](Screen& screen) {
-                      ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
-                      screen.Tap(screen.Dialog().OkButton()->text());
-                    })
+            .Expect("CGPSMeasureDlg", MeasureOnceReady)
             .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
-            .Expect("CGPSDlgSkyPlot",
-                    [](Screen& screen) {
-                      auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
-                      ASSERT_TRUE(RunUntil([&] {
-                        dialog.Refresh();
-                        return dialog.Snapshot().satellites.GetCount() == 5;
-                      }));
-                      screen.Tap(dialog.CancelButton()->text());
-                    })
+            .Expect("CGPSDlgSkyPlot", [](Screen& screen) { SeeSatellites(screen, 5); })
             .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
             .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 32); });
       }));
@@ -97,5 +121,180 @@ TEST(GnssHemisphereReceiver, TheOlderOneConnectsMeasuresSwitchesItsApplicationsF
   EXPECT_TRUE(WasSent(receiver, "$JAPP,1"));
   EXPECT_TRUE(WasSent(receiver, "$JDIFF,LBAND"));
   EXPECT_EQ(receiver.Sent().back(), "$JOFF") << "disconnecting stops the outputs";
+  PortMap::Shared().Set(3, {});
+}
+
+// The newer one, with its radio, modem and SD card behind its internal port: connecting it with logging to its
+// card from the connection's offer, its position, satellites and solution, a measured point, rover links by its
+// radio, by NTRIP through its modem and by NTRIP through the handheld's internet link, and disconnecting.
+TEST(GnssHemisphereReceiver, TheNewerOneConnectsLogsMeasuresStartsItsRadioModemAndInternetLinksAndDisconnects) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  hemisphere_peer::Receiver receiver;
+  receiver.state.app1 = "RTKSBAS";
+  ASSERT_TRUE(receiver.Open());
+  receiver.StartStreaming(true);
+  PortMap::Shared().Set(3, receiver.Path());
+  LoopbackCaster caster([](const QByteArray& request, int) {
+    if (request.startsWith("GET / "))
+      return LoopbackCaster::Answer{
+          {LoopbackCaster::SourceTable({"STR;Near;Near;RTCM 3.2;;2;GPS;NET;USA;34.0;-117.0;1;0;s;none;B;N;9600;"})},
+          false};
+    return LoopbackCaster::Answer{{"ICY 200 OK\r\n\r\n", "\xD3\x01\x13RTCM3\n"}, true};
+  });
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        structProfileG2& p = app.GnssConfig().m_Profile;
+        p.GNSSModel = 0x40004;
+        app.GnssConfig().ReloadReceiverModel();
+        p.port.Baud = 115200;
+        p.AntennaModel = "User Defined";
+        p.AntennaDesc = "User Defined";
+        p.AntennaHeight = 2.0;
+        p.CorrectionMode = 4;
+        p.RadioModel = 0x400000;
+        p.CorrectionMsg = 2;
+        p.MobileMode = 8;
+        p.InternetAPN = "internet";
+        p.InternetMode = 8;
+        p.NTRIPIPAddress = "127.0.0.1";
+        p.NTRIPPort = std::uint16_t(caster.Port());
+        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        app.Commands().resetInstrumentBar();
+        app.GetFrame()->ShowBars();
+        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        ASSERT_NE(bar, nullptr);
+        G2& gnss = *app.GetGnss();
+        ASSERT_TRUE(RunUntil([&] {
+          G2Data data;
+          return bar->Button(CGnssBar::kMeasureButton)->isEnabled() && gnss.GetLatestData(data) == 1 &&
+                 data.position.solutionType == kSolutionRtkFixed;
+        }));
+        G2Data data;
+        ASSERT_EQ(gnss.GetLatestData(data), 1);
+        EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
+        EXPECT_NEAR(data.position.geodetic.height, 278.0, 1e-4);
+        EXPECT_EQ(data.correction.format, "RTCM3");
+
+        ASSERT_NO_FATAL_FAILURE(MeasureLookAndOpenTasks(app, *bar));
+        Press(bar->Button(CGnssBar::kTaskButton));
+        EXPECT_EQ(p.CorrectionMode, 1024);
+        // The caster's corrections reach the receiver through the handheld.
+        ASSERT_TRUE(RunUntil([&] { return WasSent(receiver, "\xD3\x01\x13RTCM3"); }));
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CPrompt",
+                    [](Screen& screen) {
+                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+                      screen.Tap("Yes");
+                    })
+            .Expect("CGPSDlgLogCtrl",
+                    [](Screen& screen) {
+                      screen.Type(CLoadStr(text::LogName), "LOG001");
+                      screen.Tap(CLoadStr(text::LogStart));
+                      screen.Tap(screen.Dialog().CancelButton()->text());
+                    })
+            .Expect("CPageGPSCfgLnk",
+                    [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x400000); })
+            .Expect("CGPSMeasureDlg", MeasureOnceReady)
+            .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
+            .Expect("CGPSDlgSkyPlot", [](Screen& screen) { SeeSatellites(screen, 7); })
+            .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kMobileItem + 4); })
+            .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MountpointFromTable)); })
+            .Expect("CGPSDlgNTRIP", [](Screen& screen) { ConnectFirstMountpoint(screen, 2); })
+            .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 1024); })
+            .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MountpointFromTable)); })
+            .Expect("CGPSDlgNTRIP", [](Screen& screen) { ConnectFirstMountpoint(screen, 1); });
+      }));
+  // The handheld asked the caster for its table when the link started and when the mountpoint was chosen, then
+  // for the mountpoint.
+  ASSERT_EQ(caster.Requests().size(), 3U);
+  EXPECT_TRUE(caster.Requests()[2].startsWith("GET /Near HTTP/1.0\r\n"));
+  // Logging to the SD card, noted in the raw file with the name the receiver logs to.
+  EXPECT_TRUE(WasSent(receiver, "$JRELAY,PORTC,$JSD,FILE,NAME,LOG001.bin,APPEND"));
+  QFile raw(home.filePath("Jobs/Site/Site.raw"));
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(raw.readAll().contains("GNSS Raw Data Logging Started: File=LOG001.bin,Rate="));
+  // The radio was powered and answered; the modem was configured for the caster's mountpoint.
+  EXPECT_TRUE(WasSent(receiver, "$JRELAY,PORTC,$POWERSTATE,UHFRADIO,ON"));
+  EXPECT_TRUE(WasSent(receiver, "$JRELAY,PORTC,$APNCFG,internet"));
+  const QByteArray modemCaster = "$JRELAY,PORTC,$GSMCFG,NTRIP,127.0.0.1," + QByteArray::number(caster.Port());
+  EXPECT_TRUE(WasSent(receiver, modemCaster));
+  EXPECT_TRUE(WasSent(receiver, modemCaster + ",Near"));
+  EXPECT_EQ(receiver.Sent().back(), "$JOFF") << "disconnecting stops the outputs";
+  PortMap::Shared().Set(3, {});
+}
+
+// The newer one as a base on its own averaged position, sending its corrections through its internal radio.
+TEST(GnssHemisphereReceiver, TheNewerOneSetsItsBaseOnItsAveragedPositionAndSendsCorrectionsThroughItsRadio) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  hemisphere_peer::Receiver receiver;
+  receiver.state.app1 = "RTKSBAS";
+  ASSERT_TRUE(receiver.Open());
+  receiver.StartStreaming(true);
+  PortMap::Shared().Set(3, receiver.Path());
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        structProfileG2& p = app.GnssConfig().m_Profile;
+        p.GNSSModel = 0x40004;
+        p.GNSSMode = kRoleReference;
+        app.GnssConfig().ReloadReceiverModel();
+        p.port.Baud = 115200;
+        p.AntennaModel = "User Defined";
+        p.AntennaDesc = "User Defined";
+        p.AntennaHeight = 1.5;
+        p.CorrectionMode = 4;
+        p.RadioModel = 0x400000;
+        p.CorrectionMsg = 2;
+        p.ReferenceID = 7;
+        app.SetInstrumentKind(kRoleReference);
+        app.GetGnss()->m_bShowRefSetup = 0;
+        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        G2& gnss = *app.GetGnss();
+        ASSERT_TRUE(RunUntil([&] {
+          G2Data data;
+          return gnss.GetLatestData(data) == 1 && data.position.solutionType >= kSolutionAutonomous;
+        }));
+        gnss.OnMeasureButton(kGnssMeasureReferenceHere);
+        ASSERT_TRUE(RunUntil([&] { return WasSent(receiver, "$JRTK,5,1"); }));
+        EXPECT_TRUE(app.GetGnss()->Driver()->HasReferencePosition());
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CPrompt",
+                    [](Screen& screen) {
+                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+                      screen.Tap("No");
+                    })
+            .Expect("CGPSDlgRefAuto",
+                    [](Screen& screen) {
+                      auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
+                      ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
+                      screen.Tap(dialog.OkButton()->text());
+                    })
+            .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })
+            .Expect("CPageGPSCfgLnk",
+                    [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x400000); });
+      }));
+  // The averaged ground mark raised to the antenna's phase centre, then the RTCM 3 output through the radio.
+  const std::vector<QByteArray> sent = receiver.Sent();
+  const auto position = std::find_if(sent.begin(), sent.end(),
+                                     [](const QByteArray& line) { return line.startsWith("$JRTK,1,34.050000000,"); });
+  ASSERT_NE(position, sent.end());
+  EXPECT_TRUE(position->endsWith(",280.000")) << position->toStdString();  // the ground mark at 278.5
+  EXPECT_TRUE(WasSent(receiver, "$JMODE,BASE,YES"));
+  EXPECT_TRUE(WasSent(receiver, "$JRELAY,PORTC,$JRADIO,BASEOUTPUT,RTCM3"));
   PortMap::Shared().Set(3, {});
 }

@@ -56,6 +56,7 @@ inline QByteArray BinMessage1(const BinPosition& p) {
   put(40, &p.north, 4);
   put(44, &p.east, 4);
   put(48, &p.up, 4);
+  put(58, &p.extendedAge, 2);
   std::uint16_t sum = 0;
   for (int k = 8; k < 60; ++k) sum = std::uint16_t(sum + b[k]);
   if (p.breakChecksum) sum = std::uint16_t(sum + 1);
@@ -111,7 +112,7 @@ inline QByteArray SecondGenerationEpoch(int quality, double seconds) {
                   ",09,0.9,315.0,M,-35.0,M,2,0007") +
          Gst() + Sentence("GNGSA,A,3,05,12,15,,,,,,,,,,2.1,1.2,1.7") +
          Sentence("GNGSA,A,3,70,71,,,,,,,,,,,2.1,1.2,1.7") +
-         Sentence("PSAT,RTKSTAT,FIX,RTCM3,(,GPS,GLO,),(,L1,L2,),9,6,(,8,1,),(,0.9,1.0,)");
+         Sentence("PSAT,RTKSTAT,FIX,RTCM3,(,GPS,GLO,),(,L1,L2,),9,(,RTK FIX,),(,GOOD,)");
 }
 
 class Receiver {
@@ -132,7 +133,8 @@ class Receiver {
         int quality = 0;
         {
           std::lock_guard lock(stateLock);
-          quality = m_outputs ? m_quality : 0;
+          const int corrected = m_corrected ? 4 : 1;
+          quality = !m_outputs ? 0 : m_diff == "WAAS" ? 9 : m_diff == "LBAND" ? 2 : m_diff == "NONE" ? 1 : corrected;
         }
         if (quality > 0) {
           seconds += 1;
@@ -190,12 +192,21 @@ class Receiver {
   }
 
   QByteArray CommandReply(const QByteArray& text) {
+    // Bytes that are no command are corrections from the handheld.
+    if (!text.startsWith('$')) {
+      m_corrected = true;
+      return {};
+    }
     const QList<QByteArray> f = text.split(',');
     const QByteArray& name = f[0];
     const auto field = [&f](int k) { return k < f.size() ? f[k] : QByteArray(); };
     if (name == "$JOFF" && f.size() == 1) m_outputs = false;
     if (text == "$JASC,GPGGA,1" || text == "$JBIN,1,1") m_outputs = true;
-    if (name == "$JDIFF") m_quality = field(1) == "WAAS" ? 9 : field(1) == "LBAND" ? 2 : field(1) == "NONE" ? 1 : 4;
+    if (name == "$JDIFF") {
+      m_diff = field(1);
+      // Corrections from another port or from the handheld come at once.
+      if (m_diff != "RTK" && m_diff != "WAAS" && m_diff != "LBAND" && m_diff != "NONE") m_corrected = true;
+    }
     if (text == "$JAPP")
       return "$>JAPP," + state.app1 + "," + state.app2 + "," + QByteArray::number(state.number1) + "," +
              QByteArray::number(state.number2) + "\r\n";
@@ -223,6 +234,10 @@ class Receiver {
     if (name == "$JRTK" && field(1) == "17") return m_base;
     if (name == "$JRTK") return "$>JRTK," + field(1) + "," + field(2) + "\r\n";
     if (name == "$JFLASH" || name == "$JSD") return MediumReply(name, text);
+    // The satellites in view, once both groups are asked for.
+    if (text == "$JASC,GLGSV,1")
+      return "$>\r\n" + Sentence("GPGSV,2,1,05,05,40,083,46,12,20,120,41,15,10,300,33,20,70,010,48") +
+             Sentence("GPGSV,2,2,05,24,05,200,30") + Sentence("GLGSV,1,1,02,70,35,045,40,71,15,250,38");
     return "$>\r\n";
   }
 
@@ -251,8 +266,16 @@ class Receiver {
     const QList<QByteArray> f = text.split(',');
     const QByteArray& name = f[0];
     const auto field = [&f](int k) { return k < f.size() ? f[k] : QByteArray(); };
-    if (name == "$JSD") return Relay(MediumReply(name, text).chopped(2));
-    if (name == "$POWERSTATE") return Relay("$>POWERSTATE," + field(1) + "," + field(2));
+    if (name == "$JSD") {
+      QByteArray reply;
+      for (const QByteArray& line : MediumReply(name, text).split('\n'))
+        if (!line.isEmpty()) reply += Relay(line.chopped(1));
+      return reply;
+    }
+    if (name == "$POWERSTATE") {
+      if (field(1) == "UHFRADIO") m_corrected = field(2) == "ON";
+      return Relay("$>POWERSTATE," + field(1) + "," + field(2));
+    }
     if (name == "$APNCFG") return Relay("$>APNCFG," + field(1));
     if (text == "$GSM,STATUS") {
       const bool configured = m_gsmConfigured && ++m_gsmQueries > state.gsmRounds;
@@ -266,7 +289,7 @@ class Receiver {
       return reply + Relay("$>NTRIP,ENDSOURCETABLE");
     }
     if (name == "$GSMCFG") {
-      m_gsmConfigured = true;
+      m_gsmConfigured = m_corrected = true;
       m_gsmQueries = 0;
       return Relay("$>GSMCFG," + field(1) + "," + field(2) + "," + field(3) + "," + field(4));
     }
@@ -277,14 +300,16 @@ class Receiver {
       if (field(1) == "FREQUENCY" && f.size() == 2) return Relay("$>JRADIO,FREQUENCY,458.125000,12.5");
       return Relay("$>JRADIO," + field(1) + "," + field(2));
     }
-    return Relay("$>");
+    // The receiver's own commands answer with a bare acknowledgement, the modules echo theirs.
+    return Relay(name.startsWith("$J") ? QByteArray("$>") : "$>" + text.mid(1));
   }
 
   ScriptedPeer m_peer;
   std::atomic<bool> m_streaming{false};
   std::thread m_streamer;
-  bool m_outputs = false;  ///< under `stateLock`, as the two below
-  int m_quality = 1;
+  bool m_outputs = false;      ///< under `stateLock`, as the two below
+  QByteArray m_diff = "NONE";  ///< the correction source the receiver was given
+  bool m_corrected = false;    ///< corrections arrive: from the radio, the modem, another port or the handheld
   mutable std::mutex m_lock;
   std::vector<QByteArray> m_sent;
   std::vector<Clock::TimePoint> m_times;

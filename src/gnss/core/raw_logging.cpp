@@ -16,7 +16,7 @@ int G2Base::StartRawLogging(const QString& name, int intervalMs) {
   const int result = StartLogging(narrow, intervalMs);
   if (result == 1) {
     m_nRawLogState = kStateOn;
-    m_strRawLogFile = QString::fromLatin1(narrow);
+    m_strRawLogFile = QString::fromLatin1(LoggedFileName(narrow));
     if (m_pHost)
       m_pHost->WriteRawNote(
           QSprintf(QStringLiteral("GNSS Raw Data Logging Started: File=%s,Rate=%dmSec"), m_strRawLogFile, intervalMs));

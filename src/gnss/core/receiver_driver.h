@@ -162,6 +162,8 @@ class G2Base : public QObject {
   virtual int QueryLoggingStatus(QString& fileName);
   virtual int FormatStorage() { return 0; }
   virtual int StartLogging(const QByteArray& fileName, double interval);
+  /// The name of the file that `StartLogging` with `name` logs to, as the raw data file notes it.
+  [[nodiscard]] virtual QByteArray LoggedFileName(const QByteArray& name) const { return name; }
   virtual int StopLogging() { return 0; }
   virtual int SetLogAutoStart(int on);
   virtual int GetLogAutoStart(int& state);

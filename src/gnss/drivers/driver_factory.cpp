@@ -4,6 +4,7 @@
 #include "gnss/drivers/altus_driver.h"
 #include "gnss/drivers/chc_driver.h"
 #include "gnss/drivers/geomax_driver.h"
+#include "gnss/drivers/hemisphere2_driver.h"
 #include "gnss/drivers/hemisphere_driver.h"
 #include "gnss/drivers/icon_driver.h"
 #include "gnss/drivers/javad_driver.h"
@@ -84,6 +85,8 @@ std::unique_ptr<G2Base> MakeReceiverDriver(std::uint32_t code, CGPSConfig* confi
       return std::make_unique<G2Altus>(config, host);
     case ReceiverDriverClass::Hemisphere:
       return std::make_unique<G2Hemisphere>(config, host);
+    case ReceiverDriverClass::Hemisphere2:
+      return std::make_unique<G2Hemisphere2>(config, host);
     case ReceiverDriverClass::Icon:
       return std::make_unique<G2Icon>(config, host);
     case ReceiverDriverClass::CHC:

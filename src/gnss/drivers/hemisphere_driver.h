@@ -9,7 +9,10 @@
 /// Files: hemisphere_driver.cpp the commands and the link, hemisphere_parser.cpp the replies and sentences.
 #include "gnss/core/receiver_driver.h"
 
+#include <QDateTime>
 #include <QString>
+
+#include <cstdint>
 
 class G2Hemisphere : public G2Base {
   Q_OBJECT
@@ -50,6 +53,16 @@ class G2Hemisphere : public G2Base {
 
   /// Masks above 60 degrees fail and send nothing; the mask is kept once the receiver took it.
   bool SetElevationMask(unsigned degrees);
+
+  // What both Hemisphere generations read alike (hemisphere_parser.cpp).
+  /// The solution type of a GGA quality indicator.
+  [[nodiscard]] static int SolutionOfQuality(std::int32_t quality);
+  /// The "$>JI," reply: the receiver's identity texts.
+  static void TakeIdentity(const G2Base::FieldList& fields, G2Data& data);
+  /// The L-band demodulator's "$RD1" status.
+  static void TakeDemodulatorStatus(const G2Base::FieldList& fields, G2DataLBand& lband);
+  /// A date written month/day/year, at 00:00:00 UTC; invalid when a part does not read.
+  [[nodiscard]] static QDateTime DateOfText(QString text);
 
   // What the parser kept, for the slots and for tests.
   [[nodiscard]] int CurrentApp() const { return m_nCurrentApp; }

@@ -13,8 +13,11 @@ QString Field(const G2Base::FieldList& fields, int n) {
   return text;
 }
 
-/// The solution type of a GGA quality indicator.
-int SolutionOfQuality(std::int32_t quality) {
+bool Begins(const QByteArray& command, const char* start) { return command.startsWith(start); }
+
+}  // namespace
+
+int G2Hemisphere::SolutionOfQuality(std::int32_t quality) {
   switch (quality) {
     case 1:
       return kSolutionAutonomous;
@@ -32,10 +35,35 @@ int SolutionOfQuality(std::int32_t quality) {
   }
 }
 
-/// The name a reply line or command begins with, up to its first comma.
-bool Begins(const QByteArray& command, const char* start) { return command.startsWith(start); }
+void G2Hemisphere::TakeIdentity(const FieldList& fields, G2Data& data) {
+  auto& identity = data.hardware.identityTexts;
+  identity[0] = Field(fields, 2);
+  data.lband.serviceTexts[1] = identity[0];
+  identity[1] = Field(fields, 4);
+  identity[2] = Field(fields, 5);
+  identity[3] = Field(fields, 8);
+  identity[4] = Field(fields, 9);
+}
 
-}  // namespace
+void G2Hemisphere::TakeDemodulatorStatus(const FieldList& fields, G2DataLBand& lband) {
+  std::int32_t status = 0;
+  if (!fields.GetInt(6, status))
+    lband.trackingStatus = QStringLiteral("Error");
+  else if (status == 500)
+    lband.trackingStatus = QStringLiteral("No Lock");
+  else if (status > 20)
+    lband.trackingStatus = QStringLiteral("Poor Data");
+  else
+    lband.trackingStatus = QStringLiteral("Excellent Data");
+  fields.GetDouble(7, lband.cn0);
+}
+
+QDateTime G2Hemisphere::DateOfText(QString text) {
+  const FieldList parts(text.replace(u'/', u','));
+  std::int32_t month = 0, day = 0, year = 0;
+  if (!parts.GetInt(1, month) || !parts.GetInt(2, day) || !parts.GetInt(3, year)) return {};
+  return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC);
+}
 
 int G2Hemisphere::ParseData(const char* frame, int length, int* verdict) {
   if (!frame || length <= 0) return 0;
@@ -71,13 +99,7 @@ int G2Hemisphere::ParseReply(const QString& line, const QByteArray& command, int
   }
   if (line.startsWith(u"$>JI,")) {
     reply = true;
-    auto& identity = m_WorkData.hardware.identityTexts;
-    identity[0] = Field(fields, 2);
-    m_WorkData.lband.serviceTexts[1] = identity[0];
-    identity[1] = Field(fields, 4);
-    identity[2] = Field(fields, 5);
-    identity[3] = Field(fields, 8);
-    identity[4] = Field(fields, 9);
+    TakeIdentity(fields, m_WorkData);
   }
   if (line.startsWith(u"$>JT,")) {
     reply = true;
@@ -98,10 +120,9 @@ int G2Hemisphere::ParseReply(const QString& line, const QByteArray& command, int
     reply = true;
     QString date;
     if (fields.GetText(7, date)) {
-      const FieldList parts(date.replace(u'/', u','));
-      std::int32_t month = 0, day = 0, year = 0;
-      if (parts.GetInt(1, month) && parts.GetInt(2, day) && parts.GetInt(3, year)) {
-        m_WorkData.lband.subscriptionStart = QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC);
+      const QDateTime start = DateOfText(date);
+      if (start.isValid()) {
+        m_WorkData.lband.subscriptionStart = start;
         if (m_pProfile->CorrectionMode == 32) m_WorkData.lband.serviceStatus = QStringLiteral("OmniSTAR");
       }
     }
@@ -119,17 +140,7 @@ void G2Hemisphere::ParseSentence(const QString& line) {
   const QString name = Field(fields, 1);
   G2DataPosition& position = m_WorkData.position;
   if (name == u"$RD1") {
-    std::int32_t status = 0;
-    QString& tracking = m_WorkData.lband.trackingStatus;
-    if (!fields.GetInt(6, status))
-      tracking = QStringLiteral("Error");
-    else if (status == 500)
-      tracking = QStringLiteral("No Lock");
-    else if (status > 20)
-      tracking = QStringLiteral("Poor Data");
-    else
-      tracking = QStringLiteral("Excellent Data");
-    fields.GetDouble(7, m_WorkData.lband.cn0);
+    TakeDemodulatorStatus(fields, m_WorkData.lband);
     PublishData(0);
   } else if (name == u"$GPGGA" && fields.Count() == 16) {
     ParseGga(fields);

@@ -146,4 +146,7 @@ inline constexpr Text LoggingBusy{35591,
 // The Javad receivers.
 inline constexpr Text DetectingModem{15157, "Detecting the receiver's modem..."};
 inline constexpr Text RegisteringModem{15158, "The modem is registering on the mobile network..."};
+// The Hemisphere receivers.
+inline constexpr Text StartingLBand{15161, "Starting the L-band service..."};
+inline constexpr Text StartingInternet{15267, "Starting the internet link..."};
 }  // namespace text

@@ -236,8 +236,11 @@ TEST(DriverFactory, EachDriverIsMadeForItsModelsAndCutsFramesItsWay) {
   const struct {
     std::uint32_t code;
     FrameMode framing;
-  } made[] = {
-      {0x400001, FrameMode::PrintableLines}, {0x100200, FrameMode::RawChunks}, {0x40001, FrameMode::PrintableLines}};
+  } made[] = {{0x400001, FrameMode::PrintableLines},
+              {0x100200, FrameMode::RawChunks},
+              {0x40001, FrameMode::PrintableLines},
+              {0x40002, FrameMode::BinLines},
+              {0x40004, FrameMode::BinLines}};
   for (const auto& c : made) {
     CGPSConfig config;
     config.m_Profile.GNSSModel = c.code;

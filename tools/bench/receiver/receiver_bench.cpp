@@ -2,12 +2,14 @@
 // protocol, for each receiver family with a driver of its own, beside gpsdecode reading the same hour as NMEA
 // (GGA, GST, GSA and GSV with ZDA for each epoch) once for each of them.
 // The Altus receiver's hour is its position stream: four binary blocks for each epoch. The older Hemisphere
-// receiver's hour is its NMEA output with the GST sentence that hands each position over. The CHC receiver's
+// receiver's hour is its NMEA output with the GST sentence that hands each position over; the newer one's is
+// binary message 1 with the GGA, GST, two GSA and RTK status sentences of each epoch. The CHC receiver's
 // hours are the engine output it forwards in its frames: the packet engine's position records in two pages,
 // and the text engine's best position and DOP logs with the GSA and GSV sentences.
 
 #include "gnss/drivers/altus_driver.h"
 #include "gnss/drivers/chc_driver.h"
+#include "gnss/drivers/hemisphere2_driver.h"
 #include "gnss/drivers/hemisphere_driver.h"
 #include "instruments/frame_assembler.h"
 #include "simulator/nmea_receiver.h"
@@ -103,6 +105,12 @@ struct Hour {
     const QByteArray hemisphereEpoch = hemisphere_peer::FirstGenerationEpoch(4);
     families.push_back({hemisphereEpoch.repeated(kEpochs), FrameMode::PrintableLines, "\r",
                         [] { return std::make_unique<G2Hemisphere>(); }});
+    QByteArray secondGeneration;
+    secondGeneration.reserve(qsizetype(kEpochs) * 420);
+    for (int epoch = 0; epoch < kEpochs; ++epoch)
+      secondGeneration += hemisphere_peer::SecondGenerationEpoch(4, 345600.0 + epoch * 0.05);
+    families.push_back(
+        {secondGeneration, FrameMode::BinLines, "\r\n", [] { return std::make_unique<G2Hemisphere2>(); }});
     families.push_back({ChcPacketEngineHour(), FrameMode::DollarBlocks, "", [] { return std::make_unique<G2CHC>(); }});
     families.push_back({ChcTextEngineHour(), FrameMode::DollarBlocks, "", [] { return std::make_unique<G2CHC>(); }});
   }
