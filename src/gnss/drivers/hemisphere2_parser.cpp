@@ -493,15 +493,9 @@ int G2Hemisphere2::ParseSatellites(const QString& name, const FieldList& fields)
       std::erase_if(list.Items(), [](const G2DataSatellite& s) { return s.system == kSystemGlonass; });
   }
   for (int k = 0; k < 4; ++k) {
-    std::int32_t id = 0, elevation = 0, azimuth = 0;
-    if (!fields.GetInt(5 + 4 * k, id) || !fields.GetInt(6 + 4 * k, elevation) || !fields.GetInt(7 + 4 * k, azimuth))
-      continue;
     G2DataSatellite satellite;
-    satellite.id = id;
-    satellite.elevation = elevation;
-    satellite.azimuth = azimuth;
+    if (!ReadGsvSatellite(fields, k, satellite)) continue;
     satellite.system = system;
-    fields.GetDouble(8 + 4 * k, satellite.snr[0]);
     list.AddCopy(satellite);
   }
   if (number != total) return kNoAnswer;

@@ -18,21 +18,8 @@ bool Begins(const QByteArray& command, const char* start) { return command.start
 }  // namespace
 
 int G2Hemisphere::SolutionOfQuality(std::int32_t quality) {
-  switch (quality) {
-    case 1:
-      return kSolutionAutonomous;
-    case 2:
-      return kSolutionDgps;
-    case 3:
-    case 4:
-      return kSolutionRtkFixed;
-    case 5:
-      return kSolutionRtkFloat;
-    case 9:
-      return kSolutionSbas;
-    default:
-      return kSolutionNone;
-  }
+  // The receiver has no manual position: quality 7 is no solution.
+  return quality == 7 ? kSolutionNone : SolutionOfGgaQuality(quality);
 }
 
 void G2Hemisphere::TakeIdentity(const FieldList& fields, G2Data& data) {

@@ -121,8 +121,9 @@ TEST(HemisphereParser, ASlantHeightToTheGreyCapReducesToTheReferencePointAndTheP
 TEST(HemisphereParser, TheGgaQualityGivesTheSolutionTypeAndAShortGgaIsIgnored) {
   const struct {
     int quality, solution;
-  } cases[] = {{0, kSolutionNone},     {1, kSolutionAutonomous}, {2, kSolutionDgps}, {3, kSolutionRtkFixed},
-               {4, kSolutionRtkFixed}, {5, kSolutionRtkFloat},   {6, kSolutionNone}, {9, kSolutionSbas}};
+  } cases[] = {{0, kSolutionNone},     {1, kSolutionAutonomous}, {2, kSolutionDgps},
+               {3, kSolutionRtkFixed}, {4, kSolutionRtkFixed},   {5, kSolutionRtkFloat},
+               {6, kSolutionNone},     {7, kSolutionNone},       {9, kSolutionSbas}};
   for (const auto& c : cases) {
     Probe driver;
     driver.Parse(Gga(c.quality));
