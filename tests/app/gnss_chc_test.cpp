@@ -7,7 +7,6 @@
 
 #include "data/point_store.h"
 #include "gnss/drivers/gnss_manager.h"
-#include "gnss/ui/reference_dialogs.h"
 #include "support/chc_receiver.h"
 
 #include <gtest/gtest.h>
@@ -155,31 +154,17 @@ TEST(GnssChcReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsEachFormatThrou
           p.RadioModel = 2;
           p.CorrectionMsg = c.format;
           p.CorrectionMsgRTCM = 1;
-          app.SetInstrumentKind(kRoleReference);
-          app.GetGnss()->m_bShowRefSetup = 0;
-          ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+          ASSERT_NO_FATAL_FAILURE(ConnectBaseHere(app));
           G2& gnss = *app.GetGnss();
-          ASSERT_TRUE(RunUntil([&] {
-            G2Data data;
-            return gnss.GetLatestData(data) == 1 && data.position.solutionType >= kSolutionAutonomous;
-          }));
-          gnss.OnMeasureButton(kGnssMeasureReferenceHere);
           ASSERT_TRUE(RunUntil([&] { return gnss.Driver()->LinkState() == kLinkStarted; }));
           EXPECT_TRUE(gnss.Driver()->HasReferencePosition());
           app.Commands().gnssConnect(0);
         },
         [&](ScreenDriver& driver) {
           AnswerLoggingOffer(driver);
-          driver
-              .Expect("CGPSDlgRefAuto",
-                      [](Screen& screen) {
-                        auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
-                        ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
-                        screen.Tap(dialog.OkButton()->text());
-                      })
-              .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })
-              .Expect("CPageGPSCfgLnk",
-                      [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 2); });
+          AverageBasePosition(driver);
+          driver.Expect("CPageGPSCfgLnk",
+                        [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 2); });
         }));
     // The averaged mark raised by the antenna height goes to the engine, then the format's output.
     if (c.engine == 1) {

@@ -208,6 +208,7 @@ inline void Press(CBtn* button) {
 #include "gnss/drivers/texts.h"
 #include "gnss/ui/link_page.h"
 #include "gnss/ui/modem_page.h"
+#include "gnss/ui/reference_dialogs.h"
 #include "gnss/ui/sky_plot.h"
 #include "gnss/ui/texts.h"
 #include "support/screen_driver.h"
@@ -279,4 +280,30 @@ inline void SkyPlotShowing(ScreenDriver& driver, int count) {
     }));
     screen.Tap(dialog.CancelButton()->text());
   });
+}
+
+/// Connects the reference profile's receiver, waits for a position and sets the base where it stands, as the
+/// measure button of a reference does.
+inline void ConnectBaseHere(CQuenterlodeApp& app) {
+  app.SetInstrumentKind(kRoleReference);
+  app.GetGnss()->m_bShowRefSetup = 0;
+  ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+  G2& gnss = *app.GetGnss();
+  ASSERT_TRUE(RunUntil([&] {
+    G2Data data;
+    return gnss.GetLatestData(data) == 1 && data.position.solutionType >= kSolutionAutonomous;
+  }));
+  gnss.OnMeasureButton(kGnssMeasureReferenceHere);
+}
+
+/// The screens of a base set where it stands: the average of ten positions taken, no name stored for it.
+inline void AverageBasePosition(ScreenDriver& driver) {
+  driver
+      .Expect("CGPSDlgRefAuto",
+              [](Screen& screen) {
+                auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
+                ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
+                screen.Tap(dialog.OkButton()->text());
+              })
+      .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); });
 }
