@@ -3,18 +3,22 @@
 // links by its correction port, by an external radio and by NTRIP through its own modem, and disconnecting.
 // The occupation of the measured point is marked in the receiver's file, logging starts from the connection's
 // offer, and the modem's port settings are kept in the profile. A base set on its own averaged position sends
-// its corrections through a radio.
+// its corrections through a radio. Its L-band service is chosen and seeded from the task menu.
 
 #include "app/gnss_site.h"
 
 #include "data/point_store.h"
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/lband_dialog.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/raw_logging_dialog.h"
 #include "gnss/ui/reference_dialogs.h"
+#include "gnss/ui/seed_dialog.h"
 #include "gnss/ui/sky_plot.h"
 #include "platform/widgets/grid.h"
 #include "support/altus_receiver.h"
+#include "ui/combo.h"
+#include "ui/option_tree_items.h"
 
 #include <gtest/gtest.h>
 
@@ -205,5 +209,73 @@ TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
   EXPECT_EQ(receiver.SentStartingWith("setRTCMv3Output"),
             (std::vector<QByteArray>{"setRTCMv3Output, COM2, RTCM1004+RTCM1006+RTCM1008+RTCM1012+RTCM1013+RTCM1033"}));
   EXPECT_FALSE(receiver.SentStartingWith("setGPIOFunctionality, GP1, Output, none, LevelHigh").empty());
+  PortMap::Shared().Set(3, {});
+}
+
+TEST(GnssAltusReceiver, ChoosesItsLBandServiceAndSeedsItFromTheTaskMenu) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  TenTimesFast fast;
+  altus_peer::Receiver receiver;
+  receiver.state.lbandAccess = true;
+  receiver.state.pvtModes = "StandAlone+DGPS+PPP";
+  ASSERT_TRUE(receiver.Open());
+  receiver.StartStreaming();
+  PortMap::Shared().Set(3, receiver.Path());
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        structProfileG2& p = app.GnssConfig().m_Profile;
+        p.GNSSModel = 0x10002;
+        app.GnssConfig().ReloadReceiverModel();
+        p.port.Baud = 115200;
+        p.AntennaModel = "Altus APS-3";
+        p.AntennaDesc = "Bottom of antenna mount";
+        p.AntennaHeight = 1.8;
+        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        app.Commands().resetInstrumentBar();
+        app.GetFrame()->ShowBars();
+        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        ASSERT_NE(bar, nullptr);
+        // The service's entry, then the seed's, which the receiver's precise positioning offers.
+        Press(bar->Button(CGnssBar::kTaskButton));
+        Press(bar->Button(CGnssBar::kTaskButton));
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("No"); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { screen.Tap(screen.Buttons().last()); })
+            .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLBand)); })
+            .Expect("CGPSDlgLBand",
+                    [](Screen& screen) {
+                      auto& dialog = static_cast<CGPSDlgLBand&>(screen.Dialog());
+                      auto* beam = static_cast<COptionTreeItemComboBox*>(dialog.Item("Beam"));
+                      ASSERT_NE(beam, nullptr);
+                      EXPECT_EQ(beam->Combo()->currentText(), "User1") << "as the receiver selects";
+                      beam->Combo()->setCurrentIndex(beam->Combo()->findText("1545.0050 MHz (AORE)"));
+                      auto* user = dynamic_cast<COptionTreeItemEdit*>(dialog.Item("Band - User2"));
+                      ASSERT_NE(user, nullptr);
+                      EXPECT_EQ(user->GetEditText(), "1546.0000 MHz");
+                      user->SetEditText("1546.25");
+                      screen.Tap(dialog.OkButton()->text());
+                    })
+            .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLBandSeed)); })
+            .Expect("CGPSDlgSeed", [](Screen& screen) {
+              // In the site's own latitude and longitude format, as the fields show them.
+              screen.Type(CLoadStr(text::SeedLatitude), "N34°03'04.32\"");
+              screen.Type(CLoadStr(text::SeedLongitude), "W117°12'12.24\"");
+              screen.Type(CLoadStr(text::SeedHeight), "351.25");
+              screen.Tap(CLoadStr(text::SeedOk));
+            });
+      }));
+  EXPECT_EQ(receiver.SentStartingWith("setLBandSelectMode"),
+            (std::vector<QByteArray>{"setLBandSelectMode, manual, LBAS1, LBAS1|AORE"}));
+  EXPECT_EQ(receiver.SentStartingWith("SetLBandBeams, User2"),
+            (std::vector<QByteArray>{"SetLBandBeams, User2, 1546250000, baud1200, User2, , Enabled"}));
+  const std::vector<QByteArray> seeds = receiver.SentStartingWith("exePPPSetSeedGeod");
+  ASSERT_EQ(seeds.size(), 1U);
+  // 351.25 US survey feet, the site's unit, in metres.
+  EXPECT_EQ(seeds[0].toStdString(), "exePPPSetSeedGeod, 34.051200000, -117.203400000, 107.0612");
   PortMap::Shared().Set(3, {});
 }

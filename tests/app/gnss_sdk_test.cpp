@@ -5,6 +5,7 @@
 #include "app/gnss_site.h"
 
 #include "data/point_store.h"
+#include "data/ui/texts.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/link_page.h"
 #include "gnss/ui/mountpoint_dialog.h"
@@ -280,4 +281,94 @@ TEST(GnssSdkReceiver, SetsItsBaseOnItsOwnAveragedPositionAndStartsTheBaseOutputT
   EXPECT_TRUE(has("AH,DC1,")) << lines.join('\n').toStdString();
   EXPECT_TRUE(has(QStringLiteral("BP,PN0,LA%1").arg(SdkReceiverOnCom3::kLatitude, 0, 'f', 11)));
   EXPECT_FALSE(has("GS,")) << "declined: no point";
+}
+
+TEST(GnssSdkReceiver, SetsItsBaseOnStoredPointOneAndFitsTheSiteToGroundDistances) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  SdkReceiverOnCom3 receiver;
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        Pnt known;
+        crds_initPnt(known);
+        known.name = "1";
+        known.northing = 1000;
+        known.easting = 2000;
+        known.elevation = 300;
+        ASSERT_EQ(app.GetPointStore().StorePoint(&known, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+        structProfileG2& p = app.GnssConfig().m_Profile;
+        p.GNSSModel = 0x100200;
+        p.GNSSMode = kRoleReference;
+        app.GnssConfig().ReloadReceiverModel();
+        p.port.Baud = 115200;
+        p.AntennaModel = "rUZ60";
+        p.AntennaDesc = "Bottom of antenna mount";
+        p.AntennaHeight = 0;
+        p.CorrectionMode = 4;
+        p.RadioModel = 8;
+        app.SetInstrumentKind(kRoleReference);
+        app.GetGnss()->m_bShowRefSetup = 0;
+        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        app.Commands().resetInstrumentBar();
+        app.GetFrame()->ShowBars();
+        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        ASSERT_NE(bar, nullptr);
+        // The receiver's own positions enable the measure button, which starts the chosen reference mode.
+        CBtn* measure = bar->Button(CGnssBar::kMeasureButton);
+        ASSERT_TRUE(RunUntil([&] { return measure->isEnabled(); })) << "an autonomous position may be measured";
+        bar->SetMeasureMode(kBarModeReferenceAveraged);
+        Press(measure);
+        ASSERT_TRUE(RunUntil([&] { return app.GetGnss()->Driver()->HasReferencePosition(); }));
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CGPSDlgRefAuto",
+                    [](Screen& screen) {
+                      auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
+                      screen.Type(CLoadStr(text::RefKnownPoint), "1");
+                      ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
+                      screen.Tap(dialog.OkButton()->text());
+                    })
+            .Expect("CPrompt",
+                    [](Screen& prompt) {
+                      EXPECT_EQ(prompt.Message(), CLoadStr(text::RefAutoStoreMeasured));
+                      prompt.Tap(prompt.Buttons().first());
+                    })
+            .Expect("CDlgEditPnts",
+                    [](Screen& screen) {
+                      screen.Type(CLoadStr(text::PointNameLabel), "1001");
+                      screen.Tap("Store");
+                    })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { screen.Tap(screen.Buttons().last()); });
+      }));
+  const QStringList lines = RawLines(home);
+  const auto line = [&](const QString& start) {
+    for (const QString& each : lines)
+      if (each.startsWith(start)) return each;
+    return QString();
+  };
+  const QString all = lines.join('\n');
+  EXPECT_TRUE(line("BP,PN1001,LA34.05").size() > 0) << all.toStdString();
+  EXPECT_TRUE(line("GS,PN1001,").size() > 0) << all.toStdString();
+  EXPECT_EQ(line("CT,"), "CT,PN1,DM4,RH0.000,RV0.000");
+  EXPECT_TRUE(line("RP,PN1,").size() > 0) << all.toStdString();
+  // The combined factor of the site at 350 m: the grid factor of UTM zone 11 at 34.05 N 117.2 W, 0.99960420
+  // by proj -V, and (R + h) / R with R = 6371471.3497 m, the distance of the ellipsoid point from the centre
+  // by cct +proj=cart.
+  const double elevationFactor = (6371471.3497 + 350) / 6371471.3497;
+  const double gridFactor = 1 / 0.99960420;
+  const QRegularExpressionMatch note =
+      QRegularExpression("elevation factor ([0-9]+\\.[0-9]+) times the grid factor ([0-9]+\\.[0-9]+)").match(all);
+  ASSERT_TRUE(note.hasMatch()) << all.toStdString();
+  EXPECT_NEAR(note.captured(1).toDouble(), elevationFactor, 1e-8);
+  EXPECT_NEAR(note.captured(2).toDouble(), gridFactor, 1e-8);
+  const QString ha = line("HA,");
+  const qsizetype sc = ha.indexOf(",SC");
+  ASSERT_GT(sc, 0) << ha.toStdString();
+  EXPECT_NEAR(ha.mid(sc + 3).toDouble(), elevationFactor * gridFactor, 1e-8) << ha.toStdString();
+  EXPECT_TRUE(line("VA,").size() > 0) << all.toStdString();
 }

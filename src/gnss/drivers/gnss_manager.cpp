@@ -424,6 +424,9 @@ void G2::OnNewPosition(const G2Data& data) {
   if (m_refAutoDialogKept && m_bNotifyRefAutoDlg == 1 && !m_refAutoNoticePending.exchange(true))
     emit RefAutoDialogNotice();
   if (m_bAutoRecord == 1 && !m_autoRecordPending.exchange(true)) emit AutoRecordNotice();
+  // The bar's measure button follows the solution: a receiver whose positions come without a reply frame
+  // (the maker's library) would leave it as it stood at connecting.
+  RefreshControlBar();
   if (m_bConnected) {
     if (m_bAutoPan == 1 && !m_panPending.exchange(true)) emit PanNotice();
     if (!m_trackPending.exchange(true)) emit SetTrackNotice();
