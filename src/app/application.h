@@ -199,6 +199,7 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void NotifyDialogClosed() override;
   [[nodiscard]] bool IsActionKey(KeyAction action, const QKeyEvent& key) const override;
   void PlaySoundEvent(int event) override { m_sounds.Play(event); }
+  [[nodiscard]] const std::deque<int>& RecentSoundEvents() const { return m_sounds.RecentEvents(); }
   [[nodiscard]] bool IsLargeFont() const override { return m_settings.largeFont; }
   /// The recall pop-up of an entry field: one item for each bit of `flags` in the fixed order, then a
   /// separator and the item that closes the pop-up. Items whose tool this program lacks are greyed.

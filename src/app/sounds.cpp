@@ -20,6 +20,8 @@ CSoundPlayer::CSoundPlayer() { InitSoundResources(); }
 CSoundPlayer::~CSoundPlayer() = default;
 
 void CSoundPlayer::Play(int event) {
+  m_recent.push_back(event);
+  if (m_recent.size() > kRecentEvents) m_recent.pop_front();
   const int id = SoundResourceId(event);
   if (id == 0) {
     QApplication::beep();

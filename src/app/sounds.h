@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -25,7 +26,11 @@ class CSoundPlayer {
 
   /// Plays the sound of `event`, or beeps; each sound is loaded on its first use.
   void Play(int event);
+  /// The events of the last sounds asked for, the latest last.
+  [[nodiscard]] const std::deque<int>& RecentEvents() const { return m_recent; }
 
  private:
+  static constexpr std::size_t kRecentEvents = 16;
+  std::deque<int> m_recent;
   std::map<int, std::unique_ptr<QSoundEffect>> m_effects;
 };

@@ -265,6 +265,7 @@ class StakeBarHost : public QObject,
     context.stakeList = &m_list;
     context.nextPointName = m_app.Hosts().NextPointName();
     context.topoDescription = m_app.Hosts().TopoDescription();
+    context.points = &m_app.GetPointStore();
     return context;
   }
   [[nodiscard]] QString SurfaceName() const override { return m_app.StakeSurface(); }
