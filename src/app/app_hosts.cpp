@@ -276,7 +276,15 @@ scene::Key CAppHosts::OpenStyleSegment(scene::Scene& scene, lx::CgPointsQV* grou
     return found != styles.end() && scene.Exists(found.value()) ? scene.OpenByKey(found.value()) : scene::kFailed;
   };
   scene::Key key = scene::kFailed;
-  if (settings.fadeStakedOut && role == lx::kRoleStaked) {
+  if (IsLayoutMarked(point)) {
+    // The ends of the pipe or the wall points of the automatic layout, as the stakeout sketch marks its points.
+    const QString marked = QStringLiteral("QVC_AutoLayout");
+    if ((key = reuse(marked)) != scene::kFailed) return key;
+    key = scene.OpenSubsegment(marked);
+    styles[marked] = key;
+    scene.SetColourByIndex(QStringLiteral("geometry"), 1);
+    scene.SetMarkerSymbol(QStringLiteral("(*)"));
+  } else if (settings.fadeStakedOut && role == lx::kRoleStaked) {
     const QString fade = QStringLiteral("QVC_FadeStake");
     if ((key = reuse(fade)) != scene::kFailed) return key;
     key = scene.OpenSubsegment(fade);
@@ -304,6 +312,7 @@ scene::Key CAppHosts::OpenStyleSegment(scene::Scene& scene, lx::CgPointsQV* grou
 }
 
 void CAppHosts::DeleteMarker(lx::CgPointQV& point) {
+  m_layoutMarks.erase(&point);
   const auto found = m_markers.find(&point);
   if (found == m_markers.end()) return;
   if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().GetScene().Delete(found->second);
@@ -315,6 +324,23 @@ void CAppHosts::DeleteGroupSegment(lx::CgPointsQV& group) {
   if (!frame || !group.segmentKey()) return;
   scene::Scene& scene = frame->MapView().GetScene();
   if (scene.Exists(group.segmentKey())) scene.Delete(group.segmentKey());
+}
+
+void CAppHosts::SetLayoutMarks(const std::unordered_set<lx::CgPointQV*>& points) {
+  std::vector<lx::CgPointQV*> changed;
+  for (auto mark = m_layoutMarks.begin(); mark != m_layoutMarks.end();) {
+    if (points.contains(const_cast<lx::CgPointQV*>(*mark))) {
+      ++mark;
+      continue;
+    }
+    // Only a point still drawn is drawn again; a deleted point has left the marks with its marker.
+    if (const auto drawn = m_markers.find(*mark); drawn != m_markers.end())
+      changed.push_back(const_cast<lx::CgPointQV*>(drawn->first));
+    mark = m_layoutMarks.erase(mark);
+  }
+  for (lx::CgPointQV* point : points)
+    if (point && m_layoutMarks.insert(point).second) changed.push_back(point);
+  for (lx::CgPointQV* point : changed) DrawPoint(*point);
 }
 
 void CAppHosts::ForgetMarker(const lx::CgPointQV& point) {
@@ -338,6 +364,7 @@ void CAppHosts::ClearMarkers() {
   }
   m_markers.clear();
   m_pointsByMarker.clear();
+  m_layoutMarks.clear();
 }
 
 int CAppHosts::InstrumentKind() const { return m_app.GetInstrumentKind(); }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 class CQuenterlodeApp;
 class QLMView;
@@ -130,6 +131,10 @@ class CAppHosts : public IPointStoreHost,
   [[nodiscard]] int MarkerCount() const { return static_cast<int>(m_markers.size()); }
   /// The point drawn with the marker `key`, or null: how a pick on the group's segment finds its point.
   [[nodiscard]] lx::CgPointQV* PointOfMarker(scene::Key key) const;
+  /// The points the automatic layout marks on the map (a pipe's two ends, a wall's two stored points); a point
+  /// whose mark comes or goes is drawn again.
+  void SetLayoutMarks(const std::unordered_set<lx::CgPointQV*>& points);
+  [[nodiscard]] bool IsLayoutMarked(const lx::CgPointQV& point) const { return m_layoutMarks.contains(&point); }
 
  private:
   void ForgetMarker(const lx::CgPointQV& point);
@@ -141,6 +146,7 @@ class CAppHosts : public IPointStoreHost,
   CQuenterlodeApp& m_app;
   std::unordered_map<const lx::CgPointQV*, scene::Key> m_markers;
   std::unordered_map<scene::Key, lx::CgPointQV*> m_pointsByMarker;
+  std::unordered_set<const lx::CgPointQV*> m_layoutMarks;
   std::unique_ptr<OpenProgress> m_progress;
   bool m_keepNote = false;
   QString m_keptNote;

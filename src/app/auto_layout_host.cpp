@@ -1,5 +1,6 @@
 #include "app/auto_layout_host.h"
 
+#include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/document.h"
 #include "app/instrument_slot.h"
@@ -23,6 +24,8 @@
 
 #include <QCoreApplication>
 
+#include <unordered_set>
+
 CAutoLayoutHost::CAutoLayoutHost(CQuenterlodeApp& app)
     : m_app(app),
       m_engine(
@@ -37,6 +40,28 @@ CAutoLayoutHost::~CAutoLayoutHost() {
 QWidget* CAutoLayoutHost::Window() const {
   CMainFrame* frame = m_app.GetFrame();
   return frame ? frame->Window() : nullptr;
+}
+
+void CAutoLayoutHost::RefreshMarks() {
+  std::unordered_set<lx::CgPointQV*> marks;
+  const T2* driver = m_app.GetT2();
+  const CAutoLocPipeData* line = m_engine->GetPipeData();
+  CSvPnts& store = m_app.GetPointStore();
+  const int mode = m_app.GetStkManager().GetStakeMode();
+  if (driver && driver->IsAutoLocationOn() != 0 && line) {
+    if (mode == static_cast<int>(StakeMode::Pipe)) {
+      for (const QString& name : {line->GetStartName(), line->GetEndName()})
+        if (lx::CgPointQV* point = name.isEmpty() ? nullptr : store.FindPoint(name)) marks.insert(point);
+    } else if (Pnt first, second; mode == static_cast<int>(StakeMode::Wall) && line->GetWallPoints(first, second)) {
+      for (const Pnt& wall : {first, second}) {
+        Pnt found;
+        if (store.Group() &&
+            store.Group()->FindCoincidentPoint(wall.easting, wall.northing, wall.elevation, found) == 1)
+          if (lx::CgPointQV* point = store.FindPoint(found.name)) marks.insert(point);
+      }
+    }
+  }
+  m_app.Hosts().SetLayoutMarks(marks);
 }
 
 void CAutoLayoutHost::PlaySoundEvent(int event) { m_app.PlaySoundEvent(event); }
@@ -59,6 +84,8 @@ void CAutoLayoutHost::ShowProgress() {
   // It shuts out the rest of the program while the instrument works, and keeps its Cancel button working.
   m_progress->setWindowModality(Qt::ApplicationModal);
   m_progress->show();
+  // A wall or pipe run starts once its dialog has filled the layout line.
+  RefreshMarks();
 }
 
 void CAutoLayoutHost::SetProgressStep(const QString& title, const QString& text) {
@@ -117,11 +144,14 @@ void CAutoLayoutHost::RunEnded(int result) {
 }
 
 void CAutoLayoutHost::RedrawMap() {
+  RefreshMarks();
   if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().Update();
 }
 
 void CAutoLayoutHost::ShowWallDialog(CAutoLocPipeData& line, const Pnt* design,
                                      const std::optional<PickedLine>& picked) {
+  // The layout line was cleared for the next layout: its points are no longer marked.
+  RefreshMarks();
   if (!m_wall) m_wall = new CAutoLocWallDlg(m_engine.get(), *this, Window());
   m_wall->SetData(&line, design);
   if (picked)
@@ -132,6 +162,7 @@ void CAutoLayoutHost::ShowWallDialog(CAutoLocPipeData& line, const Pnt* design,
 
 void CAutoLayoutHost::ShowPipeDialog(CAutoLocPipeData& line, const Pnt* design,
                                      const std::optional<PickedLine>& picked) {
+  RefreshMarks();
   if (!m_pipe) m_pipe = new CAutoLocPipeDlg(m_engine.get(), *this, Window());
   m_pipe->SetData(&line, design);
   if (picked)

@@ -27,6 +27,10 @@ class CAutoLayoutHost : public IAutoLocatorHost, public IAutoLocDialogHost {
   [[nodiscard]] CAutoLocPipeDlg* PipeDialog() const { return m_pipe; }
   [[nodiscard]] CProgressWnd* ProgressWindow() const { return m_progress; }
 
+  /// Marks on the map the stored points the layout line names: the pipe's two ends in stake mode 5, the
+  /// wall's two stored points in stake mode 4; none in the other modes or while auto-location is off.
+  void RefreshMarks();
+
   // IAutoLocatorHost
   void PlaySoundEvent(int event) override;
   void ShowShot(const Shot& shot) override;

@@ -165,6 +165,8 @@ class StakeBarHost : public QObject,
       ShowStakeBarFor(m_shownFor, 1);
     } else {
       if (m_shownFor == StakeKind::None) return m_frame.ShowBars();
+      // Staking is over: the automatic layout's points are no longer marked.
+      m_app.Hosts().SetLayoutMarks({});
       const StakeKind kind = m_shownFor;
       m_shownFor = StakeKind::None;
       ShowStakeBarFor(kind, 0);

@@ -4,10 +4,11 @@
 // result.
 
 #include "app/app_commands.h"
+#include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/auto_layout_host.h"
-#include "app/main_frame.h"
 #include "app/document.h"
+#include "app/main_frame.h"
 #include "data/point_store.h"
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
@@ -213,7 +214,8 @@ std::map<QString, QStringList> LayoutScripts(const QString& folder) {
   std::map<QString, QStringList> scripts;
   const QDir dir(folder);
   for (const QString& name : dir.entryList({"AutoLoc_*.SCR"}, QDir::Files)) {
-    EXPECT_TRUE(QRegularExpression(R"(^AutoLoc_\d{8}_\d{6}(_\d+)?\.SCR$)").match(name).hasMatch()) << name.toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(^AutoLoc_\d{8}_\d{6}(_\d+)?\.SCR$)").match(name).hasMatch())
+        << name.toStdString();
     QFile file(dir.filePath(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QString text = QString::fromLatin1(file.readAll());
@@ -275,6 +277,11 @@ TEST_F(AutoLayoutOnSimulator, EachModeLaysOutItsPointStoresWallAndPipePointsAndW
         wallHit = LastHit(app);
         sounds["D"] = LastSounds(app, 4);
         live["D"] = StakeBar(app).IsActive();
+        const auto marked = [&app](const char* name) {
+          return app.Hosts().IsLayoutMarked(*app.GetPointStore().FindPoint(name));
+        };
+        EXPECT_TRUE(marked("W1") && marked("W2")) << "the map marks the wall's stored points";
+        EXPECT_FALSE(marked("D"));
         StakeBar(app).OnStore();
         QCoreApplication::processEvents();
         EXPECT_EQ(app.GetAutoLocator().GetWallDescription(), "Socket") << "remembered for the next wall point";
@@ -290,8 +297,11 @@ TEST_F(AutoLayoutOnSimulator, EachModeLaysOutItsPointStoresWallAndPipePointsAndW
         live["P1"] = StakeBar(app).IsActive();
         Pnt foot;
         EXPECT_EQ(app.GetAutoLocator().GetPipeData()->StationOffset(pipeHit, pipeOffset, pipeHeight, foot), 1);
+        EXPECT_TRUE(marked("P1") && marked("P2")) << "the map marks the pipe's ends";
+        EXPECT_FALSE(marked("W1") || marked("W2"));
         StakeBar(app).OnStore();
         QCoreApplication::processEvents();
+        EXPECT_FALSE(marked("P1") || marked("P2")) << "the next layout has no line yet";
         StakeBar(app).EndStaking(1);
 
         for (const auto& [name, hit] : {std::pair{"50", &wallHit}, std::pair{"51", &pipeHit}}) {
