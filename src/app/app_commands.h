@@ -192,6 +192,10 @@ class CAppCommands {
   /// setup are there; while the instrument locates by itself, a pipe through a wall is laid out along the
   /// segment that starts at the figure's vertex `vertexIndex` (1-based). False when nothing opened.
   std::function<bool(int figureId, int vertexIndex)> stakeFigure;
+  /// While the instrument locates by itself, lays out a pipe along a drawing's segment that starts at
+  /// `vertex`, as `stakeFigure` does along a figure's; false when the instrument does not, for the stake line
+  /// dialog to take the line.
+  std::function<bool(const segment_pnt& vertex)> layOutDrawingSegment;
   /// Stakes a road: the alignment staking dialog on the alignment (fresh with `reset` 1, else where the last
   /// staking left off); without an alignment, on the project's first alignment once the road settings have
   /// made it a road, else the alignment list. False when nothing opened. Empty until the stakeout bar is

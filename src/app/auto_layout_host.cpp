@@ -11,6 +11,7 @@
 #include "instruments/ui/instrument_bar.h"
 #include "linework/figures.h"
 #include "map/model.h"
+#include "map/ui/select_line_toolbar.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/auto_location_dialog.h"
@@ -174,12 +175,28 @@ void CAutoLayoutHost::ShowPipeDialog(CAutoLocPipeData& line, const Pnt* design,
 const IPointLookup& CAutoLayoutHost::Points() const { return m_app.GetPointStore().Lookup(); }
 
 std::optional<PickedSegmentInfo> CAutoLayoutHost::ResolveLine(const PickedLine& line) const {
-  const linear_info* figure = m_app.GetDocument().GetFigures().FindFigure(line.figureId);
-  if (!figure || line.vertexIndex < 1 || line.vertexIndex > figure->vertexCount()) return std::nullopt;
-  auto vertex = figure->vertices.begin();
-  std::advance(vertex, line.vertexIndex - 1);
+  const segment_pnt* vertex = nullptr;
+  const linear_info* owner = nullptr;
+  if (line.drawing) {
+    // A drawing's line is no figure of the project: the line selection bar holds it as its chosen line.
+    CMainFrame* frame = m_app.GetFrame();
+    const auto* select = frame ? qobject_cast<CSelectLineToolbar*>(frame->Bar(FrameBar::SelectLineToolbar)) : nullptr;
+    const segment_pnt* chosen = select ? select->ChosenSegment() : nullptr;
+    if (chosen && chosen->figure && chosen->figure->id == line.figureId && chosen->index == line.vertexIndex) {
+      vertex = chosen;
+      owner = chosen->figure;
+    }
+  } else if (const linear_info* figure = m_app.GetDocument().GetFigures().FindFigure(line.figureId)) {
+    if (line.vertexIndex >= 1 && line.vertexIndex <= figure->vertexCount()) {
+      auto at = figure->vertices.begin();
+      std::advance(at, line.vertexIndex - 1);
+      vertex = &*at;
+      owner = figure;
+    }
+  }
+  if (!vertex || !owner) return std::nullopt;
   PickedSegmentInfo info;
-  info.figureType = figure->figureType;
+  info.figureType = owner->figureType;
   info.firstName = vertex->pnt.name;
   info.first = vertex->pnt;
   info.segmentKey = int(vertex->segmentKey);

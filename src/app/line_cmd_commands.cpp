@@ -11,11 +11,13 @@
 #include "app/dxf_chain_store.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
+#include "app/map_commands.h"
 #include "app/map_objects.h"
 #include "app/topo_toolbars.h"
 
 #include "linework/figures.h"
 #include "linework/ui/line_cmd_bar.h"
+#include "map/ui/select_line_toolbar.h"
 #include "map/view.h"
 #include "platform/base/format.h"
 #include "stakeout/texts.h"
@@ -41,8 +43,9 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
     if (!m_bar || MapObjectKind(layer) != kMapKindDxf) return;
     const lx::DxfChain* chain = BuildDrawingChain(layer, key);
     if (!chain || chain->vertices.size() < 2) return;
-    // The bar lets go of the figure before a new pick replaces its vertices.
+    // The bars let go of the figure before a new pick replaces its vertices.
     m_bar->ClearVertex();
+    if (m_figure) ForgetLine(m_frame, m_figure.get(), nullptr);
     m_figure = DrawingChainFigure(*chain);
     m_figure->figureType = CLineCmdBar::kDrawingFigure;
     m_layer = layer;
@@ -121,10 +124,14 @@ class LineCmdHost final : public QObject, public ILineCmdBarHost {
     return m_app.GetDocument().GetFigures().GetSegmentInfo(&vertex);
   }
   /// A figure of the project is staked by its id; the stake line dialog takes its own copy of a drawing's
-  /// line, which outlives the next pick.
+  /// line, which outlives the next pick. While the instrument locates by itself, a pipe is laid out along
+  /// the segment instead. Either way the line becomes the line selection bar's chosen line.
   void StakeFigure(segment_pnt* vertex) override {
     linear_info* figure = vertex ? vertex->figure : nullptr;
     if (!figure) return;
+    if (auto* select = qobject_cast<CSelectLineToolbar*>(m_frame.Bar(FrameBar::SelectLineToolbar)))
+      select->SetChosenLine(figure, vertex);
+    if (figure == m_figure.get() && m_commands.layOutDrawingSegment && m_commands.layOutDrawingSegment(*vertex)) return;
     if (figure != m_figure.get()) {
       if (figure->listed && m_commands.stakeFigure) m_commands.stakeFigure(figure->id, vertex->index);
       return;

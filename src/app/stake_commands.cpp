@@ -532,10 +532,18 @@ class StakeBarHost : public QObject,
     if (!figure || vertexIndex < 1 || vertexIndex >= figure->vertexCount()) return false;
     auto vertex = figure->vertices.begin();
     std::advance(vertex, vertexIndex - 1);
-    const Pnt point = vertex->pnt;
+    return LayOutAlong(vertex->pnt, PickedLine{figureId, vertexIndex});
+  }
+  /// The same for a segment of a drawing's line, which the line selection bar holds as its chosen line.
+  bool StakeDrawingSegmentByAutoLayout(const segment_pnt& vertex) {
+    if (!IsAutoLocationOn() || !TotalStationConnected() || !vertex.figure || !vertex.next()) return false;
+    return LayOutAlong(vertex.pnt, PickedLine{vertex.figure->id, vertex.index, true});
+  }
+  /// Stake mode 5 and the stake bar on the segment's first point, with the segment as the picked line.
+  bool LayOutAlong(const Pnt& point, const PickedLine& line) {
     if (!EnsureSetup()) return true;
     m_app.GetStkManager().SetStakeMode(static_cast<int>(StakeMode::Pipe));
-    ShowStakeBar(&point, PickedLine{figureId, vertexIndex});
+    ShowStakeBar(&point, line);
     return true;
   }
   /// The automatic layout on the target just started: the dialog of a wall or pipe, or the whole run of a
@@ -908,6 +916,10 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     if (!host) return false;
     if (host->StakeSegmentByAutoLayout(figureId, vertexIndex)) return true;
     return ::StakeLine(figureId, true, *host);
+  };
+  commands.layOutDrawingSegment = [&app](const segment_pnt& vertex) {
+    StakeBarHost* host = StakeHostOf(app);
+    return host && host->StakeDrawingSegmentByAutoLayout(vertex);
   };
   commands.ensureStakeInstrument = [&app] {
     StakeBarHost* host = StakeHostOf(app);

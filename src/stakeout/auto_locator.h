@@ -50,6 +50,8 @@ enum AutoLocSound : int {
 struct PickedLine {
   int figureId = 0;
   int vertexIndex = 0;  ///< 1-based
+  /// A line of a drawing layer, no figure of the project: only the line selection bar's chosen line holds it.
+  bool drawing = false;
   bool operator==(const PickedLine&) const = default;
 };
 

@@ -19,6 +19,7 @@
 #include "linework/ui/line_tool_bars.h"
 #include "linework/ui/texts.h"
 #include "map/model.h"
+#include "map/ui/select_line_toolbar.h"
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "platform/widgets/button.h"
@@ -212,6 +213,9 @@ TEST(FigureCommands, StakingWhileTheInstrumentLocatesByItselfLaysOutAPipeAlongTh
     ASSERT_NE(pipe, nullptr) << "the pipe dialog opens";
     EXPECT_TRUE(pipe->isVisible());
     EXPECT_EQ(pipe->Picked(), (std::optional<PickedLine>{PickedLine{figure->id, 2}}));
+    const auto* select = dynamic_cast<CSelectLineToolbar*>(frame.Bar(FrameBar::SelectLineToolbar));
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->ChosenSegment(), &*std::next(figure->vertices.begin())) << "the staked line is the chosen one";
     pipe->reject();
     if (auto* stake = dynamic_cast<CStakeBar*>(frame.Bar(FrameBar::StakeBar))) stake->EndStaking(1);
     driver->isConnected = 0;

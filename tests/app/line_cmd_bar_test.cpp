@@ -5,6 +5,7 @@
 #include "app/app_commands.h"
 #include "app/app_hosts.h"
 #include "app/application.h"
+#include "app/auto_layout_host.h"
 #include "app/document.h"
 #include "app/kerb_drawing.h"
 #include "app/linework_host.h"
@@ -12,6 +13,7 @@
 
 #include "coordsys/geo_coord_sys.h"
 #include "data/point_store.h"
+#include "instruments/t2.h"
 #include "landxml/cgpoint_qv.h"
 #include "landxml/cgpoints_qv.h"
 #include "linework/feature_list.h"
@@ -21,9 +23,16 @@
 #include "linework/ui/texts.h"
 #include "map/model.h"
 #include "map/ui/map_widget.h"
+#include "map/ui/select_line_toolbar.h"
 #include "map/view.h"
+#include "measure/survey_controller.h"
 #include "platform/widgets/button.h"
+#include "stakeout/stake_manager.h"
 #include "stakeout/texts.h"
+#include "stakeout/ui/auto_layout_dialogs.h"
+#include "stakeout/ui/stake_bar.h"
+#include "stakeout/ui/texts.h"
+#include "support/point_record.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/dialog.h"
@@ -248,6 +257,64 @@ TEST(LineCommandBar, ADrawingsLineIsReportedAndStakedFromTheBarInTheRowsOfTheTop
   EXPECT_EQ(staked->figureType, CLineCmdBar::kDrawingFigure);
   ASSERT_EQ(staked->vertexCount(), 3);
   EXPECT_NEAR(staked->vertices.back().pnt.northing, 4000010.5678, 1e-4);
+}
+
+TEST(LineCommandBar, ADrawingsLineStakedWhileTheInstrumentLocatesByItselfGoesToThePipeDialogWhichRefusesIt) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeKerbSite(home));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                CMainFrame* frame = app.GetFrame();
+                ASSERT_NE(frame, nullptr);
+                // The instrument stands on point 1 and locates by itself.
+                Pnt station = Record("1", 4000000, 500000, 2);
+                ASSERT_EQ(app.GetPointStore().StorePoint(&station, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+                app.SetInstrumentKind(2);
+                T2* instrument = app.GetT2();
+                instrument->SetAutoLocation(true);
+                instrument->isConnected = 1;
+                COrientate& setup = app.GetSurveyController()->currentSetup;
+                setup.SetOccupiedPoint("1");
+                setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
+
+                FitKerb(*frame);
+                TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
+                auto* bar = dynamic_cast<CLineCmdBar*>(frame->Bar(FrameBar::LineCmdBar));
+                ASSERT_NE(bar, nullptr);
+                ASSERT_NE(bar->Vertex(), nullptr);
+                segment_pnt* vertex = bar->Vertex();
+                bar->OnCommand(CLineCmdBar::kStake);
+                const auto* select = dynamic_cast<CSelectLineToolbar*>(frame->Bar(FrameBar::SelectLineToolbar));
+                ASSERT_NE(select, nullptr);
+                EXPECT_EQ(select->ChosenSegment(), vertex) << "the staked line is the chosen one";
+                EXPECT_EQ(app.GetStkManager().GetStakeMode(), static_cast<int>(StakeMode::Pipe));
+                CAutoLocPipeDlg* pipe = app.AutoLayout().PipeDialog();
+                ASSERT_NE(pipe, nullptr) << "the pipe dialog opens on the line";
+                EXPECT_TRUE(pipe->isVisible());
+                EXPECT_EQ(pipe->GetMode(), 3) << "in its line mode";
+                EXPECT_FALSE(pipe->Picked().has_value()) << "without the drawing's line";
+                for (QWidget* widget : QApplication::allWidgets())
+                  EXPECT_FALSE(widget->inherits("CStkLineDlg") && widget->isVisible()) << "no stake line dialog";
+                pipe->reject();
+                if (auto* stake = dynamic_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar))) stake->EndStaking(1);
+                instrument->isConnected = 0;
+                screen.Tap("Exit");
+              })
+      .Expect("CPrompt",
+              [](Screen& screen) {
+                EXPECT_EQ(screen.Message(), CLoadStr(text::PipeLineFromDrawing));
+                screen.Tap("OK");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
 }
 
 TEST(LineCommandBar, AFigureOfTheProjectTappedOnTheMapGivesTheFiguresItsPickedVertex) {

@@ -60,6 +60,12 @@ class CSelectLineToolbar : public CKWToolbar {
   [[nodiscard]] linear_info* GetResult() const { return m_figure; }
   [[nodiscard]] segment_pnt* ChosenSegment() const { return m_segment; }
 
+  /// Records `figure` and its vertex `segment` as the chosen line, as a line staked from the line command bar
+  /// is; the layout dialogs read it back.
+  void SetChosenLine(linear_info* figure, segment_pnt* segment) {
+    m_figure = figure;
+    m_segment = segment;
+  }
   /// A figure or vertex is about to be freed: the bar lets go of it (null: nothing of that kind).
   void Forget(const linear_info* figure, const segment_pnt* vertex);
 
