@@ -23,6 +23,7 @@
 #include "stakeout/texts.h"
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/texts.h"
+#include "support/layout_script.h"
 #include "support/point_record.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
@@ -47,14 +48,9 @@ namespace {
 
 constexpr double kTolerance = 0.0254;
 
-/// The instrument 1.5 over point 1 in a room with its floor at 100, its ceiling at 103, a wall along northing
-/// 1010 and a round shaft of radius 3 round (E 990, N 1000); the laser's distances scatter by 2 mm.
+/// The instrument 1.5 over point 1 in the room; the laser's distances scatter by 2 mm.
 simulator::Site Room() {
-  simulator::Site site = SiteOverPointOne();
-  site.planes.push_back({0, 0, 1, 100});
-  site.planes.push_back({0, 0, 1, 103});
-  site.planes.push_back({0, 1, 0, 1010});
-  site.cylinders.push_back({{990, 1000, 0}, {0, 0, 1}, 3});
+  simulator::Site site = RoomOverPointOne();
   site.noise = 0.002;
   return site;
 }
@@ -80,13 +76,7 @@ void ReadyInstrument(CQuenterlodeApp& app) {
   ASSERT_EQ(t2->SelectModel(0x10001, 1), 1);
   t2->CurrentProfile().instrumentPort.Port = 1;
   ASSERT_EQ(t2->Connect(), 1);
-  COrientate& setup = app.GetSurveyController()->currentSetup;
-  setup.SetOccupiedPoint("1");
-  setup.SetBacksightPoint("2");
-  setup.ComputeBacksightAzimuth();
-  setup.instrumentHeight = 1.5;
-  setup.backsightShot.horizontalAngle = 0;
-  setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
+  SetUpOverPointOne(app.GetSurveyController()->currentSetup);
   t2->SetHeight(1.5, 4);
   t2->SetAutoLocationMode(1);
   ASSERT_EQ(t2->IsAutoLocationOn(), 1);
@@ -118,95 +108,6 @@ void ExpectOnTheDesignInPlan(const Pnt& hit, const Pnt& design) {
   ASSERT_TRUE(stacalc_lineDistOff(hit, Record("1", 1000, 1000, 100), design, along, across));
   EXPECT_LE(std::fabs(along), kTolerance) << design.name.toStdString();
   EXPECT_LE(std::fabs(across), kTolerance) << design.name.toStdString();
-}
-
-/// Checks a layout script line by line against the blocks and comments it may hold, with the header of
-/// `mode`; `instrument` is the line that starts every shot.
-void ExpectLayoutScript(const QStringList& lines, const QString& mode, const QString& instrument) {
-  const QString xyz = QStringLiteral(R"(-?\d+\.\d{5},-?\d+\.\d{5},-?\d+\.\d{5})");
-  const QRegularExpression point(QStringLiteral("^") + xyz + "$");
-  const QRegularExpression line(QStringLiteral("^LINE ") + xyz + "$");
-  const QRegularExpression shotLayer(QStringLiteral(R"(^-LAYER n SHOT(\d+) s SHOT\1 c 3 SHOT\1$)"));
-  const QString number = QStringLiteral(R"(-?\d+\.\d{3})");
-  const QRegularExpression comment(QStringLiteral("^; (CheckTolerances SUCCESS|CheckTolerances %1 %1|"
-                                                  "CheckTolerances_Wall SUCCESS|CheckTolerances_Wall %1 %1 %1|"
-                                                  "CheckTolerances_Pipe SUCCESS|CheckTolerances_Pipe %1 %1|"
-                                                  "AdjustNextToTryIfWithinTol - Move NextToTry to at least "
-                                                  "StakingTol away from PrevShot|"
-                                                  "DeterminePipeShotLimits - Short:[01]\t\tSta:%1\t\tOffset:%1|"
-                                                  "IsPointOnLineWithinLimits failed|"
-                                                  "DetermineNextPoint_Pipe - Intersect points-on-line with pipe "
-                                                  "line|DetermineNextPoint_Pipe - Offset in opposite direction "
-                                                  "along pipeline)$")
-                                       .arg(number));
-  const QStringList header = {"; Point Stake Mode: " + mode,
-                              "FILEDIA 0",
-                              "ANGBASE 90",
-                              "ANGDIR 1",
-                              "AUPREC 8",
-                              "AUNITS 0",
-                              "LUPREC 5",
-                              "-LAYER n OCCUPY s OCCUPY c 1 OCCUPY",
-                              "",
-                              "-LAYER n NEXTSHOT c 6 NEXTSHOT",
-                              "",
-                              instrument,
-                              "@10.00000<0.00000",
-                              ""};
-  ASSERT_GE(lines.size(), header.size() + 2) << mode.toStdString();
-  for (qsizetype i = 0; i < header.size(); ++i) ASSERT_EQ(lines[i], header[i]) << mode.toStdString() << " line " << i;
-  ASSERT_EQ(lines[lines.size() - 2], "ZOOM E");
-  ASSERT_EQ(lines.back(), "FILEDIA 1");
-  // A polyline: its LINE, `points` further points, and the empty line that ends it.
-  qsizetype at = header.size();
-  const qsizetype end = lines.size() - 2;
-  const auto polyline = [&](int points) {
-    if (at >= end || !line.match(lines[at]).hasMatch()) return false;
-    for (int i = 1; i <= points; ++i)
-      if (at + i >= end || !point.match(lines[at + i]).hasMatch()) return false;
-    if (at + points + 1 >= end || !lines[at + points + 1].isEmpty()) return false;
-    at += points + 2;
-    return true;
-  };
-  const auto layer = [&](const QString& text) {
-    if (at + 1 >= end || lines[at] != text || !lines[at + 1].isEmpty()) return false;
-    at += 2;
-    return true;
-  };
-  int nextListed = 1, nextReference = 9001, shots = 0;
-  while (at < end) {
-    const qsizetype started = at;
-    if (comment.match(lines[at]).hasMatch()) {
-      ++at;
-      continue;
-    }
-    if (const QRegularExpressionMatch shot = shotLayer.match(lines[at]); shot.hasMatch()) {
-      const int n = shot.captured(1).toInt();
-      EXPECT_EQ(n, n >= 9001 ? nextReference++ : nextListed++) << "shot numbers count up";
-      at += 1;
-      ASSERT_TRUE(at < end && lines[at].isEmpty() && lines[at + 1] == instrument) << "line " << at;
-      ++at;
-      ASSERT_TRUE(polyline(2)) << mode.toStdString() << ": shot line at " << started;
-      ++shots;
-      continue;
-    }
-    if (layer("-LAYER s NEXTSHOT")) {
-      ASSERT_TRUE(polyline(1)) << "next aim at " << started;
-      continue;
-    }
-    if (layer("-LAYER n WALL s WALL c 4 WALL")) {
-      ASSERT_TRUE(polyline(3) && polyline(1) && polyline(1)) << "wall at " << started;
-      ASSERT_TRUE(layer("-LAYER n LAYOUT_POINT s LAYOUT_POINT c 2 LAYOUT_POINT") && polyline(2) && polyline(1))
-          << "layout point at " << started;
-      continue;
-    }
-    if (layer("-LAYER n PIPE s PIPE c 2 PIPE")) {
-      ASSERT_TRUE(polyline(3) && polyline(1) && polyline(1)) << "pipe at " << started;
-      continue;
-    }
-    FAIL() << mode.toStdString() << ": line " << at << " \"" << lines[at].toStdString() << "\" is no part of a script";
-  }
-  EXPECT_GE(shots, 1) << mode.toStdString();
 }
 
 /// The layout scripts of the project folder by the mode their header names.

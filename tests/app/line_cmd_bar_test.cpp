@@ -262,59 +262,50 @@ TEST(LineCommandBar, ADrawingsLineIsReportedAndStakedFromTheBarInTheRowsOfTheTop
 TEST(LineCommandBar, ADrawingsLineStakedWhileTheInstrumentLocatesByItselfGoesToThePipeDialogWhichRefusesIt) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeKerbSite(home));
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  CQuenterlodeApp app;
-  ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg",
-              [&](Screen& screen) {
-                CMainFrame* frame = app.GetFrame();
-                ASSERT_NE(frame, nullptr);
-                // The instrument stands on point 1 and locates by itself.
-                Pnt station = Record("1", 4000000, 500000, 2);
-                ASSERT_EQ(app.GetPointStore().StorePoint(&station, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
-                app.SetInstrumentKind(2);
-                T2* instrument = app.GetT2();
-                instrument->SetAutoLocation(true);
-                instrument->isConnected = 1;
-                COrientate& setup = app.GetSurveyController()->currentSetup;
-                setup.SetOccupiedPoint("1");
-                setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
+  RunOnSite(
+      home,
+      [](CQuenterlodeApp& app) {
+        CMainFrame* frame = app.GetFrame();
+        ASSERT_NE(frame, nullptr);
+        // The instrument stands on point 1 and locates by itself.
+        Pnt station = Record("1", 4000000, 500000, 2);
+        ASSERT_EQ(app.GetPointStore().StorePoint(&station, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+        app.SetInstrumentKind(2);
+        T2* instrument = app.GetT2();
+        instrument->SetAutoLocation(true);
+        instrument->isConnected = 1;
+        COrientate& setup = app.GetSurveyController()->currentSetup;
+        setup.SetOccupiedPoint("1");
+        setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
 
-                FitKerb(*frame);
-                TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
-                auto* bar = dynamic_cast<CLineCmdBar*>(frame->Bar(FrameBar::LineCmdBar));
-                ASSERT_NE(bar, nullptr);
-                ASSERT_NE(bar->Vertex(), nullptr);
-                segment_pnt* vertex = bar->Vertex();
-                bar->OnCommand(CLineCmdBar::kStake);
-                const auto* select = dynamic_cast<CSelectLineToolbar*>(frame->Bar(FrameBar::SelectLineToolbar));
-                ASSERT_NE(select, nullptr);
-                EXPECT_EQ(select->ChosenSegment(), vertex) << "the staked line is the chosen one";
-                EXPECT_EQ(app.GetStkManager().GetStakeMode(), static_cast<int>(StakeMode::Pipe));
-                CAutoLocPipeDlg* pipe = app.AutoLayout().PipeDialog();
-                ASSERT_NE(pipe, nullptr) << "the pipe dialog opens on the line";
-                EXPECT_TRUE(pipe->isVisible());
-                EXPECT_EQ(pipe->GetMode(), 3) << "in its line mode";
-                EXPECT_FALSE(pipe->Picked().has_value()) << "without the drawing's line";
-                for (QWidget* widget : QApplication::allWidgets())
-                  EXPECT_FALSE(widget->inherits("CStkLineDlg") && widget->isVisible()) << "no stake line dialog";
-                pipe->reject();
-                if (auto* stake = dynamic_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar))) stake->EndStaking(1);
-                instrument->isConnected = 0;
-                screen.Tap("Exit");
-              })
-      .Expect("CPrompt",
-              [](Screen& screen) {
-                EXPECT_EQ(screen.Message(), CLoadStr(text::PipeLineFromDrawing));
-                screen.Tap("OK");
-              })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+        FitKerb(*frame);
+        TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
+        auto* bar = dynamic_cast<CLineCmdBar*>(frame->Bar(FrameBar::LineCmdBar));
+        ASSERT_NE(bar, nullptr);
+        segment_pnt* vertex = bar->Vertex();
+        ASSERT_NE(vertex, nullptr);
+        bar->OnCommand(CLineCmdBar::kStake);
+        const auto* select = dynamic_cast<CSelectLineToolbar*>(frame->Bar(FrameBar::SelectLineToolbar));
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(select->ChosenSegment(), vertex) << "the staked line is the chosen one";
+        EXPECT_EQ(app.GetStkManager().GetStakeMode(), static_cast<int>(StakeMode::Pipe));
+        CAutoLocPipeDlg* pipe = app.AutoLayout().PipeDialog();
+        ASSERT_NE(pipe, nullptr) << "the pipe dialog opens on the line";
+        EXPECT_TRUE(pipe->isVisible());
+        EXPECT_EQ(pipe->GetMode(), 3) << "in its line mode";
+        EXPECT_FALSE(pipe->Picked().has_value()) << "without the drawing's line";
+        for (QWidget* widget : QApplication::allWidgets())
+          EXPECT_FALSE(widget->inherits("CStkLineDlg") && widget->isVisible()) << "no stake line dialog";
+        pipe->reject();
+        if (auto* stake = dynamic_cast<CStakeBar*>(frame->Bar(FrameBar::StakeBar))) stake->EndStaking(1);
+        instrument->isConnected = 0;
+      },
+      [](ScreenDriver& screens) {
+        screens.Expect("CPrompt", [](Screen& screen) {
+          EXPECT_EQ(screen.Message(), CLoadStr(text::PipeLineFromDrawing));
+          screen.Tap("OK");
+        });
+      });
 }
 
 TEST(LineCommandBar, AFigureOfTheProjectTappedOnTheMapGivesTheFiguresItsPickedVertex) {

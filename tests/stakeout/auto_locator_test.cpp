@@ -14,6 +14,7 @@
 #include "setup/targets.h"
 #include "simulator/total_station.h"
 #include "stakeout/stake_manager.h"
+#include "support/layout_script.h"
 #include "support/simulated_job.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -108,17 +109,6 @@ Pnt At(double e, double n, double z = kUndefined) {
   return p;
 }
 
-/// The instrument's axis 1.5 over point 1 (N 1000, E 1000, Z 100) in a room: floor at 100, ceiling at 103, a
-/// wall along northing 1010 and a round shaft of radius 3 round (E 990, N 1000) to the west.
-simulator::Site Room() {
-  simulator::Site site = SiteOverPointOne();
-  site.planes.push_back({0, 0, 1, 100});
-  site.planes.push_back({0, 0, 1, 103});
-  site.planes.push_back({0, 1, 0, 1010});
-  site.cylinders.push_back({{990, 1000, 0}, {0, 0, 1}, 3});
-  return site;
-}
-
 class AutoLocatorOnSimulator : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -138,12 +128,7 @@ class AutoLocatorOnSimulator : public ::testing::Test {
   /// Point 1 occupied, point 2 due north as backsight; the circle reads azimuths.
   void Orient() {
     setup.SetServices(&store.Lookup(), &utility);
-    setup.SetOccupiedPoint("1");
-    setup.SetBacksightPoint("2");
-    setup.ComputeBacksightAzimuth();
-    setup.instrumentHeight = 1.5;
-    setup.backsightShot.horizontalAngle = 0;
-    setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
+    SetUpOverPointOne(setup);
     engine.Init(&heights, &setup, 1.5);
     host.started = Clock::Now();
   }
@@ -161,7 +146,7 @@ class AutoLocatorOnSimulator : public ::testing::Test {
   CSvPnts store{&prompt, nullptr, &raw};
   TscStat state;
   CSurveyUtility utility{&state};
-  simulator::TotalStation station{Room()};
+  simulator::TotalStation station{RoomOverPointOne()};
   CTargetCollection targets;
   T2 driver;
   StkManager stake{utility};
@@ -337,27 +322,10 @@ TEST_F(AutoLocatorOnSimulator, TheLogScriptDrawsTheRunAndEndsWithItsTrailer) {
   ASSERT_EQ(engine.RunPoint(2, &design, nullptr), 1);
   QFile file(engine.LogPath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << engine.LogPath().toStdString();
-  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-  ASSERT_GT(lines.size(), 20);
-  const QStringList header = {"; Point Stake Mode: FLOOR",
-                              "FILEDIA 0",
-                              "ANGBASE 90",
-                              "ANGDIR 1",
-                              "AUPREC 8",
-                              "AUNITS 0",
-                              "LUPREC 5",
-                              "-LAYER n OCCUPY s OCCUPY c 1 OCCUPY",
-                              "",
-                              "-LAYER n NEXTSHOT c 6 NEXTSHOT",
-                              "",
-                              "LINE 1000.00000,1000.00000,101.50000",
-                              "@10.00000<0.00000",
-                              "",
-                              "-LAYER n SHOT1 s SHOT1 c 3 SHOT1",
-                              "",
-                              "LINE 1000.00000,1000.00000,101.50000"};
-  EXPECT_EQ(lines.mid(0, header.size()), header);
-  EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{"ZOOM E", "FILEDIA 1", ""}));
+  QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+  ASSERT_EQ(lines.back(), "") << "every line ends with its line feed";
+  lines.removeLast();
+  ExpectLayoutScript(lines, "FLOOR", "LINE 1000.00000,1000.00000,101.50000");
   EXPECT_TRUE(lines.contains("; CheckTolerances SUCCESS"));
   EXPECT_EQ(lines.filter(QRegularExpression("^-LAYER n SHOT\\d+ ")).size(), int(engine.Shots().size()));
   EXPECT_TRUE(

@@ -7,6 +7,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/survey_state.h"
+#include "setup/setup_record.h"
 #include "setup/targets.h"
 #include "simulator/total_station.h"
 #include "support/metric_job.h"
@@ -22,6 +23,24 @@ simulator::Site SiteOverPointOne() {
   site.station = {1000, 1000, 101.5};
   site.prisms.push_back({"2", {1000, 1100, 101.5}, {}});
   return site;
+}
+
+simulator::Site RoomOverPointOne() {
+  simulator::Site site = SiteOverPointOne();
+  site.planes.push_back({0, 0, 1, 100});
+  site.planes.push_back({0, 0, 1, 103});
+  site.planes.push_back({0, 1, 0, 1010});
+  site.cylinders.push_back({{990, 1000, 0}, {0, 0, 1}, 3});
+  return site;
+}
+
+void SetUpOverPointOne(COrientate& setup) {
+  setup.SetOccupiedPoint("1");
+  setup.SetBacksightPoint("2");
+  setup.ComputeBacksightAzimuth();
+  setup.instrumentHeight = 1.5;
+  setup.backsightShot.horizontalAngle = 0;
+  setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
 }
 
 void OpenMetricJob(const QTemporaryDir& folder, CTDSRaw& raw, CSvPnts& store, CSurveyUtility& utility,

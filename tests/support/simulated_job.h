@@ -7,6 +7,7 @@
 
 #include "simulator/site.h"
 
+class COrientate;
 class CSurveyUtility;
 class CSvPnts;
 class CTargetCollection;
@@ -21,6 +22,14 @@ class TotalStation;
 
 /// The instrument 1.5 over point 1 and a prism 1.5 over point 2; each test adds its own prisms.
 simulator::Site SiteOverPointOne();
+
+/// The same in a room: floor at 100, ceiling at 103, a wall along northing 1010 and a round shaft of radius 3
+/// round (E 990, N 1000) to the west, for the reflectorless shots of the automatic layout.
+simulator::Site RoomOverPointOne();
+
+/// The simulated instrument's setup: on point 1, 1.5 high, the circle reading 0 toward point 2 due north; the
+/// setup holds its point lookup already.
+void SetUpOverPointOne(COrientate& setup);
 
 /// Opens Site.raw and Site.dbf in `folder` in metres, stores points 1 and 2 as control and hands the store's
 /// lookup to `utility`.
