@@ -7,6 +7,7 @@
 
 #include "data/point_store.h"
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/radio_dialog.h"
 #include "support/chc_receiver.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ TEST(GnssChcReceiver, ConnectsMeasuresStartsRoverLinksByRadioAndModemAndDisconne
         UseChc(app, kRoleRover);
         structProfileG2& p = app.GnssConfig().m_Profile;
         p.CorrectionMode = 4;
-        p.RadioModel = 2;
+        p.RadioModel = 0x800000;
         p.CorrectionMsg = 2;
         p.MobileModel = 4;
         p.MobileMode = 8;
@@ -105,7 +106,7 @@ TEST(GnssChcReceiver, ConnectsMeasuresStartsRoverLinksByRadioAndModemAndDisconne
       [&](ScreenDriver& driver) {
         AnswerLoggingOffer(driver);
         driver.Expect("CPageGPSCfgLnk",
-                      [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 2); });
+                      [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x800000); });
         MeasureAndStore(driver);
         SkyPlotShowing(driver, 4);
         driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
@@ -151,7 +152,7 @@ TEST(GnssChcReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsEachFormatThrou
           UseChc(app, kRoleReference);
           structProfileG2& p = app.GnssConfig().m_Profile;
           p.CorrectionMode = 4;
-          p.RadioModel = 2;
+          p.RadioModel = 0x800000;
           p.CorrectionMsg = c.format;
           p.CorrectionMsgRTCM = 1;
           ASSERT_NO_FATAL_FAILURE(ConnectBaseHere(app));
@@ -163,9 +164,30 @@ TEST(GnssChcReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsEachFormatThrou
         [&](ScreenDriver& driver) {
           AnswerLoggingOffer(driver);
           AverageBasePosition(driver);
-          driver.Expect("CPageGPSCfgLnk",
-                        [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 2); });
+          // The SATEL radio's settings, read and written through its own screen, then the base output.
+          driver
+              .Expect("CPageGPSCfgLnk",
+                      [](Screen& screen) {
+                        auto& page = static_cast<CPageGPSCfgLnk&>(screen.Dialog());
+                        const int index = page.LinkKindList()->findData(
+                            QVariant::fromValue(qlonglong(CPageGPSCfgLnk::kRadioItem + 0x800000)));
+                        ASSERT_GE(index, 0);
+                        page.LinkKindList()->setCurrentIndex(index);
+                        screen.Tap(CLoadStr(text::ConfigureLinkDevice));
+                        StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x800000);
+                      })
+              .Expect("CGPSDlgRadio", [](Screen& screen) {
+                auto& dialog = static_cast<CGPSDlgRadio&>(screen.Dialog());
+                for (const char* item :
+                     {"Radio Model", "Channel", "Channel Spacing", "Protocol", "FEC", "Transmit Power"})
+                  EXPECT_NE(dialog.Item(QString::fromLatin1(item)), nullptr) << item;
+                screen.Tap(dialog.OkButton()->text());
+              });
         }));
+    // The radio's settings as they were read, written back in the radio's commands.
+    const std::vector<int> radio = receiver.RadioIds();
+    for (const int id : {110, 118, 121, 131, 133, 135, 96, 117, 120, 130, 134})
+      EXPECT_NE(std::find(radio.begin(), radio.end(), id), radio.end()) << id;
     // The averaged mark raised by the antenna height goes to the engine, then the format's output.
     if (c.engine == 1) {
       const std::vector<QByteArray> texts = receiver.EngineTexts();

@@ -218,10 +218,10 @@ void OfferChc(structG2Model& row) {
   row.correctionModes = 2 | 4 | 8 | 1024;
   row.mode2Ports = row.radioPorts = row.modemPorts = row.internetPorts = 2;
   row.fixedPorts = 2;  // the receiver's own ports: no serial settings to send
-  row.radioPortModels = 2;
+  row.radioPortModels = 0x800000;
   row.formatMask = 1 | 2 | 4 | 8;
   row.rtcmMask = 1 | 2 | 4;
-  row.radioModels = 2;
+  row.radioModels = 0x800000;  // the internal radio, of the kind its information block names
   row.mobileKinds = 4;
   row.mobileModes = 8;
   row.internetModes = 4 | 8;
