@@ -354,4 +354,11 @@ TEST_F(GeomaxReceiver, CorrectionsGoOutInFramesTheReceiverTakes) {
   EXPECT_EQ(receiver.FramesTaken(), 2);
   EXPECT_EQ(receiver.FramesDropped(), 0);
   EXPECT_EQ(receiver.Corrections(), corrections);
+  // A frame whose CRC-32 does not hold is not taken.
+  QByteArray damaged = G2Geomax::CorrectionFrame("\xD3\x00\x01\x3E", 4);
+  damaged[damaged.size() - 1] = char(damaged[damaged.size() - 1] ^ 0x01);
+  driver->WritePort(damaged.constData(), int(damaged.size()));
+  for (int k = 0; k < 1000 && receiver.FramesDropped() < 1; ++k) Clock::SleepFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(receiver.FramesDropped(), 1);
+  EXPECT_EQ(receiver.Corrections(), corrections);
 }

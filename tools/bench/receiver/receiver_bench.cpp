@@ -5,16 +5,21 @@
 // receiver's hour is its NMEA output with the GST sentence that hands each position over; the newer one's is
 // binary message 1 with the GGA, GST, two GSA and RTK status sentences of each epoch. The CHC receiver's
 // hours are the engine output it forwards in its frames: the packet engine's position records in two pages,
-// and the text engine's best position and DOP logs with the GSA and GSV sentences.
+// and the text engine's best position and DOP logs with the GSA and GSV sentences. The GeoMax receivers' hours
+// are a binary best-position log with the covariance line, and GGA, GST and ZDA for the model that reports
+// NMEA positions, each with the pair of GSA sentences and VTG that every epoch brings.
 
+#include "gnss/core/gnss_config.h"
 #include "gnss/drivers/altus_driver.h"
 #include "gnss/drivers/chc_driver.h"
+#include "gnss/drivers/geomax_driver.h"
 #include "gnss/drivers/hemisphere2_driver.h"
 #include "gnss/drivers/hemisphere_driver.h"
 #include "instruments/frame_assembler.h"
 #include "simulator/nmea_receiver.h"
 #include "support/altus_blocks.h"
 #include "support/chc_frames.h"
+#include "support/geomax_logs.h"
 #include "support/hemisphere_receiver.h"
 
 #include <benchmark/benchmark.h>
@@ -113,6 +118,22 @@ struct Hour {
         {secondGeneration, FrameMode::BinLines, "\r\n", [] { return std::make_unique<G2Hemisphere2>(); }});
     families.push_back({ChcPacketEngineHour(), FrameMode::DollarBlocks, "", [] { return std::make_unique<G2CHC>(); }});
     families.push_back({ChcTextEngineHour(), FrameMode::DollarBlocks, "", [] { return std::make_unique<G2CHC>(); }});
+    const QByteArray geomaxTail = geomax_peer::Checked("$GNGSA,A,3,05,12,15,20,24,,,,,,,,1.6,0.8,1.4") +
+                                  geomax_peer::Checked("$GNGSA,A,3,70,71,,,,,,,,,,,1.6,0.8,1.4") +
+                                  geomax_peer::Checked("$GPVTG,0.0,T,,M,0.0,N,0.0,K,A");
+    const QByteArray geomaxEpoch =
+        geomax_peer::BestPositionLog({}) + "@GEVCV,0.0001,0,0,0,0.0001,0,0,0,0.0004\r\n" + geomaxTail;
+    families.push_back(
+        {geomaxEpoch.repeated(kEpochs), FrameMode::StrictBinary, "\r\n", [] { return std::make_unique<G2Geomax>(); }});
+    const QByteArray nmeaEpoch =
+        geomax_peer::Checked("$GPGGA,170000.00,3403.000000,N,11712.000000,W,4,12,0.8,350.000,M,0.0,M,1,0042") +
+        geomax_peer::Checked("$GPGST,170000.00,0.010,0.020,0.015,30.0,0.010,0.012,0.020") +
+        geomax_peer::Checked("$GPZDA,170000.00,15,06,2026,00,00") + geomaxTail;
+    families.push_back({nmeaEpoch.repeated(kEpochs), FrameMode::StrictBinary, "\r\n", [] {
+                          static CGPSConfig config;
+                          config.m_Profile.GNSSModel = G2Geomax::kNmeaModel;
+                          return std::make_unique<G2Geomax>(&config);
+                        }});
   }
 };
 
