@@ -191,7 +191,9 @@ void G2Geomax::StoreGetValue(const QString& text, const QString& key, const QStr
   structRadioSettings* radio = m_pRadioSettings;
   if (key == u"GPS.BASE.POSITION") {
     // The receiver writes the longitude first.
-    const FieldList position(QString(text).replace(u'|', u','));
+    // The fields see into the text: it lives as long as they do.
+    const QString separated = QString(text).replace(u'|', u',');
+    const FieldList position(separated);
     position.GetDouble(7, m_BasePosition.latitude);
     position.GetDouble(6, m_BasePosition.longitude);
     position.GetDouble(8, m_BasePosition.height);
@@ -234,7 +236,8 @@ void G2Geomax::StoreGetValue(const QString& text, const QString& key, const QStr
 
 void G2Geomax::ParseRadioFrequencies(const QString& value) {
   structRadioSettings* radio = m_pRadioSettings;
-  const FieldList frequencies(QString(value).remove(u'"').replace(u'|', u','));
+  const QString separated = QString(value).remove(u'"').replace(u'|', u',');
+  const FieldList frequencies(separated);
   for (int channel = 1; channel <= kRadioChannels; ++channel) {
     structRadioSettings::Channel& entry = radio->channels[std::size_t(channel - 1)];
     frequencies.GetDouble(channel, entry.frequency);
@@ -399,7 +402,8 @@ int G2Geomax::ParseGsv(const QString& command, const FieldList& fields, int syst
 
 int G2Geomax::ParseOtherLine(const QString& text, const QString& command, int* verdict) {
   if (text.startsWith(u"WRITE FILE SUCCESSFUL")) {
-    const FieldList fields(QString(text).replace(u' ', u','));
+    const QString separated = QString(text).replace(u' ', u',');
+    const FieldList fields(separated);
     G2DataFileList& files = m_WorkData.files;
     std::int32_t used = 0;
     if (fields.GetInt(4, used)) files.freeKB = kCardUsableKB - used;
