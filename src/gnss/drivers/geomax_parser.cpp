@@ -381,11 +381,10 @@ int G2Geomax::ParseGsv(const QString& command, const FieldList& fields, int syst
   if (number == 1 && emptyOnFirst) list.RemoveAll();
   for (int k = 0; k < 4; ++k) {
     G2DataSatellite satellite;
-    if (!fields.GetInt(5 + 4 * k, satellite.id) || !fields.GetInt(6 + 4 * k, satellite.elevation) ||
-        !fields.GetInt(7 + 4 * k, satellite.azimuth))
-      continue;
-    const bool signal = fields.GetDouble(8 + 4 * k, satellite.snr[0]);
-    if (system == kSystemGlonass && !signal) continue;
+    if (!ReadGsvSatellite(fields, k, satellite)) continue;
+    // A GLONASS satellite counts only with its signal.
+    double signal = 0;
+    if (system == kSystemGlonass && !fields.GetDouble(8 + 4 * k, signal)) continue;
     satellite.system = system;
     list.AddCopy(satellite);
   }
