@@ -77,17 +77,10 @@ TEST(GnssGeomaxReceiver, ConnectsLogsMeasuresStartsRoverLinksAndDisconnects) {
         p.NTRIPPort = std::uint16_t(caster.Port());
         p.RawLoggingRate = 1.0;
         // Connecting: logging is offered, then the link page comes up and the receiver's radio link starts.
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        app.Commands().resetInstrumentBar();
-        app.GetFrame()->ShowBars();
-        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
         G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(RunUntil([&] {
-          G2Data data;
-          return bar->Button(CGnssBar::kMeasureButton)->isEnabled() && gnss.GetLatestData(data) == 1 &&
-                 data.position.solutionType == kSolutionRtkFixed;
-        }));
+        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionRtkFixed));
         G2Data data;
         ASSERT_EQ(gnss.GetLatestData(data), 1);
         EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
@@ -126,21 +119,9 @@ TEST(GnssGeomaxReceiver, ConnectsLogsMeasuresStartsRoverLinksAndDisconnects) {
                       screen.Tap(screen.Dialog().CancelButton()->text());
                     })
             .Expect("CPageGPSCfgLnk",
-                    [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x100000); })
-            .Expect("CGPSMeasureDlg",
-                    [](Screen& screen) {
-                      ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
-                      screen.Tap(screen.Dialog().OkButton()->text());
-                    })
-            .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
-            .Expect("CGPSDlgSkyPlot", [](Screen& screen) {
-              auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
-              ASSERT_TRUE(RunUntil([&] {
-                dialog.Refresh();
-                return dialog.Snapshot().satellites.GetCount() == 7;
-              }));
-              screen.Tap(dialog.CancelButton()->text());
-            });
+                    [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x100000); });
+        MeasureAndStore(driver);
+        SkyPlotShowing(driver, 7);
         driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
             .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kMobileItem + 4); });
         ChooseFromTable(driver, 2);
