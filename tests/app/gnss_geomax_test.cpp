@@ -10,9 +10,6 @@
 #include "data/point_store.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/mountpoint_dialog.h"
-#include "gnss/ui/raw_logging_dialog.h"
-#include "gnss/ui/reference_dialogs.h"
-#include "gnss/ui/sky_plot.h"
 #include "platform/widgets/grid.h"
 #include "support/geomax_receiver.h"
 #include "support/loopback_caster.h"
@@ -171,35 +168,20 @@ TEST(GnssGeomaxReceiver, TheNmeaModelSetsItsBaseOnItsOwnAveragedPositionAndSends
         p.RadioModel = 0x100000;
         p.CorrectionMsg = 2;
         p.ReferenceID = 12;
-        app.SetInstrumentKind(kRoleReference);
-        app.GetGnss()->m_bShowRefSetup = 0;
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        ASSERT_NO_FATAL_FAILURE(ConnectBaseHere(app));
         G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(RunUntil([&] {
-          G2Data data;
-          return gnss.GetLatestData(data) == 1 && data.position.solutionType >= kSolutionAutonomous;
-        }));
-        gnss.OnMeasureButton(kGnssMeasureReferenceHere);
         ASSERT_TRUE(RunUntil([&] { return !receiver.SentStartingWith("SET,DEVICE.STARTBASE").empty(); }));
         EXPECT_TRUE(gnss.Driver()->HasReferencePosition());
         app.Commands().gnssConnect(0);
       },
       [&](ScreenDriver& driver) {
-        driver
-            .Expect("CPrompt",
-                    [](Screen& screen) {
-                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
-                      screen.Tap("No");
-                    })
-            .Expect("CGPSDlgRefAuto",
-                    [](Screen& screen) {
-                      auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
-                      ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
-                      screen.Tap(dialog.OkButton()->text());
-                    })
-            .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })
-            .Expect("CPageGPSCfgLnk",
-                    [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x100000); });
+        driver.Expect("CPrompt", [](Screen& screen) {
+          EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+          screen.Tap("No");
+        });
+        AverageBasePosition(driver);
+        driver.Expect("CPageGPSCfgLnk",
+                      [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x100000); });
       }));
   // The averaged ground mark raised again by the antenna to its L1 phase centre, longitude first; RTCM 3 out.
   EXPECT_EQ(receiver.SentStartingWith("SET,GPS.BASE.POSITION"),
