@@ -1,6 +1,6 @@
 #pragma once
-// A scripted instrument on a pseudo-terminal: it splits what the driver writes at a delimiter, records each
-// request and writes back whatever the script answers to it (nothing for an empty answer).
+// A scripted instrument on a pseudo-terminal: it splits what the driver writes at a delimiter (or as a cutter
+// says), records each request and writes back whatever the script answers to it (nothing for an empty answer).
 #include "platform/base/clock.h"
 #include "platform/base/worker_thread.h"
 #include "platform/devices/pseudo_terminal.h"
@@ -17,7 +17,14 @@ class ScriptedPeer {
  public:
   using Script = std::function<QByteArray(const QByteArray& request)>;
 
-  ScriptedPeer(char delimiter, Script script) : m_delimiter(delimiter), m_script(std::move(script)) {}
+  /// The length of the first whole request in what the driver wrote so far; 0 while it is incomplete.
+  using Cutter = std::function<qsizetype(const QByteArray& pending)>;
+
+  ScriptedPeer(char delimiter, Script script)
+      : m_cutter([delimiter](const QByteArray& pending) { return pending.indexOf(delimiter) + 1; }),
+        m_script(std::move(script)) {}
+  /// For requests without a delimiter, such as binary frames.
+  ScriptedPeer(Cutter cutter, Script script) : m_cutter(std::move(cutter)), m_script(std::move(script)) {}
   ~ScriptedPeer() { Stop(); }
 
   bool Open() {
@@ -42,6 +49,10 @@ class ScriptedPeer {
     std::lock_guard lock(m_lock);
     return m_requests;
   }
+  void ClearRequests() {
+    std::lock_guard lock(m_lock);
+    m_requests.clear();
+  }
 
  private:
   void Serve(const WorkerThread::Control& control) {
@@ -57,9 +68,9 @@ class ScriptedPeer {
         continue;
       }
       pending.append(buffer, got);
-      for (qsizetype end = pending.indexOf(m_delimiter); end >= 0; end = pending.indexOf(m_delimiter)) {
-        const QByteArray request = pending.left(end + 1);
-        pending.remove(0, end + 1);
+      for (qsizetype size = m_cutter(pending); size > 0 && size <= pending.size(); size = m_cutter(pending)) {
+        const QByteArray request = pending.left(size);
+        pending.remove(0, size);
         {
           std::lock_guard lock(m_lock);
           m_requests.push_back(request);
@@ -70,7 +81,7 @@ class ScriptedPeer {
     }
   }
 
-  char m_delimiter;
+  Cutter m_cutter;
   Script m_script;
   PseudoTerminal m_terminal;
   WakePipe m_wake;

@@ -136,6 +136,7 @@ class G2Internet {
   void RequestStop() { m_stop.Set(); }
   /// 1 drops received bytes instead of routing them; pausing a running link lets a block being routed finish.
   void SetPaused(int paused);
+  [[nodiscard]] int IsPaused() const { return m_bPaused.load(); }
   [[nodiscard]] int IsConnected() const { return m_connected.load() ? 1 : 0; }
   void SetSerialSettings(int port, int baud, int dataBits, int stopBits, int parity);
   /// Null texts leave their field as it is.

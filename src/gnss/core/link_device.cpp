@@ -51,6 +51,19 @@ constexpr int kDatumYear = 7;
 
 }  // namespace
 
+void structRadioSettings::Reset() {
+  state = 1;
+  channelCount = 0;
+  channel = 0;
+  frequency = 0;
+  powerMinimum = powerMaximum = 0;
+  protocolCount = 0;
+  protocol = 0;
+  band = 0;
+  channelSpacing = 0;
+  frequencyMaximum = frequencyMinimum = 0;
+}
+
 bool IsReadableRadioModel(int radioModel) {
   static constexpr int kReadable[] = {0x20,    0x1000,  0x2000,   0x8000,   0x10000, 0x20000,
                                       0x40000, 0x80000, 0x100000, 0x200000, 0x400000};

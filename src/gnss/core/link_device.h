@@ -19,7 +19,7 @@ struct structRadioSettings {
     double frequency = 0;
   };
   int state = 1;
-  int channelCount = 0;  ///< used entries of `channels`, 0 to 60
+  int channelCount = 0;  ///< used entries of `channels`, 0 to 60; -1 while a relay reads the current frequency
   int channel = 0;       ///< an index into `channels`, a channel number or a network id, by radio model
   std::array<Channel, 60> channels{};
   double frequency = 0;  ///< Hz for L-band services and most radios, MHz for radio model 0x100000
@@ -37,6 +37,10 @@ struct structRadioSettings {
   int channelSpacing = 0;    ///< Hz
   int frequencyMaximum = 0;  ///< Hz
   int frequencyMinimum = 0;  ///< Hz
+
+  /// Before a read: state 1, counts, channel, frequency, power bounds, protocol, band, spacing and the
+  /// frequency limits 0; the power, scrambling and link rate keep their values.
+  void Reset();
 };
 
 /// The radio models whose settings the drivers can read (the radio and L-band page reads and writes them).

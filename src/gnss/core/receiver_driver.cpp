@@ -150,7 +150,7 @@ void G2Base::HandleFrame(const char* frame, int length) {
   const int kind = m_nReplyKind;
   switch (kind) {
     case kReplyRadio:
-      answered = ParseRadioReply(frame);
+      answered = ParseRadioReply(frame, length);
       verdict = m_nReplyVerdict;
       break;
     case kReplyCaretPacket:

@@ -10,6 +10,7 @@
 /// Every thread of the driver is stopped and joined in the destructor before any member goes.
 #include "gnss/core/gnss_data.h"
 #include "gnss/core/internet_link.h"
+#include "gnss/core/link_device.h"
 #include "instruments/device_port.h"
 #include "platform/base/progress.h"
 #include "platform/base/sync.h"
@@ -91,6 +92,16 @@ enum LinkKind : int { kLinkRover = 1, kLinkReference = 2, kLinkReadRadio = 3, kL
 
 /// Which parser gets the incoming frames (`m_nReplyKind`).
 enum ReplyKind : int { kReplyDriver = 0, kReplyRadio = 1, kReplyCaretPacket = 2, kReplyDollarPacket = 3 };
+
+/// The paths to a radio behind the receiver (`QueryRadioViaRelay`, `ConfigureRadioViaRelay`).
+enum RelayRadioKind : int {
+  kRelaySatel = 32,                     ///< "SL" commands through a receiver command, replies in "#PASS" records
+  kRelayHopping = 256,                  ///< the receiver's frequency-hopping radio modem
+  kRelayLinkText = 4096,                ///< "link" commands
+  kRelayControllerChannels = 0x10000,   ///< the controller's radio module, by channel
+  kRelayControllerFrequency = 0x20000,  ///< the controller's radio module, by frequency
+  kRelaySync = 0x80000,                 ///< binary 55 AA frames, 8 channels
+};
 
 /// How a receiver's output is cut into frames for the parser: a `FrameMode`, the line terminators of the
 /// modes that have lines, and the pause between reads that the port waits for more bytes of a frame.
@@ -219,6 +230,52 @@ class G2Base : public QObject {
   int SendLineLfCr(const QByteArray& line, int timeoutSeconds = -1, int tries = 1, int pauseMs = 0);
   /// Raw write without waiting for a reply; nonzero when written, 0 when the send lock was busy for 2 s.
   int WritePort(const char* bytes, int length);
+
+  // --- The receiver controller's packets ----------------------------------------------------------------
+  /// A caret packet: '^', `id`, its complement, the length, the data and the XOR of everything before it.
+  [[nodiscard]] static QByteArray BuildCaretPacket(int id, const std::uint8_t* data, int length);
+  /// A dollar packet: '$', `channel`, its complement, the length, 0, the data and the XOR of all before it.
+  [[nodiscard]] static QByteArray BuildDollarPacket(int channel, const std::uint8_t* data, int length);
+  /// Sends a caret packet to the controller, up to five times while it gets no reply: 1 when it answered
+  /// with verdict 0. With both `reply` (room for 2000 bytes) and `replyLength` given, the reply frame the
+  /// controller captured is copied out. `timeoutSeconds` counts for id 11 only, whose reply goes to the
+  /// driver's own parser.
+  int SendCaretPacket(int id, const std::uint8_t* data, int length, int timeoutSeconds, std::uint8_t* reply,
+                      int* replyLength);
+  /// Sends a dollar packet once, with the port set up for the channel: 1 when it was answered with 0.
+  int SendDollarPacket(int channel, const std::uint8_t* data, int length);
+  /// Stops (`resume` 0) or restarts (1) the controller's forwarding of internet corrections around
+  /// controller work; only for the receiver that takes them on its main port while the link runs.
+  void PauseCorrections(int resume);
+
+  // --- Radios ----------------------------------------------------------------------------------------------
+  /// Reads the external radio of `radioKind` (2, 8, 2048, 0x2000000) into `RadioConfig`: 1 when it answered.
+  int QueryRadio(int radioKind);
+  /// Writes the choices in `RadioConfig` to the radio: 1 when every write was acknowledged.
+  int ConfigureRadio(int radioKind);
+  /// Reads a radio behind the receiver (relay kinds 32, 256, 4096, 0x10000, 0x20000, 0x80000) into
+  /// `RadioSettings`, copied into `out` when given. `prefix` is the receiver command that passes a text to the
+  /// radio's port (kind 32).
+  int QueryRadioViaRelay(int kind, const QByteArray& prefix, structRadioSettings* out);
+  /// Writes a radio behind the receiver. `frequencyOrChannel` is the frequency in Hz for kind 32, the hopping
+  /// base channel 1 to 5 for kind 256 and the channel index for kind 4096; `hopMode` 1 selects hopping type
+  /// 1, anything else type 2. `record`, when given, is written from and copied back; kinds 4096, 0x10000,
+  /// 0x20000 and 0x80000 take their settings from it.
+  int ConfigureRadioViaRelay(int kind, const QByteArray& prefix, int hopMode, double frequencyOrChannel, int protocol,
+                             int power, structRadioSettings* record);
+  [[nodiscard]] const structRadioSettings& RadioSettings() const { return m_RadioSettings; }
+
+  // --- The controller's GSM modem ---------------------------------------------------------------------------
+  /// Sets the modem up for the profile's `MobileMode` (4 network client, 8 NTRIP client): 1 when every
+  /// command was answered with 0.
+  int ModemSetUp();
+  /// Closes the modem's connection; always 1.
+  int ModemClose();
+  /// Fetches the caster's source table through the modem into `SourceTable`: 1 when it came whole.
+  int ModemGetSourceTable();
+  /// Connects the modem to `mountpoint` of the profile's caster, uploading the position when `sendPosition`
+  /// is 1: 1 when the caster accepted. An empty name only closes the connection.
+  int ModemConnectMountpoint(const QByteArray& mountpoint, int sendPosition);
 
   // --- Periodic sender -----------------------------------------------------------------------------------
   void StartPeriodicSender();
@@ -414,10 +471,14 @@ class G2Base : public QObject {
   void PositionUpdated();
 
  protected:
-  // Parsers of the other reply forms, for the drivers whose receivers answer in them.
-  virtual int ParseRadioReply(const char* frame) { return frame ? 0 : 0; }
-  virtual int ParseCaretReply(const char* frame, int length) { return frame && length ? 0 : 0; }
-  virtual int ParseDollarReply(const char* frame, int length) { return frame && length ? 0 : 0; }
+  // Parsers of the other reply forms, called by the receive thread by `m_nReplyKind` instead of the driver's:
+  // 1 when the frame answers the pending command, whose verdict they write into `m_nReplyVerdict`.
+  /// The radio of `m_nRadioCommandSet`, direct or behind the receiver.
+  int ParseRadioReply(const char* frame, int length);
+  /// The controller's reply to a caret packet.
+  int ParseCaretReply(const char* frame, int length);
+  /// The controller's reply to a dollar packet, or the modem's to a modem command.
+  int ParseDollarReply(const char* frame, int length);
   /// Puts `Framing` on the port.
   void ApplyFraming();
   /// The result of a file listing, `listed`; when it is 1, `fileName` becomes the current file of the
@@ -493,10 +554,14 @@ class G2Base : public QObject {
   int m_bLinkPrompted = 0;
   int m_nRadioCommandSet = 1;
   G2DataRadioConfig m_RadioConfig;
+  structRadioSettings m_RadioSettings;  ///< the radio behind the receiver, as the relay operations read it
   G2DataLBandConfig m_LBandConfig;
   G2DataNTRIPSourcetable m_SourceTable;
   int m_bModemSourceTable = 0, m_bModemNtripConnect = 0;
   QString m_strReply;
+  /// The reply frame that the controller's last caret packet captured; receive thread while one is pending.
+  std::uint8_t m_ReplyBuffer[kCommandCapacity] = {};
+  int m_nReplyBufferLen = 0;
 
   /// 1 when the receiver's position sentence gives the satellites used, so that a GSA sentence (one per
   /// constellation from a combined receiver) leaves the count alone.
@@ -528,6 +593,47 @@ class G2Base : public QObject {
   };
 
   bool SendAndWait(const char* command, int length, int timeoutSeconds);
+  /// The port's settings that the packet, radio and modem exchanges change, to be put back on every exit.
+  struct KeptPortSettings {
+    int frameMode = 0;
+    QByteArray terminators;
+    bool inactivityReport = false;
+  };
+  KeptPortSettings KeepPortSettings();
+  void RestorePortSettings(const KeptPortSettings& kept);
+  /// The device's beep, through the port's environment.
+  void SoundBeep();
+  /// Source-table text of the controller or the modem: every whole "STR;" record goes into `m_SourceTable`.
+  void TakeSourceTableText(const QString& text);
+  int ParseModemReply(const QString& reply);
+  /// A radio command sent once: its verdict (0 answered, 2 no reply).
+  int SendRadioText(const QByteArray& command, int timeoutSeconds);
+  // The radio command sets, each with its read, write and reply parser.
+  int QueryBinaryRadio(int radioKind);
+  int ConfigureBinaryRadio(int radioKind);
+  int ParseBinaryRadioReply(const std::uint8_t* frame, int length);
+  int QuerySlRadio();
+  int ConfigureSlRadio();
+  int ParseSlRadioReply(const QString& reply);
+  int EscapeLinkRadio();
+  int QueryLinkRadio();
+  int ConfigureLinkRadio();
+  int ParseLinkRadioReply(const QString& reply);
+  // The relay kinds.
+  int EscapeRelayLinkRadio();
+  int QueryRelaySatel(const QByteArray& prefix);
+  int QueryRelayLinkRadio();
+  int QueryControllerRadio();
+  int QuerySyncRadio();
+  int ConfigureRelayLinkRadio(int index, int protocol, int power);
+  int ConfigureSyncRadio();
+  int ParseRelaySatelReply(const QString& reply);
+  int ParseRelayLinkReply(const QString& reply);
+  int ParseSyncRadioReply(const std::uint8_t* frame, int length);
+  /// The modem's command exchange: the routing packet, the port set up for its lines and put back after.
+  int RunModemOperation(int firstWaitMs, const std::function<int()>& commands);
+  /// The GGA sentence of the working position, for the modem to upload.
+  QByteArray WorkingGga();
   void ReceiveThread();
   void HandleFrame(const char* frame, int length);
   void PeriodicSendThread(const WorkerThread::Control& control);
@@ -546,6 +652,8 @@ class G2Base : public QObject {
   InternetOwner m_internetOwner{*this};
   G2Internet m_Internet{&m_internetOwner};
   QString m_programFolder;
+  QString m_relayText;           ///< a relayed Satel reply collected over several pass-through records
+  int m_relayProtocolBlock = 0;  ///< 1 while the protocol lines of "link /?" come
 
   Event m_hReceiveStop{Event::Reset::Manual};  ///< "ThreadMonitorStop"
   std::thread m_hReceiveThread;

@@ -138,4 +138,16 @@ inline constexpr Text Interval10s{26817, "10 s"};
 inline constexpr Text Interval15s{26818, "15 s"};
 inline constexpr Text Interval30s{26819, "30 s"};
 inline constexpr Text Interval60s{26820, "60 s"};
+// External radios and the controller's modem.
+inline constexpr Text InvalidRadioFrequency{
+    78000, "An invalid frequency has been entered. Consult the radio specifications for a valid frequency range."};
+inline constexpr Text InvalidRadioPower{
+    78001, "An invalid power value has been selected. Consult the radio specifications for a valid power value."};
+inline constexpr Text StartingModem{15145, "Starting the receiver's modem..."};
+inline constexpr Text ActivatingModemChanges{78002, "Activating changes"};
+inline constexpr Text WaitingForModemSignal{78003, "Waiting for signal"};
+inline constexpr Text ModemValueRefused{
+    78004,
+    "A link setting holds a control character, which can't be sent to the modem. Correct the address, "
+    "mountpoint, user, password or access point of the profile, then start the link again."};
 }  // namespace text

@@ -1,5 +1,6 @@
 #pragma once
 /// Texts of the GNSS manager: connecting, the instrument control bar's GNSS displays and the position notices.
+#include "gnss/core/texts.h"
 #include "platform/base/text.h"
 
 namespace text {
@@ -96,7 +97,6 @@ inline constexpr Text InternetUnreachable{69519, "Unable to connect to the inter
 inline constexpr Text TestingInternet{69520, "Testing internet connection"};
 // The Altus receivers.
 inline constexpr Text ReceiverStartingUp{26439, "The receiver is still starting up. Waiting for it..."};
-inline constexpr Text StartingModem{15145, "Starting the receiver's modem..."};
 inline constexpr Text CheckingSignal{15146, "Checking the mobile signal..."};
 inline constexpr Text OpeningMobileData{15147, "Opening the mobile data connection..."};
 inline constexpr Text ConnectingServer{15148, "Connecting to the correction server..."};
