@@ -3,7 +3,8 @@
 // gives: each command line with its acknowledgement ("$R:" or "$R;"), its reply lines and the prompt
 // "COM3>", or "$R?" for a command it refuses. Joining COM3 with COM1 puts the handheld through to the power
 // device ("#" commands, "@" replies ended by a line feed); joining it with COM2 puts it through to the modem
-// (AT commands, "+++" escapes), whose data connection leads to a caster. Ten "S" end every join.
+// (AT commands, "+++" escapes), whose data connection leads to a caster, or to a radio in its place. Ten "S"
+// end every join.
 #include "platform/base/clock.h"
 #include "platform/base/worker_thread.h"
 #include "platform/devices/pseudo_terminal.h"
@@ -45,11 +46,15 @@ struct ReceiverState {
   std::vector<QByteArray> sourceTable = {"STR;NEAR;Near;RTCM 3.2;;2;GPS;NET;USA;34.0;-117.0;1;0;sNTRIP;none;B;N;9600;",
                                          "STR;FAR;Far;CMR;;2;GPS;NET;USA;35.0;-118.0;1;0;sNTRIP;none;B;N;9600;"};
   bool casterAccepts = true;
+  /// A radio on COM2 in place of the modem: `radioCut` gives the length of its next whole request (0 while
+  /// incomplete), `radio` its reply.
+  std::function<qsizetype(const QByteArray&)> radioCut;
+  std::function<QByteArray(const QByteArray&)> radio;
 };
 
 /// One request as the receiver took it, with the join it came through and the program time it arrived.
 struct Request {
-  enum class Via { Command, Device, Modem, Caster } via = Via::Command;
+  enum class Via { Command, Device, Modem, Caster, Radio } via = Via::Command;
   QByteArray text;  ///< without its line end
   Clock::TimePoint at;
 };
@@ -189,6 +194,11 @@ class Receiver {
       }
       return Answer(Request::Via::Caster, m_pending.left(end + 2), end + 4);
     }
+    if (m_join == Join::Modem && state.radio) {
+      const qsizetype size = state.radioCut(m_pending);
+      if (size <= 0 || size > m_pending.size()) return false;
+      return Answer(Request::Via::Radio, m_pending.left(size), int(size));
+    }
     if (m_join == Join::Modem) {
       if (m_pending.startsWith("+++")) return Answer(Request::Via::Modem, "+++", 3);
       const qsizetype end = m_pending.indexOf('\r');
@@ -223,6 +233,8 @@ class Receiver {
       reply = "COM3>";
     } else if (via == Request::Via::Device) {
       reply = DeviceReply(text);
+    } else if (via == Request::Via::Radio) {
+      reply = state.radio(text);
     } else if (via == Request::Via::Modem) {
       reply = ModemReply(text);
     } else if (via == Request::Via::Caster) {

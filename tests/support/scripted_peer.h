@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -53,6 +55,18 @@ class ScriptedPeer {
     std::lock_guard lock(m_lock);
     m_requests.clear();
   }
+  /// Waits until `count` requests have come, or `request` has (for one sent without waiting for a reply);
+  /// false when it had not after a while of real time.
+  bool WaitForRequests(std::size_t count) {
+    std::unique_lock lock(m_lock);
+    return m_arrived.wait_for(lock, std::chrono::seconds(10), [&] { return m_requests.size() >= count; });
+  }
+  bool WaitForRequest(const QByteArray& request) {
+    std::unique_lock lock(m_lock);
+    return m_arrived.wait_for(lock, std::chrono::seconds(10), [&] {
+      return std::find(m_requests.begin(), m_requests.end(), request) != m_requests.end();
+    });
+  }
 
  private:
   void Serve(const WorkerThread::Control& control) {
@@ -75,6 +89,7 @@ class ScriptedPeer {
           std::lock_guard lock(m_lock);
           m_requests.push_back(request);
         }
+        m_arrived.notify_all();
         const QByteArray answer = m_script(request);
         if (!answer.isEmpty()) Push(answer);
       }
@@ -88,5 +103,6 @@ class ScriptedPeer {
   WorkerThread m_thread;
   mutable std::mutex m_lock;
   std::mutex m_writeLock;  ///< whole answers and pushes, never interleaved
+  std::condition_variable m_arrived;
   std::vector<QByteArray> m_requests;
 };

@@ -97,8 +97,16 @@ constexpr Named kLinkLowPowers[] = {
 constexpr Named kLinkHighPowers[] = {{500, "500 mW"}, {1000, "1 W"},   {5000, "5 W"},  {10000, "10 W"},
                                      {15000, "15 W"}, {20000, "20 W"}, {35000, "35 W"}};
 
-/// The channel spacing of "link space" by its code; 0 for an unknown code.
-int SpacingOfCode(int code) {
+QString Latin(const char* text) { return QString::fromLatin1(text); }
+
+/// The reply as text without its line ends.
+QString ReplyText(const char* frame, int length) { return QString::fromLatin1(frame, length).trimmed(); }
+
+bool Pending(const QString& command, const char* start) { return command.startsWith(QLatin1String(start)); }
+
+}  // namespace
+
+int G2Base::LinkSpacingOfCode(int code) {
   switch (code) {
     case 0:
       return 25000;
@@ -113,14 +121,24 @@ int SpacingOfCode(int code) {
   }
 }
 
-QString Latin(const char* text) { return QString::fromLatin1(text); }
+int G2Base::LinkRadioStatus(const QString& reply, bool temperaturePending) {
+  if (reply.contains(QLatin1String("@00")) && !temperaturePending) return 0;
+  for (const char* error : {"@01", "@02", "@03", "@04", "@05"})
+    if (reply.contains(QLatin1String(error))) return 1;
+  return -1;
+}
 
-/// The reply as text without its line ends.
-QString ReplyText(const char* frame, int length) { return QString::fromLatin1(frame, length).trimmed(); }
-
-bool Pending(const QString& command, const char* start) { return command.startsWith(QLatin1String(start)); }
-
-}  // namespace
+bool G2Base::ParseChannelMapLine(const QString& reply, QString& name, double& frequency) {
+  QString line = reply;
+  line.replace(QLatin1Char(' '), QLatin1Char(','));
+  QString channel, value;
+  if (CountFields(line) != 4 || !GetField(line, 1, channel) || !GetField(line, 2, value) ||
+      !channel.startsWith(QLatin1Char('C')) || !value.startsWith(QLatin1Char('F')))
+    return false;
+  name = channel.mid(1);
+  frequency = CSurveyUtility::ParseNumber(value.mid(1));
+  return true;
+}
 
 int G2Base::ParseRadioReply(const char* frame, int length) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame);
@@ -545,26 +563,16 @@ int G2Base::ParseLinkRadioReply(const QString& reply) {
   const QString pending = QString::fromLatin1(m_szLastCommand);
   G2DataRadioConfig& radio = m_RadioConfig;
   const bool temperature = Pending(pending, "state temp");
-  if (reply.contains(QLatin1String("@00")) && !temperature) {
-    m_nReplyVerdict = 0;
+  if (const int status = LinkRadioStatus(reply, temperature); status >= 0) {
+    m_nReplyVerdict = status;
     return 1;
-  }
-  for (const char* error : {"@01", "@02", "@03", "@04", "@05"}) {
-    if (reply.contains(QLatin1String(error))) {
-      m_nReplyVerdict = 1;
-      return 1;
-    }
   }
   const double number = CSurveyUtility::ParseNumber(reply);
   if (Pending(pending, "map")) {
-    // Each line of the map is one channel: "C<number> F<frequency> ...".
-    QString line = reply;
-    line.replace(QLatin1Char(' '), QLatin1Char(','));
-    QString channel, frequency;
-    if (CountFields(line) == 4 && GetField(line, 1, channel) && GetField(line, 2, frequency) &&
-        channel.startsWith(QLatin1Char('C')) && frequency.startsWith(QLatin1Char('F')))
-      radio.AddChannel(int(CSurveyUtility::ParseNumber(channel.mid(1))), channel.mid(1),
-                       CSurveyUtility::ParseNumber(frequency.mid(1)), 0);
+    QString name;
+    double frequency = 0;
+    if (ParseChannelMapLine(reply, name, frequency))
+      radio.AddChannel(int(CSurveyUtility::ParseNumber(name)), name, frequency, 0);
     return 0;
   }
   if (Pending(pending, "info sw")) {
@@ -585,7 +593,7 @@ int G2Base::ParseLinkRadioReply(const QString& reply) {
   } else if (Pending(pending, "link space")) {
     radio.RemoveAllBandwidths();
     for (const Named& spacing : kLinkSpacings) radio.AddBandwidth(spacing.value, Latin(spacing.text), 0);
-    if (const int spacing = SpacingOfCode(int(number)); spacing != 0) radio.SelectBandwidth(spacing);
+    if (const int spacing = LinkSpacingOfCode(int(number)); spacing != 0) radio.SelectBandwidth(spacing);
   } else if (Pending(pending, "link pwrw")) {
     radio.powerMilliwatt = int(number);
   } else if (Pending(pending, "state chan")) {

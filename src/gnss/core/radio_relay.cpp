@@ -305,15 +305,9 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
   const QString pending = QString::fromLatin1(m_szLastCommand);
   structRadioSettings& radio = m_RadioSettings;
   const bool temperature = Pending(pending, "state temp");
-  if (reply.contains(QLatin1String("@00")) && !temperature) {
-    m_nReplyVerdict = 0;
+  if (const int status = LinkRadioStatus(reply, temperature); status >= 0) {
+    m_nReplyVerdict = status;
     return 1;
-  }
-  for (const char* error : {"@01", "@02", "@03", "@04", "@05"}) {
-    if (reply.contains(QLatin1String(error))) {
-      m_nReplyVerdict = 1;
-      return 1;
-    }
   }
   const double number = CSurveyUtility::ParseNumber(reply);
   const auto addEntry = [&radio](const QString& name, double frequency) {
@@ -351,12 +345,9 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
     return 0;
   }
   if (Pending(pending, "map")) {
-    QString line = reply;
-    line.replace(QLatin1Char(' '), QLatin1Char(','));
-    QString channel, frequency;
-    if (CountFields(line) == 4 && GetField(line, 1, channel) && GetField(line, 2, frequency) &&
-        channel.startsWith(QLatin1Char('C')) && frequency.startsWith(QLatin1Char('F')))
-      addEntry(channel.mid(1), CSurveyUtility::ParseNumber(frequency.mid(1)));
+    QString name;
+    double frequency = 0;
+    if (ParseChannelMapLine(reply, name, frequency)) addEntry(name, frequency);
     return 0;
   }
   if (Pending(pending, "link chan")) {
@@ -368,8 +359,7 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
   } else if (Pending(pending, "link scram")) {
     radio.scrambling = int(number);
   } else if (Pending(pending, "link space")) {
-    const int code = int(number);
-    radio.channelSpacing = code == 0 ? 25000 : code == 1 ? 12500 : code == 2 ? 6250 : code == 3 ? 20000 : 0;
+    radio.channelSpacing = LinkSpacingOfCode(int(number));
   } else if (Pending(pending, "link pwrw")) {
     radio.power = int(number);
   } else if (Pending(pending, "state chan")) {

@@ -619,6 +619,12 @@ class G2Base : public QObject {
   int QueryLinkRadio();
   int ConfigureLinkRadio();
   int ParseLinkRadioReply(const QString& reply);
+  /// What the "link" radios share: the channel spacing of a "link space" code (0 unknown), the verdict of a
+  /// status code "@00" to "@05" in a reply (-1 none; "@00" counts only when the pending command is not
+  /// "state temp"), and a channel line "C<number> F<frequency> . ." of "map".
+  [[nodiscard]] static int LinkSpacingOfCode(int code);
+  [[nodiscard]] static int LinkRadioStatus(const QString& reply, bool temperaturePending);
+  static bool ParseChannelMapLine(const QString& reply, QString& name, double& frequency);
   // The relay kinds.
   int EscapeRelayLinkRadio();
   int QueryRelaySatel(const QByteArray& prefix);

@@ -288,11 +288,17 @@ int G2Altus::StartLink(int kind, void*, double latitude, double longitude, doubl
           SetGpioPattern(2);
         else if (radio == kRadioLink)
           SetGpioPattern(p.correctionPort.Port == 1 ? 2 : p.correctionPort.Port == 2 ? 0 : -1);
-        // Reading or writing the external radio's settings needs its command sets, which the program does not
-        // have yet: those link kinds fail without touching the radio.
+        // The radio on COM2 is read or written through the receiver, with COM3 joined to it meanwhile.
         const bool knownRadio =
             radio == kRadioFirstBinary || radio == kRadioSatel || radio == kRadioLink || radio == kRadioAdl;
-        if (knownRadio && (kind == kLinkReadRadio || kind == kLinkWriteRadio)) r = 1;
+        if (knownRadio && (kind == kLinkReadRadio || kind == kLinkWriteRadio)) {
+          const bool read = kind == kLinkReadRadio;
+          ShowWaitMessage(CLoadStr(read ? text::ReadingRadio : text::SendingRadio));
+          SetModemPassThrough(true);
+          const int done = read ? QueryRadio(int(radio)) : ConfigureRadio(int(radio));
+          SetModemPassThrough(false);
+          if (done != 1) r = 1;
+        }
         EditPvtModes(QStringLiteral("RTKFloat+RTKFixed"), QStringLiteral("SBAS"));
         break;
       }

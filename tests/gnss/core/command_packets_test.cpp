@@ -89,6 +89,7 @@ TEST_F(ControllerPackets, OnlyNoReplyIsTriedAgainAndACapturedReplyIsCopiedOut) {
 
   // Five tries without an answer, each with its beep.
   EXPECT_EQ(SendCaret(on.driver, 40, {}), 0);
+  EXPECT_TRUE(controller.WaitForRequests(7));
   EXPECT_EQ(controller.Requests().size(), 7u);
   EXPECT_EQ(on.beeps, 5);
   EXPECT_TRUE(on.PortAsBefore());
@@ -108,6 +109,7 @@ TEST_F(ControllerPackets, IdElevenIsSentOnceAndAnsweredThroughTheDriversOwnParse
   sender = &on.driver;
   on.driver.Port().SetFrameMode(4, 0);  // the driver's own framing keeps every byte of its lines
   EXPECT_EQ(SendCaret(on.driver, 11, Bytes({1}), 1), 0);
+  EXPECT_TRUE(controller.WaitForRequests(1));
   EXPECT_EQ(controller.Requests().size(), 1u);
   EXPECT_EQ(modeWhileSent, 4);
   answer = true;
@@ -187,6 +189,7 @@ TEST_F(ControllerPackets, DollarRepliesFillIdentityAndChargeAndEveryChannelResto
   EXPECT_TRUE(on.PortAsBefore());
   // A channel without a reply of its own is never answered; only the one try is made.
   EXPECT_EQ(on.driver.SendDollarPacket('7', &stop, 1), 0);
+  EXPECT_TRUE(controller.WaitForRequests(4));
   EXPECT_EQ(controller.Requests().size(), 4u);
   EXPECT_EQ(controller.Requests().back(), Dollar('7', Bytes({5})));
   EXPECT_TRUE(on.PortAsBefore());

@@ -90,6 +90,7 @@ TEST_F(ExternalRadio, AFirstBinaryRadioThatDoesNotAnswerIsOnlyClosed) {
   DriverOnPeer on(config, radio);
   ASSERT_TRUE(on.opened);
   EXPECT_EQ(on.driver.QueryRadio(2), 0);
+  EXPECT_TRUE(radio.WaitForRequests(3));
   EXPECT_EQ(radio.Requests(), (Requests{"+++", Bytes({1, 0x08, 0xF7}), Bytes({1, 0x1D, 0x00, 0xE2})}));
   EXPECT_TRUE(on.PortAsBefore());
   EXPECT_EQ(on.driver.QueryRadio(16), 0);  // a radio without a command set here
@@ -260,6 +261,7 @@ TEST_F(ExternalRadio, TheLinkSetFindsThePowerRangeAndItsChannelsByMapOrByScannin
       EXPECT_EQ(read.GetChannelAt(3)->frequency, 438150000.0);
       EXPECT_EQ(read.frequency, 438137500.0);
     }
+    EXPECT_TRUE(radio.WaitForRequest("datamode\r\n"));  // sent without waiting for a reply
     EXPECT_EQ(radio.Requests().back(), "datamode\r\n");
     EXPECT_TRUE(on.PortAsBefore());
   }
@@ -284,6 +286,7 @@ TEST_F(ExternalRadio, TheLinkSetWritesItsChoicesAndAnErrorCodeFailsTheWrite) {
   choices.scrambling = 0;
   choices.fec = 1;
   ASSERT_EQ(on.driver.ConfigureRadio(2048), 1);
+  ASSERT_TRUE(radio.WaitForRequest("datamode\r\n"));
   EXPECT_EQ(radio.Requests(),
             (Requests{"+++", "state temp\r\n", "link chan 6\r\n", "link prot 12\r\n", "link scram 0\r\n",
                       "link fec 1\r\n", "link space 3\r\n", "link pwrw 1000\r\n", "save\r\n", "datamode\r\n"}));

@@ -70,6 +70,7 @@ TEST_F(RelayRadio, AnUnansweredSatelQueryLeavesAResetRecordOfItsKind) {
   out.channelCount = 12;
   on.driver.Settings() = out;
   EXPECT_EQ(on.driver.QueryRadioViaRelay(kRelaySatel, "send com2 ", &out), 0);
+  EXPECT_TRUE(receiver.WaitForRequests(2));
   EXPECT_EQ(receiver.Requests().size(), 2u);
   EXPECT_EQ(out.state, kRelaySatel);
   EXPECT_EQ(out.channelCount, 0);
@@ -134,12 +135,14 @@ TEST_F(RelayRadio, ALinkRadioIsReadWithItsRangeMapAndProtocolHelpAndWrittenByCha
   EXPECT_EQ((std::vector<int>(record.protocols.begin(), record.protocols.begin() + 3)), (std::vector<int>{0, 1, 7}));
   EXPECT_EQ(record.protocol, 7);
   EXPECT_EQ(record.band, 2);
+  ASSERT_TRUE(receiver.WaitForRequest("datamode\r\n"));  // sent without waiting for a reply
   EXPECT_EQ(receiver.Requests().back(), "datamode\r\n");
   EXPECT_TRUE(on.PortAsBefore());
 
   receiver.ClearRequests();
   record.scrambling = 4;
   ASSERT_EQ(on.driver.ConfigureRadioViaRelay(kRelayLinkText, {}, 0, 1, 12, 500, &record), 1);
+  ASSERT_TRUE(receiver.WaitForRequest("datamode\r\n"));
   EXPECT_EQ(receiver.Requests(), (Requests{"++++", "state temp\r\n", "link chan 21\r\n", "link prot 12\r\n",
                                            "link scram 4\r\n", "link pwrw 500\r\n", "save\r\n", "datamode\r\n"}));
   // An index without a listed channel, or no record to take the channels from, is refused at once.
@@ -149,6 +152,7 @@ TEST_F(RelayRadio, ALinkRadioIsReadWithItsRangeMapAndProtocolHelpAndWrittenByCha
   EXPECT_EQ(on.driver.ConfigureRadioViaRelay(kRelayLinkText, {}, 0, 0, 12, 500, nullptr), 0);
   EXPECT_TRUE(receiver.Requests().empty());
   ASSERT_EQ(on.driver.ConfigureRadioViaRelay(kRelayLinkText, {}, 0, -1, 12, 500, &record), 1);
+  ASSERT_TRUE(receiver.WaitForRequest("datamode\r\n"));
   EXPECT_EQ(receiver.Requests().at(2), "link prot 12\r\n");
 }
 

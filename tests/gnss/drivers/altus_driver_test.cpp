@@ -449,6 +449,68 @@ TEST_F(AltusReceiver, SerialSbasAndInternalRadioLinks) {
   EXPECT_TRUE(receiver.SentStartingWith("setSBFOutput, Stream5, COM3").empty());
 }
 
+TEST_F(AltusReceiver, TheExternalRadioOnComTwoIsReadAndWrittenThroughTheReceiver) {
+  Connected();
+  structProfileG2& p = config.m_Profile;
+  p.CorrectionMode = 4;
+  p.RadioModel = 8;
+  p.correctionPort.Port = 1;
+  p.correctionPort.Baud = 38400;
+  bool radioAnswers = true;
+  {
+    std::lock_guard lock(receiver.stateLock);
+    receiver.state.radioCut = [](const QByteArray& pending) { return pending.indexOf('\n') + 1; };
+    receiver.state.radio = [&radioAnswers](const QByteArray& request) -> QByteArray {
+      if (!radioAnswers) return {};
+      if (request == "SL%D?\r\n") return "M3-R4\r\n";
+      if (request == "SL%V?\r\n") return "V3.45\r\n";
+      if (request == "SL&F?\r\n") return "438.12500 MHz\r\n";
+      if (request == "SL@P?\r\n") return "1000 mW\r\n";
+      if (request == "SL&W?\r\n") return "25 kHz\r\n";
+      if (request == "SL@S?\r\n") return "0\r\n";
+      return "OK\r\n";
+    };
+  }
+  const auto joinedAround = [this] {
+    // The radio's requests come while COM3 is joined to COM2, and the join ends after them.
+    const std::vector<Request> all = receiver.Requests();
+    std::size_t join = all.size(), first = all.size(), last = 0, escape = 0;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      if (all[k].text == "setDataInOut, COM3, DC2, DC1" && join == all.size()) join = k;
+      if (all[k].via == Request::Via::Radio) first = std::min(first, k), last = k;
+      if (all[k].text == "SSSSSSSSSS") escape = k;
+    }
+    return join < first && first <= last && last < escape;
+  };
+
+  ASSERT_EQ(driver->StartLink(kLinkReadRadio, nullptr, 0, 0, 0, -1), 1) << host.error.toStdString();
+  EXPECT_EQ(receiver.Sent(Request::Via::Radio),
+            (Lines{"SL%D?\r\n", "SL%V?\r\n", "SL&F?\r\n", "SL@P?\r\n", "SL&W?\r\n", "SL@S?\r\n"}));
+  EXPECT_TRUE(joinedAround());
+  EXPECT_TRUE(host.messages.contains(CLoadStr(text::ReadingRadio)));
+  G2DataRadioConfig& radio = driver->RadioConfig();
+  EXPECT_EQ(radio.frequency, 438125000.0);
+  EXPECT_EQ(radio.GetSelectedPower(), 1000);
+  EXPECT_EQ(radio.texts[1], QStringLiteral("M3-R4"));
+
+  radio.frequency = 445500000.0;
+  radio.SelectPower(500);
+  receiver.ClearRequests();
+  ASSERT_EQ(driver->StartLink(kLinkWriteRadio, nullptr, 0, 0, 0, -1), 1) << host.error.toStdString();
+  EXPECT_EQ(receiver.Sent(Request::Via::Radio),
+            (Lines{"SL&F=445.50000\r\n", "SL@P=500\r\n", "SL&W=2500\r\n", "SL@S=0\r\n", "SL**>\r\n"}));
+  EXPECT_TRUE(joinedAround());
+  EXPECT_TRUE(host.messages.contains(CLoadStr(text::SendingRadio)));
+
+  // A radio that does not answer fails the read, and the receiver's ports are given back all the same.
+  radioAnswers = false;
+  receiver.ClearRequests();
+  Clock::SetSpeed(40);  // the radio's six time-outs
+  EXPECT_EQ(driver->StartLink(kLinkReadRadio, nullptr, 0, 0, 0, -1), 0);
+  EXPECT_TRUE(joinedAround());
+  EXPECT_EQ(driver->LinkState(), kLinkNone);
+}
+
 TEST_F(AltusReceiver, ALinkThroughTheFirstModemFamilyToANetworkServer) {
   config.m_Profile.GNSSModel = 0x10001;
   ASSERT_TRUE(config.LoadModelRow(0x10001));
