@@ -10,6 +10,7 @@
 #include "data/point_store.h"
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/mountpoint_dialog.h"
+#include "gnss/ui/radio_page.h"
 #include "platform/widgets/grid.h"
 #include "support/geomax_receiver.h"
 #include "support/loopback_caster.h"
@@ -116,7 +117,22 @@ TEST(GnssGeomaxReceiver, ConnectsLogsMeasuresStartsRoverLinksAndDisconnects) {
                       screen.Tap(screen.Dialog().CancelButton()->text());
                     })
             .Expect("CPageGPSCfgLnk",
-                    [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x100000); });
+                    [](Screen& screen) {
+                      // The receiver's radio: read, shown by its channel, and written on another.
+                      screen.Tap(CLoadStr(text::ConfigureLinkDevice));
+                      StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x100000);
+                    })
+            .Expect("CPageGPSCfgRad", [](Screen& screen) {
+              auto& page = static_cast<CPageGPSCfgRad&>(screen.Dialog());
+              EXPECT_EQ(page.ChannelList()->GetSelectedData(), 2);
+              EXPECT_EQ(page.FrequencyList()->currentText(), "431.250 MHz");
+              // As a tap on the list's entry chooses it.
+              CComboEx& channels = *page.ChannelList();
+              channels.setCurrentIndex(channels.findData(5));
+              emit channels.activated(channels.currentIndex());
+              EXPECT_EQ(page.FrequencyList()->currentText(), "434.625 MHz");
+              screen.Tap(page.OkButton()->text());
+            });
         MeasureAndStore(driver);
         SkyPlotShowing(driver, 7);
         driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
@@ -136,6 +152,7 @@ TEST(GnssGeomaxReceiver, ConnectsLogsMeasuresStartsRoverLinksAndDisconnects) {
   EXPECT_TRUE(notes.contains("--GNSS Raw Data Logging Stopped: File=LOG001"));
   // The three links as the receiver took them.
   EXPECT_FALSE(receiver.SentStartingWith("SET,DEVICE.CUR_DATALINK,UHF").empty()) << "the radio";
+  EXPECT_EQ(receiver.SentStartingWith("SET,RADIO.CHANNEL,"), std::vector<QByteArray>{"SET,RADIO.CHANNEL,5"});
   EXPECT_FALSE(receiver.SentStartingWith("SET,NETWORK.MOUNTPOINT,Near_Mixed").empty()) << "the modem";
   EXPECT_FALSE(receiver.SentStartingWith("SET,DEVICE.CUR_DATALINK,BLUE").empty()) << "the internet link";
   const std::vector<QByteArray> requests = caster.Requests();
