@@ -11,6 +11,7 @@
 /// hemisphere2_parser.cpp the replies, binary message 1 and the sentences, hemisphere2_link.cpp the correction
 /// link. Angles in decimal degrees, heights in metres.
 #include "coordsys/gps_position.h"
+#include "gnss/core/link_device.h"
 #include "gnss/core/receiver_driver.h"
 #include "platform/base/worker_thread.h"
 
@@ -141,15 +142,16 @@ class G2Hemisphere2 : public G2Base {
   int ParseSatellites(const QString& name, const G2Base::FieldList& fields);
 
   // hemisphere2_link.cpp
-  int SetUpCorrectionSource(int kind);
+  /// `argument` the settings record of link kinds 3 and 4 (null: none).
+  int SetUpCorrectionSource(int kind, void* argument);
   int SendCommonRtkInput(bool waitForIncludes);
   /// The name the model's row gives the correction port.
   [[nodiscard]] QByteArray CorrectionPortName() const;
   int SwitchToCorrectionPort();
   /// The GSM modem's connection: configure with `command`, then ask its state until it connects.
   int WaitForGsm(const QByteArray& command, bool ntrip);
-  int ReadUhfRadio();
-  int WriteUhfRadio();
+  int ReadUhfRadio(structRadioSettings* settings);
+  int WriteUhfRadio(const structRadioSettings& settings);
 
  protected:
   int m_nCurrentApp = -1;
@@ -170,10 +172,8 @@ class G2Hemisphere2 : public G2Base {
   G2DataPosGeod m_BasePosition;
   QByteArray m_szThisPort;
   int m_nGsmStatus3 = -1, m_nGsmStatus5 = -1, m_nGsmStatus6 = -1;
-  /// The radio's settings that a running query fills; null outside it.
-  std::atomic<G2DataRadioConfig*> m_pRadioSettings{nullptr};
-  /// The radio's band as its version reply tells it: 400 or 900; 0 unknown.
-  int m_nRadioBand = 0;
+  /// The settings record of the radio that a running query fills; null outside it.
+  std::atomic<structRadioSettings*> m_pRadioSettings{nullptr};
   std::atomic<bool> m_pollPaused{false};
   WorkerThread m_hPollThread;
   CGPSPosition m_geocentric;  ///< WGS84 geodetic and geocentric conversions of the baseline

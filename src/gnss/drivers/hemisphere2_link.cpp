@@ -115,9 +115,8 @@ int G2Hemisphere2::SetUhfRadioPower(bool on) {
   return SendLine("$JRELAY,PORTC,$JRADIO,VERSION", 2, kRadioBootTries, 0) == 0 ? 0 : 1;
 }
 
-int G2Hemisphere2::ReadUhfRadio() {
-  m_RadioConfig.Clear();
-  m_pRadioSettings = &m_RadioConfig;
+int G2Hemisphere2::ReadUhfRadio(structRadioSettings* settings) {
+  m_pRadioSettings = settings;
   int sum = 0;
   for (const char* query : {"VERSION", "MODES", "POWER", "FREQUENCY"})
     sum += SendLine(QByteArray("$JRELAY,PORTC,$JRADIO,") + query, kRadioTimeout);
@@ -125,30 +124,28 @@ int G2Hemisphere2::ReadUhfRadio() {
   return sum;
 }
 
-int G2Hemisphere2::WriteUhfRadio() {
-  // The settings as the radio screen left them; the band is the one the last read of the radio told.
-  const G2DataRadioConfig& radio = m_RadioConfig;
-  const int milliwatt = radio.GetSelectedPower() > 0 ? radio.GetSelectedPower() : radio.powerMilliwatt;
+int G2Hemisphere2::WriteUhfRadio(const structRadioSettings& settings) {
   int sum = 0;
-  if (milliwatt > 0) {
-    const int dbm = std::clamp(int(std::lround(10 * std::log10(milliwatt / 1000.0) + 30)), 20, 30);
+  if (settings.power > 0) {
+    // To the nearest dBm, so that a power read and written back stays the same.
+    const int dbm = std::clamp(int(std::lround(10 * std::log10(settings.power / 1000.0) + 30)), 20, 30);
     sum += SendLine("$JRELAY,PORTC,$JRADIO,POWER," + QByteArray::number(dbm), kRadioTimeout);
   }
-  const G2DataRadioChannelConfig* channel = radio.GetChannelAt(0);
-  if (!channel) return sum;
-  if (m_nRadioBand == 400) {
-    const int spacing = radio.GetSelectedBandwidth();
-    sum += SendLine(
-        Line(Sprintf("$JRELAY,PORTC,$JRADIO,FREQUENCY,%.6f.%.1f", channel->frequency * 0.000001, spacing * 0.001)),
-        kRadioTimeout);
-  } else {
-    sum += SendLine("$JRELAY,PORTC,$JRADIO,CHANNEL," + QByteArray::number(channel->id), kRadioTimeout);
+  if (settings.band == 400) {
+    // The radio reports MHz; a frequency chosen from the page's list is in Hz.
+    const double megahertz = settings.frequency > 10000 ? settings.frequency * 0.000001 : settings.frequency;
+    sum +=
+        SendLine(Line(Sprintf("$JRELAY,PORTC,$JRADIO,FREQUENCY,%.6f.%.1f", megahertz, settings.channelSpacing * 0.001)),
+                 kRadioTimeout);
+  } else if (settings.band == 900) {
+    sum += SendLine("$JRELAY,PORTC,$JRADIO,CHANNEL," + QByteArray::number(settings.channel), kRadioTimeout);
   }
   return sum;
 }
 
-int G2Hemisphere2::SetUpCorrectionSource(int kind) {
+int G2Hemisphere2::SetUpCorrectionSource(int kind, void* argument) {
   const structProfileG2& p = *m_pProfile;
+  auto* settings = static_cast<structRadioSettings*>(argument);
   switch (p.CorrectionMode) {
     case kNone:
       return SendLine("$JDIFF,NONE");
@@ -165,11 +162,12 @@ int G2Hemisphere2::SetUpCorrectionSource(int kind) {
         ShowWaitMessage(CLoadStr(text::SettingUpInternalRadio));
         if (SetUhfRadioPower(true) != 0) return 1;
         if (kind == kLinkWriteRadio) {
+          if (!settings) return 0;
           ShowWaitMessage(CLoadStr(text::SendingRadio));
-          return WriteUhfRadio();
+          return WriteUhfRadio(*settings);
         }
         ShowWaitMessage(CLoadStr(text::ReadingReceiverRadio));
-        return ReadUhfRadio();
+        return ReadUhfRadio(settings);
       }
       SendCommonRtkInput(false);
       int sum = SendLine("$JHP,MODE,IGNORECONV,YES");
@@ -208,21 +206,22 @@ int G2Hemisphere2::SetUpCorrectionSource(int kind) {
     case kLBand: {
       if (kind == kLinkReadRadio) {
         ShowWaitMessage(CLoadStr(text::ReadingLBand));
+        if (!settings) return 0;
         int sum = SendLine("$JLBEAM");
         sum += SendLine("$JFREQ");
         G2Data published;
         if (GetData(published)) {
-          m_LBandConfig.frequency = published.lband.frequency;
-          m_LBandConfig.baudRate = published.lband.baudRate;
+          settings->frequency = published.lband.frequency;
+          settings->linkRate = published.lband.baudRate;
         }
         return sum;
       }
       if (kind == kLinkWriteRadio) {
         ShowWaitMessage(CLoadStr(text::SendingLBand));
-        const double frequency = m_LBandConfig.frequency;
+        if (!settings) return 0;
         // A frequency of 0 leaves the choice of the beam to the receiver.
-        if (std::trunc(frequency) == 0) return SendLine("$JFREQ,0");
-        return SendLine(Line(Sprintf("$JFREQ,%.1f,%d", frequency * 0.001, m_LBandConfig.baudRate)));
+        if (std::trunc(settings->frequency) == 0) return SendLine("$JFREQ,0");
+        return SendLine(Line(Sprintf("$JFREQ,%.1f,%d", settings->frequency * 0.001, settings->linkRate)));
       }
       ShowWaitMessage(CLoadStr(text::StartingLBand));
       int sum = SendLine("$JBOOT,OMNI");
@@ -270,11 +269,12 @@ int G2Hemisphere2::SetUpCorrectionSource(int kind) {
   }
 }
 
-int G2Hemisphere2::StartLink(int kind, void*, double latitude, double longitude, double height, int referenceId) {
+int G2Hemisphere2::StartLink(int kind, void* argument, double latitude, double longitude, double height,
+                             int referenceId) {
   const structProfileG2& p = *m_pProfile;
   StopOutputs();
   m_nLinkState = kLinkNone;
-  int failed = SetUpCorrectionSource(kind);
+  int failed = SetUpCorrectionSource(kind, argument);
   if (failed == 0 && kind == kLinkRover) {
     ShowWaitMessage(CLoadStr(text::SettingUpCorrections));
     if (SetRoverCorrections(p.CorrectionMsg) != 1) ++failed;

@@ -370,27 +370,23 @@ int G2Hemisphere2::ParseMediumReply(const QString& line, const FieldList& fields
 int G2Hemisphere2::ParseInternalRadioReply(const QString& line, const FieldList& fields, int*) {
   const QString command = PendingCommand();
   const QString r2 = Field(fields, 2);
-  G2DataRadioConfig* radio = m_pRadioSettings;
+  structRadioSettings* radio = m_pRadioSettings;
   if (r2 == u"VERSION") {
     if (fields.Count() <= 4) return kNoAnswer;
-    if (radio) {
-      m_nRadioBand = Field(fields, 5).startsWith(u"400") ? 400 : 900;
-      radio->radioKind = m_nRadioBand;
-      PublishData(0);
-    }
+    // The radio's band by its version: the 400 MHz radio names it.
+    if (radio) radio->band = Field(fields, 5).startsWith(u"400") ? 400 : 900;
     return kAnswer;
   }
   // The base output through the radio is acknowledged like its mode.
   if (r2 == u"MODE" || r2 == u"BASEOUTPUT") return kAnswer;
   if (r2 == u"MODES") {
     if (!radio) return kNoAnswer;
-    radio->protocols.RemoveAll();
+    radio->protocolCount = 0;
     QString mode;
-    for (int n = 3; fields.GetText(n, mode); ++n) {
-      if (mode == u"PC1") radio->AddProtocol(1, QStringLiteral("PC1"), radio->protocols.GetCount() == 0);
-      if (mode == u"PC2") radio->AddProtocol(2, QStringLiteral("PC2"), radio->protocols.GetCount() == 0);
+    for (int n = 3; fields.GetText(n, mode) && radio->protocolCount < int(radio->protocols.size()); ++n) {
+      if (mode == u"PC1") radio->protocols[std::size_t(radio->protocolCount++)] = 1;
+      if (mode == u"PC2") radio->protocols[std::size_t(radio->protocolCount++)] = 2;
     }
-    PublishData(0);
     return kAnswer;
   }
   if (r2 != u"POWER" && r2 != u"FREQUENCY" && r2 != u"CHANNEL") return kNoAnswer;
@@ -400,28 +396,23 @@ int G2Hemisphere2::ParseInternalRadioReply(const QString& line, const FieldList&
   if (r2 == u"POWER") {
     double dbm = 0;
     if (!fields.GetDouble(3, dbm) || !std::isfinite(dbm) || dbm < -30 || dbm > 60) return kNoAnswer;
-    radio->powerMilliwatt = int(std::pow(10.0, (dbm - 30) / 10) * 1000);
-    radio->powers.RemoveAll();
-    // The radio takes whole dBm from 20 to 30.
-    for (int step = 20; step <= 30; ++step) {
-      const int milliwatt = int(std::pow(10.0, (step - 30) / 10.0) * 1000);
-      radio->AddPower(milliwatt, QSprintf(QStringLiteral("%d mW"), milliwatt), step == int(std::lround(dbm)));
-    }
+    radio->power = int(std::pow(10.0, (dbm - 30) / 10) * 1000);
+    radio->powerMinimum = 10;
+    radio->powerMaximum = 1000;
   } else if (r2 == u"FREQUENCY") {
-    double megahertz = 0, kilohertz = 0;
-    if (!fields.GetDouble(3, megahertz) || !fields.GetDouble(4, kilohertz)) return kNoAnswer;
-    radio->frequency = megahertz * 1000000.0;
-    radio->bandwidths.RemoveAll();
-    radio->AddBandwidth(int(kilohertz * 1000 + 0.5), QSprintf(QStringLiteral("%.1f kHz"), kilohertz), 1);
-    radio->RemoveAllChannels();
-    radio->AddChannel(0, QSprintf(QStringLiteral("%.6f MHz"), megahertz), radio->frequency, 1);
+    double frequency = 0, kilohertz = 0;
+    if (!fields.GetDouble(3, frequency) || !fields.GetDouble(4, kilohertz) || !std::isfinite(kilohertz) ||
+        kilohertz < 0 || kilohertz > 1000)
+      return kNoAnswer;
+    radio->frequency = frequency;  // in MHz, as the radio reports it
+    radio->channelSpacing = int(kilohertz * 1000 + 0.5);
+    radio->frequencyMaximum = 480000000;
+    radio->frequencyMinimum = 406100000;
   } else {
     std::int32_t channel = 0;
     if (!fields.GetInt(3, channel)) return kNoAnswer;
-    radio->RemoveAllChannels();
-    radio->AddChannel(channel, QString::number(channel), 0, 1);
+    radio->channel = channel;
   }
-  PublishData(0);
   return kAnswer;
 }
 

@@ -3,6 +3,7 @@
 // application switch.
 #include "gnss/drivers/hemisphere_driver.h"
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/link_device.h"
 #include "gnss/core/texts.h"
 #include "platform/base/clock.h"
 #include "platform/base/format.h"
@@ -108,28 +109,27 @@ int G2Hemisphere::SelectApplication(int app, const QByteArray& diff) {
   return SendLine(diff);
 }
 
-int G2Hemisphere::StartLink(int, void*, double, double, double, int) {
+int G2Hemisphere::StartLink(int kind, void* argument, double, double, double, int) {
   StopOutputs();
   m_nLinkState = kLinkNone;
   SendLine("$JAPP");  // the reply refreshes the application numbers
   bool ok = false;
   const int mode = m_pProfile->CorrectionMode;
+  auto* settings = static_cast<structRadioSettings*>(argument);
   if (mode == kCorrectionSbas) {
     ok = SelectApplication(m_nAppWaas, "$JDIFF,WAAS") == 0;
   } else if (mode == kCorrectionLBand) {
     int sum = SelectApplication(m_nAppLBand, "$JDIFF,LBAND");
-    if (sum == 0 && m_nLinkKind == kLinkReadRadio) {
+    if (sum == 0 && settings && kind == kLinkReadRadio) {
       ShowWaitMessage(CLoadStr(text::ReadingLBand));
       sum += SendLine("$JFREQ");
       G2Data published;
-      if (GetData(published)) {
-        m_LBandConfig.frequency = published.lband.trackedFrequency;
-        m_LBandConfig.baudRate = 1200;
-      }
-    } else if (sum == 0 && m_nLinkKind == kLinkWriteRadio) {
+      if (GetData(published)) settings->frequency = published.lband.trackedFrequency;
+      settings->linkRate = 1200;
+    } else if (sum == 0 && settings && kind == kLinkWriteRadio) {
       ShowWaitMessage(CLoadStr(text::SendingLBand));
-      sum += SendLine(QByteArray::fromStdString(
-          Sprintf("$JFREQ,%.0f,%d", m_LBandConfig.frequency * 0.001, m_LBandConfig.baudRate)));
+      sum += SendLine(
+          QByteArray::fromStdString(Sprintf("$JFREQ,%.0f,%d", settings->frequency * 0.001, settings->linkRate)));
     }
     ok = sum == 0;
   }

@@ -40,7 +40,8 @@ class G2Hemisphere : public G2Base {
   int SetDynamics(int, int) override { return 1; }
   int ClearBaseMode() override { return 1; }
   int CanConfigureLink() override { return 1; }
-  /// SBAS and L-band only: the receiver switches to the firmware application the correction needs.
+  /// SBAS and L-band only: the receiver switches to the firmware application the correction needs. Link kinds
+  /// 3 and 4 read and write the L-band frequency of the settings record `argument` (`structRadioSettings`).
   int StartLink(int kind, void* argument, double latitude, double longitude, double height, int referenceId) override;
   int StopLink() override;
   /// The receiver needs no rover correction set-up and gives no base output.

@@ -3,6 +3,7 @@
 // source, each as the receiver sees it on its port.
 #include "gnss/drivers/hemisphere2_driver.h"
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/link_device.h"
 #include "gnss/drivers/texts.h"
 #include "instruments/port_map.h"
 #include "support/hemisphere_receiver.h"
@@ -58,10 +59,10 @@ class Hemisphere2Receiver : public ::testing::Test {
     ASSERT_TRUE(Connect(model)) << host.error.toStdString();
     receiver.ClearRequests();
   }
-  int StartLink(int mode, int kind = kLinkRover) {
+  int StartLink(int mode, int kind = kLinkRover, structRadioSettings* settings = nullptr) {
     config.m_Profile.CorrectionMode = mode;
-    driver->SetLinkKind(kind);
-    return driver->StartLink(kind, nullptr, 48.1, 11.5, 560.0, 7);
+    driver->SetLinkKind(kind, settings);
+    return driver->StartLink(kind, settings, 48.1, 11.5, 560.0, 7);
   }
   /// How often the modem's state was asked.
   long StatusQueries() const {
@@ -356,22 +357,29 @@ TEST_F(Hemisphere2Receiver, TheInternalRadioIsPoweredReadAndWritten) {
                        "$JDIFF,RTK", "$JRELAY,PORTC,$POWERSTATE", "$JRELAY,PORTC,$POWERSTATE,UHFRADIO,ON",
                        "$JRELAY,PORTC,$JRADIO,VERSION", "$JMODE,BASE,NO"}));
   receiver.ClearRequests();
-  ASSERT_EQ(StartLink(4, kLinkReadRadio), 1);
+  structRadioSettings radio;
+  ASSERT_EQ(StartLink(4, kLinkReadRadio, &radio), 1);
   EXPECT_TRUE(InOrder(receiver.Sent(), {"$JRELAY,PORTC,$JRADIO,VERSION", "$JRELAY,PORTC,$JRADIO,MODES",
                                         "$JRELAY,PORTC,$JRADIO,POWER", "$JRELAY,PORTC,$JRADIO,FREQUENCY"}));
-  const G2DataRadioConfig& radio = driver->RadioConfig();
-  EXPECT_EQ(radio.radioKind, 400);
-  EXPECT_EQ(radio.protocols.GetCount(), 2);
-  EXPECT_EQ(radio.GetSelectedPower(), 501);
-  EXPECT_DOUBLE_EQ(radio.frequency, 458125000.0);
+  EXPECT_EQ(radio.band, 400);
+  EXPECT_EQ(radio.protocolCount, 2);
+  EXPECT_EQ(radio.power, 501);
+  EXPECT_DOUBLE_EQ(radio.frequency, 458.125);
   EXPECT_TRUE(host.messages.contains(CLoadStr(text::ReadingReceiverRadio)));
 
+  // Written back as read: the power to the nearest dBm; a frequency chosen from the page's list is in Hz.
   receiver.ClearRequests();
-  driver->RadioConfig().powers.RemoveAll();
-  driver->RadioConfig().AddPower(1000, QStringLiteral("1000 mW"), 1);
-  ASSERT_EQ(StartLink(4, kLinkWriteRadio), 1);
+  ASSERT_EQ(StartLink(4, kLinkWriteRadio, &radio), 1);
+  radio.frequency = 460250000;
+  radio.power = 1000;
+  ASSERT_EQ(StartLink(4, kLinkWriteRadio, &radio), 1);
+  radio.band = 900;
+  radio.channel = 12;
+  ASSERT_EQ(StartLink(4, kLinkWriteRadio, &radio), 1);
   EXPECT_TRUE(
-      InOrder(receiver.Sent(), {"$JRELAY,PORTC,$JRADIO,POWER,30", "$JRELAY,PORTC,$JRADIO,FREQUENCY,458.125000.12.5"}));
+      InOrder(receiver.Sent(), {"$JRELAY,PORTC,$JRADIO,POWER,27", "$JRELAY,PORTC,$JRADIO,FREQUENCY,458.125000.12.5",
+                                "$JRELAY,PORTC,$JRADIO,POWER,30", "$JRELAY,PORTC,$JRADIO,FREQUENCY,460.250000.12.5",
+                                "$JRELAY,PORTC,$JRADIO,CHANNEL,12"}));
 
   // Another radio model sets nothing up: straight to the rover's corrections.
   config.m_Profile.RadioModel = 8;
@@ -411,12 +419,13 @@ TEST_F(Hemisphere2Receiver, SbasAndTheLBandServiceWithItsIncludeAndExcludeLists)
 
   // The beam: read, then written back, or left to the receiver.
   receiver.ClearRequests();
-  ASSERT_EQ(StartLink(32, kLinkReadRadio), 1);
-  EXPECT_DOUBLE_EQ(driver->LBandConfig().frequency, 1551489000.0);
-  EXPECT_EQ(driver->LBandConfig().baudRate, 1200);
-  ASSERT_EQ(StartLink(32, kLinkWriteRadio), 1);
-  driver->EditLBandConfig().frequency = 0;
-  ASSERT_EQ(StartLink(32, kLinkWriteRadio), 1);
+  structRadioSettings beam;
+  ASSERT_EQ(StartLink(32, kLinkReadRadio, &beam), 1);
+  EXPECT_DOUBLE_EQ(beam.frequency, 1551489000.0);
+  EXPECT_EQ(beam.linkRate, 1200);
+  ASSERT_EQ(StartLink(32, kLinkWriteRadio, &beam), 1);
+  beam.frequency = 0;
+  ASSERT_EQ(StartLink(32, kLinkWriteRadio, &beam), 1);
   EXPECT_TRUE(InOrder(receiver.Sent(), {"$JLBEAM", "$JFREQ", "$JFREQ,1551489.0,1200", "$JFREQ,0"}));
 }
 

@@ -51,10 +51,13 @@ class Probe : public G2Hemisphere2 {
   [[nodiscard]] G2Data& Work() { return m_WorkData; }
   [[nodiscard]] const G2DataNTRIPSourcetable& Table() const { return m_SourceTable; }
   /// As a query of the internal radio does: its replies fill the radio's settings.
-  void HoldRadio(bool on) { m_pRadioSettings = on ? &m_RadioConfig : nullptr; }
-  [[nodiscard]] const G2DataRadioConfig& Radio() const { return m_RadioConfig; }
+  void HoldRadio(bool on) { m_pRadioSettings = on ? &m_radio : nullptr; }
+  [[nodiscard]] const structRadioSettings& Radio() const { return m_radio; }
   void Listing(bool on) { m_bListingFiles = on ? 1 : 0; }
   void SatelliteRequest(bool on) { m_bSatRequest = on ? 1 : 0; }
+
+ private:
+  structRadioSettings m_radio;
 };
 
 }  // namespace
@@ -314,20 +317,26 @@ TEST(Hemisphere2Parser, TheInternalRadiosRepliesFillItsSettingsDuringAQuery) {
   driver.Pending("$JRELAY,PORTC,$JRADIO,VERSION\r\n");
   EXPECT_EQ(driver.Parse("$JRELAY,PORTC,$>JRADIO,VERSION").answered, 0) << "too short";
   EXPECT_EQ(driver.Parse("$JRELAY,PORTC,$>JRADIO,VERSION,HPR,1.2,400MHZ").answered, 1);
-  EXPECT_EQ(driver.Radio().radioKind, 400);
+  EXPECT_EQ(driver.Radio().band, 400);
+  EXPECT_EQ(driver.Parse("$JRELAY,PORTC,$>JRADIO,VERSION,HPR,1.2,900MHZ").answered, 1);
+  EXPECT_EQ(driver.Radio().band, 900);
   driver.Pending("$JRELAY,PORTC,$JRADIO,MODES\r\n");
   EXPECT_EQ(driver.Parse("$JRELAY,PORTC,$>JRADIO,MODES,PC1,PC2").answered, 1);
-  ASSERT_EQ(driver.Radio().protocols.GetCount(), 2);
-  EXPECT_EQ(driver.Radio().protocols.GetAt(1)->value, 2);
+  ASSERT_EQ(driver.Radio().protocolCount, 2);
+  EXPECT_EQ(driver.Radio().protocols[1], 2);
   driver.Pending("$JRELAY,PORTC,$JRADIO,POWER\r\n");
   EXPECT_EQ(driver.Parse("$JRELAY,PORTC,$>JRADIO,POWER,PLEASE WAIT").answered, 0);
   EXPECT_EQ(driver.Parse("$JRELAY,PORTC,$>JRADIO,POWER,27").answered, 1);
-  EXPECT_EQ(driver.Radio().powerMilliwatt, 501);
-  EXPECT_EQ(driver.Radio().GetSelectedPower(), 501);
+  EXPECT_EQ(driver.Radio().power, 501);
+  EXPECT_EQ(driver.Radio().powerMaximum, 1000);
   driver.Pending("$JRELAY,PORTC,$JRADIO,FREQUENCY\r\n");
   EXPECT_EQ(driver.Parse("$JRELAY,PORTC,$>JRADIO,FREQUENCY,458.125000,12.5").answered, 1);
-  EXPECT_DOUBLE_EQ(driver.Radio().frequency, 458125000.0);
-  EXPECT_EQ(driver.Radio().GetSelectedBandwidth(), 12500);
+  EXPECT_DOUBLE_EQ(driver.Radio().frequency, 458.125) << "in MHz, as the radio reports it";
+  EXPECT_EQ(driver.Radio().channelSpacing, 12500);
+  EXPECT_EQ(driver.Radio().frequencyMinimum, 406100000);
+  driver.Pending("$JRELAY,PORTC,$JRADIO,CHANNEL\r\n");
+  EXPECT_EQ(driver.Parse("$JRELAY,PORTC,$>JRADIO,CHANNEL,12").answered, 1);
+  EXPECT_EQ(driver.Radio().channel, 12);
   driver.Pending("$JRELAY,PORTC,$JRADIO,POWER,27\r\n");
   driver.HoldRadio(false);
   EXPECT_EQ(driver.Parse("$JRELAY,PORTC,$>JRADIO,POWER,27").answered, 1) << "a setting";

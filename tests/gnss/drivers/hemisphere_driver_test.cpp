@@ -2,6 +2,7 @@
 // the elevation mask and the SBAS and L-band links with their firmware application switch.
 #include "gnss/drivers/hemisphere_driver.h"
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/link_device.h"
 #include "gnss/core/texts.h"
 #include "instruments/port_map.h"
 #include "support/hemisphere_receiver.h"
@@ -55,10 +56,10 @@ class HemisphereReceiver : public ::testing::Test {
     EXPECT_TRUE(driver->GetData(data));
     return data;
   }
-  int StartLink(int mode, int kind = kLinkRover) {
+  int StartLink(int mode, int kind = kLinkRover, structRadioSettings* settings = nullptr) {
     config.m_Profile.CorrectionMode = mode;
-    driver->SetLinkKind(kind);
-    return driver->StartLink(kind, nullptr, 0, 0, 0, -1);
+    driver->SetLinkKind(kind, settings);
+    return driver->StartLink(kind, settings, 0, 0, 0, -1);
   }
 
   Receiver receiver;
@@ -175,15 +176,20 @@ TEST_F(HemisphereReceiver, TheLBandFrequencyIsReadAndWritten) {
   receiver.state.app2 = "WAAS";
   receiver.state.number2 = 2;
   Connected();
-  ASSERT_EQ(StartLink(32, kLinkReadRadio), 1);
+  structRadioSettings beam;
+  ASSERT_EQ(StartLink(32, kLinkReadRadio, &beam), 1);
   EXPECT_TRUE(InOrder(receiver.Sent(), {"$JDIFF,LBAND", "$JFREQ"}));
-  EXPECT_DOUBLE_EQ(driver->LBandConfig().frequency, 1551489000.0);
-  EXPECT_EQ(driver->LBandConfig().baudRate, 1200);
+  EXPECT_DOUBLE_EQ(beam.frequency, 1551489000.0);
+  EXPECT_EQ(beam.linkRate, 1200);
   EXPECT_TRUE(host.messages.contains(CLoadStr(text::ReadingLBand)));
 
   receiver.ClearRequests();
-  driver->EditLBandConfig().frequency = 1539832600.0;
-  driver->EditLBandConfig().baudRate = 2400;
-  ASSERT_EQ(StartLink(32, kLinkWriteRadio), 1);
+  beam.frequency = 1539832600.0;
+  beam.linkRate = 2400;
+  ASSERT_EQ(StartLink(32, kLinkWriteRadio, &beam), 1);
   EXPECT_TRUE(InOrder(receiver.Sent(), {"$JDIFF,LBAND", "$JFREQ,1539833,2400"}));
+  // Without a settings record only the correction source is set.
+  receiver.ClearRequests();
+  ASSERT_EQ(StartLink(32, kLinkWriteRadio), 1);
+  EXPECT_FALSE(Contains(receiver.Sent(), "$JFREQ,1539833,2400"));
 }

@@ -91,13 +91,16 @@ class Hemisphere2 : public G2Hemisphere2 {
   void Forget(std::uint8_t choice) {
     m_WorkData.Clear();
     m_SourceTable.RemoveAll();
-    m_RadioConfig.Clear();
+    m_radio = structRadioSettings();
     m_nBeamCount = 0;
     m_nUsedSatCount = 0;
     m_bListingFiles = (choice & 0x20) ? 1 : 0;
     m_bSatRequest = (choice & 0x40) ? 1 : 0;
-    m_pRadioSettings = (choice & 0x80) ? &m_RadioConfig : nullptr;
+    m_pRadioSettings = (choice & 0x80) ? &m_radio : nullptr;
   }
+
+ private:
+  structRadioSettings m_radio;
 };
 
 void FuzzSecondGeneration(const std::uint8_t* data, std::size_t size) {
