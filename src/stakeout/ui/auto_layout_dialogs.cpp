@@ -13,6 +13,7 @@
 #include "ui/prompt.h"
 #include "units/point_lookup.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -29,6 +30,43 @@ void Tell(const QString& title, const QString& message, QWidget* parent) {
   CPrompt prompt(title, 4, parent);
   prompt.ShowMessage(message);
 }
+
+/// A row of choice buttons that takes the width it is given: the buttons stand side by side where their
+/// captions fit, otherwise two to a line.
+class ChoiceRow final : public QWidget {
+ public:
+  ChoiceRow() {
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    // The row never widens the dialog; it wraps its buttons instead.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  void Add(QWidget* button) {
+    m_buttons.push_back(button);
+    Arrange(int(m_buttons.size()));
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    int needed = m_grid->spacing() * int(m_buttons.size() - 1);
+    for (QWidget* button : m_buttons) needed += button->sizeHint().width();
+    const int columns = needed <= width() ? int(m_buttons.size()) : 2;
+    if (columns != m_columns) Arrange(columns);
+  }
+
+ private:
+  void Arrange(int columns) {
+    m_columns = columns;
+    for (QWidget* button : m_buttons) m_grid->removeWidget(button);
+    for (int i = 0; i < int(m_buttons.size()); ++i) m_grid->addWidget(m_buttons[i], i / columns, i % columns);
+    for (int c = 0; c < 3; ++c) m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+  }
+
+  QGridLayout* m_grid = nullptr;
+  std::vector<QWidget*> m_buttons;
+  int m_columns = 0;
+};
 
 }  // namespace
 
@@ -48,9 +86,8 @@ CBtn* CAutoLocLineDlg::Button(int id) const {
 
 void CAutoLocLineDlg::BuildRows(CForm* form) {
   m_form = form;
-  m_modeRow = new QWidget();
-  auto* modes = new QHBoxLayout(m_modeRow);
-  modes->setContentsMargins(0, 0, 0, 0);
+  auto* modes = new ChoiceRow();
+  m_modeRow = modes;
   const std::vector<std::pair<int, Text>> buttons =
       m_pipe ? std::vector<std::pair<int, Text>>{{kModeButton1, text::LineByPoints}, {kModeButton2, text::LineByPick}}
              : std::vector<std::pair<int, Text>>{{kModeButton1, text::WallByMeasuring},
@@ -63,7 +100,7 @@ void CAutoLocLineDlg::BuildRows(CForm* form) {
     button->setCheckable(true);
     const int mode = firstMode + int(i);
     connect(button, &CBtn::Command, this, [this, mode](int) { SetMode(mode); });
-    modes->addWidget(button);
+    modes->Add(button);
     m_modeButtons.push_back(button);
   }
   form->AddRow(CLoadStr(m_pipe ? text::PipeDefinition : text::DefinitionMode), m_modeRow);
