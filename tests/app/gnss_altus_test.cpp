@@ -3,7 +3,8 @@
 // links by its correction port, by an external radio and by NTRIP through its own modem, and disconnecting.
 // The occupation of the measured point is marked in the receiver's file, logging starts from the connection's
 // offer, and the modem's port settings are kept in the profile. A base set on its own averaged position sends
-// its corrections through a radio. Its L-band service is chosen and seeded from the task menu.
+// its corrections through a radio. A raw log is started, listed and stopped, and the L-band service is chosen
+// and seeded from the task menu.
 
 #include "app/gnss_site.h"
 
@@ -212,7 +213,7 @@ TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
   PortMap::Shared().Set(3, {});
 }
 
-TEST(GnssAltusReceiver, ChoosesItsLBandServiceAndSeedsItFromTheTaskMenu) {
+TEST(GnssAltusReceiver, LogsRawDataAndChoosesAndSeedsItsLBandServiceFromTheScreens) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
   TenTimesFast fast;
@@ -244,7 +245,23 @@ TEST(GnssAltusReceiver, ChoosesItsLBandServiceAndSeedsItFromTheTaskMenu) {
         app.Commands().gnssConnect(0);
       },
       [&](ScreenDriver& driver) {
-        driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("No"); })
+        // A raw log started from the connection's offer, found among the receiver's files, and stopped.
+        driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); })
+            .Expect("CGPSDlgLogCtrl",
+                    [](Screen& screen) {
+                      screen.Type(CLoadStr(text::LogName), "srv-01_a");
+                      screen.Tap(CLoadStr(text::LogStart));
+                      screen.Tap(CLoadStr(text::LogFiles));
+                      screen.Tap(CLoadStr(text::LogStop));
+                      screen.Tap(screen.Dialog().CancelButton()->text());
+                    })
+            .Expect("CGPSDlgLogView",
+                    [](Screen& files) {
+                      ASSERT_EQ(files.RowCount(), 2);
+                      EXPECT_EQ(files.Row(1)[0], "site01.sbf");
+                      EXPECT_EQ(files.Row(2)[0], "srv-01_a.sbf");
+                      files.Tap(files.Dialog().CancelButton()->text());
+                    })
             .Expect("CPageGPSCfgLnk", [](Screen& screen) { screen.Tap(screen.Buttons().last()); })
             .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLBand)); })
             .Expect("CGPSDlgLBand",
@@ -273,6 +290,13 @@ TEST(GnssAltusReceiver, ChoosesItsLBandServiceAndSeedsItFromTheTaskMenu) {
             (std::vector<QByteArray>{"setLBandSelectMode, manual, LBAS1, LBAS1|AORE"}));
   EXPECT_EQ(receiver.SentStartingWith("SetLBandBeams, User2"),
             (std::vector<QByteArray>{"SetLBandBeams, User2, 1546250000, baud1200, User2, , Enabled"}));
+  EXPECT_FALSE(receiver.SentStartingWith("setFileNaming, DSK1, FileName, srv-01_a").empty());
+  EXPECT_FALSE(receiver.SentStartingWith("setSBFOutput, Stream7, none, none, off").empty()) << "the log stopped";
+  QFile raw(home.filePath("Jobs/Site/Site.raw"));
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  const QByteArray notes = raw.readAll();
+  EXPECT_TRUE(notes.contains("GNSS Raw Data Logging Started: File=srv-01_a,Rate=")) << notes.toStdString();
+  EXPECT_EQ(notes.count("GNSS Raw Data Logging Stopped: File=srv-01_a"), 1) << notes.toStdString();
   const std::vector<QByteArray> seeds = receiver.SentStartingWith("exePPPSetSeedGeod");
   ASSERT_EQ(seeds.size(), 1U);
   // 351.25 US survey feet, the site's unit, in metres.

@@ -283,6 +283,33 @@ TEST(GnssSdkReceiver, SetsItsBaseOnItsOwnAveragedPositionAndStartsTheBaseOutputT
   EXPECT_FALSE(has("GS,")) << "declined: no point";
 }
 
+/// Connects the receiver as a reference with a radio link, and starts a reference mode from the bar's measure
+/// button, which the receiver's own positions enable.
+void MeasureAsReference(CQuenterlodeApp& app, int mode) {
+  ASSERT_TRUE(UseRoverOnCom3(app));
+  structProfileG2& p = app.GnssConfig().m_Profile;
+  p.GNSSModel = 0x100200;
+  p.GNSSMode = kRoleReference;
+  app.GnssConfig().ReloadReceiverModel();
+  p.port.Baud = 115200;
+  p.AntennaModel = "rUZ60";
+  p.AntennaDesc = "Bottom of antenna mount";
+  p.AntennaHeight = 0;
+  p.CorrectionMode = 4;
+  p.RadioModel = 8;
+  app.SetInstrumentKind(kRoleReference);
+  app.GetGnss()->m_bShowRefSetup = 0;
+  ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+  app.Commands().resetInstrumentBar();
+  app.GetFrame()->ShowBars();
+  CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+  ASSERT_NE(bar, nullptr);
+  CBtn* measure = bar->Button(CGnssBar::kMeasureButton);
+  ASSERT_TRUE(RunUntil([&] { return measure->isEnabled(); })) << "an autonomous position may be measured";
+  bar->SetMeasureMode(mode);
+  Press(measure);
+}
+
 TEST(GnssSdkReceiver, SetsItsBaseOnStoredPointOneAndFitsTheSiteToGroundDistances) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
@@ -291,7 +318,6 @@ TEST(GnssSdkReceiver, SetsItsBaseOnStoredPointOneAndFitsTheSiteToGroundDistances
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
-        ASSERT_TRUE(UseRoverOnCom3(app));
         Pnt known;
         crds_initPnt(known);
         known.name = "1";
@@ -299,28 +325,7 @@ TEST(GnssSdkReceiver, SetsItsBaseOnStoredPointOneAndFitsTheSiteToGroundDistances
         known.easting = 2000;
         known.elevation = 300;
         ASSERT_EQ(app.GetPointStore().StorePoint(&known, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
-        structProfileG2& p = app.GnssConfig().m_Profile;
-        p.GNSSModel = 0x100200;
-        p.GNSSMode = kRoleReference;
-        app.GnssConfig().ReloadReceiverModel();
-        p.port.Baud = 115200;
-        p.AntennaModel = "rUZ60";
-        p.AntennaDesc = "Bottom of antenna mount";
-        p.AntennaHeight = 0;
-        p.CorrectionMode = 4;
-        p.RadioModel = 8;
-        app.SetInstrumentKind(kRoleReference);
-        app.GetGnss()->m_bShowRefSetup = 0;
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        app.Commands().resetInstrumentBar();
-        app.GetFrame()->ShowBars();
-        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
-        ASSERT_NE(bar, nullptr);
-        // The receiver's own positions enable the measure button, which starts the chosen reference mode.
-        CBtn* measure = bar->Button(CGnssBar::kMeasureButton);
-        ASSERT_TRUE(RunUntil([&] { return measure->isEnabled(); })) << "an autonomous position may be measured";
-        bar->SetMeasureMode(kBarModeReferenceAveraged);
-        Press(measure);
+        ASSERT_NO_FATAL_FAILURE(MeasureAsReference(app, kBarModeReferenceAveraged));
         ASSERT_TRUE(RunUntil([&] { return app.GetGnss()->Driver()->HasReferencePosition(); }));
         app.Commands().gnssConnect(0);
       },
@@ -371,4 +376,53 @@ TEST(GnssSdkReceiver, SetsItsBaseOnStoredPointOneAndFitsTheSiteToGroundDistances
   ASSERT_GT(sc, 0) << ha.toStdString();
   EXPECT_NEAR(ha.mid(sc + 3).toDouble(), elevationFactor * gridFactor, 1e-8) << ha.toStdString();
   EXPECT_TRUE(line("VA,").size() > 0) << all.toStdString();
+}
+
+TEST(GnssSdkReceiver, SetsItsBaseOnATypedPositionOnlyWithin900MetresOfItself) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  SdkReceiverOnCom3 receiver;
+  CQuenterlodeApp* program = nullptr;
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        program = &app;
+        ASSERT_NO_FATAL_FAILURE(MeasureAsReference(app, kBarModeReferenceKnown));
+        ASSERT_TRUE(RunUntil([&] { return app.GetGnss()->Driver()->HasReferencePosition(); }));
+        EXPECT_NEAR(app.GnssConfig().m_Profile.ReferenceHeight, 1249, 1e-4);
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CGPSDlgRefKnown",
+                    [&](Screen& screen) {
+                      const structProfileG2& profile = program->GnssConfig().m_Profile;
+                      const double heightBefore = profile.ReferenceHeight;
+                      // Straight above the receiver, in the site's US survey feet: 1251 m, then 1249 m.
+                      screen.Type(CLoadStr(text::RefLatitude), "N34°03'00.00000\"");
+                      screen.Type(CLoadStr(text::RefLongitude), "W117°12'00.00000\"");
+                      screen.Type(CLoadStr(text::RefHeight), "4104.3225");
+                      screen.Tap(screen.Dialog().OkButton()->text());
+                      EXPECT_EQ(profile.ReferenceHeight, heightBefore) << "the profile is unchanged";
+                      EXPECT_TRUE(screen.Dialog().isVisible());
+                      screen.Type(CLoadStr(text::RefHeight), "4097.7608");
+                      screen.Tap(screen.Dialog().OkButton()->text());
+                    })
+            .Expect("CPrompt",
+                    [](Screen& prompt) {
+                      EXPECT_EQ(prompt.Message(), QSprintf(text::RefKnownTooFar, 0.901));
+                      prompt.Tap(prompt.Buttons().first());
+                    })
+            .Expect("CPrompt",
+                    [](Screen& prompt) {
+                      EXPECT_EQ(prompt.Message(), CLoadStr(text::RefKnownStorePoint));
+                      prompt.Tap("No");
+                    })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { screen.Tap(screen.Buttons().last()); });
+      }));
+  const QStringList lines = RawLines(home);
+  const QString all = lines.join('\n');
+  EXPECT_TRUE(all.contains("BP,PN,LA34.05000000000,LN-117.20000000000,HT")) << all.toStdString();
+  EXPECT_TRUE(all.contains("\nGS,PN,")) << all.toStdString();
 }
