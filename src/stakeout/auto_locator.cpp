@@ -60,6 +60,15 @@ void CAutoLocator::Reset() {
 
 bool CAutoLocator::IsLaserModel() const { return m_driver.GetModelCode() == kLaserModel; }
 
+QString CAutoLocator::DriverErrorText(int reason) const {
+  int detail = 0;
+  const int status = m_driver.GetLastError(&detail);
+  QString text;
+  // A reason of 0 would give no text at all.
+  if (!m_driver.GetErrorText(status, reason != 0 ? reason : 1, detail, &text, nullptr)) text.clear();
+  return text;
+}
+
 void CAutoLocator::LaserPointerOn() {
   if (m_driver.CanAutoLocate(1) == 0) m_driver.SetLaserPointer(1);
 }
@@ -104,9 +113,10 @@ void CAutoLocator::ShowStepProgress(int stakeMode) {
 
 int CAutoLocator::TakeSingleShot(Shot* shotOut, Pnt* hitOut, QString* errorText, CAutoLocPipeData* line, int firstShot,
                                  int log) {
-  (void)errorText;
   m_host.PlaySoundEvent(kSoundPulse);
   if (m_driver.DistoPulse_TakeShot(*shotOut) != 1) {
+    // The caller shows the instrument's own error, so that the user learns why the run ended.
+    if (errorText) *errorText = DriverErrorText(1);
     WriteLog(QStringLiteral("; TakeSingleShot DistoPulse_TakeShot failed"));
     return 0;
   }
@@ -145,9 +155,10 @@ int CAutoLocator::RotateToPoint(int stakeMode, const Pnt& aim, const double* zen
   const double horizontal = sight->horizontalAngle;
   double zenith = sight->zenith;
   if (zenithLimit && zenith - *zenithLimit > 0.001) zenith = *zenithLimit;
-  const int turned = m_driver.TurnToAngles(horizontal, zenith, 1, nullptr, nullptr);
+  int reason = 1;
+  const int turned = m_driver.TurnToAngles(horizontal, zenith, 1, nullptr, &reason);
   if (turned != 0) return turned;
-  m_host.OnMeasurementResult(nullptr, {});
+  m_host.OnMeasurementResult(nullptr, DriverErrorText(reason));
   WriteLog(QStringLiteral("; RotateToPoint Error"));
   return 0;
 }
@@ -155,8 +166,9 @@ int CAutoLocator::RotateToPoint(int stakeMode, const Pnt& aim, const double* zen
 int CAutoLocator::TurnToShot(const Shot& aim) {
   m_host.SetProgressText(CLoadStr(text::AutoLayoutTurning));
   // The same circle reading as `RotateToPoint` turns to, so that south azimuths aim alike.
-  const int turned = m_driver.TurnToAngles(aim.horizontalAngle, aim.zenith, 1, nullptr, nullptr);
-  if (turned == 0) m_host.OnMeasurementResult(nullptr, {});
+  int reason = 1;
+  const int turned = m_driver.TurnToAngles(aim.horizontalAngle, aim.zenith, 1, nullptr, &reason);
+  if (turned == 0) m_host.OnMeasurementResult(nullptr, DriverErrorText(reason));
   return turned;
 }
 

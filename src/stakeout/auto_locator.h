@@ -208,6 +208,8 @@ class CAutoLocator {
   /// The circle reading and zenith that sight `target` with the current target height.
   [[nodiscard]] std::optional<Shot> AimShot(const Pnt& target) const;
   [[nodiscard]] bool IsLaserModel() const;
+  /// The driver's text of its last failure; `reason` is what the failed operation gave back.
+  [[nodiscard]] QString DriverErrorText(int reason) const;
   void LaserPointerOn();
   /// The progress window's title and text for a step that may iterate.
   void ShowStepProgress(int stakeMode);

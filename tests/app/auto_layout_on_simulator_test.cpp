@@ -324,3 +324,29 @@ TEST_F(AutoLayoutOnSimulator, WithSouthAzimuthsTheFloorAndWallRunsAimWhereTheySh
   EXPECT_LE(std::fabs(wallHit.easting - 1003), kTolerance);
   EXPECT_LE(std::fabs(wallHit.elevation - 101.2), kTolerance);
 }
+
+TEST_F(AutoLayoutOnSimulator, ALinkLostInTheRunEndsItWithAMessageAndStoresNothing) {
+  int pointsBefore = -1, pointsAfter = -1;
+  RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_NO_FATAL_FAILURE(ReadyInstrument(app));
+        pointsBefore = app.GetPointStore().GetCount();
+        // The instrument stops answering turn commands.
+        station.SetUnanswered(9027);
+        EXPECT_TRUE(app.Commands().stakePoint(Stored(app, "F")));
+        EXPECT_EQ(app.GetT2()->IsAutoLocating(), 0) << "the run has ended";
+        StakeBar(app).OnStore();
+        StakeBar(app).EndStaking(1);
+        pointsAfter = app.GetPointStore().GetCount();
+      },
+      [](ScreenDriver& screens) {
+        screens.Expect("CT2LevelDlg", [](Screen& level) { level.Tap("OK"); })
+            .Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap(CLoadStr(text::StakeModeFloor)); })
+            .Expect("CPrompt", [](Screen& prompt) {
+              EXPECT_FALSE(prompt.Message().isEmpty()) << "the instrument's own error";
+              prompt.Tap("OK");
+            });
+      });
+  EXPECT_EQ(pointsAfter, pointsBefore);
+}
