@@ -5,6 +5,7 @@
 #include "platform/base/format.h"
 #include "platform/survey/computations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,6 +118,42 @@ double Alignment::StationToDistance(double station) const {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// ElementIndex
+
+ElementIndex::ElementIndex(const CoordGeom& geometry) : geometry_(&geometry), revision_(ModelRevision()) {
+  double s = 0;
+  for (const auto& element : geometry.GeomList()) {
+    if (!element) continue;
+    const double length = element->getLength();
+    entries_.push_back({element.get(), s, length, element->Shape()});
+    if (!(length >= 0)) ordered_ = false;
+    s += length;
+  }
+}
+
+const ElementIndex::Entry* ElementIndex::Holding(double distance, int strict) const {
+  if (entries_.empty() || std::isnan(distance)) return nullptr;
+  const std::size_t count = entries_.size();
+  if (!ordered_) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Entry& entry = entries_[i];
+      bool holds = entry.start <= distance && distance <= entry.start + entry.length;
+      if (!holds && strict == 0)
+        holds = (i == 0 && distance <= entry.start + entry.length) || (i == count - 1 && distance >= entry.start);
+      if (holds) return &entry;
+    }
+    return nullptr;
+  }
+  // The ends increase, so the first element that ends at or beyond the distance is the first that holds
+  // it; before the first element only the first, extended, can, and beyond the last only the last.
+  const auto first = std::partition_point(entries_.begin(), entries_.end(),
+                                          [&](const Entry& entry) { return entry.start + entry.length < distance; });
+  if (first == entries_.end()) return strict == 0 ? &entries_.back() : nullptr;
+  if (first->start <= distance || (strict == 0 && first == entries_.begin())) return &*first;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // AlignmentQV
 
 AlignmentQV::AlignmentQV(Object* parent)
@@ -142,6 +179,13 @@ void AlignmentQV::SetDeletionListener(std::function<void(const AlignmentQV*)> li
 }
 
 const CoordGeomQV* AlignmentQV::FirstCoordGeom() const { return coordGeoms_ ? coordGeoms_->GetHead() : nullptr; }
+
+const ElementIndex* AlignmentQV::Index() const {
+  const CoordGeomQV* geometry = FirstCoordGeom();
+  if (!geometry) return nullptr;
+  if (!index_ || !index_->Holds(geometry)) index_ = std::make_unique<ElementIndex>(*geometry);
+  return index_.get();
+}
 
 AlignmentQV* AlignmentQV::InitNew(std::unique_ptr<AlignmentQV> alignment, Alignments& group, const QString& name) {
   AlignmentQV* stored = alignment.get();
@@ -195,45 +239,39 @@ int AlignmentQV::HasResolvableStart() const {
 }
 
 int AlignmentQV::PointAtStation(Pnt& out, double station, double offset, int strict) const {
-  const CoordGeomQV* geometry = FirstCoordGeom();
-  if (!geometry || IsUndefined(station) || !std::isfinite(offset)) return 0;
+  const ElementIndex* index = Index();
+  if (!index || IsUndefined(station) || !std::isfinite(offset)) return 0;
   const double d = StationToDistance(station);
-  const auto& list = geometry->GeomList();
-  int count = 0;
-  for (const auto& element : list)
-    if (element) ++count;
-  double s = 0;
-  int i = 0;
-  for (const auto& element : list) {
-    if (!element) continue;
-    const double length = element->getLength();
-    bool holds = s <= d && d <= s + length;
-    if (!holds && strict == 0) holds = (i == 0 && d <= s + length) || (i == count - 1 && d >= s);
-    if (holds) return element->getPntAtDistanceOffset(out, d - s, offset);
-    s += length;
-    ++i;
-  }
-  return 0;
+  const ElementIndex::Entry* holding = index->Holding(d, strict);
+  return holding ? holding->element->getPntAtDistanceOffset(out, d - holding->start, offset) : 0;
 }
 
 int AlignmentQV::StationOffsetOfPoint(double* station, double* offset, const Pnt& point, int strict,
                                       const double* hint) const {
-  const CoordGeomQV* geometry = FirstCoordGeom();
-  if (!geometry) return 0;
-  const auto& list = geometry->GeomList();
-  int count = 0;
-  for (const auto& element : list)
-    if (element) ++count;
+  const ElementIndex* index = Index();
+  if (!index) return 0;
+  const auto& entries = index->Entries();
+  const std::size_t count = entries.size();
   bool found = false;
   double bestDistance = kUndefined, bestOffset = kUndefined, bestHint = kUndefined;
-  double s = 0;
-  int i = 0;
-  for (const auto& element : list) {
-    if (!element) continue;
-    const double length = element->getLength();
+  for (std::size_t i = 0; i < count; ++i) {
+    const ElementIndex::Entry& entry = entries[i];
+    const CoordGeomType* element = entry.element;
+    const double length = entry.length;
+    // An element on which the point has no foot offers nothing, and once an element has offered an
+    // offset, one that lies farther from the point than that can't offer a smaller one: neither is asked.
+    // The first and the last may be extended and are always asked.
+    constexpr double kMargin = 1e-3;
+    const bool inner = i != 0 && i + 1 != count;
+    if (inner && entry.shape.FootClearlyOff(point.easting, point.northing, kMargin)) continue;
+    if (found && inner && entry.shape.start.IsDefined()) {
+      const double reach = std::max(entry.shape.reach, length) + std::abs(bestOffset) + kMargin;
+      const double dn = point.northing - entry.shape.start.northing, de = point.easting - entry.shape.start.easting;
+      if (dn * dn + de * de > reach * reach) continue;
+    }
     double along = 0, off = 0;
     const int answer =
-        point.IsDefined() ? element->getDistanceOffsetAtPnt(&along, &off, point.easting, point.northing) : 0;
+        point.IsDefined() ? element->DistanceOffsetAtPnt(entry.shape, &along, &off, point.easting, point.northing) : 0;
     // A micrometre of slack keeps the ends of an element its own against rounding in the file's coordinates.
     constexpr double kSlack = 1e-6;
     bool candidate = answer == 1 && -kSlack <= along && along <= length + kSlack;
@@ -242,17 +280,15 @@ int AlignmentQV::StationOffsetOfPoint(double* station, double* offset, const Pnt
     if (candidate) {
       bool take = !found || std::abs(off) < std::abs(bestOffset);
       double h = kUndefined;
-      if (hint) h = std::abs(*hint - DistanceToStation(s + along));
+      if (hint) h = std::abs(*hint - DistanceToStation(entry.start + along));
       if (take && hint && found) take = h - bestHint < 1e-6;
       if (take) {
         found = true;
-        bestDistance = s + along;
+        bestDistance = entry.start + along;
         bestOffset = off;
         if (hint) bestHint = h;
       }
     }
-    s += length;
-    ++i;
   }
   if (!found) {
     if (station) *station = kUndefined;

@@ -74,6 +74,36 @@ class Alignment : public Object {
   OwnedList<StaEquation> equations_;
 };
 
+/// Where the elements of a CoordGeom lie, read once: each element's distance from the list's start, its
+/// length and its plan shape. The station searches of an alignment go through it; it holds while the model
+/// stays as it was when it was built (`ModelRevision`), so that whoever changes an element, the editors or
+/// the reader, makes the next search build it again.
+class ElementIndex {
+ public:
+  struct Entry {
+    const CoordGeomType* element;
+    double start;  ///< Distance of its start from the list's start: the sum of the lengths before it.
+    double length;
+    ElementShape shape;
+  };
+
+  explicit ElementIndex(const CoordGeom& geometry);
+  /// Whether the index describes the list as it is now.
+  [[nodiscard]] bool Holds(const CoordGeom* geometry) const {
+    return geometry == geometry_ && revision_ == ModelRevision();
+  }
+  /// The elements in list order, without the empty places of the list.
+  [[nodiscard]] const std::vector<Entry>& Entries() const { return entries_; }
+  /// The element that a distance lies on, as `AlignmentQV::PointAtStation` chooses it; null for none.
+  [[nodiscard]] const Entry* Holding(double distance, int strict) const;
+
+ private:
+  const CoordGeom* geometry_;
+  std::uint64_t revision_;
+  std::vector<Entry> entries_;
+  bool ordered_ = true;  ///< No element has a negative or undefined length, so the ends increase.
+};
+
 using ProfileCollection = ElementMap<Profile>;
 
 /// How gap closing reaches the user and the program's settings.
@@ -179,10 +209,13 @@ class AlignmentQV : public Alignment {
 
  private:
   [[nodiscard]] double ElementLength(const CoordGeomType& element) const { return element.getLength(); }
+  /// The index of the first CoordGeom as it is now; null when there is none.
+  [[nodiscard]] const ElementIndex* Index() const;
 
   std::unique_ptr<CrossSectsQV> crossSects_;
   std::unique_ptr<ProfileCollection> profiles_;
   std::unique_ptr<CoordGeomCollectionQV> coordGeoms_;
+  mutable std::unique_ptr<ElementIndex> index_;
 };
 
 using AlignmentCollectionQV = ElementMap<AlignmentQV>;

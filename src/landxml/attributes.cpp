@@ -98,11 +98,26 @@ QString AttributeValues::Text(int index) const {
   return entry ? entry->text : QString();
 }
 
-void AttributeValues::SetNumber(int index, double value) { Slot(index).number = value; }
+namespace {
+std::uint64_t modelRevision = 0;
+}  // namespace
 
-void AttributeValues::SetText(int index, const QString& value) { Slot(index).text = value; }
+std::uint64_t ModelRevision() { return modelRevision; }
+
+void NoteModelChange() { ++modelRevision; }
+
+void AttributeValues::SetNumber(int index, double value) {
+  NoteModelChange();
+  Slot(index).number = value;
+}
+
+void AttributeValues::SetText(int index, const QString& value) {
+  NoteModelChange();
+  Slot(index).text = value;
+}
 
 void AttributeValues::Reset(int index) {
+  NoteModelChange();
   for (auto it = entries_.begin(); it != entries_.end(); ++it)
     if (it->index == index) {
       entries_.erase(it);

@@ -17,6 +17,13 @@ namespace lx {
 
 class FStream;
 
+/// A count that moves whenever a value or a list of the document model changes. What is derived from the
+/// model and kept for speed, such as an alignment's element index, remembers the count it was built at and
+/// is built again once the count has moved. The model lives on the program's main thread.
+[[nodiscard]] std::uint64_t ModelRevision();
+/// Moves the count; every setter of the model calls it.
+void NoteModelChange();
+
 /// The attribute list of a start tag: name and value pairs, ended by a null name.
 using Attributes = const char* const*;
 
@@ -61,6 +68,14 @@ struct AttributeTable {
 
 class AttributeValues {
  public:
+  AttributeValues() = default;
+  AttributeValues(const AttributeValues&) = default;
+  AttributeValues& operator=(const AttributeValues& source) {
+    NoteModelChange();
+    entries_ = source.entries_;
+    return *this;
+  }
+
   [[nodiscard]] bool Has(int index) const { return Find(index) != nullptr; }
   /// The number of a numeric, boolean or enumeration attribute; 0 when unset.
   [[nodiscard]] double Number(int index) const;
@@ -71,7 +86,10 @@ class AttributeValues {
   void SetText(int index, const QString& value);
   /// Clears the has-value flag only.
   void Reset(int index);
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    NoteModelChange();
+    entries_.clear();
+  }
   /// Makes room for that many attributes at once, for an element that is about to get them.
   void Reserve(int count) { entries_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
   [[nodiscard]] bool Empty() const { return entries_.empty(); }

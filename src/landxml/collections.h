@@ -42,6 +42,7 @@ class NameMap {
   /// Adds the element under the name, or puts it in place of the element held under that name. The
   /// displaced element is handed back; dropping it deletes it.
   std::unique_ptr<T> SetAt(const QString& name, std::unique_ptr<T> element) {
+    NoteModelChange();
     // One search finds the name or makes its place.
     const auto [found, added] = index_.try_emplace(name, entries_.end());
     if (!added) {
@@ -77,6 +78,7 @@ class NameMap {
   std::unique_ptr<T> RemoveKey(const QString& name) {
     const auto found = index_.find(name);
     if (found == index_.end()) return nullptr;
+    NoteModelChange();
     std::unique_ptr<T> element = std::move(found->second->value);
     entries_.erase(found->second);
     index_.erase(found);
@@ -91,6 +93,7 @@ class NameMap {
 
   /// Deletes every element.
   void RemoveAll() {
+    NoteModelChange();
     index_.clear();
     entries_.clear();
   }
@@ -128,22 +131,33 @@ class OwnedList {
   OwnedList(const OwnedList&) = delete;
   OwnedList& operator=(const OwnedList&) = delete;
 
-  T* AddTail(std::unique_ptr<T> element) { return items_.emplace_back(std::move(element)).get(); }
-  T* AddHead(std::unique_ptr<T> element) { return items_.insert(items_.begin(), std::move(element))->get(); }
+  T* AddTail(std::unique_ptr<T> element) {
+    NoteModelChange();
+    return items_.emplace_back(std::move(element)).get();
+  }
+  T* AddHead(std::unique_ptr<T> element) {
+    NoteModelChange();
+    return items_.insert(items_.begin(), std::move(element))->get();
+  }
   /// Inserts before the element at `index` (at the end for an index at or beyond the count).
   T* InsertAt(int index, std::unique_ptr<T> element) {
     if (index < 0) index = 0;
     if (index >= GetCount()) return AddTail(std::move(element));
+    NoteModelChange();
     return items_.insert(items_.begin() + index, std::move(element))->get();
   }
   /// Takes the element at `index` out of the list and hands it back.
   std::unique_ptr<T> RemoveAt(int index) {
     if (index < 0 || index >= GetCount()) return nullptr;
+    NoteModelChange();
     std::unique_ptr<T> element = std::move(items_[static_cast<std::size_t>(index)]);
     items_.erase(items_.begin() + index);
     return element;
   }
-  void RemoveAll() { items_.clear(); }
+  void RemoveAll() {
+    NoteModelChange();
+    items_.clear();
+  }
 
   [[nodiscard]] int GetCount() const { return static_cast<int>(items_.size()); }
   [[nodiscard]] bool IsEmpty() const { return items_.empty(); }

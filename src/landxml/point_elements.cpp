@@ -51,6 +51,7 @@ PointType::PointType(Object* parent, ElementKind kind)
     : Object(parent, kind), northing_(kUndefined), easting_(kUndefined), elevation_(kUndefined) {}
 
 void PointType::setCoordinates(double northing, double easting, double elevation) {
+  NoteModelChange();
   const double oldNorthing = northing_, oldEasting = easting_;
   northing_ = northing;
   easting_ = easting;

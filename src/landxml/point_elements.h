@@ -54,7 +54,10 @@ class PointType : public Object {
   [[nodiscard]] double getElevation() const { return elevation_; }
   void setNorthing(double value) { setCoordinates(value, easting_, elevation_); }
   void setEasting(double value) { setCoordinates(northing_, value, elevation_); }
-  void setElevation(double value) { elevation_ = value; }
+  void setElevation(double value) {
+    NoteModelChange();
+    elevation_ = value;
+  }
   /// Sets the position; a changed northing or easting is told to `PlanPositionChanged`.
   void setCoordinates(double northing, double easting, double elevation);
   /// Both northing and easting are defined.

@@ -83,6 +83,21 @@ Pnt PlanOf(double northing, double easting, double elevation = kUndefined) {
   return point;
 }
 
+/// A line's station and offset of a point, as `Line::getDistanceOffsetAtPnt` gives them.
+int LineDistanceOffset(const Pnt& start, const Pnt& end, double* along, double* offset, double easting,
+                       double northing) {
+  if (!start.IsDefined() || !end.IsDefined()) return 0;
+  double a = 0, o = 0;
+  if (!stacalc_lineDistOff(start, end, PlanOf(northing, easting), a, o)) return 0;
+  if (along) *along = a;
+  if (offset) *offset = o;
+  return 1;
+}
+
+/// A point with no position of its own that takes one from a document point by name: it moves with that
+/// point, so a shape read once would not follow it.
+bool RefersByName(const PointType* point) { return point && !point->HasPlanPosition() && point->hasValue_PntRef(); }
+
 template <typename T>
 void SetPosition(std::unique_ptr<T>& element, Object* parent, const Pnt& point) {
   if (!element) element = std::make_unique<T>(parent);
@@ -116,11 +131,13 @@ CoordGeomType::CoordGeomType(Object* parent, ElementKind kind) : Object(parent, 
 CoordGeomType::~CoordGeomType() = default;
 
 void CoordGeomType::setStart(std::unique_ptr<Start> start) {
+  NoteModelChange();
   start_ = std::move(start);
   if (start_) start_->setParent(this);
 }
 
 void CoordGeomType::setEnd(std::unique_ptr<End> end) {
+  NoteModelChange();
   end_ = std::move(end);
   if (end_) end_->setParent(this);
 }
@@ -130,6 +147,28 @@ double CoordGeomType::getLength() const { return hasValue_Length() ? LengthAttri
 int CoordGeomType::getIntersect(const Pnt&, double, Pnt&, Pnt&) const { return 0; }
 
 const PointType* CoordGeomType::FindPoint(const QString& name) const { return FindPointByName(name); }
+
+int CoordGeomType::DistanceOffsetAtPnt(const ElementShape& shape, double* along, double* offset, double easting,
+                                       double northing) const {
+  double a = 0, o = 0;
+  switch (shape.form) {
+    case ElementShape::Form::Asked:
+      return getDistanceOffsetAtPnt(along, offset, easting, northing);
+    case ElementShape::Form::None:
+      return 0;
+    case ElementShape::Form::Line:
+      return LineDistanceOffset(shape.start, shape.end, along, offset, easting, northing);
+    case ElementShape::Form::Arc:
+      if (!shape.arc.DistanceOffset(easting, northing, a, o)) return 0;
+      break;
+    case ElementShape::Form::Clothoid:
+      if (!shape.clothoid.DistanceOffset(easting, northing, a, o)) return 0;
+      break;
+  }
+  if (along) *along = a;
+  if (offset) *offset = o;
+  return 1;
+}
 
 Pnt CoordGeomType::PositionOf(const PointType* point) const {
   Pnt position;
@@ -246,14 +285,41 @@ int Line::getPntAtDistanceOffset(Pnt& out, double distance, double offset) const
 }
 
 int Line::getDistanceOffsetAtPnt(double* along, double* offset, double easting, double northing) const {
-  const Pnt start = PositionOf(getStart());
-  const Pnt end = PositionOf(getEnd());
-  if (!start.IsDefined() || !end.IsDefined()) return 0;
-  double a = 0, o = 0;
-  if (!stacalc_lineDistOff(start, end, PlanOf(northing, easting), a, o)) return 0;
-  if (along) *along = a;
-  if (offset) *offset = o;
-  return 1;
+  return LineDistanceOffset(PositionOf(getStart()), PositionOf(getEnd()), along, offset, easting, northing);
+}
+
+ElementShape Line::Shape() const {
+  ElementShape shape;
+  if (RefersByName(getStart()) || RefersByName(getEnd())) return shape;
+  shape.start = PositionOf(getStart());
+  shape.end = PositionOf(getEnd());
+  const bool known = shape.start.IsDefined() && shape.end.IsDefined();
+  shape.form = known ? ElementShape::Form::Line : ElementShape::Form::None;
+  if (!known) return shape;
+  shape.reach = dist(shape.start, shape.end);
+  if (shape.reach > 0) {
+    shape.alongNorth = (shape.end.northing - shape.start.northing) / shape.reach;
+    shape.alongEast = (shape.end.easting - shape.start.easting) / shape.reach;
+  }
+  return shape;
+}
+
+bool ElementShape::FootClearlyOff(double easting, double northing, double margin) const {
+  const double dn = northing - (form == Form::Arc ? arc.centre.northing : start.northing);
+  const double de = easting - (form == Form::Arc ? arc.centre.easting : start.easting);
+  if (form == Form::Line) {
+    if (!(reach > 0)) return false;
+    const double along = dn * alongNorth + de * alongEast;
+    return along < -margin || along > reach + margin;
+  }
+  // An arc of less than a half circle holds the feet of the points that lie on the inner side of both its
+  // end radials; the margin, turned into an angle, widens it at both ends.
+  if (form != Form::Arc || !(arc.radius > 0) || !(arc.delta <= 170)) return false;
+  const double sign = TurnSign(arc.rotation);
+  const double slack = std::sin(std::min(margin / arc.radius, 0.1)) * std::sqrt(dn * dn + de * de);
+  const double fromStart = sign * (alongNorth * de - alongEast * dn);
+  const double toEnd = sign * (dn * endEast - de * endNorth);
+  return fromStart < -slack || toEnd < -slack;
 }
 
 int Line::getIntersect(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const {
@@ -296,11 +362,13 @@ Curve::Curve(Object* parent) : CoordGeomType(parent, ElementKind::Curve) {}
 Curve::~Curve() = default;
 
 void Curve::setCenter(std::unique_ptr<Center> center) {
+  NoteModelChange();
   center_ = std::move(center);
   if (center_) center_->setParent(this);
 }
 
 void Curve::setPI(std::unique_ptr<POI> pi) {
+  NoteModelChange();
   pi_ = std::move(pi);
   if (pi_) pi_->setParent(this);
 }
@@ -386,6 +454,24 @@ int Curve::getDistanceOffsetAtPnt(double* along, double* offset, double easting,
   if (along) *along = a;
   if (offset) *offset = o;
   return 1;
+}
+
+ElementShape Curve::Shape() const {
+  ElementShape shape;
+  if (RefersByName(getStart()) || RefersByName(getCenter()) || RefersByName(getEnd())) return shape;
+  if (!GetArc(shape.arc)) {
+    shape.form = ElementShape::Form::None;
+    return shape;
+  }
+  shape.form = ElementShape::Form::Arc;
+  shape.start = PositionOf(getStart());
+  shape.reach = shape.arc.Length();
+  shape.alongNorth = std::cos(shape.arc.startRadial * kDegree);
+  shape.alongEast = std::sin(shape.arc.startRadial * kDegree);
+  const double endRadial = shape.arc.startRadial + TurnSign(shape.arc.rotation) * shape.arc.delta;
+  shape.endNorth = std::cos(endRadial * kDegree);
+  shape.endEast = std::sin(endRadial * kDegree);
+  return shape;
 }
 
 int Curve::getIntersect(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const {
@@ -600,6 +686,7 @@ Spiral::Spiral(Object* parent) : CoordGeomType(parent, ElementKind::Spiral) {}
 Spiral::~Spiral() = default;
 
 void Spiral::setPI(std::unique_ptr<POI> pi) {
+  NoteModelChange();
   pi_ = std::move(pi);
   if (pi_) pi_->setParent(this);
 }
@@ -607,10 +694,12 @@ void Spiral::setPI(std::unique_ptr<POI> pi) {
 bool Spiral::isRadiusStartInfinite() const { return radiusStartInfinite_ || std::isinf(getRadiusStart()); }
 bool Spiral::isRadiusEndInfinite() const { return radiusEndInfinite_ || std::isinf(getRadiusEnd()); }
 void Spiral::setRadiusStartInfinite(bool infinite) {
+  NoteModelChange();
   radiusStartInfinite_ = infinite;
   if (!infinite && std::isinf(getRadiusStart())) setRadiusStart(0.0);
 }
 void Spiral::setRadiusEndInfinite(bool infinite) {
+  NoteModelChange();
   radiusEndInfinite_ = infinite;
   if (!infinite && std::isinf(getRadiusEnd())) setRadiusEnd(0.0);
 }
@@ -687,6 +776,19 @@ int Spiral::getDistanceOffsetAtPnt(double* along, double* offset, double easting
   if (along) *along = a;
   if (offset) *offset = o;
   return 1;
+}
+
+ElementShape Spiral::Shape() const {
+  ElementShape shape;
+  if (RefersByName(getStart()) || RefersByName(getPI()) || RefersByName(getEnd())) return shape;
+  if (!GetClothoid(shape.clothoid)) {
+    shape.form = ElementShape::Form::None;
+    return shape;
+  }
+  shape.form = ElementShape::Form::Clothoid;
+  shape.start = shape.clothoid.start;
+  shape.reach = std::max(shape.clothoid.length, getLength());
+  return shape;
 }
 
 int Spiral::getIntersect(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const {

@@ -22,6 +22,26 @@ namespace lx {
 /// What the geometry elements ask of the document: the point of a name, for point references and chains.
 using PointFinder = std::function<const PointType*(const QString&)>;
 
+/// An element's plan shape read once, for a search that asks one element about many points: what
+/// `getDistanceOffsetAtPnt` would otherwise read from the element's points and attributes at every call.
+/// Elements whose points refer to document points by name, and chains, are asked every time (`Asked`).
+struct ElementShape {
+  enum class Form { Asked, None, Line, Arc, Clothoid };
+  Form form = Form::Asked;  ///< `None`: the element gives no station and offset.
+  Pnt start;                ///< Where the element starts; undefined when its reach is not known.
+  Pnt end;                  ///< A line's end.
+  Arc arc;
+  Clothoid clothoid;
+  double reach = 0;  ///< No point of the element, nor the foot of a point on it, lies farther than this from `start`.
+  // For `FootClearlyOff`: a line's unit direction, an arc's unit radials to its ends (north, east).
+  double alongNorth = 0, alongEast = 0;
+  double endNorth = 0, endEast = 0;
+
+  /// True when the foot of the point lies on neither the element nor within `margin` of its ends, measured
+  /// along it, without the trigonometry of `DistanceOffsetAtPnt`; false when that can't be told so cheaply.
+  [[nodiscard]] bool FootClearlyOff(double easting, double northing, double margin) const;
+};
+
 /// The base of the four geometry elements: start and end points, the common attributes, and the station
 /// and offset computations that alignments call on any element.
 class CoordGeomType : public Object {
@@ -56,6 +76,11 @@ class CoordGeomType : public Object {
   virtual int getPntAtDistanceOffset(Pnt& out, double distance, double offset) const = 0;
   /// Distance from the start to the foot of a point and its offset. 1 on success, else 0.
   virtual int getDistanceOffsetAtPnt(double* along, double* offset, double easting, double northing) const = 0;
+  /// The element's shape for repeated station searches; the base asks the element every time.
+  [[nodiscard]] virtual ElementShape Shape() const { return {}; }
+  /// `getDistanceOffsetAtPnt` through a shape that `Shape` gave while the element was as it is now.
+  int DistanceOffsetAtPnt(const ElementShape& shape, double* along, double* offset, double easting,
+                          double northing) const;
   /// Crossings of the endless line through `from` with the azimuth that lie on the element; the count.
   virtual int getIntersect(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const;
   [[nodiscard]] virtual double getDirStart() const = 0;
@@ -106,6 +131,7 @@ class Line : public CoordGeomType {
   [[nodiscard]] double getLength() const override;
   int getPntAtDistanceOffset(Pnt& out, double distance, double offset) const override;
   int getDistanceOffsetAtPnt(double* along, double* offset, double easting, double northing) const override;
+  [[nodiscard]] ElementShape Shape() const override;
   int getIntersect(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const override;
   [[nodiscard]] double getDirStart() const override { return getDirection(); }
   [[nodiscard]] double getDirEnd() const override { return getDirection(); }
@@ -196,6 +222,7 @@ class Curve : public CoordGeomType {
   [[nodiscard]] double getLength() const override;
   int getPntAtDistanceOffset(Pnt& out, double distance, double offset) const override;
   int getDistanceOffsetAtPnt(double* along, double* offset, double easting, double northing) const override;
+  [[nodiscard]] ElementShape Shape() const override;
   int getIntersect(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const override;
   [[nodiscard]] double getDirStart() const override;
   [[nodiscard]] double getDirEnd() const override;
@@ -290,6 +317,7 @@ class Spiral : public CoordGeomType {
   [[nodiscard]] double getLength() const override;
   int getPntAtDistanceOffset(Pnt& out, double distance, double offset) const override;
   int getDistanceOffsetAtPnt(double* along, double* offset, double easting, double northing) const override;
+  [[nodiscard]] ElementShape Shape() const override;
   int getIntersect(const Pnt& from, double azimuth, Pnt& first, Pnt& second) const override;
   [[nodiscard]] double getDirStart() const override;
   [[nodiscard]] double getDirEnd() const override;

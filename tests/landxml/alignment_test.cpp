@@ -249,3 +249,88 @@ TEST(CrossSectSurf, ElevationIsInterpolatedAtAnOffsetAndAVertexFoundWithinHalfAM
   EXPECT_EQ(surface.VertexIndexAt(3.501), -1);
   EXPECT_EQ(surface.VertexIndexAt(0), 2) << "the first of two vertices at one offset";
 }
+
+namespace {
+
+/// Station and offset as a search that asks every element gives them: the smallest offset among the
+/// elements that hold the point's foot, with the hint and the extended first and last lines.
+int AskEveryElement(const AlignmentQV& alignment, const Pnt& point, int strict, const double* hint, double& station,
+                    double& offset) {
+  const auto& list = alignment.FirstCoordGeom()->GeomList();
+  const int count = list.GetCount();
+  bool found = false;
+  double bestDistance = 0, bestOffset = 0, bestHint = 0, s = 0;
+  for (int i = 0; i < count; ++i) {
+    const CoordGeomType* element = list.GetAt(i);
+    const double length = element->getLength();
+    double along = 0, off = 0;
+    const int answer = element->getDistanceOffsetAtPnt(&along, &off, point.easting, point.northing);
+    bool candidate = answer == 1 && -1e-6 <= along && along <= length + 1e-6;
+    if (answer == 1 && !candidate && strict == 0 && element->kind() == ElementKind::Line)
+      candidate = (i == 0 && along <= length) || (i == count - 1 && along >= 0);
+    if (candidate) {
+      const double h = hint ? std::abs(*hint - alignment.DistanceToStation(s + along)) : 0;
+      if (!found || (std::abs(off) < std::abs(bestOffset) && (!hint || h - bestHint < 1e-6))) {
+        found = true;
+        bestDistance = s + along;
+        bestOffset = off;
+        bestHint = h;
+      }
+    }
+    s += length;
+  }
+  station = found ? alignment.DistanceToStation(bestDistance) : kUndefined;
+  offset = found ? bestOffset : kUndefined;
+  return found ? 1 : 0;
+}
+
+}  // namespace
+
+TEST(Alignment, TheStationSearchGivesWhatAskingEveryElementGivesAndFollowsAnEditedElement) {
+  // A winding road: lines and arcs both ways, a tight arc of more than a half circle among them.
+  AlignmentQV road;
+  road.setStaStart(500);
+  AddLine(road, P(0, 0), P(40, 0));
+  const struct {
+    double radius, delta;
+    int rotation;
+  } arcs[] = {{60, 70, kClockwise}, {25, 200, kCounterClockwise}, {300, 4, kClockwise}, {15, 120, kClockwise}};
+  for (const auto& arc : arcs) {
+    const CoordGeomType* last = Geometry(road).GeomList().GetTail();
+    AddCurve(road, EndOf(road), last->getDirEnd(), arc.radius, arc.delta, arc.rotation);
+    const Pnt from = EndOf(road);
+    const double direction = Geometry(road).GeomList().GetTail()->getDirEnd() * M_PI / 180;
+    AddLine(road, from, P(from.northing + 30 * std::cos(direction), from.easting + 30 * std::sin(direction)));
+  }
+  auto compareAt = [&](const char* what) {
+    int agreed = 0;
+    for (double n = -60; n <= 200; n += 7.3)
+      for (double e = -120; e <= 160; e += 6.1)
+        for (int strict : {0, 1}) {
+          const Pnt point = P(n, e);
+          const double hint = 560;
+          for (const double* h : {static_cast<const double*>(nullptr), &hint}) {
+            double s1 = 0, o1 = 0, s2 = 0, o2 = 0;
+            const int a1 = road.StationOffsetOfPoint(&s1, &o1, point, strict, h);
+            const int a2 = AskEveryElement(road, point, strict, h, s2, o2);
+            ASSERT_EQ(a1, a2) << what << " at " << n << ", " << e;
+            ASSERT_EQ(s1, s2) << what << " at " << n << ", " << e;
+            ASSERT_EQ(o1, o2) << what << " at " << n << ", " << e;
+            agreed += a1;
+          }
+        }
+    EXPECT_GT(agreed, 1000) << what;
+  };
+  compareAt("as built");
+
+  // Moving the first line's end moves the stations of every point on it at once.
+  Pnt before;
+  ASSERT_EQ(road.PointAtStation(before, 520, 0, 1), 1);
+  LineQV* first = static_cast<LineQV*>(Geometry(road).GeomList().GetHead());
+  first->SetEndPoints(P(0, 0), P(0, 40));
+  Pnt after;
+  ASSERT_EQ(road.PointAtStation(after, 520, 0, 1), 1);
+  EXPECT_NEAR(after.northing, 0, 1e-9);
+  EXPECT_NEAR(after.easting, 20, 1e-9);
+  compareAt("after the edit");
+}
