@@ -192,6 +192,8 @@ class ReferenceLineTool final : public IReferenceLineHost {
     const CSurveyController* controller = m_app.GetSurveyController();
     return controller ? controller->SurveyState().scaleFactor : 1;
   }
+  /// The dialog lives on the frame: it goes before the frame does.
+  void DeleteDialog() { m_dialog.reset(); }
 
  private:
   CQuenterlodeApp& m_app;
@@ -310,7 +312,10 @@ void InstallStakeToolCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   commands.stakeAlignment = [host, roads](lx::AlignmentQV* alignment, int reset) {
     return roads->StakeAlignment(alignment, reset);
   };
-  commands.deleteStakeDialogs = [roads] { roads->DeleteDialog(); };
+  commands.deleteStakeDialogs = [roads, referenceLine] {
+    roads->DeleteDialog();
+    referenceLine->DeleteDialog();
+  };
   commands.canStakeAlignment = [&app](const lx::AlignmentQV* alignment) {
     return CanStakeAlignment(alignment, app.Prompt());
   };

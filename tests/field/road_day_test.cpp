@@ -9,6 +9,7 @@
 #include "app/topo_toolbars.h"
 #include "field/end_day_on_failure.h"
 #include "field/import_screens.h"
+#include "field/instrument_screens.h"
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
@@ -146,24 +147,8 @@ TEST(RoadDay, AStationOffsetAndASlopeStakeOfARoadAreStakedAndRecorded) {
     screen.Tap("Open");
   });
   // Connecting the simulated instrument on port 1, and setting up over point 1 on point 2.
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Instrument"); })
-      .Expect("CInstProfDlg",
-              [](Screen& screen) {
-                screen.Dialog().findChild<QRadioButton*>("kind2")->click();
-                screen.Dialog().findChild<QAbstractButton*>("button1190")->click();
-                T2* t2 = CQuenterlodeApp::Instance()->GetT2();
-                ASSERT_EQ(t2->SelectModel(0x10001, 1), 1);
-                t2->CurrentProfile().instrumentPort.Port = 1;
-                screen.Tap("Connect");
-              })
-      .Expect("New Profile",
-              [](Screen& prompt) {
-                prompt.TypeHere("Simulator");
-                prompt.Press(Qt::Key_Return);
-              })
-      .Expect("CT2LevelDlg", [](Screen& screen) { screen.Tap("OK"); })
+  ConnectSimulatedInstrument(driver);
+  driver
       .Expect("CMenu1Dlg",
               [&](Screen& screen) {
                 CQuenterlodeApp* app = CQuenterlodeApp::Instance();

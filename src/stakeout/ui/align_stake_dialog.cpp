@@ -529,8 +529,6 @@ void CAlignStakeDlg::OnZoomExtents() {
   Redraw(1);
 }
 
-void CAlignStakeDlg::OnClearMarkers() { ClearStakeMarkers(); }
-
 void CAlignStakeDlg::ClearStakeMarkers() {
   QLMView* view = m_map.MapView();
   if (!view) return;

@@ -91,7 +91,6 @@ class CAlignStakeDlg : public CKWDialog {
   void OnZoomIn();
   void OnZoomOut();
   void OnZoomExtents();
-  void OnClearMarkers();
   void OnPreviousStation();
   void OnNextStation();
   void OnNextVertex();
