@@ -84,6 +84,10 @@ class RoadScreens final : public QObject, public IRoadHost, public IMapPickTarge
     return settings;
   }
   [[nodiscard]] int ViewResolution() const override { return m_app.Settings().viewRes; }
+  [[nodiscard]] int MachineType() const override {
+    const QLMView* view = MapView();
+    return view ? view->Host().MachineType() : 0;
+  }
   bool SaveDocument() override { return m_app.SaveLandXml(QString(), 1, 0, 0, 1, 1, 1) == 1; }
   [[nodiscard]] QLMView* MapView() const override {
     CMainFrame* frame = m_app.GetFrame();

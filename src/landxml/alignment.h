@@ -203,12 +203,22 @@ class AlignmentQV : public Alignment {
   void DrawStationMarks(QLMModel& model, bool eraseOnly, bool legacyBitmaps,
                         const std::function<QString(double)>& formatStation,
                         const std::function<QString(double)>& formatDistance) const;
+  /// The same for a list of this alignment's elements that it doesn't hold yet, such as an editor's copy:
+  /// each element's mark stands where the element itself ends.
+  void DrawStationMarks(QLMModel& model, const CoordGeom& geometry, bool legacyBitmaps,
+                        const std::function<QString(double)>& formatStation,
+                        const std::function<QString(double)>& formatDistance) const;
 
   void OnEndElement(std::string_view text) override;
   void toXml(FStream& out) const override;
 
  private:
   [[nodiscard]] double ElementLength(const CoordGeomType& element) const { return element.getLength(); }
+  /// Station marks of `geometry`, each element's end found by `endOf` from the running station.
+  void DrawStationMarks(QLMModel& model, const CoordGeom& geometry, bool legacyBitmaps,
+                        const std::function<QString(double)>& formatStation,
+                        const std::function<QString(double)>& formatDistance,
+                        const std::function<bool(const CoordGeomType&, double, Pnt&)>& endOf) const;
   /// The index of the first CoordGeom as it is now; null when there is none.
   [[nodiscard]] const ElementIndex* Index() const;
 

@@ -138,6 +138,26 @@ void AlignmentQV::DrawStationMarks(QLMModel& model, bool eraseOnly, bool legacyB
   model.ClearBitmapMarkers(7);
   model.ClearBitmapMarkers(8);
   if (eraseOnly || !geometry) return;
+  DrawStationMarks(
+      model, *geometry, legacyBitmaps, formatStation, formatDistance,
+      [this](const CoordGeomType&, double station, Pnt& point) { return PointAtStation(point, station, 0, 0) != 0; });
+}
+
+void AlignmentQV::DrawStationMarks(QLMModel& model, const CoordGeom& geometry, bool legacyBitmaps,
+                                   const std::function<QString(double)>& formatStation,
+                                   const std::function<QString(double)>& formatDistance) const {
+  model.ClearBitmapMarkers(7);
+  model.ClearBitmapMarkers(8);
+  DrawStationMarks(model, geometry, legacyBitmaps, formatStation, formatDistance,
+                   [](const CoordGeomType& element, double, Pnt& point) {
+                     return element.getPntAtDistanceOffset(point, element.getLength(), 0) != 0;
+                   });
+}
+
+void AlignmentQV::DrawStationMarks(QLMModel& model, const CoordGeom& geometry, bool legacyBitmaps,
+                                   const std::function<QString(double)>& formatStation,
+                                   const std::function<QString(double)>& formatDistance,
+                                   const std::function<bool(const CoordGeomType&, double, Pnt&)>& endOf) const {
   double station = hasValue_StaStart() && getStaStart() != 0 ? getStaStart() : 0.0;
   if (getStart()) {
     Pnt start;
@@ -147,14 +167,14 @@ void AlignmentQV::DrawStationMarks(QLMModel& model, bool eraseOnly, bool legacyB
     const QString label = formatStation(station);
     if (start.IsDefined()) model.InsertBitmapMarker(&start, legacyBitmaps ? 3178 : 1448, 7, 1, &label, 1);
   }
-  for (const auto& element : geometry->GeomList()) {
+  for (const auto& element : geometry.GeomList()) {
     const ElementKind kind = element->kind();
     if (kind != ElementKind::Chain && kind != ElementKind::Spiral && kind != ElementKind::Curve &&
         kind != ElementKind::Line)
       continue;
     station += element->getLength();
     Pnt point;
-    if (!PointAtStation(point, station, 0, 0)) continue;
+    if (!endOf(*element, station, point)) continue;
     const QString label = formatDistance(station);
     model.InsertBitmapMarker(&point, legacyBitmaps ? 3176 : 1443, 8, 1, &label, 1);
   }

@@ -135,6 +135,25 @@ void CAlignEditor::FillGrid() {
   });
   m_grid->SetVirtualIcons([](int, int column) { return column == 0 ? kAlignmentIcon : 0; });
   m_grid->SetSelectedRow(m_edit.CurrentIndex() + 1);
+  if (m_viewToggle) DrawStationMarks(false);
+}
+
+void CAlignEditor::DrawStationMarks(bool erase) {
+  QLMView* view = m_host.MapView();
+  lx::AlignmentQV* alignment = m_edit.Alignment();
+  if (m_host.MachineType() != 1947 || !view || !alignment) return;
+  QLMModel& model = view->Model();
+  const CSurveyUtility& units = m_host.Units();
+  if (erase || !m_edit.Geometry()) {
+    model.ClearBitmapMarkers(7);
+    model.ClearBitmapMarkers(8);
+  } else {
+    alignment->DrawStationMarks(
+        model, *m_edit.Geometry(), view->Host().LegacyBitmaps(),
+        [&units](double station) { return units.FormatDistance(station, {1}); },
+        [&units](double distance) { return units.FormatDistance(distance); });
+  }
+  view->Update();
 }
 
 void CAlignEditor::UpdateButtons() {
@@ -205,6 +224,7 @@ void CAlignEditor::OnCommand(int id) {
     }
     case kView:
       m_viewToggle = !m_viewToggle;
+      DrawStationMarks(!m_viewToggle);
       if (m_preview && m_viewToggle && !m_previewLinked && m_preview->GetKey() != 0) {
         scene::Scene& s = m_preview->View().Model().GetScene();
         if (s.OpenByKey(m_preview->GetKey()) != scene::kFailed) {
@@ -285,6 +305,7 @@ void CAlignEditor::OnCancel() { Close(false); }
 
 void CAlignEditor::Close(bool accepted) {
   lx::AlignmentQV* alignment = m_edit.Alignment();
+  DrawStationMarks(true);
   if (accepted)
     m_edit.Accept();
   else

@@ -46,6 +46,9 @@ class CAlignEditor : public CKWDialog, public IElementPanelOwner {
   void OnGridClick(int row);
   void OnGridDoubleClick(int row);
   void FillGrid();
+  /// On machine type 1947, the marks at the start and at each element's end on the main map, or with `erase`
+  /// none.
+  void DrawStationMarks(bool erase);
 
   [[nodiscard]] roads::AlignmentEdit& Edit() { return m_edit; }
   [[nodiscard]] CGridCtrl* Grid() const { return m_grid; }

@@ -1,0 +1,95 @@
+#include "roads/ui/alignment_editor.h"
+
+#include "landxml/alignment.h"
+#include "platform/widgets/button.h"
+#include "road_test_host.h"
+#include "roads/ui/road_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+
+namespace {
+
+/// The program around the alignment editor: the editors' road and map, on the handheld that draws on the
+/// main map.
+class AlignmentHost : public IRoadHost {
+ public:
+  AlignmentHost() {
+    road.model.Settings().loadBitmap = [](int id) {
+      QImage image(4, 3, QImage::Format_RGB888);
+      image.fill(QColor(id % 256, 10, 20));
+      return image;
+    };
+  }
+  lx::LXDocQV& Document() override { return road.document; }
+  CSurveyUtility& Units() override { return road.units; }
+  [[nodiscard]] QString ProjectName() const override { return QStringLiteral("Site"); }
+  [[nodiscard]] QString ProjectLandXmlPath() const override { return {}; }
+  roads::EditSettings EditSettings() override { return {}; }
+  [[nodiscard]] int MachineType() const override { return machineType; }
+  bool SaveDocument() override { return true; }
+  [[nodiscard]] QLMView* MapView() const override { return &road.view; }
+  [[nodiscard]] std::optional<Pnt> FindStoredPoint(const QString&) const override { return std::nullopt; }
+
+  TestRoadHost road;
+  int machineType = 1947;
+};
+
+/// The marks in one of the map's marker layers.
+std::size_t Marks(TestRoadHost& road, int layer) {
+  scene::Scene& s = road.scene;
+  std::size_t count = 0;
+  const scene::Key root = road.model.SceneSegment();
+  const scene::Key markers =
+      s.FindSubsegment(s.FindSubsegment(s.FindSubsegment(root, "workarea"), "markers"), QString::number(layer));
+  if (markers == scene::kNoKey) return 0;
+  for (const scene::Key image : s.Subsegments(markers))
+    count += s.Contents(image, scene::Filter::Parse(QStringLiteral("images"))).size();
+  return count;
+}
+
+}  // namespace
+
+TEST(AlignmentEditor, OnTheHandheldTheToggleMarksTheStartAndEachElementsEndOnTheMapUntilClosed) {
+  AlignmentHost host;
+  ASSERT_NE(host.road.road, nullptr);
+  CAlignEditor editor(host);
+  editor.ShowModeless();
+  editor.Open(*host.road.road, [](bool) {});
+  EXPECT_EQ(Marks(host.road, 8), 0u) << "the marks wait for the toggle";
+  editor.OnCommand(CAlignEditor::kView);
+  EXPECT_EQ(Marks(host.road, 7), 0u) << "the road has no start point of its own";
+  EXPECT_EQ(Marks(host.road, 8), 1u) << "the end of the one line";
+
+  // A line added to the copy is marked at once, where the copy ends, though the alignment is not changed yet.
+  editor.Edit().SetCurrent(0);
+  ASSERT_NE(editor.Edit().Insert(lx::ElementKind::Line), nullptr);
+  editor.ElementEdited(editor.Edit().Current(), 0, false);
+  EXPECT_EQ(Marks(host.road, 8), 1u) << "a line with no length leaves the list again";
+
+  editor.OnCommand(CAlignEditor::kView);
+  EXPECT_EQ(Marks(host.road, 7), 0u) << "toggled off";
+  EXPECT_EQ(Marks(host.road, 8), 0u);
+  editor.OnCommand(CAlignEditor::kView);
+  EXPECT_EQ(Marks(host.road, 8), 1u);
+  ASSERT_NE(editor.CancelButton(), nullptr);
+  editor.CancelButton()->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(Marks(host.road, 7), 0u) << "closing clears them";
+  EXPECT_EQ(Marks(host.road, 8), 0u);
+}
+
+TEST(AlignmentEditor, ElsewhereTheToggleShowsThePreviewAndMarksNothing) {
+  AlignmentHost host;
+  host.machineType = 0;
+  CAlignEditor editor(host);
+  editor.ShowModeless();
+  editor.Open(*host.road.road, [](bool) {});
+  editor.OnCommand(CAlignEditor::kView);
+  EXPECT_EQ(Marks(host.road, 7), 0u);
+  EXPECT_EQ(Marks(host.road, 8), 0u);
+  editor.CancelButton()->click();
+}
