@@ -16,6 +16,7 @@
 #include "coordsys/ui/local_transformation_dialogs.h"
 #include "coordsys/ui/texts.h"
 #include "data/point_store.h"
+#include "field/day_screens.h"
 #include "field/end_day_on_failure.h"
 #include "field/import_screens.h"
 #include "gnss/drivers/gnss_manager.h"
@@ -183,21 +184,7 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAW
 
   const EndDayOnFailure endOnFailure;
   ScreenDriver driver;
-  driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Projects"); })
-      .Expect("CDlgStart", [](Screen& screen) { screen.Tap("New"); })
-      .Expect("CDlgNewProj",
-              [](Screen& screen) {
-                screen.Type("Project name", "Rover");
-                screen.Tap("OK");
-              })
-      .Expect("CPageSettingsMisc", [](Screen& screen) {
-        auto* family = screen.Dialog().findChild<CComboEx*>("distanceFamily");
-        ASSERT_NE(family, nullptr);
-        family->SelectByData(1, true);
-        emit family->SelectionChanged(family->currentIndex());
-        screen.Tap("OK");
-      });
+  StartNewMetricProject(driver, "Rover");
   // The system and the vertical model: UTM zone 11 on NAD83, ellipsoidal heights.
   driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })

@@ -7,9 +7,9 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/topo_toolbars.h"
+#include "field/day_screens.h"
 #include "field/end_day_on_failure.h"
 #include "field/import_screens.h"
-#include "field/instrument_screens.h"
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
@@ -80,21 +80,7 @@ TEST(LayoutDay, AReferenceLineSetupAPatternAndTapeDistancesAreLaidOutThroughTheS
 
   const EndDayOnFailure endOnFailure;
   ScreenDriver driver;
-  driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Projects"); })
-      .Expect("CDlgStart", [](Screen& screen) { screen.Tap("New"); })
-      .Expect("CDlgNewProj",
-              [](Screen& screen) {
-                screen.Type("Project name", "Site");
-                screen.Tap("OK");
-              })
-      .Expect("CPageSettingsMisc", [](Screen& screen) {
-        auto* combo = screen.Dialog().findChild<CComboEx*>("distanceFamily");
-        ASSERT_NE(combo, nullptr);
-        combo->SelectByData(1, true);
-        emit combo->SelectionChanged(combo->currentIndex());
-        screen.Tap("OK");
-      });
+  StartNewMetricProject(driver, "Site");
   ImportCoordinates(driver, home.filePath("control.csv"), lx::kRoleControl, "4 points were imported.");
   ConnectSimulatedInstrument(driver);
 

@@ -7,9 +7,9 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/topo_toolbars.h"
+#include "field/day_screens.h"
 #include "field/end_day_on_failure.h"
 #include "field/import_screens.h"
-#include "field/instrument_screens.h"
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
@@ -41,13 +41,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-void Choose(Screen& screen, const char* name, int value) {
-  auto* combo = screen.Dialog().findChild<CComboEx*>(name);
-  ASSERT_NE(combo, nullptr) << name;
-  combo->SelectByData(value, true);
-  emit combo->SelectionChanged(combo->currentIndex());
-}
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -127,18 +120,7 @@ TEST(RoadDay, AStationOffsetAndASlopeStakeOfARoadAreStakedAndRecorded) {
 
   const EndDayOnFailure endOnFailure;
   ScreenDriver driver;
-  driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Projects"); })
-      .Expect("CDlgStart", [](Screen& screen) { screen.Tap("New"); })
-      .Expect("CDlgNewProj",
-              [](Screen& screen) {
-                screen.Type("Project name", "Road");
-                screen.Tap("OK");
-              })
-      .Expect("CPageSettingsMisc", [](Screen& screen) {
-        Choose(screen, "distanceFamily", 1);
-        screen.Tap("OK");
-      });
+  StartNewMetricProject(driver, "Road");
   ImportCoordinates(driver, home.filePath("control.csv"), lx::kRoleControl, "2 points were imported.");
   OpenImportExport(driver, "Import LandXML");
   driver.Expect("CBackGndMgrDlg", [](Screen&) {}).Expect(CLoadStr(text::BackgroundAddTitle), [](Screen& screen) {

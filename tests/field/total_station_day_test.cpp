@@ -9,6 +9,7 @@
 #include "app/texts.h"
 #include "app/topo_toolbars.h"
 #include "data/point_store.h"
+#include "field/day_screens.h"
 #include "field/end_day_on_failure.h"
 #include "field/import_screens.h"
 #include "instruments/port_map.h"
@@ -52,13 +53,6 @@
 namespace {
 
 /// Chooses the entry of `value` in the list `name`, as a tap on it would.
-void Choose(Screen& screen, const char* name, int value) {
-  auto* combo = screen.Dialog().findChild<CComboEx*>(name);
-  ASSERT_NE(combo, nullptr) << name;
-  combo->SelectByData(value, true);
-  emit combo->SelectionChanged(combo->currentIndex());
-}
-
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   file.open(QIODevice::ReadOnly);
@@ -272,18 +266,7 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
 
   const EndDayOnFailure endOnFailure;
   ScreenDriver driver;
-  driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Projects"); })
-      .Expect("CDlgStart", [](Screen& screen) { screen.Tap("New"); })
-      .Expect("CDlgNewProj",
-              [](Screen& screen) {
-                screen.Type("Project name", "Day");
-                screen.Tap("OK");
-              })
-      .Expect("CPageSettingsMisc", [](Screen& screen) {
-        Choose(screen, "distanceFamily", 1);
-        screen.Tap("OK");
-      });
+  StartNewMetricProject(driver, "Day");
   // The control points come in as control, the peg as a point to stake.
   ImportCoordinates(driver, home.filePath("control.csv"), lx::kRoleControl, "3 points were imported.");
   ImportCoordinates(driver, home.filePath("pegs.csv"), lx::kRoleDesign, "1 points were imported.");
@@ -305,29 +288,7 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
         CloseLayerManagerLater();
       });
   // Connecting: the total station kind, a new profile for the simulated instrument on port 1.
-  driver
-      .Expect("CMenu1Dlg",
-              [](Screen& screen) {
-                ExpectLayerManagerClosed();
-                screen.Tap("Project");
-              })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Instrument"); })
-      .Expect("CInstProfDlg",
-              [](Screen& screen) {
-                screen.Dialog().findChild<QRadioButton*>("kind2")->click();
-                screen.Dialog().findChild<QAbstractButton*>("button1190")->click();
-                T2* t2 = CQuenterlodeApp::Instance()->GetT2();
-                ASSERT_EQ(t2->SelectModel(0x10001, 1), 1);
-                t2->CurrentProfile().instrumentPort.Port = 1;
-                screen.Tap("Connect");
-              })
-      .Expect("New Profile",
-              [](Screen& prompt) {
-                prompt.TypeHere("Simulator");
-                prompt.Press(Qt::Key_Return);
-              })
-      .Expect("CT2LevelDlg", [](Screen& screen) { screen.Tap("OK"); });
+  ConnectSimulatedInstrument(driver, [] { ExpectLayerManagerClosed(); });
   // Setting up over point 1 on point 2, then three side shots along the edge of pavement, drawn as a line.
   driver
       .Expect("CMenu1Dlg",
