@@ -3,8 +3,9 @@
 // links by its correction port, by an external radio and by NTRIP through its own modem, and disconnecting.
 // The occupation of the measured point is marked in the receiver's file, logging starts from the connection's
 // offer, and the modem's port settings are kept in the profile. A base set on its own averaged position sends
-// its corrections through a radio. A raw log is started, listed and stopped, and the L-band service is chosen
-// and seeded from the task menu.
+// its corrections through a radio on the receiver's COM2, which the radio dialog reads and writes through the
+// receiver first. A raw log is started, listed and stopped, and the L-band service is chosen and seeded from
+// the task menu.
 
 #include "app/gnss_site.h"
 
@@ -12,6 +13,7 @@
 #include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/lband_dialog.h"
 #include "gnss/ui/mountpoint_dialog.h"
+#include "gnss/ui/radio_dialog.h"
 #include "gnss/ui/raw_logging_dialog.h"
 #include "gnss/ui/reference_dialogs.h"
 #include "gnss/ui/seed_dialog.h"
@@ -154,6 +156,15 @@ TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
   TenTimesFast fast;
   altus_peer::Receiver receiver;
+  // The Satel radio on the receiver's COM2, read and written through the receiver from the radio dialog.
+  receiver.state.radioCut = [](const QByteArray& pending) { return pending.indexOf('\n') + 1; };
+  receiver.state.radio = [](const QByteArray& request) -> QByteArray {
+    if (request == "SL%D?\r\n") return "M3-R4\r\n";
+    if (request == "SL%V?\r\n") return "V3.45\r\n";
+    if (request == "SL&F?\r\n") return "438.12500 MHz\r\n";
+    if (request == "SL@P?\r\n") return "1000 mW\r\n";
+    return request.endsWith("?\r\n") ? QByteArray("ERROR\r\n") : QByteArray("OK\r\n");
+  };
   ASSERT_TRUE(receiver.Open());
   receiver.StartStreaming();
   PortMap::Shared().Set(3, receiver.Path());
@@ -201,8 +212,26 @@ TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
                       screen.Tap(dialog.OkButton()->text());
                     })
             .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })
-            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });
+            .Expect("CPageGPSCfgLnk",
+                    [](Screen& screen) {
+                      ConfigureLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8);
+                      StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8);
+                    })
+            .Expect("CGPSDlgRadio", [](Screen& screen) {
+              auto& dialog = static_cast<CGPSDlgRadio&>(screen.Dialog());
+              EXPECT_EQ(dialog.GetTitle(), "SATEL");
+              auto* frequency = dynamic_cast<COptionTreeItemEdit*>(dialog.Item("Frequency (MHz)"));
+              ASSERT_NE(frequency, nullptr);
+              EXPECT_EQ(frequency->GetEditText(), "438.1250") << "as the radio reported it";
+              EXPECT_NE(dialog.Item("Transmit Power"), nullptr);
+              frequency->SetEditText("445.5000");
+              screen.Tap(dialog.OkButton()->text());
+            });
       }));
+  using Via = altus_peer::Request::Via;
+  EXPECT_EQ(receiver.SentStartingWith("SL&F?", Via::Radio).size(), 1U);
+  EXPECT_EQ(receiver.SentStartingWith("SL&F=", Via::Radio), (std::vector<QByteArray>{"SL&F=445.50000\r\n"}));
+  EXPECT_EQ(receiver.SentStartingWith("SL@P=", Via::Radio), (std::vector<QByteArray>{"SL@P=1000\r\n"}));
   // The averaged position of the ground mark, raised by the antenna height, then the RTCM 3 output on COM2.
   const std::vector<QByteArray> position = receiver.SentStartingWith("setStaticPosGeodetic, Geodetic1, 34.0500");
   ASSERT_EQ(position.size(), 1U);

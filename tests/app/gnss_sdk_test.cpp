@@ -252,12 +252,7 @@ TEST(GnssSdkReceiver, SetsItsBaseOnItsOwnAveragedPositionAndStartsTheBaseOutputT
             .Expect("CPageGPSCfgLnk",
                     [](Screen& screen) {
                       // The internal radio, read and written through its own screen, then the base output.
-                      auto& page = static_cast<CPageGPSCfgLnk&>(screen.Dialog());
-                      const int index =
-                          page.LinkKindList()->findData(QVariant::fromValue(qlonglong(CPageGPSCfgLnk::kRadioItem + 8)));
-                      ASSERT_GE(index, 0);
-                      page.LinkKindList()->setCurrentIndex(index);
-                      screen.Tap(CLoadStr(text::ConfigureLinkDevice));
+                      ConfigureLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8);
                       StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8);
                     })
             .Expect("CGPSDlgRadio", [](Screen& screen) {

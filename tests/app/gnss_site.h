@@ -259,6 +259,15 @@ inline void StartLinkOfKind(Screen& screen, qlonglong value) {
   screen.Tap(CLoadStr(text::StartLink));
 }
 
+/// Chooses the link of `value` on the link page and opens its device's screen with the configure button.
+inline void ConfigureLinkOfKind(Screen& screen, qlonglong value) {
+  auto& page = static_cast<CPageGPSCfgLnk&>(screen.Dialog());
+  const int index = page.LinkKindList()->findData(QVariant::fromValue(value));
+  ASSERT_GE(index, 0) << value;
+  page.LinkKindList()->setCurrentIndex(index);
+  screen.Tap(CLoadStr(text::ConfigureLinkDevice));
+}
+
 /// The screens of a point measured from the bar: the measure dialog, taken once it can be, and the store.
 inline void MeasureAndStore(ScreenDriver& driver) {
   driver

@@ -418,14 +418,14 @@ int G2Base::ParseSlRadioReply(const QString& reply) {
   } else if (Pending(pending, "SL&W?") && reply.contains(QLatin1String(" kHz"))) {
     radio.RemoveAllBandwidths();
     for (const Named& bandwidth : kSlBandwidths) radio.AddBandwidth(bandwidth.value, Latin(bandwidth.text), 0);
-    radio.SelectBandwidth(int(std::lround(CSurveyUtility::ParseNumber(reply) * 1000.0)));
+    radio.SelectBandwidth(NumberToInt(std::round(CSurveyUtility::ParseNumber(reply) * 1000.0)));
   } else if (Pending(pending, "SL@S?")) {
     radio.RemoveAllProtocols();
     for (const Named& protocol : kSlProtocols) radio.AddProtocol(protocol.value, Latin(protocol.text), 0);
-    radio.SelectProtocol(int(CSurveyUtility::ParseNumber(reply)));
+    radio.SelectProtocol(NumberToInt(CSurveyUtility::ParseNumber(reply)));
   } else if (Pending(pending, "SL@P?") && reply.contains(QLatin1String(" mW"))) {
     const qsizetype unit = reply.indexOf(QLatin1String(" mW"));
-    const int current = int(CSurveyUtility::ParseNumber(
+    const int current = NumberToInt(CSurveyUtility::ParseNumber(
         reply.mid(std::max<qsizetype>(0, unit - 5), std::min<qsizetype>(5, unit)).trimmed()));
     radio.RemoveAllPowers();
     if (radio.texts[1] == QLatin1String("EASy-35W"))
@@ -572,30 +572,30 @@ int G2Base::ParseLinkRadioReply(const QString& reply) {
     QString name;
     double frequency = 0;
     if (ParseChannelMapLine(reply, name, frequency))
-      radio.AddChannel(int(CSurveyUtility::ParseNumber(name)), name, frequency, 0);
+      radio.AddChannel(NumberToInt(CSurveyUtility::ParseNumber(name)), name, frequency, 0);
     return 0;
   }
   if (Pending(pending, "info sw")) {
     radio.texts[0] = QStringLiteral("Firmware");
     radio.texts[1] = reply;
   } else if (Pending(pending, "link chan")) {
-    radio.SelectChannel(int(number));
+    radio.SelectChannel(NumberToInt(number));
   } else if (Pending(pending, "link prot")) {
     radio.RemoveAllProtocols();
     for (const Named& protocol : kLinkProtocols) radio.AddProtocol(protocol.value, Latin(protocol.text), 0);
-    radio.SelectProtocol(int(number));
+    radio.SelectProtocol(NumberToInt(number));
   } else if (Pending(pending, "link mod")) {
     // Read, but the radio's modulation is not shown.
   } else if (Pending(pending, "link fec")) {
-    radio.fec = int(number);
+    radio.fec = NumberToInt(number);
   } else if (Pending(pending, "link scram")) {
-    radio.scrambling = int(number);
+    radio.scrambling = NumberToInt(number);
   } else if (Pending(pending, "link space")) {
     radio.RemoveAllBandwidths();
     for (const Named& spacing : kLinkSpacings) radio.AddBandwidth(spacing.value, Latin(spacing.text), 0);
-    if (const int spacing = LinkSpacingOfCode(int(number)); spacing != 0) radio.SelectBandwidth(spacing);
+    if (const int spacing = LinkSpacingOfCode(NumberToInt(number)); spacing != 0) radio.SelectBandwidth(spacing);
   } else if (Pending(pending, "link pwrw")) {
-    radio.powerMilliwatt = int(number);
+    radio.powerMilliwatt = NumberToInt(number);
   } else if (Pending(pending, "state chan")) {
     // Read, nothing kept.
   } else if (Pending(pending, "state freq")) {

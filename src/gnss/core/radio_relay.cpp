@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 using namespace std::chrono_literals;
@@ -26,6 +27,7 @@ constexpr qsizetype kRelayTextLimit = 2000;
 /// The "link" radios number their channels from this frequency in steps of the spacing.
 constexpr double kLinkBaseFrequency = 410000000.0;
 constexpr double kLinkChannelStep = 6250.0;
+constexpr double kLargestFrequency = 1e15;  ///< Hz
 constexpr int kReadRadioModule = 66, kWriteModuleChannel = 67, kWriteModuleFrequency = 68;
 
 constexpr std::uint8_t kSyncReadChannel[] = {0x55, 0xAA, 0x03, 0x24, 0x00, 0x00, 0x27};
@@ -116,12 +118,14 @@ int G2Base::ConfigureRadioViaRelay(int kind, const QByteArray& prefix, int hopMo
   const bool needsRecord = kind == kRelayLinkText || kind == kRelayControllerChannels ||
                            kind == kRelayControllerFrequency || kind == kRelaySync;
   bool refused = needsRecord && !record;
-  const int index = int(frequencyOrChannel);
+  const int index = NumberToInt(frequencyOrChannel);
   if (kind == kRelayHopping) refused = refused || index < 1 || index > kHoppingChannels;
   if (kind == kRelayLinkText)
     refused = refused || index < -1 || index > kRelayLastIndex || (index >= 0 && index >= settings.channelCount);
   if (kind == kRelayControllerChannels) refused = refused || settings.channel < 0 || settings.channel >= 16;
-  if (kind == kRelayControllerFrequency) refused = refused || settings.frequency == 0;
+  // The module takes the frequency as a single-precision number of MHz.
+  if (kind == kRelayControllerFrequency)
+    refused = refused || settings.frequency == 0 || !(std::abs(settings.frequency) < kLargestFrequency);
   if (kind == kRelaySync) refused = refused || settings.channel < 0 || settings.channel >= kSyncChannels;
   if (refused || (kind != kRelaySatel && kind != kRelayHopping && !needsRecord)) return 0;
 
@@ -213,7 +217,7 @@ int G2Base::ParseRelaySatelReply(const QString& reply) {
     verdict = 0;
   } else if (pending.contains(QLatin1String("SL@P?")) && text.contains(QLatin1String(" mW"))) {
     const qsizetype unit = text.indexOf(QLatin1String(" mW"));
-    m_RadioSettings.power = int(CSurveyUtility::ParseNumber(
+    m_RadioSettings.power = NumberToInt(CSurveyUtility::ParseNumber(
         text.mid(std::max<qsizetype>(0, unit - 5), std::min<qsizetype>(5, unit)).trimmed()));
     verdict = 0;
   }
@@ -261,8 +265,8 @@ int G2Base::QueryRelayLinkRadio() {
       radio.channel = -1;
       for (int j = 0; j < radio.channelCount; ++j) {
         auto& entry = radio.channels[std::size_t(j)];
-        const bool match =
-            number > 0 ? int(CSurveyUtility::ParseNumber(entry.name)) == number : entry.frequency == radio.frequency;
+        const bool match = number > 0 ? NumberToInt(CSurveyUtility::ParseNumber(entry.name)) == number
+                                      : entry.frequency == radio.frequency;
         if (match) radio.channel = j;
         entry.name = QString::number(j);
       }
@@ -291,7 +295,8 @@ int G2Base::ConfigureRelayLinkRadio(int index, int protocol, int power) {
   int failed = 0;
   if (index >= 0) {
     const double frequency = radio.channels[std::size_t(index)].frequency;
-    failed += failedOf(QSprintf("link chan %d\r\n", int((frequency - kLinkBaseFrequency) / kLinkChannelStep) + 1), -1);
+    failed += failedOf(
+        QSprintf("link chan %d\r\n", NumberToInt((frequency - kLinkBaseFrequency) / kLinkChannelStep) + 1), -1);
   }
   failed += failedOf(QSprintf("link prot %d\r\n", protocol), -1);
   failed += failedOf(QSprintf("link scram %d\r\n", radio.scrambling), -1);
@@ -324,7 +329,8 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
         line.replace(QLatin1Char(':'), QLatin1Char(',')).replace(QLatin1Char('-'), QLatin1Char(','));
         QString field;
         if (GetField(line, 2, field) && radio.protocolCount < kMaxProtocols)
-          radio.protocols[std::size_t(radio.protocolCount++)] = int(CSurveyUtility::ParseNumber(field.trimmed()));
+          radio.protocols[std::size_t(radio.protocolCount++)] =
+              NumberToInt(CSurveyUtility::ParseNumber(field.trimmed()));
         m_relayProtocolBlock = 1;
       }
     } else if (reply.contains(QLatin1String(" : "))) {
@@ -334,7 +340,7 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
       line.replace(QLatin1Char('-'), QLatin1Char(','));
       QString field;
       if (GetField(line, 1, field) && radio.protocolCount < kMaxProtocols)
-        radio.protocols[std::size_t(radio.protocolCount++)] = int(CSurveyUtility::ParseNumber(field.trimmed()));
+        radio.protocols[std::size_t(radio.protocolCount++)] = NumberToInt(CSurveyUtility::ParseNumber(field.trimmed()));
     }
     return 0;
   }
@@ -351,17 +357,17 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
     return 0;
   }
   if (Pending(pending, "link chan")) {
-    radio.channel = int(number);
+    radio.channel = NumberToInt(number);
   } else if (Pending(pending, "link prot")) {
-    radio.protocol = int(number);
+    radio.protocol = NumberToInt(number);
   } else if (Pending(pending, "link mod")) {
-    radio.band = int(number);
+    radio.band = NumberToInt(number);
   } else if (Pending(pending, "link scram")) {
-    radio.scrambling = int(number);
+    radio.scrambling = NumberToInt(number);
   } else if (Pending(pending, "link space")) {
-    radio.channelSpacing = LinkSpacingOfCode(int(number));
+    radio.channelSpacing = LinkSpacingOfCode(NumberToInt(number));
   } else if (Pending(pending, "link pwrw")) {
-    radio.power = int(number);
+    radio.power = NumberToInt(number);
   } else if (Pending(pending, "state chan")) {
     if (radio.channelCount >= 0 && radio.channelCount < int(radio.channels.size()))
       radio.channels[std::size_t(radio.channelCount)].name = reply;

@@ -415,6 +415,11 @@ class G2Base : public QObject {
                        int count);
   static void ReadString(QString& out, const std::uint8_t* source, int offset, int count);
 
+  /// A number read from a reply as an int, its fraction dropped; 0 for one outside the int range or no number.
+  [[nodiscard]] static int NumberToInt(double number) {
+    return number > -2147483649.0 && number < 2147483648.0 ? static_cast<int>(number) : 0;
+  }
+
   /// True when `width` bytes at `offset` lie inside a received frame of `frameLength` bytes.
   [[nodiscard]] static bool FitsFrame(int frameLength, int offset, int width) {
     return offset >= 0 && width >= 0 && frameLength >= 0 && offset <= frameLength - width;

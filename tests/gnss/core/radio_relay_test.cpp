@@ -156,7 +156,7 @@ TEST_F(RelayRadio, ALinkRadioIsReadWithItsRangeMapAndProtocolHelpAndWrittenByCha
   EXPECT_EQ(receiver.Requests().at(2), "link prot 12\r\n");
 }
 
-TEST_F(RelayRadio, ChannelLinesBeyondTheSixtiethAreNotKept) {
+TEST_F(RelayRadio, ChannelLinesBeyondTheSixtiethAndNumbersBeyondAnIntAreNotKept) {
   ProbeDriver driver(&config, nullptr);
   for (int n = 1; n <= 70; ++n) {
     const QByteArray line = "C" + QByteArray::number(n) + " F" + QByteArray::number(430 + n) + " x y";
@@ -169,6 +169,9 @@ TEST_F(RelayRadio, ChannelLinesBeyondTheSixtiethAreNotKept) {
   EXPECT_EQ(driver.Feed(&ProbeDriver::ParseRadioReply, "link chan 3\r\n", "@04", kRelayLinkText), 1);
   EXPECT_EQ(driver.Verdict(), 1);
   EXPECT_EQ(driver.Feed(&ProbeDriver::ParseRadioReply, "state temp\r\n", "@00", kRelayLinkText), 0);
+  // A number beyond an int reads as none.
+  EXPECT_EQ(driver.Feed(&ProbeDriver::ParseRadioReply, "link pwrw\r\n", "55555555555555", kRelayLinkText), 1);
+  EXPECT_EQ(driver.Settings().power, 0);
 }
 
 TEST_F(RelayRadio, TheControllersRadioModuleIsReadAndWrittenWithCaretPackets) {
