@@ -125,6 +125,14 @@ TEST(Hemisphere2Binary, OnlyAWholeMessageOneWithItsChecksumIsRead) {
     driver.Parse(BinMessage1(p).chopped(c.cut));
     EXPECT_EQ(driver.Work().position.geodetic.latitude, 0.0) << c.what;
   }
+  // A time of week outside the week keeps the time; the rest of the message is read.
+  Probe driver0;
+  BinPosition late;
+  late.seconds = 604800.0 * 3;
+  driver0.Parse(BinMessage1(late));
+  EXPECT_EQ(driver0.Work().position.time, G2Data().position.time);
+  EXPECT_DOUBLE_EQ(driver0.Work().position.geodetic.latitude, 48.1173);
+
   // Cut from the stream by its length, between text lines.
   Probe driver;
   driver.ParseStream(Gst() + BinMessage1(BinPosition()) + Gst());
@@ -258,6 +266,7 @@ TEST(Hemisphere2Parser, TheLBandBeamsAndTheSubscription) {
   driver.Parse("$>JLBEAM,1551.4890,OMNI,(AORW),1200,-54");
   driver.Parse("$>JLBEAM,1551.4890,OMNI,(AORW),1200,-54");
   driver.Parse("$>JLBEAM,1545.0,OMNI,(X),1200,190");
+  driver.Parse("$>JLBEAM,99999999,OMNI,(X),1200,10");
   EXPECT_EQ(driver.BeamCount(), 1);
   EXPECT_EQ(lband.beamCount, 1);
 
