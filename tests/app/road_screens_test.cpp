@@ -3,6 +3,8 @@
 // and the curve calculator of the calculations menu.
 
 #include "app/application.h"
+#include "app/main_frame.h"
+#include "landxml/alignment.h"
 #include "landxml/document.h"
 #include "landxml/reader.h"
 #include "platform/base/ini_file.h"
@@ -229,4 +231,63 @@ TEST(RoadScreens, TheCurveCalculatorSolvesTheExampleByEveryMethodAndStoresItsEnd
   EXPECT_EQ(figures, (QStringList{"157.080m", "141.421m", "100.000m", "0.000m", "100.000m", "100.000m", "100.000m"}));
   EXPECT_EQ(methodsAgreeing, 15);
   EXPECT_TRUE(storeOffered);
+}
+
+// The road settings keep what the user did not type, and deleting the road from the alignment list leaves
+// no screen holding it.
+TEST(RoadScreens, TheRoadSettingsKeepWhatIsNotTypedAndADeletedRoadIsForgotten) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "",
+                                          [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); }));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  double station = kUndefined, northing = kUndefined, easting = kUndefined, emptied = kUndefined;
+  const lx::AlignmentQV* settingsRoad = nullptr;
+  bool deleted = false;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Alignments"); })
+      .Expect("CAlignmentDlg", [](Screen& screen) { screen.Tap("New"); })
+      .Expect("CPrompt", [](Screen& prompt) { TypeIntoPrompt(prompt, "Main"); })
+      .Expect("CAlignSettings",
+              [&](Screen& screen) {
+                const QString north = app.Units().GetCoordinateLabel(0, 1, false, -1);
+                const QString east = app.Units().GetCoordinateLabel(1, 1, false, -1);
+                screen.Type(north, "1000");
+                screen.Type(east, "1000");
+                screen.Type("Start station", "1+00");
+                auto& settings = dynamic_cast<CAlignSettings&>(screen.Dialog());
+                emptied = settings.Road()->getStaStart();
+                screen.Type("Start station", "");
+                station = settings.Road()->getStaStart();
+                screen.Type(north, "2000");
+                northing = settings.Road()->getStart()->getNorthing();
+                easting = settings.Road()->getStart()->getEasting();
+                screen.Dialog().OkButton()->click();
+              })
+      .Expect("CAlignmentDlg", [&](Screen& screen) {
+        auto& list = dynamic_cast<CAlignmentDlg&>(screen.Dialog());
+        ASSERT_NE(list.CurrentAlignment(), nullptr);
+        driver.Expect("CPrompt", [](Screen& prompt) { prompt.Tap("Yes"); });
+        list.OnCommand(CAlignmentDlg::kDelete);
+        deleted = app.LandXml().FindAlignment("Main") == nullptr;
+        if (auto* settings = app.GetFrame()->findChild<CAlignSettings*>()) settingsRoad = settings->Road();
+        EXPECT_EQ(list.CurrentAlignment(), nullptr);
+        driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Exit"); }).Expect("CPrompt", [](Screen& prompt) {
+          prompt.Tap("Yes");
+        });
+        screen.Dialog().CancelButton()->click();
+      });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+
+  EXPECT_EQ(emptied, 100) << "typed in station form, 1+00 is 100";
+  EXPECT_EQ(station, 100) << "an emptied field leaves the start station";
+  EXPECT_EQ(northing, 2000);
+  EXPECT_EQ(easting, 1000) << "typing the northing keeps the easting";
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(settingsRoad, nullptr) << "the road settings let go of the deleted road";
 }
