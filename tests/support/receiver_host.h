@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using Lines = std::vector<QByteArray>;
@@ -86,6 +88,15 @@ inline ::testing::AssertionResult InOrder(const Lines& sent, const Lines& expect
   QByteArray all;
   for (const QByteArray& line : sent) all += line + "\n";
   return ::testing::AssertionFailure() << "missing \"" << expected[k].toStdString() << "\" in\n" << all.toStdString();
+}
+
+/// `sent()` comes to hold `expected` in this order within a few seconds of real time: for lines that the
+/// driver sends without waiting for a reply, which the receiver may still be reading.
+template <typename Sent>
+::testing::AssertionResult ArriveInOrder(const Sent& sent, const Lines& expected) {
+  for (int k = 0; k < 5000 && !InOrder(sent(), expected); ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return InOrder(sent(), expected);
 }
 
 inline bool Contains(const Lines& sent, const QByteArray& line) {

@@ -115,8 +115,9 @@ TEST_F(GeomaxReceiver, AReferenceReceiverOffersNoRtcm2AndAnNmeaModelLogsItsSente
   p.CorrectionMode = 2;
   ASSERT_TRUE(config.LoadModelRow(p.GNSSModel));
   ASSERT_TRUE(Connect());
-  EXPECT_TRUE(InOrder(receiver.Sent(), {"SET,DEVICE.ANT_HEIGHT,1882", "LOG,GEREF,ONTIME,10S", "LOG,GGA,ONTIME,1HZ",
-                                        "LOG,ZDA,ONTIME,1HZ", "LOG,GST,ONTIME,1HZ", "LOG,GSA,ONTIME,1HZ"}))
+  EXPECT_TRUE(ArriveInOrder([&] { return receiver.Sent(); },
+                            {"SET,DEVICE.ANT_HEIGHT,1882", "LOG,GEREF,ONTIME,10S", "LOG,GGA,ONTIME,1HZ",
+                             "LOG,ZDA,ONTIME,1HZ", "LOG,GST,ONTIME,1HZ", "LOG,GSA,ONTIME,1HZ"}))
       << "the antenna to its L1 phase centre";
   EXPECT_EQ(driver->GetLinkInfoMask(), 102);
 }

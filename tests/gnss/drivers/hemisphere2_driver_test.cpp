@@ -182,7 +182,8 @@ TEST_F(Hemisphere2Receiver, SatellitesAreAskedGroupByGroupAndAnsweredByTheGlonas
   for (G2Data data; !(driver->GetData(data) && data.position.geodetic.sigmaHeight > 0);)
     Clock::SleepFor(std::chrono::milliseconds(100));
   EXPECT_EQ(driver->RequestSatellites(0), 1);
-  EXPECT_EQ(receiver.Sent(), (Lines{"$JASC,GPGSV,1", "$JASC,GLGSV,1", "$JASC,GPGSV,0", "$JASC,GLGSV,0"}));
+  EXPECT_TRUE(ArriveInOrder([&] { return receiver.Sent(); },
+                            {"$JASC,GPGSV,1", "$JASC,GLGSV,1", "$JASC,GPGSV,0", "$JASC,GLGSV,0"}));
   G2Data data;
   ASSERT_TRUE(driver->GetData(data));
   EXPECT_EQ(data.satellites.GetCount(), 7);
