@@ -1,6 +1,7 @@
 // The receiver controller's caret and dollar packets: their bytes, the exchange with its tries, time-outs and
 // port settings against a scripted controller, the reply table, and the pause of the internet corrections.
 #include "gnss/core/internet_link.h"
+#include "instruments/frame_assembler.h"
 #include "support/loopback_caster.h"
 #include "support/radio_peer.h"
 
@@ -240,4 +241,28 @@ TEST_F(ControllerPackets, CorrectionsPauseOnlyForTheControllerModelWithItsMainPo
   EXPECT_EQ(packets(), (std::vector<QByteArray>{Dollar(';', Bytes({0x05})), Dollar(';', Bytes({0x06}))}));
   EXPECT_TRUE(on.PortAsBefore());
   link.Stop();
+}
+
+TEST_F(ControllerPackets, CaretRepliesAmongNmeaGiveTheSameRecordWhereverTheStreamIsCut) {
+  const QByteArray stream = "$GPGGA,120000.00,5230.0000,N,01324.0000,E,4,12,0.8,40.0,M,0.0,M,,*5C\r\n" +
+                            Caret(5, Bytes({0x01, 0x2C})) + "$GPGSV,1,1,01,05,40,120,45*4A\r\n" + Caret(2, "SN 4711") +
+                            "\r\n";
+  for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
+    ProbeDriver driver(&config, nullptr);
+    FrameAssembler assembler;
+    assembler.SetMode(int(FrameMode::CaretBlocks));
+    int answers = 0;
+    // Two reads of the port, split at `cut`.
+    for (const QByteArray& read : {stream.left(cut), stream.mid(cut)}) {
+      for (const char byte : read) {
+        if (!assembler.Add(std::uint8_t(byte))) continue;
+        const QByteArray frame = assembler.Frame();
+        assembler.Discard();
+        answers += driver.Feed(&ProbeDriver::ParseCaretReply, Caret(std::uint8_t(frame[1]), {}), frame);
+      }
+    }
+    EXPECT_EQ(answers, 2) << cut;
+    EXPECT_EQ(driver.Work().hardware.powerTexts[0], QStringLiteral("3.73V")) << cut;
+    EXPECT_EQ(driver.Work().hardware.identityTexts[0], QStringLiteral("SN 4711")) << cut;
+  }
 }
