@@ -8,6 +8,8 @@
 // and the text engine's best position and DOP logs with the GSA and GSV sentences. The GeoMax receivers' hours
 // are a binary best-position log with the covariance line, and GGA, GST and ZDA for the model that reports
 // NMEA positions, each with the pair of GSA sentences and VTG that every epoch brings.
+// The Javad receiver's hour is its periodic text messages: navigation position, baseline, covariance and
+// data link for each epoch.
 
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/altus_driver.h"
@@ -15,12 +17,14 @@
 #include "gnss/drivers/geomax_driver.h"
 #include "gnss/drivers/hemisphere2_driver.h"
 #include "gnss/drivers/hemisphere_driver.h"
+#include "gnss/drivers/javad_driver.h"
 #include "instruments/frame_assembler.h"
 #include "simulator/nmea_receiver.h"
 #include "support/altus_blocks.h"
 #include "support/chc_frames.h"
 #include "support/geomax_logs.h"
 #include "support/hemisphere_receiver.h"
+#include "support/javad_receiver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -134,6 +138,10 @@ struct Hour {
                           config.m_Profile.GNSSModel = G2Geomax::kNmeaModel;
                           return std::make_unique<G2Geomax>(&config);
                         }});
+    QByteArray javad;
+    javad.reserve(qsizetype(kEpochs) * 330);
+    for (int epoch = 0; epoch < kEpochs; ++epoch) javad += javad_peer::Receiver::Epoch(epoch, true);
+    families.push_back({javad, FrameMode::PrintableLines, "\r\n", [] { return std::make_unique<G2Javad>(); }});
   }
 };
 

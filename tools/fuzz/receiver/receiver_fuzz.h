@@ -8,3 +8,4 @@ void FuzzAltus(const std::uint8_t* data, std::size_t size);
 void FuzzHemisphere(const std::uint8_t* data, std::size_t size);
 void FuzzChc(const std::uint8_t* data, std::size_t size);
 void FuzzGeomax(const std::uint8_t* data, std::size_t size);
+void FuzzJavad(const std::uint8_t* data, std::size_t size);

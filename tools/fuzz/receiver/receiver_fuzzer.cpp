@@ -98,7 +98,7 @@ void FuzzAltus(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using Part = void (*)(const std::uint8_t*, std::size_t);
-  static constexpr Part kParts[] = {FuzzAltus, FuzzHemisphere, FuzzChc, FuzzGeomax};
+  static constexpr Part kParts[] = {FuzzAltus, FuzzHemisphere, FuzzChc, FuzzGeomax, FuzzJavad};
   if (size < 1) return 0;
   kParts[data[0] % std::size(kParts)](data + 1, size - 1);
   return 0;

@@ -1,0 +1,240 @@
+// The Javad receiver, which speaks its own text command language, in the running program against the scripted
+// receiver on COM3: connecting it, logging raw data into its memory from the connection's offer, its position,
+// satellites and solution, a measured point whose occupation is marked in the receiver's log, rover links by
+// an external radio and by NTRIP through the receiver's own modem with the caster's table relayed by the
+// receiver, stopping the logging and disconnecting. A base set on its own averaged position sends its
+// corrections through a radio.
+
+#include "app/gnss_site.h"
+
+#include "data/point_store.h"
+#include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/mountpoint_dialog.h"
+#include "gnss/ui/raw_logging_dialog.h"
+#include "gnss/ui/reference_dialogs.h"
+#include "gnss/ui/sky_plot.h"
+#include "platform/widgets/grid.h"
+#include "support/javad_receiver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+/// Runs the program clock ten times fast: the receiver's replies come at once, its polls pass quickly.
+struct TenTimesFast {
+  TenTimesFast() { Clock::SetSpeed(10); }
+  ~TenTimesFast() { Clock::SetSpeed(1); }
+};
+
+/// The Triumph-1 on COM3 with the given antenna height.
+void UseTriumph(CQuenterlodeApp& app, double antennaHeight) {
+  structProfileG2& p = app.GnssConfig().m_Profile;
+  p.GNSSModel = 0x80001;
+  app.GnssConfig().ReloadReceiverModel();
+  p.port.Baud = 115200;
+  p.AntennaModel = "User Defined";
+  p.AntennaDesc = "User Defined";
+  p.AntennaHeight = antennaHeight;
+}
+
+/// The lines sent that begin with `start`, in order.
+std::vector<QByteArray> Starting(const std::vector<QByteArray>& sent, const QByteArray& start) {
+  std::vector<QByteArray> lines;
+  std::copy_if(sent.begin(), sent.end(), std::back_inserter(lines),
+               [&](const QByteArray& line) { return line.startsWith(start); });
+  return lines;
+}
+
+}  // namespace
+
+TEST(GnssJavadReceiver, ConnectsLogsMeasuresStartsRadioAndModemLinksAndDisconnects) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  TenTimesFast fast;
+  javad_peer::Receiver receiver;
+  ASSERT_TRUE(receiver.Open());
+  receiver.StartStreaming();
+  PortMap::Shared().Set(3, receiver.Path());
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        UseTriumph(app, 1.8);
+        structProfileG2& p = app.GnssConfig().m_Profile;
+        p.RawLoggingRate = 1.0;
+        p.CorrectionMode = 4;
+        p.RadioModel = 8;
+        p.correctionPort.Port = 0;
+        p.correctionPort.Baud = 38400;
+        p.CorrectionMsg = 2;
+        p.MobileMode = 8;
+        p.InternetAPN = "internet";
+        p.NTRIPIPAddress = "caster.example";
+        p.NTRIPPort = 2101;
+        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        app.Commands().resetInstrumentBar();
+        app.GetFrame()->ShowBars();
+        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        ASSERT_NE(bar, nullptr);
+        G2& gnss = *app.GetGnss();
+        ASSERT_TRUE(RunUntil([&] {
+          G2Data data;
+          return bar->Button(CGnssBar::kMeasureButton)->isEnabled() && gnss.GetLatestData(data) == 1 &&
+                 data.position.solutionType == kSolutionRtkFixed;
+        }));
+        G2Data data;
+        ASSERT_EQ(gnss.GetLatestData(data), 1);
+        EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
+        EXPECT_EQ(data.satellites.satellitesUsed, 14);
+        EXPECT_EQ(data.correction.format, "RTCM3");
+
+        bar->SetMeasureMode(kBarModeMeasure);
+        Press(bar->Button(CGnssBar::kMeasureButton));
+        ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
+        Press(bar->Button(CGnssBar::kSatelliteButton));
+        for (int task = 0; task < 2; ++task) Press(bar->Button(CGnssBar::kTaskButton));
+        EXPECT_EQ(p.CorrectionMode, 8);
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CPrompt",
+                    [](Screen& screen) {
+                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+                      screen.Tap("Yes");
+                    })
+            .Expect("CGPSDlgLogCtrl",
+                    [](Screen& screen) {
+                      screen.Type(CLoadStr(text::LogName), "LOG001");
+                      screen.Tap(CLoadStr(text::LogStart));
+                      screen.Tap(screen.Dialog().CancelButton()->text());
+                    })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); })
+            .Expect("CGPSMeasureDlg",
+                    [](Screen& screen) {
+                      ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
+                      screen.Tap(screen.Dialog().OkButton()->text());
+                    })
+            .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
+            .Expect("CGPSDlgSkyPlot", [](Screen& screen) {
+              auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
+              ASSERT_TRUE(RunUntil([&] {
+                dialog.Refresh();
+                return dialog.Snapshot().satellites.GetCount() == 5;
+              }));
+              screen.Tap(dialog.CancelButton()->text());
+            });
+        // NTRIP through the receiver's own modem, with the caster's table as the receiver relays it.
+        driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kMobileItem + 4); })
+            .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MountpointFromTable)); })
+            .Expect("CGPSDlgNTRIP", [](Screen& screen) {
+              auto& dialog = static_cast<CGPSDlgNTRIP&>(screen.Dialog());
+              EXPECT_EQ(dialog.Grid()->GetRowCount(), 2);
+              screen.Tap(CLoadStr(text::NtripConnect));
+              screen.Tap(CLoadStr(text::NtripConnect));
+            });
+        // The logging stops from the receiver's tools.
+        driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskRawLogging)); })
+            .Expect("CGPSDlgLogCtrl", [](Screen& screen) {
+              screen.Tap(CLoadStr(text::LogStop));
+              screen.Tap(screen.Dialog().CancelButton()->text());
+            });
+      }));
+  const std::vector<QByteArray> sent = receiver.Sent();
+  // Logging into the receiver's memory, noted in the raw file when it starts and when it stops.
+  EXPECT_EQ(Starting(sent, "%ack%create,/log/"), std::vector<QByteArray>{"%ack%create,/log/LOG001"});
+  EXPECT_EQ(Starting(sent, "%ack%em,/cur/log,"), std::vector<QByteArray>{"%ack%em,/cur/log,/msg/def:1.000000"});
+  EXPECT_EQ(Starting(sent, "%ack%dm,/cur/log").size(), 1U);
+  QFile raw(home.filePath("Jobs/Site/Site.raw"));
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  const QByteArray rawText = raw.readAll();
+  EXPECT_TRUE(rawText.contains("--GNSS Raw Data Logging Started: File=LOG001,Rate=1000mSec")) << rawText.toStdString();
+  EXPECT_TRUE(rawText.contains("--GNSS Raw Data Logging Stopped: File=LOG001"));
+  // The measured point's occupation in the receiver's log, between the start and the stop.
+  const std::vector<QByteArray> events = Starting(sent, "%ack%event,");
+  ASSERT_GE(events.size(), 7U);
+  EXPECT_TRUE(events[0].startsWith("%ack%event,\"_SIT="));
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                          [](const QByteArray& e) { return e.startsWith("%ack%event,\"_ANH=1.8"); }));
+  EXPECT_TRUE(std::find(events.begin(), events.end(), "%ack%event,\"_DYN=STATIC\"") != events.end());
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                          [](const QByteArray& e) { return e.startsWith("%ack%event,\"_SAV="); }));
+  const auto position = [&](const QByteArray& line) {
+    return std::find(sent.begin(), sent.end(), line) - sent.begin();
+  };
+  EXPECT_LT(position("%ack%create,/log/LOG001"), position(events[0]));
+  EXPECT_LT(position(events.back()), position("%ack%dm,/cur/log"));
+  // The radio on port A, then the modem to the caster and its mountpoint.
+  EXPECT_FALSE(Starting(sent, "%ack%set,/par/dev/ser/a/rate,38400").empty());
+  EXPECT_FALSE(Starting(sent, "%ack%set,/par/dev/ser/a/imode,rtcm3").empty());
+  EXPECT_FALSE(Starting(sent, "%ack%set,/par/modem/c/mode,gprs").empty());
+  EXPECT_FALSE(Starting(sent, "%req%print,/par/net/tcpcl/ntrip/table:on").empty());
+  EXPECT_EQ(Starting(sent, "%ack%set,/par/net/tcpcl/ntrip/mountpt,"),
+            (std::vector<QByteArray>{"%ack%set,/par/net/tcpcl/ntrip/mountpt,\"\"",
+                                     "%ack%set,/par/net/tcpcl/ntrip/mountpt,Near"}));
+  EXPECT_FALSE(Starting(sent, "%ack%set,/par/dev/tcpcl/a/imode,rtcm3").empty());
+  EXPECT_EQ(sent.back(), "%ack%dm,/cur/term") << "disconnecting stops the outputs";
+  EXPECT_FALSE(receiver.MessagesOn());
+  PortMap::Shared().Set(3, {});
+}
+
+TEST(GnssJavadReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsThroughARadio) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  TenTimesFast fast;
+  javad_peer::Receiver receiver;
+  ASSERT_TRUE(receiver.Open());
+  receiver.StartStreaming();
+  PortMap::Shared().Set(3, receiver.Path());
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        structProfileG2& p = app.GnssConfig().m_Profile;
+        p.GNSSMode = kRoleReference;
+        UseTriumph(app, 1.5);
+        p.CorrectionMode = 4;
+        p.RadioModel = 8;
+        p.correctionPort.Port = 1;
+        p.correctionPort.Baud = 38400;
+        p.CorrectionMsg = 2;
+        app.SetInstrumentKind(kRoleReference);
+        app.GetGnss()->m_bShowRefSetup = 0;
+        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        G2& gnss = *app.GetGnss();
+        ASSERT_TRUE(RunUntil([&] {
+          G2Data data;
+          return gnss.GetLatestData(data) == 1 && data.position.solutionType >= kSolutionAutonomous;
+        }));
+        gnss.OnMeasureButton(kGnssMeasureReferenceHere);
+        ASSERT_TRUE(RunUntil([&] { return !receiver.SentStartingWith("%ack%em,/dev/ser/b,").empty(); }));
+        EXPECT_TRUE(app.GetGnss()->Driver()->HasReferencePosition());
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CPrompt",
+                    [](Screen& screen) {
+                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+                      screen.Tap("No");
+                    })
+            .Expect("CGPSDlgRefAuto",
+                    [](Screen& screen) {
+                      auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
+                      ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
+                      screen.Tap(dialog.OkButton()->text());
+                    })
+            .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });
+      }));
+  // The averaged position of the ground mark, raised to the phase centre, then the RTCM 3 output on port B.
+  const std::vector<QByteArray> position = receiver.SentStartingWith("%ack%set,/par/ref/pos/gps/geo,{W84,N34d3m");
+  ASSERT_EQ(position.size(), 1U);
+  EXPECT_TRUE(position[0].contains(",W117d12m")) << position[0].toStdString();
+  EXPECT_EQ(receiver.SentStartingWith("%ack%em,/dev/ser/b,"),
+            std::vector<QByteArray>{"%ack%em,/dev/ser/b,/msg/rtcm3{/1004:1,/1012:1,/1006:10,/1008:10}"});
+  PortMap::Shared().Set(3, {});
+}
