@@ -50,11 +50,15 @@ int G2Base::TakeCurrentLogFile(int listed, QString& fileName) {
   return listed;
 }
 
+void G2Base::AbortExchanges() {
+  m_abortExchange = true;
+  m_hResponse.Set();
+}
+
 G2Base::~G2Base() {
   // The link's worker writes through this driver; it goes first. Then nothing may wait for a reply.
   m_Internet.Stop();
-  m_abortExchange = true;
-  m_hResponse.Set();
+  AbortExchanges();
   m_hConfigThread.Stop();
   if (m_periodicStarted) StopPeriodicSender();
   m_Port.EnableInactivityReport(0);

@@ -500,6 +500,8 @@ class G2Base : public QObject {
   /// Stops the receive thread and joins it; a driver whose own members its parser uses calls this first
   /// in its destructor.
   void StopReceiveThread();
+  /// Ends the exchange under way and every later one at once, with no reply: the driver is going.
+  void AbortExchanges();
   /// Joins a configuration task that still runs (its wait window closed); a driver whose own members the
   /// task uses calls this in its destructor, once it has made the task's waits end.
   void StopConfigurationTask() { m_hConfigThread.Stop(); }

@@ -30,7 +30,9 @@ constexpr int kInactivitySeconds = 5;
 G2Javad::G2Javad(CGPSConfig* config, IReceiverHost* host) : G2Base(config, host) {}
 
 G2Javad::~G2Javad() {
-  // The task and the parser use this class's members: both end before the members go.
+  // The task and the parser use this class's members: both end before the members go. A task still under
+  // way (its window closed) gets no more replies, so that its state polls end at once.
+  AbortExchanges();
   StopConfigurationTask();
   StopReceiveThread();
 }

@@ -166,6 +166,19 @@ TEST_F(JavadReceiver, LoggingIntoTheReceiversMemoryAndTheOccupationEvents) {
   EXPECT_TRUE(receiver.Sent().empty());
 }
 
+TEST_F(JavadReceiver, DisconnectingEndsALinkTaskStillWaitingForTheReceiver) {
+  Connected();
+  config.m_Profile.CorrectionMode = 8;
+  config.m_Profile.MobileMode = 8;
+  receiver.state.silent = true;
+  host.closeAtOnce = true;  // the user closed the wait window: the task runs on
+  driver->SetLinkKind(kLinkRover);
+  EXPECT_TRUE(driver->RunConfigurationTask(kTaskStartRoverLink));
+  driver.reset();
+  // The modem's polls (25 and 75 of them) stopped with the driver.
+  EXPECT_LT(receiver.Sent().size(), 10U);
+}
+
 // --- The correction link -----------------------------------------------------------------------------------
 
 TEST_F(JavadReceiver, SerialAndRadioLinksSetThePortAndTheRoverFormat) {
