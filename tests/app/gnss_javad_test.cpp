@@ -8,11 +8,8 @@
 #include "app/gnss_site.h"
 
 #include "data/point_store.h"
-#include "gnss/drivers/gnss_manager.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/raw_logging_dialog.h"
-#include "gnss/ui/reference_dialogs.h"
-#include "gnss/ui/sky_plot.h"
 #include "platform/widgets/grid.h"
 #include "support/javad_receiver.h"
 
@@ -22,10 +19,20 @@
 
 namespace {
 
-/// Runs the program clock ten times fast: the receiver's replies come at once, its polls pass quickly.
-struct TenTimesFast {
-  TenTimesFast() { Clock::SetSpeed(10); }
-  ~TenTimesFast() { Clock::SetSpeed(1); }
+/// The scripted receiver streaming on the port COM3 stands for, the program clock ten times fast so that its
+/// replies come at once and its polls pass quickly; COM3 is free and the clock normal again when it goes.
+struct JavadOnCom3 {
+  JavadOnCom3() {
+    Clock::SetSpeed(10);
+    EXPECT_TRUE(receiver.Open());
+    receiver.StartStreaming();
+    PortMap::Shared().Set(3, receiver.Path());
+  }
+  ~JavadOnCom3() {
+    PortMap::Shared().Set(3, {});
+    Clock::SetSpeed(1);
+  }
+  javad_peer::Receiver receiver;
 };
 
 /// The Triumph-1 on COM3 with the given antenna height.
@@ -52,11 +59,8 @@ std::vector<QByteArray> Starting(const std::vector<QByteArray>& sent, const QByt
 TEST(GnssJavadReceiver, ConnectsLogsMeasuresStartsRadioAndModemLinksAndDisconnects) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
-  TenTimesFast fast;
-  javad_peer::Receiver receiver;
-  ASSERT_TRUE(receiver.Open());
-  receiver.StartStreaming();
-  PortMap::Shared().Set(3, receiver.Path());
+  JavadOnCom3 site;
+  javad_peer::Receiver& receiver = site.receiver;
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
@@ -73,19 +77,11 @@ TEST(GnssJavadReceiver, ConnectsLogsMeasuresStartsRadioAndModemLinksAndDisconnec
         p.InternetAPN = "internet";
         p.NTRIPIPAddress = "caster.example";
         p.NTRIPPort = 2101;
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        app.Commands().resetInstrumentBar();
-        app.GetFrame()->ShowBars();
-        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
-        G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(RunUntil([&] {
-          G2Data data;
-          return bar->Button(CGnssBar::kMeasureButton)->isEnabled() && gnss.GetLatestData(data) == 1 &&
-                 data.position.solutionType == kSolutionRtkFixed;
-        }));
+        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionRtkFixed));
         G2Data data;
-        ASSERT_EQ(gnss.GetLatestData(data), 1);
+        ASSERT_EQ(app.GetGnss()->GetLatestData(data), 1);
         EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
         EXPECT_EQ(data.satellites.satellitesUsed, 14);
         EXPECT_EQ(data.correction.format, "RTCM3");
@@ -111,21 +107,9 @@ TEST(GnssJavadReceiver, ConnectsLogsMeasuresStartsRadioAndModemLinksAndDisconnec
                       screen.Tap(CLoadStr(text::LogStart));
                       screen.Tap(screen.Dialog().CancelButton()->text());
                     })
-            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); })
-            .Expect("CGPSMeasureDlg",
-                    [](Screen& screen) {
-                      ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
-                      screen.Tap(screen.Dialog().OkButton()->text());
-                    })
-            .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
-            .Expect("CGPSDlgSkyPlot", [](Screen& screen) {
-              auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
-              ASSERT_TRUE(RunUntil([&] {
-                dialog.Refresh();
-                return dialog.Snapshot().satellites.GetCount() == 5;
-              }));
-              screen.Tap(dialog.CancelButton()->text());
-            });
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });
+        MeasureAndStore(driver);
+        SkyPlotShowing(driver, 5);
         // NTRIP through the receiver's own modem, with the caster's table as the receiver relays it.
         driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
             .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kMobileItem + 4); })
@@ -178,17 +162,13 @@ TEST(GnssJavadReceiver, ConnectsLogsMeasuresStartsRadioAndModemLinksAndDisconnec
   EXPECT_FALSE(Starting(sent, "%ack%set,/par/dev/tcpcl/a/imode,rtcm3").empty());
   EXPECT_EQ(sent.back(), "%ack%dm,/cur/term") << "disconnecting stops the outputs";
   EXPECT_FALSE(receiver.MessagesOn());
-  PortMap::Shared().Set(3, {});
 }
 
 TEST(GnssJavadReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsThroughARadio) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
-  TenTimesFast fast;
-  javad_peer::Receiver receiver;
-  ASSERT_TRUE(receiver.Open());
-  receiver.StartStreaming();
-  PortMap::Shared().Set(3, receiver.Path());
+  JavadOnCom3 site;
+  javad_peer::Receiver& receiver = site.receiver;
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
@@ -201,40 +181,24 @@ TEST(GnssJavadReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
         p.correctionPort.Port = 1;
         p.correctionPort.Baud = 38400;
         p.CorrectionMsg = 2;
-        app.SetInstrumentKind(kRoleReference);
-        app.GetGnss()->m_bShowRefSetup = 0;
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(RunUntil([&] {
-          G2Data data;
-          return gnss.GetLatestData(data) == 1 && data.position.solutionType >= kSolutionAutonomous;
-        }));
-        gnss.OnMeasureButton(kGnssMeasureReferenceHere);
+        ASSERT_NO_FATAL_FAILURE(ConnectBaseHere(app));
         ASSERT_TRUE(RunUntil([&] { return !receiver.SentStartingWith("%ack%em,/dev/ser/b,").empty(); }));
         EXPECT_TRUE(app.GetGnss()->Driver()->HasReferencePosition());
         app.Commands().gnssConnect(0);
       },
-      [&](ScreenDriver& driver) {
-        driver
-            .Expect("CPrompt",
-                    [](Screen& screen) {
-                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
-                      screen.Tap("No");
-                    })
-            .Expect("CGPSDlgRefAuto",
-                    [](Screen& screen) {
-                      auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
-                      ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
-                      screen.Tap(dialog.OkButton()->text());
-                    })
-            .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })
-            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });
+      [](ScreenDriver& driver) {
+        driver.Expect("CPrompt", [](Screen& screen) {
+          EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+          screen.Tap("No");
+        });
+        AverageBasePosition(driver);
+        driver.Expect("CPageGPSCfgLnk",
+                      [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });
       }));
   // The averaged position of the ground mark, raised to the phase centre, then the RTCM 3 output on port B.
   const std::vector<QByteArray> position = receiver.SentStartingWith("%ack%set,/par/ref/pos/gps/geo,{W84,N34d3m");
   ASSERT_EQ(position.size(), 1U);
-  EXPECT_TRUE(position[0].contains(",W117d12m")) << position[0].toStdString();
+  EXPECT_TRUE(position[0].endsWith(",W117d12m00.00000s,+351.500}")) << position[0].toStdString();
   EXPECT_EQ(receiver.SentStartingWith("%ack%em,/dev/ser/b,"),
             std::vector<QByteArray>{"%ack%em,/dev/ser/b,/msg/rtcm3{/1004:1,/1012:1,/1006:10,/1008:10}"});
-  PortMap::Shared().Set(3, {});
 }
