@@ -11,6 +11,7 @@
 
 #include "data/point_store.h"
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/command_console.h"
 #include "gnss/ui/lband_dialog.h"
 #include "gnss/ui/mountpoint_dialog.h"
 #include "gnss/ui/radio_dialog.h"
@@ -240,6 +241,45 @@ TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
             (std::vector<QByteArray>{"setRTCMv3Output, COM2, RTCM1004+RTCM1006+RTCM1008+RTCM1012+RTCM1013+RTCM1033"}));
   EXPECT_FALSE(receiver.SentStartingWith("setGPIOFunctionality, GP1, Output, none, LevelHigh").empty());
   PortMap::Shared().Set(3, {});
+}
+
+TEST(GnssAltusReceiver, ACommandTypedInTheConsoleIsAnsweredThere) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  TenTimesFast fast;
+  altus_peer::Receiver receiver;
+  ASSERT_TRUE(receiver.Open());
+  receiver.StartStreaming();
+  PortMap::Shared().Set(3, receiver.Path());
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        app.GnssConfig().m_Profile.GNSSModel = 0x10002;
+        app.GnssConfig().ReloadReceiverModel();
+        app.GnssConfig().m_Profile.port.Baud = 115200;
+        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
+        app.Commands().resetInstrumentBar();
+        app.GetFrame()->ShowBars();
+        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        ASSERT_NE(bar, nullptr);
+        Press(bar->Button(CGnssBar::kTaskButton));
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("No"); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { screen.Tap(screen.Buttons().last()); })
+            .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskCommandConsole)); })
+            .Expect("CGPSDlgTerminal", [&](Screen& screen) {
+              auto& console = static_cast<CGPSDlgTerminal&>(screen.Dialog());
+              console.SendCommand("getPVTMode");
+              EXPECT_TRUE(RunUntil([&] { return console.LogText().contains("PVTMode, Rover"); }))
+                  << console.LogText().toStdString();
+              const std::vector<QByteArray> sent = receiver.Sent();
+              EXPECT_NE(std::find(sent.begin(), sent.end(), "getPVTMode"), sent.end());
+              screen.Tap(console.CancelButton()->text());
+            });
+      }));
 }
 
 TEST(GnssAltusReceiver, LogsRawDataAndChoosesAndSeedsItsLBandServiceFromTheScreens) {

@@ -118,6 +118,7 @@ void OfferSdkReceiver(structG2Model& row) {
 /// CMR and CMR+ in and out; logging to their own disk. A receiver holding an L-band subscription adds the
 /// L-band link when it connects.
 void OfferAltus(structG2Model& row) {
+  row.consoleValue = 1;  // it speaks text, so the command console can talk to it
   row.receiverPorts = "1";
   row.portNames = {QStringLiteral("COM3"), QStringLiteral("COM2"), QStringLiteral("Internal")};
   row.powerLabels = {QStringLiteral("Battery A"), QStringLiteral("Battery B"), QStringLiteral("External Power")};
@@ -160,6 +161,7 @@ void OfferAltus(structG2Model& row) {
 /// corrections through the firmware application of each, the receiver's identity from its "$JI" and "$JT"
 /// replies and GGA's solution types.
 void OfferHemisphere(structG2Model& row) {
+  row.consoleValue = 1;  // it speaks text, so the command console can talk to it
   row.receiverPorts = "11";
   row.portNames[0] = QStringLiteral("PORTA");
   row.portNames[1] = QStringLiteral("PORTB");
@@ -239,6 +241,7 @@ void OfferChc(structG2Model& row) {
 /// handheld's own link or through the handheld's data port into the external port; RTCM 2, RTCM 3, CMR and
 /// CMR+ in and out (a reference sends no RTCM 2); logging to the receiver's card.
 void OfferGeomax(structG2Model& row) {
+  row.consoleValue = 1;  // it speaks text, so the command console can talk to it
   const bool nmea = row.code == 0x02000002u;
   row.receiverPorts = "1";
   row.portNames = {QStringLiteral("Data Port"), QStringLiteral("External"), QStringLiteral("Internal")};
@@ -283,6 +286,7 @@ void OfferGeomax(structG2Model& row) {
 /// (as a raw TCP or NTRIP client) behind the internal port D, or from the handheld's internet link into port
 /// A or B; RTCM 2, RTCM 3, CMR, CMR+ and the receiver's own format in and out; logging to its own memory.
 void OfferJavad(structG2Model& row) {
+  row.consoleValue = 1;  // it speaks text, so the command console can talk to it
   row.receiverPorts = "1";
   row.portNames = {QStringLiteral("Port A"), QStringLiteral("Port B"), QStringLiteral("Internal")};
   row.powerLabels = {QStringLiteral("Battery A"), QStringLiteral("Battery B"), QStringLiteral("External Power")};
