@@ -34,6 +34,19 @@ struct TenTimesFast {
   ~TenTimesFast() { Clock::SetSpeed(1); }
 };
 
+/// Makes the rover profile drive the Altus receiver on COM3 with its own antenna 1.8 m up.
+bool UseAltusRover(CQuenterlodeApp& app) {
+  if (!UseRoverOnCom3(app)) return false;
+  structProfileG2& p = app.GnssConfig().m_Profile;
+  p.GNSSModel = 0x10002;
+  app.GnssConfig().ReloadReceiverModel();
+  p.port.Baud = 115200;
+  p.AntennaModel = "Altus APS-3";
+  p.AntennaDesc = "Bottom of antenna mount";
+  p.AntennaHeight = 1.8;
+  return true;
+}
+
 }  // namespace
 
 TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
@@ -47,14 +60,8 @@ TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
-        ASSERT_TRUE(UseRoverOnCom3(app));
+        ASSERT_TRUE(UseAltusRover(app));
         structProfileG2& p = app.GnssConfig().m_Profile;
-        p.GNSSModel = 0x10002;
-        app.GnssConfig().ReloadReceiverModel();
-        p.port.Baud = 115200;
-        p.AntennaModel = "Altus APS-3";
-        p.AntennaDesc = "Bottom of antenna mount";
-        p.AntennaHeight = 1.8;
         p.CorrectionMode = 2;
         p.correctionPort.Port = 1;
         p.correctionPort.Baud = 38400;
@@ -295,18 +302,8 @@ TEST(GnssAltusReceiver, LogsRawDataAndChoosesAndSeedsItsLBandServiceFromTheScree
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
-        ASSERT_TRUE(UseRoverOnCom3(app));
-        structProfileG2& p = app.GnssConfig().m_Profile;
-        p.GNSSModel = 0x10002;
-        app.GnssConfig().ReloadReceiverModel();
-        p.port.Baud = 115200;
-        p.AntennaModel = "Altus APS-3";
-        p.AntennaDesc = "Bottom of antenna mount";
-        p.AntennaHeight = 1.8;
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        app.Commands().resetInstrumentBar();
-        app.GetFrame()->ShowBars();
-        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        ASSERT_TRUE(UseAltusRover(app));
+        CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
         // The service's entry, then the seed's, which the receiver's precise positioning offers.
         Press(bar->Button(CGnssBar::kTaskButton));

@@ -202,6 +202,35 @@ QStringList RawLines(const QTemporaryDir& home) {
 
 }  // namespace
 
+/// Connects the receiver as a reference with a radio link and returns the receiver's face of the bar.
+CGnssBar* ConnectAsReference(CQuenterlodeApp& app) {
+  if (!UseRoverOnCom3(app)) return nullptr;
+  structProfileG2& p = app.GnssConfig().m_Profile;
+  p.GNSSModel = 0x100200;
+  p.GNSSMode = kRoleReference;
+  app.GnssConfig().ReloadReceiverModel();
+  p.port.Baud = 115200;
+  p.AntennaModel = "rUZ60";
+  p.AntennaDesc = "Bottom of antenna mount";
+  p.AntennaHeight = 0;
+  p.CorrectionMode = 4;
+  p.RadioModel = 8;
+  app.SetInstrumentKind(kRoleReference);
+  app.GetGnss()->m_bShowRefSetup = 0;
+  return ConnectReceiver(app);
+}
+
+/// Connects the receiver as a reference and starts a reference mode from the bar's measure button, which the
+/// receiver's own positions enable.
+void MeasureAsReference(CQuenterlodeApp& app, int mode) {
+  CGnssBar* bar = ConnectAsReference(app);
+  ASSERT_NE(bar, nullptr);
+  CBtn* measure = bar->Button(CGnssBar::kMeasureButton);
+  ASSERT_TRUE(RunUntil([&] { return measure->isEnabled(); })) << "an autonomous position may be measured";
+  bar->SetMeasureMode(mode);
+  Press(measure);
+}
+
 TEST(GnssSdkReceiver, SetsItsBaseOnItsOwnAveragedPositionAndStartsTheBaseOutputThroughItsRadio) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
@@ -210,23 +239,7 @@ TEST(GnssSdkReceiver, SetsItsBaseOnItsOwnAveragedPositionAndStartsTheBaseOutputT
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
-        ASSERT_TRUE(UseRoverOnCom3(app));
-        structProfileG2& p = app.GnssConfig().m_Profile;
-        p.GNSSModel = 0x100200;
-        p.GNSSMode = kRoleReference;
-        app.GnssConfig().ReloadReceiverModel();
-        p.port.Baud = 115200;
-        p.AntennaModel = "rUZ60";
-        p.AntennaDesc = "Bottom of antenna mount";
-        p.AntennaHeight = 0;
-        p.CorrectionMode = 4;
-        p.RadioModel = 8;
-        app.SetInstrumentKind(kRoleReference);
-        app.GetGnss()->m_bShowRefSetup = 0;
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        app.Commands().resetInstrumentBar();
-        app.GetFrame()->ShowBars();
-        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        CGnssBar* bar = ConnectAsReference(app);
         ASSERT_NE(bar, nullptr);
         G2& gnss = *app.GetGnss();
         ASSERT_TRUE(RunUntil([&] {
@@ -276,33 +289,6 @@ TEST(GnssSdkReceiver, SetsItsBaseOnItsOwnAveragedPositionAndStartsTheBaseOutputT
   EXPECT_TRUE(has("AH,DC1,")) << lines.join('\n').toStdString();
   EXPECT_TRUE(has(QStringLiteral("BP,PN0,LA%1").arg(SdkReceiverOnCom3::kLatitude, 0, 'f', 11)));
   EXPECT_FALSE(has("GS,")) << "declined: no point";
-}
-
-/// Connects the receiver as a reference with a radio link, and starts a reference mode from the bar's measure
-/// button, which the receiver's own positions enable.
-void MeasureAsReference(CQuenterlodeApp& app, int mode) {
-  ASSERT_TRUE(UseRoverOnCom3(app));
-  structProfileG2& p = app.GnssConfig().m_Profile;
-  p.GNSSModel = 0x100200;
-  p.GNSSMode = kRoleReference;
-  app.GnssConfig().ReloadReceiverModel();
-  p.port.Baud = 115200;
-  p.AntennaModel = "rUZ60";
-  p.AntennaDesc = "Bottom of antenna mount";
-  p.AntennaHeight = 0;
-  p.CorrectionMode = 4;
-  p.RadioModel = 8;
-  app.SetInstrumentKind(kRoleReference);
-  app.GetGnss()->m_bShowRefSetup = 0;
-  ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-  app.Commands().resetInstrumentBar();
-  app.GetFrame()->ShowBars();
-  CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
-  ASSERT_NE(bar, nullptr);
-  CBtn* measure = bar->Button(CGnssBar::kMeasureButton);
-  ASSERT_TRUE(RunUntil([&] { return measure->isEnabled(); })) << "an autonomous position may be measured";
-  bar->SetMeasureMode(mode);
-  Press(measure);
 }
 
 TEST(GnssSdkReceiver, SetsItsBaseOnStoredPointOneAndFitsTheSiteToGroundDistances) {
@@ -400,6 +386,7 @@ TEST(GnssSdkReceiver, SetsItsBaseOnATypedPositionOnlyWithin900MetresOfItself) {
                       screen.Type(CLoadStr(text::RefHeight), "4104.3225");
                       screen.Tap(screen.Dialog().OkButton()->text());
                       EXPECT_EQ(profile.ReferenceHeight, heightBefore) << "the profile is unchanged";
+                      EXPECT_FALSE(program->GetGnss()->Driver()->HasReferencePosition()) << "nor is the receiver's";
                       EXPECT_TRUE(screen.Dialog().isVisible());
                       screen.Type(CLoadStr(text::RefHeight), "4097.7608");
                       screen.Tap(screen.Dialog().OkButton()->text());
