@@ -7,11 +7,15 @@
 #include "platform/widgets/grid.h"
 #include "sketch_host.h"
 #include "stakeout/ui/pattern_dialog.h"
+#include "stakeout/ui/texts.h"
 #include "support/metric_job.h"
+#include "support/screen_driver.h"
 #include "ui/edit.h"
+#include "ui/file_browser.h"
 #include "units/survey_utility.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -173,4 +177,31 @@ TEST_F(PatternBar, OpeningAFileThatCantBeReadGivesAnEmptyUnchangedPattern) {
   editor->LoadFile(folder.filePath("missing/none.pattern"));
   EXPECT_TRUE(editor->Patterns().empty());
   EXPECT_FALSE(editor->IsModified());
+}
+
+// A save that can't create its file tells why and keeps the changes marked, so that closing still asks.
+TEST_F(PatternBar, ASaveThatCantWriteTellsWhyAndKeepsTheChangesMarked) {
+  // A folder where the file would go: the name can't be opened as a file.
+  ASSERT_TRUE(QDir(folder.path()).mkdir("held.pattern"));
+  ScreenDriver screens;
+  screens.Expect("CPatternDlg", [](Screen&) {})
+      .Expect(CLoadStr(text::PatternSaveTitle),
+              [](Screen& browse) {
+                static_cast<CFileBrowseQV&>(browse.Dialog()).NameField()->setText("held.pattern");
+                browse.Tap("Save");
+              })
+      .Expect("CPrompt", [](Screen& replace) { replace.Tap("Yes"); })
+      .Expect("CPrompt", [](Screen& prompt) {
+        EXPECT_TRUE(prompt.Message().startsWith("The pattern could not be saved as")) << prompt.Message().toStdString();
+        prompt.Tap("OK");
+      });
+  bar->OnEdit();
+  CPatternDlg* editor = bar->Editor();
+  ASSERT_TRUE(editor);
+  editor->OnEndLabelEdit(3, 0, "1");
+  editor->OnEndLabelEdit(3, 1, "1");
+  ASSERT_TRUE(editor->IsModified());
+  editor->OnSaveAs();
+  screens.Finish();
+  EXPECT_TRUE(editor->IsModified());
 }
