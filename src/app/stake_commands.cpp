@@ -368,9 +368,9 @@ class StakeBarHost : public QObject,
     return ReceiverActive() || (Driver() && Driver()->isConnected != 0 && Driver()->GetLastPoint(&position) == 1);
   }
   void OpenStakeList(const Pnt& design) override { OpenStakeListDialog(m_pointDialog.get(), design.name); }
-  void StakePoint(const Pnt& point) override {
-    if (m_bar) m_bar->StakePoint(point, false, kUndefined, kUndefined, true);
-  }
+  /// The stake point and stake list dialogs stake their point as the staking menu does, so that an instrument
+  /// that locates by itself lays it out.
+  void StakePoint(const Pnt& point) override { ShowStakeBar(&point); }
   void MainMenu() override { m_frame.PostCommand(kCmdMainMenu); }
 
   // The stake line dialog.

@@ -350,3 +350,29 @@ TEST_F(AutoLayoutOnSimulator, ALinkLostInTheRunEndsItWithAMessageAndStoresNothin
       });
   EXPECT_EQ(pointsAfter, pointsBefore);
 }
+
+TEST_F(AutoLayoutOnSimulator, APointStakedThroughTheStakePointDialogIsLaidOutToo) {
+  Pnt floorHit;
+  bool live = false;
+  RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_NO_FATAL_FAILURE(ReadyInstrument(app));
+        app.GetStkManager().ShowPointLayoutDlg = 1;
+        // The stake point dialog opens first; its Stake runs the layout on the floor.
+        EXPECT_TRUE(app.Commands().stakePoint(Stored(app, "F")));
+        QCoreApplication::processEvents();
+        floorHit = LastHit(app);
+        live = StakeBar(app).IsActive();
+        StakeBar(app).EndStaking(1);
+      },
+      [](ScreenDriver& screens) {
+        screens.Expect("CT2LevelDlg", [](Screen& level) { level.Tap("OK"); })
+            .Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap(CLoadStr(text::StakeModeFloor)); })
+            .Expect(CLoadStr(text::StakePointDialogTitle),
+                    [](Screen& dialog) { dialog.Tap(CLoadStr(text::StakeThisPoint)); });
+      });
+  ExpectOnTheDesignInPlan(floorHit, Record("F", 1004, 1003, 100.4));
+  EXPECT_NEAR(floorHit.elevation, 100, 0.01);
+  EXPECT_TRUE(live) << "the bar follows the instrument again";
+}
