@@ -4,8 +4,8 @@
 // The occupation of the measured point is marked in the receiver's file, logging starts from the connection's
 // offer, and the modem's port settings are kept in the profile. A base set on its own averaged position sends
 // its corrections through a radio on the receiver's COM2, which the radio dialog reads and writes through the
-// receiver first. A raw log is started, listed and stopped, and the L-band service is chosen and seeded from
-// the task menu.
+// receiver first; one on its correction port sends RTCM 2, CMR or CMR+. A raw log is started, listed and
+// stopped, and the L-band service is chosen and seeded from the task menu.
 
 #include "app/gnss_site.h"
 
@@ -45,6 +45,24 @@ bool UseAltusRover(CQuenterlodeApp& app) {
   p.AntennaDesc = "Bottom of antenna mount";
   p.AntennaHeight = 1.8;
   return true;
+}
+
+/// The reference profile of an Altus receiver on COM3, 1.5 m above its mark, sending the corrections of
+/// `format` by correction mode `mode` out of its COM2.
+structProfileG2& UseAltusBase(CQuenterlodeApp& app, int mode, int format) {
+  structProfileG2& p = app.GnssConfig().m_Profile;
+  p.GNSSModel = 0x10002;
+  p.GNSSMode = kRoleReference;
+  app.GnssConfig().ReloadReceiverModel();
+  p.port.Baud = 115200;
+  p.AntennaModel = "User Defined";
+  p.AntennaDesc = "User Defined";
+  p.AntennaHeight = 1.5;
+  p.CorrectionMode = mode;
+  p.correctionPort.Port = 1;
+  p.correctionPort.Baud = 38400;
+  p.CorrectionMsg = format;
+  return p;
 }
 
 }  // namespace
@@ -180,19 +198,8 @@ TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
       home,
       [&](CQuenterlodeApp& app) {
         ASSERT_TRUE(UseRoverOnCom3(app));
-        structProfileG2& p = app.GnssConfig().m_Profile;
-        p.GNSSModel = 0x10002;
-        p.GNSSMode = kRoleReference;
-        app.GnssConfig().ReloadReceiverModel();
-        p.port.Baud = 115200;
-        p.AntennaModel = "User Defined";
-        p.AntennaDesc = "User Defined";
-        p.AntennaHeight = 1.5;
-        p.CorrectionMode = 4;
+        structProfileG2& p = UseAltusBase(app, 4, 2);
         p.RadioModel = 8;
-        p.correctionPort.Port = 1;
-        p.correctionPort.Baud = 38400;
-        p.CorrectionMsg = 2;
         app.SetInstrumentKind(kRoleReference);
         app.GetGnss()->m_bShowRefSetup = 0;
         ASSERT_EQ(app.Commands().gnssConnect(1), 1);
@@ -287,6 +294,55 @@ TEST(GnssAltusReceiver, ACommandTypedInTheConsoleIsAnsweredThere) {
               screen.Tap(console.CancelButton()->text());
             });
       }));
+}
+
+TEST(GnssAltusReceiver, ABaseOnItsCorrectionPortSendsEachOtherFormat) {
+  // RTCM 2 for RTK, CMR and CMR+ (which the receiver sends without an output command of its own), each from
+  // the link page's serial link; RTCM 3 goes through the radio above.
+  const struct {
+    int format;
+    std::vector<QByteArray> output;
+  } cases[] = {
+      {1, {"setRTCMv2Output, COM2, RTCM3+RTCM18|19+RTCM22+RTCM23|24"}},
+      {4, {"setCMRv2Output, COM2, CMR0+CMR1+CMR3"}},
+      {8, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    QTemporaryDir home;
+    ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+    TenTimesFast fast;
+    altus_peer::Receiver receiver;
+    ASSERT_TRUE(receiver.Open());
+    receiver.StartStreaming();
+    PortMap::Shared().Set(3, receiver.Path());
+    ASSERT_NO_FATAL_FAILURE(RunOnSite(
+        home,
+        [&](CQuenterlodeApp& app) {
+          ASSERT_TRUE(UseRoverOnCom3(app));
+          UseAltusBase(app, 2, c.format).CorrectionMsgRTCM = 1;
+          ASSERT_NO_FATAL_FAILURE(ConnectBaseHere(app));
+          G2& gnss = *app.GetGnss();
+          ASSERT_TRUE(RunUntil([&] { return gnss.Driver()->LinkState() == kLinkStarted; }));
+          EXPECT_TRUE(gnss.Driver()->HasReferencePosition());
+          app.Commands().gnssConnect(0);
+        },
+        [&](ScreenDriver& driver) {
+          driver.Expect("CPrompt", [](Screen& screen) {
+            EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+            screen.Tap("No");
+          });
+          AverageBasePosition(driver);
+          driver.Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 2); });
+        }));
+    const std::vector<QByteArray> position = receiver.SentStartingWith("setStaticPosGeodetic, Geodetic1, 34.0500");
+    ASSERT_EQ(position.size(), 1U);
+    EXPECT_TRUE(position[0].endsWith(", 351.750, WGS84")) << position[0].toStdString();
+    EXPECT_EQ(receiver.SentStartingWith("setRTCMv2Output"), c.format == 1 ? c.output : std::vector<QByteArray>{});
+    EXPECT_EQ(receiver.SentStartingWith("setCMRv2Output"), c.format == 4 ? c.output : std::vector<QByteArray>{});
+    EXPECT_TRUE(receiver.SentStartingWith("setRTCMv3Output").empty());
+    PortMap::Shared().Set(3, {});
+  }
 }
 
 TEST(GnssAltusReceiver, LogsRawDataAndChoosesAndSeedsItsLBandServiceFromTheScreens) {
