@@ -290,13 +290,14 @@ int G2Javad::StartLink(int kind, void*, double latitude, double longitude, doubl
         }
       } else if (p.RadioModel == kRadioFirstBinary || p.RadioModel == kRadioSatel || p.RadioModel == kRadioAdl ||
                  p.RadioModel == kRadioInternalUhf) {
-        // An external radio on the receiver's port, reached through the receiver's echo.
-        SetPortEcho(true, letter);
+        // An external radio on the receiver's port, reached through the receiver's echo and read or written
+        // in the command set of its model.
+        const bool echoed = SetPortEcho(true, letter) == 0;
         if (kind == kLinkReadRadio || kind == kLinkWriteRadio) {
-          ShowWaitMessage(CLoadStr(kind == kLinkReadRadio ? text::ReadingRadio : text::SendingRadio));
-          // Reading and writing an external radio takes its command set, which the program does not have:
-          // the read or write fails without a command to the radio.
-          ++errors;
+          const bool read = kind == kLinkReadRadio;
+          ShowWaitMessage(CLoadStr(read ? text::ReadingRadio : text::SendingRadio));
+          const int radio = int(p.RadioModel);
+          if (!echoed || (read ? QueryRadio(radio) : ConfigureRadio(radio)) != 1) ++errors;
         }
         SetPortEcho(false, letter);
       }

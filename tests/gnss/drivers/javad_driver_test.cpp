@@ -213,9 +213,12 @@ TEST_F(JavadReceiver, SerialAndRadioLinksSetThePortAndTheRoverFormat) {
                                   "%ack%set,/par/cur/term/imode,cmd", "%ack%set,/par/dev/ser/a/echo,/dev/null",
                                   "%ack%set,/par/dev/ser/a/imode,cmd", "%ack%set,/par/dev/ser/a/imode,cmr"}));
   }
-  // Reading the external radio needs its command set: it fails, and the link state waits for the stop.
+  // An external radio that does not answer through the echo fails the read; the link state waits for the stop.
   receiver.ClearRequests();
   EXPECT_EQ(driver->StartLink(kLinkReadRadio, nullptr, 0, 0, 0, 0), 0);
+  EXPECT_TRUE(InOrder(receiver.Sent(), {"%ack%set,/par/cur/term/echo,/dev/ser/a", "SL%D?\r", "SL@S?\r", "QUIT"}))
+      << "the radio's own queries (ended CR LF, where the receiver's lines end LF CR), in its model's command "
+         "set, through the echo";
   EXPECT_EQ(driver->LinkState(), kLinkStarted);
   receiver.ClearRequests();
   EXPECT_EQ(driver->StopLink(), 1);
