@@ -10,6 +10,7 @@
 #include "support/gnss_config_host.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -231,6 +232,25 @@ TEST(ReceiverModels, TableHoldsEveryModelOnceInListingOrder) {
   EXPECT_EQ(CGPSConfig::GetPortBit(10), 1u);
   EXPECT_EQ(CGPSConfig::IsFlagSet("0100", 1), 1);
   EXPECT_EQ(CGPSConfig::IsFlagSet("0100", 4), 0);
+}
+
+TEST(ReceiverModels, TheNewerHemisphereReceiversCanBeChosenAndOnlyTheRelayModelOffersItsRadioAndModem) {
+  CGPSConfig config;
+  for (const int role : {kRoleRover, kRoleReference}) {
+    QStringList names;
+    for (const auto& item : config.FillModels(role, 0x40000).items) names << item.name;
+    EXPECT_TRUE(names.contains(QStringLiteral("Model 00040002"))) << role;
+    EXPECT_TRUE(names.contains(QStringLiteral("Model 00040004"))) << role;
+  }
+  ASSERT_TRUE(config.LoadModelRow(0x00040002));
+  EXPECT_EQ(config.m_Model.correctionModes, 1u | 2u | 16u | 32u | 1024u);
+  EXPECT_EQ(config.m_Model.radioModels, 0u);
+  EXPECT_EQ(config.m_Model.mobileKinds, 0u);
+  ASSERT_TRUE(config.LoadModelRow(0x00040004));
+  EXPECT_EQ(config.m_Model.correctionModes, 1u | 2u | 4u | 8u | 16u | 32u | 1024u);
+  EXPECT_EQ(config.m_Model.radioModels, 0x400000u);
+  EXPECT_EQ(config.m_Model.mobileKinds, 4u);
+  EXPECT_EQ(config.m_Model.mobileModes, 4u | 8u);
 }
 
 TEST(Antennas, HeightsReduceToThePhaseCentreAndTheReferencePoint) {
