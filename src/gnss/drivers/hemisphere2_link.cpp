@@ -32,10 +32,10 @@ constexpr int kRadioBootTries = 40;
 
 QByteArray Line(const std::string& text) { return QByteArray::fromStdString(text); }
 
-/// True when `value` holds no control character: it can stand in a command line.
+/// True when `value` holds no control character and no double quote: it can stand in a command line.
 bool FitsCommand(const QByteArray& value) {
   return std::none_of(value.begin(), value.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"'; });
 }
 
 /// The receiver's word of a correction format; null for a format it has none for.

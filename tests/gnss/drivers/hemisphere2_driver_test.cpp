@@ -316,6 +316,7 @@ TEST_F(Hemisphere2Receiver, NtripThroughTheReceiversModemWithTheRelayedSourceTab
   // Values that would change the commands are refused before anything is sent.
   receiver.ClearRequests();
   EXPECT_EQ(driver->ConnectMountpoint("far\r\n$JRESET", 2, 1), 0);
+  EXPECT_EQ(driver->ConnectMountpoint("far\"x", 2, 1), 0);
   p.NTRIPPassword = "se\x01cret";
   p.NTRIPUsername = "crew";
   EXPECT_EQ(driver->ConnectMountpoint("far", 2, 1), 0);
