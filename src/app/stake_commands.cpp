@@ -318,7 +318,8 @@ class StakeBarHost : public QObject,
       object.crossSection = section;
       object.crossSectionStation = station;
     }
-    m_bar->StakePoint(stakePoint, false, station, offset, false, &object, alignment.slopeStake == 1, &hinge);
+    if (m_bar->StakePoint(stakePoint, false, station, offset, false, &object, alignment.slopeStake == 1, &hinge) == 1)
+      LayOutStationPoint(stakePoint);
   }
   std::optional<double> AskElevation() override {
     CStakeHgtDlg dialog(
@@ -376,7 +377,7 @@ class StakeBarHost : public QObject,
   // The stake line dialog.
   void SaveSettings() override { m_app.SaveSettings(); }
   void StakePoint(const Pnt& point, const StakeObject& line, double station, double offset) override {
-    if (m_bar) m_bar->StakePoint(point, true, station, offset, false, &line);
+    if (m_bar && m_bar->StakePoint(point, true, station, offset, false, &line) == 1) LayOutStationPoint(point);
   }
   void StakeLine(const StakeObject& line) override {
     if (m_bar) m_bar->StakeLine(line, -1, false, false);
@@ -549,16 +550,12 @@ class StakeBarHost : public QObject,
   /// The automatic layout on the target just started: the dialog of a wall or pipe, or the whole run of a
   /// point on the floor or ceiling, after which the bar follows the instrument again or staking ends.
   void RunAutoLayout(const Pnt* design, const std::optional<PickedLine>& line) {
-    T2* driver = Driver();
-    CSurveyController* controller = m_app.GetSurveyController();
-    if (!driver || !controller) return;
+    CAutoLocator* ready = ReadyAutoLocator();
+    if (!ready) return;
+    CAutoLocator& engine = *ready;
     StkManager& stake = m_app.GetStkManager();
     if (stake.GetStakeMode() == static_cast<int>(StakeMode::None))
       stake.SetStakeMode(static_cast<int>(StakeMode::Point));
-    CAutoLocator& engine = m_app.GetAutoLocator();
-    CSurveyUtility& units = m_app.Units();
-    engine.Init(&driver->CurrentProfile().GetTargetHeightData(), &controller->currentSetup,
-                units.ConvertDistance(driver->GetHeight(4), units::kMetre, units::kCurrentUnit));
     const int mode = stake.GetStakeMode();
     if (mode == static_cast<int>(StakeMode::Pipe)) {
       if (line)
@@ -574,8 +571,28 @@ class StakeBarHost : public QObject,
         engine.StartWall(design);
       return;
     }
-    if (!design) return;
-    Pnt target = *design;
+    if (design) RunPointLayout(mode, *design);
+  }
+  /// A point of a line or an alignment, staked at a station and offset while the instrument locates by
+  /// itself: the instrument turns to it and measures it once (the point mode), whatever the stake mode.
+  void LayOutStationPoint(const Pnt& point) {
+    if (IsAutoLocationOn() && TotalStationConnected() && ReadyAutoLocator()) RunPointLayout(1, point);
+  }
+  /// The engine on the current setup, target height and instrument height; null without an instrument.
+  CAutoLocator* ReadyAutoLocator() {
+    T2* driver = Driver();
+    CSurveyController* controller = m_app.GetSurveyController();
+    if (!driver || !controller) return nullptr;
+    CAutoLocator& engine = m_app.GetAutoLocator();
+    CSurveyUtility& units = m_app.Units();
+    engine.Init(&driver->CurrentProfile().GetTargetHeightData(), &controller->currentSetup,
+                units.ConvertDistance(driver->GetHeight(4), units::kMetre, units::kCurrentUnit));
+    return &engine;
+  }
+  /// The run of one point in `mode`, after which the bar follows the instrument again or staking ends.
+  void RunPointLayout(int mode, const Pnt& design) {
+    CAutoLocator& engine = m_app.GetAutoLocator();
+    Pnt target = design;
     Shot last;
     const int result = engine.RunPoint(mode, &target, &last);
     if (!m_bar) return;

@@ -13,6 +13,7 @@
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
 #include "landxml/cgpoint_qv.h"
+#include "linework/figures.h"
 #include "measure/survey_controller.h"
 #include "platform/base/clock.h"
 #include "platform/survey/computations.h"
@@ -374,5 +375,41 @@ TEST_F(AutoLayoutOnSimulator, APointStakedThroughTheStakePointDialogIsLaidOutToo
       });
   ExpectOnTheDesignInPlan(floorHit, Record("F", 1004, 1003, 100.4));
   EXPECT_NEAR(floorHit.elevation, 100, 0.01);
+  EXPECT_TRUE(live) << "the bar follows the instrument again";
+}
+
+TEST_F(AutoLayoutOnSimulator, APointStakedAtAStationOfALineIsTurnedToAndMeasuredOnce) {
+  Pnt hit;
+  bool live = false;
+  RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_NO_FATAL_FAILURE(ReadyInstrument(app));
+        // A drawing's line along the wall, a metre above the floor: its station 12 is the wall's point X.
+        auto line = std::make_unique<linear_info>();
+        line->figureType = 6;
+        for (const Pnt& end : {Record("A", 1010, 990, 101), Record("B", 1010, 1010, 101)}) {
+          segment_pnt& vertex = line->vertices.emplace_back();
+          vertex.self = std::prev(line->vertices.end());
+          vertex.figure = line.get();
+          vertex.pnt = end;
+          vertex.index = line->vertexCount();
+        }
+        ASSERT_TRUE(app.Commands().stakeLine(std::move(line)));
+        QCoreApplication::processEvents();
+        hit = LastHit(app);
+        live = StakeBar(app).IsActive();
+        StakeBar(app).EndStaking(1);
+      },
+      [](ScreenDriver& screens) {
+        screens.Expect("CT2LevelDlg", [](Screen& level) { level.Tap("OK"); })
+            .Expect("CStkLineDlg",
+                    [](Screen& dialog) {
+                      dialog.Type(CLoadStr(text::StationField), "12");
+                      dialog.Tap(CLoadStr(text::StakeStationButton));
+                    })
+            .Expect("CStkLineDlg", [](Screen& dialog) { dialog.Dialog().close(); });  // back when staking ends
+      });
+  ExpectOnTheDesignInPlan(hit, Record("X", 1010, 1002, 101));
   EXPECT_TRUE(live) << "the bar follows the instrument again";
 }
