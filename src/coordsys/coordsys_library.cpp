@@ -450,32 +450,6 @@ bool CCoordSysLibrary::SaveUserSystem(const DefinitionSet& set, std::string& err
 namespace {
 
 template <typename Record>
-int UpdateRecord(CCoordSysLibrary& library, std::map<std::string, Record>& records, const Record& record,
-                 bool predefined, bool usable, const std::function<bool(std::string&)>& write,
-                 const std::function<void(const QString&)>& setError) {
-  const std::string key = record.KeyName();
-  if (!library.CheckKeyName(key)) return -1;
-  if (predefined) {
-    setError(CLoadStr(text::PredefinedProtected) + " " + QString::fromStdString(key));
-    return -1;
-  }
-  if (!usable) {
-    setError(CLoadStr(text::DictionariesUnusable));
-    return -1;
-  }
-  const auto previous = records;
-  Store(records, key, record);
-  std::string error;
-  if (!write(error)) {
-    records = previous;
-    setError(QString::fromStdString(error));
-    return -1;
-  }
-  library.FlushCache();
-  return 0;
-}
-
-template <typename Record>
 int DeleteRecord(CCoordSysLibrary& library, std::map<std::string, Record>& records, const std::string& key,
                  const std::function<bool(std::string&)>& write, const std::function<void(const QString&)>& setError) {
   const auto found = FindUser(records, key);
@@ -493,27 +467,6 @@ int DeleteRecord(CCoordSysLibrary& library, std::map<std::string, Record>& recor
 }
 
 }  // namespace
-
-int CCoordSysLibrary::UpdateEllipsoid(const ElDef& definition) {
-  std::lock_guard lock(m_lock);
-  return UpdateRecord(
-      *this, m_ellipsoids, definition, IsPredefinedEllipsoid(definition.KeyName()), m_dictionariesUsable,
-      [this](std::string& e) { return WriteDictionaries(e); }, [this](const QString& t) { SetError(t); });
-}
-
-int CCoordSysLibrary::UpdateDatum(const DtDef& definition) {
-  std::lock_guard lock(m_lock);
-  return UpdateRecord(
-      *this, m_datums, definition, IsPredefinedDatum(definition.KeyName()), m_dictionariesUsable,
-      [this](std::string& e) { return WriteDictionaries(e); }, [this](const QString& t) { SetError(t); });
-}
-
-int CCoordSysLibrary::UpdateSystem(const CsDef& definition) {
-  std::lock_guard lock(m_lock);
-  return UpdateRecord(
-      *this, m_systems, definition, IsPredefined(definition.KeyName()), m_dictionariesUsable,
-      [this](std::string& e) { return WriteDictionaries(e); }, [this](const QString& t) { SetError(t); });
-}
 
 int CCoordSysLibrary::DeleteSystem(const std::string& key) {
   std::lock_guard lock(m_lock);

@@ -110,11 +110,6 @@ class CCoordSysLibrary {
   [[nodiscard]] std::optional<DtDef> DatumDefinition(const std::string& key);
   [[nodiscard]] std::optional<ElDef> EllipsoidDefinition(const std::string& key);
 
-  /// Adds or replaces one user definition; -1, with the error text set, when its name is not acceptable, it
-  /// would replace a predefined one, or the dictionary cannot be written.
-  int UpdateEllipsoid(const ElDef& definition);
-  int UpdateDatum(const DtDef& definition);
-  int UpdateSystem(const CsDef& definition);
   /// Removes one user definition; -1 with the error text when it cannot be written, 0 when removed or absent.
   int DeleteSystem(const std::string& key);
   int DeleteDatum(const std::string& key);

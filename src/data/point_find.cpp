@@ -43,7 +43,7 @@ int CPointFinder::Matches(const lx::CgPointQV& point, QString& error) const {
   const PointFindCriteria& c = m_criteria;
   if (!c.names.isEmpty() && !c.byRadius && !parse_nameIsInList(m_names, point.getName())) return 0;
   if (!c.reference.isEmpty() && c.radiusGiven && c.byRadius) {
-    const lx::CgPointQV* reference = m_store.FindPoint(c.reference);
+    const lx::CgPointQV* reference = m_store.FindDocPoint(c.reference);
     if (!reference) {
       error = CLoadStr(text::FindReferenceMissing);
       return 0;

@@ -87,14 +87,6 @@ int CObservationPages::CurrentPage() const {
   return m_currentPage;
 }
 
-void CObservationPages::SetCurrentPage(int page) {
-  {
-    std::lock_guard lock(m_lock);
-    m_currentPage = page;
-  }
-  Changed();
-}
-
 void CObservationPages::NextPage() {
   {
     std::lock_guard lock(m_lock);

@@ -63,7 +63,6 @@ class CObservationPages {
   [[nodiscard]] int DisplayMode() const;
   [[nodiscard]] int PageCount() const;
   [[nodiscard]] int CurrentPage() const;
-  void SetCurrentPage(int page);
   /// The next page, wrapping to 0 after the last.
   void NextPage();
   /// Starts (true) or ends staking: modes 1 and 3 become 2 and 4 on their stake page, and back on page 0.

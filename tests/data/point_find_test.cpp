@@ -2,6 +2,7 @@
 
 #include "data/point_store.h"
 #include "data/texts.h"
+#include "landxml/document.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,36 @@ TEST_F(Find, TheCircleTakesPointsUpToAMillimetreBeyondItsRadius) {
   error.clear();
   EXPECT_EQ(Matches(c, *store.FindPoint("in"), &error), 1);
   EXPECT_TRUE(error.isEmpty());
+}
+
+TEST(FindCircle, TheCentreComesFromTheDocumentsMainGroupWhateverGroupIsOpen) {
+  lx::LXDocQV document;
+  lx::CgPointsQV main(&document);
+  auto centre = std::make_unique<lx::CgPointQV>(&main);
+  centre->setName("M1");
+  centre->setNorthing(1000);
+  centre->setEasting(2000);
+  main.AddPoint("M1", std::move(centre));
+  document.SetMainPointGroup(&main);
+  CSvPnts store{nullptr, nullptr, nullptr};
+  store.SetGroup(std::make_unique<lx::CgPointsQV>(&document));
+  ASSERT_EQ(store.FindPoint("M1"), nullptr) << "the open group does not hold the centre";
+  lx::CgPointQV near(&main), far(&main);
+  near.setNorthing(1000);
+  near.setEasting(2005);
+  far.setNorthing(1000);
+  far.setEasting(2020);
+  PointFindCriteria c;
+  c.byRadius = true;
+  c.reference = "M1";
+  c.radiusGiven = true;
+  c.radius = 10;
+  QString error;
+  EXPECT_EQ(CPointFinder(store, c).Matches(near, error), 1) << error.toStdString();
+  EXPECT_EQ(CPointFinder(store, c).Matches(far, error), 0);
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  store.SetGroup(nullptr);
+  document.SetMainPointGroup(nullptr);
 }
 
 TEST_F(Find, CodeTextWithCaseAndWholeTextSwitches) {

@@ -143,10 +143,6 @@ void IniFile::SetItemIntValue(const QString& section, const QString& key, int va
   SetItemValue(section, key, QString::number(value));
 }
 
-void IniFile::SetItemHexValue(const QString& section, const QString& key, std::uint32_t value) {
-  SetItemValue(section, key, QStringLiteral("0x") + QString::number(value, 16).toUpper());
-}
-
 void IniFile::SetItemBoolValue(const QString& section, const QString& key, bool value) {
   SetItemValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -48,8 +48,6 @@ class IniFile {
 
   void SetItemValue(const QString& section, const QString& key, const QString& value);
   void SetItemIntValue(const QString& section, const QString& key, int value);
-  /// Written in hexadecimal with "0x", as key codes and instrument model codes are.
-  void SetItemHexValue(const QString& section, const QString& key, std::uint32_t value);
   void SetItemBoolValue(const QString& section, const QString& key, bool value);
   /// Written so that it reads back as the same double.
   void SetItemDblValue(const QString& section, const QString& key, double value);

@@ -41,9 +41,3 @@ QString FileExtension(const QString& path) {
   const qsizetype dot = name.lastIndexOf(u'.');
   return dot <= 0 ? QString() : name.mid(dot + 1);
 }
-
-bool IsPortableFileName(const QString& name) {
-  if (name.isEmpty() || name == u"." || name == u"..") return false;
-  static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-  return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 32 || forbidden.contains(c); });
-}

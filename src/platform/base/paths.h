@@ -18,7 +18,3 @@
 
 /// The extension of the file name alone (not of a folder on its path), without the dot.
 [[nodiscard]] QString FileExtension(const QString& path);
-
-/// True when `name` can be a file name on every system the projects travel to: not empty, not "." or "..",
-/// and none of \ / : * ? " < > | or a control character.
-[[nodiscard]] bool IsPortableFileName(const QString& name);

@@ -130,9 +130,7 @@ void HBaseView::Init() {
   s.Move(m_constructionKey, m_viewKey);
 }
 
-void HBaseView::Update() {
-  if (m_updateHandler) m_updateHandler();
-}
+void HBaseView::Update() {}
 
 void HBaseView::CameraPositionChanged(bool, bool) {}
 

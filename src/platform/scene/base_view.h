@@ -12,7 +12,6 @@
 #include <QPointF>
 #include <QSize>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -100,7 +99,6 @@ class HBaseView {
   /// Asks the window to repaint; the host installs what that does.
   virtual void Update();
   virtual void CameraPositionChanged(bool emitMessage, bool smooth);
-  void SetUpdateHandler(std::function<void()> handler) { m_updateHandler = std::move(handler); }
 
   [[nodiscard]] scene::Scene& GetScene() const { return m_model.GetScene(); }
   [[nodiscard]] HBaseModel& GetModel() const { return m_model; }
@@ -149,7 +147,6 @@ class HBaseView {
   scene::Key m_overlayKey = scene::kNoKey;
   std::unique_ptr<HSelectionSet> m_selection;
   std::unique_ptr<HBaseOperator> m_operator;
-  std::function<void()> m_updateHandler;
   QSize m_window{640, 480};
   ViewMode m_viewMode = ViewMode::None;
   int m_handedness = 1;

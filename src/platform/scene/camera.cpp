@@ -58,8 +58,6 @@ QPointF Projector::WindowToPixels(QPointF window) const {
 
 Vec3 Projector::WindowToWorld(double x, double y) const { return ToWorld(WindowToPixels({x, y})); }
 
-QPointF Projector::WorldToWindow(Vec3 p) const { return PixelsToWindow(ToPixels(p)); }
-
 namespace {
 
 /// Rotates v about a unit axis by an angle (Rodrigues).

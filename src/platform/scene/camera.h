@@ -20,7 +20,6 @@ class Projector {
   /// The point under a pixel on the plane through the target that faces the camera.
   [[nodiscard]] Vec3 ToWorld(QPointF pixels) const;
   [[nodiscard]] Vec3 WindowToWorld(double x, double y) const;
-  [[nodiscard]] QPointF WorldToWindow(Vec3 p) const;
   [[nodiscard]] QPointF PixelsToWindow(QPointF pixels) const;
   [[nodiscard]] QPointF WindowToPixels(QPointF window) const;
   /// Pixels for one unit at the target; the smaller of the two axes for a stretched camera.

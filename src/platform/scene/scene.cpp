@@ -761,11 +761,6 @@ void Scene::Style(const QString& stylePath) {
   if (key != kFailed) Style(key);
 }
 
-void Scene::UnsetStyles() {
-  m_segments.at(Current())->styles.clear();
-  Changed(Current());
-}
-
 const std::vector<Key>& Scene::StylesOf(Key segment) const {
   static const std::vector<Key> kNone;
   const SegmentNode* node = Node(segment);

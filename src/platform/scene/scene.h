@@ -174,7 +174,6 @@ class Scene {
   [[nodiscard]] const QImage* FindTexture(Key segment, const QString& name) const;
   void Style(Key styleSegment);
   void Style(const QString& stylePath);
-  void UnsetStyles();
   [[nodiscard]] const std::vector<Key>& StylesOf(Key segment) const;
   /// One value per index kept on a segment for its owner (user value 0: the element that drew it).
   void SetUserValue(Key segment, int index, std::uintptr_t value);

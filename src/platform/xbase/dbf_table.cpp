@@ -304,12 +304,6 @@ int DbfTable::AppendBlank() {
   return record;
 }
 
-bool DbfTable::BlankRecord(int record) {
-  for (int i = 0; i < FieldCount(); ++i)
-    if (!WriteBlank(record, i)) return false;
-  return true;
-}
-
 bool DbfTable::MarkDeleted(int record, bool deleted) {
   if (!IsOpen() || m_readOnly || record < 0 || record >= RecordCount()) return false;
   if (m_holding) {

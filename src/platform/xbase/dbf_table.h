@@ -58,8 +58,6 @@ class DbfTable {
 
   /// Appends a blank record; its number, or -1 when it could not be written.
   int AppendBlank();
-  /// Sets every field of the record blank (and keeps its deleted mark).
-  bool BlankRecord(int record);
   bool MarkDeleted(int record, bool deleted = true);
   [[nodiscard]] bool IsDeleted(int record) const;
 

@@ -38,12 +38,6 @@ TEST(Paths, ExtensionsComeFromTheFileNameAlone) {
   EXPECT_EQ(FileExtension("C:\\jobs.old\\.hidden"), "");
 }
 
-TEST(Paths, PortableFileNames) {
-  EXPECT_TRUE(IsPortableFileName("Site 12 (north).raw"));
-  for (const char* name : {"", ".", "..", "a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb"})
-    EXPECT_FALSE(IsPortableFileName(name)) << name;
-}
-
 TEST(ProgramFolder, ComesFromTheEnvironmentWhenSet) {
   qputenv("QUENTERLODE_HOME", "/tmp/qz-home/");
   EXPECT_EQ(ProgramFolder(), "/tmp/qz-home");

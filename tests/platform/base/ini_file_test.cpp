@@ -56,7 +56,8 @@ TEST(IniFile, RoundTripsDoublesAndCodesWithTheTopBitSet) {
   const std::uint32_t codes[] = {0x80000001u, 0xFFFFFFFFu, 0x20000002u, 0u};
   IniFile written;
   for (int i = 0; i < 6; ++i) written.SetItemDblValue("D", QString::number(i), doubles[i]);
-  for (int i = 0; i < 4; ++i) written.SetItemHexValue("C", QString::number(i), codes[i]);
+  for (int i = 0; i < 4; ++i)
+    written.SetItemValue("C", QString::number(i), QStringLiteral("0x") + QString::number(codes[i], 16).toUpper());
   written.SetItemIntValue("C", "signed", static_cast<int>(0x80000001u));
   IniFile read;
   read.Parse(written.Text());
