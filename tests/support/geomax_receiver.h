@@ -13,6 +13,7 @@
 #include "platform/devices/pseudo_terminal.h"
 #include "platform/devices/wake_pipe.h"
 #include "support/geomax_logs.h"
+#include "support/terminal_serving.h"
 
 #include <QByteArray>
 #include <QList>
@@ -126,19 +127,11 @@ class Receiver {
 
  private:
   void Serve(const WorkerThread::Control& control) {
-    char buffer[512];
-    while (!control.StopRequested()) {
-      const WaitResult waited = WaitReadable(m_terminal.Descriptor(), m_wake, 100);
-      if (waited == WaitResult::Woken) return;
-      const long got = waited == WaitResult::Readable ? m_terminal.Read(buffer, sizeof buffer) : 0;
-      if (got <= 0) {
-        if (waited == WaitResult::HungUp && !control.SleepFor(std::chrono::milliseconds(20))) return;
-        continue;
-      }
-      m_pending.append(buffer, got);
+    ServeTerminal(control, m_terminal, m_wake, [&](const char* bytes, long count) {
+      m_pending.append(bytes, count);
       while (TakeRequest()) {
       }
-    }
+    });
   }
 
   bool TakeRequest() {

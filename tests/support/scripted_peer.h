@@ -5,6 +5,7 @@
 #include "platform/base/worker_thread.h"
 #include "platform/devices/pseudo_terminal.h"
 #include "platform/devices/wake_pipe.h"
+#include "support/terminal_serving.h"
 
 #include <QByteArray>
 
@@ -71,17 +72,8 @@ class ScriptedPeer {
  private:
   void Serve(const WorkerThread::Control& control) {
     QByteArray pending;
-    char buffer[512];
-    while (!control.StopRequested()) {
-      const WaitResult waited = WaitReadable(m_terminal.Descriptor(), m_wake, 100);
-      if (waited == WaitResult::Woken) return;
-      const long got = waited == WaitResult::Readable ? m_terminal.Read(buffer, sizeof buffer) : 0;
-      if (got <= 0) {
-        // A terminal whose program side is closed reads as hung up until the next open.
-        if (waited == WaitResult::HungUp && !control.SleepFor(std::chrono::milliseconds(20))) return;
-        continue;
-      }
-      pending.append(buffer, got);
+    ServeTerminal(control, m_terminal, m_wake, [&](const char* bytes, long count) {
+      pending.append(bytes, count);
       for (qsizetype size = m_cutter(pending); size > 0 && size <= pending.size(); size = m_cutter(pending)) {
         const QByteArray request = pending.left(size);
         pending.remove(0, size);
@@ -93,7 +85,7 @@ class ScriptedPeer {
         const QByteArray answer = m_script(request);
         if (!answer.isEmpty()) Push(answer);
       }
-    }
+    });
   }
 
   Cutter m_cutter;

@@ -9,6 +9,7 @@
 #include "platform/base/worker_thread.h"
 #include "platform/devices/pseudo_terminal.h"
 #include "platform/devices/wake_pipe.h"
+#include "support/terminal_serving.h"
 
 #include <QString>
 
@@ -263,17 +264,8 @@ class TerminalPeer : public Receiver {
 
  private:
   void Serve(const WorkerThread::Control& control) {
-    char buffer[4096];
-    while (!control.StopRequested()) {
-      const WaitResult waited = WaitReadable(m_terminal.Descriptor(), m_wake, 100);
-      if (waited == WaitResult::Woken) return;
-      const long got = waited == WaitResult::Readable ? m_terminal.Read(buffer, sizeof buffer) : 0;
-      if (got <= 0) {
-        if (waited == WaitResult::HungUp && !control.SleepFor(std::chrono::milliseconds(20))) return;
-        continue;
-      }
-      Receive(std::string(buffer, std::size_t(got)));
-    }
+    ServeTerminal(control, m_terminal, m_wake,
+                  [&](const char* bytes, long count) { Receive(std::string(bytes, std::size_t(count))); });
   }
 
   PseudoTerminal m_terminal;
