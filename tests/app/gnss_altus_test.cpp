@@ -200,33 +200,18 @@ TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
         ASSERT_TRUE(UseRoverOnCom3(app));
         structProfileG2& p = UseAltusBase(app, 4, 2);
         p.RadioModel = 8;
-        app.SetInstrumentKind(kRoleReference);
-        app.GetGnss()->m_bShowRefSetup = 0;
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(RunUntil([&] {
-          G2Data data;
-          return gnss.GetLatestData(data) == 1 && data.position.solutionType >= kSolutionAutonomous;
-        }));
-        gnss.OnMeasureButton(kGnssMeasureReferenceHere);
+        ASSERT_NO_FATAL_FAILURE(ConnectBaseHere(app));
         ASSERT_TRUE(RunUntil([&] { return !receiver.SentStartingWith("setRTCMv3Output").empty(); }));
         EXPECT_TRUE(app.GetGnss()->Driver()->HasReferencePosition());
         app.Commands().gnssConnect(0);
       },
       [&](ScreenDriver& driver) {
+        driver.Expect("CPrompt", [](Screen& screen) {
+          EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+          screen.Tap("No");
+        });
+        AverageBasePosition(driver);
         driver
-            .Expect("CPrompt",
-                    [](Screen& screen) {
-                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
-                      screen.Tap("No");
-                    })
-            .Expect("CGPSDlgRefAuto",
-                    [](Screen& screen) {
-                      auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
-                      ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
-                      screen.Tap(dialog.OkButton()->text());
-                    })
-            .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })
             .Expect("CPageGPSCfgLnk",
                     [](Screen& screen) {
                       ConfigureLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8);

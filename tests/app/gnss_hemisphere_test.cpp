@@ -258,35 +258,19 @@ TEST(GnssHemisphereReceiver, TheNewerOneSetsItsBaseOnItsAveragedPositionAndSends
         p.RadioModel = 0x400000;
         p.CorrectionMsg = 2;
         p.ReferenceID = 7;
-        app.SetInstrumentKind(kRoleReference);
-        app.GetGnss()->m_bShowRefSetup = 0;
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(RunUntil([&] {
-          G2Data data;
-          return gnss.GetLatestData(data) == 1 && data.position.solutionType >= kSolutionAutonomous;
-        }));
-        gnss.OnMeasureButton(kGnssMeasureReferenceHere);
+        ASSERT_NO_FATAL_FAILURE(ConnectBaseHere(app));
         ASSERT_TRUE(RunUntil([&] { return WasSent(receiver, "$JRTK,5,1"); }));
         EXPECT_TRUE(app.GetGnss()->Driver()->HasReferencePosition());
         app.Commands().gnssConnect(0);
       },
       [&](ScreenDriver& driver) {
-        driver
-            .Expect("CPrompt",
-                    [](Screen& screen) {
-                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
-                      screen.Tap("No");
-                    })
-            .Expect("CGPSDlgRefAuto",
-                    [](Screen& screen) {
-                      auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
-                      ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
-                      screen.Tap(dialog.OkButton()->text());
-                    })
-            .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })
-            .Expect("CPageGPSCfgLnk",
-                    [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x400000); });
+        driver.Expect("CPrompt", [](Screen& screen) {
+          EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+          screen.Tap("No");
+        });
+        AverageBasePosition(driver);
+        driver.Expect("CPageGPSCfgLnk",
+                      [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x400000); });
       }));
   // The averaged ground mark raised to the antenna's phase centre, then the RTCM 3 output through the radio.
   const std::vector<QByteArray> sent = receiver.Sent();
