@@ -118,18 +118,7 @@ TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
         app.Commands().gnssConnect(0);
       },
       [&](ScreenDriver& driver) {
-        driver
-            .Expect("CPrompt",
-                    [](Screen& screen) {
-                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
-                      screen.Tap("Yes");
-                    })
-            .Expect("CGPSDlgLogCtrl",
-                    [](Screen& screen) {
-                      screen.Type(CLoadStr(text::LogName), "site7");
-                      screen.Tap(CLoadStr(text::LogStart));
-                      screen.Tap(screen.Dialog().CancelButton()->text());
-                    })
+        StartOfferedRawLog(driver, "site7")
             .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 2); })
             .Expect("CGPSMeasureDlg",
                     [](Screen& screen) {

@@ -187,18 +187,7 @@ TEST(GnssHemisphereReceiver, TheNewerOneConnectsLogsMeasuresStartsItsRadioModemA
         app.Commands().gnssConnect(0);
       },
       [&](ScreenDriver& driver) {
-        driver
-            .Expect("CPrompt",
-                    [](Screen& screen) {
-                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
-                      screen.Tap("Yes");
-                    })
-            .Expect("CGPSDlgLogCtrl",
-                    [](Screen& screen) {
-                      screen.Type(CLoadStr(text::LogName), "LOG001");
-                      screen.Tap(CLoadStr(text::LogStart));
-                      screen.Tap(screen.Dialog().CancelButton()->text());
-                    })
+        StartOfferedRawLog(driver, "LOG001")
             .Expect("CPageGPSCfgLnk",
                     [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 0x400000); })
             .Expect("CGPSMeasureDlg", MeasureOnceReady)

@@ -95,19 +95,9 @@ TEST(GnssJavadReceiver, ConnectsLogsMeasuresStartsRadioAndModemLinksAndDisconnec
         app.Commands().gnssConnect(0);
       },
       [&](ScreenDriver& driver) {
-        driver
-            .Expect("CPrompt",
-                    [](Screen& screen) {
-                      EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
-                      screen.Tap("Yes");
-                    })
-            .Expect("CGPSDlgLogCtrl",
-                    [](Screen& screen) {
-                      screen.Type(CLoadStr(text::LogName), "LOG001");
-                      screen.Tap(CLoadStr(text::LogStart));
-                      screen.Tap(screen.Dialog().CancelButton()->text());
-                    })
-            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });
+        StartOfferedRawLog(driver, "LOG001").Expect("CPageGPSCfgLnk", [](Screen& screen) {
+          StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8);
+        });
         MeasureAndStore(driver);
         SkyPlotShowing(driver, 5);
         // NTRIP through the receiver's own modem, with the caster's table as the receiver relays it.

@@ -305,6 +305,21 @@ inline void ConnectBaseHere(CQuenterlodeApp& app) {
   gnss.OnMeasureButton(kGnssMeasureReferenceHere);
 }
 
+/// The raw-logging offer of a new connection taken, and a log of `name` started in its dialog, which then closes.
+inline ScreenDriver& StartOfferedRawLog(ScreenDriver& driver, const char* name) {
+  return driver
+      .Expect("CPrompt",
+              [](Screen& screen) {
+                EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+                screen.Tap("Yes");
+              })
+      .Expect("CGPSDlgLogCtrl", [name](Screen& screen) {
+        screen.Type(CLoadStr(text::LogName), name);
+        screen.Tap(CLoadStr(text::LogStart));
+        screen.Tap(screen.Dialog().CancelButton()->text());
+      });
+}
+
 /// The screens of a base set where it stands: the average of ten positions taken, no name stored for it.
 inline void AverageBasePosition(ScreenDriver& driver) {
   driver
