@@ -2,6 +2,7 @@
 // antenna and tolerances, satellites, the receiver's information, logging to its disk, occupation events,
 // and the helpers that re-route the receiver's ports to reach its internal devices.
 #include "gnss/drivers/altus_driver.h"
+#include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/core/texts.h"
 #include "gnss/drivers/texts.h"
@@ -43,19 +44,6 @@ const char* LoggingIntervalWord(double ms) {
 /// Output levels of GP1, GP2 and GP3 by pattern.
 constexpr bool kGpioPatterns[4][3] = {
     {true, false, false}, {false, true, true}, {true, true, true}, {false, false, true}};
-
-/// True when `value` holds no control character and no double quote: it can stand in a command line.
-bool FitsCommand(const QByteArray& value) {
-  return std::none_of(value.begin(), value.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"'; });
-}
-
-/// An event text for a quoted comment: control characters and double quotes become blanks.
-QByteArray CommentText(QByteArray text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"') c = ' ';
-  return text;
-}
 
 }  // namespace
 
@@ -341,7 +329,7 @@ int G2Altus::MarkEvent(int code, const QByteArray& first, const QByteArray& seco
     if (m_geocentric.GeodeticToCartesian(last.latitude, last.longitude, last.height, &x, &y, &z) == CGPSPosition::kDone)
       Send(Format("setObserverComment, \"XYZ;%.4f;%.4f;%.4f\"", x, y, z));
   } else if (code == 1) {
-    Send("setObserverComment, \"END_POINT;" + CommentText(first) + ';' + CommentText(second) + ';' +
+    Send("setObserverComment, \"END_POINT;" + BlankedForCommand(first) + ';' + BlankedForCommand(second) + ';' +
          Format("%.3f", height) + '"');
   }
   return 1;

@@ -4,6 +4,7 @@
 // The modem sits on the receiver's port COM2. The driver joins the handheld's port with it, drives the modem
 // with AT commands, has it open a transparent connection to the caster or server, sends the caster request
 // through it, and undoes the join, so that the modem's data flow into the receiver as its correction input.
+#include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/altus_driver.h"
 #include "gnss/drivers/texts.h"
@@ -39,12 +40,6 @@ bool HasFirstModem(std::uint32_t model) {
   return std::find(std::begin(kFirstModemModels), std::end(kFirstModemModels), model) != std::end(kFirstModemModels);
 }
 
-/// True when a value can go into a modem command or a caster request: no control character, no double quote.
-bool FitsWire(const QByteArray& value) {
-  return std::none_of(value.begin(), value.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"'; });
-}
-
 }  // namespace
 
 int G2Altus::ModemFamilyOfModel() const { return HasFirstModem(m_nModelCode) ? kModemE2 : kModemMip; }
@@ -57,8 +52,8 @@ bool G2Altus::LinkValuesFit(bool forMountpoint, const QByteArray& mountpoint) {
     for (const QByteArray* value : {&p.GSMPIN, &p.InternetAPN, &p.InternetUsername, &p.InternetPassword,
                                     &p.NetworkIPAddress, &p.NetworkUsername, &p.NetworkPassword, &p.NTRIPIPAddress,
                                     &p.NTRIPUsername, &p.NTRIPPassword, &p.OrdvikNetIPAddress, &p.OrdvikNetBaseID})
-      fit = fit && FitsWire(*value);
-  if (forMountpoint) fit = fit && FitsWire(mountpoint);
+      fit = fit && FitsCommand(*value);
+  if (forMountpoint) fit = fit && FitsCommand(mountpoint);
   if (!fit) RecordWaitError(CLoadStr(text::ModemLinkValueRefused));
   return fit;
 }

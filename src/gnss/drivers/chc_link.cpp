@@ -2,6 +2,7 @@
 // radio dialog reads and writes), its internal GSM modem connecting to a caster, or the handheld's internet
 // link whose corrections go to the receiver in "VD" frames; the engine's rover corrections and its base
 // output.
+#include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/chc_driver.h"
 #include "gnss/drivers/texts.h"
@@ -53,13 +54,6 @@ constexpr int kFormatTimeout = 20;  // s
 constexpr int kInstrumentReference = 16;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr int kChannelSpacingHz = 12500;
-
-/// True when a value can go into a modem packet: no control character (a zero would end its field), no
-/// double quote.
-bool FitsModem(const QByteArray& value) {
-  return std::none_of(value.begin(), value.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"'; });
-}
 
 /// The four numbers of a dotted IPv4 address; false for anything else.
 bool DottedAddress(const QByteArray& text, std::uint8_t* out) {
@@ -284,10 +278,11 @@ int G2CHC::StartLink(int kind, void*, double latitude, double longitude, double 
   const structProfileG2& p = *m_pProfile;
   const int mode = p.CorrectionMode;
   if (mode == kModeModem) {
-    bool fit = FitsModem(p.InternetAPN) && FitsModem(p.InternetUsername) && FitsModem(p.InternetPassword);
+    bool fit = FitsCommand(p.InternetAPN) && FitsCommand(p.InternetUsername) && FitsCommand(p.InternetPassword);
     if (p.MobileMode == kMobileNtrip) {
       std::uint8_t address[4];
-      fit = fit && FitsModem(p.NTRIPUsername) && FitsModem(p.NTRIPPassword) && DottedAddress(p.NTRIPIPAddress, address);
+      fit = fit && FitsCommand(p.NTRIPUsername) && FitsCommand(p.NTRIPPassword) &&
+            DottedAddress(p.NTRIPIPAddress, address);
     }
     if (!fit) {
       RecordWaitError(CLoadStr(text::ModemLinkValueRefused));

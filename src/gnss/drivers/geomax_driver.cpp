@@ -3,6 +3,7 @@
 // thread that asks for the reference station while a differential solution lasts, and the frames that carry
 // corrections from the handheld's internet link into the receiver.
 #include "gnss/drivers/geomax_driver.h"
+#include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/texts.h"
 
@@ -32,12 +33,6 @@ enum RecordStatus : int {
   kRecordProtected = 507,
   kRecordBusy = 508,
 };
-
-/// True when `value` holds no control character and no double quote: it can stand in a command line.
-bool FitsCommand(const QByteArray& value) {
-  return std::none_of(value.begin(), value.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"'; });
-}
 
 /// The receiver's word for a logging interval in milliseconds: a rate below one second, whole seconds above.
 QByteArray LoggingInterval(double intervalMs) {

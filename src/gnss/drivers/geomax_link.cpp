@@ -1,6 +1,7 @@
 // The GeoMax receiver's correction link: its external port, its own UHF radio, its own modem (NTRIP or a raw
 // connection to a server), or the handheld's internet link, whose corrections go into the receiver's external
 // port or, framed, over the handheld's own link to the receiver.
+#include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/geomax_driver.h"
 #include "gnss/drivers/texts.h"
@@ -24,15 +25,11 @@ constexpr int kNetworkConnected = 418, kNetworkReceiving = 437;
 /// The caster connection is asked after at most this many times, a second apart.
 constexpr int kConnectionQueries = 60;
 
-bool FitsWire(const QByteArray& value) {
-  return std::none_of(value.begin(), value.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"'; });
-}
-
 }  // namespace
 
 bool G2Geomax::LinkValuesFit(const std::vector<const QByteArray*>& values) {
-  const bool fit = std::all_of(values.begin(), values.end(), [](const QByteArray* value) { return FitsWire(*value); });
+  const bool fit =
+      std::all_of(values.begin(), values.end(), [](const QByteArray* value) { return FitsCommand(*value); });
   if (!fit) RecordWaitError(CLoadStr(text::ModemLinkValueRefused));
   return fit;
 }

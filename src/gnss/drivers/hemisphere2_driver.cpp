@@ -2,6 +2,7 @@
 // the outputs with the RTK poll thread, satellites, the receiver's information, logging to its flash or SD
 // card, the seed position and the forwarding of corrections.
 #include "gnss/drivers/hemisphere2_driver.h"
+#include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/texts.h"
 #include "platform/base/clock.h"
@@ -23,11 +24,7 @@ QByteArray Line(const std::string& text) { return QByteArray::fromStdString(text
 
 /// True when a file name can stand in the receiver's comma-separated command: no control character, no
 /// double quote and no comma.
-bool FitsFileName(const QByteArray& name) {
-  return !name.isEmpty() && std::none_of(name.begin(), name.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"' || c == ',';
-  });
-}
+bool FitsFileName(const QByteArray& name) { return !name.isEmpty() && FitsCommand(name) && !name.contains(','); }
 
 }  // namespace
 

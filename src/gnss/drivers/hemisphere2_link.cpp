@@ -2,6 +2,7 @@
 // correction mode (none, a device on another port, the internal UHF radio, the internal GSM modem as NTRIP
 // client or direct connection, SBAS, L-band, the handheld's internet link), the rover's correction input,
 // the reference station's output, and the radio's power and settings behind the internal port C.
+#include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/core/texts.h"
 #include "gnss/drivers/hemisphere2_driver.h"
@@ -31,12 +32,6 @@ constexpr int kSourceTableTimeout = 45;  // s
 constexpr int kRadioBootTries = 40;
 
 QByteArray Line(const std::string& text) { return QByteArray::fromStdString(text); }
-
-/// True when `value` holds no control character and no double quote: it can stand in a command line.
-bool FitsCommand(const QByteArray& value) {
-  return std::none_of(value.begin(), value.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"'; });
-}
 
 /// The receiver's word of a correction format; null for a format it has none for.
 const char* FormatWord(int format) {

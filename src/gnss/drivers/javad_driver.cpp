@@ -2,25 +2,13 @@
 // antenna and tolerances, satellites, the receiver's information, logging to its memory and the occupation
 // events written into its log.
 #include "gnss/drivers/javad_driver.h"
+#include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
 #include "instruments/frame_assembler.h"
 
 #include <algorithm>
 
 namespace {
-
-/// True when `value` holds no control character and no double quote: it can stand in a command line.
-bool FitsCommand(const QByteArray& value) {
-  return std::none_of(value.begin(), value.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"'; });
-}
-
-/// An event text for a quoted argument: control characters and double quotes become blanks.
-QByteArray EventText(QByteArray text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"') c = ' ';
-  return text;
-}
 
 constexpr int kRequiredDgps = 32;
 constexpr int kInactivitySeconds = 5;
@@ -188,7 +176,7 @@ int G2Javad::StartLogging(const QByteArray& fileName, double intervalMs) {
 int G2Javad::StopLogging() { return Send("%ack%dm,/cur/log") == 0 ? 1 : 0; }
 
 int G2Javad::MarkEvent(int code, const QByteArray& name, const QByteArray& description) {
-  const auto event = [this](const QByteArray& text) { Send("%ack%event,\"" + EventText(text) + '"'); };
+  const auto event = [this](const QByteArray& text) { Send("%ack%event,\"" + BlankedForCommand(text) + '"'); };
   if (code == 0) {
     event("_SIT=" + name);
     event("_DSC=" + description);

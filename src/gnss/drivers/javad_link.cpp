@@ -1,6 +1,7 @@
 // The Javad receiver's correction link: a serial correction port, an external or the internal UHF radio,
 // the receiver's own GSM/GPRS modem with a raw TCP or an NTRIP connection, or the handheld's internet link;
 // the rover's correction formats and the reference's output messages.
+#include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/javad_driver.h"
 #include "gnss/drivers/texts.h"
@@ -23,12 +24,6 @@ constexpr int kConnectPollTries = 75;
 constexpr int kTcpOffTries = 15;
 constexpr int kTcpConnectTries = 30;
 constexpr int kSourceTableTimeout = 30;  // s
-
-/// True when a value can go into a command: no control character and no double quote.
-bool FitsWire(const QByteArray& value) {
-  return std::none_of(value.begin(), value.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"'; });
-}
 
 QByteArray Quoted(const QByteArray& value) { return '"' + value + '"'; }
 
@@ -68,8 +63,8 @@ bool G2Javad::LinkValuesFit(const QByteArray* mountpoint) {
     for (const QByteArray* value :
          {&p.GSMPIN, &p.InternetAPN, &p.InternetUsername, &p.InternetPassword, &p.NetworkIPAddress, &p.NetworkUsername,
           &p.NetworkPassword, &p.NTRIPIPAddress, &p.NTRIPUsername, &p.NTRIPPassword})
-      fit = fit && FitsWire(*value);
-  if (mountpoint) fit = fit && FitsWire(*mountpoint);
+      fit = fit && FitsCommand(*value);
+  if (mountpoint) fit = fit && FitsCommand(*mountpoint);
   if (!fit) RecordWaitError(CLoadStr(text::ModemLinkValueRefused));
   return fit;
 }
