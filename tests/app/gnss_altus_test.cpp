@@ -37,27 +37,14 @@ struct TenTimesFast {
 /// Makes the rover profile drive the Altus receiver on COM3 with its own antenna 1.8 m up.
 bool UseAltusRover(CQuenterlodeApp& app) {
   if (!UseRoverOnCom3(app)) return false;
-  structProfileG2& p = app.GnssConfig().m_Profile;
-  p.GNSSModel = 0x10002;
-  app.GnssConfig().ReloadReceiverModel();
-  p.port.Baud = 115200;
-  p.AntennaModel = "Altus APS-3";
-  p.AntennaDesc = "Bottom of antenna mount";
-  p.AntennaHeight = 1.8;
+  UseReceiverModel(app, 0x10002, 115200, {"Altus APS-3", "Bottom of antenna mount", 1.8});
   return true;
 }
 
 /// The reference profile of an Altus receiver on COM3, 1.5 m above its mark, sending the corrections of
 /// `format` by correction mode `mode` out of its COM2.
 structProfileG2& UseAltusBase(CQuenterlodeApp& app, int mode, int format) {
-  structProfileG2& p = app.GnssConfig().m_Profile;
-  p.GNSSModel = 0x10002;
-  p.GNSSMode = kRoleReference;
-  app.GnssConfig().ReloadReceiverModel();
-  p.port.Baud = 115200;
-  p.AntennaModel = "User Defined";
-  p.AntennaDesc = "User Defined";
-  p.AntennaHeight = 1.5;
+  structProfileG2& p = UseReceiverModel(app, 0x10002, 115200, {}, kRoleReference);
   p.CorrectionMode = mode;
   p.correctionPort.Port = 1;
   p.correctionPort.Baud = 38400;
@@ -72,9 +59,7 @@ TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
   TenTimesFast fast;
   altus_peer::Receiver receiver;
-  ASSERT_TRUE(receiver.Open());
-  receiver.StartStreaming();
-  PortMap::Shared().Set(3, receiver.Path());
+  CableOnCom3 com3(receiver);
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
@@ -89,17 +74,10 @@ TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
         p.NTRIPIPAddress = "10.0.0.6";
         p.NTRIPPort = 2101;
         // Connecting: the link page comes up, and the serial link starts from it.
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        app.Commands().resetInstrumentBar();
-        app.GetFrame()->ShowBars();
-        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
         G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(RunUntil([&] {
-          G2Data data;
-          return bar->Button(CGnssBar::kMeasureButton)->isEnabled() && gnss.GetLatestData(data) == 1 &&
-                 data.position.solutionType == kSolutionRtkFixed;
-        }));
+        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionRtkFixed));
         G2Data data;
         ASSERT_EQ(gnss.GetLatestData(data), 1);
         EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
@@ -163,7 +141,6 @@ TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
   ASSERT_EQ(caster.size(), 2U);
   EXPECT_TRUE(caster[1].startsWith("GET /NEAR HTTP/1.0\r\n"));
   EXPECT_EQ(receiver.Sent().back(), "setSBFOutput, Stream6, none, none, off") << "disconnecting stops the outputs";
-  PortMap::Shared().Set(3, {});
 }
 
 TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsThroughARadio) {
@@ -180,9 +157,7 @@ TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
     if (request == "SL@P?\r\n") return "1000 mW\r\n";
     return request.endsWith("?\r\n") ? QByteArray("ERROR\r\n") : QByteArray("OK\r\n");
   };
-  ASSERT_TRUE(receiver.Open());
-  receiver.StartStreaming();
-  PortMap::Shared().Set(3, receiver.Path());
+  CableOnCom3 com3(receiver);
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
@@ -228,7 +203,6 @@ TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
   EXPECT_EQ(receiver.SentStartingWith("setRTCMv3Output"),
             (std::vector<QByteArray>{"setRTCMv3Output, COM2, RTCM1004+RTCM1006+RTCM1008+RTCM1012+RTCM1013+RTCM1033"}));
   EXPECT_FALSE(receiver.SentStartingWith("setGPIOFunctionality, GP1, Output, none, LevelHigh").empty());
-  PortMap::Shared().Set(3, {});
 }
 
 TEST(GnssAltusReceiver, ACommandTypedInTheConsoleIsAnsweredThere) {
@@ -236,20 +210,12 @@ TEST(GnssAltusReceiver, ACommandTypedInTheConsoleIsAnsweredThere) {
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
   TenTimesFast fast;
   altus_peer::Receiver receiver;
-  ASSERT_TRUE(receiver.Open());
-  receiver.StartStreaming();
-  PortMap::Shared().Set(3, receiver.Path());
+  CableOnCom3 com3(receiver);
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
-        ASSERT_TRUE(UseRoverOnCom3(app));
-        app.GnssConfig().m_Profile.GNSSModel = 0x10002;
-        app.GnssConfig().ReloadReceiverModel();
-        app.GnssConfig().m_Profile.port.Baud = 115200;
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        app.Commands().resetInstrumentBar();
-        app.GetFrame()->ShowBars();
-        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        ASSERT_TRUE(UseAltusRover(app));
+        CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
         Press(bar->Button(CGnssBar::kTaskButton));
         app.Commands().gnssConnect(0);
@@ -287,9 +253,7 @@ TEST(GnssAltusReceiver, ABaseOnItsCorrectionPortSendsEachOtherFormat) {
     ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
     TenTimesFast fast;
     altus_peer::Receiver receiver;
-    ASSERT_TRUE(receiver.Open());
-    receiver.StartStreaming();
-    PortMap::Shared().Set(3, receiver.Path());
+    CableOnCom3 com3(receiver);
     ASSERT_NO_FATAL_FAILURE(RunOnSite(
         home,
         [&](CQuenterlodeApp& app) {
@@ -315,7 +279,6 @@ TEST(GnssAltusReceiver, ABaseOnItsCorrectionPortSendsEachOtherFormat) {
     EXPECT_EQ(receiver.SentStartingWith("setRTCMv2Output"), c.format == 1 ? c.output : std::vector<QByteArray>{});
     EXPECT_EQ(receiver.SentStartingWith("setCMRv2Output"), c.format == 4 ? c.output : std::vector<QByteArray>{});
     EXPECT_TRUE(receiver.SentStartingWith("setRTCMv3Output").empty());
-    PortMap::Shared().Set(3, {});
   }
 }
 
@@ -326,9 +289,7 @@ TEST(GnssAltusReceiver, LogsRawDataAndChoosesAndSeedsItsLBandServiceFromTheScree
   altus_peer::Receiver receiver;
   receiver.state.lbandAccess = true;
   receiver.state.pvtModes = "StandAlone+DGPS+PPP";
-  ASSERT_TRUE(receiver.Open());
-  receiver.StartStreaming();
-  PortMap::Shared().Set(3, receiver.Path());
+  CableOnCom3 com3(receiver);
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
@@ -397,5 +358,4 @@ TEST(GnssAltusReceiver, LogsRawDataAndChoosesAndSeedsItsLBandServiceFromTheScree
   ASSERT_EQ(seeds.size(), 1U);
   // 351.25 US survey feet, the site's unit, in metres.
   EXPECT_EQ(seeds[0].toStdString(), "exePPPSetSeedGeod, 34.051200000, -117.203400000, 107.0612");
-  PortMap::Shared().Set(3, {});
 }

@@ -17,16 +17,7 @@
 namespace {
 
 /// The profile of a CHC receiver on COM3.
-void UseChc(CQuenterlodeApp& app, int role) {
-  structProfileG2& p = app.GnssConfig().m_Profile;
-  p.GNSSModel = 0x80080001;
-  p.GNSSMode = role;
-  app.GnssConfig().ReloadReceiverModel();
-  p.port.Baud = 115200;
-  p.AntennaModel = "User Defined";
-  p.AntennaDesc = "User Defined";
-  p.AntennaHeight = 1.5;
-}
+void UseChc(CQuenterlodeApp& app, int role) { UseReceiverModel(app, 0x80080001, 115200, {}, role); }
 
 /// The connection's offer to log raw data: this receiver logs by itself, which the logging screen says.
 void AnswerLoggingOffer(ScreenDriver& driver) {

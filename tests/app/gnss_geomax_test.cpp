@@ -167,9 +167,7 @@ TEST(GnssGeomaxReceiver, TheNmeaModelSetsItsBaseOnItsOwnAveragedPositionAndSends
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
   TenTimesFast fast;
   geomax_peer::Receiver receiver(true);
-  ASSERT_TRUE(receiver.Open());
-  receiver.StartStreaming();
-  PortMap::Shared().Set(3, receiver.Path());
+  CableOnCom3 com3(receiver);
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
@@ -208,5 +206,4 @@ TEST(GnssGeomaxReceiver, TheNmeaModelSetsItsBaseOnItsOwnAveragedPositionAndSends
       {"SET,DEVICE.SYS_MODE,BASE", "SET,GPS.BASE.DIFF_TYPE,RTCM3", "SET,GPS.BASE.SITE_ID,12", "SET,EXTERNAL.BAUD,38400",
        "SET,DEVICE.CUR_DATALINK,UHF", "GET,DEVICE.CUR_DATALINK", "SET,DEVICE.STARTBASE"}));
   EXPECT_TRUE(receiver.SentStartingWith("SET,GPS.BASE.DIFF_TYPE,RTCM2").empty());
-  PortMap::Shared().Set(3, {});
 }

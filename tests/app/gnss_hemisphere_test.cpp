@@ -67,32 +67,17 @@ TEST(GnssHemisphereReceiver, TheOlderOneConnectsMeasuresSwitchesItsApplicationsF
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
   FastClock fast;
   hemisphere_peer::Receiver receiver;
-  ASSERT_TRUE(receiver.Open());
-  receiver.StartStreaming(false);
-  PortMap::Shared().Set(3, receiver.Path());
+  CableOnCom3 com3(receiver, false);
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
         ASSERT_TRUE(UseRoverOnCom3(app));
-        structProfileG2& p = app.GnssConfig().m_Profile;
-        p.GNSSModel = 0x40001;
-        app.GnssConfig().ReloadReceiverModel();
-        p.port.Baud = 19200;
-        p.AntennaModel = "User Defined";
-        p.AntennaDesc = "User Defined";
-        p.AntennaHeight = 2.0;
+        structProfileG2& p = UseReceiverModel(app, 0x40001, 19200, {.height = 2.0});
         p.CorrectionMode = 16;
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        app.Commands().resetInstrumentBar();
-        app.GetFrame()->ShowBars();
-        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
         G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(RunUntil([&] {
-          G2Data data;
-          return bar->Button(CGnssBar::kMeasureButton)->isEnabled() && gnss.GetLatestData(data) == 1 &&
-                 data.position.solutionType == kSolutionSbas;
-        }));
+        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionSbas));
         G2Data data;
         ASSERT_EQ(gnss.GetLatestData(data), 1);
         EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
@@ -121,7 +106,6 @@ TEST(GnssHemisphereReceiver, TheOlderOneConnectsMeasuresSwitchesItsApplicationsF
   EXPECT_TRUE(WasSent(receiver, "$JAPP,1"));
   EXPECT_TRUE(WasSent(receiver, "$JDIFF,LBAND"));
   EXPECT_EQ(receiver.Sent().back(), "$JOFF") << "disconnecting stops the outputs";
-  PortMap::Shared().Set(3, {});
 }
 
 // The newer one, with its radio, modem and SD card behind its internal port: connecting it with logging to its
@@ -133,9 +117,7 @@ TEST(GnssHemisphereReceiver, TheNewerOneConnectsLogsMeasuresStartsItsRadioModemA
   FastClock fast;
   hemisphere_peer::Receiver receiver;
   receiver.state.app1 = "RTKSBAS";
-  ASSERT_TRUE(receiver.Open());
-  receiver.StartStreaming(true);
-  PortMap::Shared().Set(3, receiver.Path());
+  CableOnCom3 com3(receiver, true);
   LoopbackCaster caster([](const QByteArray& request, int) {
     if (request.startsWith("GET / "))
       return LoopbackCaster::Answer{
@@ -147,13 +129,7 @@ TEST(GnssHemisphereReceiver, TheNewerOneConnectsLogsMeasuresStartsItsRadioModemA
       home,
       [&](CQuenterlodeApp& app) {
         ASSERT_TRUE(UseRoverOnCom3(app));
-        structProfileG2& p = app.GnssConfig().m_Profile;
-        p.GNSSModel = 0x40004;
-        app.GnssConfig().ReloadReceiverModel();
-        p.port.Baud = 115200;
-        p.AntennaModel = "User Defined";
-        p.AntennaDesc = "User Defined";
-        p.AntennaHeight = 2.0;
+        structProfileG2& p = UseReceiverModel(app, 0x40004, 115200, {.height = 2.0});
         p.CorrectionMode = 4;
         p.RadioModel = 0x400000;
         p.CorrectionMsg = 2;
@@ -162,17 +138,10 @@ TEST(GnssHemisphereReceiver, TheNewerOneConnectsLogsMeasuresStartsItsRadioModemA
         p.InternetMode = 8;
         p.NTRIPIPAddress = "127.0.0.1";
         p.NTRIPPort = std::uint16_t(caster.Port());
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        app.Commands().resetInstrumentBar();
-        app.GetFrame()->ShowBars();
-        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
         G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(RunUntil([&] {
-          G2Data data;
-          return bar->Button(CGnssBar::kMeasureButton)->isEnabled() && gnss.GetLatestData(data) == 1 &&
-                 data.position.solutionType == kSolutionRtkFixed;
-        }));
+        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionRtkFixed));
         G2Data data;
         ASSERT_EQ(gnss.GetLatestData(data), 1);
         EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
@@ -218,7 +187,6 @@ TEST(GnssHemisphereReceiver, TheNewerOneConnectsLogsMeasuresStartsItsRadioModemA
   EXPECT_TRUE(WasSent(receiver, modemCaster));
   EXPECT_TRUE(WasSent(receiver, modemCaster + ",Near"));
   EXPECT_EQ(receiver.Sent().back(), "$JOFF") << "disconnecting stops the outputs";
-  PortMap::Shared().Set(3, {});
 }
 
 // The newer one as a base on its own averaged position, sending its corrections through its internal radio.
@@ -228,21 +196,12 @@ TEST(GnssHemisphereReceiver, TheNewerOneSetsItsBaseOnItsAveragedPositionAndSends
   FastClock fast;
   hemisphere_peer::Receiver receiver;
   receiver.state.app1 = "RTKSBAS";
-  ASSERT_TRUE(receiver.Open());
-  receiver.StartStreaming(true);
-  PortMap::Shared().Set(3, receiver.Path());
+  CableOnCom3 com3(receiver, true);
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
         ASSERT_TRUE(UseRoverOnCom3(app));
-        structProfileG2& p = app.GnssConfig().m_Profile;
-        p.GNSSModel = 0x40004;
-        p.GNSSMode = kRoleReference;
-        app.GnssConfig().ReloadReceiverModel();
-        p.port.Baud = 115200;
-        p.AntennaModel = "User Defined";
-        p.AntennaDesc = "User Defined";
-        p.AntennaHeight = 1.5;
+        structProfileG2& p = UseReceiverModel(app, 0x40004, 115200, {}, kRoleReference);
         p.CorrectionMode = 4;
         p.RadioModel = 0x400000;
         p.CorrectionMsg = 2;
@@ -269,5 +228,4 @@ TEST(GnssHemisphereReceiver, TheNewerOneSetsItsBaseOnItsAveragedPositionAndSends
   EXPECT_TRUE(position->endsWith(",280.000")) << position->toStdString();  // the ground mark at 278.5
   EXPECT_TRUE(WasSent(receiver, "$JMODE,BASE,YES"));
   EXPECT_TRUE(WasSent(receiver, "$JRELAY,PORTC,$JRADIO,BASEOUTPUT,RTCM3"));
-  PortMap::Shared().Set(3, {});
 }

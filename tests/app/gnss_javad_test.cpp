@@ -22,28 +22,15 @@ namespace {
 /// The scripted receiver streaming on the port COM3 stands for, the program clock ten times fast so that its
 /// replies come at once and its polls pass quickly; COM3 is free and the clock normal again when it goes.
 struct JavadOnCom3 {
-  JavadOnCom3() {
-    Clock::SetSpeed(10);
-    EXPECT_TRUE(receiver.Open());
-    receiver.StartStreaming();
-    PortMap::Shared().Set(3, receiver.Path());
-  }
-  ~JavadOnCom3() {
-    PortMap::Shared().Set(3, {});
-    Clock::SetSpeed(1);
-  }
+  JavadOnCom3() { Clock::SetSpeed(10); }
+  ~JavadOnCom3() { Clock::SetSpeed(1); }
   javad_peer::Receiver receiver;
+  CableOnCom3 cable{receiver};
 };
 
 /// The Triumph-1 on COM3 with the given antenna height.
 void UseTriumph(CQuenterlodeApp& app, double antennaHeight) {
-  structProfileG2& p = app.GnssConfig().m_Profile;
-  p.GNSSModel = 0x80001;
-  app.GnssConfig().ReloadReceiverModel();
-  p.port.Baud = 115200;
-  p.AntennaModel = "User Defined";
-  p.AntennaDesc = "User Defined";
-  p.AntennaHeight = antennaHeight;
+  UseReceiverModel(app, 0x80001, 115200, {.height = antennaHeight});
 }
 
 /// The lines sent that begin with `start`, in order.

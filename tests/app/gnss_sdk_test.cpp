@@ -30,6 +30,9 @@ using sdk_peer::List;
 
 namespace {
 
+/// The receiver's own antenna, its height taken to the bottom of its mount.
+constexpr TestAntenna kRuz60{"rUZ60", "Bottom of antenna mount", 0};
+
 /// The receiver on the pseudo-terminal that COM3 stands for: autonomous positions until a correction link
 /// is routed into it, fixed ones after, every 20 ms of real time while its notifications are on.
 class SdkReceiverOnCom3 {
@@ -118,30 +121,17 @@ TEST(GnssSdkReceiver, ConnectsMeasuresStartsEachCorrectionLinkAndConnectsAgain) 
       home,
       [&](CQuenterlodeApp& app) {
         ASSERT_TRUE(UseRoverOnCom3(app));
-        structProfileG2& p = app.GnssConfig().m_Profile;
-        p.GNSSModel = 0x100200;
-        app.GnssConfig().ReloadReceiverModel();
-        p.port.Baud = 115200;
-        p.AntennaModel = "rUZ60";
-        p.AntennaDesc = "Bottom of antenna mount";
-        p.AntennaHeight = 0;
+        structProfileG2& p = UseReceiverModel(app, 0x100200, 115200, kRuz60);
         p.CorrectionMode = 2;
         p.MobileMode = 8;
         p.InternetMode = kModeNtripClient;
         p.NTRIPIPAddress = "127.0.0.1";
         p.NTRIPPort = std::uint16_t(caster.Port());
         // Connecting: the link page comes up, and the serial link starts from it.
-        ASSERT_EQ(app.Commands().gnssConnect(1), 1);
-        app.Commands().resetInstrumentBar();
-        app.GetFrame()->ShowBars();
-        CGnssBar* bar = app.GetFrame()->Bar(FrameBar::Instrument)->findChild<CGnssBar*>();
+        CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
         G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(RunUntil([&] {
-          G2Data data;
-          return bar->Button(CGnssBar::kMeasureButton)->isEnabled() && gnss.GetLatestData(data) == 1 &&
-                 data.position.solutionType == kSolutionRtkFixed;
-        }));
+        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionRtkFixed));
         G2Data data;
         ASSERT_EQ(gnss.GetLatestData(data), 1);
         EXPECT_NEAR(data.position.geodetic.latitude, SdkReceiverOnCom3::kLatitude, 1e-9);
@@ -205,14 +195,7 @@ QStringList RawLines(const QTemporaryDir& home) {
 /// Connects the receiver as a reference with a radio link and returns the receiver's face of the bar.
 CGnssBar* ConnectAsReference(CQuenterlodeApp& app) {
   if (!UseRoverOnCom3(app)) return nullptr;
-  structProfileG2& p = app.GnssConfig().m_Profile;
-  p.GNSSModel = 0x100200;
-  p.GNSSMode = kRoleReference;
-  app.GnssConfig().ReloadReceiverModel();
-  p.port.Baud = 115200;
-  p.AntennaModel = "rUZ60";
-  p.AntennaDesc = "Bottom of antenna mount";
-  p.AntennaHeight = 0;
+  structProfileG2& p = UseReceiverModel(app, 0x100200, 115200, kRuz60, kRoleReference);
   p.CorrectionMode = 4;
   p.RadioModel = 8;
   app.SetInstrumentKind(kRoleReference);

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -167,6 +168,44 @@ inline bool UseRoverOnCom3(CQuenterlodeApp& app, const QString& system = "UTM83-
   app.SetGeoidModel(CLoadStr(text::NoGeoidEllipsoidHeights));
   app.SetInstrumentKind(kRoleRover);
   return true;
+}
+
+/// Cables a scripted receiver to COM3 for as long as it lives: opens the receiver's pseudo-terminal, starts
+/// it streaming (with `StartStreaming`'s arguments, if it takes any) and lets COM3 stand for it. COM3 is
+/// free again when it goes, also when a test stops early.
+class CableOnCom3 {
+ public:
+  template <class Peer, class... StreamArguments>
+  explicit CableOnCom3(Peer& receiver, StreamArguments... arguments) {
+    EXPECT_TRUE(receiver.Open());
+    receiver.StartStreaming(arguments...);
+    PortMap::Shared().Set(3, receiver.Path());
+  }
+  ~CableOnCom3() { PortMap::Shared().Set(3, {}); }
+  CableOnCom3(const CableOnCom3&) = delete;
+  CableOnCom3& operator=(const CableOnCom3&) = delete;
+};
+
+/// The antenna a test receiver stands on: its model, where its height is measured to, and the height.
+struct TestAntenna {
+  const char* model = "User Defined";
+  const char* description = "User Defined";
+  double height = 1.5;
+};
+
+/// Makes the working profile drive receiver model `model` at `baud` on `antenna`; `role`, when given, is the
+/// profile's role (it chooses the model row's reference or rover values, so it is set before the row is read).
+inline structProfileG2& UseReceiverModel(CQuenterlodeApp& app, std::uint32_t model, int baud,
+                                         const TestAntenna& antenna = {}, int role = -1) {
+  structProfileG2& profile = app.GnssConfig().m_Profile;
+  profile.GNSSModel = model;
+  if (role != -1) profile.GNSSMode = role;
+  app.GnssConfig().ReloadReceiverModel();
+  profile.port.Baud = baud;
+  profile.AntennaModel = antenna.model;
+  profile.AntennaDesc = antenna.description;
+  profile.AntennaHeight = antenna.height;
+  return profile;
 }
 
 /// Connects the receiver of the working profile as the instrument choice does and returns the receiver's face
