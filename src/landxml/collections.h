@@ -16,9 +16,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace lx {
@@ -43,45 +44,43 @@ class NameMap {
   /// displaced element is handed back; dropping it deletes it.
   std::unique_ptr<T> SetAt(const QString& name, std::unique_ptr<T> element) {
     NoteModelChange();
-    // One search finds the name or makes its place.
-    const auto [found, added] = index_.try_emplace(name, entries_.end());
-    if (!added) {
-      std::unique_ptr<T> displaced = std::move(found->second->value);
-      found->second->value = std::move(element);
+    const std::size_t hash = HashOf(name);
+    // Room first, so that a failed allocation leaves the map as it was.
+    Grow(entries_.size() + 1);
+    Slot& slot = slots_[Probe(name, hash)];
+    if (slot.hash != 0) {
+      std::unique_ptr<T> displaced = std::move(slot.entry->value);
+      slot.entry->value = std::move(element);
       return displaced;
     }
-    try {
-      entries_.push_back(Entry{name, std::move(element)});
-    } catch (...) {
-      index_.erase(found);
-      throw;
-    }
-    found->second = std::prev(entries_.end());
+    entries_.push_back(Entry{name, std::move(element)});
+    slot = Slot{hash, std::prev(entries_.end())};
     return nullptr;
   }
 
   /// The element held under the name, or null.
   [[nodiscard]] T* Lookup(const QString& name) const {
-    const auto found = index_.find(name);
-    return found == index_.end() ? nullptr : found->second->value.get();
+    const Slot* slot = Held(name);
+    return slot ? slot->entry->value.get() : nullptr;
   }
   /// False when the name is not held.
   bool Lookup(const QString& name, T*& element) const {
-    const auto found = index_.find(name);
-    if (found == index_.end()) return false;
-    element = found->second->value.get();
+    const Slot* slot = Held(name);
+    if (!slot) return false;
+    element = slot->entry->value.get();
     return true;
   }
-  [[nodiscard]] bool Contains(const QString& name) const { return index_.find(name) != index_.end(); }
+  [[nodiscard]] bool Contains(const QString& name) const { return Held(name) != nullptr; }
 
   /// Takes the name out of the map and hands its element back, not deleted; null when the name is not held.
   std::unique_ptr<T> RemoveKey(const QString& name) {
-    const auto found = index_.find(name);
-    if (found == index_.end()) return nullptr;
+    const Slot* slot = Held(name);
+    if (!slot) return nullptr;
     NoteModelChange();
-    std::unique_ptr<T> element = std::move(found->second->value);
-    entries_.erase(found->second);
-    index_.erase(found);
+    const iterator entry = slot->entry;
+    std::unique_ptr<T> element = std::move(entry->value);
+    Vacate(static_cast<std::size_t>(slot - slots_.data()));
+    entries_.erase(entry);
     return element;
   }
   /// Takes out every name that holds this element, handing it back once.
@@ -94,12 +93,13 @@ class NameMap {
   /// Deletes every element.
   void RemoveAll() {
     NoteModelChange();
-    index_.clear();
+    std::vector<Slot>().swap(slots_);
+    bits_ = 0;
     entries_.clear();
   }
 
-  /// Makes room for that many names, so that adding them rehashes nothing.
-  void Reserve(int count) { index_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
+  /// Makes room for that many names, so that adding them moves nothing in the index.
+  void Reserve(int count) { Grow(static_cast<std::size_t>(std::max(count, 0))); }
 
   [[nodiscard]] int GetCount() const { return static_cast<int>(entries_.size()); }
   [[nodiscard]] bool IsEmpty() const { return entries_.empty(); }
@@ -110,15 +110,70 @@ class NameMap {
   const_iterator end() const { return entries_.end(); }
 
  private:
-  /// The names' hash, kept beside each name (the standard map keeps a hash that is not `noexcept`), so that a
-  /// search compares hashes before names and growing the index hashes nothing again: a job's points reach
-  /// 100,000 and more.
-  struct NameHash {
-    std::size_t operator()(const QString& name) const { return qHash(name); }
+  /// The index is one array of slots, each a name's hash beside its entry: open addressing, a name in the
+  /// first free slot from the one its hash points to, the array at most half full. A search reads a short
+  /// run of neighbouring slots and compares a name only where the hash agrees, and emptying or dropping the
+  /// map frees one array: a job's points reach 100,000 and more, and a hash table of a node per name cost a
+  /// far read for every node it passed.
+  struct Slot {
+    std::size_t hash = 0;  ///< 0 marks a free slot; no name hashes to 0 here
+    iterator entry{};
   };
 
+  static std::size_t HashOf(const QString& name) {
+    const std::size_t hash = qHash(name);
+    return hash != 0 ? hash : 1;
+  }
+  /// The slot a hash points to: its high bits after a multiplication, which spreads hashes that differ
+  /// only in a few bits.
+  [[nodiscard]] std::size_t Home(std::size_t hash) const {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
+  }
+  [[nodiscard]] std::size_t Mask() const { return slots_.size() - 1; }
+  /// The slot that holds the name, or the free slot where it would go; the array must not be empty.
+  [[nodiscard]] std::size_t Probe(const QString& name, std::size_t hash) const {
+    for (std::size_t at = Home(hash);; at = (at + 1) & Mask()) {
+      const Slot& slot = slots_[at];
+      if (slot.hash == 0 || (slot.hash == hash && slot.entry->key == name)) return at;
+    }
+  }
+  [[nodiscard]] const Slot* Held(const QString& name) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& slot = slots_[Probe(name, HashOf(name))];
+    return slot.hash != 0 ? &slot : nullptr;
+  }
+  /// Frees a slot; the names after it in its run move back into the gap where their probe passes it, so
+  /// that every name stays reachable from its home slot without a mark of what was there.
+  void Vacate(std::size_t gap) {
+    slots_[gap] = Slot{};
+    for (std::size_t at = (gap + 1) & Mask(); slots_[at].hash != 0; at = (at + 1) & Mask()) {
+      const std::size_t home = Home(slots_[at].hash);
+      if (((at - home) & Mask()) >= ((at - gap) & Mask())) {
+        slots_[gap] = slots_[at];
+        slots_[at] = Slot{};
+        gap = at;
+      }
+    }
+  }
+  /// Makes the array at least twice as large as `count` names.
+  void Grow(std::size_t count) {
+    if (2 * count <= slots_.size()) return;
+    int bits = std::max(bits_, 4);
+    while ((std::size_t{1} << bits) < 2 * count) ++bits;
+    std::vector<Slot> held(std::size_t{1} << bits);
+    slots_.swap(held);
+    bits_ = bits;
+    for (const Slot& slot : held) {
+      if (slot.hash == 0) continue;
+      std::size_t at = Home(slot.hash);
+      while (slots_[at].hash != 0) at = (at + 1) & Mask();
+      slots_[at] = slot;
+    }
+  }
+
   Entries entries_;
-  std::unordered_map<QString, iterator, NameHash> index_;
+  std::vector<Slot> slots_;
+  int bits_ = 0;  ///< the array holds 2 to the power of this many slots
 };
 
 template <typename T>

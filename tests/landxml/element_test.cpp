@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <random>
 
 using namespace lx;
 
@@ -137,6 +139,66 @@ TEST(ElementCollections, MapsOwnTheirElementsAndHandBackWhatTheyRemove) {
     EXPECT_EQ(alive, 2);
   }
   EXPECT_EQ(alive, 0);
+}
+
+TEST(ElementCollections, ANameMapFindsEveryNameThroughAnyRunOfAddsAndRemoves) {
+  // Against a plain map and list, through growth, removals that close gaps in the index (names whose
+  // hashes share slots, runs that wrap round the end), re-adds, emptying and a reserve.
+  struct Tagged {
+    int tag;
+  };
+  NameMap<Tagged> map;
+  std::map<QString, int> held;
+  QStringList order;
+  std::mt19937 random(41);
+  const auto check = [&] {
+    ASSERT_EQ(map.GetCount(), static_cast<int>(held.size()));
+    for (const auto& [name, tag] : held) {
+      const Tagged* found = map.Lookup(name);
+      ASSERT_NE(found, nullptr) << name.toStdString();
+      ASSERT_EQ(found->tag, tag) << name.toStdString();
+    }
+    QStringList walked;
+    for (const auto& entry : map) walked << entry.key;
+    ASSERT_EQ(walked, order);
+  };
+  for (int round = 0; round < 3; ++round) {
+    if (round == 2) map.Reserve(1000);
+    for (int step = 0; step < 6000; ++step) {
+      const QString name = QString::number(random() % 1000);
+      switch (random() % 3) {
+        case 0:
+        case 1: {
+          const bool known = held.contains(name);
+          std::unique_ptr<Tagged> displaced = map.SetAt(name, std::make_unique<Tagged>(Tagged{step}));
+          ASSERT_EQ(displaced != nullptr, known);
+          if (known) {
+            ASSERT_EQ(displaced->tag, held[name]);
+          } else {
+            order << name;
+          }
+          held[name] = step;
+          break;
+        }
+        default: {
+          std::unique_ptr<Tagged> removed = map.RemoveKey(name);
+          ASSERT_EQ(removed != nullptr, held.erase(name) == 1);
+          order.removeOne(name);
+          ASSERT_FALSE(map.Contains(name));
+        }
+      }
+      if (step % 499 == 0) check();
+    }
+    check();
+    for (const auto& [name, tag] : held) ASSERT_NE(map.RemoveKey(name), nullptr);
+    ASSERT_TRUE(map.IsEmpty());
+    ASSERT_EQ(map.Lookup("1"), nullptr);
+    held.clear();
+    order.clear();
+    map.SetAt("kept", std::make_unique<Tagged>(Tagged{1}));
+    map.RemoveAll();
+    ASSERT_FALSE(map.Contains("kept"));
+  }
 }
 
 #include "landxml/design_elements.h"
