@@ -342,10 +342,14 @@ int AlignmentQV::RejoinFrom(const CoordGeomType* element, double angle, int incl
   return geometry ? RejoinFrom(*geometry, element, angle, include, mode) : 0;
 }
 
-int AlignmentQV::RejoinFrom(CoordGeom& geometry, const CoordGeomType* element, double angle, int include, int mode) {
+int AlignmentQV::RejoinFrom(CoordGeom& geometry, const CoordGeomType* element, double angle, int include, int mode,
+                            int end) {
+  return RejoinFrom(geometry, geometry.GeomList().IndexOf(element), angle, include, mode, end);
+}
+
+int AlignmentQV::RejoinFrom(CoordGeom& geometry, int index, double angle, int include, int mode, int end) {
   auto& list = geometry.GeomList();
-  const int index = list.IndexOf(element);
-  if (index < 0) return 0;
+  if (index < 0 || index >= list.GetCount()) return 0;
   const CoordGeomType* previous = index > 0 ? list.GetAt(index - 1) : nullptr;
   std::unique_ptr<End> join;
   auto takeEnd = [&](const CoordGeomType* from) {
@@ -357,7 +361,7 @@ int AlignmentQV::RejoinFrom(CoordGeom& geometry, const CoordGeomType* element, d
     join->setCoordinates(end.northing, end.easting, end.elevation);
   };
   takeEnd(previous);
-  for (int i = include ? index : index + 1; i < list.GetCount(); ++i) {
+  for (int i = include ? index : index + 1; i < std::min(list.GetCount(), end); ++i) {
     CoordGeomType* current = list.GetAt(i);
     if (!current) continue;
     if (i != index || include) {
@@ -378,62 +382,85 @@ int AlignmentQV::CloseGeometryGaps(bool showReport, const GapClosingSettings& se
 
 int AlignmentQV::CloseGeometryGaps(CoordGeom& geometry, bool showReport, const GapClosingSettings& settings) {
   if (!settings.forceTangential) return 0;
-  auto format = [&](double station) {
-    return settings.formatStation ? settings.formatStation(station) : QString::fromStdString(Sprintf("%.3f", station));
-  };
-  double running = hasValue_StaStart() ? getStaStart() : 0.0;
-  const CoordGeomType* previous = nullptr;
-  bool afterChain = false;
-  double previousEndDirection = kUndefined;
-  const Start* start = getStart();
-  QString report;
-  int changes = 0;
+  GapClosing walk(*this, settings);
   auto& list = geometry.GeomList();
   for (int i = 0; i < list.GetCount(); ++i) {
     CoordGeomType* element = list.GetAt(i);
     if (!element) continue;
-    const ElementKind kind = element->kind();
-    if (kind == ElementKind::Chain) {
-      // A chain keeps its place and its points; the stations after it still count its length, and the
-      // element after it is neither turned nor moved to the alignment's start.
-      running += element->getLength();
-      previous = element;
-      afterChain = true;
-      previousEndDirection = kUndefined;
-      continue;
-    }
-    if (kind != ElementKind::Spiral && kind != ElementKind::Curve && kind != ElementKind::Line) continue;
-    const bool isLine = kind == ElementKind::Line;
-    if (previous && !afterChain) {
-      const bool compare = !isLine || previous->kind() != ElementKind::Line;
-      if (compare && IsDefined(previousEndDirection)) {
-        const double difference = difazm(element->getDirStart(), previousEndDirection);
-        if (IsDefined(difference) && std::abs(difference) > 1e-6) {
-          const double stationBefore = element->hasValue_StaStart() ? element->getStaStart() : running;
-          if (RejoinFrom(geometry, element, difference, 1, 1)) {
-            ++changes;
-            const Text& line = kind == ElementKind::Spiral  ? text::SpiralRejoined
-                               : kind == ElementKind::Curve ? text::CurveRejoined
-                                                            : text::LineRejoined;
-            report += CLoadStr(line) + format(stationBefore) + "\r\n";
-          }
+    walk.Visit(*element, [&](double difference) {
+      return RejoinFrom(geometry, i, difference, 1, 1, std::numeric_limits<int>::max()) != 0;
+    });
+  }
+  return walk.Finish(showReport);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// GapClosing
+
+GapClosing::GapClosing(const AlignmentQV& alignment, const GapClosingSettings& settings)
+    : alignment_(alignment),
+      settings_(settings),
+      running_(alignment.hasValue_StaStart() ? alignment.getStaStart() : 0.0),
+      previousEndDirection_(kUndefined),
+      start_(alignment.getStart()) {}
+
+void GapClosing::ResumeAfter(const CoordGeomType* previous, double station) {
+  running_ = station;
+  previous_ = previous;
+  afterChain_ = previous && previous->kind() == ElementKind::Chain;
+  previousEndDirection_ = previous && !afterChain_ ? previous->getDirEnd() : kUndefined;
+  if (previous) start_ = nullptr;
+}
+
+void GapClosing::Visit(CoordGeomType& element, const Rejoin& rejoin) {
+  const ElementKind kind = element.kind();
+  if (kind == ElementKind::Chain) {
+    // A chain keeps its place and its points; the stations after it still count its length, and the
+    // element after it is neither turned nor moved to the alignment's start.
+    running_ += element.getLength();
+    previous_ = &element;
+    afterChain_ = true;
+    previousEndDirection_ = kUndefined;
+    return;
+  }
+  if (kind != ElementKind::Spiral && kind != ElementKind::Curve && kind != ElementKind::Line) return;
+  const bool isLine = kind == ElementKind::Line;
+  if (previous_ && !afterChain_) {
+    const bool compare = !isLine || previous_->kind() != ElementKind::Line;
+    if (compare && IsDefined(previousEndDirection_)) {
+      const double difference = difazm(element.getDirStart(), previousEndDirection_);
+      if (IsDefined(difference) && std::abs(difference) > 1e-6) {
+        const double stationBefore = element.hasValue_StaStart() ? element.getStaStart() : running_;
+        if (rejoin(difference)) {
+          ++changes_;
+          const Text& line = kind == ElementKind::Spiral  ? text::SpiralRejoined
+                             : kind == ElementKind::Curve ? text::CurveRejoined
+                                                          : text::LineRejoined;
+          report_ += CLoadStr(line) +
+                     (settings_.formatStation ? settings_.formatStation(stationBefore)
+                                              : QString::fromStdString(Sprintf("%.3f", stationBefore))) +
+                     "\r\n";
         }
       }
-    } else if (!previous && start) {
-      element->UpdateStart(start, 0.0, 0);
-      start = nullptr;
     }
-    afterChain = false;
-    element->setStaStart(running);
-    running += element->getLength();
-    previousEndDirection = element->getDirEnd();
-    previous = element;
+  } else if (!previous_ && start_) {
+    element.UpdateStart(start_, 0.0, 0);
+    start_ = nullptr;
   }
-  if (changes > 0 && showReport && !settings.quiet && settings.prompt) {
-    settings.prompt->Tell(PromptKind::Information, QSprintf(text::GapsClosed, getName()) + "\r\n\r\n" + report,
-                          CLoadStr(text::GapsClosedTitle));
+  afterChain_ = false;
+  element.setStaStart(running_);
+  running_ += element.getLength();
+  previousEndDirection_ = element.getDirEnd();
+  previous_ = &element;
+}
+
+int GapClosing::Finish(bool showReport) const {
+  if (changes_ > 0 && showReport && !settings_.quiet && settings_.prompt) {
+    settings_.prompt->Tell(PromptKind::Information,
+                           QSprintf(text::GapsClosed, alignment_.getName()) + "\r\n\r\n" + report_,
+                           CLoadStr(text::GapsClosedTitle));
   }
-  return changes > 0 ? 1 : 0;
+  return changes_ > 0 ? 1 : 0;
 }
 
 void AlignmentQV::OnEndElement(std::string_view) {

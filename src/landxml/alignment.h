@@ -12,6 +12,7 @@
 #include "platform/base/user_prompt.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace lx {
@@ -114,6 +115,43 @@ struct GapClosingSettings {
   std::function<QString(double)> formatStation;  ///< Station text; three decimals when not given.
 };
 
+class AlignmentQV;
+
+/// Gap closing as a walk along the elements, one at a time, so that a caller who knows how the rest of the
+/// list lies may walk only the part that changed: each spiral, curve and line whose start direction differs
+/// from its predecessor's end direction by more than 1e-6 degrees is turned, with all that follow, onto it
+/// (a line after a line keeps its kink), the first is put on the alignment's start, and every one takes the
+/// running station. A chain keeps its place; its length still counts, and the element after it is neither
+/// turned nor moved.
+class GapClosing {
+ public:
+  /// What turns the element just visited, and all after it, by the difference; false when nothing turned.
+  using Rejoin = std::function<bool(double difference)>;
+
+  /// A walk from the first element at the alignment's start station.
+  GapClosing(const AlignmentQV& alignment, const GapClosingSettings& settings);
+  /// Goes on after `previous`, the element before the next one visited (null: none, so that the next one is
+  /// put on the alignment's start), with the station at which the next one starts.
+  void ResumeAfter(const CoordGeomType* previous, double station);
+  /// Looks at the joint before the element, turns it through `rejoin` when needed, and gives it the station.
+  void Visit(CoordGeomType& element, const Rejoin& rejoin);
+  /// The running station: where the next element starts.
+  [[nodiscard]] double Station() const { return running_; }
+  /// Tells the user of the joints closed, when asked and when there were any; 1 when an element turned.
+  int Finish(bool showReport) const;
+
+ private:
+  const AlignmentQV& alignment_;
+  const GapClosingSettings& settings_;
+  double running_;
+  const CoordGeomType* previous_ = nullptr;
+  bool afterChain_ = false;
+  double previousEndDirection_;
+  const Start* start_;
+  QString report_;
+  int changes_ = 0;
+};
+
 class AlignmentQV : public Alignment {
  public:
   explicit AlignmentQV(Object* parent = nullptr);
@@ -191,8 +229,12 @@ class AlignmentQV : public Alignment {
   /// Turns by `angle` and moves every element from the given one (or the one after it, `include` 0) so that
   /// each starts where the one before ends. 0 when the element is not in the first CoordGeom.
   int RejoinFrom(const CoordGeomType* element, double angle, int include, int mode);
-  /// The same on a list of elements that the alignment doesn't hold; 0 when the element is not in it.
-  static int RejoinFrom(CoordGeom& geometry, const CoordGeomType* element, double angle, int include, int mode);
+  /// The same on a list of elements that the alignment doesn't hold; 0 when the element is not in it. The
+  /// elements from the index `end` on are left as they are.
+  static int RejoinFrom(CoordGeom& geometry, const CoordGeomType* element, double angle, int include, int mode,
+                        int end = std::numeric_limits<int>::max());
+  /// The same from the element at `index`.
+  static int RejoinFrom(CoordGeom& geometry, int index, double angle, int include, int mode, int end);
 
   /// Name and description, start and end station, and length.
   void getHUDInfo(QString& text) const override;

@@ -263,6 +263,22 @@ bool EndOfElement(const CoordGeomType& previous, double& station, Pnt& point, do
 
 namespace {
 
+/// A point that names a document point and has no coordinates of its own: moving the element can't move it.
+bool OnlyNamed(const lx::PointType* point) { return point && !point->HasPlanPosition() && point->hasValue_PntRef(); }
+
+/// Joints closer than this are joined: what rounding leaves after one is re-joined and moved.
+double JoinTolerance(const Pnt& at) { return 1e-9 + 1e-15 * (std::abs(at.northing) + std::abs(at.easting)); }
+
+double LengthOf(const CoordGeomType& element) {
+  const double length = element.getLength();
+  return length == kUndefined || !std::isfinite(length) ? 0.0 : length;
+}
+
+bool HasLength(const CoordGeomType& element) {
+  const double length = element.getLength();
+  return length != kUndefined && length != 0;
+}
+
 void DrawElement(QLMModel& model, const CoordGeomType& element, int viewRes) {
   model.RestartInk();
   switch (element.kind()) {
@@ -285,23 +301,8 @@ void DrawElement(QLMModel& model, const CoordGeomType& element, int viewRes) {
 
 }  // namespace
 
-void DrawEditedAlignment(QLMModel& model, const lx::CoordGeom& geometry, const CoordGeomType* current, int viewRes) {
-  scene::Scene& s = model.GetScene();
-  if (s.OpenByKey(model.SceneSegment()) == scene::kFailed) return;
-  s.OpenSubsegment(QStringLiteral("workarea"));
-  s.OpenSubsegment(QStringLiteral("alignment"));
-  s.Flush(s.Current(), scene::Filter::Parse(QStringLiteral("everything")));
-  for (const auto& element : geometry.GeomList())
-    if (element) DrawElement(model, *element, viewRes);
-  s.OpenSubsegment(QStringLiteral("selected"));
-  s.SetLineWeight(2.0);
-  s.SetColourByIndex(QStringLiteral("geometry"), 1);
-  if (current) DrawElement(model, *current, viewRes);
-  s.Close();
-  s.Close();
-  s.Close();
-  s.Close();
-}
+// ---------------------------------------------------------------------------------------------------------
+// AlignmentEdit: opening, reading and closing
 
 void AlignmentEdit::Open(lx::AlignmentQV& alignment) {
   m_alignment = &alignment;
@@ -309,18 +310,164 @@ void AlignmentEdit::Open(lx::AlignmentQV& alignment) {
   m_work = std::make_unique<lx::CoordGeomQV>(alignment.GetCoordGeoms());
   if (const lx::CoordGeomQV* head = alignment.GetCoordGeoms()->GetHead()) m_work->Copy(*head);
   CloseGaps(true);
+  m_closed = m_settings.gaps.forceTangential;
+  Reread();
 }
 
-CoordGeomType* AlignmentEdit::Current() const { return m_work ? m_work->GeomList().GetAt(m_current) : nullptr; }
+void AlignmentEdit::SetSettings(EditSettings settings) {
+  m_settings = std::move(settings);
+  if (!m_settings.gaps.forceTangential) m_closed = false;
+}
+
+CoordGeomType* AlignmentEdit::Element(int index) {
+  if (!m_work || index < 0 || index >= Count()) return nullptr;
+  Position(index);
+  return m_work->GeomList().GetAt(index);
+}
+
+lx::CoordGeomQV* AlignmentEdit::Geometry() {
+  if (!m_work) return nullptr;
+  PositionAll();
+  const double start = StationOf(0);
+  auto& list = m_work->GeomList();
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (list.GetAt(i)->kind() == ElementKind::Chain) list.GetAt(i)->setStaStart(start + m_lengths.SumOfFirst(i));
+  return m_work.get();
+}
 
 void AlignmentEdit::SetCurrent(int index) { m_current = index >= 0 && index < Count() ? index : -1; }
+
+void AlignmentEdit::Position(int index) {
+  if (!m_motions.Pending(index)) return;
+  const PlanMotion motion = m_motions.Take(index);
+  CoordGeomType& element = *m_work->GeomList().GetAt(index);
+  if (motion.MovesPlan()) {
+    // As re-joining puts it: its start on the moved start, its start direction turned.
+    const Pnt moved = motion.Apply(element.PositionOf(element.getStart()));
+    lx::End join;
+    join.setCoordinates(moved.northing, moved.easting, moved.elevation);
+    const double direction = element.getDirStart();
+    if (IsDefined(direction))
+      element.UpdateStart(&join, direction + motion.turn, 1);
+    else
+      element.UpdateStart(&join, 0.0, 0);
+    m_lengths.Set(index, LengthOf(element));
+  }
+  if (motion.stationShift != 0 && element.hasValue_StaStart())
+    element.setStaStart(element.getStaStart() + motion.stationShift);
+}
+
+void AlignmentEdit::PositionAll() {
+  if (!m_motions.AnyPending()) return;
+  for (int i = 0; i < Count(); ++i) Position(i);
+  m_motions.Reset(Count());
+}
+
+double AlignmentEdit::StationOf(int index) const {
+  const double start = m_alignment && m_alignment->hasValue_StaStart() ? m_alignment->getStaStart() : 0.0;
+  return start + m_lengths.SumOfFirst(index);
+}
+
+ElementRow AlignmentEdit::Row(int index) {
+  if (!m_work || index < 0 || index >= Count()) return {};
+  CoordGeomType& element = *m_work->GeomList().GetAt(index);
+  if (element.kind() == ElementKind::Chain) element.setStaStart(StationOf(index));
+  return {element.kind(), m_lengths.Length(index), StationOf(index + 1)};
+}
+
+void AlignmentEdit::Reread() {
+  const int count = Count();
+  m_motions.Reset(count);
+  std::vector<double> lengths;
+  lengths.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) lengths.push_back(LengthOf(*m_work->GeomList().GetAt(i)));
+  m_lengths.Reset(lengths);
+  m_breaks.clear();
+  for (int i = 0; i < count; ++i)
+    if (IsBreak(i)) m_breaks.insert(i);
+  m_changes = {};
+}
+
+bool AlignmentEdit::Immovable(int index) const {
+  const CoordGeomType* element = m_work->GeomList().GetAt(index);
+  if (!element || !IsHorizontalElement(element->kind()) || !element->hasValue_StaStart()) return true;
+  if (OnlyNamed(element->getStart()) || OnlyNamed(element->getEnd())) return true;
+  if (element->kind() == ElementKind::Curve) {
+    const auto& curve = static_cast<const lx::Curve&>(*element);
+    return OnlyNamed(curve.getCenter()) || OnlyNamed(curve.getPI());
+  }
+  return element->kind() == ElementKind::Spiral && OnlyNamed(static_cast<const lx::Spiral&>(*element).getPI());
+}
+
+bool AlignmentEdit::IsBreak(int index) const {
+  if (Immovable(index)) return true;
+  if (index == 0) return false;
+  // Joined to the element before it as re-joining leaves it: on its end, and tangential where gap closing
+  // would turn it.
+  const auto& list = m_work->GeomList();
+  const CoordGeomType& element = *list.GetAt(index);
+  const CoordGeomType& previous = *list.GetAt(index - 1);
+  if (!IsHorizontalElement(previous.kind())) return true;
+  const Pnt end = previous.PositionOf(previous.getEnd());
+  const Pnt start = element.PositionOf(element.getStart());
+  if (!end.IsDefined() || !start.IsDefined()) return true;
+  const double tolerance = JoinTolerance(end);
+  if (std::abs(end.northing - start.northing) > tolerance || std::abs(end.easting - start.easting) > tolerance)
+    return true;
+  if (end.HasElevation() && !(std::abs(end.elevation - start.elevation) <= tolerance)) return true;
+  if (previous.kind() == ElementKind::Line && element.kind() == ElementKind::Line) return false;
+  const double difference = difazm(element.getDirStart(), previous.getDirEnd());
+  return !IsDefined(difference) || std::abs(difference) > 1e-6;
+}
+
+void AlignmentEdit::UpdateBreak(int index) {
+  if (IsBreak(index))
+    m_breaks.insert(index);
+  else
+    m_breaks.erase(index);
+}
+
+EditChanges AlignmentEdit::TakeChanges() {
+  EditChanges changes = std::move(m_changes);
+  m_changes = EditChanges{};
+  m_changes.whole = false;
+  return changes;
+}
+
+void AlignmentEdit::Accept() {
+  if (!m_alignment || !m_work) return;
+  Geometry();
+  CloseGaps(true);
+  Reread();
+  lx::CoordGeomCollectionQV* geometries = m_alignment->GetCoordGeoms();
+  lx::CoordGeomQV* head = geometries->GetHead();
+  if (!head) head = geometries->AddTail(std::make_unique<lx::CoordGeomQV>(geometries));
+  head->Copy(*m_work);
+  m_alignment->setLength(Length());
+  Drop();
+}
+
+void AlignmentEdit::Drop() {
+  m_work.reset();
+  m_current = -1;
+  m_motions.Reset(0);
+  m_lengths.Reset({});
+  m_breaks.clear();
+  m_closed = false;
+  m_changes = {};
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// AlignmentEdit: changes of the list
 
 void AlignmentEdit::StartFromPredecessor(CoordGeomType& element, int index) {
   if (element.kind() == ElementKind::Chain) return;
   double station = 0, direction = 0;
   Pnt point;
   if (index > 0) {
-    if (!EndOfElement(*m_work->GeomList().GetAt(index - 1), station, point, direction)) return;
+    CoordGeomType& previous = *m_work->GeomList().GetAt(index - 1);
+    if (previous.kind() == ElementKind::Chain) previous.setStaStart(StationOf(index - 1));
+    if (!EndOfElement(previous, station, point, direction)) return;
     lx::End join;
     join.setCoordinates(point.northing, point.easting, point.elevation);
     element.setStaStart(station);
@@ -362,11 +509,24 @@ CoordGeomType* AlignmentEdit::Insert(ElementKind kind) {
     default:
       return nullptr;
   }
+  PositionAll();
   const int count = Count();
   const int index = m_current >= 0 && m_current < count - 1 ? m_current + 1 : count;
   CoordGeomType* inserted = m_work->GeomList().InsertAt(index, std::move(element));
   StartFromPredecessor(*inserted, index);
   m_current = index;
+  // Nothing is pending; the indexes from the new element on move up by one.
+  m_motions.Reset(Count());
+  std::vector<double> lengths;
+  lengths.reserve(static_cast<std::size_t>(Count()));
+  for (int i = 0; i < Count(); ++i)
+    lengths.push_back(i == index ? LengthOf(*inserted) : m_lengths.Length(i - (i > index)));
+  m_lengths.Reset(lengths);
+  std::set<int> breaks;
+  for (const int at : m_breaks) breaks.insert(at >= index ? at + 1 : at);
+  m_breaks = std::move(breaks);
+  for (int i = index; i <= std::min(index + 1, Count() - 1); ++i) UpdateBreak(i);
+  m_changes = {};
   return inserted;
 }
 
@@ -382,16 +542,37 @@ void AlignmentEdit::CloseGaps(bool report) {
 }
 
 void AlignmentEdit::Rejoin(int index, double angle, int mode) {
-  if (const CoordGeomType* from = m_work->GeomList().GetAt(index))
-    lx::AlignmentQV::RejoinFrom(*m_work, from, angle, 1, mode);
+  if (index >= 0 && index < Count())
+    lx::AlignmentQV::RejoinFrom(*m_work, index, angle, 1, mode, std::numeric_limits<int>::max());
 }
 
 void AlignmentEdit::ElementEdited(const CoordGeomType* element, double directionChange, bool rotateFollowing,
                                   int groupSize) {
   if (!m_work) return;
-  auto& list = m_work->GeomList();
-  const int index = list.IndexOf(element);
+  const auto& list = m_work->GeomList();
+  const int index = m_current >= 0 && list.GetAt(m_current) == element ? m_current : list.IndexOf(element);
   const int last = index + std::max(groupSize, 1) - 1;
+  if (index >= 0 && RunMovesAsOne(index, last))
+    EditedWithRun(index, last, directionChange, rotateFollowing);
+  else
+    EditedInFull(index, last, directionChange, rotateFollowing);
+}
+
+bool AlignmentEdit::RunMovesAsOne(int index, int last) const {
+  if (!m_settings.gaps.forceTangential || !m_closed || !m_alignment || last >= Count()) return false;
+  // Elements that leave the list change the indexes: that is done over the whole list.
+  const auto& list = m_work->GeomList();
+  for (int i = index; i <= last; ++i)
+    if (!IsHorizontalElement(list.GetAt(i)->kind()) || !HasLength(*list.GetAt(i))) return false;
+  const int next = last + 1;
+  if (next == Count()) return true;
+  // The first of the run may start anywhere; from it on, the run must hang together.
+  return !Immovable(next) && m_breaks.lower_bound(next + 1) == m_breaks.end();
+}
+
+void AlignmentEdit::EditedInFull(int index, int last, double directionChange, bool rotateFollowing) {
+  PositionAll();
+  auto& list = m_work->GeomList();
   if (index >= 0) {
     if (rotateFollowing)
       Rejoin(last + 1, directionChange, m_settings.dynamicHorizontal ? 1 : 0);
@@ -400,81 +581,183 @@ void AlignmentEdit::ElementEdited(const CoordGeomType* element, double direction
   }
   CloseGaps(true);
   m_current = index;
-  if (index < 0) {
+  if (index >= 0) {
+    // Elements that came back without a length leave the list, the last first so that the indexes hold.
+    bool removed = false;
+    for (int i = std::min(last, list.GetCount() - 1); i >= index; --i) {
+      if (HasLength(*list.GetAt(i))) continue;
+      list.RemoveAt(i);
+      removed = true;
+      if (i == index) m_current = -1;
+    }
+    if (removed) {
+      if (m_current >= list.GetCount()) m_current = -1;
+      if (m_settings.gaps.forceTangential) Rejoin(index, 0.0, 1);
+      CloseGaps(false);
+    }
+  } else {
     m_current = -1;
-    return;
   }
-  // Elements that came back without a length leave the list, the last first so that the indexes hold.
-  bool removed = false;
-  for (int i = std::min(last, list.GetCount() - 1); i >= index; --i) {
-    const double length = list.GetAt(i)->getLength();
-    if (length != kUndefined && length != 0) continue;
-    list.RemoveAt(i);
-    removed = true;
-    if (i == index) m_current = -1;
+  m_closed = m_settings.gaps.forceTangential;
+  Reread();
+}
+
+void AlignmentEdit::FollowEnd(int first, double turn) {
+  auto& list = m_work->GeomList();
+  CoordGeomType& element = *list.GetAt(first);
+  const CoordGeomType& previous = *list.GetAt(first - 1);
+  const Pnt from = element.PositionOf(element.getStart());
+  const Pnt end = previous.PositionOf(previous.getEnd());
+  const PlanMotion motion = PlanMotion::Move(from, end.IsDefined() ? end : from, turn);
+  m_motions.Apply(first, Count(), motion);
+  if (motion.MovesPlan()) m_changes.moves.push_back({first, Count(), motion});
+  Position(first);
+  // Joined on, the run's start also takes the end's elevation.
+  if (end.IsDefined() && end.HasElevation() && element.getStart()) element.getStart()->setElevation(end.elevation);
+}
+
+void AlignmentEdit::EditedWithRun(int index, int last, double directionChange, bool rotateFollowing) {
+  auto& list = m_work->GeomList();
+  const int count = Count();
+  const int next = last + 1;
+  const bool run = next < count;
+  for (int i = std::max(index - 1, 0); i <= std::min(next, count - 1); ++i) Position(i);
+
+  // The elements after the edited ones go onto their end, as re-joining each in turn would put them.
+  if (run) FollowEnd(next, rotateFollowing && m_settings.dynamicHorizontal ? directionChange : 0.0);
+
+  // Gap closing, at the joints the edit can have changed: the run's own joints are as closed as before.
+  lx::GapClosing gaps(*m_alignment, m_settings.gaps);
+  gaps.ResumeAfter(list.GetAt(index - 1), StationOf(index));
+  for (int i = index; i <= last; ++i) {
+    gaps.Visit(*list.GetAt(i), [&](double difference) {
+      lx::AlignmentQV::RejoinFrom(*m_work, i, difference, 1, 1, next);
+      if (run) FollowEnd(next, difference);
+      return true;
+    });
   }
-  if (removed) {
-    if (m_current >= list.GetCount()) m_current = -1;
-    if (m_settings.gaps.forceTangential) Rejoin(index, 0.0, 1);
-    CloseGaps(false);
+  if (run) {
+    CoordGeomType& first = *list.GetAt(next);
+    const double before = first.getStaStart();
+    gaps.Visit(first, [&](double difference) {
+      FollowEnd(next, difference);
+      return true;
+    });
+    m_motions.Apply(next + 1, count, PlanMotion::Shift(first.getStaStart() - before));
   }
+  gaps.Finish(true);
+
+  for (int i = index; i <= std::min(next, count - 1); ++i) {
+    m_lengths.Set(i, LengthOf(*list.GetAt(i)));
+    UpdateBreak(i);
+    m_changes.changed.push_back(i);
+  }
+  // A drawing that has not kept up for long is drawn anew sooner than moved run by run.
+  constexpr std::size_t kMostChanges = 1000;
+  if (m_changes.moves.size() + m_changes.changed.size() > kMostChanges) m_changes = {};
+  m_current = index;
 }
 
 bool AlignmentEdit::DeleteCurrent() {
   if (!m_work || m_current < 0 || m_current >= Count()) return false;
+  PositionAll();
   const int index = m_current;
   m_work->GeomList().RemoveAt(index);
   m_current = -1;
   if (m_settings.gaps.forceTangential) Rejoin(index, 0.0, 1);
   CloseGaps(true);
+  m_closed = m_settings.gaps.forceTangential;
+  Reread();
   return true;
 }
 
-std::vector<ElementRow> AlignmentEdit::Rows() {
-  std::vector<ElementRow> rows;
-  if (!m_work) return rows;
-  const double start = m_alignment && m_alignment->hasValue_StaStart() ? m_alignment->getStaStart() : 0.0;
-  double running = start;
-  double cumulative = start;
-  rows.reserve(static_cast<std::size_t>(Count()));
-  for (const auto& element : m_work->GeomList()) {
-    if (!element) continue;
-    const ElementKind kind = element->kind();
-    if (kind == ElementKind::Chain) element->setStaStart(running);
-    double length = element->getLength();
-    if (length == kUndefined || !std::isfinite(length)) length = 0;
-    if (kind == ElementKind::Chain || IsHorizontalElement(kind)) running += length;
-    cumulative += length;
-    rows.push_back({element.get(), kind, length, cumulative});
+// ---------------------------------------------------------------------------------------------------------
+// EditedAlignmentDrawing
+
+void EditedAlignmentDrawing::Draw(QLMModel& model, AlignmentEdit& edit, int viewRes) {
+  scene::Scene& s = model.GetScene();
+  if (s.OpenByKey(model.SceneSegment()) == scene::kFailed) return;
+  s.OpenSubsegment(QStringLiteral("workarea"));
+  s.OpenSubsegment(QStringLiteral("alignment"));
+  const EditChanges changes = edit.TakeChanges();
+  const bool whole = changes.whole || m_model != &model || m_motions.Count() != edit.Count() ||
+                     (m_motions.Count() > 0 && !s.IsSegment(m_root)) || m_origin != model.Origin();
+  if (whole) {
+    m_model = &model;
+    DrawWhole(s, edit, viewRes);
+  } else {
+    for (const RunMove& move : changes.moves) m_motions.Apply(move.first, move.end, move.motion);
+    for (const int index : changes.changed) DrawAgain(s, edit, index, viewRes);
   }
-  return rows;
+  s.OpenSubsegment(QStringLiteral("selected"));
+  s.Flush(s.Current(), scene::Filter::Parse(QStringLiteral("geometry")));
+  s.SetLineWeight(2.0);
+  s.SetColourByIndex(QStringLiteral("geometry"), 1);
+  if (const CoordGeomType* current = edit.Current()) DrawElement(model, *current, viewRes);
+  s.Close();
+  s.Close();
+  s.Close();
+  s.Close();
 }
 
-double AlignmentEdit::Length() const {
-  double sum = 0;
-  if (!m_work) return sum;
-  for (const auto& element : m_work->GeomList()) {
-    if (!element) continue;
-    const double length = element->getLength();
-    if (length != kUndefined && std::isfinite(length)) sum += length;
+void EditedAlignmentDrawing::DrawWhole(scene::Scene& s, AlignmentEdit& edit, int viewRes) {
+  s.Flush(s.Current(), scene::Filter::Parse(QStringLiteral("everything")));
+  m_motions.changed = nullptr;
+  m_motions.Reset(edit.Count());
+  m_keys.assign(static_cast<std::size_t>(m_motions.NodeEnd()), scene::kNoKey);
+  m_root = scene::kNoKey;
+  if (edit.Count() > 0) {
+    // The subsegments of the tree, named by their nodes, each leaf holding the drawing of one element.
+    const auto build = [&](const auto& self, int node) -> void {
+      m_keys[static_cast<std::size_t>(node)] = s.OpenSubsegment(QString::number(node));
+      if (m_motions.IsLeaf(node)) {
+        if (const CoordGeomType* element = edit.Element(m_motions.First(node)))
+          DrawElement(*m_model, *element, viewRes);
+      } else {
+        self(self, 2 * node);
+        self(self, 2 * node + 1);
+      }
+      s.Close();
+    };
+    build(build, MotionTree::kRoot);
+    m_root = m_keys[MotionTree::kRoot];
   }
-  return sum;
+  m_origin = m_model->Origin();
+  m_motions.changed = [this](int node) { SetMatrix(node); };
 }
 
-void AlignmentEdit::Accept() {
-  if (!m_alignment || !m_work) return;
-  CloseGaps(true);
-  lx::CoordGeomCollectionQV* geometries = m_alignment->GetCoordGeoms();
-  lx::CoordGeomQV* head = geometries->GetHead();
-  if (!head) head = geometries->AddTail(std::make_unique<lx::CoordGeomQV>(geometries));
-  head->Copy(*m_work);
-  m_alignment->setLength(Length());
-  Drop();
+void EditedAlignmentDrawing::DrawAgain(scene::Scene& s, AlignmentEdit& edit, int index, int viewRes) {
+  if (index < 0 || index >= m_motions.Count()) return;
+  // The element is drawn where it is now, so nothing is pending for its drawing.
+  m_motions.Take(index);
+  const scene::Key leaf = m_keys[static_cast<std::size_t>(m_motions.LeafOf(index))];
+  s.OpenByKey(leaf);
+  s.Flush(leaf, scene::Filter::Parse(QStringLiteral("geometry")));
+  if (const CoordGeomType* element = edit.Element(index)) DrawElement(*m_model, *element, viewRes);
+  s.Close();
 }
 
-void AlignmentEdit::Drop() {
-  m_work.reset();
-  m_current = -1;
+void EditedAlignmentDrawing::SetMatrix(int node) {
+  scene::Scene& s = m_model->GetScene();
+  const scene::Key key = m_keys[static_cast<std::size_t>(node)];
+  const PlanMotion& motion = m_motions.MotionOf(node);
+  scene::Attributes& attributes = s.EditAttributes(key);
+  if (!motion.MovesPlan()) {
+    attributes.modelling.reset();
+    return;
+  }
+  // In the map's local coordinates, x east and y north: x' = c x + s y + tx, y' = -s x + c y + ty.
+  const double c = motion.cosTurn, sn = motion.sinTurn;
+  const double pivotX = motion.pivotEast - m_origin[0], pivotY = motion.pivotNorth - m_origin[1];
+  const double targetX = motion.targetEast - m_origin[0], targetY = motion.targetNorth - m_origin[1];
+  scene::Matrix4 matrix;
+  matrix.m[0] = c;
+  matrix.m[1] = sn;
+  matrix.m[3] = targetX - c * pivotX - sn * pivotY;
+  matrix.m[4] = -sn;
+  matrix.m[5] = c;
+  matrix.m[7] = targetY + sn * pivotX - c * pivotY;
+  attributes.modelling = matrix;
 }
 
 }  // namespace roads

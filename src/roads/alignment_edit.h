@@ -8,9 +8,12 @@
 
 #include "landxml/alignment.h"
 #include "platform/base/text.h"
+#include "platform/scene/scene.h"
+#include "roads/run_motion.h"
 
 #include <array>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QLMModel;
@@ -117,16 +120,38 @@ struct EditSettings {
   bool dynamicHorizontal = false;  ///< "DynamicHorizontal": turned elements take their new direction.
 };
 
-/// One row of the editor's grid: the element, its length (0 for none) and the station at its end.
+/// One row of the editor's grid: the element's kind, its length (0 for none) and the station at its end.
 struct ElementRow {
-  const lx::CoordGeomType* element;
-  lx::ElementKind kind;
-  double length;
-  double endStation;
+  lx::ElementKind kind = lx::ElementKind::Unknown;
+  double length = 0;
+  double endStation = 0;
+};
+
+/// A run of elements, from `first` up to `end`, moved as one piece.
+struct RunMove {
+  int first;
+  int end;
+  PlanMotion motion;
+};
+
+/// What changed in the edited list since a drawing last asked: the runs moved as one piece and the elements
+/// changed otherwise, in the order they happened, or the whole list.
+struct EditChanges {
+  bool whole = true;
+  std::vector<RunMove> moves;
+  std::vector<int> changed;
 };
 
 /// An edit of an alignment's first CoordGeom. The edit works on a copy; `Accept` writes it back into the
 /// alignment, and an edit that is dropped leaves the alignment as it was.
+///
+/// Re-joining the elements after an edited one, with "ForceTangential" on, moves them onto its new end.
+/// When they are joined and tangential already, as every full re-join and gap closing leaves them, and hold
+/// no chain, that is one rigid motion of the whole run: the edit keeps it pending over the run
+/// (`MotionTree`) and closes the gaps only at the joints the edit can have changed, so that an edit costs
+/// O(log n) and not a re-join of every element after it. An element is put where it belongs when it is
+/// read, so every read goes through `Element`, `Current`, `Row` or `Geometry`. Where the run can't move as
+/// one, the edit re-joins and closes the gaps over the whole list as the alignment does.
 class AlignmentEdit {
  public:
   explicit AlignmentEdit(EditSettings settings = {}) : m_settings(std::move(settings)) {}
@@ -134,14 +159,18 @@ class AlignmentEdit {
   /// Starts an edit of the alignment: copies its first CoordGeom (making one when it has none) and closes
   /// the copy's gaps, with the report.
   void Open(lx::AlignmentQV& alignment);
-  void SetSettings(EditSettings settings) { m_settings = std::move(settings); }
+  void SetSettings(EditSettings settings);
   [[nodiscard]] lx::AlignmentQV* Alignment() const { return m_alignment; }
-  [[nodiscard]] lx::CoordGeomQV* Geometry() const { return m_work.get(); }
+  /// The copy with every element where it belongs, chains with their running stations: O(n), for whoever
+  /// needs the whole list.
+  lx::CoordGeomQV* Geometry();
   [[nodiscard]] int Count() const { return m_work ? m_work->GeomList().GetCount() : 0; }
+  /// The element at an index, where it belongs; null out of range.
+  [[nodiscard]] lx::CoordGeomType* Element(int index);
 
   /// The current element and its index (-1 and null for none).
   [[nodiscard]] int CurrentIndex() const { return m_current; }
-  [[nodiscard]] lx::CoordGeomType* Current() const;
+  [[nodiscard]] lx::CoordGeomType* Current() { return Element(m_current); }
   void SetCurrent(int index);
 
   /// A new element of the kind (line, curve, spiral or chain) after the current one, or at the end when
@@ -159,10 +188,10 @@ class AlignmentEdit {
   /// Removes the current element; false without one.
   bool DeleteCurrent();
 
-  /// The rows of the grid; a chain takes the running station as its start station.
-  std::vector<ElementRow> Rows();
+  /// The grid's row of an element, in O(log n); a chain takes the running station as its start station.
+  [[nodiscard]] ElementRow Row(int index);
   /// The sum of the element lengths, as the alignment's length.
-  [[nodiscard]] double Length() const;
+  [[nodiscard]] double Length() const { return m_lengths.Total(); }
 
   /// Closes the gaps and writes the copy into the alignment with its length; the edit ends.
   void Accept();
@@ -170,22 +199,70 @@ class AlignmentEdit {
   void Drop();
   [[nodiscard]] bool IsOpen() const { return m_work != nullptr; }
 
+  /// What changed since the last call, for the drawing.
+  EditChanges TakeChanges();
+
  private:
   void CloseGaps(bool report);
   /// Puts the elements from `index` on onto their predecessors' ends, turned by `angle`.
   void Rejoin(int index, double angle, int mode);
   void StartFromPredecessor(lx::CoordGeomType& element, int index);
+  /// `ElementEdited` over the whole list.
+  void EditedInFull(int index, int last, double directionChange, bool rotateFollowing);
+  /// Whether the edit of the elements from `index` to `last` may move the run after them as one piece.
+  [[nodiscard]] bool RunMovesAsOne(int index, int last) const;
+  /// `ElementEdited` with the run after the edited elements moved as one piece.
+  void EditedWithRun(int index, int last, double directionChange, bool rotateFollowing);
+  /// Moves the run from `first` on, turned by `turn` about its start, onto the end of the element before it.
+  void FollowEnd(int first, double turn);
+  /// Does what is pending to the element.
+  void Position(int index);
+  void PositionAll();
+  /// The station at which the element at the index starts.
+  [[nodiscard]] double StationOf(int index) const;
+  /// After a change of the list's elements as a whole: nothing pending, the lengths and breaks read anew.
+  void Reread();
+  /// Whether the element at the index can't be moved as a piece of a run: a chain, or an element whose
+  /// points only name document points.
+  [[nodiscard]] bool Immovable(int index) const;
+  /// Whether a run can't carry the element at the index along with the one before it.
+  [[nodiscard]] bool IsBreak(int index) const;
+  void UpdateBreak(int index);
 
   EditSettings m_settings;
   lx::AlignmentQV* m_alignment = nullptr;
   std::unique_ptr<lx::CoordGeomQV> m_work;
   int m_current = -1;
+  MotionTree m_motions;
+  LengthSums m_lengths;
+  std::set<int> m_breaks;  ///< The elements a run can't carry (`IsBreak`).
+  bool m_closed = false;   ///< The last gap closing went over the whole list: every station is the running one.
+  EditChanges m_changes;
 };
 
-/// Draws the edited list into the map's "workarea"/"alignment" segment (emptied first), and `current`, when
-/// given, into its "selected" segment, in colour index 1 and twice the line weight. `viewRes` pieces draw a
-/// spiral.
-void DrawEditedAlignment(QLMModel& model, const lx::CoordGeom& geometry, const lx::CoordGeomType* current, int viewRes);
+/// The edited alignment on the map, in the map's "workarea"/"alignment" segment: the elements in a tree of
+/// subsegments that mirrors the edit's pending motions, each with a modelling matrix, so that a run moved as
+/// one piece is moved by O(log n) matrices and only the elements changed otherwise are drawn again; the
+/// current element in its "selected" subsegment, in colour index 1 and twice the line weight.
+class EditedAlignmentDrawing {
+ public:
+  /// Brings the drawing up to the edit, in full when it is new, after a change of the whole list or when
+  /// the segment was emptied meanwhile. `viewRes` pieces draw a spiral.
+  void Draw(QLMModel& model, AlignmentEdit& edit, int viewRes);
+  /// Forgets what was drawn: the next drawing is a full one.
+  void Forget() { m_model = nullptr; }
+
+ private:
+  void DrawWhole(scene::Scene& s, AlignmentEdit& edit, int viewRes);
+  void DrawAgain(scene::Scene& s, AlignmentEdit& edit, int index, int viewRes);
+  void SetMatrix(int node);
+
+  QLMModel* m_model = nullptr;
+  MotionTree m_motions;               ///< What the matrices hold: where each element's drawing has to move.
+  std::vector<scene::Key> m_keys;     ///< The subsegment of each node of the tree.
+  scene::Key m_root = scene::kNoKey;  ///< The subsegment of the tree's root.
+  std::array<double, 3> m_origin{};   ///< The model's local origin when the drawing was made.
+};
 
 /// The start of an element that follows `previous`: the station, point and direction at its end; false
 /// when it has no end point.

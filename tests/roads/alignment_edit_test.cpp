@@ -1,7 +1,6 @@
 #include "roads/alignment_edit.h"
 
-#include "landxml/document.h"
-#include "landxml/reader.h"
+#include "empty_road.h"
 
 #include <gtest/gtest.h>
 
@@ -13,32 +12,8 @@ using roads::SolveResult;
 
 namespace {
 
-constexpr char kPoints[] = R"(<?xml version="1.0"?>
-<LandXML xmlns="http://www.landxml.org/schema/LandXML-1.2" version="1.2">
-  <Units><Metric linearUnit="meter" areaUnit="squareMeter" volumeUnit="cubicMeter" angularUnit="decimal degrees"/></Units>
-  <CgPoints>
-    <CgPoint name="P1">1100 1000 10</CgPoint>
-    <CgPoint name="P2">1150 1050 11</CgPoint>
-  </CgPoints>
-  <Alignments name="Roads">
-    <Alignment name="Main" length="0" staStart="0">
-      <Start>1000 1000</Start>
-      <CoordGeom/>
-    </Alignment>
-  </Alignments>
-</LandXML>)";
-
 /// A document with two points and one empty alignment that starts at N 1000, E 1000, station 0.
-struct Road {
-  LXDocQV document;
-  AlignmentQV* alignment = nullptr;
-  Road() {
-    document.InitDocument(0);
-    LandXML reader;
-    EXPECT_TRUE(reader.LoadBytes(QByteArray(kPoints), document));
-    alignment = document.FindAlignment("Main");
-  }
-};
+using Road = EmptyRoad;
 
 roads::EditSettings Tangential() {
   roads::EditSettings settings;
@@ -80,7 +55,6 @@ TEST(AlignmentEdit, EntersALineAndASpiralCurveSpiralGroupThatMeetTheFresnelFigur
   edit.Open(*road.alignment);
   EnterRoad(edit, 100);
   ASSERT_EQ(edit.Count(), 4);
-  const auto rows = edit.Rows();
   const struct {
     double n, e, station;
   } joints[] = {
@@ -89,7 +63,7 @@ TEST(AlignmentEdit, EntersALineAndASpiralCurveSpiralGroupThatMeetTheFresnelFigur
     const Pnt end = EndOf(*edit.Geometry()->GeomList().GetAt(i));
     EXPECT_NEAR(end.northing, joints[i].n, 0.0005) << i;
     EXPECT_NEAR(end.easting, joints[i].e, 0.0005) << i;
-    EXPECT_NEAR(rows[static_cast<std::size_t>(i)].endStation, joints[i].station, 1e-6) << i;
+    EXPECT_NEAR(edit.Row(i).endStation, joints[i].station, 1e-6) << i;
   }
   EXPECT_NEAR(edit.Geometry()->GeomList().GetAt(3)->getDirEnd(), 42.971835, 1e-5);
   EXPECT_NEAR(edit.Length(), 300, 1e-6);
@@ -124,7 +98,7 @@ TEST(AlignmentEdit, DroppingTheEditLeavesTheAlignmentAndItsLengthAsTheyWere) {
   edit.Insert(ElementKind::Line);
   edit.SetCurrent(2);
   ASSERT_TRUE(edit.DeleteCurrent());
-  edit.Rows();
+  for (int i = 0; i < edit.Count(); ++i) (void)edit.Row(i);
   edit.Drop();
   EXPECT_NEAR(road.alignment->getLength(), 300, 1e-6);
   const auto& list = road.alignment->FirstCoordGeom()->GeomList();

@@ -119,16 +119,16 @@ void CAlignEditor::Open(lx::AlignmentQV& alignment, std::function<void(bool)> cl
     FillGrid();
     UpdateButtons();
   }
-  Draw(true);
+  Draw();
 }
 
 void CAlignEditor::FillGrid() {
   if (!m_grid) return;
-  m_rows = m_edit.Rows();
   const CSurveyUtility& units = m_host.Units();
-  m_grid->SetVirtualRows(static_cast<int>(m_rows.size()), [this, &units](int row, int column) -> QString {
-    if (row < 1 || row > static_cast<int>(m_rows.size())) return {};
-    const roads::ElementRow& r = m_rows[static_cast<std::size_t>(row - 1)];
+  // The grid asks for the rows it shows, each in O(log n).
+  m_grid->SetVirtualRows(m_edit.Count(), [this, &units](int row, int column) -> QString {
+    if (row < 1 || row > m_edit.Count()) return {};
+    const roads::ElementRow r = m_edit.Row(row - 1);
     if (column == 0) return CLoadStr(KindText(r.kind));
     if (column == 1) return QString::fromStdString(Sprintf("%.4f", r.length));
     return units.FormatDistance(r.endStation, {1});
@@ -171,7 +171,7 @@ void CAlignEditor::UpdateButtons() {
 void CAlignEditor::OnGridClick(int row) {
   m_edit.SetCurrent(row - 1);
   UpdateButtons();
-  Draw(false);
+  Draw();
 }
 
 void CAlignEditor::OnGridDoubleClick(int row) {
@@ -219,7 +219,7 @@ void CAlignEditor::OnCommand(int id) {
       FillGrid();
       UpdateButtons();
       LayOut();
-      Draw(true);
+      Draw();
       return;
     }
     case kView:
@@ -286,15 +286,13 @@ void CAlignEditor::ElementEdited(const lx::CoordGeomType* element, double direct
   m_edit.ElementEdited(element, directionChange, rotateFollowing, groupSize);
   FillGrid();
   UpdateButtons();
-  Draw(true);
+  Draw();
 }
 
-void CAlignEditor::Draw(bool whole) {
+void CAlignEditor::Draw() {
   QLMView* view = m_host.MapView();
-  lx::CoordGeomQV* geometry = m_edit.Geometry();
-  if (!view || !geometry) return;
-  (void)whole;  // the list is drawn whole with the selection: both come from the copy
-  roads::DrawEditedAlignment(view->Model(), *geometry, m_edit.Current(), m_host.ViewResolution());
+  if (!view || !m_edit.IsOpen()) return;
+  m_drawing.Draw(view->Model(), m_edit, m_host.ViewResolution());
   view->Update(0);
   if (m_preview && m_viewToggle) m_preview->Redraw();
 }
@@ -322,8 +320,8 @@ void CAlignEditor::Close(bool accepted) {
       s.Close();
     }
   }
+  m_drawing.Forget();
   if (alignment) m_host.AlignmentDrawingChanged(*alignment, false);
-  m_rows.clear();
   if (m_grid) m_grid->SetVirtualRows(0, {});
   HideModeless();
   if (auto closed = std::exchange(m_closed, nullptr)) closed(accepted);

@@ -69,13 +69,14 @@ class CAlignEditor : public CKWDialog, public IElementPanelOwner {
   void EditCurrent();
   void OpenPanel(CKWDialog& panel);
   void UpdateButtons();
-  void Draw(bool whole);
+  /// The edited alignment and the current element on the map, and the preview when it shows.
+  void Draw();
   void Close(bool accepted);
   void LayOut();
 
   IRoadHost& m_host;
   roads::AlignmentEdit m_edit;
-  std::vector<roads::ElementRow> m_rows;
+  roads::EditedAlignmentDrawing m_drawing;
   std::function<void(bool)> m_closed;
   bool m_viewToggle = false;
   bool m_previewLinked = false;

@@ -1,6 +1,7 @@
 #include "roads/ui/alignment_editor.h"
 
 #include "landxml/alignment.h"
+#include "map/ui/preview_control.h"
 #include "platform/widgets/button.h"
 #include "road_test_host.h"
 #include "roads/ui/road_host.h"
@@ -27,7 +28,7 @@ class AlignmentHost : public IRoadHost {
   CSurveyUtility& Units() override { return road.units; }
   [[nodiscard]] QString ProjectName() const override { return QStringLiteral("Site"); }
   [[nodiscard]] QString ProjectLandXmlPath() const override { return {}; }
-  roads::EditSettings EditSettings() override { return {}; }
+  roads::EditSettings EditSettings() override { return settings; }
   [[nodiscard]] int MachineType() const override { return machineType; }
   bool SaveDocument() override { return true; }
   [[nodiscard]] QLMView* MapView() const override { return &road.view; }
@@ -35,6 +36,7 @@ class AlignmentHost : public IRoadHost {
 
   TestRoadHost road;
   int machineType = 1947;
+  roads::EditSettings settings;
 };
 
 /// The marks in one of the map's marker layers.
@@ -48,6 +50,14 @@ std::size_t Marks(TestRoadHost& road, int layer) {
   for (const scene::Key image : s.Subsegments(markers))
     count += s.Contents(image, scene::Filter::Parse(QStringLiteral("images"))).size();
   return count;
+}
+
+/// Whether a segment, or one below it, is drawn through a modelling matrix.
+bool Moved(const scene::Scene& s, scene::Key segment) {
+  if (s.AttributesOf(segment).modelling) return true;
+  for (const scene::Key sub : s.Subsegments(segment))
+    if (Moved(s, sub)) return true;
+  return false;
 }
 
 }  // namespace
@@ -92,4 +102,54 @@ TEST(AlignmentEditor, ElsewhereTheToggleShowsThePreviewAndMarksNothing) {
   EXPECT_EQ(Marks(host.road, 7), 0u);
   EXPECT_EQ(Marks(host.road, 8), 0u);
   editor.CancelButton()->click();
+}
+
+TEST(AlignmentEditor, ThePreviewAfterAnEditShowsWhatOpeningOnTheEditedRoadShows) {
+  AlignmentHost host;
+  host.machineType = 0;
+  host.settings.gaps.forceTangential = true;
+  host.settings.gaps.quiet = true;
+  CAlignEditor editor(host);
+  editor.ShowModeless();
+  editor.Open(*host.road.road, [](bool) {});
+  editor.OnCommand(CAlignEditor::kView);
+  auto* preview = editor.findChild<CQLMControl*>();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(preview->isVisible());
+  preview->FitCameraToBox(-100, 200, -50, 450, 0.05, 0);
+
+  // A curve and a line after the road's line, then the line shortened: the two after it move as one piece.
+  roads::AlignmentEdit& edit = editor.Edit();
+  edit.SetCurrent(0);
+  auto* curve = static_cast<lx::Curve*>(edit.Insert(lx::ElementKind::Curve));
+  curve->givenMask = lx::kCurveStart | lx::kCurveRotation | lx::kCurveRadius | lx::kCurveLength | lx::kCurveDirStart;
+  curve->setRot(1);
+  curve->setRadius(80);
+  curve->setLength(90);
+  ASSERT_EQ(roads::RecomputeCurve(*curve), roads::SolveResult::Solved);
+  editor.ElementEdited(curve, 0, false);
+  auto* line = static_cast<lx::Line*>(edit.Insert(lx::ElementKind::Line));
+  ASSERT_TRUE(roads::SetLineLength(*line, 60));
+  editor.ElementEdited(line, 0, false);
+  edit.SetCurrent(0);
+  auto* first = static_cast<lx::Line*>(edit.Current());
+  ASSERT_TRUE(roads::SetLineLength(*first, 250));
+  editor.ElementEdited(first, 0, false);
+  ASSERT_NEAR(edit.Row(2).endStation, 250 + 90 + 60, 1e-6);
+  const scene::Scene& s = host.road.scene;
+  EXPECT_TRUE(Moved(s, s.FindSubsegment(s.FindSubsegment(host.road.model.SceneSegment(), "workarea"), "alignment")))
+      << "the curve and the line were moved, not drawn again";
+  const QImage edited = preview->grab().toImage();
+
+  editor.OkButton()->click();
+  QCoreApplication::processEvents();
+  editor.ShowModeless();
+  editor.Open(*host.road.road, [](bool) {});
+  editor.OnGridClick(1);
+  const QImage opened = preview->grab().toImage();
+  EXPECT_EQ(edited, opened);
+  int drawn = 0;
+  for (int y = 0; y < opened.height(); ++y)
+    for (int x = 0; x < opened.width(); ++x) drawn += opened.pixel(x, y) != opened.pixel(0, 0);
+  EXPECT_GT(drawn, 50) << "the road shows in the preview";
 }

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -18,6 +19,7 @@ struct Road {
   lx::Alignments group;
   lx::AlignmentQV* alignment = nullptr;
   roads::AlignmentEdit edit;
+  roads::EditedAlignmentDrawing drawing;
   scene::Scene scene;
   QLMModel model{scene, QLMModelSettings{}};
 
@@ -50,23 +52,29 @@ struct Road {
     const scene::Key root = scene.OpenSegment(QStringLiteral("/map"));
     scene.Close();
     model.SetSceneSegment(root);
-    roads::DrawEditedAlignment(model, *edit.Geometry(), nullptr, 16);
+    drawing.Draw(model, edit, 16);
   }
 };
+
+/// The rows of the editor's grid that show, with the edited one among them: three cells each.
+constexpr int kShownRows = 20;
 
 void EditTheMiddle(benchmark::State& state, int count) {
   static std::map<int, std::unique_ptr<Road>> roads;
   auto& road = roads[count];
   if (!road) road = std::make_unique<Road>(count);
   const int middle = count / 2 - (count / 2) % 2;  // a line
-  auto* line = static_cast<lx::Line*>(road->edit.Geometry()->GeomList().GetAt(middle));
+  const int firstShown = std::max(0, middle - kShownRows / 2);
   double length = 50;
   for (auto _ : state) {
     length = length == 50 ? 51 : 50;
+    road->edit.SetCurrent(middle);
+    auto* line = static_cast<lx::Line*>(road->edit.Current());
     roads::SetLineLength(*line, length);
     road->edit.ElementEdited(line, 0, false);
-    benchmark::DoNotOptimize(road->edit.Rows());
-    roads::DrawEditedAlignment(road->model, *road->edit.Geometry(), line, 16);
+    for (int row = firstShown; row < std::min(firstShown + kShownRows, count); ++row)
+      for (int column = 0; column < 3; ++column) benchmark::DoNotOptimize(road->edit.Row(row));
+    road->drawing.Draw(road->model, road->edit, 16);
   }
 }
 

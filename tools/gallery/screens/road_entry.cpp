@@ -117,30 +117,30 @@ GALLERY_SCREEN(CAlignEditor) {
 GALLERY_SCREEN(CLineEditor) {
   CLineEditor& panel = Editor().LinePanel();
   panel.ShowModeless(true);
-  panel.EditLine(static_cast<lx::Line*>(Editor().Edit().Geometry()->GeomList().GetAt(0)), nullptr);
+  panel.EditLine(static_cast<lx::Line*>(Editor().Edit().Element(0)), nullptr);
   return nullptr;
 }
 
 GALLERY_SCREEN(CCurveEditor) {
   CCurveEditor& panel = Editor().CurvePanel();
   panel.ShowModeless(true);
-  panel.EditCurve(static_cast<lx::Curve*>(Editor().Edit().Geometry()->GeomList().GetAt(2)), &Editor());
+  panel.EditCurve(static_cast<lx::Curve*>(Editor().Edit().Element(2)), &Editor());
   return nullptr;
 }
 
 GALLERY_SCREEN(CSCSEditor) {
   CSCSEditor& panel = Editor().GroupPanel();
-  auto& list = Editor().Edit().Geometry()->GeomList();
+  roads::AlignmentEdit& edit = Editor().Edit();
   panel.ShowModeless(true);
-  panel.EditGroup(static_cast<lx::Spiral*>(list.GetAt(1)), static_cast<lx::Curve*>(list.GetAt(2)),
-                  static_cast<lx::Spiral*>(list.GetAt(3)), nullptr);
+  panel.EditGroup(static_cast<lx::Spiral*>(edit.Element(1)), static_cast<lx::Curve*>(edit.Element(2)),
+                  static_cast<lx::Spiral*>(edit.Element(3)), nullptr);
   return nullptr;
 }
 
 GALLERY_SCREEN(CSpiralEditor) {
   CSpiralEditor& panel = Editor().SpiralPanel();
   panel.ShowModeless(true);
-  panel.EditSpiral(static_cast<lx::Spiral*>(Editor().Edit().Geometry()->GeomList().GetAt(1)), nullptr);
+  panel.EditSpiral(static_cast<lx::Spiral*>(Editor().Edit().Element(1)), nullptr);
   return nullptr;
 }
 
