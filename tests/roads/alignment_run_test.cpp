@@ -2,6 +2,7 @@
 // and gap closing over the whole list; reading an element puts it in place; the drawing kept up by moving
 // runs against one drawn from scratch.
 
+#include "roads/alignment_drawing.h"
 #include "roads/alignment_edit.h"
 #include "roads/run_motion.h"
 

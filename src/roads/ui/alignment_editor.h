@@ -6,6 +6,7 @@
 /// alignment and the chosen element. The editor works on a copy: OK writes it into the alignment, Cancel
 /// leaves the alignment as it was.
 
+#include "roads/alignment_drawing.h"
 #include "roads/alignment_edit.h"
 #include "roads/ui/element_panels.h"
 

@@ -1,6 +1,7 @@
 // An edit in the middle of an alignment of 2,000 elements, re-joined and redrawn as the alignment editor does
 // it, beside the same edit in an alignment of 20.
 
+#include "roads/alignment_drawing.h"
 #include "roads/alignment_edit.h"
 
 #include "map/model.h"
