@@ -131,6 +131,10 @@ void ExpectSamePoint(const Pnt& a, const Pnt& b, const std::string& what) {
   if (!a.IsDefined()) return;
   EXPECT_NEAR(a.northing, b.northing, 1e-9) << what;
   EXPECT_NEAR(a.easting, b.easting, 1e-9) << what;
+  ASSERT_EQ(a.HasElevation(), b.HasElevation()) << what;
+  if (a.HasElevation()) {
+    EXPECT_EQ(a.elevation, b.elevation) << what;
+  }
 }
 
 void ExpectSameAngle(double a, double b, const std::string& what) {
@@ -180,6 +184,10 @@ struct Edit {
 void Lengthen(CoordGeomType& e, CoordGeomType*, CoordGeomType*) {
   ASSERT_TRUE(roads::SetLineLength(static_cast<Line&>(e), static_cast<Line&>(e).getLength() + 7.5));
 }
+void LengthenToAnEndElevation(CoordGeomType& e, CoordGeomType* next, CoordGeomType* after) {
+  e.getEnd()->setElevation(55.5);
+  Lengthen(e, next, after);
+}
 void TurnLineBy5(CoordGeomType& e, CoordGeomType*, CoordGeomType*) {
   auto& line = static_cast<Line&>(e);
   ASSERT_TRUE(roads::SetLineDirection(line, line.getDirection() + 5));
@@ -210,6 +218,7 @@ void RegroupTighter(CoordGeomType& e, CoordGeomType* c, CoordGeomType* x) {
 const std::vector<Edit>& Edits() {
   static const std::vector<Edit> edits{
       {"a line lengthened", 6, 1, 0, false, Lengthen},
+      {"a line lengthened, its end at an elevation", 11, 1, 0, false, LengthenToAnEndElevation},
       {"a line turned with those after it", 2, 1, 5, true, TurnLineBy5},
       {"a line turned on its own, which gap closing turns back", 6, 1, 0, false, TurnLineBy5},
       {"the first line turned with those after it", 0, 1, 5, true, TurnLineBy5},
