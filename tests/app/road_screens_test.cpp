@@ -3,14 +3,22 @@
 // and the curve calculator of the calculations menu.
 
 #include "app/application.h"
+#include "app/document.h"
 #include "app/main_frame.h"
+#include "data/point_store.h"
 #include "landxml/alignment.h"
 #include "landxml/document.h"
 #include "landxml/reader.h"
+#include "landxml/road_elements.h"
+#include "linework/figures.h"
+#include "map/ui/select_line_toolbar.h"
+#include "map/view.h"
 #include "platform/base/ini_file.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "roads/ui/element_panels.h"
 #include "roads/ui/road_dialogs.h"
+#include "roads/ui/road_texts.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
@@ -51,6 +59,12 @@ void TypeIntoPrompt(Screen& prompt, const QString& typed) {
   if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) edit->clear();
   prompt.TypeHere(typed);
   prompt.Press(Qt::Key_Return);
+}
+
+/// The OK or Cancel of a panel that lays out its own bottom row, as the user presses it.
+void Press(CKWDialog& dialog, int id) {
+  for (CBtn* button : dialog.Body()->findChildren<CBtn*>())
+    if (button->Id() == id && button->isVisible()) return button->click();
 }
 
 struct Joint {
@@ -290,4 +304,107 @@ TEST(RoadScreens, TheRoadSettingsKeepWhatIsNotTypedAndADeletedRoadIsForgotten) {
   EXPECT_EQ(easting, 1000) << "typing the northing keeps the easting";
   EXPECT_TRUE(deleted);
   EXPECT_EQ(settingsRoad, nullptr) << "the road settings let go of the deleted road";
+}
+
+namespace {
+
+/// A kerb line of the project: A, B due north, a quarter arc clockwise about its centre C to D, then E due
+/// east; with the design file of the other road tests.
+void MakeKerbSite(const QTemporaryDir& home) {
+  const auto metric = [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); };
+  ASSERT_NO_FATAL_FAILURE(
+      MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "", metric, [](CQuenterlodeApp& maker) {
+        CFigures& figures = maker.GetDocument().GetFigures();
+        figures.SetActiveFigure(0);
+        linear_info* figure = nullptr;
+        const struct {
+          const char* name;
+          double n, e;
+          LineworkCommand command;
+        } vertices[] = {{"A", 1000, 1000, LineworkCommand::Straight},
+                        {"B", 1100, 1000, LineworkCommand::Straight},
+                        {"C", 1100, 1050, LineworkCommand::ArcByCentre},
+                        {"D", 1150, 1050, LineworkCommand::Straight},
+                        {"E", 1150, 1150, LineworkCommand::Straight}};
+        for (const auto& v : vertices) {
+          Pnt point;
+          point.name = QString::fromLatin1(v.name);
+          point.northing = v.n;
+          point.easting = v.e;
+          point.elevation = 10;
+          ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+          figure = figures.AddPoint(point, v.command, nullptr, figure);
+          ASSERT_NE(figure, nullptr);
+        }
+        ASSERT_EQ(figure->vertices.size(), 5u);
+        ASSERT_EQ(std::next(figure->vertices.begin(), 2)->kind, static_cast<int>(SegmentKind::ArcShort));
+      }));
+}
+
+}  // namespace
+
+// A chain made from a line of the project runs through the line's points but not through its arc's centre,
+// and the crew is told that the centre was left out.
+TEST(RoadScreens, AChainTakenFromALineWithAnArcLeavesTheCentreOutAndSaysSo) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeKerbSite(home));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  QStringList names, stored, told;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Alignments"); })
+      .Expect("CAlignmentDlg", [](Screen& screen) { screen.Tap("New"); })
+      .Expect("CPrompt", [](Screen& prompt) { TypeIntoPrompt(prompt, "Kerb"); })
+      .Expect("CAlignSettings",
+              [&](Screen& screen) {
+                screen.Type(app.Units().GetCoordinateLabel(0, 1, false, -1), "1000");
+                screen.Type(app.Units().GetCoordinateLabel(1, 1, false, -1), "1000");
+                dynamic_cast<CAlignSettings&>(screen.Dialog()).OnCommand(CAlignSettings::kEditAlignment);
+              })
+      .Expect("CAlignEditor",
+              [](Screen& screen) { dynamic_cast<CAlignEditor&>(screen.Dialog()).OnCommand(CAlignEditor::kAddChain); })
+      .Expect("CChainEditor", [&](Screen& screen) {
+        CMainFrame& frame = *app.GetFrame();
+        QLMView& view = frame.MapView();
+        const auto origin = view.Model().Origin();
+        view.FitCameraToBox(990 - origin[0], 1160 - origin[0], 990 - origin[1], 1160 - origin[1], 0, 0, 0);
+        screen.Tap(CLoadStr(text::ChainPickLine));
+        auto* bar = dynamic_cast<CSelectLineToolbar*>(frame.Bar(FrameBar::SelectLineToolbar));
+        ASSERT_NE(bar, nullptr);
+        TapMapAt(frame, 1000, 1050, 10);
+        driver.Expect("CChainEditor", [](Screen&) {});  // shown again with the line's points
+        driver.Expect("CPrompt", [&](Screen& prompt) {
+          told << prompt.Message();
+          prompt.Tap("OK");
+        });
+        bar->OnAccept();
+        auto* chain = dynamic_cast<CChainEditor&>(screen.Dialog()).Grid();
+        for (int row = 1; row <= chain->GetRowCount(); ++row) names << chain->GetItemText(row, 0);
+        driver
+            .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })  // no profile from the chain
+            .Expect("CAlignEditor", [](Screen& editor) { editor.Dialog().OkButton()->click(); })
+            .Expect("CAlignSettings",
+                    [&](Screen& settings) {
+                      const lx::AlignmentQV* road = dynamic_cast<CAlignSettings&>(settings.Dialog()).Road();
+                      const lx::CoordGeomQV* geometry = road ? road->FirstCoordGeom() : nullptr;
+                      if (geometry && geometry->GeomList().GetCount() == 1)
+                        if (const auto* c = dynamic_cast<const lx::Chain*>(geometry->GeomList().GetAt(0)))
+                          stored = c->names;
+                      settings.Dialog().CancelButton()->click();
+                    })
+            .Expect("CAlignmentDlg", [](Screen& list) { list.Dialog().CancelButton()->click(); })
+            .Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Exit"); })
+            .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("Yes"); });
+        Press(screen.Dialog(), IdOk);
+      });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+
+  EXPECT_EQ(names, (QStringList{"A", "B", "D", "E"}));
+  EXPECT_EQ(stored, names) << "the alignment's chain";
+  EXPECT_EQ(told, QStringList{CLoadStr(text::ChainCentresLeftOut)});
 }

@@ -38,8 +38,11 @@ void MakeSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeAp
 }
 
 void MakeDrawingSite(const QTemporaryDir& home, const QString& name, const QByteArray& contents, const QString& conf,
-                     const std::function<void(IniFile&)>& project) {
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+                     const std::function<void(IniFile&)>& project, const std::function<void(CQuenterlodeApp&)>& fill) {
+  if (fill)
+    ASSERT_NO_FATAL_FAILURE(MakeSite(home, fill));
+  else
+    ASSERT_NO_FATAL_FAILURE(MakeSite(home));
   const QString folder = home.filePath("Jobs/Site");
   QFile drawing(folder + "/" + name);
   ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));

@@ -24,9 +24,11 @@ void MakeSite(const QTemporaryDir& home, const std::vector<Pnt>& points = {});
 void MakeSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeApp&)>& fill);
 
 /// Makes the Site of `home` as `MakeSite` does, with `contents` as its file `name`, which the project names as
-/// its first background layer with the layer settings `conf`; `project` sets more of the project file first.
+/// its first background layer with the layer settings `conf`; `project` sets more of the project file first,
+/// and `fill` stores what the project holds, as for `MakeSite`.
 void MakeDrawingSite(const QTemporaryDir& home, const QString& name, const QByteArray& contents, const QString& conf,
-                     const std::function<void(IniFile&)>& project = {});
+                     const std::function<void(IniFile&)>& project = {},
+                     const std::function<void(CQuenterlodeApp&)>& fill = {});
 
 /// Runs the program in this process with `home` as its folder until it closes; a driver works its screens.
 void RunProgram(const QString& home);
