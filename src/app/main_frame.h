@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 class CKWDialog;
 class CKWToolbar;
@@ -279,6 +280,9 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   /// posted for it. 0 when none has been picked.
   void SetSelectedAlignment(MapObject element);
   [[nodiscard]] MapObject SelectedAlignment() const { return m_pSelectedAlignment; }
+  /// The picked alignment, handed to the road settings command once: the element may be deleted after
+  /// the road settings opened on it.
+  MapObject TakeSelectedAlignment() { return std::exchange(m_pSelectedAlignment, 0); }
   /// The map's last figure picked with a line pick, given by the key of its picked vertex; 0 when none.
   void SetSelectedFigure(std::int64_t vertexKey) { m_pSelectedFigure = vertexKey; }
   [[nodiscard]] std::int64_t SelectedFigure() const { return m_pSelectedFigure; }

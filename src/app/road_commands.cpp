@@ -283,7 +283,7 @@ void InstallRoadCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   commands.RegisterCommand(kCmdAlignmentList, [&app] { Screens(app).ShowAlignmentList(nullptr); });
   commands.RegisterCommand(kCmdRoadSettings, [&app] {
     CMainFrame* frame = app.GetFrame();
-    lx::Object* element = frame ? MapElement(frame->SelectedAlignment()) : nullptr;
+    lx::Object* element = frame ? MapElement(frame->TakeSelectedAlignment()) : nullptr;
     while (element && element->kind() != lx::ElementKind::Alignment) element = element->parent();
     if (element) Screens(app).ShowAlignSettings(*static_cast<lx::AlignmentQV*>(element));
   });

@@ -5,10 +5,14 @@
 #include "app/app_commands.h"
 #include "app/application.h"
 #include "app/main_frame.h"
+#include "app/menu_app.h"
 #include "landxml/document.h"
 #include "landxml/grade_model.h"
 #include "landxml/reader.h"
+#include "map/model.h"
+#include "map/view.h"
 #include "platform/base/ini_file.h"
+#include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "roads/ui/profile_editor.h"
@@ -168,4 +172,94 @@ TEST(RoadDesign, AProfileAndATemplateTypedInGiveTheLanesEdgeItsDesignElevationWh
   for (const auto& surface : *saved.GetGradeModels()->GetHead()->GetGradeSurfaces())
     for (const auto& group : *surface.value->GetZoneGroups()) zones += group->zone().GetCount();
   EXPECT_EQ(zones, 2) << "the lane on both sides";
+}
+
+// A road tapped on the map and opened for staking, then deleted from the alignment list: nothing in the
+// program still refers to it, and the map keeps no drawing of it.
+TEST(RoadDesign, ARoadDeletedAfterItWasChosenForStakingIsForgottenEverywhere) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "",
+                                          [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); }));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  const lx::AlignmentQV* road = nullptr;
+  scene::Key drawing = 0;
+  bool staked = false, drawnBefore = false;
+  struct {
+    bool gone = false, drawn = true;
+    const void *current = nullptr, *staking = nullptr, *settings = nullptr;
+    MapObject picked = 1;
+  } after;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg",
+              [&](Screen& screen) {
+                road = app.LandXml().FindAlignment("Main");
+                ASSERT_NE(road, nullptr);
+                drawing = road->segmentKey();
+                drawnBefore = drawing && app.LandXml().GraphicsModel()->GetScene().Exists(drawing);
+                // On the map, the road tapped opens its road settings.
+                QObject::connect(&screen.Dialog(), &QObject::destroyed, qApp, [&app] {
+                  QMetaObject::invokeMethod(
+                      qApp,
+                      [&app] {
+                        CMainFrame& frame = *app.GetFrame();
+                        QLMView& view = frame.MapView();
+                        const auto origin = view.Model().Origin();
+                        view.FitCameraToBox(950 - origin[0], 1050 - origin[0], 1000 - origin[1], 1300 - origin[1], 0, 0,
+                                            0);
+                        TapMapAt(frame, 1000, 1150, 0);
+                      },
+                      Qt::QueuedConnection);
+                });
+                screen.Tap("Topo");
+              })
+      .Expect("CAlignSettings",
+              [&](Screen& screen) {
+                staked = dynamic_cast<CAlignSettings&>(screen.Dialog()).Road() == road;
+                screen.Dialog().ExtraButton()->click();
+              })
+      .Expect("CAlignStakeDlg",
+              [&](Screen& screen) {
+                auto& stake = dynamic_cast<CAlignStakeDlg&>(screen.Dialog());
+                staked = staked && stake.Values().Alignment() == road;
+                Press(stake, IdCancel);
+                app.GetFrame()->PostCommand(kCmdAlignmentList);
+              })
+      .Expect("CAlignmentDlg", [&](Screen& screen) {
+        auto& list = dynamic_cast<CAlignmentDlg&>(screen.Dialog());
+        ASSERT_EQ(list.CurrentAlignment(), road) << "the one road of the one group";
+        driver.Expect("CPrompt", [](Screen& prompt) { prompt.Tap("Yes"); });
+        list.OnCommand(CAlignmentDlg::kDelete);
+        CMainFrame& frame = *app.GetFrame();
+        after.gone = app.LandXml().FindAlignment("Main") == nullptr;
+        after.drawn = drawing && app.LandXml().GraphicsModel()->GetScene().Exists(drawing);
+        after.current = app.LandXml().GetCurrentAlignment();
+        if (auto* stake = frame.findChild<CAlignStakeDlg*>()) after.staking = stake->Values().Alignment();
+        if (auto* settings = frame.findChild<CAlignSettings*>()) after.settings = settings->Road();
+        after.picked = frame.SelectedAlignment();
+        // The road settings of the road last picked on the map have nothing to open now.
+        frame.OnCommand(kCmdRoadSettings);
+        driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Exit"); }).Expect("CPrompt", [](Screen& prompt) {
+          prompt.Tap("Yes");
+        });
+        screen.Dialog().CancelButton()->click();
+        // Back on the map, the crew opens the main menu from the topo bar.
+        QMetaObject::invokeMethod(
+            qApp, [&app] { app.GetMenuApp().RunMainMenu(); }, Qt::QueuedConnection);
+      });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+
+  EXPECT_TRUE(drawnBefore);
+  EXPECT_TRUE(staked) << "the road settings and the staking dialog were on the road";
+  EXPECT_TRUE(after.gone);
+  EXPECT_FALSE(after.drawn) << "the map keeps no drawing of the deleted road";
+  EXPECT_EQ(after.current, nullptr);
+  EXPECT_EQ(after.staking, nullptr) << "the staking dialog has no road";
+  EXPECT_EQ(after.settings, nullptr);
+  EXPECT_EQ(after.picked, 0) << "the frame forgets the road picked on the map";
 }
