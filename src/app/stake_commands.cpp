@@ -819,7 +819,7 @@ class StakeBarHost : public QObject,
   CAppCommands& m_commands;
   CMainFrame& m_frame;
   PointStoreStakeList m_list;
-  PointStoreStakePoints m_points{m_app.GetPointStore()};
+  PointStoreStakePoints m_points{m_app.GetPointStore(), m_app.GetStakeList()};
   QPointer<CStakeBar> m_bar;
   std::unique_ptr<CStkPntDlg> m_pointDialog;
   std::unique_ptr<CStkLineDlg> m_lineDialog;

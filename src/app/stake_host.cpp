@@ -5,10 +5,15 @@
 
 CStakeHost::CStakeHost(const CSurveyUtility& units) : m_manager(units) {
   lx::AlignmentQV::SetDeletionListener(
-      [this](const lx::AlignmentQV* alignment) { m_manager.OnAlignmentDeleted(alignment); });
+      this, [this](const lx::AlignmentQV* alignment) { m_manager.OnAlignmentDeleted(alignment); });
+  lx::AlignmentQV::SetReadListener(
+      [this](const lx::AlignmentQV* alignment) { m_manager.OfferDocumentAlignment(alignment); });
 }
 
-CStakeHost::~CStakeHost() { lx::AlignmentQV::SetDeletionListener({}); }
+CStakeHost::~CStakeHost() {
+  lx::AlignmentQV::SetDeletionListener(this, {});
+  lx::AlignmentQV::SetReadListener({});
+}
 
 void CStakeHost::FromSettings(const AppSettings& s) {
   StkManager& m = m_manager;

@@ -1,8 +1,9 @@
 #pragma once
 
 /// The application's stake manager. The settings file keeps the staking settings in the application
-/// settings; they are handed to the manager after a load and taken back before a save. The manager forgets
-/// the document alignment when that alignment is deleted.
+/// settings; they are handed to the manager after a load and taken back before a save. The manager keeps
+/// the first alignment that the LandXML reader reads as the document alignment, and forgets it when that
+/// alignment is deleted.
 
 #include "stakeout/stake_manager.h"
 

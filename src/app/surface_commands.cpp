@@ -112,14 +112,12 @@ class SurfaceScreens final : public QObject, public ISurfaceHost, public ISurfac
   void SetActiveSurface(lx::SurfaceQV* surface) override {
     m_app.StakeSurface() = surface ? surface->getName() : QString();
   }
-  bool SurfaceElevations() const override { return m_app.HasStkManager() && m_app.GetStkManager().StakeToSurface; }
   void SetSurfaceElevations(bool on) override {
     if (m_app.HasStkManager()) m_app.GetStkManager().StakeToSurface = on ? 1 : 0;
   }
   QString ProjectFolder() const override { return m_app.GetDocument().GetProjectFolder(); }
   QString DataFolder() const override { return m_app.GetDataPath(); }
   const CSurveyUtility& Utility() const override { return m_app.Units(); }
-  IUserPrompt& Prompt() override { return m_app.Prompt(); }
   void SaveProjectIni() override { m_app.GetDocument().SaveProjectIni(); }
   void AppendCogoHistory(const QString& text) override { m_app.AppendCogoHistory(text); }
   void RedrawMap() override {

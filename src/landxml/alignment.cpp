@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace lx {
 
@@ -30,7 +32,14 @@ constexpr AttributeSpec kAlignmentsAttributes[] = {
     {"state", AttributeType::Enumeration, &EnumStateType},
 };
 
-std::function<void(const AlignmentQV*)>& DeletionListener() {
+using DeletionListeners = std::vector<std::pair<const void*, std::function<void(const AlignmentQV*)>>>;
+
+DeletionListeners& DeletionListener() {
+  static DeletionListeners listeners;
+  return listeners;
+}
+
+std::function<void(const AlignmentQV*)>& ReadListener() {
   static std::function<void(const AlignmentQV*)> listener;
   return listener;
 }
@@ -171,11 +180,17 @@ AlignmentQV::~AlignmentQV() {
   crossSects_.reset();
   profiles_.reset();
   coordGeoms_.reset();
-  if (DeletionListener()) DeletionListener()(this);
+  for (const auto& [owner, listener] : DeletionListeners(DeletionListener())) listener(this);
 }
 
-void AlignmentQV::SetDeletionListener(std::function<void(const AlignmentQV*)> listener) {
-  DeletionListener() = std::move(listener);
+void AlignmentQV::SetDeletionListener(const void* owner, std::function<void(const AlignmentQV*)> listener) {
+  DeletionListeners& listeners = DeletionListener();
+  std::erase_if(listeners, [owner](const auto& entry) { return entry.first == owner; });
+  if (listener) listeners.emplace_back(owner, std::move(listener));
+}
+
+void AlignmentQV::SetReadListener(std::function<void(const AlignmentQV*)> listener) {
+  ReadListener() = std::move(listener);
 }
 
 const CoordGeomQV* AlignmentQV::FirstCoordGeom() const { return coordGeoms_ ? coordGeoms_->GetHead() : nullptr; }
@@ -466,6 +481,7 @@ int GapClosing::Finish(bool showReport) const {
 void AlignmentQV::OnEndElement(std::string_view) {
   if (hasFlag(kFlagReading)) setFlag(kFlagLoaded);
   if (hasFlag(kFlagDrawn)) setFlag(kFlagSegment);
+  if (ReadListener()) ReadListener()(this);
 }
 
 void AlignmentQV::toXml(FStream& out) const {

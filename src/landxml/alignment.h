@@ -157,8 +157,11 @@ class AlignmentQV : public Alignment {
   explicit AlignmentQV(Object* parent = nullptr);
   ~AlignmentQV() override;
 
-  /// Called whenever an alignment is deleted, so that whoever keeps a current alignment can forget it.
-  static void SetDeletionListener(std::function<void(const AlignmentQV*)> listener);
+  /// Called whenever an alignment is deleted, so that whoever keeps a current alignment can forget it. Each
+  /// owner has a listener of its own; an empty one takes the owner's listener away.
+  static void SetDeletionListener(const void* owner, std::function<void(const AlignmentQV*)> listener);
+  /// Called at the end of every alignment element that the LandXML reader reads, in the file's order.
+  static void SetReadListener(std::function<void(const AlignmentQV*)> listener);
 
   [[nodiscard]] CrossSectsQV* GetCrossSects() { return crossSects_.get(); }
   [[nodiscard]] const CrossSectsQV* GetCrossSects() const { return crossSects_.get(); }

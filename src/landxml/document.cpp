@@ -79,7 +79,7 @@ void LXDoc::DeleteInternals() {
 
 LXDocQV::LXDocQV() {
   static const bool listening = [] {
-    AlignmentQV::SetDeletionListener([](const AlignmentQV* alignment) {
+    AlignmentQV::SetDeletionListener(&Documents(), [](const AlignmentQV* alignment) {
       for (LXDocQV* document : Documents())
         if (document->currentAlignment_ == alignment) document->currentAlignment_ = nullptr;
     });

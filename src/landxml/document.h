@@ -177,7 +177,6 @@ class LXDocQV : public LXDoc {
   void SetFormatter(const CSurveyUtility* formatter) { formatter_ = formatter; }
   [[nodiscard]] const CSurveyUtility* Formatter() const override { return formatter_; }
 
-  void SetIdentity(ProgramIdentity identity) { identity_ = std::move(identity); }
   void SetApplicationInfo();
   /// Adds a Units entry for the project's distance unit (1 metres, 2 international feet, 4 US survey feet)
   /// when there is none.

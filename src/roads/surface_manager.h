@@ -12,7 +12,6 @@
 #include <vector>
 
 class CSurveyUtility;
-class IUserPrompt;
 
 /// What the surface screens need of the application.
 class ISurfaceHost {
@@ -25,14 +24,12 @@ class ISurfaceHost {
   /// The surface that stakeout stakes to, and whether surface elevations are in use.
   [[nodiscard]] virtual lx::SurfaceQV* ActiveSurface() const = 0;
   virtual void SetActiveSurface(lx::SurfaceQV* surface) = 0;
-  [[nodiscard]] virtual bool SurfaceElevations() const = 0;
   virtual void SetSurfaceElevations(bool on) = 0;
   /// A surface is about to be deleted: every other reference to it is dropped (a road's surface).
   virtual void ForgetSurface(const lx::SurfaceQV* surface) { (void)surface; }
   [[nodiscard]] virtual QString ProjectFolder() const = 0;
   [[nodiscard]] virtual QString DataFolder() const = 0;
   [[nodiscard]] virtual const CSurveyUtility& Utility() const = 0;
-  [[nodiscard]] virtual IUserPrompt& Prompt() = 0;
   /// Writes the project file (the loaded surface files among its layers).
   virtual void SaveProjectIni() {}
   /// Appends a block to the project's computation history.

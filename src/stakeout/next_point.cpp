@@ -1,6 +1,7 @@
 #include "stakeout/next_point.h"
 
 #include "data/point_store.h"
+#include "data/stake_list.h"
 #include "landxml/cgpoint_qv.h"
 #include "landxml/cgpoints_qv.h"
 #include "platform/base/format.h"
@@ -26,26 +27,6 @@ StakeCandidate Candidate(const lx::CgPointQV& stored) {
 bool IsOccupied(const QString& name, const NextPointContext& context) {
   // As the setup itself tells its occupied point: without regard to case.
   return !context.occupiedName.isEmpty() && name.compare(context.occupiedName, Qt::CaseInsensitive) == 0;
-}
-
-/// The listed point with the least order above `after` (or the least order overall when none is above it);
-/// `backwards` takes the greatest order below instead, wrapping to the greatest.
-std::optional<Pnt> ListNeighbour(int after, bool backwards, const NextPointContext& context) {
-  std::optional<StakeCandidate> best, wrap;
-  context.points->ForEach([&](const StakeCandidate& c) {
-    if (c.stakeOrder <= 0 || c.role != static_cast<int>(PointRole::ToStake) || IsOccupied(c.point.name, context))
-      return true;
-    const bool beyond = backwards ? c.stakeOrder < after : c.stakeOrder > after;
-    const auto better = [&](const std::optional<StakeCandidate>& held) {
-      return !held || (backwards ? c.stakeOrder > held->stakeOrder : c.stakeOrder < held->stakeOrder);
-    };
-    if (beyond && better(best)) best = c;
-    if (better(wrap)) wrap = c;
-    return true;
-  });
-  if (best) return best->point;
-  if (wrap) return wrap->point;
-  return std::nullopt;
 }
 
 std::optional<Pnt> Nearest(const Pnt& reference, const NextPointContext& context,
@@ -77,8 +58,7 @@ std::optional<Pnt> Walk(const Pnt& from, bool list, bool backwards, const NextPo
 
 std::optional<Pnt> FindNeighbour(const Pnt& from, bool list, bool backwards, const NextPointContext& context) {
   if (list) {
-    const std::optional<StakeCandidate> held = context.points->Find(from.name);
-    const std::optional<Pnt> listed = ListNeighbour(held ? held->stakeOrder : 0, backwards, context);
+    const std::optional<Pnt> listed = context.points->ListNeighbour(&from, backwards, context);
     if (listed && context.points->Find(listed->name)) return listed;
     return Walk(Pnt{}, list, backwards, context);
   }
@@ -92,6 +72,28 @@ void PointStoreStakePoints::ForEach(const std::function<bool(const StakeCandidat
   if (!group) return;
   for (const auto& entry : group->GetPointCollection())
     if (entry.value && !visit(Candidate(*entry.value))) return;
+}
+
+std::optional<Pnt> PointStoreStakePoints::ListNeighbour(const Pnt* from, bool backwards,
+                                                        const NextPointContext& context) const {
+  (void)context;
+  Pnt found;
+  const bool any = backwards ? m_list.PreviousPointToStake(from, &found) : m_list.NextPointToStake(from, &found);
+  if (!any) return std::nullopt;
+  return found;
+}
+
+std::optional<Pnt> PointStoreStakePoints::NearestListed(const Pnt& reference, const NextPointContext& context) const {
+  (void)context;
+  const lx::CgPointQV* found = m_list.FindNearestListed(reference.northing, reference.easting);
+  if (!found) return std::nullopt;
+  return *found->CreatePnt();
+}
+
+std::optional<Pnt> PointStoreStakePoints::DocumentPoint(const QString& name) const {
+  const lx::CgPointQV* found = m_store.FindDocPoint(name);
+  if (!found) return std::nullopt;
+  return *found->CreatePnt();
 }
 
 std::optional<StakeCandidate> PointStoreStakePoints::Find(const QString& name) const {
@@ -114,6 +116,40 @@ std::optional<StakeCandidate> IStakePoints::Nearest(const Pnt& reference,
     return true;
   });
   return best;
+}
+
+std::optional<Pnt> IStakePoints::ListNeighbour(const Pnt* from, bool backwards, const NextPointContext& context) const {
+  const std::optional<StakeCandidate> held = from ? Find(from->name) : std::nullopt;
+  const int after = held ? held->stakeOrder : 0;
+  std::optional<StakeCandidate> best, wrap;
+  ForEach([&](const StakeCandidate& c) {
+    if (c.stakeOrder <= 0 || c.role != static_cast<int>(PointRole::ToStake) || IsOccupied(c.point.name, context))
+      return true;
+    const bool beyond = backwards ? c.stakeOrder < after : c.stakeOrder > after;
+    const auto better = [&](const std::optional<StakeCandidate>& kept) {
+      return !kept || (backwards ? c.stakeOrder > kept->stakeOrder : c.stakeOrder < kept->stakeOrder);
+    };
+    if (beyond && better(best)) best = c;
+    if (better(wrap)) wrap = c;
+    return true;
+  });
+  if (best) return best->point;
+  if (wrap) return wrap->point;
+  return std::nullopt;
+}
+
+std::optional<Pnt> IStakePoints::NearestListed(const Pnt& reference, const NextPointContext& context) const {
+  const std::optional<StakeCandidate> found = Nearest(reference, [&](const StakeCandidate& c) {
+    return c.stakeOrder > 0 && !IsStakedRole(c.role) && !IsOccupied(c.point.name, context);
+  });
+  if (!found) return std::nullopt;
+  return found->point;
+}
+
+std::optional<Pnt> IStakePoints::DocumentPoint(const QString& name) const {
+  const std::optional<StakeCandidate> found = Find(name);
+  if (!found) return std::nullopt;
+  return found->point;
 }
 
 std::optional<StakeCandidate> PointStoreStakePoints::Nearest(
@@ -152,12 +188,9 @@ NextPointChoice ChooseNextPoint(const Pnt* position, const Pnt* last, bool neare
 
   if (list) {
     if (nearest) {
-      choice.point = Nearest(reference, context, [&](const StakeCandidate& c) {
-        return c.stakeOrder > 0 && !IsStakedRole(c.role) && !IsOccupied(c.point.name, context);
-      });
-    } else {
-      const std::optional<StakeCandidate> held = last ? context.points->Find(last->name) : std::nullopt;
-      choice.point = ListNeighbour(held ? held->stakeOrder : 0, false, context);
+      choice.point = context.points->NearestListed(reference, context);
+    } else if (const std::optional<Pnt> listed = context.points->ListNeighbour(last, false, context)) {
+      choice.point = context.points->DocumentPoint(listed->name);
     }
   } else {
     const auto nearestStored = [&] {
@@ -167,12 +200,15 @@ NextPointChoice ChooseNextPoint(const Pnt* position, const Pnt* last, bool neare
         return !(context.totalStationConnected && IsOccupied(c.point.name, context));
       });
     };
+    const auto documentPoint = [&](const std::optional<Pnt>& found) {
+      return found ? context.points->DocumentPoint(found->name) : std::nullopt;
+    };
     if (nearest)
       choice.point = nearestStored();
     else if (last && !last->name.isEmpty())
-      choice.point = FindNextStakePoint(*last, false, context);
+      choice.point = documentPoint(FindNextStakePoint(*last, false, context));
     else if (!reference.name.isEmpty())
-      choice.point = FindNextStakePoint(reference, false, context);
+      choice.point = documentPoint(FindNextStakePoint(reference, false, context));
     else
       choice.point = nearestStored();
   }

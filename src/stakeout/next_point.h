@@ -15,6 +15,8 @@
 
 class IUserPrompt;
 class CSvPnts;
+class StakingListQV;
+struct NextPointContext;
 
 /// One project point as the choice sees it.
 struct StakeCandidate {
@@ -34,20 +36,36 @@ class IStakePoints {
   /// table order. This one visits every point.
   [[nodiscard]] virtual std::optional<StakeCandidate> Nearest(
       const Pnt& reference, const std::function<bool(const StakeCandidate&)>& accept) const;
+  /// The listed point to stake after `from` in stake order (before it, `backwards`), wrapping round; from a
+  /// point outside the list, the first (or last) of the list. Never the occupied point of a total-station
+  /// setup. This one walks the points and takes the occupied point from `context`.
+  [[nodiscard]] virtual std::optional<Pnt> ListNeighbour(const Pnt* from, bool backwards,
+                                                         const NextPointContext& context) const;
+  /// The listed point nearest in plan to `reference` that is neither staked nor the occupied point.
+  [[nodiscard]] virtual std::optional<Pnt> NearestListed(const Pnt& reference, const NextPointContext& context) const;
+  /// The point of that name as the document holds it.
+  [[nodiscard]] virtual std::optional<Pnt> DocumentPoint(const QString& name) const;
 };
 
-/// The point store's points.
+/// The point store's points, and the project's stake list over them.
 class PointStoreStakePoints : public IStakePoints {
  public:
-  explicit PointStoreStakePoints(const CSvPnts& store) : m_store(store) {}
+  PointStoreStakePoints(const CSvPnts& store, const StakingListQV& list) : m_store(store), m_list(list) {}
   void ForEach(const std::function<bool(const StakeCandidate&)>& visit) const override;
   [[nodiscard]] std::optional<StakeCandidate> Find(const QString& name) const override;
   /// Through the group's index of plan positions, at about the same cost in a job of any size.
   [[nodiscard]] std::optional<StakeCandidate> Nearest(
       const Pnt& reference, const std::function<bool(const StakeCandidate&)>& accept) const override;
+  /// The stake list's own searches; the list knows the setup through its host, not through `context`.
+  [[nodiscard]] std::optional<Pnt> ListNeighbour(const Pnt* from, bool backwards,
+                                                 const NextPointContext& context) const override;
+  [[nodiscard]] std::optional<Pnt> NearestListed(const Pnt& reference, const NextPointContext& context) const override;
+  /// From the main point group of the LandXML document that holds the store's group.
+  [[nodiscard]] std::optional<Pnt> DocumentPoint(const QString& name) const override;
 
  private:
   const CSvPnts& m_store;
+  const StakingListQV& m_list;
 };
 
 [[nodiscard]] bool IsStakedRole(int role);

@@ -108,8 +108,6 @@ class StkManager {
   /// it reads and only the first is kept.
   [[nodiscard]] const lx::AlignmentQV* GetDocumentAlignment() const { return m_documentAlignment; }
   void OfferDocumentAlignment(const lx::AlignmentQV* alignment);
-  /// The document was cleared: the alignment it held is gone.
-  void ClearDocumentAlignment() { m_documentAlignment = nullptr; }
   /// An alignment is being deleted; forgotten when it is the document alignment, and every observer told.
   void OnAlignmentDeleted(const lx::AlignmentQV* alignment);
   /// The stakeout screens that keep an alignment (the alignment staking dialog) hear of its deletion.

@@ -12,6 +12,8 @@
 #include "instruments/t2.h"
 #include "landxml/alignment.h"
 #include "landxml/cgpoints_qv.h"
+#include "landxml/document.h"
+#include "landxml/reader.h"
 #include "map/view.h"
 #include "measure/observation_pages.h"
 #include "measure/survey_controller.h"
@@ -68,6 +70,27 @@ TEST(StakeHost, StakingSettingsPassBothWaysAndADeletedAlignmentIsForgotten) {
   ASSERT_EQ(manager.GetDocumentAlignment(), alignment.get());
   alignment.reset();
   EXPECT_EQ(manager.GetDocumentAlignment(), nullptr);
+}
+
+TEST(StakeHost, TheFirstAlignmentReadIsTheDocumentAlignmentAndADeletionReachesEveryoneWhoKeepsOne) {
+  // The document made before the stake host: both keep an alignment and both hear of its deletion.
+  lx::LXDocQV document;
+  document.InitDocument(0);
+  CSurveyUtility units;
+  CStakeHost host(units);
+  lx::LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(R"(<LandXML><Alignments name="A">
+ <Alignment name="West" staStart="0"><CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom></Alignment>
+ <Alignment name="East" staStart="0"><CoordGeom><Line><Start>0 50</Start><End>100 50</End></Line></CoordGeom></Alignment>
+</Alignments></LandXML>)",
+                               document));
+  lx::AlignmentQV* west = const_cast<lx::AlignmentQV*>(host.Manager().GetDocumentAlignment());
+  ASSERT_NE(west, nullptr);
+  EXPECT_EQ(west->getName(), "West");
+  document.SetCurrentAlignment(west);
+  document.GetAlignments()->begin()->value->GetAlignments()->RemoveKey("West");
+  EXPECT_EQ(host.Manager().GetDocumentAlignment(), nullptr);
+  EXPECT_EQ(document.GetCurrentAlignment(), nullptr);
 }
 
 // Staking in the program puts the observation bar on its stake page, fed by the guidance rows, and ending

@@ -62,13 +62,11 @@ class TestSurfaceHost : public ISurfaceHost {
   }
   lx::SurfaceQV* ActiveSurface() const override { return active; }
   void SetActiveSurface(lx::SurfaceQV* surface) override { active = surface; }
-  bool SurfaceElevations() const override { return elevations; }
   void SetSurfaceElevations(bool on) override { elevations = on; }
   void ForgetSurface(const lx::SurfaceQV* surface) override { forgotten.push_back(surface); }
   QString ProjectFolder() const override { return folder; }
   QString DataFolder() const override { return folder; }
   const CSurveyUtility& Utility() const override { return utility; }
-  IUserPrompt& Prompt() override { return prompt; }
   void SaveProjectIni() override { ++saved; }
   void AppendCogoHistory(const QString& text) override { history << text; }
   bool PreserveTin() const override { return preserveTin; }

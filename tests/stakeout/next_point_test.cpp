@@ -1,11 +1,14 @@
 #include "stakeout/next_point.h"
 
 #include "data/point_store.h"
+#include "data/stake_list.h"
 #include "landxml/cgpoints_qv.h"
 #include "platform/base/undefined.h"
 #include "platform/base/user_prompt.h"
 
 #include "stake_points_table.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,14 @@ struct Job {
   Answers answers;
   NextPointContext context;
 };
+
+/// An empty point group with a table of its own, as a project holds it.
+std::unique_ptr<lx::CgPointsQV> ProjectGroup(const QTemporaryDir& folder) {
+  auto group = std::make_unique<lx::CgPointsQV>();
+  EXPECT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+  EXPECT_EQ(group->LoadFromTable(), 1);
+  return group;
+}
 
 }  // namespace
 
@@ -132,8 +143,9 @@ TEST(NextPoint, ThePointStoreChoosesTheNearestAsTheWalkThroughTheTableDoes) {
   // Ties on a lattice, staked and occupied points, a point without a position: the store's index and the
   // plain walk must agree on every choice.
   Job walk;
+  const QTemporaryDir folder;
   CSvPnts store(nullptr, nullptr, nullptr);
-  auto group = std::make_unique<lx::CgPointsQV>();
+  auto group = ProjectGroup(folder);
   const int roles[] = {2, 3, 6, 8, 2};
   for (int i = 0; i < 60; ++i) {
     const QString name = QString::number(i + 1);
@@ -148,7 +160,8 @@ TEST(NextPoint, ThePointStoreChoosesTheNearestAsTheWalkThroughTheTableDoes) {
     group->AddPoint(name, std::move(point));
   }
   store.SetGroup(std::move(group));
-  const PointStoreStakePoints points(store);
+  const StakingListQV list(store);
+  const PointStoreStakePoints points(store, list);
   Job indexed;
   indexed.context.points = &points;
   for (double n = -6; n <= 6; n += 0.5)
@@ -160,4 +173,58 @@ TEST(NextPoint, ThePointStoreChoosesTheNearestAsTheWalkThroughTheTableDoes) {
         ASSERT_EQ(indexed.Next(&position, nullptr, true, list), walk.Next(&position, nullptr, true, list))
             << n << " " << e << " " << list;
       }
+}
+
+TEST(NextPoint, TheListSearchesAreTheProjectStakeListsOwn) {
+  // Only the stake list knows the setup here: the context names no occupied point, so every point that is
+  // passed over as occupied below is passed over by the list.
+  class Setup : public IStakeListHost {
+   public:
+    QString OccupiedName() const override { return "1"; }
+    bool TotalStationInUse() const override { return true; }
+  } setup;
+  const QTemporaryDir folder;
+  CSvPnts store(nullptr, nullptr, nullptr);
+  auto group = ProjectGroup(folder);
+  struct Row {
+    const char* name;
+    double northing;
+    int role, order;
+  };
+  for (const Row& row :
+       {Row{"1", 0, 2, 2}, Row{"A", 30, 2, 3}, Row{"B", 20, 2, 1}, Row{"S", 1, 3, 4}, Row{"U", 2, 2, 0}}) {
+    auto point = std::make_unique<lx::CgPointQV>();
+    point->setName(row.name);
+    point->setCoordinates(row.northing, 0, 7);
+    point->setRole(row.role);
+    point->SetStakeOrder(row.order);
+    group->AddPoint(row.name, std::move(point));
+  }
+  store.SetGroup(std::move(group));
+  const StakingListQV list(store, &setup);
+  const PointStoreStakePoints points(store, list);
+  Job job;
+  job.context.points = &points;
+  job.context.occupiedName.clear();
+
+  const Pnt b = Named("B"), a = Named("A");
+  EXPECT_EQ(job.Next(nullptr, &b, false, true), "A") << "order 2 is the occupied point";
+  EXPECT_EQ(job.Next(nullptr, &a, false, true), "B") << "wraps to order 1";
+  EXPECT_EQ(job.Next(nullptr, nullptr, true, true), "B") << "the occupied point and the staked S are nearer";
+  const std::optional<Pnt> previous = FindPreviousStakePoint(a, true, job.context);
+  ASSERT_TRUE(previous);
+  EXPECT_EQ(previous->name, "B");
+  const std::optional<Pnt> next = FindNextStakePoint(b, true, job.context);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->name, "A");
+
+  // The chosen point is a fresh record of the stored one.
+  Pnt position;
+  position.northing = 29;
+  position.easting = 0;
+  const NextPointChoice choice = ChooseNextPoint(&position, nullptr, true, true, job.context);
+  ASSERT_TRUE(choice.point);
+  EXPECT_EQ(choice.point->name, "A");
+  EXPECT_EQ(choice.point->northing, 30);
+  EXPECT_EQ(choice.point->elevation, 7);
 }

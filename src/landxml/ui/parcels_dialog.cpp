@@ -151,16 +151,3 @@ void CParcelsDlg::OnOK() {
 void CParcelsDlg::OnExtra() {
   if (m_current && m_host.CanStakeParcel()) m_host.StakeParcel(*m_current);
 }
-
-void CParcelsDlg::Forget(const lx::Object* element) {
-  if (!element) return;
-  if (m_current == element) m_current = nullptr;
-  if (m_chosen == element) m_chosen = nullptr;
-  m_expanded.erase(element);
-  for (int row = 1; row <= m_grid->GetRowCount(); ++row)
-    if (reinterpret_cast<const lx::Object*>(m_grid->GetItemData(row, -1)) == element) {
-      m_grid->DeleteAllRows();
-      break;
-    }
-  UpdateButtons();
-}

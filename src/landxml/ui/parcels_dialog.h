@@ -51,8 +51,6 @@ class CParcelsDlg : public CKWDialog {
   [[nodiscard]] lx::ParcelQV* ChosenParcel() const { return m_chosen; }
   [[nodiscard]] bool IsExpanded(const lx::ParcelsQV* group) const { return m_expanded.contains(group); }
   [[nodiscard]] CGridCtrl* Grid() const { return m_grid; }
-  /// Forgets a group or parcel that is about to be deleted.
-  void Forget(const lx::Object* element);
 
  protected:
   void OnInitDialog() override;

@@ -1,5 +1,6 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
+#include "data/stake_list.h"
 #include "landxml/cgpoints_qv.h"
 #include "platform/base/user_prompt.h"
 #include "platform/widgets/button.h"
@@ -57,7 +58,8 @@ struct Dialog : testing::Test {
   TscStat state;
   CSurveyUtility units{&state};
   StkManager manager{units};
-  PointStoreStakePoints points{store};
+  StakingListQV list{store};
+  PointStoreStakePoints points{store, list};
   Host host{points};
   std::unique_ptr<CStkPntDlg> dialog;
 

@@ -3,6 +3,7 @@
 // cost.
 
 #include "data/point_store.h"
+#include "data/stake_list.h"
 #include "landxml/cgpoints_qv.h"
 #include "stakeout/next_point.h"
 
@@ -32,7 +33,8 @@ std::unique_ptr<CSvPnts> GridStore(int count) {
 
 void Nearest(benchmark::State& state, int count) {
   const std::unique_ptr<CSvPnts> store = GridStore(count);
-  const PointStoreStakePoints points(*store);
+  const StakingListQV list(*store);
+  const PointStoreStakePoints points(*store, list);
   NextPointContext context;
   context.points = &points;
   context.occupiedName = "1";

@@ -68,12 +68,10 @@ class GallerySurfaces final : public ISurfaceHost, public ISurfaceScreens {
   }
   lx::SurfaceQV* ActiveSurface() const override { return active; }
   void SetActiveSurface(lx::SurfaceQV* surface) override { active = surface; }
-  bool SurfaceElevations() const override { return true; }
   void SetSurfaceElevations(bool) override {}
   QString ProjectFolder() const override { return folder.path(); }
   QString DataFolder() const override { return folder.path(); }
   const CSurveyUtility& Utility() const override { return utility; }
-  IUserPrompt& Prompt() override { return prompt; }
   bool PreserveTin() const override { return true; }
   bool FaceColours() const override { return true; }
   void SetSurfaceDisplaySettings(bool, bool) override {}
