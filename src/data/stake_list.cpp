@@ -322,7 +322,8 @@ CgPointQV* StakingListQV::FindNearestListed(double northing, double easting) con
   if (!group || IsUndefined(northing) || IsUndefined(easting)) return nullptr;
   lx::CgPoint target;
   target.setCoordinates(northing, easting, 0);
-  const QString occupied = m_host->OccupiedName();
+  // A total station's setup left from earlier names no occupied point for a receiver.
+  const QString occupied = m_host->TotalStationInUse() ? m_host->OccupiedName() : QString();
   const CgPointQV* kept = nullptr;
   double best = 0;
   for (const auto& entry : group->GetPointCollection()) {

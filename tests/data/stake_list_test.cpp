@@ -200,6 +200,10 @@ TEST_F(StakeList, TheNearestListedPointSkipsStakedStoredOccupiedAndUnplacedPoint
   list.MarkStaked(Named("staked"));
   store.FindPoint("shot")->setRole(lx::kRoleStakeStored);
   host.occupied = "occupied";
+  ASSERT_NE(list.FindNearestListed(0, 0), nullptr);
+  EXPECT_EQ(list.FindNearestListed(0, 0)->getName(), "occupied")
+      << "the occupied point counts only under a total station";
+  host.totalStation = true;
   const CgPointQV* nearest = list.FindNearestListed(0, 0);
   ASSERT_NE(nearest, nullptr);
   EXPECT_EQ(nearest->getName(), "near");
