@@ -214,9 +214,8 @@ int CTDSRaw::ProcessPass(TscStat* state, int pass) {
   if (!p.replay && !p.editor && !p.cutSheet) {
     // The file rebuilds the traverse and the local transformation from its records.
     host.ClearTraverse();
-    if (p.services.localTransformation) p.services.localTransformation->ClearPairs();
     if (state) state->localization.SetIdentity();
-    if (p.services.localTransformation) p.services.localTransformation->Refresh();
+    if (p.services.localTransformation) p.services.localTransformation->Reset();
   }
 
   // Which names are stored again later decides what a DP record deletes along with the point.

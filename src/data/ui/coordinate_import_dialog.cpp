@@ -113,7 +113,6 @@ void CDlgImportXYZ::OnOK() {
 
   CUserPrompt prompt;
   CCoordinateImport importer(m_store, m_units, m_raw, m_position, &prompt);
-  if (m_now) importer.SetTimeSource(m_now);
   CoordinateImportResult result;
   {
     CoordinateFileProgress progress(GetTitle(), this);

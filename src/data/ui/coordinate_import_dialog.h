@@ -29,8 +29,6 @@ class CDlgImportXYZ : public CKWDialog {
   void SetNextNameHandler(std::function<void(const QString&)> handler) { m_nextName = std::move(handler); }
   /// The file chosen, as the browser would give it.
   void SetFilePath(const QString& path);
-  /// The clock of the epoch records.
-  void SetTimeSource(std::function<QTime()> now) { m_now = std::move(now); }
 
   /// The roles in the order the role list shows them.
   static constexpr int kRoleOrder[8] = {1, 2, 3, 8, 4, 5, 6, 7};
@@ -66,6 +64,5 @@ class CDlgImportXYZ : public CKWDialog {
   QString m_path;
   QString m_startFolder;
   std::function<void(const QString&)> m_nextName;
-  std::function<QTime()> m_now;
   int m_stored = 0;
 };

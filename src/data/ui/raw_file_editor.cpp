@@ -122,12 +122,6 @@ CRawToolbar::CRawToolbar(CTDSRaw& raw, IRawEditorHost& host, QWidget* parent)
 
 CRawToolbar::~CRawToolbar() = default;
 
-CBtn* CRawToolbar::Button(int id) const {
-  for (CBtn* button : m_buttons)
-    if (button && button->Id() == id) return button;
-  return nullptr;
-}
-
 void CRawToolbar::OnInitDialog() { UpdateButtons(); }
 
 void CRawToolbar::LoadRawFile() {

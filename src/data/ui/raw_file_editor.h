@@ -80,7 +80,6 @@ class CRawToolbar : public CKWDialog {
   [[nodiscard]] bool IsMapShown() const { return m_mapShown; }
   [[nodiscard]] CEditEx* RecordField() const { return m_edit; }
   [[nodiscard]] QListView* LineList() const { return m_list; }
-  [[nodiscard]] CBtn* Button(int id) const;
 
  protected:
   void OnInitDialog() override;

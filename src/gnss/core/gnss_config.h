@@ -9,7 +9,6 @@
 #include "gnss/core/internet_link.h"
 #include "gnss/core/receiver_models.h"
 #include "instruments/device_port.h"
-#include "settings/settings_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -337,15 +336,4 @@ class CGPSConfig {
   std::vector<structG2Antenna> m_antennas;  ///< the table; the user-defined row follows the profile
   QByteArray m_fixedCredentials = kDefaultFixedCredentials;
   QByteArray m_fixedSourcePassword = kDefaultFixedSourcePassword;
-};
-
-/// Keeps the profiles in the settings file, which is written readable by its owner only.
-class GnssProfileSections : public ISettingsSections {
- public:
-  explicit GnssProfileSections(CGPSConfig& config) : m_config(config) {}
-  void LoadSections(const IniFile& file) override { m_config.LoadProfiles(file); }
-  void SaveSections(IniFile& file) const override { m_config.SaveProfiles(file); }
-
- private:
-  CGPSConfig& m_config;
 };

@@ -7,6 +7,7 @@
 #include "platform/base/user_prompt.h"
 #include "settings/app_settings.h"
 #include "settings/key_map.h"
+#include "settings/settings_file.h"
 #include "support/gnss_config_host.h"
 
 #include <QFile>
@@ -20,6 +21,17 @@
 namespace {
 
 using Host = FakeGnssConfigHost;
+
+/// The profiles as the application's settings file keeps them, in their own sections.
+class ProfileSections : public ISettingsSections {
+ public:
+  explicit ProfileSections(CGPSConfig& config) : m_config(config) {}
+  void LoadSections(const IniFile& file) override { m_config.LoadProfiles(file); }
+  void SaveSections(IniFile& file) const override { m_config.SaveProfiles(file); }
+
+ private:
+  CGPSConfig& m_config;
+};
 
 IniFile Parsed(const char* text) {
   IniFile ini;
@@ -320,7 +332,7 @@ TEST(GnssProfiles, TheSettingsFileKeepsThemReadableByItsOwnerOnly) {
   config.CreateSampleProfiles();
   config.m_Profile.NTRIPPassword = "pass";
   config.StoreWorkingProfile();
-  GnssProfileSections sections(config);
+  ProfileSections sections(config);
   SettingsFile file(path, prompt);
   file.AddSections(sections);
   AppSettings settings;
