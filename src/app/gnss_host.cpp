@@ -96,8 +96,9 @@ std::optional<RawAntennaInfo> AntennaInfo(const CGPSConfig& config) {
 
 }  // namespace
 
-bool CGnssHost::RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start) {
-  return m_wait.RunWaitDlg(title, message, start, m_app.GetFrame());
+bool CGnssHost::RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start,
+                           bool cancellable) {
+  return m_wait.RunWaitDlg(title, message, start, m_app.GetFrame(), cancellable);
 }
 
 void CGnssHost::SaveSettings() { m_app.SaveSettings(); }

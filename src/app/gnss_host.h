@@ -20,7 +20,8 @@ class CGnssHost : public IGnssHost {
  public:
   explicit CGnssHost(CQuenterlodeApp& app) : m_app(app) {}
 
-  bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start) override;
+  bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start,
+                  bool cancellable) override;
   void SetWaitMessage(int run, const QString& text) override { m_wait.SetWaitMessage(run, text); }
   void SetWaitError(int run, const QString& text) override { m_wait.SetWaitError(run, text); }
   void SetWaitResult(int run, const QString& text) override { m_wait.SetWaitResult(run, text); }

@@ -9,10 +9,11 @@ void WaitBridge::WithWindow(int run, Action action) {
 }
 
 bool WaitBridge::RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start,
-                            QWidget* parent) {
+                            QWidget* parent, bool cancellable) {
   CWaitDlg window(parent);
   window.SetTitle(title);
   window.SetMessage(message);
+  window.SetCancellable(cancellable);
   int run = 0;
   {
     std::lock_guard lock(m_lock);

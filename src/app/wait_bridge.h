@@ -21,8 +21,9 @@ class WaitBridge {
  public:
   /// Makes the wait window, starts the job with its run number (`start` returns at once; the job runs on
   /// its own thread and reports with that number) and runs the window. True when it ended without error.
+  /// A `cancellable` window has a Cancel button.
   bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, bool cancellable = false);
 
   /// From any thread; a report of a run that is not the one on screen is dropped.
   void SetWaitMessage(int run, const QString& text);

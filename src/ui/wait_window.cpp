@@ -1,12 +1,14 @@
 #include "ui/wait_window.h"
 
 #include "platform/base/clock.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
 #include "ui/application.h"
 #include "ui/prompt.h"
 #include "ui/static_text.h"
+#include "ui/texts.h"
 
 #include <QCloseEvent>
 #include <QProgressBar>
@@ -26,6 +28,7 @@ CWaitDlg::CWaitDlg(QWidget* parent)
       m_stcWaitTitle(new CStaticEx(this)),
       m_stcWaitMessage(new CStaticEx(this)),
       m_progress(new QProgressBar(this)),
+      m_cancel(new CBtn(this)),
       m_timer(new QTimer(this)) {
   setWindowFlag(Qt::FramelessWindowHint);
   setModal(true);
@@ -47,6 +50,11 @@ CWaitDlg::CWaitDlg(QWidget* parent)
   layout->addWidget(m_stcWaitTitle);
   layout->addWidget(m_progress);
   layout->addWidget(m_stcWaitMessage);
+  m_cancel->Initialize(2, icon::Cancel.id, CLoadStr(text::CancelButton), CBtn::Align::IconBeside, 32);
+  m_cancel->setMinimumHeight(dpi.ScaleY(theme::kButtonBarHeight - 2));
+  m_cancel->hide();
+  layout->addWidget(m_cancel);
+  connect(m_cancel, &CBtn::Command, this, &QDialog::reject);
   setStyleSheet(QStringLiteral("CWaitDlg { background: %1; border: %2px solid %3; }")
                     .arg(App().GetDialogBackground().name())
                     .arg(std::max(1, dpi.ScaleX(1)))
@@ -74,6 +82,8 @@ void CWaitDlg::SetResult(const QString& text) {
   std::lock_guard lock(m_lock);
   if (m_strResult.isEmpty()) m_strResult = text;
 }
+
+void CWaitDlg::SetCancellable(bool on) { m_cancel->setVisible(on); }
 
 void CWaitDlg::PostUpdate() {
   QMetaObject::invokeMethod(

@@ -6,12 +6,14 @@
 /// which may be called from any thread, and then calls `PostUpdate` to show the new message or `PostFinish`
 /// to end. On finishing, the window shows the recorded error (and ends with 2) or the recorded result (and
 /// ends with 1) in a message box; with neither it ends with 1 at once. Closing the window ends it as
-/// cancelled; the worker runs on to its own end and its later notices find no window.
+/// cancelled; the worker runs on to its own end and its later notices find no window. A job that the user
+/// may give up on (a download that can take long) shows a Cancel button, which closes the window.
 
 #include <QDialog>
 
 #include <mutex>
 
+class CBtn;
 class CStaticEx;
 class QProgressBar;
 class QTimer;
@@ -27,6 +29,8 @@ class CWaitDlg : public QDialog {
   void SetError(const QString& text);
   /// The first result recorded is the one shown.
   void SetResult(const QString& text);
+  /// Shows or hides the Cancel button; hidden at first.
+  void SetCancellable(bool on);
 
   /// Shows the recorded message; from any thread.
   void PostUpdate();
@@ -50,6 +54,7 @@ class CWaitDlg : public QDialog {
   CStaticEx* m_stcWaitTitle;
   CStaticEx* m_stcWaitMessage;
   QProgressBar* m_progress;
+  CBtn* m_cancel;
   QTimer* m_timer;
   mutable std::mutex m_lock;  ///< guards the four texts, which workers write
   QString m_strWaitMessage, m_strWaitTitle, m_strError, m_strResult;

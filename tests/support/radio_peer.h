@@ -96,7 +96,7 @@ class ProbeDriver : public G2Base {
 /// Keeps the wait window's messages and errors.
 class WaitRecorder : public IReceiverHost {
  public:
-  bool RunWaitDlg(const QString&, const QString&, const std::function<void(int)>& start) override {
+  bool RunWaitDlg(const QString&, const QString&, const std::function<void(int)>& start, bool) override {
     start(1);
     return true;
   }

@@ -25,7 +25,7 @@ using Lines = std::vector<QByteArray>;
 
 class DriverHost : public IReceiverHost {
  public:
-  bool RunWaitDlg(const QString&, const QString&, const std::function<void(int)>& start) override {
+  bool RunWaitDlg(const QString&, const QString&, const std::function<void(int)>& start, bool) override {
     ended.Reset();
     {
       std::lock_guard lock(mutex);

@@ -102,11 +102,15 @@ bool G2Base::RunConfigurationTask(int task, const QString& title) {
     const std::lock_guard lock(m_waitErrorLock);
     return m_configError.isEmpty();
   }
-  // The window exists before the worker starts, so that nothing it reports is lost.
-  const bool ok = m_pHost->RunWaitDlg(shownTitle, CLoadStr(texts.message), [this](int run) {
-    m_configRun = run;
-    m_hConfigThread.Start([this, run](const WorkerThread::Control&) { ConfigureThread(run); });
-  });
+  // The window exists before the worker starts, so that nothing it reports is lost. A source table may
+  // take long to come, so the user may give up on it.
+  const bool ok = m_pHost->RunWaitDlg(
+      shownTitle, CLoadStr(texts.message),
+      [this](int run) {
+        m_configRun = run;
+        m_hConfigThread.Start([this, run](const WorkerThread::Control&) { ConfigureThread(run); });
+      },
+      task == kTaskSourceTable);
   // A window closed by its Cancel ends a source table that is still coming.
   if (!ok && task == kTaskSourceTable) m_Internet.RequestStop();
   return ok;

@@ -39,8 +39,9 @@ class IReceiverHost {
  public:
   virtual ~IReceiverHost() = default;
   /// Makes the wait window, then calls `start` with the run's number (the job reports with it), and runs
-  /// the window modally. True when it ended without an error.
-  virtual bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start) = 0;
+  /// the window modally. True when it ended without an error. A `cancellable` window has a Cancel button.
+  virtual bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start,
+                          bool cancellable) = 0;
   /// Any thread. Reports of a run that is no longer on screen are dropped.
   virtual void SetWaitMessage(int run, const QString& text) = 0;
   /// Any thread; the first error of a run counts.

@@ -589,8 +589,9 @@ void G2::OnPanButton() {
 
 // --- What the driver needs -----------------------------------------------------------------------------------
 
-bool G2::RunWaitDlg(const QString& title, const QString& message, const std::function<void(int)>& start) {
-  if (m_host) return m_host->RunWaitDlg(title, message, start);
+bool G2::RunWaitDlg(const QString& title, const QString& message, const std::function<void(int)>& start,
+                    bool cancellable) {
+  if (m_host) return m_host->RunWaitDlg(title, message, start, cancellable);
   {
     const std::lock_guard lock(m_taskErrorLock);
     m_taskError.clear();

@@ -35,7 +35,8 @@ class IGnssHost {
  public:
   virtual ~IGnssHost() = default;
   // The wait window of the configuration tasks (see `IReceiverHost`).
-  virtual bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start) = 0;
+  virtual bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start,
+                          bool cancellable) = 0;
   virtual void SetWaitMessage(int run, const QString& text) = 0;
   virtual void SetWaitError(int run, const QString& text) = 0;
   virtual void SetWaitResult(int run, const QString& text) {
@@ -258,7 +259,8 @@ class G2 : public QObject, private IReceiverHost {
 
  private:
   // IReceiverHost, for the driver.
-  bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int)>& start) override;
+  bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int)>& start,
+                  bool cancellable) override;
   void SetWaitMessage(int run, const QString& text) override;
   void SetWaitError(int run, const QString& text) override;
   void SetWaitResult(int run, const QString& text) override;

@@ -381,14 +381,13 @@ TEST(NtripClient, ASourceTableWithoutEndOrBeyondAnyCastersSizeIsGivenUpOn) {
   ASSERT_EQ(owner.errors.size(), 1u);
   EXPECT_EQ(owner.errors[0], QSprintf(text::SourceTableTooSlow, 60));
 
-  // A stop (the wait window's Cancel) ends the wait at once, without a word.
+  // A stop (the wait window's Cancel) while the table comes ends the wait at once, without a word.
   owner.errors.clear();
-  std::thread cancel([&] {
-    std::this_thread::sleep_for(20ms);
+  LoopbackCaster cancelled([&](const QByteArray&, int) {
     link.RequestStop();
+    return LoopbackCaster::Answer{{head}, true};
   });
-  EXPECT_EQ(link.DownloadSourceTable("127.0.0.1", open.Port(), list), 0);
-  cancel.join();
+  EXPECT_EQ(link.DownloadSourceTable("127.0.0.1", cancelled.Port(), list), 0);
   EXPECT_TRUE(owner.errors.empty());
 }
 

@@ -27,8 +27,10 @@ namespace {
 /// A host that runs the wait window as a wait for the job's end, and records what it is told.
 class RecordingHost : public IReceiverHost {
  public:
-  bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int)>& start) override {
+  bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int)>& start,
+                  bool mayCancel) override {
     titles.push_back(title);
+    cancellable.push_back(mayCancel);
     messages.push_back(message);
     ended.Reset();
     start(++run);
@@ -69,6 +71,7 @@ class RecordingHost : public IReceiverHost {
   Event positionArrived;
   int run = 0;
   QStringList titles, messages, notes;
+  std::vector<bool> cancellable;  ///< whether each window had a Cancel
   QString error;
   std::atomic<int> saves{0}, refreshes{0};
   std::vector<G2Data> positions;
@@ -462,6 +465,7 @@ TEST(ConfigurationTasks, TitlesMessagesAndErrors) {
   EXPECT_TRUE(second.messages.contains(CLoadStr(text::TaskDone)));
   EXPECT_FALSE(other.RunConfigurationTask(kTaskSourceTable));
   EXPECT_EQ(second.error, CLoadStr(text::SourceTableFailed));
+  EXPECT_EQ(second.cancellable, (std::vector<bool>{false, true})) << "only a source table may be given up on";
   Clock::SetSpeed(1);
 }
 

@@ -45,7 +45,7 @@ class UtmSetup : public ICoordSysSetup {
 /// The application as the manager sees it, recording what it is asked to show.
 class FakeApplication : public IGnssHost {
  public:
-  bool RunWaitDlg(const QString&, const QString&, const std::function<void(int)>& start) override {
+  bool RunWaitDlg(const QString&, const QString&, const std::function<void(int)>& start, bool) override {
     ended.Reset();
     error.clear();
     start(1);
