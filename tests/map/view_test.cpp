@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 using scene::Key;
 
@@ -227,6 +228,29 @@ TEST(MapHud, PositionsAreThrottledByKindAndMovement) {
   EXPECT_EQ(f.view.ArrowDrawCount(), 2);
   EXPECT_EQ(f.view.ClearPositionArrow(), 1);
   EXPECT_EQ(f.view.ClearPositionArrow(), 0);
+}
+
+TEST(MapHud, AReceiverOnASouthOrientedGridTurnsThePositionArrowHalfAround) {
+  // Where the arrow points on the map: its modelling applied to its own forward direction.
+  const auto pointing = [](bool reversed) {
+    ViewFixture f;
+    f.view.FitCameraToBox(0, 100, 0, 50, 0, 0, 0);
+    f.host.instrumentKind = 32;
+    f.host.reversed = reversed;
+    f.view.SetCurrentPosition(1000, 2000, 10, 1.5, 90);  // moving, so the arrow follows the heading
+    const scene::Scene& s = f.view.GetScene();
+    const scene::Key arrow = s.FindSubsegment(f.view.TargetSegment(), "arrow");
+    EXPECT_NE(arrow, scene::kNoKey);
+    const scene::Matrix4 m = s.AttributesOf(arrow).modelling.value_or(scene::Matrix4{});
+    const scene::Vec3 tip = m.Apply({0, 1, 0}), foot = m.Apply({0, 0, 0});
+    const double length = std::hypot(tip.x - foot.x, tip.y - foot.y);
+    return std::pair{(tip.x - foot.x) / length, (tip.y - foot.y) / length};
+  };
+  const auto [plainX, plainY] = pointing(false);
+  const auto [reversedX, reversedY] = pointing(true);
+  EXPECT_GT(std::abs(plainX) + std::abs(plainY), 0.99);
+  EXPECT_NEAR(reversedX, -plainX, 1e-9);
+  EXPECT_NEAR(reversedY, -plainY, 1e-9);
 }
 
 TEST(MapHud, TheStatusThreadClearsTheArrowOnTheScreensThread) {
