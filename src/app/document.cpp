@@ -135,7 +135,7 @@ bool CQuenterlodeDoc::OpenProjectContents() {
       QFile::copy(m_fcfFile, automap);
     } else {
       if (const WriteResult written = ReplaceFileAtomically(automap, QByteArray(kAutomapHeader)); !written)
-        m_app.Prompt().Tell(PromptKind::Error, QSprintf(CLoadStr(text::FileNotWritten), automap, written.error));
+        m_app.Prompt().Tell(PromptKind::Error, QSprintf(text::FileNotWritten, automap, written.error));
     }
   }
   m_app.SetAutomapFile(m_fcfFile);

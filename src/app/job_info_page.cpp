@@ -46,6 +46,6 @@ QStringList JobChangeNotes(const std::array<QString, kJobFieldCount>& before,
                            const std::array<QString, kJobFieldCount>& after) {
   if (before == after) return {};
   QStringList notes;
-  for (int i = 0; i < kJobFieldCount; ++i) notes << QSprintf(CLoadStr(kNotes[i]), after[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kJobFieldCount; ++i) notes << QSprintf(kNotes[i], after[static_cast<std::size_t>(i)]);
   return notes;
 }

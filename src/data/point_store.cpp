@@ -172,7 +172,7 @@ int CSvPnts::GetErrorText(QString& message, QString& detail, QString& third, int
   if (found == std::end(kTexts)) {
     message = QSprintf(text::PointErrorOther, detail);
   } else if (found->namesPoint) {
-    message = QSprintf(CLoadStr(*found->text), detail);
+    message = QSprintf(*found->text, detail);
   } else {
     message = CLoadStr(*found->text);
     detail = m_errorDetail;

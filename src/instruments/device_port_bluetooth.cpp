@@ -110,8 +110,7 @@ bool CGPSSerial::PickBluetoothDevice(QString& name, QString& address, QString& p
     }
     const BluetoothDeviceEntry& device = list[std::size_t(chosen)];
     QString typed;
-    const QString question = QString::fromStdString(
-        Sprintf(CLoadStr(text::BluetoothPinPrompt).toStdString().c_str(), device.name.toStdString().c_str()));
+    const QString question = QSprintf(text::BluetoothPinPrompt, device.name);
     if (!m_picker->AskPin(CLoadStr(text::BluetoothTitle), question, typed)) typed.clear();
     // The fields hold 100 and 30 characters with their closing zero.
     name = device.name.left(99);

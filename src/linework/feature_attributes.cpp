@@ -292,8 +292,7 @@ void CFeatureDB::CheckTableName(structFEAT& feature) const {
                      !name.contains(QStringLiteral("..")) && !name.contains(QChar(0));
   const bool projectTable = file.compare(m_projectName + QStringLiteral(".dbf"), Qt::CaseInsensitive) == 0 ||
                             file.compare(m_projectName + QStringLiteral("_figures.dbf"), Qt::CaseInsensitive) == 0;
-  feature.tableRefused =
-      plain && !projectTable ? QString() : QSprintf(CLoadStr(text::AttributeTableRefused), feature.name, name);
+  feature.tableRefused = plain && !projectTable ? QString() : QSprintf(text::AttributeTableRefused, feature.name, name);
 }
 
 QString CFeatureDB::TablePath(int index) const {
@@ -616,8 +615,8 @@ bool CFeatureDB::DeleteOlderRecords(const QString& pointName, int keptFeature, i
     for (const int record : older) {
       if (!DeleteRecord(i, record)) {
         m_prompt.Tell(PromptKind::Error,
-                      QSprintf(CLoadStr(text::AttributesNotRemoved), pointName,
-                               features[static_cast<std::size_t>(i)].tableName, m_lastError),
+                      QSprintf(text::AttributesNotRemoved, pointName, features[static_cast<std::size_t>(i)].tableName,
+                               m_lastError),
                       CLoadStr(text::AttributesTitle));
         ok = false;
         break;
@@ -634,10 +633,10 @@ void CFeatureDB::TellNotStored(const QString& pointName, int index, TableFault f
   if (fault == TableFault::Damaged)
     reason = CLoadStr(text::AttributeTableDamaged) + QStringLiteral(" (") + m_lastError + QLatin1Char(')');
   if (fault == TableFault::Refused) reason = CLoadStr(text::AttributeNameRefused);
-  m_prompt.Tell(PromptKind::Error,
-                QSprintf(CLoadStr(text::AttributesNotStored), pointName,
-                         features[static_cast<std::size_t>(index)].tableName, reason),
-                CLoadStr(text::AttributesTitle));
+  m_prompt.Tell(
+      PromptKind::Error,
+      QSprintf(text::AttributesNotStored, pointName, features[static_cast<std::size_t>(index)].tableName, reason),
+      CLoadStr(text::AttributesTitle));
 }
 
 bool CFeatureDB::StorePointAttributes(const QString& pointName) {
@@ -684,7 +683,7 @@ bool CFeatureDB::StorePointAttributes(const QString& pointName) {
     }
     if (!ok)
       m_prompt.Tell(PromptKind::Error,
-                    QSprintf(CLoadStr(text::AttributesNotRemoved), pointName,
+                    QSprintf(text::AttributesNotRemoved, pointName,
                              features[static_cast<std::size_t>(previous)].tableName, m_lastError),
                     CLoadStr(text::AttributesTitle));
   }

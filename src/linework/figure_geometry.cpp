@@ -255,8 +255,7 @@ QString CFigures::GetSegmentInfo(const segment_pnt* vertex) {
     if (figure->figureType == 6)
       join(CLoadStr(byCentre ? text::ReportArcDrawing : text::ReportArc3Drawing));
     else
-      join(QSprintf(CLoadStr(byCentre ? text::ReportArcPoints : text::ReportArc3Points), v.name, n->pnt.name,
-                    e->pnt.name));
+      join(QSprintf(byCentre ? text::ReportArcPoints : text::ReportArc3Points, v.name, n->pnt.name, e->pnt.name));
     join(CLoadStr(byCentre ? text::ReportArcLength : text::ReportArc3Length) + distance(m_calc.ArcLength()));
     join(CLoadStr(byCentre ? text::ReportArcRadius : text::ReportArc3Radius) + distance(m_calc.Radius()));
     // An unknown elevation gives no height difference rather than one computed from the unset value.
@@ -282,12 +281,12 @@ QString CFigures::GetSegmentInfo(const segment_pnt* vertex) {
       const QString areaText = QSprintf(QStringLiteral("%.3f"), area);
       const QString convertedText = QSprintf(QStringLiteral("%.4f"), converted);
       if (area < 1e9) {
-        join(QSprintf(CLoadStr(metric ? text::ReportArea : text::ReportAreaFeet), areaText));
-        join(QSprintf(CLoadStr(metric ? text::ReportHectares : text::ReportAcres), convertedText));
+        join(QSprintf(metric ? text::ReportArea : text::ReportAreaFeet, areaText));
+        join(QSprintf(metric ? text::ReportHectares : text::ReportAcres, convertedText));
       } else {
-        join(QSprintf(CLoadStr(metric ? text::ReportHectaresOnly : text::ReportAcresOnly), convertedText));
+        join(QSprintf(metric ? text::ReportHectaresOnly : text::ReportAcresOnly, convertedText));
       }
-      join(QSprintf(CLoadStr(metric ? text::ReportPerimeter : text::ReportPerimeterFeet), distance(perimeter)));
+      join(QSprintf(metric ? text::ReportPerimeter : text::ReportPerimeterFeet, distance(perimeter)));
     }
   }
   return info;

@@ -153,9 +153,8 @@ QString SpreadNote(const Shot& spread, double horizontalLimit, double verticalLi
   const auto angle = [&utility](double value) {
     return IsDefined(value) ? utility.FormatAngle(value, 0, 0, 0, -1) : QString();
   };
-  return QSprintf(CLoadStr(text::StoredSetNote), angle(spread.horizontalAngle),
-                  mark(spread.horizontalAngle, horizontalLimit), angle(spread.zenith),
-                  mark(spread.zenith, verticalLimit),
+  return QSprintf(text::StoredSetNote, angle(spread.horizontalAngle), mark(spread.horizontalAngle, horizontalLimit),
+                  angle(spread.zenith), mark(spread.zenith, verticalLimit),
                   IsDefined(spread.slopeDistance) ? utility.FormatDistance(spread.slopeDistance) : QString(),
                   mark(spread.slopeDistance, distanceLimit));
 }

@@ -44,7 +44,7 @@ void CSurveyController::RunMultiSet(int step, Shot* shot) {
       if (result == 1) {
         if (m_procedures) {
           m_procedures->SetMeasureMode(kModeMultiSet);
-          m_procedures->SetStatusText(QSprintf(CLoadStr(text::MultiSetMeasureNext), multiSetRounds.TargetName()));
+          m_procedures->SetStatusText(QSprintf(text::MultiSetMeasureNext, multiSetRounds.TargetName()));
         }
         return;
       }

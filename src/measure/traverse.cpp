@@ -152,8 +152,8 @@ TraverseClosureTexts FormatClosure(const TraverseClosure& closure, const CSurvey
   t.linear =
       QStringLiteral("%1 %2").arg(utility.FormatDistance(closure.misclosure),
                                   utility.FormatAngle(utility.ToDisplayDirection(closure.direction), 1, 0, 0, -1));
-  t.northEast = QSprintf(CLoadStr(text::TraverseNorthEast), utility.FormatDistance(closure.north),
-                         utility.FormatDistance(closure.east));
+  t.northEast =
+      QSprintf(text::TraverseNorthEast, utility.FormatDistance(closure.north), utility.FormatDistance(closure.east));
   t.angular = IsDefined(closure.angle) ? utility.FormatAngle(closure.angle, 0, 0, 0, -1)
                                        : CLoadStr(text::TraverseNoAngularClosure);
   t.horizontalPrecision = Ratio(closure.length, closure.misclosure);
@@ -174,11 +174,11 @@ QStringList ClosureReport(const TraverseClosureTexts& texts, const TraverseState
   notes << CLoadStr(text::ReportLegs) + texts.count;
   if (state.closingReference.IsDefined() || state.closingPoint.IsDefined()) {
     if (state.closingReference.IsDefined())
-      notes << QSprintf(CLoadStr(text::ReportClosingReference), state.closingReference.name);
+      notes << QSprintf(text::ReportClosingReference, state.closingReference.name);
     else
-      notes << QSprintf(CLoadStr(text::ReportClosingAzimuth),
+      notes << QSprintf(text::ReportClosingAzimuth,
                         utility.FormatAngle(utility.ToDisplayDirection(state.closingAzimuth), 1, 0, 0, -1));
-    if (state.closingPoint.IsDefined()) notes << QSprintf(CLoadStr(text::ReportClosingPoint), state.closingPoint.name);
+    if (state.closingPoint.IsDefined()) notes << QSprintf(text::ReportClosingPoint, state.closingPoint.name);
   }
   notes << CLoadStr(text::ReportLinear) + texts.linear;
   notes << QString(29, QLatin1Char(' ')) + texts.northEast;

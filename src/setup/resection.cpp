@@ -281,7 +281,7 @@ int CResection::solveResection() {
     }
     elevation = count > 0 ? sum / count : kUndefined;
     WriteResiduals(reference);
-    message = QSprintf(CLoadStr(text::ResectionSolved), m_utility.FormatDistance(errorNorthing),
+    message = QSprintf(text::ResectionSolved, m_utility.FormatDistance(errorNorthing),
                        m_utility.FormatDistance(errorEasting));
   }
   return solved = result;

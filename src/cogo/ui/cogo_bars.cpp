@@ -103,7 +103,7 @@ bool PointsStillStored(ICogoHost& host, const QString& title, std::initializer_l
     bool missing = false;
     (void)ReadStoredPoint(host, *field, &missing);
     if (missing) {
-      TellUser(host, title, QSprintf(CLoadStr(text::CogoPointMissing), field->text().trimmed()));
+      TellUser(host, title, QSprintf(text::CogoPointMissing, field->text().trimmed()));
       return false;
     }
   }
@@ -326,7 +326,7 @@ void CInverseToolbar::Recompute() {
   bool missingTo = false;
   const std::optional<Pnt> to = ReadStoredPoint(m_host, *m_to, &missingTo);
   if (missing || missingTo) {
-    SetAnswer(QSprintf(CLoadStr(text::CogoPointMissing), (missing ? m_from : m_to)->text().trimmed()));
+    SetAnswer(QSprintf(text::CogoPointMissing, (missing ? m_from : m_to)->text().trimmed()));
     m_host.ShowOnMap({}, false);
     return;
   }
@@ -344,10 +344,10 @@ void CInverseToolbar::Recompute() {
   m_firstText = Distance(m_host, result.distance);
   m_second = result.azimuth;
   m_secondText = Direction(m_host, result.azimuth);
-  QString answer = QSprintf(CLoadStr(text::CogoResultInverse), m_secondText, m_firstText);
+  QString answer = QSprintf(text::CogoResultInverse, m_secondText, m_firstText);
   if (IsDefined(result.dElevation))
-    answer += QSprintf(CLoadStr(text::CogoResultHeight), Distance(m_host, result.dElevation),
-                       Distance(m_host, result.slopeDistance));
+    answer +=
+        QSprintf(text::CogoResultHeight, Distance(m_host, result.dElevation), Distance(m_host, result.slopeDistance));
   SetAnswer(answer);
   m_host.ShowOnMap({*from, *to}, false);
 }
@@ -401,7 +401,7 @@ void CInvertTool::Recompute() {
   bool missing = false;
   const std::optional<Pnt> point = ReadStoredPoint(m_host, *m_point, &missing);
   if (missing) {
-    SetAnswer(QSprintf(CLoadStr(text::CogoPointMissing), m_point->text().trimmed()));
+    SetAnswer(QSprintf(text::CogoPointMissing, m_point->text().trimmed()));
     return;
   }
   const std::optional<Pnt> crew = m_host.CrewPosition();
@@ -411,10 +411,10 @@ void CInvertTool::Recompute() {
   const Failure failure = cogo::Inverse(*point, *crew, {m_host.ScaleFactor()}, result);
   if (failure != Failure::None) return SetFailure(failure);
   QString answer =
-      QSprintf(CLoadStr(text::CogoResultInverse), Direction(m_host, result.azimuth), Distance(m_host, result.distance));
+      QSprintf(text::CogoResultInverse, Direction(m_host, result.azimuth), Distance(m_host, result.distance));
   if (IsDefined(result.dElevation))
-    answer += QSprintf(CLoadStr(text::CogoResultHeight), Distance(m_host, result.dElevation),
-                       Distance(m_host, result.slopeDistance));
+    answer +=
+        QSprintf(text::CogoResultHeight, Distance(m_host, result.dElevation), Distance(m_host, result.slopeDistance));
   SetAnswer(answer);
   m_host.ShowOnMap({*point, *crew}, false);
 }
@@ -472,7 +472,7 @@ void COffsetX::Recompute() {
   for (CEditEx* field : {m_start, m_end, m_point}) {
     bool missing = false;
     (void)ReadStoredPoint(m_host, *field, &missing);
-    if (missing) return SetAnswer(QSprintf(CLoadStr(text::CogoPointMissing), field->text().trimmed()));
+    if (missing) return SetAnswer(QSprintf(text::CogoPointMissing, field->text().trimmed()));
   }
   const std::optional<Pnt> start = ReadStoredPoint(m_host, *m_start), end = ReadStoredPoint(m_host, *m_end);
   const std::optional<Pnt> point = ReadStoredPoint(m_host, *m_point);
@@ -481,12 +481,12 @@ void COffsetX::Recompute() {
   cogo::StationOffset result;
   const Failure failure = cogo::StationOffsetOnLine(*start, *end, startStation, point.value_or(*end), result);
   if (failure != Failure::None) return SetFailure(failure);
-  QString answer = QSprintf(CLoadStr(text::CogoLineLength), Distance(m_host, result.lineLength),
-                            Direction(m_host, result.lineAzimuth));
+  QString answer =
+      QSprintf(text::CogoLineLength, Distance(m_host, result.lineLength), Direction(m_host, result.lineAzimuth));
   std::vector<Pnt> marks{*start, *end};
   if (point) {
     const QString side = CLoadStr(result.offset >= 0 ? text::CogoRight : text::CogoLeft);
-    answer += QStringLiteral("\n") + QSprintf(CLoadStr(text::CogoResultStationOffset), Station(m_host, result.station),
+    answer += QStringLiteral("\n") + QSprintf(text::CogoResultStationOffset, Station(m_host, result.station),
                                               Distance(m_host, std::fabs(result.offset)), side);
     marks.push_back(*point);
   }
@@ -549,7 +549,7 @@ void CBaselineToolbar::Recompute() {
   for (CEditEx* field : {m_start, m_end}) {
     bool missing = false;
     (void)ReadStoredPoint(m_host, *field, &missing);
-    if (missing) return SetAnswer(QSprintf(CLoadStr(text::CogoPointMissing), field->text().trimmed()));
+    if (missing) return SetAnswer(QSprintf(text::CogoPointMissing, field->text().trimmed()));
   }
   const std::optional<Pnt> start = ReadStoredPoint(m_host, *m_start), end = ReadStoredPoint(m_host, *m_end);
   const std::optional<double> station = ReadStationField(m_host, *m_station);
@@ -636,7 +636,7 @@ void CTravIntersect::Recompute() {
     if (field->isHidden()) continue;
     bool missing = false;
     (void)ReadStoredPoint(m_host, *field, &missing);
-    if (missing) return SetAnswer(QSprintf(CLoadStr(text::CogoPointMissing), field->text().trimmed()));
+    if (missing) return SetAnswer(QSprintf(text::CogoPointMissing, field->text().trimmed()));
   }
   const std::optional<Pnt> a = ReadStoredPoint(m_host, *m_pointA), b = ReadStoredPoint(m_host, *m_pointB);
   const std::optional<double> dirA = ReadDirectionField(m_host, *m_directionA);
@@ -683,7 +683,7 @@ void CTravIntersect::ShowAnswer() {
   const Pnt& point = m_answers[static_cast<std::size_t>(m_chosen)];
   const QString text = cogo::CogoReport::PointText(m_host.Units(), point);
   SetAnswer(m_answers.size() > 1
-                ? QSprintf(CLoadStr(text::CogoResultAnswer), m_chosen + 1, static_cast<int>(m_answers.size()), text)
+                ? QSprintf(text::CogoResultAnswer, m_chosen + 1, static_cast<int>(m_answers.size()), text)
                 : text);
   Button(kOther)->setEnabled(m_answers.size() > 1);
   std::vector<Pnt> marks;
@@ -779,8 +779,8 @@ void CAreaToolbar::ShowFigure(const QString& name, Failure failure, const cogo::
     m_host.ShowOnMap({}, false);
     return;
   }
-  SetAnswer(QSprintf(CLoadStr(text::CogoFigureArea), name) + QStringLiteral("   ") +
-            QSprintf(CLoadStr(text::CogoResultArea),
+  SetAnswer(QSprintf(text::CogoFigureArea, name) + QStringLiteral("   ") +
+            QSprintf(text::CogoResultArea,
                      m_host.Units().FormatArea(result.area, m_host.Units().GetAreaUnit(), units::kCurrentUnit),
                      Distance(m_host, result.perimeter)));
   m_host.ShowOnMap(vertices, true);
@@ -793,12 +793,12 @@ void CAreaToolbar::Recompute() {
   for (const Pnt& point : m_points) vertices.push_back({point, cogo::VertexKind::Corner});
   cogo::AreaResult result;
   const Failure failure = cogo::AreaOf(vertices, result);
-  const QString count = QSprintf(CLoadStr(text::CogoPickedCount), static_cast<int>(m_points.size()));
+  const QString count = QSprintf(text::CogoPickedCount, static_cast<int>(m_points.size()));
   if (failure != Failure::None) {
     SetAnswer(CLoadStr(text::CogoPickPrompt) + QStringLiteral("   ") + count);
   } else {
     SetAnswer(count + QStringLiteral("   ") +
-              QSprintf(CLoadStr(text::CogoResultArea),
+              QSprintf(text::CogoResultArea,
                        m_host.Units().FormatArea(result.area, m_host.Units().GetAreaUnit(), units::kCurrentUnit),
                        Distance(m_host, result.perimeter)));
   }
@@ -826,7 +826,7 @@ void CAreaToolbar::OnButton(int id) {
     for (const Pnt& point : m_points) {
       Pnt stored = point;
       if (!point.name.isEmpty() && m_host.Store().GetPntByName(stored, point.name) != 1)
-        return TellUser(m_host, title, QSprintf(CLoadStr(text::CogoPointMissing), point.name));
+        return TellUser(m_host, title, QSprintf(text::CogoPointMissing, point.name));
       vertices.push_back({stored, cogo::VertexKind::Corner});
       names << point.name;
     }

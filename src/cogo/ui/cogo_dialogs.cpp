@@ -108,7 +108,7 @@ void CAreaCalcDlg::AddVertex(const QString& name, cogo::VertexKind kind) {
   if (name.isEmpty()) return;
   Pnt point;
   if (m_host.Store().GetPntByName(point, name) != 1) {
-    TellUser(m_host, GetTitle(), QSprintf(CLoadStr(text::CogoPointMissing), name));
+    TellUser(m_host, GetTitle(), QSprintf(text::CogoPointMissing, name));
     return;
   }
   m_vertices.push_back({name, kind});
@@ -160,14 +160,13 @@ void CAreaCalcDlg::Recompute() {
   const Failure failure = Compute(result, missing);
   if (m_buttons.contains(kRemove)) m_buttons[kRemove]->setEnabled(!m_vertices.empty());
   if (!missing.isEmpty()) {
-    m_answer->setText(QSprintf(CLoadStr(text::CogoPointMissing), missing));
+    m_answer->setText(QSprintf(text::CogoPointMissing, missing));
   } else if (failure != Failure::None) {
     m_answer->setText(FailureMessage(failure));
   } else {
-    m_answer->setText(
-        QSprintf(CLoadStr(text::CogoResultArea),
-                 m_host.Units().FormatArea(result.area, m_host.Units().GetAreaUnit(), units::kCurrentUnit),
-                 m_host.Units().FormatDistance(result.perimeter)));
+    m_answer->setText(QSprintf(
+        text::CogoResultArea, m_host.Units().FormatArea(result.area, m_host.Units().GetAreaUnit(), units::kCurrentUnit),
+        m_host.Units().FormatDistance(result.perimeter)));
   }
   std::vector<Pnt> marks;
   for (const Vertex& vertex : m_vertices) {
@@ -184,7 +183,7 @@ void CAreaCalcDlg::OnOK() {
   QString missing;
   const Failure failure = Compute(result, missing);
   Recompute();
-  if (!missing.isEmpty()) return TellUser(m_host, GetTitle(), QSprintf(CLoadStr(text::CogoPointMissing), missing));
+  if (!missing.isEmpty()) return TellUser(m_host, GetTitle(), QSprintf(text::CogoPointMissing, missing));
   if (failure != Failure::None) return TellUser(m_host, GetTitle(), FailureMessage(failure));
   cogo::CogoReport report(m_host.Units(), text::CogoHistArea);
   QStringList names;
@@ -269,7 +268,7 @@ void CTriangleDlg::ShowAnswer() {
       QSprintf("a %s  b %s  c %s\nA %s  B %s  C %s", units.FormatDistance(t.side[0]), units.FormatDistance(t.side[1]),
                units.FormatDistance(t.side[2]), units.FormatAngle(t.angle[0], 0, 0, 0, -1),
                units.FormatAngle(t.angle[1], 0, 0, 0, -1), units.FormatAngle(t.angle[2], 0, 0, 0, -1));
-  if (m_answers.size() > 1) text += u'\n' + QSprintf(CLoadStr(text::CogoTriangleTwo), m_chosen + 1);
+  if (m_answers.size() > 1) text += u'\n' + QSprintf(text::CogoTriangleTwo, m_chosen + 1);
   m_values[0]->setText(text);
   m_values[6]->setText(units.FormatArea(t.area, units.GetAreaUnit(), units::kCurrentUnit));
 }
@@ -295,7 +294,7 @@ void CTriangleDlg::OnOK() {
   const Text sides[3] = {text::CogoSideA, text::CogoSideB, text::CogoSideC};
   const Text angles[3] = {text::CogoAngleA, text::CogoAngleB, text::CogoAngleC};
   for (std::size_t k = 0; k < m_answers.size(); ++k) {
-    if (m_answers.size() > 1) report.AddValue(QSprintf(CLoadStr(text::CogoHistSolution), static_cast<int>(k) + 1), {});
+    if (m_answers.size() > 1) report.AddValue(QSprintf(text::CogoHistSolution, static_cast<int>(k) + 1), {});
     for (int i = 0; i < 3; ++i) report.AddDistance(sides[i], m_answers[k].side[i]);
     for (int i = 0; i < 3; ++i) report.AddAngle(angles[i], m_answers[k].angle[i]);
     report.AddArea(text::CogoTriangleArea, m_answers[k].area);
@@ -349,7 +348,7 @@ void CPageRotTrans::OnInitDialog() {
     Pnt point;
     if (m_pivot->text().trimmed().isEmpty()) return;
     if (m_host.Store().GetPntByName(point, m_pivot->text().trimmed()) != 1 || !point.IsDefined())
-      return TellUser(m_host, GetTitle(), QSprintf(CLoadStr(text::CogoPointMissing), m_pivot->text().trimmed()));
+      return TellUser(m_host, GetTitle(), QSprintf(text::CogoPointMissing, m_pivot->text().trimmed()));
     m_pivotNorth->SetText(m_host.Units().FormatDistance(point.northing));
     m_pivotEast->SetText(m_host.Units().FormatDistance(point.easting));
   });
@@ -407,14 +406,13 @@ int CPageRotTrans::Apply(bool ask) {
   }
   if (ask) {
     CPrompt prompt(GetTitle(), 4, this);
-    const QString question = m_names.size() == 1
-                                 ? CLoadStr(text::CogoApplyQuestionOne)
-                                 : QSprintf(CLoadStr(text::CogoApplyQuestion), static_cast<int>(m_names.size()));
+    const QString question = m_names.size() == 1 ? CLoadStr(text::CogoApplyQuestionOne)
+                                                 : QSprintf(text::CogoApplyQuestion, static_cast<int>(m_names.size()));
     if (prompt.AskYesNo(question) != 1) return -1;
   }
   const cogo::MoveResult moved = cogo::MovePoints(m_host.Store(), m_host.Raw(), m_names, transform);
   if (!moved.missing.isEmpty()) {
-    TellUser(m_host, GetTitle(), QSprintf(CLoadStr(text::CogoMissingPoints), moved.missing.join(QStringLiteral(", "))));
+    TellUser(m_host, GetTitle(), QSprintf(text::CogoMissingPoints, moved.missing.join(QStringLiteral(", "))));
     return -1;
   }
   if (moved.failure != Failure::None) {
@@ -434,7 +432,7 @@ int CPageRotTrans::Apply(bool ask) {
   m_host.AppendHistory(report.Block());
   m_host.ShowOnMap({}, false);
   TellUser(m_host, GetTitle(),
-           moved.moved == 1 ? CLoadStr(text::CogoMovedOne) : QSprintf(CLoadStr(text::CogoMovedCount), moved.moved));
+           moved.moved == 1 ? CLoadStr(text::CogoMovedOne) : QSprintf(text::CogoMovedCount, moved.moved));
   // The points have moved: the page starts again with the next choice.
   ClearValues();
   Refresh();

@@ -91,7 +91,7 @@ void CTrilaterationDlg::Tell(const QString& message) { CPrompt(GetTitle(), kMess
 bool CTrilaterationDlg::AddDistance(const QString& name, double distance) {
   const IPointLookup* points = m_services.utility ? m_services.utility->GetPointLookup() : nullptr;
   if (!points || name.isEmpty() || !points->FindPoint(name)) {
-    Tell(QSprintf(CLoadStr(text::TrilaterationNotStored), name));
+    Tell(QSprintf(text::TrilaterationNotStored, name));
     return false;
   }
   if (!IsDefined(distance) || !(distance > 0)) {
@@ -148,10 +148,10 @@ void CTrilaterationDlg::Fill() {
     m_grid->InsertRow({m_entries[i].name, distance(m_entries[i].distance), distance(residual)});
   }
   if (solved) {
-    m_position->setText(QSprintf(CLoadStr(text::TrilaterationPosition), distance(m_result.position.northing),
+    m_position->setText(QSprintf(text::TrilaterationPosition, distance(m_result.position.northing),
                                  distance(m_result.position.easting)));
   } else {
-    m_position->setText(QSprintf(CLoadStr(text::TrilaterationNeeded), kTrilaterationMinimum));
+    m_position->setText(QSprintf(text::TrilaterationNeeded, kTrilaterationMinimum));
   }
   if (CBtn* ok = OkButton()) ok->setEnabled(static_cast<int>(m_entries.size()) >= kTrilaterationMinimum);
   if (CBtn* extra = ExtraButton()) extra->setEnabled(static_cast<int>(m_entries.size()) >= kTrilaterationMinimum);
@@ -165,7 +165,7 @@ bool CTrilaterationDlg::Compute() {
     // Each point as the project holds it now: it may have moved or gone since it was named.
     const std::optional<Pnt> point = points ? points->FindPoint(entry.name) : std::nullopt;
     if (!point) {
-      Tell(QSprintf(CLoadStr(text::PointGone), entry.name));
+      Tell(QSprintf(text::PointGone, entry.name));
       return false;
     }
     distances.push_back({*point, entry.distance * Scale()});
@@ -179,13 +179,13 @@ bool CTrilaterationDlg::Compute() {
     case TrilaterationStatus::Ok:
       return true;
     case TrilaterationStatus::TooFewPoints:
-      Tell(QSprintf(CLoadStr(text::TrilaterationNeeded), kTrilaterationMinimum));
+      Tell(QSprintf(text::TrilaterationNeeded, kTrilaterationMinimum));
       return false;
     case TrilaterationStatus::SamePlace:
-      Tell(QSprintf(CLoadStr(text::TrilaterationSamePlace), name(m_result.first), name(m_result.second)));
+      Tell(QSprintf(text::TrilaterationSamePlace, name(m_result.first), name(m_result.second)));
       return false;
     case TrilaterationStatus::CannotMeet:
-      Tell(QSprintf(CLoadStr(text::TrilaterationCannotMeet), name(m_result.first), name(m_result.second)));
+      Tell(QSprintf(text::TrilaterationCannotMeet, name(m_result.first), name(m_result.second)));
       return false;
     case TrilaterationStatus::OnOneLine:
       Tell(CLoadStr(text::TrilaterationOnOneLine));

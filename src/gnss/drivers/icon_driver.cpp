@@ -198,8 +198,8 @@ int G2Icon::InitializeReceiver() {
     bool compatible = false;
     if (!m_pSdk || m_pSdk->ProtocolVersionCheck(MPIProtocolVersion, server, compatible) != kRemoteSuccess) return;
     if (!compatible) {
-      RecordWaitError(QSprintf(CLoadStr(text::SdkVersionMismatch), QString::fromLatin1(MPIProtocolVersion),
-                               SdkTextToString(server)));
+      RecordWaitError(
+          QSprintf(text::SdkVersionMismatch, QString::fromLatin1(MPIProtocolVersion), SdkTextToString(server)));
       return;
     }
     if (!m_pCallbacks) {

@@ -179,11 +179,11 @@ void CFeatureDlg::OnOK() {
             break;
           }
           const std::optional<double> value = ReadDouble(cell);
-          if (!value) return Refuse(row, QSprintf(CLoadStr(text::AttributeNotANumber), cell));
+          if (!value) return Refuse(row, QSprintf(text::AttributeNotANumber, cell));
           if (*value < numeric.minimum)
-            return Refuse(row, QSprintf(CLoadStr(text::AttributeBelowMinimum), numeric.decimals, numeric.minimum));
+            return Refuse(row, QSprintf(text::AttributeBelowMinimum, numeric.decimals, numeric.minimum));
           if (*value > numeric.maximum)
-            return Refuse(row, QSprintf(CLoadStr(text::AttributeAboveMaximum), numeric.decimals, numeric.maximum));
+            return Refuse(row, QSprintf(text::AttributeAboveMaximum, numeric.decimals, numeric.maximum));
           numeric.value = *value;
           break;
         }
@@ -191,7 +191,7 @@ void CFeatureDlg::OnOK() {
           const QString text = m_grid->GetItemText(row, 1);
           if (required && text.isEmpty()) return Refuse(row, CLoadStr(text::AttributeRequired));
           if (text.size() > attribute.text.maxLength)
-            return Refuse(row, QSprintf(CLoadStr(text::AttributeTooLong), attribute.text.maxLength));
+            return Refuse(row, QSprintf(text::AttributeTooLong, attribute.text.maxLength));
           attribute.text.value = text;
           break;
         }

@@ -158,7 +158,7 @@ void CTemplateSaveToolbar::OnSave() {
   if (!m_template.writeTemplate(path, &error)) {
     // The bar stays with its template, so that the user can save it elsewhere.
     CPrompt prompt(CLoadStr(text::TemplateSaveTitle), 4, this);
-    prompt.ShowMessage(QSprintf(CLoadStr(text::TemplateNotWritten), path, error));
+    prompt.ShowMessage(QSprintf(text::TemplateNotWritten, path, error));
     return;
   }
   browse.ShowSavedMessage();

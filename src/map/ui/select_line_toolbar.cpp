@@ -242,8 +242,7 @@ void CSelectLineToolbar::DrawSelection() {
 
 QString CSelectLineToolbar::LineName() const {
   const bool drawing = m_figure && m_figure->figureType == 6;
-  return QSprintf(CLoadStr(drawing ? text::SelectLineDrawingLine : text::SelectLineFigure),
-                  CFigures::GetFigureLabel(m_figure));
+  return QSprintf(drawing ? text::SelectLineDrawingLine : text::SelectLineFigure, CFigures::GetFigureLabel(m_figure));
 }
 
 void CSelectLineToolbar::UpdateInfo() {

@@ -131,9 +131,9 @@ void CAngleOffsetDlg::UpdateResult() {
   }
   if (m_kind == kRemoteHeight) {
     const double rise = point.HasElevation() && prism.HasElevation() ? point.elevation - prism.elevation : kUndefined;
-    m_result->setText(QSprintf(CLoadStr(text::RemoteHeightResult), distance(rise)));
+    m_result->setText(QSprintf(text::RemoteHeightResult, distance(rise)));
   } else {
-    m_result->setText(QSprintf(CLoadStr(text::AngleOffsetResult), distance(dist(point, prism))));
+    m_result->setText(QSprintf(text::AngleOffsetResult, distance(dist(point, prism))));
   }
 }
 

@@ -97,9 +97,8 @@ ShotGridTexts PerpendicularTexts() {
       Texts({&text::LinePerpendicularPrompt1, &text::LinePerpendicularPrompt2, &text::LinePerpendicularPrompt3});
   texts.storeNote = CLoadStr(text::LinePerpendicularNote);
   texts.failure = CLoadStr(text::LinePerpendicularFailure);
-  texts.slotLabels =
-      QStringList{QSprintf(CLoadStr(text::LinePerpendicularSlot), 1),
-                  QSprintf(CLoadStr(text::LinePerpendicularSlot), 2), CLoadStr(text::LinePerpendicularThird)};
+  texts.slotLabels = QStringList{QSprintf(text::LinePerpendicularSlot, 1), QSprintf(text::LinePerpendicularSlot, 2),
+                                 CLoadStr(text::LinePerpendicularThird)};
   return texts;
 }
 
@@ -208,7 +207,7 @@ void CLineDistOffsetDlg::WriteExtraNotes() {
   CTDSRaw* raw = m_services.raw;
   if (!raw) return;
   const Text* notes[3] = {&text::LineOffsetAlongNote, &text::LineOffsetSquareNote, &text::LineOffsetVerticalNote};
-  for (int i = 0; i < 3; ++i) raw->WriteNote(QSprintf(CLoadStr(*notes[i]), Table().signs[i] * Table().offsets[i]));
+  for (int i = 0; i < 3; ++i) raw->WriteNote(QSprintf(*notes[i], Table().signs[i] * Table().offsets[i]));
 }
 
 // ---- Line perpendicular point ---------------------------------------------------------------------------
@@ -268,7 +267,7 @@ bool CLinePerpPntDlg::ComputePoint(Pnt& point, QString& failure) {
     const IPointLookup* points = m_services.utility ? m_services.utility->GetPointLookup() : nullptr;
     const std::optional<Pnt> now = points ? points->FindPoint(third.name) : std::nullopt;
     if (!now) {
-      failure = QSprintf(CLoadStr(text::PointGone), third.name);
+      failure = QSprintf(text::PointGone, third.name);
       Table().SetStoredPoint(nullptr);
       FillShotGrid();
       return false;

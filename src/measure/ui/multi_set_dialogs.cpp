@@ -315,16 +315,14 @@ void CMultiSetObsDlg::Refresh() {
 
 QString CMultiSetObsDlg::Information() const {
   const structMultiSetListRec& set = *m_viewed;
-  QString info =
-      QSprintf(CLoadStr(text::MultiSetInfoHeader), set.type, set.name, set.faceLeftCount, set.faceRightCount);
+  QString info = QSprintf(text::MultiSetInfoHeader, set.type, set.name, set.faceLeftCount, set.faceRightCount);
   if (!IsDefined(set.mean.horizontalAngle) || !IsDefined(set.mean.zenith))
     return info + CLoadStr(text::MultiSetInfoNoMean);
   const int finer = m_utility.GetAnglePrecision(false) + 1;
-  info +=
-      QSprintf(CLoadStr(text::MultiSetInfoSpreads), m_utility.FormatAngle(set.spread.horizontalAngle, 0, 0, 0, finer),
-               m_utility.FormatAngle(set.spread.zenith, 0, 0, 0, finer),
-               IsDefined(set.mean.slopeDistance) ? m_utility.FormatDistance(set.spread.slopeDistance) : QString());
-  info += QSprintf(CLoadStr(text::MultiSetInfoMeans), m_utility.FormatAngle(set.mean.horizontalAngle, 1, 0, 0, -1),
+  info += QSprintf(text::MultiSetInfoSpreads, m_utility.FormatAngle(set.spread.horizontalAngle, 0, 0, 0, finer),
+                   m_utility.FormatAngle(set.spread.zenith, 0, 0, 0, finer),
+                   IsDefined(set.mean.slopeDistance) ? m_utility.FormatDistance(set.spread.slopeDistance) : QString());
+  info += QSprintf(text::MultiSetInfoMeans, m_utility.FormatAngle(set.mean.horizontalAngle, 1, 0, 0, -1),
                    m_utility.FormatAngle(set.mean.zenith, 0, 0, 0, -1),
                    IsDefined(set.mean.slopeDistance) ? m_utility.FormatDistance(set.mean.slopeDistance) : QString());
   if (&set != m_backsight) {
@@ -339,7 +337,7 @@ QString CMultiSetObsDlg::Information() const {
     COrientate setup = m_setupCheck.setup;
     const Pnt* known = setup.GetBacksightPnt();
     if (known && known->HasElevation())
-      info += QSprintf(CLoadStr(text::MultiSetInfoReciprocal),
+      info += QSprintf(text::MultiSetInfoReciprocal,
                        m_utility.FormatDistance(m_setupCheck.measuredElev - known->elevation));
   }
   return info;

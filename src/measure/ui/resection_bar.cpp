@@ -362,7 +362,7 @@ void CResectionToolbar::WriteRecords(const Pnt& station) {
                        o->shot.targetHeight);
     m_raw.WriteResectionShot(o->name, o->shot.horizontalAngle, o->shot.zenith, o->shot.slopeDistance);
   }
-  m_raw.WriteNote(QSprintf(CLoadStr(text::ResectionPrecisionNote), m_utility.FormatDistance(m_solver.errorNorthing),
+  m_raw.WriteNote(QSprintf(text::ResectionPrecisionNote, m_utility.FormatDistance(m_solver.errorNorthing),
                            m_utility.FormatDistance(m_solver.errorEasting)));
   m_raw.WriteStorePoint(station);
 }

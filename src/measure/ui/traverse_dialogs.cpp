@@ -81,9 +81,8 @@ void CTravDefineDlg::OnInitDialog() {
   m_processing = false;
 
   const bool hasTraverse = traverse.lastStation.IsDefined();
-  m_lastStation->setText(hasTraverse ? QSprintf(CLoadStr(text::TraverseLastStation), traverse.lastStation.name)
-                                     : QString());
-  m_lastForesight->setText(hasTraverse ? QSprintf(CLoadStr(text::TraverseLastForesight), traverse.lastForesight.name)
+  m_lastStation->setText(hasTraverse ? QSprintf(text::TraverseLastStation, traverse.lastStation.name) : QString());
+  m_lastForesight->setText(hasTraverse ? QSprintf(text::TraverseLastForesight, traverse.lastForesight.name)
                                        : QString());
   if (OkButton()) OkButton()->setEnabled(hasTraverse);
 

@@ -388,9 +388,8 @@ void CProfileEditor::OnDelete() {
   if (at < 0) return;
   const lx::PVI& element = *list.GetAt(at);
   CPrompt prompt(CLoadStr(text::ProfileDeleteTitle), 4, this);
-  const QString question =
-      QSprintf(CLoadStr(text::ProfileDeleteQuestion), StationText(lx::ProfAlign::GetStation(element)),
-               DistanceText(lx::ProfAlign::GetElev(element)));
+  const QString question = QSprintf(text::ProfileDeleteQuestion, StationText(lx::ProfAlign::GetStation(element)),
+                                    DistanceText(lx::ProfAlign::GetElev(element)));
   if (prompt.AskYesNo(question, true) != 1) return;
   list.RemoveAt(at);
   m_pSelected = nullptr;

@@ -412,15 +412,15 @@ void CTemplateTool::RunCommand(int command) {
         const lx::CoordGeomQV* geometry = m_pAlignment->FirstCoordGeom();
         end = m_pAlignment->DistanceToStation(geometry ? geometry->getLength() : m_pAlignment->getLength());
       }
-      const Zone* zone = roads::AddZone(
-          *m_pZones, QSprintf(CLoadStr(text::TemplateNewZone), m_pZones->zone().GetCount() + 1), start, end);
+      const Zone* zone =
+          roads::AddZone(*m_pZones, QSprintf(text::TemplateNewZone, m_pZones->zone().GetCount() + 1), start, end);
       FillZoneGrid(zone, false);
       return;
     }
     case kDeleteZone: {
       if (!m_pSelZone || !m_pZones) return;
       CPrompt prompt(GetTitle(), 4, this);
-      if (prompt.Ask(QSprintf(CLoadStr(text::TemplateDeleteQuestion), SideText(), m_pSelZone->getName())) != 1) return;
+      if (prompt.Ask(QSprintf(text::TemplateDeleteQuestion, SideText(), m_pSelZone->getName())) != 1) return;
       // A zone selected on the other side is in neither the rows nor the list shown: nothing is deleted.
       if (m_pZones->zone().IndexOf(m_pSelZone) >= 0) DeleteZones({m_pSelZone});
       m_pSelZone = nullptr;
@@ -432,7 +432,7 @@ void CTemplateTool::RunCommand(int command) {
     case kDeleteAll: {
       if (!m_pZones) return;
       CPrompt prompt(GetTitle(), 4, this);
-      if (prompt.Ask(QSprintf(CLoadStr(text::TemplateDeleteAllQuestion), SideText())) != 1) return;
+      if (prompt.Ask(QSprintf(text::TemplateDeleteAllQuestion, SideText())) != 1) return;
       std::vector<Zone*> all;
       for (const auto& zone : m_pZones->zone()) all.push_back(zone.get());
       DeleteZones(all);

@@ -106,7 +106,7 @@ QString CZoneEditorDlg::StationText(double station) const {
   return m_host.Units().FormatDistance(station, format);
 }
 
-QString CZoneEditorDlg::NumberText(double value) const { return QSprintf(CLoadStr(text::ZoneNumberFormat), value); }
+QString CZoneEditorDlg::NumberText(double value) const { return QSprintf(text::ZoneNumberFormat, value); }
 
 double CZoneEditorDlg::ReadStation(const QString& text) const {
   // Arithmetic off: "1+50" is the station 150.
@@ -373,9 +373,9 @@ void CZoneEditorDlg::UpdateButtons() {
   const int widths = m_pZone ? m_pZone->zonewidth.GetCount() : 0;
   const int slopes = m_pZone ? m_pZone->zoneslope.GetCount() : 0;
   const int cutFills = m_pZone ? m_pZone->zonecutfill.GetCount() : 0;
-  m_chkWidths->SetCaption(QSprintf(CLoadStr(text::ZoneWidthCount), widths));
-  m_chkSlopes->SetCaption(QSprintf(CLoadStr(text::ZoneSlopeCount), slopes));
-  m_chkCutFill->SetCaption(QSprintf(CLoadStr(text::ZoneCutFillCount), cutFills));
+  m_chkWidths->SetCaption(QSprintf(text::ZoneWidthCount, widths));
+  m_chkSlopes->SetCaption(QSprintf(text::ZoneSlopeCount, slopes));
+  m_chkCutFill->SetCaption(QSprintf(text::ZoneCutFillCount, cutFills));
   m_chkSlopes->SetCheck(m_nMode == kSlopeMode);
   m_chkWidths->SetCheck(m_nMode == kWidthMode);
   m_chkCutFill->SetCheck(m_nMode == kCutFillMode);

@@ -93,7 +93,7 @@ bool CPatternDlg::WritePatternFile() {
   const WriteResult written = ::WritePatternFile(m_patternPath, m_patterns);
   if (!written) {
     CPrompt prompt(GetTitle(), 1, this);
-    prompt.ShowMessage(QSprintf(CLoadStr(text::PatternNotSaved), m_patternPath, written.error));
+    prompt.ShowMessage(QSprintf(text::PatternNotSaved, m_patternPath, written.error));
   }
   return written.ok;
 }

@@ -83,7 +83,7 @@ void CReferenceLineDlg::TakeField(int which, const QString& typed) {
 
 QString CReferenceLineDlg::ClosureText() const {
   if (!m_solution.solved) return {};
-  return QSprintf(CLoadStr(text::ReferenceLineError), m_units.FormatDistance(m_solution.closureError));
+  return QSprintf(text::ReferenceLineError, m_units.FormatDistance(m_solution.closureError));
 }
 
 void CReferenceLineDlg::UpdateDisplay() {

@@ -68,7 +68,7 @@ void CTapeDlg::UpdateDistances() {
   m_firstDistance.clear();
   m_secondDistance.clear();
   if (a && b) {
-    m_baseLine = QSprintf(CLoadStr(text::TapeBaseLine), m_units.FormatDistance(dist(*a, *b)));
+    m_baseLine = QSprintf(text::TapeBaseLine, m_units.FormatDistance(dist(*a, *b)));
     if (c) {
       m_firstDistance = m_units.FormatDistance(dist(*a, *c));
       m_secondDistance = m_units.FormatDistance(dist(*b, *c));
