@@ -408,3 +408,136 @@ TEST(RoadScreens, AChainTakenFromALineWithAnArcLeavesTheCentreOutAndSaysSo) {
   EXPECT_EQ(stored, names) << "the alignment's chain";
   EXPECT_EQ(told, QStringList{CLoadStr(text::ChainCentresLeftOut)});
 }
+
+namespace {
+
+// A line of 100 due north from N 1000, E 1000, then a clockwise curve of radius 200 turning 30 degrees.
+constexpr char kCurvedRoad[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<LandXML xmlns="http://www.landxml.org/schema/LandXML-1.2" version="1.2" date="2026-01-01" time="00:00:00">
+<Units><Metric linearUnit="meter" areaUnit="squareMeter" volumeUnit="cubicMeter" angularUnit="decimal degrees" directionUnit="decimal degrees"/></Units>
+<Application name="Quenterlode" manufacturer="Zandrovelle Software, Inc." version="1.0"/>
+<Alignments name="Roads"><Alignment name="Main" staStart="0" length="204.719755">
+<CoordGeom><Line><Start>1000 1000</Start><End>1100 1000</End></Line>
+<Curve rot="cw" radius="200" length="104.719755"><Start>1100 1000</Start><Center>1100 1200</Center><End>1200 1026.794919</End></Curve>
+</CoordGeom></Alignment></Alignments>
+</LandXML>
+)";
+
+}  // namespace
+
+// Values that give no element and a name already taken are each refused with their message, and the road
+// is left as it was.
+TEST(RoadScreens, BadValuesAndATakenNameAreRefusedAndChangeNothing) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kCurvedRoad), "",
+                                          [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); }));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  std::vector<Pnt> before, after;
+  QStringList told;
+  int alignments = 0;
+  QPointer<CKWDialog> panel;
+  const auto tell = [&](Screen& prompt) {
+    told << prompt.Message();
+    prompt.Tap("OK");
+  };
+  // The panel's OK acts once the script has returned: its message then comes, and the panel is left.
+  const auto tellAndCancel = [&](Screen& prompt) {
+    tell(prompt);
+    if (panel) panel->CancelButton()->click();
+  };
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Alignments"); })
+      .Expect("CAlignmentDlg",
+              [&](Screen& screen) {
+                before = Ends(*app.LandXml().FindAlignment("Main"));
+                screen.Tap("Open");
+              })
+      .Expect("CAlignSettings",
+              [](Screen& screen) {
+                dynamic_cast<CAlignSettings&>(screen.Dialog()).OnCommand(CAlignSettings::kEditAlignment);
+              })
+      .Expect("CAlignEditor",
+              [](Screen& screen) {
+                auto& editor = dynamic_cast<CAlignEditor&>(screen.Dialog());
+                editor.Edit().SetCurrent(1);
+                editor.OnCommand(CAlignEditor::kEdit);
+              })
+      // A radius of zero, by radius and length: OK refuses it.
+      .Expect("CCurveEditor",
+              [&](Screen& screen) {
+                auto& panel = dynamic_cast<CCurveEditor&>(screen.Dialog());
+                const int method = panel.Methods()->findData(static_cast<qlonglong>(
+                    lx::kCurveStart | lx::kCurveRotation | lx::kCurveRadius | lx::kCurveLength | lx::kCurveDirStart));
+                ASSERT_GE(method, 0);
+                panel.Methods()->setCurrentIndex(method);
+                emit panel.Methods()->activated(method);
+                SetValue(screen, roads::kCurveRowRadius, "0");
+                screen.Dialog().OkButton()->click();
+                screen.Dialog().CancelButton()->click();
+              })
+      .Expect("CPrompt", tell)
+      // A spiral longer than its curve allows: told as it is typed and again at OK.
+      .Expect("CAlignEditor",
+              [](Screen& screen) {
+                dynamic_cast<CAlignEditor&>(screen.Dialog()).OnCommand(CAlignEditor::kAddSpiralCurveSpiral);
+              })
+      .Expect("CSCSEditor",
+              [&](Screen& screen) {
+                SetValue(screen, CSCSEditor::kSpiralIn, "50");
+                SetValue(screen, CSCSEditor::kSpiralOut, "50");
+                SetValue(screen, CSCSEditor::kRadius, "200");  // the curve has no length yet: told
+                SetValue(screen, CSCSEditor::kCurveLength, "100");
+                SetValue(screen, CSCSEditor::kSpiralIn, "1000");
+                panel = &screen.Dialog();
+                screen.Dialog().OkButton()->click();
+              })
+      .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("OK"); })
+      .Expect("CPrompt", tell)
+      .Expect("CPrompt", tellAndCancel)
+      .Expect("CAlignEditor", [](Screen& screen) { screen.Dialog().OkButton()->click(); })
+      .Expect("CAlignSettings",
+              [&](Screen& screen) {
+                after = Ends(*dynamic_cast<CAlignSettings&>(screen.Dialog()).Road());
+                screen.Dialog().CancelButton()->click();
+              })
+      // A name that the group holds already: told, and asked again.
+      .Expect("CAlignmentDlg", [](Screen& screen) { screen.Tap("New"); })
+      .Expect("CPrompt", [](Screen& prompt) { TypeIntoPrompt(prompt, "Main"); })
+      .Expect("CPrompt",
+              [&](Screen& prompt) {
+                told << prompt.Message();
+                prompt.Tap("OK");
+              })
+      .Expect("CPrompt",
+              [&](Screen& prompt) {
+                prompt.Tap("Cancel");
+                for (const auto& group : *app.LandXml().GetAlignments())
+                  alignments += group.value->GetAlignments()->GetCount();
+                QMetaObject::invokeMethod(
+                    qApp, [&app] { app.GetFrame()->findChild<CAlignmentDlg*>()->CancelButton()->click(); },
+                    Qt::QueuedConnection);
+              })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  app.ExitInstance();
+  qunsetenv("QUENTERLODE_HOME");
+  driver.Finish();
+
+  // Each refusal told once, in whatever turn of the event loop its panel's OK was handled.
+  QStringList expected{CLoadStr(text::CurveNotSolved), CLoadStr(text::ScsNotSolved), CLoadStr(text::ScsNotSolved),
+                       CLoadStr(text::AlignmentTaken) + "Main."};
+  told.sort();
+  expected.sort();
+  EXPECT_EQ(told.join("|").toStdString(), expected.join("|").toStdString());
+  ASSERT_EQ(after.size(), before.size());
+  ASSERT_EQ(before.size(), 2u);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(after[i].northing, before[i].northing) << i;
+    EXPECT_EQ(after[i].easting, before[i].easting) << i;
+  }
+  EXPECT_EQ(alignments, 1);
+}

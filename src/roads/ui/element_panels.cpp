@@ -624,8 +624,12 @@ void CCurveEditor::OnOK() {
     StoreCurvePoint(m_pWork->getEnd());
     return;
   }
-  // A curve whose values give none is not written into the alignment.
-  if (!m_solved) {
+  // A curve whose values give none is not written into the alignment, nor one whose radius was set to 0:
+  // nothing is recomputed then, and it would keep a length without a radius.
+  const lx::CurveQV& c = *m_pWork;
+  const bool noRadius = !c.hasValue_Radius() || c.getRadius() == 0 || c.getRadius() == kUndefined;
+  const bool hasLength = c.hasValue_Length() && c.getLength() > 0 && c.getLength() != kUndefined;
+  if (!m_solved || (noRadius && hasLength)) {
     Tell(*this, text::CurveNotSolved);
     return;
   }
