@@ -1,7 +1,9 @@
 // The road screens in the running program: a road entered element by element through the alignment list,
-// the road settings, the alignment editor and its panels, saved to the project's design file and read back;
-// and the curve calculator of the calculations menu.
+// the road settings, the alignment editor and its panels, saved to the project's design file, read back and
+// staked; a chain taken from a line of the project; bad values and a taken name refused; and the curve
+// calculator of the calculations menu.
 
+#include "app/app_commands.h"
 #include "app/application.h"
 #include "app/document.h"
 #include "app/main_frame.h"
@@ -19,6 +21,7 @@
 #include "roads/ui/element_panels.h"
 #include "roads/ui/road_dialogs.h"
 #include "roads/ui/road_texts.h"
+#include "stakeout/ui/align_stake_dialog.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
@@ -32,6 +35,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 
@@ -84,7 +89,7 @@ std::vector<Pnt> Ends(const lx::AlignmentQV& alignment) {
 
 }  // namespace
 
-TEST(RoadScreens, ARoadEnteredThroughTheScreensIsSavedAndReadBackWithItsJoints) {
+TEST(RoadScreens, ARoadEnteredThroughTheScreensIsSavedReadBackWithItsJointsAndStakedAtOnce) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "",
                                           [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); }));
@@ -93,6 +98,8 @@ TEST(RoadScreens, ARoadEnteredThroughTheScreensIsSavedAndReadBackWithItsJoints) 
   QStringList stationColumn;
   std::vector<Pnt> before, after;
   QString lengthShown, scsEnd;
+  Pnt staked;
+  double stakedSide = 0;
   ScreenDriver driver;
   driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Alignments"); })
@@ -145,9 +152,19 @@ TEST(RoadScreens, ARoadEnteredThroughTheScreensIsSavedAndReadBackWithItsJoints) 
               [&](Screen& screen) {
                 lengthShown = screen.Read("Length");
                 after = Ends(*dynamic_cast<CAlignSettings&>(screen.Dialog()).Road());
-                screen.Dialog().OkButton()->click();
+                screen.Dialog().ExtraButton()->click();
               })
-      .Expect("CAlignmentDlg", [](Screen& screen) { screen.Dialog().CancelButton()->click(); })
+      // Staked at once: 5 right of the middle of the curve, which runs from 170 to 270 now.
+      .Expect("CAlignStakeDlg",
+              [&](Screen& screen) {
+                screen.Type("Station", "220");
+                screen.Type("Offset", "5");
+                auto& stake = dynamic_cast<CAlignStakeDlg&>(screen.Dialog());
+                staked = stake.Values().stakePoint;
+                stakedSide = stake.Values().side;
+                Press(stake, IdCancel);
+                app.GetFrame()->PostCommand(kCmdMainMenu);
+              })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
   ASSERT_TRUE(app.InitInstance());
@@ -184,6 +201,24 @@ TEST(RoadScreens, ARoadEnteredThroughTheScreensIsSavedAndReadBackWithItsJoints) 
     EXPECT_NEAR(read[i].easting, kJoints[i].e, 0.001) << i;
   }
   EXPECT_NEAR(road->getLength(), 320, 1e-6);
+
+  // The staked point: the curve's middle lies on the line from its centre through the middle of its chord,
+  // and 5 to the right of a clockwise curve is 5 nearer the centre.
+  const Joint sc{kJoints[1].n + 20, kJoints[1].e}, cs{kJoints[2].n + 20, kJoints[2].e};
+  const double chord = std::hypot(cs.n - sc.n, cs.e - sc.e);
+  const double rise = std::sqrt(200.0 * 200.0 - chord * chord / 4);
+  const Joint middle{(sc.n + cs.n) / 2, (sc.e + cs.e) / 2};
+  // Clockwise: the centre lies to the right of the chord from SC to CS.
+  const Joint centre{middle.n - rise * (cs.e - sc.e) / chord, middle.e + rise * (cs.n - sc.n) / chord};
+  const double away = std::hypot(middle.n - centre.n, middle.e - centre.e);
+  EXPECT_EQ(stakedSide, 1) << "right";
+  EXPECT_NEAR(staked.northing, centre.n + 195 * (middle.n - centre.n) / away, 0.001);
+  EXPECT_NEAR(staked.easting, centre.e + 195 * (middle.e - centre.e) / away, 0.001);
+  // The road read back gives the staked point its station and offset again.
+  double station = kUndefined, offset = kUndefined;
+  ASSERT_EQ(road->StationOffsetOfPoint(&station, &offset, staked, 1), 1);
+  EXPECT_NEAR(station, 220, 0.001);
+  EXPECT_NEAR(offset, 5, 0.001);
   // Well-formed, as xmllint reads it, where the machine has it.
   const QString xmllint = QStandardPaths::findExecutable("xmllint");
   if (!xmllint.isEmpty()) {
