@@ -132,7 +132,8 @@ void CValueGrid::SetLabels(const QStringList& labels, int labelWidth) {
 
 void CValueGrid::FitLabels() {
   const int wanted = CHiDpi::Program().ScaleX(m_labelWidth);
-  const int room = m_grid->viewport()->width();
+  // The grid's own width, which its layout has set: the viewport of a grid not yet shown keeps an old width.
+  const int room = m_grid->width();
   m_grid->SetColumnWidth(0, room > 0 ? std::min(wanted, room * 45 / 100) : wanted);
 }
 
@@ -1061,6 +1062,8 @@ void CChainEditor::FillGrid() {
       m_grid->SetItemIcon(row, 0, !point ? 0 : cg && cg->getPointGeometry() == 2 ? 2659 : 61108);
     }
   }
+  // Each column as wide as its longest text, so that no coordinate is cut; the last takes the rest.
+  m_grid->AutoSizeColumns();
   LayOut();
   DrawChain(false);
 }

@@ -3,13 +3,17 @@
 #include "landxml/alignment.h"
 #include "map/ui/preview_control.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
 #include "road_test_host.h"
+#include "roads/ui/element_panels.h"
 #include "roads/ui/road_host.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QImage>
+
+#include <algorithm>
 
 namespace {
 
@@ -152,4 +156,26 @@ TEST(AlignmentEditor, ThePreviewAfterAnEditShowsWhatOpeningOnTheEditedRoadShows)
   for (int y = 0; y < opened.height(); ++y)
     for (int x = 0; x < opened.width(); ++x) drawn += opened.pixel(x, y) != opened.pixel(0, 0);
   EXPECT_GT(drawn, 50) << "the road shows in the preview";
+}
+
+// A panel shown on a portrait screen for the first time gives its labels the room they ask for, not a share
+// of the width its grid had before it was laid out.
+TEST(AlignmentEditor, APanelsLabelsAreNotCutOnTheScreenItIsFirstShownOn) {
+  AlignmentHost host;
+  host.machineType = 0;
+  CAlignEditor editor(host);
+  editor.ShowModeless();
+  editor.Open(*host.road.road, [](bool) {});
+  CLineEditor& panel = editor.LinePanel();
+  panel.resize(480, 640);
+  panel.ShowModeless(true);
+  panel.EditLine(static_cast<lx::Line*>(host.road.road->GetElement(0)), nullptr);
+  QCoreApplication::processEvents();
+  CGridCtrl& grid = *panel.Values()->Grid();
+  int longest = 0;
+  for (int row = 1; row <= grid.GetRowCount(); ++row)
+    longest = std::max(longest, grid.fontMetrics().horizontalAdvance(grid.GetItemText(row, 0)));
+  EXPECT_GE(grid.GetColumnWidth(0), longest);
+  panel.CancelButton()->click();
+  editor.CancelButton()->click();
 }

@@ -79,11 +79,18 @@ GalleryRoads& Roads() {
   return *roads;
 }
 
-/// The alignment editor open on the road, as the panels return to it.
+/// The alignment editor open on the road, as the panels return to it; made again for each size, since its
+/// panels take their fonts and their size from the screen they are first shown on.
 CAlignEditor& Editor() {
+  static QSize madeFor;
+  if (Roads().editor && madeFor != gallery::Frame().size()) {
+    delete Roads().editor;
+    Roads().editor = nullptr;
+  }
   if (!Roads().editor) {
     Roads().editor = new CAlignEditor(Roads(), &gallery::Frame());
     Roads().editor->Open(*Roads().road, [](bool) {});
+    madeFor = gallery::Frame().size();
   }
   return *Roads().editor;
 }
