@@ -55,10 +55,3 @@ void WaitBridge::FailWaitDlg(int run, const QString& text) {
     window.PostFinish();
   });
 }
-
-MeasureModeSend MeasureModeGuard::Run(const std::function<void()>& exchange) {
-  if (m_busy.exchange(true)) return MeasureModeSend::Busy;
-  if (exchange) exchange();
-  m_busy.store(false);
-  return MeasureModeSend::Sent;
-}

@@ -4,13 +4,9 @@
 /// first error, its first result, and its end. The window exists before the worker starts, so a job that
 /// ends at once still ends the window; and every report names the run it belongs to, so a worker whose
 /// window has gone (the user closed it) cannot change or end a later run's window.
-///
-/// Also the guard of the short job that sends the current measurement mode to a newly connected instrument:
-/// at most one runs at a time.
 
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -41,17 +37,4 @@ class WaitBridge {
   mutable std::mutex m_lock;  ///< Guards the window pointer and the run number.
   CWaitDlg* m_window = nullptr;
   int m_run = 0;
-};
-
-/// The results of `MeasureModeGuard::Run`.
-enum class MeasureModeSend : int { NoApplication = 0, Sent = 1, Busy = 2 };
-
-class MeasureModeGuard {
- public:
-  /// Runs `exchange` unless another run is busy; tested and set in one step.
-  MeasureModeSend Run(const std::function<void()>& exchange);
-  [[nodiscard]] bool Busy() const { return m_busy.load(); }
-
- private:
-  std::atomic<bool> m_busy{false};
 };

@@ -107,13 +107,6 @@ void CSurveyController::ReadOptions(const IniFile& ini) {
   flag("ShowUseLastSetup", showUseLastSetup);
 }
 
-void CSurveyController::WriteOptions(IniFile& ini) const {
-  ini.SetItemIntValue(kSection, "DefaultMeasureMode", defaultMeasureMode);
-  ini.SetItemBoolValue(kSection, "QuickMeasureMode", quickMeasure != 0);
-  ini.SetItemBoolValue(kSection, "TraverseReciprocate", traverseReciprocate != 0);
-  ini.SetItemBoolValue(kSection, "ShowUseLastSetup", showUseLastSetup != 0);
-}
-
 void CSurveyController::SetNextPointName(const QString& candidate, int viaCommand, int updateToolbar) {
   QString name = candidate.left(kPntNameLength);
   const bool valid = m_points ? m_points->ValidateName(name) != 0

@@ -137,7 +137,6 @@ class CSurveyController {
   void Init();
   /// The four options from section SETTINGS; "DefaultMeasureMode" only when it holds 1 or 2.
   void ReadOptions(const IniFile& ini);
-  void WriteOptions(IniFile& ini) const;
 
   // ---- The next point name ----
   /// Takes the candidate (cut to 32 characters) when the point store accepts it, else keeps the present

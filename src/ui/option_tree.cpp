@@ -89,15 +89,6 @@ void COptionTreeItem::CommitChanges() {
   m_tree->RefreshItems(this);
 }
 
-void COptionTreeItem::SetColors(const QColor& valueBack, const QColor& valueText, const QColor& categoryBack,
-                                const QColor& labelText, const QColor& labelBack) {
-  m_valueBack = valueBack;
-  m_valueText = valueText;
-  m_categoryBack = categoryBack;
-  m_labelText = labelText;
-  m_labelBack = labelBack;
-}
-
 QColor COptionTreeItem::ValueTextColor() const {
   return m_readOnly || (m_tree && !m_tree->isEnabled()) ? theme::kTextDisabled : m_valueText;
 }

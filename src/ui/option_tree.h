@@ -131,8 +131,6 @@ class COptionTreeItem {
   void SetLabelOnTop(bool onTop) { m_labelOnTop = onTop; }
   void SetBoldLabel(bool bold) { m_boldLabel = bold; }
   void SetCategoryWithValue(bool withValue) { m_categoryWithValue = withValue; }
-  void SetColors(const QColor& valueBack, const QColor& valueText, const QColor& categoryBack, const QColor& labelText,
-                 const QColor& labelBack);
   [[nodiscard]] QColor ValueTextColor() const;
   [[nodiscard]] QSize LabelSize() const { return m_labelSize; }
   [[nodiscard]] QRect LabelTextRect() const { return m_labelTextRect; }

@@ -1,6 +1,5 @@
 #include "app/wait_bridge.h"
 
-#include "platform/base/sync.h"
 #include "platform/widgets/button.h"
 #include "ui/wait_window.h"
 
@@ -79,19 +78,4 @@ TEST(WaitBridge, OnlyAWindowThatMayBeGivenUpOnHasACancelAndItEndsTheWindowAsCanc
   EXPECT_FALSE(finished) << "the caller learns that the user gave up";
   EXPECT_EQ(bridge.CurrentRun(), 0);
   bridge.FailWaitDlg(cancelledRun, {});  // the job's own end comes later and finds no window
-}
-
-TEST(MeasureModeGuard, ASecondSendWhileOneRunsIsRefused) {
-  MeasureModeGuard guard;
-  Event entered, release;
-  MeasureModeSend first = MeasureModeSend::NoApplication;
-  std::thread worker([&] { first = guard.Run([&] { entered.Set(), release.Wait(); }); });
-  entered.Wait();
-  int touched = 0;
-  EXPECT_EQ(guard.Run([&] { ++touched; }), MeasureModeSend::Busy);
-  release.Set();
-  worker.join();
-  EXPECT_EQ(first, MeasureModeSend::Sent);
-  EXPECT_EQ(touched, 0);
-  EXPECT_FALSE(guard.Busy());
 }

@@ -53,9 +53,3 @@ void Clock::SetSpeed(double factor) {
   state.realAtChange = now;
   state.speed = factor > 0 ? factor : 1.0;
 }
-
-double Clock::Speed() {
-  auto& state = State();
-  const std::lock_guard guard(state.lock);
-  return state.speed;
-}

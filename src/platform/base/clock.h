@@ -27,5 +27,4 @@ class Clock {
 
   /// Runs the clock `factor` times faster than real time (1 is real time). For tests only.
   static void SetSpeed(double factor);
-  [[nodiscard]] static double Speed();
 };

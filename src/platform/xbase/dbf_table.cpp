@@ -489,8 +489,6 @@ bool DbfTable::WriteNumber(int record, int field, double value) {
   return WriteRaw(record, field, text);
 }
 
-bool DbfTable::WriteBlank(int record, int field) { return WriteRaw(record, field, QByteArray()); }
-
 bool DbfTable::StageRecord(int record, bool blank) {
   DropRecord();
   if (!IsOpen() || m_readOnly || record < 0 || record > RecordCount() || FieldCount() == 0) return false;

@@ -73,7 +73,6 @@ class DbfTable {
   bool WriteText(int record, int field, const QString& text);
   /// Writes a number with the field's decimals, right-aligned; false when it doesn't fit the width.
   bool WriteNumber(int record, int field, double value);
-  bool WriteBlank(int record, int field);
   /// Writes bytes as they are into a field, cut to its width and padded with blanks.
   bool WriteBytes(int record, int field, const QByteArray& bytes) { return WriteRaw(record, field, bytes); }
 
