@@ -28,6 +28,7 @@ void CQuenterlodeView::SetSelectOperator(int mode) {
   } else if (mode >= 6 && mode <= 8) {
     m_view.SetOperator(std::make_unique<QLMOpSelectArea>(&m_view, mode));
   }
+  ApplyCursor();
 }
 
 void CQuenterlodeView::ResetNavigation() {
@@ -43,6 +44,7 @@ void CQuenterlodeView::SetZoomMode(int on) {
   m_view.SetOperator(std::make_unique<QLMOpCameraZoom>(&m_view));
   m_view.SetOperatorId(OperatorId::Zoom);
   m_nCursorKind = kCursorZoom;
+  ApplyCursor();
   m_view.SetStatusText(CLoadStr(text::ZoomModeStatus), 1);
 }
 
@@ -53,6 +55,7 @@ void CQuenterlodeView::SetZoomWindowMode(int on) {
   m_view.SetOperator(std::make_unique<QLMOpCameraZoomBox>(&m_view));
   m_view.SetOperatorId(OperatorId::ZoomWindow);
   m_nCursorKind = kCursorZoomWindow;
+  ApplyCursor();
   m_view.SetStatusText(CLoadStr(orthographic ? text::ZoomWindowStatus : text::ZoomWindowPerspectiveStatus), 1);
 }
 
@@ -61,6 +64,7 @@ void CQuenterlodeView::SetPanMode(int on) {
   m_view.SetOperator(std::make_unique<QLMOpCameraPan>(&m_view));
   m_view.SetOperatorId(OperatorId::Pan);
   m_nCursorKind = kCursorPan;
+  ApplyCursor();
   m_view.SetStatusText(CLoadStr(text::PanModeStatus), 1);
 }
 
@@ -117,6 +121,15 @@ Qt::CursorShape CQuenterlodeView::Cursor() const {
   if (m_nCursorKind == kCursorPan) return Qt::SizeAllCursor;
   if (m_nCursorKind == kCursorZoom || m_nCursorKind == kCursorZoomWindow) return Qt::CrossCursor;
   return m_nSelectMode != 0 ? Qt::CrossCursor : Qt::ArrowCursor;
+}
+
+void CQuenterlodeView::SetCursorWindow(QWidget* window) {
+  m_cursorWindow = window;
+  ApplyCursor();
+}
+
+void CQuenterlodeView::ApplyCursor() const {
+  if (m_cursorWindow) m_cursorWindow->setCursor(Cursor());
 }
 
 void CQuenterlodeView::SetPickedItem(MapObject item) {

@@ -7,6 +7,9 @@
 
 #include "map/view.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <array>
 
 class CQuenterlodeView {
@@ -46,6 +49,8 @@ class CQuenterlodeView {
 
   [[nodiscard]] int CursorKind() const { return m_nCursorKind; }
   [[nodiscard]] Qt::CursorShape Cursor() const;
+  /// The map's window, whose cursor follows the operator from then on; null for none.
+  void SetCursorWindow(QWidget* window);
 
   void SetPickedItem(MapObject item);
   void SetLastTapPoint(QPoint point) { m_lastTap = point; }
@@ -53,7 +58,10 @@ class CQuenterlodeView {
   [[nodiscard]] QPoint LastTapPoint() const { return m_lastTap; }
 
  private:
+  void ApplyCursor() const;
+
   QLMView& m_view;
+  QPointer<QWidget> m_cursorWindow;
   std::function<int()> m_frameMode;
   std::array<scene::Camera, kCameraDepth> m_cameras{};
   int m_nCameraTop = -1;

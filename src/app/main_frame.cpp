@@ -184,6 +184,7 @@ CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
   m_mapWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   m_dock->SetCentre(m_mapWidget);
   setCentralWidget(client);
+  m_documentView->SetCursorWindow(m_mapWidget);
 
   m_view->SetWindowSize(m_mapWidget->size());
   m_view->Init();

@@ -416,19 +416,22 @@ TEST(DocumentView, TheCameraStackKeepsTheLastTenAndAPopOnAnEmptyStackChangesNoth
   EXPECT_FLOAT_EQ(map.GetCamera().target.x, 2.0f);
 }
 
-TEST(DocumentView, CameraModesSetTheirCursorAndOffReturnsToTheSelection) {
+TEST(DocumentView, CameraModesSetTheMapsCursorAndOffReturnsToTheSelection) {
   CMainFrame frame;
   CQuenterlodeView& view = frame.DocumentView();
+  const auto mapCursor = [&] { return frame.MapWidget().cursor().shape(); };
+  EXPECT_EQ(mapCursor(), Qt::CrossCursor) << "the frame starts picking with select mode 1";
   view.SetSelectOperator(3);
   view.SetPanMode(1);
   EXPECT_EQ(view.Cursor(), Qt::SizeAllCursor);
+  EXPECT_EQ(mapCursor(), Qt::SizeAllCursor);
   view.SetZoomMode(1);
-  EXPECT_EQ(view.Cursor(), Qt::CrossCursor);
+  EXPECT_EQ(mapCursor(), Qt::CrossCursor);
   view.SetZoomMode(0);
   EXPECT_EQ(view.SelectMode(), 3);
   EXPECT_EQ(view.CursorKind(), CQuenterlodeView::kCursorSelect);
   view.SetSelectOperator(0);
-  EXPECT_EQ(view.Cursor(), Qt::ArrowCursor);
+  EXPECT_EQ(mapCursor(), Qt::ArrowCursor);
 }
 
 TEST(DocumentView, OrbitingLooksInPerspectiveAndTheWholeProjectReturnsToAnOrthographicPlanOrSection) {
