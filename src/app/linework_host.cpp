@@ -5,6 +5,7 @@
 #include "app/line_cmd_commands.h"
 #include "app/main_frame.h"
 #include "app/map_commands.h"
+#include "app/topo_toolbars.h"
 
 #include "data/point_store.h"
 #include "landxml/cgpoint_qv.h"
@@ -215,6 +216,12 @@ segment_pnt* CLineworkHost::LineCommandVertex() const {
 void CLineworkHost::ClearLineCommandVertex() {
   CMainFrame* frame = m_app.GetFrame();
   if (auto* bar = frame ? dynamic_cast<CLineCmdBar*>(frame->Bar(FrameBar::LineCmdBar)) : nullptr) bar->ClearVertex();
+}
+
+void CLineworkHost::TopoSetActiveVertex(segment_pnt* vertex) {
+  CMainFrame* frame = m_app.GetFrame();
+  if (auto* bar = frame ? qobject_cast<CTopoToolbar1*>(frame->BarIfMade(FrameBar::TopoToolbar1)) : nullptr)
+    bar->SetActiveFigure(vertex);
 }
 
 void CLineworkHost::UpdateMap() {

@@ -88,6 +88,8 @@ class CLineworkHost : public IFigurePoints, public IFiguresHost, public IFigureD
   [[nodiscard]] bool HasMapView() const override;
   /// A figure picked on the map: the line command bar shows it from the vertex.
   void ShowLineCmdBar(segment_pnt* vertex) override;
+  /// The topo toolbar, when it is made, follows the active figure's last vertex and redraws its marker.
+  void TopoSetActiveVertex(segment_pnt* vertex) override;
   void UpdateMap() override;
   /// Linework ends as the topo row's switches end it: no active figure, and the line command bar hides.
   void SwitchLineworkOff() override;

@@ -395,6 +395,26 @@ TEST(FigureCommands, FinishContinueDeleteAndChooseWorkOnTheBarsFigure) {
       });
 }
 
+TEST(FigureCommands, TheActiveFigureIsMarkedOnTheMapAsTheTopoBarFollowsItsLastVertex) {
+  RunOnFigures({{1, 2, 3, 4}, {5, 6}}, [&](CQuenterlodeApp& app, CMainFrame& frame, CLineCmdBar&) {
+    CFigures& figures = app.GetDocument().GetFigures();
+    QLMView& view = frame.MapView();
+    scene::Scene& scene = view.GetScene();
+    // The pieces of the active-figure overlay: one for each segment of the figure it marks.
+    const auto markedPieces = [&] {
+      const scene::Key overlay =
+          scene.FindSubsegment(scene.FindSubsegment(view.Model().SceneSegment(), "workarea"), "activefig");
+      return overlay == scene::kNoKey ? 0 : static_cast<int>(scene.Subsegments(overlay).size());
+    };
+    figures.SetActiveFigure(FigureFrom(figures, "1")->id);
+    EXPECT_EQ(markedPieces(), 3);
+    figures.SetActiveFigure(FigureFrom(figures, "5")->id);
+    EXPECT_EQ(markedPieces(), 1);
+    figures.SetActiveFigure(0);
+    EXPECT_EQ(markedPieces(), 0);
+  });
+}
+
 TEST(FigureCommands, ASegmentIsDividedIntoSevenAndAPointIsStoredAtAStationAndOffsetOfTheFigure) {
   RunOnFigures({{1, 2, 3}}, [&](CQuenterlodeApp& app, CMainFrame& frame, CLineCmdBar& bar) {
     const auto pointAt = [&app](double easting, double northing) {
