@@ -661,10 +661,19 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     *skyPlotOpen = false;
   };
 
+  auto screens = std::make_shared<AppGnssConfigScreens>(app, *manager);
+
   // The instrument bar: the station's face as the instrument tools make it, and the receiver's.
   CAppCommands::BarFactory station = commands.BarFactoryOf(FrameBar::Instrument);
-  commands.RegisterBar(FrameBar::Instrument, [&app, manager, station, bar, runSkyPlot](CMainFrame& frame) {
+  commands.RegisterBar(FrameBar::Instrument, [&app, manager, station, bar, runSkyPlot, screens](CMainFrame& frame) {
     auto* stationFace = station ? qobject_cast<CT2DialogBar*>(station(frame)) : nullptr;
+    if (stationFace) {
+      // The follow-ups that a notice of the receiver offers once the user has read it.
+      QObject::connect(stationFace, &CT2DialogBar::OpenCoordinateSystemRequested, stationFace,
+                       [&app] { app.Commands().RunCommand(kCmdCoordSysSelection); });
+      QObject::connect(stationFace, &CT2DialogBar::OpenGnssConfigRequested, stationFace,
+                       [manager, screens] { manager->Config().PromptLinkSettings(*screens); });
+    }
     auto* source = new G2BarSource(*manager, [&app](int sound) { app.PlaySoundEvent(sound); });
     auto* gnssFace = new CGnssBar(*source);
     gnssFace->modeOffered = [&app](int mode) {
@@ -685,6 +694,16 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   // The receiver's face.
   hooks.refreshBar = [bar] {
     if (*bar) (*bar)->Gnss()->Refresh();
+  };
+  // The receiver's notices show through the instrument bar, which then opens the follow-up they offer.
+  hooks.postBarNotice = [&app, bar](const QString& title, const QString& text, bool offerCoordSys,
+                                    bool offerGnssConfig) {
+    if (!*bar)
+      if (CMainFrame* frame = app.GetFrame()) (void)frame->Bar(FrameBar::Instrument);  // made on first use
+    if (CT2DialogBar* station = *bar ? (*bar)->Station() : nullptr)
+      station->PostNotice(title, text, offerCoordSys, offerGnssConfig);
+    else
+      app.Prompt().Tell(PromptKind::Information, text, title);
   };
   hooks.satelliteButtonChecked = [skyPlotOpen] { return *skyPlotOpen; };
   hooks.setPanButtonChecked = [bar](bool checked) {
@@ -717,7 +736,6 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   };
 
   // The configuration sheet and the task menu.
-  auto screens = std::make_shared<AppGnssConfigScreens>(app, *manager);
   hooks.configScreens = [screens]() -> IGnssConfigScreens* { return screens.get(); };
   commands.RegisterCommand(kCmdConfigureGnssProfile,
                            [manager, screens] { manager->Config().RunConfigurationSheet(*screens); });

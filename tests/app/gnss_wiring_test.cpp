@@ -11,6 +11,9 @@
 
 #include "gnss/drivers/gnss_manager.h"
 
+#include "support/program_site.h"
+#include "support/screen_driver.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -42,6 +45,30 @@ TEST(GnssWiring, TheManagersNoticesFromTheReceiveThreadRunTheirHandlersOnTheScre
   QCoreApplication::processEvents();
   EXPECT_EQ(runs, (std::map<QString, int>{{"G2_SetTrack", 1}, {"G2_Pan", 1}, {"G2_AutoRecord", 1}}));
   EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+}
+
+TEST(GnssWiring, AReceiversNoticeShowsThroughTheInstrumentBarWhichThenOpensTheFollowUpItOffers) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  RunOnSite(
+      home,
+      [](CQuenterlodeApp& app) {
+        // As the manager posts it from its receive thread.
+        std::thread receiver([&app] {
+          app.GetGnssHost().PostBarNotice("Coordinate system", "The position is outside the system", true, false);
+        });
+        receiver.join();
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+      },
+      [](ScreenDriver& driver) {
+        driver
+            .Expect("CPrompt",
+                    [](Screen& screen) {
+                      EXPECT_EQ(screen.Message(), "The position is outside the system");
+                      screen.Tap("OK");
+                    })
+            .Expect("CGeoSelectDlg", [](Screen& screen) { screen.Tap("Cancel"); });
+      });
 }
 
 TEST(GnssWiring, TheProfilesAreTheManagersAndWithNothingConnectedTheHooksSaySo) {
