@@ -78,24 +78,24 @@ int AttributeTable::find(std::string_view name) const {
 
 const AttributeValues::Entry* AttributeValues::Find(int index) const {
   for (const Entry& entry : entries_)
-    if (entry.index == index) return &entry;
+    if (entry.index() == index) return &entry;
   return nullptr;
 }
 
 AttributeValues::Entry& AttributeValues::Slot(int index) {
   for (Entry& entry : entries_)
-    if (entry.index == index) return entry;
-  return entries_.emplace_back(Entry{static_cast<std::uint16_t>(index), 0.0, QString()});
+    if (entry.index() == index) return entry;
+  return entries_.emplace_back(static_cast<std::uint16_t>(index));
 }
 
 double AttributeValues::Number(int index) const {
   const Entry* entry = Find(index);
-  return entry ? entry->number : 0.0;
+  return entry ? entry->number() : 0.0;
 }
 
 QString AttributeValues::Text(int index) const {
   const Entry* entry = Find(index);
-  return entry ? entry->text : QString();
+  return entry ? entry->text() : QString();
 }
 
 namespace {
@@ -108,18 +108,18 @@ void NoteModelChange() { ++modelRevision; }
 
 void AttributeValues::SetNumber(int index, double value) {
   NoteModelChange();
-  Slot(index).number = value;
+  Slot(index).setNumber(value);
 }
 
 void AttributeValues::SetText(int index, const QString& value) {
   NoteModelChange();
-  Slot(index).text = value;
+  Slot(index).setText(value);
 }
 
 void AttributeValues::Reset(int index) {
   NoteModelChange();
   for (auto it = entries_.begin(); it != entries_.end(); ++it)
-    if (it->index == index) {
+    if (it->index() == index) {
       entries_.erase(it);
       return;
     }
@@ -213,11 +213,11 @@ void AttributeValues::Write(const AttributeTable& table, FStream& out) const {
       out.write(" ");
       out.write(spec.name);
       out.write("=\"");
-      out.writeEscaped(entry->text);
+      out.writeEscaped(entry->text());
       out.write("\"");
       continue;
     }
-    value = FormatAttribute(spec, entry->number);
+    value = FormatAttribute(spec, entry->number());
     if (value.empty()) continue;
     out.write(" ");
     out.write(spec.name);

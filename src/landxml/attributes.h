@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lx {
@@ -100,10 +102,75 @@ class AttributeValues {
   void Write(const AttributeTable& table, FStream& out) const;
 
  private:
-  struct Entry {
-    std::uint16_t index;
-    double number;
-    QString text;
+  /// One attribute: its index and its value, a number or a text as its type is, in 32 bytes (a job's
+  /// points carry a dozen attributes each, and 100,000 points and more).
+  class Entry {
+   public:
+    explicit Entry(std::uint16_t index) : index_(index) {}
+    Entry(const Entry& source) : index_(source.index_) { Assign(source); }
+    Entry(Entry&& source) noexcept : index_(source.index_) { Assign(std::move(source)); }
+    Entry& operator=(const Entry& source) {
+      if (this != &source) {
+        index_ = source.index_;
+        Assign(source);
+      }
+      return *this;
+    }
+    Entry& operator=(Entry&& source) noexcept {
+      if (this != &source) {
+        index_ = source.index_;
+        Assign(std::move(source));
+      }
+      return *this;
+    }
+    ~Entry() { Hold(false); }
+
+    [[nodiscard]] int index() const { return index_; }
+    /// 0 for a text.
+    [[nodiscard]] double number() const { return isText_ ? 0.0 : value_.number; }
+    /// Empty for a number.
+    [[nodiscard]] QString text() const { return isText_ ? value_.text : QString(); }
+    void setNumber(double number) {
+      Hold(false);
+      value_.number = number;
+    }
+    void setText(const QString& text) {
+      Hold(true);
+      value_.text = text;
+    }
+
+   private:
+    /// Makes the value a text (an empty one when it was a number) or a number (0 when it was a text).
+    void Hold(bool text) {
+      if (text == isText_) return;
+      if (isText_) {
+        value_.text.~QString();
+        value_.number = 0.0;
+      } else {
+        new (&value_.text) QString();
+      }
+      isText_ = text;
+    }
+    template <typename Source>
+    void Assign(Source&& source) {
+      if (source.isText_) {
+        Hold(true);
+        value_.text = std::forward<Source>(source).value_.text;
+      } else {
+        Hold(false);
+        value_.number = source.value_.number;
+      }
+    }
+
+    union Value {
+      Value() : number(0.0) {}
+      ~Value() {}
+      double number;
+      QString text;
+    };
+    std::uint16_t index_;
+    bool isText_ = false;
+    Value value_;
   };
   [[nodiscard]] const Entry* Find(int index) const;
   Entry& Slot(int index);

@@ -188,6 +188,14 @@ int CgPointsQV::LoadFromTable(IProgress* progress, const std::function<void()>& 
   if (count == 0) return 1;
   if (progress) progress->SetText(QSprintf(text::LoadingPoints, count));
   m_points.Reserve(m_points.GetCount() + count);
+  // Each point joins the collection once the next record has been made into a point: the part of the name
+  // index that it goes into is read meanwhile, rather than waited for.
+  std::unique_ptr<CgPointQV> made;
+  const auto add = [this](std::unique_ptr<CgPointQV> point) {
+    CgPointQV* kept = point.get();
+    Put(kept->getName(), std::move(point));
+    DrawMarker(*kept);
+  };
   int done = 0;
   int shown = 0;
   for (int ok = m_table.RecFirst(); ok; ok = m_table.RecNext()) {
@@ -195,10 +203,9 @@ int CgPointsQV::LoadFromTable(IProgress* progress, const std::function<void()>& 
     m_table.RecordToPoint(*point);
     // Points stored with a description only take it as their code.
     if (!point->hasValue_Code() || point->getCode().isEmpty()) point->setCode(point->getDesc());
-    const QString name = point->getName();
-    CgPointQV* kept = point.get();
-    Put(name, std::move(point));
-    DrawMarker(*kept);
+    m_points.Prefetch(point->getName());
+    if (made) add(std::move(made));
+    made = std::move(point);
     const int percent = static_cast<int>(100LL * ++done / count);
     if (percent - shown > 4) {
       shown = percent;
@@ -207,6 +214,7 @@ int CgPointsQV::LoadFromTable(IProgress* progress, const std::function<void()>& 
       if (progress) progress->SetFraction(percent / 100.0);
     }
   }
+  if (made) add(std::move(made));
   if (progress) progress->SetFraction(1.0);
   return 1;
 }

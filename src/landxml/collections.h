@@ -71,6 +71,16 @@ class NameMap {
     return true;
   }
   [[nodiscard]] bool Contains(const QString& name) const { return Held(name) != nullptr; }
+  /// Starts reading the part of the index where the name is or would go, for a caller that adds many
+  /// names and has other work to do before it adds this one: in a large map that read would otherwise
+  /// wait on the memory.
+  void Prefetch(const QString& name) const {
+    if (slots_.empty()) return;
+    const Slot* slot = &slots_[Home(HashOf(name))];
+    __builtin_prefetch(slot);
+    // The compiler drops a hint whose address is all that uses the name's hash; this use keeps it.
+    asm volatile("" : : "r"(slot));
+  }
 
   /// Takes the name out of the map and hands its element back, not deleted; null when the name is not held.
   std::unique_ptr<T> RemoveKey(const QString& name) {

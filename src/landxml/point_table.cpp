@@ -148,9 +148,14 @@ int CCgPointDBQV::PointToRecord(CgPoint& point) {
 }
 
 void CCgPointDBQV::RecordToPoint(CgPoint& point) {
+  // Room at once for every attribute a record gives: nine texts, three numbers always and three when set.
+  point.attributes().Reserve(15);
   point.setName(GetName());
-  point.setDesc(GetDesc());
-  point.setCode(GetCode());
+  const QString desc = GetDesc();
+  point.setDesc(desc);
+  // A code that is the description, as storing makes it, shares the description's text.
+  const QString code = GetCode();
+  point.setCode(code == desc ? desc : code);
   point.setPntRef(GetPntRef());
   point.setTimeStamp(GetTimeStamp());
   point.setOID(ReadText(PointField::ObjectId));

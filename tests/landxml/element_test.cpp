@@ -64,6 +64,67 @@ TEST(ElementBase, AttributesAreReadByTableInAnyCaseAndWrittenBackEscaped) {
   EXPECT_FALSE(copy.hasValue_Role());
 }
 
+TEST(ElementBase, AttributeValuesKeepTheirTextsAndNumbersThroughGrowthRemovalsAndCopies) {
+  CgPoint point;
+  // Texts and numbers in turn, enough for the values to be moved as their store grows several times.
+  point.setName("N");
+  point.setState(3);
+  point.setDesc("D");
+  point.setPointGeometry(2);
+  point.setCode("C");
+  point.setDTMAttribute(12);
+  point.setPntRef("R");
+  point.setRole(4);
+  point.setTimeStamp("T");
+  point.setZoneNumber(33);
+  point.setOID("O");
+  point.setPntSurv(5);
+  point.setSurveyOrder("S");
+  point.setSurveyHorizontalOrder("H");
+  point.setSurveyVerticalOrder("V");
+  point.resetValue_Desc();
+  point.resetValue_PointGeometry();
+
+  CgPoint copy;
+  copy.setName("old");
+  copy.Copy(point);
+  point.setName("changed");
+  point.setState(9);
+  const auto expectValues = [](const CgPoint& held) {
+    EXPECT_EQ(held.getName(), "N");
+    EXPECT_EQ(held.getState(), 3);
+    EXPECT_FALSE(held.hasValue_Desc());
+    EXPECT_EQ(held.getDesc(), "");
+    EXPECT_FALSE(held.hasValue_PointGeometry());
+    EXPECT_EQ(held.getPointGeometry(), 0);
+    EXPECT_EQ(held.getCode(), "C");
+    EXPECT_EQ(held.getDTMAttribute(), 12);
+    EXPECT_EQ(held.getPntRef(), "R");
+    EXPECT_EQ(held.getRole(), 4);
+    EXPECT_EQ(held.getTimeStamp(), "T");
+    EXPECT_EQ(held.getZoneNumber(), 33);
+    EXPECT_EQ(held.getOID(), "O");
+    EXPECT_EQ(held.getPntSurv(), 5);
+    EXPECT_EQ(held.getSurveyOrder(), "S");
+    EXPECT_EQ(held.getSurveyHorizontalOrder(), "H");
+    EXPECT_EQ(held.getSurveyVerticalOrder(), "V");
+  };
+  expectValues(copy);
+
+  // A copy over values of other kinds in the same places: texts where numbers were, and the other way.
+  CgPoint other;
+  other.setState(1);
+  other.setName("first");
+  CgPoint overwritten;
+  overwritten.setName("x");
+  overwritten.setState(2);
+  overwritten.Copy(other);
+  EXPECT_EQ(overwritten.getName(), "first");
+  EXPECT_EQ(overwritten.getState(), 1);
+  overwritten.Copy(copy);
+  expectValues(overwritten);
+}
+
 TEST(ElementBase, PositionsNeedTwoNumbersAndResolveTheirReference) {
   const struct {
     const char* text;
