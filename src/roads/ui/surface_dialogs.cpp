@@ -248,13 +248,16 @@ bool CSurfaceMgrDlg::IsHeld(const QTreeWidgetItem& root) const {
   const lx::SurfacesCollectionQV* groups = m_manager.Host().Document().GetSurfaces();
   if (!groups) return false;
   const void* kept = root.data(0, kGroupRole).value<void*>();
+  // By name as well as by address: a group loaded after one that went can take the memory the gone one had,
+  // and its surfaces theirs.
   for (const auto& entry : *groups) {
     SurfacesQV* group = entry.value.get();
-    if (group != kept) continue;
+    if (group != kept || root.text(0) != entry.key) continue;
     int at = 0;
     for (const auto& s : *group->GetSurfaces()) {
       if (!s.value) continue;
-      if (at >= root.childCount() || root.child(at)->data(0, kSurfaceRole).value<void*>() != s.value.get())
+      if (at >= root.childCount() || root.child(at)->data(0, kSurfaceRole).value<void*>() != s.value.get() ||
+          root.child(at)->text(0) != s.key)
         return false;
       ++at;
     }
