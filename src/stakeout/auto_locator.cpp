@@ -213,7 +213,7 @@ int CAutoLocator::GetWallShots(Pnt* first, Pnt* second) const {
 
 // ---- Starting wall and pipe runs ----
 
-int CAutoLocator::StartWall(const Pnt* design) {
+void CAutoLocator::BeginLineRun() {
   LaserPointerOn();
   if (m_targetHeights) {
     m_targetHeights->SetMode(0);
@@ -223,48 +223,28 @@ int CAutoLocator::StartWall(const Pnt* design) {
   m_pipeData.Clear();
   ClearShots();
   m_referenceShot.reset();
+}
+
+int CAutoLocator::StartWall(const Pnt* design) {
+  BeginLineRun();
   m_host.ShowWallDialog(m_pipeData, design, std::nullopt);
   return 1;
 }
 
 int CAutoLocator::StartWallFromLine(const std::optional<PickedLine>& picked) {
-  LaserPointerOn();
-  if (m_targetHeights) {
-    m_targetHeights->SetMode(0);
-    m_targetHeights->SetAutoLocator(1);
-  }
-  m_driver.SetContinuousMode(0);
-  m_pipeData.Clear();
-  ClearShots();
-  m_referenceShot.reset();
+  BeginLineRun();
   m_host.ShowWallDialog(m_pipeData, nullptr, picked);
   return 1;
 }
 
 int CAutoLocator::StartPipe(const Pnt* design) {
-  LaserPointerOn();
-  if (m_targetHeights) {
-    m_targetHeights->SetMode(0);
-    m_targetHeights->SetAutoLocator(1);
-  }
-  m_driver.SetContinuousMode(0);
-  m_pipeData.Clear();
-  ClearShots();
-  m_referenceShot.reset();
+  BeginLineRun();
   m_host.ShowPipeDialog(m_pipeData, design, std::nullopt);
   return 1;
 }
 
 int CAutoLocator::StartPipeFromLine(const std::optional<PickedLine>& picked) {
-  LaserPointerOn();
-  if (m_targetHeights) {
-    m_targetHeights->SetMode(0);
-    m_targetHeights->SetAutoLocator(1);
-  }
-  m_driver.SetContinuousMode(0);
-  m_pipeData.Clear();
-  ClearShots();
-  m_referenceShot.reset();
+  BeginLineRun();
   m_host.ShowPipeDialog(m_pipeData, nullptr, picked);
   return 1;
 }

@@ -216,6 +216,8 @@ class CAutoLocator {
   [[nodiscard]] double Tolerance() const;
   [[nodiscard]] const Pnt& Occupied() const;
   [[nodiscard]] double MetresToDisplay(double metres) const;
+  /// The start that wall and pipe runs share: laser on, target heights under the locator, a fresh line.
+  void BeginLineRun();
   /// The ending that wall and pipe runs share.
   int EndLineRun(int result, const Shot& lastShot);
   /// The loop of a wall or pipe run from `aim`; `question` is asked when no better aim point is found.
