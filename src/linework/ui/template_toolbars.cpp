@@ -10,6 +10,7 @@
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "ui/application.h"
+#include "ui/bar_field_row.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
 #include "ui/file_browser.h"
@@ -213,29 +214,14 @@ CTemplateOpenToolbar::CTemplateOpenToolbar(CSurveyUtility& units, CFigures& figu
     : CKWToolbar(parent), m_units(units), m_figures(figures), m_host(host), m_placement(placement) {
   setObjectName(QStringLiteral("CTemplateOpenToolbar"));
   SetHelpTopic(QStringLiteral("template-import.htm"));
-  auto* outer = new QHBoxLayout(this);
-  outer->setContentsMargins(1, 1, 1, 1);
-  m_row = new QWidget(this);
-  outer->addWidget(m_row, 1);
-  auto* grid = new QGridLayout(m_row);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(1);
-  m_pointLabel = new QLabel(CLoadStr(text::TemplatePointLabel), m_row);
-  m_pointField = new CEditEx(m_row);
-  m_pointField->Init(kPointFieldMode, this);
-  m_pointField->setAccessibleName(m_pointLabel->text());
-  m_rotationLabel = new QLabel(CLoadStr(text::TemplateRotationLabel), m_row);
-  m_rotationField = new CEditEx(m_row);
-  m_rotationField->Init(kRotationFieldMode, this);
-  m_rotationField->setAccessibleName(m_rotationLabel->text());
-  int column = 0;
-  for (QWidget* widget : {static_cast<QWidget*>(m_pointLabel), static_cast<QWidget*>(m_pointField),
-                          static_cast<QWidget*>(m_rotationLabel), static_cast<QWidget*>(m_rotationField)}) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) label->setWordWrap(true);
-    widget->setSizePolicy(QSizePolicy::Ignored, widget->sizePolicy().verticalPolicy());
-    grid->addWidget(widget, 0, column);
-    grid->setColumnStretch(column++, 1);
-  }
+  const CBarFieldRow fields =
+      MakeBarFieldRow(this, text::TemplatePointLabel, kPointFieldMode, text::TemplateRotationLabel, kRotationFieldMode);
+  m_row = fields.row;
+  QGridLayout* grid = fields.grid;
+  m_pointLabel = fields.firstLabel;
+  m_pointField = fields.firstField;
+  m_rotationLabel = fields.secondLabel;
+  m_rotationField = fields.secondField;
   m_buttons[0] = MakeButton(m_row, kNext, icon::AcceptSmall.id, text::TemplateNext);
   m_buttons[0]->SetDisabledIcon(icon::AcceptSmallDisabled.id);
   m_buttons[1] = MakeButton(m_row, kClose, icon::CancelSmall.id, text::LineBarClose);

@@ -9,6 +9,7 @@
 #include "stakeout/ui/pattern_dialog.h"
 #include "stakeout/ui/texts.h"
 #include "ui/application.h"
+#include "ui/bar_field_row.h"
 #include "ui/edit.h"
 #include "ui/texts.h"
 #include "units/survey_utility.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -34,29 +34,14 @@ CPatternToolbar::CPatternToolbar(const CSurveyUtility& units, IMapToolHost& map,
   setObjectName(QStringLiteral("CPatternToolbar"));
   SetHelpTopic(QStringLiteral("Point_Patterns.htm"));
   // The base point and the rotation, each with its label, on the first row; the four buttons on the second.
-  auto* outer = new QHBoxLayout(this);
-  outer->setContentsMargins(1, 1, 1, 1);
-  m_row = new QWidget(this);
-  outer->addWidget(m_row, 1);
-  auto* grid = new QGridLayout(m_row);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(1);
-  m_baseLabel = new QLabel(CLoadStr(text::PatternBaseLabel), m_row);
-  m_baseField = new CEditEx(m_row);
-  m_baseField->Init(kBaseFieldMode, this);
-  m_baseField->setAccessibleName(m_baseLabel->text());
-  m_rotationLabel = new QLabel(CLoadStr(text::PatternRotationLabel), m_row);
-  m_rotationField = new CEditEx(m_row);
-  m_rotationField->Init(kRotationFieldMode, this);
-  m_rotationField->setAccessibleName(m_rotationLabel->text());
-  int column = 0;
-  for (QWidget* widget : {static_cast<QWidget*>(m_baseLabel), static_cast<QWidget*>(m_baseField),
-                          static_cast<QWidget*>(m_rotationLabel), static_cast<QWidget*>(m_rotationField)}) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) label->setWordWrap(true);
-    widget->setSizePolicy(QSizePolicy::Ignored, widget->sizePolicy().verticalPolicy());
-    grid->addWidget(widget, 0, column);
-    grid->setColumnStretch(column++, 1);
-  }
+  const CBarFieldRow fields =
+      MakeBarFieldRow(this, text::PatternBaseLabel, kBaseFieldMode, text::PatternRotationLabel, kRotationFieldMode);
+  m_row = fields.row;
+  QGridLayout* grid = fields.grid;
+  m_baseLabel = fields.firstLabel;
+  m_baseField = fields.firstField;
+  m_rotationLabel = fields.secondLabel;
+  m_rotationField = fields.secondField;
   const struct {
     int id;
     int icon;

@@ -1,0 +1,25 @@
+#pragma once
+
+/// The layout that the point-and-direction bars share: one row widget that fills the bar within a pixel's
+/// margin, and in the first row of its grid two labelled entry fields side by side, each label and field
+/// taking an equal column. The bar puts its buttons in the grid's rows below.
+
+class CEditEx;
+class QGridLayout;
+class QLabel;
+class QWidget;
+struct Text;
+
+struct CBarFieldRow {
+  QWidget* row = nullptr;
+  QGridLayout* grid = nullptr;
+  QLabel* firstLabel = nullptr;
+  CEditEx* firstField = nullptr;
+  QLabel* secondLabel = nullptr;
+  CEditEx* secondField = nullptr;
+};
+
+/// Lays `bar` out so; each field takes its entry mode with the bar as its owner and its label as its
+/// accessible name, and the labels wrap.
+[[nodiscard]] CBarFieldRow MakeBarFieldRow(QWidget* bar, const Text& firstLabel, int firstMode, const Text& secondLabel,
+                                           int secondMode);
