@@ -247,24 +247,19 @@ int T2::ParseSlashDReply(const QByteArray& frame, int) {
   if (line.startsWith(kAck)) return 1;
   if (line.startsWith(kNak)) return 0;
   const QList<QByteArray> fields = line.split(',');
-  auto streamTail = [&] {
+  // A streamed reading is taken now and handed to the tracking side; `markNew` when it holds a distance.
+  auto streamTail = [&](bool markNew) {
     reading.lastReadingTick = Clock::TickCount();
     reading.replyStatus = 0;
-    std::unique_lock lock(trackMutex, std::defer_lock);
-    if (lock.try_lock_for(500ms)) {
-      reading.latestHorzAngle = reading.replyHorzAngle;
-      reading.latestZenith = reading.replyZenith;
-      reading.latestSlopeDistance = reading.replySlopeDistance;
-      reading.latestReadingNew = 1;
-      reading.latestReadingTick = reading.lastReadingTick;
-    }
+    LatestReading(reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, markNew,
+                  reading.lastReadingTick);
     return 1;
   };
   if (line.startsWith("Ef") && fields.size() == 5 && Number(fields, 1) && Number(fields, 2) && Number(fields, 3)) {
     reading.replySlopeDistance = *Number(fields, 1) * 0.0001;
     reading.replyZenith = *Number(fields, 2) / 36000;
     reading.replyHorzAngle = *Number(fields, 3) / 36000;
-    return streamTail();
+    return streamTail(true);
   }
   if (line.startsWith("Ef") && fields.size() == 11) {
     const auto slope = Number(fields, 7), zenith = Number(fields, 5), horizontal = Number(fields, 6);
@@ -272,23 +267,14 @@ int T2::ParseSlashDReply(const QByteArray& frame, int) {
     reading.replySlopeDistance = *slope;
     reading.replyZenith = *zenith;
     reading.replyHorzAngle = *horizontal;
-    return streamTail();
+    return streamTail(true);
   }
   if (awaited.isEmpty() && fields.size() >= 3) {
     const auto zenith = ScaledPackedDms(fields, 1), horizontal = ScaledPackedDms(fields, 2);
     if (!zenith || !horizontal) return 0;
     reading.replyZenith = *zenith;
     reading.replyHorzAngle = *horizontal;
-    reading.lastReadingTick = Clock::TickCount();
-    reading.replyStatus = 0;
-    std::unique_lock lock(trackMutex, std::defer_lock);
-    if (lock.try_lock_for(500ms)) {
-      reading.latestHorzAngle = reading.replyHorzAngle;
-      reading.latestZenith = reading.replyZenith;
-      reading.latestSlopeDistance = reading.replySlopeDistance;
-      reading.latestReadingTick = reading.lastReadingTick;
-    }
-    return 1;
+    return streamTail(false);
   }
   if (awaited == "Ea\r\n" && line.startsWith("Ea") && fields.size() >= 8) {
     if (const auto slope = Number(fields, 5)) {
@@ -302,14 +288,8 @@ int T2::ParseSlashDReply(const QByteArray& frame, int) {
     if (zenith) reading.replyZenith = *zenith;
     if (horizontal) reading.replyHorzAngle = *horizontal;
     if (!zenith || !horizontal || m_tiltOutOfRange == 1) reading.replyStatus = kStatusOutOfLevel;
-    std::unique_lock lock(trackMutex, std::defer_lock);
-    if (lock.try_lock_for(500ms)) {
-      reading.latestHorzAngle = reading.replyHorzAngle;
-      reading.latestZenith = reading.replyZenith;
-      reading.latestSlopeDistance = reading.replySlopeDistance;
-      reading.latestReadingNew = 1;
-      reading.latestReadingTick = reading.lastReadingTick;
-    }
+    LatestReading(reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, true,
+                  reading.lastReadingTick);
     return 1;
   }
   if (awaited == "Ee\r\n" && line.startsWith("Ee") && fields.size() >= 9) {

@@ -51,13 +51,15 @@ void SwitchOff(structT2Command& command) { command.length = 0; }
 
 }  // namespace
 
-void T2::LatestReading(double horizontal, double zenith, double slope, bool markNew) {
+void T2::LatestReading(double horizontal, double zenith, double slope, bool markNew,
+                       std::optional<std::uint32_t> tick) {
   std::unique_lock lock(trackMutex, std::defer_lock);
   if (!lock.try_lock_for(500ms)) return;
   reading.latestHorzAngle = horizontal;
   reading.latestZenith = zenith;
   reading.latestSlopeDistance = slope;
   if (markNew) reading.latestReadingNew = 1;
+  if (tick) reading.latestReadingTick = *tick;
 }
 
 int T2::ParseGeoComReply(const QByteArray& frame) {

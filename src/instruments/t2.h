@@ -599,6 +599,13 @@ class T2 : public QObject {
     lastStatus = status;
     lastStatusDetail = detail;
   }
+  /// A measuring command failed: cancelled (status 1), or with the status and detail its reply left.
+  void SetMeasureFailure(int cancelled, int status, int detail) {
+    if (cancelled)
+      SetLastError(1, 0);
+    else
+      SetLastError(status, detail);
+  }
 
   // --- Reply parsers ----------------------------------------------------------------------------------------
   int ParseGeoComReply(const QByteArray& frame);
@@ -724,7 +731,10 @@ class T2 : public QObject {
   int TurnRelative(double horizontal, double zenith, IProgress* progress, int* status);
   void ReceiveThread(const WorkerThread::Control& control);
   void FrameArrived(int tag);
-  void LatestReading(double horizontal, double zenith, double slope, bool markNew);
+  /// Publishes a reading to the tracking side, when its lock comes free within half a second; with `tick`
+  /// given, as taken at that tick.
+  void LatestReading(double horizontal, double zenith, double slope, bool markNew,
+                     std::optional<std::uint32_t> tick = std::nullopt);
   void GeoComNameReply(const QByteArray& name);
   void GeoComConfiguration(int bits);
   void GsiRefused(const QByteArray& awaited);

@@ -257,10 +257,7 @@ int T2::MeasureDistance(Shot& shot, IProgress* progress) {
   SendPostDistanceCommand();
   int result = 1;
   if (!sent || status != 0) {
-    if (cancelled)
-      SetLastError(1, 0);
-    else
-      SetLastError(status, detail);
+    SetMeasureFailure(cancelled, status, detail);
     result = 0;
   } else {
     shot.slopeDistance = slope;
@@ -291,10 +288,7 @@ int T2::MeasureAnglesAndDistance(Shot& shot, IProgress* progress) {
   SendPostDistanceCommand();
   int result = 1;
   if (!sent || status != 0) {
-    if (cancelled)
-      SetLastError(1, 0);
-    else
-      SetLastError(status, detail);
+    SetMeasureFailure(cancelled, status, detail);
     result = 0;
   } else {
     shot.horizontalAngle = replied.horizontalAngle;
