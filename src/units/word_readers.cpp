@@ -30,6 +30,23 @@ void RemoveFirst(QString& text, QStringView part) {
   if (at >= 0) text.remove(at, part.size());
 }
 
+struct UnitSpelling {
+  QStringView spelling;
+  int unit;
+};
+
+// The unit of the first spelling in `spellings` that `text` holds, which is taken out of it; the order
+// matters where one spelling holds another ("mm" before "m").
+std::optional<int> TakeUnitSpelling(QString& text, std::initializer_list<UnitSpelling> spellings) {
+  for (const UnitSpelling& entry : spellings) {
+    if (text.contains(entry.spelling)) {
+      RemoveFirst(text, entry.spelling);
+      return entry.unit;
+    }
+  }
+  return std::nullopt;
+}
+
 // With arithmetic allowed, a gon or radian word must be one number with at most its unit: '100+50' is an
 // addition, and 'abc' is nothing.
 bool IsOneNumberWithUnit(QString text, std::initializer_list<QStringView> unitSpellings) {
@@ -55,27 +72,14 @@ std::optional<double> CParseEngine::ParseDistanceText(const QString& typed) cons
   }
 
   int unit = m_inputUnit;
-  if (text.contains(u"mm")) {
-    unit = kMillimetre;
-    RemoveFirst(text, u"mm");
-  } else if (text.contains(u"cm")) {
-    unit = kCentimetre;
-    RemoveFirst(text, u"cm");
-  } else if (text.contains(u'm')) {
-    unit = kMetre;
-    RemoveFirst(text, u"m");
-  } else if (text.contains(u"ftus")) {
-    unit = kFootUs;
-    RemoveFirst(text, u"ftus");
-  } else if (text.contains(u"usft")) {
-    unit = kFootUs;
-    RemoveFirst(text, u"usft");
-  } else if (text.contains(u"ft")) {
-    unit = kFootIntl;
-    RemoveFirst(text, u"ft");
-  } else if (text.contains(u"in")) {
-    unit = kInch;
-    RemoveFirst(text, u"in");
+  if (const auto spelt = TakeUnitSpelling(text, {{u"mm", kMillimetre},
+                                                 {u"cm", kCentimetre},
+                                                 {u"m", kMetre},
+                                                 {u"ftus", kFootUs},
+                                                 {u"usft", kFootUs},
+                                                 {u"ft", kFootIntl},
+                                                 {u"in", kInch}})) {
+    unit = *spelt;
   } else if (text.contains(u'"') && !text.contains(u'\'')) {
     unit = kInch;
     text.remove(u'"');
@@ -215,16 +219,9 @@ std::optional<double> CParseEngine::ParseAngleText(const QString& typed) const {
     value = LeadingNumber(text);
     unit = kDegrees;
   } else if (unit == kDegrees || unit == kDegreesMinutes || unit == kDegreesMinutesSeconds || text.contains(u'd')) {
-    if (text.contains(u"dms")) {
-      unit = kDegreesMinutesSeconds;
-      RemoveFirst(text, u"dms");
-    } else if (text.contains(u"dm")) {
-      unit = kDegreesMinutes;
-      RemoveFirst(text, u"dm");
-    } else if (text.contains(u'd')) {
-      unit = kDegrees;
-      RemoveFirst(text, u"d");
-    }
+    if (const auto spelt =
+            TakeUnitSpelling(text, {{u"dms", kDegreesMinutesSeconds}, {u"dm", kDegreesMinutes}, {u"d", kDegrees}}))
+      unit = *spelt;
     text = text.trimmed();
     if (text.startsWith(u'+')) text[0] = u' ';
     for (qsizetype i = 0; i < text.size(); ++i) {
