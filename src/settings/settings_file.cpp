@@ -61,20 +61,6 @@ class Reader {
   QString m_section;
 };
 
-class Writer {
- public:
-  Writer(IniFile& file, const char* section) : m_file(file), m_section(QString::fromLatin1(section)) {}
-  void Text(const char* key, const QString& value) { m_file.SetItemValue(m_section, QString::fromLatin1(key), value); }
-  void Int(const char* key, int value) { m_file.SetItemIntValue(m_section, QString::fromLatin1(key), value); }
-  void Bool(const char* key, bool value) { m_file.SetItemBoolValue(m_section, QString::fromLatin1(key), value); }
-  void Double(const char* key, double value) { m_file.SetItemDblValue(m_section, QString::fromLatin1(key), value); }
-  void Raw(const QString& key, const QString& value) { m_file.SetItemValue(m_section, key, value); }
-
- private:
-  IniFile& m_file;
-  QString m_section;
-};
-
 QString WithTrailingSeparator(QString folder) {
   if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
   return folder;
@@ -287,9 +273,9 @@ void SettingsFile::Read(const IniFile& file, AppSettings& s, KeyMap& keys) {
 
 void SettingsFile::Write(IniFile& file, const AppSettings& s, const KeyMap& keys, const QString& version,
                          bool writeVersion) {
-  if (writeVersion) Writer(file, "VERSION").Text("VersionNumber", version);
+  if (writeVersion) IniSectionWriter(file, "VERSION").Text("VersionNumber", version);
 
-  Writer w(file, "SETTINGS");
+  IniSectionWriter w(file, "SETTINGS");
   w.Text("DataPath", s.dataPath);
   w.Text("RecentProject", s.recentProject);
   w.Text("Language", s.language);
@@ -328,7 +314,7 @@ void SettingsFile::Write(IniFile& file, const AppSettings& s, const KeyMap& keys
   w.Bool("ShowGPSRefSetup", s.showGpsRefSetup);
   w.Int("TrayIconWnd", s.trayIconWnd);
 
-  Writer dxf(file, "DXF");
+  IniSectionWriter dxf(file, "DXF");
   const DxfExportOptions& d = s.dxfExport;
   dxf.Bool("DXFExportPoints", d.points);
   dxf.Bool("DXFExportLines", d.lines);
@@ -343,7 +329,7 @@ void SettingsFile::Write(IniFile& file, const AppSettings& s, const KeyMap& keys
   dxf.Text("DXFExportElevLayer", d.elevationLayer);
   dxf.Double("DXFExportTextHgt", d.textHeight);
 
-  Writer display(file, "DISPLAY");
+  IniSectionWriter display(file, "DISPLAY");
   display.Int("DisplayTheme", s.displayTheme);
   display.Int("MapColour", s.mapColour);
   display.Int("ViewRes", s.viewRes);
@@ -365,7 +351,7 @@ void SettingsFile::Write(IniFile& file, const AppSettings& s, const KeyMap& keys
   display.Int("ResolutionTestH", s.resolutionTestH);
   display.Int("ResolutionTestV", s.resolutionTestV);
 
-  Writer defaults(file, "DEFAULTS");
+  IniSectionWriter defaults(file, "DEFAULTS");
   defaults.Text("DefaultAutomap", s.defaultAutomap);
   defaults.Int("DefaultLengthUnit", s.defaultLengthUnit);
   defaults.Int("DefaultLengthPrec", s.defaultLengthPrec);
@@ -394,13 +380,13 @@ void SettingsFile::Write(IniFile& file, const AppSettings& s, const KeyMap& keys
   defaults.Int("CurrentForesightIndex", s.currentForesightIndex);
   defaults.Int("CurrentBacksightIndex", s.currentBacksightIndex);
 
-  Writer shortcuts(file, "SHORTCUTS");
+  IniSectionWriter shortcuts(file, "SHORTCUTS");
   shortcuts.Bool("ShortcutsDisable", keys.disabled);
   shortcuts.Int("UserButton", static_cast<int>(keys.userButton));
   for (const KeyMapEntry& entry : keys.Table())
-    shortcuts.Raw(QString::fromLatin1(entry.iniName), StoredKeyCode(entry.vkey));
+    shortcuts.Text(QString::fromLatin1(entry.iniName), StoredKeyCode(entry.vkey));
 
-  Writer staking(file, "STAKING");
+  IniSectionWriter staking(file, "STAKING");
   staking.Int("RefModeTS", s.refModeTs);
   staking.Int("RefModeGS", s.refModeGs);
   staking.Text("AddToId", s.addToId);
@@ -428,9 +414,9 @@ void SettingsFile::Write(IniFile& file, const AppSettings& s, const KeyMap& keys
   file.RemoveGroup(QStringLiteral("COORDSYSLIST"));
   const QStringList list =
       s.coordSysList.isEmpty() ? QStringList{QString::fromLatin1(kFallbackCoordSys)} : s.coordSysList;
-  Writer cs(file, "COORDSYSLIST");
+  IniSectionWriter cs(file, "COORDSYSLIST");
   cs.Int("CSListCount", static_cast<int>(list.size()));
-  for (int i = 0; i < list.size(); ++i) cs.Raw(QString::fromStdString(Sprintf("CSList%02d", i)), list[i]);
+  for (int i = 0; i < list.size(); ++i) cs.Text(QString::fromStdString(Sprintf("CSList%02d", i)), list[i]);
 }
 
 SettingsFile::LoadResult SettingsFile::Load(AppSettings& settings, KeyMap& keys) {

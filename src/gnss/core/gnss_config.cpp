@@ -50,23 +50,6 @@ struct Reader {
   }
 };
 
-/// Writes one section through the typed setters.
-struct Writer {
-  IniFile& ini;
-  QString section;
-
-  void Wide(const char* key, const QString& value) { ini.SetItemValue(section, QString::fromLatin1(key), value); }
-  void Narrow(const char* key, const QByteArray& value) {
-    ini.SetItemValue(section, QString::fromLatin1(key), QString::fromUtf8(value));
-  }
-  void Int(const char* key, int value) { ini.SetItemIntValue(section, QString::fromLatin1(key), value); }
-  void Int(const QString& key, int value) { ini.SetItemIntValue(section, key, value); }
-  void Dbl(const char* key, double value) { ini.SetItemDblValue(section, QString::fromLatin1(key), value); }
-  void Dbl(const QString& key, double value) { ini.SetItemDblValue(section, key, value); }
-  void Bool(const char* key, int value) { ini.SetItemBoolValue(section, QString::fromLatin1(key), value != 0); }
-  void Bool(const QString& key, int value) { ini.SetItemBoolValue(section, key, value != 0); }
-};
-
 int MissingFlagAs(int value, int missing) { return value == -1 ? missing : value; }
 int ZeroAs(int value, int missing) { return value == 0 ? missing : value; }
 /// Offsets and heights that were never entered count as 0.
@@ -381,8 +364,8 @@ void CGPSConfig::SaveProfiles(IniFile& ini) {
 }
 
 void CGPSConfig::WriteProfile(IniFile& ini, const QString& section, const structProfileG2& p) {
-  Writer w{ini, section};
-  w.Wide("GNSSProfile", p.GNSSProfile);
+  IniSectionWriter w(ini, section);
+  w.Text("GNSSProfile", p.GNSSProfile);
   w.Int("GNSSModel", int(p.GNSSModel));
   w.Int("GNSSMode", p.GNSSMode);
   w.Int("GNSSPort", p.GNSSPort);
@@ -392,21 +375,21 @@ void CGPSConfig::WriteProfile(IniFile& ini, const QString& section, const struct
   w.Int("DataBits", p.port.DataBits);
   w.Int("StopBits", p.port.StopBits);
   w.Int("Flow", p.Flow);
-  w.Wide("BluetoothName", p.port.BluetoothName);
-  w.Wide("BluetoothAddress", p.port.BluetoothAddress);
-  w.Wide("BluetoothPIN", p.port.BluetoothPIN);
-  w.Wide("BluetoothParameter", p.port.BluetoothParameter);
-  w.Wide("AntennaModel", p.AntennaModel);
-  w.Dbl("AntennaHeight", p.AntennaHeight);
-  w.Wide("AntennaDesc", p.AntennaDesc);
-  w.Dbl("AntennaAPCL1", p.AntennaAPCL1);
-  w.Dbl("AntennaARPHorz", p.AntennaARPHorz);
-  w.Dbl("AntennaARPVert", p.AntennaARPVert);
-  w.Wide("ReferenceDesc", p.ReferenceDesc);
+  w.Text("BluetoothName", p.port.BluetoothName);
+  w.Text("BluetoothAddress", p.port.BluetoothAddress);
+  w.Text("BluetoothPIN", p.port.BluetoothPIN);
+  w.Text("BluetoothParameter", p.port.BluetoothParameter);
+  w.Text("AntennaModel", p.AntennaModel);
+  w.Double("AntennaHeight", p.AntennaHeight);
+  w.Text("AntennaDesc", p.AntennaDesc);
+  w.Double("AntennaAPCL1", p.AntennaAPCL1);
+  w.Double("AntennaARPHorz", p.AntennaARPHorz);
+  w.Double("AntennaARPVert", p.AntennaARPVert);
+  w.Text("ReferenceDesc", p.ReferenceDesc);
   w.Int("ReferenceID", p.ReferenceID);
-  w.Dbl("ReferenceLatitude", p.ReferenceLatitude);
-  w.Dbl("ReferenceLongitude", p.ReferenceLongitude);
-  w.Dbl("ReferenceHeight", p.ReferenceHeight);
+  w.Double("ReferenceLatitude", p.ReferenceLatitude);
+  w.Double("ReferenceLongitude", p.ReferenceLongitude);
+  w.Double("ReferenceHeight", p.ReferenceHeight);
   w.Int("CorrectionMode", p.CorrectionMode);
   w.Int("CorrectionPort", p.correctionPort.Port);
   w.Int("CorrectionBaud", p.correctionPort.Baud);
@@ -418,7 +401,7 @@ void CGPSConfig::WriteProfile(IniFile& ini, const QString& section, const struct
   w.Int("CorrectionMsgRTCM", p.CorrectionMsgRTCM);
   w.Int("RadioModel", p.RadioModel);
   w.Int("RadioChannel", p.RadioChannel);
-  w.Dbl("RadioFrequency", p.RadioFrequency);
+  w.Double("RadioFrequency", p.RadioFrequency);
   w.Int("RadioRate", p.RadioRate);
   w.Int("RadioProtocol", p.RadioProtocol);
   w.Int("RadioPower", p.RadioPower);
@@ -427,50 +410,51 @@ void CGPSConfig::WriteProfile(IniFile& ini, const QString& section, const struct
   w.Int("MobileModelSubType", p.MobileModelSubType);
   w.Int("MobileMode", p.MobileMode);
   w.Bool("MobileAntennaExt", p.MobileAntennaExt);
-  w.Narrow("MobileDialNumber", p.MobileDialNumber);
+  w.Text("MobileDialNumber", QString::fromUtf8(p.MobileDialNumber));
   w.Int("MobileDialDelay", p.MobileDialDelay);
   w.Int("MobileDialRetry", p.MobileDialRetry);
-  for (int i = 0; i < 5; ++i) w.Narrow(Sprintf("MobileATInit%d", i + 1).c_str(), p.MobileATInit[std::size_t(i)]);
-  w.Narrow("MobileATDial", p.MobileATDial);
-  w.Narrow("MobileATHangup", p.MobileATHangup);
-  w.Narrow("MobileATEscape", p.MobileATEscape);
-  w.Narrow("GSMPIN", p.GSMPIN);
-  w.Narrow("GSMPUK", p.GSMPUK);
-  w.Narrow("GSMAPN", p.InternetAPN);
-  w.Narrow("GSMUsername", p.InternetUsername);
-  w.Narrow("GSMPassword", p.InternetPassword);
+  for (int i = 0; i < 5; ++i)
+    w.Text(Sprintf("MobileATInit%d", i + 1).c_str(), QString::fromUtf8(p.MobileATInit[std::size_t(i)]));
+  w.Text("MobileATDial", QString::fromUtf8(p.MobileATDial));
+  w.Text("MobileATHangup", QString::fromUtf8(p.MobileATHangup));
+  w.Text("MobileATEscape", QString::fromUtf8(p.MobileATEscape));
+  w.Text("GSMPIN", QString::fromUtf8(p.GSMPIN));
+  w.Text("GSMPUK", QString::fromUtf8(p.GSMPUK));
+  w.Text("GSMAPN", QString::fromUtf8(p.InternetAPN));
+  w.Text("GSMUsername", QString::fromUtf8(p.InternetUsername));
+  w.Text("GSMPassword", QString::fromUtf8(p.InternetPassword));
   w.Int("GSMDataRate", p.GSMDataRate);
   w.Int("GSMProtocol", p.GSMProtocol);
   w.Int("GSMElement", p.GSMElement);
   w.Int("GSMBand", p.GSMBand);
   w.Int("InternetDataPort", p.InternetDataPort);
   w.Int("InternetMode", p.InternetMode);
-  w.Narrow("PPPIPAddress", p.PPPIPAddress);
+  w.Text("PPPIPAddress", QString::fromUtf8(p.PPPIPAddress));
   w.Int("PPPPort", p.PPPPort);
-  w.Narrow("NTRIPIPAddress", p.NTRIPIPAddress);
+  w.Text("NTRIPIPAddress", QString::fromUtf8(p.NTRIPIPAddress));
   w.Int("NTRIPPort", p.NTRIPPort);
-  w.Narrow("NTRIPUsername", p.NTRIPUsername);
-  w.Narrow("NTRIPPassword", p.NTRIPPassword);
-  w.Narrow("NTRIPCasterMountpoint", p.NTRIPCasterMountpoint);
+  w.Text("NTRIPUsername", QString::fromUtf8(p.NTRIPUsername));
+  w.Text("NTRIPPassword", QString::fromUtf8(p.NTRIPPassword));
+  w.Text("NTRIPCasterMountpoint", QString::fromUtf8(p.NTRIPCasterMountpoint));
   w.Int("NTRIPCasterFormat", p.NTRIPCasterFormat);
   w.Bool("NTRIPCasterNMEA", p.NTRIPCasterNMEA);
   w.Int("NTRIPNetworkType", p.NTRIPNetworkType);
   w.Bool("NetworkNMEA", p.NetworkNMEA);
-  w.Narrow("NetworkIPAddress", p.NetworkIPAddress);
+  w.Text("NetworkIPAddress", QString::fromUtf8(p.NetworkIPAddress));
   w.Int("NetworkPort", p.NetworkPort);
-  w.Narrow("NetworkUsername", p.NetworkUsername);
-  w.Narrow("NetworkPassword", p.NetworkPassword);
+  w.Text("NetworkUsername", QString::fromUtf8(p.NetworkUsername));
+  w.Text("NetworkPassword", QString::fromUtf8(p.NetworkPassword));
   w.Int("NetworkType", p.NetworkType);
-  w.Narrow("OrdvikNetIPAddress", p.OrdvikNetIPAddress);
+  w.Text("OrdvikNetIPAddress", QString::fromUtf8(p.OrdvikNetIPAddress));
   w.Int("OrdvikNetPort", p.OrdvikNetPort);
-  w.Narrow("OrdvikNetBaseID", p.OrdvikNetBaseID);
+  w.Text("OrdvikNetBaseID", QString::fromUtf8(p.OrdvikNetBaseID));
   w.Int("OmniStarMode", p.OmniStarMode);
   for (int i = 0; i < 12; ++i) w.Int(Sprintf("Omnistar%02d", i + 1).c_str(), p.Omnistar[std::size_t(i)]);
-  w.Narrow("RawLoggingFilename", p.RawLoggingFilename);
-  w.Dbl("RawLoggingRate", p.RawLoggingRate);
+  w.Text("RawLoggingFilename", QString::fromUtf8(p.RawLoggingFilename));
+  w.Double("RawLoggingRate", p.RawLoggingRate);
   w.Bool("RawLoggingActive", p.RawLoggingActive);
   w.Bool("AutoRecordMode", p.AutoRecordMode);
-  w.Dbl("AutoRecordDistance", p.AutoRecordDistance);
+  w.Double("AutoRecordDistance", p.AutoRecordDistance);
   w.Int("AutoRecordTime", p.AutoRecordTime);
   w.Int("Tolerance", p.Tolerance);
   for (int mode = 1; mode <= 3; ++mode) {
@@ -481,9 +465,9 @@ void CGPSConfig::WriteProfile(IniFile& ini, const QString& section, const struct
     w.Int(ToleranceKey(mode, "Solution"), t.Solution);
     w.Int(ToleranceKey(mode, "SVs"), t.SVs);
     w.Int(ToleranceKey(mode, "SVMask"), t.SVMask);
-    w.Dbl(ToleranceKey(mode, "PDOP"), t.PDOP);
-    w.Dbl(ToleranceKey(mode, "StdDevHorz"), t.StdDevHorz);
-    w.Dbl(ToleranceKey(mode, "StdDevVert"), t.StdDevVert);
+    w.Double(ToleranceKey(mode, "PDOP"), t.PDOP);
+    w.Double(ToleranceKey(mode, "StdDevHorz"), t.StdDevHorz);
+    w.Double(ToleranceKey(mode, "StdDevVert"), t.StdDevVert);
     w.Bool(ToleranceKey(mode, "PostProcess"), t.PostProcess);
     w.Int(ToleranceKey(mode, "PPUsage"), t.PPUsage);
     w.Int(ToleranceKey(mode, "PPTime4SV"), t.PPTime4SV);
@@ -492,16 +476,16 @@ void CGPSConfig::WriteProfile(IniFile& ini, const QString& section, const struct
     w.Int(ToleranceKey(mode, "PPTime7SV"), t.PPTime7SV);
     w.Int(ToleranceKey(mode, "PPTime8SV"), t.PPTime8SV);
   }
-  w.Dbl("LBandBeamFrequency", p.LBandBeamFrequency);
+  w.Double("LBandBeamFrequency", p.LBandBeamFrequency);
   w.Int("LBandUserDefSatID", p.LBandUserDefSatID);
-  w.Dbl("LBandUserDefSatFreq", p.LBandUserDefSatFreq);
+  w.Double("LBandUserDefSatFreq", p.LBandUserDefSatFreq);
   w.Int("LBandChannelSelection", p.LBandChannelSelection);
   w.Bool("LBandSourceAutoSwitch", p.LBandSourceAutoSwitch);
   w.Int("LBandSourceMP", p.LBandSourceMP);
   w.Int("LBandDatumTransMode", p.LBandDatumTransMode);
-  for (std::size_t i = 0; i < 7; ++i) w.Dbl(kTransKeys[i], p.LBandDatumTrans[i]);
+  for (std::size_t i = 0; i < 7; ++i) w.Double(kTransKeys[i], p.LBandDatumTrans[i]);
   w.Int("LBandDatumRefYear", p.LBandDatumRefYear);
-  for (std::size_t i = 7; i < 14; ++i) w.Dbl(kTransKeys[i], p.LBandDatumTrans[i]);
+  for (std::size_t i = 7; i < 14; ++i) w.Double(kTransKeys[i], p.LBandDatumTrans[i]);
 }
 
 GnssChoiceList CGPSConfig::FillProfiles(int role) {

@@ -72,3 +72,19 @@ class IniFile {
 
   std::vector<Section> m_sections;  ///< A first section with an empty name holds lines before any header.
 };
+
+/// Writes the keys of one section through the typed setters: a key already there keeps its place, a new one
+/// follows the section's last.
+class IniSectionWriter {
+ public:
+  IniSectionWriter(IniFile& file, const QString& section) : m_file(file), m_section(section) {}
+
+  void Text(const QString& key, const QString& value) { m_file.SetItemValue(m_section, key, value); }
+  void Int(const QString& key, int value) { m_file.SetItemIntValue(m_section, key, value); }
+  void Bool(const QString& key, bool value) { m_file.SetItemBoolValue(m_section, key, value); }
+  void Double(const QString& key, double value) { m_file.SetItemDblValue(m_section, key, value); }
+
+ private:
+  IniFile& m_file;
+  QString m_section;
+};
