@@ -98,7 +98,7 @@ class CogoScreens final : public ICogoHost, public IMapPickTarget {
     if (found == m_shown.end()) return;
     const Shown shown = found->second;
     m_shown.erase(found);
-    if (frame->GetFrameMode() == shown.mode) frame->SetFrameMode(shown.saved == shown.mode ? kModeTopo : shown.saved);
+    frame->LeaveFrameMode(shown.mode, shown.saved);
     if (frame->GetActiveBar() == &bar) frame->SetActiveBar(shown.slot, 0);
     frame->ResetMouseOperator();
     frame->ShowBars();

@@ -87,7 +87,7 @@ class DrawHost final : public IDrawBarHost, public IDrawPoints, public IMapPickT
   void HideBar() override {
     CMainFrame* frame = m_app.GetFrame();
     if (!frame) return;
-    if (frame->GetFrameMode() == kModeDraw) frame->SetFrameMode(m_savedMode == kModeDraw ? kModeTopo : m_savedMode);
+    frame->LeaveFrameMode(kModeDraw, m_savedMode);
     frame->SetActiveBar(FrameBar::DrawToolbar, 0);
     frame->ShowBars();
     m_app.Hosts().RedrawMap();

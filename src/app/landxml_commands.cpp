@@ -92,8 +92,7 @@ class ParcelToolHost : public QObject, public IParcelToolHost {
     StoreBoundaryInProject(m_app, boundary, storeOnly);
   }
   void HideParcelTool() override {
-    if (m_frame.GetFrameMode() == kModeParcels)
-      m_frame.SetFrameMode(m_savedMode == kModeParcels ? kModeTopo : m_savedMode);
+    m_frame.LeaveFrameMode(kModeParcels, m_savedMode);
     m_frame.ShowBars();
   }
   void PostCommand(int id) override {

@@ -183,6 +183,11 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   [[nodiscard]] int GetFrameMode() const { return m_nFrameMode; }
   /// Stores a mode without showing anything.
   void SetFrameMode(int mode) { m_nFrameMode = mode; }
+  /// A tool's mode gives way, when the frame is in it, to `savedMode`, the mode the tool was started from;
+  /// to the home mode when that was the tool's own.
+  void LeaveFrameMode(int mode, int savedMode) {
+    if (m_nFrameMode == mode) SetFrameMode(savedMode == mode ? kModeTopo : savedMode);
+  }
   [[nodiscard]] CKWToolbar* GetActiveBar() const { return m_pActiveBar; }
   /// The bar of a slot takes the screen (`show` 1) or gives it back (0; the active bar is cleared only when
   /// it is that bar).

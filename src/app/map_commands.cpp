@@ -63,8 +63,7 @@ class SelectLineHost : public QObject, public ISelectLineFrame, public IMapPickT
       m_bar->Start(segmentOnly);
       return;
     }
-    if (m_frame.GetFrameMode() == kModeSelectLine)
-      m_frame.SetFrameMode(m_savedMode == kModeSelectLine ? kModeTopo : m_savedMode);
+    m_frame.LeaveFrameMode(kModeSelectLine, m_savedMode);
     m_frame.SetActiveBar(FrameBar::SelectLineToolbar, 0);
     m_frame.ShowBars();
     if (LineRequester answer = std::exchange(m_requester, {})) answer(m_bar->GetResult(), m_bar->ChosenSegment());
@@ -169,8 +168,7 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
   [[nodiscard]] int TopoToolbarRow() const override { return m_frame.GetTopoToolbarRow(); }
   void ShowPointTool(int show) override {
     if (show) return;
-    if (m_frame.GetFrameMode() == kModePointTool)
-      m_frame.SetFrameMode(m_savedMode == kModePointTool ? kModeTopo : m_savedMode);
+    m_frame.LeaveFrameMode(kModePointTool, m_savedMode);
     m_frame.SetActiveBar(FrameBar::PointTool, 0);
     m_frame.ResetMouseOperator();
     m_frame.ShowBars();
@@ -292,8 +290,7 @@ class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPic
   void PlaySoundEvent(int event) override { m_app.PlaySoundEvent(event); }
   void ShowSelectPointToolbar(int show) override {
     if (show) return;
-    if (m_frame.GetFrameMode() == kModeSelectPoint)
-      m_frame.SetFrameMode(m_savedMode == kModeSelectPoint ? kModeTopo : m_savedMode);
+    m_frame.LeaveFrameMode(kModeSelectPoint, m_savedMode);
     m_frame.SetActiveBar(FrameBar::SelectPointToolbar, 0);
     m_frame.ResetMouseOperator();
     m_frame.ShowBars();
@@ -344,7 +341,7 @@ class Control3DHost : public QObject, public I3DBarFrame {
       m_bar->Setup();
       return;
     }
-    if (m_frame.GetFrameMode() == kMode3D) m_frame.SetFrameMode(m_savedMode == kMode3D ? kModeTopo : m_savedMode);
+    m_frame.LeaveFrameMode(kMode3D, m_savedMode);
     m_frame.SetActiveBar(FrameBar::Control3D, 0);
     m_frame.ShowBars();
   }
@@ -427,8 +424,7 @@ class MapToolbarHost : public QObject, public IMapToolbarFrame {
   }
   void WriteStorePoint(const Pnt& point) override { m_app.RawFile().WriteStorePoint(point); }
   void HideMapToolbar() override {
-    if (m_frame.GetFrameMode() == kModeMapToolbar)
-      m_frame.SetFrameMode(m_savedMode == kModeMapToolbar ? kModeTopo : m_savedMode);
+    m_frame.LeaveFrameMode(kModeMapToolbar, m_savedMode);
     m_frame.SetActiveBar(FrameBar::MapToolbar, 0);
     m_frame.ShowBars();
   }

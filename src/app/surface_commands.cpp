@@ -151,8 +151,7 @@ class SurfaceScreens final : public QObject, public ISurfaceHost, public ISurfac
       m_bar->Show();
       return;
     }
-    if (frame->GetFrameMode() == kModeSurface)
-      frame->SetFrameMode(m_savedMode == kModeSurface ? kModeTopo : m_savedMode);
+    frame->LeaveFrameMode(kModeSurface, m_savedMode);
     frame->ShowBars();
   }
   void SetMouseOperator(int op, CSurfaceToolbar*) override {

@@ -55,7 +55,7 @@ class TemplateBarHost final : public ITemplateBarHost, public IMapPickTarget {
   void HideBar() override {
     CMainFrame* frame = m_app.GetFrame();
     if (!frame) return;
-    if (frame->GetFrameMode() == m_mode) frame->SetFrameMode(m_savedMode == m_mode ? kModeTopo : m_savedMode);
+    frame->LeaveFrameMode(m_mode, m_savedMode);
     frame->SetActiveBar(m_bar, 0);
     frame->ShowBars();
     frame->PostCommand(kCmdMainMenu);
