@@ -57,6 +57,18 @@ bool ConvertGeocentric(TimedRecursiveMutex& mutex, const char* from, const char*
 
 bool StartsWithUserGroup(const std::string& group) { return group.rfind(coordsys::kUserGroup, 0) == 0; }
 
+/// The grid factors of `system` at one of its grid points, holding the conversion lock; nothing when the lock
+/// could not be had or the point not converted.
+std::optional<geodesy::GridFactors> GridFactorsAt(TimedRecursiveMutex& mutex, const QString& system, double north,
+                                                  double east) {
+  ConversionLock lock(mutex);
+  if (!lock) return std::nullopt;
+  geodesy::Xyz point{east, north, 0};
+  std::string error;
+  if (!Library().Convert(system.toStdString(), kWgs84Key, point, false, error)) return std::nullopt;
+  return Library().Factors(system.toStdString(), point.x, point.y);
+}
+
 }  // namespace
 
 CGPSPosition::CGPSPosition() = default;
@@ -339,24 +351,14 @@ int CGPSPosition::ConvertUnlocked(const std::string& systemA, double* northA, do
 }
 
 int CGPSPosition::GetConvergence(const QString& system, double north, double east, double* convergence) {
-  ConversionLock lock(m_hConvertMutex);
-  if (!lock) return kFailed;
-  geodesy::Xyz point{east, north, 0};
-  std::string error;
-  if (!Library().Convert(system.toStdString(), kWgs84Key, point, false, error)) return kFailed;
-  const auto factors = Library().Factors(system.toStdString(), point.x, point.y);
+  const auto factors = GridFactorsAt(m_hConvertMutex, system, north, east);
   if (!factors) return kFailed;
   Put(convergence, factors->convergence);
   return kDone;
 }
 
 int CGPSPosition::GetScaleFactor(const QString& system, double north, double east, double* scale) {
-  ConversionLock lock(m_hConvertMutex);
-  if (!lock) return kFailed;
-  geodesy::Xyz point{east, north, 0};
-  std::string error;
-  if (!Library().Convert(system.toStdString(), kWgs84Key, point, false, error)) return kFailed;
-  const auto factors = Library().Factors(system.toStdString(), point.x, point.y);
+  const auto factors = GridFactorsAt(m_hConvertMutex, system, north, east);
   if (!factors) return kFailed;
   Put(scale, factors->scale);
   return kDone;

@@ -7,6 +7,7 @@
 // engine packet that can't fit the buffer, or that a truncated packet has garbled, is dropped so that the
 // next one is read.
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/position_type.h"
 #include "gnss/drivers/chc_driver.h"
 #include "gnss/drivers/texts.h"
 #include "platform/base/format.h"
@@ -71,19 +72,6 @@ int RecordSolution(std::uint8_t flags2) {
     default:
       return kSolutionAutonomous;
   }
-}
-
-/// The solution type of a best-position log's position type; an unlisted type is no solution.
-int LogSolution(std::int32_t type) {
-  if (type == 1 || type == 16) return kSolutionAutonomous;
-  if (type == 17) return kSolutionDgps;
-  if (type == 18) return kSolutionSbas;
-  if (type == 20) return kSolutionLBand2;
-  if (type >= 32 && type <= 34) return kSolutionRtkFloat;
-  if (type >= 48 && type <= 50) return kSolutionRtkFixed;
-  if (type == 64 || type == 65) return kSolutionLBand3;
-  if (type == 66) return kSolutionWideArea;
-  return kSolutionNone;
 }
 
 int SystemOfRecord(std::uint8_t system) {
@@ -585,7 +573,7 @@ void G2CHC::ParseBestPosition(const std::uint8_t* body, int length, int week, st
     return;
   G2DataPosition& position = m_WorkData.position;
   position.time = GpsTimeToDate(week, ms / 1000);
-  position.solutionType = status != 0 && status != 13 ? kSolutionNone : LogSolution(type);
+  position.solutionType = SolutionOfBestPosition(status, type);
   const double reduction = AntennaHeight(1);
   position.geodetic.latitude = latitude;
   position.geodetic.longitude = longitude;

@@ -2,6 +2,7 @@
 // value, the values of "GET" replies, the NMEA sentences, the modem's lines and the caster's source table
 // that it relays, and the binary best-position and reference-station logs.
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/position_type.h"
 #include "gnss/drivers/geomax_driver.h"
 
 #include <bit>
@@ -33,19 +34,6 @@ bool MegahertzToHz(std::int32_t n, int& out) {
   if (hz < std::numeric_limits<int>::min() || hz > std::numeric_limits<int>::max()) return false;
   out = int(hz);
   return true;
-}
-
-/// The solution type of a best-position log's position type; an unlisted type is no solution.
-int SolutionOfPositionType(std::int32_t type) {
-  if (type == 1 || type == 16) return kSolutionAutonomous;
-  if (type == 17) return kSolutionDgps;
-  if (type == 18) return kSolutionSbas;
-  if (type == 20) return kSolutionLBand2;
-  if (type >= 32 && type <= 34) return kSolutionRtkFloat;
-  if (type >= 48 && type <= 50) return kSolutionRtkFixed;
-  if (type == 64 || type == 65) return kSolutionLBand3;
-  if (type == 66) return kSolutionWideArea;
-  return kSolutionNone;
 }
 
 bool GetFloat(const std::uint8_t* frame, int length, int offset, double& out) {
@@ -446,7 +434,7 @@ void G2Geomax::ParseBestPosition(const std::uint8_t* frame, int length, int body
   std::int32_t status = 0, type = 0;
   GetInt32(frame, length, body, 0, status);
   GetInt32(frame, length, body + 4, 0, type);
-  position.solutionType = status != 0 && status != 13 ? kSolutionNone : SolutionOfPositionType(type);
+  position.solutionType = SolutionOfBestPosition(status, type);
   GetDouble(frame, length, body + 8, 0, geodetic.latitude);
   GetDouble(frame, length, body + 16, 0, geodetic.longitude);
   GetDouble(frame, length, body + 24, 0, geodetic.height);
