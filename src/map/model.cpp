@@ -29,6 +29,24 @@ QString PatternOfType(int type) {
   }
 }
 
+/// Draws with `draw` into the construction lines, in the subsegment of `group` unless that is 0, with the
+/// pattern of `type`, `colour` and, where given, `weight`.
+template <typename Draw>
+Key DrawConstruction(scene::Scene& s, int colour, int type, int group, std::optional<double> weight, Draw draw) {
+  s.OpenSubsegment("constructionlines");
+  if (group != 0) s.OpenSubsegment(QString::number(group));
+  s.SetLinePattern(PatternOfType(type));
+  if (weight) s.SetLineWeight(*weight);
+  s.SetColourByIndex("geometry", colour);
+  const Key key = draw();
+  if (group != 0) s.Close();
+  s.Close();
+  return key;
+}
+
+/// The weight of a construction arc: only type 8 sets one.
+std::optional<double> ArcWeight(int type) { return type == 8 ? std::optional<double>(2.0) : std::nullopt; }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -495,55 +513,31 @@ Pnt QLMModel::MiddleElevation(Pnt middle, const Pnt& a, const Pnt& b) {
 
 Key QLMModel::DrawConstructionLine(const Pnt* a, const Pnt* b, int colour, int type, int group) {
   if (!a || !b) return scene::kNoKey;
-  scene::Scene& s = S();
   WorkArea work(*this);
-  s.OpenSubsegment("constructionlines");
-  if (group != 0) s.OpenSubsegment(QString::number(group));
-  s.SetLinePattern(PatternOfType(type));
-  s.SetLineWeight(type == 8 ? 2.0 : 1.0);
-  s.SetColourByIndex("geometry", colour);
-  const Key key = InkLine(a, b, 1);
-  if (group != 0) s.Close();
-  s.Close();
-  return key;
+  return DrawConstruction(S(), colour, type, group, type == 8 ? 2.0 : 1.0, [&] { return InkLine(a, b, 1); });
 }
 
 Key QLMModel::DrawConstructionArc(const Pnt* start, const Pnt* centre, const Pnt* end, int direction, int colour,
                                   int type, int group) {
   if (!start || !centre || !end) return scene::kNoKey;
-  scene::Scene& s = S();
   WorkArea work(*this);
-  s.OpenSubsegment("constructionlines");
-  if (group != 0) s.OpenSubsegment(QString::number(group));
-  s.SetLinePattern(PatternOfType(type));
-  if (type == 8) s.SetLineWeight(2.0);
-  s.SetColourByIndex("geometry", colour);
-  Key key = scene::kNoKey;
-  if (const std::optional<Pnt> middle = ArcMiddle(StationElement::ArcByCentre, direction, *start, *centre, *end))
-    key = InsertArcThroughPnts(start, &*middle, end);
-  if (group != 0) s.Close();
-  s.Close();
-  return key;
+  return DrawConstruction(S(), colour, type, group, ArcWeight(type), [&] {
+    const std::optional<Pnt> middle = ArcMiddle(StationElement::ArcByCentre, direction, *start, *centre, *end);
+    return middle ? InsertArcThroughPnts(start, &*middle, end) : scene::kNoKey;
+  });
 }
 
 Key QLMModel::DrawConstructionArcThroughPoint(const Pnt* start, const Pnt* onArc, const Pnt* end, int direction,
                                               int colour, int type, int group) {
   (void)direction;  // Three points on the arc fix its sense.
   if (!start || !onArc || !end) return scene::kNoKey;
-  scene::Scene& s = S();
   WorkArea work(*this);
-  s.OpenSubsegment("constructionlines");
-  if (group != 0) s.OpenSubsegment(QString::number(group));
-  s.SetLinePattern(PatternOfType(type));
-  if (type == 8) s.SetLineWeight(2.0);
-  s.SetColourByIndex("geometry", colour);
-  // Collinear points have no arc: the middle given is on the straight line that is drawn instead.
-  const Pnt middle = ArcMiddle(StationElement::ArcThroughPoint, 0, *start, *onArc, *end)
-                         .value_or(MiddleElevation(*onArc, *start, *end));
-  const Key key = InsertArcThroughPnts(start, &middle, end);
-  if (group != 0) s.Close();
-  s.Close();
-  return key;
+  return DrawConstruction(S(), colour, type, group, ArcWeight(type), [&] {
+    // Collinear points have no arc: the middle given is on the straight line that is drawn instead.
+    const Pnt middle = ArcMiddle(StationElement::ArcThroughPoint, 0, *start, *onArc, *end)
+                           .value_or(MiddleElevation(*onArc, *start, *end));
+    return InsertArcThroughPnts(start, &middle, end);
+  });
 }
 
 void QLMModel::ClearConstructionLines(int group) {
