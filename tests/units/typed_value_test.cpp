@@ -106,7 +106,9 @@ TEST_F(TypedValue, DistancesWithUnitsArithmeticAndRecallsInAMetricProject) {
                {"+4", 4},
                {"A-1-2..1", 5},
                {"12.5FT", 3.81},
-               {"3usft", 0.9144018288036576}};
+               {"3usft", 0.9144018288036576},
+               {"10ftus", 3.048006096012192},
+               {"1.5m", 1.5}};
   for (const auto& [typed, metres] : cases) {
     QString error;
     EXPECT_NEAR(Distance(typed, &error), metres, 1e-9) << typed;
@@ -166,6 +168,7 @@ TEST_F(TypedValue, AnglesInEverySpelling) {
   } cases[] = {{"45.3015", 45.50416666666667},
                {"45.3015d", 45.3015},
                {"45.30dm", 45.5},
+               {"45.3015dms", 45.50416666666667},
                {"45°30'15\"", 45.50416666666667},
                {"-12 30", -12.5},
                {"-0 30", -0.5},
