@@ -7,6 +7,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+QLabel* MakeBarLabel(const Text& caption, QWidget* parent) {
+  auto* label = new QLabel(CLoadStr(caption), parent);
+  label->setWordWrap(true);
+  label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+  return label;
+}
+
+CEditEx* MakeBarField(int mode, QWidget* owner, QLabel* label, QWidget* parent) {
+  auto* field = new CEditEx(parent);
+  field->Init(mode, owner);
+  field->setSizePolicy(QSizePolicy::Ignored, field->sizePolicy().verticalPolicy());
+  if (label) {
+    label->setBuddy(field);
+    field->setAccessibleName(label->text());
+  }
+  return field;
+}
+
 CBarFieldRow MakeBarFieldRow(QWidget* bar, const Text& firstLabel, int firstMode, const Text& secondLabel,
                              int secondMode) {
   CBarFieldRow made;
@@ -18,9 +36,8 @@ CBarFieldRow MakeBarFieldRow(QWidget* bar, const Text& firstLabel, int firstMode
   made.grid->setContentsMargins(0, 0, 0, 0);
   made.grid->setSpacing(1);
   const auto labelled = [&](const Text& caption, int mode, QLabel*& label, CEditEx*& field) {
-    label = new QLabel(CLoadStr(caption), made.row);
-    field = new CEditEx(made.row);
-    field->Init(mode, bar);
+    label = MakeBarLabel(caption, made.row);
+    field = MakeBarField(mode, bar, nullptr, made.row);
     field->setAccessibleName(label->text());
   };
   labelled(firstLabel, firstMode, made.firstLabel, made.firstField);
@@ -28,8 +45,6 @@ CBarFieldRow MakeBarFieldRow(QWidget* bar, const Text& firstLabel, int firstMode
   int column = 0;
   for (QWidget* widget : {static_cast<QWidget*>(made.firstLabel), static_cast<QWidget*>(made.firstField),
                           static_cast<QWidget*>(made.secondLabel), static_cast<QWidget*>(made.secondField)}) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) label->setWordWrap(true);
-    widget->setSizePolicy(QSizePolicy::Ignored, widget->sizePolicy().verticalPolicy());
     made.grid->addWidget(widget, 0, column);
     made.grid->setColumnStretch(column++, 1);
   }

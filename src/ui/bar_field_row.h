@@ -19,7 +19,13 @@ struct CBarFieldRow {
   CEditEx* secondField = nullptr;
 };
 
-/// Lays `bar` out so; each field takes its entry mode with the bar as its owner and its label as its
-/// accessible name, and the labels wrap.
+/// A bar's label: it wraps, and takes no more width than the bar gives it.
+[[nodiscard]] QLabel* MakeBarLabel(const Text& caption, QWidget* parent);
+/// A bar's entry field in `mode`, owned by `owner` for its recalls, as narrow as the bar needs; with a
+/// label, the label's buddy, named for the screen reader by it.
+[[nodiscard]] CEditEx* MakeBarField(int mode, QWidget* owner, QLabel* label, QWidget* parent);
+
+/// Lays `bar` out so, with labels and fields as above; each field takes its entry mode with the bar as its
+/// owner and its label as its accessible name.
 [[nodiscard]] CBarFieldRow MakeBarFieldRow(QWidget* bar, const Text& firstLabel, int firstMode, const Text& secondLabel,
                                            int secondMode);

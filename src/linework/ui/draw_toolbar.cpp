@@ -10,6 +10,7 @@
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "ui/application.h"
+#include "ui/bar_field_row.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
 #include "ui/prompt.h"
@@ -50,24 +51,6 @@ bool JoinNeedsThird(ConnectKind kind) {
          kind == ConnectKind::ArcThrough;
 }
 
-QLabel* MakeLabel(const Text& caption, QWidget* parent) {
-  auto* label = new QLabel(CLoadStr(caption), parent);
-  label->setWordWrap(true);
-  label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
-  return label;
-}
-
-CEditEx* MakeField(int mode, QWidget* owner, QLabel* label, QWidget* parent) {
-  auto* field = new CEditEx(parent);
-  field->Init(mode, owner);
-  field->setSizePolicy(QSizePolicy::Ignored, field->sizePolicy().verticalPolicy());
-  if (label) {
-    label->setBuddy(field);
-    field->setAccessibleName(label->text());
-  }
-  return field;
-}
-
 CComboEx* MakeList(const Text& name, QWidget* parent) {
   auto* list = new CComboEx(parent);
   list->setSizePolicy(QSizePolicy::Ignored, list->sizePolicy().verticalPolicy());
@@ -100,9 +83,9 @@ void CDrawToolbar::BuildControls() {
   // Two pairs of a label and its field.
   for (int column = 0; column < 4; ++column) m_grid->setColumnStretch(column, column % 2 == 0 ? 2 : 3);
 
-  m_startLabel = MakeLabel(text::DrawStartLabel, row);
-  m_startField = MakeField(kPointFieldMode, this, m_startLabel, row);
-  m_modeLabel = MakeLabel(text::DrawModeLabel, row);
+  m_startLabel = MakeBarLabel(text::DrawStartLabel, row);
+  m_startField = MakeBarField(kPointFieldMode, this, m_startLabel, row);
+  m_modeLabel = MakeBarLabel(text::DrawModeLabel, row);
   m_modeList = MakeList(text::DrawModeLabel, row);
   m_modeLabel->setBuddy(m_modeList);
   const Text* modes[] = {&text::DrawModeLine, &text::DrawModePointsOnLine, &text::DrawModeArc,
@@ -111,35 +94,35 @@ void CDrawToolbar::BuildControls() {
                                DrawMode::Connect};
   for (int i = 0; i < 5; ++i) m_modeList->AddItem(CLoadStr(*modes[i]), static_cast<int>(modeData[i]));
 
-  m_distanceLabel = MakeLabel(text::DrawDistanceLabel, row);
-  m_distanceField = MakeField(kDistanceFieldMode, this, m_distanceLabel, row);
-  m_directionLabel = MakeLabel(text::DrawDirectionLabel, row);
-  m_directionField = MakeField(kDirectionFieldMode, this, m_directionLabel, row);
+  m_distanceLabel = MakeBarLabel(text::DrawDistanceLabel, row);
+  m_distanceField = MakeBarField(kDistanceFieldMode, this, m_distanceLabel, row);
+  m_directionLabel = MakeBarLabel(text::DrawDirectionLabel, row);
+  m_directionField = MakeBarField(kDirectionFieldMode, this, m_directionLabel, row);
   m_turnList = MakeList(text::DrawTurnAngle, row);
   m_turnList->SetEditable(true);
   for (int angle : {90, 45, 30}) m_turnList->AddItem(QStringLiteral("%1°").arg(angle), angle);
 
-  m_startDirectionLabel = MakeLabel(text::DrawStartDirectionLabel, row);
-  m_startDirectionField = MakeField(kDirectionFieldMode, this, m_startDirectionLabel, row);
-  m_radiusLabel = MakeLabel(text::DrawRadiusLabel, row);
-  m_radiusField = MakeField(kDistanceFieldMode, this, m_radiusLabel, row);
+  m_startDirectionLabel = MakeBarLabel(text::DrawStartDirectionLabel, row);
+  m_startDirectionField = MakeBarField(kDirectionFieldMode, this, m_startDirectionLabel, row);
+  m_radiusLabel = MakeBarLabel(text::DrawRadiusLabel, row);
+  m_radiusField = MakeBarField(kDistanceFieldMode, this, m_radiusLabel, row);
   m_arcKindList = MakeList(text::DrawArcValue, row);
   m_arcKindList->AddItem(CLoadStr(text::DrawArcDelta), static_cast<int>(ArcValueKind::Delta));
   m_arcKindList->AddItem(CLoadStr(text::DrawArcChord), static_cast<int>(ArcValueKind::Chord));
   m_arcKindList->AddItem(CLoadStr(text::DrawArcLength), static_cast<int>(ArcValueKind::Length));
-  m_arcValueField = MakeField(kAngleFieldMode, this, nullptr, row);
+  m_arcValueField = MakeBarField(kAngleFieldMode, this, nullptr, row);
   m_arcValueField->setAccessibleName(CLoadStr(text::DrawArcValue));
 
-  m_joinLabel = MakeLabel(text::DrawJoinLabel, row);
+  m_joinLabel = MakeBarLabel(text::DrawJoinLabel, row);
   m_joinList = MakeList(text::DrawJoinLabel, row);
   m_joinLabel->setBuddy(m_joinList);
   const Text* joins[] = {&text::DrawJoinStraight, &text::DrawJoinClockwise, &text::DrawJoinCounterClockwise,
                          &text::DrawJoinThrough, &text::DrawJoinCurve};
   for (int i = 0; i < 5; ++i) m_joinList->AddItem(CLoadStr(*joins[i]), i);
-  m_secondLabel = MakeLabel(text::DrawToPointLabel, row);
-  m_secondField = MakeField(kPointFieldMode, this, m_secondLabel, row);
-  m_thirdLabel = MakeLabel(text::DrawThirdUnused, row);
-  m_thirdField = MakeField(kPointFieldMode, this, m_thirdLabel, row);
+  m_secondLabel = MakeBarLabel(text::DrawToPointLabel, row);
+  m_secondField = MakeBarField(kPointFieldMode, this, m_secondLabel, row);
+  m_thirdLabel = MakeBarLabel(text::DrawThirdUnused, row);
+  m_thirdField = MakeBarField(kPointFieldMode, this, m_thirdLabel, row);
 
   const struct {
     int id;

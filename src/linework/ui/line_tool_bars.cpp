@@ -10,6 +10,7 @@
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "ui/application.h"
+#include "ui/bar_field_row.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
@@ -34,22 +35,6 @@ constexpr int kRowWidth = 400;
 /// Sketch colours: the divided segment's points and the stored point's place; the line's start.
 constexpr int kPointColour = 3;
 constexpr int kStartColour = 1;
-
-QLabel* MakeLabel(const Text& caption, QWidget* parent) {
-  auto* label = new QLabel(CLoadStr(caption), parent);
-  label->setWordWrap(true);
-  label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
-  return label;
-}
-
-CEditEx* MakeField(int mode, QWidget* owner, QLabel* label, QWidget* parent) {
-  auto* field = new CEditEx(parent);
-  field->Init(mode, owner);
-  field->setSizePolicy(QSizePolicy::Ignored, field->sizePolicy().verticalPolicy());
-  label->setBuddy(field);
-  field->setAccessibleName(label->text());
-  return field;
-}
 
 CBtn* MakeButton(QWidget* parent, int id, int iconId, int disabledId, const Text& caption) {
   auto* button = new CBtn(parent);
@@ -91,15 +76,15 @@ CLinePartitionToolbar::CLinePartitionToolbar(CSurveyUtility& units, CFigures& fi
   SetHelpTopic(QStringLiteral("partition.htm"));
   QGridLayout* grid = MakeGrid(this);
   QWidget* row = grid->parentWidget();
-  m_kindLabel = MakeLabel(text::PartitionKindLabel, row);
+  m_kindLabel = MakeBarLabel(text::PartitionKindLabel, row);
   m_kindList = new CComboEx(row);
   m_kindList->setSizePolicy(QSizePolicy::Ignored, m_kindList->sizePolicy().verticalPolicy());
   m_kindList->setAccessibleName(m_kindLabel->text());
   m_kindLabel->setBuddy(m_kindList);
   m_kindList->AddItem(CLoadStr(text::PartitionCount), static_cast<int>(PartitionKind::Count));
   m_kindList->AddItem(CLoadStr(text::PartitionSpacing), static_cast<int>(PartitionKind::Spacing));
-  m_valueLabel = MakeLabel(text::PartitionCountLabel, row);
-  m_valueField = MakeField(kTextFieldMode, this, m_valueLabel, row);
+  m_valueLabel = MakeBarLabel(text::PartitionCountLabel, row);
+  m_valueField = MakeBarField(kTextFieldMode, this, m_valueLabel, row);
   m_buttons[0] = MakeButton(row, kStore, icon::Store.id, icon::StoreDisabled.id, text::PartitionStore);
   m_buttons[1] = MakeButton(row, kClose, icon::CancelSmall.id, 0, text::LineToolClose);
   grid->addWidget(m_kindLabel, 0, 0);
@@ -245,12 +230,12 @@ COffsetToolbar::COffsetToolbar(CSurveyUtility& units, CFigures& figures, ILineTo
   SetHelpTopic(QStringLiteral("Offset_Tool.htm"));
   QGridLayout* grid = MakeGrid(this);
   QWidget* row = grid->parentWidget();
-  m_stationLabel = MakeLabel(text::OffsetStationLabel, row);
-  m_stationField = MakeField(kDistanceFieldMode, this, m_stationLabel, row);
-  m_offsetLabel = MakeLabel(text::OffsetOffsetLabel, row);
-  m_offsetField = MakeField(kDistanceFieldMode, this, m_offsetLabel, row);
-  m_pointLabel = MakeLabel(text::OffsetPointLabel, row);
-  m_pointField = MakeField(kPointFieldMode, this, m_pointLabel, row);
+  m_stationLabel = MakeBarLabel(text::OffsetStationLabel, row);
+  m_stationField = MakeBarField(kDistanceFieldMode, this, m_stationLabel, row);
+  m_offsetLabel = MakeBarLabel(text::OffsetOffsetLabel, row);
+  m_offsetField = MakeBarField(kDistanceFieldMode, this, m_offsetLabel, row);
+  m_pointLabel = MakeBarLabel(text::OffsetPointLabel, row);
+  m_pointField = MakeBarField(kPointFieldMode, this, m_pointLabel, row);
   m_readout = new QLabel(row);
   m_readout->setWordWrap(true);
   m_readout->setSizePolicy(QSizePolicy::Ignored, m_readout->sizePolicy().verticalPolicy());
