@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -997,7 +998,9 @@ TEST(MapWidget, ATapAndADragReachTheViewsToolAndAPinchZoomsAboutTheFingers) {
   f.view.FitWorld();
   f.widget.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.widget));
-  QPointingDevice* screen = QTest::createTouchDevice();
+  // The test's own touch screen: registered with the toolkit until it is deleted.
+  const std::unique_ptr<QPointingDevice> touch(QTest::createTouchDevice());
+  QPointingDevice* screen = touch.get();
   QStringList steps;
   f.view.SetOperator(std::make_unique<NotingOperator>(&f.view, &steps));
 
