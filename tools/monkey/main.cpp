@@ -5,10 +5,14 @@
 // types odd values into its fields (numbers out of range, empty, huge, non-Latin text), taps rows of its
 // lists, turns its lists and tabs, taps, drags and turns the wheel anywhere, presses keys and resizes the
 // window. Where the map shows, a bar or the map is chosen first and then one of its controls, so that the
-// small bars get their share. Once a project is open it connects the driver to the simulated instrument,
-// and again whenever no instrument is connected; the connect's progress window is not tapped. With --site
-// the folder starts with a project that holds work: control and measured points, a stake list, and a
-// design of points, a centre line and a surface (site.h).
+// small bars get their share, and now and then it takes a way to staking or to the receiver's screens (the
+// staking menu, the key that stakes the next point, a tap on a point to stake, the receiver's bar). Once a
+// project is open, and again every few hundred steps, it draws the instrument to work with: the simulated
+// total station on port 1, or a scripted receiver on port 3 as a rover or as a base, whose modem and internet
+// link reach an NTRIP caster on the loopback address; the connect's progress window is not tapped. With
+// --site the folder starts with a project that holds work: control and measured points, a stake list, and a
+// design of points, a centre line and a surface (site.h). At the end it prints how often each screen and
+// each bar of the main window was shown, and writes the same to the log, where each showing is noted.
 //
 // The seed is printed first: the same seed makes the same choices, so a run can be played again. A step
 // waits until the program has finished its work, and a progress window is cancelled or left to run by a
@@ -33,6 +37,8 @@
 #include "monkey/site.h"
 #include "platform/base/worker_thread.h"
 #include "simulator/total_station.h"
+#include "support/hemisphere_receiver.h"
+#include "support/loopback_caster.h"
 #include "ui/dialog.h"
 
 #include <QApplication>
@@ -242,8 +248,27 @@ int main(int argc, char** argv) {
     return 2;
   }
   PortMap::Shared().Set(1, station.TerminalPath());
+  // The receiver streams its epochs while its outputs are on; it logs to its card, and its radio and its
+  // modem bring corrections, the modem from the caster.
+  hemisphere_peer::Receiver receiver;
+  receiver.state.app1 = "RTKSBAS";
+  if (!receiver.Open()) {
+    std::fprintf(stderr, "monkey: the scripted receiver could not open its terminal\n");
+    return 2;
+  }
+  receiver.StartStreaming(true);
+  PortMap::Shared().Set(3, receiver.Path());
+  LoopbackCaster caster([](const QByteArray& request, int) {
+    if (request.startsWith("GET / "))
+      return LoopbackCaster::Answer{
+          {LoopbackCaster::SourceTable({"STR;Near;Near;RTCM 3.2;;2;GPS;NET;USA;34.0;-117.0;1;0;s;none;B;N;9600;"})},
+          false};
+    return LoopbackCaster::Answer{{"ICY 200 OK\r\n\r\n", "\xD3\x01\x13RTCM3\n"}, true};
+  });
 
-  Monkey monkey(arguments->options);
+  Monkey::Options options = arguments->options;
+  options.casterPort = caster.Port();
+  Monkey monkey(options);
   for (const char* scheme : {"file", "http", "https"}) QDesktopServices::setUrlHandler(scheme, &monkey, "OpenUrl");
   WorkerThread watch;
   const pthread_t screens = pthread_self();
@@ -271,11 +296,22 @@ int main(int argc, char** argv) {
   watch.Stop();
   station.Stop();
   PortMap::Shared().Set(1, {});
+  PortMap::Shared().Set(3, {});
   const auto minutes = std::chrono::duration_cast<std::chrono::seconds>(Clock::Now() - begun).count() / 60.0;
+  using Instrument = Monkey::Instrument;
   std::printf(
-      "monkey: %lld actions in %.1f minutes, %d starts of the program, %d of %d connects of the simulated "
-      "instrument made, no crash and no hang\n",
-      monkey.Actions(), minutes, starts, monkey.Connections(), monkey.ConnectTries());
+      "monkey: %lld actions in %.1f minutes, %d starts of the program, connects made: %d of %d of the simulated "
+      "total station, %d of %d of the receiver as a rover, %d of %d as a base; no crash and no hang\n",
+      monkey.Actions(), minutes, starts, monkey.Connections(Instrument::TotalStation),
+      monkey.ConnectTries(Instrument::TotalStation), monkey.Connections(Instrument::Rover),
+      monkey.ConnectTries(Instrument::Rover), monkey.Connections(Instrument::Base),
+      monkey.ConnectTries(Instrument::Base));
+  std::printf("monkey: the screens shown, and how often:\n");
+  monkey.Log(QStringLiteral("the screens shown, and how often:"));
+  for (const QString& line : monkey.ScreensReached()) {
+    std::printf("monkey: %s\n", qPrintable(line));
+    monkey.Log(line);
+  }
   for (const char* scheme : {"file", "http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
   const bool projectsOpen = CheckProjects(home);
   std::printf("monkey: seed %llu done\n", static_cast<unsigned long long>(g_seed));

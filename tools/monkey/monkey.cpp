@@ -3,11 +3,20 @@
 #include "app/application.h"
 #include "app/document.h"
 #include "app/main_frame.h"
+#include "app/topo_toolbars.h"
+#include "coordsys/texts.h"
+#include "data/stake_list.h"
+#include "gnss/core/gnss_config.h"
+#include "gnss/ui/gnss_bar.h"
 #include "instruments/t2.h"
+#include "map/model.h"
 #include "map/ui/map_widget.h"
+#include "map/view.h"
 #include "monkey/odd_values.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/progress_window.h"
 #include "platform/widgets/toolbar.h"
+#include "settings/key_map.h"
 #include "ui/dialog.h"
 #include "ui/wait_window.h"
 
@@ -38,8 +47,20 @@ namespace {
 
 /// The model code of the motorised instrument that the simulator plays.
 constexpr std::uint32_t kSimulatedModel = 0x10001;
-/// Steps between two tries to connect the simulated instrument.
-constexpr long long kConnectEvery = 300;
+/// The scripted receiver's model: the newer Hemisphere with the radio and the modem behind its port C, and
+/// logging to its own card.
+constexpr std::uint32_t kReceiverModel = 0x40004;
+constexpr int kReceiverPort = 3;
+/// The coordinate system of the receiver's spot, for a project that has none.
+constexpr char kReceiverSystem[] = "UTM83-11";
+/// Steps between two draws of the instrument to work with.
+constexpr long long kConnectEvery = 200;
+/// Out of 100 actions on the map's window, or on the project's main menu: those that take one of the ways to
+/// staking and the receiver.
+constexpr int kWaysShare = 12;
+/// Out of 100 actions on any other screen but a menu: those that back out of it, as a user who went the wrong
+/// way.
+constexpr int kBackOutShare = 4;
 constexpr std::size_t kRecentKept = 12;
 /// How soon a step that found the program at work looks again.
 constexpr std::chrono::milliseconds kSettleCheck{5};
@@ -96,6 +117,14 @@ QString WindowName(const QWidget& window) {
   return name;
 }
 
+/// The window's name in the count of screens: a long title (a file's name, a typed value) is cut short.
+QString ScreenName(const QWidget& window) {
+  QString name = QString::fromLatin1(window.metaObject()->className());
+  if (const auto* dialog = qobject_cast<const CKWDialog*>(&window); dialog && !dialog->GetTitle().isEmpty())
+    name += ' ' + Shortened(dialog->GetTitle().left(40));
+  return name;
+}
+
 QString WidgetName(const QWidget& widget) {
   QString caption;
   if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) caption = button->text();
@@ -149,6 +178,8 @@ Monkey::Monkey(const Options& options) : m_options(options), m_random(options.se
   // finds the same screen whatever the machine's speed.
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_settled = true; });
+  // Every screen is counted as it opens, also one that a single action opens and closes again.
+  CKWDialog::SetOpenObserver([this](CKWDialog* dialog) { CountShown(ScreenName(*dialog)); });
   auto* heartbeat = new QTimer(this);
   connect(heartbeat, &QTimer::timeout, this, [this] { m_answered = Clock::Now().time_since_epoch().count(); });
   heartbeat->start(100);
@@ -206,6 +237,7 @@ void Monkey::Step() {
     return;
   }
   ++m_step;
+  CountBarsShown();
   KeepInstrumentConnected();
   Act();
 }
@@ -225,31 +257,204 @@ void Monkey::Note(const QString& action) {
   }
 }
 
+void Monkey::Log(const QString& line) {
+  if (!m_log.isOpen()) return;
+  m_log.write(line.toUtf8() + '\n');
+  m_log.flush();
+}
+
+void Monkey::CountShown(const QString& screen) {
+  ++m_reached[screen];
+  Log(QStringLiteral("(%1 shows)").arg(screen));
+}
+
+void Monkey::CountBarsShown() {
+  CQuenterlodeApp* app = CQuenterlodeApp::Instance();
+  CMainFrame* frame = app ? app->GetFrame() : nullptr;
+  QStringList shown;
+  if (frame && frame->isVisible())
+    for (const CKWToolbar* bar : frame->findChildren<CKWToolbar*>())
+      if (bar->isVisible()) shown.append(QString::fromLatin1(bar->metaObject()->className()));
+  shown.sort();
+  shown.removeDuplicates();
+  for (const QString& bar : shown)
+    if (!m_barsShown.contains(bar)) CountShown(bar);
+  m_barsShown = shown;
+}
+
+QStringList Monkey::ScreensReached() const {
+  std::vector<std::pair<QString, int>> screens(m_reached.begin(), m_reached.end());
+  std::stable_sort(screens.begin(), screens.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  QStringList lines;
+  for (const auto& [screen, times] : screens) lines.append(QStringLiteral("%1 %2").arg(times, 6).arg(screen));
+  return lines;
+}
+
 void Monkey::KeepInstrumentConnected() {
   CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
   T2* station = app.GetT2();
-  if (!station || m_connecting || station->isConnected || m_step < m_nextConnect) return;
+  if (!station || m_connecting || m_step < m_nextConnect) return;
   if (app.GetDocument().GetProjectName().isEmpty()) return;
-  // A receiver that the monkey connected on the instrument screen keeps its screens until it is disconnected.
-  if (app.Commands().gnssActive()) return;
   // Only from the main menu or the map, where a user would go to the instrument screen or its bar.
   QWidget* top = QApplication::activeModalWidget();
   if (top && QString::fromLatin1(top->metaObject()->className()) != QLatin1String("CMenu1Dlg")) return;
   m_nextConnect = m_step + kConnectEvery;
-  Note(QStringLiteral("connect the simulated total station on port 1"));
-  ++m_connectTries;
-  app.SetInstrumentKind(2);
-  station->SelectModel(kSimulatedModel, 1);
-  station->CurrentProfile().instrumentPort.Port = 1;
+  const auto wanted = static_cast<Instrument>(m_random() % Index(Instrument::Count));
+  const bool receiver = app.Commands().gnssActive();
+  const int kind = app.GetInstrumentKind();
+  if (wanted == Instrument::TotalStation && station->isConnected && !receiver) return;
+  if (wanted == Instrument::Rover && receiver && kind == kRoleRover) return;
+  if (wanted == Instrument::Base && receiver && kind == kRoleReference) return;
+  // What is connected goes first, as the instrument screen disconnects it before another connects.
+  if (station->isConnected) {
+    Note(QStringLiteral("disconnect the simulated total station"));
+    station->Disconnect(0);
+  }
+  if (app.IsClosing()) return;
+  if (app.Commands().gnssActive()) {
+    Note(QStringLiteral("disconnect the receiver"));
+    app.Commands().gnssConnect(0);
+  }
+  if (app.IsClosing()) return;
+  ++m_connectTries[Index(wanted)];
   m_connecting = true;
-  const int connected = station->Connect();
+  const bool connected = wanted == Instrument::TotalStation ? ConnectStation() : ConnectReceiver(wanted);
   m_connecting = false;
-  if (connected == 1) ++m_connections;
-  Note(connected == 1 ? QStringLiteral("(the simulated total station is connected)")
-                      : QStringLiteral("(the simulated total station did not connect)"));
+  if (connected) ++m_connections[Index(wanted)];
+  Note(connected ? QStringLiteral("(it is connected)") : QStringLiteral("(it did not connect)"));
   if (app.IsClosing()) return;
   if (app.Commands().resetInstrumentBar) app.Commands().resetInstrumentBar();
   if (CMainFrame* frame = app.GetFrame()) frame->ShowBars();
+}
+
+bool Monkey::ConnectStation() {
+  CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+  T2* station = app.GetT2();
+  Note(QStringLiteral("connect the simulated total station on port 1"));
+  app.SetInstrumentKind(2);
+  station->SelectModel(kSimulatedModel, 1);
+  station->CurrentProfile().instrumentPort.Port = 1;
+  return station->Connect() == 1;
+}
+
+bool Monkey::ConnectReceiver(Instrument role) {
+  CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+  const int mode = role == Instrument::Base ? kRoleReference : kRoleRover;
+  Note(QStringLiteral("connect the scripted receiver on port %1 as a %2")
+           .arg(kReceiverPort)
+           .arg(role == Instrument::Base ? QStringLiteral("base") : QStringLiteral("rover")));
+  // The role's first profile, or a new one where the screens have deleted them all, set to the receiver.
+  CGPSConfig& config = app.GnssConfig();
+  int profile = -1;
+  for (int i = config.ProfileCount() - 1; i >= 0; --i)
+    if (config.ProfileAt(i)->GNSSMode == mode) profile = i;
+  if (profile >= 0)
+    config.SelectProfile(profile);
+  else
+    config.AddProfile(role == Instrument::Base ? QStringLiteral("Base") : QStringLiteral("Rover"), mode);
+  structProfileG2& p = config.m_Profile;
+  p.GNSSMode = mode;
+  p.GNSSModel = kReceiverModel;
+  config.ReloadReceiverModel();
+  p.port.Port = kReceiverPort;
+  p.port.Baud = 115200;
+  p.AntennaModel = QStringLiteral("User Defined");
+  p.AntennaDesc = QStringLiteral("User Defined");
+  p.AntennaHeight = 2.0;
+  // Corrections through the receiver's radio; its modem and the handheld's internet link reach the caster.
+  p.CorrectionMode = 4;
+  p.RadioModel = 0x400000;
+  p.CorrectionMsg = 2;
+  p.MobileMode = 8;
+  p.InternetAPN = QByteArrayLiteral("internet");
+  p.InternetMode = 8;
+  p.NTRIPIPAddress = QByteArrayLiteral("127.0.0.1");
+  p.NTRIPPort = static_cast<std::uint16_t>(m_options.casterPort);
+  // A project without a system takes the one of the receiver's spot.
+  if (app.GetCoordSys().isEmpty()) {
+    app.SetCoordSys(QString::fromLatin1(kReceiverSystem));
+    app.SetGeoidModel(CLoadStr(text::NoGeoidEllipsoidHeights));
+  }
+  app.SetInstrumentKind(mode);
+  return app.Commands().gnssConnect(1) == 1;
+}
+
+bool Monkey::TakeAWay(QWidget& window) {
+  CQuenterlodeApp* app = CQuenterlodeApp::Instance();
+  if (!app || app->GetDocument().GetProjectName().isEmpty()) return false;
+  if (&window != app->GetFrame()) {
+    // The project's main menu goes to the map with its Topo button.
+    auto* menu = qobject_cast<CKWDialog*>(&window);
+    if (!menu || QString::fromLatin1(window.metaObject()->className()) != QLatin1String("CMenu1Dlg") ||
+        menu->GetTitle() != app->GetDocument().GetProjectName())
+      return false;
+    QAbstractButton* topo = menu->OkButton();
+    if (!topo || !topo->isEnabled() || !IsShown(topo)) return false;
+    Note(QStringLiteral("tap %1 on %2 for the map").arg(WidgetName(*topo), WindowName(window)));
+    QTest::mouseClick(topo, Qt::LeftButton, {}, topo->rect().center());
+    return true;
+  }
+  switch (m_random() % 4) {
+    case 0:
+      Note(QStringLiteral("tap Staking on the topo bar"));
+      return app->Commands().RunCommand(CTopoToolbar3::kCmdStaking);
+    case 1:
+      Note(QStringLiteral("press the key that stakes the next point of the list"));
+      return app->Commands().RunAction(KeyMapAction::StakePnt);
+    case 2:
+      return TapPointToStake();
+    default:
+      return TapReceiverBar();
+  }
+}
+
+bool Monkey::TapPointToStake() {
+  CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+  CMainFrame* frame = app.GetFrame();
+  auto* map = frame ? frame->findChild<QLMMapWidget*>(QStringLiteral("map")) : nullptr;
+  if (!map || !IsShown(map)) return false;
+  const StakingListQV& list = app.GetStakeList();
+  Pnt point;
+  if (!list.NextPointToStake(nullptr, &point)) return false;
+  for (auto further = m_random() % 4; further > 0; --further) {
+    const Pnt current = point;
+    list.NextPointToStake(&current, &point);
+  }
+  QLMView& view = frame->MapView();
+  const auto pixelOf = [&view, &point] {
+    const auto origin = view.Model().Origin();
+    return view.GetProjector()
+        .ToPixels({point.easting - origin[0], point.northing - origin[1], point.elevation - origin[2]})
+        .toPoint();
+  };
+  QPoint at = pixelOf();
+  if (!map->rect().contains(at)) {
+    // Off the map: the whole project is brought into view first, as the view bar's button does.
+    Note(QStringLiteral("zoom to the whole project"));
+    view.FitWorld();
+    map->update();
+    at = pixelOf();
+    if (!map->rect().contains(at)) return false;
+  }
+  Note(QStringLiteral("tap the point to stake %1 at %2,%3 on the map").arg(point.name).arg(at.x()).arg(at.y()));
+  QTest::mouseClick(map, Qt::LeftButton, {}, at);
+  return true;
+}
+
+bool Monkey::TapReceiverBar() {
+  CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
+  CMainFrame* frame = app.GetFrame();
+  CKWToolbar* instrument = frame ? frame->BarIfMade(FrameBar::Instrument) : nullptr;
+  auto* bar = instrument ? instrument->findChild<CGnssBar*>() : nullptr;
+  if (!bar || !IsShown(bar)) return false;
+  QList<CBtn*> buttons;
+  for (const int command : {CGnssBar::kTaskButton, CGnssBar::kSatelliteButton, CGnssBar::kMeasureButton})
+    if (CBtn* button = bar->Button(command); button && button->isEnabled() && IsShown(button)) buttons.append(button);
+  CBtn* button = Pick(buttons);
+  if (!button) return false;
+  Note(QStringLiteral("tap %1 on the receiver's bar").arg(WidgetName(*button)));
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  return true;
 }
 
 void Monkey::Act() {
@@ -313,6 +518,16 @@ void Monkey::ActOnPopup(QWidget& popup) {
 
 void Monkey::ActOn(QWidget& window) {
   Activate(window);
+  // On the map's window some actions take a way to staking and to the receiver's screens, which taps at
+  // random find seldom.
+  if (m_random() % 100 < kWaysShare && TakeAWay(window)) return;
+  // Menus are left by their own buttons: Esc on a main menu closes the program.
+  const bool menu = QString::fromLatin1(window.metaObject()->className()) == QLatin1String("CMenu1Dlg");
+  if (qobject_cast<CKWDialog*>(&window) && !menu && m_random() % 100 < kBackOutShare) {
+    Note(QStringLiteral("key Esc to back out of %1").arg(WindowName(window)));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    return;
+  }
   // Out of 100: taps, typing, list rows, list entries and tabs, gestures, keys, a new window size.
   const int roll = static_cast<int>(m_random() % 100);
   bool done = false;

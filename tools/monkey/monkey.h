@@ -7,14 +7,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "platform/base/clock.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <random>
 
@@ -27,8 +30,13 @@ class Monkey : public QObject {
     std::uint64_t seed = 0;
     std::chrono::milliseconds pace{60};
     std::chrono::seconds length{600};
-    QString logFile;  ///< every action, one a line; none when empty
+    QString logFile;     ///< every action, one a line; none when empty
+    int casterPort = 0;  ///< the NTRIP caster on the loopback address that the receivers' profiles name
   };
+
+  /// What the monkey connects in turn: the simulated total station on port 1, or the scripted receiver on
+  /// port 3 as a rover or as a base.
+  enum class Instrument : int { TotalStation, Rover, Base, Count };
 
   explicit Monkey(const Options& options);
 
@@ -39,9 +47,14 @@ class Monkey : public QObject {
   /// Whether the run's length has passed.
   [[nodiscard]] bool TimeIsUp() const;
   [[nodiscard]] long long Actions() const { return m_step; }
-  /// How often the monkey connected the simulated instrument, and how often that succeeded.
-  [[nodiscard]] int ConnectTries() const { return m_connectTries; }
-  [[nodiscard]] int Connections() const { return m_connections; }
+  /// How often the monkey connected the instrument, and how often that succeeded.
+  [[nodiscard]] int ConnectTries(Instrument instrument) const { return m_connectTries[Index(instrument)]; }
+  [[nodiscard]] int Connections(Instrument instrument) const { return m_connections[Index(instrument)]; }
+  /// Each screen (a window by its class and title, or a bar of the main window by its class) and how often it
+  /// was shown, one a line, the most often first.
+  [[nodiscard]] QStringList ScreensReached() const;
+  /// Writes `line` to the log, as the monkey's own note.
+  void Log(const QString& line);
 
   /// The last actions, oldest first, one a line; safe from any thread.
   [[nodiscard]] QString RecentActions() const;
@@ -68,10 +81,23 @@ class Monkey : public QObject {
   bool Gesture(QWidget& window);
   bool PressKey(QWidget& window);
   bool Resize(QWidget& window);
-  /// Connects the driver to the simulated instrument once a project is open and no instrument is connected,
-  /// as the instrument screen would. Its progress window is left to run: cancelling it is no test of the
-  /// program, and it would leave the instrument unconnected all run.
+  /// One of the ways to the stake bar and the receiver's screens that the map's window offers a user: the
+  /// staking menu of the topo bar, the key that stakes the next point, a tap on a point to stake, or one of
+  /// the buttons of the receiver's bar.
+  bool TakeAWay(QWidget& window);
+  bool TapPointToStake();
+  bool TapReceiverBar();
+  /// Once a project is open, and again every few hundred steps, draws the instrument to work with and
+  /// connects it, as the instrument screen would, where it is not the one connected. The progress window of
+  /// a connect is left to run: cancelling it is no test of the program, and it would leave the instrument
+  /// unconnected all run.
   void KeepInstrumentConnected();
+  bool ConnectStation();
+  bool ConnectReceiver(Instrument role);
+  [[nodiscard]] static std::size_t Index(Instrument instrument) { return static_cast<std::size_t>(instrument); }
+  /// Counts the bars of the main window that have come into view since the last step.
+  void CountBarsShown();
+  void CountShown(const QString& screen);
   /// Notes an action before it is done.
   void Note(const QString& action);
   template <class T>
@@ -110,8 +136,10 @@ class Monkey : public QObject {
   bool m_stopped = false;
   long long m_nextConnect = 0;  ///< the step from which connecting is tried again
   bool m_connecting = false;    ///< inside the monkey's own connect
-  int m_connectTries = 0;
-  int m_connections = 0;
+  std::array<int, static_cast<std::size_t>(Instrument::Count)> m_connectTries{};
+  std::array<int, static_cast<std::size_t>(Instrument::Count)> m_connections{};
+  std::map<QString, int> m_reached;  ///< each screen and how often it was shown
+  QStringList m_barsShown;           ///< the bars shown at the last step
   QFile m_log;
   mutable std::mutex m_mutex;
   std::deque<QString> m_recent;

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "coordsys/coordsys_library.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/stake_list.h"
@@ -131,6 +132,13 @@ bool MakeSiteWithWork(const QString& home) {
     if (!filled) return false;
   }
   if (!Write(folder + QStringLiteral("/design.xml"), kDesign)) return false;
+  // The coordinate-system dictionaries of a first start, which the receiver's positions are projected with.
+  const QString mapping = QDir(home).filePath(QStringLiteral("mapping"));
+  if (!QDir().mkpath(mapping)) {
+    std::fprintf(stderr, "monkey: the folder %s could not be made\n", qPrintable(mapping));
+    return false;
+  }
+  coordsys::CCoordSysLibrary::Instance().CreateMissingDictionaries(mapping);
   IniFile project;
   project.Load(folder + QStringLiteral("/Site.ini"));
   project.SetItemValue(QStringLiteral("SETTINGS"), QStringLiteral("LengthUnit"), QStringLiteral("1"));
