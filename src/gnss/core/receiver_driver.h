@@ -379,7 +379,7 @@ class G2Base : public QObject {
 
    private:
     static constexpr int kMaxFields = 64;
-    QStringView m_text;
+    QString m_text;  ///< its own copy: a list made of a temporary text (an edited line) outlives it
     int m_count = 0;
     std::array<qsizetype, kMaxFields + 1> m_separators{};  ///< m_separators[n] ends field n
   };

@@ -118,7 +118,7 @@ bool G2Base::FieldList::Get(int n, QStringView& out) const {
   if (n < 1 || n > m_count) return false;
   const qsizetype start = m_separators[n - 1] + 1, end = m_separators[n];
   if (end <= start) return false;
-  out = m_text.mid(start, end - start);
+  out = QStringView(m_text).mid(start, end - start);
   if (out.size() >= 2 && out.front() == u'{' && out.back() == u'}') out = out.mid(1, out.size() - 2);
   return true;
 }

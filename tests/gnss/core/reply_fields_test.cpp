@@ -187,6 +187,21 @@ TEST(BinaryFields, ReadsPastTheFrameEndFailAndYieldNothing) {
   EXPECT_EQ(text, "kept");
 }
 
+// The parsers split an edited copy of a line (its blanks made commas, its brackets blanks) that is gone once
+// the list is made.
+TEST(ReplyFields, AFieldListOutlivesTheTextItWasMadeOf) {
+  const QString line = "$>JLBEAM,Sent 1551.4890 Used 1551.4880 Baud 1200";
+  const G2Base::FieldList beam(QString(line).replace(u' ', u','));
+  const QString other = QString(line).replace(u'S', u'x');  // takes the freed text's place
+  QString used;
+  double megahertz = 0;
+  EXPECT_TRUE(beam.GetText(4, used));
+  EXPECT_EQ(used, "Used");
+  EXPECT_TRUE(beam.GetDouble(3, megahertz));
+  EXPECT_DOUBLE_EQ(megahertz, 1551.489);
+  EXPECT_EQ(other.size(), line.size());
+}
+
 TEST(ReplyFields, FieldListReadsAsGetFieldDoes) {
   const char* texts[] = {"$GPGGA,123519,4807.038,N*47", ",abc", "a,,b",  "a,b,", "{1,2},x",     "{},x",
                          "x,{a,b},\"c,d\",y",           "}a,b", "a;b*c", "",     " 12.5m,-3,+7"};
