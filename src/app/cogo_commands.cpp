@@ -196,7 +196,14 @@ class CogoScreens final : public ICogoHost, public IMapPickTarget {
     if (!m_rotate) m_rotate = new CPageRotTrans(*this, m_app.GetFrame());
     return *m_rotate;
   }
+  /// Empty when the calculator is open already (its own header's icon, or a keypad's Calc over it): it stays
+  /// the screen, as it was, and gives nothing.
   QString RunCalculator(const QString& initial, int mode) {
+    if (m_calculator && m_calculator->isVisible()) {
+      m_calculator->raise();
+      m_calculator->activateWindow();
+      return {};
+    }
     if (!m_calculator) m_calculator = new CCalculatorDlg(m_app.GetFrame());
     m_calculator->SetInitialText(initial);
     m_calculator->SetMode(mode);

@@ -209,6 +209,13 @@ TEST(CogoMenu, OffsetsAreaTriangleAndCalculatorOpenFromTheMenuAndGiveItBack) {
       .Expect("Calculator",
               [](Screen& screen) {
                 screen.Type("Expression", "2*(3+4)");
+                // The calculator icon of its own header, or a keypad's Calc over it, finds it open: it stays
+                // as it is, and nothing is taken from it.
+                QString taken = "untouched";
+                CQuenterlodeApp::Instance()->ShowCalculator(&taken, "9", 0);
+                EXPECT_EQ(taken, "");
+                EXPECT_TRUE(screen.Dialog().isVisible());
+                EXPECT_EQ(screen.Read("Expression"), "2*(3+4)");
                 screen.Tap("Close");
               })
       .Expect("CMenu1Dlg",
