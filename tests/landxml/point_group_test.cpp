@@ -449,6 +449,7 @@ TEST_F(Group, LabelsFollowTheFeatureInTheMainGroupAndTheHolderElsewhere) {
   group->SetDrawer(&drawer);
   EXPECT_TRUE(group->GetPointCollection().Lookup("TREE")->IsShown());
   EXPECT_FALSE(group->GetPointCollection().Lookup("HIDDEN")->IsShown());
+  group->SetDrawer(nullptr);  // the fixture's group outlives this drawer
 
   CgPointsQV holder;
   CgPointsQV design(&holder);
