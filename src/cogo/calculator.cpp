@@ -12,6 +12,8 @@ namespace cogo {
 namespace {
 
 constexpr double kRadians = std::numbers::pi / 180;
+/// Brackets, functions and powers nested deeper than this are refused.
+constexpr int kMaxNesting = 200;
 
 /// A recursive-descent reader: expression = term {(+|-) term}; term = unary {(*|/) unary};
 /// unary = (-|+) unary | power; power = primary [^ unary]; primary = number | pi | name ( expression ) |
@@ -93,9 +95,23 @@ class Reader {
     return value;
   }
   double Unary() {
-    if (Take(u'-') || Take(QChar(0x2212))) return -Unary();
-    if (Take(u'+')) return Unary();
-    return Power();
+    // Every nesting of the grammar passes here: a text nested deeper than any calculation is refused
+    // before the stack runs out.
+    if (m_depth >= kMaxNesting) {
+      Fail(text::CogoCalcSyntax);
+      return 0;
+    }
+    ++m_depth;
+    bool negative = false;
+    while (true) {
+      if (Take(u'-') || Take(QChar(0x2212)))
+        negative = !negative;
+      else if (!Take(u'+'))
+        break;
+    }
+    const double value = Power();
+    --m_depth;
+    return negative ? -value : value;
   }
   double Primary() {
     Skip();
@@ -191,6 +207,7 @@ class Reader {
   const QString& m_text;
   qsizetype m_pos = 0;
   bool m_failed = false;
+  int m_depth = 0;  ///< the unary readers open
   Text m_error;
 };
 

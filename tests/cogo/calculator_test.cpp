@@ -56,6 +56,20 @@ TEST(Calculator, Refusals) {
   }
 }
 
+// Texts of any length, as a paste or a held key gives them, are read or refused without running out of stack.
+TEST(Calculator, DeepTextsAreReadOrRefusedWhole) {
+  const CalcResult signs = Evaluate(QString(100000, u'-') + "2");
+  ASSERT_TRUE(signs.ok);
+  EXPECT_EQ(signs.value, 2);
+  for (const QString& deep : {QString(100000, u'(') + "1" + QString(100000, u')'), QString("2^").repeated(50000) + "1",
+                              QString("sqrt(").repeated(50000) + "1"}) {
+    const CalcResult result = Evaluate(deep);
+    EXPECT_FALSE(result.ok) << deep.left(10).toStdString();
+    EXPECT_EQ(result.error.id, text::CogoCalcSyntax.id);
+  }
+  EXPECT_TRUE(Evaluate(QString(100, u'(') + "1" + QString(100, u')')).ok) << "a hundred brackets are read";
+}
+
 TEST(Calculator, ShownValuesAndPackedAngles) {
   EXPECT_EQ(FormatCalcValue(2.5), u"2.5");
   EXPECT_EQ(FormatCalcValue(1.0 / 3), u"0.3333333333");
