@@ -122,12 +122,12 @@ unsigned QLMMapWidget::Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mod
 }
 
 void QLMMapWidget::Dispatch(int (HBaseOperator::*handler)(HEventInfo&), QPointF position, unsigned flags) {
-  HBaseOperator* op = m_view.GetOperator();
-  if (!op) return;
+  if (!m_view.GetOperator()) return;
   HEventInfo event(&m_view);
   event.SetPoint(position, flags);
-  const int result = (op->*handler)(event);
-  if (result == kOperatorDone || result == kOperatorCancel) emit OperatorFinished(result);
+  bool replaced = false;
+  const int result = m_view.HandleEvent(handler, event, &replaced);
+  if (!replaced && (result == kOperatorDone || result == kOperatorCancel)) emit OperatorFinished(result);
   emit CameraChanged();
 }
 

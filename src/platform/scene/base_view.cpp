@@ -132,6 +132,22 @@ void HBaseView::Init() {
 
 void HBaseView::Update() {}
 
+void HBaseView::SetOperator(std::unique_ptr<HBaseOperator> op) {
+  if (m_handling > 0 && m_operator) m_retired.push_back(std::move(m_operator));
+  m_operator = std::move(op);
+}
+
+int HBaseView::HandleEvent(int (HBaseOperator::*handler)(HEventInfo&), HEventInfo& event, bool* replaced) {
+  HBaseOperator* op = m_operator.get();
+  if (replaced) *replaced = false;
+  if (!op) return kOperatorContinue;
+  ++m_handling;
+  const int result = (op->*handler)(event);
+  if (replaced) *replaced = m_operator.get() != op;
+  if (--m_handling == 0) m_retired.clear();
+  return result;
+}
+
 void HBaseView::CameraPositionChanged(bool, bool) {}
 
 scene::Camera HBaseView::GetCamera() const {

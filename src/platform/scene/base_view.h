@@ -109,7 +109,12 @@ class HBaseView {
   [[nodiscard]] HSelectionSet* GetSelection() const { return m_selection.get(); }
   void SetSelection(std::unique_ptr<HSelectionSet> selection) { m_selection = std::move(selection); }
   [[nodiscard]] HBaseOperator* GetOperator() const { return m_operator.get(); }
-  virtual void SetOperator(std::unique_ptr<HBaseOperator> op) { m_operator = std::move(op); }
+  /// Replaces the operator. One replaced while it handles an event (a tap whose work starts another tool)
+  /// lives on until it has returned from the event.
+  virtual void SetOperator(std::unique_ptr<HBaseOperator> op);
+  /// Gives `event` to the operator's `handler`; `replaced`, when given, tells whether the operator was
+  /// replaced meanwhile, so that its result no longer counts. Without an operator nothing is done.
+  int HandleEvent(int (HBaseOperator::*handler)(HEventInfo&), HEventInfo& event, bool* replaced = nullptr);
 
   /// The window size in pixels; the host sets it when the window is resized.
   void SetWindowSize(QSize size) { m_window = size.isEmpty() ? QSize(1, 1) : size; }
@@ -147,6 +152,8 @@ class HBaseView {
   scene::Key m_overlayKey = scene::kNoKey;
   std::unique_ptr<HSelectionSet> m_selection;
   std::unique_ptr<HBaseOperator> m_operator;
+  int m_handling = 0;                                     ///< events that operators are handling now
+  std::vector<std::unique_ptr<HBaseOperator>> m_retired;  ///< replaced while handling one
   QSize m_window{640, 480};
   ViewMode m_viewMode = ViewMode::None;
   int m_handedness = 1;

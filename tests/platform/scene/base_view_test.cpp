@@ -58,3 +58,53 @@ TEST_F(ViewOfTwoMarkers, TheRectangleShowsWhileItIsDraggedAndGoesWhenTheButtonCo
   EXPECT_EQ(Drawn(), 0u);
   EXPECT_FALSE(rectangle.OperatorStarted());
 }
+
+namespace {
+
+/// An operator whose press starts another tool, as a tap whose work moves the focus to a field that picks,
+/// and then reads its own state; it notes whether it was deleted while it was still handling the press.
+class HandingOver : public HBaseOperator {
+ public:
+  HandingOver(HBaseView* view, bool* deletedInside, bool* deleted)
+      : HBaseOperator(view), m_deletedInside(deletedInside), m_deleted(deleted) {}
+  ~HandingOver() override {
+    *m_deleted = true;
+    if (m_inside) *m_deletedInside = true;
+  }
+  int OnLButtonDown(HEventInfo&) override {
+    m_inside = true;
+    m_view->SetOperator(std::make_unique<HOpSelectAperture>(m_view));
+    m_inside = false;
+    return kOperatorDone;
+  }
+  [[nodiscard]] std::unique_ptr<HBaseOperator> Clone() override {
+    return std::make_unique<HandingOver>(m_view, m_deletedInside, m_deleted);
+  }
+  [[nodiscard]] QString GetName() const override { return "handing over"; }
+
+ private:
+  bool* m_deletedInside;
+  bool* m_deleted;
+  bool m_inside = false;
+};
+
+}  // namespace
+
+TEST_F(ViewOfTwoMarkers, AnOperatorReplacedWhileItHandlesAnEventLivesUntilItHasReturned) {
+  bool deletedInside = false, deleted = false, replaced = false;
+  view.SetOperator(std::make_unique<HandingOver>(&view, &deletedInside, &deleted));
+  HEventInfo event(&view);
+  event.SetPoint({100, 100}, HEventInfo::kLeft);
+  EXPECT_EQ(view.HandleEvent(&HBaseOperator::OnLButtonDown, event, &replaced), kOperatorDone);
+  EXPECT_FALSE(deletedInside);
+  EXPECT_TRUE(deleted) << "it goes once it has returned";
+  EXPECT_TRUE(replaced) << "its result is no longer the view's";
+  EXPECT_EQ(view.GetOperator()->GetName(), HOpSelectAperture(&view).GetName());
+  // Outside an event a replaced operator goes at once.
+  deleted = false;
+  view.SetOperator(std::make_unique<HandingOver>(&view, &deletedInside, &deleted));
+  view.SetOperator(nullptr);
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(view.HandleEvent(&HBaseOperator::OnLButtonDown, event, &replaced), kOperatorContinue);
+  EXPECT_FALSE(replaced);
+}
