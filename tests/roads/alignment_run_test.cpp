@@ -17,8 +17,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <functional>
 #include <random>
+#include <string_view>
 
 using namespace lx;
 using roads::AlignmentEdit;
@@ -325,7 +327,8 @@ TEST(AlignmentRun, ALineInsertedInsideTheRoadMovesTheRestAsOnePiece) {
   reference.Edited(road, 7, 1, 0, false);
   EXPECT_FALSE(road.edit.TakeChanges().whole);
   ExpectSameList(road.edit, reference.geometry, "a line inserted after the seventh element");
-  Edit curve = Edits()[4];
+  Edit curve = *std::find_if(Edits().begin(), Edits().end(),
+                             [](const Edit& edit) { return std::string_view(edit.name) == "a curve of a new radius"; });
   curve.index = 8;  // the curve after it
   Apply(curve, road.edit, reference, road);
   ExpectSameList(road.edit, reference.geometry, "then the curve after it");
