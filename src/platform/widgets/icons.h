@@ -126,6 +126,9 @@ inline constexpr Icon DefaultTargetHeights{1153, 0xF4F2};
 inline constexpr Icon UseTemporaryHeight{1163, 0xF51A};
 // Picking a point on the map, and putting the setup's backsight back to the check shot.
 inline constexpr Icon PickPoint{633, 0xF1A3};
+inline constexpr Icon PickLine{657, 0xF561};
+// A chain's point that no point of the project has.
+inline constexpr Icon ChainPointMissing{81299, 0xF351};
 inline constexpr Icon ResetBacksight{1783, 0xF54C};
 // A target's prism, each with its greyed form.
 inline constexpr Icon Prism360{3342, 0xF2D9};

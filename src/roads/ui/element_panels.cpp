@@ -980,7 +980,7 @@ void CChainEditor::OnInitDialog() {
     int icon;
   } buttons[] = {{kPickPoint, text::ChainPickPoint, icon::PickPoint.id},
                  {kRemovePoint, text::ChainRemoveCreate, 0},
-                 {kPickLine, text::ChainPickLine, 0},
+                 {kPickLine, text::ChainPickLine, icon::PickLine.id},
                  {kRemoveAll, text::ChainRemoveAll, 695}};
   for (int i = 0; i < 4; ++i) {
     m_buttons[i] = new CBtn(Body());
@@ -1059,7 +1059,10 @@ void CChainEditor::FillGrid() {
           point ? m_grid->InsertRow({name, Distance(units, point->getNorthing()), Distance(units, point->getEasting())})
                 : m_grid->InsertRow({name, QString(), QString()});
       const auto* cg = dynamic_cast<const lx::CgPoint*>(point);
-      m_grid->SetItemIcon(row, 0, !point ? 0 : cg && cg->getPointGeometry() == 2 ? 2659 : 61108);
+      m_grid->SetItemIcon(row, 0,
+                          !point                                ? icon::ChainPointMissing.id
+                          : cg && cg->getPointGeometry() == 2 ? icon::FigureCurves.id
+                                                                : icon::PointEntered.id);
     }
   }
   // Each column as wide as its longest text, so that no coordinate is cut; the last takes the rest.

@@ -21,7 +21,7 @@ namespace {
 /// main map.
 class AlignmentHost : public IRoadHost {
  public:
-  AlignmentHost() {
+  explicit AlignmentHost(const char* file = kEditorRoad) : road(file) {
     road.model.Settings().loadBitmap = [](int id) {
       QImage image(4, 3, QImage::Format_RGB888);
       image.fill(QColor(id % 256, 10, 20));
@@ -178,4 +178,40 @@ TEST(AlignmentEditor, APanelsLabelsAreNotCutOnTheScreenItIsFirstShownOn) {
   EXPECT_GE(grid.GetColumnWidth(0), longest);
   panel.CancelButton()->click();
   editor.CancelButton()->click();
+}
+
+TEST(ChainPanel, EachPointShowsWhetherItIsAPointAnArcPointOrMissingAndAMissingOneKeepsOkOff) {
+  static constexpr char kChainRoad[] = R"(<LandXML>
+ <CgPoints><CgPoint name="A">1000 1000 10</CgPoint><CgPoint name="B" pointGeometry="curve">1050 1020</CgPoint></CgPoints>
+ <Alignments name="A"><Alignment name="Road" staStart="0"><CoordGeom/></Alignment></Alignments>
+</LandXML>)";
+  AlignmentHost host(kChainRoad);
+  lx::ChainQV chain(host.road.road->GetCoordGeoms()->GetHead());
+  chain.names = {"A", "B", "gone"};
+  CChainEditor panel(host);
+  panel.ShowModeless();
+  panel.EditChain(&chain, host.road.road, nullptr);
+  auto* grid = panel.findChild<CGridCtrl*>();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->GetRowCount(), 3);
+  std::vector<QImage> icons;
+  for (int row = 0; row < 3; ++row) {
+    const QVariant icon = grid->model()->data(grid->model()->index(row, 0), Qt::DecorationRole);
+    ASSERT_TRUE(icon.canConvert<QPixmap>()) << "row " << row;
+    icons.push_back(icon.value<QPixmap>().toImage());
+    EXPECT_FALSE(icons.back().isNull()) << "row " << row;
+  }
+  EXPECT_NE(icons[0], icons[1]) << "an arc point looks unlike a point";
+  EXPECT_NE(icons[2], icons[0]) << "a missing point looks unlike a point";
+  EXPECT_NE(icons[2], icons[1]);
+  EXPECT_TRUE(grid->GetItemText(3, 1).isEmpty()) << "a missing point has no coordinates";
+  CBtn* ok = nullptr;
+  CBtn* cancel = nullptr;
+  for (CBtn* button : panel.findChildren<CBtn*>()) {
+    if (button->Id() == IdOk) ok = button;
+    if (button->Id() == IdCancel) cancel = button;
+  }
+  ASSERT_TRUE(ok && cancel);
+  EXPECT_FALSE(ok->isEnabled());
+  cancel->click();
 }
