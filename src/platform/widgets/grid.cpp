@@ -219,6 +219,10 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const {
       const int icon = m_iconProvider(index.row() + 1, index.column());
       if (icon > 0) return IconPixmap(icon, CHiDpi::Program().ScaleX(theme::kIconSize), theme::kText);
     }
+    if (role == Qt::BackgroundRole && m_backgroundProvider) {
+      const QColor background = m_backgroundProvider(index.row() + 1, index.column());
+      if (background.isValid()) return background;
+    }
     return {};
   }
   const GridCell* cell = Cell(index.row(), index.column());
@@ -555,11 +559,17 @@ void CGridCtrl::SetVirtualRows(int rows, CGridModel::Provider provider) {
   m_model.m_virtualRows = std::max(0, rows);
   m_model.m_provider = std::move(provider);
   m_model.m_iconProvider = nullptr;
+  m_model.m_backgroundProvider = nullptr;
   m_model.endResetModel();
 }
 
 void CGridCtrl::SetVirtualIcons(CGridModel::IconProvider provider) {
   m_model.m_iconProvider = std::move(provider);
+  viewport()->update();
+}
+
+void CGridCtrl::SetVirtualBackgrounds(CGridModel::BackgroundProvider provider) {
+  m_model.m_backgroundProvider = std::move(provider);
   viewport()->update();
 }
 

@@ -47,6 +47,8 @@ class CGridModel : public QAbstractTableModel {
   using Provider = std::function<QString(int row, int column)>;
   /// The icon id of a virtual cell, 0 for none.
   using IconProvider = std::function<int(int row, int column)>;
+  /// The background of a virtual cell; an invalid colour for the grid's own.
+  using BackgroundProvider = std::function<QColor(int row, int column)>;
 
   explicit CGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
@@ -68,6 +70,7 @@ class CGridModel : public QAbstractTableModel {
   int m_virtualRows = -1;  ///< -1: the grid's own cells
   Provider m_provider;
   IconProvider m_iconProvider;
+  BackgroundProvider m_backgroundProvider;
   CGridCtrl* m_grid = nullptr;
   bool m_userEdit = false;
 };
@@ -119,6 +122,8 @@ class CGridCtrl : public QTableView {
   void SetVirtualRows(int rows, CGridModel::Provider provider);
   /// The icons of the virtual rows' cells; set after `SetVirtualRows`, which forgets them.
   void SetVirtualIcons(CGridModel::IconProvider provider);
+  /// The backgrounds of the virtual rows' cells; set after `SetVirtualRows`, which forgets them.
+  void SetVirtualBackgrounds(CGridModel::BackgroundProvider provider);
 
   /// Whole-row selection (list mode), the usual form; false selects single cells.
   void SetListMode(bool on);

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kAlignmentIcon = 387;
 constexpr int kMenuIcon = 723;
+const QColor kShadedRow(245, 245, 255);
 
 const Text& KindText(lx::ElementKind kind) {
   switch (kind) {
@@ -134,6 +135,7 @@ void CAlignEditor::FillGrid() {
     return units.FormatDistance(r.endStation, {1});
   });
   m_grid->SetVirtualIcons([](int, int column) { return column == 0 ? kAlignmentIcon : 0; });
+  m_grid->SetVirtualBackgrounds([](int row, int) { return row % 2 ? QColor(Qt::white) : kShadedRow; });
   m_grid->SetSelectedRow(m_edit.CurrentIndex() + 1);
   if (m_viewToggle) DrawStationMarks(false);
 }

@@ -180,6 +180,28 @@ TEST(AlignmentEditor, APanelsLabelsAreNotCutOnTheScreenItIsFirstShownOn) {
   editor.CancelButton()->click();
 }
 
+TEST(AlignmentEditor, TheElementRowsAlternateWhiteAndShaded) {
+  AlignmentHost host;
+  host.machineType = 0;
+  CAlignEditor editor(host);
+  editor.ShowModeless();
+  editor.Open(*host.road.road, [](bool) {});
+  editor.Edit().SetCurrent(0);
+  auto* line = static_cast<lx::Line*>(editor.Edit().Insert(lx::ElementKind::Line));
+  ASSERT_TRUE(roads::SetLineLength(*line, 50));
+  editor.ElementEdited(line, 0, false);
+  auto* grid = editor.findChild<CGridCtrl*>();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->GetRowCount(), 2);
+  for (int column = 0; column < 3; ++column) {
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, column), Qt::BackgroundRole).value<QColor>(),
+              QColor(Qt::white));
+    EXPECT_EQ(grid->model()->data(grid->model()->index(1, column), Qt::BackgroundRole).value<QColor>(),
+              QColor(245, 245, 255));
+  }
+  editor.CancelButton()->click();
+}
+
 TEST(ChainPanel, EachPointShowsWhetherItIsAPointAnArcPointOrMissingAndAMissingOneKeepsOkOff) {
   static constexpr char kChainRoad[] = R"(<LandXML>
  <CgPoints><CgPoint name="A">1000 1000 10</CgPoint><CgPoint name="B" pointGeometry="curve">1050 1020</CgPoint></CgPoints>
