@@ -228,6 +228,12 @@ inline constexpr Icon ViewMapSettings{3033, 0xF34D};
 /// A dialog's button that hands the screen to the map until the map's back button gives it back.
 inline constexpr Icon ShowMap{2712, 0xF34D};
 inline constexpr Icon ShowMapDisabled{3199, 0xF34D};
+// The alignment list's buttons, each with its greyed form where it can be greyed.
+inline constexpr Icon AlignmentNew{3094, 0xF415};
+inline constexpr Icon AlignmentOpen{3093, 0xF3CB};
+inline constexpr Icon AlignmentOpenDisabled{3202, 0xF3CB};
+inline constexpr Icon AlignmentDelete{3095, 0xF1C0};
+inline constexpr Icon AlignmentDeleteDisabled{3201, 0xF1C0};
 inline constexpr Icon ViewSurfaces{3035, 0xF509};
 inline constexpr Icon ViewBackgrounds{3034, 0xF328};
 inline constexpr Icon ViewHelp{592, 0xF2D7};

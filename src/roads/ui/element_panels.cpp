@@ -1060,9 +1060,9 @@ void CChainEditor::FillGrid() {
                 : m_grid->InsertRow({name, QString(), QString()});
       const auto* cg = dynamic_cast<const lx::CgPoint*>(point);
       m_grid->SetItemIcon(row, 0,
-                          !point                                ? icon::ChainPointMissing.id
+                          !point                              ? icon::ChainPointMissing.id
                           : cg && cg->getPointGeometry() == 2 ? icon::FigureCurves.id
-                                                                : icon::PointEntered.id);
+                                                              : icon::PointEntered.id);
     }
   }
   // Each column as wide as its longest text, so that no coordinate is cut; the last takes the rest.

@@ -574,13 +574,15 @@ void CAlignmentDlg::OnInitDialog() {
   const struct {
     int id;
     const Text& caption;
-  } buttons[] = {{kOpen, text::AlignmentListOpen},
-                 {kNew, text::AlignmentListNew},
-                 {kDelete, text::AlignmentListDelete},
-                 {kMap, text::AlignmentListMap}};
+    int icon, disabledIcon;
+  } buttons[] = {{kOpen, text::AlignmentListOpen, icon::AlignmentOpen.id, icon::AlignmentOpenDisabled.id},
+                 {kNew, text::AlignmentListNew, icon::AlignmentNew.id, 0},
+                 {kDelete, text::AlignmentListDelete, icon::AlignmentDelete.id, icon::AlignmentDeleteDisabled.id},
+                 {kMap, text::AlignmentListMap, icon::ShowMap.id, icon::ShowMapDisabled.id}};
   for (int i = 0; i < 4; ++i) {
     m_buttons[i] = new CBtn(Body());
-    m_buttons[i]->Initialize(buttons[i].id, 0, CLoadStr(buttons[i].caption));
+    m_buttons[i]->Initialize(buttons[i].id, buttons[i].icon, CLoadStr(buttons[i].caption));
+    if (buttons[i].disabledIcon) m_buttons[i]->SetDisabledIcon(buttons[i].disabledIcon);
     connect(m_buttons[i], &CBtn::Command, this, [this](int id) { OnCommand(id); });
   }
   if (QLMView* view = m_host.MapView(); view && m_host.MachineType() != 1947) {

@@ -6,6 +6,7 @@
 #include "platform/widgets/grid.h"
 #include "road_test_host.h"
 #include "roads/ui/element_panels.h"
+#include "roads/ui/road_dialogs.h"
 #include "roads/ui/road_host.h"
 
 #include <gtest/gtest.h>
@@ -236,4 +237,29 @@ TEST(ChainPanel, EachPointShowsWhetherItIsAPointAnArcPointOrMissingAndAMissingOn
   ASSERT_TRUE(ok && cancel);
   EXPECT_FALSE(ok->isEnabled());
   cancel->click();
+}
+
+TEST(AlignmentList, ItsButtonsCarryTheirIconsAndTheOneRoadOfTheOneGroupIsCurrentAtOnce) {
+  AlignmentHost host;
+  host.machineType = 0;
+  CAlignmentDlg list(host, [](lx::AlignmentQV&) {});
+  list.ShowModeless();
+  list.Open(host.road.document.GetAlignments(), nullptr, QString());
+  const struct {
+    int id, icon, disabled;
+  } expected[] = {{CAlignmentDlg::kOpen, 3093, 3202},
+                  {CAlignmentDlg::kNew, 3094, 0},
+                  {CAlignmentDlg::kDelete, 3095, 3201},
+                  {CAlignmentDlg::kMap, 2712, 3199}};
+  for (const auto& button : expected) {
+    CBtn* found = nullptr;
+    for (CBtn* candidate : list.findChildren<CBtn*>())
+      if (candidate->Id() == button.id) found = candidate;
+    ASSERT_NE(found, nullptr) << button.id;
+    EXPECT_EQ(found->IconId(), button.icon) << button.id;
+    EXPECT_EQ(found->DisabledIconId(), button.disabled) << button.id;
+    if (button.id == CAlignmentDlg::kOpen) {
+      EXPECT_TRUE(found->isEnabled());
+    }
+  }
 }
