@@ -127,13 +127,8 @@ TEST(CoordSysHost, APairsPointIsPickedOnTheMapTypedOrListedInThePointBarAndCance
                 screen.Tap("Close");
               })
       .Expect("CLTParamScreen", [](Screen& screen) { screen.Tap("Close"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
   EXPECT_TRUE(hiddenWhilePicking);
   EXPECT_EQ(prompt, CLoadStr(text::PickPairPoint));
   EXPECT_EQ(listed, "8") << "taken from the point list";

@@ -79,13 +79,8 @@ TEST(DrawingBackground, AHiddenLayerStaysHiddenAndAPickedDrawingPointIsStoredAtI
                 tool->OnCommand(CPointTool::kClose);
                 screen.Tap("Exit");
               })
-      .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+      .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
 
   EXPECT_EQ(layers, (std::map<QString, bool>{{"A", true}, {"B", false}})) << "B is hidden as the project says";
   EXPECT_EQ(modeAfterTap, 5) << "the point tool shows the drawing's point";

@@ -144,13 +144,8 @@ TEST(DxfExport, TheShownSurfacesContoursAreWrittenOnTheirLayerAtTheSurfacesCoord
                 static_cast<CFileBrowseQV&>(screen.Dialog()).NameField()->setText("contours");
                 screen.Tap("Save");
               })
-      .Expect("Export DXF", [](Screen& screen) { screen.Tap("OK"); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+      .Expect("Export DXF", [](Screen& screen) { screen.Tap("OK"); });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
   TheSurfaceLibrary().twSetContourInterval(interval);
 
   QFile written(folder + "/contours.dxf");

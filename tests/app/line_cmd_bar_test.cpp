@@ -122,13 +122,8 @@ void TapAndStore(const char* pointsOnlyAnswer, bool endLinework, Seen& seen) {
                 seen.vertexAfterClose = bar->Vertex() != nullptr;
                 screen.Tap("Exit");
               })
-      .Expect("CPrompt", [&](Screen& screen) { screen.Tap(pointsOnlyAnswer); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+      .Expect("CPrompt", [&](Screen& screen) { screen.Tap(pointsOnlyAnswer); });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
 }
 
 }  // namespace
@@ -243,13 +238,8 @@ TEST(LineCommandBar, ADrawingsLineIsReportedAndStakedFromTheBarInTheRowsOfTheTop
                 EXPECT_EQ(screen.Message(), CLoadStr(text::NoInstrument));
                 screen.Tap("OK");
               })
-      .Expect("CInstProfDlg", [](Screen& screen) { screen.Dialog().OkButton()->click(); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+      .Expect("CInstProfDlg", [](Screen& screen) { screen.Dialog().OkButton()->click(); });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
   // The site works in feet and inches.
   EXPECT_TRUE(report.contains("Length 10'0\"")) << "the first segment is 10 long: " << report.toStdString();
   // The stake line dialog gets the whole polyline as a line of its own.

@@ -64,8 +64,7 @@ void Press(CKWDialog& dialog, int id) {
 
 TEST(RoadDesign, AProfileAndATemplateTypedInGiveTheLanesEdgeItsDesignElevationWhenStaked) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "",
-                                          [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); }));
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "", InMetres));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   CQuenterlodeApp app;
   QStringList grades;
@@ -141,13 +140,8 @@ TEST(RoadDesign, AProfileAndATemplateTypedInGiveTheLanesEdgeItsDesignElevationWh
                 // Closed, the staking dialog leaves the map; its bar would take the crew to the main menu.
                 app.GetFrame()->PostCommand(kCmdMainMenu);
               })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
 
   EXPECT_EQ(grades, (QStringList{"", "2.0000", "-1.0000"}));
   EXPECT_EQ(elevationAt150, "102.625m");
@@ -178,8 +172,7 @@ TEST(RoadDesign, AProfileAndATemplateTypedInGiveTheLanesEdgeItsDesignElevationWh
 // program still refers to it, and the map keeps no drawing of it.
 TEST(RoadDesign, ARoadDeletedAfterItWasChosenForStakingIsForgottenEverywhere) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "",
-                                          [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); }));
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "", InMetres));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   CQuenterlodeApp app;
   const lx::AlignmentQV* road = nullptr;

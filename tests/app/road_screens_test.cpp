@@ -91,8 +91,7 @@ std::vector<Pnt> Ends(const lx::AlignmentQV& alignment) {
 
 TEST(RoadScreens, ARoadEnteredThroughTheScreensIsSavedReadBackWithItsJointsAndStakedAtOnce) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "",
-                                          [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); }));
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "", InMetres));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   CQuenterlodeApp app;
   QStringList stationColumn;
@@ -165,13 +164,8 @@ TEST(RoadScreens, ARoadEnteredThroughTheScreensIsSavedReadBackWithItsJointsAndSt
                 Press(stake, IdCancel);
                 app.GetFrame()->PostCommand(kCmdMainMenu);
               })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
 
   EXPECT_EQ(stationColumn, (QStringList{"100.000", "150.000", "250.000", "300.000"}));
   EXPECT_TRUE(before.empty()) << "the editor works on a copy until OK";
@@ -230,8 +224,7 @@ TEST(RoadScreens, ARoadEnteredThroughTheScreensIsSavedReadBackWithItsJointsAndSt
 // the same curve, and OK offers the end point for storing.
 TEST(RoadScreens, TheCurveCalculatorSolvesTheExampleByEveryMethodAndStoresItsEnd) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "",
-                                          [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); }));
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "", InMetres));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   CQuenterlodeApp app;
   QStringList figures;
@@ -269,13 +262,8 @@ TEST(RoadScreens, TheCurveCalculatorSolvesTheExampleByEveryMethodAndStoresItsEnd
                 storeOffered = true;
                 screen.Dialog().CancelButton()->click();
               })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
 
   EXPECT_EQ(figures, (QStringList{"157.080m", "141.421m", "100.000m", "0.000m", "100.000m", "100.000m", "100.000m"}));
   EXPECT_EQ(methodsAgreeing, 15);
@@ -286,8 +274,7 @@ TEST(RoadScreens, TheCurveCalculatorSolvesTheExampleByEveryMethodAndStoresItsEnd
 // no screen holding it.
 TEST(RoadScreens, TheRoadSettingsKeepWhatIsNotTypedAndADeletedRoadIsForgotten) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "",
-                                          [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); }));
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "", InMetres));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   CQuenterlodeApp app;
   double station = kUndefined, northing = kUndefined, easting = kUndefined, emptied = kUndefined;
@@ -346,9 +333,8 @@ namespace {
 /// A kerb line of the project: A, B due north, a quarter arc clockwise about its centre C to D, then E due
 /// east; with the design file of the other road tests.
 void MakeKerbSite(const QTemporaryDir& home) {
-  const auto metric = [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); };
   ASSERT_NO_FATAL_FAILURE(
-      MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "", metric, [](CQuenterlodeApp& maker) {
+      MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "", InMetres, [](CQuenterlodeApp& maker) {
         CFigures& figures = maker.GetDocument().GetFigures();
         figures.SetActiveFigure(0);
         linear_info* figure = nullptr;
@@ -464,8 +450,7 @@ constexpr char kCurvedRoad[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 // is left as it was.
 TEST(RoadScreens, BadValuesAndATakenNameAreRefusedAndChangeNothing) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kCurvedRoad), "",
-                                          [](IniFile& ini) { ini.SetItemValue("SETTINGS", "LengthUnit", "1"); }));
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kCurvedRoad), "", InMetres));
   qputenv("QUENTERLODE_HOME", home.path().toUtf8());
   CQuenterlodeApp app;
   std::vector<Pnt> before, after;
@@ -554,13 +539,8 @@ TEST(RoadScreens, BadValuesAndATakenNameAreRefusedAndChangeNothing) {
                     qApp, [&app] { app.GetFrame()->findChild<CAlignmentDlg*>()->CancelButton()->click(); },
                     Qt::QueuedConnection);
               })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Exit"); });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
 
   // Each refusal told once, in whatever turn of the event loop its panel's OK was handled.
   QStringList expected{CLoadStr(text::CurveNotSolved), CLoadStr(text::ScsNotSolved), CLoadStr(text::ScsNotSolved),

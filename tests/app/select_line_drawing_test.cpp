@@ -33,41 +33,34 @@ TEST(SelectLine, APolylineOfADrawingIsChosenWholeAsTheDrawingsFigureButNotAsOneS
   int answers = 0, type = 0;
   std::vector<Pnt> vertices;
   ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg",
-              [&](Screen& screen) {
-                CMainFrame* frame = app.GetFrame();
-                ASSERT_NE(frame, nullptr);
-                FitKerb(*frame);
-                const LineRequester requester = [&](linear_info* figure, segment_pnt*) {
-                  ++answers;
-                  if (!figure) return;
-                  type = figure->figureType;
-                  for (const segment_pnt& vertex : figure->vertices) vertices.push_back(vertex.pnt);
-                };
-                ShowSelectLineToolbar(*frame, 1, requester, 0);
-                auto* bar = dynamic_cast<CSelectLineToolbar*>(frame->Bar(FrameBar::SelectLineToolbar));
-                ASSERT_NE(bar, nullptr);
-                ASSERT_EQ(bar->GetMode(), CSelectLineToolbar::kFigure);
-                TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
-                drawnWhole = bar->SelectionDrawn();
-                infoWhole = bar->Information();
-                bar->OnAccept();
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); }).Expect("CMenu1Dlg", [&](Screen& screen) {
+    CMainFrame* frame = app.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    FitKerb(*frame);
+    const LineRequester requester = [&](linear_info* figure, segment_pnt*) {
+      ++answers;
+      if (!figure) return;
+      type = figure->figureType;
+      for (const segment_pnt& vertex : figure->vertices) vertices.push_back(vertex.pnt);
+    };
+    ShowSelectLineToolbar(*frame, 1, requester, 0);
+    auto* bar = dynamic_cast<CSelectLineToolbar*>(frame->Bar(FrameBar::SelectLineToolbar));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMode(), CSelectLineToolbar::kFigure);
+    TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
+    drawnWhole = bar->SelectionDrawn();
+    infoWhole = bar->Information();
+    bar->OnAccept();
 
-                ShowSelectLineToolbar(*frame, 1, requester, 0);
-                bar->SelectMode(CSelectLineToolbar::kSegment);
-                TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
-                drawnSegment = bar->SelectionDrawn();
-                infoSegment = bar->Information();
-                bar->OnCancel();
-                screen.Tap("Exit");
-              })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+    ShowSelectLineToolbar(*frame, 1, requester, 0);
+    bar->SelectMode(CSelectLineToolbar::kSegment);
+    TapMapAt(*frame, 500005.1234, 4000000.5678, 2);
+    drawnSegment = bar->SelectionDrawn();
+    infoSegment = bar->Information();
+    bar->OnCancel();
+    screen.Tap("Exit");
+  });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
 
   EXPECT_TRUE(drawnWhole);
   EXPECT_TRUE(infoWhole.contains("Drawing line")) << infoWhole.toStdString();

@@ -79,17 +79,11 @@ TEST(StakeMenu, OffersTheStakingToolsAndItsListTakesPointsTappedOnTheMapOrFound)
                 screen.Type("Names", "7");
                 screen.Dialog().OkButton()->click();
               })
-      .Expect("CPrompt",
-              [&](Screen& screen) {
-                findMessage = screen.Message();
-                screen.Tap("OK");
-              })
-      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
-  ASSERT_TRUE(app.InitInstance());
-  QApplication::exec();
-  app.ExitInstance();
-  qunsetenv("QUENTERLODE_HOME");
-  driver.Finish();
+      .Expect("CPrompt", [&](Screen& screen) {
+        findMessage = screen.Message();
+        screen.Tap("OK");
+      });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
 
   for (const char* entry :
        {"Stake points", "Stake a line", "Stake an elevation", "Stake list", "Cut sheet", "Stake to a surface"}) {

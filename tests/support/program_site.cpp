@@ -56,6 +56,8 @@ void MakeDrawingSite(const QTemporaryDir& home, const QString& name, const QByte
   ASSERT_TRUE(ini.Save(folder + "/Site.ini"));
 }
 
+void InMetres(IniFile& project) { project.SetItemValue("SETTINGS", "LengthUnit", "1"); }
+
 void RunProgram(const QString& home) {
   qputenv("QUENTERLODE_HOME", home.toUtf8());
   CQuenterlodeApp app;
@@ -75,6 +77,10 @@ void RunOnSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeA
     screen.Tap("Exit");
   });
   if (screens) screens(driver);
+  RunUntilClosed(app, driver);
+}
+
+void RunUntilClosed(CQuenterlodeApp& app, ScreenDriver& driver) {
   driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
   ASSERT_TRUE(app.InitInstance());
   QApplication::exec();

@@ -23,6 +23,9 @@ void MakeSite(const QTemporaryDir& home, const std::vector<Pnt>& points = {});
 /// The same, with `fill` storing what the project holds on the program that makes it.
 void MakeSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeApp&)>& fill);
 
+/// Sets a project file's lengths in metres, for `MakeDrawingSite`'s `project`.
+void InMetres(IniFile& project);
+
 /// Makes the Site of `home` as `MakeSite` does, with `contents` as its file `name`, which the project names as
 /// its first background layer with the layer settings `conf`; `project` sets more of the project file first,
 /// and `fill` stores what the project holds, as for `MakeSite`.
@@ -32,6 +35,11 @@ void MakeDrawingSite(const QTemporaryDir& home, const QString& name, const QByte
 
 /// Runs the program in this process with `home` as its folder until it closes; a driver works its screens.
 void RunProgram(const QString& home);
+
+/// Runs `app` until it closes, with "Yes" to the question that ends it after the screens that `driver` already
+/// expects; then lets go of the program folder that QUENTERLODE_HOME named and checks that every screen expected
+/// came.
+void RunUntilClosed(CQuenterlodeApp& app, ScreenDriver& driver);
 
 /// Runs the program on the Site of `home`: "Open Site" on the main menu, then `work` on the main menu with the
 /// project open, then "Exit". `screens` expects the screens that `work` opens, in their order; the question
