@@ -1,7 +1,7 @@
 #include "platform/base/numbers.h"
 
 #include <charconv>
-#include <limits>
+#include <cmath>
 
 namespace {
 
@@ -26,10 +26,35 @@ std::optional<T> ReadWhole(std::string_view text, Base... base) {
 
 }  // namespace
 
-std::optional<double> ReadDouble(std::string_view text) { return ReadWhole<double>(text); }
+std::optional<double> ReadDouble(std::string_view text) {
+  // std::from_chars reads "nan", "inf" and "infinity": no instrument, file or user means a number by them.
+  const auto value = ReadWhole<double>(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
 std::optional<double> ReadDouble(const QString& text) { return ReadDouble(text.toStdString()); }
+
+std::optional<double> ReadDouble(std::string_view text, double min, double max) {
+  const auto value = ReadDouble(text);
+  if (!value || !IsInRange(*value, min, max)) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ReadDouble(const QString& text, double min, double max) {
+  return ReadDouble(text.toStdString(), min, max);
+}
+
 std::optional<std::int64_t> ReadInteger(std::string_view text) { return ReadWhole<std::int64_t>(text, 10); }
 std::optional<std::int64_t> ReadInteger(const QString& text) { return ReadInteger(text.toStdString()); }
+
+std::optional<int> ReadInt(std::string_view text, int min, int max) {
+  const auto value = ReadInteger(text);
+  if (!value || *value < min || *value > max) return std::nullopt;
+  return static_cast<int>(*value);
+}
+
+std::optional<int> ReadInt(const QString& text, int min, int max) { return ReadInt(text.toStdString(), min, max); }
 
 std::optional<std::uint32_t> ReadCode(std::string_view text) {
   text = Trimmed(text);
