@@ -66,10 +66,10 @@ bool Unescape(const QString& text, QString& out) {
   return true;
 }
 
-bool ReadInt(const QString& text, int& value) {
-  const auto v = ReadInteger(text.toStdString());
+bool ReadIntField(const QString& text, int& value) {
+  const std::optional<int> v = ReadInt(text);
   if (!v) return false;
-  value = static_cast<int>(*v);
+  value = *v;
   return true;
 }
 
@@ -210,10 +210,10 @@ int fcf_load(FeatureList& list, const QString& path, QString* error) {
     }
     FEATURE_CONTROL r;
     int symColor = 0, symbol = 0, lineColor = 0, curved = 0;
-    ok = ok && ReadFloat(f[4], r.fcfReal1) && ReadFloat(f[6], r.symSize) && ReadInt(f[7], symColor) &&
-         ReadInt(f[8], symbol) && f[11].size() == 1 && ReadInt(f[13], lineColor) && ReadInt(f[14], curved) &&
-         ReadFloat(f[16], r.fcfReal2) && ReadInt(f[19], r.dtmFlag) && ReadInt(f[20], r.fcfFlag) &&
-         ReadInt(f[21], r.layerVisible) && ReadInt(f[22], r.zone);
+    ok = ok && ReadFloat(f[4], r.fcfReal1) && ReadFloat(f[6], r.symSize) && ReadIntField(f[7], symColor) &&
+         ReadIntField(f[8], symbol) && f[11].size() == 1 && ReadIntField(f[13], lineColor) &&
+         ReadIntField(f[14], curved) && ReadFloat(f[16], r.fcfReal2) && ReadIntField(f[19], r.dtmFlag) &&
+         ReadIntField(f[20], r.fcfFlag) && ReadIntField(f[21], r.layerVisible) && ReadIntField(f[22], r.zone);
     if (!ok) {
       if (error) *error = QSprintf(QStringLiteral("line %d is damaged"), static_cast<int>(n + 1));
       return -1;
