@@ -628,6 +628,30 @@ qsizetype CasterHeaderEnd(const QByteArray& reply) {
   return blank >= 0 ? blank + 4 : -1;
 }
 
+namespace {
+
+/// A caster's status line: "ICY 200 OK", "HTTP/1.1 401 Unauthorized" or "SOURCETABLE 200 OK". The protocol
+/// is the first word and the three-digit code the second, standing alone; anything else is no status.
+struct CasterStatus {
+  int code = 0;
+  bool http = false;
+};
+
+CasterStatus ReadCasterStatus(const QByteArray& line) {
+  const QList<QByteArray> words = line.split(' ');
+  if (words.size() < 2) return {};
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const QByteArray protocol = words[0].toUpper();
+  const QByteArray& code = words[1];
+  const bool http = protocol.size() == 8 && protocol.startsWith("HTTP/") && digit(protocol[5]) && protocol[6] == '.' &&
+                    digit(protocol[7]);
+  if (!http && protocol != "ICY" && protocol != "SOURCETABLE") return {};
+  if (code.size() != 3 || !std::all_of(code.begin(), code.end(), digit)) return {};
+  return {code.toInt(), http};
+}
+
+}  // namespace
+
 CasterReply ParseCasterReply(const QByteArray& reply, bool awaitingChallenge) {
   CasterReply result;
   const qsizetype headerEnd = CasterHeaderEnd(reply);
@@ -647,27 +671,26 @@ CasterReply ParseCasterReply(const QByteArray& reply, bool awaitingChallenge) {
     if (line.isEmpty()) continue;
     const QByteArray lower = line.toLower();
     // Only the status line says how the caster answered; a later header line may quote any status.
-    const bool status = std::exchange(statusLine, false);
-    const bool http = status && lower.contains("http");
+    const CasterStatus status = std::exchange(statusLine, false) ? ReadCasterStatus(line) : CasterStatus{};
     const auto fail = [&](const Text& message) {
       result.errors.push_back(&message);
       failed = true;
     };
     if (lower.contains("sourcetable")) {
       fail(text::NtripMountpointNotFound);
-    } else if (status && lower.contains("200 ok")) {
+    } else if (status.code == 200) {
       ok = true;
-    } else if (http && lower.contains("401")) {
+    } else if (status.http && status.code == 401) {
       if (!awaitingChallenge) fail(text::NtripUnauthorized);
-    } else if (http && lower.contains("404")) {
+    } else if (status.http && status.code == 404) {
       fail(text::NtripMountpointNotFound);
-    } else if (http && lower.contains("409")) {
+    } else if (status.http && status.code == 409) {
       fail(text::NtripConflict);
-    } else if (http && lower.contains("500")) {
+    } else if (status.http && status.code == 500) {
       fail(text::NtripServerError);
-    } else if (http && lower.contains("501")) {
+    } else if (status.http && status.code == 501) {
       fail(text::NtripNotImplemented);
-    } else if (http && lower.contains("503")) {
+    } else if (status.http && status.code == 503) {
       fail(text::NtripUnavailable);
     } else if (lower.contains("chunked")) {
       result.chunked = true;

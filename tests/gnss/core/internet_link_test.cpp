@@ -206,6 +206,12 @@ TEST(NtripClient, OnlyTheStatusLineSaysConnectedAndAnIcyHeaderIsOneLine) {
       {"HTTP/1.1 200 OK\r\nServer: x\r\n\r\nab\r\n\r\ncd", Verdict::Connected, "ab\r\n\r\ncd"},
       {"HTTP/1.1 302 Found\r\nX-Status: 200 OK\r\nLocation: /x\r\n\r\nbody", Verdict::Failed, ""},
       {"HTTP/1.1 200 OK\r\nX-Note: HTTP 404 elsewhere\r\n\r\nab", Verdict::Connected, "ab"},
+      // The status is the code that follows the protocol, not "200 OK" anywhere in the line.
+      {"XHTTP/1.1 200 OKnot\r\n\r\nab", Verdict::Failed, ""},
+      {"HTTP/1.1 2000 OK\r\n\r\nab", Verdict::Failed, ""},
+      {"HTTP/1.1 302 Found 200 OK\r\n\r\nab", Verdict::Failed, ""},
+      {"FTP 200 OK\r\n\r\nab", Verdict::Failed, ""},
+      {"HTTP/1.0 200 Fine\r\n\r\nab", Verdict::Connected, "ab"},
   };
   for (const auto& [reply, verdict, stream] : cases) {
     const CasterReply parsed = ParseCasterReply(reply, false);
