@@ -278,7 +278,9 @@ class StakeBarHost : public QObject,
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), m_frame.Window());
     CSurveyController* controller = m_app.GetSurveyController();
     Shot shot = controller ? controller->SurveyState().lastShot : Shot{};
-    const bool stored = dialog.DoModalStore(&position, store_flag::RoleStaked | store_flag::KeepName, &shot) == 1;
+    const bool stored =
+        dialog.DoModalStore(&position, store_flag::RoleStaked | store_flag::KeepName | store_flag::DefaultOkButton,
+                            &shot) == 1;
     if (m_resumeTracking && CanTrack() && !IsTracking()) StartTracking();
     return stored;
   }

@@ -8,6 +8,7 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/stake_list.h"
+#include "data/ui/texts.h"
 #include "gnss/core/gnss_data.h"
 #include "instruments/t2.h"
 #include "landxml/alignment.h"
@@ -387,4 +388,41 @@ TEST(StakeHost, AListedPointIsStakedStoredMarkedAndTheNextPointSought) {
   for (const char* record : {"CF,EL100.0000,GD100.0000", "DE,PN101,N 1010.000,E 1000.000,EL100.000,--",
                              "SD,ND0.010,ED0.000,LD0.000", "SK,OP1,FP,AR0.00000,ZE90.00000,SD9.9900"})
     EXPECT_TRUE(written.contains(record)) << record << "\n" << written.toStdString();
+}
+
+TEST(StakeHost, AStakedPointIsStoredWithTheUsualStoreButtonAndNoTraverse) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100), Record("101", 1010, 1000, 100)}));
+  QStringList buttons;
+  RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        app.SetInstrumentKind(2);
+        app.Units().SetDistanceUnit(units::kMetre, false);
+        app.GetStkManager().RefModeTS = 1;
+        app.GetStkManager().StoreStakePoint = 1;
+        CSurveyController* controller = app.GetSurveyController();
+        ASSERT_NE(controller, nullptr);
+        controller->currentSetup.SetOccupiedPoint("1");
+        controller->SurveyState().lastShot = {0, 90, 9.990, 1.5};
+        auto* stake = dynamic_cast<CStakeBar*>(app.GetFrame()->Bar(FrameBar::StakeBar));
+        ASSERT_NE(stake, nullptr);
+        Pnt design;
+        ASSERT_TRUE(app.Units().LoadPointByName("101", &design, false));
+        stake->StakePoint(design, false, kUndefined, kUndefined, true);
+        stake->OnTimer();
+        ASSERT_TRUE(app.Commands().livePosition);
+        app.Commands().livePosition(1009.99, 1000, 100, 0, 0);
+        stake->OnStore();
+      },
+      [&](ScreenDriver& screens) {
+        screens.Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); })
+            .Expect("CDlgEditPnts", [&](Screen& store) {
+              buttons = store.Buttons();
+              store.Dialog().reject();
+            });
+      });
+  // A stake shot goes in as a staked point: the store dialog offers no traverse point beside it.
+  EXPECT_FALSE(buttons.isEmpty());
+  EXPECT_FALSE(buttons.contains(CLoadStr(text::TraverseCaption))) << buttons.join(',').toStdString();
 }
