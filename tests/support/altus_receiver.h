@@ -306,11 +306,11 @@ class Receiver {
     if (name == "getStaticPosGeodetic") reply += "  StaticPosGeodetic, Geodetic1, " + state.staticPosition + "\r\n";
     if (name == "getSatelliteTracking") reply += "  SatelliteTracking, " + state.tracking + "\r\n";
     if (name == "getFileNaming") reply += "  FileNaming, DSK1, Incremental, \"site\"\r\n";
-    if (name == "exeNMEAOnce" && field(2) == "GSA") reply += "$GPGSA,A,3,05,12,,,,,,,,,,,2.1,1.2,1.7*3A\r\n";
+    if (name == "exeNMEAOnce" && field(2) == "GSA") reply += "$GPGSA,A,3,05,12,,,,,,,,,,,2.1,1.2,1.7*32\r\n";
     if (name == "exeNMEAOnce" && field(2) == "GSV")
       reply +=
-          "$GPGSV,2,1,05,05,40,083,46,12,20,120,41,15,10,300,33,20,70,010,48*70\r\n"
-          "$GPGSV,2,2,05,24,05,200,30*4F\r\n";
+          "$GPGSV,2,1,05,05,40,083,46,12,20,120,41,15,10,300,33,20,70,010,48*7E\r\n"
+          "$GPGSV,2,2,05,24,05,200,30*4E\r\n";
     if (name == "setFileNaming" && field(2) == "FileName") m_logName = field(3);
     if (name == "setSBFOutput" && field(1) == "Stream7") m_logging = field(2) == "DSK1";
     if (name == "lstDiskInfo") {

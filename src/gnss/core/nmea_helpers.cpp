@@ -3,11 +3,15 @@
 
 #include <QTimeZone>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 
 constexpr qint64 kSecondsPerWeek = 604800;
+/// Whole degrees of a longitude are at most three digits; a receiver may send leading zeros or none.
+constexpr qsizetype kMaxDegreeDigits = 3;
 
 /// The C library's integer reading of a short text: leading digits after an optional sign; -1 when the text
 /// holds none.
@@ -146,22 +150,58 @@ int G2Base::SolutionOfGgaQuality(int quality) {
   }
 }
 
-double G2Base::ParseNmeaCoordinate(QStringView text, QStringView hemisphere) {
+std::optional<double> G2Base::ParseNmeaCoordinate(QStringView text, QStringView hemisphere) {
+  // The hemisphere says which coordinate this is, and so its range; it is one capital letter.
+  double limit = 0;
+  if (hemisphere == u"N" || hemisphere == u"S")
+    limit = 90;
+  else if (hemisphere == u"E" || hemisphere == u"W")
+    limit = 180;
+  else
+    return std::nullopt;
+  // Digits, a decimal point and digits: whole degrees, then two digits of whole minutes before the point.
   const QStringView trimmed = text.trimmed();
   const qsizetype point = trimmed.indexOf(u'.');
-  if (point < 1) return 0.0;
-  const qsizetype minutesAt = point >= 2 ? point - 2 : 0;
-  const double degrees = IntegerOf(trimmed.left(minutesAt));
-  const double minutes = IntegerOf(trimmed.mid(minutesAt, point - minutesAt));
-  const QStringView decimals = trimmed.mid(point + 1);
-  double fraction = 0;
-  for (const QChar c : decimals) {
-    if (!c.isDigit()) break;
-    fraction = fraction * 10 + c.digitValue();
+  if (point < 2 || point > kMaxDegreeDigits + 2 || point + 1 >= trimmed.size()) return std::nullopt;
+  std::string digits;
+  digits.reserve(std::size_t(trimmed.size()));
+  for (qsizetype k = 0; k < trimmed.size(); ++k) {
+    const QChar c = trimmed[k];
+    if (!(c.isDigit() && c.unicode() < 0x80) && k != point) return std::nullopt;
+    digits.push_back(char(c.unicode()));
   }
-  fraction /= std::pow(10.0, static_cast<double>(decimals.size()));
-  const double value = degrees + (minutes + fraction) / 60.0;
+  const std::size_t minutesAt = std::size_t(point - 2);
+  double degrees = 0, minutes = 0;
+  for (std::size_t k = 0; k < minutesAt; ++k) degrees = degrees * 10 + (digits[k] - '0');
+  const auto [end, error] = std::from_chars(digits.data() + minutesAt, digits.data() + digits.size(), minutes);
+  if (error != std::errc{} || end != digits.data() + digits.size() || !(minutes < 60)) return std::nullopt;
+  const double value = degrees + minutes / 60.0;
+  if (!(value <= limit)) return std::nullopt;
   return hemisphere == u"S" || hemisphere == u"W" ? -value : value;
+}
+
+bool G2Base::ReadGgaPosition(const FieldList& fields, GgaPosition& out) {
+  out = {};
+  QStringView latitude, north, longitude, east;
+  const bool hasLatitude = fields.Get(3, latitude), hasNorth = fields.Get(4, north);
+  const bool hasLongitude = fields.Get(5, longitude), hasEast = fields.Get(6, east);
+  if (hasLatitude != hasNorth || hasLongitude != hasEast) return false;
+  if (hasLatitude && !(out.latitude = ParseNmeaCoordinate(latitude, north))) return false;
+  if (hasLongitude && !(out.longitude = ParseNmeaCoordinate(longitude, east))) return false;
+  QStringView unused;
+  double altitude = 0, separation = 0;
+  if (fields.Get(10, unused)) {
+    if (!fields.GetNumber(10, altitude)) return false;
+    if (fields.Get(12, unused) && !fields.GetNumber(12, separation)) return false;
+    out.height = altitude + separation;
+    if (!std::isfinite(*out.height)) return false;
+  }
+  return true;
+}
+
+bool G2Base::IsPublishablePosition(double latitude, double longitude, double height) {
+  return std::isfinite(latitude) && std::isfinite(longitude) && std::isfinite(height) && std::abs(latitude) <= 90 &&
+         std::abs(longitude) <= 180;
 }
 
 QDateTime G2Base::GpsTimeToDate(int week, unsigned seconds) {

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class CGPSConfig;
@@ -376,6 +377,9 @@ class G2Base : public QObject {
     bool GetText(int n, QString& out) const;
     bool GetInt(int n, std::int32_t& out) const;
     bool GetDouble(int n, double& out) const;
+    /// The field read whole as a finite number; false, `out` untouched, for a missing or empty field and
+    /// for one that holds anything else.
+    bool GetNumber(int n, double& out) const;
 
    private:
     static constexpr int kMaxFields = 64;
@@ -391,6 +395,9 @@ class G2Base : public QObject {
   /// 1 when the frame's STX sum, NMEA "*hh", rotating "@hh" or "#...*crc32" checksum holds, or when it has
   /// none of these forms; 0 when a checksum it carries is wrong.
   [[nodiscard]] static int VerifyChecksum(const char* frame, int length);
+  /// False when `line`, its line end aside, is a "$" sentence ending in a "*hh" checksum that does not
+  /// hold; true for one whose checksum holds and for a line that carries none.
+  [[nodiscard]] static bool SentenceChecksumHolds(QStringView line);
   [[nodiscard]] static std::uint8_t ByteSum(const std::uint8_t* bytes, int start, int count);
 
   // Binary fields; `bigEndian` 1 means most significant byte first, any other value least significant first.
@@ -449,11 +456,25 @@ class G2Base : public QObject {
   /// The solution type of a GGA quality indicator: 1 autonomous, 2 DGPS, 3 and 4 RTK fixed, 5 RTK float,
   /// 7 manual, 9 SBAS; anything else no solution.
   [[nodiscard]] static int SolutionOfGgaQuality(int quality);
-  /// Decimal degrees of dddmm.mmmm, negative for "S" and "W"; 0 without a decimal point.
-  [[nodiscard]] static double ParseNmeaCoordinate(QStringView text, QStringView hemisphere);
-  [[nodiscard]] static double ParseNmeaCoordinate(const QString& text, const QString& hemisphere) {
+  /// Decimal degrees of dddmm.mmmm, negative for "S" and "W". Nothing unless the text is whole degrees (at
+  /// most three digits), two digits of whole minutes, a decimal point and at least one digit, the minutes
+  /// below 60, the hemisphere one of "N", "S", "E" and "W", and the value within 90 degrees for a latitude
+  /// or 180 for a longitude.
+  [[nodiscard]] static std::optional<double> ParseNmeaCoordinate(QStringView text, QStringView hemisphere);
+  [[nodiscard]] static std::optional<double> ParseNmeaCoordinate(const QString& text, const QString& hemisphere) {
     return ParseNmeaCoordinate(QStringView(text), QStringView(hemisphere));
   }
+  /// The position of a GGA sentence; each part is nothing when its fields are empty. The height is the
+  /// altitude plus the geoid separation (the altitude alone when no separation is given).
+  struct GgaPosition {
+    std::optional<double> latitude, longitude, height;
+  };
+  /// Reads the position fields of a GGA sentence; false, when a coordinate, the altitude or the separation
+  /// is given and does not read whole, in its range: the sentence is then refused as a whole.
+  [[nodiscard]] static bool ReadGgaPosition(const FieldList& fields, GgaPosition& out);
+  /// Whether a position that a receiver sent may be published: latitude within 90 degrees, longitude
+  /// within 180 and a height, all finite. A position that is not is never published as a solution.
+  [[nodiscard]] static bool IsPublishablePosition(double latitude, double longitude, double height);
   [[nodiscard]] static QDateTime GpsTimeToDate(int week, unsigned seconds);
   static void DateToGpsTime(const QDateTime& time, int& week, unsigned& seconds);
   [[nodiscard]] static int DateToGpsWeek(const QDateTime& time);

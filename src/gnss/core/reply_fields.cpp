@@ -1,9 +1,12 @@
 // Text replies, checksums and binary fields of `G2Base`.
 #include "gnss/core/receiver_driver.h"
+#include "platform/base/numbers.h"
 #include "platform/survey/codes_and_files.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -144,6 +147,15 @@ bool G2Base::FieldList::GetDouble(int n, double& out) const {
   return true;
 }
 
+bool G2Base::FieldList::GetNumber(int n, double& out) const {
+  QStringView field;
+  if (!Get(n, field)) return false;
+  const std::optional<double> value = ReadDouble(field.toString());
+  if (!value || !std::isfinite(*value)) return false;
+  out = *value;
+  return true;
+}
+
 int G2Base::CountFields(const QString& text) {
   if (text.isEmpty()) return 0;
   return ScanFields(text, [](qsizetype, int) { return true; });
@@ -252,6 +264,23 @@ int G2Base::VerifyChecksum(const char* frame, int length) {
     return crc == *expected ? 1 : 0;
   }
   return 1;
+}
+
+bool G2Base::SentenceChecksumHolds(QStringView line) {
+  line = line.trimmed();
+  const qsizetype L = line.size();
+  if (L < 4 || line.front() != u'$' || line[L - 3] != u'*') return true;
+  char digits[2];
+  for (int k = 0; k < 2; ++k) {
+    const char16_t c = line[L - 2 + k].unicode();
+    if (c >= 0x80 || !std::isxdigit(c)) return false;
+    digits[k] = char(c);
+  }
+  const auto expected = ReadHex(digits, 2);
+  if (!expected) return false;
+  unsigned sum = 0;
+  for (qsizetype k = 1; k < L - 3; ++k) sum ^= line[k].unicode() & 0xFF;
+  return sum == *expected;
 }
 
 std::uint8_t G2Base::ByteSum(const std::uint8_t* bytes, int start, int count) {

@@ -201,12 +201,21 @@ void G2Altus::ParsePvtGeodetic(const std::uint8_t* block, int length) {
   std::uint16_t week = 0;
   if (r.U4(8, tow) && r.U2(12, week)) position.time = GpsTimeToDate(week, tow / 1000);
   // Without a position the receiver sends "do not use" in its fields: the last position stays.
-  double latitude = 0, longitude = 0, height = 0;
+  double value = 0;
   G2DataPosGeod& geodetic = position.geodetic;
-  if (r.F8(16, latitude) && !IsDoNotUse(latitude)) geodetic.latitude = latitude * kRadiansToDegrees;
-  if (r.F8(24, longitude) && !IsDoNotUse(longitude)) geodetic.longitude = longitude * kRadiansToDegrees;
+  double latitude = geodetic.latitude, longitude = geodetic.longitude, height = geodetic.height;
+  if (r.F8(16, value) && !IsDoNotUse(value)) latitude = value * kRadiansToDegrees;
+  if (r.F8(24, value) && !IsDoNotUse(value)) longitude = value * kRadiansToDegrees;
   // The height is the ground mark's: the receiver was given the antenna offset.
-  if (r.F8(32, height) && !IsDoNotUse(height)) geodetic.height = height;
+  if (r.F8(32, value) && !IsDoNotUse(value)) height = value;
+  // A position out of its range or not a number is no solution, and the last one stays.
+  if (IsPublishablePosition(latitude, longitude, height)) {
+    geodetic.latitude = latitude;
+    geodetic.longitude = longitude;
+    geodetic.height = height;
+  } else {
+    position.solutionType = kSolutionNone;
+  }
   position.antennaHeight = AntennaHeight(1);
   position.antennaHeightMode = 1;
   double north = 0, east = 0;

@@ -123,6 +123,7 @@ void G2Altus::FinishSatellites(int* verdict) {
 }
 
 int G2Altus::ParseNmea(const QString& text, const FieldList& fields, int result, int* verdict) {
+  if (!SentenceChecksumHolds(text)) return result;
   if (text.contains(u"$GPGSA")) {
     m_nUsedSatCount = 0;
     TakeUsedSatellites(fields);

@@ -453,6 +453,12 @@ void G2CHC::ParseRecord(const std::uint8_t* r, int type, int length) {
       if (!GetDoubleBig(r, length, 2, latitude) || !GetDoubleBig(r, length, 10, longitude) ||
           !GetDoubleBig(r, length, 18, height))
         return;
+      // A position out of its range or not a number is no solution, and the last one stays.
+      if (!IsPublishablePosition(latitude * kDegreesPerRadian, longitude * kDegreesPerRadian, height)) {
+        position.solutionType = kSolutionNone;
+        PublishData(0);
+        return;
+      }
       const double reduction = AntennaHeight(1);
       position.geodetic.latitude = latitude * kDegreesPerRadian;
       position.geodetic.longitude = longitude * kDegreesPerRadian;
@@ -572,6 +578,12 @@ void G2CHC::ParseBestPosition(const std::uint8_t* body, int length, int week, st
       !GetDoubleLittle(body, length, 24, height))
     return;
   G2DataPosition& position = m_WorkData.position;
+  // A position out of its range or not a number is no solution, and the last one stays.
+  if (!IsPublishablePosition(latitude, longitude, height)) {
+    position.solutionType = kSolutionNone;
+    PublishData(0);
+    return;
+  }
   position.time = GpsTimeToDate(week, ms / 1000);
   position.solutionType = SolutionOfBestPosition(status, type);
   const double reduction = AntennaHeight(1);
@@ -675,6 +687,7 @@ void G2CHC::TakeSatellitesInView(const FieldList& fields) {
 
 void G2CHC::ParseNmea(const QByteArray& sentence) {
   const QString text = QString::fromLatin1(sentence);
+  if (!SentenceChecksumHolds(text)) return;
   const FieldList fields(text);
   QStringView name;
   if (!fields.Get(1, name)) return;

@@ -241,6 +241,7 @@ int G2Geomax::ParseSentence(const QString& text, const QString& command, const F
     if (text.contains(u"INIT OK")) m_bNetworkInit = 1;
     return kNoAnswer;
   }
+  if (!SentenceChecksumHolds(text)) return kNoAnswer;
   const QString first = Field(fields, 1);
   if (first == u"$GPVTG" || first == u"$GNVTG") {
     G2DataPosition& position = m_WorkData.position;
@@ -284,22 +285,23 @@ void G2Geomax::TakeCorrectionAge(double age) {
 void G2Geomax::ParseGga(const FieldList& fields, int* verdict) {
   G2DataPosition& position = m_WorkData.position;
   G2DataPosGeod& geodetic = position.geodetic;
-  QString value, hemisphere;
-  if (fields.GetText(3, value) && fields.GetText(4, hemisphere))
-    geodetic.latitude = ParseNmeaCoordinate(value, hemisphere);
-  if (fields.GetText(5, value) && fields.GetText(6, hemisphere))
-    geodetic.longitude = ParseNmeaCoordinate(value, hemisphere);
+  GgaPosition fix;
+  // A position that does not read is no solution: the last one is not shown as this epoch's.
+  if (!ReadGgaPosition(fields, fix)) {
+    position.solutionType = kSolutionNone;
+    PublishData(0);
+    SetVerdict(verdict, 0);
+    return;
+  }
+  if (fix.latitude) geodetic.latitude = *fix.latitude;
+  if (fix.longitude) geodetic.longitude = *fix.longitude;
   std::int32_t quality = 0;
   position.solutionType = fields.GetInt(7, quality) ? SolutionOfGgaQuality(quality) : kSolutionNone;
   fields.GetInt(8, m_WorkData.satellites.satellitesUsed);
-  double altitude = 0, separation = 0;
   const int mode = AntennaMode();
   const double reduction = AntennaReduction();
   // Without an altitude the kept height stays as it is: the antenna was taken off it already.
-  if (fields.GetDouble(10, altitude)) {
-    if (fields.GetDouble(12, separation)) altitude += separation;
-    geodetic.height = altitude - reduction;
-  }
+  if (fix.height) geodetic.height = *fix.height - reduction;
   position.antennaHeight = reduction;
   position.antennaHeightMode = mode;
   std::int32_t age = 0;
@@ -435,13 +437,21 @@ void G2Geomax::ParseBestPosition(const std::uint8_t* frame, int length, int body
   GetInt32(frame, length, body, 0, status);
   GetInt32(frame, length, body + 4, 0, type);
   position.solutionType = SolutionOfBestPosition(status, type);
-  GetDouble(frame, length, body + 8, 0, geodetic.latitude);
-  GetDouble(frame, length, body + 16, 0, geodetic.longitude);
-  GetDouble(frame, length, body + 24, 0, geodetic.height);
-  double undulation = 0;
+  double latitude = 0, longitude = 0, height = 0, undulation = 0;
+  GetDouble(frame, length, body + 8, 0, latitude);
+  GetDouble(frame, length, body + 16, 0, longitude);
+  GetDouble(frame, length, body + 24, 0, height);
   GetFloat(frame, length, body + 32, undulation);
+  // A position out of its range or not a number is no solution, and the last one stays.
+  if (!IsPublishablePosition(latitude, longitude, height + undulation)) {
+    position.solutionType = kSolutionNone;
+    PublishData(0);
+    return;
+  }
   const double reduction = m_pConfig ? m_pConfig->ReduceAntennaHeight(2) : 0.0;
-  geodetic.height += undulation - reduction;
+  geodetic.latitude = latitude;
+  geodetic.longitude = longitude;
+  geodetic.height = height + undulation - reduction;
   position.antennaHeight = reduction;
   position.antennaHeightMode = 2;
   GetFloat(frame, length, body + 40, geodetic.sigmaLatitude);

@@ -160,6 +160,8 @@ class G2Hemisphere2 : public G2Base {
   int m_nAppAutoDiff = -1;  ///< only kept
   int m_nAppRtk = -1;
   int m_bGlonassGsa = 0;
+  /// The last message 1 held no position that may be published: GGA gives no solution until one does.
+  bool m_positionRefused = false;
   int m_nUsedSatCount = 0;
   std::array<int, kMaxUsedSatellites> m_nUsedSatIds{};
   int m_bGsaFirstSeen = 0;

@@ -76,12 +76,20 @@ int G2Hemisphere2::ParseBinary(const std::uint8_t* frame, int length) {
   correction.age = age;
   m_WorkData.satellites.satellitesUsed = frame[9];
   G2DataPosGeod& geodetic = position.geodetic;
-  geodetic.latitude = GetDouble(frame, 20, 0);
-  geodetic.longitude = GetDouble(frame, 28, 0);
+  const double latitude = GetDouble(frame, 20, 0), longitude = GetDouble(frame, 28, 0);
   float height = 0, north = 0, east = 0;
   std::memcpy(&height, frame + 36, 4);
   std::memcpy(&north, frame + 40, 4);
   std::memcpy(&east, frame + 44, 4);
+  // A position out of its range or not a number is no solution, and the last one stays.
+  m_positionRefused = !IsPublishablePosition(latitude, longitude, height);
+  if (m_positionRefused) {
+    position.solutionType = kSolutionNone;
+    PublishData(0);
+    return 0;
+  }
+  geodetic.latitude = latitude;
+  geodetic.longitude = longitude;
   const double antenna = AntennaHeight(1);
   geodetic.height = double(height) - antenna;
   position.antennaHeight = antenna;
@@ -124,6 +132,7 @@ int G2Hemisphere2::ParseText(QString line, int* verdict) {
     answered = kNoAnswer;
   }
   if (answered == kAnswer) return kAnswer;
+  if (!SentenceChecksumHolds(received)) return kNoAnswer;
   return ParseSentence(line, fields);
 }
 
@@ -429,7 +438,8 @@ int G2Hemisphere2::ParseSentence(const QString& line, const FieldList& fields) {
   }
   if (name == u"$GPGGA" && fields.Count() == 16) {
     std::int32_t quality = 0;
-    w.position.solutionType = fields.GetInt(7, quality) ? G2Hemisphere::SolutionOfQuality(quality) : kSolutionNone;
+    w.position.solutionType =
+        fields.GetInt(7, quality) && !m_positionRefused ? G2Hemisphere::SolutionOfQuality(quality) : kSolutionNone;
     QString station;
     if (fields.GetText(15, station)) w.correction.stationId = station;
     PublishData(0);

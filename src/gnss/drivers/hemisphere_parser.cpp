@@ -123,6 +123,7 @@ int G2Hemisphere::ParseReply(const QString& line, const QByteArray& command, int
 }
 
 void G2Hemisphere::ParseSentence(const QString& line) {
+  if (!SentenceChecksumHolds(line)) return;
   const FieldList fields(line);
   const QString name = Field(fields, 1);
   G2DataPosition& position = m_WorkData.position;
@@ -165,23 +166,24 @@ void G2Hemisphere::ParseSentence(const QString& line) {
 
 void G2Hemisphere::ParseGga(const FieldList& fields) {
   G2DataPosition& position = m_WorkData.position;
+  GgaPosition fix;
+  // A position that does not read is no solution: the last one is not shown as this epoch's.
+  if (!ReadGgaPosition(fields, fix)) {
+    position.solutionType = kSolutionNone;
+    return;
+  }
   position.time = ParseNmeaDateTime(m_strNmeaDate, Field(fields, 2));
-  QStringView text, hemisphere;
-  if (fields.Get(3, text) && fields.Get(4, hemisphere))
-    position.geodetic.latitude = ParseNmeaCoordinate(text, hemisphere);
-  if (fields.Get(5, text) && fields.Get(6, hemisphere))
-    position.geodetic.longitude = ParseNmeaCoordinate(text, hemisphere);
+  if (fix.latitude) position.geodetic.latitude = *fix.latitude;
+  if (fix.longitude) position.geodetic.longitude = *fix.longitude;
   std::int32_t quality = 0;
   position.solutionType = fields.GetInt(7, quality) ? SolutionOfQuality(quality) : kSolutionNone;
   std::int32_t used = 0;
   if (fields.GetInt(8, used)) m_WorkData.satellites.satellitesUsed = used;
   fields.GetDouble(9, m_WorkData.satellites.hdop);
-  double altitude = 0, separation = 0;
   // Without an altitude the height stays as it was, already reduced by the antenna height.
-  if (fields.GetDouble(10, altitude)) {
-    if (fields.GetDouble(12, separation)) altitude += separation;
+  if (fix.height) {
     const double antenna = m_pConfig ? m_pConfig->ReduceAntennaHeight(1) : 0.0;
-    position.geodetic.height = altitude - antenna;
+    position.geodetic.height = *fix.height - antenna;
     position.antennaHeight = antenna;
     position.antennaHeightMode = 1;
   }

@@ -65,6 +65,12 @@ IconCallbackHandler::IconCallbackHandler(MPIApi* sdk) : MPIApiCallbacks(sdk) {
 void IconCallbackHandler::OnExtendedPosition(const ExtendedPositionRecord& r) {
   if (!m_pDriver || !m_pData) return;
   G2DataPosition& position = m_pData->position;
+  // A position out of its range or not a number is no solution, and the last one stays.
+  if (!G2Base::IsPublishablePosition(r.latitude * kRadiansToDegrees, r.longitude * kRadiansToDegrees, r.height)) {
+    position.solutionType = kSolutionNone;
+    m_pDriver->Publish(0);
+    return;
+  }
   position.time = G2Base::GpsTimeToDate(r.week, unsigned(std::max(0.0, r.timeOfWeek)));
   position.geodetic.latitude = r.latitude * kRadiansToDegrees;
   position.geodetic.longitude = r.longitude * kRadiansToDegrees;

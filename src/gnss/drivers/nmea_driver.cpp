@@ -69,6 +69,13 @@ void G2NMEA::ParseGga(const FieldList& fields) {
   if (fields.Count() < 16) return;
   if (m_epochPending && m_gst == Gst::Unknown) m_gst = Gst::NotSent;
   FlushEpoch();
+  GgaPosition fix;
+  // A position that does not read is no solution: the last one is not shown as this epoch's.
+  if (!ReadGgaPosition(fields, fix)) {
+    m_WorkData.position.solutionType = kSolutionNone;
+    PublishData(0);
+    return;
+  }
   // A field the sentence leaves empty keeps the value of the epoch before.
   Epoch& epoch = m_epoch;
   const G2DataPosition& last = m_WorkData.position;
@@ -76,13 +83,13 @@ void G2NMEA::ParseGga(const FieldList& fields) {
   epoch.geodetic = last.geodetic;
   epoch.satellitesUsed = m_WorkData.satellites.satellitesUsed;
   epoch.hdop = m_WorkData.satellites.hdop;
-  QStringView time, latitude, north, longitude, east;
+  QStringView time;
   if (fields.Get(2, time)) {
     if (m_epochTime != time) m_epochTime = time.toString();
     epoch.time = ParseNmeaDateTime(m_strNmeaDate, m_epochTime);
   }
-  if (fields.Get(3, latitude) && fields.Get(4, north)) epoch.geodetic.latitude = ParseNmeaCoordinate(latitude, north);
-  if (fields.Get(5, longitude) && fields.Get(6, east)) epoch.geodetic.longitude = ParseNmeaCoordinate(longitude, east);
+  if (fix.latitude) epoch.geodetic.latitude = *fix.latitude;
+  if (fix.longitude) epoch.geodetic.longitude = *fix.longitude;
   std::int32_t quality = 0;
   epoch.solutionType = fields.GetInt(7, quality) ? G2Base::SolutionOfGgaQuality(quality) : kSolutionNone;
   std::int32_t used = 0;
@@ -90,11 +97,7 @@ void G2NMEA::ParseGga(const FieldList& fields) {
   fields.GetDouble(9, epoch.hdop);
   // The working profile's antenna, reduced to the phase centre, when the driver has one.
   const double antenna = m_pConfig ? m_pConfig->ReduceAntennaHeight(1) : m_antennaHeight;
-  double altitude = 0, separation = 0;
-  if (fields.GetDouble(10, altitude)) {
-    epoch.geodetic.height = fields.GetDouble(12, separation) ? altitude + separation : altitude;
-    epoch.geodetic.height -= antenna;
-  }
+  if (fix.height) epoch.geodetic.height = *fix.height - antenna;
   epoch.antennaHeight = antenna;
   double age = -1.0;
   epoch.correctionAge = fields.GetDouble(14, age) ? age : -1.0;

@@ -75,10 +75,74 @@ TEST(NmeaTime, DateTimeFallsBackToTodayPartByPart) {
 }
 
 TEST(NmeaTime, CoordinatesInDegreesAndMinutes) {
-  EXPECT_NEAR(G2Base::ParseNmeaCoordinate("4807.038", "N"), 48.1173, 1e-12);
-  EXPECT_NEAR(G2Base::ParseNmeaCoordinate(" 01131.000", "W"), -11.5166666666667, 1e-12);
-  EXPECT_NEAR(G2Base::ParseNmeaCoordinate("1220.74073400", "S"), -12.3456789, 1e-12);
-  EXPECT_EQ(G2Base::ParseNmeaCoordinate("4807", "N"), 0.0);
+  EXPECT_NEAR(*G2Base::ParseNmeaCoordinate("4807.038", "N"), 48.1173, 1e-12);
+  EXPECT_NEAR(*G2Base::ParseNmeaCoordinate(" 01131.000", "W"), -11.5166666666667, 1e-12);
+  EXPECT_NEAR(*G2Base::ParseNmeaCoordinate("1220.74073400", "S"), -12.3456789, 1e-12);
+  EXPECT_NEAR(*G2Base::ParseNmeaCoordinate("9000.000", "S"), -90.0, 1e-12);
+  EXPECT_NEAR(*G2Base::ParseNmeaCoordinate("17959.9999", "E"), 179.99999833333, 1e-9);
+  EXPECT_NEAR(*G2Base::ParseNmeaCoordinate("0007.5", "W"), -0.125, 1e-12);
+}
+
+TEST(NmeaTime, ACoordinateThatIsNotWholeOrInRangeIsRefused) {
+  const struct {
+    const char *text, *hemisphere, *why;
+  } cases[] = {
+      {"4807", "N", "no decimal point"},
+      {"4807.", "N", "no decimals"},
+      {"7.5", "N", "one digit of minutes"},
+      {"9530.000", "N", "95.5 degrees of latitude"},
+      {"9000.001", "S", "beyond the pole"},
+      {"4875.000", "N", "75 minutes"},
+      {"19000.000", "E", "190 degrees of longitude"},
+      {"4807.5abc", "N", "letters after the digits"},
+      {"-4807.038", "N", "a sign"},
+      {"+4807.038", "N", "a sign"},
+      {"ABCD.EF", "N", "no digits"},
+      {"48 07.038", "N", "a blank inside"},
+      {"4807.038", "X", "no hemisphere"},
+      {"4807.038", "s", "a small letter"},
+      {"01131.000", "w", "a small letter"},
+      {"4807.038", "NE", "two letters"},
+      {"4807.038", "", "an empty hemisphere"},
+  };
+  for (const auto& [text, hemisphere, why] : cases)
+    EXPECT_FALSE(G2Base::ParseNmeaCoordinate(QString::fromLatin1(text), QString::fromLatin1(hemisphere)))
+        << text << " " << hemisphere << ": " << why;
+  const QString digits309 = QString(309, u'9') + QStringLiteral(".0");
+  EXPECT_FALSE(G2Base::ParseNmeaCoordinate(digits309, "N")) << "a field of 309 digits";
+  EXPECT_FALSE(G2Base::ParseNmeaCoordinate(QString(400, u'1'), "E")) << "400 digits and no point";
+}
+
+TEST(NmeaTime, AGgaPositionIsReadWholeOrRefusedWhole) {
+  const auto read = [](const char* sentence, G2Base::GgaPosition& out) {
+    return G2Base::ReadGgaPosition(G2Base::FieldList(QString::fromLatin1(sentence)), out);
+  };
+  G2Base::GgaPosition fix;
+  ASSERT_TRUE(read("$GPGGA,123519,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,1.2,0042", fix));
+  EXPECT_NEAR(*fix.latitude, 48.1173, 1e-12);
+  EXPECT_NEAR(*fix.height, 592.3, 1e-9);
+  ASSERT_TRUE(read("$GPGGA,123519,,,,,0,00,,,M,,M,,", fix)) << "an empty position is no fault";
+  EXPECT_FALSE(fix.latitude || fix.longitude || fix.height);
+  ASSERT_TRUE(read("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,M,,", fix));
+  EXPECT_NEAR(*fix.height, 545.4, 1e-9) << "without a separation the altitude alone";
+  for (const char* altitude : {"abc", "1e999", "nan", "inf", "545.4m", "-"}) {
+    const QByteArray sentence =
+        QByteArray("$GPGGA,123519,4807.038,N,01131.000,E,4,08,0.9,") + altitude + ",M,46.9,M,1.2,0042";
+    EXPECT_FALSE(read(sentence.constData(), fix)) << altitude << ": never the separation alone as the height";
+  }
+  EXPECT_FALSE(read("$GPGGA,123519,4807.038,N,01131.000,E,4,08,0.9,545.4,M,nan,M,,", fix));
+  EXPECT_FALSE(read("$GPGGA,123519,4807.038,N,01131.000,E,4,08,0.9,1e308,M,1e308,M,,", fix)) << "a sum beyond";
+  EXPECT_FALSE(read("$GPGGA,123519,4807.038,,01131.000,E,4,08,0.9,545.4,M,46.9,M,,", fix)) << "half a latitude";
+  EXPECT_FALSE(read("$GPGGA,123519,9530.000,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,,", fix));
+}
+
+TEST(NmeaTime, AChecksumIsCheckedWhereOneIsGiven) {
+  EXPECT_TRUE(G2Base::SentenceChecksumHolds(u"$GPGGA,1*4B"));
+  EXPECT_TRUE(G2Base::SentenceChecksumHolds(u"$GPGGA,1*4b\r\n"));
+  EXPECT_FALSE(G2Base::SentenceChecksumHolds(u"$GPGGA,1*00"));
+  EXPECT_FALSE(G2Base::SentenceChecksumHolds(u"$GPGGA,1*4G"));
+  EXPECT_FALSE(G2Base::SentenceChecksumHolds(u"$GPGGA,2*4B\r\n"));
+  EXPECT_TRUE(G2Base::SentenceChecksumHolds(u"$GPGGA,1")) << "none given";
 }
 
 TEST(NmeaTime, GpsWeekAndSeconds) {

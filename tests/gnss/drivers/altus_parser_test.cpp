@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace altus_peer;
 
@@ -178,6 +179,34 @@ TEST(AltusBlocks, DoNotUseValuesGiveThePartsAnswerNeverANumber) {
   EXPECT_EQ(data.lband.subscriptionEnd, QDateTime(QDate(2027, 3, 14), QTime(0, 0), Qt::UTC));
 }
 
+TEST(AltusBlocks, APositionNotANumberOrOutOfRangeIsNoSolutionAndTheLastOneStays) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double latitude, longitude, height;
+  } cases[] = {{nan, -117.2, 350.25}, {34.05, nan, 350.25}, {200, -700, 350.25},
+               {34.05, -117.2, inf},  {34.05, -117.2, nan}, {90.5, 10, 0}};
+  for (const auto& c : cases) {
+    Probe driver;
+    driver.Parse(PvtGeodetic(Epoch()));
+    Epoch bad;
+    bad.latitude = c.latitude;
+    bad.longitude = c.longitude;
+    bad.height = c.height;
+    bad.towMs += 1000;
+    int announced = 0;
+    QObject::connect(&driver, &G2Base::PositionUpdated, [&] { ++announced; });
+    driver.Parse(PvtGeodetic(bad));
+    driver.Parse(EndOfPvt(bad));
+    EXPECT_EQ(announced, 1) << "the epoch comes, without a solution";
+    G2Data data;
+    ASSERT_TRUE(driver.GetData(data));
+    EXPECT_EQ(data.position.solutionType, kSolutionNone) << c.latitude << " " << c.longitude << " " << c.height;
+    EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-12);
+    EXPECT_NEAR(data.position.geodetic.longitude, -117.2, 1e-12);
+    EXPECT_EQ(data.position.geodetic.height, 350.25);
+  }
+}
+
 TEST(AltusBlocks, AFieldBeyondTheBlocksLengthIsSkippedAndTheRestRead) {
   Probe driver;
   Epoch first;
@@ -257,7 +286,7 @@ TEST(AltusBlocks, ReferenceStationIdentityStatusAndUsedSatellites) {
 
 TEST(AltusBlocks, EachBlockSplitAtEveryByteAndMixedWithNmeaGivesTheSameRecord) {
   Epoch e;
-  const QByteArray nmea = "$GPGGA,172814.0,3403.0000,N,11712.0000,W,4,14,0.8,350.2,M,0,M,1.5,0017*5C\r\n";
+  const QByteArray nmea = "$GPGGA,172814.0,3403.0000,N,11712.0000,W,4,14,0.8,350.2,M,0,M,1.5,0017*49\r\n";
   const std::vector<QByteArray> blocks = {PvtGeodetic(e), PosCovGeodetic(e), PosCart(e), EndOfPvt(e)};
   Probe whole;
   for (const QByteArray& block : blocks) whole.Parse(block);
@@ -325,16 +354,16 @@ TEST(AltusReplies, GsaAndGsvBuildTheSatelliteListOfGpsAloneOrWithGlonass) {
   Probe driver;
   driver.Pending("exeNMEAOnce, COM3, GSA\r\n");
   EXPECT_EQ(driver.Parse("$R; exeNMEAOnce, COM3, GSA").answered, 0);
-  Probe::Reply gsa = driver.Parse("$GPGSA,A,3,05,12,,,,,,,,,,,2.1,1.2,1.7*3A");
+  Probe::Reply gsa = driver.Parse("$GPGSA,A,3,05,12,,,,,,,,,,,2.1,1.2,1.7*32");
   EXPECT_EQ(gsa.answered, 1);
   EXPECT_EQ(gsa.verdict, 0);
   EXPECT_EQ(driver.UsedSatellites(), (std::vector<int>{5, 12}));
   driver.Pending("exeNMEAOnce, COM3, GSV\r\n");
-  EXPECT_EQ(driver.Parse("$GPGSV,2,1,05,05,40,083,46,12,20,120,41,15,10,300,33,20,70,010,48*70").answered, 0);
+  EXPECT_EQ(driver.Parse("$GPGSV,2,1,05,05,40,083,46,12,20,120,41,15,10,300,33,20,70,010,48*7E").answered, 0);
   EXPECT_EQ(driver.Work().satellites.GetCount(), 4);
-  EXPECT_EQ(driver.Parse("$GPGSV,2,1,05,05,40,083,46,12,20,120,41,15,10,300,33,20,70,010,48*70").answered, 0);
+  EXPECT_EQ(driver.Parse("$GPGSV,2,1,05,05,40,083,46,12,20,120,41,15,10,300,33,20,70,010,48*7E").answered, 0);
   EXPECT_EQ(driver.Work().satellites.GetCount(), 4) << "sentence 1 empties the list";
-  const Probe::Reply last = driver.Parse("$GPGSV,2,2,05,24,05,200,30*4F");
+  const Probe::Reply last = driver.Parse("$GPGSV,2,2,05,24,05,200,30*4E");
   EXPECT_EQ(last.answered, 1);
   G2Data data;
   ASSERT_TRUE(driver.GetData(data));
@@ -347,18 +376,18 @@ TEST(AltusReplies, GsaAndGsvBuildTheSatelliteListOfGpsAloneOrWithGlonass) {
 
   // A receiver using GLONASS: the first combined GSA starts the list, the next one extends it, and the
   // last GLONASS sentence closes the request.
-  driver.Parse("$GNGSA,A,3,05,12,,,,,,,,,,,2.1,1.2,1.7*24");
-  EXPECT_EQ(driver.Parse("$GNGSA,A,3,70,71,,,,,,,,,,,2.1,1.2,1.7*25").answered, 1);
+  driver.Parse("$GNGSA,A,3,05,12,,,,,,,,,,,2.1,1.2,1.7*2C");
+  EXPECT_EQ(driver.Parse("$GNGSA,A,3,70,71,,,,,,,,,,,2.1,1.2,1.7*2B").answered, 1);
   EXPECT_EQ(driver.UsedSatellites(), (std::vector<int>{5, 12, 70, 71}));
-  driver.Parse("$GPGSV,1,1,02,05,40,083,46,12,20,120,41*71");
-  EXPECT_EQ(driver.Parse("$GPGSV,1,1,02,05,40,083,46,12,20,120,41*71").answered, 0) << "GLONASS follows";
-  EXPECT_EQ(driver.Parse("$GLGSV,1,1,02,70,30,100,40,71,25,150,38*6A").answered, 1);
+  driver.Parse("$GPGSV,1,1,02,05,40,083,46,12,20,120,41*74");
+  EXPECT_EQ(driver.Parse("$GPGSV,1,1,02,05,40,083,46,12,20,120,41*74").answered, 0) << "GLONASS follows";
+  EXPECT_EQ(driver.Parse("$GLGSV,1,1,02,70,30,100,40,71,25,150,38*68").answered, 1);
   ASSERT_TRUE(driver.GetData(data));
   ASSERT_EQ(data.satellites.GetCount(), 4);
   EXPECT_EQ(data.satellites.GetAt(3)->system, kSystemGlonass);
   EXPECT_EQ(data.satellites.GetAt(3)->used, 1);
   // Sentences outside their series add nothing.
-  for (int k = 0; k < 10; ++k) driver.Parse("$GLGSV,3,3,02,72,30,100,40*6A");
+  for (int k = 0; k < 10; ++k) driver.Parse("$GLGSV,3,3,02,72,30,100,40*54");
   EXPECT_EQ(driver.Work().satellites.GetCount(), 4);
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace chc_peer;
 
@@ -467,6 +468,37 @@ TEST(ChcParser, GivesTheSolutionOfTheBestPosition) {
     e.inSolution = c.inSolution;
     probe.Parse(Frame("RG", BestPosition(e)));
     EXPECT_EQ(probe.Work().position.solutionType, c.solution) << c.status << " " << c.type << " " << c.inSolution;
+  }
+}
+
+TEST(ChcParser, APositionNotANumberOrOutOfRangeIsNoSolutionAndTheLastOneStays) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double latitude, longitude, height;
+  } cases[] = {{nan, -117.2, 351.75}, {200, -700, 351.75}, {34.05, -117.2, inf}, {34.05, 180.5, 351.75}};
+  for (const auto& c : cases) {
+    for (const int engine : {1, 2}) {
+      Probe probe;
+      Identified(probe, engine);
+      RecordEpoch records;
+      LogEpoch log;
+      const auto epoch = [&] {
+        const std::vector<QByteArray> frames =
+            engine == 2 ? RecordPackets(EpochRecords(records)) : std::vector<QByteArray>{BestPosition(log)};
+        for (const QByteArray& frame : frames) probe.Parse(Frame("RG", frame));
+      };
+      epoch();
+      ASSERT_EQ(probe.Work().position.solutionType, kSolutionRtkFixed) << engine;
+      records.latitude = log.latitude = c.latitude;
+      records.longitude = log.longitude = c.longitude;
+      records.height = log.height = c.height;
+      epoch();
+      G2Data data;
+      ASSERT_TRUE(probe.GetData(data));
+      EXPECT_EQ(data.position.solutionType, kSolutionNone) << engine << ": " << c.latitude << " " << c.longitude;
+      EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
+      EXPECT_NEAR(data.position.geodetic.longitude, -117.2, 1e-9);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace geomax_peer;
 
@@ -304,6 +305,29 @@ TEST(GeomaxLogs, ABestPositionGivesThePositionLessTheAntennaToItsReferencePoint)
   EXPECT_EQ(position.time, G2Base::GpsTimeToDate(2400, 345600));
   EXPECT_EQ(driver.Work().satellites.satellitesUsed, 12);
   EXPECT_EQ(announced.count, 1);
+}
+
+TEST(GeomaxLogs, APositionNotANumberOrOutOfRangeIsNoSolutionAndTheLastOneStays) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double latitude, longitude, height, undulation;
+  } cases[] = {{nan, 8.5, 450, 47.5}, {200, -700, 450, 47.5}, {47.4, 8.5, inf, 47.5}, {47.4, 8.5, 450, nan}};
+  for (const auto& c : cases) {
+    Rover rover(0x80010001);
+    Probe driver(&rover.config);
+    driver.Parse(BestPositionLog(BestPosition()));
+    BestPosition bad;
+    bad.latitude = c.latitude;
+    bad.longitude = c.longitude;
+    bad.height = c.height;
+    bad.undulation = c.undulation;
+    driver.Parse(BestPositionLog(bad));
+    G2Data data;
+    ASSERT_TRUE(driver.GetData(data));
+    EXPECT_EQ(data.position.solutionType, kSolutionNone) << c.latitude << " " << c.longitude << " " << c.height;
+    EXPECT_DOUBLE_EQ(data.position.geodetic.latitude, 47.4);
+    EXPECT_NEAR(data.position.geodetic.height, 450.0 + 47.5 - 2.0, 1e-4);
+  }
 }
 
 TEST(GeomaxLogs, TheStatusPositionTypeAndSatellitesGiveTheSolution) {

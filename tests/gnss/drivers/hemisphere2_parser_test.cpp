@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace hemisphere_peer;
 
@@ -138,6 +139,32 @@ TEST(Hemisphere2Binary, OnlyAWholeMessageOneWithItsChecksumIsRead) {
   driver.ParseStream(Gst() + BinMessage1(BinPosition()) + Gst());
   EXPECT_DOUBLE_EQ(driver.Work().position.geodetic.latitude, 48.1173);
   EXPECT_DOUBLE_EQ(driver.Work().position.geodetic.sigmaHeight, 0.031);
+}
+
+TEST(Hemisphere2Binary, APositionNotANumberOrOutOfRangeIsNoSolutionUntilAGoodOne) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    double latitude, longitude;
+    float height;
+  } cases[] = {{nan, 11.5, 592.3f}, {200, -700, 592.3f}, {48.1, 11.5, inf}, {48.1, 180.5, 592.3f}};
+  for (const auto& c : cases) {
+    Probe driver;
+    driver.ParseStream(SecondGenerationEpoch(2, 345600.0));
+    ASSERT_EQ(driver.Work().position.solutionType, kSolutionDgps);
+    BinPosition bad;
+    bad.latitude = c.latitude;
+    bad.longitude = c.longitude;
+    bad.height = c.height;
+    driver.Parse(BinMessage1(bad));
+    driver.Parse(Sentence("GPGGA,170001,3403.000,N,11712.000,W,4,09,0.9,315.0,M,-35.0,M,2,0007"));
+    G2Data data;
+    ASSERT_TRUE(driver.GetData(data));
+    EXPECT_EQ(data.position.solutionType, kSolutionNone) << c.latitude << " " << c.longitude << " " << c.height;
+    EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9) << "the last position stays";
+    driver.ParseStream(SecondGenerationEpoch(4, 345602.0));
+    EXPECT_EQ(driver.Work().position.solutionType, kSolutionRtkFixed);
+  }
 }
 
 TEST(Hemisphere2Binary, TheBaselineRunsFromTheRoverToTheReferenceStation) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace ZAR60UZI;
 using sdk_peer::List;
@@ -387,4 +388,36 @@ TEST(IconNotifications, VelocityCourseAndCorrectionAge) {
   position.solutionKind = 7;
   handler.OnExtendedPosition(position);
   EXPECT_EQ(data.position.solutionType, kSolutionNone);
+}
+
+TEST(IconNotifications, APositionNotANumberOrOutOfRangeIsNoSolutionAndTheLastOneStays) {
+  G2Icon driver;
+  testing::internal::CaptureStdout();
+  IconCallbackHandler handler(nullptr);
+  testing::internal::GetCapturedStdout();
+  G2Data data;
+  handler.m_pDriver = &driver;
+  handler.m_pData = &data;
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const double degree = M_PI / 180;
+  const struct {
+    double latitude, longitude, height;
+  } cases[] = {{nan, 0.2, 300}, {200 * degree, -700 * degree, 300}, {0.8, 0.2, inf}, {0.8, nan, 300}};
+  for (const auto& c : cases) {
+    ExtendedPositionRecord good;
+    good.solutionKind = 3;
+    good.latitude = 0.8;
+    good.longitude = 0.2;
+    good.height = 300;
+    handler.OnExtendedPosition(good);
+    ASSERT_EQ(data.position.solutionType, kSolutionRtkFixed);
+    ExtendedPositionRecord bad = good;
+    bad.latitude = c.latitude;
+    bad.longitude = c.longitude;
+    bad.height = c.height;
+    handler.OnExtendedPosition(bad);
+    EXPECT_EQ(data.position.solutionType, kSolutionNone) << c.latitude << " " << c.longitude << " " << c.height;
+    EXPECT_NEAR(data.position.geodetic.latitude, 0.8 / degree, 1e-9);
+    EXPECT_EQ(data.position.geodetic.height, 300);
+  }
 }
