@@ -1,11 +1,12 @@
 // NMEA sentences, GPS time and the frame transformation of `G2Base`.
 #include "gnss/core/receiver_driver.h"
+#include "platform/base/numbers.h"
 
 #include <QTimeZone>
 
-#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -171,11 +172,11 @@ std::optional<double> G2Base::ParseNmeaCoordinate(QStringView text, QStringView 
     digits.push_back(char(c.unicode()));
   }
   const std::size_t minutesAt = std::size_t(point - 2);
-  double degrees = 0, minutes = 0;
+  double degrees = 0;
   for (std::size_t k = 0; k < minutesAt; ++k) degrees = degrees * 10 + (digits[k] - '0');
-  const auto [end, error] = std::from_chars(digits.data() + minutesAt, digits.data() + digits.size(), minutes);
-  if (error != std::errc{} || end != digits.data() + digits.size() || !(minutes < 60)) return std::nullopt;
-  const double value = degrees + minutes / 60.0;
+  const std::optional<double> minutes = ReadDouble(std::string_view(digits).substr(minutesAt));
+  if (!minutes || !(*minutes < 60)) return std::nullopt;
+  const double value = degrees + *minutes / 60.0;
   if (!(value <= limit)) return std::nullopt;
   return hemisphere == u"S" || hemisphere == u"W" ? -value : value;
 }

@@ -6,7 +6,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -151,7 +150,7 @@ bool G2Base::FieldList::GetNumber(int n, double& out) const {
   QStringView field;
   if (!Get(n, field)) return false;
   const std::optional<double> value = ReadDouble(field.toString());
-  if (!value || !std::isfinite(*value)) return false;
+  if (!value) return false;
   out = *value;
   return true;
 }
