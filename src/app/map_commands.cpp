@@ -412,7 +412,7 @@ class MapToolbarHost : public QObject, public IMapToolbarFrame {
   }
   [[nodiscard]] QString FormatDistance(double value) const override { return m_app.Units().FormatDistance(value); }
   [[nodiscard]] QString FormatDirection(double azimuth) const override {
-    return m_app.Units().FormatAngle(m_app.Units().ToDisplayDirection(azimuth), 1, 0, 0, -1);
+    return m_app.Units().FormatDirection(azimuth);
   }
   [[nodiscard]] int InstrumentKind() const override { return m_app.GetInstrumentKind(); }
   [[nodiscard]] bool CanTurn() const override { return Turn().CanTurn(); }

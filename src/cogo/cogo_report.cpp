@@ -22,9 +22,7 @@ QString CogoReport::PointText(CSurveyUtility& units, const Pnt& point) {
   return parts.join(QStringLiteral("  "));
 }
 
-QString CogoReport::DirectionText(CSurveyUtility& units, double azimuth) {
-  return units.FormatAngle(units.ToDisplayDirection(azimuth), 1, 0, 0, -1);
-}
+QString CogoReport::DirectionText(CSurveyUtility& units, double azimuth) { return units.FormatDirection(azimuth); }
 
 void CogoReport::AddPoint(const Text& label, const Pnt& point) { AddPoint(CLoadStr(label), point); }
 

@@ -149,9 +149,8 @@ TraverseClosureTexts FormatClosure(const TraverseClosure& closure, const CSurvey
     t.linear = t.angular = t.horizontalPrecision = t.vertical = t.verticalPrecision = none;
     return t;
   }
-  t.linear =
-      QStringLiteral("%1 %2").arg(utility.FormatDistance(closure.misclosure),
-                                  utility.FormatAngle(utility.ToDisplayDirection(closure.direction), 1, 0, 0, -1));
+  t.linear = QStringLiteral("%1 %2").arg(utility.FormatDistance(closure.misclosure),
+                                         utility.FormatDirection(closure.direction));
   t.northEast =
       QSprintf(text::TraverseNorthEast, utility.FormatDistance(closure.north), utility.FormatDistance(closure.east));
   t.angular = IsDefined(closure.angle) ? utility.FormatAngle(closure.angle, 0, 0, 0, -1)
@@ -176,8 +175,7 @@ QStringList ClosureReport(const TraverseClosureTexts& texts, const TraverseState
     if (state.closingReference.IsDefined())
       notes << QSprintf(text::ReportClosingReference, state.closingReference.name);
     else
-      notes << QSprintf(text::ReportClosingAzimuth,
-                        utility.FormatAngle(utility.ToDisplayDirection(state.closingAzimuth), 1, 0, 0, -1));
+      notes << QSprintf(text::ReportClosingAzimuth, utility.FormatDirection(state.closingAzimuth));
     if (state.closingPoint.IsDefined()) notes << QSprintf(text::ReportClosingPoint, state.closingPoint.name);
   }
   notes << CLoadStr(text::ReportLinear) + texts.linear;

@@ -76,6 +76,11 @@ double CSurveyUtility::ToDisplayDirection(double azimuth) const {
   return DirectionType == kSouthAzimuth ? NormalizeAngle(azimuth + 180, kDegrees) : azimuth;
 }
 
+double CSurveyUtility::FromDisplayDirection(double shown) const {
+  if (!IsDefined(shown)) return shown;
+  return NormalizeAngle(DirectionType == kSouthAzimuth ? shown - 180 : shown, kDegrees);
+}
+
 DegreesSplit CSurveyUtility::SplitDegrees(double degrees, int precision, bool withSeconds) {
   DegreesSplit split;
   split.sign = degrees < 0 ? -1.0 : 1.0;
@@ -208,4 +213,8 @@ QString CSurveyUtility::FormatAngle(double value, int mode, int fromUnit, int to
   QString result = FromUtf8(text);
   if (quadrant && !quadrantText.isEmpty()) result = quadrantText.front() + result + quadrantText.back();
   return result;
+}
+
+QString CSurveyUtility::FormatDirection(double azimuth, int precision) const {
+  return FormatAngle(ToDisplayDirection(azimuth), 1, kCurrentUnit, kCurrentUnit, precision);
 }

@@ -102,6 +102,7 @@ bool CParseEngine::EvaluateAngle(const QString& text, double* result, QString* e
   SetUnits(inputUnit != kCurrentUnit ? inputUnit : m_utility.GetAngleUnit(false),
            outputUnit != kCurrentUnit ? outputUnit : kDegrees);
   const ReadingMode mode = quadrantBearingsShown && !isAngle ? ReadingMode::QuadrantDirection : ReadingMode::Angle;
+  m_bearingToShown = !isAngle && m_utility.GetDirectionType(false) == kSouthAzimuth ? 180 : 0;
   return Evaluate(mode, text, result, error, allowRecall, allowArithmetic);
 }
 

@@ -134,4 +134,7 @@ class CParseEngine {
   int m_inputUnit = 0;
   int m_outputUnit = 0;
   bool m_allowArithmetic = true;
+  /// Degrees from a typed bearing or cardinal letter, which names its direction outright, to the direction as
+  /// the evaluation reads it: 180 when a direction is read in a project that shows south azimuths.
+  double m_bearingToShown = 0;
 };

@@ -33,3 +33,15 @@ double CSurveyUtility::ParseAngle(const QString& text, int inputUnit, int output
   if (error) *error = message;
   return 0;
 }
+
+std::optional<double> CSurveyUtility::ParseDirection(const QString& text, bool showError, QString* error,
+                                                     bool allowRecall) const {
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  QString message;
+  const double shown = ParseAngle(text, 0, 0, showError, &message, allowRecall, true, false);
+  if (!message.isEmpty()) {
+    if (error) *error = message;
+    return std::nullopt;
+  }
+  return FromDisplayDirection(shown);
+}

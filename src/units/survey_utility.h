@@ -151,6 +151,9 @@ class CSurveyUtility {
   /// The direction as shown for the current direction type: plus 180 degrees for south azimuths; kUndefined
   /// stays kUndefined.
   [[nodiscard]] double ToDisplayDirection(double azimuth) const;
+  /// The north azimuth of a direction given as shown for the current direction type, in [0, 360); the
+  /// inverse of `ToDisplayDirection`. kUndefined stays kUndefined.
+  [[nodiscard]] double FromDisplayDirection(double shown) const;
   /// Rounds the last part to `precision` decimals and carries into minutes and degrees (a carry to 360
   /// wraps to 0); a negative precision does not round.
   [[nodiscard]] static DegreesSplit SplitDegrees(double degrees, int precision, bool withSeconds);
@@ -158,6 +161,11 @@ class CSurveyUtility {
   /// unit of 0 the current angle unit; a negative precision the current angle precision (5 for latitude
   /// and longitude).
   [[nodiscard]] QString FormatAngle(double value, int mode, int fromUnit, int toUnit, int precision) const;
+  /// The text of a direction held as a north azimuth in decimal degrees, in the form the project shows
+  /// directions (north or south azimuth or quadrant bearing, in the current angle unit), which
+  /// `ParseDirection` reads back; a negative precision is the current angle precision. Every direction the
+  /// program shows is written here.
+  [[nodiscard]] QString FormatDirection(double azimuth, int precision = -1) const;
 
   // ---- Typed values -----------------------------------------------------------------------------------
 
@@ -170,6 +178,13 @@ class CSurveyUtility {
   /// unit, an output unit of 0 decimal degrees. Failure as `ParseDistance`.
   [[nodiscard]] double ParseAngle(const QString& text, int inputUnit, int outputUnit, bool showError, QString* error,
                                   bool allowRecall, bool allowArithmetic, bool isAngle) const;
+  /// Reads a direction typed as the project shows directions, into its north azimuth in decimal degrees, in
+  /// [0, 360): a plain number is a north or south azimuth in the current angle unit, as the project shows
+  /// them; a bearing ("s45w", or quadrant digit and angle where bearings are shown) names its direction
+  /// outright; "1..2" recalls the direction from point 1 to point 2. Every typed direction is read here.
+  /// Nothing for an empty text, or for a text that can't be read, which fails as `ParseDistance`.
+  [[nodiscard]] std::optional<double> ParseDirection(const QString& text, bool showError, QString* error = nullptr,
+                                                     bool allowRecall = true) const;
 
   // ---- Points, files, texts and plane geometry --------------------------------------------------------
 

@@ -178,7 +178,9 @@ std::optional<double> CParseEngine::ParseAngleText(const QString& typed) const {
   } kCardinals[] = {{u'n', 0}, {u'e', 90}, {u's', 180}, {u'w', 270}};
   if (text.size() == 1) {
     for (const auto& [letter, degrees] : kCardinals)
-      if (text.front() == QChar(letter)) return m_utility.ConvertAngle(degrees, kDegrees, m_outputUnit);
+      if (text.front() == QChar(letter))
+        return m_utility.ConvertAngle(CSurveyUtility::NormalizeAngle(degrees + m_bearingToShown, kDegrees), kDegrees,
+                                      m_outputUnit);
   }
 
   double sign = 1;
@@ -270,7 +272,8 @@ std::optional<double> CParseEngine::ParseAngleText(const QString& typed) const {
                            : quadrant == 2 ? 180 - degrees
                            : quadrant == 3 ? degrees + 180
                                            : 360 - degrees;
-    value = m_utility.ConvertAngle(azimuth, kDegrees, unit);
+    value =
+        m_utility.ConvertAngle(CSurveyUtility::NormalizeAngle(azimuth + m_bearingToShown, kDegrees), kDegrees, unit);
   }
   if (unit != m_outputUnit) value = m_utility.ConvertAngle(value, unit, m_outputUnit);
   return value;

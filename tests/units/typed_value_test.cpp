@@ -290,3 +290,72 @@ TEST_F(TypedValue, ManyRangeMarksEndQuickly) {
   typed += u'2';
   EXPECT_TRUE(Fails(typed));
 }
+
+// A direction is typed as the project shows it and held as a north azimuth. Point 3 lies at north azimuth
+// 53.130102 from point 1; a bearing names its direction outright, whatever form the project shows.
+TEST_F(TypedValue, DirectionsAreReadAsShownIntoNorthAzimuths) {
+  const struct {
+    int type;
+    int unit;
+    const char* typed;
+    double north;
+  } cases[] = {{kNorthAzimuth, kDegreesMinutesSeconds, "30", 30},
+               {kSouthAzimuth, kDegreesMinutesSeconds, "30", 210},
+               {kSouthAzimuth, kDegreesMinutesSeconds, "0", 180},
+               {kSouthAzimuth, kDegreesMinutesSeconds, "200", 20},
+               {kSouthAzimuth, kDegreesMinutesSeconds, "n45e", 45},
+               {kSouthAzimuth, kDegreesMinutesSeconds, "s", 180},
+               {kSouthAzimuth, kDegreesMinutesSeconds, "n45e+10", 55},
+               {kSouthAzimuth, kDegreesMinutesSeconds, "1..3", 53.13010235415598},
+               {kSouthAzimuth, kDegreesMinutesSeconds, "1..2+90", 90},
+               {kSouthAzimuth, kGon, "100", 270},
+               {kSouthAzimuth, kGon, "350", 135},
+               {kNorthAzimuth, kGon, "50", 45},
+               {kQuadrantBearing, kDegreesMinutesSeconds, "130", 30},
+               {kQuadrantBearing, kDegreesMinutesSeconds, "330", 210},
+               {kQuadrantBearing, kDegreesMinutesSeconds, "s30w", 210},
+               {kQuadrantBearing, kDegreesMinutesSeconds, "1..3", 53.13010235415598}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.unit << " " << c.typed);
+    utility.SetDirectionType(c.type, false);
+    utility.SetAngleUnit(c.unit, false);
+    const std::optional<double> north = utility.ParseDirection(c.typed, false);
+    ASSERT_TRUE(north.has_value());
+    EXPECT_NEAR(*north, c.north, 1e-9);
+    // Written back, the text reads as the same direction.
+    EXPECT_NEAR(*utility.ParseDirection(utility.FormatDirection(*north, 6), false), c.north, 1e-6);
+  }
+}
+
+TEST_F(TypedValue, DirectionsAreWrittenInTheProjectsForm) {
+  const struct {
+    int type;
+    int unit;
+    double north;
+    const char* shown;
+  } cases[] = {{kNorthAzimuth, kDegreesMinutesSeconds, 0, "0°00'00\""},
+               {kSouthAzimuth, kDegreesMinutesSeconds, 0, "180°00'00\""},
+               {kSouthAzimuth, kDegreesMinutesSeconds, 190, "10°00'00\""},
+               {kSouthAzimuth, kGon, 90, "300gon"},
+               {kQuadrantBearing, kDegreesMinutesSeconds, 210, "S30°00'00\"W"},
+               {kQuadrantBearing, kGon, 135, "S50gonE"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    utility.SetDirectionType(c.type, false);
+    utility.SetAngleUnit(c.unit, false);
+    utility.SetAnglePrecision(0, false);
+    EXPECT_EQ(utility.FormatDirection(c.north), QString::fromUtf8(c.shown));
+  }
+  EXPECT_EQ(utility.FormatDirection(kUndefined), QString());
+}
+
+TEST_F(TypedValue, AnEmptyOrUnreadableDirectionIsNone) {
+  utility.SetDirectionType(kSouthAzimuth, false);
+  QString error;
+  EXPECT_FALSE(utility.ParseDirection(QStringLiteral("  "), true, &error));
+  EXPECT_TRUE(error.isEmpty());
+  EXPECT_TRUE(prompt.shown.empty());
+  EXPECT_FALSE(utility.ParseDirection(QStringLiteral("abc"), true, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(prompt.shown.size(), 1u);
+}

@@ -71,14 +71,7 @@ std::optional<double> ReadStationField(ICogoHost& host, const CEditEx& field) {
 }
 
 std::optional<double> ReadDirectionField(ICogoHost& host, const CEditEx& field) {
-  const QString typed = field.text().trimmed();
-  if (typed.isEmpty()) return std::nullopt;
-  QString error;
-  double value = host.Units().ParseAngle(typed, 0, 0, false, &error, true, true, false);
-  if (!error.isEmpty()) return std::nullopt;
-  // Directions are typed as they are shown: a south azimuth is the north azimuth turned half round.
-  if (host.Units().GetDirectionType(false) == units::kSouthAzimuth) value -= 180;
-  return normang(value);
+  return host.Units().ParseDirection(field.text(), false);
 }
 
 std::optional<double> ReadAngleField(ICogoHost& host, const CEditEx& field) {

@@ -488,7 +488,8 @@ void CDrawToolbar::ValueTyped(QObject* field, const QString& typed, bool leaving
   } else if (field == m_directionField || field == m_startDirectionField) {
     const std::optional<double> returned =
         leaving ? ReturnedValue(static_cast<CEditEx*>(field), kDirectionBetweenPoints) : std::nullopt;
-    values.direction = returned ? *returned : m_units.ParseAngle(typed, 0, 0, false, &error, true, true, false);
+    // The session holds north azimuths: a recall answers with one, and a typed direction becomes one.
+    values.direction = returned ? *returned : m_units.ParseDirection(typed, false, &error).value_or(0.0);
   } else if (field == m_radiusField) {
     values.radius = m_units.ParseDistance(typed, 0, 0, leaving, &error, true, true);
   } else if (field == m_arcValueField) {
@@ -519,8 +520,7 @@ void CDrawToolbar::DistanceLeft() {
 void CDrawToolbar::UpdateControls() {
   const DrawValues& values = m_session.values;
   m_distanceField->SetText(m_units.FormatDistance(values.distance));
-  const QString direction =
-      IsDefined(values.direction) ? m_units.FormatAngle(values.direction, 1, 0, 0, -1) : QString();
+  const QString direction = m_units.FormatDirection(values.direction);
   m_directionField->SetText(direction);
   m_startDirectionField->SetText(direction);
   m_radiusField->SetText(m_units.FormatDistance(values.radius));

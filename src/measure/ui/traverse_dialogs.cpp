@@ -95,7 +95,7 @@ void CTravDefineDlg::OnInitDialog() {
   }
   m_reference->SetText(traverse.closingReference.name);
   m_closingPoint->SetText(traverse.closingPoint.name);
-  m_azimuth->SetText(m_utility.FormatAngle(m_utility.ToDisplayDirection(traverse.closingAzimuth), 1, 0, 0, -1));
+  m_azimuth->SetText(m_utility.FormatDirection(traverse.closingAzimuth));
   SetClosingMode(m_controller.traverse.closingMode);
 }
 
@@ -124,7 +124,7 @@ void CTravDefineDlg::Refresh() {
   lookUp(traverse.closingPoint, true);
   m_closingPoint->SetText(traverse.closingPoint.name);
   if (mode != kCloseOnPointAndAzimuth) traverse.closingAzimuth = azm(traverse.closingPoint, traverse.closingReference);
-  m_azimuth->SetText(m_utility.FormatAngle(m_utility.ToDisplayDirection(traverse.closingAzimuth), 1, 0, 0, -1));
+  m_azimuth->SetText(m_utility.FormatDirection(traverse.closingAzimuth));
 }
 
 void CTravDefineDlg::OnFieldKillFocus() {
@@ -133,11 +133,7 @@ void CTravDefineDlg::OnFieldKillFocus() {
   traverse.closingReference.name = m_reference->text().trimmed();
   traverse.closingPoint.name = m_closingPoint->text().trimmed();
   if (m_controller.traverse.closingMode == kCloseOnPointAndAzimuth) {
-    QString error;
-    const double typed = m_utility.ParseAngle(m_azimuth->text(), 0, 0, true, &error, true, true, false);
-    // The azimuth is typed as directions are shown; the closure compares it with north azimuths. A south
-    // azimuth and its north azimuth are half a turn apart either way.
-    traverse.closingAzimuth = error.isEmpty() ? m_utility.ToDisplayDirection(typed) : 0.0;
+    traverse.closingAzimuth = m_utility.ParseDirection(m_azimuth->text(), true).value_or(0.0);
   }
   Refresh();
 }

@@ -45,8 +45,9 @@ class Job : public bar_test::JobPoints, public IDrawPoints, public IDrawBarHost 
     return true;
   }
   DialogStore StoreWithDialog(Pnt&, const QString&) override { return DialogStore::Cancelled; }
-  void WriteObservation(const Pnt& from, const Pnt& to, double, double, double) override {
+  void WriteObservation(const Pnt& from, const Pnt& to, double azimuth, double, double) override {
     raw << "OB " + from.name + " " + to.name;
+    observedAzimuth = azimuth;
   }
   void DeletePoint(const QString& name) override {
     raw << "DP " + name;
@@ -65,6 +66,7 @@ class Job : public bar_test::JobPoints, public IDrawPoints, public IDrawBarHost 
 
   QStringList raw, told;
   int next = 10;
+  double observedAzimuth = kUndefined;
   bool picking = false;
   bool shown = true;
   QLMView* view = nullptr;
@@ -178,6 +180,33 @@ TEST_F(DrawToolbar, ARecalledDistanceOrDirectionIsTakenAtItsFullValue) {
   emit bar.DistanceField()->textEdited("7");
   bar.DistanceField()->Commit();
   EXPECT_DOUBLE_EQ(bar.Session().values.distance, 7);
+}
+
+// Under south azimuths in gon a direction is typed, recalled and shown as a south azimuth, and the segment
+// and its observation go the way it names: typed 0 from point 1 is due south.
+TEST_F(DrawToolbar, UnfriendlyProjectDirectionsAreTypedAndRecalledAsShown) {
+  units.SetDirectionType(units::kSouthAzimuth, false);
+  units.SetAngleUnit(units::kGon, false);
+  OpenAtPoint1(DrawMode::Line);
+  Enter(bar.DirectionField(), "0");
+  EXPECT_EQ(bar.DirectionField()->text(), units.FormatAngle(0, 1, 0, 0, -1)) << "shown as typed";
+  Enter(bar.DistanceField(), "10");
+  bar.Button(CDrawToolbar::kStore)->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(job.points.contains("10"));
+  EXPECT_NEAR(job.points["10"].northing, 990, 1e-9);
+  EXPECT_NEAR(job.points["10"].easting, 1000, 1e-9);
+  EXPECT_NEAR(job.observedAzimuth, 180, 1e-9) << "the observation holds the north azimuth";
+
+  // The inverse answers with the shown text and the north azimuth; the bar takes it as typing that text.
+  Enter(bar.DirectionField(), "100");
+  const double typed = bar.Session().values.direction;
+  EXPECT_NEAR(typed, 270, 1e-9);
+  bar.DirectionField()->ModeReturn(units.FormatDirection(90), 90, 0x4);
+  EXPECT_NEAR(bar.Session().values.direction, 90, 1e-9);
+  EXPECT_EQ(bar.DirectionField()->text(), units.FormatAngle(300, 1, units::kGon, units::kGon, -1));
+  Enter(bar.DirectionField(), "300");
+  EXPECT_NEAR(bar.Session().values.direction, 90, 1e-9) << "typing the recall's text gives its value";
 }
 
 TEST_F(DrawToolbar, ALaserDistanceStoresASegmentWhenOneCanBeDrawn) {
