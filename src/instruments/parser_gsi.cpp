@@ -37,30 +37,44 @@ std::optional<GsiWord> ReadWord(const QByteArray& word) {
 }
 
 std::optional<double> Digits(const QByteArray& digits) {
+  if (digits.isEmpty()) return std::nullopt;
   for (const char c : digits)
     if (c < '0' || c > '9') return std::nullopt;
   return ReadDouble(std::string_view(digits.constData(), std::size_t(digits.size())));
 }
 
-/// Degrees from the last 8 digits DDDMMSSs.
+/// Degrees from digits DDDMMSSs, as many leading zeros before them as the word is wide; minutes and
+/// seconds below 60.
 std::optional<double> Sexagesimal(const QByteArray& digits) {
-  if (digits.size() < 8) return std::nullopt;
+  if (digits.size() < 8 || !Digits(digits)) return std::nullopt;
+  for (qsizetype k = 0; k < digits.size() - 8; ++k)
+    if (digits[k] != '0') return std::nullopt;
   const QByteArray last = digits.right(8);
   const auto d = Digits(last.left(3)), m = Digits(last.mid(3, 2)), s = Digits(last.mid(5, 3));
-  if (!d || !m || !s) return std::nullopt;
+  if (!d || !m || !s || *m >= 60 || *s >= 600) return std::nullopt;
   return *d + *m / 60 + *s * 0.1 / 3600;
 }
 
-std::optional<double> Angle(const GsiWord& word) {
-  if (word.unit == '4') return Sexagesimal(word.digits);
-  if (word.unit == '3') {
-    const auto value = Digits(word.digits);
-    if (value) return *value * 0.00001;
-  }
+/// A horizontal angle or zenith: its "+" sign, and from 0 to below 360 degrees.
+std::optional<double> Direction(char sign, std::optional<double> degrees) {
+  if (sign != '+' || !degrees || !IsInRange(*degrees, 0, 360) || *degrees == 360) return std::nullopt;
+  return degrees;
+}
+
+/// The degrees of an angle word in sexagesimal degrees ('4') or in 10^-5 degrees ('3'), and, where the
+/// instrument sends them, in 10^-5 gon ('2').
+std::optional<double> Angle(char unit, char sign, const QByteArray& digits, bool gon) {
+  if (unit == '4') return Direction(sign, Sexagesimal(digits));
+  const auto value = Digits(digits);
+  if (!value) return std::nullopt;
+  if (unit == '3') return Direction(sign, *value * 0.00001);
+  if (unit == '2' && gon) return Direction(sign, *value * 0.000009);
   return std::nullopt;
 }
 
-/// Metres from a distance word; none for a unit that is no distance unit.
+std::optional<double> Angle(const GsiWord& word) { return Angle(word.unit, word.sign, word.digits, false); }
+
+/// Metres from the value of a distance word; none for a unit that is no distance unit.
 std::optional<double> Distance(char unit, double value) {
   switch (unit) {
     case '0':
@@ -76,6 +90,13 @@ std::optional<double> Distance(char unit, double value) {
     default:
       return std::nullopt;
   }
+}
+
+/// Metres of a slope distance word: digits only and a "+" sign, since a slope distance is never negative.
+std::optional<double> SlopeDistance(char unit, char sign, const QByteArray& digits) {
+  const auto value = Digits(digits);
+  if (sign != '+' || !value) return std::nullopt;
+  return Distance(unit, *value);
 }
 
 QByteArray WithoutLineEnds(QByteArray text) {
@@ -238,8 +259,7 @@ int T2::GsiGetReply(const GsiWord& word) {
       return 1;
     }
     case 31: {
-      const auto value = Digits(word.digits);
-      const auto metres = value ? Distance(word.unit, *value) : std::nullopt;
+      const auto metres = SlopeDistance(word.unit, word.sign, word.digits);
       m_laserDistancePending = 0;
       if (!metres) return 0;
       reading.replySlopeDistance = *metres;
@@ -276,27 +296,17 @@ int T2::ParseGsi8Reply(const QByteArray& frame) {
   double horizontal = kUndefined, zenith = kUndefined, slope = kUndefined;
   for (const QByteArray& word : frame.split(' ')) {
     if (word.size() < 15) continue;  // too short for its value
-    bool ok = false;
-    const int index = word.left(2).toInt(&ok);
-    const auto value = ReadDouble(std::string_view(word.constData() + 7, 8));
-    if (!ok || !value) continue;
-    const char unit = word[5];
-    if (index == 21 || index == 22) {
-      double degrees = 0;
-      if (unit == '2')
-        degrees = *value * 0.000009;
-      else if (unit == '3')
-        degrees = *value * 0.00001;
-      else if (unit == '4') {
-        const auto dms = Sexagesimal(word.mid(7, 8));
-        if (!dms) continue;
-        degrees = *dms;
-      } else {
-        continue;
-      }
-      (index == 21 ? horizontal : zenith) = degrees;
-    } else if (index == 31) {
-      const auto metres = Distance(unit, *value);
+    const auto index = ReadInt(std::string_view(word.constData(), 2));
+    if (!index) continue;
+    const char unit = word[5], sign = word[6];
+    const QByteArray digits = word.mid(7, 8);
+    // A word of the reading that does not read whole and in range refuses the whole reply.
+    if (*index == 21 || *index == 22) {
+      const auto degrees = Angle(unit, sign, digits, true);
+      if (!degrees) return 0;
+      (*index == 21 ? horizontal : zenith) = *degrees;
+    } else if (*index == 31) {
+      const auto metres = SlopeDistance(unit, sign, digits);
       if (!metres) return 0;
       slope = *metres;
     }

@@ -83,6 +83,52 @@ TEST(Gsi8Reply, WordListsAndTheMeasureFallback) {
   EXPECT_EQ(driver.Model().cmdMeasure.Bytes(), "B\r\n");
 }
 
+TEST(GsiReply, AWordThatDoesNotReadWholeAndInRangeIsNoAnswer) {
+  const struct {
+    const char *awaited, *word, *why;
+  } cases[] = {
+      {"GET/M/WI22\r\n", "*22..14+1234567809115000", "digits before the degrees of a sexagesimal word"},
+      {"GET/M/WI22\r\n", "*22..14+000000000911500x", "a letter among the digits"},
+      {"GET/M/WI22\r\n", "*22..14+0000000009175000", "75 minutes"},
+      {"GET/M/WI21\r\n", "*21..13+0000000036068000", "360.68 degrees"},
+      {"GET/M/WI21\r\n", "*21..13+0000000100068000", "1000.68 degrees"},
+      {"GET/M/WI21\r\n", "*21..13-0000000009000000", "a negative direction"},
+      {"GET/M/WI31\r\n", "*31..00-0000000000012345", "a negative slope distance"},
+      {"GET/M/WI31\r\n", "*31..00+00000000000-2345", "a sign among the digits"},
+      {"GET/M/WI21\r\n", "21.324+36100000", "361 degrees"},
+  };
+  for (const auto& c : cases) {
+    T2 driver;
+    driver.reading.replySlopeDistance = driver.reading.replyZenith = driver.reading.replyHorzAngle = kUndefined;
+    EXPECT_EQ(Feed(driver, 0x10002, {{c.awaited, c.word}}), 0) << c.why;
+    EXPECT_EQ(driver.reading.replyHorzAngle, kUndefined) << c.why;
+    EXPECT_EQ(driver.reading.replyZenith, kUndefined) << c.why;
+    EXPECT_EQ(driver.reading.replySlopeDistance, kUndefined) << c.why;
+  }
+}
+
+TEST(Gsi8Reply, AReadingWithAWordThatDoesNotReadWholeAndInRangeIsNoAnswer) {
+  const struct {
+    const char *words, *why;
+  } cases[] = {
+      {"21..03+09000000 22..03+09000000 31..00+-0012345", "a second sign in the distance"},
+      {"21..03+09000000 22..03+09000000 31..00-00012345", "a negative slope distance"},
+      {"21..03+09000000 22..03+09000000 31..00+0012345x", "a letter in the distance"},
+      {"21..03+100068e3 22..03+09000000 31..00+00012345", "1000.68 degrees in an exponent"},
+      {"21..03+36068000 22..03+09000000 31..00+00012345", "360.68 degrees"},
+      {"21..04+09075000 22..03+09000000 31..00+00012345", "75 minutes"},
+      {"21..03+09000000 22..02+40000000 31..00+00012345", "400 gon"},
+      {"21..03+09000000 22..03-09000000 31..00+00012345", "a negative zenith"},
+  };
+  for (const auto& c : cases) {
+    T2 driver;
+    driver.reading.replySlopeDistance = kUndefined;
+    EXPECT_EQ(Feed(driver, 0x10004, {{"u\r\n", c.words}}), 0) << c.why;
+    EXPECT_EQ(driver.reading.replySlopeDistance, kUndefined) << c.why;
+    EXPECT_EQ(driver.reading.latestSlopeDistance, kUndefined) << c.why;
+  }
+}
+
 TEST(DistoReply, DistancesAndReferences) {
   T2 driver;
   const struct {
