@@ -4,6 +4,7 @@
 #include "data/texts.h"
 
 #include "platform/base/atomic_file.h"
+#include "platform/base/numbers.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/blowfish.h"
 
@@ -11,8 +12,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,17 +31,18 @@ constexpr qsizetype kHeldBytes = 64 * 1024;
 
 QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-template <typename T>
-bool ReadLeadingNumber(const QString& text, T& value) {
-  // As "%lf" and "%d" read: leading blanks, then the longest number; what follows is ignored.
-  const std::string bytes = text.trimmed().toStdString();
-  const char* begin = bytes.data();
-  const char* end = begin + bytes.size();
-  if (begin != end && *begin == '+') ++begin;
-  T read{};
-  const auto [ptr, ec] = std::from_chars(begin, end, read);
-  if (ec != std::errc() || ptr == begin) return false;
-  value = read;
+/// A field's number, read whole and finite: "1000x5", "nan" and "inf" are no number, so that the record
+/// that holds one is not read.
+bool ReadFieldNumber(const QString& text, double& value) {
+  const std::optional<double> read = ReadDouble(text);
+  if (!read) return false;
+  value = *read;
+  return true;
+}
+bool ReadFieldNumber(const QString& text, int& value) {
+  const std::optional<int> read = ReadInt(text);
+  if (!read) return false;
+  value = *read;
   return true;
 }
 
@@ -441,13 +443,13 @@ int CTDSRaw::GetField(const QString& line, int index, const char* tag, QString& 
 int CTDSRaw::GetFieldDouble(const QString& line, int index, const char* tag, double& value, bool tagged) {
   QString text;
   const int result = GetField(line, index, tag, text, tagged);
-  return ReadLeadingNumber(text, value) ? result : 0;
+  return ReadFieldNumber(text, value) ? result : 0;
 }
 
 int CTDSRaw::GetFieldInt(const QString& line, int index, const char* tag, int& value, bool tagged) {
   QString text;
   const int result = GetField(line, index, tag, text, tagged);
-  return ReadLeadingNumber(text, value) ? result : 0;
+  return ReadFieldNumber(text, value) ? result : 0;
 }
 
 void CTDSRaw::ClearPlaceholderDescription(Pnt& point) {

@@ -312,6 +312,10 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
     return points && !name.isEmpty() && points->GetPntByName(into, name) == 1;
   };
   const auto toDegrees = [this](double value) { return ParseRawAngle(value); };
+  // A slope distance is never negative: a record that says so is not read.
+  const auto readSlopeDistance = [&line](int index, double& value) {
+    return GetFieldDouble(line, index, "SD", value) && value >= 0 ? 1 : 0;
+  };
   const auto toMetres = [this](double value) {
     const double perMetre = MetresToCurrent(1.0);
     return IsUndefined(value) || perMetre == 0 ? value : value / perMetre;
@@ -415,7 +419,7 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
     double az = 0, ze = 0, sd = 0, hi = 0, hr = 0;
     int ok = GetFieldDouble(line, 2, "AZ", az);
     ok &= GetFieldDouble(line, 3, "ZE", ze);
-    ok &= GetFieldDouble(line, 4, "SD", sd);
+    ok &= readSlopeDistance(4, sd);
     ok &= GetFieldDouble(line, 5, "HI", hi);
     ok &= GetFieldDouble(line, 6, "HR", hr);
     if (!dry && ok && p.replay && p.gnssPosition.IsDefined()) {
@@ -543,7 +547,7 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
     ok &= GetField(line, 2, "BP", backsight);
     ok &= GetFieldDouble(line, 3, "AR", ar);
     ok &= GetFieldDouble(line, 4, "ZE", ze);
-    ok &= GetFieldDouble(line, 5, "SD", sd);
+    ok &= readSlopeDistance(5, sd);
     if (setup && ok) {
       setup->SetOccupiedPoint(occupied);
       setup->SetBacksightPoint(backsight);
@@ -635,7 +639,7 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
     ok &= GetField(line, 2, "FP", foresight);
     ok &= GetFieldDouble(line, 3, type == "OB" ? "AZ" : "AR", angle);
     ok &= GetFieldDouble(line, 4, "ZE", ze);
-    ok &= GetFieldDouble(line, 5, "SD", sd);
+    ok &= readSlopeDistance(5, sd);
     QString comment;
     ok &= GetField(line, 6, "--", comment);
     if (nameOnly && !ok) return 1;

@@ -207,6 +207,32 @@ TEST_F(Processing, StopsAtAnUnreadableRecordAndSaysWhere) {
   EXPECT_EQ(prompt.messages[0], QSprintf(text::RawRecordUnreadable, line));
 }
 
+TEST_F(Processing, ARecordWhoseNumberIsNotWholeFiniteOrInRangeIsUnreadable) {
+  // Each was taken: the northing NaN, infinite or 1000, a side shot 50 m behind the instrument or 50.5 m
+  // away, or at an infinite angle. Each case stores its own point names.
+  const char* const records[] = {
+      "SP,PN%1,N nan,E 2000.0000,EL100.0000,--",       "SP,PN%1,N inf,E 2000.0000,EL100.0000,--",
+      "SP,PN%1,N 1000x5,E 2000.0000,EL100.0000,--",    "SS,OP1,FP%1,AR90.0000,ZE90.0000,SD-50.0000,--",
+      "SS,OP1,FP%1,AR90.0000,ZE90.0000,SD50.5abc,--",  "SS,OP1,FP%1,ARinf,ZE90.0000,SD50.0000,--",
+      "TR,OP1,FP%1,AR90.0000,ZE90.0000,SD-50.0000,--", "BR,OP1,BP%1,AR0.0000,ZE90.0000,SD-100.0000",
+  };
+  int k = 100;
+  for (const char* form : records) {
+    const QString record = QString::fromLatin1(form).arg(++k), after = QString::number(k + 500);
+    QTemporaryDir other;
+    ASSERT_EQ(raw.OpenProjectRaw(other.filePath("Site.raw")), 1);
+    prompt.messages.clear();
+    WriteDay();
+    Append(record);
+    raw.WriteStorePoint(Record(after, 1, 2, 3));
+    ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
+    EXPECT_FALSE(store.PointExists(QString::number(k))) << record.toStdString();
+    EXPECT_FALSE(store.PointExists(after)) << record.toStdString() << ": processing stops at the record";
+    const int line = static_cast<int>(FileLines(raw.GetPath()).indexOf(record)) + 1;
+    EXPECT_EQ(prompt.messages.value(0), QSprintf(text::RawRecordUnreadable, line)) << record.toStdString();
+  }
+}
+
 TEST_F(Processing, AShotWithoutASetupStoresNothingAndGoesOn) {
   raw.WriteStorePoint(Record("1", 1000, 1000, 100));
   raw.WriteSideShot(Record("1", 1000, 1000, 100), Record("3", 0, 0, 0), Shot{90, 90, 50, 1.5}, 1.5);
