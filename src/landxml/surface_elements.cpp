@@ -308,8 +308,13 @@ int SurfaceQV::BuildFromDefinition(const SurfaceBuildContext& context, int prese
     unload();
     return 1;
   }
+  // Once every edge of the file's faces is an edge of the surface, the surface keeps those faces alone: the
+  // triangles that the library adds across a concave outline or a hole are ground the design does not have.
+  const auto keepFileFaces = [&] { lib.twKeepFaces(name, topology.FaceCorners(definition)); };
   const int missing = topology.AddMissingFaceEdges(definition, context.progress);
-  if (!stage(3) || missing == 0) {
+  const bool going = stage(3);
+  if (!going || missing == 0) {
+    if (going) keepFileFaces();
     unload();
     return 1;
   }
@@ -333,6 +338,7 @@ int SurfaceQV::BuildFromDefinition(const SurfaceBuildContext& context, int prese
   if (context.progress) context.progress->SetText(QSprintf(text::AddingBreakline, missing, missing));
   Step(context, missing, missing);
   breaklines.Close();
+  if (!context.Cancelled()) keepFileFaces();
   unload();
   return 1;
 }

@@ -157,4 +157,26 @@ int CSurfaceXmlLogic::AddMissingFaceEdges(const Definition& definition, IProgres
   return added;
 }
 
+std::vector<std::array<SurfacePoint, 3>> CSurfaceXmlLogic::FaceCorners(const Definition& definition) const {
+  std::vector<std::array<SurfacePoint, 3>> corners;
+  const auto& collections = definition.getFaces();
+  if (collections.IsEmpty() || collections.begin()->value == nullptr) return corners;
+  const Faces& faces = *collections.begin()->value;
+  corners.reserve(faces.Flist.size());
+  for (const Face& face : faces.Flist) {
+    if (face.count < 3) continue;
+    std::array<SurfacePoint, 4> corner;
+    bool known = true;
+    for (int k = 0; k < face.count && known; ++k) {
+      const CPointDouble* p = PointById(face.vertices[static_cast<std::size_t>(k)]);
+      known = p != nullptr;
+      if (known) corner[static_cast<std::size_t>(k)] = {p->m_x, p->m_y, p->m_z};
+    }
+    if (!known) continue;
+    corners.push_back({corner[0], corner[1], corner[2]});
+    if (face.count == 4) corners.push_back({corner[0], corner[2], corner[3]});  // a four-cornered face, in two
+  }
+  return corners;
+}
+
 }  // namespace lx

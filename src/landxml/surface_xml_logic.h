@@ -5,6 +5,9 @@
 /// edges, and collects every edge of the file's faces that the library's triangulation lacks. The caller
 /// adds each such edge as a two-point breakline, so that the rebuilt surface has the file's faces.
 
+#include "platform/surface/surface_library.h"
+
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -68,6 +71,9 @@ class CSurfaceXmlLogic {
   int AddTriangulationEdges(int count, const int* neighbours, const int* ends, IProgress* progress);
   /// Face edges of the definition's first face collection that the triangulation lacks; 0 when cancelled.
   int AddMissingFaceEdges(const Definition& definition, IProgress* progress);
+  /// The corners of each face of the definition's first face collection whose three points are known (as
+  /// passed to the library), for the library to keep exactly those faces.
+  [[nodiscard]] std::vector<std::array<SurfacePoint, 3>> FaceCorners(const Definition& definition) const;
   [[nodiscard]] const CLinePtr& GetExtraEdge(int j) const { return m_pExtraEdges.At(j); }
   [[nodiscard]] int ExtraEdgeCount() const { return m_pExtraEdges.GetCount(); }
 

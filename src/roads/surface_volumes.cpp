@@ -18,8 +18,19 @@ SurfaceVolumeReport ComputeSurfaceVolume(const SurfaceVolumeRequest& request, Su
   const std::string name1 = request.first->getNameChar();
   const std::string name2 = request.second ? request.second->getNameChar() : std::string();
   double* r = report.results;
+  // A volume over no common ground is not 0: the user hears that there is nothing to compute.
+  const auto nothing = [&] {
+    report.outcome = SurfaceVolumeOutcome::NothingToCompute;
+    if (request.second == nullptr)
+      report.text = QSprintf(text::VolumeAreaOffSurface, request.first->getName());
+    else
+      report.text = QSprintf(request.inside ? text::VolumeAreaOffOverlap : text::VolumeNoOverlap,
+                             request.first->getName(), request.second->getName());
+    return report;
+  };
   if (!request.inside) {
     if (!library.twVolSurface(name1, name2, request.elevation, &r[0], &r[1], &r[2], &r[3], &r[4])) {
+      if (library.twVolOutcome() == VolumeOutcome::NoOverlap) return nothing();
       report.outcome = SurfaceVolumeOutcome::SurfaceFailed;
       report.text = CLoadStr(text::VolumeFailed) + QString::fromStdString(name1);
       return report;
@@ -35,6 +46,7 @@ SurfaceVolumeReport ComputeSurfaceVolume(const SurfaceVolumeRequest& request, Su
     // The library takes a boundary vertex northing first.
     for (const Pnt& p : request.boundary) library.twVolAreaAddVertex(p.northing, p.easting, p.elevation);
     if (!library.twVolAreaEnd(&r[0], &r[1], &r[2], &r[3], &r[4])) {
+      if (library.twVolOutcome() == VolumeOutcome::NoOverlap) return nothing();
       report.outcome = SurfaceVolumeOutcome::AreaFailed;
       return report;
     }

@@ -26,15 +26,16 @@ struct SurfaceVolumeRequest {
 
 enum class SurfaceVolumeOutcome {
   Done,
-  SurfaceFailed,  ///< The whole-surface volume failed: the first surface's name is reported.
-  TooFewPoints,   ///< A boundary of fewer than three points.
-  AreaFailed,     ///< The volume inside the boundary failed: nothing is reported.
+  SurfaceFailed,     ///< The whole-surface volume failed: the first surface's name is reported.
+  TooFewPoints,      ///< A boundary of fewer than three points.
+  AreaFailed,        ///< The volume inside the boundary failed: nothing is reported.
+  NothingToCompute,  ///< The surfaces, or the boundary and the surface, share no ground: the message says so.
 };
 
 struct SurfaceVolumeReport {
   SurfaceVolumeOutcome outcome = SurfaceVolumeOutcome::Done;
   double results[5] = {};  ///< Cut, fill, net, perimeter, plan area.
-  QString text;            ///< The report when done; the failure message when the surface failed.
+  QString text;            ///< The report when done; the message when the surface failed or there was nothing.
 };
 
 /// Computes the volume and writes its report: the surface, what it is compared with, the three volumes,

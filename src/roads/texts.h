@@ -67,4 +67,10 @@ inline constexpr Text FaceColoursLabel{67012, "Colour the faces by elevation"};
 // Why a surface file was refused: the document holds a surface of the same name.
 inline constexpr Text SurfaceNameTaken{
     67014, "it holds the surface %s, and a surface of that name is already loaded. Remove that one first."};
+// There is no volume where the surfaces, or the volume area and the surface, share no ground.
+inline constexpr Text VolumeNoOverlap{67015, "The surfaces %s and %s don't overlap: there is no volume to compute."};
+inline constexpr Text VolumeAreaOffSurface{
+    67016, "The volume area lies off the surface %s: there is no volume to compute. Define the area over it."};
+inline constexpr Text VolumeAreaOffOverlap{
+    67017, "The volume area holds no ground that the surfaces %s and %s share: there is no volume to compute."};
 }  // namespace text

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 using namespace lx;
@@ -544,4 +545,67 @@ TEST(SurfaceSourceData, UnloadingEmptiesItsSegmentAndRedrawsTheMap) {
   EXPECT_TRUE(map.scene.Contents(data.segmentKey(), scene::Filter::Parse("geometry")).empty());
   EXPECT_GE(repaints, 1) << "the map shows the emptied linework at once";
   EXPECT_FALSE(data.hasFlag(kFlagLoaded));
+}
+
+namespace {
+
+/// A design on a 10 m grid of 3 by 3 points whose north-east cell has no faces, though its corner point
+/// (20, 20) is listed. Heights by (easting, northing):
+///   N 20:  3  1  9
+///   N 10:  2  4  1
+///   N  0:  1  2  3
+/// Each cell with faces is split from its south-west corner to its north-east one.
+QByteArray NotchedDesign() {
+  const double z[3][3] = {{1, 2, 3}, {2, 4, 1}, {3, 1, 9}};  // [north][east]
+  QByteArray xml = "<LandXML><Surfaces><Surface name=\"notch\"><Definition surfType=\"TIN\"><Pnts>";
+  const auto id = [](int n, int e) { return n * 3 + e + 1; };
+  for (int n = 0; n < 3; ++n)
+    for (int e = 0; e < 3; ++e)
+      xml += QByteArray("<P id=\"") + QByteArray::number(id(n, e)) + "\">" + QByteArray::number(n * 10) + " " +
+             QByteArray::number(e * 10) + " " + QByteArray::number(z[n][e]) + "</P>";
+  xml += "</Pnts><Faces>";
+  for (auto [n, e] : {std::pair{0, 0}, {0, 1}, {1, 0}}) {
+    const auto face = [&](int a, int b, int c) {
+      xml += "<F>" + QByteArray::number(a) + " " + QByteArray::number(b) + " " + QByteArray::number(c) + "</F>";
+    };
+    face(id(n, e), id(n, e + 1), id(n + 1, e + 1));
+    face(id(n, e), id(n + 1, e + 1), id(n + 1, e));
+  }
+  xml += "</Faces></Definition></Surface></Surfaces></LandXML>";
+  return xml;
+}
+
+}  // namespace
+
+TEST(SurfaceTruth, AKeptDesignHasExactlyItsOwnFaces) {
+  Doc p;
+  LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(NotchedDesign(), p.document));
+  SurfaceQV* s = Ground(p.document, "notch");
+  ASSERT_NE(s, nullptr);
+  AllOn(*s);
+  ASSERT_EQ(s->Build(0, p.context), 1);
+  // No ground in the notch, for heights and for staking alike.
+  EXPECT_FALSE(SurfaceElevationAt(*s, 15, 15, &p.lib).has_value());
+  EXPECT_FALSE(SurfaceElevationAt(*s, 10.5, 10.5, &p.lib).has_value());
+  EXPECT_DOUBLE_EQ(SurfaceElevationAt(*s, 5, 5, &p.lib).value_or(NAN), 2.5);    // halfway from 1 to 4
+  EXPECT_DOUBLE_EQ(SurfaceElevationAt(*s, 15, 5, &p.lib).value_or(NAN), 1.5);   // halfway from 2 to 1
+  EXPECT_DOUBLE_EQ(SurfaceElevationAt(*s, 10, 15, &p.lib).value_or(NAN), 2.5);  // on the notch's side
+  // Each face holds 50 m^2 times its mean height: (50 / 3) * (7 + 7 + 6 + 7 + 7 + 6) = 666.67 over 300 m^2,
+  // inside an outline of 80 m.
+  double r[5] = {};
+  ASSERT_TRUE(p.lib.twVolSurface("notch", "", 0, &r[0], &r[1], &r[2], &r[3], &r[4]));
+  EXPECT_NEAR(r[0], 50.0 / 3.0 * 40.0, 1e-9);
+  EXPECT_NEAR(r[4], 300.0, 1e-9);
+  EXPECT_NEAR(r[3], 80.0, 1e-9);
+  SurfaceStats st;
+  ASSERT_TRUE(p.lib.twGetStats("notch", st));
+  EXPECT_EQ(st.triangles, 6u);
+  EXPECT_EQ(st.points, 8u) << "the corner point of the notch belongs to no face";
+  EXPECT_DOUBLE_EQ(st.maxZ, 4.0);
+  EXPECT_NEAR(st.planArea, 300.0, 1e-9);
+  // Without the design's triangles the library's own fill the outline's hull.
+  p.context.preserveTin = false;
+  ASSERT_EQ(s->Build(1, p.context), 1);
+  EXPECT_TRUE(SurfaceElevationAt(*s, 15, 15, &p.lib).has_value());
 }

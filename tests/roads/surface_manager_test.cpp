@@ -1,7 +1,9 @@
 #include "roads/surface_manager.h"
 
+#include "platform/base/format.h"
 #include "roads/surface_settings.h"
 #include "roads/surface_volumes.h"
+#include "roads/texts.h"
 #include "surface_test_host.h"
 
 #include <QDir>
@@ -252,4 +254,40 @@ TEST(SurfaceSettings, ValuesActAndRejectedTextsKeepTheOldSetting) {
   EXPECT_TRUE(ReadSurfaceSettings(lib, host.utility, false, false).limitSide);
   lib.twSetTinOrTgrid(7);
   EXPECT_FALSE(ReadSurfaceSettings(lib, host.utility, false, false).gridModel);
+}
+
+TEST(SurfaceTruth, AVolumeWithNoGroundInCommonSaysThereIsNothingToCompute) {
+  TestSurfaceHost host;
+  host.AddStockpile();  // over [0, 10]^2
+  CSurfaceManager manager(host);
+  manager.ToggleSurface(host.Pdb());
+  host.library.twAddListStart("far");  // over [50, 60]^2
+  for (auto [e, n] : {std::pair{50.0, 50.0}, {60.0, 50.0}, {60.0, 60.0}, {50.0, 60.0}})
+    host.library.twAddListPnt(e, n, 1);
+  host.library.twAddListEnd();
+  SurfaceQV far;
+  far.setName("far");
+
+  SurfaceVolumeRequest request;
+  request.first = &host.Pdb();
+  request.second = &far;
+  SurfaceVolumeReport report = ComputeSurfaceVolume(request, host.library, host.utility);
+  EXPECT_EQ(report.outcome, SurfaceVolumeOutcome::NothingToCompute);
+  EXPECT_EQ(report.text, QSprintf(text::VolumeNoOverlap, host.Pdb().getName(), QStringLiteral("far")));
+
+  request.second = nullptr;
+  request.inside = true;
+  for (auto [e, n] : {std::pair{20.0, 0.0}, {30.0, 0.0}, {30.0, 10.0}}) {
+    Pnt p;
+    p.easting = e;
+    p.northing = n;
+    request.boundary.push_back(p);
+  }
+  report = ComputeSurfaceVolume(request, host.library, host.utility);
+  EXPECT_EQ(report.outcome, SurfaceVolumeOutcome::NothingToCompute);
+  EXPECT_EQ(report.text, QSprintf(text::VolumeAreaOffSurface, host.Pdb().getName()));
+  request.second = &far;
+  report = ComputeSurfaceVolume(request, host.library, host.utility);
+  EXPECT_EQ(report.outcome, SurfaceVolumeOutcome::NothingToCompute);
+  EXPECT_EQ(report.text, QSprintf(text::VolumeAreaOffOverlap, host.Pdb().getName(), QStringLiteral("far")));
 }

@@ -2,6 +2,7 @@
 
 #include "landxml/cgpoints_qv.h"
 #include "landxml/document.h"
+#include "landxml/reader.h"
 #include "landxml/surface_elements.h"
 #include "platform/surface/surface_library.h"
 #include "stakeout/guidance.h"
@@ -132,4 +133,33 @@ TEST(SurfaceStaking, NoSurfaceHeightGivesNoCutOrFill) {
   SurfaceStaking s(surface, project.Surface().getName());
   s.At(50, 50, 100);
   EXPECT_FALSE(IsDefined(s.guidance.m_cutFill)) << "the surface is no longer built";
+}
+
+TEST(SurfaceTruth, StakingFindsNoGroundWhereTheDesignHasNoFaces) {
+  // A design on the plane over a 10 m grid of 3 by 3 points whose north-east cell has no faces.
+  QByteArray xml = "<LandXML><Surfaces><Surface name=\"notch\"><Definition surfType=\"TIN\"><Pnts>";
+  for (int n = 0; n < 3; ++n)
+    for (int e = 0; e < 3; ++e)
+      xml += QByteArray("<P id=\"") + QByteArray::number(n * 3 + e + 1) + "\">" + QByteArray::number(n * 10) + " " +
+             QByteArray::number(e * 10) + " " + QByteArray::number(Plane(e * 10, n * 10), 'f', 3) + "</P>";
+  xml += "</Pnts><Faces><F>1 2 5</F><F>1 5 4</F><F>2 3 6</F><F>2 6 5</F><F>4 5 8</F><F>4 8 7</F></Faces>";
+  xml += "</Definition></Surface></Surfaces></LandXML>";
+  lx::LXDocQV document;
+  document.InitDocument(0);
+  lx::LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(xml, document));
+  lx::SurfaceQV* notch = nullptr;
+  lx::ForEachSurface(*document.GetSurfaces(), [&](lx::SurfacesQV&, lx::SurfaceQV& s) { notch = &s; });
+  ASSERT_NE(notch, nullptr);
+  SurfaceLibrary library;
+  lx::SurfaceBuildContext context;
+  context.library = &library;
+  notch->setFlag(lx::kFlagDisplay200);
+  ASSERT_EQ(notch->Build(0, context), 1);
+  const DocumentSurfaceElevation surface(document, &library);
+  SurfaceStaking s(surface, QStringLiteral("notch"));
+  s.At(15, 15, 104);
+  EXPECT_FALSE(IsDefined(s.guidance.m_cutFill)) << "no cut or fill to ground the design does not have";
+  s.At(5, 15, 104);
+  EXPECT_NEAR(s.guidance.m_cutFill, 104 - Plane(15, 5), 1e-6);
 }

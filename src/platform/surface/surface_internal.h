@@ -53,8 +53,11 @@ class Triangulation {
   virtual bool ZAt(double x, double y, double maxSide, double& z) = 0;
   virtual void Vertices(std::vector<SurfacePoint>& points, std::vector<int>& neighbours,
                         std::vector<int>& runEnds) const = 0;
-  /// The faces, less those with a plan side over `maxSide` (when above 0).
+  /// The faces, less those with a plan side over `maxSide` (when above 0) and those left out by `KeepOnly`.
   virtual void ToModel(double maxSide, SurfaceModel& model) const = 0;
+  /// Leaves out every face that lies outside the faces of `ground` (indexed): the surface then has no
+  /// ground where they have none. Meant for faces whose edges are all edges of the triangulation.
+  virtual void KeepOnly(const SurfaceModel& ground) = 0;
 };
 
 /// Triangulates the points at or above `minZ` with the breaklines (runs of at least two points) as edges.
@@ -65,6 +68,8 @@ struct SurfaceLibrary::Surface {
   std::string name;
   std::vector<SurfacePoint> points;
   std::vector<std::vector<SurfacePoint>> breaklines;
+  /// The faces that the surface keeps (`twKeepFaces`), each counter-clockwise; empty: all of the triangulation.
+  std::vector<std::array<SurfacePoint, 3>> keptFaces;
   std::unique_ptr<Triangulation> tri;   ///< Null until needed again after a change.
   std::unique_ptr<SurfaceModel> model;  ///< Null until needed again after a change.
 };

@@ -185,6 +185,7 @@ void SurfaceLibrary::Invalidate() {
 void SurfaceLibrary::twAddListStart(const std::string& name) {
   Surface& s = Make(name);
   s.points.clear();
+  s.keptFaces.clear();
   s.tri.reset();
   s.model.reset();
   m_current = &s;
@@ -228,15 +229,49 @@ void SurfaceLibrary::twAddBrkListEnd_multiple() {
 }
 
 namespace {
+
+/// The kept faces as a model of their own, for finding whether a position lies on one of them.
+SurfaceModel KeptGround(const std::vector<std::array<SurfacePoint, 3>>& faces) {
+  SurfaceModel ground;
+  ground.points.reserve(faces.size() * 3);
+  ground.faces.reserve(faces.size());
+  for (const auto& f : faces) {
+    const int first = static_cast<int>(ground.points.size());
+    ground.points.insert(ground.points.end(), f.begin(), f.end());
+    ground.faces.push_back({first, first + 1, first + 2});
+  }
+  ground.BuildIndex();
+  return ground;
+}
+
 Triangulation& Tri(SurfaceLibrary::Surface& s, double minZ) {
-  if (!s.tri) s.tri = Triangulate(s.points, s.breaklines, minZ);
+  if (!s.tri) {
+    s.tri = Triangulate(s.points, s.breaklines, minZ);
+    if (!s.keptFaces.empty()) s.tri->KeepOnly(KeptGround(s.keptFaces));
+  }
   return *s.tri;
 }
+
 }  // namespace
 
 bool SurfaceLibrary::twCallTri() {
   if (m_current == nullptr) return false;
   Tri(*m_current, m_minZ);
+  return true;
+}
+
+bool SurfaceLibrary::twKeepFaces(const std::string& name, const std::vector<std::array<SurfacePoint, 3>>& faces) {
+  Surface* s = Find(name);
+  if (s == nullptr) return false;
+  s->keptFaces.clear();
+  for (auto f : faces) {
+    const double turn = (f[1].x - f[0].x) * (f[2].y - f[0].y) - (f[1].y - f[0].y) * (f[2].x - f[0].x);
+    if (!std::isfinite(turn) || turn == 0.0) continue;  // a face without area holds no ground
+    if (turn < 0) std::swap(f[1], f[2]);
+    s->keptFaces.push_back(f);
+  }
+  s->tri.reset();
+  s->model.reset();
   return true;
 }
 
@@ -275,52 +310,219 @@ namespace {
 /// Grid nodes above this count make the grid model fall back to the triangles.
 constexpr double kMaxGridNodes = 4.0e6;
 
-/// Resamples a triangulated model on a square grid: each cell whose four corners lie on the surface gives
-/// two faces, a cell with three gives one.
-SurfaceModel GridModel(const SurfaceModel& tin, double size) {
-  SurfaceModel grid;
-  grid.grid = true;
-  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-  for (const SurfacePoint& p : tin.points) {
-    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+/// Resamples a triangulated model on a square grid of `size`. A cell that lies wholly on the surface gives two
+/// faces through the heights at its corners; a cell that the outline crosses, or that has a corner off the
+/// surface, keeps the triangles' own faces cut to the cell, so that the grid has ground wherever the
+/// triangles have it and nowhere else.
+class GridResampler {
+ public:
+  GridResampler(const SurfaceModel& tin, double size) : m_tin(tin), m_size(size) {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const SurfacePoint& p : tin.points) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    m_x0 = std::floor(x0 / size) * size;
+    m_y0 = std::floor(y0 / size) * size;
+    m_nx = static_cast<int>(std::ceil((x1 - m_x0) / size)) + 1;
+    m_ny = static_cast<int>(std::ceil((y1 - m_y0) / size)) + 1;
   }
-  x0 = std::floor(x0 / size) * size;
-  y0 = std::floor(y0 / size) * size;
-  const int nx = static_cast<int>(std::ceil((x1 - x0) / size)) + 1;
-  const int ny = static_cast<int>(std::ceil((y1 - y0) / size)) + 1;
-  std::vector<int> node(static_cast<std::size_t>(nx) * ny, -1);
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
-      const double x = x0 + i * size, y = y0 + j * size;
-      double z = 0.0;
-      if (tin.ZAt(x, y, z)) {
-        node[static_cast<std::size_t>(j) * nx + i] = static_cast<int>(grid.points.size());
-        grid.points.push_back({x, y, z});
+
+  SurfaceModel Make() {
+    m_grid.grid = true;
+    // The same footprint as the triangles, so the same outline.
+    m_grid.outerPerimeter = m_tin.outerPerimeter;
+    MakeNodes();
+    FindWholeCells();
+    for (int j = 0; j + 1 < m_ny; ++j)
+      for (int i = 0; i + 1 < m_nx; ++i) {
+        if (Whole(i, j)) {
+          const int a = Node(i, j), b = Node(i + 1, j), c = Node(i + 1, j + 1), d = Node(i, j + 1);
+          m_grid.faces.push_back({a, b, c});
+          m_grid.faces.push_back({a, c, d});
+        } else {
+          AddCutFaces(i, j);
+        }
+      }
+    return std::move(m_grid);
+  }
+
+ private:
+  /// A corner of a polygon cut from a face, and what the side from it to the next corner lies on: an edge
+  /// of the face (0-2) or a side of the cell (kLeft ... kTop).
+  struct Corner {
+    double x, y, z;
+    int side;
+  };
+  enum CellSide { kLeft = -1, kRight = -2, kBottom = -3, kTop = -4 };
+
+  [[nodiscard]] double X(int i) const { return m_x0 + i * m_size; }
+  [[nodiscard]] double Y(int j) const { return m_y0 + j * m_size; }
+  [[nodiscard]] int Node(int i, int j) const { return m_node[static_cast<std::size_t>(j) * m_nx + i]; }
+  [[nodiscard]] bool Whole(int i, int j) const {
+    return i >= 0 && j >= 0 && i + 1 < m_nx && j + 1 < m_ny && m_whole[static_cast<std::size_t>(j) * m_nx + i];
+  }
+
+  void MakeNodes() {
+    m_node.assign(static_cast<std::size_t>(m_nx) * m_ny, -1);
+    for (int j = 0; j < m_ny; ++j)
+      for (int i = 0; i < m_nx; ++i) {
+        double z = 0.0;
+        if (!m_tin.ZAt(X(i), Y(j), z)) continue;
+        m_node[static_cast<std::size_t>(j) * m_nx + i] = static_cast<int>(m_grid.points.size());
+        m_grid.points.push_back({X(i), Y(j), z});
+      }
+  }
+
+  /// A cell is whole when its corners and its centre lie on the surface and no edge of the outline passes
+  /// through it: then nothing of it is off the surface.
+  void FindWholeCells() {
+    m_whole.assign(static_cast<std::size_t>(m_nx) * m_ny, 0);
+    for (int j = 0; j + 1 < m_ny; ++j)
+      for (int i = 0; i + 1 < m_nx; ++i)
+        m_whole[static_cast<std::size_t>(j) * m_nx + i] = Node(i, j) >= 0 && Node(i + 1, j) >= 0 &&
+                                                          Node(i + 1, j + 1) >= 0 && Node(i, j + 1) >= 0 &&
+                                                          m_tin.FaceAt(X(i) + 0.5 * m_size, Y(j) + 0.5 * m_size) >= 0;
+    std::map<std::pair<int, int>, int> uses;
+    for (const auto& f : m_tin.faces)
+      for (int e = 0; e < 3; ++e) ++uses[{std::min(f[e], f[(e + 1) % 3]), std::max(f[e], f[(e + 1) % 3])}];
+    const auto cell = [&](double v, double from, int count) {
+      return std::clamp(static_cast<int>(std::floor((v - from) / m_size)), 0, count - 2);
+    };
+    for (const auto& [edge, n] : uses) {
+      if (n != 1) continue;
+      const SurfacePoint& p = m_tin.points[edge.first];
+      const SurfacePoint& q = m_tin.points[edge.second];
+      for (int j = cell(std::min(p.y, q.y), m_y0, m_ny); j <= cell(std::max(p.y, q.y), m_y0, m_ny); ++j)
+        for (int i = cell(std::min(p.x, q.x), m_x0, m_nx); i <= cell(std::max(p.x, q.x), m_x0, m_nx); ++i)
+          if (Crosses(p, q, X(i), Y(j), X(i + 1), Y(j + 1))) m_whole[static_cast<std::size_t>(j) * m_nx + i] = 0;
+    }
+  }
+
+  /// Whether the segment p-q passes through the open box (Liang and Barsky): a segment along a side of the
+  /// box, or touching a corner, does not.
+  static bool Crosses(const SurfacePoint& p, const SurfacePoint& q, double xa, double ya, double xb, double yb) {
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    double t0 = 0.0, t1 = 1.0;
+    const double ps[4] = {-dx, dx, -dy, dy};
+    const double qs[4] = {p.x - xa, xb - p.x, p.y - ya, yb - p.y};
+    for (int k = 0; k < 4; ++k) {
+      if (ps[k] == 0.0) {
+        if (qs[k] < 0) return false;
+        continue;
+      }
+      const double r = qs[k] / ps[k];
+      if (ps[k] < 0)
+        t0 = std::max(t0, r);
+      else
+        t1 = std::min(t1, r);
+    }
+    if (!(t0 < t1)) return false;
+    const double t = 0.5 * (t0 + t1);
+    const double x = p.x + t * dx, y = p.y + t * dy;
+    return x > xa && x < xb && y > ya && y < yb;
+  }
+
+  /// The faces of the triangles inside the cell (i, j), each cut to the cell and split into a fan.
+  void AddCutFaces(int i, int j) {
+    const double xa = X(i), ya = Y(j), xb = X(i + 1), yb = Y(j + 1);
+    m_tin.FacesNear(xa, ya, xb, yb, m_near);
+    for (int f : m_near) {
+      const SurfacePoint* t[3] = {&m_tin.points[m_tin.faces[f][0]], &m_tin.points[m_tin.faces[f][1]],
+                                  &m_tin.points[m_tin.faces[f][2]]};
+      std::vector<Corner> piece{
+          {t[0]->x, t[0]->y, t[0]->z, 0}, {t[1]->x, t[1]->y, t[1]->z, 1}, {t[2]->x, t[2]->y, t[2]->z, 2}};
+      piece = Cut(piece, t, kLeft, xa);
+      piece = Cut(piece, t, kRight, xb);
+      piece = Cut(piece, t, kBottom, ya);
+      piece = Cut(piece, t, kTop, yb);
+      std::vector<int> index;
+      for (const Corner& c : piece) {
+        const int k = VertexOf(i, j, c);
+        if (index.empty() || (k != index.back() && k != index.front())) index.push_back(k);
+      }
+      for (std::size_t k = 1; k + 1 < index.size(); ++k) {
+        const SurfacePoint& a = m_grid.points[index[0]];
+        const SurfacePoint& b = m_grid.points[index[k]];
+        const SurfacePoint& c = m_grid.points[index[k + 1]];
+        if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0)
+          m_grid.faces.push_back({index[0], index[k], index[k + 1]});
       }
     }
-  auto at = [&](int i, int j) { return node[static_cast<std::size_t>(j) * nx + i]; };
-  for (int j = 0; j + 1 < ny; ++j)
-    for (int i = 0; i + 1 < nx; ++i) {
-      const int a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
-      if (a >= 0 && b >= 0 && c >= 0)
-        grid.faces.push_back({a, b, c});
-      else if (b >= 0 && c >= 0 && d >= 0)
-        grid.faces.push_back({b, c, d});
-      if (a >= 0 && c >= 0 && d >= 0)
-        grid.faces.push_back({a, c, d});
-      else if (a >= 0 && b >= 0 && d >= 0 && c < 0)
-        grid.faces.push_back({a, b, d});
+  }
+
+  /// Keeps the part of the polygon inside one side of the cell (Sutherland and Hodgman). A new corner on an
+  /// edge of the face is found from that edge's ends in one order, so that the two cells beside a side
+  /// find the same point.
+  static std::vector<Corner> Cut(const std::vector<Corner>& polygon, const SurfacePoint* const t[3], CellSide side,
+                                 double at) {
+    const bool vertical = side == kLeft || side == kRight;
+    const auto inside = [&](const Corner& c) {
+      const double v = vertical ? c.x : c.y;
+      return side == kLeft || side == kBottom ? v >= at : v <= at;
+    };
+    std::vector<Corner> out;
+    for (std::size_t k = 0; k < polygon.size(); ++k) {
+      const Corner& p = polygon[k];
+      const Corner& q = polygon[(k + 1) % polygon.size()];
+      const bool pin = inside(p), qin = inside(q);
+      if (pin) out.push_back(p);
+      if (pin == qin) continue;
+      Corner c{0, 0, 0, pin ? static_cast<int>(side) : p.side};
+      if (p.side >= 0) {
+        const SurfacePoint* a = t[p.side];
+        const SurfacePoint* b = t[(p.side + 1) % 3];
+        if (std::pair{b->x, b->y} < std::pair{a->x, a->y}) std::swap(a, b);
+        const double s = vertical ? (at - a->x) / (b->x - a->x) : (at - a->y) / (b->y - a->y);
+        c.x = vertical ? at : a->x + s * (b->x - a->x);
+        c.y = vertical ? a->y + s * (b->y - a->y) : at;
+        c.z = a->z + s * (b->z - a->z);
+      } else {
+        // Where two sides of the cell meet: a corner of the cell, on the face's plane.
+        c.x = vertical ? at : p.x;
+        c.y = vertical ? p.y : at;
+        const double det = (t[1]->x - t[0]->x) * (t[2]->y - t[0]->y) - (t[1]->y - t[0]->y) * (t[2]->x - t[0]->x);
+        const double wb = ((c.x - t[0]->x) * (t[2]->y - t[0]->y) - (c.y - t[0]->y) * (t[2]->x - t[0]->x)) / det;
+        const double wc = ((t[1]->x - t[0]->x) * (c.y - t[0]->y) - (t[1]->y - t[0]->y) * (c.x - t[0]->x)) / det;
+        c.z = t[0]->z + wb * (t[1]->z - t[0]->z) + wc * (t[2]->z - t[0]->z);
+      }
+      out.push_back(c);
     }
-  // Outer edges: those of one face only.
-  std::map<std::pair<int, int>, int> uses;
-  for (const auto& f : grid.faces)
-    for (int e = 0; e < 3; ++e) ++uses[{std::min(f[e], f[(e + 1) % 3]), std::max(f[e], f[(e + 1) % 3])}];
-  for (const auto& [edge, n] : uses)
-    if (n == 1)
-      grid.outerPerimeter += std::hypot(grid.points[edge.second].x - grid.points[edge.first].x,
-                                        grid.points[edge.second].y - grid.points[edge.first].y);
-  return grid;
-}
+    return out;
+  }
+
+  /// The grid vertex at a corner of a piece of the cell (i, j): a node at a corner of the cell, else one
+  /// vertex for each position. On a side shared with a whole cell, the height lies on that cell's side, so
+  /// that the grid has no step there.
+  int VertexOf(int i, int j, const Corner& c) {
+    const int ci = c.x == X(i) ? i : c.x == X(i + 1) ? i + 1 : -1;
+    const int cj = c.y == Y(j) ? j : c.y == Y(j + 1) ? j + 1 : -1;
+    if (ci >= 0 && cj >= 0 && Node(ci, cj) >= 0) return Node(ci, cj);
+    const auto [it, made] = m_vertices.try_emplace({c.x, c.y}, static_cast<int>(m_grid.points.size()));
+    if (!made) return it->second;
+    double z = c.z;
+    const auto along = [&](int n0, int n1, double from, double v) {
+      const SurfacePoint& a = m_grid.points[n0];
+      const SurfacePoint& b = m_grid.points[n1];
+      z = a.z + (v - from) / m_size * (b.z - a.z);
+    };
+    if (ci >= 0 && Whole(ci == i ? i - 1 : i + 1, j))
+      along(Node(ci, j), Node(ci, j + 1), Y(j), c.y);
+    else if (cj >= 0 && Whole(i, cj == j ? j - 1 : j + 1))
+      along(Node(i, cj), Node(i + 1, cj), X(i), c.x);
+    m_grid.points.push_back({c.x, c.y, z});
+    return it->second;
+  }
+
+  const SurfaceModel& m_tin;
+  double m_size;
+  double m_x0 = 0, m_y0 = 0;
+  int m_nx = 0, m_ny = 0;
+  SurfaceModel m_grid;
+  std::vector<int> m_node;
+  std::vector<char> m_whole;
+  std::map<std::pair<double, double>, int> m_vertices;
+  std::vector<int> m_near;
+};
 
 }  // namespace
 
@@ -339,7 +541,7 @@ bool SurfaceLibrary::twTinNew(const std::string& name) {
       }
       const double nodes = ((x1 - x0) / m_gridSize + 2) * ((y1 - y0) / m_gridSize + 2);
       if (nodes <= kMaxGridNodes) {
-        auto grid = std::make_unique<SurfaceModel>(GridModel(*model, m_gridSize));
+        auto grid = std::make_unique<SurfaceModel>(GridResampler(*model, m_gridSize).Make());
         grid->breaklines = model->breaklines;
         grid->BuildIndex();
         model = std::move(grid);
@@ -389,7 +591,8 @@ bool SurfaceLibrary::twContour(const std::string& name, double originX, double o
   if (!(m_contourInterval > 0)) return true;
   const SurfaceModel& m = *Find(name)->model;
   double lo = INFINITY, hi = -INFINITY;
-  for (const SurfacePoint& p : m.points) lo = std::min(lo, p.z), hi = std::max(hi, p.z);
+  for (const auto& f : m.faces)
+    for (int k : f) lo = std::min(lo, m.points[k].z), hi = std::max(hi, m.points[k].z);
   const double first = std::ceil(lo / m_contourInterval);
   const double last = std::floor(hi / m_contourInterval);
   if (last - first > 100000) return false;  // an interval far too small for this surface
@@ -404,9 +607,17 @@ bool SurfaceLibrary::twContour(const std::string& name, double originX, double o
   struct EdgeHash {
     std::size_t operator()(const Edge& e) const { return std::hash<long long>()((long long)e.first << 32 | e.second); }
   };
+  // Edges of one face only: the surface's outline.
+  std::unordered_map<Edge, int, EdgeHash> uses;
+  for (const auto& f : m.faces)
+    for (int e = 0; e < 3; ++e) ++uses[{std::min(f[e], f[(e + 1) % 3]), std::max(f[e], f[(e + 1) % 3])}];
   for (double k = first; k <= last; k += 1.0) {
     const double level = k * m_contourInterval;
-    // A corner at the level counts as above it, so that every crossing lies inside an edge.
+    // The corner of a crossed edge that lies on the level, or -1.
+    const auto onLevel = [&](const Edge& e) {
+      return m.points[e.first].z == level ? e.first : m.points[e.second].z == level ? e.second : -1;
+    };
+    // A corner at the level counts as above it: a crossing lies inside an edge or at its upper corner.
     std::unordered_map<Edge, std::vector<Edge>, EdgeHash> links;
     for (int f : order) {
       if (faceLow(f) > level) break;
@@ -417,10 +628,16 @@ bool SurfaceLibrary::twContour(const std::string& name, double originX, double o
         if ((m.points[u].z >= level) != (m.points[v].z >= level)) cut[n++] = {std::min(u, v), std::max(u, v)};
       }
       if (n != 2) continue;
+      // A piece along the outline, where the surface ends on the level, is no contour, as the lowest level
+      // has none.
+      const int u = onLevel(cut[0]), v = onLevel(cut[1]);
+      if (u >= 0 && v >= 0 && u != v && uses[{std::min(u, v), std::max(u, v)}] == 1) continue;
       links[cut[0]].push_back(cut[1]);
       links[cut[1]].push_back(cut[0]);
     }
     auto point = [&](const Edge& e) {
+      if (const int at = onLevel(e); at >= 0)
+        return SurfacePoint{m.points[at].x - originX, m.points[at].y - originY, level - originZ};
       const SurfacePoint& a = m.points[e.first];
       const SurfacePoint& b = m.points[e.second];
       const double t = (level - a.z) / (b.z - a.z);
@@ -437,7 +654,9 @@ bool SurfaceLibrary::twContour(const std::string& name, double originX, double o
           links[at].pop_back();
           auto& back = links[to];
           back.erase(std::find(back.begin(), back.end(), at));
-          line.push_back(point(to));
+          // Crossings at a vertex on the level are one point, whichever edge they were found on.
+          const SurfacePoint p = point(to);
+          if (p.x != line.back().x || p.y != line.back().y) line.push_back(p);
           at = to;
         }
         const bool degenerate = std::all_of(line.begin(), line.end(), [&](const SurfacePoint& p) {
@@ -456,15 +675,21 @@ bool SurfaceLibrary::twGetStats(const std::string& name, SurfaceStats& stats) {
   twTinNew(name);
   const SurfaceModel& m = *Find(name)->model;
   stats.kind = m.grid ? "Grid model" : "Triangulated model";
-  if (m.points.empty()) return true;
+  // Only the vertices of faces are the surface's: a point that no face uses holds no ground.
+  std::vector<char> used(m.points.size(), 0);
+  for (const auto& f : m.faces)
+    for (int k : f) used[static_cast<std::size_t>(k)] = 1;
+  stats.points = static_cast<unsigned>(std::count(used.begin(), used.end(), 1));
+  if (stats.points == 0) return true;
   stats.minX = stats.minY = stats.minZ = INFINITY;
   stats.maxX = stats.maxY = stats.maxZ = -INFINITY;
-  for (const SurfacePoint& p : m.points) {
+  for (std::size_t i = 0; i < m.points.size(); ++i) {
+    if (!used[i]) continue;
+    const SurfacePoint& p = m.points[i];
     stats.minX = std::min(stats.minX, p.x), stats.maxX = std::max(stats.maxX, p.x);
     stats.minY = std::min(stats.minY, p.y), stats.maxY = std::max(stats.maxY, p.y);
     stats.minZ = std::min(stats.minZ, p.z), stats.maxZ = std::max(stats.maxZ, p.z);
   }
-  stats.points = static_cast<unsigned>(m.points.size());
   stats.triangles = static_cast<unsigned>(m.faces.size());
   stats.breaklines = m.breaklines;
   stats.minSlope = m.faces.empty() ? 0.0 : 90.0;

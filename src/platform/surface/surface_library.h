@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,13 @@ struct VolumeResult {
   double area = 0.0;       ///< Plan area over which the volume was taken.
 };
 
+/// What the last volume call came to.
+enum class VolumeOutcome {
+  Done,
+  Refused,    ///< A surface is missing or has no faces, or the boundary has fewer than 3 distinct vertices.
+  NoOverlap,  ///< The boundary lies off the surface, or the two surfaces share no ground: nothing to compute.
+};
+
 class SurfaceLibrary {
  public:
   SurfaceLibrary();
@@ -87,6 +95,11 @@ class SurfaceLibrary {
   void twAddBrkListEnd_multiple();
   /// Triangulates the current surface now; false when there is none.
   bool twCallTri();
+  /// Keeps only the ground of the given faces (three corners each, in either turn) on the named surface: its
+  /// triangles outside all of them are left out of heights, volumes, drawing, contours and statistics. Meant
+  /// for a design's own faces once their edges are breaklines of the surface; an empty list keeps the whole
+  /// triangulation, and a new point list clears it. False when the surface does not exist.
+  bool twKeepFaces(const std::string& name, const std::vector<std::array<SurfacePoint, 3>>& faces);
   /// Adds one point to a surface at once, keeping its triangulation; false when the surface does not exist
   /// or the point is undefined.
   bool twAddPntToSurface(const std::string& name, double easting, double northing, double elevation);
@@ -125,15 +138,19 @@ class SurfaceLibrary {
 
   // ---- Volumes
   /// Volume of `name1` against `name2` (empty: against `elevation`) over the whole of the first surface
-  /// (where the second also has faces). False when a surface is missing or has no faces.
+  /// (where the second also has faces). False when a surface is missing or has no faces, or when the two
+  /// share no ground (`twVolOutcome` says which).
   bool twVolSurface(const std::string& name1, const std::string& name2, double elevation, double* r1, double* r2,
                     double* r3, double* r4, double* r5);
   void twVolAreaStart(const std::string& name1, const std::string& name2, double elevation);
   void twVolAreaResetVertexList();
   /// One boundary vertex, northing first. The boundary may be concave and may repeat its first vertex.
   void twVolAreaAddVertex(double northing, double easting, double elevation);
-  /// The volume inside the boundary; false with fewer than 3 distinct vertices or a missing surface.
+  /// The volume inside the boundary; false with fewer than 3 distinct vertices or a missing surface, or when
+  /// no ground of the surface (of both surfaces) lies inside the boundary.
   bool twVolAreaEnd(double* r1, double* r2, double* r3, double* r4, double* r5);
+  /// Why the last `twVolSurface` or `twVolAreaEnd` failed, or `Done`.
+  [[nodiscard]] VolumeOutcome twVolOutcome() const { return m_volOutcome; }
 
   // ---- The surface file
   /// Reads every surface of a ".twb" file into the library under its stored name, replacing a surface of
@@ -149,8 +166,8 @@ class SurfaceLibrary {
   Surface* Find(const std::string& name) const;
   Surface& Make(const std::string& name);
   void Invalidate();
-  bool Volume(const std::string& name1, const std::string& name2, double elevation,
-              const std::vector<SurfacePoint>* boundary, VolumeResult& result);
+  VolumeOutcome Volume(const std::string& name1, const std::string& name2, double elevation,
+                       const std::vector<SurfacePoint>* boundary, VolumeResult& result);
 
   std::vector<std::unique_ptr<Surface>> m_surfaces;
   Surface* m_current = nullptr;  ///< Target of the open point or breakline list.
@@ -164,6 +181,7 @@ class SurfaceLibrary {
   std::string m_volName1, m_volName2;
   double m_volElevation = 0.0;
   std::vector<SurfacePoint> m_volBoundary;
+  VolumeOutcome m_volOutcome = VolumeOutcome::Done;
 };
 
 /// The program's one library.

@@ -25,8 +25,14 @@ struct VertexInfo {
   mutable int index = -1;  ///< Position in the arrays handed out; set while they are made.
 };
 using Vb = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
-/// Each face keeps its position in the face model while it is made (-1: left out).
-using Fb = CGAL::Triangulation_face_base_with_info_2<int, Kernel, CGAL::Constrained_triangulation_face_base_2<Kernel>>;
+/// Each face keeps whether it is ground of the surface, and its position in the face model while that is made
+/// (-1: left out).
+struct FaceInfo {
+  bool off = false;  ///< Outside the faces that the surface keeps (`KeepOnly`).
+  int index = -1;
+};
+using Fb =
+    CGAL::Triangulation_face_base_with_info_2<FaceInfo, Kernel, CGAL::Constrained_triangulation_face_base_2<Kernel>>;
 using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_predicates_tag>;
 using Point = Cdt::Point;
@@ -165,16 +171,16 @@ class CgalTriangulation final : public Triangulation {
     m_hint = f;
     if (type == Cdt::VERTEX) {
       z = f->vertex(li)->info().z;
-      return !TooLong(f, maxSide) || AnyShortFace(f->vertex(li), maxSide);
+      return AnyKeptFace(f->vertex(li), maxSide);
     }
     Cdt::Face_handle face = f;
     if (m_cdt.is_infinite(face)) face = face->neighbor(face->index(m_cdt.infinite_vertex()));
     if (m_cdt.is_infinite(face)) return false;
-    if (TooLong(face, maxSide)) {
-      // On an edge the face beyond may be short enough.
+    if (Excluded(face, maxSide)) {
+      // On an edge the face beyond may be kept.
       if (type != Cdt::EDGE) return false;
       face = f->neighbor(li);
-      if (m_cdt.is_infinite(face) || TooLong(face, maxSide)) return false;
+      if (m_cdt.is_infinite(face) || Excluded(face, maxSide)) return false;
     }
     const Point& a = face->vertex(0)->point();
     const Point& b = face->vertex(1)->point();
@@ -186,6 +192,16 @@ class CgalTriangulation final : public Triangulation {
     const double za = face->vertex(0)->info().z;
     z = za + wb * (face->vertex(1)->info().z - za) + wc * (face->vertex(2)->info().z - za);
     return true;
+  }
+
+  void KeepOnly(const SurfaceModel& ground) override {
+    for (auto f = m_cdt.finite_faces_begin(); f != m_cdt.finite_faces_end(); ++f) {
+      const Point& a = f->vertex(0)->point();
+      const Point& b = f->vertex(1)->point();
+      const Point& c = f->vertex(2)->point();
+      // Once the kept faces' edges are edges here, each face lies wholly inside one of them or outside all.
+      f->info().off = ground.FaceAt((a.x() + b.x() + c.x()) / 3.0, (a.y() + b.y() + c.y()) / 3.0) < 0;
+    }
   }
 
   void Vertices(std::vector<SurfacePoint>& points, std::vector<int>& neighbours,
@@ -226,17 +242,17 @@ class CgalTriangulation final : public Triangulation {
       model.points.push_back({v->point().x(), v->point().y(), v->info().z});
     }
     if (m_cdt.dimension() < 2) return;
-    for (auto f = m_cdt.all_faces_begin(); f != m_cdt.all_faces_end(); ++f) f->info() = -1;
+    for (auto f = m_cdt.all_faces_begin(); f != m_cdt.all_faces_end(); ++f) f->info().index = -1;
     model.faces.reserve(m_cdt.number_of_faces());
     for (auto f = m_cdt.finite_faces_begin(); f != m_cdt.finite_faces_end(); ++f) {
-      if (TooLong(f, maxSide)) continue;
-      f->info() = static_cast<int>(model.faces.size());
+      if (Excluded(f, maxSide)) continue;
+      f->info().index = static_cast<int>(model.faces.size());
       model.faces.push_back({f->vertex(0)->info().index, f->vertex(1)->info().index, f->vertex(2)->info().index});
     }
     for (auto e = m_cdt.finite_edges_begin(); e != m_cdt.finite_edges_end(); ++e) {
-      const bool left = e->first->info() >= 0;
+      const bool left = e->first->info().index >= 0;
       const Cdt::Face_handle other = e->first->neighbor(e->second);
-      const bool right = other->info() >= 0;
+      const bool right = other->info().index >= 0;
       if (m_cdt.is_constrained(*e)) ++model.breaklines;
       if (left != right) {
         const Point& p = e->first->vertex(Cdt::ccw(e->second))->point();
@@ -255,10 +271,12 @@ class CgalTriangulation final : public Triangulation {
     const Point& c = f->vertex(2)->point();
     return Side(a, b) > maxSide || Side(b, c) > maxSide || Side(c, a) > maxSide;
   }
-  bool AnyShortFace(Cdt::Vertex_handle v, double maxSide) const {
+  /// Left out of the surface: outside its kept faces, or with a plan side over `maxSide`.
+  bool Excluded(Cdt::Face_handle f, double maxSide) const { return f->info().off || TooLong(f, maxSide); }
+  bool AnyKeptFace(Cdt::Vertex_handle v, double maxSide) const {
     auto f = m_cdt.incident_faces(v), done = f;
     do {
-      if (!m_cdt.is_infinite(f) && !TooLong(f, maxSide)) return true;
+      if (!m_cdt.is_infinite(f) && !Excluded(f, maxSide)) return true;
     } while (++f != done);
     return false;
   }

@@ -9,7 +9,11 @@
 //     u32 name length, UTF-8 name (1-4096 bytes)
 //     u64 point count, then x, y, z as 64-bit floating point values per point
 //     u64 breakline count, then per breakline: u32 vertex count (at least 2), then x, y, z per vertex
+//     version 2 only: u64 count of kept faces, then x, y, z of the three corners of each
 //   u64       FNV-1a hash of every byte before it
+//
+// A surface that keeps only some faces (`twKeepFaces`) is written as version 2; every other as version 1, which
+// earlier versions of the program read.
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/format.h"
@@ -21,13 +25,14 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'Z', 'T', 'W', 'B', '\r', '\n', '\x1a'};
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;  ///< The newest version read.
 constexpr quint32 kMaxName = 4096;
 
 quint64 Fnv1a(const char* data, std::size_t size) {
@@ -95,6 +100,7 @@ struct Loaded {
   std::string name;
   std::vector<SurfacePoint> points;
   std::vector<std::vector<SurfacePoint>> breaklines;
+  std::vector<std::array<SurfacePoint, 3>> keptFaces;
 };
 
 void Fail(QString* error, const Text& text, const QString& path) {
@@ -121,7 +127,8 @@ bool SurfaceLibrary::twWriteTWBfile(const std::string& name, const QString& path
   }
   Writer w;
   w.Raw(kMagic, sizeof kMagic);
-  w.Put<quint32>(kVersion);
+  const bool kept = !s->keptFaces.empty();
+  w.Put<quint32>(kept ? 2 : 1);
   w.Put<quint32>(1);
   w.Put<quint32>(static_cast<quint32>(stored.size()));
   w.Raw(stored.data(), stored.size());
@@ -131,6 +138,11 @@ bool SurfaceLibrary::twWriteTWBfile(const std::string& name, const QString& path
   for (const auto& line : s->breaklines) {
     w.Put<quint32>(static_cast<quint32>(line.size()));
     for (const SurfacePoint& p : line) w.Point(p);
+  }
+  if (kept) {
+    w.Put<quint64>(s->keptFaces.size());
+    for (const auto& face : s->keptFaces)
+      for (const SurfacePoint& p : face) w.Point(p);
   }
   w.Put<quint64>(Fnv1a(w.Bytes().constData(), static_cast<std::size_t>(w.Bytes().size())));
   const WriteResult written = ReplaceFileAtomically(path, w.Bytes());
@@ -197,6 +209,13 @@ bool SurfaceLibrary::twReadTwb(const QString& path, std::vector<std::string>& na
       if (ok) s.breaklines[k].resize(n);
       for (quint32 j = 0; ok && j < n; ++j) ok = r.Point(s.breaklines[k][j]);
     }
+    quint64 faces = 0;
+    if (version >= 2) {
+      ok = ok && r.Get(faces) && r.Fits(faces, 72);
+      if (ok) s.keptFaces.resize(faces);
+      for (quint64 k = 0; ok && k < faces; ++k)
+        for (SurfacePoint& p : s.keptFaces[k]) ok = ok && r.Point(p);
+    }
     loaded.push_back(std::move(s));
   }
   if (!ok || r.Fits(1, 1)) {
@@ -208,6 +227,7 @@ bool SurfaceLibrary::twReadTwb(const QString& path, std::vector<std::string>& na
     Surface& made = Make(s.name);
     made.points = std::move(s.points);
     made.breaklines = std::move(s.breaklines);
+    made.keptFaces = std::move(s.keptFaces);
     names.push_back(s.name);
   }
   return true;

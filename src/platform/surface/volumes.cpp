@@ -116,16 +116,16 @@ double PlaneZ(const SurfacePoint& a, const SurfacePoint& b, const SurfacePoint& 
 
 }  // namespace
 
-bool SurfaceLibrary::Volume(const std::string& name1, const std::string& name2, double elevation,
-                            const std::vector<SurfacePoint>* boundary, VolumeResult& result) {
+VolumeOutcome SurfaceLibrary::Volume(const std::string& name1, const std::string& name2, double elevation,
+                                     const std::vector<SurfacePoint>* boundary, VolumeResult& result) {
   result = VolumeResult{};
   Surface* s1 = Find(name1);
   Surface* s2 = name2.empty() ? nullptr : Find(name2);
-  if (s1 == nullptr || (!name2.empty() && s2 == nullptr)) return false;
-  if (!twTinNew(name1)) return false;
+  if (s1 == nullptr || (!name2.empty() && s2 == nullptr)) return VolumeOutcome::Refused;
+  if (!twTinNew(name1)) return VolumeOutcome::Refused;
   const SurfaceModel& m1 = *s1->model;
-  if (s2 != nullptr && !twTinNew(name2)) return false;
-  if (!std::isfinite(elevation) && s2 == nullptr) return false;
+  if (s2 != nullptr && !twTinNew(name2)) return VolumeOutcome::Refused;
+  if (!std::isfinite(elevation) && s2 == nullptr) return VolumeOutcome::Refused;
 
   std::vector<SurfacePoint> region;
   double x0 = -INFINITY, y0 = -INFINITY, x1 = INFINITY, y1 = INFINITY;
@@ -137,7 +137,7 @@ bool SurfaceLibrary::Volume(const std::string& name1, const std::string& name2, 
     }
     while (region.size() > 1 && region.front().x == region.back().x && region.front().y == region.back().y)
       region.pop_back();
-    if (region.size() < 3) return false;
+    if (region.size() < 3) return VolumeOutcome::Refused;
     x0 = y0 = INFINITY;
     x1 = y1 = -INFINITY;
     for (const SurfacePoint& p : region) {
@@ -206,11 +206,26 @@ bool SurfaceLibrary::Volume(const std::string& name1, const std::string& name2, 
         AddTriangleVolume(overlap[0], overlap[i], overlap[i + 1], d[0], d[i], d[i + 1], clip, sums);
     }
   }
+  // Clipping leaves slivers of no size where a boundary or a second surface only touches the first.
+  double w = 0.0, h = 0.0;
+  if (clip != nullptr) {
+    w = x1 - x0, h = y1 - y0;
+  } else if (!m1.points.empty()) {
+    const auto [lx, hx] = std::minmax_element(m1.points.begin(), m1.points.end(),
+                                              [](const SurfacePoint& a, const SurfacePoint& b) { return a.x < b.x; });
+    const auto [ly, hy] = std::minmax_element(m1.points.begin(), m1.points.end(),
+                                              [](const SurfacePoint& a, const SurfacePoint& b) { return a.y < b.y; });
+    w = hx->x - lx->x, h = hy->y - ly->y;
+  }
+  if (!(sums.area > 1e-12 * w * h)) {
+    result = VolumeResult{};
+    return VolumeOutcome::NoOverlap;
+  }
   result.cut = sums.cut;
   result.fill = sums.fill;
   result.net = sums.cut - sums.fill;
   result.area = sums.area;
-  return true;
+  return VolumeOutcome::Done;
 }
 
 namespace {
@@ -226,9 +241,9 @@ void Write(const VolumeResult& v, double* r1, double* r2, double* r3, double* r4
 bool SurfaceLibrary::twVolSurface(const std::string& name1, const std::string& name2, double elevation, double* r1,
                                   double* r2, double* r3, double* r4, double* r5) {
   VolumeResult v;
-  const bool ok = Volume(name1, name2, elevation, nullptr, v);
+  m_volOutcome = Volume(name1, name2, elevation, nullptr, v);
   Write(v, r1, r2, r3, r4, r5);
-  return ok;
+  return m_volOutcome == VolumeOutcome::Done;
 }
 
 void SurfaceLibrary::twVolAreaStart(const std::string& name1, const std::string& name2, double elevation) {
@@ -246,7 +261,7 @@ void SurfaceLibrary::twVolAreaAddVertex(double northing, double easting, double 
 
 bool SurfaceLibrary::twVolAreaEnd(double* r1, double* r2, double* r3, double* r4, double* r5) {
   VolumeResult v;
-  const bool ok = Volume(m_volName1, m_volName2, m_volElevation, &m_volBoundary, v);
+  m_volOutcome = Volume(m_volName1, m_volName2, m_volElevation, &m_volBoundary, v);
   Write(v, r1, r2, r3, r4, r5);
-  return ok;
+  return m_volOutcome == VolumeOutcome::Done;
 }

@@ -612,6 +612,7 @@ void CSurfaceVolumeDlg::computeVolume() {
   const SurfaceVolumeReport report = ComputeSurfaceVolume(request, m_host.BuildContext().Library(), m_host.Utility());
   switch (report.outcome) {
     case SurfaceVolumeOutcome::SurfaceFailed:
+    case SurfaceVolumeOutcome::NothingToCompute:
       Message(CLoadStr(text::VolumeTitle), report.text, this);
       return;
     case SurfaceVolumeOutcome::TooFewPoints:

@@ -167,6 +167,39 @@ TEST(SurfaceLibrary, ContoursAreClosedRingsOnTheirLevel) {
   EXPECT_TRUE(none.lines.empty());
 }
 
+TEST(SurfaceLibrary, AContourThroughVerticesOnItsLevelHasEachPointOnceAndNoneRunsAlongTheOutline) {
+  SurfaceLibrary lib;
+  // z = x / 10 on a 10 m grid over [0, 20]^2: level 1 runs through the vertices at x = 10; levels 0 and 2
+  // would run along the west and the east edge, where the surface ends.
+  MakePlane(lib, "tilt", 0, 20, 2, 0, 0.1, 0.0);
+  lib.twSetContourInterval(1.0);
+  Lines sink;
+  ASSERT_TRUE(lib.twContour("tilt", 0, 0, 0, sink));
+  ASSERT_EQ(sink.lines.size(), 1u);
+  EXPECT_EQ(sink.lines[0].first, 1.0);
+  const std::vector<SurfacePoint>& line = sink.lines[0].second;
+  ASSERT_EQ(line.size(), 3u);
+  const bool northward = line.front().y == 0.0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(line[i].x, 10.0);
+    EXPECT_EQ(line[i].y, northward ? 10.0 * i : 20.0 - 10.0 * i);
+  }
+}
+
+TEST(SurfaceLibrary, StatisticsCountOnlyThePointsOfFaces) {
+  SurfaceLibrary lib;
+  MakeStockpile(lib);
+  lib.twAddPntToSurface("pile", 100, 0, 50);  // far off: every face to it is longer than the limit
+  lib.twSetMaxside(20.0);
+  SurfaceStats s;
+  ASSERT_TRUE(lib.twGetStats("pile", s));
+  EXPECT_EQ(s.points, 5u);
+  EXPECT_EQ(s.triangles, 4u);
+  EXPECT_DOUBLE_EQ(s.maxX, 10.0);
+  EXPECT_DOUBLE_EQ(s.maxZ, 3.0);
+  EXPECT_NEAR(s.volumeBelowHighest, 200.0, 1e-9);
+}
+
 TEST(SurfaceLibrary, StatisticsColoursAndNeighbourRings) {
   SurfaceLibrary lib;
   MakeStockpile(lib);

@@ -57,6 +57,33 @@ TEST(SurfaceFile, RoundTripUnderTheStoredName) {
   EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(SurfaceFile, ASurfaceThatKeepsSomeFacesKeepsThemThroughTheFile) {
+  QTemporaryDir dir;
+  SurfaceLibrary lib;
+  MakePlane(lib, "plane", 0, 20, 2, 0, 0, 0);
+  // Only the south-west cell [0,10]^2, as two faces.
+  ASSERT_TRUE(lib.twKeepFaces(
+      "plane", {{SurfacePoint{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {SurfacePoint{0, 0, 0}, {10, 10, 0}, {0, 10, 0}}}));
+  const auto area = [](SurfaceLibrary& l, const std::string& name) {
+    double a = -1;
+    l.twVolSurface(name, "", -1.0, nullptr, nullptr, nullptr, nullptr, &a);
+    return a;
+  };
+  EXPECT_NEAR(area(lib, "plane"), 100.0, 1e-9);
+  const QString path = dir.filePath("kept.twb");
+  ASSERT_TRUE(lib.twWriteTWBfile("plane", path, "", nullptr));
+  SurfaceLibrary other;
+  std::vector<std::string> names;
+  ASSERT_TRUE(other.twReadTwb(path, names));
+  EXPECT_NEAR(area(other, "plane"), 100.0, 1e-9);
+  // Without kept faces the file stays in the first version.
+  MakeStockpile(lib);
+  ASSERT_TRUE(lib.twWriteTWBfile("pile", path, "", nullptr));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.read(9).at(8), 1);
+}
+
 TEST(SurfaceFile, DamagedFilesAreRefusedWhole) {
   QTemporaryDir dir;
   const QString path = dir.filePath("pile.twb");

@@ -3,6 +3,7 @@
 #include "../surface_test_host.h"
 #include "map/model.h"
 #include "map/ui/texts.h"
+#include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "roads/texts.h"
 #include "support/screen_driver.h"
@@ -343,4 +344,30 @@ TEST(SurfaceSelectDialog, OkNeedsASurfaceAndTheManagerForgetsTheListAfterwards) 
     EXPECT_EQ(host.active, &host.Pdb());
   }
   EXPECT_EQ(screens.managerDialog.CallerList(), nullptr);
+}
+
+TEST(SurfaceTruth, TheVolumeScreenSaysWhenTheAreaLiesOffTheSurface) {
+  TestSurfaceHost host;
+  host.AddStockpile();
+  Screens screens(host);
+  screens.manager.ToggleSurface(host.Pdb());
+  CSurfaceVolumeDlg& dialog = screens.volumes;
+  dialog.ShowModeless(true);
+  QCoreApplication::processEvents();
+  dialog.Refresh();
+  for (auto [e, n] : {std::pair{20.0, 0.0}, {30.0, 0.0}, {30.0, 10.0}}) {
+    Pnt p;
+    p.easting = e;
+    p.northing = n;
+    dialog.AddBoundaryPoint(p);
+  }
+  dialog.InsideBoundary()->click();
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [&](Screen& screen) {
+    EXPECT_EQ(screen.Message(), QSprintf(text::VolumeAreaOffSurface, host.Pdb().getName()));
+    screen.Tap("OK");
+  });
+  dialog.computeVolume();
+  driver.Finish();
+  EXPECT_TRUE(host.history.empty()) << "no report of a volume of nought";
 }
