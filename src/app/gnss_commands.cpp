@@ -12,6 +12,7 @@
 #include "app/main_frame.h"
 #include "app/map_commands.h"
 #include "coordsys/local_transformation.h"
+#include "coordsys/texts.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/ui/point_grid.h"
@@ -377,7 +378,9 @@ class AppReferenceHost : public G2ReferenceHost {
                                     CLTParamDlg::VerticalMode::PlaneWhenPossible);
     // One pair fixes the site to ground distances: its scale is the combined grid and elevation factor.
     QString note;
-    transformation.SetScaleFromPosition(note, latitude, longitude, height);
+    // Without a grid factor here the fitted scale stays, and the note and the user are told why.
+    if (!transformation.SetScaleFromPosition(note, latitude, longitude, height))
+      m_app.Prompt().Tell(PromptKind::Warning, note, CLoadStr(text::Localization));
     raw.WriteNote(note);
     raw.WriteLocalizationParams(transformation.Parameters());
     raw.WriteVerticalAdjustment(transformation.Parameters(), m_app.CoordSys().GetGeoidModelName());

@@ -330,9 +330,11 @@ std::shared_ptr<const LocatedSystem> CCoordSysLibrary::BuildUser(const CsDef& cs
   std::string error;
   const auto pipeline = PipelineFromWgs84(located->records, error);
   const auto step = ProjectionStep(located->records, error);
-  if (!pipeline || !step) return nullptr;
+  const auto geographic = GeographicPipelineFromWgs84(located->records, error);
+  if (!pipeline || !step || !geographic) return nullptr;
   located->pipeline = *pipeline;
   located->projectionStep = *step;
+  located->geographicPipeline = *geographic;
   // A pipeline the projection library refuses makes the system unusable, as an unknown name is.
   if (!m_proj.IsValidPipeline(located->pipeline)) return nullptr;
   return located;
@@ -738,7 +740,12 @@ std::optional<geodesy::GridFactors> CCoordSysLibrary::Factors(const std::string&
   if (!system) return std::nullopt;
   if (system->geographic) return geodesy::GridFactors{1, 0};
   if (system->predefined) return m_proj.SystemFactors(system->definition, longitude, latitude);
-  return m_proj.Factors(system->projectionStep, longitude, latitude);
+  const auto ellipsoid = EllipsoidSize(system->records.el);
+  geodesy::Xyz own{longitude, latitude, 0};
+  std::string error;
+  if (!ellipsoid || !m_proj.RunPipeline(system->geographicPipeline, geodesy::Direction::Forward, own, error))
+    return std::nullopt;
+  return m_proj.Factors(system->projectionStep, *ellipsoid, own.x, own.y);
 }
 
 bool CCoordSysLibrary::InUsefulRange(const LocatedSystem& system, double longitude, double latitude) {

@@ -30,10 +30,11 @@ struct LocatedSystem {
   DefinitionSet records;
   bool predefined = false;
   bool geographic = false;
-  std::string definition;      ///< Predefined: the projection library's name of the system ("EPSG:26911").
-  std::string pipeline;        ///< User-defined: from WGS84 degrees to the grid.
-  std::string projectionStep;  ///< User-defined: the projection alone, for grid factors.
-  std::string datumName;       ///< Descriptive names, as the records give them.
+  std::string definition;          ///< Predefined: the projection library's name of the system ("EPSG:26911").
+  std::string pipeline;            ///< User-defined: from WGS84 degrees to the grid.
+  std::string projectionStep;      ///< User-defined: the projection alone, for grid factors.
+  std::string geographicPipeline;  ///< User-defined: from WGS84 degrees to the datum's own, for grid factors.
+  std::string datumName;           ///< Descriptive names, as the records give them.
   std::string ellipsoidName;
   int projectionCode = 0;
   int datumMethod = 0;
@@ -140,7 +141,9 @@ class CCoordSysLibrary {
   /// Changes whenever definitions may have changed, so that prepared routes and located systems are taken anew.
   [[nodiscard]] int Generation() const { return m_generation; }
 
-  /// Scale and convergence of the system at a WGS84 position; nothing when they cannot be computed.
+  /// Scale and convergence of the system at a WGS84 position, from its projection alone: at the position on the
+  /// system's own datum, in metres with easting first. Scale 1 and convergence 0 for a geographic system; nothing
+  /// for an unknown system and where they cannot be computed.
   [[nodiscard]] std::optional<geodesy::GridFactors> Factors(const std::string& key, double longitude, double latitude);
   /// True when the WGS84 position lies in the system's useful range.
   [[nodiscard]] bool InUsefulRange(const LocatedSystem& system, double longitude, double latitude);

@@ -57,16 +57,15 @@ bool ConvertGeocentric(TimedRecursiveMutex& mutex, const char* from, const char*
 
 bool StartsWithUserGroup(const std::string& group) { return group.rfind(coordsys::kUserGroup, 0) == 0; }
 
-/// The grid factors of `system` at one of its grid points, holding the conversion lock; nothing when the lock
+/// WGS84 longitude and latitude of a grid point of `system`, holding the conversion lock; nothing when the lock
 /// could not be had or the point not converted.
-std::optional<geodesy::GridFactors> GridFactorsAt(TimedRecursiveMutex& mutex, const QString& system, double north,
-                                                  double east) {
+std::optional<geodesy::Xyz> Wgs84Of(TimedRecursiveMutex& mutex, const QString& system, double north, double east) {
   ConversionLock lock(mutex);
   if (!lock) return std::nullopt;
   geodesy::Xyz point{east, north, 0};
   std::string error;
   if (!Library().Convert(system.toStdString(), kWgs84Key, point, false, error)) return std::nullopt;
-  return Library().Factors(system.toStdString(), point.x, point.y);
+  return point;
 }
 
 }  // namespace
@@ -351,30 +350,41 @@ int CGPSPosition::ConvertUnlocked(const std::string& systemA, double* northA, do
 }
 
 int CGPSPosition::GetConvergence(const QString& system, double north, double east, double* convergence) {
-  const auto factors = GridFactorsAt(m_hConvertMutex, system, north, east);
+  const auto position = Wgs84Of(m_hConvertMutex, system, north, east);
+  const auto factors = position ? GetGridFactors(system, position->y, position->x) : std::nullopt;
   if (!factors) return kFailed;
   Put(convergence, factors->convergence);
   return kDone;
 }
 
 int CGPSPosition::GetScaleFactor(const QString& system, double north, double east, double* scale) {
-  const auto factors = GridFactorsAt(m_hConvertMutex, system, north, east);
+  const auto position = Wgs84Of(m_hConvertMutex, system, north, east);
+  const auto factors = position ? GetGridFactors(system, position->y, position->x) : std::nullopt;
   if (!factors) return kFailed;
   Put(scale, factors->scale);
   return kDone;
 }
 
-double CGPSPosition::GetInverseScaleFactor(double latitude, double longitude) {
-  std::lock_guard lock(m_hConvertMutex);
-  const auto factors = Library().Factors(m_strCoordSys.toStdString(), longitude, latitude);
-  return factors && factors->scale > 0 ? 1.0 / factors->scale : 1.0;
+std::optional<geodesy::GridFactors> CGPSPosition::GetGridFactors(const QString& system, double latitude,
+                                                                 double longitude) {
+  ConversionLock lock(m_hConvertMutex);
+  if (!lock) return std::nullopt;
+  return Library().Factors(system.toStdString(), longitude, latitude);
 }
 
-double CGPSPosition::GetInverseElevationFactor(double latitude, double longitude, double height) {
-  double x = 0, y = 0, z = 0;
-  if (GeodeticToCartesian(latitude, longitude, 0, &x, &y, &z) != kDone) return 1.0;
-  const double radius = std::sqrt(x * x + y * y + z * z);
-  return radius > 0 ? (radius + height) / radius : 1.0;
+std::optional<double> CGPSPosition::GetInverseScaleFactor(double latitude, double longitude) {
+  const auto factors = GetGridFactors(m_strCoordSys, latitude, longitude);
+  if (!factors || !(factors->scale > 0)) return std::nullopt;
+  return 1.0 / factors->scale;
+}
+
+double CGPSPosition::GetInverseElevationFactor(double latitude, [[maybe_unused]] double longitude, double height) {
+  // The Gaussian mean radius sqrt(M N), which is what a distance on the ground reduces by in every direction.
+  constexpr double kA = 6378137.0, kF = 1 / 298.257223563, kE2 = kF * (2 - kF);
+  const double sinPhi = std::sin(latitude * M_PI / 180);
+  const double w = 1 - kE2 * sinPhi * sinPhi;
+  const double radius = kA * std::sqrt(1 - kE2) / w;
+  return (radius + height) / radius;
 }
 
 void CGPSPosition::FillGroupCombo(IChoiceList& combo, const QString& select, bool excludeGeographic) {

@@ -2,8 +2,8 @@
 
 /// The position conversion service: the one object through which the program converts positions between WGS84
 /// geodetic coordinates (degrees, metres above the ellipsoid), WGS84 geocentric coordinates (metres) and the grid
-/// of the project's coordinate system (metres), with heights reduced through a vertical model: a geoid file in
-/// the "mapping" folder or one of the two no-geoid choices. It also converts between any two systems for the
+/// of the project's coordinate system (in its own unit), with heights reduced through a vertical model: a geoid
+/// file in the "mapping" folder or one of the two no-geoid choices. It also converts between any two systems for the
 /// coordinate calculator and gives grid convergence and scale.
 ///
 /// The conversions are called from the screens and from the receive thread; each takes the conversion lock for
@@ -15,11 +15,13 @@
 #include "platform/base/sync.h"
 #include "platform/base/user_prompt.h"
 #include "platform/geodesy/geoid_grid.h"
+#include "platform/geodesy/proj_library.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace coordsys {
@@ -96,10 +98,15 @@ class CGPSPosition {
   /// Meridian convergence (degrees) and grid scale factor of a system at a grid point.
   int GetConvergence(const QString& system, double north, double east, double* convergence);
   int GetScaleFactor(const QString& system, double north, double east, double* scale);
+  /// Grid scale factor and convergence of a system at a WGS84 position, from its projection alone whatever the
+  /// order and unit of its axes; nothing when the lock could not be had or the factors cannot be computed there.
+  /// The calculator and the localisation take their factors from here.
+  [[nodiscard]] std::optional<geodesy::GridFactors> GetGridFactors(const QString& system, double latitude,
+                                                                   double longitude);
 
-  /// 1 / the current system's grid scale at the WGS84 position; 1 when it cannot be computed.
-  [[nodiscard]] double GetInverseScaleFactor(double latitude, double longitude);
-  /// (R + height) / R, R being the distance from the earth's centre of the ellipsoid point below the position.
+  /// 1 / the current system's grid scale at the WGS84 position; nothing when it cannot be computed.
+  [[nodiscard]] std::optional<double> GetInverseScaleFactor(double latitude, double longitude);
+  /// (R + height) / R, R being the mean radius of curvature of the WGS84 ellipsoid at the latitude.
   [[nodiscard]] double GetInverseElevationFactor(double latitude, double longitude, double height);
 
   // Choice lists for the screens.

@@ -200,12 +200,17 @@ void CLTParamDlg::ComputeFromPairs(HorizontalMode horizontal, VerticalMode verti
   UpdateResiduals();
 }
 
-void CLTParamDlg::SetScaleFromPosition(QString& text, double latitude, double longitude, double height) {
-  const double elevationFactor = m_position ? m_position->GetInverseElevationFactor(latitude, longitude, height) : 1.0;
-  const double gridFactor = m_position ? m_position->GetInverseScaleFactor(latitude, longitude) : 1.0;
-  m_params->scale = gridFactor * elevationFactor;
-  text = QSprintf(text::ScaleFromPosition, elevationFactor, gridFactor);
+bool CLTParamDlg::SetScaleFromPosition(QString& text, double latitude, double longitude, double height) {
+  const auto gridFactor = m_position ? m_position->GetInverseScaleFactor(latitude, longitude) : std::nullopt;
+  if (!gridFactor) {
+    text = CLoadStr(text::NoGridFactorHere);
+    return false;
+  }
+  const double elevationFactor = m_position->GetInverseElevationFactor(latitude, longitude, height);
+  m_params->scale = *gridFactor * elevationFactor;
+  text = QSprintf(text::ScaleFromPosition, elevationFactor, *gridFactor);
   m_scaleMessage = text;
+  return true;
 }
 
 void CLTParamDlg::Reset() {

@@ -49,7 +49,7 @@ class CLTParamDlg {
 
   /// `parameters` gives the survey state's parameter record each time it is asked; `points` the project's
   /// points; `position` the grid and elevation factors. Any may be null, which makes the parameters an own record,
-  /// every pair unusable, and the factors 1.
+  /// every pair unusable, and the scale from a position unavailable.
   CLTParamDlg(std::function<LocalizationParams*()> parameters, const IPointLookup* points, CGPSPosition* position);
   virtual ~CLTParamDlg();
 
@@ -62,8 +62,9 @@ class CLTParamDlg {
   void UpdateResiduals();
   /// Fits all nine parameters from the pairs.
   void ComputeFromPairs(HorizontalMode horizontal, VerticalMode vertical);
-  /// Sets the scale to the combined grid-to-ground factor at the WGS84 position and says how it was made up.
-  void SetScaleFromPosition(QString& text, double latitude, double longitude, double height);
+  /// Sets the scale to the combined grid-to-ground factor at the WGS84 position and says how it was made up. False,
+  /// with the scale unchanged and the reason as the text, when the grid factor cannot be computed there.
+  bool SetScaleFromPosition(QString& text, double latitude, double longitude, double height);
   void Reset();
   void SetPairUse(const QString& name, int use);
   void SetPairSource(const QString& name, double northing, double easting, double elevation);

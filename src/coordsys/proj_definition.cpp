@@ -11,8 +11,8 @@ namespace {
 
 std::string Number(double value) { return Sprintf("%.17g", value); }
 
-/// "+a=... +b=..." of the record's ellipsoid; the semi-minor axis from the flattening when it is not given.
-std::optional<std::string> EllipsoidTerms(const ElDef& el, std::string& error) {
+/// The semi-axes of the record's ellipsoid; the semi-minor axis from the flattening when it is not given.
+std::optional<std::pair<double, double>> SemiAxes(const ElDef& el, std::string& error) {
   const double a = el.SemiMajor();
   double b = el.SemiMinor();
   if (!(b > 0) && el.Flattening() > 0 && el.Flattening() < 1) b = a * (1 - el.Flattening());
@@ -20,7 +20,14 @@ std::optional<std::string> EllipsoidTerms(const ElDef& el, std::string& error) {
     error = "the ellipsoid has no valid size";
     return std::nullopt;
   }
-  return " +a=" + Number(a) + " +b=" + Number(b);
+  return std::make_pair(a, b);
+}
+
+/// "+a=... +b=..." of the record's ellipsoid.
+std::optional<std::string> EllipsoidTerms(const ElDef& el, std::string& error) {
+  const auto axes = SemiAxes(el, error);
+  if (!axes) return std::nullopt;
+  return " +a=" + Number(axes->first) + " +b=" + Number(axes->second);
 }
 
 /// The affine step that rotates the projected plane so that its Y axis points at `azimuth` (degrees east of
@@ -31,8 +38,9 @@ std::string PlaneStep(double azimuth, double scale, double falseEasting, double 
          " +xoff=" + Number(falseEasting) + " +yoff=" + Number(falseNorthing);
 }
 
-/// The projection and everything after it, in the system's unit.
-std::optional<std::string> ProjectionTerms(const DefinitionSet& set, std::string& error) {
+/// The projection and everything after it, in the system's unit and axis order; with `eastingFirst` a
+/// south-oriented system's axes point east and north.
+std::optional<std::string> ProjectionTerms(const DefinitionSet& set, std::string& error, bool eastingFirst = false) {
   const CsDef& cs = set.cs;
   const auto ellipsoid = EllipsoidTerms(set.el, error);
   if (!ellipsoid) return std::nullopt;
@@ -52,7 +60,7 @@ std::optional<std::string> ProjectionTerms(const DefinitionSet& set, std::string
       return step("tmerc +lon_0=" + Number(p1) + " +lat_0=" + Number(lat0) + " +k_0=" + Number(k) + origin);
     case kSouthOrientedTransverseMercator:
       return step("tmerc +lon_0=" + Number(p1) + " +lat_0=" + Number(lat0) + " +k_0=" + Number(k) + origin +
-                  " +axis=wsu");
+                  (eastingFirst ? "" : " +axis=wsu"));
     case kAlbers:
       return step("aea +lat_1=" + Number(p1) + " +lat_2=" + Number(p2) + " +lon_0=" + Number(lon0) +
                   " +lat_0=" + Number(lat0) + origin);
@@ -142,35 +150,53 @@ std::optional<std::string> DatumTerms(const DtDef& dt, std::string& error) {
   }
 }
 
-}  // namespace
-
-std::optional<std::string> ProjectionStep(const DefinitionSet& set, std::string& error) {
-  auto terms = ProjectionTerms(set, error);
-  if (!terms) return std::nullopt;
-  return "+proj=pipeline" + *terms;
-}
-
-std::optional<std::string> PipelineFromWgs84(const DefinitionSet& set, std::string& error) {
-  const auto projection = ProjectionTerms(set, error);
-  if (!projection) return std::nullopt;
-  std::string pipeline = "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad";
+/// From WGS84 longitude and latitude in degrees to the datum's own in radians, as the start of a pipeline.
+std::optional<std::string> DatumPipeline(const DefinitionSet& set, std::string& error) {
+  const auto ellipsoid = EllipsoidTerms(set.el, error);
+  if (!ellipsoid) return std::nullopt;
+  const std::string pipeline = "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad";
   if (set.dt.Method() == kMolodensky) {
     // The abridged formulas work on geographic coordinates: from the datum's ellipsoid to WGS84, run inverse.
     const double a = set.el.SemiMajor(),
                  b = set.el.SemiMinor() > 0 ? set.el.SemiMinor() : a * (1 - set.el.Flattening());
     constexpr double kWgs84A = 6378137.0, kWgs84F = 1 / 298.257223563;
-    return pipeline + " +step +inv +proj=molodensky" + EllipsoidTerms(set.el, error).value() +
-           " +da=" + Number(kWgs84A - a) + " +df=" + Number(kWgs84F - (a - b) / a) +
-           " +dx=" + Number(set.dt.Translation(0)) + " +dy=" + Number(set.dt.Translation(1)) +
-           " +dz=" + Number(set.dt.Translation(2)) + *projection;
+    return pipeline + " +step +inv +proj=molodensky" + *ellipsoid + " +da=" + Number(kWgs84A - a) +
+           " +df=" + Number(kWgs84F - (a - b) / a) + " +dx=" + Number(set.dt.Translation(0)) +
+           " +dy=" + Number(set.dt.Translation(1)) + " +dz=" + Number(set.dt.Translation(2));
   }
   const auto datum = DatumTerms(set.dt, error);
   if (!datum) return std::nullopt;
-  if (!datum->empty()) {
-    const auto ellipsoid = EllipsoidTerms(set.el, error);
-    pipeline += " +step +proj=cart +ellps=WGS84" + *datum + " +step +inv +proj=cart" + ellipsoid.value();
-  }
-  return pipeline + *projection;
+  if (datum->empty()) return pipeline;
+  return pipeline + " +step +proj=cart +ellps=WGS84" + *datum + " +step +inv +proj=cart" + *ellipsoid;
+}
+
+}  // namespace
+
+std::optional<std::string> ProjectionStep(const DefinitionSet& set, std::string& error) {
+  auto terms = ProjectionTerms(set, error, true);
+  if (!terms) return std::nullopt;
+  return "+proj=pipeline" + *terms;
+}
+
+std::optional<geodesy::Ellipsoid> EllipsoidSize(const ElDef& el) {
+  std::string error;
+  const auto axes = SemiAxes(el, error);
+  if (!axes) return std::nullopt;
+  return geodesy::Ellipsoid{axes->first, (axes->first - axes->second) / axes->first};
+}
+
+std::optional<std::string> GeographicPipelineFromWgs84(const DefinitionSet& set, std::string& error) {
+  const auto datum = DatumPipeline(set, error);
+  if (!datum) return std::nullopt;
+  return *datum + " +step +proj=unitconvert +xy_in=rad +xy_out=deg";
+}
+
+std::optional<std::string> PipelineFromWgs84(const DefinitionSet& set, std::string& error) {
+  const auto projection = ProjectionTerms(set, error);
+  if (!projection) return std::nullopt;
+  const auto datum = DatumPipeline(set, error);
+  if (!datum) return std::nullopt;
+  return *datum + *projection;
 }
 
 }  // namespace coordsys

@@ -29,6 +29,9 @@ inline constexpr Text Localization{66000, "Localization"};
 // Local transformation.
 inline constexpr Text ScaleFromPosition{23035,
                                         "Scale factor set to the elevation factor %.8f times the grid factor %.8f."};
+inline constexpr Text NoGridFactorHere{66140,
+                                       "The grid scale factor of the coordinate system cannot be computed at this "
+                                       "position, so the scale was left as it was."};
 
 // Definitions of user-defined systems.
 inline constexpr Text UtmHemisphereInvalid{15406, "The UTM hemisphere must be 1 (north) or -1 (south)."};

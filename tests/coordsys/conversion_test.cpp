@@ -50,7 +50,9 @@ TEST_F(Position, GivesScaleAndConvergenceOfAnySystem) {
   EXPECT_EQ(m_position.GetConvergence("UTM83-11", 3874870.6346, 682516.0936, &convergence), 1);
   EXPECT_NEAR(convergence, 1.14746985, 1e-6);
   EXPECT_EQ(m_position.GetScaleFactor("NOSUCH", 0, 0, &scale), 4);
-  EXPECT_NEAR(m_position.GetInverseScaleFactor(34, -117), 1 / 0.9996, 1e-9);
+  const auto inverse = m_position.GetInverseScaleFactor(34, -117);
+  ASSERT_TRUE(inverse);
+  EXPECT_NEAR(*inverse, 1 / 0.9996, 1e-9);
 }
 
 TEST_F(Position, ConvertsGeocentricBothWays) {
@@ -64,8 +66,9 @@ TEST_F(Position, ConvertsGeocentricBothWays) {
   EXPECT_NEAR(latitude, 34, 1e-9);
   EXPECT_NEAR(longitude, -117, 1e-9);
   EXPECT_NEAR(height, 0, 1e-4);
-  const double radius = std::sqrt(x * x + y * y + z * z);
-  EXPECT_NEAR(m_position.GetInverseElevationFactor(34, -117, 120), (radius + 120) / radius, 1e-12);
+  // The Gaussian mean radius sqrt(M N) of WGS84 at 34 degrees, a sqrt(1 - e2) / (1 - e2 sin2): 6370086.8843 m, where
+  // the distance from the centre is 6371488.6.
+  EXPECT_NEAR(m_position.GetInverseElevationFactor(34, -117, 120), (6370086.8843 + 120) / 6370086.8843, 1e-12);
 }
 
 TEST_F(Position, ReducesHeightsThroughTheVerticalModel) {

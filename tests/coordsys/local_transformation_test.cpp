@@ -204,18 +204,53 @@ TEST(LocalTransformation, UnusablePairsAndTheEmptyListGiveTheIdentity) {
 using LocalScale = CoordSysFolder;
 
 TEST_F(LocalScale, SetsTheGridToGroundFactorAtAPosition) {
+  // Grid factors from GeographicLib (TransverseMercatorProj, ConicProj on GRS80); the elevation factor over the
+  // Gaussian mean radius of WGS84 at the latitude, a sqrt(1 - e2) / (1 - e2 sin2).
+  const struct {
+    const char* system;
+    double latitude, longitude, scale, radius;
+    const char* why;
+  } cases[] = {
+      {"UTM83-11", 34, -117, 0.9996, 6370086.8843, "metres, easting first"},
+      {"EPSG2180", 52, 21, 0.99953133709985, 6383287.3111, "northing first"},
+      {"EPSG2229", 34.05, -117.25, 0.99999643014505, 6370121.4730, "US survey feet"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.system) + ": " + c.why);
+    CGPSPosition position;
+    QString error;
+    ASSERT_TRUE(position.SetProjection(c.system, CLoadStr(text::NoGeoidModel), error));
+    LocalizationParams state;
+    state.rotation = 12;
+    CLTParamDlg local([&state] { return &state; }, nullptr, &position);
+    QString text;
+    ASSERT_TRUE(local.SetScaleFromPosition(text, c.latitude, c.longitude, 250));
+    const double elevationFactor = (c.radius + 250) / c.radius;
+    EXPECT_NEAR(state.scale, elevationFactor / c.scale, 1e-9);
+    EXPECT_EQ(state.rotation, 12);
+    EXPECT_EQ(text, QSprintf(text::ScaleFromPosition, elevationFactor, 1 / c.scale));
+    // A grid point 1000 by 1000 from the origin lands on the ground some centimetres further, not on the origin.
+    double e = 1000, n = 1000, z = kUndefined;
+    local.TransformPoint(e, n, z);
+    EXPECT_NEAR(std::hypot(e, n), std::hypot(1000, 1000) * elevationFactor / c.scale, 1e-6);
+  }
+}
+
+TEST_F(LocalScale, LeavesTheScaleAndSaysSoWhereTheGridFactorCannotBeHad) {
   CGPSPosition position;
   QString error;
-  ASSERT_TRUE(position.SetProjection("UTM83-11", CLoadStr(text::NoGeoidModel), error));
+  ASSERT_TRUE(position.SetProjection("EPSG3035", CLoadStr(text::NoGeoidModel), error));
   LocalizationParams state;
+  state.scale = 1.25;
   CLTParamDlg local([&state] { return &state; }, nullptr, &position);
-  state.rotation = 12;
-  double x = 0, y = 0, z = 0;
-  ASSERT_EQ(position.GeodeticToCartesian(34, -117, 0, &x, &y, &z), 1);
-  const double radius = std::sqrt(x * x + y * y + z * z);
   QString text;
-  local.SetScaleFromPosition(text, 34, -117, 250);
-  EXPECT_NEAR(state.scale, (radius + 250) / radius / 0.9996, 1e-9);
-  EXPECT_EQ(state.rotation, 12);
-  EXPECT_EQ(text, QSprintf(text::ScaleFromPosition, (radius + 250) / radius, position.GetInverseScaleFactor(34, -117)));
+  // The antipode of the Lambert azimuthal's origin maps to no point of its plane.
+  EXPECT_FALSE(local.SetScaleFromPosition(text, -52, -170, 100));
+  EXPECT_EQ(state.scale, 1.25);
+  EXPECT_EQ(text, CLoadStr(text::NoGridFactorHere));
+  EXPECT_TRUE(local.ScaleMessage().isEmpty());
+  // Without the position service there is no grid factor either.
+  CLTParamDlg alone([&state] { return &state; }, nullptr, nullptr);
+  EXPECT_FALSE(alone.SetScaleFromPosition(text, 52, 10, 100));
+  EXPECT_EQ(state.scale, 1.25);
 }

@@ -1,6 +1,7 @@
 // inspect grid KEY: reads "latitude longitude height" (WGS84 degrees and metres) a line from standard input and
-// prints "northing easting elevation" in the system KEY, in metres with four decimals and without a geoid, or
-// "-" for a position that does not convert.
+// prints "northing easting elevation" in the system KEY, in the system's own unit (US survey feet for a system in
+// them) with four decimals and without a geoid, or "-" for a position that does not convert. The elevation is the
+// ellipsoidal height in metres.
 
 #include "inspect.h"
 

@@ -220,6 +220,8 @@ void CGeoCalcDlg::ShowSystemInfo(int sideNumber) {
     if (position.GetConvergence(side.system, side.values[0], side.values[1], &convergence) == CGPSPosition::kDone &&
         position.GetScaleFactor(side.system, side.values[0], side.values[1], &scale) == CGPSPosition::kDone)
       shown = QSprintf(text::SystemInfoAtPoint, shown, scale, m_app.GetUnits().FormatAngle(convergence, 0, 0, 0, -1));
+    else
+      shown = QSprintf(text::NoFactorsAtPoint, shown);
     CTextDlg viewer(this);
     viewer.ShowText(GetTitle(), shown);
     return;

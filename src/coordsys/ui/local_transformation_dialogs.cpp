@@ -178,7 +178,13 @@ void CLTParamScreen::OnScaleFromPosition() {
     prompt.ShowMessage(CLoadStr(text::NoGnssPosition));
     return;
   }
-  m_app.Transformation().SetScaleFromPosition(m_scaleMessage, latitude, longitude, height);
+  QString note;
+  if (!m_app.Transformation().SetScaleFromPosition(note, latitude, longitude, height)) {
+    CPrompt prompt(GetTitle(), kPromptKind, this);
+    prompt.ShowMessage(note);
+    return;
+  }
+  m_scaleMessage = note;
   m_app.Transformation().SetChanged(true);
   FillGrid();
 }

@@ -68,6 +68,9 @@ inline constexpr Text CalculatorSystemsTitle{22368, "Calculator Systems"};
 inline constexpr Text LatitudeLabel{22371, "Latitude"};
 inline constexpr Text LongitudeLabel{22372, "Longitude"};
 inline constexpr Text SystemInfoAtPoint{15034, "%s\n\nGrid scale factor: %.8f\nConvergence: %s"};
+inline constexpr Text NoFactorsAtPoint{66141,
+                                       "%s\n\nThe grid scale factor and the convergence cannot be computed at this "
+                                       "point."};
 inline constexpr Text FirstSideHeading{66106, "System 1"};
 inline constexpr Text SecondSideHeading{66107, "System 2"};
 inline constexpr Text SystemInfoButton{66108, "System information"};

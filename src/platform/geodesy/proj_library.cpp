@@ -1,9 +1,11 @@
 #include "platform/geodesy/proj_library.h"
 
 #include <proj.h>
+#include <proj_experimental.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 namespace geodesy {
 
@@ -16,7 +18,77 @@ bool IsFinite(const PJ_COORD& coordinate) {
          coordinate.xyz.y != HUGE_VAL;
 }
 
+struct ObjectDeleter {
+  void operator()(PJ* object) const { proj_destroy(object); }
+};
+using Object = std::unique_ptr<PJ, ObjectDeleter>;
+
+/// The definition without its "+axis=" terms: a projection that the library orients west and south, as the
+/// south-oriented transverse Mercator, then gives easting and northing.
+std::string WithoutAxisOrder(const std::string& definition) {
+  std::istringstream terms(definition);
+  std::string term, result;
+  while (terms >> term)
+    if (term.rfind("+axis=", 0) != 0) result += (result.empty() ? "" : " ") + term;
+  return result;
+}
+
+/// Easting and northing of the projection at (lambda, phi), radians; false outside what it can map.
+bool Project(PJ* projection, double lambda, double phi, double& easting, double& northing) {
+  const PJ_COORD result = proj_trans(projection, PJ_FWD, proj_coord(lambda, phi, 0, 0));
+  if (!IsFinite(result) || proj_errno(projection)) {
+    proj_errno_reset(projection);
+    return false;
+  }
+  easting = result.xy.x;
+  northing = result.xy.y;
+  return true;
+}
+
+/// The grid factors of a projection (radians in, easting and northing in metres out) at (lambda, phi), from its
+/// derivatives along the meridian and the parallel. The derivatives are differences of the fourth order over steps
+/// of about 64 m, which keep rounding and truncation below 1e-9 of the scale; within two steps of a pole the
+/// differences along the meridian are taken on the side away from it.
+std::optional<GridFactors> DifferentiatedFactors(PJ* projection, const Ellipsoid& ellipsoid, double lambda,
+                                                 double phi) {
+  constexpr double kStep = 1e-5;
+  if (!(ellipsoid.semiMajor > 0) || !std::isfinite(lambda) || !(std::fabs(phi) <= M_PI / 2)) return std::nullopt;
+  double e[5], n[5];
+  // Along the parallel: central differences.
+  for (int i = 0; i < 5; ++i)
+    if (i != 2 && !Project(projection, lambda + (i - 2) * kStep, phi, e[i], n[i])) return std::nullopt;
+  const double eLambda = (8 * (e[3] - e[1]) - (e[4] - e[0])) / (12 * kStep);
+  const double nLambda = (8 * (n[3] - n[1]) - (n[4] - n[0])) / (12 * kStep);
+  double ePhi = 0, nPhi = 0;
+  if (std::fabs(phi) + 2 * kStep <= M_PI / 2) {
+    for (int i = 0; i < 5; ++i)
+      if (i != 2 && !Project(projection, lambda, phi + (i - 2) * kStep, e[i], n[i])) return std::nullopt;
+    ePhi = (8 * (e[3] - e[1]) - (e[4] - e[0])) / (12 * kStep);
+    nPhi = (8 * (n[3] - n[1]) - (n[4] - n[0])) / (12 * kStep);
+  } else {
+    const double away = phi > 0 ? -kStep : kStep;
+    for (int i = 0; i < 5; ++i)
+      if (!Project(projection, lambda, phi + i * away, e[i], n[i])) return std::nullopt;
+    ePhi = (-25 * e[0] + 48 * e[1] - 36 * e[2] + 16 * e[3] - 3 * e[4]) / (12 * away);
+    nPhi = (-25 * n[0] + 48 * n[1] - 36 * n[2] + 16 * n[3] - 3 * n[4]) / (12 * away);
+  }
+  // A plane turned over (northing first, or one axis reversed) has no meaningful factors.
+  if (eLambda * nPhi - ePhi * nLambda < 0) return std::nullopt;
+  const double f = ellipsoid.flattening, e2 = f * (2 - f), sinPhi = std::sin(phi);
+  const double w = 1 - e2 * sinPhi * sinPhi;
+  const double meridianRadius = ellipsoid.semiMajor * (1 - e2) / (w * std::sqrt(w));
+  const double scale = std::hypot(ePhi, nPhi) / meridianRadius;
+  if (!std::isfinite(scale) || !(scale > 0)) return std::nullopt;
+  return GridFactors{scale, -std::atan2(ePhi, nPhi) / kDegree};
+}
+
 }  // namespace
+
+struct ProjLibrary::FactorModel {
+  OperationHandle fromWgs84;   ///< WGS84 longitude and latitude in degrees to the system's own, in radians.
+  OperationHandle projection;  ///< The projection alone: those radians to easting and northing in metres.
+  Ellipsoid ellipsoid;
+};
 
 class Operation {
  public:
@@ -36,6 +108,7 @@ ProjLibrary::ProjLibrary() : m_context(proj_context_create()) {
 }
 
 ProjLibrary::~ProjLibrary() {
+  m_projections.clear();
   m_operations.clear();
   m_pipelines.clear();
   proj_context_destroy(m_context);
@@ -132,30 +205,69 @@ bool ProjLibrary::Run(const geodesy::Operation& operation, Direction direction, 
   return Transform(operation.Object(), direction, point, threeD, error);
 }
 
-std::optional<GridFactors> ProjLibrary::Factors(const std::string& projection, double longitude, double latitude) {
+std::optional<GridFactors> ProjLibrary::Factors(const std::string& projection, const Ellipsoid& ellipsoid,
+                                                double longitude, double latitude) {
   std::lock_guard lock(m_lock);
   std::string error;
   PJ* operation = Pipeline(projection, error);
   if (!operation) return std::nullopt;
-  const PJ_FACTORS factors = proj_factors(operation, proj_coord(longitude * kDegree, latitude * kDegree, 0, 0));
-  if (proj_errno(operation) || !std::isfinite(factors.meridional_scale)) {
-    proj_errno_reset(operation);
-    return std::nullopt;
+  return DifferentiatedFactors(operation, ellipsoid, longitude * kDegree, latitude * kDegree);
+}
+
+const ProjLibrary::FactorModel* ProjLibrary::Projection(const std::string& system) {
+  if (const auto found = m_projections.find(system); found != m_projections.end()) return found->second.get();
+  std::shared_ptr<const FactorModel>& slot = m_projections[system];
+  std::string error;
+  PJ* crs = Pipeline(system, error);
+  if (!crs || proj_get_type(crs) != PJ_TYPE_PROJECTED_CRS) return nullptr;
+  // The system's projection between its own geographic system in radians, longitude first, and a plane of easting
+  // and northing in metres: the same conversion, without the order and unit of the system's axes.
+  const Object geodetic(proj_crs_get_geodetic_crs(m_context, crs));
+  const Object datum(geodetic ? proj_crs_get_datum_forced(m_context, geodetic.get()) : nullptr);
+  const Object ellipsoid(geodetic ? proj_get_ellipsoid(m_context, geodetic.get()) : nullptr);
+  const Object conversion(proj_crs_get_coordoperation(m_context, crs));
+  if (!datum || !ellipsoid || !conversion) return nullptr;
+  const Object angles(proj_create_ellipsoidal_2D_cs(m_context, PJ_ELLPS2D_LONGITUDE_LATITUDE, "radian", 1.0));
+  const Object plane(proj_create_cartesian_2D_cs(m_context, PJ_CART2D_EASTING_NORTHING, "metre", 1.0));
+  const Object geographic(proj_create_geographic_crs_from_datum(m_context, "geographic", datum.get(), angles.get()));
+  const Object projected(
+      geographic ? proj_create_projected_crs(m_context, "projected", geographic.get(), conversion.get(), plane.get())
+                 : nullptr);
+  const Object projection(
+      projected ? proj_create_crs_to_crs_from_pj(m_context, geographic.get(), projected.get(), nullptr, nullptr)
+                : nullptr);
+  const char* definition = projection ? proj_as_proj_string(m_context, projection.get(), PJ_PROJ_5, nullptr) : nullptr;
+  if (!definition) return nullptr;
+  PJ* alone = proj_create(m_context, WithoutAxisOrder(definition).c_str());
+  const Object wgs84(proj_create(m_context, "EPSG:4326"));
+  const Object fromWgs84(
+      wgs84 ? proj_create_crs_to_crs_from_pj(m_context, wgs84.get(), geographic.get(), nullptr, nullptr) : nullptr);
+  PJ* normalised = fromWgs84 ? proj_normalize_for_visualization(m_context, fromWgs84.get()) : nullptr;
+  if (!alone || !normalised) {
+    proj_destroy(alone);
+    proj_destroy(normalised);
+    return nullptr;
   }
-  return GridFactors{factors.meridional_scale, factors.meridian_convergence / kDegree};
+  auto model = std::make_shared<FactorModel>();
+  model->projection = std::make_shared<geodesy::Operation>(alone);
+  model->fromWgs84 = std::make_shared<geodesy::Operation>(normalised);
+  double inverseFlattening = 0;
+  int computed = 0;
+  proj_ellipsoid_get_parameters(m_context, ellipsoid.get(), &model->ellipsoid.semiMajor, nullptr, &computed,
+                                &inverseFlattening);
+  model->ellipsoid.flattening = inverseFlattening > 0 ? 1 / inverseFlattening : 0;
+  slot = model;
+  return slot.get();
 }
 
 std::optional<GridFactors> ProjLibrary::SystemFactors(const std::string& system, double longitude, double latitude) {
   std::lock_guard lock(m_lock);
+  const FactorModel* model = Projection(system);
+  if (!model) return std::nullopt;
+  Xyz own{longitude, latitude, 0};
   std::string error;
-  PJ* crs = Pipeline(system, error);
-  if (!crs || proj_get_type(crs) != PJ_TYPE_PROJECTED_CRS) return std::nullopt;
-  const PJ_FACTORS factors = proj_factors(crs, proj_coord(longitude * kDegree, latitude * kDegree, 0, 0));
-  if (proj_errno(crs) || !std::isfinite(factors.meridional_scale) || factors.meridional_scale == 0) {
-    proj_errno_reset(crs);
-    return std::nullopt;
-  }
-  return GridFactors{factors.meridional_scale, factors.meridian_convergence / kDegree};
+  if (!Transform(model->fromWgs84->Object(), Direction::Forward, own, false, error)) return std::nullopt;
+  return DifferentiatedFactors(model->projection->Object(), model->ellipsoid, own.x, own.y);
 }
 
 std::optional<Conversion> ProjLibrary::EpsgConversion(int code) {
@@ -199,6 +311,7 @@ std::optional<Conversion> ProjLibrary::EpsgConversion(int code) {
 
 void ProjLibrary::FlushCache() {
   std::lock_guard lock(m_lock);
+  m_projections.clear();
   m_operations.clear();
   m_pipelines.clear();
 }

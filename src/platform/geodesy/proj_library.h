@@ -28,8 +28,14 @@ struct Xyz {
 
 /// Scale and meridian convergence of a projection at one place.
 struct GridFactors {
-  double scale = 1;        ///< Meridian-parallel point scale for conformal projections.
+  double scale = 1;        ///< Point scale along the meridian; for conformal projections the scale in every direction.
   double convergence = 0;  ///< Degrees, from grid north to true north, positive east of the central meridian.
+};
+
+/// The size of an ellipsoid.
+struct Ellipsoid {
+  double semiMajor = 0;   ///< Metres.
+  double flattening = 0;  ///< 0 for a sphere.
 };
 
 enum class Direction { Forward, Inverse };
@@ -73,11 +79,17 @@ class ProjLibrary {
   /// Runs a pipeline (a PROJ string whose input is longitude and latitude in degrees) forward or inverse.
   bool RunPipeline(const std::string& pipeline, Direction direction, Xyz& point, std::string& error);
 
-  /// Factors of a projection given as a pipeline of one projection step at (longitude, latitude) on its
-  /// own ellipsoid; nothing when the place lies outside what the projection can map.
-  [[nodiscard]] std::optional<GridFactors> Factors(const std::string& projection, double longitude, double latitude);
+  /// Factors of a projection at (longitude, latitude), degrees on its own ellipsoid. `projection` is a PROJ string
+  /// from longitude and latitude in radians to easting and northing in metres, in that order, whatever follows
+  /// the projection in it (a turn or a scale of the plane counts). Nothing when the place lies outside what the
+  /// projection can map or the plane comes out mirrored.
+  [[nodiscard]] std::optional<GridFactors> Factors(const std::string& projection, const Ellipsoid& ellipsoid,
+                                                   double longitude, double latitude);
 
-  /// Factors of a projected system at a geographic position of its own datum.
+  /// Factors of a projected system at a WGS84 position (degrees). The position is taken to the system's own
+  /// geographic system as `Convert` takes it; the factors are those of the system's projection alone in metres with
+  /// easting first, whatever order and unit the system's axes have. Nothing for a system that is not projected,
+  /// and where `Factors` gives nothing.
   [[nodiscard]] std::optional<GridFactors> SystemFactors(const std::string& system, double longitude, double latitude);
 
   /// The projection and ellipsoid of the EPSG system with that code (method 0 and no parameters for a
@@ -92,11 +104,16 @@ class ProjLibrary {
   PJconsts* Pipeline(const std::string& definition, std::string& error);
   bool Transform(PJconsts* operation, Direction direction, Xyz& point, bool threeD, std::string& error);
   std::string LastError(PJconsts* object = nullptr);
+  struct FactorModel;
+  /// The projection alone of a projected system and the way to it from WGS84, made once; null when the system has
+  /// none.
+  const FactorModel* Projection(const std::string& system);
 
   std::recursive_mutex m_lock;
   pj_ctx* m_context;
   std::map<std::pair<std::string, std::string>, OperationHandle> m_operations;
   std::map<std::string, OperationHandle> m_pipelines;
+  std::map<std::string, std::shared_ptr<const FactorModel>> m_projections;  ///< Null for a system without one.
 };
 
 }  // namespace geodesy
