@@ -280,7 +280,11 @@ bool SurfaceLibrary::twAddPntToSurface(const std::string& name, double easting, 
   if (s == nullptr || !IsDefined(easting) || !IsDefined(northing) || !IsDefined(elevation)) return false;
   s->points.push_back({easting, northing, elevation});
   s->model.reset();
-  if (s->tri && !(elevation < m_minZ)) s->tri->Insert(s->points.back());
+  // The faces made around a new point are ground; where only some faces are kept, they are sorted again.
+  if (!s->keptFaces.empty())
+    s->tri.reset();
+  else if (s->tri && !(elevation < m_minZ))
+    s->tri->Insert(s->points.back());
   return true;
 }
 
@@ -333,16 +337,13 @@ class GridResampler {
     m_grid.outerPerimeter = m_tin.outerPerimeter;
     MakeNodes();
     FindWholeCells();
+    // The cut cells first: the corners they make on a whole cell's sides become corners of its faces too.
     for (int j = 0; j + 1 < m_ny; ++j)
-      for (int i = 0; i + 1 < m_nx; ++i) {
-        if (Whole(i, j)) {
-          const int a = Node(i, j), b = Node(i + 1, j), c = Node(i + 1, j + 1), d = Node(i, j + 1);
-          m_grid.faces.push_back({a, b, c});
-          m_grid.faces.push_back({a, c, d});
-        } else {
-          AddCutFaces(i, j);
-        }
-      }
+      for (int i = 0; i + 1 < m_nx; ++i)
+        if (!Whole(i, j)) AddCutFaces(i, j);
+    for (int j = 0; j + 1 < m_ny; ++j)
+      for (int i = 0; i + 1 < m_nx; ++i)
+        if (Whole(i, j)) AddWholeFaces(i, j);
     return std::move(m_grid);
   }
 
@@ -493,6 +494,36 @@ class GridResampler {
   /// The grid vertex at a corner of a piece of the cell (i, j): a node at a corner of the cell, else one
   /// vertex for each position. On a side shared with a whole cell, the height lies on that cell's side, so
   /// that the grid has no step there.
+  /// The two faces of a whole cell; where cut cells beside it put corners on its sides, a fan through those
+  /// corners too, so that neighbouring faces meet edge to edge.
+  void AddWholeFaces(int i, int j) {
+    const int a = Node(i, j), b = Node(i + 1, j), c = Node(i + 1, j + 1), d = Node(i, j + 1);
+    const auto extra = m_sideCorners.find(static_cast<std::size_t>(j) * m_nx + i);
+    if (extra == m_sideCorners.end()) {
+      m_grid.faces.push_back({a, b, c});
+      m_grid.faces.push_back({a, c, d});
+      return;
+    }
+    // The cell's outline counter-clockwise from its south-west corner, by the distance along it.
+    const auto along = [&](int k) {
+      const SurfacePoint& p = m_grid.points[k];
+      if (p.y == Y(j)) return p.x - X(i);
+      if (p.x == X(i + 1)) return m_size + (p.y - Y(j));
+      if (p.y == Y(j + 1)) return 2 * m_size + (X(i + 1) - p.x);
+      return 3 * m_size + (Y(j + 1) - p.y);
+    };
+    std::vector<int> ring = extra->second;
+    ring.insert(ring.end(), {a, b, c, d});
+    std::sort(ring.begin(), ring.end(), [&](int u, int v) { return along(u) < along(v); });
+    // A fan round the cell's centre, at the mean of its corners' heights (the bilinear height there).
+    const int centre = static_cast<int>(m_grid.points.size());
+    m_grid.points.push_back(
+        {X(i) + 0.5 * m_size, Y(j) + 0.5 * m_size,
+         0.25 * (m_grid.points[a].z + m_grid.points[b].z + m_grid.points[c].z + m_grid.points[d].z)});
+    for (std::size_t k = 0; k < ring.size(); ++k)
+      m_grid.faces.push_back({centre, ring[k], ring[(k + 1) % ring.size()]});
+  }
+
   int VertexOf(int i, int j, const Corner& c) {
     const int ci = c.x == X(i) ? i : c.x == X(i + 1) ? i + 1 : -1;
     const int cj = c.y == Y(j) ? j : c.y == Y(j + 1) ? j + 1 : -1;
@@ -505,10 +536,16 @@ class GridResampler {
       const SurfacePoint& b = m_grid.points[n1];
       z = a.z + (v - from) / m_size * (b.z - a.z);
     };
-    if (ci >= 0 && Whole(ci == i ? i - 1 : i + 1, j))
+    const auto beside = [&](int wi, int wj) {
+      m_sideCorners[static_cast<std::size_t>(wj) * m_nx + wi].push_back(it->second);
+    };
+    if (const int wi = ci == i ? i - 1 : i + 1; ci >= 0 && Whole(wi, j)) {
       along(Node(ci, j), Node(ci, j + 1), Y(j), c.y);
-    else if (cj >= 0 && Whole(i, cj == j ? j - 1 : j + 1))
+      beside(wi, j);
+    } else if (const int wj = cj == j ? j - 1 : j + 1; cj >= 0 && Whole(i, wj)) {
       along(Node(i, cj), Node(i + 1, cj), X(i), c.x);
+      beside(i, wj);
+    }
     m_grid.points.push_back({c.x, c.y, z});
     return it->second;
   }
@@ -521,6 +558,8 @@ class GridResampler {
   std::vector<int> m_node;
   std::vector<char> m_whole;
   std::map<std::pair<double, double>, int> m_vertices;
+  /// For a whole cell (by its index), the corners of cut cells on its sides.
+  std::unordered_map<std::size_t, std::vector<int>> m_sideCorners;
   std::vector<int> m_near;
 };
 

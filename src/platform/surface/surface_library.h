@@ -100,7 +100,8 @@ class SurfaceLibrary {
   /// for a design's own faces once their edges are breaklines of the surface; an empty list keeps the whole
   /// triangulation, and a new point list clears it. False when the surface does not exist.
   bool twKeepFaces(const std::string& name, const std::vector<std::array<SurfacePoint, 3>>& faces);
-  /// Adds one point to a surface at once, keeping its triangulation; false when the surface does not exist
+  /// Adds one point to a surface at once, keeping its triangulation (a surface that keeps only some faces is
+  /// triangulated again, and the point makes no ground outside them); false when the surface does not exist
   /// or the point is undefined.
   bool twAddPntToSurface(const std::string& name, double easting, double northing, double elevation);
 

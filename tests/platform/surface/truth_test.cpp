@@ -71,6 +71,19 @@ TEST(SurfaceTruth, TheGridModelCountsTheCellsAtTheSurfacesEdge) {
   EXPECT_EQ(stats.kind, "Grid model");
   EXPECT_NEAR(stats.planArea, 10000.0, 1e-6);
   EXPECT_DOUBLE_EQ(stats.maxX, 100.0) << "no node off the surface";
+  // Each level from 1 to 9 is one line from edge to edge, across whole and cut cells alike.
+  struct Lines : IContourSink {
+    std::vector<std::pair<double, std::vector<SurfacePoint>>> lines;
+    void AddContour(double z, const std::vector<SurfacePoint>& line) override { lines.emplace_back(z, line); }
+  } sink;
+  lib.twSetContourInterval(1.0);
+  ASSERT_TRUE(lib.twContour("plane", 0, 0, 0, sink));
+  ASSERT_EQ(sink.lines.size(), 9u);
+  const auto onEdge = [](const SurfacePoint& p) { return p.x == 0 || p.y == 0 || p.x == 100 || p.y == 100; };
+  for (const auto& [level, line] : sink.lines) {
+    EXPECT_TRUE(onEdge(line.front()) && onEdge(line.back())) << level;
+    for (const SurfacePoint& p : line) EXPECT_NEAR(0.05 * (p.x + p.y), level, 1e-9);
+  }
   // A concave outline: z = 10 + 0.1 x + 0.2 y over the L. Over [0,40]^2 the integral is 1600 * 16 = 25,600,
   // over the missing [20,40]^2 it is 400 * 19 = 7,600: 18,000 over 1,200 m^2.
   MakePlane(lib, "L", 0, 40, 4, 10, 0.1, 0.2);
@@ -88,6 +101,10 @@ TEST(SurfaceTruth, TheGridModelCountsTheCellsAtTheSurfacesEdge) {
     EXPECT_NEAR(Z(lib, "L", 39.9, 19.9), 10 + 3.99 + 3.98, 1e-9);
     EXPECT_NEAR(Z(lib, "L", 20, 30), 10 + 2 + 6, 1e-9) << "on the notch's side";
   }
+  // A point added in the notch makes no ground there.
+  ASSERT_TRUE(lib.twAddPntToSurface("L", 25, 25, 50));
+  EXPECT_TRUE(std::isnan(Z(lib, "L", 25, 25)));
+  EXPECT_NEAR(Z(lib, "L", 15, 25), 10 + 1.5 + 5, 1e-9);
 }
 
 TEST(SurfaceTruth, NoGroundInCommonIsNothingToComputeNotAVolumeOfNought) {
