@@ -70,25 +70,16 @@ bool IsNumeric(QStringView field) {
   return true;
 }
 
-/// The number at the start of a field that passed the numeric test ("12.5-3" gives 12.5); 0 when there is none.
-double LeadingNumber(QStringView field) {
-  const QStringView text = field.trimmed();
-  qsizetype end = 0;
-  if (end < text.size() && text[end] == QLatin1Char('-')) ++end;
-  while (end < text.size() && text[end].isDigit()) ++end;
-  if (end < text.size() && text[end] == QLatin1Char('.')) ++end;
-  while (end < text.size() && text[end].isDigit()) ++end;
-  // The test let only ASCII digits through, so the number's characters are its bytes.
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(end));
-  for (qsizetype i = 0; i < end; ++i) bytes += static_cast<char>(text[i].unicode());
-  return ReadDouble(std::string_view(bytes)).value_or(0);
-}
-
-/// A numeric field as a value: an empty or blank field is not given.
+/// A numeric field as a value, read whole: an empty or blank field is not given, nor is one that is no
+/// number ("1 234.5", "-", ".", "1.2.3", a number beyond a double), which `IsMalformedNumber` tells.
 std::optional<double> NumericValue(QStringView field) {
   if (!IsNumeric(field) || field.trimmed().isEmpty()) return std::nullopt;
-  return LeadingNumber(field);
+  return ReadDouble(field.toString());
+}
+
+/// A field that passed the numeric test but does not read whole as a number: its line can't be imported.
+bool IsMalformedNumber(QStringView field) {
+  return IsNumeric(field) && !field.trimmed().isEmpty() && !NumericValue(field);
 }
 
 }  // namespace
@@ -132,6 +123,10 @@ bool CCoordinateImport::ReadFields(const QString& text, const CoordinateImportOp
   for (int column = 0; column < line.fieldCount; ++column) {
     const QStringView field = fields[column].text;
     const std::optional<double> value = NumericValue(field);
+    // The name, the description and the note are texts; every other field that looks like a number must
+    // be one, but for an elevation of "." (none).
+    const bool text = column == 0 || column == 4 || column == 5;
+    if (!text && IsMalformedNumber(field) && !(column == 3 && field.trimmed() == QLatin1String("."))) line.error = true;
     switch (column) {
       case 0:
         point.name = field.trimmed().left(kPntNameLength).toString();

@@ -3,8 +3,8 @@
 #include "map/model.h"
 #include "platform/base/atomic_file.h"
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "platform/base/undefined.h"
-#include "platform/survey/codes_and_files.h"
 
 #include <QFile>
 #include <QSet>
@@ -160,10 +160,10 @@ std::optional<QString> CTemplateFile::GetField(const QString& line, int index) {
 std::optional<double> CTemplateFile::GetFieldDouble(const QString& line, int index) {
   const std::optional<QString> field = GetField(line, index);
   if (!field) return std::nullopt;
-  return tatof(*field);
+  return ReadDouble(*field);
 }
 
-bool CTemplateFile::readTemplate(const QString& path) {
+bool CTemplateFile::readTemplate(const QString& path, int* unreadLine) {
   Clear();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
@@ -172,7 +172,9 @@ bool CTemplateFile::readTemplate(const QString& path) {
   bool firstPoint = true;
   std::unique_ptr<linear_info> figure;  // the figure being read
   int arcWaiting = -1;                  // the sense of an arc about the last node: 0 clockwise, 1 counter
+  int lineNumber = 0;
   for (QByteArray bytes : file.readAll().split('\n')) {
+    ++lineNumber;
     bytes.replace('\r', QByteArray());
     const QString line = DecodeLine(bytes);
     const std::optional<QString> keyword = GetField(line, 0);
@@ -187,6 +189,13 @@ bool CTemplateFile::readTemplate(const QString& path) {
       pointSection = false;
     } else if (Is(key, "Point") && pointSection) {
       const std::optional<QString> name = GetField(line, 1);
+      // A coordinate that is given must be a number: a point in the wrong place would be placed with the rest.
+      for (const int index : {2, 3, 4})
+        if (GetField(line, index) && !GetFieldDouble(line, index)) {
+          Clear();
+          if (unreadLine) *unreadLine = lineNumber;
+          return false;
+        }
       const std::optional<double> n = GetFieldDouble(line, 2), e = GetFieldDouble(line, 3), z = GetFieldDouble(line, 4);
       if (!name || !n || !e || !z) continue;
       Pnt point;

@@ -78,14 +78,17 @@ class CTemplateFile {
   /// True when every byte reached the file; the file is replaced whole or not at all. `error` receives the
   /// system's reason for a failure.
   [[nodiscard]] bool writeTemplate(const QString& path, QString* error = nullptr) const;
-  /// Clears and reads; false when the file can't be opened.
-  bool readTemplate(const QString& path);
+  /// Clears and reads; false when the file can't be opened, and false, the template left empty and
+  /// `unreadLine` (when given) set to its number from 1, at a point record whose northing, easting or
+  /// elevation is not a number read whole.
+  bool readTemplate(const QString& path, int* unreadLine = nullptr);
   /// The text of the text file as `writeTemplate` writes it.
   [[nodiscard]] QByteArray TemplateText() const;
 
   /// The `index`-th comma-separated field (from 0), without enclosing braces; nothing when it is empty or
   /// beyond the last comma.
   [[nodiscard]] static std::optional<QString> GetField(const QString& line, int index);
+  /// The field as a number read whole; nothing when it is empty or no number.
   [[nodiscard]] static std::optional<double> GetFieldDouble(const QString& line, int index);
 
   /// The source position of the base point; nothing when the template has none.

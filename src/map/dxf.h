@@ -236,6 +236,7 @@ class QLMDxf {
   std::vector<LayerRecord> m_layerTable;
   std::vector<Linetype> m_linetypes;
   bool m_tooManyLayers = false;
+  long long m_badNumberLine = 0;  ///< the line of a value that should be a number and is not; 0 none
 
   // Entity state.
   Phase m_phase = Phase::None;

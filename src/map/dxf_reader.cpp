@@ -3,6 +3,8 @@
 #include "map/dxf.h"
 #include "map/model.h"
 #include "map/texts.h"
+#include "platform/base/format.h"
+#include "platform/base/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -103,6 +106,7 @@ int QLMDxf::Read(QLMModel& model, const QString& path, QString* message) {
   m_layerTable.clear();
   m_linetypes.clear();
   m_tooManyLayers = false;
+  m_badNumberLine = 0;
   m_cancelled = false;
   m_newSegments.clear();
   m_colourSegments.clear();
@@ -139,6 +143,7 @@ int QLMDxf::Read(QLMModel& model, const QString& path, QString* message) {
   if (!ok) {
     TakeBack();
     if (message && m_tooManyLayers) *message = CLoadStr(text::DxfTooManyLayers);
+    if (message && m_badNumberLine > 0) *message = QSprintf(text::DxfNotANumber, m_badNumberLine);
   }
   if (m_progress) m_progress->SetFraction(1);
   m_vertices = {};
@@ -220,12 +225,15 @@ bool QLMDxf::ReadPair() {
       return true;
     }
     if (InRange(c, 10, 59) || InRange(c, 140, 147) || InRange(c, 210, 239) || InRange(c, 1010, 1059)) {
-      // A value that is not a number leaves the previous one in place, as the format's readers do.
-      std::string_view text = Trimmed(m_line);
-      if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-      double value = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (error == std::errc() && std::isfinite(value)) m_double = value;
+      // A coordinate, a size or an angle that is not a finite number read whole makes the drawing
+      // unreadable: taken as 0, as its digits before a letter or as the value before it, it would draw
+      // the entity in the wrong place.
+      const std::optional<double> value = ReadDouble(std::string_view(m_line));
+      if (!value) {
+        m_badNumberLine = m_lineCount;
+        return false;
+      }
+      m_double = *value;
       return true;
     }
   }

@@ -61,6 +61,9 @@ inline constexpr Text DxfNotRead{
 inline constexpr Text DxfNotOpened{15239, "The drawing file cannot be opened. Check that it exists and is not in use."};
 inline constexpr Text DxfTooManyLayers{
     15290, "The drawing has more than 499 layers, which is more than the map can show. Save it with fewer layers."};
+inline constexpr Text DxfNotANumber{65560,
+                                    "The drawing cannot be read: line %lld holds no number where a coordinate, "
+                                    "size or angle belongs. Nothing of it is drawn."};
 inline constexpr Text DxfReading{28193, "Reading the drawing..."};
 inline constexpr Text DxfWriting{28191, "Writing the DXF file..."};
 inline constexpr Text DxfWritingPoints{28192, "Writing points..."};

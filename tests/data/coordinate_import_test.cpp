@@ -167,6 +167,30 @@ TEST_F(Import, BadLinesAreNamedAndTheRestImported) {
   EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
+TEST_F(Import, ALineWhoseNumbersDoNotReadWholeCouldNotBeImported) {
+  // Each was stored: northing 1, 0, 0, 1.2, 0, or an elevation of 12.5.
+  const QByteArray digits330 = QByteArray(330, '9');
+  const QByteArray contents = "30,1 234.5,2000,10\n31,-,2000,10\n32,.,2000,10\n33,1.2.3,2000,10\n34," + digits330 +
+                              ",2000,10\n35,1000,2000,12.5-3\n36,1000,2000,.\n";
+  const CoordinateImportResult result = Run(contents);
+  EXPECT_EQ(result.stored, 1);
+  EXPECT_EQ(prompt.messages, QStringList({"Line 1 could not be imported. Go on with the next line?",
+                                          "Line 2 could not be imported. Go on with the next line?",
+                                          "Line 3 could not be imported. Go on with the next line?",
+                                          "Line 4 could not be imported. Go on with the next line?",
+                                          "Line 5 could not be imported. Go on with the next line?",
+                                          "Line 6 could not be imported. Go on with the next line?"}));
+  for (const char* name : {"30", "31", "32", "33", "34", "35"}) EXPECT_FALSE(store->PointExists(name)) << name;
+  EXPECT_FALSE(Point("36").HasElevation()) << "\".\" is no elevation, as always";
+
+  // The long format's latitude and its precisions are numbers as well.
+  prompt.messages.clear();
+  EXPECT_EQ(Run("40,1000,2000,10,A,,48.1.2,11.5,500\n41,1000,2000,10,A,,,,,0.01,-,0.02\n", CoordinateImportFormat::Long)
+                .stored,
+            0);
+  EXPECT_EQ(prompt.messages.size(), 2);
+}
+
 TEST_F(Import, ADuplicateNameIsAskedAboutAndStopEndsTheImportCleanly) {
   Run("1,10,20,30,A\n");
   raw.SetTimeStamp(1);

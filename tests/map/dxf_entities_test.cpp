@@ -4,7 +4,7 @@ using scene::ItemType;
 
 namespace {
 
-std::string Num(double v) { return std::to_string(v); }
+std::string Num(double v) { return Sprintf("%f", v); }
 
 /// A POLYLINE with its vertices (x, y, z, bulge) and its SEQEND.
 std::string Polyline(const char* layer, int flags, std::initializer_list<std::array<double, 4>> vertices,

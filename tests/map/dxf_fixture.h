@@ -5,6 +5,7 @@
 
 #include "map/dxf.h"
 #include "map_fixture.h"
+#include "platform/base/format.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,8 @@ inline std::string Layer(const char* name, const char* colour, const char* flags
 inline std::string Line(const char* layer, double x1, double y1, double x2, double y2, const char* colour = nullptr) {
   std::string out = Pairs({{0, "LINE"}, {8, layer}});
   if (colour) out += Pairs({{62, colour}});
-  const auto num = [](double v) { return std::to_string(v); };
+  // Written as a DXF file holds numbers, with a decimal point whatever the locale.
+  const auto num = [](double v) { return Sprintf("%f", v); };
   return out + Pairs({{10, num(x1).c_str()},
                       {20, num(y1).c_str()},
                       {30, "0"},

@@ -1,5 +1,6 @@
 #include "dxf_fixture.h"
 #include "map/texts.h"
+#include "platform/base/format.h"
 
 using scene::ItemType;
 
@@ -114,6 +115,21 @@ TEST(DxfReader, TakesTheStatedStructureAndRefusesWhatBreaksIt) {
   EXPECT_EQ(missing.Read(missing.dir.filePath("none.dxf")), 0);
   EXPECT_EQ(missing.message, CLoadStr(text::DxfNotOpened));
   EXPECT_EQ(missing.Read(QString()), 0);
+}
+
+TEST(DxfReader, ACoordinateThatIsNoNumberMakesTheDrawingUnreadable) {
+  // Each was drawn: at the elevation of the point before (777) as its easting, at 0, or at 5000.
+  const std::string before = Pairs({{0, "POINT"}, {8, "P"}, {10, "100"}, {20, "200"}, {30, "777"}});
+  for (const char* value : {"nan", "abc", "inf", "-infinity", "5000.0abc", "1e999", ""}) {
+    DxfFixture f;
+    const std::string after = Pairs({{0, "POINT"}, {8, "P"}, {10, value}, {20, "300"}, {30, "1"}});
+    EXPECT_EQ(f.ReadText(Drawing("", before + after)), 0) << value;
+    EXPECT_EQ(f.message, QSprintf(text::DxfNotANumber, 20LL)) << value;
+    EXPECT_TRUE(f.layers.layers.empty()) << value << ": nothing of it is drawn";
+  }
+  DxfFixture f;
+  EXPECT_EQ(f.ReadText(Drawing("", before + Pairs({{0, "POINT"}, {8, "P"}, {10, " +5000.5 "}, {20, "300"}}))), 1)
+      << "blanks and a plus sign around a number";
 }
 
 TEST(DxfReader, ReadsAtMost499Layers) {

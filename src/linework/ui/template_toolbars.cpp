@@ -260,7 +260,14 @@ void CTemplateOpenToolbar::Start() {
 }
 
 bool CTemplateOpenToolbar::OpenFile(const QString& path) {
-  if (!m_template.readTemplate(path)) return false;
+  int unreadLine = 0;
+  if (!m_template.readTemplate(path, &unreadLine)) {
+    if (unreadLine > 0) {
+      CPrompt prompt(CLoadStr(text::TemplateOpenTitle), 4, this);
+      prompt.ShowMessage(QSprintf(text::TemplateLineUnread, unreadLine, path));
+    }
+    return false;
+  }
   m_started = true;
   m_insertion.reset();
   GoToStep(kChooseInsertion);

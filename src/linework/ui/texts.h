@@ -98,6 +98,9 @@ inline constexpr Text TemplatePlace{21055, "Place"};
 inline constexpr Text TemplateNotWritten{70030,
                                          "The template %s could not be written: %s. It is not saved; choose "
                                          "another folder or free some space and save it again."};
+inline constexpr Text TemplateLineUnread{70480,
+                                         "Line %d of the template %s could not be read: a coordinate of its point "
+                                         "is not a number. The template is not opened."};
 inline constexpr Text TemplateAddLabel{70031, "Add"};
 inline constexpr Text TemplatePointLabel{70032, "Point"};
 inline constexpr Text TemplateRotationLabel{70033, "Rotation"};

@@ -46,6 +46,13 @@ class Reader {
   bool m_bigEndian;
 };
 
+/// A node's separation in metres as the grid keeps it: NaN, no value, for one that is not finite or is
+/// 9000 m or more, which the published grids use to mark a node without a value and no geoid reaches.
+float NodeSeparation(double metres) {
+  return std::isfinite(metres) && std::fabs(metres) < 9000 ? static_cast<float>(metres)
+                                                           : std::numeric_limits<float>::quiet_NaN();
+}
+
 bool PlausibleGrid(double south, double west, double dLat, double dLon, std::int64_t rows, std::int64_t columns) {
   return std::isfinite(south) && std::isfinite(west) && std::isfinite(dLat) && std::isfinite(dLon) && dLat > 0 &&
          dLon > 0 && rows >= 2 && columns >= 2 && rows * columns <= kMaximumNodes && south >= -90.0001 &&
@@ -75,9 +82,7 @@ std::unique_ptr<GeoidGrid> ReadBin(const std::vector<char>& bytes, std::string& 
   }
   std::vector<float> values(static_cast<std::size_t>(rows * columns));
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const float value = reader.At<float>(kBinHeader + i * 4);
-    // The published grids mark nodes without a value with 9999 or more.
-    values[i] = std::isfinite(value) && std::fabs(value) < 9000 ? value : std::numeric_limits<float>::quiet_NaN();
+    values[i] = NodeSeparation(reader.At<float>(kBinHeader + i * 4));
   }
   return std::make_unique<GeoidGrid>(south, west, dLat, dLon, static_cast<int>(rows), static_cast<int>(columns),
                                      std::move(values));
@@ -121,7 +126,7 @@ std::unique_ptr<GeoidGrid> ReadByn(const std::vector<char>& bytes, std::string& 
       const bool missing = size == 2 ? raw == 32767 : raw == 9999.0 * factor;
       // The file runs from the north; the grid is kept from the south.
       values[static_cast<std::size_t>((rows - 1 - row) * columns + column)] =
-          missing ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(raw / factor);
+          missing ? std::numeric_limits<float>::quiet_NaN() : NodeSeparation(raw / factor);
     }
   }
   return std::make_unique<GeoidGrid>(south, west, dLat, dLon, static_cast<int>(rows), static_cast<int>(columns),

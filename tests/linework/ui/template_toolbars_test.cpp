@@ -2,9 +2,11 @@
 
 #include "bar_test_job.h"
 
+#include "linework/ui/texts.h"
 #include "map/map_host.h"
 #include "map/model.h"
 #include "map/view.h"
+#include "platform/base/format.h"
 #include "platform/base/user_prompt.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
@@ -124,6 +126,26 @@ TEST_F(TemplateBars, SaveCollectsPointsAndLinesAndAFailedWriteKeepsTheBarOpen) {
   driver.Finish();
   EXPECT_FALSE(job.shown);
   EXPECT_TRUE(QFile::exists(job.folder.filePath("house.tpl")));
+}
+
+TEST_F(TemplateBars, ATemplatePointWhoseCoordinateIsNoNumberIsToldAndNothingOpens) {
+  // The point went in at northing 0 ("abc"), 1 ("1 234.5") or infinity.
+  for (const char* northing : {"abc", "1 234.5", "inf", "1.2.3"}) {
+    const QString path = job.folder.filePath("bad.tpl");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray("Points_Start\r\n  Point,A,10,20,30,\r\n  Point,B,") + northing +
+               ",21,31,\r\nPoints_End\r\n");
+    file.close();
+    CTemplateOpenToolbar bar(units, figures, job, job);
+    driver.Expect("CPrompt", [&](Screen& screen) {
+      EXPECT_EQ(screen.Message(), QSprintf(text::TemplateLineUnread, 3, path)) << northing;
+      screen.Tap("OK");
+    });
+    EXPECT_FALSE(bar.OpenFile(path)) << northing;
+    driver.Finish();
+    EXPECT_TRUE(bar.Template().IsEmpty()) << northing;
+  }
 }
 
 TEST_F(TemplateBars, OpenPlacesTheTemplateTurnedOnTheInsertionPointWithTheBaseChosenByTap) {

@@ -137,6 +137,29 @@ TEST(GeoidGrid, DamagedFilesAreRefusedWithAReason) {
   EXPECT_FALSE(geodesy::GeoidGrid::Open(folder.filePath("missing.bin").toStdString(), error));
 }
 
+TEST(GeoidGrid, ABynSeparationBeyondAnyGeoidIsNoValueAsInABinGrid) {
+  QTemporaryDir folder;
+  // A scale factor of 1e-40 made every separation infinite; 30000 at a factor of 0.001 was 3e7 m.
+  std::string tiny = BynGrid(false, 4, false);
+  Bytes factor;
+  factor.Put(1e-40);
+  tiny.replace(24, 8, factor.data);
+  std::string huge = BynGrid(false, 4, false);
+  Bytes thousandth;
+  thousandth.Put(0.001);
+  huge.replace(24, 8, thousandth.data);
+  Bytes node;
+  node.Put(std::int32_t{30000});
+  for (int k = 0; k < 12; ++k) huge.replace(80 + 4 * std::size_t(k), 4, node.data);
+  for (const auto& [name, bytes] : {std::pair{"tiny.byn", tiny}, std::pair{"huge.byn", huge}}) {
+    std::string error;
+    const auto grid = geodesy::GeoidGrid::Open(Write(folder, name, bytes), error);
+    ASSERT_TRUE(grid) << name << ": " << error;
+    for (const auto& [latitude, longitude] : {std::pair{45.0, -76.0}, std::pair{45.5, -75.25}, std::pair{46.0, -75.0}})
+      EXPECT_FALSE(grid->Separation(longitude, latitude)) << name << " " << latitude << " " << longitude;
+  }
+}
+
 TEST(GeoidGrid, AGlobalGridJoinsAcrossTheAntimeridian) {
   std::vector<float> values;
   for (int row = 0; row < 3; ++row)
