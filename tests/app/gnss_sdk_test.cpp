@@ -326,9 +326,9 @@ TEST(GnssSdkReceiver, SetsItsBaseOnStoredPointOneAndFitsTheSiteToGroundDistances
   EXPECT_EQ(line("CT,"), "CT,PN1,DM4,RH0.000,RV0.000");
   EXPECT_TRUE(line("RP,PN1,").size() > 0) << all.toStdString();
   // The combined factor of the site at 350 m: the grid factor of UTM zone 11 at 34.05 N 117.2 W, 0.99960420
-  // by proj -V, and (R + h) / R with R = 6371471.3497 m, the distance of the ellipsoid point from the centre
-  // by cct +proj=cart.
-  const double elevationFactor = (6371471.3497 + 350) / 6371471.3497;
+  // by proj -V, and (R + h) / R with R = 6370121.4730 m, the Gaussian mean radius of WGS84 at 34.05 degrees,
+  // a sqrt(1 - e2) / (1 - e2 sin2).
+  const double elevationFactor = (6370121.4730 + 350) / 6370121.4730;
   const double gridFactor = 1 / 0.99960420;
   const QRegularExpressionMatch note =
       QRegularExpression("elevation factor ([0-9]+\\.[0-9]+) times the grid factor ([0-9]+\\.[0-9]+)").match(all);

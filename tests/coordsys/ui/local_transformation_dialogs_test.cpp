@@ -14,7 +14,10 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 
+#include <array>
 #include <map>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -24,9 +27,10 @@ struct Host : ILocalTransformHost {
   CSurveyUtility units;
   PointsByName points;
   LocalizationParams state;
-  CLTParamDlg local{[this] { return &state; }, &points, nullptr};
+  CLTParamDlg local{[this] { return &state; }, &points, &position};
   QStringList raw;
   bool receiver = false;
+  std::optional<std::array<double, 3>> latest;  ///< The receiver's latest latitude, longitude and height.
   int reprocessed = 0, menus = 0;
 
   Host() { units.SetDistanceUnit(units::kMetre, false); }
@@ -37,7 +41,11 @@ struct Host : ILocalTransformHost {
   void BackupUserCoordSys() override {}
   CLTParamDlg& Transformation() override { return local; }
   bool IsReceiverActive() override { return receiver; }
-  bool GetLatestPosition(double&, double&, double&) override { return false; }
+  bool GetLatestPosition(double& latitude, double& longitude, double& height) override {
+    if (!latest) return false;
+    std::tie(latitude, longitude, height) = std::tuple((*latest)[0], (*latest)[1], (*latest)[2]);
+    return true;
+  }
   QString GetGeoidModelName() const override { return "socal.bin"; }
   void WriteRawNote(const QString& note) override { raw << "NOTE " + note; }
   void WriteLocalizationParams(const LocalizationParams& p) override {
@@ -247,4 +255,55 @@ TEST_F(LocalTransformationScreens, APairMeasuredAfterThePairsScreenWasClosedCome
   EXPECT_TRUE(pairs.isVisible());
   EXPECT_EQ(pairs.GetView(), CLTPairsDlg::kEditNew);
   EXPECT_EQ(screen.Read(CLoadStr(text::SourceNorthLabel)), host.units.FormatDistance(2100));
+}
+
+TEST_F(LocalTransformationScreens, ScaleFromGnssTakesTheGridAndElevationFactorsOrSaysWhyNot) {
+  // Grid factors from GeographicLib's TransverseMercatorProj and ConicProj on GRS80; the elevation factor over the
+  // Gaussian mean radius of WGS84 at the latitude.
+  const struct {
+    const char* system;
+    double latitude, longitude, scale, radius;
+  } cases[] = {
+      {"EPSG2180", 52, 21, 0.99953133709985, 6383287.3111},          // northing first
+      {"EPSG2229", 34.05, -117.25, 0.99999643014505, 6370121.4730},  // US survey feet
+  };
+  host.receiver = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.system);
+    QString error;
+    ASSERT_TRUE(host.position.SetProjection(c.system, CLoadStr(text::NoGeoidModel), error));
+    host.latest = {c.latitude, c.longitude, 250};
+    host.raw.clear();
+    params.ShowModeless(true);
+    params.Refresh();
+    Screen screen(params);
+    screen.Tap(CLoadStr(text::ScaleFromGnssButton));
+    const double elevationFactor = (c.radius + 250) / c.radius;
+    EXPECT_NEAR(host.state.scale, elevationFactor / c.scale, 1e-9);
+    screen.Tap("OK");
+    ASSERT_EQ(host.raw.size(), 3);
+    EXPECT_EQ(host.raw[0], "NOTE " + QSprintf(text::ScaleFromPosition, elevationFactor, 1 / c.scale));
+  }
+
+  // The antipode of a Lambert azimuthal's origin has no grid factor: the scale stays and the user is told.
+  QString error;
+  ASSERT_TRUE(host.position.SetProjection("EPSG3035", CLoadStr(text::NoGeoidModel), error));
+  host.latest = {-52, -170, 100};
+  host.state.scale = 1.25;
+  host.raw.clear();
+  params.ShowModeless(true);
+  params.Refresh();
+  QCoreApplication::processEvents();  // the screen's open notice
+  Screen screen(params);
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& message) {
+    EXPECT_EQ(message.Message(), CLoadStr(text::NoGridFactorHere));
+    message.Tap("OK");
+  });
+  screen.Tap(CLoadStr(text::ScaleFromGnssButton));
+  driver.Finish();
+  EXPECT_EQ(host.state.scale, 1.25);
+  EXPECT_FALSE(params.IsChanged());
+  screen.Tap("OK");
+  EXPECT_TRUE(host.raw.isEmpty()) << "no note and nothing changed";
 }
