@@ -31,6 +31,7 @@
 #include "simulator/total_station.h"
 #include "support/point_record.h"
 #include "support/program_site.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "ui/static_text.h"
@@ -75,15 +76,11 @@ class SetupProcedures : public ::testing::Test {
     Clock::SetSpeed(1);
   }
   /// The instrument at 1.5 over `standing`, its circle turned `circleTurn` radians from grid north; prisms over
-  /// `prisms`; the project holds `points`.
+  /// `prisms`; the project holds `points` and opens under `form`.
   void Start(const Ground& standing, double circleTurn, const std::vector<Ground>& prisms,
-             const std::vector<Pnt>& points, int unit = units::kMetre) {
+             const std::vector<Pnt>& points, const ProjectForm& form = FormOf(ProjectKind::Friendly)) {
     ASSERT_NO_FATAL_FAILURE(MakeSite(home, points));
-    IniFile project;
-    const QString path = home.filePath("Jobs/Site/Site.ini");
-    project.Load(path);
-    project.SetItemIntValue("SETTINGS", "LengthUnit", unit);
-    ASSERT_TRUE(project.Save(path));
+    ASSERT_NO_FATAL_FAILURE(UseProjectOnSite(form, home));
     site.station = {standing.e, standing.n, standing.h};
     site.instrumentHeight = kPrismHeight;
     for (const Ground& g : prisms) site.prisms.push_back({"prism", {g.e, g.n, g.h + kPrismHeight}, {}});
@@ -199,10 +196,11 @@ class SetupProcedures : public ::testing::Test {
     return QString::fromUtf8(file.readAll());
   }
 
-  /// The resection on four prisms from a station that no point marks, in a project of `unit` (`perMetre` of
-  /// them to a metre) showing `direction`: the station is the simulator's, the circle is oriented so that the
-  /// next shot lands on its true point, and reading the raw file again keeps both.
-  void ResectOnFourPrisms(int unit, double perMetre, int direction) {
+  /// The resection on four prisms from a station that no point marks, sighted in both faces, under `form`: the
+  /// station is the simulator's, the circle is oriented so that the next shot lands on its true point, and
+  /// reading the raw file again keeps both.
+  void ResectOnFourPrisms(const ProjectForm& form) {
+    const double perMetre = form.Length(1);
     const Ground standing{1012.345, 1023.456, 100.25};
     const Ground known[] = {{1100, 1000, 100}, {1050, 1120, 101.2}, {930, 1060, 99.4}, {980, 950, 100.6}};
     const Ground next{1060.5, 1040.25, 100.8};
@@ -211,13 +209,13 @@ class SetupProcedures : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(Start(standing, 0.7, prisms,
                                   {Known("K1", known[0], perMetre), Known("K2", known[1], perMetre),
                                    Known("K3", known[2], perMetre), Known("K4", known[3], perMetre)},
-                                  unit));
+                                  form));
     std::map<QString, Pnt> measured, reprocessed;
     QString raw;
     Run([&](CQuenterlodeApp& app) {
-      ASSERT_EQ(app.Units().GetDistanceUnit(false), unit);
-      app.Units().SetDirectionType(direction, false);
-      app.WriteModeRecord();
+      ASSERT_EQ(app.Units().GetDistanceUnit(false), form.distanceUnit);
+      ASSERT_EQ(app.Units().GetAngleUnit(false), form.angleUnit);
+      ASSERT_EQ(app.Units().GetDirectionType(false), form.directionType);
       app.GetSurveyController()->SetNextPointName("20", 0, 0);
       CT2DialogBar& bar = Bar(app);
       bar.SelectMeasureMode(kMeasureResection);
@@ -301,13 +299,13 @@ class SetupProcedures : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SetupProcedures, AResectionOnFourPrismsFindsTheTrueStationAndOrientsTheCircle) {
-  ResectOnFourPrisms(units::kMetre, 1, units::kNorthAzimuth);
+class SetupProceduresUnderProject : public SetupProcedures, public testing::WithParamInterface<ProjectKind> {};
+
+TEST_P(SetupProceduresUnderProject, AResectionOnFourPrismsFindsTheTrueStationAndOrientsTheCircle) {
+  ResectOnFourPrisms(FormOf(GetParam()));
 }
 
-TEST_F(SetupProcedures, AResectionInFeetWithSouthAzimuthsGivesTheSamePoints) {
-  ResectOnFourPrisms(units::kFootUs, 3937.0 / 1200, units::kSouthAzimuth);
-}
+INSTANTIATE_UNDER_BOTH_PROJECTS(SetupProceduresUnderProject);
 
 // Two sets of rounds from a station reached by a traverse leg, started through the setup screens of the rounds:
 // the backsight set checks the leg's reciprocal elevation, the foresight mean is stored on its true point with

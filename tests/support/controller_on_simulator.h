@@ -34,6 +34,14 @@ class ControllerOnSimulator : public ::testing::Test {
     Clock::SetSpeed(50);
     ASSERT_NO_FATAL_FAILURE(OpenMetricJob(folder, raw, store, utility, prompt));
   }
+  /// The same under `project`, whose form the test then reads from `form`.
+  void OpenJob(ProjectKind project) {
+    form = FormOf(project);
+    Clock::SetSpeed(50);
+    ASSERT_NO_FATAL_FAILURE(::OpenJob(folder, raw, store, utility, prompt, form));
+  }
+  /// The simulated instrument answers in the project's face from now on: face right under the unfriendly one.
+  void AnswerInProjectFace() { station.SetFace(form.face); }
   /// Readies the driver on the simulated instrument with the controller's state.
   void ReadyInstrument() {
     ASSERT_NO_FATAL_FAILURE(
@@ -58,6 +66,7 @@ class ControllerOnSimulator : public ::testing::Test {
   void TearDown() override { StopT2OnSimulator(driver, station); }
 
   QTemporaryDir folder;
+  ProjectForm form = FormOf(ProjectKind::Friendly);
   Prompt prompt;
   CTDSRaw raw{&prompt};
   CSvPnts store{&prompt, nullptr, &raw};

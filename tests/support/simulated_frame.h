@@ -64,11 +64,12 @@ inline QString ReadRawFile(const QTemporaryDir& folder) {
 }
 
 /// Occupies point 1 at 1.5 and measures the backsight point 2, through the setup screens.
-inline void OccupyPointOne(CSurveyController& controller, simulator::TotalStation& station, CT2DialogBar& bar) {
+inline void OccupyPointOne(CSurveyController& controller, simulator::TotalStation& station, CT2DialogBar& bar,
+                           const QString& height = "1.5") {
   ScreenDriver screensOfTest;
   screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
     screen.Type("Occupied point", "1");
-    screen.Type("Instrument height", "1.5");
+    screen.Type("Instrument height", height);
     screen.Type("Backsight point", "2");
     screen.Tap("OK");
   });

@@ -34,11 +34,11 @@ simulator::Site RoomOverPointOne() {
   return site;
 }
 
-void SetUpOverPointOne(COrientate& setup) {
+void SetUpOverPointOne(COrientate& setup, const ProjectForm& form) {
   setup.SetOccupiedPoint("1");
   setup.SetBacksightPoint("2");
   setup.ComputeBacksightAzimuth();
-  setup.instrumentHeight = 1.5;
+  setup.instrumentHeight = form.Length(1.5);
   setup.backsightShot.horizontalAngle = 0;
   setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
 }
@@ -47,6 +47,18 @@ void OpenMetricJob(const QTemporaryDir& folder, CTDSRaw& raw, CSvPnts& store, CS
                    IUserPrompt& prompt) {
   ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
   for (Pnt p : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100)})
+    ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+  utility.SetPointLookup(&store.Lookup());
+}
+
+void OpenJob(const QTemporaryDir& folder, CTDSRaw& raw, CSvPnts& store, CSurveyUtility& utility, IUserPrompt& prompt,
+             const ProjectForm& form) {
+  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
+  UseProject(form, utility);
+  raw.SetUnits(static_cast<RawAngleUnit>(form.angleUnit), static_cast<RawDistanceUnit>(form.distanceUnit));
+  const double z = form.Length(100);
+  for (Pnt p :
+       {Record("1", form.Length(1000), form.Length(1000), z), Record("2", form.Length(1100), form.Length(1000), z)})
     ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
   utility.SetPointLookup(&store.Lookup());
 }

@@ -6,6 +6,7 @@
 // fixture calls it under ASSERT_NO_FATAL_FAILURE.
 
 #include "simulator/site.h"
+#include "support/project_form.h"
 
 class COrientate;
 class CSurveyUtility;
@@ -28,13 +29,18 @@ simulator::Site SiteOverPointOne();
 simulator::Site RoomOverPointOne();
 
 /// The simulated instrument's setup: on point 1, 1.5 high, the circle reading 0 toward point 2 due north; the
-/// setup holds its point lookup already.
-void SetUpOverPointOne(COrientate& setup);
+/// setup holds its point lookup already. Under `form` the height is in its unit; in face right the backsight
+/// reading the setup keeps is still the face-left 0.
+void SetUpOverPointOne(COrientate& setup, const ProjectForm& form = FormOf(ProjectKind::Friendly));
 
 /// Opens Site.raw and Site.dbf in `folder` in metres, stores points 1 and 2 as control and hands the store's
 /// lookup to `utility`.
 void OpenMetricJob(const QTemporaryDir& folder, CTDSRaw& raw, CSvPnts& store, CSurveyUtility& utility,
                    IUserPrompt& prompt);
+/// The same job under `form`: `utility` and the raw file in its units and direction form, points 1 and 2 at
+/// the same places in its unit.
+void OpenJob(const QTemporaryDir& folder, CTDSRaw& raw, CSvPnts& store, CSurveyUtility& utility, IUserPrompt& prompt,
+             const ProjectForm& form);
 
 /// Opens the simulated instrument's terminal as port 1 and readies `driver` on it with the job's state,
 /// units, raw file and prompt and the circular prism at 1.5 in `targets`; connecting is the caller's.

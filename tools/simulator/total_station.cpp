@@ -244,6 +244,12 @@ int TotalStation::Face() const {
   return m_faceTwo ? 2 : 1;
 }
 
+void TotalStation::SetFace(int face) {
+  std::lock_guard lock(m_lock);
+  Advance(Now());
+  m_faceTwo = face == 2;
+}
+
 double TotalStation::Now() const { return std::chrono::duration<double>(Clock::Now() - m_started).count(); }
 
 void TotalStation::Advance(double seconds) {

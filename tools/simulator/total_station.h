@@ -62,6 +62,9 @@ class TotalStation {
   void Aim(double horizontal, double zenith);
   /// 1 or 2: the face the telescope is in.
   [[nodiscard]] int Face() const;
+  /// Transits the telescope into `face` (1 or 2) at once, as a crew does by hand: the line of sight and a lock
+  /// stay, and every reading from now on comes in that face.
+  void SetFace(int face);
   /// Carries the instrument to another station (the ground point under it, metres, and its height) and sets
   /// it down with its circle turned by `circleTurn` radians from where it stood, as a crew sets up anew.
   void MoveTo(const Vector& station, double instrumentHeight, double circleTurn);

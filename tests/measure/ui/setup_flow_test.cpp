@@ -119,8 +119,10 @@ class SetupOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
     site.prisms.push_back({"3", {1050, 1000, 101.5}, {}});
     return site;
   }
+  /// The project the test runs under.
+  [[nodiscard]] virtual ProjectKind ProjectOfTest() const { return ProjectKind::Friendly; }
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OpenJob());
+    ASSERT_NO_FATAL_FAILURE(OpenJob(ProjectOfTest()));
     ASSERT_NO_FATAL_FAILURE(ReadyInstrument());
     frame.store = &store;
     ASSERT_NO_FATAL_FAILURE(ConnectController(frame));
@@ -191,6 +193,46 @@ TEST_F(SetupOnSimulator, SetUpOnAKnownPointAndABacksightThenShoot) {
   EXPECT_TRUE(Has(lines, "BR,")) << lines.join('\n').toStdString();
   EXPECT_TRUE(Has(lines, "SS,OP1,FP3,AR90.00000,ZE90.00000,SD50.0000,")) << lines.join('\n').toStdString();
 }
+
+/// The same under the friendly and the unfriendly project; the instrument answers in the project's face.
+class SetupUnderProject : public SetupOnSimulator, public testing::WithParamInterface<ProjectKind> {
+ protected:
+  [[nodiscard]] ProjectKind ProjectOfTest() const override { return GetParam(); }
+};
+
+TEST_P(SetupUnderProject, SetUpOnAKnownPointAndABacksightThenShoot) {
+  AnswerInProjectFace();
+  ScreenDriver screensOfTest;
+  screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
+    screen.Type("Occupied point", "1");
+    screen.Type("Instrument height", form.TypedLength(1.5));
+    screen.Type("Backsight point", "2");
+    EXPECT_EQ(screen.Read("Horizontal distance"), utility.FormatDistance(form.Length(100)));
+    EXPECT_EQ(screen.Read("Backsight azimuth"), utility.FormatAngle(form.Direction(0), 1, 0, 0, -1));
+    screen.Tap("OK");
+  });
+  controller.RunSetup(0);
+  QCoreApplication::processEvents();
+  screensOfTest.Finish();
+  station.Aim(0, M_PI / 2);
+  screensOfTest.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
+  bar.OnMeasure();
+  screensOfTest.Finish();
+  ASSERT_EQ(controller.currentSetup.IsComplete(1), 1);
+  EXPECT_NEAR(controller.currentSetup.backsightShot.zenith, 90, 1e-5) << "the setup keeps its backsight in face left";
+  EXPECT_NEAR(driver.GetHeight(4), 1.5, 1e-9);
+
+  station.Aim(M_PI / 2, M_PI / 2);
+  bar.SetMeasureMode(kMeasureSideShot);
+  bar.OnMeasure();
+  const auto stored = store.Lookup().FindPoint("3");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NEAR(stored->northing, form.Length(1000), 1e-4);
+  EXPECT_NEAR(stored->easting, form.Length(1050), 1e-4);
+  EXPECT_NEAR(stored->elevation, form.Length(100), 1e-4);
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(SetupUnderProject);
 
 TEST_F(SetupOnSimulator, ADistanceOffsetStoresThePointBesideThePrismWithItsOffsetRecords) {
   SetUpOnPointOne(kCircleUnchanged, [](Screen& screen) { screen.Tap("Accept"); });
