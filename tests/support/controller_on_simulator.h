@@ -27,7 +27,8 @@
 template <class Prompt, class Frame>
 class ControllerOnSimulator : public ::testing::Test {
  protected:
-  explicit ControllerOnSimulator(simulator::Site site) : station(std::move(site)) {}
+  /// The controller keeps its survey state in the one the units set, as the program has it.
+  explicit ControllerOnSimulator(simulator::Site site) : station(std::move(site)) { controller.SetSurveyState(&state); }
 
   /// Speeds the clock up for the simulated instrument and opens the job.
   void OpenJob() {
