@@ -3,6 +3,7 @@
 #include "data/raw_file.h"
 #include "instruments/texts.h"
 #include "platform/base/clock.h"
+#include "platform/base/numbers.h"
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 #include "units/survey_utility.h"
@@ -179,8 +180,9 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
       return m_utility ? m_utility->ConvertDistance(metres, 1, 0) : metres;
     };
     const double slope = manual ? shot.slopeDistance : toDisplay(shot.slopeDistance);
-    if (!IsDefined(shot.slopeDistance) || slope < toDisplay(m_profile.EDMDistMin) ||
-        slope > toDisplay(m_profile.EDMDistMax)) {
+    // A distance that is not a number lies in no range.
+    if (!IsDefined(shot.slopeDistance) ||
+        !IsInRange(slope, toDisplay(m_profile.EDMDistMin), toDisplay(m_profile.EDMDistMax))) {
       SetLastError(128, 0);
       reading.replyStatus = 128;
       result = 0;
