@@ -256,20 +256,30 @@ bool G2Base::ReadGsvSatellite(const FieldList& fields, int block, G2DataSatellit
   return true;
 }
 
-double G2Base::ParseDmsText(const QString& text) {
-  const bool negative = !text.isEmpty() && (text[0] == u'S' || text[0] == u'W');
+std::optional<double> G2Base::ParseDmsText(const QString& text, double limit) {
+  const bool lettered = !text.isEmpty() && QStringView(u"NSEW").contains(text[0]);
+  const bool negative = lettered && (text[0] == u'S' || text[0] == u'W');
   QString plain;
-  for (const QChar c : text) {
-    if (c == u'N' || c == u'S' || c == u'E' || c == u'W') continue;
+  for (const QChar c : QStringView(text).mid(lettered ? 1 : 0)) {
     if (c == u'd' || c == u'm' || c == u's' || c == u'o' || c == u'\'')
       plain.append(u',');
     else
       plain.append(c);
   }
-  double degrees = 0, minutes = 0, seconds = 0;
-  if (!GetFieldDouble(plain, 1, degrees) || !GetFieldDouble(plain, 2, minutes) || !GetFieldDouble(plain, 3, seconds))
-    return 0;
-  const double value = degrees + minutes / 60.0 + seconds / 3600.0;
+  // Degrees, minutes and seconds, each a number read whole, and nothing after them.
+  const FieldList fields(plain);
+  QStringView part;
+  if (fields.Count() > 4 || (fields.Count() == 4 && fields.Get(4, part))) return std::nullopt;
+  double values[3] = {0, 0, 0};
+  for (int n = 1; n <= 3; ++n) {
+    if (!fields.Get(n, part)) return std::nullopt;
+    const std::optional<double> value = ReadDouble(part.toString());
+    if (!value || *value < 0) return std::nullopt;
+    values[n - 1] = *value;
+  }
+  if (!(values[1] < 60) || !(values[2] < 60)) return std::nullopt;
+  const double value = values[0] + values[1] / 60.0 + values[2] / 3600.0;
+  if (!(value <= limit)) return std::nullopt;
   return negative ? -value : value;
 }
 

@@ -487,9 +487,10 @@ class G2Base : public QObject {
                                int reverse, double t, double& x, double& y, double& z);
 
   // Helpers of the text-command drivers.
-  /// Decimal degrees of a text such as "N49d12m34.5678s"; S or W first makes it negative; 0 unless degrees,
-  /// minutes and seconds all read.
-  [[nodiscard]] static double ParseDmsText(const QString& text);
+  /// Decimal degrees of a text such as "N49d12m34.5678s"; S or W first makes it negative. Nothing unless
+  /// degrees, minutes and seconds all read whole, none negative, minutes and seconds below 60, nothing follows
+  /// and the value lies within `limit` degrees (90 for a latitude).
+  [[nodiscard]] static std::optional<double> ParseDmsText(const QString& text, double limit = 180);
   /// Date ddmmyy (empty: today's local date) and time hhmmss, fractions dropped.
   static void DateTimeFromText(QDateTime& out, const QString& date, const QString& time);
 

@@ -145,11 +145,21 @@ void G2Javad::ParseNavigationPosition(QString text) {
     std::int32_t gps = 0, glonass = 0;
     if (GetFieldInt(field, 1, gps) && GetFieldInt(field, 2, glonass)) satellites.satellitesUsed = gps + glonass;
   }
-  if (fields.GetText(9, field)) position.geodetic.latitude = ParseDmsText(field);
-  if (fields.GetText(10, field)) position.geodetic.longitude = ParseDmsText(field);
+  // A position that does not read whole and in range is no solution, and the last one stays.
+  std::optional<double> latitude = position.geodetic.latitude, longitude = position.geodetic.longitude;
+  if (fields.GetText(9, field)) latitude = ParseDmsText(field, 90);
+  if (fields.GetText(10, field)) longitude = ParseDmsText(field);
   double value = 0;
+  QStringView given;
+  if (!latitude || !longitude || (fields.Get(11, given) && !fields.GetNumber(11, value))) {
+    position.solutionType = kSolutionNone;
+    PublishData(1);
+    return;
+  }
+  position.geodetic.latitude = *latitude;
+  position.geodetic.longitude = *longitude;
   // Without a height the kept one stays: it has had the antenna height taken off already.
-  if (fields.GetDouble(11, value)) {
+  if (fields.GetNumber(11, value)) {
     const double reduction = m_pConfig ? m_pConfig->ReduceAntennaHeight(1) : 0.0;
     position.geodetic.height = value - reduction;
     position.antennaHeight = reduction;
@@ -295,8 +305,16 @@ void G2Javad::ParseGeodeticPosition(const QString& value, G2DataPosGeod& positio
     position.Clear();
     return;
   }
-  if (GetField(value, 2, latitude)) position.latitude = ParseDmsText(latitude);
-  if (GetField(value, 3, longitude)) position.longitude = ParseDmsText(longitude);
+  // A position that does not read whole and in range is no position.
+  std::optional<double> north = position.latitude, east = position.longitude;
+  if (GetField(value, 2, latitude)) north = ParseDmsText(latitude, 90);
+  if (GetField(value, 3, longitude)) east = ParseDmsText(longitude);
+  if (!north || !east) {
+    position.Clear();
+    return;
+  }
+  position.latitude = *north;
+  position.longitude = *east;
   if (GetFieldDouble(value, 4, height)) position.height = height;
 }
 

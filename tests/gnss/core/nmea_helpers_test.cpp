@@ -173,9 +173,13 @@ TEST(NmeaTime, HelmertRowsUseTheNewValues) {
 }
 
 TEST(DriverTexts, DegreesMinutesSecondsAndDates) {
-  EXPECT_NEAR(G2Base::ParseDmsText("N49d12m34.5678s"), 49 + 12 / 60.0 + 34.5678 / 3600, 1e-12);
-  EXPECT_NEAR(G2Base::ParseDmsText("W123o30'0"), -123.5, 1e-12);
-  EXPECT_EQ(G2Base::ParseDmsText("N49d12"), 0);
+  EXPECT_NEAR(*G2Base::ParseDmsText("N49d12m34.5678s"), 49 + 12 / 60.0 + 34.5678 / 3600, 1e-12);
+  EXPECT_NEAR(*G2Base::ParseDmsText("W123o30'0"), -123.5, 1e-12);
+  // A latitude of 0 was published for each.
+  for (const char* text : {"N49d12", "N49d12mabcs", "N49d75m00s", "N49d12m60s", "N4x9d12m0s", "N49d12m0sN1",
+                           "N-49d12m0s", "Nnand0m0s", "N95d00m00s", ""})
+    EXPECT_FALSE(G2Base::ParseDmsText(text, 90)) << text;
+  EXPECT_FALSE(G2Base::ParseDmsText("E180d00m01s")) << "beyond 180 degrees";
   QDateTime time;
   G2Base::DateTimeFromText(time, "150726", "010203.99");
   EXPECT_EQ(time, Utc(2026, 7, 15, 1, 2, 3));

@@ -138,6 +138,32 @@ TEST(JavadParser, TheNavigationPositionGivesTheFixAndAReceiverWithoutOneResetsTh
   EXPECT_EQ(data.position.solutionType, kSolutionNone) << "no status field";
 }
 
+TEST(JavadParser, ANavigationPositionThatDoesNotReadWholeAndInRangeIsNoSolution) {
+  // Each was published as an RTK fixed position: at latitude 0, at 95 degrees or at a height of 0.
+  const struct {
+    const char *from, *to;
+  } damages[] = {{"N34d03m00.000000s", "N34d03"},
+                 {"N34d03m00.000000s", "N34d03mabcs"},
+                 {"N34d03m00.000000s", "N95d03m00.000000s"},
+                 {"N34d03m00.000000s", "N34d75m00.000000s"},
+                 {"W117d12m36.000000s", "W190d12m36.000000s"},
+                 {",351.500,", ",abc,"},
+                 {",351.500,", ",351.5m,"}};
+  for (const auto& [from, to] : damages) {
+    Probe driver;
+    driver.Parse(NavPos("0", "R"));
+    ASSERT_EQ(driver.Work().position.solutionType, kSolutionRtkFixed);
+    QByteArray bad = NavPos("0", "R");
+    bad.replace(from, to);
+    driver.Parse(bad);
+    const G2DataPosition& position = driver.Work().position;
+    EXPECT_EQ(position.solutionType, kSolutionNone) << to;
+    EXPECT_NEAR(position.geodetic.latitude, 34.05, 1e-9) << to << ": the last position stays";
+    EXPECT_NEAR(position.geodetic.longitude, -117.21, 1e-9) << to;
+    EXPECT_NEAR(position.geodetic.height, 351.5, 1e-9) << to;
+  }
+}
+
 TEST(JavadParser, BaselineCovarianceAndTheDataLinkOfTheLatestLink) {
   Probe driver;
   driver.Parse("AB040,BASLIN,1,120000.00,V,0,12.5,-3.25,4.0");
