@@ -3,6 +3,7 @@
 #include "gnss/core/receiver_driver.h"
 #include "gnss/core/texts.h"
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "platform/survey/codes_and_files.h"
 
 #include <QCryptographicHash>
@@ -367,8 +368,10 @@ int G2Internet::ParseStrRecord(const QByteArray& line, G2DataNTRIPMountpoint& re
   if (field(5, value)) record.carrier = WholeNumber(value);
   QString* more[] = {&record.navSystem, &record.network, &record.country};
   for (int n = 6; n <= 8; ++n) field(n, *more[n - 6]);
-  if (field(9, value)) record.latitude = tatof(value);
-  if (field(10, value)) record.longitude = tatof(value);
+  // The caster's approximate position of the mountpoint; one that does not read whole and in range is
+  // none, which the record keeps as 0.
+  if (field(9, value)) record.latitude = ReadDouble(value, -90, 90).value_or(0);
+  if (field(10, value)) record.longitude = ReadDouble(value, -180, 360).value_or(0);
   bool nmeaRead = false;
   if (field(11, value)) {
     bool ok = false;

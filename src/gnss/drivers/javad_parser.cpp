@@ -5,6 +5,7 @@
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/javad_driver.h"
 #include "gnss/drivers/texts.h"
+#include "platform/base/numbers.h"
 
 #include <cmath>
 #include <cstring>
@@ -299,23 +300,23 @@ int G2Javad::ParseGsv(const QString& text, int* verdict) {
 // --- Parameter replies -------------------------------------------------------------------------------------
 
 void G2Javad::ParseGeodeticPosition(const QString& value, G2DataPosGeod& position) {
-  QString datum, latitude, longitude;
-  double height = 0;
+  QString datum, latitude, longitude, height;
   if (!GetField(value, 1, datum) || datum != u"W84") {
     position.Clear();
     return;
   }
   // A position that does not read whole and in range is no position.
-  std::optional<double> north = position.latitude, east = position.longitude;
+  std::optional<double> north = position.latitude, east = position.longitude, up = position.height;
   if (GetField(value, 2, latitude)) north = ParseDmsText(latitude, 90);
   if (GetField(value, 3, longitude)) east = ParseDmsText(longitude);
-  if (!north || !east) {
+  if (GetField(value, 4, height)) up = ReadDouble(height);
+  if (!north || !east || !up) {
     position.Clear();
     return;
   }
   position.latitude = *north;
   position.longitude = *east;
-  if (GetFieldDouble(value, 4, height)) position.height = height;
+  position.height = *up;
 }
 
 void G2Javad::ParseFileList(const QString& value) {

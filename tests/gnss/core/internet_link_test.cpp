@@ -156,6 +156,21 @@ TEST(InternetLinkTexts, AddressesAndSourceTableRecords) {
   EXPECT_EQ(huge.solution, 0);
   G2DataNTRIPMountpoint missing;
   EXPECT_EQ(G2Internet::ParseStrRecord("STR;MP2;;", missing), 0);
+  // A position that does not read whole and in range is none: it was 12.5, infinite or 95 degrees.
+  const struct {
+    const char* position;
+    double latitude, longitude;
+  } positions[] = {{"12.5abc;151.21", 0, 151.21},
+                   {"inf;151.21", 0, 151.21},
+                   {"95;151.21", 0, 151.21},
+                   {"-33.87;nan", -33.87, 0},
+                   {"-33.87;1 51", -33.87, 0}};
+  for (const auto& [position, latitude, longitude] : positions) {
+    G2DataNTRIPMountpoint bad;
+    G2Internet::ParseStrRecord(QByteArray("STR;MP4;x;RTCM3;;2;GPS;N;AUS;") + position + ";0;0", bad);
+    EXPECT_EQ(bad.latitude, latitude) << position;
+    EXPECT_EQ(bad.longitude, longitude) << position;
+  }
 }
 
 TEST(InternetLinkTexts, ChunksAreDecodedAcrossReceives) {

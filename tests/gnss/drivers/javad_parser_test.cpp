@@ -274,6 +274,15 @@ TEST(JavadParser, ParameterRepliesFillTheRecordAndTheDriver) {
   EXPECT_NEAR(data.correction.basePosition.latitude, 34.05, 1e-9);
   driver.Parse(Re("%req%/par/pos/pd/ref/pos/geo={PZ90,N34d03m00.000000s,W117d12m00.000000s,+351.5000}"));
   EXPECT_EQ(data.correction.basePosition.latitude, 0.0) << "another datum clears the base position";
+  // A base position that does not read whole and in range is none: it was latitude 0 or height 0.
+  for (const char* position : {"N34d03,W117d12m00.000000s,+351.5000", "N34d03m00.000000s,W117d12m00.000000s,abc",
+                               "N94d03m00.000000s,W117d12m00.000000s,+351.5000"}) {
+    driver.Parse(Re("%req%/par/pos/pd/ref/pos/geo={W84,N34d03m00.000000s,W117d12m00.000000s,+351.5000}"));
+    ASSERT_NEAR(data.correction.basePosition.latitude, 34.05, 1e-9);
+    driver.Parse(Re(QByteArray("%req%/par/pos/pd/ref/pos/geo={W84,") + position + "}"));
+    EXPECT_EQ(data.correction.basePosition.latitude, 0.0) << position;
+    EXPECT_EQ(data.correction.basePosition.height, 0.0) << position;
+  }
 }
 
 TEST(JavadParser, TheInternalModemsSettingsGoIntoTheRecordBeingRead) {
