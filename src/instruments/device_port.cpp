@@ -2,6 +2,7 @@
 
 #include "instruments/texts.h"
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <unistd.h>
 
@@ -325,9 +327,10 @@ int ZdaSeconds(QByteArray line) {
     }
   const QList<QByteArray> fields = line.simplified().split(' ');
   if (fields.size() < 2) return -1;
-  bool ok = false;
-  const double t = fields[1].toDouble(&ok);
-  if (!ok || t < 0) return -1;
+  // hhmmss.ss, read whole; a time that is not a number lies in no day.
+  const std::optional<double> read = ReadDouble(QString::fromLatin1(fields[1]), 0, 240000);
+  if (!read) return -1;
+  const double t = *read;
   const int hours = int(std::floor(t * 0.0001));
   const int minutes = int(std::floor((t - hours * 10000) * 0.01));
   const int seconds = int(t - hours * 10000 - minutes * 100);

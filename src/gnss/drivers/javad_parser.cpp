@@ -414,13 +414,14 @@ int G2Javad::ParseUhfReply(const QString& text, const FieldList& fields, int* ve
   if (!radio || !fields.GetText(2, value)) return kNoAnswer;
   bool ok = false;
   if (text.contains(u"/link/freq,")) {
-    const double hz = value.toDouble(&ok);
-    if (ok) radio->frequency = hz;
+    const std::optional<double> hz = ReadDouble(value);
+    ok = hz && *hz > 0;
+    if (ok) radio->frequency = *hz;
   } else if (text.contains(u"/link/pwr,")) {
-    const double dbm = value.toDouble(&ok);
-    ok = ok && dbm > -100 && dbm < 100;
+    const std::optional<double> dbm = ReadDouble(value);
+    ok = dbm && *dbm > -100 && *dbm < 100;
     if (ok) {
-      radio->power = unsigned(std::pow(10.0, (dbm - 30) * 0.1) * 1000.0);
+      radio->power = unsigned(std::pow(10.0, (*dbm - 30) * 0.1) * 1000.0);
       radio->minPower = 100;
       radio->maxPower = 1000;
     }

@@ -295,6 +295,8 @@ TEST(JavadParser, TheInternalModemsSettingsGoIntoTheRecordBeingRead) {
                             "%req%/par/modem/c/uhf/link/protst/tmo/space=12500"})
     EXPECT_EQ(driver.Parse(Re(reply)).answered, 1) << reply;
   EXPECT_EQ(driver.Parse(Re("%req%/par/modem/c/uhf/link/pwr=high")).answered, 0);
+  for (const char* frequency : {"inf", "nan", "-446000000", "446e6x"})
+    EXPECT_EQ(driver.Parse(Re(QByteArray("%req%/par/modem/c/uhf/link/freq=") + frequency)).answered, 0) << frequency;
   driver.SetRadioQuery(nullptr);
   EXPECT_DOUBLE_EQ(radio.frequency, 446e6);
   EXPECT_EQ(radio.power, 501U);
