@@ -17,6 +17,9 @@ constexpr int kSolutionDifferential = 32;
 constexpr int kSolutionRtkFloat = 2048;
 constexpr int kSolutionRtkFixed = 32768;
 constexpr char kRealTimeNote[] = "--GNSS Statistics RT: ";
+/// Beyond any dilution of precision or count of satellites a receiver reports.
+constexpr double kMaxDop = 1000;
+constexpr int kMaxSatellites = 1000;
 
 QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
@@ -110,12 +113,12 @@ void CTDSRaw::CollectStatistics(const QString& record) {
       if (equals < 0) continue;
       const QString key = piece.left(equals);
       const QString value = piece.mid(equals + 1);
-      if (key == "Solution")
-        s.candidateSolution = value;
+      if (key == "Solution") s.candidateSolution = value;
+      // A value that does not read whole is none, which the statistics keep as 0.
       else if (key == "PDOPMax")
-        s.candidatePdop = CSurveyUtility::ParseNumber(value);
+        s.candidatePdop = ReadDouble(value, 0, kMaxDop).value_or(0);
       else if (key == "SVMin")
-        s.candidateSatellites = static_cast<int>(CSurveyUtility::ParseNumber(value));
+        s.candidateSatellites = ReadInt(value, 0, kMaxSatellites).value_or(0);
     }
     return;
   }

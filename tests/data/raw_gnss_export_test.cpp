@@ -93,6 +93,15 @@ TEST_F(RawGroups, StatisticsOfOnePointAreFoundAndNeverBorrowed) {
   ASSERT_TRUE(raw.GetGnssStatistics(solution, satellites, pdop));
   EXPECT_TRUE(solution.isEmpty()) << "102 had no statistics of its own";
   EXPECT_EQ(satellites, 0);
+
+  // Values that do not read whole are none: they were 2 and 7.
+  raw.SetStatisticsPoint("103");
+  for (const QString& line : {QStringLiteral("--GNSS Statistics RT: Obs=5,Solution=Fixed,PDOPMax=2x5,SVMin=7.5"),
+                              QStringLiteral("GS,PN103,N 1.0000,E 2.0000,EL3.0000,--")})
+    raw.CollectStatistics(line);
+  ASSERT_TRUE(raw.GetGnssStatistics(solution, satellites, pdop));
+  EXPECT_EQ(pdop, 0);
+  EXPECT_EQ(satellites, 0);
 }
 
 TEST_F(RawGroups, ExportWritesHeaderAndFixedWidthLines) {
