@@ -14,9 +14,11 @@ bool FrameAssembler::IsTerminator(std::uint8_t c) const {
   return false;
 }
 
-void FrameAssembler::Store(std::uint8_t c) {
+bool FrameAssembler::Store(std::uint8_t c) {
   // A full buffer keeps its bytes: the reader discards it before the next read.
-  if (m_held < kCapacity) m_buffer[m_held++] = static_cast<char>(c);
+  if (m_held >= kCapacity) return false;
+  m_buffer[m_held++] = static_cast<char>(c);
+  return true;
 }
 
 void FrameAssembler::MoveTailToFront(std::size_t count) {
@@ -89,12 +91,14 @@ bool FrameAssembler::Add16(std::uint8_t c) {
 bool FrameAssembler::Add32(std::uint8_t c) {
   if (!m_binaryBlock) {
     if (c < 0x20 || c > 0x7F) return c == 0x0D;
-    if (c == 0x0D) return true;
     Store(c);
-    // A block begins at its "$@" wherever it stands, so that the bytes left of a dropped block don't hide it.
-    if (m_held >= 2 && At(m_held - 2) == 0x24 && At(m_held - 1) == 0x40) {
+    // A block begins with the "$@" that starts a line; within a line the two characters are text. After a
+    // dropped block its remaining bytes are no lines, whatever CR or ">" they hold, and the next "$@" wherever
+    // it stands begins a block.
+    if (m_held >= 2 && At(m_held - 2) == 0x24 && At(m_held - 1) == 0x40 && (m_held == 2 || m_resync)) {
       MoveTailToFront(2);
       m_binaryBlock = true;
+      m_resync = false;
       return false;
     }
     return c == 0x3E;
@@ -105,6 +109,7 @@ bool FrameAssembler::Add32(std::uint8_t c) {
   const std::size_t length = Word(6);
   if (length < 8 || length >= kCapacity) {
     Discard();
+    m_resync = true;
     return false;
   }
   if (m_held == length) {
@@ -142,7 +147,7 @@ bool FrameAssembler::Add128(std::uint8_t c) {
 }
 
 bool FrameAssembler::Add256(std::uint8_t c) {
-  Store(c);
+  const bool stored = Store(c);
   if (m_held >= 4 && At(0) == '[') {
     const void* found = std::memchr(m_buffer.data(), ']', m_held);
     if (found) {
@@ -154,7 +159,7 @@ bool FrameAssembler::Add256(std::uint8_t c) {
       }
     }
   }
-  if (c < 0x20) Unstore();
+  if (c < 0x20) Unstore(stored);
   return IsTerminator(c);
 }
 
@@ -168,7 +173,7 @@ bool FrameAssembler::Add512(std::uint8_t c) {
 }
 
 bool FrameAssembler::Add1024(std::uint8_t c) {
-  Store(c);
+  const bool stored = Store(c);
   if (At(0) == 0xAA) {
     if (m_held < 4) return false;
     if (At(1) != 0x44 || At(2) != 0x12) {
@@ -182,7 +187,7 @@ bool FrameAssembler::Add1024(std::uint8_t c) {
       MoveTailToFront(3);
       return false;
     }
-    if (!(c == 0x12 && m_held >= 4)) Unstore();
+    if (!(c == 0x12 && m_held >= 4)) Unstore(stored);
   }
   return IsTerminator(c);
 }
@@ -199,12 +204,12 @@ bool FrameAssembler::Add2048(std::uint8_t c) {
 }
 
 bool FrameAssembler::Add4096(std::uint8_t c) {
-  Store(c);
+  const bool stored = Store(c);
   if (m_held >= 4 && std::memcmp(m_buffer.data(), "$BIN", 4) == 0) {
     if (m_held < 8) return false;
     return m_held == Word(6) + 12;
   }
-  if (c < 0x20 || c > 0x7E) Unstore();
+  if (c < 0x20 || c > 0x7E) Unstore(stored);
   return IsTerminator(c);
 }
 

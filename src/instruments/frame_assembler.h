@@ -15,7 +15,7 @@ enum class FrameMode : int {
   RawLines = 4,          ///< every byte kept, the terminator too
   SingleBytes = 8,       ///< each byte is a frame
   StxEtxBlocks = 16,     ///< 02 ... 03 blocks with a length byte, and single ACK or NAK
-  PromptLines = 32,      ///< lines ended by CR or ">", and "$@" blocks with a length of 8 to 1999 bytes
+  PromptLines = 32,      ///< lines ended by CR or ">", and "$@" blocks (at a line's start) of 8 to 1999 bytes
   CaretBlocks = 64,      ///< "^" blocks
   LinesAndBinary = 128,  ///< text lines and AA 44 12 binary messages
   BracketBlocks = 256,   ///< text lines and "[...B]" blocks with a length
@@ -31,7 +31,10 @@ class FrameAssembler {
  public:
   static constexpr std::size_t kCapacity = 2000;
 
-  void SetMode(int mode) { m_mode = mode; }
+  void SetMode(int mode) {
+    if (mode != m_mode) m_resync = false;
+    m_mode = mode;
+  }
   [[nodiscard]] int Mode() const { return m_mode; }
   /// At most 7 characters are kept and the first 4 count; a zero byte ends them early.
   void SetTerminators(const QByteArray& terminators);
@@ -42,7 +45,8 @@ class FrameAssembler {
   [[nodiscard]] QByteArray Frame() const { return QByteArray(m_buffer.data(), static_cast<qsizetype>(m_held)); }
   [[nodiscard]] std::size_t Held() const { return m_held; }
   /// Drops the partial frame. The binary-block state goes with it, so that a cut block can't keep text
-  /// lines from completing afterwards.
+  /// lines from completing afterwards; that the stream lost its step at a dropped block stays until the
+  /// next block begins.
   void Discard() {
     m_held = 0;
     m_binaryBlock = false;
@@ -52,8 +56,12 @@ class FrameAssembler {
   [[nodiscard]] bool IsTerminator(std::uint8_t c) const;
   [[nodiscard]] std::uint8_t At(std::size_t k) const { return static_cast<std::uint8_t>(m_buffer[k]); }
   [[nodiscard]] unsigned Word(std::size_t k) const { return At(k) | (unsigned(At(k + 1)) << 8); }
-  void Store(std::uint8_t c);
-  void Unstore() { --m_held; }
+  /// False when the buffer is full: the byte is dropped and the frame, whatever ends it, is an overrun.
+  bool Store(std::uint8_t c);
+  /// Takes back a byte that `Store` kept; a dropped byte leaves the full buffer as it is.
+  void Unstore(bool stored) {
+    if (stored) --m_held;
+  }
   void MoveTailToFront(std::size_t count);
   /// The AA 44 12 binary message rule; `strictLengths` refuses a header or message length of 0.
   [[nodiscard]] bool BinaryComplete(bool strictLengths) const;
@@ -75,4 +83,5 @@ class FrameAssembler {
   std::array<char, kCapacity> m_buffer{};
   std::size_t m_held = 0;
   bool m_binaryBlock = false;  ///< mode 32: inside a "$@" block
+  bool m_resync = false;       ///< mode 32: a block was dropped and no block has begun since
 };

@@ -66,10 +66,14 @@ TEST(FrameAssembler, PromptLinesAndDollarAtBlocks) {
   EXPECT_EQ(Frames(32, block), std::vector<QByteArray>{block});
   EXPECT_EQ(Frames(32, "OK>"), std::vector<QByteArray>{"OK>"});
   EXPECT_EQ(Frames(32, "OK\r"), std::vector<QByteArray>{"OK"});
-  // A block begins at its "$@" behind text without a line end; a length no frame can hold is dropped.
-  EXPECT_EQ(Frames(32, "ab" + block), std::vector<QByteArray>{block});
+  // A block begins only at the start of a line: a "$@" behind text is text. A length no frame can hold is
+  // dropped.
+  EXPECT_EQ(Frames(32, "ab$@c>"), std::vector<QByteArray>{"ab$@c>"});
+  EXPECT_EQ(Frames(32, "ab\r" + block), (std::vector<QByteArray>{"ab", block}));
   EXPECT_EQ(Frames(32, Bytes({0x24, 0x40, 1, 0x0D, 2, 3, 0xA0, 0x0F}) + block).back(), block);
   EXPECT_EQ(Frames(32, Bytes({0x24, 0x40, 1, 0x0D, 2, 3, 4, 0}) + block).back(), block);
+  // The rest of a dropped block holds no lines: a CR or ">" in it does not keep the next block from being read.
+  EXPECT_EQ(Frames(32, Bytes({0x24, 0x40, 1, 0x0D, 2, 3, 4, 0, 0x3E, 7, 0x0D, 7}) + block).back(), block);
 }
 
 TEST(FrameAssembler, DiscardEndsABinaryBlockSoTextLinesCompleteAgain) {
@@ -110,6 +114,20 @@ TEST(FrameAssembler, LengthCountedBlocks) {
   const QByteArray bracket = "[AB]" + Bytes({4, 0}) + QByteArray(7, 'k');
   EXPECT_EQ(Frames(256, bracket), std::vector<QByteArray>{bracket});
   EXPECT_EQ(Frames(256, "[x]\r"), std::vector<QByteArray>{"[x]"});
+}
+
+TEST(FrameAssembler, AnOverlongLineIsDeliveredWholeAsAnOverrunInEveryLineMode) {
+  // The buffer holds 2000 bytes; a longer line reaches the port still 2000 bytes long, which it hands over as
+  // an overrun. No mode may hand it over cut short, as if the line had ended there.
+  const QByteArray line = QByteArray(2500, 'a') + "\r";
+  for (const int mode : {2, 4, 128, 256, 1024, 4096}) {
+    const std::vector<QByteArray> frames = Frames(mode, line);
+    ASSERT_EQ(frames.size(), 1u) << mode;
+    EXPECT_EQ(frames[0].size(), qsizetype(FrameAssembler::kCapacity)) << mode;
+  }
+  // A line that fits, with its terminator, is whole.
+  for (const int mode : {2, 256, 1024, 4096})
+    EXPECT_EQ(Frames(mode, QByteArray(1999, 'b') + "\r"), std::vector<QByteArray>{QByteArray(1999, 'b')}) << mode;
 }
 
 }  // namespace

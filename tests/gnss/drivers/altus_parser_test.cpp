@@ -323,7 +323,8 @@ TEST(AltusBlocks, AnOversizedBlockIsDroppedAndTheNextOneRead) {
   } cases[] = {
       {"a length beyond any frame", PvtGeodetic(e).StatedLength(4000).Bytes()},
       {"a length shorter than the header", PvtGeodetic(e).StatedLength(4).Bytes()},
-      {"text without its line end", "$R: getPVTMo"},
+      {"a text line", "$R: getPVTMode\r\n"},
+      {"a prompt", "COM1>"},
   };
   for (const auto& c : cases) {
     const std::vector<QByteArray> frames = Frames(c.before + next);
