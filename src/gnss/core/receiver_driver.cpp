@@ -213,9 +213,13 @@ int G2Base::SendCommand(const char* command, int length, int timeoutSeconds, int
 bool G2Base::SendAndWait(const char* command, int length, int timeoutSeconds) {
   const bool reportWas = m_Port.InactivityReportOn();
   if (timeoutSeconds > m_Port.InactivityInterval) m_Port.EnableInactivityReport(0);
-  m_nLastCommandLen = length;
-  std::memset(m_szLastCommand, 0, sizeof m_szLastCommand);
-  std::memcpy(m_szLastCommand, command, std::size_t(length));
+  {
+    // The receive thread's parsers read the pending command while they hold the working record's lock.
+    const std::lock_guard work(m_workDataLock);
+    m_nLastCommandLen = length;
+    std::memset(m_szLastCommand, 0, sizeof m_szLastCommand);
+    std::memcpy(m_szLastCommand, command, std::size_t(length));
+  }
   {
     const std::lock_guard lock(m_verdictLock);
     m_verdictLatched = false;
@@ -223,10 +227,13 @@ bool G2Base::SendAndWait(const char* command, int length, int timeoutSeconds) {
   m_hResponse.Reset();
   bool answered = false;
   if (!m_abortExchange) {
-    m_Port.Write(m_szLastCommand, length);
+    m_Port.Write(command, length);
     answered = m_hResponse.Wait(std::chrono::seconds(std::max(0, timeoutSeconds))) && !m_abortExchange;
   }
-  m_szLastCommand[0] = 0;
+  {
+    const std::lock_guard work(m_workDataLock);
+    m_szLastCommand[0] = 0;
+  }
   if (m_Port.InactivityReportOn() != reportWas) m_Port.EnableInactivityReport(reportWas ? 1 : 0);
   return answered;
 }

@@ -560,9 +560,9 @@ class G2Base : public QObject {
   int m_nReplyVerdict = 2;  ///< 0 accepted, 2 none yet; written by the parser before "Response"
   std::atomic<bool> m_bPortActive{true};
   int m_nOutputRate = 0;
-  Event m_hResponse;                 ///< "Response"
-  TimedRecursiveMutex m_hSendMutex;  ///< "MutexForSendingData"
-  char m_szLastCommand[kCommandCapacity] = {};
+  Event m_hResponse;                            ///< "Response"
+  TimedRecursiveMutex m_hSendMutex;             ///< "MutexForSendingData"
+  char m_szLastCommand[kCommandCapacity] = {};  ///< the pending command; written under `m_workDataLock`
   std::atomic<int> m_nLastCommandLen{0};
   std::atomic<int> m_nReplyKind{kReplyDriver};
   int m_nPeriodicTimeout = 2;    ///< s

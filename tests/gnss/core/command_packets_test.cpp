@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace radio_peer;
@@ -98,10 +99,11 @@ TEST_F(ControllerPackets, OnlyNoReplyIsTriedAgainAndACapturedReplyIsCopiedOut) {
 
 TEST_F(ControllerPackets, IdElevenIsSentOnceAndAnsweredThroughTheDriversOwnParser) {
   std::atomic<int> modeWhileSent{0};
-  ProbeDriver* sender = nullptr;
-  bool answer = false;
+  // The peer's thread reads both while the test sets them.
+  std::atomic<ProbeDriver*> sender{nullptr};
+  std::atomic<bool> answer{false};
   ScriptedPeer controller(CutRequest, [&](const QByteArray&) -> QByteArray {
-    modeWhileSent = sender->Port().FrameMode();
+    modeWhileSent = sender.load()->Port().FrameMode();
     return answer ? Caret(11, Bytes({0})) + "\r" : QByteArray();
   });
   ASSERT_TRUE(controller.Open());

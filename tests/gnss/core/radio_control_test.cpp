@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 
 using namespace radio_peer;
@@ -45,7 +46,7 @@ QByteArray BinaryAnswer(const QByteArray& request, const std::map<int, QByteArra
 }  // namespace
 
 TEST_F(ExternalRadio, TheFirstBinarySetIsReadWrittenAndClosedByteForByte) {
-  int writeVerdict = 0;
+  std::atomic<int> writeVerdict{0};  // the peer's thread reads it
   ScriptedPeer radio(CutRequest, [&](const QByteArray& request) {
     return BinaryAnswer(
         request, {{0x88, Bytes({3})}, {0x84, Bytes({7})}, {0x8C, Bytes({5})}, {0xAA, Bytes({2})}, {0xD9, Bytes({1})}},
@@ -207,8 +208,7 @@ TEST_F(ExternalRadio, TheSlSetReadsItsListsByModelAndWritesOnlyWhatItListed) {
 TEST_F(ExternalRadio, TheLinkSetFindsThePowerRangeAndItsChannelsByMapOrByScanning) {
   for (const bool hasMap : {true, false}) {
     SCOPED_TRACE(hasMap ? "map" : "scan");
-    int channel = 3;
-    int power = 500;
+    std::atomic<int> channel{3}, power{500};  // the peer's thread answers and sets them
     ScriptedPeer radio(CutRequest, [&](const QByteArray& request) -> QByteArray {
       const QByteArray line = request.trimmed();
       if (line == "+++") return "@00\r\n";
@@ -230,7 +230,7 @@ TEST_F(ExternalRadio, TheLinkSetFindsThePowerRangeAndItsChannelsByMapOrByScannin
         channel = asked;
         return "@00\r\n";
       }
-      if (line == "state freq") return QByteArray::number(438.1 + channel * 0.0125, 'f', 4) + "\r\n";
+      if (line == "state freq") return QByteArray::number(438.1 + channel.load() * 0.0125, 'f', 4) + "\r\n";
       if (line == "link prot") return "14\r\n";
       if (line == "link space") return "1\r\n";
       if (line == "link fec") return "1\r\n";
@@ -244,7 +244,7 @@ TEST_F(ExternalRadio, TheLinkSetFindsThePowerRangeAndItsChannelsByMapOrByScannin
     ASSERT_EQ(on.driver.QueryRadio(2048), 1);
     const G2DataRadioConfig& read = on.driver.RadioConfig();
     EXPECT_EQ(PowerValues(read), QList<int>({30, 7024, 14018, 21012, 35000}));
-    EXPECT_EQ(power, 500);  // put back after the range was found
+    EXPECT_EQ(power.load(), 500);  // put back after the range was found
     EXPECT_EQ(read.powerMilliwatt, 500);
     EXPECT_EQ(read.texts[1], QStringLiteral("FW 4.2"));
     EXPECT_EQ(read.GetSelectedProtocol(), 14);
@@ -257,7 +257,7 @@ TEST_F(ExternalRadio, TheLinkSetFindsThePowerRangeAndItsChannelsByMapOrByScannin
       // Channels 1 to 4 exist; the one current before the scan is selected again.
       EXPECT_EQ(ChannelTexts(read), QStringList({"1", "2", "3", "4"}));
       EXPECT_EQ(read.GetSelectedChannel(), 3);
-      EXPECT_EQ(channel, 3);
+      EXPECT_EQ(channel.load(), 3);
       EXPECT_EQ(read.GetChannelAt(3)->frequency, 438150000.0);
       EXPECT_EQ(read.frequency, 438137500.0);
     }

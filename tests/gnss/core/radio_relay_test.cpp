@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+
 using namespace radio_peer;
 
 namespace {
@@ -95,7 +98,7 @@ TEST_F(RelayRadio, TheHoppingModemTakesBaseChannelsOneToFiveOnly) {
 }
 
 TEST_F(RelayRadio, ALinkRadioIsReadWithItsRangeMapAndProtocolHelpAndWrittenByChannelNumber) {
-  int power = 1000;
+  std::atomic<int> power{1000};  // the peer's thread answers and sets it
   ScriptedPeer receiver(CutRequest, [&](const QByteArray& request) -> QByteArray {
     const QByteArray line = request.trimmed();
     if (line == "++++") return "@00\r";
@@ -124,7 +127,7 @@ TEST_F(RelayRadio, ALinkRadioIsReadWithItsRangeMapAndProtocolHelpAndWrittenByCha
   EXPECT_EQ(record.powerMinimum, 100);
   EXPECT_EQ(record.powerMaximum, 2000);
   EXPECT_EQ(record.power, 1000);
-  EXPECT_EQ(power, 1000);  // the radio's own power is restored at the end
+  EXPECT_EQ(power.load(), 1000);  // the radio's own power is restored at the end
   EXPECT_EQ(record.frequency, 410125000.0);
   ASSERT_EQ(record.channelCount, 2);
   EXPECT_EQ(record.channels[0].name, QStringLiteral("0"));
@@ -175,11 +178,19 @@ TEST_F(RelayRadio, ChannelLinesBeyondTheSixtiethAndNumbersBeyondAnIntAreNotKept)
 }
 
 TEST_F(RelayRadio, TheControllersRadioModuleIsReadAndWrittenWithCaretPackets) {
+  // The module's answer; the test changes it while the peer's thread reads it.
+  std::mutex moduleLock;
   QByteArray module = Caret(66, Bytes({0, 4, 9}));
+  const auto setModule = [&](const QByteArray& answer) {
+    const std::lock_guard lock(moduleLock);
+    module = answer;
+  };
   ScriptedPeer controller(CutRequest, [&](const QByteArray& request) -> QByteArray {
     switch (request.at(1)) {
-      case 66:
+      case 66: {
+        const std::lock_guard lock(moduleLock);
         return module;
+      }
       case 67:
         return Caret(67, Bytes({0}));
       case 68:
@@ -199,11 +210,11 @@ TEST_F(RelayRadio, TheControllersRadioModuleIsReadAndWrittenWithCaretPackets) {
   EXPECT_EQ(record.channels[15].name, QStringLiteral("15"));
   EXPECT_TRUE(on.PortAsBefore());
 
-  module = Caret(66, Bytes({32, 2}) + FloatBytes(438.125f));
+  setModule(Caret(66, Bytes({32, 2}) + FloatBytes(438.125f)));
   ASSERT_EQ(on.driver.QueryRadioViaRelay(kRelayControllerFrequency, {}, &record), 1);
   EXPECT_EQ(record.frequency, 438125000.0);
   EXPECT_EQ(record.protocol, 2);
-  module = Caret(66, Bytes({5, 2, 1}));
+  setModule(Caret(66, Bytes({5, 2, 1})));
   EXPECT_EQ(on.driver.QueryRadioViaRelay(kRelayControllerChannels, {}, &record), 0);
   EXPECT_EQ(record.state, kRelayControllerChannels);
   EXPECT_EQ(record.channelCount, 0);
