@@ -136,8 +136,8 @@ void DrawSetupOnMap(QLMView& view, COrientate& setup, const CSurveyUtility& unit
   if (occupied && backsight) {
     model.DrawPatternedLine(occupied, backsight, kSetupLineColour, kSetupLinePattern, 1);
   } else if (occupied && occupied->IsDefined()) {
-    // The record holds the azimuth as shown; showing it again gives the grid azimuth back.
-    const double azimuth = units.ToDisplayDirection(setup.backsightAzimuth);
+    // The record holds the azimuth as shown.
+    const double azimuth = units.FromDisplayDirection(setup.backsightAzimuth);
     const double shortest = units.ConvertDistance(kShortestDirectionLineMetres, units::kMetre, units::kCurrentUnit);
     const double length = BacksightLineLength(occupied->easting, occupied->northing, azimuth, extent, shortest);
     Pnt end = *occupied;

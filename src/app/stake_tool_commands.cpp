@@ -139,7 +139,7 @@ class PatternBarHost final : public IPatternBarHost {
     frame->PostCommand(kCmdMainMenu);
   }
   [[nodiscard]] QString ProjectFolder() const override { return m_app.GetDocument().GetProjectFolder(); }
-  std::vector<QString> StorePoints(const Pnt& base, const PatternList& patterns, double rotation) override {
+  pattern::StoreResult StorePoints(const Pnt& base, const PatternList& patterns, double rotation) override {
     CSurveyController* controller = m_app.GetSurveyController();
     if (!controller) return {};
     return pattern::StorePoints(m_app.GetPointStore(), *controller, base, patterns, rotation,

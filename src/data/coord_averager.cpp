@@ -4,7 +4,6 @@
 #include "landxml/cgpoint_qv.h"
 #include "platform/base/undefined.h"
 #include "platform/survey/computations.h"
-#include "units/survey_utility.h"
 
 void CCoordAverager::Add(const QString& name) {
   m_names.push_back(name);
@@ -52,7 +51,7 @@ bool CCoordAverager::ComputeAverage(Pnt& mean, const QString& nextName) const {
   return true;
 }
 
-AverageSpread CCoordAverager::ComputeSpread(const Pnt& mean, int index, const CSurveyUtility& units) const {
+AverageSpread CCoordAverager::ComputeSpread(const Pnt& mean, int index) const {
   const Pnt point = GetObservationPnt(index);
   AverageSpread spread;
   if (!mean.IsDefined() || !point.IsDefined()) {
@@ -60,7 +59,7 @@ AverageSpread CCoordAverager::ComputeSpread(const Pnt& mean, int index, const CS
     return spread;
   }
   spread.distance = dist(mean, point);
-  spread.direction = units.ToDisplayDirection(azm(mean, point));
+  spread.direction = azm(mean, point);
   spread.elevationDifference =
       mean.HasElevation() && point.HasElevation() ? mean.elevation - point.elevation : kUndefined;
   return spread;

@@ -11,10 +11,9 @@
 #include <vector>
 
 class CSvPnts;
-class CSurveyUtility;
 
-/// How one observation lies from the mean. Distances are in the project's unit; the direction in decimal
-/// degrees as displayed; the elevation difference (mean minus observation) undefined when either is.
+/// How one observation lies from the mean. Distances are in the project's unit; the direction a north azimuth
+/// in decimal degrees; the elevation difference (mean minus observation) undefined when either is.
 struct AverageSpread {
   double distance = 0;
   double direction = 0;
@@ -36,7 +35,7 @@ class CCoordAverager {
   /// The mean of the used observations, named `nextName`: northing and easting over all of them, the
   /// elevation over those that have one (undefined when none has). False when none is used.
   bool ComputeAverage(Pnt& mean, const QString& nextName = {}) const;
-  [[nodiscard]] AverageSpread ComputeSpread(const Pnt& mean, int index, const CSurveyUtility& units) const;
+  [[nodiscard]] AverageSpread ComputeSpread(const Pnt& mean, int index) const;
 
  private:
   const CSvPnts& m_store;

@@ -381,7 +381,7 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
   if (group) group->HoldRecords(false);
   // Advancing the name once at the end keeps a long run of numbered names linear.
   if (!lastName.isEmpty()) {
-    m_store.MakeUniqueName(lastName);
+    (void)m_store.MakeUniqueName(lastName);  // Only a proposal: storing under a taken name asks first.
     result.nextName = lastName;
   }
   file.close();

@@ -275,11 +275,12 @@ int CSvPnts::GetPntByName(Pnt& record, const QString& name) const {
   return 1;
 }
 
-void CSvPnts::MakeUniqueName(QString& name) const {
+bool CSvPnts::MakeUniqueName(QString& name) const {
   QString candidate = name;
   while (PointExists(candidate))
-    if (!m_names.IncrementName(candidate)) break;
+    if (!m_names.IncrementName(candidate)) return false;
   name = candidate;
+  return true;
 }
 
 CgPointQV* CSvPnts::FindNearestPoint(double northing, double easting, const QString& skipName, int role,

@@ -155,8 +155,9 @@ class CSvPnts : public CSvPnts_ZUZeze {
   [[nodiscard]] bool PointExists(const QString& name) const { return FindPoint(name) != nullptr; }
   [[nodiscard]] lx::CgPointQV* GetLastPoint();
   int GetPntByName(Pnt& point, const QString& name) const;
-  /// The first free name at or after `name`.
-  void MakeUniqueName(QString& name) const;
+  /// Writes the first free name at or after `name` into it; false, with `name` as it was, when every name
+  /// after it up to the longest a name may be is taken.
+  [[nodiscard]] bool MakeUniqueName(QString& name) const;
   /// The nearest point to the position, skipping `skipName`, the occupied point while an instrument is
   /// connected, points of another role than `role` (0: any) and, with `skipStaked`, staked points. Ties keep
   /// the point first in name order.

@@ -79,7 +79,12 @@ int CSvPnts::CheckNewPointName(QString& name, int& overwrite, bool showMessages)
   if (name.startsWith(' ') || name.endsWith(' ')) return refuse(CLoadStr(text::NameBlankEnds));
   if (PointExists(name)) {
     QString free = name;
-    MakeUniqueName(free);
+    if (!MakeUniqueName(free)) {
+      // No free name to offer: overwriting is the one way on.
+      if (!showMessages || !m_prompt || !m_prompt->Ask(QSprintf(text::NameInUseNoneFree, name), title)) return 0;
+      overwrite = 1;
+      return 1;
+    }
     switch (m_host->AskThreeWay(QSprintf(text::NameInUse, name, free), title, CLoadStr(text::OverwriteCaption),
                                 CLoadStr(text::UseFreeNameCaption))) {
       case PromptAnswer::Left:

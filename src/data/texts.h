@@ -72,6 +72,7 @@ inline constexpr Text NameMissing{21266, "Enter a point name."};
 inline constexpr Text NameInvalid{21267, "%s can't be a point name."};
 inline constexpr Text NameOutOfRange{21268, "The point number %s is outside the range %d to %d set for this project."};
 inline constexpr Text NameInUse{21269, "Point %s exists. Overwrite it, or use the free name %s?"};
+inline constexpr Text NameInUseNoneFree{63367, "Point %s exists, and no free point name follows it. Overwrite it?"};
 inline constexpr Text NameBlankEnds{21270, "A point name can't begin or end with a blank."};
 inline constexpr Text TransformTitle{25100, "Transform Points"};
 inline constexpr Text TransformProgress{25101, "Transforming %d points..."};

@@ -225,7 +225,7 @@ QString CFigures::GetSegmentInfo(const segment_pnt* vertex) {
     return m_utility ? m_utility->FormatDistance(value) : QSprintf(QStringLiteral("%.3f"), value);
   };
   auto direction = [this](double value) {
-    return m_utility ? m_utility->FormatAngle(value, 1, 0, 0, -1) : QSprintf(QStringLiteral("%.4f"), value);
+    return m_utility ? m_utility->FormatDirection(value) : QSprintf(QStringLiteral("%.4f"), value);
   };
   QString info;
   auto join = [&info](const QString& part) {

@@ -152,10 +152,10 @@ std::optional<Sight> CSurveyController::SightOf(const Shot& shot) {
   if (!m_utility || !IsDefined(shot.horizontalAngle) || currentSetup.IsComplete(1) != 1) return std::nullopt;
   const Pnt* station = currentSetup.GetOccupiedPnt();
   if (!station || !station->IsDefined() || !IsDefined(currentSetup.backsightShot.horizontalAngle)) return std::nullopt;
-  // As the reduction does: the circle reading of the face-left shot, oriented by the backsight and shown
-  // again, which takes a south azimuth back to grid.
+  // As the reduction does: the circle reading of the face-left shot, oriented by the backsight, is a
+  // direction as shown.
   const Shot faceLeft = FaceLeft(shot);
-  const double azimuth = m_utility->ToDisplayDirection(
+  const double azimuth = m_utility->FromDisplayDirection(
       normang(currentSetup.backsightAzimuth - currentSetup.backsightShot.horizontalAngle + faceLeft.horizontalAngle));
   return Sight{*station, azimuth};
 }

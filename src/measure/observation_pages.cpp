@@ -208,7 +208,7 @@ void CObservationPages::ShowGnssReading(const G2Data& snapshot) {
     const bool known = utc.isValid();
     const QTime time = utc.time();
     rows[3] = {m_utility.FormatDistance(position.speed, fromMetres) + QStringLiteral("/s"),
-               m_utility.FormatAngle(position.course, 1, 0, 0, 0),
+               m_utility.FormatDirection(position.course, 0),
                QSprintf("%02d:%02d:%02d (UTC)\n", known ? time.hour() : -1, known ? time.minute() : -1,
                         known ? time.second() : -1)};
   }

@@ -114,7 +114,8 @@ void CSurveyController::SetNextPointName(const QString& candidate, int viaComman
   if (!valid) name.clear();
   if (name.isEmpty()) name = nextPointName;
   if (name.isEmpty()) name = QString::fromStdString(Sprintf("%d", m_nameOptions.pointIdRangeMin));
-  if (m_points && m_points->PointExists(name)) m_points->MakeUniqueName(name);
+  // Where no free name follows, the taken name stays proposed, and storing under it asks first.
+  if (m_points && m_points->PointExists(name)) (void)m_points->MakeUniqueName(name);
   nextPointName = name;
   if (updateToolbar == 1 && m_screens) m_screens->ShowNextPointName(nextPointName, viaCommand != 0);
 }

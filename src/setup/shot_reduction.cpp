@@ -26,9 +26,9 @@ bool ReduceShotWithSetup(const Shot& shot, COrientate& setup, const TscStat& sta
     hd -= (std::cos(z) * sd * (2 - kRefraction) / diameter) * std::sin(z) * sd;
     vd += (std::sin(z) * sd * (1 - kRefraction) / diameter) * std::sin(z) * sd;
   }
-  // The backsight azimuth is held as displayed; showing the sum again takes a south azimuth back to grid.
+  // The backsight azimuth is held as displayed, so the sum is a direction as shown.
   const double direction =
-      utility.ToDisplayDirection(setup.backsightAzimuth - setup.backsightShot.horizontalAngle + shot.horizontalAngle);
+      utility.FromDisplayDirection(setup.backsightAzimuth - setup.backsightShot.horizontalAngle + shot.horizontalAngle);
   const double a = direction * kRadian;
   const double scale = cogoCalc_getScaleFactor(state);
   out.easting = occupied->easting + scale * std::sin(a) * hd;

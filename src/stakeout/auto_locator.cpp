@@ -18,9 +18,9 @@ constexpr std::uint32_t kLaserModel = 0x20000001;
 }  // namespace
 
 double structAutoLocShot::GetAzimuth(const COrientate& setup, const CSurveyUtility& units) const {
-  // The setup holds its backsight azimuth as displayed; turning a south azimuth by 180 gives the grid one.
+  // The setup holds its backsight azimuth as displayed, so the sum is a direction as shown.
   return normang(
-      units.ToDisplayDirection(shot.horizontalAngle + setup.backsightAzimuth - setup.backsightShot.horizontalAngle));
+      units.FromDisplayDirection(shot.horizontalAngle + setup.backsightAzimuth - setup.backsightShot.horizontalAngle));
 }
 
 CAutoLocator::CAutoLocator(T2& driver, const StkManager& stake, const CSurveyUtility& units, const TscStat& state,

@@ -86,8 +86,8 @@ int CAutoLocator::LogHeader(int stakeMode) {
   const double height = m_setup ? m_setup->instrumentHeight : 0;
   instrument.elevation += height;
   WriteLog(Line(instrument));
-  // The drawing counts its angles from grid north; turning a south azimuth by 180 gives that back.
-  const double backsight = m_setup ? m_units.ToDisplayDirection(m_setup->backsightAzimuth) : 0;
+  // The drawing counts its angles from grid north; the setup holds the backsight's azimuth as shown.
+  const double backsight = m_setup ? m_units.FromDisplayDirection(m_setup->backsightAzimuth) : 0;
   WriteLog(QString::fromStdString(Sprintf("@%.5f<%.5f", 10.0, backsight)));
   WriteLog({});
   return 1;

@@ -239,7 +239,7 @@ void RowFiller::AlongAcross() {
 void RowFiller::DirectionDistance() {
   if (!g.m_currentPnt.IsDefined() || !g.m_designPnt.IsDefined()) return;
   r.labels[0] = CLoadStr(text::DirectionToPoint);
-  r.values[0] = u.FormatAngle(azm(g.m_currentPnt, g.m_designPnt), 1, 0, 0, -1);
+  r.values[0] = u.FormatDirection(azm(g.m_currentPnt, g.m_designPnt));
   const double distance = dist(g.m_currentPnt, g.m_designPnt);
   r.labels[1] = CLoadStr(text::DistanceToPoint);
   r.values[1] = Distance(distance);

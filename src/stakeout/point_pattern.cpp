@@ -125,22 +125,28 @@ Extents PreviewExtents(const PatternList& patterns) {
   return extents;
 }
 
-std::vector<QString> StorePoints(CSvPnts& store, CSurveyController& names, const Pnt& base, const PatternList& patterns,
-                                 double rotation, const QString& description) {
-  std::vector<QString> stored;
+StoreResult StorePoints(CSvPnts& store, CSurveyController& names, const Pnt& base, const PatternList& patterns,
+                        double rotation, const QString& description) {
+  StoreResult result;
   for (const Pattern& point : patterns) {
     Pnt placed = Place(base, point, rotation);
     placed.element = 0;
     placed.description = description;
     names.CopyNextPointName(placed.name);
     // The proposed name may have been taken since it was proposed: the point goes under the next free one.
-    if (store.PointExists(placed.name)) store.MakeUniqueName(placed.name);
-    if (store.StorePoint(&placed, 0, 1, static_cast<int>(PointRole::Entered), crds_dtmNull(), 0, 1, 0, 0, 1) != 1)
+    if (store.PointExists(placed.name) && !store.MakeUniqueName(placed.name)) {
+      result.refused = placed.name;
+      result.noFreeName = true;
+      break;
+    }
+    if (store.StorePoint(&placed, 0, 1, static_cast<int>(PointRole::Entered), crds_dtmNull(), 0, 1, 0, 0, 1) != 1) {
+      if (result.refused.isEmpty()) result.refused = placed.name;
       continue;
-    stored.push_back(placed.name);
+    }
+    result.stored.push_back(placed.name);
     names.SetNextPointName(placed.name);
   }
-  return stored;
+  return result;
 }
 
 }  // namespace pattern

@@ -59,10 +59,17 @@ struct Extents {
 };
 [[nodiscard]] Extents PreviewExtents(const PatternList& patterns);
 
+/// What storing a pattern did.
+struct StoreResult {
+  std::vector<QString> stored;  ///< The names stored, in list order.
+  QString refused;              ///< The name of the first point that was not stored; empty when all were.
+  bool noFreeName = false;      ///< That name was taken and no free one follows it: the points after it wait too.
+};
+
 /// Stores each pattern point placed on the base point as a new entered point under the next point name,
 /// with the given description, in list order, added to the active point-built surface when there is one; a
-/// name that is taken moves on to the next free one. Returns the names stored.
-std::vector<QString> StorePoints(CSvPnts& store, CSurveyController& names, const Pnt& base, const PatternList& patterns,
-                                 double rotation, const QString& description);
+/// name that is taken moves on to the next free one, and where none is free the storing stops.
+StoreResult StorePoints(CSvPnts& store, CSurveyController& names, const Pnt& base, const PatternList& patterns,
+                        double rotation, const QString& description);
 
 }  // namespace pattern

@@ -105,7 +105,8 @@ std::vector<QString> AcceptReferenceLine(const ReferenceLineSolution& solution, 
   const auto store = [&](Pnt point) -> QString {
     point.element = 0;
     controller.CopyNextPointName(point.name);
-    if (services.store.PointExists(point.name)) services.store.MakeUniqueName(point.name);
+    // Where no free name follows, the store refuses the taken one and the acceptance stops with nothing.
+    if (services.store.PointExists(point.name) && !services.store.MakeUniqueName(point.name)) return {};
     if (services.store.StorePoint(&point, 0, 1, crds_roleCalcd(), crds_dtmNull(), 0, 1, 0, 0, 1) != 1) return {};
     controller.SetNextPointName(point.name);
     return point.name;

@@ -142,10 +142,14 @@ QString CSurveyUtility::FormatAngle(double value, int mode, int fromUnit, int to
   const int to = toUnit == kCurrentUnit ? AngleUnit : toUnit;
   if (from != to) value = ConvertAngle(value, from, to);
 
+  if (precision < 0) precision = (to == kLatitude || to == kLongitude) ? 5 : AnglePrecision;
   const bool quadrant = mode == 1 && DirectionType == kQuadrantBearing;
   QString quadrantText;
   if (mode == 1) {
     value = NormalizeAngle(value, to);
+    // A direction a hair short of the full circle is shown as 0, not as 400gon or 360° (the split forms carry
+    // into 0 themselves).
+    if ((to == kDegrees || to == kGon || to == kRadians) && RoundAsShown(value, precision) >= FullCircle(to)) value = 0;
     if (quadrant) {
       double degrees = ConvertAngle(value, to, kDegrees);
       if (degrees < 90) {
@@ -164,7 +168,6 @@ QString CSurveyUtility::FormatAngle(double value, int mode, int fromUnit, int to
     }
   }
 
-  if (precision < 0) precision = (to == kLatitude || to == kLongitude) ? 5 : AnglePrecision;
   const int width = precision == 0 ? 2 : precision + 3;
 
   std::string text;

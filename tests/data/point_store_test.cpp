@@ -209,12 +209,18 @@ TEST_F(Store, HandlesArePointerSizedAndNeverDangle) {
 
 TEST_F(Store, NamesAndSearches) {
   QString name = "7";
-  store.MakeUniqueName(name);
+  EXPECT_TRUE(store.MakeUniqueName(name));
   EXPECT_EQ(name, "7");
   ASSERT_EQ(Put(Record("7", 0, 10, 0)), 1);
   ASSERT_EQ(Put(Record("8", 0, -10, 0, "")), 1);
-  store.MakeUniqueName(name);
+  EXPECT_TRUE(store.MakeUniqueName(name));
   EXPECT_EQ(name, "9");
+  // A taken name of the longest length ending in 9 has nothing free after it: it is not handed back as free.
+  const QString longest = QString(31, u'A') + u'9';
+  ASSERT_EQ(Put(Record(longest, 1000, 1000, 0)), 1);
+  QString full = longest;
+  EXPECT_FALSE(store.MakeUniqueName(full));
+  EXPECT_EQ(full, longest);
   EXPECT_EQ(store.FindNearestPoint(0, 0, "", 0, false)->getName(), "7") << "a tie keeps the first in name order";
   EXPECT_EQ(store.FindNearestPoint(0, 0, "7", 0, false)->getName(), "8");
   EXPECT_EQ(store.FindNearestPoint(0, 0, "", lx::kRoleDesign, false), nullptr);

@@ -2,6 +2,7 @@
 
 #include "landxml/point_texts.h"
 #include "platform/survey/area_calc.h"
+#include "units/survey_utility.h"
 
 #include <cmath>
 
@@ -228,3 +229,16 @@ TEST_F(Drawing, DeletingASegmentDeletesItsGraphics) {
 }
 
 }  // namespace
+
+// The segment report gives the line's direction as the project shows directions: A to P runs due north, which
+// under south azimuths in gon is 200gon.
+TEST_F(Geometry, UnfriendlyProjectTheReportsAzimuthIsInTheProjectsForm) {
+  CSurveyUtility units;
+  units.SetDirectionType(units::kSouthAzimuth, false);
+  units.SetAngleUnit(units::kGon, false);
+  units.SetAnglePrecision(0, false);
+  figures.SetFormatter(&units);
+  linear_info* f = Make({{"A", S}, {"P", S}});
+  const QString report = figures.GetSegmentInfo(f->firstVertex());
+  EXPECT_TRUE(report.contains(QStringLiteral(", azimuth 200gon. "))) << report.toStdString();
+}

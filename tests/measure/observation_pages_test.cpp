@@ -193,3 +193,17 @@ TEST_F(Pages, StakingAddsTheStakePageAndEndingItGoesBackToPageZero) {
 }
 
 }  // namespace
+
+// The receiver's course over ground, a north azimuth, is shown as the project shows directions: due east is
+// 300gon under south azimuths in gon.
+TEST_F(Pages, UnfriendlyProjectTheGnssCourseIsInTheProjectsForm) {
+  utility.SetDirectionType(units::kSouthAzimuth, false);
+  utility.SetAngleUnit(units::kGon, false);
+  G2Data snapshot;
+  snapshot.position.solutionType = kSolutionRtkFixed;
+  snapshot.position.geodetic.latitude = 47.5;
+  snapshot.position.geodetic.longitude = 8.25;
+  snapshot.position.course = 90;
+  pages.ShowGnssReading(snapshot);
+  EXPECT_EQ(Values(3)[1], "300gon");
+}

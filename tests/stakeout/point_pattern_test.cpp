@@ -130,8 +130,9 @@ TEST(PointPattern, StoresEachPointUnderTheNextFreeNameInFileOrder) {
   ASSERT_EQ(store.StorePoint(&taken, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
 
   const PatternList points{{2, 3, true, true}, {-2, 3, true, true}, {0, -1, true, true}};
-  const std::vector<QString> names = pattern::StorePoints(store, controller, base, points, 30, "PAT");
-  ASSERT_EQ(names, (std::vector<QString>{"10", "12", "13"}));
+  const pattern::StoreResult result = pattern::StorePoints(store, controller, base, points, 30, "PAT");
+  ASSERT_EQ(result.stored, (std::vector<QString>{"10", "12", "13"}));
+  EXPECT_TRUE(result.refused.isEmpty());
   const lx::CgPointQV* first = store.FindPoint("10");
   ASSERT_NE(first, nullptr);
   Pnt stored;
@@ -143,4 +144,28 @@ TEST(PointPattern, StoresEachPointUnderTheNextFreeNameInFileOrder) {
   QString next;
   controller.CopyNextPointName(next);
   EXPECT_EQ(next, "14");
+}
+
+// A taken name of the longest length that ends in 9 has no free name after it: the storing stops there and
+// says so, rather than skipping the points without a word.
+TEST(PointPattern, WithNoFreeNameTheStoringStopsAndSaysWhere) {
+  QTemporaryDir folder;
+  Prompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility utility{&state};
+  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
+  CSurveyController controller;
+  controller.SetServices(&store, &raw, &utility, nullptr);
+  const QString longest = QString(31, u'A') + u'9';
+  controller.SetNextPointName(longest);
+  Pnt taken = Base(0, 0, 0, longest);
+  ASSERT_EQ(store.StorePoint(&taken, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+  const Pnt base = Base(100, 200, 50, "1");
+  const PatternList points{{2, 3, true, true}, {-2, 3, true, true}};
+  const pattern::StoreResult result = pattern::StorePoints(store, controller, base, points, 0, "PAT");
+  EXPECT_TRUE(result.stored.empty());
+  EXPECT_EQ(result.refused, longest);
+  EXPECT_TRUE(result.noFreeName);
 }

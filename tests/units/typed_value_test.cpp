@@ -338,7 +338,10 @@ TEST_F(TypedValue, DirectionsAreWrittenInTheProjectsForm) {
                {kSouthAzimuth, kDegreesMinutesSeconds, 190, "10°00'00\""},
                {kSouthAzimuth, kGon, 90, "300gon"},
                {kQuadrantBearing, kDegreesMinutesSeconds, 210, "S30°00'00\"W"},
-               {kQuadrantBearing, kGon, 135, "S50gonE"}};
+               {kQuadrantBearing, kGon, 135, "S50gonE"},
+               {kSouthAzimuth, kGon, 179.99999999, "0gon"},
+               {kNorthAzimuth, kDegrees, 359.99999999, "0°"},
+               {kNorthAzimuth, kDegreesMinutesSeconds, 359.99999999, "0°00'00\""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
     utility.SetDirectionType(c.type, false);

@@ -69,10 +69,9 @@ void CCoordAveragerDlg::Recompute() {
     m_grid->SetItemText(row, 1, point.name);
     m_grid->SetItemText(row, 2, point.description);
     const AverageSpread spread =
-        ok ? m_averager.ComputeSpread(mean, index, m_units) : AverageSpread{kUndefined, kUndefined, kUndefined};
+        ok ? m_averager.ComputeSpread(mean, index) : AverageSpread{kUndefined, kUndefined, kUndefined};
     m_grid->SetItemText(row, 3, Distance(spread.distance));
-    m_grid->SetItemText(row, 4,
-                        IsUndefined(spread.direction) ? QString() : m_units.FormatAngle(spread.direction, 0, 6, 8, -1));
+    m_grid->SetItemText(row, 4, m_units.FormatDirection(spread.direction));
     m_grid->SetItemText(row, 5, Distance(spread.elevationDifference));
   }
   const Text* labels[3] = {&text::AverageNorthing, &text::AverageEasting, &text::AverageElevation};

@@ -566,7 +566,13 @@ bool CDlgEditPnts::ValidatePointName() {
     }
     if (m_newPoint && m_store.PointExists(name)) {
       QString free = m_work.name.isEmpty() ? name : m_work.name;
-      m_store.MakeUniqueName(free);
+      if (!m_store.MakeUniqueName(free)) {
+        // No free name to offer: overwriting is the one way on.
+        CPrompt prompt(m_title, 4);
+        if (prompt.AskYesNo(QSprintf(text::NameInUseNoneFree, name)) != 1) return false;
+        m_overwrite = 1;
+        return true;
+      }
       CPrompt prompt(m_title, 4);
       prompt.SetOkButton(CLoadStr(text::OverwriteCaption));
       prompt.SetExtraButton(CLoadStr(text::UseFreeNameCaption));

@@ -26,7 +26,7 @@ void CGPSOffsetDlg::OnInitDialog() {
 void CGPSOffsetDlg::OnFieldLeft(int field) {
   const QString typed = m_fields[field]->text();
   if (field == 0)
-    m_azimuth = m_units.ParseAngle(typed, 0, 0, true, nullptr, true, true, false);
+    m_azimuth = m_units.ParseDirection(typed, true).value_or(0.0);
   else
     (field == 1 ? m_horizontal : m_vertical) =
         m_units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
@@ -34,7 +34,7 @@ void CGPSOffsetDlg::OnFieldLeft(int field) {
 }
 
 void CGPSOffsetDlg::ShowValues() {
-  m_fields[0]->SetText(m_units.FormatAngle(CSurveyUtility::NormalizeAngle(m_azimuth, units::kDegrees), 1, 0, 0, -1));
+  m_fields[0]->SetText(m_units.FormatDirection(m_azimuth));
   const DistanceFormat fromMetres{0, units::kMetre, 0, -1};
   m_fields[1]->SetText(m_units.FormatDistance(m_horizontal, fromMetres));
   m_fields[2]->SetText(m_units.FormatDistance(m_vertical, fromMetres));

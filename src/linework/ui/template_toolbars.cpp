@@ -315,7 +315,8 @@ void CTemplateOpenToolbar::PointTyped(const QString& text) {
 
 void CTemplateOpenToolbar::RotationTyped(const QString& text, bool leaving) {
   // A rotation that can't be read counts as none.
-  const double rotation = m_units.ParseAngle(text, 0, 0, leaving, nullptr, true, true, false);
+  // The rotation is an angle turned about the insertion point, not a direction: "130" is 130 in every project.
+  const double rotation = m_units.ParseAngle(text, 0, 0, leaving, nullptr, true, true, true);
   m_rotation = IsDefined(rotation) ? rotation : 0.0;
   if (m_insertion) TransformToInsertion();
   Redraw();
@@ -328,7 +329,7 @@ void CTemplateOpenToolbar::TransformToInsertion() {
 
 void CTemplateOpenToolbar::RefreshFields() {
   m_pointField->SetText(m_insertion ? m_insertion->name : QString());
-  m_rotationField->SetText(m_units.FormatAngle(m_rotation, 1, 0, 0, -1));
+  m_rotationField->SetText(m_units.FormatAngle(m_rotation, 0, 0, 0, -1));
   UpdateButtons();
   Redraw();
 }

@@ -322,9 +322,11 @@ QString CMultiSetObsDlg::Information() const {
   info += QSprintf(text::MultiSetInfoSpreads, m_utility.FormatAngle(set.spread.horizontalAngle, 0, 0, 0, finer),
                    m_utility.FormatAngle(set.spread.zenith, 0, 0, 0, finer),
                    IsDefined(set.mean.slopeDistance) ? m_utility.FormatDistance(set.spread.slopeDistance) : QString());
-  info += QSprintf(text::MultiSetInfoMeans, m_utility.FormatAngle(set.mean.horizontalAngle, 1, 0, 0, -1),
-                   m_utility.FormatAngle(set.mean.zenith, 0, 0, 0, -1),
-                   IsDefined(set.mean.slopeDistance) ? m_utility.FormatDistance(set.mean.slopeDistance) : QString());
+  info += QSprintf(
+      text::MultiSetInfoMeans,
+      m_utility.FormatAngle(CSurveyUtility::NormalizeAngle(set.mean.horizontalAngle, units::kDegrees), 0, 0, 0, -1),
+      m_utility.FormatAngle(set.mean.zenith, 0, 0, 0, -1),
+      IsDefined(set.mean.slopeDistance) ? m_utility.FormatDistance(set.mean.slopeDistance) : QString());
   if (&set != m_backsight) {
     const bool hasBacksight = IsDefined(m_backsight->mean.horizontalAngle);
     info += QSprintf(

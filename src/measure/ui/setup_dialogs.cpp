@@ -124,18 +124,18 @@ void COrientateSetupDlg::UpdateControls() {
   if (!byAzimuth) {
     const Pnt* occupied = setup.GetOccupiedPnt();
     const Pnt* backsight = setup.GetBacksightPnt();
-    if (occupied && backsight && occupied->name.compare(backsight->name, Qt::CaseInsensitive) != 0) {
+    if (occupied && backsight && occupied->name != backsight->name) {
       const Pnt from = *occupied, to = *backsight;
       setup.ComputeBacksightAzimuth();
       setup.orientationSet = 1;
-      m_azimuth->SetText(m_utility.FormatAngle(setup.backsightAzimuth, 1, 0, 0, -1));
+      m_azimuth->SetText(m_utility.FormatDirection(m_utility.FromDisplayDirection(setup.backsightAzimuth)));
       m_distance->SetText(m_utility.FormatDistance(dist(from, to)));
     } else {
       m_azimuth->SetText({});
       m_distance->SetText({});
     }
   } else {
-    m_azimuth->SetText(m_utility.FormatAngle(setup.backsightAzimuth, 1, 0, 0, -1));
+    m_azimuth->SetText(m_utility.FormatDirection(m_utility.FromDisplayDirection(setup.backsightAzimuth)));
     m_distance->SetText({});
   }
   m_height->SetText(m_utility.FormatDistance(setup.instrumentHeight));
@@ -182,11 +182,9 @@ void COrientateSetupDlg::HeightChanged() {
 
 void COrientateSetupDlg::AzimuthChanged() {
   if (m_setup.azimuthOnly != 1) return;
-  QString error;
-  const double azimuth = m_utility.ParseAngle(m_azimuth->text(), 0, 0, true, &error, true, true, false);
-  if (error.isEmpty()) {
-    // The typed direction is already in displayed form, which is how the record keeps it.
-    m_setup.setup.backsightAzimuth = azimuth;
+  if (const std::optional<double> azimuth = m_utility.ParseDirection(m_azimuth->text(), true)) {
+    // The setup record keeps the backsight's direction as it is shown.
+    m_setup.setup.backsightAzimuth = m_utility.ToDisplayDirection(*azimuth);
     m_setup.setup.orientationSet = 1;
   }
   UpdateControls();
@@ -205,8 +203,7 @@ void COrientateSetupDlg::ByAzimuth() {
 
 void COrientateSetupDlg::OnOK() {
   const COrientate& setup = m_setup.setup;
-  if (setup.HasOccupiedPoint() && setup.HasBacksightPoint() &&
-      setup.OccupiedName().compare(setup.BacksightName(), Qt::CaseInsensitive) == 0) {
+  if (setup.HasOccupiedPoint() && setup.HasBacksightPoint() && setup.OccupiedName() == setup.BacksightName()) {
     CPrompt(GetTitle(), 4).ShowMessage(CLoadStr(text::SameOccupiedAndBacksight));
     return;
   }
@@ -322,7 +319,9 @@ void COrientateResultDlg::ShowBacksightSummary() {
   double reading = 0;
   if (m_setup.circleMode == kCircleToAzimuth) reading = setup.backsightAzimuth;
   if (m_setup.circleMode == kCircleUnchanged) reading = shot.horizontalAngle;
-  m_circleReading->setText(m_utility.FormatAngle(reading, 1, 0, 0, -1));
+  // A circle reading is an angle on the instrument's circle, not a direction: never a bearing.
+  m_circleReading->setText(
+      m_utility.FormatAngle(CSurveyUtility::NormalizeAngle(reading, units::kDegrees), 0, 0, 0, -1));
 }
 
 QStringList COrientateResultDlg::Texts() const {

@@ -44,9 +44,8 @@ QString Station(const CSurveyUtility& units, double value) {
 QString Angle(const CSurveyUtility& units, double value) {
   return IsDefined(value) && std::isfinite(value) ? units.FormatAngle(value, 0, 0, 0, -1) : QString();
 }
-QString Direction(const CSurveyUtility& units, double value) {
-  return IsDefined(value) && std::isfinite(value) ? units.FormatAngle(value, 1, 0, 0, -1) : QString();
-}
+/// The alignment holds north azimuths; the rows show and read them as the project shows directions.
+QString Direction(const CSurveyUtility& units, double value) { return units.FormatDirection(value); }
 double ReadDistance(const CSurveyUtility& units, const QString& text) {
   return units.ParseDistance(text, 0, 0, true, nullptr, true, true);
 }
@@ -55,8 +54,11 @@ double ReadStation(const CSurveyUtility& units, const QString& text) {
   const double value = units.ParseDistance(text, 0, 0, true, &error, true, false);
   return error.isEmpty() ? value : kUndefined;
 }
-double ReadAngle(const CSurveyUtility& units, const QString& text, bool angle) {
-  return units.ParseAngle(text, 0, 0, true, nullptr, true, true, angle);
+double ReadAngle(const CSurveyUtility& units, const QString& text) {
+  return units.ParseAngle(text, 0, 0, true, nullptr, true, true, true);
+}
+double ReadDirection(const CSurveyUtility& units, const QString& text) {
+  return units.ParseDirection(text, true).value_or(0.0);
 }
 
 Pnt PlanOf(const lx::CoordGeomType& element, const lx::PointType* point) { return element.PositionOf(point); }
@@ -218,7 +220,7 @@ void CLineEditor::OnValueEdited(int row, const QString& text) {
   const CSurveyUtility& units = m_host.Units();
   switch (row) {
     case kDirection:
-      if (!text.trimmed().isEmpty()) roads::SetLineDirection(*m_pLine, ReadAngle(units, text, false));
+      if (!text.trimmed().isEmpty()) roads::SetLineDirection(*m_pLine, ReadDirection(units, text));
       break;
     case kLength:
       if (!text.trimmed().isEmpty()) roads::SetLineLength(*m_pLine, ReadDistance(units, text));
@@ -500,19 +502,19 @@ void CCurveEditor::OnValueEdited(int row, const QString& text) {
       c.setChord(ReadDistance(units, text));
       break;
     case roads::kCurveRowDelta:
-      c.setDelta(ReadAngle(units, text, true));
+      c.setDelta(ReadAngle(units, text));
       break;
     case roads::kCurveRowDegreeArc:
-      c.degreeD1 = ReadAngle(units, text, true);
+      c.degreeD1 = ReadAngle(units, text);
       break;
     case roads::kCurveRowDegreeChord:
-      c.degreeD2 = ReadAngle(units, text, true);
+      c.degreeD2 = ReadAngle(units, text);
       break;
     case roads::kCurveRowStartDir:
-      c.setDirStart(ReadAngle(units, text, false));
+      c.setDirStart(ReadDirection(units, text));
       break;
     case roads::kCurveRowEndDir:
-      c.setDirEnd(ReadAngle(units, text, false));
+      c.setDirEnd(ReadDirection(units, text));
       break;
     case roads::kCurveRowCenterNorthing:
     case roads::kCurveRowCenterEasting:

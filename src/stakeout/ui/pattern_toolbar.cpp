@@ -1,6 +1,7 @@
 #include "stakeout/ui/pattern_toolbar.h"
 
 #include "map/redraw_suspend.h"
+#include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
@@ -11,6 +12,7 @@
 #include "ui/application.h"
 #include "ui/bar_field_row.h"
 #include "ui/edit.h"
+#include "ui/prompt.h"
 #include "ui/texts.h"
 #include "units/survey_utility.h"
 
@@ -67,11 +69,11 @@ CPatternToolbar::CPatternToolbar(const CSurveyUtility& units, IMapToolHost& map,
   m_rotationField->installEventFilter(this);
   connect(m_baseField, &CEditEx::Committed, this, [this] { BaseFieldLeft(); });
   connect(m_rotationField, &QLineEdit::textEdited, this, [this](const QString& typed) {
-    m_rotation = m_units.ParseAngle(typed, 0, 0, false, nullptr, true, true, false);
+    m_rotation = m_units.ParseDirection(typed, false).value_or(0.0);
     DrawPattern();
   });
   connect(m_rotationField, &CEditEx::Committed, this, [this](const QString& typed) {
-    m_rotation = m_units.ParseAngle(typed, 0, 0, true, nullptr, true, true, false);
+    m_rotation = m_units.ParseDirection(typed, true).value_or(0.0);
     Refresh();
   });
 }
@@ -136,7 +138,7 @@ void CPatternToolbar::Refresh() {
   m_basePoint.reset();
   if (!m_baseName.isEmpty() && !m_units.ResolvePoint(m_baseName, &m_basePoint, false)) m_baseName.clear();
   m_baseField->SetText(m_baseName);
-  m_rotationField->SetText(m_units.FormatAngle(m_rotation, 1, 0, 0, -1));
+  m_rotationField->SetText(m_units.FormatDirection(m_rotation));
   UpdateButtons();
   DrawPattern();
 }
@@ -177,8 +179,14 @@ void CPatternToolbar::StorePoints() {
   if (!m_basePoint || m_patterns.empty()) return;
   const CRedrawSuspend suspend;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  m_host.StorePoints(*m_basePoint, m_patterns, m_rotation);
+  const pattern::StoreResult result = m_host.StorePoints(*m_basePoint, m_patterns, m_rotation);
   QApplication::restoreOverrideCursor();
+  if (result.refused.isEmpty()) return;
+  const int stored = static_cast<int>(result.stored.size());
+  const int all = static_cast<int>(m_patterns.size());
+  CPrompt prompt(CLoadStr(text::PatternEditorTitle), 4, window());
+  prompt.ShowMessage(result.noFreeName ? QSprintf(text::PatternNoFreeName, result.refused, stored, all)
+                                       : QSprintf(text::PatternPointRefused, result.refused, stored, all));
 }
 
 void CPatternToolbar::OnClose() {

@@ -33,8 +33,8 @@ class IPatternBarHost {
   virtual void HideBar() = 0;
   /// The open project's folder, where pattern files are looked for first.
   [[nodiscard]] virtual QString ProjectFolder() const = 0;
-  /// Stores the placed points as new entered points under the next point names; the names stored.
-  virtual std::vector<QString> StorePoints(const Pnt& base, const PatternList& patterns, double rotation) = 0;
+  /// Stores the placed points as new entered points under the next point names.
+  virtual pattern::StoreResult StorePoints(const Pnt& base, const PatternList& patterns, double rotation) = 0;
 };
 
 class CPatternToolbar : public CKWToolbar {

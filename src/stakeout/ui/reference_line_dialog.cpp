@@ -76,7 +76,8 @@ void CReferenceLineDlg::SetObservation(const Shot& shot) {
 void CReferenceLineDlg::TakeField(int which, const QString& typed) {
   double* const members[] = {&m_values.instrumentHeight, &m_values.lineLength, &m_values.lineAzimuth,
                              &m_values.startOffset, &m_values.endOffset};
-  *members[which] = which == kAzimuth ? m_units.ParseAngle(typed, 0, 0, true, nullptr, true, true, false)
+  // An emptied azimuth is no direction at all, where an emptied distance reads as 0, which no line has.
+  *members[which] = which == kAzimuth ? m_units.ParseDirection(typed, true).value_or(kUndefined)
                                       : m_units.ParseDistance(typed, 0, 0, true, nullptr, true, true);
   UpdateDisplay();
 }
@@ -94,8 +95,7 @@ void CReferenceLineDlg::UpdateDisplay() {
   for (int which = 0; which < kFieldCount; ++which) {
     const double value = values[which];
     QString text;
-    if (IsDefined(value))
-      text = which == kAzimuth ? m_units.FormatAngle(value, 1, 0, 0, -1) : m_units.FormatDistance(value);
+    if (IsDefined(value)) text = which == kAzimuth ? m_units.FormatDirection(value) : m_units.FormatDistance(value);
     m_fields[which]->SetText(text);
   }
   m_closure->setText(ClosureText());

@@ -168,7 +168,7 @@ void CStkPntDlg::OnInitDialog() {
   form->AddRow(CLoadStr(text::StakePointDescription), m_description);
   m_direction = form->AddAngle(text::OffsetDirection);
   connect(m_direction, &CEditEx::Committed, this, [this](const QString& typed) {
-    m_offsetDirection = m_units.ParseAngle(typed, 0, 0, true, nullptr, true, true, false);
+    m_offsetDirection = m_units.ParseDirection(typed, true).value_or(0.0);
     Refresh();
   });
   m_distance = form->AddDistance(text::OffsetDistance);
@@ -266,7 +266,7 @@ void CStkPntDlg::Refresh() {
     m_description->setText(QString());
   }
   m_distance->SetText(m_units.FormatDistance(m_offsetDistance));
-  m_direction->SetText(m_units.FormatAngle(m_offsetDirection, 1, 0, 0, -1));
+  m_direction->SetText(m_units.FormatDirection(m_offsetDirection));
   const bool project = IsProjectPoint();
   if (!project) {
     m_previous->setEnabled(false);

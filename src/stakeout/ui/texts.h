@@ -146,6 +146,11 @@ inline constexpr Text PatternOpen{15044, "Open"};
 inline constexpr Text PatternSaveAs{15045, "Save as"};
 inline constexpr Text PatternDiscardQuestion{15046, "The pattern has changes that are not saved. Close and lose them?"};
 inline constexpr Text PatternPickBase{15047, "Tap the base point of the pattern, or type its name."};
+inline constexpr Text PatternNoFreeName{65047,
+                                        "Point %s exists and no free point name follows it: %d of the %d pattern "
+                                        "points are stored. Choose another next point name for the rest."};
+inline constexpr Text PatternPointRefused{65048,
+                                          "Point %s could not be stored: %d of the %d pattern points are stored."};
 inline constexpr Text PatternPointDescription{15048, "PATTERN"};
 inline constexpr Text PatternSaveTitle{20945, "Save the pattern as"};
 inline constexpr Text PatternOpenTitle{20946, "Open a pattern"};

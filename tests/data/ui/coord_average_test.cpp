@@ -81,13 +81,13 @@ TEST_F(Averaging, TheMeanAndEachSpreadAndOnlyDefinedElevations) {
   EXPECT_DOUBLE_EQ(mean.elevation, 11) << "point 4, used but without northing and easting, is left out";
   EXPECT_EQ(mean.name, "50");
   for (int index = 0; index < 2; ++index) {
-    const AverageSpread spread = averager.ComputeSpread(mean, index, units);
+    const AverageSpread spread = averager.ComputeSpread(mean, index);
     EXPECT_NEAR(spread.distance, std::sqrt(5.0), 1e-9);
     EXPECT_DOUBLE_EQ(spread.elevationDifference, index == 0 ? 1 : -1);
   }
   // The unused row still has its spread, without an elevation difference.
-  EXPECT_NEAR(averager.ComputeSpread(mean, 2, units).distance, 3 * std::sqrt(5.0), 1e-9);
-  EXPECT_TRUE(IsUndefined(averager.ComputeSpread(mean, 2, units).elevationDifference));
+  EXPECT_NEAR(averager.ComputeSpread(mean, 2).distance, 3 * std::sqrt(5.0), 1e-9);
+  EXPECT_TRUE(IsUndefined(averager.ComputeSpread(mean, 2).elevationDifference));
 
   averager.SetUsed(0, false);
   averager.SetUsed(1, false);
@@ -143,4 +143,29 @@ TEST_F(Averaging, OkStoresTheMeanWithNotesBeforeItsRecord) {
   EXPECT_EQ(store.FindPoint("50"), nullptr);
   EXPECT_TRUE(RawText().endsWith("DP,PN50\r\n") || RawText().endsWith("DP,PN50\n")) << RawText().toStdString();
   EXPECT_TRUE(prompt.told.isEmpty());
+}
+
+// Point 1 lies from the mean at the north azimuth 243.4349°: the direction column shows it as the project
+// shows directions, in its angle unit.
+TEST_F(Averaging, UnfriendlyProjectTheSpreadDirectionIsShownInTheProjectsForm) {
+  Put("1", 100, 200, 10);
+  Put("2", 102, 204, 12);
+  const struct {
+    int type, unit, precision;
+    const char* shown;
+  } cases[] = {{units::kSouthAzimuth, units::kGon, 4, "70.4833gon"},
+               {units::kQuadrantBearing, units::kDegreesMinutesSeconds, 0, "S63°26'06\"W"}};
+  for (const auto& c : cases) {
+    units.SetDirectionType(c.type, false);
+    units.SetAngleUnit(c.unit, false);
+    units.SetAnglePrecision(c.precision, false);
+    CCoordAveragerDlg dialog(store, units, host, &raw);
+    for (const char* name : {"1", "2"}) dialog.Averager().Add(name);
+    driver.Expect("CCoordAveragerDlg", [&](Screen& screen) {
+      EXPECT_EQ(screen.Row(1).value(4), QString::fromUtf8(c.shown));
+      screen.Dialog().CancelButton()->click();
+    });
+    dialog.DoModal();
+    driver.Finish();
+  }
 }

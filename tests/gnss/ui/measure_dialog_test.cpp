@@ -246,6 +246,33 @@ TEST(GnssMeasure, OffsetPointInFeetConvertsTheMetreOffsetsAndWritesTheObservatio
   EXPECT_NEAR(record.offset.azimuth, 90.0, 1e-9);
 }
 
+// The offset's azimuth is typed as the project shows directions: under south azimuths in gon, 0 is due south.
+TEST(GnssMeasure, UnfriendlyProjectTheOffsetAzimuthIsTypedAsShown) {
+  Host host;
+  host.units.SetDistanceUnit(units::kMetre, false);
+  host.units.SetDirectionType(units::kSouthAzimuth, false);
+  host.units.SetAngleUnit(units::kGon, false);
+  ScreenDriver driver;
+  driver.Expect("CGPSMeasureDlg", [&](Screen& screen) {
+    for (int epoch = 0; epoch < 5; ++epoch) Measure(screen).OnPositionNotice();
+    driver.Expect("CGPSOffsetDlg", [&](Screen& offsets) {
+      offsets.Type(CLoadStr(text::OffsetAzimuth), "0");
+      offsets.Type(CLoadStr(text::OffsetHorizontal), "10");
+      EXPECT_EQ(offsets.Read(CLoadStr(text::OffsetAzimuth)),
+                host.units.FormatAngle(0, 1, units::kGon, units::kGon, -1));
+      offsets.Tap(CLoadStr(text::GnssStore));
+    });
+    screen.Tap(screen.Dialog().GetAltOkText());
+  });
+  CGPSMeasureDlg dialog(host);
+  EXPECT_EQ(dialog.DoModalMode(kGnssModeOffset), 1);
+  driver.Finish();
+  ASSERT_EQ(host.written.size(), 1u);
+  EXPECT_NEAR(host.written[0].point.northing, 2000.5 - 10, 1e-6);
+  EXPECT_NEAR(host.written[0].point.easting, 1000.5, 1e-6);
+  EXPECT_NEAR(host.written[0].offset.azimuth, 180, 1e-9);
+}
+
 TEST(GnssMeasure, OffsetObservationReplaysToTheStoredPoint) {
   Pnt occupied;
   occupied.northing = 100;

@@ -190,3 +190,23 @@ TEST_F(TemplateBars, OpenPlacesTheTemplateTurnedOnTheInsertionPointWithTheBaseCh
   EXPECT_EQ(names.join(u' '), "200 50 201");
   EXPECT_NEAR(bar.Rotation(), 30, 1e-9) << "kept for the next use";
 }
+
+// The rotation is an angle, whatever form directions are shown in: "130" is 130 degrees in a project of
+// quadrant bearings (where a direction typed so would be N30E), and in a project of south azimuths.
+TEST_F(TemplateBars, UnfriendlyProjectTheRotationIsAnAngleNotADirection) {
+  CTemplateFile saved(false);
+  for (const char* name : {"1", "2", "3"}) saved.AddPoint(job.points[name], job.points[name], 0);
+  saved.AddFigure(*house);
+  ASSERT_TRUE(saved.writeTemplate(job.folder.filePath("house.tpl")));
+  for (const int type : {units::kQuadrantBearing, units::kSouthAzimuth}) {
+    SCOPED_TRACE(type);
+    units.SetDirectionType(type, false);
+    CTemplateOpenToolbar bar(units, figures, job, job);
+    ASSERT_TRUE(bar.OpenFile(job.folder.filePath("house.tpl")));
+    bar.RotationField()->setText("130");
+    emit bar.RotationField()->textEdited("130");
+    bar.RotationField()->Commit();
+    EXPECT_NEAR(bar.Rotation(), 130, 1e-9);
+    EXPECT_EQ(bar.RotationField()->text(), units.FormatAngle(130, 0, 0, 0, -1));
+  }
+}

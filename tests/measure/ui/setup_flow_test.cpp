@@ -453,6 +453,50 @@ TEST_F(SetupOnSimulator, MovingTheInstrumentReconnectsAndProposesTheNewStationOv
   EXPECT_EQ(prompt.helped, QStringList({ok, ok, ok, ok}));
 }
 
+// Point names keep their case: "a" and "A" are two points, and the setup takes one as the station and the
+// other as the backsight.
+TEST_F(SetupOnSimulator, NamesThatDifferOnlyInCaseAreTwoPointsForTheSetup) {
+  for (const auto& [name, northing] : {std::pair{"a", 1000.0}, std::pair{"A", 1100.0}}) {
+    Pnt point;
+    crds_initPnt(point);
+    point.name = name;
+    point.northing = northing;
+    point.easting = 1000;
+    point.elevation = 100;
+    ASSERT_EQ(store.StorePoint(&point, 0, 1, 6, 12, 0, 1, 0, 0, 1), 1);
+  }
+  ScreenDriver screensOfTest;
+  QString distance, azimuth;
+  screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
+    screen.Type("Occupied point", "a");
+    screen.Type("Instrument height", "1.5");
+    screen.Type("Backsight point", "A");
+    distance = screen.Read("Horizontal distance");
+    azimuth = screen.Read("Backsight azimuth");
+    screen.Tap("OK");
+  });
+  controller.RunSetup(0);
+  QCoreApplication::processEvents();
+  screensOfTest.Finish();
+  EXPECT_EQ(distance, utility.FormatDistance(100));
+  EXPECT_EQ(azimuth, utility.FormatDirection(0));
+  EXPECT_EQ(bar.GetMeasureMode(), kMeasureSetupBacksight) << "no refusal of the same point twice";
+  EXPECT_EQ(controller.workSetup.setup.OccupiedName(), "a");
+  EXPECT_EQ(controller.workSetup.setup.BacksightName(), "A");
+}
+
+// A circle reading is an angle on the instrument's circle: the summary shows it as one, not as a bearing,
+// in a project that shows quadrant bearings.
+TEST_F(SetupOnSimulator, TheSummarysCircleReadingIsAnAngleWhereBearingsAreShown) {
+  utility.SetDirectionType(units::kQuadrantBearing, false);
+  QString reading;
+  SetUpOnPointOne(kCircleToAzimuth, [&](Screen& screen) {
+    reading = static_cast<COrientateResultDlg&>(screen.Dialog()).Texts()[1];
+    screen.Tap("Accept");
+  });
+  EXPECT_EQ(reading, utility.FormatAngle(0, 0, 0, 0, -1));
+}
+
 TEST_F(SetupOnSimulator, TheSetupDialogRefusesMissingAndEqualPoints) {
   int pointToolHidden = 0;
   screens.hidePointTool = [&] { ++pointToolHidden; };

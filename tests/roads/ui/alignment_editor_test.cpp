@@ -263,3 +263,52 @@ TEST(AlignmentList, ItsButtonsCarryTheirIconsAndTheOneRoadOfTheOneGroupIsCurrent
     }
   }
 }
+
+// Under south azimuths in gon the line's direction is typed and shown as a south azimuth: 0 runs the road's
+// first line south from its start at N 1000, so its end moves to N 700.
+TEST(LinePanel, UnfriendlyProjectTheDirectionIsTypedAsShown) {
+  AlignmentHost host;
+  host.machineType = 0;
+  host.road.units.SetDirectionType(units::kSouthAzimuth, false);
+  host.road.units.SetAngleUnit(units::kGon, false);
+  CAlignEditor editor(host);
+  editor.ShowModeless();
+  editor.Open(*host.road.road, [](bool) {});
+  CLineEditor& panel = editor.LinePanel();
+  panel.ShowModeless(true);
+  auto* line = static_cast<lx::Line*>(host.road.road->GetElement(0));
+  panel.EditLine(line, nullptr);
+  EXPECT_EQ(panel.Values()->Value(CLineEditor::kDirection),
+            host.road.units.FormatAngle(200, 1, units::kGon, units::kGon, -1))
+      << "the line runs north: a south azimuth of 200 gon";
+  emit panel.Values()->ValueEdited(CLineEditor::kDirection, QStringLiteral("0"));
+  const Pnt end = line->PositionOf(line->getEnd());
+  EXPECT_NEAR(end.northing, 700, 1e-6);
+  EXPECT_NEAR(end.easting, 1000, 1e-6);
+  EXPECT_EQ(panel.Values()->Value(CLineEditor::kDirection),
+            host.road.units.FormatAngle(0, 1, units::kGon, units::kGon, -1));
+  panel.CancelButton()->click();
+  editor.CancelButton()->click();
+}
+
+// The curve calculator's start direction is typed as shown too: 0 under south azimuths heads south, so a
+// quarter circle of radius 100 from the origin ends 100 south of it whichever way it turns.
+TEST(CurvePanel, UnfriendlyProjectTheStartDirectionIsTypedAsShown) {
+  AlignmentHost host;
+  host.road.units.SetDirectionType(units::kSouthAzimuth, false);
+  host.road.units.SetAngleUnit(units::kGon, false);
+  CCurveEditor panel(host);
+  panel.ShowModeless(true);
+  panel.EditCurve(nullptr, nullptr);
+  CValueGrid& values = *panel.Values();
+  for (const auto& [row, typed] : {std::pair{roads::kCurveRowStartNorthing, "0"},
+                                   {roads::kCurveRowStartEasting, "0"},
+                                   {roads::kCurveRowStartDir, "0"},
+                                   {roads::kCurveRowDelta, "100"},
+                                   {roads::kCurveRowRadius, "100"}})
+    emit values.ValueEdited(row, QString::fromLatin1(typed));
+  EXPECT_NEAR(panel.Work()->getDirStart(), 180, 1e-9);
+  EXPECT_EQ(values.Value(roads::kCurveRowEndNorthing), host.road.units.FormatDistance(-100));
+  EXPECT_EQ(values.Value(roads::kCurveRowStartDir), host.road.units.FormatAngle(0, 1, units::kGon, units::kGon, -1));
+  panel.CancelButton()->click();
+}

@@ -34,10 +34,11 @@ class BarHost : public IPatternBarHost {
   [[nodiscard]] bool BarShown() const override { return shown; }
   void HideBar() override { shown = false; }
   [[nodiscard]] QString ProjectFolder() const override { return folder; }
-  std::vector<QString> StorePoints(const Pnt& base, const PatternList& patterns, double rotation) override {
+  pattern::StoreResult StorePoints(const Pnt& base, const PatternList& patterns, double rotation) override {
     stores.push_back({base, patterns, rotation});
-    return {};
+    return answer;
   }
+  pattern::StoreResult answer;
   struct Store {
     Pnt base;
     PatternList patterns;
@@ -109,6 +110,24 @@ TEST_F(PatternBar, DrawsThePatternTurnedOnTheBasePointAndStoresIt) {
   bar->OnClose();
   EXPECT_FALSE(host.shown);
   EXPECT_TRUE(map.sketches.empty());
+}
+
+// The rotation is the direction of the pattern's north, typed as the project shows directions: under south
+// azimuths in gon, 0 turns the pattern half round.
+TEST_F(PatternBar, UnfriendlyProjectTheRotationIsTypedAsShown) {
+  units.SetDirectionType(units::kSouthAzimuth, false);
+  units.SetAngleUnit(units::kGon, false);
+  TypeBase("1");
+  bar->RotationField()->setText("0");
+  emit bar->RotationField()->textEdited("0");
+  bar->RotationField()->Commit();
+  ASSERT_EQ(Sketch().markers.size(), 3u);
+  EXPECT_NEAR(Sketch().markers[1].at.northing, 197, 1e-9);
+  EXPECT_NEAR(Sketch().markers[1].at.easting, 98, 1e-9);
+  EXPECT_EQ(bar->RotationField()->text(), units.FormatAngle(0, 1, units::kGon, units::kGon, -1));
+  bar->StorePoints();
+  ASSERT_EQ(host.stores.size(), 1u);
+  EXPECT_NEAR(host.stores[0].rotation, 180, 1e-9) << "the store turns by the north azimuth";
 }
 
 TEST_F(PatternBar, APickedPointBecomesTheBaseAndADeletedOneIsForgotten) {
@@ -204,4 +223,22 @@ TEST_F(PatternBar, ASaveThatCantWriteTellsWhyAndKeepsTheChangesMarked) {
   editor->OnSaveAs();
   screens.Finish();
   EXPECT_TRUE(editor->IsModified());
+}
+
+// Points the store could not take are told, with how many of the pattern are stored.
+TEST_F(PatternBar, PointsLeftUnstoredAreTold) {
+  TypeBase("1");
+  const QString longest = QString(31, u'A') + u'9';
+  host.answer = {{}, longest, true};
+  ScreenDriver driver;
+  QString told;
+  driver.Expect("CPrompt", [&](Screen& screen) {
+    told = screen.Message();
+    screen.Tap("OK");
+  });
+  bar->StorePoints();
+  driver.Finish();
+  EXPECT_TRUE(told.contains(longest)) << told.toStdString();
+  EXPECT_TRUE(told.contains("no free point name")) << told.toStdString();
+  EXPECT_TRUE(told.contains("0 of the 2")) << told.toStdString();
 }

@@ -125,3 +125,27 @@ TEST_F(Line, AnInvalidLengthDisablesBothAgainAndResetStartsOver) {
   dialog->SetObservation(Sight(0, 0));
   EXPECT_FALSE(dialog->Solution().solved);
 }
+
+// The line's azimuth is typed as the project shows directions: under south azimuths 0 runs south from point 1,
+// and in gon 100 runs west.
+TEST_F(Line, UnfriendlyProjectTheAzimuthIsTypedAsShown) {
+  const struct {
+    int unit;
+    const char* typed;
+    double shown, northing, easting;
+  } cases[] = {{units::kDegreesMinutesSeconds, "0", 0, 4998, 5000}, {units::kGon, "100", 100, 5000, 4998}};
+  units.SetDirectionType(units::kSouthAzimuth, false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    units.SetAngleUnit(c.unit, false);
+    EnterLine();
+    Ui().Type(CLoadStr(text::ReferenceLineAzimuth), c.typed);
+    ASSERT_TRUE(dialog->Solution().lineDefined);
+    EXPECT_NEAR(dialog->Solution().firstMark.northing, c.northing, 1e-9);
+    EXPECT_NEAR(dialog->Solution().firstMark.easting, c.easting, 1e-9);
+    EXPECT_EQ(dialog->Field(CReferenceLineDlg::kAzimuth)->text(), units.FormatAngle(c.shown, 1, c.unit, c.unit, -1));
+  }
+  dialog->Field(CReferenceLineDlg::kAzimuth)->setText(QString());
+  dialog->Field(CReferenceLineDlg::kAzimuth)->Commit();
+  EXPECT_FALSE(dialog->Solution().lineDefined) << "no azimuth, no line";
+}

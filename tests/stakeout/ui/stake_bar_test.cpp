@@ -1020,3 +1020,20 @@ TEST_F(Bar, TheButtonsShareTheRowEquallyAndNoCaptionIsCut) {
   }
   bar.reset();  // before the frame that holds it
 }
+
+// The direction to the point is shown as the project shows directions: a point due north of the crew is 180°
+// under south azimuths.
+TEST_F(Bar, UnfriendlyProjectTheDirectionRowIsInTheProjectsForm) {
+  units.SetDirectionType(units::kSouthAzimuth, false);
+  units.SetAnglePrecision(0, false);
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  auto* modes = bar->findChild<CComboEx*>();
+  ASSERT_NE(modes, nullptr);
+  modes->SelectByData(2, true);
+  emit modes->SelectionChanged(modes->currentIndex());
+  ASSERT_EQ(bar->DisplayMode(), 2);
+  bar->OnTimer();
+  Guide(1000, 1000, 100);
+  EXPECT_EQ(bar->Rows().labels[0], CLoadStr(text::DirectionToPoint));
+  EXPECT_EQ(bar->Rows().values[0], QString::fromUtf8("180°00'00\""));
+}

@@ -127,6 +127,22 @@ TEST_F(Dialog, APlanOffsetMovesThePointAndStaysForTheNextOnes) {
   EXPECT_FALSE(dialog->HasOffset()) << "Cancel clears the offset";
 }
 
+// The offset direction is typed as the project shows directions: under south azimuths in gon, 100 is west.
+TEST_F(Dialog, UnfriendlyProjectTheOffsetDirectionIsTypedAsShown) {
+  units.SetDirectionType(units::kSouthAzimuth, false);
+  units.SetAngleUnit(units::kGon, false);
+  const Pnt design = Stored("101");
+  dialog->SetPoint(&design);
+  Ui().Type(CLoadStr(text::OffsetDirection), "100");
+  Ui().Type(CLoadStr(text::OffsetDistance), "2");
+  EXPECT_EQ(Ui().Field(CLoadStr(text::OffsetDirection))->property("text").toString(),
+            units.FormatAngle(100, 1, units::kGon, units::kGon, -1));
+  Ui().Tap(CLoadStr(text::StakeThisPoint));
+  ASSERT_EQ(host.staked.size(), 1u);
+  EXPECT_NEAR(host.staked[0].northing, 1010, 1e-9);
+  EXPECT_NEAR(host.staked[0].easting, 998, 1e-9);
+}
+
 TEST_F(Dialog, WithoutOffsetTheStoredPointIsStakedAndTheBoxSkipsTheDialog) {
   const Pnt design = Stored("101");
   dialog->SetPoint(&design);
