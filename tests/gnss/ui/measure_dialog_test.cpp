@@ -12,6 +12,7 @@
 #include "platform/base/format.h"
 #include "platform/survey/computations.h"
 #include "platform/widgets/button.h"
+#include "support/project_form.h"
 
 #include <gtest/gtest.h>
 
@@ -246,12 +247,11 @@ TEST(GnssMeasure, OffsetPointInFeetConvertsTheMetreOffsetsAndWritesTheObservatio
   EXPECT_NEAR(record.offset.azimuth, 90.0, 1e-9);
 }
 
-// The offset's azimuth is typed as the project shows directions: under south azimuths in gon, 0 is due south.
+// The offset's azimuth is typed as the project shows directions: under the unfriendly project, 0 is due south.
 TEST(GnssMeasure, UnfriendlyProjectTheOffsetAzimuthIsTypedAsShown) {
   Host host;
-  host.units.SetDistanceUnit(units::kMetre, false);
-  host.units.SetDirectionType(units::kSouthAzimuth, false);
-  host.units.SetAngleUnit(units::kGon, false);
+  const ProjectForm form = FormOf(ProjectKind::Unfriendly);
+  UseProject(form, host.units);
   ScreenDriver driver;
   driver.Expect("CGPSMeasureDlg", [&](Screen& screen) {
     for (int epoch = 0; epoch < 5; ++epoch) Measure(screen).OnPositionNotice();
@@ -268,8 +268,10 @@ TEST(GnssMeasure, UnfriendlyProjectTheOffsetAzimuthIsTypedAsShown) {
   EXPECT_EQ(dialog.DoModalMode(kGnssModeOffset), 1);
   driver.Finish();
   ASSERT_EQ(host.written.size(), 1u);
-  EXPECT_NEAR(host.written[0].point.northing, 2000.5 - 10, 1e-6);
-  EXPECT_NEAR(host.written[0].point.easting, 1000.5, 1e-6);
+  // The receiver stands at N 2000 m, E 1000 m, which the local transformation moves by 0.5 in the project's unit;
+  // the offset is 10 US survey feet.
+  EXPECT_NEAR(host.written[0].point.northing, form.Length(2000) + 0.5 - 10, 1e-6);
+  EXPECT_NEAR(host.written[0].point.easting, form.Length(1000) + 0.5, 1e-6);
   EXPECT_NEAR(host.written[0].offset.azimuth, 180, 1e-9);
 }
 

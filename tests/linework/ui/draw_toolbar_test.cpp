@@ -9,6 +9,7 @@
 #include "platform/base/user_prompt.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
@@ -182,11 +183,11 @@ TEST_F(DrawToolbar, ARecalledDistanceOrDirectionIsTakenAtItsFullValue) {
   EXPECT_DOUBLE_EQ(bar.Session().values.distance, 7);
 }
 
-// Under south azimuths in gon a direction is typed, recalled and shown as a south azimuth, and the segment
-// and its observation go the way it names: typed 0 from point 1 is due south.
+// Under the unfriendly project (south azimuths, gon, US survey feet) a direction is typed, recalled and shown
+// as a south azimuth, and the segment and its observation go the way it names: typed 0 from point 1 is due
+// south.
 TEST_F(DrawToolbar, UnfriendlyProjectDirectionsAreTypedAndRecalledAsShown) {
-  units.SetDirectionType(units::kSouthAzimuth, false);
-  units.SetAngleUnit(units::kGon, false);
+  UseProject(FormOf(ProjectKind::Unfriendly), units);
   OpenAtPoint1(DrawMode::Line);
   Enter(bar.DirectionField(), "0");
   EXPECT_EQ(bar.DirectionField()->text(), units.FormatAngle(0, 1, 0, 0, -1)) << "shown as typed";

@@ -8,6 +8,7 @@
 #include "roads/ui/element_panels.h"
 #include "roads/ui/road_dialogs.h"
 #include "roads/ui/road_host.h"
+#include "support/project_form.h"
 
 #include <gtest/gtest.h>
 
@@ -264,13 +265,12 @@ TEST(AlignmentList, ItsButtonsCarryTheirIconsAndTheOneRoadOfTheOneGroupIsCurrent
   }
 }
 
-// Under south azimuths in gon the line's direction is typed and shown as a south azimuth: 0 runs the road's
-// first line south from its start at N 1000, so its end moves to N 700.
+// Under the unfriendly project's south azimuths in gon the line's direction is typed and shown as a south azimuth: 0
+// runs the road's first line south from its start at N 1000, so its end moves to N 700.
 TEST(LinePanel, UnfriendlyProjectTheDirectionIsTypedAsShown) {
   AlignmentHost host;
   host.machineType = 0;
-  host.road.units.SetDirectionType(units::kSouthAzimuth, false);
-  host.road.units.SetAngleUnit(units::kGon, false);
+  UseProject(FormOf(ProjectKind::Unfriendly), host.road.units);
   CAlignEditor editor(host);
   editor.ShowModeless();
   editor.Open(*host.road.road, [](bool) {});
@@ -295,8 +295,7 @@ TEST(LinePanel, UnfriendlyProjectTheDirectionIsTypedAsShown) {
 // quarter circle of radius 100 from the origin ends 100 south of it whichever way it turns.
 TEST(CurvePanel, UnfriendlyProjectTheStartDirectionIsTypedAsShown) {
   AlignmentHost host;
-  host.road.units.SetDirectionType(units::kSouthAzimuth, false);
-  host.road.units.SetAngleUnit(units::kGon, false);
+  UseProject(FormOf(ProjectKind::Unfriendly), host.road.units);
   CCurveEditor panel(host);
   panel.ShowModeless(true);
   panel.EditCurve(nullptr, nullptr);

@@ -9,6 +9,7 @@
 #include "stakeout/ui/pattern_dialog.h"
 #include "stakeout/ui/texts.h"
 #include "support/metric_job.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "ui/file_browser.h"
@@ -113,10 +114,9 @@ TEST_F(PatternBar, DrawsThePatternTurnedOnTheBasePointAndStoresIt) {
 }
 
 // The rotation is the direction of the pattern's north, typed as the project shows directions: under south
-// azimuths in gon, 0 turns the pattern half round.
+// azimuths in gon (the unfriendly project), 0 turns the pattern half round.
 TEST_F(PatternBar, UnfriendlyProjectTheRotationIsTypedAsShown) {
-  units.SetDirectionType(units::kSouthAzimuth, false);
-  units.SetAngleUnit(units::kGon, false);
+  UseProject(FormOf(ProjectKind::Unfriendly), units);
   TypeBase("1");
   bar->RotationField()->setText("0");
   emit bar->RotationField()->textEdited("0");

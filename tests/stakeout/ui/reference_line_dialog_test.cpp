@@ -5,6 +5,7 @@
 #include "platform/widgets/button.h"
 #include "sketch_host.h"
 #include "stakeout/ui/texts.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
@@ -126,15 +127,15 @@ TEST_F(Line, AnInvalidLengthDisablesBothAgainAndResetStartsOver) {
   EXPECT_FALSE(dialog->Solution().solved);
 }
 
-// The line's azimuth is typed as the project shows directions: under south azimuths 0 runs south from point 1,
-// and in gon 100 runs west.
+// The line's azimuth is typed as the project shows directions: under the unfriendly project's south azimuths 0
+// runs south from point 1, and in its gon 100 runs west.
 TEST_F(Line, UnfriendlyProjectTheAzimuthIsTypedAsShown) {
   const struct {
     int unit;
     const char* typed;
     double shown, northing, easting;
   } cases[] = {{units::kDegreesMinutesSeconds, "0", 0, 4998, 5000}, {units::kGon, "100", 100, 5000, 4998}};
-  units.SetDirectionType(units::kSouthAzimuth, false);
+  UseProject(FormOf(ProjectKind::Unfriendly), units);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     units.SetAngleUnit(c.unit, false);

@@ -7,6 +7,7 @@
 #include "stakeout/stake_manager.h"
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/texts.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
@@ -127,10 +128,10 @@ TEST_F(Dialog, APlanOffsetMovesThePointAndStaysForTheNextOnes) {
   EXPECT_FALSE(dialog->HasOffset()) << "Cancel clears the offset";
 }
 
-// The offset direction is typed as the project shows directions: under south azimuths in gon, 100 is west.
+// The offset direction is typed as the project shows directions: under the unfriendly project's south
+// azimuths in gon, 100 is west.
 TEST_F(Dialog, UnfriendlyProjectTheOffsetDirectionIsTypedAsShown) {
-  units.SetDirectionType(units::kSouthAzimuth, false);
-  units.SetAngleUnit(units::kGon, false);
+  UseProject(FormOf(ProjectKind::Unfriendly), units);
   const Pnt design = Stored("101");
   dialog->SetPoint(&design);
   Ui().Type(CLoadStr(text::OffsetDirection), "100");
