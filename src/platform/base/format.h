@@ -10,6 +10,7 @@
 #include <fmt/printf.h>
 
 #include <string>
+#include <string_view>
 
 template <typename... Args>
 [[nodiscard]] std::string Sprintf(const char* pattern, const Args&... args) {
@@ -17,6 +18,14 @@ template <typename... Args>
 }
 
 namespace format_detail {
+/// The widest field and the longest precision that a pattern from outside the code may ask for: more than
+/// any screen or line shows. A language file's "%999999999d" would otherwise build a string of gigabytes.
+inline constexpr int kMaxFieldWidth = 500;
+
+/// True when every conversion of `pattern` keeps its width and precision within `kMaxFieldWidth` and takes
+/// neither from the values ("%*d").
+[[nodiscard]] bool FieldWidthsFit(std::string_view pattern);
+
 template <typename T>
 decltype(auto) Plain(const T& value) {
   if constexpr (std::is_same_v<T, QString>)
@@ -30,8 +39,10 @@ decltype(auto) Plain(const T& value) {
 /// conversions do not fit the values comes back as it stands, since it may come from a language file.
 template <typename... Args>
 [[nodiscard]] QString QSprintf(const QString& pattern, const Args&... args) {
+  const std::string plain = pattern.toStdString();
+  if (!format_detail::FieldWidthsFit(plain)) return pattern;
   try {
-    return QString::fromStdString(fmt::sprintf(pattern.toStdString(), format_detail::Plain(args)...));
+    return QString::fromStdString(fmt::sprintf(plain, format_detail::Plain(args)...));
   } catch (const fmt::format_error&) {
     return pattern;
   }
@@ -41,9 +52,11 @@ template <typename... Args>
 /// (one more "%s", a "%d" for a name) gives way to the English wording.
 template <typename... Args>
 [[nodiscard]] QString QSprintf(const Text& text, const Args&... args) {
+  const std::string loaded = CLoadStr(text).toStdString();
   try {
-    return QString::fromStdString(fmt::sprintf(CLoadStr(text).toStdString(), format_detail::Plain(args)...));
+    if (format_detail::FieldWidthsFit(loaded))
+      return QString::fromStdString(fmt::sprintf(loaded, format_detail::Plain(args)...));
   } catch (const fmt::format_error&) {
-    return QString::fromStdString(fmt::sprintf(text.english, format_detail::Plain(args)...));
   }
+  return QString::fromStdString(fmt::sprintf(text.english, format_detail::Plain(args)...));
 }

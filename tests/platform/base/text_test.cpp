@@ -42,3 +42,17 @@ TEST(Text, ATranslationThatDoesNotFitItsValuesGivesWayToTheEnglish) {
   EXPECT_EQ(QSprintf(CLoadStr(kMore), QString("P1")), CLoadStr(kMore));
   LoadLanguageFile({});
 }
+
+TEST(Text, ATranslationWithAWidthNoScreenCanShowGivesWayToTheEnglish) {
+  constexpr Text kWide{60994, "Point %s stored."}, kPrecise{60993, "Height %.3f m."}, kStar{60992, "Point %s stored."},
+      kPadded{60991, "Point %s stored."};
+  ASSERT_TRUE(LoadLanguageFile(QZ_MISMATCHED_QM));
+  // A thousand million characters of padding would take gigabytes, or end the program for want of them.
+  EXPECT_EQ(QSprintf(kWide, QString("P1")), "Point P1 stored.");
+  EXPECT_EQ(QSprintf(kPrecise, 1.5), "Height 1.500 m.");
+  EXPECT_EQ(QSprintf(kStar, QString("P1")), "Point P1 stored.");  // a width taken from the values
+  EXPECT_EQ(QSprintf(CLoadStr(kWide), QString("P1")), CLoadStr(kWide));
+  // A width a screen can show is the translator's to choose.
+  EXPECT_EQ(QSprintf(kPadded, QString("P1")), "Punkt P1           gespeichert.");
+  LoadLanguageFile({});
+}
