@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <atomic>
+#include <csignal>
 #include <mutex>
 #include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -53,27 +57,36 @@ class Collector : public IInternetOwner {
   std::vector<QString> m_errors;
 };
 
-/// The caster program with its feeding port; skipped when the program is not installed.
+/// The caster program with its feeding port; skipped when the program is not installed. It is spawned rather
+/// than started through a QProcess: the thread sanitizer follows a spawn, but loses what the starting thread
+/// synchronises after the library's own start of a process.
 struct CasterProgram {
-  QProcess process;
+  pid_t child = -1;
   int feedPort = FreePort();
   int casterPort = FreePort();
   bool Start() {
     const QString program = QStandardPaths::findExecutable("str2str");
     if (program.isEmpty()) return false;
-    process.start(program, {"-in", QString("tcpsvr://:%1").arg(feedPort), "-out",
-                            QString("ntripc://user:pass@:%1/MP").arg(casterPort)});
-    if (!process.waitForStarted(5000)) return false;
+    const QByteArray path = program.toLocal8Bit();
+    QByteArray in = "-in", feed = QString("tcpsvr://:%1").arg(feedPort).toLatin1(), out = "-out",
+               caster = QString("ntripc://user:pass@:%1/MP").arg(casterPort).toLatin1();
+    char* arguments[] = {
+        const_cast<char*>(path.constData()), in.data(), feed.data(), out.data(), caster.data(), nullptr};
+    if (posix_spawn(&child, path.constData(), nullptr, nullptr, arguments, environ) != 0) {
+      child = -1;
+      return false;
+    }
     for (int k = 0; k < 500; ++k) {  // until both ports listen
-      TcpStream probe, feed;
-      if (probe.Connect("127.0.0.1", casterPort, 100) && feed.Connect("127.0.0.1", feedPort, 100)) return true;
+      TcpStream probe, feedProbe;
+      if (probe.Connect("127.0.0.1", casterPort, 100) && feedProbe.Connect("127.0.0.1", feedPort, 100)) return true;
       std::this_thread::sleep_for(10ms);
     }
     return false;
   }
   ~CasterProgram() {
-    process.kill();
-    process.waitForFinished(5000);
+    if (child <= 0) return;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
   }
 };
 

@@ -34,7 +34,10 @@ class AltusReceiver : public ScriptedReceiverTest<G2Altus, Receiver> {
 // --- Set-up and commands -----------------------------------------------------------------------------------
 
 TEST_F(AltusReceiver, ConnectsInItsOrderWaitsForAReceiverJustSwitchedOnAndShowsItsPositions) {
-  receiver.state.upTime = 5;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.upTime = 5;
+  }
   config.m_Profile.tolerances[0].SVMask = 10;
   ASSERT_TRUE(Connect()) << host.error.toStdString();
   const Lines sent = receiver.Sent();
@@ -89,7 +92,10 @@ TEST_F(AltusReceiver, ConnectsInItsOrderWaitsForAReceiverJustSwitchedOnAndShowsI
 }
 
 TEST_F(AltusReceiver, AReceiverThatRefusesTheCorrectionAgeTakesTheCorrectionUsage) {
-  receiver.state.refused = {"setDiffCorrMaxAge"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"setDiffCorrMaxAge"};
+  }
   ASSERT_TRUE(Connect());
   EXPECT_TRUE(Contains(receiver.Sent(), "setDiffCorrUsage, LowLatency, 20, auto, 0, off"));
 }
@@ -97,7 +103,10 @@ TEST_F(AltusReceiver, AReceiverThatRefusesTheCorrectionAgeTakesTheCorrectionUsag
 TEST_F(AltusReceiver, AnUnknownBaudRateIsSearchedAndTheRateThatAnsweredIsSaved) {
   Clock::SetSpeed(100);  // every rate but the last waits out its replies
   config.m_Profile.port.Baud = 0;
-  receiver.state.answerAtBaud = 9600;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.answerAtBaud = 9600;
+  }
   ASSERT_TRUE(Connect()) << host.error.toStdString();
   std::vector<int> tried;
   for (const int speed : receiver.Speeds())
@@ -108,7 +117,10 @@ TEST_F(AltusReceiver, AnUnknownBaudRateIsSearchedAndTheRateThatAnsweredIsSaved) 
   EXPECT_GE(host.saves, 1);
 
   driver.reset();
-  receiver.state.silent = true;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.silent = true;
+  }
   config.m_Profile.port.Baud = 0;
   EXPECT_FALSE(Connect());
   EXPECT_EQ(host.error, CLoadStr(text::InstrumentSilent));
@@ -128,7 +140,10 @@ TEST_F(AltusReceiver, PvtModesAndElevationMasks) {
       {"StandAlone+DGPS+SBAS", "", "SBAS", {"getPVTMode", "setPVTMode, Rover, standalone+dgps", "getPVTMode"}},
   };
   for (const auto& c : cases) {
-    receiver.state.pvtModes = c.reported;
+    {
+      const std::lock_guard lock(receiver.stateLock);
+      receiver.state.pvtModes = c.reported;
+    }
     receiver.ClearRequests();
     EXPECT_TRUE(driver->EditPvtModes(c.add, c.remove));
     EXPECT_EQ(receiver.Sent(), c.sent) << c.add;
@@ -139,7 +154,10 @@ TEST_F(AltusReceiver, PvtModesAndElevationMasks) {
     EXPECT_EQ(receiver.Sent(), (Lines{"setElevationMask, PVT," + QByteArray::number(mask),
                                       "setElevationMask, Tracking," + QByteArray::number(tracking)}));
   }
-  receiver.state.refused = {"setElevationMask"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"setElevationMask"};
+  }
   EXPECT_FALSE(driver->SetElevationMask(7));
   EXPECT_EQ(driver->GetElevationMask(), 3);
 }
@@ -206,7 +224,10 @@ TEST_F(AltusReceiver, LoggingFilesEventsSeedAndRtkReset) {
   EXPECT_EQ(driver->ResetRtk(), 1);
   EXPECT_EQ(receiver.Sent(), (Lines{"exeResetNavFilter, all", "getSatelliteTracking", "setSatelliteTracking, none",
                                     "setSatelliteTracking, GPS+GLONASS+SBAS"}));
-  receiver.state.tracking = "";
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.tracking = "";
+  }
   receiver.ClearRequests();
   EXPECT_EQ(driver->ResetRtk(), 1);
   EXPECT_EQ(receiver.Sent(), (Lines{"exeResetNavFilter, all", "getSatelliteTracking"}));
@@ -250,7 +271,10 @@ TEST_F(AltusReceiver, ThePowerOutputIsSwitchedAtMostOnceIn20Seconds) {
 }
 
 TEST_F(AltusReceiver, TheAntennaHeightGoesOutByWhatTheReceiverKnowsOfItsAntenna) {
-  receiver.state.ownAntenna = false;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.ownAntenna = false;
+  }
   ASSERT_TRUE(Connect());
   EXPECT_TRUE(
       Contains(receiver.Sent(), "setAntennaOffset, MAIN, 0.0000, 0.0000, 1.9135, \"APS_APS-3       NONE\", APS-3"))
@@ -289,7 +313,10 @@ TEST_F(AltusReceiver, TheRoversCorrectionInputByFormat) {
     EXPECT_EQ(tail, c.tail) << c.format;
   }
   // A port that sends corrections goes back to binary and NMEA output.
-  receiver.state.ports[3] = {"CMD", "RTCMv3"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.ports[3] = {"CMD", "RTCMv3"};
+  }
   receiver.ClearRequests();
   driver->SetRoverCorrections(-1);
   EXPECT_EQ(receiver.Sent().back(), "setDataInOut, COM3, , SBF+NMEA");
@@ -363,7 +390,10 @@ TEST_F(AltusReceiver, ABaseOnAMarkSendsItsPositionAndTheCorrectionsOfEachFormat)
     EXPECT_EQ(Lines(sent.begin() + 2, sent.end()), c.output) << c.format << c.rtcm;
   }
   // A refused position is no base.
-  receiver.state.refused = {"setStaticPosGeodetic"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"setStaticPosGeodetic"};
+  }
   EXPECT_EQ(driver->StartBaseOutput(34.05, -117.2, 100.0, 42), 0);
   EXPECT_EQ(driver->StartLink(kLinkReference, nullptr, 34.05, -117.2, 100.0, 42), 0);
   EXPECT_EQ(driver->LinkState(), kLinkNone);
@@ -376,7 +406,10 @@ TEST_F(AltusReceiver, TheReferencePositionIsReadBackOnlyFromAReceiverThatSendsCo
   EXPECT_EQ(driver->QueryBasePosition(latitude, longitude, height), 0);
   EXPECT_TRUE(receiver.SentStartingWith("getStaticPosGeodetic").empty());
   EXPECT_EQ(latitude, 1);
-  receiver.state.ports[3] = {"CMD", "RTCMv3"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.ports[3] = {"CMD", "RTCMv3"};
+  }
   EXPECT_EQ(driver->QueryBasePosition(latitude, longitude, height), 1);
   EXPECT_EQ(latitude, 34.05);
   EXPECT_EQ(longitude, -117.2);
@@ -388,7 +421,10 @@ TEST_F(AltusReceiver, TheReferencePositionIsReadBackOnlyFromAReceiverThatSendsCo
 }
 
 TEST_F(AltusReceiver, TheLBandServiceIsReadAndWritten) {
-  receiver.state.lbandAccess = true;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.lbandAccess = true;
+  }
   Connected();
   EXPECT_NE(config.m_Model.correctionModes & 512, 0U) << "the subscription found at the set-up offers the service";
   EXPECT_EQ(driver->QueryLBandConfig(), 1);
@@ -514,7 +550,10 @@ TEST_F(AltusReceiver, TheExternalRadioOnComTwoIsReadAndWrittenThroughTheReceiver
 TEST_F(AltusReceiver, ALinkThroughTheFirstModemFamilyToANetworkServer) {
   config.m_Profile.GNSSModel = 0x10001;
   ASSERT_TRUE(config.LoadModelRow(0x10001));
-  receiver.state.modem = "E2";
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.modem = "E2";
+  }
   Connected();
   structProfileG2& p = config.m_Profile;
   p.CorrectionMode = 8;
@@ -592,7 +631,10 @@ TEST_F(AltusReceiver, ASecondFamilyModemServesCastersAndItsC24ModelFails) {
   EXPECT_EQ(receiver.SentStartingWith("at+mipodm", Via::Modem), (Lines{"at+mipodm=1,0,\"10.0.0.7\",2102,0"}));
 
   driver->StopLink();
-  receiver.state.modem = "C24";
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.modem = "C24";
+  }
   receiver.ClearRequests();
   EXPECT_EQ(driver->StartLink(kLinkRover, nullptr, 0, 0, 0, -1), 0);
   EXPECT_EQ(driver->LinkState(), kLinkNone);
@@ -623,7 +665,10 @@ TEST_F(AltusReceiver, ARoverGetsTheSourceTableAndAMountpointThroughTheModem) {
   EXPECT_TRUE(receiver.Sent(Via::Caster)[0].startsWith("GET /NEAR HTTP/1.0\r\n"));
   EXPECT_TRUE(InOrder(receiver.Sent(), {"SSSSSSSSSS", "setNMEAOutput, Stream8, COM2, GGA, sec5", "setPVTMode, Rover"}));
   // A caster that refuses the request fails it with its words shown.
-  receiver.state.casterAccepts = false;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.casterAccepts = false;
+  }
   EXPECT_EQ(driver->ConnectMountpoint("NEAR", 2, 0), 0);
 }
 

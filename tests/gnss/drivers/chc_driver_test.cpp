@@ -120,7 +120,10 @@ TEST_F(ChcReceiver, SetsUpThePacketEngineAndKeepsItsOutputComing) {
 }
 
 TEST_F(ChcReceiver, SetsUpTheTextEngineAndSwitchesTheOutputRate) {
-  receiver.state.engineCode = 1;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.engineCode = 1;
+  }
   config.m_Profile.tolerances[0].SVMask = 15;
   ASSERT_TRUE(Connect()) << host.error.toStdString();
   EXPECT_TRUE(
@@ -157,7 +160,10 @@ TEST_F(ChcReceiver, SwitchesThePacketEngineToFivePositionsASecond) {
 TEST_F(ChcReceiver, AReferenceKeepsTheRadioLinkOnlyWithASatelRadio) {
   config.m_Profile.GNSSMode = kRoleReference;
   host.kind = kRoleReference;
-  receiver.state.radioKind = 2;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.radioKind = 2;
+  }
   Connected();
   EXPECT_EQ(config.m_Model.correctionModes, 2U | 8U | 1024U);
   EXPECT_EQ(driver->GetLinkInfoMask(), 0);
@@ -253,7 +259,10 @@ TEST_F(ChcReceiver, ReadsAndWritesTheInternalRadiosSettings) {
   }
   {
     SCOPED_TRACE("the maker's radio");
-    receiver.state.radioKind = 2;
+    {
+      const std::lock_guard lock(receiver.stateLock);
+      receiver.state.radioKind = 2;
+    }
     Connected();
     ASSERT_EQ(driver->StartLink(kLinkReadRadio, nullptr, 0, 0, 0, -1), 1);
     EXPECT_EQ(receiver.RadioIds(), (std::vector<int>{105, 110}));
@@ -266,7 +275,10 @@ TEST_F(ChcReceiver, ReadsAndWritesTheInternalRadiosSettings) {
   }
   {
     SCOPED_TRACE("a radio of no command set");
-    receiver.state.radioKind = 3;
+    {
+      const std::lock_guard lock(receiver.stateLock);
+      receiver.state.radioKind = 3;
+    }
     Connected();
     EXPECT_EQ(driver->StartLink(kLinkReadRadio, nullptr, 0, 0, 0, -1), 0);
     EXPECT_EQ(receiver.RadioIds(), (std::vector<int>{105}));
@@ -382,12 +394,18 @@ TEST_F(ChcReceiver, APacketEngineBaseSendsItsPositionAndEachFormat) {
   EXPECT_EQ(position.mid(36), Hex("000c0c"));
 
   // An engine that refuses the position: the base did not start.
-  receiver.state.refused = {"RZ"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"RZ"};
+  }
   EXPECT_EQ(driver->StartBaseOutput(34.05, -117.2, 100.0, 12), 0);
 }
 
 TEST_F(ChcReceiver, ATextEngineBaseSendsItsPositionAndEachFormat) {
-  receiver.state.engineCode = 1;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.engineCode = 1;
+  }
   Connected();
   config.m_Profile.AntennaHeight = 1.5;
   const QByteArray fix =
@@ -443,7 +461,10 @@ TEST_F(ChcReceiver, ATextEngineBaseSendsItsPositionAndEachFormat) {
   ASSERT_EQ(driver->StartLink(kLinkReference, nullptr, 34.05, -117.2, 100.0, 12), 1);
   EXPECT_EQ(receiver.EngineTexts().back(), "saveconfig");
   // A refused fixed position is a base that did not start; the logs are sent all the same.
-  receiver.state.refused = {"fix"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"fix"};
+  }
   receiver.ClearRequests();
   EXPECT_EQ(driver->StartBaseOutput(34.05, -117.2, 100.0, 12), 0);
   EXPECT_EQ(receiver.EngineTexts().back(), "log com2 cmrplusb ontime 1");
@@ -454,7 +475,10 @@ TEST_F(ChcReceiver, ATextEngineBaseSendsItsPositionAndEachFormat) {
 }
 
 TEST_F(ChcReceiver, TheTextEngineTakesTheRoverFormatByItsLetter) {
-  receiver.state.engineCode = 1;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.engineCode = 1;
+  }
   Connected();
   const std::pair<int, const char*> cases[] = {{1, "J"}, {2, "j"}, {4, "*"}, {8, "*"}, {64, nullptr}};
   for (const auto& [format, letter] : cases) {

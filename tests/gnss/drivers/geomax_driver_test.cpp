@@ -144,7 +144,10 @@ TEST_F(GeomaxReceiver, LoggingStartsAtTheReceiversIntervalsAndReportsWhatStopsIt
   EXPECT_TRUE(driver->LogFile().isEmpty());
 
   // A card that the receiver still prepares: asked again until it records.
-  receiver.state.recordStatuses = {503, 503, 502};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.recordStatuses = {503, 503, 502};
+  }
   receiver.ClearRequests();
   EXPECT_EQ(driver->StartLogging("LOG002", 1000), 1);
   EXPECT_EQ(receiver.SentStartingWith("GET,DEVICE.RECORD.STATUS").size(), 3U);
@@ -159,8 +162,11 @@ TEST_F(GeomaxReceiver, LoggingStartsAtTheReceiversIntervalsAndReportsWhatStopsIt
                   {0, {0}, text::LoggingNotStarted},
                   {0, {503}, text::LoggingNotStarted}};
   for (const auto& r : refusals) {
-    receiver.state.recordStartError = r.error;
-    receiver.state.recordStatuses = r.statuses;
+    {
+      const std::lock_guard lock(receiver.stateLock);
+      receiver.state.recordStartError = r.error;
+      receiver.state.recordStatuses = r.statuses;
+    }
     host.told.clear();
     receiver.ClearRequests();
     EXPECT_EQ(driver->StartLogging("LOG003", 1000), 0) << r.error;
@@ -192,13 +198,22 @@ TEST_F(GeomaxReceiver, TheBaseGoesOutLongitudeFirstWithTheAntennaAdded) {
             (Lines{"GET,DEVICE.SYS_MODE", "SET,GPS.BASE.POSITION,REPEAT,8.50000000|47.00000000|401.500",
                    "SET,GPS.BASE.DIFF_TYPE,RTCM3", "SET,GPS.BASE.SITE_ID,12"}))
       << "in base mode already";
-  receiver.state.refused = {"GPS.BASE.POSITION"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"GPS.BASE.POSITION"};
+  }
   EXPECT_EQ(driver->StartBaseOutput(47.0, 8.5, 400.0, 12), 0);
   config.m_Profile.CorrectionMsg = 16;
-  receiver.state.refused.clear();
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused.clear();
+  }
   EXPECT_EQ(driver->StartBaseOutput(47.0, 8.5, 400.0, 12), 0) << "a format the receiver has no word for";
   double latitude = 0, longitude = 0, height = 0;
-  receiver.state.refused = {"GPS.BASE.POSITION"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"GPS.BASE.POSITION"};
+  }
   EXPECT_EQ(driver->QueryBasePosition(latitude, longitude, height), 0);
 }
 
@@ -217,7 +232,10 @@ TEST_F(GeomaxReceiver, TheReceiversRadioIsReadAndWrittenByChannelNumber) {
   EXPECT_TRUE(host.messages.contains(CLoadStr(text::ReadingReceiverRadio)));
   // A channel outside the receiver's eight fails the read.
   for (const int channel : {0, 9, -3}) {
-    receiver.state.radioChannel = channel;
+    {
+      const std::lock_guard lock(receiver.stateLock);
+      receiver.state.radioChannel = channel;
+    }
     structRadioSettings other;
     EXPECT_EQ(driver->StartLink(kLinkReadRadio, &other, 0, 0, 0, -1), 0) << channel;
     EXPECT_DOUBLE_EQ(other.frequency, 0.0);

@@ -31,8 +31,11 @@ class Hemisphere2Receiver : public ::testing::Test {
     Clock::SetSpeed(20);
     ASSERT_TRUE(receiver.Open());
     map.Set(3, receiver.Path());
-    receiver.state.app1 = "SBASRTKB";
-    receiver.state.app2 = "RTKSBAS";
+    {
+      const std::lock_guard lock(receiver.stateLock);
+      receiver.state.app1 = "SBASRTKB";
+      receiver.state.app2 = "RTKSBAS";
+    }
     structProfileG2& p = config.m_Profile;
     p.GNSSModel = G2Hemisphere2::kRelayModel;
     p.GNSSMode = kRoleRover;
@@ -114,11 +117,14 @@ TEST_F(Hemisphere2Receiver, TheRelayModelSwitchesToItsApplicationThenSetsItselfU
 }
 
 TEST_F(Hemisphere2Receiver, ARunningApplicationAndABluetoothPortSetUpWithoutSwitchOrSave) {
-  receiver.state.app1 = "RTKSBAS";
-  receiver.state.number1 = 1;
-  receiver.state.app2 = "RTK";
-  receiver.state.number2 = 2;
-  receiver.state.thisPort = "BTPORT";
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.app1 = "RTKSBAS";
+    receiver.state.number1 = 1;
+    receiver.state.app2 = "RTK";
+    receiver.state.number2 = 2;
+    receiver.state.thisPort = "BTPORT";
+  }
   ASSERT_TRUE(Connect(G2Hemisphere2::kForwardingModel)) << host.error.toStdString();
   const Lines sent = receiver.Sent();
   EXPECT_TRUE(Contains(sent, "$JBAUD,115200"));
@@ -130,7 +136,10 @@ TEST_F(Hemisphere2Receiver, ARunningApplicationAndABluetoothPortSetUpWithoutSwit
 }
 
 TEST_F(Hemisphere2Receiver, AReceiverWithoutTheApplicationIsNotConnectedAndTheUserIsTold) {
-  receiver.state.app2 = "RTK";
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.app2 = "RTK";
+  }
   EXPECT_FALSE(Connect());
   ASSERT_EQ(host.notices.size(), 1);
   EXPECT_EQ(host.notices[0], QString::fromLatin1(G2Hemisphere2::kFirmwareCaption) + ": " +
@@ -255,7 +264,10 @@ TEST_F(Hemisphere2Receiver, TheFlashModelLogsAtOnePerSecondAndAFailedStartCloses
   EXPECT_EQ(receiver.Sent(), (Lines{"$JOFF,PORTT", "$JFLASH,FILE,CLOSE"}));
 
   receiver.ClearRequests();
-  receiver.state.refused = {"$JRELAY,PORTC,$JBIN,76,1.0,PORTT"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"$JRELAY,PORTC,$JBIN,76,1.0,PORTT"};
+  }
   EXPECT_EQ(driver->StartLogging("LOG002", 1000), 0);
   EXPECT_TRUE(InOrder(receiver.Sent(), {"$JOFF,PORTT", "$JFLASH,FILE,CLOSE", "$JFLASH,QUERYCONNECT"}));
   EXPECT_TRUE(host.notices.contains(CLoadStr(text::RawLoggingTitle) + ": " + CLoadStr(text::LoggingNotStarted)));
@@ -268,7 +280,10 @@ TEST_F(Hemisphere2Receiver, TheFlashModelLogsAtOnePerSecondAndAFailedStartCloses
 }
 
 TEST_F(Hemisphere2Receiver, WithoutAMediumTheLoggingStatusSaysSo) {
-  receiver.state.mediumConnected = false;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.mediumConnected = false;
+  }
   Connected();
   QString file;
   EXPECT_EQ(driver->QueryLoggingStatus(file), 0);
@@ -307,8 +322,11 @@ TEST_F(Hemisphere2Receiver, NtripThroughTheReceiversModemWithTheRelayedSourceTab
   EXPECT_EQ(driver->GsmStatus(), (std::array<int, 3>{24, 8, 0}));
 
   // A modem error ends the wait at once.
-  receiver.state.gsmError = 3;
-  receiver.state.gsmRounds = 30;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.gsmError = 3;
+    receiver.state.gsmRounds = 30;
+  }
   receiver.ClearRequests();
   EXPECT_EQ(driver->ConnectMountpoint("far", 2, 1), 0);
   EXPECT_EQ(StatusQueries(), 2);
@@ -328,7 +346,10 @@ TEST_F(Hemisphere2Receiver, NtripThroughTheReceiversModemWithTheRelayedSourceTab
 }
 
 TEST_F(Hemisphere2Receiver, ADirectConnectionThroughTheModemWaitsUntilItConnects) {
-  receiver.state.gsmStartState = 20;  // registered already: 20 tries
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.gsmStartState = 20;  // registered already: 20 tries
+  }
   Connected();
   structProfileG2& p = config.m_Profile;
   p.MobileMode = 4;
@@ -343,7 +364,10 @@ TEST_F(Hemisphere2Receiver, ADirectConnectionThroughTheModemWaitsUntilItConnects
                        "$JRELAY,PORTC,$GSMCFG,DIRECT,10.0.0.6,2102", "$JRELAY,PORTC,$GSM,STATUS", "$JMODE,BASE,NO"}));
   EXPECT_TRUE(host.messages.contains(CLoadStr(text::OpeningServerConnection)));
   // A modem that never connects fails after its 20 tries.
-  receiver.state.gsmRounds = 100;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.gsmRounds = 100;
+  }
   receiver.ClearRequests();
   EXPECT_EQ(StartLink(8), 0);
   EXPECT_EQ(StatusQueries(), 21);

@@ -99,7 +99,10 @@ TEST_F(HemisphereReceiver, TheElevationMaskIsSentUpTo60DegreesAndKeptOnlyWhenTak
   EXPECT_TRUE(driver->SetElevationMask(60));
   EXPECT_EQ(receiver.Sent(), Lines{"$JMASK,60"});
   EXPECT_EQ(driver->GetElevationMask(), 60);
-  receiver.state.silent = true;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.silent = true;
+  }
   EXPECT_FALSE(driver->SetElevationMask(15));
   EXPECT_EQ(driver->GetElevationMask(), 60);
 }
@@ -152,7 +155,10 @@ TEST_F(HemisphereReceiver, AnSbasLinkWhileSbasRunsSendsNoSwitch) {
 }
 
 TEST_F(HemisphereReceiver, ALinkWithoutItsApplicationOrOfAnotherKindFailsWithTheOutputsRestarted) {
-  receiver.state.app2 = "AUTODIFF";
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.app2 = "AUTODIFF";
+  }
   Connected();
   for (const int mode : {32, 2}) {
     receiver.ClearRequests();
@@ -161,9 +167,12 @@ TEST_F(HemisphereReceiver, ALinkWithoutItsApplicationOrOfAnotherKindFailsWithThe
     EXPECT_EQ(driver->LinkState(), kLinkStarted);
   }
   // A refused switch fails too.
-  receiver.state.app2 = "WAAS";
-  receiver.state.app1 = "LBAND";
-  receiver.state.refused = {"$JAPP,1"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.app2 = "WAAS";
+    receiver.state.app1 = "LBAND";
+    receiver.state.refused = {"$JAPP,1"};
+  }
   config.m_Profile.CorrectionMode = 16;
   receiver.ClearRequests();
   EXPECT_EQ(StartLink(16), 0);
@@ -171,10 +180,13 @@ TEST_F(HemisphereReceiver, ALinkWithoutItsApplicationOrOfAnotherKindFailsWithThe
 }
 
 TEST_F(HemisphereReceiver, TheLBandFrequencyIsReadAndWritten) {
-  receiver.state.app1 = "LBAND";
-  receiver.state.number1 = 1;
-  receiver.state.app2 = "WAAS";
-  receiver.state.number2 = 2;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.app1 = "LBAND";
+    receiver.state.number1 = 1;
+    receiver.state.app2 = "WAAS";
+    receiver.state.number2 = 2;
+  }
   Connected();
   structRadioSettings beam;
   ASSERT_EQ(StartLink(32, kLinkReadRadio, &beam), 1);

@@ -83,7 +83,10 @@ TEST_F(JavadReceiver, ConnectsInItsOrderWithLinesEndedByLfCrAndShowsItsPositions
   EXPECT_EQ(driver->StopOutputs(), 1);
   EXPECT_EQ(driver->QueryLinkStatus(), 1) << "without outputs nothing is asked";
   EXPECT_EQ(receiver.SentStartingWith("%req%print,/par/pos/pd/ref/pos/geo").size(), 1U);
-  receiver.state.sendsGnGsa = true;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.sendsGnGsa = true;
+  }
   EXPECT_EQ(driver->RequestSatellites(0), 1);
   data = Published();
   EXPECT_EQ(data.satellites.GetCount(), 7);
@@ -94,7 +97,10 @@ TEST_F(JavadReceiver, ConnectsInItsOrderWithLinesEndedByLfCrAndShowsItsPositions
 }
 
 TEST_F(JavadReceiver, ASilentReceiverIsNotIdentified) {
-  receiver.state.silent = true;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.silent = true;
+  }
   driver = std::make_unique<G2Javad>(&config, &host);
   driver->Port().SetPortMap(&map);
   EXPECT_FALSE(driver->RunConfigurationTask(kTaskOpenPort));
@@ -124,7 +130,10 @@ TEST_F(JavadReceiver, CommandsOfTheSlots) {
   EXPECT_EQ(driver->IsGlonassOn(), 0);
   EXPECT_EQ(driver->SetDynamics(1, 0), 0) << "only the second flag 1 sends";
   EXPECT_EQ(Published().files.totalKB, 10000);
-  receiver.state.refused = {"set,/par/pos/elm"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"set,/par/pos/elm"};
+  }
   EXPECT_FALSE(driver->SetElevationMask(7));
   EXPECT_NE(driver->GetElevationMask(), 7);
 }
@@ -170,7 +179,10 @@ TEST_F(JavadReceiver, DisconnectingEndsALinkTaskStillWaitingForTheReceiver) {
   Connected();
   config.m_Profile.CorrectionMode = 8;
   config.m_Profile.MobileMode = 8;
-  receiver.state.silent = true;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.silent = true;
+  }
   host.closeAtOnce = true;  // the user closed the wait window: the task runs on
   driver->SetLinkKind(kLinkRover);
   EXPECT_TRUE(driver->RunConfigurationTask(kTaskStartRoverLink));
@@ -226,7 +238,10 @@ TEST_F(JavadReceiver, SerialAndRadioLinksSetThePortAndTheRoverFormat) {
   EXPECT_EQ(driver->LinkState(), kLinkNone);
 
   // A refused port setting skips the rover set-up.
-  receiver.state.refused = {"set,/par/dev/ser/a/rate"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"set,/par/dev/ser/a/rate"};
+  }
   EXPECT_EQ(RoverLink(2, 0), 0);
   EXPECT_TRUE(receiver.SentStartingWith("%ack%set,/par/base/mode").empty());
   EXPECT_TRUE(receiver.MessagesOn()) << "the outputs come back";
@@ -248,7 +263,10 @@ TEST_F(JavadReceiver, TheInternalRadioModemIsReadWrittenAndStarted) {
   p.CorrectionMode = 4;
   p.RadioModel = 8192;
   p.correctionPort.Port = 2;
-  receiver.state.uhfProtocol = "trmrx";
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.uhfProtocol = "trmrx";
+  }
   EXPECT_EQ(driver->StartLink(kLinkReadRadio, nullptr, 0, 0, 0, 0), 1);
   EXPECT_TRUE(receiver.SentStartingWith("%ack%set,/par/dev/ser/d").empty()) << "no serial settings on port D";
   EXPECT_EQ(receiver.SentStartingWith("%req%print,/par/modem/c/uhf/"),
@@ -280,10 +298,16 @@ TEST_F(JavadReceiver, TheInternalRadioModemIsReadWrittenAndStarted) {
         << mw;
     EXPECT_TRUE(receiver.SentStartingWith("%ack%set,/par/base/mode").empty());
   }
-  receiver.state.refused = {"set,/par/modem/c/uhf/link/freq"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"set,/par/modem/c/uhf/link/freq"};
+  }
   host.error.clear();
   EXPECT_EQ(driver->StartLink(kLinkWriteRadio, nullptr, 0, 0, 0, 0), 0) << "a refused setting fails the write";
-  receiver.state.refused.clear();
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused.clear();
+  }
 
   // A rover on the internal radio starts the modem in UHF mode.
   p.CorrectionMsg = 2;
@@ -338,7 +362,10 @@ TEST_F(JavadReceiver, TheReceiversModemConnectsToTheCasterAndToAServer) {
   EXPECT_EQ(driver->RoverInputPort(), "dev/tcpcl/a");
 
   // The caster's table relayed by the receiver, then a mountpoint of it.
-  receiver.state.splitAfter = 30;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.splitAfter = 30;
+  }
   receiver.ClearRequests();
   EXPECT_EQ(driver->GetSourceTable(0), 1);
   ASSERT_EQ(driver->SourceTable().GetCount(), 2);
@@ -355,9 +382,15 @@ TEST_F(JavadReceiver, TheReceiversModemConnectsToTheCasterAndToAServer) {
   ASSERT_TRUE(host.positionArrived.Wait(std::chrono::hours(1)));
 
   // A caster that refuses the mountpoint.
-  receiver.state.casterAccepts = false;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.casterAccepts = false;
+  }
   EXPECT_EQ(driver->ConnectMountpoint("Far", 4, 0), 0);
-  receiver.state.casterAccepts = true;
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.casterAccepts = true;
+  }
 
   // A raw TCP server through the modem, which is connected already.
   p.MobileMode = 4;
@@ -480,9 +513,15 @@ TEST_F(JavadReceiver, TheBaseSendsItsPhaseCentreAndTheOutputOfEachFormat) {
   EXPECT_NEAR(latitude, 34.05, 1e-9);
   EXPECT_DOUBLE_EQ(baseHeight, 351.5);
   // A refused reference position fails the base.
-  receiver.state.refused = {"set,/par/ref/pos/gps/geo"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"set,/par/ref/pos/gps/geo"};
+  }
   EXPECT_EQ(driver->StartLink(kLinkReference, nullptr, -34.05, 117.2, 351.5, 17), 0);
-  receiver.state.refused = {"set,/par/ref/pos/glo/geo"};
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.refused = {"set,/par/ref/pos/glo/geo"};
+  }
   EXPECT_EQ(driver->StartLink(kLinkReference, nullptr, -34.05, 117.2, 351.5, 17), 1)
       << "the other three stay uncounted";
   receiver.ClearRequests();
