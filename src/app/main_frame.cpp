@@ -61,7 +61,7 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
     const auto& format = m_frame.m_environment.formatDistance;
     return format ? format(value, decimals) : QLMBasicHost::FormatDistance(value, decimals);
   }
-  [[nodiscard]] double ParseDistance(const QString& text) const override {
+  [[nodiscard]] std::optional<double> ParseDistance(const QString& text) const override {
     const auto& parse = m_frame.m_environment.parseDistance;
     return parse ? parse(text) : QLMBasicHost::ParseDistance(text);
   }

@@ -73,7 +73,7 @@ struct FrameEnvironment {
   /// A distance in the display unit with `decimals` decimals (-1 the unit's own); empty for no function.
   std::function<QString(double value, int decimals)> formatDistance;
   /// A typed distance in the display unit, in metres; 0 when it does not read (the user has been told).
-  std::function<double(const QString& text)> parseDistance;
+  std::function<std::optional<double>(const QString& text)> parseDistance;
   /// The setting "MapToolbar".
   std::function<bool()> mapToolbarOn = [] { return false; };
   /// The object drawn with the map item `key` in the segment of `object` (a point of a point group); 0 when none.

@@ -32,8 +32,7 @@ void CDlgNewProj::OnInitDialog() {
 
 bool CDlgNewProj::PreTranslateKey(QKeyEvent& key) {
   if (key.type() == QEvent::KeyPress && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)) {
-    CommitFocusedField();
-    OnOK();
+    if (CommitFocusedField()) OnOK();
     return true;
   }
   return CKWDialog::PreTranslateKey(key);

@@ -491,11 +491,11 @@ bool CSettingsDlg::ApplyStakeout() {
   const QString typed = m_tolerance->GetEditText();
   if (typed != m_toleranceShown) {
     QString error;
-    const double value = m_app.Units().ParseDistance(typed, 0, units::kMetre, true, &error, true, true);
-    if (!error.isEmpty() || typed.trimmed().isEmpty())
+    const auto value = m_app.Units().ParseDistance(typed, 0, units::kMetre, true, &error, true, true);
+    if (!value || typed.trimmed().isEmpty())
       Refuse(m_tolerance, error.isEmpty() ? CLoadStr(text::SetNotANumber) : error);
     else
-      s.tolerance = value;
+      s.tolerance = *value;
   }
   // A stored mode that no entry offers (such as the reference line) is kept.
   s.refModeTs = Datum(m_refModeTs, s.refModeTs);
@@ -575,6 +575,8 @@ bool CSettingsDlg::ApplyUnits() {
 void CSettingsDlg::OnOK() {
   m_failing = nullptr;
   m_failure.clear();
+  // A refused OK takes back whatever the other pages had applied, so that Cancel after it keeps none of them.
+  const AppSettings before = m_app.Settings();
   bool notice = ApplyDisplay();
   ApplyInput();
   notice |= ApplyGeneral();
@@ -584,6 +586,10 @@ void CSettingsDlg::OnOK() {
   ApplyStations();
   notice |= ApplyMapLabels();
   notice |= ApplyUnits();
+  if (m_failing) {
+    m_app.Settings() = before;
+    m_app.RawFile().SetTimeStamp(before.timeStamp ? 1 : 0);
+  }
   m_app.ApplySettingsToOwners();
   if (m_failing) {
     CPrompt prompt(CLoadStr(text::SettingsTitle), 4, this);

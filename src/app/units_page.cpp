@@ -151,7 +151,8 @@ void CPageSettingsMisc::RefreshChoices(bool full) {
     m_direction->AddItem(CLoadStr(text::DirectionBearing), 2);
     m_direction->SelectByData(directionType, false);
   }
-  m_scale->SetText(QString::fromStdString(Sprintf("%.6f", scaleFactor)));
+  // The scale factor is shown once, on opening: a unit, form or format chosen later keeps what was typed.
+  if (full) m_scale->SetText(QString::fromStdString(Sprintf("%.6f", scaleFactor)));
 }
 
 bool CPageSettingsMisc::ReadScale() {

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 using coordsys::CsDef;
 
@@ -411,10 +412,11 @@ QString CGeocsField::Format(const CSurveyUtility& units) const {
 
 bool CGeocsField::Parse(const QString& typed, const CSurveyUtility& units, QString* error) {
   if (typed == Format(units)) return true;
+  bool took = true;
   if (typed.trimmed().isEmpty()) {
     ClearValue();
   } else {
-    double value = 0;
+    std::optional<double> value;
     switch (m_kind) {
       case kFieldAngle:
         value =
@@ -431,11 +433,10 @@ bool CGeocsField::Parse(const QString& typed, const CSurveyUtility& units, QStri
       case kFieldNumber:
         value = units.ParseDistance(typed, units::kMetre, units::kMetre, false, error, false, true);
         break;
-      case kFieldFlattening: {
-        const double inverse = units.ParseDistance(typed, units::kMetre, units::kMetre, false, error, false, true);
-        value = inverse != 0 ? 1.0 / inverse : 0;
+      case kFieldFlattening:
+        if (const auto inverse = units.ParseDistance(typed, units::kMetre, units::kMetre, false, error, false, true))
+          value = *inverse != 0 ? 1.0 / *inverse : 0;
         break;
-      }
       case kFieldInteger:
         value = LeadingNumber(typed, true);
         break;
@@ -443,15 +444,21 @@ bool CGeocsField::Parse(const QString& typed, const CSurveyUtility& units, QStri
         value = LeadingNumber(typed, false);
         break;
       default:
+        value = 0;
         break;
     }
-    SetValue(value);
+    // A text the reader refuses leaves the field without a value, which OK names as missing.
+    if (value)
+      SetValue(*value);
+    else
+      ClearValue();
+    took = value.has_value();
   }
   if ((m_linkRole == 1 || m_linkRole == 2) && m_linked) {
     m_linked->UpdateFlattening(m_linkRole, m_hasValue ? m_value : 0);
     if (m_linked->m_changed) m_linked->m_changed(*m_linked);
   }
-  return true;
+  return took;
 }
 
 void CGeocsField::UpdateFlattening(int role, double axis) {

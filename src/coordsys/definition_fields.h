@@ -50,7 +50,7 @@ class CGeocsField {
 
   [[nodiscard]] QString Format(const CSurveyUtility& units) const;
   /// Takes a typed text; true when the field took it (also when nothing changed). A text the reader refuses
-  /// leaves the value 0 with `error` set.
+  /// leaves the field without a value, with `error` set, and gives false.
   bool Parse(const QString& typed, const CSurveyUtility& units, QString* error = nullptr);
   /// On the flattening field: recomputes it from an axis that changed.
   void UpdateFlattening(int role, double axis);

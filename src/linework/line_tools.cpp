@@ -77,7 +77,7 @@ std::unique_ptr<linear_info> CopyLine(const linear_info& line) {
 }
 
 std::optional<Pnt> FigurePointAt(CFigures& figures, const linear_info* figure, double station, double offset) {
-  if (!figure || figure->vertices.empty()) return std::nullopt;
+  if (!figure || figure->vertices.empty() || !IsDefined(station) || !IsDefined(offset)) return std::nullopt;
   const double distance = station - figure->startStation;
   double before = 0;
   for (const segment_pnt* s = &figure->vertices.front(); s;) {

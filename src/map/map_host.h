@@ -5,6 +5,7 @@
 /// handling. The application implements it and hands it to the view; `QLMBasicHost` answers with plain
 /// values and does nothing, for previews and tests.
 
+#include "platform/base/numbers.h"
 #include "platform/survey/pnt.h"
 
 #include <QPainter>
@@ -61,9 +62,9 @@ class IMapHost {
   [[nodiscard]] virtual std::optional<Pnt> OccupiedPoint() const = 0;
   /// The backsight point of the current set-up, when there is one.
   [[nodiscard]] virtual std::optional<Pnt> BacksightPoint() const { return std::nullopt; }
-  /// A typed distance in the display unit, in metres; a text that does not evaluate has shown its message
-  /// and gives 0, as does an empty text.
-  [[nodiscard]] virtual double ParseDistance(const QString& text) const { return text.toDouble(); }
+  /// A typed distance in the display unit, in metres; nothing for a text that does not evaluate (it has
+  /// shown its message) and for an empty text.
+  [[nodiscard]] virtual std::optional<double> ParseDistance(const QString& text) const { return ReadDouble(text); }
 
   // Stakeout guidance and the point display.
   virtual void SetCurrentPosition(double northing, double easting, double elevation, double speed, double heading) = 0;

@@ -9,10 +9,7 @@ namespace {
 
 /// The typed distance, or nothing when the reader refused it.
 std::optional<double> Parse(const CSurveyUtility& utility, const QString& text) {
-  QString error;
-  const double value = utility.ParseDistance(text, 0, 0, true, &error, true, true);
-  if (!error.isEmpty()) return std::nullopt;
-  return value;
+  return utility.ParseDistance(text, 0, 0, true, nullptr, true, true);
 }
 
 }  // namespace

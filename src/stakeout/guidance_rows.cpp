@@ -31,7 +31,7 @@ class RowFiller {
   }
   /// The value as shown, read back: what the crew sees decides the word.
   [[nodiscard]] double Displayed(double value) const {
-    return u.ParseDistance(Distance(value), 0, 0, false, nullptr, false, true);
+    return u.ParseDistance(Distance(value), 0, 0, false, nullptr, false, true).value_or(value);
   }
   [[nodiscard]] RowColour Judge(double value) const {
     if (!IsDefined(value)) return RowColour::None;

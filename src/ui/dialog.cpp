@@ -416,24 +416,71 @@ void CKWDialog::EndDialog(int result) {
     HideModeless();
 }
 
-void CKWDialog::CommitFocusedField() {
-  if (auto* edit = qobject_cast<CEditEx*>(QApplication::focusWidget()); edit && edit->window() == this) edit->Commit();
+namespace {
+
+/// Commits the field; false when its handler refused the text. The handler may delete the field.
+bool CommitField(CEditEx* field) {
+  const QPointer<CEditEx> edit(field);
+  edit->Commit();
+  return !edit || !edit->IsRefused();
+}
+
+}  // namespace
+
+bool CKWDialog::CommitFocusedField() {
+  const QPointer<CKWDialog> self(this);
+  // The dialog's own focus field: the application's may be none while a message box has just closed.
+  if (auto* focused = qobject_cast<CEditEx*>(focusWidget()); focused && focused->window() == this)
+    if (!CommitField(focused)) return false;
+  // A field that refused its text and then lost the focus (to the tap on the button itself, or to another
+  // field) still holds text that was never taken. One in sight that still shows the refused text has told why
+  // already and takes the focus back; one mended since, or out of sight (on a page not shown), is read again.
+  if (!self) return true;
+  QList<QPointer<CEditEx>> refused;
+  for (CEditEx* edit : findChildren<CEditEx*>())
+    if (edit->IsRefused()) refused.append(edit);
+  for (const QPointer<CEditEx>& edit : refused) {
+    if (!self) return true;
+    if (!edit) continue;
+    if (edit->isVisible() && edit->text() == edit->RefusedText()) {
+      edit->setFocus(Qt::OtherFocusReason);
+      edit->selectAll();
+      return false;
+    }
+    if (!CommitField(edit)) return false;
+  }
+  return true;
+}
+
+void CKWDialog::SetOwnButtons(QAbstractButton* ok, QAbstractButton* cancel) {
+  m_ownOk = ok;
+  m_ownCancel = cancel;
+}
+
+QAbstractButton* CKWDialog::KeyButton(bool positive) const {
+  if (positive) return m_pOkButton ? m_pOkButton : m_ownOk.data();
+  return m_pCancelButton ? m_pCancelButton : m_ownCancel.data();
+}
+
+bool CKWDialog::Offers(const QAbstractButton* button) const {
+  return button && button->isEnabled() && button->isVisibleTo(this);
 }
 
 void CKWDialog::OnButton(int id) {
+  // A command of a button that was disabled or hidden after its tap does nothing.
   switch (id) {
     case IdOk: {
+      if (!Offers(m_pOkButton)) break;
       // A field's commit handler may delete the dialog; OK then has nothing left to act on.
       const QPointer<CKWDialog> self(this);
-      CommitFocusedField();
-      if (self) OnOK();
+      if (CommitFocusedField() && self) OnOK();
       break;
     }
     case IdCancel:
-      OnCancel();
+      if (Offers(m_pCancelButton)) OnCancel();
       break;
     case IdExtra:
-      OnExtra();
+      if (Offers(m_pExtraButton)) OnExtra();
       break;
     default:
       break;
@@ -564,7 +611,11 @@ bool CKWDialog::PreTranslateKey(QKeyEvent& key) {
       QCoreApplication::sendEvent(focus, &tab);
       return true;
     }
-    if (auto* edit = qobject_cast<CEditEx*>(focus)) edit->Commit();
+    if (auto* edit = qobject_cast<CEditEx*>(focus)) {
+      // A field that refuses its text keeps the focus.
+      const QPointer<CKWDialog> self(this);
+      if (!CommitField(edit) || !self) return true;
+    }
     focusNextChild();
     return true;
   }
@@ -576,14 +627,16 @@ bool CKWDialog::PreTranslateKey(QKeyEvent& key) {
     }
     return true;
   }
-  if (app.IsActionKey(KeyAction::Positive, key)) {
+  // The keys press the buttons, so that a dialog without the button, or with it disabled or hidden, is not
+  // ended by them.
+  for (const bool positive : {true, false}) {
+    if (!app.IsActionKey(positive ? KeyAction::Positive : KeyAction::Negative, key)) continue;
     QMetaObject::invokeMethod(
-        this, [this] { OnButton(IdOk); }, Qt::QueuedConnection);
-    return true;
-  }
-  if (app.IsActionKey(KeyAction::Negative, key)) {
-    QMetaObject::invokeMethod(
-        this, [this] { OnButton(IdCancel); }, Qt::QueuedConnection);
+        this,
+        [this, positive] {
+          if (QAbstractButton* button = KeyButton(positive); Offers(button)) button->click();
+        },
+        Qt::QueuedConnection);
     return true;
   }
   return false;

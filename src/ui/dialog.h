@@ -5,7 +5,9 @@
 /// Cancel or Back on the right). A dialog covers the main window, runs modally (`DoModal`) or is shown and
 /// hidden as a modeless window (`ShowModeless`, `HideModeless`), and shares the program's keyboard rules:
 /// Escape never closes a dialog, Enter moves to the next field (and presses a focused OK or Cancel button),
-/// and the key map's "SIP", "Positive" and "Negative" keys open the keypad, accept and cancel.
+/// and the key map's "SIP", "Positive" and "Negative" keys open the keypad and press OK and Cancel. A
+/// button that is disabled or hidden does nothing by any route, and OK does nothing while the focused
+/// field refuses its text.
 ///
 /// A screen builds its rows in its constructor or in `OnInitDialog`, usually through `AddForm`:
 ///
@@ -13,7 +15,8 @@
 ///   m_name = form->AddPointName(text::PointName);
 ///   connect(m_name, &CEditEx::Committed, this, &CMyDialog::CheckName);
 ///
-/// The fields commit when they lose the focus, once; OK commits the focused field before `OnOK` runs.
+/// The fields commit when they lose the focus, once; OK commits the focused field before `OnOK` runs, and
+/// stops there when the field's handler calls `CEditEx::Refuse`.
 
 #include <QDialog>
 #include <QPointer>
@@ -21,6 +24,7 @@
 #include <functional>
 
 class CBtn;
+class QAbstractButton;
 class CForm;
 class CKWHeader;
 class QScrollArea;
@@ -121,8 +125,13 @@ class CKWDialog : public QDialog {
   /// The control the keypad will edit (a field's id message in older screens).
   void SetKeypadTarget(QWidget* control) { m_pKeypadTarget = control; }
 
-  /// Commits the field that has the focus, as losing the focus would.
-  void CommitFocusedField();
+  /// Commits the field that has the focus, as losing the focus would, and reads again every field that refused
+  /// its text before; false when one refuses (it then has the focus back, and whatever was to follow must not
+  /// run).
+  [[nodiscard]] bool CommitFocusedField();
+  /// The buttons of a dialog that lays out its own bottom row (button mode None): the key map's "OK" and
+  /// "Cancel" keys press them, and do nothing while they are disabled or hidden. Either may be null.
+  void SetOwnButtons(QAbstractButton* ok, QAbstractButton* cancel);
   void ToggleKeypad();
   void ShowHelp();
   void ShowBatteryStatus();
@@ -170,6 +179,11 @@ class CKWDialog : public QDialog {
   void PlaceWindow();
   void Relayout();
   void OnButton(int id);
+  /// The button that the key map's "Positive" (true) or "Negative" key presses: the bottom row's, or the
+  /// dialog's own.
+  [[nodiscard]] QAbstractButton* KeyButton(bool positive) const;
+  /// Whether the button is there for the user: enabled, and shown when the dialog shows.
+  [[nodiscard]] bool Offers(const QAbstractButton* button) const;
   void GiveOpenNotice();
   void GiveCloseNotice();
   void HandBackHotKeys();
@@ -198,6 +212,7 @@ class CKWDialog : public QDialog {
   CBtn* m_pOkButton = nullptr;
   CBtn* m_pCancelButton = nullptr;
   CBtn* m_pExtraButton = nullptr;
+  QPointer<QAbstractButton> m_ownOk, m_ownCancel;
   CKWHeader* m_pHeader = nullptr;
   QWidget* m_body = nullptr;
   QWidget* m_pMainGrid = nullptr;

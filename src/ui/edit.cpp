@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 CEditEx::CEditEx(QWidget* parent) : QLineEdit(parent) {
   setFont(theme::BodyFont());
@@ -64,6 +65,7 @@ void CEditEx::resizeEvent(QResizeEvent* event) {
 
 void CEditEx::SetText(const QString& text) {
   m_seed.clear();
+  m_refused = false;
   m_committed = text;
   setText(text);
 }
@@ -78,10 +80,29 @@ void CEditEx::SetSeedPnt(const QString& name) {
 }
 
 bool CEditEx::Commit() {
-  if (text() == m_committed) return false;
+  if (text() == m_committed) {
+    m_refused = false;
+    return false;
+  }
+  m_accepted = m_committed;
   m_committed = text();
+  m_refused = false;
   emit Committed(m_committed);
   return true;
+}
+
+void CEditEx::Refuse() {
+  m_refused = true;
+  m_refusedText = text();
+  m_committed = m_accepted;
+  setFocus(Qt::OtherFocusReason);
+  selectAll();
+  // Refused as the user left for another control, the field takes the focus back once that move has ended.
+  QTimer::singleShot(0, this, [this] {
+    if (!m_refused || !isVisible() || !isEnabled()) return;
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+  });
 }
 
 void CEditEx::ModeReturn(const QString& text, double value, int kind) {

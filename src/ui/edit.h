@@ -35,6 +35,14 @@ class CEditEx : public QLineEdit {
   /// Commits the text as leaving the field would; true when `Committed` fired.
   bool Commit();
   [[nodiscard]] const QString& CommittedText() const { return m_committed; }
+  /// Called by a `Committed` handler that cannot take the text (after telling the user why): the text stays
+  /// as typed, the focus comes back to the field with the text selected, and the text counts as not
+  /// committed, so that leaving the field or OK reads it again. OK does nothing while the field refuses.
+  void Refuse();
+  /// Whether the handler refused the text last committed; cleared by the next commit and by `SetText`.
+  [[nodiscard]] bool IsRefused() const { return m_refused; }
+  /// The text last refused.
+  [[nodiscard]] const QString& RefusedText() const { return m_refusedText; }
 
   /// The point name that the screen suggests for an empty field (empty for none). The suggestion fills an
   /// empty field, selected, so that it is taken as it stands or replaced by typing; a later suggestion
@@ -72,11 +80,14 @@ class CEditEx : public QLineEdit {
   int m_mode = 0;
   QWidget* m_owner = nullptr;
   QString m_committed;
+  QString m_accepted;  ///< the committed text before the one being committed, which a refusal goes back to
+  QString m_refusedText;
   QString m_seed;
   double m_returnValue = 0;
   int m_returnKind = 0;
   bool m_digitsOnly = false;
   bool m_filledFromKeypad = false;
+  bool m_refused = false;
   CBtn* m_recall = nullptr;
   bool m_offered = false;  ///< the application has recall items for the mode
 };

@@ -100,8 +100,7 @@ CFileBrowseQV::CFileBrowseQV(QWidget* parent)
 }
 
 void CFileBrowseQV::OnButtonOk() {
-  CommitFocusedField();
-  OnOK();
+  if (CommitFocusedField()) OnOK();
 }
 
 void CFileBrowseQV::Tell(const QString& message) {

@@ -65,6 +65,7 @@ CKeyPadDlg::CKeyPadDlg(QWidget* parent)
   m_btnCalc->setToolTip(CLoadStr(text::KeypadCalculatorTip));
   m_btnCalc->setEnabled(App().HasCalculator());
   m_editValue->setFont(theme::ValueFont());
+  SetOwnButtons(m_btnEnter, m_btnCancel);
   for (CBtn* button : {m_btnEnter, m_btnShift, m_btnCancel, m_btnBack, m_btnCalc}) {
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &CBtn::Command, this, [this](int id) {

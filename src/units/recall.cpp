@@ -5,8 +5,8 @@
 #include "units/texts.h"
 #include "units/utility_prompt.h"
 
-double CSurveyUtility::ParseDistance(const QString& text, int inputUnit, int outputUnit, bool showError, QString* error,
-                                     bool allowRecall, bool allowArithmetic) const {
+std::optional<double> CSurveyUtility::ParseDistance(const QString& text, int inputUnit, int outputUnit, bool showError,
+                                                    QString* error, bool allowRecall, bool allowArithmetic) const {
   CParseEngine engine(*this, m_points);
   double result = 0;
   QString message;
@@ -15,11 +15,12 @@ double CSurveyUtility::ParseDistance(const QString& text, int inputUnit, int out
   if (showError && !text.isEmpty() && m_prompt)
     m_prompt->ShowMessage(CLoadStr(text::DistanceRecallTitle), message, QStringLiteral("Distance_Recall.htm"));
   if (error) *error = message;
-  return 0;
+  return std::nullopt;
 }
 
-double CSurveyUtility::ParseAngle(const QString& text, int inputUnit, int outputUnit, bool showError, QString* error,
-                                  bool allowRecall, bool allowArithmetic, bool isAngle) const {
+std::optional<double> CSurveyUtility::ParseAngle(const QString& text, int inputUnit, int outputUnit, bool showError,
+                                                 QString* error, bool allowRecall, bool allowArithmetic,
+                                                 bool isAngle) const {
   CParseEngine engine(*this, m_points);
   const bool quadrantBearingsShown = m_keptDisplayFormat == 0;
   double result = 0;
@@ -31,17 +32,13 @@ double CSurveyUtility::ParseAngle(const QString& text, int inputUnit, int output
     m_prompt->ShowMessage(CLoadStr(text::DirectionRecallTitle), message,
                           QStringLiteral("Direction_and_Angle_Recall.htm"));
   if (error) *error = message;
-  return 0;
+  return std::nullopt;
 }
 
 std::optional<double> CSurveyUtility::ParseDirection(const QString& text, bool showError, QString* error,
                                                      bool allowRecall) const {
   if (text.trimmed().isEmpty()) return std::nullopt;
-  QString message;
-  const double shown = ParseAngle(text, 0, 0, showError, &message, allowRecall, true, false);
-  if (!message.isEmpty()) {
-    if (error) *error = message;
-    return std::nullopt;
-  }
-  return FromDisplayDirection(shown);
+  const std::optional<double> shown = ParseAngle(text, 0, 0, showError, error, allowRecall, true, false);
+  if (!shown) return std::nullopt;
+  return FromDisplayDirection(*shown);
 }

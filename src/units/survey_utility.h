@@ -170,14 +170,16 @@ class CSurveyUtility {
   // ---- Typed values -----------------------------------------------------------------------------------
 
   /// Reads a typed distance, or a station when arithmetic is off. Input and output units of 0 mean the
-  /// current distance unit. On failure returns 0, shows the recall error box when `showError` is set and
-  /// the text is not empty, and writes the error text into `error` when given (it is untouched on success).
-  [[nodiscard]] double ParseDistance(const QString& text, int inputUnit, int outputUnit, bool showError, QString* error,
-                                     bool allowRecall, bool allowArithmetic) const;
+  /// current distance unit. On failure, and for empty text, there is no value: the recall error box shows
+  /// when `showError` is set and the text is not empty, and the error text goes into `error` when given (it
+  /// is untouched on success). A caller never takes a failure for 0 or for the value it had before.
+  [[nodiscard]] std::optional<double> ParseDistance(const QString& text, int inputUnit, int outputUnit, bool showError,
+                                                    QString* error, bool allowRecall, bool allowArithmetic) const;
   /// Reads a typed angle, or a direction when `isAngle` is false. An input unit of 0 means the current angle
   /// unit, an output unit of 0 decimal degrees. Failure as `ParseDistance`.
-  [[nodiscard]] double ParseAngle(const QString& text, int inputUnit, int outputUnit, bool showError, QString* error,
-                                  bool allowRecall, bool allowArithmetic, bool isAngle) const;
+  [[nodiscard]] std::optional<double> ParseAngle(const QString& text, int inputUnit, int outputUnit, bool showError,
+                                                 QString* error, bool allowRecall, bool allowArithmetic,
+                                                 bool isAngle) const;
   /// Reads a direction typed as the project shows directions, into its north azimuth in decimal degrees, in
   /// [0, 360): a plain number is a north or south azimuth in the current angle unit, as the project shows
   /// them; a bearing ("s45w", or quadrant digit and angle where bearings are shown) names its direction

@@ -210,11 +210,12 @@ std::optional<double> CParseEngine::ParseAngleText(const QString& typed) const {
 
   double value = 0;
   if (text.contains(u'g')) {
-    if (m_allowArithmetic && !IsOneNumberWithUnit(text, {u"gon", u"g"})) return std::nullopt;
+    // A word that is not one number, with arithmetic on or off, is no angle: "abc" is never 0 gon.
+    if (!IsOneNumberWithUnit(text, {u"gon", u"g"})) return std::nullopt;
     value = LeadingNumber(text);
     unit = kGon;
   } else if (text.contains(u'r')) {
-    if (m_allowArithmetic && !IsOneNumberWithUnit(text, {u"rad", u"r"})) return std::nullopt;
+    if (!IsOneNumberWithUnit(text, {u"rad", u"r"})) return std::nullopt;
     value = LeadingNumber(text);
     unit = kRadians;
   } else if (text.contains(u"_°")) {
@@ -260,7 +261,7 @@ std::optional<double> CParseEngine::ParseAngleText(const QString& typed) const {
     if (words.size() >= 2) value += step * WordNumber(words, 1) * kMinute;
     if (words.size() == 3) value += step * WordNumber(words, 2) * kSecond;
   } else {
-    if (m_allowArithmetic && (unit == kRadians || unit == kGon) && !IsOneNumberWithUnit(text, {})) return std::nullopt;
+    if ((unit == kRadians || unit == kGon) && !IsOneNumberWithUnit(text, {})) return std::nullopt;
     value = LeadingNumber(text);
   }
 

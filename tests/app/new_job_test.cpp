@@ -123,8 +123,12 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
       .Expect("CPageSettingsMisc",
               [](Screen& screen) {
                 EXPECT_FALSE(Combo(screen, "distanceFamily")->isEnabled()) << "families are fixed in a project";
-                Choose(screen, "direction", 2);
+                // The scale factor typed first survives the lists chosen after it.
                 screen.Type("Scale factor", "0.9996");
+                Choose(screen, "angleFormat", 8);
+                Choose(screen, "distanceDecimals", 3);
+                Choose(screen, "direction", 2);
+                EXPECT_EQ(screen.Read("Scale factor"), "0.9996");
                 screen.Tap("OK");
               })
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })

@@ -220,6 +220,27 @@ TEST(SettingsDialog, ValuesThatCantBeUsedKeepTheScreenOpenWithTheirRowSelected) 
   EXPECT_EQ(program.app.Settings().refModeTs, 7);
 }
 
+TEST(SettingsDialog, CancelAfterARefusedOkKeepsNoneOfTheOtherEdits) {
+  Program program;
+  program.app.Settings().gpsRealTimeMaxAge = 5;
+  program.app.Settings().hudFontSize = 12;
+  CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);
+  ScreenDriver driver;
+  driver.Expect("CSettingsDlg", [&](Screen& screen) {
+    Row<COptionTreeItemEdit>(dialog.Tree(), text::SetMaxAge)->SetEditText(QStringLiteral("77"));
+    Row<COptionTreeItemEdit>(dialog.Tree(), text::SetHudFont)->SetEditText(QStringLiteral("x"));
+    screen.Tap("OK");
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(program.app.Settings().gpsRealTimeMaxAge, 5) << "a refused OK applied the maximum age";
+    screen.Tap("Cancel");
+  });
+  driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); });
+  dialog.DoModal();
+  driver.Finish();
+  EXPECT_EQ(program.app.Settings().gpsRealTimeMaxAge, 5) << "Cancel kept the maximum age typed before";
+  EXPECT_EQ(program.app.Settings().hudFontSize, 12);
+}
+
 TEST(SettingsDialog, WithAProjectOpenTheReferencePointAndLineShowForTheirModesAndAreWrittenBack) {
   QTemporaryDir home;
   MakeSite(home);

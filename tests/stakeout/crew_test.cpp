@@ -109,8 +109,9 @@ struct Crew {
       case 2: {  // Direction and distance to the point.
         const auto distance = Number(rows.values[1]);
         if (rows.values[0].isEmpty() || !distance) return;
-        const double direction = units.ParseAngle(rows.values[0], 0, 0, false, nullptr, false, false, false);
-        position = dcalc_trav(position, normang(direction), *distance);
+        const auto direction = units.ParseAngle(rows.values[0], 0, 0, false, nullptr, false, false, false);
+        if (!direction) return;
+        position = dcalc_trav(position, normang(*direction), *distance);
         return;
       }
       case 3: {  // Where the crew stands on the line; the target's station and offset are in the title.
@@ -121,7 +122,7 @@ struct Crew {
             offsetText.startsWith(CLoadStr(text::RightPrefix)) || left ? CLoadStr(text::RightPrefix).size() : 0);
         const auto offset = Number(bare);
         if (!offset || rows.values[0].isEmpty()) return;
-        const double station = units.ParseDistance(rows.values[0], 0, 0, false, nullptr, false, false);
+        const double station = units.ParseDistance(rows.values[0], 0, 0, false, nullptr, false, false).value_or(0);
         const double shownOffset = left ? -*offset : *offset;
         const double goStation = guidance.m_byStation ? guidance.m_designStation - station : 0;
         const double goOffset = (guidance.m_byStation ? guidance.m_designOffset : 0) - shownOffset;

@@ -509,3 +509,80 @@ TEST_F(DialogTest, StaticTextKeepsItsBackgroundAndIgnoresTheSignOfItsSize) {
   label.SetTextColor(Qt::red);
   EXPECT_EQ(label.BackColor(), background);
 }
+
+TEST_F(DialogTest, TheKeysPressOnlyAButtonThatIsThereAndEnabled) {
+  // Dialogs that offer no OK: back-only, Cancel-only, OK hidden (a list opened only to look) or greyed.
+  const struct {
+    const char* name;
+    ButtonMode mode;
+    bool okHidden, okDisabled;
+  } noOk[] = {{"back", ButtonMode::Back, false, false},
+              {"cancel only", ButtonMode::CancelOnly, false, false},
+              {"ok hidden", ButtonMode::OkCancel, true, false},
+              {"ok greyed", ButtonMode::OkCancel, false, true},
+              {"none", ButtonMode::None, false, false}};
+  for (const auto& c : noOk) {
+    ScreenDriver driver;
+    TwoFields dialog;
+    dialog.SetButtonMode(c.mode);
+    driver.Expect("CKWDialog", [&](Screen& screen) {
+      if (c.okHidden) dialog.OkButton()->hide();
+      if (c.okDisabled) dialog.OkButton()->setEnabled(false);
+      screen.Press(Qt::Key_F2);
+      EXPECT_TRUE(dialog.isVisible()) << c.name;
+      if (c.mode == ButtonMode::None) return dialog.done(IdCancel);
+      screen.Press(Qt::Key_F3);
+    });
+    EXPECT_EQ(dialog.DoModal(), IdCancel) << c.name;
+  }
+  // A greyed Cancel is not pressed by its key either.
+  ScreenDriver driver;
+  TwoFields dialog;
+  driver.Expect("CKWDialog", [&](Screen& screen) {
+    dialog.CancelButton()->setEnabled(false);
+    screen.Press(Qt::Key_F3);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.cancels, 0);
+    screen.Press(Qt::Key_F2);
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+}
+
+TEST_F(DialogTest, ACommandOfAButtonGreyedSinceItsTapDoesNothing) {
+  ScreenDriver driver;
+  TwoFields dialog;
+  driver.Expect("CKWDialog", [&](Screen& screen) {
+    // The tap is reported once the click has ended; the screen greys OK in between, as a lost fix does.
+    dialog.OkButton()->click();
+    dialog.OkButton()->setEnabled(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.isVisible());
+    screen.Tap("Cancel");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdCancel);
+}
+
+TEST_F(DialogTest, TheKeysPressTheButtonsOfADialogThatLaysOutItsOwnRow) {
+  class OwnRow : public CKWDialog {
+   public:
+    OwnRow() {
+      SetButtonMode(ButtonMode::None);
+      ok = new CBtn(Body());
+      ok->Initialize(IdOk, 0, QStringLiteral("Done"));
+      connect(ok, &CBtn::clicked, this, [this] { EndDialog(IdOk); });
+      SetOwnButtons(ok, nullptr);
+    }
+    CBtn* ok;
+  };
+  ScreenDriver driver;
+  OwnRow dialog;
+  driver.Expect("CKWDialog", [&](Screen& screen) {
+    dialog.ok->setEnabled(false);
+    screen.Press(Qt::Key_F2);
+    screen.Press(Qt::Key_F3);  // the dialog has no Cancel of its own to press
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.ok->setEnabled(true);
+    screen.Press(Qt::Key_F2);
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+}

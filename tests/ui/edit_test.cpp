@@ -185,3 +185,100 @@ TEST_F(EditTest, ASuggestedPointFillsOnlyAnEmptyOrStillSuggestedField) {
   EXPECT_EQ(edit.text(), "CP1");  // a name the program set is no suggestion
   EXPECT_TRUE(commits.isEmpty());
 }
+
+namespace {
+
+/// A dialog whose height field refuses a text that is not a number, as the screens' typed values do: the
+/// message, then the field keeps the text and the focus.
+class Height : public CKWDialog {
+ public:
+  Height() {
+    auto* form = AddForm();
+    height = form->AddDistance({63997, "Height"});
+    other = form->AddText(QStringLiteral("Other"));
+    connect(height, &CEditEx::Committed, this, [this](const QString& typed) {
+      bool read = false;
+      const double value = typed.toDouble(&read);
+      if (!read) {
+        CPrompt(QStringLiteral("Height"), 4).ShowMessage(QStringLiteral("Not read: ") + typed);
+        return height->Refuse();
+      }
+      taken = value;
+    });
+  }
+  void OnOK() override {
+    ++accepted;
+    CKWDialog::OnOK();
+  }
+  CEditEx* height;
+  CEditEx* other;
+  double taken = 1.5;
+  int accepted = 0;
+};
+
+}  // namespace
+
+TEST_F(EditTest, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilMended) {
+  ScreenDriver driver;
+  Height dialog;
+  QStringList told;
+  const auto message = [&](Screen& screen) {
+    told << screen.Message();
+    screen.Tap("OK");
+  };
+  const auto stillThere = [&] {
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.focusWidget(), dialog.height);
+    EXPECT_EQ(dialog.height->text(), "1.65.");
+    EXPECT_TRUE(dialog.height->IsRefused());
+    EXPECT_EQ(dialog.accepted, 0);
+    EXPECT_DOUBLE_EQ(dialog.taken, 1.5);
+  };
+  driver
+      .Expect("CKWDialog",
+              [&](Screen& screen) {
+                dialog.height->setFocus();
+                screen.TypeHere("1.65.");
+                screen.Tap("OK");
+                QCoreApplication::processEvents();
+                stillThere();
+                dialog.activateWindow();  // as the window system does once the message box has gone
+                screen.Press(Qt::Key_F2);  // the key map's "Positive"
+                QCoreApplication::processEvents();
+                stillThere();
+                dialog.activateWindow();
+                screen.Press(Qt::Key_Return);  // Enter moves on only from a field that took its text
+                stillThere();
+                dialog.activateWindow();
+                dialog.other->setFocus();  // leaving the field reads it again, and it takes the focus back
+                QCoreApplication::processEvents();
+                stillThere();
+                dialog.height->setText("1.65");  // mended
+                screen.Tap("OK");
+              })
+      .Expect("CPrompt", message)
+      .Expect("CPrompt", message)
+      .Expect("CPrompt", message)
+      .Expect("CPrompt", message);
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  driver.Finish();
+  EXPECT_EQ(told, QStringList(4, QStringLiteral("Not read: 1.65.")));
+  EXPECT_EQ(dialog.accepted, 1);
+  EXPECT_DOUBLE_EQ(dialog.taken, 1.65);
+  EXPECT_FALSE(dialog.height->IsRefused());
+}
+
+TEST_F(EditTest, ARefusedTextTypedBackToTheTakenOneIsNoLongerRefused) {
+  Height dialog;
+  dialog.height->SetText(QStringLiteral("1.5"));
+  dialog.height->setText(QStringLiteral("x"));
+  QTimer::singleShot(0, [] {
+    if (auto* prompt = qobject_cast<CKWDialog*>(QApplication::activeModalWidget())) prompt->done(IdOk);
+  });
+  EXPECT_TRUE(dialog.height->Commit());
+  EXPECT_TRUE(dialog.height->IsRefused());
+  EXPECT_EQ(dialog.height->CommittedText(), "1.5");  // still the text that was taken
+  dialog.height->setText(QStringLiteral("1.5"));
+  EXPECT_FALSE(dialog.height->Commit());  // nothing new to read
+  EXPECT_FALSE(dialog.height->IsRefused());
+}

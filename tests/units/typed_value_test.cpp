@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
+#include <optional>
 
 using namespace units;
 
@@ -62,12 +64,14 @@ struct TypedValue : testing::Test {
     utility.SetPointLookup(&points);
     utility.SetPrompt(&prompt);
   }
+  /// The value read, or NaN for no value, which no expected value matches.
   double Distance(const QString& text, QString* error = nullptr) const {
-    return utility.ParseDistance(text, 0, 0, false, error, true, true);
+    return utility.ParseDistance(text, 0, 0, false, error, true, true).value_or(kNoValue);
   }
   double Angle(const QString& text, QString* error = nullptr) const {
-    return utility.ParseAngle(text, 0, 0, false, error, true, true, true);
+    return utility.ParseAngle(text, 0, 0, false, error, true, true, true).value_or(kNoValue);
   }
+  static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
   bool Fails(const QString& text, bool angle = false) const {
     QString error;
     (void)(angle ? Angle(text, &error) : Distance(text, &error));
@@ -122,7 +126,7 @@ TEST_F(TypedValue, TextsThatAreNotDistances) {
                             "5 3/0", "1e999", "..", "1..2..3..1"})
     EXPECT_TRUE(Fails(typed)) << typed;
   QString error;
-  EXPECT_EQ(utility.ParseDistance("1..2", 0, 0, false, &error, false, true), 0);  // Recall not allowed.
+  EXPECT_EQ(utility.ParseDistance("1..2", 0, 0, false, &error, false, true), std::nullopt);  // Recall not allowed.
   EXPECT_FALSE(error.isEmpty());
 }
 
@@ -134,7 +138,7 @@ TEST_F(TypedValue, AFactorTypedAsABareNumberIsNotConverted) {
   } cases[] = {{"10*2", 6.096},  {"2*10", 6.096}, {"2*10ft", 6.096}, {"1..2/2", 1.5},
                {"10+2", 3.6576}, {"1..2*2", 6},   {"2*1..2", 6}};
   for (const auto& [typed, metres] : cases)
-    EXPECT_NEAR(utility.ParseDistance(typed, kFootIntl, kMetre, false, nullptr, true, true), metres, 1e-9) << typed;
+    EXPECT_NEAR(utility.ParseDistance(typed, kFootIntl, kMetre, false, nullptr, true, true).value_or(kNoValue), metres, 1e-9) << typed;
 }
 
 TEST_F(TypedValue, DistancesInFeetAreTypingShorthand) {
@@ -144,19 +148,19 @@ TEST_F(TypedValue, DistancesInFeetAreTypingShorthand) {
   EXPECT_NEAR(Distance("5 6 1/2"), 5 + 6.5 / 12, 1e-12);
   EXPECT_NEAR(Distance("1m"), 3.280839895013123, 1e-12);
   EXPECT_NEAR(Distance("1..2"), 3, 1e-12);  // Recalls are in the project's unit already.
-  EXPECT_NEAR(utility.ParseDistance("1..2", 0, kMetre, false, nullptr, true, true), 0.9144, 1e-12);
+  EXPECT_NEAR(utility.ParseDistance("1..2", 0, kMetre, false, nullptr, true, true).value_or(kNoValue), 0.9144, 1e-12);
 }
 
 TEST_F(TypedValue, StationsWhenArithmeticIsOff) {
   const auto station = [&](const char* typed, QString* error = nullptr) {
     return utility.ParseDistance(typed, 0, 0, false, error, true, false);
   };
-  EXPECT_NEAR(station("1+23.45"), 123.45, 1e-12);
-  EXPECT_NEAR(station("-1+23"), -123, 1e-12);
-  EXPECT_NEAR(station("123.45"), 123.45, 1e-12);
+  EXPECT_NEAR(station("1+23.45").value_or(kNoValue), 123.45, 1e-12);
+  EXPECT_NEAR(station("-1+23").value_or(kNoValue), -123, 1e-12);
+  EXPECT_NEAR(station("123.45").value_or(kNoValue), 123.45, 1e-12);
   for (const char* typed : {"12.3+45", "1+2+3", "12+", "10/2"}) {
     QString error;
-    EXPECT_EQ(station(typed, &error), 0) << typed;
+    EXPECT_EQ(station(typed, &error), std::nullopt) << typed;
     EXPECT_TRUE(error.endsWith(QString::fromLatin1(typed))) << typed;
   }
 }
@@ -207,32 +211,32 @@ TEST_F(TypedValue, GonAndRadianWordsAreOneNumber) {
   EXPECT_NEAR(Angle("n100ge"), 90, 1e-9);
   EXPECT_TRUE(Fails("abc", true));
   EXPECT_TRUE(Fails("100gx", true));
-  // Read silently without arithmetic, a word is still taken by its leading number.
-  EXPECT_NEAR(utility.ParseAngle("1.5", 0, kGon, false, nullptr, false, false, true), 1.5, 1e-12);
-  EXPECT_EQ(utility.ParseAngle("abc", 0, kGon, false, nullptr, false, false, true), 0);
+  // Read silently without arithmetic, a word is one number or no angle at all.
+  EXPECT_NEAR(utility.ParseAngle("1.5", 0, kGon, false, nullptr, false, false, true).value_or(kNoValue), 1.5, 1e-12);
+  EXPECT_EQ(utility.ParseAngle("abc", 0, kGon, false, nullptr, false, false, true), std::nullopt);
   // Output unit 0 is decimal degrees even in a gon project.
-  EXPECT_NEAR(utility.ParseAngle("200", 0, 0, false, nullptr, true, true, true), 180, 1e-9);
-  EXPECT_NEAR(utility.ParseAngle("90", kDegrees, kRadians, false, nullptr, true, true, true), 1.5707963267949, 1e-9);
+  EXPECT_NEAR(utility.ParseAngle("200", 0, 0, false, nullptr, true, true, true).value_or(kNoValue), 180, 1e-9);
+  EXPECT_NEAR(utility.ParseAngle("90", kDegrees, kRadians, false, nullptr, true, true, true).value_or(kNoValue), 1.5707963267949, 1e-9);
 }
 
 TEST_F(TypedValue, LatitudesLongitudesAndQuadrantDigits) {
-  EXPECT_NEAR(utility.ParseAngle("45.3015s", kLatitude, kDegrees, false, nullptr, false, false, true),
+  EXPECT_NEAR(utility.ParseAngle("45.3015s", kLatitude, kDegrees, false, nullptr, false, false, true).value_or(kNoValue),
               -45.50416666666667, 1e-9);
-  EXPECT_NEAR(utility.ParseAngle("W151 15", kLongitude, kDegrees, false, nullptr, false, false, true), -151.25, 1e-9);
+  EXPECT_NEAR(utility.ParseAngle("W151 15", kLongitude, kDegrees, false, nullptr, false, false, true).value_or(kNoValue), -151.25, 1e-9);
 
   utility.SetDirectionType(kQuadrantBearing, false);
   const auto direction = [&](const char* typed, QString* error = nullptr) {
     return utility.ParseAngle(typed, 0, 0, false, error, true, true, false);
   };
-  EXPECT_NEAR(direction("145.3015"), 45.50416666666667, 1e-9);
-  EXPECT_NEAR(direction("245"), 135, 1e-9);
-  EXPECT_NEAR(direction("330"), 210, 1e-9);
-  EXPECT_NEAR(direction("n45e"), 45, 1e-9);
+  EXPECT_NEAR(direction("145.3015").value_or(kNoValue), 45.50416666666667, 1e-9);
+  EXPECT_NEAR(direction("245").value_or(kNoValue), 135, 1e-9);
+  EXPECT_NEAR(direction("330").value_or(kNoValue), 210, 1e-9);
+  EXPECT_NEAR(direction("n45e").value_or(kNoValue), 45, 1e-9);
   QString error;
-  EXPECT_EQ(direction("5", &error), 0);
+  EXPECT_EQ(direction("5", &error), std::nullopt);
   EXPECT_TRUE(error.contains(u"\"5\"")) << error.toStdString();
   // The same digits in an angle field are an angle.
-  EXPECT_NEAR(utility.ParseAngle("245", 0, 0, false, nullptr, true, true, true), 245, 1e-9);
+  EXPECT_NEAR(utility.ParseAngle("245", 0, 0, false, nullptr, true, true, true).value_or(kNoValue), 245, 1e-9);
 }
 
 TEST_F(TypedValue, RecalledDirectionsFollowTheDirectionType) {
@@ -244,23 +248,23 @@ TEST_F(TypedValue, RecalledDirectionsFollowTheDirectionType) {
 
 TEST_F(TypedValue, TheErrorBoxAndTheErrorText) {
   QString error;
-  EXPECT_EQ(utility.ParseDistance("", 0, 0, true, &error, true, true), 0);
+  EXPECT_EQ(utility.ParseDistance("", 0, 0, true, &error, true, true), std::nullopt);
   EXPECT_TRUE(prompt.shown.empty());  // Nothing typed, nothing shown.
   EXPECT_FALSE(error.isEmpty());
 
   error.clear();
-  EXPECT_EQ(utility.ParseDistance("abc", 0, 0, true, &error, true, true), 0);
+  EXPECT_EQ(utility.ParseDistance("abc", 0, 0, true, &error, true, true), std::nullopt);
   ASSERT_EQ(prompt.shown.size(), 1u);
   EXPECT_EQ(prompt.shown[0].help, "Distance_Recall.htm");
   EXPECT_EQ(prompt.shown[0].message, error);
   EXPECT_TRUE(error.endsWith(u"abc"));
 
-  EXPECT_EQ(utility.ParseAngle("x", 0, 0, true, nullptr, true, true, true), 0);
+  EXPECT_EQ(utility.ParseAngle("x", 0, 0, true, nullptr, true, true, true), std::nullopt);
   ASSERT_EQ(prompt.shown.size(), 2u);
   EXPECT_EQ(prompt.shown[1].help, "Direction_and_Angle_Recall.htm");
 
   QString untouched = QStringLiteral("kept");
-  EXPECT_EQ(utility.ParseDistance("abc", 0, 0, false, &untouched, true, true), 0);  // Silent.
+  EXPECT_EQ(utility.ParseDistance("abc", 0, 0, false, &untouched, true, true), std::nullopt);  // Silent.
   EXPECT_EQ(prompt.shown.size(), 2u);
   EXPECT_NE(untouched, "kept");
   untouched = QStringLiteral("kept");

@@ -21,7 +21,7 @@ int PrintTypedValue(const QStringList& arguments, QTextStream& out, QTextStream&
   const QString& text = arguments[2];
   CSurveyUtility utility;
   QString error;
-  double value = 0;
+  std::optional<double> value;
   if (mode == u"distance" || mode == u"station") {
     utility.SetDistanceUnit(unit, false);
     value = utility.ParseDistance(text, unit, unit, false, &error, false, mode == u"distance");
@@ -29,11 +29,11 @@ int PrintTypedValue(const QStringList& arguments, QTextStream& out, QTextStream&
     utility.SetAngleUnit(unit, false);
     value = utility.ParseAngle(text, unit, unit, false, &error, false, true, mode == u"angle");
   }
-  if (!error.isEmpty()) {
+  if (!value) {
     err << error << '\n';
     return 1;
   }
-  out << QString::fromStdString(Sprintf("%.10g", value)) << '\n';
+  out << QString::fromStdString(Sprintf("%.10g", *value)) << '\n';
   return 0;
 }
 

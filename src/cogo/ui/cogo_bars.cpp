@@ -51,36 +51,27 @@ std::optional<Pnt> ReadStoredPoint(ICogoHost& host, const CEditEx& field, bool* 
   return point;
 }
 
-std::optional<double> ReadDistanceField(ICogoHost& host, const CEditEx& field) {
+std::optional<double> ReadDistanceField(ICogoHost& host, const CEditEx& field, QString* unread) {
   const QString typed = field.text().trimmed();
   if (typed.isEmpty()) return std::nullopt;
-  QString error;
-  const double value = host.Units().ParseDistance(typed, 0, 0, false, &error, true, true);
-  if (!error.isEmpty()) return std::nullopt;
-  return value;
+  return host.Units().ParseDistance(typed, 0, 0, false, unread, true, true);
 }
 
-std::optional<double> ReadStationField(ICogoHost& host, const CEditEx& field) {
+std::optional<double> ReadStationField(ICogoHost& host, const CEditEx& field, QString* unread) {
   const QString typed = field.text().trimmed();
   if (typed.isEmpty()) return std::nullopt;
-  QString error;
   // Arithmetic off: "10+25" is the station 1025, not a sum.
-  const double value = host.Units().ParseDistance(typed, 0, 0, false, &error, false, false);
-  if (!error.isEmpty()) return std::nullopt;
-  return value;
+  return host.Units().ParseDistance(typed, 0, 0, false, unread, false, false);
 }
 
-std::optional<double> ReadDirectionField(ICogoHost& host, const CEditEx& field) {
-  return host.Units().ParseDirection(field.text(), false);
+std::optional<double> ReadDirectionField(ICogoHost& host, const CEditEx& field, QString* unread) {
+  return host.Units().ParseDirection(field.text(), false, unread);
 }
 
-std::optional<double> ReadAngleField(ICogoHost& host, const CEditEx& field) {
+std::optional<double> ReadAngleField(ICogoHost& host, const CEditEx& field, QString* unread) {
   const QString typed = field.text().trimmed();
   if (typed.isEmpty()) return std::nullopt;
-  QString error;
-  const double value = host.Units().ParseAngle(typed, 0, 0, false, &error, true, true, true);
-  if (!error.isEmpty()) return std::nullopt;
-  return value;
+  return host.Units().ParseAngle(typed, 0, 0, false, unread, true, true, true);
 }
 
 void TellUser(ICogoHost& host, const QString& title, const QString& message) {
@@ -469,7 +460,10 @@ void COffsetX::Recompute() {
   }
   const std::optional<Pnt> start = ReadStoredPoint(m_host, *m_start), end = ReadStoredPoint(m_host, *m_end);
   const std::optional<Pnt> point = ReadStoredPoint(m_host, *m_point);
-  const double startStation = ReadStationField(m_host, *m_startStation).value_or(0);
+  // An empty start station is 0; one that does not read gives no answer, and says why.
+  m_unread.clear();
+  const double startStation = ReadStationField(m_host, *m_startStation, &m_unread).value_or(0);
+  if (!m_unread.isEmpty()) return SetAnswer(m_unread);
   if (!start || !end) return SetFailure(Failure::None);
   cogo::StationOffset result;
   const Failure failure = cogo::StationOffsetOnLine(*start, *end, startStation, point.value_or(*end), result);
@@ -498,7 +492,13 @@ void COffsetX::OnButton(int id) {
   if (!PointsStillStored(m_host, title, {m_start, m_end, m_point})) return Recompute();
   const std::optional<Pnt> start = ReadStoredPoint(m_host, *m_start), end = ReadStoredPoint(m_host, *m_end);
   const std::optional<Pnt> point = ReadStoredPoint(m_host, *m_point);
-  const double startStation = ReadStationField(m_host, *m_startStation).value_or(0);
+  m_unread.clear();
+  const double startStation = ReadStationField(m_host, *m_startStation, &m_unread).value_or(0);
+  if (!m_unread.isEmpty()) {
+    TellUser(m_host, title, m_unread);
+    m_startStation->setFocus();
+    return Recompute();
+  }
   cogo::StationOffset result;
   const Failure failure =
       start && end && point ? cogo::StationOffsetOnLine(*start, *end, startStation, *point, result) : Failure::None;
@@ -545,9 +545,13 @@ void CBaselineToolbar::Recompute() {
     if (missing) return SetAnswer(QSprintf(text::CogoPointMissing, field->text().trimmed()));
   }
   const std::optional<Pnt> start = ReadStoredPoint(m_host, *m_start), end = ReadStoredPoint(m_host, *m_end);
-  const std::optional<double> station = ReadStationField(m_host, *m_station);
-  const double startStation = ReadStationField(m_host, *m_startStation).value_or(0);
-  const double offset = ReadDistanceField(m_host, *m_offset).value_or(0);
+  // An empty start station is 0 and an empty offset is on the line; a value that does not read gives no
+  // point, and says why.
+  m_unread.clear();
+  const std::optional<double> station = ReadStationField(m_host, *m_station, &m_unread);
+  const double startStation = ReadStationField(m_host, *m_startStation, &m_unread).value_or(0);
+  const double offset = ReadDistanceField(m_host, *m_offset, &m_unread).value_or(0);
+  if (!m_unread.isEmpty()) return SetAnswer(m_unread);
   if (!start || !end || !station) return SetFailure(Failure::None);
   Pnt point;
   const Failure failure = cogo::PointOnLine(*start, *end, startStation, *station, offset, point);
@@ -562,6 +566,7 @@ void CBaselineToolbar::OnButton(int id) {
   const QString title = CLoadStr(text::CogoHistBaseline);
   if (!PointsStillStored(m_host, title, {m_start, m_end})) return Recompute();
   Recompute();
+  if (!m_unread.isEmpty()) return TellUser(m_host, title, m_unread);
   if (!m_point) {
     const std::optional<Pnt> start = ReadStoredPoint(m_host, *m_start), end = ReadStoredPoint(m_host, *m_end);
     Pnt unused;
@@ -713,6 +718,7 @@ void CTravIntersect::OnButton(int id) {
   cogo::CogoReport report(m_host.Units(), title);
   CTDSRaw* raw = m_host.Raw();
   if (m_method == kTraverse) {
+    // A traverse answers only when both have read.
     const double direction = ReadDirectionField(m_host, *m_directionA).value_or(0);
     const double distance = ReadDistanceField(m_host, *m_distanceA).value_or(0);
     // A point by direction and distance is an observation from its start.

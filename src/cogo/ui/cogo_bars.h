@@ -26,12 +26,12 @@ class QLabel;
 /// (then `missing` is set).
 std::optional<Pnt> ReadStoredPoint(ICogoHost& host, const CEditEx& field, bool* missing = nullptr);
 /// Reads a typed distance, direction (as a north azimuth) or angle; none for an empty field or one that
-/// doesn't read.
-std::optional<double> ReadDistanceField(ICogoHost& host, const CEditEx& field);
-std::optional<double> ReadDirectionField(ICogoHost& host, const CEditEx& field);
+/// doesn't read. For a text that doesn't read, `unread` (when given) gets the reason; an empty field leaves it.
+std::optional<double> ReadDistanceField(ICogoHost& host, const CEditEx& field, QString* unread = nullptr);
+std::optional<double> ReadDirectionField(ICogoHost& host, const CEditEx& field, QString* unread = nullptr);
 /// A station as typed in the project's station format.
-std::optional<double> ReadStationField(ICogoHost& host, const CEditEx& field);
-std::optional<double> ReadAngleField(ICogoHost& host, const CEditEx& field);
+std::optional<double> ReadStationField(ICogoHost& host, const CEditEx& field, QString* unread = nullptr);
+std::optional<double> ReadAngleField(ICogoHost& host, const CEditEx& field, QString* unread = nullptr);
 /// Tells the user, in a message box over the host's window.
 void TellUser(ICogoHost& host, const QString& title, const QString& message);
 
@@ -162,6 +162,7 @@ class COffsetX : public CCogoBar {
   CEditEx* m_end;
   CEditEx* m_startStation;
   CEditEx* m_point;
+  QString m_unread;  ///< why a typed value did not read, at the last computation
 };
 
 /// The point at a station and offset of the line between two stored points, stored as a new point.
@@ -184,6 +185,7 @@ class CBaselineToolbar : public CCogoBar {
   CEditEx* m_station;
   CEditEx* m_offset;
   std::optional<Pnt> m_point;
+  QString m_unread;  ///< why a typed value did not read, at the last computation
 };
 
 /// A new point by direction and distance from a stored point, or by the intersection of two directions, two

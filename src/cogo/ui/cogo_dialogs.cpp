@@ -284,7 +284,7 @@ void CTriangleDlg::OnExtra() {
 }
 
 void CTriangleDlg::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   const int chosen = m_chosen;
   Recompute();
   if (m_failure != Failure::None) return TellUser(m_host, GetTitle(), FailureMessage(m_failure));
@@ -392,8 +392,7 @@ Failure CPageRotTrans::ReadTransform(cogo::Transform& transform) const {
 }
 
 int CPageRotTrans::Apply(bool ask) {
-  if (!m_pivot) return -1;
-  CommitFocusedField();
+  if (!m_pivot || !CommitFocusedField()) return -1;
   if (m_names.isEmpty()) {
     TellUser(m_host, GetTitle(), CLoadStr(text::CogoNoPointsChosen));
     return -1;

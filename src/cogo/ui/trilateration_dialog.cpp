@@ -63,9 +63,9 @@ CTrilaterationDlg::CTrilaterationDlg(TrilaterationServices services, QWidget* pa
   connect(m_remove, &CBtn::Command, this, &CTrilaterationDlg::OnRemove);
   connect(m_distance, &CEditEx::Committed, this, [this] {
     if (!m_services.utility) return;
-    QString error;
-    const double value = m_services.utility->ParseDistance(m_distance->text(), 0, 0, true, &error, true, true);
-    if (error.isEmpty() && IsDefined(value)) m_distance->SetText(m_services.utility->FormatDistance(value));
+    const auto value = m_services.utility->ParseDistance(m_distance->text(), 0, 0, true, nullptr, true, true);
+    if (!value || !IsDefined(*value)) return m_distance->Refuse();
+    m_distance->SetText(m_services.utility->FormatDistance(*value));
   });
   Fill();
 }
@@ -107,11 +107,12 @@ bool CTrilaterationDlg::AddDistance(const QString& name, double distance) {
 
 void CTrilaterationDlg::OnAdd() {
   m_distance->Commit();
-  QString error;
-  const double distance = m_services.utility
-                              ? m_services.utility->ParseDistance(m_distance->text(), 0, 0, true, &error, true, true)
-                              : kUndefined;
-  if (!AddDistance(m_name->text().trimmed(), error.isEmpty() ? distance : kUndefined)) return;
+  if (m_distance->IsRefused()) return;
+  const double distance =
+      m_services.utility
+          ? m_services.utility->ParseDistance(m_distance->text(), 0, 0, false, nullptr, true, true).value_or(kUndefined)
+          : kUndefined;
+  if (!AddDistance(m_name->text().trimmed(), distance)) return;
   m_name->SetText({});
   m_distance->SetText({});
 }

@@ -76,9 +76,9 @@ CGeoCalcDlg::CGeoCalcDlg(ICoordCalcHost& app, QWidget* parent) : CKWDialog(paren
       grid->addWidget(box, axis + 1, 1);
       m_sides[side].labels[axis] = label;
       m_sides[side].boxes[axis] = box;
-      connect(box, &CEditEx::Committed, this, [this, side, axis] {
+      connect(box, &CEditEx::Committed, this, [this, box, side, axis] {
         ReadBox(side, axis);
-        UpdateDisplay();
+        if (!box->IsRefused()) UpdateDisplay();
       });
     }
     layout->addLayout(grid);
@@ -168,12 +168,21 @@ void CGeoCalcDlg::ReadBox(int sideIndex, int axis) {
     side.values[axis] = kUndefined;
     return;
   }
+  // A text the reader refused leaves no value behind, and the box keeps it for mending.
   if (axis < 2 && side.geographic) {
-    side.values[axis] = units.ParseAngle(typed, axis == 0 ? units::kLatitude : units::kLongitude, units::kDegrees, true,
-                                         nullptr, false, false, true);
+    const auto angle = units.ParseAngle(typed, axis == 0 ? units::kLatitude : units::kLongitude, units::kDegrees, true,
+                                        nullptr, false, false, true);
+    side.values[axis] = angle.value_or(kUndefined);
+    if (!angle) side.boxes[axis]->Refuse();
     return;
   }
-  const double value = units.ParseDistance(typed, 0, units::kMetre, true, nullptr, false, false);
+  const auto typedValue = units.ParseDistance(typed, 0, units::kMetre, true, nullptr, false, false);
+  if (!typedValue) {
+    side.values[axis] = kUndefined;
+    side.boxes[axis]->Refuse();
+    return;
+  }
+  const double value = *typedValue;
   double& north = side.values[0];
   double& east = side.values[1];
   if (axis == 0)

@@ -65,8 +65,9 @@ QString FormatParam(const CSurveyUtility& units, ParamFormat format, double valu
   return {};
 }
 
-/// A typed parameter in the project's units; distances keep their inches, angles their unit.
-double ParseParam(const CSurveyUtility& units, ParamFormat format, const QString& typed) {
+/// A typed parameter in the project's units; distances keep their inches, angles their unit. Nothing for a
+/// text that the reader refused (it has told the user why).
+std::optional<double> ParseParam(const CSurveyUtility& units, ParamFormat format, const QString& typed) {
   switch (format) {
     case ParamFormat::Distance:
       return units.ParseDistance(typed, 0, 0, true, nullptr, false, true);
@@ -158,8 +159,11 @@ void CLTParamScreen::CellEdited(int row, const QString& typed) {
   const CSurveyUtility& units = m_app.GetUnits();
   // A cell left as it was shown keeps its full value; the text is rounded.
   if (typed == FormatParam(units, param.format, params.*param.value)) return;
-  params.*param.value = ParseParam(units, param.format, typed);
-  m_app.Transformation().SetChanged(true);
+  // A refused text leaves the parameter as it was, shown again.
+  if (const auto value = ParseParam(units, param.format, typed)) {
+    params.*param.value = *value;
+    m_app.Transformation().SetChanged(true);
+  }
   FillGrid();
 }
 
@@ -470,8 +474,14 @@ bool CLTPairsDlg::RefuseTakenName(const QString& name) {
 
 void CLTPairsDlg::ValueLeft(int axis) {
   const QString typed = m_boxes[axis]->text();
-  m_values[axis] =
-      typed.trimmed().isEmpty() ? kUndefined : m_app.GetUnits().ParseDistance(typed, 0, 0, true, nullptr, true, true);
+  if (typed.trimmed().isEmpty()) {
+    m_values[axis] = kUndefined;
+  } else if (const auto value = m_app.GetUnits().ParseDistance(typed, 0, 0, true, nullptr, true, true)) {
+    m_values[axis] = *value;
+  } else {
+    m_boxes[axis]->Refuse();
+    return;
+  }
   UpdateEditFields();
 }
 

@@ -55,7 +55,7 @@ void CDlgExportXYZ::OnInitDialog() {
 }
 
 void CDlgExportXYZ::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   if (m_format->currentIndex() >= 0) m_formatCode = static_cast<int>(m_format->GetSelectedData());
   if (m_precision->currentIndex() >= 0) m_decimals = static_cast<int>(m_precision->GetSelectedData());
   const QString delimiter = m_delimiter->currentIndex() >= 0 && m_delimiter->GetSelectedData() == 1

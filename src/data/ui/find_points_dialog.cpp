@@ -159,8 +159,7 @@ bool CFindDlg::ReadCriteria() {
   c.radiusGiven = !m_radius->text().isEmpty();
   if (c.radiusGiven) {
     // A radius that does not evaluate is 0, which the search then refuses as too small.
-    QString error;
-    c.radius = m_units.ParseDistance(m_radius->text(), 0, 0, false, &error, true, true);
+    c.radius = m_units.ParseDistance(m_radius->text(), 0, 0, false, nullptr, true, true).value_or(0);
   }
   Pnt from, to;
   from.northing = from.easting = from.elevation = kUndefined;
@@ -170,10 +169,14 @@ bool CFindDlg::ReadCriteria() {
     CEditEx* fields[2] = {m_from[axis], m_to[axis]};
     for (int side = 0; side < 2; ++side) {
       if (fields[side]->text().trimmed().isEmpty()) continue;
-      QString error;
-      values[side] = m_units.ParseDistance(fields[side]->text(), 0, 0, true, &error, true, true);
+      const auto value = m_units.ParseDistance(fields[side]->text(), 0, 0, true, nullptr, true, true);
       // The parser has told the user; searching with a bound of 0 in its place would find the wrong points.
-      if (!error.isEmpty()) return false;
+      if (!value) {
+        fields[side]->setFocus();
+        fields[side]->selectAll();
+        return false;
+      }
+      values[side] = *value;
     }
     Pnt* points[2] = {&from, &to};
     for (int side = 0; side < 2; ++side) {
@@ -241,8 +244,7 @@ int CFindDlg::AddToStakeList(const CPointFinder& finder, QString& error) {
 }
 
 void CFindDlg::OnOK() {
-  CommitFocusedField();
-  if (!ReadCriteria()) return;
+  if (!CommitFocusedField() || !ReadCriteria()) return;
   const CPointFinder finder(m_store, m_criteria);
   QString error;
   int count = 0;

@@ -297,13 +297,13 @@ void CDlgEditPnts::UpdateTexts(bool withHeight) {
 
 void CDlgEditPnts::OnAxisLeft(int axis) {
   if (!m_initialized) return;
-  // A text that can't be read has been told about and keeps the coordinate it had.
-  QString error;
-  const double value = m_units.ParseDistance(m_axis[axis]->text(), 0, 0, true, &error, true, true);
-  if (!error.isEmpty() && !m_axis[axis]->text().trimmed().isEmpty()) {
-    UpdateTexts(true);
-    return;
-  }
+  // An emptied field is no coordinate; a text that can't be read has been told about and stays in the field
+  // for mending, the point keeping the coordinate it had.
+  const QString typed = m_axis[axis]->text();
+  const std::optional<double> read =
+      typed.trimmed().isEmpty() ? kUndefined : m_units.ParseDistance(typed, 0, 0, true, nullptr, true, true);
+  if (!read) return m_axis[axis]->Refuse();
+  const double value = *read;
   if (axis == 0)
     m_units.AssignFirstAxis(value, &m_work, nullptr, nullptr);
   else if (axis == 1)
@@ -322,21 +322,24 @@ void CDlgEditPnts::OnNameLeft() {
 void CDlgEditPnts::OnHeightEdited(bool leaving) {
   if (!m_initialized) return;
   const QString typed = m_height->text();
-  // A height that can't be read (told about once the field is left) keeps the height the point has.
-  QString error;
-  const auto refused = [&] {
-    if (error.isEmpty() || typed.trimmed().isEmpty()) return false;
-    if (leaving) UpdateTexts(true);
-    return true;
+  // An emptied field is a height of 0. A height that can't be read keeps the height the point has; once the
+  // field is left it is told about and stays in the field for mending.
+  const auto read = [&](int unit) -> std::optional<double> {
+    if (typed.trimmed().isEmpty()) return 0.0;
+    const std::optional<double> value = m_units.ParseDistance(typed, 0, unit, leaving, nullptr, true, true);
+    if (!value && leaving) m_height->Refuse();
+    return value;
   };
   if (m_shot) {
-    const double height = m_units.ParseDistance(typed, 0, 0, leaving, &error, true, true);
-    if (refused()) return;
+    const std::optional<double> typedHeight = read(0);
+    if (!typedHeight) return;
+    const double height = *typedHeight;
     m_shot->targetHeight = height;
     m_host.ReduceShot(*m_shot, m_work);
   } else if (m_gnss) {
-    const double metres = m_units.ParseDistance(typed, 0, units::kMetre, leaving, &error, true, true);
-    if (refused()) return;
+    const std::optional<double> typedMetres = read(units::kMetre);
+    if (!typedMetres) return;
+    const double metres = *typedMetres;
     const double before = m_host.ReduceAntennaHeight(m_gnss->antennaHeightKind);
     m_host.SetAntennaHeight(metres);
     const double after = m_host.ReduceAntennaHeight(m_gnss->antennaHeightKind);

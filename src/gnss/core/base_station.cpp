@@ -46,5 +46,8 @@ std::optional<double> GeocentricDistance(CGPSPosition& position, double latitude
   double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
   if (position.GeodeticToCartesian(latitude1, longitude1, height1, &x1, &y1, &z1) != 1) return std::nullopt;
   if (position.GeodeticToCartesian(latitude2, longitude2, height2, &x2, &y2, &z2) != 1) return std::nullopt;
-  return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2) + (z1 - z2) * (z1 - z2));
+  const double distance = std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2) + (z1 - z2) * (z1 - z2));
+  // A position that is not finite converts to no point in space: it is no distance either.
+  if (!std::isfinite(distance)) return std::nullopt;
+  return distance;
 }

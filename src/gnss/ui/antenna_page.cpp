@@ -49,8 +49,11 @@ CPageGPSCfgAnt::CPageGPSCfgAnt(CGPSConfig& config, CSurveyUtility& units, std::f
 
   connect(m_antenna, &QComboBox::currentIndexChanged, this, [this] { OnRowChosen(m_antenna); });
   connect(m_pointList, &QComboBox::currentIndexChanged, this, [this] { OnRowChosen(m_pointList); });
+  // A text that does not read stays in its field for mending; the antenna keeps its values.
   connect(m_height, &CEditEx::Committed, this, [this](const QString& typed) {
-    m_copy.height = m_units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
+    const auto height = m_units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
+    if (!height) return m_height->Refuse();
+    m_copy.height = *height;
     Fill();
   });
   const struct {
@@ -60,9 +63,11 @@ CPageGPSCfgAnt::CPageGPSCfgAnt(CGPSConfig& config, CSurveyUtility& units, std::f
                  {m_horizontal, &GnssAntennaBlock::horizontal},
                  {m_vertical, &GnssAntennaBlock::vertical}};
   for (const auto& offset : offsets)
-    connect(offset.edit, &CEditEx::Committed, this, [this, field = offset.field](const QString& typed) {
+    connect(offset.edit, &CEditEx::Committed, this, [this, edit = offset.edit, field = offset.field](const QString& typed) {
       if (typed == CLoadStr(text::OffsetsToBeDetermined)) return;
-      m_copy.*field = Millimetres(typed);
+      const auto millimetres = Millimetres(typed);
+      if (!millimetres) return edit->Refuse();
+      m_copy.*field = *millimetres;
       Fill();
     });
   connect(m_pointText, &CEditEx::Committed, this, [this](const QString& typed) { m_copy.point = typed; });
@@ -75,7 +80,7 @@ int CPageGPSCfgAnt::DoModalMode(int mode) {
   return DoModal();
 }
 
-double CPageGPSCfgAnt::Millimetres(const QString& text) const {
+std::optional<double> CPageGPSCfgAnt::Millimetres(const QString& text) const {
   return m_units.ParseDistance(text, units::kMillimetre, units::kMillimetre, true, nullptr, true, true);
 }
 
@@ -180,7 +185,7 @@ void CPageGPSCfgAnt::Apply() {
 }
 
 void CPageGPSCfgAnt::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   Apply();
   EndDialog(IdOk);
 }

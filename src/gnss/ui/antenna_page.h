@@ -54,7 +54,7 @@ class CPageGPSCfgAnt : public CKWDialog {
   void TakeRow(int index);
   void OnRowChosen(CComboEx* list);
   void Apply();
-  double Millimetres(const QString& text) const;
+  std::optional<double> Millimetres(const QString& text) const;
 
   CGPSConfig& m_config;
   CSurveyUtility& m_units;

@@ -51,7 +51,9 @@ void CPageGPSCfgAuto::OnModeChosen(int index) {
 }
 
 void CPageGPSCfgAuto::OnDistanceLeft() {
-  m_profile.AutoRecordDistance = m_units.ParseDistance(m_distance->text(), 0, units::kMetre, true, nullptr, true, true);
+  const auto distance = m_units.ParseDistance(m_distance->text(), 0, units::kMetre, true, nullptr, true, true);
+  if (!distance) return m_distance->Refuse();
+  m_profile.AutoRecordDistance = *distance;
   Fill();
 }
 

@@ -155,6 +155,8 @@ void CGnssBar::Refresh() {
 }
 
 void CGnssBar::OnMeasure() {
+  // The key map's Measure presses the button as a tap does: not while it is greyed.
+  if (CBtn* measure = Button(kMeasureButton); !measure || !measure->isEnabled()) return;
   ++m_presses;
   m_source.PlaySound(kSoundPress);
   m_source.OnMeasureButton(m_mode);

@@ -328,9 +328,10 @@ void CGPSDlgLBand::RefreshTexts() {
     m_distances[k]->SetEditText(m_units.FormatDistance(offsets[k], kFromMetres));
 }
 
-void CGPSDlgLBand::ApplyTree() {
+bool CGPSDlgLBand::ApplyTree() {
   G2DataLBandConfig* config = Config();
-  if (!config) return;
+  if (!config) return true;
+  bool read = true;
   structProfileG2& profile = m_manager.Config().m_Profile;
   if (m_enabled) config->pppMode = int(m_enabled->GetSelectedData());
   switch (m_family) {
@@ -342,10 +343,15 @@ void CGPSDlgLBand::ApplyTree() {
       if (m_beam && m_beam->GetSelectedData() >= 0) config->frequency = double(m_beam->GetSelectedData());
       if (m_seedMode) config->pppAutoSeed = int(m_seedMode->GetSelectedData());
       double* offsets[] = {&config->datumOffsetX, &config->datumOffsetY, &config->datumOffsetZ};
-      for (std::size_t k = 0; k < m_distances.size(); ++k)
-        if (m_distances[k])
-          *offsets[k] =
-              m_units.ParseDistance(m_distances[k]->GetEditText(), 0, units::kMetre, true, nullptr, true, true);
+      // An offset that does not read keeps the one in force; its message has been shown.
+      for (std::size_t k = 0; k < m_distances.size(); ++k) {
+        if (!m_distances[k]) continue;
+        if (const auto offset =
+                m_units.ParseDistance(m_distances[k]->GetEditText(), 0, units::kMetre, true, nullptr, true, true))
+          *offsets[k] = *offset;
+        else
+          read = false;
+      }
       for (std::size_t band = 0; band < m_userBands.size(); ++band)
         if (G2DataLBandBeamConfig* user = UserBand(*config, kUserBands[band]); user && m_userBands[band])
           user->frequency = CSurveyUtility::ParseNumber(m_userBands[band]->GetEditText()) * 1000000.0;
@@ -390,6 +396,7 @@ void CGPSDlgLBand::ApplyTree() {
     case LBandFamily::None:
       break;
   }
+  return read;
 }
 
 COptionTreeItem* CGPSDlgLBand::Item(const QString& label) const {
@@ -465,8 +472,7 @@ bool CGPSDlgLBand::ValidateUserSatellite() {
 }
 
 void CGPSDlgLBand::OnOK() {
-  ApplyTree();
-  if (!ValidateUserSatellite()) return;
+  if (!ApplyTree() || !ValidateUserSatellite()) return;
   G2Base* driver = m_manager.Driver();
   if (driver && driver->RunConfigurationTask(kTaskConfigureLBand, m_title)) CKWDialog::OnOK();
 }

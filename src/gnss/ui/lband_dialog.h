@@ -40,7 +40,8 @@ class CGPSDlgLBand : public CKWDialog, public IOptionTreeTarget {
   ~CGPSDlgLBand() override;
 
   void BuildTree();
-  void ApplyTree();
+  /// Takes the tree into the service's settings; false when a typed offset did not read.
+  bool ApplyTree();
   void UpdateVisibility();
   void RefreshTexts();
   void FillDatumValues();

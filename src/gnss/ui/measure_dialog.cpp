@@ -301,7 +301,8 @@ void CGPSMeasureDlg::LeaveOccupation() {
 }
 
 void CGPSMeasureDlg::OnOK() {
-  if (m_bLeft) return;
+  // Only a complete occupation is stored, by whatever route OK came.
+  if (m_bLeft || !m_bComplete) return;
   SetNotices(false);
   if (m_host.GetLatestData(m_latest)) m_endTime = m_latest.position.time;
   if (!m_bPostProcessBegun) m_host.SetStatic(false);

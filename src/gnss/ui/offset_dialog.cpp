@@ -25,11 +25,14 @@ void CGPSOffsetDlg::OnInitDialog() {
 
 void CGPSOffsetDlg::OnFieldLeft(int field) {
   const QString typed = m_fields[field]->text();
-  if (field == 0)
-    m_azimuth = m_units.ParseDirection(typed, true).value_or(0.0);
-  else
-    (field == 1 ? m_horizontal : m_vertical) =
-        m_units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
+  const auto value = field == 0 ? m_units.ParseDirection(typed, true)
+                                : m_units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
+  // A text that does not read stays in its field for mending, and Store waits for it.
+  if (!value) {
+    m_fields[field]->Refuse();
+    return;
+  }
+  (field == 0 ? m_azimuth : field == 1 ? m_horizontal : m_vertical) = *value;
   ShowValues();
 }
 

@@ -397,11 +397,8 @@ void CPageGPSCfgRad::OnFrequencyField(const QString& typed) {
   if (m_linkKind == kLinkRadio && m_radioModel == 0x40000 && !IsRadioFrequencyInRange(megahertz)) {
     CPrompt prompt(CLoadStr(text::RadioFrequencyTitle), 4, this);
     prompt.ShowMessage(QSprintf(text::ValueOutsideRange, kLowestRadioFrequency, kHighestRadioFrequency));
-    Refresh();
-    // Back in the field with the old text selected, for another try.
-    m_frequencyField->setFocus();
-    m_frequencyField->selectAll();
-    return;
+    // The text stays in the field for another try; OK waits for it, and nothing is written.
+    return m_frequencyField->Refuse();
   }
   m_settings.frequency = megahertz * 1000000.0;
   m_manager.Config().m_Profile.RadioFrequency = megahertz;
@@ -453,7 +450,7 @@ void CPageGPSCfgRad::OnAntenna() {
 }
 
 void CPageGPSCfgRad::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   // The driver's task tells the user of a failed write itself; the page closes all the same.
   if (m_readDone == 1) RunRadioTask(kLinkWriteRadio);
   CKWDialog::OnOK();

@@ -292,33 +292,24 @@ void CGPSDlgRefKnown::Update() {
         gridShown ? units.FormatDistance(grid[std::size_t(axis)], kFromMetres) : none);
   for (int i = kLatitude; i <= kHeight; ++i) m_fields[std::size_t(i)]->setEnabled(!m_gridEntry);
   for (int i = kNorthing; i <= kElevation; ++i) m_fields[std::size_t(i)]->setEnabled(m_gridEntry);
+  m_converted = good;
   if (OkButton()) OkButton()->setEnabled(good);
 }
 
 void CGPSDlgRefKnown::OnFieldLeft(int index) {
   CSurveyUtility& units = m_host.Units();
   const QString typed = m_fields[std::size_t(index)]->text();
-  const auto distance = [&] { return units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true); };
-  switch (index) {
-    case kLatitude:
-      m_latitude = units.ParseAngle(typed, units::kLatitude, units::kDegrees, true, nullptr, false, true, true);
-      break;
-    case kLongitude:
-      m_longitude = units.ParseAngle(typed, units::kLongitude, units::kDegrees, true, nullptr, false, true, true);
-      break;
-    case kHeight:
-      m_height = distance();
-      break;
-    case kNorthing:
-      m_northing = distance();
-      break;
-    case kEasting:
-      m_easting = distance();
-      break;
-    default:
-      m_elevation = distance();
-      break;
+  const auto angle = [&](int unit) { return units.ParseAngle(typed, unit, units::kDegrees, true, nullptr, false, true, true); };
+  const auto value = index == kLatitude    ? angle(units::kLatitude)
+                     : index == kLongitude ? angle(units::kLongitude)
+                                           : units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
+  // A text that does not read stays in its field for mending; the position keeps no value made of it.
+  if (!value) {
+    m_fields[std::size_t(index)]->Refuse();
+    return;
   }
+  double* const targets[] = {&m_latitude, &m_longitude, &m_height, &m_northing, &m_easting, &m_elevation};
+  *targets[index] = *value;
   Update();
   m_picked.reset();
 }
@@ -365,13 +356,18 @@ void CGPSDlgRefKnown::OnPointPicked(std::optional<ReferencePoint> point) {
 void CGPSDlgRefKnown::OnAntenna() { m_host.RunAntennaPage(); }
 
 void CGPSDlgRefKnown::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField() || !m_converted) return;
   G2Data snapshot;
   if (m_host.GetLatestData(snapshot)) {
     const G2DataPosGeod& own = snapshot.position.geodetic;
     const std::optional<double> distance =
         m_host.DistanceBetween(m_latitude, m_longitude, m_height, own.latitude, own.longitude, own.height);
-    if (distance && *distance > kReferenceDistanceLimit) {
+    // A distance that can't be computed proves nothing: the position is not taken on trust.
+    if (!distance || !std::isfinite(*distance)) {
+      Tell(*this, CLoadStr(text::RefKnownNotCompared));
+      return;
+    }
+    if (*distance > kReferenceDistanceLimit) {
       Tell(*this, QSprintf(text::RefKnownTooFar, *distance * 0.001));
       return;
     }

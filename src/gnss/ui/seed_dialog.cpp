@@ -127,27 +127,41 @@ void CGPSDlgSeed::ShowValues() {
 
 void CGPSDlgSeed::OnValue(int index, const QString& typed) {
   CSurveyUtility& units = m_host.Units();
-  const auto distance = [&] { return units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true); };
+  const bool angle = m_mode == kGeodetic && index < 2;
+  const auto value =
+      angle ? units.ParseAngle(typed, index == 0 ? units::kLatitude : units::kLongitude, units::kDegrees, true, nullptr,
+                               false, true, true)
+            : units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
+  // A text that does not read stays in its field for mending, and the seed keeps no value made of it.
+  if (!value) {
+    m_values[std::size_t(index)]->Refuse();
+    return;
+  }
   if (m_mode == kGeodetic) {
     if (index == 0)
-      m_seed.latitude = units.ParseAngle(typed, units::kLatitude, units::kDegrees, true, nullptr, false, true, true);
+      m_seed.latitude = *value;
     else if (index == 1)
-      m_seed.longitude = units.ParseAngle(typed, units::kLongitude, units::kDegrees, true, nullptr, false, true, true);
+      m_seed.longitude = *value;
     else
-      m_seed.height = distance();
+      m_seed.height = *value;
   } else if (index == 0) {
-    units.AssignFirstAxis(distance(), nullptr, &m_north, &m_east);
+    units.AssignFirstAxis(*value, nullptr, &m_north, &m_east);
   } else if (index == 1) {
-    units.AssignSecondAxis(distance(), nullptr, &m_north, &m_east);
+    units.AssignSecondAxis(*value, nullptr, &m_north, &m_east);
   } else {
-    m_elevation = distance();
+    m_elevation = *value;
   }
   ShowValues();
 }
 
 void CGPSDlgSeed::OnDeviation(int index, const QString& typed) {
   CSurveyUtility& units = m_host.Units();
-  const double value = units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
+  const auto typedValue = units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
+  if (!typedValue) {
+    m_deviations[std::size_t(index)]->Refuse();
+    return;
+  }
+  const double value = *typedValue;
   if (index == 2)
     m_seed.sigmaHeight = value;
   else if (m_mode == kGeodetic)
@@ -186,7 +200,7 @@ void CGPSDlgSeed::OnPickPoint() {
 }
 
 void CGPSDlgSeed::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   if (m_mode == kGrid && !GridToGeodetic()) {
     CPrompt prompt(GetTitle(), 4, this);
     prompt.ShowMessage(CLoadStr(text::SeedNotConverted), {}, nullptr, kIconOk, kIconOkDisabled);

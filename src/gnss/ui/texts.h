@@ -434,6 +434,10 @@ inline constexpr Text RefKnownTooFar{
     26977,
     "The position is %.3f km from the receiver's own. Check the point and the coordinate system; the reference is "
     "not set."};
+inline constexpr Text RefKnownNotCompared{
+    76031,
+    "The position could not be compared with the receiver's own. Check the position and the coordinate system; the "
+    "reference is not set."};
 inline constexpr Text RefKnownStorePoint{26978, "Store the reference position as a point?"};
 inline constexpr Text RefKnownStoreTitle{26979, "Reference Point"};
 inline constexpr Text RefGeodeticEntry{76013, "Latitude and longitude"};

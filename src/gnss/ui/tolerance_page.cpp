@@ -180,16 +180,21 @@ long CPageGPSCfgTol::OnOptionTreeNotify(int code, COptionTreeItem* item) {
   return 0;
 }
 
-void CPageGPSCfgTol::ReadItems() {
+int CPageGPSCfgTol::ReadItems() {
   structToleranceG2& mode = Mode();
+  int unread = -1;
   const auto integer = [this](int item, int& field) {
     if (COptionTreeItemEdit* edit = Edit(item)) field = edit->GetEditInt();
   };
   // A deviation reads as the display unit's distance; an untouched text keeps the stored value exactly.
-  const auto deviation = [this](int item, const QString& shown, double& field) {
+  // A text that does not read leaves the stored value, and OK names the item.
+  const auto deviation = [this, &unread](int item, const QString& shown, double& field) {
     COptionTreeItemEdit* edit = Edit(item);
     if (!edit || edit->GetEditText() == shown) return;
-    field = m_units.ParseDistance(edit->GetEditText(), 0, units::kMetre, false, nullptr, false, true);
+    if (const auto value = m_units.ParseDistance(edit->GetEditText(), 0, units::kMetre, false, nullptr, false, true))
+      field = *value;
+    else
+      unread = item;
   };
   if (COptionTreeItemComboBox* solution = Combo(kSolution); solution && solution->Combo()->currentIndex() >= 0)
     mode.Solution = static_cast<int>(solution->GetSelectedData());
@@ -206,11 +211,12 @@ void CPageGPSCfgTol::ReadItems() {
   integer(kTime6, mode.PPTime6SV);
   integer(kTime7, mode.PPTime7SV);
   integer(kTime8, mode.PPTime8SV);
+  return unread;
 }
 
 void CPageGPSCfgTol::OnOK() {
   m_description->Commit();
-  ReadItems();
+  const int unread = ReadItems();
   const structToleranceG2& mode = Mode();
   const Text* message = nullptr;
   COptionTreeItem* focus = nullptr;
@@ -229,6 +235,8 @@ void CPageGPSCfgTol::OnOK() {
   if (m_items[kObservations]) fails(mode.Observations < 1, text::EpochsRange, kObservations);
   if (m_items[kUsage])
     fails((mode.PPUsage == 1 || mode.PPUsage == 2) && mode.RealTime == 0, text::TimerNeedsRealTime, kUsage);
+  if (unread >= 0)
+    fails(true, unread == kStdDevHorizontal ? text::StdDevHorizontalRange : text::StdDevVerticalRange, unread);
   if (!message) {
     EndDialog(IdOk);
     return;

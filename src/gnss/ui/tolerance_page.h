@@ -72,7 +72,8 @@ class CPageGPSCfgTol : public CKWDialog, public IOptionTreeTarget {
   [[nodiscard]] structToleranceG2& Mode() const;
   void BuildTree();
   void UpdateEnabled();
-  void ReadItems();
+  /// Takes the items into the mode; the item whose text does not read, or -1.
+  int ReadItems();
   [[nodiscard]] COptionTreeItemEdit* Edit(int item) const;
   [[nodiscard]] COptionTreeItemCheckBox* Check(int item) const;
   [[nodiscard]] COptionTreeItemComboBox* Combo(int item) const;

@@ -534,8 +534,8 @@ void CT2DialogBar::EditTargetHeight() {
     QString error;
     double value = kUndefined;
     if (m_utility) {
-      value = m_utility->ParseDistance(prompt.GetInputText(), 0, 0, false, &error, false, true);
-      if (error.isEmpty()) value = m_utility->ConvertDistance(value, 0, 1);
+      if (const auto typed = m_utility->ParseDistance(prompt.GetInputText(), 0, 0, false, &error, false, true))
+        value = m_utility->ConvertDistance(*typed, 0, 1);
     } else {
       bool ok = false;
       value = prompt.GetInputText().trimmed().toDouble(&ok);

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -156,7 +157,14 @@ void CT2CfgMakeDlg::ModelChosen() {
   port.DataBits = int(m_driver.Model().dataBits);
   port.StopBits = int(m_driver.Model().stopBits);
   port.Parity = int(m_driver.Model().parity);
+  // The line settings come from the model; what the user typed in the fields stays, for OK to store.
+  const std::array<CEditEx*, 4> typedFields = {m_bluetooth, m_channel, m_station, m_remote};
+  QStringList typed;
+  for (CEditEx* field : typedFields) typed << field->text();
+  const QStringList shown = m_shownTyped;
   ShowPorts();
+  for (std::size_t k = 0; k < typedFields.size(); ++k)
+    if (k < std::size_t(shown.size()) && typed[int(k)] != shown[int(k)]) typedFields[k]->SetText(typed[int(k)]);
 }
 
 void CT2CfgMakeDlg::ShowPorts() {
@@ -173,6 +181,7 @@ void CT2CfgMakeDlg::ShowPorts() {
   m_channel->SetText(QString::number(radio.GetChannel()));
   m_station->SetText(QString::number(radio.GetStationAddress()));
   m_remote->SetText(QString::number(radio.GetRemoteAddress()));
+  m_shownTyped = {m_bluetooth->text(), m_channel->text(), m_station->text(), m_remote->text()};
 }
 
 bool CT2CfgMakeDlg::ReadFields() {
@@ -514,11 +523,9 @@ void CT2SetAngleDlg::OnInitDialog() {
 
 bool CT2SetAngleDlg::ReadAngles(double& horizontal, double& zenith) {
   const auto read = [this](CEditEx* field, const Text& label, double& into) {
-    QString error;
     std::optional<double> value;
     if (m_utility) {
-      const double parsed = m_utility->ParseAngle(field->text(), 0, 0, false, &error, false, true, true);
-      if (error.isEmpty()) value = parsed;
+      value = m_utility->ParseAngle(field->text(), 0, 0, false, nullptr, false, true, true);
     } else {
       value = ReadDouble(field->text().trimmed());
     }

@@ -62,6 +62,9 @@ class CT2CfgMakeDlg : public CKWDialog {
   CEditEx* m_channel;
   CEditEx* m_station;
   CEditEx* m_remote;
+  /// The texts the screen last showed in the Bluetooth, channel, station and remote fields: a field whose text
+  /// differs holds what the user typed, which a new model keeps.
+  QStringList m_shownTyped;
 };
 
 /// The distance measurement page: EDM mode, time-out, distance limits, prism offsets, guide light level and

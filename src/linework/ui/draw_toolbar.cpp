@@ -209,9 +209,9 @@ void CDrawToolbar::BuildControls() {
   if (CEditEx* turnEdit = m_turnList->InnerEdit())
     connect(turnEdit, &CEditEx::Committed, this, [this](const QString& typed) {
       if (!m_ready) return;
-      QString error;
-      const double angle = m_units.ParseAngle(typed, 0, 0, false, &error, true, true, true);
-      if (error.isEmpty()) m_session.values.turnAngle = angle;
+      const auto angle = m_units.ParseAngle(typed, 0, 0, true, nullptr, true, true, true);
+      if (!angle) return m_turnList->InnerEdit()->Refuse();
+      m_session.values.turnAngle = *angle;
       UpdateControls();
     });
   for (CEditEx* field : {m_distanceField, m_directionField, m_startDirectionField, m_radiusField, m_arcValueField}) {
@@ -482,32 +482,47 @@ std::optional<double> CDrawToolbar::ReturnedValue(CEditEx* field, int recalls) {
 
 void CDrawToolbar::ValueTyped(QObject* field, const QString& typed, bool leaving) {
   DrawValues& values = m_session.values;
-  QString error;
+  // A text that does not read leaves the value undefined, so that no segment is drawn or stored from it; left,
+  // it stays in its field for mending.
+  std::optional<double> value;
+  double* target = nullptr;
   if (field == m_distanceField) {
-    values.distance = m_units.ParseDistance(typed, 0, 0, false, &error, true, true);
+    value = m_units.ParseDistance(typed, 0, 0, false, nullptr, true, true);
+    target = &values.distance;
   } else if (field == m_directionField || field == m_startDirectionField) {
     const std::optional<double> returned =
         leaving ? ReturnedValue(static_cast<CEditEx*>(field), kDirectionBetweenPoints) : std::nullopt;
     // The session holds north azimuths: a recall answers with one, and a typed direction becomes one.
-    values.direction = returned ? *returned : m_units.ParseDirection(typed, false, &error).value_or(0.0);
+    value = returned ? returned : m_units.ParseDirection(typed, leaving);
+    target = &values.direction;
   } else if (field == m_radiusField) {
-    values.radius = m_units.ParseDistance(typed, 0, 0, leaving, &error, true, true);
+    value = m_units.ParseDistance(typed, 0, 0, leaving, nullptr, true, true);
+    target = &values.radius;
   } else if (field == m_arcValueField) {
-    values.arcValue = values.arcKind == ArcValueKind::Delta
-                          ? m_units.ParseAngle(typed, 0, 0, false, &error, true, true, true)
-                          : m_units.ParseDistance(typed, 0, 0, leaving, &error, true, true);
+    value = values.arcKind == ArcValueKind::Delta ? m_units.ParseAngle(typed, 0, 0, leaving, nullptr, true, true, true)
+                                                  : m_units.ParseDistance(typed, 0, 0, leaving, nullptr, true, true);
+    target = &values.arcValue;
   }
+  if (target) *target = value.value_or(kUndefined);
   if (!leaving) return RedrawPreview();
+  if (target && !value) {
+    RedrawPreview();
+    return static_cast<CEditEx*>(field)->Refuse();
+  }
   if (QLMView* view = m_host.MapView()) view->SetStatusText({}, 0);
   UpdateControls();
 }
 
 void CDrawToolbar::DistanceLeft() {
-  QString error;
   const std::optional<double> returned = ReturnedValue(m_distanceField, kDistanceBetweenPoints | kLaserDistance);
-  m_session.values.distance =
-      returned ? *returned : m_units.ParseDistance(m_distanceField->text(), 0, 0, true, &error, true, true);
+  const std::optional<double> distance =
+      returned ? returned : m_units.ParseDistance(m_distanceField->text(), 0, 0, true, nullptr, true, true);
+  m_session.values.distance = distance.value_or(kUndefined);
   if (QLMView* view = m_host.MapView()) view->SetStatusText({}, 0);
+  if (!distance) {
+    RedrawPreview();
+    return m_distanceField->Refuse();
+  }
   if (dbl_lessThan(m_session.values.distance, 0.0, kNegativeTolerance)) {
     CPrompt prompt(CLoadStr(text::DrawNegativeDistanceTitle), kPromptKind, window());
     prompt.ShowMessage(CLoadStr(text::DrawNegativeDistance));

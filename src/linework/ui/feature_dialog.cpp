@@ -160,7 +160,7 @@ void CFeatureDlg::Refuse(int row, const QString& message) {
 }
 
 void CFeatureDlg::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   // An open cell editor hands its text to the cell as it loses the focus.
   m_grid->setFocus();
   if (m_shown) {

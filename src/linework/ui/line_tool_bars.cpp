@@ -148,9 +148,8 @@ void CLinePartitionToolbar::ValueTyped(const QString& typed) {
     const int count = typed.trimmed().toInt(&ok);
     m_count = ok ? count : 0;
   } else {
-    QString error;
-    m_spacing = m_units.ParseDistance(typed, 0, 0, false, &error, true, true);
-    if (!error.isEmpty()) m_spacing = 0;
+    // A spacing that does not read is none: the segment gets no points and Store stays off.
+    m_spacing = m_units.ParseDistance(typed, 0, 0, false, nullptr, true, true).value_or(0);
   }
   segment_pnt* vertex = Segment();
   m_points = vertex ? PartitionSegment(m_figures, vertex, m_kind, m_kind == PartitionKind::Count ? m_count : m_spacing)
@@ -251,9 +250,11 @@ COffsetToolbar::COffsetToolbar(CSurveyUtility& units, CFigures& figures, ILineTo
   grid->addWidget(m_buttons[0], 2, 0, 1, 2);
   grid->addWidget(m_buttons[1], 2, 2, 1, 2);
   for (int column = 0; column < 4; ++column) grid->setColumnStretch(column, column % 2 == 0 ? 2 : 3);
+  // A text that does not read leaves no station or offset: nothing is drawn and Store has no point. Left, it
+  // stays in its field for mending.
   const auto parse = [this](const QString& typed, bool leaving) {
     QString error;
-    return m_units.ParseDistance(typed, 0, 0, leaving, &error, true, true);
+    return m_units.ParseDistance(typed, 0, 0, leaving, &error, true, true).value_or(kUndefined);
   };
   connect(m_stationField, &QLineEdit::textEdited, this, [this, parse](const QString& typed) {
     m_station = parse(typed, false);
@@ -263,14 +264,17 @@ COffsetToolbar::COffsetToolbar(CSurveyUtility& units, CFigures& figures, ILineTo
     m_offset = parse(typed, false);
     Redraw();
   });
-  connect(m_stationField, &CEditEx::Committed, this, [this, parse](const QString& typed) {
-    m_station = parse(typed, true);
+  const auto left = [this, parse](CEditEx* field, double& value) {
+    value = parse(field->text(), true);
+    if (!IsDefined(value)) {
+      Button(kStore)->setEnabled(false);
+      Redraw();
+      return field->Refuse();
+    }
     Refresh();
-  });
-  connect(m_offsetField, &CEditEx::Committed, this, [this, parse](const QString& typed) {
-    m_offset = parse(typed, true);
-    Refresh();
-  });
+  };
+  connect(m_stationField, &CEditEx::Committed, this, [this, left] { left(m_stationField, m_station); });
+  connect(m_offsetField, &CEditEx::Committed, this, [this, left] { left(m_offsetField, m_offset); });
   connect(m_pointField, &CEditEx::Committed, this, [this] { PointLeft(); });
   m_pointField->installEventFilter(this);
   m_stationField->installEventFilter(this);

@@ -314,13 +314,20 @@ void CTemplateOpenToolbar::PointTyped(const QString& text) {
 }
 
 void CTemplateOpenToolbar::RotationTyped(const QString& text, bool leaving) {
-  // A rotation that can't be read counts as none.
   // The rotation is an angle turned about the insertion point, not a direction: "130" is 130 in every project.
-  const double rotation = m_units.ParseAngle(text, 0, 0, leaving, nullptr, true, true, true);
-  m_rotation = IsDefined(rotation) ? rotation : 0.0;
+  // An empty rotation is none; one that can't be read holds the template back until it is mended.
+  const std::optional<double> rotation =
+      text.trimmed().isEmpty() ? 0.0 : m_units.ParseAngle(text, 0, 0, leaving, nullptr, true, true, true);
+  m_rotationUnread = !rotation;
+  if (rotation) m_rotation = *rotation;
   if (m_insertion) TransformToInsertion();
   Redraw();
-  if (leaving) RefreshFields();
+  if (!leaving) return UpdateButtons();
+  if (m_rotationUnread) {
+    UpdateButtons();
+    return m_rotationField->Refuse();
+  }
+  RefreshFields();
 }
 
 void CTemplateOpenToolbar::TransformToInsertion() {
@@ -329,6 +336,7 @@ void CTemplateOpenToolbar::TransformToInsertion() {
 
 void CTemplateOpenToolbar::RefreshFields() {
   m_pointField->SetText(m_insertion ? m_insertion->name : QString());
+  m_rotationUnread = false;
   m_rotationField->SetText(m_units.FormatAngle(m_rotation, 0, 0, 0, -1));
   UpdateButtons();
   Redraw();
@@ -339,10 +347,11 @@ void CTemplateOpenToolbar::UpdateButtons() {
   if (!next) return;
   const QString caption = CLoadStr(m_step == kChooseInsertion ? text::TemplateNext : text::TemplatePlace);
   if (next->text() != caption) FitCaption(*next, caption);
-  next->setEnabled(m_step == kChooseBase || m_insertion.has_value());
+  next->setEnabled(!m_rotationUnread && (m_step == kChooseBase || m_insertion.has_value()));
 }
 
 void CTemplateOpenToolbar::OnNext() {
+  if (m_rotationUnread) return;
   if (m_step == kChooseInsertion) {
     if (m_insertion) GoToStep(kChooseBase);
     return;

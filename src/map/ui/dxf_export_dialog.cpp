@@ -13,11 +13,13 @@
 #include <QCheckBox>
 #include <QLabel>
 
-double DxfTextHeightOf(const QString& typed) {
+std::optional<double> DxfTextHeightOf(const QString& typed) {
   QString kept;
   for (const QChar c : typed)
     if (c.isDigit() || c == u'.' || c == u'+' || c == u'-') kept += c;
-  return ReadDouble(kept).value_or(0.0);
+  const std::optional<double> height = ReadDouble(kept);
+  if (!height || !(*height > 0)) return std::nullopt;
+  return height;
 }
 
 CDlgExportDXF::CDlgExportDXF(DxfExportOptions& settings, QLMDxf& writer, const IDxfExportSource& source,
@@ -91,7 +93,7 @@ DxfExportOptions CDlgExportDXF::FromControls() const {
   o.elevationLayer = m_fields[kElevationLayer]->text();
   o.descriptionLayer = m_fields[kDescriptionLayer]->text();
   o.noteLayer = m_fields[kNoteLayer]->text();
-  o.textHeight = DxfTextHeightOf(m_fields[kTextHeight]->text());
+  o.textHeight = DxfTextHeightOf(m_fields[kTextHeight]->text()).value_or(o.textHeight);
   return o;
 }
 
@@ -109,7 +111,14 @@ QString CDlgExportDXF::ChooseFile() {
 }
 
 void CDlgExportDXF::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
+  // A text height that does not read is no height to write: the user mends it before the file is chosen.
+  if (m_fields[kTextHeight]->isEnabled() && !DxfTextHeightOf(m_fields[kTextHeight]->text())) {
+    CPrompt(GetTitle(), 4, this).ShowMessage(CLoadStr(text::DxfExportTextHeightInvalid));
+    m_fields[kTextHeight]->setFocus();
+    m_fields[kTextHeight]->selectAll();
+    return;
+  }
   const QString path = ChooseFile();
   if (path.isEmpty()) return;
   const DxfExportOptions chosen = FromControls();

@@ -9,6 +9,7 @@
 #include "ui/dialog.h"
 
 #include <functional>
+#include <optional>
 
 class CEditEx;
 class QCheckBox;
@@ -50,5 +51,6 @@ class CDlgExportDXF : public CKWDialog {
   QWidget* m_heightRow = nullptr;
 };
 
-/// A typed text height with only its digits, point and signs kept, as a number; 0 for none.
-[[nodiscard]] double DxfTextHeightOf(const QString& typed);
+/// A typed text height with only its digits, point and signs kept, as a number; none for a text that does not
+/// read as a positive number.
+[[nodiscard]] std::optional<double> DxfTextHeightOf(const QString& typed);

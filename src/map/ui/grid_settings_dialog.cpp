@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+
 C3DSettingsDlg::C3DSettingsDlg(C3DGridSettings& grids, IMapHost& host, QWidget* parent)
     : CKWDialog(parent), m_grids(grids), m_host(host) {
   SetTitle(CLoadStr(text::GridSettingsTitle));
@@ -58,19 +60,28 @@ void C3DSettingsDlg::ShowValues() {
   m_vertEdges->setChecked(m_grids.verticalEdges == 1);
 }
 
-void C3DSettingsDlg::ReadControls() {
-  double* targets[8] = {&m_grids.origin.easting, &m_grids.origin.northing, &m_grids.origin.elevation,
-                        &m_grids.extentX,        &m_grids.extentY,         &m_grids.spacingX,
-                        &m_grids.spacingY,       &m_grids.verticalHeight};
-  for (int i = 0; i < 8; ++i) *targets[i] = m_host.ParseDistance(m_fields[i]->text());
+bool C3DSettingsDlg::ReadControls() {
   m_grids.xyFaces = m_xyFaces->isChecked() ? 1 : 0;
   m_grids.verticalFaces = m_vertFaces->isChecked() ? 1 : 0;
   m_grids.verticalEdges = m_vertEdges->isChecked() ? 1 : 0;
+  double* targets[8] = {&m_grids.origin.easting, &m_grids.origin.northing, &m_grids.origin.elevation,
+                        &m_grids.extentX,        &m_grids.extentY,         &m_grids.spacingX,
+                        &m_grids.spacingY,       &m_grids.verticalHeight};
+  // A field whose text does not read keeps the focus and its text, and no value of the grid changes.
+  std::optional<double> values[8];
+  for (int i = 0; i < 8; ++i) {
+    values[i] = m_host.ParseDistance(m_fields[i]->text());
+    if (!values[i]) {
+      m_fields[i]->Refuse();
+      return false;
+    }
+  }
+  for (int i = 0; i < 8; ++i) *targets[i] = *values[i];
+  return true;
 }
 
 void C3DSettingsDlg::OnEditKillFocus() {
-  ReadControls();
-  if (m_grids.xyOn) m_grids.BuildXYGrid(1);
+  if (ReadControls() && m_grids.xyOn) m_grids.BuildXYGrid(1);
 }
 
 void C3DSettingsDlg::OnChecks() {
@@ -84,8 +95,7 @@ void C3DSettingsDlg::OnDefault() {
 }
 
 void C3DSettingsDlg::OnPickOrigin() {
-  ReadControls();
-  EndDialog(kPickOrigin);
+  if (ReadControls()) EndDialog(kPickOrigin);
 }
 
 void C3DSettingsDlg::OnOK() {

@@ -36,7 +36,8 @@ class C3DSettingsDlg : public CKWDialog {
   [[nodiscard]] QCheckBox* VerticalEdgesBox() const { return m_vertEdges; }
 
  private:
-  void ReadControls();
+  /// Takes the fields and checks into the grid settings; false when a field refused its text.
+  bool ReadControls();
   void OnChecks();
 
   C3DGridSettings& m_grids;

@@ -115,12 +115,11 @@ void CAutoLocTHDlg::OnModeChosen() {
 void CAutoLocTHDlg::OnHeightLeft(int which) {
   ReadFields();
   CEditEx* edit = m_heights[which - 1];
-  QString error;
-  const double value =
-      m_utility.ParseDistance(edit->text(), units::kCurrentUnit, units::kCurrentUnit, false, &error, true, true);
+  const auto value =
+      m_utility.ParseDistance(edit->text(), units::kCurrentUnit, units::kCurrentUnit, false, nullptr, true, true);
   // A text that doesn't evaluate stays as typed; OK reports it.
-  if (!error.isEmpty() || !IsDefined(value)) return;
-  edit->SetText(m_utility.FormatDistance(value));
+  if (!value || !IsDefined(*value)) return;
+  edit->SetText(m_utility.FormatDistance(*value));
   UpdateSwitch();
 }
 
@@ -130,15 +129,15 @@ int CAutoLocTHDlg::Apply() {
   for (int which = 1; which <= 3; ++which) {
     CEditEx* edit = m_heights[which - 1];
     QString error;
-    const double metres =
+    const auto metres =
         m_utility.ParseDistance(edit->text(), units::kCurrentUnit, units::kMetre, false, &error, true, true);
-    if (!error.isEmpty()) {
+    if (!metres) {
       CPrompt(GetTitle(), kMessageIcon, this).ShowMessage(error);
       edit->setFocus();
       edit->selectAll();
       return 0;
     }
-    m_record.SetHeight(which, metres);
+    m_record.SetHeight(which, *metres);
   }
   m_record.SetMode(m_modeIndex);
   return 1;

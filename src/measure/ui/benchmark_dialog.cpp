@@ -64,9 +64,9 @@ CDlgShootBm::CDlgShootBm(CSvPnts& store, CTDSRaw* raw, const CSurveyUtility& uti
   for (CEditEx* edit : {m_name, m_elevationEdit, m_targetEdit, m_heightEdit}) edit->Init(kValueEntry, this);
 
   const auto distance = [this](CEditEx* edit, double& into) {
-    QString error;
-    const double value = m_utility.ParseDistance(edit->text(), 0, 0, true, &error, true, true);
-    if (error.isEmpty()) into = value;
+    const auto value = m_utility.ParseDistance(edit->text(), 0, 0, true, nullptr, true, true);
+    if (!value) return edit->Refuse();
+    into = *value;
     Display();
   };
   connect(m_elevationEdit, &CEditEx::Committed, this, [=, this] { distance(m_elevationEdit, m_elevation); });
@@ -133,7 +133,7 @@ void CDlgShootBm::Display() {
 }
 
 void CDlgShootBm::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   Display();
   const Pnt* occupied = m_setup.GetOccupiedPnt();
   if (!IsDefined(m_station) || !occupied) return;

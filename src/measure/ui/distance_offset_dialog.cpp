@@ -66,9 +66,15 @@ CDistOffsetDlg::CDistOffsetDlg(T2& driver, const CSurveyUtility& utility, QWidge
     m_atInstrument = 0;
     UpdateControls();
   });
-  connect(m_alongEdit, &CEditEx::Committed, this, [this] { ReadOffset(m_alongEdit, m_along); });
-  connect(m_leftRightEdit, &CEditEx::Committed, this, [this] { ReadOffset(m_leftRightEdit, m_leftRight); });
-  connect(m_verticalEdit, &CEditEx::Committed, this, [this] { ReadOffset(m_verticalEdit, m_vertical); });
+  connect(m_alongEdit, &CEditEx::Committed, this, [this] {
+    if (ReadOffset(m_alongEdit, m_along)) UpdateControls();
+  });
+  connect(m_leftRightEdit, &CEditEx::Committed, this, [this] {
+    if (ReadOffset(m_leftRightEdit, m_leftRight)) UpdateControls();
+  });
+  connect(m_verticalEdit, &CEditEx::Committed, this, [this] {
+    if (ReadOffset(m_verticalEdit, m_vertical)) UpdateControls();
+  });
 }
 
 CDistOffsetDlg::~CDistOffsetDlg() = default;
@@ -82,10 +88,17 @@ void CDistOffsetDlg::OnInitDialog() {
   m_alongEdit->selectAll();
 }
 
-void CDistOffsetDlg::ReadOffset(CEditEx* edit, double& offset) {
-  // The size only: the direction comes from the button beside it.
-  offset = std::fabs(m_utility.ParseDistance(edit->text(), 0, 0, true, nullptr, true, true));
-  UpdateControls();
+bool CDistOffsetDlg::ReadOffset(CEditEx* edit, double& offset) {
+  // The size only: the direction comes from the button beside it. An emptied field is no offset; a text that
+  // does not read stays in the field for mending.
+  const std::optional<double> typed =
+      edit->text().trimmed().isEmpty() ? 0.0 : m_utility.ParseDistance(edit->text(), 0, 0, true, nullptr, true, true);
+  if (!typed) {
+    edit->Refuse();
+    return false;
+  }
+  offset = std::fabs(*typed);
+  return true;
 }
 
 void CDistOffsetDlg::UpdateControls() {
@@ -100,9 +113,10 @@ void CDistOffsetDlg::UpdateControls() {
 }
 
 void CDistOffsetDlg::OnOK() {
-  ReadOffset(m_alongEdit, m_along);
-  ReadOffset(m_leftRightEdit, m_leftRight);
-  ReadOffset(m_verticalEdit, m_vertical);
+  // Every field is read as it stands; one that does not read keeps the dialog open, and no shot is taken.
+  if (!ReadOffset(m_alongEdit, m_along) || !ReadOffset(m_leftRightEdit, m_leftRight) ||
+      !ReadOffset(m_verticalEdit, m_vertical))
+    return;
   if (!m_alongPositive) m_along = -m_along;
   if (!m_leftRightPositive) m_leftRight = -m_leftRight;
   if (!m_verticalPositive) m_vertical = -m_vertical;

@@ -42,7 +42,8 @@ class CDistOffsetDlg : public CKWDialog {
 
  private:
   void UpdateControls();
-  void ReadOffset(CEditEx* edit, double& offset);
+  /// Takes the size typed in `edit`; false when it does not read (the field keeps it, with the focus).
+  bool ReadOffset(CEditEx* edit, double& offset);
 
   T2& m_driver;
   const CSurveyUtility& m_utility;

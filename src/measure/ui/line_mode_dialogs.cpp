@@ -171,10 +171,10 @@ CLineDistOffsetDlg::CLineDistOffsetDlg(ShotGridServices services, QWidget* paren
 
 void CLineDistOffsetDlg::ReadOffset(int which) {
   if (const CSurveyUtility* utility = m_services.utility) {
-    QString error;
-    const double value = utility->ParseDistance(m_edits[which]->text(), 0, 0, true, &error, true, true);
+    const auto value = utility->ParseDistance(m_edits[which]->text(), 0, 0, true, nullptr, true, true);
+    if (!value || !IsDefined(*value)) return m_edits[which]->Refuse();
     // Only the direction button gives the sign.
-    if (error.isEmpty() && IsDefined(value)) Table().offsets[which] = std::fabs(value);
+    Table().offsets[which] = std::fabs(*value);
   }
   ShowOffsets();
 }

@@ -38,17 +38,17 @@ CDlgManualShot::CDlgManualShot(const CSurveyUtility& utility, QWidget* parent) :
     edit->Init(kValueEntry, this);
   }
   const auto angle = [this](CEditEx* edit, double& into) {
-    QString error;
-    const double value = m_utility.ParseAngle(edit->text(), 0, 0, true, &error, true, true, true);
-    if (error.isEmpty()) into = value;
+    const auto value = m_utility.ParseAngle(edit->text(), 0, 0, true, nullptr, true, true, true);
+    if (!value) return edit->Refuse();
+    into = *value;
     Display();
   };
   connect(m_horizontalEdit, &CEditEx::Committed, this, [=, this] { angle(m_horizontalEdit, m_horizontal); });
   connect(m_zenithEdit, &CEditEx::Committed, this, [=, this] { angle(m_zenithEdit, m_zenith); });
   connect(m_slopeEdit, &CEditEx::Committed, this, [this] {
-    QString error;
-    const double value = m_utility.ParseDistance(m_slopeEdit->text(), 0, 0, true, &error, true, true);
-    if (error.isEmpty()) m_slope = value;
+    const auto value = m_utility.ParseDistance(m_slopeEdit->text(), 0, 0, true, nullptr, true, true);
+    if (!value) return m_slopeEdit->Refuse();
+    m_slope = *value;
     Display();
   });
 }
@@ -97,9 +97,9 @@ CManualDistanceDlg::CManualDistanceDlg(T2& driver, const CSurveyUtility& utility
   connect(m_horizontal, &QRadioButton::clicked, this, [this] { m_kind = 0; });
   connect(m_edit, &CEditEx::Committed, this, [this] {
     if (m_waiting) return;
-    QString error;
-    const double value = m_utility.ParseDistance(m_edit->text(), 0, 0, true, &error, true, true);
-    if (error.isEmpty()) m_distance = value;
+    const auto value = m_utility.ParseDistance(m_edit->text(), 0, 0, true, nullptr, true, true);
+    if (!value) return m_edit->Refuse();
+    m_distance = *value;
     m_edit->SetText(m_utility.FormatDistance(m_distance));
   });
   connect(&m_driver, &T2::DistoReadingReady, this, &CManualDistanceDlg::OnRangefinderReading, Qt::QueuedConnection);

@@ -189,7 +189,7 @@ void CMultiSetListDlg::OnObservations() {
 }
 
 void CMultiSetListDlg::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   structMultiSetListRec* set = m_rounds.selectedSet;
   if (!set) m_rounds.newName = m_nameEdit->text().trimmed();
   if (m_driver) {

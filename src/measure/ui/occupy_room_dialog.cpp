@@ -45,12 +45,10 @@ COccupyRoomDlg::COccupyRoomDlg(CSurveyController& controller, CTDSRaw& raw, T2* 
   for (int i = 0; i < 4; ++i) {
     m_fields[i]->Init(kValueEntry, this);
     connect(m_fields[i], &CEditEx::Committed, this, [this, i] {
-      QString error;
-      const double value = m_utility.ParseDistance(m_fields[i]->text(), 0, 0, true, &error, true, true);
-      if (error.isEmpty()) {
-        double* targets[] = {&m_height, &m_origin.easting, &m_origin.northing, &m_origin.elevation};
-        *targets[i] = value;
-      }
+      const auto value = m_utility.ParseDistance(m_fields[i]->text(), 0, 0, true, nullptr, true, true);
+      if (!value) return m_fields[i]->Refuse();
+      double* targets[] = {&m_height, &m_origin.easting, &m_origin.northing, &m_origin.elevation};
+      *targets[i] = *value;
       RefreshFields();
     });
   }
@@ -101,7 +99,7 @@ void COccupyRoomDlg::RefreshFields() {
 }
 
 void COccupyRoomDlg::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   if (m_frame.statusText) m_frame.statusText(CLoadStr(text::OccupyRoomFirstShot));
   if (m_frame.setMeasureMode) m_frame.setMeasureMode(kOccupyRoomMode);
   m_count = 0;
@@ -109,7 +107,7 @@ void COccupyRoomDlg::OnOK() {
 }
 
 void COccupyRoomDlg::OnCompute() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   const double direction = kBaselineDirections[m_directionIndex];
   const std::optional<OccupyRoomSetup> room = ComputeOccupyRoom(m_origin, m_shots[0], m_shots[1], direction, m_height);
   // Two shots to one point give the baseline no direction.

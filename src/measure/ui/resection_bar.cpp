@@ -264,9 +264,10 @@ void CResectionToolbar::OnPointPicked(const Pnt& point) {
 }
 
 void CResectionToolbar::OnHeightLeft() {
-  QString error;
-  const double height = m_utility.ParseDistance(m_heightEdit->text(), 0, 0, true, &error, true, true);
-  m_solver.instrumentHeight = error.isEmpty() ? height : 0.0;
+  // A height that does not read stays in its field for mending; the resection keeps the height in force.
+  const auto height = m_utility.ParseDistance(m_heightEdit->text(), 0, 0, true, nullptr, true, true);
+  if (!height) return m_heightEdit->Refuse();
+  m_solver.instrumentHeight = *height;
   m_heightEdit->SetText(m_utility.FormatDistance(m_solver.instrumentHeight));
   Solve();
 }

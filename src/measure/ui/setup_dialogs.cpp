@@ -171,22 +171,20 @@ void COrientateSetupDlg::BacksightChanged() {
 }
 
 void COrientateSetupDlg::HeightChanged() {
-  QString error;
-  const double height = m_utility.ParseDistance(m_height->text(), 0, 0, true, &error, true, true);
-  if (error.isEmpty()) {
-    m_setup.setup.instrumentHeight = height;
-    m_setup.setup.heightSet = 1;
-  }
+  const auto height = m_utility.ParseDistance(m_height->text(), 0, 0, true, nullptr, true, true);
+  if (!height) return m_height->Refuse();
+  m_setup.setup.instrumentHeight = *height;
+  m_setup.setup.heightSet = 1;
   UpdateControls();
 }
 
 void COrientateSetupDlg::AzimuthChanged() {
   if (m_setup.azimuthOnly != 1) return;
-  if (const std::optional<double> azimuth = m_utility.ParseDirection(m_azimuth->text(), true)) {
-    // The setup record keeps the backsight's direction as it is shown.
-    m_setup.setup.backsightAzimuth = m_utility.ToDisplayDirection(*azimuth);
-    m_setup.setup.orientationSet = 1;
-  }
+  const std::optional<double> azimuth = m_utility.ParseDirection(m_azimuth->text(), true);
+  if (!azimuth) return m_azimuth->Refuse();
+  // The setup record keeps the backsight's direction as it is shown.
+  m_setup.setup.backsightAzimuth = m_utility.ToDisplayDirection(*azimuth);
+  m_setup.setup.orientationSet = 1;
   UpdateControls();
 }
 

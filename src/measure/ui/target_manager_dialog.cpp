@@ -29,12 +29,12 @@ constexpr int kEdmTableSize = 15;
 /// Reads a typed height in the current unit as metres.
 bool ParseMetres(const CSurveyUtility& utility, const QString& typed, double& metres, QString* error) {
   QString reason;
-  const double value = utility.ParseDistance(typed, units::kCurrentUnit, units::kMetre, false, &reason, true, true);
-  if (!reason.isEmpty()) {
+  const auto value = utility.ParseDistance(typed, units::kCurrentUnit, units::kMetre, false, &reason, true, true);
+  if (!value) {
     if (error) *error = reason;
     return false;
   }
-  metres = value;
+  metres = *value;
   return true;
 }
 
@@ -259,10 +259,7 @@ void CTargetManager::OnInitDialog() {
   m_targetCombo->setFocus();
 }
 
-bool CTargetManager::SaveControls() {
-  CommitFocusedField();
-  return true;
-}
+bool CTargetManager::SaveControls() { return CommitFocusedField(); }
 
 QString CTargetManager::FormatHeight(double metres) const { return FormatMetres(m_utility, metres); }
 

@@ -133,7 +133,13 @@ void CTravDefineDlg::OnFieldKillFocus() {
   traverse.closingReference.name = m_reference->text().trimmed();
   traverse.closingPoint.name = m_closingPoint->text().trimmed();
   if (m_controller.traverse.closingMode == kCloseOnPointAndAzimuth) {
-    traverse.closingAzimuth = m_utility.ParseDirection(m_azimuth->text(), true).value_or(0.0);
+    // A closing azimuth that does not read is none, and stays in its field for mending.
+    const std::optional<double> typed = m_utility.ParseDirection(m_azimuth->text(), true);
+    if (!typed) {
+      traverse.closingAzimuth = kUndefined;
+      return m_azimuth->Refuse();
+    }
+    traverse.closingAzimuth = *typed;
   }
   Refresh();
 }
@@ -148,13 +154,13 @@ void CTravDefineDlg::DrawTraverse() {
 }
 
 void CTravDefineDlg::EndWithPick(int result) {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   DrawTraverse();
   EndDialog(result);
 }
 
 void CTravDefineDlg::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   CTravCloseDlg closure(m_controller, m_raw, m_utility, this);
   closure.DoModal();
 }

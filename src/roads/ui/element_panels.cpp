@@ -18,9 +18,11 @@
 #include "units/survey_utility.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -46,19 +48,18 @@ QString Angle(const CSurveyUtility& units, double value) {
 }
 /// The alignment holds north azimuths; the rows show and read them as the project shows directions.
 QString Direction(const CSurveyUtility& units, double value) { return units.FormatDirection(value); }
-double ReadDistance(const CSurveyUtility& units, const QString& text) {
+// A typed value that does not read has shown its message and changes nothing: the value in force shows again.
+std::optional<double> ReadDistance(const CSurveyUtility& units, const QString& text) {
   return units.ParseDistance(text, 0, 0, true, nullptr, true, true);
 }
-double ReadStation(const CSurveyUtility& units, const QString& text) {
-  QString error;
-  const double value = units.ParseDistance(text, 0, 0, true, &error, true, false);
-  return error.isEmpty() ? value : kUndefined;
+std::optional<double> ReadStation(const CSurveyUtility& units, const QString& text) {
+  return units.ParseDistance(text, 0, 0, true, nullptr, true, false);
 }
-double ReadAngle(const CSurveyUtility& units, const QString& text) {
+std::optional<double> ReadAngle(const CSurveyUtility& units, const QString& text) {
   return units.ParseAngle(text, 0, 0, true, nullptr, true, true, true);
 }
-double ReadDirection(const CSurveyUtility& units, const QString& text) {
-  return units.ParseDirection(text, true).value_or(0.0);
+std::optional<double> ReadDirection(const CSurveyUtility& units, const QString& text) {
+  return units.ParseDirection(text, true);
 }
 
 Pnt PlanOf(const lx::CoordGeomType& element, const lx::PointType* point) { return element.PositionOf(point); }
@@ -220,18 +221,21 @@ void CLineEditor::OnValueEdited(int row, const QString& text) {
   const CSurveyUtility& units = m_host.Units();
   switch (row) {
     case kDirection:
-      if (!text.trimmed().isEmpty()) roads::SetLineDirection(*m_pLine, ReadDirection(units, text));
+      if (!text.trimmed().isEmpty())
+        if (const auto value = ReadDirection(units, text)) roads::SetLineDirection(*m_pLine, *value);
       break;
     case kLength:
-      if (!text.trimmed().isEmpty()) roads::SetLineLength(*m_pLine, ReadDistance(units, text));
+      if (!text.trimmed().isEmpty())
+        if (const auto value = ReadDistance(units, text)) roads::SetLineLength(*m_pLine, *value);
       break;
     case kEndNorthing:
     case kEndEasting:
-      roads::SetLineEndCoordinate(*m_pLine, row == kEndNorthing, ReadDistance(units, text));
+      if (const auto value = ReadDistance(units, text)) roads::SetLineEndCoordinate(*m_pLine, row == kEndNorthing, *value);
       break;
     case kEndStation:
       // An empty or rejected station, or one not beyond the start, gives no line: the old value shows again.
-      if (!text.trimmed().isEmpty()) roads::SetLineEndStation(*m_pLine, ReadStation(units, text));
+      if (!text.trimmed().isEmpty())
+        if (const auto value = ReadStation(units, text)) roads::SetLineEndStation(*m_pLine, *value);
       break;
     case kEndName:
       ApplyEndName(text.trimmed());
@@ -478,13 +482,14 @@ void CCurveEditor::OnValueEdited(int row, const QString& text) {
   lx::CurveQV& c = *m_pWork;
   const CSurveyUtility& units = m_host.Units();
   auto coordinate = [&](auto get, auto make, bool northing, QString& name) {
+    const auto value = ReadDistance(units, text);
+    if (!value) return;
     lx::PointType* point = get();
     if (!point) point = make();
-    const double value = ReadDistance(units, text);
     if (northing)
-      point->setNorthing(value);
+      point->setNorthing(*value);
     else
-      point->setEasting(value);
+      point->setEasting(*value);
     point->resetValue_PntRef();
     name.clear();
   };
@@ -493,28 +498,28 @@ void CCurveEditor::OnValueEdited(int row, const QString& text) {
       c.setRot(text.toLower() == CLoadStr(text::CurveClockwiseLower) ? 1 : 2);
       break;
     case roads::kCurveRowLength:
-      c.setLength(ReadDistance(units, text));
+      if (const auto value = ReadDistance(units, text)) c.setLength(*value);
       break;
     case roads::kCurveRowRadius:
-      c.setRadius(ReadDistance(units, text));
+      if (const auto value = ReadDistance(units, text)) c.setRadius(*value);
       break;
     case roads::kCurveRowChord:
-      c.setChord(ReadDistance(units, text));
+      if (const auto value = ReadDistance(units, text)) c.setChord(*value);
       break;
     case roads::kCurveRowDelta:
-      c.setDelta(ReadAngle(units, text));
+      if (const auto value = ReadAngle(units, text)) c.setDelta(*value);
       break;
     case roads::kCurveRowDegreeArc:
-      c.degreeD1 = ReadAngle(units, text);
+      if (const auto value = ReadAngle(units, text)) c.degreeD1 = *value;
       break;
     case roads::kCurveRowDegreeChord:
-      c.degreeD2 = ReadAngle(units, text);
+      if (const auto value = ReadAngle(units, text)) c.degreeD2 = *value;
       break;
     case roads::kCurveRowStartDir:
-      c.setDirStart(ReadDirection(units, text));
+      if (const auto value = ReadDirection(units, text)) c.setDirStart(*value);
       break;
     case roads::kCurveRowEndDir:
-      c.setDirEnd(ReadDirection(units, text));
+      if (const auto value = ReadDirection(units, text)) c.setDirEnd(*value);
       break;
     case roads::kCurveRowCenterNorthing:
     case roads::kCurveRowCenterEasting:
@@ -751,16 +756,16 @@ void CSCSEditor::OnValueEdited(int row, const QString& text) {
                               text.toLower() == CLoadStr(text::ScsClockwiseLower) ? 1 : 2);
       break;
     case kSpiralIn:
-      m_pSpiralInWork->setLength(ReadDistance(units, text));
+      if (const auto value = ReadDistance(units, text)) m_pSpiralInWork->setLength(*value);
       break;
     case kSpiralOut:
-      m_pSpiralOutWork->setLength(ReadDistance(units, text));
+      if (const auto value = ReadDistance(units, text)) m_pSpiralOutWork->setLength(*value);
       break;
     case kRadius:
-      roads::SetGroupRadius(*m_pSpiralInWork, *m_pCurveWork, *m_pSpiralOutWork, ReadDistance(units, text));
+      if (const auto value = ReadDistance(units, text)) roads::SetGroupRadius(*m_pSpiralInWork, *m_pCurveWork, *m_pSpiralOutWork, *value);
       break;
     case kCurveLength:
-      m_pCurveWork->setLength(ReadDistance(units, text));
+      if (const auto value = ReadDistance(units, text)) m_pCurveWork->setLength(*value);
       break;
     default:
       return;
@@ -901,8 +906,10 @@ void CSpiralEditor::OnValueEdited(int row, const QString& text) {
         s.setRadiusStartInfinite(true);
         s.setRadiusStart(0.0);
       } else {
-        s.setRadiusStartInfinite(false);
-        s.setRadiusStart(ReadDistance(units, text));
+        if (const auto value = ReadDistance(units, text)) {
+          s.setRadiusStartInfinite(false);
+          s.setRadiusStart(*value);
+        }
       }
       break;
     case kRadiusEnd:
@@ -911,13 +918,15 @@ void CSpiralEditor::OnValueEdited(int row, const QString& text) {
         s.setRadiusEndInfinite(true);
         s.setRadiusEnd(0.0);
       } else {
-        s.setRadiusEndInfinite(false);
-        s.setRadiusEnd(ReadDistance(units, text));
+        if (const auto value = ReadDistance(units, text)) {
+          s.setRadiusEndInfinite(false);
+          s.setRadiusEnd(*value);
+        }
       }
       break;
     case kLength:
       s.spiralGivenMask = kMask;
-      s.setLength(ReadDistance(units, text));
+      if (const auto value = ReadDistance(units, text)) s.setLength(*value);
       break;
     default:
       break;
@@ -998,10 +1007,14 @@ void CChainEditor::OnInitDialog() {
   m_buttons[2]->setEnabled(m_host.CanPickLine());
   m_okButton = new CBtn(Body());
   m_okButton->Initialize(IdOk, icon::Ok.id, GetDefaultOkText());
-  connect(m_okButton, &CBtn::Command, this, [this](int) { OnOK(); });
+  connect(m_okButton, &CBtn::Command, this, [this](int) {
+    const QPointer<CChainEditor> self(this);
+    if (CommitFocusedField() && self) OnOK();
+  });
   m_cancelButton = new CBtn(Body());
   m_cancelButton->Initialize(IdCancel, icon::Cancel.id, GetDefaultRightCaption());
   connect(m_cancelButton, &CBtn::Command, this, [this](int) { OnCancel(); });
+  SetOwnButtons(m_okButton, m_cancelButton);
   m_grid = new CGridCtrl(Body());
   m_grid->SetColumns({CLoadStr(text::ChainPoint), CLoadStr(text::ChainNorthing), CLoadStr(text::ChainEasting)});
   m_grid->SetListMode(true);

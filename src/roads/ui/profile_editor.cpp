@@ -65,6 +65,7 @@ CProfileEditor::CProfileEditor(IRoadEditorHost& host, QWidget* parent)
   m_stationFields = button(kStationFields, text::ProfileStationFields, true);
   m_highLow = button(kHighLow, text::ProfileHighLow, true);
   std::tie(m_ok, m_cancel) = road_ui::OkCancelButtons(Body(), false);
+  SetOwnButtons(m_ok, m_cancel);
   connect(m_add, &CBtn::clicked, this, [this] { OnAddButton(true); });
   connect(m_insert, &CBtn::clicked, this, [this] { OnAddButton(false); });
   connect(m_delete, &CBtn::clicked, this, &CProfileEditor::OnDelete);
@@ -75,8 +76,7 @@ CProfileEditor::CProfileEditor(IRoadEditorHost& host, QWidget* parent)
   connect(m_highLow, &CBtn::clicked, this, &CProfileEditor::OnShowHighLow);
   connect(m_ok, &CBtn::clicked, this, [this] {
     const QPointer<CProfileEditor> self(this);
-    CommitFocusedField();
-    if (self) OnOK();
+    if (CommitFocusedField() && self) OnOK();
   });
   connect(m_cancel, &CBtn::clicked, this, [this] { OnCancel(); });
 
@@ -138,7 +138,7 @@ QString CProfileEditor::DistanceText(double value) const {
   return IsUndefined(value) ? QString() : m_host.Units().FormatDistance(value);
 }
 
-double CProfileEditor::ReadCell(const QString& text, bool station) const {
+std::optional<double> CProfileEditor::ReadCell(const QString& text, bool station) const {
   const QString typed = text.trimmed();
   if (typed.isEmpty()) return kUndefined;
   // Stations are read with arithmetic off: "1+50" is the station 150, not a sum.
@@ -189,6 +189,32 @@ void CProfileEditor::SetReadOnly(int row, int column, bool readOnly) {
   m_grid->SetItemColors(row, column, QColor(), readOnly ? kReadOnlyColour : QColor());
 }
 
+QStringList CProfileEditor::Cells(const lx::PVI& element) const {
+  const ElementKind kind = element.kind();
+  const Text& label = kind == ElementKind::ParaCurve        ? text::ProfileSymmetricCurve
+                      : kind == ElementKind::UnsymParaCurve ? text::ProfileUnsymmetricCurve
+                      : kind == ElementKind::CircCurve      ? text::ProfileCircularCurve
+                                                            : text::ProfilePvi;
+  QStringList cells{CLoadStr(label),
+                    StationText(element.getStation()),
+                    DistanceText(element.getElevation()),
+                    QString(),
+                    QString(),
+                    QString()};
+  if (kind == ElementKind::ParaCurve) {
+    const auto& curve = static_cast<const lx::ParaCurve&>(element);
+    if (curve.hasValue_Length()) cells[kLengthColumn] = DistanceText(curve.getLength());
+  } else if (kind == ElementKind::UnsymParaCurve) {
+    const auto& curve = static_cast<const lx::UnsymParaCurve&>(element);
+    if (curve.hasValue_LengthIn()) cells[kLengthColumn] = DistanceText(curve.getLengthIn());
+    if (curve.hasValue_LengthOut()) cells[kLengthOutColumn] = DistanceText(curve.getLengthOut());
+  } else if (kind == ElementKind::CircCurve) {
+    const auto& curve = static_cast<const lx::CircCurve&>(element);
+    if (curve.hasValue_Length()) cells[kLengthColumn] = DistanceText(curve.getLength());
+  }
+  return cells;
+}
+
 void CProfileEditor::FillElementGrid() {
   m_grid->DeleteAllRows();
   m_grid->SetListMode(false);
@@ -199,28 +225,7 @@ void CProfileEditor::FillElementGrid() {
   if (!m_pProfile) return;
   for (const auto& element : m_pProfile->PVIElements()) {
     const ElementKind kind = element->kind();
-    const Text& label = kind == ElementKind::ParaCurve        ? text::ProfileSymmetricCurve
-                        : kind == ElementKind::UnsymParaCurve ? text::ProfileUnsymmetricCurve
-                        : kind == ElementKind::CircCurve      ? text::ProfileCircularCurve
-                                                              : text::ProfilePvi;
-    QStringList cells{CLoadStr(label),
-                      StationText(element->getStation()),
-                      DistanceText(element->getElevation()),
-                      QString(),
-                      QString(),
-                      QString()};
-    if (kind == ElementKind::ParaCurve) {
-      const auto& curve = static_cast<const lx::ParaCurve&>(*element);
-      if (curve.hasValue_Length()) cells[kLengthColumn] = DistanceText(curve.getLength());
-    } else if (kind == ElementKind::UnsymParaCurve) {
-      const auto& curve = static_cast<const lx::UnsymParaCurve&>(*element);
-      if (curve.hasValue_LengthIn()) cells[kLengthColumn] = DistanceText(curve.getLengthIn());
-      if (curve.hasValue_LengthOut()) cells[kLengthOutColumn] = DistanceText(curve.getLengthOut());
-    } else if (kind == ElementKind::CircCurve) {
-      const auto& curve = static_cast<const lx::CircCurve&>(*element);
-      if (curve.hasValue_Length()) cells[kLengthColumn] = DistanceText(curve.getLength());
-    }
-    const int row = m_grid->InsertRow(cells);
+    const int row = m_grid->InsertRow(Cells(*element));
     m_grid->SetItemData(row, -1, reinterpret_cast<std::intptr_t>(element.get()));
     // A circular curve is shown as the file gives it; the editor can't store its values.
     const bool editable = IsEditable(kind);
@@ -260,21 +265,24 @@ void CProfileEditor::OnGridEndEdit(int row, int column, const QString& text) {
   lx::PVI* element = RowElement(row);
   if (!element) return;
   const ElementKind kind = element->kind();
+  // A text that does not read has shown its message and changes nothing: the values in force show again.
+  const std::optional<double> typed = ReadCell(text, column == kStationColumn);
+  if (!typed) return m_grid->SetItemText(row, column, Cells(*element)[column]);
   switch (column) {
     case kStationColumn: {
-      const double station = ReadCell(text, true);
+      const double station = *typed;
       m_grid->SetItemText(row, column, StationText(station));
       if (IsEditable(kind)) element->setStation(station);
       break;
     }
     case kElevationColumn: {
-      const double elevation = ReadCell(text, false);
+      const double elevation = *typed;
       m_grid->SetItemText(row, column, DistanceText(elevation));
       if (IsEditable(kind)) element->setElevation(elevation);
       break;
     }
     case kLengthColumn: {
-      const double length = ReadCell(text, false);
+      const double length = *typed;
       m_grid->SetItemText(row, column, DistanceText(length));
       if (kind == ElementKind::ParaCurve) {
         auto& curve = static_cast<lx::ParaCurve&>(*element);
@@ -286,7 +294,7 @@ void CProfileEditor::OnGridEndEdit(int row, int column, const QString& text) {
       break;
     }
     case kLengthOutColumn: {
-      const double length = ReadCell(text, false);
+      const double length = *typed;
       m_grid->SetItemText(row, column, DistanceText(length));
       if (kind == ElementKind::UnsymParaCurve) {
         auto& curve = static_cast<lx::UnsymParaCurve&>(*element);
@@ -315,7 +323,7 @@ void CProfileEditor::OnGridClicked(int row, int column) {
   if (m_highLow->GetCheck()) {
     const QString station = m_grid->GetItemText(row, kStationColumn);
     if (!station.isEmpty()) {
-      m_dStation = ReadCell(station, true);
+      m_dStation = ReadCell(station, true).value_or(kUndefined);
       if (m_pProfile)
         if (const auto elevation = roads::ProfileElevationAtStation(*m_pProfile, m_dStation)) m_dElevation = *elevation;
       ShowFields();
@@ -406,9 +414,16 @@ void CProfileEditor::ShowFields() {
   m_elevation->SetText(DistanceText(m_dElevation));
 }
 
-void CProfileEditor::ReadFields() {
+bool CProfileEditor::ReadFields() {
   const QString typed = m_station->text().trimmed();
-  if (!typed.isEmpty()) m_dStation = ReadCell(typed, true);
+  if (typed.isEmpty()) return true;
+  const std::optional<double> station = ReadCell(typed, true);
+  if (!station) {
+    m_station->Refuse();
+    return false;
+  }
+  m_dStation = *station;
+  return true;
 }
 
 void CProfileEditor::UpdateElevation() {
@@ -418,7 +433,7 @@ void CProfileEditor::UpdateElevation() {
 }
 
 void CProfileEditor::OnStationKillFocus() {
-  ReadFields();
+  if (!ReadFields()) return;
   UpdateElevation();
   m_pSelected = nullptr;
   ShowFields();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class CBtn;
 class CEditEx;
@@ -94,7 +95,8 @@ class CProfileEditor : public CKWDialog {
   void FillHighLowTable();
   void RefreshGrades();
   void ShowFields();
-  void ReadFields();
+  /// Takes the station field; false when its text does not read (the field keeps it).
+  bool ReadFields();
   void UpdateElevation();
   void Close();
   void LayOut();
@@ -102,7 +104,10 @@ class CProfileEditor : public CKWDialog {
   [[nodiscard]] lx::PVI* RowElement(int row) const;
   [[nodiscard]] int RowOf(const lx::Object* element) const;
   void SetReadOnly(int row, int column, bool readOnly);
-  [[nodiscard]] double ReadCell(const QString& text, bool station) const;
+  /// A typed station or distance; kUndefined for an empty text, nothing for one that does not read.
+  /// The texts of an element's row, as the grid shows them.
+  [[nodiscard]] QStringList Cells(const lx::PVI& element) const;
+  [[nodiscard]] std::optional<double> ReadCell(const QString& text, bool station) const;
   [[nodiscard]] QString StationText(double station) const;
   [[nodiscard]] QString DistanceText(double value) const;
 

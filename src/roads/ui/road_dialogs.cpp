@@ -303,11 +303,11 @@ void CAlignSettings::TakeXsect(int index) {
 
 void CAlignSettings::OnStartStation(const QString& text) {
   if (!m_road) return;
-  // An unchanged, empty or rejected text leaves the start station as it was.
+  // An unchanged or empty text leaves the start station as it was; a text that does not read stays in the field.
   if (text == m_shownStation || text.trimmed().isEmpty()) return RefreshTexts();
-  QString error;
-  const double station = m_host.Units().ParseDistance(text, 0, 0, true, &error, true, false);
-  if (!error.isEmpty() || !IsDefined(station)) return RefreshTexts();
+  const auto typed = m_host.Units().ParseDistance(text, 0, 0, true, nullptr, true, false);
+  if (!typed || !IsDefined(*typed)) return m_startStation->Refuse();
+  const double station = *typed;
   m_station = station;
   m_road->setStaStart(station);
   m_modified = true;
@@ -317,9 +317,9 @@ void CAlignSettings::OnStartStation(const QString& text) {
 void CAlignSettings::OnStartCoordinate(int axis, const QString& text) {
   if (!m_road) return;
   if (text == (axis == 0 ? m_shownFirst : m_shownSecond) || text.trimmed().isEmpty()) return RefreshTexts();
-  QString error;
-  const double value = m_host.Units().ParseDistance(text, 0, 0, true, &error, true, true);
-  if (!error.isEmpty() || !IsDefined(value)) return RefreshTexts();
+  const auto typed = m_host.Units().ParseDistance(text, 0, 0, true, nullptr, true, true);
+  if (!typed || !IsDefined(*typed)) return (axis == 0 ? m_startFirst : m_startSecond)->Refuse();
+  const double value = *typed;
   lx::Start* start = m_road->getStart();
   double northing = start && IsDefined(start->getNorthing()) ? start->getNorthing() : m_northing;
   double easting = start && IsDefined(start->getEasting()) ? start->getEasting() : m_easting;
@@ -521,7 +521,7 @@ void CAlignSettings::DrawRoad() {
 void CAlignSettings::OnExtra() { Stake(); }
 
 void CAlignSettings::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   if (m_modified && m_road) {
     m_road->CloseGeometryGaps(true, m_host.EditSettings().gaps);
     Save();

@@ -125,6 +125,7 @@ CSurfaceMgrDlg::CSurfaceMgrDlg(CSurfaceManager& manager, ISurfaceScreens& screen
   m_close->Initialize(IdCancel, icon::Cancel.id, GetAltRightCaption());
   m_close->SetDisabledIcon(icon::CancelDisabled.id);
   connect(m_close, &CBtn::clicked, this, [this] { OnCancel(); });
+  SetOwnButtons(nullptr, m_close);
 }
 
 CSurfaceMgrDlg::~CSurfaceMgrDlg() = default;
@@ -584,9 +585,9 @@ void CSurfaceVolumeDlg::UpdateControls() {
 }
 
 void CSurfaceVolumeDlg::ElevationCommitted() {
-  QString error;
-  const double value = m_host.Utility().ParseDistance(m_elevationEdit->CommittedText(), 0, 0, true, &error, true, true);
-  if (error.isEmpty()) m_elevation = value;
+  const auto value = m_host.Utility().ParseDistance(m_elevationEdit->CommittedText(), 0, 0, true, nullptr, true, true);
+  if (!value) return m_elevationEdit->Refuse();
+  m_elevation = *value;
   UpdateControls();
 }
 
@@ -631,7 +632,7 @@ void CSurfaceVolumeDlg::computeVolume() {
 }
 
 void CSurfaceVolumeDlg::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   computeVolume();
 }
 
@@ -696,7 +697,7 @@ void CSurfaceSettingDlg::EnableFields() {
 }
 
 void CSurfaceSettingDlg::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   SurfaceSettingValues values;
   values.contourInterval = m_interval->text();
   values.lowestElevation = m_lowest->text();

@@ -72,13 +72,13 @@ CTemplateTool::CTemplateTool(IRoadEditorHost& host, QWidget* parent) : CKWDialog
   m_chkZonesPlan = button(kZonesPlan, text::TemplatePlan, true);
   m_chkFillZones = button(kFillZones, text::TemplateFilled, true);
   std::tie(m_ok, m_cancel) = road_ui::OkCancelButtons(Body(), true);
+  SetOwnButtons(m_ok, m_cancel);
   connect(m_btnMenu, &CBtn::clicked, this, &CTemplateTool::OnMenu);
   for (CBtn* check : {m_chkPreview, m_chkZones3D, m_chkZonesPlan, m_chkFillZones})
     connect(check, &CBtn::clicked, this, [this, check] { OnCheck(check->Id()); });
   connect(m_ok, &CBtn::clicked, this, [this] {
     const QPointer<CTemplateTool> self(this);
-    CommitFocusedField();
-    if (self) OnOK();
+    if (CommitFocusedField() && self) OnOK();
   });
   connect(m_cancel, &CBtn::clicked, this, [this] { OnCancel(); });
 
@@ -207,15 +207,23 @@ void CTemplateTool::ShowMembers() {
   m_atStation->setChecked(m_bAtStation);
 }
 
-void CTemplateTool::ReadControls() {
+bool CTemplateTool::ReadControls() {
   const QString typed = m_editStation->text().trimmed();
-  // Stations are read with arithmetic off; a text that does not read has shown its message and counts as 0.
-  m_dStation = typed.isEmpty() ? 0.0 : m_host.Units().ParseDistance(typed, 0, 0, true, nullptr, false, false);
   m_bAtStation = m_atStation->isChecked();
+  // Stations are read with arithmetic off; a text that does not read has shown its message and stays in the
+  // field for mending, the station in force kept.
+  const std::optional<double> station =
+      typed.isEmpty() ? 0.0 : m_host.Units().ParseDistance(typed, 0, 0, true, nullptr, false, false);
+  if (!station) {
+    m_editStation->Refuse();
+    return false;
+  }
+  m_dStation = *station;
+  return true;
 }
 
 void CTemplateTool::OnStationKillFocus() {
-  ReadControls();
+  if (!ReadControls()) return;
   ShowMembers();
   DrawTemplate();
   FillZoneGrid(nullptr, true);
@@ -345,8 +353,9 @@ void CTemplateTool::OnGridEndEdit(int row, int column, const QString& text) {
       zone->setName(text);
       break;
     case kWidthColumn:
-      // A width of zero or less is refused: the cell shows the stored width again.
-      roads::SetZoneWidth(*zone, units.ParseDistance(text, 0, 0, true, nullptr, true, true));
+      // A width of zero or less, or one that does not read, is refused: the cell shows the stored width again.
+      if (const auto width = units.ParseDistance(text, 0, 0, true, nullptr, true, true))
+        roads::SetZoneWidth(*zone, *width);
       break;
     case kTypeColumn: {
       const bool offset = text != CLoadStr(text::TemplateColumnGrade);
@@ -357,7 +366,8 @@ void CTemplateTool::OnGridEndEdit(int row, int column, const QString& text) {
       roads::SetZoneVertValue(*zone, CSurveyUtility::ParseNumber(text));
       break;
     case kOffsetColumn:
-      roads::SetZoneVertValue(*zone, units.ParseDistance(text, 0, 0, true, nullptr, true, true));
+      if (const auto offset = units.ParseDistance(text, 0, 0, true, nullptr, true, true))
+        roads::SetZoneVertValue(*zone, *offset);
       break;
     default:
       return;

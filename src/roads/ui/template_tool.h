@@ -123,7 +123,8 @@ class CTemplateTool : public CKWDialog {
 
  private:
   void ShowMembers();
-  void ReadControls();
+  /// Takes the station field and the check; false when the station does not read (the field keeps it).
+  bool ReadControls();
   void Close();
   void LayOut();
   void DeleteZones(const std::vector<lx::Zone*>& zones);

@@ -108,12 +108,12 @@ QString CZoneEditorDlg::StationText(double station) const {
 
 QString CZoneEditorDlg::NumberText(double value) const { return QSprintf(text::ZoneNumberFormat, value); }
 
-double CZoneEditorDlg::ReadStation(const QString& text) const {
+std::optional<double> CZoneEditorDlg::ReadStation(const QString& text) const {
   // Arithmetic off: "1+50" is the station 150.
   return m_host.Units().ParseDistance(text, 0, 0, true, nullptr, false, false);
 }
 
-double CZoneEditorDlg::ReadDistance(const QString& text) const {
+std::optional<double> CZoneEditorDlg::ReadDistance(const QString& text) const {
   return m_host.Units().ParseDistance(text, 0, 0, true, nullptr, true, true);
 }
 
@@ -283,22 +283,22 @@ void CZoneEditorDlg::OnGridEndEdit(int row, int column, const QString& text) {
                             typed == CLoadStr(text::ZoneVertGrade) ? lx::kVertGrade : lx::kVertOffset);
         break;
       case kStartStation:
-        slope->setStaStart(ReadStation(typed));
+        if (const auto value = ReadStation(typed)) slope->setStaStart(*value);
         break;
       case kEndStation:
-        slope->setStaEnd(ReadStation(typed));
+        if (const auto value = ReadStation(typed)) slope->setStaEnd(*value);
         break;
       case kStartGrade:
         roads::SetSlopeStartValue(*m_pZone, *slope, CSurveyUtility::ParseNumber(typed), true);
         break;
       case kStartOffset:
-        roads::SetSlopeStartValue(*m_pZone, *slope, ReadDistance(typed), false);
+        if (const auto value = ReadDistance(typed)) roads::SetSlopeStartValue(*m_pZone, *slope, *value, false);
         break;
       case kEndGrade:
         roads::SetSlopeEndValue(*m_pZone, *slope, CSurveyUtility::ParseNumber(typed), true);
         break;
       case kEndOffset:
-        roads::SetSlopeEndValue(*m_pZone, *slope, ReadDistance(typed), false);
+        if (const auto value = ReadDistance(typed)) roads::SetSlopeEndValue(*m_pZone, *slope, *value, false);
         break;
       default:
         return;
@@ -311,15 +311,15 @@ void CZoneEditorDlg::OnGridEndEdit(int row, int column, const QString& text) {
     if (!width) return;
     if (!typed.isEmpty()) switch (column) {
         case 0:
-          width->setStaStart(ReadStation(typed));
+          if (const auto value = ReadStation(typed)) width->setStaStart(*value);
           break;
         case 2:
-          width->setStaEnd(ReadStation(typed));
+          if (const auto value = ReadStation(typed)) width->setStaEnd(*value);
           break;
         case 1:
         case 3: {
           // A width of zero or less is refused: the cell shows the stored width again.
-          const double value = ReadDistance(typed);
+          const double value = ReadDistance(typed).value_or(0);
           if (value > 0) column == 1 ? width->setStartWidth(value) : width->setEndWidth(value);
           break;
         }
@@ -336,10 +336,10 @@ void CZoneEditorDlg::OnGridEndEdit(int row, int column, const QString& text) {
   if (!cutFill) return;
   if (!typed.isEmpty()) switch (column) {
       case 0:
-        cutFill->setStaStart(ReadStation(typed));
+        if (const auto value = ReadStation(typed)) cutFill->setStaStart(*value);
         break;
       case 1:
-        cutFill->setStaEnd(ReadStation(typed));
+        if (const auto value = ReadStation(typed)) cutFill->setStaEnd(*value);
         break;
       case 2:
       case 3: {

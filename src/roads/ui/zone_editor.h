@@ -9,6 +9,7 @@
 #include "ui/dialog.h"
 
 #include <memory>
+#include <optional>
 
 class CBtn;
 class CGridCtrl;
@@ -73,8 +74,10 @@ class CZoneEditorDlg : public CKWDialog {
   [[nodiscard]] int ListCount() const;
   [[nodiscard]] QString StationText(double station) const;
   [[nodiscard]] QString NumberText(double value) const;
-  [[nodiscard]] double ReadStation(const QString& text) const;
-  [[nodiscard]] double ReadDistance(const QString& text) const;
+  /// A typed station or distance; nothing for a text that does not read (its message has been shown), which
+  /// leaves the cell's value in force.
+  [[nodiscard]] std::optional<double> ReadStation(const QString& text) const;
+  [[nodiscard]] std::optional<double> ReadDistance(const QString& text) const;
 
   IRoadEditorHost& m_host;
   CBtn* m_chkSlopes = nullptr;

@@ -149,7 +149,7 @@ void CAlignStakeDlg::OnInitDialog() {
   m_stationList = new CComboEx;
   m_form->AddRow(CLoadStr(text::StationField), m_stationList);
   connect(m_stationList, qOverload<int>(&QComboBox::activated), this, [this](int entry) {
-    ReadFields();
+    if (!ReadFields()) return;
     RefreshFields();
     m_stake.ChooseListEntry(entry);
     RefreshFields();
@@ -219,6 +219,7 @@ void CAlignStakeDlg::OnInitDialog() {
   m_slopeButton = MakeButton(kSlopeStake, icon::StakeTarget.id, text::AlignSlopeStakeTip, &text::AlignSlopeStake);
   m_roadButton = MakeButton(kRoadSettings, icon::Settings.id, text::AlignRoadSettingsTip, &text::AlignRoadSettings);
   m_closeButton = MakeButton(IdCancel, icon::Cancel.id, text::Close, nullptr);
+  SetOwnButtons(nullptr, m_closeButton);
   for (CBtn* button : {m_stakeButton, m_slopeButton, m_roadButton, m_closeButton}) {
     button->setMinimumHeight(App().GetHiDpi().ScaleY(32));
     row->addWidget(button);
@@ -317,21 +318,31 @@ void CAlignStakeDlg::ComputeDesignPoint() {
   RefreshFields();
 }
 
-void CAlignStakeDlg::ReadFields() {
-  if (!m_offset) return;
-  const auto read = [this](CEditEx* field) {
-    return m_units.ParseDistance(field->text(), 0, 0, true, nullptr, true, true);
+bool CAlignStakeDlg::ReadFields() {
+  if (!m_offset) return true;
+  // An empty field is none: 0, or no elevation for the stake elevation. A field whose text does not read
+  // takes the focus back, and nothing of the staking changes.
+  const auto read = [this](CEditEx* field, double& into, double empty, bool arithmetic) {
+    if (field->text().trimmed().isEmpty()) {
+      into = empty;
+      return true;
+    }
+    const auto value = m_units.ParseDistance(field->text(), 0, 0, true, nullptr, true, arithmetic);
+    if (!value) {
+      field->Refuse();
+      return false;
+    }
+    into = *value;
+    return true;
   };
   AlignStakeFields fields;
-  fields.stakeElevation = m_stakeElevation->text().trimmed().isEmpty() ? kUndefined : read(m_stakeElevation);
-  fields.stepInterval = read(m_step);
-  fields.offset = read(m_offset);
-  fields.totalOffset = read(m_totalOffset);
-  fields.extraOffset = read(m_extraOffset);
-  fields.verticalOffset = read(m_verticalOffset);
-  if (m_stake.Mode() != AlignDesignMode::CrossSection)
-    fields.station = m_units.ParseDistance(m_stationEdit->text(), 0, 0, true, nullptr, true, false);
+  if (!read(m_stakeElevation, fields.stakeElevation, kUndefined, true) || !read(m_step, fields.stepInterval, 0, true) ||
+      !read(m_offset, fields.offset, 0, true) || !read(m_totalOffset, fields.totalOffset, 0, true) ||
+      !read(m_extraOffset, fields.extraOffset, 0, true) || !read(m_verticalOffset, fields.verticalOffset, 0, true))
+    return false;
+  if (m_stake.Mode() != AlignDesignMode::CrossSection && !read(m_stationEdit, fields.station, 0, false)) return false;
   m_stake.ReadFields(fields);
+  return true;
 }
 
 void CAlignStakeDlg::RefreshFields() {
@@ -356,8 +367,9 @@ void CAlignStakeDlg::RefreshFields() {
 void CAlignStakeDlg::LeaveField(CEditEx* field, const QString& typed) {
   (void)typed;
   const bool offsetTyped = m_offsetTyped;
-  const double typedOffset = m_units.ParseDistance(m_offset->text(), 0, 0, false, nullptr, true, true);
-  ReadFields();
+  if (!ReadFields()) return;
+  // The fields have read: the offset as typed is the one just taken.
+  const double typedOffset = m_stake.offset;
   if (field == m_offset) {
     m_stake.LeaveOffset(offsetTyped, typedOffset);
   } else if (field == m_totalOffset) {
@@ -424,7 +436,7 @@ void CAlignStakeDlg::OnStakePoint() {
     return;
   }
   m_stake.ComputeDesignPoint();
-  ReadFields();
+  if (!ReadFields()) return;
   m_stake.ComputeDesignPoint();
   RefreshFields();
   // A point that can't be computed is never handed on: the crew is told why and stays here.
@@ -444,7 +456,7 @@ void CAlignStakeDlg::OnSlopeStake() {
     HideModeless();
     return;
   }
-  ReadFields();
+  if (!ReadFields()) return;
   m_stake.PrepareSlopeStake();
   RefreshFields();
   if (!CanStake(true)) {
@@ -470,28 +482,28 @@ void CAlignStakeDlg::OnMap() {
 }
 
 void CAlignStakeDlg::OnPreviousStation() {
-  ReadFields();
+  if (!ReadFields()) return;
   m_stake.PreviousStation();
   RefreshFields();
   Redraw(0);
 }
 
 void CAlignStakeDlg::OnNextStation() {
-  ReadFields();
+  if (!ReadFields()) return;
   m_stake.NextStation();
   RefreshFields();
   Redraw(0);
 }
 
 void CAlignStakeDlg::OnNextVertex() {
-  ReadFields();
+  if (!ReadFields()) return;
   m_stake.NextVertex();
   RefreshFields();
   Redraw(0);
 }
 
 void CAlignStakeDlg::OnPreviousVertex() {
-  ReadFields();
+  if (!ReadFields()) return;
   m_stake.PreviousVertex();
   RefreshFields();
   Redraw(0);

@@ -79,7 +79,8 @@ class CAlignStakeDlg : public CKWDialog {
   void ClearStakeMarkers();
 
   /// Reads every field into the values, as leaving any of them does.
-  void ReadFields();
+  /// Takes the fields into the staking; false when one refused its text (it has the focus back).
+  bool ReadFields();
   /// Shows the values in the fields.
   void RefreshFields();
 

@@ -229,7 +229,7 @@ void CAutoLocWallDlg::Refresh() {
 }
 
 void CAutoLocWallDlg::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   const QString title = CLoadStr(text::WallCheckTitle);
   m_designName = m_design->text().trimmed();
   const std::optional<Pnt> design = Stored(m_designName);
@@ -322,7 +322,7 @@ void CAutoLocPipeDlg::Refresh() {
 }
 
 void CAutoLocPipeDlg::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   const QString title = CLoadStr(text::PipeCheckTitle);
   Pnt start, end;
   QString startName, endName;
@@ -411,7 +411,7 @@ void CAutoLocResultsDlg::OnInitDialog() {
 }
 
 void CAutoLocResultsDlg::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   QString name = m_name->text().trimmed();
   int overwrite = 0;
   if (m_store.CheckNewPointName(name, overwrite, true) != 1) return;

@@ -109,12 +109,22 @@ void CPatternDlg::FillGrid() {
 }
 
 void CPatternDlg::OnEndLabelEdit(int row, int column, const QString& text) {
+  // A text that does not read has shown its message and leaves the cell as it was.
+  const std::optional<double> value = m_units.ParseDistance(text, 0, 0, true, nullptr, true, true);
+  if (!value) {
+    const bool stored = row >= 1 && row <= static_cast<int>(m_patterns.size());
+    const Pattern* was = stored ? &m_patterns[std::size_t(row - 1)] : nullptr;
+    const bool defined = was && (column == 0 ? was->xDefined : was->yDefined);
+    const QString shown = defined ? m_units.FormatDistance(column == 0 ? was->x : was->y) : QString();
+    QMetaObject::invokeMethod(
+        this, [this, row, column, shown] { m_grid->SetItemText(row, column, shown); }, Qt::QueuedConnection);
+    return;
+  }
   if (row == static_cast<int>(m_patterns.size()) + 1) m_patterns.push_back({});
   if (row < 1 || row > static_cast<int>(m_patterns.size())) return;
   Pattern& point = m_patterns[std::size_t(row - 1)];
   const bool completes = column == 0 ? !point.xDefined && point.yDefined : point.xDefined && !point.yDefined;
-  const double value = m_units.ParseDistance(text, 0, 0, true, nullptr, true, true);
-  (column == 0 ? point.x : point.y) = value;
+  (column == 0 ? point.x : point.y) = *value;
   (column == 0 ? point.xDefined : point.yDefined) = true;
   m_modified = true;
   // The grid shows the value as the program reads it once the edit has ended.
@@ -167,7 +177,8 @@ void CPatternDlg::OnSaveAs() {
 void CPatternDlg::OnExtra() { OnSaveAs(); }
 
 void CPatternDlg::OnCancel() {
-  CommitFocusedField();
+  // A text the field refuses is no change to keep: Cancel goes on.
+  (void)CommitFocusedField();
   if (m_modified) {
     CPrompt prompt(GetTitle(), 4, this);
     if (prompt.AskYesNo(CLoadStr(text::PatternDiscardQuestion)) != 1) return;

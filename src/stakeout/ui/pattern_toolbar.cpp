@@ -68,14 +68,8 @@ CPatternToolbar::CPatternToolbar(const CSurveyUtility& units, IMapToolHost& map,
   m_baseField->installEventFilter(this);
   m_rotationField->installEventFilter(this);
   connect(m_baseField, &CEditEx::Committed, this, [this] { BaseFieldLeft(); });
-  connect(m_rotationField, &QLineEdit::textEdited, this, [this](const QString& typed) {
-    m_rotation = m_units.ParseDirection(typed, false).value_or(0.0);
-    DrawPattern();
-  });
-  connect(m_rotationField, &CEditEx::Committed, this, [this](const QString& typed) {
-    m_rotation = m_units.ParseDirection(typed, true).value_or(0.0);
-    Refresh();
-  });
+  connect(m_rotationField, &QLineEdit::textEdited, this, [this](const QString& typed) { RotationTyped(typed, false); });
+  connect(m_rotationField, &CEditEx::Committed, this, [this](const QString& typed) { RotationTyped(typed, true); });
 }
 
 CPatternToolbar::~CPatternToolbar() = default;
@@ -133,23 +127,39 @@ void CPatternToolbar::BaseFieldLeft() {
   Refresh();
 }
 
+void CPatternToolbar::RotationTyped(const QString& typed, bool leaving) {
+  // An empty rotation is none; one that does not read holds the pattern back until it is mended.
+  const std::optional<double> rotation =
+      typed.trimmed().isEmpty() ? 0.0 : m_units.ParseDirection(typed, leaving);
+  m_rotationUnread = !rotation;
+  if (rotation) m_rotation = *rotation;
+  if (!leaving || m_rotationUnread) {
+    UpdateButtons();
+    DrawPattern();
+    if (leaving) m_rotationField->Refuse();
+    return;
+  }
+  Refresh();
+}
+
 void CPatternToolbar::Refresh() {
   // The base point is looked up again by name: it may have been deleted, or its project closed, since.
   m_basePoint.reset();
   if (!m_baseName.isEmpty() && !m_units.ResolvePoint(m_baseName, &m_basePoint, false)) m_baseName.clear();
   m_baseField->SetText(m_baseName);
-  m_rotationField->SetText(m_units.FormatDirection(m_rotation));
+  if (!m_rotationUnread) m_rotationField->SetText(m_units.FormatDirection(m_rotation));
   UpdateButtons();
   DrawPattern();
 }
 
 void CPatternToolbar::UpdateButtons() {
-  if (CBtn* store = Button(kStore)) store->setEnabled(m_basePoint.has_value() && !m_patterns.empty());
+  if (CBtn* store = Button(kStore))
+    store->setEnabled(m_basePoint.has_value() && !m_patterns.empty() && !m_rotationUnread);
 }
 
 void CPatternToolbar::DrawPattern(bool removeOnly) {
   m_map.RemoveSketch(kSketchSegment);
-  if (removeOnly || !m_host.BarShown() || !m_basePoint) return;
+  if (removeOnly || !m_host.BarShown() || !m_basePoint || m_rotationUnread) return;
   StakeSketch sketch;
   sketch.markers.push_back({*m_basePoint, 1, 4, 0, -1});
   for (const Pattern& point : m_patterns)
@@ -176,7 +186,7 @@ void CPatternToolbar::OnEdit() {
 void CPatternToolbar::StorePoints() {
   m_map.EndPointPick();
   Refresh();
-  if (!m_basePoint || m_patterns.empty()) return;
+  if (!m_basePoint || m_patterns.empty() || m_rotationUnread) return;
   const CRedrawSuspend suspend;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const pattern::StoreResult result = m_host.StorePoints(*m_basePoint, m_patterns, m_rotation);

@@ -79,6 +79,7 @@ class CPatternToolbar : public CKWToolbar {
  private:
   void BaseFieldFocused();
   void BaseFieldLeft();
+  void RotationTyped(const QString& typed, bool leaving);
   void UpdateButtons();
   void LayOut();
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +91,7 @@ class CPatternToolbar : public CKWToolbar {
   std::optional<Pnt> m_basePoint;
   QString m_patternPath;
   double m_rotation = 0;
+  bool m_rotationUnread = false;  ///< the rotation field holds a text that does not read
   PatternList m_patterns;
   std::unique_ptr<CPatternDlg> m_editor;
   bool m_initialised = false;

@@ -49,7 +49,14 @@ void CStakeHgtDlg::ShowElevation() {
 }
 
 void CStakeHgtDlg::ReadElevation(const QString& text) {
-  m_elevation = m_units.ParseDistance(text, 0, 0, true, nullptr, true, true);
+  // An emptied field is no design elevation; a text that does not read stays in the field for mending.
+  if (text.trimmed().isEmpty()) {
+    m_elevation = kUndefined;
+  } else if (const auto elevation = m_units.ParseDistance(text, 0, 0, true, nullptr, true, true)) {
+    m_elevation = *elevation;
+  } else {
+    return m_field->Refuse();
+  }
   ShowElevation();
 }
 
@@ -62,7 +69,7 @@ void CStakeHgtDlg::Pick() {
 }
 
 void CStakeHgtDlg::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   CKWDialog::OnOK();
 }
 
@@ -167,13 +174,21 @@ void CStkPntDlg::OnInitDialog() {
   m_description = new CStaticEx();
   form->AddRow(CLoadStr(text::StakePointDescription), m_description);
   m_direction = form->AddAngle(text::OffsetDirection);
+  // An emptied offset is none; one that does not read stays in its field for mending, and the staked point
+  // keeps its offset.
   connect(m_direction, &CEditEx::Committed, this, [this](const QString& typed) {
-    m_offsetDirection = m_units.ParseDirection(typed, true).value_or(0.0);
+    const std::optional<double> direction =
+        typed.trimmed().isEmpty() ? 0.0 : m_units.ParseDirection(typed, true);
+    if (!direction) return m_direction->Refuse();
+    m_offsetDirection = *direction;
     Refresh();
   });
   m_distance = form->AddDistance(text::OffsetDistance);
   connect(m_distance, &CEditEx::Committed, this, [this](const QString& typed) {
-    m_offsetDistance = m_units.ParseDistance(typed, 0, 0, true, nullptr, true, true);
+    const std::optional<double> distance =
+        typed.trimmed().isEmpty() ? 0.0 : m_units.ParseDistance(typed, 0, 0, true, nullptr, true, true);
+    if (!distance) return m_distance->Refuse();
+    m_offsetDistance = *distance;
     Refresh();
   });
 
@@ -337,8 +352,7 @@ void CStkPntDlg::OnStakeList() {
 }
 
 void CStkPntDlg::OnOK() {
-  CommitFocusedField();
-  if (!m_design.IsDefined()) return;
+  if (!CommitFocusedField() || !m_design.IsDefined()) return;
   if (Moved(m_offsetPoint.northing, m_design.northing) || Moved(m_offsetPoint.easting, m_design.easting) ||
       Moved(m_offsetPoint.elevation, m_design.elevation)) {
     // The staked point is no longer the stored one.

@@ -106,20 +106,27 @@ void CStkLineDlg::OnInitDialog() {
   auto* stationForm = new CForm(m_stationPage);
   stationColumn->addWidget(stationForm);
   m_startField = stationForm->AddDistance(text::StartStationField);
+  // A text that does not read stays in its field for mending; the line keeps its values.
   connect(m_startField, &CEditEx::Committed, this, [this](const QString& typed) {
-    const double start = m_units.ParseDistance(typed, 0, 0, true, nullptr, true, false);
+    const auto read = m_units.ParseDistance(typed, 0, 0, true, nullptr, true, false);
+    if (!read) return m_startField->Refuse();
+    const double start = *read;
     if (start != m_startStation) m_station = start;
     m_startStation = start;
     Refresh();
   });
   m_stationField = stationForm->AddDistance(text::StationField);
   connect(m_stationField, &CEditEx::Committed, this, [this](const QString& typed) {
-    m_station = m_units.ParseDistance(typed, 0, 0, true, nullptr, true, false);
+    const auto station = m_units.ParseDistance(typed, 0, 0, true, nullptr, true, false);
+    if (!station) return m_stationField->Refuse();
+    m_station = *station;
     Refresh();
   });
   m_stationIntervalField = stationForm->AddDistance(text::StationIntervalField);
   connect(m_stationIntervalField, &CEditEx::Committed, this,
-          [this](const QString& typed) { ReadInterval(typed, m_stationInterval, m_settings.StationInterval); });
+          [this](const QString& typed) {
+            ReadInterval(*m_stationIntervalField, typed, m_stationInterval, m_settings.StationInterval);
+          });
   auto* stationSteps = new QWidget();
   auto* stationRow = new QHBoxLayout(stationSteps);
   stationRow->setContentsMargins(0, 0, 0, 0);
@@ -130,12 +137,17 @@ void CStkLineDlg::OnInitDialog() {
   stationForm->AddRow(QString(), stationSteps);
   m_offsetField = stationForm->AddDistance(text::OffsetField);
   connect(m_offsetField, &CEditEx::Committed, this, [this](const QString& typed) {
-    m_offset = m_units.ParseDistance(typed, 0, 0, true, nullptr, true, true);
+    const std::optional<double> offset =
+        typed.trimmed().isEmpty() ? 0.0 : m_units.ParseDistance(typed, 0, 0, true, nullptr, true, true);
+    if (!offset) return m_offsetField->Refuse();
+    m_offset = *offset;
     Refresh();
   });
   m_offsetIntervalField = stationForm->AddDistance(text::OffsetIntervalField);
   connect(m_offsetIntervalField, &CEditEx::Committed, this,
-          [this](const QString& typed) { ReadInterval(typed, m_offsetInterval, m_settings.OffsetInterval); });
+          [this](const QString& typed) {
+            ReadInterval(*m_offsetIntervalField, typed, m_offsetInterval, m_settings.OffsetInterval);
+          });
   auto* offsetSteps = new QWidget();
   auto* offsetRow = new QHBoxLayout(offsetSteps);
   offsetRow->setContentsMargins(0, 0, 0, 0);
@@ -183,15 +195,17 @@ void CStkLineDlg::SetLine(std::unique_ptr<linear_info> line) {
 }
 
 void CStkLineDlg::SetPage(Page page) {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   m_page = page;
   Refresh();
 }
 
 QString CStkLineDlg::LineDescription() const { return FigureDescription(Line()); }
 
-void CStkLineDlg::ReadInterval(const QString& typed, double& interval, double& setting) {
-  interval = m_units.ParseDistance(typed, 0, 0, true, nullptr, true, true);
+void CStkLineDlg::ReadInterval(CEditEx& field, const QString& typed, double& interval, double& setting) {
+  const auto read = m_units.ParseDistance(typed, 0, 0, true, nullptr, true, true);
+  if (!read) return field.Refuse();
+  interval = *read;
   if (interval != setting) {
     setting = interval;
     m_host.SaveSettings();
@@ -241,7 +255,7 @@ bool CStkLineDlg::BuildAlignment(const linear_info& figure) {
 }
 
 void CStkLineDlg::OnOK() {
-  CommitFocusedField();
+  if (!CommitFocusedField()) return;
   const linear_info* figure = Line();
   if (!figure) return;
   if (m_page == Page::Station) {

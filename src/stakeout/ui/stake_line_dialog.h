@@ -93,7 +93,7 @@ class CStkLineDlg : public CKWDialog {
   void Refresh();
   /// A new temporary alignment from the figure; false when the figure gives no geometry.
   bool BuildAlignment(const linear_info& figure);
-  void ReadInterval(const QString& typed, double& interval, double& setting);
+  void ReadInterval(CEditEx& field, const QString& typed, double& interval, double& setting);
 
   CFigures& m_figures;
   StkManager& m_settings;

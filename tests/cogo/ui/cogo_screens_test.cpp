@@ -455,3 +455,25 @@ TEST_F(Cogo, CalculatorHandsItsValueToTheField) {
   driver.Finish();
   EXPECT_TRUE(calculator.GetResult().isEmpty());
 }
+
+TEST_F(Cogo, ABaselineValueThatDoesNotReadStoresNoPointAndSaysWhy) {
+  CBaselineToolbar baseline(*this);
+  baseline.Start("1", "2", {});
+  Type(baseline, text::CogoStation, "25");
+  Type(baseline, text::CogoOffset, "1.2.3");
+  EXPECT_FALSE(baseline.Computed()) << "a point at offset 0";
+  EXPECT_TRUE(baseline.AnswerText().endsWith(u"1.2.3")) << baseline.AnswerText().toStdString();
+  QString told;
+  driver.Expect("CPrompt", [&](Screen& screen) {
+    told = screen.Message();
+    screen.Tap("OK");
+  });
+  Tap(baseline, CCogoBar::kStore);
+  driver.Finish();
+  EXPECT_TRUE(told.endsWith(u"1.2.3")) << told.toStdString();
+  EXPECT_TRUE(Records("SP").isEmpty()) << "point 50 was stored at offset 0";
+  // An empty offset is on the line.
+  Type(baseline, text::CogoOffset, "");
+  ASSERT_TRUE(baseline.Computed());
+  EXPECT_NEAR(baseline.Computed()->northing, 1000, 1e-9);
+}

@@ -130,3 +130,24 @@ TEST(AntennaPage, ABuiltInAntennasOffsetsAreToBeDeterminedUntilItsReceiverIsConn
     EXPECT_EQ(page.sends, active ? 1 : 0);
   }
 }
+
+TEST(AntennaPage, AMistypedHeightOrOffsetKeepsThePageOpenAndTheValuesInForce) {
+  Page page(0x00080002);
+  page.config.m_Profile.AntennaHeight = 1.8;
+  page.config.m_Profile.AntennaAPCL1 = 60;
+  page.Run(0, [](CPageGPSCfgAnt& dialog, Screen& screen) {
+    screen.Type(CLoadStr(text::AntennaHeightField), "1.5.5");
+    screen.Tap("OK");
+    EXPECT_TRUE(dialog.isVisible()) << "OK replaced 1.8 with height 0";
+    EXPECT_EQ(screen.Read(CLoadStr(text::AntennaHeightField)), "1.5.5");
+    screen.Type(CLoadStr(text::AntennaHeightField), "1.8");
+    dialog.L1()->setText("6.0.1");
+    dialog.L1()->setFocus();
+    screen.Tap("OK");
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.L1()->setText("61.5");
+    screen.Tap("OK");
+  });
+  EXPECT_DOUBLE_EQ(page.config.m_Profile.AntennaHeight, 1.8);
+  EXPECT_DOUBLE_EQ(page.config.m_Profile.AntennaAPCL1, 61.5);
+}

@@ -111,4 +111,15 @@ TEST(GnssBar, MeasureCountsThePressPlaysItsSoundAndPassesTheChosenMode) {
   EXPECT_EQ(bar.GetMeasureMode(), kBarModeMeasure);
 }
 
+TEST(GnssBar, MeasureWhileItsButtonIsGreyedDoesNothing) {
+  Source source;
+  source.allowed = false;
+  CGnssBar bar(source);
+  bar.Refresh();
+  ASSERT_FALSE(bar.Button(CGnssBar::kMeasureButton)->isEnabled());
+  bar.OnMeasure();  // as the key map's Measure calls it
+  EXPECT_EQ(bar.MeasurePressCount(), 0);
+  EXPECT_TRUE(source.measured.empty()) << "the measure dialog opened";
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "gnss/ui/measure_host.h"
 #include "gnss/ui/offset_dialog.h"
 #include "gnss/ui/texts.h"
+#include "support/key_map_app.h"
 #include "support/screen_driver.h"
 #include "ui/static_text.h"
 #include "units/survey_utility.h"
@@ -194,6 +195,37 @@ TEST(GnssMeasure, OkWaitsForTheCompleteOccupationThenStoresWithBothAntennaHeight
   EXPECT_EQ(host.staticCalls, (std::vector<bool>{true, false}));
   EXPECT_EQ(host.suspended, 0);
   EXPECT_FALSE(host.notices);
+}
+
+/// The measure dialog with its OK open to the test, as any route into it (a key, a timer) reaches it.
+class OpenMeasure : public CGPSMeasureDlg {
+ public:
+  using CGPSMeasureDlg::CGPSMeasureDlg;
+  using CGPSMeasureDlg::OnOK;
+};
+
+TEST(GnssMeasure, AnOccupationNotCompleteIsStoredByNoRoute) {
+  KeyMapApp keys;
+  Host host;
+  ScreenDriver driver;
+  driver.Expect("CGPSMeasureDlg", [&](Screen& screen) {
+    CGPSMeasureDlg& dialog = Measure(screen);
+    for (int epoch = 1; epoch <= 3; ++epoch) dialog.OnPositionNotice();
+    ASSERT_FALSE(dialog.OkButton()->isEnabled());
+    screen.Press(KeyMapApp::kOkKey);  // the key map's "OK in dialogs", with OK greyed
+    EXPECT_TRUE(dialog.isVisible());
+    static_cast<OpenMeasure&>(dialog).OnOK();  // nor by any other route
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(host.written.empty()) << "GS and EP records of an occupation not complete";
+    dialog.OnPositionNotice();
+    dialog.OnPositionNotice();
+    ASSERT_TRUE(dialog.OkButton()->isEnabled());
+    screen.Press(KeyMapApp::kOkKey);
+  });
+  OpenMeasure dialog(host);
+  EXPECT_EQ(dialog.DoModalMode(kGnssModeMeasure), 1);
+  driver.Finish();
+  EXPECT_EQ(host.written.size(), 1u);
 }
 
 TEST(GnssMeasure, CorrectionTooOldShowsTheSolutionDowngradedInRed) {
@@ -503,4 +535,23 @@ TEST(GnssMeasure, ACheckShotStoresOnlyWhenThePickedPointsCheckIsAccepted) {
     EXPECT_EQ(host.events, c.events) << c.picked << c.accepted;
     EXPECT_EQ(host.checkEnds, 1) << "the check shot is ended in every case";
   }
+}
+
+TEST(GnssOffset, AMistypedOffsetStaysInItsFieldAndStoreWaitsForIt) {
+  CSurveyUtility units;
+  units.SetDistanceUnit(units::kMetre, false);
+  ScreenDriver driver;
+  driver.Expect("CGPSOffsetDlg", [](Screen& offsets) {
+    auto& dialog = static_cast<CGPSOffsetDlg&>(offsets.Dialog());
+    offsets.Type(CLoadStr(text::OffsetHorizontal), "2.5");
+    offsets.Type(CLoadStr(text::OffsetHorizontal), "2.5.1");
+    offsets.Tap(CLoadStr(text::GnssStore));
+    EXPECT_TRUE(dialog.isVisible()) << "Store closed";
+    EXPECT_DOUBLE_EQ(dialog.Horizontal(), 2.5) << "2.5 was replaced with 0";
+    EXPECT_EQ(offsets.Read(CLoadStr(text::OffsetHorizontal)), "2.5.1");
+    offsets.Tap("Cancel");
+  });
+  CGPSOffsetDlg dialog(units);
+  EXPECT_EQ(dialog.DoModal(), IdCancel);
+  driver.Finish();
 }

@@ -108,9 +108,15 @@ TEST_F(RadioPage, TheNetworkRadioChecksItsFrequencyAndDropsTrimTalkBelow25kHz) {
                   });
                   page.FrequencyField()->setText("480");
                   page.FrequencyField()->Commit();
-                  EXPECT_EQ(page.FrequencyField()->text(), "448.1250 MHz") << "the old text is back";
+                  EXPECT_EQ(page.FrequencyField()->text(), "480") << "the typed text stays for another try";
                   EXPECT_EQ(page.FrequencyField()->selectedText(), page.FrequencyField()->text());
                   EXPECT_EQ(page.Settings().frequency, 448125000);
+                  // OK waits for the frequency: it neither closes the page nor writes the radio.
+                  driver.Expect("CPrompt", [](Screen& prompt) { prompt.Tap(prompt.Buttons().first()); });
+                  page.FrequencyField()->setFocus();
+                  screen.Tap("OK");
+                  EXPECT_TRUE(page.isVisible());
+                  EXPECT_TRUE(answers.radioWritten.empty());
 
                   page.FrequencyField()->setText("450.5 MHz");
                   page.FrequencyField()->Commit();

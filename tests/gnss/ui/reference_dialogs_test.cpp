@@ -6,6 +6,7 @@
 #include "gnss/ui/texts.h"
 #include "platform/widgets/button.h"
 #include "support/flat_grid.h"
+#include "support/key_map_app.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
@@ -413,4 +414,46 @@ TEST(RefKnown, APickedPointGivesItsPositionUntilAFieldIsEdited) {
   driver.Finish();
   EXPECT_EQ(host.records.back().name, "");
   EXPECT_NEAR(host.records.back().height, 521.0, 1e-9);
+}
+
+TEST(RefKnown, NeitherTheKeyNorAFailedComparisonSetsAReferenceThatWasNotChecked) {
+  KeyMapApp keys;
+  FakeHost host;
+  host.profile.ReferenceLatitude = 47.0;
+  host.profile.ReferenceLongitude = 8.0;
+  host.profile.ReferenceHeight = 500.0;
+  host.hasData = true;
+  host.latest = host.Epoch(47.0, 8.0, 500.0);
+  CGPSDlgRefKnown dialog(host);
+  ScreenDriver driver;
+  Show(driver, dialog, "CGPSDlgRefKnown");
+  // A failed conversion greys OK; the key map's OK does nothing either.
+  host.converts = false;
+  dialog.Update();
+  ASSERT_FALSE(dialog.OkButton()->isEnabled());
+  Screen(dialog).Press(KeyMapApp::kOkKey);
+  EXPECT_TRUE(host.records.empty()) << "BP and GS were written with the previous position";
+  EXPECT_EQ(host.referenceSet, 0);
+  EXPECT_EQ(host.linkPages, 0);
+  // A position whose distance to the receiver's own can't be computed does not pass the 900 m test.
+  host.converts = true;
+  dialog.Update();
+  host.latest.position.geodetic.latitude = std::nan("");
+  driver.Expect("CPrompt", [](Screen& prompt) {
+    EXPECT_EQ(prompt.Message(), CLoadStr(text::RefKnownNotCompared));
+    prompt.Tap("OK");
+  });
+  PressOk(dialog);
+  driver.Finish();
+  EXPECT_TRUE(host.records.empty());
+  EXPECT_EQ(host.profile.ReferenceLatitude, 47.0);
+  // A mistyped latitude stays for mending, and OK waits for it.
+  host.latest = host.Epoch(47.0, 8.0, 500.0);
+  CEditEx* latitude = dialog.Field(CGPSDlgRefKnown::kLatitude);
+  latitude->setText("47.0.0.0x");
+  latitude->Commit();
+  EXPECT_TRUE(latitude->IsRefused());
+  PressOk(dialog);
+  EXPECT_TRUE(host.records.empty());
+  EXPECT_TRUE(dialog.isVisible());
 }

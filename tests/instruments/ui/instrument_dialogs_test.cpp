@@ -60,6 +60,31 @@ TEST(InstrumentMakePage, ANewModelTakesItsTableLineSettingsAndCancelPutsTheOldOn
   EXPECT_EQ(driver.GetModelCode(), other);
 }
 
+TEST(InstrumentMakePage, TheRadioAndBluetoothTypedBeforeAnotherModelIsChosenAreStored) {
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+  driver.CurrentProfile().instrumentPort.Port = -1;  // Bluetooth
+  ScreenDriver screens;
+  screens.Expect("CT2CfgMakeDlg", [&](Screen& screen) {
+    screen.Type("Bluetooth device", "TS16 2041");
+    screen.Type("Radio channel", "7");
+    screen.Type("Station address", "321");
+    auto* model = screen.Dialog().findChildren<QComboBox*>()[1];
+    ASSERT_GT(model->count(), 1);
+    model->setCurrentIndex(model->currentIndex() == 0 ? 1 : 0);
+    emit model->activated(model->currentIndex());
+    EXPECT_EQ(screen.Read("Radio channel"), "7") << "reset by the new model";
+    screen.Tap("OK");
+  });
+  CT2CfgMakeDlg page(driver);
+  EXPECT_EQ(page.DoModal(), 1);
+  screens.Finish();
+  EXPECT_NE(driver.GetModelCode(), 0x10001u);
+  EXPECT_EQ(driver.CurrentProfile().instrumentPort.BluetoothName, "TS16 2041");
+  EXPECT_EQ(driver.CurrentProfile().radio.GetChannel(), 7);
+  EXPECT_EQ(driver.CurrentProfile().radio.GetStationAddress(), 321);
+}
+
 TEST(InstrumentMakePage, AProfileWithNoModelStoresTheModelShown) {
   T2 driver;  // a new profile: no model chosen yet
   ASSERT_EQ(T2::GetModelName(driver.GetModelCode()), QString());

@@ -142,5 +142,38 @@ TEST(DxfExportDialog, EnablesTheLabelsWithThePointsAndKeepsTheChoicesAfterAFailu
   QFile file(dir.filePath("out.dxf"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().contains(" 0\nTEXT\n 1\n1\n 8\nPNT_ID\n"));
-  EXPECT_DOUBLE_EQ(DxfTextHeightOf("h=1.25 m"), 1.25);
+  EXPECT_EQ(DxfTextHeightOf("h=1.25 m"), 1.25);
+}
+
+TEST(DxfExportDialog, ATextHeightThatDoesNotReadIsToldBeforeAFileIsChosen) {
+  NoLayers layers;
+  QLMDxf writer(layers);
+  NoData source;
+  DxfExportOptions settings;
+  settings.textHeight = 0.2;
+  int chosen = 0;
+  CDlgExportDXF dialog(settings, writer, source, [] {});
+  dialog.chooseFile = [&] {
+    ++chosen;
+    return QString();
+  };
+  for (const char* typed : {"2.5.", "abc", "0", "-1"})
+    EXPECT_EQ(DxfTextHeightOf(QString::fromLatin1(typed)), std::nullopt) << typed;
+  ScreenDriver driver;
+  driver.Expect("CDlgExportDXF", [&](Screen& screen) {
+    screen.Check(CLoadStr(text::DxfExportPoints), true);
+    screen.Check(CLoadStr(text::DxfExportNames), true);
+    screen.Type(CLoadStr(text::DxfExportTextHeight), "2.5.");
+    screen.Tap(CLoadStr(text::DxfExportOk));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(chosen, 0) << "the export went on with the digits before the second point";
+    screen.Tap("Cancel");
+  });
+  driver.Expect("CPrompt", [](Screen& prompt) {
+    EXPECT_EQ(prompt.Message(), CLoadStr(text::DxfExportTextHeightInvalid));
+    prompt.Tap("OK");
+  });
+  dialog.DoModal();
+  driver.Finish();
+  EXPECT_DOUBLE_EQ(settings.textHeight, 0.2);
 }

@@ -68,3 +68,16 @@ TEST_F(DistanceOffset, SignsFollowTheDirectionButtonsAndTheViewpoint) {
 }
 
 }  // namespace
+
+TEST_F(DistanceOffset, AMistypedOffsetKeepsTheDialogOpenAndTakesNoShot) {
+  ScreenDriver screens;
+  screens.Expect("Distance offset", [&](Screen& screen) {
+    screen.Type("Along the line of sight", "2.5.");
+    screen.Tap("Apply");
+    EXPECT_TRUE(screen.Dialog().isVisible()) << "the shot was taken with along 0";
+    EXPECT_EQ(screen.Read("Along the line of sight"), "2.5.");
+    screen.Tap("Cancel");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdCancel);
+  screens.Finish();
+}

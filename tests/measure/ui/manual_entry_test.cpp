@@ -73,3 +73,21 @@ TEST_F(ManualEntry, AManualDistanceWithoutARangefinderIsTypedWithItsKind) {
 }
 
 }  // namespace
+
+TEST_F(ManualEntry, AMistypedDistanceStopsOkAndIsNeverTheLastShotsDistance) {
+  ASSERT_EQ(Run(1, {A(0), A(90), D(0)}, {"12.3", "88", "45"}), 1);
+  ScreenDriver screens;
+  screens.Expect("CDlgManualShot", [&](Screen& screen) {
+    screen.Type("Slope distance", "123.4.5");
+    screen.Tap("OK");
+    EXPECT_TRUE(screen.Dialog().isVisible());
+    EXPECT_EQ(screen.Read("Slope distance"), "123.4.5");
+    screen.Type("Slope distance", "123.45");
+    screen.Tap("OK");
+  });
+  entry = std::make_unique<CDlgManualShot>(utility);
+  entry->SetMeasureKind(1);
+  EXPECT_EQ(entry->DoModal(), 1);
+  screens.Finish();
+  EXPECT_DOUBLE_EQ(entry->SlopeDistance(), 123.45);
+}

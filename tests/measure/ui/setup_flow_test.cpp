@@ -528,3 +528,21 @@ TEST_F(SetupOnSimulator, TheSetupDialogRefusesMissingAndEqualPoints) {
 }
 
 }  // namespace
+
+TEST_F(SetupOnSimulator, AMistypedHeightStopsOkAndStaysInItsField) {
+  ScreenDriver screensOfTest;
+  screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
+    screen.Type("Occupied point", "1");
+    screen.Type("Instrument height", "1.5");
+    screen.Type("Backsight point", "2");
+    screen.Type("Instrument height", "1.65.");
+    screen.Tap("OK");
+    EXPECT_TRUE(screen.Dialog().isVisible()) << "the setup went on with the height before";
+    EXPECT_EQ(screen.Read("Instrument height"), "1.65.");
+    screen.Tap("Cancel");
+  });
+  controller.RunSetup(0);
+  QCoreApplication::processEvents();
+  screensOfTest.Finish();
+  EXPECT_NE(bar.GetMeasureMode(), kMeasureSetupBacksight);
+}

@@ -73,6 +73,23 @@ TEST(StakeElevationDialog, StartsAtZeroTakesTypedOrPickedElevations) {
   EXPECT_FALSE(IsDefined(pick.Elevation())) << "a point without elevation gives none";
 }
 
+TEST(StakeElevationDialog, AMistypedElevationStopsAcceptAndAnEmptiedOneIsNone) {
+  Metres m;
+  ScreenDriver screens;
+  screens.Expect("CStakeHgtDlg", [](Screen& screen) {
+    screen.Type(CLoadStr(text::DesignElevationField), "101.2.5");
+    screen.Tap(CLoadStr(text::Accept));
+    EXPECT_TRUE(screen.Dialog().isVisible()) << "Accept returned elevation 0";
+    EXPECT_EQ(screen.Read(CLoadStr(text::DesignElevationField)), "101.2.5");
+    screen.Type(CLoadStr(text::DesignElevationField), "");
+    screen.Tap(CLoadStr(text::Accept));
+  });
+  CStakeHgtDlg dialog(m.units, [] { return std::optional<Pnt>(); });
+  EXPECT_EQ(dialog.DoModal(), 1);
+  screens.Finish();
+  EXPECT_FALSE(IsDefined(dialog.Elevation())) << "an emptied field gave " << dialog.Elevation();
+}
+
 TEST(StakeInfoDialog, ZeroOnPointThenTurnStopsTracking) {
   Metres m;
   Robot robot;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cmath>
+#include <optional>
 #include <cstdint>
 #include <cstdlib>
 
@@ -25,9 +26,10 @@ class ThreePoints : public IPointLookup {
   }
 };
 
-void Check(double value, const QString& error) {
-  if (!std::isfinite(value)) std::abort();
-  if (value != 0 && !error.isEmpty()) std::abort();
+/// A value is finite and comes with no error; no value comes with one.
+void Check(const std::optional<double>& value, const QString& error) {
+  if (value.has_value() == !error.isEmpty()) std::abort();
+  if (value && !std::isfinite(*value)) std::abort();
 }
 
 }  // namespace
