@@ -6,6 +6,7 @@
 
 #include "gnss/ui/gnss_bar.h"
 #include "instruments/ui/instrument_bar.h"
+#include "platform/widgets/button.h"
 
 #include "support/started_program.h"
 
@@ -31,6 +32,8 @@ TEST(KeyActions, EnterMeasuresWithTheFaceOfTheCurrentInstrumentWhileShortcutsAre
   auto* receiver = bar->findChild<CGnssBar*>();
   ASSERT_NE(receiver, nullptr);
   program.app.SetInstrumentKind(4);
+  // The key presses the measure button only while it is there to press, as with a receiver working.
+  receiver->Button(CGnssBar::kMeasureButton)->setEnabled(true);
   EXPECT_TRUE(program.app.HandleFrameKey(13, kModeTopo));
   EXPECT_EQ(receiver->MeasurePressCount(), 1) << "the receiver's measure button";
   EXPECT_FALSE(program.app.HandleFrameKey('I', kModeTopo)) << "shortcuts are off";

@@ -242,7 +242,7 @@ TEST_F(EditTest, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilMended) {
                 screen.Tap("OK");
                 QCoreApplication::processEvents();
                 stillThere();
-                dialog.activateWindow();  // as the window system does once the message box has gone
+                dialog.activateWindow();   // as the window system does once the message box has gone
                 screen.Press(Qt::Key_F2);  // the key map's "Positive"
                 QCoreApplication::processEvents();
                 stillThere();

@@ -138,7 +138,9 @@ TEST_F(TypedValue, AFactorTypedAsABareNumberIsNotConverted) {
   } cases[] = {{"10*2", 6.096},  {"2*10", 6.096}, {"2*10ft", 6.096}, {"1..2/2", 1.5},
                {"10+2", 3.6576}, {"1..2*2", 6},   {"2*1..2", 6}};
   for (const auto& [typed, metres] : cases)
-    EXPECT_NEAR(utility.ParseDistance(typed, kFootIntl, kMetre, false, nullptr, true, true).value_or(kNoValue), metres, 1e-9) << typed;
+    EXPECT_NEAR(utility.ParseDistance(typed, kFootIntl, kMetre, false, nullptr, true, true).value_or(kNoValue), metres,
+                1e-9)
+        << typed;
 }
 
 TEST_F(TypedValue, DistancesInFeetAreTypingShorthand) {
@@ -216,13 +218,17 @@ TEST_F(TypedValue, GonAndRadianWordsAreOneNumber) {
   EXPECT_EQ(utility.ParseAngle("abc", 0, kGon, false, nullptr, false, false, true), std::nullopt);
   // Output unit 0 is decimal degrees even in a gon project.
   EXPECT_NEAR(utility.ParseAngle("200", 0, 0, false, nullptr, true, true, true).value_or(kNoValue), 180, 1e-9);
-  EXPECT_NEAR(utility.ParseAngle("90", kDegrees, kRadians, false, nullptr, true, true, true).value_or(kNoValue), 1.5707963267949, 1e-9);
+  EXPECT_NEAR(utility.ParseAngle("90", kDegrees, kRadians, false, nullptr, true, true, true).value_or(kNoValue),
+              1.5707963267949, 1e-9);
 }
 
 TEST_F(TypedValue, LatitudesLongitudesAndQuadrantDigits) {
-  EXPECT_NEAR(utility.ParseAngle("45.3015s", kLatitude, kDegrees, false, nullptr, false, false, true).value_or(kNoValue),
-              -45.50416666666667, 1e-9);
-  EXPECT_NEAR(utility.ParseAngle("W151 15", kLongitude, kDegrees, false, nullptr, false, false, true).value_or(kNoValue), -151.25, 1e-9);
+  EXPECT_NEAR(
+      utility.ParseAngle("45.3015s", kLatitude, kDegrees, false, nullptr, false, false, true).value_or(kNoValue),
+      -45.50416666666667, 1e-9);
+  EXPECT_NEAR(
+      utility.ParseAngle("W151 15", kLongitude, kDegrees, false, nullptr, false, false, true).value_or(kNoValue),
+      -151.25, 1e-9);
 
   utility.SetDirectionType(kQuadrantBearing, false);
   const auto direction = [&](const char* typed, QString* error = nullptr) {

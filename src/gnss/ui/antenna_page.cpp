@@ -63,13 +63,14 @@ CPageGPSCfgAnt::CPageGPSCfgAnt(CGPSConfig& config, CSurveyUtility& units, std::f
                  {m_horizontal, &GnssAntennaBlock::horizontal},
                  {m_vertical, &GnssAntennaBlock::vertical}};
   for (const auto& offset : offsets)
-    connect(offset.edit, &CEditEx::Committed, this, [this, edit = offset.edit, field = offset.field](const QString& typed) {
-      if (typed == CLoadStr(text::OffsetsToBeDetermined)) return;
-      const auto millimetres = Millimetres(typed);
-      if (!millimetres) return edit->Refuse();
-      m_copy.*field = *millimetres;
-      Fill();
-    });
+    connect(offset.edit, &CEditEx::Committed, this,
+            [this, edit = offset.edit, field = offset.field](const QString& typed) {
+              if (typed == CLoadStr(text::OffsetsToBeDetermined)) return;
+              const auto millimetres = Millimetres(typed);
+              if (!millimetres) return edit->Refuse();
+              m_copy.*field = *millimetres;
+              Fill();
+            });
   connect(m_pointText, &CEditEx::Committed, this, [this](const QString& typed) { m_copy.point = typed; });
 }
 

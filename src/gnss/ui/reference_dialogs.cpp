@@ -299,7 +299,9 @@ void CGPSDlgRefKnown::Update() {
 void CGPSDlgRefKnown::OnFieldLeft(int index) {
   CSurveyUtility& units = m_host.Units();
   const QString typed = m_fields[std::size_t(index)]->text();
-  const auto angle = [&](int unit) { return units.ParseAngle(typed, unit, units::kDegrees, true, nullptr, false, true, true); };
+  const auto angle = [&](int unit) {
+    return units.ParseAngle(typed, unit, units::kDegrees, true, nullptr, false, true, true);
+  };
   const auto value = index == kLatitude    ? angle(units::kLatitude)
                      : index == kLongitude ? angle(units::kLongitude)
                                            : units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);

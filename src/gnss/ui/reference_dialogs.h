@@ -109,7 +109,7 @@ class CGPSDlgRefKnown : public CKWDialog {
   CBtn* m_pick = nullptr;
   CBtn* m_antenna = nullptr;
   bool m_gridEntry = false;
-  bool m_converted = false;  ///< the last conversion between the two entries was good
+  bool m_converted = false;                               ///< the last conversion between the two entries was good
   double m_latitude = 0, m_longitude = 0, m_height = 0;   ///< degrees, metres
   double m_northing = 0, m_easting = 0, m_elevation = 0;  ///< metres
   std::optional<ReferencePoint> m_picked;

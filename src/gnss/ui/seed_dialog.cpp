@@ -128,10 +128,9 @@ void CGPSDlgSeed::ShowValues() {
 void CGPSDlgSeed::OnValue(int index, const QString& typed) {
   CSurveyUtility& units = m_host.Units();
   const bool angle = m_mode == kGeodetic && index < 2;
-  const auto value =
-      angle ? units.ParseAngle(typed, index == 0 ? units::kLatitude : units::kLongitude, units::kDegrees, true, nullptr,
-                               false, true, true)
-            : units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
+  const auto value = angle ? units.ParseAngle(typed, index == 0 ? units::kLatitude : units::kLongitude, units::kDegrees,
+                                              true, nullptr, false, true, true)
+                           : units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
   // A text that does not read stays in its field for mending, and the seed keeps no value made of it.
   if (!value) {
     m_values[std::size_t(index)]->Refuse();

@@ -141,7 +141,7 @@ class CTemplateOpenToolbar : public CKWToolbar {
   int m_step = kChooseInsertion;
   /// The insertion point, by its name, looked up again before it is used.
   std::optional<Pnt> m_insertion;
-  double m_rotation = 0;  ///< decimal degrees, kept between uses
+  double m_rotation = 0;          ///< decimal degrees, kept between uses
   bool m_rotationUnread = false;  ///< the rotation field holds a text that does not read
   bool m_started = false;
   QWidget* m_row = nullptr;

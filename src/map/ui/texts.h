@@ -150,6 +150,5 @@ inline constexpr Text DxfExportDescriptions{65717, "Description labels"};
 inline constexpr Text DxfExportNotes{65718, "Note labels"};
 inline constexpr Text DxfExportLayer{65719, "Layer"};
 inline constexpr Text DxfExportTextHeight{65720, "Text height"};
-inline constexpr Text DxfExportTextHeightInvalid{65721,
-                                                 "Type the text height as a positive number, for example 0.2."};
+inline constexpr Text DxfExportTextHeightInvalid{65721, "Type the text height as a positive number, for example 0.2."};
 }  // namespace text

@@ -230,7 +230,8 @@ void CLineEditor::OnValueEdited(int row, const QString& text) {
       break;
     case kEndNorthing:
     case kEndEasting:
-      if (const auto value = ReadDistance(units, text)) roads::SetLineEndCoordinate(*m_pLine, row == kEndNorthing, *value);
+      if (const auto value = ReadDistance(units, text))
+        roads::SetLineEndCoordinate(*m_pLine, row == kEndNorthing, *value);
       break;
     case kEndStation:
       // An empty or rejected station, or one not beyond the start, gives no line: the old value shows again.
@@ -762,7 +763,8 @@ void CSCSEditor::OnValueEdited(int row, const QString& text) {
       if (const auto value = ReadDistance(units, text)) m_pSpiralOutWork->setLength(*value);
       break;
     case kRadius:
-      if (const auto value = ReadDistance(units, text)) roads::SetGroupRadius(*m_pSpiralInWork, *m_pCurveWork, *m_pSpiralOutWork, *value);
+      if (const auto value = ReadDistance(units, text))
+        roads::SetGroupRadius(*m_pSpiralInWork, *m_pCurveWork, *m_pSpiralOutWork, *value);
       break;
     case kCurveLength:
       if (const auto value = ReadDistance(units, text)) m_pCurveWork->setLength(*value);

@@ -195,12 +195,9 @@ QStringList CProfileEditor::Cells(const lx::PVI& element) const {
                       : kind == ElementKind::UnsymParaCurve ? text::ProfileUnsymmetricCurve
                       : kind == ElementKind::CircCurve      ? text::ProfileCircularCurve
                                                             : text::ProfilePvi;
-  QStringList cells{CLoadStr(label),
-                    StationText(element.getStation()),
-                    DistanceText(element.getElevation()),
-                    QString(),
-                    QString(),
-                    QString()};
+  QStringList cells{
+      CLoadStr(label), StationText(element.getStation()), DistanceText(element.getElevation()), QString(), QString(),
+      QString()};
   if (kind == ElementKind::ParaCurve) {
     const auto& curve = static_cast<const lx::ParaCurve&>(element);
     if (curve.hasValue_Length()) cells[kLengthColumn] = DistanceText(curve.getLength());

@@ -123,10 +123,9 @@ void CStkLineDlg::OnInitDialog() {
     Refresh();
   });
   m_stationIntervalField = stationForm->AddDistance(text::StationIntervalField);
-  connect(m_stationIntervalField, &CEditEx::Committed, this,
-          [this](const QString& typed) {
-            ReadInterval(*m_stationIntervalField, typed, m_stationInterval, m_settings.StationInterval);
-          });
+  connect(m_stationIntervalField, &CEditEx::Committed, this, [this](const QString& typed) {
+    ReadInterval(*m_stationIntervalField, typed, m_stationInterval, m_settings.StationInterval);
+  });
   auto* stationSteps = new QWidget();
   auto* stationRow = new QHBoxLayout(stationSteps);
   stationRow->setContentsMargins(0, 0, 0, 0);
@@ -144,10 +143,9 @@ void CStkLineDlg::OnInitDialog() {
     Refresh();
   });
   m_offsetIntervalField = stationForm->AddDistance(text::OffsetIntervalField);
-  connect(m_offsetIntervalField, &CEditEx::Committed, this,
-          [this](const QString& typed) {
-            ReadInterval(*m_offsetIntervalField, typed, m_offsetInterval, m_settings.OffsetInterval);
-          });
+  connect(m_offsetIntervalField, &CEditEx::Committed, this, [this](const QString& typed) {
+    ReadInterval(*m_offsetIntervalField, typed, m_offsetInterval, m_settings.OffsetInterval);
+  });
   auto* offsetSteps = new QWidget();
   auto* offsetRow = new QHBoxLayout(offsetSteps);
   offsetRow->setContentsMargins(0, 0, 0, 0);

@@ -302,8 +302,12 @@ TEST_F(StoreDialog, ATypedValueThatCantBeReadIsToldAndKeepsTheValueBefore) {
       for (const char* typed : {"1O00.5", "1000.5x", "abc"}) {
         refused(screen);
         screen.Type("Northing", typed);
-        EXPECT_EQ(screen.Read("Northing"), "1000.000m") << typed;
+        // The text stays for mending, and Store waits for it.
+        EXPECT_EQ(screen.Read("Northing"), typed);
+        screen.Tap("Store");
+        EXPECT_TRUE(screen.Dialog().isVisible()) << typed;
       }
+      screen.Type("Northing", "1000");
       screen.Tap("Store");
     });
     ASSERT_EQ(dialog.DoModalStore(&point, store_flag::RoleEntered | store_flag::KeepName), IdOk);

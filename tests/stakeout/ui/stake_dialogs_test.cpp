@@ -6,6 +6,7 @@
 #include "stakeout/ui/stake_turn_driver.h"
 #include "stakeout/ui/texts.h"
 #include "support/screen_driver.h"
+#include "ui/edit.h"
 #include "ui/texts.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -81,7 +82,8 @@ TEST(StakeElevationDialog, AMistypedElevationStopsAcceptAndAnEmptiedOneIsNone) {
     screen.Tap(CLoadStr(text::Accept));
     EXPECT_TRUE(screen.Dialog().isVisible()) << "Accept returned elevation 0";
     EXPECT_EQ(screen.Read(CLoadStr(text::DesignElevationField)), "101.2.5");
-    screen.Type(CLoadStr(text::DesignElevationField), "");
+    auto* field = static_cast<CEditEx*>(screen.Field(CLoadStr(text::DesignElevationField)));
+    field->clear();
     screen.Tap(CLoadStr(text::Accept));
   });
   CStakeHgtDlg dialog(m.units, [] { return std::optional<Pnt>(); });

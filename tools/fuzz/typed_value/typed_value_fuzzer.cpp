@@ -8,9 +8,9 @@
 #include <QString>
 
 #include <cmath>
-#include <optional>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
