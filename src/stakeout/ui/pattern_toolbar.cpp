@@ -129,8 +129,7 @@ void CPatternToolbar::BaseFieldLeft() {
 
 void CPatternToolbar::RotationTyped(const QString& typed, bool leaving) {
   // An empty rotation is none; one that does not read holds the pattern back until it is mended.
-  const std::optional<double> rotation =
-      typed.trimmed().isEmpty() ? 0.0 : m_units.ParseDirection(typed, leaving);
+  const std::optional<double> rotation = typed.trimmed().isEmpty() ? 0.0 : m_units.ParseDirection(typed, leaving);
   m_rotationUnread = !rotation;
   if (rotation) m_rotation = *rotation;
   if (!leaving || m_rotationUnread) {

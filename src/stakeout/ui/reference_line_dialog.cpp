@@ -77,10 +77,10 @@ void CReferenceLineDlg::TakeField(int which, const QString& typed) {
   double* const members[] = {&m_values.instrumentHeight, &m_values.lineLength, &m_values.lineAzimuth,
                              &m_values.startOffset, &m_values.endOffset};
   // An emptied field is no value, which no line has; a text that does not read stays in its field for mending.
-  const std::optional<double> value =
-      typed.trimmed().isEmpty() ? kUndefined
-      : which == kAzimuth       ? m_units.ParseDirection(typed, true)
-                                : m_units.ParseDistance(typed, 0, 0, true, nullptr, true, true);
+  const std::optional<double> value = typed.trimmed().isEmpty() ? kUndefined
+                                      : which == kAzimuth
+                                          ? m_units.ParseDirection(typed, true)
+                                          : m_units.ParseDistance(typed, 0, 0, true, nullptr, true, true);
   if (!value) return m_fields[which]->Refuse();
   *members[which] = *value;
   UpdateDisplay();

@@ -177,8 +177,7 @@ void CStkPntDlg::OnInitDialog() {
   // An emptied offset is none; one that does not read stays in its field for mending, and the staked point
   // keeps its offset.
   connect(m_direction, &CEditEx::Committed, this, [this](const QString& typed) {
-    const std::optional<double> direction =
-        typed.trimmed().isEmpty() ? 0.0 : m_units.ParseDirection(typed, true);
+    const std::optional<double> direction = typed.trimmed().isEmpty() ? 0.0 : m_units.ParseDirection(typed, true);
     if (!direction) return m_direction->Refuse();
     m_offsetDirection = *direction;
     Refresh();
