@@ -51,6 +51,10 @@ QString CQuenterlodeDoc::MakeProjectFilePath(const QString& suffix) const {
 
 void CQuenterlodeDoc::SetPaths(const QString& folder) { m_paths = ProjectPaths::FromFolder(folder); }
 
+bool CQuenterlodeDoc::CanOpenDocument(const QString& folder) const {
+  return !folder.isEmpty() && ProjectFile(ProjectPaths::FromFolder(folder), m_app.Prompt()).CanOpen();
+}
+
 bool CQuenterlodeDoc::OnOpenDocument(const QString& folder) {
   if (folder.isEmpty()) return false;
   SetPaths(folder);
@@ -362,6 +366,11 @@ void CQuenterlodeDoc::DeleteContents() {
   m_app.ResetAutoLocator();
   m_app.Hosts().ClearMarkers();
   m_app.RawFile().CloseRaw();
+  if (CMainFrame* frame = m_app.GetFrame()) {
+    std::array<double, 7> unset{};
+    unset.fill(kUndefined);
+    frame->GridSettings().SetSavedValues(unset);
+  }
   m_paths = {};
   m_rawFile.clear();
   m_fcfFile.clear();
