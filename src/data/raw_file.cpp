@@ -221,11 +221,22 @@ bool CTDSRaw::WriteBytes(const QByteArray& bytes) {
     const ssize_t written = ::write(m_fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
     if (written < 0) {
       if (errno == EINTR) continue;
+      const int error = errno;
+      TakeBack(done);
+      errno = error;
       return false;
     }
     done += written;
   }
   return true;
+}
+
+void CTDSRaw::TakeBack(qint64 bytes) {
+  // A disk that fills in the middle of a record takes its start: the cut record would run into the next.
+  if (bytes <= 0) return;
+  struct stat status {};
+  if (::fstat(m_fd, &status) == 0 && status.st_size >= bytes)
+    (void)::ftruncate(m_fd, static_cast<off_t>(status.st_size - bytes));
 }
 
 void CTDSRaw::StartWriteBack(qsizetype written) {
@@ -241,7 +252,7 @@ void CTDSRaw::StartWriteBack(qsizetype written) {
 bool CTDSRaw::ForceToDisk() { return ::fsync(m_fd) == 0 || errno == EINVAL; }
 
 void CTDSRaw::ReportFailure(const QString& reason) {
-  if (m_failureReported) return;
+  // Every refused record is told: each is a measurement or an action the crew has to take again.
   m_failureReported = true;
   if (m_prompt)
     m_prompt->Tell(PromptKind::Error, QSprintf(text::RawRecordNotWritten, m_path, reason),
@@ -306,7 +317,9 @@ int CTDSRaw::WriteRecord(const QString* text, const std::string* plain) {
     ok = false;
   }
   if (ok && m_flush && !ForceToDisk()) {
+    // A record the disk did not keep is not written: it goes, so that a later record can't follow it.
     error = SystemError(errno);
+    TakeBack(bytes.size());
     ok = false;
   }
   if (ok && !m_flush) StartWriteBack(bytes.size());

@@ -6,9 +6,9 @@
 /// project opens.
 ///
 /// Each record reaches the disk before its writer returns: the file is opened, the record appended and
-/// forced to the disk, and the file closed again, unless a longer operation holds it open. A failed write
-/// is told to the user once, until a write succeeds again. A file whose last line was cut by a power loss
-/// takes the next record on a new line.
+/// forced to the disk, and the file closed again, unless a longer operation holds it open. Every failed
+/// write is told to the user and leaves no part of its record in the file. A file whose last line was cut
+/// by a power loss takes the next record on a new line.
 ///
 /// Plain form: UTF-8 lines ending in "\n" (CR LF is read too). Encrypted form, one block per record: a
 /// 16-bit little-endian length N, then N bytes of UTF-8 text padded to a multiple of 8 and enciphered
@@ -212,7 +212,7 @@ class CTDSRaw {
   void SetDateTimeSource(std::function<QDateTime()> now) { m_now = std::move(now); }
 
   /// Appends one record. 1 when it was written (and, with the flush option, forced to the disk); 0 when
-  /// not, after telling the user unless a failure is already being reported or there is no path.
+  /// not, after telling the user unless there is no path. A record not written leaves nothing of itself.
   int WriteLine(const QString& record);
   template <typename... Args>
   int WriteLine(const char* pattern, const Args&... args) {
@@ -254,7 +254,8 @@ class CTDSRaw {
   /// Empties a description that is the placeholder text.
   static void ClearPlaceholderDescription(Pnt& point);
 
-  // ---- Records (each writes through WriteLine; 1 when every record of it was written) ----
+  // ---- Records (each writes through WriteLine; 1 when every record of it was written, and a group of
+  // records ends at the first one refused, so that one failure is told once) ----
 
   int WriteJobRecord(const QString& projectName, bool withProgramNote, const QString& programTitle = {},
                      const QString& version = {}, const QString& buildDate = {});
@@ -384,7 +385,10 @@ class CTDSRaw {
 
  private:
   bool OpenFile(bool append);
+  /// Writes all of `bytes` or, when the system refuses some, none of them.
   bool WriteBytes(const QByteArray& bytes);
+  /// Cuts the last `bytes` bytes off the open file.
+  void TakeBack(qint64 bytes);
   bool ForceToDisk();
   /// Starts the disk's writing of what was written without the flush option, once enough has gathered.
   void StartWriteBack(qsizetype written);

@@ -145,7 +145,7 @@ inline constexpr Text ExportHeaderGeodeticNE{15494, "Name%sNorthing%sEasting%sEl
 inline constexpr Text ExportHeaderGeodeticEN{15495, "Name%sEasting%sNorthing%sElevation%sLatitude%sLongitude%sCode\n"};
 inline constexpr Text ExportWriteErrorTitle{25117, "File Error"};
 inline constexpr Text ExportWriteError{
-    25118, "The file %s could not be written. Check the folder and the free space, then export again."};
+    25118, "The file %s could not be written: %s. Check the folder and the free space, then export again."};
 inline constexpr Text ImportBadLine{25110, "Line %d could not be imported. Go on with the next line?"};
 inline constexpr Text ImportBadLineTitle{25111, "Import Coordinates"};
 inline constexpr Text ImportTableNotWritten{

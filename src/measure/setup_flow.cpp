@@ -325,7 +325,8 @@ void CSurveyController::TurnToBacksight() {
           m_driver->ShowProgress(1, 0, CLoadStr(text::MenuSwitchTitle), CLoadStr(text::ExchangeWaiting));
       m_driver->SetTargetSide(2);
       if (T2::IsValidEdmIndex(edmMode)) m_driver->SetEdmMode(edmMode, 1, progress);
-      m_driver->ApplyEdmMode(progress);
+      // Not taken, the mode goes again before the check's distance, which reports the failure.
+      (void)m_driver->ApplyEdmMode(progress);
       m_driver->isBusy = 1;
       const int turned = m_driver->TurnToAngles(currentSetup.backsightShot.horizontalAngle,
                                                 currentSetup.backsightShot.zenith, 1, progress);

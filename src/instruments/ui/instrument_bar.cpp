@@ -301,7 +301,8 @@ void CT2DialogBar::ApplyModeTarget(bool apply, IProgress* progress) {
   const int side = row ? row->targetSide : 1;
   m_driver.SetTargetSide(side);
   if (m_driver.GetCurrentHeightKind() != 3) m_driver.SetCurrentHeightKind(side);
-  if (apply && m_driver.isConnected) m_driver.ApplyEdmMode(progress);
+  // A mode or constant not taken now goes again before the next distance, which reports the failure.
+  if (apply && m_driver.isConnected) (void)m_driver.ApplyEdmMode(progress);
 }
 
 void CT2DialogBar::ResetForInstrument() {
