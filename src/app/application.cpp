@@ -493,8 +493,10 @@ void CQuenterlodeApp::EditJobInfo() {
 
 void CQuenterlodeApp::WriteModeRecord() {
   if (!m_rawFile->OpenRaw(1)) return;
-  m_rawFile->WriteModeRecord(m_units->GetDirectionType(false), m_units->GetDistanceUnit(false),
-                             m_units->GetAngleUnit(false), m_surveyState.scaleFactor, m_currentCorrection ? 1 : 0);
+  // A refused record is told by the raw file; the project opens all the same.
+  (void)m_rawFile->WriteModeRecord(m_units->GetDirectionType(false), m_units->GetDistanceUnit(false),
+                                   m_units->GetAngleUnit(false), m_surveyState.scaleFactor,
+                                   m_currentCorrection ? 1 : 0);
   m_rawFile->CloseRaw();
 }
 

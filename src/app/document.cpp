@@ -311,8 +311,9 @@ void CQuenterlodeDoc::OpenRawFile() {
   // Every opening is logged: the program that wrote what follows, then the job header (the mode record
   // comes after it).
   if (!raw.OpenRaw(1)) return;
-  raw.WriteJobRecord(m_paths.name, true, m_app.GetProgramTitle(), QString::fromLatin1(CQuenterlodeApp::kVersion),
-                     QString::fromLatin1(CQuenterlodeApp::kBuildDate));
+  // A refused record is told by the raw file; the project opens all the same.
+  (void)raw.WriteJobRecord(m_paths.name, true, m_app.GetProgramTitle(), QString::fromLatin1(CQuenterlodeApp::kVersion),
+                           QString::fromLatin1(CQuenterlodeApp::kBuildDate));
   raw.CloseRaw();
 }
 

@@ -375,4 +375,13 @@ inline constexpr Text TopoPattern{62061, "Pattern"};
 inline constexpr Text PickTraverseReference{68030, "Tap the reference point of the traverse on the map."};
 inline constexpr Text PickResectionPoint{68032, "Tap the known point to measure on the map."};
 inline constexpr Text PickTraverseClosingPoint{68031, "Tap the closing point of the traverse on the map."};
+inline constexpr Text LocalizationNotFitted{
+    70707,
+    "The raw data file %s could not be read, so the site was not localized on the known point. Check the "
+    "storage card, then set the reference again."};
+inline constexpr Text CoordSysBackupTitle{70709, "Coordinate System Backup"};
+inline constexpr Text CoordSysBackupNotWritten{
+    70710,
+    "The backup of your coordinate systems, %s, could not be written: %s. Your systems are kept; free some "
+    "space, then save the system again to back them up."};
 }  // namespace text

@@ -117,7 +117,8 @@ void CTDSRaw::RepairCutEnd() {
   if (::fstat(m_fd, &info) != 0 || info.st_size == 0) return;
   if (!m_encrypted) {
     char last = 0;
-    if (::pread(m_fd, &last, 1, info.st_size - 1) == 1 && last != '\n') WriteBytes("\n");
+    // Refused, the next record is refused too, and told.
+    if (::pread(m_fd, &last, 1, info.st_size - 1) == 1 && last != '\n') (void)WriteBytes("\n");
     return;
   }
   qint64 at = 0;
@@ -152,7 +153,7 @@ int CTDSRaw::OpenRawForReading() {
 
 void CTDSRaw::CloseRaw() {
   if (!IsOpen()) return;
-  WriteHeld();
+  (void)WriteHeld();  // a block refused is told inside
   if (m_flush) ForceToDisk();
   ::close(m_fd);
   m_fd = -1;
@@ -185,7 +186,7 @@ void CTDSRaw::HoldRecords(bool on) {
   if (on) {
     m_held.reserve(kHeldBytes + 1024);
   } else {
-    if (IsOpen()) WriteHeld();
+    if (IsOpen()) (void)WriteHeld();  // a block refused is told inside
     m_held = QByteArray();
   }
 }
@@ -341,7 +342,7 @@ int CTDSRaw::WriteRecord(const QString* text, const std::string* plain) {
 RawRead CTDSRaw::ReadLine(QString& record, qint64* position) {
   record.clear();
   if (!IsOpen()) return RawRead::Error;
-  WriteHeld();
+  (void)WriteHeld();  // a block refused is told inside; the file is read as it stands
   if (position) *position = m_readPos;
   // Reads go through a buffer of the file from the read position on.
   const auto fill = [this](qint64 wanted) {

@@ -97,6 +97,8 @@ QString CTDSRaw::ProcessedLastPointName() const { return m_processing->lastPoint
 
 const RawGeodetic& CTDSRaw::ProcessedGeodetic() const { return m_processing->geodetic; }
 
+QString CTDSRaw::OutputError() const { return m_processing->outputError; }
+
 int CTDSRaw::ProcessRawFile(int mode, const QString& outputPath, int outputOption) {
   Processing& p = *m_processing;
   CSvPnts* points = p.services.points;
@@ -113,6 +115,7 @@ int CTDSRaw::ProcessRawFile(int mode, const QString& outputPath, int outputOptio
   }
 
   CRedrawSuspend suspend;
+  p.outputError.clear();
   const bool openedHere = !IsOpen();
   if (openedHere && !OpenRaw(1)) return 0;
 
@@ -186,7 +189,7 @@ int CTDSRaw::ProcessRawFile(int mode, const QString& outputPath, int outputOptio
                    CLoadStr(text::ReplayMissingPositionsTitle));
 
   if (groupFlush >= 0 && points->Group()) points->Group()->SetAutoFlush(groupFlush);
-  if (p.cutSheetWriter && !p.cutSheetWriter->Save(outputPath)) result = 0;
+  if (p.cutSheetWriter && !p.cutSheetWriter->Save(outputPath, &p.outputError)) result = 0;
   p.cutSheetWriter.reset();
   p.store = p.overwrite = p.replay = p.editor = p.cutSheet = p.exportMode = p.statistics = 0;
   p.adjustedSeen = p.secondPass = p.missingPosition = 0;
@@ -507,9 +510,11 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
     if (NameStoredLater(name)) {
       // A later record stores the name again: its photo, voice note, note and line work stay for that point.
       p.keptNotes[point->getName()] = point->getNote();
-      if (points->Group()) points->Group()->DeletePointRecord(point);
+      if (points->Group() && points->Group()->DeletePointRecord(point) != 1 && m_prompt)
+        m_prompt->Tell(PromptKind::Error, QSprintf(text::PointNotDeleted, name, points->Group()->TableError()),
+                       CLoadStr(text::DeletePointTitle));
     } else {
-      points->DeletePoint(point, false);
+      (void)points->DeletePoint(point, false);  // the store tells a table that refuses
     }
     return ok;
   }

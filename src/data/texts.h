@@ -56,6 +56,11 @@ inline constexpr Text DeleteBacksight{15303, "Point %s is the backsight point of
 inline constexpr Text DeleteBacksightWithCode{15304,
                                               "Point %s (%s) is the backsight point of the current setup. Delete it?"};
 inline constexpr Text DeletePointTitle{23839, "Delete Point"};
+inline constexpr Text PointNotDeleted{
+    70704, "Point %s could not be deleted from the point table: %s. Check the storage card, then delete it again."};
+inline constexpr Text DeleteRecordKept{70705,
+                                       "Point %s was kept, but its delete record stays in the raw data file %s: "
+                                       "processing the raw data file would delete the point."};
 inline constexpr Text VoiceNoteFile{24439, "Voice_%s"};
 
 inline constexpr Text UndoPointTitle{25088, "Undo Point"};

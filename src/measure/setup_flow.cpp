@@ -227,8 +227,9 @@ bool CSurveyController::CompleteSetup() {
       const Pnt* occupied = currentSetup.GetOccupiedPnt();
       if (!occupied) return;
       const Pnt* backsight = currentSetup.GetBacksightPnt();
-      m_raw->WriteSetupRecords(*occupied, backsight, currentSetup.backsightAzimuth, currentSetup.backsightShot,
-                               heightMetres);
+      // A refused record is told by the raw file; the setup stands in the program.
+      (void)m_raw->WriteSetupRecords(*occupied, backsight, currentSetup.backsightAzimuth, currentSetup.backsightShot,
+                                     heightMetres);
     };
     if (m_raw) m_raw->WriteNote(CLoadStr(text::SetupNote));
     writeRecords();
@@ -262,7 +263,8 @@ bool CSurveyController::StoreBacksightAsPoint() {
   currentSetup.backsightMeasured = 1;
   if (m_raw) {
     if (const Pnt* occupied = currentSetup.GetOccupiedPnt())
-      m_raw->WriteSideShot(*occupied, point, shot, m_driver->GetHeight(4));
+      // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+      (void)m_raw->WriteSideShot(*occupied, point, shot, m_driver->GetHeight(4));
   }
   return true;
 }

@@ -76,15 +76,16 @@ int CSurveyController::StoreMeasuredShot(Shot* shot, int kind, QString name, Pnt
     if (kind == kStoreMultiSetMean)
       m_storeHost->HandToMultiSet(point);
     else if (kind >= kStoreAngleOffset && kind <= kStorePlanarProjection)
-      m_raw->WriteOffsetRecords(*surveyState);
+      // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+      (void)m_raw->WriteOffsetRecords(*surveyState);
     else if (kind == kStoreManualDistance)
       m_raw->WriteNote(CLoadStr(text::ManualDistanceNote));
     const Pnt occupied = currentSetup.GetOccupiedPnt() ? *currentSetup.GetOccupiedPnt() : Pnt{};
     const double heightMetres = m_storeHost->InstrumentHeightMetres();
     if (choice == StoreChoice::Traverse)
-      m_raw->WriteTraverseShot(occupied, point, *shot, heightMetres, true);
+      (void)m_raw->WriteTraverseShot(occupied, point, *shot, heightMetres, true);
     else
-      m_raw->WriteSideShot(occupied, point, *shot, heightMetres);
+      (void)m_raw->WriteSideShot(occupied, point, *shot, heightMetres);
   } else if (kind == kStoreMultiSetMean) {
     m_storeHost->HandToMultiSet(point);
   }
@@ -134,7 +135,8 @@ int CSurveyController::StoreShotDirect(Shot* shot) {
   }
   if (m_raw) {
     const Pnt occupied = currentSetup.GetOccupiedPnt() ? *currentSetup.GetOccupiedPnt() : Pnt{};
-    m_raw->WriteSideShot(occupied, point, *shot, m_storeHost->InstrumentHeightMetres());
+    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+    (void)m_raw->WriteSideShot(occupied, point, *shot, m_storeHost->InstrumentHeightMetres());
   }
   FollowTheShot(point);
   return 1;

@@ -207,11 +207,13 @@ bool CSurveyController::WriteReciprocalTraverse(CSetupObs* observation) {
     const Pnt stationPnt = *station.GetOccupiedPnt();
     const Pnt* backsight = station.GetBacksightPnt();
     m_raw->WriteNote(CLoadStr(text::ReciprocalTraverseNote));
-    m_raw->WriteHeights(leg.instrumentHeight, observation->reciprocalShot.targetHeight, true);
-    m_raw->WriteOccupyBacksight(stationPnt, backsight, station.backsightAzimuth, leg.backsightShot.horizontalAngle,
-                                leg.backsightShot.zenith, leg.backsightShot.slopeDistance);
+    // A refused record is told by the raw file; the setup stands in the program.
+    (void)m_raw->WriteHeights(leg.instrumentHeight, observation->reciprocalShot.targetHeight, true);
+    (void)m_raw->WriteOccupyBacksight(stationPnt, backsight, station.backsightAzimuth,
+                                      leg.backsightShot.horizontalAngle, leg.backsightShot.zenith,
+                                      leg.backsightShot.slopeDistance);
     const double heightMetres = m_utility->ConvertDistance(leg.instrumentHeight, units::kCurrentUnit, units::kMetre);
-    m_raw->WriteTraverseShot(stationPnt, foresight, observation->reciprocalShot, heightMetres, false);
+    (void)m_raw->WriteTraverseShot(stationPnt, foresight, observation->reciprocalShot, heightMetres, false);
   }
   if (IsDefined(observation->elevResidual)) observation->elevResidual *= 0.5;
   return true;

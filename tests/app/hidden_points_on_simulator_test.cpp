@@ -282,7 +282,7 @@ TEST_F(HiddenPointsOnSimulator, TrilaterationThatCannotMeetOrLostItsPointTellsWh
     ASSERT_TRUE(dialog.AddDistance(name, std::hypot(known.northing - 1000, known.easting - 1000)));
   }
   ASSERT_NE(store.FindPoint("K2"), nullptr);
-  store.DeletePoint(store.FindPoint("K2"), false);
+  ASSERT_EQ(store.DeletePoint(store.FindPoint("K2"), false), 1);
   ASSERT_FALSE(store.Lookup().FindPoint("K2").has_value());
   driven.Expect("CPrompt", tellAndClose);
   dialog.OkButton()->click();

@@ -82,7 +82,7 @@ TEST_F(Export, EastingFirstUnderTheOtherOrderButNotInTheReport) {
   EXPECT_EQ(Run(4, ",", 0).value(1), "7,1000,5000,100,45.3000,-75.1500,IP");
 
   raw.WriteNote("GNSS Statistics RT: Solution=Fixed,PDOPMax=1.8,SVMin=9");
-  raw.WriteLine("GS,PN7,N 5000.0000,E 1000.0000,EL100.0000,--IP");
+  EXPECT_EQ(raw.WriteLine("GS,PN7,N 5000.0000,E 1000.0000,EL100.0000,--IP"), 1);
   int count = 0;
   const QStringList report = Run(7, ",", 3, "All", &count);
   ASSERT_EQ(report.size(), 2);

@@ -147,15 +147,15 @@ TEST_F(RawFile, HeldRecordsReachTheFileInBlocksAndWheneverTheRunEnds) {
   }
   EXPECT_GT(written, 100);
   EXPECT_LT(written, 100000);
-  raw.WriteDeletePoint("2");
+  EXPECT_EQ(raw.WriteDeletePoint("2"), 1);
   raw.HoldRecords(false);
   EXPECT_EQ(FileLines(path).last(), "DP,PN2");
   raw.HoldRecords(true);
-  raw.WriteDeletePoint("3");
+  EXPECT_EQ(raw.WriteDeletePoint("3"), 1);
   raw.SetFlush(0);
   raw.SetFlush(1);
   EXPECT_EQ(FileLines(path).last(), "DP,PN3");
-  raw.WriteDeletePoint("4");
+  EXPECT_EQ(raw.WriteDeletePoint("4"), 1);
   raw.CloseRaw();
   EXPECT_EQ(FileLines(path).last(), "DP,PN4");
   EXPECT_EQ(FileLines(path).size(), 2 + written + 3);

@@ -262,7 +262,7 @@ TEST_F(Project, ElevationStakeWithoutCutFillWarnsOfNoDistanceAndShowsNoNumbers) 
   EXPECT_FALSE(results.text.contains(CLoadStr(text::OutsideTolerance))) << "an elevation has no plan position";
   EXPECT_FALSE(results.text.contains("99999")) << results.text.toStdString();
   EXPECT_TRUE(results.text.contains(QSprintf(text::DesignElevationLine, QString())));
-  raw.WriteOffsetRecords(state);
+  EXPECT_EQ(raw.WriteOffsetRecords(state), 1);
   EXPECT_TRUE(HasLine("CF,EL100.0000,GD0.0000"));
 }
 

@@ -218,10 +218,7 @@ int CPointGrid::DeleteSelectedRows(CGridCtrl& grid, QWidget* parent) {
   for (size_t done = 0; done < names.size(); ++done) {
     if (progress.IsCancelled()) break;
     const QString& name = names[names.size() - 1 - done];
-    if (lx::CgPointQV* point = m_store.FindPoint(name); point && m_store.DeletePoint(point, true) == 1) {
-      ++deleted;
-      if (m_raw) m_raw->WriteDeletePoint(name);
-    }
+    if (m_store.DeletePointAndRecord(name, true) == 1) ++deleted;
     progress.SetFraction(static_cast<double>(done + 1) / static_cast<double>(names.size()));
     QCoreApplication::processEvents();
   }
@@ -252,7 +249,8 @@ int CPointGrid::EditSelectedPoint(CGridCtrl& grid, QWidget* parent) {
   point->GetPnt(&record);
   CDlgEditPnts dialog(m_store, m_units, m_storeHost, parent);
   if (dialog.DoModalStore(&record, 0) != IdOk) return 0;
-  if (m_raw) m_raw->WriteStorePoint(record);
+  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+  if (m_raw) (void)m_raw->WriteStorePoint(record);
   m_storeHost.RedrawMap();
   grid.viewport()->update();
   return 1;

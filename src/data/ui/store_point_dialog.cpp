@@ -650,7 +650,8 @@ int CDlgEditPnts::StoreKeyedPoints(CTDSRaw* raw) {
     crds_initPnt(point);
     point.easting = point.northing = point.elevation = 0;
     if (DoModalStore(&point, store_flag::RoleEntered, nullptr, nullptr, {}) != IdOk) break;
-    if (raw) raw->WriteStorePoint(point);
+    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+    if (raw) (void)raw->WriteStorePoint(point);
   }
   m_host.RedrawMap();
   return m_storedCount;

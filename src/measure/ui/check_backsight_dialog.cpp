@@ -127,8 +127,9 @@ void CDlgCheckBs::OnResetBacksight() {
   if (m_raw) {
     if (const Pnt* occupied = setup.GetOccupiedPnt()) {
       const double heightMetres = m_utility.ConvertDistance(setup.instrumentHeight, units::kCurrentUnit, units::kMetre);
-      m_raw->WriteSetupRecords(*occupied, setup.GetBacksightPnt(), setup.backsightAzimuth, setup.backsightShot,
-                               heightMetres);
+      // A refused record is told by the raw file; the setup stands in the program.
+      (void)m_raw->WriteSetupRecords(*occupied, setup.GetBacksightPnt(), setup.backsightAzimuth, setup.backsightShot,
+                                     heightMetres);
     }
   }
   m_resetButton->SetCaption(CLoadStr(text::CheckBacksightResetDone));

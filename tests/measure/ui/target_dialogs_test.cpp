@@ -1,5 +1,7 @@
 #include "measure/ui/target_dialogs.h"
+#include "measure/ui/texts.h"
 
+#include "platform/base/format.h"
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
@@ -212,6 +214,28 @@ TEST_F(TargetList, DeletingMovesTheSelectionUpAndAFailedWriteIsTold) {
   EXPECT_EQ(IndexOf("Mini"), -1);
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].contains("could not be written")) << told[0].toStdString();
+}
+
+TEST_F(TargetList, AnEditWhoseTargetIsGoneIsNotTakenForSuccessAndSaysSo) {
+  CTargetListDlg dialog(utility);
+  dialog.SetParams(&collection, IndexOf("Mini"), kFamilyGeneric, file);
+  QStringList told;
+  screens.Expect("Targets", [&](Screen& screen) {
+    dialog.Button(CTargetListDlg::kEdit)->click();
+    screen.Tap("Close");
+  });
+  screens.Expect("Edit target", [&](Screen& screen) {
+    ASSERT_EQ(collection.RemoveAt(IndexOf("Mini")), 1);  // gone from the list while it was edited
+    screen.Tap("Create");
+  });
+  screens.Expect("CPrompt", [&](Screen& screen) {
+    told << screen.Message();
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  screens.Finish();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_EQ(told[0], QSprintf(text::TargetNotChanged, "Mini"));
 }
 
 }  // namespace
