@@ -466,7 +466,8 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
       point.northing = p.gnssPosition.northing;
       point.elevation = p.gnssPosition.elevation;
       const qint64 at = m_readPos;
-      WriteAdjustedPoint(point);
+      // A refused record is told by the raw file; the point takes the position all the same.
+      (void)WriteAdjustedPoint(point);
       SeekRead(at);
     } else {
       const qint64 at = m_readPos;

@@ -224,7 +224,7 @@ TEST_F(Processing, ARecordWhoseNumberIsNotWholeFiniteOrInRangeIsUnreadable) {
     prompt.messages.clear();
     WriteDay();
     Append(record);
-    raw.WriteStorePoint(Record(after, 1, 2, 3));
+    EXPECT_EQ(raw.WriteStorePoint(Record(after, 1, 2, 3)), 1);
     ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
     EXPECT_FALSE(store.PointExists(QString::number(k))) << record.toStdString();
     EXPECT_FALSE(store.PointExists(after)) << record.toStdString() << ": processing stops at the record";
