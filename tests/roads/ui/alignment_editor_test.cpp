@@ -311,6 +311,7 @@ TEST(CurvePanel, UnfriendlyProjectTheStartDirectionIsTypedAsShown) {
   EXPECT_EQ(values.Value(roads::kCurveRowEndNorthing), host.road.units.FormatDistance(-100));
   EXPECT_EQ(values.Value(roads::kCurveRowStartDir), host.road.units.FormatAngle(0, 1, units::kGon, units::kGon, -1));
   panel.CancelButton()->click();
+}
 
 TEST(RoadSettings, ASaveThatDidNotWriteIsNotTakenForSuccess) {
   AlignmentHost host;
