@@ -256,7 +256,8 @@ bool CQuenterlodeApp::InitInstance() {
     return m_units->FormatDistance(value, format);
   };
   environment.parseDistance = [this](const QString& text) {
-    return text.trimmed().isEmpty() ? 0.0 : m_units->ParseDistance(text, 0, units::kMetre, true, nullptr, true, true);
+    return text.trimmed().isEmpty() ? 0.0
+                                    : m_units->ParseDistance(text, 0, units::kCurrentUnit, true, nullptr, true, true);
   };
   environment.mapToolbarOn = [this] { return m_settings.mapToolbar; };
   environment.childForKey = [this](MapObject object, std::int64_t key) -> MapObject {

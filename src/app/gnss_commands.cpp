@@ -435,10 +435,8 @@ class AppSeedHost : public ISeedHost {
     point.hasGeodetic = IsDefined(picked->getLatitude()) && IsDefined(picked->getLongitude()) &&
                         IsDefined(picked->getEllipsoidHeight());
     if (point.hasGeodetic) {
-      // The point keeps its deviations in the project's unit; the seed takes metres.
-      const auto metres = [this](double value) {
-        return IsDefined(value) ? m_app.Units().ConvertDistance(value, 0, units::kMetre) : 0.0;
-      };
+      // The point keeps its geodetic height and deviations in metres, as the seed takes them.
+      const auto metres = [](double value) { return IsDefined(value) ? value : 0.0; };
       point.geodetic.latitude = picked->getLatitude();
       point.geodetic.longitude = picked->getLongitude();
       point.geodetic.height = picked->getEllipsoidHeight();

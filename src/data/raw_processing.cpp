@@ -561,6 +561,8 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
       setup->backsightShot.zenith = toDegrees(ze);
       setup->backsightShot.slopeDistance = sd;
       setup->backsightShot.targetHeight = IsDefined(m_lastTargetHeight) ? m_lastTargetHeight : 0;
+      // A file of an older version may hold the backsight as read in face right.
+      setup->backsightShot = FaceLeft(setup->backsightShot);
       setup->backsightMeasured = 1;
     }
     return ok;

@@ -1,6 +1,7 @@
 // The records of the raw data file, one writer for each.
 
 #include "data/raw_file.h"
+#include "platform/survey/computations.h"
 
 #include "data/texts.h"
 
@@ -85,8 +86,10 @@ int CTDSRaw::WriteNote(const QString& note) { return WriteLine("--" + note); }
 int CTDSRaw::WriteOccupyBacksight(const Pnt& occupied, const Pnt* backsight, double backsightAzimuth, double circle,
                                   double zenith, double slopeDistance, bool backsightOnly) {
   int ok = 1;
+  // The setup's backsight reading is kept, and so written, in face left.
+  const Shot reading = FaceLeft(Shot{circle, zenith, slopeDistance});
   const QString az = FormatAngle(backsightAzimuth);
-  const QString ar = FormatAngle(circle);
+  const QString ar = FormatAngle(reading.horizontalAngle);
   const bool named = backsight && !backsight->name.isEmpty();
   if (!backsightOnly) {
     Pnt point = occupied;
@@ -100,10 +103,11 @@ int CTDSRaw::WriteOccupyBacksight(const Pnt& occupied, const Pnt* backsight, dou
     ok = ok && WriteLine("BK,OP%s,BP0,BS%s,BC%s", occupied.name, az, ar);
   if (!backsightOnly) {
     if (named)
-      ok = ok && WriteLine("BR,OP%s,BP%s,AR%s,ZE%s,SD%.4f", occupied.name, backsight->name, ar, FormatAngle(zenith),
-                           slopeDistance);
+      ok = ok && WriteLine("BR,OP%s,BP%s,AR%s,ZE%s,SD%.4f", occupied.name, backsight->name, ar,
+                           FormatAngle(reading.zenith), slopeDistance);
     else
-      ok = ok && WriteLine("BR,OP%s,BP0,AR%s,ZE%s,SD%.4f", occupied.name, ar, FormatAngle(zenith), slopeDistance);
+      ok = ok && WriteLine("BR,OP%s,BP0,AR%s,ZE%s,SD%.4f", occupied.name, ar, FormatAngle(reading.zenith),
+                           slopeDistance);
   }
   m_lastOccupied = occupied;
   m_lastBacksight = backsight ? *backsight : Pnt{};

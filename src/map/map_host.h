@@ -61,8 +61,8 @@ class IMapHost {
   [[nodiscard]] virtual std::optional<Pnt> OccupiedPoint() const = 0;
   /// The backsight point of the current set-up, when there is one.
   [[nodiscard]] virtual std::optional<Pnt> BacksightPoint() const { return std::nullopt; }
-  /// A typed distance in the display unit, in metres; a text that does not evaluate has shown its message
-  /// and gives 0, as does an empty text.
+  /// A typed distance, in the display unit as the map's coordinates are; a text that does not evaluate has
+  /// shown its message and gives 0, as does an empty text.
   [[nodiscard]] virtual double ParseDistance(const QString& text) const { return text.toDouble(); }
 
   // Stakeout guidance and the point display.

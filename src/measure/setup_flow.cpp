@@ -167,6 +167,8 @@ bool CSurveyController::OrientCircle(QString& failure) {
     failure = CLoadStr(text::AnglesNotRead);
     ok = false;
   } else if (std::fabs(difazm(setup.backsightShot.horizontalAngle, now.horizontalAngle)) >= kCircleSlack) {
+    // Raw readings on purpose: the circle is set in the face the telescope is in, so a telescope plunged since
+    // the backsight was read is refused like a turned one.
     failure = CLoadStr(text::TurnedOffBacksight);
     ok = false;
   } else {
@@ -208,8 +210,7 @@ bool CSurveyController::CompleteSetup() {
     if (workSetup.applyReciprocal) WriteReciprocalTraverse(&workSetup);
     Shot& shot = setup.backsightShot;
     if (IsDefined(shot.zenith) && shot.zenith > 180) {
-      shot.horizontalAngle = normang(shot.horizontalAngle - 180);
-      shot.zenith = normang(360 - shot.zenith);
+      shot = FaceLeft(shot);
       setup.backsightMeasured = 1;
     }
     const double heightMetres =

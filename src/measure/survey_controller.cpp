@@ -178,7 +178,7 @@ void CSurveyController::ComputeBacksightResiduals(CSetupObs* observation) const 
   const double hd = known / scale;
   const double vd = (leg.foresightShot.targetHeight - leg.instrumentHeight) - (obs.measuredDZ - obs.elevResidual * 0.5);
   obs.reciprocalAvailable = 1;
-  obs.reciprocalShot.horizontalAngle = leg.foresightShot.horizontalAngle;
+  obs.reciprocalShot.horizontalAngle = FaceLeft(leg.foresightShot).horizontalAngle;
   obs.reciprocalShot.slopeDistance = std::sqrt(hd * hd + vd * vd);
   double zenith = vd == 0 ? 90.0 : std::atan(hd / vd) * 180.0 / std::numbers::pi;
   if (zenith < 0) zenith += 180;

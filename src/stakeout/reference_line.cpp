@@ -122,7 +122,7 @@ std::vector<QString> AcceptReferenceLine(const ReferenceLineSolution& solution, 
   setup.Clear();
   setup.backsightAzimuth = point1Observation.horizontalAngle;
   setup.orientationSet = 1;
-  setup.backsightShot = point1Observation;
+  setup.backsightShot = FaceLeft(point1Observation);
   setup.backsightMeasured = 1;
   setup.instrumentHeight = instrumentHeight;
   setup.heightSet = 1;

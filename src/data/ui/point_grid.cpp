@@ -13,6 +13,7 @@
 #include "ui/dialog.h"
 #include "ui/smart_menu.h"
 #include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -298,14 +299,20 @@ int CPointGrid::PickPoint(lx::CgPointsQV& group, CSurveyUtility& units, lx::CgPo
   for (size_t column = 0; column < widths.size(); ++column)
     grid.setColumnWidth(static_cast<int>(column), CHiDpi::Program().ScaleX(widths[column]));
   const auto distance = [&](double value) { return units.FormatDistance(value); };
+  // The geodetic height and deviations are kept in metres and shown in the project's unit.
+  const auto metres = [&](double value) {
+    DistanceFormat format;
+    format.fromUnit = units::kMetre;
+    return units.FormatDistance(value, format);
+  };
   int preselect = -1;
   for (const lx::CgPointQV* point : points) {
     QStringList cells{point->getName(), point->getCode(), distance(point->getNorthing()), distance(point->getEasting()),
                       distance(point->getElevation())};
     if (geodetic)
       cells << units.FormatAngle(point->getLatitude(), 0, 0, 9, -1)
-            << units.FormatAngle(point->getLongitude(), 0, 0, 10, -1) << distance(point->getEllipsoidHeight())
-            << distance(point->getSigmaNorth()) << distance(point->getSigmaEast()) << distance(point->getSigmaHeight());
+            << units.FormatAngle(point->getLongitude(), 0, 0, 10, -1) << metres(point->getEllipsoidHeight())
+            << metres(point->getSigmaNorth()) << metres(point->getSigmaEast()) << metres(point->getSigmaHeight());
     const int row = grid.InsertRow(cells);
     if (current && point->getName() == current->getName()) preselect = row;
   }

@@ -453,7 +453,8 @@ int CStakeBar::TurnToDesignPoint() {
   turned.turnShot = m_turnShot;
   const std::optional<double> zenith =
       m_settings.Turn3D == 1 && !turned.levelSight ? std::nullopt : m_host.ReadZenith();
-  return m_host.TurnInstrument(m_turnShot.horizontalAngle, TurnZenith(turned, m_settings.Turn3D, zenith)) ? 1 : 0;
+  const Shot aim = TurnAim(turned, m_settings.Turn3D, zenith);
+  return m_host.TurnInstrument(aim.horizontalAngle, aim.zenith) ? 1 : 0;
 }
 
 bool CStakeBar::GetTurnShot(Shot& shot) const {
