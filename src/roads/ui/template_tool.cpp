@@ -355,8 +355,9 @@ void CTemplateTool::OnGridEndEdit(int row, int column, const QString& text) {
       break;
     }
     case kGradeColumn:
-      // A grade that is no number leaves the zone as it was.
-      if (const std::optional<double> grade = CSurveyUtility::ParseNumber(text)) roads::SetZoneVertValue(*zone, *grade);
+      // A grade that is no number leaves the zone as it was; the cell shows it with its percent sign.
+      if (const std::optional<double> grade = CSurveyUtility::ParseNumber(text, u"%"))
+        roads::SetZoneVertValue(*zone, *grade);
       break;
     case kOffsetColumn:
       roads::SetZoneVertValue(*zone, units.ParseDistance(text, 0, 0, true, nullptr, true, true));

@@ -292,14 +292,14 @@ void CZoneEditorDlg::OnGridEndEdit(int row, int column, const QString& text) {
         break;
       // A grade that is no number leaves the row as it was.
       case kStartGrade:
-        if (const std::optional<double> grade = CSurveyUtility::ParseNumber(typed))
+        if (const std::optional<double> grade = CSurveyUtility::ParseNumber(typed, u"%"))
           roads::SetSlopeStartValue(*m_pZone, *slope, *grade, true);
         break;
       case kStartOffset:
         roads::SetSlopeStartValue(*m_pZone, *slope, ReadDistance(typed), false);
         break;
       case kEndGrade:
-        if (const std::optional<double> grade = CSurveyUtility::ParseNumber(typed))
+        if (const std::optional<double> grade = CSurveyUtility::ParseNumber(typed, u"%"))
           roads::SetSlopeEndValue(*m_pZone, *slope, *grade, true);
         break;
       case kEndOffset:
