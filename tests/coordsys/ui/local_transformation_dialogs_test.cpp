@@ -2,6 +2,7 @@
 #include "coordsys/coordsys_fixture.h"
 #include "coordsys/ui/texts.h"
 #include "support/points_by_name.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -186,7 +187,12 @@ TEST_F(LocalTransformationScreens, EditedParametersAreCommittedByOkAndKeepUnchan
   EXPECT_EQ(host.menus, 1) << "OK also gives the screen back to the main menu";
 }
 
-TEST_F(LocalTransformationScreens, ATypedParameterThatIsNoFiniteNumberIsRefusedAndKeepsItsValue) {
+class LocalParametersUnderBothProjects : public LocalTransformationScreens,
+                                         public ::testing::WithParamInterface<ProjectKind> {};
+
+TEST_P(LocalParametersUnderBothProjects, ATypedParameterThatIsNoFiniteNumberIsRefusedAndKeepsItsValue) {
+  const ProjectForm form = FormOf(GetParam());
+  UseProject(form, host.units);
   host.state.sourceNorthing = 1234.5;
   host.state.scale = 0.9996;
   params.ShowModeless(true);
@@ -213,11 +219,15 @@ TEST_F(LocalTransformationScreens, ATypedParameterThatIsNoFiniteNumberIsRefusedA
   EXPECT_DOUBLE_EQ(host.state.northSlope, 0);
   emit grid.CellEdited(1, 1, "12.3.4");  // the distance reader tells why, through the project's prompt
   EXPECT_DOUBLE_EQ(host.state.sourceNorthing, 1234.5) << "not replaced by 0";
+  emit grid.CellEdited(5, 1, "nan");
+  EXPECT_DOUBLE_EQ(host.state.rotation, 0);
   driver.Finish();
   Screen(params).Tap("OK");
   ASSERT_EQ(host.raw.size(), 2);
   EXPECT_EQ(host.raw[0], "HA 1234.5000 0.0000 0.0000 0.0000 0.000000 0.0000100000");
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(LocalParametersUnderBothProjects);
 
 TEST_F(LocalTransformationScreens, AChangedPairListBeforeAFitIsNotedAndOnlyUsablePairsAreWritten) {
   // The site calibration in force: (N 2000, E 1000) lands on A.
