@@ -59,6 +59,9 @@
 #include <QKeyEvent>
 #include <QThread>
 #include <QTimer>
+
+#include <cmath>
+
 #include "ui/dialog.h"
 
 CQuenterlodeApp* CQuenterlodeApp::s_instance = nullptr;
@@ -439,7 +442,9 @@ void CQuenterlodeApp::ApplyProjectDefaults() {
   m_coordSys.clear();
   m_geoidModel.clear();
   m_currentCorrection = m_settings.defaultCorr;
-  m_surveyState.scaleFactor = m_settings.defaultScale > 0 ? m_settings.defaultScale : 1.0;
+  // A default scale that no reader would take (not finite, or 0 or less) gives a new project the scale 1.
+  m_surveyState.scaleFactor =
+      std::isfinite(m_settings.defaultScale) && m_settings.defaultScale > 0 ? m_settings.defaultScale : 1.0;
   m_units->SetDirectionType(m_units->GetDirectionType(true), false);
   m_units->SetDistanceUnit(m_units->GetDistanceUnit(true), false);
   m_units->SetAngleUnit(m_units->GetAngleUnit(true), false);

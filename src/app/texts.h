@@ -351,6 +351,8 @@ inline constexpr Text SetRangeWrong{28971,
                                     "The lowest automatic point number must be below the highest. Change one of them."};
 inline constexpr Text SetNotANumber{62053, "This value is not a number. Type a number."};
 inline constexpr Text SetNotAPositiveNumber{62054, "This value must be a number above 0. Type another."};
+inline constexpr Text SetNotANumberFromZero{81708, "This value must be a number, 0 or more. Type another."};
+inline constexpr Text SetNotAWholeNumber{81709, "This value must be a whole number. Type another."};
 inline constexpr Text TopoLineworkOff{24394, "Linework off"};
 inline constexpr Text TopoNewFigure{24405, "New figure"};
 inline constexpr Text TopoLine{24395, "Line"};

@@ -69,9 +69,9 @@ int CSvPnts::CheckNewPointName(QString& name, int& overwrite, bool showMessages)
     return refuse(QSprintf(text::NameInvalid, name));
   }
   if (!m_rules.alphaNumeric) {
-    const double number = ReadDouble(name.trimmed()).value_or(0.0);
-    const auto whole = static_cast<long long>(number);
-    if (whole < m_rules.rangeMin || whole > m_rules.rangeMax)
+    // A name that is no number lies in no range, and one beyond a whole number is never cut to one.
+    const std::optional<double> number = ReadDouble(name);
+    if (!number || !IsInRange(std::trunc(*number), m_rules.rangeMin, m_rules.rangeMax))
       return refuse(QSprintf(text::NameOutOfRange, name, m_rules.rangeMin, m_rules.rangeMax));
   }
   if (name.startsWith(' ') || name.endsWith(' ')) return refuse(CLoadStr(text::NameBlankEnds));

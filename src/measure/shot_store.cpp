@@ -9,6 +9,7 @@
 #include "units/survey_utility.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -110,8 +111,8 @@ int CSurveyController::StoreShotDirect(Shot* shot) {
   point.name = nextPointName;
 
   if (!m_nameOptions.alphaNumericIds) {
-    const double number = std::trunc(CSurveyUtility::ParseNumber(point.name));
-    if (number < m_nameOptions.pointIdRangeMin || number > m_nameOptions.pointIdRangeMax) {
+    const std::optional<double> number = CSurveyUtility::ParseNumber(point.name);
+    if (!number || !IsInRange(std::trunc(*number), m_nameOptions.pointIdRangeMin, m_nameOptions.pointIdRangeMax)) {
       if (m_prompt)
         m_prompt->Tell(PromptKind::Information,
                        QSprintf(text::PointNumberOutOfRange, point.name, m_nameOptions.pointIdRangeMin,

@@ -5,6 +5,7 @@
 #include "data/ui/store_point_dialog.h"
 #include "data/ui/texts.h"
 #include "landxml/cgpoints_qv.h"
+#include "platform/base/numbers.h"
 #include "platform/base/undefined.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/hidpi.h"
@@ -113,7 +114,7 @@ int CPointGrid::ColumnFieldId(int column) const {
   // The formatter shows the axes in the display order; giving it the field ids as coordinates reads that
   // order back.
   m_units.SetCoordinateValues(3, 4, 5);
-  return static_cast<int>(CSurveyUtility::ParseNumber(m_units.FormatCoordinate(spec.axis, 0, 0, 0)));
+  return static_cast<int>(ReadLeadingDouble(m_units.FormatCoordinate(spec.axis, 0, 0, 0)).value_or(0.0));
 }
 
 void CPointGrid::BindPointGrid(CGridCtrl& grid, SelectionMode mode) {

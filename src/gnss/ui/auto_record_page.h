@@ -28,6 +28,8 @@ class CPageGPSCfgAuto : public CKWDialog {
   void OnModeChosen(int index);
   void OnDistanceLeft();
   void OnTimeLeft();
+  /// Shows the page's values again, tells `message` when there is one and puts the focus back in `field`.
+  void Refuse(CEditEx* field, const QString& message);
 
   structProfileG2& m_profile;
   CSurveyUtility& m_units;

@@ -10,6 +10,9 @@
 
 #include <QLabel>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 constexpr int kIconOk = 594, kIconOkDisabled = 628;
@@ -125,29 +128,53 @@ void CGPSDlgSeed::ShowValues() {
     m_deviations[std::size_t(axis)]->SetText(units.FormatCoordinate(axis, units::kMetre, 0, -1));
 }
 
+std::optional<double> CGPSDlgSeed::ReadTyped(const QString& typed, int angleUnit) const {
+  // The reader tells the user why a text is not read; the value it replaced then stays.
+  const CSurveyUtility& units = m_host.Units();
+  QString error;
+  const double value = angleUnit ? units.ParseAngle(typed, angleUnit, units::kDegrees, true, &error, false, true, true)
+                                 : units.ParseDistance(typed, 0, units::kMetre, true, &error, true, true);
+  if (!error.isEmpty() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 void CGPSDlgSeed::OnValue(int index, const QString& typed) {
   CSurveyUtility& units = m_host.Units();
-  const auto distance = [&] { return units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true); };
+  const int angleUnit = m_mode != kGeodetic ? 0 : index == 0 ? units::kLatitude : index == 1 ? units::kLongitude : 0;
+  const std::optional<double> value = ReadTyped(typed, angleUnit);
+  if (!value) {
+    ShowValues();
+    return;
+  }
   if (m_mode == kGeodetic) {
     if (index == 0)
-      m_seed.latitude = units.ParseAngle(typed, units::kLatitude, units::kDegrees, true, nullptr, false, true, true);
+      m_seed.latitude = *value;
     else if (index == 1)
-      m_seed.longitude = units.ParseAngle(typed, units::kLongitude, units::kDegrees, true, nullptr, false, true, true);
+      m_seed.longitude = *value;
     else
-      m_seed.height = distance();
+      m_seed.height = *value;
   } else if (index == 0) {
-    units.AssignFirstAxis(distance(), nullptr, &m_north, &m_east);
+    units.AssignFirstAxis(*value, nullptr, &m_north, &m_east);
   } else if (index == 1) {
-    units.AssignSecondAxis(distance(), nullptr, &m_north, &m_east);
+    units.AssignSecondAxis(*value, nullptr, &m_north, &m_east);
   } else {
-    m_elevation = distance();
+    m_elevation = *value;
   }
   ShowValues();
 }
 
 void CGPSDlgSeed::OnDeviation(int index, const QString& typed) {
   CSurveyUtility& units = m_host.Units();
-  const double value = units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
+  const std::optional<double> read = ReadTyped(typed, 0);
+  if (read && *read < 0) {
+    CPrompt prompt(GetTitle(), 4, this);
+    prompt.ShowMessage(CLoadStr(text::SeedDeviationNegative), {}, nullptr, kIconOk, kIconOkDisabled);
+  }
+  if (!read || *read < 0) {
+    ShowValues();
+    return;
+  }
+  const double value = *read;
   if (index == 2)
     m_seed.sigmaHeight = value;
   else if (m_mode == kGeodetic)

@@ -72,7 +72,8 @@ class CPageGPSCfgTol : public CKWDialog, public IOptionTreeTarget {
   [[nodiscard]] structToleranceG2& Mode() const;
   void BuildTree();
   void UpdateEnabled();
-  void ReadItems();
+  /// Reads the edits into the mode; the first item whose text is no number, which keeps its value, or -1.
+  int ReadItems();
   [[nodiscard]] COptionTreeItemEdit* Edit(int item) const;
   [[nodiscard]] COptionTreeItemCheckBox* Check(int item) const;
   [[nodiscard]] COptionTreeItemComboBox* Combo(int item) const;

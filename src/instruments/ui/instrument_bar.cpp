@@ -7,6 +7,7 @@
 #include "instruments/ui/texts.h"
 #include "measure/survey_controller.h"
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "platform/base/progress.h"
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -538,9 +540,9 @@ void CT2DialogBar::EditTargetHeight() {
       value = m_utility->ParseDistance(prompt.GetInputText(), 0, 0, false, &error, false, true);
       if (error.isEmpty()) value = m_utility->ConvertDistance(value, 0, 1);
     } else {
-      bool ok = false;
-      value = prompt.GetInputText().trimmed().toDouble(&ok);
-      if (!ok) error = CLoadStr(text::TargetHeightBad);
+      const std::optional<double> read = ReadDouble(prompt.GetInputText());
+      if (!read) error = CLoadStr(text::TargetHeightBad);
+      value = read.value_or(kUndefined);
     }
     if (error.isEmpty() && IsDefined(value)) {
       m_driver.SetHeight(value, kind);

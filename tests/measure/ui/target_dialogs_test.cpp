@@ -99,6 +99,30 @@ TEST_F(TargetDialog, ABadConstantOrADuplicateNameKeepsTheDialogOpen) {
   EXPECT_EQ(collection.GetCount(), 1) << "an edited copy is the caller's to add";
 }
 
+TEST_F(TargetDialog, AConstantWhoseSignsAndPointsMakeNoNumberIsRefused) {
+  CTarget copy = *collection.GetAt(0);
+  const double stored = copy.GetConstant();
+  const QString typedConstants[] = {"-", ".", "+mm", "-.mm"};
+  CNewTargetDlg dialog(utility, kFamilyGeneric);
+  dialog.SetTarget(&collection, &copy, false);
+  screens.Expect("Edit target", [&](Screen& screen) {
+    for (const QString& typed : typedConstants) {
+      screen.Type("Prism constant", typed);
+      screen.Tap("Create");
+      EXPECT_TRUE(dialog.isVisible()) << typed.left(10).toStdString();
+    }
+    screen.Tap("Cancel");
+  });
+  for (const QString& typed : typedConstants)
+    screens.Expect("CPrompt", [&typed](Screen& screen) {
+      EXPECT_TRUE(screen.Message().contains("Prism constant")) << typed.left(10).toStdString();
+      screen.Tap("OK");
+    });
+  dialog.DoModal();
+  screens.Finish();
+  EXPECT_DOUBLE_EQ(copy.GetConstant(), stored) << "not 0";
+}
+
 }  // namespace
 
 namespace {
