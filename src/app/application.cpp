@@ -30,6 +30,7 @@
 #include "app/units_page.h"
 
 #include "coordsys/geo_coord_sys.h"
+#include "coordsys/local_transformation.h"
 #include "data/raw_processing.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/gnss_manager.h"
@@ -58,6 +59,9 @@
 #include <QKeyEvent>
 #include <QThread>
 #include <QTimer>
+
+#include <cmath>
+
 #include "ui/dialog.h"
 
 CQuenterlodeApp* CQuenterlodeApp::s_instance = nullptr;
@@ -255,7 +259,7 @@ bool CQuenterlodeApp::InitInstance() {
     return m_units->FormatDistance(value, format);
   };
   environment.parseDistance = [this](const QString& text) {
-    return m_units->ParseDistance(text, 0, units::kMetre, true, nullptr, true, true);
+    return m_units->ParseDistance(text, 0, units::kCurrentUnit, true, nullptr, true, true);
   };
   environment.mapToolbarOn = [this] { return m_settings.mapToolbar; };
   environment.childForKey = [this](MapObject object, std::int64_t key) -> MapObject {
@@ -393,25 +397,40 @@ int CQuenterlodeApp::RunProjectStart(int mode) {
     m_settings.dataPath = choice.folder + u'/';
     SaveSettings();
   }
+  // The folder and the project chosen stay the settings' only when the project opens: one that fails to open
+  // never takes the place of the last project.
+  QString folder = m_settings.dataPath;
   while (!m_closing) {
     CDlgStart manager(m_document->GetProjectFolder(), m_frame);
-    manager.SetFolder(m_settings.dataPath);
+    manager.SetFolder(folder);
     manager.SetProjectName(m_settings.recentProject);
     const int result = manager.DoModalStart(mode);
     if (m_frame) m_frame->ReapplyFullScreen();
     if (result != CDlgStart::kNewProject && result != CDlgStart::kOpenProject) return 0;
-    m_settings.dataPath = manager.GetFolder();
+    folder = manager.GetFolder();
+    const QString keptFolder = m_settings.dataPath, keptProject = m_settings.recentProject;
+    m_settings.dataPath = folder;
     m_settings.recentProject = manager.GetProjectName();
-    // Each project starts from a fresh survey state.
-    if (m_surveyController) m_surveyController->Init();
-    SaveSettings();
     QString path = manager.GetProjectPath();
     if (path.endsWith(u'/')) path.chop(1);
-    const bool done = result == CDlgStart::kNewProject ? NewProject(path) : OpenProject(path);
-    if (done) return result;
+    if (result == CDlgStart::kNewProject ? NewProject(path) : OpenProject(path)) {
+      SaveSettings();
+      return result;
+    }
+    m_settings.dataPath = keptFolder;
+    m_settings.recentProject = keptProject;
     if (mode == 1) return 0;
   }
   return 0;
+}
+
+void CQuenterlodeApp::CloseProject() {
+  // The closed project's file is written as it stood before anything of the next project is set.
+  m_document->OnCloseDocument();
+  // Each project starts from a fresh survey state, with no control pairs of the one before.
+  if (m_surveyController) m_surveyController->Init();
+  m_coordSysHost->Transformation().ClearPairs();
+  ApplyProjectDefaults();
 }
 
 void CQuenterlodeApp::ApplyProjectDefaults() {
@@ -422,27 +441,27 @@ void CQuenterlodeApp::ApplyProjectDefaults() {
   m_coordSys.clear();
   m_geoidModel.clear();
   m_currentCorrection = m_settings.defaultCorr;
-  m_surveyState.scaleFactor = m_settings.defaultScale > 0 ? m_settings.defaultScale : 1.0;
+  // A default scale that no reader would take (not finite, or 0 or less) gives a new project the scale 1.
+  m_surveyState.scaleFactor =
+      std::isfinite(m_settings.defaultScale) && m_settings.defaultScale > 0 ? m_settings.defaultScale : 1.0;
   m_units->SetDirectionType(m_units->GetDirectionType(true), false);
   m_units->SetDistanceUnit(m_units->GetDistanceUnit(true), false);
   m_units->SetAngleUnit(m_units->GetAngleUnit(true), false);
+  m_units->SetDistancePrecision(m_units->GetDistancePrecision(true), false);
+  m_units->SetAnglePrecision(m_units->GetAnglePrecision(true), false);
 }
 
 bool CQuenterlodeApp::OpenProject(const QString& folder) {
-  ApplyProjectDefaults();
-  // The open project's file is written before it is closed, so that nothing it holds is lost.
-  m_document->OnCloseDocument();
+  // A project file that cannot be read leaves the working project open.
+  if (!m_document->CanOpenDocument(folder)) return false;
+  CloseProject();
   if (!m_document->OnOpenDocument(folder)) return false;
   AfterProjectOpen();
   return true;
 }
 
 bool CQuenterlodeApp::NewProject(const QString& folder) {
-  m_document->OnCloseDocument();
-  ApplyProjectDefaults();
-  // A new project takes the default decimals as well as the default units.
-  m_units->SetDistancePrecision(m_units->GetDistancePrecision(true), false);
-  m_units->SetAnglePrecision(m_units->GetAnglePrecision(true), false);
+  CloseProject();
   if (!m_document->CreateProject(folder)) return false;
   if (m_surveyController) m_surveyController->ResetNextPointName();
   m_document->SaveProjectIni();
@@ -479,8 +498,10 @@ void CQuenterlodeApp::EditJobInfo() {
 
 void CQuenterlodeApp::WriteModeRecord() {
   if (!m_rawFile->OpenRaw(1)) return;
-  m_rawFile->WriteModeRecord(m_units->GetDirectionType(false), m_units->GetDistanceUnit(false),
-                             m_units->GetAngleUnit(false), m_surveyState.scaleFactor, m_currentCorrection ? 1 : 0);
+  // A refused record is told by the raw file; the project opens all the same.
+  (void)m_rawFile->WriteModeRecord(m_units->GetDirectionType(false), m_units->GetDistanceUnit(false),
+                                   m_units->GetAngleUnit(false), m_surveyState.scaleFactor,
+                                   m_currentCorrection ? 1 : 0);
   m_rawFile->CloseRaw();
 }
 

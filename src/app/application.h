@@ -309,8 +309,11 @@ class CQuenterlodeApp : public QObject, public CZUZezeApp {
   void ApplyDisplayTheme();
   /// The unit model's values come from the settings after a load.
   void SettingsToOwners();
-  /// The defaults a project starts from: units, direction type and scale factor.
+  /// The defaults a project starts from: units and their decimals, direction type and scale factor.
   void ApplyProjectDefaults();
+  /// Closes the working project, its file written as it stood, and leaves the program in the state that the
+  /// next project starts from.
+  void CloseProject();
   /// The commands that the shell itself runs, then every tool's.
   void InstallCommands();
   /// The manager's connection hooks and its notices to the map and the observation bar.

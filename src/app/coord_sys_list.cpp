@@ -59,7 +59,10 @@ void CQuenterlodeApp::BackupUserCoordSys() {
   CGeocsCollection::EnumUserDefined(names);
   CGeocsCollection collection;
   collection.AddNames(names, nullptr);
-  collection.ExportUserDefined(BackupCoordSysFile());
+  QString error;
+  if (collection.ExportUserDefined(BackupCoordSysFile(), &error) < 0)
+    m_prompt.Tell(PromptKind::Error, QSprintf(text::CoordSysBackupNotWritten, BackupCoordSysFile(), error),
+                  CLoadStr(text::CoordSysBackupTitle));
 }
 
 void CQuenterlodeApp::ImportUserCoordSys() {

@@ -57,8 +57,9 @@ class CCoordSysHost::SelectHost final : public ScreensOf<ICoordSysSelectHost> {
   bool SaveSettings() override { return m_app.SaveSettings(); }
   void WriteCoordSysRecords(const QString& group, const QString& name, const QString& model) override {
     CTDSRaw& raw = m_app.RawFile();
-    raw.WriteCoordSysRecord(group, name);
-    raw.WriteVerticalAdjustment(m_app.SurveyState().localization, model);
+    // A refused record is told by the raw file; the system in force is the program's own.
+    (void)raw.WriteCoordSysRecord(group, name);
+    (void)raw.WriteVerticalAdjustment(m_app.SurveyState().localization, model);
   }
 };
 
@@ -90,13 +91,16 @@ class CCoordSysHost::TransformHost final : public ScreensOf<ILocalTransformHost>
   [[nodiscard]] QString GetGeoidModelName() const override { return m_app.GetGeoidModel(); }
   void WriteRawNote(const QString& note) override { m_app.RawFile().WriteNote(note); }
   void WriteLocalizationParams(const LocalizationParams& params) override {
-    m_app.RawFile().WriteLocalizationParams(params);
+    // A refused record is told by the raw file; the system in force is the program's own.
+    (void)m_app.RawFile().WriteLocalizationParams(params);
   }
   void WriteVerticalAdjustment(const LocalizationParams& params, const QString& geoidName) override {
-    m_app.RawFile().WriteVerticalAdjustment(params, geoidName);
+    // A refused record is told by the raw file; the system in force is the program's own.
+    (void)m_app.RawFile().WriteVerticalAdjustment(params, geoidName);
   }
-  void WriteControlPair(const ControlPair& pair) override { m_app.RawFile().WriteControlPair(pair); }
-  void WriteLocalPoint(const ControlPair& pair) override { m_app.RawFile().WriteLocalPoint(pair); }
+  // Told by the raw file when refused; the transformation screen keeps its pairs and fits from them.
+  void WriteControlPair(const ControlPair& pair) override { (void)m_app.RawFile().WriteControlPair(pair); }
+  void WriteLocalPoint(const ControlPair& pair) override { (void)m_app.RawFile().WriteLocalPoint(pair); }
   void ReprocessRawFile() override {
     CTDSRaw& raw = m_app.RawFile();
     raw.ProcessRawFile(4, {}, 1);

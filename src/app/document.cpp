@@ -51,6 +51,10 @@ QString CQuenterlodeDoc::MakeProjectFilePath(const QString& suffix) const {
 
 void CQuenterlodeDoc::SetPaths(const QString& folder) { m_paths = ProjectPaths::FromFolder(folder); }
 
+bool CQuenterlodeDoc::CanOpenDocument(const QString& folder) const {
+  return !folder.isEmpty() && ProjectFile(ProjectPaths::FromFolder(folder), m_app.Prompt()).CanOpen();
+}
+
 bool CQuenterlodeDoc::OnOpenDocument(const QString& folder) {
   if (folder.isEmpty()) return false;
   SetPaths(folder);
@@ -307,8 +311,9 @@ void CQuenterlodeDoc::OpenRawFile() {
   // Every opening is logged: the program that wrote what follows, then the job header (the mode record
   // comes after it).
   if (!raw.OpenRaw(1)) return;
-  raw.WriteJobRecord(m_paths.name, true, m_app.GetProgramTitle(), QString::fromLatin1(CQuenterlodeApp::kVersion),
-                     QString::fromLatin1(CQuenterlodeApp::kBuildDate));
+  // A refused record is told by the raw file; the project opens all the same.
+  (void)raw.WriteJobRecord(m_paths.name, true, m_app.GetProgramTitle(), QString::fromLatin1(CQuenterlodeApp::kVersion),
+                           QString::fromLatin1(CQuenterlodeApp::kBuildDate));
   raw.CloseRaw();
 }
 
@@ -362,6 +367,11 @@ void CQuenterlodeDoc::DeleteContents() {
   m_app.ResetAutoLocator();
   m_app.Hosts().ClearMarkers();
   m_app.RawFile().CloseRaw();
+  if (CMainFrame* frame = m_app.GetFrame()) {
+    std::array<double, 7> unset{};
+    unset.fill(kUndefined);
+    frame->GridSettings().SetSavedValues(unset);
+  }
   m_paths = {};
   m_rawFile.clear();
   m_fcfFile.clear();

@@ -60,6 +60,8 @@ class CQuenterlodeDoc : public lx::ISaveTarget {
   [[nodiscard]] const QString& RawFile() const { return m_rawFile; }
   [[nodiscard]] int RawEncrypt() const { return m_rawEncrypt; }
 
+  /// Whether the project file in `folder` can be read; when it cannot, the user has been told.
+  [[nodiscard]] bool CanOpenDocument(const QString& folder) const;
   /// Opens the project in `folder`; false when it could not be opened (the user has been told).
   bool OnOpenDocument(const QString& folder);
   /// Makes a new project folder (the path without trailing separator) with its first project file and
@@ -69,7 +71,7 @@ class CQuenterlodeDoc : public lx::ISaveTarget {
   bool SaveProjectIni();
   /// Reads pass 0 (files, job, units, grid) or 1 (layers); false when the file could not be read.
   bool LoadProjectIni(int pass);
-  /// Leaves no project open.
+  /// Leaves no project open, and nothing of the closed project for the next: its map grid goes too.
   void DeleteContents();
   /// Saves the project file, then empties the document.
   void OnCloseDocument();

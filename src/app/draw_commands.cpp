@@ -66,7 +66,8 @@ class DrawHost final : public IDrawBarHost, public IDrawPoints, public IMapPickT
     point.name = NextPointName();
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), m_app.GetFrame());
     if (dialog.DoModalStore(&point, store_flag::RoleEntered) != IdOk) return;
-    m_app.RawFile().WriteStorePoint(point);
+    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+    (void)m_app.RawFile().WriteStorePoint(point);
     m_app.Hosts().RedrawMap();
     Show(&point, nullptr);
   }
@@ -153,15 +154,12 @@ class DrawHost final : public IDrawBarHost, public IDrawPoints, public IMapPickT
     return storedNew ? DialogStore::StoredNew : DialogStore::Existing;
   }
   void WriteObservation(const Pnt& from, const Pnt& to, double azimuth, double zenith, double distance) override {
-    m_app.RawFile().WriteAzimuthObservation(from, to, azimuth, zenith, distance);
+    // The observation of a point stored already; a refused record is told by the raw file.
+    (void)m_app.RawFile().WriteAzimuthObservation(from, to, azimuth, zenith, distance);
   }
   void DeletePoint(const QString& name) override {
-    CSvPnts& store = m_app.GetPointStore();
-    lx::CgPointQV* point = store.FindPoint(name);
-    if (!point) return;
-    m_app.RawFile().WriteDeletePoint(name);
-    store.DeletePoint(point, false);
-    m_app.Hosts().RedrawMap();
+    // The store writes the delete record with it and tells a failure of either.
+    if (m_app.GetPointStore().DeletePointAndRecord(name, false) == 1) m_app.Hosts().RedrawMap();
   }
   [[nodiscard]] FEATURE_CONTROL* TopoFeature() const override { return m_app.Linework().GetTopoFeature(); }
   bool AskYesNo(const QString& title, const QString& question) override {

@@ -11,6 +11,7 @@
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/map_commands.h"
+#include "app/texts.h"
 #include "coordsys/local_transformation.h"
 #include "coordsys/texts.h"
 #include "data/point_store.h"
@@ -39,12 +40,14 @@
 #include "gnss/ui/seed_dialog.h"
 #include "gnss/ui/sensor_info.h"
 #include "gnss/ui/sky_plot.h"
+#include "gnss/ui/texts.h"
 #include "gnss/ui/tolerance_page.h"
 #include "instruments/ui/instrument_bar.h"
 #include "landxml/point_elements.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/check_shot_dialog.h"
 #include "measure/ui/observation_bar.h"
+#include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "stakeout/ui/stake_bar.h"
 #include "ui/menu_dialog.h"
@@ -361,7 +364,7 @@ class AppReferenceHost : public G2ReferenceHost {
                              double longitude, double height) override {
     m_app.GetGnssHost().WriteReferenceRecords(point, trueHeight, measuredHeight, latitude, longitude, height);
   }
-  void LocalizeOnKnownPoint(const Pnt& known, const Pnt& measured, double latitude, double longitude,
+  bool LocalizeOnKnownPoint(const Pnt& known, const Pnt& measured, double latitude, double longitude,
                             double height) override {
     CTDSRaw& raw = m_app.RawFile();
     ControlPair pair;
@@ -370,9 +373,13 @@ class AppReferenceHost : public G2ReferenceHost {
     pair.measuredEasting = measured.easting;
     pair.measuredElevation = measured.elevation;
     pair.useMode = kPairBoth;
-    raw.WriteControlPair(pair);
-    raw.WriteLocalPoint(pair);
-    raw.ProcessRawFile(1, {}, 1);
+    // The fit reads its pairs from the raw file: without these records it would leave this one out.
+    if (!raw.WriteControlPair(pair) || !raw.WriteLocalPoint(pair)) return false;
+    if (raw.ProcessRawFile(1, {}, 1) != 1) {
+      m_app.Prompt().Tell(PromptKind::Error, QSprintf(text::LocalizationNotFitted, raw.GetPath()),
+                          CLoadStr(text::RefAutoTitle));
+      return false;
+    }
     CLTParamDlg& transformation = m_app.CoordSys().Transformation();
     transformation.ComputeFromPairs(CLTParamDlg::HorizontalMode::ScaleFree,
                                     CLTParamDlg::VerticalMode::PlaneWhenPossible);
@@ -381,9 +388,11 @@ class AppReferenceHost : public G2ReferenceHost {
     // Without a grid factor here the fitted scale stays, and the note and the user are told why.
     if (!transformation.SetScaleFromPosition(note, latitude, longitude, height))
       m_app.Prompt().Tell(PromptKind::Warning, note, CLoadStr(text::Localization));
+    // The fit stands; records the disk refuses now are told by the raw file.
     raw.WriteNote(note);
-    raw.WriteLocalizationParams(transformation.Parameters());
-    raw.WriteVerticalAdjustment(transformation.Parameters(), m_app.CoordSys().GetGeoidModelName());
+    (void)raw.WriteLocalizationParams(transformation.Parameters());
+    (void)raw.WriteVerticalAdjustment(transformation.Parameters(), m_app.CoordSys().GetGeoidModelName());
+    return true;
   }
   void PickPointOnMap(const QString& prompt, std::function<void(std::optional<ReferencePoint>)> picked) override {
     CMainFrame* frame = m_app.GetFrame();
@@ -426,10 +435,8 @@ class AppSeedHost : public ISeedHost {
     point.hasGeodetic = IsDefined(picked->getLatitude()) && IsDefined(picked->getLongitude()) &&
                         IsDefined(picked->getEllipsoidHeight());
     if (point.hasGeodetic) {
-      // The point keeps its deviations in the project's unit; the seed takes metres.
-      const auto metres = [this](double value) {
-        return IsDefined(value) ? m_app.Units().ConvertDistance(value, 0, units::kMetre) : 0.0;
-      };
+      // The point keeps its geodetic height and deviations in metres, as the seed takes them.
+      const auto metres = [](double value) { return IsDefined(value) ? value : 0.0; };
       point.geodetic.latitude = picked->getLatitude();
       point.geodetic.longitude = picked->getLongitude();
       point.geodetic.height = picked->getEllipsoidHeight();

@@ -301,7 +301,9 @@ class InstrumentHost : public QObject,
           },
           Qt::QueuedConnection);
       T2* driver = m_app.GetT2();
-      if (driver && driver->isConnected && IsTotalStationKind(driver->InstrumentKind())) driver->ApplyEdmMode(nullptr);
+      // A mode or constant not taken now goes again before the next distance, which reports the failure.
+      if (driver && driver->isConnected && IsTotalStationKind(driver->InstrumentKind()))
+        (void)driver->ApplyEdmMode(nullptr);
       return;
     }
     T2* driver = m_app.GetT2();

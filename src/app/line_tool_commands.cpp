@@ -99,7 +99,8 @@ class LineToolHost final : public ILineToolHost, public IMapPickTarget {
         prompt.ShowMessage(QSprintf(text::LineToolNotStored, name, reason));
         break;
       }
-      m_app.RawFile().WriteStorePoint(point);
+      // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+      (void)m_app.RawFile().WriteStorePoint(point);
       if (controller) controller->SetNextPointName(name, 0, 1);
       if (linework != LineworkMode::None) m_app.Hosts().AddToActiveFigure(point, linework);
       stored << name;

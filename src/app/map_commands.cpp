@@ -147,8 +147,8 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
   }
   bool GetNextPnt(Pnt& point) const override { return Step(point, true); }
   bool GetPrevPnt(Pnt& point) const override { return Step(point, false); }
-  void DeletePoint(const QString& name) override {
-    if (lx::CgPointQV* point = m_app.GetPointStore().FindPoint(name)) m_app.GetPointStore().DeletePoint(point, false);
+  bool DeletePoint(const QString& name) override {
+    return m_app.GetPointStore().DeletePointAndRecord(name, false) == 1;
   }
   bool EditPoint(Pnt& point) override {
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
@@ -158,8 +158,8 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
     return dialog.DoModalStore(&point, store_flag::RoleEntered) == IdOk;
   }
-  void WriteStorePoint(const Pnt& point) override { m_app.RawFile().WriteStorePoint(point); }
-  void WriteDeletePoint(const QString& name) override { m_app.RawFile().WriteDeletePoint(name); }
+  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+  void WriteStorePoint(const Pnt& point) override { (void)m_app.RawFile().WriteStorePoint(point); }
   [[nodiscard]] QString NextPointName() const override { return m_app.Hosts().NextPointName(); }
   [[nodiscard]] QString OccupiedName() const override { return m_app.Hosts().OccupiedName(); }
   [[nodiscard]] QString BacksightName() const override { return m_app.Hosts().BacksightName(); }
@@ -283,7 +283,8 @@ class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPic
     Pnt point = offered;
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
     if (dialog.DoModalStore(&point, store_flag::RoleEntered | store_flag::KeepName) != IdOk) return std::nullopt;
-    m_app.RawFile().WriteStorePoint(point);
+    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+    (void)m_app.RawFile().WriteStorePoint(point);
     return point;
   }
   bool AskYesNo(const QString& title, const QString& text) override { return m_app.Prompt().Ask(text, title); }
@@ -422,7 +423,8 @@ class MapToolbarHost : public QObject, public IMapToolbarFrame {
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
     return dialog.DoModalStore(&point, store_flag::RoleEntered) == IdOk;
   }
-  void WriteStorePoint(const Pnt& point) override { m_app.RawFile().WriteStorePoint(point); }
+  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+  void WriteStorePoint(const Pnt& point) override { (void)m_app.RawFile().WriteStorePoint(point); }
   void HideMapToolbar() override {
     m_frame.LeaveFrameMode(kModeMapToolbar, m_savedMode);
     m_frame.SetActiveBar(FrameBar::MapToolbar, 0);

@@ -2,6 +2,7 @@
 
 #include "instruments/t2.h"
 #include "measure/survey_controller.h"
+#include "platform/survey/computations.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -16,7 +17,7 @@ std::optional<IMapToolbarFrame::Setup> CMapToolbarTurn::CurrentSetup() const {
   if (!occupied) return std::nullopt;
   IMapToolbarFrame::Setup setup;
   setup.occupied = *occupied;
-  setup.circleOnBacksight = orientation.backsightShot.horizontalAngle;
+  setup.circleOnBacksight = FaceLeft(orientation.backsightShot).horizontalAngle;
   setup.backsightAzimuth = orientation.backsightAzimuth;
   setup.targetHeight = m_units.ConvertDistance(m_driver->GetHeight(m_driver->GetCurrentHeightKind()), units::kMetre,
                                                units::kCurrentUnit);

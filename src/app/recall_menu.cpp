@@ -147,7 +147,8 @@ bool CQuenterlodeApp::StorePointDialog(QString& name) {
   crds_initPnt(point);
   CDlgEditPnts dialog(*m_points, *m_units, *m_hosts, m_frame);
   if (dialog.DoModalStore(&point, store_flag::RoleEntered) != 1) return false;
-  m_rawFile->WriteStorePoint(point);
+  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+  (void)m_rawFile->WriteStorePoint(point);
   name = point.name;
   return true;
 }

@@ -20,11 +20,12 @@
 #include "units/survey_utility.h"
 
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 
 #include <QFileInfo>
-#include <QLocale>
-
 #include <QVBoxLayout>
+
+#include <limits>
 #include <optional>
 
 namespace {
@@ -42,12 +43,7 @@ QString FileNamePart(const QString& path) {
   return path.mid(cut + 1);
 }
 
-/// The number of a text, or nothing when it is not one.
-std::optional<double> ReadNumber(const QString& text) {
-  bool ok = false;
-  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok ? std::optional<double>(value) : std::nullopt;
-}
+constexpr double kLargest = std::numeric_limits<double>::max();
 
 }  // namespace
 
@@ -452,10 +448,10 @@ void CSettingsDlg::ApplyGnss() {
   s.gpsOnPozTagging = m_pozTagging->GetCheck();
   s.gpsAutoStats = m_autoStats->GetCheck();
   s.gpsAutoStore = m_autoStore->GetCheck();
-  if (const auto age = ReadNumber(m_maxAge->GetEditText()))
+  if (const auto age = ReadDouble(m_maxAge->GetEditText(), 0, kLargest))
     s.gpsRealTimeMaxAge = *age;
   else
-    Refuse(m_maxAge, CLoadStr(text::SetNotANumber));
+    Refuse(m_maxAge, CLoadStr(text::SetNotANumberFromZero));
   s.gpsPromptRawLogging = m_promptRawLogging->GetCheck();
   s.gpsSkipModemSetting = m_skipModem->GetCheck();
   s.showGpsRefSetup = m_refSetup->GetCheck();
@@ -469,11 +465,19 @@ bool CSettingsDlg::ApplyPoints() {
   s.coordinateOrder = order;
   m_app.Units().CoordinateOrder = order;
   s.alphaNumericIds = m_alphaNumeric->GetCheck();
-  const int lowest = m_rangeMin->GetEditInt();
-  const int highest = m_rangeMax->GetEditInt();
-  if (lowest < highest) {
-    s.pointIdRangeMin = lowest;
-    s.pointIdRangeMax = highest;
+  // The range shows a 0 as an empty field.
+  const auto bound = [](const COptionTreeItemEdit* edit) {
+    return edit->GetEditText().trimmed().isEmpty() ? std::optional<int>(0) : edit->GetEditInt();
+  };
+  const std::optional<int> lowest = bound(m_rangeMin);
+  const std::optional<int> highest = bound(m_rangeMax);
+  if (!lowest) {
+    Refuse(m_rangeMin, CLoadStr(text::SetNotAWholeNumber));
+  } else if (!highest) {
+    Refuse(m_rangeMax, CLoadStr(text::SetNotAWholeNumber));
+  } else if (*lowest < *highest) {
+    s.pointIdRangeMin = *lowest;
+    s.pointIdRangeMax = *highest;
   } else {
     Refuse(m_rangeMin, CLoadStr(text::SetRangeWrong));
   }
@@ -538,8 +542,8 @@ bool CSettingsDlg::ApplyMapLabels() {
   s.labelDescription = m_labelDescription->GetCheck();
   s.labelElevation = m_labelElevation->GetCheck();
   s.labelLod = m_labelLod->GetCheck();
-  const auto size = ReadNumber(m_hudFont->GetEditText());
-  if (!size || *size <= 0)
+  const auto size = ReadDouble(m_hudFont->GetEditText(), 1, std::numeric_limits<int>::max());
+  if (!size)
     Refuse(m_hudFont, CLoadStr(text::SetNotAPositiveNumber));
   else
     s.hudFontSize = static_cast<int>(*size);
@@ -562,7 +566,7 @@ bool CSettingsDlg::ApplyUnits() {
   s.defaultAnglePrec = units.GetAnglePrecision(true);
   s.defaultDirection = units.GetDirectionType(true);
   if (m_scale->GetEditText() != m_scaleShown) {
-    const auto scale = ReadNumber(m_scale->GetEditText());
+    const auto scale = ReadDouble(m_scale->GetEditText(), 0, kLargest);
     if (!scale || *scale <= 0)
       Refuse(m_scale, CLoadStr(text::SetNotAPositiveNumber));
     else

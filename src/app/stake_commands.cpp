@@ -31,6 +31,7 @@
 #include "measure/survey_controller.h"
 #include "measure/ui/observation_bar.h"
 #include "platform/scene/scene.h"
+#include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
 #include "stakeout/auto_locator.h"
 #include "stakeout/next_point.h"
@@ -134,7 +135,7 @@ class StakeBarHost : public QObject,
     CSurveyUtility& units = m_app.Units();
     const double targetHeight = units.ConvertDistance(Driver()->GetHeight(Driver()->GetCurrentHeightKind()),
                                                       units::kMetre, units::kCurrentUnit);
-    return ComputeTurnShot(*occupied, setup.backsightShot.horizontalAngle, setup.backsightAzimuth,
+    return ComputeTurnShot(*occupied, FaceLeft(setup.backsightShot).horizontalAngle, setup.backsightAzimuth,
                            setup.instrumentHeight, targetHeight, design, controller->SurveyState());
   }
   TurnDialogEnd RunTurnDialog(const QString& pointName, Shot& shot) override {

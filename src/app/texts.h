@@ -351,6 +351,8 @@ inline constexpr Text SetRangeWrong{28971,
                                     "The lowest automatic point number must be below the highest. Change one of them."};
 inline constexpr Text SetNotANumber{62053, "This value is not a number. Type a number."};
 inline constexpr Text SetNotAPositiveNumber{62054, "This value must be a number above 0. Type another."};
+inline constexpr Text SetNotANumberFromZero{81708, "This value must be a number, 0 or more. Type another."};
+inline constexpr Text SetNotAWholeNumber{81709, "This value must be a whole number. Type another."};
 inline constexpr Text TopoLineworkOff{24394, "Linework off"};
 inline constexpr Text TopoNewFigure{24405, "New figure"};
 inline constexpr Text TopoLine{24395, "Line"};
@@ -375,4 +377,13 @@ inline constexpr Text TopoPattern{62061, "Pattern"};
 inline constexpr Text PickTraverseReference{68030, "Tap the reference point of the traverse on the map."};
 inline constexpr Text PickResectionPoint{68032, "Tap the known point to measure on the map."};
 inline constexpr Text PickTraverseClosingPoint{68031, "Tap the closing point of the traverse on the map."};
+inline constexpr Text LocalizationNotFitted{
+    70707,
+    "The raw data file %s could not be read, so the site was not localized on the known point. Check the "
+    "storage card, then set the reference again."};
+inline constexpr Text CoordSysBackupTitle{70709, "Coordinate System Backup"};
+inline constexpr Text CoordSysBackupNotWritten{
+    70710,
+    "The backup of your coordinate systems, %s, could not be written: %s. Your systems are kept; free some "
+    "space, then save the system again to back them up."};
 }  // namespace text

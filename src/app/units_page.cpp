@@ -15,6 +15,8 @@
 
 #include <QCheckBox>
 
+#include <optional>
+
 namespace {
 
 int DistanceFamily(int unit) { return unit == 2 || unit == 3 ? 2 : unit == 4 || unit == 5 ? 4 : 1; }
@@ -156,15 +158,15 @@ void CPageSettingsMisc::RefreshChoices(bool full) {
 }
 
 bool CPageSettingsMisc::ReadScale() {
-  const double scale = CSurveyUtility::ParseNumber(m_scale->text());
-  if (!(scale > 0)) {
+  const std::optional<double> scale = CSurveyUtility::ParseNumber(m_scale->text());
+  if (!scale || !(*scale > 0)) {
     CPrompt prompt(GetTitle(), 4, this);
     prompt.ShowMessage(CLoadStr(text::ScaleFactorInvalid));
     m_scale->setFocus();
     m_scale->selectAll();
     return false;
   }
-  scaleFactor = scale;
+  scaleFactor = *scale;
   return true;
 }
 

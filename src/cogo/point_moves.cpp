@@ -45,7 +45,8 @@ MoveResult MovePoints(CSvPnts& store, CTDSRaw* raw, const QStringList& names, co
     if (raw) {
       Pnt written;
       point->GetPnt(&written);
-      raw->WriteAdjustedPoint(written);
+      // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+      (void)raw->WriteAdjustedPoint(written);
     }
     group.DrawMarker(*point);
     ++result.moved;

@@ -87,7 +87,7 @@ bool CGeocsCollection::EnumUserDefined(QStringList& names) {
   return !names.isEmpty();
 }
 
-int CGeocsCollection::ExportUserDefined(const QString& path) {
+int CGeocsCollection::ExportUserDefined(const QString& path, QString* error) {
   // The backup is built whole in memory and replaces the old file only when it was written.
   QByteArray contents;
   QBuffer buffer(&contents);
@@ -98,7 +98,9 @@ int CGeocsCollection::ExportUserDefined(const QString& path) {
   for (const auto& system : m_list)
     if (system->IsUserDefined()) count += system->WriteDefinitionRecord(buffer);
   buffer.close();
-  return ReplaceFileAtomically(path, contents) ? count : -1;
+  const WriteResult written = ReplaceFileAtomically(path, contents);
+  if (!written && error) *error = written.error;
+  return written ? count : -1;
 }
 
 int CGeocsCollection::ImportFile(const QString& path, bool overwriteWithoutAsking, IReplacePrompt* prompt) {

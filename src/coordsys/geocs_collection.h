@@ -46,8 +46,8 @@ class CGeocsCollection {
   /// The user-defined systems of the dictionaries; true when there is at least one.
   static bool EnumUserDefined(QStringList& names);
   /// Writes the user-defined systems of the list; the number written, or -1 when the file could not be written
-  /// (the old file is then unchanged).
-  int ExportUserDefined(const QString& path);
+  /// (the old file is then unchanged and `error`, when given, says why).
+  [[nodiscard]] int ExportUserDefined(const QString& path, QString* error = nullptr);
   /// Stores the systems of a .csmap file and adds them to the list; the number stored, or -1 when the file cannot
   /// be read. A record that would replace a predefined system, datum or ellipsoid is skipped.
   int ImportFile(const QString& path, bool overwriteWithoutAsking, IReplacePrompt* prompt = nullptr);

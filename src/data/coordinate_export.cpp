@@ -30,8 +30,8 @@ double Metres(double value) { return IsDefined(value) ? value : 0; }
 CExportXYZ::CExportXYZ(CSvPnts& store, const CSurveyUtility& units, CTDSRaw* raw, IUserPrompt* prompt)
     : m_store(store), m_units(units), m_raw(raw), m_prompt(prompt) {}
 
-int CExportXYZ::Export(const QString& path, const QString& range, int format, const QString& delimiter, int precision,
-                       IProgress* progress, int* count) {
+ExportOutcome CExportXYZ::Export(const QString& path, const QString& range, int format, const QString& delimiter,
+                                 int precision, IProgress* progress, int* count) {
   int written = 0;
   if (count) *count = 0;
   const std::string d = delimiter.toStdString();
@@ -148,16 +148,18 @@ int CExportXYZ::Export(const QString& path, const QString& range, int format, co
     if (progress) {
       if (++stepped % stepEvery == 0 || stepped == total)
         progress->SetFraction(total ? static_cast<double>(stepped) / total : 1.0);
-      if (progress->IsCancelled()) break;
+      // A part of the points would pass for the whole export: the file stays as it was.
+      if (progress->IsCancelled()) return ExportOutcome::Cancelled;
     }
   }
 
   const WriteResult result = ReplaceFileAtomically(path, QByteArray::fromStdString(out));
   if (!result) {
     if (m_prompt)
-      m_prompt->Tell(PromptKind::Error, QSprintf(text::ExportWriteError, path), CLoadStr(text::ExportWriteErrorTitle));
-    return 0;
+      m_prompt->Tell(PromptKind::Error, QSprintf(text::ExportWriteError, path, result.error),
+                     CLoadStr(text::ExportWriteErrorTitle));
+    return ExportOutcome::Failed;
   }
   if (count) *count = written;
-  return 1;
+  return ExportOutcome::Written;
 }

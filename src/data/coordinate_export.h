@@ -26,6 +26,13 @@ enum class CoordinateExportFormat : int {
   GnssReportWithHeader = 7,
 };
 
+/// How an export ended.
+enum class ExportOutcome {
+  Written,    ///< the file holds every point asked for
+  Cancelled,  ///< the user cancelled: the file is as it was
+  Failed,     ///< the file could not be written, and the user was told why; it is as it was
+};
+
 class CExportXYZ {
  public:
   /// `raw` gives the GNSS solutions of the report and may be null (the report then lists no point);
@@ -35,10 +42,10 @@ class CExportXYZ {
 
   /// Writes the file at `path`. `range` is the all-points text or a list of names and ranges; `delimiter` one
   /// character; `precision` the decimals of coordinates and heights (0 to 6). `progress` may be null; a
-  /// cancel ends the walk, keeping the lines written. 1 on success, 0 after telling the user that the file
-  /// could not be written. `count` receives the number of points written.
-  int Export(const QString& path, const QString& range, int format, const QString& delimiter, int precision,
-             IProgress* progress, int* count);
+  /// cancel ends the walk and writes nothing. `count` receives the number of points written, 0 unless the
+  /// file was written.
+  [[nodiscard]] ExportOutcome Export(const QString& path, const QString& range, int format, const QString& delimiter,
+                                     int precision, IProgress* progress, int* count);
 
  private:
   CSvPnts& m_store;

@@ -222,11 +222,13 @@ void CCoordinateImport::StoreLine(Line& line, const Pnt& written, const Coordina
       epoch.eastPrecision = metres(line.rms[1]);
       epoch.verticalPrecision = metres(line.rms[2]);
       epoch.solutionCode = 1;
-      m_raw->WriteEpoch(epoch);
-      m_raw->WriteGnssPoint(written);
+      // A block of records the disk refuses is told by the raw file and found by WriteFailed below.
+      (void)m_raw->WriteEpoch(epoch);
+      (void)m_raw->WriteGnssPoint(written);
     }
   } else if (options.writeRaw && m_raw) {
-    m_raw->WriteStorePoint(written);
+    // A block of records the disk refuses is told by the raw file and found by WriteFailed below.
+    (void)m_raw->WriteStorePoint(written);
   }
 }
 
@@ -256,7 +258,7 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
     m_raw->WriteNote(kImportNote + options.path);
     rawTimeStamp = m_raw->GetTimeStamp();
     // One job record for the whole import, in place of one before each point.
-    if (rawTimeStamp) m_raw->WriteJobRecord(m_raw->GetProjectName(), false);
+    if (rawTimeStamp) (void)m_raw->WriteJobRecord(m_raw->GetProjectName(), false);
     m_raw->SetTimeStamp(0);
     m_raw->HoldRecords(true);
   }
@@ -270,7 +272,8 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
   QString nameBefore;
   bool failed = false;
   const auto dropBlock = [&] {
-    if (raw && rawLength >= 0) raw->CutBack(rawLength);
+    // A cut that fails leaves records the table lacks; processing the raw file stores them again.
+    if (raw && rawLength >= 0) (void)raw->CutBack(rawLength);
     if (group) group->DropHeldRecords();
     result.stored = storedBefore;
     failed = true;

@@ -353,9 +353,33 @@ int CSvPnts::DeletePoint(CgPointQV* point, bool ask) {
   }
   if (!m_group) return 0;
   if (occupied || backsight) m_host->ClearSetup();
-  m_group->DeletePointRecord(point);
+  if (m_group->DeletePointRecord(point) != 1) {
+    if (m_prompt)
+      m_prompt->Tell(PromptKind::Error, QSprintf(text::PointNotDeleted, name, m_group->TableError()),
+                     CLoadStr(text::DeletePointTitle));
+    return 0;
+  }
   if (m_host->ActiveSurfaceBuilt()) RebuildSurface();
   return 1;
+}
+
+int CSvPnts::DeletePointAndRecord(const QString& name, bool ask) {
+  CgPointQV* point = FindPoint(name);
+  if (!point) return 0;
+  if (!m_raw || m_raw->GetPath().isEmpty()) return DeletePoint(point, ask);
+  // Held open, the file can give the record back. One that can't be opened refuses the record, and says so.
+  const bool wasOpen = m_raw->IsOpen();
+  if (!wasOpen) (void)m_raw->OpenRaw(1);
+  const qint64 length = m_raw->FileLength();
+  int deleted = 0;
+  if (m_raw->WriteDeletePoint(name) == 1) {
+    deleted = DeletePoint(point, ask);
+    if (deleted != 1 && FindPoint(name) && !m_raw->CutBack(length) && m_prompt)
+      m_prompt->Tell(PromptKind::Error, QSprintf(text::DeleteRecordKept, name, m_raw->GetPath()),
+                     CLoadStr(text::DeletePointTitle));
+  }
+  if (!wasOpen) m_raw->CloseRaw();
+  return deleted;
 }
 
 void CSvPnts::RebuildSurface() {

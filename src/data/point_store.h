@@ -164,8 +164,12 @@ class CSvPnts : public CSvPnts_ZUZeze {
   [[nodiscard]] lx::CgPointQV* FindNearestPoint(double northing, double easting, const QString& skipName, int role,
                                                 bool skipStaked) const;
   int RenamePoint(const QString& from, const QString& to);
-  /// Deletes the point, its photo and its voice note; asks first, with `ask`, for a setup point.
-  int DeletePoint(lx::CgPointQV* point, bool ask);
+  /// Deletes the point, its photo and its voice note; asks first, with `ask`, for a setup point. 1 when it
+  /// left the point table; 0 when the user kept it, or after telling the user that the table refused.
+  [[nodiscard]] int DeletePoint(lx::CgPointQV* point, bool ask);
+  /// The same with the point's delete record in the raw file: the record goes first, so that no point
+  /// leaves the table without it, and is taken back when the table keeps the point. 1 when it was deleted.
+  [[nodiscard]] int DeletePointAndRecord(const QString& name, bool ask);
   /// Takes the group (and owns it); the old one is deleted.
   void SetGroup(std::unique_ptr<lx::CgPointsQV> group);
   [[nodiscard]] lx::CgPointsQV* Group() const { return m_group.get(); }

@@ -47,10 +47,8 @@ void CSvPnts::UndoLastPoint() {
   if (!m_prompt ||
       !m_prompt->AskWithHelp(QSprintf(text::UndoPointQuestion, name), title, QStringLiteral("Undo_Point.htm")))
     return;
-  if (CgPointQV* point = FindPoint(name)) {
-    if (m_raw) m_raw->WriteDeletePoint(name);
-    DeletePoint(point, false);
-  }
+  // A point the table kept, told already, stays the last point to undo.
+  if (FindPoint(name) && DeletePointAndRecord(name, false) != 1) return;
   for (int i = 0; i < kRecentNameCount - 1; ++i) m_recent[i] = m_recent[i + 1];
   m_recent[kRecentNameCount - 1].clear();
 }
@@ -71,9 +69,9 @@ int CSvPnts::CheckNewPointName(QString& name, int& overwrite, bool showMessages)
     return refuse(QSprintf(text::NameInvalid, name));
   }
   if (!m_rules.alphaNumeric) {
-    const double number = ReadDouble(name.trimmed()).value_or(0.0);
-    const auto whole = static_cast<long long>(number);
-    if (whole < m_rules.rangeMin || whole > m_rules.rangeMax)
+    // A name that is no number lies in no range, and one beyond a whole number is never cut to one.
+    const std::optional<double> number = ReadDouble(name);
+    if (!number || !IsInRange(std::trunc(*number), m_rules.rangeMin, m_rules.rangeMax))
       return refuse(QSprintf(text::NameOutOfRange, name, m_rules.rangeMin, m_rules.rangeMax));
   }
   if (name.startsWith(' ') || name.endsWith(' ')) return refuse(CLoadStr(text::NameBlankEnds));
@@ -140,7 +138,8 @@ int CSvPnts::TransformSelectedPoints(const std::vector<int>& selectedRows) {
     if (m_raw) {
       Pnt record;
       point->GetPnt(&record);
-      m_raw->WriteAdjustedPoint(record);
+      // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+      (void)m_raw->WriteAdjustedPoint(record);
     }
     m_group->DrawMarker(*point);
     ++count;

@@ -117,7 +117,8 @@ void CTDSRaw::RepairCutEnd() {
   if (::fstat(m_fd, &info) != 0 || info.st_size == 0) return;
   if (!m_encrypted) {
     char last = 0;
-    if (::pread(m_fd, &last, 1, info.st_size - 1) == 1 && last != '\n') WriteBytes("\n");
+    // Refused, the next record is refused too, and told.
+    if (::pread(m_fd, &last, 1, info.st_size - 1) == 1 && last != '\n') (void)WriteBytes("\n");
     return;
   }
   qint64 at = 0;
@@ -152,7 +153,7 @@ int CTDSRaw::OpenRawForReading() {
 
 void CTDSRaw::CloseRaw() {
   if (!IsOpen()) return;
-  WriteHeld();
+  (void)WriteHeld();  // a block refused is told inside
   if (m_flush) ForceToDisk();
   ::close(m_fd);
   m_fd = -1;
@@ -185,7 +186,7 @@ void CTDSRaw::HoldRecords(bool on) {
   if (on) {
     m_held.reserve(kHeldBytes + 1024);
   } else {
-    if (IsOpen()) WriteHeld();
+    if (IsOpen()) (void)WriteHeld();  // a block refused is told inside
     m_held = QByteArray();
   }
 }
@@ -221,11 +222,22 @@ bool CTDSRaw::WriteBytes(const QByteArray& bytes) {
     const ssize_t written = ::write(m_fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
     if (written < 0) {
       if (errno == EINTR) continue;
+      const int error = errno;
+      TakeBack(done);
+      errno = error;
       return false;
     }
     done += written;
   }
   return true;
+}
+
+void CTDSRaw::TakeBack(qint64 bytes) {
+  // A disk that fills in the middle of a record takes its start: the cut record would run into the next.
+  if (bytes <= 0) return;
+  struct stat status {};
+  if (::fstat(m_fd, &status) == 0 && status.st_size >= bytes)
+    (void)::ftruncate(m_fd, static_cast<off_t>(status.st_size - bytes));
 }
 
 void CTDSRaw::StartWriteBack(qsizetype written) {
@@ -241,7 +253,7 @@ void CTDSRaw::StartWriteBack(qsizetype written) {
 bool CTDSRaw::ForceToDisk() { return ::fsync(m_fd) == 0 || errno == EINVAL; }
 
 void CTDSRaw::ReportFailure(const QString& reason) {
-  if (m_failureReported) return;
+  // Every refused record is told: each is a measurement or an action the crew has to take again.
   m_failureReported = true;
   if (m_prompt)
     m_prompt->Tell(PromptKind::Error, QSprintf(text::RawRecordNotWritten, m_path, reason),
@@ -306,7 +318,9 @@ int CTDSRaw::WriteRecord(const QString* text, const std::string* plain) {
     ok = false;
   }
   if (ok && m_flush && !ForceToDisk()) {
+    // A record the disk did not keep is not written: it goes, so that a later record can't follow it.
     error = SystemError(errno);
+    TakeBack(bytes.size());
     ok = false;
   }
   if (ok && !m_flush) StartWriteBack(bytes.size());
@@ -328,7 +342,7 @@ int CTDSRaw::WriteRecord(const QString* text, const std::string* plain) {
 RawRead CTDSRaw::ReadLine(QString& record, qint64* position) {
   record.clear();
   if (!IsOpen()) return RawRead::Error;
-  WriteHeld();
+  (void)WriteHeld();  // a block refused is told inside; the file is read as it stands
   if (position) *position = m_readPos;
   // Reads go through a buffer of the file from the read position on.
   const auto fill = [this](qint64 wanted) {

@@ -6,9 +6,9 @@
 /// project opens.
 ///
 /// Each record reaches the disk before its writer returns: the file is opened, the record appended and
-/// forced to the disk, and the file closed again, unless a longer operation holds it open. A failed write
-/// is told to the user once, until a write succeeds again. A file whose last line was cut by a power loss
-/// takes the next record on a new line.
+/// forced to the disk, and the file closed again, unless a longer operation holds it open. Every failed
+/// write is told to the user and leaves no part of its record in the file. A file whose last line was cut
+/// by a power loss takes the next record on a new line.
 ///
 /// Plain form: UTF-8 lines ending in "\n" (CR LF is read too). Encrypted form, one block per record: a
 /// 16-bit little-endian length N, then N bytes of UTF-8 text padded to a multiple of 8 and enciphered
@@ -181,12 +181,12 @@ class CTDSRaw {
   /// refuses is told to the user as a failed record would be.
   void HoldRecords(bool on);
   /// Writes the records held so far; false, after telling the user, when the system refuses them.
-  bool WriteHeldRecords() { return IsOpen() ? WriteHeld() : false; }
+  [[nodiscard]] bool WriteHeldRecords() { return IsOpen() ? WriteHeld() : false; }
   /// The open file's length in bytes, for `CutBack`; -1 when no file is open.
   [[nodiscard]] qint64 FileLength() const;
   /// Cuts the open file back to `length` bytes and forgets the records held: the records of a block that
   /// did not reach the point table go.
-  bool CutBack(qint64 length);
+  [[nodiscard]] bool CutBack(qint64 length);
   /// From a write that the system refused until the next one it takes.
   [[nodiscard]] bool WriteFailed() const { return m_failureReported; }
   /// Encrypted form on (1) or off. Nothing in the program sets it; it is there for the file format.
@@ -212,14 +212,14 @@ class CTDSRaw {
   void SetDateTimeSource(std::function<QDateTime()> now) { m_now = std::move(now); }
 
   /// Appends one record. 1 when it was written (and, with the flush option, forced to the disk); 0 when
-  /// not, after telling the user unless a failure is already being reported or there is no path.
-  int WriteLine(const QString& record);
+  /// not, after telling the user unless there is no path. A record not written leaves nothing of itself.
+  [[nodiscard]] int WriteLine(const QString& record);
   template <typename... Args>
-  int WriteLine(const char* pattern, const Args&... args) {
+  [[nodiscard]] int WriteLine(const char* pattern, const Args&... args) {
     return WriteUtf8Line(Sprintf(pattern, format_detail::Plain(args)...));
   }
   /// The same for a record already in UTF-8.
-  int WriteUtf8Line(const std::string& record);
+  [[nodiscard]] int WriteUtf8Line(const std::string& record);
 
   /// Reads the next record of the open file from the read position: its text without the line end, and
   /// where it starts (bytes from the start of the file). `Error` for a cut or damaged encrypted block.
@@ -230,7 +230,7 @@ class CTDSRaw {
   /// Saves the raw file editor's records: a numbered backup copy first ("Site_bak3.raw" beside
   /// "Site.raw"), then the new contents in the file's current form, replacing the file in one step. 1 on
   /// success; 0, with the user told and the file unchanged, when either step fails.
-  int RewriteWithBackup(const QStringList& records);
+  [[nodiscard]] int RewriteWithBackup(const QStringList& records);
   /// The backup name that `RewriteWithBackup` would use now.
   [[nodiscard]] QString NextBackupPath() const;
 
@@ -254,60 +254,68 @@ class CTDSRaw {
   /// Empties a description that is the placeholder text.
   static void ClearPlaceholderDescription(Pnt& point);
 
-  // ---- Records (each writes through WriteLine; 1 when every record of it was written) ----
+  // ---- Records (each writes through WriteLine; 1 when every record of it was written, and a group of
+  // records ends at the first one refused, so that one failure is told once) ----
 
-  int WriteJobRecord(const QString& projectName, bool withProgramNote, const QString& programTitle = {},
-                     const QString& version = {}, const QString& buildDate = {});
-  int WriteModeRecord(int directionType, int distanceUnit, int angleUnit, double scaleFactor, int curvature);
+  [[nodiscard]] int WriteJobRecord(const QString& projectName, bool withProgramNote, const QString& programTitle = {},
+                                   const QString& version = {}, const QString& buildDate = {});
+  [[nodiscard]] int WriteModeRecord(int directionType, int distanceUnit, int angleUnit, double scaleFactor,
+                                    int curvature);
+  /// A comment record. Its failure is told like any other, and no caller has anything to undo for it, so
+  /// its result may go unread.
   int WriteNote(const QString& note);
   int WriteNote(const char* note) { return WriteNote(QString::fromUtf8(note)); }
-  int WriteOccupyBacksight(const Pnt& occupied, const Pnt* backsight, double backsightAzimuth, double circle,
-                           double zenith, double slopeDistance, bool backsightOnly = false);
+  [[nodiscard]] int WriteOccupyBacksight(const Pnt& occupied, const Pnt* backsight, double backsightAzimuth,
+                                         double circle, double zenith, double slopeDistance,
+                                         bool backsightOnly = false);
   /// LS, when a height changed by more than 0.0001 or `force`; 1 also when nothing needed writing.
-  int WriteHeights(double instrumentHeight, double targetHeight, bool force = false);
-  int WriteSetupRecords(const Pnt& occupied, const Pnt* backsight, double backsightAzimuth, const Shot& backsightShot,
-                        double instrumentHeightMetres);
-  int WriteStorePoint(Pnt point);
+  [[nodiscard]] int WriteHeights(double instrumentHeight, double targetHeight, bool force = false);
+  [[nodiscard]] int WriteSetupRecords(const Pnt& occupied, const Pnt* backsight, double backsightAzimuth,
+                                      const Shot& backsightShot, double instrumentHeightMetres);
+  [[nodiscard]] int WriteStorePoint(Pnt point);
   /// SP for a point element, read through its point record.
-  int WriteStorePointFromElement(const lx::CgPointQV& point);
-  int WriteAdjustedPoint(Pnt point);
-  int WriteDeletePoint(const QString& name);
-  int WriteSideShot(const Pnt& occupied, Pnt stored, const Shot& shot, double instrumentHeightMetres);
-  int WriteTraverseShot(const Pnt& occupied, Pnt stored, const Shot& shot, double instrumentHeightMetres,
-                        bool withHeights);
-  int WriteStakeShot(const Pnt& occupied, const Pnt* staked, const Shot& shot, double instrumentHeightMetres);
-  int WriteAzimuthObservation(const Pnt& from, Pnt point, double azimuth, double zenith, double distance);
-  int WriteResectionShot(const QString& name, double circle, double zenith, double slopeDistance);
-  int WriteRoundBacksight(const QString& occupied, const Pnt* backsight, const Shot& shot);
-  int WriteRoundForesight(const QString& occupied, const Pnt* foresight, const Shot& shot);
-  int WriteRemoteElevation(const QString& occupied, double elevation, double zenith, double slopeDistance);
+  [[nodiscard]] int WriteStorePointFromElement(const lx::CgPointQV& point);
+  [[nodiscard]] int WriteAdjustedPoint(Pnt point);
+  [[nodiscard]] int WriteDeletePoint(const QString& name);
+  [[nodiscard]] int WriteSideShot(const Pnt& occupied, Pnt stored, const Shot& shot, double instrumentHeightMetres);
+  [[nodiscard]] int WriteTraverseShot(const Pnt& occupied, Pnt stored, const Shot& shot, double instrumentHeightMetres,
+                                      bool withHeights);
+  [[nodiscard]] int WriteStakeShot(const Pnt& occupied, const Pnt* staked, const Shot& shot,
+                                   double instrumentHeightMetres);
+  [[nodiscard]] int WriteAzimuthObservation(const Pnt& from, Pnt point, double azimuth, double zenith, double distance);
+  [[nodiscard]] int WriteResectionShot(const QString& name, double circle, double zenith, double slopeDistance);
+  [[nodiscard]] int WriteRoundBacksight(const QString& occupied, const Pnt* backsight, const Shot& shot);
+  [[nodiscard]] int WriteRoundForesight(const QString& occupied, const Pnt* foresight, const Shot& shot);
+  [[nodiscard]] int WriteRemoteElevation(const QString& occupied, double elevation, double zenith,
+                                         double slopeDistance);
   /// The extra records of the measurement mode or stake held in the survey-state record.
-  int WriteOffsetRecords(const TscStat& state);
-  int WriteCutFill(const StakeRecord& stake, bool withStation);
-  int WriteDesignPoint(Pnt design);
-  int WriteStakeDelta(const StakeRecord& stake);
-  int WriteOffsetElevation(const StakeRecord& stake);
-  int WriteSlopeStake(const StakeRecord& stake);
-  int WriteSlopeStakeOffset(const StakeRecord& stake);
+  [[nodiscard]] int WriteOffsetRecords(const TscStat& state);
+  [[nodiscard]] int WriteCutFill(const StakeRecord& stake, bool withStation);
+  [[nodiscard]] int WriteDesignPoint(Pnt design);
+  [[nodiscard]] int WriteStakeDelta(const StakeRecord& stake);
+  [[nodiscard]] int WriteOffsetElevation(const StakeRecord& stake);
+  [[nodiscard]] int WriteSlopeStake(const StakeRecord& stake);
+  [[nodiscard]] int WriteSlopeStakeOffset(const StakeRecord& stake);
   /// Antenna note and AH. The rover's record is skipped when its height and antenna are unchanged; a
   /// base's is always written. `antenna` is null when the antenna is not in the table.
-  int WriteAntennaRecords(double trueHeight, double measuredHeight, bool rover, const RawAntennaInfo* antenna);
-  int WriteGnssPoint(Pnt point);
-  int WriteGnssCheck(Pnt point);
-  int WriteGnssOffsetShot(const QString& name, double azimuth, double zenith, double slopeDistance,
-                          double instrumentHeight, double targetHeight);
-  int WriteEpoch(const RawEpoch& epoch);
-  int WriteBaseline(const QString& name, const QString& description, double dx, double dy, double dz, int solutionCode,
-                    double horizontalPrecision, double verticalPrecision);
-  int WriteCovariance(int satellites, const double terms[6]);
-  int WriteGnssBase(const Pnt* base, double trueHeight, double measuredHeight, double latitude, double longitude,
-                    double height, const RawAntennaInfo* antenna);
-  int WriteLocalizationParams(const LocalizationParams& params);
-  int WriteVerticalAdjustment(const LocalizationParams& params, const QString& geoidName);
-  int WriteControlPair(const ControlPair& pair);
+  [[nodiscard]] int WriteAntennaRecords(double trueHeight, double measuredHeight, bool rover,
+                                        const RawAntennaInfo* antenna);
+  [[nodiscard]] int WriteGnssPoint(Pnt point);
+  [[nodiscard]] int WriteGnssCheck(Pnt point);
+  [[nodiscard]] int WriteGnssOffsetShot(const QString& name, double azimuth, double zenith, double slopeDistance,
+                                        double instrumentHeight, double targetHeight);
+  [[nodiscard]] int WriteEpoch(const RawEpoch& epoch);
+  [[nodiscard]] int WriteBaseline(const QString& name, const QString& description, double dx, double dy, double dz,
+                                  int solutionCode, double horizontalPrecision, double verticalPrecision);
+  [[nodiscard]] int WriteCovariance(int satellites, const double terms[6]);
+  [[nodiscard]] int WriteGnssBase(const Pnt* base, double trueHeight, double measuredHeight, double latitude,
+                                  double longitude, double height, const RawAntennaInfo* antenna);
+  [[nodiscard]] int WriteLocalizationParams(const LocalizationParams& params);
+  [[nodiscard]] int WriteVerticalAdjustment(const LocalizationParams& params, const QString& geoidName);
+  [[nodiscard]] int WriteControlPair(const ControlPair& pair);
   /// RP: the pair's name and its measured (source) northing, easting and elevation.
-  int WriteLocalPoint(const ControlPair& pair);
-  int WriteCoordSysRecord(const QString& group, const QString& name);
+  [[nodiscard]] int WriteLocalPoint(const ControlPair& pair);
+  [[nodiscard]] int WriteCoordSysRecord(const QString& group, const QString& name);
   /// The note is written only when the constant or the apply flag changed since the last one.
   int WritePrismNote(const RawPrismState& prism);
 
@@ -316,9 +324,10 @@ class CTDSRaw {
   /// The record group of a stored GNSS point: the profile's tolerance notes, the statistics notes, the
   /// rover antenna, the epoch, the baseline and its covariance, an offset, then GS (GK for a check).
   /// `occupationTagging` makes the post-processing time window even without post-processing statistics.
-  int WriteGnssStatistics(Pnt point, double trueHeight, double measuredHeight, double timeOfDay,
-                          const RawGnssStatistics& statistics, const RawGnssOffset& offset, bool check,
-                          const QStringList& toleranceNotes, const RawAntennaInfo* antenna, bool occupationTagging);
+  [[nodiscard]] int WriteGnssStatistics(Pnt point, double trueHeight, double measuredHeight, double timeOfDay,
+                                        const RawGnssStatistics& statistics, const RawGnssOffset& offset, bool check,
+                                        const QStringList& toleranceNotes, const RawAntennaInfo* antenna,
+                                        bool occupationTagging);
   /// The point whose statistics a reading of the file collects; clears what was found.
   void SetStatisticsPoint(const QString& name);
   /// Takes one record of the file into the statistics of the point sought.
@@ -352,6 +361,9 @@ class CTDSRaw {
   /// Reads the whole file in one of the modes of `RawProcessMode` (any other is a restore). 1, or 0 when the
   /// raw file or the output file of the cut sheet or the export can't be opened.
   int ProcessRawFile(int mode, const QString& outputPath = {}, int outputOption = 0);
+  /// The system's reason when the last run's cut sheet was not written; empty when it was, or when the run
+  /// failed because the raw file could not be opened.
+  [[nodiscard]] QString OutputError() const;
   /// Reads the next record and hands it to the consumer of the mode. 1 when it was consumed; 0 at the end of
   /// the file or when it failed to parse.
   int ReadRecord(TscStat* state);
@@ -384,19 +396,22 @@ class CTDSRaw {
 
  private:
   bool OpenFile(bool append);
-  bool WriteBytes(const QByteArray& bytes);
+  /// Writes all of `bytes` or, when the system refuses some, none of them.
+  [[nodiscard]] bool WriteBytes(const QByteArray& bytes);
+  /// Cuts the last `bytes` bytes off the open file.
+  void TakeBack(qint64 bytes);
   bool ForceToDisk();
   /// Starts the disk's writing of what was written without the flush option, once enough has gathered.
   void StartWriteBack(qsizetype written);
   /// Writes the records held; false, after telling the user, when the system refuses them.
-  bool WriteHeld();
+  [[nodiscard]] bool WriteHeld();
   /// Writes one record given as text, or as the bytes of the plain form.
-  int WriteRecord(const QString* text, const std::string* plain);
+  [[nodiscard]] int WriteRecord(const QString* text, const std::string* plain);
   void ReportFailure(const QString& reason);
   [[nodiscard]] QByteArray EncodeRecord(const QString& record, QString* error) const;
   void RepairCutEnd();
-  int WriteTimeStamp();
-  int WritePointRecord(const char* type, Pnt point);
+  [[nodiscard]] int WriteTimeStamp();
+  [[nodiscard]] int WritePointRecord(const char* type, Pnt point);
 
   IUserPrompt* m_prompt;
   int m_fd = -1;

@@ -30,7 +30,7 @@ int CTDSRaw::WriteGnssStatistics(Pnt point, double trueHeight, double measuredHe
                                  const QStringList& toleranceNotes, const RawAntennaInfo* antenna,
                                  bool occupationTagging) {
   int ok = 1;
-  for (const QString& note : toleranceNotes) ok &= WriteNote(note);
+  for (const QString& note : toleranceNotes) ok = ok && WriteNote(note);
 
   QString realTime = QStringLiteral("GNSS Statistics RT: Not Active");
   if (s.realTimeActive) {
@@ -64,11 +64,11 @@ int CTDSRaw::WriteGnssStatistics(Pnt point, double trueHeight, double measuredHe
   if (s.postProcessingActive || occupationTagging)
     window = ToQString(Sprintf("PP Time: StartWeek=%d,StartSec=%.1f,StopWeek=%d,StopSec=%.1f", s.ppStartWeek,
                                s.ppStartSeconds, s.ppStopWeek, s.ppStopSeconds));
-  ok &= WriteNote(realTime);
-  ok &= WriteNote(postProcessing);
-  if (!window.isEmpty()) ok &= WriteNote(window);
+  ok = ok && WriteNote(realTime);
+  ok = ok && WriteNote(postProcessing);
+  if (!window.isEmpty()) ok = ok && WriteNote(window);
 
-  ok &= WriteAntennaRecords(trueHeight, measuredHeight, true, antenna);
+  ok = ok && WriteAntennaRecords(trueHeight, measuredHeight, true, antenna);
   RawEpoch epoch;
   epoch.timeOfDay = timeOfDay;
   epoch.latitude = s.latitude;
@@ -80,14 +80,14 @@ int CTDSRaw::WriteGnssStatistics(Pnt point, double trueHeight, double measuredHe
   epoch.hdop = s.hdop;
   epoch.vdop = s.vdop;
   epoch.solutionCode = s.solutionCode;
-  ok &= WriteEpoch(epoch);
+  ok = ok && WriteEpoch(epoch);
   ClearPlaceholderDescription(point);
-  ok &= WriteBaseline(point.name, point.description, s.dx, s.dy, s.dz, s.solutionCode,
-                      std::max(s.sigmaNorth, s.sigmaEast), s.sigmaVertical);
-  ok &= WriteCovariance(s.minSatellites, s.covariance);
-  ok &= WriteGnssOffsetShot(point.name, offset.azimuth, offset.zenith, offset.slopeDistance, offset.instrumentHeight,
-                            offset.targetHeight);
-  ok &= check ? WriteGnssCheck(point) : WriteGnssPoint(point);
+  ok = ok && WriteBaseline(point.name, point.description, s.dx, s.dy, s.dz, s.solutionCode,
+                           std::max(s.sigmaNorth, s.sigmaEast), s.sigmaVertical);
+  ok = ok && WriteCovariance(s.minSatellites, s.covariance);
+  ok = ok && WriteGnssOffsetShot(point.name, offset.azimuth, offset.zenith, offset.slopeDistance,
+                                 offset.instrumentHeight, offset.targetHeight);
+  ok = ok && (check ? WriteGnssCheck(point) : WriteGnssPoint(point));
   return ok;
 }
 

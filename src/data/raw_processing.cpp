@@ -97,6 +97,8 @@ QString CTDSRaw::ProcessedLastPointName() const { return m_processing->lastPoint
 
 const RawGeodetic& CTDSRaw::ProcessedGeodetic() const { return m_processing->geodetic; }
 
+QString CTDSRaw::OutputError() const { return m_processing->outputError; }
+
 int CTDSRaw::ProcessRawFile(int mode, const QString& outputPath, int outputOption) {
   Processing& p = *m_processing;
   CSvPnts* points = p.services.points;
@@ -113,6 +115,7 @@ int CTDSRaw::ProcessRawFile(int mode, const QString& outputPath, int outputOptio
   }
 
   CRedrawSuspend suspend;
+  p.outputError.clear();
   const bool openedHere = !IsOpen();
   if (openedHere && !OpenRaw(1)) return 0;
 
@@ -186,7 +189,7 @@ int CTDSRaw::ProcessRawFile(int mode, const QString& outputPath, int outputOptio
                    CLoadStr(text::ReplayMissingPositionsTitle));
 
   if (groupFlush >= 0 && points->Group()) points->Group()->SetAutoFlush(groupFlush);
-  if (p.cutSheetWriter && !p.cutSheetWriter->Save(outputPath)) result = 0;
+  if (p.cutSheetWriter && !p.cutSheetWriter->Save(outputPath, &p.outputError)) result = 0;
   p.cutSheetWriter.reset();
   p.store = p.overwrite = p.replay = p.editor = p.cutSheet = p.exportMode = p.statistics = 0;
   p.adjustedSeen = p.secondPass = p.missingPosition = 0;
@@ -463,7 +466,8 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
       point.northing = p.gnssPosition.northing;
       point.elevation = p.gnssPosition.elevation;
       const qint64 at = m_readPos;
-      WriteAdjustedPoint(point);
+      // A refused record is told by the raw file; the point takes the position all the same.
+      (void)WriteAdjustedPoint(point);
       SeekRead(at);
     } else {
       const qint64 at = m_readPos;
@@ -507,9 +511,11 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
     if (NameStoredLater(name)) {
       // A later record stores the name again: its photo, voice note, note and line work stay for that point.
       p.keptNotes[point->getName()] = point->getNote();
-      if (points->Group()) points->Group()->DeletePointRecord(point);
+      if (points->Group() && points->Group()->DeletePointRecord(point) != 1 && m_prompt)
+        m_prompt->Tell(PromptKind::Error, QSprintf(text::PointNotDeleted, name, points->Group()->TableError()),
+                       CLoadStr(text::DeletePointTitle));
     } else {
-      points->DeletePoint(point, false);
+      (void)points->DeletePoint(point, false);  // the store tells a table that refuses
     }
     return ok;
   }
@@ -555,6 +561,8 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
       setup->backsightShot.zenith = toDegrees(ze);
       setup->backsightShot.slopeDistance = sd;
       setup->backsightShot.targetHeight = IsDefined(m_lastTargetHeight) ? m_lastTargetHeight : 0;
+      // A file of an older version may hold the backsight as read in face right.
+      setup->backsightShot = FaceLeft(setup->backsightShot);
       setup->backsightMeasured = 1;
     }
     return ok;

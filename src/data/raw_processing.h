@@ -130,6 +130,7 @@ struct CTDSRaw::Processing {
   RawGeodetic geodetic;
 
   std::unique_ptr<CCutSheet> cutSheetWriter;
+  QString outputError;  ///< why the last run's output file was not written; empty when it was
 
   int lineNumber = 0;  ///< Of the record being read, from 1.
   bool parseFailureTold = false;

@@ -1,6 +1,7 @@
 // The records of the raw data file, one writer for each.
 
 #include "data/raw_file.h"
+#include "platform/survey/computations.h"
 
 #include "data/texts.h"
 
@@ -59,12 +60,12 @@ int CTDSRaw::WriteJobRecord(const QString& projectName, bool withProgramNote, co
                             const QString& version, const QString& buildDate) {
   m_projectName = projectName;
   int ok = 1;
-  if (withProgramNote) ok &= WriteLine("--%s v%s (%s)", programTitle, version, buildDate);
+  if (withProgramNote) ok = ok && WriteLine("--%s v%s (%s)", programTitle, version, buildDate);
   const QDateTime now = m_now();
   const QDate date = now.date();
   const QTime time = now.time();
-  ok &= WriteLine("JB,NM%s,DT%02d-%02d-%d,TM%02d:%02d:%02d", projectName, date.month(), date.day(), date.year(),
-                  time.hour(), time.minute(), time.second());
+  ok = ok && WriteLine("JB,NM%s,DT%02d-%02d-%d,TM%02d:%02d:%02d", projectName, date.month(), date.day(), date.year(),
+                       time.hour(), time.minute(), time.second());
   return ok;
 }
 
@@ -85,25 +86,28 @@ int CTDSRaw::WriteNote(const QString& note) { return WriteLine("--" + note); }
 int CTDSRaw::WriteOccupyBacksight(const Pnt& occupied, const Pnt* backsight, double backsightAzimuth, double circle,
                                   double zenith, double slopeDistance, bool backsightOnly) {
   int ok = 1;
+  // The setup's backsight reading is kept, and so written, in face left.
+  const Shot reading = FaceLeft(Shot{circle, zenith, slopeDistance});
   const QString az = FormatAngle(backsightAzimuth);
-  const QString ar = FormatAngle(circle);
+  const QString ar = FormatAngle(reading.horizontalAngle);
   const bool named = backsight && !backsight->name.isEmpty();
   if (!backsightOnly) {
     Pnt point = occupied;
     ClearPlaceholderDescription(point);
-    ok &= WriteLine("OC,OP%s,N %.4f,E %.4f,EL%.4f,--%s", point.name, point.northing, point.easting, point.elevation,
-                    point.description);
+    ok = ok && WriteLine("OC,OP%s,N %.4f,E %.4f,EL%.4f,--%s", point.name, point.northing, point.easting,
+                         point.elevation, point.description);
   }
   if (named)
-    ok &= WriteLine("BK,OP%s,BP%s,BS%s,BC%s", occupied.name, backsight->name, az, ar);
+    ok = ok && WriteLine("BK,OP%s,BP%s,BS%s,BC%s", occupied.name, backsight->name, az, ar);
   else
-    ok &= WriteLine("BK,OP%s,BP0,BS%s,BC%s", occupied.name, az, ar);
+    ok = ok && WriteLine("BK,OP%s,BP0,BS%s,BC%s", occupied.name, az, ar);
   if (!backsightOnly) {
     if (named)
-      ok &= WriteLine("BR,OP%s,BP%s,AR%s,ZE%s,SD%.4f", occupied.name, backsight->name, ar, FormatAngle(zenith),
-                      slopeDistance);
+      ok = ok && WriteLine("BR,OP%s,BP%s,AR%s,ZE%s,SD%.4f", occupied.name, backsight->name, ar,
+                           FormatAngle(reading.zenith), slopeDistance);
     else
-      ok &= WriteLine("BR,OP%s,BP0,AR%s,ZE%s,SD%.4f", occupied.name, ar, FormatAngle(zenith), slopeDistance);
+      ok = ok &&
+           WriteLine("BR,OP%s,BP0,AR%s,ZE%s,SD%.4f", occupied.name, ar, FormatAngle(reading.zenith), slopeDistance);
   }
   m_lastOccupied = occupied;
   m_lastBacksight = backsight ? *backsight : Pnt{};
@@ -124,8 +128,8 @@ int CTDSRaw::WriteSetupRecords(const Pnt& occupied, const Pnt* backsight, double
                                const Shot& backsightShot, double instrumentHeightMetres) {
   if (occupied.name.isEmpty() && !occupied.IsDefined()) return 1;
   int ok = WriteHeights(MetresToCurrent(instrumentHeightMetres), backsightShot.targetHeight, true);
-  ok &= WriteOccupyBacksight(occupied, backsight, backsightAzimuth, backsightShot.horizontalAngle, backsightShot.zenith,
-                             backsightShot.slopeDistance);
+  ok = ok && WriteOccupyBacksight(occupied, backsight, backsightAzimuth, backsightShot.horizontalAngle,
+                                  backsightShot.zenith, backsightShot.slopeDistance);
   return ok;
 }
 
@@ -156,7 +160,7 @@ int CTDSRaw::WritePointRecord(const char* type, Pnt point) {
 
 int CTDSRaw::WriteStorePoint(Pnt point) {
   const int ok = WriteTimeStamp();
-  return WritePointRecord("SP", std::move(point)) & ok;
+  return ok && WritePointRecord("SP", std::move(point));
 }
 
 int CTDSRaw::WriteStorePointFromElement(const lx::CgPointQV& element) {
@@ -172,9 +176,10 @@ int CTDSRaw::WriteDeletePoint(const QString& name) { return WriteLine("DP,PN%s",
 int CTDSRaw::WriteSideShot(const Pnt& occupied, Pnt stored, const Shot& shot, double instrumentHeightMetres) {
   ClearPlaceholderDescription(stored);
   int ok = WriteHeights(MetresToCurrent(instrumentHeightMetres), shot.targetHeight);
-  ok &= WriteTimeStamp();
-  ok &= WriteLine("SS,OP%s,FP%s,AR%s,ZE%s,SD%.4f,--%s", occupied.name, stored.name, FormatAngle(shot.horizontalAngle),
-                  FormatAngle(shot.zenith), shot.slopeDistance, stored.description);
+  ok = ok && WriteTimeStamp();
+  ok = ok &&
+       WriteLine("SS,OP%s,FP%s,AR%s,ZE%s,SD%.4f,--%s", occupied.name, stored.name, FormatAngle(shot.horizontalAngle),
+                 FormatAngle(shot.zenith), shot.slopeDistance, stored.description);
   return ok;
 }
 
@@ -182,24 +187,25 @@ int CTDSRaw::WriteTraverseShot(const Pnt& occupied, Pnt stored, const Shot& shot
                                bool withHeights) {
   ClearPlaceholderDescription(stored);
   int ok = withHeights ? WriteHeights(MetresToCurrent(instrumentHeightMetres), shot.targetHeight) : 1;
-  ok &= WriteTimeStamp();
-  ok &= WriteLine("TR,OP%s,FP%s,AR%s,ZE%s,SD%.4f,--%s", occupied.name, stored.name, FormatAngle(shot.horizontalAngle),
-                  FormatAngle(shot.zenith), shot.slopeDistance, stored.description);
+  ok = ok && WriteTimeStamp();
+  ok = ok &&
+       WriteLine("TR,OP%s,FP%s,AR%s,ZE%s,SD%.4f,--%s", occupied.name, stored.name, FormatAngle(shot.horizontalAngle),
+                 FormatAngle(shot.zenith), shot.slopeDistance, stored.description);
   return ok;
 }
 
 int CTDSRaw::WriteStakeShot(const Pnt& occupied, const Pnt* staked, const Shot& shot, double instrumentHeightMetres) {
   int ok = WriteHeights(MetresToCurrent(instrumentHeightMetres), shot.targetHeight);
-  ok &= WriteTimeStamp();
+  ok = ok && WriteTimeStamp();
   const QString ar = FormatAngle(shot.horizontalAngle);
   const QString ze = FormatAngle(shot.zenith);
   if (staked) {
     Pnt point = *staked;
     ClearPlaceholderDescription(point);
-    ok &= WriteLine("SK,OP%s,FP%s,AR%s,ZE%s,SD%.4f,--%s", occupied.name, point.name, ar, ze, shot.slopeDistance,
-                    point.description);
+    ok = ok && WriteLine("SK,OP%s,FP%s,AR%s,ZE%s,SD%.4f,--%s", occupied.name, point.name, ar, ze, shot.slopeDistance,
+                         point.description);
   } else {
-    ok &= WriteLine("SK,OP%s,FP,AR%s,ZE%s,SD%.4f,--", occupied.name, ar, ze, shot.slopeDistance);
+    ok = ok && WriteLine("SK,OP%s,FP,AR%s,ZE%s,SD%.4f,--", occupied.name, ar, ze, shot.slopeDistance);
   }
   return ok;
 }
@@ -245,23 +251,23 @@ int CTDSRaw::WriteOffsetRecords(const TscStat& state) {
   const StakeRecord& stake = state.stake;
   switch (state.measureMode) {
     case MeasureModeCode::AngleOffset:
-      return shot() & WriteLine("OF,OL%s,--Right Angle Offset", FormatAngle(state.pointHorizontalAngle));
+      return shot() && WriteLine("OF,OL%s,--Right Angle Offset", FormatAngle(state.pointHorizontalAngle));
     case MeasureModeCode::RemoteHeight:
-      return shot() & WriteLine("OF,ZE%s,--Vert Angle Offset", FormatAngle(state.pointZenith));
+      return shot() && WriteLine("OF,ZE%s,--Vert Angle Offset", FormatAngle(state.pointZenith));
     case MeasureModeCode::DistanceOffset:
-      return shot() & WriteLine("OF,HD%.4f,--Horizontal Distance Offset", state.horizontalDistanceOffset) &
-             WriteLine("OF,LR%.4f,--Left / Right Offset", state.leftRightOffset) &
+      return shot() && WriteLine("OF,HD%.4f,--Horizontal Distance Offset", state.horizontalDistanceOffset) &&
+             WriteLine("OF,LR%.4f,--Left / Right Offset", state.leftRightOffset) &&
              WriteLine("OF,VD%.4f,--Elevation Offset", state.elevationOffset);
     case MeasureModeCode::PlanarProjection:
       return WriteLine("--VS,PA%s,PB%s", state.planePointA.name, state.planePointB.name);
     case MeasureModeCode::PointStake:
-      return WriteCutFill(stake, false) & WriteDesignPoint(stake.designPoint) & WriteStakeDelta(stake);
+      return WriteCutFill(stake, false) && WriteDesignPoint(stake.designPoint) && WriteStakeDelta(stake);
     case MeasureModeCode::StationOffsetStake:
-      return WriteCutFill(stake, true) & WriteOffsetElevation(stake) & WriteDesignPoint(stake.designPoint) &
+      return WriteCutFill(stake, true) && WriteOffsetElevation(stake) && WriteDesignPoint(stake.designPoint) &&
              WriteStakeDelta(stake);
     case MeasureModeCode::SlopeStake:
       if (stake.offset == 0) return WriteSlopeStake(stake);
-      return WriteSlopeStakeOffset(stake) & WriteDesignPoint(stake.designPoint) & WriteStakeDelta(stake);
+      return WriteSlopeStakeOffset(stake) && WriteDesignPoint(stake.designPoint) && WriteStakeDelta(stake);
     default:
       return 1;
   }
@@ -319,16 +325,16 @@ int CTDSRaw::WriteAntennaRecords(double trueHeight, double measuredHeight, bool 
   if (rover && trueHeight == m_lastAntennaHeight && name == m_lastAntennaName) return 1;
   int ok = 1;
   if (antenna) {
-    ok &= WriteLine(
-        "--Antenna: Desc=%s,True=%s,Meas=%s,ARP_V=%.1fmm,ARP_H=%.1fmm,NGS_ID=\"%s\","
-        "NGS_L1=%.1fmm,NGS_L2=%.1fmm",
-        antenna->name, DistanceText(trueHeight), DistanceText(measuredHeight), antenna->arpVertical * 1000.0,
-        antenna->arpHorizontal * 1000.0, antenna->ngsId.left(20), antenna->l1Offset * 1000.0,
-        antenna->l2Offset * 1000.0);
+    ok = ok && WriteLine(
+                   "--Antenna: Desc=%s,True=%s,Meas=%s,ARP_V=%.1fmm,ARP_H=%.1fmm,NGS_ID=\"%s\","
+                   "NGS_L1=%.1fmm,NGS_L2=%.1fmm",
+                   antenna->name, DistanceText(trueHeight), DistanceText(measuredHeight), antenna->arpVertical * 1000.0,
+                   antenna->arpHorizontal * 1000.0, antenna->ngsId.left(20), antenna->l1Offset * 1000.0,
+                   antenna->l2Offset * 1000.0);
   } else {
-    ok &= WriteLine("--Antenna: No information");
+    ok = ok && WriteLine("--Antenna: No information");
   }
-  ok &= WriteLine("AH,DC%d,MA%.3f,ME2,RA%.3f", rover ? 2 : 1, measuredHeight, trueHeight);
+  ok = ok && WriteLine("AH,DC%d,MA%.3f,ME2,RA%.3f", rover ? 2 : 1, measuredHeight, trueHeight);
   if (ok && rover) {
     m_lastAntennaHeight = trueHeight;
     m_lastAntennaName = name;
@@ -340,7 +346,7 @@ int CTDSRaw::WriteGnssPoint(Pnt point) { return WritePointRecord("GS", std::move
 
 int CTDSRaw::WriteGnssCheck(Pnt point) {
   const int ok = WriteTimeStamp();
-  return WritePointRecord("GK", std::move(point)) & ok;
+  return ok && WritePointRecord("GK", std::move(point));
 }
 
 int CTDSRaw::WriteGnssOffsetShot(const QString& name, double azimuth, double zenith, double slopeDistance,
@@ -361,14 +367,14 @@ int CTDSRaw::WriteEpoch(const RawEpoch& epoch) {
   const double east = MetresToCurrent(epoch.eastPrecision);
   const double vertical = MetresToCurrent(epoch.verticalPrecision);
   if (m_epochForm)
-    return ok & WriteLine(
-                    "EP,TM%02.0f:%02.0f:%07.4f,LA%.11f,LN%.11f,HT%.4f,RN%.4f,RE%.4f,RV%.4f,DH%.1f,DV%.1f,"
-                    "GM%d,CL1",
-                    hours, minutes, seconds, epoch.latitude, epoch.longitude, height, north, east, vertical, epoch.hdop,
-                    epoch.vdop, epoch.solutionCode);
-  return ok & WriteLine("EP,TM%02.0f:%02.0f:%07.4f,LA%.11f,LN%.11f,HT%.4f,RH%.4f,RV%.4f,DH%.1f,DV%.1f,GM%d,CL1", hours,
-                        minutes, seconds, epoch.latitude, epoch.longitude, height, std::max(north, east), vertical,
-                        epoch.hdop, epoch.vdop, epoch.solutionCode);
+    return ok && WriteLine(
+                     "EP,TM%02.0f:%02.0f:%07.4f,LA%.11f,LN%.11f,HT%.4f,RN%.4f,RE%.4f,RV%.4f,DH%.1f,DV%.1f,"
+                     "GM%d,CL1",
+                     hours, minutes, seconds, epoch.latitude, epoch.longitude, height, north, east, vertical,
+                     epoch.hdop, epoch.vdop, epoch.solutionCode);
+  return ok && WriteLine("EP,TM%02.0f:%02.0f:%07.4f,LA%.11f,LN%.11f,HT%.4f,RH%.4f,RV%.4f,DH%.1f,DV%.1f,GM%d,CL1", hours,
+                         minutes, seconds, epoch.latitude, epoch.longitude, height, std::max(north, east), vertical,
+                         epoch.hdop, epoch.vdop, epoch.solutionCode);
 }
 
 int CTDSRaw::WriteBaseline(const QString& name, const QString& description, double dx, double dy, double dz,
@@ -390,10 +396,10 @@ int CTDSRaw::WriteGnssBase(const Pnt* base, double trueHeight, double measuredHe
   int ok = WriteAntennaRecords(trueHeight, measuredHeight, false, antenna);
   const double converted = MetresToCurrent(height);
   if (base) {
-    ok &= WriteLine("BP,PN%s,LA%.11f,LN%.11f,HT%.4f,SG0", base->name, latitude, longitude, converted);
-    ok &= WriteGnssPoint(*base);
+    ok = ok && WriteLine("BP,PN%s,LA%.11f,LN%.11f,HT%.4f,SG0", base->name, latitude, longitude, converted);
+    ok = ok && WriteGnssPoint(*base);
   } else {
-    ok &= WriteLine("BP,PN0,LA%.11f,LN%.11f,HT%.4f,SG0", latitude, longitude, converted);
+    ok = ok && WriteLine("BP,PN0,LA%.11f,LN%.11f,HT%.4f,SG0", latitude, longitude, converted);
   }
   return ok;
 }

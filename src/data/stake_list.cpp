@@ -283,7 +283,7 @@ bool StakingListQV::Neighbour(const Pnt* current, Pnt* out, bool backwards) cons
   const QString occupied = m_host->TotalStationInUse() ? m_host->OccupiedName() : QString();
   const auto candidate = [&](const CgPointQV& point) {
     return point.GetStakeOrder() > 0 && RoleOf(point) == lx::kRoleDesign &&
-           (occupied.isEmpty() || point.getName().compare(occupied, Qt::CaseInsensitive) != 0);
+           (occupied.isEmpty() || point.getName() != occupied);
   };
   const auto better = [&](int order, const CgPointQV* kept) {
     return !kept || (backwards ? order > kept->GetStakeOrder() : order < kept->GetStakeOrder());

@@ -56,6 +56,11 @@ inline constexpr Text DeleteBacksight{15303, "Point %s is the backsight point of
 inline constexpr Text DeleteBacksightWithCode{15304,
                                               "Point %s (%s) is the backsight point of the current setup. Delete it?"};
 inline constexpr Text DeletePointTitle{23839, "Delete Point"};
+inline constexpr Text PointNotDeleted{
+    70704, "Point %s could not be deleted from the point table: %s. Check the storage card, then delete it again."};
+inline constexpr Text DeleteRecordKept{70705,
+                                       "Point %s was kept, but its delete record stays in the raw data file %s: "
+                                       "processing the raw data file would delete the point."};
 inline constexpr Text VoiceNoteFile{24439, "Voice_%s"};
 
 inline constexpr Text UndoPointTitle{25088, "Undo Point"};
@@ -145,7 +150,7 @@ inline constexpr Text ExportHeaderGeodeticNE{15494, "Name%sNorthing%sEasting%sEl
 inline constexpr Text ExportHeaderGeodeticEN{15495, "Name%sEasting%sNorthing%sElevation%sLatitude%sLongitude%sCode\n"};
 inline constexpr Text ExportWriteErrorTitle{25117, "File Error"};
 inline constexpr Text ExportWriteError{
-    25118, "The file %s could not be written. Check the folder and the free space, then export again."};
+    25118, "The file %s could not be written: %s. Check the folder and the free space, then export again."};
 inline constexpr Text ImportBadLine{25110, "Line %d could not be imported. Go on with the next line?"};
 inline constexpr Text ImportBadLineTitle{25111, "Import Coordinates"};
 inline constexpr Text ImportTableNotWritten{

@@ -170,7 +170,7 @@ int T2::ParseLetterReply(const QByteArray& received, int) {
              (command == "03060" && frame.startsWith("Setting6:"))) {
     r = 1;
   } else if (command == "02320" || command == "02330" || command == "02340") {
-    const double value = CSurveyUtility::ParseNumber(QString::fromLatin1(frame));
+    const double value = ReadLeadingDouble(QString::fromLatin1(frame)).value_or(0.0);
     (command == "02320"   ? instrumentSettings.temperature
      : command == "02330" ? instrumentSettings.pressure
                           : instrumentSettings.ppm) = value;

@@ -23,6 +23,8 @@ enum ReplyStatus : int {
   kStatus8192 = 8192,
   kStatus0x4000 = 0x4000,
   kStatusNoReply = 0x8000,
+  kStatusEdmModeNotTaken = 0x10000,        ///< the chosen EDM mode went unanswered or was refused
+  kStatusPrismConstantNotTaken = 0x20000,  ///< the same for the prism constant
 };
 
 struct structT2Reading {

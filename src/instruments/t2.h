@@ -275,10 +275,16 @@ class T2 : public QObject {
   int FineAim(IProgress* progress);
   void SendPostDistanceCommand();
   /// Before each distance: the EDM mode and prism constant when they changed, the raw-file note, the
-  /// model's start command.
-  void ApplyEdmMode(IProgress* progress);
-  void SendEdmModeCommand();
-  void SendPrismConstant(int forced, IProgress* progress);
+  /// model's start command. False, with the last error saying which the instrument did not take, when the
+  /// mode or the constant went unanswered or was refused: no note is written, and both go again next time.
+  [[nodiscard]] bool ApplyEdmMode(IProgress* progress);
+  /// The chosen EDM mode's command; true when every line of it was answered and the answer was no refusal
+  /// (also when the mode has no command).
+  [[nodiscard]] bool SendEdmModeCommand();
+  /// The prism constant, when the profile applies it; true when it was taken or nothing had to be sent.
+  [[nodiscard]] bool SendPrismConstant(int forced, IProgress* progress);
+  /// A setting's command: true when every line was answered and no answer was a refusal.
+  [[nodiscard]] bool SendSetting(const structT2Command& slot);
   /// Tracking on or off; the old state. Model 0x80001 switches only with `force` 1.
   int SetTracking(int on, int force, IProgress* progress);
   void SetPrismLock(int on, IProgress* progress);
@@ -558,7 +564,7 @@ class T2 : public QObject {
   void StopReceiveThread();
 
   /// One command exchange on the instrument port (or the radio port): splits the text at `separator`,
-  /// writes each piece and waits for its reply. 1 when a reply was recognised. `answer`, when given, gets
+  /// writes each piece and waits for its reply. 1 when every piece's reply was recognised. `answer`, when given, gets
   /// the reply values (angles in degrees, distance in metres) as the frame that answered the last answered
   /// piece left them, or as they were when the exchange began when nothing answered; frames that come
   /// later, such as the lines a streaming instrument keeps sending, do not change it.
@@ -815,7 +821,8 @@ class T2 : public QObject {
   CTDSRaw* m_raw = nullptr;
   std::mutex m_applyEdmLock;
   int m_edmIndexSent = -1;
-  bool m_edmChanged = true;  ///< the target switch is still to be sent for the profile's EDM mode
+  bool m_prismConstantPending = false;  ///< the instrument did not take the constant sent at the connect
+  bool m_edmChanged = true;             ///< the target switch is still to be sent for the profile's EDM mode
   bool SetupHasBacksight();
   QString m_edmNameNoted;
   Pnt m_lastPoint;  ///< the last reduced point

@@ -324,7 +324,8 @@ int T2::AfterConnect(IProgress* progress) {
   SetTracking(IsStreamingEdmMode(m_profile.edmModeIndex) && SetupHasBacksight() ? 1 : 0, 1, nullptr);
   if (CTarget* target = m_targetCollection ? m_targetCollection->GetCurrentTarget(1, 1) : nullptr)
     SetEdmMode(target->GetEdmMode(), 1, progress);
-  SendPrismConstant(1, progress);
+  // Not taken now, it goes again before the first distance, which fails and says so if it is refused again.
+  if (!SendPrismConstant(1, progress)) m_prismConstantPending = true;
   SetAtr(0, nullptr);
   SetLaserPointer(m_model.code == k3dLaser ? 1 : 0, nullptr);
   SetGuideLight(0, nullptr);

@@ -1,6 +1,7 @@
 #include "instruments/t2.h"
 
 #include "instruments/texts.h"
+#include "platform/base/format.h"
 
 namespace {
 
@@ -190,6 +191,14 @@ int T2::GetErrorText(int status, int reason, int detail, QString* text, int* mes
     case kStatusNoReply:
       *text = CLoadStr(text::ErrorNoReply);
       break;
+    case kStatusEdmModeNotTaken:
+    case kStatusPrismConstantNotTaken: {
+      QString refused;
+      *text = status == kStatusEdmModeNotTaken ? QSprintf(text::EdmModeNotTaken, GetEdmModeName(m_profile.edmModeIndex))
+                                               : CLoadStr(text::PrismConstantNotTaken);
+      if (detail != 0 && GetStatusDetailText(m_model.code, detail, refused)) *text += "\n" + refused;
+      break;
+    }
     default:
       if (reason == kStatusNoDistance) {
         *text = CLoadStr(text::ErrorMeasureFailed);

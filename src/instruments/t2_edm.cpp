@@ -72,8 +72,12 @@ int T2::SetEdmMode(int index, int apply, IProgress* progress) {
       lockState = 1;
       trackDataWanted = 1;
     } else {
-      SendCommand(QByteArray(1, '\x12'), 1, m_model.commandSeparator);
-      SendEdmModeCommand();
+      (void)SendCommand(QByteArray(1, '\x12'), 1, m_model.commandSeparator);
+      if (!SendEdmModeCommand()) {
+        // The next distance sends the mode again and reports it if it is still not taken.
+        std::lock_guard applying(m_applyEdmLock);
+        m_edmIndexSent = -1;
+      }
       m_model.cmdLiveAngles.length = 1;
       lockState = 0;
     }

@@ -101,10 +101,16 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
     m_answer = ReplyValues();
   }
 
-  int result = 0;
+  // A text of several lines counts as answered only when each line was: the instrument may have taken the
+  // first and never heard the second.
+  bool everyAnswered = true;
   // Once the receive thread is stopped no reply can be recognised, and its wake is no answer.
   const auto linkStopped = [this] { return m_receiveStop.load(); };
-  for (std::size_t k = 0; k < pieces.size() && !linkStopped(); ++k) {
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    if (linkStopped()) {
+      everyAnswered = false;
+      break;
+    }
     const QByteArray& piece = pieces[k];
     SetAwaited(piece);
     const bool pause = m_model.pauseChar != 0 && !piece.isEmpty() && piece[0] == m_model.pauseChar;
@@ -141,7 +147,6 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
           break;
         }
         if (replied) {
-          result = 1;
           replyCame = true;
           break;
         }
@@ -150,10 +155,11 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
       }
       if (!replyCame && !stopped && timedOut) *timedOut = 1;
       if (replyCame && answered) (*answered)[k] = 1;
+      if (!replyCame) everyAnswered = false;
     } else {
       const bool replied = m_response.Wait(std::chrono::seconds(timeoutSeconds)) && !linkStopped();
-      if (replied && k == 0) result = 1;
       if (replied && answered) (*answered)[k] = 1;
+      if (!replied) everyAnswered = false;
     }
     SetAwaited({});
   }
@@ -164,7 +170,7 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
   }
   if (instrument && instrument->InactivityReportOn() != reportWas)
     instrument->EnableInactivityReport(reportWas ? 1 : 0);
-  return result;
+  return everyAnswered ? 1 : 0;
 }
 
 void T2::SetProgressText(IProgress* progress, const QString& text) {

@@ -237,7 +237,7 @@ int T2::MeasureDistance(Shot& shot, IProgress* progress) {
     bytes = m_model.code == 0x400001 ? QByteArray("DISTANCE") : slot.text;
     transmit = false;
   }
-  ApplyEdmMode(progress);
+  if (!ApplyEdmMode(progress)) return 0;
   int timeout = m_profile.EDMTimeOut >= 1
                     ? m_profile.EDMTimeOut
                     : (m_model.cmdMeasureAll.length != 0 ? m_model.measureAllTimeout : m_model.measureTimeout);
@@ -275,7 +275,7 @@ int T2::MeasureDistance(Shot& shot, IProgress* progress) {
 int T2::MeasureAnglesAndDistance(Shot& shot, IProgress* progress) {
   const structT2Command& slot = m_model.cmdMeasureAll;
   const QByteArray bytes = slot.length != 0 ? SlotBytes(slot) : QByteArray();
-  ApplyEdmMode(progress);
+  if (!ApplyEdmMode(progress)) return 0;
   const int timeout = m_profile.EDMTimeOut >= 1
                           ? m_profile.EDMTimeOut
                           : (slot.length != 0 ? m_model.measureAllTimeout : m_model.measureTimeout);
@@ -336,37 +336,63 @@ void T2::SendPostDistanceCommand() {
   if (m_model.cmdAfterMeasure.length != 0) SendCommand(m_model.cmdAfterMeasure);
 }
 
-void T2::ApplyEdmMode(IProgress* progress) {
+bool T2::ApplyEdmMode(IProgress* progress) {
   // The connect's worker and a measurement may both get here; what was sent and noted stays in step.
   std::lock_guard applying(m_applyEdmLock);
   const int index = m_profile.edmModeIndex;
-  if (m_model.edmResendEachMeasure == 1 || index != m_edmIndexSent) {
+  if (m_model.edmResendEachMeasure == 1 || index != m_edmIndexSent || m_prismConstantPending) {
+    // Until both are taken the instrument may measure in another mode or with another constant: the shot
+    // would be recorded as what it is not.
+    m_edmIndexSent = -1;
+    if (!SendPrismConstant(m_prismConstantPending ? 1 : 0, progress)) {
+      SetLastError(kStatusPrismConstantNotTaken, reading.replyErrorCode);
+      return false;
+    }
+    m_prismConstantPending = false;
+    if (!SendEdmModeCommand()) {
+      SetLastError(kStatusEdmModeNotTaken, reading.replyErrorCode);
+      return false;
+    }
     m_edmIndexSent = index;
-    SendPrismConstant(0, progress);
-    SendEdmModeCommand();
   }
   const QString name = GetEdmModeName(index);
   if (name != m_edmNameNoted) {
     m_edmNameNoted = name;
     if (m_raw) m_raw->WriteNote("EDM Mode: " + name);
   }
-  if (m_model.cmdMeasureStart.length != 0) SendCommand(m_model.cmdMeasureStart);
+  // The start command's own failure shows in the distance that follows it.
+  if (m_model.cmdMeasureStart.length != 0) (void)SendCommand(m_model.cmdMeasureStart);
+  return true;
 }
 
-void T2::SendEdmModeCommand() {
+bool T2::SendSetting(const structT2Command& slot) {
+  // The request-and-reply family answers every setting with its return code. The other families' parsers
+  // recognise no answer to a mode or constant command, so their silence says nothing and is not held
+  // against them.
+  if (FamilyOf(m_model.code) != T2Family::GeoCom) {
+    (void)SendCommand(slot);
+    return true;
+  }
+  reading.replyStatus = kStatusNone;
+  reading.replyErrorCode = 0;
+  return SendCommand(slot) == 1 && reading.replyStatus == kStatusNone;
+}
+
+bool T2::SendEdmModeCommand() {
   // An index outside the table is an absent entry.
-  if (!IsValidEdmIndex(m_profile.edmModeIndex)) return;
+  if (!IsValidEdmIndex(m_profile.edmModeIndex)) return true;
   const structT2Command& slot = m_model.edmModes[std::size_t(m_profile.edmModeIndex)].command;
-  if (slot.length > 0) SendCommand(slot);
+  return slot.length <= 0 || SendSetting(slot);
 }
 
-void T2::SendPrismConstant(int forced, IProgress* progress) {
-  if (m_model.cmdPrismConstant.length == 0 || m_profile.PrismOffsetApply != 1) return;
-  if (!forced && m_model.prismConstantOnlyWhenForced != 0) return;
+bool T2::SendPrismConstant(int forced, IProgress* progress) {
+  if (m_model.cmdPrismConstant.length == 0 || m_profile.PrismOffsetApply != 1) return true;
+  if (!forced && m_model.prismConstantOnlyWhenForced != 0) return true;
   const ProgressTextScope shown(*this, progress, CLoadStr(text::PrismConstantSending));
-  SendCommand(m_model.cmdPrismConstant);
-  if (m_model.prismConstantWaitSeconds > 0)
+  const bool taken = SendSetting(m_model.cmdPrismConstant);
+  if (taken && m_model.prismConstantWaitSeconds > 0)
     Clock::SleepFor(std::chrono::milliseconds(std::lround(m_model.prismConstantWaitSeconds * 1000)));
+  return taken;
 }
 
 int T2::SetTracking(int on, int force, IProgress* progress) {

@@ -44,9 +44,9 @@ int T2::SendBuilt(structT2Command& slot, const QByteArray& text, int timeoutSeco
   const QByteArray bytes = slot.text;
   const int result = SendOn(0, bytes, slot.length, m_model.commandSeparator, timeoutSeconds, progress, progressText,
                             &cancelled, 1, nullptr, &answered, answer);
-  if (carrying.empty() || result == 0) return result;
-  // A text of several commands counts only when the commands that carry the angles were answered: a
-  // preparing command's answer alone says nothing about the angle.
+  if (carrying.empty()) return result;
+  // A text of several commands counts when the commands that carry the angles were answered: a preparing
+  // command's answer alone says nothing about the angle, and its silence does not undo the angle.
   if (cancelled) return 0;
   const std::vector<QByteArray> pieces = SplitCommand(bytes, slot.length, m_model.commandSeparator);
   for (std::size_t k = 0; k < pieces.size(); ++k) {

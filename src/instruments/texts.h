@@ -179,6 +179,14 @@ inline constexpr Text ErrorLaserNotReady{15562,
 inline constexpr Text Error8192{15639, "The instrument is busy. Wait a moment, then try again."};
 inline constexpr Text Error0x4000{
     15588, "The instrument refused the command in its present state. Check its settings, then try again."};
+inline constexpr Text EdmModeNotTaken{
+    70700,
+    "The instrument did not take the EDM mode %s, so nothing was measured. Check the instrument and the "
+    "mode, then measure again."};
+inline constexpr Text PrismConstantNotTaken{
+    70701,
+    "The instrument did not take the prism constant, so nothing was measured. Check the instrument and the "
+    "target's prism constant, then measure again."};
 inline constexpr Text ErrorNoReply{
     15854, "The instrument did not answer in time. Check the cable or the radio link and that the instrument is on."};
 inline constexpr Text Reason1{15850, "The instrument reports a hardware fault. Switch it off and on."};

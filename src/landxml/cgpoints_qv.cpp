@@ -302,15 +302,14 @@ void CgPointsQV::Rekey(CgPointQV* point, const QString& oldName) {
 int CgPointsQV::DeletePointRecord(CgPointQV* point) {
   if (!point) return 0;
   const QString name = point->getName();
-  if (m_attached && m_tableOpen && m_table.RecFind(name)) {
-    m_table.RecDel();
-    m_table.DBFlush();
-  }
+  // A record the table did not mark deleted keeps its point: the table and the project stay alike.
+  if (m_attached && m_tableOpen && m_table.RecFind(name) && m_table.RecDel() != 1) return 0;
+  const bool flushed = !m_attached || !m_tableOpen || m_table.DBFlush() == 1;
   if (m_drawer) m_drawer->DeleteMarker(*point);
   // By its name when it is held under it, which is the rule; a search of the whole collection otherwise.
   std::unique_ptr<CgPointQV> held = m_points.Lookup(name) == point ? Take(name) : m_points.RemoveElement(point);
   if (m_index && held) m_index->Remove(held.get());
-  return 1;
+  return flushed ? 1 : 0;
 }
 
 bool CgPointsQV::HoldRecords(bool on) {

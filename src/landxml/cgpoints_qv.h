@@ -73,8 +73,9 @@ class CgPointsQV : public CgPoints {
   /// Renames the point and rewrites its record; on failure the old name is kept and 0 returned. The
   /// caller re-keys the collection.
   int RenamePointRecord(CgPointQV* point, const QString& name);
-  /// Deletes the point's record and the point.
-  int DeletePointRecord(CgPointQV* point);
+  /// Deletes the point's record and the point. 0, with the point kept, when the table refused to mark the
+  /// record deleted; 0 too, with the point gone, when the table could not be forced to the disk after it.
+  [[nodiscard]] int DeletePointRecord(CgPointQV* point);
   /// For a long run of new and rewritten points, such as an import: from `HoldRecords(true)` their table
   /// records wait in memory until `WriteHeldRecords` writes them as one block, so that the caller can put
   /// other records on the disk first. `DropHeldRecords` forgets the block: its new points leave the group

@@ -151,8 +151,8 @@ class CgPoint : public PointType {
   /// none); `kUndefined` when either lacks a plan position.
   [[nodiscard]] double Distance(const PointType& other, int mode = kPlanDistance) const;
 
-  /// WGS 84 latitude and longitude in decimal degrees, ellipsoidal height in metres and the three standard
-  /// deviations of the position in the project's unit; all `kUndefined` until set.
+  /// WGS 84 latitude and longitude in decimal degrees, ellipsoidal height and the three standard deviations of
+  /// the position in metres, whatever the project's unit; all `kUndefined` until set.
   void SetGeodetic(double latitude, double longitude, double height, double sigmaNorth, double sigmaEast,
                    double sigmaHeight);
   [[nodiscard]] double getLatitude() const { return latitude_; }

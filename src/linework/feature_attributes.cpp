@@ -440,13 +440,15 @@ bool CFeatureDB::CreateTable(int index) {
   return true;
 }
 
-void CFeatureDB::CloseTable(int index) {
+bool CFeatureDB::CloseTable(int index) {
   const auto open = m_tables.find(index);
-  if (open == m_tables.end()) return;
-  open->second->Flush();
+  if (open == m_tables.end()) return true;
+  const bool flushed = open->second->Flush();
+  if (!flushed) m_lastError = open->second->LastError();
   open->second->Close();
   m_tables.erase(open);
   IndexOf(index).stamp = StampOf(TablePath(index));
+  return flushed;
 }
 
 bool CFeatureDB::FieldsMatch(int index) const {
@@ -582,10 +584,10 @@ bool CFeatureDB::FindPointRecord(const QString& pointName) {
       prevFeature = i;
       recordNo = found->front();
       ReadFields(i, recordNo);
-      CloseTable(i);
+      (void)CloseTable(i);  // only read: nothing of it is lost
       return true;
     }
-    CloseTable(i);
+    (void)CloseTable(i);
   }
   return false;
 }
@@ -623,7 +625,13 @@ bool CFeatureDB::DeleteOlderRecords(const QString& pointName, int keptFeature, i
       }
       if (path == keptPath && record < keptRecord) --keptRecord;
     }
-    CloseTable(i);
+    if (!CloseTable(i) && ok) {
+      m_prompt.Tell(
+          PromptKind::Error,
+          QSprintf(text::AttributesNotRemoved, pointName, features[static_cast<std::size_t>(i)].tableName, m_lastError),
+          CLoadStr(text::AttributesTitle));
+      ok = false;
+    }
   }
   return ok;
 }
@@ -661,8 +669,9 @@ bool CFeatureDB::StorePointAttributes(const QString& pointName) {
       const bool update = previous == chosen && previous >= 0;
       const bool written = update ? UpdateRecord(chosen, pointName) : AppendRecord(chosen, pointName);
       const int appended = recordNo;
-      CloseTable(chosen);
-      if (!written) {
+      // The table's header, with its count of records, reaches the file at the close.
+      const bool closed = CloseTable(chosen);
+      if (!written || !closed) {
         fault = TableFault::WriteFailed;
       } else if (!update) {
         // The point moved from another type, or a new point reuses a deleted point's name: its older
@@ -677,7 +686,7 @@ bool CFeatureDB::StorePointAttributes(const QString& pointName) {
   } else if (chosen == kNoFeature && previous >= 0 && previous < FeatureCount()) {
     if (OpenTable(previous)) {
       if (!DeleteRecord(previous, recordNo)) ok = false;
-      CloseTable(previous);
+      if (!CloseTable(previous)) ok = false;
     } else {
       ok = false;
     }

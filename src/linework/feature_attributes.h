@@ -166,7 +166,8 @@ class CFeatureDB {
 
   bool OpenTable(int index);
   bool CreateTable(int index);
-  void CloseTable(int index);
+  /// Writes the table's header and closes it; false, with `m_lastError` set, when the header was not written.
+  [[nodiscard]] bool CloseTable(int index);
   bool AppendRecord(int index, const QString& pointName);
   bool UpdateRecord(int index, const QString& pointName);
   bool DeleteRecord(int index, int record);

@@ -155,8 +155,8 @@ std::optional<Sight> CSurveyController::SightOf(const Shot& shot) {
   // As the reduction does: the circle reading of the face-left shot, oriented by the backsight, is a
   // direction as shown.
   const Shot faceLeft = FaceLeft(shot);
-  const double azimuth = m_utility->FromDisplayDirection(
-      normang(currentSetup.backsightAzimuth - currentSetup.backsightShot.horizontalAngle + faceLeft.horizontalAngle));
+  const double azimuth = m_utility->FromDisplayDirection(normang(
+      currentSetup.backsightAzimuth - FaceLeft(currentSetup.backsightShot).horizontalAngle + faceLeft.horizontalAngle));
   return Sight{*station, azimuth};
 }
 

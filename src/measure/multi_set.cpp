@@ -42,7 +42,7 @@ bool CMultiSetRounds::AddObservation(QString name, Shot shot) {
   if (!set) return false;
   structMultiSetObsRec reading;
   reading.face = shot.zenith < 180.0 ? 0 : 1;
-  reading.shot = reading.face == 1 ? ToFaceLeft(shot) : shot;
+  reading.shot = reading.face == 1 ? OtherFace(shot) : shot;
   ++(reading.face == 0 ? set->faceLeftCount : set->faceRightCount);
   if (!set->observations.empty()) {
     // The readings of one target never straddle zero.
@@ -66,12 +66,6 @@ bool CMultiSetRounds::HasUnstoredSets() const {
   for (const auto& set : sets)
     if (set->stored == 0) return true;
   return false;
-}
-
-Shot ToFaceLeft(Shot shot) {
-  shot.horizontalAngle = rvrs_azm(shot.horizontalAngle);
-  shot.zenith = 360.0 - shot.zenith;
-  return shot;
 }
 
 void ReduceSet(structMultiSetListRec& set) {
@@ -117,7 +111,7 @@ void ReduceSet(structMultiSetListRec& set) {
 Shot ToMeasuredFace(const structMultiSetObsRec& reading) {
   Shot shot = reading.shot;
   shot.horizontalAngle = normang(shot.horizontalAngle);
-  return reading.face == 1 ? ToFaceLeft(shot) : shot;
+  return reading.face == 1 ? OtherFace(shot) : shot;
 }
 
 std::optional<Shot> TurnTarget(const structMultiSetListRec& set) {
@@ -125,7 +119,7 @@ std::optional<Shot> TurnTarget(const structMultiSetListRec& set) {
     if (r.use != 1) continue;
     Shot shot = r.shot;
     shot.horizontalAngle = normang(shot.horizontalAngle);
-    return set.faceLeftCount > set.faceRightCount ? ToFaceLeft(shot) : shot;
+    return set.faceLeftCount > set.faceRightCount ? OtherFace(shot) : shot;
   }
   return std::nullopt;
 }

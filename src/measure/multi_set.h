@@ -86,8 +86,6 @@ class IMultiSetRecords {
   virtual void WriteSetRecords(const Pnt& stored) = 0;
 };
 
-/// Direction reversed and zenith 360 - zenith: the other face of the same pointing.
-[[nodiscard]] Shot ToFaceLeft(Shot shot);
 /// The mean and spreads of the readings in use (spreads divide by the number of values); a spread whose
 /// count is 0 stays as it was.
 void ReduceSet(structMultiSetListRec& set);

@@ -167,6 +167,8 @@ bool CSurveyController::OrientCircle(QString& failure) {
     failure = CLoadStr(text::AnglesNotRead);
     ok = false;
   } else if (std::fabs(difazm(setup.backsightShot.horizontalAngle, now.horizontalAngle)) >= kCircleSlack) {
+    // Raw readings on purpose: the circle is set in the face the telescope is in, so a telescope plunged since
+    // the backsight was read is refused like a turned one.
     failure = CLoadStr(text::TurnedOffBacksight);
     ok = false;
   } else {
@@ -208,8 +210,7 @@ bool CSurveyController::CompleteSetup() {
     if (workSetup.applyReciprocal) WriteReciprocalTraverse(&workSetup);
     Shot& shot = setup.backsightShot;
     if (IsDefined(shot.zenith) && shot.zenith > 180) {
-      shot.horizontalAngle = normang(shot.horizontalAngle - 180);
-      shot.zenith = normang(360 - shot.zenith);
+      shot = FaceLeft(shot);
       setup.backsightMeasured = 1;
     }
     const double heightMetres =
@@ -227,8 +228,9 @@ bool CSurveyController::CompleteSetup() {
       const Pnt* occupied = currentSetup.GetOccupiedPnt();
       if (!occupied) return;
       const Pnt* backsight = currentSetup.GetBacksightPnt();
-      m_raw->WriteSetupRecords(*occupied, backsight, currentSetup.backsightAzimuth, currentSetup.backsightShot,
-                               heightMetres);
+      // A refused record is told by the raw file; the setup stands in the program.
+      (void)m_raw->WriteSetupRecords(*occupied, backsight, currentSetup.backsightAzimuth, currentSetup.backsightShot,
+                                     heightMetres);
     };
     if (m_raw) m_raw->WriteNote(CLoadStr(text::SetupNote));
     writeRecords();
@@ -262,7 +264,8 @@ bool CSurveyController::StoreBacksightAsPoint() {
   currentSetup.backsightMeasured = 1;
   if (m_raw) {
     if (const Pnt* occupied = currentSetup.GetOccupiedPnt())
-      m_raw->WriteSideShot(*occupied, point, shot, m_driver->GetHeight(4));
+      // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+      (void)m_raw->WriteSideShot(*occupied, point, shot, m_driver->GetHeight(4));
   }
   return true;
 }
@@ -325,7 +328,8 @@ void CSurveyController::TurnToBacksight() {
           m_driver->ShowProgress(1, 0, CLoadStr(text::MenuSwitchTitle), CLoadStr(text::ExchangeWaiting));
       m_driver->SetTargetSide(2);
       if (T2::IsValidEdmIndex(edmMode)) m_driver->SetEdmMode(edmMode, 1, progress);
-      m_driver->ApplyEdmMode(progress);
+      // Not taken, the mode goes again before the check's distance, which reports the failure.
+      (void)m_driver->ApplyEdmMode(progress);
       m_driver->isBusy = 1;
       const int turned = m_driver->TurnToAngles(currentSetup.backsightShot.horizontalAngle,
                                                 currentSetup.backsightShot.zenith, 1, progress);

@@ -9,6 +9,7 @@
 #include "units/survey_utility.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -76,15 +77,16 @@ int CSurveyController::StoreMeasuredShot(Shot* shot, int kind, QString name, Pnt
     if (kind == kStoreMultiSetMean)
       m_storeHost->HandToMultiSet(point);
     else if (kind >= kStoreAngleOffset && kind <= kStorePlanarProjection)
-      m_raw->WriteOffsetRecords(*surveyState);
+      // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+      (void)m_raw->WriteOffsetRecords(*surveyState);
     else if (kind == kStoreManualDistance)
       m_raw->WriteNote(CLoadStr(text::ManualDistanceNote));
     const Pnt occupied = currentSetup.GetOccupiedPnt() ? *currentSetup.GetOccupiedPnt() : Pnt{};
     const double heightMetres = m_storeHost->InstrumentHeightMetres();
     if (choice == StoreChoice::Traverse)
-      m_raw->WriteTraverseShot(occupied, point, *shot, heightMetres, true);
+      (void)m_raw->WriteTraverseShot(occupied, point, *shot, heightMetres, true);
     else
-      m_raw->WriteSideShot(occupied, point, *shot, heightMetres);
+      (void)m_raw->WriteSideShot(occupied, point, *shot, heightMetres);
   } else if (kind == kStoreMultiSetMean) {
     m_storeHost->HandToMultiSet(point);
   }
@@ -109,8 +111,8 @@ int CSurveyController::StoreShotDirect(Shot* shot) {
   point.name = nextPointName;
 
   if (!m_nameOptions.alphaNumericIds) {
-    const double number = std::trunc(CSurveyUtility::ParseNumber(point.name));
-    if (number < m_nameOptions.pointIdRangeMin || number > m_nameOptions.pointIdRangeMax) {
+    const std::optional<double> number = CSurveyUtility::ParseNumber(point.name);
+    if (!number || !IsInRange(std::trunc(*number), m_nameOptions.pointIdRangeMin, m_nameOptions.pointIdRangeMax)) {
       if (m_prompt)
         m_prompt->Tell(PromptKind::Information,
                        QSprintf(text::PointNumberOutOfRange, point.name, m_nameOptions.pointIdRangeMin,
@@ -134,7 +136,8 @@ int CSurveyController::StoreShotDirect(Shot* shot) {
   }
   if (m_raw) {
     const Pnt occupied = currentSetup.GetOccupiedPnt() ? *currentSetup.GetOccupiedPnt() : Pnt{};
-    m_raw->WriteSideShot(occupied, point, *shot, m_storeHost->InstrumentHeightMetres());
+    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+    (void)m_raw->WriteSideShot(occupied, point, *shot, m_storeHost->InstrumentHeightMetres());
   }
   FollowTheShot(point);
   return 1;

@@ -178,7 +178,7 @@ void CSurveyController::ComputeBacksightResiduals(CSetupObs* observation) const 
   const double hd = known / scale;
   const double vd = (leg.foresightShot.targetHeight - leg.instrumentHeight) - (obs.measuredDZ - obs.elevResidual * 0.5);
   obs.reciprocalAvailable = 1;
-  obs.reciprocalShot.horizontalAngle = leg.foresightShot.horizontalAngle;
+  obs.reciprocalShot.horizontalAngle = FaceLeft(leg.foresightShot).horizontalAngle;
   obs.reciprocalShot.slopeDistance = std::sqrt(hd * hd + vd * vd);
   double zenith = vd == 0 ? 90.0 : std::atan(hd / vd) * 180.0 / std::numbers::pi;
   if (zenith < 0) zenith += 180;
@@ -207,11 +207,13 @@ bool CSurveyController::WriteReciprocalTraverse(CSetupObs* observation) {
     const Pnt stationPnt = *station.GetOccupiedPnt();
     const Pnt* backsight = station.GetBacksightPnt();
     m_raw->WriteNote(CLoadStr(text::ReciprocalTraverseNote));
-    m_raw->WriteHeights(leg.instrumentHeight, observation->reciprocalShot.targetHeight, true);
-    m_raw->WriteOccupyBacksight(stationPnt, backsight, station.backsightAzimuth, leg.backsightShot.horizontalAngle,
-                                leg.backsightShot.zenith, leg.backsightShot.slopeDistance);
+    // A refused record is told by the raw file; the setup stands in the program.
+    (void)m_raw->WriteHeights(leg.instrumentHeight, observation->reciprocalShot.targetHeight, true);
+    (void)m_raw->WriteOccupyBacksight(stationPnt, backsight, station.backsightAzimuth,
+                                      leg.backsightShot.horizontalAngle, leg.backsightShot.zenith,
+                                      leg.backsightShot.slopeDistance);
     const double heightMetres = m_utility->ConvertDistance(leg.instrumentHeight, units::kCurrentUnit, units::kMetre);
-    m_raw->WriteTraverseShot(stationPnt, foresight, observation->reciprocalShot, heightMetres, false);
+    (void)m_raw->WriteTraverseShot(stationPnt, foresight, observation->reciprocalShot, heightMetres, false);
   }
   if (IsDefined(observation->elevResidual)) observation->elevResidual *= 0.5;
   return true;

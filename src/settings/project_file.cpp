@@ -78,6 +78,11 @@ bool ProjectFile::Open(IniFile& file) const {
   return false;
 }
 
+bool ProjectFile::CanOpen() const {
+  IniFile file;
+  return Open(file);
+}
+
 std::optional<ProjectFileValues> ProjectFile::ReadValues(const QString& dataFolder) const {
   IniFile file;
   if (!Open(file)) return std::nullopt;

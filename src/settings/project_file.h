@@ -91,6 +91,9 @@ class ProjectFile {
   /// (text 22112) and false is returned. With no project open it writes nothing and succeeds.
   bool Write(const ProjectFileContents& contents) const;
 
+  /// Whether the file can be opened as a project file; when it cannot, the user has been told.
+  [[nodiscard]] bool CanOpen() const;
+
   [[nodiscard]] ProjectReadError LastError() const { return m_error; }
 
  private:

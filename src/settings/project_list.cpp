@@ -1,6 +1,7 @@
 #include "settings/project_list.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -27,11 +28,16 @@ void SortProjects(std::vector<ProjectEntry>& projects, ProjectSort column, bool 
 }
 
 bool DeleteProjectFolder(const QString& dataFolder, const QString& name) {
-  QDir project(dataFolder + name);
-  if (name.isEmpty() || !project.exists()) return false;
+  const QString path = dataFolder + name;
+  const QFileInfo folder(path);
+  if (name.isEmpty() || !folder.exists()) return false;
+  // A project folder that is a link goes as a link: the files of its target lie outside the data folder.
+  if (folder.isSymLink()) return QFile::remove(path);
+  QDir project(path);
+  // A file that is a link goes as a link too, which removing it does; a link to a folder is no file.
   for (const QString& file : project.entryList(QDir::Files | QDir::Hidden | QDir::System)) project.remove(file);
   QDir(dataFolder).rmdir(name);
-  return !QFileInfo::exists(dataFolder + name);
+  return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
 }
 
 bool IsSameFolder(const QString& a, const QString& b) {

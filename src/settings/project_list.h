@@ -22,7 +22,8 @@ enum class ProjectSort { Name = 0, Date = 1 };
 void SortProjects(std::vector<ProjectEntry>& projects, ProjectSort column, bool ascending);
 
 /// Deletes the files of the project folder (never a folder inside it) and then the folder; false when the
-/// folder is still there afterwards.
+/// folder is still there afterwards. A link is never followed: a project folder or a file that is a link
+/// is removed as the link, and its target stays whole.
 bool DeleteProjectFolder(const QString& dataFolder, const QString& name);
 
 /// True when two paths name the same folder, however they are spelled or linked.

@@ -4,15 +4,6 @@
 
 namespace {
 
-/// A face-right shot turned into the face-left shot of the same pointing.
-Shot FaceLeft(Shot shot) {
-  if (shot.zenith > 180.0) {
-    shot.horizontalAngle = rvrs_azm(shot.horizontalAngle);
-    shot.zenith = 360.0 - shot.zenith;
-  }
-  return shot;
-}
-
 bool Complete(const Shot& shot) {
   return IsDefined(shot.horizontalAngle) && IsDefined(shot.zenith) && IsDefined(shot.slopeDistance);
 }

@@ -23,8 +23,6 @@ double NormalizeDirection(double a) {
   return a;
 }
 
-double ReverseDirection(double a) { return a < 180.0 ? a + 180.0 : a - 180.0; }
-
 /// The clockwise angle from b back to a, in (-360, 0].
 double AngleBetween(double a, double b) {
   a = NormalizeDirection(a);
@@ -44,9 +42,7 @@ bool UsesDistance(const ResectionObs& o) { return o.useHorizontal == 1 && IsDefi
 
 }  // namespace
 
-double FaceLeftDirection(const Shot& shot) {
-  return shot.zenith > 180.0 ? NormalizeDirection(shot.horizontalAngle + 180.0) : shot.horizontalAngle;
-}
+double FaceLeftDirection(const Shot& shot) { return FaceLeft(shot).horizontalAngle; }
 
 CResection::CResection(const TscStat& state, const CSurveyUtility& utility) : m_state(state), m_utility(utility) {}
 
@@ -141,9 +137,8 @@ bool CResection::StartFromDistances(double& e0, double& n0) const {
     point.easting = o.easting;
     point.northing = o.northing;
     point.elevation = o.elevation;
-    shot = o.shot;
+    shot = FaceLeft(o.shot);
     shot.slopeDistance *= cogoCalc_getScaleFactor(m_state);
-    if (shot.zenith >= 180.0) shot.horizontalAngle = ReverseDirection(shot.horizontalAngle);
   };
   Pnt a, b, result;
   Shot sa, sb;

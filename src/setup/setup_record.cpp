@@ -54,12 +54,11 @@ bool IsTotalStationKind(int kind) {
 }  // namespace
 
 bool COrientate::IsOccupiedPoint(QString name, int instrumentKind) const {
-  return IsTotalStationKind(instrumentKind) && HasOccupiedPoint() && m_occupied.compare(name, Qt::CaseInsensitive) == 0;
+  return IsTotalStationKind(instrumentKind) && HasOccupiedPoint() && m_occupied == name;
 }
 
 bool COrientate::IsBacksightPoint(QString name, int instrumentKind) const {
-  return IsTotalStationKind(instrumentKind) && HasBacksightPoint() &&
-         m_backsight.compare(name, Qt::CaseInsensitive) == 0;
+  return IsTotalStationKind(instrumentKind) && HasBacksightPoint() && m_backsight == name;
 }
 
 int COrientate::IsComplete(int requireBacksight) {

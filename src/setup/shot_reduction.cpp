@@ -9,12 +9,17 @@
 #include <cmath>
 #include <numbers>
 
-bool ReduceShotWithSetup(const Shot& shot, COrientate& setup, const TscStat& state, const CSurveyUtility& utility,
-                         bool curvature, Pnt& out) {
-  if (!IsDefined(shot.horizontalAngle) || !IsDefined(shot.zenith) || !IsDefined(shot.slopeDistance)) return false;
+bool ReduceShotWithSetup(const Shot& shotAsTaken, COrientate& setup, const TscStat& state,
+                         const CSurveyUtility& utility, bool curvature, Pnt& out) {
+  if (!IsDefined(shotAsTaken.horizontalAngle) || !IsDefined(shotAsTaken.zenith) ||
+      !IsDefined(shotAsTaken.slopeDistance))
+    return false;
   if (!setup.IsComplete(1)) return false;
   const Pnt* occupied = setup.GetOccupiedPnt();
   if (!occupied || !occupied->IsDefined() || !IsDefined(setup.backsightShot.horizontalAngle)) return false;
+  // Either reading may be in face right; both are reduced in face left.
+  const Shot shot = FaceLeft(shotAsTaken);
+  const Shot backsight = FaceLeft(setup.backsightShot);
 
   constexpr double kRadian = std::numbers::pi / 180.0;
   const double z = shot.zenith * kRadian;
@@ -28,21 +33,13 @@ bool ReduceShotWithSetup(const Shot& shot, COrientate& setup, const TscStat& sta
   }
   // The backsight azimuth is held as displayed, so the sum is a direction as shown.
   const double direction =
-      utility.FromDisplayDirection(setup.backsightAzimuth - setup.backsightShot.horizontalAngle + shot.horizontalAngle);
+      utility.FromDisplayDirection(setup.backsightAzimuth - backsight.horizontalAngle + shot.horizontalAngle);
   const double a = direction * kRadian;
   const double scale = cogoCalc_getScaleFactor(state);
   out.easting = occupied->easting + scale * std::sin(a) * hd;
   out.northing = occupied->northing + scale * std::cos(a) * hd;
   if (occupied->HasElevation()) out.elevation = occupied->elevation + setup.instrumentHeight + vd - shot.targetHeight;
   return true;
-}
-
-Shot FaceLeft(Shot shot) {
-  if (IsDefined(shot.zenith) && shot.zenith > 180) {
-    shot.zenith = 360 - shot.zenith;
-    if (IsDefined(shot.horizontalAngle)) shot.horizontalAngle = normang(shot.horizontalAngle + 180);
-  }
-  return shot;
 }
 
 std::optional<Shot> ApplyDistanceOffsets(const Shot& prism, double along, double leftRight, double vertical) {

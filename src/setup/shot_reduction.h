@@ -5,6 +5,7 @@
 /// earth curvature and refraction (k = 0.14, earth radius 6,370 km). Distances and heights are in the
 /// display unit, angles in decimal degrees.
 
+#include "platform/survey/computations.h"
 #include "platform/survey/pnt.h"
 #include "platform/survey/shot.h"
 
@@ -23,10 +24,6 @@ inline constexpr double kEarthRadiusMetres = 6370000.0;
 /// the setup is not complete with its backsight measured or the shot lacks an angle or its distance.
 bool ReduceShotWithSetup(const Shot& shot, COrientate& setup, const TscStat& state, const CSurveyUtility& utility,
                          bool curvature, Pnt& out);
-
-/// The same observation as taken in face left: a zenith above 180 degrees turns over, and its horizontal
-/// angle by 180 degrees.
-[[nodiscard]] Shot FaceLeft(Shot shot);
 
 /// The shot to a point that lies `along` farther from the instrument than the prism sighted by `prism`,
 /// `leftRight` to the right of its line of sight and `vertical` higher (display unit); a face-2 shot stays in

@@ -3,11 +3,10 @@
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "platform/base/user_prompt.h"
-#include "platform/survey/codes_and_files.h"
 #include "setup/targets.h"
 #include "setup/texts.h"
-#include "units/survey_utility.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +21,9 @@
 #include <rapidxml/rapidxml.hpp>
 #include <rapidxml/rapidxml_print.hpp>
 
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,32 +69,44 @@ const char* ChildValue(const Node* element, const char* name) {
   return child ? child->value() : nullptr;
 }
 
-int AsInt(const char* text) { return static_cast<int>(tatof(QString::fromLatin1(text))); }
-double AsDouble(const char* text) { return tatof(QString::fromLatin1(text)); }
-
-/// Reads one "Target" into the working target; false when the element is to be left out.
+/// Reads one "Target" into the working target; false when the element is to be left out, as it is when one
+/// of its numbers is not a whole, finite number.
 bool ReadTarget(const Node* element, bool olderForm, const TextDecoder& decode, CTarget& target, IEdmModes* driver) {
   const rapidxml::xml_attribute<char>* first = element->first_attribute();
   if (!first || !target.SetName(decode(first->value()), nullptr, 0, 1)) return false;
   bool keep = true;
+  const auto integer = [&keep](const char* text, const std::function<void(int)>& use) {
+    if (const std::optional<int> value = ReadInt(std::string_view(text)))
+      use(*value);
+    else
+      keep = false;
+  };
+  const auto real = [&keep](const char* text, const std::function<void(double)>& use) {
+    if (const std::optional<double> value = ReadDouble(std::string_view(text)))
+      use(*value);
+    else
+      keep = false;
+  };
   if (!olderForm) {
-    if (const auto* attribute = element->first_attribute("Manufacturer")) {
-      const int value = static_cast<int>(CSurveyUtility::ParseNumber(QString::fromLatin1(attribute->value())));
-      if (!target.SetManufacturer(value)) keep = false;
-    }
-    if (const char* type = ChildValue(element, "Type")) target.SetType(AsInt(type));
-    if (const char* edm = ChildValue(element, "EdmMode")) target.SetEdmMode(AsInt(edm), driver);
-    if (const char* height = ChildValue(element, "Height")) target.SetHeight(AsDouble(height));
+    if (const auto* attribute = element->first_attribute("Manufacturer"))
+      integer(attribute->value(), [&](int value) { keep = target.SetManufacturer(value) && keep; });
+    if (const char* type = ChildValue(element, "Type")) integer(type, [&](int value) { target.SetType(value); });
+    if (const char* edm = ChildValue(element, "EdmMode"))
+      integer(edm, [&](int value) { target.SetEdmMode(value, driver); });
+    if (const char* height = ChildValue(element, "Height"))
+      real(height, [&](double value) { target.SetHeight(value); });
   } else {
     if (const auto* attribute = element->first_attribute("IsRidaz"))
-      target.SetManufacturer(static_cast<int>(CSurveyUtility::ParseNumber(QString::fromLatin1(attribute->value()))));
+      integer(attribute->value(), [&](int value) { target.SetManufacturer(value); });
     const QString type = QString::fromLatin1(ChildValue(element, "Type") ? ChildValue(element, "Type") : "");
     target.SetType(type.compare(u"RL", Qt::CaseInsensitive) == 0     ? kTargetReflectorless
                    : type.compare(u"Tape", Qt::CaseInsensitive) == 0 ? kTargetTape
                                                                      : kTargetPrism);
   }
-  if (const char* constant = ChildValue(element, "PrismConstant")) target.SetConstant(AsDouble(constant));
-  if (const char* prism = ChildValue(element, "PrismDefine")) target.SetPrismDefine(AsInt(prism));
+  if (const char* constant = ChildValue(element, "PrismConstant"))
+    real(constant, [&](double value) { target.SetConstant(value); });
+  if (const char* prism = ChildValue(element, "PrismDefine"))
+    integer(prism, [&](int value) { target.SetPrismDefine(value); });
   return keep;
 }
 

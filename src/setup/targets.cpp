@@ -5,6 +5,8 @@
 #include "platform/base/format.h"
 #include "setup/texts.h"
 
+#include <optional>
+
 namespace {
 
 constexpr QStringView kForbiddenNameCharacters = u",.*?\\/:\"'<>|";
@@ -266,6 +268,10 @@ bool ParsePrismConstant(const QString& text, double* millimetres) {
   }
   const int firstM = typed.indexOf('m');
   if (firstM >= 0 && (firstM != typed.size() - 2 || typed.back() != 'm')) return false;
-  if (millimetres) *millimetres = CSurveyUtility::ParseNumber(typed);
+  // An empty text is a constant of 0; otherwise the digits must make one finite number ("-", "." and a
+  // number beyond a double are refused).
+  const std::optional<double> value = typed.isEmpty() ? 0.0 : CSurveyUtility::ParseNumber(typed, u"mm");
+  if (!value) return false;
+  if (millimetres) *millimetres = *value;
   return true;
 }

@@ -198,5 +198,6 @@ class CTargetCollection {
 
 /// The prism-constant filter of the target dialogs: spaces at both ends are dropped; only digits, one ".", a
 /// leading "+" or "-" and a closing "mm" are taken. An accepted text (an empty one too, as 0) gives its value
-/// in millimetres; false for a refused text, leaving `millimetres` alone.
+/// in millimetres; false for a refused text, or one whose digits make no finite number ("-", 309 digits),
+/// leaving `millimetres` alone.
 bool ParsePrismConstant(const QString& text, double* millimetres);

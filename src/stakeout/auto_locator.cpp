@@ -19,8 +19,8 @@ constexpr std::uint32_t kLaserModel = 0x20000001;
 
 double structAutoLocShot::GetAzimuth(const COrientate& setup, const CSurveyUtility& units) const {
   // The setup holds its backsight azimuth as displayed, so the sum is a direction as shown.
-  return normang(
-      units.FromDisplayDirection(shot.horizontalAngle + setup.backsightAzimuth - setup.backsightShot.horizontalAngle));
+  return normang(units.FromDisplayDirection(FaceLeft(shot).horizontalAngle + setup.backsightAzimuth -
+                                            FaceLeft(setup.backsightShot).horizontalAngle));
 }
 
 CAutoLocator::CAutoLocator(T2& driver, const StkManager& stake, const CSurveyUtility& units, const TscStat& state,
@@ -92,7 +92,7 @@ double CAutoLocator::GetTargetHeight() const {
 std::optional<Shot> CAutoLocator::AimShot(const Pnt& target) const {
   if (!m_setup) return std::nullopt;
   Shot shot;
-  if (!shotcalc_shotToPnt(shot, m_setup->backsightShot.horizontalAngle, m_setup->backsightAzimuth, Occupied(),
+  if (!shotcalc_shotToPnt(shot, FaceLeft(m_setup->backsightShot).horizontalAngle, m_setup->backsightAzimuth, Occupied(),
                           m_instrumentHeight, GetTargetHeight(), target, m_state))
     return std::nullopt;
   return shot;

@@ -172,10 +172,12 @@ void RowFiller::TurnAngle() {
   r.values[0] =
       IsDefined(c.turnShot.horizontalAngle) ? u.FormatAngle(c.turnShot.horizontalAngle, 0, 0, 0, -1) : QString();
   if (!IsDefined(c.reading.horizontalAngle)) return;
-  r.values[1] = u.FormatAngle(c.reading.horizontalAngle, 0, 0, 0, -1);
+  // The angle to turn to is a face-left circle reading; a telescope in face right is compared in face left.
+  const double current = FaceLeft(c.reading).horizontalAngle;
+  r.values[1] = u.FormatAngle(current, 0, 0, 0, -1);
   r.colours[1] = RowColour::Red;
   if (IsDefined(c.turnShot.horizontalAngle) &&
-      std::abs(difazm(c.turnShot.horizontalAngle, c.reading.horizontalAngle)) <= c.angleToleranceSeconds / 3600.0)
+      std::abs(difazm(c.turnShot.horizontalAngle, current)) <= c.angleToleranceSeconds / 3600.0)
     r.colours[1] = RowColour::Green;
 }
 

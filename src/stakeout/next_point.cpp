@@ -25,8 +25,8 @@ StakeCandidate Candidate(const lx::CgPointQV& stored) {
 }
 
 bool IsOccupied(const QString& name, const NextPointContext& context) {
-  // As the setup itself tells its occupied point: without regard to case.
-  return !context.occupiedName.isEmpty() && name.compare(context.occupiedName, Qt::CaseInsensitive) == 0;
+  // Point names keep their case: "a" and "A" are two points.
+  return !context.occupiedName.isEmpty() && name == context.occupiedName;
 }
 
 std::optional<Pnt> Nearest(const Pnt& reference, const NextPointContext& context,

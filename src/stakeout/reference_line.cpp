@@ -122,7 +122,7 @@ std::vector<QString> AcceptReferenceLine(const ReferenceLineSolution& solution, 
   setup.Clear();
   setup.backsightAzimuth = point1Observation.horizontalAngle;
   setup.orientationSet = 1;
-  setup.backsightShot = point1Observation;
+  setup.backsightShot = FaceLeft(point1Observation);
   setup.backsightMeasured = 1;
   setup.instrumentHeight = instrumentHeight;
   setup.heightSet = 1;
@@ -133,8 +133,9 @@ std::vector<QString> AcceptReferenceLine(const ReferenceLineSolution& solution, 
   const double heightMetres = services.units.ConvertDistance(instrumentHeight, 0, units::kMetre);
   if (services.setInstrumentHeight) services.setInstrumentHeight(heightMetres);
   if (const Pnt* occupied = setup.GetOccupiedPnt())
-    services.raw.WriteSetupRecords(*occupied, setup.GetBacksightPnt(), setup.backsightAzimuth, setup.backsightShot,
-                                   heightMetres);
+    // A refused record is told by the raw file; the setup stands in the program.
+    (void)services.raw.WriteSetupRecords(*occupied, setup.GetBacksightPnt(), setup.backsightAzimuth,
+                                         setup.backsightShot, heightMetres);
   controller.DrawSetup(nullptr);
   return names;
 }

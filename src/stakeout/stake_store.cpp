@@ -283,6 +283,18 @@ Pnt AutoLayoutStorePoint(const Pnt& measured, const QString& name, const QString
   return point;
 }
 
+namespace {
+
+/// The stake records of the shot; false, with the user told by the raw file, when they were not written. A
+/// point whose records are not written is not staked: it stays the target.
+bool WriteStakeRecords(const StakeStoreContext& context, const Pnt* stored) {
+  const TscStat& state = *context.state;
+  return context.raw->WriteOffsetRecords(state) &&
+         context.raw->WriteStakeShot(context.occupied, stored, state.lastShot, context.instrumentHeightMetres);
+}
+
+}  // namespace
+
 AfterStoreStep AfterStore(StakeGuidance& g, StakeSession& session, const StakeStoreContext& context) {
   const StakeRecord& record = context.state->stake;
   const bool haveObject = g.m_stakeObject && g.m_stakeObject->Alignment();
@@ -319,15 +331,11 @@ AfterStoreStep StoreStakedPoint(StakeGuidance& g, StakeSession& session, Pnt pos
     position.description = context.topoDescription;
     if (context.screens->StorePoint(position)) {
       FillStakeRecord(g, session, position, *context.settings, state);
-      context.raw->WriteOffsetRecords(state);
-      context.raw->WriteStakeShot(context.occupied, &position, state.lastShot, context.instrumentHeightMetres);
-      step = AfterStore(g, session, context);
+      if (WriteStakeRecords(context, &position)) step = AfterStore(g, session, context);
     }
   } else if (choice == StakeResultChoice::RecordsOnly) {
     FillStakeRecord(g, session, position, *context.settings, state);
-    context.raw->WriteOffsetRecords(state);
-    context.raw->WriteStakeShot(context.occupied, nullptr, state.lastShot, context.instrumentHeightMetres);
-    step = AfterStore(g, session, context);
+    if (WriteStakeRecords(context, nullptr)) step = AfterStore(g, session, context);
   }
   running = false;
   return step;

@@ -137,3 +137,12 @@ double TurnZenith(const TurnPlan& plan, int turn3D, std::optional<double> instru
   if (instrumentZenith && IsDefined(*instrumentZenith)) return *instrumentZenith;
   return 90.0;
 }
+
+Shot TurnAim(const TurnPlan& plan, int turn3D, std::optional<double> instrumentZenith) {
+  const bool faceRight = instrumentZenith && IsDefined(*instrumentZenith) && *instrumentZenith > 180.0;
+  if (faceRight) instrumentZenith = 360.0 - *instrumentZenith;
+  Shot aim;
+  aim.horizontalAngle = plan.turnShot.horizontalAngle;
+  aim.zenith = TurnZenith(plan, turn3D, instrumentZenith);
+  return faceRight ? OtherFace(aim) : aim;
+}

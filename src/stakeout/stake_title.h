@@ -47,3 +47,7 @@ struct TurnPlan {
 /// The zenith to turn to: the computed one in 3D turning with a design elevation, else the one the
 /// instrument reads, else level.
 [[nodiscard]] double TurnZenith(const TurnPlan& plan, int turn3D, std::optional<double> instrumentZenith);
+/// The circle and zenith that the turn sends: the plan's face-left circle and the zenith of `TurnZenith`, both
+/// in the face that `instrumentZenith`, the instrument's own reading, shows it in. A telescope in face right
+/// is turned in face right; without a reading, in face left.
+[[nodiscard]] Shot TurnAim(const TurnPlan& plan, int turn3D, std::optional<double> instrumentZenith);

@@ -15,8 +15,10 @@ ZeroOnPointResult ZeroOnPoint(ICircleInstrument& instrument, COrientate& setup, 
   setup.backsightMeasured = 1;
   if (raw) {
     const Pnt* backsight = setup.HasBacksightPoint() ? &setup.backsightPnt : nullptr;
-    raw->WriteOccupyBacksight(setup.occupiedPnt, backsight, setup.backsightAzimuth, setup.backsightShot.horizontalAngle,
-                              setup.backsightShot.zenith, setup.backsightShot.slopeDistance, true);
+    // A refused record is told by the raw file; the setup stands in the program.
+    (void)raw->WriteOccupyBacksight(setup.occupiedPnt, backsight, setup.backsightAzimuth,
+                                    setup.backsightShot.horizontalAngle, setup.backsightShot.zenith,
+                                    setup.backsightShot.slopeDistance, true);
   }
   observation.horizontalAngle = 0;
   return ZeroOnPointResult::Zeroed;

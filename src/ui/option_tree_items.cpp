@@ -1,6 +1,7 @@
 #include "ui/option_tree_items.h"
 
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/theme.h"
 #include "ui/application.h"
@@ -15,8 +16,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyleOptionButton>
-
-#include <charconv>
 
 namespace {
 
@@ -413,22 +412,9 @@ void COptionTreeItemEdit::SetEditLong(long value) {
   if (Editor()) SetEditText(value == 0 ? QString() : QString::fromStdString(Sprintf("%ld", value)));
 }
 
-double COptionTreeItemEdit::GetEditDouble() const {
-  // The leading number of the text, with a decimal point whatever the locale; 0 when there is none.
-  const std::string text = GetEditText().trimmed().toStdString();
-  double value = 0;
-  const char* begin = text.c_str() + (text.starts_with('+') ? 1 : 0);
-  const auto [end, error] = std::from_chars(begin, text.c_str() + text.size(), value);
-  return error == std::errc() && end != begin ? value : 0;
-}
+std::optional<double> COptionTreeItemEdit::GetEditDouble() const { return ReadDouble(GetEditText()); }
 
-int COptionTreeItemEdit::GetEditInt() const {
-  const std::string text = GetEditText().trimmed().toStdString();
-  int value = 0;
-  const char* begin = text.c_str() + (text.starts_with('+') ? 1 : 0);
-  const auto [end, error] = std::from_chars(begin, text.c_str() + text.size(), value);
-  return error == std::errc() && end != begin ? value : 0;
-}
+std::optional<int> COptionTreeItemEdit::GetEditInt() const { return ReadInt(GetEditText()); }
 
 void COptionTreeItemEdit::Place() {
   if (QWidget* editor = Editor()) editor->setGeometry(GetValueRect());

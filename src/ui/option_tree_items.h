@@ -9,6 +9,7 @@
 #include "ui/option_tree.h"
 
 #include <cstdint>
+#include <optional>
 
 class CComboEx;
 class CEditEx;
@@ -99,8 +100,10 @@ class COptionTreeItemEdit : public COptionTreeItem {
   void SetEditDouble(double value, int decimals);
   void SetEditInt(int value);
   void SetEditLong(long value);
-  [[nodiscard]] double GetEditDouble() const;
-  [[nodiscard]] int GetEditInt() const;
+  /// The number in the edit, read whole and finite; nothing for "nan", "inf", "2,5" or "12m".
+  [[nodiscard]] std::optional<double> GetEditDouble() const;
+  /// The whole number in the edit; nothing for "1.5", "1e1" or a number beyond an int.
+  [[nodiscard]] std::optional<int> GetEditInt() const;
   [[nodiscard]] QString GetEditText() const;
   void SetEditText(const QString& text);
   /// The edit's window: a `CEditEx`, or a plain text edit for the multi-line option; null before it exists.

@@ -79,6 +79,7 @@ inline constexpr Text SizeKilobytes{61044, "%.0f KB"};
 inline constexpr Text SizeMegabytes{61045, "%.0f MB"};
 
 // Field entry.
+inline constexpr Text TypedNotANumber{81702, "\"%s\" is not a number. Type a number."};
 inline constexpr Text RecallMenuTip{61010, "Recall a value"};
 inline constexpr Text ChangesAfterRestart{28958, "The change takes full effect the next time the program starts."};
 }  // namespace text

@@ -1,8 +1,8 @@
 #pragma once
 
-/// Reading the leading number of a typed word, as the C library's string-to-double conversion does it but
-/// never by the user's locale: blanks, a sign, digits with a decimal point, an exponent. What follows the
-/// number is ignored; a text without a number gives 0.
+/// Reading the leading number of a typed word, never by the user's locale: blanks, a sign, digits with a
+/// decimal point, an exponent. What follows the number is ignored; a text without a number gives 0, and one
+/// that starts with "nan", "inf" or a number too large for a double gives NaN, which the readers refuse.
 
 #include <QStringView>
 

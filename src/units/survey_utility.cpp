@@ -6,7 +6,6 @@
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
 #include "units/feet.h"
-#include "units/number_text.h"
 #include "units/texts.h"
 
 #include <algorithm>
@@ -615,12 +614,12 @@ void CSurveyUtility::AssignElevation(double value, Pnt* point, double*, double*,
     *elevation = value;
 }
 
-double CSurveyUtility::ParseNumber(const QString& text) {
-  qsizetype start = 0;
-  while (start < text.size() && text[start].isSpace()) ++start;
-  qsizetype end = start;
-  while (end < text.size() && QStringView(u"0123456789.-+").contains(text[end])) ++end;
-  return LeadingNumber(QStringView(text).sliced(start, end - start));
+std::optional<double> CSurveyUtility::ParseNumber(const QString& text) { return ReadDouble(text); }
+
+std::optional<double> CSurveyUtility::ParseNumber(const QString& text, QStringView unit) {
+  QString number = text.trimmed();
+  if (!unit.isEmpty() && number.endsWith(unit)) number.chop(unit.size());
+  return ReadDouble(number);
 }
 
 double CSurveyUtility::RoundToDecimals(double value, int decimals) {

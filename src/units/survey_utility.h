@@ -134,8 +134,11 @@ class CSurveyUtility {
   void AssignSecondAxis(double value, Pnt* point, double* northing, double* easting) const;
   void AssignElevation(double value, Pnt* point, double* northing, double* easting, double* elevation) const;
 
-  /// The leading number of a text ("12.5m" is 12.5); a text without one gives 0.
-  [[nodiscard]] static double ParseNumber(const QString& text);
+  /// A plain number typed or read whole, with a decimal point whatever the locale: nothing for "12.5m", "2,5",
+  /// "1.2.3", "nan" or "inf".
+  [[nodiscard]] static std::optional<double> ParseNumber(const QString& text);
+  /// The same with the unit that the field shows after its number, if it is there ("30s", "30 s" or "30").
+  [[nodiscard]] static std::optional<double> ParseNumber(const QString& text, QStringView unit);
   /// Halves go towards positive infinity.
   [[nodiscard]] static double RoundToDecimals(double value, int decimals);
   [[nodiscard]] static bool IsFiniteValue(double value);

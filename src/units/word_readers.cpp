@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 using namespace units;
 
 namespace {
@@ -142,6 +144,7 @@ std::optional<double> CParseEngine::ParseDistanceText(const QString& typed) cons
       value = LeadingNumber(text);
       break;
   }
+  if (!std::isfinite(value)) return std::nullopt;
   if (negative) value = -value;
   if (unit != m_outputUnit) value = m_utility.ConvertDistance(value, unit, m_outputUnit);
   return value;
@@ -184,9 +187,21 @@ std::optional<double> CParseEngine::ParseAngleText(const QString& typed) const {
   }
 
   double sign = 1;
-  if (unit == kLatitude || unit == kLongitude) {
-    if ((unit == kLatitude && text.contains(u's')) || (unit == kLongitude && text.contains(u'w'))) sign = -1;
-    for (const char16_t letter : {u'n', u's', u'e', u'w'}) text.remove(QChar(letter));
+  // A latitude or longitude takes one letter of its own hemispheres, first or last ("N45 30", "45 30 S"); any
+  // other letter is left in the text, which refuses it, as it refuses the exponent of "1e999".
+  const bool geographic = unit == kLatitude || unit == kLongitude;
+  const double geographicLimit = unit == kLatitude ? 90 : 180;
+  if (geographic) {
+    const QStringView hemispheres = unit == kLatitude ? u"ns" : u"ew";
+    if (!text.isEmpty() && hemispheres.contains(text.front())) {
+      if (text.front() == hemispheres[1]) sign = -1;
+      text.remove(0, 1);
+    } else if (!text.isEmpty() && hemispheres.contains(text.back())) {
+      if (text.back() == hemispheres[1]) sign = -1;
+      text.chop(1);
+    }
+    text = text.trimmed();
+    if (text.startsWith(u'-') && sign < 0) return std::nullopt;
     unit = kDegreesMinutesSeconds;
   }
 
@@ -258,14 +273,17 @@ std::optional<double> CParseEngine::ParseAngleText(const QString& typed) const {
     const bool negative = degrees < 0 || words[0].startsWith(u'-');
     const double step = negative ? -1 : 1;
     value = degrees;
-    if (words.size() >= 2) value += step * WordNumber(words, 1) * kMinute;
-    if (words.size() == 3) value += step * WordNumber(words, 2) * kSecond;
+    const double minutes = words.size() >= 2 ? WordNumber(words, 1) : 0;
+    const double seconds = words.size() == 3 ? WordNumber(words, 2) : 0;
+    if (geographic && !(minutes < 60 && seconds < 60)) return std::nullopt;
+    value += step * minutes * kMinute + step * seconds * kSecond;
   } else {
     if ((unit == kRadians || unit == kGon) && !IsOneNumberWithUnit(text, {})) return std::nullopt;
     value = LeadingNumber(text);
   }
 
-  if (value == kUndefined) return std::nullopt;
+  if (value == kUndefined || !std::isfinite(value)) return std::nullopt;
+  if (geographic && !(std::fabs(m_utility.ConvertAngle(value, unit, kDegrees)) <= geographicLimit)) return std::nullopt;
   value *= sign;
   if (quadrant != 0) {
     const double degrees = m_utility.ConvertAngle(value, unit, kDegrees);

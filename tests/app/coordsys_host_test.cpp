@@ -314,7 +314,7 @@ TEST(CoordSysHost, ReopeningAProjectRestoresTheSiteCalibrationAndTheCoordinateSy
   // (2100, 1000, 10) are typed for A and B.
   CTDSRaw& raw = app.RawFile();
   ASSERT_TRUE(raw.OpenRaw(1));
-  raw.WriteCoordSysRecord("Universal Transverse Mercator, NAD83", "UTM83-11");
+  EXPECT_EQ(raw.WriteCoordSysRecord("Universal Transverse Mercator, NAD83", "UTM83-11"), 1);
   for (auto [name, sourceNorthing] : {std::pair{"A", 2000.0}, std::pair{"B", 2100.0}}) {
     // As the pairs dialog hands them over: the stored point, and the source typed for it.
     ControlPair pair;
@@ -323,8 +323,8 @@ TEST(CoordSysHost, ReopeningAProjectRestoresTheSiteCalibrationAndTheCoordinateSy
     pair.measuredEasting = 1000;
     pair.measuredElevation = 10;
     pair.useMode = kPairBoth;
-    raw.WriteControlPair(pair);
-    raw.WriteLocalPoint(pair);
+    EXPECT_EQ(raw.WriteControlPair(pair), 1);
+    EXPECT_EQ(raw.WriteLocalPoint(pair), 1);
   }
   LocalizationParams params;
   params.sourceNorthing = 2050;
@@ -333,8 +333,8 @@ TEST(CoordSysHost, ReopeningAProjectRestoresTheSiteCalibrationAndTheCoordinateSy
   params.targetEasting = 5050;
   params.rotation = 90;
   params.verticalShift = 2;
-  raw.WriteLocalizationParams(params);
-  raw.WriteVerticalAdjustment(params, "Ellipsoidal");
+  EXPECT_EQ(raw.WriteLocalizationParams(params), 1);
+  EXPECT_EQ(raw.WriteVerticalAdjustment(params, "Ellipsoidal"), 1);
   raw.CloseRaw();
   document.OnCloseDocument();
   app.SurveyState().localization.SetIdentity();

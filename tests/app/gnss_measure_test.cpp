@@ -13,6 +13,7 @@
 #include "gnss/ui/measure_dialog.h"
 #include "gnss/ui/texts.h"
 #include "platform/base/numbers.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/static_text.h"
@@ -83,9 +84,13 @@ void AcceptTheOccupation(Screen& screen) {
 
 }  // namespace
 
-TEST(GnssMeasure, TheEpochAndStoredPointOfAMeasuredPointAgreeWithAnIndependentProjection) {
+/// The measurement under the friendly and the unfriendly project.
+class GnssMeasureUnderProject : public testing::TestWithParam<ProjectKind> {};
+
+TEST_P(GnssMeasureUnderProject, TheEpochAndStoredPointOfAMeasuredPointAgreeWithAnIndependentProjection) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  ASSERT_NO_FATAL_FAILURE(UseProjectOnSite(FormOf(GetParam()), home));
   FastClock fast;
   ReceiverOnCom3 receiver;
   double toMetres = 0;
@@ -117,6 +122,8 @@ TEST(GnssMeasure, TheEpochAndStoredPointOfAMeasuredPointAgreeWithAnIndependentPr
   EXPECT_NEAR(Field(points[0], "E ") * toMetres, kEast, 0.001) << points[0].toStdString();
   EXPECT_NEAR(Field(points[0], "EL") * toMetres, ReceiverOnCom3::kHeight, 0.001) << "no geoid: ellipsoidal heights";
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(GnssMeasureUnderProject);
 
 TEST(GnssMeasure, AFixLostDuringTheOccupationIsShownAndNoPointIsStored) {
   QTemporaryDir home;

@@ -69,14 +69,16 @@ class HiddenPointsOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
     site.planes.push_back({0, 1, 0, 1020});
     return site;
   }
+  /// The project the test runs under; the site stays in metres.
+  [[nodiscard]] virtual ProjectKind ProjectOfTest() const { return ProjectKind::Friendly; }
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OpenJob());
+    ASSERT_NO_FATAL_FAILURE(OpenJob(ProjectOfTest()));
     ASSERT_NO_FATAL_FAILURE(ReadyInstrument());
     dialogHost.controller = &controller;
     storeHost.SetDriver(&driver);
     frame.utility = &utility;
     ASSERT_NO_FATAL_FAILURE(ConnectController(storeHost));
-    OccupyPointOne(controller, station, bar);
+    OccupyPointOne(controller, station, bar, form.TypedLength(1.5));
     controller.SetDialogMaker(KeptDialog::AngleOffset, [this] {
       auto dialog = std::make_unique<CAngleOffsetDlg>(controller, utility, &driver);
       angleOffset = dialog.get();
@@ -100,16 +102,20 @@ class HiddenPointsOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
     driven.Finish();
   }
   static void StoreIt(Screen& screen) { screen.Tap("Store"); }
+  /// Stores `point`, given in metres, in the project's unit.
   void Put(const Pnt& point) {
     Pnt copy = point;
+    copy.northing = form.Length(point.northing);
+    copy.easting = form.Length(point.easting);
+    copy.elevation = IsDefined(point.elevation) ? form.Length(point.elevation) : kUndefined;
     ASSERT_EQ(store.StorePoint(&copy, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1) << point.name.toStdString();
   }
   void ExpectStored(const QString& name, double n, double e, double z) {
     const auto stored = store.Lookup().FindPoint(name);
     ASSERT_TRUE(stored.has_value()) << name.toStdString() << "\n" << ReadRawFile(folder).toStdString();
-    EXPECT_NEAR(stored->northing, n, kTenthMm) << name.toStdString();
-    EXPECT_NEAR(stored->easting, e, kTenthMm) << name.toStdString();
-    EXPECT_NEAR(stored->elevation, z, kTenthMm) << name.toStdString();
+    EXPECT_NEAR(stored->northing, form.Length(n), form.Length(kTenthMm)) << name.toStdString();
+    EXPECT_NEAR(stored->easting, form.Length(e), form.Length(kTenthMm)) << name.toStdString();
+    EXPECT_NEAR(stored->elevation, form.Length(z), form.Length(kTenthMm)) << name.toStdString();
   }
 
   simulator::Site site = MakeSite();
@@ -118,7 +124,14 @@ class HiddenPointsOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
   CShotStoreHost storeHost{store, utility, dialogHost};
 };
 
-TEST_F(HiddenPointsOnSimulator, AngleOffsetAndRemoteHeightStoreTheTruePointsInEitherFace) {
+/// The same under the friendly and the unfriendly project.
+class HiddenPointsOnSimulatorUnderProject : public HiddenPointsOnSimulator,
+                                            public testing::WithParamInterface<ProjectKind> {
+ protected:
+  [[nodiscard]] ProjectKind ProjectOfTest() const override { return GetParam(); }
+};
+
+TEST_P(HiddenPointsOnSimulatorUnderProject, AngleOffsetAndRemoteHeightStoreTheTruePointsInEitherFace) {
   // The setup's own screen driver has ended: this one watches the test's screens.
   ScreenDriver driven;
   // The corner at N 1030, E 1000 lies square to the line of sight from its prism 5 to the east.
@@ -165,7 +178,7 @@ TEST_F(HiddenPointsOnSimulator, AngleOffsetAndRemoteHeightStoreTheTruePointsInEi
   EXPECT_EQ(ReadRawFile(folder).count("--Vert Angle Offset"), 3);
 }
 
-TEST_F(HiddenPointsOnSimulator, APlanarSightStoresWhereItMeetsTheWallInEitherFace) {
+TEST_P(HiddenPointsOnSimulatorUnderProject, APlanarSightStoresWhereItMeetsTheWallInEitherFace) {
   // The setup's own screen driver has ended: this one watches the test's screens.
   ScreenDriver driven;
   Put(Record("W1", 1020, 990, 100));
@@ -193,13 +206,13 @@ TEST_F(HiddenPointsOnSimulator, APlanarSightStoresWhereItMeetsTheWallInEitherFac
   EXPECT_EQ(ReadRawFile(folder).count("--VS,PAW1,PBW2"), 2);
 }
 
-TEST_F(HiddenPointsOnSimulator, ADistanceOffsetStoresThePointBesideThePrismInEitherFace) {
+TEST_P(HiddenPointsOnSimulatorUnderProject, ADistanceOffsetStoresThePointBesideThePrismInEitherFace) {
   // The setup's own screen driver has ended: this one watches the test's screens.
   ScreenDriver driven;
   // Prism under the wire; the point 2 beyond it, 1 to the right and 0.5 higher.
-  frame.offsets[0] = 2;
-  frame.offsets[1] = 1;
-  frame.offsets[2] = 0.5;
+  frame.offsets[0] = form.Length(2);
+  frame.offsets[1] = form.Length(1);
+  frame.offsets[2] = form.Length(0.5);
   bar.SelectMeasureMode(kMeasureDistanceOffset);
   for (const bool faceRight : {false, true}) {
     AimAt(1040, 980, 101.5, faceRight);
@@ -211,6 +224,8 @@ TEST_F(HiddenPointsOnSimulator, ADistanceOffsetStoresThePointBesideThePrismInEit
   for (const char* name : {"3", "4"})
     ExpectStored(name, 980 + 2 * alongN - 1 * alongE, 1040 + 2 * alongE + 1 * alongN, 100.5);
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(HiddenPointsOnSimulatorUnderProject);
 
 TEST_F(HiddenPointsOnSimulator, TrilaterationFromThreeKnownPointsFindsTheStation) {
   Put(Record("K1", 1030, 1010, 100));
@@ -282,7 +297,7 @@ TEST_F(HiddenPointsOnSimulator, TrilaterationThatCannotMeetOrLostItsPointTellsWh
     ASSERT_TRUE(dialog.AddDistance(name, std::hypot(known.northing - 1000, known.easting - 1000)));
   }
   ASSERT_NE(store.FindPoint("K2"), nullptr);
-  store.DeletePoint(store.FindPoint("K2"), false);
+  ASSERT_EQ(store.DeletePoint(store.FindPoint("K2"), false), 1);
   ASSERT_FALSE(store.Lookup().FindPoint("K2").has_value());
   driven.Expect("CPrompt", tellAndClose);
   dialog.OkButton()->click();

@@ -38,7 +38,7 @@ TEST(ProjectContents, PointsAndTheLastModeRecordComeBackAtTheOpening) {
   Pnt point = Record("7", 5000, 2000, 100);
   ASSERT_EQ(store.StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
   ASSERT_TRUE(app.RawFile().OpenRaw(1));
-  app.RawFile().WriteModeRecord(2, 1, 8, 0.9996, 0);
+  EXPECT_EQ(app.RawFile().WriteModeRecord(2, 1, 8, 0.9996, 0), 1);
   app.RawFile().CloseRaw();
 
   document.OnCloseDocument();

@@ -184,14 +184,17 @@ TEST(SettingsDialog, ValuesThatCantBeUsedKeepTheScreenOpenWithTheirRowSelected) 
   program.app.Settings().startTips = 5;
   program.app.Settings().bluetoothOff = true;
   program.app.Settings().refModeTs = 7;  // the reference line, which the list does not offer
+  const int hudFontSize = program.app.Settings().hudFontSize;
+  const double maxAge = program.app.Settings().gpsRealTimeMaxAge;
   const struct {
     const Text* label;
     const char* typed;
-  } refused[] = {{&text::SetRangeMin, "999999"},
-                 {&text::SetScale, "abc"},
-                 {&text::SetScale, "-1"},
-                 {&text::SetHudFont, "x"},
-                 {&text::SetTolerance, "zz"}};
+  } refused[] = {{&text::SetRangeMin, "999999"}, {&text::SetRangeMin, "99999999999"},
+                 {&text::SetScale, "abc"},       {&text::SetScale, "-1"},
+                 {&text::SetScale, "nan"},       {&text::SetScale, "inf"},
+                 {&text::SetMaxAge, "nan"},      {&text::SetMaxAge, "-5"},
+                 {&text::SetHudFont, "x"},       {&text::SetHudFont, "inf"},
+                 {&text::SetHudFont, "1e10"},    {&text::SetTolerance, "zz"}};
   for (const auto& [label, typed] : refused) {
     CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);
     ScreenDriver driver;
@@ -210,6 +213,8 @@ TEST(SettingsDialog, ValuesThatCantBeUsedKeepTheScreenOpenWithTheirRowSelected) 
     driver.Finish();
   }
   EXPECT_DOUBLE_EQ(program.app.Settings().defaultScale, 1.0);
+  EXPECT_EQ(program.app.Settings().hudFontSize, hudFontSize) << "never INT_MIN";
+  EXPECT_DOUBLE_EQ(program.app.Settings().gpsRealTimeMaxAge, maxAge);
 
   // Untouched, the rounded tolerance and the hidden settings keep their stored values.
   CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);

@@ -1,7 +1,9 @@
 #include "coordsys/geocs_collection.h"
 #include "coordsys_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -132,6 +134,21 @@ TEST_F(UserDefinition, ChecksDefinitionsBeforeTheyAreStored) {
   EXPECT_EQ(field, 53);
   EXPECT_TRUE(CGeoCoordSys::GetCheckCodeField(247, field));
   EXPECT_EQ(field, 54);
+}
+
+TEST_F(UserDefinition, ABackupThatCantBeWrittenIsNotTakenForSuccessAndSaysWhy) {
+  auto site = Site();
+  QString error;
+  ASSERT_TRUE(site->SaveUserDefinition(&error)) << error.toStdString();
+  CGeocsCollection list;
+  ASSERT_TRUE(list.Add("site:1"));
+  // A folder in the place of the backup: it can't be replaced.
+  const QString backup = Mapping() + "/BackupUserCoordSys.csmap";
+  ASSERT_TRUE(QDir().mkpath(backup));
+  QString reason;
+  EXPECT_EQ(list.ExportUserDefined(backup, &reason), -1);
+  EXPECT_FALSE(reason.isEmpty());
+  EXPECT_TRUE(QFileInfo(backup).isDir());
 }
 
 TEST_F(UserDefinition, SavesExportsDeletesAndImportsAUserSystem) {

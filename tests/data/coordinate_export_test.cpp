@@ -5,6 +5,7 @@
 
 #include "raw_test_support.h"
 
+#include "platform/base/format.h"
 #include "platform/base/progress.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -46,7 +47,7 @@ struct Export : testing::Test {
                   int* count = nullptr) {
     int counted = -1;
     CExportXYZ writer(store, units, &raw, &prompt);
-    EXPECT_EQ(writer.Export(out, range, format, delimiter, precision, nullptr, &counted), 1);
+    EXPECT_EQ(writer.Export(out, range, format, delimiter, precision, nullptr, &counted), ExportOutcome::Written);
     if (count) *count = counted;
     return FileLines(out);
   }
@@ -81,7 +82,7 @@ TEST_F(Export, EastingFirstUnderTheOtherOrderButNotInTheReport) {
   EXPECT_EQ(Run(4, ",", 0).value(1), "7,1000,5000,100,45.3000,-75.1500,IP");
 
   raw.WriteNote("GNSS Statistics RT: Solution=Fixed,PDOPMax=1.8,SVMin=9");
-  raw.WriteLine("GS,PN7,N 5000.0000,E 1000.0000,EL100.0000,--IP");
+  EXPECT_EQ(raw.WriteLine("GS,PN7,N 5000.0000,E 1000.0000,EL100.0000,--IP"), 1);
   int count = 0;
   const QStringList report = Run(7, ",", 3, "All", &count);
   ASSERT_EQ(report.size(), 2);
@@ -104,29 +105,37 @@ TEST_F(Export, TheReportListsOnlyGnssPointsAndARangeChoosesPoints) {
   EXPECT_EQ(Run(3, ",", 0, "all").size(), 3);
 }
 
-TEST_F(Export, AFileThatCantBeWrittenIsAnErrorNamingIt) {
+TEST_F(Export, AFileThatCantBeWrittenIsAnErrorNamingItAndWhy) {
   Put("1", 10, 20, 30, "A");
   const QString path = folder.filePath("missing/folder/out.txt");
   int count = -1;
   CExportXYZ writer(store, units, &raw, &prompt);
-  EXPECT_EQ(writer.Export(path, "All", 3, ",", 3, nullptr, &count), 0);
+  EXPECT_EQ(writer.Export(path, "All", 3, ",", 3, nullptr, &count), ExportOutcome::Failed);
   EXPECT_EQ(count, 0);
-  ASSERT_FALSE(prompt.messages.isEmpty());
+  ASSERT_EQ(prompt.messages.size(), 1);
   EXPECT_TRUE(prompt.messages.back().contains(path));
+  EXPECT_NE(prompt.messages.back(), QSprintf(text::ExportWriteError, path, QString())) << "the system's reason";
 }
 
-TEST_F(Export, CancelKeepsTheLinesWritten) {
-  for (int i = 1; i <= 5; ++i) Put(QString::number(i), i, i, i, "X");
-  struct CancelAtOnce : IProgress {
-    void SetText(const QString&) override {}
-    void SetFraction(double) override {}
-    bool IsCancelled() const override { return true; }
-  } progress;
+TEST_F(Export, ACancelledExportIsNotTakenForSuccessAndLeavesTheOldFile) {
+  raw.SetFlush(0);
+  for (int i = 1; i <= 400; ++i) Put(QString::number(i), i, i, i, "X");
   int count = 0;
+  EXPECT_EQ(Run(3, ",", 0, "All", &count).size(), 400);
+  const QByteArray whole = FileBytes(out);
+  // Cancelled after the first step of its progress.
+  struct CancelAfterAStep : IProgress {
+    void SetText(const QString&) override {}
+    void SetFraction(double) override { stepped = true; }
+    bool IsCancelled() const override { return stepped; }
+    bool stepped = false;
+  } progress;
+  count = -1;
   CExportXYZ writer(store, units, &raw, &prompt);
-  EXPECT_EQ(writer.Export(out, "All", 3, ",", 0, &progress, &count), 1);
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(FileLines(out), QStringList({"1,1,1,1,X"}));
+  EXPECT_EQ(writer.Export(out, "All", 3, ",", 0, &progress, &count), ExportOutcome::Cancelled);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(FileBytes(out), whole);
+  EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(Import, AControlPointGoesInWithItsRawRecordAndComesBackOutAfterReopening)
   CExportXYZ writer(*store, units, &raw, &prompt);
   int count = 0;
   const QString out = folder.filePath("out.txt");
-  ASSERT_EQ(writer.Export(out, "All", 3, ",", 3, nullptr, &count), 1);
+  ASSERT_EQ(writer.Export(out, "All", 3, ",", 3, nullptr, &count), ExportOutcome::Written);
   EXPECT_EQ(FileLines(out), QStringList({"101,5000.000,1000.000,100.000,IP"}));
 }
 

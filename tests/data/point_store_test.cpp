@@ -2,8 +2,10 @@
 #include "data/point_files.h"
 #include "data/raw_file.h"
 #include "data/texts.h"
+#include "landxml/cgpoints_qv.h"
 #include "landxml/document.h"
 
+#include "platform/base/format.h"
 #include "platform/base/progress.h"
 #include "support/point_record.h"
 
@@ -317,6 +319,32 @@ TEST_F(Store, UndoDeletesTheLastStoredPointAndRecordsIt) {
   store.UndoLastPoint();
   EXPECT_EQ(FileLines(raw.GetPath()), QStringList{"DP,PN2"}) << "a point already gone writes nothing";
   EXPECT_TRUE(store.RecentNames()[0].isEmpty());
+}
+
+TEST_F(Store, ADeleteTheTableOrTheRawFileRefusesIsNotTakenForSuccess) {
+  ASSERT_EQ(Put(Record("1", 0, 0, 0)), 1);
+  ASSERT_EQ(Put(Record("2", 0, 0, 0)), 1);
+  // A table that can't be written keeps the point, and its delete record is taken back.
+  lx::CCgPointDBQV& table = store.Group()->Table();
+  table.DBClose();
+  ASSERT_EQ(table.DBOpen(folder.filePath("Site.dbf"), true), 1);
+  prompt.messages.clear();
+  store.UndoLastPoint();
+  ASSERT_EQ(prompt.messages.size(), 2) << "the question, then the table's refusal";
+  EXPECT_TRUE(prompt.messages[1].startsWith(QSprintf(text::PointNotDeleted, "2", QString()).left(20)))
+      << prompt.messages[1].toStdString();
+  EXPECT_NE(store.FindPoint(QStringLiteral("2")), nullptr);
+  EXPECT_EQ(store.RecentNames()[0], "2") << "the point kept is still the one to undo";
+  EXPECT_TRUE(FileLines(raw.GetPath()).isEmpty()) << "no delete record for a point the table kept";
+
+  // A raw file that refuses the delete record keeps the point in the table.
+  table.DBClose();
+  ASSERT_EQ(table.DBOpen(folder.filePath("Site.dbf")), 1);
+  raw.SetPath("/dev/full");
+  prompt.messages.clear();
+  EXPECT_EQ(store.DeletePointAndRecord(QStringLiteral("1"), false), 0);
+  EXPECT_EQ(prompt.messages.size(), 1);
+  EXPECT_NE(store.FindPoint(QStringLiteral("1")), nullptr);
 }
 
 TEST_F(Store, TypedNamesAreCheckedAndAFreeNameOffered) {

@@ -1,6 +1,7 @@
 #include "data/raw_file.h"
 
 #include "raw_test_support.h"
+#include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -146,15 +147,15 @@ TEST_F(RawFile, HeldRecordsReachTheFileInBlocksAndWheneverTheRunEnds) {
   }
   EXPECT_GT(written, 100);
   EXPECT_LT(written, 100000);
-  raw.WriteDeletePoint("2");
+  EXPECT_EQ(raw.WriteDeletePoint("2"), 1);
   raw.HoldRecords(false);
   EXPECT_EQ(FileLines(path).last(), "DP,PN2");
   raw.HoldRecords(true);
-  raw.WriteDeletePoint("3");
+  EXPECT_EQ(raw.WriteDeletePoint("3"), 1);
   raw.SetFlush(0);
   raw.SetFlush(1);
   EXPECT_EQ(FileLines(path).last(), "DP,PN3");
-  raw.WriteDeletePoint("4");
+  EXPECT_EQ(raw.WriteDeletePoint("4"), 1);
   raw.CloseRaw();
   EXPECT_EQ(FileLines(path).last(), "DP,PN4");
   EXPECT_EQ(FileLines(path).size(), 2 + written + 3);
@@ -182,7 +183,7 @@ TEST_F(RawFile, ACutLastLineTakesTheNextRecordOnALineOfItsOwn) {
   EXPECT_EQ(ReadAll(), (QStringList{"SP,PN1,N 1.0000,E 2.0000,EL3.0000,--", "SP,PN2,N 4.00", "DP,PN1"}));
 }
 
-TEST(RawFileFailure, AFailedWriteIsToldOnceUntilAWriteSucceeds) {
+TEST(RawFileNotTakenForSuccess, EveryFailedWriteIsTold) {
   QTemporaryDir folder;
   RecordingPrompt prompt;
   CTDSRaw raw(&prompt);
@@ -192,15 +193,44 @@ TEST(RawFileFailure, AFailedWriteIsToldOnceUntilAWriteSucceeds) {
   raw.SetPath("/dev/full");  // every write fails as on a full disk
   EXPECT_EQ(raw.WriteNote("one"), 0);
   EXPECT_EQ(raw.WriteHeights(1.5, 2.0), 0);
-  EXPECT_EQ(prompt.messages.size(), 1);
-  EXPECT_TRUE(prompt.messages.front().contains("/dev/full")) << prompt.messages.front().toStdString();
+  ASSERT_EQ(prompt.messages.size(), 2);
+  EXPECT_TRUE(prompt.messages.back().contains("/dev/full")) << prompt.messages.back().toStdString();
+  // A group of records ends at the first refused, and is told once.
+  Pnt occupied;
+  occupied.name = "1";
+  EXPECT_EQ(raw.WriteSideShot(occupied, occupied, {0, 90, 12, 1.5}, 1.6), 0);
+  EXPECT_EQ(prompt.messages.size(), 3);
 
   raw.SetPath(folder.filePath("Site.raw"));
   EXPECT_EQ(raw.WriteHeights(1.5, 2.0), 1) << "the failed LS did not count as written";
   EXPECT_EQ(FileLines(folder.filePath("Site.raw")), QStringList{"LS,HI1.500,HR2.000"});
   raw.SetPath("/dev/full");
   EXPECT_EQ(raw.WriteNote("two"), 0);
-  EXPECT_EQ(prompt.messages.size(), 2);
+  EXPECT_EQ(prompt.messages.size(), 4);
+}
+
+TEST_F(RawFile, ARecordCutByAFullDiskIsNotTakenForSuccessAndLeavesNothing) {
+  Pnt occupied, stored;
+  occupied.name = "OP1";
+  stored.name = "FP1075";
+  ASSERT_EQ(raw.WriteNote("before"), 1);
+  {
+    // Room for the heights and a part of the shot's record, then none at all.
+    const DiskFullAfter full(path, QByteArray("LS,HI1.600,HR1.500\n").size() + 10);
+    EXPECT_EQ(raw.WriteSideShot(occupied, stored, {90, 90, 12.3456, 1.5}, 1.6), 0);
+    EXPECT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(raw.WriteNote("after the disk filled up"), 0);
+    EXPECT_EQ(prompt.messages.size(), 2) << "the second failure is told as the first";
+    raw.HoldRecords(true);
+    ASSERT_EQ(raw.OpenRaw(1), 1);
+    EXPECT_EQ(raw.WriteNote("held back from a full disk"), 1);
+    raw.HoldRecords(false);
+    raw.CloseRaw();
+    EXPECT_EQ(prompt.messages.size(), 3) << "a held block refused is told too";
+  }
+  EXPECT_EQ(FileLines(path), (QStringList{"--before", "LS,HI1.600,HR1.500"}));
+  EXPECT_EQ(raw.WriteNote("space again"), 1);
+  EXPECT_EQ(FileLines(path), (QStringList{"--before", "LS,HI1.600,HR1.500", "--space again"}));
 }
 
 TEST(RawFileFailure, AProjectRawFileThatCannotBeOpenedIsToldAndForgotten) {

@@ -35,9 +35,11 @@ TEST_F(RawGroups, GnssPointGroupInOrderWithoutEmptyRecords) {
   statistics.sigmaEast = 0.01;
   statistics.sigmaVertical = 0.02;
   const RawAntennaInfo antenna{"Rover", 0, 0, "", 0, 0};
-  raw.WriteGnssStatistics(Record("101", 1, 2, 3), 2.0, 2.0, 120000, statistics, {}, false, {"Tolerance H=0.05"},
-                          &antenna, false);
-  raw.WriteGnssStatistics(Record("102", 1, 2, 3), 2.0, 2.0, 120001, statistics, {}, true, {}, &antenna, true);
+  EXPECT_EQ(raw.WriteGnssStatistics(Record("101", 1, 2, 3), 2.0, 2.0, 120000, statistics, {}, false,
+                                    {"Tolerance H=0.05"}, &antenna, false),
+            1);
+  EXPECT_EQ(raw.WriteGnssStatistics(Record("102", 1, 2, 3), 2.0, 2.0, 120001, statistics, {}, true, {}, &antenna, true),
+            1);
   const QStringList lines = FileLines(path);
   const QStringList types = [&] {
     QStringList result;
@@ -64,7 +66,7 @@ TEST_F(RawGroups, RealTimeNoteCarriesTheReceiverAndReference) {
   statistics.sigmaVertical = 0.01;
   statistics.referenceId = "BASE1";
   statistics.referenceFormat = "RTCM3";
-  raw.WriteGnssStatistics(Record("1", 0, 0, 0), 2.0, 2.0, 0, statistics, {}, false, {}, nullptr, false);
+  EXPECT_EQ(raw.WriteGnssStatistics(Record("1", 0, 0, 0), 2.0, 2.0, 0, statistics, {}, false, {}, nullptr, false), 1);
   EXPECT_EQ(FileLines(path)[0],
             "--GNSS Statistics RT: Obs=5,Solution=Fixed,SolutionBrevin=4,PDOPMax=2.10,SVMin=7,StdDevH=0.005m,"
             "StdDevV=0.010m,RefID=BASE1,RefLat=0.00000000,RefLon=0.00000000,RefHgt=0.000m,RefFormat=RTCM3");
@@ -106,18 +108,19 @@ TEST_F(RawGroups, StatisticsOfOnePointAreFoundAndNeverBorrowed) {
 
 TEST_F(RawGroups, ExportWritesHeaderAndFixedWidthLines) {
   raw.SetUnits(RawAngleUnit::DegreesMinutesSeconds, RawDistanceUnit::Metres);
-  raw.WriteLine("OC,OP1,N 10.0000,E 20.0000,EL30.0000,--stn");
-  raw.WriteLine("LS,HI1.600,HR1.500");
-  raw.WriteLine("SS,OP1,FP2,AR45.30000,ZE95.00000,SD12.3450,--kerb");
-  raw.WriteLine("SS,OP1,FP3,AR45.30000,ZE265.00000,SD12.3450,--");
-  raw.WriteLine("MO,AD0,UN1,SF1.000000,EC0,EO0.0,AU1");
-  raw.WriteLine("SS,OP1,FP4,AR100.00000,ZE300.00000,SD1.0000,--");
-  raw.WriteLine("GS,PN5,N 1.0000,E 2.0000,EL3.0000,--");
-  raw.WriteLine(
-      "EP,TM12:00:00.0000,LA47.00000000000,LN8.00000000000,HT400.0000,RN0.0100,RE0.0100,RV0.0200,DH0.8,"
-      "DV1.2,GM3,CL1");
-  raw.WriteLine("GS,PN6,N 1.0000,E 2.0000,EL3.0000,--");
-  raw.WriteLine("--done");
+  EXPECT_EQ(raw.WriteLine("OC,OP1,N 10.0000,E 20.0000,EL30.0000,--stn"), 1);
+  EXPECT_EQ(raw.WriteLine("LS,HI1.600,HR1.500"), 1);
+  EXPECT_EQ(raw.WriteLine("SS,OP1,FP2,AR45.30000,ZE95.00000,SD12.3450,--kerb"), 1);
+  EXPECT_EQ(raw.WriteLine("SS,OP1,FP3,AR45.30000,ZE265.00000,SD12.3450,--"), 1);
+  EXPECT_EQ(raw.WriteLine("MO,AD0,UN1,SF1.000000,EC0,EO0.0,AU1"), 1);
+  EXPECT_EQ(raw.WriteLine("SS,OP1,FP4,AR100.00000,ZE300.00000,SD1.0000,--"), 1);
+  EXPECT_EQ(raw.WriteLine("GS,PN5,N 1.0000,E 2.0000,EL3.0000,--"), 1);
+  EXPECT_EQ(
+      raw.WriteLine("EP,TM12:00:00.0000,LA47.00000000000,LN8.00000000000,HT400.0000,RN0.0100,RE0.0100,RV0.0200,DH0.8,"
+                    "DV1.2,GM3,CL1"),
+      1);
+  EXPECT_EQ(raw.WriteLine("GS,PN6,N 1.0000,E 2.0000,EL3.0000,--"), 1);
+  EXPECT_EQ(raw.WriteLine("--done"), 1);
   const QStringList lines = Export();
   ASSERT_EQ(lines.size(), 11);
   EXPECT_TRUE(lines[0].startsWith("00NMQTR52  V04-04.00    ")) << lines[0].toStdString();
@@ -144,11 +147,12 @@ TEST_F(RawGroups, QualityClassesTouchAndEveryExportStartsAfresh) {
   } cases[] = {{0.020, 1}, {0.0215, 2}, {0.025, 2}, {0.09, 3}, {0.2, 4}, {0.3, 5}};
   for (const auto& [vertical, quality] : cases) {
     WriteFileBytes(path, {});
-    raw.WriteLine(
-        QString::fromStdString(Sprintf("EP,TM1:0:0,LA1.00000000000,LN1.00000000000,HT1.0000,RN0.0100,"
-                                       "RE0.0100,RV%.4f,DH1.0,DV1.0,GM1,CL1",
-                                       vertical)));
-    raw.WriteLine("GS,PN1,N 1.0000,E 2.0000,EL3.0000,--");
+    EXPECT_EQ(
+        raw.WriteLine(QString::fromStdString(Sprintf("EP,TM1:0:0,LA1.00000000000,LN1.00000000000,HT1.0000,RN0.0100,"
+                                                     "RE0.0100,RV%.4f,DH1.0,DV1.0,GM1,CL1",
+                                                     vertical))),
+        1);
+    EXPECT_EQ(raw.WriteLine("GS,PN1,N 1.0000,E 2.0000,EL3.0000,--"), 1);
     const QStringList lines = Export();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[2].right(2), QString::number(quality) + "2") << vertical;

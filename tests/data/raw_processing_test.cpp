@@ -8,6 +8,7 @@
 #include "coordsys/local_transformation.h"
 #include "coordsys/texts.h"
 #include "support/point_record.h"
+#include "support/project_form.h"
 
 #include "landxml/cgpoint_qv.h"
 #include "landxml/cgpoints_qv.h"
@@ -78,16 +79,16 @@ struct Processing : testing::Test {
   /// A day's work as the writers record it: two control points, a setup on 1 looking north at 2, a side
   /// shot east, a traverse shot and an azimuth observation.
   void WriteDay(RawAngleUnit angleUnit = RawAngleUnit::DegreesMinutesSeconds) {
-    raw.WriteJobRecord("Site", false);
-    raw.WriteModeRecord(0, 1, static_cast<int>(angleUnit), 1.0, 0);
-    raw.WriteStorePoint(Record("1", 1000, 1000, 100));
-    raw.WriteStorePoint(Record("2", 1100, 1000, 101, "control, north"));
+    EXPECT_EQ(raw.WriteJobRecord("Site", false), 1);
+    EXPECT_EQ(raw.WriteModeRecord(0, 1, static_cast<int>(angleUnit), 1.0, 0), 1);
+    EXPECT_EQ(raw.WriteStorePoint(Record("1", 1000, 1000, 100)), 1);
+    EXPECT_EQ(raw.WriteStorePoint(Record("2", 1100, 1000, 101, "control, north")), 1);
     const Pnt occupied = Record("1", 1000, 1000, 100);
     const Pnt backsight = Record("2", 1100, 1000, 101);
-    raw.WriteSetupRecords(occupied, &backsight, 0.0, Shot{0, 90, 100, 1.5}, 1.5);
-    raw.WriteSideShot(occupied, Record("3", 0, 0, 0, "fence, post"), Shot{90, 90, 50, 1.5}, 1.5);
-    raw.WriteTraverseShot(occupied, Record("5", 0, 0, 0), Shot{180, 90, 30, 1.5}, 1.5, false);
-    raw.WriteAzimuthObservation(occupied, Record("4", 0, 0, 0), 270.0, 90.0, 20.0);
+    EXPECT_EQ(raw.WriteSetupRecords(occupied, &backsight, 0.0, Shot{0, 90, 100, 1.5}, 1.5), 1);
+    EXPECT_EQ(raw.WriteSideShot(occupied, Record("3", 0, 0, 0, "fence, post"), Shot{90, 90, 50, 1.5}, 1.5), 1);
+    EXPECT_EQ(raw.WriteTraverseShot(occupied, Record("5", 0, 0, 0), Shot{180, 90, 30, 1.5}, 1.5, false), 1);
+    EXPECT_EQ(raw.WriteAzimuthObservation(occupied, Record("4", 0, 0, 0), 270.0, 90.0, 20.0), 1);
   }
 
   Pnt Stored(const QString& name) {
@@ -150,6 +151,35 @@ INSTANTIATE_TEST_SUITE_P(Units, ProcessingInUnits,
                                          RawAngleUnit::DegreesMinutesSeconds, RawAngleUnit::Radians,
                                          RawAngleUnit::Gon));
 
+/// Reading a day again under the friendly and the unfriendly project, whose file holds the backsight as read
+/// in the project's face, as an older version wrote it.
+struct ProcessingUnderProject : Processing, testing::WithParamInterface<ProjectKind> {};
+
+TEST_P(ProcessingUnderProject, ABacksightReadInFaceRightOrientsTheSideShotsAsInFaceLeft) {
+  const ProjectForm form = FormOf(GetParam());
+  UseProject(form, utility);
+  const auto at = [&](const char* name, double n, double e, double z) {
+    return Record(name, form.Length(n), form.Length(e), form.Length(z));
+  };
+  ASSERT_EQ(raw.WriteJobRecord("Site", false), 1);
+  ASSERT_EQ(raw.WriteModeRecord(form.directionType, form.distanceUnit, form.angleUnit, 1.0, 0), 1);
+  const Pnt occupied = at("1", 1000, 1000, 100), backsight = at("2", 1100, 1000, 100);
+  ASSERT_EQ(raw.WriteStorePoint(occupied), 1);
+  ASSERT_EQ(raw.WriteStorePoint(backsight), 1);
+  ASSERT_EQ(raw.WriteHeights(form.Length(1.5), form.Length(1.5), true), 1);
+  Append(QSprintf("OC,OP1,N %.4f,E %.4f,EL%.4f,--", occupied.northing, occupied.easting, occupied.elevation));
+  const double circle = form.face == 2 ? 180 : 0, zenith = form.face == 2 ? 270 : 90;
+  Append(QSprintf("BK,OP1,BP2,BS%.5f,BC%.5f", form.Angle(form.Direction(0)), form.Angle(circle)));
+  Append(QSprintf("BR,OP1,BP2,AR%.5f,ZE%.5f,SD%.4f", form.Angle(circle), form.Angle(zenith), form.Length(100)));
+  ASSERT_EQ(raw.WriteSideShot(occupied, at("3", 0, 0, 0), Shot{90, 90, form.Length(50), form.Length(1.5)}, 1.5), 1);
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
+  ExpectAt("3", form.Length(1000), form.Length(1050), form.Length(100));
+  EXPECT_NEAR(setup.backsightShot.zenith, 90, 1e-9) << "the setup keeps its backsight in face left";
+  EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join('|').toStdString();
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(ProcessingUnderProject);
+
 TEST_F(Processing, RestoreStoresNothingButKeepsTheWorkingState) {
   WriteDay();
   Append("MO,AD0,UN2,SF1.00000000,EC0,EO0.0,AU0");
@@ -186,7 +216,7 @@ TEST_F(Processing, OverwritesOnlyInRecomputeAndRereadsAfterAdjustment) {
   ExpectAt("3", 1, 1, 1);
 
   // The adjustment moves the station: the second pass recomputes the shots from it.
-  raw.WriteAdjustedPoint(Record("1", 1010, 1000, 100));
+  EXPECT_EQ(raw.WriteAdjustedPoint(Record("1", 1010, 1000, 100)), 1);
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute)), 1);
   ExpectAt("1", 1010, 1000, 100);
   EXPECT_EQ(store.FindPoint("1")->getPntSurv(), 2);
@@ -197,7 +227,7 @@ TEST_F(Processing, OverwritesOnlyInRecomputeAndRereadsAfterAdjustment) {
 TEST_F(Processing, StopsAtAnUnreadableRecordAndSaysWhere) {
   WriteDay();
   Append("SS,OP1,FP6,AR90.0000,ZE90.0000,--no distance");
-  raw.WriteStorePoint(Record("7", 1, 2, 3));
+  EXPECT_EQ(raw.WriteStorePoint(Record("7", 1, 2, 3)), 1);
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
   EXPECT_TRUE(store.PointExists("3"));
   EXPECT_FALSE(store.PointExists("7"));
@@ -224,7 +254,7 @@ TEST_F(Processing, ARecordWhoseNumberIsNotWholeFiniteOrInRangeIsUnreadable) {
     prompt.messages.clear();
     WriteDay();
     Append(record);
-    raw.WriteStorePoint(Record(after, 1, 2, 3));
+    EXPECT_EQ(raw.WriteStorePoint(Record(after, 1, 2, 3)), 1);
     ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
     EXPECT_FALSE(store.PointExists(QString::number(k))) << record.toStdString();
     EXPECT_FALSE(store.PointExists(after)) << record.toStdString() << ": processing stops at the record";
@@ -234,10 +264,10 @@ TEST_F(Processing, ARecordWhoseNumberIsNotWholeFiniteOrInRangeIsUnreadable) {
 }
 
 TEST_F(Processing, AShotWithoutASetupStoresNothingAndGoesOn) {
-  raw.WriteStorePoint(Record("1", 1000, 1000, 100));
-  raw.WriteSideShot(Record("1", 1000, 1000, 100), Record("3", 0, 0, 0), Shot{90, 90, 50, 1.5}, 1.5);
-  raw.WriteAzimuthObservation(Record("9", 0, 0, 0), Record("4", 0, 0, 0), 270.0, 90.0, 20.0);
-  raw.WriteStorePoint(Record("7", 1, 2, 3));
+  EXPECT_EQ(raw.WriteStorePoint(Record("1", 1000, 1000, 100)), 1);
+  EXPECT_EQ(raw.WriteSideShot(Record("1", 1000, 1000, 100), Record("3", 0, 0, 0), Shot{90, 90, 50, 1.5}, 1.5), 1);
+  EXPECT_EQ(raw.WriteAzimuthObservation(Record("9", 0, 0, 0), Record("4", 0, 0, 0), 270.0, 90.0, 20.0), 1);
+  EXPECT_EQ(raw.WriteStorePoint(Record("7", 1, 2, 3)), 1);
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute)), 1);
   EXPECT_FALSE(store.PointExists("3"));
   EXPECT_FALSE(store.PointExists("4"));
@@ -245,11 +275,11 @@ TEST_F(Processing, AShotWithoutASetupStoresNothingAndGoesOn) {
 }
 
 TEST_F(Processing, DeletesOnlyInTheStoreModesAndKeepsWhatAReStoredPointOwns) {
-  raw.WriteStorePoint(Record("1", 1000, 1000, 100));
-  raw.WriteStorePoint(Record("2", 5, 5, 5));
-  raw.WriteDeletePoint("1");
-  raw.WriteDeletePoint("2");
-  raw.WriteStorePoint(Record("2", 6, 6, 6));
+  EXPECT_EQ(raw.WriteStorePoint(Record("1", 1000, 1000, 100)), 1);
+  EXPECT_EQ(raw.WriteStorePoint(Record("2", 5, 5, 5)), 1);
+  EXPECT_EQ(raw.WriteDeletePoint("1"), 1);
+  EXPECT_EQ(raw.WriteDeletePoint("2"), 1);
+  EXPECT_EQ(raw.WriteStorePoint(Record("2", 6, 6, 6)), 1);
   Pnt one = Record("1", 1000, 1000, 100);
   Pnt two = Record("2", 5, 5, 5);
   two.note = "kept";
@@ -268,7 +298,7 @@ TEST_F(Processing, DeletionsRebuildTheSurfaceOnceForTheWholeFile) {
   for (const char* name : {"1", "2", "3"}) {
     Pnt point = Record(name, 1000, 1000, 100);
     ASSERT_EQ(store.StorePoint(&point, 1, 0, 6, 0, 0, 1, 0, 0, 0), 1);
-    raw.WriteDeletePoint(name);
+    EXPECT_EQ(raw.WriteDeletePoint(name), 1);
   }
   surface.built = true;
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute)), 1);
@@ -278,14 +308,14 @@ TEST_F(Processing, DeletionsRebuildTheSurfaceOnceForTheWholeFile) {
   Pnt point = Record("4", 1000, 1000, 100);
   ASSERT_EQ(store.StorePoint(&point, 1, 1, 6, 0, 0, 1, 0, 0, 0), 1);
   EXPECT_EQ(surface.adds, 1);
-  store.DeletePoint(store.FindPoint("4"), false);
+  ASSERT_EQ(store.DeletePoint(store.FindPoint("4"), false), 1);
   EXPECT_EQ(surface.rebuilds, 2);
   {
     const CSvPnts::SurfaceBatch outer(&store);
     const CSvPnts::SurfaceBatch inner(&store);
     Pnt five = Record("5", 1, 1, 1);
     ASSERT_EQ(store.StorePoint(&five, 1, 1, 6, 0, 0, 1, 0, 0, 0), 1);
-    store.DeletePoint(store.FindPoint("5"), false);
+    ASSERT_EQ(store.DeletePoint(store.FindPoint("5"), false), 1);
     Pnt six = Record("6", 2, 2, 2);
     ASSERT_EQ(store.StorePoint(&six, 1, 1, 6, 0, 0, 1, 0, 0, 0), 1);
     EXPECT_EQ(surface.adds, 2) << "a point stored after a pending rebuild waits for it";
@@ -295,7 +325,7 @@ TEST_F(Processing, DeletionsRebuildTheSurfaceOnceForTheWholeFile) {
 }
 
 TEST_F(Processing, ADryParseOnlyChecksTheFields) {
-  raw.WriteHeights(1.2, 1.3, true);
+  EXPECT_EQ(raw.WriteHeights(1.2, 1.3, true), 1);
   const struct {
     const char* record;
     int result;
@@ -322,7 +352,7 @@ TEST_F(Processing, EditorModeTakesEveryRecord) {
 }
 
 TEST_F(Processing, AReplayWithoutAPositionLeavesANote) {
-  raw.WriteGnssPoint(Record("20", 1, 2, 3));
+  EXPECT_EQ(raw.WriteGnssPoint(Record("20", 1, 2, 3)), 1);
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Replay)), 1);
   const QStringList lines = FileLines(raw.GetPath());
   ASSERT_EQ(lines.size(), 2);
@@ -351,13 +381,14 @@ TEST_F(Processing, AReplayedGnssPointIsTheEpochInTheGridMovedByItsOffset) {
   services.localTransformation = &local;
   raw.SetProcessingServices(services);
 
-  raw.WriteModeRecord(0, 1, 8, 1.0, 0);
-  raw.WriteLine(
-      "EP,TM12:00:00.0000,LA34.00000000000,LN-117.00000000000,HT100.0000,RH0.0100,RV0.0200,DH1.0,DV1.0,"
-      "GM3,CL1");
+  EXPECT_EQ(raw.WriteModeRecord(0, 1, 8, 1.0, 0), 1);
+  EXPECT_EQ(
+      raw.WriteLine("EP,TM12:00:00.0000,LA34.00000000000,LN-117.00000000000,HT100.0000,RH0.0100,RV0.0200,DH1.0,DV1.0,"
+                    "GM3,CL1"),
+      1);
   // Level, due east, 10 m; the pole is half a metre longer than the antenna above the mark.
-  raw.WriteGnssOffsetShot("20", 90, 90, 10, 1.5, 2.0);
-  raw.WriteGnssPoint(Record("20", 1, 2, 3));
+  EXPECT_EQ(raw.WriteGnssOffsetShot("20", 90, 90, 10, 1.5, 2.0), 1);
+  EXPECT_EQ(raw.WriteGnssPoint(Record("20", 1, 2, 3)), 1);
   const struct {
     LocalizationParams params;
     double north, east, elevation;
@@ -411,16 +442,16 @@ TEST_F(Processing, ResolvesThePointsOfARecord) {
 }
 
 TEST_F(Processing, TheCutSheetHasALinePerStakedPoint) {
-  raw.WriteDesignPoint(Record("D1", 1000, 1000, 100, "design"));
+  EXPECT_EQ(raw.WriteDesignPoint(Record("D1", 1000, 1000, 100, "design")), 1);
   StakeRecord stake;
   stake.designPoint = Record("D1", 1000, 1000, 100);
   stake.stakedPoint = Record("S1", 999.99, 1000.02, 99.9);
   stake.northDifference = 0.01;
   stake.eastDifference = -0.02;
   stake.elevationDifference = 0.1;
-  raw.WriteStakeDelta(stake);
+  EXPECT_EQ(raw.WriteStakeDelta(stake), 1);
   const Pnt staked = Record("S1", 999.99, 1000.02, 99.9, "peg");
-  raw.WriteStakeShot(Record("1", 0, 0, 0), &staked, Shot{90, 90, 10, 1.5}, 1.5);
+  EXPECT_EQ(raw.WriteStakeShot(Record("1", 0, 0, 0), &staked, Shot{90, 90, 10, 1.5}, 1.5), 1);
   const QString out = folder.filePath("cut.csv");
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::CutSheet), out, static_cast<int>(CutSheetType::Point)),
             1);

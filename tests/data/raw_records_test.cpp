@@ -41,10 +41,10 @@ Shot MakeShot(double hz, double zenith, double distance, double target) {
 TEST_F(RawRecords, SideShotsRepeatHeightsOnlyWhenTheyChangeAndStampTimeAfterThem) {
   const Pnt station = Record("1", 1000, 2000, 50);
   raw.SetTimeStamp(1);
-  raw.WriteSideShot(station, Record("10", 0, 0, 0, "kerb"), MakeShot(45.5, 90, 12.3456, 1.5), 1.6);
+  EXPECT_EQ(raw.WriteSideShot(station, Record("10", 0, 0, 0, "kerb"), MakeShot(45.5, 90, 12.3456, 1.5), 1.6), 1);
   raw.SetTimeStamp(0);
-  raw.WriteSideShot(station, Record("11", 0, 0, 0), MakeShot(0, 90, 1, 1.50005), 1.6);
-  raw.WriteSideShot(station, Record("12", 0, 0, 0), MakeShot(0, 90, 1, 1.5002), 1.6);
+  EXPECT_EQ(raw.WriteSideShot(station, Record("11", 0, 0, 0), MakeShot(0, 90, 1, 1.50005), 1.6), 1);
+  EXPECT_EQ(raw.WriteSideShot(station, Record("12", 0, 0, 0), MakeShot(0, 90, 1, 1.5002), 1.6), 1);
   EXPECT_EQ(Lines(), (QStringList{
                          "LS,HI1.600,HR1.500",
                          "JB,NMSite,DT03-07-2026,TM09:05:02",
@@ -59,8 +59,8 @@ TEST_F(RawRecords, SetupGroupWithAndWithoutABacksightPoint) {
   const Pnt station = Record("1", 1000, 2000, kUndefined, text::NoDescription.english);
   const Pnt backsight = Record("2", 1100, 2000, 50);
   raw.SetUnits(RawAngleUnit::Gon, RawDistanceUnit::Feet);
-  raw.WriteSetupRecords(station, &backsight, 0, MakeShot(100, 100, 100, 2), 0.3048);
-  raw.WriteOccupyBacksight(station, nullptr, 90, 0, 90, 0, true);
+  EXPECT_EQ(raw.WriteSetupRecords(station, &backsight, 0, MakeShot(100, 100, 100, 2), 0.3048), 1);
+  EXPECT_EQ(raw.WriteOccupyBacksight(station, nullptr, 90, 0, 90, 0, true), 1);
   EXPECT_EQ(Lines(), (QStringList{
                          "LS,HI1.000,HR2.000",
                          "OC,OP1,N 1000.0000,E 2000.0000,EL-99999999.0000,--",
@@ -74,12 +74,12 @@ TEST_F(RawRecords, SetupGroupWithAndWithoutABacksightPoint) {
 
 TEST_F(RawRecords, PointStakeAndObservationRecords) {
   const Pnt station = Record("1", 0, 0, 0);
-  raw.WriteStakeShot(station, nullptr, MakeShot(10, 90, 5, 1.5), 1.5);
-  raw.WriteResectionShot("7", 10, 90, kUndefined);
-  raw.WriteRoundBacksight("1", nullptr, MakeShot(0, 90, kUndefined, 1.5));
-  raw.WriteCoordSysRecord("UTM, North", "Zone 32, ETRS89");
-  raw.WriteModeRecord(1, 4, 12, 1.0, 1);
-  raw.WriteDeletePoint("9");
+  EXPECT_EQ(raw.WriteStakeShot(station, nullptr, MakeShot(10, 90, 5, 1.5), 1.5), 1);
+  EXPECT_EQ(raw.WriteResectionShot("7", 10, 90, kUndefined), 1);
+  EXPECT_EQ(raw.WriteRoundBacksight("1", nullptr, MakeShot(0, 90, kUndefined, 1.5)), 1);
+  EXPECT_EQ(raw.WriteCoordSysRecord("UTM, North", "Zone 32, ETRS89"), 1);
+  EXPECT_EQ(raw.WriteModeRecord(1, 4, 12, 1.0, 1), 1);
+  EXPECT_EQ(raw.WriteDeletePoint("9"), 1);
   EXPECT_EQ(Lines(), (QStringList{
                          "LS,HI1.500,HR1.500",
                          "SK,OP1,FP,AR10.00000,ZE90.00000,SD5.0000,--",
@@ -138,10 +138,10 @@ TEST_F(RawRecords, StakeDifferencesThatRoundToZeroCarryNoSign) {
 
 TEST_F(RawRecords, GnssRecordsAntennaAndEpoch) {
   const RawAntennaInfo antenna{"Survey Rover", 0.05, 0.0, "ROVER-ANTENNA-WITH-A-LONG-ID", 0.06, 0.055};
-  raw.WriteAntennaRecords(2.0, 1.95, true, &antenna);
-  raw.WriteAntennaRecords(2.0, 1.95, true, &antenna);
-  raw.WriteAntennaRecords(2.0, 1.95, false, nullptr);
-  raw.WriteAntennaRecords(2.0, 1.95, false, nullptr);
+  EXPECT_EQ(raw.WriteAntennaRecords(2.0, 1.95, true, &antenna), 1);
+  EXPECT_EQ(raw.WriteAntennaRecords(2.0, 1.95, true, &antenna), 1);
+  EXPECT_EQ(raw.WriteAntennaRecords(2.0, 1.95, false, nullptr), 1);
+  EXPECT_EQ(raw.WriteAntennaRecords(2.0, 1.95, false, nullptr), 1);
   RawEpoch epoch;
   epoch.timeOfDay = 143005.5;
   epoch.latitude = 47.5;
@@ -153,14 +153,14 @@ TEST_F(RawRecords, GnssRecordsAntennaAndEpoch) {
   epoch.hdop = 0.8;
   epoch.vdop = 1.2;
   epoch.solutionCode = 3;
-  raw.WriteEpoch(epoch);
+  EXPECT_EQ(raw.WriteEpoch(epoch), 1);
   raw.SetEpochForm(0);
-  raw.WriteEpoch(epoch);
+  EXPECT_EQ(raw.WriteEpoch(epoch), 1);
   const double zero[6] = {};
-  raw.WriteCovariance(9, zero);
-  raw.WriteBaseline("5", "", 0, 0, 0, 3, 0.01, 0.02);
-  raw.WriteGnssOffsetShot("5", 10, 90, 0, 1.5, 1.5);
-  raw.WriteGnssCheck(Record("", 1, 2, 3));
+  EXPECT_EQ(raw.WriteCovariance(9, zero), 1);
+  EXPECT_EQ(raw.WriteBaseline("5", "", 0, 0, 0, 3, 0.01, 0.02), 1);
+  EXPECT_EQ(raw.WriteGnssOffsetShot("5", 10, 90, 0, 1.5, 1.5), 1);
+  EXPECT_EQ(raw.WriteGnssCheck(Record("", 1, 2, 3)), 1);
   EXPECT_EQ(Lines(),
             (QStringList{
                 "--Antenna: Desc=Survey Rover,True=2.000m,Meas=1.950m,ARP_V=50.0mm,ARP_H=0.0mm,"
@@ -191,18 +191,18 @@ TEST_F(RawRecords, PrismNoteOnlyWhenTheConstantOrItsUseChanges) {
 TEST_F(RawRecords, AStoredPointElementIsWrittenWithoutItsPlaceholder) {
   lx::CgPointQV element;
   element.Init(Record("7", 1, 2, kUndefined, text::NoDescription.english));
-  raw.WriteStorePointFromElement(element);
+  EXPECT_EQ(raw.WriteStorePointFromElement(element), 1);
   EXPECT_EQ(Lines(), QStringList{"SP,PN7,N 1.0000,E 2.0000,EL-99999999.0000,--"});
 }
 
 TEST_F(RawRecords, JobHeaderWithTheProgramNote) {
-  raw.WriteJobRecord("Site", true, "Quenterlode", " 1.0.8.5", "2013-12-05");
+  EXPECT_EQ(raw.WriteJobRecord("Site", true, "Quenterlode", " 1.0.8.5", "2013-12-05"), 1);
   EXPECT_EQ(Lines(), (QStringList{"--Quenterlode v 1.0.8.5 (2013-12-05)", "JB,NMSite,DT03-07-2026,TM09:05:02"}));
 }
 
 TEST_F(RawRecords, LineEndsInsideTextsBecomeBlanksSoNoTextMakesARecordOfItsOwn) {
-  raw.WriteDesignPoint(Record("D1\nSP", 100, 200, 10, "kerb\r\nSP,PNX,N 0,E 0,EL0"));
-  raw.WriteStorePoint(Record("P2", 1, 2, 3, "top\rof bank"));
+  EXPECT_EQ(raw.WriteDesignPoint(Record("D1\nSP", 100, 200, 10, "kerb\r\nSP,PNX,N 0,E 0,EL0")), 1);
+  EXPECT_EQ(raw.WriteStorePoint(Record("P2", 1, 2, 3, "top\rof bank")), 1);
   raw.WriteNote("two\nlines");
   const QStringList lines = Lines();
   ASSERT_EQ(lines.size(), 3) << lines.join("|").toStdString();

@@ -172,11 +172,13 @@ TEST_F(StakeList, NextAndPreviousWrapAndPassOverStakedAndOccupiedPoints) {
   Put("X", 0, 0, lx::kRoleNone);
   for (const auto& c : cases) EXPECT_EQ(Next(c.current, c.backwards), c.expected) << c.current << c.backwards;
 
-  host.occupied = "p1";
+  host.occupied = "P1";
   EXPECT_EQ(Next("P4"), "P1") << "the occupied point counts only under a total station";
   host.totalStation = true;
   EXPECT_EQ(Next("P4"), "P2");
   EXPECT_EQ(Next("P2", true), "P4");
+  host.occupied = "p1";
+  EXPECT_EQ(Next("P4"), "P1") << "names keep their case: p1 is another point";
 
   host.occupied.clear();
   list.MarkStaked(Named("P1"));

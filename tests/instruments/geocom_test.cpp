@@ -1,9 +1,14 @@
+#include "data/raw_file.h"
 #include "instruments/t2.h"
 #include "instruments/texts.h"
+#include "platform/base/progress.h"
 #include "simulator/total_station.h"
 #include "simulator_site.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -178,7 +183,7 @@ TEST(T2Errors, TextsByStatusReasonAndReturnCode) {
 /// The driver on a simulated instrument over a pseudo-terminal.
 class GeoComOnSimulator : public ::testing::Test {
  protected:
-  GeoComOnSimulator() : station(PrismDueNorthSite()) {}
+  explicit GeoComOnSimulator(simulator::Site site = PrismDueNorthSite()) : station(std::move(site)) {}
   void SetUp() override {
     Clock::SetSpeed(10);
     ASSERT_TRUE(station.OpenTerminal());
@@ -299,6 +304,99 @@ TEST_F(GeoComOnSimulator, AnExchangeWokenByTheReceiveThreadsStopIsUnanswered) {
   station.SetSilent(false);
   driver.StartReceiveThread();
   EXPECT_EQ(driver.SendCommand(driver.Model().cmdAngles), 1);
+}
+
+/// A wall 8 m due north of the instrument, with the prism 12.345 m away behind it: a reflectorless
+/// distance reads the wall, a prism distance the prism.
+simulator::Site WallBeforeThePrism() {
+  simulator::Site site = PrismDueNorthSite();
+  site.planes.push_back({0, 1, 0, 2008});
+  return site;
+}
+
+class EdmModeNotTakenForSuccess : public GeoComOnSimulator {
+ protected:
+  EdmModeNotTakenForSuccess() : GeoComOnSimulator(WallBeforeThePrism()) {}
+  void SetUp() override {
+    GeoComOnSimulator::SetUp();
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    driver.SetRawFile(&raw);
+    station.Aim(0, M_PI / 2);
+    for (int index = 0; T2::IsValidEdmIndex(index); ++index)
+      if (driver.GetEdmModeName(index) == "RL Standard") reflectorless = index;
+    ASSERT_GE(reflectorless, 0);
+    driver.CurrentProfile().edmModeIndex = reflectorless;
+  }
+  /// A measurement fails with `status`, the instrument's code `detail` and a message containing `told`, and
+  /// leaves no distance, no record of the mode and no distance request.
+  void ExpectNotTaken(int status, int detail, const QString& told) {
+    const std::size_t before = station.Requests().size();
+    Shot shot;
+    EXPECT_EQ(driver.Measure(shot, 1, nullptr), 0);
+    EXPECT_FALSE(IsDefined(shot.slopeDistance));
+    int code = -1;
+    EXPECT_EQ(driver.GetLastError(&code), status);
+    EXPECT_EQ(code, detail);
+    QString message;
+    ASSERT_EQ(driver.GetErrorText(status, 1, code, &message, nullptr), 1);
+    EXPECT_TRUE(message.contains(told)) << message.toStdString();
+    EXPECT_FALSE(RawText().contains("EDM Mode:"));
+    const std::vector<QByteArray> sent = station.Requests();
+    EXPECT_EQ(std::count(sent.begin() + std::ptrdiff_t(before), sent.end(), QByteArray("%R1Q,2108,2108:30000,1")), 0);
+    driver.SetLastError(0, 0);
+  }
+  [[nodiscard]] QByteArray RawText() const {
+    QFile file(folder.filePath("Site.raw"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  QTemporaryDir folder;
+  CTDSRaw raw;
+  int reflectorless = -1;
+};
+
+TEST_F(EdmModeNotTakenForSuccess, AReflectorlessModeTakenMeasuresTheWallAndIsRecorded) {
+  Shot shot;
+  ASSERT_EQ(driver.Measure(shot, 1, nullptr), 1) << "last error " << driver.GetLastError();
+  EXPECT_NEAR(shot.slopeDistance, 8.0, 1e-4);
+  EXPECT_TRUE(RawText().contains("--EDM Mode: RL Standard"));
+}
+
+// The instrument's silence and its refusal (code 1) leave it measuring to the prism behind the wall.
+TEST_F(EdmModeNotTakenForSuccess, AReflectorlessModeNotAnsweredMeasuresNothingAndSaysSo) {
+  station.SetUnanswered(2020);
+  ExpectNotTaken(kStatusEdmModeNotTaken, 0, "RL Standard");
+}
+
+TEST_F(EdmModeNotTakenForSuccess, AReflectorlessModeRefusedMeasuresNothingAndSaysSo) {
+  station.SetReturnCode(2020, 1);
+  ExpectNotTaken(kStatusEdmModeNotTaken, 1, "RL Standard");
+  // Taken at the next try, the mode is sent again and the wall measured.
+  station.SetReturnCode(2020, 0);
+  Shot shot;
+  ASSERT_EQ(driver.Measure(shot, 1, nullptr), 1) << "last error " << driver.GetLastError();
+  EXPECT_NEAR(shot.slopeDistance, 8.0, 1e-4);
+}
+
+TEST_F(EdmModeNotTakenForSuccess, APrismConstantNotAnsweredOrRefusedMeasuresNothingAndSaysSo) {
+  driver.CurrentProfile().edmModeIndex = 0;
+  driver.CurrentProfile().PrismOffsetApply = 1;
+  driver.Model().prismConstantOnlyWhenForced = 0;
+  driver.Model().cmdPrismConstant.Set("%R1Q,2024,2024:-0.0344\r\n");
+  station.SetReturnCode(2024, 1);
+  ExpectNotTaken(kStatusPrismConstantNotTaken, 1, CLoadStr(text::PrismConstantNotTaken));
+  station.SetUnanswered(2024);
+  ExpectNotTaken(kStatusPrismConstantNotTaken, 0, CLoadStr(text::PrismConstantNotTaken));
+}
+
+TEST_F(GeoComOnSimulator, ATwoLineCommandWhoseSecondLineGetsNoReplyIsNotTakenForSuccess) {
+  station.SetUnanswered(2020);
+  const QByteArray text = "%R1Q,18007,18007:0\r\n%R1Q,2020,2020:5\r\n";
+  EXPECT_EQ(driver.SendCommand(text, int(text.size()), '\n'), 0);
+  NoProgress waiting;
+  EXPECT_EQ(driver.SendCommand(text, int(text.size()), '\n', 0, &waiting), 0);
+  const QByteArray answered = "%R1Q,18007,18007:0\r\n%R1Q,18005,18005:0\r\n";
+  EXPECT_EQ(driver.SendCommand(answered, int(answered.size()), '\n'), 1);
 }
 
 }  // namespace

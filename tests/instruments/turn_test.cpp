@@ -359,7 +359,7 @@ TEST_F(RobotOnSimulator, SearchAndPrismConstantPutTheWindowBackAsItWas) {
   driver.CurrentProfile().PrismOffsetApply = 1;
   driver.Model().cmdPrismConstant.Set("%R1Q,2023,2023:0.0\r\n");
   windows.window.texts.clear();
-  driver.SendPrismConstant(1, progress);
+  EXPECT_TRUE(driver.SendPrismConstant(1, progress));
   ASSERT_FALSE(windows.window.texts.empty());
   EXPECT_EQ(windows.window.texts.front(), CLoadStr(text::PrismConstantSending));
   EXPECT_EQ(windows.window.texts.back(), "Measuring...");

@@ -609,3 +609,70 @@ TEST(SurfaceTruth, AKeptDesignHasExactlyItsOwnFaces) {
   ASSERT_EQ(s->Build(1, p.context), 1);
   EXPECT_TRUE(SurfaceElevationAt(*s, 15, 15, &p.lib).has_value());
 }
+
+namespace {
+
+/// A 3 x 3 grid of 10 m cells on the plane z = 1 + 0.1 E + 0.2 N, without faces in its centre cell (a hole) and in
+/// its north-east cell (a notch).
+QByteArray HoledDesign() {
+  QByteArray xml = "<LandXML><Surfaces><Surface name=\"holed\"><Definition surfType=\"TIN\"><Pnts>";
+  const auto id = [](int n, int e) { return n * 4 + e + 1; };
+  for (int n = 0; n < 4; ++n)
+    for (int e = 0; e < 4; ++e)
+      xml += QByteArray("<P id=\"") + QByteArray::number(id(n, e)) + "\">" + QByteArray::number(n * 10) + " " +
+             QByteArray::number(e * 10) + " " + QByteArray::number(1 + e + 2 * n) + "</P>";
+  xml += "</Pnts><Faces>";
+  const auto face = [&](int a, int b, int c) {
+    xml += "<F>" + QByteArray::number(a) + " " + QByteArray::number(b) + " " + QByteArray::number(c) + "</F>";
+  };
+  for (int n = 0; n < 3; ++n)
+    for (int e = 0; e < 3; ++e) {
+      if ((n == 1 && e == 1) || (n == 2 && e == 2)) continue;
+      face(id(n, e), id(n, e + 1), id(n + 1, e + 1));
+      face(id(n, e), id(n + 1, e + 1), id(n + 1, e));
+    }
+  xml += "</Faces></Definition></Surface></Surfaces></LandXML>";
+  return xml;
+}
+
+}  // namespace
+
+TEST(SurfaceTruth, AKeptDesignWithAHoleAndANotchHasGroundOnlyOnItsFaces) {
+  Doc p;
+  LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(HoledDesign(), p.document));
+  SurfaceQV* s = Ground(p.document, "holed");
+  ASSERT_NE(s, nullptr);
+  AllOn(*s);
+  ASSERT_EQ(s->Build(0, p.context), 1);
+  for (auto [e, n] : {std::pair{15.0, 15.0}, {12.0, 18.0}, {25.0, 25.0}, {29.0, 21.0}})
+    EXPECT_FALSE(SurfaceElevationAt(*s, e, n, &p.lib).has_value()) << e << " " << n;
+  EXPECT_NEAR(SurfaceElevationAt(*s, 5, 5, &p.lib).value_or(NAN), 2.5, 1e-12);
+  EXPECT_NEAR(SurfaceElevationAt(*s, 10, 15, &p.lib).value_or(NAN), 5.0, 1e-12) << "on the hole's side";
+  // By hand: each kept cell holds 100 m^2 times the plane at its centre, 1 + 0.1 E + 0.2 N; over all nine cells
+  // that sums to 49.5, less 5.5 for the hole and 8.5 for the notch.
+  double r[5] = {};
+  ASSERT_TRUE(p.lib.twVolSurface("holed", "", 0, &r[0], &r[1], &r[2], &r[3], &r[4]));
+  EXPECT_NEAR(r[0], 3550.0, 1e-9);
+  EXPECT_NEAR(r[4], 700.0, 1e-9);
+  // A boundary wholly inside the hole has no ground to compute over.
+  p.lib.twVolAreaStart("holed", "", 0);
+  for (auto [e, n] : {std::pair{11.0, 11.0}, {19.0, 11.0}, {19.0, 19.0}, {11.0, 19.0}})
+    p.lib.twVolAreaAddVertex(n, e, 0);
+  EXPECT_FALSE(p.lib.twVolAreaEnd(&r[0], &r[1], &r[2], &r[3], &r[4]));
+  EXPECT_EQ(p.lib.twVolOutcome(), VolumeOutcome::NoOverlap);
+  // A boundary across the hole counts the ground beside it alone: E 5 to 25 at N 12 to 18 holds two strips of
+  // 5 x 6 either side of the hole, at the plane's 1 + 0.75 + 3 and 1 + 2.25 + 3 at their centres.
+  p.lib.twVolAreaStart("holed", "", 0);
+  for (auto [e, n] : {std::pair{5.0, 12.0}, {25.0, 12.0}, {25.0, 18.0}, {5.0, 18.0}}) p.lib.twVolAreaAddVertex(n, e, 0);
+  ASSERT_TRUE(p.lib.twVolAreaEnd(&r[0], &r[1], &r[2], &r[3], &r[4]));
+  EXPECT_NEAR(r[0], 30 * 4.75 + 30 * 6.25, 1e-9);
+  EXPECT_NEAR(r[4], 60.0, 1e-9);
+  // A second surface that shares only the design's west edge has no ground in common with it.
+  p.lib.twAddListStart("west");
+  for (auto [e, n] : {std::pair{0.0, 0.0}, {-10.0, 0.0}, {-10.0, 30.0}, {0.0, 30.0}}) p.lib.twAddListPnt(e, n, 0);
+  p.lib.twAddListEnd();
+  ASSERT_TRUE(p.lib.twCallTri());
+  EXPECT_FALSE(p.lib.twVolSurface("holed", "west", 0, &r[0], &r[1], &r[2], &r[3], &r[4]));
+  EXPECT_EQ(p.lib.twVolOutcome(), VolumeOutcome::NoOverlap);
+}

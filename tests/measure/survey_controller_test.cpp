@@ -4,14 +4,19 @@
 #include "data/raw_file.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/user_prompt.h"
+#include "platform/survey/computations.h"
 #include "platform/survey/survey_settings.h"
 #include "platform/survey/survey_state.h"
 #include "support/metric_job.h"
 #include "support/point_record.h"
+#include "support/project_form.h"
 #include "units/survey_utility.h"
 
 #include <QFile>
+
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +240,60 @@ TEST_F(Project, ReciprocalTraverseCarriesTheMeanHeightDifference) {
   EXPECT_TRUE(lines[ls + 1].startsWith("OC,OPA,")) << lines[ls + 1].toStdString();
   EXPECT_TRUE(lines.last().startsWith("TR,OPA,FPB,")) << lines.last().toStdString();
 }
+
+/// The reciprocal of a leg under the friendly and the unfriendly project; under the unfriendly one the leg's
+/// backsight and foresight were read in face right.
+class ReciprocalUnderProject : public Project, public testing::WithParamInterface<ProjectKind> {};
+
+TEST_P(ReciprocalUnderProject, TheReciprocalTakesTheLegsFaceLeftDirectionAndKeepsStationB) {
+  const ProjectForm form = FormOf(GetParam());
+  UseProject(form, utility);
+  const auto at = [&](const char* name, double n, double e, double z) {
+    return Record(name, form.Length(n), form.Length(e), form.Length(z));
+  };
+  Put(at("A", 1000, 1000, 100));
+  Put(at("B", 1000, 1100, 101));
+  Put(at("Z", 900, 1000, 100));
+  TraverseState& leg = controller.SurveyState().traverse;
+  leg.instrumentHeight = form.Length(1.5);
+  leg.backsightAzimuth = form.Direction(180);
+  leg.backsightShot = {0, 90, form.Length(100), form.Length(1.5)};
+  leg.backsightPoint = at("Z", 900, 1000, 100);
+  leg.lastStation = at("A", 1000, 1000, 100);
+  leg.lastForesight = at("B", 1000, 1100, 101);
+  leg.foresightShot = {270, 89.4270422, form.Length(100.005), form.Length(1.5)};  // rises 1.000 over 100 m
+  if (form.face == 2) {
+    leg.backsightShot = OtherFace(leg.backsightShot);
+    leg.foresightShot = OtherFace(leg.foresightShot);
+  }
+  // The backsight from B to A falls 0.990 ground to ground.
+  const double vd = -0.990 - 1.6 + 1.7;
+  CSetupObs obs;
+  obs.setup = controller.currentSetup;
+  obs.setup.SetOccupiedPoint("B");
+  obs.setup.SetBacksightPoint("A");
+  obs.setup.instrumentHeight = form.Length(1.6);
+  obs.setup.backsightShot = {0, std::atan2(100, vd) * 180 / M_PI, form.Length(std::hypot(100, vd)), form.Length(1.7)};
+  obs.setup.orientationSet = obs.setup.heightSet = obs.setup.backsightMeasured = 1;
+  controller.ComputeBacksightResiduals(&obs);
+  ASSERT_EQ(obs.reciprocalAvailable, 1);
+  EXPECT_NEAR(obs.reciprocalShot.horizontalAngle, 270, 1e-9) << "the leg's foresight in face left";
+  EXPECT_LT(obs.reciprocalShot.zenith, 180);
+
+  ASSERT_TRUE(controller.WriteReciprocalTraverse(&obs));
+  Pnt b;
+  ASSERT_EQ(store.GetPntByName(b, "B"), 1);
+  EXPECT_NEAR(b.easting, form.Length(1100), 1e-6) << "station B stays where it is";
+  EXPECT_NEAR(b.northing, form.Length(1000), 1e-6);
+  EXPECT_NEAR(b.elevation, form.Length(100.995), 1e-6);
+  // The occupy and backsight record of the reciprocal carries the leg's backsight in face left.
+  const QStringList lines = RawLines();
+  const auto bk = std::find_if(lines.rbegin(), lines.rend(), [](const QString& l) { return l.startsWith("BK,OPA,"); });
+  ASSERT_NE(bk, lines.rend());
+  EXPECT_TRUE(bk->trimmed().endsWith(",BC0.00000")) << bk->toStdString();
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(ReciprocalUnderProject);
 
 TEST_F(Project, ReciprocalOnlyFromThatLegsStationAndWithElevations) {
   CSetupObs obs = ReciprocalSetup(90.5, 100);

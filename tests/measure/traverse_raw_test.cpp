@@ -77,16 +77,16 @@ struct TraverseJob : testing::Test {
   void Put(const Pnt& point) {
     Pnt copy = point;
     ASSERT_EQ(store.StorePoint(&copy, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
-    raw.WriteStorePoint(point);
+    EXPECT_EQ(raw.WriteStorePoint(point), 1);
   }
   /// A setup on `at` backsighting `back`, then a traverse shot to `to`, which is stored as the store dialog's
   /// traverse button stores it.
   void Leg(const Pnt& at, const Pnt& back, const Pnt& to) {
     const Shot backsight = Sight(at, back, 1.5);
-    raw.WriteSetupRecords(at, &back, azm(at, back), backsight, 1.5);
+    EXPECT_EQ(raw.WriteSetupRecords(at, &back, azm(at, back), backsight, 1.5), 1);
     Pnt stored = to;
     ASSERT_EQ(store.StorePoint(&stored, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
-    raw.WriteTraverseShot(at, to, Sight(at, to, 1.5), 1.5, true);
+    EXPECT_EQ(raw.WriteTraverseShot(at, to, Sight(at, to, 1.5), 1.5, true), 1);
   }
   Pnt Stored(const QString& name) {
     Pnt point;
@@ -125,7 +125,7 @@ TEST_F(TraverseJob, TraverseShotsOfTheFileBecomeLegsThatCloseAndAdjustOntoTheKno
   EXPECT_NEAR(closure.misclosure, 0.05, 1e-6);
   const std::vector<Pnt> adjusted = AdjustHorizontal(controller.traverse.legs, closure, t);
   ASSERT_EQ(adjusted.size(), 2u);
-  for (const Pnt& p : adjusted) raw.WriteAdjustedPoint(p);
+  for (const Pnt& p : adjusted) EXPECT_EQ(raw.WriteAdjustedPoint(p), 1);
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute)), 1);
 
   const Pnt last = Stored("P2");

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -55,6 +56,21 @@ TEST(ProjectList, DeletingLeavesSubfoldersAndSaysSo) {
   EXPECT_FALSE(DeleteProjectFolder(data, "Nested"));
   EXPECT_FALSE(QFile::exists(data + "Nested/Nested.ini"));
   EXPECT_TRUE(QDir(data + "Nested/photos").exists());
+}
+
+TEST(ProjectList, DeletingAFileThatIsALinkRemovesTheLinkAlone) {
+  QTemporaryDir dir, elsewhere;
+  const QString data = dir.path() + "/";
+  MakeProject(data, "Site", QDateTime::currentDateTime());
+  QFile outside(elsewhere.filePath("design.dxf"));
+  ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+  outside.write("kept");
+  outside.close();
+  ASSERT_TRUE(QFile::link(outside.fileName(), data + "Site/design.dxf"));
+  EXPECT_TRUE(DeleteProjectFolder(data, "Site"));
+  EXPECT_FALSE(QFileInfo::exists(data + "Site"));
+  ASSERT_TRUE(outside.open(QIODevice::ReadOnly));
+  EXPECT_EQ(outside.readAll(), "kept");
 }
 
 TEST(ProjectList, TheSameFolderHoweverItIsSpelled) {

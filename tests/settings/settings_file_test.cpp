@@ -72,6 +72,27 @@ TEST(SettingsFile, KeepsCurrentValuesForUnsetKeys) {
   EXPECT_EQ(s.mapColour, 1) << "MapColour wins over the older key";
 }
 
+TEST(SettingsFile, ANumberThatIsNotFiniteOrNotWholeKeepsTheCurrentValue) {
+  for (const char* stored : {"nan", "inf", "-inf", "1e999", "1.5.2", "2,5"}) {
+    AppSettings s;
+    s.tolerance = 0.03;
+    s.cutSlope = 2;
+    s.stationInterval = 20;
+    s.offsetInterval = 5;
+    s.heightPrism = 1.8;
+    KeyMap keys;
+    const QByteArray text = QByteArray("[SETTINGS]\nStationInterval=") + stored + "\nOffsetInterval=" + stored +
+                            "\n[DEFAULTS]\nHeightPrism=" + stored + "\n[STAKING]\nTolerance=" + stored +
+                            "\nCutSlope=" + stored + "\n";
+    SettingsFile::Read(Parsed(text.constData()), s, keys);
+    EXPECT_EQ(s.tolerance, 0.03) << stored;
+    EXPECT_EQ(s.cutSlope, 2) << stored;
+    EXPECT_EQ(s.stationInterval, 20) << stored;
+    EXPECT_EQ(s.offsetInterval, 5) << stored;
+    EXPECT_EQ(s.heightPrism, 1.8) << stored;
+  }
+}
+
 TEST(SettingsFile, TheStakeListOrdersExcludeEachOtherAndBothOffIsKept) {
   const struct {
     const char* keys;

@@ -112,8 +112,11 @@ TEST(SetupRecord, NameTestsHoldForTotalStationKindsOnly) {
   setup.SetOccupiedPoint("A1");
   setup.SetBacksightPoint("B1");
   for (const int kind : {2, 3, 256}) {
-    EXPECT_TRUE(setup.IsOccupiedPoint("a1", kind)) << kind;
-    EXPECT_TRUE(setup.IsBacksightPoint("b1", kind)) << kind;
+    EXPECT_TRUE(setup.IsOccupiedPoint("A1", kind)) << kind;
+    EXPECT_TRUE(setup.IsBacksightPoint("B1", kind)) << kind;
+    // Point names keep their case: "a1" is another point.
+    EXPECT_FALSE(setup.IsOccupiedPoint("a1", kind)) << kind;
+    EXPECT_FALSE(setup.IsBacksightPoint("b1", kind)) << kind;
   }
   EXPECT_FALSE(setup.IsOccupiedPoint("A1", 4));
   EXPECT_FALSE(setup.IsBacksightPoint("B1", 16));

@@ -195,11 +195,15 @@ TEST(PrismConstantFilter, TakesMillimetresWithASignAndOnePoint) {
   const Case cases[] = {
       {"-34.4mm", true, -34.4}, {"+2", true, 2},     {".5", true, 0.5},   {"0", true, 0},     {"", true, 0},
       {"  17.5 ", true, 17.5},  {"12m", false, 0},   {"12mmm", false, 0}, {"1-2", false, 0},  {"2+", false, 0},
-      {"1.2.3", false, 0},      {"12 mm", false, 0}, {"12cm", false, 0},  {"m12m", false, 0},
+      {"1.2.3", false, 0},      {"12 mm", false, 0}, {"12cm", false, 0},  {"m12m", false, 0}, {"-", false, 0},
+      {".", false, 0},          {"+mm", false, 0},   {"-.mm", false, 0},
   };
   for (const Case& c : cases) {
     double value = -1;
     EXPECT_EQ(ParsePrismConstant(c.typed, &value), c.accepted) << c.typed;
     EXPECT_DOUBLE_EQ(value, c.accepted ? c.value : -1) << c.typed;
   }
+  double value = -1;
+  EXPECT_FALSE(ParsePrismConstant(QString(309, u'9'), &value)) << "beyond a double: not infinite millimetres";
+  EXPECT_DOUBLE_EQ(value, -1);
 }

@@ -134,7 +134,8 @@ TEST(NextPoint, RefusesTheOccupiedAndForeignPointsAndAsksBeforeRestaking) {
   EXPECT_EQ(IsPointAlreadyStaked(Named("S"), true, true, job.context), 1);
   EXPECT_EQ(IsPointAlreadyStaked(Named("T"), true, true, job.context), 1);
   job.context.occupiedName = "stn";
-  EXPECT_EQ(IsPointAlreadyStaked(Named("STN"), true, true, job.context), 0) << "names compare without regard to case";
+  EXPECT_EQ(IsPointAlreadyStaked(Named("stn"), true, true, job.context), 0);
+  EXPECT_EQ(IsPointAlreadyStaked(Named("STN"), true, true, job.context), 1) << "names keep their case";
   job.context.occupiedName.clear();
   EXPECT_EQ(IsPointAlreadyStaked(Named("1"), true, true, job.context), 1) << "GNSS occupies no point";
 }

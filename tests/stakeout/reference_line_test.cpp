@@ -4,8 +4,10 @@
 #include "data/raw_file.h"
 #include "measure/survey_controller.h"
 #include "platform/base/user_prompt.h"
+#include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
 #include "support/metric_job.h"
+#include "support/project_form.h"
 #include "units/survey_utility.h"
 
 #include <QFile>
@@ -170,6 +172,52 @@ TEST(ReferenceLine, AcceptingStoresTheFivePointsAndMakesTheStationTheSetup) {
   ASSERT_TRUE(units.LoadPointByName("100", &station, false));
   EXPECT_NEAR(station.easting, 5008, 1e-6);
 }
+
+/// Accepting the line under the friendly and the unfriendly project, point 1 read in the project's face.
+class ReferenceLineUnderProject : public testing::TestWithParam<ProjectKind> {};
+
+TEST_P(ReferenceLineUnderProject, TheSetupKeepsPointOnesReadingInFaceLeft) {
+  const ProjectForm form = FormOf(GetParam());
+  QTemporaryDir folder;
+  Prompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility units{&state};
+  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
+  UseProject(form, units);
+  units.SetPointLookup(&store.Lookup());
+  CSurveyController controller;
+  controller.SetServices(&store, &raw, &units, nullptr);
+  controller.currentSetup.SetServices(&store.Lookup(), &units);
+  controller.SetNextPointName("100");
+
+  ReferenceLineObservations observations;
+  observations.point1 = Level(6, 8, 0, 0);
+  observations.point2 = Level(6, 8, 12, 0);
+  observations.point1Measured = observations.point2Measured = true;
+  const ReferenceLineSolution line = SolveReferenceLine(Entered(0), observations, 1);
+  ASSERT_TRUE(line.solved);
+  const Shot readToPoint1 = form.face == 2 ? OtherFace(observations.point1) : observations.point1;
+  ASSERT_EQ(AcceptReferenceLine(line, readToPoint1, 1.5, {store, controller, raw, units, {}}).size(), 5u);
+  COrientate& setup = controller.currentSetup;
+  EXPECT_NEAR(setup.backsightShot.horizontalAngle, observations.point1.horizontalAngle, 1e-9);
+  EXPECT_NEAR(setup.backsightShot.zenith, 90, 1e-9);
+
+  // A later shot to point 2 in face left lands on point 2.
+  Pnt shotPoint;
+  ASSERT_TRUE(controller.ReduceShot(observations.point2, shotPoint, false));
+  EXPECT_NEAR(shotPoint.northing, line.point2.northing, 1e-6);
+  EXPECT_NEAR(shotPoint.easting, line.point2.easting, 1e-6);
+  QFile file(folder.filePath("Site.raw"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString records = QString::fromUtf8(file.readAll());
+  const qsizetype br = records.indexOf("BR,OP100,BP101,");
+  ASSERT_GE(br, 0) << records.toStdString();
+  EXPECT_TRUE(records.mid(br).section('\n', 0, 0).contains(",ZE90.00000,")) << records.toStdString();
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(ReferenceLineUnderProject);
 
 TEST(ReferenceLine, ALineThatIsNotSolvedIsNotAccepted) {
   QTemporaryDir folder;

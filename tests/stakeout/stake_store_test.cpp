@@ -12,6 +12,7 @@
 #include "stakeout/stake_list.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/texts.h"
+#include "support/full_disk.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -135,6 +136,38 @@ TEST_F(Project, StakingAListedPointWritesTheRecordsAndMarksItStaked) {
   EXPECT_EQ(store.FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
 }
 
+TEST_F(Project, ARecordsOnlyStakeOnAFullDiskIsNotTakenForSuccess) {
+  struct Told : IUserPrompt {
+    void Tell(PromptKind, const QString& message, const QString&) override { messages << message; }
+    bool Ask(const QString&, const QString&) override { return true; }
+    QStringList messages;
+  } told;
+  CTDSRaw full{&told};
+  ASSERT_EQ(full.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+  context.raw = &full;
+  struct Marked : IStakeList {
+    void MarkStaked(const QString& name) override { names << name; }
+    QStringList names;
+  } marked;
+  context.stakeList = &marked;
+  manager.ShowPointResultsDlg = 0;
+  guidance.StakePoint(NE(1010, 1000, 100, "101"));
+  session.fromList = true;
+  guidance.m_currentPnt = NE(1009.990, 1000, 100);
+  const QStringList before = RawLines();
+  {
+    const DiskFullAfter disk(folder.filePath("Site.raw"), 10);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      EXPECT_EQ(StoreStakedPoint(guidance, session, guidance.m_currentPnt, context), AfterStoreStep::StayOnTarget);
+      EXPECT_EQ(told.messages.size(), attempt) << "each failed stake is told";
+    }
+  }
+  EXPECT_TRUE(marked.names.isEmpty()) << "a point whose records were not written is not staked";
+  EXPECT_EQ(RawLines(), before) << "no part of a record is left";
+  EXPECT_EQ(StoreStakedPoint(guidance, session, guidance.m_currentPnt, context), AfterStoreStep::EndAndChain);
+  EXPECT_EQ(marked.names, QStringList{"101"});
+}
+
 TEST_F(Project, StoringThroughTheDialogNamesThePointAndWritesItsShot) {
   manager.StoreStakePoint = 1;
   manager.SetAddToId("1000");
@@ -229,7 +262,7 @@ TEST_F(Project, ElevationStakeWithoutCutFillWarnsOfNoDistanceAndShowsNoNumbers) 
   EXPECT_FALSE(results.text.contains(CLoadStr(text::OutsideTolerance))) << "an elevation has no plan position";
   EXPECT_FALSE(results.text.contains("99999")) << results.text.toStdString();
   EXPECT_TRUE(results.text.contains(QSprintf(text::DesignElevationLine, QString())));
-  raw.WriteOffsetRecords(state);
+  EXPECT_EQ(raw.WriteOffsetRecords(state), 1);
   EXPECT_TRUE(HasLine("CF,EL100.0000,GD0.0000"));
 }
 

@@ -77,6 +77,7 @@ inline QByteArray Gst() { return Sentence("GPGST,123519,0.5,0.4,0.3,45.0,0.012,0
 struct ReceiverState {
   bool silent = false;
   std::set<QByteArray> refused;  ///< commands (up to their first comma, or whole) answered with nothing
+  std::set<QByteArray> failing;  ///< "$JRTK" commands answered with FAILED
   /// The two applications "$JAPP" lists, the running one first, with their numbers.
   QByteArray app1 = "WAAS", app2 = "LBAND";
   int number1 = 2, number2 = 1;
@@ -232,6 +233,7 @@ class Receiver {
     if (text == "$JSHOW,THISPORT") return "$>JSHOW,THISPORT," + state.thisPort + "\r\n";
     if (name == "$JBAUD") return "$>JBAUD," + field(1) + "\r\n";
     if (name == "$JRTK" && field(1) == "17") return m_base;
+    if (name == "$JRTK" && state.failing.count(text)) return "$>JRTK," + field(1) + ",FAILED\r\n";
     if (name == "$JRTK") return "$>JRTK," + field(1) + "," + field(2) + "\r\n";
     if (name == "$JFLASH" || name == "$JSD") return MediumReply(name, text);
     // The satellites in view, once both groups are asked for.

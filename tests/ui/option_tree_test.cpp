@@ -168,7 +168,7 @@ TEST_F(OptionTreeTest, AnEditCommitsEveryTimeItIsLeftAndMovesWithTheArrowKeys) {
   QTest::keyClick(edit, Qt::Key_Right);  // at the end of the text: the next row
   EXPECT_EQ(tree->GetFocusedItem(), check);
   EXPECT_EQ(target.Count(kItemChanged), 2);  // the edit, and the check box that the selection committed
-  EXPECT_DOUBLE_EQ(height->GetEditDouble(), 1.8);
+  EXPECT_EQ(height->GetEditDouble(), 1.8);
 
   Tap(ValuePoint(height));
   target.notices.clear();  // the tap took the focus from the check box, which committed
@@ -266,7 +266,7 @@ TEST(OptionTreeItems, EditNumbersAndMasksAsTheScreensExpect) {
   CHiDpi::Program().SetScale(1);
   COptionTreeItemEdit outside;
   EXPECT_FALSE(outside.CreateEditItem(0));  // not in a tree
-  EXPECT_EQ(outside.GetEditInt(), 0);
+  EXPECT_EQ(outside.GetEditInt(), std::nullopt);
 
   COptionTree tree;
   tree.resize(300, 200);
@@ -276,16 +276,24 @@ TEST(OptionTreeItems, EditNumbersAndMasksAsTheScreensExpect) {
   ASSERT_TRUE(edit->CreateEditItem(0));
   edit->SetEditLong(0);
   EXPECT_EQ(edit->GetEditText(), "");
-  EXPECT_EQ(edit->GetEditInt(), 0);
+  EXPECT_EQ(edit->GetEditInt(), std::nullopt) << "an empty field is no number";
   edit->SetEditDouble(1.23456, 2);
   EXPECT_EQ(edit->GetEditText(), "1.23");
   const struct {
     const char* text;
-    double value;
-  } cases[] = {{"12abc", 12}, {"abc", 0}, {"-3.5", -3.5}};
+    std::optional<double> value;
+  } cases[] = {{"-3.5", -3.5},          {"1e-3", 0.001},        {"12abc", std::nullopt}, {"abc", std::nullopt},
+               {"2,5", std::nullopt},   {"nan", std::nullopt},  {"inf", std::nullopt},   {"-infinity", std::nullopt},
+               {"1e999", std::nullopt}, {"1.2.3", std::nullopt}};
   for (const auto& [typed, value] : cases) {
     edit->SetEditText(typed);
-    EXPECT_DOUBLE_EQ(edit->GetEditDouble(), value) << typed;
+    EXPECT_EQ(edit->GetEditDouble(), value) << typed;
+  }
+  edit->SetEditText("12");
+  EXPECT_EQ(edit->GetEditInt(), 12);
+  for (const char* typed : {"1.5", "1e1", "99999999999"}) {
+    edit->SetEditText(typed);
+    EXPECT_EQ(edit->GetEditInt(), std::nullopt) << typed;
   }
   auto* password = tree.Insert(new COptionTreeItemEdit, category, "Password");
   password->CreateEditItem(kPassword);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace units;
 
 namespace {
@@ -88,9 +90,16 @@ TEST(DistanceFormat, TemperaturePressureAndPlainNumbers) {
   EXPECT_NEAR(CSurveyUtility::ConvertPressure(1013.25, kMillibar, kInchMercury), 29.92126, 1e-9);
   const struct {
     const char* text;
-    double value;
-  } numbers[] = {{"12.5m", 12.5}, {" 7", 7}, {"abc", 0}, {"-3.25e2", -3.25}, {"", 0}, {"+4", 4}};
-  for (const auto& [text, value] : numbers) EXPECT_DOUBLE_EQ(CSurveyUtility::ParseNumber(text), value) << text;
+    std::optional<double> value;
+  } numbers[] = {{" 7", 7},           {"-3.25e2", -325},       {"+4", 4},
+                 {"1e-3", 0.001},     {"12.5m", std::nullopt}, {"abc", std::nullopt},
+                 {"", std::nullopt},  {"2,5", std::nullopt},   {"1.2.3", std::nullopt},
+                 {"-", std::nullopt}, {"nan", std::nullopt},   {"-infinity", std::nullopt}};
+  for (const auto& [text, value] : numbers) EXPECT_EQ(CSurveyUtility::ParseNumber(text), value) << text;
+  EXPECT_EQ(CSurveyUtility::ParseNumber(QString(309, u'9')), std::nullopt);
+  EXPECT_EQ(CSurveyUtility::ParseNumber("30 s", u"s"), 30.0) << "with the unit the field shows";
+  EXPECT_EQ(CSurveyUtility::ParseNumber("30", u"s"), 30.0);
+  EXPECT_EQ(CSurveyUtility::ParseNumber("30 m", u"s"), std::nullopt);
   EXPECT_DOUBLE_EQ(CSurveyUtility::RoundToDecimals(2.345, 2), 2.35);
   EXPECT_DOUBLE_EQ(CSurveyUtility::RoundToDecimals(-2.5, 0), -2);
 }

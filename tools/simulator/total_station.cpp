@@ -351,9 +351,12 @@ TotalStation::Answered TotalStation::Answer(const QByteArray& line) {
   const double horizontal = m_horizontal, zenith = m_zenith;
   const bool faceTwo = m_faceTwo;
   const int locked = m_locked;
+  const int edmMode = m_edmMode;
+  const double prismConstant = m_prismConstant;
   Result result = Respond(rpc, params, now);
   // A forced return code keeps the values, as an instrument that measured but objects does; a refused
-  // turn, search or lock-in leaves the telescope where it was.
+  // turn, search or lock-in leaves the telescope where it was, a refused EDM mode or prism constant the
+  // setting as it was.
   for (const auto& [code, rc] : m_codes)
     if (code == rpc) {
       if (rpc == kPosition || rpc == kChangeFace || rpc == kLockIn || rpc == kSearchWindow || rpc == kFineAdjust ||
@@ -365,6 +368,8 @@ TotalStation::Answered TotalStation::Answer(const QByteArray& line) {
       }
       result.rc = rc;
     }
+  if (result.rc != kOk && rpc == kSetEdmMode) m_edmMode = edmMode;
+  if (result.rc != kOk && rpc == kSetPrismConstant) m_prismConstant = prismConstant;
   std::string text = Sprintf("%%R1P,0,%d:%d", id, result.rc);
   for (const std::string& value : result.values) text += "," + value;
   return {QByteArray::fromStdString(text + "\r\n"),

@@ -576,7 +576,8 @@ void CBaselineToolbar::OnButton(int id) {
   }
   Pnt point = *m_point;
   if (!StoreComputedPoint(m_host, point)) return;
-  if (CTDSRaw* raw = m_host.Raw()) raw->WriteStorePoint(point);
+  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+  if (CTDSRaw* raw = m_host.Raw()) (void)raw->WriteStorePoint(point);
   const std::optional<Pnt> start = ReadStoredPoint(m_host, *m_start), end = ReadStoredPoint(m_host, *m_end);
   cogo::CogoReport report(m_host.Units(), text::CogoHistBaseline);
   if (start && end) report.AddValue(text::CogoHistLine, start->name + QStringLiteral(" - ") + end->name);
@@ -722,12 +723,12 @@ void CTravIntersect::OnButton(int id) {
     const double direction = ReadDirectionField(m_host, *m_directionA).value_or(0);
     const double distance = ReadDistanceField(m_host, *m_distanceA).value_or(0);
     // A point by direction and distance is an observation from its start.
-    if (raw && a) raw->WriteAzimuthObservation(*a, point, direction, 90, distance);
+    if (raw && a) (void)raw->WriteAzimuthObservation(*a, point, direction, 90, distance);
     report.AddPoint(text::CogoHistFrom, *a);
     report.AddDirection(text::CogoHistAzimuth, direction);
     report.AddDistance(text::CogoHistDistance, distance);
   } else {
-    if (raw) raw->WriteStorePoint(point);
+    if (raw) (void)raw->WriteStorePoint(point);
     report.AddValue(text::CogoMethod, m_methodChoice->currentText());
     if (a) report.AddPoint(text::CogoPointA, *a);
     if (!m_directionA->isHidden()) report.AddValue(text::CogoDirectionA, m_directionA->text().trimmed());

@@ -211,7 +211,8 @@ void CTrilaterationDlg::OnOK() {
       raw->WriteNote(Sprintf("PN%s,HD%.4f,RS%.4f", m_entries[i].name.toStdString().c_str(), m_entries[i].distance,
                              m_result.residuals[i] / Scale())
                          .c_str());
-    raw->WriteStorePoint(point);
+    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+    (void)raw->WriteStorePoint(point);
   }
   Clear();
 }

@@ -173,10 +173,8 @@ void CGeocsListDlg::RemoveFocused(bool remember) {
   if (COptionTreeItem* focused = m_tree->GetFocusedItem()) {
     const int index = FindItemIndex(focused->GetCtrlID());
     m_tree->DeleteItem(focused);
-    if (!m_collection.RemoveAt(index, remember)) {
-      CPrompt prompt(CLoadStr(text::NotInListTitle), 4, this);
-      prompt.ShowMessage({});
-    }
+    if (!m_collection.RemoveAt(index, remember))
+      CPrompt(GetTitle(), 4, this).ShowMessage(CLoadStr(text::NotInListTitle));
   }
   RefreshList();
 }

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -65,17 +66,26 @@ QString FormatParam(const CSurveyUtility& units, ParamFormat format, double valu
   return {};
 }
 
-/// A typed parameter in the project's units; distances keep their inches, angles their unit. Nothing for a
-/// text that the reader refused (it has told the user why).
+/// A typed parameter in the project's units; distances keep their inches, angles their unit. Nothing when the
+/// text is not one, after the reader of distances and angles has said why; a scale must be above 0.
 std::optional<double> ParseParam(const CSurveyUtility& units, ParamFormat format, const QString& typed) {
+  std::optional<double> value;
   switch (format) {
     case ParamFormat::Distance:
-      return units.ParseDistance(typed, 0, 0, true, nullptr, false, true);
+      value = units.ParseDistance(typed, 0, 0, true, nullptr, false, true);
+      break;
     case ParamFormat::Angle:
-      return units.ParseAngle(typed, 0, 0, true, nullptr, false, true, true);
-    default:
+      value = units.ParseAngle(typed, 0, 0, true, nullptr, false, true, true);
+      break;
+    case ParamFormat::Scale: {
+      const std::optional<double> scale = CSurveyUtility::ParseNumber(typed);
+      return scale && *scale > 0 ? scale : std::nullopt;
+    }
+    case ParamFormat::Slope:
       return CSurveyUtility::ParseNumber(typed);
   }
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
 }
 
 QString Residual(double value) {
@@ -159,11 +169,19 @@ void CLTParamScreen::CellEdited(int row, const QString& typed) {
   const CSurveyUtility& units = m_app.GetUnits();
   // A cell left as it was shown keeps its full value; the text is rounded.
   if (typed == FormatParam(units, param.format, params.*param.value)) return;
-  // A refused text leaves the parameter as it was, shown again.
-  if (const auto value = ParseParam(units, param.format, typed)) {
-    params.*param.value = *value;
-    m_app.Transformation().SetChanged(true);
+  const std::optional<double> value = ParseParam(units, param.format, typed);
+  if (!value) {
+    // Distances and angles have had their message from the reader; the parameter keeps its value.
+    if (param.format == ParamFormat::Scale || param.format == ParamFormat::Slope) {
+      CPrompt prompt(GetTitle(), kPromptKind, this);
+      prompt.ShowMessage(
+          CLoadStr(param.format == ParamFormat::Scale ? text::LocalScaleNotRead : text::LocalSlopeNotRead));
+    }
+    FillGrid();
+    return;
   }
+  params.*param.value = *value;
+  m_app.Transformation().SetChanged(true);
   FillGrid();
 }
 

@@ -125,4 +125,6 @@ inline constexpr Text HoldScale{66115, "Hold scale at 1"};
 inline constexpr Text ShiftOnly{66116, "Vertical shift only"};
 inline constexpr Text PairUsed{66117, "Yes"};
 inline constexpr Text PairNotUsed{66118, "No"};
+inline constexpr Text LocalScaleNotRead{81700, "Type the scale as a number above 0, such as 0.9996."};
+inline constexpr Text LocalSlopeNotRead{81701, "Type the slope as a plain number, such as 0.00012."};
 }  // namespace text

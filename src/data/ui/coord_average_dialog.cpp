@@ -96,7 +96,8 @@ void CCoordAveragerDlg::WriteRawRecords(const Pnt& stored) {
       note += CLoadStr(text::AverageNoteElevation) + Distance(stored.elevation - point.elevation);
     m_raw->WriteNote(note);
   }
-  m_raw->WriteStorePoint(stored);
+  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+  (void)m_raw->WriteStorePoint(stored);
 }
 
 void CCoordAveragerDlg::OnOK() {

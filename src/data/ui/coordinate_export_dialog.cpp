@@ -77,15 +77,13 @@ void CDlgExportXYZ::OnOK() {
   CUserPrompt prompt;
   CExportXYZ writer(m_store, m_units, m_raw, &prompt);
   int count = 0;
-  int result = 0;
+  ExportOutcome outcome = ExportOutcome::Failed;
   {
     CoordinateFileProgress progress(GetTitle(), this);
-    result = writer.Export(path, range, m_formatCode, delimiter, m_decimals, &progress, &count);
+    outcome = writer.Export(path, range, m_formatCode, delimiter, m_decimals, &progress, &count);
   }
-  if (!result) {
-    CPrompt(CLoadStr(text::ExportFailedTitle), 4).ShowMessage(QString());
-    return;
-  }
+  // The writer has told its failure; a cancel leaves the dialog open as it was.
+  if (outcome != ExportOutcome::Written) return;
   m_written = count;
   CPrompt(GetTitle(), 4).ShowMessage(QSprintf(text::ExportSummary, count));
   EndDialog(IdOk);

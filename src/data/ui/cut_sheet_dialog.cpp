@@ -140,6 +140,8 @@ void CCutSheetRpt::OnOK() {
   if (browse.GetFileExt().isEmpty()) path += QStringLiteral(".csv");
   if (m_raw.ProcessRawFile(static_cast<int>(RawProcessMode::CutSheet), path, m_kind) != 0)
     ViewFile(path);
+  else if (const QString reason = m_raw.OutputError(); !reason.isEmpty())
+    CPrompt(GetTitle(), 4, this).ShowInfo(QSprintf(text::CutSheetFileNotWritten, path, reason));
   else
     CPrompt(GetTitle(), 4, this).ShowInfo(CLoadStr(text::CutSheetNotWritten));
 }

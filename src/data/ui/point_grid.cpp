@@ -5,6 +5,7 @@
 #include "data/ui/store_point_dialog.h"
 #include "data/ui/texts.h"
 #include "landxml/cgpoints_qv.h"
+#include "platform/base/numbers.h"
 #include "platform/base/undefined.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/hidpi.h"
@@ -13,6 +14,7 @@
 #include "ui/dialog.h"
 #include "ui/smart_menu.h"
 #include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -112,7 +114,7 @@ int CPointGrid::ColumnFieldId(int column) const {
   // The formatter shows the axes in the display order; giving it the field ids as coordinates reads that
   // order back.
   m_units.SetCoordinateValues(3, 4, 5);
-  return static_cast<int>(CSurveyUtility::ParseNumber(m_units.FormatCoordinate(spec.axis, 0, 0, 0)));
+  return static_cast<int>(ReadLeadingDouble(m_units.FormatCoordinate(spec.axis, 0, 0, 0)).value_or(0.0));
 }
 
 void CPointGrid::BindPointGrid(CGridCtrl& grid, SelectionMode mode) {
@@ -218,10 +220,7 @@ int CPointGrid::DeleteSelectedRows(CGridCtrl& grid, QWidget* parent) {
   for (size_t done = 0; done < names.size(); ++done) {
     if (progress.IsCancelled()) break;
     const QString& name = names[names.size() - 1 - done];
-    if (lx::CgPointQV* point = m_store.FindPoint(name); point && m_store.DeletePoint(point, true) == 1) {
-      ++deleted;
-      if (m_raw) m_raw->WriteDeletePoint(name);
-    }
+    if (m_store.DeletePointAndRecord(name, true) == 1) ++deleted;
     progress.SetFraction(static_cast<double>(done + 1) / static_cast<double>(names.size()));
     QCoreApplication::processEvents();
   }
@@ -252,7 +251,8 @@ int CPointGrid::EditSelectedPoint(CGridCtrl& grid, QWidget* parent) {
   point->GetPnt(&record);
   CDlgEditPnts dialog(m_store, m_units, m_storeHost, parent);
   if (dialog.DoModalStore(&record, 0) != IdOk) return 0;
-  if (m_raw) m_raw->WriteStorePoint(record);
+  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+  if (m_raw) (void)m_raw->WriteStorePoint(record);
   m_storeHost.RedrawMap();
   grid.viewport()->update();
   return 1;
@@ -300,14 +300,20 @@ int CPointGrid::PickPoint(lx::CgPointsQV& group, CSurveyUtility& units, lx::CgPo
   for (size_t column = 0; column < widths.size(); ++column)
     grid.setColumnWidth(static_cast<int>(column), CHiDpi::Program().ScaleX(widths[column]));
   const auto distance = [&](double value) { return units.FormatDistance(value); };
+  // The geodetic height and deviations are kept in metres and shown in the project's unit.
+  const auto metres = [&](double value) {
+    DistanceFormat format;
+    format.fromUnit = units::kMetre;
+    return units.FormatDistance(value, format);
+  };
   int preselect = -1;
   for (const lx::CgPointQV* point : points) {
     QStringList cells{point->getName(), point->getCode(), distance(point->getNorthing()), distance(point->getEasting()),
                       distance(point->getElevation())};
     if (geodetic)
       cells << units.FormatAngle(point->getLatitude(), 0, 0, 9, -1)
-            << units.FormatAngle(point->getLongitude(), 0, 0, 10, -1) << distance(point->getEllipsoidHeight())
-            << distance(point->getSigmaNorth()) << distance(point->getSigmaEast()) << distance(point->getSigmaHeight());
+            << units.FormatAngle(point->getLongitude(), 0, 0, 10, -1) << metres(point->getEllipsoidHeight())
+            << metres(point->getSigmaNorth()) << metres(point->getSigmaEast()) << metres(point->getSigmaHeight());
     const int row = grid.InsertRow(cells);
     if (current && point->getName() == current->getName()) preselect = row;
   }

@@ -360,7 +360,11 @@ void CRawToolbar::OnOK() {
 
 void CRawToolbar::OnExtra() {
   if (m_operation != Operation::None) return;
-  m_raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute), {}, 1);
+  // Points not recomputed still differ from the edited records: the edit stays to be processed.
+  if (m_raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute), {}, 1) != 1) {
+    CPrompt(GetTitle(), 4).ShowMessage(QSprintf(text::RawEditorNotRecomputed, m_raw.GetPath()));
+    return;
+  }
   m_modified = false;
   UpdateButtons();
 }

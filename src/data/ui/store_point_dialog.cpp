@@ -556,9 +556,9 @@ bool CDlgEditPnts::ValidatePointName() {
     }
     const PointNameRules rules = m_host.NameRules();
     if (m_newPoint && !rules.alphaNumeric) {
-      const double number = ReadDouble(name.trimmed()).value_or(0.0);
-      const auto whole = static_cast<long long>(number);
-      if (whole < rules.rangeMin || whole > rules.rangeMax) {
+      // A name that is no number lies in no range, and one beyond a whole number is never cut to one.
+      const std::optional<double> number = ReadDouble(name);
+      if (!number || !IsInRange(std::trunc(*number), rules.rangeMin, rules.rangeMax)) {
         Tell(QSprintf(text::NameOutOfRange, name, rules.rangeMin, rules.rangeMax));
         return false;
       }
@@ -653,7 +653,8 @@ int CDlgEditPnts::StoreKeyedPoints(CTDSRaw* raw) {
     crds_initPnt(point);
     point.easting = point.northing = point.elevation = 0;
     if (DoModalStore(&point, store_flag::RoleEntered, nullptr, nullptr, {}) != IdOk) break;
-    if (raw) raw->WriteStorePoint(point);
+    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+    if (raw) (void)raw->WriteStorePoint(point);
   }
   m_host.RedrawMap();
   return m_storedCount;

@@ -210,4 +210,9 @@ inline constexpr Text CutSheetStationOffsets{63350, "Stations and offsets"};
 inline constexpr Text CutSheetSlopeStakes{63351, "Slope stakes"};
 inline constexpr Text CutSheetPointsAndStations{63352, "Points, stations and offsets"};
 inline constexpr Text AttributesCaption{70020, "Attributes"};
+inline constexpr Text CutSheetFileNotWritten{
+    70708, "The cut sheet %s could not be written: %s. Check the folder and the free space, then save it again."};
+inline constexpr Text RawEditorNotRecomputed{70706,
+                                             "The raw data file %s could not be read, so the points were not "
+                                             "recomputed. Check the storage card, then tap Process again."};
 }  // namespace text

@@ -6,7 +6,7 @@
 
 std::optional<ReferenceLimit> CheckReferenceLimits(const structToleranceG2& mode) {
   if (mode.SVMask < 0 || mode.SVMask > 89) return ReferenceLimit::ElevationMask;
-  if (mode.PDOP < 1.0) return ReferenceLimit::Pdop;
+  if (!std::isfinite(mode.PDOP) || !(mode.PDOP >= 1.0)) return ReferenceLimit::Pdop;
   if (mode.SVs < 3) return ReferenceLimit::Satellites;
   return std::nullopt;
 }

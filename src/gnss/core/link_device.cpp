@@ -1,6 +1,7 @@
 #include "gnss/core/link_device.h"
 
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,7 +200,7 @@ void StoreLBandDatum(const LBandDatumValues& values, structProfileG2& profile) {
 
 UserSatelliteProblem CheckUserSatellite(int id, double frequency) {
   if (id < kLowestUserSatellite || id > kHighestUserSatellite) return UserSatelliteProblem::Id;
-  if (frequency < kLowestUserSatelliteFrequency || frequency > kHighestUserSatelliteFrequency)
+  if (!IsInRange(frequency, kLowestUserSatelliteFrequency, kHighestUserSatelliteFrequency))
     return UserSatelliteProblem::Frequency;
   return UserSatelliteProblem::None;
 }

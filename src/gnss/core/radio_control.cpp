@@ -5,7 +5,7 @@
 #include "gnss/core/receiver_driver.h"
 #include "gnss/core/texts.h"
 #include "platform/base/format.h"
-#include "units/survey_utility.h"
+#include "platform/base/numbers.h"
 
 #include <chrono>
 #include <cmath>
@@ -136,7 +136,7 @@ bool G2Base::ParseChannelMapLine(const QString& reply, QString& name, double& fr
       !channel.startsWith(QLatin1Char('C')) || !value.startsWith(QLatin1Char('F')))
     return false;
   name = channel.mid(1);
-  frequency = CSurveyUtility::ParseNumber(value.mid(1));
+  frequency = ReadLeadingDouble(value.mid(1)).value_or(0.0);
   return true;
 }
 
@@ -412,21 +412,23 @@ int G2Base::ParseSlRadioReply(const QString& reply) {
     radio.texts[3] = reply;
   } else if (Pending(pending, "SL&F?") && reply.contains(QLatin1String(" MHz"))) {
     const qsizetype unit = reply.indexOf(QLatin1String(" MHz"));
-    radio.frequency = CSurveyUtility::ParseNumber(
-                          reply.mid(std::max<qsizetype>(0, unit - 9), std::min<qsizetype>(9, unit)).trimmed()) *
-                      1000000.0;
+    radio.frequency =
+        ReadLeadingDouble(reply.mid(std::max<qsizetype>(0, unit - 9), std::min<qsizetype>(9, unit)).trimmed())
+            .value_or(0.0) *
+        1000000.0;
   } else if (Pending(pending, "SL&W?") && reply.contains(QLatin1String(" kHz"))) {
     radio.RemoveAllBandwidths();
     for (const Named& bandwidth : kSlBandwidths) radio.AddBandwidth(bandwidth.value, Latin(bandwidth.text), 0);
-    radio.SelectBandwidth(NumberToInt(std::round(CSurveyUtility::ParseNumber(reply) * 1000.0)));
+    radio.SelectBandwidth(NumberToInt(std::round(ReadLeadingDouble(reply).value_or(0.0) * 1000.0)));
   } else if (Pending(pending, "SL@S?")) {
     radio.RemoveAllProtocols();
     for (const Named& protocol : kSlProtocols) radio.AddProtocol(protocol.value, Latin(protocol.text), 0);
-    radio.SelectProtocol(NumberToInt(CSurveyUtility::ParseNumber(reply)));
+    radio.SelectProtocol(NumberToInt(ReadLeadingDouble(reply).value_or(0.0)));
   } else if (Pending(pending, "SL@P?") && reply.contains(QLatin1String(" mW"))) {
     const qsizetype unit = reply.indexOf(QLatin1String(" mW"));
-    const int current = NumberToInt(CSurveyUtility::ParseNumber(
-        reply.mid(std::max<qsizetype>(0, unit - 5), std::min<qsizetype>(5, unit)).trimmed()));
+    const int current = NumberToInt(
+        ReadLeadingDouble(reply.mid(std::max<qsizetype>(0, unit - 5), std::min<qsizetype>(5, unit)).trimmed())
+            .value_or(0.0));
     radio.RemoveAllPowers();
     if (radio.texts[1] == QLatin1String("EASy-35W"))
       for (const Named& power : kSlHighPowers) radio.AddPower(power.value, Latin(power.text), 0);
@@ -567,12 +569,12 @@ int G2Base::ParseLinkRadioReply(const QString& reply) {
     m_nReplyVerdict = status;
     return 1;
   }
-  const double number = CSurveyUtility::ParseNumber(reply);
+  const double number = ReadLeadingDouble(reply).value_or(0.0);
   if (Pending(pending, "map")) {
     QString name;
     double frequency = 0;
     if (ParseChannelMapLine(reply, name, frequency))
-      radio.AddChannel(NumberToInt(CSurveyUtility::ParseNumber(name)), name, frequency, 0);
+      radio.AddChannel(NumberToInt(ReadLeadingDouble(name).value_or(0.0)), name, frequency, 0);
     return 0;
   }
   if (Pending(pending, "info sw")) {

@@ -3,7 +3,7 @@
 // commands or controller packets, with their reply parsers.
 #include "gnss/core/receiver_driver.h"
 #include "platform/base/format.h"
-#include "units/survey_utility.h"
+#include "platform/base/numbers.h"
 
 #include <QtEndian>
 
@@ -211,14 +211,15 @@ int G2Base::ParseRelaySatelReply(const QString& reply) {
   } else if (pending.contains(QLatin1String("SL&F?")) && text.contains(QLatin1String(" MHz"))) {
     const qsizetype unit = text.indexOf(QLatin1String(" MHz"));
     m_RadioSettings.frequency =
-        CSurveyUtility::ParseNumber(
-            text.mid(std::max<qsizetype>(0, unit - 9), std::min<qsizetype>(9, unit)).trimmed()) *
+        ReadLeadingDouble(text.mid(std::max<qsizetype>(0, unit - 9), std::min<qsizetype>(9, unit)).trimmed())
+            .value_or(0.0) *
         1000000.0;
     verdict = 0;
   } else if (pending.contains(QLatin1String("SL@P?")) && text.contains(QLatin1String(" mW"))) {
     const qsizetype unit = text.indexOf(QLatin1String(" mW"));
-    m_RadioSettings.power = NumberToInt(CSurveyUtility::ParseNumber(
-        text.mid(std::max<qsizetype>(0, unit - 5), std::min<qsizetype>(5, unit)).trimmed()));
+    m_RadioSettings.power = NumberToInt(
+        ReadLeadingDouble(text.mid(std::max<qsizetype>(0, unit - 5), std::min<qsizetype>(5, unit)).trimmed())
+            .value_or(0.0));
     verdict = 0;
   }
   if (verdict < 0) {
@@ -265,7 +266,7 @@ int G2Base::QueryRelayLinkRadio() {
       radio.channel = -1;
       for (int j = 0; j < radio.channelCount; ++j) {
         auto& entry = radio.channels[std::size_t(j)];
-        const bool match = number > 0 ? NumberToInt(CSurveyUtility::ParseNumber(entry.name)) == number
+        const bool match = number > 0 ? NumberToInt(ReadLeadingDouble(entry.name).value_or(0.0)) == number
                                       : entry.frequency == radio.frequency;
         if (match) radio.channel = j;
         entry.name = QString::number(j);
@@ -314,7 +315,7 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
     m_nReplyVerdict = status;
     return 1;
   }
-  const double number = CSurveyUtility::ParseNumber(reply);
+  const double number = ReadLeadingDouble(reply).value_or(0.0);
   const auto addEntry = [&radio](const QString& name, double frequency) {
     // The record holds 60 channels; entries beyond them are not kept.
     if (radio.channelCount < 0 || radio.channelCount >= int(radio.channels.size())) return;
@@ -330,7 +331,7 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
         QString field;
         if (GetField(line, 2, field) && radio.protocolCount < kMaxProtocols)
           radio.protocols[std::size_t(radio.protocolCount++)] =
-              NumberToInt(CSurveyUtility::ParseNumber(field.trimmed()));
+              NumberToInt(ReadLeadingDouble(field.trimmed()).value_or(0.0));
         m_relayProtocolBlock = 1;
       }
     } else if (reply.contains(QLatin1String(" : "))) {
@@ -340,14 +341,15 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
       line.replace(QLatin1Char('-'), QLatin1Char(','));
       QString field;
       if (GetField(line, 1, field) && radio.protocolCount < kMaxProtocols)
-        radio.protocols[std::size_t(radio.protocolCount++)] = NumberToInt(CSurveyUtility::ParseNumber(field.trimmed()));
+        radio.protocols[std::size_t(radio.protocolCount++)] =
+            NumberToInt(ReadLeadingDouble(field.trimmed()).value_or(0.0));
     }
     return 0;
   }
   if (Pending(pending, "link map")) {
     QString name;
     if (CountFields(reply) == 3 && GetField(reply, 1, name))
-      addEntry(name, (CSurveyUtility::ParseNumber(name) - 1) * kLinkChannelStep + kLinkBaseFrequency);
+      addEntry(name, (ReadLeadingDouble(name).value_or(0.0) - 1) * kLinkChannelStep + kLinkBaseFrequency);
     return 0;
   }
   if (Pending(pending, "map")) {

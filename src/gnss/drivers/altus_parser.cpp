@@ -6,7 +6,7 @@
 #include "gnss/drivers/altus_driver.h"
 #include "gnss/drivers/texts.h"
 #include "platform/base/format.h"
-#include "units/survey_utility.h"
+#include "platform/base/numbers.h"
 
 #include <cstring>
 #include <limits>
@@ -358,7 +358,7 @@ void G2Altus::ParseLBandReply(const QString& text, const QString& command, const
     fields.GetDouble(3, frequency);
     QString baud = WithoutBlanks(Field(fields, 4));
     baud.remove(QStringLiteral("baud"));
-    const double number = CSurveyUtility::ParseNumber(baud);
+    const double number = ReadLeadingDouble(baud).value_or(0.0);
     const int rate = number > 0 && number < double(std::numeric_limits<int>::max()) ? int(number) : 0;
     config.AddBeam(WithoutQuotes(WithoutBlanks(Field(fields, 5))), frequency, rate, WithoutBlanks(Field(fields, 2)));
   };

@@ -71,26 +71,40 @@ int G2Hemisphere2::InitializeReceiver() {
     return 0;
   }
   if (switched) Clock::SleepFor(kApplicationBoot);
-  SendLine("$JSHOW,THISPORT");
-  SetGlonass(1);
-  SetDynamics(1, 1);
-  SetAntenna();
-  ApplyTolerances();
+  // Each command below is answered; one the receiver does not take leaves it half set up, so the set-up
+  // fails and names it. The port's inactivity report stays off then, as after the firmware check.
+  if (!SetUp("$JSHOW,THISPORT")) return 0;
+  if (SetGlonass(1) != 1) return NotSetUp("$JMODE,GPSONLY,NO");
+  (void)SetDynamics(1, 1);  // nothing to send for this receiver
+  (void)SetAntenna();
+  if (ApplyTolerances() != 1) return NotSetUp("$JMASK," + QByteArray::number(ToleranceMask()));
   if (IsRelayModel()) {
-    SendLine("$JRELAY,PORTC,$POWERSTATE,GSM,OFF");
-    SetUhfRadioPower(false);
-    SendLine("$JRELAY,PORTC,$GSM,MOUNTSELECT,MANUAL");
+    if (!SetUp("$JRELAY,PORTC,$POWERSTATE,GSM,OFF")) return 0;
+    if (SetUhfRadioPower(false) != 0) return NotSetUp("$JRELAY,PORTC,$POWERSTATE,UHFRADIO,OFF");
+    if (!SetUp("$JRELAY,PORTC,$GSM,MOUNTSELECT,MANUAL")) return 0;
   }
-  SendLine("$JNP,7");
-  SendLine("$JRTK,12,1");
-  SendLine("$JAGE,300");
+  for (const char* line : {"$JNP,7", "$JRTK,12,1", "$JAGE,300"})
+    if (!SetUp(line)) return 0;
   QByteArray baud = "$JBAUD," + QByteArray::number(m_pProfile->port.Baud);
   if (!m_szThisPort.startsWith("BT")) baud += ",SAVE";
-  SendLine(baud);
+  if (!SetUp(baud)) return 0;
   // RTCM 2 can't be chosen for this receiver as a reference while the driver lives.
   if (m_pHost && m_pHost->InstrumentKind() == kRoleReference && m_pConfig) m_pConfig->m_Model.formatMask &= ~1u;
   m_Port.EnableInactivityReport(1);
   return 1;
+}
+
+bool G2Hemisphere2::SetUp(const QByteArray& line) {
+  if (SendLine(line) == 0) return true;
+  NotSetUp(line);
+  return false;
+}
+
+int G2Hemisphere2::NotSetUp(const QByteArray& line) {
+  if (m_pHost)
+    m_pHost->PostNotice(CLoadStr(text::ReceiverNotSetUpTitle),
+                        QSprintf(text::ReceiverCommandNotTaken, QString::fromLatin1(line)));
+  return 0;
 }
 
 int G2Hemisphere2::Shutdown(int) { return ShutdownByStoppingOutputs(); }
@@ -100,11 +114,12 @@ int G2Hemisphere2::SetBaudRate(int baud) {
   return 1;
 }
 
-int G2Hemisphere2::ApplyTolerances() {
+int G2Hemisphere2::ApplyTolerances() { return SetElevationMask(ToleranceMask()) ? 1 : 0; }
+
+unsigned G2Hemisphere2::ToleranceMask() const {
   const structProfileG2& p = *m_pProfile;
   const int mode = std::clamp(p.Tolerance, 0, int(p.tolerances.size()) - 1);
-  SetElevationMask(static_cast<unsigned>(p.tolerances[std::size_t(mode)].SVMask));
-  return 1;
+  return static_cast<unsigned>(p.tolerances[std::size_t(mode)].SVMask);
 }
 
 bool G2Hemisphere2::SetElevationMask(unsigned degrees) {
@@ -173,9 +188,11 @@ int G2Hemisphere2::ForwardCorrections(const char* bytes, int length) {
 int G2Hemisphere2::StartOutputs() {
   m_pollPaused = false;
   const int mode = m_pProfile->CorrectionMode;
-  if (mode == kCorrectionLBand) SendLine("$JASC,D1,1");
-  if (mode != kCorrectionNone) SendLine("$JASC,PSAT,RTKSTAT,1");
-  for (const char* line : {"$JBIN,1,1", "$JASC,GPGST,1", "$JASC,GPGGA,1", "$JASC,GNGSA,1"}) SendLine(line);
+  // A receiver that does not take one of its outputs would leave the screens waiting for a position.
+  if (mode == kCorrectionLBand && !SetUp("$JASC,D1,1")) return 0;
+  if (mode != kCorrectionNone && !SetUp("$JASC,PSAT,RTKSTAT,1")) return 0;
+  for (const char* line : {"$JBIN,1,1", "$JASC,GPGST,1", "$JASC,GPGGA,1", "$JASC,GNGSA,1"})
+    if (!SetUp(line)) return 0;
   return 1;
 }
 

@@ -100,6 +100,8 @@ class G2Hemisphere2 : public G2Base {
 
   /// Masks above 60 degrees are ignored: 1, nothing sent.
   bool SetElevationMask(unsigned degrees);
+  /// The elevation mask of the profile's chosen tolerance, in degrees.
+  [[nodiscard]] unsigned ToleranceMask() const;
   /// 1 when the logging medium answered "CONNECTED".
   int QueryMediumConnected();
   /// 0 when the thread runs already.
@@ -108,6 +110,11 @@ class G2Hemisphere2 : public G2Base {
   int StopRtkPollThread();
   /// 0 when the radio is powered as asked (on: once it answers), else nonzero.
   int SetUhfRadioPower(bool on);
+  /// A set-up command that the receiver answers; false, after telling the user which command the receiver
+  /// did not take, when its answer did not come or said it failed.
+  bool SetUp(const QByteArray& line);
+  /// Tells the user that the receiver did not take `line`; 0, for the set-up to return.
+  int NotSetUp(const QByteArray& line);
 
   // What the parser kept, for the slots and for tests.
   [[nodiscard]] bool IsRelayModel() const { return m_nModelCode == kRelayModel; }

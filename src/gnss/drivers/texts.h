@@ -149,4 +149,9 @@ inline constexpr Text RegisteringModem{15158, "The modem is registering on the m
 // The Hemisphere receivers.
 inline constexpr Text StartingLBand{15161, "Starting the L-band service..."};
 inline constexpr Text StartingInternet{15267, "Starting the internet link..."};
+inline constexpr Text ReceiverNotSetUpTitle{70702, "Receiver Not Set Up"};
+inline constexpr Text ReceiverCommandNotTaken{
+    70703,
+    "The receiver did not take the command %s, so it is not set up. Check the receiver and its firmware, "
+    "then connect again."};
 }  // namespace text

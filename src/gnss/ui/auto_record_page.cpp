@@ -3,12 +3,18 @@
 #include "gnss/core/gnss_config.h"
 #include "gnss/ui/texts.h"
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "ui/edit.h"
 #include "ui/form.h"
+#include "ui/prompt.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
 #include <QComboBox>
+
+#include <cmath>
+#include <limits>
+#include <optional>
 
 CPageGPSCfgAuto::CPageGPSCfgAuto(structProfileG2& profile, CSurveyUtility& units, QWidget* parent)
     : CKWDialog(parent), m_profile(profile), m_units(units) {
@@ -51,13 +57,27 @@ void CPageGPSCfgAuto::OnModeChosen(int index) {
 }
 
 void CPageGPSCfgAuto::OnDistanceLeft() {
-  const auto distance = m_units.ParseDistance(m_distance->text(), 0, units::kMetre, true, nullptr, true, true);
-  if (!distance) return m_distance->Refuse();
-  m_profile.AutoRecordDistance = *distance;
+  const auto metres = m_units.ParseDistance(m_distance->text(), 0, units::kMetre, true, nullptr, true, true);
+  // The reader has told why a text is no distance; a distance of 0 or less would record at every epoch.
+  if (!metres) return Refuse(m_distance, {});
+  if (!std::isfinite(*metres) || !(*metres > 0)) return Refuse(m_distance, CLoadStr(text::AutoRecordDistanceRange));
+  m_profile.AutoRecordDistance = *metres;
   Fill();
 }
 
 void CPageGPSCfgAuto::OnTimeLeft() {
-  m_profile.AutoRecordTime = static_cast<int>(CSurveyUtility::ParseNumber(m_time->text()));
+  const std::optional<double> seconds = CSurveyUtility::ParseNumber(m_time->text(), u"s");
+  if (!seconds || !IsInRange(*seconds, 1, std::numeric_limits<int>::max()))
+    return Refuse(m_time, CLoadStr(text::AutoRecordTimeRange));
+  m_profile.AutoRecordTime = static_cast<int>(std::trunc(*seconds));
   Fill();
+}
+
+void CPageGPSCfgAuto::Refuse(CEditEx* field, const QString& message) {
+  if (!message.isEmpty()) {
+    CPrompt prompt(GetTitle(), 4, this);
+    prompt.ShowMessage(message);
+  }
+  // The text stays in the field for mending, and OK waits for it.
+  field->Refuse();
 }

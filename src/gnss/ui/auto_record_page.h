@@ -28,6 +28,8 @@ class CPageGPSCfgAuto : public CKWDialog {
   void OnModeChosen(int index);
   void OnDistanceLeft();
   void OnTimeLeft();
+  /// Tells `message` when there is one and refuses the text of `field`, which stays there for mending.
+  void Refuse(CEditEx* field, const QString& message);
 
   structProfileG2& m_profile;
   CSurveyUtility& m_units;

@@ -10,6 +10,8 @@
 #include "ui/prompt.h"
 #include "units/survey_utility.h"
 
+#include <optional>
+
 namespace {
 
 constexpr int kIconOk = 594, kIconOkDisabled = 628;
@@ -60,7 +62,8 @@ void CGPSDlgGlonassBias::OnKindChanged(int index) {
 }
 
 void CGPSDlgGlonassBias::OnValueLeft() {
-  m_manual = CSurveyUtility::ParseNumber(m_value->text());
+  // A text that is no number shows the value it would have replaced again.
+  if (const std::optional<double> value = CSurveyUtility::ParseNumber(m_value->text())) m_manual = *value;
   ShowValue();
 }
 

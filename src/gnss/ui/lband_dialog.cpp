@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -354,13 +356,16 @@ bool CGPSDlgLBand::ApplyTree() {
       }
       for (std::size_t band = 0; band < m_userBands.size(); ++band)
         if (G2DataLBandBeamConfig* user = UserBand(*config, kUserBands[band]); user && m_userBands[band])
-          user->frequency = CSurveyUtility::ParseNumber(m_userBands[band]->GetEditText()) * 1000000.0;
+          if (const std::optional<double> megahertz = CSurveyUtility::ParseNumber(m_userBands[band]->GetEditText()))
+            user->frequency = *megahertz * 1000000.0;
       break;
     }
     case LBandFamily::OmniStar: {
       if (m_frequency)
         SplitOmniStarBeamValue(double(m_frequency->GetSelectedData()), config->frequency, config->baudRate);
-      if (m_userFrequency) config->frequency2 = CSurveyUtility::ParseNumber(m_userFrequency->GetEditText()) * 1000000.0;
+      if (m_userFrequency)
+        if (const std::optional<double> megahertz = CSurveyUtility::ParseNumber(m_userFrequency->GetEditText()))
+          config->frequency2 = *megahertz * 1000000.0;
       if (m_userRate) config->baudRate2 = int(m_userRate->GetSelectedData());
       const auto setBit = [&profile](COptionTreeItemCheckBox* check, int bit) {
         if (check)
@@ -369,7 +374,13 @@ bool CGPSDlgLBand::ApplyTree() {
       setBit(m_vbs, kSubscriptionVbs);
       setBit(m_hp, kSubscriptionHp);
       for (std::size_t k = 0; k < m_stations.size(); ++k)
-        if (m_stations[k]) profile.Omnistar[k] = m_stations[k]->GetEditInt();
+        if (m_stations[k]) {
+          // An empty field is no station; a number too long for one keeps the station stored.
+          if (m_stations[k]->GetEditText().trimmed().isEmpty())
+            profile.Omnistar[k] = 0;
+          else if (const std::optional<int> station = m_stations[k]->GetEditInt())
+            profile.Omnistar[k] = *station;
+        }
       if (m_saveSettings) m_saveSettings();
       break;
     }
@@ -380,14 +391,18 @@ bool CGPSDlgLBand::ApplyTree() {
       if (m_figureOfMerit) config->dovrekinValue = int(m_figureOfMerit->GetSelectedData());
       if (m_autoConnect) profile.LBandSourceAutoSwitch = m_autoConnect->GetCheck() ? 1 : 0;
       if (m_satellite) profile.LBandChannelSelection = int(m_satellite->GetSelectedData());
-      if (m_satelliteId) profile.LBandUserDefSatID = m_satelliteId->GetEditInt();
+      // An id that is no number is kept as none, which the user satellite's check refuses.
+      if (m_satelliteId) profile.LBandUserDefSatID = m_satelliteId->GetEditInt().value_or(kLowestUserSatellite - 1);
+      // A frequency that is no number is kept as not a number, which the user satellite's check refuses.
       if (m_satelliteFrequency)
-        profile.LBandUserDefSatFreq = CSurveyUtility::ParseNumber(m_satelliteFrequency->GetEditText());
+        profile.LBandUserDefSatFreq = CSurveyUtility::ParseNumber(m_satelliteFrequency->GetEditText())
+                                          .value_or(std::numeric_limits<double>::quiet_NaN());
       if (m_mountpoint) profile.LBandSourceMP = int(m_mountpoint->GetSelectedData());
       if (profile.LBandDatumTransMode == 2 && m_datum[0]) {
-        LBandDatumValues typed{};
+        // A value that is no number keeps the one stored.
+        LBandDatumValues typed = *LBandDatumOfMode(2, profile);
         for (std::size_t k = 0; k < m_datum.size(); ++k)
-          typed[k] = CSurveyUtility::ParseNumber(m_datum[k]->GetEditText());
+          typed[k] = CSurveyUtility::ParseNumber(m_datum[k]->GetEditText()).value_or(typed[k]);
         StoreLBandDatum(typed, profile);
       }
       if (m_datumMode) profile.LBandDatumTransMode = int(m_datumMode->GetSelectedData());

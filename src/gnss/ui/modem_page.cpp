@@ -4,6 +4,7 @@
 #include "gnss/core/internet_link.h"
 #include "gnss/ui/texts.h"
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "platform/widgets/button.h"
 #include "ui/combo.h"
 #include "ui/option_tree_items.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -329,12 +331,14 @@ COptionTreeItem* CPageGPSCfgMod::SaveItems() {
   const auto portValue = [&](int index, std::uint16_t& field) {
     auto* edit = static_cast<COptionTreeItemEdit*>(item(index));
     if (!edit) return;
-    const double number = CSurveyUtility::ParseNumber(edit->GetEditText());
-    if (number < 0 || number >= 65536.0) {
+    // The page shows port 0 as an empty field.
+    const QString typed = edit->GetEditText().trimmed();
+    const std::optional<double> number = typed.isEmpty() ? 0.0 : CSurveyUtility::ParseNumber(typed);
+    if (!number || !IsInRange(*number, 0, 65535)) {
       if (!refused) refused = edit;
       return;
     }
-    field = static_cast<std::uint16_t>(number);
+    field = static_cast<std::uint16_t>(*number);
   };
 
   listValue(kModemModel, p.MobileModelSubType);

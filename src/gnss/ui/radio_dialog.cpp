@@ -2,12 +2,16 @@
 
 #include "gnss/core/gnss_config.h"
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/texts.h"
 #include "platform/base/format.h"
 #include "ui/option_tree_items.h"
+#include "ui/prompt.h"
 
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -294,16 +298,21 @@ COptionTreeItem* CGPSDlgRadio::Item(const QString& label) const {
   return nullptr;
 }
 
-void CGPSDlgRadio::ApplyTree() {
+bool CGPSDlgRadio::ApplyTree() {
   G2Base* driver = m_manager.Driver();
-  if (!driver) return;
+  if (!driver) return true;
   G2DataRadioConfig& radio = driver->RadioConfig();
+  const std::optional<int> channel = m_channelField ? m_channelField->GetEditInt() : std::nullopt;
+  if (m_channelField && (!channel || *channel < 0)) return Refuse(m_channelField, CLoadStr(text::RadioChannelNotRead));
+  // An untouched frequency is left as the radio gave it, not rounded to the four decimals shown.
+  const bool typedFrequency = m_frequency && m_frequency->GetEditText() != m_shownFrequency;
+  const std::optional<double> megahertz = typedFrequency ? m_frequency->GetEditDouble() : std::nullopt;
+  if (typedFrequency && !(megahertz && *megahertz > 0 && std::isfinite(*megahertz * 1000000.0)))
+    return Refuse(m_frequency, CLoadStr(text::RadioFrequencyNotRead));
   if (m_channel) radio.SelectChannel(int(m_channel->GetSelectedData()));
   if (m_channelField)
-    if (auto* first = radio.channels.GetAt(0)) first->id = m_channelField->GetEditInt();
-  // An untouched frequency is left as the radio gave it, not rounded to the four decimals shown.
-  if (m_frequency && m_frequency->GetEditText() != m_shownFrequency)
-    radio.frequency = m_frequency->GetEditDouble() * 1000000.0;
+    if (auto* first = radio.channels.GetAt(0)) first->id = *channel;
+  if (typedFrequency) radio.frequency = *megahertz * 1000000.0;
   if (m_spacing) radio.SelectBandwidth(int(m_spacing->GetSelectedData()));
   if (m_protocol) radio.SelectProtocol(int(m_protocol->GetSelectedData()));
   if (m_fec) radio.fec = int(m_fec->GetSelectedData());
@@ -313,6 +322,18 @@ void CGPSDlgRadio::ApplyTree() {
   if (m_repeater) radio.radioSetting2 = int(m_repeater->GetSelectedData());
   if (m_antenna) radio.radioSetting3 = int(m_antenna->GetSelectedData());
   if (m_linkRate) radio.SelectLinkRate(int(m_linkRate->GetSelectedData()));
+  return true;
+}
+
+bool CGPSDlgRadio::Refuse(COptionTreeItem* item, const QString& message) {
+  CPrompt prompt(GetTitle(), 4, this);
+  prompt.ShowMessage(message);
+  m_tree->EnsureVisible(item);
+  m_tree->SelectItems(nullptr, false);
+  item->Select();
+  m_tree->SetFocusedItem(item);
+  m_tree->setFocus();
+  return false;
 }
 
 long CGPSDlgRadio::OnOptionTreeNotify(int code, COptionTreeItem* item) {
@@ -324,6 +345,6 @@ long CGPSDlgRadio::OnOptionTreeNotify(int code, COptionTreeItem* item) {
 }
 
 void CGPSDlgRadio::OnOK() {
-  ApplyTree();
+  if (!ApplyTree()) return;
   if (RunRadioTask(kLinkWriteRadio)) CKWDialog::OnOK();
 }

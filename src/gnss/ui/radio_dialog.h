@@ -27,7 +27,9 @@ class CGPSDlgRadio : public CKWDialog, public IOptionTreeTarget {
   [[nodiscard]] static QString RadioTitle(int radioModel);
 
   void BuildTree();
-  void ApplyTree();
+  /// Writes the rows into the radio configuration; false, with the message told and the row selected, when a
+  /// typed frequency or channel is no usable number, and then nothing is written.
+  bool ApplyTree();
   [[nodiscard]] COptionTree* Tree() const { return m_tree; }
   /// The item with this label under "Settings", or null.
   [[nodiscard]] COptionTreeItem* Item(const QString& label) const;
@@ -43,6 +45,7 @@ class CGPSDlgRadio : public CKWDialog, public IOptionTreeTarget {
   COptionTreeItemComboBox* AddEntries(const QString& label, int kind);
   COptionTreeItemEdit* AddEdit(const QString& label, const QString& shown, int options);
   void AddInformation(int row);
+  bool Refuse(COptionTreeItem* item, const QString& message);
   void ShowFec();
   bool RunRadioTask(int subKind);
 

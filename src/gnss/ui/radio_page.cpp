@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -393,13 +394,16 @@ void CPageGPSCfgRad::OnFrequencyList() {
 
 void CPageGPSCfgRad::OnFrequencyField(const QString& typed) {
   if (!m_initialised) return;
-  const double megahertz = CSurveyUtility::ParseNumber(typed);
-  if (m_linkKind == kLinkRadio && m_radioModel == 0x40000 && !IsRadioFrequencyInRange(megahertz)) {
+  const std::optional<double> read = CSurveyUtility::ParseNumber(typed, u"MHz");
+  const bool ranged = m_linkKind == kLinkRadio && m_radioModel == 0x40000;
+  if (!read || !(*read > 0) || (ranged && !IsRadioFrequencyInRange(*read))) {
     CPrompt prompt(CLoadStr(text::RadioFrequencyTitle), 4, this);
-    prompt.ShowMessage(QSprintf(text::ValueOutsideRange, kLowestRadioFrequency, kHighestRadioFrequency));
+    prompt.ShowMessage(ranged ? QSprintf(text::ValueOutsideRange, kLowestRadioFrequency, kHighestRadioFrequency)
+                              : CLoadStr(text::RadioFrequencyNotRead));
     // The text stays in the field for another try; OK waits for it, and nothing is written.
     return m_frequencyField->Refuse();
   }
+  const double megahertz = *read;
   m_settings.frequency = megahertz * 1000000.0;
   m_manager.Config().m_Profile.RadioFrequency = megahertz;
   Refresh();

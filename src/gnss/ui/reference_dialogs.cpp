@@ -208,8 +208,10 @@ void CGPSDlgRefAuto::Finish(const Pnt* stored) {
   m_host.WriteReferenceRecords(stored, units.ConvertDistance(m_host.ReduceAntennaHeight(1), units::kMetre, 0),
                                units.ConvertDistance(m_host.ReduceAntennaHeight(0), units::kMetre, 0),
                                m_average.Latitude(), m_average.Longitude(), m_average.Height());
-  if (m_knownPoint == 1 && stored)
-    m_host.LocalizeOnKnownPoint(m_known, *stored, m_average.Latitude(), m_average.Longitude(), m_average.Height());
+  // Not localised, the reference is not set: the screen stays for another try or Cancel.
+  if (m_knownPoint == 1 && stored &&
+      !m_host.LocalizeOnKnownPoint(m_known, *stored, m_average.Latitude(), m_average.Longitude(), m_average.Height()))
+    return;
   m_statusText = CLoadStr(text::RefAutoDone);
   m_status->setText(m_statusText);
   repaint();

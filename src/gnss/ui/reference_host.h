@@ -78,9 +78,11 @@ class IReferenceHost {
   virtual void WriteReferenceRecords(const Pnt* point, double trueHeight, double measuredHeight, double latitude,
                                      double longitude, double height) = 0;
   /// Pairs the known point with the measured one (CT and RP), fits the local transformation again from the
-  /// raw file, takes its scale from the position and writes the scale note, HA and VA.
-  virtual void LocalizeOnKnownPoint(const Pnt& known, const Pnt& measured, double latitude, double longitude,
-                                    double height) = 0;
+  /// raw file, takes its scale from the position and writes the scale note, HA and VA. False, after the user
+  /// was told, when the pair's records were not written or the raw file not read: the transformation is
+  /// then not fitted, since it would leave the pair out.
+  [[nodiscard]] virtual bool LocalizeOnKnownPoint(const Pnt& known, const Pnt& measured, double latitude,
+                                                  double longitude, double height) = 0;
   /// Lets the user pick a stored point on the map with `prompt` shown; `picked` gets it, or nothing when the
   /// pick was given up. The caller has hidden its screen.
   virtual void PickPointOnMap(const QString& prompt, std::function<void(std::optional<ReferencePoint>)> picked) = 0;

@@ -3,12 +3,16 @@
 #include "gnss/core/base_station.h"
 #include "gnss/ui/texts.h"
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
+#include "ui/texts.h"
 #include "units/survey_utility.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -43,9 +47,27 @@ void CPageGPSCfgRef::Fill() {
 
 void CPageGPSCfgRef::OnFieldLeft() {
   structToleranceG2& mode = m_config.m_Profile.tolerances[0];
-  mode.SVMask = int(std::trunc(CSurveyUtility::ParseNumber(m_mask->text())));
-  mode.PDOP = CSurveyUtility::ParseNumber(m_pdop->text());
-  mode.SVs = int(std::trunc(CSurveyUtility::ParseNumber(m_satellites->text())));
+  const std::optional<double> mask = CSurveyUtility::ParseNumber(m_mask->text(), u"°");
+  const std::optional<double> pdop = CSurveyUtility::ParseNumber(m_pdop->text());
+  const std::optional<double> satellites = CSurveyUtility::ParseNumber(m_satellites->text());
+  // A text that is no number keeps the value it replaced; the limits are OK's to check.
+  CEditEx* refused = !mask ? m_mask : !pdop ? m_pdop : !satellites ? m_satellites : nullptr;
+  const auto whole = [](double value) {
+    return IsInRange(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) ? int(std::trunc(value))
+                                                                                              : -1;
+  };
+  if (mask) mode.SVMask = whole(*mask);
+  if (pdop) mode.PDOP = *pdop;
+  if (satellites) mode.SVs = whole(*satellites);
+  if (refused) {
+    const QString typed = refused->text();
+    Fill();
+    CPrompt prompt(GetTitle(), 4, this);
+    prompt.ShowMessage(QSprintf(text::TypedNotANumber, typed), {}, nullptr, kIconOk, kIconOkDisabled);
+    refused->setFocus();
+    refused->selectAll();
+    return;
+  }
   Fill();
 }
 

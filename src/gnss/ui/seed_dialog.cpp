@@ -10,6 +10,9 @@
 
 #include <QLabel>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 constexpr int kIconOk = 594, kIconOkDisabled = 628;
@@ -125,12 +128,20 @@ void CGPSDlgSeed::ShowValues() {
     m_deviations[std::size_t(axis)]->SetText(units.FormatCoordinate(axis, units::kMetre, 0, -1));
 }
 
+std::optional<double> CGPSDlgSeed::ReadTyped(const QString& typed, int angleUnit) const {
+  // The reader tells the user why a text is not read; the value it replaced then stays.
+  const CSurveyUtility& units = m_host.Units();
+  const std::optional<double> value =
+      angleUnit ? units.ParseAngle(typed, angleUnit, units::kDegrees, true, nullptr, false, true, true)
+                : units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
 void CGPSDlgSeed::OnValue(int index, const QString& typed) {
   CSurveyUtility& units = m_host.Units();
-  const bool angle = m_mode == kGeodetic && index < 2;
-  const auto value = angle ? units.ParseAngle(typed, index == 0 ? units::kLatitude : units::kLongitude, units::kDegrees,
-                                              true, nullptr, false, true, true)
-                           : units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
+  const int angleUnit = m_mode != kGeodetic ? 0 : index == 0 ? units::kLatitude : index == 1 ? units::kLongitude : 0;
+  const std::optional<double> value = ReadTyped(typed, angleUnit);
   // A text that does not read stays in its field for mending, and the seed keeps no value made of it.
   if (!value) {
     m_values[std::size_t(index)]->Refuse();
@@ -155,12 +166,17 @@ void CGPSDlgSeed::OnValue(int index, const QString& typed) {
 
 void CGPSDlgSeed::OnDeviation(int index, const QString& typed) {
   CSurveyUtility& units = m_host.Units();
-  const auto typedValue = units.ParseDistance(typed, 0, units::kMetre, true, nullptr, true, true);
-  if (!typedValue) {
+  const std::optional<double> read = ReadTyped(typed, 0);
+  if (read && *read < 0) {
+    CPrompt prompt(GetTitle(), 4, this);
+    prompt.ShowMessage(CLoadStr(text::SeedDeviationNegative), {}, nullptr, kIconOk, kIconOkDisabled);
+  }
+  // A text that does not read, or a negative deviation, stays in its field for mending.
+  if (!read || *read < 0) {
     m_deviations[std::size_t(index)]->Refuse();
     return;
   }
-  const double value = *typedValue;
+  const double value = *read;
   if (index == 2)
     m_seed.sigmaHeight = value;
   else if (m_mode == kGeodetic)

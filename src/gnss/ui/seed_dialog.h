@@ -80,6 +80,9 @@ class CGPSDlgSeed : public CKWDialog {
  private:
   bool GeodeticToGrid();
   bool GridToGeodetic();
+  /// A typed distance in metres, or an angle of `angleUnit` (latitude or longitude) in degrees; nothing, after
+  /// the reader's message, for a text that is none.
+  [[nodiscard]] std::optional<double> ReadTyped(const QString& typed, int angleUnit) const;
   void OnValue(int index, const QString& typed);
   void OnDeviation(int index, const QString& typed);
 

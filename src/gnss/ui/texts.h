@@ -65,6 +65,8 @@ inline constexpr Text AutoRecordByTime{27032, "By time"};
 inline constexpr Text AutoRecordModeChoice{66916, "Record"};
 inline constexpr Text AutoRecordDistanceField{66917, "Distance"};
 inline constexpr Text AutoRecordTimeField{66918, "Time"};
+inline constexpr Text AutoRecordDistanceRange{81703, "Type a distance above 0 between recorded points."};
+inline constexpr Text AutoRecordTimeRange{81704, "Type the time between recorded points in seconds, 1 or more."};
 
 // The position information.
 inline constexpr Text PositionInfoTitle{26678, "Position"};
@@ -175,6 +177,7 @@ inline constexpr Text TimerNeedsRealTime{15237,
                                          "them on, or set the timer to Always."};
 inline constexpr Text ElevationMaskRange{27337, "Enter an elevation mask from 0 to 89 degrees."};
 inline constexpr Text PdopRange{27339, "Enter a PDOP of 1.0 or more."};
+inline constexpr Text ToleranceNotANumber{81707, "The selected value is not a number. Type a number."};
 inline constexpr Text SatellitesRange{27341, "Enter 3 satellites or more."};
 inline constexpr Text StdDevHorizontalRange{27343, "Enter a horizontal standard deviation greater than 0."};
 inline constexpr Text StdDevVerticalRange{27345, "Enter a vertical standard deviation greater than 0."};
@@ -500,6 +503,8 @@ inline constexpr Text RadioPageTitle{27273, "Radio"};
 inline constexpr Text RadioPageFixedFrequency{27285, "%.4lf MHz"};
 inline constexpr Text RadioFrequencyTitle{35573, "Frequency"};
 inline constexpr Text ValueOutsideRange{35574, "Enter a value from %.0f to %.0f."};
+inline constexpr Text RadioFrequencyNotRead{81705, "Type the frequency in MHz as a number above 0, such as 446.5."};
+inline constexpr Text RadioChannelNotRead{81706, "Type the channel as a whole number, 0 or more."};
 inline constexpr Text RadioPageChannel{79200, "Channel"};
 inline constexpr Text RadioPageNetworkId{79201, "Network ID"};
 inline constexpr Text RadioPageFrequency{79202, "Frequency"};
@@ -572,6 +577,7 @@ inline constexpr Text SeedLongitudeDeviation{26503, "SD longitude"};
 inline constexpr Text SeedHeightDeviation{26504, "SD height"};
 inline constexpr Text SeedDeviationPrefix{26505, "SD "};
 inline constexpr Text SeedNotConverted{26506, "The position could not be converted to latitude and longitude."};
+inline constexpr Text SeedDeviationNegative{81710, "A standard deviation cannot be below 0. Type 0 or more."};
 inline constexpr Text SeedEntry{79211, "Entry"};
 inline constexpr Text SeedGeodetic{79212, "Geodetic"};
 inline constexpr Text SeedCartesian{79213, "Cartesian"};

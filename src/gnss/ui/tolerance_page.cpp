@@ -3,6 +3,7 @@
 #include "gnss/core/gnss_config.h"
 #include "gnss/ui/texts.h"
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
 #include "ui/option_tree_items.h"
@@ -16,6 +17,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -183,34 +187,48 @@ long CPageGPSCfgTol::OnOptionTreeNotify(int code, COptionTreeItem* item) {
 int CPageGPSCfgTol::ReadItems() {
   structToleranceG2& mode = Mode();
   int unread = -1;
-  const auto integer = [this](int item, int& field) {
-    if (COptionTreeItemEdit* edit = Edit(item)) field = edit->GetEditInt();
+  // A whole number, with or without the unit the row shows after it ("12°", "25 min").
+  const QString minutes = CLoadStr(text::MinutesValue).section(QStringLiteral("%d"), 1).trimmed();
+  const auto integer = [this, &unread](int item, int& field, const QString& unit = {}) {
+    COptionTreeItemEdit* edit = Edit(item);
+    if (!edit) return;
+    const std::optional<double> value = CSurveyUtility::ParseNumber(edit->GetEditText(), unit);
+    if (value && IsInRange(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) &&
+        *value == std::trunc(*value))
+      field = static_cast<int>(*value);
+    else if (unread < 0)
+      unread = item;
   };
   // A deviation reads as the display unit's distance; an untouched text keeps the stored value exactly.
-  // A text that does not read leaves the stored value, and OK names the item.
+  // A text that does not read leaves the stored value, and OK names the first such item.
   const auto deviation = [this, &unread](int item, const QString& shown, double& field) {
     COptionTreeItemEdit* edit = Edit(item);
     if (!edit || edit->GetEditText() == shown) return;
     if (const auto value = m_units.ParseDistance(edit->GetEditText(), 0, units::kMetre, false, nullptr, false, true))
       field = *value;
-    else
+    else if (unread < 0)
       unread = item;
   };
   if (COptionTreeItemComboBox* solution = Combo(kSolution); solution && solution->Combo()->currentIndex() >= 0)
     mode.Solution = static_cast<int>(solution->GetSelectedData());
-  integer(kElevationMask, mode.SVMask);
-  if (COptionTreeItemEdit* pdop = Edit(kPdop)) mode.PDOP = pdop->GetEditDouble();
+  integer(kElevationMask, mode.SVMask, QStringLiteral("°"));
+  if (COptionTreeItemEdit* pdop = Edit(kPdop)) {
+    if (const std::optional<double> value = pdop->GetEditDouble())
+      mode.PDOP = *value;
+    else if (unread < 0)
+      unread = kPdop;
+  }
   integer(kSatellites, mode.SVs);
   deviation(kStdDevHorizontal, m_shownDeviations[0], mode.StdDevHorz);
   deviation(kStdDevVertical, m_shownDeviations[1], mode.StdDevVert);
   integer(kObservations, mode.Observations);
   if (COptionTreeItemComboBox* usage = Combo(kUsage); usage && usage->Combo()->currentIndex() >= 0)
     mode.PPUsage = static_cast<int>(usage->GetSelectedData());
-  integer(kTime4, mode.PPTime4SV);
-  integer(kTime5, mode.PPTime5SV);
-  integer(kTime6, mode.PPTime6SV);
-  integer(kTime7, mode.PPTime7SV);
-  integer(kTime8, mode.PPTime8SV);
+  integer(kTime4, mode.PPTime4SV, minutes);
+  integer(kTime5, mode.PPTime5SV, minutes);
+  integer(kTime6, mode.PPTime6SV, minutes);
+  integer(kTime7, mode.PPTime7SV, minutes);
+  integer(kTime8, mode.PPTime8SV, minutes);
   return unread;
 }
 
@@ -228,15 +246,15 @@ void CPageGPSCfgTol::OnOK() {
   // Each failing check replaces the one before: the last is reported.
   fails(mode.RealTime == 0 && mode.PostProcess == 0, text::NoCheckChosen, -1);
   if (m_items[kElevationMask]) fails(mode.SVMask < 0 || mode.SVMask > 89, text::ElevationMaskRange, kElevationMask);
-  if (m_items[kPdop]) fails(mode.PDOP < 1.0, text::PdopRange, kPdop);
+  if (m_items[kPdop]) fails(!std::isfinite(mode.PDOP) || !(mode.PDOP >= 1.0), text::PdopRange, kPdop);
   if (m_items[kSatellites]) fails(mode.SVs < 3, text::SatellitesRange, kSatellites);
   if (m_items[kStdDevHorizontal]) fails(mode.StdDevHorz <= 0, text::StdDevHorizontalRange, kStdDevHorizontal);
   if (m_items[kStdDevVertical]) fails(mode.StdDevVert <= 0, text::StdDevVerticalRange, kStdDevVertical);
   if (m_items[kObservations]) fails(mode.Observations < 1, text::EpochsRange, kObservations);
   if (m_items[kUsage])
     fails((mode.PPUsage == 1 || mode.PPUsage == 2) && mode.RealTime == 0, text::TimerNeedsRealTime, kUsage);
-  if (unread >= 0)
-    fails(true, unread == kStdDevHorizontal ? text::StdDevHorizontalRange : text::StdDevVerticalRange, unread);
+  // A text that is no number is told before any limit: the limits were checked on the value it left.
+  if (unread >= 0) fails(true, text::ToleranceNotANumber, unread);
   if (!message) {
     EndDialog(IdOk);
     return;

@@ -72,7 +72,7 @@ class CPageGPSCfgTol : public CKWDialog, public IOptionTreeTarget {
   [[nodiscard]] structToleranceG2& Mode() const;
   void BuildTree();
   void UpdateEnabled();
-  /// Takes the items into the mode; the item whose text does not read, or -1.
+  /// Reads the edits into the mode; the first item whose text does not read, which keeps its value, or -1.
   int ReadItems();
   [[nodiscard]] COptionTreeItemEdit* Edit(int item) const;
   [[nodiscard]] COptionTreeItemCheckBox* Check(int item) const;

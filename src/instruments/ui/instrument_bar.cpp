@@ -7,6 +7,7 @@
 #include "instruments/ui/texts.h"
 #include "measure/survey_controller.h"
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "platform/base/progress.h"
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -301,7 +303,8 @@ void CT2DialogBar::ApplyModeTarget(bool apply, IProgress* progress) {
   const int side = row ? row->targetSide : 1;
   m_driver.SetTargetSide(side);
   if (m_driver.GetCurrentHeightKind() != 3) m_driver.SetCurrentHeightKind(side);
-  if (apply && m_driver.isConnected) m_driver.ApplyEdmMode(progress);
+  // A mode or constant not taken now goes again before the next distance, which reports the failure.
+  if (apply && m_driver.isConnected) (void)m_driver.ApplyEdmMode(progress);
 }
 
 void CT2DialogBar::ResetForInstrument() {
@@ -537,9 +540,9 @@ void CT2DialogBar::EditTargetHeight() {
       if (const auto typed = m_utility->ParseDistance(prompt.GetInputText(), 0, 0, false, &error, false, true))
         value = m_utility->ConvertDistance(*typed, 0, 1);
     } else {
-      bool ok = false;
-      value = prompt.GetInputText().trimmed().toDouble(&ok);
-      if (!ok) error = CLoadStr(text::TargetHeightBad);
+      const std::optional<double> read = ReadDouble(prompt.GetInputText());
+      if (!read) error = CLoadStr(text::TargetHeightBad);
+      value = read.value_or(kUndefined);
     }
     if (error.isEmpty() && IsDefined(value)) {
       m_driver.SetHeight(value, kind);

@@ -41,7 +41,7 @@ bool ReadNumbers(const QString& title, std::initializer_list<NumberCheck> checks
     QString problem;
     if (!value) {
       problem = QSprintf(text::ValueUnreadable, CLoadStr(*check.label));
-    } else if (*value < check.minimum || *value > check.maximum) {
+    } else if (!IsInRange(*value, check.minimum, check.maximum)) {
       problem = QSprintf(text::ValueOutOfRange, CLoadStr(*check.label), QString::number(check.minimum),
                          QString::number(check.maximum));
     }
@@ -670,9 +670,9 @@ bool CT2SettingDlg::Read(structInstrumentSettings& settings) {
   settings.pressure = *pressure;
   for (int index = 0; index < kSettingCount; ++index) {
     CEditEx* field = m_settings[std::size_t(index)];
-    const std::optional<std::int64_t> value = ReadInteger(field->text().trimmed());
+    const std::optional<int> value = ReadInt(field->text());
     if (!value) return refuse(field, QSprintf(text::SettingsCode, QString::fromLatin1(kSettingNames[index])));
-    *SettingOf(settings, index) = int(*value);
+    *SettingOf(settings, index) = *value;
   }
   return true;
 }

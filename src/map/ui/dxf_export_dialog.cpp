@@ -135,12 +135,11 @@ void CDlgExportDXF::OnOK() {
   options.noteLayer = chosen.noteLayer;
   options.textHeight = m_fields[kTextHeight]->text();
   options.contours = chosen.contours;
-  if (m_writer.Write(path, options, m_source) == 1)
-    CPrompt(GetTitle(), 4, this).ShowMessage(QSprintf(text::FileSaved, path));
-  else
-    CPrompt(GetTitle(), 4, this).ShowMessage(CLoadStr(text::DxfExportFailed));
-  // The choices are kept whether or not the file was written.
+  const bool written = m_writer.Write(path, options, m_source) == 1;
+  CPrompt(GetTitle(), 4, this).ShowMessage(written ? QSprintf(text::FileSaved, path) : CLoadStr(text::DxfExportFailed));
+  // The choices are kept whether or not the file was written; a file not written leaves the screen open for
+  // another folder or name.
   m_settings = chosen;
   if (m_saveSettings) m_saveSettings();
-  CKWDialog::OnOK();
+  if (written) CKWDialog::OnOK();
 }

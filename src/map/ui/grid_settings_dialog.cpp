@@ -53,7 +53,10 @@ void C3DSettingsDlg::ShowValues() {
   const double values[8] = {m_grids.origin.easting, m_grids.origin.northing, m_grids.origin.elevation,
                             m_grids.extentX,        m_grids.extentY,         m_grids.spacingX,
                             m_grids.spacingY,       m_grids.verticalHeight};
-  for (int i = 0; i < 8; ++i) m_fields[i]->SetText(m_host.FormatDistance(values[i], -1));
+  for (int i = 0; i < 8; ++i) {
+    m_shown[i] = m_host.FormatDistance(values[i], -1);
+    m_fields[i]->SetText(m_shown[i]);
+  }
   const QSignalBlocker a(m_xyFaces), b(m_vertFaces), c(m_vertEdges);
   m_xyFaces->setChecked(m_grids.xyFaces == 1);
   m_vertFaces->setChecked(m_grids.verticalFaces == 1);
@@ -67,16 +70,22 @@ bool C3DSettingsDlg::ReadControls() {
   double* targets[8] = {&m_grids.origin.easting, &m_grids.origin.northing, &m_grids.origin.elevation,
                         &m_grids.extentX,        &m_grids.extentY,         &m_grids.spacingX,
                         &m_grids.spacingY,       &m_grids.verticalHeight};
+  // A field left as shown keeps its value whole: read again it would lose the decimals it was shown with.
   // A field whose text does not read keeps the focus and its text, and no value of the grid changes.
   std::optional<double> values[8];
   for (int i = 0; i < 8; ++i) {
+    if (m_fields[i]->text() == m_shown[i]) continue;
     values[i] = m_host.ParseDistance(m_fields[i]->text());
     if (!values[i]) {
       m_fields[i]->Refuse();
       return false;
     }
   }
-  for (int i = 0; i < 8; ++i) *targets[i] = *values[i];
+  for (int i = 0; i < 8; ++i) {
+    if (!values[i]) continue;
+    *targets[i] = *values[i];
+    m_shown[i] = m_fields[i]->text();
+  }
   return true;
 }
 

@@ -26,7 +26,7 @@ class C3DSettingsDlg : public CKWDialog {
   void OnOK() override;
   void OnCancel() override;
   void ShowValues();
-  /// Reads every field and rebuilds a shown horizontal grid.
+  /// Reads the fields typed into and rebuilds a shown horizontal grid.
   void OnEditKillFocus();
   void OnDefault();
   void OnPickOrigin();
@@ -43,6 +43,7 @@ class C3DSettingsDlg : public CKWDialog {
   C3DGridSettings& m_grids;
   IMapHost& m_host;
   std::array<CEditEx*, 8> m_fields{};  ///< Easting, northing, elevation, extents x and y, spacings x and y, height.
+  std::array<QString, 8> m_shown;      ///< What each field was last given, so that only a typed field is read.
   QCheckBox* m_xyFaces = nullptr;
   QCheckBox* m_vertFaces = nullptr;
   QCheckBox* m_vertEdges = nullptr;

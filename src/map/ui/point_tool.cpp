@@ -199,10 +199,9 @@ void CPointTool::Delete() {
   Pnt next = deleted, previous = deleted;
   m_frame.GetNextPnt(next);
   m_frame.GetPrevPnt(previous);
-  RemoveMarker();
   // The record names the point that is really deleted, whatever the field shows.
-  m_frame.WriteDeletePoint(deleted.name);
-  m_frame.DeletePoint(deleted.name);
+  if (!m_frame.DeletePoint(deleted.name)) return;
+  RemoveMarker();
   if (next.name != deleted.name) {
     m_work = next;
     m_name = next.name;

@@ -22,12 +22,12 @@ class IPointToolFrame {
   /// Steps a point record to the next or previous stored point; false at the end or for a name not stored.
   virtual bool GetNextPnt(Pnt& point) const = 0;
   virtual bool GetPrevPnt(Pnt& point) const = 0;
-  virtual void DeletePoint(const QString& name) = 0;
+  /// Deletes the stored point with its delete record; false when the point was kept (the user was told why).
+  virtual bool DeletePoint(const QString& name) = 0;
   /// The store dialog on a stored point (edit) or a new one; true when accepted, with the point updated.
   virtual bool EditPoint(Pnt& point) = 0;
   virtual bool StoreNewPoint(Pnt& point) = 0;
   virtual void WriteStorePoint(const Pnt& point) = 0;
-  virtual void WriteDeletePoint(const QString& name) = 0;
   [[nodiscard]] virtual QString NextPointName() const = 0;
   [[nodiscard]] virtual QString OccupiedName() const = 0;
   [[nodiscard]] virtual QString BacksightName() const = 0;

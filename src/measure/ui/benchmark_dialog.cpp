@@ -151,9 +151,10 @@ void CDlgShootBm::OnOK() {
     m_setup.instrumentHeight = m_instrumentHeight;
   }
   if (m_raw) {
-    m_raw->WriteHeights(m_instrumentHeight, m_shot.targetHeight);
-    m_raw->WriteRemoteElevation(station.name, m_elevation, m_shot.zenith, m_shot.slopeDistance);
-    m_raw->WriteStorePoint(station);
+    // A refused record is told by the raw file; the setup stands in the program.
+    (void)m_raw->WriteHeights(m_instrumentHeight, m_shot.targetHeight);
+    (void)m_raw->WriteRemoteElevation(station.name, m_elevation, m_shot.zenith, m_shot.slopeDistance);
+    (void)m_raw->WriteStorePoint(station);
   }
   CKWDialog::OnOK();
 }

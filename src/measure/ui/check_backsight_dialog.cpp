@@ -69,19 +69,22 @@ void CDlgCheckBs::OnInitDialog() {
 
 void CDlgCheckBs::ComputeTexts() {
   COrientate& setup = m_controller.currentSetup;
-  const Shot& base = setup.backsightShot;
+  const Shot base = FaceLeft(setup.backsightShot);
   const auto angle = [this](double degrees) { return m_utility.FormatAngle(degrees, 0, 0, 0, -1); };
   const auto distance = [this](double value) { return m_utility.FormatDistance(value); };
   const QString none = CLoadStr(text::CheckBacksightNoValue);
   const QString hz = CLoadStr(text::CheckBacksightHz);
   const QString v = CLoadStr(text::CheckBacksightV);
 
+  // The readings show as measured; a check taken in face right is compared in face left, as the setup keeps
+  // its backsight.
+  const Shot check = FaceLeft(m_shot);
   m_texts[kSetupHorizontal] = hz + angle(base.horizontalAngle);
   m_texts[kCheckHorizontal] = hz + angle(m_shot.horizontalAngle);
-  m_texts[kHorizontalDifference] = hz + angle(difazm(base.horizontalAngle, m_shot.horizontalAngle));
+  m_texts[kHorizontalDifference] = hz + angle(difazm(base.horizontalAngle, check.horizontalAngle));
   m_texts[kSetupZenith] = v + angle(base.zenith);
   m_texts[kCheckZenith] = v + angle(m_shot.zenith);
-  m_texts[kZenithDifference] = v + angle(difazm(base.zenith, m_shot.zenith));
+  m_texts[kZenithDifference] = v + angle(difazm(base.zenith, check.zenith));
 
   const Pnt* occupied = setup.GetOccupiedPnt();
   const Pnt* backsight = setup.GetBacksightPnt();
@@ -127,8 +130,9 @@ void CDlgCheckBs::OnResetBacksight() {
   if (m_raw) {
     if (const Pnt* occupied = setup.GetOccupiedPnt()) {
       const double heightMetres = m_utility.ConvertDistance(setup.instrumentHeight, units::kCurrentUnit, units::kMetre);
-      m_raw->WriteSetupRecords(*occupied, setup.GetBacksightPnt(), setup.backsightAzimuth, setup.backsightShot,
-                               heightMetres);
+      // A refused record is told by the raw file; the setup stands in the program.
+      (void)m_raw->WriteSetupRecords(*occupied, setup.GetBacksightPnt(), setup.backsightAzimuth, setup.backsightShot,
+                                     heightMetres);
     }
   }
   m_resetButton->SetCaption(CLoadStr(text::CheckBacksightResetDone));

@@ -196,7 +196,8 @@ bool CLineDistOffsetDlg::ComputePoint(Pnt& point, QString& failure) {
     offsets.magnitude[i] = Table().offsets[i];
     offsets.sign[i] = Table().signs[i];
   }
-  const double turn = difazm(Table().Slot(0).shot.horizontalAngle, Table().Slot(1).shot.horizontalAngle);
+  const double turn =
+      difazm(FaceLeft(Table().Slot(0).shot).horizontalAngle, FaceLeft(Table().Slot(1).shot).horizontalAngle);
   const HiddenPointStatus status =
       LineDistanceOffsetPoint(Table().Slot(0).point, Table().Slot(1).point, turn, offsets, point);
   failure = FailureOf(status);

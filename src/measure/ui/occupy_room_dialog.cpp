@@ -133,8 +133,9 @@ void COccupyRoomDlg::OnCompute() {
   setup.heightSet = 1;
   WriteNotes();
   const Pnt* occupied = setup.GetOccupiedPnt();
-  m_raw.WriteSetupRecords(occupied ? *occupied : station, nullptr, setup.backsightAzimuth, setup.backsightShot,
-                          m_utility.ConvertDistance(m_height, units::kCurrentUnit, units::kMetre));
+  // A refused record is told by the raw file; the setup stands in the program.
+  (void)m_raw.WriteSetupRecords(occupied ? *occupied : station, nullptr, setup.backsightAzimuth, setup.backsightShot,
+                                m_utility.ConvertDistance(m_height, units::kCurrentUnit, units::kMetre));
   m_controller.DrawSetup(nullptr);
   EndDialog(IdCancel);
 }

@@ -349,7 +349,8 @@ void CResectionToolbar::WriteRecords(const Pnt& station) {
   for (ResectionObs* o = m_solver.GetFirstPoint(); o; o = m_solver.GetNextPoint()) {
     Pnt known = o->point;
     if (const lx::CgPointQV* stored = m_points.FindPoint(o->name)) stored->GetPnt(&known);
-    m_raw.WriteStorePoint(known);
+    // A refused record is told by the raw file; the setup stands in the program.
+    (void)m_raw.WriteStorePoint(known);
   }
   const double heightMetres = m_utility.ConvertDistance(m_solver.instrumentHeight, units::kCurrentUnit, units::kMetre);
   if (m_driver) m_driver->SetHeight(heightMetres, kInstrumentHeightKind);
@@ -359,13 +360,14 @@ void CResectionToolbar::WriteRecords(const Pnt& station) {
     m_raw.WriteNote(
         CLoadStr(o->useHorizontal == 1 ? text::ResectionSightPosition : text::ResectionSightElevationOnly) +
         CLoadStr(o->useVertical == 1 ? text::ResectionSightWithElevation : text::ResectionSightNoElevation));
-    m_raw.WriteHeights(m_utility.ConvertDistance(driverHeight, units::kMetre, units::kCurrentUnit),
-                       o->shot.targetHeight);
-    m_raw.WriteResectionShot(o->name, o->shot.horizontalAngle, o->shot.zenith, o->shot.slopeDistance);
+    (void)m_raw.WriteHeights(m_utility.ConvertDistance(driverHeight, units::kMetre, units::kCurrentUnit),
+                             o->shot.targetHeight);
+    (void)m_raw.WriteResectionShot(o->name, o->shot.horizontalAngle, o->shot.zenith, o->shot.slopeDistance);
   }
   m_raw.WriteNote(QSprintf(text::ResectionPrecisionNote, m_utility.FormatDistance(m_solver.errorNorthing),
                            m_utility.FormatDistance(m_solver.errorEasting)));
-  m_raw.WriteStorePoint(station);
+  // A refused record is told by the raw file; the setup stands in the program.
+  (void)m_raw.WriteStorePoint(station);
 }
 
 void CResectionToolbar::EndMode() {

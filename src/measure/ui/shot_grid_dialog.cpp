@@ -185,7 +185,8 @@ void CShotGridDlg::OnExtra() {
     for (int slot = 0; slot < m_table.SlotCount(); ++slot)
       raw->WriteNote(m_table.SlotNote(slot, angle, m_texts.slotLabels.value(slot)));
     WriteExtraNotes();
-    raw->WriteStorePoint(point);
+    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+    (void)raw->WriteStorePoint(point);
   }
   m_table.Reset();
   FillShotGrid();

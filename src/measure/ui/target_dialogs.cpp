@@ -295,7 +295,7 @@ void CTargetListDlg::OnEdit() {
   CNewTargetDlg dialog(m_utility, m_family, this);
   dialog.SetTarget(m_collection, &copy, false);
   if (dialog.DoModal() == IdOk && !m_collection->ReplaceAt(&copy, m_selected))
-    CPrompt(CLoadStr(text::EditTargetTitle), kErrorIcon).ShowMessage({});
+    CPrompt(CLoadStr(text::EditTargetTitle), kErrorIcon).ShowMessage(QSprintf(text::TargetNotChanged, copy.GetName()));
   Refresh();
 }
 
@@ -316,7 +316,8 @@ void CTargetListDlg::OnCopy() {
       Refresh();
       return;
     }
-    if (!m_collection->Add(copy)) CPrompt(CLoadStr(text::CopyTargetTitle), kErrorIcon).ShowMessage({});
+    if (!m_collection->Add(copy))
+      CPrompt(CLoadStr(text::CopyTargetTitle), kErrorIcon).ShowMessage(CLoadStr(text::TargetNotAdded));
     m_selected = m_collection->GetCount() - 1;
   }
   Refresh();

@@ -340,4 +340,6 @@ inline constexpr Text PlanarPickA{23746, "Pick A"};
 inline constexpr Text PlanarPickB{23747, "Pick B"};
 inline constexpr Text PlanarPointA{68510, "Wall point A"};
 inline constexpr Text PlanarPointB{68511, "Wall point B"};
+inline constexpr Text TargetNotChanged{
+    70711, "Target %s is no longer in the list, so it was not changed. Open the target list again and edit it there."};
 }  // namespace text

@@ -250,7 +250,8 @@ void CTravCloseDlg::Adjust(Adjustment which) {
   const std::vector<Pnt> adjusted = which == kHorizontal  ? ::AdjustHorizontal(legs, *m_closure, state)
                                     : which == kElevation ? ::AdjustElevations(legs, *m_closure, state)
                                                           : ::AdjustAngles(legs, *m_closure, state);
-  for (const Pnt& point : adjusted) m_raw.WriteAdjustedPoint(point);
+  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+  for (const Pnt& point : adjusted) (void)m_raw.WriteAdjustedPoint(point);
 
   // Reading the file again moves the stored points and rebuilds the traverse; the closing points stay.
   const Pnt closingPoint = state.closingPoint, closingReference = state.closingReference;

@@ -23,11 +23,9 @@ bool FieldWidthsFit(std::string_view pattern) {
     if (!number(position)) return false;
     if (position < pattern.size() && pattern[position] == '$' && position > k) k = position + 1;
     while (k < pattern.size() && std::strchr("-+ #0", pattern[k])) ++k;
-    if (k < pattern.size() && pattern[k] == '*') return false;
     if (!number(k)) return false;
     if (k < pattern.size() && pattern[k] == '.') {
       ++k;
-      if (k < pattern.size() && pattern[k] == '*') return false;
       if (!number(k)) return false;
     }
   }

@@ -22,8 +22,8 @@ namespace format_detail {
 /// any screen or line shows. A language file's "%999999999d" would otherwise build a string of gigabytes.
 inline constexpr int kMaxFieldWidth = 500;
 
-/// True when every conversion of `pattern` keeps its width and precision within `kMaxFieldWidth` and takes
-/// neither from the values ("%*d").
+/// True when every conversion of `pattern` keeps the width and precision that it writes out within
+/// `kMaxFieldWidth`. A width or precision taken from the values ("%.*f") is the program's own.
 [[nodiscard]] bool FieldWidthsFit(std::string_view pattern);
 
 template <typename T>

@@ -45,6 +45,19 @@ std::optional<double> ReadDouble(const QString& text, double min, double max) {
   return ReadDouble(text.toStdString(), min, max);
 }
 
+std::optional<double> ReadLeadingDouble(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return std::nullopt;
+  text.remove_prefix(first);
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ReadLeadingDouble(const QString& text) { return ReadLeadingDouble(text.toStdString()); }
+
 std::optional<std::int64_t> ReadInteger(std::string_view text) { return ReadWhole<std::int64_t>(text, 10); }
 std::optional<std::int64_t> ReadInteger(const QString& text) { return ReadInteger(text.toStdString()); }
 

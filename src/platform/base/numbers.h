@@ -19,6 +19,11 @@
 [[nodiscard]] std::optional<double> ReadDouble(std::string_view text, double min, double max);
 [[nodiscard]] std::optional<double> ReadDouble(const QString& text, double min, double max);
 
+/// The finite number at the start of a device's reply or a word, after any blanks, as in "12.5 kHz"; what
+/// follows it is not looked at. Nothing when the text starts with no number, or with "nan" or "inf".
+[[nodiscard]] std::optional<double> ReadLeadingDouble(std::string_view text);
+[[nodiscard]] std::optional<double> ReadLeadingDouble(const QString& text);
+
 /// A whole number in decimal, read whole.
 [[nodiscard]] std::optional<std::int64_t> ReadInteger(std::string_view text);
 [[nodiscard]] std::optional<std::int64_t> ReadInteger(const QString& text);

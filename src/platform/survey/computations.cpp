@@ -28,6 +28,14 @@ double normang(double degrees) {
 
 double rvrs_azm(double degrees) { return normang(degrees + 180.0); }
 
+Shot OtherFace(Shot shot) {
+  if (IsDefined(shot.horizontalAngle)) shot.horizontalAngle = rvrs_azm(shot.horizontalAngle);
+  if (IsDefined(shot.zenith)) shot.zenith = 360.0 - shot.zenith;
+  return shot;
+}
+
+Shot FaceLeft(Shot shot) { return IsDefined(shot.zenith) && shot.zenith > 180.0 ? OtherFace(shot) : shot; }
+
 double difazm(double a, double b) {
   double turn = normang(b - a);
   if (turn > 180.0) turn -= 360.0;
@@ -143,7 +151,7 @@ int resect_twoPnt(Pnt& result, const Shot& first, const Shot& second, const Pnt&
   const double along = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
   const double across = std::sqrt(std::max(0.0, r1 * r1 - along * along));
   const double ue = be / d, un = bn / d;
-  const double turn = difazm(first.horizontalAngle, second.horizontalAngle);
+  const double turn = difazm(FaceLeft(first).horizontalAngle, FaceLeft(second).horizontalAngle);
   Pnt best;
   double bestMiss = 0;
   for (const double side : {1.0, -1.0}) {

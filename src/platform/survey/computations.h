@@ -27,6 +27,14 @@
 /// True when the two points are within 0.0001 of each other in plan.
 [[nodiscard]] bool cogoCalc_samePnts(const Pnt& a, const Pnt& b);
 
+/// The same pointing in the other face of the telescope: the circle reading turned by 180 degrees, the
+/// zenith 360 - z.
+[[nodiscard]] Shot OtherFace(Shot shot);
+/// The face-left form of a shot: a face-right reading (zenith over 180) turned over, any other as it is.
+/// Wherever two readings are combined, each is first brought to face left, and a setup keeps its backsight
+/// reading in face left.
+[[nodiscard]] Shot FaceLeft(Shot shot);
+
 /// Horizontal distance of a shot, never negative (a face-right zenith gives the same distance); undefined
 /// without a zenith or slope distance.
 [[nodiscard]] double hdist(const Shot& shot);

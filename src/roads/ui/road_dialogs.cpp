@@ -195,7 +195,7 @@ void CAlignSettings::RefreshRoad(bool accepted, bool fromTemplate) {
   FillLists();
   const roads::RoadSource source =
       roads::SourceAfterRefresh(Source(), accepted, fromTemplate, m_templates->currentText(), m_xsects->currentText());
-  if (accepted) Save();
+  if (accepted) (void)Save();  // not saved, the settings stay modified and OK saves again
   if (source != Source()) ChooseSource(source);
   RefreshTexts();
   if (m_host.MachineType() == 1947) DrawRoad();
@@ -496,9 +496,12 @@ void CAlignSettings::Stake() {
   m_host.StakeAlignment(*m_road);
 }
 
-void CAlignSettings::Save() {
-  m_host.SaveDocument();
+bool CAlignSettings::Save() {
+  // A save that failed was told by the writer; one whose file chooser was cancelled needs no word. Either
+  // way the settings stay modified.
+  if (!m_host.SaveDocument()) return false;
   m_modified = false;
+  return true;
 }
 
 void CAlignSettings::DrawRoad() {
@@ -524,7 +527,7 @@ void CAlignSettings::OnOK() {
   if (!CommitFocusedField()) return;
   if (m_modified && m_road) {
     m_road->CloseGeometryGaps(true, m_host.EditSettings().gaps);
-    Save();
+    if (!Save()) return;
     if (QLMView* view = m_host.MapView()) {
       QLMModel& model = view->Model();
       scene::Scene& s = model.GetScene();

@@ -87,7 +87,8 @@ class CAlignSettings : public CKWDialog {
   void EditProfile();
   void EditTemplate();
   void Stake();
-  void Save();
+  /// Writes the design file; false, with the settings still modified, when it was not written.
+  bool Save();
   void DrawRoad();
   CBtn* MenuButton(int id, const Text& caption, std::vector<std::pair<int, const Text*>> items);
 

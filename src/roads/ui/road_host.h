@@ -37,7 +37,7 @@ class IRoadHost {
   [[nodiscard]] virtual int MachineType() const { return 0; }
 
   /// Writes the document to its own file through the save policy; false when it was not written.
-  virtual bool SaveDocument() = 0;
+  [[nodiscard]] virtual bool SaveDocument() = 0;
 
   // The map. A null view means the program has none: the screens then draw nothing.
   [[nodiscard]] virtual QLMView* MapView() const { return nullptr; }

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 using lx::Zone;
@@ -363,7 +364,9 @@ void CTemplateTool::OnGridEndEdit(int row, int column, const QString& text) {
       break;
     }
     case kGradeColumn:
-      roads::SetZoneVertValue(*zone, CSurveyUtility::ParseNumber(text));
+      // A grade that is no number leaves the zone as it was; the cell shows it with its percent sign.
+      if (const std::optional<double> grade = CSurveyUtility::ParseNumber(text, u"%"))
+        roads::SetZoneVertValue(*zone, *grade);
       break;
     case kOffsetColumn:
       if (const auto offset = units.ParseDistance(text, 0, 0, true, nullptr, true, true))

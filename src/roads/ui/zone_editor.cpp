@@ -15,6 +15,8 @@
 
 #include <QHeaderView>
 
+#include <optional>
+
 using lx::ZoneCutFill;
 using lx::ZoneSlope;
 using lx::ZoneWidth;
@@ -288,14 +290,17 @@ void CZoneEditorDlg::OnGridEndEdit(int row, int column, const QString& text) {
       case kEndStation:
         if (const auto value = ReadStation(typed)) slope->setStaEnd(*value);
         break;
+      // A grade that is no number leaves the row as it was.
       case kStartGrade:
-        roads::SetSlopeStartValue(*m_pZone, *slope, CSurveyUtility::ParseNumber(typed), true);
+        if (const std::optional<double> grade = CSurveyUtility::ParseNumber(typed, u"%"))
+          roads::SetSlopeStartValue(*m_pZone, *slope, *grade, true);
         break;
       case kStartOffset:
         if (const auto value = ReadDistance(typed)) roads::SetSlopeStartValue(*m_pZone, *slope, *value, false);
         break;
       case kEndGrade:
-        roads::SetSlopeEndValue(*m_pZone, *slope, CSurveyUtility::ParseNumber(typed), true);
+        if (const std::optional<double> grade = CSurveyUtility::ParseNumber(typed, u"%"))
+          roads::SetSlopeEndValue(*m_pZone, *slope, *grade, true);
         break;
       case kEndOffset:
         if (const auto value = ReadDistance(typed)) roads::SetSlopeEndValue(*m_pZone, *slope, *value, false);
@@ -343,8 +348,8 @@ void CZoneEditorDlg::OnGridEndEdit(int row, int column, const QString& text) {
         break;
       case 2:
       case 3: {
-        const double value = CSurveyUtility::ParseNumber(typed);
-        if (value > 0) column == 2 ? cutFill->setCutSlope(value) : cutFill->setFillSlope(value);
+        const std::optional<double> value = CSurveyUtility::ParseNumber(typed);
+        if (value && *value > 0) column == 2 ? cutFill->setCutSlope(*value) : cutFill->setFillSlope(*value);
         break;
       }
       default:

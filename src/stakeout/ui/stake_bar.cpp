@@ -453,7 +453,8 @@ int CStakeBar::TurnToDesignPoint() {
   turned.turnShot = m_turnShot;
   const std::optional<double> zenith =
       m_settings.Turn3D == 1 && !turned.levelSight ? std::nullopt : m_host.ReadZenith();
-  return m_host.TurnInstrument(m_turnShot.horizontalAngle, TurnZenith(turned, m_settings.Turn3D, zenith)) ? 1 : 0;
+  const Shot aim = TurnAim(turned, m_settings.Turn3D, zenith);
+  return m_host.TurnInstrument(aim.horizontalAngle, aim.zenith) ? 1 : 0;
 }
 
 bool CStakeBar::GetTurnShot(Shot& shot) const {
@@ -584,7 +585,8 @@ void CStakeBar::FillStakeRecord(const Pnt& point, int write) {
   const StakeStoreContext context = StoreContext();
   if (!context.state) return;
   ::FillStakeRecord(m_guidance, m_session, point, m_settings, *context.state);
-  if (write == 1 && context.raw) context.raw->WriteOffsetRecords(*context.state);
+  // The store dialog's path: the point is stored before its records; a refused one is told by the raw file.
+  if (write == 1 && context.raw) (void)context.raw->WriteOffsetRecords(*context.state);
 }
 
 void CStakeBar::AfterStore() {
@@ -623,12 +625,14 @@ void CStakeBar::StoreAutoLayout(bool pipe) {
     if (haveResult) {
       Pnt point = AutoLayoutStorePoint(hit, name, description);
       if (context.points->StorePoint(&point, overwrite, 1, lx::kRoleStakeStored, lx::kDtmNull, 0, 1, 0, 0, 1) == 1) {
-        context.raw->WriteStakeShot(context.occupied, &point, shot, context.instrumentHeightMetres);
+        // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+        (void)context.raw->WriteStakeShot(context.occupied, &point, shot, context.instrumentHeightMetres);
         m_host.SetNextPointName(name);
       }
     }
   } else if (haveResult) {
-    context.raw->WriteStakeShot(context.occupied, nullptr, shot, context.instrumentHeightMetres);
+    // The shot of a layout not stored; a refused record is told by the raw file.
+    (void)context.raw->WriteStakeShot(context.occupied, nullptr, shot, context.instrumentHeightMetres);
   }
   m_host.RestartAutoLayout();
 }

@@ -13,6 +13,7 @@
 #include "platform/base/user_prompt.h"
 #include "platform/widgets/button.h"
 #include "support/metric_job.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
@@ -189,6 +190,34 @@ TEST_F(Cogo, TraverseStoresThePointWithAnObservationRecord) {
   ASSERT_EQ(history.size(), 1);
   EXPECT_TRUE(history[0].startsWith(u"Traverse")) << history[0].toStdString();
 }
+
+/// The calculations under the friendly and the unfriendly project: directions and lengths typed in its form.
+class CogoUnderProject : public Cogo, public testing::WithParamInterface<ProjectKind> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Cogo::SetUp());
+    form = FormOf(GetParam());
+    UseProject(form, units);
+  }
+  ProjectForm form;
+};
+
+TEST_P(CogoUnderProject, TraverseStoresThePointWhereItsTypedDirectionPoints) {
+  CTravIntersect bar(*this);
+  bar.Start();
+  Type(bar, text::CogoPointA, "1");
+  Type(bar, text::CogoDirectionA, form.TypedDirection(30));
+  Type(bar, text::CogoDistanceA, form.TypedLength(100));
+  ASSERT_EQ(bar.Answers().size(), 1u);
+  driver.Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
+  Tap(bar, CCogoBar::kStore);
+  driver.Finish();
+  const Pnt stored = Stored("50");
+  EXPECT_NEAR(stored.northing, 1000 + form.Length(86.6025), 1e-3);
+  EXPECT_NEAR(stored.easting, 1000 + form.Length(50), 1e-3);
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(CogoUnderProject);
 
 TEST_F(Cogo, IntersectionsTheSecondAnswerAndTheRefusals) {
   CTravIntersect bar(*this);

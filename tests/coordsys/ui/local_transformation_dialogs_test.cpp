@@ -2,6 +2,7 @@
 #include "coordsys/coordsys_fixture.h"
 #include "coordsys/ui/texts.h"
 #include "support/points_by_name.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -185,6 +186,48 @@ TEST_F(LocalTransformationScreens, EditedParametersAreCommittedByOkAndKeepUnchan
   EXPECT_TRUE(host.raw[1].startsWith("VA 2.5000"));
   EXPECT_EQ(host.menus, 1) << "OK also gives the screen back to the main menu";
 }
+
+class LocalParametersUnderBothProjects : public LocalTransformationScreens,
+                                         public ::testing::WithParamInterface<ProjectKind> {};
+
+TEST_P(LocalParametersUnderBothProjects, ATypedParameterThatIsNoFiniteNumberIsRefusedAndKeepsItsValue) {
+  const ProjectForm form = FormOf(GetParam());
+  UseProject(form, host.units);
+  host.state.sourceNorthing = 1234.5;
+  host.state.scale = 0.9996;
+  params.ShowModeless(true);
+  params.Refresh();
+  QCoreApplication::processEvents();
+  CGridCtrl& grid = *params.Grid();
+  ScreenDriver driver;
+  const auto refused = [&](const Text& message) {
+    driver.Expect("CPrompt", [&message](Screen& box) {
+      EXPECT_EQ(box.Message(), CLoadStr(message));
+      box.Tap("OK");
+    });
+  };
+  for (const char* typed : {"inf", "nan", "abc", "-2", "0", "1e999", "0.9.9"}) {
+    refused(text::LocalScaleNotRead);
+    emit grid.CellEdited(6, 1, typed);
+    EXPECT_DOUBLE_EQ(host.state.scale, 0.9996) << typed;
+    EXPECT_EQ(grid.GetItemText(6, 1), "0.9996000000") << typed;
+  }
+  emit grid.CellEdited(6, 1, "1e-5");
+  EXPECT_DOUBLE_EQ(host.state.scale, 1e-5) << "an exponent is read";
+  refused(text::LocalSlopeNotRead);
+  emit grid.CellEdited(8, 1, "nan");
+  EXPECT_DOUBLE_EQ(host.state.northSlope, 0);
+  emit grid.CellEdited(1, 1, "12.3.4");  // the distance reader tells why, through the project's prompt
+  EXPECT_DOUBLE_EQ(host.state.sourceNorthing, 1234.5) << "not replaced by 0";
+  emit grid.CellEdited(5, 1, "nan");
+  EXPECT_DOUBLE_EQ(host.state.rotation, 0);
+  driver.Finish();
+  Screen(params).Tap("OK");
+  ASSERT_EQ(host.raw.size(), 2);
+  EXPECT_EQ(host.raw[0], "HA 1234.5000 0.0000 0.0000 0.0000 0.000000 0.0000100000");
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(LocalParametersUnderBothProjects);
 
 TEST_F(LocalTransformationScreens, AChangedPairListBeforeAFitIsNotedAndOnlyUsablePairsAreWritten) {
   // The site calibration in force: (N 2000, E 1000) lands on A.

@@ -8,8 +8,10 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "support/point_record.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -262,3 +264,33 @@ TEST_F(CoordinateDatabase, TheGeodeticPickListHoldsOnlyPointsWithLatitudeLongitu
   CPointGrid::PickPoint(*store.Group(), units, current, true, caption);
   driver.Finish();
 }
+
+/// The pick list under the friendly and the unfriendly project.
+class PickListUnderProject : public CoordinateDatabase, public testing::WithParamInterface<ProjectKind> {};
+
+TEST_P(PickListUnderProject, TheGeodeticColumnsShowTheStoredMetresInTheProjectsUnit) {
+  const ProjectForm form = FormOf(GetParam());
+  UseProject(form, units);
+  Put(Record("1", 5000, 1000, 100));
+  // The geodetic height and deviations are kept in metres.
+  store.FindPoint("1")->SetGeodetic(45, 7, 400, 0.02, 0.03, 0.04);
+  lx::CgPointQV* current = nullptr;
+  QString caption;
+  driver.Expect("CSmartMenu", [&](Screen& screen) {
+    const QStringList row = screen.Row(1);
+    ASSERT_EQ(row.size(), 11);
+    DistanceFormat fromMetres;
+    fromMetres.fromUnit = units::kMetre;
+    EXPECT_EQ(row[7], units.FormatDistance(400, fromMetres));
+    EXPECT_EQ(row[8], units.FormatDistance(0.02, fromMetres));
+    EXPECT_EQ(row[10], units.FormatDistance(0.04, fromMetres));
+    if (form.Unfriendly()) {
+      EXPECT_NE(row[8], units.FormatDistance(0.02)) << "0.02 ft is not 0.02 m";
+    }
+    screen.Dialog().CancelButton()->click();
+  });
+  CPointGrid::PickPoint(*store.Group(), units, current, true, caption);
+  driver.Finish();
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(PickListUnderProject);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -120,6 +121,36 @@ TEST_F(CoordinateFiles, ExportAsksForTheFileAndWritesTheChosenFormat) {
   QFile file(dialog.LastPath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "101,5000.00,1000.00,100.00,IP\n");
+}
+
+TEST_F(CoordinateFiles, AFailedExportIsNotTakenForSuccessAndToldOnce) {
+  Pnt point;
+  point.name = "101";
+  point.northing = 5000;
+  point.easting = 1000;
+  point.elevation = 100;
+  ASSERT_EQ(store.StorePoint(&point, 0, 0, 2, 0, 0, 1, 0, 0, 0), 1);
+  // A folder where the file should go: the file can't replace it.
+  ASSERT_TRUE(QDir(folder.path()).mkdir("control.txt"));
+  CDlgExportXYZ dialog(store, units, &raw);
+  dialog.SetStartFolder(folder.path());
+  ScreenDriver driver;
+  driver.Expect("Export Coordinates", [&](Screen& screen) {
+    screen.Tap("Export");
+    screen.Tap("Cancel");
+  });
+  driver.Expect("Export Coordinates", [&](Screen& screen) {
+    static_cast<CFileBrowseQV&>(screen.Dialog()).NameField()->setText("control");
+    screen.Tap("Save");
+  });
+  driver.Expect("Export Coordinates", [](Screen& screen) { screen.Tap("Yes"); });  // replace it
+  driver.Expect("File Error", [&](Screen& screen) {
+    EXPECT_TRUE(screen.Message().contains(folder.filePath("control.txt"))) << screen.Message().toStdString();
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdCancel);
+  driver.Finish();
+  EXPECT_EQ(dialog.WrittenCount(), 0);
 }
 
 }  // namespace

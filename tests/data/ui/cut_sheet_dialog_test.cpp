@@ -96,16 +96,16 @@ TEST_F(CutSheetScreens, AFileThatCannotBeOpenedIsToldAndTheViewerCloses) {
 }
 
 TEST_F(CutSheetScreens, AReportOfTheChosenKindIsWrittenAndShownAndTheScreenStaysOpen) {
-  raw.WriteDesignPoint(Record("D1", 1000, 1000, 100));
+  EXPECT_EQ(raw.WriteDesignPoint(Record("D1", 1000, 1000, 100)), 1);
   StakeRecord stake;
   stake.designPoint = Record("D1", 1000, 1000, 100);
   stake.stakedPoint = Record("S1", 999.99, 1000.02, 99.9);
   stake.northDifference = 0.01;
   stake.eastDifference = -0.02;
   stake.elevationDifference = 0.1;
-  raw.WriteStakeDelta(stake);
+  EXPECT_EQ(raw.WriteStakeDelta(stake), 1);
   const Pnt staked = Record("S1", 999.99, 1000.02, 99.9);
-  raw.WriteStakeShot(Record("1", 0, 0, 0), &staked, Shot{90, 90, 10, 1.5}, 1.5);
+  EXPECT_EQ(raw.WriteStakeShot(Record("1", 0, 0, 0), &staked, Shot{90, 90, 10, 1.5}, 1.5), 1);
 
   CCutSheetRpt dialog(raw, folder.path());
   driver.Expect("Cut Sheet", [&](Screen& screen) {
@@ -144,7 +144,7 @@ TEST_F(CutSheetScreens, TheSaveScreenOffersANameAfterTheProject) {
   driver.Finish();
 }
 
-TEST_F(CutSheetScreens, AReportThatCannotBeWrittenIsTold) {
+TEST_F(CutSheetScreens, AReportThatCannotBeWrittenIsNotTakenForSuccessAndToldWhy) {
   // A folder where the report should go: the file can't be written.
   ASSERT_TRUE(QDir(folder.path()).mkdir("north.csv"));
   CCutSheetRpt dialog(raw, folder.path());
@@ -152,8 +152,11 @@ TEST_F(CutSheetScreens, AReportThatCannotBeWrittenIsTold) {
     driver.Expect("Save Cut Sheet", [&](Screen& browse) {
       static_cast<CFileBrowseQV&>(browse.Dialog()).NameField()->setText("north");
       driver.Expect("Save Cut Sheet", [](Screen& replace) { replace.Tap("Yes"); });
-      driver.Expect("Cut Sheet", [](Screen& box) {
-        EXPECT_TRUE(box.Message().startsWith("The cut sheet could not be made")) << box.Message().toStdString();
+      driver.Expect("Cut Sheet", [this](Screen& box) {
+        // The report's own path and the system's reason, not the raw file's opening.
+        const QString start = "The cut sheet " + folder.filePath("north.csv") + " could not be written: ";
+        EXPECT_TRUE(box.Message().startsWith(start)) << box.Message().toStdString();
+        EXPECT_FALSE(box.Message().startsWith(start + ".")) << "the reason is given";
         box.Tap("OK");
       });
       browse.Tap("Save");

@@ -72,7 +72,7 @@ struct RawEditor : testing::Test {
     for (const char* line : {"MO,AD0,UN1,SF1.00000000,EC0,EO0.0,AU0", "SP,PN1,N 5000.0000,E 1000.0000,EL100.0000,--",
                              "SP,PN2,N 5100.0000,E 1000.0000,EL100.0000,--", "LS,HI1.500,HR1.500",
                              "BK,OP1,BP2,BS0.00000,BC0.00000", "SS,OP1,FP3,AR90.30000,ZE90.00000,SD100.0000,--FENCE"})
-      raw.WriteLine(QString::fromLatin1(line));
+      EXPECT_EQ(raw.WriteLine(QString::fromLatin1(line)), 1);
     ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute), {}, 1), 1);
   }
 };
@@ -124,6 +124,32 @@ TEST_F(RawEditor, ACorrectedRodHeightIsSavedBehindABackupAndMovesThePointWhenPro
   EXPECT_EQ(host.given, "17");
   EXPECT_TRUE(host.closed);
   EXPECT_EQ(editor.GetLineCount(), 0);
+}
+
+TEST_F(RawEditor, AProcessThatCouldNotReadTheFileIsNotTakenForSuccess) {
+  ScreenDriver driver;
+  driver.Expect("Raw File Editor", [](Screen&) {});
+  CRawToolbar editor(raw, host);
+  editor.LoadRawFile();
+  editor.SelectRow(3);
+  editor.OnCommand(CRawToolbar::kEdit);
+  editor.RecordField()->setText("LS,HI1.500,HR2.000");
+  driver.Expect("Raw File Editor", [](Screen& screen) { screen.Tap("Yes"); });
+  editor.OnCommand(CRawToolbar::kApply);
+  ASSERT_TRUE(editor.IsModified());
+  // A folder in place of the raw file: it can't be opened to be processed.
+  raw.SetPath(folder.path());
+  driver.Expect("Raw File Editor", [&](Screen& screen) {
+    EXPECT_TRUE(screen.Message().contains(folder.path())) << screen.Message().toStdString();
+    screen.Tap("OK");
+  });
+  Tap(editor.ExtraButton());
+  driver.Finish();
+  EXPECT_TRUE(editor.IsModified());
+  EXPECT_TRUE(editor.ExtraButton()->isEnabled()) << "the edit is still to be processed";
+  EXPECT_NEAR(store.FindPoint("3")->getElevation(), 100, 1e-4);
+  raw.SetPath(path);
+  Tap(editor.CancelButton());
 }
 
 TEST_F(RawEditor, HeightsAndNotesAreInsertedWhereAskedAndANoLeavesTheFile) {

@@ -320,8 +320,12 @@ TEST_F(StoreDialog, ATypedValueThatCantBeReadIsToldAndKeepsTheValueBefore) {
   driver.Expect("Store Point", [&](Screen& screen) {
     refused(screen);
     screen.Type("Target height", "abc");
-    EXPECT_EQ(screen.Read("Target height"), "1.500m");
+    // The text stays for mending, Store waits for it, and the elevation made of the height before stands.
+    EXPECT_EQ(screen.Read("Target height"), "abc");
     EXPECT_EQ(screen.Read("Elevation"), "98.500m");
+    screen.Tap("Store");
+    EXPECT_TRUE(screen.Dialog().isVisible());
+    screen.Type("Target height", "1.5");
     screen.Tap("Store");
   });
   ASSERT_EQ(dialog.DoModalStore(&point, store_flag::RoleMeasured | store_flag::KeepName, &shot), IdOk);

@@ -147,6 +147,31 @@ TEST_F(Hemisphere2Receiver, AReceiverWithoutTheApplicationIsNotConnectedAndTheUs
   EXPECT_FALSE(Contains(receiver.Sent(), "$JSHOW,THISPORT"));
 }
 
+TEST_F(Hemisphere2Receiver, ASetUpCommandTheReceiverDoesNotTakeIsNotTakenForSuccess) {
+  const struct {
+    const char* command;
+    bool failedReply;  ///< answered "FAILED" rather than not at all
+    bool connects;     ///< an output refused is told, and the receiver stays connected
+  } cases[] = {{"$JSHOW", false, false},    {"$JMODE", false, false}, {"$JMASK", false, false}, {"$JNP", false, false},
+               {"$JRTK,12,1", true, false}, {"$JAGE", false, false},  {"$JBAUD", false, false}, {"$JBIN", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    {
+      std::lock_guard lock(receiver.stateLock);
+      receiver.state.refused.clear();
+      receiver.state.failing.clear();
+      (c.failedReply ? receiver.state.failing : receiver.state.refused).insert(c.command);
+    }
+    host.notices.clear();
+    EXPECT_EQ(Connect(), c.connects);
+    ASSERT_EQ(host.notices.size(), 1);
+    EXPECT_TRUE(host.notices[0].startsWith(CLoadStr(text::ReceiverNotSetUpTitle) + ": "))
+        << host.notices[0].toStdString();
+    EXPECT_TRUE(host.notices[0].contains(c.command)) << host.notices[0].toStdString();
+    driver.reset();
+  }
+}
+
 TEST_F(Hemisphere2Receiver, AReferenceReceiverCantChooseRtcm2AndSendsNoRoverCorrections) {
   host.kind = kRoleReference;
   config.m_Profile.GNSSMode = kRoleReference;

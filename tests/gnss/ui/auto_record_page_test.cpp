@@ -53,3 +53,51 @@ TEST(AutoRecordPage, EditsTheWorkingProfileAtOnceAndEnablesOnlyTheChosenModesFie
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AutoRecordPage, ADistanceOrTimeThatIsNoUsableIntervalIsToldAndTheProfileKeepsItsValue) {
+  structProfileG2 profile;
+  profile.AutoRecordMode = 1;
+  profile.AutoRecordDistance = 5.0;
+  profile.AutoRecordTime = 5;
+  CSurveyUtility units;
+  units.SetDistanceUnit(units::kMetre, false);
+  const char* const distances[] = {"-5", "0"};
+  const std::string nines(309, '9');
+  const char* const times[] = {"-30", "0", "abc", nines.c_str(), "1e999s", "2,5"};
+  ScreenDriver driver;
+  driver.Expect("CPageGPSCfgAuto", [&](Screen& screen) {
+    auto& page = static_cast<CPageGPSCfgAuto&>(screen.Dialog());
+    for (const char* typed : distances) {
+      screen.Type(CLoadStr(text::AutoRecordDistanceField), typed);
+      EXPECT_EQ(profile.AutoRecordDistance, 5.0) << typed;
+    }
+    page.ModeChoice()->setCurrentIndex(1);
+    for (const char* typed : times) {
+      screen.Type(CLoadStr(text::AutoRecordTimeField), typed);
+      EXPECT_EQ(profile.AutoRecordTime, 5) << typed;
+      // The refused text stays in the field for mending.
+      EXPECT_EQ(page.TimeField()->text(), QString::fromUtf8(typed));
+      EXPECT_TRUE(page.TimeField()->IsRefused()) << typed;
+    }
+    screen.Type(CLoadStr(text::AutoRecordTimeField), "1e1 s");
+    EXPECT_EQ(profile.AutoRecordTime, 10);
+    screen.Tap(screen.Buttons().last());
+  });
+  for (std::size_t k = 0; k < std::size(distances); ++k)
+    driver.Expect("CPrompt", [](Screen& message) {
+      EXPECT_EQ(message.Message(), CLoadStr(text::AutoRecordDistanceRange));
+      message.Tap("OK");
+    });
+  for (std::size_t k = 0; k < std::size(times); ++k)
+    driver.Expect("CPrompt", [](Screen& message) {
+      EXPECT_EQ(message.Message(), CLoadStr(text::AutoRecordTimeRange));
+      message.Tap("OK");
+    });
+  CPageGPSCfgAuto page(profile, units);
+  page.DoModal();
+  driver.Finish();
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include "gnss/ui/radio_dialog.h"
 
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/texts.h"
 #include "platform/base/clock.h"
 #include "platform/widgets/button.h"
 #include "support/screen_driver.h"
@@ -60,6 +61,50 @@ TEST_F(Radio, AnUntouchedFrequencyIsWrittenBackAsTheRadioGaveIt) {
                 }),
             IdOk);
   EXPECT_EQ(answers.uhfWritten.back().frequency, 452500000.0);
+}
+
+TEST_F(Radio, AFrequencyOrChannelThatIsNoUsableNumberIsToldAndNothingIsWritten) {
+  answers.uhf.frequency = 451806250;
+  const char* const typedFrequencies[] = {"nan", "inf", "-450", "1e999", "0", "452.5.1", "abc"};
+  manager.Config().m_Profile.RadioModel = 8;
+  ScreenDriver driver;
+  driver.Expect("CGPSDlgRadio", [&](Screen& screen) {
+    auto& dialog = static_cast<CGPSDlgRadio&>(screen.Dialog());
+    auto* frequency = dynamic_cast<COptionTreeItemEdit*>(dialog.Item("Frequency (MHz)"));
+    ASSERT_NE(frequency, nullptr);
+    for (const char* typed : typedFrequencies) {
+      frequency->SetEditText(typed);
+      screen.Tap(dialog.OkButton()->text());
+      EXPECT_TRUE(dialog.isVisible()) << typed;
+    }
+    screen.Tap(dialog.CancelButton()->text());
+  });
+  for (const char* typed : typedFrequencies)
+    driver.Expect("CPrompt", [typed](Screen& message) {
+      EXPECT_EQ(message.Message(), CLoadStr(text::RadioFrequencyNotRead)) << typed;
+      message.Tap("OK");
+    });
+  CGPSDlgRadio satel(manager);
+  satel.DoModal();
+  driver.Finish();
+  EXPECT_TRUE(answers.uhfWritten.empty());
+
+  answers.uhf.AddChannel(3, QString(), 0, 1);
+  manager.Config().m_Profile.RadioModel = 128;
+  driver.Expect("CGPSDlgRadio", [](Screen& screen) {
+    auto& dialog = static_cast<CGPSDlgRadio&>(screen.Dialog());
+    dynamic_cast<COptionTreeItemEdit*>(dialog.Item("Channel"))->SetEditText("1e1");
+    screen.Tap(dialog.OkButton()->text());
+    screen.Tap(dialog.CancelButton()->text());
+  });
+  driver.Expect("CPrompt", [](Screen& message) {
+    EXPECT_EQ(message.Message(), CLoadStr(text::RadioChannelNotRead));
+    message.Tap("OK");
+  });
+  CGPSDlgRadio intuicom(manager);
+  intuicom.DoModal();
+  driver.Finish();
+  EXPECT_TRUE(answers.uhfWritten.empty());
 }
 
 TEST_F(Radio, TheChannelIsLeftOutWhenTheRadioListsNoneAndARefusedWriteKeepsTheDialogOpen) {

@@ -3,6 +3,7 @@
 #include "gnss/ui/radio_page.h"
 
 #include "gnss/drivers/gnss_manager.h"
+#include "gnss/ui/texts.h"
 #include "platform/base/clock.h"
 #include "platform/widgets/button.h"
 #include "support/screen_driver.h"
@@ -131,6 +132,35 @@ TEST_F(RadioPage, TheNetworkRadioChecksItsFrequencyAndDropsTrimTalkBelow25kHz) {
   EXPECT_EQ(written.power, 450) << "an untouched power is written as read";
   EXPECT_EQ(Profile().RadioFrequency, 450.5);
   EXPECT_EQ(Profile().RadioProtocol, 0);
+}
+
+TEST_F(RadioPage, AFrequencyThatIsNoNumberAboveZeroIsToldAndNeitherStoredNorSent) {
+  Profile().RadioModel = 0x20;
+  answers.radio.frequency = 448125000;
+  Profile().RadioFrequency = 448.125;
+  const char* const typedFrequencies[] = {"inf", "nan MHz", "-450", "0", "1e999", "450.5.5", "abc"};
+  Run(4, [&](CPageGPSCfgRad& page, Screen& screen) {
+    ASSERT_TRUE(page.IsRowShown(page.FrequencyField()));
+    for (const char* typed : typedFrequencies) {
+      driver.Expect("CPrompt", [typed](Screen& prompt) {
+        EXPECT_EQ(prompt.Message(), CLoadStr(text::RadioFrequencyNotRead)) << typed;
+        prompt.Tap(prompt.Buttons().first());
+      });
+      page.FrequencyField()->setText(typed);
+      page.FrequencyField()->Commit();
+      // The refused text stays in the field for another try, and the profile keeps its frequency.
+      EXPECT_EQ(page.FrequencyField()->text(), QString::fromUtf8(typed));
+      EXPECT_TRUE(page.FrequencyField()->IsRefused()) << typed;
+      EXPECT_EQ(Profile().RadioFrequency, 448.125) << typed;
+    }
+    page.FrequencyField()->setText("1e2");
+    page.FrequencyField()->Commit();
+    EXPECT_EQ(page.FrequencyField()->text(), "100.0000 MHz") << "an exponent is read";
+    screen.Tap("OK");
+  });
+  ASSERT_EQ(answers.radioWritten.size(), 1U);
+  EXPECT_EQ(answers.radioWritten[0].frequency, 100000000);
+  EXPECT_EQ(Profile().RadioFrequency, 100);
 }
 
 TEST_F(RadioPage, PowersAndFrequenciesFollowWhatTheRadioReports) {

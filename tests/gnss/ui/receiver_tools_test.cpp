@@ -127,8 +127,10 @@ TEST_F(Connected, TheGlonassBiasShowsTheManualValueOnlyForManualAndSendsTheChoic
     EXPECT_EQ(dialog.KindList()->currentText(), "Manual");
     EXPECT_EQ(dialog.ValueField()->text(), "0.1235");
     EXPECT_TRUE(dialog.ValueField()->isVisibleTo(&dialog));
-    screen.Type(CLoadStr(text::GlonassBiasValue), "abc");
-    EXPECT_EQ(dialog.ValueField()->text(), "0.0000");
+    for (const char* typed : {"abc", "nan", "1e999"}) {
+      screen.Type(CLoadStr(text::GlonassBiasValue), typed);
+      EXPECT_EQ(dialog.ValueField()->text(), "0.1235") << "a text that is no number keeps the value: " << typed;
+    }
     screen.Type(CLoadStr(text::GlonassBiasValue), "0.25");
     dialog.KindList()->setCurrentIndex(CGPSDlgGlonassBias::kOff);
     emit dialog.KindList()->SelectionChanged(CGPSDlgGlonassBias::kOff);

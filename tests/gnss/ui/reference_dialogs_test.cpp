@@ -97,8 +97,9 @@ class FakeHost : public IReferenceHost {
     records.push_back({point ? point->name : QStringLiteral("-"), latitude, longitude, height});
     lastTrueHeight = trueHeight;
   }
-  void LocalizeOnKnownPoint(const Pnt& known, const Pnt& measured, double, double, double) override {
+  bool LocalizeOnKnownPoint(const Pnt& known, const Pnt& measured, double, double, double) override {
     pairs.emplace_back(known.name, measured.name);
+    return localizes;
   }
   void PickPointOnMap(const QString&, std::function<void(std::optional<ReferencePoint>)> picked) override {
     pick = std::move(picked);
@@ -122,7 +123,7 @@ class FakeHost : public IReferenceHost {
   structProfileG2 profile;
   structToleranceG2 tolerance;
   G2Data latest;
-  bool hasData = false, converts = true, transformation = false, notices = false;
+  bool hasData = false, converts = true, transformation = false, notices = false, localizes = true;
   int linkStops = 0, referenceSet = 0, linkPages = 0, antennaPages = 0, saves = 0;
   std::vector<ReferencePoint> points;
   std::deque<QString> storeAnswer;
@@ -295,6 +296,26 @@ TEST(RefAuto, OnAKnownPointPairsTheStoredMeanWithIt) {
   EXPECT_EQ(host.records[0].name, "M1");
   EXPECT_EQ(host.pairs, (std::vector<std::pair<QString, QString>>{{"K7", "M1"}}));
   EXPECT_EQ(host.linkPages, 1);
+}
+
+TEST(RefAuto, ALocalizationNotTakenForSuccessLeavesTheReferenceUnset) {
+  FakeHost host;
+  host.points = {{"K7", 100, 200, 10}};
+  host.localizes = false;  // the pair's records were refused, and the user told
+  CGPSDlgRefAuto dialog(host);
+  ScreenDriver driver;
+  Averaged(driver, host, dialog, 1);
+  dialog.KnownPointField()->setText("K7");
+  dialog.KnownPointField()->Commit();
+  host.storeAnswer = {"M1"};
+  Answer(driver, text::RefAutoStoreMeasured, "OK");
+  PressOk(dialog);
+  driver.Finish();
+  EXPECT_EQ(host.pairs.size(), 1U);
+  EXPECT_EQ(host.referenceSet, 0);
+  EXPECT_EQ(host.linkPages, 0);
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.CancelButton()->click();
 }
 
 TEST(RefAuto, ALocalTransformationInForceIsAskedAboutFirst) {

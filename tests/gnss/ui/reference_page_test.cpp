@@ -2,9 +2,11 @@
 
 #include "gnss/core/gnss_config.h"
 #include "gnss/ui/texts.h"
+#include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
+#include "ui/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -55,4 +57,33 @@ TEST(ReferencePage, EditsToleranceModeOneAndNamesTheFirstLimitToCorrect) {
   EXPECT_EQ(mode.SVMask, 89);
   EXPECT_EQ(mode.PDOP, 1.0);
   EXPECT_EQ(mode.SVs, 3);
+}
+
+TEST(ReferencePage, AValueThatIsNoFiniteNumberIsToldAndKeepsTheOneBefore) {
+  CGPSConfig config;
+  structToleranceG2& mode = config.m_Profile.tolerances[0];
+  mode.PDOP = 4;
+  ScreenDriver driver;
+  const char* const typedPdops[] = {"nan", "inf", "-infinity", "1e999", "2.5.1"};
+  driver.Expect("CPageGPSCfgRef", [&](Screen& screen) {
+    auto& page = static_cast<CPageGPSCfgRef&>(screen.Dialog());
+    for (const char* typed : typedPdops) {
+      screen.Type(CLoadStr(text::ReferencePdop), typed);
+      EXPECT_EQ(mode.PDOP, 4) << typed;
+      EXPECT_EQ(page.PdopField()->text(), "4.00") << typed;
+      EXPECT_EQ(page.focusWidget(), page.PdopField()) << typed;
+    }
+    screen.Type(CLoadStr(text::ReferenceElevationMask), "1e1");
+    EXPECT_EQ(mode.SVMask, 10) << "an exponent is read, not cut off";
+    screen.Tap(page.OkButton()->text());
+  });
+  for (const char* typed : typedPdops)
+    driver.Expect("CPrompt", [typed](Screen& prompt) {
+      EXPECT_EQ(prompt.Message(), QSprintf(text::TypedNotANumber, typed));
+      prompt.Tap(prompt.Buttons().last());
+    });
+  CPageGPSCfgRef page(config);
+  EXPECT_EQ(page.DoModal(), IdOk);
+  driver.Finish();
+  EXPECT_EQ(mode.PDOP, 4);
 }

@@ -1,6 +1,7 @@
 // The L-band quick-start seed dialog on a host that converts with the flat grid.
 #include "gnss/ui/seed_dialog.h"
 
+#include "gnss/ui/texts.h"
 #include "support/flat_grid.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
@@ -160,4 +161,40 @@ TEST_F(Seed, AGridPositionThatCantBeConvertedBlocksOk) {
                   screen.Tap("Cancel");
                 }),
             IdCancel);
+}
+
+TEST_F(Seed, ALatitudeOrLongitudeOutOfItsRangeOrNotWholeAndANegativeDeviationAreRefused) {
+  Run(1, [&](CGPSDlgSeed& dialog, Screen& screen) {
+    Type(*dialog.Value(0), "S45 30");
+    EXPECT_DOUBLE_EQ(dialog.Seed().latitude, -45.5);
+    for (const char* typed : {"1e999", "N95", "91", "45 70 0", "45 30 75", "E45", "45.7000", "N45 30 S"}) {
+      Type(*dialog.Value(0), typed);
+      EXPECT_DOUBLE_EQ(dialog.Seed().latitude, -45.5) << typed;
+      EXPECT_TRUE(dialog.Value(0)->IsRefused()) << typed;
+    }
+    // The refused text waits in its field; a latitude that reads is taken in its place.
+    Type(*dialog.Value(0), "S45 30");
+    Type(*dialog.Value(1), "120 30 W");
+    EXPECT_DOUBLE_EQ(dialog.Seed().longitude, -120.5);
+    for (const char* typed : {"E190", "1e2", "N10"}) {
+      Type(*dialog.Value(1), typed);
+      EXPECT_DOUBLE_EQ(dialog.Seed().longitude, -120.5) << typed;
+      EXPECT_TRUE(dialog.Value(1)->IsRefused()) << typed;
+    }
+    Type(*dialog.Value(1), "120 30 W");
+    Type(*dialog.Deviation(0), "0.02");
+    driver.Expect("CPrompt", [](Screen& message) {
+      EXPECT_EQ(message.Message(), CLoadStr(text::SeedDeviationNegative));
+      message.Tap("OK");
+    });
+    Type(*dialog.Deviation(0), "-3");
+    EXPECT_DOUBLE_EQ(dialog.Seed().sigmaLatitude, 0.02);
+    EXPECT_TRUE(dialog.Deviation(0)->IsRefused());
+    EXPECT_EQ(dialog.Deviation(0)->text(), "-3");
+    Type(*dialog.Deviation(0), "0.02");
+    screen.Tap("Seed");
+  });
+  EXPECT_DOUBLE_EQ(seed.latitude, -45.5);
+  EXPECT_DOUBLE_EQ(seed.longitude, -120.5);
+  EXPECT_DOUBLE_EQ(seed.sigmaLatitude, 0.02);
 }

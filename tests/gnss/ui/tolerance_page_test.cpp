@@ -98,6 +98,16 @@ TEST(TolerancePage, OnlyTheLastFailingCheckIsReportedAndThePageStaysOpen) {
        &text::SatellitesRange},
       {"vertical 0", [](CPageGPSCfgTol& d, Page&) { EditItem(d, CPageGPSCfgTol::kStdDevVertical)->SetEditText("0"); },
        &text::StdDevVerticalRange},
+      // A text that is no number is told before the limits, which it would otherwise pass as NaN.
+      {"PDOP nan", [](CPageGPSCfgTol& d, Page&) { EditItem(d, CPageGPSCfgTol::kPdop)->SetEditText("nan"); },
+       &text::ToleranceNotANumber},
+      {"PDOP inf", [](CPageGPSCfgTol& d, Page&) { EditItem(d, CPageGPSCfgTol::kPdop)->SetEditText("inf"); },
+       &text::ToleranceNotANumber},
+      {"mask 12.5", [](CPageGPSCfgTol& d, Page&) { EditItem(d, CPageGPSCfgTol::kElevationMask)->SetEditText("12.5°"); },
+       &text::ToleranceNotANumber},
+      {"epochs of 309 digits",
+       [](CPageGPSCfgTol& d, Page&) { EditItem(d, CPageGPSCfgTol::kObservations)->SetEditText(QString(309, u'9')); },
+       &text::ToleranceNotANumber},
   };
   for (const auto& c : cases) {
     Page page;
@@ -122,6 +132,25 @@ TEST(TolerancePage, OnlyTheLastFailingCheckIsReportedAndThePageStaysOpen) {
     dialog.DoModalMode(0);
     driver.Finish();
   }
+}
+
+TEST(TolerancePage, TheShownUnitsReadBackAndAnExponentIsRead) {
+  Page page;
+  page.Mode().RealTime = 1;
+  ScreenDriver driver;
+  driver.Expect("CPageGPSCfgTol", [&](Screen& screen) {
+    CPageGPSCfgTol& dialog = Tolerance(screen);
+    EditItem(dialog, CPageGPSCfgTol::kElevationMask)->SetEditText("1e1");
+    EditItem(dialog, CPageGPSCfgTol::kTime6)->SetEditText(QSprintf(text::MinutesValue, 40));
+    EditItem(dialog, CPageGPSCfgTol::kPdop)->SetEditText("2.5e0");
+    screen.Tap("OK");
+  });
+  CPageGPSCfgTol dialog(page.config, page.units, Name, false);
+  EXPECT_EQ(dialog.DoModalMode(0), 1);
+  driver.Finish();
+  EXPECT_EQ(page.Mode().SVMask, 10);
+  EXPECT_EQ(page.Mode().PPTime6SV, 40);
+  EXPECT_EQ(page.Mode().PDOP, 2.5);
 }
 
 TEST(TolerancePage, DeviationsInFeetAndInchesAreStoredInMetresAndUntouchedOnesStayExact) {

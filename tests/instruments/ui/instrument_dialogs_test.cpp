@@ -146,6 +146,38 @@ TEST(InstrumentEdmPage, KeepsTypedLimitsAndOffsetsAndRefusesABadField) {
   EXPECT_NEAR(driver.CurrentProfile().ToleranceDistance, 0.02, 1e-9);
 }
 
+TEST(InstrumentEdmPage, ANumberThatIsNotFiniteIsRefusedAndTheProfileKeepsItsValue) {
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x10001, 1), 1);
+  const double offset = driver.CurrentProfile().PrismOffsetFS;
+  const double tolerance = driver.CurrentProfile().ToleranceDistance;
+  const struct {
+    const char* field;
+    const char* typed;
+  } cases[] = {{"Prism offset, foresight (mm)", "nan"},
+               {"Prism offset, foresight (mm)", "-infinity"},
+               {"Tolerance, distance", "inf"},
+               {"Tolerance, distance", "NaN"}};
+  for (const auto& [field, typed] : cases) {
+    ScreenDriver screens;
+    screens.Expect("CT2CfgEDMDlg", [&](Screen& screen) {
+      screen.Type(field, typed);
+      screen.Tap("OK");
+      EXPECT_TRUE(screen.Dialog().isVisible()) << typed;
+      screen.Tap("Cancel");
+    });
+    screens.Expect("CPrompt", [&](Screen& screen) {
+      EXPECT_TRUE(screen.Message().contains(field)) << screen.Message().toStdString();
+      screen.Tap("OK");
+    });
+    CT2CfgEDMDlg page(driver, nullptr);
+    page.DoModal();
+    screens.Finish();
+    EXPECT_EQ(driver.CurrentProfile().PrismOffsetFS, offset) << typed;
+    EXPECT_EQ(driver.CurrentProfile().ToleranceDistance, tolerance) << typed;
+  }
+}
+
 TEST(InstrumentLevelPage, KeepsDivisionToleranceAndTheCheck) {
   T2 driver;
   ScreenDriver screens;
@@ -229,6 +261,36 @@ TEST(InstrumentSettingsPage, ShowsTheInstrumentsSettingsAndSendsTheTypedOnes) {
   EXPECT_DOUBLE_EQ(driver.instrumentSettings.temperature, 25);
   EXPECT_DOUBLE_EQ(driver.instrumentSettings.pressure, 1013);
   EXPECT_EQ(driver.instrumentSettings.Dn1, 3);
+}
+
+TEST(InstrumentSettingsPage, ANumberThatIsNotFiniteOrTooLongIsNeverSent) {
+  T2 driver;
+  driver.instrumentSettings.temperature = 20;
+  driver.instrumentSettings.pressure = 1013;
+  driver.instrumentSettings.Dn1 = 2;
+  const struct {
+    const char* field;
+    const char* typed;
+  } cases[] = {{"Temperature", "nan"}, {"Pressure", "-inf"}, {"Setting Dn1", "4294967298"}, {"Setting Dn1", "1e1"}};
+  for (const auto& [field, typed] : cases) {
+    ScreenDriver screens;
+    screens.Expect("Instrument settings", [&](Screen& screen) {
+      screen.Type(field, typed);
+      screen.Tap("OK");
+      EXPECT_TRUE(screen.Dialog().isVisible()) << typed;
+      screen.Tap("Cancel");
+    });
+    screens.Expect("CPrompt", [&](Screen& message) {
+      EXPECT_TRUE(message.Message().contains(QString(field).remove("Setting "))) << message.Message().toStdString();
+      message.Tap("OK");
+    });
+    CT2SettingDlg page(driver);
+    page.DoModal();
+    screens.Finish();
+    EXPECT_DOUBLE_EQ(driver.instrumentSettings.temperature, 20) << typed;
+    EXPECT_DOUBLE_EQ(driver.instrumentSettings.pressure, 1013) << typed;
+    EXPECT_EQ(driver.instrumentSettings.Dn1, 2) << typed;
+  }
 }
 
 }  // namespace

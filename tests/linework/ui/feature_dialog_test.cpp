@@ -83,6 +83,11 @@ TEST_F(AttributeGrid, ANewPointStartsWithItsCodesDefaultsAndEveryRefusalKeepsThe
     ExpectRefused(screen, "Height", "The value is too small: enter at least 0.00.");
     Set(screen, 1, "1,5m");
     ExpectRefused(screen, "Height", "\"1,5m\" is not a number. Enter a number, or leave the cell empty.");
+    for (const char* typed : {"nan", "NaN", "inf", "1e999"}) {
+      Set(screen, 1, typed);
+      ExpectRefused(screen, "Height",
+                    QString("\"%1\" is not a number. Enter a number, or leave the cell empty.").arg(typed));
+    }
     Set(screen, 1, "2.5");
     Set(screen, 2, "Wood");
     ExpectRefused(screen, "Owner", "This attribute must be entered before the point is stored.");

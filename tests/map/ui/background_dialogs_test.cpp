@@ -100,7 +100,7 @@ TEST(BackgroundDialogs, ThePicturesValueMustLieFrom0To100) {
   EXPECT_EQ(record.value, 100);
 }
 
-TEST(DxfExportDialog, EnablesTheLabelsWithThePointsAndKeepsTheChoicesAfterAFailure) {
+TEST(DxfExportDialog, EnablesTheLabelsWithThePointsAndAFailureIsNotTakenForSuccess) {
   QTemporaryDir dir;
   NoLayers layers;
   QLMDxf writer(layers);
@@ -126,6 +126,9 @@ TEST(DxfExportDialog, EnablesTheLabelsWithThePointsAndKeepsTheChoicesAfterAFailu
       EXPECT_TRUE(dialog.Field(CDlgExportDXF::kTextHeight)->isEnabled());
       screen.Type(CLoadStr(text::DxfExportTextHeight), "0.5m");
       screen.Tap(CLoadStr(text::DxfExportOk));
+      // A file not written is not taken for success: the screen stays for another try.
+      EXPECT_EQ(screen.Dialog().isVisible(), !run.message.isEmpty());
+      if (screen.Dialog().isVisible()) screen.Tap("Cancel");
     });
     driver.Expect("CPrompt", [&](Screen& prompt) {
       if (!run.message.isEmpty()) {

@@ -599,13 +599,14 @@ struct FakeStore : IPointToolFrame {
   }
   bool GetNextPnt(Pnt& point) const override { return Step(point, 1); }
   bool GetPrevPnt(Pnt& point) const override { return Step(point, -1); }
-  void DeletePoint(const QString& name) override {
+  bool DeletePoint(const QString& name) override {
+    raw.push_back("DP,PN" + name);
     std::erase_if(points, [&](const Pnt& p) { return p.name == name; });
+    return true;
   }
   bool EditPoint(Pnt& point) override { return edit(point); }
   bool StoreNewPoint(Pnt&) override { return false; }
   void WriteStorePoint(const Pnt& p) override { raw.push_back("SP,PN" + p.name); }
-  void WriteDeletePoint(const QString& name) override { raw.push_back("DP,PN" + name); }
   QString NextPointName() const override { return "100"; }
   QString OccupiedName() const override { return "1"; }
   QString BacksightName() const override { return {}; }

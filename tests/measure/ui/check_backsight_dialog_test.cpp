@@ -4,10 +4,12 @@
 #include "measure/survey_controller.h"
 #include "platform/base/undefined.h"
 #include "platform/base/user_prompt.h"
+#include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "setup/setup_record.h"
 #include "support/point_record.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
@@ -151,5 +153,35 @@ TEST_F(CheckBacksight, ResetAdoptsTheFaceLeftFormRewritesTheSetupAndWritesTheNot
   EXPECT_LT(notes.indexOf("BK,OP1,BP2"), notes.indexOf("--Check backsight"));
   EXPECT_TRUE(notes.contains("--Check HA: Hz " + utility.FormatAngle(180.004, 0, 0, 0, -1)));
 }
+
+/// The check under the friendly and the unfriendly project, taken in the project's face.
+class CheckBacksightUnderProject : public CheckBacksight, public testing::WithParamInterface<ProjectKind> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(CheckBacksight::SetUp());
+    form = FormOf(GetParam());
+    UseProject(form, utility);
+    points.points["1"] = Record("1", form.Length(1000), form.Length(1000), form.Length(100));
+    points.points["2"] = Record("2", form.Length(1100), form.Length(1000), form.Length(100));
+    controller.currentSetup.backsightAzimuth = form.Direction(0);
+    controller.currentSetup.backsightShot = MakeShot(0, 90, form.Length(100));
+  }
+  ProjectForm form;
+};
+
+TEST_P(CheckBacksightUnderProject, TheDifferencesAreThoseOfTheFaceLeftReadings) {
+  CDlgCheckBs dialog(controller, utility, &raw);
+  // 36 seconds right of the backsight and 0.02 short.
+  Shot check = MakeShot(0.01, 90, form.Length(99.98));
+  if (form.face == 2) check = OtherFace(check);
+  Run(dialog, check, true);
+  const QString difference = "Hz " + utility.FormatAngle(0.01, 0, 0, 0, -1);
+  EXPECT_EQ(dialog.ValueText(CDlgCheckBs::kHorizontalDifference), difference);
+  EXPECT_EQ(dialog.ValueText(CDlgCheckBs::kZenithDifference), "V " + utility.FormatAngle(0, 0, 0, 0, -1));
+  EXPECT_EQ(dialog.ValueText(CDlgCheckBs::kDistanceDifference), utility.FormatDistance(form.Length(0.02)));
+  EXPECT_TRUE(Raw().contains(difference)) << Raw().toStdString();
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(CheckBacksightUnderProject);
 
 }  // namespace

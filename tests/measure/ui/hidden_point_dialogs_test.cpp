@@ -11,6 +11,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "setup/setup_record.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "ui/static_text.h"
@@ -247,6 +248,42 @@ TEST_F(HiddenPointDialogs, LineDistanceOffsetWritesItsSignedOffsets) {
   EXPECT_EQ(lines[along + 2], "--" + QSprintf(CLoadStr(text::LineOffsetVerticalNote), -0.3));
   EXPECT_TRUE(lines[along + 3].startsWith("SP,"));
 }
+
+/// The same dialogs under the friendly and the unfriendly project; lengths are in the project's unit, and the
+/// circle still reads grid north.
+class HiddenPointsUnderProject : public HiddenPointDialogs, public testing::WithParamInterface<ProjectKind> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(HiddenPointDialogs::SetUp());
+    form = FormOf(GetParam());
+    UseProject(form, utility);
+    controller.currentSetup.backsightAzimuth = form.Direction(0);
+  }
+  /// The shot in the project's face.
+  [[nodiscard]] Shot InFace(const Shot& shot) const { return form.face == 2 ? OtherFace(shot) : shot; }
+  ProjectForm form;
+};
+
+TEST_P(HiddenPointsUnderProject, LineDistanceOffsetWithPointTwoInTheProjectsFace) {
+  CLineDistOffsetDlg dialog(services);
+  dialog.PrepareShot(nullptr, nullptr, 0, 1);
+  for (const Shot& shot : {ShotTo(0, 0, 10), InFace(ShotTo(0, 10, 11))}) {
+    Run(dialog, [](Screen& screen) { screen.Tap(CLoadStr(text::LineDistanceOffsetOk)); });
+    dialog.PrepareShot(&shot, nullptr, 0, 0);
+  }
+  Run(dialog, [&](Screen& screen) {
+    screen.Type(CLoadStr(text::LineOffsetAlongLabel), "15");
+    screen.Tap(CLoadStr(text::LineDistanceOffsetStore));
+    screen.Tap(CLoadStr(text::Close));
+  });
+  // 15 on along the line from P1 (E 0, Z 10) through P2 (E 10, Z 11).
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_NEAR(stored[0].northing, 0, 1e-6);
+  EXPECT_NEAR(stored[0].easting, 15, 1e-6);
+  EXPECT_NEAR(stored[0].elevation, 11.5, 1e-6);
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(HiddenPointsUnderProject);
 
 TEST_F(HiddenPointDialogs, PerpendicularPointKeepsAMeasuredThirdShotAndRefusesADeletedPoint) {
   CLinePerpPntDlg dialog(services);

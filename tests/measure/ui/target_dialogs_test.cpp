@@ -1,5 +1,7 @@
 #include "measure/ui/target_dialogs.h"
+#include "measure/ui/texts.h"
 
+#include "platform/base/format.h"
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
@@ -95,6 +97,30 @@ TEST_F(TargetDialog, ABadConstantOrADuplicateNameKeepsTheDialogOpen) {
   EXPECT_EQ(copy.GetName(), "Copy");
   EXPECT_DOUBLE_EQ(copy.GetConstant(), -3);
   EXPECT_EQ(collection.GetCount(), 1) << "an edited copy is the caller's to add";
+}
+
+TEST_F(TargetDialog, AConstantWhoseSignsAndPointsMakeNoNumberIsRefused) {
+  CTarget copy = *collection.GetAt(0);
+  const double stored = copy.GetConstant();
+  const QString typedConstants[] = {"-", ".", "+mm", "-.mm"};
+  CNewTargetDlg dialog(utility, kFamilyGeneric);
+  dialog.SetTarget(&collection, &copy, false);
+  screens.Expect("Edit target", [&](Screen& screen) {
+    for (const QString& typed : typedConstants) {
+      screen.Type("Prism constant", typed);
+      screen.Tap("Create");
+      EXPECT_TRUE(dialog.isVisible()) << typed.left(10).toStdString();
+    }
+    screen.Tap("Cancel");
+  });
+  for (const QString& typed : typedConstants)
+    screens.Expect("CPrompt", [&typed](Screen& screen) {
+      EXPECT_TRUE(screen.Message().contains("Prism constant")) << typed.left(10).toStdString();
+      screen.Tap("OK");
+    });
+  dialog.DoModal();
+  screens.Finish();
+  EXPECT_DOUBLE_EQ(copy.GetConstant(), stored) << "not 0";
 }
 
 }  // namespace
@@ -212,6 +238,28 @@ TEST_F(TargetList, DeletingMovesTheSelectionUpAndAFailedWriteIsTold) {
   EXPECT_EQ(IndexOf("Mini"), -1);
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].contains("could not be written")) << told[0].toStdString();
+}
+
+TEST_F(TargetList, AnEditWhoseTargetIsGoneIsNotTakenForSuccessAndSaysSo) {
+  CTargetListDlg dialog(utility);
+  dialog.SetParams(&collection, IndexOf("Mini"), kFamilyGeneric, file);
+  QStringList told;
+  screens.Expect("Targets", [&](Screen& screen) {
+    dialog.Button(CTargetListDlg::kEdit)->click();
+    screen.Tap("Close");
+  });
+  screens.Expect("Edit target", [&](Screen& screen) {
+    ASSERT_EQ(collection.RemoveAt(IndexOf("Mini")), 1);  // gone from the list while it was edited
+    screen.Tap("Create");
+  });
+  screens.Expect("CPrompt", [&](Screen& screen) {
+    told << screen.Message();
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  screens.Finish();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_EQ(told[0], QSprintf(text::TargetNotChanged, "Mini"));
 }
 
 }  // namespace

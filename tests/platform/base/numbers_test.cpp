@@ -58,6 +58,16 @@ TEST(Numbers, ReadOnlyWithinTheGivenRange) {
   EXPECT_FALSE(IsInRange(std::numeric_limits<double>::infinity(), 0.0, std::numeric_limits<double>::max()));
 }
 
+TEST(Numbers, ReadTheFiniteNumberAtTheStartOfAReply) {
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {{" 12.5 kHz", 12.5},   {"1e-3mW", 0.001},         {"+3,5", 3.0},
+               {"-450", -450.0},      {"abc", std::nullopt},     {"", std::nullopt},
+               {"nan", std::nullopt}, {"-inf dB", std::nullopt}, {"1e999", std::nullopt}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(ReadLeadingDouble(std::string_view(text)), value) << text;
+}
+
 TEST(Numbers, ReadCodesInDecimalOrHexadecimal) {
   EXPECT_EQ(ReadCode("0x80000001"), 0x80000001u);
   EXPECT_EQ(ReadCode("-2147483647"), 0x80000001u);

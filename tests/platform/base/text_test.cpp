@@ -46,11 +46,13 @@ TEST(Text, ATranslationThatDoesNotFitItsValuesGivesWayToTheEnglish) {
 TEST(Text, ATranslationWithAWidthNoScreenCanShowGivesWayToTheEnglish) {
   constexpr Text kWide{60994, "Point %s stored."}, kPrecise{60993, "Height %.3f m."}, kStar{60992, "Point %s stored."},
       kPadded{60991, "Point %s stored."};
+  // The program's own patterns take a precision from the values.
+  EXPECT_EQ(QSprintf(QStringLiteral("%.*f m"), 2, 2.5), "2.50 m");
   ASSERT_TRUE(LoadLanguageFile(QZ_MISMATCHED_QM));
   // A thousand million characters of padding would take gigabytes, or end the program for want of them.
   EXPECT_EQ(QSprintf(kWide, QString("P1")), "Point P1 stored.");
   EXPECT_EQ(QSprintf(kPrecise, 1.5), "Height 1.500 m.");
-  EXPECT_EQ(QSprintf(kStar, QString("P1")), "Point P1 stored.");  // a width taken from the values
+  EXPECT_EQ(QSprintf(kStar, QString("P1")), "Point P1 stored.");  // a width for a name: the values don't fit
   EXPECT_EQ(QSprintf(CLoadStr(kWide), QString("P1")), CLoadStr(kWide));
   // A width a screen can show is the translator's to choose.
   EXPECT_EQ(QSprintf(kPadded, QString("P1")), "Punkt P1           gespeichert.");

@@ -36,13 +36,14 @@ class AlignmentHost : public IRoadHost {
   [[nodiscard]] QString ProjectLandXmlPath() const override { return {}; }
   roads::EditSettings EditSettings() override { return settings; }
   [[nodiscard]] int MachineType() const override { return machineType; }
-  bool SaveDocument() override { return true; }
+  bool SaveDocument() override { return saves; }
   [[nodiscard]] QLMView* MapView() const override { return &road.view; }
   [[nodiscard]] std::optional<Pnt> FindStoredPoint(const QString&) const override { return std::nullopt; }
 
   TestRoadHost road;
   int machineType = 1947;
   roads::EditSettings settings;
+  bool saves = true;  ///< false: the design file is not written (or its file chooser was cancelled)
 };
 
 /// The marks in one of the map's marker layers.
@@ -310,4 +311,24 @@ TEST(CurvePanel, UnfriendlyProjectTheStartDirectionIsTypedAsShown) {
   EXPECT_EQ(values.Value(roads::kCurveRowEndNorthing), host.road.units.FormatDistance(-100));
   EXPECT_EQ(values.Value(roads::kCurveRowStartDir), host.road.units.FormatAngle(0, 1, units::kGon, units::kGon, -1));
   panel.CancelButton()->click();
+}
+
+TEST(RoadSettings, ASaveThatDidNotWriteIsNotTakenForSuccess) {
+  AlignmentHost host;
+  ASSERT_NE(host.road.road, nullptr);
+  host.saves = false;
+  CAlignSettings settings(host, nullptr);
+  settings.ShowModeless();
+  settings.SetRoad(host.road.road, {});
+  settings.OnStartStation("5");
+  ASSERT_TRUE(settings.IsModified());
+  settings.OkButton()->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(settings.IsModified()) << "the changes were not saved";
+  EXPECT_TRUE(settings.isVisible()) << "OK does not close on a failed save";
+  host.saves = true;
+  settings.OkButton()->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(settings.IsModified());
+  EXPECT_FALSE(settings.isVisible());
 }

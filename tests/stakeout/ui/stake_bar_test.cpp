@@ -10,12 +10,14 @@
 #include "map/ui/view_bars.h"
 #include "map/view.h"
 #include "platform/base/user_prompt.h"
+#include "platform/survey/computations.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
 #include "stakeout/stake_list.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/texts.h"
 #include "stakeout/ui/texts.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -310,6 +312,37 @@ TEST_F(Bar, TheTurnAngleRowsFollowEachReading) {
   bar->SetInstrumentShot({0, 90, kUndefined, 1.5});
   EXPECT_EQ(bar->Rows().colours[1], RowColour::Green) << "turned onto the design point";
 }
+
+/// The bar under the friendly and the unfriendly project, its readings in the project's face.
+class BarUnderProject : public Bar, public testing::WithParamInterface<ProjectKind> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Bar::SetUp());
+    form = FormOf(GetParam());
+    UseProject(form, units);
+  }
+  [[nodiscard]] Shot InFace(const Shot& shot) const { return form.face == 2 ? OtherFace(shot) : shot; }
+  ProjectForm form;
+};
+
+TEST_P(BarUnderProject, TheTurnAngleRowsCompareTheFaceLeftReading) {
+  host.turnEnd = TurnDialogEnd::NoTurn;
+  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+  auto* modes = bar->findChild<CComboEx*>();
+  ASSERT_NE(modes, nullptr);
+  modes->setCurrentIndex(0);
+  emit modes->activated(0);
+  ASSERT_EQ(bar->DisplayMode(), 0);
+  bar->OnTimer();
+  bar->SetInstrumentShot(InFace({12, 90, kUndefined, 1.5}));
+  EXPECT_EQ(bar->Rows().values[1], units.FormatAngle(12, 0, 0, 0, -1));
+  EXPECT_EQ(bar->Rows().colours[1], RowColour::Red);
+  bar->SetInstrumentShot(InFace({0, 90, kUndefined, 1.5}));
+  EXPECT_EQ(bar->Rows().values[1], units.FormatAngle(0, 0, 0, 0, -1));
+  EXPECT_EQ(bar->Rows().colours[1], RowColour::Green) << "turned onto the design point";
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(BarUnderProject);
 
 TEST_F(Bar, TheTurnShotIsGivenOnlyWhenComplete) {
   Shot shot{1, 2, 3, 4};

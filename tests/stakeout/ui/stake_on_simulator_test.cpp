@@ -15,6 +15,7 @@
 #include "measure/ui/setup_dialogs.h"
 #include "platform/base/clock.h"
 #include "platform/base/user_prompt.h"
+#include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
 #include "setup/targets.h"
 #include "simulator/total_station.h"
@@ -100,8 +101,8 @@ class StakeHost : public IStakeBarHost {
   }
   std::optional<TurnPlan> ComputeTurnPlan(const Pnt& design) override {
     COrientate& setup = controller->currentSetup;
-    return ComputeTurnShot(*setup.GetOccupiedPnt(), setup.backsightShot.horizontalAngle, setup.backsightAzimuth,
-                           setup.instrumentHeight, 1.5, design, controller->SurveyState());
+    return ComputeTurnShot(*setup.GetOccupiedPnt(), FaceLeft(setup.backsightShot).horizontalAngle,
+                           setup.backsightAzimuth, setup.instrumentHeight, 1.5, design, controller->SurveyState());
   }
   TurnDialogEnd RunTurnDialog(const QString& name, Shot& shot) override {
     Instrument instrument(*driver);
@@ -112,7 +113,11 @@ class StakeHost : public IStakeBarHost {
     shot = dialog.GetShot();
     return dialog.Turn() == 1 ? TurnDialogEnd::Turn : TurnDialogEnd::NoTurn;
   }
-  std::optional<double> ReadZenith() override { return std::nullopt; }
+  std::optional<double> ReadZenith() override {
+    Shot shot;
+    if (driver->ReadAngles(shot, nullptr) != 1 || !IsDefined(shot.zenith)) return std::nullopt;
+    return shot.zenith;
+  }
   bool TurnInstrument(double horizontal, double zenith) override {
     return TurnToDesignAngles(*driver, bar, horizontal, zenith);
   }
@@ -190,10 +195,13 @@ class StakeOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
     site.prisms.push_back({"on line", {1010, 1009.99, 101.5}, {}});
     return site;
   }
+  /// The project the test runs under.
+  [[nodiscard]] virtual ProjectKind ProjectOfTest() const { return ProjectKind::Friendly; }
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OpenJob());
+    ASSERT_NO_FATAL_FAILURE(OpenJob(ProjectOfTest()));
     utility.SetDistancePrecision(3, false);
-    for (Pnt p : {Record("101", 1010, 1000, 100), Record("102", 1020, 1000, 100)})
+    for (Pnt p : {Record("101", form.Length(1010), form.Length(1000), form.Length(100)),
+                  Record("102", form.Length(1020), form.Length(1000), form.Length(100))})
       ASSERT_EQ(store.StorePoint(&p, 1, 0, static_cast<int>(PointRole::ToStake), 0, 0, 0, 0, 0, 0), 1);
 
     ASSERT_NO_FATAL_FAILURE(ReadyInstrument());
@@ -205,7 +213,7 @@ class StakeOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
     dialogHost.controller = &controller;
     storeHost.SetDriver(&driver);
     ASSERT_NO_FATAL_FAILURE(ConnectController(storeHost));
-    OccupyPointOne(controller, station, bar);
+    OccupyPointOne(controller, station, bar, form.TypedLength(1.5));
 
     host.driver = &driver;
     host.bar = &bar;
@@ -352,3 +360,31 @@ TEST_F(StakeOnSimulator, ARefusedTurnIsToldWithTheInstrumentsReason) {
   EXPECT_EQ(bar.GetMeasureMode(), kMeasureStake) << "guidance starts all the same";
   station.SetReturnCode(9027, 0);
 }
+
+/// Staking under the friendly and the unfriendly project; the instrument answers in the project's face.
+class StakeUnderProject : public StakeOnSimulator, public testing::WithParamInterface<ProjectKind> {
+ protected:
+  [[nodiscard]] ProjectKind ProjectOfTest() const override { return GetParam(); }
+};
+
+TEST_P(StakeUnderProject, ATurnToAPointWithoutElevationKeepsTheTelescopesFace) {
+  // Due east of point 1, 50 away, with no elevation: the turn is level, at the instrument's own zenith.
+  Pnt design = Record("201", form.Length(1000), form.Length(1050), kUndefined);
+  station.SetFace(form.face);
+  station.Aim(M_PI, 1.5);
+  ScreenDriver screens;
+  screens.Expect("CStakeInfoDlg", [](Screen& screen) {
+    screen.Check(CLoadStr(text::TurnInstrument), true);
+    screen.Tap(CLoadStr(text::TurnButton));
+  });
+  stakeBar->StakePoint(design, false, kUndefined, kUndefined, true);
+  screens.Finish();
+  EXPECT_EQ(station.Face(), form.face) << "turned in the face it was in";
+  Shot read;
+  ASSERT_EQ(driver.Measure(read, 2, nullptr), 1);
+  const Shot faceLeft = FaceLeft(read);
+  EXPECT_NEAR(faceLeft.horizontalAngle, 90, 1e-4) << "the circle points at E 1050";
+  EXPECT_NEAR(faceLeft.zenith, 1.5 * 180 / M_PI, 1e-4) << "at the zenith it was at";
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(StakeUnderProject);

@@ -104,7 +104,10 @@ void Store(benchmark::State& state, int count) {
       break;
     }
     state.PauseTiming();
-    job->store.DeletePoint(job->store.FindPoint(QStringLiteral("N%1").arg(job->next)), false);
+    if (job->store.DeletePoint(job->store.FindPoint(QStringLiteral("N%1").arg(job->next)), false) != 1) {
+      state.SkipWithError("the point was not deleted");
+      break;
+    }
     state.ResumeTiming();
   }
 }

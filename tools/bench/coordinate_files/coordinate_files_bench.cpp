@@ -108,8 +108,9 @@ void BM_Export(benchmark::State& state) {
   for (auto _ : state) {
     CExportXYZ writer(job.store, job.units, &job.raw, nullptr);
     int count = 0;
-    writer.Export(inputs.filePath(QStringLiteral("out.txt")), QStringLiteral("All"), format, QStringLiteral(","), 3,
-                  nullptr, &count);
+    if (writer.Export(inputs.filePath(QStringLiteral("out.txt")), QStringLiteral("All"), format, QStringLiteral(","), 3,
+                      nullptr, &count) != ExportOutcome::Written)
+      state.SkipWithError("the export failed");
     benchmark::DoNotOptimize(count);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

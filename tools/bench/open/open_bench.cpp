@@ -45,7 +45,8 @@ struct JobFiles {
       shot.zenith = 90;
       shot.slopeDistance = 25;
       shot.targetHeight = 1.5;
-      raw.WriteSideShot(station, record, shot, 1.6);
+      // A bench's own job: the disk does not fill.
+      (void)raw.WriteSideShot(station, record, shot, 1.6);
     }
     table.DBFlush();
     raw.CloseRaw();

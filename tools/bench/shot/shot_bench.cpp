@@ -64,7 +64,8 @@ struct Job {
       point.easting = e;
       point.elevation = 100;
       store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 0);
-      raw.WriteStorePoint(point);
+      // A bench's own job: the disk does not fill.
+      (void)raw.WriteStorePoint(point);
     };
     add(QStringLiteral("1"), 1000, 1000);
     add(QStringLiteral("2"), 1100, 1000);
@@ -107,7 +108,10 @@ void Road(benchmark::State& state, int count) {
       break;
     }
     state.PauseTiming();
-    job->store.DeletePoint(job->store.FindPoint(QStringLiteral("SHOT")), false);
+    if (job->store.DeletePoint(job->store.FindPoint(QStringLiteral("SHOT")), false) != 1) {
+      state.SkipWithError("the shot's point was not deleted");
+      break;
+    }
     state.ResumeTiming();
   }
 }

@@ -33,7 +33,8 @@ struct Job {
       point.easting = n / 1000;
       point.elevation = 100;
       store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 0);
-      raw.WriteStorePoint(point);
+      // A bench's own job: the disk does not fill.
+      (void)raw.WriteStorePoint(point);
     }
     raw.CloseRaw();
     raw.SetFlush(1);
@@ -57,8 +58,10 @@ void Round(benchmark::State& state, int count) {
     }
     lx::CgPointQV* found = job->store.FindPoint(point.name);
     benchmark::DoNotOptimize(found);
-    job->raw.WriteDeletePoint(point.name);
-    job->store.DeletePoint(found, false);
+    if (!job->raw.WriteDeletePoint(point.name) || job->store.DeletePoint(found, false) != 1) {
+      state.SkipWithError("the point was not deleted");
+      break;
+    }
   }
 }
 

@@ -104,16 +104,18 @@ struct Job {
     for (Pnt* p : {&back, &at}) {
       Pnt copy = *p;
       store.StorePoint(&copy, 1, 0, 1, 0, 0, 1, 0, 0, 0);
-      raw.WriteStorePoint(*p);
+      // A bench's own job: the disk does not fill.
+      (void)raw.WriteStorePoint(*p);
     }
     for (int leg = 1; leg <= kLegs; ++leg) {
       // A zigzag eastwards, each station a little off where it should be.
       const Pnt next = Point(QStringLiteral("T%1").arg(leg), 1000 + (leg % 2) * 40.0 + leg * 0.0006,
                              1000 + leg * 60.0 + leg * 0.0004, 50 + leg * 0.1);
-      raw.WriteSetupRecords(at, &back, azm(at, back), Sight(at, back), 1.5);
+      // A bench's own job: the disk does not fill.
+      (void)raw.WriteSetupRecords(at, &back, azm(at, back), Sight(at, back), 1.5);
       Pnt stored = next;
       store.StorePoint(&stored, 1, 0, 1, 0, 0, 1, 0, 0, 0);
-      raw.WriteTraverseShot(at, next, Sight(at, next), 1.5, true);
+      (void)raw.WriteTraverseShot(at, next, Sight(at, next), 1.5, true);
       back = at;
       at = next;
     }
@@ -148,7 +150,8 @@ void OpenAndAdjust(benchmark::State& state, int count) {
     const QStringList report = ClosureReport(FormatClosure(closure, job->utility), traverse, job->utility);
     for (const QString& note : report) job->raw.WriteNote(note);
     for (const Pnt& point : AdjustHorizontal(controller.traverse.legs, closure, traverse))
-      job->raw.WriteAdjustedPoint(point);
+      // A bench's own job: the disk does not fill.
+      (void)job->raw.WriteAdjustedPoint(point);
     const Pnt closingPoint = traverse.closingPoint;
     job->raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute));
     traverse.closingPoint = closingPoint;

@@ -263,7 +263,7 @@ struct GalleryReferenceHost : G2ReferenceHost {
   int RunStorePoint(Pnt&, const QString&) override { return 0; }
   void SetGeodetic(const QString&, double, double, double) override {}
   void WriteReferenceRecords(const Pnt*, double, double, double, double, double) override {}
-  void LocalizeOnKnownPoint(const Pnt&, const Pnt&, double, double, double) override {}
+  bool LocalizeOnKnownPoint(const Pnt&, const Pnt&, double, double, double) override { return true; }
   void PickPointOnMap(const QString&, std::function<void(std::optional<ReferencePoint>)>) override {}
 };
 

@@ -81,11 +81,10 @@ class ToolFrame : public IPointToolFrame {
   std::optional<Pnt> FindPoint(const QString& name) const override { return Stored(name); }
   bool GetNextPnt(Pnt&) const override { return false; }
   bool GetPrevPnt(Pnt&) const override { return false; }
-  void DeletePoint(const QString&) override {}
+  bool DeletePoint(const QString&) override { return false; }
   bool EditPoint(Pnt&) override { return false; }
   bool StoreNewPoint(Pnt&) override { return false; }
   void WriteStorePoint(const Pnt&) override {}
-  void WriteDeletePoint(const QString&) override {}
   QString NextPointName() const override { return QStringLiteral("104"); }
   QString OccupiedName() const override { return {}; }
   QString BacksightName() const override { return {}; }

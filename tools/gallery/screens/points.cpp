@@ -157,7 +157,8 @@ GALLERY_SCREEN(CRawToolbar) {
         "SP,PN1001,N 5000.0000,E 1000.0000,EL100.0000,--CP", "SP,PN1002,N 5100.0000,E 1000.0000,EL100.0000,--CP",
         "LS,HI1.550,HR1.650", "BK,OP1001,BP1002,BS0.00000,BC0.00000",
         "SS,OP1001,FP1042,AR123.45120,ZE91.20340,SD48.4020,--EP", "--Checked backsight 1002"})
-    raw->WriteLine(QString::fromLatin1(line));
+    // The gallery's sample records: the disk does not fill.
+    (void)raw->WriteLine(QString::fromLatin1(line));
   static IRawEditorHost host;
   auto* editor = new CRawToolbar(*raw, host, &gallery::Frame());
   editor->LoadRawFile();
@@ -172,7 +173,8 @@ GALLERY_SCREEN(CRawToolbarMapView) {
   for (const char* line :
        {"MO,AD0,UN1,SF1.00000000,EC0,EO0.0,AU0", "LS,HI1.550,HR1.650", "BK,OP1001,BP1002,BS0.00000,BC0.00000",
         "SS,OP1001,FP1042,AR123.45120,ZE91.20340,SD48.4020,--EP"})
-    raw->WriteLine(QString::fromLatin1(line));
+    // The gallery's sample records: the disk does not fill.
+    (void)raw->WriteLine(QString::fromLatin1(line));
   // The program's preview is a window on the project's map; the gallery has no map, so a plain panel stands in.
   class PanelHost : public IRawEditorHost {
    public:

@@ -88,7 +88,7 @@ class GalleryPatternBar : public IPatternBarHost {
   [[nodiscard]] bool BarShown() const override { return true; }
   void HideBar() override {}
   [[nodiscard]] QString ProjectFolder() const override { return {}; }
-  std::vector<QString> StorePoints(const Pnt&, const PatternList&, double) override { return {}; }
+  pattern::StoreResult StorePoints(const Pnt&, const PatternList&, double) override { return {}; }
 };
 
 /// Four anchor bolts of a base plate, 300 mm off its centre.
