@@ -106,8 +106,8 @@ int CTDSRaw::WriteOccupyBacksight(const Pnt& occupied, const Pnt* backsight, dou
       ok = ok && WriteLine("BR,OP%s,BP%s,AR%s,ZE%s,SD%.4f", occupied.name, backsight->name, ar,
                            FormatAngle(reading.zenith), slopeDistance);
     else
-      ok = ok && WriteLine("BR,OP%s,BP0,AR%s,ZE%s,SD%.4f", occupied.name, ar, FormatAngle(reading.zenith),
-                           slopeDistance);
+      ok = ok &&
+           WriteLine("BR,OP%s,BP0,AR%s,ZE%s,SD%.4f", occupied.name, ar, FormatAngle(reading.zenith), slopeDistance);
   }
   m_lastOccupied = occupied;
   m_lastBacksight = backsight ? *backsight : Pnt{};

@@ -161,17 +161,17 @@ TEST_P(ProcessingUnderProject, ABacksightReadInFaceRightOrientsTheSideShotsAsInF
   const auto at = [&](const char* name, double n, double e, double z) {
     return Record(name, form.Length(n), form.Length(e), form.Length(z));
   };
-  raw.WriteJobRecord("Site", false);
-  raw.WriteModeRecord(form.directionType, form.distanceUnit, form.angleUnit, 1.0, 0);
+  ASSERT_EQ(raw.WriteJobRecord("Site", false), 1);
+  ASSERT_EQ(raw.WriteModeRecord(form.directionType, form.distanceUnit, form.angleUnit, 1.0, 0), 1);
   const Pnt occupied = at("1", 1000, 1000, 100), backsight = at("2", 1100, 1000, 100);
-  raw.WriteStorePoint(occupied);
-  raw.WriteStorePoint(backsight);
+  ASSERT_EQ(raw.WriteStorePoint(occupied), 1);
+  ASSERT_EQ(raw.WriteStorePoint(backsight), 1);
   ASSERT_EQ(raw.WriteHeights(form.Length(1.5), form.Length(1.5), true), 1);
   Append(QSprintf("OC,OP1,N %.4f,E %.4f,EL%.4f,--", occupied.northing, occupied.easting, occupied.elevation));
   const double circle = form.face == 2 ? 180 : 0, zenith = form.face == 2 ? 270 : 90;
   Append(QSprintf("BK,OP1,BP2,BS%.5f,BC%.5f", form.Angle(form.Direction(0)), form.Angle(circle)));
   Append(QSprintf("BR,OP1,BP2,AR%.5f,ZE%.5f,SD%.4f", form.Angle(circle), form.Angle(zenith), form.Length(100)));
-  raw.WriteSideShot(occupied, at("3", 0, 0, 0), Shot{90, 90, form.Length(50), form.Length(1.5)}, 1.5);
+  ASSERT_EQ(raw.WriteSideShot(occupied, at("3", 0, 0, 0), Shot{90, 90, form.Length(50), form.Length(1.5)}, 1.5), 1);
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
   ExpectAt("3", form.Length(1000), form.Length(1050), form.Length(100));
   EXPECT_NEAR(setup.backsightShot.zenith, 90, 1e-9) << "the setup keeps its backsight in face left";
