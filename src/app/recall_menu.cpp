@@ -10,6 +10,7 @@
 #include "data/ui/store_point_dialog.h"
 #include "instruments/t2.h"
 #include "ui/edit.h"
+#include "ui/keypad.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -36,6 +37,8 @@ bool CQuenterlodeApp::RecallOffered(int item) const {
   switch (item) {
     case recall::Keypad:
     case recall::DigitKeypad:
+      // The keypad's own field, or one of a screen over it, has it already.
+      return !CKeyPadDlg::IsProgramKeypadOpen();
     case recall::PointList:
     case recall::NewPoint:
       return true;

@@ -53,9 +53,9 @@ bool CZUZezeApp::IsLandscape() const {
 
 void CZUZezeApp::EditWithKeypad(QWidget* control, bool digitsOnly, int flags) {
   (void)flags;
-  if (!control) return;
-  static CKeyPadDlg* keypad = nullptr;
-  if (!keypad) keypad = new CKeyPadDlg(nullptr);
+  // The one keypad is open already: the field is of a screen over it.
+  if (!control || CKeyPadDlg::IsProgramKeypadOpen()) return;
+  CKeyPadDlg* keypad = &CKeyPadDlg::Program();
   keypad->resize(control->window()->size());
   auto* grid = qobject_cast<CGridCtrl*>(control);
   if (!grid) grid = qobject_cast<CGridCtrl*>(control->parentWidget());

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -42,6 +43,19 @@ const CKeyPadDlg::Key CKeyPadDlg::kKeys[48] = {
     {u'Z', u'z', 0, 5, 0, 5}, {u' ', u' ', 1, 5, 1, 5}, {u'*', u'{', 2, 5, 3, 8},  {u'#', u'}', 3, 5, 4, 8},
     {u'?', u'|', 4, 5, 3, 9}, {u'=', u':', 5, 5, 4, 7}, {u'\'', u'~', 6, 5, 4, 9}, {u'"', u'`', 7, 5, 4, 10},
 };
+
+namespace {
+QPointer<CKeyPadDlg> g_programKeypad;
+}  // namespace
+
+CKeyPadDlg& CKeyPadDlg::Program() {
+  if (!g_programKeypad) g_programKeypad = new CKeyPadDlg(nullptr);
+  return *g_programKeypad;
+}
+
+bool CKeyPadDlg::IsProgramKeypadOpen() {
+  return g_programKeypad && (g_programKeypad->IsModal() || g_programKeypad->isVisible());
+}
 
 CKeyPadDlg::CKeyPadDlg(QWidget* parent)
     : CKWDialog(parent),

@@ -47,6 +47,11 @@ class CKeyPadDlg : public CKWDialog {
   [[nodiscard]] QLineEdit* ValueField() const { return m_editValue; }
   [[nodiscard]] CBtn* EnterButton() const { return m_btnEnter; }
 
+  /// The program's one keypad, which every field edits with; made on first use.
+  static CKeyPadDlg& Program();
+  /// The program's keypad is open: a field that asks for it then (one of a screen over it) gets nothing.
+  [[nodiscard]] static bool IsProgramKeypadOpen();
+
  protected:
   void OnInitDialog() override;
   void OnOK() override;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -228,4 +229,44 @@ TEST(GnssHemisphereReceiver, TheNewerOneSetsItsBaseOnItsAveragedPositionAndSends
   EXPECT_TRUE(position->endsWith(",280.000")) << position->toStdString();  // the ground mark at 278.5
   EXPECT_TRUE(WasSent(receiver, "$JMODE,BASE,YES"));
   EXPECT_TRUE(WasSent(receiver, "$JRELAY,PORTC,$JRADIO,BASEOUTPUT,RTCM3"));
+}
+
+// The program closing while a screen of the connection is open, the offer of raw logging or the raw-logging
+// screen after it: the connection is gone when the screen returns, so the connect ends there with no receiver
+// connected, and the program closes.
+TEST(GnssHemisphereReceiver, TheProgramClosingDuringAScreenOfTheConnectionEndsTheConnect) {
+  for (const bool closeOnLogging : {false, true}) {
+    SCOPED_TRACE(closeOnLogging ? "closed on the raw-logging screen" : "closed on the offer of raw logging");
+    QTemporaryDir home;
+    ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+    FastClock fast;
+    hemisphere_peer::Receiver receiver;
+    receiver.state.app1 = "RTKSBAS";
+    CableOnCom3 com3(receiver, true);
+    qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+    int connected = -1;
+    {
+      CQuenterlodeApp app;
+      const auto close = [&app](Screen&) { app.CloseApplication(); };
+      ScreenDriver driver;
+      driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); }).Expect("CMenu1Dlg", [&](Screen&) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        structProfileG2& p = UseReceiverModel(app, 0x40004, 115200);
+        p.CorrectionMode = 4;
+        connected = app.Commands().gnssConnect(1);
+      });
+      if (closeOnLogging)
+        driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); }).Expect("CGPSDlgLogCtrl", close);
+      else
+        driver.Expect("CPrompt", close);
+      ASSERT_TRUE(app.InitInstance());
+      QApplication::exec();
+      EXPECT_EQ(connected, 0) << "the connect ends with the connection";
+      EXPECT_FALSE(app.GetGnss()->IsConnected());
+      EXPECT_EQ(app.GetGnss()->Driver(), nullptr);
+      app.ExitInstance();
+      driver.Finish();
+    }
+    qunsetenv("QUENTERLODE_HOME");
+  }
 }

@@ -5,12 +5,16 @@
 #include "app/texts.h"
 
 #include "instruments/t2.h"
+#include "support/screen_driver.h"
 #include "ui/edit.h"
+#include "ui/keypad.h"
+#include "ui/texts.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QMenu>
+#include <QWidget>
 
 namespace {
 
@@ -60,6 +64,34 @@ TEST(RecallMenu, TheLaserItemShowsTheLastReadingAndPutsItInTheField) {
   EXPECT_DOUBLE_EQ(field.ReturnValue(), 12.3456);
   app.RecallChosen(recall::Calculator, field);  // greyed: nothing happens
   EXPECT_EQ(field.text(), shown);
+}
+
+// The keypad is one screen: while it is open, a field that asks for it again (one of a screen over it, the
+// calculator's say) is not offered it and gets nothing, and the keypad goes on with what was typed.
+TEST(RecallMenu, TheOpenKeypadIsNotStartedAgainFromAnotherField) {
+  CQuenterlodeApp app;
+  QWidget window;
+  auto* field = new CEditEx(&window);
+  field->Init(edit_mode::Text);
+  field->setText("12.5");
+  auto* over = new CEditEx(&window);
+  over->Init(edit_mode::Text);
+  ScreenDriver driver;
+  driver.Expect("Keypad", [&](Screen& screen) {
+    auto& keypad = static_cast<CKeyPadDlg&>(screen.Dialog());
+    keypad.ValueField()->setText("7");
+    EXPECT_EQ(Items(app, edit_mode::Text), (QStringList{"[Keypad]", "-", CLoadStr(text::RecallClose)}));
+    app.RecallChosen(recall::Keypad, *over);
+    app.EditWithKeypad(over, false, 0);
+    EXPECT_EQ(keypad.ValueField()->text(), "7");
+    screen.Tap(CLoadStr(text::KeypadEnter));
+  });
+  EXPECT_EQ(Items(app, edit_mode::Text).first(), "Keypad");
+  app.RecallChosen(recall::Keypad, *field);
+  driver.Finish();
+  EXPECT_EQ(field->text(), "7");
+  EXPECT_FALSE(CKeyPadDlg::IsProgramKeypadOpen());
+  EXPECT_EQ(Items(app, edit_mode::Text).first(), "Keypad") << "offered again once it is closed";
 }
 
 TEST(Sounds, EventsOneToTwelvePlayTheirSoundsAndOthersBeep) {

@@ -160,6 +160,9 @@ int G2::Connect() {
     if (m_host && m_bPromptRawLogging && m_Config.m_Model.postProcessing == 1 &&
         m_host->Prompt().Ask(CLoadStr(text::OfferRawLogging), CLoadStr(text::ReceiverTitle)))
       m_host->RunRawLoggingDialog();
+    if (!StillConnected()) result = 0;
+  }
+  if (result == 1) {
     const int role = m_Config.m_Profile.GNSSMode;
     if (role == kRoleRover) {
       G2Data data;
@@ -176,11 +179,14 @@ int G2::Connect() {
                                     CLoadStr(text::ReceiverTitle)))
         m_bShowRefSetup = 0;
     }
+    if (!StillConnected()) result = 0;
   }
   RefreshControlBar();
   if (result == 0) Disconnect(0);
   return result;
 }
+
+bool G2::StillConnected() const { return m_bConnected && m_pDriver; }
 
 int G2::Disconnect(int how) {
   if (m_host) m_host->ShowObservationToolbar(false);

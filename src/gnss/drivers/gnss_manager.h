@@ -273,6 +273,10 @@ class G2 : public QObject, private IReceiverHost {
   [[nodiscard]] int InstrumentKind() const override;
   [[nodiscard]] bool SkipModemSetting() const override { return m_bSkipModemSetting != 0; }
 
+  /// The connection is open and has its driver. A screen that a connect or a task opens may outlive the
+  /// connection (the program closing, or a disconnect, removes the driver while it runs): what follows the
+  /// screen asks this first.
+  [[nodiscard]] bool StillConnected() const;
   /// Grid north, east and elevation in the project's unit; false when the conversion was busy or failed.
   bool ProjectPosition(const G2Data& data, double& north, double& east, double& elevation);
   [[nodiscard]] const structToleranceG2& SelectedTolerance() const;

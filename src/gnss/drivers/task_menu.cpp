@@ -233,7 +233,7 @@ void G2::RunTaskItem(int item, int seedDeviations) {
       break;
     case kItemSeed: {
       G2DataPosGeod seed;
-      if (m_host->RunSeedDialog(seedDeviations, seed)) driver->SetSeedPosition(seed, 1);
+      if (m_host->RunSeedDialog(seedDeviations, seed) && StillConnected()) m_pDriver->SetSeedPosition(seed, 1);
       break;
     }
     case kItemSeedLast:
@@ -253,7 +253,7 @@ void G2::RunTaskItem(int item, int seedDeviations) {
     case kItemHandheldUtility:
       m_bConnected = false;
       m_host->RunHandheldGnssUtility();
-      m_bConnected = true;
+      m_bConnected = m_pDriver != nullptr;
       break;
     case kItemResetDevicePort:
       m_host->SetWaitCursor(true);
@@ -280,7 +280,7 @@ void G2::RunOutputRateMenu() {
       menu.items.push_back({id, QString::fromLatin1(name), id == current ? kIconChosenRate : kIconOtherRate});
   IGnssConfigScreens* screens = m_host->ConfigScreens();
   const int chosen = screens ? screens->RunMenu(menu) : -1;
-  if (chosen < 0) return;
+  if (chosen < 0 || !StillConnected()) return;
   m_host->SetWaitCursor(true);
   m_pDriver->SetOutputRate(chosen);
   m_host->SetWaitCursor(false);

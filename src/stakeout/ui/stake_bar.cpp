@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -319,6 +320,7 @@ void CStakeBar::StartGuidance() {
   m_guidance.m_crossCount = -1;
   m_guidance.m_crossDist1 = 0;
   m_guidance.SetActive(false);
+  m_earlyPosition.reset();
   m_timer->start(static_cast<int>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::ToReal(std::chrono::milliseconds(kStartDelayMs)))
           .count()));
@@ -483,6 +485,16 @@ void CStakeBar::SetInstrumentShot(const Shot& reading) {
 }
 
 void CStakeBar::SetCurrentPosition(double northing, double easting, double elevation) {
+  if (m_timer->isActive() && !m_guidance.IsActive()) {
+    // A measurement can hold the screen past the start delay: the timer fires after it, and shows it.
+    m_earlyPosition.reset();
+    if (IsDefined(northing) && IsDefined(easting)) {
+      Pnt& early = m_earlyPosition.emplace();
+      early.northing = northing;
+      early.easting = easting;
+      early.elevation = elevation;
+    }
+  }
   GuidanceContext context = m_host.Guidance();
   context.settings = &m_settings;
   if (IsDefined(northing) && IsDefined(easting)) m_positionLost = false;
@@ -546,6 +558,8 @@ void CStakeBar::RefreshRows() {
 void CStakeBar::OnTimer() {
   m_timer->stop();
   m_guidance.SetActive(true);
+  if (const std::optional<Pnt> early = std::exchange(m_earlyPosition, std::nullopt))
+    SetCurrentPosition(early->northing, early->easting, early->elevation);
   m_host.ForceNextPosition();
   m_host.SetMapRedraws(true);
   m_host.RedrawMap();
@@ -816,6 +830,7 @@ void CStakeBar::EndStaking(int byEnd) {
     m_host.ShowBar(false);
   }
   m_timer->stop();
+  m_earlyPosition.reset();
   m_host.SetMapStatusText(QString());
   m_host.RotateMap(0, QString());
   m_host.SetMapRedraws(true);

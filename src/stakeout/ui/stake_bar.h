@@ -175,7 +175,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   /// A total-station reading, in the current distance unit with the prism offset already applied. Safe
   /// from any thread: off the bar's thread it is queued.
   void SetInstrumentShot(const Shot& reading);
-  /// A position of the prism or rover (undefined values where there is none).
+  /// A position of the prism or rover (undefined values where there is none). One that comes before the
+  /// start timer fires, a measurement taken right after the bar came up, is shown when the timer fires.
   void SetCurrentPosition(double northing, double easting, double elevation);
   /// The total station lost the prism or its link (`gnss` false), or the receiver lost its fix or its link
   /// (`gnss` true): the guidance becomes undefined, the rows show their placeholders and Store is disabled
@@ -226,7 +227,7 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void OnMainMenu();
   /// The cross-section button: the view shown or removed as it is checked, and drawn when shown.
   void OnCrossSection();
-  /// The start timer fired: positions are taken from now on.
+  /// The start timer fired: positions are taken from now on, beginning with the latest that came before.
   void OnTimer();
 
   // State, for the frame and the tests.
@@ -302,6 +303,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   bool m_fromLineDialog = false;
   bool m_cancelled = false;
   bool m_positionLost = false;
+  /// The latest position that came while the start timer ran.
+  std::optional<Pnt> m_earlyPosition;
   double m_savedCutSlope = 1;
   double m_savedFillSlope = 1;
 

@@ -285,6 +285,37 @@ TEST_F(StakeOnSimulator, AListedPointIsStakedStoredAndTheNextPointOffered) {
   EXPECT_NE(bar.GetMeasureMode(), kMeasureStake) << "the instrument bar's mode is restored";
 }
 
+// The crew turns to the point and measures at once, before the bar's start delay is over: the measurement
+// holds the screen until the delay's timer fires, which then shows it, and Store stores it.
+TEST_F(StakeOnSimulator, AMeasurementRightAfterTheTurnIsShownWhenTheStartDelayEndsAndCanBeStored) {
+  ScreenDriver screens;
+  screens.Expect("CStakeInfoDlg", [](Screen& screen) {
+    screen.Check(CLoadStr(text::TurnInstrument), true);
+    screen.Tap(CLoadStr(text::TurnButton));
+  });
+  Pnt design;
+  ASSERT_TRUE(utility.LoadPointByName("101", &design, false));
+  ASSERT_EQ(stakeBar->StakePoint(design, false, kUndefined, kUndefined, true), 1);
+  screens.Finish();
+  ASSERT_FALSE(stakeBar->Guidance().IsActive()) << "the start delay runs";
+
+  station.Aim(0, M_PI / 2);
+  bar.OnMeasure();
+  stakeBar->OnTimer();
+  const GuidanceRows& rows = stakeBar->Rows();
+  EXPECT_TRUE(rows.values[0].startsWith("0.010")) << rows.values[0].toStdString();
+  EXPECT_EQ(rows.labels[0], CLoadStr(text::MoveAway));
+  ASSERT_TRUE(rows.canStore);
+
+  screens.Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); });
+  screens.Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
+  manager.StoreStakePoint = 1;
+  stakeBar->OnStore();
+  screens.Finish();
+  EXPECT_TRUE(Raw().contains("SK,OP1,FP3,AR0.00000,ZE90.00000,SD9.9900")) << Raw().toStdString();
+  EXPECT_EQ(store.FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
+}
+
 TEST_F(StakeOnSimulator, ALineIsStakedAndItsStakeRecordWritten) {
   lx::AlignmentQV alignment;
   auto* geometries = alignment.GetCoordGeoms();
