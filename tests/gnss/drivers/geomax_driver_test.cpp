@@ -288,10 +288,12 @@ TEST_F(GeomaxReceiver, TheModemTakesTheCasterTableAndTheMountpoint) {
   EXPECT_EQ(table.Items()[0].mountpoint, "Near_Mixed");
   EXPECT_TRUE(ClearAfterOutputs()) << "the outputs come back";
   EXPECT_EQ(driver->ConnectMountpoint("Near_Mixed", 2, 1), 1);
-  EXPECT_TRUE(InOrder(receiver.Sent(),
-                      {"UNLOGALL", "SET,NETWORK.MOUNTPOINT,Near_Mixed", "SET,NETWORK.MOUNTPOINTUSERPASS,survey|pass",
-                       "SET,NETWORK.UPLOADGGA,5", "SET,NETWORK.RECONNECT", "GET,NETWORK.STATUS",
-                       "SET,GPS.BASE.DIFF_TYPE,RTCM3", "LOG,BESTPOSB,ONTIME,1HZ"}));
+  // The log command goes without waiting for a reply: the receiver may still be reading it.
+  EXPECT_TRUE(
+      ArriveInOrder([&] { return receiver.Sent(); },
+                    {"UNLOGALL", "SET,NETWORK.MOUNTPOINT,Near_Mixed", "SET,NETWORK.MOUNTPOINTUSERPASS,survey|pass",
+                     "SET,NETWORK.UPLOADGGA,5", "SET,NETWORK.RECONNECT", "GET,NETWORK.STATUS",
+                     "SET,GPS.BASE.DIFF_TYPE,RTCM3", "LOG,BESTPOSB,ONTIME,1HZ"}));
   EXPECT_EQ(driver->NetworkStatus(), 418);
   // Connected to the caster with the table read: nothing to ask again.
   ClearAfterOutputs();
