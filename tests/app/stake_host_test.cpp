@@ -310,6 +310,34 @@ TEST(StakeHost, TheMainMenuOpensOverTheStakingAndTopoComesBackToTheTarget) {
       [](ScreenDriver& screens) { screens.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Topo"); }); });
 }
 
+namespace {
+
+/// A total station set up over point 1, its last shot 9.99 north of it.
+void SetUpOverPointOne(CQuenterlodeApp& app) {
+  app.SetInstrumentKind(2);
+  app.Units().SetDistanceUnit(units::kMetre, false);
+  app.GetStkManager().RefModeTS = 1;
+  CSurveyController* controller = app.GetSurveyController();
+  ASSERT_NE(controller, nullptr);
+  controller->currentSetup.SetOccupiedPoint("1");
+  ASSERT_NE(controller->currentSetup.GetOccupiedPnt(), nullptr);
+  controller->SurveyState().lastShot = {0, 90, 9.990, 1.5};
+}
+
+/// Stakes point 101 (10 north of point 1) and hands the bar a position 1 cm short of it.
+void StakePointOneHundredAndOne(CQuenterlodeApp& app, CStakeBar*& stake) {
+  stake = dynamic_cast<CStakeBar*>(app.GetFrame()->Bar(FrameBar::StakeBar));
+  ASSERT_NE(stake, nullptr);
+  Pnt design;
+  ASSERT_TRUE(app.Units().LoadPointByName("101", &design, false));
+  stake->StakePoint(design, false, kUndefined, kUndefined, true);
+  stake->OnTimer();
+  ASSERT_TRUE(app.Commands().livePosition);
+  app.Commands().livePosition(1009.99, 1000, 100, 0, 0);
+}
+
+}  // namespace
+
 // In the program, from a setup on 1: point 101 of the stake list (N 1010, E 1000, Z 100) with the prism at
 // 0°, 90°, 9.990 shows 0.010 to go away in green; Store writes the cut and fill, the design point, the
 // differences and a stake shot without a stored point, marks 101 staked and goes on to the next point.
@@ -323,25 +351,12 @@ TEST(StakeHost, AListedPointIsStakedStoredMarkedAndTheNextPointSought) {
   RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
-        app.SetInstrumentKind(2);
-        app.Units().SetDistanceUnit(units::kMetre, false);
-        app.GetStkManager().RefModeTS = 1;
-        CSurveyController* controller = app.GetSurveyController();
-        ASSERT_NE(controller, nullptr);
-        controller->currentSetup.SetOccupiedPoint("1");
-        ASSERT_NE(controller->currentSetup.GetOccupiedPnt(), nullptr);
-        controller->SurveyState().lastShot = {0, 90, 9.990, 1.5};
+        ASSERT_NO_FATAL_FAILURE(SetUpOverPointOne(app));
         ASSERT_EQ(app.GetStakeList().AddMatching(
                       [](const lx::CgPointQV& point) { return point.getName() == "101" || point.getName() == "102"; }),
                   2);
-        auto* stake = dynamic_cast<CStakeBar*>(app.GetFrame()->Bar(FrameBar::StakeBar));
-        ASSERT_NE(stake, nullptr);
-        Pnt design;
-        ASSERT_TRUE(app.Units().LoadPointByName("101", &design, false));
-        stake->StakePoint(design, false, kUndefined, kUndefined, true);
-        stake->OnTimer();
-        ASSERT_TRUE(app.Commands().livePosition);
-        app.Commands().livePosition(1009.99, 1000, 100, 0, 0);
+        CStakeBar* stake = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StakePointOneHundredAndOne(app, stake));
         rows = stake->Rows();
         stake->OnStore();
         rawPath = app.RawFile().GetPath();
@@ -397,22 +412,10 @@ TEST(StakeHost, AStakedPointIsStoredWithTheUsualStoreButtonAndNoTraverse) {
   RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
-        app.SetInstrumentKind(2);
-        app.Units().SetDistanceUnit(units::kMetre, false);
-        app.GetStkManager().RefModeTS = 1;
+        ASSERT_NO_FATAL_FAILURE(SetUpOverPointOne(app));
         app.GetStkManager().StoreStakePoint = 1;
-        CSurveyController* controller = app.GetSurveyController();
-        ASSERT_NE(controller, nullptr);
-        controller->currentSetup.SetOccupiedPoint("1");
-        controller->SurveyState().lastShot = {0, 90, 9.990, 1.5};
-        auto* stake = dynamic_cast<CStakeBar*>(app.GetFrame()->Bar(FrameBar::StakeBar));
-        ASSERT_NE(stake, nullptr);
-        Pnt design;
-        ASSERT_TRUE(app.Units().LoadPointByName("101", &design, false));
-        stake->StakePoint(design, false, kUndefined, kUndefined, true);
-        stake->OnTimer();
-        ASSERT_TRUE(app.Commands().livePosition);
-        app.Commands().livePosition(1009.99, 1000, 100, 0, 0);
+        CStakeBar* stake = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StakePointOneHundredAndOne(app, stake));
         stake->OnStore();
       },
       [&](ScreenDriver& screens) {
