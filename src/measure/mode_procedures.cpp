@@ -120,8 +120,8 @@ void CSurveyController::StartPlanarProjectionMode() {
   const int result = m_procedures->RunPlanarProjectionDialog(surveyState->planePointA, surveyState->planePointB);
   switch (result) {
     case kModeDialogOk:
-      if (RefreshPlanePoints() &&
-          surveyState->planePointA.name.compare(surveyState->planePointB.name, Qt::CaseInsensitive) != 0) {
+      // Point names keep their case: "a" and "A" are two points.
+      if (RefreshPlanePoints() && surveyState->planePointA.name != surveyState->planePointB.name) {
         m_procedures->SetMeasureMode(kModePlanarProjection);
         return;
       }

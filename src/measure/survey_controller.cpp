@@ -167,11 +167,11 @@ void CSurveyController::ComputeBacksightResiduals(CSetupObs* observation) const 
     if (backsight.HasElevation()) obs.elevResidual = obs.measuredElev - backsight.elevation;
   }
 
-  // The reciprocal of the last traverse leg: this station was its foresight and the backsight its station.
+  // The reciprocal of the last traverse leg: this station was its foresight and the backsight its station. Point
+  // names keep their case, so "b" is not the leg's foresight "B", and its reciprocal would rewrite "B".
   const TraverseState& leg = surveyState->traverse;
-  const bool reciprocal = !leg.lastForesight.name.isEmpty() &&
-                          setup.OccupiedName().compare(leg.lastForesight.name, Qt::CaseInsensitive) == 0 &&
-                          setup.BacksightName().compare(leg.lastStation.name, Qt::CaseInsensitive) == 0;
+  const bool reciprocal = !leg.lastForesight.name.isEmpty() && setup.OccupiedName() == leg.lastForesight.name &&
+                          setup.BacksightName() == leg.lastStation.name;
   if (!reciprocal || !IsDefined(obs.elevResidual) || !IsDefined(known)) return;
   // The reduction scales the horizontal distance again, so the shot carries the measured length.
   const double scale = cogoCalc_getScaleFactor(*surveyState);

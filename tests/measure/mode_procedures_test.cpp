@@ -163,10 +163,18 @@ TEST_F(Procedures, QuickMeasureTakesTheNextShotAndThePerpendicularPointAsksForAP
 
 TEST_F(Procedures, ThePlanarModeStartsOnlyOnTwoDifferentStoredPoints) {
   frame.typedA = "A";
-  frame.typedB = "a";
+  frame.typedB = "A";
   frame.planeResults = {kModeDialogOk};
   controller.StartPlanarProjectionMode();
   EXPECT_EQ(frame.mode, Frame::kRestored) << "one point twice";
+
+  // Names keep their case: "a" is a point of its own.
+  points.Add("a", 10, 50, 0);
+  frame.typedB = "a";
+  frame.planeResults = {kModeDialogOk};
+  controller.StartPlanarProjectionMode();
+  EXPECT_EQ(frame.mode, kModePlanarProjection) << "A and a are two points";
+  frame.mode = Frame::kRestored;
 
   frame.typedB = "B";
   frame.planeResults = {kModeDialogPickSecond, kModeDialogOk};
@@ -175,7 +183,7 @@ TEST_F(Procedures, ThePlanarModeStartsOnlyOnTwoDifferentStoredPoints) {
   EXPECT_EQ(frame.picks.back(), CLoadStr(text::PickPlanePointB));
   // A cancelled pick runs the dialog again; a completed one fills point B.
   CSurveyController::OnPointPicked(frame.lastPurpose, kPickPoint, &points.points["B"]);
-  EXPECT_EQ(frame.planeRuns, 3);
+  EXPECT_EQ(frame.planeRuns, 4);
   EXPECT_EQ(frame.mode, kModePlanarProjection);
   EXPECT_EQ(state.planePointB.name, "B");
 

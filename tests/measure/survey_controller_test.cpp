@@ -301,6 +301,18 @@ TEST_F(Project, ReciprocalOnlyFromThatLegsStationAndWithElevations) {
   controller.ComputeBacksightResiduals(&obs);
   EXPECT_EQ(obs.reciprocalAvailable, 0) << "another backsight than the leg's station";
 
+  // Names keep their case: "b" and "a" are other points than the leg's B and A.
+  Put(Record("a", 1000, 1000, 100));
+  Put(Record("b", 1000, 1100, 101));
+  for (const auto& [occupied, backsight] : {std::pair{"b", "A"}, {"B", "a"}}) {
+    obs.setup.SetOccupiedPoint(occupied);
+    obs.setup.SetBacksightPoint(backsight);
+    controller.ComputeBacksightResiduals(&obs);
+    EXPECT_TRUE(IsDefined(obs.elevResidual)) << occupied << backsight;
+    EXPECT_EQ(obs.reciprocalAvailable, 0) << occupied << " from " << backsight;
+  }
+  obs.setup.SetOccupiedPoint("B");
+
   obs.setup.SetBacksightPoint("A");
   Put(Record("A", 1000, 1000, kUndefined));
   controller.ComputeBacksightResiduals(&obs);
