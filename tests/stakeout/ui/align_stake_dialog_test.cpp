@@ -10,6 +10,7 @@
 #include "platform/widgets/button.h"
 #include "sketch_host.h"
 #include "stakeout/ui/texts.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
@@ -127,11 +128,21 @@ struct AlignDialog : testing::Test {
   }
 };
 
+/// The dialog under the friendly and the unfriendly project: stations, offsets and elevations are typed and
+/// shown in the project's unit, in which the road is held.
+class AlignDialogUnderProject : public AlignDialog, public testing::WithParamInterface<ProjectKind> {
+ protected:
+  void SetUp() override {
+    AlignDialog::SetUp();
+    UseProject(FormOf(GetParam()), units);
+  }
+};
+
 }  // namespace
 
 // A fresh opening on the profile alone: the start station, nothing offset, the left side named for offset
 // 0 as the centre line, the station typed rather than chosen from a list.
-TEST_F(AlignDialog, AFreshOpeningOnTheProfileShowsTheStartStation) {
+TEST_P(AlignDialogUnderProject, AFreshOpeningOnTheProfileShowsTheStartStation) {
   Open(1);
   EXPECT_EQ(dialog->GetTitle(), "Stake Main St");
   EXPECT_EQ(dialog->StationField()->text(), units.FormatDistance(1000, DistanceFormat{1}));
@@ -168,7 +179,7 @@ TEST_F(AlignDialog, AFreshOpeningOnTheProfileShowsTheStartStation) {
 
 // Staking hands the design point, its station and signed offset to the bar and keeps where it was; a station
 // off the alignment or a design without elevation is told and stakes nothing.
-TEST_F(AlignDialog, StakingHandsOnTheDesignPointOrTellsWhyNot) {
+TEST_P(AlignDialogUnderProject, StakingHandsOnTheDesignPointOrTellsWhyNot) {
   Open(1);
   Leave(dialog->StationField(), "1100");
   Leave(dialog->OffsetField(), "2");
@@ -224,6 +235,8 @@ TEST_F(AlignDialog, StakingHandsOnTheDesignPointOrTellsWhyNot) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(host.staked.size(), 2u);
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(AlignDialogUnderProject);
 
 // In cross-section mode the station comes from the list; the section view draws the section, the current
 // point and, while an offset is given, the red offset marker; the map gets the section line and both marks,

@@ -6,6 +6,7 @@
 #include "stakeout/stake_manager.h"
 #include "stakeout/stake_object.h"
 #include "stakeout/ui/texts.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -83,7 +84,17 @@ struct LineDialog : testing::Test {
 
 }  // namespace
 
-TEST_F(LineDialog, StakesThePointAtTheSteppedStationAndOffsetOfATemporaryAlignment) {
+/// The line dialog under the friendly and the unfriendly project: stations, offsets and intervals are typed
+/// and kept in the project's unit, as the line's coordinates are.
+class LineDialogUnderProject : public LineDialog, public testing::WithParamInterface<ProjectKind> {
+ protected:
+  void SetUp() override {
+    LineDialog::SetUp();
+    UseProject(FormOf(GetParam()), units);
+  }
+};
+
+TEST_P(LineDialogUnderProject, StakesThePointAtTheSteppedStationAndOffsetOfATemporaryAlignment) {
   Ui().Type(CLoadStr(text::StartStationField), "100");
   EXPECT_DOUBLE_EQ(dialog->Station(), 100) << "the station follows a changed start station";
   Ui().Type(CLoadStr(text::StationField), "110");
@@ -110,7 +121,7 @@ TEST_F(LineDialog, ABackStepBeforeTheStartStaysOnTheFirstSegment) {
   EXPECT_NEAR(host.staked->northing, -10, 1e-9);
 }
 
-TEST_F(LineDialog, AChangedIntervalIsSavedAtOnce) {
+TEST_P(LineDialogUnderProject, AChangedIntervalIsSavedAtOnce) {
   Ui().Type(CLoadStr(text::StationIntervalField), "25");
   EXPECT_DOUBLE_EQ(manager.StationInterval, 25);
   EXPECT_EQ(host.saves, 1);
@@ -121,6 +132,8 @@ TEST_F(LineDialog, AChangedIntervalIsSavedAtOnce) {
   EXPECT_EQ(host.cleared, 1);
   EXPECT_EQ(host.menus, 1);
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(LineDialogUnderProject);
 
 TEST_F(LineDialog, TheLinePageStakesTheLineAndDescribesIt) {
   Ui().Tap(CLoadStr(text::StakeLineTitle));

@@ -99,11 +99,17 @@ struct Dialog : testing::Test {
 
 }  // namespace
 
-TEST_F(Dialog, APlanOffsetMovesThePointAndStaysForTheNextOnes) {
+/// The stake point dialog under the friendly and the unfriendly project: the offset direction is typed as the
+/// project shows directions and the distance in its unit.
+class DialogUnderProject : public Dialog, public testing::WithParamInterface<ProjectKind> {};
+
+TEST_P(DialogUnderProject, APlanOffsetMovesThePointAndStaysForTheNextOnes) {
+  const ProjectForm form = FormOf(GetParam());
+  UseProject(form, units);
   const Pnt design = Stored("101");
   dialog->SetPoint(&design);
-  Ui().Type(CLoadStr(text::OffsetDirection), "90");
-  Ui().Type(CLoadStr(text::OffsetDistance), "2");
+  Ui().Type(CLoadStr(text::OffsetDirection), form.TypedDirection(90));
+  Ui().Type(CLoadStr(text::OffsetDistance), form.TypedLength(2));
   EXPECT_TRUE(dialog->HasOffset());
   auto* hide = qobject_cast<QCheckBox*>(Ui().Field(CLoadStr(text::HidePointDialogBox)));
   ASSERT_TRUE(hide);
@@ -111,8 +117,8 @@ TEST_F(Dialog, APlanOffsetMovesThePointAndStaysForTheNextOnes) {
   Ui().Tap(CLoadStr(text::StakeThisPoint));
   ASSERT_EQ(host.staked.size(), 1u);
   const Pnt& staked = host.staked[0];
-  EXPECT_NEAR(staked.northing, 1010, 1e-9);
-  EXPECT_NEAR(staked.easting, 1002, 1e-9);
+  EXPECT_NEAR(staked.northing, 1010, 1e-6);
+  EXPECT_NEAR(staked.easting, 1000 + form.Length(2), 1e-6) << "due east";
   EXPECT_DOUBLE_EQ(staked.elevation, 100) << "the offset is in plan only";
   EXPECT_EQ(staked.element, 0u) << "the offset point is not the stored point";
   EXPECT_FALSE(dialog->isVisible());
@@ -120,13 +126,17 @@ TEST_F(Dialog, APlanOffsetMovesThePointAndStaysForTheNextOnes) {
   const Pnt next = Stored("102");
   dialog->ShowModeless(true);
   dialog->SetPoint(&next);
-  EXPECT_NEAR(dialog->OffsetPoint().easting, 1002, 1e-9) << "the offset survives OK";
+  EXPECT_NEAR(dialog->OffsetPoint().easting, 1000 + form.Length(2), 1e-6) << "the offset survives OK";
+  EXPECT_EQ(Ui().Field(CLoadStr(text::OffsetDirection))->property("text").toString(), units.FormatDirection(90))
+      << "shown as the project shows directions";
 
   ASSERT_TRUE(dialog->CancelButton());
   Ui().Tap(dialog->CancelButton()->text());
   EXPECT_EQ(host.menus, 1);
   EXPECT_FALSE(dialog->HasOffset()) << "Cancel clears the offset";
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(DialogUnderProject);
 
 // The offset direction is typed as the project shows directions: under the unfriendly project's south
 // azimuths in gon, 100 is west.
