@@ -8,6 +8,7 @@
 #include "platform/widgets/grid.h"
 #include "road_test_host.h"
 #include "roads/ui/texts.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "ui/texts.h"
@@ -24,7 +25,8 @@ struct Editor {
   CKWDialog owner;
   CProfileEditor editor{host};
   std::vector<int> closed;
-  Editor() {
+  explicit Editor(ProjectKind project = ProjectKind::Friendly) {
+    UseProject(FormOf(project), host.units);
     QObject::connect(&editor, &CProfileEditor::Closed, [this](int accepted) { closed.push_back(accepted); });
     editor.ShowModeless();
     editor.EditProfile(host.road, *host.profile, &owner);
@@ -43,6 +45,7 @@ struct Editor {
     QCoreApplication::processEvents();
   }
   lx::PVI& At(int index) { return *host.profile->PVIElements().GetAt(index); }
+  QString Length(double value) const { return host.units.FormatDistance(value); }
   void TypeStation(const QString& station) {
     editor.StationField()->setText(station);
     editor.StationField()->Commit();
@@ -56,21 +59,25 @@ QStringList Subsegments(const scene::Scene& s, scene::Key segment) {
   return names;
 }
 
+/// The editor under the friendly and the unfriendly project: stations, elevations and lengths are typed and
+/// shown in the project's unit, in which the road is held; grades are the same in every unit.
+class ProfileEditorUnderProject : public testing::TestWithParam<ProjectKind> {};
+
 }  // namespace
 
-TEST(ProfileEditor, ShowsTheRoadsGradesHighPointAndTheElevationAtATypedStation) {
-  Editor e;
+TEST_P(ProfileEditorUnderProject, ShowsTheRoadsGradesHighPointAndTheElevationAtATypedStation) {
+  Editor e(GetParam());
   EXPECT_EQ(e.editor.GetTitle(), CLoadStr(text::ProfileTitle) + "FG");
   ASSERT_EQ(e.Grid().GetRowCount(), 3);
   EXPECT_EQ(e.Cell(2, CProfileEditor::kKindColumn), CLoadStr(text::ProfileSymmetricCurve));
   EXPECT_EQ(e.Cell(1, CProfileEditor::kGradeColumn), "");
   EXPECT_EQ(e.Cell(2, CProfileEditor::kGradeColumn), "2.0000");
   EXPECT_EQ(e.Cell(3, CProfileEditor::kGradeColumn), "-1.0000");
-  EXPECT_EQ(e.Cell(2, CProfileEditor::kLengthColumn), "100.000m");
+  EXPECT_EQ(e.Cell(2, CProfileEditor::kLengthColumn), e.Length(100));
 
   e.TypeStation("150");
   EXPECT_NEAR(e.editor.Elevation(), 102.625, 1e-9);
-  EXPECT_EQ(e.editor.ElevationField()->text(), "102.625m");
+  EXPECT_EQ(e.editor.ElevationField()->text(), e.Length(102.625));
   e.TypeStation("400");
   EXPECT_TRUE(IsUndefined(e.editor.Elevation())) << "outside the profile";
   EXPECT_EQ(e.editor.ElevationField()->text(), "");
@@ -80,7 +87,7 @@ TEST(ProfileEditor, ShowsTheRoadsGradesHighPointAndTheElevationAtATypedStation) 
   ASSERT_EQ(e.Grid().GetRowCount(), 3);
   EXPECT_EQ(e.Cell(2, 0), CLoadStr(text::ProfileHighPoint));
   EXPECT_EQ(e.Cell(2, 1), "166.667");
-  EXPECT_EQ(e.Cell(2, 2), "102.667m");
+  EXPECT_EQ(e.Cell(2, 2), e.Length(102.667));
   EXPECT_FALSE(e.editor.Button(CProfileEditor::kAdd)->isEnabled()) << "no adding to the high/low table";
   e.editor.OnGridClicked(2, 0);
   EXPECT_NEAR(e.editor.Elevation(), 102.6667, 1e-4) << "a tap on a high point takes its station";
@@ -229,8 +236,8 @@ TEST(ProfileEditor, TheGraphMarksTheStationAndASelectedCurvesEnds) {
 }
 
 // The profile of the road typed in from nothing, as the crew enters it from a drawing.
-TEST(ProfileEditor, APviCurveAndPviTypedInGiveTheGradesTheElevationAndTheHighPoint) {
-  Editor e;
+TEST_P(ProfileEditorUnderProject, APviCurveAndPviTypedInGiveTheGradesTheElevationAndTheHighPoint) {
+  Editor e(GetParam());
   while (!e.host.profile->PVIElements().IsEmpty()) e.host.profile->PVIElements().RemoveAt(0);
   e.editor.RefillGrid();
   const struct {
@@ -254,13 +261,15 @@ TEST(ProfileEditor, APviCurveAndPviTypedInGiveTheGradesTheElevationAndTheHighPoi
   EXPECT_EQ(e.Cell(2, CProfileEditor::kGradeColumn), "2.0000");
   EXPECT_EQ(e.Cell(3, CProfileEditor::kGradeColumn), "-1.0000");
   e.TypeStation("150");
-  EXPECT_EQ(e.editor.ElevationField()->text(), "102.625m");
+  EXPECT_EQ(e.editor.ElevationField()->text(), e.Length(102.625));
   e.editor.Button(CProfileEditor::kHighLow)->click();
   QCoreApplication::processEvents();
   EXPECT_EQ(e.Grid().GetRowCount(), 3);
   EXPECT_EQ(e.Cell(2, 0), CLoadStr(text::ProfileHighPoint));
   EXPECT_EQ(e.Cell(2, 1), "166.667");
-  EXPECT_EQ(e.Cell(2, 2), "102.667m");
+  EXPECT_EQ(e.Cell(2, 2), e.Length(102.667));
   e.Press(IdOk);
   EXPECT_EQ(e.closed, std::vector<int>{1});
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(ProfileEditorUnderProject);

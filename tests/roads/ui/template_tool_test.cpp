@@ -9,6 +9,7 @@
 #include "roads/template_edit.h"
 #include "roads/ui/texts.h"
 #include "roads/ui/zone_editor.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "ui/texts.h"
@@ -26,7 +27,8 @@ struct Tool {
   CKWDialog owner;
   CTemplateTool tool{host};
   std::vector<int> closed;
-  explicit Tool(int machineType = 0) {
+  explicit Tool(int machineType = 0, ProjectKind project = ProjectKind::Friendly) {
+    UseProject(FormOf(project), host.units);
     host.mapHost.machineType = machineType;
     QObject::connect(&tool, &CTemplateTool::Closed, [this](int accepted) { closed.push_back(accepted); });
     tool.ShowModeless();
@@ -59,10 +61,15 @@ bool Editable(CGridCtrl& grid, int row, int column) {
   return grid.model()->flags(grid.model()->index(row - 1, column)) & Qt::ItemIsEditable;
 }
 
+/// The tool under the friendly and the unfriendly project: widths and offsets are typed and shown in the
+/// project's unit, in which the road is held.
+class TemplateToolUnderProject : public testing::TestWithParam<ProjectKind> {};
+
 }  // namespace
 
-TEST(TemplateTool, ANewZoneIsEditedToTheLaneAndCopiedToTheOtherSide) {
-  Tool t;
+TEST_P(TemplateToolUnderProject, ANewZoneIsEditedToTheLaneAndCopiedToTheOtherSide) {
+  Tool t(0, GetParam());
+  const auto length = [&](double value) { return t.host.units.FormatDistance(value); };
   EXPECT_EQ(t.tool.GetTitle(), CLoadStr(text::TemplateTitle) + "T");
   EXPECT_EQ(t.Grid().GetRowCount(), 0) << "a new template shows only the header";
   EXPECT_EQ(t.tool.Slider()->maximum(), 300);
@@ -82,13 +89,13 @@ TEST(TemplateTool, ANewZoneIsEditedToTheLaneAndCopiedToTheOtherSide) {
   EXPECT_EQ(lane->getEndWidth(), 4);
   t.Edit(1, CTemplateTool::kWidthColumn, "0");
   EXPECT_EQ(lane->getStartWidth(), 4) << "a width of zero is refused";
-  EXPECT_EQ(t.Cell(1, CTemplateTool::kWidthColumn), "4.000m") << "and the cell shows the stored width again";
+  EXPECT_EQ(t.Cell(1, CTemplateTool::kWidthColumn), length(4)) << "and the cell shows the stored width again";
   t.Edit(1, CTemplateTool::kWidthColumn, "-3");
-  EXPECT_EQ(t.Cell(1, CTemplateTool::kWidthColumn), "4.000m");
+  EXPECT_EQ(t.Cell(1, CTemplateTool::kWidthColumn), length(4));
 
   t.Edit(1, CTemplateTool::kGradeColumn, "-2%");
   EXPECT_EQ(lane->getStartVertValue(), -2) << "the percent sign is dropped";
-  EXPECT_EQ(t.Cell(1, CTemplateTool::kOffsetColumn), "-0.080m");
+  EXPECT_EQ(t.Cell(1, CTemplateTool::kOffsetColumn), length(-0.08));
   EXPECT_FALSE(Editable(t.Grid(), 1, CTemplateTool::kOffsetColumn));
   t.Edit(1, CTemplateTool::kTypeColumn, CLoadStr(text::TemplateColumnOffset));
   EXPECT_NEAR(lane->getStartVertValue(), -0.08, 1e-12);
@@ -118,6 +125,8 @@ TEST(TemplateTool, ANewZoneIsEditedToTheLaneAndCopiedToTheOtherSide) {
   EXPECT_TRUE(t.owner.isVisible());
   EXPECT_EQ(t.Sides().side1->zone().GetCount(), 1) << "OK keeps the zones";
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(TemplateToolUnderProject);
 
 TEST(TemplateTool, CancelRestoresTheTemplateAndMovesAndDeletesKeepToTheSideShown) {
   Tool t;

@@ -8,6 +8,7 @@
 #include "roads/template_edit.h"
 #include "roads/ui/template_tool.h"
 #include "roads/ui/texts.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/texts.h"
 
@@ -23,7 +24,8 @@ struct Editor {
   TestRoadHost host;
   CTemplateTool tool{host};
   Zone* lane = nullptr;
-  Editor() {
+  explicit Editor(ProjectKind project = ProjectKind::Friendly) {
+    UseProject(FormOf(project), host.units);
     tool.ShowModeless();
     tool.EditTemplate(*host.surface, nullptr);
     tool.ShowSide(false);
@@ -43,16 +45,21 @@ struct Editor {
     Grid().SetItemText(row, column, text);
     Dialog().OnGridEndEdit(row, column, text);
   }
+  QString Length(double value) const { return host.units.FormatDistance(value); }
   void Mode(CZoneEditorDlg::Control id) {
     Dialog().Button(id)->click();
     QCoreApplication::processEvents();
   }
 };
 
+/// The editor under the friendly and the unfriendly project: widths, stations and offsets are typed and shown
+/// in the project's unit, in which the road is held.
+class ZoneEditorUnderProject : public testing::TestWithParam<ProjectKind> {};
+
 }  // namespace
 
-TEST(ZoneEditor, SumsTheZoneUpAndCountsItsChangesInTheCaptions) {
-  Editor e;
+TEST_P(ZoneEditorUnderProject, SumsTheZoneUpAndCountsItsChangesInTheCaptions) {
+  Editor e(GetParam());
   ASSERT_NE(e.tool.ZoneEditor(), nullptr);
   EXPECT_EQ(e.Dialog().GetTitle(), CLoadStr(text::ZoneEditorTitle) + e.lane->getName());
   EXPECT_EQ(e.Dialog().Mode(), CZoneEditorDlg::kSummary);
@@ -74,7 +81,7 @@ TEST(ZoneEditor, SumsTheZoneUpAndCountsItsChangesInTheCaptions) {
   EXPECT_EQ(e.lane->zonewidth.GetHead()->getStartWidth(), 5);
   e.Edit(1, 1, "0");
   EXPECT_EQ(e.lane->zonewidth.GetHead()->getStartWidth(), 5) << "a width of zero or less is not stored";
-  EXPECT_EQ(e.Cell(1, 1), "5.000m") << "and the cell shows the stored one again";
+  EXPECT_EQ(e.Cell(1, 1), e.Length(5)) << "and the cell shows the stored one again";
   e.Edit(1, 2, "1+50");
   EXPECT_EQ(e.lane->zonewidth.GetHead()->getStaEnd(), 150) << "stations are read as stations";
 
@@ -82,8 +89,8 @@ TEST(ZoneEditor, SumsTheZoneUpAndCountsItsChangesInTheCaptions) {
   EXPECT_EQ(e.Dialog().Mode(), CZoneEditorDlg::kSummary) << "pressed again, the summary comes back";
 }
 
-TEST(ZoneEditor, ASlopeChangesEndIsShownAndTypedInItsOwnKind) {
-  Editor e;
+TEST_P(ZoneEditorUnderProject, ASlopeChangesEndIsShownAndTypedInItsOwnKind) {
+  Editor e(GetParam());
   e.Mode(CZoneEditorDlg::kSlopes);
   e.Dialog().OnAdd();
   ASSERT_EQ(e.Grid().GetRowCount(), 1);
@@ -91,7 +98,7 @@ TEST(ZoneEditor, ASlopeChangesEndIsShownAndTypedInItsOwnKind) {
   e.Edit(1, 1, "0");
   e.Edit(1, 4, "100");
   e.Edit(1, 2, "2");
-  EXPECT_EQ(e.Cell(1, 3), "0.070m") << "grade 2 on a zone 3.5 wide";
+  EXPECT_EQ(e.Cell(1, 3), e.Length(0.07)) << "grade 2 on a zone 3.5 wide";
 
   // A file may give the end as an offset while the start is a grade: the row keeps the start's form and the
   // end is still shown, and typed, as what it is.
@@ -100,7 +107,7 @@ TEST(ZoneEditor, ASlopeChangesEndIsShownAndTypedInItsOwnKind) {
   e.Dialog().RefillGrid();
   EXPECT_EQ(e.Cell(1, 0), CLoadStr(text::ZoneVertGrade));
   EXPECT_EQ(e.Cell(1, 5), "4.000");
-  EXPECT_EQ(e.Cell(1, 6), "0.140m");
+  EXPECT_EQ(e.Cell(1, 6), e.Length(0.14));
   e.Edit(1, 5, "6");
   EXPECT_NEAR(slope.getEndVertValue(), 0.21, 1e-12) << "a grade typed at an offset end is stored as its offset";
 
@@ -112,6 +119,8 @@ TEST(ZoneEditor, ASlopeChangesEndIsShownAndTypedInItsOwnKind) {
   EXPECT_NEAR(slope.getStartVertValue(), 2, 1e-12);
   EXPECT_NEAR(slope.getEndVertValue(), 6, 1e-12);
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(ZoneEditorUnderProject);
 
 TEST(ZoneEditor, DeletesAskAndCancelRestoresAllThreeLists) {
   Editor e;
