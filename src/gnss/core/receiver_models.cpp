@@ -115,8 +115,9 @@ void OfferSdkReceiver(structG2Model& row) {
 /// What the Altus receivers offer: the handheld on their port COM3; corrections on COM2 from a serial device
 /// or an external UHF radio, from their own GSM/GPRS modem (behind COM2) as a network or NTRIP client, NTRIP
 /// server or network base, from SBAS, or from the handheld's internet link into COM3 or COM2; RTCM 2, RTCM 3,
-/// CMR and CMR+ in and out; logging to their own disk. A receiver holding an L-band subscription adds the
-/// L-band link when it connects.
+/// CMR and CMR+ in and out; logging to their own disk. A rover may also hand the handheld over to the
+/// receiver's internal UHF radio, for the radio's own set-up tool. A receiver holding an L-band subscription adds
+/// the L-band link when it connects.
 void OfferAltus(structG2Model& row) {
   row.consoleValue = 1;  // it speaks text, so the command console can talk to it
   row.receiverPorts = "1";
@@ -125,7 +126,7 @@ void OfferAltus(structG2Model& row) {
   row.infoLabels[0] = QStringLiteral("Receiver");
   row.infoLabels[1] = QStringLiteral("Version");
   row.infoLabels[2] = QStringLiteral("Serial Number");
-  row.correctionModes = 1 | 2 | 4 | 8 | 16 | 1024;
+  row.correctionModes = 1 | 2 | 4 | 8 | 16 | 1024 | 0x1000;
   row.mode2Ports = 4;
   row.radioPorts = 4 | 8;
   row.fixedPorts = 8;

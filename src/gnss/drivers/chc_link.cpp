@@ -159,12 +159,14 @@ int G2CHC::StartBaseOutput(double latitude, double longitude, double height, int
           "log %s rtcm1012b ontime 1\r\n", "log %s rtcm1006b ontime 10\r\n", "log %s rtcm1033b ontime 10\r\n"})
       add(log);
   } else if (p.CorrectionMsg == kCmr || p.CorrectionMsg == kCmrPlus) {
+    // CMR+ adds its own message to the observations of plain CMR.
     add("interfacemode %s novatel cmr off\r\n");
     id("cmr");
+    add("log %s cmrobsb ontime 1\r\n");
+    add("log %s cmrgloobsb ontime 1\r\n");
     if (p.CorrectionMsg == kCmr) {
-      for (const char* log : {"log %s cmrobsb ontime 1\r\n", "log %s cmrgloobsb ontime 1\r\n",
-                              "log %s cmrrefb ontime 10\r\n", "log %s cmrdescb ontime 10.0\r\n"})
-        add(log);
+      add("log %s cmrrefb ontime 10\r\n");
+      add("log %s cmrdescb ontime 10.0\r\n");
     } else {
       add("log %s cmrplusb ontime 1\r\n");
     }

@@ -17,6 +17,8 @@ enum CorrectionMode : int { kModeNone = 1, kModeRadio = 4, kModeModem = 8, kMode
 enum MobileMode : int { kMobileTcp = 4, kMobileNtrip = 8 };
 /// Radio models: external radios on a receiver port, and the receiver's internal UHF modem.
 enum RadioModel : int { kRadioFirstBinary = 2, kRadioSatel = 8, kRadioInternalUhf = 8192, kRadioAdl = 0x2000000 };
+/// The radio command set of the text commands, which the internal modem speaks away from its own port.
+constexpr int kRadioCommandSetText = 2048;
 constexpr int kFlowHardware = 2;
 constexpr int kInternalModemPort = 2;
 constexpr int kModemPollTries = 25;
@@ -286,12 +288,12 @@ int G2Javad::StartLink(int kind, void*, double latitude, double longitude, doubl
       } else if (p.RadioModel == kRadioFirstBinary || p.RadioModel == kRadioSatel || p.RadioModel == kRadioAdl ||
                  p.RadioModel == kRadioInternalUhf) {
         // An external radio on the receiver's port, reached through the receiver's echo and read or written
-        // in the command set of its model.
+        // in the command set of its model; the internal modem on another port speaks the text commands.
         const bool echoed = SetPortEcho(true, letter) == 0;
         if (kind == kLinkReadRadio || kind == kLinkWriteRadio) {
           const bool read = kind == kLinkReadRadio;
           ShowWaitMessage(CLoadStr(read ? text::ReadingRadio : text::SendingRadio));
-          const int radio = int(p.RadioModel);
+          const int radio = p.RadioModel == kRadioInternalUhf ? kRadioCommandSetText : int(p.RadioModel);
           if (!echoed || (read ? QueryRadio(radio) : ConfigureRadio(radio)) != 1) ++errors;
         }
         SetPortEcho(false, letter);

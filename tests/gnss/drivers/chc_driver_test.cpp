@@ -438,7 +438,10 @@ TEST_F(ChcReceiver, ATextEngineBaseSendsItsPositionAndEachFormat) {
        1,
        {"interfacemode com2 novatel cmr off", "dgpstxid cmr \"12\"", "log com2 cmrobsb ontime 1",
         "log com2 cmrgloobsb ontime 1", "log com2 cmrrefb ontime 10", "log com2 cmrdescb ontime 10.0"}},
-      {8, 1, {"interfacemode com2 novatel cmr off", "dgpstxid cmr \"12\"", "log com2 cmrplusb ontime 1"}},
+      {8,
+       1,
+       {"interfacemode com2 novatel cmr off", "dgpstxid cmr \"12\"", "log com2 cmrobsb ontime 1",
+        "log com2 cmrgloobsb ontime 1", "log com2 cmrplusb ontime 1"}},
   };
   for (const auto& c : cases) {
     config.m_Profile.CorrectionMsg = c.format;
@@ -449,7 +452,8 @@ TEST_F(ChcReceiver, ATextEngineBaseSendsItsPositionAndEachFormat) {
     EXPECT_TRUE(InOrder(sent, common));
     EXPECT_TRUE(InOrder(sent, c.logs)) << c.format << " " << c.rtcm;
     if (c.format == 8) {
-      EXPECT_EQ(std::count(sent.begin(), sent.end(), "log com2 cmrobsb ontime 1"), 0);
+      EXPECT_EQ(std::count(sent.begin(), sent.end(), "log com2 cmrrefb ontime 10"), 0);
+      EXPECT_EQ(sent.back(), "log com2 cmrplusb ontime 1");
     }
     if (c.rtcm == 2) {
       EXPECT_EQ(std::count(sent.begin(), sent.end(), "log com2 rtcm1819b ontime 1.0"), 0);

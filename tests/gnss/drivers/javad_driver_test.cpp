@@ -232,6 +232,15 @@ TEST_F(JavadReceiver, SerialAndRadioLinksSetThePortAndTheRoverFormat) {
       << "the radio's own queries (ended CR LF, where the receiver's lines end LF CR), in its model's command "
          "set, through the echo";
   EXPECT_EQ(driver->LinkState(), kLinkStarted);
+  // The internal modem away from its own port is an external radio of the text commands.
+  p.RadioModel = 8192;
+  for (const int kind : {kLinkReadRadio, kLinkWriteRadio}) {
+    receiver.ClearRequests();
+    EXPECT_EQ(driver->StartLink(kind, nullptr, 0, 0, 0, 0), 0);
+    EXPECT_FALSE(receiver.SentStartingWith("++++").empty()) << "the radio's escape, through the echo: " << kind;
+    EXPECT_TRUE(receiver.SentStartingWith("SL").empty()) << kind;
+  }
+  p.RadioModel = 8;
   receiver.ClearRequests();
   EXPECT_EQ(driver->StopLink(), 1);
   EXPECT_EQ(receiver.Sent(), (Lines{"%ack%set,/par/modem/c/mode,off", "%req-off%print,/par/modem/c/state:on"}));

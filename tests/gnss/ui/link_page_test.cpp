@@ -152,6 +152,21 @@ TEST(LinkPage, LinkKindsFollowTheRoleAndTheModelMasks) {
   });
 }
 
+TEST(LinkPage, AnAltusRoverIsOfferedItsInternalRadio) {
+  for (const std::uint32_t model : {0x10001u, 0x10002u, 0x40000004u}) {
+    Source source;
+    ASSERT_TRUE(source.config.LoadModelRow(model));
+    source.config.m_Profile.GNSSModel = model;
+    source.config.m_Profile.CorrectionMode = 4096;
+    for (const int role : {kRoleRover, kRoleReference}) {
+      source.config.m_Profile.GNSSMode = role;
+      RunPage(source, [&](CPageGPSCfgLnk& page, Screen&) {
+        EXPECT_EQ(IndexOf(*page.LinkKindList(), 4096) >= 0, role == kRoleRover) << model << " " << role;
+      });
+    }
+  }
+}
+
 TEST(LinkPage, PortsAndSerialSettingsFollowTheLinkKind) {
   Source source;
   SetModel(source, 0x40F);
