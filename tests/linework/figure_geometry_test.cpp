@@ -2,6 +2,7 @@
 
 #include "landxml/point_texts.h"
 #include "platform/survey/area_calc.h"
+#include "support/project_form.h"
 #include "units/survey_utility.h"
 
 #include <cmath>
@@ -230,15 +231,21 @@ TEST_F(Drawing, DeletingASegmentDeletesItsGraphics) {
 
 }  // namespace
 
+/// The figures under the friendly and the unfriendly project.
+class GeometryUnderProject : public Geometry, public testing::WithParamInterface<ProjectKind> {};
+
 // The segment report gives the line's direction as the project shows directions: A to P runs due north, which
-// under south azimuths in gon is 200gon.
-TEST_F(Geometry, UnfriendlyProjectTheReportsAzimuthIsInTheProjectsForm) {
+// under the unfriendly project's south azimuths in gon is 200gon.
+TEST_P(GeometryUnderProject, TheReportsAzimuthIsInTheProjectsForm) {
+  const ProjectForm form = FormOf(GetParam());
   CSurveyUtility units;
-  units.SetDirectionType(units::kSouthAzimuth, false);
-  units.SetAngleUnit(units::kGon, false);
+  UseProject(form, units);
   units.SetAnglePrecision(0, false);
   figures.SetFormatter(&units);
   linear_info* f = Make({{"A", S}, {"P", S}});
   const QString report = figures.GetSegmentInfo(f->firstVertex());
-  EXPECT_TRUE(report.contains(QStringLiteral(", azimuth 200gon. "))) << report.toStdString();
+  const QString azimuth = form.Unfriendly() ? QStringLiteral("200gon") : QString::fromUtf8("0°00'00\"");
+  EXPECT_TRUE(report.contains(", azimuth " + azimuth + ". ")) << report.toStdString();
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(GeometryUnderProject);

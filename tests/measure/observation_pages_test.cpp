@@ -6,6 +6,7 @@
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
 #include "setup/targets.h"
+#include "support/project_form.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 
@@ -194,16 +195,21 @@ TEST_F(Pages, StakingAddsTheStakePageAndEndingItGoesBackToPageZero) {
 
 }  // namespace
 
+/// The pages under the friendly and the unfriendly project.
+class PagesUnderProject : public Pages, public testing::WithParamInterface<ProjectKind> {};
+
 // The receiver's course over ground, a north azimuth, is shown as the project shows directions: due east is
-// 300gon under south azimuths in gon.
-TEST_F(Pages, UnfriendlyProjectTheGnssCourseIsInTheProjectsForm) {
-  utility.SetDirectionType(units::kSouthAzimuth, false);
-  utility.SetAngleUnit(units::kGon, false);
+// 300gon under the unfriendly project's south azimuths in gon.
+TEST_P(PagesUnderProject, TheGnssCourseIsInTheProjectsForm) {
+  const ProjectForm form = FormOf(GetParam());
+  UseProject(form, utility);
   G2Data snapshot;
   snapshot.position.solutionType = kSolutionRtkFixed;
   snapshot.position.geodetic.latitude = 47.5;
   snapshot.position.geodetic.longitude = 8.25;
   snapshot.position.course = 90;
   pages.ShowGnssReading(snapshot);
-  EXPECT_EQ(Values(3)[1], "300gon");
+  EXPECT_EQ(Values(3)[1], form.Unfriendly() ? QStringLiteral("300gon") : QString::fromUtf8("90°00'00\""));
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(PagesUnderProject);

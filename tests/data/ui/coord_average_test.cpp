@@ -6,6 +6,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/hidpi.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "units/survey_utility.h"
 
@@ -145,15 +146,20 @@ TEST_F(Averaging, OkStoresTheMeanWithNotesBeforeItsRecord) {
   EXPECT_TRUE(prompt.told.isEmpty());
 }
 
+/// The averager under the friendly and the unfriendly project.
+class AveragingUnderProject : public Averaging, public testing::WithParamInterface<ProjectKind> {};
+
 // Point 1 lies from the mean at the north azimuth 243.4349°: the direction column shows it as the project
-// shows directions, in its angle unit.
-TEST_F(Averaging, UnfriendlyProjectTheSpreadDirectionIsShownInTheProjectsForm) {
+// shows directions, in its angle unit, and as a bearing where the project shows bearings.
+TEST_P(AveragingUnderProject, TheSpreadDirectionIsShownInTheProjectsForm) {
+  const ProjectForm form = FormOf(GetParam());
+  UseProject(form, units);
   Put("1", 100, 200, 10);
   Put("2", 102, 204, 12);
   const struct {
     int type, unit, precision;
     const char* shown;
-  } cases[] = {{units::kSouthAzimuth, units::kGon, 4, "70.4833gon"},
+  } cases[] = {{form.directionType, form.angleUnit, 4, form.Unfriendly() ? "70.4833gon" : "243°26'05.8158\""},
                {units::kQuadrantBearing, units::kDegreesMinutesSeconds, 0, "S63°26'06\"W"}};
   for (const auto& c : cases) {
     units.SetDirectionType(c.type, false);
@@ -169,3 +175,5 @@ TEST_F(Averaging, UnfriendlyProjectTheSpreadDirectionIsShownInTheProjectsForm) {
     driver.Finish();
   }
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(AveragingUnderProject);

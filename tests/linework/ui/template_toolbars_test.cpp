@@ -10,6 +10,7 @@
 #include "platform/base/user_prompt.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
@@ -191,22 +192,31 @@ TEST_F(TemplateBars, OpenPlacesTheTemplateTurnedOnTheInsertionPointWithTheBaseCh
   EXPECT_NEAR(bar.Rotation(), 30, 1e-9) << "kept for the next use";
 }
 
-// The rotation is an angle, whatever form directions are shown in: "130" is 130 degrees in a project of
-// quadrant bearings (where a direction typed so would be N30E), and in a project of south azimuths.
-TEST_F(TemplateBars, UnfriendlyProjectTheRotationIsAnAngleNotADirection) {
+/// The template bars under the friendly and the unfriendly project.
+class TemplateBarsUnderProject : public TemplateBars, public testing::WithParamInterface<ProjectKind> {};
+
+// The rotation is an angle in the project's angle unit, whatever form directions are shown in: 130 degrees
+// typed in a project of quadrant bearings (where a direction typed so would be N30E) or of south azimuths is
+// 130 degrees.
+TEST_P(TemplateBarsUnderProject, TheRotationIsAnAngleNotADirection) {
+  const ProjectForm form = FormOf(GetParam());
+  UseProject(form, units);
   CTemplateFile saved(false);
   for (const char* name : {"1", "2", "3"}) saved.AddPoint(job.points[name], job.points[name], 0);
   saved.AddFigure(*house);
   ASSERT_TRUE(saved.writeTemplate(job.folder.filePath("house.tpl")));
-  for (const int type : {units::kQuadrantBearing, units::kSouthAzimuth}) {
+  for (const int type : {form.directionType, int{units::kQuadrantBearing}}) {
     SCOPED_TRACE(type);
     units.SetDirectionType(type, false);
     CTemplateOpenToolbar bar(units, figures, job, job);
     ASSERT_TRUE(bar.OpenFile(job.folder.filePath("house.tpl")));
-    bar.RotationField()->setText("130");
-    emit bar.RotationField()->textEdited("130");
+    const QString typed = form.TypedAngle(130);
+    bar.RotationField()->setText(typed);
+    emit bar.RotationField()->textEdited(typed);
     bar.RotationField()->Commit();
-    EXPECT_NEAR(bar.Rotation(), 130, 1e-9);
+    EXPECT_NEAR(bar.Rotation(), 130, 1e-6) << "typed to six places";
     EXPECT_EQ(bar.RotationField()->text(), units.FormatAngle(130, 0, 0, 0, -1));
   }
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(TemplateBarsUnderProject);

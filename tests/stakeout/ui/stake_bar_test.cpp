@@ -1054,10 +1054,9 @@ TEST_F(Bar, TheButtonsShareTheRowEquallyAndNoCaptionIsCut) {
   bar.reset();  // before the frame that holds it
 }
 
-// The direction to the point is shown as the project shows directions: a point due north of the crew is 180°
-// under south azimuths.
-TEST_F(Bar, UnfriendlyProjectTheDirectionRowIsInTheProjectsForm) {
-  units.SetDirectionType(units::kSouthAzimuth, false);
+// The direction to the point is shown as the project shows directions: a point due north of the crew is 200gon
+// under the unfriendly project's south azimuths in gon.
+TEST_P(BarUnderProject, TheDirectionRowIsInTheProjectsForm) {
   units.SetAnglePrecision(0, false);
   bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
   auto* modes = bar->findChild<CComboEx*>();
@@ -1068,5 +1067,5 @@ TEST_F(Bar, UnfriendlyProjectTheDirectionRowIsInTheProjectsForm) {
   bar->OnTimer();
   Guide(1000, 1000, 100);
   EXPECT_EQ(bar->Rows().labels[0], CLoadStr(text::DirectionToPoint));
-  EXPECT_EQ(bar->Rows().values[0], QString::fromUtf8("180°00'00\""));
+  EXPECT_EQ(bar->Rows().values[0], form.Unfriendly() ? QStringLiteral("200gon") : QString::fromUtf8("0°00'00\""));
 }
