@@ -78,9 +78,10 @@ class GeomaxReceiver : public ::testing::Test {
 TEST_F(GeomaxReceiver, ConnectsInItsOrderAndShowsItsPositionsAndIdentity) {
   receiver.StartStreaming();
   ASSERT_TRUE(Connect()) << host.error.toStdString();
-  const Lines sent = receiver.Sent();
+  // The last log commands go without waiting for a reply: the receiver may still be reading them.
   EXPECT_TRUE(
-      InOrder(sent, {"SET,DEVICE.CUR_LANGUAGE,ENGLISH", "UNLOGALL", "SET,DEVICE.STOPBASE", "SET,GPS.BASE.AUTO_BASE,NO",
+      ArriveInOrder([&] { return receiver.Sent(); },
+                    {"SET,DEVICE.CUR_LANGUAGE,ENGLISH", "UNLOGALL", "SET,DEVICE.STOPBASE", "SET,GPS.BASE.AUTO_BASE,NO",
                      "SET,DEVICE.CUR_DATALINK,NO_DATALINK", "SET,DEVICE.RECORD.PDOP_THRESHOLD,99.0",
                      "SET,GPS.BASE.PDOP_THRESHOLD,99.0", "SET,DEVICE.RTK.RECORD_RAW,NO", "SET,NETWORK.AUTO_CONNECT,NO",
                      "SET,GPS.RTKTIMEOUT,60", "SET,NETWORK.UPLOADGGA,0", "SET,NETWORK.RESET",
