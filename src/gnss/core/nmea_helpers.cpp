@@ -93,9 +93,12 @@ int G2Base::ParseNmeaSatellites(const FieldList& fields, int result) {
     if (id >= 33 && id <= 64) id += 87;
     m_UsedSatellites.ids[m_UsedSatellites.count++] = id;
   }
-  fields.GetDouble(16, m_WorkData.satellites.pdop);
-  fields.GetDouble(17, m_WorkData.satellites.hdop);
-  fields.GetDouble(18, m_WorkData.satellites.vdop);
+  // Dilutions that do not read are none of this sentence's: those before stay, never 0.
+  if (fields.NumbersRead({16, 17, 18})) {
+    fields.GetDouble(16, m_WorkData.satellites.pdop);
+    fields.GetDouble(17, m_WorkData.satellites.hdop);
+    fields.GetDouble(18, m_WorkData.satellites.vdop);
+  }
   if (m_bSatellitesUsedFromFix != 1) m_WorkData.satellites.satellitesUsed = m_UsedSatellites.count;
   m_nReplyVerdict = 0;
   PublishData(0);
@@ -192,11 +195,17 @@ bool G2Base::ReadGgaPosition(const FieldList& fields, GgaPosition& out) {
   QStringView unused;
   double altitude = 0, separation = 0;
   if (fields.Get(10, unused)) {
-    if (!fields.GetNumber(10, altitude)) return false;
-    if (fields.Get(12, unused) && !fields.GetNumber(12, separation)) return false;
+    if (!fields.GetDouble(10, altitude)) return false;
+    if (fields.Get(12, unused) && !fields.GetDouble(12, separation)) return false;
     out.height = altitude + separation;
     if (!std::isfinite(*out.height)) return false;
   }
+  // An HDOP or an age that is given and does not read would pass every tolerance as 0.
+  double hdop = 0, age = 0;
+  if (fields.Get(9, unused) && !(fields.GetDouble(9, hdop) && hdop >= 0)) return false;
+  if (fields.Get(14, unused) && !(fields.GetDouble(14, age) && age >= 0)) return false;
+  if (fields.Get(9, unused)) out.hdop = hdop;
+  if (fields.Get(14, unused)) out.correctionAge = age;
   return true;
 }
 

@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -362,6 +363,8 @@ class G2Base : public QObject {
   static int GetField(const QString& text, int n, QString& out);
   static int GetFieldInt(const QString& text, int n, std::int32_t& out);
   static int GetFieldUInt(const QString& text, int n, std::uint32_t& out);
+  /// The field read whole as a finite number; 0, `out` untouched, for a missing or empty field and for one
+  /// that holds anything else.
   static int GetFieldDouble(const QString& text, int n, double& out);
   /// The field as zero-terminated bytes, one per character. A field that does not fit `size` bytes with
   /// its terminator fails and leaves `out` untouched.
@@ -376,10 +379,12 @@ class G2Base : public QObject {
     bool Get(int n, QStringView& out) const;
     bool GetText(int n, QString& out) const;
     bool GetInt(int n, std::int32_t& out) const;
-    bool GetDouble(int n, double& out) const;
     /// The field read whole as a finite number; false, `out` untouched, for a missing or empty field and
     /// for one that holds anything else.
-    bool GetNumber(int n, double& out) const;
+    bool GetDouble(int n, double& out) const;
+    /// True when each of these fields is missing, empty or a finite number read whole; a field that holds
+    /// anything else makes the record it belongs to unreadable.
+    [[nodiscard]] bool NumbersRead(std::initializer_list<int> numbers) const;
 
    private:
     static constexpr int kMaxFields = 64;
@@ -468,9 +473,11 @@ class G2Base : public QObject {
   /// altitude plus the geoid separation (the altitude alone when no separation is given).
   struct GgaPosition {
     std::optional<double> latitude, longitude, height;
+    std::optional<double> hdop, correctionAge;
   };
-  /// Reads the position fields of a GGA sentence; false, when a coordinate, the altitude or the separation
-  /// is given and does not read whole, in its range: the sentence is then refused as a whole.
+  /// Reads the position fields of a GGA sentence and its HDOP and correction age; false, when a coordinate,
+  /// the altitude, the separation, the HDOP or the age is given and does not read whole, in its range: the
+  /// sentence is then refused as a whole.
   [[nodiscard]] static bool ReadGgaPosition(const FieldList& fields, GgaPosition& out);
   /// Whether a position that a receiver sent may be published: latitude within 90 degrees, longitude
   /// within 180 and a height, all finite. A position that is not is never published as a solution.

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -66,21 +65,20 @@ const std::array<std::uint32_t, 256>& CrcTable() {
   return table;
 }
 
-/// The number at the start of a field, as `tatof` reads it, without allocating.
-double LeadingDouble(QStringView field) {
-  qsizetype k = 0;
-  while (k < field.size() && field[k].isSpace()) ++k;
+/// The field read whole as a finite number, without allocating: nothing for a field that holds anything else,
+/// a character beyond ASCII among it.
+std::optional<double> WholeNumber(QStringView field) {
   char buffer[64];
-  std::size_t used = 0;
-  if (k < field.size() && field[k] == u'+') ++k;
-  for (; k < field.size() && used < sizeof buffer; ++k) {
-    const char16_t c = field[k].unicode();
-    if (!((c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'e' || c == u'E' || c == u'+')) break;
-    buffer[used++] = static_cast<char>(c);
+  if (field.size() > qsizetype(sizeof buffer)) {
+    // A longer field is a number only as ReadDouble reads it; the copy is rare.
+    return ReadDouble(field.toString());
   }
-  double value = 0;
-  std::from_chars(buffer, buffer + used, value);
-  return value;
+  std::size_t used = 0;
+  for (const QChar c : field) {
+    if (c.unicode() >= 0x80) return std::nullopt;
+    buffer[used++] = static_cast<char>(c.unicode());
+  }
+  return ReadDouble(std::string_view(buffer, used));
 }
 
 std::int64_t LeadingInteger(QStringView text) {
@@ -142,16 +140,17 @@ bool G2Base::FieldList::GetInt(int n, std::int32_t& out) const {
 bool G2Base::FieldList::GetDouble(int n, double& out) const {
   QStringView field;
   if (!Get(n, field)) return false;
-  out = LeadingDouble(field);
+  const std::optional<double> value = WholeNumber(field);
+  if (!value) return false;
+  out = *value;
   return true;
 }
 
-bool G2Base::FieldList::GetNumber(int n, double& out) const {
-  QStringView field;
-  if (!Get(n, field)) return false;
-  const std::optional<double> value = ReadDouble(field.toString());
-  if (!value) return false;
-  out = *value;
+bool G2Base::FieldList::NumbersRead(std::initializer_list<int> numbers) const {
+  for (const int n : numbers) {
+    QStringView field;
+    if (Get(n, field) && !WholeNumber(field)) return false;
+  }
   return true;
 }
 
@@ -202,7 +201,9 @@ int G2Base::GetFieldUInt(const QString& text, int n, std::uint32_t& out) {
 int G2Base::GetFieldDouble(const QString& text, int n, double& out) {
   QString field;
   if (!GetField(text, n, field)) return 0;
-  out = tatof(field);
+  const std::optional<double> value = WholeNumber(field);
+  if (!value) return 0;
+  out = *value;
   return 1;
 }
 

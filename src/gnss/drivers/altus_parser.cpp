@@ -163,6 +163,12 @@ int G2Altus::ParseDeviceReply(const QString& text, const FieldList& fields, int 
   const auto supply = [&](std::size_t row, const char* format) {
     double capacity = 0, charge = 0, millivolts = 0;
     std::int32_t state = 0;
+    // A reading that does not read is a failed reply; the supply's text stays as it was.
+    if (!fields.NumbersRead({2, 3, 4})) {
+      SetVerdict(verdict, 1);
+      result = kAnswer;
+      return;
+    }
     fields.GetDouble(2, capacity);
     fields.GetDouble(3, charge);
     fields.GetDouble(4, millivolts);
@@ -179,10 +185,13 @@ int G2Altus::ParseDeviceReply(const QString& text, const FieldList& fields, int 
   if (text.contains(u"@BD,")) {
     double millivolts = 0;
     std::int32_t state = 0;
+    const bool read = fields.NumbersRead({2});
     fields.GetDouble(2, millivolts);
     fields.GetInt(3, state);
-    power[2] = state == 0 ? QStringLiteral("Not Present") : QSprintf("%.1f V %s", millivolts / 1000, StateWord(state));
-    SetVerdict(verdict, 0);
+    if (read)
+      power[2] =
+          state == 0 ? QStringLiteral("Not Present") : QSprintf("%.1f V %s", millivolts / 1000, StateWord(state));
+    SetVerdict(verdict, read ? 0 : 1);
     result = kAnswer;
   }
   // The external supply's text puts the percent sign before the figure, as the receiver's own screens do.
@@ -293,10 +302,19 @@ void G2Altus::ParseSettingReply(const QString& text, const QString& command, con
       m_LBandConfig.pppMode = m_strPvtModes.contains(u"PPP") ? 1 : 0;
     }
   }
-  if (text.contains(u"StaticPosGeodetic") && command.contains(u"getStaticPosGeodetic")) {
-    fields.GetDouble(3, m_BasePosition.latitude);
-    fields.GetDouble(4, m_BasePosition.longitude);
-    fields.GetDouble(5, m_BasePosition.height);
+  QStringView given;
+  // The echo of the command names it too, with no position.
+  if (text.contains(u"StaticPosGeodetic") && command.contains(u"getStaticPosGeodetic") && fields.Get(3, given)) {
+    double latitude = 0, longitude = 0, height = 0;
+    // A base position that does not read whole and in range fails the reply that the prompt ends.
+    if (fields.GetDouble(3, latitude) && fields.GetDouble(4, longitude) && fields.GetDouble(5, height) &&
+        IsPublishablePosition(latitude, longitude, height)) {
+      m_BasePosition.latitude = latitude;
+      m_BasePosition.longitude = longitude;
+      m_BasePosition.height = height;
+    } else {
+      m_nReplyError = 1;
+    }
   }
   if (text.contains(u"SatelliteTracking") && command.contains(u"getSatelliteTracking")) {
     QString tracking;
@@ -330,8 +348,12 @@ int G2Altus::ParseAntennaInfo(const QString& text, int result, int* verdict) {
     const QString listed = ListingFields(text, true);
     const FieldList offset(listed);
     double vertical = 0;
+    const bool read = offset.NumbersRead({7});
     offset.GetDouble(7, vertical);
-    if (!m_bAntennaOffset1Read) {
+    if (!read) {
+      // An offset that does not read leaves the antenna's description not whole: it fails at its end.
+      m_strAntennaId.clear();
+    } else if (!m_bAntennaOffset1Read) {
       m_dAntennaOffset1 = vertical;
       m_bAntennaOffset1Read = 1;
     } else if (!m_bAntennaOffset2Read) {
@@ -355,7 +377,8 @@ void G2Altus::ParseLBandReply(const QString& text, const QString& command, const
   G2DataLBandConfig& config = m_LBandConfig;
   const auto addBeam = [&] {
     double frequency = 0;
-    fields.GetDouble(3, frequency);
+    // A beam whose frequency does not read is not one of the list.
+    if (!fields.GetDouble(3, frequency)) return;
     QString baud = WithoutBlanks(Field(fields, 4));
     baud.remove(QStringLiteral("baud"));
     const double number = ReadLeadingDouble(baud).value_or(0.0);
@@ -377,7 +400,11 @@ void G2Altus::ParseLBandReply(const QString& text, const QString& command, const
     config.pppService = service == u"APEX" ? 1 : service == u"STANDARD" ? 2 : 0;
   }
   QString mode;
-  if (text.contains(u"PPPDatumOffset") && command.contains(u"getPPPDatumOffset") && fields.GetText(2, mode)) {
+  if (text.contains(u"PPPDatumOffset") && command.contains(u"getPPPDatumOffset") && fields.GetText(2, mode) &&
+      !fields.NumbersRead({3, 4, 5})) {
+    // Offsets that do not read fail the reply, and those in force stay.
+    m_nReplyError = 1;
+  } else if (text.contains(u"PPPDatumOffset") && command.contains(u"getPPPDatumOffset") && fields.GetText(2, mode)) {
     fields.GetDouble(3, config.datumOffsetX);
     fields.GetDouble(4, config.datumOffsetY);
     fields.GetDouble(5, config.datumOffsetZ);

@@ -694,7 +694,11 @@ void G2CHC::ParseNmea(const QByteArray& sentence) {
   if (name == u"$GPGGA") {
     if (fields.Count() != 16) return;
     double age = 0;
-    if (m_nEngineType == kEnginePackets && fields.GetDouble(14, age)) m_WorkData.correction.age = age;
+    // An age that does not read is unknown, never the one before.
+    if (m_nEngineType == kEnginePackets && fields.GetDouble(14, age))
+      m_WorkData.correction.age = age;
+    else if (m_nEngineType == kEnginePackets && !fields.NumbersRead({14}))
+      m_WorkData.correction.age = -1.0;
     PublishData(0);
   } else if (name == u"$GPGSA") {
     m_nUsedSatCount = 0;

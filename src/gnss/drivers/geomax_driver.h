@@ -171,8 +171,9 @@ class G2Geomax : public G2Base {
   void SetVerdict(int* verdict, int value);
   int ParseText(const QString& text, const QString& command, int* verdict);
   int ParseGnssReply(const QString& text, const QString& command, const FieldList& fields, int* verdict);
-  void StoreGetValue(const QString& text, const QString& key, const QString& value);
-  void ParseRadioFrequencies(const QString& value);
+  /// Takes the value of a GET reply; false when a number it should hold does not read.
+  bool StoreGetValue(const QString& text, const QString& key, const QString& value);
+  bool ParseRadioFrequencies(const QString& value);
   int ParseSentence(const QString& text, const QString& command, const FieldList& fields, int* verdict);
   void ParseGga(const FieldList& fields, int* verdict);
   void ParseZda(const FieldList& fields, int* verdict);

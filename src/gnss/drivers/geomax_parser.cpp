@@ -87,8 +87,8 @@ int G2Geomax::ParseGnssReply(const QString& text, const QString& command, const 
         std::int32_t error = 0;
         if (key == u"NETWORK.MOUNTPOINTLIST" && fields.GetInt(5, error)) m_nMountpointListState = error;
       } else {
-        StoreGetValue(text, key, value);
-        SetVerdict(verdict, 0);
+        // A value that does not read is a failed reply.
+        SetVerdict(verdict, StoreGetValue(text, key, value) ? 0 : 1);
         PublishData(0);
       }
       return command.startsWith(u"GETALL") || command == QStringLiteral("GET,") + key ? kAnswer : kNoAnswer;
@@ -129,11 +129,16 @@ int G2Geomax::ParseGnssReply(const QString& text, const QString& command, const 
     return kNoAnswer;
   }
   if (first == u"@GEREF") {
-    G2DataPosGeod& reference = m_WorkData.correction.basePosition;
-    fields.GetDouble(2, reference.latitude);
-    fields.GetDouble(3, reference.longitude);
-    fields.GetDouble(4, reference.height);
-    PublishData(0);
+    // The reference's position is taken whole or not at all.
+    double latitude = 0, longitude = 0, height = 0;
+    if (fields.GetDouble(2, latitude) && fields.GetDouble(3, longitude) && fields.GetDouble(4, height) &&
+        IsPublishablePosition(latitude, longitude, height)) {
+      G2DataPosGeod& reference = m_WorkData.correction.basePosition;
+      reference.latitude = latitude;
+      reference.longitude = longitude;
+      reference.height = height;
+      PublishData(0);
+    }
     SetVerdict(verdict, 0);
     return kNoAnswer;
   }
@@ -143,14 +148,16 @@ int G2Geomax::ParseGnssReply(const QString& text, const QString& command, const 
   }
   if (first == u"@GEVCV") {
     std::array<double, 9>& covariance = m_WorkData.position.covariance;
-    for (int k = 0; k < 9; ++k) fields.GetDouble(2 + k, covariance[std::size_t(k)]);
-    PublishData(0);
+    if (fields.NumbersRead({2, 3, 4, 5, 6, 7, 8, 9, 10})) {
+      for (int k = 0; k < 9; ++k) fields.GetDouble(2 + k, covariance[std::size_t(k)]);
+      PublishData(0);
+    }
     SetVerdict(verdict, 0);
   }
   return kNoAnswer;
 }
 
-void G2Geomax::StoreGetValue(const QString& text, const QString& key, const QString& value) {
+bool G2Geomax::StoreGetValue(const QString& text, const QString& key, const QString& value) {
   G2DataHardware& hardware = m_WorkData.hardware;
   struct Row {
     const char16_t* key;
@@ -172,7 +179,7 @@ void G2Geomax::StoreGetValue(const QString& text, const QString& key, const QStr
   for (const Row& row : rows)
     if (key == row.key) {
       *row.target = value;
-      return;
+      return true;
     }
   bool number = false;
   const int integer = value.toInt(&number);
@@ -182,13 +189,17 @@ void G2Geomax::StoreGetValue(const QString& text, const QString& key, const QStr
     // The fields see into the text: it lives as long as they do.
     const QString separated = QString(text).replace(u'|', u',');
     const FieldList position(separated);
-    position.GetDouble(7, m_BasePosition.latitude);
-    position.GetDouble(6, m_BasePosition.longitude);
-    position.GetDouble(8, m_BasePosition.height);
+    double latitude = 0, longitude = 0, height = 0;
+    if (!position.GetDouble(7, latitude) || !position.GetDouble(6, longitude) || !position.GetDouble(8, height) ||
+        !IsPublishablePosition(latitude, longitude, height))
+      return false;
+    m_BasePosition.latitude = latitude;
+    m_BasePosition.longitude = longitude;
+    m_BasePosition.height = height;
   } else if (radio && key == u"RADIO.CHANNEL_SPACING") {
     double kilohertz = 0;
-    if (FieldList(value).GetDouble(1, kilohertz) && std::abs(kilohertz) < 2e6)
-      radio->channelSpacing = int(std::lround(kilohertz * 1000));
+    if (!FieldList(value).GetDouble(1, kilohertz) || !(std::abs(kilohertz) < 2e6)) return false;
+    radio->channelSpacing = int(std::lround(kilohertz * 1000));
   } else if (radio && key == u"RADIO.FREQ_UPPER_LIMIT") {
     if (number) MegahertzToHz(integer, radio->frequencyMaximum);
   } else if (radio && key == u"RADIO.FREQ_LOWER_LIMIT") {
@@ -196,7 +207,7 @@ void G2Geomax::StoreGetValue(const QString& text, const QString& key, const QStr
   } else if (radio && key == u"RADIO.CHANNEL") {
     if (number) radio->channel = integer;
   } else if (radio && key == u"RADIO.FREQUENCY") {
-    ParseRadioFrequencies(value);
+    return ParseRadioFrequencies(value);
   } else if (key == u"DEVICE.SYS_MODE") {
     m_nSysMode = value == u"STATIC"  ? kSysStatic
                  : value == u"BASE"  ? kSysBase
@@ -220,18 +231,22 @@ void G2Geomax::StoreGetValue(const QString& text, const QString& key, const QStr
   } else if (key == u"NETWORK.MOUNTPOINTLIST") {
     m_nMountpointListState = 0;
   }
+  return true;
 }
 
-void G2Geomax::ParseRadioFrequencies(const QString& value) {
+bool G2Geomax::ParseRadioFrequencies(const QString& value) {
   structRadioSettings* radio = m_pRadioSettings;
   const QString separated = QString(value).remove(u'"').replace(u'|', u',');
   const FieldList frequencies(separated);
+  for (int channel = 1; channel <= kRadioChannels; ++channel)
+    if (!frequencies.NumbersRead({channel})) return false;
   for (int channel = 1; channel <= kRadioChannels; ++channel) {
     structRadioSettings::Channel& entry = radio->channels[std::size_t(channel - 1)];
     frequencies.GetDouble(channel, entry.frequency);
     entry.name = QString::number(channel);
   }
   radio->channelCount = kRadioChannels;
+  return true;
 }
 
 // --- Sentences and the modem's lines -----------------------------------------------------------------------
@@ -258,6 +273,8 @@ int G2Geomax::ParseSentence(const QString& text, const QString& command, const F
     }
     if ((first == u"$GPGST" || first == u"$GNGST") && fields.Count() == 10) {
       G2DataPosGeod& geodetic = m_WorkData.position.geodetic;
+      // Precisions that do not read leave the epoch without a solution, never with the epoch before's.
+      if (!fields.NumbersRead({7, 8, 9})) m_WorkData.position.solutionType = kSolutionNone;
       fields.GetDouble(7, geodetic.sigmaLatitude);
       fields.GetDouble(8, geodetic.sigmaLongitude);
       fields.GetDouble(9, geodetic.sigmaHeight);
@@ -352,9 +369,12 @@ int G2Geomax::ParseGsa(const QString& first, const QString& command, const Field
     m_nUsedSatCount = 0;
     if (first == u"$GNGSA") m_nGsaPending = 1;
     m_bGlonassGsa = 0;
-    fields.GetDouble(16, list.pdop);
-    fields.GetDouble(17, list.hdop);
-    fields.GetDouble(18, list.vdop);
+    // Dilutions that do not read are none of this sentence's: those before stay, never 0.
+    if (fields.NumbersRead({16, 17, 18})) {
+      fields.GetDouble(16, list.pdop);
+      fields.GetDouble(17, list.hdop);
+      fields.GetDouble(18, list.vdop);
+    }
     if (list.pdop == 9999.0) list.pdop = list.hdop = list.vdop = 0.0;
     SetVerdict(verdict, 0);
     PublishData(0);

@@ -191,15 +191,20 @@ int G2Hemisphere2::ParseReply(const QString& line, const FieldList& fields, int*
   }
   if (r1 == u"$>JRTK" && r2 == u"17" && fields.Count() == 5) {
     double latitude = 0, longitude = 0, height = 0;
-    fields.GetDouble(3, latitude);
-    fields.GetDouble(4, longitude);
-    fields.GetDouble(5, height);
+    const bool asked = c1 == u"$JRTK" && c2 == u"17";
+    // A base position that does not read whole and in range is a failed reply, never a base at 0.
+    if (!fields.GetDouble(3, latitude) || !fields.GetDouble(4, longitude) || !fields.GetDouble(5, height) ||
+        !IsPublishablePosition(latitude, longitude, height)) {
+      if (!asked) return kNoAnswer;
+      fail();
+      return kAnswer;
+    }
     G2DataPosGeod& base = w.correction.basePosition;
     base.latitude = m_BasePosition.latitude = latitude;
     base.longitude = m_BasePosition.longitude = longitude;
     base.height = m_BasePosition.height = height;
     // The poll thread asks without waiting; a waiting request is answered by the position.
-    return c1 == u"$JRTK" && c2 == u"17" ? kAnswer : kNoAnswer;
+    return asked ? kAnswer : kNoAnswer;
   }
   if (r1 == u"$>JRTK" && c1 == u"$JRTK" && r2 == c2) {
     if (Field(fields, 3) == u"FAILED") {
@@ -446,6 +451,8 @@ int G2Hemisphere2::ParseSentence(const QString& line, const FieldList& fields) {
     return kNoAnswer;
   }
   if (name == u"$GPGST" && fields.Count() == 10) {
+    // Precisions that do not read leave the epoch without a solution, never with the epoch before's.
+    if (!fields.NumbersRead({7, 8, 9})) w.position.solutionType = kSolutionNone;
     fields.GetDouble(7, w.position.geodetic.sigmaLatitude);
     fields.GetDouble(8, w.position.geodetic.sigmaLongitude);
     fields.GetDouble(9, w.position.geodetic.sigmaHeight);
@@ -464,9 +471,12 @@ int G2Hemisphere2::ParseSatellites(const QString& name, const FieldList& fields)
       m_nUsedSatCount = 0;
       m_bGsaFirstSeen = 1;
       m_bGlonassGsa = 0;
-      fields.GetDouble(16, list.pdop);
-      fields.GetDouble(17, list.hdop);
-      fields.GetDouble(18, list.vdop);
+      // Dilutions that do not read are none of this sentence's: those before stay, never 0.
+      if (fields.NumbersRead({16, 17, 18})) {
+        fields.GetDouble(16, list.pdop);
+        fields.GetDouble(17, list.hdop);
+        fields.GetDouble(18, list.vdop);
+      }
       PublishData(0);
     } else {
       m_bGsaFirstSeen = 0;

@@ -134,6 +134,8 @@ void G2Hemisphere::ParseSentence(const QString& line) {
     ParseGga(fields);
     PublishData(0);
   } else if (name == u"$GPGST" && fields.Count() == 10) {
+    // Precisions that do not read leave the epoch without a solution, never with the epoch before's.
+    if (!fields.NumbersRead({7, 8, 9})) position.solutionType = kSolutionNone;
     fields.GetDouble(7, position.geodetic.sigmaLatitude);
     fields.GetDouble(8, position.geodetic.sigmaLongitude);
     fields.GetDouble(9, position.geodetic.sigmaHeight);
@@ -179,7 +181,7 @@ void G2Hemisphere::ParseGga(const FieldList& fields) {
   position.solutionType = fields.GetInt(7, quality) ? SolutionOfQuality(quality) : kSolutionNone;
   std::int32_t used = 0;
   if (fields.GetInt(8, used)) m_WorkData.satellites.satellitesUsed = used;
-  fields.GetDouble(9, m_WorkData.satellites.hdop);
+  if (fix.hdop) m_WorkData.satellites.hdop = *fix.hdop;
   // Without an altitude the height stays as it was, already reduced by the antenna height.
   if (fix.height) {
     const double antenna = m_pConfig ? m_pConfig->ReduceAntennaHeight(1) : 0.0;
@@ -187,7 +189,7 @@ void G2Hemisphere::ParseGga(const FieldList& fields) {
     position.antennaHeight = antenna;
     position.antennaHeightMode = 1;
   }
-  fields.GetDouble(14, m_WorkData.correction.age);
+  if (fix.correctionAge) m_WorkData.correction.age = *fix.correctionAge;
   QString station;
   if (fields.GetText(15, station)) m_WorkData.correction.stationId = station;
 }

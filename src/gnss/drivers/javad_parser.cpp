@@ -152,7 +152,9 @@ void G2Javad::ParseNavigationPosition(QString text) {
   if (fields.GetText(10, field)) longitude = ParseDmsText(field);
   double value = 0;
   QStringView given;
-  if (!latitude || !longitude || (fields.Get(11, given) && !fields.GetNumber(11, value))) {
+  // So is one whose height, dilutions, precisions or age are given and do not read: never published with 0.
+  if (!latitude || !longitude || (fields.Get(11, given) && !fields.GetDouble(11, value)) ||
+      !fields.NumbersRead({14, 15, 16, 17, 26})) {
     position.solutionType = kSolutionNone;
     PublishData(1);
     return;
@@ -160,7 +162,7 @@ void G2Javad::ParseNavigationPosition(QString text) {
   position.geodetic.latitude = *latitude;
   position.geodetic.longitude = *longitude;
   // Without a height the kept one stays: it has had the antenna height taken off already.
-  if (fields.GetNumber(11, value)) {
+  if (fields.GetDouble(11, value)) {
     const double reduction = m_pConfig ? m_pConfig->ReduceAntennaHeight(1) : 0.0;
     position.geodetic.height = value - reduction;
     position.antennaHeight = reduction;
@@ -182,10 +184,13 @@ void G2Javad::ParseNavigationPosition(QString text) {
 void G2Javad::ParseBaseline(const FieldList& fields) {
   G2DataPosition& position = m_WorkData.position;
   QString status;
-  if (fields.GetText(5, status) && status == u"V") {
-    fields.GetDouble(7, position.baselineDx);
-    fields.GetDouble(8, position.baselineDy);
-    fields.GetDouble(9, position.baselineDz);
+  double dx = 0, dy = 0, dz = 0;
+  // A baseline that does not read is none, as one the receiver marks not valid.
+  if (fields.GetText(5, status) && status == u"V" && fields.GetDouble(7, dx) && fields.GetDouble(8, dy) &&
+      fields.GetDouble(9, dz)) {
+    position.baselineDx = dx;
+    position.baselineDy = dy;
+    position.baselineDz = dz;
   } else {
     position.baselineDx = position.baselineDy = position.baselineDz = 0;
   }
@@ -195,7 +200,8 @@ void G2Javad::ParseBaseline(const FieldList& fields) {
 void G2Javad::ParseCovariance(const FieldList& fields) {
   std::array<double, 9>& c = m_WorkData.position.covariance;
   QString status;
-  if (fields.GetText(5, status) && status == u"V") {
+  // A covariance with a term that does not read is none, as one the receiver marks not valid.
+  if (fields.GetText(5, status) && status == u"V" && fields.NumbersRead({7, 8, 9, 11, 12, 14})) {
     double value = 0;
     if (fields.GetDouble(7, value)) c[0] = value;
     if (fields.GetDouble(8, value)) c[4] = value;

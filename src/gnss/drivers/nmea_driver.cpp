@@ -94,13 +94,12 @@ void G2NMEA::ParseGga(const FieldList& fields) {
   epoch.solutionType = fields.GetInt(7, quality) ? G2Base::SolutionOfGgaQuality(quality) : kSolutionNone;
   std::int32_t used = 0;
   if (fields.GetInt(8, used)) epoch.satellitesUsed = used;
-  fields.GetDouble(9, epoch.hdop);
+  if (fix.hdop) epoch.hdop = *fix.hdop;
   // The working profile's antenna, reduced to the phase centre, when the driver has one.
   const double antenna = m_pConfig ? m_pConfig->ReduceAntennaHeight(1) : m_antennaHeight;
   if (fix.height) epoch.geodetic.height = *fix.height - antenna;
   epoch.antennaHeight = antenna;
-  double age = -1.0;
-  epoch.correctionAge = fields.GetDouble(14, age) ? age : -1.0;
+  epoch.correctionAge = fix.correctionAge.value_or(-1.0);
   QStringView station;
   if (!fields.Get(15, station)) station = {};
   if (epoch.stationId != station) epoch.stationId = station.toString();
@@ -121,12 +120,22 @@ void G2NMEA::ParseGga(const FieldList& fields) {
 
 void G2NMEA::ParseGst(const FieldList& fields) {
   if (fields.Count() != 10) return;
+  QStringView time;
+  if (!fields.Get(2, time)) time = {};
+  // Precisions that are given and do not read leave the epoch they belong to without a solution: it is
+  // never published with none or with another epoch's.
+  if (!fields.NumbersRead({7, 8, 9})) {
+    if (m_epochPending && m_epochTime == time) {
+      m_epochPending = false;
+      m_WorkData.position.solutionType = kSolutionNone;
+      PublishData(0);
+    }
+    return;
+  }
   double sigmas[3] = {0, 0, 0};
   for (int k = 0; k < 3; ++k)
     if (!fields.GetDouble(7 + k, sigmas[k])) return;
   m_gst = Gst::Sent;
-  QStringView time;
-  if (!fields.Get(2, time)) time = {};
   if (m_gstTime != time) m_gstTime = time.toString();
   std::memcpy(m_gstSigmas, sigmas, sizeof sigmas);
   if (m_gstTime != m_epochTime) return;

@@ -497,6 +497,15 @@ TEST(AltusReplies, ReplyLinesFillTheKeptSettings) {
   driver.ParseLines("  StaticPosGeodetic, Geodetic1, 34.05000000, -117.20000000, 351.500\r");
   EXPECT_EQ(driver.BasePosition().latitude, 34.05);
   EXPECT_EQ(driver.BasePosition().height, 351.5);
+  // A position that does not read fails the reply at its prompt, and the kept one stays.
+  for (const char* line : {"  StaticPosGeodetic, Geodetic1, 34.05x, -117.2, 351.5\rCOM1>",
+                           "  StaticPosGeodetic, Geodetic1, 34.05, -117.2, inf\rCOM1>",
+                           "  StaticPosGeodetic, Geodetic1, 34.05, -190.0, 351.5\rCOM1>"}) {
+    driver.Pending("getStaticPosGeodetic, Geodetic1\r\n");
+    EXPECT_EQ(driver.ParseLines(QByteArray("$R: getStaticPosGeodetic, Geodetic1\r") + line).verdict, 1) << line;
+    EXPECT_EQ(driver.BasePosition().latitude, 34.05) << line;
+    EXPECT_EQ(driver.BasePosition().height, 351.5) << line;
+  }
   driver.Pending("getSatelliteTracking\r\n");
   driver.ParseLines("  SatelliteTracking, GPS+GLONASS+SBAS\r");
   EXPECT_EQ(driver.TrackingList(), "GPS+GLONASS+SBAS");

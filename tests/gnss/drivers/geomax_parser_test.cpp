@@ -138,6 +138,19 @@ TEST(GeomaxReplies, TheBasePositionComesLongitudeFirst) {
   EXPECT_DOUBLE_EQ(driver.BasePosition().height, 400.0);
 }
 
+TEST(GeomaxReplies, AValueThatDoesNotReadIsAFailedReplyAndTheKeptOneStays) {
+  for (const char* value : {"8.50000000|47.0abc|400.000", "8.50000000|47.00000000|nan", "8.5|95.0|400.0", "8.5||400"}) {
+    Probe driver;
+    driver.Pending("GET,GPS.BASE.POSITION\r\n");
+    driver.Parse(Checked("@GNSS,GET,GPS.BASE.POSITION,OK,REPEAT,8.50000000|47.00000000|400.000"));
+    const Probe::Reply reply = driver.Parse(Checked(QByteArray("@GNSS,GET,GPS.BASE.POSITION,OK,REPEAT,") + value));
+    EXPECT_EQ(reply.answered, 1) << value;
+    EXPECT_EQ(reply.verdict, 1) << value;
+    EXPECT_DOUBLE_EQ(driver.BasePosition().latitude, 47.0) << value;
+    EXPECT_DOUBLE_EQ(driver.BasePosition().height, 400.0) << value;
+  }
+}
+
 TEST(GeomaxReplies, RadioValuesFillTheRecordOnlyWhileTheRadioIsRead) {
   Probe driver;
   structRadioSettings radio;

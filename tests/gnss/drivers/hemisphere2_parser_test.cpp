@@ -190,6 +190,23 @@ TEST(Hemisphere2Binary, TheBaselineRunsFromTheRoverToTheReferenceStation) {
   EXPECT_DOUBLE_EQ(driver.Work().correction.basePosition.height, 560.0);
 }
 
+TEST(Hemisphere2Parser, AReferencePositionThatDoesNotReadWholeAndInRangeIsAFailedReply) {
+  // Each was taken as a reference at the digits before the letter or at 0.
+  for (const char* reply : {"$>JRTK,17,48.1abc,11.5,560.0", "$>JRTK,17,48.1,11.5,nan", "$>JRTK,17,95.0,11.5,560.0",
+                            "$>JRTK,17,48.1,,560.0"}) {
+    Probe driver;
+    driver.Pending("$JRTK,17\r\n");
+    ASSERT_EQ(driver.Parse("$>JRTK,17,47.0,8.5,400.0").answered, 1);
+    const Probe::Reply failed = driver.Parse(reply);
+    EXPECT_EQ(failed.answered, 1) << reply;
+    EXPECT_EQ(failed.verdict, 1) << reply;
+    EXPECT_DOUBLE_EQ(driver.BasePosition().latitude, 47.0) << reply;
+    EXPECT_DOUBLE_EQ(driver.Work().correction.basePosition.height, 400.0) << reply;
+    driver.Pending("$JI\r\n");
+    EXPECT_EQ(driver.Parse(reply).answered, 0) << "nothing was asked";
+  }
+}
+
 // --- Replies ---------------------------------------------------------------------------------------------------
 
 TEST(Hemisphere2Parser, ABareAcknowledgementAnswersOnlyTheCommandsThatHaveNoReplyOfTheirOwn) {

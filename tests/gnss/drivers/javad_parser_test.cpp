@@ -148,7 +148,12 @@ TEST(JavadParser, ANavigationPositionThatDoesNotReadWholeAndInRangeIsNoSolution)
                  {"N34d03m00.000000s", "N34d75m00.000000s"},
                  {"W117d12m36.000000s", "W190d12m36.000000s"},
                  {",351.500,", ",abc,"},
-                 {",351.500,", ",351.5m,"}};
+                 {",351.500,", ",351.5m,"},
+                 // Dilutions, precisions and an age that were read as the digits before a letter or as 0.
+                 {",1.2,1.6,", ",1.2x,1.6,"},
+                 {",0.012,", ",abc,"},
+                 {",0.020,", ",-inf,"},
+                 {",0,2.5", ",0,2.5s"}};
   for (const auto& [from, to] : damages) {
     Probe driver;
     driver.Parse(NavPos("0", "R"));

@@ -29,11 +29,13 @@ QByteArray Epoch(const QByteArray& time, const QByteArray& position) {
 }
 const QByteArray kGood = "4807.038,N,01131.000,E,4,12,0.9,545.4,M,46.9";
 
-/// A driver of one model, fed bytes as its port frames them; every position it publishes with a solution.
+/// A driver of one model, fed bytes as its port frames them; every position it publishes with a solution,
+/// and those of them that it announced as an epoch's.
 struct Receiver {
   CGPSConfig config;
   std::unique_ptr<G2Base> driver;
-  std::vector<G2DataPosGeod> solutions;
+  std::vector<G2DataPosGeod> solutions, epochs;
+  std::uint64_t announced = 0;
 
   explicit Receiver(std::uint32_t model) {
     config.m_Profile.GNSSModel = model;
@@ -51,8 +53,13 @@ struct Receiver {
       int verdict = 2;
       driver->ParseData(frame.constData(), int(frame.size()), &verdict);
       G2Data data;
-      if (driver->GetData(data) && data.position.solutionType != kSolutionNone)
-        solutions.push_back(data.position.geodetic);
+      std::uint64_t positions = 0;
+      if (!driver->GetData(data, &positions)) continue;
+      const bool epoch = positions != announced;
+      announced = positions;
+      if (data.position.solutionType == kSolutionNone) continue;
+      solutions.push_back(data.position.geodetic);
+      if (epoch) epochs.push_back(data.position.geodetic);
     }
     driver->FlushEpoch();
   }
@@ -109,5 +116,45 @@ TEST(RefusedPositions, ASentenceWhoseChecksumFailsIsNotTaken) {
     wrong.replace(wrong.size() - 4, 2, "00");
     receiver.Feed(Epoch("123519.00", kGood) + wrong + Sentence("$GPGST,123520.00,0.5,0.02,0.01,45,0.012,0.010,0.025"));
     ExpectOnlyTheGoodPosition(receiver, QByteArray::number(model, 16));
+  }
+}
+
+TEST(RefusedPositions, AnHdopOrAnAgeThatDoesNotReadLeavesTheEpochWithoutASolution) {
+  // Each was read as the digits before the letter or as 0, and passed every tolerance.
+  const QByteArray other = "4807.500,N,01131.500,E,4,12,";
+  const char* const bad[] = {"abc,545.4,M,46.9,M,1.2,0042",  "0.9x,545.4,M,46.9,M,1.2,0042",
+                             "nan,545.4,M,46.9,M,1.2,0042",  "-1,545.4,M,46.9,M,1.2,0042",
+                             "0.9,545.4,M,46.9,M,1.2s,0042", "0.9,545.4,M,46.9,M,inf,0042"};
+  for (const std::uint32_t model : kModels) {
+    for (const char* rest : bad) {
+      Receiver receiver(model);
+      receiver.Feed(Epoch("123519.00", kGood) + Sentence("$GPGGA,123520.00," + other + rest) +
+                    Sentence("$GPGST,123520.00,0.5,0.02,0.01,45,0.012,0.010,0.025"));
+      ExpectOnlyTheGoodPosition(receiver, QByteArray::number(model, 16) + " " + rest);
+    }
+  }
+}
+
+TEST(RefusedPositions, AnEpochWhosePrecisionsDoNotReadIsNotAnnouncedWithAnyOthers) {
+  const QByteArray other = "4807.500,N,01131.500,E,4,12,0.9,545.4,M,46.9";
+  for (const char* sigmas : {"abc,0.010,0.025", "0.012,0.010x,0.025", "0.012,0.010,nan"}) {
+    // The receivers whose GST closes the epoch announce only the good one, with its own precisions.
+    for (const std::uint32_t model : {0x400000u, 0x40001u}) {
+      Receiver receiver(model);
+      receiver.Feed(Epoch("123519.00", kGood) + Sentence("$GPGGA,123520.00," + other + ",M,1.2,0042") +
+                    Sentence(QByteArray("$GPGST,123520.00,0.5,0.02,0.01,45,") + sigmas) + Epoch("123521.00", kGood));
+      ASSERT_EQ(receiver.epochs.size(), 2u) << model << " " << sigmas;
+      for (const G2DataPosGeod& p : receiver.epochs) {
+        EXPECT_NEAR(p.latitude, 48.1173, 1e-9) << model << " " << sigmas;
+        EXPECT_DOUBLE_EQ(p.sigmaLatitude, 0.012) << model << " " << sigmas;
+      }
+    }
+    // GeoMax announces the epoch with its GGA; a GST that does not read takes the solution back.
+    Receiver receiver(0x2000002);
+    receiver.Feed(Epoch("123519.00", kGood) + Sentence("$GPGGA,123520.00," + other + ",M,1.2,0042") +
+                  Sentence(QByteArray("$GPGST,123520.00,0.5,0.02,0.01,45,") + sigmas));
+    G2Data data;
+    ASSERT_TRUE(receiver.driver->GetData(data));
+    EXPECT_EQ(data.position.solutionType, kSolutionNone) << sigmas;
   }
 }
