@@ -266,12 +266,29 @@ TEST(AlignmentList, ItsButtonsCarryTheirIconsAndTheOneRoadOfTheOneGroupIsCurrent
   }
 }
 
-// Under the unfriendly project's south azimuths in gon the line's direction is typed and shown as a south azimuth: 0
-// runs the road's first line south from its start at N 1000, so its end moves to N 700.
-TEST(LinePanel, UnfriendlyProjectTheDirectionIsTypedAsShown) {
+namespace {
+
+/// The element panels under the friendly and the unfriendly project: directions are typed and shown in the
+/// project's form, coordinates and radii in its unit, in which the road is held.
+class PanelUnderProject : public testing::TestWithParam<ProjectKind> {};
+
+/// `northAzimuth` as the project shows a direction, from outside the code under test: degrees, minutes and
+/// seconds from north, or gon from south.
+QString Shown(const CSurveyUtility& units, const ProjectForm& form, double northAzimuth) {
+  return units.FormatAngle(form.Angle(form.Direction(northAzimuth)), 1,
+                           form.Unfriendly() ? units::kGon : units::kDegrees, form.angleUnit, -1);
+}
+
+}  // namespace
+
+// The line's direction is typed and shown as the project shows directions: typed due south, the road's first
+// line runs south from its start at N 1000, so its end moves to N 700. Under the unfriendly project that is a
+// south azimuth of 0 gon.
+TEST_P(PanelUnderProject, TheLineDirectionIsTypedAsShown) {
+  const ProjectForm form = FormOf(GetParam());
   AlignmentHost host;
   host.machineType = 0;
-  UseProject(FormOf(ProjectKind::Unfriendly), host.road.units);
+  UseProject(form, host.road.units);
   CAlignEditor editor(host);
   editor.ShowModeless();
   editor.Open(*host.road.road, [](bool) {});
@@ -279,39 +296,39 @@ TEST(LinePanel, UnfriendlyProjectTheDirectionIsTypedAsShown) {
   panel.ShowModeless(true);
   auto* line = static_cast<lx::Line*>(host.road.road->GetElement(0));
   panel.EditLine(line, nullptr);
-  EXPECT_EQ(panel.Values()->Value(CLineEditor::kDirection),
-            host.road.units.FormatAngle(200, 1, units::kGon, units::kGon, -1))
-      << "the line runs north: a south azimuth of 200 gon";
-  emit panel.Values()->ValueEdited(CLineEditor::kDirection, QStringLiteral("0"));
+  EXPECT_EQ(panel.Values()->Value(CLineEditor::kDirection), Shown(host.road.units, form, 0)) << "the line runs north";
+  emit panel.Values()->ValueEdited(CLineEditor::kDirection, form.TypedDirection(180));
   const Pnt end = line->PositionOf(line->getEnd());
   EXPECT_NEAR(end.northing, 700, 1e-6);
   EXPECT_NEAR(end.easting, 1000, 1e-6);
-  EXPECT_EQ(panel.Values()->Value(CLineEditor::kDirection),
-            host.road.units.FormatAngle(0, 1, units::kGon, units::kGon, -1));
+  EXPECT_EQ(panel.Values()->Value(CLineEditor::kDirection), Shown(host.road.units, form, 180));
   panel.CancelButton()->click();
   editor.CancelButton()->click();
 }
 
-// The curve calculator's start direction is typed as shown too: 0 under south azimuths heads south, so a
-// quarter circle of radius 100 from the origin ends 100 south of it whichever way it turns.
-TEST(CurvePanel, UnfriendlyProjectTheStartDirectionIsTypedAsShown) {
+// The curve calculator's start direction is typed as shown too: due south, a quarter circle of radius 100
+// from the origin ends 100 south of it whichever way it turns.
+TEST_P(PanelUnderProject, TheCurveStartDirectionIsTypedAsShown) {
+  const ProjectForm form = FormOf(GetParam());
   AlignmentHost host;
-  UseProject(FormOf(ProjectKind::Unfriendly), host.road.units);
+  UseProject(form, host.road.units);
   CCurveEditor panel(host);
   panel.ShowModeless(true);
   panel.EditCurve(nullptr, nullptr);
   CValueGrid& values = *panel.Values();
-  for (const auto& [row, typed] : {std::pair{roads::kCurveRowStartNorthing, "0"},
-                                   {roads::kCurveRowStartEasting, "0"},
-                                   {roads::kCurveRowStartDir, "0"},
-                                   {roads::kCurveRowDelta, "100"},
-                                   {roads::kCurveRowRadius, "100"}})
-    emit values.ValueEdited(row, QString::fromLatin1(typed));
-  EXPECT_NEAR(panel.Work()->getDirStart(), 180, 1e-9);
+  for (const auto& [row, typed] : {std::pair{roads::kCurveRowStartNorthing, QStringLiteral("0")},
+                                   {roads::kCurveRowStartEasting, QStringLiteral("0")},
+                                   {roads::kCurveRowStartDir, form.TypedDirection(180)},
+                                   {roads::kCurveRowDelta, form.TypedAngle(90)},
+                                   {roads::kCurveRowRadius, QStringLiteral("100")}})
+    emit values.ValueEdited(row, typed);
+  EXPECT_NEAR(panel.Work()->getDirStart(), 180, 1e-6);
   EXPECT_EQ(values.Value(roads::kCurveRowEndNorthing), host.road.units.FormatDistance(-100));
-  EXPECT_EQ(values.Value(roads::kCurveRowStartDir), host.road.units.FormatAngle(0, 1, units::kGon, units::kGon, -1));
+  EXPECT_EQ(values.Value(roads::kCurveRowStartDir), Shown(host.road.units, form, 180));
   panel.CancelButton()->click();
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(PanelUnderProject);
 
 TEST(RoadSettings, ASaveThatDidNotWriteIsNotTakenForSuccess) {
   AlignmentHost host;
