@@ -91,12 +91,18 @@ struct PatternBar : testing::Test {
 
 }  // namespace
 
-TEST_F(PatternBar, DrawsThePatternTurnedOnTheBasePointAndStoresIt) {
+/// The bar under the friendly and the unfriendly project: the rotation is typed as the project shows
+/// directions, the pattern's offsets are in its unit as the base point's coordinates are.
+class PatternBarUnderProject : public PatternBar, public testing::WithParamInterface<ProjectKind> {};
+
+TEST_P(PatternBarUnderProject, DrawsThePatternTurnedOnTheBasePointAndStoresIt) {
+  UseProject(FormOf(GetParam()), units);
+  const QString rotation = FormOf(GetParam()).TypedDirection(30);
   EXPECT_FALSE(bar->Button(CPatternToolbar::kStore)->isEnabled()) << "no base point yet";
   ASSERT_TRUE(map.picked) << "the base point field asks the map for a pick";
   TypeBase("1");
-  bar->RotationField()->setText("30");
-  emit bar->RotationField()->textEdited("30");
+  bar->RotationField()->setText(rotation);
+  emit bar->RotationField()->textEdited(rotation);
   ASSERT_EQ(Sketch().markers.size(), 3u);
   EXPECT_NEAR(Sketch().markers[1].at.easting, 103.2321, 5e-5);
   EXPECT_NEAR(Sketch().markers[1].at.northing, 201.5981, 5e-5);
@@ -106,12 +112,14 @@ TEST_F(PatternBar, DrawsThePatternTurnedOnTheBasePointAndStoresIt) {
   ASSERT_EQ(host.stores.size(), 1u);
   EXPECT_EQ(host.stores[0].base.name, "1");
   EXPECT_EQ(host.stores[0].patterns.size(), 2u);
-  EXPECT_DOUBLE_EQ(host.stores[0].rotation, 30);
+  EXPECT_NEAR(host.stores[0].rotation, 30, 1e-6) << "a north azimuth, typed to six places";
 
   bar->OnClose();
   EXPECT_FALSE(host.shown);
   EXPECT_TRUE(map.sketches.empty());
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(PatternBarUnderProject);
 
 // The rotation is the direction of the pattern's north, typed as the project shows directions: under south
 // azimuths in gon (the unfriendly project), 0 turns the pattern half round.

@@ -1,6 +1,7 @@
 #include "stakeout/ui/reference_line_dialog.h"
 
 #include "platform/base/format.h"
+#include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "sketch_host.h"
@@ -59,8 +60,8 @@ struct Line : testing::Test {
     dialog->Reset();
   }
   ::Screen Ui() { return ::Screen(*dialog); }
-  void EnterLine() {
-    Ui().Type(CLoadStr(text::ReferenceLineAzimuth), "0");
+  void EnterLine(const QString& azimuth = QStringLiteral("0")) {
+    Ui().Type(CLoadStr(text::ReferenceLineAzimuth), azimuth);
     Ui().Type(CLoadStr(text::ReferenceLineStart), "2");
     Ui().Type(CLoadStr(text::ReferenceLineLength), "10");
     Ui().Type(CLoadStr(text::ReferenceLineEnd), "3");
@@ -72,6 +73,19 @@ struct Line : testing::Test {
     dialog->SetObservation(shot);
     EXPECT_TRUE(dialog->isVisible()) << "the observation brings the dialog back";
   }
+};
+
+/// The dialog under the friendly and the unfriendly project: the azimuth typed as the project shows
+/// directions, the readings in the project's face.
+class LineUnderProject : public Line, public testing::WithParamInterface<ProjectKind> {
+ protected:
+  void SetUp() override {
+    Line::SetUp();
+    form = FormOf(GetParam());
+    UseProject(form, units);
+  }
+  [[nodiscard]] Shot InFace(const Shot& shot) const { return form.face == 2 ? OtherFace(shot) : shot; }
+  ProjectForm form;
 };
 
 }  // namespace
@@ -92,12 +106,12 @@ TEST_F(Line, TheLineAloneOpensTheMapButNotAccept) {
   EXPECT_FALSE(map.image) << "no station without both points measured";
 }
 
-TEST_F(Line, BothPointsMeasuredSolveTheStationAndAcceptEndsTheMode) {
-  EnterLine();
+TEST_P(LineUnderProject, BothPointsMeasuredSolveTheStationAndAcceptEndsTheMode) {
+  EnterLine(form.TypedDirection(0));
   Ui().Type(CLoadStr(text::ReferenceLineHeight), "1.5");
-  Measure(CReferenceLineDlg::kPoint2, Sight(12, 0));
+  Measure(CReferenceLineDlg::kPoint2, InFace(Sight(12, 0)));
   EXPECT_FALSE(dialog->Solution().solved) << "only point 2 so far";
-  Measure(CReferenceLineDlg::kPoint1, Sight(0, 0));
+  Measure(CReferenceLineDlg::kPoint1, InFace(Sight(0, 0)));
   ASSERT_TRUE(dialog->Solution().solved);
   EXPECT_EQ(dialog->ClosureText(), QSprintf(CLoadStr(text::ReferenceLineError), units.FormatDistance(3)));
   EXPECT_NEAR(dialog->Solution().station.easting, 5008, 1e-6);
@@ -111,6 +125,8 @@ TEST_F(Line, BothPointsMeasuredSolveTheStationAndAcceptEndsTheMode) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_TRUE(map.sketches.empty());
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(LineUnderProject);
 
 TEST_F(Line, AnInvalidLengthDisablesBothAgainAndResetStartsOver) {
   EnterLine();
