@@ -557,10 +557,12 @@ int CMainFrame::ChooseFromMenu(const std::vector<std::pair<int, QString>>& items
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   if (PointerInputHeld(watched, *event)) return true;
   if (watched == m_mapWidget && MapInput(*event)) return true;
+  m_keyClaim.Seen(*event);
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   // Keys typed in this window only, and not while a dialog runs modally over it.
   auto* widget = static_cast<QWidget*>(watched);
   if (widget->window() != this || QApplication::activeModalWidget()) return false;
+  if (!m_keyClaim.Claim(*widget, *event)) return false;
   return PreTranslateKey(*static_cast<QKeyEvent*>(event));
 }
 

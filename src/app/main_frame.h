@@ -12,6 +12,7 @@
 #include "platform/scene/scene.h"
 #include "platform/survey/shot.h"
 #include "ui/application.h"
+#include "ui/key_press.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -356,6 +357,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   bool m_closeAllowed = false;
 
   QPointer<QWidget> m_pInputOwner;
+  KeyPressClaim m_keyClaim;
   int m_nMouseOperator = 1;
   IMapPickTarget* m_pPickTarget = nullptr;
   MapObject m_pSelectedAlignment = 0;

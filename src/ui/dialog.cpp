@@ -10,6 +10,7 @@
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/header.h"
+#include "ui/key_press.h"
 #include "ui/prompt.h"
 #include "ui/texts.h"
 
@@ -571,9 +572,21 @@ CForm* CKWDialog::AddForm() {
 
 QWidget* CKWDialog::AddScrolledRows() { return ScrollInBody(m_body, new QWidget)->widget(); }
 
+namespace {
+
+/// The key presses that the dialogs have acted on; a press climbs within its own window only, so that the
+/// dialogs share one.
+KeyPressClaim& DialogKeys() {
+  static KeyPressClaim claim;
+  return claim;
+}
+
+}  // namespace
+
 bool CKWDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_pOkButton && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
     Relayout();
+  DialogKeys().Seen(*event);
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this) {
@@ -586,7 +599,9 @@ bool CKWDialog::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
       }
-      if (widget == QApplication::focusWidget() || widget == this) return PreTranslateKey(*key);
+      // Once for each press: a key that the focused control ignores climbs to the dialog.
+      if ((widget == QApplication::focusWidget() || widget == this) && DialogKeys().Claim(*widget, *event))
+        return PreTranslateKey(*key);
     }
   }
   if (event->type() == QEvent::FocusOut && m_bKeypadTap) {

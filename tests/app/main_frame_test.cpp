@@ -504,6 +504,56 @@ TEST(MainFrame, WheelMiddleButtonAndArrowsMoveTheMapOnlyOnceAProjectIsOpen) {
   frame.AllowClose();
 }
 
+TEST(MainFrame, AKeyThatItsWindowIgnoresActsOnceOnItsWayUpToTheFrame) {
+  int keyMapCalls = 0;
+  FrameEnvironment environment = ReadyEnvironment();
+  // A key-map action that does not take the key (its choice cancelled, the instrument refusing the mode).
+  environment.handleKey = [&keyMapCalls](int, int) {
+    ++keyMapCalls;
+    return false;
+  };
+  CMainFrame frame(environment);
+  frame.resize(640, 480);
+  frame.show();
+  frame.ShowBars();
+  QLMMapWidget& map = frame.MapWidget();
+  // A control two levels below the frame's client that takes no key: each key climbs through the map, the
+  // client and the frame.
+  auto* control = new QWidget(&map);
+  const auto press = [&](Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(control, &event);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(control, &release);
+  };
+  auto* bar = static_cast<CViewControlDlg*>(frame.Bar(FrameBar::ViewControl));
+  QLMView& view = frame.MapView();
+
+  bar->OnCommand(CViewControlDlg::kPan);
+  ASSERT_EQ(bar->CameraMode(), CViewControlDlg::kPanMode);
+  const float east = view.GetCamera().target.x;
+  view.PanStep(1, 0, 0);
+  const float oneStep = view.GetCamera().target.x - east;
+  ASSERT_NE(oneStep, 0);
+  press(Qt::Key_Left);
+  EXPECT_FLOAT_EQ(view.GetCamera().target.x - east, 2 * oneStep) << "Left pans one step";
+  EXPECT_EQ(keyMapCalls, 1) << "the key map is asked once for the press";
+  press(Qt::Key_Left);
+  EXPECT_FLOAT_EQ(view.GetCamera().target.x - east, 3 * oneStep) << "the next press pans one step more";
+  EXPECT_EQ(keyMapCalls, 2);
+
+  bar->OnCommand(CViewControlDlg::kZoom);
+  ASSERT_EQ(bar->CameraMode(), CViewControlDlg::kZoomMode);
+  const double field = view.GetCamera().fieldWidth;
+  view.ZoomStep(1, 0);
+  const double zoomedOnce = view.GetCamera().fieldWidth;
+  ASSERT_LT(zoomedOnce, field);
+  press(Qt::Key_Up);
+  EXPECT_NEAR(view.GetCamera().fieldWidth, zoomedOnce * (zoomedOnce / field), 1e-9 * field) << "Up zooms in one step";
+  EXPECT_EQ(keyMapCalls, 3);
+  frame.AllowClose();
+}
+
 TEST(FrameBars, ABarMadeOnFirstUseWaitsUntilAskedForOrShownAndDocksWhereThePlanPutsIt) {
   std::vector<FrameBar> made;
   FrameEnvironment environment = ReadyEnvironment();

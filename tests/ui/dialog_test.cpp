@@ -278,6 +278,30 @@ TEST_F(DialogTest, EnterMovesToTheNextFieldAndPressesAFocusedButton) {
   EXPECT_EQ(dialog.DoModal(), IdOk);
 }
 
+TEST_F(DialogTest, AKeyThatNoControlTakesIsPreTranslatedOnce) {
+  // A dialog whose pre-translation acts on F5 and leaves it to the controls.
+  class CountingKeys : public TwoFields {
+   public:
+    bool PreTranslateKey(QKeyEvent& key) override {
+      if (key.key() != Qt::Key_F5) return TwoFields::PreTranslateKey(key);
+      ++f5;
+      return false;
+    }
+    int f5 = 0;
+  };
+  ScreenDriver driver;
+  CountingKeys dialog;
+  driver.Expect("CKWDialog", [&](Screen& screen) {
+    dialog.first->setFocus();
+    screen.Press(Qt::Key_F5);
+    EXPECT_EQ(dialog.f5, 1) << "the field ignores F5, which climbs to the dialog";
+    screen.Press(Qt::Key_F5);
+    EXPECT_EQ(dialog.f5, 2);
+    screen.Press(Qt::Key_F3);
+  });
+  EXPECT_EQ(dialog.DoModal(), IdCancel);
+}
+
 TEST_F(DialogTest, OffersTheHelpIconOnlyForAnInstalledPage) {
   QTemporaryDir folder;
   app.helpFolder = folder.path();
