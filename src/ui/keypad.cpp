@@ -215,9 +215,19 @@ void CKeyPadDlg::OnOK() {
 }
 
 bool CKeyPadDlg::PreTranslateKey(QKeyEvent& key) {
-  if (m_bDigitsOnly) {
+  // The keypad's one field takes Enter as the Enter key: the value is accepted.
+  if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+    OnOK();
+    return true;
+  }
+  // In digits-only mode a key that would type anything but a digit is dropped; Backspace, the arrows and
+  // the key map's keys work as in any field.
+  const CZUZezeApp& app = App();
+  const bool mapped = app.IsActionKey(KeyAction::Positive, key) || app.IsActionKey(KeyAction::Negative, key) ||
+                      app.IsActionKey(KeyAction::Sip, key);
+  if (m_bDigitsOnly && !mapped) {
     const QString typed = key.text();
-    if (typed.size() != 1 || typed[0] < u'0' || typed[0] > u'9') return true;
+    if (typed.size() == 1 && typed[0].isPrint() && !(typed[0] >= u'0' && typed[0] <= u'9')) return true;
   }
   return CKWDialog::PreTranslateKey(key);
 }

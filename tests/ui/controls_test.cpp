@@ -31,6 +31,10 @@ class CalculatorApp : public CZUZezeApp {
     startedWith = initial;
     if (result) *result = answer;
   }
+  bool IsActionKey(KeyAction action, const QKeyEvent& key) const override {
+    return (action == KeyAction::Positive && key.key() == Qt::Key_F2) ||
+           (action == KeyAction::Negative && key.key() == Qt::Key_F3);
+  }
   QString answer, startedWith;
 };
 
@@ -259,17 +263,24 @@ TEST_F(ControlsTest, KeypadShiftGivesTheSecondCharacters) {
   });
 }
 
-TEST_F(ControlsTest, KeypadInDigitsOnlyModeTakesDigitsAndTheEnterButtonOnly) {
+TEST_F(ControlsTest, KeypadInDigitsOnlyModeTypesDigitsOnlyAndKeepsItsEditingAndEndingKeys) {
   const auto [result, value] = Keypad(driver, {320, 240}, "", true, [](CKeyPadDlg& keypad, Screen& screen) {
     for (QChar key : {u'4', u'.', u'X', u'2'}) keypad.Tap(CentreOf(keypad, key));
-    screen.Press(Qt::Key_Return);  // the hardware Enter is dropped
-    EXPECT_TRUE(keypad.isVisible());
-    screen.TypeHere("a9");
+    screen.TypeHere("a9,");
     EXPECT_EQ(keypad.ValueField()->text(), "429");
-    screen.Tap("Enter");
+    screen.Press(Qt::Key_Backspace);
+    EXPECT_EQ(keypad.ValueField()->text(), "42");
+    screen.Press(Qt::Key_Return);
   });
-  EXPECT_EQ(result, IdOk);
-  EXPECT_EQ(value, "429");
+  EXPECT_EQ(result, IdOk) << "the hardware Enter accepts";
+  EXPECT_EQ(value, "42");
+
+  // The key map's OK and Cancel keys end a digits-only keypad as any other.
+  for (const auto& [key, ends] : {std::pair{Qt::Key_F2, int(IdOk)}, std::pair{Qt::Key_F3, int(IdCancel)}}) {
+    const auto [keyResult, keyValue] =
+        Keypad(driver, {320, 240}, "7", true, [key = key](CKeyPadDlg&, Screen& screen) { screen.Press(key); });
+    EXPECT_EQ(keyResult, ends) << key;
+  }
 }
 
 TEST_F(ControlsTest, KeypadBackspaceAtTheStartChangesNothing) {
