@@ -19,11 +19,13 @@
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -460,17 +462,19 @@ constexpr int kColumns = 5;
 CCalculatorDlg::CCalculatorDlg(QWidget* parent) : CKWDialog(parent) {
   SetTitle(CLoadStr(text::CogoCalculatorTitle));
   SetHelpTopic(QStringLiteral("Calculator.htm"));
-  SetButtonMode(ButtonMode::OkCancel);
+  SetMode(0);
+}
+
+void CCalculatorDlg::SetMode(int mode) {
+  // One calculator serves the whole run: each opening sets the buttons of its own mode, before the window
+  // makes them. On its own it has Close only; for a field, Use and Cancel.
+  m_mode = mode;
+  SetOkButton(CLoadStr(m_mode == 1 ? text::CogoCalcUse : text::CogoClose), m_mode == 1 ? 594 : kCloseIcon);
+  if (m_mode == 1) SetCancelButton(GetDefaultRightCaption(), 595);
+  SetButtonMode(m_mode == 1 ? ButtonMode::OkCancel : ButtonMode::OkOnly);
 }
 
 void CCalculatorDlg::OnInitDialog() {
-  SetOkButton(CLoadStr(m_mode == 1 ? text::CogoCalcUse : text::CogoClose), m_mode == 1 ? 594 : kCloseIcon);
-  if (m_mode == 1) {
-    SetCancelButton(GetDefaultRightCaption(), 595);
-  } else {
-    SetButtonMode(ButtonMode::OkOnly);
-  }
-  UpdateButtons();
   m_result.clear();
   if (!m_entry) {
     auto* layout = new QVBoxLayout(Body());
@@ -501,7 +505,6 @@ void CCalculatorDlg::OnInitDialog() {
       connect(button, &CBtn::Command, this, [this, caption] { PressKey(caption); });
       m_keyButtons.push_back(button);
     }
-    connect(m_entry, &QLineEdit::returnPressed, this, [this] { (void)Evaluate(); });
   }
   m_entry->SetText(m_initial);
   m_display->clear();
@@ -568,4 +571,14 @@ void CCalculatorDlg::OnOK() {
 void CCalculatorDlg::OnCancel() {
   m_result.clear();
   CKWDialog::OnCancel();
+}
+
+bool CCalculatorDlg::PreTranslateKey(QKeyEvent& key) {
+  // Enter in the entry works it out, as the = key does; the focus stays there for the next expression.
+  if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && m_entry &&
+      QApplication::focusWidget() == m_entry) {
+    (void)Evaluate();
+    return true;
+  }
+  return CKWDialog::PreTranslateKey(key);
 }

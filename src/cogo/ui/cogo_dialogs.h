@@ -139,7 +139,7 @@ class CCalculatorDlg : public CKWDialog {
   /// The entry it starts with, and how it was opened: 0 on its own (its OK button closes it), 1 for a field
   /// that takes the result (OK hands it over).
   void SetInitialText(const QString& text) { m_initial = text; }
-  void SetMode(int mode) { m_mode = mode; }
+  void SetMode(int mode);
   /// After a run: the result text; empty when cancelled or when nothing was worked out.
   [[nodiscard]] const QString& GetResult() const { return m_result; }
 
@@ -153,6 +153,7 @@ class CCalculatorDlg : public CKWDialog {
   void OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
+  bool PreTranslateKey(QKeyEvent& key) override;
 
  private:
   /// Works the entry out: true with the value shown, false with the reason shown.

@@ -485,6 +485,37 @@ TEST_F(Cogo, CalculatorHandsItsValueToTheField) {
   EXPECT_TRUE(calculator.GetResult().isEmpty());
 }
 
+TEST_F(Cogo, OneCalculatorOpenedOnItsOwnAndForAFieldShowsTheButtonsOfEachAndEnterWorksItOut) {
+  CCalculatorDlg calculator;
+  const auto shows = [](Screen& screen, const QString& caption) { return screen.Button(caption) != nullptr; };
+  calculator.SetMode(0);
+  driver.Expect("Calculator", [&](Screen& screen) {
+    EXPECT_TRUE(shows(screen, "Close"));
+    EXPECT_FALSE(shows(screen, "Cancel")) << "on its own, Close alone ends it";
+    EXPECT_FALSE(shows(screen, "Use"));
+    screen.Type("Expression", "2+3");
+    screen.Field("Expression")->setFocus();
+    screen.Press(Qt::Key_Return);
+    EXPECT_EQ(calculator.DisplayText(), u"= 5") << "Enter works the entry out";
+    EXPECT_EQ(QApplication::focusWidget(), screen.Field("Expression"));
+    screen.Tap("Close");
+  });
+  calculator.DoModal();
+  driver.Finish();
+
+  // Opened next from a field: Use and Cancel, and Cancel ends it with an empty entry.
+  calculator.SetInitialText({});
+  calculator.SetMode(1);
+  driver.Expect("Calculator", [&](Screen& screen) {
+    EXPECT_TRUE(shows(screen, "Use"));
+    EXPECT_FALSE(shows(screen, "Close"));
+    screen.Tap("Cancel");
+  });
+  EXPECT_EQ(calculator.DoModal(), IdCancel);
+  driver.Finish();
+  EXPECT_TRUE(calculator.GetResult().isEmpty());
+}
+
 TEST_F(Cogo, ABaselineValueThatDoesNotReadStoresNoPointAndSaysWhy) {
   CBaselineToolbar baseline(*this);
   baseline.Start("1", "2", {});
