@@ -124,6 +124,8 @@ void CKeyMapDlg::Assign() {
 }
 
 void CKeyMapDlg::TakeKey(int key) {
+  // A key that has no code to store keeps the row waiting for another: "no key" is no binding.
+  if (key == 0) return;
   const int index = m_waitIndex;
   m_editTable[static_cast<std::size_t>(index)].vkey = key;
   if (CZUZezeMainFrame* frame = App().GetMainFrame()) {

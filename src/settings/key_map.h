@@ -121,6 +121,7 @@ class KeyMap {
 /// is empty or they are not hexadecimal (the key then stays as it was).
 [[nodiscard]] int ReadStoredKeyCode(const QString& value);
 
-/// The virtual-key code of a Qt key (`Qt::Key`), as the key map stores keys; 0 for a key it doesn't know.
-/// The handheld's application buttons arrive as Qt's launch keys 0 to E.
+/// The virtual-key code of a Qt key (`Qt::Key`), as the key map stores keys: the keys of a keyboard, the
+/// signs by the key that types them, and the system's and media keys; 0 for a key that the platform reports
+/// as none of those. The handheld's application buttons arrive as Qt's launch keys 0 to E.
 [[nodiscard]] int VirtualKeyFromQt(int qtKey);

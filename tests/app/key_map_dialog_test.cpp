@@ -39,6 +39,38 @@ TEST(KeyMapDialog, AssignsTheNextKeyWarnsOfADuplicateAndSavesOnOk) {
   EXPECT_EQ(keys.ActionForKey('I'), KeyMapAction::SideshotAuto) << "the entry nearer the top wins";
 }
 
+TEST(KeyMapDialog, AnySignKeyPressedIsTheBindingWithNoFalseWarning) {
+  KeyMap keys;
+  ScreenDriver driver;
+  CKeyMapDlg dialog(keys, [] {});
+  driver.Expect("CKeyMapDlg", [&](Screen& screen) {
+    int row = 32;  // EDMMode3 and the rows below it have no key
+    for (const Qt::Key key : {Qt::Key_Comma, Qt::Key_Semicolon, Qt::Key_Slash}) {
+      dialog.Grid()->SetSelectedRow(row);
+      dialog.Assign();
+      QTest::keyClick(&dialog, key);
+      EXPECT_FALSE(dialog.IsWaitingForKey());
+      EXPECT_EQ(dialog.Grid()->GetItemText(row, 1), KeyName(VirtualKeyFromQt(key)));
+      ++row;
+    }
+    // A key the platform names no key keeps the row waiting.
+    dialog.Grid()->SetSelectedRow(row);
+    dialog.Assign();
+    QTest::keyClick(&dialog, Qt::Key_Eacute);
+    EXPECT_TRUE(dialog.IsWaitingForKey());
+    QTest::keyClick(&dialog, Qt::Key_Period);
+    EXPECT_FALSE(dialog.IsWaitingForKey());
+    screen.Check("Disable shortcuts", false);
+    screen.Tap("OK");
+  });
+  dialog.DoModal();
+  driver.Finish();  // no duplicate warning opened
+  EXPECT_EQ(keys.ActionForKey(0xBC), static_cast<KeyMapAction>(32));
+  EXPECT_EQ(keys.ActionForKey(0xBA), static_cast<KeyMapAction>(33));
+  EXPECT_EQ(keys.ActionForKey(0xBF), static_cast<KeyMapAction>(34));
+  EXPECT_EQ(keys.ActionForKey(0xBE), static_cast<KeyMapAction>(35));
+}
+
 TEST(KeyMapDialog, CancelDropsTheEditsButKeepsTheSwitch) {
   KeyMap keys;
   ScreenDriver driver;

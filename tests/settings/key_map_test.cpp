@@ -53,4 +53,16 @@ TEST(KeyMap, QtKeysBecomeTheStoredCodes) {
   EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Launch0), 193);
   EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Backspace), 8);
   EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Eacute), 0);
+  // The signs are the keys that type them, so that each has a code of its own to bind.
+  const struct {
+    Qt::Key key;
+    int code;
+  } signs[] = {{Qt::Key_Comma, 0xBC},  {Qt::Key_Less, 0xBC},    {Qt::Key_Semicolon, 0xBA}, {Qt::Key_Slash, 0xBF},
+               {Qt::Key_Period, 0xBE}, {Qt::Key_Minus, 0xBD},   {Qt::Key_Exclam, '1'},     {Qt::Key_F13, 0x7C},
+               {Qt::Key_Menu, 0x5D},   {Qt::Key_VolumeUp, 0xAF}};
+  for (const auto& [key, code] : signs) {
+    EXPECT_EQ(VirtualKeyFromQt(key), code) << std::hex << key;
+    EXPECT_EQ(ReadStoredKeyCode(StoredKeyCode(code)), code) << "stored and read back";
+  }
+  EXPECT_EQ(KeyName(0xBC), "0xBC");
 }
