@@ -138,7 +138,7 @@ class SetupProcedures : public ::testing::Test {
   }
   /// Sets up over `occupied` at 1.5 on `backsight` through the setup screens, measuring the backsight's prism.
   void SetUpOn(CQuenterlodeApp& app, const QString& occupied, const QString& backsight, const Ground& backsightGround,
-               const std::function<void(Screen&)>& summary = {}) {
+               const std::function<void(Screen&)>& summary = {}, bool faceRight = false) {
     screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
       screen.Type("Occupied point", occupied);
       screen.Type("Instrument height", Height(app));
@@ -147,7 +147,7 @@ class SetupProcedures : public ::testing::Test {
     });
     app.GetSurveyController()->RunSetup(0);
     QCoreApplication::processEvents();
-    AimAt(backsightGround);
+    ASSERT_NO_FATAL_FAILURE(AimAt(backsightGround, faceRight));
     screens.Expect("COrientateResultDlg", [summary](Screen& screen) {
       if (summary) summary(screen);
       screen.Tap("Accept");
@@ -156,9 +156,10 @@ class SetupProcedures : public ::testing::Test {
     ASSERT_EQ(app.GetSurveyController()->currentSetup.IsComplete(1), 1);
   }
   /// A side shot to the prism over `ground`, stored as `name` (by the store dialog's `button`).
-  void SideShot(CQuenterlodeApp& app, const Ground& ground, const QString& name, const QString& button = "Store") {
+  void SideShot(CQuenterlodeApp& app, const Ground& ground, const QString& name, const QString& button = "Store",
+                bool faceRight = false) {
     Bar(app).SetMeasureMode(kMeasureSideShot);
-    AimAt(ground);
+    ASSERT_NO_FATAL_FAILURE(AimAt(ground, faceRight));
     screens.Expect("Store Point", [&](Screen& screen) {
       screen.Type("Name", name);
       screen.Type("Target height", Height(app));
@@ -305,8 +306,6 @@ TEST_P(SetupProceduresUnderProject, AResectionOnFourPrismsFindsTheTrueStationAnd
   ResectOnFourPrisms(FormOf(GetParam()));
 }
 
-INSTANTIATE_UNDER_BOTH_PROJECTS(SetupProceduresUnderProject);
-
 // Two sets of rounds from a station reached by a traverse leg, started through the setup screens of the rounds:
 // the backsight set checks the leg's reciprocal elevation, the foresight mean is stored on its true point with
 // the records of the rounds, and reading the raw file again gives the same points.
@@ -439,17 +438,28 @@ TEST_F(SetupProcedures, TwoSetsOfRoundsStoreTheTruePointWithTheirRecords) {
 // reference 10, which lie 5 mm and 6 mm from where the traverse ends: the traverse dialog of the mode menu
 // proposes both, the closure gives the misclosure, and the position and elevation adjustments move the
 // stations as the compass rule says, the last station onto 9. Reading the raw file again keeps them there.
-TEST_F(SetupProcedures, AThreeLegTraverseClosedOnAKnownPointIsAdjustedByTheCompassRule) {
+TEST_P(SetupProceduresUnderProject, AThreeLegTraverseClosedOnAKnownPointIsAdjustedByTheCompassRule) {
+  // Under the unfriendly project every backsight and foresight is read in face right.
+  const ProjectForm form = FormOf(GetParam());
+  const double perMetre = form.Length(1);
+  const bool faceRight = form.face == 2;
   const Ground one{1000, 1000, 100}, two{1100, 1000, 100};
   const Ground t1{1000, 1100, 100.5}, t2{1080, 1180, 101}, t3{1150, 1120, 100.2}, ten{1250, 1120, 100.5};
   const Ground nine{t3.n + 0.003, t3.e - 0.004, t3.h - 0.006};
-  ASSERT_NO_FATAL_FAILURE(Start(one, 0.4, {one, two, t1, t2, t3, ten},
-                                {Known("1", one), Known("2", two), Known("9", nine), Known("10", ten)}));
+  ASSERT_NO_FATAL_FAILURE(Start(
+      one, 0.4, {one, two, t1, t2, t3, ten},
+      {Known("1", one, perMetre), Known("2", two, perMetre), Known("9", nine, perMetre), Known("10", ten, perMetre)},
+      form));
   std::map<QString, Pnt> adjusted, reprocessed;
-  QString misclosure, legs, raw;
+  QString misclosure, legs, raw, expectedMisclosure, noVertical;
   Run([&](CQuenterlodeApp& app) {
-    ASSERT_NO_FATAL_FAILURE(SetUpOn(app, "1", "2", two));
-    ASSERT_NO_FATAL_FAILURE(SideShot(app, t1, "T1", "Traverse"));
+    ASSERT_EQ(app.Units().GetDirectionType(false), form.directionType);
+    // Computed minus known.
+    expectedMisclosure = QSprintf(CLoadStr(text::TraverseNorthEast), app.Units().FormatDistance(form.Length(-0.003)),
+                                  app.Units().FormatDistance(form.Length(0.004)));
+    noVertical = app.Units().FormatDistance(0);
+    ASSERT_NO_FATAL_FAILURE(SetUpOn(app, "1", "2", two, {}, faceRight));
+    ASSERT_NO_FATAL_FAILURE(SideShot(app, t1, "T1", "Traverse", faceRight));
     const struct {
       Ground at, back, ahead;
       const char *station, *backsight, *foresight;
@@ -459,8 +469,8 @@ TEST_F(SetupProcedures, AThreeLegTraverseClosedOnAKnownPointIsAdjustedByTheCompa
                   {t3, t2, ten, "T3", "T2", "R10", 2.9}};
     for (const auto& leg : legsOf) {
       CarryTo(leg.at, leg.turn);
-      ASSERT_NO_FATAL_FAILURE(SetUpOn(app, leg.station, leg.backsight, leg.back));
-      ASSERT_NO_FATAL_FAILURE(SideShot(app, leg.ahead, leg.foresight, "Traverse"));
+      ASSERT_NO_FATAL_FAILURE(SetUpOn(app, leg.station, leg.backsight, leg.back, {}, faceRight));
+      ASSERT_NO_FATAL_FAILURE(SideShot(app, leg.ahead, leg.foresight, "Traverse", faceRight));
     }
     screens.Expect("CTravDefineDlg", [&](Screen& definition) {
       EXPECT_EQ(definition.Read(CLoadStr(text::TraverseClosingPoint)), "9");
@@ -475,7 +485,7 @@ TEST_F(SetupProcedures, AThreeLegTraverseClosedOnAKnownPointIsAdjustedByTheCompa
         closure.Tap(CLoadStr(text::AdjustPositionsCaption));
         screens.Expect("CPrompt", [](Screen& question) { question.Tap("Yes"); });
         closure.Tap(CLoadStr(text::AdjustElevationsCaption));
-        EXPECT_EQ(closure.Read(CLoadStr(text::ClosureVertical)), "0.000m");
+        EXPECT_EQ(closure.Read(CLoadStr(text::ClosureVertical)), noVertical);
         closure.Tap(closure.Dialog().CancelButton()->text());
       });
       definition.Tap(CLoadStr(text::TraverseClosureButton));
@@ -488,10 +498,11 @@ TEST_F(SetupProcedures, AThreeLegTraverseClosedOnAKnownPointIsAdjustedByTheCompa
     reprocessed = Stored(app, {"T1", "T2", "T3"});
   });
   EXPECT_EQ(legs, "3");
-  // Computed minus known.
-  EXPECT_EQ(misclosure,
-            QSprintf(CLoadStr(text::TraverseNorthEast), QStringLiteral("-0.003m"), QStringLiteral("0.004m")));
+  EXPECT_EQ(misclosure, expectedMisclosure);
   EXPECT_EQ(raw.count(QRegularExpression("\\nAP,")), 6) << raw.toStdString();
+  if (faceRight) {
+    EXPECT_EQ(raw.count(QRegularExpression("\\nTR,[^\\n]*ZE[23][0-9][0-9]\\.")), 4) << raw.toStdString();
+  }
 
   // The compass rule by hand: each station moves by the misclosure times its distance along the traverse over
   // the traverse's length; the elevation likewise.
@@ -501,11 +512,13 @@ TEST_F(SetupProcedures, AThreeLegTraverseClosedOnAKnownPointIsAdjustedByTheCompa
   };
   for (const auto* points : {&adjusted, &reprocessed}) {
     SCOPED_TRACE(points == &adjusted ? "adjusted" : "read again");
-    ExpectAt(*points, "T1", moved(t1, l1));
-    ExpectAt(*points, "T2", moved(t2, l1 + l2));
-    ExpectAt(*points, "T3", nine);
+    ExpectAt(*points, "T1", moved(t1, l1), perMetre);
+    ExpectAt(*points, "T2", moved(t2, l1 + l2), perMetre);
+    ExpectAt(*points, "T3", nine, perMetre);
   }
 }
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(SetupProceduresUnderProject);
 
 // Rounds from the current setup: its backsight reading is the backsight set's first, and leaving the list with no
 // target measured asks nothing and gives the bar its mode back.

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -215,6 +216,41 @@ TEST_P(CogoUnderProject, TraverseStoresThePointWhereItsTypedDirectionPoints) {
   const Pnt stored = Stored("50");
   EXPECT_NEAR(stored.northing, 1000 + form.Length(86.6025), 1e-3);
   EXPECT_NEAR(stored.easting, 1000 + form.Length(50), 1e-3);
+}
+
+TEST_P(CogoUnderProject, InverseShowsAndRecordsTheDirectionInTheProjectsForm) {
+  CInverseToolbar bar(*this);
+  Pnt from = Stored("1");
+  bar.Start(&from);
+  Type(bar, text::CogoTo, "2");  // due east
+  const QString east = bar.SecondResultText();
+  const QRegularExpression shown(form.Unfriendly() ? QStringLiteral("^300(\\.0+)?gon$")
+                                                   : QStringLiteral("^90°00'00\"$"));
+  EXPECT_TRUE(shown.match(east).hasMatch()) << east.toStdString();
+  EXPECT_DOUBLE_EQ(bar.SecondResult(), 90) << "handed on as the north azimuth";
+  EXPECT_TRUE(bar.AnswerText().contains(east)) << bar.AnswerText().toStdString();
+  // The direction handed to a field reads back as the same direction.
+  EXPECT_NEAR(units.ParseDirection(bar.SecondResultText(), false).value_or(-1), 90, 1e-9);
+  Tap(bar, CCogoBar::kStore);
+  ASSERT_EQ(history.size(), 1);
+  EXPECT_TRUE(history[0].contains(east)) << history[0].toStdString();
+}
+
+TEST_P(CogoUnderProject, IntersectionOfTwoTypedDirectionsStoresTheirMeeting) {
+  CTravIntersect bar(*this);
+  bar.Start();
+  bar.SetMethod(CTravIntersect::kDirections);
+  Type(bar, text::CogoPointA, "1");
+  Type(bar, text::CogoDirectionA, form.TypedDirection(45));
+  Type(bar, text::CogoPointB, "2");
+  Type(bar, text::CogoDirectionB, form.TypedDirection(315));
+  ASSERT_EQ(bar.Answers().size(), 1u);
+  driver.Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
+  Tap(bar, CCogoBar::kStore);
+  driver.Finish();
+  const Pnt stored = Stored("50");
+  EXPECT_NEAR(stored.northing, 1050, 1e-6);
+  EXPECT_NEAR(stored.easting, 1050, 1e-6);
 }
 
 INSTANTIATE_UNDER_BOTH_PROJECTS(CogoUnderProject);
