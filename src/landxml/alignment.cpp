@@ -143,6 +143,13 @@ ElementIndex::ElementIndex(const CoordGeom& geometry) : geometry_(&geometry), re
 const ElementIndex::Entry* ElementIndex::Holding(double distance, int strict) const {
   if (entries_.empty() || std::isnan(distance)) return nullptr;
   const std::size_t count = entries_.size();
+  // The road's two ends are its own within a millimetre: lengths worked out from a file's rounded
+  // coordinates, or summed in floating point, miss a station typed at the end by a hair.
+  constexpr double kEndSlack = 1e-3;
+  const double roadStart = entries_.front().start;
+  const double roadEnd = entries_.back().start + entries_.back().length;
+  if (strict != 0 && distance < roadStart && distance >= roadStart - kEndSlack) return &entries_.front();
+  if (strict != 0 && distance > roadEnd && distance <= roadEnd + kEndSlack) return &entries_.back();
   if (!ordered_) {
     for (std::size_t i = 0; i < count; ++i) {
       const Entry& entry = entries_[i];

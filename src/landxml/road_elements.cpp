@@ -429,9 +429,21 @@ bool Curve::GetArc(Arc& arc) const {
   return arc.IsValid();
 }
 
+namespace {
+
+/// The length that a curve's file gives, where the geometry's differs from it only by rounding.
+bool SameLength(double given, double solved) {
+  return !IsUndefined(given) && std::abs(given - solved) <= 1e-9 * std::max(1.0, std::abs(solved));
+}
+
+}  // namespace
+
 double Curve::getLength() const {
   Arc arc;
-  if (GetArc(arc)) return arc.Length();
+  if (GetArc(arc)) {
+    const double solved = arc.Length();
+    return hasValue_Length() && SameLength(LengthAttribute(), solved) ? LengthAttribute() : solved;
+  }
   return CoordGeomType::getLength();
 }
 
@@ -503,7 +515,10 @@ void Curve::Solve(const Pnt& start, double dirStart, int rotation, double radius
 
   setRadius(radius);
   setDelta(delta);
-  setLength(radius * delta * kDegree);
+  // A length given to the curve stays as it was typed where the solved one differs from it only by
+  // rounding; the file and the stations then carry the figure the user entered.
+  const double length = radius * delta * kDegree;
+  if (!hasValue_Length() || !SameLength(LengthAttribute(), length)) setLength(length);
   setChord(2.0 * radius * std::sin(half));
   setDirStart(normang(dirStart));
   setDirEnd(normang(dirStart + sign * delta));

@@ -83,8 +83,8 @@ void ExpectRoad(const AlignmentQV& alignment) {
                {1170, 2.5, 168.855617137648, 8.97301102311116},
                {1200, 0, 197.87700364661, 16.1210155103865}};
   for (const auto& c : cases) {
-    // The last station is the alignment's very end, which the rounded file coordinates may miss by a hair.
-    ASSERT_EQ(alignment.PointAtStation(point, c.station, c.offset, c.station == 1200 ? 0 : 1), 1) << c.station;
+    // The last station is the alignment's very end, which the rounded file coordinates miss by a hair.
+    ASSERT_EQ(alignment.PointAtStation(point, c.station, c.offset, 1), 1) << c.station;
     EXPECT_NEAR(point.northing, c.northing, 1e-6) << c.station;
     EXPECT_NEAR(point.easting, c.easting, 1e-6) << c.station;
     double station = 0, offset = 0;
@@ -126,6 +126,23 @@ TEST(LandXmlReader, ARoadReadsSavesAndReadsBackToTheSameNumbers) {
   ASSERT_NE(reread, nullptr);
   ExpectRoad(*reread);
   EXPECT_EQ(again.units()->GetCount(), 1);
+}
+
+TEST(LandXmlReader, AHandWrittenLineAndCurveHasItsEndStation) {
+  // A line of 100 north and a clockwise curve of radius 100 and length 100, its end rounded to the mm.
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, R"(<LandXML><Alignments name="Road"><Alignment name="LC" length="200" staStart="0">
+<CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line>
+<Curve rot="cw" radius="100" length="100"><Start>100 0</Start><Center>100 100</Center><End>184.147 45.970</End></Curve>
+</CoordGeom></Alignment></Alignments></LandXML>)"));
+  AlignmentQV* alignment = document.FindAlignment("LC");
+  ASSERT_NE(alignment, nullptr);
+  Pnt point;
+  ASSERT_EQ(alignment->PointAtStation(point, 200, 0, 1), 1);
+  EXPECT_NEAR(point.northing, 184.147, 0.001);
+  EXPECT_NEAR(point.easting, 45.970, 0.001);
+  EXPECT_EQ(alignment->PointAtStation(point, 200.01, 0, 1), 0) << "a centimetre beyond the end is off the road";
+  EXPECT_EQ(alignment->PointAtStation(point, -0.01, 0, 1), 0);
 }
 
 TEST(LandXmlReader, TheProgressNamesWhatIsReadAndEndsWithTheFile) {

@@ -342,3 +342,21 @@ TEST(AlignmentEdit, AGroupPanelClosedOnEmptyElementsLeavesNoneOfThemBehind) {
   ASSERT_EQ(edit.Count(), 6);
   EXPECT_EQ(edit.Geometry()->GeomList().GetAt(5)->kind(), ElementKind::Curve);
 }
+
+TEST(AlignmentEdit, TheLengthsAreSavedAsTypedAndTheRoadsEndStationIsOnIt) {
+  Road road;
+  AlignmentEdit edit(Tangential());
+  edit.Open(*road.alignment);
+  EnterRoad(edit, 100);
+  edit.Accept();
+  const auto& list = road.alignment->FirstCoordGeom()->GeomList();
+  ASSERT_EQ(list.GetCount(), 4);
+  const auto* curve = static_cast<const Curve*>(list.GetAt(2));
+  EXPECT_EQ(curve->LengthAttribute(), 100) << "the typed length, not one worked out again from the angle";
+  EXPECT_EQ(list.GetAt(3)->getStaStart(), 250);
+  EXPECT_EQ(road.alignment->getLength(), 300);
+  Pnt end;
+  ASSERT_EQ(road.alignment->PointAtStation(end, 300, 0, 1), 1);
+  EXPECT_NEAR(end.northing, 1279.95226, 0.0005);
+  EXPECT_NEAR(end.easting, 1070.83399, 0.0005);
+}
