@@ -308,19 +308,26 @@ TEST_P(SetupProceduresUnderProject, AResectionOnFourPrismsFindsTheTrueStationAnd
 
 // Two sets of rounds from a station reached by a traverse leg, started through the setup screens of the rounds:
 // the backsight set checks the leg's reciprocal elevation, the foresight mean is stored on its true point with
-// the records of the rounds, and reading the raw file again gives the same points.
-TEST_F(SetupProcedures, TwoSetsOfRoundsStoreTheTruePointWithTheirRecords) {
+// the records of the rounds, and reading the raw file again gives the same points. Under the unfriendly project
+// the leg to B is read in face right.
+TEST_P(SetupProceduresUnderProject, TwoSetsOfRoundsStoreTheTruePointWithTheirRecords) {
+  const ProjectForm form = FormOf(GetParam());
+  const double perMetre = form.Length(1);
+  const bool faceRight = form.face == 2;
   const Ground one{1000, 1000, 100}, two{1100, 1000, 100};
   const Ground b{1010.25, 1080.5, 100.9}, target{1060.75, 1130.125, 101.4};
-  ASSERT_NO_FATAL_FAILURE(Start(one, 0.3, {one, two, b, target}, {Known("1", one), Known("2", two)}));
+  ASSERT_NO_FATAL_FAILURE(
+      Start(one, 0.3, {one, two, b, target}, {Known("1", one, perMetre), Known("2", two, perMetre)}, form));
   std::map<QString, Pnt> measured, reprocessed;
-  QString raw, reciprocalInfo;
+  QString raw, reciprocalInfo, noDifference;
   Run([&](CQuenterlodeApp& app) {
+    ASSERT_EQ(app.Units().GetDirectionType(false), form.directionType);
+    noDifference = app.Units().FormatDistance(0);
     CSurveyController& controller = *app.GetSurveyController();
     controller.traverseReciprocate = 1;
-    ASSERT_NO_FATAL_FAILURE(SetUpOn(app, "1", "2", two));
+    ASSERT_NO_FATAL_FAILURE(SetUpOn(app, "1", "2", two, {}, faceRight));
     // B is the traverse point of the station 1; the crew carries the instrument there.
-    ASSERT_NO_FATAL_FAILURE(SideShot(app, b, "B", "Traverse"));
+    ASSERT_NO_FATAL_FAILURE(SideShot(app, b, "B", "Traverse", faceRight));
     CarryTo(b, 2.1);
     CT2DialogBar& bar = Bar(app);
     const int modeBefore = bar.GetMeasureMode();
@@ -410,16 +417,16 @@ TEST_F(SetupProcedures, TwoSetsOfRoundsStoreTheTruePointWithTheirRecords) {
     ASSERT_NO_FATAL_FAILURE(Reprocess(app));
     reprocessed = Stored(app, {"B", "F1"});
   });
-  EXPECT_TRUE(reciprocalInfo.contains(QSprintf(CLoadStr(text::MultiSetInfoReciprocal), QStringLiteral("0.000m"))))
+  EXPECT_TRUE(reciprocalInfo.contains(QSprintf(CLoadStr(text::MultiSetInfoReciprocal), noDifference)))
       << reciprocalInfo.toStdString();
   {
     SCOPED_TRACE("as measured");
-    ExpectAt(measured, "B", b);
-    ExpectAt(measured, "F1", target);
+    ExpectAt(measured, "B", b, perMetre);
+    ExpectAt(measured, "F1", target, perMetre);
   }
   SCOPED_TRACE("read again");
-  ExpectAt(reprocessed, "B", b);
-  ExpectAt(reprocessed, "F1", target);
+  ExpectAt(reprocessed, "B", b, perMetre);
+  ExpectAt(reprocessed, "F1", target, perMetre);
 
   // After the note of the rounds: LS, the setup, four backsight and four foresight readings, and the point.
   QStringList lines = raw.split(QRegularExpression("\\r?\\n"), Qt::SkipEmptyParts);
@@ -431,7 +438,7 @@ TEST_F(SetupProcedures, TwoSetsOfRoundsStoreTheTruePointWithTheirRecords) {
   for (auto it = note + 1; it != lines.end() && kinds.size() < 16; ++it)
     if (!it->startsWith("JB")) kinds << it->left(2);
   EXPECT_EQ(kinds.join(' '), "LS OC BK BR RB RB RB RB RF RF RF RF SS") << raw.toStdString();
-  EXPECT_EQ(raw.count(QRegularExpression("\\nRF,[^\\n]*ZE2[0-9][0-9]\\.")), 2) << "face-right readings as measured";
+  EXPECT_EQ(raw.count(QRegularExpression("\\nRF,[^\\n]*ZE[23][0-9][0-9]\\.")), 2) << "face-right readings as measured";
 }
 
 // A traverse of three legs from 1 on 2, each station set up on the last, closed on the known point 9 with its
