@@ -255,6 +255,34 @@ TEST_P(CogoUnderProject, IntersectionOfTwoTypedDirectionsStoresTheirMeeting) {
 
 INSTANTIATE_UNDER_BOTH_PROJECTS(CogoUnderProject);
 
+// Quadrant bearings: the inverse shows one, and a bearing typed as the crew writes it is the direction it names.
+TEST_F(Cogo, UnderQuadrantBearingsTheInverseShowsABearingAndATypedBearingPoints) {
+  units.SetDirectionType(units::kQuadrantBearing, false);
+  CInverseToolbar inverse(*this);
+  Pnt from = Stored("4");
+  inverse.Start(&from);
+  Type(inverse, text::CogoTo, "1");  // south-west
+  EXPECT_TRUE(inverse.SecondResultText().startsWith(u'S')) << inverse.SecondResultText().toStdString();
+  EXPECT_TRUE(inverse.SecondResultText().endsWith(u'W')) << inverse.SecondResultText().toStdString();
+  EXPECT_NEAR(units.ParseDirection(inverse.SecondResultText(), false).value_or(-1), 225, 1e-9);
+
+  CTravIntersect bar(*this);
+  bar.Start();
+  Type(bar, text::CogoPointA, "1");
+  Type(bar, text::CogoDirectionA, "S30W");
+  Type(bar, text::CogoDistanceA, "100");
+  ASSERT_EQ(bar.Answers().size(), 1u);
+  driver.Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
+  Tap(bar, CCogoBar::kStore);
+  driver.Finish();
+  const Pnt stored = Stored("50");
+  EXPECT_NEAR(stored.northing, 1000 - 86.6025, 1e-4);
+  EXPECT_NEAR(stored.easting, 1000 - 50, 1e-4);
+  const QStringList ob = Records("OB");
+  ASSERT_EQ(ob.size(), 1);
+  EXPECT_TRUE(ob[0].startsWith(u"OB,OP1,FP50,AZ210")) << "the record keeps the north azimuth: " << ob[0].toStdString();
+}
+
 TEST_F(Cogo, IntersectionsTheSecondAnswerAndTheRefusals) {
   CTravIntersect bar(*this);
   bar.Start();
