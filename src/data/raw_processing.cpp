@@ -12,6 +12,7 @@
 #include "setup/shot_reduction.h"
 
 #include "platform/base/atomic_file.h"
+#include "platform/base/numbers.h"
 #include "platform/base/progress.h"
 #include "platform/base/text.h"
 #include "platform/base/user_prompt.h"
@@ -842,7 +843,9 @@ void CTDSRaw::SetReprocessedGeodetic(const Pnt& point, const RawGeodetic& geodet
 void CTDSRaw::ApplyLastPointName(const QString& name) {
   const RawProcessingServices& services = m_processing->services;
   QString next = name;
-  if (!services.alphaNumericIds && static_cast<long long>(tatof(name)) < services.pointIdRangeMin)
+  // Under numeric names a name that is no number, or one below the range, gives way to the range's first.
+  const std::optional<double> number = ReadDouble(name);
+  if (!services.alphaNumericIds && !(number && *number >= services.pointIdRangeMin))
     next = QSprintf("%d", services.pointIdRangeMin);
   if (services.host) services.host->SetNextPointNameString(next);
 }

@@ -6,6 +6,7 @@
 #include "units/feet.h"
 #include "units/survey_utility.h"
 
+#include <array>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -76,11 +77,27 @@ int T2::CommaMeasurement(const QList<QByteArray>& fields, bool feetFlag, bool la
 }
 
 int T2::CommaInformation(const QList<QByteArray>& fields) {
+  // A serial number or version that does not read whole is no answer, never shown as 0.
+  const auto serial = Int(fields, 2), firmware = Int(fields, 3), edm = Int(fields, 4);
+  if (!serial || !firmware || !edm) return 0;
   reading.instrumentName = CLoadStr(text::InfoModel) + QString::fromLatin1(fields[1]);
-  reading.instrumentSerial = QSprintf(text::InfoSerial, Int(fields, 2).value_or(0));
-  reading.instrumentVersion1 = QSprintf(text::InfoFirmwareVersion, Int(fields, 3).value_or(0));
-  reading.instrumentVersion2 = QSprintf(text::InfoEdmVersion, Int(fields, 4).value_or(0));
+  reading.instrumentSerial = QSprintf(text::InfoSerial, *serial);
+  reading.instrumentVersion1 = QSprintf(text::InfoFirmwareVersion, *firmware);
+  reading.instrumentVersion2 = QSprintf(text::InfoEdmVersion, *edm);
   return 1;
+}
+
+/// The prism settings of a "B" reply that are sent back with a new constant: fields 1 to 3 and 8 to 11; none
+/// when one of them does not read whole.
+std::optional<std::array<int, 7>> PrismSettings(const QList<QByteArray>& fields) {
+  std::array<int, 7> k{};
+  const int at[] = {1, 2, 3, 8, 9, 10, 11};
+  for (std::size_t n = 0; n < k.size(); ++n) {
+    const auto value = Int(fields, at[n]);
+    if (!value) return std::nullopt;
+    k[n] = *value;
+  }
+  return k;
 }
 
 int T2::ParseControlCharReply(const QByteArray& frame) {
@@ -123,10 +140,11 @@ int T2::ParseSlashCReply(const QByteArray& frame, int) {
   if (awaited == "Ea\r\n" && line.startsWith("Ea") && fields.size() >= 8) return CommaMeasurement(fields, true, true);
   if (awaited == "A\r\n" && line.startsWith('A') && fields.size() >= 5) return CommaInformation(fields);
   if (awaited == "B\r\n" && line.startsWith('B') && fields.size() >= 13) {
+    // Settings that do not read are no answer: the instrument is never sent 0 for them.
+    const auto settings = PrismSettings(fields);
+    if (!settings) return 0;
+    const std::array<int, 7>& k = *settings;
     if (m_profile.PrismOffsetApply) {
-      const int k[] = {Int(fields, 1).value_or(0), Int(fields, 2).value_or(0), Int(fields, 3).value_or(0),
-                       Int(fields, 8).value_or(0), Int(fields, 9).value_or(0), Int(fields, 10).value_or(0),
-                       Int(fields, 11).value_or(0)};
       m_model.cmdPrismConstant.Set(QByteArray::fromStdString(
           Sprintf("/B %d,%d,%d,0,0,0,0,%d,%d,%d,%d,0\r\n", k[0], k[1], k[2], k[3], k[4], k[5], k[6])));
     }
@@ -201,7 +219,8 @@ int T2::ParseStarRoboticReply(const QByteArray& frame, int) {
   const bool streamAwaited = awaited == "*ST1\r\n" || awaited == "*ST3\r\n" || awaited.isEmpty();
   if (line.startsWith("*ST")) {
     if (!streamAwaited || fields.size() < 6) return 0;
-    lockState = Int(fields, 1).value_or(0) == 5 ? 1 : 0;
+    // Only a state that reads as 5 is a lock.
+    lockState = Int(fields, 1) == 5 ? 1 : 0;
     if (const auto battery = Int(fields, 2)) m_starBattery = QString::fromStdString(Sprintf("Battery: %d%%", *battery));
     std::unique_lock lock(trackMutex, std::defer_lock);
     if (lock.try_lock_for(500ms)) {
@@ -226,14 +245,15 @@ int T2::ParseStarRoboticReply(const QByteArray& frame, int) {
     return 1;
   }
   if (awaited == "B\r\n" && line.startsWith('B')) {
+    // Settings that do not read are no answer: the instrument is never sent 0 for them.
+    const auto settings = PrismSettings(fields);
+    if (!settings) return 0;
+    const std::array<int, 7>& k = *settings;
     if (m_profile.PrismOffsetApply) {
-      const int k[] = {Int(fields, 1).value_or(0), Int(fields, 2).value_or(0), Int(fields, 3).value_or(0),
-                       Int(fields, 8).value_or(0), Int(fields, 9).value_or(0), Int(fields, 10).value_or(0),
-                       Int(fields, 11).value_or(0)};
       m_model.cmdPrismConstant.Set(QByteArray::fromStdString(
           Sprintf("*ST0\r\n/B %d,%d,%d,0,0,0,0,%d,%d,%d,%d,0\r\n", k[0], k[1], k[2], k[3], k[4], k[5], k[6])));
     }
-    m_starDistanceUnit = Int(fields, 1).value_or(0) == 1 ? 2 : 1;
+    m_starDistanceUnit = k[0] == 1 ? 2 : 1;
     return 1;
   }
   // A line nobody asked for is the instrument's measure key, but never an acknowledgement.

@@ -170,11 +170,13 @@ int T2::ParseLetterReply(const QByteArray& received, int) {
              (command == "03060" && frame.startsWith("Setting6:"))) {
     r = 1;
   } else if (command == "02320" || command == "02330" || command == "02340") {
-    const double value = ReadLeadingDouble(QString::fromLatin1(frame)).value_or(0.0);
-    (command == "02320"   ? instrumentSettings.temperature
-     : command == "02330" ? instrumentSettings.pressure
-                          : instrumentSettings.ppm) = value;
-    r = 1;
+    // The reply is the value alone; one that does not read whole answers nothing, and the setting stays.
+    const std::optional<double> value = ReadDouble(std::string_view(frame.constData(), std::size_t(frame.size())));
+    if (value)
+      (command == "02320"   ? instrumentSettings.temperature
+       : command == "02330" ? instrumentSettings.pressure
+                            : instrumentSettings.ppm) = *value;
+    r = value ? 1 : 0;
   } else if (command == "02214") {
     int value = 0;
     r = GetIntField(frame, ':', 1, value) ? 1 : 0;

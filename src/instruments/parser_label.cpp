@@ -345,19 +345,24 @@ int T2::EotReadAnswer(int q, QByteArray frame) {
       reading.replyStatus = 0;
       return 1;
     }
+    // A battery level, state or serial number that does not read whole is no answer: a state read as 0
+    // would mark the angles valid.
     case 13: {
-      const int n = whole.value_or(1);
+      if (!whole) return 0;
+      const int n = *whole;
       reading.instrumentPower = QSprintf(text::InfoBatteryPercent, 20 * n, 5 * n);
       return 1;
     }
     case 32: {
-      const int n = whole.value_or(0);
+      if (!whole) return 0;
+      const int n = *whole;
       lockState = n == 5 || n == 13 ? 1 : n == 4 || n == 12 ? 2 : 0;
       anglesValid = n <= 7 ? 1 : 0;
       return 1;
     }
     case 55:
-      reading.instrumentSerial = QSprintf(text::InfoSerial, whole.value_or(1));
+      if (!whole) return 0;
+      reading.instrumentSerial = QSprintf(text::InfoSerial, *whole);
       return 1;
     case 127:
       if (!number) return 0;

@@ -37,6 +37,22 @@ TEST(SlashCReply, MeasurementInformationAndCapabilities) {
   EXPECT_EQ(driver.reading.instrumentName, "Model: SX5");
 }
 
+TEST(SlashCReply, ASettingOrSerialThatDoesNotReadIsNoAnswerAndNothingIsSentFromIt) {
+  // Each was taken as 0: a prism setting sent back to the instrument as 0, a serial number shown as 0.
+  T2 driver;
+  driver.SelectModel(0x40008, 0);
+  ASSERT_EQ(Reply(driver, "B\r\n", "B 1 2 3 4 5 6 7 8 9 10 11 12\r"), 1);
+  for (const char* frame : {"B 1 2 x 4 5 6 7 8 9 10 11 12\r", "B 1 2 3 4 5 6 7 8 9.5e999 10 11 12\r"}) {
+    EXPECT_EQ(Reply(driver, "B\r\n", frame), 0) << frame;
+    EXPECT_EQ(driver.Model().cmdPrismConstant.Bytes(), "/B 1,2,3,0,0,0,0,8,9,10,11,0\r\n") << frame;
+  }
+  ASSERT_EQ(Reply(driver, "A\r\n", "A,SX5,12345,7,8\r"), 1);
+  const QString serial = driver.reading.instrumentSerial;
+  EXPECT_EQ(Reply(driver, "A\r\n", "A,SX6,12345x,7,8\r"), 0);
+  EXPECT_EQ(driver.reading.instrumentSerial, serial);
+  EXPECT_EQ(driver.reading.instrumentName, "Model: SX5");
+}
+
 TEST(StarRoboticReply, StreamLockAndTheMeasureKey) {
   T2 driver;
   driver.SelectModel(0x40001, 0);

@@ -73,6 +73,20 @@ TEST(EotLineReply, PromptsAndLabels) {
   EXPECT_EQ(Reply(driver, "RG,7\r\n", "7=a"), 0);
 }
 
+TEST(EotRoboticReply, AStateBatteryOrSerialThatDoesNotReadIsNoAnswer) {
+  // A state read as 0 marked the angles valid and the instrument unlocked.
+  T2 driver;
+  driver.SelectModel(0x80001, 0);
+  ASSERT_EQ(Reply(driver, "RG,32\x04", "32=12"), 1);
+  for (const char* frame : {"32=abc", "32=5x", "32=1e999"}) {
+    EXPECT_EQ(Reply(driver, "RG,32\x04", frame), 0) << frame;
+    EXPECT_EQ(driver.lockState, 2) << frame;
+    EXPECT_EQ(driver.anglesValid, 0) << frame;
+  }
+  EXPECT_EQ(Reply(driver, "RG,13\x04", "13=x"), 0);
+  EXPECT_EQ(Reply(driver, "RG,55\x04", "55="), 0);
+}
+
 TEST(EotRoboticReply, StreamsWritesAndReads) {
   T2 driver;
   driver.SelectModel(0x80001, 0);

@@ -128,6 +128,17 @@ int G2Base::LinkRadioStatus(const QString& reply, bool temperaturePending) {
   return -1;
 }
 
+std::optional<double> G2Base::NumberBeforeUnit(const QString& reply, QLatin1String unit) {
+  const qsizetype end = reply.indexOf(unit);
+  if (end < 0) return std::nullopt;
+  qsizetype start = end;
+  const auto partOfNumber = [](QChar c) { return c.isDigit() || c == u'.' || c == u'-' || c == u'+'; };
+  while (start > 0 && partOfNumber(reply[start - 1])) --start;
+  // A number run on from a letter ("438.1x500 MHz") is half of one.
+  if (start > 0 && reply[start - 1].isLetterOrNumber()) return std::nullopt;
+  return ReadDouble(reply.mid(start, end - start));
+}
+
 bool G2Base::ParseChannelMapLine(const QString& reply, QString& name, double& frequency) {
   QString line = reply;
   line.replace(QLatin1Char(' '), QLatin1Char(','));
@@ -135,8 +146,11 @@ bool G2Base::ParseChannelMapLine(const QString& reply, QString& name, double& fr
   if (CountFields(line) != 4 || !GetField(line, 1, channel) || !GetField(line, 2, value) ||
       !channel.startsWith(QLatin1Char('C')) || !value.startsWith(QLatin1Char('F')))
     return false;
+  // A line whose channel or frequency does not read whole is none of the map's.
+  const std::optional<double> read = ReadDouble(value.mid(1));
+  if (!read || !ReadInt(channel.mid(1))) return false;
   name = channel.mid(1);
-  frequency = ReadLeadingDouble(value.mid(1)).value_or(0.0);
+  frequency = *read;
   return true;
 }
 
@@ -404,6 +418,11 @@ int G2Base::ParseSlRadioReply(const QString& reply) {
     m_nReplyVerdict = 1;
     return 1;
   }
+  // A value that does not read whole is a failed reply, and the radio's record keeps what it had.
+  const auto failed = [this] {
+    m_nReplyVerdict = 1;
+    return 1;
+  };
   if (Pending(pending, "SL%D?")) {
     radio.texts[0] = QStringLiteral("Model");
     radio.texts[1] = reply;
@@ -411,24 +430,25 @@ int G2Base::ParseSlRadioReply(const QString& reply) {
     radio.texts[2] = QStringLiteral("Firmware");
     radio.texts[3] = reply;
   } else if (Pending(pending, "SL&F?") && reply.contains(QLatin1String(" MHz"))) {
-    const qsizetype unit = reply.indexOf(QLatin1String(" MHz"));
-    radio.frequency =
-        ReadLeadingDouble(reply.mid(std::max<qsizetype>(0, unit - 9), std::min<qsizetype>(9, unit)).trimmed())
-            .value_or(0.0) *
-        1000000.0;
+    const std::optional<double> megahertz = NumberBeforeUnit(reply, QLatin1String(" MHz"));
+    if (!megahertz) return failed();
+    radio.frequency = *megahertz * 1000000.0;
   } else if (Pending(pending, "SL&W?") && reply.contains(QLatin1String(" kHz"))) {
+    const std::optional<double> kilohertz = NumberBeforeUnit(reply, QLatin1String(" kHz"));
+    if (!kilohertz) return failed();
     radio.RemoveAllBandwidths();
     for (const Named& bandwidth : kSlBandwidths) radio.AddBandwidth(bandwidth.value, Latin(bandwidth.text), 0);
-    radio.SelectBandwidth(NumberToInt(std::round(ReadLeadingDouble(reply).value_or(0.0) * 1000.0)));
+    radio.SelectBandwidth(NumberToInt(std::round(*kilohertz * 1000.0)));
   } else if (Pending(pending, "SL@S?")) {
+    const std::optional<int> protocol = ReadInt(reply);
+    if (!protocol) return failed();
     radio.RemoveAllProtocols();
-    for (const Named& protocol : kSlProtocols) radio.AddProtocol(protocol.value, Latin(protocol.text), 0);
-    radio.SelectProtocol(NumberToInt(ReadLeadingDouble(reply).value_or(0.0)));
+    for (const Named& named : kSlProtocols) radio.AddProtocol(named.value, Latin(named.text), 0);
+    radio.SelectProtocol(*protocol);
   } else if (Pending(pending, "SL@P?") && reply.contains(QLatin1String(" mW"))) {
-    const qsizetype unit = reply.indexOf(QLatin1String(" mW"));
-    const int current = NumberToInt(
-        ReadLeadingDouble(reply.mid(std::max<qsizetype>(0, unit - 5), std::min<qsizetype>(5, unit)).trimmed())
-            .value_or(0.0));
+    const std::optional<double> milliwatts = NumberBeforeUnit(reply, QLatin1String(" mW"));
+    if (!milliwatts) return failed();
+    const int current = NumberToInt(*milliwatts);
     radio.RemoveAllPowers();
     if (radio.texts[1] == QLatin1String("EASy-35W"))
       for (const Named& power : kSlHighPowers) radio.AddPower(power.value, Latin(power.text), 0);
@@ -569,14 +589,20 @@ int G2Base::ParseLinkRadioReply(const QString& reply) {
     m_nReplyVerdict = status;
     return 1;
   }
-  const double number = ReadLeadingDouble(reply).value_or(0.0);
   if (Pending(pending, "map")) {
     QString name;
     double frequency = 0;
-    if (ParseChannelMapLine(reply, name, frequency))
-      radio.AddChannel(NumberToInt(ReadLeadingDouble(name).value_or(0.0)), name, frequency, 0);
+    if (ParseChannelMapLine(reply, name, frequency)) radio.AddChannel(ReadInt(name).value_or(0), name, frequency, 0);
     return 0;
   }
+  // The radio answers a "link" or "state" question with the number alone: one that does not read whole is a
+  // failed reply, and the radio's record keeps what it had.
+  const std::optional<double> read = ReadDouble(reply);
+  if (!read && (Pending(pending, "link ") || Pending(pending, "state freq"))) {
+    m_nReplyVerdict = 1;
+    return 1;
+  }
+  const double number = read.value_or(0.0);
   if (Pending(pending, "info sw")) {
     radio.texts[0] = QStringLiteral("Firmware");
     radio.texts[1] = reply;

@@ -209,18 +209,14 @@ int G2Base::ParseRelaySatelReply(const QString& reply) {
   } else if (text.contains(QLatin1String("ERROR"))) {
     verdict = 1;
   } else if (pending.contains(QLatin1String("SL&F?")) && text.contains(QLatin1String(" MHz"))) {
-    const qsizetype unit = text.indexOf(QLatin1String(" MHz"));
-    m_RadioSettings.frequency =
-        ReadLeadingDouble(text.mid(std::max<qsizetype>(0, unit - 9), std::min<qsizetype>(9, unit)).trimmed())
-            .value_or(0.0) *
-        1000000.0;
-    verdict = 0;
+    // A value that does not read whole is a failed reply, and the record keeps what it had.
+    const std::optional<double> megahertz = NumberBeforeUnit(text, QLatin1String(" MHz"));
+    if (megahertz) m_RadioSettings.frequency = *megahertz * 1000000.0;
+    verdict = megahertz ? 0 : 1;
   } else if (pending.contains(QLatin1String("SL@P?")) && text.contains(QLatin1String(" mW"))) {
-    const qsizetype unit = text.indexOf(QLatin1String(" mW"));
-    m_RadioSettings.power = NumberToInt(
-        ReadLeadingDouble(text.mid(std::max<qsizetype>(0, unit - 5), std::min<qsizetype>(5, unit)).trimmed())
-            .value_or(0.0));
-    verdict = 0;
+    const std::optional<double> milliwatts = NumberBeforeUnit(text, QLatin1String(" mW"));
+    if (milliwatts) m_RadioSettings.power = NumberToInt(*milliwatts);
+    verdict = milliwatts ? 0 : 1;
   }
   if (verdict < 0) {
     // The rest of the radio's reply comes in the next record.
@@ -266,8 +262,7 @@ int G2Base::QueryRelayLinkRadio() {
       radio.channel = -1;
       for (int j = 0; j < radio.channelCount; ++j) {
         auto& entry = radio.channels[std::size_t(j)];
-        const bool match = number > 0 ? NumberToInt(ReadLeadingDouble(entry.name).value_or(0.0)) == number
-                                      : entry.frequency == radio.frequency;
+        const bool match = number > 0 ? ReadInt(entry.name) == number : entry.frequency == radio.frequency;
         if (match) radio.channel = j;
         entry.name = QString::number(j);
       }
@@ -315,7 +310,6 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
     m_nReplyVerdict = status;
     return 1;
   }
-  const double number = ReadLeadingDouble(reply).value_or(0.0);
   const auto addEntry = [&radio](const QString& name, double frequency) {
     // The record holds 60 channels; entries beyond them are not kept.
     if (radio.channelCount < 0 || radio.channelCount >= int(radio.channels.size())) return;
@@ -329,9 +323,10 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
         QString line = reply;
         line.replace(QLatin1Char(':'), QLatin1Char(',')).replace(QLatin1Char('-'), QLatin1Char(','));
         QString field;
-        if (GetField(line, 2, field) && radio.protocolCount < kMaxProtocols)
-          radio.protocols[std::size_t(radio.protocolCount++)] =
-              NumberToInt(ReadLeadingDouble(field.trimmed()).value_or(0.0));
+        // A protocol whose number does not read whole is not offered.
+        if (const std::optional<int> protocol = GetField(line, 2, field) ? ReadInt(field) : std::nullopt;
+            protocol && radio.protocolCount < kMaxProtocols)
+          radio.protocols[std::size_t(radio.protocolCount++)] = *protocol;
         m_relayProtocolBlock = 1;
       }
     } else if (reply.contains(QLatin1String(" : "))) {
@@ -340,16 +335,18 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
       QString line = reply;
       line.replace(QLatin1Char('-'), QLatin1Char(','));
       QString field;
-      if (GetField(line, 1, field) && radio.protocolCount < kMaxProtocols)
-        radio.protocols[std::size_t(radio.protocolCount++)] =
-            NumberToInt(ReadLeadingDouble(field.trimmed()).value_or(0.0));
+      if (const std::optional<int> protocol = GetField(line, 1, field) ? ReadInt(field) : std::nullopt;
+          protocol && radio.protocolCount < kMaxProtocols)
+        radio.protocols[std::size_t(radio.protocolCount++)] = *protocol;
     }
     return 0;
   }
   if (Pending(pending, "link map")) {
     QString name;
-    if (CountFields(reply) == 3 && GetField(reply, 1, name))
-      addEntry(name, (ReadLeadingDouble(name).value_or(0.0) - 1) * kLinkChannelStep + kLinkBaseFrequency);
+    // An entry whose channel number does not read whole is not one of the map's.
+    if (const std::optional<int> channel =
+            CountFields(reply) == 3 && GetField(reply, 1, name) ? ReadInt(name) : std::nullopt)
+      addEntry(name, (*channel - 1) * kLinkChannelStep + kLinkBaseFrequency);
     return 0;
   }
   if (Pending(pending, "map")) {
@@ -358,6 +355,14 @@ int G2Base::ParseRelayLinkReply(const QString& reply) {
     if (ParseChannelMapLine(reply, name, frequency)) addEntry(name, frequency);
     return 0;
   }
+  // The radio answers a "link" or "state freq" question with the number alone: one that does not read whole is
+  // a failed reply, and the record keeps what it had.
+  const std::optional<double> read = ReadDouble(reply);
+  if (!read && (Pending(pending, "link ") || Pending(pending, "state freq"))) {
+    m_nReplyVerdict = 1;
+    return 1;
+  }
+  const double number = read.value_or(0.0);
   if (Pending(pending, "link chan")) {
     radio.channel = NumberToInt(number);
   } else if (Pending(pending, "link prot")) {

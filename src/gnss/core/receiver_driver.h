@@ -369,6 +369,9 @@ class G2Base : public QObject {
   /// The field as zero-terminated bytes, one per character. A field that does not fit `size` bytes with
   /// its terminator fails and leaves `out` untouched.
   static int GetFieldChars(const QString& text, int n, char* out, std::size_t size);
+  /// The number written just before the first `unit` of a reply, as "438.125" in "F=438.125 MHz", read
+  /// whole; nothing when the reply has no such unit, no number before it or one run on from a letter.
+  [[nodiscard]] static std::optional<double> NumberBeforeUnit(const QString& reply, QLatin1String unit);
 
   /// The fields of one reply, split once by the same rules, for parsers that read many of them.
   class FieldList {

@@ -9,7 +9,6 @@
 #include "platform/base/numbers.h"
 
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -381,9 +380,10 @@ void G2Altus::ParseLBandReply(const QString& text, const QString& command, const
     if (!fields.GetDouble(3, frequency)) return;
     QString baud = WithoutBlanks(Field(fields, 4));
     baud.remove(QStringLiteral("baud"));
-    const double number = ReadLeadingDouble(baud).value_or(0.0);
-    const int rate = number > 0 && number < double(std::numeric_limits<int>::max()) ? int(number) : 0;
-    config.AddBeam(WithoutQuotes(WithoutBlanks(Field(fields, 5))), frequency, rate, WithoutBlanks(Field(fields, 2)));
+    // Nor is one whose rate does not read whole.
+    const std::optional<int> rate = ReadInt(baud, 1);
+    if (!rate) return;
+    config.AddBeam(WithoutQuotes(WithoutBlanks(Field(fields, 5))), frequency, *rate, WithoutBlanks(Field(fields, 2)));
   };
   const bool beamLine = fields.Count() == 7 && WithoutBlanks(Field(fields, 1)) == u"LBandBeams";
   const QString beam = WithoutBlanks(Field(fields, 2));

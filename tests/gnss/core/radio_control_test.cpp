@@ -267,6 +267,37 @@ TEST_F(ExternalRadio, TheLinkSetFindsThePowerRangeAndItsChannelsByMapOrByScannin
   }
 }
 
+TEST_F(ExternalRadio, ALinkOrSlValueThatDoesNotReadWholeIsAFailedReplyAndNeverItsLeadingDigits) {
+  // Each was taken as the digits before the letter: protocol 14, FEC 1, a channel at 438.1, power 500 mW.
+  ScriptedPeer radio(CutRequest, [&](const QByteArray& request) -> QByteArray {
+    const QByteArray line = request.trimmed();
+    if (line == "+++") return "@00\r\n";
+    if (line == "state temp") return "41 C\r\n";
+    if (line == "info sw") return "FW 4.2\r\n";
+    if (line == "link pwrw") return "500mW\r\n";
+    if (line == "map") return "C1 F438.1250 x y\r\nC2 F438.1x375 x y\r\nC3x F438.15 x y\r\n@00\r\n";
+    if (line == "link chan") return "1\r\n";
+    if (line == "state freq") return "438.1250\r\n";
+    if (line == "link prot") return "14x\r\n";
+    if (line == "link space") return "1\r\n";
+    if (line == "link fec") return "1.5.2\r\n";
+    if (line == "link scram") return "0\r\n";
+    if (line == "link mod") return "2\r\n";
+    return {};
+  });
+  ASSERT_TRUE(radio.Open());
+  DriverOnPeer on(config, radio);
+  ASSERT_TRUE(on.opened);
+  on.driver.QueryRadio(2048);
+  const G2DataRadioConfig& read = on.driver.RadioConfig();
+  EXPECT_EQ(ChannelTexts(read), QStringList({"1"}));
+  EXPECT_NE(read.GetSelectedProtocol(), 14);
+  EXPECT_EQ(read.fec, 0);
+  EXPECT_EQ(read.powerMilliwatt, 0);
+  EXPECT_EQ(read.GetSelectedBandwidth(), 12500) << "the replies that read are taken";
+  EXPECT_TRUE(radio.WaitForRequest("datamode\r\n"));
+}
+
 TEST_F(ExternalRadio, TheLinkSetWritesItsChoicesAndAnErrorCodeFailsTheWrite) {
   QByteArray refused;
   ScriptedPeer radio(CutRequest, [&](const QByteArray& request) -> QByteArray {

@@ -49,6 +49,37 @@ TEST(ReplyFields, TypedReadersConvertLeadingNumbers) {
   EXPECT_DOUBLE_EQ(d, -3.25);
 }
 
+TEST(ReplyFields, ANumberIsReadWholeAndFiniteOrNotAtAll) {
+  // Each was read as the digits before the letter, as 0 or as a number that is none.
+  const char* const refused[] = {"x,12.5m", "x,abc", "x,1.2.3", "x,nan", "x,inf", "x,1e999", "x,-", "x,4807.5abc"};
+  for (const char* text : refused) {
+    double value = 7;
+    EXPECT_EQ(G2Base::GetFieldDouble(text, 2, value), 0) << text;
+    EXPECT_EQ(value, 7) << text << ": untouched";
+    const G2Base::FieldList fields(QString::fromLatin1(text));
+    EXPECT_FALSE(fields.GetDouble(2, value)) << text;
+    EXPECT_EQ(value, 7) << text;
+    EXPECT_FALSE(fields.NumbersRead({1, 2})) << text;
+  }
+  double value = 0;
+  const G2Base::FieldList fields(QStringLiteral("x, -3.25 ,1e-3,,+2"));
+  EXPECT_TRUE(fields.GetDouble(2, value));
+  EXPECT_DOUBLE_EQ(value, -3.25);
+  EXPECT_TRUE(fields.GetDouble(3, value));
+  EXPECT_DOUBLE_EQ(value, 0.001);
+  EXPECT_FALSE(fields.GetDouble(4, value)) << "empty";
+  EXPECT_TRUE(fields.NumbersRead({2, 3, 4, 5, 9})) << "an empty or a missing field reads as none";
+  EXPECT_FALSE(fields.NumbersRead({1})) << "a field of text";
+}
+
+TEST(ReplyFields, TheNumberBeforeAUnitIsTheWholeWordBeforeIt) {
+  EXPECT_EQ(G2Base::NumberBeforeUnit("438.12500 MHz", QLatin1String(" MHz")), 438.125);
+  EXPECT_EQ(G2Base::NumberBeforeUnit("F=438.125 MHz", QLatin1String(" MHz")), 438.125);
+  EXPECT_EQ(G2Base::NumberBeforeUnit("  500 mW\\", QLatin1String(" mW")), 500);
+  for (const char* reply : {"438.1x500 MHz", "438.1.2 MHz", " MHz", "438.125 kHz", "-- MHz"})
+    EXPECT_EQ(G2Base::NumberBeforeUnit(reply, QLatin1String(" MHz")), std::nullopt) << reply;
+}
+
 TEST(ReplyFields, CharFieldIsBoundedByTheBuffer) {
   char small[4] = {'k', 'e', 'e', 'p'};
   EXPECT_EQ(G2Base::GetFieldChars("a,toolong", 2, small, sizeof small), 0);
