@@ -3,6 +3,7 @@
 #include "linework/texts.h"
 
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "platform/base/text.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/codes_and_files.h"
@@ -34,7 +35,11 @@ int LeadingInteger(const QByteArray& field) {
   return static_cast<int>(negative ? -value : value);
 }
 
-double LeadingReal(const QByteArray& field) { return tatof(QString::fromLatin1(field)); }
+/// A real of a library line: an empty field is 0; one that holds anything but a number, read whole, is none.
+std::optional<double> Real(const QByteArray& field) {
+  if (field.trimmed().isEmpty()) return 0.0;
+  return ReadDouble(std::string_view(field.constData(), std::size_t(field.size())));
+}
 
 /// The fields of a library line: the text before each comma. What follows the last comma is not a field.
 std::vector<QByteArray> SplitFields(const QByteArray& line) {
@@ -209,9 +214,13 @@ void CFeatureDB::AddAttributeLine(structFEAT& feature, const std::vector<QByteAr
       attribute.fieldName = MakeFieldName(attribute.name);
       structNUMERIC& numeric = attribute.numeric;
       numeric.decimals = LeadingInteger(FieldAt(fields, 2));
-      numeric.maximum = LeadingReal(FieldAt(fields, 3));
-      numeric.minimum = LeadingReal(FieldAt(fields, 4));
-      numeric.defaultValue = LeadingReal(FieldAt(fields, 5));
+      // A range or default that does not read is no attribute: its values could not be checked.
+      const std::optional<double> maximum = Real(FieldAt(fields, 3)), minimum = Real(FieldAt(fields, 4)),
+                                  defaultValue = Real(FieldAt(fields, 5));
+      if (!maximum || !minimum || !defaultValue) return;
+      numeric.maximum = *maximum;
+      numeric.minimum = *minimum;
+      numeric.defaultValue = *defaultValue;
       numeric.value = numeric.defaultValue;
       break;
     }

@@ -142,6 +142,21 @@ TEST(FeatureAttributeLibrary, SkipsTypesOutOfTurnAndLinesWithoutTheirComma) {
   EXPECT_EQ(f.Attribute(2, 0).name, "Note");
 }
 
+TEST(FeatureAttributeLibrary, ANumberAttributeWhoseRangeOrDefaultDoesNotReadIsNone) {
+  // Each was read as the digits before the letter or as 0: a range of 0 to 99 or a default of 0.
+  for (const char* line : {"2,Height,2,99.5abc,0,1.5,", "2,Height,2,99.5,nan,1.5,", "2,Height,2,99.5,0,1e999,",
+                           "2,Height,2,99.5,0,1.5.2,"}) {
+    Fixture f(QByteArray("$F1,\nPOLE,,1,,,,,\n") + line + "\n1,Note,5,\n");
+    ASSERT_EQ(f.library.FeatureCount(), 1) << line;
+    ASSERT_EQ(f.library.GetFeature(0)->attributes.size(), 1u) << line;
+    EXPECT_EQ(f.Attribute(0, 0).name, "Note") << line;
+  }
+  Fixture f(QByteArray("$F1,\nPOLE,,1,,,,,\n2,Height,2,99.5,,1.5,\n"));
+  ASSERT_EQ(f.library.GetFeature(0)->attributes.size(), 1u);
+  EXPECT_EQ(f.Attribute(0, 0).numeric.minimum, 0) << "an empty field is 0";
+  EXPECT_EQ(f.Attribute(0, 0).numeric.maximum, 99.5);
+}
+
 TEST(FeatureAttributeLibrary, ReadsLongLinesWholeAndTrustsNoCountBeyondTheLine) {
   const QByteArray longName(600, 'x');
   Fixture f("$F1,\nT,,,\n1," + longName + ",30,\n" +

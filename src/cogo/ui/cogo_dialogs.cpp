@@ -8,6 +8,7 @@
 #include "cogo/ui/texts.h"
 #include "data/point_store.h"
 #include "platform/base/format.h"
+#include "platform/base/numbers.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
@@ -385,11 +386,11 @@ Failure CPageRotTrans::ReadTransform(cogo::Transform& transform) const {
   const std::optional<double> rotation = ReadAngleField(m_host, *m_rotation);
   const std::optional<double> shiftNorth = ReadDistanceField(m_host, *m_shiftNorth);
   const std::optional<double> shiftEast = ReadDistanceField(m_host, *m_shiftEast);
-  bool scaleRead = false;
-  const double scale = m_scale->text().trimmed().replace(u',', u'.').toDouble(&scaleRead);
+  // The scale is a plain number, a decimal comma allowed; read whole and finite, or it is a bad scale.
+  const std::optional<double> scale = ReadDouble(m_scale->text().trimmed().replace(u',', u'.'));
   if (!north || !east || !rotation || !shiftNorth || !shiftEast) return Failure::NoPosition;
-  if (!scaleRead) return Failure::BadScale;
-  transform = {*north, *east, *rotation, scale, *shiftNorth, *shiftEast};
+  if (!scale) return Failure::BadScale;
+  transform = {*north, *east, *rotation, *scale, *shiftNorth, *shiftEast};
   return cogo::CheckTransform(transform);
 }
 
