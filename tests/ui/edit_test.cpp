@@ -2,11 +2,14 @@
 
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/application.h"
 #include "ui/dialog.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -189,21 +192,21 @@ TEST_F(EditTest, ASuggestedPointFillsOnlyAnEmptyOrStillSuggestedField) {
 namespace {
 
 /// A dialog whose height field refuses a text that is not a number, as the screens' typed values do: the
-/// message, then the field keeps the text and the focus.
+/// message, then the field keeps the text and the focus. The height is read in the current distance unit.
 class Height : public CKWDialog {
  public:
-  Height() {
+  explicit Height(const CSurveyUtility* units = nullptr) : m_units(units ? units : &m_metres) {
+    m_metres.SetDistanceUnit(units::kMetre, false);
     auto* form = AddForm();
     height = form->AddDistance({63997, "Height"});
     other = form->AddText(QStringLiteral("Other"));
     connect(height, &CEditEx::Committed, this, [this](const QString& typed) {
-      bool read = false;
-      const double value = typed.toDouble(&read);
-      if (!read) {
+      const std::optional<double> value = m_units->ParseDistance(typed, 0, 0, false, nullptr, false, false);
+      if (!value) {
         CPrompt(QStringLiteral("Height"), 4).ShowMessage(QStringLiteral("Not read: ") + typed);
         return height->Refuse();
       }
-      taken = value;
+      taken = *value;
     });
   }
   void OnOK() override {
@@ -214,13 +217,31 @@ class Height : public CKWDialog {
   CEditEx* other;
   double taken = 1.5;
   int accepted = 0;
+
+ private:
+  CSurveyUtility m_metres;
+  const CSurveyUtility* m_units;
 };
+
+/// The refused height under the friendly and the unfriendly project: typed in the project's unit.
+class EditUnderProject : public EditTest, public testing::WithParamInterface<ProjectKind> {
+ protected:
+  void SetUp() override {
+    EditTest::SetUp();
+    UseProject(form, units);
+  }
+  const ProjectForm form = FormOf(GetParam());
+  CSurveyUtility units;
+};
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(EditUnderProject);
 
 }  // namespace
 
-TEST_F(EditTest, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilMended) {
+TEST_P(EditUnderProject, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilMended) {
+  const QString mistyped = form.TypedLength(1.65) + ".";
   ScreenDriver driver;
-  Height dialog;
+  Height dialog(&units);
   QStringList told;
   const auto message = [&](Screen& screen) {
     told << screen.Message();
@@ -229,7 +250,7 @@ TEST_F(EditTest, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilMended) {
   const auto stillThere = [&] {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.focusWidget(), dialog.height);
-    EXPECT_EQ(dialog.height->text(), "1.65.");
+    EXPECT_EQ(dialog.height->text(), mistyped);
     EXPECT_TRUE(dialog.height->IsRefused());
     EXPECT_EQ(dialog.accepted, 0);
     EXPECT_DOUBLE_EQ(dialog.taken, 1.5);
@@ -238,7 +259,7 @@ TEST_F(EditTest, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilMended) {
       .Expect("CKWDialog",
               [&](Screen& screen) {
                 dialog.height->setFocus();
-                screen.TypeHere("1.65.");
+                screen.TypeHere(mistyped);
                 screen.Tap("OK");
                 QCoreApplication::processEvents();
                 stillThere();
@@ -253,7 +274,7 @@ TEST_F(EditTest, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilMended) {
                 dialog.other->setFocus();  // leaving the field reads it again, and it takes the focus back
                 QCoreApplication::processEvents();
                 stillThere();
-                dialog.height->setText("1.65");  // mended
+                dialog.height->setText(form.TypedLength(1.65));  // mended
                 screen.Tap("OK");
               })
       .Expect("CPrompt", message)
@@ -262,9 +283,9 @@ TEST_F(EditTest, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilMended) {
       .Expect("CPrompt", message);
   EXPECT_EQ(dialog.DoModal(), IdOk);
   driver.Finish();
-  EXPECT_EQ(told, QStringList(4, QStringLiteral("Not read: 1.65.")));
+  EXPECT_EQ(told, QStringList(4, "Not read: " + mistyped));
   EXPECT_EQ(dialog.accepted, 1);
-  EXPECT_DOUBLE_EQ(dialog.taken, 1.65);
+  EXPECT_NEAR(form.Metres(dialog.taken), 1.65, 1e-6);
   EXPECT_FALSE(dialog.height->IsRefused());
 }
 

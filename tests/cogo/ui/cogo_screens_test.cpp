@@ -580,13 +580,14 @@ TEST_F(Cogo, OneCalculatorOpenedOnItsOwnAndForAFieldShowsTheButtonsOfEachAndEnte
   EXPECT_TRUE(calculator.GetResult().isEmpty());
 }
 
-TEST_F(Cogo, ABaselineValueThatDoesNotReadStoresNoPointAndSaysWhy) {
+TEST_P(CogoUnderProject, ABaselineValueThatDoesNotReadStoresNoPointAndSaysWhy) {
+  const QString mistyped = form.TypedLength(1.2) + ".3";
   CBaselineToolbar baseline(*this);
   baseline.Start("1", "2", {});
-  Type(baseline, text::CogoStation, "25");
-  Type(baseline, text::CogoOffset, "1.2.3");
+  Type(baseline, text::CogoStation, form.TypedLength(25));
+  Type(baseline, text::CogoOffset, mistyped);
   EXPECT_FALSE(baseline.Computed()) << "a point at offset 0";
-  EXPECT_TRUE(baseline.AnswerText().endsWith(u"1.2.3")) << baseline.AnswerText().toStdString();
+  EXPECT_TRUE(baseline.AnswerText().endsWith(mistyped)) << baseline.AnswerText().toStdString();
   QString told;
   driver.Expect("CPrompt", [&](Screen& screen) {
     told = screen.Message();
@@ -594,7 +595,7 @@ TEST_F(Cogo, ABaselineValueThatDoesNotReadStoresNoPointAndSaysWhy) {
   });
   Tap(baseline, CCogoBar::kStore);
   driver.Finish();
-  EXPECT_TRUE(told.endsWith(u"1.2.3")) << told.toStdString();
+  EXPECT_TRUE(told.endsWith(mistyped)) << told.toStdString();
   EXPECT_TRUE(Records("SP").isEmpty()) << "point 50 was stored at offset 0";
   // An empty offset is on the line.
   Type(baseline, text::CogoOffset, "");

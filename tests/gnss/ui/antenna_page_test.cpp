@@ -2,6 +2,7 @@
 
 #include "gnss/core/gnss_config.h"
 #include "gnss/ui/texts.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
@@ -131,16 +132,29 @@ TEST(AntennaPage, ABuiltInAntennasOffsetsAreToBeDeterminedUntilItsReceiverIsConn
   }
 }
 
-TEST(AntennaPage, AMistypedHeightOrOffsetKeepsThePageOpenAndTheValuesInForce) {
-  Page page(0x00080002);
+namespace {
+
+/// The page under the friendly and the unfriendly project: the height typed in the project's unit.
+struct AntennaPageUnderProject : testing::TestWithParam<ProjectKind> {
+  void SetUp() override { UseProject(form, page.units); }
+  const ProjectForm form = FormOf(GetParam());
+  Page page{0x00080002};
+};
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(AntennaPageUnderProject);
+
+}  // namespace
+
+TEST_P(AntennaPageUnderProject, AMistypedHeightOrOffsetKeepsThePageOpenAndTheValuesInForce) {
   page.config.m_Profile.AntennaHeight = 1.8;
   page.config.m_Profile.AntennaAPCL1 = 60;
-  page.Run(0, [](CPageGPSCfgAnt& dialog, Screen& screen) {
-    screen.Type(CLoadStr(text::AntennaHeightField), "1.5.5");
+  const QString mistyped = form.TypedLength(1.5) + ".5";
+  page.Run(0, [&](CPageGPSCfgAnt& dialog, Screen& screen) {
+    screen.Type(CLoadStr(text::AntennaHeightField), mistyped);
     screen.Tap("OK");
     EXPECT_TRUE(dialog.isVisible()) << "OK replaced 1.8 with height 0";
-    EXPECT_EQ(screen.Read(CLoadStr(text::AntennaHeightField)), "1.5.5");
-    screen.Type(CLoadStr(text::AntennaHeightField), "1.8");
+    EXPECT_EQ(screen.Read(CLoadStr(text::AntennaHeightField)), mistyped);
+    screen.Type(CLoadStr(text::AntennaHeightField), form.TypedLength(1.7));
     dialog.L1()->setText("6.0.1");
     dialog.L1()->setFocus();
     screen.Tap("OK");
@@ -148,6 +162,6 @@ TEST(AntennaPage, AMistypedHeightOrOffsetKeepsThePageOpenAndTheValuesInForce) {
     dialog.L1()->setText("61.5");
     screen.Tap("OK");
   });
-  EXPECT_DOUBLE_EQ(page.config.m_Profile.AntennaHeight, 1.8);
+  EXPECT_NEAR(page.config.m_Profile.AntennaHeight, 1.7, 1e-6);
   EXPECT_DOUBLE_EQ(page.config.m_Profile.AntennaAPCL1, 61.5);
 }

@@ -537,18 +537,29 @@ TEST(GnssMeasure, ACheckShotStoresOnlyWhenThePickedPointsCheckIsAccepted) {
   }
 }
 
-TEST(GnssOffset, AMistypedOffsetStaysInItsFieldAndStoreWaitsForIt) {
+namespace {
+
+/// The offsets under the friendly and the unfriendly project: lengths typed in the project's unit.
+class GnssOffset : public testing::TestWithParam<ProjectKind> {};
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(GnssOffset);
+
+}  // namespace
+
+TEST_P(GnssOffset, AMistypedOffsetStaysInItsFieldAndStoreWaitsForIt) {
   CSurveyUtility units;
-  units.SetDistanceUnit(units::kMetre, false);
+  const ProjectForm form = FormOf(GetParam());
+  UseProject(form, units);
+  const QString mistyped = form.TypedLength(2.5) + ".1";
   ScreenDriver driver;
-  driver.Expect("CGPSOffsetDlg", [](Screen& offsets) {
+  driver.Expect("CGPSOffsetDlg", [&](Screen& offsets) {
     auto& dialog = static_cast<CGPSOffsetDlg&>(offsets.Dialog());
-    offsets.Type(CLoadStr(text::OffsetHorizontal), "2.5");
-    offsets.Type(CLoadStr(text::OffsetHorizontal), "2.5.1");
+    offsets.Type(CLoadStr(text::OffsetHorizontal), form.TypedLength(2.5));
+    offsets.Type(CLoadStr(text::OffsetHorizontal), mistyped);
     offsets.Tap(CLoadStr(text::GnssStore));
     EXPECT_TRUE(dialog.isVisible()) << "Store closed";
-    EXPECT_DOUBLE_EQ(dialog.Horizontal(), 2.5) << "2.5 was replaced with 0";
-    EXPECT_EQ(offsets.Read(CLoadStr(text::OffsetHorizontal)), "2.5.1");
+    EXPECT_NEAR(dialog.Horizontal(), 2.5, 1e-6) << "2.5 was replaced with 0";
+    EXPECT_EQ(offsets.Read(CLoadStr(text::OffsetHorizontal)), mistyped);
     offsets.Tap("Cancel");
   });
   CGPSOffsetDlg dialog(units);

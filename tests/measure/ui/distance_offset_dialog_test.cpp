@@ -3,6 +3,7 @@
 #include "instruments/t2.h"
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "units/survey_utility.h"
 
@@ -67,17 +68,37 @@ TEST_F(DistanceOffset, SignsFollowTheDirectionButtonsAndTheViewpoint) {
   EXPECT_EQ(dialog.VerticalDirection()->text(), "Down");
 }
 
+/// The dialog under the friendly and the unfriendly project: offsets typed in the project's unit.
+struct DistanceOffsetUnderProject : DistanceOffset, testing::WithParamInterface<ProjectKind> {
+  void SetUp() override { UseProject(form, utility); }
+  const ProjectForm form = FormOf(GetParam());
+};
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(DistanceOffsetUnderProject);
+
 }  // namespace
 
-TEST_F(DistanceOffset, AMistypedOffsetKeepsTheDialogOpenAndTakesNoShot) {
+TEST_P(DistanceOffsetUnderProject, AMistypedOffsetKeepsTheDialogOpenAndTakesNoShot) {
+  const QString mistyped = form.TypedLength(2.5) + ".";
   ScreenDriver screens;
   screens.Expect("Distance offset", [&](Screen& screen) {
-    screen.Type("Along the line of sight", "2.5.");
+    screen.Type("Along the line of sight", mistyped);
     screen.Tap("Apply");
     EXPECT_TRUE(screen.Dialog().isVisible()) << "the shot was taken with along 0";
-    EXPECT_EQ(screen.Read("Along the line of sight"), "2.5.");
+    EXPECT_EQ(screen.Read("Along the line of sight"), mistyped);
     screen.Tap("Cancel");
   });
   EXPECT_EQ(dialog.DoModal(), IdCancel);
   screens.Finish();
+  // Mended, the offset is the one typed.
+  screens.Expect("Distance offset", [&](Screen& screen) {
+    screen.Type("Along the line of sight", mistyped);
+    screen.Tap("Apply");
+    EXPECT_TRUE(screen.Dialog().isVisible());
+    screen.Type("Along the line of sight", form.TypedLength(2.5));
+    screen.Tap("Apply");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  screens.Finish();
+  EXPECT_NEAR(form.Metres(dialog.AlongOffset()), 2.5, 1e-4);
 }

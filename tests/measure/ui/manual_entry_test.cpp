@@ -1,6 +1,7 @@
 #include "instruments/t2.h"
 #include "measure/ui/manual_entry_dialogs.h"
 #include "platform/survey/survey_state.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "units/survey_utility.h"
 
@@ -74,20 +75,37 @@ TEST_F(ManualEntry, AManualDistanceWithoutARangefinderIsTypedWithItsKind) {
 
 }  // namespace
 
-TEST_F(ManualEntry, AMistypedDistanceStopsOkAndIsNeverTheLastShotsDistance) {
-  ASSERT_EQ(Run(1, {A(0), A(90), D(0)}, {"12.3", "88", "45"}), 1);
+namespace {
+
+/// The manual entry under the friendly and the unfriendly project: distances typed in the project's unit.
+struct ManualEntryUnderProject : ManualEntry, testing::WithParamInterface<ProjectKind> {
+  void SetUp() override {
+    ManualEntry::SetUp();
+    UseProject(form, utility);
+  }
+  const ProjectForm form = FormOf(GetParam());
+};
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(ManualEntryUnderProject);
+
+}  // namespace
+
+TEST_P(ManualEntryUnderProject, AMistypedDistanceStopsOkAndIsNeverTheLastShotsDistance) {
+  ASSERT_EQ(Run(1, {A(0), A(90), D(0)}, {form.TypedAngle(12.5), form.TypedAngle(88), form.TypedLength(45)}), 1);
+  const QString mistyped = form.TypedLength(123.45) + ".5";
   ScreenDriver screens;
   screens.Expect("CDlgManualShot", [&](Screen& screen) {
-    screen.Type("Slope distance", "123.4.5");
+    EXPECT_EQ(screen.Read("Slope distance"), D(form.Length(45)));
+    screen.Type("Slope distance", mistyped);
     screen.Tap("OK");
     EXPECT_TRUE(screen.Dialog().isVisible());
-    EXPECT_EQ(screen.Read("Slope distance"), "123.4.5");
-    screen.Type("Slope distance", "123.45");
+    EXPECT_EQ(screen.Read("Slope distance"), mistyped);
+    screen.Type("Slope distance", form.TypedLength(123.45));
     screen.Tap("OK");
   });
   entry = std::make_unique<CDlgManualShot>(utility);
   entry->SetMeasureKind(1);
   EXPECT_EQ(entry->DoModal(), 1);
   screens.Finish();
-  EXPECT_DOUBLE_EQ(entry->SlopeDistance(), 123.45);
+  EXPECT_NEAR(form.Metres(entry->SlopeDistance()), 123.45, 1e-4);
 }

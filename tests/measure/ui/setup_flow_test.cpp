@@ -529,16 +529,17 @@ TEST_F(SetupOnSimulator, TheSetupDialogRefusesMissingAndEqualPoints) {
 
 }  // namespace
 
-TEST_F(SetupOnSimulator, AMistypedHeightStopsOkAndStaysInItsField) {
+TEST_P(SetupUnderProject, AMistypedHeightStopsOkAndStaysInItsField) {
+  const QString mistyped = form.TypedLength(1.65) + ".";
   ScreenDriver screensOfTest;
   screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
     screen.Type("Occupied point", "1");
-    screen.Type("Instrument height", "1.5");
+    screen.Type("Instrument height", form.TypedLength(1.5));
     screen.Type("Backsight point", "2");
-    screen.Type("Instrument height", "1.65.");
+    screen.Type("Instrument height", mistyped);
     screen.Tap("OK");
     EXPECT_TRUE(screen.Dialog().isVisible()) << "the setup went on with the height before";
-    EXPECT_EQ(screen.Read("Instrument height"), "1.65.");
+    EXPECT_EQ(screen.Read("Instrument height"), mistyped);
     screen.Tap("Cancel");
   });
   controller.RunSetup(0);

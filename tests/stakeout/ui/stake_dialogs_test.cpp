@@ -5,6 +5,7 @@
 #include "setup/setup_record.h"
 #include "stakeout/ui/stake_turn_driver.h"
 #include "stakeout/ui/texts.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "ui/texts.h"
@@ -74,14 +75,27 @@ TEST(StakeElevationDialog, StartsAtZeroTakesTypedOrPickedElevations) {
   EXPECT_FALSE(IsDefined(pick.Elevation())) << "a point without elevation gives none";
 }
 
-TEST(StakeElevationDialog, AMistypedElevationStopsAcceptAndAnEmptiedOneIsNone) {
+namespace {
+
+/// The elevation dialog under the friendly and the unfriendly project: elevations typed in the project's unit.
+struct StakeElevationUnderProject : testing::TestWithParam<ProjectKind> {
+  void SetUp() override { UseProject(form, m.units); }
+  const ProjectForm form = FormOf(GetParam());
   Metres m;
+};
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(StakeElevationUnderProject);
+
+}  // namespace
+
+TEST_P(StakeElevationUnderProject, AMistypedElevationStopsAcceptAndAnEmptiedOneIsNone) {
+  const QString mistyped = form.TypedLength(101.25) + ".5";
   ScreenDriver screens;
-  screens.Expect("CStakeHgtDlg", [](Screen& screen) {
-    screen.Type(CLoadStr(text::DesignElevationField), "101.2.5");
+  screens.Expect("CStakeHgtDlg", [&](Screen& screen) {
+    screen.Type(CLoadStr(text::DesignElevationField), mistyped);
     screen.Tap(CLoadStr(text::Accept));
     EXPECT_TRUE(screen.Dialog().isVisible()) << "Accept returned elevation 0";
-    EXPECT_EQ(screen.Read(CLoadStr(text::DesignElevationField)), "101.2.5");
+    EXPECT_EQ(screen.Read(CLoadStr(text::DesignElevationField)), mistyped);
     auto* field = static_cast<CEditEx*>(screen.Field(CLoadStr(text::DesignElevationField)));
     field->clear();
     screen.Tap(CLoadStr(text::Accept));
@@ -90,6 +104,18 @@ TEST(StakeElevationDialog, AMistypedElevationStopsAcceptAndAnEmptiedOneIsNone) {
   EXPECT_EQ(dialog.DoModal(), 1);
   screens.Finish();
   EXPECT_FALSE(IsDefined(dialog.Elevation())) << "an emptied field gave " << dialog.Elevation();
+  // Mended, the elevation is the one typed.
+  screens.Expect("CStakeHgtDlg", [&](Screen& screen) {
+    screen.Type(CLoadStr(text::DesignElevationField), mistyped);
+    screen.Tap(CLoadStr(text::Accept));
+    EXPECT_TRUE(screen.Dialog().isVisible());
+    screen.Type(CLoadStr(text::DesignElevationField), form.TypedLength(101.25));
+    screen.Tap(CLoadStr(text::Accept));
+  });
+  CStakeHgtDlg mended(m.units, [] { return std::optional<Pnt>(); });
+  EXPECT_EQ(mended.DoModal(), 1);
+  screens.Finish();
+  EXPECT_NEAR(form.Metres(mended.Elevation()), 101.25, 1e-6);
 }
 
 TEST(StakeInfoDialog, ZeroOnPointThenTurnStopsTracking) {
