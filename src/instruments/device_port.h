@@ -183,8 +183,8 @@ class CGPSSerial : public QObject, public ZAR60UZI::ITransmit {
 
   /// The owner's event, signalled for every frame when frame notices are off.
   Event* FrameReadyEvent = nullptr;
-  /// Seconds of silence before a "COM_INACTIVE %d" report.
-  int InactivityInterval = 4;
+  /// Seconds of silence before a "COM_INACTIVE %d" report; the reader thread reads it while a driver sets it.
+  std::atomic<int> InactivityInterval{4};
   double WritePause = 0;  ///< seconds after each serial write
   int WritePauseEnabled = 0;
   int DeviceReachable = 0;

@@ -226,7 +226,7 @@ TEST_F(ConnectOnSimulator, SilenceClearsTheLinkAndTheNextFrameRestoresIt) {
   CountRefreshes();
   ASSERT_EQ(driver.Connect(), 1);
   ASSERT_TRUE(driver.StatusThreadRunning());
-  EXPECT_EQ(driver.GetInstrumentPort()->InactivityInterval, 9);
+  EXPECT_EQ(driver.GetInstrumentPort()->InactivityInterval.load(), 9);
   station.SetSilent(true);
   for (int wait = 0; wait < 400 && driver.isConnected == 1; ++wait) Clock::SleepFor(100ms);
   EXPECT_EQ(driver.isConnected, 0);
