@@ -47,6 +47,7 @@ G2::G2(IGnssHost* host, CGPSPosition* position)
   // A shared service already has the program's collaborators.
   if (host && !position) m_Position.SetCollaborators(&host->Prompt(), host->CoordSysSetup());
   InitDefaults();
+  connect(this, &G2::ReferenceCheckNotice, this, &G2::OnReferenceCheckNotice, Qt::QueuedConnection);
 }
 
 G2::~G2() {
@@ -415,16 +416,10 @@ void G2::OnNewPosition(const G2Data& data) {
       m_host->PostBarNotice(CLoadStr(text::CoordinateSystemTitle), reason, true, false);
     m_bProjectionChecked = true;
   }
-  if (m_pDriver && m_pDriver->LinkState() != kLinkNone) {
-    const std::uint32_t code = m_Config.m_Profile.GNSSModel;
-    if ((code != kModelStationIdA && code != kModelStationIdB) || data.correction.stationId.isEmpty()) {
-      if (CheckReferenceStation(1, data) == 0 && m_host)
-        m_host->PostBarNotice(
-            CLoadStr(text::ReferenceStationTitle),
-            QSprintf(text::ReferenceStationMismatch, int(m_nLastStationId), m_Config.m_Profile.ReferenceID), false,
-            true);
-    }
-  }
+  // The station is checked against the profile, which the screens change: on the screen's thread.
+  if (m_pDriver && m_pDriver->LinkState() != kLinkNone && !data.correction.stationId.isEmpty() &&
+      !m_referenceCheckPending.exchange(true))
+    emit ReferenceCheckNotice();
   if (m_measureDialogOpen && m_bNotifyMeasureDlg == 1 && !m_measureNoticePending.exchange(true))
     emit MeasureDialogNotice();
   if (m_refAutoDialogKept && m_bNotifyRefAutoDlg == 1 && !m_refAutoNoticePending.exchange(true))
@@ -437,6 +432,19 @@ void G2::OnNewPosition(const G2Data& data) {
     if (m_bAutoPan == 1 && !m_panPending.exchange(true)) emit PanNotice();
     if (!m_trackPending.exchange(true)) emit SetTrackNotice();
   }
+}
+
+void G2::OnReferenceCheckNotice() {
+  m_referenceCheckPending = false;
+  G2Data data;
+  if (!m_pDriver || m_pDriver->LinkState() == kLinkNone || !GetLatestData(data)) return;
+  const std::uint32_t code = m_Config.m_Profile.GNSSModel;
+  // The station ids of these two models are not checked.
+  if ((code == kModelStationIdA || code == kModelStationIdB) && !data.correction.stationId.isEmpty()) return;
+  if (CheckReferenceStation(1, data) == 0 && m_host)
+    m_host->PostBarNotice(
+        CLoadStr(text::ReferenceStationTitle),
+        QSprintf(text::ReferenceStationMismatch, int(m_nLastStationId), m_Config.m_Profile.ReferenceID), false, true);
 }
 
 int G2::CheckReferenceStation(int report, const G2Data& data) {

@@ -7,7 +7,7 @@
 ///
 /// Everything runs on the screen's thread except `OnNewPosition`, which the driver's receive thread calls:
 /// it only reads flags, converts one position and emits signals, each of which keeps at most one notice
-/// pending until the screen has handled it.
+/// pending until the screen has handled it. It reads nothing of the profiles, which the screens change.
 #include "coordsys/gps_position.h"
 #include "gnss/core/gnss_config.h"
 #include "gnss/core/occupation.h"
@@ -207,6 +207,9 @@ class G2 : public QObject, private IReceiverHost {
   void OnNewPosition(const G2Data& data) override;
   /// 1 when the station is acceptable or not checked, 0 for a new mismatch.
   int CheckReferenceStation(int report, const G2Data& data);
+  /// The latest position's reference station against the profile's, told on the bar when it is a new
+  /// mismatch; the manager's own queued answer to `ReferenceCheckNotice`.
+  void OnReferenceCheckNotice();
 
   // --- Handlers of the posted notices, screen's thread ---------------------------------------------------
   /// "G2_SetTrack": the latest data on the observation bar and the map's position arrow.
@@ -256,6 +259,8 @@ class G2 : public QObject, private IReceiverHost {
   void AutoRecordNotice();
   void PanNotice();
   void SetTrackNotice();
+  /// A position came with a reference station while the link runs.
+  void ReferenceCheckNotice();
 
  private:
   // IReceiverHost, for the driver.
@@ -310,6 +315,7 @@ class G2 : public QObject, private IReceiverHost {
   int m_seedDeviations = 0;  ///< the seed dialog's argument for the menu being shown
   std::atomic<bool> m_measureNoticePending{false}, m_refAutoNoticePending{false};
   std::atomic<bool> m_autoRecordPending{false}, m_panPending{false}, m_trackPending{false};
+  std::atomic<bool> m_referenceCheckPending{false};
   // The epochs that the measure dialog and automatic recording had last (the driver's count of positions).
   std::uint64_t m_measureEpoch = 0, m_autoRecordEpoch = 0;
 };

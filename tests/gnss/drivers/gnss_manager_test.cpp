@@ -12,6 +12,7 @@
 #include "platform/survey/computations.h"
 #include "simulator/nmea_receiver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -358,6 +359,43 @@ TEST_F(Manager, TheCoordinateSystemCheckWaitsOutABusyConversionAndThenSaysWhatIs
   const auto [titles, texts] = notices();
   EXPECT_EQ(titles, QStringList{CLoadStr(text::CoordinateSystemTitle)});
   EXPECT_EQ(texts, QStringList{CLoadStr(text::OutsideCoordinateSystem)});
+  EXPECT_EQ(g2.Disconnect(0), 1);
+}
+
+TEST_F(Manager, AStationOtherThanTheProfilesIsToldOnTheScreensThreadOnceForEachNewPair) {
+  ReceiverOnTerminal receiver;  // its corrected epochs come from station 42
+  G2 g2(&app);
+  structProfileG2& profile = NmeaRoverOnPort3(g2);
+  profile.CorrectionMode = 2;
+  profile.ReferenceID = 7;
+  Event checked;
+  QObject::connect(
+      &g2, &G2::ReferenceCheckNotice, &g2, [&] { checked.Set(); }, Qt::DirectConnection);
+  // The check posted by the next position runs here, on this thread, as the screens' events do.
+  const auto nextCheck = [&] {
+    ASSERT_TRUE(checked.Wait(10min));
+    QCoreApplication::processEvents();
+  };
+  const auto notices = [&] {
+    std::lock_guard lock(app.mutex);
+    return std::pair(app.notices, app.noticeTexts);
+  };
+  ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
+  g2.Driver()->SetLinkState(kLinkStarted);
+
+  nextCheck();
+  nextCheck();
+  const QString first = QSprintf(text::ReferenceStationMismatch, 42, 7);
+  EXPECT_EQ(notices().first, QStringList{CLoadStr(text::ReferenceStationTitle)});
+  EXPECT_EQ(notices().second, QStringList{first});
+  // The link page changes the profile while positions keep coming.
+  profile.ReferenceID = 42;
+  nextCheck();
+  nextCheck();
+  EXPECT_EQ(notices().second, QStringList{first});
+  profile.ReferenceID = 9;
+  nextCheck();
+  EXPECT_EQ(notices().second, QStringList({first, QSprintf(text::ReferenceStationMismatch, 42, 9)}));
   EXPECT_EQ(g2.Disconnect(0), 1);
 }
 
