@@ -122,6 +122,8 @@ class Receiver {
   ~Receiver() {
     m_streaming = false;
     if (m_streamer.joinable()) m_streamer.join();
+    // The peer's thread answers through the members below, which go before it does.
+    m_peer.Stop();
   }
   bool Open() { return m_peer.Open(); }
   /// From now on the receiver sends an epoch every 20 ms of real time while its outputs are on: autonomous,

@@ -51,7 +51,13 @@ struct ScriptedAnswers {
   std::vector<G2DataLBandConfig> lbandSent;  ///< what each L-band set sent
   // Console and outputs.
   int outputStops = 0, outputStarts = 0;
-  QByteArrayList frames;  ///< what reached the parser
+  /// What reached the parser, which runs on the receive thread.
+  [[nodiscard]] QByteArrayList Frames() const {
+    std::lock_guard lock(framesLock);
+    return frames;
+  }
+  QByteArrayList frames;  ///< under `framesLock`
+  mutable std::mutex framesLock;
   // Seeding.
   std::vector<G2DataPosGeod> seeds;
 };
@@ -170,6 +176,7 @@ class ScriptedReceiver : public G2Base {
     PublishData(0);
   }
   int ParseData(const char* frame, int length, int*) override {
+    std::lock_guard lock(a.framesLock);
     a.frames.append(QByteArray(frame, length));
     return 0;
   }

@@ -17,8 +17,9 @@ struct ReceiverState {
   int radioType = 1;
   int radioChannel = 5;
   std::atomic<int> nextOperation{40};
-  bool completeBeforeAnswer = false;  ///< the radio completion overtakes the setter's answer
-  int radioResult = 1;
+  // Changed by the test between exchanges, read by the peer's thread.
+  std::atomic<bool> completeBeforeAnswer{false};  ///< the radio completion overtakes the setter's answer
+  std::atomic<int> radioResult{1};
   std::string apn = "internet", user = "user", password = "secret";
   int modemConnection = 0;
 };
@@ -54,11 +55,13 @@ inline void ScriptReceiver(Receiver& peer, ReceiverState& state) {
     peer.Script(setter, [&peer, &state, setter, operation](const BListC& arguments) {
       *operation = state.nextOperation++;
       if (std::string(setter) == "rusa_RadioChannelSet") state.radioChannel = AsAtom(arguments.At(0))->intValue;
-      if (state.completeBeforeAnswer) peer.Notify("obsRadioCommandcompletion", List(*operation, state.radioResult));
+      if (state.completeBeforeAnswer)
+        peer.Notify("obsRadioCommandcompletion", List(*operation, state.radioResult.load()));
       return List(0, *operation);
     });
     peer.After(setter, [&peer, &state, operation] {
-      if (!state.completeBeforeAnswer) peer.Notify("obsRadioCommandcompletion", List(*operation, state.radioResult));
+      if (!state.completeBeforeAnswer)
+        peer.Notify("obsRadioCommandcompletion", List(*operation, state.radioResult.load()));
     });
   }
   peer.Answer("rusa_ModemPowerGet", List(0, 1));

@@ -86,7 +86,7 @@ TEST_F(Connected, TheConsoleSendsCommandsWithCrLfShowsTheAnswersAndKeepsItsHisto
     ASSERT_TRUE(RunUntil([&] { return dialog.LogText() == "$PSTATUS,OK*00"; })) << dialog.LogText().toStdString();
     port.Send("DONE\r\n");
     ASSERT_TRUE(RunUntil([&] { return dialog.LogText() == "$PSTATUS,OK*00\r\nDONE"; }));
-    EXPECT_TRUE(answers.frames.isEmpty()) << "the parser gets no frames while the console is open";
+    EXPECT_TRUE(answers.Frames().isEmpty()) << "the parser gets no frames while the console is open";
     EXPECT_EQ(dialog.Log()->toPlainText(), "$PSTATUS,OK*00\nDONE");
 
     ASSERT_TRUE(dialog.ImportScript(folder.filePath("setup.txt")));
@@ -104,7 +104,7 @@ TEST_F(Connected, TheConsoleSendsCommandsWithCrLfShowsTheAnswersAndKeepsItsHisto
   driver.Finish();
   EXPECT_GE(answers.outputStarts, 1);
   port.Send("$GPGGA,AFTER*00\r\n");
-  EXPECT_TRUE(RunUntil([&] { return !answers.frames.isEmpty(); })) << "the driver parses again";
+  EXPECT_TRUE(RunUntil([&] { return !answers.Frames().isEmpty(); })) << "the driver parses again";
 
   driver.Expect("CGPSDlgTerminal", [&](Screen& screen) {
     auto& dialog = static_cast<CGPSDlgTerminal&>(screen.Dialog());
