@@ -162,12 +162,13 @@ TEST_F(ControllerPackets, TheReplyTableFillsTheHardwareRecordAndGivesItsVerdicts
 }
 
 TEST_F(ControllerPackets, DollarRepliesFillIdentityAndChargeAndEveryChannelRestoresThePort) {
+  std::atomic<bool> unreadCharge{false};  // the peer's thread answers with it
   ScriptedPeer controller(CutRequest, [&](const QByteArray& request) -> QByteArray {
     switch (request.at(1)) {
       case '4':
         return "$GPXXX,SN:-A1234,x,FW 2.1,x,x,HW7,BOARD,x,RX9\r";
       case '>':
-        return "$GPYYY,87.4\r";
+        return unreadCharge ? "$GPYYY,9x\r" : "$GPYYY,87.4\r";
       case ';':
         return "ok" + request + "\r\n";
       default:
@@ -195,6 +196,11 @@ TEST_F(ControllerPackets, DollarRepliesFillIdentityAndChargeAndEveryChannelResto
   EXPECT_TRUE(controller.WaitForRequests(4));
   EXPECT_EQ(controller.Requests().size(), 4u);
   EXPECT_EQ(controller.Requests().back(), Dollar('7', Bytes({5})));
+  EXPECT_TRUE(on.PortAsBefore());
+  // A charge that does not read whole is no answer: "9x" was shown as 9%.
+  unreadCharge = true;
+  EXPECT_EQ(on.driver.SendDollarPacket('>', nullptr, 0), 0);
+  EXPECT_EQ(hardware.powerTexts[0], QStringLiteral("87%"));
   EXPECT_TRUE(on.PortAsBefore());
 }
 
