@@ -691,6 +691,9 @@ void InstallGnssScreenCommands(CQuenterlodeApp& app, CAppCommands& commands) {
       if (mode == kBarModeStake) return ActiveStakeBar(app) != nullptr;
       return true;
     };
+    gnssFace->endCheckShot = [&app] {
+      if (CSurveyController* controller = app.GetSurveyController()) controller->EndCheckShot();
+    };
     QObject::connect(gnssFace, &QObject::destroyed, [source] { delete source; });
     QObject::connect(gnssFace, &CGnssBar::SkyPlotRequested, gnssFace, runSkyPlot);
     auto* faces = new CInstrumentFaces(stationFace, gnssFace, [&app] { return app.GetInstrumentKind(); });

@@ -34,14 +34,14 @@ struct Field {
   qsizetype start = 0;
 };
 
-/// A comma keeps every later field in its place, empty ones included; blanks separate like one. A line that
-/// starts with its delimiter has no empty first field.
-std::vector<Field> SplitFields(const QString& line, QChar delimiter, int limit) {
+/// With `keepEmpty` a comma keeps every later field in its place, empty ones included; otherwise a run of
+/// delimiters separates like one. A line that starts with its delimiter has no empty first field.
+std::vector<Field> SplitFields(const QString& line, QChar delimiter, int limit, bool keepEmpty) {
   std::vector<Field> fields;
   fields.reserve(static_cast<size_t>(limit));
   const QStringView view(line);
   const qsizetype size = line.size();
-  if (delimiter == QLatin1Char(',')) {
+  if (keepEmpty && delimiter == QLatin1Char(',')) {
     // A delimiter that ends the line starts no field.
     for (qsizetype at = line.startsWith(delimiter) ? 1 : 0; at < size && static_cast<int>(fields.size()) < limit;) {
       qsizetype end = line.indexOf(delimiter, at);
@@ -104,7 +104,9 @@ CCoordinateImport::CCoordinateImport(CSvPnts& store, const CSurveyUtility& units
 bool CCoordinateImport::ReadFields(const QString& text, const CoordinateImportOptions& options, Line& line) const {
   const bool longFormat =
       options.format == CoordinateImportFormat::LongWithHeader || options.format == CoordinateImportFormat::Long;
-  const std::vector<Field> fields = SplitFields(text, options.delimiter, longFormat ? kLongColumns : kShortColumns);
+  // Only the long formats keep an empty column in its place.
+  const std::vector<Field> fields =
+      SplitFields(text, options.delimiter, longFormat ? kLongColumns : kShortColumns, longFormat);
   line.fieldCount = static_cast<int>(fields.size());
   const bool northFirst = m_units.CoordinateOrder == units::kNorthEast;
   Pnt& point = line.point;

@@ -7,6 +7,8 @@
 #include "platform/base/texts.h"
 
 namespace text {
+/// The stake point dialog's title, and the cut sheet's choice of the points staked with it.
+inline constexpr Text StakePoint{24911, "Stake point"};
 inline constexpr Text ReportNoPoints{27614, "The point table holds no points."};
 inline constexpr Text ReportPointCount{27615, "%d points\r\n\r\n"};
 inline constexpr Text ReportMinimum{27616, "Smallest coordinates:\r\n  %s%s\r\n  %s%s\r\n  %s%s\r\n\r\n"};

@@ -30,6 +30,8 @@ void ClearAngles(Shot& shot) { shot.horizontalAngle = shot.zenith = kUndefined; 
 
 CShotGrid::CShotGrid(ShotGridKind kind) : m_kind(kind), m_slots(std::size_t(SlotsOf(kind))) {
   for (ShotSlot& slot : m_slots) crds_initPnt(slot.point);
+  // The angle offset's measure buttons choose its slot; until one is pressed a shot is the point's.
+  if (kind == ShotGridKind::AngleOffset) m_row = 0;
   Reset();
 }
 

@@ -12,6 +12,8 @@ namespace {
 // Right to left.
 constexpr HeaderTap kOrder[] = {HeaderTap::Help, HeaderTap::Calculator, HeaderTap::Desktop, HeaderTap::Keyboard,
                                 HeaderTap::Battery};
+constexpr int kIconStep = 17;  ///< from one icon's left edge to the next one's
+constexpr int kIconTop = 2;
 }  // namespace
 
 CKWHeader::CKWHeader(QWidget* parent)
@@ -78,16 +80,19 @@ void CKWHeader::SetBatteryIcon(int powerFlag) {
 }
 
 void CKWHeader::LayoutZones() {
-  // Each zone is a square tap target the strip's height; the icon is drawn centred in it.
+  // Each icon is its own tap zone, edges included, so that the zones of two neighbours touch.
   const CHiDpi& dpi = App().GetHiDpi();
-  const int step = dpi.ScaleX(theme::kHeaderHeight);
+  const int step = dpi.ScaleX(kIconStep);
+  const int top = dpi.ScaleY(kIconTop);
+  const int size = dpi.ScaleX(theme::kIconSize);
+  const int bottom = top + dpi.ScaleY(theme::kIconSize);
   int x = width();
   m_zoneCount = 0;
   for (HeaderTap tap : kOrder) {
     const int flag = static_cast<int>(tap);
     if (!(m_tapFlags & flag)) continue;
     x -= step;
-    m_zones[m_zoneCount++] = Zone{flag, x, 0, x + step, height()};
+    m_zones[m_zoneCount++] = Zone{flag, x, top, x + size, bottom};
   }
 }
 
@@ -130,8 +135,7 @@ void CKWHeader::paintEvent(QPaintEvent*) {
     const Zone& zone = m_zones[i];
     const QPixmap picture = IconPixmap(IconOf(zone.flag), iconPixels, m_text);
     if (picture.isNull()) continue;
-    painter.drawPixmap(zone.left + (zone.right - zone.left - iconPixels) / 2,
-                       zone.top + (zone.bottom - zone.top - iconPixels) / 2, picture);
+    painter.drawPixmap(QRect(zone.left, zone.top, zone.right - zone.left, zone.bottom - zone.top), picture);
   }
   const QRect title = TitleRect();
   painter.setFont(font());

@@ -370,8 +370,7 @@ TEST_F(AutoLayoutOnSimulator, APointStakedThroughTheStakePointDialogIsLaidOutToo
       [](ScreenDriver& screens) {
         screens.Expect("CT2LevelDlg", [](Screen& level) { level.Tap("OK"); })
             .Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap(CLoadStr(text::StakeModeFloor)); })
-            .Expect(CLoadStr(text::StakePointDialogTitle),
-                    [](Screen& dialog) { dialog.Tap(CLoadStr(text::StakeThisPoint)); });
+            .Expect(CLoadStr(text::StakePoint), [](Screen& dialog) { dialog.Tap(CLoadStr(text::StakeThisPoint)); });
       });
   ExpectOnTheDesignInPlan(floorHit, Record("F", 1004, 1003, 100.4));
   EXPECT_NEAR(floorHit.elevation, 100, 0.01);

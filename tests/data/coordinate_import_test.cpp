@@ -126,7 +126,15 @@ TEST_F(Import, ReadsTheColumnsOfTheShortAndTheLongFormat) {
   EXPECT_DOUBLE_EQ(Point("7").northing, 14);
   EXPECT_EQ(Point("7").description, QString(65, 'd'));
 
-  // Adjacent commas keep an empty column in its place; an empty elevation is not given.
+  // In the short format a run of commas separates like one.
+  EXPECT_EQ(Run("P1,,100,200\nP2,101,,,201,,9,,kerb\n").stored, 2);
+  EXPECT_DOUBLE_EQ(Point("P1").northing, 100);
+  EXPECT_DOUBLE_EQ(Point("P1").easting, 200);
+  EXPECT_DOUBLE_EQ(Point("P2").easting, 201);
+  EXPECT_DOUBLE_EQ(Point("P2").elevation, 9);
+  EXPECT_EQ(Point("P2").description, "kerb");
+
+  // In the long format adjacent commas keep an empty column in its place; an empty elevation is not given.
   EXPECT_EQ(Run("4,13,23,,CL,kerb,,,,,,\n", CoordinateImportFormat::Long).stored, 1);
   EXPECT_FALSE(Point("4").HasElevation());
   EXPECT_EQ(Point("4").description, "CL");
@@ -141,10 +149,10 @@ TEST_F(Import, ReadsTheColumnsOfTheShortAndTheLongFormat) {
 }
 
 TEST_F(Import, BadLinesAreNamedAndTheRestImported) {
-  // A byte-order mark, CR LF, blank lines, a header, "nan", exponent notation, an empty northing and a
+  // A byte-order mark, CR LF, blank lines, a header, "nan", exponent notation, a northing of text and a
   // line longer than a line may be, which goes on as the next line: every bad line is asked about once, by
   // its number among the non-empty lines.
-  QByteArray contents = "\xEF\xBB\xBFName,North,East\r\n\r\n10,1,2,3,A\r\n11,nan,2,3\n\n12,1e3,2\n13,,2,3\n";
+  QByteArray contents = "\xEF\xBB\xBFName,North,East\r\n\r\n10,1,2,3,A\r\n11,nan,2,3\n\n12,1e3,2\n13,N,2,3\n";
   contents += "14," + QByteArray(995, '7') + "16,8,9,10\n15,5,6,7,B\n";
   const CoordinateImportResult result = Run(contents);
   EXPECT_EQ(result.stored, 3);

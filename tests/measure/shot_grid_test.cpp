@@ -34,7 +34,8 @@ TEST(ShotGrid, EachKindHasItsSlotsStartingRowAndCompleteness) {
   } cases[] = {{ShotGridKind::LineAngleOffset, 3, -1},
                {ShotGridKind::LineDistanceOffset, 2, -1},
                {ShotGridKind::LinePerpendicularPoint, 3, 0},
-               {ShotGridKind::LineIntersect, 4, -1}};
+               {ShotGridKind::LineIntersect, 4, -1},
+               {ShotGridKind::AngleOffset, 2, 0}};
   for (const auto& [kind, slotCount, row] : cases) {
     CShotGrid grid(kind);
     EXPECT_EQ(grid.SlotCount(), slotCount);

@@ -319,7 +319,7 @@ TEST_F(DialogTest, OffersTheHelpIconOnlyForAnInstalledPage) {
   with.ShowModeless(true);
   EXPECT_EQ(with.HelpTopic(), folder.filePath("Keypad.htm"));
   // Help is the rightmost icon; a tap on its right edge still counts.
-  EXPECT_EQ(with.TapHeader(QPoint(240, 5)), static_cast<int>(HeaderTap::Help));
+  EXPECT_EQ(with.TapHeader(QPoint(239, 5)), static_cast<int>(HeaderTap::Help));
   EXPECT_EQ(app.openedHelp, folder.filePath("Keypad.htm"));
 }
 
@@ -367,22 +367,29 @@ TEST_F(DialogTest, APageThatDisappearsAfterwardsIsReported) {
 
 TEST_F(DialogTest, HeaderLaysItsIconsOutFromTheRight) {
   CKWHeader header;
-  header.resize(240, 20);
+  header.resize(320, 20);
   header.SetTapFlags(2 | 4 | 8 | 16 | 32);
   ASSERT_EQ(header.ZoneCount(), 5);
+  // 16 by 16 icons, 17 apart from the right edge, 2 down: the battery is the leftmost at 235 to 251.
   const int order[] = {2, 4, 8, 16, 32};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(header.ZoneAt(i).flag, order[i]);
-    EXPECT_EQ(header.ZoneAt(i).right, 240 - 20 * i);
+    EXPECT_EQ(header.ZoneAt(i).left, 320 - 17 * (i + 1));
+    EXPECT_EQ(header.ZoneAt(i).right, header.ZoneAt(i).left + 16);
+    EXPECT_EQ(header.ZoneAt(i).top, 2);
+    EXPECT_EQ(header.ZoneAt(i).bottom, 18);
   }
-  EXPECT_EQ(header.HitTest(header.ZoneAt(4).left, 20), 32);  // left and bottom edges included
-  EXPECT_EQ(header.HitTest(header.ZoneAt(4).left - 1, 5), 0);
+  EXPECT_EQ(header.HitTest(235, 18), 32);  // left and bottom edges included
+  EXPECT_EQ(header.HitTest(251, 2), 32);   // and the right and top ones
+  EXPECT_EQ(header.HitTest(252, 5), 16);   // the keyboard's left edge
+  EXPECT_EQ(header.HitTest(234, 5), 0);
+  EXPECT_EQ(header.HitTest(240, 19), 0);
   header.SetTitle(QString(80, QLatin1Char('W')));
   EXPECT_TRUE(header.IsTitleClipped());
   EXPECT_LE(header.TitleRect().right(), header.ZoneAt(4).left);
 
   header.SetTapFlags(4);
-  EXPECT_EQ(header.HitTest(239, 5), 4);  // without help the calculator sits at the right edge
+  EXPECT_EQ(header.HitTest(319, 5), 4);  // without help the calculator sits at the right edge
 }
 
 TEST_F(DialogTest, BatteryIconFollowsThePowerFlag) {
@@ -410,7 +417,11 @@ TEST_F(DialogTest, BatteryTapShowsTheStatusWithoutABatteryIconOfItsOwn) {
   });
   dialog.ShowModeless(true);
   EXPECT_TRUE(dialog.IsBatteryTimerRunning());
-  EXPECT_EQ(dialog.TapHeader(QPoint(230, 10)), 32);
+  const CKWHeader& header = *dialog.Header();
+  ASSERT_GT(header.ZoneCount(), 0);
+  const auto& battery = header.ZoneAt(header.ZoneCount() - 1);
+  EXPECT_EQ(battery.flag, 32) << "the battery is the leftmost icon";
+  EXPECT_EQ(dialog.TapHeader(QPoint(battery.left + 8, 10)), 32);
   dialog.HideModeless();
   EXPECT_FALSE(dialog.IsBatteryTimerRunning());
 }

@@ -92,7 +92,7 @@ CCutSheetRpt::CCutSheetRpt(CTDSRaw& raw, QString projectFolder, QWidget* parent)
   SetExtraButton(CLoadStr(text::CutSheetView));
   auto* layout = new QVBoxLayout(Body());
   auto* group = new QButtonGroup(this);
-  const std::pair<const Text*, int> kinds[] = {{&text::CutSheetPoints, 1},
+  const std::pair<const Text*, int> kinds[] = {{&text::StakePoint, 1},
                                                {&text::CutSheetStationOffsets, 2},
                                                {&text::CutSheetSlopeStakes, 12},
                                                {&text::CutSheetPointsAndStations, 3},

@@ -205,7 +205,6 @@ inline constexpr Text CutSheetNotWritten{
 inline constexpr Text CutSheetViewTitle{20938, "View a File"};
 inline constexpr Text CutSheetSaveTitle{20941, "Save Cut Sheet"};
 inline constexpr Text CutSheetDesignAndStaked{26582, "Points: design and staked coordinates"};
-inline constexpr Text CutSheetPoints{63349, "Points"};
 inline constexpr Text CutSheetStationOffsets{63350, "Stations and offsets"};
 inline constexpr Text CutSheetSlopeStakes{63351, "Slope stakes"};
 inline constexpr Text CutSheetPointsAndStations{63352, "Points, stations and offsets"};

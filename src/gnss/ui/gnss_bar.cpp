@@ -169,6 +169,8 @@ void CGnssBar::ShowModeMenu() {
   menu.SetHelpTopic(QStringLiteral("GNSS_Toolbar.htm"));
   for (const ModeRow& row : Modes())
     if (!modeOffered || modeOffered(row.mode)) menu.AddItem(CLoadStr(*row.name), row.mode, 0);
-  if (menu.DoModalMenu(false) == CMenu1Dlg::kItemChosen && menu.GetSelectedId() >= 0)
-    SetMeasureMode(menu.GetSelectedId());
+  if (menu.DoModalMenu(false) != CMenu1Dlg::kItemChosen || menu.GetSelectedId() < 0) return;
+  const int mode = static_cast<int>(menu.GetSelectedId());
+  SetMeasureMode(mode);
+  if (mode >= kBarModeMeasure && mode <= kBarModeReferenceAveraged && endCheckShot) endCheckShot();
 }

@@ -105,6 +105,8 @@ class CGnssBar : public CKWToolbar {
   [[nodiscard]] int MeasurePressCount() const { return m_presses; }
   /// The modes the mode choice offers: those whose screens the program has; every mode while unset.
   std::function<bool(int mode)> modeOffered;
+  /// Ends the check shot under way: choosing one of the receiver's own modes (29 to 35) leaves it.
+  std::function<void()> endCheckShot;
 
   [[nodiscard]] CBtn* Button(int command) const;
 

@@ -203,7 +203,7 @@ void CAlignEditor::OnCommand(int id) {
     case kAddSpiralCurveSpiral: {
       const auto group = m_edit.InsertSpiralCurveSpiral();
       if (!group[0]) return;
-      m_edit.SetCurrent(m_edit.CurrentIndex() - 2);
+      // Each of the three was made current as it went in: the exit spiral is current now.
       FillGrid();
       OpenPanel(*m_scsEditor);
       m_scsEditor->EditGroup(static_cast<lx::Spiral*>(group[0]), static_cast<lx::Curve*>(group[1]),

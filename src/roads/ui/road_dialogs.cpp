@@ -539,6 +539,7 @@ void CAlignSettings::OnOK() {
         s.Close();
         s.Close();
       }
+      m_road->DrawStationMarks(model, true, view->Host().LegacyBitmaps(), {}, {});
     }
     m_host.AlignmentDrawingChanged(*m_road, false);
   }

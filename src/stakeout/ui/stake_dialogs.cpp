@@ -153,7 +153,7 @@ bool Moved(double a, double b) {
 
 CStkPntDlg::CStkPntDlg(StkManager& settings, const CSurveyUtility& units, IStakePointHost& host, QWidget* parent)
     : CKWDialog(parent), m_settings(settings), m_units(units), m_host(host) {
-  SetTitle(CLoadStr(text::StakePointDialogTitle));
+  SetTitle(CLoadStr(text::StakePoint));
   SetHelpTopic(QStringLiteral("stake_points.htm"));
   SetButtonMode(ButtonMode::OkCancel);
   SetOkButton(CLoadStr(text::StakeThisPoint));

@@ -2,6 +2,7 @@
 
 /// Texts of the stake dialogs.
 
+#include "data/texts.h"
 #include "platform/base/text.h"
 #include "stakeout/texts.h"
 
@@ -38,7 +39,6 @@ inline constexpr Text TargetInformationTip{32129, "About the target and how to s
 
 namespace text {
 // The stake point dialog.
-inline constexpr Text StakePointDialogTitle{24911, "Stake point"};
 inline constexpr Text PreviousPoint{24913, "Previous"};
 inline constexpr Text NextPoint{24914, "Next"};
 inline constexpr Text OpenStakeList{24916, "Stake list"};

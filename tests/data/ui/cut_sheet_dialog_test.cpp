@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -109,6 +110,12 @@ TEST_F(CutSheetScreens, AReportOfTheChosenKindIsWrittenAndShownAndTheScreenStays
 
   CCutSheetRpt dialog(raw, folder.path());
   driver.Expect("Cut Sheet", [&](Screen& screen) {
+    // The point stakes come first, chosen, under the stake point dialog's own name.
+    const QList<QRadioButton*> kinds = screen.Dialog().findChildren<QRadioButton*>();
+    ASSERT_FALSE(kinds.isEmpty());
+    EXPECT_EQ(kinds.front()->text(), "Stake point");
+    EXPECT_TRUE(kinds.front()->isChecked());
+    EXPECT_EQ(dialog.Kind(), 1);
     screen.Check("Points: design and staked coordinates", true);
     EXPECT_EQ(dialog.Kind(), 16);
     ChooseFile("Save Cut Sheet", "north", "Save");

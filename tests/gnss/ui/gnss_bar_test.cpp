@@ -94,11 +94,14 @@ TEST(GnssBar, ThePanButtonWidensNothingAndTheDopKeepsItsTwoLines) {
 TEST(GnssBar, MeasureCountsThePressPlaysItsSoundAndPassesTheChosenMode) {
   Source source;
   CGnssBar bar(source);
+  int checkShotsEnded = 0;
+  bar.endCheckShot = [&checkShotsEnded] { ++checkShotsEnded; };
   ScreenDriver driver;
   driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap(CLoadStr(text::GnssModeOffset)); });
   bar.ShowModeMenu();
   driver.Finish();
   EXPECT_EQ(bar.GetMeasureMode(), kBarModeOffset);
+  EXPECT_EQ(checkShotsEnded, 1) << "a receiver's mode ends the check shot";
   EXPECT_EQ(bar.Button(CGnssBar::kModeButton)->text(), CLoadStr(text::GnssModeOffset));
 
   bar.OnMeasure();
@@ -109,6 +112,13 @@ TEST(GnssBar, MeasureCountsThePressPlaysItsSoundAndPassesTheChosenMode) {
 
   bar.ResetForInstrument(4);
   EXPECT_EQ(bar.GetMeasureMode(), kBarModeMeasure);
+
+  // The check shot itself goes on when it is chosen.
+  driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap(CLoadStr(text::GnssModeCheck)); });
+  bar.ShowModeMenu();
+  driver.Finish();
+  EXPECT_EQ(bar.GetMeasureMode(), kBarModeCheck);
+  EXPECT_EQ(checkShotsEnded, 1);
 }
 
 TEST(GnssBar, MeasureWhileItsButtonIsGreyedDoesNothing) {

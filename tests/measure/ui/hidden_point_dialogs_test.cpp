@@ -355,6 +355,19 @@ TEST_F(HiddenPointDialogs, AngleOffsetStoresTheRightAngleOffsetWithItsTwoOffsetR
   EXPECT_TRUE(offsets[1].startsWith("OF,OL") && offsets[1].endsWith("--Right Angle Offset"));
 }
 
+TEST_F(HiddenPointDialogs, AShotBeforeEitherMeasureButtonIsThePoints) {
+  CAngleOffsetDlg dialog(controller, utility, &driver);
+  dialog.SetShot(nullptr, kAngleOffset, 1);
+  const Shot corner = MakeShot(10, 90, kUndefined, 0);
+  dialog.SetShot(&corner, kAngleOffset, 0);
+  Run(dialog, [&](Screen& screen) {
+    EXPECT_FALSE(dialog.Grid()->GetItemText(1, 1).isEmpty()) << "the point's column holds the shot";
+    EXPECT_EQ(dialog.Grid()->GetItemText(3, 1), "--");
+    EXPECT_TRUE(dialog.Grid()->GetItemText(1, 2).isEmpty());
+    screen.Tap(dialog.CancelButton()->text());
+  });
+}
+
 TEST_F(HiddenPointDialogs, RemoteHeightShowsTheHeightAboveThePrismsFoot) {
   CAngleOffsetDlg dialog(controller, utility, &driver);
   dialog.SetShot(nullptr, kRemoteHeight, 1);

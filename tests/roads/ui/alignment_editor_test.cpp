@@ -99,6 +99,18 @@ TEST(AlignmentEditor, OnTheHandheldTheToggleMarksTheStartAndEachElementsEndOnThe
   EXPECT_EQ(Marks(host.road, 8), 0u);
 }
 
+TEST(AlignmentEditor, AfterASpiralCurveSpiralGroupGoesInItsExitSpiralIsCurrent) {
+  AlignmentHost host;
+  CAlignEditor editor(host);
+  editor.ShowModeless();
+  editor.Open(*host.road.road, [](bool) {});
+  editor.Edit().SetCurrent(0);
+  editor.OnCommand(CAlignEditor::kAddSpiralCurveSpiral);
+  ASSERT_EQ(editor.Edit().Count(), 4);
+  EXPECT_EQ(editor.Edit().CurrentIndex(), 3);
+  EXPECT_EQ(editor.Edit().Current()->kind(), lx::ElementKind::Spiral);
+}
+
 TEST(AlignmentEditor, ElsewhereTheToggleShowsThePreviewAndMarksNothing) {
   AlignmentHost host;
   host.machineType = 0;
@@ -343,9 +355,15 @@ TEST(RoadSettings, ASaveThatDidNotWriteIsNotTakenForSuccess) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(settings.IsModified()) << "the changes were not saved";
   EXPECT_TRUE(settings.isVisible()) << "OK does not close on a failed save";
+  // The road's station marks go with the saved changes.
+  host.road.road->DrawStationMarks(
+      host.road.model, false, false, [](double) { return QString("0+00"); }, [](double) { return QString("100"); });
+  ASSERT_EQ(Marks(host.road, 8), 1u);
   host.saves = true;
   settings.OkButton()->click();
   QCoreApplication::processEvents();
   EXPECT_FALSE(settings.IsModified());
   EXPECT_FALSE(settings.isVisible());
+  EXPECT_EQ(Marks(host.road, 7), 0u);
+  EXPECT_EQ(Marks(host.road, 8), 0u);
 }
