@@ -490,6 +490,7 @@ void CgPointsQV::toXml(FStream& out) const {
   }
   out.write(">");
   for (const auto& entry : m_points) entry.value->toXml(out);
+  WriteFeatures(out, m_features);
   out.write("</CgPoints>\n");
 }
 

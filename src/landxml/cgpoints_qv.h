@@ -6,6 +6,7 @@
 
 #include "landxml/cgpoint_qv.h"
 #include "landxml/collections.h"
+#include "landxml/feature.h"
 #include "landxml/point_table.h"
 
 #include <QDateTime>
@@ -53,6 +54,10 @@ class CgPointsQV : public CgPoints {
   /// `prompt` hears of table failures and may be null; so may `drawer` until the map is there.
   explicit CgPointsQV(Object* parent = nullptr, IUserPrompt* prompt = nullptr, IPointDrawer* drawer = nullptr);
   ~CgPointsQV() override;
+
+  /// The group's features, written after its points.
+  [[nodiscard]] FeatureCollection& Features() { return m_features; }
+  [[nodiscard]] const FeatureCollection& Features() const { return m_features; }
 
   /// Attaches the table file: opens it, or creates it when there is no such file. A file that exists but
   /// can't be opened is left untouched and the user is told. 1 when the table is open.
@@ -145,6 +150,7 @@ class CgPointsQV : public CgPoints {
   static constexpr double kCoincidenceTolerance = 0.0001;
 
  private:
+  FeatureCollection m_features;
   /// Membership changes, with the index kept.
   void Put(const QString& name, std::unique_ptr<CgPointQV> point);
   std::unique_ptr<CgPointQV> Take(const QString& name);

@@ -269,6 +269,7 @@ void ParcelsQV::toXml(FStream& out) const {
   WriteStartTag(out, "Parcels");
   out.write("\n");
   parcels_.toXml(out);
+  WriteFeatures(out, features_);
   WriteEndTag(out, "Parcels");
 }
 

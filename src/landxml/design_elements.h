@@ -4,6 +4,7 @@
 /// parcels, plan features, units, the application entry, projects, roadways and HeXML points.
 
 #include "landxml/collections.h"
+#include "landxml/feature.h"
 #include "landxml/point_elements.h"
 #include "landxml/road_elements.h"
 
@@ -315,6 +316,9 @@ class ParcelsQV : public Object {
   LX_TEXT_ATTRIBUTE(Name, kName)
   [[nodiscard]] ParcelCollectionQV* GetParcels() { return &parcels_; }
   [[nodiscard]] const ParcelCollectionQV* GetParcels() const { return &parcels_; }
+  /// The group's features, written after its parcels.
+  [[nodiscard]] FeatureCollection& Features() { return features_; }
+  [[nodiscard]] const FeatureCollection& Features() const { return features_; }
   void toXml(FStream& out) const override;
   void OnEndElement(std::string_view text) override;
   /// The end of the file's element: loaded, and drawable and shown when it is to be drawn.
@@ -325,6 +329,7 @@ class ParcelsQV : public Object {
 
  private:
   ParcelCollectionQV parcels_;
+  FeatureCollection features_;
 };
 
 class ParcelsCollectionQV : public ElementMap<ParcelsQV> {

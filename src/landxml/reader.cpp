@@ -1,5 +1,6 @@
 #include "landxml/reader.h"
 
+#include "landxml/feature.h"
 #include "landxml/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
@@ -106,6 +107,15 @@ struct LandXML::Current {
   ParcelQV* parcel = nullptr;
   Units* units = nullptr;
   std::unique_ptr<CHexPoint> hexPoint;
+  /// The open elements of a feature being kept, the innermost last.
+  std::vector<KeptElement*> kept;
+
+  /// The feature collection that a "Feature" element opened now belongs to, or null.
+  [[nodiscard]] FeatureCollection* OpenFeatures() const {
+    if (!cgPoints.empty() && !cgPoint && cgPoints.back().group->isOpen()) return &cgPoints.back().group->Features();
+    if (parcels && !parcel && parcels->isOpen()) return &parcels->Features();
+    return nullptr;
+  }
 
   [[nodiscard]] CoordGeomType* Geometry() const {
     if (spiral) return spiral;
@@ -206,6 +216,22 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
   Attributes attributes = rawAttributes;
   Current& c = *current_;
   LXDocQV& doc = *document_;
+  // A feature of a point group or a parcel group is kept whole, whatever it holds.
+  if (!c.kept.empty()) {
+    KeptElement* parent = c.kept.back();
+    parent->children.emplace_back(name, attributes);
+    c.kept.push_back(&parent->children.back());
+    ++depth_;
+    return;
+  }
+  if (QByteArrayView(name).compare("Feature", Qt::CaseInsensitive) == 0) {
+    if (FeatureCollection* features = c.OpenFeatures()) {
+      features->emplace_back(name, attributes);
+      c.kept.push_back(&features->back());
+      ++depth_;
+      return;
+    }
+  }
   const ElementKind kind = lx::FindElementKind(name);
   switch (kind) {
     case ElementKind::LandXML:
@@ -680,6 +706,15 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
 
 void LandXML::EndElement(const char* name) {
   Current& c = *current_;
+  if (!c.kept.empty()) {
+    KeptElement& element = *c.kept.back();
+    const QString content = QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size()));
+    if (element.children.empty() && !content.trimmed().isEmpty()) element.text = content;
+    text_.clear();
+    c.kept.pop_back();
+    --depth_;
+    return;
+  }
   const std::string_view text(text_);
   const ElementKind kind = lx::FindElementKind(name);
   --depth_;

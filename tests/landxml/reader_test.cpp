@@ -1,5 +1,6 @@
 #include "landxml/reader.h"
 
+#include "landxml/feature.h"
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 
@@ -392,6 +393,46 @@ TEST(LandXmlDocument, SavingKeepsThePlanFeaturesOfTheFile) {
   ASSERT_NE(feature, nullptr);
   ASSERT_EQ(feature->GetCoordGeoms()->GetCount(), 1);
   EXPECT_NEAR(feature->GetCoordGeoms()->GetHead()->getLength(), 10, 1e-9);
+}
+
+TEST(LandXmlDocument, SavingKeepsTheFeaturesOfPointAndParcelGroups) {
+  QTemporaryDir folder;
+  LXDocQV document;
+  document.InitDocument(0);
+  ASSERT_TRUE(Read(document, R"(<LandXML><CgPoints name="G"><CgPoint name="1">1 2</CgPoint>
+      <Feature name="Survey" code="SV"><Property label="crew" value="A &amp; B"/>
+        <Feature code="note"><Property label="text" value="north side"/></Feature></Feature>
+      <feature code="Extra"><DocFileRef name="photo.jpg"/><Remark>kerb &lt;low&gt;</Remark></feature></CgPoints>
+    <Parcels name="Block 7"><Parcel name="Lot 1"><Feature code="Title"><Property label="ref" value="T-1"/></Feature>
+      </Parcel><Feature code="Zoning"><Property label="zone" value="R2"/></Feature></Parcels></LandXML>)"));
+  const auto features = [](const LXDocQV& doc) {
+    FStream out("unused");
+    WriteFeatures(out, doc.GetCgPoints()->Lookup("G")->Features());
+    WriteFeatures(out, doc.GetParcels()->Lookup("Block 7")->Features());
+    return QString::fromUtf8(out.contents());
+  };
+  const QString read = features(document);
+  EXPECT_EQ(read,
+            "<Feature name=\"Survey\" code=\"SV\">\n<Property label=\"crew\" value=\"A &amp; B\"/>\n"
+            "<Feature code=\"note\">\n<Property label=\"text\" value=\"north side\"/>\n</Feature>\n"
+            "</Feature>\n<feature code=\"Extra\">\n<DocFileRef name=\"photo.jpg\"/>\n"
+            "<Remark>kerb &lt;low&gt;</Remark>\n</feature>\n"
+            "<Feature code=\"Zoning\">\n<Property label=\"zone\" value=\"R2\"/>\n</Feature>\n");
+  // A point's or a parcel's own feature is no group's.
+  EXPECT_EQ(read.count("Title"), 0);
+  EXPECT_TRUE(document.GetCgPoints()->Lookup("G")->Find("1"));
+
+  NoSaveTarget target;
+  RecordingPrompt prompt;
+  const QString path = folder.filePath("saved.xml");
+  document.writeSwitches.pointGroups = 1;
+  ASSERT_EQ(document.Save(path, 1, 0, 0, 1, 1, 1, target, &prompt, 1), 1);
+  LXDocQV again;
+  again.InitDocument(0);
+  LandXML reader;
+  ASSERT_TRUE(reader.Load(path, again));
+  EXPECT_EQ(features(again), read);
+  EXPECT_TRUE(again.GetCgPoints()->Lookup("G")->Find("1"));
 }
 
 TEST(LandXmlDocument, TheRootNamesTheTimeOnTheTwentyFourHourClock) {
