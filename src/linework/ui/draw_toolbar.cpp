@@ -80,8 +80,10 @@ void CDrawToolbar::BuildControls() {
   m_grid = new QGridLayout(row);
   m_grid->setContentsMargins(0, 0, 0, 0);
   m_grid->setSpacing(1);
-  // Two pairs of a label and its field.
-  for (int column = 0; column < 4; ++column) m_grid->setColumnStretch(column, column % 2 == 0 ? 2 : 3);
+  // Two pairs of a label and its field: labels of 0.4, the first field of 1.2 and the second of the rest of
+  // four equal parts.
+  const int stretch[] = {2, 6, 2, 10};
+  for (int column = 0; column < 4; ++column) m_grid->setColumnStretch(column, stretch[column]);
 
   m_startLabel = MakeBarLabel(text::DrawStartLabel, row);
   m_startField = MakeBarField(kPointFieldMode, this, m_startLabel, row);
@@ -155,8 +157,9 @@ void CDrawToolbar::BuildControls() {
     m_buttons[b.id] = button;
   }
 
-  // Rows 1 and 2: the start and the mode, each beside one value of the mode; row 3 the mode's third value
-  // with the turn or sense buttons; row 4 the four commands.
+  // Rows 1 and 2: the start and the mode, each beside one value of the mode. Under the first pair from row 3
+  // down, the four commands two by two; beside them row 3 holds the mode's third value (the turn buttons of a
+  // line), and the last row the line's turn angle or the arc's sense.
   m_grid->addWidget(m_startLabel, 0, 0);
   m_grid->addWidget(m_startField, 0, 1);
   m_grid->addWidget(m_modeLabel, 1, 0);
@@ -173,19 +176,29 @@ void CDrawToolbar::BuildControls() {
   for (QWidget* field : {static_cast<QWidget*>(m_directionField), static_cast<QWidget*>(m_arcValueField),
                          static_cast<QWidget*>(m_thirdField)})
     m_grid->addWidget(field, 1, 3);
-  m_grid->addWidget(m_buttons[kTurnLeft], 2, 0);
-  m_grid->addWidget(m_buttons[kTurnRight], 2, 1);
-  m_grid->addWidget(m_turnList, 2, 2, 1, 2);
-  m_grid->addWidget(m_radiusLabel, 2, 0);
-  m_grid->addWidget(m_radiusField, 2, 1);
-  m_grid->addWidget(m_buttons[kCounterClockwise], 2, 2);
-  m_grid->addWidget(m_buttons[kClockwise], 2, 3);
-  m_grid->addWidget(m_secondLabel, 2, 0);
-  m_grid->addWidget(m_secondField, 2, 1);
-  m_grid->addWidget(m_buttons[kStore], 3, 0);
-  m_grid->addWidget(m_buttons[kStoreWithDialog], 3, 1);
-  m_grid->addWidget(m_buttons[kUndo], 3, 2);
-  m_grid->addWidget(m_buttons[kClose], 3, 3);
+  const auto pair = [this](int row, QWidget* left, QWidget* right) {
+    auto* both = new QHBoxLayout;
+    both->setSpacing(1);
+    both->addWidget(left, 1);
+    both->addWidget(right, 1);
+    m_grid->addLayout(both, row, 2, 1, 2);
+  };
+  auto* commands = new QGridLayout;
+  commands->setSpacing(1);
+  commands->addWidget(m_buttons[kStore], 0, 0);
+  commands->addWidget(m_buttons[kStoreWithDialog], 0, 1);
+  commands->addWidget(m_buttons[kUndo], 1, 0);
+  commands->addWidget(m_buttons[kClose], 1, 1);
+  commands->setColumnStretch(0, 1);
+  commands->setColumnStretch(1, 1);
+  m_grid->addLayout(commands, 2, 0, 2, 2);
+  pair(2, m_buttons[kTurnLeft], m_buttons[kTurnRight]);
+  m_grid->addWidget(m_turnList, 3, 2, 1, 2);
+  m_grid->addWidget(m_radiusLabel, 2, 2);
+  m_grid->addWidget(m_radiusField, 2, 3);
+  pair(3, m_buttons[kCounterClockwise], m_buttons[kClockwise]);
+  m_grid->addWidget(m_secondLabel, 2, 2);
+  m_grid->addWidget(m_secondField, 2, 3);
 
   for (QWidget* focusable :
        {static_cast<QWidget*>(m_startField), static_cast<QWidget*>(m_modeList), static_cast<QWidget*>(m_distanceField),

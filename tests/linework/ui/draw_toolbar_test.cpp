@@ -137,6 +137,45 @@ TEST_F(DrawToolbar, TypedValuesAreSketchedAndStoreDrawsTheSegment) {
   EXPECT_FALSE(bar.PreviewValid()) << "closing erases the sketch";
 }
 
+TEST_F(DrawToolbar, TheCommandsStandTwoByTwoUnderTheStartAndTheModesValuesBesideThem) {
+  OpenAtPoint1(DrawMode::Line);
+  bar.resize(400, 100);
+  bar.show();
+  const auto at = [this](QWidget* widget) {
+    QApplication::processEvents();
+    return QRect(widget->mapTo(&bar, QPoint()), widget->size());
+  };
+  // Whether a control stands in the row of a command: its middle lies within the command's height.
+  const auto beside = [](const QRect& control, const QRect& command) {
+    return control.center().y() >= command.top() && control.center().y() <= command.bottom();
+  };
+  const QRect store = at(bar.Button(CDrawToolbar::kStore)), dialog = at(bar.Button(CDrawToolbar::kStoreWithDialog)),
+              undo = at(bar.Button(CDrawToolbar::kUndo)), close = at(bar.Button(CDrawToolbar::kClose)),
+              start = at(bar.StartField()), distance = at(bar.DistanceField());
+  EXPECT_GT(store.top(), start.bottom() + at(bar.ModeList()).height()) << "the commands begin in the third row";
+  EXPECT_EQ(dialog.top(), store.top());
+  EXPECT_EQ(undo.left(), store.left());
+  EXPECT_EQ(close.top(), undo.top());
+  EXPECT_GT(undo.top(), store.bottom());
+  EXPECT_EQ(store.width(), dialog.width());
+  EXPECT_LT(dialog.right(), distance.left()) << "under the first pair";
+  EXPECT_GT(distance.width(), start.width()) << "the second field takes the rest";
+
+  // A line's turn buttons stand beside the first command row, its turn angle beside the second.
+  EXPECT_TRUE(beside(at(bar.Button(CDrawToolbar::kTurnLeft)), store));
+  EXPECT_GT(at(bar.Button(CDrawToolbar::kTurnRight)).left(), at(bar.Button(CDrawToolbar::kTurnLeft)).right());
+  EXPECT_TRUE(beside(at(bar.TurnList()), undo));
+  // An arc's radius beside the first, its sense beside the second.
+  bar.SetMode(DrawMode::Arc);
+  EXPECT_TRUE(beside(at(bar.RadiusField()), store));
+  EXPECT_TRUE(beside(at(bar.Button(CDrawToolbar::kClockwise)), undo));
+  EXPECT_GT(at(bar.RadiusField()).left(), dialog.right());
+  // The joining of stored points: its second point beside the first command row.
+  bar.SetMode(DrawMode::Connect);
+  EXPECT_TRUE(beside(at(bar.SecondField()), store));
+  EXPECT_TRUE(beside(at(bar.ThirdField()), at(bar.ModeList())));
+}
+
 TEST_F(DrawToolbar, TurnsByTheTurnAngleAndRefusesANegativeDistance) {
   OpenAtPoint1(DrawMode::Line);
   Enter(bar.DirectionField(), "300");
