@@ -170,7 +170,7 @@ void CDlgAutomapAttr::OnInitDialog() {
   ShowValues();
 }
 
-void CDlgAutomapAttr::ShowValues() {
+void CDlgAutomapAttr::ShowValues(bool keepTyped) {
   m_pickMode = kNoPick;
   m_pickCaption->hide();
   m_picker->hide();
@@ -181,8 +181,10 @@ void CDlgAutomapAttr::ShowValues() {
   m_symbolButton->setIcon(QIcon(AutomapSymbolIcon(feature->symbol, legacy)));
   m_symbolColourButton->setIcon(QIcon(AutomapColourSwatch(feature->symColor > 254 ? 0 : feature->symColor)));
   m_lineColourButton->setIcon(QIcon(AutomapColourSwatch(feature->lineColor > 254 ? 0 : feature->lineColor)));
-  m_size->SetText(QSprintf(QStringLiteral("%.2f"), static_cast<double>(feature->symSize)));
-  m_description->SetText(feature->descText);
+  const QString typedSize = m_size->text(), typedDescription = m_description->text();
+  const QString typedLayer = m_layer->currentText();
+  m_size->SetText(keepTyped ? typedSize : QSprintf(QStringLiteral("%.2f"), static_cast<double>(feature->symSize)));
+  m_description->SetText(keepTyped ? typedDescription : feature->descText);
   m_connect->setChecked(feature->Connects());
   m_keepOutOfSurfaces->setChecked(feature->dtmFlag != 0);
   // Every line layer of the library once, letter case ignored.
@@ -199,7 +201,7 @@ void CDlgAutomapAttr::ShowValues() {
   });
   addLayer(feature->lineLayer);
   for (const QString& layer : layers) m_layer->AddItem(layer, 0);
-  m_layer->setCurrentText(feature->lineLayer);
+  m_layer->setCurrentText(keepTyped ? typedLayer : feature->lineLayer);
 }
 
 void CDlgAutomapAttr::StartPick(PickMode mode) {
@@ -238,7 +240,7 @@ void CDlgAutomapAttr::ApplyPick(int index) {
     case kNoPick:
       break;
   }
-  ShowValues();
+  ShowValues(true);
 }
 
 void CDlgAutomapAttr::OnConnect() {
@@ -250,7 +252,7 @@ void CDlgAutomapAttr::OnConnect() {
   if (on && feature->curved == 0 && CEdFcfDoc::GetCsvField(m_entry->GetLine(), 500, 16).isEmpty())
     m_entry->SetField(17, QStringLiteral("1"));
   m_entry->SaveConnect(on);
-  ShowValues();
+  ShowValues(true);
 }
 
 void CDlgAutomapAttr::OnSurface() {
@@ -259,7 +261,7 @@ void CDlgAutomapAttr::OnSurface() {
   feature->dtmFlag = m_keepOutOfSurfaces->isChecked() ? 1 : 0;
   m_entry->SaveOptionFlag(feature->dtmFlag != 0);
   if (m_host.ActiveSurfaceBuilt()) m_host.RebuildSurface();
-  ShowValues();
+  ShowValues(true);
 }
 
 void CDlgAutomapAttr::TellRefused() {

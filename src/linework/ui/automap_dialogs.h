@@ -75,7 +75,9 @@ class CDlgAutomapAttr : public CKWDialog {
   void OnOK() override;
 
  private:
-  void ShowValues();
+  /// The normal view of the code. `keepTyped` keeps the size, description and layer as typed: a pick or a
+  /// check shows the code again before OK has taken them.
+  void ShowValues(bool keepTyped = false);
   /// A text that the library file cannot hold is refused with a message, and the dialog stays open.
   void TellRefused();
 

@@ -292,4 +292,37 @@ TEST_F(AutomapDialogs, AttributeChangesGoIntoTheRecordAndTheFileAtOnce) {
   EXPECT_EQ(reread.Features().FindFeatureNotDefault("TREE")->curved, 0);
 }
 
+// Each pick and check writes the file at once and shows the code again; the size, description and layer
+// typed before it are not yet taken, and stay for OK.
+TEST_F(AutomapDialogs, WhatIsTypedStaysWhenAPickOrACheckComesBeforeOk) {
+  AutomapObjectQV* tree = library.Automap().Find("TREE");
+  ASSERT_NE(tree, nullptr);
+  driver.Expect("CDlgAutomapAttr", [this](Screen& screen) {
+    CDlgAutomapAttr& attr = Attr(screen);
+    screen.Type(CLoadStr(text::AutomapSize), "0.75");
+    screen.Type(CLoadStr(text::AutomapDescription), "Big tree");
+    auto* layer = static_cast<CComboEx*>(screen.Field(CLoadStr(text::AutomapLayer)));
+    ASSERT_NE(layer, nullptr);
+    layer->setCurrentText("HEDGES");
+    screen.Check(CLoadStr(text::AutomapConnect), true);
+    screen.Check(CLoadStr(text::AutomapKeepOutOfSurfaces), true);
+    attr.StartPick(CDlgAutomapAttr::kPickSymbolColour);
+    attr.ApplyPick(3);
+    EXPECT_EQ(attr.SizeField()->text(), "0.75");
+    EXPECT_EQ(attr.DescriptionField()->text(), "Big tree");
+    EXPECT_EQ(layer->currentText(), "HEDGES");
+    screen.Tap("OK");
+  });
+  CDlgAutomapAttr dialog(library.Automap(), prompt, host);
+  EXPECT_EQ(dialog.RunForEntry(*tree), IdOk);
+  driver.Finish();
+  const FEATURE_CONTROL* feature = tree->GetFeature();
+  EXPECT_FLOAT_EQ(feature->symSize, 0.75f);
+  EXPECT_EQ(FieldOf(path, "TREE", 2), "Big tree");
+  EXPECT_EQ(feature->lineLayer, "HEDGES");
+  EXPECT_TRUE(feature->Connects());
+  EXPECT_EQ(feature->dtmFlag, 1);
+  EXPECT_EQ(feature->symColor, 3);
+}
+
 }  // namespace
