@@ -70,6 +70,11 @@ bool IsNumeric(QStringView field) {
   return true;
 }
 
+/// The ranges of a latitude and of a longitude, in decimal degrees; a longitude may count east to a full turn.
+constexpr double kQuarterTurn = 90;
+constexpr double kHalfTurn = 180;
+constexpr double kFullTurn = 360;
+
 /// A numeric field as a value, read whole: an empty or blank field is not given, nor is one that is no
 /// number ("1 234.5", "-", ".", "1.2.3", a number beyond a double), which `IsMalformedNumber` tells.
 std::optional<double> NumericValue(QStringView field) {
@@ -160,17 +165,21 @@ bool CCoordinateImport::ReadFields(const QString& text, const CoordinateImportOp
       case 5:
         point.note = field.trimmed().left(kPntNoteLength).toString();
         break;
+      // A latitude beyond a pole, a longitude beyond a turn or a negative precision is no position.
       case 6:
         if (value) line.latitude = *value;
+        if (value && !IsInRange(*value, -kQuarterTurn, kQuarterTurn)) line.error = true;
         break;
       case 7:
         if (value) line.longitude = *value;
+        if (value && !IsInRange(*value, -kHalfTurn, kFullTurn)) line.error = true;
         break;
       case 8:
         if (value) line.height = *value;
         break;
       default:
         if (value) line.rms[column - 9] = *value;
+        if (value && *value < 0) line.error = true;
         break;
     }
   }

@@ -199,6 +199,27 @@ TEST_F(Import, ALineWhoseNumbersDoNotReadWholeCouldNotBeImported) {
   EXPECT_EQ(prompt.messages.size(), 2);
 }
 
+// A latitude beyond a pole, a longitude beyond a turn or a negative precision is no position: the point and
+// its EP record would carry it as measured.
+TEST_F(Import, AGeodeticValueOutOfItsRangeCouldNotBeImported) {
+  const QByteArray lines =
+      "50,1000,2000,10,A,,95,11.5,500,0.01,0.01,0.02\n"
+      "51,1000,2000,10,A,,-90.5,11.5,500,0.01,0.01,0.02\n"
+      "52,1000,2000,10,A,,48,360.5,500,0.01,0.01,0.02\n"
+      "53,1000,2000,10,A,,48,-180.5,500,0.01,0.01,0.02\n"
+      "54,1000,2000,10,A,,48,11.5,500,-0.01,0.01,0.02\n"
+      "55,1000,2000,10,A,,48,11.5,500,0.01,0.01,-0.02\n"
+      "56,1000,2000,10,A,,-90,-180,500,0,0,0\n"
+      "57,1000,2000,10,A,,90,360,-500,0.01,0.01,0.02\n";
+  EXPECT_EQ(Run(lines, CoordinateImportFormat::Long).stored, 2);
+  EXPECT_EQ(prompt.messages.size(), 6);
+  for (const char* name : {"50", "51", "52", "53", "54", "55"}) EXPECT_FALSE(store->PointExists(name)) << name;
+  const lx::CgPointQV* pole = store->FindPoint("57");
+  ASSERT_NE(pole, nullptr);
+  EXPECT_DOUBLE_EQ(pole->getLatitude(), 90);
+  EXPECT_DOUBLE_EQ(pole->getLongitude(), 360);
+}
+
 TEST_F(Import, ADuplicateNameIsAskedAboutAndStopEndsTheImportCleanly) {
   Run("1,10,20,30,A\n");
   raw.SetTimeStamp(1);
