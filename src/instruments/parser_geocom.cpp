@@ -145,7 +145,9 @@ int T2::ParseGeoComReply(const QByteArray& frame) {
       return 1;
     }
     case 5009:
-      if (f.Count() == 6 && f.Number(3, a)) reading.instrumentPower = QSprintf(text::InfoBatteryVolts, a);
+      // The instrument answers the voltage alone; a reply that adds the power sources is read as well.
+      if ((f.Count() == 4 || f.Count() == 6) && f.Number(3, a))
+        reading.instrumentPower = QSprintf(text::InfoBatteryVolts, a);
       return 1;
     case 5034:
       if (f.Count() == 6 && f.Int(3, n) && f.Int(4, m))

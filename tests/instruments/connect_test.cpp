@@ -374,7 +374,7 @@ TEST_F(ConnectOnSimulator, TheEdmModeIsNotedInTheRawFileOnce) {
 
 TEST_F(ConnectOnSimulator, FineAimWithoutATargetFailsTheMeasurement) {
   ASSERT_EQ(driver.Connect(), 1);
-  driver.isAtrOn = 1;
+  driver.SetAtr(1, nullptr);             // the instrument's target recognition on, as the fine aim needs it
   station.Aim(3.0, 1.5707963267948966);  // far from the prism: "no target"
   int outCode = -1;
   Shot shot;

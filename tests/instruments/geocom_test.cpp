@@ -107,6 +107,22 @@ TEST(GeoComReply, OlderSeriesAndConfigurationRewriteTheModelCopy) {
   EXPECT_EQ(configured.CurrentProfile().search.mode, 32);
 }
 
+TEST(GeoComReply, TheBatteryVoltageAsTheInstrumentAnswersIt) {
+  // The instrument answers the voltage alone, as the simulated one does; the longer reply is read too.
+  simulator::TotalStation station(PrismDueNorthSite());
+  QByteArray answered = station.Answer("%R1Q,5009,5009:").reply;
+  ASSERT_TRUE(answered.endsWith("\r\n"));
+  answered.chop(2);
+  EXPECT_EQ(T2::CountFields(answered, ','), 4) << answered.data();
+  for (const QByteArray& frame : {answered, QByteArray("%R1P,0,5009:0,12.6,0,0")}) {
+    T2 driver;
+    GeoComDriver(driver);
+    driver.SetAwaited("%R1Q,5009,5009:\r\n");
+    EXPECT_EQ(driver.ParseGeoComReply(frame), 1) << frame.data();
+    EXPECT_EQ(driver.reading.instrumentPower, QSprintf(text::InfoBatteryVolts, 12.6)) << frame.data();
+  }
+}
+
 TEST(T2Text, FieldsNumbersAndCheckCharacters) {
   EXPECT_EQ(T2::CountFields("", ','), 0);
   EXPECT_EQ(T2::CountFields("a,b", ','), 2);

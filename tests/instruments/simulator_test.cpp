@@ -58,6 +58,42 @@ TEST(SimulatedInstrument, RefusesWhatItCantDoWithThatRequestsCode) {
       {"%R1Q,2008,2008:", 2},          // a measurement without its command
   };
   for (const auto& c : cases) EXPECT_EQ(Ask(station, c.request).rc, c.rc) << c.request;
+  // A parameter that does not read, lies out of its range, is missing or is one too many: the request is
+  // refused and changes nothing.
+  const char* refused[] = {
+      "%R1Q,2107,3:xyz",
+      "%R1Q,2107,3:3",
+      "%R1Q,2107,3:",
+      "%R1Q,2003,2003:1.5",
+      "%R1Q,2108,2108:30000",
+      "%R1Q,2108,2108:-1,1",
+      "%R1Q,1004,1004:2",
+      "%R1Q,2024,2024:1.5",
+      "%R1Q,2113,2113:nan",
+      "%R1Q,2113,2113:1e999",
+      "%R1Q,9027,9027:1,1,3,0",
+      "%R1Q,9027,9027:1,x,0,0,0",
+      "%R1Q,9027,9027:1,1,0,0,0,0",
+      "%R1Q,9029,9029:-0.1,0.1,0",
+      "%R1Q,6004,6004:0.8,0",
+      "%R1Q,111,111:",
+      "%R1Q,5004,5004:1",
+      "%R1Q,2008,2008:1,,1",
+      "%R1Q,17032,17032:Rod1,0,1,\"x\"",
+  };
+  const Reply before = Ask(station, "%R1Q,2107,2107:1");
+  for (const char* request : refused) EXPECT_EQ(Ask(station, request).rc, 2) << request;
+  EXPECT_EQ(Ask(station, "%R1Q,2107,2107:1").values, before.values) << "the telescope stays";
+  // A trailing dummy and the inclination mode of a measurement may be left off.
+  for (const char* taken : {"%R1Q,9028:0,0", "%R1Q,2008,2008:3", "%R1Q,9027,9027:0,1.5707963,0,0"})
+    EXPECT_EQ(Ask(station, taken).rc, 0) << taken;
+  // The header may carry the request's checksum after the transaction id; the answer is the same.
+  const Reply checked = Ask(station, "%R1Q,2107,7,12345:1");
+  EXPECT_EQ(checked.id, 7);
+  EXPECT_EQ(checked.rc, 0);
+  EXPECT_EQ(checked.values, Ask(station, "%R1Q,2107,7:1").values);
+  EXPECT_TRUE(station.Answer("%R1Q,2107,7,x:1").reply.isEmpty()) << "a checksum that does not read";
+  EXPECT_TRUE(station.Answer("%R1Q,2107,7,1,2:1").reply.isEmpty());
   // A request without a transaction id is answered with 0 in its place.
   const Reply name = Ask(station, "%R1Q,5004:");
   EXPECT_EQ(name.id, 0);
@@ -135,6 +171,7 @@ TEST(SimulatedInstrument, SearchesAWindowAsWideAndAsHighAsGiven) {
   for (const char* rpc : {"9029", "9037"})
     for (const auto& c : cases) {
       simulator::TotalStation station(SiteWithPrismAt(c.across, c.up));
+      ASSERT_EQ(Ask(station, "%R1Q,18005,18005:1").rc, 0);  // the search looks with the target recognition
       const Reply reply =
           Ask(station, QByteArray::fromStdString(Sprintf("%%R1Q,%s,%s:%f,%f,0", rpc, rpc, c.width, c.height)));
       EXPECT_EQ(reply.rc, c.found ? 0 : 8710) << rpc << ' ' << c.width << 'x' << c.height;
@@ -142,6 +179,62 @@ TEST(SimulatedInstrument, SearchesAWindowAsWideAndAsHighAsGiven) {
       const Reply angles = Ask(station, "%R1Q,2107,2107:1");
       EXPECT_NEAR(angles.values[0].toDouble(), c.found ? c.across : 0, 1e-6) << rpc;
     }
+}
+
+TEST(SimulatedInstrument, SearchesAndFineAdjustsOnlyWithTheTargetRecognitionOn) {
+  for (const QByteArray rpc : {"9029", "9037"}) {
+    simulator::TotalStation station(SiteWithPrismAt(0.05, 0));
+    const QByteArray search = "%R1Q," + rpc + "," + rpc + ":0.2,0.2,0";
+    Reply reply = Ask(station, search);
+    EXPECT_EQ(reply.rc, 8714) << rpc.data();
+    EXPECT_NEAR(Ask(station, "%R1Q,2107,2107:1").values[0].toDouble(), 0, 1e-9) << "the telescope stays";
+    // Either the recognition itself or the lock, which looks with it, lets the search find the prism.
+    for (const QByteArray on : {"%R1Q,18005,18005:1", "%R1Q,18007,18007:1"}) {
+      station.Aim(0, kRight);
+      ASSERT_EQ(Ask(station, "%R1Q,18005,18005:0").rc, 0);
+      ASSERT_EQ(Ask(station, "%R1Q,18007,18007:0").rc, 0);
+      ASSERT_EQ(Ask(station, on).rc, 0);
+      EXPECT_EQ(Ask(station, search).rc, 0) << rpc.data() << ' ' << on.data();
+      EXPECT_NEAR(Ask(station, "%R1Q,2107,2107:1").values[0].toDouble(), 0.05, 1e-6) << on.data();
+    }
+  }
+}
+
+TEST(SimulatedInstrument, MeasuresToAPrismWithTheConstantInForce) {
+  simulator::Site site = PrismDueNorthSite();
+  site.planes.push_back({0, 1, 0, 2020});  // a wall 20 m north, behind the prism
+  simulator::TotalStation station(site);
+  station.Aim(0, kRight);
+  const auto distance = [&](const char* mode) {
+    EXPECT_EQ(Ask(station, QByteArray("%R1Q,2020,2020:") + mode).rc, 0);
+    EXPECT_EQ(Ask(station, "%R1Q,2008,2008:1,1").rc, 0);
+    return Ask(station, "%R1Q,2108,2108:30000,1").values.value(2).toDouble();
+  };
+  // Each request leaves a constant in force, in metres; a refused one leaves the one before.
+  const struct {
+    const char* request;
+    int rc;
+    double constant;
+  } cases[] = {
+      {"%R1Q,2024,2024:0.0175", 0, 0.0175},
+      {"%R1Q,2024,2024:-0.0344", 0, -0.0344},
+      {"%R1Q,17008,17008:3", 0, 0.0231},   // 360 prism
+      {"%R1Q,17008,17008:0", 0, 0},        // round prism
+      {"%R1Q,17008,17008:12", 0, 0.0281},  // MPR122
+      {"%R1Q,17008,17008:5", 2, 0.0281},   // a type the instrument does not know
+      {"%R1Q,2024,2024:3", 2, 0.0281},     // beyond what the instrument takes
+      {"%R1Q,17032,17032:\"Rod1\",-0.030000,1,\"Zandrovelle\"", 0, 0.0281},
+      {"%R1Q,17030,17030:9,\"Rod1\"", 0, -0.030},  // the user prism by its name
+      {"%R1Q,17008,17008:9", 0, -0.030},           // the user type keeps the user's constant
+      {"%R1Q,17030,17030:9,\"Rod2\"", 2, -0.030},  // no user prism of that name
+      {"%R1Q,17030,17030:7,\"Rod1\"", 0, 0.0300},  // a type of the instrument's own brings its constant
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Ask(station, c.request).rc, c.rc) << c.request;
+    EXPECT_NEAR(Ask(station, "%R1Q,2023,2023:").values.value(0).toDouble(), c.constant, 1e-9) << c.request;
+    EXPECT_NEAR(distance("2"), 12.345 + c.constant, 1e-9) << c.request;
+    EXPECT_NEAR(distance("5"), 20, 1e-9) << "the laser's distance to the wall has no prism constant";
+  }
 }
 
 TEST(SimulatedInstrument, TurnsInTheMotorsTimeAndAimsAtATargetWhenAsked) {

@@ -357,7 +357,7 @@ TEST_F(RobotOnSimulator, SearchAndPrismConstantPutTheWindowBackAsItWas) {
             windows.window.texts.end());
   EXPECT_EQ(windows.cancelStates, (std::vector<bool>{true, false}));
   driver.CurrentProfile().PrismOffsetApply = 1;
-  driver.Model().cmdPrismConstant.Set("%R1Q,2023,2023:0.0\r\n");
+  driver.Model().cmdPrismConstant.Set("%R1Q,2024,2024:0.0\r\n");
   windows.window.texts.clear();
   EXPECT_TRUE(driver.SendPrismConstant(1, progress));
   ASSERT_FALSE(windows.window.texts.empty());

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <numbers>
 
 namespace simulator {
@@ -151,6 +153,132 @@ bool TextParam(const QList<QByteArray>& params, int i, QByteArray& text) {
 }
 
 std::string Int(int value) { return std::to_string(value); }
+
+/// What one parameter of a request must be to be read: a whole number, a real number or a quoted text, and
+/// for numbers the range they lie in. A parameter that may be left off stands last.
+struct ParamRule {
+  enum class Kind { Whole, Real, Text } kind;
+  double lowest = -std::numeric_limits<double>::max();
+  double highest = std::numeric_limits<double>::max();
+  bool optional = false;
+};
+
+constexpr ParamRule Whole(double lowest, double highest) { return {ParamRule::Kind::Whole, lowest, highest}; }
+constexpr ParamRule Real(double lowest = -std::numeric_limits<double>::max(),
+                         double highest = std::numeric_limits<double>::max()) {
+  return {ParamRule::Kind::Real, lowest, highest};
+}
+constexpr ParamRule Text() { return {ParamRule::Kind::Text}; }
+constexpr ParamRule Optional(ParamRule rule) {
+  rule.optional = true;
+  return rule;
+}
+
+constexpr double kMaxPrismConstant = 0.9999;  ///< metres: the instrument takes corrections within ±999.9 mm
+constexpr int kUserPrism = 9;                 ///< the prism type that stands for a user's own prism
+
+/// The prism types the instrument knows, by their numbers, with their constants in metres (the constant of
+/// the round prism is 0).
+struct PrismKind {
+  int type;
+  double constant;
+};
+constexpr PrismKind kPrismKinds[] = {{0, 0.0},    {1, 0.0175},  {2, 0.0344}, {3, 0.0231},
+                                     {7, 0.0300}, {10, 0.0344}, {12, 0.0281}};
+
+std::optional<double> PrismTypeConstant(int type) {
+  for (const PrismKind& kind : kPrismKinds)
+    if (kind.type == type) return kind.constant;
+  return std::nullopt;
+}
+
+/// The parameters of every request the instrument answers; none for a request that takes none.
+const std::map<int, std::vector<ParamRule>>& RequestRules() {
+  const ParamRule flag = Whole(0, 1), inclination = Whole(0, 2), dummy = Optional(Whole(0, 1));
+  static const std::map<int, std::vector<ParamRule>> rules{
+      {kNullProc, {}},
+      {kSetDoublePrecision, {Whole(0, 15)}},
+      {kGetDoublePrecision, {}},
+      {kSetSendDelay, {Whole(0, 100000)}},
+      {kGetSoftwareRelease, {}},
+      {kSwitchOn, {flag}},  // started locally or remotely
+      {kLaserPointer, {flag}},
+      {kTrackLight, {flag}},
+      {kTrackLightBrightness, {Whole(0, 2)}},
+      {kGuideLight, {Whole(0, 3)}},
+      {kGetAngleAndTilt, {inclination}},
+      {kDoMeasure, {Whole(0, 11), Optional(inclination)}},
+      {kSetEdmMode, {Whole(0, kEdmModes)}},
+      {kGetPrismConstant, {}},
+      {kSetPrismConstant, {Real(-kMaxPrismConstant, kMaxPrismConstant)}},
+      {kGetFace, {}},
+      {kGetAngles, {inclination}},
+      {kGetSimpleMeasurement, {Whole(0, std::numeric_limits<int>::max()), inclination}},  // wait, milliseconds
+      {kSetOrientation, {Real()}},
+      {kQuickDistance, {}},
+      {kInstrumentNumber, {}},
+      {kInstrumentName, {}},
+      {kBatteryVoltage, {}},
+      {kSoftwareVersion, {}},
+      {kDeviceConfiguration, {}},
+      {kCheckPower, {}},
+      {kSetPlummetIntensity, {Whole(0, 100)}},
+      {kGetPlummetIntensity, {}},
+      {kSwitchPlummet, {flag}},
+      {kStartController, {Whole(0, 7)}},
+      {kStopController, {flag}},  // stopping normally or at once
+      {kSetVelocity, {Real(-kMotorSpeed, kMotorSpeed), Real(-kMotorSpeed, kMotorSpeed)}},
+      {kReadLockStatus, {}},
+      {kLockIn, {}},
+      {kSetAtrOlder, {flag}},
+      {kGetAtrOlder, {}},
+      {kSetLockOlder, {flag}},
+      {kGetLockOlder, {}},
+      {kPosition, {Real(), Real(), flag, flag, dummy}},  // horizontal, vertical, precise, aim at the target
+      {kChangeFace, {flag, flag, dummy}},
+      {kSearchWindow, {Real(0, kFullCircle), Real(0, kPi), dummy}},
+      {kFineAdjust, {Real(0, kFullCircle), Real(0, kPi), dummy}},
+      {kSetSearchArea, {Real(), Real(), Real(0, kFullCircle), Real(0, kPi), flag}},
+      {kSetPowerSearchRange, {Real(0), Real(0)}},
+      {kEnablePowerSearchRange, {flag}},
+      {kPowerSearchNext, {Whole(-1, 1), flag}},  // direction, swing
+      {kPowerSearchArea, {}},
+      {kSetPrismType, {Whole(0, 12)}},
+      {kGetPrismType, {}},
+      {kSetPrismTypeAndName, {Whole(0, 12), Text()}},
+      {kSetUserPrism, {Text(), Real(-kMaxPrismConstant, kMaxPrismConstant), Whole(0, 2), Text()}},
+      {kSetAtr, {flag}},
+      {kGetAtr, {}},
+      {kSetLock, {flag}},
+      {kGetLock, {}},
+  };
+  return rules;
+}
+
+/// True when every parameter reads as its rule says and lies in its range, none is missing that must be
+/// there, and there are no more than the request takes.
+bool ParamsRead(const std::vector<ParamRule>& rules, const QList<QByteArray>& params) {
+  if (std::size_t(params.size()) > rules.size()) return false;
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const ParamRule& rule = rules[i];
+    if (i >= std::size_t(params.size())) return rule.optional;
+    const int at = int(i);
+    QByteArray text;
+    double number = 0;
+    switch (rule.kind) {
+      case ParamRule::Kind::Text:
+        if (!TextParam(params, at, text)) return false;
+        break;
+      case ParamRule::Kind::Whole:
+      case ParamRule::Kind::Real:
+        if (!Param(params, at, number) || !std::isfinite(number) || number < rule.lowest || number > rule.highest)
+          return false;
+        if (rule.kind == ParamRule::Kind::Whole && number != std::floor(number)) return false;
+        break;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -304,6 +432,8 @@ std::optional<double> TotalStation::DistanceAt(double seconds, bool reflectorles
                                                           std::fabs(p.zenith - m_zenith) <= kAimTolerance;
       if (inBeam && (!distance || p.slope < *distance)) distance = p.slope;
     }
+    // The meter adds the constant of the prism in force to what it measures to a prism.
+    if (distance) *distance += m_prismConstant;
   }
   if (distance) distance = std::round(*distance / kDistanceResolution) * kDistanceResolution;
   return distance;
@@ -335,13 +465,15 @@ TotalStation::Answered TotalStation::Answer(const QByteArray& line) {
   if (!line.startsWith("%R1Q,")) return {};
   const qsizetype colon = line.indexOf(':');
   if (colon < 0) return {};
-  // The transaction id is optional; a request without one is answered with 0.
+  // The transaction id is optional; a request without one is answered with 0. After the id the header may
+  // carry a 16-bit checksum of the request, which this instrument reads but does not verify.
   const QList<QByteArray> head = line.left(colon).split(',');
-  if (head.size() < 2 || head.size() > 3) return {};
+  if (head.size() < 2 || head.size() > 4) return {};
   bool ok = false;
   const int rpc = head[1].toInt(&ok);
   int id = 0;
-  if (ok && head.size() == 3) id = head[2].toInt(&ok);
+  if (ok && head.size() >= 3) id = head[2].toInt(&ok);
+  if (ok && head.size() == 4) static_cast<void>(head[3].toUShort(&ok));
   if (!ok || std::find(m_unanswered.begin(), m_unanswered.end(), rpc) != m_unanswered.end()) return {};
   const QByteArray rest = line.mid(colon + 1);
   const QList<QByteArray> params = rest.isEmpty() ? QList<QByteArray>() : rest.split(',');
@@ -353,6 +485,7 @@ TotalStation::Answered TotalStation::Answer(const QByteArray& line) {
   const int locked = m_locked;
   const int edmMode = m_edmMode;
   const double prismConstant = m_prismConstant;
+  const int prismType = m_prismType;
   Result result = Respond(rpc, params, now);
   // A forced return code keeps the values, as an instrument that measured but objects does; a refused
   // turn, search or lock-in leaves the telescope where it was, a refused EDM mode or prism constant the
@@ -369,7 +502,10 @@ TotalStation::Answered TotalStation::Answer(const QByteArray& line) {
       result.rc = rc;
     }
   if (result.rc != kOk && rpc == kSetEdmMode) m_edmMode = edmMode;
-  if (result.rc != kOk && rpc == kSetPrismConstant) m_prismConstant = prismConstant;
+  if (result.rc != kOk && (rpc == kSetPrismConstant || rpc == kSetPrismType || rpc == kSetPrismTypeAndName)) {
+    m_prismConstant = prismConstant;
+    m_prismType = prismType;
+  }
   std::string text = Sprintf("%%R1P,0,%d:%d", id, result.rc);
   for (const std::string& value : result.values) text += "," + value;
   return {QByteArray::fromStdString(text + "\r\n"),
@@ -377,6 +513,9 @@ TotalStation::Answered TotalStation::Answer(const QByteArray& line) {
 }
 
 TotalStation::Result TotalStation::Respond(int rpc, const QList<QByteArray>& params, double now) {
+  const auto rules = RequestRules().find(rpc);
+  if (rules == RequestRules().end()) return {kNotImplemented};
+  if (!ParamsRead(rules->second, params)) return {kInvalidParameter};
   int flag = 0;
   switch (rpc) {
     case kGetAngles:
@@ -588,6 +727,9 @@ TotalStation::Result TotalStation::Search(int rpc, const QList<QByteArray>& para
     default:
       break;
   }
+  // A window search and a fine adjust look with the target recognition, which must be on (the lock
+  // switches it on too); without it the telescope stays where it is.
+  if ((rpc == kSearchWindow || rpc == kFineAdjust) && !m_atr && !m_lockOn) return {kTargetRecognitionNotEnabled};
   m_motor = Motor::Positioning;
   m_speedHorizontal = m_speedVertical = 0;
   const int lockedBefore = m_locked;
@@ -696,8 +838,8 @@ TotalStation::Result TotalStation::Settings(int rpc, const QList<QByteArray>& pa
       return {kOk, {"100234"}};
     case kInstrumentName:
       return {kOk, {"\"TPS Simulator\""}};
-    case kBatteryVoltage:  // the voltage, then the power source in use and the one suggested
-      return {kOk, {Number(12.6), "0", "0"}};
+    case kBatteryVoltage:  // the voltage alone
+      return {kOk, {Number(12.6)}};
     case kSoftwareVersion:
       return {kOk, {"2", "4", "0"}};
     case kDeviceConfiguration:  // precision class, then every option fitted
@@ -712,21 +854,45 @@ TotalStation::Result TotalStation::Settings(int rpc, const QList<QByteArray>& pa
     case kSwitchPlummet:
       if (!IntParam(params, 0, m_plummet, 0, 1)) return {kInvalidParameter};
       return {kOk};
-    case kSetPrismType:
-      if (!IntParam(params, 0, m_prismType, 0, 100)) return {kInvalidParameter};
+    case kSetPrismType: {
+      // A type of the instrument's own brings its constant; the user's type keeps the user's constant.
+      if (!IntParam(params, 0, value, 0, 12)) return {kInvalidParameter};
+      const std::optional<double> constant = PrismTypeConstant(value);
+      if (!constant && value != kUserPrism) return {kInvalidParameter};
+      m_prismType = value;
+      if (constant) m_prismConstant = *constant;
       return {kOk};
+    }
     case kGetPrismType:
       return {kOk, {Int(m_prismType)}};
-    case kSetPrismTypeAndName:
-      if (!IntParam(params, 0, value, 0, 100) || !TextParam(params, 1, text)) return {kInvalidParameter};
+    case kSetPrismTypeAndName: {
+      // The user's type takes the constant of the user prism of that name, which must have been defined.
+      if (!IntParam(params, 0, value, 0, 12) || !TextParam(params, 1, text)) return {kInvalidParameter};
+      std::optional<double> constant = PrismTypeConstant(value);
+      if (value == kUserPrism) {
+        const auto user = std::find_if(m_userPrisms.begin(), m_userPrisms.end(),
+                                       [&text](const auto& prism) { return prism.first == text; });
+        if (user != m_userPrisms.end()) constant = user->second;
+      }
+      if (!constant) return {kInvalidParameter};
       m_prismType = value;
       m_prismName = text;
+      m_prismConstant = *constant;
       return {kOk};
-    case kSetUserPrism:  // name, constant in metres, reflector type, creator
+    }
+    case kSetUserPrism: {  // name, constant in metres, reflector type, creator
+      QByteArray creator;
       if (!TextParam(params, 0, text) || !Param(params, 1, number) || !IntParam(params, 2, value, 0, 2) ||
-          !TextParam(params, 3, text))
+          !TextParam(params, 3, creator))
         return {kInvalidParameter};
+      const auto user = std::find_if(m_userPrisms.begin(), m_userPrisms.end(),
+                                     [&text](const auto& prism) { return prism.first == text; });
+      if (user != m_userPrisms.end())
+        user->second = number;
+      else
+        m_userPrisms.emplace_back(text, number);
       return {kOk};
+    }
     default:
       return {kNotImplemented};
   }

@@ -153,9 +153,10 @@ class TotalStation {
   std::pair<double, double> m_powerRangeSet{0, 400};
   std::optional<std::vector<double>> m_searchArea;  ///< centre Hz, centre V, range Hz, range V (radians)
   int m_laserPointer = 0, m_guideLight = 0, m_plummet = 0, m_plummetIntensity = 50;
-  double m_prismConstant = 0;
+  double m_prismConstant = 0;  ///< metres, added to every distance to a prism
   int m_prismType = 0;
   QByteArray m_prismName;
+  std::vector<std::pair<QByteArray, double>> m_userPrisms;  ///< the user's prisms by name, constants in metres
 };
 
 }  // namespace simulator
