@@ -36,15 +36,16 @@ class TestSurfaceHost : public ISurfaceHost {
     folder = dir.path() + "/";
     utility.SetDistanceUnit(units::kMetre, false);
   }
-  /// The four corners of a 10 by 10 square at elevation 0 and its centre at 3.
-  void AddStockpile() {
+  /// The four corners of a 10 by 10 square at elevation 0 and its centre at 3, each value times `scale` (a
+  /// project in another unit gives its length of a metre).
+  void AddStockpile(double scale = 1) {
     int n = 0;
     for (auto [e, nn, z] :
          {std::tuple{0.0, 0.0, 0.0}, {10.0, 0.0, 0.0}, {10.0, 10.0, 0.0}, {0.0, 10.0, 0.0}, {5.0, 5.0, 3.0}}) {
       auto p = std::make_unique<lx::CgPointQV>(group);
       const QString name = QString::number(++n);
       p->setName(name);
-      p->setCoordinates(nn, e, z);
+      p->setCoordinates(nn * scale, e * scale, z * scale);
       group->AddPoint(name, std::move(p));
     }
   }

@@ -6,9 +6,11 @@
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "roads/texts.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
+#include "units/utility_prompt.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -186,6 +188,53 @@ TEST(SurfaceVolumeDialog, ChoicesFollowTheBuiltSurfacesAndTheReportGoesToTheHist
   EXPECT_EQ(screens.toolbar, 1);
   EXPECT_FALSE(dialog.isVisible());
 }
+
+/// The volume screen under the friendly and the unfriendly project: the surface is built from the project's
+/// points in its unit, and the elevation is typed and the report written in that unit too.
+class VolumeUnderProject : public testing::TestWithParam<ProjectKind> {};
+
+TEST_P(VolumeUnderProject, AMistypedElevationComputesNothingAndTheReportIsInTheProjectsUnits) {
+  const ProjectForm form = FormOf(GetParam());
+  TestSurfaceHost host;
+  UseProject(form, host.utility);
+  struct : IUtilityPrompt {
+    QStringList told;
+    void ShowMessage(const QString&, const QString& message, const QString&) override { told << message; }
+  } prompt;
+  host.utility.SetPrompt(&prompt);
+  host.AddStockpile(form.Length(1));
+  Screens screens(host);
+  screens.manager.ToggleSurface(host.Pdb());
+  CSurfaceVolumeDlg& dialog = screens.volumes;
+  dialog.ShowModeless(true);
+  QCoreApplication::processEvents();
+  dialog.Refresh();
+
+  ScreenDriver driver;
+  CEditEx* elevation = dialog.ElevationField();
+  elevation->setFocus();
+  elevation->setText("1.2.3");
+  dialog.OkButton()->click();
+  QCoreApplication::processEvents();  // The button's command goes out once its click has ended.
+  driver.Finish();
+  EXPECT_TRUE(host.history.empty()) << "a text that does not read computes nothing";
+  EXPECT_EQ(prompt.told.size(), 1) << "and the crew is told";
+  EXPECT_EQ(elevation->text(), "1.2.3") << "the text stays for the crew to mend";
+
+  // A metre above the base: the pile above it is a pyramid of 20/3 by 20/3 by 2 metres, 29.63 m³.
+  elevation->setText(form.TypedLength(1));
+  driver.Expect("CTextDlg", [](Screen& screen) { screen.Tap("Close"); });
+  dialog.OkButton()->click();
+  QCoreApplication::processEvents();
+  driver.Finish();
+  ASSERT_EQ(host.history.size(), 1);
+  const QString report = host.history[0];
+  EXPECT_NEAR(dialog.Elevation(), form.Length(1), 1e-6);
+  EXPECT_TRUE(report.contains(form.Unfriendly() ? "Cut: 1046.4 CubeFt(US)" : "Cut: 29.6 m³")) << report.toStdString();
+  EXPECT_TRUE(report.contains(form.Unfriendly() ? "Area: 1076.387SqFt" : "Area: 100.000m²")) << report.toStdString();
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(VolumeUnderProject);
 
 TEST(SurfaceManagerDialog, SurfacesThatGoLeaveEveryOpenList) {
   TestSurfaceHost host;
