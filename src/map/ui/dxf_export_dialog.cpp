@@ -13,11 +13,21 @@
 #include <QCheckBox>
 #include <QLabel>
 
+QString DxfTextHeightNumber(const QString& typed) {
+  const auto inNumber = [](QChar c) { return c.isDigit() || c == u'.' || c == u'+' || c == u'-'; };
+  qsizetype first = 0;
+  while (first < typed.size() && !inNumber(typed[first])) ++first;
+  qsizetype end = first;
+  while (end < typed.size() && inNumber(typed[end])) ++end;
+  // What follows the number is its unit or nothing: digits after a comma, an exponent's letter or a blank
+  // belong to a number that does not read.
+  for (qsizetype k = end; k < typed.size(); ++k)
+    if (typed[k].isDigit()) return {};
+  return typed.mid(first, end - first);
+}
+
 std::optional<double> DxfTextHeightOf(const QString& typed) {
-  QString kept;
-  for (const QChar c : typed)
-    if (c.isDigit() || c == u'.' || c == u'+' || c == u'-') kept += c;
-  const std::optional<double> height = ReadDouble(kept);
+  const std::optional<double> height = ReadDouble(DxfTextHeightNumber(typed));
   if (!height || !(*height > 0)) return std::nullopt;
   return height;
 }
@@ -133,7 +143,9 @@ void CDlgExportDXF::OnOK() {
   options.descriptionLayer = chosen.descriptionLayer;
   options.noteLabels = chosen.note;
   options.noteLayer = chosen.noteLayer;
-  options.textHeight = m_fields[kTextHeight]->text();
+  // The labels get the height as it was read; a field not in use passes its text on as it stands.
+  const QString number = DxfTextHeightNumber(m_fields[kTextHeight]->text());
+  options.textHeight = DxfTextHeightOf(number) ? number : m_fields[kTextHeight]->text();
   options.contours = chosen.contours;
   const bool written = m_writer.Write(path, options, m_source) == 1;
   CPrompt(GetTitle(), 4, this).ShowMessage(written ? QSprintf(text::FileSaved, path) : CLoadStr(text::DxfExportFailed));

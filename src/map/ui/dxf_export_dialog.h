@@ -51,6 +51,8 @@ class CDlgExportDXF : public CKWDialog {
   QWidget* m_heightRow = nullptr;
 };
 
-/// A typed text height with only its digits, point and signs kept, as a number; none for a text that does not
-/// read as a positive number.
+/// The number in a typed text height: its one run of digits, point and signs, with a label or unit around it
+/// ("h=1.25 m"); empty for a text with none, or with digits after it ("2,5", "1e3").
+[[nodiscard]] QString DxfTextHeightNumber(const QString& typed);
+/// That number as a height; none for a text whose number does not read as a positive number.
 [[nodiscard]] std::optional<double> DxfTextHeightOf(const QString& typed);

@@ -160,7 +160,8 @@ TEST(DxfExportDialog, ATextHeightThatDoesNotReadIsToldBeforeAFileIsChosen) {
     ++chosen;
     return QString();
   };
-  for (const char* typed : {"2.5.", "abc", "0", "-1"})
+  // A comma, an exponent or a letter inside the number would join digits that were typed apart.
+  for (const char* typed : {"2.5.", "abc", "0", "-1", "2,5", "1e999", "1.5e2", "1 5", "h=1.2m5"})
     EXPECT_EQ(DxfTextHeightOf(QString::fromLatin1(typed)), std::nullopt) << typed;
   ScreenDriver driver;
   driver.Expect("CDlgExportDXF", [&](Screen& screen) {
@@ -179,4 +180,31 @@ TEST(DxfExportDialog, ATextHeightThatDoesNotReadIsToldBeforeAFileIsChosen) {
   dialog.DoModal();
   driver.Finish();
   EXPECT_DOUBLE_EQ(settings.textHeight, 0.2);
+}
+
+// The labels and the point size in the file are the height that the dialog read and keeps for next time.
+TEST(DxfExportDialog, TheFileHasTheTextHeightTheDialogRead) {
+  QTemporaryDir dir;
+  NoLayers layers;
+  QLMDxf writer(layers);
+  NoData source;
+  DxfExportOptions settings;
+  CDlgExportDXF dialog(settings, writer, source, [] {});
+  dialog.chooseFile = [&] { return dir.filePath("labels.dxf"); };
+  ScreenDriver driver;
+  driver
+      .Expect("CDlgExportDXF",
+              [&](Screen& screen) {
+                screen.Check(CLoadStr(text::DxfExportPoints), true);
+                screen.Check(CLoadStr(text::DxfExportNames), true);
+                screen.Type(CLoadStr(text::DxfExportTextHeight), "h=1.25 m");
+                screen.Tap(CLoadStr(text::DxfExportOk));
+              })
+      .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("OK"); });
+  dialog.DoModal();
+  driver.Finish();
+  EXPECT_DOUBLE_EQ(settings.textHeight, 1.25);
+  QFile file(dir.filePath("labels.dxf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("$PDSIZE\n 40\n1.25\n")) << "the file had the default 0.2";
 }
