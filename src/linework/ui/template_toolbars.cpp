@@ -270,6 +270,8 @@ bool CTemplateOpenToolbar::OpenFile(const QString& path) {
   }
   m_started = true;
   m_insertion.reset();
+  // A new template starts from the rotation last taken.
+  m_rotationUnread = false;
   GoToStep(kChooseInsertion);
   LayOut();
   return true;
@@ -336,8 +338,8 @@ void CTemplateOpenToolbar::TransformToInsertion() {
 
 void CTemplateOpenToolbar::RefreshFields() {
   m_pointField->SetText(m_insertion ? m_insertion->name : QString());
-  m_rotationUnread = false;
-  m_rotationField->SetText(m_units.FormatAngle(m_rotation, 0, 0, 0, -1));
+  // A rotation that does not read stays in its field for mending, and still holds the template back.
+  if (!m_rotationUnread) m_rotationField->SetText(m_units.FormatAngle(m_rotation, 0, 0, 0, -1));
   UpdateButtons();
   Redraw();
 }

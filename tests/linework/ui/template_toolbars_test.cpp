@@ -192,6 +192,27 @@ TEST_F(TemplateBars, OpenPlacesTheTemplateTurnedOnTheInsertionPointWithTheBaseCh
   EXPECT_NEAR(bar.Rotation(), 30, 1e-9) << "kept for the next use";
 }
 
+// A rotation that does not read, then the insertion point tapped on the map: the rotation stays as typed and
+// holds the template back, rather than going back to the rotation before without a word.
+TEST_F(TemplateBars, ARotationThatDoesNotReadOutlastsAPointPicked) {
+  CTemplateFile saved(false);
+  for (const char* name : {"1", "2", "3"}) saved.AddPoint(job.points[name], job.points[name], 0);
+  saved.AddFigure(*house);
+  ASSERT_TRUE(saved.writeTemplate(job.folder.filePath("house.tpl")));
+  CTemplateOpenToolbar bar(units, figures, job, job);
+  ASSERT_TRUE(bar.OpenFile(job.folder.filePath("house.tpl")));
+  bar.RotationField()->setText("1.2.3");
+  emit bar.RotationField()->textEdited("1.2.3");
+  bar.PointPicked(job.points["50"]);
+  EXPECT_EQ(bar.PointField()->text(), "50");
+  EXPECT_EQ(bar.RotationField()->text(), "1.2.3");
+  EXPECT_FALSE(bar.Button(CTemplateOpenToolbar::kNext)->isEnabled()) << "placed turned by the rotation before";
+  bar.RotationField()->setText("30");
+  emit bar.RotationField()->textEdited("30");
+  EXPECT_TRUE(bar.Button(CTemplateOpenToolbar::kNext)->isEnabled());
+  EXPECT_NEAR(bar.Rotation(), 30, 1e-9);
+}
+
 /// The template bars under the friendly and the unfriendly project.
 class TemplateBarsUnderProject : public TemplateBars, public testing::WithParamInterface<ProjectKind> {};
 
