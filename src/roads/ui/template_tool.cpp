@@ -364,9 +364,8 @@ void CTemplateTool::OnGridEndEdit(int row, int column, const QString& text) {
       break;
     }
     case kGradeColumn:
-      // A grade that is no number leaves the zone as it was; the cell shows it with its percent sign.
-      if (const std::optional<double> grade = CSurveyUtility::ParseNumber(text, u"%"))
-        roads::SetZoneVertValue(*zone, *grade);
+      // A grade that is no number is told and leaves the zone as it was; the cell shows it with its percent sign.
+      if (const std::optional<double> grade = road_ui::ReadGrade(text, *this)) roads::SetZoneVertValue(*zone, *grade);
       break;
     case kOffsetColumn:
       if (const auto offset = units.ParseDistance(text, 0, 0, true, nullptr, true, true))

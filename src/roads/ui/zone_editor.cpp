@@ -11,6 +11,7 @@
 #include "roads/ui/texts.h"
 #include "ui/application.h"
 #include "ui/prompt.h"
+#include "ui/texts.h"
 #include "units/survey_utility.h"
 
 #include <QHeaderView>
@@ -101,6 +102,15 @@ void CZoneEditorDlg::EditZone(lx::Zone& zone, CTemplateTool* owner) {
 
 // ---------------------------------------------------------------------------------------------------------
 // Values
+
+std::optional<double> road_ui::ReadGrade(const QString& typed, CKWDialog& owner) {
+  const QString text = typed.trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  if (const std::optional<double> grade = CSurveyUtility::ParseNumber(text, u"%")) return grade;
+  CPrompt prompt(owner.GetTitle(), 4, &owner);
+  prompt.ShowMessage(QSprintf(text::TypedNotANumber, text));
+  return std::nullopt;
+}
 
 QString CZoneEditorDlg::StationText(double station) const {
   DistanceFormat format;
@@ -290,16 +300,16 @@ void CZoneEditorDlg::OnGridEndEdit(int row, int column, const QString& text) {
       case kEndStation:
         if (const auto value = ReadStation(typed)) slope->setStaEnd(*value);
         break;
-      // A grade that is no number leaves the row as it was.
+      // A grade that is no number is told and leaves the row as it was.
       case kStartGrade:
-        if (const std::optional<double> grade = CSurveyUtility::ParseNumber(typed, u"%"))
+        if (const std::optional<double> grade = road_ui::ReadGrade(typed, *this))
           roads::SetSlopeStartValue(*m_pZone, *slope, *grade, true);
         break;
       case kStartOffset:
         if (const auto value = ReadDistance(typed)) roads::SetSlopeStartValue(*m_pZone, *slope, *value, false);
         break;
       case kEndGrade:
-        if (const std::optional<double> grade = CSurveyUtility::ParseNumber(typed, u"%"))
+        if (const std::optional<double> grade = road_ui::ReadGrade(typed, *this))
           roads::SetSlopeEndValue(*m_pZone, *slope, *grade, true);
         break;
       case kEndOffset:

@@ -20,6 +20,12 @@ namespace lx {
 class Zone;
 }
 
+namespace road_ui {
+/// Reads a grade typed in percent, with or without its sign. A text that is no number is told over `owner`
+/// and gives nothing; an empty one gives nothing without a word.
+[[nodiscard]] std::optional<double> ReadGrade(const QString& typed, CKWDialog& owner);
+}  // namespace road_ui
+
 class CZoneEditorDlg : public CKWDialog {
   Q_OBJECT
  public:

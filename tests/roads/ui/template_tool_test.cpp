@@ -284,3 +284,25 @@ TEST(TemplateTool, OnTheHandheldTheSelectedZoneIsHatchedOnTheMap) {
   EXPECT_EQ(pattern(inner), "") << "the hatch moves with the selection";
   EXPECT_EQ(pattern(outer), "//");
 }
+
+TEST(TemplateTool, AGradeThatIsNoNumberIsToldAndTheZoneKeepsItsGrade) {
+  Tool t;
+  t.tool.ShowSide(false);
+  t.tool.RunCommand(CTemplateTool::kAddZone);
+  Zone* lane = t.Sides().side1->zone().GetHead();
+  t.Edit(1, CTemplateTool::kWidthColumn, "4");
+  t.Edit(1, CTemplateTool::kGradeColumn, "-2%");
+  for (const QString typed : {"1.2.3", "2,5", "nan", "1e999", "-"}) {
+    ScreenDriver driver;
+    driver.Expect("CPrompt", [&](Screen& screen) {
+      EXPECT_EQ(screen.Message(), QSprintf(text::TypedNotANumber, typed));
+      screen.Tap(CLoadStr(text::Ok));
+    });
+    t.Edit(1, CTemplateTool::kGradeColumn, typed);
+    driver.Finish();
+    EXPECT_EQ(lane->getStartVertValue(), -2) << typed.toStdString();
+    EXPECT_EQ(t.Cell(1, CTemplateTool::kGradeColumn), "-2.000%") << typed.toStdString();
+  }
+  t.Edit(1, CTemplateTool::kGradeColumn, "");
+  EXPECT_EQ(lane->getStartVertValue(), -2) << "an emptied cell is put back without a word";
+}

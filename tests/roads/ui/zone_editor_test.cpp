@@ -122,6 +122,28 @@ TEST_P(ZoneEditorUnderProject, ASlopeChangesEndIsShownAndTypedInItsOwnKind) {
 
 INSTANTIATE_UNDER_BOTH_PROJECTS(ZoneEditorUnderProject);
 
+TEST(ZoneEditor, AGradeThatIsNoNumberIsToldAndTheSlopeKeepsItsGrade) {
+  Editor e;
+  e.Mode(CZoneEditorDlg::kSlopes);
+  e.Dialog().OnAdd();
+  lx::ZoneSlope& slope = *e.lane->zoneslope.GetHead();
+  e.Edit(1, 2, "2");
+  e.Edit(1, 5, "4");
+  for (const int column : {2, 5})
+    for (const QString typed : {"1.2.3", "2,5", "nan", "1e999", "-"}) {
+      ScreenDriver driver;
+      driver.Expect("CPrompt", [&](Screen& screen) {
+        EXPECT_EQ(screen.Message(), QSprintf(text::TypedNotANumber, typed));
+        screen.Tap(CLoadStr(text::Ok));
+      });
+      e.Edit(1, column, typed);
+      driver.Finish();
+      EXPECT_EQ(slope.getStartVertValue(), 2) << typed.toStdString();
+      EXPECT_EQ(slope.getEndVertValue(), 4) << typed.toStdString();
+      EXPECT_EQ(e.Cell(1, column), column == 2 ? "2.000" : "4.000") << typed.toStdString();
+    }
+}
+
 TEST(ZoneEditor, DeletesAskAndCancelRestoresAllThreeLists) {
   Editor e;
   e.Mode(CZoneEditorDlg::kSlopes);
