@@ -1,5 +1,6 @@
 #include "gnss/sdk/element_coding.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -86,35 +87,38 @@ void CEBMLEncoder::WriteList(const BListC& list) {
 }
 
 BElementC* CEBMLDecoder::Decode(const std::string& bytes, std::size_t start) {
-  m_bytes = &bytes;
+  m_bytes = reinterpret_cast<const std::uint8_t*>(bytes.data());
   m_end = bytes.size();
-  m_position = start;
+  m_position = std::min(start, m_end);
   m_container = nullptr;
   BElementC* element = DecodeNextElement();
   if (!element) m_position = start;
   return element;
 }
 
-std::string CEBMLDecoder::Remaining() const {
-  if (!m_bytes || m_position >= m_end) return {};
-  return m_bytes->substr(m_position);
+BElementC* CEBMLDecoder::Decode(const std::uint8_t* bytes, std::size_t count) {
+  m_bytes = bytes;
+  m_end = bytes ? count : 0;
+  m_position = 0;
+  m_container = nullptr;
+  BElementC* element = DecodeNextElement();
+  if (!element) m_position = 0;
+  return element;
 }
 
-std::uint32_t CEBMLDecoder::Read32() {
-  std::uint32_t value = 0;
-  for (int k = 0; k < 4; ++k) value = (value << 8) | std::uint8_t((*m_bytes)[m_position + std::size_t(k)]);
-  m_position += 4;
-  return value;
+std::string CEBMLDecoder::Remaining() const {
+  if (!m_bytes || m_position >= m_end) return {};
+  return {reinterpret_cast<const char*>(m_bytes) + m_position, m_end - m_position};
 }
 
 bool CEBMLDecoder::ReadKey(std::string& key) {
   // A string key, the usual one, is read in place; any other atom is a key by its (empty) text.
-  if (m_position < m_end && (std::uint8_t((*m_bytes)[m_position]) & ~kHighBit) == kIdString) {
+  if (m_position < m_end && (m_bytes[m_position] & ~kHighBit) == kIdString) {
     if (!Has(5)) return false;
     ++m_position;
     const std::uint32_t length = Read32();
     if (!Has(length)) return false;
-    key.assign(*m_bytes, m_position, length);
+    key.assign(reinterpret_cast<const char*>(m_bytes) + m_position, length);
     m_position += length;
     return true;
   }
@@ -127,7 +131,7 @@ bool CEBMLDecoder::ReadKey(std::string& key) {
 
 BElementC* CEBMLDecoder::DecodeNextElement() {
   if (m_position >= m_end) return nullptr;
-  const auto letter = std::uint8_t(std::uint8_t((*m_bytes)[m_position++]) & ~kHighBit);
+  const auto letter = std::uint8_t(m_bytes[m_position++] & ~kHighBit);
   switch (letter) {
     case kIdInt:
     case kIdFloat: {
@@ -144,7 +148,7 @@ BElementC* CEBMLDecoder::DecodeNextElement() {
       if (!Has(4)) return nullptr;
       const std::uint32_t length = Read32();
       if (!Has(length)) return nullptr;
-      auto* atom = new BAtomC(nullptr, m_bytes->substr(m_position, length));
+      auto* atom = new BAtomC(nullptr, std::string(reinterpret_cast<const char*>(m_bytes) + m_position, length));
       m_position += length;
       return atom;
     }
@@ -176,6 +180,7 @@ BElementC* CEBMLDecoder::DecodeNextElement() {
       if (count > (m_end - m_position) / (2 * kSmallestElement)) return nullptr;
       auto dictionary = std::make_unique<BDictionaryC>();
       dictionary->parent = m_container;
+      dictionary->entries.reserve(count);
       BElementC* const outer = m_container;
       m_container = dictionary.get();
       std::string key;
@@ -192,9 +197,10 @@ BElementC* CEBMLDecoder::DecodeNextElement() {
       return dictionary.release();
     }
     default: {
-      const std::string& bytes = *m_bytes;
-      const std::size_t text = std::min(bytes.size(), std::strlen(bytes.c_str()));
-      std::fprintf(stderr, "%.*s", int(text), bytes.c_str());
+      const auto* chars = reinterpret_cast<const char*>(m_bytes);
+      const void* zero = std::memchr(chars, 0, m_end);
+      const std::size_t text = zero ? std::size_t(static_cast<const char*>(zero) - chars) : m_end;
+      std::fprintf(stderr, "%.*s", int(text), chars);
       std::fprintf(stderr, "CEBMLDecoder::DecodeNextElement: unknown identifier: %c at %d\n", letter, int(m_position));
       return nullptr;
     }

@@ -110,6 +110,8 @@ class BDecoderC {
 class CEBMLDecoder : public BDecoderC {
  public:
   [[nodiscard]] BElementC* Decode(const std::string& bytes, std::size_t start) override;
+  /// The same over `count` bytes that stay where they are while the element is decoded.
+  [[nodiscard]] BElementC* Decode(const std::uint8_t* bytes, std::size_t count);
   [[nodiscard]] std::string Remaining() const override;
   [[nodiscard]] std::size_t Position() const override { return m_position; }
 
@@ -121,9 +123,14 @@ class CEBMLDecoder : public BDecoderC {
   /// The key of a dictionary entry, which must be an atom.
   bool ReadKey(std::string& key);
   [[nodiscard]] bool Has(std::size_t count) const { return m_end - m_position >= count; }
-  [[nodiscard]] std::uint32_t Read32();
+  /// The big-endian 32-bit value at the position, which moves past it.
+  std::uint32_t Read32() {
+    const auto* at = m_bytes + m_position;
+    m_position += 4;
+    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
+  }
 
-  const std::string* m_bytes = nullptr;
+  const std::uint8_t* m_bytes = nullptr;
   std::size_t m_position = 0;
   std::size_t m_end = 0;
   BElementC* m_container = nullptr;

@@ -2,15 +2,73 @@
 
 #include "gnss/sdk/element_coding.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace {
+
+/// The blocks of atoms given back on this thread, ready for the next atoms: a list through the blocks
+/// themselves, of at most `kKeptBlocks`. They go back to the heap when the thread ends; an atom given back
+/// after that (by a static object's destructor) goes straight to the heap.
+struct FreeBlock {
+  FreeBlock* next;
+};
+constexpr std::size_t kKeptBlocks = 4096;
+thread_local FreeBlock* t_freeBlocks = nullptr;
+thread_local std::size_t t_freeCount = 0;
+thread_local bool t_threadEnded = false;
+
+struct FreeBlocksRelease {
+  ~FreeBlocksRelease() {
+    t_threadEnded = true;
+    while (t_freeBlocks) {
+      FreeBlock* next = t_freeBlocks->next;
+      ::operator delete(t_freeBlocks);
+      t_freeBlocks = next;
+    }
+    t_freeCount = 0;
+  }
+};
+
+void* TakeAtomBlock() {
+  FreeBlock* block = t_freeBlocks;
+  if (!block) return ::operator new(sizeof(BAtomC));
+  t_freeBlocks = block->next;
+  --t_freeCount;
+  return block;
+}
+
+void GiveAtomBlock(void* block) {
+  if (t_threadEnded || t_freeCount >= kKeptBlocks) {
+    ::operator delete(block);
+    return;
+  }
+  if (!t_freeBlocks) {
+    [[maybe_unused]] thread_local FreeBlocksRelease release;  // the list is emptied at the thread's end
+  }
+  t_freeBlocks = new (block) FreeBlock{t_freeBlocks};
+  ++t_freeCount;
+}
 
 void Tabs(int count) {
   for (int k = 0; k < count; ++k) std::fputc('\t', stdout);
 }
 
 }  // namespace
+
+void* BAtomC::operator new(std::size_t size) {
+  // A class derived from an atom, of another size, takes its block from the heap.
+  return size == sizeof(BAtomC) ? TakeAtomBlock() : ::operator new(size);
+}
+
+void BAtomC::operator delete(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (size == sizeof(BAtomC))
+    GiveAtomBlock(block);
+  else
+    ::operator delete(block);
+}
 
 BAtomC* BAtomC::Int(std::int32_t value) {
   auto* atom = new BAtomC;
@@ -140,7 +198,7 @@ BElementC* BDictionaryC::Clone() const {
     BElementC* child = value ? value->Clone() : nullptr;
     if (!child) continue;
     child->parent = copy;
-    copy->entries[key].reset(child);
+    copy->entries.emplace_back(key, child);
   }
   return copy;
 }
@@ -155,15 +213,36 @@ void BDictionaryC::Dump(int indent) const {
   }
 }
 
+std::vector<BDictionaryC::Entry>::const_iterator BDictionaryC::Find(const std::string& key) const {
+  return std::lower_bound(entries.begin(), entries.end(), key,
+                          [](const Entry& entry, const std::string& k) { return entry.first < k; });
+}
+
 const BElementC* BDictionaryC::Get(const std::string& key) const {
-  const auto found = entries.find(key);
-  return found == entries.end() ? nullptr : found->second.get();
+  const auto found = Find(key);
+  return found == entries.end() || found->first != key ? nullptr : found->second.get();
 }
 
 void BDictionaryC::Set(const std::string& key, BElementC* element) {
-  std::unique_ptr<BElementC>& slot = entries[key];
-  Release(slot);
-  slot.reset(element);
+  // Keys decoded from the wire come in ascending order: each goes behind the last.
+  if (entries.empty() || entries.back().first < key) {
+    entries.emplace_back(key, element);
+    return;
+  }
+  const auto at = entries.begin() + (Find(key) - entries.cbegin());
+  if (at != entries.end() && at->first == key) {
+    Release(at->second);
+    at->second.reset(element);
+  } else {
+    entries.emplace(at, key, element);
+  }
+}
+
+void BDictionaryC::Erase(const std::string& key) {
+  const auto at = entries.begin() + (Find(key) - entries.cbegin());
+  if (at == entries.end() || at->first != key) return;
+  Release(at->second);
+  entries.erase(at);
 }
 
 void BDictionaryC::SetString(const std::string& key, const std::string& text) { Set(key, new BAtomC(this, text)); }

@@ -5,8 +5,8 @@
 ///
 /// Ownership: a list owns all its elements; a dictionary owns each value whose `parent` is set (every value
 /// that this client places in one gets it). `Clone` copies a whole tree.
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +45,9 @@ class BAtomC : public BElementC {
   [[nodiscard]] static BAtomC* Double(double value);
   [[nodiscard]] static BAtomC* Float(float value);
   [[nodiscard]] ElementKind Kind() const override { return ElementKind::Atom; }
+  /// Atoms come and go by the dozen with every message: their blocks are kept for the next ones.
+  [[nodiscard]] static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   void Encode(BEncoderC& encoder) const override;
   [[nodiscard]] BElementC* Clone() const override;
@@ -105,13 +108,18 @@ class BDictionaryC : public BElementC {
   /// Stores `element` under `key`, replacing (and, when owned, destroying) an earlier value.
   void Set(const std::string& key, BElementC* element);
   void SetString(const std::string& key, const std::string& text);
+  /// Removes the entry under `key`, destroying its value when owned.
+  void Erase(const std::string& key);
   [[nodiscard]] std::vector<std::string> Keys() const;
 
-  /// Ascending bytewise key order.
-  std::map<std::string, std::unique_ptr<BElementC>> entries;
+  using Entry = std::pair<std::string, std::unique_ptr<BElementC>>;
+  /// In ascending bytewise key order, one entry to a key. A message's dictionaries hold a handful of
+  /// entries: a sorted vector finds them sooner than a tree and takes no allocation for each.
+  std::vector<Entry> entries;
 
  private:
   void Release(std::unique_ptr<BElementC>& value);
+  [[nodiscard]] std::vector<Entry>::const_iterator Find(const std::string& key) const;
 };
 
 /// The atom `element` is, or null.

@@ -177,15 +177,19 @@ bool MPIMessage::ParseFrame(const std::uint8_t* data, int length, int& end) {
           payloadCount = 0;
           payload.clear();
           payload.reserve(payloadLength);
+          payloadAt = -1;
           parseState = kPayloadByte;
         } else {
           parseState = kSeekMarker;
         }
         break;
       case kPayloadByte: {
-        // The payload's bytes at hand go in one piece.
+        // The payload's bytes at hand go in one piece; a payload that is all at hand stays where it is.
         const int take = std::min(int(payloadLength - payloadCount), length - parsePos);
-        payload.append(reinterpret_cast<const char*>(data + parsePos), std::size_t(take));
+        if (payloadCount == 0 && take == payloadLength)
+          payloadAt = parsePos;
+        else
+          payload.append(reinterpret_cast<const char*>(data + parsePos), std::size_t(take));
         crc.Update(data + parsePos, std::size_t(take));
         payloadCount = std::uint16_t(payloadCount + take);
         parsePos += take - 1;
@@ -206,6 +210,7 @@ bool MPIMessage::ParseFrame(const std::uint8_t* data, int length, int& end) {
           parseState = kFrameDone;
         } else {
           payload.clear();
+          payloadAt = -1;
           parseState = kSeekMarker;
         }
         break;
@@ -219,7 +224,7 @@ bool MPIMessage::ParseFrame(const std::uint8_t* data, int length, int& end) {
   if (parseState != kFrameDone) return false;
   end = frameEnd;
   if (kind == kFrameResponse) TakeQueuedSequence();
-  DecodePayload();
+  DecodePayload(data);
   ResetParser();
   return true;
 }
@@ -235,9 +240,11 @@ void MPIMessage::SeekMarker(std::uint8_t c) {
   parseState = kSecondMarkerByte;
 }
 
-void MPIMessage::DecodePayload() {
+void MPIMessage::DecodePayload(const std::uint8_t* data) {
   CEBMLDecoder decoder;
-  std::unique_ptr<BElementC> element(decoder.Decode(payload, 0));
+  std::unique_ptr<BElementC> element(
+      payloadAt >= 0 ? decoder.Decode(data + payloadAt, payloadLength)
+                     : decoder.Decode(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()));
   if (!AsDictionary(element.get())) {
     content.reset();
     type = kMessageNone;
@@ -260,6 +267,7 @@ void MPIMessage::ResetParser() {
   crc.Reset();
   parseState = kSeekMarker;
   payload.clear();
+  payloadAt = -1;
   complete = false;
   kind = 0;
 }

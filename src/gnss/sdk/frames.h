@@ -114,13 +114,17 @@ class MPIMessage {
   std::uint16_t payloadCount = 0;
   std::int32_t parseState = 1;
   std::string payload;
+  /// Where the payload lies in the input when all of it came in one piece, so that it is decoded where it
+  /// is; -1 when it was gathered in `payload`.
+  std::int32_t payloadAt = -1;
   bool complete = false;
   std::uint8_t kind = 0;
   std::uint8_t sequence = 0;
 
  private:
-  /// Decodes `payload` into `content` and classifies it; an undecodable payload leaves no content and type 0.
-  void DecodePayload();
+  /// Decodes the payload (in `data` or in `payload`) into `content` and classifies it; an undecodable
+  /// payload leaves no content and type 0.
+  void DecodePayload(const std::uint8_t* data);
   void ResetParser();
   /// State 1: a first marker begins a frame, anything else is passed over.
   void SeekMarker(std::uint8_t c);

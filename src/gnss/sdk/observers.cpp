@@ -1,6 +1,8 @@
 #include "gnss/sdk/observers.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace ZAR60UZI {
 
@@ -62,9 +64,16 @@ constexpr ObserverRow kObservers[] = {
 std::span<const ObserverRow> ObserverTable() { return kObservers; }
 
 std::string_view ObserverName(std::int32_t observerId) {
-  for (const ObserverRow& row : kObservers)
-    if (row.observerId == observerId) return row.name;
-  return {};
+  // Asked for every notification received: the names stand by their ids.
+  static const std::vector<std::string_view> names = [] {
+    std::int32_t highest = 0;
+    for (const ObserverRow& row : kObservers) highest = std::max(highest, row.observerId);
+    std::vector<std::string_view> byId(std::size_t(highest) + 1);
+    for (const ObserverRow& row : kObservers) byId[std::size_t(row.observerId)] = row.name;
+    return byId;
+  }();
+  return observerId >= 0 && std::size_t(observerId) < names.size() ? names[std::size_t(observerId)]
+                                                                   : std::string_view();
 }
 
 std::int32_t CallbackIdOfName(std::string_view name) {

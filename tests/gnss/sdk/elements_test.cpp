@@ -75,6 +75,14 @@ TEST(ElementCoding, EveryKindRoundTripsAndDictionaryKeysGoOutInBytewiseOrder) {
   EXPECT_EQ(AsAtom(arguments->At(2))->floatValue, 2.5F);
   EXPECT_EQ(AsAtom(arguments->At(3))->stringValue, std::string("a\0b", 3));
   EXPECT_EQ(arguments->At(0)->parent, arguments);
+
+  // A key set again keeps one entry, with the new value; an erased key is gone, an absent one changes nothing.
+  root.SetString("function", "rusa_Pong");
+  root.Erase("Z");
+  root.Erase("absent");
+  EXPECT_EQ(root.Keys(), (std::vector<std::string>{"arguments", "function", "type"}));
+  EXPECT_EQ(AsAtom(root.Get("function"))->stringValue, "rusa_Pong");
+  EXPECT_EQ(root.Get("Z"), nullptr);
 }
 
 TEST(ElementCoding, IdentifiersAreReadWithOrWithoutTheHighBit) {

@@ -337,7 +337,7 @@ TEST(MpiResponses, SatelliteViewEntriesAreReadByKey) {
   EXPECT_EQ(view.size(), 2U);
 
   BDictionaryC* incomplete = satellite(8, 1.0);
-  incomplete->entries.erase("snr_rov");
+  incomplete->Erase("snr_rov");
   std::tie(code, log) = Ask(
       List(0, incomplete), [&](MPIApi& api) { return api.SatelliteView(view); }, "rusa_SatelliteView");
   EXPECT_EQ(code, -5);
