@@ -52,7 +52,7 @@ G2::G2(IGnssHost* host, CGPSPosition* position)
 
 G2::~G2() {
   // The driver's threads call back into this manager: it goes first.
-  m_pDriver.reset();
+  DeleteDriver();
 }
 
 void G2::InitDefaults() {
@@ -137,7 +137,13 @@ int G2::CreateDriver() {
   return result;
 }
 
-void G2::DeleteDriver() { m_pDriver.reset(); }
+void G2::DeleteDriver() {
+  // The receive thread reads `m_pDriver` with each position until the driver has joined it: the driver goes
+  // while the pointer still names it, and only then is the pointer cleared.
+  if (!m_pDriver) return;
+  delete m_pDriver.get();
+  static_cast<void>(m_pDriver.release());
+}
 
 int G2::Connect() {
   const bool dictionaries = m_Position.OpenDictionaries(CLoadStr(text::GnssTitle));

@@ -255,10 +255,11 @@ TEST(DriverFactory, EachDriverIsMadeForItsModelsAndCutsFramesItsWay) {
 
 TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
   ReceiverOnTerminal receiver;
-  G2 g2(&app);
-  NmeaRoverOnPort3(g2);
+  // What the receive thread reaches is made before the manager, whose end stops that thread.
   std::atomic<int> tracks{0};
   Event tracked;
+  G2 g2(&app);
+  NmeaRoverOnPort3(g2);
   QObject::connect(
       &g2, &G2::SetTrackNotice, &g2,
       [&] {
@@ -333,9 +334,9 @@ TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
 TEST_F(Manager, TheCoordinateSystemCheckWaitsOutABusyConversionAndThenSaysWhatIsWrong) {
   app.setup.system = "UTM83-18";  // 75 W: the receiver at 117.2 W lies far outside it
   ReceiverOnTerminal receiver;
+  Event tracked;
   G2 g2(&app);
   NmeaRoverOnPort3(g2);
-  Event tracked;
   QObject::connect(
       &g2, &G2::SetTrackNotice, &g2, [&] { tracked.Set(); }, Qt::DirectConnection);
   const auto notices = [&] {
@@ -364,11 +365,11 @@ TEST_F(Manager, TheCoordinateSystemCheckWaitsOutABusyConversionAndThenSaysWhatIs
 
 TEST_F(Manager, AStationOtherThanTheProfilesIsToldOnTheScreensThreadOnceForEachNewPair) {
   ReceiverOnTerminal receiver;  // its corrected epochs come from station 42
+  Event checked;
   G2 g2(&app);
   structProfileG2& profile = NmeaRoverOnPort3(g2);
   profile.CorrectionMode = 2;
   profile.ReferenceID = 7;
-  Event checked;
   QObject::connect(
       &g2, &G2::ReferenceCheckNotice, &g2, [&] { checked.Set(); }, Qt::DirectConnection);
   // The check posted by the next position runs here, on this thread, as the screens' events do.
@@ -401,12 +402,12 @@ TEST_F(Manager, AStationOtherThanTheProfilesIsToldOnTheScreensThreadOnceForEachN
 
 TEST_F(Manager, AutomaticRecordingWhileWalkingEveryFiveMetres) {
   ReceiverOnTerminal receiver;
+  Event notice;
   G2 g2(&app);
   structProfileG2& profile = NmeaRoverOnPort3(g2);
   profile.AutoRecordMode = 1;
   profile.AutoRecordDistance = 5.0;
   profile.tolerances[std::size_t(profile.Tolerance)].Solution = kSolutionRtkFixed;
-  Event notice;
   QObject::connect(
       &g2, &G2::AutoRecordNotice, &g2, [&] { notice.Set(); }, Qt::DirectConnection);
   ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
@@ -436,9 +437,9 @@ TEST_F(Manager, AutomaticRecordingWhileWalkingEveryFiveMetres) {
 
 TEST_F(Manager, EachEpochReachesTheMeasureDialogAndAutomaticRecordingOnce) {
   ReceiverOnTerminal receiver;
+  Event tracked;
   G2 g2(&app);
   RecordingEveryEpoch(g2);
-  Event tracked;
   QObject::connect(
       &g2, &G2::SetTrackNotice, &g2, [&] { tracked.Set(); }, Qt::DirectConnection);
   ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
@@ -476,9 +477,9 @@ TEST_F(Manager, AnHourAtTwentyHertzCountsNoEpochTwiceAndKeepsItsListsToOneEpoch)
   PseudoTerminal peer;
   peer.Open();
   PortMap::Shared().Set(3, peer.SlavePath());
+  Event notice;
   G2 g2(&app);
   RecordingEveryEpoch(g2);
-  Event notice;
   for (auto signal : {&G2::AutoRecordNotice, &G2::SetTrackNotice})
     QObject::connect(
         &g2, signal, &g2, [&] { notice.Set(); }, Qt::DirectConnection);
