@@ -41,6 +41,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 /// The frame's side of the line selection bar: its picks, its point names and the requester it answers.
@@ -490,38 +492,75 @@ StakeTargets CurrentStakeTargets(CQuenterlodeApp& app, CMainFrame& frame) {
   return targets;
 }
 
-/// The points of a group that lie in the visible part of the map, as the labels see them.
-std::vector<QLMLabelPoint> LabelPoints(CQuenterlodeApp& app, const lx::CgPointsQV& group, const QLMView& view,
-                                       const StakeTargets& targets) {
-  // Only the points in the window are gathered: a large job keeps its paint short.
-  const scene::Projector projector = view.GetProjector();
-  const scene::Vec3 a = projector.WindowToWorld(-1, -1), b = projector.WindowToWorld(1, 1);
-  const auto origin = view.Model().Origin();
-  const double minE = std::min(a.x, b.x) + origin[0], maxE = std::max(a.x, b.x) + origin[0];
-  const double minN = std::min(a.y, b.y) + origin[1], maxN = std::max(a.y, b.y) + origin[1];
+/// The label of one point of a group.
+QLMLabelPoint LabelOf(CQuenterlodeApp& app, const lx::CgPointQV& point, const StakeTargets& targets) {
   const CSurveyController* controller = app.GetSurveyController();
   const int instrument = app.GetInstrumentKind();
-  std::vector<QLMLabelPoint> points;
-  for (const auto& entry : group.GetPointCollection()) {
-    const lx::CgPointQV& point = *entry.value;
-    const double e = point.getEasting(), n = point.getNorthing();
-    if (IsUndefined(e) || IsUndefined(n) || e < minE || e > maxE || n < minN || n > maxN) continue;
-    QLMLabelPoint label;
-    label.name = point.getName();
-    label.code = point.getCode();
-    label.easting = e;
-    label.northing = n;
-    label.elevation = point.getElevation();
-    label.shown = point.IsShown();
-    label.role = point.hasValue_Role() ? point.getRole() : 0;
-    const bool target = !label.name.isEmpty() && targets.names.contains(label.name);
-    label.special = target || (controller && !label.name.isEmpty() &&
-                               (controller->currentSetup.IsOccupiedPoint(label.name, instrument) ||
-                                controller->currentSetup.IsBacksightPoint(label.name, instrument)));
-    label.exempt = target && targets.exempt;
-    points.push_back(std::move(label));
+  QLMLabelPoint label;
+  label.name = point.getName();
+  label.code = point.getCode();
+  label.easting = point.getEasting();
+  label.northing = point.getNorthing();
+  label.elevation = point.getElevation();
+  label.shown = point.IsShown();
+  label.role = point.hasValue_Role() ? point.getRole() : 0;
+  const bool target = !label.name.isEmpty() && targets.names.contains(label.name);
+  label.special = target || (controller && !label.name.isEmpty() &&
+                             (controller->currentSetup.IsOccupiedPoint(label.name, instrument) ||
+                              controller->currentSetup.IsBacksightPoint(label.name, instrument)));
+  label.exempt = target && targets.exempt;
+  return label;
+}
+
+/// The labels of points of `group`, each once and in collection order.
+std::vector<QLMLabelPoint> LabelsOf(CQuenterlodeApp& app, const lx::CgPointsQV& group,
+                                    std::vector<const lx::CgPointQV*> points, const StakeTargets& targets) {
+  group.SortInCollectionOrder(points);
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  std::vector<QLMLabelPoint> labels;
+  labels.reserve(points.size());
+  for (const lx::CgPointQV* point : points) labels.push_back(LabelOf(app, *point, targets));
+  return labels;
+}
+
+/// The labels of a group's points that lie in the window, in collection order. The group's index of plan
+/// positions finds them, so a paint costs what the window shows, whatever the job holds. Once the shown points
+/// crowd the window so that the level of detail drops every label, the search ends: `drawer` then labels none
+/// of what it is given.
+std::vector<QLMLabelPoint> LabelPoints(CQuenterlodeApp& app, const lx::CgPointsQV& group, const QLMView& view,
+                                       const StakeTargets& targets, const QLMPointLabels& drawer,
+                                       const QLMLabelSettings& settings, int reset) {
+  const QLMLabelWindow window(view);
+  const bool levelOfDetail = QLMPointLabels::LevelOfDetail(view, settings, 1);
+  std::vector<const lx::CgPointQV*> inside;
+  int shown = 0;
+  group.VisitInPlan(window.minNorthing, window.minEasting, window.maxNorthing, window.maxEasting,
+                    [&](const lx::CgPointQV& point) {
+                      scene::Vec3 local;
+                      if (!window.Holds(point.getEasting(), point.getNorthing(), point.getElevation(), &local))
+                        return true;
+                      inside.push_back(&point);
+                      return !(levelOfDetail && point.IsShown() && drawer.Crowds(view, settings, reset, 1, ++shown));
+                    });
+  return LabelsOf(app, group, std::move(inside), targets);
+}
+
+/// The labels of a group's special points that lie in the window, found by their names: all that a dimmed
+/// map labels.
+std::vector<QLMLabelPoint> SpecialLabelPoints(CQuenterlodeApp& app, const lx::CgPointsQV& group, const QLMView& view,
+                                              const StakeTargets& targets) {
+  QStringList names = targets.names;
+  if (const CSurveyController* controller = app.GetSurveyController())
+    names << controller->currentSetup.OccupiedName() << controller->currentSetup.BacksightName();
+  const QLMLabelWindow window(view);
+  std::vector<const lx::CgPointQV*> inside;
+  for (const QString& name : names) {
+    const lx::CgPointQV* point = name.isEmpty() ? nullptr : group.Find(name);
+    scene::Vec3 local;
+    if (point && window.Holds(point->getEasting(), point->getNorthing(), point->getElevation(), &local))
+      inside.push_back(point);
   }
-  return points;
+  return LabelsOf(app, group, std::move(inside), targets);
 }
 
 }  // namespace
@@ -546,14 +585,15 @@ void PaintProjectPointLabels(CQuenterlodeApp& app, CMainFrame& frame, QPainter& 
                         {CLoadStr(text::NoDescription), CLoadStr(text::NoCode)}, view.Model().Settings().scaleY);
   // A dimmed map labels only the special points of the project's own group.
   if (view.FullColour() != 1) {
-    drawer.DrawPointLabels(painter, view, LabelPoints(app, *group, view, targets), labels, 0, 0);
+    drawer.DrawPointLabels(painter, view, SpecialLabelPoints(app, *group, view, targets), labels, 0, 0);
     return;
   }
-  drawer.DrawPointLabels(painter, view, LabelPoints(app, *group, view, targets), labels, 1, 1);
+  drawer.DrawPointLabels(painter, view, LabelPoints(app, *group, view, targets, drawer, labels, 1), labels, 1, 1);
   if (const lx::CgPointsCollectionQV* others = app.LandXml().GetCgPoints())
     for (const auto& entry : *others)
       if (entry.value && entry.value.get() != group && entry.value->isVisible())
-        drawer.DrawPointLabels(painter, view, LabelPoints(app, *entry.value, view, targets), labels, 0, 1);
+        drawer.DrawPointLabels(painter, view, LabelPoints(app, *entry.value, view, targets, drawer, labels, 0), labels,
+                               0, 1);
 }
 
 void ShowMapToolbarAt(CMainFrame& frame, const Pnt& point) {

@@ -426,6 +426,31 @@ CgPointQV* CgPointsQV::FindNearestInPlan(double northing, double easting,
   return best;
 }
 
+void CgPointsQV::VisitInPlan(double minNorthing, double minEasting, double maxNorthing, double maxEasting,
+                             const std::function<bool(const CgPointQV&)>& visit) const {
+  if (!(minNorthing <= maxNorthing && minEasting <= maxEasting)) return;
+  EnsureIndex();
+  const auto& plan = m_index->plan;
+  const boost::geometry::model::box<CoincidenceIndex::PlanPosition> box(
+      CoincidenceIndex::PlanPosition(minNorthing, minEasting), CoincidenceIndex::PlanPosition(maxNorthing, maxEasting));
+  // The query hands the points out as it walks the tree, so a caller that has enough ends the walk.
+  for (auto it = plan.qbegin(boost::geometry::index::intersects(box)); it != plan.qend(); ++it)
+    if (!visit(*it->second)) return;
+}
+
+void CgPointsQV::SortInCollectionOrder(std::vector<const CgPointQV*>& points) const {
+  EnsureIndex();
+  std::vector<std::pair<std::uint64_t, const CgPointQV*>> placed;
+  placed.reserve(points.size());
+  for (const CgPointQV* point : points) {
+    const auto found = m_index->order.find(point);
+    placed.emplace_back(found == m_index->order.end() ? std::numeric_limits<std::uint64_t>::max() : found->second,
+                        point);
+  }
+  std::ranges::stable_sort(placed, {}, &std::pair<std::uint64_t, const CgPointQV*>::first);
+  for (std::size_t i = 0; i < placed.size(); ++i) points[i] = placed[i].second;
+}
+
 CgPointQV* CgPointsQV::FindNearestOther(double tolerance, const CgPoint& point, int mode) const {
   CgPointQV* best = nullptr;
   double bestDistance = 0;

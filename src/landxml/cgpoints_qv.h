@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <functional>
+#include <vector>
 
 class IProgress;
 class IUserPrompt;
@@ -104,6 +105,13 @@ class CgPointsQV : public CgPoints {
   /// never found. Uses the same index, so a search costs about the same in a group of any size.
   [[nodiscard]] CgPointQV* FindNearestInPlan(double northing, double easting,
                                              const std::function<bool(const CgPointQV&)>& accept) const;
+  /// Calls `visit` with each point whose plan position lies in the box, its edges included, until `visit`
+  /// returns false; in no set order. Points without a plan position are never visited. Uses the same index,
+  /// so a search costs what the box holds, whatever the group holds.
+  void VisitInPlan(double minNorthing, double minEasting, double maxNorthing, double maxEasting,
+                   const std::function<bool(const CgPointQV&)>& visit) const;
+  /// Puts points of this group in collection order.
+  void SortInCollectionOrder(std::vector<const CgPointQV*>& points) const;
   /// Keeps the index of a point whose plan position changed; its points call it.
   void PointMoved(const CgPointQV& point, double oldNorthing, double oldEasting);
   /// Takes a point read from a file under `name`, in place of a point held under that name.

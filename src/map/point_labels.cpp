@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,6 +11,28 @@ namespace {
 constexpr double kFarPixels = 1e6;
 
 }  // namespace
+
+QLMLabelWindow::QLMLabelWindow(const QLMView& view) : m_origin(view.Model().Origin()) {
+  const scene::Projector projector = view.GetProjector();
+  const scene::Vec3 a = projector.WindowToWorld(-1, -1), b = projector.WindowToWorld(1, 1);
+  m_minX = std::min(a.x, b.x);
+  m_maxX = std::max(a.x, b.x);
+  m_minY = std::min(a.y, b.y);
+  m_maxY = std::max(a.y, b.y);
+  // Widened by far more than the rounding of a world coordinate less the origin, so that the box loses
+  // nothing that `Holds` takes.
+  const auto margin = [](double edge, double origin) { return 1e-9 * (1 + std::abs(edge) + std::abs(origin)); };
+  minEasting = m_minX + m_origin[0] - margin(m_minX, m_origin[0]);
+  maxEasting = m_maxX + m_origin[0] + margin(m_maxX, m_origin[0]);
+  minNorthing = m_minY + m_origin[1] - margin(m_minY, m_origin[1]);
+  maxNorthing = m_maxY + m_origin[1] + margin(m_maxY, m_origin[1]);
+}
+
+bool QLMLabelWindow::Holds(double easting, double northing, double elevation, scene::Vec3* local) const {
+  if (IsUndefined(easting) || IsUndefined(northing)) return false;
+  *local = {easting - m_origin[0], northing - m_origin[1], IsDefined(elevation) ? elevation - m_origin[2] : 0};
+  return local->x >= m_minX && local->x <= m_maxX && local->y >= m_minY && local->y <= m_maxY;
+}
 
 QLMPointLabels::QLMPointLabels(std::function<QString(double)> format, QStringList placeholders, double displayScale)
     : m_format(std::move(format)), m_placeholders(std::move(placeholders)), m_scale(displayScale) {}
@@ -20,25 +43,18 @@ int QLMPointLabels::DrawPointLabels(QPainter& painter, const QLMView& view, cons
   if (!view.Host().IsMapEnabled()) return 0;
   if (reset == 1) m_counter = 0;
   const QSize window = view.WindowSize();
-  const double area = static_cast<double>(window.width()) * window.height();
   const scene::Projector projector = view.GetProjector();
-  const scene::Vec3 a = projector.WindowToWorld(-1, -1), b = projector.WindowToWorld(1, 1);
-  const double minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
-  const double minY = std::min(a.y, b.y), maxY = std::max(a.y, b.y);
-  const auto origin = view.Model().Origin();
+  const QLMLabelWindow shows(view);
   const auto inside = [&](const QLMLabelPoint& p, scene::Vec3* local) {
-    if (IsUndefined(p.easting) || IsUndefined(p.northing)) return false;
-    *local = {p.easting - origin[0], p.northing - origin[1], IsDefined(p.elevation) ? p.elevation - origin[2] : 0};
-    return local->x >= minX && local->x <= maxX && local->y >= minY && local->y <= maxY;
+    return shows.Holds(p.easting, p.northing, p.elevation, local);
   };
 
-  if (settings.levelOfDetail && allPoints == 1 && view.GetCamera().projection != scene::Projection::Perspective) {
-    const double limit = 1000 * m_scale * m_scale;
+  if (LevelOfDetail(view, settings, allPoints)) {
     for (const QLMLabelPoint& p : points) {
       scene::Vec3 local;
       if (!p.shown || !inside(p, &local)) continue;
       ++m_counter;
-      if (area / m_counter <= limit) return 0;
+      if (Crowded(view, m_counter)) return 0;
     }
   }
 
@@ -84,4 +100,20 @@ int QLMPointLabels::DrawPointLabels(QPainter& painter, const QLMView& view, cons
   }
   painter.restore();
   return labelled;
+}
+
+bool QLMPointLabels::LevelOfDetail(const QLMView& view, const QLMLabelSettings& settings, int allPoints) {
+  return settings.levelOfDetail && allPoints == 1 && view.GetCamera().projection != scene::Projection::Perspective;
+}
+
+bool QLMPointLabels::Crowded(const QLMView& view, int counted) const {
+  // More than one label per 1000 square pixels of the window, at the screen's scaling.
+  const QSize window = view.WindowSize();
+  const double area = static_cast<double>(window.width()) * window.height();
+  return counted > 0 && area / counted <= 1000 * m_scale * m_scale;
+}
+
+bool QLMPointLabels::Crowds(const QLMView& view, const QLMLabelSettings& settings, int reset, int allPoints,
+                            int more) const {
+  return LevelOfDetail(view, settings, allPoints) && Crowded(view, (reset == 1 ? 0 : m_counter) + more);
 }

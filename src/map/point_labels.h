@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -36,6 +37,22 @@ struct QLMLabelPoint {
   bool exempt = false;   ///< A stakeout target in stake modes 4 and 5: labelled whatever its role.
 };
 
+/// The part of the world that a view's window shows in plan, as the labels test their points.
+class QLMLabelWindow {
+ public:
+  explicit QLMLabelWindow(const QLMView& view);
+  /// Whether a point at these world coordinates lies in the window; `local` gets its coordinates relative to
+  /// the model's origin (an undefined elevation as 0).
+  bool Holds(double easting, double northing, double elevation, scene::Vec3* local) const;
+  /// A world box, easting and northing, that holds every point the window holds: a search for the points to
+  /// label looks in it and tests what it finds with `Holds`.
+  double minEasting = 0, minNorthing = 0, maxEasting = 0, maxNorthing = 0;
+
+ private:
+  double m_minX, m_maxX, m_minY, m_maxY;  ///< Relative to the origin.
+  std::array<double, 3> m_origin;
+};
+
 class QLMPointLabels {
  public:
   /// `format` gives an elevation in the display unit; `placeholders` are the codes that mean "no code".
@@ -45,10 +62,20 @@ class QLMPointLabels {
   /// special points. Returns the number of points labelled.
   int DrawPointLabels(QPainter& painter, const QLMView& view, const std::vector<QLMLabelPoint>& points,
                       const QLMLabelSettings& settings, int reset, int allPoints);
+  /// Whether `more` shown points in the window, beside those counted in this paint so far (none when `reset`
+  /// is 1), crowd the map so that the level of detail drops every label: a group's points need only be
+  /// gathered until they do.
+  [[nodiscard]] bool Crowds(const QLMView& view, const QLMLabelSettings& settings, int reset, int allPoints,
+                            int more) const;
+  /// The level of detail applies: it is on, the map labels all its points and the view looks from above.
+  [[nodiscard]] static bool LevelOfDetail(const QLMView& view, const QLMLabelSettings& settings, int allPoints);
   /// The labelled points counted in this paint so far.
   [[nodiscard]] int Counter() const { return m_counter; }
 
  private:
+  /// `counted` shown points in the window are more than the labels' level of detail lets through.
+  [[nodiscard]] bool Crowded(const QLMView& view, int counted) const;
+
   std::function<QString(double)> m_format;
   QStringList m_placeholders;
   double m_scale;

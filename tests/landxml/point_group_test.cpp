@@ -264,7 +264,7 @@ TEST_F(Group, SearchesByPositionKeepTheCollectionOrderOnTies) {
 }
 
 TEST_F(Group, TheCoincidenceIndexAnswersAsTheSearchThroughTheCollection) {
-  // Both searches the index answers: the coincident point and the nearest in plan.
+  // The searches the index answers: the coincident point, the nearest in plan and the points in a box.
   // The plain search: the first point in collection order within the tolerance in all three coordinates.
   const auto plain = [this](double e, double n, double z) -> QString {
     for (const auto& entry : group->GetPointCollection()) {
@@ -283,7 +283,7 @@ TEST_F(Group, TheCoincidenceIndexAnswersAsTheSearchThroughTheCollection) {
     const double steps[] = {0, 0.00099995, 0.001, 0.00100005, 0.002, -0.001, 5000000.001, kUndefined};
     return steps[random() % std::size(steps)];
   };
-  int names = 0, hits = 0, nearestHits = 0;
+  int names = 0, hits = 0, nearestHits = 0, boxHits = 0;
   for (int round = 0; round < 600; ++round) {
     const int operation = static_cast<int>(random() % 6);
     auto& points = group->GetPointCollection();
@@ -335,10 +335,33 @@ TEST_F(Group, TheCoincidenceIndexAnswersAsTheSearchThroughTheCollection) {
         ASSERT_EQ(answer ? answer->getName() : QString(), nearest) << round;
         nearestHits += !nearest.isEmpty();
       }
+      // The points in the box from (n, e) to another lattice position, edges included, in collection order.
+      const double n2 = coordinate(), e2 = coordinate();
+      if (IsUndefined(n) || IsUndefined(e) || IsUndefined(n2) || IsUndefined(e2)) continue;
+      const double minN = std::min(n, n2), maxN = std::max(n, n2), minE = std::min(e, e2), maxE = std::max(e, e2);
+      QStringList inBox, visited;
+      for (const auto& entry : group->GetPointCollection()) {
+        const CgPointQV& p = *entry.value;
+        if (p.getNorthing() >= minN && p.getNorthing() <= maxN && p.getEasting() >= minE && p.getEasting() <= maxE)
+          inBox << p.getName();
+      }
+      std::vector<const CgPointQV*> boxed;
+      group->VisitInPlan(minN, minE, maxN, maxE, [&](const CgPointQV& p) {
+        boxed.push_back(&p);
+        return true;
+      });
+      group->SortInCollectionOrder(boxed);
+      for (const CgPointQV* p : boxed) visited << p->getName();
+      ASSERT_EQ(visited, inBox) << round;
+      boxHits += inBox.size() > 1;
+      int calls = 0;
+      group->VisitInPlan(minN, minE, maxN, maxE, [&](const CgPointQV&) { return ++calls < 1; });
+      ASSERT_EQ(calls, std::min<int>(1, static_cast<int>(inBox.size()))) << "the visit ends when told";
     }
   }
   EXPECT_GT(hits, 200) << "the lattice gives coincidences";
   EXPECT_GT(nearestHits, 1000) << "and nearest points, with ties";
+  EXPECT_GT(boxHits, 200) << "and boxes of several points";
 }
 
 TEST_F(Group, NoPointIsNearestWhenNoneHasAPlanPosition) {
