@@ -124,7 +124,8 @@ int CRadio_PS236EXT::Initialize(T2& driver, IProgress* progress, QString* messag
   // 4. An instrument that answers through the module means the link is up already.
   Busy = 1;
   InstrumentAnswered = 0;
-  driver.SendCommand(driver.Model().cmdInit, 1);
+  // Its answer, if any, is seen by the reply parser, which sets InstrumentAnswered.
+  (void)driver.SendCommand(driver.Model().cmdInit, 1);
   Clock::SleepFor(100ms);
   if (InstrumentAnswered) {
     Busy = 0;

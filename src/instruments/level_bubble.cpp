@@ -14,12 +14,13 @@ int T2::SetLevelMode(int kind) {
       if (m_model.cmdTilt.length == 0) return 0;
       reading.tiltX = reading.tiltY = 0.0;
       reading.tiltLimit = 1.0;
-      if (m_model.cmdLevelOn.length >= 1) SendCommand(m_model.cmdLevelOn);
+      // The tilt readings that follow show whether the instrument took it.
+      if (m_model.cmdLevelOn.length >= 1) (void)SendCommand(m_model.cmdLevelOn);
       isLevelDisplayOn = 1;
       return 1;
     case 2:
       isLevelDisplayOn = 0;
-      if (m_model.cmdLevelOff.length >= 1) SendCommand(m_model.cmdLevelOff);
+      if (m_model.cmdLevelOff.length >= 1) (void)SendCommand(m_model.cmdLevelOff);
       return 1;
     case 3:
       isLevelDisplayOn = 0;

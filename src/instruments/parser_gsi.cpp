@@ -209,8 +209,9 @@ void T2::GsiRefused(const QByteArray& awaited) {
     reading.replyStatus = kStatusNoTarget;
   } else if (awaited.startsWith("SET/160/0")) {
     gsiSet160Refused = 1;
-  } else if (awaited.startsWith("PUT/21") || awaited.startsWith("POSIT/A/")) {
-    // A refused set-angle or turn must not read as done.
+  } else if (awaited.startsWith("PUT/21") || awaited.startsWith("POSIT/A/") || awaited.startsWith("SET/161/") ||
+             awaited.startsWith("PUT/58")) {
+    // A refused set-angle, turn, EDM mode or prism constant must not read as done.
     reading.replyStatus = kStatusRefused;
   }
 }

@@ -285,6 +285,9 @@ class T2 : public QObject {
   [[nodiscard]] bool SendPrismConstant(int forced, IProgress* progress);
   /// A setting's command: true when every line was answered and no answer was a refusal.
   [[nodiscard]] bool SendSetting(const structT2Command& slot);
+  /// The prism or reflectorless target switch of the profile's EDM mode, for the models that have one: true
+  /// when it was taken or there is none.
+  [[nodiscard]] bool SendTargetSwitch();
   /// Tracking on or off; the old state. Model 0x80001 switches only with `force` 1.
   int SetTracking(int on, int force, IProgress* progress);
   void SetPrismLock(int on, IProgress* progress);
@@ -360,8 +363,9 @@ class T2 : public QObject {
   /// Stores `index` as the profile's EDM mode; with `apply` 1 the instrument is switched to it. 0 when the
   /// mode can't be applied (no such entry).
   virtual int SetEdmMode(int index, int apply, IProgress* progress = nullptr);
-  /// The distance settings of the three models that have them; other models only store the record.
-  void SetInstrumentSettings(structInstrumentSettings settings);
+  /// The distance settings of the three models that have them; other models only store the record. False
+  /// when the instrument did not take one: the record then keeps what it had for each setting not taken.
+  [[nodiscard]] bool SetInstrumentSettings(structInstrumentSettings settings);
   [[nodiscard]] structInstrumentSettings GetInstrumentSettings();
 
   // --- Reset, configuration, target and information ----------------------------------------------------
@@ -369,8 +373,9 @@ class T2 : public QObject {
   void Reset();
   /// The total-station configuration menu, until the user closes it or the make page connects.
   void ShowConfiguration();
-  /// Tells a GeoCOM-family instrument the prism of `side` (2 backsight, other foresight).
-  void SendTargetToInstrument(int side);
+  /// Tells a GeoCOM-family instrument the prism of `side` (2 backsight, other foresight): false when it did
+  /// not take it (no answer or a refusal); true too when the instrument has no such commands.
+  [[nodiscard]] bool SendTargetToInstrument(int side);
   /// The menu behind the instrument button: the switches and tools of the connected model; without a
   /// connection, the instrument choice.
   void ShowInstrumentMenu();
@@ -436,9 +441,10 @@ class T2 : public QObject {
   int InitializeRadio();
   /// The radio modem commands of model 0x80001; 1 at once for every other model.
   int SetupRadioModem();
-  /// The commands after a connect: set-up text, the 0x80001 robot's streaming slots, the radio link.
+  /// The commands after a connect: set-up text, the 0x80001 robot's streaming slots, the radio link; 0 when
+  /// the radio link's settings were not taken.
   int AfterConnect(IProgress* progress);
-  /// The channel and addresses of the 0x80001 robot's built-in radio link.
+  /// The channel and addresses of the 0x80001 robot's built-in radio link: 1 when every one was answered.
   int SetupRadioLink();
   void SetupRadio();
   void SendDisconnectCommands();
@@ -568,14 +574,15 @@ class T2 : public QObject {
   /// the reply values (angles in degrees, distance in metres) as the frame that answered the last answered
   /// piece left them, or as they were when the exchange began when nothing answered; frames that come
   /// later, such as the lines a streaming instrument keeps sending, do not change it.
-  int SendCommand(const QByteArray& command, int length, char separator, int timeoutSeconds = 0,
-                  IProgress* progress = nullptr, const QString& progressText = {}, int* cancelled = nullptr,
-                  int transmit = 1, int* timedOut = nullptr, Shot* answer = nullptr);
-  int SendRadioCommand(const QByteArray& command, int length, char separator, int timeoutSeconds = 0,
-                       IProgress* progress = nullptr, const QString& progressText = {}, int* cancelled = nullptr,
-                       int transmit = 1, int* timedOut = nullptr);
+  [[nodiscard]] int SendCommand(const QByteArray& command, int length, char separator, int timeoutSeconds = 0,
+                                IProgress* progress = nullptr, const QString& progressText = {},
+                                int* cancelled = nullptr, int transmit = 1, int* timedOut = nullptr,
+                                Shot* answer = nullptr);
+  [[nodiscard]] int SendRadioCommand(const QByteArray& command, int length, char separator, int timeoutSeconds = 0,
+                                     IProgress* progress = nullptr, const QString& progressText = {},
+                                     int* cancelled = nullptr, int transmit = 1, int* timedOut = nullptr);
   /// The same for a slot of the model record, with the model's separator.
-  int SendCommand(const structT2Command& command, int timeoutSeconds = 0, IProgress* progress = nullptr);
+  [[nodiscard]] int SendCommand(const structT2Command& command, int timeoutSeconds = 0, IProgress* progress = nullptr);
   IProgress* ShowProgress(int withCancel, int range, const QString& title, const QString& text);
   /// Sets a progress window's text and keeps it, since a window can't give its text back.
   void SetProgressText(IProgress* progress, const QString& text);
@@ -823,6 +830,7 @@ class T2 : public QObject {
   int m_edmIndexSent = -1;
   bool m_prismConstantPending = false;  ///< the instrument did not take the constant sent at the connect
   bool m_edmChanged = true;             ///< the target switch is still to be sent for the profile's EDM mode
+  bool m_targetSwitchPending = false;   ///< the instrument did not take the last target switch
   bool SetupHasBacksight();
   QString m_edmNameNoted;
   Pnt m_lastPoint;  ///< the last reduced point

@@ -178,7 +178,8 @@ int T2::Connect() {
     // 12.
     isConnected = 1;
     SetProgressText(progress, CLoadStr(text::ConnectSettingUp));
-    AfterConnect(progress);
+    if (AfterConnect(progress) != 1)
+      ConnectMessage(CLoadStr(text::RadioLinkNotSetUp), CLoadStr(text::ConnectFailedTitle), true);
     SetupRadio();
     if (m_screens) m_screens->ResetControlBar();
     stepOn();
@@ -189,7 +190,8 @@ int T2::Connect() {
       if (cancelled()) {
         result = 0;
       } else {
-        SetInstrumentSettings(read);
+        // The values just read back from the instrument: nothing differs from the record, nothing is sent.
+        (void)SetInstrumentSettings(read);
         stepOn();
         if (cancelled()) result = 0;
       }
@@ -320,7 +322,8 @@ int T2::SetupRadioModem() {
 }
 
 int T2::AfterConnect(IProgress* progress) {
-  if (m_model.cmdSetup.length != 0) SendCommand(m_model.cmdSetup);
+  // The set-up lines also ask what the model offers: a refusal tells the parser what it lacks.
+  if (m_model.cmdSetup.length != 0) (void)SendCommand(m_model.cmdSetup);
   SetTracking(IsStreamingEdmMode(m_profile.edmModeIndex) && SetupHasBacksight() ? 1 : 0, 1, nullptr);
   if (CTarget* target = m_targetCollection ? m_targetCollection->GetCurrentTarget(1, 1) : nullptr)
     SetEdmMode(target->GetEdmMode(), 1, progress);
@@ -331,7 +334,8 @@ int T2::AfterConnect(IProgress* progress) {
   SetGuideLight(0, nullptr);
   if (m_model.code == 0x80001) {
     const QByteArray stream("WA,157=1\x04");
-    SendCommand(stream, int(stream.size()), '\x04');
+    // Not taken, the streamed readings never come and the first measurement says so.
+    (void)SendCommand(stream, int(stream.size()), '\x04');
     const auto rewrite = [](structT2Command& slot, const QByteArray& text, bool streamed) {
       slot.text = text;
       slot.length = streamed ? -1 : int(text.size());
@@ -353,28 +357,32 @@ int T2::SetupRadioLink() {
   const CRadio& radio = m_profile.radio;
   const auto send = [this](const std::string& command, int timeout) {
     const QByteArray bytes = QByteArray::fromStdString(command);
-    SendCommand(bytes, int(bytes.size()), '\x04', timeout);
+    return SendCommand(bytes, int(bytes.size()), '\x04', timeout) == 1;
   };
-  send("PV,16=1\x04", 3);
-  send(Sprintf("WX,67=%d\x04", radio.GetChannel()), 0);
-  send(Sprintf("WX,51=%d\x04", radio.GetRemoteAddress()), 0);
-  send(Sprintf("WX,52=%d\x04", radio.GetStationAddress()), 0);
-  send("PV,16=0\x04", 3);
-  return 1;
+  // Each setting goes even when one before it was not taken, so that the radio is left out of its set-up mode.
+  bool taken = send("PV,16=1\x04", 3);
+  taken = send(Sprintf("WX,67=%d\x04", radio.GetChannel()), 0) && taken;
+  taken = send(Sprintf("WX,51=%d\x04", radio.GetRemoteAddress()), 0) && taken;
+  taken = send(Sprintf("WX,52=%d\x04", radio.GetStationAddress()), 0) && taken;
+  taken = send("PV,16=0\x04", 3) && taken;
+  return taken ? 1 : 0;
 }
 
 void T2::SetupRadio() {
   if (m_model.cmdRadioSetup.length == 0 || !m_radioPort || !m_radioPort->IsOpen()) return;
   const structT2Command& slot = m_model.cmdRadioSetup;
-  SendRadioCommand(slot.length > slot.text.size() ? slot.Bytes() : slot.text, slot.length, m_model.commandSeparator);
+  // The radio's own set-up: the instrument's first exchange through it shows whether it took it.
+  (void)SendRadioCommand(slot.length > slot.text.size() ? slot.Bytes() : slot.text, slot.length,
+                         m_model.commandSeparator);
 }
 
 void T2::SendDisconnectCommands() {
   if (m_model.cmdDisconnect.length != 0 && m_instrumentPort && m_instrumentPort->IsOpen())
-    SendCommand(m_model.cmdDisconnect);
+    (void)SendCommand(m_model.cmdDisconnect);  // the port closes whatever the instrument answers
   if (m_model.cmdRadioDisconnect.length != 0 && m_radioPort && m_radioPort->IsOpen()) {
     const structT2Command& slot = m_model.cmdRadioDisconnect;
-    SendRadioCommand(slot.length > slot.text.size() ? slot.Bytes() : slot.text, slot.length, m_model.commandSeparator);
+    (void)SendRadioCommand(slot.length > slot.text.size() ? slot.Bytes() : slot.text, slot.length,
+                           m_model.commandSeparator);
   }
 }
 

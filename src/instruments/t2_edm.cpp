@@ -56,23 +56,20 @@ int T2::SetEdmMode(int index, int apply, IProgress* progress) {
     SetTracking(0, 0, nullptr);
     SetAtr(0, progress);
   }
+  bool taken = true;
   if (isConnected == 1) {
     const ProgressTextScope shown(*this, progress, CLoadStr(text::EdmTargetSwitch));
-    if (reflectorless && m_model.cmdReflectorlessTarget.length != 0)
-      SendCommand(m_model.cmdReflectorlessTarget);
-    else if (!reflectorless && m_model.cmdPrismTarget.length != 0)
-      SendCommand(m_model.cmdPrismTarget);
-    m_edmChanged = false;
+    taken = SendTargetSwitch();
   }
   if (m_model.code == 0x4000008) {
     if (mode.command.text.contains("Ef\r\n")) {
-      // The loop measurement streams its readings from now on.
-      SendCommand(mode.command.text, int(mode.command.text.size()), m_model.commandSeparator);
+      // The loop measurement streams its readings from now on; their absence is told as a missing distance.
+      (void)SendCommand(mode.command.text, int(mode.command.text.size()), m_model.commandSeparator);
       m_model.cmdLiveAngles.length = -1;
       lockState = 1;
       trackDataWanted = 1;
     } else {
-      (void)SendCommand(QByteArray(1, '\x12'), 1, m_model.commandSeparator);
+      (void)SendCommand(QByteArray(1, '\x12'), 1, m_model.commandSeparator);  // ends a loop that may run
       if (!SendEdmModeCommand()) {
         // The next distance sends the mode again and reports it if it is still not taken.
         std::lock_guard applying(m_applyEdmLock);
@@ -84,26 +81,49 @@ int T2::SetEdmMode(int index, int apply, IProgress* progress) {
   }
   m_profile.edmModeIndex = index;
   if (mode.command.length == -1 && isConnected == 1 && SetupHasBacksight()) SetTracking(1, 1, nullptr);
-  return 1;
+  return taken ? 1 : 0;
 }
 
-void T2::SetInstrumentSettings(structInstrumentSettings settings) {
+bool T2::SendTargetSwitch() {
+  const structEdmMode& mode = m_model.edmModes[std::size_t(m_profile.edmModeIndex)];
+  const structT2Command& slot = mode.isReflectorless == 1 ? m_model.cmdReflectorlessTarget : m_model.cmdPrismTarget;
+  const bool taken = slot.length == 0 || SendSetting(slot);
+  // Not taken, the instrument still aims its distance at the other kind of target: the switch goes again
+  // before the next distance, which fails while it is not taken.
+  m_edmChanged = !taken;
+  m_targetSwitchPending = !taken;
+  return taken;
+}
+
+bool T2::SetInstrumentSettings(structInstrumentSettings settings) {
   const std::uint32_t code = m_model.code;
+  bool taken = true;
   if (code == 0x4000001 || code == 0x4000008 || code == 0x40000002) {
     const structInstrumentSettings& sent = instrumentSettings;
-    const auto send = [this](const QByteArray& text) { SendCommand(text, int(text.size()), m_model.commandSeparator); };
+    // A setting the instrument did not take keeps its value before, so that the next write sends it again.
+    const auto send = [&](const QByteArray& text, std::initializer_list<int structInstrumentSettings::*> fields,
+                          bool atmosphere = false) {
+      if (SendSetting({text, int(text.size())})) return;
+      taken = false;
+      for (int structInstrumentSettings::*field : fields) settings.*field = sent.*field;
+      if (atmosphere) {
+        settings.temperature = sent.temperature;
+        settings.pressure = sent.pressure;
+      }
+    };
     if (settings.temperature != sent.temperature || settings.pressure != sent.pressure)
-      send(Bytes(Sprintf("/De 0.000,0.000,%.0f,%.0f\r\n", settings.temperature, settings.pressure)));
-    if (settings.Dn0 != sent.Dn0) send(Bytes(Sprintf("/Dn 0,%d\r\n", settings.Dn0)));
+      send(Bytes(Sprintf("/De 0.000,0.000,%.0f,%.0f\r\n", settings.temperature, settings.pressure)), {}, true);
+    if (settings.Dn0 != sent.Dn0) send(Bytes(Sprintf("/Dn 0,%d\r\n", settings.Dn0)), {&structInstrumentSettings::Dn0});
     Clock::SleepFor(500ms);
     const std::pair<int structInstrumentSettings::*, const char*> rest[] = {
         {&structInstrumentSettings::Dn1, "/Dn 1,%d\r\n"}, {&structInstrumentSettings::Dn3, "/Dn 3,%d\r\n"},
         {&structInstrumentSettings::Dn4, "/Dn 4,%d\r\n"}, {&structInstrumentSettings::Do3, "/Do 3,%d\r\n"},
         {&structInstrumentSettings::Do4, "/Do 4,%d\r\n"}, {&structInstrumentSettings::Do6, "/Do 6,%d\r\n"}};
     for (const auto& [field, format] : rest)
-      if (settings.*field != sent.*field) send(Bytes(Sprintf(format, settings.*field)));
+      if (settings.*field != sent.*field) send(Bytes(Sprintf(format, settings.*field)), {field});
   }
   instrumentSettings = settings;
+  return taken;
 }
 
 structInstrumentSettings T2::GetInstrumentSettings() {
@@ -112,7 +132,8 @@ structInstrumentSettings T2::GetInstrumentSettings() {
     for (const char* query :
          {"De\r\n", "/Dm 0\r\n", "/Dm 1\r\n", "/Dm 3\r\n", "/Dm 4\r\n", "/Dp 3\r\n", "/Dp 4\r\n", "/Dp 6\r\n"}) {
       const QByteArray text(query);
-      SendCommand(text, int(text.size()), m_model.commandSeparator);
+      // A query left unanswered keeps the value before it.
+      (void)SendCommand(text, int(text.size()), m_model.commandSeparator);
     }
   }
   return instrumentSettings;

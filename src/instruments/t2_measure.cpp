@@ -319,8 +319,9 @@ int T2::FineAim(IProgress* progress) {
     searchStartTick = Clock::TickCount();
     m_model.cmdSearch.text = "C50070\x03";
     m_model.cmdSearch.length = int(m_model.cmdSearch.text.size());
-    SendCommand(SlotBytes(m_model.cmdFineAim), m_model.cmdFineAim.length, m_model.commandSeparator, 5, progress,
-                CLoadStr(text::FineAimText));
+    // The search that follows answers for the fine aim.
+    (void)SendCommand(SlotBytes(m_model.cmdFineAim), m_model.cmdFineAim.length, m_model.commandSeparator, 5,
+                      progress, CLoadStr(text::FineAimText));
     result = SendCommand(m_model.cmdSearch.text, m_model.cmdSearch.length, m_model.commandSeparator, 40, progress,
                          CLoadStr(text::FineAimText));
     if (reading.replyStatus != 0) result = 0;
@@ -333,13 +334,18 @@ int T2::FineAim(IProgress* progress) {
 }
 
 void T2::SendPostDistanceCommand() {
-  if (m_model.cmdAfterMeasure.length != 0) SendCommand(m_model.cmdAfterMeasure);
+  // It only ends the distance meter's work: the distance is in already.
+  if (m_model.cmdAfterMeasure.length != 0) (void)SendCommand(m_model.cmdAfterMeasure);
 }
 
 bool T2::ApplyEdmMode(IProgress* progress) {
   // The connect's worker and a measurement may both get here; what was sent and noted stays in step.
   std::lock_guard applying(m_applyEdmLock);
   const int index = m_profile.edmModeIndex;
+  if (m_targetSwitchPending && isConnected == 1 && IsValidEdmIndex(index) && !SendTargetSwitch()) {
+    SetLastError(kStatusEdmModeNotTaken, reading.replyErrorCode);
+    return false;
+  }
   if (m_model.edmResendEachMeasure == 1 || index != m_edmIndexSent || m_prismConstantPending) {
     // Until both are taken the instrument may measure in another mode or with another constant: the shot
     // would be recorded as what it is not.
@@ -366,12 +372,19 @@ bool T2::ApplyEdmMode(IProgress* progress) {
 }
 
 bool T2::SendSetting(const structT2Command& slot) {
-  // The request-and-reply family answers every setting with its return code. The other families' parsers
-  // recognise no answer to a mode or constant command, so their silence says nothing and is not held
-  // against them.
-  if (FamilyOf(m_model.code) != T2Family::GeoCom) {
-    (void)SendCommand(slot);
-    return true;
+  // These families answer a setting: the request-and-reply family with its return code, the line family with
+  // "?" or an error word, the comma families with an acknowledgement. The other families' parsers recognise
+  // no answer to a mode or constant command, so their silence says nothing and is not held against them.
+  switch (FamilyOf(m_model.code)) {
+    case T2Family::GeoCom:
+    case T2Family::Gsi:
+    case T2Family::SlashC:
+    case T2Family::SlashD:
+    case T2Family::StarRobotic:
+      break;
+    default:
+      (void)SendCommand(slot);
+      return true;
   }
   reading.replyStatus = kStatusNone;
   reading.replyErrorCode = 0;
@@ -399,14 +412,15 @@ int T2::SetTracking(int on, int force, IProgress* progress) {
   const int was = m_tracking ? 1 : 0;
   if (m_model.code == 0x80001 && force == 0) return was;
   m_tracking = on == 1;
+  // Whether the stream runs shows in its readings: a tracking distance that does not come is told as such.
   if (on == 1) {
     if (m_model.cmdTrackStart.length > 0)
-      SendCommand(SlotBytes(m_model.cmdTrackStart), m_model.cmdTrackStart.length, m_model.commandSeparator, 0, progress,
-                  CLoadStr(text::TrackStartText));
+      (void)SendCommand(SlotBytes(m_model.cmdTrackStart), m_model.cmdTrackStart.length, m_model.commandSeparator, 0,
+                        progress, CLoadStr(text::TrackStartText));
   } else {
     if (m_model.cmdTrackStop.length > 0)
-      SendCommand(SlotBytes(m_model.cmdTrackStop), m_model.cmdTrackStop.length, m_model.commandSeparator, 0, progress,
-                  CLoadStr(text::TrackStopText));
+      (void)SendCommand(SlotBytes(m_model.cmdTrackStop), m_model.cmdTrackStop.length, m_model.commandSeparator, 0,
+                        progress, CLoadStr(text::TrackStopText));
     if (m_screens) m_screens->ClearPositionArrow();
   }
   if (m_model.code == 0x40001 || m_model.code == 0x40020) {
@@ -437,28 +451,30 @@ int T2::SetTracking(int on, int force, IProgress* progress) {
 
 void T2::SetPrismLock(int on, IProgress* progress) {
   isLocked = on;
+  // Whether the instrument holds the prism is the lock state it reports when polled, not this answer.
   if (on == 1) {
     SetAtr(0, progress);
     if (m_model.cmdLockOn.length >= 1)
-      SendCommand(SlotBytes(m_model.cmdLockOn), m_model.cmdLockOn.length, m_model.commandSeparator, m_model.lockTimeout,
-                  progress, CLoadStr(text::LockOnText));
+      (void)SendCommand(SlotBytes(m_model.cmdLockOn), m_model.cmdLockOn.length, m_model.commandSeparator,
+                        m_model.lockTimeout, progress, CLoadStr(text::LockOnText));
   } else if (m_model.cmdLockOff.length >= 1) {
-    SendCommand(SlotBytes(m_model.cmdLockOff), m_model.cmdLockOff.length, m_model.commandSeparator, 0, progress,
-                CLoadStr(text::LockOffText));
+    (void)SendCommand(SlotBytes(m_model.cmdLockOff), m_model.cmdLockOff.length, m_model.commandSeparator, 0, progress,
+                      CLoadStr(text::LockOffText));
   }
 }
 
 void T2::SetAtr(int on, IProgress* progress) {
   if (on == 1) {
     SetPrismLock(0, progress);
+    // The fine aim before each distance reports a prism that automatic aiming did not find.
     if (m_model.cmdAtrOn.length != 0)
-      SendCommand(SlotBytes(m_model.cmdAtrOn), m_model.cmdAtrOn.length, m_model.commandSeparator, 0, progress,
-                  CLoadStr(text::AtrOnText));
+      (void)SendCommand(SlotBytes(m_model.cmdAtrOn), m_model.cmdAtrOn.length, m_model.commandSeparator, 0, progress,
+                        CLoadStr(text::AtrOnText));
     isAtrOn = 1;
   } else {
     if (m_model.cmdAtrOff.length != 0)
-      SendCommand(SlotBytes(m_model.cmdAtrOff), m_model.cmdAtrOff.length, m_model.commandSeparator, 0, progress,
-                  CLoadStr(text::AtrOffText));
+      (void)SendCommand(SlotBytes(m_model.cmdAtrOff), m_model.cmdAtrOff.length, m_model.commandSeparator, 0,
+                        progress, CLoadStr(text::AtrOffText));
     isAtrOn = 0;
   }
 }

@@ -98,19 +98,25 @@ void T2::ShowConfiguration() {
   StoreCurrentProfile();
 }
 
-void T2::SendTargetToInstrument(int side) {
+bool T2::SendTargetToInstrument(int side) {
   m_targetSide = side;
   const int family = GetTargetFamily();
-  if ((family != 1 && family != 2) || isConnected != 1 || !m_targetCollection) return;
+  if ((family != 1 && family != 2) || isConnected != 1 || !m_targetCollection) return true;
   const CTarget* target = m_targetCollection->GetCurrentTarget(side == 2 ? 2 : 1);
-  if (!target) return;
+  if (!target) return true;
   const int definition = target->GetPrismDefine();
   const int prismType = definition >= 0 && definition < 9 ? kPrismTypes[definition] : 0;
-  const auto send = [this](const QByteArray& text) { SendCommand(text, int(text.size()), 0); };
+  // Every command answers with its return code; one not answered or refused leaves the instrument measuring
+  // with another prism constant.
+  const auto send = [this](const QByteArray& text) {
+    reading.replyStatus = kStatusNone;
+    reading.replyErrorCode = 0;
+    return SendCommand(text, int(text.size()), 0) == 1 && reading.replyStatus == kStatusNone;
+  };
   const int manufacturer = target->GetManufacturer();
   if (manufacturer == 1 || manufacturer == 2) {
-    send(QByteArray::fromStdString(Sprintf("%%R1Q,2024,2024:%d\r\n%%R1Q,17008,17008:%d\r\n", prismType, prismType)));
-    return;
+    return send(
+        QByteArray::fromStdString(Sprintf("%%R1Q,2024,2024:%d\r\n%%R1Q,17008,17008:%d\r\n", prismType, prismType)));
   }
   // The name may come from a file: a line end in it would start another command.
   QString name = target->GetName();
@@ -118,9 +124,10 @@ void T2::SendTargetToInstrument(int side) {
   const QByteArray quoted = "\"" + name.toLatin1() + "\"";
   const int kind = target->GetType();
   const int reflector = kind == 0 ? 1 : kind == 1 ? 2 : 0;
-  send("%R1Q,17032,17032:" + quoted +
-       QByteArray::fromStdString(Sprintf(",%f,%d,", target->GetConstant() * 0.001, reflector)) + "\"Zandrovelle\"\r\n");
-  send("%R1Q,17030,17030:" + QByteArray::number(prismType) + "," + quoted + "\r\n");
+  return send("%R1Q,17032,17032:" + quoted +
+              QByteArray::fromStdString(Sprintf(",%f,%d,", target->GetConstant() * 0.001, reflector)) +
+              "\"Zandrovelle\"\r\n") &&
+         send("%R1Q,17030,17030:" + QByteArray::number(prismType) + "," + quoted + "\r\n");
 }
 
 int T2::ReadInstrumentInfo(QString* name, QString* serial, QString* version1, QString* version2, QString* power) {

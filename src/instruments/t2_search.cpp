@@ -38,7 +38,8 @@ int T2::SearchPrism(int lockMode, IProgress* progress, int* cancelled, QString* 
   // The lock attempt on a prism already in view.
   if (lockMode == 1 && entryLock != 1) {
     if (code == 0x20001) {
-      SendCommand("T34083\x03", 7, m_model.commandSeparator);
+      // The lock state polled below says whether it locked.
+      (void)SendCommand("T34083\x03", 7, m_model.commandSeparator);
       for (int attempt = 0; attempt < 3 && lockState != 1; ++attempt) {
         Clock::SleepFor(1000ms);
         PollStatus();
@@ -61,8 +62,9 @@ int T2::SearchPrism(int lockMode, IProgress* progress, int* cancelled, QString* 
     } else if (built == SearchBuild::Built) {
       isSearching = 1;
       if (m_model.cmdSearchPrepare.length > 0)
-        SendCommand(m_model.cmdSearchPrepare.text, m_model.cmdSearchPrepare.length, m_model.commandSeparator, 0,
-                    progress, CLoadStr(text::SearchPreparing));
+        // The search itself answers for its preparation.
+        (void)SendCommand(m_model.cmdSearchPrepare.text, m_model.cmdSearchPrepare.length, m_model.commandSeparator, 0,
+                          progress, CLoadStr(text::SearchPreparing));
       const int retries = m_model.retries;
       if (m_model.retries > 1 && m_model.searchResend == 1) m_model.retries = 1;
       reading.replyStatus = 0;
@@ -116,7 +118,8 @@ T2::SearchBuild T2::BuildSearch(int lockMode, IProgress* progress, QString* erro
 
   if (IsGeoComRobot(code)) {
     if (lockMode != 2) {
-      SendCommand("%R1Q,18007,18007:1\r\n", 20, m_model.commandSeparator);
+      // Only the lock-in's own answer counts.
+      (void)SendCommand("%R1Q,18007,18007:1\r\n", 20, m_model.commandSeparator);
       reading.replyStatus = 0;
       // Locked in only when the instrument answered the lock-in request without an error.
       const int answered = SendCommand("%R1Q,9013,9013:\r\n", 17, m_model.commandSeparator);
@@ -221,9 +224,10 @@ T2::SearchBuild T2::BuildSearch(int lockMode, IProgress* progress, QString* erro
       return SearchBuild::Built;
     }
     if (connection == 7) {
-      SendCommand(m_model.cmdRadioSearch.text, m_model.cmdRadioSearch.length, '\x03');
+      // Preparing the radio for the search: the search's own answer tells whether it runs.
+      (void)SendCommand(m_model.cmdRadioSearch.text, m_model.cmdRadioSearch.length, '\x03');
       Clock::SleepFor(1000ms);
-      SendCommand("\x02I1072\x03", 7, m_model.commandSeparator);
+      (void)SendCommand("\x02I1072\x03", 7, m_model.commandSeparator);
       Put(m_model.cmdSearchPrepare, {});
       Put(m_model.cmdSearch, "C56064\x03");
       Put(m_model.cmdSearchStop, "\x02Kn87\x03T30087\x03");
@@ -241,11 +245,12 @@ T2::SearchBuild T2::BuildSearch(int lockMode, IProgress* progress, QString* erro
     const structPortSettings& own = m_profile.instrumentPort;
     const structPortSettings& radio = m_profile.radioPort;
     if (radio.Port != own.Port || own.Port == -1) {
-      SendRadioCommand(m_model.cmdRadioSearch.text, m_model.cmdRadioSearch.length, m_model.commandSeparator);
+      // As above, the search's own answer tells whether the radio took these.
+      (void)SendRadioCommand(m_model.cmdRadioSearch.text, m_model.cmdRadioSearch.length, m_model.commandSeparator);
     } else {
       // One port for both: the radio speaks at 4800 baud with its own line settings.
       if (instrument) instrument->ApplyLineSettings(4800, radio.DataBits, radio.StopBits, radio.Parity);
-      SendCommand(m_model.cmdRadioSearch.text, m_model.cmdRadioSearch.length, '\x03');
+      (void)SendCommand(m_model.cmdRadioSearch.text, m_model.cmdRadioSearch.length, '\x03');
       if (instrument) instrument->ApplyLineSettings(own.Baud, own.DataBits, own.StopBits, own.Parity);
     }
     Clock::SleepFor(1000ms);
@@ -256,7 +261,7 @@ T2::SearchBuild T2::BuildSearch(int lockMode, IProgress* progress, QString* erro
       Put(m_model.cmdSearchStop, "T30087\x03");
       m_model.searchResend = 0;
     } else {
-      SendRadioCommand("\x02I1072\x03", 7, m_model.commandSeparator);
+      (void)SendRadioCommand("\x02I1072\x03", 7, m_model.commandSeparator);
       Put(m_model.cmdSearchPrepare, {});
       Put(m_model.cmdSearch, "C56064\x03");
       Put(m_model.cmdSearchStop, "T30087\x03");
@@ -269,7 +274,9 @@ T2::SearchBuild T2::BuildSearch(int lockMode, IProgress* progress, QString* erro
 
 int T2::StopSearch() {
   if (m_model.cmdRadioSearchStop.length != 0 && m_radioPort && m_radioPort->IsOpen())
-    SendRadioCommand(m_model.cmdRadioSearchStop.text, m_model.cmdRadioSearchStop.length, m_model.commandSeparator);
+    // The instrument's own stop below gives the result.
+    (void)SendRadioCommand(m_model.cmdRadioSearchStop.text, m_model.cmdRadioSearchStop.length,
+                           m_model.commandSeparator);
   if (m_model.cmdSearchStop.length == 0) return 0;
   return SendCommand(m_model.cmdSearchStop);
 }

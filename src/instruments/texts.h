@@ -70,6 +70,10 @@ inline constexpr Text RadioPortNotOpened{34913,
 inline constexpr Text RadioSilent{35007,
                                   "The radio does not answer. The instrument is connected, but the robotic link "
                                   "may not work."};
+inline constexpr Text RadioLinkNotSetUp{
+    70740,
+    "The instrument did not take its radio channel and addresses. It is connected, but the robotic link may not "
+    "work: check the radio settings in the instrument profile, then connect again."};
 inline constexpr Text ConnectSettingUp{35380, "Setting up the instrument..."};
 inline constexpr Text ToleranceHorizontal{34907, "The horizontal angle differs by more than its tolerance (%.1f"};
 inline constexpr Text ToleranceVertical{34908, "The vertical angle differs by more than its tolerance (%.1f"};

@@ -123,12 +123,16 @@ QByteArray EtxRoboticDistance() { return "Q0000123450m" + QByteArray(54, '0'); }
 /// The robot's answer to its keep-alive: distance, zenith and horizontal angle in degrees, and its lock.
 QByteArray EtxRoboticStatus() { return "Q0000123450m09000000+04530000d00000000"; }
 
-/// The answers of each model, by its family, in the reply forms of that family.
+/// The answers of each model, by its family, in the reply forms of that family. The line family takes a
+/// setting with "?", the comma families with an acknowledgement.
 Answers AnswersOf(std::uint32_t code) {
+  const QByteArray ack(1, '\x06');
   const QByteArray angles = "HHD045.30.00VVD090.00.00";
   switch (FamilyOf(code)) {
     case T2Family::Gsi:
       return {{{"a\r\n", {"?\r"}},
+               {"SET/", {"?\r"}},
+               {"PUT/", {"?\r"}},
                {"SET/160/0\r\n", {"?\r"}},
                {"GET/M/WI21\r\n", {"21.324+04530000\r"}},
                {"GET/M/WI22\r\n", {"22.324+09000000\r"}},
@@ -137,10 +141,18 @@ Answers AnswersOf(std::uint32_t code) {
       return {{{"p\r\n", {"21..03+04550000 22..03+09000000\r"}},
                {"u\r\n", {"21..03+04550000 22..03+09000000 31..00+00012345\r"}}}};
     case T2Family::StarRobotic:
-      return {{{"*ST0\r\n", {"\x06"}}, {"*ST1\r\n", {"\x06"}}, {"Ea\r\n", {"Ea,0,0,0,0,12.345,90.0000,45.3000\r"}}}};
+      return {{{"*ST0\r\n", {ack}},
+               {"*ST1\r\n", {ack}},
+               {"X", {ack}},
+               {"/C ", {ack}},
+               {"Ea\r\n", {"Ea,0,0,0,0,12.345,90.0000,45.3000\r"}}}};
     case T2Family::SlashC:
     case T2Family::SlashD:
-      return {{{QByteArray(1, '\0'), {"0,0900000,0453000\r"}}, {"Ea\r\n", {"Ea,0,0,0,0,12.345,90.0000,45.3000\r"}}}};
+      return {{{QByteArray(1, '\0'), {"0,0900000,0453000\r"}},
+               {"X", {ack}},
+               {"/C ", {ack}},
+               {"/Do ", {ack}},
+               {"Ea\r\n", {"Ea,0,0,0,0,12.345,90.0000,45.3000\r"}}}};
     case T2Family::ControlChar:
       return {{{QByteArray(1, '\0'), {"12345 0900000 0453000\r"}}, {"\x11", {"12345 0900000 0453000\r"}}}};
     case T2Family::EtxRobotic:
@@ -407,6 +419,7 @@ TEST_F(CombinedMeasurement, AReplyWithoutItsAnglesIsNoMeasurement) {
   // The model measures everything with one command; this reply carries the distance but no readable angles.
   Clock::SetSpeed(10);
   AnsweringPeer station({{{QByteArray(1, '\0'), {"0,0900000,0453000\r"}},
+                          {"X", {QByteArray(1, '\x06')}},
                           {"Ea\r\n", {"Ea,0,0,0,0,12.345,90.0000,45.3000\r", "Ea,0,0,0,0,12.345,,\r"}}}});
   ASSERT_TRUE(station.Open());
   T2 driver;

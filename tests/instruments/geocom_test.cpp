@@ -274,7 +274,7 @@ TEST_F(GeoComOnSimulator, OutOfLevelSilenceGarbageAndALostLink) {
 
 TEST_F(GeoComOnSimulator, NoPrismInSightBringsNoDistanceAndIsNotTakenForAnInstrumentOutOfLevel) {
   station.Aim(M_PI, M_PI / 2);
-  driver.SendCommand(driver.Model().cmdMeasureAll);
+  EXPECT_EQ(driver.SendCommand(driver.Model().cmdMeasureAll), 1);
   EXPECT_NE(driver.reading.replyStatus, 4096);
   EXPECT_EQ(driver.reading.replyErrorCode, 1285);
   QString detail;

@@ -399,10 +399,10 @@ TEST_F(RobotOnSimulator, TargetsOfTheLibraryAndUserPrisms) {
   targets.SetBacksightIndex(1);
   driver.SetTargetCollection(&targets);
   std::size_t before = station.Requests().size();
-  driver.SendTargetToInstrument(1);
+  EXPECT_TRUE(driver.SendTargetToInstrument(1));
   EXPECT_EQ(SentSince(before), (std::vector<QByteArray>{"%R1Q,2024,2024:10", "%R1Q,17008,17008:10"}));
   before = station.Requests().size();
-  driver.SendTargetToInstrument(2);
+  EXPECT_TRUE(driver.SendTargetToInstrument(2));
   EXPECT_EQ(driver.GetTargetSide(), 2);
   EXPECT_EQ(SentSince(before), (std::vector<QByteArray>{"%R1Q,17032,17032:\"Rod1\",-0.030000,1,\"Zandrovelle\"",
                                                         "%R1Q,17030,17030:3,\"Rod1\""}));
@@ -569,20 +569,52 @@ TEST(EdmModes, TargetSwitchAbsentEntriesAndSettings) {
 
 TEST(EdmModes, DistanceSettingsSendOnlyWhatChanged) {
   Clock::SetSpeed(10);
-  ScriptedPeer peer('\n', [](const QByteArray&) -> QByteArray { return ""; });
+  ScriptedPeer peer('\n', [](const QByteArray&) -> QByteArray { return "\x06"; });
   ASSERT_TRUE(peer.Open());
   T2 driver;
   ASSERT_EQ(driver.SelectModel(0x4000001, 1), 1);
   PortMap map;
   Attach(driver, map, peer.Path());
   structInstrumentSettings settings = driver.instrumentSettings;
-  driver.SetInstrumentSettings(settings);
+  EXPECT_TRUE(driver.SetInstrumentSettings(settings));
   EXPECT_TRUE(peer.Requests().empty());
   settings.temperature = 21;
   settings.Do4 = 1;
-  driver.SetInstrumentSettings(settings);
+  EXPECT_TRUE(driver.SetInstrumentSettings(settings));
   EXPECT_EQ(peer.Requests(), (std::vector<QByteArray>{"/De 0.000,0.000,21,0\r\n", "/Do 4,1\r\n"}));
   EXPECT_EQ(driver.instrumentSettings.Do4, 1);
+  Detach(driver);
+  Clock::SetSpeed(1);
+}
+
+// A temperature the instrument does not acknowledge would leave its distances corrected for another one.
+TEST(EdmModes, ADistanceSettingTheInstrumentDoesNotTakeIsNotTakenForSuccess) {
+  Clock::SetSpeed(10);
+  std::atomic<bool> refuseAtmosphere{true};
+  ScriptedPeer peer('\n', [&refuseAtmosphere](const QByteArray& request) -> QByteArray {
+    if (request.startsWith("/De")) return refuseAtmosphere ? "\x15" : "\x06";
+    return "\x06";
+  });
+  ASSERT_TRUE(peer.Open());
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x4000001, 1), 1);
+  PortMap map;
+  Attach(driver, map, peer.Path());
+  const structInstrumentSettings before = driver.instrumentSettings;
+  structInstrumentSettings settings = before;
+  settings.temperature = 31;
+  settings.pressure = 950;
+  settings.Do4 = 1;
+  EXPECT_FALSE(driver.SetInstrumentSettings(settings));
+  // What was taken is kept, what was not keeps its value before and goes again with the next write.
+  EXPECT_EQ(driver.instrumentSettings.Do4, 1);
+  EXPECT_EQ(driver.instrumentSettings.temperature, before.temperature);
+  EXPECT_EQ(driver.instrumentSettings.pressure, before.pressure);
+  refuseAtmosphere = false;
+  peer.ClearRequests();
+  EXPECT_TRUE(driver.SetInstrumentSettings(settings));
+  EXPECT_EQ(peer.Requests(), (std::vector<QByteArray>{"/De 0.000,0.000,31,950\r\n"}));
+  EXPECT_EQ(driver.instrumentSettings.temperature, 31);
   Detach(driver);
   Clock::SetSpeed(1);
 }
@@ -642,6 +674,89 @@ TEST(TurnResults, OnlyAnAnsweredAngleCommandCounts) {
   EXPECT_EQ(peer.Requests().back(), "*ST1\r\n");
   Detach(driver);
   peer.Stop();
+  Clock::SetSpeed(1);
+}
+
+/// A line-family instrument on a pseudo-terminal that answers as the instrument does: "?" for a setting taken,
+/// "@W127" for one it refuses, nothing at all when `silent`.
+struct LineInstrument {
+  enum class EdmAnswer { Taken, Refused, Silent };
+  std::atomic<EdmAnswer> edmAnswer{EdmAnswer::Taken};
+  ScriptedPeer peer{'\n', [this](const QByteArray& request) -> QByteArray {
+                      if (request.startsWith("SET/161/")) {
+                        const EdmAnswer answer = edmAnswer;
+                        return answer == EdmAnswer::Taken ? "?\r\n" : answer == EdmAnswer::Refused ? "@W127\r\n" : "";
+                      }
+                      if (request.startsWith("GET/M/WI21")) return "21.324+09000000\r\n";
+                      if (request.startsWith("GET/M/WI22")) return "22.324+09000000\r\n";
+                      if (request.startsWith("GET/M/WI31")) return "31..00+00012345\r\n";
+                      return "?\r\n";
+                    }};
+};
+
+TEST(EdmModes, AModeTheLineFamilyDoesNotTakeIsNotTakenForSuccess) {
+  Clock::SetSpeed(10);
+  LineInstrument instrument;
+  ASSERT_TRUE(instrument.peer.Open());
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x10002, 1), 1);
+  ASSERT_EQ(driver.GetEdmModeName(3), "RL Standard");
+  driver.CurrentProfile().edmModeIndex = 3;
+  PortMap map;
+  Attach(driver, map, instrument.peer.Path());
+  const auto distanceRequests = [&instrument] {
+    const std::vector<QByteArray> sent = instrument.peer.Requests();
+    return std::count(sent.begin(), sent.end(), QByteArray("GET/M/WI31\r\n"));
+  };
+  for (const auto answer : {LineInstrument::EdmAnswer::Refused, LineInstrument::EdmAnswer::Silent}) {
+    instrument.edmAnswer = answer;
+    Shot shot;
+    EXPECT_EQ(driver.Measure(shot, 1, nullptr), 0);
+    EXPECT_FALSE(IsDefined(shot.slopeDistance));
+    int code = -1;
+    EXPECT_EQ(driver.GetLastError(&code), kStatusEdmModeNotTaken);
+    EXPECT_EQ(code, answer == LineInstrument::EdmAnswer::Refused ? 127 : 0);
+    EXPECT_EQ(distanceRequests(), 0);
+    driver.SetLastError(0, 0);
+  }
+  instrument.edmAnswer = LineInstrument::EdmAnswer::Taken;
+  Shot shot;
+  ASSERT_EQ(driver.Measure(shot, 1, nullptr), 1) << "last error " << driver.GetLastError();
+  EXPECT_NEAR(shot.slopeDistance, 12.345, 1e-9);
+  Detach(driver);
+  Clock::SetSpeed(1);
+}
+
+// The comma family switches between prism and reflectorless targets with a command of its own: while the
+// instrument refuses it, it would measure to the other kind of target.
+TEST(EdmModes, ATargetSwitchTheInstrumentRefusesIsNotTakenForSuccess) {
+  Clock::SetSpeed(10);
+  std::atomic<bool> refuses{true};
+  ScriptedPeer peer('\n', [&refuses](const QByteArray& request) -> QByteArray {
+    if (request.startsWith("/C ")) return refuses ? "\x15" : "\x06";
+    return "\x06";
+  });
+  ASSERT_TRUE(peer.Open());
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
+  PortMap map;
+  Attach(driver, map, peer.Path());
+  EXPECT_EQ(driver.SetEdmMode(3, 1), 0);  // "RL Fine"
+  peer.ClearRequests();
+  Shot shot;
+  EXPECT_EQ(driver.Measure(shot, 1, nullptr), 0);
+  EXPECT_EQ(driver.GetLastError(), kStatusEdmModeNotTaken);
+  std::vector<QByteArray> sent = peer.Requests();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), QByteArray("/C 2\r\n")), sent.end());
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), QByteArray("Ea\r\n")), sent.end());
+  // Taken at last, the switch is not sent again.
+  refuses = false;
+  driver.SetLastError(0, 0);
+  EXPECT_EQ(driver.SetEdmMode(3, 1), 1);
+  peer.ClearRequests();
+  EXPECT_EQ(driver.SetEdmMode(3, 1), 1);
+  EXPECT_TRUE(peer.Requests().empty());
+  Detach(driver);
   Clock::SetSpeed(1);
 }
 

@@ -130,7 +130,8 @@ int G2Base::ModemSetUp() {
 
 int G2Base::ModemClose() {
   RunModemOperation(kModemReadyWaitMs, [this] {
-    SendCommand("WENDL,CLOSE", 0, -1, 1, 1000);
+    // Closing goes on whatever the modem answers: the link is given up either way.
+    (void)SendCommand("WENDL,CLOSE", 0, -1, 1, 1000);
     return 0;
   });
   return 1;

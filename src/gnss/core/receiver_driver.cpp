@@ -270,8 +270,9 @@ void G2Base::PeriodicSendThread(const WorkerThread::Control& control) {
       if (queue.try_lock_for(kQueueLockWait)) {
         for (int slot = 0; slot < kPeriodicSlots && !control.StopRequested(); ++slot)
           if (m_nPeriodicLen[std::size_t(slot)] != 0)
-            SendCommand(m_PeriodicCmd[std::size_t(slot)].data(), m_nPeriodicLen[std::size_t(slot)], m_nPeriodicTimeout,
-                        1, 1000);
+            // A poll: its answer goes to the parser, and one that is missed comes with the next round.
+            (void)SendCommand(m_PeriodicCmd[std::size_t(slot)].data(), m_nPeriodicLen[std::size_t(slot)],
+                              m_nPeriodicTimeout, 1, 1000);
       }
     }
     const auto period = std::chrono::milliseconds(int(1000.0 / std::max(m_dPeriodicRate, 0.001)));

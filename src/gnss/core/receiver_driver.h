@@ -226,11 +226,11 @@ class G2Base : public QObject {
   /// Sends and waits for the parser's verdict: 0 success, 2 no reply, the send lock busy or a command that
   /// does not fit 2000 bytes, or the parser's own code. `length` 0 takes the bytes up to the first zero,
   /// `timeoutSeconds` -1 the driver's reply timeout; `pauseMs` lies between tries.
-  int SendCommand(const char* command, int length, int timeoutSeconds, int tries, int pauseMs);
+  [[nodiscard]] int SendCommand(const char* command, int length, int timeoutSeconds, int tries, int pauseMs);
   /// The command and CR LF.
-  int SendLine(const QByteArray& line, int timeoutSeconds = -1, int tries = 1, int pauseMs = 0);
+  [[nodiscard]] int SendLine(const QByteArray& line, int timeoutSeconds = -1, int tries = 1, int pauseMs = 0);
   /// The command and LF CR, as some receivers want it.
-  int SendLineLfCr(const QByteArray& line, int timeoutSeconds = -1, int tries = 1, int pauseMs = 0);
+  [[nodiscard]] int SendLineLfCr(const QByteArray& line, int timeoutSeconds = -1, int tries = 1, int pauseMs = 0);
   /// Raw write without waiting for a reply; nonzero when written, 0 when the send lock was busy for 2 s.
   int WritePort(const char* bytes, int length);
 

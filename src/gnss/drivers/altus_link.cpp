@@ -64,11 +64,12 @@ bool G2Altus::EscapeModem() {
   for (int pass = 0; pass < kEscapePasses; ++pass) {
     SleepMs(500);
     if (m_nModemKind == kModemE2) {
-      SendCommand("+++", 0, 3, 1, 0);
+      // The escape gets no answer of its own: the "ate0" after it tells whether the modem listens.
+      (void)SendCommand("+++", 0, 3, 1, 0);
       if (SendLine("ate0", 1) == 0) return true;
     } else {
-      SendCommand("+++", 0, 1, 1, 0);
-      SendCommand("\r", 0, 1, 1, 0);
+      (void)SendCommand("+++", 0, 1, 1, 0);
+      (void)SendCommand("\r", 0, 1, 1, 0);
       if (SendCommand("ate0\r", 0, 1, 1, 0) == 0) return true;
     }
   }
@@ -80,7 +81,8 @@ int G2Altus::OpenModemConnection(const QByteArray& host, int port, int tries) {
     Send("at*e2ipc");
     return Send(Format("at*e2ipo=1,\"%s\",%d", host.constData(), port), kConnectTimeout, tries);
   }
-  SendCommand("at+mipclose=1\r", 0, -1, 1, 0);
+  // Closes a connection left open; with none open the modem answers with an error.
+  (void)SendCommand("at+mipclose=1\r", 0, -1, 1, 0);
   const QByteArray open = Format("at+mipodm=1,0,\"%s\",%d,0\r", host.constData(), port);
   return SendCommand(open.constData(), 0, kConnectTimeout, tries, 1000);
 }
@@ -123,9 +125,10 @@ int G2Altus::StartModemMobileMode(int kind) {
     QByteArray login;
     if (!G2Internet::BuildLoginSentence(p.NetworkUsername.toStdString(), p.NetworkPassword.toStdString(), login))
       return 1;
-    SendCommand(login.constData(), int(login.size()), 0, 1, 0);
+    // The server answers a login with corrections, not with a reply.
+    (void)SendCommand(login.constData(), int(login.size()), 0, 1, 0);
     SleepMs(1000);
-    SendCommand(login.constData(), int(login.size()), 0, 1, 0);
+    (void)SendCommand(login.constData(), int(login.size()), 0, 1, 0);
   }
   return r;
 }
@@ -171,12 +174,14 @@ int G2Altus::StartModemLink(int kind) {
     r = 1;
   } else {
     if (m_nModemKind == kModemMip) {
-      SendCommand("at+mipclose=1\r", 0, -1, 1, 0);
+      // A connection and a call left from before end; with none the modem answers with an error.
+      (void)SendCommand("at+mipclose=1\r", 0, -1, 1, 0);
       SleepMs(4000);
-      SendCommand("at+mipcall=0\r", 0, -1, 1, 0);
+      (void)SendCommand("at+mipcall=0\r", 0, -1, 1, 0);
       if (!p.GSMPIN.isEmpty()) {
+        // A card unlocked already refuses the PIN: the signal check below tells a modem that did not register.
         const QByteArray pin = quoted("at+cpin=\"%s\"\r", p.GSMPIN);
-        SendCommand(pin.constData(), int(pin.size()), -1, 1, 0);
+        (void)SendCommand(pin.constData(), int(pin.size()), -1, 1, 0);
       }
       ShowWaitMessage(CLoadStr(text::CheckingSignal));
       if (SendCommand("at+csq\r", 0, -1, 60, 1000) != 0) {
@@ -347,7 +352,7 @@ int G2Altus::StopLink() {
       Send("at*e2ipc");
       r = 0;
     } else if ((m_nModemKind == kModemMip || m_nModemKind == kModemMipC24) && EscapeModem()) {
-      SendCommand("at+mipclose=1\r", 0, -1, 1, 0);
+      (void)SendCommand("at+mipclose=1\r", 0, -1, 1, 0);  // the link is given up either way
       r = 0;
     }
     SetModemPassThrough(false);

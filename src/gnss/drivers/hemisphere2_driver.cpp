@@ -61,7 +61,7 @@ int G2Hemisphere2::InitializeReceiver() {
   m_Port.WritePauseEnabled = 0;
   m_Port.InactivityInterval = 5;
   ApplyFraming();
-  SendLine("$JAPP");  // the reply sets the application numbers
+  (void)SendLine("$JAPP");  // the reply sets the application numbers, which the switch below checks
   bool switched = false;
   if (m_nAppRtkSbas != -1 && m_nAppRtkSbas != m_nCurrentApp)
     switched = SendLine("$JAPP," + QByteArray::number(m_nAppRtkSbas)) == 0;
@@ -110,7 +110,8 @@ int G2Hemisphere2::NotSetUp(const QByteArray& line) {
 int G2Hemisphere2::Shutdown(int) { return ShutdownByStoppingOutputs(); }
 
 int G2Hemisphere2::SetBaudRate(int baud) {
-  SendLine("$JBAUD," + QByteArray::number(baud), 1);
+  // The receiver may answer at the new rate: the identification at that rate that follows is the check.
+  (void)SendLine("$JBAUD," + QByteArray::number(baud), 1);
   return 1;
 }
 
@@ -145,11 +146,11 @@ int G2Hemisphere2::QueryLinkStatus() {
 
 int G2Hemisphere2::RequestSatellites(int) {
   m_bSatRequest = 1;
-  SendLine("$JASC,GPGSV,1", 0);
+  (void)SendLine("$JASC,GPGSV,1", 0);
   // The parser answers after the last GLONASS GSV sentence.
   const int result = SendLine("$JASC,GLGSV,1");
-  SendLine("$JASC,GPGSV,0", 0);
-  SendLine("$JASC,GLGSV,0", 0);
+  (void)SendLine("$JASC,GPGSV,0", 0);
+  (void)SendLine("$JASC,GLGSV,0", 0);
   m_bSatRequest = 0;
   return result == 0 ? 1 : 0;
 }
@@ -198,7 +199,7 @@ int G2Hemisphere2::StartOutputs() {
 
 int G2Hemisphere2::StopOutputs() {
   m_pollPaused = true;
-  SendLine("$JOFF");
+  (void)SendLine("$JOFF");  // the outputs that follow, or none, show whether it was taken
   return 1;
 }
 
@@ -223,7 +224,7 @@ void G2Hemisphere2::RtkPollThread(const WorkerThread::Control& control) {
       solution = m_WorkData.position.solutionType;
     }
     if (!m_pollPaused && (solution == kSolutionRtkFixed || solution == kSolutionRtkFloat)) {
-      SendLine("$JRTK,17", 0);  // the reply fills the reference station's position
+      (void)SendLine("$JRTK,17", 0);  // the reply fills the reference station's position
       timeout = kPollRtk;
     } else {
       timeout = kPollFirst;
@@ -235,7 +236,7 @@ void G2Hemisphere2::RtkPollThread(const WorkerThread::Control& control) {
 
 int G2Hemisphere2::QueryMediumConnected() {
   m_bMediumConnected = 0;
-  SendLine(MediumPrefix() + ",QUERYCONNECT");
+  (void)SendLine(MediumPrefix() + ",QUERYCONNECT");  // the reply sets m_bMediumConnected
   return m_bMediumConnected;
 }
 
@@ -282,10 +283,13 @@ int G2Hemisphere2::StartLogging(const QByteArray& fileName, double intervalMs) {
   int outputs = 1;
   if (opened == 0) {
     // The last two characters are a backslash and the letter n, as the receiver takes the record.
-    SendLine(Line(Sprintf("$JRELAY,PORT%s,$JSITERECORD,AntHt(APC)=%.03fm\\n", port.constData(), AntennaHeight(1))), 0);
+    // Records for the logged file, sent without waiting: the file is no worse without them.
+    (void)SendLine(
+        Line(Sprintf("$JRELAY,PORT%s,$JSITERECORD,AntHt(APC)=%.03fm\\n", port.constData(), AntennaHeight(1))), 0);
     if (IsRelayModel())
-      for (const char* query : {"$JI", "$JT", "$JK", "$JAPP", "$JSHOW"}) SendLine(query + (",REPLYPORT" + port), 0);
-    SendLine("$JMODES,REPLYPORT" + port, 0);
+      for (const char* query : {"$JI", "$JT", "$JK", "$JAPP", "$JSHOW"})
+        (void)SendLine(query + (",REPLYPORT" + port), 0);
+    (void)SendLine("$JMODES,REPLYPORT" + port, 0);
     SleepMs(100);
     outputs = SendLine(Line(Sprintf("$JRELAY,PORTC,$JASC,GPGGA,%.1f,PORT%s", rate, port.constData())));
     for (const int message : {94, 95, 76, 65, 66})
@@ -296,8 +300,9 @@ int G2Hemisphere2::StartLogging(const QByteArray& fileName, double intervalMs) {
     QueryLoggingStatus(status);
     return 1;
   }
-  SendLine("$JOFF,PORT" + port, 0);
-  SendLine(prefix + ",FILE,CLOSE");
+  // Undoing a start that failed, which is told below whatever these answer.
+  (void)SendLine("$JOFF,PORT" + port, 0);
+  (void)SendLine(prefix + ",FILE,CLOSE");
   if (m_pHost) m_pHost->PostNotice(CLoadStr(text::RawLoggingTitle), CLoadStr(text::LoggingNotStarted));
   QueryLoggingStatus(status);
   return 0;
@@ -306,7 +311,7 @@ int G2Hemisphere2::StartLogging(const QByteArray& fileName, double intervalMs) {
 int G2Hemisphere2::StopLogging() {
   bool closed = false;
   if (IsRelayModel()) {
-    SendLine("$JOFF,PORTM", 0);
+    (void)SendLine("$JOFF,PORTM", 0);  // the file's close below is the check
     closed = SendLine("$JSD,FILE,CLOSE") == 0;
   } else {
     const int off = SendLine("$JOFF,PORTT");

@@ -89,7 +89,7 @@ int G2Hemisphere2::WaitForGsm(const QByteArray& command, bool ntrip) {
   SleepMs(1000);
   if (failed) return 1;
   for (int tries = before < 13 ? 40 : 20; tries > 0; --tries) {
-    SendLine("$JRELAY,PORTC,$GSM,STATUS");
+    (void)SendLine("$JRELAY,PORTC,$GSM,STATUS");  // the state it reports is read below
     if (m_nGsmStatus3 == 24 && (!ntrip || m_nGsmStatus5 == 8)) return 0;
     if (ntrip && m_nGsmStatus6 != 0) return 1;  // the modem reports an error
     if (tries > 1) SleepMs(1000);
@@ -98,13 +98,13 @@ int G2Hemisphere2::WaitForGsm(const QByteArray& command, bool ntrip) {
 }
 
 int G2Hemisphere2::SetUhfRadioPower(bool on) {
-  SendLine("$JRELAY,PORTC,$POWERSTATE");  // the receiver reports the power states
+  (void)SendLine("$JRELAY,PORTC,$POWERSTATE");  // the receiver reports the power states
   if (!on) {
     const int result = SendLine("$JRELAY,PORTC,$POWERSTATE,UHFRADIO,OFF");
     SleepMs(1000);
     return result;
   }
-  SendLine("$JRELAY,PORTC,$POWERSTATE,UHFRADIO,ON", 0);
+  (void)SendLine("$JRELAY,PORTC,$POWERSTATE,UHFRADIO,ON", 0);
   SleepMs(2000);
   // The radio answers once it has booted.
   return SendLine("$JRELAY,PORTC,$JRADIO,VERSION", 2, kRadioBootTries, 0) == 0 ? 0 : 1;
@@ -229,15 +229,15 @@ int G2Hemisphere2::SetUpCorrectionSource(int kind, void* argument) {
       sum += SendLine("$JHP,MODE,IGNORECONV,NO");
       sum += SendLine("$JHP,LIMIT,0.0");
       sum += SendLine("$JDIFF,LBAND");
-      SendLine("$JHP,MODE,AUTOSEED,YES");
+      sum += SendLine("$JHP,MODE,AUTOSEED,YES");
       return sum;
     }
     case kInternet: {
       ShowWaitMessage(CLoadStr(text::SettingUpCorrections));
       SendCommonRtkInput(false);
-      SendLine("$JHP,MODE,IGNORECONV,YES");
-      SendLine("$JHP,LIMIT,0.0");
-      int sum = SendLine("$JDIFF,RTK");
+      int sum = SendLine("$JHP,MODE,IGNORECONV,YES");
+      sum += SendLine("$JHP,LIMIT,0.0");
+      sum += SendLine("$JDIFF,RTK");
       ShowWaitMessage(CLoadStr(text::StartingInternet));
       G2Internet& link = Internet();
       if (p.InternetDataPort != 0) {
@@ -274,8 +274,9 @@ int G2Hemisphere2::StartLink(int kind, void* argument, double latitude, double l
     ShowWaitMessage(CLoadStr(text::SettingUpCorrections));
     if (SetRoverCorrections(p.CorrectionMsg) != 1) ++failed;
     // One GGA a minute tells the device on the correction port where the rover is.
-    if (p.CorrectionMode == kSerial)
-      SendLine(Line(Sprintf("$JASC,GPGGA,%.3f,%s", 1.0 / 60.0, CorrectionPortName().constData())));
+    if (p.CorrectionMode == kSerial &&
+        SendLine(Line(Sprintf("$JASC,GPGGA,%.3f,%s", 1.0 / 60.0, CorrectionPortName().constData()))) != 0)
+      ++failed;
   } else if (failed == 0 && kind == kLinkReference) {
     ShowWaitMessage(CLoadStr(text::SettingUpCorrections));
     if (StartBaseOutput(latitude, longitude, height, referenceId) != 1) ++failed;
@@ -289,11 +290,12 @@ int G2Hemisphere2::StopLink() {
   Internet().Stop();
   StopRtkPollThread();
   if (IsRelayModel()) {
-    SendLine("$JRELAY,PORTC,$POWERSTATE,GSM,OFF");
+    // The link counts as stopped whatever the receiver answers to these.
+    (void)SendLine("$JRELAY,PORTC,$POWERSTATE,GSM,OFF");
     SetUhfRadioPower(false);
   }
-  SendLine("$JDIFF,NONE");
-  SendLine("$JMODE,BASE,NO");
+  (void)SendLine("$JDIFF,NONE");
+  (void)SendLine("$JMODE,BASE,NO");
   m_nLinkState = kLinkNone;
   const std::lock_guard work(m_workDataLock);
   G2DataPosition& position = m_WorkData.position;

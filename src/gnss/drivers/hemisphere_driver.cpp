@@ -5,6 +5,7 @@
 #include "gnss/core/gnss_config.h"
 #include "gnss/core/link_device.h"
 #include "gnss/core/texts.h"
+#include "gnss/drivers/texts.h"
 #include "platform/base/clock.h"
 #include "platform/base/format.h"
 
@@ -41,19 +42,34 @@ int G2Hemisphere::InitializeReceiver() {
   m_Port.EnableInactivityReport(0);
   m_Port.InactivityInterval = 5;
   m_Port.EnableInactivityReport(1);
-  SetAntenna();
-  ApplyTolerances();
-  SendLine("$JNP,7");  // seven decimals in the NMEA positions
-  return 1;
+  (void)SetAntenna();  // nothing to send for this receiver
+  // Each command below is answered; one the receiver does not take leaves it half set up, so the set-up
+  // fails and names it.
+  if (ApplyTolerances() != 1) return NotSetUp("$JMASK," + QByteArray::number(ToleranceMask()));
+  return SetUp("$JNP,7") ? 1 : 0;  // seven decimals in the NMEA positions
+}
+
+bool G2Hemisphere::SetUp(const QByteArray& line) {
+  if (SendLine(line) == 0) return true;
+  NotSetUp(line);
+  return false;
+}
+
+int G2Hemisphere::NotSetUp(const QByteArray& line) {
+  if (m_pHost)
+    m_pHost->PostNotice(CLoadStr(text::ReceiverNotSetUpTitle),
+                        QSprintf(text::ReceiverCommandNotTaken, QString::fromLatin1(line)));
+  return 0;
 }
 
 int G2Hemisphere::Shutdown(int) { return ShutdownByStoppingOutputs(); }
 
-int G2Hemisphere::ApplyTolerances() {
+int G2Hemisphere::ApplyTolerances() { return SetElevationMask(ToleranceMask()) ? 1 : 0; }
+
+unsigned G2Hemisphere::ToleranceMask() const {
   const structProfileG2& p = *m_pProfile;
   const int mode = std::clamp(p.Tolerance, 0, int(p.tolerances.size()) - 1);
-  SetElevationMask(static_cast<unsigned>(p.tolerances[std::size_t(mode)].SVMask));
-  return 1;
+  return static_cast<unsigned>(p.tolerances[std::size_t(mode)].SVMask);
 }
 
 bool G2Hemisphere::SetElevationMask(unsigned degrees) {
@@ -75,9 +91,10 @@ int G2Hemisphere::QueryLinkStatus() {
   // Asked only while the outputs run, and with them stopped, so that the replies are not buried in them.
   if (m_bOutputsOn != 1) return 1;
   StopOutputs();
-  SendLine("$JI");
-  SendLine("$JFREQ");
-  SendLine("$JOMS");
+  // The replies fill the published record; one that does not come leaves the status as it was.
+  (void)SendLine("$JI");
+  (void)SendLine("$JFREQ");
+  (void)SendLine("$JOMS");
   StartOutputs();
   return 1;
 }
@@ -85,15 +102,16 @@ int G2Hemisphere::QueryLinkStatus() {
 int G2Hemisphere::StartOutputs() {
   StopOutputs();
   m_bOutputsOn = 1;
+  // A receiver that does not take one of its outputs would leave the screens waiting for a position.
   for (const char* line : {"$JASC,D1,1", "$JASC,GPZDA,1", "$JASC,GPGSA,1", "$JASC,GPGSV,1", "$JASC,GPVTG,1",
                            "$JASC,GPGST,1", "$JASC,GPGGA,1"})
-    SendLine(line);
+    if (!SetUp(line)) return 0;
   return 1;
 }
 
 int G2Hemisphere::StopOutputs() {
   m_bOutputsOn = 0;
-  SendLine("$JOFF");
+  (void)SendLine("$JOFF");  // the outputs that follow, or none, show whether it was taken
   return 1;
 }
 
@@ -112,7 +130,7 @@ int G2Hemisphere::SelectApplication(int app, const QByteArray& diff) {
 int G2Hemisphere::StartLink(int kind, void* argument, double, double, double, int) {
   StopOutputs();
   m_nLinkState = kLinkNone;
-  SendLine("$JAPP");  // the reply refreshes the application numbers
+  (void)SendLine("$JAPP");  // the reply refreshes the application numbers; the switch below checks them
   bool ok = false;
   const int mode = m_pProfile->CorrectionMode;
   auto* settings = static_cast<structRadioSettings*>(argument);
@@ -139,7 +157,7 @@ int G2Hemisphere::StartLink(int kind, void* argument, double, double, double, in
 }
 
 int G2Hemisphere::StopLink() {
-  SendLine("$JDIFF,NONE");
+  (void)SendLine("$JDIFF,NONE");  // the link counts as stopped whatever the receiver answers
   m_nLinkState = kLinkNone;
   return 1;
 }

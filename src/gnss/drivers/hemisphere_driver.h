@@ -54,6 +54,8 @@ class G2Hemisphere : public G2Base {
 
   /// Masks above 60 degrees fail and send nothing; the mask is kept once the receiver took it.
   bool SetElevationMask(unsigned degrees);
+  /// The elevation mask of the profile's chosen tolerance, in degrees.
+  [[nodiscard]] unsigned ToleranceMask() const;
 
   // What both Hemisphere generations read alike (hemisphere_parser.cpp).
   /// The solution type of a GGA quality indicator.
@@ -76,6 +78,11 @@ class G2Hemisphere : public G2Base {
   /// Switches the receiver to application `app` (unless it runs already) and selects its correction source
   /// with `diff`; the verdict of "$JDIFF", or nonzero when the application is unknown or refused.
   int SelectApplication(int app, const QByteArray& diff);
+  /// A set-up command that the receiver answers; false, after telling the user which command the receiver
+  /// did not take, when its answer did not come.
+  bool SetUp(const QByteArray& line);
+  /// Tells the user that the receiver did not take `line`; 0, for the set-up to return.
+  int NotSetUp(const QByteArray& line);
 
   // hemisphere_parser.cpp
   int ParseReply(const QString& line, const QByteArray& command, int* verdict);

@@ -33,7 +33,7 @@ int G2Javad::Send(const QByteArray& line, int timeoutSeconds, int tries, int pau
   return SendLineLfCr(line, timeoutSeconds, tries, pauseMs);
 }
 
-void G2Javad::SendQuit() { SendLineLfCr("QUIT", 0, 1, 0); }
+void G2Javad::SendQuit() { (void)SendLineLfCr("QUIT", 0, 1, 0); }
 
 // --- Identification and set-up -----------------------------------------------------------------------------
 

@@ -688,9 +688,14 @@ void CT2SettingDlg::OnNotice(int kind) {
   structInstrumentSettings settings = m_shown;
   if (!Read(settings)) return;
   m_driver.ShowProgress(0, 0, CLoadStr(text::SettingsTitle), CLoadStr(text::SettingsWriting));
-  m_driver.SetInstrumentSettings(settings);
+  const bool taken = m_driver.SetInstrumentSettings(settings);
   m_driver.HideProgress();
-  m_shown = settings;
+  m_shown = m_driver.instrumentSettings;
+  if (!taken) {
+    Show(m_shown);
+    CPrompt(CLoadStr(text::SettingsTitle), 4, this).ShowMessage(CLoadStr(text::SettingsNotTaken));
+    return;
+  }
   CKWDialog::OnOK();
 }
 

@@ -133,6 +133,10 @@ inline constexpr Text SettingsReading{64373, "Reading the instrument's settings.
 inline constexpr Text SettingsWriting{64374, "Sending the settings to the instrument..."};
 inline constexpr Text SettingsBadValue{64375, "The %s is not a number. Enter a number."};
 inline constexpr Text SettingsCode{64376, "Setting %s"};
+inline constexpr Text SettingsNotTaken{
+    70742,
+    "The instrument did not take every setting: those it did not take are shown as they were. Check the "
+    "instrument and the cable, then send them again."};
 /// The settings below temperature and pressure are known only by the instrument's own codes.
 inline constexpr Text SettingsCodesNote{64004,
                                         "The settings below are named by the instrument's own codes; its manual "

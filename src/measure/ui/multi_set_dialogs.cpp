@@ -193,7 +193,10 @@ void CMultiSetListDlg::OnOK() {
   structMultiSetListRec* set = m_rounds.selectedSet;
   if (!set) m_rounds.newName = m_nameEdit->text().trimmed();
   if (m_driver) {
-    m_driver->SendTargetToInstrument(set && set->IsBacksight() ? kBacksightTarget : kForesightTarget);
+    if (!m_driver->SendTargetToInstrument(set && set->IsBacksight() ? kBacksightTarget : kForesightTarget)) {
+      CPrompt(GetTitle(), kQuestionIcon, this).ShowMessage(CLoadStr(text::MultiSetTargetNotTaken));
+      return;
+    }
     if (m_driver->IsMotorised() != 0 && set && !set->observations.empty() && m_rounds.turnToTarget == 1) {
       // With no reading in use there is nowhere to turn to.
       if (const std::optional<Shot> target = TurnTarget(*set)) {

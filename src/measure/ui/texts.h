@@ -342,4 +342,8 @@ inline constexpr Text PlanarPointA{68510, "Wall point A"};
 inline constexpr Text PlanarPointB{68511, "Wall point B"};
 inline constexpr Text TargetNotChanged{
     70711, "Target %s is no longer in the list, so it was not changed. Open the target list again and edit it there."};
+inline constexpr Text MultiSetTargetNotTaken{
+    70741,
+    "The instrument did not take the target of this set, so its readings would carry another prism constant. "
+    "Check the instrument and the target, then try again."};
 }  // namespace text

@@ -4,6 +4,7 @@
 #include "gnss/core/gnss_config.h"
 #include "gnss/core/link_device.h"
 #include "gnss/core/texts.h"
+#include "gnss/drivers/texts.h"
 #include "instruments/port_map.h"
 #include "support/hemisphere_receiver.h"
 #include "support/receiver_host.h"
@@ -89,6 +90,27 @@ TEST_F(HemisphereReceiver, ConnectsStartsItsOutputsAndHandsThePositionOverWithGs
   EXPECT_EQ(driver->Shutdown(0), 1);
   EXPECT_EQ(receiver.Sent(), Lines{"$JOFF"});
   EXPECT_FALSE(driver->OutputsOn());
+}
+
+TEST_F(HemisphereReceiver, ASetUpCommandTheReceiverDoesNotTakeIsNotTakenForSuccess) {
+  const struct {
+    const char* command;
+    bool connects;  ///< an output refused is told, and the receiver stays connected
+  } cases[] = {{"$JMASK", false}, {"$JNP", false}, {"$JASC", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    {
+      std::lock_guard lock(receiver.stateLock);
+      receiver.state.refused = {c.command};
+    }
+    host.notices.clear();
+    EXPECT_EQ(Connect(), c.connects);
+    ASSERT_EQ(host.notices.size(), 1);
+    EXPECT_TRUE(host.notices[0].startsWith(CLoadStr(text::ReceiverNotSetUpTitle) + ": "))
+        << host.notices[0].toStdString();
+    EXPECT_TRUE(host.notices[0].contains(c.command)) << host.notices[0].toStdString();
+    driver.reset();
+  }
 }
 
 TEST_F(HemisphereReceiver, TheElevationMaskIsSentUpTo60DegreesAndKeptOnlyWhenTaken) {
