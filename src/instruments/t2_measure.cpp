@@ -320,8 +320,8 @@ int T2::FineAim(IProgress* progress) {
     m_model.cmdSearch.text = "C50070\x03";
     m_model.cmdSearch.length = int(m_model.cmdSearch.text.size());
     // The search that follows answers for the fine aim.
-    (void)SendCommand(SlotBytes(m_model.cmdFineAim), m_model.cmdFineAim.length, m_model.commandSeparator, 5,
-                      progress, CLoadStr(text::FineAimText));
+    (void)SendCommand(SlotBytes(m_model.cmdFineAim), m_model.cmdFineAim.length, m_model.commandSeparator, 5, progress,
+                      CLoadStr(text::FineAimText));
     result = SendCommand(m_model.cmdSearch.text, m_model.cmdSearch.length, m_model.commandSeparator, 40, progress,
                          CLoadStr(text::FineAimText));
     if (reading.replyStatus != 0) result = 0;
@@ -373,14 +373,17 @@ bool T2::ApplyEdmMode(IProgress* progress) {
 
 bool T2::SendSetting(const structT2Command& slot) {
   // These families answer a setting: the request-and-reply family with its return code, the line family with
-  // "?" or an error word, the comma families with an acknowledgement. The other families' parsers recognise
-  // no answer to a mode or constant command, so their silence says nothing and is not held against them.
+  // "?" or an error word, the comma families with an acknowledgement, the block families with "006". The
+  // other families' parsers recognise no answer to a mode or constant command, so their silence says nothing
+  // and is not held against them.
   switch (FamilyOf(m_model.code)) {
     case T2Family::GeoCom:
     case T2Family::Gsi:
     case T2Family::SlashC:
     case T2Family::SlashD:
     case T2Family::StarRobotic:
+    case T2Family::Etx:
+    case T2Family::EtxRobotic:
       break;
     default:
       (void)SendCommand(slot);
@@ -473,8 +476,8 @@ void T2::SetAtr(int on, IProgress* progress) {
     isAtrOn = 1;
   } else {
     if (m_model.cmdAtrOff.length != 0)
-      (void)SendCommand(SlotBytes(m_model.cmdAtrOff), m_model.cmdAtrOff.length, m_model.commandSeparator, 0,
-                        progress, CLoadStr(text::AtrOffText));
+      (void)SendCommand(SlotBytes(m_model.cmdAtrOff), m_model.cmdAtrOff.length, m_model.commandSeparator, 0, progress,
+                        CLoadStr(text::AtrOffText));
     isAtrOn = 0;
   }
 }

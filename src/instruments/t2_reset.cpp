@@ -106,12 +106,15 @@ bool T2::SendTargetToInstrument(int side) {
   if (!target) return true;
   const int definition = target->GetPrismDefine();
   const int prismType = definition >= 0 && definition < 9 ? kPrismTypes[definition] : 0;
-  // Every command answers with its return code; one not answered or refused leaves the instrument measuring
-  // with another prism constant.
+  // Every command answers with its return code, each one looked at before the next goes: one not answered
+  // or refused leaves the instrument measuring with another prism constant.
   const auto send = [this](const QByteArray& text) {
-    reading.replyStatus = kStatusNone;
-    reading.replyErrorCode = 0;
-    return SendCommand(text, int(text.size()), 0) == 1 && reading.replyStatus == kStatusNone;
+    for (const QByteArray& line : SplitCommand(text, int(text.size()), '\n')) {
+      reading.replyStatus = kStatusNone;
+      reading.replyErrorCode = 0;
+      if (SendCommand(line, int(line.size()), 0) != 1 || reading.replyStatus != kStatusNone) return false;
+    }
+    return true;
   };
   const int manufacturer = target->GetManufacturer();
   if (manufacturer == 1 || manufacturer == 2) {

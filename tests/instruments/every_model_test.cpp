@@ -157,14 +157,19 @@ Answers AnswersOf(std::uint32_t code) {
       return {{{QByteArray(1, '\0'), {"12345 0900000 0453000\r"}}, {"\x11", {"12345 0900000 0453000\r"}}}};
     case T2Family::EtxRobotic:
       return {{{"C51071\x03", {"Q1000\x03"}},
+               {"ZB", {"006\x03"}},
+               {"ZP", {"006\x03"}},
+               {"ZBA", {""}},  // the reflectorless probes: this robot has no reflectorless distance meter
                {"C32066\x03", {EtxRoboticAngles() + "\x03"}},
                {"C10066\x03", {EtxRoboticDistance() + "\x03"}},
                {"C12064\x03", {EtxRoboticStatus() + "\x03"}}}};
     case T2Family::Etx:
       // The classic models ask for the angles ("<060") and then the distance with the same request.
       if (code != 0x8000001)
-        return {{{"<060\x03", {"006\x03"}}, {"C067\x03", {"<0900000+0453000\x03", "?000012345m\x03"}}}};
-      return {{{"Z10091\x03", {"006\x03"}}, {"C067\x03", {"?000012345m0900000+0453000\x03"}}}};
+        return {{{"<060\x03", {"006\x03"}},
+                 {"(040\x03", {"006\x03"}},
+                 {"C067\x03", {"<0900000+0453000\x03", "?000012345m\x03"}}}};
+      return {{{"Z10091\x03", {"006\x03"}}, {"Z3", {"006\x03"}}, {"C067\x03", {"?000012345m0900000+0453000\x03"}}}};
     case T2Family::EtxLine:
       return {{{"Z10091\x03\r\n", {"006\n"}}, {"C067\x03\r\n", {"?000012345m0900000+0453000\n"}}}};
     case T2Family::Trigger:

@@ -408,6 +408,22 @@ TEST_F(RobotOnSimulator, TargetsOfTheLibraryAndUserPrisms) {
                                                         "%R1Q,17030,17030:3,\"Rod1\""}));
 }
 
+// A target the instrument did not take leaves it measuring with another prism constant.
+TEST_F(RobotOnSimulator, ATargetTheInstrumentRefusesOrLeavesUnansweredIsNotTakenForSuccess) {
+  CTargetCollection targets;
+  targets.Add(CTarget("Mini", 0, 7, 17.5, 1));
+  targets.Add(CTarget("Rod", 0, 0, -30, 0));
+  targets.SetForesightIndex(0);
+  targets.SetBacksightIndex(1);
+  driver.SetTargetCollection(&targets);
+  station.SetReturnCode(2024, 1);
+  EXPECT_FALSE(driver.SendTargetToInstrument(1));
+  station.SetReturnCode(2024, 0);
+  EXPECT_TRUE(driver.SendTargetToInstrument(1));
+  station.SetUnanswered(17030);
+  EXPECT_FALSE(driver.SendTargetToInstrument(2));
+}
+
 TEST_F(RobotOnSimulator, InformationTextsOrEmptyOnesWhenSilent) {
   QString name = "x", serial = "x";
   EXPECT_EQ(driver.ReadInstrumentInfo(&name, &serial, nullptr, nullptr, nullptr), 1);

@@ -204,6 +204,28 @@ TEST_F(DefinitionDialogs, AnEditIsStoredWithANoticeAndADeletionWaitsForTheCaller
   EXPECT_NEAR(longitude, -117.006276, 1e-6) << "the stored edit moved the false easting";
 }
 
+// The focus on the list's root row, moved without a notice, as a tree may move it: the chosen entry stays and
+// so does the Remove button, but the focused row is no entry of the list.
+TEST_F(DefinitionDialogs, RemovingARowThatIsNoEntryIsToldAndNotTakenForSuccess) {
+  CGeocsListDlg list(app);
+  list.SetList({"UTM83-11"}, "UTM83-11");
+  ScreenDriver driver;
+  driver.Expect("CGeocsListDlg", [&](Screen& screen) {
+    list.Tree()->SetFocusedItem(Row(*list.Tree(), CLoadStr(text::SystemListRoot)));
+    driver.Expect("CPrompt", [&](Screen& prompt) {
+      EXPECT_EQ(prompt.Message(), CLoadStr(text::NotInListTitle));
+      EXPECT_EQ(prompt.Title(), CLoadStr(text::SystemListTitle));
+      prompt.Tap("OK");
+    });
+    screen.Tap("Remove From List");
+    EXPECT_EQ(list.Collection().GetCount(), 1);
+    EXPECT_EQ(RowText(*list.Tree(), "UTM83-11"), CLoadStr(text::PredefinedMark)) << "the list is shown again whole";
+    screen.Tap("OK");
+  });
+  ASSERT_EQ(list.DoModal(), IdOk);
+  driver.Finish();
+}
+
 TEST_F(DefinitionDialogs, AViewShowsTheDefinitionReadOnlyAndOkOnlyCloses) {
   StoreSite();
   for (const QString name : {"UTM83-11", "SITE:1"}) {
