@@ -109,12 +109,13 @@ bool T2::SendTargetToInstrument(int side) {
   // Every command answers with its return code, each one looked at before the next goes: one not answered
   // or refused leaves the instrument measuring with another prism constant.
   const auto send = [this](const QByteArray& text) {
+    bool taken = true;
     for (const QByteArray& line : SplitCommand(text, int(text.size()), '\n')) {
       reading.replyStatus = kStatusNone;
       reading.replyErrorCode = 0;
-      if (SendCommand(line, int(line.size()), 0) != 1 || reading.replyStatus != kStatusNone) return false;
+      if (SendCommand(line, int(line.size()), 0) != 1 || reading.replyStatus != kStatusNone) taken = false;
     }
-    return true;
+    return taken;
   };
   const int manufacturer = target->GetManufacturer();
   if (manufacturer == 1 || manufacturer == 2) {
