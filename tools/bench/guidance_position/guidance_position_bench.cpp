@@ -31,10 +31,12 @@ struct LibrarySurface : ISurfaceElevation {
   SurfaceLibrary& library;
   explicit LibrarySurface(SurfaceLibrary& l) : library(l) {}
   std::optional<double> ElevationAt(const QString& name, double easting, double northing) const override {
+    ++queries;
     double z = 0;
     if (!library.twGetZ(name.toStdString(), easting, northing, z)) return std::nullopt;
     return z;
   }
+  mutable long queries = 0;
 };
 
 /// The program around the bar, as far as one position needs it: the map view and the staking surface.
@@ -164,16 +166,22 @@ void Stake(benchmark::State& state, int lines, int surfacePoints) {
 
   // The crew walks round the design point, 3 m out, 5 cm a step: each position differs from the last.
   double angle = 0;
+  long positions = 0, guided = 0;
+  const long queriesBefore = surface.queries;
   for (auto _ : state) {
+    ++positions;
     angle += 0.05 / 3.0;
     view.SetCurrentPosition(design.northing + 3 * std::cos(angle), design.easting + 3 * std::sin(angle), 100.2, 0, 0);
     const QImage painted = widget.Grab();
     benchmark::DoNotOptimize(painted.constBits());
+    if (IsDefined(bar.Guidance().m_cutFill)) ++guided;
   }
-  // The drawing was drawn once, at the start, and every position was guided with a cut or fill.
+  // The drawing was drawn once, at the start, and every position was guided with a cut or fill from one
+  // query of the surface.
   state.counters["still_renders"] = widget.StillRenders();
-  if (!IsDefined(bar.Guidance().m_cutFill) || bar.Rows().labels[2].isEmpty())
-    state.SkipWithError("the positions were not guided");
+  state.counters["guided_share"] = positions > 0 ? double(guided) / double(positions) : 0;
+  state.counters["surface_queries"] = positions > 0 ? double(surface.queries - queriesBefore) / double(positions) : 0;
+  if (guided != positions || bar.Rows().labels[2].isEmpty()) state.SkipWithError("the positions were not guided");
   bar.EndStaking(1);
 }
 
