@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace units;
@@ -25,6 +26,11 @@ QStringList Words(const QString& text) { return text.split(u' ', Qt::SkipEmptyPa
 double WordNumber(const QStringList& words, qsizetype index) { return LeadingNumber(words[index]); }
 
 bool HasSecondPoint(const QString& text) { return text.count(u'.') >= 2; }
+
+// A value is typed with at least one digit: a sign, a point or a unit alone ("-", ".", "m") is none, not 0.
+bool HasDigit(QStringView text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 // Removes the first occurrence of `part`.
 void RemoveFirst(QString& text, QStringView part) {
@@ -65,6 +71,7 @@ bool IsOneNumberWithUnit(QString text, std::initializer_list<QStringView> unitSp
 }  // namespace
 
 std::optional<double> CParseEngine::ParseDistanceText(const QString& typed) const {
+  if (!HasDigit(typed)) return std::nullopt;
   QString text = typed;
   if (text.contains(u'.') && text.contains(u'/')) return std::nullopt;
   bool negative = false;
@@ -185,6 +192,7 @@ std::optional<double> CParseEngine::ParseAngleText(const QString& typed) const {
         return m_utility.ConvertAngle(CSurveyUtility::NormalizeAngle(degrees + m_bearingToShown, kDegrees), kDegrees,
                                       m_outputUnit);
   }
+  if (!HasDigit(text)) return std::nullopt;
 
   double sign = 1;
   // A latitude or longitude takes one letter of its own hemispheres, first or last ("N45 30", "45 30 S"); any

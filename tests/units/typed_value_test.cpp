@@ -122,8 +122,9 @@ TEST_F(TypedValue, DistancesWithUnitsArithmeticAndRecallsInAMetricProject) {
 
 TEST_F(TypedValue, TextsThatAreNotDistances) {
   EXPECT_NEAR(Distance("1.5/2"), 0.75, 1e-12);  // Not one distance, so a division.
-  for (const char* typed : {"-5-3", "2*3+4", "", "abc", "1..9", "9..1", "1..U", "1.2.3", "A-1..1", "10/0", "0/0",
-                            "5 3/0", "1e999", "..", "1..2..3..1"})
+  for (const char* typed :
+       {"-5-3",  "2*3+4", "",   "abc",        "1..9", "9..1", "1..U", "1.2.3", "A-1..1", "10/0", "0/0",
+        "5 3/0", "1e999", "..", "1..2..3..1", "-",    ".",    "-.",   "m",     "-mm",    "'",    "\""})
     EXPECT_TRUE(Fails(typed)) << typed;
   QString error;
   EXPECT_EQ(utility.ParseDistance("1..2", 0, 0, false, &error, false, true), std::nullopt);  // Recall not allowed.
@@ -150,6 +151,7 @@ TEST_F(TypedValue, DistancesInFeetAreTypingShorthand) {
   EXPECT_NEAR(Distance("5 6 1/2"), 5 + 6.5 / 12, 1e-12);
   EXPECT_NEAR(Distance("1m"), 3.280839895013123, 1e-12);
   EXPECT_NEAR(Distance("1..2"), 3, 1e-12);  // Recalls are in the project's unit already.
+  for (const char* typed : {"-", ".", "'", "-ft", "' \""}) EXPECT_TRUE(Fails(typed)) << typed;
   EXPECT_NEAR(utility.ParseDistance("1..2", 0, kMetre, false, nullptr, true, true).value_or(kNoValue), 0.9144, 1e-12);
 }
 
@@ -160,7 +162,7 @@ TEST_F(TypedValue, StationsWhenArithmeticIsOff) {
   EXPECT_NEAR(station("1+23.45").value_or(kNoValue), 123.45, 1e-12);
   EXPECT_NEAR(station("-1+23").value_or(kNoValue), -123, 1e-12);
   EXPECT_NEAR(station("123.45").value_or(kNoValue), 123.45, 1e-12);
-  for (const char* typed : {"12.3+45", "1+2+3", "12+", "10/2"}) {
+  for (const char* typed : {"12.3+45", "1+2+3", "12+", "10/2", "-", "."}) {
     QString error;
     EXPECT_EQ(station(typed, &error), std::nullopt) << typed;
     EXPECT_TRUE(error.endsWith(QString::fromLatin1(typed))) << typed;
@@ -203,7 +205,7 @@ TEST_F(TypedValue, AnglesInEverySpelling) {
     EXPECT_NEAR(Angle(typed, &error), degrees, 1e-9) << typed;
     EXPECT_TRUE(error.isEmpty()) << typed << ": " << error.toStdString();
   }
-  for (const char* typed : {"2*3+4", "1.2.3", "12 30 15 5", "abc", "45x", "10/0"})
+  for (const char* typed : {"2*3+4", "1.2.3", "12 30 15 5", "abc", "45x", "10/0", "-", ".", "-d", "g"})
     EXPECT_TRUE(Fails(typed, true)) << typed;
 }
 
