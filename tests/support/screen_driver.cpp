@@ -109,6 +109,15 @@ void Screen::Type(const QString& label, const QString& typed) {
   QCoreApplication::processEvents();
 }
 
+QWidget* Screen::Focus(const QString& label) {
+  QWidget* field = Field(label);
+  if (!field) return nullptr;
+  Activate(m_dialog);
+  field->setFocus(Qt::MouseFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+  return field;
+}
+
 void Screen::TypeHere(const QString& typed) {
   if (QWidget* focus = QApplication::focusWidget()) QTest::keyClicks(focus, typed);
 }

@@ -38,6 +38,8 @@ class Screen {
   void Tap(const QString& caption);
   /// Taps the field with `label`, replaces its text by `typed` and leaves it with Tab, so that it commits.
   void Type(const QString& label, const QString& typed);
+  /// Taps the field with `label`, its text selected, and stays in it.
+  QWidget* Focus(const QString& label);
   /// Types into the field that has the focus, without leaving it.
   void TypeHere(const QString& typed);
   /// Presses a key on the focused control.

@@ -211,6 +211,12 @@ void CStkLineDlg::ReadInterval(CEditEx& field, const QString& typed, double& int
   Refresh();
 }
 
+void CStkLineDlg::Step(double& value, const double& interval, int sign) {
+  if (!CommitFocusedField()) return;
+  value += sign * interval;
+  Refresh();
+}
+
 void CStkLineDlg::Refresh() {
   if (!m_stationPage) return;
   DistanceFormat station;

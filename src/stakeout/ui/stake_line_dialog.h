@@ -78,11 +78,11 @@ class CStkLineDlg : public CKWDialog {
   /// The line's description on the line page.
   [[nodiscard]] QString LineDescription() const;
 
-  // The step buttons.
-  void OnNextStation() { m_station += m_stationInterval, Refresh(); }
-  void OnPreviousStation() { m_station -= m_stationInterval, Refresh(); }
-  void OnOffsetMinus() { m_offset -= m_offsetInterval, Refresh(); }
-  void OnOffsetPlus() { m_offset += m_offsetInterval, Refresh(); }
+  // The step buttons. Each takes a value typed before it first, and does not step while that does not read.
+  void OnNextStation() { Step(m_station, m_stationInterval, 1); }
+  void OnPreviousStation() { Step(m_station, m_stationInterval, -1); }
+  void OnOffsetMinus() { Step(m_offset, m_offsetInterval, -1); }
+  void OnOffsetPlus() { Step(m_offset, m_offsetInterval, 1); }
 
  protected:
   void OnInitDialog() override;
@@ -91,6 +91,8 @@ class CStkLineDlg : public CKWDialog {
 
  private:
   void Refresh();
+  /// Moves `value` by `sign` times `interval` once the typed values are taken.
+  void Step(double& value, const double& interval, int sign);
   /// A new temporary alignment from the figure; false when the figure gives no geometry.
   bool BuildAlignment(const linear_info& figure);
   void ReadInterval(CEditEx& field, const QString& typed, double& interval, double& setting);

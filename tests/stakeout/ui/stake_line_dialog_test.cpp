@@ -8,6 +8,7 @@
 #include "stakeout/ui/texts.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
+#include "ui/edit.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -195,4 +196,44 @@ TEST_F(LineDialog, TheAlignmentOfADeletedLineGoesAndTheHostHearsOfIt) {
   EXPECT_TRUE(dialog->ForgetAlignmentOfGoneLine());
   EXPECT_EQ(host.replaced, replacedBefore + 1);
   EXPECT_FALSE(dialog->ForgetAlignmentOfGoneLine()) << "told once";
+}
+
+// A value typed and not yet left, then a step: the step takes the typed value first, or waits while it does
+// not read, and OK then stakes nothing.
+TEST_F(LineDialog, AStepTakesTheValueTypedBeforeItOrWaitsForItToBeMended) {
+  struct Case {
+    Text field;
+    const char* typed;
+    Text step;
+    double station, offset;
+    bool reads;
+  };
+  const Case cases[] = {
+      {text::StationIntervalField, "25", text::StepAhead, 25, 0, true},
+      {text::StationField, "40", text::StepBack, 30, 0, true},
+      {text::OffsetIntervalField, "2", text::StepRight, 0, 2, true},
+      {text::StationField, "1.2.3", text::StepAhead, 0, 0, false},
+      {text::StationIntervalField, "nan", text::StepAhead, 0, 0, false},
+      {text::OffsetField, "2,5", text::StepLeft, 0, 0, false},
+      {text::OffsetIntervalField, "1e999", text::StepRight, 0, 0, false},
+      {text::StartStationField, "-", text::StepAhead, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    manager.StationInterval = 10;
+    manager.OffsetInterval = 1;
+    dialog = std::make_unique<CStkLineDlg>(figures, manager, units, host);
+    dialog->ShowModeless(true);
+    dialog->SetLine(figure->id, false);
+    auto* field = qobject_cast<CEditEx*>(Ui().Focus(CLoadStr(c.field)));
+    ASSERT_TRUE(field);
+    Ui().TypeHere(c.typed);
+    Ui().Tap(CLoadStr(c.step));
+    EXPECT_DOUBLE_EQ(dialog->Station(), c.station) << c.typed;
+    EXPECT_DOUBLE_EQ(dialog->Offset(), c.offset) << c.typed;
+    if (c.reads) continue;
+    EXPECT_EQ(field->text(), c.typed) << "the mistyped value is not replaced by the old one";
+    Ui().Tap(CLoadStr(text::StakeStationButton));
+    EXPECT_FALSE(host.staked) << c.typed;
+    EXPECT_TRUE(field->hasFocus()) << c.typed;
+  }
 }

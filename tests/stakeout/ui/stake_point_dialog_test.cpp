@@ -206,3 +206,31 @@ TEST_F(Dialog, ADrawingPointCannotStepAndIsCancelledWithoutAPoint) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(host.menus, 1);
 }
+
+// An offset mistyped and then a step to another point: the step waits for the offset to be mended, and OK
+// stakes nothing; a good offset typed and not yet left goes with the step.
+TEST_F(Dialog, AnOffsetThatDoesNotReadOutlastsAStepAndStakesNothing) {
+  const Pnt design = Stored("101");
+  for (const QString typed : {"1.2.3", "2,5", "nan", "1e999", "-"}) {
+    dialog->SetPoint(&design);
+    auto* distance = qobject_cast<CEditEx*>(Ui().Focus(CLoadStr(text::OffsetDistance)));
+    ASSERT_TRUE(distance);
+    Ui().TypeHere(typed);
+    Ui().Tap(CLoadStr(text::NextPoint));
+    EXPECT_EQ(dialog->DesignPoint().name, "101") << typed.toStdString();
+    EXPECT_EQ(distance->text(), typed) << "the typed offset is not replaced by the old one";
+    Ui().Tap(CLoadStr(text::StakeThisPoint));
+    EXPECT_TRUE(host.staked.empty()) << typed.toStdString();
+    EXPECT_TRUE(distance->hasFocus()) << typed.toStdString();
+  }
+  Ui().Type(CLoadStr(text::OffsetDistance), "");
+  EXPECT_FALSE(dialog->HasOffset());
+
+  Ui().Focus(CLoadStr(text::OffsetDistance));
+  Ui().TypeHere("2.5");
+  Ui().Tap(CLoadStr(text::NextPoint));
+  EXPECT_EQ(dialog->DesignPoint().name, "102");
+  Ui().Tap(CLoadStr(text::StakeThisPoint));
+  ASSERT_EQ(host.staked.size(), 1u);
+  EXPECT_NEAR(host.staked[0].northing, 1022.5, 1e-9) << "the offset typed before the step, due north";
+}
