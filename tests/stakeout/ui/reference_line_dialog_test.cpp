@@ -166,3 +166,28 @@ TEST_F(Line, UnfriendlyProjectTheAzimuthIsTypedAsShown) {
   dialog->Field(CReferenceLineDlg::kAzimuth)->Commit();
   EXPECT_FALSE(dialog->Solution().lineDefined) << "no azimuth, no line";
 }
+
+// A height typed and not yet left, then Measure: the dialog takes it before it hides for the shot, and stays
+// while it does not read; the shot that brings the dialog back does not put the old height in its place.
+TEST_F(Line, AHeightTypedBeforeMeasureIsTakenOrHoldsTheMeasure) {
+  EnterLine();
+  Ui().Type(CLoadStr(text::ReferenceLineHeight), "1.5");
+  for (const QString typed : {"1.2.3", "2,5", "nan", "1e999", "-"}) {
+    auto* height = qobject_cast<CEditEx*>(Ui().Focus(CLoadStr(text::ReferenceLineHeight)));
+    ASSERT_TRUE(height);
+    Ui().TypeHere(typed);
+    dialog->MeasurePoint(CReferenceLineDlg::kPoint1);
+    EXPECT_TRUE(dialog->isVisible()) << typed.toStdString();
+    EXPECT_EQ(height->text(), typed);
+    EXPECT_TRUE(height->hasFocus()) << typed.toStdString();
+  }
+  Ui().Focus(CLoadStr(text::ReferenceLineHeight));
+  Ui().TypeHere("1.65");
+  Measure(CReferenceLineDlg::kPoint1, Sight(0, 0));
+  EXPECT_EQ(Ui().Read(CLoadStr(text::ReferenceLineHeight)), units.FormatDistance(1.65));
+  Measure(CReferenceLineDlg::kPoint2, Sight(12, 0));
+  ASSERT_TRUE(dialog->OkButton()->isEnabled());
+  Ui().Tap(CLoadStr(text::ReferenceLineAccept));
+  ASSERT_EQ(host.accepted.size(), 1u);
+  EXPECT_EQ(host.acceptedHeight, 1.65);
+}
