@@ -506,6 +506,10 @@ void CGPSSerial::OpenTrace() {
 
 void CGPSSerial::CloseTrace() {
   std::lock_guard lock(m_traceLock);
+  // The trace ends the line: what waited for a secret's rest is not one.
+  if (m_trace && !m_receivedTail.bytes.isEmpty())
+    WriteTraceLine(m_receivedTail.prefix + TraceText(m_receivedTail.bytes));
+  m_receivedTail = {};
   m_trace.reset();
   m_held.clear();  // lines held for a secret never learnt are not written
 }
@@ -527,6 +531,36 @@ void CGPSSerial::ClearTraceSecrets() {
   m_secrets.clear();
 }
 
+namespace {
+
+struct SharedSecrets {
+  std::mutex lock;
+  std::vector<QByteArray> values;
+};
+
+SharedSecrets& TheSharedSecrets() {
+  static SharedSecrets shared;
+  return shared;
+}
+
+}  // namespace
+
+void CGPSSerial::AddSharedTraceSecret(const QByteArray& secret) {
+  if (secret.isEmpty()) return;
+  SharedSecrets& shared = TheSharedSecrets();
+  std::lock_guard lock(shared.lock);
+  if (std::find(shared.values.begin(), shared.values.end(), secret) == shared.values.end())
+    shared.values.push_back(secret);
+}
+
+std::vector<QByteArray> CGPSSerial::Secrets() const {
+  std::vector<QByteArray> secrets = m_secrets;
+  SharedSecrets& shared = TheSharedSecrets();
+  std::lock_guard lock(shared.lock);
+  secrets.insert(secrets.end(), shared.values.begin(), shared.values.end());
+  return secrets;
+}
+
 void CGPSSerial::HoldReceivedTrace() {
   std::lock_guard lock(m_traceLock);
   m_holdReceived = true;
@@ -536,14 +570,21 @@ void CGPSSerial::ReleaseReceivedTrace() {
   std::lock_guard lock(m_traceLock);
   m_holdReceived = false;
   if (m_trace)
-    for (HeldLine& held : m_held) WriteTraceLine(held.prefix + TraceText(std::move(held.bytes)));
+    for (HeldLine& held : m_held) WriteReceivedLine(held.prefix, std::move(held.bytes));
   m_held.clear();
 }
 
-QByteArray CGPSSerial::TraceText(QByteArray bytes) const {
-  for (const QByteArray& secret : m_secrets)
-    for (qsizetype at = bytes.indexOf(secret); at >= 0; at = bytes.indexOf(secret, at + secret.size()))
+qsizetype CGPSSerial::MaskSecrets(QByteArray& bytes, const std::vector<QByteArray>& secrets) {
+  qsizetype maskedEnd = 0;
+  for (const QByteArray& secret : secrets)
+    for (qsizetype at = bytes.indexOf(secret); at >= 0; at = bytes.indexOf(secret, at + secret.size())) {
       bytes.replace(at, secret.size(), QByteArray(secret.size(), '*'));
+      maskedEnd = std::max(maskedEnd, at + secret.size());
+    }
+  return maskedEnd;
+}
+
+QByteArray CGPSSerial::Printable(const QByteArray& bytes) {
   QByteArray text;
   for (const char byte : bytes) {
     const auto c = static_cast<unsigned char>(byte);
@@ -553,6 +594,31 @@ QByteArray CGPSSerial::TraceText(QByteArray bytes) const {
       text += QByteArray::fromStdString(Sprintf("[0x%02X]", int(c)));
   }
   return text;
+}
+
+QByteArray CGPSSerial::TraceText(QByteArray bytes) const {
+  (void)MaskSecrets(bytes, Secrets());
+  return Printable(bytes);
+}
+
+void CGPSSerial::WriteReceivedLine(const QByteArray& prefix, QByteArray bytes) {
+  bytes.prepend(m_receivedTail.bytes);
+  m_receivedTail = {};
+  const std::vector<QByteArray> secrets = Secrets();
+  QByteArray masked = bytes;
+  const qsizetype maskedEnd = MaskSecrets(masked, secrets);
+  // A line or block frame ends its line; a read or a single byte may stop inside a secret.
+  const int mode = m_frameMode;
+  qsizetype waiting = 0;
+  if (mode == int(FrameMode::RawChunks) || mode == int(FrameMode::SingleBytes))
+    for (const QByteArray& secret : secrets)
+      for (qsizetype k = std::min(secret.size() - 1, bytes.size() - maskedEnd); k > waiting; --k)
+        if (bytes.endsWith(secret.left(k))) {
+          waiting = k;
+          break;
+        }
+  if (waiting > 0) m_receivedTail = {prefix, bytes.right(waiting)};
+  if (waiting < bytes.size()) WriteTraceLine(prefix + Printable(masked.left(bytes.size() - waiting)));
 }
 
 void CGPSSerial::TraceBytes(const char* bytes, int length, int direction) {
@@ -568,6 +634,8 @@ void CGPSSerial::TraceBytes(const char* bytes, int length, int direction) {
   QByteArray shown(bytes, qsizetype(count));
   if (direction == kTraceRx && m_holdReceived)
     m_held.push_back({prefix, std::move(shown)});
+  else if (direction == kTraceRx)
+    WriteReceivedLine(prefix, std::move(shown));
   else
     WriteTraceLine(prefix + TraceText(std::move(shown)));
 }

@@ -138,6 +138,9 @@ class CGPSSerial : public QObject, public ZAR60UZI::ITransmit {
   /// A value that the trace shows as asterisks wherever it appears, sent or echoed: PINs and passwords.
   void AddTraceSecret(const QByteArray& secret);
   void ClearTraceSecrets();
+  /// A value that the trace of every port shows as asterisks from now on, an open port's too: a secret set
+  /// while a port is open is masked from the moment it is set.
+  static void AddSharedTraceSecret(const QByteArray& secret);
   /// Keeps the received bytes' trace lines back until `ReleaseReceivedTrace`, which writes them with the
   /// secrets known by then masked: an answer can carry a secret that the program learns only by reading it.
   void HoldReceivedTrace();
@@ -262,8 +265,18 @@ class CGPSSerial : public QObject, public ZAR60UZI::ITransmit {
   };
   bool m_holdReceived = false;
   std::vector<HeldLine> m_held;
+  /// Received bytes at the end of a read that could begin a secret: they wait for the next read, so that a
+  /// secret cut across two reads is masked whole. Only where a frame is a read or a byte, not a line.
+  HeldLine m_receivedTail;
   /// `bytes` with every secret masked and every byte outside printable ASCII written as [0xNN].
   [[nodiscard]] QByteArray TraceText(QByteArray bytes) const;
+  /// The secrets of this port and those shared by all ports.
+  [[nodiscard]] std::vector<QByteArray> Secrets() const;
+  /// Masks every secret in `bytes`; returns where the last masked run ends, 0 when none.
+  [[nodiscard]] static qsizetype MaskSecrets(QByteArray& bytes, const std::vector<QByteArray>& secrets);
+  [[nodiscard]] static QByteArray Printable(const QByteArray& bytes);
+  /// Writes one read's trace line; the bytes that could begin a secret wait for the next read.
+  void WriteReceivedLine(const QByteArray& prefix, QByteArray bytes);
 
   IBluetoothRadio* Radio() { return m_radio ? m_radio : &SystemBluetoothRadio(); }
   IBluetoothRadio* m_radio = nullptr;

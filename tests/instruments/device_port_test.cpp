@@ -191,6 +191,84 @@ TEST_F(PortOnTerminal, TraceLinesShowBytesAndHideSecrets) {
   EXPECT_TRUE(lines[3].startsWith("RX:") && lines[3].endsWith(":echo ****")) << lines[3].toStdString();
 }
 
+/// The received bytes of a trace file as its RX lines show them, joined.
+QByteArray ReceivedInTrace(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "(no trace)";
+  QByteArray received;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (line.startsWith("RX:")) received += line.mid(line.indexOf(':', line.indexOf(':', 3) + 1) + 1).trimmed();
+  return received;
+}
+
+TEST_F(PortOnTerminal, ASecretCutAcrossReadsIsMaskedWhole) {
+  const QByteArray secret = "s3cr3tPW";
+  QTemporaryDir dir;
+  PortEnvironment environment;
+  environment.traceLog = true;
+  port.SetEnvironment(environment);
+  port.EnableInactivityReport(0);
+  port.FrameReadyEvent = nullptr;  // the reads come from the test alone
+  const struct {
+    FrameMode mode;
+    bool learntByReading;  // the secret is known only once the answer was read
+  } cases[] = {{FrameMode::RawChunks, true}, {FrameMode::RawChunks, false}, {FrameMode::SingleBytes, false}};
+  for (const auto& c : cases)
+    for (qsizetype cut = 1; cut < secret.size(); ++cut) {
+      const QString trace = dir.filePath(QString("Trace%1-%2-%3.txt").arg(int(c.mode)).arg(c.learntByReading).arg(cut));
+      port.SetTracePath(trace);
+      port.ClearTraceSecrets();
+      ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 0), 1);
+      port.SetFrameMode(int(c.mode), 0);
+      if (c.learntByReading)
+        port.HoldReceivedTrace();
+      else
+        port.AddTraceSecret(secret);
+      const QByteArray answer = "pass:" + secret + "\r";
+      const auto read = [&](const QByteArray& bytes) {
+        if (c.mode == FrameMode::SingleBytes)
+          for (const char byte : bytes) port.TraceBytes(&byte, 1, kTraceRx);
+        else
+          port.TraceBytes(bytes.constData(), int(bytes.size()), kTraceRx);
+      };
+      read(answer.left(5 + cut));
+      read(answer.mid(5 + cut));
+      if (c.learntByReading) {
+        port.AddTraceSecret(secret);
+        port.ReleaseReceivedTrace();
+      }
+      port.Close();
+      EXPECT_EQ(ReceivedInTrace(trace), "pass:********[0x0D]") << "mode " << int(c.mode) << ", cut after " << cut;
+    }
+  // The start of a secret that no read completes is written when the trace ends.
+  const QString trace = dir.filePath("TraceEnd.txt");
+  port.SetTracePath(trace);
+  ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 0), 1);
+  port.SetFrameMode(int(FrameMode::RawChunks), 0);
+  port.TraceBytes("pass:s3c", 8, kTraceRx);
+  port.Close();
+  EXPECT_EQ(ReceivedInTrace(trace), "pass:s3c");
+}
+
+TEST_F(PortOnTerminal, ASharedSecretSetWhileOpenIsMaskedFromThenOn) {
+  QTemporaryDir dir;
+  const QString trace = dir.filePath("TraceShared.txt");
+  PortEnvironment environment;
+  environment.traceLog = true;
+  port.SetEnvironment(environment);
+  port.SetTracePath(trace);
+  port.EnableInactivityReport(0);
+  ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 0), 1);
+  CGPSSerial::AddSharedTraceSecret("7391");
+  port.Write("AT+CPIN=\"7391\"\r", 0);
+  port.Close();
+  QFile file(trace);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  EXPECT_FALSE(written.contains("7391"));
+  EXPECT_TRUE(written.contains("AT+CPIN=\"****\"[0x0D]")) << written.toStdString();
+}
+
 TEST(DevicePort, ReplayPacesGroupsByTheirZdaTimes) {
   Clock::SetSpeed(1000);
   QTemporaryDir dir;

@@ -341,6 +341,7 @@ void CGPSConfig::ReadProfile(const IniFile& ini, const QString& section) {
   p.AutoRecordMode = r.Bool("AutoRecordMode");
   p.AutoRecordDistance = r.Dbl("AutoRecordDistance");
   p.AutoRecordTime = r.Int("AutoRecordTime");
+  RegisterProfileTraceSecrets(p, this);
 }
 
 void CGPSConfig::SaveProfiles(IniFile& ini) {
@@ -605,4 +606,27 @@ double CGPSConfig::ReduceAntennaHeight(int kind) const {
     default:
       return 0;
   }
+}
+
+std::vector<QByteArray> ProfileTraceSecrets(const structProfileG2& profile, const CGPSConfig* config) {
+  std::vector<QByteArray> secrets;
+  const auto add = [&](const QByteArray& secret) {
+    if (!secret.isEmpty()) secrets.push_back(secret);
+  };
+  if (config && !config->FixedCredentials().isEmpty()) {
+    add(config->FixedCredentials());
+    add(config->FixedCredentials().toBase64());
+  }
+  if (config) add(config->FixedSourcePassword());
+  for (const QByteArray& secret :
+       {profile.NTRIPPassword, profile.NetworkPassword, profile.InternetPassword, profile.GSMPIN, profile.GSMPUK,
+        profile.port.BluetoothPIN.toUtf8(), profile.correctionPort.BluetoothPIN.toUtf8()})
+    add(secret);
+  if (!profile.NTRIPPassword.isEmpty()) add((profile.NTRIPUsername + ':' + profile.NTRIPPassword).toBase64());
+  if (!profile.NetworkPassword.isEmpty()) add((profile.NetworkUsername + ':' + profile.NetworkPassword).toBase64());
+  return secrets;
+}
+
+void RegisterProfileTraceSecrets(const structProfileG2& profile, const CGPSConfig* config) {
+  for (const QByteArray& secret : ProfileTraceSecrets(profile, config)) CGPSSerial::AddSharedTraceSecret(secret);
 }

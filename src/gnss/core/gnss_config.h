@@ -337,3 +337,10 @@ class CGPSConfig {
   QByteArray m_fixedCredentials = kDefaultFixedCredentials;
   QByteArray m_fixedSourcePassword = kDefaultFixedSourcePassword;
 };
+
+/// The values of `profile` that no trace may show: its passwords, PINs and PUK, the Basic credentials built
+/// of them, and the fixed-credential settings of `config` (which may be null).
+[[nodiscard]] std::vector<QByteArray> ProfileTraceSecrets(const structProfileG2& profile, const CGPSConfig* config);
+/// Makes every port's trace mask those values from now on, an open port's too: a PIN typed or a profile
+/// chosen while the receiver is connected is masked from the moment it is set.
+void RegisterProfileTraceSecrets(const structProfileG2& profile, const CGPSConfig* config);

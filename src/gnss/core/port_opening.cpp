@@ -53,19 +53,7 @@ TaskTexts TextsOfTask(int task) {
 /// the fixed-credential settings of the link among them.
 void MaskProfileSecrets(CGPSSerial& port, const structProfileG2& profile, const CGPSConfig* config) {
   port.ClearTraceSecrets();
-  if (config && !config->FixedCredentials().isEmpty()) {
-    port.AddTraceSecret(config->FixedCredentials());
-    port.AddTraceSecret(config->FixedCredentials().toBase64());
-  }
-  if (config) port.AddTraceSecret(config->FixedSourcePassword());
-  for (const QByteArray& secret :
-       {profile.NTRIPPassword, profile.NetworkPassword, profile.InternetPassword, profile.GSMPIN, profile.GSMPUK,
-        profile.port.BluetoothPIN.toUtf8(), profile.correctionPort.BluetoothPIN.toUtf8()})
-    if (!secret.isEmpty()) port.AddTraceSecret(secret);
-  if (!profile.NTRIPPassword.isEmpty())
-    port.AddTraceSecret((profile.NTRIPUsername + ':' + profile.NTRIPPassword).toBase64());
-  if (!profile.NetworkPassword.isEmpty())
-    port.AddTraceSecret((profile.NetworkUsername + ':' + profile.NetworkPassword).toBase64());
+  for (const QByteArray& secret : ProfileTraceSecrets(profile, config)) port.AddTraceSecret(secret);
 }
 
 }  // namespace

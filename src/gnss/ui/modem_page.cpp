@@ -381,6 +381,8 @@ COptionTreeItem* CPageGPSCfgMod::SaveItems() {
   textValue(kOrdvikAddress, p.OrdvikNetIPAddress, kCasterWidth);
   portValue(kOrdvikPort, p.OrdvikNetPort);
   textValue(kOrdvikBaseId, p.OrdvikNetBaseID, kMountpointWidth);
+  // The driver reads this profile while it runs: what was typed is masked in the trace from now on.
+  RegisterProfileTraceSecrets(p, &m_config);
   return refused;
 }
 

@@ -9,7 +9,11 @@
 
 #include "platform/base/format.h"
 
+#include "platform/devices/pseudo_terminal.h"
 #include "platform/widgets/button.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -268,4 +272,42 @@ TEST(ModemPage, AddressesAreTestedAsIPv4ByTheSourceType) {
   profile.config.m_Model.modemOptions = 0;
   profile.P().NTRIPIPAddress = "caster.example";
   EXPECT_EQ(RunPage(profile, [](CPageGPSCfgMod&, Screen&) {}), IdOk);
+}
+
+TEST(ModemPage, APinOrPasswordTypedWhileConnectedIsMaskedInTheTrace) {
+  PseudoTerminal peer;
+  ASSERT_TRUE(peer.Open());
+  PortMap map;
+  map.Set(3, peer.SlavePath());
+  QTemporaryDir dir;
+  const QString trace = dir.filePath("TraceModem.txt");
+  CGPSSerial port;
+  port.SetPortMap(&map);
+  PortEnvironment environment;
+  environment.traceLog = true;
+  port.SetEnvironment(environment);
+  port.SetTracePath(trace);
+  port.EnableInactivityReport(0);
+  ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 0), 1);
+
+  Profile profile;
+  profile.P().MobileMode = 8;
+  RunPage(profile, [](CPageGPSCfgMod& page, Screen&) {
+    Edit(page, CPageGPSCfgMod::kPin)->SetEditText("8462");
+    Edit(page, CPageGPSCfgMod::kModemPassword)->SetEditText("gprs-Secret");
+    Edit(page, CPageGPSCfgMod::kNtripUser)->SetEditText("crew");
+    Edit(page, CPageGPSCfgMod::kNtripPassword)->SetEditText("caster-Secret");
+  });
+  ASSERT_EQ(profile.P().GSMPIN, "8462");
+  port.Write("AT+CPIN=\"8462\"\r", 0);
+  port.Write("AT*ENAD=1,\"GPRS 1\",\"web\",\"gprs-Secret\"\r", 0);
+  port.Write("Authorization: Basic " + QByteArray("crew:caster-Secret").toBase64() + "\r\n", 0);
+  port.Close();
+  QFile file(trace);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  for (const QByteArray& secret : {QByteArray("8462"), QByteArray("gprs-Secret"), QByteArray("caster-Secret"),
+                                   QByteArray("crew:caster-Secret").toBase64()})
+    EXPECT_FALSE(written.contains(secret)) << secret.toStdString() << " in " << written.toStdString();
+  EXPECT_TRUE(written.contains("AT+CPIN=\"****\"")) << written.toStdString();
 }
