@@ -2,6 +2,7 @@
 #include "instruments/texts.h"
 #include "platform/base/clock.h"
 #include "platform/base/user_prompt.h"
+#include "platform/devices/pin_agent.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -258,3 +259,10 @@ TEST_F(BluetoothPort, OpenFailsOnABadAddressAnUnansweredCallOrNoAdapter) {
 }
 
 }  // namespace
+
+TEST(PairingAgent, GivesThePinToTheDeviceBeingPairedAlone) {
+  PinAgent agent("/org/bluez/hci0/dev_00_12_F3_0A_1B_2C", "4711");
+  EXPECT_EQ(agent.RequestPinCode(QDBusObjectPath("/org/bluez/hci0/dev_00_12_F3_0A_1B_2C")), "4711");
+  for (const char* other : {"/org/bluez/hci0/dev_00_12_F3_0A_1B_2D", "/org/bluez/hci1/dev_00_12_F3_0A_1B_2C"})
+    EXPECT_EQ(agent.RequestPinCode(QDBusObjectPath(other)), "") << other << " asked during the pairing";
+}

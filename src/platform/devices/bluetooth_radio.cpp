@@ -2,6 +2,8 @@
 // for the answer, so it may be made from any thread that has no loop of its own running.
 #include "platform/devices/bluetooth_radio.h"
 
+#include "platform/devices/pin_agent.h"
+
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothLocalDevice>
@@ -28,23 +30,6 @@ constexpr int kAnswerMs = 20000;  // longest wait for the service to answer one 
 QString DevicePath(const QString& adapterPath, std::uint64_t address) {
   return adapterPath + "/dev_" + QBluetoothAddress(quint64(address)).toString().replace(':', '_');
 }
-
-/// Answers the service's PIN request of one pairing with the PIN given.
-class PinAgent : public QObject {
-  Q_OBJECT
-  Q_CLASSINFO("D-Bus Interface", "org.bluez.Agent1")
-
- public:
-  explicit PinAgent(QByteArray pin) : m_pin(std::move(pin)) {}
-
- public slots:
-  Q_SCRIPTABLE QString RequestPinCode(const QDBusObjectPath&) { return QString::fromLatin1(m_pin); }
-  Q_SCRIPTABLE void Release() {}
-  Q_SCRIPTABLE void Cancel() {}
-
- private:
-  QByteArray m_pin;
-};
 
 class QtBluetoothRadio final : public IBluetoothRadio {
  public:
@@ -114,12 +99,13 @@ class QtBluetoothRadio final : public IBluetoothRadio {
     const QString adapter = AdapterPath();
     if (adapter.isEmpty()) return;
     QDBusConnection bus = QDBusConnection::systemBus();
-    PinAgent agent(pin);
+    const QString devicePath = DevicePath(adapter, address);
+    PinAgent agent(devicePath, pin);
     const QString agentPath = "/org/quenterlode/pairing";
     if (!bus.registerObject(agentPath, &agent, QDBusConnection::ExportScriptableSlots)) return;
     QDBusInterface manager("org.bluez", "/org/bluez", "org.bluez.AgentManager1", bus);
     manager.call("RegisterAgent", QVariant::fromValue(QDBusObjectPath(agentPath)), "KeyboardOnly");
-    QDBusInterface device("org.bluez", DevicePath(adapter, address), "org.bluez.Device1", bus);
+    QDBusInterface device("org.bluez", devicePath, "org.bluez.Device1", bus);
     QDBusPendingCallWatcher watcher(device.asyncCall("Pair"));
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
@@ -177,5 +163,3 @@ IBluetoothRadio& SystemBluetoothRadio() {
   static QtBluetoothRadio radio;
   return radio;
 }
-
-#include "bluetooth_radio.moc"
