@@ -172,6 +172,9 @@ class CFigures {
   linear_info* InsertFigure(std::unique_ptr<linear_info> figure, bool draw);
   /// The lowest free id at or above the wish (1 for a wish outside 1..32766); 0 when none is free.
   [[nodiscard]] int GetFreeFigureId(int wanted) const;
+  /// The id for a new figure: the free id at or above the wish, else the lowest free one; 0, with a
+  /// message, when every id is taken.
+  [[nodiscard]] int NewFigureId(int wanted);
   /// 1 + the highest code number among the figures of the record (1 when none); 0 for null.
   [[nodiscard]] int GetNextCodeNumber(const FEATURE_CONTROL* feature) const;
   [[nodiscard]] static QString GetFigureLabel(const linear_info* figure);
@@ -307,7 +310,6 @@ class CFigures {
   void DrawFrom(segment_pnt* start, bool recordKeys, bool arrows);
   Key LayerFor(linear_info* figure);
   bool LoadCalc(const segment_pnt* vertex, StationCalc& calc) const;
-  [[nodiscard]] int NewFigureId(int wanted);
 
   FeatureList& m_features;
   IUserPrompt& m_prompt;

@@ -207,7 +207,7 @@ void CFigureListDlg::OnCommand(int id) {
   if (id == kNew) {
     QString code, name;
     if (!askNewFigure || !askNewFigure(code, name)) return;
-    const int figureId = m_figures.GetFreeFigureId(m_host.CurrentFigureId());
+    const int figureId = m_figures.NewFigureId(m_host.CurrentFigureId());
     if (figureId == 0) return;
     auto made = CFigures::NewFigure();
     made->id = figureId;

@@ -17,10 +17,12 @@ class Silent : public IUserPrompt {
 };
 
 struct Host : IFigureDialogsHost {
+  [[nodiscard]] int CurrentFigureId() const override { return currentId; }
   void SwitchLineworkOff() override { ++off; }
   segment_pnt* LineCommandVertex() const override { return vertex; }
   void ClearLineCommandVertex() override { vertex = nullptr; }
   int off = 0;
+  int currentId = 0;
   segment_pnt* vertex = nullptr;
 };
 
@@ -137,6 +139,26 @@ TEST_F(FigureList, NewMakesAnEmptyActiveFigureWithTheNoCodeName) {
   EXPECT_EQ(made->vertexCount(), 0);
   EXPECT_EQ(made->codeText, "Kerb line");
   EXPECT_EQ(made->feature, features.First());
+}
+
+TEST_F(FigureList, NewSearchesFromOneWhenNoIdAboveTheCurrentFigureIsFree) {
+  ASSERT_EQ(Figure(1, {"1", "2"})->id, 1);
+  auto top = CFigures::NewFigure();
+  top->id = kMaxFigureId;
+  top->feature = fence;
+  figures.InsertFigure(std::move(top), false);
+  host.currentId = kMaxFigureId;
+  driver.Expect("CFigureListDlg", [](Screen& screen) {
+    screen.Tap("New");
+    screen.Tap("Cancel");
+  });
+  driver.Expect("CDlgNewFig", [](Screen& screen) { screen.Tap("OK"); });
+  linear_info* picked = nullptr;
+  PickFigure(figures, host, picked, true);
+  driver.Finish();
+  EXPECT_EQ(figures.GetFigureCount(), 3);
+  ASSERT_NE(figures.GetActiveFigure(), nullptr);
+  EXPECT_EQ(figures.GetActiveFigure()->id, 2);
 }
 
 TEST_F(FigureList, DeletingTheLineCommandBarsFigureLetsGoOfItsVertexFirst) {
