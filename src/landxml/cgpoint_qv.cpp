@@ -47,6 +47,10 @@ void WriteEnumeration(FStream& out, const char* name, const Enumeration& enumera
 
 CgPointQV::CgPointQV(Object* parent) : CgPoint(parent) {}
 
+QString CodePrefixedName(const QString& name, const QString& code) {
+  return (code.isEmpty() ? QStringLiteral("NODESC") : code) + name;
+}
+
 CgPointsQV* CgPointQV::Group() const { return dynamic_cast<CgPointsQV*>(parent()); }
 
 void CgPointQV::PlanPositionChanged(double oldNorthing, double oldEasting) {
@@ -165,7 +169,7 @@ void CgPointQV::toXml(FStream& out) const {
   if (hasValue_ZoneNumber()) WriteAttribute(out, "zoneNumber", getZoneNumber());
   if (hasValue_Name()) {
     QString name = getName();
-    if (options.prefixCode) name.prepend(getCode().isEmpty() ? QStringLiteral("NODESC") : getCode());
+    if (options.prefixCode) name = CodePrefixedName(name, getCode());
     WriteAttribute(out, "name", name);
   }
   if (hasValue_Desc())

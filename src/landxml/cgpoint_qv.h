@@ -28,6 +28,10 @@ enum class PointIcon : int {
   Entered = 40,
 };
 
+/// A point's name as LandXML files write it when names carry codes: the code, or "NODESC" when the point
+/// has none, directly followed by the name. Chains name their points the same way.
+[[nodiscard]] QString CodePrefixedName(const QString& name, const QString& code);
+
 class CgPointQV : public CgPoint {
  public:
   explicit CgPointQV(Object* parent = nullptr);

@@ -1,5 +1,6 @@
 // Figures written to LandXML as chains of the linework surface.
 
+#include "landxml/cgpoint_qv.h"
 #include "landxml/enumerations.h"
 #include "landxml/point_texts.h"
 #include "linework/figures.h"
@@ -52,10 +53,8 @@ void CFigures::WriteLandXml(lx::FStream& out, const linear_info* figure) const {
     if (!first) out.write(" ");
     first = false;
     QString token = vertex.pnt.name;
-    if (m_prefixCodes) {
-      const QString pointCode = m_points ? m_points->PointCode(vertex.pnt.name) : QString();
-      token.prepend(pointCode.isEmpty() ? QStringLiteral("NODESC") : OrNoDesc(pointCode));
-    }
+    // The token is the name under which the point itself is written.
+    if (m_prefixCodes) token = lx::CodePrefixedName(token, m_points ? m_points->PointCode(vertex.pnt.name) : QString());
     out.writeEscaped(token);
   }
   out.write("</");

@@ -1,5 +1,6 @@
 #include "figure_test_support.h"
 
+#include "landxml/cgpoints_qv.h"
 #include "landxml/document.h"
 #include "landxml/fstream.h"
 #include "landxml/point_texts.h"
@@ -64,6 +65,23 @@ TEST_F(Output, PrefixesTokensWithThePointsCode) {
   figures.SetLandXmlPrefixCodes(true);
   EXPECT_EQ(Chain(Figure(fence, 1, "FENCE", {"1", "17"})),
             "<Chain name=\"FENCE1\" desc=\"FENCE\" code=\"FENCE\" DTMAttribute=\"ground\">FENCE1 NODESC17</Chain>");
+  // A point coded with the no-code entry's name is written under that code and its name, so the chain
+  // names it the same way.
+  points.codes["2"] = CLoadStr(text::NoDescription);
+  lx::CgPointsQV group;
+  lx::PointWriteOptions options;
+  options.prefixCode = true;
+  group.SetWriteOptions(options);
+  auto point = std::make_unique<lx::CgPointQV>(&group);
+  point->setName("2");
+  point->setCode(CLoadStr(text::NoDescription));
+  lx::FStream out(dir.filePath("point.xml"));
+  point->toXml(out);
+  group.AddPoint("2", std::move(point));
+  EXPECT_NE(out.contents().indexOf("name=\"&lt;no description&gt;2\""), -1) << out.contents().toStdString();
+  EXPECT_EQ(
+      Chain(Figure(fence, 2, "FENCE", {"2"})),
+      "<Chain name=\"FENCE2\" desc=\"FENCE\" code=\"FENCE\" DTMAttribute=\"ground\">&lt;no description&gt;2</Chain>");
 }
 
 TEST_F(Output, TheDocumentWritesTheLineworkAsASurfacesSourceData) {
