@@ -102,8 +102,10 @@ class RawEditorHost : public IRawEditorHost {
     if (!frame || frame->MapView().Host().MachineType() == kMachine1947) return nullptr;
     m_preview = new CQLMControl(frame->MapView(), parent);
     // A double tap hands the screen to the full map; its back button shows the editor again.
-    QObject::connect(m_preview, &CQLMControl::MapRequested, frame,
-                     [frame](QWidget* dialog) { frame->ShowMapViewBar(1, qobject_cast<CKWDialog*>(dialog)); });
+    QObject::connect(m_preview, &CQLMControl::MapRequested, frame, [frame](CKWDialog* dialog) {
+      dialog->HideModeless();
+      frame->ShowMapViewBar(1, dialog);
+    });
     return m_preview;
   }
   void ShowRecordPoints(const RawRecordPoints& points) override {

@@ -23,6 +23,10 @@ class RoadEditorScreens final : public QObject, public IRoadEditorHost {
   void SetViewControlMode(int mode) override {
     if (CMainFrame* frame = m_app.GetFrame()) frame->SetViewControlMode(mode);
   }
+  bool ShowMapViewBar(CKWDialog& dialog) override {
+    CMainFrame* frame = m_app.GetFrame();
+    return frame && frame->ShowMapViewBar(1, &dialog) != nullptr;
+  }
 
  private:
   CQuenterlodeApp& m_app;

@@ -1,6 +1,7 @@
 #include "map/ui/preview_control.h"
 
 #include "platform/base/format.h"
+#include "ui/dialog.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -98,8 +99,8 @@ void CQLMControl::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPointF p = event->position();
   // Strictly inside: a tap on the border does not open the map.
   if (p.x() > 0 && p.y() > 0 && p.x() < width() - 1 && p.y() < height() - 1) {
-    QWidget* dialog = window();
-    if (dialog && dialog != this) dialog->hide();
-    emit MapRequested(dialog);
+    // The dialog that owns the preview hides itself through its owner, which shows the map for it; a
+    // preview with no dialog about it (a bar of the frame) has no screen to give up for the map.
+    if (auto* dialog = qobject_cast<CKWDialog*>(window())) emit MapRequested(dialog);
   }
 }

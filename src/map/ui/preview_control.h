@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+class CKWDialog;
+
 class CQLMControl : public QWidget {
   Q_OBJECT
 
@@ -27,8 +29,9 @@ class CQLMControl : public QWidget {
   void SetPhysicalSize();
 
  signals:
-  /// A double tap inside the control: the dialog hides itself and the frame shows the map view bar for it.
-  void MapRequested(QWidget* dialog);
+  /// A double tap inside the control of a dialog: the owner hides the dialog as a modeless one and has the
+  /// frame show the map view bar for it, whose back button shows the dialog again. The control hides nothing.
+  void MapRequested(CKWDialog* dialog);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -103,7 +103,7 @@ void CAlignEditor::OnInitDialog() {
   if (QLMView* view = m_host.MapView()) {
     m_preview = new CQLMControl(*view, Body());
     m_preview->hide();
-    connect(m_preview, &CQLMControl::MapRequested, this, [this](QWidget*) { OnCommand(kMap); });
+    connect(m_preview, &CQLMControl::MapRequested, this, [this] { OnCommand(kMap); });
   }
   FillGrid();
   UpdateButtons();

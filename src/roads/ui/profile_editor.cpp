@@ -98,6 +98,11 @@ CProfileEditor::CProfileEditor(IRoadEditorHost& host, QWidget* parent)
   if (QLMView* view = m_host.MapView()) {
     m_graph = new CQLMControl(*view, Body());
     m_graph->setObjectName(QStringLiteral("ProfileGraph"));
+    // A double tap gives the screen to the full map; its back button shows the editor again, and the road
+    // settings wait for the editor to close as before.
+    connect(m_graph, &CQLMControl::MapRequested, this, [this] {
+      if (m_host.ShowMapViewBar(*this)) HideModeless();
+    });
   }
 }
 

@@ -591,7 +591,7 @@ void CAlignmentDlg::OnInitDialog() {
   }
   if (QLMView* view = m_host.MapView(); view && m_host.MachineType() != 1947) {
     m_preview = new CQLMControl(*view, Body());
-    connect(m_preview, &CQLMControl::MapRequested, this, [this](QWidget*) { OnCommand(kMap); });
+    connect(m_preview, &CQLMControl::MapRequested, this, [this] { OnCommand(kMap); });
     if (m_preview->GetKey() != 0) {
       scene::Scene& s = view->Model().GetScene();
       if (s.OpenByKey(m_preview->GetKey()) != scene::kFailed) {

@@ -4,6 +4,7 @@
 /// the units, the map, the design document and the frame's view control. The application implements it;
 /// tests and the gallery give plain ones.
 
+class CKWDialog;
 class CSurveyUtility;
 class QLMView;
 
@@ -23,4 +24,10 @@ class IRoadEditorHost {
   [[nodiscard]] virtual int MachineType() const = 0;
   /// The main frame's view-control mode: 0 while the template tool draws on the map, 1 after.
   virtual void SetViewControlMode(int mode) = 0;
+  /// Shows the full map for `dialog`, whose back button shows the dialog again; false when there is no map
+  /// to show, and the dialog then stays.
+  virtual bool ShowMapViewBar(CKWDialog& dialog) {
+    (void)dialog;
+    return false;
+  }
 };

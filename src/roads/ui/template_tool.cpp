@@ -112,6 +112,9 @@ CTemplateTool::CTemplateTool(IRoadEditorHost& host, QWidget* parent) : CKWDialog
     m_preview = new CQLMControl(*view, Body());
     m_preview->setObjectName(QStringLiteral("TemplatePreview"));
     m_preview->SetPanEnabled(false);
+    connect(m_preview, &CQLMControl::MapRequested, this, [this] {
+      if (m_host.ShowMapViewBar(*this)) HideModeless();
+    });
   }
   m_chkPreview->SetCheck(IsHandheld());
 }

@@ -196,6 +196,7 @@ void CAlignStakeDlg::OnInitDialog() {
   if (QLMView* view = m_map.MapView()) {
     m_view = new CQLMControl(*view);
     m_view->setMinimumHeight(App().GetHiDpi().ScaleY(90));
+    connect(m_view, &CQLMControl::MapRequested, this, [this] { OnMap(); });
     viewRow->addWidget(m_view, 1);
   }
   auto* zooms = new QVBoxLayout;

@@ -73,6 +73,11 @@ void CPatternDlg::OnInitDialog() {
   if (QLMView* view = m_host.MapView()) {
     m_preview = new CQLMControl(*view, Body());
     m_preview->SetPanEnabled(false);
+    // A double tap gives the screen to the full map; its back button shows the pattern again.
+    connect(m_preview, &CQLMControl::MapRequested, this, [this] {
+      HideModeless();
+      m_host.ShowMapViewBar(*this);
+    });
   }
   FillGrid();
   DrawPreview();

@@ -3,6 +3,7 @@
 #include "map/ui/preview_control.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/theme.h"
+#include "ui/dialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -301,11 +302,34 @@ TEST(PreviewControl, FitsSwappedCornersAlikeAndOpensTheMapOnlyFromInside) {
   EXPECT_EQ(swapped.target, ordered.target);
   EXPECT_EQ(swapped.fieldWidth, ordered.fieldWidth);
   EXPECT_DOUBLE_EQ(ordered.fieldWidth, 12);
-  QSignalSpy opened(&control, &CQLMControl::MapRequested);
-  QTest::mouseDClick(&control, Qt::LeftButton, {}, QPoint(0, 40));
-  EXPECT_EQ(opened.count(), 0) << "the border does not open the map";
-  QTest::mouseDClick(&control, Qt::LeftButton, {}, QPoint(50, 40));
-  EXPECT_EQ(opened.count(), 1);
+  {
+    // A preview in a dialog asks for the map for that dialog, and hides nothing itself.
+    CKWDialog dialog;
+    dialog.resize(200, 200);
+    dialog.show();
+    auto* preview = new CQLMControl(f.view, &dialog);
+    preview->resize(100, 80);
+    QSignalSpy opened(preview, &CQLMControl::MapRequested);
+    QTest::mouseDClick(preview, Qt::LeftButton, {}, QPoint(0, 40));
+    EXPECT_EQ(opened.count(), 0) << "the border does not open the map";
+    QTest::mouseDClick(preview, Qt::LeftButton, {}, QPoint(50, 40));
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).value<CKWDialog*>(), &dialog);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.hide();
+  }
+  {
+    // One in a window that is no dialog (the frame's section view bar) leaves the window as it is.
+    QWidget frame;
+    frame.resize(200, 200);
+    frame.show();
+    auto* preview = new CQLMControl(f.view, &frame);
+    preview->resize(100, 80);
+    QSignalSpy opened(preview, &CQLMControl::MapRequested);
+    QTest::mouseDClick(preview, Qt::LeftButton, {}, QPoint(50, 40));
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_TRUE(frame.isVisible()) << "the program stays on the screen";
+  }
   control.SetPanEnabled(false);
   QTest::mousePress(&control, Qt::LeftButton, {}, QPoint(50, 40));
   QTest::mouseMove(&control, QPoint(70, 40));

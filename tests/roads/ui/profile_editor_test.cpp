@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 using lx::ElementKind;
 
@@ -233,6 +234,24 @@ TEST(ProfileEditor, TheGraphMarksTheStationAndASelectedCurvesEnds) {
   e.editor.DrawGraph();
   e.Press(IdOk);
   EXPECT_EQ(e.closed, std::vector<int>{1});
+}
+
+TEST(ProfileEditor, ADoubleTapOnTheGraphGivesTheScreenToTheMapAndTheEditorComesBack) {
+  Editor e;
+  CQLMControl& graph = *e.editor.GraphControl();
+  ASSERT_TRUE(graph.isVisible());
+  QTest::mouseDClick(&graph, Qt::LeftButton, {}, graph.rect().center());
+  EXPECT_EQ(e.host.mapFor, std::vector<CKWDialog*>{&e.editor});
+  EXPECT_FALSE(e.editor.isVisible()) << "hidden while the map is shown";
+  EXPECT_TRUE(e.closed.empty()) << "the editor has not closed: what opened it waits on";
+  e.editor.ShowModeless(true);  // the map's back button
+  EXPECT_TRUE(e.editor.isVisible());
+
+  // With no map to show, the editor stays.
+  e.host.frameHasMap = false;
+  QTest::mouseDClick(&graph, Qt::LeftButton, {}, graph.rect().center());
+  EXPECT_TRUE(e.editor.isVisible());
+  e.Press(IdCancel);
 }
 
 // The profile of the road typed in from nothing, as the crew enters it from a drawing.

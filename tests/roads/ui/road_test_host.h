@@ -50,6 +50,10 @@ class TestRoadHost : public IRoadEditorHost {
   lx::LXDocQV* Document() const override { return &document; }
   int MachineType() const override { return mapHost.machineType; }
   void SetViewControlMode(int mode) override { viewControlModes.push_back(mode); }
+  bool ShowMapViewBar(CKWDialog& dialog) override {
+    mapFor.push_back(&dialog);
+    return frameHasMap;
+  }
 
   CSurveyUtility units;
   mutable lx::LXDocQV document;
@@ -62,4 +66,7 @@ class TestRoadHost : public IRoadEditorHost {
   mutable QLMView view{model, mapHost};
   bool withMap = true;
   std::vector<int> viewControlModes;
+  /// The dialogs the full map was shown for, and whether the frame has a map to show.
+  std::vector<CKWDialog*> mapFor;
+  bool frameHasMap = true;
 };

@@ -2,6 +2,10 @@
 
 #include "data/point_store.h"
 #include "data/raw_file.h"
+#include "map/map_host.h"
+#include "map/model.h"
+#include "map/ui/preview_control.h"
+#include "map/view.h"
 #include "platform/base/user_prompt.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
@@ -19,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +198,26 @@ TEST_F(PatternBar, TheEditorAddsAnEntryRowOnlyWhenAPointBecomesComplete) {
   editor->OnDeleteRow();
   ASSERT_EQ(editor->Patterns().size(), 2u);
   EXPECT_DOUBLE_EQ(editor->Patterns()[0].x, -2);
+}
+
+TEST_F(PatternBar, ADoubleTapOnTheEditorsPreviewHidesItAndShowsTheMapForIt) {
+  scene::Scene scene;
+  QLMModel model{scene};
+  QLMBasicHost mapHost;
+  QLMView view{model, mapHost};
+  view.Init();
+  map.view = &view;
+  bar->OnEdit();
+  CPatternDlg* editor = bar->Editor();
+  ASSERT_TRUE(editor);
+  auto* preview = editor->findChild<CQLMControl*>();
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(editor->isVisible());
+  QTest::mouseDClick(preview, Qt::LeftButton, {}, preview->rect().center());
+  EXPECT_EQ(map.mapViews, 1);
+  EXPECT_FALSE(editor->isVisible());
+  bar.reset();  // the editor's preview goes before the map it draws into
+  map.view = nullptr;
 }
 
 TEST_F(PatternBar, OpeningAFileThatCantBeReadGivesAnEmptyUnchangedPattern) {

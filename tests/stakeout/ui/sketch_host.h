@@ -9,7 +9,7 @@
 /// Keeps what the tool drew, so that a test can read the sketch.
 class SketchHost : public IMapToolHost {
  public:
-  [[nodiscard]] QLMView* MapView() const override { return nullptr; }
+  [[nodiscard]] QLMView* MapView() const override { return view; }
   void DrawSketch(const QString& segment, const StakeSketch& drawn, const std::optional<SketchImage>& picture,
                   bool fitted) override {
     sketches[segment] = drawn;
@@ -26,6 +26,8 @@ class SketchHost : public IMapToolHost {
   }
   void EndPointPick() override { picked = nullptr; }
 
+  /// The map the tools' previews draw into; none unless a test gives one.
+  QLMView* view = nullptr;
   std::map<QString, StakeSketch> sketches;
   std::optional<SketchImage> image;
   bool fit = false;
