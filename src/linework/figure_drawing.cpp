@@ -44,6 +44,9 @@ Key CFigures::LayerFor(linear_info* figure) {
   const Key layer = scene.OpenSegment(QString());
   if (layer != scene::kFailed) {
     if (scene.StylesOf(layer).empty() && style > 0 && scene.IsSegment(style)) scene.Style(style);
+    // A code whose layer is hidden draws its first figure hidden, as its points are.
+    if (!noCode && feature && !feature->layerVisible)
+      scene.SetVisibility(QStringLiteral("markers=off, lines=off, text=off"));
     scene.Close();
     m_layers[name] = layer;
     if (!noCode && feature) feature->figureSegment = layer;

@@ -121,7 +121,8 @@ void CBackGndLayers::RefreshProjectLayers() {
   RecTree* data = Find(RecKind::ProjectData);
   if (!project || !data) return;
   for (FEATURE_CONTROL* feature : m_host.ProjectFeatures()) {
-    if (!feature || !feature->pointSegment || feature == m_host.DefaultFeature()) continue;
+    // A code is drawn by its points and by its figures, each in a segment of its own; either makes it a layer.
+    if (!feature || (!feature->pointSegment && !feature->figureSegment) || feature == m_host.DefaultFeature()) continue;
     const QString& layer = feature->lineLayer;
     const bool known = std::any_of(data->children.begin(), data->children.end(),
                                    [&](const RecTree* r) { return r->label.compare(layer, Qt::CaseInsensitive) == 0; });
@@ -252,21 +253,25 @@ void CBackGndLayers::ApplyVisibility() {
         if (fallback) matching.push_back(fallback);
       } else {
         for (FEATURE_CONTROL* f : features)
-          if (f && f != fallback && f->pointSegment && f->lineLayer.compare(layer->label, Qt::CaseInsensitive) == 0)
+          if (f && f != fallback && (f->pointSegment || f->figureSegment) &&
+              f->lineLayer.compare(layer->label, Qt::CaseInsensitive) == 0)
             matching.push_back(f);
       }
       for (FEATURE_CONTROL* f : matching) {
         f->layerVisible = layer->shown;
-        if (!f->pointSegment || s.OpenByKey(f->pointSegment) == scene::kFailed) continue;
-        if (layer->shown) {
-          auto& visible = s.Open().visible;
-          for (scene::Kind kind : {scene::Kind::Markers, scene::Kind::Lines, scene::Kind::Text})
-            visible[int(kind)].reset();
-        } else {
-          s.SetVisibility(QStringLiteral("markers=off, lines=off, text=off"));
+        // The code's points and its figures show and hide together.
+        for (const scene::Key segment : {scene::Key(f->pointSegment), scene::Key(f->figureSegment)}) {
+          if (!segment || s.OpenByKey(segment) == scene::kFailed) continue;
+          if (layer->shown) {
+            auto& visible = s.Open().visible;
+            for (scene::Kind kind : {scene::Kind::Markers, scene::Kind::Lines, scene::Kind::Text})
+              visible[int(kind)].reset();
+          } else {
+            s.SetVisibility(QStringLiteral("markers=off, lines=off, text=off"));
+          }
+          s.Close();
+          if (layer->shown) ExtendExtents(segment);
         }
-        s.Close();
-        if (layer->shown) ExtendExtents(f->pointSegment);
       }
     }
     parentState(data.get(), shown, count);

@@ -224,6 +224,30 @@ TEST(BackgroundLayers, StoredPathsResolveBelowTheProjectFolder) {
   EXPECT_EQ(f.layers->GetLayerConf(0), "ROADS");
 }
 
+TEST(BackgroundLayers, AHiddenProjectLayerHidesItsCodesFiguresWithTheirPoints) {
+  Fixture f;
+  FEATURE_CONTROL kerb, fence, fallback;
+  kerb.lineLayer = "ROADS";
+  kerb.pointSegment = f.scene.CreateSegment("/kerb points");
+  kerb.figureSegment = f.scene.CreateSegment("/kerb figures");
+  fence.lineLayer = "FENCES";
+  fence.figureSegment = f.scene.CreateSegment("/fence figures");  // figures only, no point drawn
+  f.host.features = {&kerb, &fence};
+  f.host.fallback = &fallback;
+  f.layers->LoadLayer(f.host.folder + "Database", "ROADS,FENCES");
+  const auto lines = [&](FeatureKey segment) {
+    return f.scene.AttributesOf(scene::Key(segment)).visible[static_cast<int>(scene::Kind::Lines)];
+  };
+  EXPECT_EQ(lines(kerb.pointSegment), false);
+  EXPECT_EQ(lines(kerb.figureSegment), false) << "the kerbs' figures hide with their points";
+  ASSERT_NE(f.Record(RecKind::ProjectLayer, "FENCES"), nullptr) << "a code drawn only by figures is a layer";
+  EXPECT_EQ(lines(fence.figureSegment), false);
+  f.layers->ToggleShown(f.Record(RecKind::ProjectLayer, "ROADS"));
+  EXPECT_NE(lines(kerb.figureSegment), false);
+  EXPECT_NE(lines(kerb.pointSegment), false);
+  EXPECT_EQ(lines(fence.figureSegment), false);
+}
+
 TEST(BackgroundLayers, APictureIsPlacedByItsWorldFileInTheProjectUnit) {
   for (int unit : {1, 4}) {
     Fixture f;
