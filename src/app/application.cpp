@@ -719,7 +719,10 @@ CAutoLayoutHost& CQuenterlodeApp::AutoLayout() {
 CAutoLocator& CQuenterlodeApp::GetAutoLocator() { return AutoLayout().Engine(); }
 
 void CQuenterlodeApp::ResetAutoLocator() {
-  if (m_autoLayout) m_autoLayout->Engine().Reset();
+  if (m_autoLayout) {
+    m_autoLayout->Engine().Reset();
+    m_autoLayout->ForgetProject();
+  }
 }
 
 CGPSConfig& CQuenterlodeApp::GnssConfig() { return m_gnss->Config(); }

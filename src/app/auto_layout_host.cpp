@@ -174,6 +174,36 @@ void CAutoLayoutHost::ShowPipeDialog(CAutoLocPipeData& line, const Pnt* design,
 
 const IPointLookup& CAutoLayoutHost::Points() const { return m_app.GetPointStore().Lookup(); }
 
+std::optional<PickedLine> PickedLineAt(const segment_pnt& vertex, bool drawing) {
+  const segment_pnt* next = vertex.next();
+  if (!vertex.figure || !next) return std::nullopt;
+  return PickedLine{vertex.figure->id, vertex.index, drawing, vertex.pnt, next->pnt};
+}
+
+void CAutoLayoutHost::ForgetProject() {
+  for (CAutoLocLineDlg* dialog :
+       {static_cast<CAutoLocLineDlg*>(m_wall.data()), static_cast<CAutoLocLineDlg*>(m_pipe.data())}) {
+    if (!dialog) continue;
+    dialog->ResetLine();
+    if (dialog->isVisible()) dialog->HideModeless();
+  }
+}
+
+namespace {
+
+/// The picked line's end: the same point, where it stood when picked.
+bool SameEnd(const Pnt& now, const Pnt& picked) {
+  return now.name == picked.name && now.northing == picked.northing && now.easting == picked.easting;
+}
+
+/// The segment that starts at `vertex` joins the picked line's two ends.
+bool JoinsEnds(const segment_pnt& vertex, const PickedLine& line) {
+  const segment_pnt* next = vertex.next();
+  return next && SameEnd(vertex.pnt, line.from) && SameEnd(next->pnt, line.to);
+}
+
+}  // namespace
+
 std::optional<PickedSegmentInfo> CAutoLayoutHost::ResolveLine(const PickedLine& line) const {
   const segment_pnt* vertex = nullptr;
   const linear_info* owner = nullptr;
@@ -182,16 +212,17 @@ std::optional<PickedSegmentInfo> CAutoLayoutHost::ResolveLine(const PickedLine& 
     CMainFrame* frame = m_app.GetFrame();
     const auto* select = frame ? qobject_cast<CSelectLineToolbar*>(frame->Bar(FrameBar::SelectLineToolbar)) : nullptr;
     const segment_pnt* chosen = select ? select->ChosenSegment() : nullptr;
-    if (chosen && chosen->figure && chosen->figure->id == line.figureId && chosen->index == line.vertexIndex) {
+    if (chosen && chosen->figure && chosen->figure->id == line.figureId && JoinsEnds(*chosen, line)) {
       vertex = chosen;
       owner = chosen->figure;
     }
   } else if (const linear_info* figure = m_app.GetDocument().GetFigures().FindFigure(line.figureId)) {
-    if (line.vertexIndex >= 1 && line.vertexIndex <= figure->vertexCount()) {
-      auto at = figure->vertices.begin();
-      std::advance(at, line.vertexIndex - 1);
-      vertex = &*at;
+    // The segment is found by its ends, wherever vertices before it were added or deleted.
+    for (const segment_pnt& at : figure->vertices) {
+      if (!JoinsEnds(at, line)) continue;
+      vertex = &at;
       owner = figure;
+      break;
     }
   }
   if (!vertex || !owner) return std::nullopt;
@@ -237,7 +268,7 @@ void CAutoLayoutHost::PickLine(bool pipe) {
       *frame, 1,
       [this, pipe](linear_info* figure, segment_pnt* segment) {
         std::optional<PickedLine> picked;
-        if (figure && segment) picked = PickedLine{figure->id, segment->index};
+        if (figure && segment) picked = PickedLineAt(*segment, false);
         CAutoLocLineDlg* dialog = pipe ? static_cast<CAutoLocLineDlg*>(m_pipe.data()) : m_wall.data();
         if (dialog) dialog->SetLine(picked);
       },

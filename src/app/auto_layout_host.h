@@ -13,6 +13,10 @@
 #include <memory>
 
 class CQuenterlodeApp;
+struct segment_pnt;
+
+/// The segment that starts at `vertex` as a picked line; none when the vertex begins no segment.
+[[nodiscard]] std::optional<PickedLine> PickedLineAt(const segment_pnt& vertex, bool drawing);
 
 class CAutoLayoutHost : public IAutoLocatorHost, public IAutoLocDialogHost {
  public:
@@ -22,6 +26,8 @@ class CAutoLayoutHost : public IAutoLocatorHost, public IAutoLocDialogHost {
   CAutoLayoutHost& operator=(const CAutoLayoutHost&) = delete;
 
   [[nodiscard]] CAutoLocator& Engine() { return *m_engine; }
+  /// The project closes: the dialogs go from the screen and forget their lines, which were the project's.
+  void ForgetProject();
   /// The dialogs while they exist, for the tests of the running program.
   [[nodiscard]] CAutoLocWallDlg* WallDialog() const { return m_wall; }
   [[nodiscard]] CAutoLocPipeDlg* PipeDialog() const { return m_pipe; }

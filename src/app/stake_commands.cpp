@@ -539,12 +539,14 @@ class StakeBarHost : public QObject,
     if (!figure || vertexIndex < 1 || vertexIndex >= figure->vertexCount()) return false;
     auto vertex = figure->vertices.begin();
     std::advance(vertex, vertexIndex - 1);
-    return LayOutAlong(vertex->pnt, PickedLine{figureId, vertexIndex});
+    const std::optional<PickedLine> line = PickedLineAt(*vertex, false);
+    return line && LayOutAlong(vertex->pnt, *line);
   }
   /// The same for a segment of a drawing's line, which the line selection bar holds as its chosen line.
   bool StakeDrawingSegmentByAutoLayout(const segment_pnt& vertex) {
     if (!IsAutoLocationOn() || !TotalStationConnected() || !vertex.figure || !vertex.next()) return false;
-    return LayOutAlong(vertex.pnt, PickedLine{vertex.figure->id, vertex.index, true});
+    const std::optional<PickedLine> line = PickedLineAt(vertex, true);
+    return line && LayOutAlong(vertex.pnt, *line);
   }
   /// Stake mode 5 and the stake bar on the segment's first point, with the segment as the picked line.
   bool LayOutAlong(const Pnt& point, const PickedLine& line) {

@@ -45,13 +45,17 @@ enum AutoLocSound : int {
   kSoundLaidOut = 12,
 };
 
-/// A picked linework segment as the wall and pipe dialogs keep it: the figure's id and the vertex's place in
-/// it, so that a figure edited or deleted since is found missing rather than read freed.
+/// A picked linework segment as the wall and pipe dialogs keep it: the figure it was picked on and its two
+/// end points as they stood. The line is the segment of that figure that still joins the two points; once
+/// none does (a vertex deleted, inserted or moved, the figure gone or its id given to another), it is
+/// forgotten rather than taken for another segment.
 struct PickedLine {
   int figureId = 0;
-  int vertexIndex = 0;  ///< 1-based
+  int vertexIndex = 0;  ///< 1-based, where the segment was picked
   /// A line of a drawing layer, no figure of the project: only the line selection bar's chosen line holds it.
   bool drawing = false;
+  Pnt from{};
+  Pnt to{};
   bool operator==(const PickedLine&) const = default;
 };
 

@@ -212,10 +212,28 @@ TEST(FigureCommands, StakingWhileTheInstrumentLocatesByItselfLaysOutAPipeAlongTh
     CAutoLocPipeDlg* pipe = app.AutoLayout().PipeDialog();
     ASSERT_NE(pipe, nullptr) << "the pipe dialog opens";
     EXPECT_TRUE(pipe->isVisible());
-    EXPECT_EQ(pipe->Picked(), (std::optional<PickedLine>{PickedLine{figure->id, 2}}));
+    ASSERT_TRUE(pipe->Picked());
+    EXPECT_EQ(pipe->Picked()->figureId, figure->id);
+    EXPECT_EQ(pipe->Picked()->from.name, "2");
+    EXPECT_EQ(pipe->Picked()->to.name, "3");
     const auto* select = dynamic_cast<CSelectLineToolbar*>(frame.Bar(FrameBar::SelectLineToolbar));
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->ChosenSegment(), &*std::next(figure->vertices.begin())) << "the staked line is the chosen one";
+
+    // The picked line is the segment from 2 to 3 wherever it stands in the figure, and none once it has gone.
+    CSvPnts& store = app.GetPointStore();
+    ASSERT_EQ(store.DeletePoint(store.FindPoint("1"), false), 1);
+    std::optional<PickedSegmentInfo> line = app.AutoLayout().ResolveLine(*pipe->Picked());
+    ASSERT_TRUE(line) << "an earlier vertex deleted";
+    EXPECT_EQ(line->firstName, "2");
+    EXPECT_EQ(line->nextName, "3");
+    ASSERT_EQ(store.DeletePoint(store.FindPoint("3"), false), 1);
+    EXPECT_FALSE(app.AutoLayout().ResolveLine(*pipe->Picked())) << "2 and 3 no longer join";
+
+    // A project that closes takes the picked line and the dialog with it.
+    app.ResetAutoLocator();
+    EXPECT_FALSE(pipe->Picked());
+    EXPECT_FALSE(pipe->isVisible());
     pipe->reject();
     if (auto* stake = dynamic_cast<CStakeBar*>(frame.Bar(FrameBar::StakeBar))) stake->EndStaking(1);
     driver->isConnected = 0;

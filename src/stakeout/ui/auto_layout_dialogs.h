@@ -67,6 +67,8 @@ class CAutoLocLineDlg : public CKWDialog {
   void SetLine(const std::optional<PickedLine>& picked);
   [[nodiscard]] int GetMode() const { return m_mode; }
   [[nodiscard]] const std::optional<PickedLine>& Picked() const { return m_picked; }
+  /// Forgets the picked line: none is picked until the user picks one again.
+  void ResetLine();
   [[nodiscard]] CEditEx* FirstPointField() const { return m_first; }
   [[nodiscard]] CEditEx* SecondPointField() const { return m_second; }
   [[nodiscard]] CBtn* PickLineButton() const { return m_pickLine; }
@@ -89,7 +91,6 @@ class CAutoLocLineDlg : public CKWDialog {
   /// Tells a refusal with the dialog's message title.
   void Refuse(const QString& message, const QString& title);
   void SetMode(int mode);
-  void ResetLine();
 
   CAutoLocator* m_engine;
   IAutoLocDialogHost& m_host;
