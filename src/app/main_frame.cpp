@@ -15,6 +15,7 @@
 #include "map/view.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
 #include "ui/menu_dialog.h"
 #include "ui/prompt.h"
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QWheelEvent>
 
 /// The point of a picked marker of a drawing layer (background_commands.cpp).
@@ -688,6 +690,27 @@ void CMainFrame::SetFullScreen(bool on) {
     raise();
     activateWindow();
   }
+}
+
+void CMainFrame::SetNotifyIcon(bool on) {
+  if (!on) {
+    delete m_notifyIcon;
+    m_notifyIcon = nullptr;
+    return;
+  }
+  if (!m_notifyIcon) {
+    m_notifyIcon = new QSystemTrayIcon(QIcon(IconPixmap(icon::Desktop.id, 32, theme::kText)), this);
+    m_notifyIcon->setToolTip(CLoadStr(text::ProgramTitle));
+    connect(m_notifyIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+      if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) return;
+      // The tap brings the program back over the whole screen; the icon has done its work.
+      showMaximized();
+      SetFullScreen(true);
+      QMetaObject::invokeMethod(
+          this, [this] { SetNotifyIcon(false); }, Qt::QueuedConnection);
+    });
+  }
+  m_notifyIcon->show();
 }
 
 bool CMainFrame::event(QEvent* event) {

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <utility>
 
+class QSystemTrayIcon;
 class CKWDialog;
 class CKWToolbar;
 class CMainFrame;
@@ -177,6 +178,10 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   void SetFullScreen(bool on) override;
   void ReapplyFullScreen() override { SetFullScreen(true); }
   [[nodiscard]] bool IsFullScreen() const { return m_fullScreen; }
+  /// The program's icon in the system's notification area (on), or none (off); a tap on it brings the
+  /// frame back over the whole screen and removes it.
+  void SetNotifyIcon(bool on) override;
+  [[nodiscard]] QSystemTrayIcon* NotifyIcon() const { return m_notifyIcon; }
 
   /// 1 when the window is wider than tall.
   [[nodiscard]] bool IsLandscape() const { return width() >= height(); }
@@ -363,6 +368,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   MapObject m_pSelectedAlignment = 0;
   std::int64_t m_pSelectedFigure = 0;
   bool m_fullScreen = true;
+  QSystemTrayIcon* m_notifyIcon = nullptr;
   std::mutex m_trackLock;
   TrackUpdate m_track;
   std::mutex m_distoLock;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -691,9 +692,11 @@ int CKWDialog::TapHeader(const QPoint& point) {
       app.ShowCalculator(nullptr, QString(), 0);
       break;
     case HeaderTap::Desktop:
-      if (frame) {
+      // The desktop is shown only where the program's icon can bring it back: a handheld without a
+      // notification area never loses the program.
+      if (frame && frame->Window() && QSystemTrayIcon::isSystemTrayAvailable()) {
         frame->SetFullScreen(false);
-        if (frame->Window()) frame->Window()->showMinimized();
+        frame->Window()->showMinimized();
         frame->SetNotifyIcon(true);
       }
       break;

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -551,6 +552,23 @@ TEST(MainFrame, AKeyThatItsWindowIgnoresActsOnceOnItsWayUpToTheFrame) {
   press(Qt::Key_Up);
   EXPECT_NEAR(view.GetCamera().fieldWidth, zoomedOnce * (zoomedOnce / field), 1e-9 * field) << "Up zooms in one step";
   EXPECT_EQ(keyMapCalls, 3);
+  frame.AllowClose();
+}
+
+TEST(MainFrame, TheNotifyIconBringsTheFrameBackAndGoes) {
+  CMainFrame frame(ReadyEnvironment());
+  frame.resize(640, 480);
+  frame.show();
+  // The desktop icon of a dialog's header, where the system has a notification area.
+  frame.SetFullScreen(false);
+  frame.showMinimized();
+  frame.SetNotifyIcon(true);
+  ASSERT_NE(frame.NotifyIcon(), nullptr);
+  emit frame.NotifyIcon()->activated(QSystemTrayIcon::Trigger);
+  EXPECT_FALSE(frame.isMinimized()) << "the tap brings the program back";
+  EXPECT_TRUE(frame.IsFullScreen());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.NotifyIcon(), nullptr) << "and removes the icon";
   frame.AllowClose();
 }
 

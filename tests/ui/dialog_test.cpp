@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -390,6 +391,37 @@ TEST_F(DialogTest, HeaderLaysItsIconsOutFromTheRight) {
 
   header.SetTapFlags(4);
   EXPECT_EQ(header.HitTest(319, 5), 4);  // without help the calculator sits at the right edge
+}
+
+TEST_F(DialogTest, TheDesktopIconNeverLosesTheProgramWhereNoIconCanBringItBack) {
+  if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "the system has a notification area";
+  struct Frame : CZUZezeMainFrame {
+    QWidget window;
+    int icons = 0;
+    QWidget* Window() override { return &window; }
+    void SetNotifyIcon(bool on) override { icons += on ? 1 : 0; }
+  } frame;
+  struct WithFrame : TestApp {
+    CZUZezeMainFrame* frame = nullptr;
+    CZUZezeMainFrame* GetMainFrame() override { return frame; }
+  } withFrame;
+  withFrame.frame = &frame;
+  SetApp(&withFrame);
+  frame.window.show();
+  CKWDialog dialog;
+  dialog.ShowModeless(true);
+  const CKWHeader& header = *dialog.Header();
+  int desktop = -1;
+  for (int i = 0; i < header.ZoneCount(); ++i)
+    if (header.ZoneAt(i).flag == static_cast<int>(HeaderTap::Desktop)) desktop = i;
+  ASSERT_GE(desktop, 0);
+  const CKWHeader::Zone& zone = header.ZoneAt(desktop);
+  EXPECT_EQ(dialog.TapHeader({(zone.left + zone.right) / 2, (zone.top + zone.bottom) / 2}),
+            static_cast<int>(HeaderTap::Desktop));
+  EXPECT_FALSE(frame.window.isMinimized()) << "no notification area: the program stays";
+  EXPECT_EQ(frame.icons, 0);
+  dialog.HideModeless();
+  SetApp(&app);
 }
 
 TEST_F(DialogTest, BatteryIconFollowsThePowerFlag) {
