@@ -65,9 +65,8 @@ class DrawHost final : public IDrawBarHost, public IDrawPoints, public IMapPickT
     Pnt point;
     point.name = NextPointName();
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), m_app.GetFrame());
+    dialog.SetRecordWriter(StoreRecordWriter(m_app.RawFile()));
     if (dialog.DoModalStore(&point, store_flag::RoleEntered) != IdOk) return;
-    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-    (void)m_app.RawFile().WriteStorePoint(point);
     m_app.Hosts().RedrawMap();
     Show(&point, nullptr);
   }
@@ -131,20 +130,29 @@ class DrawHost final : public IDrawBarHost, public IDrawPoints, public IMapPickT
   void AdvancePastName(const QString& name) override {
     if (CSurveyController* controller = m_app.GetSurveyController()) controller->SetNextPointName(name, 0, 1);
   }
-  bool StorePoint(Pnt& point, QString& reason) override {
+  bool StorePoint(Pnt& point, QString& reason, const RecordWriter& writeRecord) override {
     CSvPnts& store = m_app.GetPointStore();
     if (store.PointExists(point.name)) {
       reason = CLoadStr(text::DrawNameTaken);
       return false;
     }
-    if (store.StorePoint(&point, 0, 1, lx::kRoleEntered, lx::kDtmNull, 0, 1, 0, 0, 1) == 1) return true;
+    bool refused = false;
+    const PointRecordWriter write = [&](const Pnt& stored) {
+      refused = writeRecord && !writeRecord(stored);
+      return !refused;
+    };
+    if (store.StorePointWithRecord(&point, 0, 1, lx::kRoleEntered, lx::kDtmNull, 0, 1, 0, 0, 1, write) == 1)
+      return true;
+    // A refused record has been told by the raw file.
+    if (refused) return false;
     QString detail, third;
     store.GetErrorText(reason, detail, third);
     if (reason.isEmpty()) reason = CLoadStr(text::DrawStoreRefused);
     return false;
   }
-  DialogStore StoreWithDialog(Pnt& point, const QString& caption) override {
+  DialogStore StoreWithDialog(Pnt& point, const QString& caption, const RecordWriter& writeRecord) override {
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), m_app.GetFrame());
+    dialog.SetRecordWriter(writeRecord);
     const QString wanted = point.name;
     const bool existed = m_app.GetPointStore().PointExists(wanted);
     const int before = dialog.StoredCount();
@@ -153,9 +161,8 @@ class DrawHost final : public IDrawBarHost, public IDrawPoints, public IMapPickT
     const bool storedNew = dialog.StoredCount() > before && !(existed && point.name == wanted);
     return storedNew ? DialogStore::StoredNew : DialogStore::Existing;
   }
-  void WriteObservation(const Pnt& from, const Pnt& to, double azimuth, double zenith, double distance) override {
-    // The observation of a point stored already; a refused record is told by the raw file.
-    (void)m_app.RawFile().WriteAzimuthObservation(from, to, azimuth, zenith, distance);
+  bool WriteObservation(const Pnt& from, const Pnt& to, double azimuth, double zenith, double distance) override {
+    return m_app.RawFile().WriteAzimuthObservation(from, to, azimuth, zenith, distance) == 1;
   }
   void DeletePoint(const QString& name) override {
     // The store writes the delete record with it and tells a failure of either.

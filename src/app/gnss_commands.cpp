@@ -545,8 +545,10 @@ void CAppGnssMeasureHost::SuspendMapRedraws(bool suspend) {
 
 void CAppGnssMeasureHost::PlaySound(int sound) { m_app.PlaySoundEvent(sound); }
 
-int CAppGnssMeasureHost::RunStorePoint(Pnt& point, int flags, const G2DataStatistics* statistics) {
+int CAppGnssMeasureHost::RunStorePoint(Pnt& point, int flags, const G2DataStatistics* statistics,
+                                       const std::function<bool(const Pnt& stored)>& writeRecords) {
   CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), ScreenParent(m_app));
+  dialog.SetRecordWriter(writeRecords);
   if (!statistics) return dialog.DoModalStore(&point, flags);
   // The antenna height row: editing it moves the point's heights with it.
   GnssHeightRecord height;
@@ -562,10 +564,10 @@ void CAppGnssMeasureHost::SetGeodetic(const QString& name, const G2DataPosGeod& 
                         geodetic.sigmaLongitude, geodetic.sigmaHeight);
 }
 
-void CAppGnssMeasureHost::WriteGnssStatistics(const Pnt& point, double trueHeight, double measuredHeight, int timeOfDay,
+bool CAppGnssMeasureHost::WriteGnssStatistics(const Pnt& point, double trueHeight, double measuredHeight, int timeOfDay,
                                               const G2DataStatistics& statistics, const RawGnssOffset& offset,
                                               bool stake) {
-  m_app.GetGnssHost().WritePointRecords(point, trueHeight, measuredHeight, timeOfDay, statistics, offset, stake);
+  return m_app.GetGnssHost().WritePointRecords(point, trueHeight, measuredHeight, timeOfDay, statistics, offset, stake);
 }
 
 bool CAppGnssMeasureHost::GetCheckPoint(Pnt& point) {
@@ -608,8 +610,9 @@ int CAppGnssMeasureHost::ShowStakeResults(Pnt& point) {
   return judged;
 }
 
-void CAppGnssMeasureHost::FillStakeRecord(const Pnt& point) {
-  if (CStakeBar* bar = ActiveStakeBar(m_app)) bar->FillStakeRecord(point, 1);
+bool CAppGnssMeasureHost::FillStakeRecord(const Pnt& point) {
+  CStakeBar* bar = ActiveStakeBar(m_app);
+  return !bar || bar->FillStakeRecord(point, 1);
 }
 
 void CAppGnssMeasureHost::AfterStore(const Pnt&) {
@@ -642,10 +645,11 @@ GnssNameRules CAppGnssMeasureHost::NameRules() const {
 
 bool CAppGnssMeasureHost::PointExists(const QString& name) const { return m_app.GetPointStore().PointExists(name); }
 
-bool CAppGnssMeasureHost::StoreMeasuredPoint(const Pnt& point, int codeKind) {
+bool CAppGnssMeasureHost::StoreMeasuredPoint(const Pnt& point, int codeKind,
+                                             const std::function<bool(const Pnt& stored)>& writeRecords) {
   Pnt stored = point;
-  return m_app.GetPointStore().StorePoint(&stored, 0, 1, crds_roleMeas(), codeKind, 0, 1, 0,
-                                          m_app.Linework().LineworkMode(), 1) == 1;
+  return m_app.GetPointStore().StorePointWithRecord(&stored, 0, 1, crds_roleMeas(), codeKind, 0, 1, 0,
+                                                    m_app.Linework().LineworkMode(), 1, writeRecords) == 1;
 }
 
 void CAppGnssMeasureHost::AddToLinework(const Pnt& point) {

@@ -211,21 +211,24 @@ QString CGnssHost::NextPointName() const {
 QString CGnssHost::TopoDescription() const { return Ask(m_app.Commands().gnss.topoDescription, QString()); }
 bool CGnssHost::TopoFeatureIsLine() const { return Ask(m_app.Commands().gnss.topoFeatureIsLine, false); }
 
-bool CGnssHost::StoreMeasuredPoint(const Pnt& point, int type) {
+bool CGnssHost::StoreMeasuredPoint(const Pnt& point, int type,
+                                   const std::function<bool(const Pnt& stored)>& writeRecords) {
   if (m_app.GetDocument().GetProjectName().isEmpty()) return false;
   Pnt stored = point;
   // `type` is the point's surface attribute: a line or a spot height, as the topo code says.
   // The linework mode is the line command, as for a total station's point: the arc modes store curve points.
   const int lineCommand = m_app.Linework().LineworkMode();
-  if (!m_app.GetPointStore().StorePoint(&stored, 1, 1, crds_roleMeas(), type, 0, 1, 0, lineCommand, 1)) return false;
+  if (!m_app.GetPointStore().StorePointWithRecord(&stored, 1, 1, crds_roleMeas(), type, 0, 1, 0, lineCommand, 1,
+                                                  writeRecords))
+    return false;
   if (CSurveyController* controller = m_app.GetSurveyController()) controller->SetNextPointName(stored.name);
   return true;
 }
 
-void CGnssHost::WriteGnssStatistics(const Pnt& point, double reducedAntennaHeight, double antennaHeight, int fixTime,
+bool CGnssHost::WriteGnssStatistics(const Pnt& point, double reducedAntennaHeight, double antennaHeight, int fixTime,
                                     const G2DataStatistics& statistics) {
-  WritePointRecords(point, reducedAntennaHeight, antennaHeight, fixTime, statistics, RawGnssOffset{0, 90.0, 0, 0, 0},
-                    false);
+  return WritePointRecords(point, reducedAntennaHeight, antennaHeight, fixTime, statistics,
+                           RawGnssOffset{0, 90.0, 0, 0, 0}, false);
 }
 
 bool CGnssHost::WriteReferenceRecords(const Pnt* point, double trueHeight, double measuredHeight, double latitude,
@@ -241,7 +244,9 @@ bool CGnssHost::WritePointRecords(const Pnt& point, double trueHeight, double me
                                   const G2DataStatistics& statistics, const RawGnssOffset& offset, bool stake) {
   G2* manager = m_app.GetGnss();
   CTDSRaw& raw = m_app.RawFile();
-  if (!manager || !raw.OpenRaw(1)) return false;
+  if (!manager) return false;
+  // A file that can't be opened refuses the first record, and says so.
+  (void)raw.OpenRaw(1);
   CGPSConfig& config = manager->Config();
   const std::optional<RawAntennaInfo> antenna = AntennaInfo(config);
   // The point's records go to the disk together: one open and one flush for the group.

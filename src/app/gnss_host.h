@@ -70,8 +70,9 @@ class CGnssHost : public IGnssHost {
   [[nodiscard]] QString NextPointName() const override;
   [[nodiscard]] QString TopoDescription() const override;
   [[nodiscard]] bool TopoFeatureIsLine() const override;
-  bool StoreMeasuredPoint(const Pnt& point, int type) override;
-  void WriteGnssStatistics(const Pnt& point, double reducedAntennaHeight, double antennaHeight, int fixTime,
+  bool StoreMeasuredPoint(const Pnt& point, int type,
+                          const std::function<bool(const Pnt& stored)>& writeRecords) override;
+  bool WriteGnssStatistics(const Pnt& point, double reducedAntennaHeight, double antennaHeight, int fixTime,
                            const G2DataStatistics& statistics) override;
   void AddToLinework(const Pnt& point) override;
   /// A base's records: the antenna note, AH, BP and, with a point, its GS. Heights in the project's unit, the

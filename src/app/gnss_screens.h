@@ -22,9 +22,10 @@ class CAppGnssMeasureHost : public G2MeasureHost {
   void TransformPoint(double& easting, double& northing, double& elevation) override;
   void SuspendMapRedraws(bool suspend) override;
   void PlaySound(int sound) override;
-  int RunStorePoint(Pnt& point, int flags, const G2DataStatistics* statistics) override;
+  int RunStorePoint(Pnt& point, int flags, const G2DataStatistics* statistics,
+                    const std::function<bool(const Pnt& stored)>& writeRecords) override;
   void SetGeodetic(const QString& name, const G2DataPosGeod& geodetic) override;
-  void WriteGnssStatistics(const Pnt& point, double trueHeight, double measuredHeight, int timeOfDay,
+  bool WriteGnssStatistics(const Pnt& point, double trueHeight, double measuredHeight, int timeOfDay,
                            const G2DataStatistics& statistics, const RawGnssOffset& offset, bool stake) override;
 
   bool GetCheckPoint(Pnt& point) override;
@@ -33,7 +34,7 @@ class CAppGnssMeasureHost : public G2MeasureHost {
   void ShowPairs(double northing, double easting, double elevation) override;
   /// Staking a GNSS position is not offered (the stakeout bar judges none): refused, nothing stored.
   int ShowStakeResults(Pnt& point) override;
-  void FillStakeRecord(const Pnt& point) override;
+  bool FillStakeRecord(const Pnt& point) override;
   void AfterStore(const Pnt& point) override;
 
   [[nodiscard]] QString TopoDescription() const override;
@@ -43,7 +44,8 @@ class CAppGnssMeasureHost : public G2MeasureHost {
   void AdvanceNextPointName(const QString& stored) override;
   [[nodiscard]] GnssNameRules NameRules() const override;
   [[nodiscard]] bool PointExists(const QString& name) const override;
-  bool StoreMeasuredPoint(const Pnt& point, int codeKind) override;
+  bool StoreMeasuredPoint(const Pnt& point, int codeKind,
+                          const std::function<bool(const Pnt& stored)>& writeRecords) override;
   void AddToLinework(const Pnt& point) override;
 
  private:

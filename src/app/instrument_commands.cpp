@@ -457,8 +457,9 @@ std::unique_ptr<IKeptDialog> MakeModeDialog(CQuenterlodeApp& app, CMainFrame& fr
   CSurveyController* controller = app.GetSurveyController();
   if (!controller) return nullptr;
   const auto storePoint = [&app](int flags) {
-    return [&app, flags](Pnt& point) {
+    return [&app, flags](Pnt& point, const std::function<bool(const Pnt&)>& writeRecords) {
       CDlgEditPnts dialog(app.GetPointStore(), app.Units(), app.Hosts(), app.GetFrame());
+      dialog.SetRecordWriter(writeRecords);
       return dialog.DoModalStore(&point, flags, nullptr, nullptr, {}) == IdOk;
     };
   };

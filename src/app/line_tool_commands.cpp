@@ -89,8 +89,16 @@ class LineToolHost final : public ILineToolHost, public IMapPickTarget {
       if (controller) controller->CopyNextPointName(name);
       point.name = name;
       point.description = m_app.Hosts().TopoDescription();
-      const bool ok = !name.isEmpty() && !store.PointExists(name) &&
-                      store.StorePoint(&point, 0, 1, lx::kRoleEntered, lx::kDtmNull, 0, 1, 0, 0, 1) == 1;
+      bool refused = false;
+      const PointRecordWriter writeRecord = [&](const Pnt& stored) {
+        refused = m_app.RawFile().WriteStorePoint(stored) != 1;
+        return !refused;
+      };
+      const bool ok =
+          !name.isEmpty() && !store.PointExists(name) &&
+          store.StorePointWithRecord(&point, 0, 1, lx::kRoleEntered, lx::kDtmNull, 0, 1, 0, 0, 1, writeRecord) == 1;
+      // A refused record has been told by the raw file; the points after it are not stored either.
+      if (refused) break;
       if (!ok) {
         QString reason, detail, third;
         store.GetErrorText(reason, detail, third);
@@ -99,8 +107,6 @@ class LineToolHost final : public ILineToolHost, public IMapPickTarget {
         prompt.ShowMessage(QSprintf(text::LineToolNotStored, name, reason));
         break;
       }
-      // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-      (void)m_app.RawFile().WriteStorePoint(point);
       if (controller) controller->SetNextPointName(name, 0, 1);
       if (linework != LineworkMode::None) m_app.Hosts().AddToActiveFigure(point, linework);
       stored << name;

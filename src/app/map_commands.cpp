@@ -45,6 +45,12 @@
 
 namespace {
 
+/// An edit of a stored point that changes its name, description or position.
+bool ChangesPoint(const Pnt& before, const Pnt& after) {
+  return after.name != before.name || after.description != before.description || after.northing != before.northing ||
+         after.easting != before.easting || after.elevation != before.elevation;
+}
+
 /// The frame's side of the line selection bar: its picks, its point names and the requester it answers.
 class SelectLineHost : public QObject, public ISelectLineFrame, public IMapPickTarget {
  public:
@@ -154,14 +160,18 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
   }
   bool EditPoint(Pnt& point) override {
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
+    const Pnt before = point;
+    // A record only when something changed.
+    dialog.SetRecordWriter([this, before](const Pnt& stored) {
+      return !ChangesPoint(before, stored) || m_app.RawFile().WriteStorePoint(stored) == 1;
+    });
     return dialog.DoModalStore(&point, 0) == IdOk;
   }
   bool StoreNewPoint(Pnt& point) override {
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
+    dialog.SetRecordWriter(StoreRecordWriter(m_app.RawFile()));
     return dialog.DoModalStore(&point, store_flag::RoleEntered) == IdOk;
   }
-  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-  void WriteStorePoint(const Pnt& point) override { (void)m_app.RawFile().WriteStorePoint(point); }
   [[nodiscard]] QString NextPointName() const override { return m_app.Hosts().NextPointName(); }
   [[nodiscard]] QString OccupiedName() const override { return m_app.Hosts().OccupiedName(); }
   [[nodiscard]] QString BacksightName() const override { return m_app.Hosts().BacksightName(); }
@@ -284,9 +294,8 @@ class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPic
   std::optional<Pnt> StoreNewPoint(const Pnt& offered) override {
     Pnt point = offered;
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
+    dialog.SetRecordWriter(StoreRecordWriter(m_app.RawFile()));
     if (dialog.DoModalStore(&point, store_flag::RoleEntered | store_flag::KeepName) != IdOk) return std::nullopt;
-    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-    (void)m_app.RawFile().WriteStorePoint(point);
     return point;
   }
   bool AskYesNo(const QString& title, const QString& text) override { return m_app.Prompt().Ask(text, title); }
@@ -423,10 +432,9 @@ class MapToolbarHost : public QObject, public IMapToolbarFrame {
   void TurnToAngles(double horizontal, double zenith) override { Turn().TurnToAngles(horizontal, zenith); }
   bool StoreNewPoint(Pnt& point) override {
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
+    dialog.SetRecordWriter(StoreRecordWriter(m_app.RawFile()));
     return dialog.DoModalStore(&point, store_flag::RoleEntered) == IdOk;
   }
-  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-  void WriteStorePoint(const Pnt& point) override { (void)m_app.RawFile().WriteStorePoint(point); }
   void HideMapToolbar() override {
     m_frame.LeaveFrameMode(kModeMapToolbar, m_savedMode);
     m_frame.SetActiveBar(FrameBar::MapToolbar, 0);

@@ -149,9 +149,8 @@ bool CQuenterlodeApp::StorePointDialog(QString& name) {
   Pnt point;
   crds_initPnt(point);
   CDlgEditPnts dialog(*m_points, *m_units, *m_hosts, m_frame);
+  dialog.SetRecordWriter(StoreRecordWriter(*m_rawFile));
   if (dialog.DoModalStore(&point, store_flag::RoleEntered) != 1) return false;
-  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-  (void)m_rawFile->WriteStorePoint(point);
   name = point.name;
   return true;
 }

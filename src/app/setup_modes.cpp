@@ -58,8 +58,9 @@ CSetupModes::CSetupModes(CQuenterlodeApp& app, CMainFrame& frame, QObject* paren
     };
     hooks.statusText = [this](const QString& status) { m_frame.MapView().SetStatusText(status, 0); };
     hooks.sketch = [this](const ResectionSketch* sketch) { DrawResectionSketch(sketch); };
-    hooks.storeStation = [this](Pnt& station) {
+    hooks.storeStation = [this](Pnt& station, const std::function<bool(const Pnt&)>& writeRecords) {
       CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), m_app.GetFrame());
+      dialog.SetRecordWriter(writeRecords);
       return dialog.DoModalStore(&station, kStationStoreOptions) == IdOk;
     };
     hooks.endMode = [this] {

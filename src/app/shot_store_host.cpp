@@ -12,8 +12,13 @@ constexpr int kInstrumentHeightKind = 4;
 
 QString CShotStoreHost::TopoDescription() const { return m_dialogHost.TopoDescription(); }
 
-StoreChoice CShotStoreHost::RunStoreDialog(Pnt& point, int options, Shot& shot, const QString& title) {
+StoreChoice CShotStoreHost::RunStoreDialog(Pnt& point, int options, Shot& shot, const QString& title,
+                                           const RecordWriter& writeRecord) {
   CDlgEditPnts dialog(m_store, m_units, m_dialogHost);
+  if (writeRecord)
+    dialog.SetRecordWriter([&dialog, &writeRecord](const Pnt& stored) {
+      return writeRecord(stored, dialog.IsSideshot() ? StoreChoice::SideShot : StoreChoice::Traverse);
+    });
   if (dialog.DoModalStore(&point, options, &shot, nullptr, title) != IdOk) return StoreChoice::Cancelled;
   return dialog.IsSideshot() ? StoreChoice::SideShot : StoreChoice::Traverse;
 }

@@ -26,7 +26,8 @@ class CShotStoreHost : public IShotStoreHost {
   void TopoCommand(int command) override {
     if (topoCommand) topoCommand(command);
   }
-  StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString& title) override;
+  StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString& title,
+                             const RecordWriter& writeRecord) override;
   void HandToMultiSet(const Pnt& stored) override {
     if (handToMultiSet) handToMultiSet(stored);
   }

@@ -275,8 +275,9 @@ class StakeBarHost : public QObject,
     return context;
   }
   [[nodiscard]] QString SurfaceName() const override { return m_app.StakeSurface(); }
-  bool StorePoint(Pnt& position) override {
+  bool StorePoint(Pnt& position, const std::function<bool(const Pnt& stored)>& writeRecords) override {
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), m_frame.Window());
+    dialog.SetRecordWriter(writeRecords);
     CSurveyController* controller = m_app.GetSurveyController();
     Shot shot = controller ? controller->SurveyState().lastShot : Shot{};
     const bool stored =

@@ -45,8 +45,12 @@ MoveResult MovePoints(CSvPnts& store, CTDSRaw* raw, const QStringList& names, co
     if (raw) {
       Pnt written;
       point->GetPnt(&written);
-      // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-      (void)raw->WriteAdjustedPoint(written);
+      if (raw->WriteAdjustedPoint(written) != 1) {
+        // A point moves only with its record, which the raw file has told refused: it goes back.
+        point->setCoordinates(record.northing, record.easting, record.elevation);
+        group.UpdatePointRecord(point);
+        continue;
+      }
     }
     group.DrawMarker(*point);
     ++result.moved;

@@ -264,6 +264,13 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
   if (m_raw) {
     rawOpenedHere = !m_raw->IsOpen();
     m_raw->OpenRaw(1);
+    if (options.writeRaw && !m_raw->IsOpen() && !m_raw->GetPath().isEmpty()) {
+      // No point goes in without its raw record: the note's refusal tells the user why.
+      m_raw->WriteNote(kImportNote + options.path);
+      if (group) group->SetAutoFlush(groupFlush);
+      result.failed = true;
+      return result;
+    }
     rawFlush = m_raw->GetFlush();
     m_raw->SetFlush(0);
     m_raw->WriteNote(kImportNote + options.path);
@@ -287,7 +294,7 @@ CoordinateImportResult CCoordinateImport::Import(const CoordinateImportOptions& 
     if (raw && rawLength >= 0) (void)raw->CutBack(rawLength);
     if (group) group->DropHeldRecords();
     result.stored = storedBefore;
-    failed = true;
+    result.failed = failed = true;
   };
   QString lastName;
   const auto writeBlock = [&](int atLine) {

@@ -39,6 +39,9 @@ struct CoordinateImportOptions {
 
 struct CoordinateImportResult {
   bool opened = false;  ///< False when the file could not be read; the user has been told.
+  /// True when the import ended on a failure that the user has been told: the raw file or the point table
+  /// refused its records. `stored` points went in whole before it; none when the raw file could not be opened.
+  bool failed = false;
   int stored = 0;
   QString nextName;  ///< The first free name after the last stored point; empty when none was stored.
 };

@@ -25,6 +25,10 @@ constexpr int kLineCommandCurveEnd = 2334;
 
 }  // namespace
 
+PointRecordWriter StoreRecordWriter(CTDSRaw& raw) {
+  return [&raw](const Pnt& stored) { return raw.WriteStorePoint(stored) == 1; };
+}
+
 CSvPnts::CSvPnts(IUserPrompt* prompt, IPointStoreHost* host, CTDSRaw* raw)
     : m_prompt(prompt), m_host(host ? host : &m_noHost), m_raw(raw) {
   m_names.SetMaxNameLen(kMaxNameLength);
@@ -191,6 +195,13 @@ void CSvPnts::Remember(const QString& name) {
 
 int CSvPnts::StorePoint(Pnt* record, int overwrite, int surface, int role, int dtm, int surveyedKind, int geometry,
                         int zone, int lineCommand, int remember) {
+  return StorePointWithRecord(record, overwrite, surface, role, dtm, surveyedKind, geometry, zone, lineCommand,
+                              remember, {});
+}
+
+int CSvPnts::StorePointWithRecord(Pnt* record, int overwrite, int surface, int role, int dtm, int surveyedKind,
+                                  int geometry, int zone, int lineCommand, int remember,
+                                  const PointRecordWriter& writeRecord) {
   if (!record || !m_group || record->name.isEmpty()) return 0;
   // A comma or line break would break the point's raw records; the table holds 32 characters.
   if (record->name.contains(',') || record->name.contains('\r') || record->name.contains('\n') ||
@@ -200,6 +211,7 @@ int CSvPnts::StorePoint(Pnt* record, int overwrite, int surface, int role, int d
   }
   CgPointQV* point = m_group->Find(record->name);
   std::unique_ptr<CgPointQV> created;
+  std::unique_ptr<CgPointQV> before;  // the overwritten point as the table holds it
   bool codeChanged = false;
   bool moved = false;
   if (!point) {
@@ -207,6 +219,11 @@ int CSvPnts::StorePoint(Pnt* record, int overwrite, int surface, int role, int d
     point = created.get();
     point->Init(*record);
   } else if (overwrite == 1) {
+    if (writeRecord) {
+      before = std::make_unique<CgPointQV>();
+      before->CopyFrom(*point);
+      if (point->hasValue_ZoneNumber()) before->setZoneNumber(point->getZoneNumber());
+    }
     if (role == 0 && point->hasValue_Role()) role = point->getRole();
     if (dtm == 0 && point->hasValue_DTMAttribute()) dtm = point->getDTMAttribute();
     codeChanged = point->getCode() != record->description;
@@ -233,6 +250,14 @@ int CSvPnts::StorePoint(Pnt* record, int overwrite, int surface, int role, int d
     m_errorDetail = m_group->Table().LastError();
     return 0;
   }
+  if (writeRecord) {
+    Pnt stored;
+    point->GetPnt(&stored);
+    if (!writeRecord(stored)) {
+      TakeBackStore(point, before.get());
+      return 0;
+    }
+  }
   if (remember == 1) Remember(point->getName());
   if (role == lx::kRoleDesign) m_host->AddToStakeList(point->getName());
   if (surface == 1 && m_host->ActiveSurfaceBuilt()) {
@@ -245,6 +270,21 @@ int CSvPnts::StorePoint(Pnt* record, int overwrite, int surface, int role, int d
   }
   point->GetPnt(record);
   return 1;
+}
+
+void CSvPnts::TakeBackStore(CgPointQV* point, const CgPointQV* before) {
+  const QString name = point->getName();
+  bool back = false;
+  if (before) {
+    point->CopyFrom(*before);
+    if (before->hasValue_ZoneNumber()) point->setZoneNumber(before->getZoneNumber());
+    back = m_group->StorePointRecord(point) == 1;
+  } else {
+    back = m_group->DeletePointRecord(point) == 1 || !FindPoint(name);
+  }
+  if (!back && m_prompt)
+    m_prompt->Tell(PromptKind::Error, QSprintf(text::PointKeptWithoutRecord, name, m_group->TableError()),
+                   CLoadStr(text::RawFileTitle));
 }
 
 int CSvPnts::GetNextPnt(Pnt& record) { return GetNeighbourPnt(record, true); }

@@ -17,10 +17,18 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CTDSRaw;
 class IProgress;
+
+/// Writes the raw records of a point that the table has just taken, given as the table holds it; false when
+/// the raw file refused them, which the raw file has told the user.
+using PointRecordWriter = std::function<bool(const Pnt& stored)>;
+
+/// The writer of a point's store record (SP) into the raw file.
+[[nodiscard]] PointRecordWriter StoreRecordWriter(CTDSRaw& raw);
 
 /// A point named by its element's address; 0 names no point.
 using PointHandle = std::uintptr_t;
@@ -130,6 +138,12 @@ class CSvPnts : public CSvPnts_ZUZeze {
   [[nodiscard]] lx::CgPointQV* GetFirstPoint() override;
   int StorePoint(Pnt* point, int overwrite, int surface, int role, int dtm, int surveyedKind, int geometry, int zone,
                  int lineCommand, int remember) override;
+  /// As `StorePoint`, with the point's raw records written by `writeRecord` once the table has it. A point
+  /// reaches the table only with its records: when the raw file refuses them the table goes back to what it
+  /// held (a new point leaves it, an overwritten one takes its old values again), the surface, the stake list
+  /// and the recent names stay as they were, and 0 is returned. An empty writer writes nothing.
+  int StorePointWithRecord(Pnt* point, int overwrite, int surface, int role, int dtm, int surveyedKind, int geometry,
+                           int zone, int lineCommand, int remember, const PointRecordWriter& writeRecord);
   [[nodiscard]] int GetCount() const override;
   int HandleExists(PointHandle handle) override;
   int NoteHandle(PointHandle handle) override;
@@ -221,6 +235,9 @@ class CSvPnts : public CSvPnts_ZUZeze {
   /// The point after `record` in the table's order, or before it; the first point for a record without a name.
   int GetNeighbourPnt(Pnt& record, bool next);
   void Remember(const QString& name);
+  /// Gives the table back what it held before a store whose raw records were refused: without `before` the
+  /// point leaves it, else the point takes those values again.
+  void TakeBackStore(lx::CgPointQV* point, const lx::CgPointQV* before);
 
   class NameLookup : public IPointLookup {
    public:

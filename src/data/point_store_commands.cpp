@@ -138,8 +138,12 @@ int CSvPnts::TransformSelectedPoints(const std::vector<int>& selectedRows) {
     if (m_raw) {
       Pnt record;
       point->GetPnt(&record);
-      // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-      (void)m_raw->WriteAdjustedPoint(record);
+      if (m_raw->WriteAdjustedPoint(record) != 1) {
+        // A point moves only with its record, which the raw file has told refused: it goes back.
+        point->setCoordinates(oldNorthing, oldEasting, oldElevation);
+        m_group->UpdatePointRecord(point);
+        continue;
+      }
     }
     m_group->DrawMarker(*point);
     ++count;

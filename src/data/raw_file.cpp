@@ -168,7 +168,7 @@ int CTDSRaw::OpenProjectRaw(const QString& path) {
     if (m_prompt)
       m_prompt->Tell(PromptKind::Error, QSprintf(text::RawFileNotOpened, path) + "\n" + SystemError(error),
                      CLoadStr(text::RawFileTitle));
-    m_path.clear();
+    // The path stays, so that every later record is refused and told and no point is stored without one.
     return 0;
   }
   CloseRaw();

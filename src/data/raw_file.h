@@ -165,8 +165,9 @@ class CTDSRaw {
   int OpenRawForReading();
   void CloseRaw();
   [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
-  /// Closes the file, resets, takes the path and opens it for appending. 1 on success, closed again; 0 and
-  /// an empty path when it can't be opened.
+  /// Closes the file, resets, takes the path and opens it for appending. 1 on success, closed again; 0, after
+  /// telling the user, when it can't be opened: the path is kept, and every record written later is refused
+  /// and told.
   int OpenProjectRaw(const QString& path);
   [[nodiscard]] const QString& GetPath() const { return m_path; }
   void SetPath(const QString& path) { m_path = path; }

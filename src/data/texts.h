@@ -19,7 +19,8 @@ inline constexpr Text FindRadiusTooSmall{15508, "The radius must be at least 0.0
 inline constexpr Text FindReferenceMissing{
     15509, "The centre point of the circle is not in the project. Enter the name of a stored point."};
 inline constexpr Text RawFileTitle{22119, "Raw Data File"};
-inline constexpr Text RawFileNotOpened{22120, "The raw data file %s could not be opened. Records are not being saved."};
+inline constexpr Text RawFileNotOpened{
+    22120, "The raw data file %s could not be opened. Records are not being saved, and no point can be stored."};
 inline constexpr Text PrismConstantNote{25750, "Prism: constant %.1fmm, program correction "};
 inline constexpr Text PrismConstantNotApplied{25751, "equal to the constant"};
 
@@ -63,6 +64,8 @@ inline constexpr Text PointNotDeleted{
 inline constexpr Text DeleteRecordKept{70705,
                                        "Point %s was kept, but its delete record stays in the raw data file %s: "
                                        "processing the raw data file would delete the point."};
+inline constexpr Text PointKeptWithoutRecord{
+    63440, "Point %s stays in the point table without its raw record: the table could not take it back (%s)."};
 inline constexpr Text VoiceNoteFile{24439, "Voice_%s"};
 
 inline constexpr Text UndoPointTitle{25088, "Undo Point"};

@@ -128,13 +128,22 @@ bool CDrawSession::FindExistingPoint(Pnt& point, const QString& question) {
   return true;
 }
 
-bool CDrawSession::StoreNewPoint(Pnt& point) {
+bool CDrawSession::StoreNewPoint(Pnt& point, const IDrawPoints::RecordWriter& writeRecord) {
   point.name = m_points.NextPointName();
   QString reason;
-  const bool stored = m_points.StorePoint(point, reason);
+  const bool stored = m_points.StorePoint(point, reason, writeRecord);
   m_points.AdvancePastName(point.name);
-  if (!stored) m_points.Tell(CLoadStr(text::DrawNotStoredTitle), QSprintf(text::DrawNotStored, point.name, reason));
+  // A refused record has been told by the raw file.
+  if (!stored && !reason.isEmpty())
+    m_points.Tell(CLoadStr(text::DrawNotStoredTitle), QSprintf(text::DrawNotStored, point.name, reason));
   return stored;
+}
+
+IDrawPoints::RecordWriter CDrawSession::ObservationFrom(const Pnt& start, bool& written) {
+  return [this, start, &written](const Pnt& to) {
+    written = m_points.WriteObservation(start, to, azm(start, to), 90.0, dist(start, to));
+    return written;
+  };
 }
 
 bool CDrawSession::StoreSegment() {
@@ -150,21 +159,25 @@ bool CDrawSession::StoreSegment() {
       step.kind = static_cast<int>(DrawMode::Connect);
     } else {
       // A centre stored before a refused end point stays stored: the user is told of the end point.
-      if (!StoreNewPoint(*centre)) return false;
+      if (!StoreNewPoint(*centre, {})) return false;
       step.centreStored = true;
     }
     step.centreName = centre->name;
   }
+  // A new end point is stored with its observation, or not at all.
+  bool observed = false;
+  const IDrawPoints::RecordWriter observe = ObservationFrom(*start, observed);
   if (FindExistingPoint(end, CLoadStr(text::DrawExistingEnd))) {
     step.kind = static_cast<int>(DrawMode::Connect);
   } else {
-    if (!StoreNewPoint(end)) return false;
+    if (!StoreNewPoint(end, observe)) return false;
     step.endStored = true;
   }
   step.endName = end.name;
   const segment_pnt* vertex = AddLinework(*start, end, centre ? &*centre : nullptr, values.rotation, false);
   PushUndo(step, vertex);
-  m_points.WriteObservation(*start, end, azm(*start, end), 90.0, dist(*start, end));
+  // The observation of a point stored already; a refused record is told by the raw file.
+  if (!observed) (void)observe(end);
   MoveOn(end.name, segment->endDirection);
   return true;
 }
@@ -184,7 +197,7 @@ bool CDrawSession::StoreSegmentWithDialog() {
   if (arc && segment->centre && (!endTaken || values.mode == DrawMode::Arc)) {
     centre = segment->centre;
     centre->name = m_points.NextPointName();
-    const DialogStore stored = m_points.StoreWithDialog(*centre, CLoadStr(text::DrawCentreCaption));
+    const DialogStore stored = m_points.StoreWithDialog(*centre, CLoadStr(text::DrawCentreCaption), {});
     if (stored == DialogStore::Cancelled) return false;
     step.centreStored = stored == DialogStore::StoredNew;
     if (!step.centreStored) step.kind = static_cast<int>(DrawMode::Connect);
@@ -192,10 +205,12 @@ bool CDrawSession::StoreSegmentWithDialog() {
     step.centreName = centre->name;
   }
   if (!endTaken) end.name = m_points.NextPointName();
-  DialogStore stored = m_points.StoreWithDialog(end, CLoadStr(text::DrawEndCaption));
+  bool observed = false;
+  const IDrawPoints::RecordWriter observe = ObservationFrom(*start, observed);
+  DialogStore stored = m_points.StoreWithDialog(end, CLoadStr(text::DrawEndCaption), observe);
   // After an accepted centre the end must be accepted too.
   while (stored == DialogStore::Cancelled && centre)
-    stored = m_points.StoreWithDialog(end, CLoadStr(text::DrawEndCaption));
+    stored = m_points.StoreWithDialog(end, CLoadStr(text::DrawEndCaption), observe);
   if (stored == DialogStore::Cancelled) return false;
   step.endStored = stored == DialogStore::StoredNew && !endTaken;
   if (!step.endStored) step.kind = static_cast<int>(DrawMode::Connect);
@@ -203,7 +218,8 @@ bool CDrawSession::StoreSegmentWithDialog() {
   step.endName = end.name;
   const segment_pnt* vertex = AddLinework(*start, end, centre ? &*centre : nullptr, values.rotation, false);
   PushUndo(step, vertex);
-  m_points.WriteObservation(*start, end, azm(*start, end), 90.0, dist(*start, end));
+  // The observation of a point stored already; a refused record is told by the raw file.
+  if (!observed) (void)observe(end);
   MoveOn(end.name, segment->endDirection);
   return true;
 }

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -76,14 +77,17 @@ class IDrawPoints {
   /// The measurement controller's next point name, and moving it past a stored name.
   [[nodiscard]] virtual QString NextPointName() const = 0;
   virtual void AdvancePastName(const QString& name) = 0;
+  /// Writes the raw record of a point as it is stored; false when the raw file refused it (and told why).
+  using RecordWriter = std::function<bool(const Pnt& stored)>;
   /// Stores a new entered point without replacing one of its name, on the user surface and in the list of
-  /// recent names; false with the store's reason.
-  virtual bool StorePoint(Pnt& point, QString& reason) = 0;
+  /// recent names, with its raw record written by `writeRecord` (none when empty): a point whose record is
+  /// refused is not stored. False with the store's reason, which is empty when the raw file has told it.
+  virtual bool StorePoint(Pnt& point, QString& reason, const RecordWriter& writeRecord) = 0;
   /// The store dialog on `point` (a new entered point, coordinates read-only, offering a stored point within
-  /// 1 mm); the dialog stores what it accepts, and `point` then holds it.
-  virtual DialogStore StoreWithDialog(Pnt& point, const QString& caption) = 0;
-  /// The observation record of a drawn segment ("OB").
-  virtual void WriteObservation(const Pnt& from, const Pnt& to, double azimuth, double zenith, double distance) = 0;
+  /// 1 mm); the dialog stores what it accepts with its raw record, and `point` then holds it.
+  virtual DialogStore StoreWithDialog(Pnt& point, const QString& caption, const RecordWriter& writeRecord) = 0;
+  /// The observation record of a drawn segment ("OB"); false when the raw file refused it (and told why).
+  virtual bool WriteObservation(const Pnt& from, const Pnt& to, double azimuth, double zenith, double distance) = 0;
   /// Records the point as deleted ("DP") and deletes it without a question.
   virtual void DeletePoint(const QString& name) = 0;
   /// The feature-code record of the code typed in the topo bar; null for none.
@@ -146,7 +150,9 @@ class CDrawSession {
   /// True when an existing point is taken for `point`; with a question the user is asked first.
   bool FindExistingPoint(Pnt& point, const QString& question);
   /// Stores a new point under the next name; false, told, when the store refuses it.
-  bool StoreNewPoint(Pnt& point);
+  bool StoreNewPoint(Pnt& point, const IDrawPoints::RecordWriter& writeRecord);
+  /// Writes the observation from `start` of the point it is given, and notes in `written` that it was written.
+  IDrawPoints::RecordWriter ObservationFrom(const Pnt& start, bool& written);
   /// Adds the segment to the current figure (made from `start` when there is none) in modes 0, 1 and 4; the
   /// vertex at which it begins, or null when no segment was added.
   segment_pnt* AddLinework(const Pnt& start, const Pnt& end, const Pnt* middle, int sense, bool curve);

@@ -255,18 +255,17 @@ bool CSurveyController::StoreBacksightAsPoint() {
   crds_initPnt(point);
   point.name = nextPointName;
   if (m_driver->ReduceShot(shot, &point, 0, &currentSetup) != 1) return false;
-  if (m_storeHost->RunStoreDialog(point, kStoreBacksightOptions, shot, CLoadStr(text::StoreBacksightTitle)) ==
-      StoreChoice::Cancelled)
+  const auto writeRecord = [&](const Pnt& stored, StoreChoice) {
+    const Pnt* occupied = currentSetup.GetOccupiedPnt();
+    return !m_raw || !occupied || m_raw->WriteSideShot(*occupied, stored, shot, m_driver->GetHeight(4)) == 1;
+  };
+  if (m_storeHost->RunStoreDialog(point, kStoreBacksightOptions, shot, CLoadStr(text::StoreBacksightTitle),
+                                  writeRecord) == StoreChoice::Cancelled)
     return false;
   workSetup.setup.SetBacksightPoint(point.name);
   currentSetup.SetBacksightPoint(point.name);
   currentSetup.backsightShot = shot;
   currentSetup.backsightMeasured = 1;
-  if (m_raw) {
-    if (const Pnt* occupied = currentSetup.GetOccupiedPnt())
-      // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-      (void)m_raw->WriteSideShot(*occupied, point, shot, m_driver->GetHeight(4));
-  }
   return true;
 }
 

@@ -63,7 +63,22 @@ int CSurveyController::StoreMeasuredShot(Shot* shot, int kind, QString name, Pnt
   const int options = kind == kStoreRemoteHeight || kind == kStorePlanarProjection
                           ? kStoreDialogKeepName | kStoreDialogFieldDisabled
                           : kStoreDialogKeepName;
-  const StoreChoice choice = m_storeHost->RunStoreDialog(point, options, *shot, {});
+  const auto writeRecord = [&](const Pnt& stored, StoreChoice how) {
+    // The offset records read the mode and the shot from the survey state.
+    surveyState->measureMode = static_cast<MeasureModeCode>(kind);
+    surveyState->lastShot = *shot;
+    // The rounds of a multi-set mean come before the point's own record.
+    if (kind == kStoreMultiSetMean) m_storeHost->HandToMultiSet(stored);
+    if (!m_raw) return true;
+    if (kind >= kStoreAngleOffset && kind <= kStorePlanarProjection && m_raw->WriteOffsetRecords(*surveyState) != 1)
+      return false;
+    if (kind == kStoreManualDistance) m_raw->WriteNote(CLoadStr(text::ManualDistanceNote));
+    const Pnt occupied = currentSetup.GetOccupiedPnt() ? *currentSetup.GetOccupiedPnt() : Pnt{};
+    const double heightMetres = m_storeHost->InstrumentHeightMetres();
+    return (how == StoreChoice::Traverse ? m_raw->WriteTraverseShot(occupied, stored, *shot, heightMetres, true)
+                                         : m_raw->WriteSideShot(occupied, stored, *shot, heightMetres)) == 1;
+  };
+  const StoreChoice choice = m_storeHost->RunStoreDialog(point, options, *shot, {}, writeRecord);
   if (choice == StoreChoice::Cancelled) {
     m_storeHost->TopoCommand(kTopoRefreshCommand);
     return 0;
@@ -72,24 +87,6 @@ int CSurveyController::StoreMeasuredShot(Shot* shot, int kind, QString name, Pnt
   if (storedName) *storedName = point.name;
   surveyState->measureMode = static_cast<MeasureModeCode>(kind);
   surveyState->lastShot = *shot;
-
-  if (m_raw) {
-    if (kind == kStoreMultiSetMean)
-      m_storeHost->HandToMultiSet(point);
-    else if (kind >= kStoreAngleOffset && kind <= kStorePlanarProjection)
-      // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-      (void)m_raw->WriteOffsetRecords(*surveyState);
-    else if (kind == kStoreManualDistance)
-      m_raw->WriteNote(CLoadStr(text::ManualDistanceNote));
-    const Pnt occupied = currentSetup.GetOccupiedPnt() ? *currentSetup.GetOccupiedPnt() : Pnt{};
-    const double heightMetres = m_storeHost->InstrumentHeightMetres();
-    if (choice == StoreChoice::Traverse)
-      (void)m_raw->WriteTraverseShot(occupied, point, *shot, heightMetres, true);
-    else
-      (void)m_raw->WriteSideShot(occupied, point, *shot, heightMetres);
-  } else if (kind == kStoreMultiSetMean) {
-    m_storeHost->HandToMultiSet(point);
-  }
   if (choice == StoreChoice::Traverse) FillTraverseLeg(point, *shot);
 
   if (std::fabs(shot->targetHeight - notedHeight) > 0)
@@ -126,18 +123,18 @@ int CSurveyController::StoreShotDirect(Shot* shot) {
 
   const int command = m_storeHost->LineworkCommand();
   const int surface = m_storeHost->TopoCodeIsLine() ? kSurfaceLine : kSurfaceSpot;
-  if (!m_points->StorePoint(&point, 1, 1, crds_roleMeas(), surface, 0, 1, 0, command, 1)) return 0;
+  const Pnt occupied = currentSetup.GetOccupiedPnt() ? *currentSetup.GetOccupiedPnt() : Pnt{};
+  const auto writeRecord = [&](const Pnt& stored) {
+    return !m_raw || m_raw->WriteSideShot(occupied, stored, *shot, m_storeHost->InstrumentHeightMetres()) == 1;
+  };
+  if (!m_points->StorePointWithRecord(&point, 1, 1, crds_roleMeas(), surface, 0, 1, 0, command, 1, writeRecord))
+    return 0;
   SetNextPointName(point.name, 0, 1);
 
   if (command != 0) {
     if (const int figure = m_storeHost->AddToFigure(point, command)) surveyState->currentFigureId = figure;
     // A three-point arc needs its points in one go; a single point goes back to straight lines.
     if (command == kLineworkThreePointArc) m_storeHost->SetLineworkCommand(kLineworkStraight);
-  }
-  if (m_raw) {
-    const Pnt occupied = currentSetup.GetOccupiedPnt() ? *currentSetup.GetOccupiedPnt() : Pnt{};
-    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-    (void)m_raw->WriteSideShot(occupied, point, *shot, m_storeHost->InstrumentHeightMetres());
   }
   FollowTheShot(point);
   return 1;

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 /// How the user left the store-point dialog.
 enum class StoreChoice : int {
   Cancelled = 0,
@@ -44,9 +46,14 @@ class IShotStoreHost {
   /// Whether the feature code typed in the topo toolbar draws lines.
   [[nodiscard]] virtual bool TopoCodeIsLine() const = 0;
   virtual void TopoCommand(int command) = 0;
-  /// Runs the store-point dialog, which stores the point and moves the next point name on; the user may
-  /// edit the point and the shot's target height. An empty title gives the dialog's usual one.
-  virtual StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString& title) = 0;
+  /// Writes the raw records of a point the store dialog has just stored, by how the user stored it; false
+  /// when the raw file refused them, which it has told the user.
+  using RecordWriter = std::function<bool(const Pnt& stored, StoreChoice choice)>;
+  /// Runs the store-point dialog, which stores the point with its raw records (`writeRecord`) and moves the
+  /// next point name on; a point whose records are refused is not stored. The user may edit the point and
+  /// the shot's target height. An empty title gives the dialog's usual one.
+  virtual StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString& title,
+                                     const RecordWriter& writeRecord) = 0;
   /// The multi-set observation dialog that asked for the store, if any, takes the stored point.
   virtual void HandToMultiSet(const Pnt& stored) = 0;
 

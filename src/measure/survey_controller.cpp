@@ -200,21 +200,20 @@ bool CSurveyController::WriteReciprocalTraverse(CSetupObs* observation) {
 
   Pnt foresight = leg.lastForesight;
   if (!ReduceShot(observation->reciprocalShot, foresight, false, &station)) return false;
-  if (!m_points->StorePoint(&foresight, 1, 1, 1, 0, 0, 1, 0, 0, 1)) return false;
-  leg.lastForesight = foresight;
-
-  if (m_raw) {
+  const auto writeRecord = [&](const Pnt& stored) {
+    if (!m_raw) return true;
     const Pnt stationPnt = *station.GetOccupiedPnt();
     const Pnt* backsight = station.GetBacksightPnt();
     m_raw->WriteNote(CLoadStr(text::ReciprocalTraverseNote));
-    // A refused record is told by the raw file; the setup stands in the program.
-    (void)m_raw->WriteHeights(leg.instrumentHeight, observation->reciprocalShot.targetHeight, true);
-    (void)m_raw->WriteOccupyBacksight(stationPnt, backsight, station.backsightAzimuth,
-                                      leg.backsightShot.horizontalAngle, leg.backsightShot.zenith,
-                                      leg.backsightShot.slopeDistance);
     const double heightMetres = m_utility->ConvertDistance(leg.instrumentHeight, units::kCurrentUnit, units::kMetre);
-    (void)m_raw->WriteTraverseShot(stationPnt, foresight, observation->reciprocalShot, heightMetres, false);
-  }
+    return m_raw->WriteHeights(leg.instrumentHeight, observation->reciprocalShot.targetHeight, true) == 1 &&
+           m_raw->WriteOccupyBacksight(stationPnt, backsight, station.backsightAzimuth,
+                                       leg.backsightShot.horizontalAngle, leg.backsightShot.zenith,
+                                       leg.backsightShot.slopeDistance) == 1 &&
+           m_raw->WriteTraverseShot(stationPnt, stored, observation->reciprocalShot, heightMetres, false) == 1;
+  };
+  if (!m_points->StorePointWithRecord(&foresight, 1, 1, 1, 0, 0, 1, 0, 0, 1, writeRecord)) return false;
+  leg.lastForesight = foresight;
   if (IsDefined(observation->elevResidual)) observation->elevResidual *= 0.5;
   return true;
 }

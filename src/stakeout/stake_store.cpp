@@ -329,10 +329,11 @@ AfterStoreStep StoreStakedPoint(StakeGuidance& g, StakeSession& session, Pnt pos
   if (choice == StakeResultChoice::StoreWithDialog) {
     position.name = StakedPointName(g.m_designPnt, context.settings->GetAddToId(), context.nextPointName);
     position.description = context.topoDescription;
-    if (context.screens->StorePoint(position)) {
-      FillStakeRecord(g, session, position, *context.settings, state);
-      if (WriteStakeRecords(context, &position)) step = AfterStore(g, session, context);
-    }
+    const auto writeRecords = [&](const Pnt& stored) {
+      FillStakeRecord(g, session, stored, *context.settings, state);
+      return WriteStakeRecords(context, &stored);
+    };
+    if (context.screens->StorePoint(position, writeRecords)) step = AfterStore(g, session, context);
   } else if (choice == StakeResultChoice::RecordsOnly) {
     FillStakeRecord(g, session, position, *context.settings, state);
     if (WriteStakeRecords(context, nullptr)) step = AfterStore(g, session, context);

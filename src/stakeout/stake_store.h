@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CSurveyUtility;
 class CTDSRaw;
 class CSvPnts;
@@ -55,8 +57,9 @@ class IStakeStoreScreens {
   virtual ~IStakeStoreScreens() = default;
   /// The results dialog; `footerBox` is offered only within tolerance and tells whether it was ticked.
   virtual ResultsDialogEnd ShowResults(const StakeResults& results, bool& footerBox) = 0;
-  /// The store dialog with the named position; true when the user stored the point.
-  virtual bool StorePoint(Pnt& position) = 0;
+  /// The store dialog with the named position, which stores the point with the raw records that
+  /// `writeRecords` writes, or not at all when they are refused; true when the user stored the point.
+  virtual bool StorePoint(Pnt& position, const std::function<bool(const Pnt& stored)>& writeRecords) = 0;
   /// Offer the offset stake after a slope stake.
   virtual bool AskOffsetStake() = 0;
 };

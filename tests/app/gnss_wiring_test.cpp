@@ -147,7 +147,7 @@ TEST(GnssWiring, AnAutomaticallyRecordedPointTakesTheLineworkModeAsItsLineComman
     point.northing = 1000 + number;
     point.easting = 2000;
     point.elevation = 30;
-    ASSERT_TRUE(CGnssHost(app).StoreMeasuredPoint(point, 12)) << mode;
+    ASSERT_TRUE(CGnssHost(app).StoreMeasuredPoint(point, 12, {})) << mode;
     EXPECT_EQ(app.GetPointStore().FindPoint(point.name)->getPointGeometry(), geometry) << mode;
   }
   app.GetDocument().OnCloseDocument();

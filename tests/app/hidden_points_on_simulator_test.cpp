@@ -236,7 +236,8 @@ TEST_F(HiddenPointsOnSimulator, TrilaterationFromThreeKnownPointsFindsTheStation
                                  &controller.SurveyState(),
                                  &driver,
                                  &raw,
-                                 [&stored](Pnt& point) {
+                                 [&stored](Pnt& point, const std::function<bool(const Pnt&)>& writeRecords) {
+                                   if (!writeRecords(point)) return false;
                                    stored.push_back(point);
                                    return true;
                                  },
@@ -266,7 +267,7 @@ TEST_F(HiddenPointsOnSimulator, TrilaterationThatCannotMeetOrLostItsPointTellsWh
                                  &controller.SurveyState(),
                                  &driver,
                                  &raw,
-                                 [&stored](Pnt&) {
+                                 [&stored](Pnt&, const std::function<bool(const Pnt&)>&) {
                                    ++stored;
                                    return true;
                                  },

@@ -150,7 +150,6 @@ class TurnFrame : public IMapToolbarFrame {
   [[nodiscard]] std::optional<Setup> CurrentSetup() const override { return m_turn.CurrentSetup(); }
   void TurnToAngles(double horizontal, double zenith) override { m_turn.TurnToAngles(horizontal, zenith); }
   bool StoreNewPoint(Pnt&) override { return false; }
-  void WriteStorePoint(const Pnt&) override {}
   void HideMapToolbar() override {}
 
  private:

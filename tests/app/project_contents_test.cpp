@@ -8,10 +8,12 @@
 #include "app/main_frame.h"
 #include "coordsys/geo_coord_sys.h"
 #include "data/raw_file.h"
+#include "data/texts.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/design_elements.h"
 #include "landxml/point_texts.h"
 #include "map/grid_settings.h"
+#include "platform/base/format.h"
 #include "platform/base/ini_file.h"
 #include "platform/surface/surface_library.h"
 #include "support/point_record.h"
@@ -167,6 +169,50 @@ TEST(ProjectContents, APointTableThatCantBeOpenedIsToldAndTheProjectDoesNotOpen)
   QFile file(folder + "/Site.ini");
   file.open(QIODevice::ReadOnly);
   EXPECT_EQ(file.readAll(), before) << "the project file is left as it was";
+}
+
+TEST(ProjectContents, ARawFileThatCantBeOpenedIsToldAtTheOpeningAndEveryStoreIsRefusedAndTold) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  CQuenterlodeDoc& document = app.GetDocument();
+  const QString folder = home.filePath("Site");
+  ASSERT_TRUE(document.CreateProject(folder));
+  document.OnCloseDocument();
+  const QString raw = folder + "/Site.raw";
+  ASSERT_TRUE(QFile::remove(raw));
+  ASSERT_TRUE(QDir().mkdir(raw));
+  {
+    ScreenDriver driver;
+    driver.Expect("CPrompt", [&](Screen& screen) {
+      EXPECT_TRUE(screen.Message().startsWith(QSprintf(text::RawFileNotOpened, raw))) << screen.Message().toStdString();
+      screen.Tap("OK");
+    });
+    ASSERT_TRUE(document.OnOpenDocument(folder + "/"));
+    driver.Finish();
+  }
+  // Two points through the store dialog: neither is stored, and each refusal is told.
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    ScreenDriver driver;
+    driver.Expect("Store Point", [&](Screen& screen) {
+      screen.Type("Name", QString::number(attempt));
+      screen.Tap("Store");
+      screen.Tap("Cancel");
+    });
+    driver.Expect("CPrompt", [&](Screen& screen) {
+      EXPECT_TRUE(screen.Message().contains(raw)) << screen.Message().toStdString();
+      screen.Tap("OK");
+    });
+    QString name;
+    EXPECT_FALSE(app.StorePointDialog(name)) << attempt;
+    driver.Finish();
+  }
+  EXPECT_EQ(app.GetPointStore().GetCount(), 0);
+  document.OnCloseDocument();
+  lx::CgPointsQV table;
+  ASSERT_EQ(table.OpenTable(folder + "/Site.dbf"), 1);
+  ASSERT_EQ(table.LoadFromTable(), 1);
+  EXPECT_EQ(table.getCount(), 0) << "the table's file holds no point without its record";
 }
 
 TEST(ProjectContents, ANewProjectsAutomapTableCopiesTheDataFoldersCodeLibraryOrHoldsTheHeaderLineAlone) {

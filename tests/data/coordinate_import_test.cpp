@@ -268,6 +268,20 @@ TEST_F(Import, AFileThatCantBeOpenedIsNamedNotCountedAsNoPoints) {
   EXPECT_FALSE(QFile::exists(raw.GetPath()));
 }
 
+TEST_F(Import, ARawFileThatCantBeOpenedImportsNothingAndSaysSo) {
+  ASSERT_TRUE(QDir().mkdir(raw.GetPath()));
+  const CoordinateImportResult result = Run("101,5000,1000,100,IP\n102,5010,1000,100,IP\n");
+  EXPECT_TRUE(result.opened);
+  EXPECT_TRUE(result.failed);
+  EXPECT_EQ(result.stored, 0);
+  EXPECT_TRUE(result.nextName.isEmpty());
+  EXPECT_EQ(store->GetCount(), 0);
+  ASSERT_EQ(prompt.messages.size(), 1);
+  EXPECT_TRUE(prompt.messages[0].contains(raw.GetPath())) << prompt.messages[0].toStdString();
+  Reopen();
+  EXPECT_EQ(store->GetCount(), 0) << "nothing reached the table's file";
+}
+
 TEST_F(Import, CancelKeepsThePointsStoredSoFar) {
   WriteFileBytes(input, "1,1,1\n2,2,2\n3,3,3\n");
   struct CancelAtOnce : IProgress {

@@ -7,6 +7,7 @@
 
 #include "platform/base/format.h"
 #include "platform/base/progress.h"
+#include "support/full_disk.h"
 #include "support/point_record.h"
 
 #include "raw_test_support.h"
@@ -345,6 +346,41 @@ TEST_F(Store, ADeleteTheTableOrTheRawFileRefusesIsNotTakenForSuccess) {
   EXPECT_EQ(store.DeletePointAndRecord(QStringLiteral("1"), false), 0);
   EXPECT_EQ(prompt.messages.size(), 1);
   EXPECT_NE(store.FindPoint(QStringLiteral("1")), nullptr);
+}
+
+TEST_F(Store, APointWhoseRawRecordIsRefusedLeavesTheTableAsItWasAndEachRefusalIsTold) {
+  ASSERT_EQ(Put(Record("1", 10, 20, 30)), 1);
+  // The disk fills: the table still takes its records, the raw file (a long one) none.
+  const QString path = raw.GetPath();
+  WriteFileBytes(path, QByteArray(256 * 1024, '-') + '\n');
+  prompt.messages.clear();
+  const auto storeOnFullDisk = [&](Pnt point, int overwrite) {
+    const DiskFullAfter full(path, 4);
+    return store.StorePointWithRecord(&point, overwrite, 1, lx::kRoleDesign, 0, 0, 1, 0, 0, 1, StoreRecordWriter(raw));
+  };
+  const auto table = [&] {
+    QStringList points;
+    for (const auto& entry : store.Group()->GetPointCollection())
+      points << QSprintf("%s %.0f %.0f %.0f", entry.value->getName(), entry.value->getNorthing(),
+                         entry.value->getEasting(), entry.value->getElevation());
+    return points;
+  };
+  EXPECT_EQ(storeOnFullDisk(Record("2", 1, 2, 3), 0), 0);
+  EXPECT_EQ(storeOnFullDisk(Record("1", 11, 21, 31), 1), 0);
+  ASSERT_EQ(prompt.messages.size(), 2) << "each refusal is told";
+  EXPECT_TRUE(prompt.messages[1].contains(path)) << prompt.messages[1].toStdString();
+  EXPECT_EQ(table(), QStringList{"1 10 20 30"});
+  EXPECT_TRUE(host.staked.isEmpty()) << "a point not stored joins no stake list";
+  EXPECT_EQ(store.RecentNames()[0], "1");
+  EXPECT_EQ(store.RecentNames()[1], "");
+  OpenGroup();
+  EXPECT_EQ(table(), QStringList{"1 10 20 30"}) << "the table's file agrees";
+  EXPECT_EQ(FileLines(path).size(), 1) << "nothing of the refused records";
+
+  // With room again the point goes in with its record.
+  Pnt two = Record("2", 1, 2, 3);
+  EXPECT_EQ(store.StorePointWithRecord(&two, 0, 1, 0, 0, 0, 1, 0, 0, 1, StoreRecordWriter(raw)), 1);
+  EXPECT_TRUE(FileLines(path).last().startsWith("SP,PN2,")) << FileLines(path).last().toStdString();
 }
 
 TEST_F(Store, TypedNamesAreCheckedAndAFreeNameOffered) {

@@ -1,4 +1,6 @@
 #include "data/raw_file.h"
+#include "data/texts.h"
+#include "platform/base/format.h"
 
 #include "raw_test_support.h"
 #include "support/full_disk.h"
@@ -233,14 +235,22 @@ TEST_F(RawFile, ARecordCutByAFullDiskIsNotTakenForSuccessAndLeavesNothing) {
   EXPECT_EQ(FileLines(path), (QStringList{"--before", "LS,HI1.600,HR1.500", "--space again"}));
 }
 
-TEST(RawFileFailure, AProjectRawFileThatCannotBeOpenedIsToldAndForgotten) {
-  RecordingPrompt prompt;
-  CTDSRaw raw(&prompt);
-  EXPECT_EQ(raw.OpenProjectRaw("/nonexistent-folder/Site.raw"), 0);
-  EXPECT_TRUE(raw.GetPath().isEmpty());
-  EXPECT_EQ(prompt.messages.size(), 1);
-  EXPECT_EQ(raw.WriteNote("lost"), 0);
-  EXPECT_EQ(prompt.messages.size(), 1);
+TEST(RawFileFailure, AProjectRawFileThatCannotBeOpenedIsToldAndEveryLaterRecordRefusedAndTold) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("Site.raw");
+  ASSERT_TRUE(QDir().mkdir(path));
+  for (const QString& where : {QStringLiteral("/nonexistent-folder/Site.raw"), path}) {
+    RecordingPrompt prompt;
+    CTDSRaw raw(&prompt);
+    EXPECT_EQ(raw.OpenProjectRaw(where), 0);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].startsWith(QSprintf(text::RawFileNotOpened, where)))
+        << prompt.messages[0].toStdString();
+    EXPECT_EQ(raw.GetPath(), where);
+    EXPECT_EQ(raw.WriteNote("lost"), 0);
+    EXPECT_EQ(raw.WriteStorePoint(Pnt{}), 0);
+    EXPECT_EQ(prompt.messages.size(), 3) << "each refused record is told";
+  }
 }
 
 TEST(RawFileFailure, ALinkInThePlaceOfTheRawFileIsNotFollowed) {
@@ -253,6 +263,7 @@ TEST(RawFileFailure, ALinkInThePlaceOfTheRawFileIsNotFollowed) {
   EXPECT_EQ(raw.OpenProjectRaw(link), 0);
   EXPECT_EQ(prompt.messages.size(), 1);
   EXPECT_EQ(raw.WriteNote("lost"), 0);
+  EXPECT_EQ(prompt.messages.size(), 2);
   EXPECT_EQ(FileBytes(table), "table");
 }
 

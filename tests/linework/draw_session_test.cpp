@@ -41,23 +41,28 @@ class DrawPoints : public IDrawPoints, public IFigurePoints {
   double ScaleFactor() const override { return scale; }
   QString NextPointName() const override { return QString::number(next); }
   void AdvancePastName(const QString& name) override { next = std::max(next, name.toInt() + 1); }
-  bool StorePoint(Pnt& point, QString& reason) override {
+  bool StorePoint(Pnt& point, QString& reason, const RecordWriter& writeRecord) override {
     if (refuse.contains(point.name) || stored.contains(point.name)) {
       reason = QStringLiteral("refused.");
       return false;
     }
+    if (writeRecord && !writeRecord(point)) return false;
     stored[point.name] = point;
     return true;
   }
-  DialogStore StoreWithDialog(Pnt& point, const QString& caption) override {
+  DialogStore StoreWithDialog(Pnt& point, const QString& caption, const RecordWriter& writeRecord) override {
     captions << caption;
     const DialogStore answer = dialogAnswers.empty() ? DialogStore::StoredNew : dialogAnswers.front();
     if (!dialogAnswers.empty()) dialogAnswers.pop_front();
-    if (answer == DialogStore::StoredNew) stored[point.name] = point;
+    if (answer != DialogStore::StoredNew) return answer;
+    if (writeRecord && !writeRecord(point)) return DialogStore::Cancelled;
+    stored[point.name] = point;
     return answer;
   }
-  void WriteObservation(const Pnt& from, const Pnt& to, double azimuth, double, double distance) override {
+  bool WriteObservation(const Pnt& from, const Pnt& to, double azimuth, double, double distance) override {
+    if (rawRefuses) return false;
     raw << QStringLiteral("OB %1 %2 %3 %4").arg(from.name, to.name).arg(azimuth, 0, 'f', 4).arg(distance, 0, 'f', 4);
+    return true;
   }
   void DeletePoint(const QString& name) override {
     raw << "DP " + name;
@@ -73,6 +78,7 @@ class DrawPoints : public IDrawPoints, public IFigurePoints {
   QMap<QString, Pnt> stored;
   QStringList raw, asked, told, captions;
   QStringList refuse;
+  bool rawRefuses = false;  ///< the raw file refuses every observation
   std::deque<DialogStore> dialogAnswers;
   bool answerYes = true;
   double scale = 1;
@@ -236,6 +242,22 @@ TEST(DrawSession, ARefusedPointIsToldAndLeavesTheStartAndDirection) {
   // An undo after it takes nothing back that was there before.
   f.session.Undo();
   EXPECT_EQ(f.points.stored.keys(), QStringList{"1"});
+}
+
+TEST(DrawSession, AnEndPointWhoseObservationTheRawFileRefusesIsNotStored) {
+  Fixture f;
+  f.points.rawRefuses = true;
+  f.Line(90, 10);
+  EXPECT_FALSE(f.session.StoreSegment());
+  EXPECT_EQ(f.points.stored.keys(), QStringList{"1"});
+  EXPECT_TRUE(f.points.told.isEmpty()) << "the raw file tells its own refusal";
+  EXPECT_TRUE(f.Figures().empty());
+  EXPECT_TRUE(f.session.UndoSteps().empty());
+  EXPECT_EQ(f.session.startName, "1");
+  // Through the store dialog the same.
+  EXPECT_FALSE(f.session.StoreSegmentWithDialog());
+  EXPECT_EQ(f.points.stored.keys(), QStringList{"1"});
+  EXPECT_TRUE(f.Figures().empty());
 }
 
 TEST(DrawSession, ArcsStoreTheirCentreAndPointsOnlyModesDrawNoFigure) {

@@ -9,6 +9,7 @@
 #include "support/point_record.h"
 #include "units/survey_utility.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -29,13 +30,16 @@ class Host : public IShotStoreHost {
   QString TopoDescription() const override { return "FENCE"; }
   bool TopoCodeIsLine() const override { return lineCode; }
   void TopoCommand(int command) override { commands << command; }
-  StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString&) override {
+  StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString&,
+                             const RecordWriter& writeRecord) override {
     dialogOptions = options;
-    if (choice != StoreChoice::Cancelled) {
-      if (IsDefined(editedHeight)) shot.targetHeight = editedHeight;
-      store->StorePoint(&point, 1, 1, 1, 0, 0, 1, 0, 0, 1);
-    }
-    return choice;
+    if (choice == StoreChoice::Cancelled) return choice;
+    if (IsDefined(editedHeight)) shot.targetHeight = editedHeight;
+    const StoreChoice how = choice;
+    return store->StorePointWithRecord(&point, 1, 1, 1, 0, 0, 1, 0, 0, 1,
+                                       [&](const Pnt& stored) { return writeRecord(stored, how); }) == 1
+               ? choice
+               : StoreChoice::Cancelled;
   }
   void HandToMultiSet(const Pnt& stored) override { multiSet = stored.name; }
   int LineworkCommand() const override { return linework; }
@@ -146,6 +150,24 @@ TEST_F(Store, CancelOrNoSetupWritesNothingAndNoSetupIsTold) {
   EXPECT_EQ(LineCount(), before);
   EXPECT_FALSE(store.PointExists("3"));
   EXPECT_EQ(host.commands.size(), 2) << "the topo toolbar hears of every attempt of the dialog road";
+}
+
+TEST_F(Store, AShotWhoseRecordsTheRawFileRefusesIsNotStoredAndEachRefusalIsTold) {
+  // A folder where the raw file should be: every record is refused.
+  const QString path = folder.filePath("Site.raw");
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(QDir().mkdir(path));
+  Shot shot{90, 90, 50, 1.5};
+  for (const StoreChoice choice : {StoreChoice::SideShot, StoreChoice::Traverse}) {
+    host.choice = choice;
+    EXPECT_EQ(controller.StoreMeasuredShot(&shot, kStorePlain, {}), 0);
+  }
+  EXPECT_EQ(controller.StoreShotDirect(&shot), 0);
+  EXPECT_FALSE(store.PointExists("3"));
+  EXPECT_EQ(controller.nextPointName, "3");
+  EXPECT_EQ(controller.SurveyState().traverse.lastForesight.name, "") << "no leg to a point not stored";
+  ASSERT_EQ(prompt.told.size(), 3) << "each refusal is told";
+  for (const QString& told : prompt.told) EXPECT_TRUE(told.contains(path)) << told.toStdString();
 }
 
 TEST_F(Store, DirectStoreChecksTheNumberRangeAndEndsAThreePointArc) {

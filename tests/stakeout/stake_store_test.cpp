@@ -37,9 +37,9 @@ class Screens : public IStakeStoreScreens {
     footerBox = tick;
     return end;
   }
-  bool StorePoint(Pnt& position) override {
+  bool StorePoint(Pnt& position, const std::function<bool(const Pnt& stored)>& writeRecords) override {
     stored = position;
-    return store;
+    return store && writeRecords(position);
   }
   bool AskOffsetStake() override { return offsetStake; }
   ResultsDialogEnd end = ResultsDialogEnd::Ok;

@@ -1,7 +1,7 @@
 // inspect import FILE FOLDER: makes a metric job in FOLDER (its point table and raw file named after the folder)
 // and imports FILE into it as the import screen does by default: the short format without a header line,
 // commas, points to stake, raw records written. Each line that can't be imported is named on the error
-// output and the import goes on.
+// output and the import goes on; an import that the raw file or the table refuses ends with exit status 1.
 
 #include "inspect.h"
 
@@ -61,7 +61,8 @@ int Import(const QStringList& arguments, QTextStream& out, QTextStream& err) {
   const CoordinateImportResult result = importer.Import(options, nullptr);
   if (!result.opened) return 1;
   out << result.stored << " points imported into " << job << ".dbf\n";
-  return 0;
+  // The failure itself is on the error output.
+  return result.failed ? 1 : 0;
 }
 
 }  // namespace

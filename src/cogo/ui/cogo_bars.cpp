@@ -94,9 +94,12 @@ bool PointsStillStored(ICogoHost& host, const QString& title, std::initializer_l
   return true;
 }
 
-/// The store dialog on a computed point; true when it was stored, `point` then holding what was stored.
-bool StoreComputedPoint(ICogoHost& host, Pnt& point) {
+/// The store dialog on a computed point, which stores it with its raw record (a store record unless
+/// `writeRecord` gives another); true when it was stored, `point` then holding what was stored.
+bool StoreComputedPoint(ICogoHost& host, Pnt& point, PointRecordWriter writeRecord = {}) {
   CDlgEditPnts dialog(host.Store(), host.Units(), host.StoreHost(), host.Window());
+  if (!writeRecord && host.Raw()) writeRecord = StoreRecordWriter(*host.Raw());
+  dialog.SetRecordWriter(std::move(writeRecord));
   return dialog.DoModalStore(&point, store_flag::RoleComputed) == 1;
 }
 
@@ -576,8 +579,6 @@ void CBaselineToolbar::OnButton(int id) {
   }
   Pnt point = *m_point;
   if (!StoreComputedPoint(m_host, point)) return;
-  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-  if (CTDSRaw* raw = m_host.Raw()) (void)raw->WriteStorePoint(point);
   const std::optional<Pnt> start = ReadStoredPoint(m_host, *m_start), end = ReadStoredPoint(m_host, *m_end);
   cogo::CogoReport report(m_host.Units(), text::CogoHistBaseline);
   if (start && end) report.AddValue(text::CogoHistLine, start->name + QStringLiteral(" - ") + end->name);
@@ -715,20 +716,25 @@ void CTravIntersect::OnButton(int id) {
   ShowAnswer();
   Pnt point = m_answers[static_cast<std::size_t>(m_chosen)];
   const std::optional<Pnt> a = ReadStoredPoint(m_host, *m_pointA), b = ReadStoredPoint(m_host, *m_pointB);
-  if (!StoreComputedPoint(m_host, point)) return;
-  cogo::CogoReport report(m_host.Units(), title);
-  CTDSRaw* raw = m_host.Raw();
+  double direction = 0, distance = 0;
+  PointRecordWriter writeRecord;
   if (m_method == kTraverse) {
     // A traverse answers only when both have read.
-    const double direction = ReadDirectionField(m_host, *m_directionA).value_or(0);
-    const double distance = ReadDistanceField(m_host, *m_distanceA).value_or(0);
+    direction = ReadDirectionField(m_host, *m_directionA).value_or(0);
+    distance = ReadDistanceField(m_host, *m_distanceA).value_or(0);
     // A point by direction and distance is an observation from its start.
-    if (raw && a) (void)raw->WriteAzimuthObservation(*a, point, direction, 90, distance);
+    if (m_host.Raw())
+      writeRecord = [this, a, direction, distance](const Pnt& stored) {
+        return !a || m_host.Raw()->WriteAzimuthObservation(*a, stored, direction, 90, distance) == 1;
+      };
+  }
+  if (!StoreComputedPoint(m_host, point, std::move(writeRecord))) return;
+  cogo::CogoReport report(m_host.Units(), title);
+  if (m_method == kTraverse) {
     report.AddPoint(text::CogoHistFrom, *a);
     report.AddDirection(text::CogoHistAzimuth, direction);
     report.AddDistance(text::CogoHistDistance, distance);
   } else {
-    if (raw) (void)raw->WriteStorePoint(point);
     report.AddValue(text::CogoMethod, m_methodChoice->currentText());
     if (a) report.AddPoint(text::CogoPointA, *a);
     if (!m_directionA->isHidden()) report.AddValue(text::CogoDirectionA, m_directionA->text().trimmed());

@@ -204,16 +204,17 @@ void CTrilaterationDlg::OnOK() {
   point.northing = m_result.position.northing;
   point.easting = m_result.position.easting;
   if (m_services.nextPointName) point.name = m_services.nextPointName();
-  if (!m_services.storePoint(point)) return;
-  if (CTDSRaw* raw = m_services.raw) {
+  const auto writeRecords = [this](const Pnt& stored) {
+    CTDSRaw* raw = m_services.raw;
+    if (!raw) return true;
     raw->WriteNote(CLoadStr(text::TrilaterationNote));
     for (std::size_t i = 0; i < m_entries.size(); ++i)
       raw->WriteNote(Sprintf("PN%s,HD%.4f,RS%.4f", m_entries[i].name.toStdString().c_str(), m_entries[i].distance,
                              m_result.residuals[i] / Scale())
                          .c_str());
-    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-    (void)raw->WriteStorePoint(point);
-  }
+    return raw->WriteStorePoint(stored) == 1;
+  };
+  if (!m_services.storePoint(point, writeRecords)) return;
   Clear();
 }
 

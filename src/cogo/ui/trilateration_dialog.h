@@ -29,8 +29,9 @@ struct TrilaterationServices {
   const TscStat* state = nullptr;  ///< the scale factor
   T2* driver = nullptr;            ///< the laser that measures a distance
   CTDSRaw* raw = nullptr;
-  /// The store-point dialog for the position; true when it was stored.
-  std::function<bool(Pnt& point)> storePoint;
+  /// The store-point dialog for the position, which stores it with the raw records that `writeRecords` writes,
+  /// or not at all when they are refused; true when it was stored.
+  std::function<bool(Pnt& point, const std::function<bool(const Pnt& stored)>& writeRecords)> storePoint;
   /// The name proposed for the position.
   std::function<QString()> nextPointName;
 };

@@ -80,8 +80,8 @@ void CCoordAveragerDlg::Recompute() {
     m_results[line]->setText(CLoadStr(*labels[line]) + (ok ? Distance(values[line]) : m_units.FormatDistance(0)));
 }
 
-void CCoordAveragerDlg::WriteRawRecords(const Pnt& stored) {
-  if (!m_raw) return;
+bool CCoordAveragerDlg::WriteRawRecords(const Pnt& stored) {
+  if (!m_raw) return true;
   m_raw->WriteNote(QStringLiteral("Coordinate Averaging"));
   for (int index = 0; index < m_averager.GetCount(); ++index) {
     if (!m_averager.IsUsed(index)) continue;
@@ -96,19 +96,18 @@ void CCoordAveragerDlg::WriteRawRecords(const Pnt& stored) {
       note += CLoadStr(text::AverageNoteElevation) + Distance(stored.elevation - point.elevation);
     m_raw->WriteNote(note);
   }
-  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-  (void)m_raw->WriteStorePoint(stored);
+  return m_raw->WriteStorePoint(stored) == 1;
 }
 
 void CCoordAveragerDlg::OnOK() {
   Pnt mean;
   if (!m_averager.ComputeAverage(mean, m_storeHost.NextPointName())) return;
   CDlgEditPnts store(m_store, m_units, m_storeHost, this);
+  store.SetRecordWriter([this](const Pnt& stored) { return WriteRawRecords(stored); });
   if (store.DoModalStore(&mean, store_flag::RoleComputed) != IdOk) {
     EndDialog(IdCancel);
     return;
   }
-  WriteRawRecords(mean);
   m_storeHost.RedrawMap();
   m_storedCount = store.StoredCount();
   EndDialog(IdOk);

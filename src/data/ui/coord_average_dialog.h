@@ -22,8 +22,8 @@ class CCoordAveragerDlg : public CKWDialog {
   [[nodiscard]] CCoordAverager& Averager() { return m_averager; }
   /// Points the store dialog stored on OK (0 or 1).
   [[nodiscard]] int StoredCount() const { return m_storedCount; }
-  /// The notes of each used observation, then the stored-point record.
-  void WriteRawRecords(const Pnt& stored);
+  /// The notes of each used observation, then the stored-point record; false when the raw file refused them.
+  bool WriteRawRecords(const Pnt& stored);
 
   [[nodiscard]] CGridCtrl* Grid() const { return m_grid; }
   /// The three result lines: northing, easting, elevation.

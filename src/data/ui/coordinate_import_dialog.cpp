@@ -118,8 +118,9 @@ void CDlgImportXYZ::OnOK() {
     CoordinateFileProgress progress(GetTitle(), this);
     result = importer.Import(options, &progress);
   }
-  // A file that could not be read has been named to the user; another may be chosen.
-  if (!result.opened) return;
+  // A file that could not be read has been named to the user; another may be chosen. So has a raw file that
+  // refused the import's records before any point went in.
+  if (!result.opened || (result.failed && result.stored == 0)) return;
   m_stored = result.stored;
   if (m_nextName && !result.nextName.isEmpty()) m_nextName(result.nextName);
   CPrompt(GetTitle(), 4).ShowMessage(QSprintf(text::ImportSummary, result.stored));

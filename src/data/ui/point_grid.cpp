@@ -250,9 +250,8 @@ int CPointGrid::EditSelectedPoint(CGridCtrl& grid, QWidget* parent) {
   Pnt record;
   point->GetPnt(&record);
   CDlgEditPnts dialog(m_store, m_units, m_storeHost, parent);
+  if (m_raw) dialog.SetRecordWriter(StoreRecordWriter(*m_raw));
   if (dialog.DoModalStore(&record, 0) != IdOk) return 0;
-  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-  if (m_raw) (void)m_raw->WriteStorePoint(record);
   m_storeHost.RedrawMap();
   grid.viewport()->update();
   return 1;

@@ -622,7 +622,8 @@ void CDlgEditPnts::OnOK() {
     return;
   }
   const LineworkMode mode = m_host.GetLineworkMode();
-  if (!m_store.StorePoint(&m_work, 1, 1, m_role, m_dtm, m_surveyedKind, m_geometry, m_zone, static_cast<int>(mode), 1))
+  if (!m_store.StorePointWithRecord(&m_work, 1, 1, m_role, m_dtm, m_surveyedKind, m_geometry, m_zone,
+                                    static_cast<int>(mode), 1, m_writeRecord))
     return;
   // The attributes follow the point: none are kept for a point that could not be stored.
   if (m_host.HasAttributeLibrary()) m_host.StorePointAttributes(m_work.name);
@@ -648,14 +649,14 @@ void CDlgEditPnts::OnExtra() {
 }
 
 int CDlgEditPnts::StoreKeyedPoints(CTDSRaw* raw) {
+  if (raw) SetRecordWriter(StoreRecordWriter(*raw));
   for (;;) {
     Pnt point;
     crds_initPnt(point);
     point.easting = point.northing = point.elevation = 0;
     if (DoModalStore(&point, store_flag::RoleEntered, nullptr, nullptr, {}) != IdOk) break;
-    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-    if (raw) (void)raw->WriteStorePoint(point);
   }
+  SetRecordWriter({});
   m_host.RedrawMap();
   return m_storedCount;
 }

@@ -144,6 +144,9 @@ class CDlgEditPnts : public CKWDialog {
   /// Keyed entry: stores new points one after another until the user cancels, writing a store-point record
   /// of each. The number stored by this dialog object.
   int StoreKeyedPoints(CTDSRaw* raw);
+  /// The raw records of the point that OK stores, written as it is stored: a point whose records the raw file
+  /// refuses is not stored, and the dialog stays open. None by default.
+  void SetRecordWriter(PointRecordWriter writeRecord) { m_writeRecord = std::move(writeRecord); }
 
   /// After a result of 1: the stored point (or the coincident one), the points stored by this object
   /// without overwriting, and whether the shot goes in as a sideshot.
@@ -228,4 +231,5 @@ class CDlgEditPnts : public CKWDialog {
   bool m_listHidePending = false;
   bool m_typing = false;
   bool m_accepted = false;
+  PointRecordWriter m_writeRecord;
 };

@@ -532,12 +532,14 @@ void G2::AutoRecordPoint() {
   point.northing = north;
   point.easting = east;
   point.elevation = elevation;
-  if (!m_host->StoreMeasuredPoint(point, type)) return;
   const QTime time = data.position.time.toUTC().time();
   const int fixTime = time.isValid() ? time.hour() * 10000 + time.minute() * 100 + time.second() : -10101;
-  m_host->WriteGnssStatistics(point, m_host->ToProjectDistance(m_Config.ReduceAntennaHeight(1)),
-                              m_host->ToProjectDistance(m_Config.ReduceAntennaHeight(0)), fixTime,
-                              G2DataStatistics::FromSnapshot(data));
+  const auto writeRecords = [&](const Pnt& stored) {
+    return m_host->WriteGnssStatistics(stored, m_host->ToProjectDistance(m_Config.ReduceAntennaHeight(1)),
+                                       m_host->ToProjectDistance(m_Config.ReduceAntennaHeight(0)), fixTime,
+                                       G2DataStatistics::FromSnapshot(data));
+  };
+  if (!m_host->StoreMeasuredPoint(point, type, writeRecords)) return;
   m_host->AddToLinework(point);
   if (!m_bAutoPan) m_host->RedrawMap();
   m_host->PlaySound(2);

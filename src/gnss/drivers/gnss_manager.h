@@ -114,11 +114,14 @@ class IGnssHost {
   [[nodiscard]] virtual QString TopoDescription() const = 0;
   [[nodiscard]] virtual bool TopoFeatureIsLine() const = 0;
   /// Stores a measured point of `type` in the project's point store with the current linework mode and
-  /// advances the next point name; false when it was not stored (the user has been told).
-  virtual bool StoreMeasuredPoint(const Pnt& point, int type) = 0;
+  /// the raw records that `writeRecords` writes, and advances the next point name; false when it was not
+  /// stored (the user has been told), as when its records were refused.
+  virtual bool StoreMeasuredPoint(const Pnt& point, int type,
+                                  const std::function<bool(const Pnt& stored)>& writeRecords) = 0;
   /// The point's raw records and GNSS statistics notes: antenna heights in the project's unit, the fix time
-  /// as hhmmss, the occupation, and an observation of azimuth 0, zenith 90 and distance 0.
-  virtual void WriteGnssStatistics(const Pnt& point, double reducedAntennaHeight, double antennaHeight, int fixTime,
+  /// as hhmmss, the occupation, and an observation of azimuth 0, zenith 90 and distance 0. False when the raw
+  /// file refused them (and told why).
+  virtual bool WriteGnssStatistics(const Pnt& point, double reducedAntennaHeight, double antennaHeight, int fixTime,
                                    const G2DataStatistics& statistics) = 0;
   /// When a linework mode is on: adds the point to the current figure, which becomes the active one; after a
   /// three-point-arc point the mode goes back to straight lines.

@@ -270,7 +270,7 @@ bool CGPSMeasureDlg::WriteBeginEvent() {
   if (m_host.ReceiverNeedsPointName()) {
     SetNotices(false);
     m_point.element = 0;
-    if (m_host.RunStorePoint(m_point, kNameOnlyDisplay, nullptr) != 1) {
+    if (m_host.RunStorePoint(m_point, kNameOnlyDisplay, nullptr, {}) != 1) {
       // Refused: the measurement ends as a cancel does, without an abort event.
       LeaveOccupation();
       EndDialog(IdCancel);
@@ -333,17 +333,18 @@ void CGPSMeasureDlg::OnCancel() {
   EndDialog(IdCancel);
 }
 
-int CGPSMeasureDlg::RunStoreDialog(int flags, bool withStatistics) {
+int CGPSMeasureDlg::RunStoreDialog(int flags, bool stake) {
   m_point.element = 0;
-  return m_host.RunStorePoint(m_point, flags, withStatistics ? &m_statistics : nullptr);
+  const auto writeRecords = [this, stake](const Pnt& stored) {
+    return (!stake || m_host.FillStakeRecord(stored)) && WriteStoreRecords(stored, stake);
+  };
+  return m_host.RunStorePoint(m_point, flags, &m_statistics, writeRecords);
 }
 
 int CGPSMeasureDlg::StoreByMode() {
   switch (m_mode) {
     case kGnssModeMeasure:
-      if (RunStoreDialog(StoreFlags(), true) != 1) return 0;
-      WriteStoreRecords(false);
-      return 1;
+      return RunStoreDialog(StoreFlags()) == 1 ? 1 : 0;
     case kGnssModeOffset:
       return StoreOffsetPoint();
     case kGnssModeCheck:
@@ -369,9 +370,7 @@ int CGPSMeasureDlg::StoreOffsetPoint() {
   const GnssOffsetResult result = ApplyGnssOffset(m_point, offsets.Azimuth(), horizontal, vertical);
   m_point = result.point;
   m_offset = result.shot;
-  if (RunStoreDialog(StoreFlags(), true) != 1) return 0;
-  WriteStoreRecords(false);
-  return 1;
+  return RunStoreDialog(StoreFlags()) == 1 ? 1 : 0;
 }
 
 int CGPSMeasureDlg::StoreCheckShot() {
@@ -380,8 +379,7 @@ int CGPSMeasureDlg::StoreCheckShot() {
   Pnt checkPoint;
   int result = 1;
   if (m_host.GetCheckPoint(checkPoint) && m_host.RunCheckShot(checkPoint, m_point)) {
-    result = RunStoreDialog(StoreFlags(), true) == 1 ? 1 : 0;
-    if (result == 1) WriteStoreRecords(false);
+    result = RunStoreDialog(StoreFlags()) == 1 ? 1 : 0;
   }
   m_host.EndCheckShot();
   return result;
@@ -390,8 +388,7 @@ int CGPSMeasureDlg::StoreCheckShot() {
 int CGPSMeasureDlg::StorePair() {
   const Pnt measured = m_point;
   CPrompt prompt(GetTitle(), 4, this);
-  if (prompt.AskYesNo(CLoadStr(text::StoreMeasuredPointToo), true) == 1 && RunStoreDialog(StoreFlags(), true) == 1)
-    WriteStoreRecords(false);
+  if (prompt.AskYesNo(CLoadStr(text::StoreMeasuredPointToo), true) == 1) RunStoreDialog(StoreFlags());
   m_host.ShowPairs(measured.northing, measured.easting, measured.elevation);
   return 1;
 }
@@ -400,13 +397,11 @@ int CGPSMeasureDlg::StoreStakedPoint() {
   switch (m_host.ShowStakeResults(m_point)) {
     case kStakeStore:
       if (RunStoreDialog(StoreFlags() | kRoleMeasured | kKeepName, true) != 1) return 0;
-      m_host.FillStakeRecord(m_point);
-      WriteStoreRecords(true);
       m_host.AfterStore(m_point);
       return 1;
     case kStakeRecordOnly:
-      m_host.FillStakeRecord(m_point);
-      WriteStoreRecords(true);
+      // A told refusal of the records leaves the target to be staked again.
+      if (!m_host.FillStakeRecord(m_point) || !WriteStoreRecords(m_point, true)) return 0;
       m_host.AfterStore(m_point);
       return 1;
     case kStakeRefused:
@@ -445,18 +440,23 @@ int CGPSMeasureDlg::StoreAutomatically() {
   }
 
   const int codeKind = m_host.TopoFeatureIsLine() ? kCodeKindLine : kCodeKindPoint;
-  if (!m_host.StoreMeasuredPoint(m_point, codeKind)) {
-    Tell(QSprintf(text::PointNotStored, name), GetTitle());
+  bool refused = false;
+  const auto writeRecords = [this, &refused](const Pnt& stored) {
+    refused = !WriteStoreRecords(stored, false);
+    return !refused;
+  };
+  if (!m_host.StoreMeasuredPoint(m_point, codeKind, writeRecords)) {
+    // A refused record has been told by the raw file.
+    if (!refused) Tell(QSprintf(text::PointNotStored, name), GetTitle());
     return 0;
   }
   m_host.AddToLinework(m_point);
   m_host.AdvanceNextPointName(name);
-  WriteStoreRecords(false);
   return 1;
 }
 
-void CGPSMeasureDlg::WriteStoreRecords(bool stake) {
-  m_host.SetGeodetic(m_point.name, m_statistics.geodetic);
+bool CGPSMeasureDlg::WriteStoreRecords(const Pnt& stored, bool stake) {
+  m_host.SetGeodetic(stored.name, m_statistics.geodetic);
   const int timeOfDay = TimeOfDayNumber(m_latest.position.time);
   m_statistics.startTime = m_startTime;
   m_statistics.endTime = m_endTime;
@@ -464,7 +464,7 @@ void CGPSMeasureDlg::WriteStoreRecords(bool stake) {
   CSurveyUtility& units = m_host.Units();
   const double measured = units.ConvertDistance(m_host.ReduceAntennaHeight(0), units::kMetre, units::kCurrentUnit);
   const double reduced = units.ConvertDistance(m_host.ReduceAntennaHeight(1), units::kMetre, units::kCurrentUnit);
-  m_host.WriteGnssStatistics(m_point, reduced, measured, timeOfDay, m_statistics, m_offset, stake);
+  return m_host.WriteGnssStatistics(stored, reduced, measured, timeOfDay, m_statistics, m_offset, stake);
 }
 
 void CGPSMeasureDlg::Tell(const QString& message, const QString& title) {

@@ -92,13 +92,15 @@ class IGnssMeasureHost {
   virtual void SuspendMapRedraws(bool suspend) = 0;
   virtual void PlaySound(int sound) = 0;
   /// The store dialog on `point` with option flags; 1 when accepted (the dialog stored it unless the name-only
-  /// flag was given).
-  virtual int RunStorePoint(Pnt& point, int flags, const G2DataStatistics* statistics) = 0;
+  /// flag was given, with the raw records that `writeRecords` writes, or not at all when they are refused).
+  virtual int RunStorePoint(Pnt& point, int flags, const G2DataStatistics* statistics,
+                            const std::function<bool(const Pnt& stored)>& writeRecords) = 0;
   /// Sets the geodetic position and its deviations (metres) of the stored point of that name, if any.
   virtual void SetGeodetic(const QString& name, const G2DataPosGeod& geodetic) = 0;
   /// The raw records of a stored GNSS point: antenna heights in the display unit, the time of day as hhmmss,
-  /// the occupation, the offset observation (degrees, display unit) and the stake switch.
-  virtual void WriteGnssStatistics(const Pnt& point, double trueHeight, double measuredHeight, int timeOfDay,
+  /// the occupation, the offset observation (degrees, display unit) and the stake switch. False when the raw
+  /// file refused them (and told why).
+  virtual bool WriteGnssStatistics(const Pnt& point, double trueHeight, double measuredHeight, int timeOfDay,
                                    const G2DataStatistics& statistics, const RawGnssOffset& offset, bool stake) = 0;
 
   // Check shot, transformation pairs, stakeout.
@@ -111,7 +113,8 @@ class IGnssMeasureHost {
   virtual void ShowPairs(double northing, double easting, double elevation) = 0;
   /// The stakeout bar judges the point against the design point (`StakeJudgement`), and for 0 names it.
   virtual int ShowStakeResults(Pnt& point) = 0;
-  virtual void FillStakeRecord(const Pnt& point) = 0;
+  /// The stake record of the stored point, and its offset records; false when the raw file refused them.
+  virtual bool FillStakeRecord(const Pnt& point) = 0;
   virtual void AfterStore(const Pnt& point) = 0;
 
   // The automatic store.
@@ -124,9 +127,10 @@ class IGnssMeasureHost {
   virtual void AdvanceNextPointName(const QString& stored) = 0;
   [[nodiscard]] virtual GnssNameRules NameRules() const = 0;
   [[nodiscard]] virtual bool PointExists(const QString& name) const = 0;
-  /// Stores a measured point of this code kind with the current linework mode, never over another point;
-  /// false when it was not stored.
-  virtual bool StoreMeasuredPoint(const Pnt& point, int codeKind) = 0;
+  /// Stores a measured point of this code kind with the current linework mode and the raw records that
+  /// `writeRecords` writes, never over another point; false when it was not stored (or its records refused).
+  virtual bool StoreMeasuredPoint(const Pnt& point, int codeKind,
+                                  const std::function<bool(const Pnt& stored)>& writeRecords) = 0;
   /// With a linework command on: adds the point to the active figure, and after a three-point arc goes back to
   /// straight lines.
   virtual void AddToLinework(const Pnt& point) = 0;
@@ -204,8 +208,10 @@ class CGPSMeasureDlg : public CKWDialog {
   int StoreCheckShot();
   int StorePair();
   int StoreStakedPoint();
-  int RunStoreDialog(int flags, bool withStatistics);
-  void WriteStoreRecords(bool stake);
+  /// The store dialog with the point's records: its GNSS records, after its stake records with `stake`.
+  int RunStoreDialog(int flags, bool stake = false);
+  /// The GNSS records of the stored point; false when the raw file refused them.
+  bool WriteStoreRecords(const Pnt& stored, bool stake);
   void Tell(const QString& message, const QString& title);
 
   IGnssMeasureHost& m_host;

@@ -110,7 +110,7 @@ void CMapToolbar::OnTurn() {
 void CMapToolbar::OnStore() {
   if (m_current.element != 0) return;
   Pnt point = m_current;
-  if (m_frame.StoreNewPoint(point)) m_frame.WriteStorePoint(point);
+  m_frame.StoreNewPoint(point);
 }
 
 void CMapToolbar::OnClose() {

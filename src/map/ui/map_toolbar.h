@@ -36,9 +36,8 @@ class IMapToolbarFrame {
   [[nodiscard]] virtual std::optional<Setup> CurrentSetup() const = 0;
   /// Turns the instrument to a horizontal angle and zenith (degrees).
   virtual void TurnToAngles(double horizontal, double zenith) = 0;
-  /// The store dialog on a new point; true when accepted.
+  /// The store dialog on a new point, which stores it with its store record or not at all; true when stored.
   virtual bool StoreNewPoint(Pnt& point) = 0;
-  virtual void WriteStorePoint(const Pnt& point) = 0;
   virtual void HideMapToolbar() = 0;
 };
 

@@ -257,13 +257,7 @@ void CPointTool::OnCommand(int id) {
       }
       break;
     case kEdit: {
-      const Pnt before = m_work;
       if (m_frame.EditPoint(m_work)) {
-        // A record only when something changed.
-        if (m_work.name != before.name || m_work.description != before.description ||
-            m_work.northing != before.northing || m_work.easting != before.easting ||
-            m_work.elevation != before.elevation)
-          m_frame.WriteStorePoint(m_work);
         m_name = m_work.name;
         MarkPoint(0);
       }
@@ -278,7 +272,6 @@ void CPointTool::OnCommand(int id) {
       crds_initPnt(point);
       point.name = m_frame.NextPointName();
       if (m_frame.StoreNewPoint(point)) {
-        m_frame.WriteStorePoint(point);
         m_work = point;
         m_work.source = PntSource::MainGroup;
         m_name = point.name;
@@ -292,7 +285,6 @@ void CPointTool::OnCommand(int id) {
       Pnt point = *m_point;
       if (m_work.source == PntSource::DxfObject) point.name = "1";
       if (m_frame.StoreNewPoint(point)) {
-        m_frame.WriteStorePoint(point);
         m_work = point;
         m_work.source = PntSource::MainGroup;
         m_name = point.name;

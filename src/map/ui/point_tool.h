@@ -24,10 +24,10 @@ class IPointToolFrame {
   virtual bool GetPrevPnt(Pnt& point) const = 0;
   /// Deletes the stored point with its delete record; false when the point was kept (the user was told why).
   virtual bool DeletePoint(const QString& name) = 0;
-  /// The store dialog on a stored point (edit) or a new one; true when accepted, with the point updated.
+  /// The store dialog on a stored point (edit) or a new one; true when accepted, with the point updated. The
+  /// point is stored with its store record (an edit that changes nothing needs none), or not at all.
   virtual bool EditPoint(Pnt& point) = 0;
   virtual bool StoreNewPoint(Pnt& point) = 0;
-  virtual void WriteStorePoint(const Pnt& point) = 0;
   [[nodiscard]] virtual QString NextPointName() const = 0;
   [[nodiscard]] virtual QString OccupiedName() const = 0;
   [[nodiscard]] virtual QString BacksightName() const = 0;

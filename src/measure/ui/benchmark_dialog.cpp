@@ -143,18 +143,19 @@ void CDlgShootBm::OnOK() {
   Pnt station;
   element->GetPnt(&station);
   station.elevation = m_station;
-  if (!m_store.StorePoint(&station, 1, 1, 0, 0, element->getPntSurv(), element->getPointGeometry(), 0, 0, 0)) return;
+  const auto writeRecords = [this](const Pnt& stored) {
+    return !m_raw || (m_raw->WriteHeights(m_instrumentHeight, m_shot.targetHeight) == 1 &&
+                      m_raw->WriteRemoteElevation(stored.name, m_elevation, m_shot.zenith, m_shot.slopeDistance) == 1 &&
+                      m_raw->WriteStorePoint(stored) == 1);
+  };
+  if (!m_store.StorePointWithRecord(&station, 1, 1, 0, 0, element->getPntSurv(), element->getPointGeometry(), 0, 0, 0,
+                                    writeRecords))
+    return;
   if (m_instrumentHeight != m_startHeight) {
     if (m_driver)
       m_driver->SetHeight(m_utility.ConvertDistance(m_instrumentHeight, units::kCurrentUnit, units::kMetre),
                           kInstrumentHeightKind);
     m_setup.instrumentHeight = m_instrumentHeight;
-  }
-  if (m_raw) {
-    // A refused record is told by the raw file; the setup stands in the program.
-    (void)m_raw->WriteHeights(m_instrumentHeight, m_shot.targetHeight);
-    (void)m_raw->WriteRemoteElevation(station.name, m_elevation, m_shot.zenith, m_shot.slopeDistance);
-    (void)m_raw->WriteStorePoint(station);
   }
   CKWDialog::OnOK();
 }

@@ -321,8 +321,9 @@ void CResectionToolbar::OnStore() {
   m_solver.GetStation(station);
   m_controller.CopyNextPointName(station.name);
   // A cancelled store changes nothing: the mode goes on.
-  if (!m_frame.storeStation || !m_frame.storeStation(station)) return;
-  WriteRecords(station);
+  if (!m_frame.storeStation ||
+      !m_frame.storeStation(station, [this](const Pnt& stored) { return WriteRecords(stored); }))
+    return;
 
   if (const ResectionObs* backsight = m_solver.GetBacksightObservation()) {
     CSetupObs observation;
@@ -344,13 +345,12 @@ void CResectionToolbar::OnStore() {
   EndMode();
 }
 
-void CResectionToolbar::WriteRecords(const Pnt& station) {
+bool CResectionToolbar::WriteRecords(const Pnt& station) {
   m_raw.WriteNote(CLoadStr(text::ResectionNote));
   for (ResectionObs* o = m_solver.GetFirstPoint(); o; o = m_solver.GetNextPoint()) {
     Pnt known = o->point;
     if (const lx::CgPointQV* stored = m_points.FindPoint(o->name)) stored->GetPnt(&known);
-    // A refused record is told by the raw file; the setup stands in the program.
-    (void)m_raw.WriteStorePoint(known);
+    if (m_raw.WriteStorePoint(known) != 1) return false;
   }
   const double heightMetres = m_utility.ConvertDistance(m_solver.instrumentHeight, units::kCurrentUnit, units::kMetre);
   if (m_driver) m_driver->SetHeight(heightMetres, kInstrumentHeightKind);
@@ -360,14 +360,14 @@ void CResectionToolbar::WriteRecords(const Pnt& station) {
     m_raw.WriteNote(
         CLoadStr(o->useHorizontal == 1 ? text::ResectionSightPosition : text::ResectionSightElevationOnly) +
         CLoadStr(o->useVertical == 1 ? text::ResectionSightWithElevation : text::ResectionSightNoElevation));
-    (void)m_raw.WriteHeights(m_utility.ConvertDistance(driverHeight, units::kMetre, units::kCurrentUnit),
-                             o->shot.targetHeight);
-    (void)m_raw.WriteResectionShot(o->name, o->shot.horizontalAngle, o->shot.zenith, o->shot.slopeDistance);
+    if (m_raw.WriteHeights(m_utility.ConvertDistance(driverHeight, units::kMetre, units::kCurrentUnit),
+                           o->shot.targetHeight) != 1 ||
+        m_raw.WriteResectionShot(o->name, o->shot.horizontalAngle, o->shot.zenith, o->shot.slopeDistance) != 1)
+      return false;
   }
   m_raw.WriteNote(QSprintf(text::ResectionPrecisionNote, m_utility.FormatDistance(m_solver.errorNorthing),
                            m_utility.FormatDistance(m_solver.errorEasting)));
-  // A refused record is told by the raw file; the setup stands in the program.
-  (void)m_raw.WriteStorePoint(station);
+  return m_raw.WriteStorePoint(station) == 1;
 }
 
 void CResectionToolbar::EndMode() {

@@ -46,8 +46,9 @@ struct ResectionFrame {
   std::function<void(const QString&)> statusText;
   /// Draws the sketch; null removes it.
   std::function<void(const ResectionSketch*)> sketch;
-  /// Runs the store-point dialog on the station: true when stored, with the name and description given.
-  std::function<bool(Pnt& station)> storeStation;
+  /// Runs the store-point dialog on the station, which stores it with the raw records that `writeRecords`
+  /// writes, or not at all when they are refused: true when stored, with the name and description given.
+  std::function<bool(Pnt& station, const std::function<bool(const Pnt& stored)>& writeRecords)> storeStation;
   /// Hides the toolbar and gives the instrument bar its measurement mode back.
   std::function<void()> endMode;
   /// The instrument bar's measure button follows the chosen point.
@@ -109,7 +110,8 @@ class CResectionToolbar : public CKWToolbar {
  private:
   void LookUpPoint();
   void OnHeightLeft();
-  void WriteRecords(const Pnt& station);
+  /// The resection's records, ending with the station's store record; false at the first one refused.
+  bool WriteRecords(const Pnt& station);
   void EndMode();
 
   CSurveyController& m_controller;

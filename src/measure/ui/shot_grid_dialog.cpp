@@ -178,16 +178,17 @@ void CShotGridDlg::OnExtra() {
     return;
   }
   ApplyElevation(point);
-  if (!m_services.storePoint || !m_services.storePoint(point)) return;
-  if (CTDSRaw* raw = m_services.raw) {
+  const auto writeRecords = [this](const Pnt& stored) {
+    CTDSRaw* raw = m_services.raw;
+    if (!raw) return true;
     const auto angle = [raw](double degrees) { return raw->FormatAngle(degrees); };
     raw->WriteNote(m_texts.storeNote);
     for (int slot = 0; slot < m_table.SlotCount(); ++slot)
       raw->WriteNote(m_table.SlotNote(slot, angle, m_texts.slotLabels.value(slot)));
     WriteExtraNotes();
-    // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-    (void)raw->WriteStorePoint(point);
-  }
+    return raw->WriteStorePoint(stored) == 1;
+  };
+  if (!m_services.storePoint || !m_services.storePoint(point, writeRecords)) return;
   m_table.Reset();
   FillShotGrid();
 }

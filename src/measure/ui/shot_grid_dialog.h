@@ -40,8 +40,9 @@ struct ShotGridServices {
   const CSurveyUtility* utility = nullptr;
   CTDSRaw* raw = nullptr;
   IShotGridMap* map = nullptr;
-  /// The store-point dialog for the computed point; true when it was stored.
-  std::function<bool(Pnt& point)> storePoint;
+  /// The store-point dialog for the computed point, which stores it with the raw records that `writeRecords`
+  /// writes, or not at all when they are refused; true when it was stored.
+  std::function<bool(Pnt& point, const std::function<bool(const Pnt& stored)>& writeRecords)> storePoint;
   /// The bar's measure kind for the mode's next shot: 16 angles only, 20 with distance.
   std::function<void(int kind)> setMeasureKind;
 };

@@ -250,7 +250,8 @@ void CTravCloseDlg::Adjust(Adjustment which) {
   const std::vector<Pnt> adjusted = which == kHorizontal  ? ::AdjustHorizontal(legs, *m_closure, state)
                                     : which == kElevation ? ::AdjustElevations(legs, *m_closure, state)
                                                           : ::AdjustAngles(legs, *m_closure, state);
-  // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
+  // The records move the points when the file is read again below: a point whose record the raw file refused
+  // (and told) stays where it was.
   for (const Pnt& point : adjusted) (void)m_raw.WriteAdjustedPoint(point);
 
   // Reading the file again moves the stored points and rebuilds the traverse; the closing points stay.

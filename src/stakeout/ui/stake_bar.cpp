@@ -595,12 +595,11 @@ void CStakeBar::GetStakedPointName(Pnt& point) {
   point.description = context.topoDescription;
 }
 
-void CStakeBar::FillStakeRecord(const Pnt& point, int write) {
+bool CStakeBar::FillStakeRecord(const Pnt& point, int write) {
   const StakeStoreContext context = StoreContext();
-  if (!context.state) return;
+  if (!context.state) return true;
   ::FillStakeRecord(m_guidance, m_session, point, m_settings, *context.state);
-  // The store dialog's path: the point is stored before its records; a refused one is told by the raw file.
-  if (write == 1 && context.raw) (void)context.raw->WriteOffsetRecords(*context.state);
+  return write != 1 || !context.raw || context.raw->WriteOffsetRecords(*context.state) == 1;
 }
 
 void CStakeBar::AfterStore() {
@@ -638,11 +637,12 @@ void CStakeBar::StoreAutoLayout(bool pipe) {
     }
     if (haveResult) {
       Pnt point = AutoLayoutStorePoint(hit, name, description);
-      if (context.points->StorePoint(&point, overwrite, 1, lx::kRoleStakeStored, lx::kDtmNull, 0, 1, 0, 0, 1) == 1) {
-        // Stored before its record, the point stays when the disk refuses the record; the raw file tells it.
-        (void)context.raw->WriteStakeShot(context.occupied, &point, shot, context.instrumentHeightMetres);
+      const auto writeRecord = [&](const Pnt& stored) {
+        return context.raw->WriteStakeShot(context.occupied, &stored, shot, context.instrumentHeightMetres) == 1;
+      };
+      if (context.points->StorePointWithRecord(&point, overwrite, 1, lx::kRoleStakeStored, lx::kDtmNull, 0, 1, 0, 0, 1,
+                                               writeRecord) == 1)
         m_host.SetNextPointName(name);
-      }
     }
   } else if (haveResult) {
     // The shot of a layout not stored; a refused record is told by the raw file.
@@ -882,7 +882,9 @@ ResultsDialogEnd CStakeBar::ShowResults(const StakeResults& results, bool& foote
   return ResultsDialogEnd::Other;
 }
 
-bool CStakeBar::StorePoint(Pnt& position) { return m_host.StorePoint(position); }
+bool CStakeBar::StorePoint(Pnt& position, const std::function<bool(const Pnt& stored)>& writeRecords) {
+  return m_host.StorePoint(position, writeRecords);
+}
 
 bool CStakeBar::AskOffsetStake() {
   CPrompt prompt(CLoadStr(text::OffsetStakeTitle), 4, this);

@@ -130,8 +130,9 @@ class IStakeBarHost {
   [[nodiscard]] virtual StakeStoreContext StoreContext() = 0;
   /// The staking surface's name; empty without one.
   [[nodiscard]] virtual QString SurfaceName() const = 0;
-  /// The store dialog with the staked position; true when the point was stored.
-  virtual bool StorePoint(Pnt& position) = 0;
+  /// The store dialog with the staked position, storing it with the records of `writeRecords` or not at all;
+  /// true when the point was stored.
+  virtual bool StorePoint(Pnt& position, const std::function<bool(const Pnt& stored)>& writeRecords) = 0;
 
   // Screens and chaining.
   /// Whether the program has the settings screen and the stake list screen.
@@ -213,7 +214,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void GetStakedPointName(Pnt& point);
   /// Records the staking deltas of `point` in the survey state and, with `write` 1, writes the stake
   /// records to the raw file.
-  void FillStakeRecord(const Pnt& point, int write);
+  /// The stake record of the point; with `write` 1 also its offset records, false when they were refused.
+  bool FillStakeRecord(const Pnt& point, int write);
   /// Ends the staking of the current target as a store does and goes on to the next one.
   void AfterStore();
 
@@ -260,7 +262,7 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
  private:
   // IStakeStoreScreens.
   ResultsDialogEnd ShowResults(const StakeResults& results, bool& footerBox) override;
-  bool StorePoint(Pnt& position) override;
+  bool StorePoint(Pnt& position, const std::function<bool(const Pnt& stored)>& writeRecords) override;
   bool AskOffsetStake() override;
 
   void BuildControls();

@@ -107,13 +107,15 @@ class FakeApplication : public IGnssHost {
   [[nodiscard]] QString NextPointName() const override { return QString("P%1").arg(stored.size() + 1); }
   [[nodiscard]] QString TopoDescription() const override { return "Kerb"; }
   [[nodiscard]] bool TopoFeatureIsLine() const override { return true; }
-  bool StoreMeasuredPoint(const Pnt& point, int type) override {
+  bool StoreMeasuredPoint(const Pnt& point, int type, const std::function<bool(const Pnt&)>& writeRecords) override {
+    if (!writeRecords(point)) return false;
     stored.push_back(point);
     types.push_back(type);
     return true;
   }
-  void WriteGnssStatistics(const Pnt&, double, double, int fixTime, const G2DataStatistics&) override {
+  bool WriteGnssStatistics(const Pnt&, double, double, int fixTime, const G2DataStatistics&) override {
     fixTimes.push_back(fixTime);
+    return true;
   }
   void AddToLinework(const Pnt&) override { ++lineworkPoints; }
   [[nodiscard]] double ToProjectDistance(double metres) const override { return metres; }

@@ -113,14 +113,17 @@ struct Host : IGnssMeasureHost {
   }
   void SuspendMapRedraws(bool suspend) override { suspended += suspend ? 1 : -1; }
   void PlaySound(int sound) override { sounds.push_back(sound); }
-  int RunStorePoint(Pnt& point, int flags, const G2DataStatistics*) override {
+  int RunStorePoint(Pnt& point, int flags, const G2DataStatistics*,
+                    const std::function<bool(const Pnt&)>& writeRecords) override {
     storeFlags.push_back(flags);
-    return storeDialog(point, flags);
+    const int accepted = storeDialog(point, flags);
+    return accepted == 1 && writeRecords && !writeRecords(point) ? 0 : accepted;
   }
   void SetGeodetic(const QString&, const G2DataPosGeod&) override {}
-  void WriteGnssStatistics(const Pnt& point, double trueHeight, double measuredHeight, int, const G2DataStatistics&,
+  bool WriteGnssStatistics(const Pnt& point, double trueHeight, double measuredHeight, int, const G2DataStatistics&,
                            const RawGnssOffset& offset, bool stake) override {
     written.push_back({point, trueHeight, measuredHeight, offset, stake});
+    return true;
   }
   bool checkPicked = false, checkAccepted = true;
   int checkShots = 0, checkEnds = 0;
@@ -143,7 +146,10 @@ struct Host : IGnssMeasureHost {
     if (judgement == kStakeStore) point.name = "101";
     return judgement;
   }
-  void FillStakeRecord(const Pnt& point) override { staking << "record " + point.name; }
+  bool FillStakeRecord(const Pnt& point) override {
+    staking << "record " + point.name;
+    return true;
+  }
   void AfterStore(const Pnt&) override { staking << "finish"; }
   QString TopoDescription() const override { return "FENCE"; }
   bool TopoFeatureIsLine() const override { return false; }
@@ -152,8 +158,8 @@ struct Host : IGnssMeasureHost {
   void AdvanceNextPointName(const QString& name) override { next = QString::number(name.toInt() + 1); }
   GnssNameRules NameRules() const override { return {}; }
   bool PointExists(const QString& name) const override { return stored.contains(name); }
-  bool StoreMeasuredPoint(const Pnt& point, int) override {
-    if (storeRefused) return false;
+  bool StoreMeasuredPoint(const Pnt& point, int, const std::function<bool(const Pnt&)>& writeRecords) override {
+    if (storeRefused || !writeRecords(point)) return false;
     stored.insert(point.name);
     autoStored.push_back(point);
     return true;

@@ -40,15 +40,17 @@ class Job : public bar_test::JobPoints, public IDrawPoints, public IDrawBarHost 
   double ScaleFactor() const override { return 1; }
   QString NextPointName() const override { return QString::number(next); }
   void AdvancePastName(const QString& name) override { next = std::max(next, name.toInt() + 1); }
-  bool StorePoint(Pnt& point, QString&) override {
+  bool StorePoint(Pnt& point, QString&, const RecordWriter& writeRecord) override {
+    if (writeRecord && !writeRecord(point)) return false;
     point.element = static_cast<ElementId>(point.name.toInt() + 1);
     points[point.name] = point;
     return true;
   }
-  DialogStore StoreWithDialog(Pnt&, const QString&) override { return DialogStore::Cancelled; }
-  void WriteObservation(const Pnt& from, const Pnt& to, double azimuth, double, double) override {
+  DialogStore StoreWithDialog(Pnt&, const QString&, const RecordWriter&) override { return DialogStore::Cancelled; }
+  bool WriteObservation(const Pnt& from, const Pnt& to, double azimuth, double, double) override {
     raw << "OB " + from.name + " " + to.name;
     observedAzimuth = azimuth;
+    return true;
   }
   void DeletePoint(const QString& name) override {
     raw << "DP " + name;

@@ -628,9 +628,13 @@ struct FakeStore : IPointToolFrame {
     std::erase_if(points, [&](const Pnt& p) { return p.name == name; });
     return true;
   }
-  bool EditPoint(Pnt& point) override { return edit(point); }
+  bool EditPoint(Pnt& point) override {
+    const Pnt before = point;
+    if (!edit(point)) return false;
+    if (point.elevation != before.elevation) raw.push_back("SP,PN" + point.name);
+    return true;
+  }
   bool StoreNewPoint(Pnt&) override { return false; }
-  void WriteStorePoint(const Pnt& p) override { raw.push_back("SP,PN" + p.name); }
   QString NextPointName() const override { return "100"; }
   QString OccupiedName() const override { return "1"; }
   QString BacksightName() const override { return {}; }
@@ -653,7 +657,7 @@ struct FakeStore : IPointToolFrame {
 
 }  // namespace
 
-TEST(PointTool, EditWritesARecordOnlyWhenSomethingChangedAndDeleteMovesOn) {
+TEST(PointTool, AnEditGoesThroughTheFramesStoreAndDeleteMovesOn) {
   WidgetFixture f;
   FakeStore store;
   for (const char* name : {"1", "2", "3"}) store.points.push_back(Stored(name, 10, 20));
@@ -766,8 +770,10 @@ struct FakeToolbarFrame : IMapToolbarFrame {
   bool CanTurn() const override { return canTurn; }
   std::optional<Setup> CurrentSetup() const override { return setup; }
   void TurnToAngles(double h, double z) override { calls.push_back(QString("turn %1 %2").arg(h).arg(z)); }
-  bool StoreNewPoint(Pnt&) override { return true; }
-  void WriteStorePoint(const Pnt&) override { calls.push_back("SP"); }
+  bool StoreNewPoint(Pnt&) override {
+    calls.push_back("store");
+    return true;
+  }
   void HideMapToolbar() override { calls.push_back("hide"); }
 };
 
@@ -849,7 +855,7 @@ TEST(MapToolbar, TurnAndStoreAreOfferedOnlyWhereTheyWork) {
   bar.OnStore();
   bar.OnClose();
   EXPECT_EQ(frame.calls.back(), "hide");
-  EXPECT_EQ(frame.calls[frame.calls.size() - 2], "SP");
+  EXPECT_EQ(frame.calls[frame.calls.size() - 2], "store");
 }
 
 #include "map/ui/view_bars.h"

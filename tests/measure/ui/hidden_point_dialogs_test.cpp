@@ -47,7 +47,9 @@ class StoreHost : public IShotStoreHost {
   QString TopoDescription() const override { return {}; }
   bool TopoCodeIsLine() const override { return false; }
   void TopoCommand(int) override {}
-  StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString&) override {
+  StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString&,
+                             const RecordWriter& writeRecord) override {
+    if (writeRecord && !writeRecord(point, StoreChoice::SideShot)) return StoreChoice::Cancelled;
     points.push_back(point);
     shots.push_back(shot);
     flags.push_back(options);
@@ -99,7 +101,8 @@ struct HiddenPointDialogs : ::testing::Test {
                 &utility,
                 &raw,
                 &map,
-                [this](Pnt& point) {
+                [this](Pnt& point, const std::function<bool(const Pnt&)>& writeRecords) {
+                  if (!writeRecords(point)) return false;
                   stored.push_back(point);
                   return true;
                 },

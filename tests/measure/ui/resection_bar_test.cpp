@@ -46,9 +46,9 @@ struct Resection : testing::Test {
       ASSERT_EQ(store.StorePoint(&copy, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
     }
     ResectionFrame frame;
-    frame.storeStation = [this](Pnt& station) {
+    frame.storeStation = [this](Pnt& station, const std::function<bool(const Pnt&)>& writeRecords) {
       if (!storeAccepted) return false;
-      return store.StorePoint(&station, 1, 1, 1, 0, 0, 1, 0, 0, 0) == 1;
+      return store.StorePointWithRecord(&station, 1, 1, 1, 0, 0, 1, 0, 0, 0, writeRecords) == 1;
     };
     frame.endMode = [this] { ++modeEnded; };
     bar = std::make_unique<CResectionToolbar>(controller, store, raw, nullptr, utility, frame);

@@ -66,9 +66,10 @@ class Frame : public IProcedureHost, public IShotStoreHost, public QuietBarHost 
   QString TopoDescription() const override { return {}; }
   bool TopoCodeIsLine() const override { return false; }
   void TopoCommand(int) override {}
-  StoreChoice RunStoreDialog(Pnt& point, int, Shot&, const QString& title) override {
+  StoreChoice RunStoreDialog(Pnt& point, int, Shot&, const QString& title, const RecordWriter& writeRecord) override {
     storeTitles << title;
-    store->StorePoint(&point, 1, 1, 1, 0, 0, 1, 0, 0, 1);
+    store->StorePointWithRecord(&point, 1, 1, 1, 0, 0, 1, 0, 0, 1,
+                                [&](const Pnt& stored) { return writeRecord(stored, StoreChoice::SideShot); });
     return StoreChoice::SideShot;
   }
   void HandToMultiSet(const Pnt&) override {}

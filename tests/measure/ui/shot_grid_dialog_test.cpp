@@ -74,9 +74,9 @@ struct ShotGridDialog : ::testing::Test {
                 &utility,
                 &raw,
                 &map,
-                [this](Pnt& point) {
+                [this](Pnt& point, const std::function<bool(const Pnt&)>& writeRecords) {
                   stored.push_back(point);
-                  return storeAnswer;
+                  return storeAnswer && writeRecords(point);
                 },
                 {}};
     texts.title = "Middle";

@@ -107,7 +107,9 @@ class Host : public IStakeBarHost {
   }
   StakeStoreContext StoreContext() override { return store; }
   QString SurfaceName() const override { return "Finished grade"; }
-  bool StorePoint(Pnt&) override { return true; }
+  bool StorePoint(Pnt& position, const std::function<bool(const Pnt& stored)>& writeRecords) override {
+    return writeRecords(position);
+  }
   bool CanOpenSettings() const override { return true; }
   bool CanOpenStakeList() const override { return true; }
   void OpenSettings() override {}

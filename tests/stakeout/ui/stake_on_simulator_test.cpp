@@ -150,8 +150,9 @@ class StakeHost : public IStakeBarHost {
     return context;
   }
   QString SurfaceName() const override { return {}; }
-  bool StorePoint(Pnt& position) override {
+  bool StorePoint(Pnt& position, const std::function<bool(const Pnt& stored)>& writeRecords) override {
     CDlgEditPnts dialog(*store, *units, *dialogHost);
+    dialog.SetRecordWriter(writeRecords);
     Shot shot = controller->SurveyState().lastShot;
     return dialog.DoModalStore(&position, store_flag::RoleStaked | store_flag::KeepName, &shot) == 1;
   }

@@ -136,7 +136,7 @@ class Host : public IStakeBarHost {
   [[nodiscard]] GuidanceContext Guidance() override { return {}; }
   [[nodiscard]] StakeStoreContext StoreContext() override { return {}; }
   [[nodiscard]] QString SurfaceName() const override { return {}; }
-  bool StorePoint(Pnt&) override { return false; }
+  bool StorePoint(Pnt&, const std::function<bool(const Pnt&)>&) override { return false; }
   [[nodiscard]] bool CanOpenSettings() const override { return false; }
   [[nodiscard]] bool CanOpenStakeList() const override { return false; }
   void OpenSettings() override {}

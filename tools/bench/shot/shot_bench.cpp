@@ -24,7 +24,9 @@ class DirectStore : public IShotStoreHost {
   QString TopoDescription() const override { return {}; }
   bool TopoCodeIsLine() const override { return false; }
   void TopoCommand(int) override {}
-  StoreChoice RunStoreDialog(Pnt&, int, Shot&, const QString&) override { return StoreChoice::Cancelled; }
+  StoreChoice RunStoreDialog(Pnt&, int, Shot&, const QString&, const RecordWriter&) override {
+    return StoreChoice::Cancelled;
+  }
   void HandToMultiSet(const Pnt&) override {}
   int LineworkCommand() const override { return 0; }
   void SetLineworkCommand(int) override {}

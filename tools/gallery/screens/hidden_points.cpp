@@ -69,7 +69,9 @@ struct Job {
     driver.SetHeight(1.55, 4);
   }
   ShotGridServices Services() {
-    return {&controller, &driver, &units, nullptr, nullptr, [](Pnt&) { return false; }, {}};
+    return {&controller, &driver, &units,
+            nullptr,     nullptr, [](Pnt&, const std::function<bool(const Pnt&)>&) { return false; },
+            {}};
   }
   TscStat state;
   CSurveyUtility units{&state};

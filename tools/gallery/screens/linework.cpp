@@ -301,9 +301,9 @@ class GalleryDrawHost : public IDrawPoints, public IDrawBarHost, public IPointLo
   double ScaleFactor() const override { return 1; }
   QString NextPointName() const override { return "500"; }
   void AdvancePastName(const QString&) override {}
-  bool StorePoint(Pnt&, QString&) override { return false; }
-  DialogStore StoreWithDialog(Pnt&, const QString&) override { return DialogStore::Cancelled; }
-  void WriteObservation(const Pnt&, const Pnt&, double, double, double) override {}
+  bool StorePoint(Pnt&, QString&, const RecordWriter&) override { return false; }
+  DialogStore StoreWithDialog(Pnt&, const QString&, const RecordWriter&) override { return DialogStore::Cancelled; }
+  bool WriteObservation(const Pnt&, const Pnt&, double, double, double) override { return false; }
   void DeletePoint(const QString&) override {}
   FEATURE_CONTROL* TopoFeature() const override { return nullptr; }
   bool AskYesNo(const QString&, const QString&) override { return false; }

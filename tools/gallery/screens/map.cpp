@@ -84,7 +84,6 @@ class ToolFrame : public IPointToolFrame {
   bool DeletePoint(const QString&) override { return false; }
   bool EditPoint(Pnt&) override { return false; }
   bool StoreNewPoint(Pnt&) override { return false; }
-  void WriteStorePoint(const Pnt&) override {}
   QString NextPointName() const override { return QStringLiteral("104"); }
   QString OccupiedName() const override { return {}; }
   QString BacksightName() const override { return {}; }
@@ -183,7 +182,6 @@ class MapToolbarFrame : public IMapToolbarFrame {
   std::optional<Setup> CurrentSetup() const override { return std::nullopt; }
   void TurnToAngles(double, double) override {}
   bool StoreNewPoint(Pnt&) override { return false; }
-  void WriteStorePoint(const Pnt&) override {}
   void HideMapToolbar() override {}
 };
 

@@ -71,7 +71,7 @@ class GalleryStakeHost : public IStakeBarHost {
   }
   StakeStoreContext StoreContext() override { return {}; }
   QString SurfaceName() const override { return {}; }
-  bool StorePoint(Pnt&) override { return false; }
+  bool StorePoint(Pnt&, const std::function<bool(const Pnt&)>&) override { return false; }
   bool CanOpenSettings() const override { return true; }
   bool CanOpenStakeList() const override { return true; }
   void OpenSettings() override {}
