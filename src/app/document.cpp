@@ -14,6 +14,7 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/raw_processing.h"
+#include "data/texts.h"
 #include "landxml/alignment.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/enumerations.h"
@@ -306,7 +307,13 @@ void CQuenterlodeDoc::OpenRawFile() {
     const CSurveyUtility& units = m_app.Units();
     raw.SetUnits(static_cast<RawAngleUnit>(units.GetAngleUnit(false)),
                  static_cast<RawDistanceUnit>(units.GetDistanceUnit(false)));
-    raw.ProcessRawFile(static_cast<int>(RawProcessMode::Restore));
+    // Points whose records reached the raw file but not the table (a run stopped in the middle of an import
+    // or a store) are offered back: processing stores the points that are missing.
+    RawProcessMode mode = RawProcessMode::Restore;
+    if (const int missing = raw.CountPointsNotStored();
+        missing > 0 && m_app.Prompt().Ask(QSprintf(text::RawPointsNotInTable, missing), CLoadStr(text::RawFileTitle)))
+      mode = RawProcessMode::StoreMissing;
+    raw.ProcessRawFile(static_cast<int>(mode));
   }
   // Every opening is logged: the program that wrote what follows, then the job header (the mode record
   // comes after it).

@@ -372,6 +372,10 @@ inline constexpr Text TopoStaking{62058, "Staking"};
 inline constexpr Text TopoInverse{62059, "Inverse"};
 inline constexpr Text TopoOffset{62060, "Station and offset"};
 inline constexpr Text TopoPattern{62061, "Pattern"};
+inline constexpr Text RawPointsNotInTable{
+    62095,
+    "The raw data file holds %d points that the point table lacks, as an import or a store cut short "
+    "leaves them. Store them in the point table now?"};
 
 // Setup procedures of the instrument bar
 inline constexpr Text PickTraverseReference{68030, "Tap the reference point of the traverse on the map."};

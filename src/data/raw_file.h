@@ -382,6 +382,9 @@ class CTDSRaw {
   int StoreReprocessedPoint(Pnt point, bool observed, bool adjusted, int role);
   /// Gives the stored point of that name the geodetic values.
   void SetReprocessedGeodetic(const Pnt& point, const RawGeodetic& geodetic);
+  /// The points that the file stores (and does not delete after) which the point store lacks, as an import or
+  /// a store cut short leaves them; 0 when the file can't be read or there is no point store.
+  [[nodiscard]] int CountPointsNotStored();
   /// Makes the name the next point name, raised to the range minimum for numeric names.
   void ApplyLastPointName(const QString& name);
   /// The last point name that processing met.

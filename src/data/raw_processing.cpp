@@ -283,6 +283,36 @@ int CTDSRaw::ReadRecord(TscStat* state) {
   return result;
 }
 
+int CTDSRaw::CountPointsNotStored() {
+  CSvPnts* points = m_processing->services.points;
+  if (!points) return 0;
+  const bool openedHere = !IsOpen();
+  if (openedHere && !OpenRawForReading()) return 0;
+  // Each name's last record decides: a store, or a deletion.
+  QHash<QString, bool> stored;
+  SeekRead(0);
+  QString record;
+  while (ReadLine(record) == RawRead::Record) {
+    QString type;
+    GetField(record, 0, nullptr, type, false);
+    QString name;
+    if (StoresNameInField1(type))
+      GetField(record, 1, nullptr, name);
+    else if (StoresNameInField2(type))
+      GetField(record, 2, "FP", name);
+    else if (type == "DP")
+      GetField(record, 1, "PN", name);
+    name = name.trimmed();
+    if (!name.isEmpty()) stored[name] = type != "DP";
+  }
+  SeekRead(0);
+  if (openedHere) CloseRaw();
+  int missing = 0;
+  for (auto named = stored.cbegin(); named != stored.cend(); ++named)
+    if (named.value() && !points->PointExists(named.key())) ++missing;
+  return missing;
+}
+
 bool CTDSRaw::NameStoredLater(const QString& name) const {
   const auto found = m_processing->lastStoreLine.find(name.trimmed());
   return found != m_processing->lastStoreLine.end() && found->second > m_processing->lineNumber;

@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "app/texts.h"
 
 #include "app/app_prompt.h"
 #include "app/main_frame.h"
@@ -213,6 +214,40 @@ TEST(ProjectContents, ARawFileThatCantBeOpenedIsToldAtTheOpeningAndEveryStoreIsR
   ASSERT_EQ(table.OpenTable(folder + "/Site.dbf"), 1);
   ASSERT_EQ(table.LoadFromTable(), 1);
   EXPECT_EQ(table.getCount(), 0) << "the table's file holds no point without its record";
+}
+
+TEST(ProjectContents, PointsOfTheRawFileThatTheTableLacksAreOfferedAtTheOpening) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  CQuenterlodeDoc& document = app.GetDocument();
+  const QString folder = home.filePath("Site");
+  ASSERT_TRUE(document.CreateProject(folder));
+  Pnt point = Record("1", 5000, 2000, 100);
+  ASSERT_EQ(app.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+  ASSERT_EQ(app.RawFile().WriteStorePoint(point), 1);
+  // An import stopped after its raw records had reached the disk and before the table's block did.
+  ASSERT_EQ(app.RawFile().WriteStorePoint(Record("2", 5010, 2000, 100)), 1);
+  ASSERT_EQ(app.RawFile().WriteStorePoint(Record("3", 5020, 2000, 100)), 1);
+  document.OnCloseDocument();
+
+  for (const bool store : {false, true}) {
+    ScreenDriver driver;
+    driver.Expect("CPrompt", [&](Screen& screen) {
+      EXPECT_EQ(screen.Message(), QSprintf(text::RawPointsNotInTable, 2));
+      screen.Tap(store ? "Yes" : "No");
+    });
+    ASSERT_TRUE(document.OnOpenDocument(folder + "/"));
+    driver.Finish();
+    EXPECT_EQ(app.GetPointStore().GetCount(), store ? 3 : 1) << store;
+    document.OnCloseDocument();
+  }
+  ScreenDriver quiet;  // nothing is missing any more: no question
+  ASSERT_TRUE(document.OnOpenDocument(folder + "/"));
+  Pnt three;
+  ASSERT_EQ(app.GetPointStore().GetPntByName(three, "3"), 1);
+  EXPECT_DOUBLE_EQ(three.northing, 5020);
+  document.OnCloseDocument();
 }
 
 TEST(ProjectContents, ANewProjectsAutomapTableCopiesTheDataFoldersCodeLibraryOrHoldsTheHeaderLineAlone) {

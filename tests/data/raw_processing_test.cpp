@@ -180,6 +180,22 @@ TEST_P(ProcessingUnderProject, ABacksightReadInFaceRightOrientsTheSideShotsAsInF
 
 INSTANTIATE_UNDER_BOTH_PROJECTS(ProcessingUnderProject);
 
+TEST_F(Processing, CountsThePointsTheFileStoresAndTheTableLacks) {
+  WriteDay();  // stores 1 to 5
+  Append("DP,PN4");
+  Append("SP,PN6,N 1.0000,E 2.0000,EL3.0000,--");
+  Append("DP,PN6");
+  Append("SP,PN6,N 1.0000,E 2.0000,EL3.0000,--");
+  EXPECT_EQ(raw.CountPointsNotStored(), 5) << "1, 2, 3, 5 and 6, stored again after its deletion";
+  Pnt one = Record("1", 1000, 1000, 100), three = Record("3", 1000, 1050, 100);
+  ASSERT_EQ(store.StorePoint(&one, 0, 0, 0, 0, 0, 1, 0, 0, 0), 1);
+  ASSERT_EQ(store.StorePoint(&three, 0, 0, 0, 0, 0, 1, 0, 0, 0), 1);
+  EXPECT_EQ(raw.CountPointsNotStored(), 3);
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
+  EXPECT_EQ(raw.CountPointsNotStored(), 0);
+  EXPECT_FALSE(store.PointExists("4"));
+}
+
 TEST_F(Processing, RestoreStoresNothingButKeepsTheWorkingState) {
   WriteDay();
   Append("MO,AD0,UN2,SF1.00000000,EC0,EO0.0,AU0");

@@ -521,6 +521,9 @@ bool DbfTable::StageRecord(int record, bool blank) {
 
 namespace {
 
+/// Where the header holds the number of records, 32 bits little-endian.
+constexpr qint64 kRecordCountOffset = 4;
+
 /// Writes all of the bytes at that place of the file, or fails with errno set.
 bool WriteAt(int descriptor, const char* bytes, qint64 size, qint64 offset) {
   while (size > 0) {
@@ -641,6 +644,13 @@ bool DbfTable::WriteHeld() {
   m_held.clear();
   m_filed = RecordCount();
   dbf->bUpdated = 1;
+  // The header counts each block as it is written, so that other readers, and an opening after the program
+  // was stopped, see every record the file has. Only the count changes: the flush writes the rest.
+  const std::uint32_t count = static_cast<std::uint32_t>(m_filed);
+  const unsigned char bytes[4] = {static_cast<unsigned char>(count), static_cast<unsigned char>(count >> 8),
+                                  static_cast<unsigned char>(count >> 16), static_cast<unsigned char>(count >> 24)};
+  // Refused, the count comes back from the file's length at the next opening; the records are written.
+  (void)WriteAt(descriptor, reinterpret_cast<const char*>(bytes), sizeof bytes, kRecordCountOffset);
   StartWriteBack(descriptor, end);
   return true;
 }

@@ -313,3 +313,34 @@ TEST(DbfTable, ReadsSeeEveryWriteMadeWhileReadingThrough) {
   for (int i = 0; i < again.RecordCount(); ++i) reopened << (again.IsDeleted(i) ? "*" : again.ReadText(i, 0));
   EXPECT_EQ(reopened, expected);
 }
+
+TEST(DbfTable, EachBlockOfHeldRecordsIsCountedInTheHeaderAsItIsWritten) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("t.dbf");
+  xbase::DbfTable table;
+  ASSERT_TRUE(table.Create(path, {{"NAME", xbase::FieldType::Character, 20, 0}}));
+  ASSERT_TRUE(table.Flush());
+  // What another reader, or the program after a kill, finds in the header without any flush.
+  const auto headerCount = [&path] {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(8);
+    return header.size() < 8
+               ? -1
+               : static_cast<unsigned char>(header[4]) | static_cast<unsigned char>(header[5]) << 8 |
+                     static_cast<unsigned char>(header[6]) << 16 | static_cast<unsigned char>(header[7]) << 24;
+  };
+  ASSERT_TRUE(table.HoldWrites(true));
+  int next = 0;
+  for (const int block : {3, 2}) {
+    for (int i = 0; i < block; ++i, ++next) {
+      ASSERT_TRUE(table.StageRecord(table.RecordCount(), true));
+      ASSERT_TRUE(table.WriteText(next, 0, QString("P%1").arg(next)));
+      ASSERT_TRUE(table.CommitRecord());
+    }
+    EXPECT_EQ(headerCount(), next - block) << "held records are not yet in the file";
+    ASSERT_TRUE(table.WriteHeld());
+    EXPECT_EQ(headerCount(), next);
+  }
+  table.HoldWrites(false);
+}
