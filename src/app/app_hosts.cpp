@@ -319,6 +319,20 @@ void CAppHosts::DeleteMarker(lx::CgPointQV& point) {
   ForgetMarker(point);
 }
 
+void CAppHosts::DeleteMarkers(std::span<lx::CgPointQV* const> points) {
+  std::vector<scene::Key> keys;
+  keys.reserve(points.size());
+  for (lx::CgPointQV* point : points) {
+    m_layoutMarks.erase(point);
+    const auto found = m_markers.find(point);
+    if (found == m_markers.end()) continue;
+    keys.push_back(found->second);
+    m_pointsByMarker.erase(found->second);
+    m_markers.erase(found);
+  }
+  if (CMainFrame* frame = m_app.GetFrame()) frame->MapView().GetScene().DeleteItems(keys);
+}
+
 void CAppHosts::DeleteGroupSegment(lx::CgPointsQV& group) {
   CMainFrame* frame = m_app.GetFrame();
   if (!frame || !group.segmentKey()) return;

@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -124,6 +125,7 @@ class CAppHosts : public IPointStoreHost,
   // ---- The point group's markers on the map ----
   void DrawPoint(lx::CgPointQV& point) override;
   void DeleteMarker(lx::CgPointQV& point) override;
+  void DeleteMarkers(std::span<lx::CgPointQV* const> points) override;
   void DeleteGroupSegment(lx::CgPointsQV& group) override;
   [[nodiscard]] bool IsFeatureShown(const QString& code) const override;
   /// Forgets every marker; the project's marker segment goes with them.

@@ -114,8 +114,7 @@ CgPointsQV::CgPointsQV(Object* parent, IUserPrompt* prompt, IPointDrawer* drawer
       }) {}
 
 CgPointsQV::~CgPointsQV() {
-  if (m_drawer)
-    for (auto& entry : m_points) m_drawer->DeleteMarker(*entry.value);
+  DeleteAllMarkers();
   TakeAll();
   m_table.DBClose();
 }
@@ -139,6 +138,14 @@ std::unique_ptr<CgPointQV> CgPointsQV::Take(const QString& name) {
   std::unique_ptr<CgPointQV> taken = m_points.RemoveKey(name);
   if (m_index && taken) m_index->Remove(taken.get());
   return taken;
+}
+
+void CgPointsQV::DeleteAllMarkers() {
+  if (!m_drawer) return;
+  std::vector<CgPointQV*> points;
+  points.reserve(static_cast<std::size_t>(m_points.GetCount()));
+  for (auto& entry : m_points) points.push_back(entry.value.get());
+  m_drawer->DeleteMarkers(points);
 }
 
 void CgPointsQV::TakeAll() {
@@ -333,14 +340,15 @@ bool CgPointsQV::WriteHeldRecords() {
 
 void CgPointsQV::DropHeldRecords() {
   if (m_attached && m_tableOpen) m_table.DropHeld();
+  // The markers go in one step, then the points by their names.
+  std::vector<CgPointQV*> dropped;
   for (const QString& name : std::as_const(m_heldNew)) {
     m_heldRewritten.remove(name);
-    CgPointQV* point = Find(name);
-    if (!point) continue;
-    if (m_drawer) m_drawer->DeleteMarker(*point);
-    std::unique_ptr<CgPointQV> held = Take(name);
-    if (m_index && held) m_index->Remove(held.get());
+    if (CgPointQV* point = Find(name)) dropped.push_back(point);
   }
+  if (m_drawer) m_drawer->DeleteMarkers(dropped);
+  for (const QString& name : std::as_const(m_heldNew))
+    if (std::unique_ptr<CgPointQV> held = Take(name); m_index && held) m_index->Remove(held.get());
   for (const QString& name : std::as_const(m_heldRewritten))
     if (CgPointQV* point = Find(name); point && m_table.RecFind(name)) {
       m_table.RecordToPoint(*point);
@@ -520,8 +528,7 @@ void CgPointsQV::toXml(FStream& out) const {
 }
 
 void CgPointsQV::CacheUnload() {
-  if (m_drawer)
-    for (auto& entry : m_points) m_drawer->DeleteMarker(*entry.value);
+  DeleteAllMarkers();
   TakeAll();
   // The group's segment goes from the map with the style segments under it.
   if (m_drawer && segmentKey()) m_drawer->DeleteGroupSegment(*this);

@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 class IProgress;
@@ -39,6 +40,10 @@ class IPointDrawer {
   virtual ~IPointDrawer() = default;
   virtual void DrawPoint(CgPointQV& point) = 0;
   virtual void DeleteMarker(CgPointQV& point) = 0;
+  /// Deletes the markers of many points at once, as a group that closes or drops a batch does.
+  virtual void DeleteMarkers(std::span<CgPointQV* const> points) {
+    for (CgPointQV* point : points) DeleteMarker(*point);
+  }
   /// Deletes the group's own map segment (`segmentKey`), with everything under it.
   virtual void DeleteGroupSegment(CgPointsQV& group) { (void)group; }
   /// The visibility of the feature definition of `code`; true for a code that has none.
@@ -163,6 +168,7 @@ class CgPointsQV : public CgPoints {
   void Put(const QString& name, std::unique_ptr<CgPointQV> point);
   std::unique_ptr<CgPointQV> Take(const QString& name);
   void TakeAll();
+  void DeleteAllMarkers();  ///< Takes every point's marker off the map, all in one go.
 
   /// Plan cells of the points, and each point's place in the collection order; built on first use.
   struct CoincidenceIndex;

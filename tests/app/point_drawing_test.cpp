@@ -103,3 +103,36 @@ TEST(PointDrawing, ClosingTheProjectTakesItsCodesStylesOffTheMap) {
     EXPECT_TRUE(scene.IsSegment(automap.Find("IP")->GetStyleKey()));
   });
 }
+
+TEST(PointDrawing, AGroupThatGoesTakesEveryMarkerOffTheMapAndOutOfThePicks) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeCodedSite(home));
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    QLMView& view = app.GetFrame()->MapView();
+    const scene::Scene& scene = view.GetScene();
+    const scene::Key points = scene.FindSubsegment(view.GetModel().GetModelKey(), "points");
+    ASSERT_NE(points, scene::kNoKey);
+    std::vector<scene::Key> markers;
+    std::vector<scene::Key> styles = scene.Subsegments(points);
+    for (scene::Key style : styles)
+      for (scene::Key marker : scene.Contents(style, scene::Filter::Parse("markers"))) markers.push_back(marker);
+    ASSERT_EQ(markers.size(), 5u);
+    ASSERT_NE(app.Hosts().PointOfMarker(markers.front()), nullptr);
+    const scene::Box3 before = scene.BoundingBox(points);
+    ASSERT_FALSE(before.IsEmpty());
+
+    app.GetPointStore().SetGroup(nullptr);
+    EXPECT_EQ(app.Hosts().MarkerCount(), 0);
+    for (scene::Key marker : markers) {
+      EXPECT_FALSE(scene.Exists(marker));
+      EXPECT_EQ(app.Hosts().PointOfMarker(marker), nullptr);
+    }
+    for (scene::Key style : styles)
+      EXPECT_TRUE(!scene.IsSegment(style) || scene.Contents(style, scene::Filter::Parse("geometry")).empty());
+    EXPECT_TRUE(scene.BoundingBox(points).IsEmpty()) << "the map's extent forgets the points";
+
+    app.GetDocument().OnCloseDocument();
+    ASSERT_TRUE(app.GetDocument().OnOpenDocument(home.filePath("Jobs/Site")));
+    EXPECT_EQ(app.Hosts().MarkerCount(), 5) << "the points are drawn again with the project";
+  });
+}

@@ -414,6 +414,36 @@ bool Scene::Delete(Key key) {
   return true;
 }
 
+int Scene::DeleteItems(std::span<const Key> keys) {
+  std::unordered_map<Key, std::unordered_set<Key>> byOwner;
+  std::vector<Key> segments;
+  for (Key key : keys) {
+    key = OriginalKey(key);
+    if (const auto i = m_items.find(key); i != m_items.end())
+      byOwner[i->second.owner].insert(key);
+    else if (m_segments.contains(key) && key != m_root)
+      segments.push_back(key);
+  }
+  int deleted = 0;
+  for (const auto& [owner, going] : byOwner) {
+    SegmentNode& node = *m_segments.at(owner);
+    std::erase_if(node.items, [&](Key item) {
+      if (!going.contains(item)) return false;
+      --node.typeCounts[static_cast<int>(m_items.at(item).type)];
+      if (node.ink == item) node.ink = kNoKey;
+      RemoveItemRecord(item);
+      return true;
+    });
+    deleted += static_cast<int>(going.size());
+    DropIndexes(node);
+    Changed(owner);
+  }
+  // Segments last: one may hold items named above, which are gone by then.
+  for (Key segment : segments)
+    if (Delete(segment)) ++deleted;
+  return deleted;
+}
+
 bool Scene::DeleteSegment(const QString& path) {
   const Key key = FindSegment(path);
   return key != kNoKey && Delete(key);

@@ -108,6 +108,9 @@ class Scene {
 
   // Deleting and flushing. Deleting a segment deletes its subtree; the open stack drops what went.
   bool Delete(Key key);
+  /// Deletes many at once: each segment's list of items is walked once for all that go from it, so the
+  /// cost grows with the items, not with their square. Returns how many of the keys were deleted.
+  int DeleteItems(std::span<const Key> keys);
   bool DeleteSegment(const QString& path);
   void Flush(Key segment, const Filter& filter);
   bool Move(Key segment, Key newParent);  ///< False when that would put a segment under itself.

@@ -59,6 +59,31 @@ TEST(Scene, DeleteFlushAndTheOpenStack) {
   EXPECT_FALSE(s.Delete(top));
 }
 
+TEST(Scene, ManyItemsDeletedAtOnceLeaveTheRestInOrderWithTheirBoxes) {
+  Scene s;
+  const Key top = s.OpenSegment("top");
+  std::vector<Key> markers;
+  for (int i = 0; i < 6; ++i) markers.push_back(s.InsertMarker({double(i), 0, 0}));
+  const Key ink = s.InsertInk({0, 5, 0});
+  const Key sub = s.OpenSubsegment("sub");
+  const Key inner = s.InsertMarker({9, 9, 0});
+  s.Close();
+  s.Close();
+  ASSERT_TRUE(s.Renumber(markers[4], 77));
+  EXPECT_EQ(s.BoundingBox(top).max.x, 9);
+  // By user number and scene key, an ink line, a segment, a key twice and one that names nothing.
+  const std::vector<Key> going{77, markers[5], markers[0], ink, sub, markers[0], -123456};
+  EXPECT_EQ(s.DeleteItems(going), 5);
+  EXPECT_EQ(s.Contents(top, Filter::Parse("everything")), (std::vector<Key>{markers[1], markers[2], markers[3]}));
+  EXPECT_FALSE(s.Exists(inner)) << "the segment went with what it held";
+  EXPECT_FALSE(s.Exists(77));
+  EXPECT_EQ(s.OriginalKey(77), 77) << "the user number is free again";
+  EXPECT_EQ(s.BoundingBox(top).min.x, 1);
+  EXPECT_EQ(s.BoundingBox(top).max.x, 3);
+  EXPECT_EQ(s.BoundingBox(top).max.y, 0) << "the ink line no longer counts";
+  EXPECT_EQ(s.DeleteItems(std::vector<Key>{}), 0);
+}
+
 TEST(Scene, BoundingBoxesIgnoreEmptySegmentsAndFollowIncludesAndTransforms) {
   Scene s;
   const Key root = s.OpenSegment("root");
