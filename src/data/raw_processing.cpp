@@ -90,6 +90,20 @@ QString DescriptionFrom(const QString& line, int index) {
 bool StoresNameInField1(const QString& type) { return type == "SP" || type == "OC" || type == "GS" || type == "AP"; }
 bool StoresNameInField2(const QString& type) { return type == "SS" || type == "TR" || type == "OB"; }
 
+/// The record's type and the point name it stores (empty for a record that stores none); with `deletions`, a
+/// DP record's name too.
+QString StoredName(const QString& record, QString& type, bool deletions) {
+  CTDSRaw::GetField(record, 0, nullptr, type, false);
+  QString name;
+  if (StoresNameInField1(type))
+    CTDSRaw::GetField(record, 1, nullptr, name);
+  else if (StoresNameInField2(type))
+    CTDSRaw::GetField(record, 2, "FP", name);
+  else if (deletions && type == "DP")
+    CTDSRaw::GetField(record, 1, "PN", name);
+  return name.trimmed();
+}
+
 }  // namespace
 
 void CTDSRaw::SetProcessingServices(const RawProcessingServices& services) { m_processing->services = services; }
@@ -231,13 +245,7 @@ int CTDSRaw::ProcessPass(TscStat* state, int pass) {
     while (ReadLine(record) == RawRead::Record) {
       ++line;
       QString type;
-      GetField(record, 0, nullptr, type, false);
-      QString name;
-      if (StoresNameInField1(type))
-        GetField(record, 1, nullptr, name);
-      else if (StoresNameInField2(type))
-        GetField(record, 2, "FP", name);
-      name = name.trimmed();
+      const QString name = StoredName(record, type, false);
       if (!name.isEmpty()) p.lastStoreLine[name] = line;
     }
     SeekRead(0);
@@ -294,15 +302,7 @@ int CTDSRaw::CountPointsNotStored() {
   QString record;
   while (ReadLine(record) == RawRead::Record) {
     QString type;
-    GetField(record, 0, nullptr, type, false);
-    QString name;
-    if (StoresNameInField1(type))
-      GetField(record, 1, nullptr, name);
-    else if (StoresNameInField2(type))
-      GetField(record, 2, "FP", name);
-    else if (type == "DP")
-      GetField(record, 1, "PN", name);
-    name = name.trimmed();
+    const QString name = StoredName(record, type, true);
     if (!name.isEmpty()) stored[name] = type != "DP";
   }
   SeekRead(0);
