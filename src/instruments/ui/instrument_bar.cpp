@@ -163,11 +163,13 @@ void CT2DialogBar::BuildButtons() {
   // The mode's name may be long ("Backsight of the setup"): it wraps on the bar's width, never widens the bar.
   Button(kButtonMode)->setSizePolicy(QSizePolicy::Ignored, Button(kButtonMode)->sizePolicy().verticalPolicy());
   connect(Button(kButtonSearch), &CBtn::Command, this, [this] {
+    // The bar's search looks for the prism at once, without first trying to lock onto one in view.
     NoProgress none;
-    m_driver.isBusy = 1;
-    m_driver.FineAim(m_windows ? m_windows->Show(true, 0, CLoadStr(text::BarSearch), {}) : &none);
-    m_driver.isBusy = 0;
+    IProgress* progress = m_windows ? m_windows->Show(true, 0, CLoadStr(text::BarSearch), {}) : &none;
+    QString error;
+    m_driver.SearchPrism(2, progress, nullptr, &error);
     if (m_windows) m_windows->HideAll();
+    if (!error.isEmpty()) CPrompt(CLoadStr(text::BarSearch), 4).ShowMessage(error);
     RefreshButtons();
   });
   connect(Button(kButtonTracking), &CBtn::Command, this, [this] {

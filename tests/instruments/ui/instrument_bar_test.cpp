@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -492,6 +493,39 @@ TEST_F(BarOnSimulator, TheTargetButtonOpensTheTargetsOfTheCurrentSideAndSendsThe
   bar.EditTargetHeight();
   EXPECT_EQ(driver.CurrentProfile().edmModeIndex, 2) << "a cancelled target manager sends nothing";
   EXPECT_EQ(host.targetSides, (std::vector<int>{1, 0}));
+}
+
+TEST_F(BarOnSimulator, SearchLooksForThePrismInTheProfilesWindowAndLocksOntoIt) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  structSearchSettings& search = driver.CurrentProfile().search;
+  search.mode = 32;
+  search.horizontalRange = 40;
+  search.verticalRange = 20;
+  station.Aim(0.2, M_PI / 2);  // about 11 degrees off the prism
+  CBtn* searchButton = nullptr;
+  for (CBtn* button : bar.findChildren<CBtn*>())
+    if (button->text() == CLoadStr(text::BarSearch)) searchButton = button;
+  ASSERT_NE(searchButton, nullptr);
+  const std::size_t before = station.Requests().size();
+  QTest::mouseClick(searchButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  const std::vector<QByteArray> all = station.Requests();
+  const std::vector<QByteArray> sent(all.begin() + std::ptrdiff_t(before), all.end());
+  const auto first = [&](const QByteArray& start) {
+    return std::find_if(sent.begin(), sent.end(), [&](const QByteArray& r) { return r.startsWith(start); });
+  };
+  // A window search straight away, with no lock-in attempt or fine aim before it: the lock that follows a
+  // found prism brings both.
+  ASSERT_NE(first("%R1Q,9029,"), sent.end());
+  EXPECT_LT(first("%R1Q,9029,"), first("%R1Q,9013,"));
+  EXPECT_LT(first("%R1Q,9029,"), first("%R1Q,9037,"));
+  EXPECT_EQ(driver.isLocked, 1) << "the instrument is left locked onto the prism";
+
+  bar.SetMeasureMode(kMeasureTemporary);
+  bar.OnMeasure();
+  ASSERT_EQ(host.readings.size(), 1u);
+  EXPECT_NEAR(host.readings[0].horizontalAngle, 0, 0.01);
+  EXPECT_NEAR(host.readings[0].slopeDistance, 50, 1e-3);
 }
 
 }  // namespace
