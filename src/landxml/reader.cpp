@@ -1,16 +1,20 @@
 #include "landxml/reader.h"
 
+#include "landxml/cross_sections.h"
 #include "landxml/feature.h"
 #include "landxml/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
+#include "platform/survey/computations.h"
 
 #include <QFile>
 
 #include <expat.h>
 
+#include <initializer_list>
+#include <numbers>
 #include <vector>
 
 namespace lx {
@@ -47,6 +51,31 @@ T* FindOrCreate(Map& map, Object* parent, const QString& key, bool setName, bool
   map.SetAt(key, std::move(element));
   if (created) *created = true;
   return made;
+}
+
+/// The file's angle units (the LandXML angular enumeration, counted from 1).
+enum AngleUnit : int { kRadians = 1, kGrads = 2, kDecimalDegrees = 3, kPackedDegrees = 4 };
+
+/// An angle of the file in decimal degrees, the form the design model holds.
+double InDecimalDegrees(double value, int unit) {
+  switch (unit) {
+    case kRadians:
+      return value * 180.0 / std::numbers::pi;
+    case kGrads:
+      return value * 0.9;
+    case kPackedDegrees:
+      return ddms2d(value);
+    default:
+      return value;
+  }
+}
+
+/// Brings the attributes named by their indices from the file's angle unit into decimal degrees.
+void ToDecimalDegrees(Object& element, std::initializer_list<int> indices, int unit) {
+  if (unit == kDecimalDegrees || unit == 0) return;
+  AttributeValues& values = element.attributes();
+  for (int index : indices)
+    if (values.Has(index)) values.SetNumber(index, InDecimalDegrees(values.Number(index), unit));
 }
 
 /// Makes an element that was read before open for children again.
@@ -106,6 +135,9 @@ struct LandXML::Current {
   ParcelsQV* parcels = nullptr;
   ParcelQV* parcel = nullptr;
   Units* units = nullptr;
+  /// The angle and direction units that the file's unit element declares; 0 before one is read.
+  int angularUnit = 0;
+  int directionUnit = 0;
   std::unique_ptr<CHexPoint> hexPoint;
   /// The open elements of a feature being kept, the innermost last.
   std::vector<KeptElement*> kept;
@@ -441,6 +473,16 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
         element = std::move(line);
       }
       element->OnStartElement(attributes);
+      // Directions and angles are held in decimal degrees whatever the file's units.
+      if (kind == ElementKind::Line) {
+        ToDecimalDegrees(*element, {Line::kDir}, c.directionUnit);
+      } else if (kind == ElementKind::Curve) {
+        ToDecimalDegrees(*element, {Curve::kDirStart, Curve::kDirEnd}, c.directionUnit);
+        ToDecimalDegrees(*element, {Curve::kDelta}, c.angularUnit);
+      } else {
+        ToDecimalDegrees(*element, {Spiral::kDirStart, Spiral::kDirEnd}, c.directionUnit);
+        ToDecimalDegrees(*element, {Spiral::kTheta}, c.angularUnit);
+      }
       c.coordGeom->GeomList().AddTail(std::move(element));
       break;
     }
@@ -518,6 +560,7 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
       if (!c.crossSects || !c.crossSects->isOpen()) break;
       c.crossSect = c.crossSects->GetSections().AddTail(std::make_unique<CrossSectQV>(c.crossSects));
       c.crossSect->OnStartElement(attributes);
+      ToDecimalDegrees(*c.crossSect, {CrossSectQV::kAngleSkew}, c.angularUnit);
       break;
     }
     case ElementKind::CrossSectSurf: {
@@ -657,7 +700,18 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
         system->OnStartElement(attributes);
         return system;
       };
-      if (c.units) c.units->setSelectedUnits(make());
+      {
+        const std::unique_ptr<UnitSystem> declared = make();
+        c.angularUnit = declared->hasValue_AngularUnit() ? declared->getAngularUnit() : kDecimalDegrees;
+        c.directionUnit = declared->hasValue_DirectionUnit() ? declared->getDirectionUnit() : kDecimalDegrees;
+      }
+      if (c.units) {
+        // The angles read are held in decimal degrees, so the kept entry says so.
+        std::unique_ptr<UnitSystem> kept = make();
+        kept->setAngularUnit(kDecimalDegrees);
+        kept->setDirectionUnit(kDecimalDegrees);
+        c.units->setSelectedUnits(std::move(kept));
+      }
       if (unitsTarget_) unitsTarget_->setSelectedUnits(make());
       break;
     }

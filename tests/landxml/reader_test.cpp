@@ -274,6 +274,48 @@ TEST(LandXmlReader, TwoFilesMergeGroupsAndUnitsGoToTheTarget) {
   EXPECT_DOUBLE_EQ(target.getLinearScale(), 1200.0 / 3937.0);
 }
 
+TEST(LandXmlReader, DirectionsAndAnglesInTheFilesUnitsAreHeldInDecimalDegrees) {
+  // A line given by its direction and length alone, and a clothoid of 40 into radius 200 to the right from
+  // its start direction alone; due east, the spiral ends 39.96002 along and 1.33238 to the right (series).
+  const struct {
+    const char* units;
+    const char* lineDir;
+    const char* spiralDir;
+    double degrees;
+  } cases[] = {{R"(directionUnit="grads")", "150", "100", 135},
+               {R"(directionUnit="radians")", "2.35619449019234", "1.5707963267949", 135},
+               {R"(directionUnit="decimal dd.mm.ss")", "135.3000", "90", 135.5},
+               {R"(directionUnit="decimal degrees")", "135", "90", 135},
+               {"", "135", "90", 135}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.units);
+    const QByteArray xml =
+        QStringLiteral(R"(<LandXML><Units><Metric linearUnit="meter" %1/></Units>
+<Alignments name="Road"><Alignment name="A" staStart="0"><CoordGeom>
+<Line dir="%2" length="100"><Start>1000 2000</Start></Line></CoordGeom></Alignment>
+<Alignment name="S" staStart="0"><CoordGeom>
+<Spiral length="40" radiusStart="INF" radiusEnd="200" rot="cw" dirStart="%3"><Start>0 0</Start></Spiral>
+</CoordGeom></Alignment></Alignments></LandXML>)")
+            .arg(QString::fromUtf8(c.units), QString::fromUtf8(c.lineDir), QString::fromUtf8(c.spiralDir))
+            .toUtf8();
+    LXDocQV document;
+    document.InitDocument(0);
+    ASSERT_TRUE(Read(document, xml.constData()));
+    AlignmentQV* line = document.FindAlignment("A");
+    AlignmentQV* spiral = document.FindAlignment("S");
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(spiral, nullptr);
+    Pnt point;
+    const double radians = c.degrees * 3.14159265358979 / 180;
+    ASSERT_EQ(line->PointAtStation(point, 100, 0, 1), 1);
+    EXPECT_NEAR(point.northing, 1000 + 100 * std::cos(radians), 1e-6);
+    EXPECT_NEAR(point.easting, 2000 + 100 * std::sin(radians), 1e-6);
+    ASSERT_EQ(spiral->PointAtStation(point, 40, 0, 1), 1);
+    EXPECT_NEAR(point.northing, -1.33238125535835, 1e-6);
+    EXPECT_NEAR(point.easting, 39.960018514246, 1e-6);
+  }
+}
+
 TEST(LandXmlReader, HexmlPointsAreCollectedAsTexts) {
   LXDocQV document;
   ASSERT_TRUE(Read(document, R"(<HexagonLandXML><Point uniqueID="P1"><Grid n="1.5" e="2.5" hghthO="3"/>
