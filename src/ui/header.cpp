@@ -8,6 +8,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 // Right to left.
 constexpr HeaderTap kOrder[] = {HeaderTap::Help, HeaderTap::Calculator, HeaderTap::Desktop, HeaderTap::Keyboard,
@@ -80,25 +82,32 @@ void CKWHeader::SetBatteryIcon(int powerFlag) {
 }
 
 void CKWHeader::LayoutZones() {
-  // Each icon is its own tap zone, edges included, so that the zones of two neighbours touch.
+  // The icons stand one step apart from the right edge. Each one's tap zone takes its whole step and the
+  // strip's height, so that the zones of two neighbours touch and a gloved tap between two icons still
+  // counts; the leftmost one grows over the title's end to a finger's width.
   const CHiDpi& dpi = App().GetHiDpi();
   const int step = dpi.ScaleX(kIconStep);
-  const int top = dpi.ScaleY(kIconTop);
-  const int size = dpi.ScaleX(theme::kIconSize);
-  const int bottom = top + dpi.ScaleY(theme::kIconSize);
+  const QSize size(dpi.ScaleX(theme::kIconSize), dpi.ScaleY(theme::kIconSize));
+  const int iconTop = dpi.ScaleY(kIconTop);
+  const int bottom = std::max(height(), iconTop + size.height()) - 1;
   int x = width();
   m_zoneCount = 0;
   for (HeaderTap tap : kOrder) {
     const int flag = static_cast<int>(tap);
     if (!(m_tapFlags & flag)) continue;
+    const int right = x - 1;
     x -= step;
-    m_zones[m_zoneCount++] = Zone{flag, x, top, x + size, bottom};
+    m_zones[m_zoneCount++] = Zone{flag, x, 0, right, bottom, QRect(QPoint(x, iconTop), size)};
+  }
+  if (m_zoneCount > 0) {
+    Zone& leftmost = m_zones[m_zoneCount - 1];
+    leftmost.left = std::max(0, std::min(leftmost.left, leftmost.right + 1 - kMinTapWidth));
   }
 }
 
 QRect CKWHeader::TitleRect() const {
   const CHiDpi& dpi = App().GetHiDpi();
-  const int right = (m_zoneCount ? m_zones[m_zoneCount - 1].left : width()) - dpi.ScaleX(3);
+  const int right = (m_zoneCount ? m_zones[m_zoneCount - 1].icon.left() : width()) - dpi.ScaleX(3);
   const int left = dpi.ScaleX(3);
   return {left, 0, std::max(0, right - left), height()};
 }
@@ -135,7 +144,7 @@ void CKWHeader::paintEvent(QPaintEvent*) {
     const Zone& zone = m_zones[i];
     const QPixmap picture = IconPixmap(IconOf(zone.flag), iconPixels, m_text);
     if (picture.isNull()) continue;
-    painter.drawPixmap(QRect(zone.left, zone.top, zone.right - zone.left, zone.bottom - zone.top), picture);
+    painter.drawPixmap(zone.icon, picture);
   }
   const QRect title = TitleRect();
   painter.setFont(font());

@@ -5,6 +5,7 @@
 /// left). The strip takes no taps itself: a tap reaches the dialog, which asks `HitTest` what was under it.
 
 #include <QColor>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -32,11 +33,16 @@ class CKWHeader : public QWidget {
   void SetBatteryIcon(int powerFlag);
   [[nodiscard]] int BatteryIcon() const { return m_batteryIcon; }
 
-  /// A tap zone: the flag and the icon's rectangle, edges included.
+  /// A tap zone: the flag and the rectangle that a tap on the icon may land in, edges included. The zone runs
+  /// the strip's height and from the icon's left edge to its right-hand neighbour's (or the strip's edge); the
+  /// leftmost reaches `kMinTapWidth` where the icons leave it less. `icon` is where the icon is drawn.
   struct Zone {
     int flag = 0;
     int left = 0, top = 0, right = 0, bottom = 0;
+    QRect icon;
   };
+  /// The width a gloved finger needs, in pixels.
+  static constexpr int kMinTapWidth = 40;
   [[nodiscard]] int ZoneCount() const { return m_zoneCount; }
   [[nodiscard]] const Zone& ZoneAt(int index) const { return m_zones.at(index); }
   /// The rectangle left for the title, after the icons.

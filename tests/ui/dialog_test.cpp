@@ -374,23 +374,44 @@ TEST_F(DialogTest, HeaderLaysItsIconsOutFromTheRight) {
   // 16 by 16 icons, 17 apart from the right edge, 2 down: the battery is the leftmost at 235 to 251.
   const int order[] = {2, 4, 8, 16, 32};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(header.ZoneAt(i).flag, order[i]);
-    EXPECT_EQ(header.ZoneAt(i).left, 320 - 17 * (i + 1));
-    EXPECT_EQ(header.ZoneAt(i).right, header.ZoneAt(i).left + 16);
-    EXPECT_EQ(header.ZoneAt(i).top, 2);
-    EXPECT_EQ(header.ZoneAt(i).bottom, 18);
+    const CKWHeader::Zone& zone = header.ZoneAt(i);
+    EXPECT_EQ(zone.flag, order[i]);
+    EXPECT_EQ(zone.icon, QRect(320 - 17 * (i + 1), 2, 16, 16));
+    // The tap zone takes the icon's step and the strip's height.
+    EXPECT_EQ(zone.right, 320 - 17 * i - 1);
+    EXPECT_EQ(zone.top, 0);
+    EXPECT_EQ(zone.bottom, 19);
+    if (i < 4) {
+      EXPECT_EQ(zone.left, zone.icon.left());
+    }
   }
-  EXPECT_EQ(header.HitTest(235, 18), 32);  // left and bottom edges included
-  EXPECT_EQ(header.HitTest(251, 2), 32);   // and the right and top ones
-  EXPECT_EQ(header.HitTest(252, 5), 16);   // the keyboard's left edge
-  EXPECT_EQ(header.HitTest(234, 5), 0);
-  EXPECT_EQ(header.HitTest(240, 19), 0);
+  EXPECT_EQ(header.ZoneAt(4).left, 251 - 39) << "the leftmost zone is a finger wide";
+  EXPECT_EQ(header.HitTest(251, 19), 32);  // right and bottom edges included
+  EXPECT_EQ(header.HitTest(252, 0), 16);   // and the keyboard's left and top ones
+  EXPECT_EQ(header.HitTest(212, 5), 32);
+  EXPECT_EQ(header.HitTest(211, 5), 0);
+  EXPECT_EQ(header.HitTest(240, 20), 0);
   header.SetTitle(QString(80, QLatin1Char('W')));
   EXPECT_TRUE(header.IsTitleClipped());
-  EXPECT_LE(header.TitleRect().right(), header.ZoneAt(4).left);
+  EXPECT_LE(header.TitleRect().right(), header.ZoneAt(4).icon.left());
 
   header.SetTapFlags(4);
   EXPECT_EQ(header.HitTest(319, 5), 4);  // without help the calculator sits at the right edge
+  EXPECT_EQ(header.ZoneAt(0).left, 280) << "alone, it is a finger wide too";
+
+  // At twice the scale the icons are 32 pixels, 34 apart, and each tap zone is the whole 40-pixel strip high.
+  CHiDpi::Program().SetScale(2);
+  header.resize(960, 40);
+  header.SetTapFlags(2 | 4 | 8 | 16 | 32);
+  for (int i = 0; i < 5; ++i) {
+    const CKWHeader::Zone& zone = header.ZoneAt(i);
+    EXPECT_EQ(zone.icon, QRect(960 - 34 * (i + 1), 4, 32, 32));
+    EXPECT_EQ(zone.right - zone.left + 1, i < 4 ? 34 : 40);
+    EXPECT_EQ(zone.bottom - zone.top + 1, 40);
+    if (i > 0) {
+      EXPECT_EQ(zone.right + 1, header.ZoneAt(i - 1).left) << "neighbours touch";
+    }
+  }
 }
 
 TEST_F(DialogTest, TheDesktopIconNeverLosesTheProgramWhereNoIconCanBringItBack) {

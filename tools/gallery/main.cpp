@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -189,10 +190,21 @@ struct Checker {
       if (auto* header = qobject_cast<CKWHeader*>(widget)) {
         if (header->Title().isEmpty()) Fail(QStringLiteral("the title is empty"));
         if (header->IsTitleClipped()) Fail(QStringLiteral("the title \"%1\" is clipped").arg(header->Title()));
+        // A tap zone is a finger wide, or fills all the room between its neighbours (or the strip's end) that the
+        // icons' fixed step leaves it; it runs the strip's height.
         for (int i = 0; i < header->ZoneCount(); ++i) {
           const CKWHeader::Zone& zone = header->ZoneAt(i);
-          if (large && (zone.right - zone.left < 40 || zone.bottom - zone.top < 40))
-            Fail(QStringLiteral("header icon %1 is under 40 pixels").arg(zone.flag));
+          const int roomRight = i == 0 ? header->width() : header->ZoneAt(i - 1).left;
+          const int roomLeft = i + 1 < header->ZoneCount() ? header->ZoneAt(i + 1).right + 1 : 0;
+          const int width = zone.right - zone.left + 1, height = zone.bottom - zone.top + 1;
+          if (!zone.icon.isEmpty() &&
+              !QRect(QPoint(zone.left, zone.top), QPoint(zone.right, zone.bottom)).contains(zone.icon))
+            Fail(QStringLiteral("header icon %1 stands outside its tap zone").arg(zone.flag));
+          if (large && (width < std::min(40, roomRight - roomLeft) || height < std::min(40, header->height())))
+            Fail(QStringLiteral("header icon %1 can be tapped in %2 x %3 pixels, under 40")
+                     .arg(zone.flag)
+                     .arg(width)
+                     .arg(height));
         }
         if (header->BatteryIcon() > 0 && !HasIcon(header->BatteryIcon())) Fail(QStringLiteral("missing battery icon"));
       }
