@@ -133,7 +133,7 @@ bool CQuenterlodeDoc::SaveProjectIni() {
 }
 
 bool CQuenterlodeDoc::OpenProjectContents() {
-  const QString automap = m_paths.File(QStringLiteral("_automap.csv"));
+  const QString automap = MakeProjectFilePath(QStringLiteral("_automap.csv"));
   if (!QFileInfo::exists(automap)) {
     if (!m_fcfFile.isEmpty() && QFileInfo::exists(m_fcfFile)) {
       QFile::remove(automap);
@@ -179,7 +179,7 @@ bool CQuenterlodeDoc::OpenProjectContents() {
   group->setName(m_paths.name);
   // A table that can be neither opened nor created has been told about; the project does not open, so
   // that no point is measured into a table that can't keep it.
-  if (group->OpenTable(m_paths.File(QStringLiteral(".dbf"))) != 1) return false;
+  if (group->OpenTable(MakeProjectFilePath(QStringLiteral(".dbf"))) != 1) return false;
   design.SetMainPointGroup(group.get());
   {
     std::unique_ptr<OpenProgress> progress;
@@ -192,7 +192,7 @@ bool CQuenterlodeDoc::OpenProjectContents() {
   if (CSurveyController* controller = m_app.GetSurveyController()) controller->ResetNextPointName();
 
   OpenRawFile();
-  m_app.Linework().OpenProject(*m_featureLibrary, *m_figures, automap, m_paths.File(QStringLiteral(".dbf")));
+  m_app.Linework().OpenProject(*m_featureLibrary, *m_figures, automap, MakeProjectFilePath(QStringLiteral(".dbf")));
   m_app.Linework().AttachLandXml(design);
   if (design.project()->IsEmpty())
     design.project()->SetAt(m_paths.name, std::make_unique<lx::Project>(design.project()));

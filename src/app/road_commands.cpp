@@ -73,7 +73,7 @@ class RoadScreens final : public QObject, public IRoadHost, public IMapPickTarge
   CSurveyUtility& Units() override { return m_app.Units(); }
   [[nodiscard]] QString ProjectName() const override { return m_app.GetDocument().GetProjectName(); }
   [[nodiscard]] QString ProjectLandXmlPath() const override {
-    return m_app.GetDocument().GetProjectFolder() + m_app.GetDocument().GetProjectName() + QStringLiteral(".xml");
+    return m_app.GetDocument().MakeProjectFilePath(QStringLiteral(".xml"));
   }
   roads::EditSettings EditSettings() override {
     roads::EditSettings settings;

@@ -400,6 +400,7 @@ TEST(DocumentView, TheCameraStackKeepsTheLastTenAndAPopOnAnEmptyStackChangesNoth
     scene::Camera camera = map.GetCamera();
     camera.position.x = x;
     camera.target.x = x;
+    camera.fieldWidth = x + 1;
     map.SetCamera(camera);
   };
   for (int i = 0; i < 12; ++i) {
@@ -411,6 +412,8 @@ TEST(DocumentView, TheCameraStackKeepsTheLastTenAndAPopOnAnEmptyStackChangesNoth
   for (int expected = 11; expected >= 2; --expected) {
     view.SaveRestoreCamera(0);
     EXPECT_FLOAT_EQ(map.GetCamera().target.x, static_cast<float>(expected));
+    EXPECT_FLOAT_EQ(map.GetCamera().position.x, static_cast<float>(expected));
+    EXPECT_FLOAT_EQ(map.GetCamera().fieldWidth, static_cast<float>(expected + 1)) << "the field comes back too";
   }
   EXPECT_EQ(view.CameraDepth(), 0);
   view.SaveRestoreCamera(0);

@@ -62,6 +62,22 @@ TEST(ProjectContents, PointsAndTheLastModeRecordComeBackAtTheOpening) {
   document.OnCloseDocument();
 }
 
+TEST(ProjectContents, TheProjectsFilesAreNamedByTheDocumentsPathBuilderAndNoneWithoutAProject) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  CQuenterlodeDoc& document = app.GetDocument();
+  EXPECT_TRUE(document.MakeProjectFilePath(QStringLiteral(".dbf")).isEmpty());
+  const QString folder = home.filePath("Site");
+  ASSERT_TRUE(document.CreateProject(folder));
+  const QString table = document.MakeProjectFilePath(QStringLiteral(".dbf"));
+  EXPECT_EQ(table, folder + "/Site.dbf");
+  EXPECT_TRUE(QFileInfo::exists(table)) << "the point table is opened under the built name";
+  EXPECT_TRUE(QFileInfo::exists(document.MakeProjectFilePath(QStringLiteral("_automap.csv"))));
+  document.OnCloseDocument();
+  EXPECT_TRUE(document.MakeProjectFilePath(QStringLiteral(".dbf")).isEmpty());
+}
+
 TEST(ProjectContents, ComputationResultsAreAppendedToTheProjectsHistory) {
   QTemporaryDir home;
   CGeoCoordSys().SetDictionaryFolder({});
