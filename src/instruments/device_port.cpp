@@ -245,10 +245,12 @@ void CGPSSerial::Assemble(const char* bytes, std::size_t count, bool& modeChange
     return;
   }
   for (std::size_t i = 0; i < count && !StopRequested(); ++i) {
-    if (m_assembler.Add(static_cast<std::uint8_t>(bytes[i]))) {
+    if (!m_assembler.Add(static_cast<std::uint8_t>(bytes[i]))) continue;
+    // A frame can end before bytes already held, which may end another.
+    do {
       const QByteArray frame = m_assembler.Frame();
       HandOverFrame(frame.constData(), std::size_t(frame.size()));
-    }
+    } while (m_assembler.NextFrame());
   }
   // One look at the clock for the whole read: no silence can be due between two of its bytes.
   if (CheckInactivity()) m_assembler.Discard();
@@ -393,7 +395,6 @@ void CGPSSerial::HandOverFrame(const char* bytes, std::size_t length) {
   }
   m_lastFrame = Clock::Now();
   m_lastReport = {};
-  m_assembler.Discard();
 }
 
 bool CGPSSerial::CheckInactivity() {

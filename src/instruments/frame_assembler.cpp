@@ -213,12 +213,67 @@ bool FrameAssembler::Add4096(std::uint8_t c) {
   return IsTerminator(c);
 }
 
+bool FrameAssembler::NextFrame() {
+  if (m_frame == 0 || m_frame >= m_held) {
+    Discard();
+    return false;
+  }
+  DropFront(m_frame);
+  m_frame = 0;
+  return m_mode == 8192 && Find8192();
+}
+
+std::size_t FrameAssembler::FindDollars(std::size_t from) const {
+  for (std::size_t k = from; k + 1 < m_held; ++k)
+    if (At(k) == '$' && At(k + 1) == '$') return k;
+  return m_held;
+}
+
 bool FrameAssembler::Add8192(std::uint8_t c) {
   Store(c);
-  if (m_held > 2 && At(m_held - 2) == '$' && At(m_held - 1) == '$') MoveTailToFront(2);
-  if (m_held < 2 || At(0) != '$' || At(1) != '$') return false;
-  if (m_held < 7 || m_held < std::size_t(At(5)) + 7) return false;
-  return c == 0x0A;
+  return Find8192();
+}
+
+// "$$", the identifier (2 bytes), the control byte, the data length n, n data bytes, the XOR of the bytes from
+// the identifier to the data's end, then CR LF, which some output lacks. The data may hold "$$": within its
+// length a block is read on. A block whose check byte is wrong was cut or damaged, and gives way to a "$$"
+// inside it; without one it is handed over at the next LF, as the parsers have always had it.
+bool FrameAssembler::Find8192() {
+  for (;;) {
+    if (m_held < 2 || At(0) != '$' || At(1) != '$') {
+      // Bytes before a block are dropped; a '$' at the end may begin one.
+      const std::size_t start = FindDollars(0);
+      if (start < m_held) {
+        DropFront(start);
+        continue;
+      }
+      if (m_held > 0) DropFront(At(m_held - 1) == '$' ? m_held - 1 : m_held);
+      return false;
+    }
+    if (m_held < 7) return false;
+    const std::size_t check = 6 + std::size_t(At(5));
+    if (m_held <= check) return false;
+    std::uint8_t sum = 0;
+    for (std::size_t k = 2; k < check; ++k) sum ^= At(k);
+    const bool whole = sum == At(check);
+    if (!whole) {
+      const std::size_t inner = FindDollars(1);
+      if (inner < m_held) {
+        DropFront(inner);
+        continue;
+      }
+      for (std::size_t k = check; k < m_held; ++k)
+        if (At(k) == 0x0A) return Complete(k + 1);
+      return false;
+    }
+    if (At(check) == 0x0A) return Complete(check + 1);
+    const std::size_t after = check + 1;
+    if (after == m_held) return false;
+    if (At(after) == 0x0A) return Complete(after + 1);
+    if (At(after) != 0x0D) return Complete(after);
+    if (after + 1 == m_held) return false;
+    return Complete(At(after + 1) == 0x0A ? after + 2 : after + 1);
+  }
 }
 
 bool FrameAssembler::Add16384(std::uint8_t c) {

@@ -40,15 +40,22 @@ class FrameAssembler {
   void SetTerminators(const QByteArray& terminators);
   [[nodiscard]] QByteArray Terminators() const { return m_terminators; }
 
-  /// Adds one byte; true when it completes a frame, which `Frame` then holds until `Discard`.
+  /// Adds one byte; true when it completes a frame, which `Frame` then holds until `NextFrame` or `Discard`.
   bool Add(std::uint8_t c);
-  [[nodiscard]] QByteArray Frame() const { return QByteArray(m_buffer.data(), static_cast<qsizetype>(m_held)); }
+  [[nodiscard]] QByteArray Frame() const {
+    return QByteArray(m_buffer.data(), static_cast<qsizetype>(m_frame ? m_frame : m_held));
+  }
   [[nodiscard]] std::size_t Held() const { return m_held; }
+  /// Drops the frame that `Add` completed and goes on with the bytes held after it: a "$$" block can be
+  /// found whole only once bytes beyond it have come, and a broken block gives way to one that began inside
+  /// it. True when those bytes hold a complete frame as well, which `Frame` then holds.
+  bool NextFrame();
   /// Drops the partial frame. The binary-block state goes with it, so that a cut block can't keep text
   /// lines from completing afterwards; that the stream lost its step at a dropped block stays until the
   /// next block begins.
   void Discard() {
     m_held = 0;
+    m_frame = 0;
     m_binaryBlock = false;
   }
 
@@ -76,12 +83,23 @@ class FrameAssembler {
   bool Add2048(std::uint8_t c);
   bool Add4096(std::uint8_t c);
   bool Add8192(std::uint8_t c);
+  /// Mode 8192 on the bytes held: the frame they begin with, when it is complete.
+  bool Find8192();
+  /// Drops the first `count` bytes held.
+  void DropFront(std::size_t count) { MoveTailToFront(m_held - count); }
+  /// The first "$$" at or after `from`; `m_held` when there is none.
+  [[nodiscard]] std::size_t FindDollars(std::size_t from) const;
+  bool Complete(std::size_t length) {
+    m_frame = length;
+    return true;
+  }
   bool Add16384(std::uint8_t c);
 
   int m_mode = 2;
   QByteArray m_terminators = "\r";
   std::array<char, kCapacity> m_buffer{};
   std::size_t m_held = 0;
+  std::size_t m_frame = 0;     ///< a complete frame's length when bytes after it are held; 0 otherwise
   bool m_binaryBlock = false;  ///< mode 32: inside a "$@" block
   bool m_resync = false;       ///< mode 32: a block was dropped and no block has begun since
 };

@@ -14,8 +14,8 @@ std::vector<QByteArray> Frames(int mode, const QByteArray& bytes, const QByteArr
   std::vector<QByteArray> frames;
   for (const char c : bytes)
     if (assembler.Add(static_cast<std::uint8_t>(c))) {
-      frames.push_back(assembler.Frame());
-      assembler.Discard();
+      do frames.push_back(assembler.Frame());
+      while (assembler.NextFrame());
     }
   return frames;
 }
@@ -114,6 +114,43 @@ TEST(FrameAssembler, LengthCountedBlocks) {
   const QByteArray bracket = "[AB]" + Bytes({4, 0}) + QByteArray(7, 'k');
   EXPECT_EQ(Frames(256, bracket), std::vector<QByteArray>{bracket});
   EXPECT_EQ(Frames(256, "[x]\r"), std::vector<QByteArray>{"[x]"});
+}
+
+/// A "$$" block of the receiver's protocol: identifier, control byte, length, data, the XOR of those, CR LF.
+QByteArray DollarBlock(const QByteArray& id, const QByteArray& data, const QByteArray& end = "\r\n") {
+  QByteArray block = id + char(0x18) + char(data.size()) + data;
+  char sum = 0;
+  for (const char c : block) sum ^= c;
+  return "$$" + block + sum + end;
+}
+
+TEST(FrameAssembler, ADollarBlockIsWholeByItsLengthAndCheckByteWhateverItsDataHolds) {
+  const QByteArray inner = DollarBlock("GP", "ab$$cd$$"), trailing = DollarBlock("RZ", "pos$"),
+                   plain = DollarBlock("SI", "x");
+  EXPECT_EQ(Frames(8192, inner + trailing + plain), (std::vector<QByteArray>{inner, trailing, plain}));
+  // Engine output cut across blocks: each piece is a block of its own, "$" and "$$" wherever they fall.
+  const QByteArray sentence = "$GPGGA,1$$2*7F\r\n$$GPRMC";
+  std::vector<QByteArray> pieces;
+  QByteArray stream;
+  for (qsizetype at = 0; at < sentence.size(); at += 5) {
+    pieces.push_back(DollarBlock("EO", sentence.mid(at, 5)));
+    stream += pieces.back();
+  }
+  EXPECT_EQ(Frames(8192, "noise$" + stream), pieces);
+  // Without CR LF a whole block ends at its check byte.
+  const QByteArray bare1 = DollarBlock("GP", "$$", ""), bare2 = DollarBlock("GP", "12", "");
+  EXPECT_EQ(Frames(8192, bare1 + bare2 + plain), (std::vector<QByteArray>{bare1, bare2, plain}));
+}
+
+TEST(FrameAssembler, ACutDollarBlockGivesWayToTheBlockThatBeganInsideIt) {
+  const QByteArray whole = DollarBlock("RZ", "12345"), next = DollarBlock("SI", "abc");
+  const QByteArray cut = DollarBlock("GP", QByteArray(40, 'd')).left(12);  // the rest was lost
+  // It is found broken once the bytes of its length have come.
+  EXPECT_EQ(Frames(8192, cut + whole + next + next + next), (std::vector<QByteArray>{whole, next, next, next}));
+  // A damaged block with no block inside it is handed over at its LF, as before.
+  QByteArray damaged = DollarBlock("GP", "abc");
+  damaged[7] = 'X';
+  EXPECT_EQ(Frames(8192, damaged + next), (std::vector<QByteArray>{damaged, next}));
 }
 
 TEST(FrameAssembler, AnOverlongLineIsDeliveredWholeAsAnOverrunInEveryLineMode) {
