@@ -266,7 +266,6 @@ bool FrameAssembler::Find8192() {
         if (At(k) == 0x0A) return Complete(k + 1);
       return false;
     }
-    if (At(check) == 0x0A) return Complete(check + 1);
     const std::size_t after = check + 1;
     if (after == m_held) return false;
     if (At(after) == 0x0A) return Complete(after + 1);

@@ -168,6 +168,8 @@ class G2CHC : public G2Base {
   void TakeEngineBytes(const std::uint8_t* data, int n);
   /// The length of the whole packet at the buffer's front, 0 while it is incomplete, -1 when it can't be one.
   [[nodiscard]] int CompletePacket() const;
+  /// The buffer's byte `at` can begin a packet: an STX, a log's sync or an NMEA sentence's "$G".
+  [[nodiscard]] bool PacketStartsAt(int at) const;
   void DropEngineBytes(int count);
   void ParseEnginePacket(const std::uint8_t* packet, int length);
   void ParseRecordPacket(const std::uint8_t* packet, int length);

@@ -324,15 +324,18 @@ void G2CHC::DropEngineBytes(int count) {
   std::fill(m_EngineBuf.begin() + m_nEngineLen, m_EngineBuf.end(), std::uint8_t(0));
 }
 
+// The receiver cuts its engine's output into frames wherever it stands: one frame may end a packet and begin
+// the next, so a packet is whole by its own length and end, whatever bytes follow it.
 int G2CHC::CompletePacket() const {
   const std::uint8_t* b = m_EngineBuf.data();
   const int held = m_nEngineLen;
   if (held == 0) return 0;
   if (b[0] == kStx) {
-    // Complete once the last byte is the ETX and the packet's own length is held: a data byte 0x03 at the
-    // end of a frame is no end.
+    // STX, status, type, length L, L data bytes, sum, ETX: a data byte 0x03 is no end, and a packet whose end
+    // or sum is wrong was cut short and runs into the next one.
     if (held < 4 || held < b[3] + 6) return 0;
-    return b[held - 1] == kEtx ? held : 0;
+    const int whole = b[3] + 6;
+    return b[whole - 1] == kEtx && VerifyChecksum(reinterpret_cast<const char*>(b), whole) ? whole : -1;
   }
   if (b[0] == 0xAA) {
     if ((held >= 2 && b[1] != 0x44) || (held >= 3 && b[2] != 0x12)) return -1;
@@ -340,13 +343,24 @@ int G2CHC::CompletePacket() const {
     const int whole = b[3] + GetUInt16(b, 8, 0) + 4;
     if (whole > kBufferSize) return -1;
     if (held < whole) return 0;
-    return held == whole ? whole : -1;
+    // The log's CRC is not read: a log cut short shows by running into bytes that begin no packet.
+    return held == whole || PacketStartsAt(whole) ? whole : -1;
   }
   if (b[0] == '$') {
     if (held >= 2 && b[1] != 'G') return -1;
-    return held >= 2 && b[held - 2] == '\r' && b[held - 1] == '\n' ? held : 0;
+    for (int k = 1; k + 1 < held; ++k)
+      if (b[k] == '\r' && b[k + 1] == '\n') return k + 2;
+    return 0;
   }
   return -1;
+}
+
+bool G2CHC::PacketStartsAt(int at) const {
+  const std::uint8_t* b = m_EngineBuf.data();
+  if (at >= m_nEngineLen) return false;
+  const bool more = at + 1 < m_nEngineLen;
+  return b[at] == kStx || (b[at] == 0xAA && (!more || b[at + 1] == 0x44)) ||
+         (b[at] == '$' && (!more || b[at + 1] == 'G'));
 }
 
 void G2CHC::TakeEngineBytes(const std::uint8_t* data, int n) {
@@ -354,53 +368,45 @@ void G2CHC::TakeEngineBytes(const std::uint8_t* data, int n) {
   if (m_nEngineLen + n > kBufferSize) DropEngineBytes(m_nEngineLen);
   std::memcpy(m_EngineBuf.data() + m_nEngineLen, data, std::size_t(n));
   m_nEngineLen += n;
-  int whole = CompletePacket();
-  // A log that ran past its length was garbled by a cut: the next sync in the buffer starts the next one.
-  while (whole < 0 && m_nEngineLen > 0) {
-    const std::uint8_t* b = m_EngineBuf.data();
-    int next = 1;
-    if (b[0] == 0xAA)
-      while (next < m_nEngineLen && !(b[next] == 0xAA && (next + 1 >= m_nEngineLen || b[next + 1] == 0x44))) ++next;
-    else
-      next = m_nEngineLen;
-    DropEngineBytes(next);
-    whole = CompletePacket();
-  }
-  if (m_nOutputCountdown == kBumpCountdown) {
+  // A frame asks for more output once, when the count stands at the mark before one of its packets counts.
+  bool bumped = false;
+  const auto bump = [&] {
+    if (bumped || m_nOutputCountdown != kBumpCountdown) return;
     Signal(&BumpSignals::bump);
     ++m_bumps;
+    bumped = true;
+  };
+  bump();
+  for (;;) {
+    int whole = CompletePacket();
+    // A packet garbled by a cut: the next packet's start in the buffer begins the next one.
+    while (whole < 0 && m_nEngineLen > 0) {
+      int next = 1;
+      while (next < m_nEngineLen && !PacketStartsAt(next)) ++next;
+      DropEngineBytes(next);
+      whole = CompletePacket();
+    }
+    if (whole <= 0) return;
+    bump();
+    --m_nOutputCountdown;
+    std::array<std::uint8_t, kBufferSize> packet;
+    std::memcpy(packet.data(), m_EngineBuf.data(), std::size_t(whole));
+    DropEngineBytes(whole);
+    ParseEnginePacket(packet.data(), whole);
   }
-  if (whole <= 0) return;
-  --m_nOutputCountdown;
-  std::array<std::uint8_t, kBufferSize> packet;
-  std::memcpy(packet.data(), m_EngineBuf.data(), std::size_t(whole));
-  DropEngineBytes(m_nEngineLen);
-  ParseEnginePacket(packet.data(), whole);
 }
 
 void G2CHC::ParseEnginePacket(const std::uint8_t* packet, int length) {
   if (packet[0] == kStx) {
-    if (VerifyChecksum(reinterpret_cast<const char*>(packet), length)) {
-      ParseRecordPacket(packet, length);
-      return;
-    }
-    // A packet cut short runs into the next one: the whole packet at the end is still read.
-    for (int start = 1; start + 6 <= length; ++start)
-      if (packet[start] == kStx && packet[start + 3] + 6 == length - start &&
-          VerifyChecksum(reinterpret_cast<const char*>(packet + start), length - start)) {
-        ParseRecordPacket(packet + start, length - start);
-        return;
-      }
+    ParseRecordPacket(packet, length);  // its sum was checked as it completed
     return;
   }
   if (packet[0] == 0xAA) {
     ParseLog(packet, length);
     return;
   }
-  // NMEA: every sentence the packet holds.
-  const QByteArray text(reinterpret_cast<const char*>(packet), length);
-  for (const QByteArray& line : text.split('\n'))
-    if (line.startsWith("$G")) ParseNmea(line.trimmed());
+  // NMEA: one sentence.
+  ParseNmea(QByteArray(reinterpret_cast<const char*>(packet), length).trimmed());
 }
 
 // --- Position records (packet engine) ----------------------------------------------------------------------

@@ -33,13 +33,20 @@ class Probe : public G2CHC {
     FrameAssembler assembler;
     assembler.SetMode(static_cast<int>(FrameMode::DollarBlocks));
     Reply last;
-    for (const char c : bytes)
-      if (assembler.Add(static_cast<std::uint8_t>(c))) {
+    for (const char c : bytes) {
+      if (!assembler.Add(static_cast<std::uint8_t>(c))) continue;
+      do {
         const Reply reply = Parse(assembler.Frame());
-        assembler.Discard();
         if (reply.answered) last = reply;
-      }
+      } while (assembler.NextFrame());
+    }
     return last;
+  }
+  /// The positions announced so far.
+  std::uint64_t Positions() {
+    G2Data data;
+    std::uint64_t positions = 0;
+    return GetData(data, &positions) ? positions : 0;
   }
   /// The pending command: a frame of identifier `id`.
   void Pending(const QByteArray& id) {
@@ -329,6 +336,64 @@ TEST(ChcParser, GathersAPacketSplitAtEveryByteIntoTheSameRecord) {
     ASSERT_EQ(probe.Work().position.geodetic.latitude, whole.Work().position.geodetic.latitude) << cut;
     ASSERT_EQ(probe.Work().satellites.GetCount(), 4) << cut;
   }
+}
+
+TEST(ChcParser, ReadsEngineOutputCutIntoFramesAnywhereAndHoldingDollarsEpochByEpoch) {
+  // Five epochs of either engine, the receiver's frames cut across its packets at every length. A station id
+  // of 0x2424 and the text engine's sentences put "$$" inside frames, and a length of 36 a "$$" across the
+  // length byte and the data.
+  std::vector<QByteArray> engines(2);
+  for (int k = 0; k < 5; ++k) {
+    RecordEpoch records;
+    records.towMs += 1000 * k;
+    records.station = 0x2424;
+    records.latitude += 0.0001 * k;
+    for (const QByteArray& packet : RecordPackets(EpochRecords(records), 120)) engines[0] += packet;
+    LogEpoch logs;
+    logs.ms += 1000 * k;
+    logs.latitude += 0.0001 * k;
+    engines[1] += Nmea("GPGSA,A,3,05,12,,,,,,,,,,,1.8,0.9,1.5") + BestPosition(logs) + Dop(1.8, 0.9, {5, 12, 40}) +
+                  Nmea("GPGSV,1,1,02,05,40,083,46,12,20,120,41");
+  }
+  for (int engine = 0; engine < 2; ++engine)
+    for (int size = 1; size <= 255; ++size) {
+      Probe probe;
+      Identified(probe, engine == 0 ? 2 : 1);
+      probe.Requested(100);
+      probe.Stream(EngineFrames(engines[std::size_t(engine)], size));
+      ASSERT_EQ(probe.Positions(), 5U) << "engine " << engine << ", frames of " << size;
+      G2Data d;
+      ASSERT_TRUE(probe.GetData(d));
+      ASSERT_NEAR(d.position.geodetic.latitude, 34.0504, 1e-9) << engine << " " << size;
+    }
+}
+
+TEST(ChcParser, AnHourOfPositionsAt20HzArrivesWhole) {
+  // The packet engine's epochs as the receiver forwards them, walking about: whatever bytes the positions,
+  // times and covariances hold, each of the 72,000 is read.
+  constexpr int kEpochs = 72000;
+  Probe probe;
+  Identified(probe, 2);
+  RecordEpoch e;
+  e.satellites.resize(2);
+  QByteArray stream;
+  std::uint64_t announced = 0;
+  for (int k = 0; k < kEpochs; ++k) {
+    e.towMs += 50;
+    e.latitude = 34.05 + 1e-7 * (k % 997) + 3e-9 * k;
+    e.longitude = -117.2 - 1e-7 * (k % 991);
+    e.height = 351.75 + 0.001 * (k % 313);
+    e.course = k % 360;
+    e.sigmaEast = 0.01 + 1e-5 * (k % 211);
+    for (const QByteArray& packet : RecordPackets(EpochRecords(e), 200)) stream += EngineFrames(packet, 100);
+    if (k % 1000 == 999) {
+      probe.Requested(5000);
+      probe.Stream(stream);
+      stream.clear();
+      announced = probe.Positions();
+    }
+  }
+  EXPECT_EQ(announced, std::uint64_t(kEpochs)) << kEpochs - announced << " lost";
 }
 
 TEST(ChcParser, EndsAPacketAtItsEtxOnlyWhenItsLengthIsHeld) {

@@ -14,11 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 2; i < size; ++i) {
     // As the reader does: a nearly full buffer is dropped before more bytes are added.
     if (assembler.Held() >= 1998) assembler.Discard();
-    if (assembler.Add(data[i])) {
+    if (!assembler.Add(data[i])) continue;
+    // A frame may end before bytes already held, which may end another.
+    do {
       volatile auto length = assembler.Frame().size();
       (void)length;
-      assembler.Discard();
-    }
+    } while (assembler.NextFrame());
   }
   return 0;
 }

@@ -64,8 +64,7 @@ void FuzzChc(const std::uint8_t* data, std::size_t size) {
   assembler.SetMode(static_cast<int>(FrameMode::DollarBlocks));
   for (std::size_t k = 1; k < size; ++k) {
     if (!assembler.Add(data[k])) continue;
-    const QByteArray frame = assembler.Frame();
-    assembler.Discard();
-    driver.Parse(frame);
+    do driver.Parse(assembler.Frame());
+    while (assembler.NextFrame());
   }
 }
