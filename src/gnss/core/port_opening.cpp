@@ -79,6 +79,7 @@ void G2Base::RecordWaitError(const QString& text) {
 
 bool G2Base::RunConfigurationTask(int task, const QString& title) {
   m_nConfigTask = task;
+  TakeSetUpRoles();
   const TaskTexts texts = TextsOfTask(task);
   QString shownTitle = title.isEmpty() ? CLoadStr(texts.title) : title;
   {
@@ -163,6 +164,8 @@ void G2Base::ConfigureThread(int run) {
     default:
       break;
   }
+  // A set-up may have chosen for the profile (a link that did not start is none).
+  TakeSetUpRoles();
   if (!error.isEmpty()) RecordWaitError(error);
   if (m_pHost) m_pHost->FailWaitDlg(run, error);
 }
@@ -170,6 +173,7 @@ void G2Base::ConfigureThread(int run) {
 int G2Base::OpenPort() {
   structPortSettings port = m_pProfile->port;
   const int profileBaud = port.Baud;
+  TakeSetUpRoles();
   HandLinkSettings();
   MaskProfileSecrets(m_Port, *m_pProfile, m_pConfig);
   if (m_portEnvironment) {

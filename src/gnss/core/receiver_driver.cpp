@@ -28,6 +28,7 @@ G2Base::G2Base(CGPSConfig* config, IReceiverHost* host) : m_pConfig(config), m_p
     m_pProfile = m_ownProfile.get();
   }
   m_nModelCode = m_pProfile->GNSSModel;
+  TakeSetUpRoles();
   HandLinkSettings();
   m_WorkData.Clear();
   m_SharedData.Clear();
@@ -108,6 +109,11 @@ int G2Base::ParseData(const char*, int, int*) { return 0; }
 void G2Base::SetConfig(CGPSConfig* config) {
   m_pConfig = config;
   HandLinkSettings();
+}
+
+void G2Base::TakeSetUpRoles() {
+  m_setUpGnssMode = m_pProfile->GNSSMode;
+  m_setUpCorrectionMode = m_pProfile->CorrectionMode;
 }
 
 void G2Base::HandLinkSettings() {

@@ -324,6 +324,12 @@ class G2Base : public QObject {
   [[nodiscard]] CGPSSerial& Port() { return m_Port; }
   [[nodiscard]] G2Internet& Internet() { return m_Internet; }
   [[nodiscard]] structProfileG2* Profile() const { return m_pProfile; }
+  /// The profile's `GNSSMode` and `CorrectionMode` as the receiver was last set up with them: what the receive
+  /// thread's parsers go by, since the screens change the profile itself while the receiver runs. Taken when
+  /// the driver is made and as each configuration task (the port's opening, a link's start or stop) begins
+  /// and ends.
+  [[nodiscard]] int SetUpGnssMode() const { return m_setUpGnssMode.load(); }
+  [[nodiscard]] int SetUpCorrectionMode() const { return m_setUpCorrectionMode.load(); }
   [[nodiscard]] std::uint32_t ModelCode() const { return m_nModelCode; }
   [[nodiscard]] bool IsPortActive() const { return m_bPortActive.load(); }
   [[nodiscard]] int LinkState() const { return m_nLinkState; }
@@ -541,6 +547,8 @@ class G2Base : public QObject {
 
   /// Hands the link the fixed-credential settings of the store, when there is one.
   void HandLinkSettings();
+  /// Copies the profile's roles into `SetUpGnssMode` and `SetUpCorrectionMode`.
+  void TakeSetUpRoles();
 
   /// The running configuration task's wait window as the port sees it: its texts become the wait message.
   class WaitWindow final : public IProgress {
@@ -563,6 +571,7 @@ class G2Base : public QObject {
   std::recursive_mutex m_workDataLock;
   G2Data m_WorkData;  ///< written by the parser only
   structProfileG2* m_pProfile = nullptr;
+  std::atomic<int> m_setUpGnssMode{0}, m_setUpCorrectionMode{1};
   CGPSConfig* m_pConfig = nullptr;
   IReceiverHost* m_pHost = nullptr;
   std::uint32_t m_nModelCode = 0;

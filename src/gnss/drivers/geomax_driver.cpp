@@ -93,7 +93,7 @@ int G2Geomax::SelectedElevationMask() const {
   return p.tolerances[std::size_t(std::clamp(p.Tolerance, 0, int(p.tolerances.size()) - 1))].SVMask;
 }
 
-bool G2Geomax::IsRoverWithLink() const { return m_pProfile->GNSSMode == kRoleRover && m_pProfile->CorrectionMode != 1; }
+bool G2Geomax::IsRoverWithLink() const { return SetUpGnssMode() == kRoleRover && SetUpCorrectionMode() != 1; }
 
 // --- Identification and set-up -----------------------------------------------------------------------------
 

@@ -97,7 +97,7 @@ int G2Hemisphere2::ParseBinary(const std::uint8_t* frame, int length) {
   position.speed = std::sqrt(double(north) * north + double(east) * east);
   // North 0, east 90; from -90 to 270, not wrapped.
   position.course = 90.0 - std::atan2(double(north), double(east)) * kRadToDeg;
-  const int mode = m_pProfile->CorrectionMode;
+  const int mode = SetUpCorrectionMode();
   const G2DataPosGeod& base = correction.basePosition;
   if (mode != 1 && mode != 16 && mode != 32 && (base.latitude != 0 || base.longitude != 0 || base.height != 0)) {
     double bx = 0, by = 0, bz = 0, rx = 0, ry = 0, rz = 0;
