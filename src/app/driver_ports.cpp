@@ -13,6 +13,26 @@
 
 namespace {
 
+/// Beeps on the screens' thread for a port's reader; made there by `InstallDriverPorts`, before any port opens.
+class Beeper : public QObject {
+  Q_OBJECT
+ public:
+  Beeper() {
+    connect(
+        this, &Beeper::BeepPosted, this, [] { QApplication::beep(); }, Qt::QueuedConnection);
+  }
+  /// Any thread.
+  void Beep() { emit BeepPosted(); }
+
+ signals:
+  void BeepPosted();
+};
+
+Beeper& TheBeeper() {
+  static Beeper beeper;
+  return beeper;
+}
+
 /// The picker of every port; its screens cover the main window.
 CBluetoothPicker& Picker() {
   static CBluetoothPicker picker;
@@ -26,16 +46,14 @@ PortEnvironment Environment(CQuenterlodeApp& app) {
   environment.productTitle = app.GetProgramTitle() + QString::fromLatin1(CQuenterlodeApp::kVersion);
   environment.prompt = &app.Prompt();
   // A frame left untaken beeps from the port's reader; the sound is made on the user-interface thread.
-  environment.beep = [] {
-    QMetaObject::invokeMethod(
-        qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
-  };
+  environment.beep = [] { TheBeeper().Beep(); };
   return environment;
 }
 
 }  // namespace
 
 void InstallDriverPorts(CQuenterlodeApp& app, CAppCommands& commands) {
+  TheBeeper();
   if (T2* driver = app.GetT2()) {
     driver->SetPortEnvironment(Environment(app));
     // The machine's own radio; with no adapter the search says so and the link is refused.
@@ -60,3 +78,5 @@ void InstallDriverPorts(CQuenterlodeApp& app, CAppCommands& commands) {
                                         port.BluetoothParameter, 5);
     };
 }
+
+#include "driver_ports.moc"

@@ -128,6 +128,13 @@ void CGnssHost::SetWaitCursor(bool on) {
     QApplication::restoreOverrideCursor();
 }
 
+CGnssHost::CGnssHost(CQuenterlodeApp& app) : m_app(app) {
+  // Connected once here, on the screens' thread, so that a notice from a driver's thread carries nothing of
+  // its own but its texts, which the signal copies.
+  connect(this, &CGnssHost::RefreshPosted, this, &CGnssHost::TakeRefresh, Qt::QueuedConnection);
+  connect(this, &CGnssHost::BarNoticePosted, this, &CGnssHost::ShowBarNotice, Qt::QueuedConnection);
+}
+
 int CGnssHost::InstrumentKind() const { return m_app.GetInstrumentKind(); }
 
 void CGnssHost::SetObservationMode(int mode) { Call(m_app.Commands().gnss.setObservationMode, mode); }
@@ -140,30 +147,27 @@ void CGnssHost::ResetControlBar() { Call(m_app.Commands().resetInstrumentBar); }
 
 void CGnssHost::RefreshControlBar() {
   // From the driver's threads as well: one refresh waits at most.
-  if (m_refreshPending.exchange(true)) return;
-  QMetaObject::invokeMethod(
-      &m_app,
-      [this] {
-        m_refreshPending = false;
-        Call(m_app.Commands().gnss.refreshBar);
-        const G2* receiver = m_app.GetGnss();
-        if (!receiver || !receiver->Driver() || !receiver->Driver()->IsPortActive())
-          Call(m_app.Commands().stakePositionLost, true);
-      },
-      Qt::QueuedConnection);
+  if (!m_refreshPending.exchange(true)) emit RefreshPosted();
+}
+
+void CGnssHost::TakeRefresh() {
+  m_refreshPending = false;
+  Call(m_app.Commands().gnss.refreshBar);
+  const G2* receiver = m_app.GetGnss();
+  if (!receiver || !receiver->Driver() || !receiver->Driver()->IsPortActive())
+    Call(m_app.Commands().stakePositionLost, true);
 }
 
 void CGnssHost::PostBarNotice(const QString& title, const QString& text, bool offerCoordSys, bool offerGnssConfig) {
-  QMetaObject::invokeMethod(
-      &m_app,
-      [this, title, text, offerCoordSys, offerGnssConfig] {
-        const auto& hook = m_app.Commands().gnss.postBarNotice;
-        if (hook)
-          hook(title, text, offerCoordSys, offerGnssConfig);
-        else
-          m_app.Prompt().Tell(PromptKind::Information, text, title);
-      },
-      Qt::QueuedConnection);
+  emit BarNoticePosted(title, text, offerCoordSys, offerGnssConfig);
+}
+
+void CGnssHost::ShowBarNotice(const QString& title, const QString& text, bool offerCoordSys, bool offerGnssConfig) {
+  const auto& hook = m_app.Commands().gnss.postBarNotice;
+  if (hook)
+    hook(title, text, offerCoordSys, offerGnssConfig);
+  else
+    m_app.Prompt().Tell(PromptKind::Information, text, title);
 }
 
 bool CGnssHost::IsSatelliteButtonChecked() const { return Ask(m_app.Commands().gnss.satelliteButtonChecked, false); }

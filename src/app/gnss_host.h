@@ -12,13 +12,17 @@
 
 #include "gnss/drivers/gnss_manager.h"
 
+#include <QObject>
+
 #include <atomic>
 
 class CQuenterlodeApp;
 
-class CGnssHost : public IGnssHost {
+class CGnssHost : public QObject, public IGnssHost {
+  Q_OBJECT
  public:
-  explicit CGnssHost(CQuenterlodeApp& app) : m_app(app) {}
+  /// Made on the screens' thread, whose queue the driver's notices reach.
+  explicit CGnssHost(CQuenterlodeApp& app);
 
   bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start,
                   bool cancellable) override;
@@ -93,7 +97,15 @@ class CGnssHost : public IGnssHost {
   void RefreshMap() override;
   void RedrawMap() override;
 
+ signals:
+  /// What `RefreshControlBar` and `PostBarNotice` send from the driver's threads; queued to the screens.
+  void RefreshPosted();
+  void BarNoticePosted(const QString& title, const QString& text, bool offerCoordSys, bool offerGnssConfig);
+
  private:
+  void TakeRefresh();
+  void ShowBarNotice(const QString& title, const QString& text, bool offerCoordSys, bool offerGnssConfig);
+
   CQuenterlodeApp& m_app;
   WaitBridge m_wait;
   std::atomic<bool> m_refreshPending{false};

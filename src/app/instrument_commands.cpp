@@ -34,6 +34,7 @@
 #include "measure/ui/resection_bar.h"
 #include "measure/ui/setup_dialogs.h"
 #include "measure/ui/target_manager_dialog.h"
+#include "platform/base/posted_calls.h"
 #include "setup/targets.h"
 #include "stakeout/stake_manager.h"
 #include "ui/menu_dialog.h"
@@ -75,7 +76,11 @@ class InstrumentHost : public QObject,
                        public IMapPickTarget {
  public:
   InstrumentHost(CQuenterlodeApp& app, CMainFrame& frame, QObject* parent)
-      : QObject(parent), m_app(app), m_frame(frame), m_setupModes(new CSetupModes(app, frame, this)) {}
+      : QObject(parent),
+        m_app(app),
+        m_frame(frame),
+        m_setupModes(new CSetupModes(app, frame, this)),
+        m_posted(new PostedCalls(this)) {}
 
   void SetBar(CT2DialogBar* bar) {
     m_bar = bar;
@@ -294,12 +299,9 @@ class InstrumentHost : public QObject,
     if (apply) {
       // The driver's worker calls this: the bar's mode and the target settings it gives the driver belong
       // to the screen thread and are taken there, while the EDM exchange stays on the worker.
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            if (m_bar) m_bar->ApplyModeTarget(false, nullptr);
-          },
-          Qt::QueuedConnection);
+      m_posted->Post([this] {
+        if (m_bar) m_bar->ApplyModeTarget(false, nullptr);
+      });
       T2* driver = m_app.GetT2();
       // A mode or constant not taken now goes again before the next distance, which reports the failure.
       if (driver && driver->isConnected && IsTotalStationKind(driver->InstrumentKind()))
@@ -447,6 +449,7 @@ class InstrumentHost : public QObject,
   std::unique_ptr<CT2SettingDlg> m_settingsDialog;
   std::unique_ptr<CDistOffsetDlg> m_distanceOffset;
   CSetupModes* m_setupModes;
+  PostedCalls* m_posted;  ///< what the driver's worker hands to the screen's thread
   std::unique_ptr<CShotGridMap> m_shotGridMap;
 };
 
@@ -618,7 +621,7 @@ void InstallInstrumentCommands(CQuenterlodeApp& app, CAppCommands& commands) {
         mapBar->Refresh();
     };
     screens->clearPositionArrow = [&frame] { frame.MapView().ClearPositionArrow(); };
-    screens->postMeasure = [bar] { QMetaObject::invokeMethod(bar, &CT2DialogBar::OnMeasure, Qt::QueuedConnection); };
+    screens->postMeasure = [bar] { bar->PostMeasure(); };
     screens->reciprocalWanted = [controller] { return controller->traverseReciprocate == 1; };
     screens->editTargets = [&app] { RunTargetManager(app, 1, nullptr); };
     screens->hidePointTool = [&frame] { HidePointTool(frame); };

@@ -162,6 +162,13 @@ CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
     : QMainWindow(parent), m_environment(std::move(environment)) {
   setObjectName(QStringLiteral("mainFrame"));
   setWindowTitle(CLoadStr(text::ProgramTitle));
+  // The instrument's and receiver's threads report through these, so that a report carries nothing of its
+  // own across threads but the message's name, which the signal copies.
+  connect(this, &CMainFrame::TrackUpdatePosted, this, &CMainFrame::ApplyTrackUpdate, Qt::QueuedConnection);
+  connect(this, &CMainFrame::DistoPulsePosted, this, &CMainFrame::ApplyDistoPulse, Qt::QueuedConnection);
+  connect(
+      this, &CMainFrame::GnssMessagePosted, this, [this](const QString& name) { m_environment.gnssMessage(name); },
+      Qt::QueuedConnection);
   setMinimumSize(240, 240);  // 320 x 240 either way up.
   resize(OpeningSize());
   ApplyWindowScale();
@@ -761,8 +768,7 @@ void CMainFrame::PostTrackUpdate(const TrackUpdate& update) {
     const std::lock_guard lock(m_trackLock);
     m_track = update;
   }
-  QMetaObject::invokeMethod(
-      this, [this] { ApplyTrackUpdate(); }, Qt::QueuedConnection);
+  emit TrackUpdatePosted();
 }
 
 void CMainFrame::ApplyTrackUpdate() {
@@ -779,8 +785,7 @@ void CMainFrame::PostDistoPulse(const Shot& shot) {
     const std::lock_guard lock(m_distoLock);
     m_pDistoShot = shot;
   }
-  QMetaObject::invokeMethod(
-      this, [this] { ApplyDistoPulse(); }, Qt::QueuedConnection);
+  emit DistoPulsePosted();
 }
 
 void CMainFrame::ApplyDistoPulse() {
@@ -792,7 +797,4 @@ void CMainFrame::ApplyDistoPulse() {
   m_environment.showDistoShot(shot);
 }
 
-void CMainFrame::PostGnssMessage(const QString& name) {
-  QMetaObject::invokeMethod(
-      this, [this, name] { m_environment.gnssMessage(name); }, Qt::QueuedConnection);
-}
+void CMainFrame::PostGnssMessage(const QString& name) { emit GnssMessagePosted(name); }

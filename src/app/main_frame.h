@@ -315,6 +315,10 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
  signals:
   /// The user asked to close the program (the window's close button).
   void CloseRequested();
+  /// What the three reports above send; queued to the window's thread, connected once at construction.
+  void TrackUpdatePosted();
+  void DistoPulsePosted();
+  void GnssMessagePosted(const QString& name);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

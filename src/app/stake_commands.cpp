@@ -30,6 +30,7 @@
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/observation_bar.h"
+#include "platform/base/posted_calls.h"
 #include "platform/scene/scene.h"
 #include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
@@ -865,11 +866,11 @@ StakeBarHost* StakeHostOf(CQuenterlodeApp& app) {
 }
 
 /// Runs `change` on the stakeout bar on the screen's thread, where the bar is made when it has not been; the
-/// instrument's and receiver's reports may come from their own threads.
-void ChangeStakeBar(CQuenterlodeApp& app, std::function<void(CStakeBar&)> change) {
+/// instrument's and receiver's reports may come from their own threads, and reach it through `calls`, the
+/// application's.
+void ChangeStakeBar(CQuenterlodeApp& app, PostedCalls& calls, std::function<void(CStakeBar&)> change) {
   if (QThread::currentThread() != app.thread()) {
-    QMetaObject::invokeMethod(
-        &app, [&app, change = std::move(change)] { ChangeStakeBar(app, change); }, Qt::QueuedConnection);
+    calls.Post([&app, &calls, change = std::move(change)] { ChangeStakeBar(app, calls, change); });
     return;
   }
   // Once the program closes no stakeout starts again: a bar that has not been made is not made for it.
@@ -881,6 +882,7 @@ void ChangeStakeBar(CQuenterlodeApp& app, std::function<void(CStakeBar&)> change
 void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   // The bar is made when it is first shown or asked for; what reaches it from the rest of the program is
   // set up here, from the start.
+  auto* calls = new PostedCalls(&app);
   commands.RegisterBarOnFirstUse(FrameBar::StakeBar, [&app, &commands](CMainFrame& frame) -> CKWToolbar* {
     auto* host = new StakeBarHost(app, commands, frame);
     auto* bar = new CStakeBar(*host, app.GetStkManager(), app.Units());
@@ -893,22 +895,22 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
     CStakeBar* bar = StakeBarIfMade(app);
     if (bar && bar->isVisible()) bar->SetCurrentPosition(northing, easting, elevation);
   };
-  commands.stakeInstrumentShot = [&app](const Shot& reading) {
-    ChangeStakeBar(app, [reading](CStakeBar& bar) { bar.SetInstrumentShot(reading); });
+  commands.stakeInstrumentShot = [&app, calls](const Shot& reading) {
+    ChangeStakeBar(app, *calls, [reading](CStakeBar& bar) { bar.SetInstrumentShot(reading); });
   };
   commands.stakeTurnShot = [&app](Shot& shot) {
     CStakeBar* bar = StakeBarIfMade(app);
     return bar && bar->GetTurnShot(shot);
   };
-  commands.stakePositionLost = [&app](bool gnss) {
-    ChangeStakeBar(app, [gnss](CStakeBar& bar) { bar.PositionLost(gnss); });
+  commands.stakePositionLost = [&app, calls](bool gnss) {
+    ChangeStakeBar(app, *calls, [gnss](CStakeBar& bar) { bar.PositionLost(gnss); });
   };
   // The total station's own reports reach the bar on its thread, after any reading queued before them.
   if (T2* driver = app.GetT2()) {
     QObject::connect(driver, &T2::PositionArrowCleared, &app,
-                     [&app] { ChangeStakeBar(app, [](CStakeBar& bar) { bar.PositionLost(false); }); });
-    QObject::connect(driver, &T2::RefreshRequested, &app, [&app, driver] {
-      if (driver->isConnected == 0) ChangeStakeBar(app, [](CStakeBar& bar) { bar.PositionLost(false); });
+                     [&app, calls] { ChangeStakeBar(app, *calls, [](CStakeBar& bar) { bar.PositionLost(false); }); });
+    QObject::connect(driver, &T2::RefreshRequested, &app, [&app, calls, driver] {
+      if (driver->isConnected == 0) ChangeStakeBar(app, *calls, [](CStakeBar& bar) { bar.PositionLost(false); });
     });
   }
   commands.RegisterAction(KeyMapAction::StakePnt, [&app] {

@@ -3,10 +3,10 @@
 #include "map/texts.h"
 #include "platform/base/clock.h"
 #include "platform/base/format.h"
+#include "platform/base/posted_calls.h"
 #include "platform/scene/errors.h"
 #include "platform/survey/computations.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFont>
@@ -22,6 +22,12 @@ using scene::Vec3;
 namespace {
 
 QLMView* g_view = nullptr;
+
+/// The calls that other threads hand to the screen's thread; made there with the first view.
+PostedCalls& ScreenCalls() {
+  static PostedCalls calls;
+  return calls;
+}
 constexpr double kDegree = 0.01745329251994;
 
 /// The bitmaps of the north arrow and of the centred point, by screen and bitmap set.
@@ -62,6 +68,7 @@ QLMView::QLMView(QLMModel& model, IMapHost& host, const QString& alias, const QS
     : HBaseView(model, alias, driver), m_qlmModel(model), m_host(host) {
   SetSmoothTransition(host.MachineType() == 1947);
   g_view = this;
+  ScreenCalls();
   SetMapHost(&host);
 }
 
@@ -863,16 +870,11 @@ int QLMView::ClearPositionArrow() {
 }
 
 void QLMView::PostClearPositionArrow() {
-  QCoreApplication* application = QCoreApplication::instance();
-  if (!application) return;
-  QMetaObject::invokeMethod(
-      application,
-      [] {
-        // The view may be gone by the time the screen's thread gets to it.
-        if (QLMView* view = QLMView::Instance())
-          if (view->ClearPositionArrow() == 1) view->Update(0);
-      },
-      Qt::QueuedConnection);
+  ScreenCalls().Post([] {
+    // The view may be gone by the time the screen's thread gets to it.
+    if (QLMView* view = QLMView::Instance())
+      if (view->ClearPositionArrow() == 1) view->Update(0);
+  });
 }
 
 void QLMView::ResetPositionArrow() {

@@ -6,6 +6,7 @@
 
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
+#include "platform/base/posted_calls.h"
 
 #include "support/started_program.h"
 
@@ -34,7 +35,8 @@ TEST(ModeTargetAfterConnect, TheBarsModeReachesTheDriverOnlyThroughTheScreenThre
   // Only the instrument screens' posted calls: the program's own start-up waits in the queue too.
   auto* screens = dynamic_cast<QObject*>(driver->Screens());
   ASSERT_NE(screens, nullptr);
-  QCoreApplication::sendPostedEvents(screens, QEvent::MetaCall);
+  for (QObject* calls : screens->findChildren<PostedCalls*>())
+    QCoreApplication::sendPostedEvents(calls, QEvent::MetaCall);
   EXPECT_EQ(driver->GetTargetSide(), 2);
   EXPECT_EQ(driver->GetCurrentHeightKind(), 2);
 }

@@ -19,6 +19,7 @@
 #include "measure/observation_pages.h"
 #include "measure/survey_controller.h"
 #include "measure/ui/observation_bar.h"
+#include "platform/base/posted_calls.h"
 #include "platform/widgets/button.h"
 #include "settings/app_settings.h"
 #include "stakeout/texts.h"
@@ -178,7 +179,7 @@ TEST(StakeHost, TheStakeBarIsMadeOnItsFirstUseOnTheProgramsThread) {
   std::thread instrument([&app] { app.Commands().stakePositionLost(false); });
   instrument.join();
   EXPECT_EQ(frame->BarIfMade(FrameBar::StakeBar), nullptr) << "no screen is made on the instrument's thread";
-  QCoreApplication::sendPostedEvents(&app, QEvent::MetaCall);
+  for (QObject* calls : app.findChildren<PostedCalls*>()) QCoreApplication::sendPostedEvents(calls, QEvent::MetaCall);
   auto* stake = qobject_cast<CStakeBar*>(frame->BarIfMade(FrameBar::StakeBar));
   ASSERT_NE(stake, nullptr);
   EXPECT_EQ(stake->thread(), app.thread());
@@ -240,7 +241,7 @@ TEST(StakeHost, TheInstrumentsReportsOfALostPositionReachTheStakeBar) {
         {"the receiver's link is lost", 4,
          [&app] {
            app.GetGnssHost().RefreshControlBar();
-           QCoreApplication::sendPostedEvents(&app, QEvent::MetaCall);
+           QCoreApplication::sendPostedEvents(&app.GetGnssHost(), QEvent::MetaCall);
          }},
     };
     for (const auto& c : cases) {

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <set>
@@ -320,8 +321,9 @@ TEST(OptionTreeItems, EditNumbersAndMasksAsTheScreensExpect) {
   EXPECT_EQ(combo->GetSelectedData(), 5);  // both are 2 away: the first wins
   combo->SelectByData(8, true);
   EXPECT_EQ(combo->GetSelectedData(), 5);
-  CComboEx* first = combo->Combo();
+  // A second list replaces the first, which goes (its address may come back for the new one).
+  const QPointer<CComboEx> first = combo->Combo();
   combo->CreateComboItem();
-  EXPECT_NE(combo->Combo(), first);  // a second list replaces the first
-  (void)first;
+  EXPECT_TRUE(first.isNull());
+  ASSERT_NE(combo->Combo(), nullptr);
 }

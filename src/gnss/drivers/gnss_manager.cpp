@@ -48,6 +48,12 @@ G2::G2(IGnssHost* host, CGPSPosition* position)
   if (host && !position) m_Position.SetCollaborators(&host->Prompt(), host->CoordSysSetup());
   InitDefaults();
   connect(this, &G2::ReferenceCheckNotice, this, &G2::OnReferenceCheckNotice, Qt::QueuedConnection);
+  connect(
+      this, &G2::UserToldNotice, this,
+      [this](const QString& title, const QString& text) {
+        m_host->Prompt().Tell(PromptKind::Information, text, title);
+      },
+      Qt::QueuedConnection);
 }
 
 G2::~G2() {
@@ -664,7 +670,6 @@ void G2::TellUser(const QString& title, const QString& text) {
     m_host->Prompt().Tell(PromptKind::Information, text, title);
     return;
   }
-  QMetaObject::invokeMethod(
-      this, [this, title, text] { m_host->Prompt().Tell(PromptKind::Information, text, title); }, Qt::QueuedConnection);
+  emit UserToldNotice(title, text);
 }
 int G2::InstrumentKind() const { return m_host ? m_host->InstrumentKind() : 0; }

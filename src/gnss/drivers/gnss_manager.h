@@ -264,6 +264,8 @@ class G2 : public QObject, private IReceiverHost {
   void SetTrackNotice();
   /// A position came with a reference station while the link runs.
   void ReferenceCheckNotice();
+  /// A driver's message for the user, from the receive thread; shown on the screens' thread.
+  void UserToldNotice(const QString& title, const QString& text);
 
  private:
   // IReceiverHost, for the driver.

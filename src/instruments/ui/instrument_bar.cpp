@@ -121,6 +121,8 @@ CT2DialogBar::CT2DialogBar(T2& driver, CSurveyController& controller, IInstrumen
     : CKWToolbar(parent), m_driver(driver), m_controller(controller), m_host(host) {
   SetHelpTopic(QStringLiteral("Instrument_Toolbar.htm"));
   BuildButtons();
+  connect(this, &CT2DialogBar::NoticePosted, this, &CT2DialogBar::OnNotice, Qt::QueuedConnection);
+  connect(this, &CT2DialogBar::MeasurePosted, this, &CT2DialogBar::OnMeasure, Qt::QueuedConnection);
   connect(&m_driver, &T2::RefreshRequested, this, &CT2DialogBar::RefreshButtons, Qt::QueuedConnection);
   connect(&m_driver, &T2::MeasureRequested, this, &CT2DialogBar::OnMeasure, Qt::QueuedConnection);
   RefreshButtons();
@@ -568,7 +570,7 @@ void CT2DialogBar::PostNotice(const QString& title, const QString& text, bool op
     if (m_noticePending) return;
     m_noticePending = true;
   }
-  QMetaObject::invokeMethod(this, &CT2DialogBar::OnNotice, Qt::QueuedConnection);
+  emit NoticePosted();
 }
 
 void CT2DialogBar::OnNotice() {

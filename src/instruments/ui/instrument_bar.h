@@ -188,6 +188,8 @@ class CT2DialogBar : public CKWToolbar {
 
   /// The measure command (2587): one measurement in the current mode, then its hand-over.
   void OnMeasure();
+  /// Any thread: the bar measures once the screen's thread comes to it.
+  void PostMeasure() { emit MeasurePosted(); }
   /// Shows the failure (none on cancel) or the shot.
   void OnMeasurementResult(Shot* shot, bool success, const QString& message);
   /// The shot in the observation bar, the stake bar and the map; it becomes the last observation.
@@ -224,6 +226,10 @@ class CT2DialogBar : public CKWToolbar {
   void OpenCoordinateSystemRequested();
   void OpenGnssConfigRequested();
   void InstrumentMenuRequested();
+  /// What `PostNotice` sends from the driver's threads; queued to the bar's thread.
+  void NoticePosted();
+  /// What `PostMeasure` sends; queued to the bar's thread.
+  void MeasurePosted();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -360,7 +360,11 @@ CT2LevelBaseDlg* g_openLevel = nullptr;
 
 }  // namespace
 
-CT2LevelBaseDlg::CT2LevelBaseDlg(QWidget* parent) : CKWDialog(parent) {}
+CT2LevelBaseDlg::CT2LevelBaseDlg(QWidget* parent) : CKWDialog(parent) {
+  // Connected once here, so that the status thread's notice carries nothing of its own to the screen.
+  connect(
+      this, &CT2LevelBaseDlg::TiltPosted, this, [this] { OnTiltMessage(); }, Qt::QueuedConnection);
+}
 
 CT2LevelBaseDlg::~CT2LevelBaseDlg() {
   std::lock_guard lock(g_levelLock);
@@ -369,10 +373,8 @@ CT2LevelBaseDlg::~CT2LevelBaseDlg() {
 
 void CT2LevelBaseDlg::NotifyTilt() {
   std::lock_guard lock(g_levelLock);
-  // A posted call to a window that is destroyed before it runs is dropped.
-  if (g_openLevel)
-    QMetaObject::invokeMethod(
-        g_openLevel, [dialog = g_openLevel] { dialog->OnTiltMessage(); }, Qt::QueuedConnection);
+  // A notice to a window that is destroyed before it runs is dropped.
+  if (g_openLevel) emit g_openLevel->TiltPosted();
 }
 
 void CT2LevelBaseDlg::showEvent(QShowEvent* event) {

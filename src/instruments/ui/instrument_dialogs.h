@@ -127,6 +127,10 @@ class CT2LevelBaseDlg : public CKWDialog {
   /// Any thread: a new tilt reading is there; the open level screen redraws.
   static void NotifyTilt();
 
+ signals:
+  /// What `NotifyTilt` sends to the open screen; queued to its thread.
+  void TiltPosted();
+
  protected:
   virtual void OnTiltMessage() {}
   void showEvent(QShowEvent* event) override;

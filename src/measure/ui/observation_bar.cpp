@@ -28,6 +28,8 @@ CObservationToolbar::CObservationToolbar(CSurveyUtility& utility, QWidget* paren
     : CKWToolbar(parent), m_pages(utility) {
   setObjectName(QStringLiteral("CObservationToolbar"));
   SetHelpTopic(QStringLiteral("Observation_Toolbar.htm"));
+  connect(this, &CObservationToolbar::UpdatePosted, this, &CObservationToolbar::TakeUpdate, Qt::QueuedConnection);
+  connect(this, &CObservationToolbar::ReadingPosted, this, &CObservationToolbar::TakeReading, Qt::QueuedConnection);
   for (int row = 0; row < 3; ++row) {
     m_labels[row] = new CStaticEx(this);
     m_values[row] = new CStaticEx(this);
@@ -62,8 +64,7 @@ void CObservationToolbar::ApplyScaling() {
 }
 
 void CObservationToolbar::PostUpdate() {
-  if (!m_updatePending.exchange(true))
-    QMetaObject::invokeMethod(this, &CObservationToolbar::TakeUpdate, Qt::QueuedConnection);
+  if (!m_updatePending.exchange(true)) emit UpdatePosted();
 }
 
 void CObservationToolbar::TakeUpdate() {
@@ -79,8 +80,7 @@ void CObservationToolbar::ShowTotalStationReading(const Shot& current, const Sho
     m_message = message;
   }
   // Only the latest reading counts; the formatter's current coordinate belongs to the screen's thread.
-  if (!m_readingPending.exchange(true))
-    QMetaObject::invokeMethod(this, &CObservationToolbar::TakeReading, Qt::QueuedConnection);
+  if (!m_readingPending.exchange(true)) emit ReadingPosted();
 }
 
 void CObservationToolbar::TakeReading() {

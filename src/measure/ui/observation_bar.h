@@ -67,6 +67,11 @@ class CObservationToolbar : public CKWToolbar {
   [[nodiscard]] CStaticEx* Value(int row) const { return m_values[row]; }
   [[nodiscard]] CBtn* Button(int command) const;
 
+ signals:
+  /// The update and reading notices of other threads; queued to the bar's thread, at most one of each pending.
+  void UpdatePosted();
+  void ReadingPosted();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   /// Every show activates the bar.

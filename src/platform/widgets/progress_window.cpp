@@ -42,6 +42,10 @@ CProgressWnd::CProgressWnd(const QString& title, QWidget* parent)
   m_cancel->setMinimumHeight(dpi.ScaleY(theme::kButtonBarHeight - 2));
   layout->addWidget(m_cancel);
   connect(m_cancel, &CBtn::Command, this, &CProgressWnd::Cancel);
+  // The worker's notices are signals connected here, once, so that a notice carries nothing of its own
+  // across threads. A Cancel on the window's own thread takes effect at once.
+  connect(this, &CProgressWnd::NoticePosted, this, &CProgressWnd::TakeNotice, Qt::QueuedConnection);
+  connect(this, &CProgressWnd::CancelPosted, this, &CProgressWnd::ShowCancelled, Qt::AutoConnection);
   setStyleSheet(QStringLiteral("CProgressWnd { background: %1; border: %2px solid %3; }")
                     .arg(theme::kBackground.name())
                     .arg(std::max(1, dpi.ScaleX(1)))
@@ -54,7 +58,7 @@ void CProgressWnd::SetText(const QString& text) {
     std::lock_guard lock(m_lock);
     m_pendingText = text;
   }
-  if (!m_noticePending.exchange(true)) QMetaObject::invokeMethod(this, &CProgressWnd::TakeNotice, Qt::QueuedConnection);
+  if (!m_noticePending.exchange(true)) emit NoticePosted();
 }
 
 void CProgressWnd::SetFraction(double done) {
@@ -62,7 +66,7 @@ void CProgressWnd::SetFraction(double done) {
     std::lock_guard lock(m_lock);
     m_pendingFraction = std::isfinite(done) ? std::clamp(done, 0.0, 1.0) : 0.0;
   }
-  if (!m_noticePending.exchange(true)) QMetaObject::invokeMethod(this, &CProgressWnd::TakeNotice, Qt::QueuedConnection);
+  if (!m_noticePending.exchange(true)) emit NoticePosted();
 }
 
 void CProgressWnd::TakeNotice() {
@@ -80,10 +84,12 @@ void CProgressWnd::TakeNotice() {
 
 void CProgressWnd::Cancel() {
   if (m_cancelled.exchange(true)) return;
-  QMetaObject::invokeMethod(this, [this] {
-    m_cancel->setEnabled(false);
-    emit Cancelled();
-  });
+  emit CancelPosted();
+}
+
+void CProgressWnd::ShowCancelled() {
+  m_cancel->setEnabled(false);
+  emit Cancelled();
 }
 
 QString CProgressWnd::Text() const { return m_text->text(); }
@@ -93,15 +99,18 @@ void CProgressWnd::Run(const std::function<void(IProgress&)>& job) {
   m_cancelled = false;
   m_cancel->setEnabled(true);
   QEventLoop loop;
+  const QMetaObject::Connection ended =
+      connect(this, &CProgressWnd::JobEnded, &loop, &QEventLoop::quit, Qt::QueuedConnection);
   show();
   WorkerThread worker;
   worker.Start([&](const WorkerThread::Control&) {
     job(*this);
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    emit JobEnded();
   });
   // The window is modal: the screen keeps painting and Cancel keeps working, other commands wait.
   loop.exec();
   worker.Stop();
+  disconnect(ended);
   TakeNotice();
   hide();
 }

@@ -37,9 +37,16 @@ class CProgressWnd : public QDialog, public IProgress {
 
  signals:
   void Cancelled();
+  /// A new text or fraction waits for the screen's thread; queued, at most one pending.
+  void NoticePosted();
+  /// `Cancel` from any thread; the button and `Cancelled` follow on the window's thread.
+  void CancelPosted();
+  /// The job of `Run` has ended on its worker.
+  void JobEnded();
 
  private:
   void TakeNotice();
+  void ShowCancelled();
   QLabel* m_text;
   QProgressBar* m_bar;
   CBtn* m_cancel;

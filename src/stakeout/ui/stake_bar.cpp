@@ -4,6 +4,7 @@
 #include "data/raw_file.h"
 #include "landxml/enumerations.h"
 #include "platform/base/clock.h"
+#include "platform/base/posted_calls.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
@@ -82,6 +83,7 @@ CStakeBar::CStakeBar(IStakeBarHost& host, StkManager& settings, const CSurveyUti
     : CKWToolbar(parent), m_host(host), m_settings(settings), m_units(units) {
   setObjectName(QStringLiteral("CStakeBar"));
   SetHelpTopic(QStringLiteral("Stake_Bar.htm"));
+  m_posted = new PostedCalls(this);
   m_timer = new QTimer(this);
   m_timer->setSingleShot(true);
   connect(m_timer, &QTimer::timeout, this, &CStakeBar::OnTimer);
@@ -473,8 +475,7 @@ bool CStakeBar::GetTurnShot(Shot& shot) const {
 
 void CStakeBar::SetInstrumentShot(const Shot& reading) {
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(
-        this, [this, reading] { SetInstrumentShot(reading); }, Qt::QueuedConnection);
+    m_posted->Post([this, reading] { SetInstrumentShot(reading); });
     return;
   }
   m_reading = reading;

@@ -31,6 +31,7 @@
 class CAutoLocator;
 class CBtn;
 class CComboEx;
+class PostedCalls;
 class CStaticEx;
 class CSurveyUtility;
 class QCheckBox;
@@ -292,6 +293,7 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void StoreAutoLayout(bool pipe);
 
   IStakeBarHost& m_host;
+  PostedCalls* m_posted;  ///< the readings of the instrument's thread, in order
   StkManager& m_settings;
   const CSurveyUtility& m_units;
   StakeGuidance m_guidance;

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 TEST(HiDpi, ScaleFollowsTheShortSideBetweenOneAndTwo) {
   const struct {
@@ -324,11 +325,11 @@ TEST(Grid, AutoSizedColumnsHoldTheTextBesideAPictureInTheGridsFont) {
 
 TEST(ProgressWindow, ShowsTheJobsLastNoticeAndPassesCancel) {
   CProgressWnd window(QStringLiteral("Importing points"));
+  QTimer::singleShot(0, &window, &CProgressWnd::Cancel);  // the user's tap, once the window runs
   window.Run([&](IProgress& progress) {
     progress.SetText(QStringLiteral("Line 1"));
     progress.SetText(QStringLiteral("Line 200"));
     progress.SetFraction(0.5);
-    QMetaObject::invokeMethod(&window, &CProgressWnd::Cancel, Qt::QueuedConnection);  // the user's tap
     while (!progress.IsCancelled()) Clock::SleepFor(std::chrono::milliseconds(1));
   });
   EXPECT_EQ(window.Text(), "Line 200");
