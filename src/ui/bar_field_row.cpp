@@ -3,15 +3,27 @@
 #include "platform/base/text.h"
 #include "ui/edit.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include <algorithm>
 
 QLabel* MakeBarLabel(const Text& caption, QWidget* parent) {
   auto* label = new QLabel(CLoadStr(caption), parent);
   label->setWordWrap(true);
   label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
   return label;
+}
+
+void FitBarLabel(QLabel& label) {
+  const QFontMetrics metrics(label.font());
+  int widest = 0;
+  for (const QString& word : label.text().split(u' ', Qt::SkipEmptyParts))
+    widest = std::max(widest, metrics.horizontalAdvance(word));
+  const QMargins margins = label.contentsMargins();
+  label.setMinimumWidth(widest > 0 ? widest + margins.left() + margins.right() + 2 * label.margin() + 1 : 0);
 }
 
 CEditEx* MakeBarField(int mode, QWidget* owner, QLabel* label, QWidget* parent) {

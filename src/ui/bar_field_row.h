@@ -21,6 +21,9 @@ struct CBarFieldRow {
 
 /// A bar's label: it wraps, and takes no more width than the bar gives it.
 [[nodiscard]] QLabel* MakeBarLabel(const Text& caption, QWidget* parent);
+/// Keeps `label` as narrow as the bar gives it, but never narrower than its longest word: it wraps between
+/// words and no word is cut. Call it again when the text or the font changes.
+void FitBarLabel(QLabel& label);
 /// A bar's entry field in `mode`, owned by `owner` for its recalls, as narrow as the bar needs; with a
 /// label, the label's buddy, named for the screen reader by it.
 [[nodiscard]] CEditEx* MakeBarField(int mode, QWidget* owner, QLabel* label, QWidget* parent);

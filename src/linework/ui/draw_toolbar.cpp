@@ -9,6 +9,7 @@
 #include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
+#include "platform/widgets/theme.h"
 #include "ui/application.h"
 #include "ui/bar_field_row.h"
 #include "ui/combo.h"
@@ -17,10 +18,12 @@
 #include "units/survey_utility.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -247,6 +250,27 @@ void CDrawToolbar::BuildControls() {
   row->setMaximumWidth(App().GetHiDpi().ScaleX(kRowWidth));
 }
 
+void CDrawToolbar::FitLabels() {
+  for (QLabel* label : {m_startLabel, m_modeLabel, m_distanceLabel, m_directionLabel, m_startDirectionLabel,
+                        m_radiusLabel, m_joinLabel, m_secondLabel, m_thirdLabel})
+    FitBarLabel(*label);
+  // The arc value's list shows its longest item beside its arrow, which is a row high.
+  const CHiDpi& dpi = App().GetHiDpi();
+  const QFontMetrics metrics(m_arcKindList->font());
+  int widest = 0;
+  for (int i = 0; i < m_arcKindList->count(); ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(m_arcKindList->itemText(i)));
+  m_arcKindList->setMinimumWidth(widest + dpi.ScaleY(theme::kRowHeight) + 2 * std::max(2, dpi.ScaleY(1)));
+  // The four commands read whole under the first pair, in two equal columns.
+  int command = 0;
+  for (int id : {kStore, kStoreWithDialog, kUndo, kClose}) {
+    const CBtn& button = *m_buttons.at(id);
+    command = std::max(command, QFontMetrics(button.font()).horizontalAdvance(button.property("caption").toString()) +
+                                    dpi.ScaleX(6) + 1);
+  }
+  for (int id : {kStore, kStoreWithDialog, kUndo, kClose}) m_buttons.at(id)->setMinimumWidth(command);
+}
+
 CBtn* CDrawToolbar::Button(int id) const {
   const auto found = m_buttons.find(id);
   return found == m_buttons.end() ? nullptr : found->second;
@@ -310,6 +334,7 @@ void CDrawToolbar::SetJoin(ConnectKind kind) {
                               : text::DrawThirdUnused;
   m_thirdLabel->setText(CLoadStr(label));
   m_thirdField->setAccessibleName(m_thirdLabel->text());
+  FitLabels();
   m_thirdField->setEnabled(third);
   UpdateControls();
   if (m_ready && m_session.values.mode == DrawMode::Connect) FocusJoinField();
@@ -344,6 +369,7 @@ void CDrawToolbar::ShowModeGroup() {
     widget->setVisible(join);
   // A narrow screen takes the shorter label.
   m_joinLabel->setText(CLoadStr(m_host.IsLandscape() ? text::DrawJoinLabel : text::DrawJoinShort));
+  FitLabels();
 }
 
 void CDrawToolbar::FocusJoinField() {
@@ -698,6 +724,7 @@ void CDrawToolbar::ApplyScaling() {
   CKWToolbar::ApplyScaling();
   if (QWidget* row = findChild<QWidget*>(QStringLiteral("drawRow")))
     row->setMaximumWidth(App().GetHiDpi().ScaleX(kRowWidth));
+  FitLabels();
   for (const auto& [id, button] : m_buttons)
     if (const QString caption = button->property("caption").toString(); !caption.isEmpty())
       FitCaption(*button, caption);

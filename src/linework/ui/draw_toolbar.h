@@ -107,6 +107,10 @@ class CDrawToolbar : public CKWToolbar {
  private:
   void BuildControls();
   void ShowModeGroup();
+  /// Keeps every text of the bar readable: a label's column is never narrower than its longest word, the arc
+  /// value's list than its longest item, nor a command than its caption; the shares of the width (labels 0.4,
+  /// the first field 1.2 and the second the rest of a quarter) hold wherever they leave room for that.
+  void FitLabels();
   void FieldFocused(QObject* field);
   void ShowHint(QObject* focus);
   void StartLeft();

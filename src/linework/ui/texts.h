@@ -114,7 +114,7 @@ inline constexpr Text DrawModePointsOnArc{32004, "Points on an arc"};
 inline constexpr Text DrawModeConnect{32005, "Join stored points"};
 inline constexpr Text DrawArcDelta{32006, "Delta"};
 inline constexpr Text DrawArcChord{32007, "Chord"};
-inline constexpr Text DrawArcLength{32008, "Arc length"};
+inline constexpr Text DrawArcLength{32008, "Length"};
 inline constexpr Text DrawJoinStraight{32009, "Straight"};
 inline constexpr Text DrawJoinClockwise{32010, "Arc by centre, clockwise"};
 inline constexpr Text DrawJoinCounterClockwise{32011, "Arc by centre, counter-clockwise"};

@@ -9,6 +9,8 @@
 #include "platform/base/user_prompt.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/hidpi.h"
+#include "platform/widgets/theme.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QMap>
 #include <QStringList>
 
@@ -159,7 +162,7 @@ TEST_F(DrawToolbar, TheCommandsStandTwoByTwoUnderTheStartAndTheModesValuesBeside
   EXPECT_EQ(undo.left(), store.left());
   EXPECT_EQ(close.top(), undo.top());
   EXPECT_GT(undo.top(), store.bottom());
-  EXPECT_EQ(store.width(), dialog.width());
+  EXPECT_NEAR(store.width(), dialog.width(), 1) << "two equal columns, to the pixel an odd width leaves";
   EXPECT_LT(dialog.right(), distance.left()) << "under the first pair";
   EXPECT_GT(distance.width(), start.width()) << "the second field takes the rest";
 
@@ -176,6 +179,46 @@ TEST_F(DrawToolbar, TheCommandsStandTwoByTwoUnderTheStartAndTheModesValuesBeside
   bar.SetMode(DrawMode::Connect);
   EXPECT_TRUE(beside(at(bar.SecondField()), store));
   EXPECT_TRUE(beside(at(bar.ThirdField()), at(bar.ModeList())));
+}
+
+TEST_F(DrawToolbar, EveryLabelListAndCommandReadsWholeOnANarrowScreen) {
+  // A 480-pixel portrait screen at the largest design scale, in the program's type.
+  CHiDpi::Program().SetScale(2);
+  theme::Apply(*qApp);
+  bar.ApplyScaling();
+  OpenAtPoint1(DrawMode::Line);
+  bar.resize(478, 230);
+  bar.show();
+  for (DrawMode mode : {DrawMode::Line, DrawMode::Arc, DrawMode::Connect}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    bar.SetMode(mode);
+    QApplication::processEvents();
+    for (const QLabel* label : bar.findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(&bar)) continue;
+      for (const QString& word : label->text().split(u' ', Qt::SkipEmptyParts))
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(word))
+            << "the word \"" << word.toStdString() << "\" of a label is cut";
+    }
+    for (int id : {CDrawToolbar::kStore, CDrawToolbar::kStoreWithDialog, CDrawToolbar::kUndo, CDrawToolbar::kClose})
+      EXPECT_TRUE(bar.Button(id)->CaptionFits()) << bar.Button(id)->text().toStdString();
+    for (const CComboEx* list : bar.findChildren<CComboEx*>()) {
+      if (!list->isVisibleTo(&bar) || list->isEditable() || list->accessibleName() == bar.ModeList()->accessibleName())
+        continue;
+      // The mode's own list and the join's long items are chosen from; the arc value's items read whole.
+      if (mode != DrawMode::Arc) continue;
+      for (int i = 0; i < list->count(); ++i)
+        EXPECT_GE(list->width() - CHiDpi::Program().ScaleY(theme::kRowHeight),
+                  list->fontMetrics().horizontalAdvance(list->itemText(i)))
+            << list->itemText(i).toStdString();
+    }
+    // The fields beside them keep the room of a direction.
+    const CEditEx* value = mode == DrawMode::Line  ? bar.DirectionField()
+                           : mode == DrawMode::Arc ? bar.StartDirectionField()
+                                                   : bar.SecondField();
+    EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(QStringLiteral("359°59'59\"")));
+  }
+  CHiDpi::Program().SetScale(1);
+  theme::Apply(*qApp);
 }
 
 TEST_F(DrawToolbar, TurnsByTheTurnAngleAndRefusesANegativeDistance) {

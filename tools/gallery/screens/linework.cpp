@@ -313,7 +313,7 @@ class GalleryDrawHost : public IDrawPoints, public IDrawBarHost, public IPointLo
   void EndPickStep() override {}
   bool BarShown() const override { return true; }
   void HideBar() override {}
-  bool IsLandscape() const override { return true; }
+  bool IsLandscape() const override { return gallery::Frame().width() > gallery::Frame().height(); }
 };
 
 GalleryDrawHost& DrawHost() {
