@@ -1,7 +1,9 @@
 // Every record of the model table connects, measures and disconnects against an instrument that answers
 // its own commands in its own reply forms over a pseudo-terminal.
 #include "instruments/port_map.h"
+#include "instruments/radio.h"
 #include "instruments/t2.h"
+#include "instruments/texts.h"
 #include "platform/base/clock.h"
 #include "platform/base/user_prompt.h"
 #include "platform/base/worker_thread.h"
@@ -50,6 +52,11 @@ class AnsweringPeer {
   [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
   /// Sends bytes of the instrument's own accord, as a streaming instrument does.
   void Push(const QByteArray& bytes) { m_terminal.Write(bytes.constData(), std::size_t(bytes.size())); }
+  /// The requests answered so far, each as it was matched.
+  [[nodiscard]] std::vector<QByteArray> Answered() const {
+    std::lock_guard lock(m_answeredLock);
+    return m_answered;
+  }
 
  private:
   void Serve(const WorkerThread::Control& control) {
@@ -80,6 +87,10 @@ class AnsweringPeer {
         auto& [request, replies] = m_answers[best];
         if (!m_script.stream.isEmpty() && request == m_script.streamAfter) m_streaming = true;
         pending.remove(0, request.size());
+        {
+          std::lock_guard lock(m_answeredLock);
+          m_answered.push_back(request);
+        }
         const QByteArray reply = replies.size() > 1 ? replies.takeFirst() : replies.front();
         if (!reply.isEmpty()) Push(reply);
         return;
@@ -98,6 +109,8 @@ class AnsweringPeer {
   std::vector<std::pair<QByteArray, QList<QByteArray>>> m_answers;
   Answers m_script;
   bool m_streaming = false;
+  mutable std::mutex m_answeredLock;
+  std::vector<QByteArray> m_answered;
   PseudoTerminal m_terminal;
   WakePipe m_wake;
   WorkerThread m_thread;
@@ -364,6 +377,38 @@ TEST_F(StreamingRobot, AMeasurementKeepsTheLinesThatAnsweredIt) {
   EXPECT_NEAR(shot.zenith, 90, 1e-9);
   EXPECT_NEAR(shot.slopeDistance, 12.345, 1e-9);
   driver.Disconnect(1);
+}
+
+// The robot on a plain radio link gets its channel and addresses at the connect. One it does not take leaves
+// it connected with a link that may not work: the connect says so, and still takes the radio out of its
+// set-up mode.
+TEST_F(StreamingRobot, ARadioLinkTheRobotDoesNotTakeIsNotTakenForSuccess) {
+  for (const bool channelTaken : {true, false}) {
+    SCOPED_TRACE(channelTaken ? "every setting taken" : "the channel not taken");
+    const QByteArray taken = "240\x04";
+    Answers answers{{{"PV,17=2\x04", {taken}},
+                     {"?\r\n", {">\r"}},
+                     {"PV,16=1\x04", {taken}},
+                     {"WX,67=5\x04", {channelTaken ? taken : QByteArray()}},
+                     {"WX,51=12\x04", {taken}},
+                     {"WX,52=34\x04", {taken}},
+                     {"PV,16=0\x04", {taken}}}};
+    AnsweringPeer robot(answers);
+    ASSERT_TRUE(robot.Open());
+    T2 driver;
+    Prepare(driver, 0x80001, robot.Path());
+    CRadio& radio = driver.CurrentProfile().radio;
+    radio.SetChannel(5);
+    radio.SetRemoteAddress(12);
+    radio.SetStationAddress(34);
+    prompt.told.clear();
+    ASSERT_EQ(driver.Connect(), 1) << "connected all the same";
+    const QStringList linkTold = prompt.told.filter(CLoadStr(text::RadioLinkNotSetUp));
+    EXPECT_EQ(linkTold.size(), channelTaken ? 0 : 1) << prompt.told.join('\n').toStdString();
+    const std::vector<QByteArray> sent = robot.Answered();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), QByteArray("PV,16=0\x04")), sent.end()) << "out of the set-up mode";
+    driver.Disconnect(1);
+  }
 }
 
 class ManualTrigger : public ::testing::Test, protected DriverOnTerminal {};
