@@ -1,6 +1,7 @@
 #include "instruments/t2.h"
 
 #include "data/raw_file.h"
+#include "instruments/link_hold.h"
 #include "instruments/texts.h"
 #include "platform/base/clock.h"
 #include "platform/base/numbers.h"
@@ -215,6 +216,7 @@ int T2::ReadAngles(Shot& shot, IProgress* progress) {
   if (slot.length == 0) return 1;
   const bool transmit = slot.length != -1;
   const QByteArray bytes = SlotBytes(slot);
+  const auto link = HoldLink(m_sendMutex);
   reading.replyStatus = 256;
   Shot answer;
   const int sent =
@@ -242,6 +244,7 @@ int T2::MeasureDistance(Shot& shot, IProgress* progress) {
                     ? m_profile.EDMTimeOut
                     : (m_model.cmdMeasureAll.length != 0 ? m_model.measureAllTimeout : m_model.measureTimeout);
   if (m_raw) m_raw->WritePrismNote({GetPrismOffset(3), m_profile.PrismOffsetApply == 1, AppliesPrismConstant() == 1});
+  auto link = HoldLink(m_sendMutex);
   reading.replyStatus = 64;
   if (m_model.measureDelaySeconds > 0)
     Clock::SleepFor(std::chrono::milliseconds(std::lround(m_model.measureDelaySeconds * 1000)));
@@ -255,6 +258,7 @@ int T2::MeasureDistance(Shot& shot, IProgress* progress) {
   // The reply's values are taken before the command after the distance can overwrite them.
   const int status = reading.replyStatus;
   const int detail = reading.replyErrorCode;
+  if (link.owns_lock()) link.unlock();
   const double slope = answer.slopeDistance;
   SendPostDistanceCommand();
   int result = 1;
@@ -280,6 +284,7 @@ int T2::MeasureAnglesAndDistance(Shot& shot, IProgress* progress) {
                           ? m_profile.EDMTimeOut
                           : (slot.length != 0 ? m_model.measureAllTimeout : m_model.measureTimeout);
   if (m_raw) m_raw->WritePrismNote({GetPrismOffset(3), m_profile.PrismOffsetApply == 1, AppliesPrismConstant() == 1});
+  auto link = HoldLink(m_sendMutex);
   reading.replyStatus = 2;
   int cancelled = 0, timedOut = 0;
   Shot replied;
@@ -287,6 +292,7 @@ int T2::MeasureAnglesAndDistance(Shot& shot, IProgress* progress) {
                                timeout, progress, CLoadStr(text::MeasureAll), &cancelled, 1, &timedOut, &replied);
   const int status = reading.replyStatus;
   const int detail = reading.replyErrorCode;
+  if (link.owns_lock()) link.unlock();
   SendPostDistanceCommand();
   int result = 1;
   if (!sent || status != 0) {
@@ -312,6 +318,7 @@ int T2::MeasureAnglesAndDistance(Shot& shot, IProgress* progress) {
 int T2::FineAim(IProgress* progress) {
   if (m_model.cmdFineAim.length < 1) return 1;
   // "No target" arrives as status 512 in an otherwise complete reply.
+  const auto link = HoldLink(m_sendMutex);
   reading.replyStatus = 0;
   int result = 0;
   if (m_model.code == 0x20001) {
@@ -389,6 +396,7 @@ bool T2::SendSetting(const structT2Command& slot) {
       (void)SendCommand(slot);
       return true;
   }
+  const auto link = HoldLink(m_sendMutex);
   reading.replyStatus = kStatusNone;
   reading.replyErrorCode = 0;
   return SendCommand(slot) == 1 && reading.replyStatus == kStatusNone;

@@ -2,6 +2,7 @@
 // instrument's information texts.
 #include "instruments/t2.h"
 
+#include "instruments/link_hold.h"
 #include "instruments/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/progress.h"
@@ -111,6 +112,7 @@ bool T2::SendTargetToInstrument(int side) {
   const auto send = [this](const QByteArray& text) {
     bool taken = true;
     for (const QByteArray& line : SplitCommand(text, int(text.size()), '\n')) {
+      const auto link = HoldLink(m_sendMutex);
       reading.replyStatus = kStatusNone;
       reading.replyErrorCode = 0;
       if (SendCommand(line, int(line.size()), 0) != 1 || reading.replyStatus != kStatusNone) taken = false;

@@ -3,6 +3,7 @@
 #include "instruments/t2.h"
 
 #include "instruments/angle_text.h"
+#include "instruments/link_hold.h"
 #include "instruments/texts.h"
 #include "platform/base/clock.h"
 #include "platform/base/user_prompt.h"
@@ -67,6 +68,7 @@ int T2::SearchPrism(int lockMode, IProgress* progress, int* cancelled, QString* 
                           progress, CLoadStr(text::SearchPreparing));
       const int retries = m_model.retries;
       if (m_model.retries > 1 && m_model.searchResend == 1) m_model.retries = 1;
+      auto link = HoldLink(m_sendMutex);
       reading.replyStatus = 0;
       int stopped = 0;
       result = SendCommand(m_model.cmdSearch.text, m_model.cmdSearch.length, m_model.commandSeparator,
@@ -78,6 +80,7 @@ int T2::SearchPrism(int lockMode, IProgress* progress, int* cancelled, QString* 
         result = 0;
       }
       if (reading.replyStatus != 0) result = 0;
+      if (link.owns_lock()) link.unlock();
       if (result == 1) {
         isBusy = 0;
         if (code == 0x10002)
@@ -120,11 +123,13 @@ T2::SearchBuild T2::BuildSearch(int lockMode, IProgress* progress, QString* erro
     if (lockMode != 2) {
       // Only the lock-in's own answer counts.
       (void)SendCommand("%R1Q,18007,18007:1\r\n", 20, m_model.commandSeparator);
+      auto link = HoldLink(m_sendMutex);
       reading.replyStatus = 0;
       // Locked in only when the instrument answered the lock-in request without an error.
       const int answered = SendCommand("%R1Q,9013,9013:\r\n", 17, m_model.commandSeparator);
       if (answered == 1 && reading.replyStatus == 0) return SearchBuild::Locked;
       reading.replyStatus = 0;
+      if (link.owns_lock()) link.unlock();
     }
     const double minimum = std::max(m_profile.EDMDistMin, 0.0);
     const double maximum = std::min(m_profile.EDMDistMax, 400.0);

@@ -4,6 +4,7 @@
 #include "instruments/t2.h"
 
 #include "instruments/angle_text.h"
+#include "instruments/link_hold.h"
 #include "instruments/texts.h"
 #include "platform/base/clock.h"
 #include "platform/base/format.h"
@@ -139,6 +140,7 @@ int T2::SetAngle(double angle, IProgress* progress) {
       return 0;
   }
   // A refusal completes the exchange as an answer does: the status of the reply tells them apart.
+  const auto link = HoldLink(m_sendMutex);
   reading.replyStatus = 0;
   const int result = SendBuilt(m_model.cmdSetAngle, built, 0, progress, busy, carrying);
   return result == 1 && reading.replyStatus == 0 ? 1 : 0;
@@ -159,6 +161,7 @@ int T2::SetAngleByRegister(double angle, IProgress* progress) {
   double value = (register102.horizontalAngle + angle - current.horizontalAngle) * kGonPerDegree;
   if (value < 0) value += 400;
   if (value >= 400) value -= 400;
+  const auto link = HoldLink(m_sendMutex);
   reading.replyStatus = 0;
   const int result = SendBuilt(m_model.cmdSetAngle, Format("WG,102=%f\x04", value), 0, progress, busy);
   return result == 1 && reading.replyStatus == 0 ? 1 : 0;
@@ -224,6 +227,7 @@ int T2::TurnToAngles(double horizontal, double zenith, int precise, IProgress* p
 }
 
 int T2::SendTurn(const QByteArray& text, IProgress* progress, int* status, const std::vector<QByteArray>& carrying) {
+  const auto link = HoldLink(m_sendMutex);
   reading.replyStatus = 0;
   int result = SendBuilt(m_model.cmdTurn, text, m_model.turnTimeout, progress, CLoadStr(text::TurnText), carrying);
   if (reading.replyStatus != 0) {
