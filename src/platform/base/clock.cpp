@@ -1,5 +1,7 @@
 #include "platform/base/clock.h"
 
+#include "platform/base/clock_sleeps.h"
+
 #include <algorithm>
 #include <mutex>
 #include <thread>
@@ -9,6 +11,7 @@ namespace {
 struct ClockState {
   std::mutex lock;
   double speed = 1.0;
+  bool sleepsPassAtOnce = false;
   Clock::TimePoint realAtChange = std::chrono::steady_clock::now();
   Clock::TimePoint programAtChange = realAtChange;
 };
@@ -36,7 +39,17 @@ std::uint32_t Clock::TickCount() {
       std::chrono::duration_cast<std::chrono::milliseconds>(Now().time_since_epoch()).count());
 }
 
-void Clock::SleepFor(Duration duration) { std::this_thread::sleep_for(ToReal(duration)); }
+void Clock::SleepFor(Duration duration) {
+  auto& state = State();
+  {
+    const std::lock_guard guard(state.lock);
+    if (state.sleepsPassAtOnce) {
+      if (duration > Duration::zero()) state.programAtChange += duration;
+      return;
+    }
+  }
+  std::this_thread::sleep_for(ToReal(duration));
+}
 
 Clock::Duration Clock::ToReal(Duration duration) {
   auto& state = State();
@@ -52,4 +65,10 @@ void Clock::SetSpeed(double factor) {
   state.programAtChange = ProgramTime(state, now);
   state.realAtChange = now;
   state.speed = factor > 0 ? factor : 1.0;
+}
+
+void SetClockSleepsPassAtOnce(bool atOnce) {
+  auto& state = State();
+  const std::lock_guard guard(state.lock);
+  state.sleepsPassAtOnce = atOnce;
 }

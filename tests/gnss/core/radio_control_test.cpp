@@ -2,6 +2,8 @@
 // what goes out byte by byte, what the radio dialog then finds in the driver's radio record, and the port
 // settings put back on every exit.
 #include "gnss/core/texts.h"
+#include "platform/base/clock.h"
+#include "platform/base/clock_sleeps.h"
 #include "support/radio_peer.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,18 @@ namespace {
 class ExternalRadio : public ::testing::Test {
  protected:
   void SetUp() override { Clock::SetSpeed(50); }
-  void TearDown() override { Clock::SetSpeed(1); }
+  void TearDown() override {
+    SetClockSleepsPassAtOnce(false);
+    Clock::SetSpeed(1);
+  }
+  /// For the link set, whose radio answers each command with a line at once: the driver's fixed pauses before
+  /// and between its commands take no time, and each reply has the whole of its real time-out to come, however
+  /// loaded the machine. (The binary and SL sets' replies end with a pause on the line, which takes its time
+  /// at any speed.)
+  static void AnsweredInLines() {
+    Clock::SetSpeed(1);
+    SetClockSleepsPassAtOnce(true);
+  }
   CGPSConfig config;
 };
 
@@ -206,6 +219,7 @@ TEST_F(ExternalRadio, TheSlSetReadsItsListsByModelAndWritesOnlyWhatItListed) {
 }
 
 TEST_F(ExternalRadio, TheLinkSetFindsThePowerRangeAndItsChannelsByMapOrByScanning) {
+  AnsweredInLines();
   for (const bool hasMap : {true, false}) {
     SCOPED_TRACE(hasMap ? "map" : "scan");
     std::atomic<int> channel{3}, power{500};  // the peer's thread answers and sets them
@@ -268,6 +282,7 @@ TEST_F(ExternalRadio, TheLinkSetFindsThePowerRangeAndItsChannelsByMapOrByScannin
 }
 
 TEST_F(ExternalRadio, ALinkOrSlValueThatDoesNotReadWholeIsAFailedReplyAndNeverItsLeadingDigits) {
+  AnsweredInLines();
   // Each was taken as the digits before the letter: protocol 14, FEC 1, a channel at 438.1, power 500 mW.
   ScriptedPeer radio(CutRequest, [&](const QByteArray& request) -> QByteArray {
     const QByteArray line = request.trimmed();
@@ -299,6 +314,7 @@ TEST_F(ExternalRadio, ALinkOrSlValueThatDoesNotReadWholeIsAFailedReplyAndNeverIt
 }
 
 TEST_F(ExternalRadio, TheLinkSetWritesItsChoicesAndAnErrorCodeFailsTheWrite) {
+  AnsweredInLines();
   QByteArray refused;
   ScriptedPeer radio(CutRequest, [&](const QByteArray& request) -> QByteArray {
     if (request == "+++") return "@00\r\n";
