@@ -337,6 +337,10 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAW
                                                                       known[k].easting, known[k].elevation)));
   EXPECT_GE(recorded, 4);
   const double length = std::hypot(walkEnd.easting - walkStart.easting, walkEnd.northing - walkStart.northing);
+  // The file holds millimetres: a point recorded where the walk ends may round to half a millimetre past it.
+  const double rounding =
+      0.0005 * (std::abs(walkEnd.easting - walkStart.easting) + std::abs(walkEnd.northing - walkStart.northing)) /
+      (length * length);
   double along = -1;
   for (qsizetype k = 1; k <= recorded; ++k) {
     SCOPED_TRACE(lines[k].toStdString());
@@ -346,8 +350,8 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAW
     const double share = ((east - walkStart.easting) * (walkEnd.easting - walkStart.easting) +
                           (north - walkStart.northing) * (walkEnd.northing - walkStart.northing)) /
                          (length * length);
-    EXPECT_GE(share, -1e-6);
-    EXPECT_LE(share, 1 + 1e-6);
+    EXPECT_GE(share, -rounding);
+    EXPECT_LE(share, 1 + rounding);
     EXPECT_GT(share, along) << "in the order walked";
     along = share;
     EXPECT_NEAR(north, walkStart.northing + share * (walkEnd.northing - walkStart.northing), 2e-3);
