@@ -4,13 +4,75 @@
 
 #include "platform/xbase/dbf_table.h"
 
+#include "linework/texts.h"
+#include "platform/base/format.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cerrno>
 #include <functional>
+#include <mutex>
+#include <string>
 
 #include <gtest/gtest.h>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+/// A card that takes a table's writes and then fails to force them to the medium: once armed for a file,
+/// `fsync` on it succeeds `passes` more times and then fails with EIO, as a failing card does.
+struct FailingSync {
+  static std::mutex lock;
+  static std::string path;
+  static int passes;
+  static std::atomic<int> failed;
+  static void Arm(const QString& file, int passesBefore) {
+    const std::lock_guard guard(lock);
+    path = QFileInfo(file).canonicalFilePath().toStdString();
+    passes = passesBefore;
+    failed = 0;
+  }
+  static void Disarm() {
+    const std::lock_guard guard(lock);
+    path.clear();
+  }
+  /// True when this call on `fd` is to fail.
+  static bool Fails(int fd) {
+    const std::lock_guard guard(lock);
+    if (path.empty()) return false;
+    char target[4096] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+    if (length <= 0 || std::string(target, std::size_t(length)) != path) return false;
+    if (passes > 0) {
+      --passes;
+      return false;
+    }
+    ++failed;
+    return true;
+  }
+};
+std::mutex FailingSync::lock;
+std::string FailingSync::path;
+int FailingSync::passes = 0;
+std::atomic<int> FailingSync::failed{0};
+
+}  // namespace
+
+// The program's own calls of `fsync` in this test program come here.
+extern "C" int fsync(int fd) {
+  if (FailingSync::Fails(fd)) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -311,6 +373,22 @@ TEST(FeatureAttributeTables, FailuresAreToldAndLoseNothing) {
   EXPECT_EQ(f.prompt.told.size(), 2);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "not a table");
+}
+
+// The record's own write and flush are taken, the table's header at its close can't be forced to the card:
+// the store is not taken for success, and the user is told.
+TEST(FeatureAttributeTables, ATableThatCantBeFlushedAtItsCloseIsNotTakenForSuccess) {
+  Fixture f;
+  ASSERT_TRUE(f.StoreNew(QStringLiteral("1"), 0));
+  const QString pole = f.folder.filePath(QStringLiteral("POLE.dbf"));
+  FailingSync::Arm(pole, 1);  // the record's flush passes, the close's fails
+  const bool stored = f.StoreNew(QStringLiteral("2"), 0);
+  FailingSync::Disarm();
+  EXPECT_GE(FailingSync::failed.load(), 1);
+  EXPECT_FALSE(stored);
+  ASSERT_EQ(f.prompt.told.size(), 1);
+  EXPECT_TRUE(f.prompt.told[0].contains(QSprintf(text::AttributesNotStored, "2", "POLE", "").left(40)))
+      << f.prompt.told[0].toStdString();
 }
 
 TEST(FeatureAttributeTables, SearchGoesOnPastATableWithoutName) {
