@@ -61,6 +61,8 @@ CWaitDlg::CWaitDlg(QWidget* parent)
                     .arg(theme::kBorder.name()));
   setMinimumWidth(dpi.ScaleX(200));
   connect(m_timer, &QTimer::timeout, this, &CWaitDlg::Tick);
+  // Connected once, here: a post carries nothing of its own across threads.
+  connect(this, &CWaitDlg::WaitUpdatePosted, this, &CWaitDlg::OnWaitUpdate, Qt::QueuedConnection);
 }
 
 void CWaitDlg::SetTitle(const QString& text) {
@@ -85,15 +87,9 @@ void CWaitDlg::SetResult(const QString& text) {
 
 void CWaitDlg::SetCancellable(bool on) { m_cancel->setVisible(on); }
 
-void CWaitDlg::PostUpdate() {
-  QMetaObject::invokeMethod(
-      this, [this] { OnWaitUpdate(false); }, Qt::QueuedConnection);
-}
+void CWaitDlg::PostUpdate() { emit WaitUpdatePosted(false); }
 
-void CWaitDlg::PostFinish() {
-  QMetaObject::invokeMethod(
-      this, [this] { OnWaitUpdate(true); }, Qt::QueuedConnection);
-}
+void CWaitDlg::PostFinish() { emit WaitUpdatePosted(true); }
 
 void CWaitDlg::ShowTexts() {
   {

@@ -46,6 +46,11 @@ class CWaitDlg : public QDialog {
   void Tick();
   [[nodiscard]] QString ShownMessage() const;
 
+ signals:
+  /// `PostUpdate` or `PostFinish` from any thread; always queued, so that a post made on the window's own
+  /// thread before it shows (a job that fails as it starts) still reaches the shown window, in order.
+  void WaitUpdatePosted(bool finish);
+
  private:
   void OnWaitUpdate(bool finish);
   void ShowTexts();
