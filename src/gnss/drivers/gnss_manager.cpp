@@ -497,6 +497,8 @@ void G2::OnPanNotice() {
 
 void G2::OnAutoRecordNotice() {
   m_autoRecordPending = false;
+  // The notice may come after the press that ended the recording: the crew has stopped, nothing is recorded.
+  if (m_bAutoRecord != 1) return;
   if (m_host) m_host->SetWaitCursor(true);
   AutoRecordPoint();
   if (m_host) m_host->SetWaitCursor(false);

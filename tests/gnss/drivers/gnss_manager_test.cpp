@@ -470,6 +470,34 @@ TEST_F(Manager, EachEpochReachesTheMeasureDialogAndAutomaticRecordingOnce) {
   g2.Disconnect(0);
 }
 
+// A notice sent while recording may reach the screen's thread only after the press that ends the recording:
+// it records nothing then.
+TEST_F(Manager, ANoticeHandledAfterTheRecordingEndedRecordsNothing) {
+  ReceiverOnTerminal receiver;
+  Event tracked;
+  G2 g2(&app);
+  RecordingEveryEpoch(g2);
+  QObject::connect(
+      &g2, &G2::SetTrackNotice, &g2, [&] { tracked.Set(); }, Qt::DirectConnection);
+  ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
+  g2.OnMeasureButton(kGnssMeasureAutoRecord);
+  const QDateTime last = receiver.Stop();
+  G2Data data;
+  while (!g2.GetLatestData(data) || data.position.time != last) {
+    ASSERT_TRUE(tracked.Wait(1h));
+    g2.OnSetTrackNotice();
+  }
+  g2.OnMeasureButton(kGnssMeasureAutoRecord);  // the press that ends it
+  ASSERT_EQ(g2.m_bAutoRecord, 0);
+  const std::size_t stored = app.stored.size();
+  {
+    std::lock_guard converting(g2.Position().ConvertMutex());
+    g2.OnAutoRecordNotice();
+  }
+  EXPECT_EQ(app.stored.size(), stored) << "a point recorded after the recording ended";
+  g2.Disconnect(0);
+}
+
 TEST_F(Manager, AnHourAtTwentyHertzCountsNoEpochTwiceAndKeepsItsListsToOneEpoch) {
   // A rover walking north at 1 m/s for an hour, an epoch every 0.05 s, sent as fast as the terminal takes it.
   constexpr int kEpochs = 3600 * 20;
