@@ -381,9 +381,8 @@ int T2::ParseDistoReply(const QByteArray& frame) {
         value = digits * 0.001, feet = false;
         break;
     }
-    const int base = feet ? 2 : 1;
-    const double distance =
-        m_utility ? m_utility->ConvertDistance(value, base, 0) : (feet ? value * units::kMetresPerFootIntl : value);
+    // Held in metres: the display unit may change before the reading is used.
+    const double distance = feet ? value * units::kMetresPerFootIntl : value;
     {
       std::lock_guard lock(distoMutex);
       distoReading.distance = distance;

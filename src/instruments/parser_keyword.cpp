@@ -436,8 +436,7 @@ int T2::ParsePltitReply(const QByteArray& received) {
   const int from = unit.startsWith('F') ? units::kFootIntl : units::kMetre;
   {
     std::lock_guard lock(distoMutex);
-    distoReading.distance = m_utility ? m_utility->ConvertDistance(distance, from, 0)
-                                      : (from == units::kFootIntl ? distance * units::kMetresPerFootIntl : distance);
+    distoReading.distance = from == units::kFootIntl ? distance * units::kMetresPerFootIntl : distance;
   }
   if (m_distoNotify) emit DistoReadingReady(0);
   return 0;

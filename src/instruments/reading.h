@@ -86,7 +86,7 @@ struct structInstrumentSettings {
   int setting6 = 0;  ///< the one setting that only the numbered-command models report
 };
 
-/// The last reading of a laser distance meter; the distance is in the display unit.
+/// The last reading of a laser distance meter; the distance is in metres, or undefined.
 struct DistoReading {
   double distance = kUndefined;
   double referenceDirection = kUndefined;

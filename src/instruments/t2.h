@@ -657,10 +657,8 @@ class T2 : public QObject {
   QString instrumentVersionText;
   /// Laser distance readings are acknowledged and announced by `DistoReadingReady` while this is on.
   void SetDistoNotify(bool on) { m_distoNotify = on; }
-  [[nodiscard]] DistoReading GetDistoReading() const {
-    std::lock_guard lock(distoMutex);
-    return distoReading;
-  }
+  /// A copy of the last laser distance reading, its distance in the display unit in force now.
+  [[nodiscard]] DistoReading GetDistoReading() const;
   /// The unit conversions of the display; without one, distances stay in metres.
   void SetSurveyUtility(const CSurveyUtility* utility) { m_utility = utility; }
 
@@ -679,7 +677,7 @@ class T2 : public QObject {
   static void SplitAngle(double angle, double& degrees, double& minutes, double& seconds, int withSeconds);
 
   structT2Reading reading;
-  DistoReading distoReading;
+  DistoReading distoReading;  ///< its distance held in metres
   std::atomic<int> isConnected{0};
   std::atomic<int> lockState{0};
   int isGuideLightOn = 0;

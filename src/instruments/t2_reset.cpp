@@ -7,6 +7,7 @@
 #include "platform/base/format.h"
 #include "platform/base/progress.h"
 #include "setup/targets.h"
+#include "units/survey_utility.h"
 
 #include <algorithm>
 
@@ -16,6 +17,17 @@ namespace {
 constexpr int kPrismTypes[9] = {3, 0, 0, 1, 9, 7, 2, 10, 12};
 
 }  // namespace
+
+DistoReading T2::GetDistoReading() const {
+  DistoReading copy;
+  {
+    std::lock_guard lock(distoMutex);
+    copy = distoReading;
+  }
+  if (m_utility && IsDefined(copy.distance))
+    copy.distance = m_utility->ConvertDistance(copy.distance, units::kMetre, units::kCurrentUnit);
+  return copy;
+}
 
 void T2::Reset() {
   m_model.code = kUnsupportedModel;

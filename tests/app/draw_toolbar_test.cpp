@@ -19,6 +19,7 @@
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "ui/file_browser.h"
+#include "units/unit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -266,7 +267,8 @@ TEST(DrawToolbar, EachDistanceOfAConnectedLaserMeterStoresASegment) {
     ASSERT_NE(bar, nullptr);
     bar->SetMode(DrawMode::Line);
     Enter(bar->DirectionField(), "90");
-    driver->distoReading.distance = 10;
+    // Ten in the project's unit, held by the driver in metres.
+    driver->distoReading.distance = app.Units().ConvertDistance(10, units::kCurrentUnit, units::kMetre);
     emit driver->DistoReadingReady(0);
     QApplication::processEvents();
     const std::optional<Pnt> second = PointAt(app, 1000, 1010);

@@ -9,6 +9,7 @@
 #include "ui/edit.h"
 #include "ui/keypad.h"
 #include "ui/texts.h"
+#include "units/unit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -53,15 +54,17 @@ TEST(RecallMenu, EachBitGivesItsItemInTheFixedOrderAndTheCloseItemEnds) {
 
 TEST(RecallMenu, TheLaserItemShowsTheLastReadingAndPutsItInTheField) {
   CQuenterlodeApp app;
+  // The driver holds the reading in metres; the field gets it in the project's unit.
   app.GetT2()->distoReading.distance = 12.3456;
-  const QString shown = app.Units().FormatDistance(12.3456);
+  const double inUnit = app.Units().ConvertDistance(12.3456, units::kMetre, units::kCurrentUnit);
+  const QString shown = app.Units().FormatDistance(inUnit);
   ASSERT_FALSE(shown.isEmpty());
   EXPECT_EQ(Items(app, recall::LaserDistance).first(), shown + CLoadStr(text::RecallLaserSuffix));
   CEditEx field;
   field.Init(recall::LaserDistance);
   app.RecallChosen(recall::LaserDistance, field);
   EXPECT_EQ(field.text(), shown);
-  EXPECT_DOUBLE_EQ(field.ReturnValue(), 12.3456);
+  EXPECT_DOUBLE_EQ(field.ReturnValue(), inUnit);
   app.RecallChosen(recall::Calculator, field);  // greyed: nothing happens
   EXPECT_EQ(field.text(), shown);
 }

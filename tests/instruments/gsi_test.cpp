@@ -1,4 +1,5 @@
 #include "instruments/t2.h"
+#include "units/survey_utility.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,27 @@ TEST(Gsi8Reply, AReadingWithAWordThatDoesNotReadWholeAndInRangeIsNoAnswer) {
     EXPECT_EQ(Feed(driver, 0x10004, {{"u\r\n", c.words}}), 0) << c.why;
     EXPECT_EQ(driver.reading.replySlopeDistance, kUndefined) << c.why;
     EXPECT_EQ(driver.reading.latestSlopeDistance, kUndefined) << c.why;
+  }
+}
+
+TEST(DistoReply, AReadingIsHandedOnInTheUnitInForceWhenItIsTaken) {
+  // A meter's reading held while the project's unit changes (another project opened, the units page) is
+  // not the same number in the new unit: 12.34 m is 40.4855 US survey feet.
+  const struct {
+    std::uint32_t model;
+    const char* awaited;
+    QByteArray frame;
+  } meters[] = {{0x20000002, "", "31..00+00012340"}, {0x1000002, "", "$PLTIT,HV,12.34,M,45.0,D*5A"}};
+  for (const auto& meter : meters) {
+    SCOPED_TRACE(meter.frame.constData());
+    T2 driver;
+    CSurveyUtility units;
+    units.SetDistanceUnit(units::kMetre, false);
+    driver.SetSurveyUtility(&units);
+    Feed(driver, meter.model, {{meter.awaited, meter.frame}});
+    EXPECT_NEAR(driver.GetDistoReading().distance, 12.34, 1e-9);
+    units.SetDistanceUnit(units::kFootUs, false);
+    EXPECT_NEAR(driver.GetDistoReading().distance, 12.34 * 3937 / 1200, 1e-9);
   }
 }
 
