@@ -383,6 +383,14 @@ int CSvPnts::DeletePoint(CgPointQV* point, bool ask) {
           code.isEmpty() ? QSprintf(text::DeleteBacksight, name) : QSprintf(text::DeleteBacksightWithCode, name, code);
     if (!m_prompt || !m_prompt->Ask(question, CLoadStr(text::DeletePointTitle))) return 0;
   }
+  if (!m_group) return 0;
+  // A point the table keeps keeps its figures, its photo, its voice note and the set-up on it.
+  if (m_group->DeletePointRecord(point) != 1) {
+    if (m_prompt)
+      m_prompt->Tell(PromptKind::Error, QSprintf(text::PointNotDeleted, name, m_group->TableError()),
+                     CLoadStr(text::DeletePointTitle));
+    return 0;
+  }
   m_host->RemoveFigureVertices(name);
   const QString folder = m_host->ProjectFolder();
   if (!folder.isEmpty()) {
@@ -391,14 +399,7 @@ int CSvPnts::DeletePoint(CgPointQV* point, bool ask) {
     const QString photo = PointPhotoPath(folder, name);
     if (!m_host->IsLayerFile(photo)) QFile::remove(photo);
   }
-  if (!m_group) return 0;
   if (occupied || backsight) m_host->ClearSetup();
-  if (m_group->DeletePointRecord(point) != 1) {
-    if (m_prompt)
-      m_prompt->Tell(PromptKind::Error, QSprintf(text::PointNotDeleted, name, m_group->TableError()),
-                     CLoadStr(text::DeletePointTitle));
-    return 0;
-  }
   if (m_host->ActiveSurfaceBuilt()) RebuildSurface();
   return 1;
 }

@@ -36,6 +36,8 @@ class Host : public IPointStoreHost {
   void RebuildSurface() override { ++surfaceRebuilds; }
   void AddToStakeList(const QString& name) override { staked << name; }
   QString OccupiedName() const override { return occupied; }
+  void RemoveFigureVertices(const QString& name) override { figuresLeft << name; }
+  void ClearSetup() override { ++setupsCleared; }
   QString NextPointName() const override { return next; }
   void AdvancePastName(const QString& name) override { next = name + "+"; }
   PromptAnswer AskThreeWay(const QString& question, const QString&, const QString&, const QString&) override {
@@ -73,6 +75,8 @@ class Host : public IPointStoreHost {
   int surfaceRebuilds = 0;
   QStringList staked;
   QString occupied;
+  QStringList figuresLeft;
+  int setupsCleared = 0;
   QString next = "500";
   PromptAnswer threeWay = PromptAnswer::Middle;
   QStringList asked;
@@ -337,6 +341,19 @@ TEST_F(Store, ADeleteTheTableOrTheRawFileRefusesIsNotTakenForSuccess) {
   EXPECT_NE(store.FindPoint(QStringLiteral("2")), nullptr);
   EXPECT_EQ(store.RecentNames()[0], "2") << "the point kept is still the one to undo";
   EXPECT_TRUE(FileLines(raw.GetPath()).isEmpty()) << "no delete record for a point the table kept";
+
+  // The point kept keeps its figures, its photo, its voice note and the set-up on it.
+  WriteFileBytes(PointPhotoPath(folder.path(), "2"), "photo");
+  WriteFileBytes(PointVoiceNotePath(folder.path(), "2"), "voice");
+  host.occupied = "2";
+  EXPECT_EQ(store.DeletePointAndRecord(QStringLiteral("2"), false), 0);
+  EXPECT_NE(store.FindPoint(QStringLiteral("2")), nullptr);
+  EXPECT_TRUE(QFile::exists(PointPhotoPath(folder.path(), "2")));
+  EXPECT_TRUE(QFile::exists(PointVoiceNotePath(folder.path(), "2")));
+  EXPECT_TRUE(host.figuresLeft.isEmpty());
+  EXPECT_EQ(host.setupsCleared, 0);
+  EXPECT_TRUE(FileLines(raw.GetPath()).isEmpty());
+  host.occupied.clear();
 
   // A raw file that refuses the delete record keeps the point in the table.
   table.DBClose();
