@@ -16,6 +16,7 @@
 #include "landxml/point_texts.h"
 #include "linework/automap.h"
 #include "linework/feature_library.h"
+#include "linework/figure_file.h"
 #include "linework/ui/feature_dialog.h"
 #include "map/model.h"
 #include "map/view.h"
@@ -89,6 +90,15 @@ void CAppHosts::ClearSetup() {
 }
 
 void CAppHosts::AdvancePastName(const QString& name) { SetNextPointName(name); }
+
+void CAppHosts::ShowFigureError() {
+  // The figure files' point helper keeps the store's texts for a name it refuses, and shows them. The name
+  // is still the next one: a point that was not stored does not move it on.
+  LegacyFigureFile names(m_app.Prompt(), &m_app.Linework());
+  std::uint32_t reference = 0;
+  (void)names.ResolvePointName(NextPointName(), reference);
+  names.ShowPointError();
+}
 
 QString CAppHosts::ProjectFolder() const { return m_app.GetDocument().GetProjectFolder(); }
 

@@ -48,6 +48,8 @@ class CAppHosts : public IPointStoreHost,
   [[nodiscard]] bool InstrumentConnected() const override;
   void ClearSetup() override;
   void AdvancePastName(const QString& name) override;
+  /// An imported point, stored under the next point name, was refused: tells why the name was, if it was.
+  void ShowFigureError() override;
   [[nodiscard]] QString ProjectFolder() const override;
   [[nodiscard]] bool IsLayerFile(const QString& path) const override;
   void AddToStakeList(const QString& name) override;

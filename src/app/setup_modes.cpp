@@ -173,8 +173,10 @@ void CSetupModes::RunOccupyRoom(const Shot* shot, bool start) {
     hooks.setMeasureMode = [this](int mode) {
       if (m_bar) m_bar->SetMeasureMode(mode);
     };
-    hooks.storeStation = [this](Pnt& station, const QString& title) {
+    hooks.storeStation = [this](Pnt& station, const QString& title,
+                                const std::function<bool(const Pnt&)>& writeRecords) {
       CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), m_app.GetFrame());
+      dialog.SetRecordWriter(writeRecords);
       return dialog.DoModalStore(&station, kStationStoreOptions, nullptr, nullptr, title) == IdOk;
     };
     m_occupyRoom = std::make_unique<COccupyRoomDlg>(*controller, m_app.RawFile(), m_app.GetT2(), m_app.Units(), hooks,

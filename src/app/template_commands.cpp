@@ -9,6 +9,7 @@
 #include "app/map_objects.h"
 
 #include "data/point_store.h"
+#include "data/raw_file.h"
 #include "landxml/enumerations.h"
 #include "linework/figures.h"
 #include "linework/template_file.h"
@@ -109,8 +110,16 @@ class TemplatePlacement final : public ITemplatePlacement {
   }
   [[nodiscard]] bool PointExists(const QString& name) const override { return m_app.GetPointStore().PointExists(name); }
   bool StorePoint(Pnt& point) override {
-    return m_app.GetPointStore().StorePoint(&point, 1, 1, lx::kRoleEntered, lx::kDtmNull, 0, 1, 0, 0, 1) == 1;
+    // A placed point reaches the table only with its store-point record.
+    m_refused = false;
+    const PointRecordWriter writeRecord = [this](const Pnt& stored) {
+      m_refused = m_app.RawFile().WriteStorePoint(stored) != 1;
+      return !m_refused;
+    };
+    return m_app.GetPointStore().StorePointWithRecord(&point, 1, 1, lx::kRoleEntered, lx::kDtmNull, 0, 1, 0, 0, 1,
+                                                      writeRecord) == 1;
   }
+  [[nodiscard]] bool RecordRefused() const override { return m_refused; }
   void AdvancePastName(const QString& name) override {
     if (CSurveyController* controller = m_app.GetSurveyController()) controller->SetNextPointName(name, 0, 1);
   }
@@ -118,6 +127,7 @@ class TemplatePlacement final : public ITemplatePlacement {
 
  private:
   CQuenterlodeApp& m_app;
+  bool m_refused = false;
 };
 
 }  // namespace

@@ -178,18 +178,22 @@ int CTDSRaw::ProcessRawFile(int mode, const QString& outputPath, int outputOptio
     // One flush for the whole run.
     groupFlush = group->GetAutoFlush();
     group->SetAutoFlush(0);
-    for (auto& entry : group->GetPointCollection()) {
-      CgPointQV* point = entry.value.get();
-      if (point->hasValue_PntSurv() && point->getPntSurv() != 0) {
-        point->setPntSurv(0);
-        group->UpdatePointRecord(point);
+    // Recomputing gives every point its kind again from the records. Storing the missing points leaves the
+    // stored ones as they are: their kinds would be lost, as no record of theirs is read into them.
+    if (p.overwrite)
+      for (auto& entry : group->GetPointCollection()) {
+        CgPointQV* point = entry.value.get();
+        if (point->hasValue_PntSurv() && point->getPntSurv() != 0) {
+          point->setPntSurv(0);
+          group->UpdatePointRecord(point);
+        }
       }
-    }
   }
 
   p.adjustedSeen = 0;
   p.parseFailureTold = false;
   p.keptNotes.clear();
+  p.storedInRun.clear();
   {
     // Deleted and changed points rebuild the active surface once, after the whole file.
     const CSvPnts::SurfaceBatch surfaceBatch(p.store ? points : nullptr);
@@ -210,6 +214,7 @@ int CTDSRaw::ProcessRawFile(int mode, const QString& outputPath, int outputOptio
   p.adjustedSeen = p.secondPass = p.missingPosition = 0;
   p.lastStoreLine.clear();
   p.keptNotes.clear();
+  p.storedInRun.clear();
   if (openedHere) CloseRaw();
   return result;
 }
@@ -497,7 +502,8 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
       point.northing = p.gnssPosition.northing;
       point.elevation = p.gnssPosition.elevation;
       const qint64 at = m_readPos;
-      // A refused record is told by the raw file; the point takes the position all the same.
+      // The record is what moves the point, when the file is processed again: a record the raw file refuses
+      // (and tells) moves nothing.
       (void)WriteAdjustedPoint(point);
       SeekRead(at);
     } else {
@@ -538,7 +544,7 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
     const int ok = GetField(line, 1, "PN", name);
     if (dry || !ok || !p.store || !points) return ok;
     CgPointQV* point = points->FindPoint(name.trimmed());
-    if (!point) return ok;
+    if (!point || !p.MayChange(point->getName())) return ok;
     if (NameStoredLater(name)) {
       // A later record stores the name again: its photo, voice note, note and line work stay for that point.
       p.keptNotes[point->getName()] = point->getNote();
@@ -843,7 +849,8 @@ int CTDSRaw::StoreReprocessedPoint(Pnt point, bool observed, bool adjusted, int 
   if (CgPointQV* stored = points->FindPoint(point.name)) {
     // The records carry no note: the stored point keeps its own.
     point.note = stored->getNote();
-    if (!p.overwrite) return 0;
+    // A point missing from the table takes what each of its records says, up to the last.
+    if (!p.MayChange(point.name)) return 0;
     const int kind = stored->hasValue_PntSurv() ? stored->getPntSurv() : 0;
     if (!observed && !adjusted && (kind == 3 || kind == 2)) return 0;
     if (observed && kind == 2) return 0;
@@ -852,14 +859,16 @@ int CTDSRaw::StoreReprocessedPoint(Pnt point, bool observed, bool adjusted, int 
     p.keptNotes.erase(kept);
   }
   const int kind = observed ? 3 : adjusted ? 2 : 0;
-  return points->StorePoint(&point, 1, 1, role, 0, kind, 0, 0, 0, 0);
+  const int stored = points->StorePoint(&point, 1, 1, role, 0, kind, 0, 0, 0, 0);
+  if (stored == 1 && !p.overwrite) p.storedInRun.insert(point.name);
+  return stored;
 }
 
 void CTDSRaw::SetReprocessedGeodetic(const Pnt& point, const RawGeodetic& geodetic) {
   CSvPnts* points = m_processing->services.points;
   if (!m_processing->store || !points) return;
   CgPointQV* stored = points->FindPoint(point.name.trimmed());
-  if (!stored) return;
+  if (!stored || !m_processing->MayChange(stored->getName())) return;
   const double perMetre = MetresToCurrent(1.0);
   const auto toMetres = [perMetre](double value) {
     return IsUndefined(value) || perMetre == 0 ? value : value / perMetre;

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 class COrientate;
 class CSvPnts;
@@ -138,4 +139,10 @@ struct CTDSRaw::Processing {
   std::unordered_map<QString, int> lastStoreLine;
   /// Notes of points whose DP record is followed by a record that stores the name again.
   std::unordered_map<QString, QString> keptNotes;
+  /// Storing the missing points: the names this run has stored. Only they change; the points the table held
+  /// when the run began stay as they are.
+  std::unordered_set<QString> storedInRun;
+
+  /// The stored point of that name may be changed by this run's records.
+  [[nodiscard]] bool MayChange(const QString& name) const { return overwrite || storedInRun.count(name) > 0; }
 };

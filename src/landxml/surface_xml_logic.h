@@ -35,9 +35,6 @@ struct CLinePtr {
   virtual ~CLinePtr() = default;
   const CPointDouble* first = nullptr;
   const CPointDouble* second = nullptr;
-  [[nodiscard]] bool Joins(std::int64_t u, std::int64_t v) const {
-    return (first->m_nId == u && second->m_nId == v) || (first->m_nId == v && second->m_nId == u);
-  }
 };
 
 /// Edges without duplicates, in the order added.

@@ -316,7 +316,12 @@ int CTemplateFile::Place(const Pnt& insertion, ITemplatePlacement& placement, CF
       placement.AdvancePastName(point.name);
       point.name = placement.NextPointName();
     }
-    if (point.name.isEmpty() || placement.PointExists(point.name) || !placement.StorePoint(point)) continue;
+    if (point.name.isEmpty() || placement.PointExists(point.name)) continue;
+    if (!placement.StorePoint(point)) {
+      // A refusal of the raw file has been told once; the points after it are not stored either.
+      if (placement.RecordRefused()) break;
+      continue;
+    }
     placement.AdvancePastName(point.name);
     entry.placed.name = point.name;
     placedNames.insert(entry.source.name);

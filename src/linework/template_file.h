@@ -51,8 +51,11 @@ class ITemplatePlacement {
   /// The measurement controller's next point name.
   [[nodiscard]] virtual QString NextPointName() const = 0;
   [[nodiscard]] virtual bool PointExists(const QString& name) const = 0;
-  /// Stores the point as entered; false when the store refused it (and has told the user).
+  /// Stores the point as entered, with its store-point record; false when the store or the raw file refused
+  /// it (and has told the user).
   virtual bool StorePoint(Pnt& point) = 0;
+  /// The raw file refused a point's record: no later point can be stored either.
+  [[nodiscard]] virtual bool RecordRefused() const { return false; }
   /// Moves the next point name on past a stored one.
   virtual void AdvancePastName(const QString& name) = 0;
   /// The feature of the code typed in the topo toolbar, which placed figures take.

@@ -8,12 +8,16 @@
 #include "app/main_frame.h"
 
 #include "coordsys/geo_coord_sys.h"
+#include "data/point_store.h"
+#include "data/texts.h"
 #include "landxml/document.h"
 #include "landxml/fstream.h"
 #include "linework/figure_table.h"
 #include "linework/figures.h"
 #include "map/view.h"
+#include "measure/survey_controller.h"
 #include "support/point_record.h"
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -179,3 +183,24 @@ TEST_F(ProjectLinework, TheCodePickerIsTheLibrarysListAndItsCodeBecomesTheTopoDe
 }
 
 }  // namespace
+
+// The point store tells, through the figure files' point helper, why it refused the name of an imported point.
+TEST(ImportedPoints, AnImportedPointWhoseNameTheStoreRefusesIsToldWhy) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [](CQuenterlodeApp& app) {
+        ASSERT_NE(app.GetSurveyController(), nullptr);
+        app.GetSurveyController()->nextPointName = QString(40, '7');  // longer than a name may be
+        Pnt imported = Record("", 5, 5, 5);
+        EXPECT_EQ(app.GetPointStore().StoreImportedPoint(imported), 0);
+        EXPECT_EQ(app.GetPointStore().GetCount(), 0);
+      },
+      [](ScreenDriver& driver) {
+        driver.Expect("CPrompt", [](Screen& screen) {
+          EXPECT_TRUE(screen.Message().startsWith(CLoadStr(text::PointError5))) << screen.Message().toStdString();
+          screen.Tap("OK");
+        });
+      }));
+}

@@ -7,6 +7,7 @@
 #include "coordsys/gps_position.h"
 #include "coordsys/local_transformation.h"
 #include "coordsys/texts.h"
+#include "support/full_disk.h"
 #include "support/point_record.h"
 #include "support/project_form.h"
 
@@ -194,6 +195,28 @@ TEST_F(Processing, CountsThePointsTheFileStoresAndTheTableLacks) {
   ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
   EXPECT_EQ(raw.CountPointsNotStored(), 0);
   EXPECT_FALSE(store.PointExists("4"));
+}
+
+TEST_F(Processing, StoringTheMissingPointsLeavesTheStoredOnesAsTheyAreAndGivesEachMissingOneItsLastRecord) {
+  WriteDay();  // stores 1 to 5
+  Append("DP,PN2");
+  Append("SP,PN2,N 2000.0000,E 2000.0000,EL0.0000,--");
+  Append("SP,PN7,N 1.0000,E 2.0000,EL3.0000,--");
+  Append("AP,PN7,N 11.0000,E 12.0000,EL13.0000,--");
+  // The table holds 1 adjusted, 2 as first stored and 3 observed elsewhere: the user's points.
+  Pnt one = Record("1", 1000, 1000, 100), two = Record("2", 1100, 1000, 101), three = Record("3", 1, 1, 1);
+  ASSERT_EQ(store.StorePoint(&one, 0, 0, 0, 0, 2, 1, 0, 0, 0), 1);
+  ASSERT_EQ(store.StorePoint(&two, 0, 0, 0, 0, 0, 1, 0, 0, 0), 1);
+  ASSERT_EQ(store.StorePoint(&three, 0, 0, 0, 0, 3, 1, 0, 0, 0), 1);
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
+  EXPECT_EQ(raw.CountPointsNotStored(), 0);
+  EXPECT_EQ(store.FindPoint("1")->getPntSurv(), 2) << "a stored point keeps its kind";
+  EXPECT_EQ(store.FindPoint("3")->getPntSurv(), 3);
+  ExpectAt("2", 1100, 1000, 101);
+  ExpectAt("3", 1, 1, 1);
+  ExpectAt("7", 11, 12, 13);
+  ExpectAt("5", 970, 1000, 100);
+  EXPECT_TRUE(store.PointExists("4"));
 }
 
 TEST_F(Processing, RestoreStoresNothingButKeepsTheWorkingState) {
@@ -424,6 +447,46 @@ TEST_F(Processing, AReplayedGnssPointIsTheEpochInTheGridMovedByItsOffset) {
     EXPECT_NEAR(fields[3].mid(2).toDouble(), east, 1e-4);
     EXPECT_NEAR(fields[4].mid(2).toDouble(), elevation, 1e-4);
   }
+}
+
+TEST_F(Processing, AReplayWhoseRecordTheRawFileRefusesMovesNoPointAndTellsIt) {
+  const QString mapping = folder.filePath("mapping");
+  coordsys::CCoordSysLibrary::Instance().CreateMissingDictionaries(mapping);
+  ASSERT_EQ(coordsys::CCoordSysLibrary::Instance().SetDictionaryFolder(mapping), 0);
+  CGPSPosition position;
+  QString error;
+  ASSERT_TRUE(position.SetProjection("UTM83-11", CLoadStr(text::NoGeoidEllipsoidHeights), error))
+      << error.toStdString();
+  RawProcessingServices services;
+  services.host = &host;
+  services.points = &store;
+  services.setup = &setup;
+  services.utility = &utility;
+  services.surveyState = &state;
+  services.position = &position;
+  raw.SetProcessingServices(services);
+  EXPECT_EQ(raw.WriteModeRecord(0, 1, 8, 1.0, 0), 1);
+  EXPECT_EQ(
+      raw.WriteLine("EP,TM12:00:00.0000,LA34.00000000000,LN-117.00000000000,HT100.0000,RH0.0100,RV0.0200,DH1.0,DV1.0,"
+                    "GM3,CL1"),
+      1);
+  EXPECT_EQ(raw.WriteGnssPoint(Record("20", 1, 2, 3)), 1);
+  // A long note, and a disk that fills: the point table still takes its records, the raw file none.
+  EXPECT_EQ(raw.WriteNote(QString(256 * 1024, '-')), 1);
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
+  ExpectAt("20", 1, 2, 3);
+  const QStringList before = FileLines(raw.GetPath());
+  prompt.messages.clear();
+  {
+    const DiskFullAfter full(raw.GetPath(), 4);
+    ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Replay)), 1);
+  }
+  ASSERT_EQ(prompt.messages.size(), 1) << "the refusal is told";
+  EXPECT_TRUE(prompt.messages[0].contains(raw.GetPath())) << prompt.messages[0].toStdString();
+  EXPECT_EQ(FileLines(raw.GetPath()), before) << "nothing of the refused record";
+  // The positions are taken from the file again, as after every replay: the point stays where it was.
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Recompute)), 1);
+  ExpectAt("20", 1, 2, 3);
 }
 
 TEST_F(Processing, NumericNamesStartAtTheRangeMinimum) {

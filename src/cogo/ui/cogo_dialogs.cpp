@@ -504,19 +504,12 @@ void CCalculatorDlg::OnInitDialog() {
       grid->addWidget(button, (id - kFirstKey) / kColumns, (id - kFirstKey) % kColumns);
       ++id;
       connect(button, &CBtn::Command, this, [this, caption] { PressKey(caption); });
-      m_keyButtons.push_back(button);
     }
   }
   m_entry->SetText(m_initial);
   m_display->clear();
   if (!m_initial.isEmpty()) (void)Evaluate();
   m_entry->setFocus();
-}
-
-CBtn* CCalculatorDlg::KeyButton(const QString& caption) const {
-  for (CBtn* button : m_keyButtons)
-    if (button->text() == caption) return button;
-  return nullptr;
 }
 
 QString CCalculatorDlg::EntryText() const { return m_entry ? m_entry->text() : QString(); }

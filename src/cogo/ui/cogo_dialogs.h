@@ -147,7 +147,6 @@ class CCalculatorDlg : public CKWDialog {
   void PressKey(const QString& key);
   [[nodiscard]] QString EntryText() const;
   [[nodiscard]] QString DisplayText() const;
-  [[nodiscard]] CBtn* KeyButton(const QString& caption) const;
 
  protected:
   void OnInitDialog() override;
@@ -164,5 +163,4 @@ class CCalculatorDlg : public CKWDialog {
   CEditEx* m_entry = nullptr;
   QLabel* m_display = nullptr;
   QWidget* m_keys = nullptr;
-  std::vector<CBtn*> m_keyButtons;
 };

@@ -117,39 +117,45 @@ void COccupyRoomDlg::OnCompute() {
   }
   Pnt station = room->station;
   m_controller.CopyNextPointName(station.name);
-  if (!m_frame.storeStation || !m_frame.storeStation(station, CLoadStr(text::OccupyRoomStoreTitle))) return;
+  const double heightMetres = m_utility.ConvertDistance(m_height, units::kCurrentUnit, units::kMetre);
+  // The setup holds its backsight azimuth as displayed: from south when the project counts so.
+  const double backsightAzimuth = m_utility.ToDisplayDirection(room->originAzimuth);
+  // The station reaches the table only with its records, the notes and the setup records whose occupied-point
+  // record holds it; a refusal is told by the raw file, and no setup is made.
+  const auto writeRecords = [&](const Pnt& stored) {
+    return WriteNotes() &&
+           m_raw.WriteSetupRecords(stored, nullptr, backsightAzimuth, room->originShot, heightMetres) == 1;
+  };
+  if (!m_frame.storeStation || !m_frame.storeStation(station, CLoadStr(text::OccupyRoomStoreTitle), writeRecords))
+    return;
 
-  if (m_driver)
-    m_driver->SetHeight(m_utility.ConvertDistance(m_height, units::kCurrentUnit, units::kMetre), kInstrumentHeightKind);
+  if (m_driver) m_driver->SetHeight(heightMetres, kInstrumentHeightKind);
   COrientate& setup = m_controller.currentSetup;
   setup.Clear();
   setup.SetOccupiedPoint(station.name);
-  // The setup holds its backsight azimuth as displayed: from south when the project counts so.
-  setup.backsightAzimuth = m_utility.ToDisplayDirection(room->originAzimuth);
+  setup.backsightAzimuth = backsightAzimuth;
   setup.orientationSet = 1;
   setup.backsightShot = room->originShot;
   setup.backsightMeasured = 1;
   setup.instrumentHeight = m_height;
   setup.heightSet = 1;
-  WriteNotes();
-  const Pnt* occupied = setup.GetOccupiedPnt();
-  // A refused record is told by the raw file; the setup stands in the program.
-  (void)m_raw.WriteSetupRecords(occupied ? *occupied : station, nullptr, setup.backsightAzimuth, setup.backsightShot,
-                                m_utility.ConvertDistance(m_height, units::kCurrentUnit, units::kMetre));
   m_controller.DrawSetup(nullptr);
   EndDialog(IdCancel);
 }
 
-void COccupyRoomDlg::WriteNotes() {
-  m_raw.WriteNote(CLoadStr(text::OccupyRoomNote));
-  m_raw.WriteNote(CLoadStr(text::OccupyRoomDirectionNote) + m_direction->itemText(m_directionIndex));
-  m_raw.WriteNote(QSprintf(QStringLiteral("N %.4f,E %.4f,EL%.4f,--Origin Pnt"), m_origin.northing, m_origin.easting,
-                           m_origin.elevation));
+bool COccupyRoomDlg::WriteNotes() {
+  if (m_raw.WriteNote(CLoadStr(text::OccupyRoomNote)) != 1 ||
+      m_raw.WriteNote(CLoadStr(text::OccupyRoomDirectionNote) + m_direction->itemText(m_directionIndex)) != 1 ||
+      m_raw.WriteNote(QSprintf(QStringLiteral("N %.4f,E %.4f,EL%.4f,--Origin Pnt"), m_origin.northing, m_origin.easting,
+                               m_origin.elevation)) != 1)
+    return false;
   const char* endings[] = {"--Pnt for Origin", "--Pnt on Baseline"};
   for (int i = 0; i < 2; ++i) {
     const Shot& s = m_shots[i];
-    m_raw.WriteNote(QSprintf(QStringLiteral("HI%.3f,HR%.3f,AR%s,ZE%s,SD%.4f,%s"), m_height, s.targetHeight,
-                             m_raw.FormatAngle(s.horizontalAngle), m_raw.FormatAngle(s.zenith), s.slopeDistance,
-                             QString::fromLatin1(endings[i])));
+    if (m_raw.WriteNote(QSprintf(QStringLiteral("HI%.3f,HR%.3f,AR%s,ZE%s,SD%.4f,%s"), m_height, s.targetHeight,
+                                 m_raw.FormatAngle(s.horizontalAngle), m_raw.FormatAngle(s.zenith), s.slopeDistance,
+                                 QString::fromLatin1(endings[i]))) != 1)
+      return false;
   }
+  return true;
 }

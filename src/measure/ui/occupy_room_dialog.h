@@ -24,8 +24,10 @@ struct OccupyRoomFrame {
   std::function<void(const QString&)> statusText;
   /// The instrument bar's measurement mode.
   std::function<void(int mode)> setMeasureMode;
-  /// Runs the store-point dialog with the title: true when stored, with the name given.
-  std::function<bool(Pnt& station, const QString& title)> storeStation;
+  /// Runs the store-point dialog with the title: true when stored, with the name given. `writeRecords` writes
+  /// the station's raw records as it is stored; a station whose records the raw file refuses is not stored.
+  std::function<bool(Pnt& station, const QString& title, const std::function<bool(const Pnt& stored)>& writeRecords)>
+      storeStation;
 };
 
 class COccupyRoomDlg : public CKWDialog {
@@ -53,7 +55,8 @@ class COccupyRoomDlg : public CKWDialog {
 
  private:
   void RefreshFields();
-  void WriteNotes();
+  /// The notes of the room setup; false at the first the raw file refuses.
+  bool WriteNotes();
 
   CSurveyController& m_controller;
   CTDSRaw& m_raw;

@@ -6,14 +6,17 @@
 #include "support/points_by_name.h"
 #include "units/point_lookup.h"
 
+#include <QStringList>
+
 #include <map>
 #include <optional>
 
 /// A prompt that answers no to every question.
 class Prompt : public IUserPrompt {
  public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
+  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
   bool Ask(const QString&, const QString&) override { return false; }
+  QStringList told;
 };
 
 /// A shot to a target `hr` high, 1.5 unless told.

@@ -7,6 +7,7 @@
 #include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
+#include "support/full_disk.h"
 #include "support/metric_job.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
@@ -17,6 +18,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,9 +46,9 @@ struct OccupyRoom : testing::Test {
   }
   OccupyRoomFrame Frame() {
     OccupyRoomFrame frame;
-    frame.storeStation = [this](Pnt& station, const QString&) {
+    frame.storeStation = [this](Pnt& station, const QString&, const std::function<bool(const Pnt&)>& writeRecords) {
       ++storeRuns;
-      return storeAccepted && store.StorePoint(&station, 1, 1, 1, 0, 0, 1, 0, 0, 0) == 1;
+      return storeAccepted && store.StorePointWithRecord(&station, 1, 1, 1, 0, 0, 1, 0, 0, 0, writeRecords) == 1;
     };
     return frame;
   }
@@ -106,6 +109,35 @@ TEST_F(OccupyRoom, TwoShotsInEitherFacePlaceTheStationAndAdoptItUnderSouthAzimut
   EXPECT_EQ(notes[2], "--N 20.0000,E 10.0000,EL5.0000,--Origin Pnt");
   EXPECT_TRUE(notes[3].startsWith("--HI1.500,HR1.200,AR")) << notes[3].toStdString();
   EXPECT_TRUE(notes[4].endsWith("--Pnt on Baseline")) << notes[4].toStdString();
+}
+
+TEST_F(OccupyRoom, AStationWhoseRecordsTheRawFileRefusesIsNotStoredNorSetUpAndEachRefusalIsTold) {
+  COccupyRoomDlg dialog(controller, raw, nullptr, utility, Frame());
+  dialog.Reset();
+  EXPECT_EQ(dialog.AddShot(Shot{30, 90, 10, 1.2}), 0);
+  EXPECT_EQ(dialog.AddShot(Shot{120, 90, 10, 1.2}), 1);
+  // A long raw file on a disk that fills: the point table still takes its records, the raw file none.
+  const QString path = folder.filePath("Site.raw");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("--" + QByteArray(256 * 1024, '-') + "\n");
+  }
+  const qint64 size = QFileInfo(path).size();
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    const DiskFullAfter full(path, 4);
+    dialog.OnCompute();
+    EXPECT_EQ(prompt.told.size(), attempt) << "each refusal is told";
+  }
+  EXPECT_EQ(store.GetCount(), 0) << "no station without its records";
+  EXPECT_FALSE(controller.currentSetup.HasOccupiedPoint());
+  EXPECT_EQ(QFileInfo(path).size(), size) << "nothing of the refused records";
+
+  // With room again the station is stored with its occupied-point record.
+  dialog.OnCompute();
+  EXPECT_EQ(store.GetCount(), 1);
+  EXPECT_EQ(controller.currentSetup.OccupiedName(), "70");
+  EXPECT_TRUE(RawLines().filter(QRegularExpression("^OC,OP70,")).size() == 1) << RawLines().join('\n').toStdString();
 }
 
 // Both shots to the origin leave the baseline without a direction: Compute says so and stores nothing.
