@@ -369,10 +369,8 @@ bool T2::ApplyEdmMode(IProgress* progress) {
     m_edmIndexSent = index;
   }
   const QString name = GetEdmModeName(index);
-  if (name != m_edmNameNoted) {
-    m_edmNameNoted = name;
-    if (m_raw) m_raw->WriteNote("EDM Mode: " + name);
-  }
+  // A note the raw file refused goes again with the next distance: the shots after it are in this mode.
+  if (name != m_edmNameNoted && (!m_raw || m_raw->WriteNote("EDM Mode: " + name) == 1)) m_edmNameNoted = name;
   // The start command's own failure shows in the distance that follows it.
   if (m_model.cmdMeasureStart.length != 0) (void)SendCommand(m_model.cmdMeasureStart);
   return true;

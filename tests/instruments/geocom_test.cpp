@@ -4,6 +4,7 @@
 #include "platform/base/progress.h"
 #include "simulator/total_station.h"
 #include "simulator_site.h"
+#include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -375,6 +376,18 @@ TEST_F(EdmModeNotTakenForSuccess, AReflectorlessModeTakenMeasuresTheWallAndIsRec
   Shot shot;
   ASSERT_EQ(driver.Measure(shot, 1, nullptr), 1) << "last error " << driver.GetLastError();
   EXPECT_NEAR(shot.slopeDistance, 8.0, 1e-4);
+  EXPECT_TRUE(RawText().contains("--EDM Mode: RL Standard"));
+}
+
+TEST_F(EdmModeNotTakenForSuccess, AModeNoteTheRawFileRefusesIsNotTakenForSuccess) {
+  Shot shot;
+  {
+    const DiskFullAfter full(folder.filePath("Site.raw"), 0);
+    ASSERT_EQ(driver.Measure(shot, 1, nullptr), 1) << "last error " << driver.GetLastError();
+  }
+  EXPECT_FALSE(RawText().contains("EDM Mode:"));
+  // With room again the next shot's mode is noted before it.
+  ASSERT_EQ(driver.Measure(shot, 1, nullptr), 1) << "last error " << driver.GetLastError();
   EXPECT_TRUE(RawText().contains("--EDM Mode: RL Standard"));
 }
 
