@@ -1,6 +1,7 @@
 #include "settings/project_file.h"
 
 #include "settings/texts.h"
+#include "units/unit_codes.h"
 
 #include "platform/base/format.h"
 #include "platform/base/ini_file.h"
@@ -112,9 +113,12 @@ std::optional<ProjectFileValues> ProjectFile::ReadValues(const QString& dataFold
     values.job[static_cast<std::size_t>(i)] =
         file.GetItemValue(kJob, QString::fromLatin1(JobFieldKeys()[static_cast<std::size_t>(i)])).left(kJobFieldLength);
 
-  if (auto unit = IntWhenPresent(file, QStringLiteral("LengthUnit"))) values.lengthUnit = unit;
+  // A unit code that no project is kept in (a damaged or hand-edited file) leaves the unit as it stands.
+  if (auto unit = IntWhenPresent(file, QStringLiteral("LengthUnit")); unit && units::IsProjectDistanceUnit(*unit))
+    values.lengthUnit = unit;
   values.lengthPrecision = IntWhenPresent(file, QStringLiteral("LengthPrec"));
-  values.angleUnit = IntWhenPresent(file, QStringLiteral("AngleUnit"));
+  if (auto unit = IntWhenPresent(file, QStringLiteral("AngleUnit")); unit && units::IsProjectAngleUnit(*unit))
+    values.angleUnit = unit;
   values.anglePrecision = IntWhenPresent(file, QStringLiteral("AnglePrec"));
 
   ProjectGrid& g = values.grid;

@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 
 #include "settings/texts.h"
+#include "units/unit_codes.h"
 
 #include "platform/base/format.h"
 #include "platform/base/undefined.h"
@@ -55,6 +56,7 @@ class Reader {
     return m_file.GetItemBoolValue(m_section, QString::fromLatin1(key));
   }
   [[nodiscard]] QString RawText(const QString& key) const { return m_file.GetItemValue(m_section, key); }
+  [[nodiscard]] QStringList Keys() const { return m_file.Keys(m_section); }
 
  private:
   const IniFile& m_file;
@@ -166,9 +168,14 @@ void ReadDefaults(const Reader& r, AppSettings& s) {
   QString automap;
   r.Text("DefaultAutomap", automap);
   if (!automap.isEmpty()) s.defaultAutomap = AfterLastSeparator(automap);
-  r.IntWhenPresent("DefaultLengthUnit", s.defaultLengthUnit);
+  // A unit code that no project is kept in leaves the default unit as it stands.
+  int unit = s.defaultLengthUnit;
+  r.IntWhenPresent("DefaultLengthUnit", unit);
+  if (units::IsProjectDistanceUnit(unit)) s.defaultLengthUnit = unit;
   r.IntWhenPresent("DefaultLengthPrec", s.defaultLengthPrec);
-  r.IntWhenPresent("DefaultAngleUnit", s.defaultAngleUnit);
+  unit = s.defaultAngleUnit;
+  r.IntWhenPresent("DefaultAngleUnit", unit);
+  if (units::IsProjectAngleUnit(unit)) s.defaultAngleUnit = unit;
   r.IntWhenPresent("DefaultAnglePrec", s.defaultAnglePrec);
   r.IntWhenPresent("DefaultDirection", s.defaultDirection);
   r.Bool("DefaultCorr", s.defaultCorr);
@@ -249,8 +256,18 @@ void ReadCoordSysList(const Reader& r, AppSettings& s) {
   int count = 0;
   r.IntAlways("CSListCount", count);
   if (count <= 0) return;
+  // A damaged count (two thousand million, say) must not walk keys that aren't there: no name lies past the
+  // highest numbered key the section holds.
+  int end = 0;
+  static const QString prefix = QStringLiteral("CSList");
+  for (const QString& key : r.Keys()) {
+    if (!key.startsWith(prefix, Qt::CaseInsensitive)) continue;
+    bool isIndex = false;
+    const int index = key.mid(prefix.size()).toInt(&isIndex);
+    if (isIndex && index >= 0 && index < count) end = std::max(end, index + 1);
+  }
   s.coordSysList.clear();
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < end; ++i) {
     const QString name = r.RawText(QString::fromStdString(Sprintf("CSList%02d", i)));
     if (!name.isEmpty()) s.coordSysList.append(name);
   }

@@ -39,6 +39,16 @@ enum Unit : int {
   kCubicFootUs = 21,
 };
 
+/// The distance units a project or the defaults can be kept in (the units page offers no other); any other code
+/// would show every distance as an empty text.
+constexpr bool IsProjectDistanceUnit(int code) { return code >= kMetre && code <= kFeetInchUs; }
+
+/// The angle units a project or the defaults can be kept in.
+constexpr bool IsProjectAngleUnit(int code) {
+  return code == kDegrees || code == kDegreesMinutes || code == kDegreesMinutesSeconds || code == kRadians ||
+         code == kGon;
+}
+
 /// Temperature codes of `CSurveyUtility::ConvertTemperature`.
 enum Temperature : int { kCelsius = 0, kFahrenheit = 1, kKelvin = 2 };
 

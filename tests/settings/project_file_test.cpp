@@ -96,6 +96,24 @@ TEST_F(ProjectFileTest, UnitsJobAndGridOfTheSettingsSection) {
   EXPECT_EQ(values->rawEncrypt, 1);
 }
 
+TEST_F(ProjectFileTest, AUnitCodeNoProjectIsKeptInLeavesTheUnitAsItStands) {
+  const struct {
+    const char* settings;
+    std::optional<int> length, angle;
+  } cases[] = {{"LengthUnit=99\nAngleUnit=99\n", std::nullopt, std::nullopt},
+               {"LengthUnit=x\nAngleUnit=0\n", std::nullopt, std::nullopt},
+               {"LengthUnit=6\nAngleUnit=1\n", std::nullopt, std::nullopt},
+               {"LengthUnit=5\nAngleUnit=12\n", 5, 12},
+               {"LengthUnit=1\nAngleUnit=6\n", 1, 6}};
+  for (const auto& c : cases) {
+    WriteProjectFile(QByteArray("[FILES]\nUnits=USFEET\n[SETTINGS]\n") + c.settings);
+    const auto values = ProjectFile(paths, prompt).ReadValues("/data/");
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->lengthUnit, c.length ? c.length : 4) << c.settings << " keeps the older key's unit";
+    EXPECT_EQ(values->angleUnit, c.angle) << c.settings;
+  }
+}
+
 TEST_F(ProjectFileTest, LayersFromAnySlotAndSurfacesInAnyLetterCase) {
   WriteProjectFile(
       "[FILES]\nLandXML=design.xml\nDXF=/maps/site.dxf\n[LAYERS]\nFile07=ground.TWB\nConf07=1,a\n"

@@ -93,6 +93,25 @@ TEST(SettingsFile, ANumberThatIsNotFiniteOrNotWholeKeepsTheCurrentValue) {
   }
 }
 
+TEST(SettingsFile, ADefaultUnitCodeNoProjectIsKeptInLeavesTheDefaultUnit) {
+  const struct {
+    const char* stored;
+    int length, angle;
+  } cases[] = {{"DefaultLengthUnit=99\nDefaultAngleUnit=99\n", 2, 12},
+               {"DefaultLengthUnit=0\nDefaultAngleUnit=x\n", 2, 12},
+               {"DefaultLengthUnit=8\nDefaultAngleUnit=4\n", 2, 12},
+               {"DefaultLengthUnit=4\nDefaultAngleUnit=11\n", 4, 11}};
+  for (const auto& c : cases) {
+    AppSettings s;
+    s.defaultLengthUnit = 2;
+    s.defaultAngleUnit = 12;
+    KeyMap keys;
+    SettingsFile::Read(Parsed((QByteArray("[DEFAULTS]\n") + c.stored).constData()), s, keys);
+    EXPECT_EQ(s.defaultLengthUnit, c.length) << c.stored;
+    EXPECT_EQ(s.defaultAngleUnit, c.angle) << c.stored;
+  }
+}
+
 TEST(SettingsFile, TheStakeListOrdersExcludeEachOtherAndBothOffIsKept) {
   const struct {
     const char* keys;
@@ -119,6 +138,10 @@ TEST(SettingsFile, ReadsTheCoordinateSystemListAndSkipsGaps) {
   KeyMap keys;
   SettingsFile::Read(Parsed("[COORDSYSLIST]\nCSListCount=3\nCSList00=UTM83-10\nCSList01=\nCSList02=LL84\n"), s, keys);
   EXPECT_EQ(s.coordSysList, (QStringList{"UTM83-10", "LL84"}));
+  AppSettings damaged;
+  SettingsFile::Read(Parsed("[COORDSYSLIST]\nCSListCount=2147483647\nCSList00=UTM83-10\nCSList01=LL84\n"), damaged,
+                     keys);
+  EXPECT_EQ(damaged.coordSysList, (QStringList{"UTM83-10", "LL84"})) << "a damaged count reads the names there are";
   AppSettings none;
   SettingsFile::Read(Parsed("[SETTINGS]\n"), none, keys);
   EXPECT_EQ(none.coordSysList, QStringList{"UTM83-11"});
