@@ -193,6 +193,8 @@ void CGPSDlgSkyPlot::SetViewMode(int mode) {
     SetTitle(CLoadStr(text::SkyPlotTitle));
     SetOkButton(CLoadStr(text::ShowList), 0);
     SetHelpTopic(QStringLiteral("GPS_Satellite_Plot.htm"));
+    // The list's refreshes went to the table only: the plot draws the latest list, not the one it last had.
+    m_plot->SetSatellites(m_data.satellites, m_source.ElevationMask(), m_source.ReportedSystems());
     stack->setCurrentWidget(m_plot);
   } else {
     SetTitle(CLoadStr(text::SatelliteListTitle));

@@ -142,4 +142,27 @@ TEST(SkyPlot, ListColumnsFollowTheSignalMaskAndCellsShowUseAndSignals) {
   driver.Finish();
 }
 
+TEST(SkyPlot, BackFromTheListThePlotShowsTheSatellitesTheListLastShowed) {
+  Source source;
+  AddSatellite(source.data, 7, kSystemGps, 90, 45, 1, 40);
+  ScreenDriver driver;
+  driver.Expect("CGPSDlgSkyPlot", [&](Screen& screen) {
+    auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
+    screen.Tap(CLoadStr(text::ShowList));
+    source.data.satellites.GetAt(0)->azimuth = 270;  // the satellite moved while the list was shown
+    dialog.Refresh();
+    EXPECT_EQ(screen.Row(1)[2], "270°");
+    screen.Tap(CLoadStr(text::ShowPlot));
+    CSkyPlotView& plot = *dialog.Plot();
+    const SkyPlotGeometry g(plot.width(), plot.height());
+    const QImage frame = plot.Frame();
+    EXPECT_EQ(frame.pixelColor(g.Place(270, 45)), QColor(0, 170, 0)) << "drawn where the list said";
+    EXPECT_NE(frame.pixelColor(g.Place(90, 45)), QColor(0, 170, 0)) << "not where it was before the list";
+    screen.Tap(screen.Buttons().last());
+  });
+  CGPSDlgSkyPlot dialog(source);
+  dialog.DoModal();
+  driver.Finish();
+}
+
 }  // namespace
