@@ -318,6 +318,8 @@ bool CQuenterlodeApp::InitInstance() {
   connect(m_frame, &CMainFrame::CloseRequested, this, &CQuenterlodeApp::CloseApplication);
   m_frame->SetMapHostSettings({m_settings.mapColour, m_settings.displayTheme, m_settings.coordinatesOriented,
                                m_settings.viewDebug, m_programFolder});
+  // The frame takes the whole screen from the start (and again whenever it is activated).
+  m_frame->SetFullScreen(true);
   m_frame->show();
   // The markers follow the screen: smaller on the small handheld, larger on a high-density display.
   m_landXml->SetGraphicsModel(&m_frame->MapView().Model(), {m_frame->Host().ForegroundColourIndex(),

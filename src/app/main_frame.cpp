@@ -204,9 +204,9 @@ CMainFrame::CMainFrame(FrameEnvironment environment, QWidget* parent)
 }
 
 QSize CMainFrame::OpeningSize() {
-  QSize size(1024, 640);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
-  return size;
+  // The frame covers the whole screen; without one it takes the size the screens are designed for.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->size();
+  return {1024, 640};
 }
 
 CMainFrame::~CMainFrame() {
@@ -261,7 +261,12 @@ bool CMainFrame::CreateControlBars() {
       m_barWaits[static_cast<std::size_t>(creation.bar)] = true;
       continue;
     }
-    if (CKWToolbar* bar = MakeBar(creation.bar)) AddBar(creation, bar);
+    // A bar that nothing makes yet waits for its first use too: its maker may come with a bar made later in
+    // the order (the resection's with the instrument bar, which a portrait screen makes last).
+    if (CKWToolbar* bar = MakeBar(creation.bar))
+      AddBar(creation, bar);
+    else
+      m_barWaits[static_cast<std::size_t>(creation.bar)] = true;
   }
   return true;
 }
@@ -691,8 +696,11 @@ void CMainFrame::SetSelectedAlignment(MapObject element) {
 }
 
 void CMainFrame::SetFullScreen(bool on) {
-  // The system's task bar needs nothing here; the frame has no menu bar of its own to hide.
+  // The system's task bar gives way to a full-screen window and comes back when the window leaves that state,
+  // which leaves the frame as large as the bars let it be; the frame has no menu bar of its own to hide.
   m_fullScreen = on;
+  const Qt::WindowStates state = windowState();
+  setWindowState(on ? state | Qt::WindowFullScreen : (state & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
   if (on && isVisible()) {
     raise();
     activateWindow();
@@ -722,7 +730,10 @@ void CMainFrame::SetNotifyIcon(bool on) {
 
 bool CMainFrame::event(QEvent* event) {
   // Coming back to the frame (from a help page, say) takes the screen again; it is active already.
-  if (event->type() == QEvent::WindowActivate) m_fullScreen = true;
+  if (event->type() == QEvent::WindowActivate) {
+    m_fullScreen = true;
+    setWindowState(windowState() | Qt::WindowFullScreen);
+  }
   return QMainWindow::event(event);
 }
 

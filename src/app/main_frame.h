@@ -164,7 +164,7 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   Q_OBJECT
  public:
   explicit CMainFrame(FrameEnvironment environment = {}, QWidget* parent = nullptr);
-  /// The size the frame opens at: 1024 x 640, or the whole of a smaller screen.
+  /// The size the frame opens at: the whole screen, which the frame covers.
   [[nodiscard]] static QSize OpeningSize();
   ~CMainFrame() override;
 
@@ -183,8 +183,8 @@ class CMainFrame : public QMainWindow, public CZUZezeMainFrame, private IViewCon
   void SetNotifyIcon(bool on) override;
   [[nodiscard]] QSystemTrayIcon* NotifyIcon() const { return m_notifyIcon; }
 
-  /// 1 when the window is wider than tall.
-  [[nodiscard]] bool IsLandscape() const { return width() >= height(); }
+  /// 1 when the window is wider than tall; a square one stands in portrait, as the screens' short texts do.
+  [[nodiscard]] bool IsLandscape() const { return width() > height(); }
 
   [[nodiscard]] int GetFrameMode() const { return m_nFrameMode; }
   /// Stores a mode without showing anything.

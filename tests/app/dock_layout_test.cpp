@@ -176,7 +176,6 @@ TEST(FrameDock, InTheProgramTheInstrumentBarMeetsTheRowsAndBothFacesKeepTheirBut
     CMainFrame* frame = app.GetFrame();
     ASSERT_NE(frame, nullptr);
     app.SetInstrumentKind(kKindManual);
-    frame->resize(1024, 640);
     frame->ShowBars();
     QCoreApplication::processEvents();
     CKWToolbar* slot = frame->Bar(FrameBar::Instrument);
@@ -184,11 +183,22 @@ TEST(FrameDock, InTheProgramTheInstrumentBarMeetsTheRowsAndBothFacesKeepTheirBut
     CKWToolbar* view = frame->Bar(FrameBar::ViewControl);
     ASSERT_TRUE(slot && row && view);
     ASSERT_TRUE(slot->isVisible() && row->isVisible() && view->isVisible());
-    const int rowWidth = CHiDpi::Program().ScaleX(theme::kBarRowWidth);
-    EXPECT_EQ(slot->geometry(), QRect(rowWidth, 0, 1024 - rowWidth, frame->centralWidget()->height()))
-        << "the full height, widened to meet the rows";
-    EXPECT_EQ(row->geometry().width(), rowWidth);
-    EXPECT_EQ(view->geometry().width(), rowWidth);
+    // The frame covers the screen, and the screen's shape at the start chose the order the bars dock in.
+    const int width = frame->centralWidget()->width(), height = frame->centralWidget()->height();
+    if (frame->IsLandscape()) {
+      const int rowWidth = CHiDpi::Program().ScaleX(theme::kBarRowWidth);
+      EXPECT_EQ(slot->geometry(), QRect(rowWidth, 0, width - rowWidth, height))
+          << "the full height, widened to meet the rows";
+      EXPECT_EQ(row->geometry().width(), rowWidth);
+      EXPECT_EQ(view->geometry().width(), rowWidth);
+    } else {
+      // In portrait the rows and the view control run the whole width, and the bar stands between them.
+      EXPECT_EQ(row->geometry().width(), width);
+      EXPECT_EQ(view->geometry().width(), width);
+      EXPECT_EQ(slot->geometry().right(), width - 1);
+      EXPECT_EQ(slot->geometry().top(), view->geometry().bottom() + 1) << "the bar meets the view control";
+      EXPECT_EQ(slot->geometry().bottom() + 1, row->geometry().top()) << "and the rows";
+    }
     EXPECT_EQ(slot->BorderEdge(), Qt::LeftEdge) << "each bar's border faces the map";
     EXPECT_EQ(row->BorderEdge(), Qt::TopEdge);
     EXPECT_EQ(view->BorderEdge(), Qt::BottomEdge);

@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -337,16 +339,25 @@ TEST(MainFrame, AHelpPageTakesTheScreenUntilTheFrameIsActivatedAgain) {
   {
     CMainFrame frame;
     help.AddPage("Point_Toolbar.htm");
+    frame.SetFullScreen(true);
+    frame.show();
+    QApplication::processEvents();
     ASSERT_TRUE(frame.IsFullScreen());
+    EXPECT_TRUE(frame.isFullScreen());
+    EXPECT_EQ(frame.size(), QGuiApplication::primaryScreen()->size()) << "the frame covers the screen";
     frame.ShowBarHelp(5);
     EXPECT_EQ(help.app.opened, QStringList{help.dir.filePath("Point_Toolbar.htm")});
     EXPECT_FALSE(frame.IsFullScreen());
+    EXPECT_FALSE(frame.isFullScreen()) << "the system's bars come back beside the help page";
+    EXPECT_TRUE(frame.isMaximized());
     QEvent activated(QEvent::WindowActivate);
     QApplication::sendEvent(&frame, &activated);
     EXPECT_TRUE(frame.IsFullScreen());
+    EXPECT_TRUE(frame.isFullScreen());
     frame.SetFullScreen(false);
     frame.ReapplyFullScreen();
     EXPECT_TRUE(frame.IsFullScreen());
+    EXPECT_TRUE(frame.isFullScreen());
   }
 }
 

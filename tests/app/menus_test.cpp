@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -147,7 +149,9 @@ TEST(Shortcut, F5BoundToTheCoordinateDatabaseOpensItOnTheMapAfterARestartButNotF
                 [](Screen& screen) {
                   screen.Check("Disable shortcuts", false);
                   screen.TapRow(kCoordDbRow);
-                  screen.Tap("Assign Key");
+                  // The frame covers the screen, and the button's long caption needs a screen wider than tall.
+                  const QSize shape = QGuiApplication::primaryScreen()->size();
+                  screen.Tap(shape.width() > shape.height() ? "Assign Key" : "Assign");
                   screen.Press(Qt::Key_F5);
                   EXPECT_EQ(screen.Row(kCoordDbRow).value(1), "F5");
                   screen.Tap("OK");
@@ -169,6 +173,8 @@ TEST(Shortcut, F5BoundToTheCoordinateDatabaseOpensItOnTheMapAfterARestartButNotF
     OnceNoScreenIsModal([&] {
       CMainFrame* frame = CQuenterlodeApp::Instance()->GetFrame();
       ASSERT_EQ(frame->GetFrameMode(), kModeTopo);
+      EXPECT_TRUE(frame->isFullScreen());
+      EXPECT_EQ(frame->size(), QGuiApplication::primaryScreen()->size()) << "the frame covers the screen";
       auto* pointId = frame->Bar(FrameBar::TopoToolbar1)->findChild<QLineEdit*>("pointId");
       ASSERT_NE(pointId, nullptr);
       pointId->setFocus();
