@@ -29,6 +29,13 @@ std::string Narrow(const QString& text, int limit) {
   return buffer.data();
 }
 
+/// The library's key of a system name. A key fills at most 23 characters of its record field: a longer name
+/// is the key of no system, and cutting it would address the system whose key is its beginning.
+std::string KeyOf(const QString& name) {
+  return name.size() < static_cast<qsizetype>(CsDef::kKeySize) ? Narrow(name, static_cast<int>(CsDef::kKeySize))
+                                                               : std::string();
+}
+
 QString Widen(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 /// Where a projection field goes in the system definition.
@@ -127,7 +134,7 @@ void CGeoCoordSys::EnsureFolder() {
 
 std::shared_ptr<const coordsys::LocatedSystem> CGeoCoordSys::LocateParameters(const QString& name) {
   EnsureFolder();
-  return Library().Locate(Narrow(name, 24));
+  return Library().Locate(KeyOf(name));
 }
 
 std::shared_ptr<const coordsys::LocatedSystem> CGeoCoordSys::Locate() { return LocateParameters(GetName()); }
@@ -468,7 +475,7 @@ bool CGeoCoordSys::SaveUserDefinition(QString* error) {
 bool CGeoCoordSys::DeleteUserDefinition(QString* error) {
   if (!IsUserDefined()) return false;
   if (error) error->clear();
-  const std::string key = Narrow(GetName(), 24);
+  const std::string key = KeyOf(GetName());
   bool ok = true;
   auto append = [&](int result) {
     if (result != -1) return;
@@ -483,7 +490,7 @@ bool CGeoCoordSys::DeleteUserDefinition(QString* error) {
 
 int CGeoCoordSys::WriteDefinitionRecord(QIODevice& file) {
   EnsureFolder();
-  const std::string key = Narrow(GetName(), 24);
+  const std::string key = KeyOf(GetName());
   auto cs = Library().SystemDefinition(key);
   auto dt = Library().DatumDefinition(key);
   auto el = Library().EllipsoidDefinition(key);

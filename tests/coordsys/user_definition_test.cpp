@@ -1,6 +1,7 @@
 #include "coordsys/geocs_collection.h"
 #include "coordsys_fixture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -187,6 +188,28 @@ TEST_F(UserDefinition, OnlyUserSystemsAreDeleted) {
   predefined.SetName("UTM83-11");
   EXPECT_FALSE(predefined.DeleteUserDefinition());
   EXPECT_TRUE(predefined.IsValid());
+}
+
+TEST_F(UserDefinition, ANameTooLongForAKeyIsNoSystemAndNeverTheOneItBeginsWith) {
+  const QString key = "SITE:ABCDEFGHIJKLMNOPQR";  // 23 characters, the longest key
+  auto site = Site(key);
+  QString error;
+  ASSERT_TRUE(site->SaveUserDefinition(&error)) << error.toStdString();
+
+  CGeoCoordSys longer;
+  longer.SetName(key + "XYZ");
+  EXPECT_FALSE(longer.IsValid());
+  EXPECT_EQ(longer.GetProjectionCode(), -1);
+  EXPECT_EQ(longer.GetDescription(), "");
+  QBuffer file;
+  file.open(QIODevice::WriteOnly);
+  EXPECT_EQ(longer.WriteDefinitionRecord(file), 0);
+  EXPECT_TRUE(longer.DeleteUserDefinition()) << "a name found nowhere counts as user-defined";
+
+  CGeoCoordSys stored;
+  stored.SetName(key);
+  EXPECT_TRUE(stored.IsValid()) << "deleting the longer name left the stored system alone";
+  EXPECT_EQ(stored.GetDescription(), "Site grid");
 }
 
 TEST_F(UserDefinition, AFailedSaveLeavesTheDictionariesAsTheyWere) {
