@@ -89,14 +89,20 @@ std::optional<ProjectFileValues> ProjectFile::ReadValues(const QString& dataFold
   if (!Open(file)) return std::nullopt;
   ProjectFileValues values;
 
+  // A name written on another machine may differ in letter case from the file here; the file that is there is
+  // taken, so that the job's records and codes are not split off into a new file of the stored spelling.
+  const auto inFolder = [](const QString& folder, const QString& name) {
+    const QString found = FindStoredPath(name, folder);
+    return found.isEmpty() ? folder + name : found;
+  };
   const QString fcf = StoredFileName(file.GetItemValue(kFiles, QStringLiteral("FCF")));
-  if (!fcf.isEmpty()) values.fcfFile = dataFolder + fcf;
+  if (!fcf.isEmpty()) values.fcfFile = inFolder(dataFolder, fcf);
   values.featureList = file.GetItemValue(kFiles, QStringLiteral("FEATURELIST"));
   // The raw file lies in the project folder and is a raw file: a name of the point table, the project file
   // or any other of the project's files would have the job's records written into it.
   const QString raw = StoredFileName(file.GetItemValue(kFiles, QStringLiteral("RAW")));
   if (FileExtension(raw).compare(QLatin1String("raw"), Qt::CaseInsensitive) == 0) {
-    values.rawFile = m_paths.folder + raw;
+    values.rawFile = inFolder(m_paths.folder, raw);
     values.rawEncrypt = file.GetItemIntValue(kFiles, QStringLiteral("RAWEncrypt"));
     if (values.rawEncrypt == 0) values.rawEncrypt = 3;
   } else {

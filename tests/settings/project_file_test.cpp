@@ -80,6 +80,19 @@ TEST_F(ProjectFileTest, StoredNamesCannotReachOutsideTheirFolderNorNameAnotherOf
   }
 }
 
+TEST_F(ProjectFileTest, StoredNamesFindTheirFilesInAnyLetterCase) {
+  QDir(dir.path()).mkdir("data");
+  for (const QString& path : {paths.folder + "Site12.raw", dir.filePath("data/Codes.csv")}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  WriteProjectFile("[FILES]\nRAW=D:\\Jobs\\SITE12.RAW\nFCF=C:\\libs\\CODES.CSV\n");
+  const auto values = ProjectFile(paths, prompt).ReadValues(dir.filePath("data") + "/");
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->rawFile, paths.folder + "Site12.raw");
+  EXPECT_EQ(values->fcfFile, dir.filePath("data/Codes.csv"));
+}
+
 TEST_F(ProjectFileTest, UnitsJobAndGridOfTheSettingsSection) {
   WriteProjectFile("[FILES]\nUnits=USFEET\n[JOB]\nCrewMembers=" + QByteArray(70, 'x') +
                    "\nNote2=late\n[SETTINGS]\nLengthUnit=1\nLengthPrec=0\nAngleUnit=\n"
