@@ -35,8 +35,10 @@ struct Reader {
   [[nodiscard]] QString Wide(const char* key, int capacity) const {
     return ini.GetItemValue(section, QString::fromLatin1(key)).left(capacity - 1);
   }
+  /// The profile's 8-bit texts hold one byte a character, as the pages that edit them store it; a character
+  /// the byte cannot hold is read as "?".
   [[nodiscard]] QByteArray Narrow(const char* key, int capacity) const {
-    return ini.GetItemValue(section, QString::fromLatin1(key)).toUtf8().left(capacity - 1);
+    return ini.GetItemValue(section, QString::fromLatin1(key)).left(capacity - 1).toLatin1();
   }
   [[nodiscard]] int Int(const char* key) const { return ini.GetItemIntValue(section, QString::fromLatin1(key)); }
   [[nodiscard]] int Int(const QString& key) const { return ini.GetItemIntValue(section, key); }
@@ -411,47 +413,47 @@ void CGPSConfig::WriteProfile(IniFile& ini, const QString& section, const struct
   w.Int("MobileModelSubType", p.MobileModelSubType);
   w.Int("MobileMode", p.MobileMode);
   w.Bool("MobileAntennaExt", p.MobileAntennaExt);
-  w.Text("MobileDialNumber", QString::fromUtf8(p.MobileDialNumber));
+  w.Text("MobileDialNumber", QString::fromLatin1(p.MobileDialNumber));
   w.Int("MobileDialDelay", p.MobileDialDelay);
   w.Int("MobileDialRetry", p.MobileDialRetry);
   for (int i = 0; i < 5; ++i)
-    w.Text(Sprintf("MobileATInit%d", i + 1).c_str(), QString::fromUtf8(p.MobileATInit[std::size_t(i)]));
-  w.Text("MobileATDial", QString::fromUtf8(p.MobileATDial));
-  w.Text("MobileATHangup", QString::fromUtf8(p.MobileATHangup));
-  w.Text("MobileATEscape", QString::fromUtf8(p.MobileATEscape));
-  w.Text("GSMPIN", QString::fromUtf8(p.GSMPIN));
-  w.Text("GSMPUK", QString::fromUtf8(p.GSMPUK));
-  w.Text("GSMAPN", QString::fromUtf8(p.InternetAPN));
-  w.Text("GSMUsername", QString::fromUtf8(p.InternetUsername));
-  w.Text("GSMPassword", QString::fromUtf8(p.InternetPassword));
+    w.Text(Sprintf("MobileATInit%d", i + 1).c_str(), QString::fromLatin1(p.MobileATInit[std::size_t(i)]));
+  w.Text("MobileATDial", QString::fromLatin1(p.MobileATDial));
+  w.Text("MobileATHangup", QString::fromLatin1(p.MobileATHangup));
+  w.Text("MobileATEscape", QString::fromLatin1(p.MobileATEscape));
+  w.Text("GSMPIN", QString::fromLatin1(p.GSMPIN));
+  w.Text("GSMPUK", QString::fromLatin1(p.GSMPUK));
+  w.Text("GSMAPN", QString::fromLatin1(p.InternetAPN));
+  w.Text("GSMUsername", QString::fromLatin1(p.InternetUsername));
+  w.Text("GSMPassword", QString::fromLatin1(p.InternetPassword));
   w.Int("GSMDataRate", p.GSMDataRate);
   w.Int("GSMProtocol", p.GSMProtocol);
   w.Int("GSMElement", p.GSMElement);
   w.Int("GSMBand", p.GSMBand);
   w.Int("InternetDataPort", p.InternetDataPort);
   w.Int("InternetMode", p.InternetMode);
-  w.Text("PPPIPAddress", QString::fromUtf8(p.PPPIPAddress));
+  w.Text("PPPIPAddress", QString::fromLatin1(p.PPPIPAddress));
   w.Int("PPPPort", p.PPPPort);
-  w.Text("NTRIPIPAddress", QString::fromUtf8(p.NTRIPIPAddress));
+  w.Text("NTRIPIPAddress", QString::fromLatin1(p.NTRIPIPAddress));
   w.Int("NTRIPPort", p.NTRIPPort);
-  w.Text("NTRIPUsername", QString::fromUtf8(p.NTRIPUsername));
-  w.Text("NTRIPPassword", QString::fromUtf8(p.NTRIPPassword));
-  w.Text("NTRIPCasterMountpoint", QString::fromUtf8(p.NTRIPCasterMountpoint));
+  w.Text("NTRIPUsername", QString::fromLatin1(p.NTRIPUsername));
+  w.Text("NTRIPPassword", QString::fromLatin1(p.NTRIPPassword));
+  w.Text("NTRIPCasterMountpoint", QString::fromLatin1(p.NTRIPCasterMountpoint));
   w.Int("NTRIPCasterFormat", p.NTRIPCasterFormat);
   w.Bool("NTRIPCasterNMEA", p.NTRIPCasterNMEA);
   w.Int("NTRIPNetworkType", p.NTRIPNetworkType);
   w.Bool("NetworkNMEA", p.NetworkNMEA);
-  w.Text("NetworkIPAddress", QString::fromUtf8(p.NetworkIPAddress));
+  w.Text("NetworkIPAddress", QString::fromLatin1(p.NetworkIPAddress));
   w.Int("NetworkPort", p.NetworkPort);
-  w.Text("NetworkUsername", QString::fromUtf8(p.NetworkUsername));
-  w.Text("NetworkPassword", QString::fromUtf8(p.NetworkPassword));
+  w.Text("NetworkUsername", QString::fromLatin1(p.NetworkUsername));
+  w.Text("NetworkPassword", QString::fromLatin1(p.NetworkPassword));
   w.Int("NetworkType", p.NetworkType);
-  w.Text("OrdvikNetIPAddress", QString::fromUtf8(p.OrdvikNetIPAddress));
+  w.Text("OrdvikNetIPAddress", QString::fromLatin1(p.OrdvikNetIPAddress));
   w.Int("OrdvikNetPort", p.OrdvikNetPort);
-  w.Text("OrdvikNetBaseID", QString::fromUtf8(p.OrdvikNetBaseID));
+  w.Text("OrdvikNetBaseID", QString::fromLatin1(p.OrdvikNetBaseID));
   w.Int("OmniStarMode", p.OmniStarMode);
   for (int i = 0; i < 12; ++i) w.Int(Sprintf("Omnistar%02d", i + 1).c_str(), p.Omnistar[std::size_t(i)]);
-  w.Text("RawLoggingFilename", QString::fromUtf8(p.RawLoggingFilename));
+  w.Text("RawLoggingFilename", QString::fromLatin1(p.RawLoggingFilename));
   w.Double("RawLoggingRate", p.RawLoggingRate);
   w.Bool("RawLoggingActive", p.RawLoggingActive);
   w.Bool("AutoRecordMode", p.AutoRecordMode);

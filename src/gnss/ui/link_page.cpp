@@ -416,7 +416,7 @@ void CPageGPSCfgLnk::ChooseMountpoint() {
   menu.items.push_back({0, CLoadStr(text::MountpointFromTable), 0, true});
   if (!p.NTRIPCasterMountpoint.isEmpty())
     menu.items.push_back(
-        {1, CLoadStr(text::MountpointReuse) + QString::fromUtf8(p.NTRIPCasterMountpoint) + QStringLiteral("'"), 0,
+        {1, CLoadStr(text::MountpointReuse) + QString::fromLatin1(p.NTRIPCasterMountpoint) + QStringLiteral("'"), 0,
          true});
   const int chosen = m_source.RunMenu(menu);
   if (chosen == 0) {

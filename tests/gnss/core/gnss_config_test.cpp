@@ -143,6 +143,44 @@ TEST(GnssProfiles, LoadingTakesMissingValuesAndStopsAtAGap) {
   EXPECT_FALSE(saved.HasGroup("GNSS03"));
 }
 
+TEST(GnssProfiles, TextsBeyondAsciiComeBackAsTheyWereTyped) {
+  Host host;
+  CGPSConfig config(&host);
+  config.CreateSampleProfiles();
+  config.SelectProfile(1);
+  // The pages store one byte a character: "päss", "Mü€" and a mountpoint "Zürich".
+  config.m_Profile.NTRIPPassword = "p\xE4ss";
+  config.m_Profile.NetworkUsername = "M\xFC?";
+  config.m_Profile.NTRIPCasterMountpoint = "Z\xFCrich";
+  config.StoreWorkingProfile();
+  IniFile saved;
+  config.SaveProfiles(saved);
+  EXPECT_EQ(saved.GetItemValue("GNSS02", "NTRIPPassword"), QString::fromUtf8("päss"));
+  EXPECT_EQ(saved.GetItemValue("GNSS02", "NTRIPCasterMountpoint"), QString::fromUtf8("Zürich"));
+
+  Host again;
+  CGPSConfig reloaded(&again);
+  reloaded.LoadProfiles(saved);
+  const structProfileG2& profile = *reloaded.ProfileAt(1);
+  EXPECT_EQ(profile.NTRIPPassword, QByteArray("p\xE4ss"));
+  EXPECT_EQ(profile.NetworkUsername, QByteArray("M\xFC?"));
+  EXPECT_EQ(profile.NTRIPCasterMountpoint, QByteArray("Z\xFCrich"));
+
+  // A file edited by hand: characters beyond one byte read as "?", and a long text is cut at its width in
+  // characters, never inside one.
+  const IniFile edited = Parsed(
+      "[INSTRUMENT]\nType=4\n[GNSS01]\nGNSSProfile=Hand\nGNSSMode=4\nNTRIPUsername=\xE2\x82\xACuro\n"
+      "NTRIPPassword=\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
+      "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
+      "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
+      "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\n");
+  CGPSConfig handEdited(&again);
+  handEdited.LoadProfiles(edited);
+  ASSERT_EQ(handEdited.ProfileCount(), 1);
+  EXPECT_EQ(handEdited.ProfileAt(0)->NTRIPUsername, QByteArray("?uro"));
+  EXPECT_EQ(handEdited.ProfileAt(0)->NTRIPPassword, QByteArray(31, '\xE4'));
+}
+
 TEST(GnssProfiles, AFileThatCannotBeReadLeavesTheProfiles) {
   CGPSConfig config;
   config.CreateSampleProfiles();
