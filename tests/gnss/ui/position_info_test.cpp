@@ -98,6 +98,26 @@ TEST(PositionInfo, RowsShowThePositionBaselineGridAndTime) {
   driver.Finish();
 }
 
+TEST(PositionInfo, InUsSurveyFeetEveryLengthAndTheGridAreConvertedOnce) {
+  Source source;
+  source.units.SetDistanceUnit(units::kFootUs, false);
+  constexpr double kFoot = 1200.0 / 3937.0;
+  ScreenDriver driver;
+  driver.Expect("CGPSDlgDatumInfo", [&](Screen& screen) {
+    CGridCtrl& grid = *static_cast<CGPSDlgDatumInfo&>(screen.Dialog()).Grid();
+    EXPECT_EQ(grid.GetItemText(CGPSDlgDatumInfo::kBaseline, 1), source.units.FormatDistance(5 / kFoot));
+    EXPECT_EQ(grid.GetItemText(CGPSDlgDatumInfo::kAntennaHeight, 1), source.units.FormatDistance(2 / kFoot));
+    EXPECT_EQ(grid.GetItemText(CGPSDlgDatumInfo::kHeight, 1), source.units.FormatDistance(50 / kFoot));
+    source.units.SetCoordinateValues(5000 / kFoot, 1000 / kFoot, 48 / kFoot);
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_EQ(grid.GetItemText(CGPSDlgDatumInfo::kAxis0 + axis, 1), source.units.FormatCoordinate(axis, 0, 0, -1));
+    screen.Tap(screen.Buttons().last());
+  });
+  CGPSDlgDatumInfo dialog(source);
+  dialog.DoModal();
+  driver.Finish();
+}
+
 TEST(PositionInfo, BaselineOnlyForSolutionsThatHaveOne) {
   const struct {
     double length;
