@@ -173,9 +173,15 @@ void CFigures::ShowActiveFigure(segment_pnt* vertex) {
   scene.OpenSubsegment(QStringLiteral("workarea"));
   const Key overlay = scene.OpenSubsegment(QStringLiteral("activefig"));
   scene.Close();
-  scene.Delete(overlay);  // emptied: made again below
-  scene.OpenSubsegment(QStringLiteral("activefig"));
   linear_info* figure = vertex ? vertex->figure : nullptr;
+  // With no figure to show and none shown the map stays as it is, and its picture need not be drawn anew.
+  const bool shown = !scene.Contents(overlay, scene::Filter::Parse(QStringLiteral("everything"))).empty();
+  if (figure || shown) {
+    scene.Delete(overlay);  // emptied: made again below
+    scene.OpenSubsegment(QStringLiteral("activefig"));
+  } else {
+    scene.OpenByKey(overlay);
+  }
   if (figure) {
     scene.SetColourByIndex(QStringLiteral("geometry"), 8);
     scene.SetLinePattern(QStringLiteral("----"));

@@ -1,6 +1,6 @@
 // The labels that the running program's map paints for a view of part of the job: the points in the window
 // and no other, hidden features and staked points as the settings say, a stakeout target whatever its role
-// or marker, and none at all once the shown points crowd the window.
+// or marker, and none at all once the shown points crowd the window; a shot adds its point to the picture.
 
 #include "app/app_hosts.h"
 #include "app/application.h"
@@ -8,12 +8,15 @@
 #include "app/main_frame.h"
 #include "app/map_commands.h"
 
+#include "instruments/t2.h"
 #include "landxml/cgpoint_qv.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/enumerations.h"
 #include "linework/automap.h"
 #include "linework/feature_library.h"
+#include "map/ui/map_widget.h"
 #include "map/view.h"
+#include "measure/survey_controller.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/ui/stake_bar.h"
 #include "support/point_record.h"
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -217,6 +221,37 @@ TEST(MapLabelsInView, ShownPointsThatCrowdTheWindowDropEveryLabelAndHiddenOnesCo
     EXPECT_EQ(Labels(app), "") << "one more crowds the window";
     pin->layerVisible = 1;
     group.SetAutoFlush(1);
+  });
+}
+
+TEST(MapLabelsInView, AShotAddsItsPointToThePictureOfTheMapWithoutDrawingTheRestAnew) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeStakedSite(home));
+  RunOnSite(home, [](CQuenterlodeApp& app) {
+    app.SetInstrumentKind(kKindTotalStation);
+    COrientate& setup = app.GetSurveyController()->currentSetup;
+    setup.SetOccupiedPoint(QStringLiteral("1"));
+    setup.SetBacksightPoint(QStringLiteral("2"));
+    setup.backsightShot = {0, 90, 10, 1.5};
+    setup.instrumentHeight = 1.5;
+    setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
+    ShowBox(app, 995, 1035, 999.5, 1000.5);
+    auto* map = app.GetFrame()->findChild<QLMMapWidget*>("map");
+    ASSERT_NE(map, nullptr);
+    (void)map->Grab();
+    const int renders = map->StillRenders();
+
+    // Point 7 lands 25 m east of the instrument, between points 3 and 4.
+    app.GetSurveyController()->nextPointName = QStringLiteral("7");
+    Shot shot{0, 90, 25, 1.5};
+    ASSERT_EQ(app.GetSurveyController()->StoreShotDirect(&shot), 1);
+    const QImage added = map->Grab();
+    EXPECT_EQ(map->StillRenders(), renders) << "only the new point is drawn into the picture";
+    EXPECT_EQ(Labels(app), "1 4 7") << "the staked points 2 and 3 faded, as they were";
+
+    app.GetFrame()->MapView().RedrawEverything(0);
+    EXPECT_TRUE(map->Grab() == added) << "as a full drawing shows it";
+    EXPECT_EQ(map->StillRenders(), renders + 1);
   });
 }
 

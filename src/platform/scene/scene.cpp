@@ -454,6 +454,9 @@ void Scene::Flush(Key segment, const Filter& filter) {
   const auto found = m_segments.find(segment);
   if (found == m_segments.end()) return;
   SegmentNode& node = *found->second;
+  // A segment that holds nothing shows nothing, whatever it sets: emptying it again changes no picture, so
+  // a picture drawn before need not be drawn anew.
+  const bool heldNothing = node.items.empty() && node.subsegments.empty();
   if (filter.subsegments) {
     const std::vector<Key> children = node.subsegments;
     for (Key child : children) Delete(child);
@@ -475,7 +478,7 @@ void Scene::Flush(Key segment, const Filter& filter) {
     node.styles.clear();
     node.textures.clear();
   }
-  Changed(segment);
+  if (!heldNothing) Changed(segment);
 }
 
 bool Scene::Move(Key segment, Key newParent) {

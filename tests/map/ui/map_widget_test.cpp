@@ -200,6 +200,17 @@ TEST(MapWidget, WhatWasOnlyAddedIsDrawnIntoTheStillPictureAsAFullDrawingWouldSho
          m.scene.Delete(key);
        },
        true},
+      {"an empty segment emptied again",
+       [](LayeredMap& m) {
+         m.scene.OpenByKey(m.model.GetModelKey());
+         const Key empty = m.scene.OpenSubsegment("empty layer");
+         m.scene.Close();
+         m.scene.Close();
+         m.scene.Flush(empty, scene::Filter::Parse("everything"));
+       },
+       false},
+      {"a segment of markers emptied", [](LayeredMap& m) { m.scene.Flush(m.points, scene::Filter::Parse("markers")); },
+       true},
       {"a colour",
        [](LayeredMap& m) {
          m.scene.OpenByKey(m.lines);

@@ -20,9 +20,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -46,6 +49,19 @@ QApplication& Widgets() {
 bool WithoutStartTips(const QTemporaryDir& home) {
   QFile settings(home.filePath("kelvorn.ini"));
   return settings.open(QIODevice::WriteOnly) && settings.write("[SETTINGS]\nStartTips=-1\n") > 0;
+}
+
+/// Writes the files under `folder` through to the disk. A job of 100,000 points was on the disk long before its
+/// next shot; the one the bench has just written would otherwise still be on its way there while the shots
+/// are timed, and each shot's own flush would wait for it.
+void WriteThrough(const QString& folder) {
+  QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const int file = ::open(QFile::encodeName(files.next()).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) continue;
+    (void)::fsync(file);
+    ::close(file);
+  }
 }
 
 /// The program on a project of `count` points besides the setup's points "1" and "2", set up on "1" with the
@@ -87,6 +103,7 @@ struct Program {
     for (int n = 3; n <= count + 2; ++n) add(QString::number(n), north(random), east(random));
     raw.SetFlush(1);
     store.Group()->SetAutoFlush(1);
+    WriteThrough(home.path());
 
     CSurveyController& controller = *app.GetSurveyController();
     COrientate& setup = controller.currentSetup;
