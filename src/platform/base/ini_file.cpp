@@ -129,7 +129,10 @@ double IniFile::GetItemDblValue(const QString& section, const QString& key) cons
   return ReadDouble(GetItemValue(section, key)).value_or(kUndefined);
 }
 
-void IniFile::SetItemValue(const QString& section, const QString& key, const QString& value) {
+void IniFile::SetItemValue(const QString& section, const QString& key, const QString& stored) {
+  // A value is one line: a line break in a typed or pasted text would start keys or sections of its own.
+  QString value = stored;
+  value.replace(u'\r', u' ').replace(u'\n', u' ');
   Section& found = SectionFor(section);
   for (auto& line : found.lines)
     if (!line.key.isEmpty() && SameName(line.key, key)) {

@@ -34,6 +34,16 @@ TEST(IniFile, KeepsOrderKeysBackslashesAndUnknownLinesWhenRewritten) {
             "[DXF]\nLayer=TOPO\n\n");
 }
 
+TEST(IniFile, AValueWithLineBreaksStaysOneValue) {
+  IniFile ini;
+  ini.SetItemValue("JOB", "Note1", "wet\r\n[FILES]\nRAW=other.raw");
+  ini.SetItemValue("FILES", "RAW", "Site12.raw");
+  IniFile read;
+  read.Parse(ini.Text());
+  EXPECT_EQ(read.GetItemValue("JOB", "Note1"), "wet  [FILES] RAW=other.raw");
+  EXPECT_EQ(read.GetItemValue("FILES", "RAW"), "Site12.raw");
+}
+
 TEST(IniFile, ReadsEachTypeAndTellsAMissingKey) {
   IniFile ini;
   ini.Parse(kSettings);
