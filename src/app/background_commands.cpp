@@ -235,7 +235,9 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
   }
   bool StorePoint(const Pnt& point) override {
     Pnt p = point;
-    return m_app.GetPointStore().StorePoint(&p, 1, 0, crds_roleNull(), crds_dtmNull(), 0, 1, 0, 0, 1) > 0;
+    // With its store-point record: a point the raw file refuses is not stored, and the storing ends.
+    return m_app.GetPointStore().StorePointWithRecord(&p, 1, 0, crds_roleNull(), crds_dtmNull(), 0, 1, 0, 0, 1,
+                                                      StoreRecordWriter(m_app.RawFile())) > 0;
   }
   void SetNextPointName(const QString& stored, bool final) override {
     if (CSurveyController* controller = m_app.GetSurveyController())

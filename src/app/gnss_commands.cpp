@@ -354,6 +354,8 @@ class AppReferenceHost : public G2ReferenceHost {
   }
   int RunStorePoint(Pnt& point, const QString& title) override {
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), ScreenParent(m_app));
+    // The base point goes with its store-point record; its GNSS records follow once the base is set.
+    dialog.SetRecordWriter(StoreRecordWriter(m_app.RawFile()));
     return dialog.DoModalStore(&point, 1, nullptr, nullptr, title);
   }
   void SetGeodetic(const QString& name, double latitude, double longitude, double height) override {

@@ -158,6 +158,7 @@ class RoadScreens final : public QObject, public IRoadHost, public IMapPickTarge
   }
   bool StorePoint(Pnt& point) override {
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), Window());
+    dialog.SetRecordWriter(StoreRecordWriter(m_app.RawFile()));
     return dialog.DoModalStore(&point, 2) == IdOk;
   }
   void FillSurfaceList(CComboEx& list) override { FillSurfaceChoice(m_app, list); }

@@ -142,7 +142,7 @@ class PatternBarHost final : public IPatternBarHost {
   pattern::StoreResult StorePoints(const Pnt& base, const PatternList& patterns, double rotation) override {
     CSurveyController* controller = m_app.GetSurveyController();
     if (!controller) return {};
-    return pattern::StorePoints(m_app.GetPointStore(), *controller, base, patterns, rotation,
+    return pattern::StorePoints(m_app.GetPointStore(), *controller, m_app.RawFile(), base, patterns, rotation,
                                 CLoadStr(text::PatternPointDescription));
   }
 

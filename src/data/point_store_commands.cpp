@@ -29,7 +29,11 @@ int CSvPnts::StoreImportedPoint(Pnt& point, const QString* note) {
   point.element = 0;
   point.name = m_host->NextPointName();
   if (note) point.note = *note;
-  if (StorePoint(&point, 1, 1, crds_roleNull(), crds_dtmNull(), 0, 1, 0, 0, 1) == 1) {
+  // Its store-point record goes with it: a point the raw file refuses is not stored, and the raw file has
+  // told the user why.
+  const PointRecordWriter writeRecord =
+      m_raw && !m_raw->GetPath().isEmpty() ? StoreRecordWriter(*m_raw) : PointRecordWriter();
+  if (StorePointWithRecord(&point, 1, 1, crds_roleNull(), crds_dtmNull(), 0, 1, 0, 0, 1, writeRecord) == 1) {
     m_host->AdvancePastName(point.name);
     return 1;
   }

@@ -1,6 +1,7 @@
 #include "stakeout/point_pattern.h"
 
 #include "data/point_store.h"
+#include "data/raw_file.h"
 #include "measure/survey_controller.h"
 #include "platform/base/format.h"
 #include "platform/survey/pnt.h"
@@ -125,9 +126,13 @@ Extents PreviewExtents(const PatternList& patterns) {
   return extents;
 }
 
-StoreResult StorePoints(CSvPnts& store, CSurveyController& names, const Pnt& base, const PatternList& patterns,
-                        double rotation, const QString& description) {
+StoreResult StorePoints(CSvPnts& store, CSurveyController& names, CTDSRaw& raw, const Pnt& base,
+                        const PatternList& patterns, double rotation, const QString& description) {
   StoreResult result;
+  const auto writeRecord = [&raw, &result](const Pnt& stored) {
+    result.recordRefused = raw.WriteStorePoint(stored) != 1;
+    return !result.recordRefused;
+  };
   for (const Pattern& point : patterns) {
     Pnt placed = Place(base, point, rotation);
     placed.element = 0;
@@ -139,8 +144,10 @@ StoreResult StorePoints(CSvPnts& store, CSurveyController& names, const Pnt& bas
       result.noFreeName = true;
       break;
     }
-    if (store.StorePoint(&placed, 0, 1, static_cast<int>(PointRole::Entered), crds_dtmNull(), 0, 1, 0, 0, 1) != 1) {
+    if (store.StorePointWithRecord(&placed, 0, 1, static_cast<int>(PointRole::Entered), crds_dtmNull(), 0, 1, 0, 0, 1,
+                                   writeRecord) != 1) {
       if (result.refused.isEmpty()) result.refused = placed.name;
+      if (result.recordRefused) break;
       continue;
     }
     result.stored.push_back(placed.name);

@@ -14,6 +14,7 @@
 
 class CSvPnts;
 class CSurveyController;
+class CTDSRaw;
 
 /// One pattern point. A new one starts with both offsets 0 and neither given; a point read from a file is
 /// complete.
@@ -64,12 +65,15 @@ struct StoreResult {
   std::vector<QString> stored;  ///< The names stored, in list order.
   QString refused;              ///< The name of the first point that was not stored; empty when all were.
   bool noFreeName = false;      ///< That name was taken and no free one follows it: the points after it wait too.
+  bool recordRefused = false;   ///< The raw file refused that point's record: the points after it wait too.
 };
 
 /// Stores each pattern point placed on the base point as a new entered point under the next point name,
 /// with the given description, in list order, added to the active point-built surface when there is one; a
-/// name that is taken moves on to the next free one, and where none is free the storing stops.
-StoreResult StorePoints(CSvPnts& store, CSurveyController& names, const Pnt& base, const PatternList& patterns,
-                        double rotation, const QString& description);
+/// name that is taken moves on to the next free one, and where none is free the storing stops. Each point
+/// goes with its store-point record in `raw`: a point whose record is refused is not stored, the raw file
+/// tells the user why, and the points after it wait too.
+StoreResult StorePoints(CSvPnts& store, CSurveyController& names, CTDSRaw& raw, const Pnt& base,
+                        const PatternList& patterns, double rotation, const QString& description);
 
 }  // namespace pattern

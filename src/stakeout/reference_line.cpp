@@ -102,12 +102,22 @@ std::vector<QString> AcceptReferenceLine(const ReferenceLineSolution& solution, 
                                          double instrumentHeight, ReferenceLineServices services) {
   if (!solution.solved) return {};
   CSurveyController& controller = services.controller;
+  // Each point goes with its store-point record. After a record the raw file refused, and told, the points
+  // after it wait too.
+  bool recordRefused = false;
+  const auto writeRecord = [&](const Pnt& stored) {
+    recordRefused = services.raw.WriteStorePoint(stored) != 1;
+    return !recordRefused;
+  };
   const auto store = [&](Pnt point) -> QString {
+    if (recordRefused) return {};
     point.element = 0;
     controller.CopyNextPointName(point.name);
     // Where no free name follows, the store refuses the taken one and the acceptance stops with nothing.
     if (services.store.PointExists(point.name) && !services.store.MakeUniqueName(point.name)) return {};
-    if (services.store.StorePoint(&point, 0, 1, crds_roleCalcd(), crds_dtmNull(), 0, 1, 0, 0, 1) != 1) return {};
+    if (services.store.StorePointWithRecord(&point, 0, 1, crds_roleCalcd(), crds_dtmNull(), 0, 1, 0, 0, 1,
+                                            writeRecord) != 1)
+      return {};
     controller.SetNextPointName(point.name);
     return point.name;
   };
@@ -117,6 +127,8 @@ std::vector<QString> AcceptReferenceLine(const ReferenceLineSolution& solution, 
   names.push_back(station);
   for (const Pnt* point : {&solution.point1, &solution.firstMark, &solution.secondMark, &solution.point2})
     names.push_back(store(*point));
+  // The setup needs its backsight and the line its marks: the points stored before keep their records.
+  if (recordRefused) return {};
 
   COrientate& setup = controller.currentSetup;
   setup.Clear();

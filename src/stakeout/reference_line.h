@@ -84,6 +84,7 @@ struct ReferenceLineServices {
 /// new calculated points under the next point names (a name taken since it was proposed moves on to the next
 /// free one), the driver takes the instrument height, and the setup records are written with the backsight's
 /// true azimuth. Nothing is sent to the instrument. The names stored, in that order; empty, with the setup
-/// left as it was, when the line is not solved or the station could not be stored.
+/// left as it was, when the line is not solved, the station could not be stored or the raw file refused a
+/// point's store-point record (told by the raw file; the points after it are not stored).
 std::vector<QString> AcceptReferenceLine(const ReferenceLineSolution& solution, const Shot& point1Observation,
                                          double instrumentHeight, ReferenceLineServices services);

@@ -5,12 +5,14 @@
 #include "app/application.h"
 #include "app/document.h"
 #include "app/main_frame.h"
+#include "data/point_store.h"
 
 #include "coordsys/geo_coord_sys.h"
 #include "landxml/dxf_layers.h"
 #include "map/model.h"
 #include "map/ui/map_widget.h"
 #include "map/ui/point_tool.h"
+#include "map/ui/texts.h"
 #include "map/view.h"
 #include "platform/base/ini_file.h"
 #include "support/program_site.h"
@@ -95,4 +97,49 @@ TEST(DrawingBackground, AHiddenLayerStaysHiddenAndAPickedDrawingPointIsStoredAtI
     if (written.GetItemValue("LAYERS", QString::asprintf("File%02d", n)) == "plan.dxf")
       conf = written.GetItemValue("LAYERS", QString::asprintf("Conf%02d", n));
   EXPECT_EQ(conf, "1,B") << "still hidden at the next opening";
+}
+
+// The HeXML points of an imported LandXML file are stored each with its store-point record.
+TEST(DrawingBackground, TheHeXmlPointsOfAnImportedDesignGoWithTheirStorePointRecords) {
+  CGeoCoordSys().SetDictionaryFolder({});
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  QFile design(home.filePath("Jobs/design.xml"));
+  ASSERT_TRUE(design.open(QIODevice::WriteOnly));
+  design.write(R"(<?xml version="1.0"?>
+<LandXML version="1.2"><Units><Metric linearUnit="meter" areaUnit="squareMeter" volumeUnit="cubicMeter"
+ angularUnit="decimal degrees" directionUnit="decimal degrees"/></Units>
+<HexagonLandXML><Point uniqueID="u1"><PointCode code="TREE"/><Grid n="200.5" e="100.25" hghthO="10"/></Point>
+<Point uniqueID="u2"><Grid n="1" e="2" hghthO="3"/></Point></HexagonLandXML></LandXML>
+)");
+  design.close();
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  int stored = -1;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import LandXML"); })
+      .Expect("CBackGndMgrDlg", [](Screen&) {})
+      .Expect(CLoadStr(text::BackgroundAddTitle),
+              [](Screen& screen) {
+                for (int row = 1; row <= screen.RowCount("Files"); ++row)
+                  if (screen.Row(row, "Files").value(0) == "design.xml") screen.TapRow(row, "Files");
+                screen.Tap("Open");
+              })
+      // The design is in metres, the project in feet.
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); })
+      .Expect("CMenu1Dlg", [&](Screen& screen) {
+        stored = app.GetPointStore().GetCount();
+        screen.Tap("Exit");
+      });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
+
+  EXPECT_EQ(stored, 2);
+  QFile raw(home.filePath("Jobs/Site/Site.raw"));
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  const QByteArray records = raw.readAll();
+  EXPECT_EQ(records.count("\nSP,PN"), 2) << records.toStdString();
+  EXPECT_TRUE(records.contains(",--TREE")) << records.toStdString();
 }

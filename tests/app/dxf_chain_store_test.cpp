@@ -16,6 +16,7 @@
 #include "map/view.h"
 #include "platform/base/user_prompt.h"
 #include "support/program_site.h"
+#include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,8 @@ struct Drawing {
 
 /// Runs the program on the project "Site", whose library holds the code KERB; `work` runs on the main menu
 /// with the project open.
-void RunOnSite(const std::function<void(CQuenterlodeApp&)>& work) {
+void RunOnSite(const std::function<void(CQuenterlodeApp&)>& work,
+               const std::function<void(ScreenDriver&)>& screens = {}) {
   CGeoCoordSys().SetDictionaryFolder({});
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeSite(home));
@@ -86,7 +88,7 @@ void RunOnSite(const std::function<void(CQuenterlodeApp&)>& work) {
   library.write(kAutomapHeader);
   library.write("KERB,Kerb\n");
   library.close();
-  ::RunOnSite(home, work);
+  ::RunOnSite(home, work, screens);
 }
 
 }  // namespace
@@ -123,6 +125,13 @@ TEST(DrawingChain, APickedArcBecomesThreePointsJoinedIntoAFigureOfTheLayersCode)
       EXPECT_FALSE(p.note.isEmpty());
       EXPECT_NEAR(p.easting, vertex.pnt.easting, 1e-9);
     }
+    // Each with its store-point record.
+    QFile raw(app.RawFile().GetPath());
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray records = raw.readAll();
+    for (const segment_pnt& vertex : figure->vertices)
+      EXPECT_TRUE(records.contains("SP,PN" + vertex.pnt.name.toUtf8() + ","))
+          << vertex.pnt.name.toStdString() << " has no store-point record";
     EXPECT_EQ(kinds,
               (std::vector<int>{static_cast<int>(SegmentKind::Straight), static_cast<int>(SegmentKind::ArcThrough),
                                 static_cast<int>(SegmentKind::Straight)}));
@@ -147,6 +156,36 @@ TEST(DrawingChain, PointsOnlyStoresTheLinesPointsAndMakesNoFigure) {
     EXPECT_FALSE(store.Figure());
     EXPECT_EQ(app.GetDocument().GetFigures().GetFigureCount(), 0);
   });
+}
+
+// A folder in the place of the raw file: the first vertex's record is refused, told once, and no vertex
+// reaches the table, nor does a figure.
+TEST(DrawingChain, AVertexWhoseRecordTheRawFileRefusesEndsTheStoreWithNothingStored) {
+  QString rawPath;
+  RunOnSite(
+      [&](CQuenterlodeApp& app) {
+        Drawing d;
+        ASSERT_TRUE(d.kerb);
+        const lx::DxfChain* chain = d.Pick("circular arc", app);
+        ASSERT_TRUE(chain);
+        const QString kept = app.RawFile().GetPath();
+        rawPath = kept + ".refused";
+        ASSERT_TRUE(QDir().mkpath(rawPath));
+        app.RawFile().SetPath(rawPath);
+        Answer answer;
+        CDxfChainStore store(app);
+        const int before = app.GetPointStore().GetCount();
+        EXPECT_EQ(d.layers->StorePickedChain(*chain, store, answer), 0);
+        app.RawFile().SetPath(kept);
+        EXPECT_EQ(app.GetPointStore().GetCount(), before) << "no vertex without its record";
+        EXPECT_EQ(app.GetDocument().GetFigures().GetFigureCount(), 0);
+      },
+      [&](ScreenDriver& driver) {
+        driver.Expect("CPrompt", [&](Screen& prompt) {
+          EXPECT_TRUE(prompt.Message().contains(rawPath)) << prompt.Message().toStdString();
+          prompt.Tap("OK");
+        });
+      });
 }
 
 TEST(DrawingChain, WithNoProjectOpenNothingIsStored) {

@@ -274,6 +274,47 @@ TEST(GnssSdkReceiver, SetsItsBaseOnItsOwnAveragedPositionAndStartsTheBaseOutputT
   EXPECT_FALSE(has("GS,")) << "declined: no point";
 }
 
+TEST(GnssSdkReceiver, TheAveragedBaseStoredAsAPointGoesWithItsStorePointRecord) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  SdkReceiverOnCom3 receiver;
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_NO_FATAL_FAILURE(MeasureAsReference(app, kBarModeReferenceHere));
+        ASSERT_TRUE(RunUntil([&] { return app.GetGnss()->Driver()->HasReferencePosition(); }));
+        EXPECT_EQ(app.GetPointStore().GetCount(), 1);
+        app.Commands().gnssConnect(0);
+      },
+      [&](ScreenDriver& driver) {
+        driver
+            .Expect("CGPSDlgRefAuto",
+                    [](Screen& screen) {
+                      auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
+                      ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
+                      screen.Tap(dialog.OkButton()->text());
+                    })
+            .Expect("CPrompt",
+                    [](Screen& prompt) {
+                      EXPECT_EQ(prompt.Message(), CLoadStr(text::RefAutoStorePoint));
+                      prompt.Tap("Yes");
+                    })
+            .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { screen.Tap(screen.Buttons().last()); });
+      }));
+  const QStringList lines = RawLines(home);
+  const auto at = [&](const QString& start) {
+    for (qsizetype i = 0; i < lines.size(); ++i)
+      if (lines[i].startsWith(start)) return i;
+    return qsizetype(-1);
+  };
+  const qsizetype store = at("SP,PN");
+  ASSERT_GE(store, 0) << "the base point has no store-point record:\n" << lines.join('\n').toStdString();
+  const QString name = lines[store].section(',', 1, 1).mid(2);
+  EXPECT_GT(at("GS,PN" + name + ","), store) << lines.join('\n').toStdString();
+}
+
 TEST(GnssSdkReceiver, SetsItsBaseOnStoredPointOneAndFitsTheSiteToGroundDistances) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));

@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -268,6 +269,49 @@ TEST(RoadScreens, TheCurveCalculatorSolvesTheExampleByEveryMethodAndStoresItsEnd
   EXPECT_EQ(figures, (QStringList{"157.080m", "141.421m", "100.000m", "0.000m", "100.000m", "100.000m", "100.000m"}));
   EXPECT_EQ(methodsAgreeing, 15);
   EXPECT_TRUE(storeOffered);
+}
+
+// The end point that the curve calculator offers is stored with its store-point record.
+TEST(RoadScreens, TheCurveCalculatorsStoredEndGoesWithItsStorePointRecord) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "design.xml", QByteArray(kDesign), "", InMetres));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  int pointsBefore = -1;
+  QPointer<CKWDialog> editor;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Curve Editor"); })
+      .Expect("CCurveEditor",
+              [&](Screen& screen) {
+                pointsBefore = app.GetPointStore().GetCount();
+                editor = &screen.Dialog();
+                SetValue(screen, roads::kCurveRowStartNorthing, "0");
+                SetValue(screen, roads::kCurveRowStartEasting, "0");
+                SetValue(screen, roads::kCurveRowStartDir, "0");
+                SetValue(screen, roads::kCurveRowDelta, "90");
+                SetValue(screen, roads::kCurveRowRadius, "100");
+                screen.Dialog().OkButton()->click();
+              })
+      .Expect("CDlgEditPnts",
+              [&](Screen& screen) {
+                screen.Tap("Store");
+                // The panel stays open after a store; leaving it brings the main menu back.
+                ASSERT_TRUE(editor);
+                editor->CancelButton()->click();
+              })
+      .Expect("CMenu1Dlg", [&](Screen& screen) {
+        EXPECT_EQ(app.GetPointStore().GetCount(), pointsBefore + 1);
+        screen.Tap("Exit");
+      });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
+
+  QFile raw(home.filePath("Jobs/Site/Site.raw"));
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  const QByteArray records = raw.readAll();
+  EXPECT_TRUE(records.contains(",N 100.0000,E 100.0000,")) << "the end point has no store-point record:\n"
+                                                           << records.toStdString();
 }
 
 // The road settings keep what the user did not type, and deleting the road from the alignment list leaves

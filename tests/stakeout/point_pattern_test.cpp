@@ -8,6 +8,7 @@
 #include "support/metric_job.h"
 #include "units/survey_utility.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -130,7 +131,7 @@ TEST(PointPattern, StoresEachPointUnderTheNextFreeNameInFileOrder) {
   ASSERT_EQ(store.StorePoint(&taken, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
 
   const PatternList points{{2, 3, true, true}, {-2, 3, true, true}, {0, -1, true, true}};
-  const pattern::StoreResult result = pattern::StorePoints(store, controller, base, points, 30, "PAT");
+  const pattern::StoreResult result = pattern::StorePoints(store, controller, raw, base, points, 30, "PAT");
   ASSERT_EQ(result.stored, (std::vector<QString>{"10", "12", "13"}));
   EXPECT_TRUE(result.refused.isEmpty());
   const lx::CgPointQV* first = store.FindPoint("10");
@@ -141,6 +142,11 @@ TEST(PointPattern, StoresEachPointUnderTheNextFreeNameInFileOrder) {
   EXPECT_NEAR(stored.northing, 201.5981, 5e-5);
   EXPECT_EQ(stored.elevation, 50);
   EXPECT_EQ(stored.description, "PAT");
+  QFile file(folder.filePath("Site.raw"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray records = file.readAll();
+  for (const char* name : {"10", "12", "13"})
+    EXPECT_TRUE(records.contains(QByteArray("SP,PN") + name + ",")) << name << " has no store-point record";
   QString next;
   controller.CopyNextPointName(next);
   EXPECT_EQ(next, "14");
@@ -164,8 +170,39 @@ TEST(PointPattern, WithNoFreeNameTheStoringStopsAndSaysWhere) {
   ASSERT_EQ(store.StorePoint(&taken, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
   const Pnt base = Base(100, 200, 50, "1");
   const PatternList points{{2, 3, true, true}, {-2, 3, true, true}};
-  const pattern::StoreResult result = pattern::StorePoints(store, controller, base, points, 0, "PAT");
+  const pattern::StoreResult result = pattern::StorePoints(store, controller, raw, base, points, 0, "PAT");
   EXPECT_TRUE(result.stored.empty());
   EXPECT_EQ(result.refused, longest);
   EXPECT_TRUE(result.noFreeName);
+}
+
+// A folder where the raw file should be: the first point's record is refused, told by the raw file, and
+// neither it nor the points after it reach the table.
+TEST(PointPattern, APointWhoseRecordTheRawFileRefusesIsNotStoredNorAreThoseAfterIt) {
+  QTemporaryDir folder;
+  Prompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility utility{&state};
+  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
+  CSurveyController controller;
+  controller.SetServices(&store, &raw, &utility, nullptr);
+  controller.SetNextPointName("10");
+  const QString rawPath = folder.filePath("Site.raw");
+  ASSERT_TRUE(QFile::remove(rawPath));
+  ASSERT_TRUE(QDir().mkpath(rawPath));
+  prompt.told.clear();
+  const PatternList points{{2, 3, true, true}, {-2, 3, true, true}, {0, -1, true, true}};
+  const pattern::StoreResult result =
+      pattern::StorePoints(store, controller, raw, Base(100, 200, 50), points, 0, "PAT");
+  EXPECT_TRUE(result.stored.empty());
+  EXPECT_EQ(result.refused, "10");
+  EXPECT_TRUE(result.recordRefused);
+  EXPECT_EQ(store.GetCount(), 0);
+  ASSERT_EQ(prompt.told.size(), 1) << prompt.told.join('\n').toStdString();
+  EXPECT_TRUE(prompt.told.front().contains(rawPath)) << prompt.told.front().toStdString();
+  QString next;
+  controller.CopyNextPointName(next);
+  EXPECT_EQ(next, "10") << "the name waits for the point";
 }

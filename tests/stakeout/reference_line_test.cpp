@@ -10,6 +10,7 @@
 #include "support/project_form.h"
 #include "units/survey_utility.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -122,8 +123,9 @@ namespace {
 
 class Prompt : public IUserPrompt {
  public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
+  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
   bool Ask(const QString&, const QString&) override { return true; }
+  QStringList told;
 };
 
 }  // namespace
@@ -168,9 +170,46 @@ TEST(ReferenceLine, AcceptingStoresTheFivePointsAndMakesTheStationTheSetup) {
   const QString records = QString::fromUtf8(file.readAll());
   EXPECT_TRUE(records.contains("LS,HI1.500")) << records.toStdString();
   EXPECT_TRUE(records.contains("BK,OP100,BP102,BS233.")) << records.toStdString();
+  for (const char* name : {"100", "102", "103", "104", "105"})
+    EXPECT_TRUE(records.contains(QStringLiteral("SP,PN%1,").arg(name))) << name << " has no store-point record";
   Pnt station;
   ASSERT_TRUE(units.LoadPointByName("100", &station, false));
   EXPECT_NEAR(station.easting, 5008, 1e-6);
+}
+
+// A folder where the raw file should be: the station's record is refused and told once, and no point
+// reaches the table, nor does the setup change.
+TEST(ReferenceLine, APointWhoseRecordTheRawFileRefusesIsNotStoredAndNoSetupIsMade) {
+  QTemporaryDir folder;
+  Prompt prompt;
+  CTDSRaw raw{&prompt};
+  CSvPnts store{&prompt, nullptr, &raw};
+  TscStat state;
+  CSurveyUtility units{&state};
+  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
+  units.SetPointLookup(&store.Lookup());
+  CSurveyController controller;
+  controller.SetServices(&store, &raw, &units, nullptr);
+  controller.currentSetup.SetServices(&store.Lookup(), &units);
+  controller.SetNextPointName("100");
+  ReferenceLineObservations observations;
+  observations.point1 = Level(6, 8, 0, 0);
+  observations.point2 = Level(6, 8, 12, 0);
+  observations.point1Measured = observations.point2Measured = true;
+  const ReferenceLineSolution line = SolveReferenceLine(Entered(0), observations, 1);
+  const QString rawPath = folder.filePath("Site.raw");
+  ASSERT_TRUE(QFile::remove(rawPath));
+  ASSERT_TRUE(QDir().mkpath(rawPath));
+  prompt.told.clear();
+  bool heightGiven = false;
+  EXPECT_TRUE(AcceptReferenceLine(line, observations.point1, 1.5,
+                                  {store, controller, raw, units, [&](double) { heightGiven = true; }})
+                  .empty());
+  EXPECT_EQ(store.GetCount(), 0) << "no point without its record";
+  EXPECT_FALSE(heightGiven);
+  EXPECT_TRUE(controller.currentSetup.OccupiedName().isEmpty());
+  ASSERT_EQ(prompt.told.size(), 1) << prompt.told.join('\n').toStdString();
+  EXPECT_TRUE(prompt.told.front().contains(rawPath)) << prompt.told.front().toStdString();
 }
 
 /// Accepting the line under the friendly and the unfriendly project, point 1 read in the project's face.

@@ -46,7 +46,7 @@ std::vector<Corner> CornersOf(const lx::Object& element, int& largeArc) {
 
 }  // namespace
 
-void ToPointsAndFigure(const lx::CoordGeomQV& geometry, CSvPnts& store, CFigures& figures, bool storeOnly) {
+bool ToPointsAndFigure(const lx::CoordGeomQV& geometry, CSvPnts& store, CFigures& figures, bool storeOnly) {
   Pnt last;
   linear_info* figure = nullptr;
   for (const auto& element : geometry.GeomList()) {
@@ -60,7 +60,10 @@ void ToPointsAndFigure(const lx::CoordGeomQV& geometry, CSvPnts& store, CFigures
       if (i == 0 && IsDefined(last.easting) && IsDefined(last.northing) &&
           std::abs(point.easting - last.easting) <= 0.00001 && std::abs(point.northing - last.northing) <= 0.00001)
         continue;
-      if (store.StoreImportedPoint(point) != 1) continue;
+      if (store.StoreImportedPoint(point) != 1) {
+        if (figure) figures.SetFigureOpen(figure, false);
+        return false;
+      }
       last = point;
       if (storeOnly) continue;
       const bool centre = i == 1 && corners[i].kind != 0;
@@ -69,4 +72,5 @@ void ToPointsAndFigure(const lx::CoordGeomQV& geometry, CSvPnts& store, CFigures
     }
   }
   if (figure) figures.SetFigureOpen(figure, false);
+  return true;
 }

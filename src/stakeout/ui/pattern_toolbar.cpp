@@ -190,7 +190,8 @@ void CPatternToolbar::StorePoints() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const pattern::StoreResult result = m_host.StorePoints(*m_basePoint, m_patterns, m_rotation);
   QApplication::restoreOverrideCursor();
-  if (result.refused.isEmpty()) return;
+  // A record the raw file refused has been told by the raw file.
+  if (result.refused.isEmpty() || result.recordRefused) return;
   const int stored = static_cast<int>(result.stored.size());
   const int all = static_cast<int>(m_patterns.size());
   CPrompt prompt(CLoadStr(text::PatternEditorTitle), 4, window());

@@ -1,4 +1,5 @@
 #include "data/point_store.h"
+#include "data/raw_file.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/reader.h"
 #include "landxml/ui/parcel_store.h"
@@ -13,6 +14,7 @@
 #include "support/screen_driver.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -276,4 +278,34 @@ TEST(ParcelStore, CornersAreStoredOnceAndJoinedWithArcsTheLongWayRound) {
   ToPointsAndFigure(*block.Lot("Lot 1")->getCoordGeom(), store, figures, true);
   EXPECT_EQ(figures.GetFigureCount(), 2) << "points only: no figure";
   EXPECT_EQ(names.next, 15);
+}
+
+TEST(ParcelStore, ACornerTheRawFileRefusesEndsTheStoreWithNoPointStoredAndOneMessage) {
+  QTemporaryDir folder;
+  struct Messages : IUserPrompt {
+    void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
+    bool Ask(const QString&, const QString&) override { return false; }
+    QStringList told;
+  } prompt;
+  // A folder where the raw file should be: the file can't be opened, and no record is written.
+  const QString rawPath = folder.filePath("Site.raw");
+  ASSERT_TRUE(QDir().mkpath(rawPath));
+  CTDSRaw raw(&prompt);
+  raw.SetPath(rawPath);
+  NameHost names;
+  CSvPnts store{&prompt, &names, &raw};
+  auto group = std::make_unique<CgPointsQV>();
+  ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
+  store.SetGroup(std::move(group));
+  FeatureList features;
+  fcf_insertFeat(features, nullptr, nullptr);
+  CFigures figures(features, prompt);
+  Block block;
+
+  EXPECT_FALSE(ToPointsAndFigure(*block.Lot("Lot 1")->getCoordGeom(), store, figures, false));
+  EXPECT_EQ(store.GetCount(), 0) << "no corner without its record";
+  EXPECT_EQ(figures.GetFigureCount(), 0);
+  EXPECT_EQ(names.next, 1);
+  ASSERT_EQ(prompt.told.size(), 1) << prompt.told.join('\n').toStdString();
+  EXPECT_TRUE(prompt.told.front().contains(rawPath)) << prompt.told.front().toStdString();
 }
