@@ -456,15 +456,27 @@ void CQuenterlodeApp::ApplyProjectDefaults() {
 bool CQuenterlodeApp::OpenProject(const QString& folder) {
   // A project file that cannot be read leaves the working project open.
   if (!m_document->CanOpenDocument(folder)) return false;
+  const QString working = m_document->GetProjectFolder();
   CloseProject();
-  if (!m_document->OnOpenDocument(folder)) return false;
+  if (!m_document->OnOpenDocument(folder)) {
+    // The working project opens again, with nothing of the one that failed: it has no file to be written to.
+    CloseProject();
+    if (!working.isEmpty() && m_document->OnOpenDocument(working)) AfterProjectOpen();
+    return false;
+  }
   AfterProjectOpen();
   return true;
 }
 
 bool CQuenterlodeApp::NewProject(const QString& folder) {
+  const QString working = m_document->GetProjectFolder();
   CloseProject();
-  if (!m_document->CreateProject(folder)) return false;
+  if (!m_document->CreateProject(folder)) {
+    // As after a failed opening, the working project opens again.
+    CloseProject();
+    if (!working.isEmpty() && m_document->OnOpenDocument(working)) AfterProjectOpen();
+    return false;
+  }
   if (m_surveyController) m_surveyController->ResetNextPointName();
   m_document->SaveProjectIni();
   if (!m_suppressPrompts) ShowUnitsDialog(true);

@@ -242,3 +242,48 @@ TEST(ProjectSwitch, DeletingAProjectThatIsALinkLeavesTheLinksTargetWhole) {
   EXPECT_FALSE(QFileInfo(home.filePath("Jobs/Linked")).isSymLink()) << "the link is gone";
   ExpectSameFiles(before, ReadFiles(target), "the link's target");
 }
+
+TEST(ProjectSwitch, AProjectThatCantBeOpenedOrMadeLeavesTheWorkingProjectOpen) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  ASSERT_NO_FATAL_FAILURE(MakeProject(home, "Other"));
+  // Other's project file reads, but its point table is a folder: nothing can be stored in it. Neither that
+  // nor a new project that can't be made closes the project at work.
+  const QString table = home.filePath("Jobs/Other/Other.dbf");
+  ASSERT_TRUE(QFile::remove(table));
+  ASSERT_TRUE(QDir().mkpath(table));
+  ASSERT_TRUE(QFile::link(home.filePath("Jobs/Gone"), home.filePath("Jobs/Fourth")));
+
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  CQuenterlodeApp app;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); });
+  ToProjectManager(driver, [](Screen& screen) {
+    ChooseProject(screen, "Other");
+    screen.Tap("Open");
+  });
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Title(), "Point Table");
+    screen.Tap("OK");
+  });
+  // A link that leads nowhere is no project, yet no folder can be made in its place.
+  driver.Expect("CDlgStart", [](Screen& screen) { screen.Tap("New"); })
+      .Expect("CDlgNewProj",
+              [](Screen& screen) {
+                screen.Type("Project name", "Fourth");
+                screen.Tap("OK");
+              })
+      .Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); });
+  driver.Expect("CDlgStart", [](Screen& screen) { screen.Tap("Close"); }).Expect("CMenu1Dlg", [](Screen& screen) {
+    screen.Tap("Close");
+  });
+  driver.Expect("CMenu1Dlg", [&](Screen& screen) {
+    EXPECT_EQ(screen.Title(), "Site");
+    EXPECT_TRUE(app.GetDocument().GetProjectFolder().startsWith(home.filePath("Jobs/Site")))
+        << app.GetDocument().GetProjectFolder().toStdString();
+    EXPECT_NE(app.GetDocument().PointGroup(), nullptr) << "Site's points are still there to store into";
+    EXPECT_EQ(app.Settings().recentProject, "Site");
+    screen.Tap("Exit");
+  });
+  ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
+}
