@@ -200,7 +200,9 @@ bool CSound::Record() {
   m_file.setFileName(m_path);
   m_header.dataSize = 0;
   m_header.riffSize = 36;
-  if (m_path.isEmpty() || !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+  m_writeFailed = false;
+  // Unbuffered, so that a disk that fills up is seen at the write that it cuts short.
+  if (m_path.isEmpty() || !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
       m_file.write(m_header.ToBytes()) != WaveHeader::kSize) {
     m_file.close();
     Tell(QSprintf("%s %s", CLoadStr(text::RecordNoFile), m_path), CLoadStr(text::RecordNoFileTitle));
@@ -212,7 +214,10 @@ bool CSound::Record() {
       m_header,
       [this](const QByteArray& samples) {
         if (!m_recording || samples.isEmpty()) return;
-        if (m_file.write(samples) == samples.size()) m_header.dataSize += static_cast<std::uint32_t>(samples.size());
+        // The header counts the samples that reached the file, so that a note cut short still plays.
+        const qint64 written = m_file.write(samples);
+        if (written > 0) m_header.dataSize += static_cast<std::uint32_t>(written);
+        if (written != samples.size()) m_writeFailed = true;
       },
       error);
   if (!started) {
@@ -273,8 +278,10 @@ void CSound::Stop() {
     m_devices->StopInput();
     m_recording = false;
     m_header.riffSize = m_header.dataSize + 36;
-    if (m_file.seek(0)) m_file.write(m_header.ToBytes());
+    const bool completed = m_file.seek(0) && m_file.write(m_header.ToBytes()) == WaveHeader::kSize;
     m_file.close();
     m_hasFile = true;
+    if (m_writeFailed || !completed)
+      Tell(QSprintf("%s %s", CLoadStr(text::RecordNoFile), m_path), CLoadStr(text::RecordNoFileTitle));
   }
 }

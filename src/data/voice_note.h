@@ -96,5 +96,6 @@ class CSound {
   bool m_recording = false;
   bool m_playing = false;
   bool m_hasFile = false;
+  bool m_writeFailed = false;  ///< a block of the recording did not reach the file whole
   std::function<void()> m_ended;
 };

@@ -1,6 +1,7 @@
 #include "data/voice_note.h"
 
 #include "raw_test_support.h"
+#include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,25 @@ TEST_F(Voice, FailuresAreToldAndLeaveNothingRunning) {
   sound.SetFileName("Voice_4");
   EXPECT_FALSE(sound.IsRecording());
   EXPECT_EQ(FileBytes(folder.filePath("Voice_3.wav")).size(), 47);
+}
+
+TEST_F(Voice, ARecordingCutShortByAFullDiskIsToldAndKeepsWhatWasWritten) {
+  sound.SetFileName("Voice_5");
+  ASSERT_TRUE(sound.Record());
+  {
+    const DiskFullAfter full(sound.Path(), 1000);
+    devices.samples(QByteArray(600, '\x80'));
+    devices.samples(QByteArray(600, '\x81'));  // crosses the end of the disk
+    devices.samples(QByteArray(600, '\x82'));  // refused
+    sound.Stop();
+  }
+  ASSERT_EQ(prompt.messages.size(), 1);
+  EXPECT_TRUE(prompt.messages.front().endsWith(sound.Path()));
+  // The header counts the samples that are there, so the note plays as far as it was kept.
+  const QByteArray file = FileBytes(sound.Path());
+  ASSERT_GT(file.size(), 44);
+  EXPECT_EQ(qFromLittleEndian<quint32>(file.constData() + 40), quint32(file.size() - 44));
+  EXPECT_EQ(qFromLittleEndian<quint32>(file.constData() + 4), quint32(file.size() - 8));
 }
 
 TEST(WaveHeaderForm, ReadsTheOtherArrangement) {
