@@ -28,7 +28,7 @@ CNoteDlg::CNoteDlg(const QString& projectFolder, const QString& programFolder, c
       m_projectFolder(projectFolder),
       m_programFolder(programFolder),
       m_programTitle(programTitle),
-      m_sound(nullptr, std::move(devices)) {
+      m_sound(&m_prompt, std::move(devices)) {
   SetHelpTopic(QStringLiteral("notes.htm"));
   CForm* form = AddForm();
   m_note = form->AddText(text::NoteLabel, kTypedNoteLength);

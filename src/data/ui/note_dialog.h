@@ -9,6 +9,7 @@
 #include "data/voice_note.h"
 #include "platform/survey/pnt.h"
 #include "ui/dialog.h"
+#include "ui/prompt.h"
 
 #include <memory>
 
@@ -71,6 +72,7 @@ class CNoteDlg : public CKWDialog {
   QString m_programFolder;
   QString m_programTitle;
   QString m_pointName;
+  CUserPrompt m_prompt;  ///< tells the user why a voice note can't be recorded or played
   CSound m_sound;
   CEditEx* m_note;
   QCheckBox* m_keep;

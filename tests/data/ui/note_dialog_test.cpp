@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -143,6 +144,25 @@ TEST_F(Notes, RecordingLocksPlayAndDeleteAndAVoiceNoteMustBeDeletedBeforeANewOne
   again->DoModal();
   driver.Finish();
   EXPECT_FALSE(QFile::exists(voice));
+}
+
+TEST_F(Notes, AVoiceNoteThatCantBeRecordedIsTold) {
+  auto dialog = Dialog();
+  const QString voice = dialog->Sound().Path();
+  ASSERT_TRUE(QDir().mkpath(voice));  // a folder where the file should be: nothing can be written there
+  ScreenDriver driver;
+  driver.Expect("CNoteDlg", [&](Screen& screen) {
+    dialog->OnCommand(CNoteDlg::kRecord);
+    EXPECT_FALSE(dialog->Sound().IsRecording());
+    EXPECT_FALSE(dialog->Button(CNoteDlg::kRecord)->isChecked());
+    screen.Tap("Cancel");
+  });
+  driver.Expect("Record Voice Note", [&](Screen& screen) {
+    EXPECT_TRUE(screen.Message().contains(voice));
+    screen.Tap("OK");
+  });
+  dialog->DoModal();
+  driver.Finish();
 }
 
 TEST_F(Notes, TheNoteIsCutWhenLeftAndKeptForTheNextPointsOnRequest) {
