@@ -12,6 +12,8 @@
 #include <QListView>
 #include <QSplitter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxRecordLength = 256;
@@ -24,6 +26,13 @@ QString WithoutLineEnds(QString text) {
   text.remove(QLatin1Char('\r'));
   text.remove(QLatin1Char('\n'));
   return text;
+}
+
+/// Shows a record in the edit. Typing stops at the record length, but a longer record of the file is shown and
+/// edited whole, so that an edit never cuts its end off.
+void PutRecord(CEditEx& edit, const QString& record) {
+  edit.setMaxLength(std::max(kMaxRecordLength, static_cast<int>(record.size())));
+  edit.SetText(record);
 }
 
 }  // namespace
@@ -176,7 +185,7 @@ QString CRawToolbar::LineAbove(int row, const QString& type) const {
 void CRawToolbar::ShowSelectedRecord() {
   const int row = SelectedRow();
   if (row < 0) return;
-  m_edit->SetText(m_lines[row]);
+  PutRecord(*m_edit, m_lines[row]);
   m_edit->setCursorPosition(0);
   const QString setupLine = LineAbove(row, QStringLiteral("BK"));
   m_host.ClearRecordPoints();
@@ -228,12 +237,12 @@ void CRawToolbar::StartEdit(Operation operation) {
       const bool processed = std::any_of(std::begin(kProcessedTypes), std::end(kProcessedTypes),
                                          [&line](const char* type) { return line.startsWith(QLatin1String(type)); });
       if (!processed) CPrompt(GetTitle(), 4).ShowInfo(CLoadStr(text::RawEditorUncheckedType));
-      m_edit->SetText(line);
+      PutRecord(*m_edit, line);
       break;
     }
     case Operation::InsertHeights: {
       const QString above = LineAbove(row, QStringLiteral("LS"));
-      m_edit->SetText(above.isEmpty() ? QString::fromLatin1(kDefaultHeights) : above);
+      PutRecord(*m_edit, above.isEmpty() ? QString::fromLatin1(kDefaultHeights) : above);
       m_auditNote = CLoadStr(text::RawEditorAuditHeights);
       break;
     }
@@ -241,7 +250,7 @@ void CRawToolbar::StartEdit(Operation operation) {
       m_targetRow = GetLineCount();
       [[fallthrough]];
     default:
-      m_edit->SetText({});
+      PutRecord(*m_edit, {});
       m_auditNote.clear();
       break;
   }
@@ -311,7 +320,7 @@ void CRawToolbar::ApplyEdit() {
 
 void CRawToolbar::EndEdit() {
   m_edit->setReadOnly(true);
-  m_edit->SetText({});
+  PutRecord(*m_edit, {});
   m_operation = Operation::None;
   m_auditNote.clear();
   PlaceControls();

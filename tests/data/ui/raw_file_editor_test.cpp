@@ -263,4 +263,27 @@ TEST_F(RawEditor, ARecordThatCantBeReadKeepsTheEditOpen) {
   Tap(editor.CancelButton());
 }
 
+TEST_F(RawEditor, ARecordLongerThanTheTypingLimitIsEditedWhole) {
+  const QString comment = QString(300, 'x');
+  const QString longShot = "SS,OP1,FP4,AR10.00000,ZE90.00000,SD50.0000,--" + comment;
+  ASSERT_EQ(raw.WriteLine(longShot), 1);
+  ScreenDriver driver;
+  driver.Expect("Raw File Editor", [](Screen&) {});
+  CRawToolbar editor(raw, host);
+  editor.LoadRawFile();
+  ASSERT_EQ(editor.SelectedRow(), 6);
+  EXPECT_EQ(editor.RecordField()->text(), longShot);
+  editor.OnCommand(CRawToolbar::kEdit);
+  QString corrected = editor.RecordField()->text();
+  corrected.replace("SD50.0000", "SD50.5000");
+  editor.RecordField()->setText(corrected);
+  driver.Expect("Raw File Editor", [](Screen& screen) { screen.Tap("Yes"); });
+  editor.OnCommand(CRawToolbar::kApply);
+  driver.Finish();
+  const QStringList after = Lines(path);
+  ASSERT_EQ(after.size(), 8);
+  EXPECT_EQ(after[7], "SS,OP1,FP4,AR10.00000,ZE90.00000,SD50.5000,--" + comment);
+  Tap(editor.CancelButton());
+}
+
 }  // namespace
