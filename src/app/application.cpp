@@ -262,6 +262,10 @@ bool CQuenterlodeApp::InitInstance() {
     return m_units->ParseDistance(text, 0, units::kCurrentUnit, true, nullptr, true, true);
   };
   environment.mapToolbarOn = [this] { return m_settings.mapToolbar; };
+  environment.backgroundExtents = [this] {
+    IBackgroundLayers* layers = m_document->BackgroundLayers();
+    return layers ? layers->ShownExtents() : std::nullopt;
+  };
   environment.childForKey = [this](MapObject object, std::int64_t key) -> MapObject {
     const lx::CgPointQV* point = m_hosts->PointOfMarker(key);
     return point && ToMapObject(point->parent()) == object ? ToMapObject(point) : 0;

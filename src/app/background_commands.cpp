@@ -192,6 +192,12 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
     if (m_layers) m_layers->RemoveAllLayers();
     if (m_dxf) m_dxf->CacheUnload();
   }
+  std::optional<std::array<double, 4>> ShownExtents() override {
+    if (!m_layers) return std::nullopt;
+    const BackgroundExtents extents = m_layers->GetExtents();
+    if (!extents.valid) return std::nullopt;
+    return std::array<double, 4>{extents.left, extents.bottom, extents.right, extents.top};
+  }
 
   // IBackgroundHost
   IUserPrompt& Prompt() override { return m_app.Prompt(); }

@@ -10,7 +10,9 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CEdFcfDoc;
@@ -45,6 +47,9 @@ class IBackgroundLayers {
   virtual void ReloadLandXmlLayer(const QString& path) = 0;
   /// Forgets every background layer when the project closes.
   virtual void Clear() = 0;
+  /// The extents of what the layers show (west, south, east, north in world coordinates), when something is
+  /// shown that is more than a point.
+  [[nodiscard]] virtual std::optional<std::array<double, 4>> ShownExtents() { return std::nullopt; }
 };
 
 class CQuenterlodeDoc : public lx::ISaveTarget {
@@ -100,6 +105,7 @@ class CQuenterlodeDoc : public lx::ISaveTarget {
   /// The background layer manager, which then keeps the project's background layers; not owned.
   void SetBackgroundLayers(IBackgroundLayers* layers) { m_background = layers; }
   [[nodiscard]] const IBackgroundLayers* BackgroundLayers() const { return m_background; }
+  [[nodiscard]] IBackgroundLayers* BackgroundLayers() { return m_background; }
   void ReloadLandXmlLayer(const QString& path) override;
   QString ChooseFile() override;
 

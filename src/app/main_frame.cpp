@@ -59,6 +59,9 @@ class CMainFrame::FrameMapHost : public QLMBasicHost {
   }
   [[nodiscard]] std::optional<Pnt> OccupiedPoint() const override { return m_frame.m_environment.occupiedPoint(); }
   [[nodiscard]] std::optional<Pnt> BacksightPoint() const override { return m_frame.m_environment.backsightPoint(); }
+  [[nodiscard]] std::optional<std::array<double, 4>> BackgroundExtents() const override {
+    return m_frame.m_environment.backgroundExtents();
+  }
   [[nodiscard]] QString FormatDistance(double value, int decimals) const override {
     const auto& format = m_frame.m_environment.formatDistance;
     return format ? format(value, decimals) : QLMBasicHost::FormatDistance(value, decimals);

@@ -17,6 +17,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -72,6 +74,11 @@ struct FrameEnvironment {
   /// The current setup's occupied and backsight points, when there are.
   std::function<std::optional<Pnt>()> occupiedPoint = [] { return std::optional<Pnt>(); };
   std::function<std::optional<Pnt>()> backsightPoint = [] { return std::optional<Pnt>(); };
+  /// The extents of what the background layers show (west, south, east, north in world coordinates), when
+  /// they are known; the whole project is fitted to them.
+  std::function<std::optional<std::array<double, 4>>()> backgroundExtents = [] {
+    return std::optional<std::array<double, 4>>();
+  };
   /// A distance in the display unit with `decimals` decimals (-1 the unit's own); empty for no function.
   std::function<QString(double value, int decimals)> formatDistance;
   /// A typed distance in the display unit, in metres; 0 when it does not read (the user has been told).

@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "app/document_view.h"
 #include "app/main_frame.h"
 #include "data/point_store.h"
 
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <array>
 
 namespace {
 
@@ -142,4 +145,25 @@ TEST(DrawingBackground, TheHeXmlPointsOfAnImportedDesignGoWithTheirStorePointRec
   const QByteArray records = raw.readAll();
   EXPECT_EQ(records.count("\nSP,PN"), 2) << records.toStdString();
   EXPECT_TRUE(records.contains(",--TREE")) << records.toStdString();
+}
+
+// The whole project is what the background layers show: a hidden layer's line does not pull the view
+// away from the drawing that is shown.
+TEST(DrawingBackground, TheWholeProjectIsFittedToWhatTheLayersShow) {
+  CGeoCoordSys().SetDictionaryFolder({});
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "plan.dxf", kPlan, "1,B"));
+  std::array<double, 2> centre{};
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    CMainFrame* frame = app.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->DocumentView().ZoomExtents();
+    const QLMView& view = frame->MapView();
+    const auto origin = view.Model().Origin();
+    centre = {view.GetCamera().target.x + origin[0], view.GetCamera().target.y + origin[1]};
+  });
+  // Layer A lies between northings 4000427 and 4000457, the hidden line of B at 4000400.
+  EXPECT_GT(centre[1], 4000438) << "the view is not pulled towards the hidden line";
+  EXPECT_LT(centre[1], 4000446);
+  EXPECT_NEAR(centre[0], (500100 + 500155) / 2.0, 2.0);
 }
