@@ -74,7 +74,7 @@ class StakeBarHost : public QObject,
                      public IMapPickTarget {
  public:
   StakeBarHost(CQuenterlodeApp& app, CAppCommands& commands, CMainFrame& frame)
-      : m_app(app), m_commands(commands), m_frame(frame), m_list(app.GetPointStore()) {}
+      : m_app(app), m_commands(commands), m_frame(frame), m_list(app.GetPointStore(), app.GetStakeList()) {}
   /// The host goes with the bar, whose own part is gone by then: the dialogs that close after this tell it
   /// nothing.
   ~StakeBarHost() override { m_bar = nullptr; }

@@ -1,9 +1,13 @@
 #include "stakeout/stake_list.h"
 
 #include "data/point_store.h"
+#include "data/stake_list.h"
 #include "landxml/cgpoint_qv.h"
 
 void PointStoreStakeList::MarkStaked(const QString& name) {
+  Pnt listed;
+  listed.name = name;
+  m_list.MarkStaked(listed);
   const lx::CgPointQV* stored = m_store.FindPoint(name);
   if (!stored) return;
   Pnt point;

@@ -3,6 +3,7 @@
 #include "data/cut_sheet.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
+#include "data/stake_list.h"
 #include "landxml/alignment.h"
 #include "landxml/cgpoint_qv.h"
 #include "landxml/cgpoints_qv.h"
@@ -78,7 +79,8 @@ struct Project : testing::Test {
   CSurveyUtility units{&state};
   StkManager manager{units};
   Screens screens;
-  PointStoreStakeList list{store};
+  StakingListQV stakeList{store, nullptr};
+  PointStoreStakeList list{store, stakeList};
   StakeGuidance guidance;
   StakeSession session;
   StakeStoreContext context;
@@ -119,7 +121,12 @@ struct Project : testing::Test {
 
 TEST_F(Project, StakingAListedPointWritesTheRecordsAndMarksItStaked) {
   Pnt design = NE(1010, 1000, 100, "101");
-  ASSERT_EQ(store.StorePoint(&design, 1, 0, static_cast<int>(PointRole::ToStake), 0, 0, 0, 0, 0, 0), 1);
+  Pnt later = NE(1020, 1000, 100, "102");
+  for (Pnt* listed : {&later, &design}) {
+    ASSERT_EQ(store.StorePoint(listed, 1, 0, static_cast<int>(PointRole::Entered), 0, 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(stakeList.AddPoint(store.FindPoint(listed->name), nullptr), 1);
+  }
+  ASSERT_EQ(store.FindPoint("101")->GetStakeOrder(), 2);
   manager.ShowPointResultsDlg = 0;
   guidance.StakePoint(design);
   session.fromList = true;
@@ -134,6 +141,7 @@ TEST_F(Project, StakingAListedPointWritesTheRecordsAndMarksItStaked) {
   EXPECT_TRUE(sheet.contains("0.010")) << sheet.toStdString();
   ASSERT_NE(store.FindPoint("101"), nullptr);
   EXPECT_EQ(store.FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
+  EXPECT_EQ(store.FindPoint("101")->GetStakeOrder(), 2) << "a staked point keeps its place in the list";
 }
 
 TEST_F(Project, ARecordsOnlyStakeOnAFullDiskIsNotTakenForSuccess) {

@@ -2,6 +2,7 @@
 
 #include "data/point_store.h"
 #include "data/raw_file.h"
+#include "data/stake_list.h"
 #include "landxml/alignment.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/reader.h"
@@ -393,7 +394,8 @@ TEST_F(Bar, StoringAListedPointWritesTheStakeAndOffersTheNextPoint) {
   ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
   ASSERT_EQ(group->LoadFromTable(), 1);
   store.SetGroup(std::move(group));
-  PointStoreStakeList list{store};
+  StakingListQV stakeList{store};
+  PointStoreStakeList list{store, stakeList};
   Pnt design = NE(1010, 1000, 100, "101");
   ASSERT_EQ(store.StorePoint(&design, 1, 0, static_cast<int>(PointRole::ToStake), 0, 0, 0, 0, 0, 0), 1);
   state.lastShot = {0, 90, 9.990, 1.5};

@@ -5,6 +5,7 @@
 #include "app/shot_store_host.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
+#include "data/stake_list.h"
 #include "data/ui/store_point_dialog.h"
 #include "instruments/t2.h"
 #include "instruments/ui/instrument_bar.h"
@@ -240,7 +241,8 @@ class StakeOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
   ControllerDialogHost dialogHost;
   CShotStoreHost storeHost{store, utility, dialogHost};
   StkManager manager{utility};
-  PointStoreStakeList list{store};
+  StakingListQV stakeList{store};
+  PointStoreStakeList list{store, stakeList};
   StakeHost host;
   std::unique_ptr<CStakeBar> stakeBar;
 };
