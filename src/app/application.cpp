@@ -162,9 +162,9 @@ QString CQuenterlodeApp::GetAngleUnitLabel() const {
 }
 
 QString CQuenterlodeApp::GetHelpFolder() const {
-  if (m_helpFolder.isEmpty()) {
-    const QStringList found = QDir(m_programFolder).entryList({QStringLiteral("Help*")}, QDir::Dirs, QDir::Name);
-    if (!found.isEmpty()) m_helpFolder = m_programFolder + u'/' + found.first();
+  if (m_helpFolder.isEmpty() && m_units->FolderExists(m_programFolder + QStringLiteral("/Help*"))) {
+    m_helpFolder = m_units->GetFoundFolderPath();
+    m_helpFolder.chop(1);  // the found path ends with a separator; the pages are joined with one
   }
   return m_helpFolder;
 }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -191,4 +192,13 @@ TEST(Shortcut, F5BoundToTheCoordinateDatabaseOpensItOnTheMapAfterARestartButNotF
   driver.Finish();
   EXPECT_EQ(fromBox, 0) << "the key goes into the point-ID box";
   EXPECT_EQ(fromMap, 1) << "F5 opens the coordinate database";
+}
+
+TEST(Menus, TheHelpPagesAreLookedUpInTheProgramFoldersHelpFolder) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    EXPECT_EQ(app.GetHelpFolder(), home.path() + "/Help");
+    EXPECT_TRUE(QFileInfo::exists(app.GetHelpFolder() + "/StartTips.txt"));
+  });
 }
