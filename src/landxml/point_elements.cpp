@@ -96,15 +96,6 @@ void PointType::toXml(FStream& out) const {
   WriteEndTag(out, name);
 }
 
-bool PointType::ResolvePntRef(const std::function<const PointType*(const QString&)>& find) {
-  if (HasPlanPosition()) return true;
-  if (!hasValue_PntRef() || !find) return false;
-  const PointType* point = find(getPntRef());
-  if (!point || point == this || !point->HasPlanPosition()) return false;
-  setCoordinates(point->getNorthing(), point->getEasting(), point->getElevation());
-  return true;
-}
-
 void PointType::Copy(const PointType& source) {
   CopyAttributes(source);
   setCoordinates(source.northing_, source.easting_, source.elevation_);

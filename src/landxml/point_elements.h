@@ -74,10 +74,6 @@ class PointType : public Object {
   /// Writes the element under its own name, with its attributes and position.
   void toXml(FStream& out) const override;
 
-  /// Takes the position of the point that pntRef names, when the element has no position of its own.
-  /// `find` gives the point of a name, or null. False when the name is not found.
-  bool ResolvePntRef(const std::function<const PointType*(const QString&)>& find);
-
   /// Copies the attributes and the position.
   void Copy(const PointType& source);
 

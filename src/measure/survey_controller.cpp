@@ -4,7 +4,6 @@
 #include "data/raw_file.h"
 #include "measure/texts.h"
 #include "platform/base/format.h"
-#include "platform/base/ini_file.h"
 #include "platform/survey/computations.h"
 #include "platform/survey/survey_settings.h"
 #include "platform/survey/survey_state.h"
@@ -17,7 +16,6 @@
 namespace {
 
 CSurveyController* g_instance = nullptr;
-constexpr char kSection[] = "SETTINGS";
 
 bool AllDigits(const QString& name) {
   if (name.isEmpty()) return false;
@@ -91,20 +89,6 @@ IKeptDialog* CSurveyController::Dialog(KeptDialog which) {
   if (!slot && m_dialogMakers[std::size_t(which)]) slot = m_dialogMakers[std::size_t(which)]();
   if (!slot && m_dialogFactory) slot = m_dialogFactory(which);
   return slot.get();
-}
-
-void CSurveyController::ReadOptions(const IniFile& ini) {
-  if (ini.HasItem(kSection, "DefaultMeasureMode")) {
-    const int mode = ini.GetItemIntValue(kSection, "DefaultMeasureMode");
-    if (mode == kDefaultMeasureModeFirst || mode == kDefaultMeasureModeSecond) defaultMeasureMode = mode;
-  }
-  const auto flag = [&ini](const char* key, int& member) {
-    const int value = ini.GetItemBoolValue(kSection, key);
-    if (value >= 0) member = value;
-  };
-  flag("QuickMeasureMode", quickMeasure);
-  flag("TraverseReciprocate", traverseReciprocate);
-  flag("ShowUseLastSetup", showUseLastSetup);
 }
 
 void CSurveyController::SetNextPointName(const QString& candidate, int viaCommand, int updateToolbar) {

@@ -25,7 +25,6 @@ class CSurveyUtility;
 class T2;
 class CSvPnts;
 class CTDSRaw;
-class IniFile;
 class IUserPrompt;
 struct TscStat;
 
@@ -135,8 +134,6 @@ class CSurveyController {
   /// A project was opened or created: the survey state starts again and no setup, proposal, check point or
   /// benchmark refers to the previous project's points. The options and the circle mode stay.
   void Init();
-  /// The four options from section SETTINGS; "DefaultMeasureMode" only when it holds 1 or 2.
-  void ReadOptions(const IniFile& ini);
 
   // ---- The next point name ----
   /// Takes the candidate (cut to 32 characters) when the point store accepts it, else keeps the present

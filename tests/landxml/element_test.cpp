@@ -125,7 +125,7 @@ TEST(ElementBase, AttributeValuesKeepTheirTextsAndNumbersThroughGrowthRemovalsAn
   expectValues(overwritten);
 }
 
-TEST(ElementBase, PositionsNeedTwoNumbersAndResolveTheirReference) {
+TEST(ElementBase, PositionsNeedTwoNumbers) {
   const struct {
     const char* text;
     bool read;
@@ -137,22 +137,6 @@ TEST(ElementBase, PositionsNeedTwoNumbersAndResolveTheirReference) {
     EXPECT_EQ(start.ParseCoordinates(text), read) << text;
     EXPECT_EQ(start.getElevation(), elevation) << text;
   }
-
-  CgPoint target;
-  target.setName("A");
-  target.setCoordinates(10, 20, 30);
-  const char* attributes[] = {"pntRef", "A", nullptr};
-  Start start;
-  start.OnStartElement(attributes);
-  start.OnEndElement("");
-  EXPECT_FALSE(start.HasPlanPosition());
-  auto find = [&](const QString& name) -> const PointType* { return name == "A" ? &target : nullptr; };
-  EXPECT_TRUE(start.ResolvePntRef(find));
-  EXPECT_DOUBLE_EQ(start.getEasting(), 20);
-  End lost;
-  const char* missing[] = {"pntRef", "B", nullptr};
-  lost.OnStartElement(missing);
-  EXPECT_FALSE(lost.ResolvePntRef(find));
 }
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "data/point_store.h"
 #include "data/raw_file.h"
-#include "platform/base/ini_file.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/computations.h"
 #include "platform/survey/survey_settings.h"
@@ -110,22 +109,10 @@ TEST_F(Project, NextPointNameMovesPastStoredNamesAndKeepsItOnBadCandidates) {
   EXPECT_EQ(noProject.nextPointName, "1") << "taken without a look for stored names";
 }
 
-TEST(SurveyController, OptionsFollowTheirReadRules) {
-  QTemporaryDir folder;
-  IniFile ini;
-  ini.SetItemIntValue("SETTINGS", "DefaultMeasureMode", 5);
-  ini.SetItemBoolValue("SETTINGS", "QuickMeasureMode", true);
-  ini.SetItemBoolValue("SETTINGS", "ShowUseLastSetup", false);
+TEST(SurveyController, ANewControllerTurnsTheNextCircleToZeroAndIsTheOneInstance) {
   CSurveyController controller;
   EXPECT_EQ(controller.workSetup.circleMode, kCircleToZero);
-  controller.ReadOptions(ini);
   EXPECT_EQ(controller.defaultMeasureMode, 2);
-  EXPECT_EQ(controller.quickMeasure, 1);
-  EXPECT_EQ(controller.showUseLastSetup, 0);
-  EXPECT_EQ(controller.traverseReciprocate, 0);
-  ini.SetItemIntValue("SETTINGS", "DefaultMeasureMode", 1);
-  controller.ReadOptions(ini);
-  EXPECT_EQ(controller.defaultMeasureMode, 1);
   EXPECT_EQ(CSurveyController::Instance(), &controller);
 }
 
