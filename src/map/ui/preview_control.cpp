@@ -34,15 +34,7 @@ void CQLMControl::Redraw() {
 
 void CQLMControl::FitCameraToBox(double x1, double x2, double y1, double y2, double margin, int stretched) {
   if (!m_key) return;
-  // Corners may come in either order; the camera is the same.
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  const double w = std::abs(x2 - x1) * margin, h = std::abs(y2 - y1) * margin;
-  scene::Scene& s = m_view.GetScene();
-  s.OpenByKey(m_key);
-  s.SetCameraByVolume(stretched == 1 ? scene::Projection::Stretched : scene::Projection::Orthographic, x1 - w, x2 + w,
-                      y1 - h, y2 + h);
-  s.Close();
+  m_view.FitCameraToBox(x1, x2, y1, y2, m_key, margin, stretched == 1 ? 1 : 0);
   SetPhysicalSize();
 }
 
