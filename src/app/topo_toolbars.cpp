@@ -75,6 +75,10 @@ CTopoToolbar1::CTopoToolbar1(CQuenterlodeApp& app, QWidget* parent) : CKWToolbar
   m_pointIdBox->setObjectName(QStringLiteral("pointId"));
   m_pointIdBox->Init(256, this);
   connect(m_pointIdBox, &CEditEx::Committed, this, [this] { PointIdCommitted(); });
+  // A shot takes the point ID typed before its tap; the menu and the second row leave it as typed.
+  new CTypingGate(*this);
+  CTypingGate::LetThrough(m_menu);
+  CTypingGate::LetThrough(m_row2);
   m_figureLabel = CLoadStr(text::TopoLineworkOff);
 }
 

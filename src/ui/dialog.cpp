@@ -65,6 +65,7 @@ CKWDialog::CKWDialog(QWidget* parent)
   setPalette(palette);
   setFont(theme::BodyFont());
   m_body = new QWidget(this);
+  new CTypingGate(*this);
   setWindowTitle(m_strTitle);
   const QSize screen = parent ? parent->window()->size() : QSize(480, 640);
   resize(screen);
@@ -190,6 +191,8 @@ void CKWDialog::CreateFrame() {
     case ButtonMode::None:
       break;
   }
+  // Cancel and Back leave what is typed; every other button of the screen acts on it.
+  CTypingGate::LetThrough(m_pCancelButton);
   if (m_pOkButton) {
     m_pOkButton->SetEmphasis(CBtn::Emphasis::Accent);
     m_pOkButton->installEventFilter(this);
@@ -429,34 +432,12 @@ bool CommitField(CEditEx* field) {
 
 }  // namespace
 
-bool CKWDialog::CommitFocusedField() {
-  const QPointer<CKWDialog> self(this);
-  // The dialog's own focus field: the application's may be none while a message box has just closed.
-  if (auto* focused = qobject_cast<CEditEx*>(focusWidget()); focused && focused->window() == this)
-    if (!CommitField(focused)) return false;
-  // A field that refused its text and then lost the focus (to the tap on the button itself, or to another
-  // field) still holds text that was never taken. One in sight that still shows the refused text has told why
-  // already and takes the focus back; one mended since, or out of sight (on a page not shown), is read again.
-  if (!self) return true;
-  QList<QPointer<CEditEx>> refused;
-  for (CEditEx* edit : findChildren<CEditEx*>())
-    if (edit->IsRefused()) refused.append(edit);
-  for (const QPointer<CEditEx>& edit : refused) {
-    if (!self) return true;
-    if (!edit) continue;
-    if (edit->isVisible() && edit->text() == edit->RefusedText()) {
-      edit->setFocus(Qt::OtherFocusReason);
-      edit->selectAll();
-      return false;
-    }
-    if (!CommitField(edit)) return false;
-  }
-  return true;
-}
+bool CKWDialog::CommitFocusedField() { return CommitTypedFields(*this); }
 
 void CKWDialog::SetOwnButtons(QAbstractButton* ok, QAbstractButton* cancel) {
   m_ownOk = ok;
   m_ownCancel = cancel;
+  CTypingGate::LetThrough(cancel);
 }
 
 QAbstractButton* CKWDialog::KeyButton(bool positive) const {

@@ -6,8 +6,9 @@
 /// hidden as a modeless window (`ShowModeless`, `HideModeless`), and shares the program's keyboard rules:
 /// Escape never closes a dialog, Enter moves to the next field (and presses a focused OK or Cancel button),
 /// and the key map's "SIP", "Positive" and "Negative" keys open the keypad and press OK and Cancel. A
-/// button that is disabled or hidden does nothing by any route, and OK does nothing while the focused
-/// field refuses its text.
+/// button that is disabled or hidden does nothing by any route. Every button but Cancel and Back acts on what
+/// is typed: a tap commits the focused field first (`CTypingGate`), and does nothing while a field refuses its
+/// text; OK does the same by every route.
 ///
 /// A screen builds its rows in its constructor or in `OnInitDialog`, usually through `AddForm`:
 ///
@@ -15,8 +16,9 @@
 ///   m_name = form->AddPointName(text::PointName);
 ///   connect(m_name, &CEditEx::Committed, this, &CMyDialog::CheckName);
 ///
-/// The fields commit when they lose the focus, once; OK commits the focused field before `OnOK` runs, and
-/// stops there when the field's handler calls `CEditEx::Refuse`.
+/// The fields commit when they lose the focus, once; a tap on a button, and OK, commit the focused field before
+/// the button's command runs, and stop there when the field's handler calls `CEditEx::Refuse`. A button of
+/// the screen's own that leaves what is typed (a Close) is let through with `CTypingGate::LetThrough`.
 
 #include <QDialog>
 #include <QPointer>

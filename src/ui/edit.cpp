@@ -7,9 +7,12 @@
 #include "ui/application.h"
 #include "ui/texts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -136,4 +139,82 @@ void CEditEx::focusOutEvent(QFocusEvent* event) {
   if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
   if (!isVisible()) return;
   Commit();
+}
+
+namespace {
+
+/// Commits the field; false when its handler refused the text. The handler may delete the field.
+bool CommitField(CEditEx* field) {
+  const QPointer<CEditEx> edit(field);
+  edit->Commit();
+  return !edit || !edit->IsRefused();
+}
+
+/// Whether `widget` lies in `area`'s window at or below `area`.
+bool Within(const QWidget& area, const QWidget* widget) {
+  return widget && (widget == &area || area.isAncestorOf(widget));
+}
+
+/// The focus back in a field that refuses its text, the text selected for typing over.
+void HoldIn(CEditEx& edit) {
+  edit.setFocus(Qt::OtherFocusReason);
+  edit.selectAll();
+}
+
+/// A text the user typed that the field has not committed.
+bool Untaken(const CEditEx& edit) {
+  return edit.isModified() && edit.isEnabled() && !edit.isReadOnly() && edit.text() != edit.CommittedText();
+}
+
+constexpr const char* kLetThrough = "qzLetThrough";
+
+}  // namespace
+
+bool CommitTypedFields(QWidget& area) {
+  const QPointer<QWidget> self(&area);
+  // The window's own focus field: the application's may be none while a message box has just closed.
+  if (auto* focused = qobject_cast<CEditEx*>(area.window()->focusWidget()); Within(area, focused))
+    if (!CommitField(focused)) return false;
+  // A field that refused its text and then lost the focus (to the tap on the button itself, or to another
+  // field) still holds text that was never taken, and so does one that the focus left for a message box or
+  // left while the window was not active.
+  if (!self) return true;
+  QList<QPointer<CEditEx>> untaken;
+  for (CEditEx* edit : area.findChildren<CEditEx*>())
+    if (edit->window() == area.window() && (edit->IsRefused() || Untaken(*edit))) untaken.append(edit);
+  for (const QPointer<CEditEx>& edit : untaken) {
+    if (!self) return true;
+    if (!edit) continue;
+    if (edit->IsRefused() && edit->isVisible() && edit->text() == edit->RefusedText()) {
+      HoldIn(*edit);
+      return false;
+    }
+    if (!CommitField(edit)) return false;
+  }
+  return true;
+}
+
+CTypingGate::CTypingGate(QWidget& area) : QObject(&area), m_area(area) { qApp->installEventFilter(this); }
+
+void CTypingGate::LetThrough(QAbstractButton* button) {
+  if (button) button->setProperty(kLetThrough, true);
+}
+
+bool CTypingGate::eventFilter(QObject* watched, QEvent* event) {
+  // The command goes out as the press ends: by then a tap that moved the focus out of a field has committed
+  // it, and told a refusal.
+  if (event->type() != QEvent::MouseButtonRelease) return false;
+  auto* button = qobject_cast<QAbstractButton*>(watched);
+  if (!button || !button->isDown() || !button->isEnabled() || !Within(m_area, button)) return false;
+  if (!button->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) return false;
+  if (button->property(kLetThrough).toBool()) return false;
+  // A field's own recall button opens its pop-up, which hands its choice to the field.
+  for (const QWidget* up = button->parentWidget(); up && up != &m_area; up = up->parentWidget())
+    if (qobject_cast<const CEditEx*>(up)) return false;
+  // A field's handler may close the screen, and the gate and the button with it.
+  const QPointer<QAbstractButton> tapped(button);
+  const QPointer<CTypingGate> self(this);
+  if (CommitTypedFields(m_area)) return !self || !tapped;
+  if (tapped) tapped->setDown(false);
+  return true;
 }

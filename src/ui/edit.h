@@ -11,6 +11,7 @@
 #include <QLineEdit>
 
 class CBtn;
+class QAbstractButton;
 
 /// The entry modes the screens use: the recall items of the field's pop-up, as bits.
 namespace edit_mode {
@@ -90,4 +91,30 @@ class CEditEx : public QLineEdit {
   bool m_refused = false;
   CBtn* m_recall = nullptr;
   bool m_offered = false;  ///< the application has recall items for the mode
+};
+
+/// Commits the field of `area` (a dialog or a bar) that has the focus, as leaving it would, and reads again
+/// every field of `area` that refused its text before; false when one refuses. The refusing field then has
+/// the focus back with its text selected, and whatever was to follow must not run. A field in sight that
+/// still shows the text it refused has told why already and is not read again; one mended since, or out of
+/// sight (on a page not shown), is.
+[[nodiscard]] bool CommitTypedFields(QWidget& area);
+
+/// Makes the buttons of `area` (a dialog or a bar) act on what is typed there: a tap on a button first commits
+/// the typed fields (`CommitTypedFields`), and while one refuses its text the tap does nothing, so that no
+/// step, pick, measurement or store runs on the values held before. The gate is a child of `area`. Buttons
+/// that neither read nor store what is typed (Cancel, Back, Close, the recall button of a field) are let
+/// through with `LetThrough`.
+class CTypingGate : public QObject {
+  Q_OBJECT
+ public:
+  explicit CTypingGate(QWidget& area);
+  /// The tap on `button` goes to it whatever the fields hold.
+  static void LetThrough(QAbstractButton* button);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget& m_area;
 };

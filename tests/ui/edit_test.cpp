@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -302,4 +303,104 @@ TEST_F(EditTest, ARefusedTextTypedBackToTheTakenOneIsNoLongerRefused) {
   dialog.height->setText(QStringLiteral("1.5"));
   EXPECT_FALSE(dialog.height->Commit());  // nothing new to read
   EXPECT_FALSE(dialog.height->IsRefused());
+}
+
+namespace {
+
+/// The height dialog with buttons of its own, as the screens have them: a step that acts on the height held,
+/// a box whose tick writes the fields again from what is held, a Close that leaves what is typed, and a bar
+/// beside the form with a button of its own, gated as the program's bars are.
+class HeightWithButtons : public Height {
+ public:
+  explicit HeightWithButtons(const CSurveyUtility* units) : Height(units) {
+    auto* form = AddForm();
+    step = new CBtn;
+    step->Initialize(1, 0, QStringLiteral("Step"));
+    form->AddRow(QString(), step);
+    connect(step, &CBtn::Command, this, [this] { stepped.append(taken); });
+    box = form->AddCheck({63996, "Redraw"});
+    connect(box, &QCheckBox::toggled, this, [this] { height->SetText(QString::number(taken)); });
+    close = new CBtn;
+    close->Initialize(2, 0, QStringLiteral("Close"));
+    form->AddRow(QString(), close);
+    CTypingGate::LetThrough(close);
+    connect(close, &CBtn::Command, this, [this] { ++closes; });
+  }
+  CBtn* step;
+  QCheckBox* box;
+  CBtn* close;
+  QList<double> stepped;
+  int closes = 0;
+};
+
+}  // namespace
+
+TEST_P(EditUnderProject, AButtonOtherThanOkActsOnTheTypedValueAndARefusalStopsIt) {
+  const QString mistyped = form.TypedLength(1.65) + ".";
+  ScreenDriver driver;
+  HeightWithButtons dialog(&units);
+  QStringList told;
+  const auto message = [&](Screen& screen) {
+    told << screen.Message();
+    screen.Tap("OK");
+  };
+  const auto held = [&] {
+    EXPECT_EQ(dialog.focusWidget(), dialog.height);
+    EXPECT_EQ(dialog.height->text(), mistyped);
+    EXPECT_TRUE(dialog.stepped.isEmpty());
+    EXPECT_DOUBLE_EQ(dialog.taken, 1.5);
+    EXPECT_FALSE(dialog.box->isChecked());
+  };
+  driver
+      .Expect("CKWDialog",
+              [&](Screen& screen) {
+                dialog.height->setFocus();
+                screen.TypeHere(mistyped);
+                screen.Tap("Step");  // the step waits for the height to be mended
+                held();
+                dialog.activateWindow();
+                screen.Check("Redraw", true);  // and so does a box that writes the fields again
+                held();
+                dialog.activateWindow();
+                screen.Tap("Close");  // Close leaves the typed text as it stands
+                EXPECT_EQ(dialog.closes, 1);
+                dialog.activateWindow();
+                screen.Focus("Height");
+                screen.TypeHere(form.TypedLength(1.65));
+                screen.Tap("Step");  // a good text typed and not left is taken before the step
+                ASSERT_EQ(dialog.stepped.size(), 1);
+                EXPECT_NEAR(form.Metres(dialog.stepped[0]), 1.65, 1e-6);
+                screen.Tap("Cancel");
+              })
+      .Expect("CPrompt", message)
+      .Expect("CPrompt", message);
+  EXPECT_EQ(dialog.DoModal(), IdCancel);
+  driver.Finish();
+  EXPECT_EQ(told, QStringList(2, "Not read: " + mistyped));
+  EXPECT_EQ(dialog.accepted, 0);
+}
+
+TEST_F(EditTest, ABarsButtonWaitsForItsFieldToTakeItsText) {
+  QWidget bar;
+  auto* field = new CEditEx(&bar);
+  auto* button = new CBtn(&bar);
+  new CTypingGate(bar);
+  int refusals = 0, taps = 0;
+  QObject::connect(field, &CEditEx::Committed, &bar, [&](const QString& typed) {
+    if (typed == QStringLiteral("x")) {
+      ++refusals;
+      field->Refuse();
+    }
+  });
+  QObject::connect(button, &QAbstractButton::clicked, &bar, [&] { ++taps; });
+  bar.show();
+  field->setFocus();
+  for (const char* typed : {"x", "2"}) {
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromLatin1(typed));
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(taps, 1);  // the second tap only, once the text read
+  EXPECT_EQ(field->CommittedText(), "2");
 }

@@ -121,6 +121,7 @@ CCogoBar::CCogoBar(ICogoHost& host, const QString& helpTopic, QWidget* parent) :
   m_answer = new QLabel(this);
   m_answer->setWordWrap(true);
   m_answer->setObjectName(QStringLiteral("answer"));
+  new CTypingGate(*this);
 }
 
 CEditEx* CCogoBar::AddPointField(const Text& label) {
@@ -154,6 +155,7 @@ CBtn* CCogoBar::AddButton(int id, const Text& caption, int icon) {
   button->Initialize(id, icon, CLoadStr(caption), CBtn::Align::IconBeside, 32);
   button->EnableLargeFont();
   connect(button, &CBtn::Command, this, [this](int command) { OnButton(command); });
+  if (id == kClose) CTypingGate::LetThrough(button);
   m_buttons[id] = button;
   m_order.push_back(id);
   m_captions[id] = CLoadStr(caption);

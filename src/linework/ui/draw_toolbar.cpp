@@ -192,6 +192,8 @@ void CDrawToolbar::BuildControls() {
   commands->addWidget(m_buttons[kStoreWithDialog], 0, 1);
   commands->addWidget(m_buttons[kUndo], 1, 0);
   commands->addWidget(m_buttons[kClose], 1, 1);
+  new CTypingGate(*this);
+  CTypingGate::LetThrough(m_buttons[kClose]);
   commands->setColumnStretch(0, 1);
   commands->setColumnStretch(1, 1);
   m_grid->addLayout(commands, 2, 0, 2, 2);

@@ -87,6 +87,8 @@ CLinePartitionToolbar::CLinePartitionToolbar(CSurveyUtility& units, CFigures& fi
   m_valueField = MakeBarField(kTextFieldMode, this, m_valueLabel, row);
   m_buttons[0] = MakeButton(row, kStore, icon::Store.id, icon::StoreDisabled.id, text::PartitionStore);
   m_buttons[1] = MakeButton(row, kClose, icon::CancelSmall.id, 0, text::LineToolClose);
+  new CTypingGate(*this);
+  CTypingGate::LetThrough(m_buttons[1]);
   grid->addWidget(m_kindLabel, 0, 0);
   grid->addWidget(m_kindList, 0, 1);
   grid->addWidget(m_valueLabel, 0, 2);
@@ -240,6 +242,8 @@ COffsetToolbar::COffsetToolbar(CSurveyUtility& units, CFigures& figures, ILineTo
   m_readout->setSizePolicy(QSizePolicy::Ignored, m_readout->sizePolicy().verticalPolicy());
   m_buttons[0] = MakeButton(row, kStore, icon::Store.id, icon::StoreDisabled.id, text::OffsetStore);
   m_buttons[1] = MakeButton(row, kClose, icon::CancelSmall.id, 0, text::LineToolClose);
+  new CTypingGate(*this);
+  CTypingGate::LetThrough(m_buttons[1]);
   grid->addWidget(m_stationLabel, 0, 0);
   grid->addWidget(m_stationField, 0, 1);
   grid->addWidget(m_offsetLabel, 0, 2);

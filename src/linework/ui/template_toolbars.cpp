@@ -92,6 +92,8 @@ CTemplateSaveToolbar::CTemplateSaveToolbar(CSurveyUtility& units, CFigures& figu
   m_buttons[1] = MakeButton(m_row, kSave, icon::AcceptSmall.id, text::TemplateSave);
   m_buttons[1]->SetDisabledIcon(icon::AcceptSmallDisabled.id);
   m_buttons[2] = MakeButton(m_row, kClose, icon::CancelSmall.id, text::LineBarClose);
+  new CTypingGate(*this);
+  CTypingGate::LetThrough(m_buttons[2]);
   for (int i = 0; i < 3; ++i) grid->addWidget(m_buttons[i], 1, i);
   for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
   connect(m_selection, &CComboEx::SelectionChanged, this, [this] { ApplyOperator(); });
@@ -225,6 +227,8 @@ CTemplateOpenToolbar::CTemplateOpenToolbar(CSurveyUtility& units, CFigures& figu
   m_buttons[0] = MakeButton(m_row, kNext, icon::AcceptSmall.id, text::TemplateNext);
   m_buttons[0]->SetDisabledIcon(icon::AcceptSmallDisabled.id);
   m_buttons[1] = MakeButton(m_row, kClose, icon::CancelSmall.id, text::LineBarClose);
+  new CTypingGate(*this);
+  CTypingGate::LetThrough(m_buttons[1]);
   grid->addWidget(m_buttons[0], 1, 0, 1, 2);
   grid->addWidget(m_buttons[1], 1, 2, 1, 2);
   m_pointField->installEventFilter(this);

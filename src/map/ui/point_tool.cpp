@@ -44,6 +44,8 @@ CPointTool::CPointTool(QLMView& view, IPointToolFrame& frame, QWidget* parent)
   connect(m_nameField, &QLineEdit::textEdited, this, &CPointTool::OnNameChanged);
   connect(m_nameField, &CEditEx::Committed, this, &CPointTool::OnNameLeft);
   m_buttons[kStoreAs]->hide();
+  new CTypingGate(*this);
+  CTypingGate::LetThrough(m_buttons[kClose]);
 }
 
 CBtn* CPointTool::Button(int id) const {

@@ -69,6 +69,8 @@ CSelectLineToolbar::CSelectLineToolbar(QLMView& view, CFigures& figures, ISelect
 
   connect(accept, &CBtn::Command, this, &CSelectLineToolbar::OnAccept);
   connect(cancel, &CBtn::Command, this, &CSelectLineToolbar::OnCancel);
+  new CTypingGate(*this);
+  CTypingGate::LetThrough(cancel);
   connect(reverse, &CBtn::Command, this, &CSelectLineToolbar::OnReverse);
   connect(m_modeList, &CComboEx::SelectionChanged, this, [this] { ApplyMode(); });
   connect(m_typeList, &CComboEx::SelectionChanged, this, [this] { ApplyLineType(); });

@@ -73,6 +73,8 @@ CSelectPointToolbar::CSelectPointToolbar(QLMView& view, ISelectPointFrame& frame
   m_buttons[kAccept]->SetDisabledIcon(628);
   connect(m_buttons[kAccept], &CBtn::Command, this, &CSelectPointToolbar::OnAccept);
   connect(m_buttons[kCancel], &CBtn::Command, this, &CSelectPointToolbar::OnCancel);
+  new CTypingGate(*this);
+  CTypingGate::LetThrough(m_buttons[kCancel]);
   connect(m_buttons[kList], &CBtn::Command, this, &CSelectPointToolbar::OnList);
   connect(m_buttons[kNewPoint], &CBtn::Command, this, &CSelectPointToolbar::OnNewPoint);
   connect(m_nameField, &QLineEdit::textEdited, this, [this] { Refresh(); });

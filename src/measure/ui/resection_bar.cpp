@@ -216,6 +216,8 @@ CResectionToolbar::CResectionToolbar(CSurveyController& controller, CSvPnts& sto
   connect(m_residuals, &CBtn::Command, this, &CResectionToolbar::OnResiduals);
   connect(m_store, &CBtn::Command, this, &CResectionToolbar::OnStore);
   connect(m_close, &CBtn::Command, this, &CResectionToolbar::OnClose);
+  new CTypingGate(*this);
+  CTypingGate::LetThrough(m_close);
   connect(m_pointEdit, &QLineEdit::textEdited, this, [this] {
     if (m_activated) LookUpPoint();
   });

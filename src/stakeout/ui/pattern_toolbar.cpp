@@ -64,6 +64,8 @@ CPatternToolbar::CPatternToolbar(const CSurveyUtility& units, IMapToolHost& map,
   connect(m_buttons[1], &CBtn::Command, this, [this](int) { OnEdit(); });
   connect(m_buttons[2], &CBtn::Command, this, [this](int) { StorePoints(); });
   connect(m_buttons[3], &CBtn::Command, this, [this](int) { OnClose(); });
+  new CTypingGate(*this);
+  CTypingGate::LetThrough(m_buttons[3]);
 
   m_baseField->installEventFilter(this);
   m_rotationField->installEventFilter(this);

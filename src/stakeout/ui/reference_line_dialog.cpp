@@ -108,8 +108,6 @@ void CReferenceLineDlg::UpdateDisplay() {
 }
 
 void CReferenceLineDlg::MeasurePoint(Target target) {
-  // A value typed before the tap is taken first: the shot that brings the dialog back shows the values held.
-  if (!CommitFocusedField()) return;
   m_measureTarget = target;
   m_map.SetStatusText(CLoadStr(target == kPoint1 ? text::ReferenceLineAimPoint1 : text::ReferenceLineAimPoint2));
   m_host.ShowTopoToolbars(false);

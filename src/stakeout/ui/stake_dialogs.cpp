@@ -319,24 +319,19 @@ void CStkPntDlg::Choose(const std::optional<Pnt>& found) {
   Refresh();
 }
 
-// A step takes an offset typed before it, and waits while that does not read: the new point would show the
-// old offset in its place.
 void CStkPntDlg::OnPrevious() {
-  if (!CommitFocusedField()) return;
   m_next->setEnabled(true);
   const NextPointContext context = m_host.NextPoints();
   Choose(FindPreviousStakePoint(m_design, m_list, context));
 }
 
 void CStkPntDlg::OnNext() {
-  if (!CommitFocusedField()) return;
   m_previous->setEnabled(true);
   const NextPointContext context = m_host.NextPoints();
   Choose(FindNextStakePoint(m_design, m_list, context));
 }
 
 void CStkPntDlg::OnNearest() {
-  if (!CommitFocusedField()) return;
   const std::optional<Pnt> position = m_host.CurrentPosition();
   if (!position) return;
   const NextPointContext context = m_host.NextPoints();

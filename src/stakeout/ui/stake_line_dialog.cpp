@@ -193,7 +193,6 @@ void CStkLineDlg::SetLine(std::unique_ptr<linear_info> line) {
 }
 
 void CStkLineDlg::SetPage(Page page) {
-  if (!CommitFocusedField()) return;
   m_page = page;
   Refresh();
 }
@@ -212,7 +211,6 @@ void CStkLineDlg::ReadInterval(CEditEx& field, const QString& typed, double& int
 }
 
 void CStkLineDlg::Step(double& value, const double& interval, int sign) {
-  if (!CommitFocusedField()) return;
   value += sign * interval;
   Refresh();
 }

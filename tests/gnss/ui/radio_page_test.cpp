@@ -112,10 +112,11 @@ TEST_F(RadioPage, TheNetworkRadioChecksItsFrequencyAndDropsTrimTalkBelow25kHz) {
                   EXPECT_EQ(page.FrequencyField()->text(), "480") << "the typed text stays for another try";
                   EXPECT_EQ(page.FrequencyField()->selectedText(), page.FrequencyField()->text());
                   EXPECT_EQ(page.Settings().frequency, 448125000);
-                  // OK waits for the frequency: it neither closes the page nor writes the radio.
-                  driver.Expect("CPrompt", [](Screen& prompt) { prompt.Tap(prompt.Buttons().first()); });
+                  // OK waits for the frequency: it neither closes the page nor writes the radio. The field,
+                  // unchanged since it told why, takes the focus back without a second word.
                   page.FrequencyField()->setFocus();
                   screen.Tap("OK");
+                  EXPECT_EQ(page.focusWidget(), page.FrequencyField());
                   EXPECT_TRUE(page.isVisible());
                   EXPECT_TRUE(answers.radioWritten.empty());
 

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QStringList>
+#include <QTest>
 
 #include <cmath>
 
@@ -340,4 +341,41 @@ TEST_F(DrawToolbar, MapPicksFillThePointFieldsAndJoinStoredPoints) {
   bar.OnCommand(CDrawToolbar::kUndo);
   EXPECT_EQ(figures.GetFirstFigure()->vertexCount(), 2);
   EXPECT_EQ(job.points.size(), 3);
+}
+
+namespace {
+
+/// The draw bar under the friendly and the unfriendly project: the distance typed in the project's unit.
+class DrawToolbarUnderProject : public DrawToolbar, public testing::WithParamInterface<ProjectKind> {
+ protected:
+  void SetUp() override { UseProject(form, units); }
+  const ProjectForm form = FormOf(GetParam());
+};
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(DrawToolbarUnderProject);
+
+}  // namespace
+
+// Store draws with the distance typed before its tap, the field not left; one that does not read stores
+// nothing and stays in its field.
+TEST_P(DrawToolbarUnderProject, StoreTakesTheDistanceTypedBeforeItOrWaitsForItToBeMended) {
+  bar.show();
+  OpenAtPoint1(DrawMode::Line);
+  Enter(bar.DirectionField(), form.TypedDirection(90));
+  for (const QString& typed :
+       {QStringLiteral("1.2.3"), QStringLiteral("2,5"), QStringLiteral("nan"), form.TypedLength(10)}) {
+    const bool reads = typed == form.TypedLength(10);
+    bar.DistanceField()->setFocus();
+    bar.DistanceField()->selectAll();
+    QTest::keyClicks(bar.DistanceField(), typed);
+    QTest::mouseClick(bar.Button(CDrawToolbar::kStore), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(job.points.contains("10"), reads) << typed.toStdString();
+    if (reads) break;
+    EXPECT_EQ(bar.DistanceField()->text(), typed);
+    EXPECT_TRUE(bar.DistanceField()->IsRefused()) << typed.toStdString();
+  }
+  ASSERT_TRUE(job.points.contains("10"));
+  EXPECT_NEAR(job.points["10"].easting, 1000 + form.Length(10), 1e-2);
+  EXPECT_NEAR(job.points["10"].northing, 1000, 1e-2);
 }

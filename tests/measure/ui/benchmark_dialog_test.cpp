@@ -10,13 +10,16 @@
 #include "platform/widgets/button.h"
 #include "setup/setup_record.h"
 #include "support/point_record.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
+#include "ui/edit.h"
 #include "ui/static_text.h"
 #include "units/survey_utility.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -72,6 +75,18 @@ struct Benchmark : ::testing::Test {
   double height = 1.5;
   ScreenDriver screens;
 };
+
+/// The benchmark dialog under the friendly and the unfriendly project: heights typed in the project's unit.
+class BenchmarkUnderProject : public Benchmark, public testing::WithParamInterface<ProjectKind> {
+ protected:
+  void SetUp() override {
+    Benchmark::SetUp();
+    UseProject(form, utility);
+  }
+  const ProjectForm form = FormOf(GetParam());
+};
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(BenchmarkUnderProject);
 
 TEST_F(Benchmark, ATypedElevationSetsTheStationAndItsRecords) {
   CDlgShootBm dialog(store, &raw, utility, setup, &driver, benchmark, shot, height);
@@ -146,3 +161,45 @@ TEST_F(Benchmark, AStoredBenchmarkWithoutElevationOrNoStationGivesNoResult) {
 }
 
 }  // namespace
+
+TEST_P(BenchmarkUnderProject, AHeightTypedBeforeAPickOrAChoiceOfBenchmarkIsTakenOrHoldsIt) {
+  struct Case {
+    bool target;  ///< the target height, or the instrument height
+    QString typed;
+    double metres;        ///< what the typed text reads as; 0 for a text that does not read
+    const char* control;  ///< the pick button, or the radio button that writes the fields again
+  };
+  const Case cases[] = {
+      {true, form.TypedLength(1.8), 1.8, "Pick"},
+      {false, form.TypedLength(1.65), 1.65, "Typed elevation"},
+      {true, "1.2.3", 0, "Pick"},
+      {false, "nan", 0, "Typed elevation"},
+      {true, "2,5", 0, "Typed elevation"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.typed.toStdString() + " then " + c.control;
+    const bool reads = c.metres > 0, pick = QString::fromLatin1(c.control) == "Pick";
+    shot.targetHeight = height = form.Length(1.5);
+    benchmark = Record("7", 1010, 1000, 100);
+    CDlgShootBm dialog(store, &raw, utility, setup, &driver, benchmark, shot, height);
+    screens.Expect("Benchmark", [&](Screen& screen) {
+      auto* field = qobject_cast<CEditEx*>(screen.Focus(c.target ? "Target height" : "Instrument height"));
+      ASSERT_TRUE(field);
+      screen.TypeHere(c.typed);
+      if (pick)
+        screen.Tap(c.control);
+      else
+        screen.Check(c.control, true);
+      QCoreApplication::processEvents();
+      if (!dialog.isVisible()) return;
+      EXPECT_EQ(field->text(), reads ? utility.FormatDistance(form.Length(c.metres)) : c.typed) << name;
+      EXPECT_EQ(field->hasFocus(), !reads) << name;
+      screen.Tap("Cancel");
+    });
+    const int ended = dialog.DoModal();
+    screens.Finish();
+    EXPECT_EQ(ended, reads && pick ? CDlgShootBm::kPickResult : int(IdCancel)) << name;
+    EXPECT_NEAR(c.target ? shot.targetHeight : height, form.Length(reads ? c.metres : 1.5), 1e-3) << name;
+    EXPECT_NEAR(c.target ? height : shot.targetHeight, form.Length(1.5), 1e-9) << name;
+  }
+}

@@ -169,25 +169,27 @@ TEST_F(Line, UnfriendlyProjectTheAzimuthIsTypedAsShown) {
 
 // A height typed and not yet left, then Measure: the dialog takes it before it hides for the shot, and stays
 // while it does not read; the shot that brings the dialog back does not put the old height in its place.
-TEST_F(Line, AHeightTypedBeforeMeasureIsTakenOrHoldsTheMeasure) {
-  EnterLine();
-  Ui().Type(CLoadStr(text::ReferenceLineHeight), "1.5");
+TEST_P(LineUnderProject, AHeightTypedBeforeMeasureIsTakenOrHoldsTheMeasure) {
+  EnterLine(form.TypedDirection(0));
+  Ui().Type(CLoadStr(text::ReferenceLineHeight), form.TypedLength(1.5));
   for (const QString typed : {"1.2.3", "2,5", "nan", "1e999", "-"}) {
     auto* height = qobject_cast<CEditEx*>(Ui().Focus(CLoadStr(text::ReferenceLineHeight)));
     ASSERT_TRUE(height);
     Ui().TypeHere(typed);
-    dialog->MeasurePoint(CReferenceLineDlg::kPoint1);
+    Ui().Tap(CLoadStr(text::ReferenceLineMeasure));
     EXPECT_TRUE(dialog->isVisible()) << typed.toStdString();
     EXPECT_EQ(height->text(), typed);
     EXPECT_TRUE(height->hasFocus()) << typed.toStdString();
   }
   Ui().Focus(CLoadStr(text::ReferenceLineHeight));
-  Ui().TypeHere("1.65");
-  Measure(CReferenceLineDlg::kPoint1, Sight(0, 0));
-  EXPECT_EQ(Ui().Read(CLoadStr(text::ReferenceLineHeight)), units.FormatDistance(1.65));
-  Measure(CReferenceLineDlg::kPoint2, Sight(12, 0));
+  Ui().TypeHere(form.TypedLength(1.65));
+  Ui().Tap(CLoadStr(text::ReferenceLineMeasure));
+  EXPECT_FALSE(dialog->isVisible()) << "the height read, the tap measures";
+  dialog->SetObservation(InFace(Sight(0, 0)));
+  EXPECT_EQ(Ui().Read(CLoadStr(text::ReferenceLineHeight)), units.FormatDistance(form.Length(1.65)));
+  Measure(CReferenceLineDlg::kPoint2, InFace(Sight(12, 0)));
   ASSERT_TRUE(dialog->OkButton()->isEnabled());
   Ui().Tap(CLoadStr(text::ReferenceLineAccept));
   ASSERT_EQ(host.accepted.size(), 1u);
-  EXPECT_EQ(host.acceptedHeight, 1.65);
+  EXPECT_NEAR(host.acceptedHeight, form.Length(1.65), 1e-3);
 }
