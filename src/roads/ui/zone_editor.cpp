@@ -103,13 +103,28 @@ void CZoneEditorDlg::EditZone(lx::Zone& zone, CTemplateTool* owner) {
 // ---------------------------------------------------------------------------------------------------------
 // Values
 
-std::optional<double> road_ui::ReadGrade(const QString& typed, CKWDialog& owner) {
+namespace {
+
+/// The number typed, with `unit` after it or not; a text that is no number is told over `owner`.
+std::optional<double> ReadTypedNumber(const QString& typed, QStringView unit, CKWDialog& owner) {
   const QString text = typed.trimmed();
   if (text.isEmpty()) return std::nullopt;
-  if (const std::optional<double> grade = CSurveyUtility::ParseNumber(text, u"%")) return grade;
+  const std::optional<double> number =
+      unit.isEmpty() ? CSurveyUtility::ParseNumber(text) : CSurveyUtility::ParseNumber(text, unit);
+  if (number) return number;
   CPrompt prompt(owner.GetTitle(), 4, &owner);
   prompt.ShowMessage(QSprintf(text::TypedNotANumber, text));
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> road_ui::ReadGrade(const QString& typed, CKWDialog& owner) {
+  return ReadTypedNumber(typed, u"%", owner);
+}
+
+std::optional<double> road_ui::ReadNumber(const QString& typed, CKWDialog& owner) {
+  return ReadTypedNumber(typed, {}, owner);
 }
 
 QString CZoneEditorDlg::StationText(double station) const {
@@ -358,7 +373,8 @@ void CZoneEditorDlg::OnGridEndEdit(int row, int column, const QString& text) {
         break;
       case 2:
       case 3: {
-        const std::optional<double> value = CSurveyUtility::ParseNumber(typed);
+        // A slope that is no number is told; one of zero or less leaves the slope as it was, as widths do.
+        const std::optional<double> value = road_ui::ReadNumber(typed, *this);
         if (value && *value > 0) column == 2 ? cutFill->setCutSlope(*value) : cutFill->setFillSlope(*value);
         break;
       }

@@ -24,6 +24,8 @@ namespace road_ui {
 /// Reads a grade typed in percent, with or without its sign. A text that is no number is told over `owner`
 /// and gives nothing; an empty one gives nothing without a word.
 [[nodiscard]] std::optional<double> ReadGrade(const QString& typed, CKWDialog& owner);
+/// Reads a plain number (a cut or fill slope) as `ReadGrade` reads a grade, with no unit after it.
+[[nodiscard]] std::optional<double> ReadNumber(const QString& typed, CKWDialog& owner);
 }  // namespace road_ui
 
 class CZoneEditorDlg : public CKWDialog {

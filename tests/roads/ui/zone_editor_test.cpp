@@ -144,6 +144,28 @@ TEST(ZoneEditor, AGradeThatIsNoNumberIsToldAndTheSlopeKeepsItsGrade) {
     }
 }
 
+TEST(ZoneEditor, ACutOrFillSlopeThatIsNoNumberIsToldAndTheEntryKeepsItsSlope) {
+  Editor e;
+  e.Mode(CZoneEditorDlg::kCutFill);
+  e.Dialog().OnAdd();
+  lx::ZoneCutFill& cutFill = *e.lane->zonecutfill.GetHead();
+  e.Edit(1, 2, "1.5");
+  e.Edit(1, 3, "2");
+  for (const int column : {2, 3})
+    for (const QString typed : {"1.2.3", "2,5", "nan", "1e999", "-", "1.5%"}) {
+      ScreenDriver driver;
+      driver.Expect("CPrompt", [&](Screen& screen) {
+        EXPECT_EQ(screen.Message(), QSprintf(text::TypedNotANumber, typed));
+        screen.Tap(CLoadStr(text::Ok));
+      });
+      e.Edit(1, column, typed);
+      driver.Finish();
+      EXPECT_EQ(cutFill.getCutSlope(), 1.5) << typed.toStdString();
+      EXPECT_EQ(cutFill.getFillSlope(), 2) << typed.toStdString();
+      EXPECT_EQ(e.Cell(1, column), column == 2 ? "1.500" : "2.000") << typed.toStdString();
+    }
+}
+
 TEST(ZoneEditor, DeletesAskAndCancelRestoresAllThreeLists) {
   Editor e;
   e.Mode(CZoneEditorDlg::kSlopes);
