@@ -196,7 +196,10 @@ double CAppHosts::ReduceAntennaHeight(int kind) const {
 void CAppHosts::SetAntennaHeight(double metres) {
   G2* gnss = m_app.GetGnss();
   if (!gnss) return;
-  gnss->Config().m_Profile.AntennaHeight = metres;
+  {
+    const auto lock = gnss->Config().LockAntenna();
+    gnss->Config().m_Profile.AntennaHeight = metres;
+  }
   gnss->Config().StoreWorkingProfile();
 }
 

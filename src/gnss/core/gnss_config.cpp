@@ -102,7 +102,10 @@ const structProfileG2* CGPSConfig::ProfileAt(int index) const {
 }
 
 void CGPSConfig::ResetWorkingProfile() {
-  m_Profile = structProfileG2();
+  {
+    const auto lock = LockAntenna();
+    m_Profile = structProfileG2();
+  }
   m_Profile.port.Baud = 38400;
   m_Profile.correctionPort.Baud = 38400;
   ResetTolerance(m_Profile.tolerances[0], text::ToleranceModeAutonomous, kSolutionAutonomous, 5.0);
@@ -119,7 +122,10 @@ void CGPSConfig::AddProfile(const QString& name, int role) {
 
 void CGPSConfig::SelectProfile(int index) {
   if (const structProfileG2* record = ProfileAt(index)) {
-    m_Profile = *record;
+    {
+      const auto lock = LockAntenna();
+      m_Profile = *record;
+    }
     RoleIndex(m_Profile.GNSSMode) = index;
   }
   ReloadReceiverModel();
@@ -229,11 +235,14 @@ void CGPSConfig::ReadProfile(const IniFile& ini, const QString& section) {
   p.port.BluetoothPIN = r.Wide("BluetoothPIN", 30);
   p.port.BluetoothParameter = r.Wide("BluetoothParameter", 200);
   p.AntennaModel = r.Wide("AntennaModel", 100);
-  p.AntennaHeight = r.Dbl("AntennaHeight");
   p.AntennaDesc = r.Wide("AntennaDesc", 100);
-  p.AntennaAPCL1 = r.Dbl("AntennaAPCL1");
-  p.AntennaARPHorz = r.Dbl("AntennaARPHorz");
-  p.AntennaARPVert = r.Dbl("AntennaARPVert");
+  {
+    const auto lock = LockAntenna();
+    p.AntennaHeight = r.Dbl("AntennaHeight");
+    p.AntennaAPCL1 = r.Dbl("AntennaAPCL1");
+    p.AntennaARPHorz = r.Dbl("AntennaARPHorz");
+    p.AntennaARPVert = r.Dbl("AntennaARPVert");
+  }
   p.ReferenceDesc = r.Wide("ReferenceDesc", 100);
   p.ReferenceID = r.Int("ReferenceID");
   p.ReferenceLatitude = r.Dbl("ReferenceLatitude");
@@ -594,15 +603,20 @@ const structG2Antenna* CGPSConfig::FindAntenna() const {
 }
 
 double CGPSConfig::ReduceAntennaHeight(int kind) const {
-  const double h = OrZero(m_Profile.AntennaHeight);
-  const double r = OrZero(m_Profile.AntennaARPHorz) * 0.001;
+  double h = 0, r = 0, vertical = 0, l1 = 0;
+  {
+    const auto lock = LockAntenna();
+    h = OrZero(m_Profile.AntennaHeight);
+    r = OrZero(m_Profile.AntennaARPHorz) * 0.001;
+    vertical = OrZero(m_Profile.AntennaARPVert) * 0.001;
+    l1 = OrZero(m_Profile.AntennaAPCL1) * 0.001;
+  }
   const double d = h * h - r * r;
-  const double vertical = OrZero(m_Profile.AntennaARPVert) * 0.001;
   switch (kind) {
     case 0:
       return h;
     case 1:
-      return d < 0 ? 0 : std::sqrt(d) + vertical + OrZero(m_Profile.AntennaAPCL1) * 0.001;
+      return d < 0 ? 0 : std::sqrt(d) + vertical + l1;
     case 2:
       return d < 0 ? 0 : std::sqrt(d) + vertical;
     default:

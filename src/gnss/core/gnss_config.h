@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -305,6 +306,10 @@ class CGPSConfig {
   /// The antenna height in metres: 0 as measured, 1 to the L1 phase centre, 2 to the antenna reference
   /// point. A slant height shorter than the measuring point's radius gives 0.
   [[nodiscard]] double ReduceAntennaHeight(int kind) const;
+  /// The screens change the working profile's antenna height and offsets, or replace the working profile,
+  /// while the receive thread reduces each position by them through `ReduceAntennaHeight`: whoever writes
+  /// them holds this lock meanwhile.
+  [[nodiscard]] std::unique_lock<std::mutex> LockAntenna() const { return std::unique_lock(m_antennaLock); }
 
   QString m_strLastToleranceRT;  ///< tolerance notes last written to the raw file
   QString m_strLastTolerancePP;
@@ -336,6 +341,7 @@ class CGPSConfig {
   std::vector<structG2Antenna> m_antennas;  ///< the table; the user-defined row follows the profile
   QByteArray m_fixedCredentials = kDefaultFixedCredentials;
   QByteArray m_fixedSourcePassword = kDefaultFixedSourcePassword;
+  mutable std::mutex m_antennaLock;  ///< see `LockAntenna`
 };
 
 /// The values of `profile` that no trace may show: its passwords, PINs and PUK, the Basic credentials built

@@ -87,6 +87,7 @@ void CGPSConfig::ValidateProfile() {
     const structG2Antenna& user = m_antennas.front();
     p.AntennaModel = user.name;
     p.AntennaDesc = user.measuringPoint;
+    const auto lock = LockAntenna();
     p.AntennaAPCL1 = p.AntennaAPCL2 = p.AntennaARPHorz = p.AntennaARPVert = 0;
     p.AntennaHeight = 0;
   }

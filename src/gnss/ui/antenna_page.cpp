@@ -170,11 +170,14 @@ void CPageGPSCfgAnt::Apply() {
   structProfileG2& profile = m_config.m_Profile;
   profile.AntennaModel = m_copy.model;
   profile.AntennaDesc = m_copy.point;
-  profile.AntennaHeight = m_copy.height;
-  profile.AntennaAPCL1 = m_copy.l1;
-  profile.AntennaAPCL2 = m_copy.l2;
-  profile.AntennaARPHorz = m_copy.horizontal;
-  profile.AntennaARPVert = m_copy.vertical;
+  {
+    const auto lock = m_config.LockAntenna();
+    profile.AntennaHeight = m_copy.height;
+    profile.AntennaAPCL1 = m_copy.l1;
+    profile.AntennaAPCL2 = m_copy.l2;
+    profile.AntennaARPHorz = m_copy.horizontal;
+    profile.AntennaARPVert = m_copy.vertical;
+  }
   if (!m_receiverActive()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const int sent = m_sendAntenna();

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -329,6 +332,29 @@ TEST(Antennas, HeightsReduceToThePhaseCentreAndTheReferencePoint) {
     config.m_Profile.AntennaAPCL1 = c.l1;
     EXPECT_NEAR(config.ReduceAntennaHeight(c.kind), c.expected, 1e-6) << c.height << " kind " << c.kind;
   }
+}
+
+TEST(Antennas, APositionReducedWhileTheScreensSwitchProfilesTakesOneProfilesAntennaWhole) {
+  // The receive thread reduces each position by the working profile's antenna while the screens switch
+  // profiles: every reduction is one profile's, never a height of one with the offsets of the other.
+  CGPSConfig config;
+  config.m_Profile.AntennaHeight = 2.0;
+  config.AddProfile(QStringLiteral("Pole"), kRoleRover);
+  config.m_Profile.AntennaHeight = 1.5;
+  config.m_Profile.AntennaARPVert = 100.0;
+  config.m_Profile.AntennaAPCL1 = 50.0;
+  config.AddProfile(QStringLiteral("Tripod"), kRoleRover);
+  constexpr int kPositions = 2000;
+  std::vector<double> mixed;
+  std::thread receive([&] {
+    for (int i = 0; i < kPositions; ++i) {
+      const double reduced = config.ReduceAntennaHeight(1);
+      if (std::abs(reduced - 2.0) > 1e-9 && std::abs(reduced - 1.65) > 1e-9) mixed.push_back(reduced);
+    }
+  });
+  for (int i = 0; i < kPositions; ++i) config.SelectProfile(i % 2);
+  receive.join();
+  EXPECT_TRUE(mixed.empty()) << mixed.size() << " reductions mixed two profiles, the first " << mixed.front();
 }
 
 TEST(Antennas, TheTableAndItsUserDefinedRow) {
