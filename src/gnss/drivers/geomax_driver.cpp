@@ -408,7 +408,7 @@ int G2Geomax::ComputeBaseline() {
   G2DataPosition& position = m_WorkData.position;
   const G2DataPosGeod& reference = m_WorkData.correction.basePosition;
   const bool noReference = reference.latitude == 0.0 && reference.longitude == 0.0 && reference.height == 0.0;
-  if (m_pProfile->CorrectionMode == 1 || noReference) {
+  if (SetUpCorrectionMode() == 1 || noReference) {
     position.baselineDx = position.baselineDy = position.baselineDz = 0;
     return 0;
   }
