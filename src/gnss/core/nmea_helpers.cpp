@@ -14,6 +14,11 @@ constexpr qint64 kSecondsPerWeek = 604800;
 /// Whole degrees of a longitude are at most three digits; a receiver may send leading zeros or none.
 constexpr qsizetype kMaxDegreeDigits = 3;
 
+/// Today's date for a receiver's time of day given without its date. Receivers give the time in UTC, and
+/// for hours of each day east and west of Greenwich the local date is another; nor does the receive thread
+/// touch the local time zone for it.
+QDate TodayInUtc() { return QDateTime::currentDateTimeUtc().date(); }
+
 /// The C library's integer reading of a short text: leading digits after an optional sign; -1 when the text
 /// holds none.
 int IntegerOf(QStringView text) {
@@ -106,10 +111,10 @@ int G2Base::ParseNmeaSatellites(const FieldList& fields, int result) {
 }
 
 QDateTime G2Base::ParseNmeaDateTime(const QString& date, const QString& time) {
-  // Today's date is read only when a part needs it: the local clock costs more than the sentence.
+  // Today's date is read only when a part needs it: the clock costs more than the sentence.
   QDate today;
   const auto Today = [&today]() -> const QDate& {
-    if (!today.isValid()) today = QDate::currentDate();
+    if (!today.isValid()) today = TodayInUtc();
     return today;
   };
   int day = 0, month = 0, year = 0;
@@ -293,7 +298,7 @@ std::optional<double> G2Base::ParseDmsText(const QString& text, double limit) {
 }
 
 void G2Base::DateTimeFromText(QDateTime& out, const QString& date, const QString& time) {
-  QDate day = QDate::currentDate();
+  QDate day = TodayInUtc();
   if (!date.isEmpty())
     day = QDate(2000 + IntegerOf(date.mid(4, 2)), IntegerOf(date.mid(2, 2)), IntegerOf(date.mid(0, 2)));
   const QTime clock(IntegerOf(time.mid(0, 2)), IntegerOf(time.mid(2, 2)), IntegerOf(time.mid(4, 2)));

@@ -67,11 +67,33 @@ TEST(NmeaSatellites, SentencesOutsideASeriesNeverGrowTheList) {
 }
 
 TEST(NmeaTime, DateTimeFallsBackToTodayPartByPart) {
-  const QDate today = QDate::currentDate();
+  const QDate today = QDateTime::currentDateTimeUtc().date();
   EXPECT_EQ(G2Base::ParseNmeaDateTime("311299", "235959"), Utc(today.year(), 12, 31, 23, 59, 59));
   EXPECT_EQ(G2Base::ParseNmeaDateTime("", "123519.00"), Utc(today.year(), today.month(), today.day(), 12, 35, 19));
   EXPECT_EQ(G2Base::ParseNmeaDateTime("150726", "010203.5"), Utc(2026, 7, 15, 1, 2, 3));
   EXPECT_FALSE(G2Base::ParseNmeaDateTime("310226", "000000").isValid());
+}
+
+TEST(NmeaTime, ATimeWithoutItsDateTakesTodayInUtcWhateverTheLocalZone) {
+  // Between them, a zone 14 hours east and one 12 hours west of Greenwich have another local date than UTC
+  // at every hour of the day.
+  const bool hadZone = qEnvironmentVariableIsSet("TZ");
+  const QByteArray zone = qgetenv("TZ");
+  for (const char* local : {"EAST-14", "WEST12"}) {
+    qputenv("TZ", local);
+    const QDate before = QDateTime::currentDateTimeUtc().date();
+    const QDate nmea = G2Base::ParseNmeaDateTime("", "120000").date();
+    QDateTime text;
+    G2Base::DateTimeFromText(text, "", "120000");
+    const QDate after = QDateTime::currentDateTimeUtc().date();
+    EXPECT_TRUE(nmea == before || nmea == after) << local << ' ' << nmea.toString(Qt::ISODate).toStdString();
+    EXPECT_TRUE(text.date() == before || text.date() == after)
+        << local << ' ' << text.date().toString(Qt::ISODate).toStdString();
+  }
+  if (hadZone)
+    qputenv("TZ", zone);
+  else
+    qunsetenv("TZ");
 }
 
 TEST(NmeaTime, CoordinatesInDegreesAndMinutes) {
@@ -184,5 +206,5 @@ TEST(DriverTexts, DegreesMinutesSecondsAndDates) {
   G2Base::DateTimeFromText(time, "150726", "010203.99");
   EXPECT_EQ(time, Utc(2026, 7, 15, 1, 2, 3));
   G2Base::DateTimeFromText(time, "", "120000");
-  EXPECT_EQ(time.date(), QDate::currentDate());
+  EXPECT_EQ(time.date(), QDateTime::currentDateTimeUtc().date());
 }

@@ -110,7 +110,7 @@ TEST(JavadParser, TheNavigationPositionGivesTheFixAndAReceiverWithoutOneResetsTh
   }
   const G2Data& data = driver.Work();
   EXPECT_EQ(data.position.time.time(), QTime(12, 34, 56));
-  EXPECT_EQ(data.position.time.date(), QDate::currentDate());
+  EXPECT_EQ(data.position.time.date(), QDateTime::currentDateTimeUtc().date());
   EXPECT_EQ(data.satellites.satellitesUsed, 14);
   EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
   EXPECT_NEAR(data.position.geodetic.longitude, -117.21, 1e-9);
