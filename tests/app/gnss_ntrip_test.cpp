@@ -157,11 +157,14 @@ TEST(GnssNtripRover, PicksAnRtcm3MountpointFromTheCastersTableAndTheReceiverGets
   EXPECT_EQ(after.GetItemIntValue(section, "NTRIPPort"), caster.Port() + 1);
 
   // Two fetches of the table (the link's start and the choice), then the mountpoint with the crew's login.
+  // The caster sends its two blocks and falls silent, so a link that outlives its time-out on a loaded
+  // machine asks again for the same mountpoint.
   const std::vector<QByteArray> requests = caster.Requests();
-  ASSERT_EQ(requests.size(), 3u);
+  ASSERT_GE(requests.size(), 3u);
   EXPECT_TRUE(requests[0].startsWith("GET / HTTP/1.0\r\n"));
   EXPECT_TRUE(requests[1].startsWith("GET / HTTP/1.0\r\n"));
-  EXPECT_TRUE(requests[2].startsWith("GET /RTCM3NEAR HTTP/1.0\r\n")) << requests[2].toStdString();
+  for (std::size_t n = 2; n < requests.size(); ++n)
+    EXPECT_TRUE(requests[n].startsWith("GET /RTCM3NEAR HTTP/1.0\r\n")) << n << ": " << requests[n].toStdString();
 }
 
 TEST(GnssNtripRover, AWrongPortAWrongPasswordAndACasterGoneEachSayWhatIsWrongAndConnectNothing) {
