@@ -154,7 +154,10 @@ TEST(GnssSky, ThePositionInformationNamesTheReplayedAutonomousSolutionInItsShort
       home,
       [&](CQuenterlodeApp& app) {
         ASSERT_NO_FATAL_FAILURE(ConnectDemo(app));
-        app.GetGnss()->Config().m_Profile.AntennaHeight = kUndefined;  // never entered
+        {
+          const auto lock = app.GetGnss()->Config().LockAntenna();       // the receive thread reduces by it
+          app.GetGnss()->Config().m_Profile.AntennaHeight = kUndefined;  // never entered
+        }
         app.Commands().gnss.positionInfo();
         app.Commands().gnssConnect(0);
       },
