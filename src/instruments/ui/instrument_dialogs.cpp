@@ -413,6 +413,9 @@ class CLevelBubbleView : public QWidget {
     // The vials: one below the circle, one at its right.
     painter.drawRect(centre.x() - radius, centre.y() + radius + 6, 2 * radius, 10);
     painter.drawRect(centre.x() + radius + 6, centre.y() - radius, 10, 2 * radius);
+    // The bubble and the vial marks are placed in the circle and vials drawn here: the circle's edge at
+    // its radius and the vials' eight divisions each way within its length.
+    m_logic.SetGeometry(0.15, 1.0 / 15, radius, std::max(1, radius / 9), 1);
     int x = 0, y = 0, vialY = 0, vialX = 0;
     if (!m_logic.ComputeBubble(x, y, vialY, vialX)) return;
     const bool usable = m_logic.IsReadingUsable();
@@ -433,12 +436,15 @@ CT2LevelDlg::CT2LevelDlg(T2& driver, QWidget* parent)
   SetHelpTopic(QStringLiteral("Instrument_Level.htm"));
   CForm* form = m_form = AddForm();
   m_view = new CLevelBubbleView(m_logic);
+  m_view->setObjectName(QStringLiteral("levelBubble"));
   form->AddRow({}, m_view);
   // Without a usable reading both tilt texts say the same: it is told once, in the text of the form.
   m_levelNote = form->AddNote(QString());
   m_tiltX = form->AddValue(text::TiltFirstAxis);
   m_tiltY = form->AddValue(text::TiltSecondAxis);
-  if (m_driver.HasLaserPlummet()) {
+  // The intensities are offered only for a model that has a laser plummet and whose driver can set its
+  // intensity; elsewhere a choice here would send nothing.
+  if (m_driver.HasLaserPlummet() && m_driver.GetLaserPlummetMaximum() == 100) {
     m_plummet = AddCombo(form, text::LaserPlummet);
     for (int percent : {100, 80, 60, 40, 20}) m_plummet->AddItem(QStringLiteral("%1 %").arg(percent), percent);
     m_plummet->AddItem(CLoadStr(text::PlummetOff), 0);
@@ -458,7 +464,6 @@ void CT2LevelDlg::OnInitDialog() {
   m_division->SelectDataOrFirst(profile.GetLevelSecDiv());
   m_tolerance->SelectByData(std::intptr_t(profile.GetLevelTolerance() + 0.5), false);
   m_checkLevel->setChecked(profile.GetCheckLevel() == 1);
-  m_logic.SetGeometry(0.15, 1.0 / 15, 60, profile.GetLevelSecDiv(), 1);
   if (m_driver.isConnected) m_driver.SetLevelMode(1);
   if (m_plummet) {
     const int percent = m_driver.isConnected ? m_driver.GetLaserPlummetIntensity() : -1;

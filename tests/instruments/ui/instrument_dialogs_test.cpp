@@ -6,11 +6,13 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -197,6 +199,27 @@ TEST(InstrumentLevelPage, KeepsDivisionToleranceAndTheCheck) {
   EXPECT_EQ(driver.CurrentProfile().GetCheckLevel(), 1);
 }
 
+TEST(InstrumentLevelPage, OffersThePlummetIntensitiesOnlyForAModelWithAPlummetItsDriverCanSet) {
+  // TPS Robot has a plummet the driver sets; FlexLine's driver could set one but the model has none;
+  // the GSI series has neither.
+  for (const auto& [code, offered] : {std::pair{0x10001u, true}, {0x10008u, false}, {0x10002u, false}}) {
+    T2 driver;
+    ASSERT_EQ(driver.SelectModel(code, 1), 1);
+    ScreenDriver screens;
+    screens.Expect("CT2LevelDlg", [&](Screen& screen) {
+      const auto combos = screen.Dialog().findChildren<QComboBox*>();
+      const bool hasIntensities = std::any_of(combos.begin(), combos.end(),
+                                              [](const QComboBox* combo) { return combo->findText("100 %") >= 0; });
+      EXPECT_EQ(hasIntensities, offered) << std::hex << code;
+      EXPECT_EQ(combos.size(), offered ? 3 : 2) << std::hex << code;
+      screen.Tap("Cancel");
+    });
+    CT2LevelDlg page(driver);
+    page.DoModal();
+    screens.Finish();
+  }
+}
+
 TEST(InstrumentLevelPage, WithoutAReadingSaysSoOnceAndWithOneShowsBothTilts) {
   T2 driver;
   const auto shown = [](Screen& screen, const QString& text) {
@@ -228,6 +251,28 @@ TEST(InstrumentLevelPage, WithoutAReadingSaysSoOnceAndWithOneShowsBothTilts) {
   });
   CT2LevelDlg with(driver);
   with.DoModal();
+  screens.Finish();
+}
+
+TEST(InstrumentLevelPage, ATiltBeyondTheScalesPutsTheBubbleOnTheCirclesEdgeAndTheVialMarkAtTheVialsEnd) {
+  T2 driver;
+  driver.reading.tiltX = 0.5;
+  driver.reading.tiltY = 0;
+  ScreenDriver screens;
+  screens.Expect("CT2LevelDlg", [&](Screen& screen) {
+    auto* view = screen.Dialog().findChild<QWidget*>("levelBubble");
+    ASSERT_NE(view, nullptr);
+    const QImage image = view->grab().toImage();
+    const int radius = (std::min(view->width(), view->height()) - 24) / 2;
+    const QPoint centre(view->width() / 2 - 8, view->height() / 2 - 8);
+    const QColor green(0, 160, 0);
+    // Eight divisions of the first axis' vial, each a ninth of the radius, and the bubble at the bottom edge.
+    EXPECT_EQ(image.pixelColor(centre.x() + 8 * (radius / 9), centre.y() + radius + 11), green);
+    EXPECT_EQ(image.pixelColor(centre.x(), centre.y() + radius), green);
+    screen.Tap("Cancel");
+  });
+  CT2LevelDlg page(driver);
+  page.DoModal();
   screens.Finish();
 }
 
