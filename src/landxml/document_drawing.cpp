@@ -118,6 +118,35 @@ void LXDocQV::DrawDesign(int viewRes) {
   DrawParcels(viewRes);
 }
 
+namespace {
+
+/// Each vertical alignment of the alignment's profiles in 3D, in a segment of its own inside the open
+/// segment of the alignment: one subsegment for each profile, one inside it for each vertical alignment.
+void DrawVerticalAlignments(QLMModel& model, AlignmentQV& alignment, int viewRes) {
+  ProfileCollection* profiles = alignment.GetProfiles();
+  if (!profiles) return;
+  scene::Scene& s = model.GetScene();
+  for (const auto& profile : *profiles) {
+    if (!profile.value) continue;
+    const QString profileName = profile.value->getName();
+    const scene::Key key = s.OpenSubsegment(profileName.isEmpty() ? QStringLiteral("Profile") : profileName);
+    s.SetUserValue(key, 0, reinterpret_cast<std::uintptr_t>(static_cast<Object*>(profile.value.get())));
+    for (const auto& vertical : *profile.value->GetProfAligns()) {
+      if (!vertical.value) continue;
+      const QString name = vertical.value->getName();
+      vertical.value->setSegmentKey(s.OpenSubsegment(name.isEmpty() ? QStringLiteral("ProfAlign") : name));
+      s.SetUserValue(vertical.value->segmentKey(), 0,
+                     reinterpret_cast<std::uintptr_t>(static_cast<Object*>(vertical.value.get())));
+      vertical.value->setFlag(kFlagSegment);
+      s.Close();
+      vertical.value->DrawOnMap(model, viewRes);
+    }
+    s.Close();
+  }
+}
+
+}  // namespace
+
 void LXDocQV::DrawAlignments(int viewRes) {
   if (!model_ || !alignments_ || !alignments_->segmentKey()) return;
   scene::Scene& s = model_->GetScene();
@@ -139,6 +168,7 @@ void LXDocQV::DrawAlignments(int viewRes) {
                      reinterpret_cast<std::uintptr_t>(static_cast<Object*>(entry.value.get())));
       entry.value->setFlag(kFlagSegment);
       entry.value->DrawGeometry(*model_, viewRes);
+      DrawVerticalAlignments(*model_, *entry.value, viewRes);
       s.Close();
     }
     s.Close();

@@ -259,6 +259,37 @@ TEST(Drawing, TheVerticalAlignmentDrawsIn3DWithMarkersAtTangentEnds) {
   EXPECT_EQ(map.Items().size(), 7u) << "one PVI draws nothing";
 }
 
+TEST(Drawing, TheDesignDrawsEachVerticalAlignmentIn3DInsideItsAlignment) {
+  scene::Scene scene;
+  QLMModel model(scene, QLMModelSettings{});
+  LXDocQV document;
+  document.SetGraphicsModel(&model);
+  document.InitDocument(0);
+  LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(QByteArray(kProfiledRoad), document));
+  document.DrawDesign(10);
+  AlignmentQV* alignment = document.FindAlignment("A");
+  ASSERT_NE(alignment, nullptr);
+  ProfAlignQV* vertical = alignment->GetProfiles()->Lookup("P")->GetProfAligns()->Lookup("FG");
+  ASSERT_NE(vertical->segmentKey(), 0) << "the drawing of the design reaches the vertical alignment";
+  EXPECT_EQ(scene.ParentOf(scene.ParentOf(vertical->segmentKey())), alignment->segmentKey());
+  EXPECT_EQ(scene.UserValue(vertical->segmentKey(), 0),
+            reinterpret_cast<std::uintptr_t>(static_cast<Object*>(vertical)));
+  const double originZ = model.Origin()[2];
+  int polylines = 0;
+  for (scene::Key key : scene.Contents(vertical->segmentKey(), scene::Filter::Parse("geometry"))) {
+    const scene::Item* item = scene.ItemOf(key);
+    if (!item || item->type != scene::ItemType::Polyline) continue;
+    ++polylines;
+    for (const auto& p : item->points) EXPECT_NEAR(p.z + originZ, 100.9, 0.9 + 1e-3);
+  }
+  EXPECT_EQ(polylines, 3) << "tangent, curve, tangent";
+
+  document.DrawDesign(10);
+  EXPECT_EQ(scene.Contents(vertical->segmentKey(), scene::Filter::Parse("geometry")).size(), 7u)
+      << "drawing the design again replaces the line and its markers";
+}
+
 TEST(Drawing, ACrossSectionDrawsItsProfileAndItsLineOnThePlan) {
   ProfiledRoad road;
   ASSERT_NE(road.alignment, nullptr);
