@@ -666,6 +666,33 @@ TEST(LandXmlReader, ElementsDescribeThemselvesForTheMap) {
   EXPECT_TRUE(text.contains("FG")) << text.toStdString();
 }
 
+TEST(LandXmlDocument, AProfileWritesBackOnlyTheAttributesItRead) {
+  const struct {
+    const char* attributes;
+    const char* written;
+  } cases[] = {
+      {R"(name="P" staStart="12.5")", R"(<Profile name="P" staStart="12.5">)"},
+      {R"(name="P" staStart="twelve")", R"(<Profile name="P">)"},
+      {R"(name="P")", R"(<Profile name="P">)"},
+      {R"(desc="Finished" name="P" state="proposed")", R"(<Profile desc="Finished" name="P" state="proposed">)"},
+  };
+  for (const auto& c : cases) {
+    LXDocQV document;
+    const std::string xml = std::string(R"(<LandXML><Alignments name="R"><Alignment name="X"><Profile )") +
+                            c.attributes +
+                            R"(><Feature code="x"/><ProfAlign name="V"><PVI>0 1</PVI></ProfAlign></Profile>)"
+                            "</Alignment></Alignments></LandXML>";
+    ASSERT_TRUE(Read(document, xml.c_str())) << c.attributes;
+    FStream out("unused");
+    document.writeSwitches.alignments = 1;
+    document.toXml(out);
+    const std::string written = out.contents().toStdString();
+    EXPECT_NE(written.find(c.written), std::string::npos) << written;
+    EXPECT_NE(written.find("<ProfAlign"), std::string::npos) << written;
+    EXPECT_EQ(written.find("<Feature"), std::string::npos) << "a profile's features are not written back";
+  }
+}
+
 TEST(LandXmlReader, LongTextsAreReadWhole) {
   std::string pairs;
   for (int i = 0; i < 5000; ++i) pairs += std::to_string(i) + ".125 " + std::to_string(100 + i % 7) + ".5 ";
