@@ -521,6 +521,29 @@ TEST(LandXmlReader, CrossSectionsGiveTheirVerticesOnThePlan) {
   EXPECT_EQ(beyond->GetPointAtOffset(point, 0, 0, 0), 0) << "station 250 lies beyond the alignment";
 }
 
+TEST(LandXmlReader, ACrossSectionAMillimetreBeyondTheEndStillGivesItsVertices) {
+  const struct {
+    const char* station;
+    int found;
+  } cases[] = {{"99.9999", 0}, {"100", 1}, {"200.001", 1}, {"200.0011", 0}};
+  for (const auto& c : cases) {
+    LXDocQV document;
+    const std::string xml = std::string(R"(<LandXML><Alignments name="A"><Alignment name="X" staStart="100">
+        <CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom><CrossSects><CrossSect sta=")") +
+                            c.station +
+                            R"("><CrossSectSurf name="FG"><PntList2D>-3 10 2 11</PntList2D></CrossSectSurf></CrossSect>
+        </CrossSects></Alignment></Alignments></LandXML>)";
+    ASSERT_TRUE(Read(document, xml.c_str()));
+    CrossSectSurfQV* line =
+        document.FindAlignment("X")->GetCrossSects()->GetSections().GetAt(0)->GetSurfaces()->GetHead();
+    Pnt point;
+    EXPECT_EQ(line->GetPointAtOffset(point, 1, 0.5, 1), c.found) << c.station;
+    if (c.found) {
+      EXPECT_NEAR(point.easting, 2.5, 1e-6) << "a right vertex moves further right";
+    }
+  }
+}
+
 TEST(LandXmlReader, ChainsRunThroughStoredPointsByName) {
   LXDocQV document;
   ASSERT_TRUE(Read(document, R"(<LandXML><CgPoints name="G">
