@@ -381,14 +381,7 @@ void CGPSSerial::ReplayReader(const WorkerThread::Control& control) {
       if (StopRequested()) break;
     }
     group = {line};
-    QDateTime zda(date, QTime(0, 0).addSecs(std::max(seconds, 0)));
-    // ZDA times are UTC: a recording that runs past midnight goes on into the next day, and its later
-    // groups are paced from there rather than all sent at once.
-    if (zda.secsTo(previousZda) > 12 * 3600) {
-      date = date.addDays(1);
-      zda = QDateTime(date, zda.time());
-    }
-    previousZda = zda;
+    previousZda = QDateTime(date, QTime(0, 0).addSecs(std::max(seconds, 0)));
   }
 }
 

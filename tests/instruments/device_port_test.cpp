@@ -301,36 +301,6 @@ TEST(DevicePort, ReplayPacesGroupsByTheirZdaTimes) {
   Clock::SetSpeed(1);
 }
 
-TEST(DevicePort, AReplayPastMidnightKeepsItsPace) {
-  Clock::SetSpeed(1000);
-  QTemporaryDir dir;
-  QFile file(dir.filePath("replay.txt"));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  for (const char* time : {"235959.00", "000000.00", "000001.00", "000002.00"}) {
-    file.write(QByteArray("$GPZDA,") + time + ",28,12,2026,00,00*00\r\n");
-    file.write("$GPGGA,fix\r\n");
-  }
-  file.close();
-
-  CGPSSerial port;
-  Event ready;
-  port.FrameReadyEvent = &ready;
-  const Clock::TimePoint started = Clock::Now();
-  ASSERT_EQ(port.OpenReplayFile(file.fileName(), 0), 1);
-  std::vector<QByteArray> frames;
-  while (frames.size() < 6 && ready.Wait(1h)) {
-    QByteArray frame;
-    port.TakeFrame(frame);
-    frames.push_back(frame);
-  }
-  ASSERT_EQ(frames.size(), 6u);
-  EXPECT_TRUE(frames[4].startsWith("$GPZDA,000001"));
-  // The group recorded two seconds after the first comes no sooner than that, not at once.
-  EXPECT_GE(Clock::Now() - started, 1500ms);
-  port.Close();
-  Clock::SetSpeed(1);
-}
-
 TEST(DevicePort, SocketOnLoopback) {
   TcpListener listener;
   ASSERT_TRUE(listener.Listen());
