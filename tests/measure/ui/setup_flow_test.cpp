@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -547,4 +548,64 @@ TEST_P(SetupUnderProject, AMistypedHeightStopsOkAndStaysInItsField) {
   QCoreApplication::processEvents();
   screensOfTest.Finish();
   EXPECT_NE(bar.GetMeasureMode(), kMeasureSetupBacksight);
+}
+
+TEST_P(SetupUnderProject, AMistypedOrEmptiedValueHoldsThroughOtherControlsAndOk) {
+  struct Case {
+    const char* label;  ///< the field typed into
+    QString typed;
+    const char* then;  ///< what is touched after typing: "OK", the radio button or "circle", the circle list
+  };
+  const QString height = form.TypedLength(1.65) + ".";
+  const Case cases[] = {
+      {"Instrument height", height, "OK"},
+      {"Instrument height", "", "OK"},
+      {"Instrument height", height, "Backsight by azimuth"},
+      {"Instrument height", height, "circle"},
+      {"Backsight azimuth", "12.3.4", "OK"},
+      {"Backsight azimuth", "", "Backsight by point"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.label) + " \"" + c.typed.toStdString() + "\" then " + c.then;
+    const bool azimuth = QString::fromLatin1(c.label) == "Backsight azimuth";
+    ScreenDriver screensOfTest;
+    screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", "1");
+      screen.Type("Instrument height", form.TypedLength(1.5));
+      if (azimuth)
+        screen.Check("Backsight by azimuth", true);
+      else
+        screen.Type("Backsight point", "2");
+      QCoreApplication::processEvents();
+      QWidget* field = screen.Focus(c.label);
+      ASSERT_TRUE(field) << name;
+      qobject_cast<QLineEdit*>(field)->clear();
+      screen.TypeHere(c.typed);
+      if (QString::fromLatin1(c.then) == "circle") {
+        auto* circle = screen.Dialog().findChildren<QComboBox*>()[0];
+        circle->setCurrentIndex((circle->currentIndex() + 1) % circle->count());
+        emit circle->activated(circle->currentIndex());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen.Read(c.label), c.typed) << name << ": the list wrote the field again";
+        screen.Tap("OK");
+      } else if (QString::fromLatin1(c.then) == "OK") {
+        screen.Tap("OK");
+      } else {
+        screen.Check(c.then, true);
+      }
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(screen.Dialog().isVisible()) << name << ": the setup went on";
+      EXPECT_EQ(screen.Read(c.label), c.typed) << name;
+      EXPECT_TRUE(field->hasFocus()) << name;
+      auto* byAzimuth = qobject_cast<QRadioButton*>(screen.Button("Backsight by azimuth"));
+      ASSERT_TRUE(byAzimuth);
+      EXPECT_EQ(byAzimuth->isChecked(), azimuth) << name << ": the choice changed under a refused field";
+      screen.Tap("Cancel");
+    });
+    controller.RunSetup(0);
+    QCoreApplication::processEvents();
+    screensOfTest.Finish();
+    EXPECT_NE(bar.GetMeasureMode(), kMeasureSetupBacksight) << name;
+    EXPECT_EQ(controller.currentSetup.IsComplete(1), 0) << name;
+  }
 }
