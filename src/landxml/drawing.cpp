@@ -72,7 +72,7 @@ void SpiralQV::DrawGeometry(QLMModel& model, int viewRes) const {
 }
 
 void ChainQV::DrawGeometry(QLMModel& model) const {
-  for (const Leg& leg : LegsForDrawing()) {
+  for (const Leg& leg : Legs()) {
     if (leg.arc)
       model.InsertArcThroughPntsKeepZ(&leg.from, &leg.through, &leg.to);
     else

@@ -134,7 +134,7 @@ void ZonesQV::DrawZones(QLMModel& model, const AlignmentQV& alignment, int withE
           }
           case ElementKind::Chain: {
             double legStart = elementStart;
-            for (const Chain::Leg& leg : static_cast<const ChainQV*>(element)->LegsForStations()) {
+            for (const Chain::Leg& leg : static_cast<const ChainQV*>(element)->Legs()) {
               const double legEnd = legStart + leg.length;
               if (legEnd > running && legStart < zoneEnd) {
                 if (leg.arc)

@@ -958,7 +958,10 @@ bool ArcLeg(const Pnt& from, const Pnt& through, const Pnt& to, Chain::Leg& leg)
 
 }  // namespace
 
-std::vector<Chain::Leg> Chain::LegsForDrawing() const {
+std::vector<Chain::Leg> Chain::Legs() const {
+  // One walk for the length, the drawing and the stations, so that a station lies on the chain the map shows
+  // and the chain ends where its length says: an arc where the leg's end is an arc point, running on to the
+  // point after it; an arc point with no point after it ends the chain.
   const std::vector<Named> points = Resolved();
   std::vector<Leg> legs;
   std::size_t i = 0;
@@ -968,31 +971,10 @@ std::vector<Chain::Leg> Chain::LegsForDrawing() const {
     if (q.arcPoint) {
       if (i + 2 >= points.size()) break;
       Leg leg;
-      if (ArcLeg(p.point, q.point, points[i + 2].point, leg))
-        legs.push_back(leg);
-      else
-        legs.push_back(StraightLeg(p.point, points[i + 2].point));
-      i += 2;
-    } else {
-      legs.push_back(StraightLeg(p.point, q.point));
-      i += 1;
-    }
-  }
-  return legs;
-}
-
-std::vector<Chain::Leg> Chain::LegsForStations() const {
-  const std::vector<Named> points = Resolved();
-  std::vector<Leg> legs;
-  std::size_t i = 0;
-  while (i + 1 < points.size()) {
-    const Named& p = points[i];
-    const Named& q = points[i + 1];
-    if (i + 2 < points.size() && (p.arcPoint || q.arcPoint)) {
-      Leg leg;
       if (ArcLeg(p.point, q.point, points[i + 2].point, leg)) {
         legs.push_back(leg);
       } else {
+        // Three points in a line, or two of them the same, make no arc: the chain runs through the middle one.
         legs.push_back(StraightLeg(p.point, q.point));
         legs.push_back(StraightLeg(q.point, points[i + 2].point));
       }
@@ -1007,14 +989,14 @@ std::vector<Chain::Leg> Chain::LegsForStations() const {
 
 double Chain::getLength() const {
   double length = 0;
-  for (const Leg& leg : LegsForDrawing()) length += leg.length;
+  for (const Leg& leg : Legs()) length += leg.length;
   return length;
 }
 
 int Chain::getPntAtDistanceOffset(Pnt& out, double distance, double offset) const {
   if (!std::isfinite(distance) || !std::isfinite(offset)) return 0;
   double s0 = 0;
-  for (const Leg& leg : LegsForStations()) {
+  for (const Leg& leg : Legs()) {
     const double s1 = s0 + leg.length;
     if (distance < s1 + 0.001) {
       Pnt result;
@@ -1042,7 +1024,7 @@ int Chain::getDistanceOffsetAtPnt(double* along, double* offset, double easting,
   } onLeg, anyLeg;
   double s0 = 0;
   const Pnt point = PlanOf(northing, easting);
-  for (const Leg& leg : LegsForStations()) {
+  for (const Leg& leg : Legs()) {
     double a = 0, o = 0;
     bool answered = false;
     if (leg.arc)
@@ -1064,14 +1046,14 @@ int Chain::getDistanceOffsetAtPnt(double* along, double* offset, double easting,
 }
 
 double Chain::getDirStart() const {
-  const std::vector<Leg> legs = LegsForStations();
+  const std::vector<Leg> legs = Legs();
   if (legs.empty()) return 0.0;
   const Leg& leg = legs.front();
   return leg.arc ? leg.geometry.DirectionAt(0) : azm(leg.from, leg.to);
 }
 
 double Chain::getDirEnd() const {
-  const std::vector<Leg> legs = LegsForStations();
+  const std::vector<Leg> legs = Legs();
   if (legs.empty()) return 0.0;
   const Leg& leg = legs.back();
   return leg.arc ? leg.geometry.DirectionAt(leg.length) : azm(leg.from, leg.to);

@@ -372,10 +372,9 @@ class Chain : public CoordGeomType {
     Arc geometry;
     double length = 0;
   };
-  /// Legs for length and drawing: an arc where the leg's end is an arc point.
-  [[nodiscard]] std::vector<Leg> LegsForDrawing() const;
-  /// Legs for station computations: an arc where either end of the leg is an arc point.
-  [[nodiscard]] std::vector<Leg> LegsForStations() const;
+  /// The legs between the resolved points, for the length, the drawing and the stations alike: an arc where
+  /// the leg's end is an arc point.
+  [[nodiscard]] std::vector<Leg> Legs() const;
 
   [[nodiscard]] double getLength() const override;
   int getPntAtDistanceOffset(Pnt& out, double distance, double offset) const override;

@@ -590,6 +590,36 @@ B C D</Chain></CoordGeom>
   EXPECT_EQ(vertical->PointAtDistance(point, 500), 0);
 }
 
+TEST(LandXmlReader, AChainsStationsRunAlongTheLegsItIsDrawnWithAndEndWhereItsLengthDoes) {
+  // A half circle P1-A-B about 10 0; B, the arc's end, is marked as an arc point too, and so is C, the last
+  // name, which has no point after it. Drawn, the chain is the arc, then the lines B-P2 and P2-P3.
+  LXDocQV document;
+  ASSERT_TRUE(Read(document, R"(<LandXML><CgPoints name="G"><CgPoint name="P1">0 0</CgPoint>
+      <CgPoint name="A" pointGeometry="curve">10 10</CgPoint><CgPoint name="B" pointGeometry="curve">20 0</CgPoint>
+      <CgPoint name="P2">30 0</CgPoint><CgPoint name="P3">30 10</CgPoint>
+      <CgPoint name="C" pointGeometry="curve">40 10</CgPoint></CgPoints>
+      <Alignments name="R"><Alignment name="X" staStart="0"><CoordGeom><Chain>P1 A B P2 P3 C</Chain></CoordGeom>
+      </Alignment></Alignments></LandXML>)"));
+  const auto* chain = static_cast<const ChainQV*>(document.FindAlignment("X")->GetElement(0));
+  const double length = 10 * M_PI + 20;
+  ASSERT_NEAR(chain->getLength(), length, 1e-9);
+  const struct {
+    double along, northing, easting;
+  } cases[] = {{10 * M_PI + 5, 25, 0}, {10 * M_PI + 10, 30, 0}, {10 * M_PI + 15, 30, 5}, {length, 30, 10}};
+  for (const auto& c : cases) {
+    Pnt point;
+    ASSERT_EQ(chain->getPntAtDistanceOffset(point, c.along, 0), 1) << c.along;
+    EXPECT_NEAR(point.northing, c.northing, 1e-9) << c.along;
+    EXPECT_NEAR(point.easting, c.easting, 1e-9) << c.along;
+    double along = 0, offset = 0;
+    ASSERT_EQ(chain->getDistanceOffsetAtPnt(&along, &offset, c.easting, c.northing), 1) << c.along;
+    EXPECT_NEAR(along, c.along, 1e-9);
+    EXPECT_NEAR(offset, 0, 1e-9);
+  }
+  Pnt beyond;
+  EXPECT_EQ(chain->getPntAtDistanceOffset(beyond, length + 5, 0), 0) << "nothing runs on to C";
+}
+
 TEST(LandXmlReader, AChainGivesTheStationOfTheLegUnderThePoint) {
   // A to B due north, B to C due east. The point beyond B is only 10 off the northward line's extension,
   // but its foot lies on the eastward leg.
