@@ -15,10 +15,14 @@
 
 #include "dialog_services.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -132,4 +136,41 @@ TEST_F(Resection, TheSightsListSwitchesASightOutAndTheStationMovesAsTheFitSays) 
   EXPECT_EQ(bar->Solver().observations[3]->useHorizontal, 0);
   EXPECT_NEAR(bar->Solver().observations[3]->distanceResidual, 0.05, 1e-6) << "a sight left out keeps its residual";
   EXPECT_EQ(bar->Solver().GetBacksightObservation(), bar->Solver().observations[1].get()) << "one backsight";
+}
+
+TEST_F(Resection, StoreTakesTheHeightTypedBeforeItOrWaitsForItToBeMended) {
+  struct Case {
+    QString typed;
+    double elevation;  ///< the station stored, or NaN for none
+  };
+  // The one that reads comes last: it stores the station and ends the mode.
+  const Case cases[] = {{"1.65.", NAN}, {"", NAN}, {"nan", NAN}, {"1.65", 99.85}};
+  ASSERT_NO_FATAL_FAILURE(Sight("11", 0));
+  ASSERT_NO_FATAL_FAILURE(Sight("12", 90));
+  ASSERT_NO_FATAL_FAILURE(Sight("13", 216.869897645844));
+  bar->show();
+  bar->activateWindow();
+  for (const Case& c : cases) {
+    const std::string name = '"' + c.typed.toStdString() + '"';
+    CEditEx* field = bar->HeightField();
+    field->setText(QStringLiteral("1.5"));
+    field->Commit();
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, c.typed);
+    QTest::mouseClick(bar->StoreButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const bool stored = !std::isnan(c.elevation);
+    EXPECT_EQ(modeEnded, stored ? 1 : 0) << name;
+    Pnt station;
+    ASSERT_EQ(store.GetPntByName(station, "50"), stored ? 1 : 0) << name;
+    if (stored) {
+      EXPECT_NEAR(station.elevation, c.elevation, 1e-6) << name;
+      continue;
+    }
+    EXPECT_EQ(field->text(), c.typed) << name;
+    EXPECT_TRUE(field->hasFocus()) << name;
+    EXPECT_NEAR(bar->Solver().instrumentHeight, 1.5, 1e-12) << name;
+  }
 }
