@@ -11,6 +11,7 @@
 #include "ui/prompt.h"
 #include "ui/texts.h"
 
+#include "platform/base/format.h"
 #include "platform/widgets/button.h"
 
 #include <QHBoxLayout>
@@ -186,15 +187,23 @@ void CGeoSelectDlg::OnOK() {
   }
   m_app.GetCoordSysList() = m_list;
   int deleted = 0;
+  QString failures;
   for (const QString& name : m_removed) {
     // A name created again after it was marked stays.
     if (m_list.contains(name, Qt::CaseInsensitive)) continue;
     CGeoCoordSys system;
     system.SetName(name);
-    system.DeleteUserDefinition();
-    ++deleted;
+    QString error;
+    if (system.DeleteUserDefinition(&error)) {
+      ++deleted;
+      continue;
+    }
+    // The definition is still stored, so its name stays in the list where the user can see it and try again.
+    m_app.GetCoordSysList().append(name);
+    failures += (failures.isEmpty() ? QString() : QStringLiteral("\n")) + QSprintf(text::SystemNotDeleted, name, error);
   }
   if (deleted > 0) m_app.BackupUserCoordSys();
+  if (!failures.isEmpty()) CPrompt(GetTitle(), 4, this).ShowMessage(failures);
   m_app.SetCoordSys(m_system);
   m_app.SetGeoidModelName(m_model);
   QString group;

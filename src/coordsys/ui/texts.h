@@ -56,6 +56,7 @@ inline constexpr Text SystemDefaultsSaved{
     "none."};
 inline constexpr Text NoSystemChosenTitle{15480, "No Coordinate System"};
 inline constexpr Text ChooseSystem{15481, "Choose a coordinate system from the list, or add one with Edit List."};
+inline constexpr Text SystemNotDeleted{66142, "The definition of %s could not be deleted: %s"};
 inline constexpr Text CoordSysChoice{66104, "Coordinate system"};
 inline constexpr Text VerticalModelChoice{66105, "Vertical model"};
 

@@ -2,6 +2,7 @@
 #include "coordsys/coordsys_fixture.h"
 #include "coordsys/geo_coord_sys.h"
 #include "coordsys/ui/texts.h"
+#include "platform/base/format.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/option_tree.h"
@@ -11,6 +12,10 @@
 #include <QFile>
 
 #include <cmath>
+#include <optional>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +56,25 @@ void Pick(CComboEx* combo, const QString& entry) {
   combo->setCurrentIndex(at);
   emit combo->SelectionChanged(at);
 }
+
+// While it lives the process can open no further file, so that every write of a file fails at its start.
+class NoMoreFiles {
+ public:
+  NoMoreFiles() {
+    ::getrlimit(RLIMIT_NOFILE, &m_was);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit limit = m_was;
+    limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  ~NoMoreFiles() { ::setrlimit(RLIMIT_NOFILE, &m_was); }
+  NoMoreFiles(const NoMoreFiles&) = delete;
+  NoMoreFiles& operator=(const NoMoreFiles&) = delete;
+
+ private:
+  rlimit m_was{};
+};
 
 class SelectDialog : public CoordSysFolder {
  protected:
@@ -141,6 +165,47 @@ TEST_F(SelectDialog, ADeletionInTheListIsCarriedOutOnlyByOk) {
     EXPECT_EQ(host.backups, confirm ? 1 : 0);
     EXPECT_EQ(host.list.contains("SITE:1"), !confirm);
   }
+}
+
+// The dictionaries cannot be rewritten when OK deletes the definition (the process may open no more files):
+// the user is told,
+// the definition and its name stay, and no backup is rewritten for a deletion that did not happen.
+TEST_F(SelectDialog, ADeletionThatFailsIsToldAndTheNameStays) {
+  CGeoCoordSys other;
+  ASSERT_TRUE(other.InitUserDefinition("SITE:2", "Second site grid"));
+  other.SetProjectionParameters(3, {20, 21, 22, 29, 30}, {-117 * kRadian, 34 * kRadian, 0.9999, 500, 500});
+  other.SetDatumParameters(11, {106, 107, 108}, {-8, 160, 176});
+  other.SetEllipsoidParameters({204, 205, 206}, {6378206.4, 6356583.8, (6378206.4 - 6356583.8) / 6378206.4});
+  ASSERT_TRUE(other.SaveUserDefinition());
+  host.list << "SITE:2";
+  host.system = "SITE:1";
+  CGeoSelectDlg dialog(host);
+  std::optional<NoMoreFiles> noFiles;
+  ScreenDriver driver;
+  driver.Expect("CGeoSelectDlg", [&](Screen& screen) {
+    screen.Tap("Edit List");
+    Pick(Combo(screen, 0), "UTM83-11");
+    driver.Expect("CPrompt", [&](Screen& prompt) {
+      noFiles.reset();
+      EXPECT_TRUE(prompt.Message().startsWith(QSprintf(text::SystemNotDeleted, "SITE:1", "")))
+          << prompt.Message().toStdString();
+      EXPECT_GT(prompt.Message().size(), QSprintf(text::SystemNotDeleted, "SITE:1", "").size()) << "with the reason";
+      prompt.Tap("OK");
+    });
+    noFiles.emplace();
+    screen.Tap("OK");
+  });
+  driver.Expect("CGeocsListDlg", [](Screen& screen) {
+    screen.Tap("Delete User-Defined");
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(dialog.DoModalWithPrompt(CGeoSelectDlg::kNormal, {}), IdOk);
+  noFiles.reset();
+  driver.Finish();
+  EXPECT_TRUE(SiteStored());
+  EXPECT_EQ(host.backups, 0);
+  EXPECT_TRUE(host.list.contains("SITE:1")) << host.list.join(',').toStdString();
+  EXPECT_EQ(host.system, "UTM83-11");
 }
 
 TEST_F(SelectDialog, ASouthOrientedSystemOffersToTurnTheDisplay) {
