@@ -301,9 +301,11 @@ void CDrawSession::Undo() {
   const DrawUndo step = m_undo.back();
   m_undo.pop_back();
   if (segment_pnt* vertex = FindStepVertex(step)) {
+    // A figure that the undo leaves with fewer than three vertices is not continued: the next segment
+    // begins a new one.
+    const linear_info* figure = m_figures.FindFigure(step.figureId);
+    if (!figure || CFigures::GetVertexCount(figure) < 4) m_figureId = 0;
     m_figures.DeleteSegment(vertex);
-    // A figure left with one vertex is gone: the next segment begins a new one.
-    if (!m_figures.FindFigure(step.figureId)) m_figureId = 0;
   }
   if (step.endStored && m_points.FindPoint(step.endName)) m_points.DeletePoint(step.endName);
   if (step.centreStored && m_points.FindPoint(step.centreName)) m_points.DeletePoint(step.centreName);

@@ -208,6 +208,29 @@ TEST(DrawSession, StoresASegmentWithItsRecordAndUndoTakesItBack) {
   EXPECT_EQ(f.points.raw.size(), 7);
 }
 
+TEST(DrawSession, AnUndoThatLeavesAFigureOfFewerThanThreeVerticesStartsTheNextSegmentInANewFigure) {
+  Fixture f;
+  f.Line(90, 10);
+  ASSERT_TRUE(f.session.StoreSegment());
+  f.session.values.direction = 180;
+  ASSERT_TRUE(f.session.StoreSegment());
+  f.session.values.direction = 270;
+  ASSERT_TRUE(f.session.StoreSegment());
+  // Four vertices: the undo leaves three, and the figure goes on.
+  f.session.Undo();
+  f.session.values.direction = 270;
+  ASSERT_TRUE(f.session.StoreSegment());
+  EXPECT_EQ(f.Figures(), std::vector<std::string>{"1  #1 f0: 1 2 3 5"});
+  // Down to three vertices and back to two: the next segment is a figure of its own.
+  f.session.Undo();
+  f.session.Undo();
+  EXPECT_EQ(f.Figures(), std::vector<std::string>{"1  #1 f0: 1 2"});
+  f.session.values.direction = 180;
+  ASSERT_TRUE(f.session.StoreSegment());
+  ASSERT_EQ(f.Figures().size(), 2U);
+  EXPECT_EQ(f.Figures()[0], "1  #1 f0: 1 2");
+}
+
 TEST(DrawSession, AnEndOnAStoredPointIsOfferedAndUndoThenKeepsThatPoint) {
   Fixture f;
   f.points.stored["7"] = At("7", 1000, 1010.0004);
