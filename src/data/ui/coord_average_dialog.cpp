@@ -17,7 +17,7 @@ CCoordAveragerDlg::CCoordAveragerDlg(CSvPnts& store, CSurveyUtility& units, ISto
     : CKWDialog(parent), m_store(store), m_units(units), m_storeHost(storeHost), m_raw(raw), m_averager(store) {
   SetTitle(CLoadStr(text::AverageTitle));
   SetButtonMode(ButtonMode::OkCancel);
-  SetOkButton(CLoadStr(text::StoreCaption));
+  SetOkButton(CLoadStr(text::StakeStore));
   SetHelpTopic("Point_Averaging.htm");
   auto* layout = new QVBoxLayout(Body());
   layout->setContentsMargins(1, 1, 1, 1);

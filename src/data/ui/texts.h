@@ -9,6 +9,8 @@ namespace text {
 inline constexpr Text StoreNewPointTitle{21242, "Store Point"};
 inline constexpr Text EditPointTitle{21243, "Edit Point"};
 inline constexpr Text StoreCaption{21248, "Store"};
+// The store button of the stakeout bar and of the averaging screen.
+inline constexpr Text StakeStore{24610, "Store"};
 inline constexpr Text LibraryCaption{21251, "Codes"};
 inline constexpr Text NoteCaption{21252, "Note"};
 inline constexpr Text ArcCaption{21253, "Arc"};

@@ -2,6 +2,7 @@
 
 #include "data/point_store.h"
 #include "data/raw_file.h"
+#include "data/ui/texts.h"
 #include "landxml/enumerations.h"
 #include "platform/base/clock.h"
 #include "platform/base/posted_calls.h"

@@ -29,7 +29,6 @@ inline constexpr Text EndStaking{24602, "End"};
 inline constexpr Text CrossSectionView{24603, "Section"};
 inline constexpr Text StakeSettings{24604, "Settings"};
 inline constexpr Text SlopeStaking{24605, "Slope"};
-inline constexpr Text StakeStore{24610, "Store"};
 inline constexpr Text AutoLayoutStore{15670, "Lay out"};
 inline constexpr Text CutFillToElevation{24613, "Cut and fill to the elevation"};
 inline constexpr Text CutFillToSurface{24621, "Cut and fill to the surface"};

@@ -3,6 +3,7 @@
 #include "data/raw_file.h"
 #include "data/ui/store_point_dialog.h"
 #include "landxml/cgpoints_qv.h"
+#include "platform/base/text.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/hidpi.h"
@@ -144,6 +145,20 @@ TEST_F(Averaging, OkStoresTheMeanWithNotesBeforeItsRecord) {
   EXPECT_EQ(store.FindPoint("50"), nullptr);
   EXPECT_TRUE(RawText().endsWith("DP,PN50\r\n") || RawText().endsWith("DP,PN50\n")) << RawText().toStdString();
   EXPECT_TRUE(prompt.told.isEmpty());
+}
+
+TEST_F(Averaging, StoresUnderTheStoreButtonsOwnText) {
+  // "Store" is the wording of two texts: this screen's button is the stakeout bar's, as a translation shows.
+  ASSERT_TRUE(LoadLanguageFile(QZ_STORE_CAPTIONS_QM));
+  Put("1", 100, 200, 10);
+  CCoordAveragerDlg dialog(store, units, host, &raw);
+  dialog.Averager().Add("1");
+  driver.Expect("CCoordAveragerDlg", [](Screen& screen) { screen.Tap("Speichern"); });
+  driver.Expect("CDlgEditPnts", [](Screen& screen) { screen.Dialog().OkButton()->click(); });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  driver.Finish();
+  LoadLanguageFile({});
+  EXPECT_EQ(dialog.StoredCount(), 1);
 }
 
 /// The averager under the friendly and the unfriendly project.

@@ -3,6 +3,7 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/stake_list.h"
+#include "data/ui/texts.h"
 #include "landxml/alignment.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/reader.h"
