@@ -13,7 +13,11 @@
 
 #include <QByteArray>
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -83,9 +87,16 @@ class LoopbackCaster {
         m_uploads.clear();
       }
       const Answer answer = m_script(request, connection);
+      bool sent = true;
       for (const QByteArray& block : answer.blocks) {
-        client.Send(block.constData(), std::size_t(block.size()));
+        sent = SendWhole(client, block);
+        if (!sent) break;
         std::this_thread::sleep_for(3ms);  // separate receives on the other side
+      }
+      if (!sent) {
+        // What follows a lost block would give the client a cut answer that looks whole.
+        client.Close();
+        continue;
       }
       while (answer.keepOpen && !m_stop) {
         const long n = client.Receive(buffer, sizeof buffer);
@@ -97,6 +108,28 @@ class LoopbackCaster {
         }
       }
     }
+  }
+
+  /// Sends all of `block` however slowly the client reads it, unlike TcpStream::Send, which gives up on a
+  /// client that takes no bytes for seconds (as a slow, instrumented build may). False when the client
+  /// closed the connection or the caster stops.
+  bool SendWhole(const TcpStream& client, const QByteArray& block) const {
+    const char* bytes = block.constData();
+    std::size_t left = std::size_t(block.size());
+    while (left > 0) {
+      if (m_stop) return false;
+      const ssize_t n = send(client.Descriptor(), bytes, left, MSG_NOSIGNAL);
+      if (n > 0) {
+        bytes += n;
+        left -= std::size_t(n);
+      } else if (n < 0 && errno == EAGAIN) {
+        pollfd out{client.Descriptor(), POLLOUT, 0};
+        if (poll(&out, 1, 10) > 0 && (out.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+      } else if (!(n < 0 && errno == EINTR)) {
+        return false;
+      }
+    }
+    return true;
   }
 
   Script m_script;
