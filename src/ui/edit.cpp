@@ -8,6 +8,8 @@
 #include "ui/texts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -166,6 +168,26 @@ bool Untaken(const CEditEx& edit) {
   return edit.isModified() && edit.isEnabled() && !edit.isReadOnly() && edit.text() != edit.CommittedText();
 }
 
+/// Hands the text typed into an open cell of a list or grid of `area` to its cell, as leaving the cell does: a
+/// key, or a tap that takes the focus while the window is not active, would otherwise leave it behind, never
+/// taken. The view itself tells its cell editors from the other widgets on its viewport.
+void CommitOpenCells(QWidget& area) {
+  const QPointer<QWidget> self(&area);
+  for (const QPointer<QAbstractItemView> view : area.findChildren<QAbstractItemView*>()) {
+    if (!self) return;
+    if (!view || !view->isVisible() || view->window() != area.window()) continue;
+    QAbstractItemDelegate* delegate = view->itemDelegateForIndex(view->currentIndex());
+    if (!delegate) continue;
+    const QList<QWidget*> editors = view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QPointer<QWidget> editor : editors) {
+      if (!self || !view) return;
+      if (!editor || !editor->isVisible()) continue;
+      emit delegate->commitData(editor);
+      if (editor) emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+  }
+}
+
 constexpr const char* kLetThrough = "qzLetThrough";
 
 }  // namespace
@@ -175,6 +197,7 @@ bool CommitTypedFields(QWidget& area) {
   // The window's own focus field: the application's may be none while a message box has just closed.
   if (auto* focused = qobject_cast<CEditEx*>(area.window()->focusWidget()); Within(area, focused))
     if (!CommitField(focused)) return false;
+  if (self) CommitOpenCells(area);
   // A field that refused its text and then lost the focus (to the tap on the button itself, or to another
   // field) still holds text that was never taken, and so does one that the focus left for a message box or
   // left while the window was not active.

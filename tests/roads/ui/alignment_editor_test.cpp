@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 
@@ -366,4 +369,45 @@ TEST(RoadSettings, ASaveThatDidNotWriteIsNotTakenForSuccess) {
   EXPECT_FALSE(settings.isVisible());
   EXPECT_EQ(Marks(host.road, 7), 0u);
   EXPECT_EQ(Marks(host.road, 8), 0u);
+}
+
+// A length typed into its cell and left open when OK is tapped is taken; one that does not read, or an
+// emptied cell, keeps the line's length.
+TEST(LinePanel, OkTakesTheLengthTypedInItsOpenCellAndNeverOneThatDoesNotRead) {
+  struct Case {
+    QString typed;
+    double length;  ///< the line's length after OK
+  };
+  AlignmentHost host;
+  host.machineType = 0;
+  auto* line = static_cast<lx::Line*>(host.road.road->GetElement(0));
+  const double length = line->getLength();
+  const Case cases[] = {{"1.5.0", length}, {"", length}, {"150", 150}};
+  for (const Case& c : cases) {
+    const std::string name = '"' + c.typed.toStdString() + '"';
+    CAlignEditor editor(host);
+    editor.ShowModeless();
+    editor.Open(*host.road.road, [](bool) {});
+    CLineEditor& panel = editor.LinePanel();
+    panel.ShowModeless(true);
+    panel.activateWindow();
+    panel.EditLine(line, nullptr);
+    CGridCtrl* grid = panel.Values()->Grid();
+    const QModelIndex cell = grid->model()->index(CLineEditor::kLength, 1);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* typing = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(typing, nullptr) << name << " (shown " << panel.isVisible() << ", editable "
+                               << bool(grid->model()->flags(cell) & Qt::ItemIsEditable) << ")";
+    typing->setFocus(Qt::MouseFocusReason);
+    typing->selectAll();
+    QTest::keyClick(typing, Qt::Key_Backspace);
+    QTest::keyClicks(typing, c.typed);
+    QTest::mouseClick(panel.OkButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(line->getLength(), c.length, 1e-9) << name;
+    if (panel.isVisible()) panel.CancelButton()->click();
+    editor.CancelButton()->click();
+    QCoreApplication::processEvents();
+  }
 }
