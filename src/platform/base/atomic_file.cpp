@@ -32,7 +32,9 @@ WriteResult ReplaceFileAtomically(const QString& path, const QByteArray& content
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return {false, file.errorString()};
   if (access == FileAccess::OwnerOnly) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (file.write(contents) != contents.size()) {
+  // The write only fills the file's buffer; a disk that is full shows when the buffer goes out, and the commit
+  // that follows would put the cut-short file in the old one's place.
+  if (file.write(contents) != contents.size() || !file.flush()) {
     const QString error = file.errorString();
     file.cancelWriting();
     return {false, error};

@@ -1,6 +1,7 @@
 #include "platform/base/atomic_file.h"
 #include "platform/base/paths.h"
 #include "platform/base/program_folder.h"
+#include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -67,5 +68,25 @@ TEST(AtomicFile, EitherFlushReplacesTheWholeFileAndAFailureLeavesTheOldOne) {
     EXPECT_TRUE(QFileInfo(blocked + "/inside").isDir());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"state.ini"});
     QDir(blocked).removeRecursively();
+  }
+}
+
+// A disk that fills up part way through the new contents: the old file stays whole and the write is a failure.
+TEST(AtomicFile, AWriteCutShortByAFullDiskLeavesTheOldFile) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("dictionary");
+  const QByteArray old(4000, 'o');
+  for (const FileFlush flush : {FileFlush::Flushed, FileFlush::Unflushed}) {
+    ASSERT_TRUE(ReplaceFileAtomically(path, old, FileAccess::Shared, flush));
+    WriteResult written;
+    {
+      const DiskFullAfter full(folder.filePath("none"), 100);
+      written = ReplaceFileAtomically(path, QByteArray(1000, 'n'), FileAccess::Shared, flush);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(written.error.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
   }
 }
