@@ -181,6 +181,7 @@ void CrossSectSurfQV::DrawPlanLine(QLMModel& model) const {
 void CrossSectSurfQV::toXml(FStream& out) const {
   WriteStartTag(out, "CrossSectSurf");
   for (const auto& list : lists) list->toXml(out);
+  WriteFeatures(out, features);
   WriteEndTag(out, "CrossSectSurf");
 }
 
@@ -216,6 +217,7 @@ void CrossSectQV::toXml(FStream& out) const {
   WriteStartTag(out, "CrossSect");
   out.write("\n");
   surfaces_.toXml(out);
+  WriteFeatures(out, features_);
   WriteEndTag(out, "CrossSect");
 }
 
@@ -258,10 +260,11 @@ void CrossSectsQV::CreateSectionsSegment(QLMModel& model, const QString& name, i
 }
 
 void CrossSectsQV::toXml(FStream& out) const {
-  if (sections_.IsEmpty() && attributes().Empty()) return;
+  if (sections_.IsEmpty() && attributes().Empty() && features_.empty()) return;
   WriteStartTag(out, "CrossSects");
   out.write("\n");
   for (const auto& section : sections_) section->toXml(out);
+  WriteFeatures(out, features_);
   WriteEndTag(out, "CrossSects");
 }
 

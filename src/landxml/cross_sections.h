@@ -4,6 +4,7 @@
 /// offsets positive to the right.
 
 #include "landxml/collections.h"
+#include "landxml/feature.h"
 #include "landxml/profile.h"
 #include "platform/survey/pnt.h"
 
@@ -27,6 +28,8 @@ class CrossSectSurfQV : public Object {
   LX_INTEGER_ATTRIBUTE(State, kState)
 
   OwnedList<PntList2D> lists;
+  /// The line's features, written after its point lists.
+  FeatureCollection features;
   /// Set on surface lines built from zones.
   int fromZones = 0;
   double cutSlope = kUndefined;
@@ -84,6 +87,9 @@ class CrossSectQV : public Object {
 
   [[nodiscard]] ElementList<CrossSectSurfQV>* GetSurfaces() { return &surfaces_; }
   [[nodiscard]] const ElementList<CrossSectSurfQV>* GetSurfaces() const { return &surfaces_; }
+  /// The cross section's features, written after its surface lines.
+  [[nodiscard]] FeatureCollection& Features() { return features_; }
+  [[nodiscard]] const FeatureCollection& Features() const { return features_; }
   [[nodiscard]] CrossSectSurfQV* FindSurfaceByLabel(const QString& label) const;
   /// The station as the files write it, three decimals.
   [[nodiscard]] QString GetStationText() const;
@@ -96,6 +102,7 @@ class CrossSectQV : public Object {
 
  private:
   ElementList<CrossSectSurfQV> surfaces_;
+  FeatureCollection features_;
 };
 
 class CrossSectsQV : public Object {
@@ -117,6 +124,9 @@ class CrossSectsQV : public Object {
 
   [[nodiscard]] OwnedList<CrossSectQV>& GetSections() { return sections_; }
   [[nodiscard]] const OwnedList<CrossSectQV>& GetSections() const { return sections_; }
+  /// The container's features, written after its cross sections.
+  [[nodiscard]] FeatureCollection& Features() { return features_; }
+  [[nodiscard]] const FeatureCollection& Features() const { return features_; }
   [[nodiscard]] CrossSectQV* FindAtStation(double station) const;
   [[nodiscard]] CrossSectQV* FindNext(double station) const;
   [[nodiscard]] CrossSectQV* FindPrevious(double station) const;
@@ -126,6 +136,7 @@ class CrossSectsQV : public Object {
 
  private:
   OwnedList<CrossSectQV> sections_;
+  FeatureCollection features_;
 };
 
 }  // namespace lx

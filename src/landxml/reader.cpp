@@ -146,6 +146,9 @@ struct LandXML::Current {
   [[nodiscard]] FeatureCollection* OpenFeatures() const {
     if (!cgPoints.empty() && !cgPoint && cgPoints.back().group->isOpen()) return &cgPoints.back().group->Features();
     if (parcels && !parcel && parcels->isOpen()) return &parcels->Features();
+    if (crossSectSurf && crossSectSurf->isOpen()) return &crossSectSurf->features;
+    if (crossSect && crossSect->isOpen()) return &crossSect->Features();
+    if (crossSects && crossSects->isOpen()) return &crossSects->Features();
     return nullptr;
   }
 
@@ -248,7 +251,7 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
   Attributes attributes = rawAttributes;
   Current& c = *current_;
   LXDocQV& doc = *document_;
-  // A feature of a point group or a parcel group is kept whole, whatever it holds.
+  // A feature of a point group, a parcel group or a cross section is kept whole, whatever it holds.
   if (!c.kept.empty()) {
     KeptElement* parent = c.kept.back();
     parent->children.emplace_back(name, attributes);

@@ -477,6 +477,57 @@ TEST(LandXmlDocument, SavingKeepsTheFeaturesOfPointAndParcelGroups) {
   EXPECT_TRUE(again.GetCgPoints()->Lookup("G")->Find("1"));
 }
 
+TEST(LandXmlDocument, SavingKeepsTheFeaturesOfCrossSections) {
+  QTemporaryDir folder;
+  LXDocQV document;
+  document.InitDocument(0);
+  ASSERT_TRUE(Read(document, R"(<LandXML><Alignments name="A"><Alignment name="X" staStart="0">
+      <CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom>
+      <CrossSects name="Design"><CrossSect sta="20"><CrossSectSurf name="EG"><PntList2D>-5 10 5 11</PntList2D>
+          <Feature code="line"><Property label="source" value="scan"/></Feature></CrossSectSurf>
+        <Feature name="Kerb" code="KB"><Property label="height" value="0.15"/><Property label="side" value="L &amp; R"/>
+          <Feature code="note"><Property label="text" value="&lt;drop&gt;"/></Feature></Feature>
+        <feature code="Second"/></CrossSect>
+        <CrossSect sta="40"/>
+        <Feature code="Survey"><Property label="crew" value="B"/></Feature><Feature code="Last"/></CrossSects>
+    </Alignment></Alignments></LandXML>)"));
+  const auto features = [](const LXDocQV& doc) {
+    const CrossSectsQV* sections = doc.FindAlignment("X")->GetCrossSects();
+    FStream out("unused");
+    WriteFeatures(out, sections->Features());
+    for (const auto& section : sections->GetSections()) {
+      out.write("|");
+      WriteFeatures(out, section->Features());
+      for (const auto& surface : *section->GetSurfaces()) WriteFeatures(out, surface->features);
+    }
+    return QString::fromUtf8(out.contents());
+  };
+  const QString read = features(document);
+  EXPECT_EQ(read,
+            "<Feature code=\"Survey\">\n<Property label=\"crew\" value=\"B\"/>\n</Feature>\n<Feature code=\"Last\"/>\n"
+            "|<Feature name=\"Kerb\" code=\"KB\">\n<Property label=\"height\" value=\"0.15\"/>\n"
+            "<Property label=\"side\" value=\"L &amp; R\"/>\n"
+            "<Feature code=\"note\">\n<Property label=\"text\" value=\"&lt;drop&gt;\"/>\n</Feature>\n</Feature>\n"
+            "<feature code=\"Second\"/>\n"
+            "<Feature code=\"line\">\n<Property label=\"source\" value=\"scan\"/>\n</Feature>\n|");
+
+  NoSaveTarget target;
+  RecordingPrompt prompt;
+  const QString path = folder.filePath("saved.xml");
+  document.writeSwitches.alignments = 1;
+  ASSERT_EQ(document.Save(path, 1, 0, 0, 0, 0, 1, target, &prompt, 1), 1);
+  LXDocQV again;
+  again.InitDocument(0);
+  LandXML reader;
+  ASSERT_TRUE(reader.Load(path, again));
+  ASSERT_NE(again.FindAlignment("X"), nullptr);
+  EXPECT_EQ(features(again).toStdString(), read.toStdString());
+  // The sections and their surface lines are read again as before.
+  const auto& sections = again.FindAlignment("X")->GetCrossSects()->GetSections();
+  ASSERT_EQ(sections.GetCount(), 2);
+  EXPECT_EQ(sections.GetHead()->GetSurfaces()->GetHead()->getCount(), 2);
+}
+
 TEST(LandXmlDocument, TheRootNamesTheTimeOnTheTwentyFourHourClock) {
   LXDocQV document;
   document.SetDateTimeSource([] { return QDateTime(QDate(2026, 3, 7), QTime(15, 4, 5)); });
