@@ -8,7 +8,9 @@
 
 #include <QDir>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -86,26 +88,48 @@ bool G2Base::RunConfigurationTask(int task, const QString& title) {
     const std::lock_guard lock(m_waitErrorLock);
     m_configError.clear();
   }
+  // A link start takes the sub-kind that `SetLinkKind` gave it; the next one needs its own.
+  structRadioSettings* callerSettings = nullptr;
+  if (task == kTaskStartRoverLink || task == kTaskStartReferenceLink) {
+    callerSettings = static_cast<structRadioSettings*>(m_pLinkArg);
+    m_pLinkArg = nullptr;
+  }
   if (!m_pHost) {
-    ConfigureThread(0);
+    ConfigureThread(0, callerSettings);
     const std::lock_guard lock(m_waitErrorLock);
     return m_configError.isEmpty();
+  }
+  // The worker reads and fills a copy of the caller's radio settings that it owns: a window closed
+  // before the worker ends leaves it running, and its caller may be gone by the time the receiver answers.
+  // The caller gets the copy back once the task has finished.
+  struct LinkCopy {
+    structRadioSettings settings;
+    std::atomic<bool> finished{false};
+  };
+  std::shared_ptr<LinkCopy> copy;
+  if (callerSettings) {
+    copy = std::make_shared<LinkCopy>();
+    copy->settings = *callerSettings;
   }
   // The window exists before the worker starts, so that nothing it reports is lost. A source table may
   // take long to come, so the user may give up on it.
   const bool ok = m_pHost->RunWaitDlg(
       shownTitle, CLoadStr(texts.message),
-      [this](int run) {
+      [this, copy](int run) {
         m_configRun = run;
-        m_hConfigThread.Start([this, run](const WorkerThread::Control&) { ConfigureThread(run); });
+        m_hConfigThread.Start([this, run, copy](const WorkerThread::Control&) {
+          ConfigureThread(run, copy ? &copy->settings : nullptr);
+          if (copy) copy->finished = true;
+        });
       },
       task == kTaskSourceTable);
+  if (ok && copy && copy->finished) *callerSettings = copy->settings;
   // A window closed by its Cancel ends a source table that is still coming.
   if (!ok && task == kTaskSourceTable) m_Internet.RequestStop();
   return ok;
 }
 
-void G2Base::ConfigureThread(int run) {
+void G2Base::ConfigureThread(int run, structRadioSettings* linkSettings) {
   QString error;
   const structProfileG2& profile = *m_pProfile;
   auto pause = [](auto duration) { Clock::SleepFor(duration); };
@@ -143,7 +167,7 @@ void G2Base::ConfigureThread(int run) {
       break;
     case kTaskStartRoverLink:
     case kTaskStartReferenceLink:
-      if (StartLink(m_nLinkKind, m_pLinkArg, profile.ReferenceLatitude, profile.ReferenceLongitude,
+      if (StartLink(m_nLinkKind, linkSettings, profile.ReferenceLatitude, profile.ReferenceLongitude,
                     profile.ReferenceHeight, profile.ReferenceID) == 1) {
         {
           const std::lock_guard lock(m_workDataLock);

@@ -692,7 +692,8 @@ class G2Base : public QObject {
   void ReceiveThread();
   void HandleFrame(const char* frame, int length);
   void PeriodicSendThread(const WorkerThread::Control& control);
-  void ConfigureThread(int run);
+  /// Runs the configuration task `m_nConfigTask`; a link start reads and fills `linkSettings` (null: none).
+  void ConfigureThread(int run, structRadioSettings* linkSettings);
   int OpenAtAutomaticRate(const structPortSettings& port, int profileBaud);
   [[nodiscard]] QString ProgramPath(const QString& name) const;
 

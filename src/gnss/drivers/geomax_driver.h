@@ -25,6 +25,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class G2Geomax : public G2Base {
@@ -173,7 +174,7 @@ class G2Geomax : public G2Base {
   int ParseGnssReply(const QString& text, const QString& command, const FieldList& fields, int* verdict);
   /// Takes the value of a GET reply; false when a number it should hold does not read.
   bool StoreGetValue(const QString& text, const QString& key, const QString& value);
-  bool ParseRadioFrequencies(const QString& value);
+  static bool ParseRadioFrequencies(const QString& value, structRadioSettings& radio);
   int ParseSentence(const QString& text, const QString& command, const FieldList& fields, int* verdict);
   void ParseGga(const FieldList& fields, int* verdict);
   void ParseZda(const FieldList& fields, int* verdict);
@@ -197,8 +198,11 @@ class G2Geomax : public G2Base {
   int m_nUsedSatCount = 0;
   std::array<int, kMaxUsedSatellites> m_UsedSats{};
   G2DataPosGeod m_BasePosition;
-  /// The caller's radio record while the link set-up reads the receiver's radio; the parser fills it.
-  std::atomic<structRadioSettings*> m_pRadioSettings{nullptr};
+  /// The radio's record as the replies to a running read of the receiver's radio fill it, the driver's own:
+  /// a reply that comes after its read has ended finds no read and fills nothing.
+  std::mutex m_radioLock;
+  structRadioSettings m_radioReply;  ///< guarded by m_radioLock
+  bool m_radioQueryRuns = false;     ///< guarded by m_radioLock
   int m_nSysMode = kSysOther;
   int m_nDataLink = kLinkOther;
   std::atomic<int> m_bNetworkInit{0};

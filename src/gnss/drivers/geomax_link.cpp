@@ -7,6 +7,7 @@
 #include "gnss/drivers/texts.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -45,10 +46,18 @@ int G2Geomax::StartRadioLink(int kind, void* argument) {
   if (kind == kLinkReadRadio) {
     ShowWaitMessage(CLoadStr(text::ReadingReceiverRadio));
     if (!radio) return 1;
-    m_pRadioSettings = radio;
+    {
+      const std::lock_guard lock(m_radioLock);
+      m_radioReply = *radio;
+      m_radioQueryRuns = true;
+    }
     const int frequencies = Send("GET,RADIO.FREQUENCY");
     const int channel = Send("GET,RADIO.CHANNEL");
-    m_pRadioSettings = nullptr;
+    {
+      const std::lock_guard lock(m_radioLock);
+      m_radioQueryRuns = false;
+      *radio = m_radioReply;
+    }
     if (frequencies != 0 || channel != 0) return 1;
     // The receiver numbers its channels 1 to 8; any other number is no channel of its table.
     if (radio->channel < 1 || radio->channel > kRadioChannels) return 1;

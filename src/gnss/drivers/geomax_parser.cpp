@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -183,7 +184,8 @@ bool G2Geomax::StoreGetValue(const QString& text, const QString& key, const QStr
     }
   bool number = false;
   const int integer = value.toInt(&number);
-  structRadioSettings* radio = m_pRadioSettings;
+  const std::lock_guard radioLock(m_radioLock);
+  structRadioSettings* radio = m_radioQueryRuns ? &m_radioReply : nullptr;
   if (key == u"GPS.BASE.POSITION") {
     // The receiver writes the longitude first.
     // The fields see into the text: it lives as long as they do.
@@ -207,7 +209,7 @@ bool G2Geomax::StoreGetValue(const QString& text, const QString& key, const QStr
   } else if (radio && key == u"RADIO.CHANNEL") {
     if (number) radio->channel = integer;
   } else if (radio && key == u"RADIO.FREQUENCY") {
-    return ParseRadioFrequencies(value);
+    return ParseRadioFrequencies(value, *radio);
   } else if (key == u"DEVICE.SYS_MODE") {
     m_nSysMode = value == u"STATIC"  ? kSysStatic
                  : value == u"BASE"  ? kSysBase
@@ -234,18 +236,17 @@ bool G2Geomax::StoreGetValue(const QString& text, const QString& key, const QStr
   return true;
 }
 
-bool G2Geomax::ParseRadioFrequencies(const QString& value) {
-  structRadioSettings* radio = m_pRadioSettings;
+bool G2Geomax::ParseRadioFrequencies(const QString& value, structRadioSettings& radio) {
   const QString separated = QString(value).remove(u'"').replace(u'|', u',');
   const FieldList frequencies(separated);
   for (int channel = 1; channel <= kRadioChannels; ++channel)
     if (!frequencies.NumbersRead({channel})) return false;
   for (int channel = 1; channel <= kRadioChannels; ++channel) {
-    structRadioSettings::Channel& entry = radio->channels[std::size_t(channel - 1)];
+    structRadioSettings::Channel& entry = radio.channels[std::size_t(channel - 1)];
     frequencies.GetDouble(channel, entry.frequency);
     entry.name = QString::number(channel);
   }
-  radio->channelCount = kRadioChannels;
+  radio.channelCount = kRadioChannels;
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class G2Hemisphere2 : public G2Base {
@@ -181,8 +182,11 @@ class G2Hemisphere2 : public G2Base {
   G2DataPosGeod m_BasePosition;
   QByteArray m_szThisPort;
   int m_nGsmStatus3 = -1, m_nGsmStatus5 = -1, m_nGsmStatus6 = -1;
-  /// The settings record of the radio that a running query fills; null outside it.
-  std::atomic<structRadioSettings*> m_pRadioSettings{nullptr};
+  /// The radio's settings as the replies to a running query fill them, the driver's own: a reply that
+  /// comes after its query has ended finds no query and fills nothing.
+  std::mutex m_radioLock;
+  structRadioSettings m_radioReply;  ///< guarded by m_radioLock
+  bool m_radioQueryRuns = false;     ///< guarded by m_radioLock
   std::atomic<bool> m_pollPaused{false};
   WorkerThread m_hPollThread;
   CGPSPosition m_geocentric;  ///< WGS84 geodetic and geocentric conversions of the baseline

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -111,11 +112,17 @@ int G2Hemisphere2::SetUhfRadioPower(bool on) {
 }
 
 int G2Hemisphere2::ReadUhfRadio(structRadioSettings* settings) {
-  m_pRadioSettings = settings;
+  {
+    const std::lock_guard lock(m_radioLock);
+    m_radioReply = settings ? *settings : structRadioSettings{};
+    m_radioQueryRuns = settings != nullptr;
+  }
   int sum = 0;
   for (const char* query : {"VERSION", "MODES", "POWER", "FREQUENCY"})
     sum += SendLine(QByteArray("$JRELAY,PORTC,$JRADIO,") + query, kRadioTimeout);
-  m_pRadioSettings = nullptr;
+  const std::lock_guard lock(m_radioLock);
+  m_radioQueryRuns = false;
+  if (settings) *settings = m_radioReply;
   return sum;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -384,7 +385,8 @@ int G2Hemisphere2::ParseMediumReply(const QString& line, const FieldList& fields
 int G2Hemisphere2::ParseInternalRadioReply(const QString& line, const FieldList& fields, int*) {
   const QString command = PendingCommand();
   const QString r2 = Field(fields, 2);
-  structRadioSettings* radio = m_pRadioSettings;
+  const std::lock_guard lock(m_radioLock);
+  structRadioSettings* radio = m_radioQueryRuns ? &m_radioReply : nullptr;
   if (r2 == u"VERSION") {
     if (fields.Count() <= 4) return kNoAnswer;
     // The radio's band by its version: the 400 MHz radio names it.

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <mutex>
 #include <vector>
 
 class G2Javad : public G2Base {
@@ -104,8 +105,24 @@ class G2Javad : public G2Base {
   [[nodiscard]] const QByteArray& RoverInputPort() const { return m_szRoverInputPort; }
   /// The internal UHF modem's settings as last read or written.
   [[nodiscard]] const UhfSettings& UhfRadio() const { return m_uhf; }
-  /// A settings record the parser fills while the modem's settings are read; null when none is read.
-  void SetRadioQuery(UhfSettings* record) { m_pRadioQuery = record; }
+  /// Starts a read of the modem's settings from `start`: the parser fills the driver's own record with the
+  /// replies until `EndRadioQuery`, so that a reply that comes late fills nothing.
+  void BeginRadioQuery(const UhfSettings& start) {
+    const std::lock_guard lock(m_radioLock);
+    m_radioReply = start;
+    m_radioQueryRuns = true;
+  }
+  /// What the replies of the running read have filled so far.
+  [[nodiscard]] UhfSettings RadioQuery() const {
+    const std::lock_guard lock(m_radioLock);
+    return m_radioReply;
+  }
+  /// Ends the read and returns what its replies filled.
+  UhfSettings EndRadioQuery() {
+    const std::lock_guard lock(m_radioLock);
+    m_radioQueryRuns = false;
+    return m_radioReply;
+  }
 
  private:
   template <typename... Args>
@@ -156,7 +173,9 @@ class G2Javad : public G2Base {
   int m_bMultiSystemGsa = 0;
   int m_nGsaCount = 0;
   std::array<int, kMaxGsaIds> m_GsaIds{};
-  UhfSettings* m_pRadioQuery = nullptr;
+  mutable std::mutex m_radioLock;
+  UhfSettings m_radioReply;       ///< guarded by m_radioLock
+  bool m_radioQueryRuns = false;  ///< guarded by m_radioLock
   int m_bBaseMode = 0;
   G2DataPosGeod m_BasePosition;
   int m_bOutputsOn = 0;

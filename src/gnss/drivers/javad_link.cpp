@@ -106,23 +106,16 @@ int G2Javad::SetModemUhf(bool on) {
 }
 
 int G2Javad::ReadUhfModem() {
-  UhfSettings read = m_uhf;
-  {
-    const std::lock_guard lock(m_workDataLock);
-    m_pRadioQuery = &read;
-  }
+  BeginRadioQuery(m_uhf);
   int errors = 0;
   for (const char* item : {"freq", "pwr", "prot"})
     if (Send(Format("%%req%%print,/par/modem/c/uhf/link/%s:on", item)) != 0) ++errors;
-  const char* group = ProtocolGroup(read.protocol);
+  const char* group = ProtocolGroup(RadioQuery().protocol);
   if (group && std::string_view(group) != "stl" &&
       Send(Format("%%req%%print,/par/modem/c/uhf/link/protst/%s/scr:on", group)) != 0)
     ++errors;
   if (group && Send(Format("%%req%%print,/par/modem/c/uhf/link/protst/%s/space:on", group)) != 0) ++errors;
-  {
-    const std::lock_guard lock(m_workDataLock);
-    m_pRadioQuery = nullptr;
-  }
+  const UhfSettings read = EndRadioQuery();
   m_uhf = read;
   PublishUhfSettings(read);
   return errors;

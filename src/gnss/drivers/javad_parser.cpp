@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -415,7 +416,8 @@ int G2Javad::ParseParameterReply(const QString& reply, int* verdict) {
 }
 
 int G2Javad::ParseUhfReply(const QString& text, const FieldList& fields, int* verdict) {
-  UhfSettings* radio = m_pRadioQuery;
+  const std::lock_guard lock(m_radioLock);
+  UhfSettings* radio = m_radioQueryRuns ? &m_radioReply : nullptr;
   QString value;
   if (!radio || !fields.GetText(2, value)) return kNoAnswer;
   bool ok = false;

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 using namespace geomax_peer;
 
@@ -43,10 +44,20 @@ class Probe : public G2Geomax {
     std::memset(m_szLastCommand, 0, sizeof m_szLastCommand);
     std::strncpy(m_szLastCommand, command, sizeof m_szLastCommand - 1);
   }
-  void SetRadio(structRadioSettings* radio) { m_pRadioSettings = radio; }
+  /// As a read of the receiver's radio does: its replies fill `radio`, handed back when the read ends (null).
+  void SetRadio(structRadioSettings* radio) {
+    const std::lock_guard lock(m_radioLock);
+    if (radio) m_radioReply = *radio;
+    if (!radio && m_read) *m_read = m_radioReply;
+    m_read = radio;
+    m_radioQueryRuns = radio != nullptr;
+  }
   [[nodiscard]] G2Data& Work() { return m_WorkData; }
   [[nodiscard]] const G2DataNTRIPSourcetable& Table() const { return m_SourceTable; }
   [[nodiscard]] const structProfileG2& Profile() const { return *m_pProfile; }
+
+ private:
+  structRadioSettings* m_read = nullptr;
 };
 
 /// A rover profile of `model` with a correction link, 2.000 m to the reference point and an L1 offset of

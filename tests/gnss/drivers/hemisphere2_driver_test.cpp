@@ -448,6 +448,35 @@ TEST_F(Hemisphere2Receiver, TheInternalRadioIsPoweredReadAndWritten) {
   EXPECT_EQ(driver->LinkState(), kLinkNone);
 }
 
+TEST_F(Hemisphere2Receiver, ARadioReadWhoseWindowClosedWritesNothingOfItsCallers) {
+  Connected();
+  config.m_Profile.CorrectionMode = 4;
+  config.m_Profile.RadioModel = 0x400000;
+  // The window closes at once and the read runs on: every reply of the radio comes after its caller gave
+  // up, and the caller's settings may be gone by then.
+  structRadioSettings callers;
+  callers.power = 7;
+  host.closeAtOnce = true;
+  driver->SetLinkKind(kLinkReadRadio, &callers);
+  EXPECT_TRUE(driver->RunConfigurationTask(kTaskStartReferenceLink));
+  driver.reset();  // waits for the read to end
+  ASSERT_TRUE(Contains(receiver.Sent(), "$JRELAY,PORTC,$JRADIO,FREQUENCY")) << "the radio was read";
+  EXPECT_EQ(callers.band, 0);
+  EXPECT_EQ(callers.power, 7);
+  EXPECT_EQ(callers.protocolCount, 0);
+  EXPECT_DOUBLE_EQ(callers.frequency, 0);
+
+  // A read that ends while its window is up hands what it read to its caller.
+  host.closeAtOnce = false;
+  Connected();
+  driver->SetLinkKind(kLinkReadRadio, &callers);
+  ASSERT_TRUE(driver->RunConfigurationTask(kTaskStartReferenceLink)) << host.error.toStdString();
+  EXPECT_EQ(callers.band, 400);
+  EXPECT_EQ(callers.power, 501);
+  EXPECT_EQ(callers.protocolCount, 2);
+  EXPECT_DOUBLE_EQ(callers.frequency, 458.125);
+}
+
 TEST_F(Hemisphere2Receiver, SbasAndTheLBandServiceWithItsIncludeAndExcludeLists) {
   Connected();
   ASSERT_EQ(StartLink(16), 1);

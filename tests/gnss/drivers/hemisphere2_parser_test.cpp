@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 using namespace hemisphere_peer;
 
@@ -52,13 +53,13 @@ class Probe : public G2Hemisphere2 {
   [[nodiscard]] G2Data& Work() { return m_WorkData; }
   [[nodiscard]] const G2DataNTRIPSourcetable& Table() const { return m_SourceTable; }
   /// As a query of the internal radio does: its replies fill the radio's settings.
-  void HoldRadio(bool on) { m_pRadioSettings = on ? &m_radio : nullptr; }
-  [[nodiscard]] const structRadioSettings& Radio() const { return m_radio; }
+  void HoldRadio(bool on) {
+    const std::lock_guard lock(m_radioLock);
+    m_radioQueryRuns = on;
+  }
+  [[nodiscard]] const structRadioSettings& Radio() const { return m_radioReply; }
   void Listing(bool on) { m_bListingFiles = on ? 1 : 0; }
   void SatelliteRequest(bool on) { m_bSatRequest = on ? 1 : 0; }
-
- private:
-  structRadioSettings m_radio;
 };
 
 }  // namespace

@@ -293,8 +293,7 @@ TEST(JavadParser, ParameterRepliesFillTheRecordAndTheDriver) {
 TEST(JavadParser, TheInternalModemsSettingsGoIntoTheRecordBeingRead) {
   Probe driver;
   EXPECT_EQ(driver.Parse(Re("%req%/par/modem/c/uhf/link/freq=446000000")).answered, 0) << "nothing is being read";
-  G2Javad::UhfSettings radio;
-  driver.SetRadioQuery(&radio);
+  driver.BeginRadioQuery({});
   for (const char* reply : {"%req%/par/modem/c/uhf/link/freq=446000000", "%req%/par/modem/c/uhf/link/pwr=27",
                             "%req%/par/modem/c/uhf/link/prot=tmotx", "%req%/par/modem/c/uhf/link/protst/tmo/scr=1",
                             "%req%/par/modem/c/uhf/link/protst/tmo/space=12500"})
@@ -302,7 +301,9 @@ TEST(JavadParser, TheInternalModemsSettingsGoIntoTheRecordBeingRead) {
   EXPECT_EQ(driver.Parse(Re("%req%/par/modem/c/uhf/link/pwr=high")).answered, 0);
   for (const char* frequency : {"inf", "nan", "-446000000", "446e6x"})
     EXPECT_EQ(driver.Parse(Re(QByteArray("%req%/par/modem/c/uhf/link/freq=") + frequency)).answered, 0) << frequency;
-  driver.SetRadioQuery(nullptr);
+  const G2Javad::UhfSettings radio = driver.EndRadioQuery();
+  EXPECT_EQ(driver.Parse(Re("%req%/par/modem/c/uhf/link/pwr=20")).answered, 0) << "the read has ended";
+  EXPECT_EQ(driver.RadioQuery().power, 501U);
   EXPECT_DOUBLE_EQ(radio.frequency, 446e6);
   EXPECT_EQ(radio.power, 501U);
   EXPECT_EQ(radio.minPower, 100);
