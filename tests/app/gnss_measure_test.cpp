@@ -62,8 +62,11 @@ void WaitForFix(G2& manager, CGnssBar& bar) {
   }));
 }
 
-/// An antenna of no height and no offsets: the point measured is where the receiver stands.
-void NoAntennaOffsets(structProfileG2& profile) {
+/// An antenna of no height and no offsets: the point measured is where the receiver stands. Under the
+/// antenna lock, as the receive thread reduces each position by these.
+void NoAntennaOffsets(CGPSConfig& config) {
+  const auto lock = config.LockAntenna();
+  structProfileG2& profile = config.m_Profile;
   profile.AntennaHeight = 0;
   profile.AntennaAPCL1 = profile.AntennaARPHorz = profile.AntennaARPVert = 0;
 }
@@ -99,7 +102,7 @@ TEST_P(GnssMeasureUnderProject, TheEpochAndStoredPointOfAMeasuredPointAgreeWithA
       [&](CQuenterlodeApp& app) {
         CGnssBar* bar = ConnectRoverOnCom3(app);
         ASSERT_NE(bar, nullptr);
-        NoAntennaOffsets(app.GnssConfig().m_Profile);
+        NoAntennaOffsets(app.GnssConfig());
         toMetres = app.Units().ConvertDistance(1.0, units::kCurrentUnit, units::kMetre);
         ASSERT_NO_FATAL_FAILURE(MeasureOnTheSpot(app, *bar, receiver, kBarModeMeasure));
         ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
@@ -202,7 +205,7 @@ TEST(GnssMeasure, AnOffsetPointInAJobInFeetLiesAtTheTypedOffsetsAndReplaysToTheS
         ASSERT_EQ(app.Units().GetDistanceUnit(false), units::kFootIntl) << "the job is in international feet";
         CGnssBar* bar = ConnectRoverOnCom3(app);
         ASSERT_NE(bar, nullptr);
-        NoAntennaOffsets(app.GnssConfig().m_Profile);
+        NoAntennaOffsets(app.GnssConfig());
         ASSERT_NO_FATAL_FAILURE(MeasureOnTheSpot(app, *bar, receiver, kBarModeOffset));
         ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
         app.Commands().gnssConnect(0);
