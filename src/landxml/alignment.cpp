@@ -500,6 +500,7 @@ void AlignmentQV::toXml(FStream& out) const {
     if (equation) equation->toXml(out);
   if (profiles_) profiles_->toXml(out);
   if (crossSects_) crossSects_->toXml(out);
+  WriteFeatures(out, features_);
   WriteEndTag(out, "Alignment");
 }
 
@@ -517,6 +518,7 @@ void Alignments::toXml(FStream& out) const {
   WriteStartTag(out, "Alignments");
   out.write("\n");
   alignments_.toXml(out);
+  WriteFeatures(out, features_);
   WriteEndTag(out, "Alignments");
 }
 

@@ -7,6 +7,7 @@
 
 #include "landxml/collections.h"
 #include "landxml/cross_sections.h"
+#include "landxml/feature.h"
 #include "landxml/profile.h"
 #include "landxml/road_elements.h"
 #include "platform/base/user_prompt.h"
@@ -254,6 +255,10 @@ class AlignmentQV : public Alignment {
                         const std::function<QString(double)>& formatStation,
                         const std::function<QString(double)>& formatDistance) const;
 
+  /// The alignment's features, written as its last children.
+  [[nodiscard]] FeatureCollection& Features() { return features_; }
+  [[nodiscard]] const FeatureCollection& Features() const { return features_; }
+
   void OnEndElement(std::string_view text) override;
   void toXml(FStream& out) const override;
 
@@ -271,6 +276,7 @@ class AlignmentQV : public Alignment {
   std::unique_ptr<ProfileCollection> profiles_;
   std::unique_ptr<CoordGeomCollectionQV> coordGeoms_;
   mutable std::unique_ptr<ElementIndex> index_;
+  FeatureCollection features_;
 };
 
 using AlignmentCollectionQV = ElementMap<AlignmentQV>;
@@ -290,6 +296,10 @@ class Alignments : public Object {
   [[nodiscard]] AlignmentCollectionQV* GetAlignments() { return &alignments_; }
   [[nodiscard]] const AlignmentCollectionQV* GetAlignments() const { return &alignments_; }
 
+  /// The group's features, written after its alignments.
+  [[nodiscard]] FeatureCollection& Features() { return features_; }
+  [[nodiscard]] const FeatureCollection& Features() const { return features_; }
+
   /// Whether the alignment list shows the group's alignments; kept on the group for the run.
   bool expanded = false;
 
@@ -299,6 +309,7 @@ class Alignments : public Object {
 
  private:
   AlignmentCollectionQV alignments_;
+  FeatureCollection features_;
 };
 
 /// The document's alignment groups.

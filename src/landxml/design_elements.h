@@ -128,9 +128,13 @@ class Surface : public Object {
   void setDefinition(std::unique_ptr<Definition> definition);
   /// Hands the definition over, leaving the surface without one.
   std::unique_ptr<Definition> takeDefinition() { return std::move(definition_); }
+  /// The surface's features, written after its definition.
+  [[nodiscard]] FeatureCollection& Features() { return features_; }
+  [[nodiscard]] const FeatureCollection& Features() const { return features_; }
 
  private:
   std::unique_ptr<Definition> definition_;
+  FeatureCollection features_;
 };
 
 /// How a surface came about: 0 a LandXML definition, 1 a surface file, 2 the project's points.
@@ -186,10 +190,14 @@ class Surfaces : public Object {
   LX_INTEGER_ATTRIBUTE(State, kState)
   [[nodiscard]] SurfaceCollectionQV* GetSurfaces() { return &surfaces_; }
   [[nodiscard]] const SurfaceCollectionQV* GetSurfaces() const { return &surfaces_; }
+  /// The group's features, written after its surfaces.
+  [[nodiscard]] FeatureCollection& Features() { return features_; }
+  [[nodiscard]] const FeatureCollection& Features() const { return features_; }
   void toXml(FStream& out) const override;
 
  private:
   SurfaceCollectionQV surfaces_;
+  FeatureCollection features_;
 };
 
 class SurfacesQV : public Surfaces {

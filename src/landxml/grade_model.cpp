@@ -390,6 +390,7 @@ void GradeSurfaceQV::toXml(FStream& out) const {
   out.write("\n");
   if (start_) start_->toXml(out);
   groups_.toXml(out);
+  WriteFeatures(out, features_);
   WriteEndTag(out, "GradeSurface");
 }
 
@@ -397,6 +398,7 @@ void GradeModelQV::toXml(FStream& out) const {
   WriteStartTag(out, "GradeModel");
   out.write("\n");
   surfaces_.toXml(out);
+  WriteFeatures(out, features_);
   WriteEndTag(out, "GradeModel");
 }
 

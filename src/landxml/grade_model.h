@@ -7,6 +7,7 @@
 
 #include "landxml/alignment.h"
 #include "landxml/collections.h"
+#include "landxml/feature.h"
 
 class QLMModel;
 
@@ -202,6 +203,9 @@ class GradeSurfaceQV : public Object {
   void setStart(std::unique_ptr<Start> start);
   [[nodiscard]] ElementList<ZonesQV>* GetZoneGroups() { return &groups_; }
   [[nodiscard]] const ElementList<ZonesQV>* GetZoneGroups() const { return &groups_; }
+  /// The grade surface's features, written after its zone groups.
+  [[nodiscard]] FeatureCollection& Features() { return features_; }
+  [[nodiscard]] const FeatureCollection& Features() const { return features_; }
 
   /// Extents of the zones at a station: least and greatest offset (left negative) and vertical offset.
   double leastOffset = 99999999.0;
@@ -231,6 +235,7 @@ class GradeSurfaceQV : public Object {
 
   std::unique_ptr<Start> start_;
   ElementList<ZonesQV> groups_;
+  FeatureCollection features_;
 };
 
 using GradeSurfaceCollectionQV = ElementMap<GradeSurfaceQV>;
@@ -244,10 +249,14 @@ class GradeModelQV : public Object {
   LX_TEXT_ATTRIBUTE(Name, kName)
   [[nodiscard]] GradeSurfaceCollectionQV* GetGradeSurfaces() { return &surfaces_; }
   [[nodiscard]] const GradeSurfaceCollectionQV* GetGradeSurfaces() const { return &surfaces_; }
+  /// The grade model's features, written after its grade surfaces.
+  [[nodiscard]] FeatureCollection& Features() { return features_; }
+  [[nodiscard]] const FeatureCollection& Features() const { return features_; }
   void toXml(FStream& out) const override;
 
  private:
   GradeSurfaceCollectionQV surfaces_;
+  FeatureCollection features_;
 };
 
 using GradeModelCollectionQV = ElementList<GradeModelQV>;

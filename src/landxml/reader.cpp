@@ -102,7 +102,9 @@ struct LandXML::Current {
   };
   std::vector<OpenGroup> cgPoints;  ///< Nested groups: the innermost last.
   SurfacesQV* surfaces = nullptr;
+  int surfacesDepth = -1;
   SurfaceQV* surface = nullptr;
+  int surfaceDepth = -1;
   LXPnts* pnts = nullptr;
   SourceDataQV* sourceData = nullptr;
   ChainQV* chain = nullptr;
@@ -143,12 +145,18 @@ struct LandXML::Current {
   std::vector<KeptElement*> kept;
 
   /// The feature collection that a "Feature" element opened now belongs to, or null.
-  [[nodiscard]] FeatureCollection* OpenFeatures() const {
+  [[nodiscard]] FeatureCollection* OpenFeatures(int depth) const {
     if (!cgPoints.empty() && !cgPoint && cgPoints.back().group->isOpen()) return &cgPoints.back().group->Features();
     if (parcels && !parcel && parcels->isOpen()) return &parcels->Features();
     if (crossSectSurf && crossSectSurf->isOpen()) return &crossSectSurf->features;
     if (crossSect && crossSect->isOpen()) return &crossSect->Features();
     if (crossSects && crossSects->isOpen()) return &crossSects->Features();
+    if (alignment && depth == alignmentDepth + 1) return &alignment->Features();
+    if (alignments && !alignment) return &alignments->Features();
+    if (surface && depth == surfaceDepth + 1) return &surface->Features();
+    if (surfaces && depth == surfacesDepth + 1) return &surfaces->Features();
+    if (gradeSurface && depth == gradeSurfaceDepth + 1) return &gradeSurface->Features();
+    if (gradeModel && !gradeSurface) return &gradeModel->Features();
     return nullptr;
   }
 
@@ -251,7 +259,7 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
   Attributes attributes = rawAttributes;
   Current& c = *current_;
   LXDocQV& doc = *document_;
-  // A feature of a point group, a parcel group or a cross section is kept whole, whatever it holds.
+  // A feature of a design element that keeps them is kept whole, whatever it holds.
   if (!c.kept.empty()) {
     KeptElement* parent = c.kept.back();
     parent->children.emplace_back(name, attributes);
@@ -260,7 +268,7 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
     return;
   }
   if (QByteArrayView(name).compare("Feature", Qt::CaseInsensitive) == 0) {
-    if (FeatureCollection* features = c.OpenFeatures()) {
+    if (FeatureCollection* features = c.OpenFeatures(depth_)) {
       features->emplace_back(name, attributes);
       c.kept.push_back(&features->back());
       ++depth_;
@@ -367,6 +375,7 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
       c.surfaces =
           FindOrCreate<SurfacesQV>(*doc.GetSurfaces(), doc.GetSurfaces(), QStringLiteral("LandXML Surfaces"), false);
       c.surfaces->OnStartElement(attributes);
+      c.surfacesDepth = depth_;
       break;
     }
     case ElementKind::Surface: {
@@ -375,6 +384,7 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
       c.surface = FindOrCreate<SurfaceQV>(*c.surfaces->GetSurfaces(), c.surfaces,
                                           NameOr(attributes, CLoadStr(text::DefaultSurface)), true);
       c.surface->OnStartElement(attributes);
+      c.surfaceDepth = depth_;
       break;
     }
     case ElementKind::Pnts: {
@@ -819,10 +829,12 @@ void LandXML::EndElement(const char* name) {
     case ElementKind::Surfaces:
       if (c.surfaces) c.surfaces->OnEndElement(text);
       c.surfaces = nullptr;
+      c.surfacesDepth = -1;
       break;
     case ElementKind::Surface:
       if (c.surface) c.surface->OnEndElement(text);
       c.surface = nullptr;
+      c.surfaceDepth = -1;
       break;
     case ElementKind::Pnts:
       if (c.pnts) c.pnts->setFlag(kFlagLoaded);

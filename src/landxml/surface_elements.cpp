@@ -805,6 +805,7 @@ void SurfaceQV::toXml(FStream& out) const {
   out.write("\n");
   if (sourceData) sourceData->toXml(out);
   if (getDefinition()) getDefinition()->toXml(out);
+  WriteFeatures(out, Features());
   WriteEndTag(out, "Surface");
 }
 
@@ -812,6 +813,7 @@ void Surfaces::toXml(FStream& out) const {
   WriteStartTag(out, "Surfaces");
   out.write("\n");
   surfaces_.toXml(out);
+  WriteFeatures(out, features_);
   WriteEndTag(out, "Surfaces");
 }
 

@@ -528,6 +528,76 @@ TEST(LandXmlDocument, SavingKeepsTheFeaturesOfCrossSections) {
   EXPECT_EQ(sections.GetHead()->GetSurfaces()->GetHead()->getCount(), 2);
 }
 
+TEST(LandXmlDocument, SavingKeepsTheFeaturesOfAlignmentsSurfacesAndGradeModels) {
+  QTemporaryDir folder;
+  LXDocQV document;
+  document.InitDocument(0);
+  ASSERT_TRUE(Read(document, R"(<LandXML><Alignments name="A"><Alignment name="X" staStart="0">
+      <CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom>
+      <Feature name="Centre" code="CL"><Property label="class" value="A &amp; B"/></Feature></Alignment>
+      <Feature code="Group"/></Alignments>
+    <Surfaces><Surface name="S"><Definition surfType="TIN"><Pnts><P id="1">0 0 1</P><P id="2">10 0 1</P>
+      <P id="3">0 10 1</P></Pnts><Faces><F>1 2 3</F></Faces></Definition>
+      <Feature code="Ground"><Property label="source" value="scan"/></Feature></Surface>
+      <Feature code="Volumes"/></Surfaces>
+    <GradeModel name="GM"><GradeSurface name="GS" alignmentRef="X">
+      <Feature code="Template"><Property label="lane" value="2"/><Feature code="inner"/></Feature></GradeSurface>
+      <Feature code="Model"/></GradeModel></LandXML>)"));
+  // The features of the alignments and grade models of `doc` and of the surfaces of `surfaceDoc`.
+  const auto features = [](const LXDocQV& doc, const LXDocQV& surfaceDoc) {
+    FStream out("unused");
+    const Alignments* group = doc.GetAlignments()->Lookup("A");
+    WriteFeatures(out, group->Features());
+    out.write("|");
+    WriteFeatures(out, doc.FindAlignment("X")->Features());
+    out.write("|");
+    const SurfacesQV* surfaces = surfaceDoc.GetSurfaces()->Lookup("LandXML Surfaces");
+    if (surfaces) {
+      WriteFeatures(out, surfaces->Features());
+      out.write("|");
+      if (const SurfaceQV* surface = surfaces->GetSurfaces()->Lookup("S")) WriteFeatures(out, surface->Features());
+    }
+    out.write("|");
+    for (const auto& model : *doc.GetGradeModels()) {
+      WriteFeatures(out, model->Features());
+      out.write("|");
+      for (const auto& surface : *model->GetGradeSurfaces()) WriteFeatures(out, surface.value->Features());
+    }
+    return QString::fromUtf8(out.contents()).toStdString();
+  };
+  const std::string read = features(document, document);
+  EXPECT_EQ(read,
+            "<Feature code=\"Group\"/>\n|<Feature name=\"Centre\" code=\"CL\">\n"
+            "<Property label=\"class\" value=\"A &amp; B\"/>\n</Feature>\n|"
+            "<Feature code=\"Volumes\"/>\n|<Feature code=\"Ground\">\n<Property label=\"source\" value=\"scan\"/>\n"
+            "</Feature>\n|<Feature code=\"Model\"/>\n|<Feature code=\"Template\">\n"
+            "<Property label=\"lane\" value=\"2\"/>\n<Feature code=\"inner\"/>\n</Feature>\n");
+
+  // Alignments and grade models are saved by the document; surfaces by its writer with their switch on.
+  NoSaveTarget target;
+  RecordingPrompt prompt;
+  const QString path = folder.filePath("saved.xml");
+  ASSERT_EQ(document.Save(path, 1, 0, 0, 0, 1, 1, target, &prompt, 1), 1);
+  LXDocQV again;
+  again.InitDocument(0);
+  LandXML reader;
+  ASSERT_TRUE(reader.Load(path, again));
+  ASSERT_NE(again.FindAlignment("X"), nullptr);
+  const QString surfacePath = folder.filePath("surfaces.xml");
+  {
+    document.writeSwitches = WriteSwitches{};
+    document.writeSwitches.surfaces = 1;
+    FStream out(surfacePath);
+    document.toXml(out);
+    ASSERT_TRUE(out.Close());
+  }
+  LXDocQV surfacesAgain;
+  surfacesAgain.InitDocument(0);
+  LandXML surfaceReader;
+  ASSERT_TRUE(surfaceReader.Load(surfacePath, surfacesAgain));
+  EXPECT_EQ(features(again, surfacesAgain), read);
+}
+
 TEST(LandXmlDocument, TheRootNamesTheTimeOnTheTwentyFourHourClock) {
   LXDocQV document;
   document.SetDateTimeSource([] { return QDateTime(QDate(2026, 3, 7), QTime(15, 4, 5)); });
