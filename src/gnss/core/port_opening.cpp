@@ -118,8 +118,7 @@ bool G2Base::RunConfigurationTask(int task, const QString& title) {
       [this, copy](int run) {
         m_configRun = run;
         m_hConfigThread.Start([this, run, copy](const WorkerThread::Control&) {
-          ConfigureThread(run, copy ? &copy->settings : nullptr);
-          if (copy) copy->finished = true;
+          ConfigureThread(run, copy ? &copy->settings : nullptr, copy ? &copy->finished : nullptr);
         });
       },
       task == kTaskSourceTable);
@@ -129,7 +128,7 @@ bool G2Base::RunConfigurationTask(int task, const QString& title) {
   return ok;
 }
 
-void G2Base::ConfigureThread(int run, structRadioSettings* linkSettings) {
+void G2Base::ConfigureThread(int run, structRadioSettings* linkSettings, std::atomic<bool>* linkDone) {
   QString error;
   const structProfileG2& profile = *m_pProfile;
   auto pause = [](auto duration) { Clock::SleepFor(duration); };
@@ -191,6 +190,8 @@ void G2Base::ConfigureThread(int run, structRadioSettings* linkSettings) {
   // A set-up may have chosen for the profile (a link that did not start is none).
   TakeSetUpRoles();
   if (!error.isEmpty()) RecordWaitError(error);
+  // The caller reads the link's settings as soon as the window ends, so they are whole before it does.
+  if (linkDone) *linkDone = true;
   if (m_pHost) m_pHost->FailWaitDlg(run, error);
 }
 

@@ -693,7 +693,8 @@ class G2Base : public QObject {
   void HandleFrame(const char* frame, int length);
   void PeriodicSendThread(const WorkerThread::Control& control);
   /// Runs the configuration task `m_nConfigTask`; a link start reads and fills `linkSettings` (null: none).
-  void ConfigureThread(int run, structRadioSettings* linkSettings);
+  /// `linkDone`, when given, is set once `linkSettings` holds the link's outcome, before the window is ended.
+  void ConfigureThread(int run, structRadioSettings* linkSettings, std::atomic<bool>* linkDone = nullptr);
   int OpenAtAutomaticRate(const structPortSettings& port, int profileBaud);
   [[nodiscard]] QString ProgramPath(const QString& name) const;
 
