@@ -5,6 +5,7 @@
 #include "platform/base/numbers.h"
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
+#include "platform/base/wall_time.h"
 
 #include <QDateTime>
 
@@ -342,8 +343,9 @@ int ZdaSeconds(QByteArray line) {
 }  // namespace
 
 void CGPSSerial::ReplayReader(const WorkerThread::Control& control) {
-  // The replay clock: local time at the first ZDA line, advanced by program time.
-  const QDateTime wallStart = QDateTime::currentDateTime();
+  // The replay clock: local time at the first ZDA line, advanced by program time. It and the ZDA times are
+  // local wall times without a zone, so that the reader converts nothing through the process's time zone.
+  const QDateTime wallStart = LocalWallTime();
   const Clock::TimePoint clockStart = Clock::Now();
   auto now = [&] {
     return wallStart.addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Now() - clockStart).count());
@@ -366,7 +368,7 @@ void CGPSSerial::ReplayReader(const WorkerThread::Control& control) {
     if (!started) {
       const QDateTime startedAt = now();
       date = startedAt.date();
-      previousZda = QDateTime(date, QTime(0, 0).addSecs(std::max(seconds, 0)));
+      previousZda = QDateTime(date, QTime(0, 0).addSecs(std::max(seconds, 0)), Qt::UTC);
       offset = std::llround(previousZda.msecsTo(startedAt) / 1000.0);
       started = true;
       group = {line};
@@ -381,7 +383,7 @@ void CGPSSerial::ReplayReader(const WorkerThread::Control& control) {
       if (StopRequested()) break;
     }
     group = {line};
-    previousZda = QDateTime(date, QTime(0, 0).addSecs(std::max(seconds, 0)));
+    previousZda = QDateTime(date, QTime(0, 0).addSecs(std::max(seconds, 0)), Qt::UTC);
   }
 }
 
@@ -483,7 +485,7 @@ void CGPSSerial::OpenTrace() {
   if (m_tracePath.isEmpty() || !(IsOpen() || m_environment.emulator)) return;
   auto file = std::make_unique<QFile>(m_tracePath);
   if (!file->open(QIODevice::Append | QIODevice::WriteOnly)) return;
-  const QDateTime local = QDateTime::currentDateTime();
+  const QDateTime local = LocalWallTime();
   std::string connection;
   if (m_btIndex != 0)
     connection = "Bluetooth";
