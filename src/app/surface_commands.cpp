@@ -256,7 +256,8 @@ bool ChooseStakeSurface(CQuenterlodeApp& app) {
   return dialog.DoModal() == IdOk;
 }
 
-// ---- The point store keeps the active surface up to date.
+// ---- The point store keeps the project's own surface, the one made from its points, up to date. The
+// surface chosen for staking may be a design or a surface file: a measured point never changes it.
 
 bool CAppHosts::CurrentCodeKeepsOutOfSurfaces() const {
   const FEATURE_CONTROL* feature = m_app.Linework().GetTopoFeature();
@@ -264,20 +265,19 @@ bool CAppHosts::CurrentCodeKeepsOutOfSurfaces() const {
 }
 
 bool CAppHosts::ActiveSurfaceBuilt() const {
-  const lx::SurfaceQV* surface = Screens(m_app).ActiveSurface();
+  const lx::SurfaceQV* surface = m_app.LandXml().GetPointDatabaseSurface();
   return surface && surface->built;
 }
 
 void CAppHosts::AddPointToSurface(double easting, double northing, double elevation) {
-  SurfaceScreens& screens = Screens(m_app);
-  lx::SurfaceQV* surface = screens.ActiveSurface();
+  lx::SurfaceQV* surface = m_app.LandXml().GetPointDatabaseSurface();
   if (!surface || !surface->built) return;
-  const lx::SurfaceBuildContext context = screens.BuildContext();
+  const lx::SurfaceBuildContext context = Screens(m_app).BuildContext();
   if (context.Library().twAddPntToSurface(surface->getNameChar(), easting, northing, elevation))
     surface->RefreshGraphics(context);
 }
 
 void CAppHosts::RebuildSurface() {
-  SurfaceScreens& screens = Screens(m_app);
-  if (lx::SurfaceQV* surface = screens.ActiveSurface()) surface->Build(1, screens.BuildContext());
+  if (lx::SurfaceQV* surface = m_app.LandXml().GetPointDatabaseSurface())
+    surface->Build(1, Screens(m_app).BuildContext());
 }

@@ -30,6 +30,6 @@ void ShowSurfaceManagerFor(CQuenterlodeApp& app, CComboEx& list);
 void SetActiveStakeSurface(CQuenterlodeApp& app, lx::SurfaceQV* surface);
 /// At project close: every loaded surface file goes and the manager's window with it.
 void ClearProjectSurfaces(CQuenterlodeApp& app);
-/// A project's document is ready: its user surface "Point Database" is the active surface, which the point
-/// store keeps in step with the stored points once it is built.
+/// A project's document is ready: its user surface "Point Database" is the active surface. The point store
+/// keeps that surface in step with the stored points once it is built, whichever surface is staked to.
 void PrepareProjectSurfaces(CQuenterlodeApp& app);

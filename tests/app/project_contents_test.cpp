@@ -7,12 +7,14 @@
 
 #include "app/app_prompt.h"
 #include "app/main_frame.h"
+#include "app/surface_commands.h"
 #include "coordsys/geo_coord_sys.h"
 #include "data/raw_file.h"
 #include "data/texts.h"
 #include "landxml/cgpoints_qv.h"
 #include "landxml/design_elements.h"
 #include "landxml/point_texts.h"
+#include "landxml/surface_elements.h"
 #include "map/grid_settings.h"
 #include "platform/base/format.h"
 #include "platform/base/ini_file.h"
@@ -325,4 +327,61 @@ TEST(ProjectContents, ASurfaceFileOfTheLayersIsLoadedWhateverTheCaseOfItsExtensi
     if (const QString file = project.GetItemValue("LAYERS", QString::asprintf("File%02d", slot)); !file.isEmpty())
       files << file;
   EXPECT_EQ(files, QStringList{"ground.TWB"}) << "numbered from 0, the project folder taken off";
+}
+
+TEST(ProjectContents, AStoredPointJoinsTheProjectsOwnSurfaceAndNeverTheSurfaceStakedTo) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  CQuenterlodeDoc& document = app.GetDocument();
+  const QString folder = home.filePath("Site");
+  ASSERT_TRUE(document.CreateProject(folder));
+  const auto store = [&](const char* name, double easting, double northing, double elevation) {
+    Pnt point;
+    point.name = name;
+    point.easting = easting;
+    point.northing = northing;
+    point.elevation = elevation;
+    return app.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1);
+  };
+  for (auto [name, e, n] : {std::tuple{"1", 0.0, 0.0}, {"2", 100.0, 0.0}, {"3", 0.0, 100.0}})
+    ASSERT_EQ(store(name, e, n, 50.0), 1);
+  document.OnCloseDocument();
+  SurfaceLibrary library;
+  library.twAddListStart("pile");
+  for (auto [e, n, z] : {std::tuple{0.0, 0.0, 1.0}, {10.0, 0.0, 1.0}, {10.0, 10.0, 2.0}, {0.0, 10.0, 2.0}})
+    library.twAddListPnt(e, n, z);
+  library.twAddListEnd();
+  ASSERT_TRUE(library.twWriteTWBfile("pile", folder + "/ground.twb", "Ground"));
+  IniFile project;
+  ASSERT_EQ(project.Load(folder + "/Site.ini"), IniFile::LoadResult::Loaded);
+  project.SetItemValue("LAYERS", "File02", "ground.twb");
+  ASSERT_TRUE(project.Save(folder + "/Site.ini"));
+  ASSERT_TRUE(document.OnOpenDocument(folder + "/"));
+
+  // The crew stakes to the surface file while the project's own surface is shown.
+  lx::SurfaceQV* ground = nullptr;
+  lx::ForEachSurface(*app.LandXml().GetSurfaces(), [&](lx::SurfacesQV&, lx::SurfaceQV& s) {
+    if (s.getName() == "Ground") ground = &s;
+  });
+  ASSERT_NE(ground, nullptr);
+  lx::SurfaceQV* own = app.LandXml().GetPointDatabaseSurface();
+  ASSERT_NE(own, nullptr);
+  const lx::SurfaceBuildContext context;
+  for (lx::SurfaceQV* surface : {ground, own}) {
+    surface->setFlag(lx::kFlagDisplay200 | lx::kFlagDisplay1000);
+    ASSERT_EQ(surface->Build(0, context), 1);
+  }
+  SetActiveStakeSurface(app, ground);
+  ASSERT_DOUBLE_EQ(lx::SurfaceElevationAt(*own, 5, 5).value_or(0), 50.0);
+
+  ASSERT_EQ(store("9", 5, 5, 30.0), 1);
+  EXPECT_DOUBLE_EQ(lx::SurfaceElevationAt(*ground, 5, 5).value_or(0), 1.5) << "the staked surface is as its file";
+  EXPECT_DOUBLE_EQ(lx::SurfaceElevationAt(*own, 5, 5).value_or(0), 30.0) << "the point joined the project's surface";
+
+  // A deleted point leaves the project's surface, which is built again from the points that stay.
+  ASSERT_EQ(app.GetPointStore().DeletePoint(app.GetPointStore().FindPoint("9"), false), 1);
+  EXPECT_DOUBLE_EQ(lx::SurfaceElevationAt(*own, 5, 5).value_or(0), 50.0);
+  EXPECT_DOUBLE_EQ(lx::SurfaceElevationAt(*ground, 5, 5).value_or(0), 1.5);
+  document.OnCloseDocument();
 }
