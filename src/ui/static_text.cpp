@@ -9,6 +9,8 @@
 
 CStaticEx::CStaticEx(QWidget* parent) : QLabel(parent), m_crText(theme::kText), m_crBack(App().GetDialogBackground()) {
   setAutoFillBackground(true);
+  // Messages and values carry names the crew typed or files brought in; none of it is markup.
+  setTextFormat(Qt::PlainText);
   setFont(theme::BodyFont());
   ApplyColours();
 }

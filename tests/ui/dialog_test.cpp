@@ -674,3 +674,13 @@ TEST_F(DialogTest, TheKeysPressTheButtonsOfADialogThatLaysOutItsOwnRow) {
   });
   EXPECT_EQ(dialog.DoModal(), IdOk);
 }
+
+TEST_F(DialogTest, StaticTextShowsANameWithAngleBracketsAsItStands) {
+  // A point, file or surface name can hold what looks like markup; the message shows it letter by letter.
+  for (const QString& shown : {QStringLiteral("<b>P1</b> stored"), QStringLiteral("<h1>Top</h1>"),
+                               QStringLiteral("File <img src=x> not found")}) {
+    CStaticEx label;
+    label.setText(shown);
+    EXPECT_GE(label.sizeHint().width(), label.fontMetrics().horizontalAdvance(shown)) << shown.toStdString();
+  }
+}
