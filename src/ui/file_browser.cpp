@@ -350,13 +350,20 @@ void CFileBrowseQV::OnOK() {
       Tell(CLoadStr(text::ForbiddenFileName));
       return;
     }
-  if (QFileInfo::exists(m_pathName)) {
+  // Stored paths are matched without regard to letter case, so "Points.CSV" names the file "points.csv" that
+  // is there: it is asked about, and replacing it writes over that file rather than beside it.
+  const QString existing = FindStoredPath(m_pathName);
+  if (!existing.isEmpty()) {
     if (m_flags & kBrowseReplace) {
       CPrompt prompt(GetTitle(), 4);
       if (prompt.AskYesNo(CLoadStr(text::ReplaceFile), true) != 1) return;
     } else {
       Tell(CLoadStr(text::FileExists));
       return;
+    }
+    if (QFileInfo(existing).isFile()) {
+      m_typedName = QFileInfo(existing).fileName();
+      m_pathName = m_folder + m_typedName;
     }
   }
   m_fileName = m_typedName;

@@ -201,6 +201,40 @@ TEST_F(FileBrowserTest, SavingChecksTheNameAddsTheExtensionAndAsksBeforeReplacin
     driver.Finish();
   }
 
+  // A name that differs from a file of the folder only in letter case names that file.
+  {
+    auto browse = Browser(kBrowseSave, root + "Jobs/Site A", "*.txt");
+    driver.Expect("Import", [&](Screen& screen) {
+      browse->Dialog()->NameField()->setText("notes");
+      screen.Tap("Save");
+      browse->Dialog()->NameField()->setText("notes2");
+      screen.Tap("Save");
+    });
+    driver.Expect("Import", [](Screen& screen) {
+      EXPECT_TRUE(screen.Message().contains("Type another name")) << screen.Message().toStdString();
+      screen.Tap("OK");
+    });
+    EXPECT_EQ(browse->DoModal(), IdOk);
+    EXPECT_EQ(browse->GetPathName().toStdString(), (root + "Jobs/Site A/notes2.txt").toStdString());
+    driver.Finish();
+  }
+  {
+    auto browse = Browser(kBrowseSave | kBrowseReplace, root + "Jobs/Site A", "*.csv");
+    driver.Expect("Import", [&](Screen& screen) {
+      browse->Dialog()->NameField()->setText("POINTS");
+      screen.Tap("Save");
+    });
+    driver.Expect("Import", [](Screen& screen) {
+      EXPECT_EQ(screen.Message(), "A file of this name exists. Replace it?");
+      screen.Tap("Yes");
+    });
+    EXPECT_EQ(browse->DoModal(), IdOk);
+    EXPECT_EQ(browse->GetPathName().toStdString(), (root + "Jobs/Site A/points.csv").toStdString())
+        << "the file that is there is replaced";
+    EXPECT_EQ(browse->GetFileName().toStdString(), "points.csv");
+    driver.Finish();
+  }
+
   for (const auto& [answer, ends] : {std::pair{"No", int(IdCancel)}, std::pair{"Yes", int(IdOk)}}) {
     auto browse = Browser(kBrowseSave | kBrowseReplace, root + "Jobs/Site A", "*.csv");
     driver.Expect("Import", [&, answer = answer](Screen& screen) {
