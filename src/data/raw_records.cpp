@@ -358,9 +358,11 @@ int CTDSRaw::WriteGnssOffsetShot(const QString& name, double azimuth, double zen
 
 int CTDSRaw::WriteEpoch(const RawEpoch& epoch) {
   const int ok = WriteTimeStamp();
-  const double hours = std::floor(epoch.timeOfDay * 0.0001);
+  // A position without a valid time comes packed from hour, minute and second of -1 each; cutting
+  // towards zero writes each as -1, where flooring would borrow them into a time of -2:98:99.
+  const double hours = std::trunc(epoch.timeOfDay * 0.0001);
   const double rest = epoch.timeOfDay - hours * 10000;
-  const double minutes = std::floor(rest * 0.01);
+  const double minutes = std::trunc(rest * 0.01);
   const double seconds = rest - minutes * 100;
   const double height = MetresToCurrent(epoch.height);
   const double north = MetresToCurrent(epoch.northPrecision);

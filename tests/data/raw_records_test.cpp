@@ -11,6 +11,9 @@
 
 #include <QTemporaryDir>
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
 struct RawRecords : testing::Test {
@@ -176,6 +179,21 @@ TEST_F(RawRecords, GnssRecordsAntennaAndEpoch) {
                 "CL1",
                 "GK,PN,N 1.0000,E 2.0000,EL3.0000,--",
             }));
+}
+
+TEST_F(RawRecords, EpochTimeOfDayIsWrittenPartByPart) {
+  // -10101 is the packed time of a position whose time could not be taken: each part -1.
+  const std::pair<double, const char*> cases[] = {
+      {0, "TM00:00:00.0000"}, {235959.25, "TM23:59:59.2500"}, {90507, "TM09:05:07.0000"}, {-10101, "TM-1:-1:-1.0000"}};
+  for (const auto& [packed, expected] : cases) {
+    RawEpoch epoch;
+    epoch.timeOfDay = packed;
+    EXPECT_EQ(raw.WriteEpoch(epoch), 1);
+  }
+  const QStringList lines = Lines();
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].section(',', 1, 1), QString(cases[i].second)) << lines[i].toStdString();
 }
 
 TEST_F(RawRecords, PrismNoteOnlyWhenTheConstantOrItsUseChanges) {
