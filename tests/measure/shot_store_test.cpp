@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -63,18 +62,12 @@ class Host : public IShotStoreHost {
   double targetHeight = kUndefined;
 };
 
-struct Store : testing::Test {
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
+struct Store : testing::Test, MetricJob<Prompt> {
   Host host;
   CSurveyController controller;
 
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
+    ASSERT_NO_FATAL_FAILURE(Open());
     host.store = &store;
     controller.SetServices(&store, &raw, &utility, nullptr);
     controller.SetStoreHost(&host, &prompt);
@@ -89,11 +82,6 @@ struct Store : testing::Test {
     setup.instrumentHeight = 1.5;
     setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
     controller.SetNextPointName("3");
-  }
-  QStringList RawLines() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
   }
   int LineCount() { return RawLines().size(); }
 };

@@ -13,7 +13,6 @@
 
 #include <QFile>
 
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 
@@ -34,28 +33,17 @@ class Toolbar : public IMeasureScreens {
   QString shown;
 };
 
-struct Project : testing::Test {
-  QTemporaryDir folder;
-  SilentPrompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
+struct Project : testing::Test, MetricJob<SilentPrompt> {
   Toolbar toolbar;
   CSurveyController controller;
 
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
+    ASSERT_NO_FATAL_FAILURE(Open());
     controller.SetServices(&store, &raw, &utility, &toolbar);
   }
   void Put(const Pnt& point) {
     Pnt copy = point;
     ASSERT_EQ(store.StorePoint(&copy, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1) << point.name.toStdString();
-  }
-  QStringList RawLines() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
   }
   /// Station B occupied after a traverse leg from A, backsighting A.
   CSetupObs ReciprocalSetup(double backsightZenith, double backsightDistance) {

@@ -13,7 +13,6 @@
 #include "units/survey_utility.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,18 +51,12 @@ Shot Sight(const Pnt& from, const Pnt& to, double height) {
   return Shot{azm(from, to), 90.0 - std::atan2(dz, hd) * 180.0 / M_PI, std::hypot(hd, dz), height};
 }
 
-struct TraverseJob : testing::Test {
-  QTemporaryDir folder;
-  QuietPrompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
+struct TraverseJob : testing::Test, MetricJob<QuietPrompt> {
   CSurveyController controller;
   TraverseHost host{controller};
 
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
+    ASSERT_NO_FATAL_FAILURE(Open());
     controller.SetSurveyState(&state);
     controller.SetServices(&store, &raw, &utility, nullptr);
     RawProcessingServices services;

@@ -15,6 +15,7 @@
 #include "simulator/total_station.h"
 #include "stakeout/stake_manager.h"
 #include "support/layout_script.h"
+#include "support/metric_job.h"
 #include "support/simulated_job.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +109,7 @@ Pnt At(double e, double n, double z = kUndefined) {
   return p;
 }
 
-class AutoLocatorOnSimulator : public ::testing::Test {
+class AutoLocatorOnSimulator : public ::testing::Test, protected MetricJob<Prompt> {
  protected:
   void SetUp() override {
     Clock::SetSpeed(50);
@@ -140,12 +140,6 @@ class AutoLocatorOnSimulator : public ::testing::Test {
     return hit;
   }
 
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
   simulator::TotalStation station{RoomOverPointOne()};
   CTargetCollection targets;
   T2 driver;

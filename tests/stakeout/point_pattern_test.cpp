@@ -8,7 +8,6 @@
 #include "support/metric_job.h"
 #include "units/survey_utility.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,6 +30,16 @@ Pnt Base(double easting, double northing, double elevation, const QString& name 
   point.name = name;
   return point;
 }
+
+/// The empty job with the controller that names the stored points.
+struct PatternJob : MetricJob<Prompt> {
+  CSurveyController controller;
+
+  void Open() {
+    ASSERT_NO_FATAL_FAILURE(MetricJob::Open());
+    controller.SetServices(&store, &raw, &utility, nullptr);
+  }
+};
 
 }  // namespace
 
@@ -114,27 +123,20 @@ TEST(PointPattern, PreviewExtentsFallBackForEmptyAndOneAxisPatterns) {
 }
 
 TEST(PointPattern, StoresEachPointUnderTheNextFreeNameInFileOrder) {
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
-  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
-  CSurveyController controller;
-  controller.SetServices(&store, &raw, &utility, nullptr);
+  PatternJob job;
+  ASSERT_NO_FATAL_FAILURE(job.Open());
   Pnt base = Base(100, 200, 50, "1");
-  ASSERT_EQ(store.StorePoint(&base, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
-  controller.SetNextPointName("10");
+  ASSERT_EQ(job.store.StorePoint(&base, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+  job.controller.SetNextPointName("10");
   // Name 11 is taken after 10 was proposed: the second point goes to the next free name.
   Pnt taken = Base(0, 0, 0, "11");
-  ASSERT_EQ(store.StorePoint(&taken, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+  ASSERT_EQ(job.store.StorePoint(&taken, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
 
   const PatternList points{{2, 3, true, true}, {-2, 3, true, true}, {0, -1, true, true}};
-  const pattern::StoreResult result = pattern::StorePoints(store, controller, raw, base, points, 30, "PAT");
+  const pattern::StoreResult result = pattern::StorePoints(job.store, job.controller, job.raw, base, points, 30, "PAT");
   ASSERT_EQ(result.stored, (std::vector<QString>{"10", "12", "13"}));
   EXPECT_TRUE(result.refused.isEmpty());
-  const lx::CgPointQV* first = store.FindPoint("10");
+  const lx::CgPointQV* first = job.store.FindPoint("10");
   ASSERT_NE(first, nullptr);
   Pnt stored;
   first->GetPnt(&stored);
@@ -142,35 +144,26 @@ TEST(PointPattern, StoresEachPointUnderTheNextFreeNameInFileOrder) {
   EXPECT_NEAR(stored.northing, 201.5981, 5e-5);
   EXPECT_EQ(stored.elevation, 50);
   EXPECT_EQ(stored.description, "PAT");
-  QFile file(folder.filePath("Site.raw"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray records = file.readAll();
+  const QString records = job.RawText();
   for (const char* name : {"10", "12", "13"})
-    EXPECT_TRUE(records.contains(QByteArray("SP,PN") + name + ",")) << name << " has no store-point record";
+    EXPECT_TRUE(records.contains(QStringLiteral("SP,PN%1,").arg(name))) << name << " has no store-point record";
   QString next;
-  controller.CopyNextPointName(next);
+  job.controller.CopyNextPointName(next);
   EXPECT_EQ(next, "14");
 }
 
 // A taken name of the longest length that ends in 9 has no free name after it: the storing stops there and
 // says so, rather than skipping the points without a word.
 TEST(PointPattern, WithNoFreeNameTheStoringStopsAndSaysWhere) {
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
-  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
-  CSurveyController controller;
-  controller.SetServices(&store, &raw, &utility, nullptr);
+  PatternJob job;
+  ASSERT_NO_FATAL_FAILURE(job.Open());
   const QString longest = QString(31, u'A') + u'9';
-  controller.SetNextPointName(longest);
+  job.controller.SetNextPointName(longest);
   Pnt taken = Base(0, 0, 0, longest);
-  ASSERT_EQ(store.StorePoint(&taken, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+  ASSERT_EQ(job.store.StorePoint(&taken, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
   const Pnt base = Base(100, 200, 50, "1");
   const PatternList points{{2, 3, true, true}, {-2, 3, true, true}};
-  const pattern::StoreResult result = pattern::StorePoints(store, controller, raw, base, points, 0, "PAT");
+  const pattern::StoreResult result = pattern::StorePoints(job.store, job.controller, job.raw, base, points, 0, "PAT");
   EXPECT_TRUE(result.stored.empty());
   EXPECT_EQ(result.refused, longest);
   EXPECT_TRUE(result.noFreeName);
@@ -179,30 +172,21 @@ TEST(PointPattern, WithNoFreeNameTheStoringStopsAndSaysWhere) {
 // A folder where the raw file should be: the first point's record is refused, told by the raw file, and
 // neither it nor the points after it reach the table.
 TEST(PointPattern, APointWhoseRecordTheRawFileRefusesIsNotStoredNorAreThoseAfterIt) {
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
-  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
-  CSurveyController controller;
-  controller.SetServices(&store, &raw, &utility, nullptr);
-  controller.SetNextPointName("10");
-  const QString rawPath = folder.filePath("Site.raw");
-  ASSERT_TRUE(QFile::remove(rawPath));
-  ASSERT_TRUE(QDir().mkpath(rawPath));
-  prompt.told.clear();
+  PatternJob job;
+  ASSERT_NO_FATAL_FAILURE(job.Open());
+  job.controller.SetNextPointName("10");
+  ASSERT_NO_FATAL_FAILURE(job.RefuseRawRecords());
+  job.prompt.told.clear();
   const PatternList points{{2, 3, true, true}, {-2, 3, true, true}, {0, -1, true, true}};
   const pattern::StoreResult result =
-      pattern::StorePoints(store, controller, raw, Base(100, 200, 50), points, 0, "PAT");
+      pattern::StorePoints(job.store, job.controller, job.raw, Base(100, 200, 50), points, 0, "PAT");
   EXPECT_TRUE(result.stored.empty());
   EXPECT_EQ(result.refused, "10");
   EXPECT_TRUE(result.recordRefused);
-  EXPECT_EQ(store.GetCount(), 0);
-  ASSERT_EQ(prompt.told.size(), 1) << prompt.told.join('\n').toStdString();
-  EXPECT_TRUE(prompt.told.front().contains(rawPath)) << prompt.told.front().toStdString();
+  EXPECT_EQ(job.store.GetCount(), 0);
+  ASSERT_EQ(job.prompt.told.size(), 1) << job.prompt.told.join('\n').toStdString();
+  EXPECT_TRUE(job.prompt.told.front().contains(job.RawPath())) << job.prompt.told.front().toStdString();
   QString next;
-  controller.CopyNextPointName(next);
+  job.controller.CopyNextPointName(next);
   EXPECT_EQ(next, "10") << "the name waits for the point";
 }

@@ -10,14 +10,12 @@
 #include "support/project_form.h"
 #include "units/survey_utility.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -32,6 +30,15 @@ Shot Level(double fromN, double fromE, double toN, double toE) {
   double azimuth = std::atan2(de, dn) / kRadians;
   if (azimuth < 0) azimuth += 360;
   return {azimuth, 90, std::hypot(dn, de), 1.5};
+}
+
+/// Point 1 at (0, 0) and point 2 at (12, 0) north, both measured from a station 6 north and `stationE` east.
+ReferenceLineObservations BothMeasuredFrom(double stationE) {
+  ReferenceLineObservations observations;
+  observations.point1 = Level(6, stationE, 0, 0);
+  observations.point2 = Level(6, stationE, 12, 0);
+  observations.point1Measured = observations.point2Measured = true;
+  return observations;
 }
 
 }  // namespace
@@ -66,11 +73,7 @@ TEST(ReferenceLine, PutsTheStationOnTheSideOfTheLineItStoodOn) {
     double easting;
   } cases[] = {{8, 5008}, {-8, 4992}};
   for (const auto& [stationE, easting] : cases) {
-    ReferenceLineObservations observations;
-    observations.point1 = Level(6, stationE, 0, 0);
-    observations.point2 = Level(6, stationE, 12, 0);
-    observations.point1Measured = observations.point2Measured = true;
-    const ReferenceLineSolution line = SolveReferenceLine(Entered(0), observations, 1);
+    const ReferenceLineSolution line = SolveReferenceLine(Entered(0), BothMeasuredFrom(stationE), 1);
     ASSERT_TRUE(line.solved) << stationE;
     EXPECT_NEAR(line.station.northing, 5006, 1e-6) << stationE;
     EXPECT_NEAR(line.station.easting, easting, 1e-6) << stationE;
@@ -128,88 +131,75 @@ class Prompt : public IUserPrompt {
   QStringList told;
 };
 
+/// The empty job whose controller accepts the line, with "100" proposed as the next name.
+struct AcceptingJob : MetricJob<Prompt> {
+  CSurveyController controller;
+
+  /// Opens the job, under `form` where one is given; asserts.
+  void Open(const ProjectForm* form = nullptr) {
+    ASSERT_NO_FATAL_FAILURE(MetricJob::Open());
+    if (form) UseProject(*form, utility);
+    utility.SetPointLookup(&store.Lookup());
+    controller.SetServices(&store, &raw, &utility, nullptr);
+    controller.currentSetup.SetServices(&store.Lookup(), &utility);
+    controller.SetNextPointName("100");
+  }
+  ReferenceLineServices Services(std::function<void(double)> setInstrumentHeight = {}) {
+    return {store, controller, raw, utility, std::move(setInstrumentHeight)};
+  }
+};
+
 }  // namespace
 
 TEST(ReferenceLine, AcceptingStoresTheFivePointsAndMakesTheStationTheSetup) {
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility units{&state};
-  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
-  units.SetPointLookup(&store.Lookup());
-  CSurveyController controller;
-  controller.SetServices(&store, &raw, &units, nullptr);
-  controller.currentSetup.SetServices(&store.Lookup(), &units);
-  controller.SetNextPointName("100");
+  AcceptingJob job;
+  ASSERT_NO_FATAL_FAILURE(job.Open());
   Pnt taken;
   taken.name = "101";
   taken.northing = taken.easting = 0;
-  ASSERT_EQ(store.StorePoint(&taken, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
+  ASSERT_EQ(job.store.StorePoint(&taken, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
 
-  ReferenceLineObservations observations;
-  observations.point1 = Level(6, 8, 0, 0);
-  observations.point2 = Level(6, 8, 12, 0);
-  observations.point1Measured = observations.point2Measured = true;
+  const ReferenceLineObservations observations = BothMeasuredFrom(8);
   const ReferenceLineSolution line = SolveReferenceLine(Entered(0), observations, 1);
   double driverHeight = 0;
-  const std::vector<QString> names = AcceptReferenceLine(
-      line, observations.point1, 1.5, {store, controller, raw, units, [&](double metres) { driverHeight = metres; }});
+  const std::vector<QString> names =
+      AcceptReferenceLine(line, observations.point1, 1.5, job.Services([&](double metres) { driverHeight = metres; }));
   // 101 was taken after 100 was proposed: point 1 goes to the next free name, and the setup names it.
   ASSERT_EQ(names, (std::vector<QString>{"100", "102", "103", "104", "105"}));
   EXPECT_EQ(driverHeight, 1.5);
-  COrientate& setup = controller.currentSetup;
+  COrientate& setup = job.controller.currentSetup;
   EXPECT_EQ(setup.OccupiedName(), "100");
   EXPECT_EQ(setup.BacksightName(), "102");
   EXPECT_EQ(setup.IsComplete(1), 1);
   // From the station (5006, 5008) to point 1 (5000, 5000): azimuth 233.1301, not the circle reading.
   EXPECT_NEAR(setup.backsightAzimuth, 233.1301, 1e-4);
-  QFile file(folder.filePath("Site.raw"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString records = QString::fromUtf8(file.readAll());
+  const QString records = job.RawText();
   EXPECT_TRUE(records.contains("LS,HI1.500")) << records.toStdString();
   EXPECT_TRUE(records.contains("BK,OP100,BP102,BS233.")) << records.toStdString();
   for (const char* name : {"100", "102", "103", "104", "105"})
     EXPECT_TRUE(records.contains(QStringLiteral("SP,PN%1,").arg(name))) << name << " has no store-point record";
   Pnt station;
-  ASSERT_TRUE(units.LoadPointByName("100", &station, false));
+  ASSERT_TRUE(job.utility.LoadPointByName("100", &station, false));
   EXPECT_NEAR(station.easting, 5008, 1e-6);
 }
 
 // A folder where the raw file should be: the station's record is refused and told once, and no point
 // reaches the table, nor does the setup change.
 TEST(ReferenceLine, APointWhoseRecordTheRawFileRefusesIsNotStoredAndNoSetupIsMade) {
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility units{&state};
-  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
-  units.SetPointLookup(&store.Lookup());
-  CSurveyController controller;
-  controller.SetServices(&store, &raw, &units, nullptr);
-  controller.currentSetup.SetServices(&store.Lookup(), &units);
-  controller.SetNextPointName("100");
-  ReferenceLineObservations observations;
-  observations.point1 = Level(6, 8, 0, 0);
-  observations.point2 = Level(6, 8, 12, 0);
-  observations.point1Measured = observations.point2Measured = true;
+  AcceptingJob job;
+  ASSERT_NO_FATAL_FAILURE(job.Open());
+  const ReferenceLineObservations observations = BothMeasuredFrom(8);
   const ReferenceLineSolution line = SolveReferenceLine(Entered(0), observations, 1);
-  const QString rawPath = folder.filePath("Site.raw");
-  ASSERT_TRUE(QFile::remove(rawPath));
-  ASSERT_TRUE(QDir().mkpath(rawPath));
-  prompt.told.clear();
+  ASSERT_NO_FATAL_FAILURE(job.RefuseRawRecords());
+  job.prompt.told.clear();
   bool heightGiven = false;
-  EXPECT_TRUE(AcceptReferenceLine(line, observations.point1, 1.5,
-                                  {store, controller, raw, units, [&](double) { heightGiven = true; }})
-                  .empty());
-  EXPECT_EQ(store.GetCount(), 0) << "no point without its record";
+  EXPECT_TRUE(
+      AcceptReferenceLine(line, observations.point1, 1.5, job.Services([&](double) { heightGiven = true; })).empty());
+  EXPECT_EQ(job.store.GetCount(), 0) << "no point without its record";
   EXPECT_FALSE(heightGiven);
-  EXPECT_TRUE(controller.currentSetup.OccupiedName().isEmpty());
-  ASSERT_EQ(prompt.told.size(), 1) << prompt.told.join('\n').toStdString();
-  EXPECT_TRUE(prompt.told.front().contains(rawPath)) << prompt.told.front().toStdString();
+  EXPECT_TRUE(job.controller.currentSetup.OccupiedName().isEmpty());
+  ASSERT_EQ(job.prompt.told.size(), 1) << job.prompt.told.join('\n').toStdString();
+  EXPECT_TRUE(job.prompt.told.front().contains(job.RawPath())) << job.prompt.told.front().toStdString();
 }
 
 /// Accepting the line under the friendly and the unfriendly project, point 1 read in the project's face.
@@ -217,40 +207,24 @@ class ReferenceLineUnderProject : public testing::TestWithParam<ProjectKind> {};
 
 TEST_P(ReferenceLineUnderProject, TheSetupKeepsPointOnesReadingInFaceLeft) {
   const ProjectForm form = FormOf(GetParam());
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility units{&state};
-  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
-  UseProject(form, units);
-  units.SetPointLookup(&store.Lookup());
-  CSurveyController controller;
-  controller.SetServices(&store, &raw, &units, nullptr);
-  controller.currentSetup.SetServices(&store.Lookup(), &units);
-  controller.SetNextPointName("100");
+  AcceptingJob job;
+  ASSERT_NO_FATAL_FAILURE(job.Open(&form));
 
-  ReferenceLineObservations observations;
-  observations.point1 = Level(6, 8, 0, 0);
-  observations.point2 = Level(6, 8, 12, 0);
-  observations.point1Measured = observations.point2Measured = true;
+  const ReferenceLineObservations observations = BothMeasuredFrom(8);
   const ReferenceLineSolution line = SolveReferenceLine(Entered(0), observations, 1);
   ASSERT_TRUE(line.solved);
   const Shot readToPoint1 = form.face == 2 ? OtherFace(observations.point1) : observations.point1;
-  ASSERT_EQ(AcceptReferenceLine(line, readToPoint1, 1.5, {store, controller, raw, units, {}}).size(), 5u);
-  COrientate& setup = controller.currentSetup;
+  ASSERT_EQ(AcceptReferenceLine(line, readToPoint1, 1.5, job.Services()).size(), 5u);
+  COrientate& setup = job.controller.currentSetup;
   EXPECT_NEAR(setup.backsightShot.horizontalAngle, observations.point1.horizontalAngle, 1e-9);
   EXPECT_NEAR(setup.backsightShot.zenith, 90, 1e-9);
 
   // A later shot to point 2 in face left lands on point 2.
   Pnt shotPoint;
-  ASSERT_TRUE(controller.ReduceShot(observations.point2, shotPoint, false));
+  ASSERT_TRUE(job.controller.ReduceShot(observations.point2, shotPoint, false));
   EXPECT_NEAR(shotPoint.northing, line.point2.northing, 1e-6);
   EXPECT_NEAR(shotPoint.easting, line.point2.easting, 1e-6);
-  QFile file(folder.filePath("Site.raw"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString records = QString::fromUtf8(file.readAll());
+  const QString records = job.RawText();
   const qsizetype br = records.indexOf("BR,OP100,BP101,");
   ASSERT_GE(br, 0) << records.toStdString();
   EXPECT_TRUE(records.mid(br).section('\n', 0, 0).contains(",ZE90.00000,")) << records.toStdString();
@@ -259,16 +233,9 @@ TEST_P(ReferenceLineUnderProject, TheSetupKeepsPointOnesReadingInFaceLeft) {
 INSTANTIATE_UNDER_BOTH_PROJECTS(ReferenceLineUnderProject);
 
 TEST(ReferenceLine, ALineThatIsNotSolvedIsNotAccepted) {
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility units{&state};
-  ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
-  CSurveyController controller;
-  controller.SetServices(&store, &raw, &units, nullptr);
+  AcceptingJob job;
+  ASSERT_NO_FATAL_FAILURE(job.Open());
   const ReferenceLineSolution line = SolveReferenceLine(Entered(0), {}, 1);
-  EXPECT_TRUE(AcceptReferenceLine(line, {}, 1.5, {store, controller, raw, units, {}}).empty());
-  EXPECT_EQ(store.GetCount(), 0);
+  EXPECT_TRUE(AcceptReferenceLine(line, {}, 1.5, job.Services()).empty());
+  EXPECT_EQ(job.store.GetCount(), 0);
 }

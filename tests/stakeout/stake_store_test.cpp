@@ -6,7 +6,6 @@
 #include "data/stake_list.h"
 #include "landxml/alignment.h"
 #include "landxml/cgpoint_qv.h"
-#include "landxml/cgpoints_qv.h"
 #include "landxml/road_elements.h"
 #include "platform/base/format.h"
 #include "platform/base/user_prompt.h"
@@ -14,11 +13,10 @@
 #include "stakeout/stake_manager.h"
 #include "stakeout/texts.h"
 #include "support/full_disk.h"
+#include "support/metric_job.h"
 #include "units/survey_utility.h"
-#include "units/unit_codes.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,14 +68,8 @@ void AddLine(lx::AlignmentQV& alignment, Pnt from, Pnt to) {
   geometry.GeomList().AddTail(std::move(line));
 }
 
-struct Project : testing::Test {
-  QTemporaryDir folder;
-  SilentPrompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility units{&state};
-  StkManager manager{units};
+struct Project : testing::Test, MetricJob<SilentPrompt> {
+  StkManager manager{utility};
   Screens screens;
   StakingListQV stakeList{store, nullptr};
   PointStoreStakeList list{store, stakeList};
@@ -86,16 +78,11 @@ struct Project : testing::Test {
   StakeStoreContext context;
 
   void SetUp() override {
-    units.SetDistanceUnit(units::kMetre, false);
-    units.SetDistancePrecision(3, false);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    utility.SetDistancePrecision(3, false);
     manager.SetInstrumentKind(2);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
-    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
-    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
-    ASSERT_EQ(group->LoadFromTable(), 1);
-    store.SetGroup(std::move(group));
     context.settings = &manager;
-    context.units = &units;
+    context.units = &utility;
     context.raw = &raw;
     context.state = &state;
     context.occupied = NE(1000, 1000, 100, "1");
@@ -104,11 +91,6 @@ struct Project : testing::Test {
     context.stakeList = &list;
     context.nextPointName = "2001";
     state.lastShot = {0, 90, 9.990, 1.5};
-  }
-  QStringList RawLines() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
   }
   bool HasLine(const QString& start) {
     for (const QString& line : RawLines())
@@ -137,7 +119,7 @@ TEST_F(Project, StakingAListedPointWritesTheRecordsAndMarksItStaked) {
   EXPECT_TRUE(HasLine("DE,PN101,N 1010.000,E 1000.000,EL100.000,--"));
   EXPECT_TRUE(HasLine("SD,ND0.010,ED0.000,LD0.000"));
   EXPECT_TRUE(HasLine("SK,OP1,FP,AR")) << RawLines().join("\n").toStdString();
-  const QString sheet = CCutSheet(units, CutSheetType::Deltas).Line(state.stake);
+  const QString sheet = CCutSheet(utility, CutSheetType::Deltas).Line(state.stake);
   EXPECT_TRUE(sheet.contains("0.010")) << sheet.toStdString();
   ASSERT_NE(store.FindPoint("101"), nullptr);
   EXPECT_EQ(store.FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
@@ -206,7 +188,7 @@ TEST_F(Project, FooterBoxTurnsTheResultsOffAsTheDialogEnds) {
   guidance.StakePoint(NE(1010, 1000, 100, "101"));
   guidance.m_currentPnt = NE(1010, 1000, 100);
   FillStakeRecord(guidance, session, guidance.m_currentPnt, manager, state);
-  const StakeResults within = BuildStakeResults(guidance, state, manager, units);
+  const StakeResults within = BuildStakeResults(guidance, state, manager, utility);
   ASSERT_TRUE(within.withinTolerance);
   screens.tick = true;
   manager.StoreStakePoint = 1;
@@ -231,12 +213,12 @@ TEST_F(Project, TheToleranceIsJudgedAtThePositionBeingRecorded) {
   for (const auto& [live, recorded, within] : cases) {
     guidance.m_currentPnt = live;
     FillStakeRecord(guidance, session, recorded, manager, state);
-    const StakeResults results = BuildStakeResults(guidance, state, manager, units);
+    const StakeResults results = BuildStakeResults(guidance, state, manager, utility);
     EXPECT_EQ(results.withinTolerance, within) << live.northing << " " << recorded.northing;
     EXPECT_EQ(results.text.contains(CLoadStr(text::OutsideTolerance)), !within);
     if (!within) {
-      EXPECT_TRUE(results.text.contains(QSprintf(text::DistanceAndTolerance, units.FormatDistance(2),
-                                                 units.FormatDistance(manager.GetStakeTolerance(0)))))
+      EXPECT_TRUE(results.text.contains(QSprintf(text::DistanceAndTolerance, utility.FormatDistance(2),
+                                                 utility.FormatDistance(manager.GetStakeTolerance(0)))))
           << results.text.toStdString();
     }
   }
@@ -266,7 +248,7 @@ TEST_F(Project, ElevationStakeWithoutCutFillWarnsOfNoDistanceAndShowsNoNumbers) 
   session.titleText = "?";
   FillStakeRecord(guidance, session, guidance.m_currentPnt, manager, state);
   EXPECT_FALSE(IsDefined(state.stake.designElevation));
-  const StakeResults results = BuildStakeResults(guidance, state, manager, units);
+  const StakeResults results = BuildStakeResults(guidance, state, manager, utility);
   EXPECT_FALSE(results.text.contains(CLoadStr(text::OutsideTolerance))) << "an elevation has no plan position";
   EXPECT_FALSE(results.text.contains("99999")) << results.text.toStdString();
   EXPECT_TRUE(results.text.contains(QSprintf(text::DesignElevationLine, QString())));

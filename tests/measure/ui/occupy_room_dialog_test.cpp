@@ -20,25 +20,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct OccupyRoom : testing::Test {
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
+struct OccupyRoom : testing::Test, MetricJob<Prompt> {
   CSurveyController controller;
   int storeRuns = 0;
   bool storeAccepted = true;
 
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
+    ASSERT_NO_FATAL_FAILURE(Open());
     utility.SetPointLookup(&store.Lookup());
     controller.SetSurveyState(&state);
     controller.SetServices(&store, &raw, &utility, nullptr);
@@ -51,11 +44,6 @@ struct OccupyRoom : testing::Test {
       return storeAccepted && store.StorePointWithRecord(&station, 1, 1, 1, 0, 0, 1, 0, 0, 0, writeRecords) == 1;
     };
     return frame;
-  }
-  QStringList RawLines() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
   }
 };
 

@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,20 +26,14 @@
 namespace {
 
 /// Three known points 100 m from the station N 1000, E 1000, all at elevation 100, sighted level.
-struct Resection : testing::Test {
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
+struct Resection : testing::Test, MetricJob<Prompt> {
   CSurveyController controller;
   bool storeAccepted = true;
   int modeEnded = 0;
   std::unique_ptr<CResectionToolbar> bar;
 
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
+    ASSERT_NO_FATAL_FAILURE(Open());
     utility.SetPointLookup(&store.Lookup());
     controller.SetSurveyState(&state);
     controller.SetServices(&store, &raw, &utility, nullptr);
@@ -65,11 +58,6 @@ struct Resection : testing::Test {
     bar->PointField()->Commit();
     ASSERT_EQ(bar->HasChosenPoint(), 1) << name.toStdString();
     bar->AddObservation(MakeShot(circle, 90, 100, 1.5));
-  }
-  QStringList RawLines() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
   }
 };
 

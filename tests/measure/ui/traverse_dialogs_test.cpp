@@ -15,23 +15,16 @@
 #include "dialog_services.h"
 
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TraverseDefinition : testing::Test {
-  QTemporaryDir folder;
-  Prompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility utility{&state};
+struct TraverseDefinition : testing::Test, MetricJob<Prompt> {
   CSurveyController controller;
 
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, utility, prompt));
+    ASSERT_NO_FATAL_FAILURE(Open());
     utility.SetPointLookup(&store.Lookup());
     controller.SetSurveyState(&state);
     controller.SetServices(&store, &raw, &utility, nullptr);

@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -55,21 +54,15 @@ class BarHost : public IPatternBarHost {
   std::vector<Store> stores;
 };
 
-struct PatternBar : testing::Test {
-  QTemporaryDir folder;
-  SilentPrompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility units{&state};
+struct PatternBar : testing::Test, MetricJob<SilentPrompt> {
   SketchHost map;
   BarHost host;
   std::unique_ptr<CPatternToolbar> bar;
   QString path;
 
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
-    units.SetPointLookup(&store.Lookup());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    utility.SetPointLookup(&store.Lookup());
     host.folder = folder.path();
     Pnt base;
     base.name = "1";
@@ -82,7 +75,7 @@ struct PatternBar : testing::Test {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Point pattern version=1\n2.000,3.000\n-2.000,3.000\n");
     file.close();
-    bar = std::make_unique<CPatternToolbar>(units, map, host);
+    bar = std::make_unique<CPatternToolbar>(utility, map, host);
     bar->resize(480, 90);
     bar->show();
     bar->Show(path);
@@ -101,7 +94,7 @@ struct PatternBar : testing::Test {
 class PatternBarUnderProject : public PatternBar, public testing::WithParamInterface<ProjectKind> {};
 
 TEST_P(PatternBarUnderProject, DrawsThePatternTurnedOnTheBasePointAndStoresIt) {
-  UseProject(FormOf(GetParam()), units);
+  UseProject(FormOf(GetParam()), utility);
   const QString rotation = FormOf(GetParam()).TypedDirection(30);
   EXPECT_FALSE(bar->Button(CPatternToolbar::kStore)->isEnabled()) << "no base point yet";
   ASSERT_TRUE(map.picked) << "the base point field asks the map for a pick";
@@ -129,7 +122,7 @@ INSTANTIATE_UNDER_BOTH_PROJECTS(PatternBarUnderProject);
 // The rotation is the direction of the pattern's north, typed as the project shows directions: under south
 // azimuths in gon (the unfriendly project), 0 turns the pattern half round.
 TEST_F(PatternBar, UnfriendlyProjectTheRotationIsTypedAsShown) {
-  UseProject(FormOf(ProjectKind::Unfriendly), units);
+  UseProject(FormOf(ProjectKind::Unfriendly), utility);
   TypeBase("1");
   bar->RotationField()->setText("0");
   emit bar->RotationField()->textEdited("0");
@@ -137,7 +130,7 @@ TEST_F(PatternBar, UnfriendlyProjectTheRotationIsTypedAsShown) {
   ASSERT_EQ(Sketch().markers.size(), 3u);
   EXPECT_NEAR(Sketch().markers[1].at.northing, 197, 1e-9);
   EXPECT_NEAR(Sketch().markers[1].at.easting, 98, 1e-9);
-  EXPECT_EQ(bar->RotationField()->text(), units.FormatAngle(0, 1, units::kGon, units::kGon, -1));
+  EXPECT_EQ(bar->RotationField()->text(), utility.FormatAngle(0, 1, units::kGon, units::kGon, -1));
   bar->StorePoints();
   ASSERT_EQ(host.stores.size(), 1u);
   EXPECT_NEAR(host.stores[0].rotation, 180, 1e-9) << "the store turns by the north azimuth";
@@ -146,7 +139,7 @@ TEST_F(PatternBar, UnfriendlyProjectTheRotationIsTypedAsShown) {
 TEST_F(PatternBar, APickedPointBecomesTheBaseAndADeletedOneIsForgotten) {
   ASSERT_TRUE(map.picked);
   Pnt picked;
-  ASSERT_TRUE(units.LoadPointByName("1", &picked, false));
+  ASSERT_TRUE(utility.LoadPointByName("1", &picked, false));
   map.picked(picked);
   EXPECT_EQ(bar->BaseField()->text(), "1");
   ASSERT_TRUE(bar->BasePoint());

@@ -1,12 +1,12 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/stake_list.h"
-#include "landxml/cgpoints_qv.h"
 #include "platform/base/user_prompt.h"
 #include "platform/widgets/button.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/texts.h"
+#include "support/metric_job.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
@@ -14,7 +14,6 @@
 #include "units/unit_codes.h"
 
 #include <QCheckBox>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -51,34 +50,23 @@ class Host : public IStakePointHost {
   const IStakePoints& m_points;
 };
 
-struct Dialog : testing::Test {
-  QTemporaryDir folder;
-  SilentPrompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility units{&state};
-  StkManager manager{units};
+struct Dialog : testing::Test, MetricJob<SilentPrompt> {
+  StkManager manager{utility};
   StakingListQV list{store};
   PointStoreStakePoints points{store, list};
   Host host{points};
   std::unique_ptr<CStkPntDlg> dialog;
 
   void SetUp() override {
-    units.SetDistanceUnit(units::kMetre, false);
-    units.SetDistancePrecision(3, false);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
-    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
-    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
-    ASSERT_EQ(group->LoadFromTable(), 1);
-    store.SetGroup(std::move(group));
-    units.SetPointLookup(&store.Lookup());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    utility.SetDistancePrecision(3, false);
+    utility.SetPointLookup(&store.Lookup());
     Add("1", 1000, 1000, PointRole::Measured);
     Add("101", 1010, 1000, PointRole::ToStake);
     Add("102", 1020, 1000, PointRole::ToStake);
     Add("103", 1030, 1000, PointRole::ToStake);
     manager.UseStakeList = 0;
-    dialog = std::make_unique<CStkPntDlg>(manager, units, host);
+    dialog = std::make_unique<CStkPntDlg>(manager, utility, host);
     dialog->ShowModeless(true);
   }
   void Add(const QString& name, double northing, double easting, PointRole role) {
@@ -91,7 +79,7 @@ struct Dialog : testing::Test {
   }
   Pnt Stored(const QString& name) {
     Pnt point;
-    EXPECT_TRUE(units.LoadPointByName(name, &point, false));
+    EXPECT_TRUE(utility.LoadPointByName(name, &point, false));
     return point;
   }
   ::Screen Ui() { return ::Screen(*dialog); }
@@ -105,7 +93,7 @@ class DialogUnderProject : public Dialog, public testing::WithParamInterface<Pro
 
 TEST_P(DialogUnderProject, APlanOffsetMovesThePointAndStaysForTheNextOnes) {
   const ProjectForm form = FormOf(GetParam());
-  UseProject(form, units);
+  UseProject(form, utility);
   const Pnt design = Stored("101");
   dialog->SetPoint(&design);
   Ui().Type(CLoadStr(text::OffsetDirection), form.TypedDirection(90));
@@ -127,7 +115,7 @@ TEST_P(DialogUnderProject, APlanOffsetMovesThePointAndStaysForTheNextOnes) {
   dialog->ShowModeless(true);
   dialog->SetPoint(&next);
   EXPECT_NEAR(dialog->OffsetPoint().easting, 1000 + form.Length(2), 1e-6) << "the offset survives OK";
-  EXPECT_EQ(Ui().Field(CLoadStr(text::OffsetDirection))->property("text").toString(), units.FormatDirection(90))
+  EXPECT_EQ(Ui().Field(CLoadStr(text::OffsetDirection))->property("text").toString(), utility.FormatDirection(90))
       << "shown as the project shows directions";
 
   ASSERT_TRUE(dialog->CancelButton());
@@ -141,13 +129,13 @@ INSTANTIATE_UNDER_BOTH_PROJECTS(DialogUnderProject);
 // The offset direction is typed as the project shows directions: under the unfriendly project's south
 // azimuths in gon, 100 is west.
 TEST_F(Dialog, UnfriendlyProjectTheOffsetDirectionIsTypedAsShown) {
-  UseProject(FormOf(ProjectKind::Unfriendly), units);
+  UseProject(FormOf(ProjectKind::Unfriendly), utility);
   const Pnt design = Stored("101");
   dialog->SetPoint(&design);
   Ui().Type(CLoadStr(text::OffsetDirection), "100");
   Ui().Type(CLoadStr(text::OffsetDistance), "2");
   EXPECT_EQ(Ui().Field(CLoadStr(text::OffsetDirection))->property("text").toString(),
-            units.FormatAngle(100, 1, units::kGon, units::kGon, -1));
+            utility.FormatAngle(100, 1, units::kGon, units::kGon, -1));
   Ui().Tap(CLoadStr(text::StakeThisPoint));
   ASSERT_EQ(host.staked.size(), 1u);
   EXPECT_NEAR(host.staked[0].northing, 1010, 1e-9);

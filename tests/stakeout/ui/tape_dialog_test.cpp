@@ -12,8 +12,6 @@
 #include "ui/edit.h"
 #include "units/survey_utility.h"
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,24 +22,18 @@ class SilentPrompt : public IUserPrompt {
   bool Ask(const QString&, const QString&) override { return true; }
 };
 
-struct Tape : testing::Test {
-  QTemporaryDir folder;
-  SilentPrompt prompt;
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
-  TscStat state;
-  CSurveyUtility units{&state};
+struct Tape : testing::Test, MetricJob<SilentPrompt> {
   SketchHost host;
   std::unique_ptr<CTapeDlg> dialog;
 
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
-    units.SetDistancePrecision(3, false);
-    units.SetPointLookup(&store.Lookup());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    utility.SetDistancePrecision(3, false);
+    utility.SetPointLookup(&store.Lookup());
     Add("A", 100, 100, 10);
     Add("B", 100, 110, 20);
     Add("C", 104, 103, 30);
-    dialog = std::make_unique<CTapeDlg>(units, host);
+    dialog = std::make_unique<CTapeDlg>(utility, host);
     dialog->ShowAndRefresh();
   }
   void Add(const QString& name, double northing, double easting, double elevation) {
@@ -61,14 +53,14 @@ struct Tape : testing::Test {
 TEST_F(Tape, ShowsTheBaseLineAndBothTapeDistancesInPlan) {
   Ui().Type(CLoadStr(text::TapePointA), "A");
   Ui().Type(CLoadStr(text::TapePointB), "B");
-  EXPECT_EQ(dialog->BaseLineText(), QSprintf(CLoadStr(text::TapeBaseLine), units.FormatDistance(10)));
+  EXPECT_EQ(dialog->BaseLineText(), QSprintf(CLoadStr(text::TapeBaseLine), utility.FormatDistance(10)));
   EXPECT_TRUE(dialog->FirstDistanceText().isEmpty());
   EXPECT_EQ(Sketch().markers.size(), 2u);
   EXPECT_EQ(Sketch().lines.size(), 1u);
 
   Ui().Type(CLoadStr(text::TapePointC), "C");
-  EXPECT_EQ(dialog->FirstDistanceText(), units.FormatDistance(5));
-  EXPECT_EQ(dialog->SecondDistanceText(), units.FormatDistance(8.062));
+  EXPECT_EQ(dialog->FirstDistanceText(), utility.FormatDistance(5));
+  EXPECT_EQ(dialog->SecondDistanceText(), utility.FormatDistance(8.062));
   EXPECT_TRUE(dialog->SecondDistanceText().startsWith("8.062"));
   ASSERT_EQ(Sketch().markers.size(), 3u);
   EXPECT_EQ(Sketch().markers[2].outlineColour, 3);
