@@ -120,6 +120,16 @@ void LXDocQV::DrawDesign(int viewRes) {
 
 namespace {
 
+/// Opens the subsegment of `element` inside the open segment, under the element's name or `unnamed` where it
+/// has none, and makes it the element's own segment, which knows the element.
+template <class Element>
+void OpenOwnSegment(scene::Scene& s, Element& element, const QString& unnamed) {
+  const QString name = element.getName();
+  element.setSegmentKey(s.OpenSubsegment(name.isEmpty() ? unnamed : name));
+  s.SetUserValue(element.segmentKey(), 0, reinterpret_cast<std::uintptr_t>(static_cast<Object*>(&element)));
+  element.setFlag(kFlagSegment);
+}
+
 /// Each vertical alignment of the alignment's profiles in 3D, in a segment of its own inside the open
 /// segment of the alignment: one subsegment for each profile, one inside it for each vertical alignment.
 void DrawVerticalAlignments(QLMModel& model, AlignmentQV& alignment, int viewRes) {
@@ -133,11 +143,7 @@ void DrawVerticalAlignments(QLMModel& model, AlignmentQV& alignment, int viewRes
     s.SetUserValue(key, 0, reinterpret_cast<std::uintptr_t>(static_cast<Object*>(profile.value.get())));
     for (const auto& vertical : *profile.value->GetProfAligns()) {
       if (!vertical.value) continue;
-      const QString name = vertical.value->getName();
-      vertical.value->setSegmentKey(s.OpenSubsegment(name.isEmpty() ? QStringLiteral("ProfAlign") : name));
-      s.SetUserValue(vertical.value->segmentKey(), 0,
-                     reinterpret_cast<std::uintptr_t>(static_cast<Object*>(vertical.value.get())));
-      vertical.value->setFlag(kFlagSegment);
+      OpenOwnSegment(s, *vertical.value, QStringLiteral("ProfAlign"));
       s.Close();
       vertical.value->DrawOnMap(model, viewRes);
     }
@@ -154,19 +160,11 @@ void LXDocQV::DrawAlignments(int viewRes) {
   for (const auto& group : *alignments_) {
     if (!group.value) continue;
     if (group.value->segmentKey() && s.Exists(group.value->segmentKey())) s.Delete(group.value->segmentKey());
-    const QString groupName = group.value->getName();
-    group.value->setSegmentKey(s.OpenSubsegment(groupName.isEmpty() ? QStringLiteral("Alignments") : groupName));
-    s.SetUserValue(group.value->segmentKey(), 0,
-                   reinterpret_cast<std::uintptr_t>(static_cast<Object*>(group.value.get())));
-    group.value->setFlag(kFlagSegment);
+    OpenOwnSegment(s, *group.value, QStringLiteral("Alignments"));
     group.value->setVisible();
     for (const auto& entry : *group.value->GetAlignments()) {
       if (!entry.value) continue;
-      const QString name = entry.value->getName();
-      entry.value->setSegmentKey(s.OpenSubsegment(name.isEmpty() ? QStringLiteral("Alignment") : name));
-      s.SetUserValue(entry.value->segmentKey(), 0,
-                     reinterpret_cast<std::uintptr_t>(static_cast<Object*>(entry.value.get())));
-      entry.value->setFlag(kFlagSegment);
+      OpenOwnSegment(s, *entry.value, QStringLiteral("Alignment"));
       entry.value->DrawGeometry(*model_, viewRes);
       DrawVerticalAlignments(*model_, *entry.value, viewRes);
       s.Close();
@@ -188,18 +186,12 @@ void LXDocQV::DrawParcels(int viewRes) {
     ParcelsQV* group = entry.value.get();
     if (!group) continue;
     if (group->segmentKey() && s.Exists(group->segmentKey())) s.Delete(group->segmentKey());
-    const QString groupName = group->getName();
-    group->setSegmentKey(s.OpenSubsegment(groupName.isEmpty() ? CLoadStr(text::DefaultParcels) : groupName));
-    s.SetUserValue(group->segmentKey(), 0, reinterpret_cast<std::uintptr_t>(static_cast<Object*>(group)));
+    OpenOwnSegment(s, *group, CLoadStr(text::DefaultParcels));
     s.SetVisibility(group->isVisible() ? QStringLiteral("everything=on") : QStringLiteral("everything=off"));
-    group->setFlag(kFlagSegment);
     for (const auto& parcelEntry : *group->GetParcels()) {
       ParcelQV* parcel = parcelEntry.value.get();
       if (!parcel) continue;
-      const QString name = parcel->getName();
-      parcel->setSegmentKey(s.OpenSubsegment(name.isEmpty() ? CLoadStr(text::DefaultParcel) : name));
-      s.SetUserValue(parcel->segmentKey(), 0, reinterpret_cast<std::uintptr_t>(static_cast<Object*>(parcel)));
-      parcel->setFlag(kFlagSegment);
+      OpenOwnSegment(s, *parcel, CLoadStr(text::DefaultParcel));
       parcel->setVisible();
       if (CoordGeomQV* boundary = parcel->getCoordGeom()) {
         // The boundary's own segment: a pick on it finds the parcel above it.

@@ -1,6 +1,8 @@
 #include "landxml/reader.h"
 #include "map/model.h"
 
+#include "drawn_document.h"
+
 #include <gtest/gtest.h>
 
 using namespace lx;
@@ -260,13 +262,10 @@ TEST(Drawing, TheVerticalAlignmentDrawsIn3DWithMarkersAtTangentEnds) {
 }
 
 TEST(Drawing, TheDesignDrawsEachVerticalAlignmentIn3DInsideItsAlignment) {
-  scene::Scene scene;
-  QLMModel model(scene, QLMModelSettings{});
-  LXDocQV document;
-  document.SetGraphicsModel(&model);
-  document.InitDocument(0);
-  LandXML reader;
-  ASSERT_TRUE(reader.LoadBytes(QByteArray(kProfiledRoad), document));
+  DrawnDocument drawn;
+  ASSERT_TRUE(drawn.Read(kProfiledRoad));
+  LXDocQV& document = drawn.document;
+  const scene::Scene& scene = drawn.scene;
   document.DrawDesign(10);
   AlignmentQV* alignment = document.FindAlignment("A");
   ASSERT_NE(alignment, nullptr);
@@ -275,7 +274,7 @@ TEST(Drawing, TheDesignDrawsEachVerticalAlignmentIn3DInsideItsAlignment) {
   EXPECT_EQ(scene.ParentOf(scene.ParentOf(vertical->segmentKey())), alignment->segmentKey());
   EXPECT_EQ(scene.UserValue(vertical->segmentKey(), 0),
             reinterpret_cast<std::uintptr_t>(static_cast<Object*>(vertical)));
-  const double originZ = model.Origin()[2];
+  const double originZ = drawn.model.Origin()[2];
   int polylines = 0;
   for (scene::Key key : scene.Contents(vertical->segmentKey(), scene::Filter::Parse("geometry"))) {
     const scene::Item* item = scene.ItemOf(key);

@@ -2,6 +2,8 @@
 #include "landxml/reader.h"
 #include "map/model.h"
 
+#include "drawn_document.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,13 +33,10 @@ struct Grid : GridView {
 }  // namespace
 
 TEST(Parcels, ReadParcelsDrawTheirBoundaryAndNameInSegmentsThatFindThem) {
-  scene::Scene scene;
-  QLMModel model(scene, QLMModelSettings{});
-  LXDocQV document;
-  document.SetGraphicsModel(&model);
-  document.InitDocument(0);
-  LandXML reader;
-  ASSERT_TRUE(reader.LoadBytes(QByteArray(kParcels), document));
+  DrawnDocument drawn;
+  ASSERT_TRUE(drawn.Read(kParcels));
+  LXDocQV& document = drawn.document;
+  const scene::Scene& scene = drawn.scene;
   ParcelsQV* group = document.GetParcels()->Lookup("Block 7");
   ASSERT_NE(group, nullptr);
   ParcelQV* lot = group->GetParcels()->Lookup("Lot 1");

@@ -102,6 +102,23 @@ void ExpectRoad(const AlignmentQV& alignment) {
   EXPECT_NEAR(elevation, 101.8, 1e-9);
 }
 
+/// The parts of a document that a save writes beside its alignments and parcels.
+struct SavedParts {
+  int pointGroups = 1;
+  int gradeModels = 1;
+};
+
+/// Saves `document` into `path` with the parts given, telling the user nothing, and reads the file into
+/// `again`; asserts.
+void SaveAndRead(LXDocQV& document, const QString& path, SavedParts parts, LXDocQV& again) {
+  NoSaveTarget target;
+  RecordingPrompt prompt;
+  ASSERT_EQ(document.Save(path, 1, 0, 0, parts.pointGroups, parts.gradeModels, 1, target, &prompt, 1), 1);
+  EXPECT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
+  LandXML reader;
+  ASSERT_TRUE(reader.Load(path, again)) << reader.errorText().toStdString();
+}
+
 }  // namespace
 
 TEST(LandXmlReader, ARoadReadsSavesAndReadsBackToTheSameNumbers) {
@@ -113,16 +130,9 @@ TEST(LandXmlReader, ARoadReadsSavesAndReadsBackToTheSameNumbers) {
   ExpectRoad(*alignment);
 
   QTemporaryDir folder;
-  const QString path = folder.filePath("road.xml");
-  NoSaveTarget target;
-  RecordingPrompt prompt;
   document.InitDocument(1);
-  ASSERT_EQ(document.Save(path, 1, 0, 0, 1, 1, 1, target, &prompt, 1), 1);
-  EXPECT_TRUE(prompt.told.isEmpty());
-
   LXDocQV again;
-  LandXML reader;
-  ASSERT_TRUE(reader.Load(path, again)) << reader.errorText().toStdString();
+  ASSERT_NO_FATAL_FAILURE(SaveAndRead(document, folder.filePath("road.xml"), {}, again));
   AlignmentQV* reread = again.FindAlignment("Main");
   ASSERT_NE(reread, nullptr);
   ExpectRoad(*reread);
@@ -422,13 +432,8 @@ TEST(LandXmlDocument, SavingKeepsThePlanFeaturesOfTheFile) {
   document.InitDocument(0);
   ASSERT_TRUE(Read(document, R"(<LandXML><PlanFeatures name="Kerbs"><PlanFeature name="K1"><CoordGeom>
       <Line><Start>0 0</Start><End>10 0</End></Line></CoordGeom></PlanFeature></PlanFeatures></LandXML>)"));
-  NoSaveTarget target;
-  RecordingPrompt prompt;
-  const QString path = folder.filePath("saved.xml");
-  ASSERT_EQ(document.Save(path, 1, 0, 0, 1, 1, 1, target, &prompt, 1), 1);
   LXDocQV again;
-  LandXML reader;
-  ASSERT_TRUE(reader.Load(path, again));
+  ASSERT_NO_FATAL_FAILURE(SaveAndRead(document, folder.filePath("saved.xml"), {}, again));
   PlanFeaturesQV* group = again.GetPlanFeatures()->Lookup("Kerbs");
   ASSERT_NE(group, nullptr);
   PlanFeatureQV* feature = group->features.Lookup("K1");
@@ -464,15 +469,10 @@ TEST(LandXmlDocument, SavingKeepsTheFeaturesOfPointAndParcelGroups) {
   EXPECT_EQ(read.count("Title"), 0);
   EXPECT_TRUE(document.GetCgPoints()->Lookup("G")->Find("1"));
 
-  NoSaveTarget target;
-  RecordingPrompt prompt;
-  const QString path = folder.filePath("saved.xml");
   document.writeSwitches.pointGroups = 1;
-  ASSERT_EQ(document.Save(path, 1, 0, 0, 1, 1, 1, target, &prompt, 1), 1);
   LXDocQV again;
   again.InitDocument(0);
-  LandXML reader;
-  ASSERT_TRUE(reader.Load(path, again));
+  ASSERT_NO_FATAL_FAILURE(SaveAndRead(document, folder.filePath("saved.xml"), {}, again));
   EXPECT_EQ(features(again), read);
   EXPECT_TRUE(again.GetCgPoints()->Lookup("G")->Find("1"));
 }
@@ -511,15 +511,11 @@ TEST(LandXmlDocument, SavingKeepsTheFeaturesOfCrossSections) {
             "<feature code=\"Second\"/>\n"
             "<Feature code=\"line\">\n<Property label=\"source\" value=\"scan\"/>\n</Feature>\n|");
 
-  NoSaveTarget target;
-  RecordingPrompt prompt;
-  const QString path = folder.filePath("saved.xml");
   document.writeSwitches.alignments = 1;
-  ASSERT_EQ(document.Save(path, 1, 0, 0, 0, 0, 1, target, &prompt, 1), 1);
   LXDocQV again;
   again.InitDocument(0);
-  LandXML reader;
-  ASSERT_TRUE(reader.Load(path, again));
+  ASSERT_NO_FATAL_FAILURE(
+      SaveAndRead(document, folder.filePath("saved.xml"), {.pointGroups = 0, .gradeModels = 0}, again));
   ASSERT_NE(again.FindAlignment("X"), nullptr);
   EXPECT_EQ(features(again).toStdString(), read.toStdString());
   // The sections and their surface lines are read again as before.
@@ -574,14 +570,9 @@ TEST(LandXmlDocument, SavingKeepsTheFeaturesOfAlignmentsSurfacesAndGradeModels) 
             "<Property label=\"lane\" value=\"2\"/>\n<Feature code=\"inner\"/>\n</Feature>\n");
 
   // Alignments and grade models are saved by the document; surfaces by its writer with their switch on.
-  NoSaveTarget target;
-  RecordingPrompt prompt;
-  const QString path = folder.filePath("saved.xml");
-  ASSERT_EQ(document.Save(path, 1, 0, 0, 0, 1, 1, target, &prompt, 1), 1);
   LXDocQV again;
   again.InitDocument(0);
-  LandXML reader;
-  ASSERT_TRUE(reader.Load(path, again));
+  ASSERT_NO_FATAL_FAILURE(SaveAndRead(document, folder.filePath("saved.xml"), {.pointGroups = 0}, again));
   ASSERT_NE(again.FindAlignment("X"), nullptr);
   const QString surfacePath = folder.filePath("surfaces.xml");
   {
