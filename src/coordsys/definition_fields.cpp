@@ -400,7 +400,9 @@ QString CGeocsField::Format(const CSurveyUtility& units) const {
     case kFieldLatitude:
       return units.FormatAngle(m_value, 0, units::kRadians, units::kLatitude, -1);
     case kFieldInteger:
-      return QSprintf("%d", static_cast<int>(m_value));
+      // The whole part as held, also beyond what an int holds (a zone typed with a key held down), so that the
+      // field shows the number that the check of the definition refuses. Adding 0 turns -0 into 0.
+      return QSprintf("%.0f", std::trunc(m_value) + 0.0);
     case kFieldFlattening:
       return m_value == 0 ? QStringLiteral("0") : QSprintf("%.*f", 6, 1.0 / m_value);
     case kFieldSeconds:

@@ -4,6 +4,7 @@
 #include "units/survey_utility.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,13 @@ TEST_F(DetailFields, FieldsShowAndReadTheirKinds) {
   seconds.Parse("1.25\"", units);
   EXPECT_EQ(integer.Value(), 17);
   EXPECT_EQ(integer.Format(units), "17");
+  // Whole numbers as held, also beyond an int's range; a part below one is cut off towards 0.
+  for (const auto& [typed, shown] : {std::pair{"99999999999", "99999999999"}, {"-3", "-3"}, {"-0", "0"}}) {
+    integer.Parse(typed, units);
+    EXPECT_EQ(integer.Format(units), QString(shown)) << typed;
+  }
+  integer.SetValue(-0.5);
+  EXPECT_EQ(integer.Format(units), "0");
   EXPECT_EQ(seconds.Format(units), "1.250\"");
 
   // A hemisphere letter makes a latitude or longitude negative, read without rounding.
