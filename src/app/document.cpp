@@ -135,13 +135,18 @@ bool CQuenterlodeDoc::SaveProjectIni() {
 bool CQuenterlodeDoc::OpenProjectContents() {
   const QString automap = MakeProjectFilePath(QStringLiteral("_automap.csv"));
   if (!QFileInfo::exists(automap)) {
-    if (!m_fcfFile.isEmpty() && QFileInfo::exists(m_fcfFile)) {
-      QFile::remove(automap);
-      QFile::copy(m_fcfFile, automap);
-    } else {
-      if (const WriteResult written = ReplaceFileAtomically(automap, QByteArray(kAutomapHeader)); !written)
-        m_app.Prompt().Tell(PromptKind::Error, QSprintf(text::FileNotWritten, automap, written.error));
+    // The project's table starts as a copy of the code library, or with the header line alone. A copy that the
+    // disk has no room for leaves no table cut short: it is told, and the project opens without codes.
+    QByteArray table(kAutomapHeader);
+    WriteResult written;
+    if (QFile library(m_fcfFile); !m_fcfFile.isEmpty() && library.exists()) {
+      if (library.open(QIODevice::ReadOnly))
+        table = library.readAll();
+      else
+        written.error = library.errorString();
     }
+    if (written.error.isEmpty()) written = ReplaceFileAtomically(automap, table);
+    if (!written) m_app.Prompt().Tell(PromptKind::Error, QSprintf(text::FileNotWritten, automap, written.error));
   }
   m_app.SetAutomapFile(m_fcfFile);
   m_app.SaveSettings();

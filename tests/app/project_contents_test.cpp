@@ -18,7 +18,9 @@
 #include "map/grid_settings.h"
 #include "platform/base/format.h"
 #include "platform/base/ini_file.h"
+#include "platform/base/texts.h"
 #include "platform/surface/surface_library.h"
+#include "support/full_disk.h"
 #include "support/point_record.h"
 #include "support/screen_driver.h"
 
@@ -291,6 +293,43 @@ TEST(ProjectContents, ANewProjectsAutomapTableCopiesTheDataFoldersCodeLibraryOrH
     app.GetDocument().OnCloseDocument();
   }
   EXPECT_EQ(QByteArray(kAutomapHeader).size(), 167) << "the header line with its line feed";
+}
+
+TEST(ProjectContents, AnAutomapTableThatTheDiskHasNoRoomToCopyIsToldAndTheProjectOpens) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  app.Settings().dataPath = home.path() + "/";
+  QByteArray library = QByteArray(kAutomapHeader);
+  for (int code = 0; code < 100; ++code)
+    library += QSprintf("K%d,Kerb,KERB,,1,,,,,,,1,KERB,,1,,1,,\n", code).toLatin1();
+  {
+    QFile file(home.filePath("default.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(library);
+  }
+  CQuenterlodeDoc& document = app.GetDocument();
+  const QString folder = home.filePath("Site");
+  ASSERT_TRUE(document.CreateProject(folder));
+  document.OnCloseDocument();
+  const QString automap = folder + "/Site_automap.csv";
+  ASSERT_TRUE(QFile::remove(automap));
+  {
+    // Room for the project file, the table and the raw file's records, not for the code library's copy.
+    const DiskFullAfter full(automap, library.size() / 2);
+    ScreenDriver driver;
+    driver.Expect("CPrompt", [&](Screen& screen) {
+      const QString notWritten = QSprintf(text::FileNotWritten, automap, QString()).split(QStringLiteral(": ")).first();
+      EXPECT_TRUE(screen.Message().startsWith(notWritten)) << screen.Message().toStdString();
+      screen.Tap("OK");
+    });
+    // The project then goes on without its codes' styles, and says so.
+    driver.Expect("CPrompt", [&](Screen& screen) { screen.Tap("OK"); });
+    EXPECT_TRUE(document.OnOpenDocument(folder + "/"));
+    driver.Finish();
+  }
+  EXPECT_FALSE(QFileInfo::exists(automap)) << "no table cut short";
+  document.OnCloseDocument();
 }
 
 TEST(ProjectContents, ASurfaceFileOfTheLayersIsLoadedWhateverTheCaseOfItsExtensionAndWrittenBackOnce) {
