@@ -11,5 +11,5 @@ enum class ProjectNameCheck { Valid, Empty, ForbiddenCharacter, Exists };
 inline constexpr const char* kForbiddenProjectCharacters = "?',*/|\\.:\"<>";
 
 /// Checks `name` for a new project in `dataFolder` (ending with a separator). Trailing blanks are removed
-/// from `name` first.
+/// from `name` first. A name is taken when a folder or file of the data folder has it in any letter case.
 [[nodiscard]] ProjectNameCheck CheckNewProjectName(const QString& dataFolder, QString& name);

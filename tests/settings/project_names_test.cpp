@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-TEST(ProjectNames, TrailingBlanksGoAndForbiddenOrExistingNamesAreRefused) {
+TEST(ProjectNames, TrailingBlanksGoAndForbiddenOrExistingNamesInAnyCaseAreRefused) {
   QTemporaryDir dir;
   const QString data = dir.path() + "/";
   QDir(data).mkdir("Site1");
@@ -17,7 +17,7 @@ TEST(ProjectNames, TrailingBlanksGoAndForbiddenOrExistingNamesAreRefused) {
       {"Job 12   ", ProjectNameCheck::Valid, "Job 12"},     {"   ", ProjectNameCheck::Empty, ""},
       {"a.b", ProjectNameCheck::ForbiddenCharacter, "a.b"}, {"a/b", ProjectNameCheck::ForbiddenCharacter, "a/b"},
       {"o'k", ProjectNameCheck::ForbiddenCharacter, "o'k"}, {"Site1", ProjectNameCheck::Exists, "Site1"},
-      {"Site1 ", ProjectNameCheck::Exists, "Site1"},
+      {"Site1 ", ProjectNameCheck::Exists, "Site1"},        {"SITE1", ProjectNameCheck::Exists, "SITE1"},
   };
   for (const auto& [typed, check, kept] : cases) {
     QString name = typed;
