@@ -369,7 +369,9 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
     ok &= GetFieldDouble(line, 3, "SF", sf);
     ok &= GetFieldInt(line, 4, "EC", ec);
     ok &= GetFieldInt(line, 6, "AU", au);
-    if (!dry) {
+    // A record cut short (a power cut while it was written) changes nothing: its missing fields would read as
+    // north azimuths, degrees and no curvature.
+    if (!dry && ok) {
       const int direction = ad == 1 ? 1 : ad == 2 ? 2 : 0;
       const RawDistanceUnit distance = un == 0   ? RawDistanceUnit::Feet
                                        : un == 2 ? RawDistanceUnit::UsFeet

@@ -30,12 +30,16 @@ class Host : public IRawProcessingHost {
   void SetInstrumentHeight(double metres) override { instrumentHeight = metres; }
   double GetInstrumentHeight() const override { return instrumentHeight; }
   void SetDistanceUnit(int unit) override { distanceUnit = unit; }
+  void SetDirectionType(int type) override { directionType = type; }
+  void SetAngleUnit(int unit) override { angleUnit = unit; }
+  void SetEarthCurvature(int on) override { curvature = on; }
   void SetNextPointNameString(const QString& name) override { next = name; }
   void AddEditorRecord(const QString& record) override { editor << record; }
   void StartTraverse(const COrientate&) override { ++traverseStarts; }
   void AddTraverseLeg(const Pnt& foresight, int kind) override { legs << QSprintf("%s/%d", foresight.name, kind); }
   double instrumentHeight = 0;
   int distanceUnit = 0;
+  int directionType = -1, angleUnit = -1, curvature = -1;
   QString next;
   QStringList editor;
   int traverseStarts = 0;
@@ -274,6 +278,21 @@ TEST_F(Processing, StopsAtAnUnreadableRecordAndSaysWhere) {
   const int line =
       static_cast<int>(FileLines(raw.GetPath()).indexOf("SS,OP1,FP6,AR90.0000,ZE90.0000,--no distance")) + 1;
   EXPECT_EQ(prompt.messages[0], QSprintf(text::RawRecordUnreadable, line));
+}
+
+TEST_F(Processing, AModeRecordCutShortChangesNoUnitAndStopsThere) {
+  // A south azimuth job in US survey feet and gon, then a mode record that a power cut ended after its units.
+  WriteDay();
+  EXPECT_EQ(raw.WriteModeRecord(2, 4, 12, 0.9996, 1), 1);
+  Append("MO,AD0,UN1,SF1.000000");
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::Restore)), 1);
+  EXPECT_EQ(host.directionType, 2);
+  EXPECT_EQ(host.distanceUnit, 4);
+  EXPECT_EQ(host.angleUnit, 12);
+  EXPECT_EQ(host.curvature, 1);
+  EXPECT_DOUBLE_EQ(state.scaleFactor, 0.9996);
+  const int line = static_cast<int>(FileLines(raw.GetPath()).indexOf("MO,AD0,UN1,SF1.000000")) + 1;
+  EXPECT_EQ(prompt.messages.value(0), QSprintf(text::RawRecordUnreadable, line));
 }
 
 TEST_F(Processing, ARecordWhoseNumberIsNotWholeFiniteOrInRangeIsUnreadable) {
