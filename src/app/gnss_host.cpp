@@ -40,6 +40,7 @@ RawGnssStatistics RawStatistics(const G2DataStatistics& statistics, const G2& ma
   raw.solutionType = statistics.solutionType;
   raw.solutionText = GnssSolutionText(statistics.solutionType, 0, config.m_Model);
   raw.solutionCode = manager.GetSolutionCode(statistics.solutionType);
+  raw.receiverSolution = statistics.navigationMode;
   const G2DataPosGeod& geodetic = statistics.geodetic;
   raw.latitude = geodetic.latitude;
   raw.longitude = geodetic.longitude;

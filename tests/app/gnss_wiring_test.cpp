@@ -102,6 +102,7 @@ TEST(GnssWiring, AnAutomaticallyRecordedPointCarriesItsReferenceStationPostProce
   statistics.logFileName = "occupation.T02";
   statistics.timerElapsed = 120000;
   statistics.timerMinSatellites = 6;
+  statistics.navigationMode = 4;  // the receiver's own number for its solution
   // Week 2000 began on 2018-05-06; an hour into it, and two minutes later.
   statistics.startTime = QDateTime(QDate(2018, 5, 6), QTime(1, 0), Qt::UTC);
   statistics.endTime = QDateTime(QDate(2018, 5, 6), QTime(1, 2), Qt::UTC);
@@ -115,9 +116,9 @@ TEST(GnssWiring, AnAutomaticallyRecordedPointCarriesItsReferenceStationPostProce
   QFile raw(home.filePath("Site/Site.raw"));
   ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
   const QString written = QString::fromUtf8(raw.readAll());
-  EXPECT_TRUE(
-      written.contains(QRegularExpression("GNSS Statistics RT: Obs=5,Solution=[^,]+,PDOPMax=1.50,SVMin=9,"
-                                          "StdDevH=[^,]+,StdDevV=[^,]+,RefID=BASE7,.*RefFormat=RTCM3")))
+  EXPECT_TRUE(written.contains(
+      QRegularExpression("GNSS Statistics RT: Obs=5,Solution=[^,]+,SolutionBrevin=4,PDOPMax=1.50,SVMin=9,"
+                         "StdDevH=[^,]+,StdDevV=[^,]+,RefID=BASE7,.*RefFormat=RTCM3")))
       << written.toStdString();
   EXPECT_TRUE(written.contains("GNSS Statistics PP: File=occupation.T02,Time=2.0min,SVMin=6"));
   EXPECT_TRUE(written.contains("PP Time: StartWeek=2000,StartSec=3600.0,StopWeek=2000,StopSec=3720.0"));
