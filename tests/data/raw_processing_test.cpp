@@ -72,13 +72,36 @@ struct Processing : testing::Test {
     ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
     store.SetGroup(std::move(group));
     setup.SetServices(&store.Lookup(), &utility);
+    raw.SetProcessingServices(Services());
+  }
+
+  /// What processing works with: this job's host, points, setup, units and survey state.
+  RawProcessingServices Services() {
     RawProcessingServices services;
     services.host = &host;
     services.points = &store;
     services.setup = &setup;
     services.utility = &utility;
     services.surveyState = &state;
-    raw.SetProcessingServices(services);
+    return services;
+  }
+
+  /// `position` on the UTM grid of zone 11 on NAD 83, from dictionaries made in the job's folder; asserts.
+  void UseUtmZone11(CGPSPosition& position) {
+    const QString mapping = folder.filePath("mapping");
+    coordsys::CCoordSysLibrary::Instance().CreateMissingDictionaries(mapping);
+    ASSERT_EQ(coordsys::CCoordSysLibrary::Instance().SetDictionaryFolder(mapping), 0);
+    QString error;
+    ASSERT_TRUE(position.SetProjection("UTM83-11", CLoadStr(text::NoGeoidEllipsoidHeights), error))
+        << error.toStdString();
+  }
+
+  /// The mode record and one epoch at 34 N, 117 W, 100 m above the ellipsoid.
+  void WriteEpochOfZone11() {
+    EXPECT_EQ(raw.WriteModeRecord(0, 1, 8, 1.0, 0), 1);
+    EXPECT_EQ(raw.WriteLine("EP,TM12:00:00.0000,LA34.00000000000,LN-117.00000000000,HT100.0000,RH0.0100,RV0.0200,DH1.0,"
+                            "DV1.0,GM3,CL1"),
+              1);
   }
 
   /// A day's work as the writers record it: two control points, a setup on 1 looking north at 2, a side
@@ -420,30 +443,16 @@ TEST_F(Processing, AReplayWithoutAPositionLeavesANote) {
 }
 
 TEST_F(Processing, AReplayedGnssPointIsTheEpochInTheGridMovedByItsOffset) {
-  const QString mapping = folder.filePath("mapping");
-  coordsys::CCoordSysLibrary::Instance().CreateMissingDictionaries(mapping);
-  ASSERT_EQ(coordsys::CCoordSysLibrary::Instance().SetDictionaryFolder(mapping), 0);
   CGPSPosition position;
-  QString error;
-  ASSERT_TRUE(position.SetProjection("UTM83-11", CLoadStr(text::NoGeoidEllipsoidHeights), error))
-      << error.toStdString();
+  ASSERT_NO_FATAL_FAILURE(UseUtmZone11(position));
   LocalizationParams params;
   CLTParamDlg local([&] { return &params; }, nullptr, nullptr);
-  RawProcessingServices services;
-  services.host = &host;
-  services.points = &store;
-  services.setup = &setup;
-  services.utility = &utility;
-  services.surveyState = &state;
+  RawProcessingServices services = Services();
   services.position = &position;
   services.localTransformation = &local;
   raw.SetProcessingServices(services);
 
-  EXPECT_EQ(raw.WriteModeRecord(0, 1, 8, 1.0, 0), 1);
-  EXPECT_EQ(
-      raw.WriteLine("EP,TM12:00:00.0000,LA34.00000000000,LN-117.00000000000,HT100.0000,RH0.0100,RV0.0200,DH1.0,DV1.0,"
-                    "GM3,CL1"),
-      1);
+  WriteEpochOfZone11();
   // Level, due east, 10 m; the pole is half a metre longer than the antenna above the mark.
   EXPECT_EQ(raw.WriteGnssOffsetShot("20", 90, 90, 10, 1.5, 2.0), 1);
   EXPECT_EQ(raw.WriteGnssPoint(Record("20", 1, 2, 3)), 1);
@@ -469,26 +478,12 @@ TEST_F(Processing, AReplayedGnssPointIsTheEpochInTheGridMovedByItsOffset) {
 }
 
 TEST_F(Processing, AReplayWhoseRecordTheRawFileRefusesMovesNoPointAndTellsIt) {
-  const QString mapping = folder.filePath("mapping");
-  coordsys::CCoordSysLibrary::Instance().CreateMissingDictionaries(mapping);
-  ASSERT_EQ(coordsys::CCoordSysLibrary::Instance().SetDictionaryFolder(mapping), 0);
   CGPSPosition position;
-  QString error;
-  ASSERT_TRUE(position.SetProjection("UTM83-11", CLoadStr(text::NoGeoidEllipsoidHeights), error))
-      << error.toStdString();
-  RawProcessingServices services;
-  services.host = &host;
-  services.points = &store;
-  services.setup = &setup;
-  services.utility = &utility;
-  services.surveyState = &state;
+  ASSERT_NO_FATAL_FAILURE(UseUtmZone11(position));
+  RawProcessingServices services = Services();
   services.position = &position;
   raw.SetProcessingServices(services);
-  EXPECT_EQ(raw.WriteModeRecord(0, 1, 8, 1.0, 0), 1);
-  EXPECT_EQ(
-      raw.WriteLine("EP,TM12:00:00.0000,LA34.00000000000,LN-117.00000000000,HT100.0000,RH0.0100,RV0.0200,DH1.0,DV1.0,"
-                    "GM3,CL1"),
-      1);
+  WriteEpochOfZone11();
   EXPECT_EQ(raw.WriteGnssPoint(Record("20", 1, 2, 3)), 1);
   // A long note, and a disk that fills: the point table still takes its records, the raw file none.
   EXPECT_EQ(raw.WriteNote(QString(256 * 1024, '-')), 1);
