@@ -10,12 +10,17 @@
 #include "map/map_host.h"
 #include "map/model.h"
 #include "map/view.h"
+#include "platform/base/format.h"
 #include "platform/scene/scene.h"
 #include "roads/ui/road_editor_host.h"
+#include "support/screen_driver.h"
+#include "ui/texts.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 inline constexpr char kEditorRoad[] = R"(<LandXML>
  <Alignments name="A"><Alignment name="Road" staStart="0">
@@ -70,3 +75,14 @@ class TestRoadHost : public IRoadEditorHost {
   std::vector<CKWDialog*> mapFor;
   bool frameHasMap = true;
 };
+
+/// Does `type`, which types `typed`, no number, into a cell: the program says so, and the user taps OK.
+inline void TypeNoNumber(const QString& typed, const std::function<void()>& type) {
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [&](Screen& screen) {
+    EXPECT_EQ(screen.Message(), QSprintf(text::TypedNotANumber, typed));
+    screen.Tap(CLoadStr(text::Ok));
+  });
+  type();
+  driver.Finish();
+}

@@ -293,13 +293,7 @@ TEST(TemplateTool, AGradeThatIsNoNumberIsToldAndTheZoneKeepsItsGrade) {
   t.Edit(1, CTemplateTool::kWidthColumn, "4");
   t.Edit(1, CTemplateTool::kGradeColumn, "-2%");
   for (const QString typed : {"1.2.3", "2,5", "nan", "1e999", "-"}) {
-    ScreenDriver driver;
-    driver.Expect("CPrompt", [&](Screen& screen) {
-      EXPECT_EQ(screen.Message(), QSprintf(text::TypedNotANumber, typed));
-      screen.Tap(CLoadStr(text::Ok));
-    });
-    t.Edit(1, CTemplateTool::kGradeColumn, typed);
-    driver.Finish();
+    TypeNoNumber(typed, [&] { t.Edit(1, CTemplateTool::kGradeColumn, typed); });
     EXPECT_EQ(lane->getStartVertValue(), -2) << typed.toStdString();
     EXPECT_EQ(t.Cell(1, CTemplateTool::kGradeColumn), "-2.000%") << typed.toStdString();
   }

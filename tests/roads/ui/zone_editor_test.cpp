@@ -131,13 +131,7 @@ TEST(ZoneEditor, AGradeThatIsNoNumberIsToldAndTheSlopeKeepsItsGrade) {
   e.Edit(1, 5, "4");
   for (const int column : {2, 5})
     for (const QString typed : {"1.2.3", "2,5", "nan", "1e999", "-"}) {
-      ScreenDriver driver;
-      driver.Expect("CPrompt", [&](Screen& screen) {
-        EXPECT_EQ(screen.Message(), QSprintf(text::TypedNotANumber, typed));
-        screen.Tap(CLoadStr(text::Ok));
-      });
-      e.Edit(1, column, typed);
-      driver.Finish();
+      TypeNoNumber(typed, [&] { e.Edit(1, column, typed); });
       EXPECT_EQ(slope.getStartVertValue(), 2) << typed.toStdString();
       EXPECT_EQ(slope.getEndVertValue(), 4) << typed.toStdString();
       EXPECT_EQ(e.Cell(1, column), column == 2 ? "2.000" : "4.000") << typed.toStdString();
@@ -153,13 +147,7 @@ TEST(ZoneEditor, ACutOrFillSlopeThatIsNoNumberIsToldAndTheEntryKeepsItsSlope) {
   e.Edit(1, 3, "2");
   for (const int column : {2, 3})
     for (const QString typed : {"1.2.3", "2,5", "nan", "1e999", "-", "1.5%"}) {
-      ScreenDriver driver;
-      driver.Expect("CPrompt", [&](Screen& screen) {
-        EXPECT_EQ(screen.Message(), QSprintf(text::TypedNotANumber, typed));
-        screen.Tap(CLoadStr(text::Ok));
-      });
-      e.Edit(1, column, typed);
-      driver.Finish();
+      TypeNoNumber(typed, [&] { e.Edit(1, column, typed); });
       EXPECT_EQ(cutFill.getCutSlope(), 1.5) << typed.toStdString();
       EXPECT_EQ(cutFill.getFillSlope(), 2) << typed.toStdString();
       EXPECT_EQ(e.Cell(1, column), column == 2 ? "1.500" : "2.000") << typed.toStdString();
