@@ -221,6 +221,23 @@ class ReceiverOnTerminal {
   std::thread m_thread;
 };
 
+/// Connects `g2`, set to record every epoch, and starts its automatic recording; then silences `receiver`
+/// and handles the track notices, which set `tracked`, until the latest epoch is the last one sent, whose time
+/// goes to `last`. Asserts.
+void RecordUntilSilent(G2& g2, const FakeApplication& app, ReceiverOnTerminal& receiver, Event& tracked,
+                       QDateTime& last) {
+  QObject::connect(
+      &g2, &G2::SetTrackNotice, &g2, [&] { tracked.Set(); }, Qt::DirectConnection);
+  ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
+  g2.OnMeasureButton(kGnssMeasureAutoRecord);
+  last = receiver.Stop();
+  G2Data data;
+  while (!g2.GetLatestData(data) || data.position.time != last) {
+    ASSERT_TRUE(tracked.Wait(1h));
+    g2.OnSetTrackNotice();
+  }
+}
+
 TEST(DriverFactory, TableRowsAndCodesWithoutADriver) {
   using C = ReceiverDriverClass;
   const struct {
@@ -442,17 +459,9 @@ TEST_F(Manager, EachEpochReachesTheMeasureDialogAndAutomaticRecordingOnce) {
   Event tracked;
   G2 g2(&app);
   RecordingEveryEpoch(g2);
-  QObject::connect(
-      &g2, &G2::SetTrackNotice, &g2, [&] { tracked.Set(); }, Qt::DirectConnection);
-  ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
-  g2.OnMeasureButton(kGnssMeasureAutoRecord);
   // The receiver goes silent; wait until its last epoch is the latest.
-  const QDateTime last = receiver.Stop();
-  G2Data data;
-  while (!g2.GetLatestData(data) || data.position.time != last) {
-    ASSERT_TRUE(tracked.Wait(1h));
-    g2.OnSetTrackNotice();
-  }
+  QDateTime last;
+  ASSERT_NO_FATAL_FAILURE(RecordUntilSilent(g2, app, receiver, tracked, last));
   // A second notice for the epoch that the first one's reading had: nothing more is recorded or measured.
   // The receive thread may still be testing the system on that epoch; holding the conversion lock waits
   // for it, so that no conversion below finds the lock busy.
@@ -477,16 +486,8 @@ TEST_F(Manager, ANoticeHandledAfterTheRecordingEndedRecordsNothing) {
   Event tracked;
   G2 g2(&app);
   RecordingEveryEpoch(g2);
-  QObject::connect(
-      &g2, &G2::SetTrackNotice, &g2, [&] { tracked.Set(); }, Qt::DirectConnection);
-  ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
-  g2.OnMeasureButton(kGnssMeasureAutoRecord);
-  const QDateTime last = receiver.Stop();
-  G2Data data;
-  while (!g2.GetLatestData(data) || data.position.time != last) {
-    ASSERT_TRUE(tracked.Wait(1h));
-    g2.OnSetTrackNotice();
-  }
+  QDateTime last;
+  ASSERT_NO_FATAL_FAILURE(RecordUntilSilent(g2, app, receiver, tracked, last));
   g2.OnMeasureButton(kGnssMeasureAutoRecord);  // the press that ends it
   ASSERT_EQ(g2.m_bAutoRecord, 0);
   const std::size_t stored = app.stored.size();
