@@ -4,6 +4,7 @@
 // geoid grid over southern California: N = latitude + longitude / 10 metres, so that interpolation is exact.
 
 #include "coordsys/coordsys_library.h"
+#include "coordsys/geo_coord_sys.h"
 #include "coordsys/gps_position.h"
 #include "coordsys/texts.h"
 #include "platform/base/atomic_file.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 class CoordSysFolder : public testing::Test {
  protected:
@@ -38,6 +41,20 @@ class CoordSysFolder : public testing::Test {
   }
 
   static double FixtureSeparation(double latitude, double longitude) { return latitude + longitude / 10; }
+
+  /// Stores the user definition `name`: transverse Mercator about 117 W and 34 N at scale 0.9999 with the false
+  /// easting and northing given, on Clarke 1866 with a three-parameter shift; asserts.
+  static void StoreSiteGrid(const QString& name, const QString& description, double falseEasting,
+                            double falseNorthing) {
+    constexpr double kDegree = M_PI / 180;
+    CGeoCoordSys site;
+    ASSERT_TRUE(site.InitUserDefinition(name, description));
+    site.SetProjectionParameters(3, {20, 21, 22, 29, 30},
+                                 {-117 * kDegree, 34 * kDegree, 0.9999, falseEasting, falseNorthing});
+    site.SetDatumParameters(11, {106, 107, 108}, {-8, 160, 176});
+    site.SetEllipsoidParameters({204, 205, 206}, {6378206.4, 6356583.8, (6378206.4 - 6356583.8) / 6378206.4});
+    ASSERT_TRUE(site.SaveUserDefinition());
+  }
 
   QTemporaryDir m_home;
 };

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double kRadian = M_PI / 180;
-
 struct App : ICoordSysScreens {
   CGPSPosition position;
   CSurveyUtility units;
@@ -68,14 +66,7 @@ void Choose(COptionTree& tree, const QString& label, int code, const QString& gr
 class DefinitionDialogs : public CoordSysFolder {
  protected:
   /// "SITE:1" stored: transverse Mercator on Clarke 1866 with a three-parameter shift.
-  static void StoreSite() {
-    CGeoCoordSys site;
-    ASSERT_TRUE(site.InitUserDefinition("SITE:1", "Site grid"));
-    site.SetProjectionParameters(3, {20, 21, 22, 29, 30}, {-117 * kRadian, 34 * kRadian, 0.9999, 1000, 2000});
-    site.SetDatumParameters(11, {106, 107, 108}, {-8, 160, 176});
-    site.SetEllipsoidParameters({204, 205, 206}, {6378206.4, 6356583.8, (6378206.4 - 6356583.8) / 6378206.4});
-    ASSERT_TRUE(site.SaveUserDefinition());
-  }
+  static void StoreSite() { StoreSiteGrid("SITE:1", "Site grid", 1000, 2000); }
 
   App app;
 };

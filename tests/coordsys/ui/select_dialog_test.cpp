@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double kRadian = M_PI / 180;
-
 struct Host : ICoordSysSelectHost {
   CGPSPosition position;
   CSurveyUtility units;
@@ -80,12 +78,7 @@ class SelectDialog : public CoordSysFolder {
  protected:
   void SetUp() override {
     CoordSysFolder::SetUp();
-    CGeoCoordSys site;
-    ASSERT_TRUE(site.InitUserDefinition("SITE:1", "Site grid"));
-    site.SetProjectionParameters(3, {20, 21, 22, 29, 30}, {-117 * kRadian, 34 * kRadian, 0.9999, 1000, 2000});
-    site.SetDatumParameters(11, {106, 107, 108}, {-8, 160, 176});
-    site.SetEllipsoidParameters({204, 205, 206}, {6378206.4, 6356583.8, (6378206.4 - 6356583.8) / 6378206.4});
-    ASSERT_TRUE(site.SaveUserDefinition());
+    ASSERT_NO_FATAL_FAILURE(StoreSiteGrid("SITE:1", "Site grid", 1000, 2000));
     host.list = {"UTM83-11", "SITE:1", "EPSG2053"};
   }
   static bool SiteStored() {
@@ -171,12 +164,7 @@ TEST_F(SelectDialog, ADeletionInTheListIsCarriedOutOnlyByOk) {
 // the user is told,
 // the definition and its name stay, and no backup is rewritten for a deletion that did not happen.
 TEST_F(SelectDialog, ADeletionThatFailsIsToldAndTheNameStays) {
-  CGeoCoordSys other;
-  ASSERT_TRUE(other.InitUserDefinition("SITE:2", "Second site grid"));
-  other.SetProjectionParameters(3, {20, 21, 22, 29, 30}, {-117 * kRadian, 34 * kRadian, 0.9999, 500, 500});
-  other.SetDatumParameters(11, {106, 107, 108}, {-8, 160, 176});
-  other.SetEllipsoidParameters({204, 205, 206}, {6378206.4, 6356583.8, (6378206.4 - 6356583.8) / 6378206.4});
-  ASSERT_TRUE(other.SaveUserDefinition());
+  ASSERT_NO_FATAL_FAILURE(StoreSiteGrid("SITE:2", "Second site grid", 500, 500));
   host.list << "SITE:2";
   host.system = "SITE:1";
   CGeoSelectDlg dialog(host);
