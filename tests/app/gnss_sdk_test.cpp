@@ -237,14 +237,7 @@ TEST(GnssSdkReceiver, SetsItsBaseOnItsOwnAveragedPositionAndStartsTheBaseOutputT
         app.Commands().gnssConnect(0);
       },
       [&](ScreenDriver& driver) {
-        driver
-            .Expect("CGPSDlgRefAuto",
-                    [](Screen& screen) {
-                      auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
-                      ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
-                      screen.Tap(dialog.OkButton()->text());
-                    })
-            .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); })
+        AverageBasePosition(driver)
             .Expect("CPageGPSCfgLnk",
                     [](Screen& screen) {
                       // The internal radio, read and written through its own screen, then the base output.
@@ -288,13 +281,7 @@ TEST(GnssSdkReceiver, TheAveragedBaseStoredAsAPointGoesWithItsStorePointRecord) 
         app.Commands().gnssConnect(0);
       },
       [&](ScreenDriver& driver) {
-        driver
-            .Expect("CGPSDlgRefAuto",
-                    [](Screen& screen) {
-                      auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
-                      ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
-                      screen.Tap(dialog.OkButton()->text());
-                    })
+        TakeAveragedBase(driver)
             .Expect("CPrompt",
                     [](Screen& prompt) {
                       EXPECT_EQ(prompt.Message(), CLoadStr(text::RefAutoStorePoint));

@@ -359,14 +359,16 @@ inline ScreenDriver& StartOfferedRawLog(ScreenDriver& driver, const char* name) 
       });
 }
 
+/// The averaging screen of a base set where it stands: the average of ten positions taken.
+inline ScreenDriver& TakeAveragedBase(ScreenDriver& driver) {
+  return driver.Expect("CGPSDlgRefAuto", [](Screen& screen) {
+    auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
+    ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
+    screen.Tap(dialog.OkButton()->text());
+  });
+}
+
 /// The screens of a base set where it stands: the average of ten positions taken, no name stored for it.
-inline void AverageBasePosition(ScreenDriver& driver) {
-  driver
-      .Expect("CGPSDlgRefAuto",
-              [](Screen& screen) {
-                auto& dialog = static_cast<CGPSDlgRefAuto&>(screen.Dialog());
-                ASSERT_TRUE(RunUntil([&] { return dialog.Average().Count() >= 10; }));
-                screen.Tap(dialog.OkButton()->text());
-              })
-      .Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); });
+inline ScreenDriver& AverageBasePosition(ScreenDriver& driver) {
+  return TakeAveragedBase(driver).Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); });
 }

@@ -81,6 +81,22 @@ struct Joint {
 constexpr Joint kJoints[] = {
     {1100, 1000}, {1149.92193, 1002.08101}, {1242.00644, 1038.32792}, {1279.95226, 1070.83399}};
 
+/// From the main menu to the curve calculator.
+ScreenDriver& ToCurveEditor(ScreenDriver& driver) {
+  return driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Curve Editor"); });
+}
+
+/// Types the example curve: from the origin due north, turning through 90 degrees on a radius of 100.
+void TypeExampleCurve(Screen& screen) {
+  SetValue(screen, roads::kCurveRowStartNorthing, "0");
+  SetValue(screen, roads::kCurveRowStartEasting, "0");
+  SetValue(screen, roads::kCurveRowStartDir, "0");
+  SetValue(screen, roads::kCurveRowDelta, "90");
+  SetValue(screen, roads::kCurveRowRadius, "100");
+}
+
 std::vector<Pnt> Ends(const lx::AlignmentQV& alignment) {
   std::vector<Pnt> ends;
   if (const lx::CoordGeomQV* geometry = alignment.FirstCoordGeom())
@@ -232,16 +248,10 @@ TEST(RoadScreens, TheCurveCalculatorSolvesTheExampleByEveryMethodAndStoresItsEnd
   int methodsAgreeing = 0;
   bool storeOffered = false;
   ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Curve Editor"); })
+  ToCurveEditor(driver)
       .Expect("CCurveEditor",
               [&](Screen& screen) {
-                SetValue(screen, roads::kCurveRowStartNorthing, "0");
-                SetValue(screen, roads::kCurveRowStartEasting, "0");
-                SetValue(screen, roads::kCurveRowStartDir, "0");
-                SetValue(screen, roads::kCurveRowDelta, "90");
-                SetValue(screen, roads::kCurveRowRadius, "100");
+                TypeExampleCurve(screen);
                 for (const int row : {roads::kCurveRowLength, roads::kCurveRowChord, roads::kCurveRowTangent,
                                       roads::kCurveRowCenterNorthing, roads::kCurveRowCenterEasting,
                                       roads::kCurveRowEndNorthing, roads::kCurveRowEndEasting})
@@ -280,18 +290,12 @@ TEST(RoadScreens, TheCurveCalculatorsStoredEndGoesWithItsStorePointRecord) {
   int pointsBefore = -1;
   QPointer<CKWDialog> editor;
   ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Calculations"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Curve Editor"); })
+  ToCurveEditor(driver)
       .Expect("CCurveEditor",
               [&](Screen& screen) {
                 pointsBefore = app.GetPointStore().GetCount();
                 editor = &screen.Dialog();
-                SetValue(screen, roads::kCurveRowStartNorthing, "0");
-                SetValue(screen, roads::kCurveRowStartEasting, "0");
-                SetValue(screen, roads::kCurveRowStartDir, "0");
-                SetValue(screen, roads::kCurveRowDelta, "90");
-                SetValue(screen, roads::kCurveRowRadius, "100");
+                TypeExampleCurve(screen);
                 screen.Dialog().OkButton()->click();
               })
       .Expect("CDlgEditPnts",
