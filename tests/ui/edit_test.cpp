@@ -231,8 +231,16 @@ class EditUnderProject : public EditTest, public testing::WithParamInterface<Pro
     EditTest::SetUp();
     UseProject(form, units);
   }
+  /// Each message the user is shown, closed with OK, goes to `told`.
+  void TellAndOk(Screen& screen) {
+    told << screen.Message();
+    screen.Tap("OK");
+  }
   const ProjectForm form = FormOf(GetParam());
   CSurveyUtility units;
+  /// A height of 1.65 in the project's unit with a second decimal point: refused.
+  const QString mistyped = form.TypedLength(1.65) + ".";
+  QStringList told;
 };
 
 INSTANTIATE_UNDER_BOTH_PROJECTS(EditUnderProject);
@@ -240,14 +248,9 @@ INSTANTIATE_UNDER_BOTH_PROJECTS(EditUnderProject);
 }  // namespace
 
 TEST_P(EditUnderProject, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilMended) {
-  const QString mistyped = form.TypedLength(1.65) + ".";
   ScreenDriver driver;
   Height dialog(&units);
-  QStringList told;
-  const auto message = [&](Screen& screen) {
-    told << screen.Message();
-    screen.Tap("OK");
-  };
+  const auto message = [this](Screen& screen) { TellAndOk(screen); };
   const auto stillThere = [&] {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.focusWidget(), dialog.height);
@@ -336,14 +339,9 @@ class HeightWithButtons : public Height {
 }  // namespace
 
 TEST_P(EditUnderProject, AButtonOtherThanOkActsOnTheTypedValueAndARefusalStopsIt) {
-  const QString mistyped = form.TypedLength(1.65) + ".";
   ScreenDriver driver;
   HeightWithButtons dialog(&units);
-  QStringList told;
-  const auto message = [&](Screen& screen) {
-    told << screen.Message();
-    screen.Tap("OK");
-  };
+  const auto message = [this](Screen& screen) { TellAndOk(screen); };
   const auto held = [&] {
     EXPECT_EQ(dialog.focusWidget(), dialog.height);
     EXPECT_EQ(dialog.height->text(), mistyped);
