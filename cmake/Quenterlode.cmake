@@ -72,6 +72,20 @@ function(qz_tests name)
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${sanitizer_properties} TIMEOUT 120)
 endfunction()
 
+# qz_test_language(NAME FIXTURE DEFINITION)
+#   The language file fixtures/FIXTURE.ts of the folder, turned into FIXTURE.qm before NAME_tests is built;
+#   the test program finds its path in the macro DEFINITION.
+function(qz_test_language name fixture definition)
+  set(ts ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/${fixture}.ts)
+  set(qm ${CMAKE_CURRENT_BINARY_DIR}/${fixture}.qm)
+  add_custom_command(OUTPUT ${qm}
+    COMMAND Qt6::lrelease -silent -idbased ${ts} -qm ${qm}
+    DEPENDS ${ts})
+  add_custom_target(${name}_test_languages DEPENDS ${qm})
+  add_dependencies(${name}_tests ${name}_test_languages)
+  target_compile_definitions(${name}_tests PRIVATE ${definition}="${qm}")
+endfunction()
+
 # qz_benchmark(NAME SOURCES ... [DEPENDS ...] [INCLUDES ...])
 #   bench_NAME: a Google Benchmark program with two cases, "measured" and "yardstick"; scripts/bench runs both
 #   and compares their ratio and the peak memory with the target in tools/bench/targets.txt. INCLUDES are
