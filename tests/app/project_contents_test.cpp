@@ -33,6 +33,25 @@
 
 #include <tuple>
 
+namespace {
+
+/// Writes the surface "Ground", a square 10 wide rising from 1 to 2, as `file` in the project `folder`, and
+/// names that file in the project's layer `slot`; asserts.
+void WriteGroundLayer(const QString& folder, const QString& file, const QString& slot) {
+  SurfaceLibrary library;
+  library.twAddListStart("pile");
+  for (auto [e, n, z] : {std::tuple{0.0, 0.0, 1.0}, {10.0, 0.0, 1.0}, {10.0, 10.0, 2.0}, {0.0, 10.0, 2.0}})
+    library.twAddListPnt(e, n, z);
+  library.twAddListEnd();
+  ASSERT_TRUE(library.twWriteTWBfile("pile", folder + "/" + file, "Ground"));
+  IniFile project;
+  ASSERT_EQ(project.Load(folder + "/Site.ini"), IniFile::LoadResult::Loaded);
+  project.SetItemValue("LAYERS", slot, file);
+  ASSERT_TRUE(project.Save(folder + "/Site.ini"));
+}
+
+}  // namespace
+
 TEST(ProjectContents, PointsAndTheLastModeRecordComeBackAtTheOpening) {
   QTemporaryDir home;
   CGeoCoordSys().SetDictionaryFolder({});
@@ -340,16 +359,7 @@ TEST(ProjectContents, ASurfaceFileOfTheLayersIsLoadedWhateverTheCaseOfItsExtensi
   const QString folder = home.filePath("Site");
   ASSERT_TRUE(document.CreateProject(folder));
   document.OnCloseDocument();
-  SurfaceLibrary library;
-  library.twAddListStart("pile");
-  for (auto [e, n, z] : {std::tuple{0.0, 0.0, 1.0}, {10.0, 0.0, 1.0}, {10.0, 10.0, 2.0}, {0.0, 10.0, 2.0}})
-    library.twAddListPnt(e, n, z);
-  library.twAddListEnd();
-  ASSERT_TRUE(library.twWriteTWBfile("pile", folder + "/ground.TWB", "Ground"));
-  IniFile project;
-  ASSERT_EQ(project.Load(folder + "/Site.ini"), IniFile::LoadResult::Loaded);
-  project.SetItemValue("LAYERS", "File07", "ground.TWB");
-  ASSERT_TRUE(project.Save(folder + "/Site.ini"));
+  ASSERT_NO_FATAL_FAILURE(WriteGroundLayer(folder, "ground.TWB", "File07"));
 
   ASSERT_TRUE(document.OnOpenDocument(folder + "/"));
   QStringList names;
@@ -360,6 +370,7 @@ TEST(ProjectContents, ASurfaceFileOfTheLayersIsLoadedWhateverTheCaseOfItsExtensi
   EXPECT_TRUE(names.contains("Ground")) << "slot 7 alone, upper-case extension: " << names.join(",").toStdString();
   document.OnCloseDocument();
 
+  IniFile project;
   ASSERT_EQ(project.Load(folder + "/Site.ini"), IniFile::LoadResult::Loaded);
   QStringList files;
   for (int slot = 0; slot < 50; ++slot)
@@ -386,16 +397,7 @@ TEST(ProjectContents, AStoredPointJoinsTheProjectsOwnSurfaceAndNeverTheSurfaceSt
   for (auto [name, e, n] : {std::tuple{"1", 0.0, 0.0}, {"2", 100.0, 0.0}, {"3", 0.0, 100.0}})
     ASSERT_EQ(store(name, e, n, 50.0), 1);
   document.OnCloseDocument();
-  SurfaceLibrary library;
-  library.twAddListStart("pile");
-  for (auto [e, n, z] : {std::tuple{0.0, 0.0, 1.0}, {10.0, 0.0, 1.0}, {10.0, 10.0, 2.0}, {0.0, 10.0, 2.0}})
-    library.twAddListPnt(e, n, z);
-  library.twAddListEnd();
-  ASSERT_TRUE(library.twWriteTWBfile("pile", folder + "/ground.twb", "Ground"));
-  IniFile project;
-  ASSERT_EQ(project.Load(folder + "/Site.ini"), IniFile::LoadResult::Loaded);
-  project.SetItemValue("LAYERS", "File02", "ground.twb");
-  ASSERT_TRUE(project.Save(folder + "/Site.ini"));
+  ASSERT_NO_FATAL_FAILURE(WriteGroundLayer(folder, "ground.twb", "File02"));
   ASSERT_TRUE(document.OnOpenDocument(folder + "/"));
 
   // The crew stakes to the surface file while the project's own surface is shown.
