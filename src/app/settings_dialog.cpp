@@ -193,6 +193,8 @@ void CSettingsDlg::RefreshUnitChoices() {
   }
   if (m_distanceDecimals) {
     CComboEx* combo = m_distanceDecimals->Combo();
+    // Decimals chosen on the screen stay chosen when another unit list changes.
+    const int picked = combo->currentIndex() < 0 ? -1 : static_cast<int>(m_distanceDecimals->GetSelectedData());
     combo->clear();
     if (m_pendingDistance == 3 || m_pendingDistance == 5) {
       combo->setEnabled(false);
@@ -204,7 +206,7 @@ void CSettingsDlg::RefreshUnitChoices() {
       // Leaving a feet-inch unit, the decimals become those the newly chosen unit starts with; so do
       // sixteenths left in the settings.
       const bool leftFeetInches = m_shownDistance == 3 || m_shownDistance == 5;
-      const int decimals = units.GetDistancePrecision(true);
+      const int decimals = picked >= 0 && picked <= 6 ? picked : units.GetDistancePrecision(true);
       m_distanceDecimals->SelectByData(
           leftFeetInches || decimals > 6 ? units.GetDefaultDistancePrecision(m_pendingDistance) : decimals, true);
     }
@@ -231,9 +233,12 @@ void CSettingsDlg::RefreshUnitChoices() {
     }
   }
   if (m_angleDecimals) {
+    const int picked = m_angleDecimals->Combo()->currentIndex() < 0
+                           ? units.GetAnglePrecision(true)
+                           : static_cast<int>(m_angleDecimals->GetSelectedData());
     m_angleDecimals->Combo()->clear();
     for (int i = 0; i <= 8; ++i) m_angleDecimals->AddItem(QString::number(i), i);
-    m_angleDecimals->SelectByData(units.GetAnglePrecision(true), true);
+    m_angleDecimals->SelectByData(picked, true);
   }
   m_tree->UpdatedItems();
 }
@@ -581,6 +586,8 @@ void CSettingsDlg::OnOK() {
   m_failure.clear();
   // A refused OK takes back whatever the other pages had applied, so that Cancel after it keeps none of them.
   const AppSettings before = m_app.Settings();
+  const QString surfaceBefore = m_app.StakeSurface();
+  const int stakeToSurfaceBefore = m_app.HasStkManager() ? m_app.GetStkManager().StakeToSurface : 0;
   bool notice = ApplyDisplay();
   ApplyInput();
   notice |= ApplyGeneral();
@@ -593,6 +600,8 @@ void CSettingsDlg::OnOK() {
   if (m_failing) {
     m_app.Settings() = before;
     m_app.RawFile().SetTimeStamp(before.timeStamp ? 1 : 0);
+    m_app.StakeSurface() = surfaceBefore;
+    if (m_app.HasStkManager()) m_app.GetStkManager().StakeToSurface = stakeToSurfaceBefore;
   }
   m_app.ApplySettingsToOwners();
   if (m_failing) {

@@ -6,8 +6,10 @@
 #include "app/application.h"
 #include "app/texts.h"
 
+#include "landxml/document.h"
 #include "stakeout/stake_manager.h"
 #include "support/program_site.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/option_tree_items.h"
@@ -178,6 +180,47 @@ TEST(SettingsDialog, OkKeepsTheUnitsOfNewProjectsInTheProgramAndInItsSettings) {
   EXPECT_EQ(s.defaultDirection, 2);
 }
 
+TEST(SettingsDialog, DecimalsChosenOnTheScreenStayChosenWhenAUnitListChanges) {
+  Program program;
+  program.app.Units().SetDistanceUnit(1, true);
+  program.app.Units().SetDistancePrecision(3, true);
+  program.app.Units().SetAngleUnit(8, true);
+  program.app.Units().SetAnglePrecision(1, true);
+  CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);
+  RunScreen(dialog, [&] {
+    COptionTree& tree = dialog.Tree();
+    auto* decimals = Row<COptionTreeItemComboBox>(tree, text::SetDistanceDecimals);
+    auto* angleDecimals = Row<COptionTreeItemComboBox>(tree, text::SetAngleDecimals);
+    decimals->SelectByData(5, true);
+    angleDecimals->SelectByData(7, true);
+    Choose(Row<COptionTreeItemComboBox>(tree, text::SetDistanceUnit), 4, dialog);
+    Choose(Row<COptionTreeItemComboBox>(tree, text::SetAngleUnit), 12, dialog);
+    EXPECT_EQ(decimals->GetSelectedData(), 5);
+    EXPECT_EQ(angleDecimals->GetSelectedData(), 7);
+    Screen(dialog).Tap("OK");
+  });
+  EXPECT_EQ(program.app.Units().GetDistanceUnit(true), 4);
+  EXPECT_EQ(program.app.Units().GetDistancePrecision(true), 5);
+  EXPECT_EQ(program.app.Units().GetAngleUnit(true), 12);
+  EXPECT_EQ(program.app.Units().GetAnglePrecision(true), 7);
+}
+
+TEST(SettingsDialog, TheToleranceIsShownAndTypedInTheProjectsDistanceUnit) {
+  Program program;
+  const ProjectForm form = FormOf(ProjectKind::Unfriendly);
+  UseProject(form, program.app.Units());
+  program.app.Units().SetDistancePrecision(3, false);
+  program.app.Settings().tolerance = 0.03;
+  CSettingsDlg dialog(program.app, CSettingsDlg::StakeoutOnly);
+  RunScreen(dialog, [&] {
+    auto* tolerance = Row<COptionTreeItemEdit>(dialog.Tree(), text::SetTolerance);
+    EXPECT_EQ(tolerance->GetEditText(), "0.098'") << "0.03 m is 0.0984 US survey feet";
+    tolerance->SetEditText(QStringLiteral("0.25"));
+    Screen(dialog).Tap("OK");
+  });
+  EXPECT_NEAR(program.app.Settings().tolerance, 0.25 * 1200.0 / 3937.0, 1e-12);
+}
+
 TEST(SettingsDialog, ValuesThatCantBeUsedKeepTheScreenOpenWithTheirRowSelected) {
   Program program;
   program.app.Settings().tolerance = 0.0254;
@@ -229,9 +272,15 @@ TEST(SettingsDialog, CancelAfterARefusedOkKeepsNoneOfTheOtherEdits) {
   Program program;
   program.app.Settings().gpsRealTimeMaxAge = 5;
   program.app.Settings().hudFontSize = 12;
+  program.app.LandXml().InitDocument(0);
+  ASSERT_NE(program.app.LandXml().GetPointDatabaseSurface(), nullptr);
+  program.app.StakeSurface() = program.app.LandXml().GetPointDatabaseSurface()->getName();
   CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);
   ScreenDriver driver;
   driver.Expect("CSettingsDlg", [&](Screen& screen) {
+    auto* surface = Row<COptionTreeItemComboBox>(dialog.Tree(), text::SetStakeSurface);
+    ASSERT_NE(surface->GetSelectedData(), 0) << "the staking surface is offered and chosen";
+    surface->SelectByData(0, true);
     Row<COptionTreeItemEdit>(dialog.Tree(), text::SetMaxAge)->SetEditText(QStringLiteral("77"));
     Row<COptionTreeItemEdit>(dialog.Tree(), text::SetHudFont)->SetEditText(QStringLiteral("x"));
     screen.Tap("OK");
@@ -244,6 +293,8 @@ TEST(SettingsDialog, CancelAfterARefusedOkKeepsNoneOfTheOtherEdits) {
   driver.Finish();
   EXPECT_EQ(program.app.Settings().gpsRealTimeMaxAge, 5) << "Cancel kept the maximum age typed before";
   EXPECT_EQ(program.app.Settings().hudFontSize, 12);
+  EXPECT_EQ(program.app.StakeSurface(), program.app.LandXml().GetPointDatabaseSurface()->getName())
+      << "Cancel kept the staking surface taken away before";
 }
 
 TEST(SettingsDialog, WithAProjectOpenTheReferencePointAndLineShowForTheirModesAndAreWrittenBack) {
