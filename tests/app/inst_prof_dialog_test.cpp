@@ -9,12 +9,15 @@
 #include "instruments/t2.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/icons.h"
+#include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -133,4 +136,46 @@ TEST(InstrumentChoice, TheGnssDemoMakesAndDeletesNoProfilesAndConnectsThroughThe
   });
   EXPECT_EQ(dialog.DoModal(), 2);
   driver.Finish();
+}
+
+TEST(InstrumentChoice, TheRawFileNotesTheInstrumentChosenWhenTheScreenConnectsOrKeepsIt) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  QString model;
+  RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        T2& station = *app.GetT2();
+        station.DeleteAllProfiles();
+        station.CreateProfile("Robot", 0);
+        ASSERT_EQ(station.SelectModel(0x10001, 1), 1);
+        station.StoreCurrentProfile();
+        model = T2::GetModelName(0x10001);
+        ASSERT_FALSE(model.isEmpty());
+        app.SetInstrumentKind(2);
+        CInstProfDlg keep(app, app.GetFrame());
+        EXPECT_EQ(keep.DoModal(), 2);
+        app.SetInstrumentKind(64);
+        CInstProfDlg none(app, app.GetFrame());
+        EXPECT_EQ(none.DoModal(), 1);
+        app.SetInstrumentKind(3);
+        CInstProfDlg demo(app, app.GetFrame());
+        EXPECT_EQ(demo.DoModal(), 1);
+        EXPECT_TRUE(station.isConnected);
+        station.Disconnect(0);
+      },
+      [](ScreenDriver& screens) {
+        screens.Expect("CInstProfDlg", [](Screen& screen) { screen.Dialog().OkButton()->click(); })
+            .Expect("CInstProfDlg", [](Screen& screen) { screen.Tap("Connect"); })
+            .Expect("CInstProfDlg", [](Screen& screen) { screen.Tap("Connect"); });
+      });
+  QFile file(home.filePath("Jobs/Site/Site.raw"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QStringList notes;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+    if (line.contains(u"Instrument Selected")) notes << line;
+  const QStringList expected{"--Instrument Selected: Type=Total Station,Profile=Robot,Model=" + model,
+                             "--Instrument Selected: Type=Total Station,Profile=None,Model=Demo"};
+  EXPECT_EQ(notes.join(u'|').toStdString(), expected.join(u'|').toStdString())
+      << "the kept choice and the demo are noted, no instrument is not";
 }
