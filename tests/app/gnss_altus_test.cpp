@@ -76,16 +76,12 @@ TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
         // Connecting: the link page comes up, and the serial link starts from it.
         CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
-        G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionRtkFixed));
         G2Data data;
-        ASSERT_EQ(gnss.GetLatestData(data), 1);
+        ASSERT_NO_FATAL_FAILURE(TakeEpochOfSolution(app, bar, kSolutionRtkFixed, data));
         EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
         EXPECT_EQ(data.satellites.satellitesUsed, 14);
 
-        bar->SetMeasureMode(kBarModeMeasure);
-        Press(bar->Button(CGnssBar::kMeasureButton));
-        ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
+        ASSERT_TRUE(MeasureFirstPoint(app, bar));
         Press(bar->Button(CGnssBar::kSatelliteButton));
         for (int link = 0; link < 2; ++link) Press(bar->Button(CGnssBar::kTaskButton));
         // The modem's link stands on its internal port at the rate it takes, kept in the profile.
@@ -98,20 +94,9 @@ TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
       [&](ScreenDriver& driver) {
         StartOfferedRawLog(driver, "site7")
             .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 2); })
-            .Expect("CGPSMeasureDlg",
-                    [](Screen& screen) {
-                      ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
-                      screen.Tap(screen.Dialog().OkButton()->text());
-                    })
+            .Expect("CGPSMeasureDlg", MeasureOnceReady)
             .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
-            .Expect("CGPSDlgSkyPlot", [](Screen& screen) {
-              auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
-              ASSERT_TRUE(RunUntil([&] {
-                dialog.Refresh();
-                return dialog.Snapshot().satellites.GetCount() == 5;
-              }));
-              screen.Tap(dialog.CancelButton()->text());
-            });
+            .Expect("CGPSDlgSkyPlot", [](Screen& screen) { SeeSatellites(screen, 5); });
         // An external UHF radio, then NTRIP through the receiver's own modem with the caster's table.
         driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
             .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });

@@ -76,18 +76,15 @@ TEST(GnssChcReceiver, ConnectsMeasuresStartsRoverLinksByRadioAndModemAndDisconne
         CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
         G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionRtkFixed));
         G2Data data;
-        ASSERT_EQ(gnss.GetLatestData(data), 1);
+        ASSERT_NO_FATAL_FAILURE(TakeEpochOfSolution(app, bar, kSolutionRtkFixed, data));
         EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
         EXPECT_NEAR(data.position.geodetic.height, 351.75 - 1.5, 1e-6);
         EXPECT_EQ(data.satellites.satellitesUsed, 9);
         EXPECT_EQ(data.correction.stationId, "12");
         EXPECT_EQ(data.hardware.identityTexts[0], "1234567");
 
-        bar->SetMeasureMode(kBarModeMeasure);
-        Press(bar->Button(CGnssBar::kMeasureButton));
-        ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
+        ASSERT_TRUE(MeasureFirstPoint(app, bar));
         Press(bar->Button(CGnssBar::kSatelliteButton));
         Press(bar->Button(CGnssBar::kTaskButton));
         EXPECT_EQ(p.CorrectionMode, 8);

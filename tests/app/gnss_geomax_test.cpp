@@ -77,17 +77,13 @@ TEST(GnssGeomaxReceiver, ConnectsLogsMeasuresStartsRoverLinksAndDisconnects) {
         // Connecting: logging is offered, then the link page comes up and the receiver's radio link starts.
         CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
-        G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionRtkFixed));
         G2Data data;
-        ASSERT_EQ(gnss.GetLatestData(data), 1);
+        ASSERT_NO_FATAL_FAILURE(TakeEpochOfSolution(app, bar, kSolutionRtkFixed, data));
         EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
         EXPECT_NEAR(data.position.geodetic.height, 350.0 - 1.8, 1e-6) << "to the ground mark";
         EXPECT_EQ(data.satellites.satellitesUsed, 12);
 
-        bar->SetMeasureMode(kBarModeMeasure);
-        Press(bar->Button(CGnssBar::kMeasureButton));
-        ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
+        ASSERT_TRUE(MeasureFirstPoint(app, bar));
         Press(bar->Button(CGnssBar::kSatelliteButton));
         // The receiver's modem to the caster, then the handheld's internet link.
         for (int link = 0; link < 2; ++link) Press(bar->Button(CGnssBar::kTaskButton));

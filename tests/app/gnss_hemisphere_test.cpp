@@ -36,27 +36,9 @@ void ConnectFirstMountpoint(Screen& screen, int rows) {
 
 /// Measures a point, opens the sky plot and then the GNSS task menu from the bar.
 void MeasureLookAndOpenTasks(CQuenterlodeApp& app, CGnssBar& bar) {
-  bar.SetMeasureMode(kBarModeMeasure);
-  Press(bar.Button(CGnssBar::kMeasureButton));
-  ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
+  ASSERT_TRUE(MeasureFirstPoint(app, &bar));
   Press(bar.Button(CGnssBar::kSatelliteButton));
   Press(bar.Button(CGnssBar::kTaskButton));
-}
-
-/// The measuring dialog, once its occupation has its epochs.
-void MeasureOnceReady(Screen& screen) {
-  ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
-  screen.Tap(screen.Dialog().OkButton()->text());
-}
-
-/// The sky plot, once it shows `count` satellites.
-void SeeSatellites(Screen& screen, int count) {
-  auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
-  ASSERT_TRUE(RunUntil([&] {
-    dialog.Refresh();
-    return dialog.Snapshot().satellites.GetCount() == count;
-  }));
-  screen.Tap(dialog.CancelButton()->text());
 }
 
 }  // namespace
@@ -78,9 +60,8 @@ TEST(GnssHemisphereReceiver, TheOlderOneConnectsMeasuresSwitchesItsApplicationsF
         CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
         G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionSbas));
         G2Data data;
-        ASSERT_EQ(gnss.GetLatestData(data), 1);
+        ASSERT_NO_FATAL_FAILURE(TakeEpochOfSolution(app, bar, kSolutionSbas, data));
         EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
         EXPECT_NEAR(data.position.geodetic.height, 280.0 - 2.0, 1e-9);
         EXPECT_EQ(data.satellites.satellitesUsed, 9);
@@ -141,10 +122,8 @@ TEST(GnssHemisphereReceiver, TheNewerOneConnectsLogsMeasuresStartsItsRadioModemA
         p.NTRIPPort = std::uint16_t(caster.Port());
         CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
-        G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionRtkFixed));
         G2Data data;
-        ASSERT_EQ(gnss.GetLatestData(data), 1);
+        ASSERT_NO_FATAL_FAILURE(TakeEpochOfSolution(app, bar, kSolutionRtkFixed, data));
         EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
         EXPECT_NEAR(data.position.geodetic.height, 278.0, 1e-4);
         EXPECT_EQ(data.correction.format, "RTCM3");

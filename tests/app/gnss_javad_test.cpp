@@ -66,16 +66,13 @@ TEST(GnssJavadReceiver, ConnectsLogsMeasuresStartsRadioAndModemLinksAndDisconnec
         p.NTRIPPort = 2101;
         CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
-        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionRtkFixed));
         G2Data data;
-        ASSERT_EQ(app.GetGnss()->GetLatestData(data), 1);
+        ASSERT_NO_FATAL_FAILURE(TakeEpochOfSolution(app, bar, kSolutionRtkFixed, data));
         EXPECT_NEAR(data.position.geodetic.latitude, 34.05, 1e-9);
         EXPECT_EQ(data.satellites.satellitesUsed, 14);
         EXPECT_EQ(data.correction.format, "RTCM3");
 
-        bar->SetMeasureMode(kBarModeMeasure);
-        Press(bar->Button(CGnssBar::kMeasureButton));
-        ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
+        ASSERT_TRUE(MeasureFirstPoint(app, bar));
         Press(bar->Button(CGnssBar::kSatelliteButton));
         for (int task = 0; task < 2; ++task) Press(bar->Button(CGnssBar::kTaskButton));
         EXPECT_EQ(p.CorrectionMode, 8);

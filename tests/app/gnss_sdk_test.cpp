@@ -130,16 +130,12 @@ TEST(GnssSdkReceiver, ConnectsMeasuresStartsEachCorrectionLinkAndConnectsAgain) 
         // Connecting: the link page comes up, and the serial link starts from it.
         CGnssBar* bar = ConnectReceiver(app);
         ASSERT_NE(bar, nullptr);
-        G2& gnss = *app.GetGnss();
-        ASSERT_TRUE(WaitForSolution(app, bar, kSolutionRtkFixed));
         G2Data data;
-        ASSERT_EQ(gnss.GetLatestData(data), 1);
+        ASSERT_NO_FATAL_FAILURE(TakeEpochOfSolution(app, bar, kSolutionRtkFixed, data));
         EXPECT_NEAR(data.position.geodetic.latitude, SdkReceiverOnCom3::kLatitude, 1e-9);
         EXPECT_EQ(data.satellites.satellitesUsed, 14);
 
-        bar->SetMeasureMode(kBarModeMeasure);
-        Press(bar->Button(CGnssBar::kMeasureButton));
-        ASSERT_TRUE(RunUntil([&] { return app.GetPointStore().GetCount() == 1; }));
+        ASSERT_TRUE(MeasureFirstPoint(app, bar));
         Press(bar->Button(CGnssBar::kSatelliteButton));
         for (int link = 0; link < 3; ++link) Press(bar->Button(CGnssBar::kTaskButton));
 
@@ -149,20 +145,9 @@ TEST(GnssSdkReceiver, ConnectsMeasuresStartsEachCorrectionLinkAndConnectsAgain) 
       },
       [&](ScreenDriver& driver) {
         driver.Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 2); })
-            .Expect("CGPSMeasureDlg",
-                    [](Screen& screen) {
-                      ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
-                      screen.Tap(screen.Dialog().OkButton()->text());
-                    })
+            .Expect("CGPSMeasureDlg", MeasureOnceReady)
             .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); })
-            .Expect("CGPSDlgSkyPlot", [](Screen& screen) {
-              auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
-              ASSERT_TRUE(RunUntil([&] {
-                dialog.Refresh();
-                return dialog.Snapshot().satellites.GetCount() == 2;
-              }));
-              screen.Tap(dialog.CancelButton()->text());
-            });
+            .Expect("CGPSDlgSkyPlot", [](Screen& screen) { SeeSatellites(screen, 2); });
         // The internal radio, the receiver's own modem with the caster's table, the handheld's internet link.
         driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::TaskLinkSettings)); })
             .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });

@@ -307,27 +307,43 @@ inline void ConfigureLinkOfKind(Screen& screen, qlonglong value) {
   screen.Tap(CLoadStr(text::ConfigureLinkDevice));
 }
 
+/// The latest epoch, once `bar` shows the `solution`; asserts that it comes.
+inline void TakeEpochOfSolution(CQuenterlodeApp& app, CGnssBar* bar, int solution, G2Data& data) {
+  ASSERT_TRUE(WaitForSolution(app, bar, solution));
+  ASSERT_EQ(app.GetGnss()->GetLatestData(data), 1);
+}
+
+/// The job's first point measured from `bar` in its measure mode: true once it is stored.
+inline bool MeasureFirstPoint(CQuenterlodeApp& app, CGnssBar* bar) {
+  bar->SetMeasureMode(kBarModeMeasure);
+  Press(bar->Button(CGnssBar::kMeasureButton));
+  return RunUntil([&] { return app.GetPointStore().GetCount() == 1; });
+}
+
+/// The measuring dialog, taken once its occupation has its epochs.
+inline void MeasureOnceReady(Screen& screen) {
+  ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
+  screen.Tap(screen.Dialog().OkButton()->text());
+}
+
+/// The sky plot, closed once it shows `count` satellites.
+inline void SeeSatellites(Screen& screen, int count) {
+  auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
+  ASSERT_TRUE(RunUntil([&] {
+    dialog.Refresh();
+    return dialog.Snapshot().satellites.GetCount() == count;
+  }));
+  screen.Tap(dialog.CancelButton()->text());
+}
+
 /// The screens of a point measured from the bar: the measure dialog, taken once it can be, and the store.
 inline void MeasureAndStore(ScreenDriver& driver) {
-  driver
-      .Expect("CGPSMeasureDlg",
-              [](Screen& screen) {
-                ASSERT_TRUE(RunUntil([&] { return screen.Dialog().OkButton()->isEnabled(); }));
-                screen.Tap(screen.Dialog().OkButton()->text());
-              })
-      .Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); });
+  driver.Expect("CGPSMeasureDlg", MeasureOnceReady).Expect("CDlgEditPnts", [](Screen& screen) { screen.Tap("Store"); });
 }
 
 /// The sky plot, closed once it shows `count` satellites.
 inline void SkyPlotShowing(ScreenDriver& driver, int count) {
-  driver.Expect("CGPSDlgSkyPlot", [count](Screen& screen) {
-    auto& dialog = static_cast<CGPSDlgSkyPlot&>(screen.Dialog());
-    ASSERT_TRUE(RunUntil([&] {
-      dialog.Refresh();
-      return dialog.Snapshot().satellites.GetCount() == count;
-    }));
-    screen.Tap(dialog.CancelButton()->text());
-  });
+  driver.Expect("CGPSDlgSkyPlot", [count](Screen& screen) { SeeSatellites(screen, count); });
 }
 
 /// Connects the reference profile's receiver, waits for a position and sets the base where it stands, as the
