@@ -7,11 +7,15 @@
 #include "app/application.h"
 #include "app/document.h"
 #include "app/linework_host.h"
+#include "app/main_frame.h"
 #include "app/texts.h"
 
 #include "coordsys/geo_coord_sys.h"
 #include "landxml/point_texts.h"
 #include "linework/figures.h"
+#include "measure/survey_controller.h"
+#include "support/program_site.h"
+#include "ui/edit.h"
 
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
@@ -114,6 +118,33 @@ TEST_F(TopoRow, TheArcSwitchWaitsWhileTheFigureEndsOnAnArc) {
   CFigures::GetLastVertex(Figures().GetActiveFigure())->kind = static_cast<int>(SegmentKind::ArcThrough);
   bar->RefreshLinework();
   EXPECT_FALSE(bar->Button(CTopoToolbar1::kCmdArc)->isEnabled());
+}
+
+TEST(TopoRowOnSite, AUsedNameTypedIntoThePointIdBoxGivesTheNextFreeName) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home));
+  RunOnSite(home, [](CQuenterlodeApp& app) {
+    for (const char* name : {"5", "6"}) {
+      Pnt point;
+      point.name = name;
+      point.northing = point.easting = 1000;
+      point.elevation = 10;
+      ASSERT_EQ(app.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+    }
+    auto* box = app.GetFrame()->Bar(FrameBar::TopoToolbar1)->findChild<CEditEx*>("pointId");
+    ASSERT_NE(box, nullptr);
+    const struct {
+      const char* typed;
+      const char* next;
+    } cases[] = {{"5", "7"}, {"12", "12"}, {"", "12"}};
+    for (const auto& [typed, next] : cases) {
+      box->SetText(typed);
+      emit box->Committed(box->text());
+      EXPECT_EQ(box->text(), next) << typed;
+      QString controllers;
+      EXPECT_EQ(app.GetSurveyController()->GetNextPointName(controllers), next) << typed << ": the next shot's name";
+    }
+  });
 }
 
 TEST_F(TopoRow, AnEmptyDescriptionShowsTheNoCodeCaptionAndReadsAsNoDescription) {
