@@ -17,6 +17,7 @@
 #include "coordsys/ui/texts.h"
 #include "data/point_store.h"
 #include "field/day_screens.h"
+#include "field/day_station.h"
 #include "field/end_day_on_failure.h"
 #include "field/import_screens.h"
 #include "gnss/drivers/gnss_manager.h"
@@ -68,12 +69,6 @@ void Choose(Screen& screen, const QString& label, const QString& text) {
   ASSERT_GE(index, 0) << text.toStdString();
   combo->setCurrentIndex(index);
   emit combo->SelectionChanged(index);
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
 }
 
 /// A spot `east` and `north` metres from the receiver's start, `up` above it.

@@ -8,6 +8,7 @@
 #include "app/main_frame.h"
 #include "app/topo_toolbars.h"
 #include "field/day_screens.h"
+#include "field/day_station.h"
 #include "field/end_day_on_failure.h"
 #include "field/import_screens.h"
 #include "instruments/port_map.h"
@@ -40,18 +41,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
-}
-
-void Write(const QString& path, const QByteArray& contents) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(contents);
-}
-
 CT2DialogBar& InstrumentBar(CQuenterlodeApp& app) { return *app.GetFrame()->findChild<CT2DialogBar*>(); }
 
 }  // namespace
@@ -69,14 +58,8 @@ TEST(LayoutDay, AReferenceLineSetupAPatternAndTapeDistancesAreLaidOutThroughTheS
   site.prisms.clear();
   for (const simulator::Vector& ground : {simulator::Vector{992, 994, 101.5}, simulator::Vector{992, 1006, 101.5}})
     site.prisms.push_back({"prism", ground, {}});
-  const auto aimAt = [&site](simulator::TotalStation& station, std::size_t prism) {
-    const simulator::Polar polar = simulator::PolarTo(site, site.prisms[prism].start);
-    station.Aim(polar.horizontal, polar.zenith);
-  };
   simulator::TotalStation station(site);
-  ASSERT_TRUE(station.OpenTerminal());
-  PortMap::Shared().Set(1, station.TerminalPath());
-  Clock::SetSpeed(10);
+  ASSERT_NO_FATAL_FAILURE(PutOnPort1(station));
 
   const EndDayOnFailure endOnFailure;
   ScreenDriver driver;
@@ -110,12 +93,12 @@ TEST(LayoutDay, AReferenceLineSetupAPatternAndTapeDistancesAreLaidOutThroughTheS
               solved.Tap(CLoadStr(text::ReferenceLineAccept));
             });
             static_cast<CReferenceLineDlg&>(again.Dialog()).MeasurePoint(CReferenceLineDlg::kPoint2);
-            aimAt(station, 1);
+            AimAt(station, site, 1);
             bar.OnMeasure();
           });
           static_cast<CReferenceLineDlg&>(line.Dialog()).MeasurePoint(CReferenceLineDlg::kPoint1);
           EXPECT_EQ(bar.GetMeasureMode(), kMeasureReferenceLine);
-          aimAt(station, 0);
+          AimAt(station, site, 0);
           bar.OnMeasure();
         });
     bar.ShowMeasureModeMenu();

@@ -8,6 +8,7 @@
 #include "app/main_frame.h"
 #include "app/topo_toolbars.h"
 #include "field/day_screens.h"
+#include "field/day_station.h"
 #include "field/end_day_on_failure.h"
 #include "field/import_screens.h"
 #include "instruments/port_map.h"
@@ -41,18 +42,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
-}
-
-void Write(const QString& path, const QByteArray& contents) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(contents);
-}
 
 // Main Street: 100 due north from N 1000, E 1050, rising 1 %; sections "FG" at stations 20 and 40, 6 each side,
 // the edges 0.3 below the crown.
@@ -109,14 +98,8 @@ TEST(RoadDay, AStationOffsetAndASlopeStakeOfARoadAreStakedAndRecorded) {
   simulator::Site site = SiteOverPointOne();
   for (const simulator::Vector& ground : {simulator::Vector{1044, 1020, 99.9}, simulator::Vector{1042, 1020, 97.9}})
     site.prisms.push_back({"prism", ground, {}});
-  const auto aimAt = [&site](simulator::TotalStation& station, std::size_t prism) {
-    const simulator::Polar polar = simulator::PolarTo(site, site.prisms[prism].start);
-    station.Aim(polar.horizontal, polar.zenith);
-  };
   simulator::TotalStation station(site);
-  ASSERT_TRUE(station.OpenTerminal());
-  PortMap::Shared().Set(1, station.TerminalPath());
-  Clock::SetSpeed(10);
+  ASSERT_NO_FATAL_FAILURE(PutOnPort1(station));
 
   const EndDayOnFailure endOnFailure;
   ScreenDriver driver;
@@ -178,7 +161,7 @@ TEST(RoadDay, AStationOffsetAndASlopeStakeOfARoadAreStakedAndRecorded) {
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->Guidance().m_byStation);
     bar->OnTimer();
-    aimAt(station, 1);
+    AimAt(station, site, 1);
     InstrumentBar(app).OnMeasure();
     ASSERT_TRUE(bar->Rows().canStore) << bar->Rows().values[0].toStdString();
     // Stored, the stakeout goes back to the dialog where it left off; from there the slope stake.
@@ -192,7 +175,7 @@ TEST(RoadDay, AStationOffsetAndASlopeStakeOfARoadAreStakedAndRecorded) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(bar->Guidance().m_slopeStake);
     bar->OnTimer();
-    aimAt(station, 2);
+    AimAt(station, site, 2);
     InstrumentBar(app).OnMeasure();
     EXPECT_TRUE(IsDefined(bar->Guidance().m_designPnt.easting)) << "a catch point";
     EXPECT_NEAR(bar->Guidance().m_designPnt.easting, 1042, 0.01) << "the catch point";

@@ -10,6 +10,7 @@
 #include "app/topo_toolbars.h"
 #include "data/point_store.h"
 #include "field/day_screens.h"
+#include "field/day_station.h"
 #include "field/end_day_on_failure.h"
 #include "field/import_screens.h"
 #include "instruments/port_map.h"
@@ -51,19 +52,6 @@
 #include <cmath>
 
 namespace {
-
-/// Chooses the entry of `value` in the list `name`, as a tap on it would.
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
-}
-
-void Write(const QString& path, const QByteArray& contents) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(contents);
-}
 
 /// Adds `file` of the program folder through the import and export menu's `item`: the layer manager opens
 /// with its file screen, adds the file and closes again. `first` runs on the main menu before.
@@ -255,14 +243,8 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
        {simulator::Vector{1050, 1000, 100}, simulator::Vector{1050, 1010, 100}, simulator::Vector{1050, 1020, 100},
         simulator::Vector{1040.003, 1029.996, 100}, simulator::Vector{1050.02, 1005, 100}})
     site.prisms.push_back({"prism", {ground.e, ground.n, ground.h + 1.5}, {}});
-  const auto aimAt = [&site](simulator::TotalStation& station, std::size_t prism) {
-    const simulator::Polar polar = simulator::PolarTo(site, site.prisms[prism].start);
-    station.Aim(polar.horizontal, polar.zenith);
-  };
   simulator::TotalStation station(site);
-  ASSERT_TRUE(station.OpenTerminal());
-  PortMap::Shared().Set(1, station.TerminalPath());
-  Clock::SetSpeed(10);
+  ASSERT_NO_FATAL_FAILURE(PutOnPort1(station));
 
   const EndDayOnFailure endOnFailure;
   ScreenDriver driver;
@@ -304,7 +286,7 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
                 EXPECT_EQ(app->GetSurveyController()->currentSetup.IsComplete(1), 1);
                 bar.SetMeasureMode(kMeasureSideShot);
                 for (std::size_t prism = 1; prism <= 3; ++prism) {
-                  aimAt(station, prism);
+                  AimAt(station, site, prism);
                   bar.OnMeasure();
                 }
                 const linear_info* edge = app->GetDocument().GetFigures().GetFirstFigure();
@@ -364,8 +346,8 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
   // Staking the peg and the edge, and the cut sheet of the day.
   driver.Expect("CMenu1Dlg", [&](Screen& screen) {
     CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
-    ASSERT_NO_FATAL_FAILURE(StakeListedPoint(driver, app, [&] { aimAt(station, 4); }));
-    ASSERT_NO_FATAL_FAILURE(StakeEdgeLine(driver, app, [&] { aimAt(station, 5); }));
+    ASSERT_NO_FATAL_FAILURE(StakeListedPoint(driver, app, [&] { AimAt(station, site, 4); }));
+    ASSERT_NO_FATAL_FAILURE(StakeEdgeLine(driver, app, [&] { AimAt(station, site, 5); }));
     ASSERT_NO_FATAL_FAILURE(WriteCutSheet(driver, app));
     driver.Expect("CPrompt", [](Screen& prompt) { prompt.Tap("Yes"); });
     screen.Tap("Exit");

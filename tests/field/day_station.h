@@ -1,0 +1,43 @@
+#pragma once
+
+// What the days in the field share beside their screens: the files the crew brings and reads back, and the
+// simulated total station on port 1.
+
+#include "instruments/port_map.h"
+#include "platform/base/clock.h"
+#include "simulator/total_station.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstddef>
+
+/// What the file at `path` holds; nothing where it can't be read.
+inline QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+/// Writes `contents` as the file at `path`; asserts.
+inline void Write(const QString& path, const QByteArray& contents) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(contents);
+}
+
+/// Opens the terminal of `station` as port 1, and runs the clock ten times fast; asserts.
+inline void PutOnPort1(simulator::TotalStation& station) {
+  ASSERT_TRUE(station.OpenTerminal());
+  PortMap::Shared().Set(1, station.TerminalPath());
+  Clock::SetSpeed(10);
+}
+
+/// Aims `station` at where prism `prism` of `site` starts.
+inline void AimAt(simulator::TotalStation& station, const simulator::Site& site, std::size_t prism) {
+  const simulator::Polar polar = simulator::PolarTo(site, site.prisms[prism].start);
+  station.Aim(polar.horizontal, polar.zenith);
+}
