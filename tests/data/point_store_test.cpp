@@ -464,34 +464,20 @@ TEST_F(Store, TransformsTheSelectedRowsAndRecordsTheirNewPositions) {
 TEST(StoreDurability, EveryAcknowledgedPointSurvivesAKilledProgram) {
   for (int round = 0; round < 3; ++round) {
     QTemporaryDir folder;
-    int acks[2];
-    ASSERT_EQ(pipe(acks), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(acks[0]);
+    const int acknowledged = AcknowledgedBeforeKill(3 + round * 11, [&](const std::function<void()>& acknowledge) {
       CTDSRaw raw;
       CSvPnts store(nullptr, nullptr, &raw);
       raw.SetPath(folder.filePath("Job.raw"));
       auto group = std::make_unique<lx::CgPointsQV>();
-      if (group->OpenTable(folder.filePath("Job.dbf")) != 1) _exit(1);
+      if (group->OpenTable(folder.filePath("Job.dbf")) != 1) return;
       store.SetGroup(std::move(group));
       for (int n = 1;; ++n) {
         Pnt point = Record(QString::number(n), n, n, n);
-        if (store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 1) != 1 || !raw.WriteStorePoint(point)) _exit(1);
-        const char ack = 1;
-        if (::write(acks[1], &ack, 1) != 1) _exit(1);
+        if (store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 1) != 1 || !raw.WriteStorePoint(point)) return;
+        acknowledge();
       }
-    }
-    ::close(acks[1]);
-    const int wanted = 3 + round * 11;
-    int acknowledged = 0;
-    char ack;
-    while (acknowledged < wanted && ::read(acks[0], &ack, 1) == 1) ++acknowledged;
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    while (::read(acks[0], &ack, 1) == 1) ++acknowledged;
-    ::close(acks[0]);
+    });
+    ASSERT_GE(acknowledged, 0) << "the writer did not start";
 
     lx::CgPointsQV group;
     ASSERT_EQ(group.OpenTable(folder.filePath("Job.dbf")), 1);

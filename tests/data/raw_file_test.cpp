@@ -11,10 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include <functional>
 
 namespace {
 
@@ -343,30 +340,16 @@ TEST(RawFileDurability, EveryAcknowledgedRecordSurvivesAKilledWriter) {
   for (int round = 0; round < 3; ++round) {
     QTemporaryDir folder;
     const QString path = folder.filePath("Job.raw");
-    int acks[2];
-    ASSERT_EQ(pipe(acks), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(acks[0]);
+    // Kill it after a different number of acknowledged records each round, mid-way through the next.
+    const int acknowledged = AcknowledgedBeforeKill(5 + round * 17, [&](const std::function<void()>& acknowledge) {
       CTDSRaw raw;
       raw.SetPath(path);
       for (int n = 0;; ++n) {
-        if (!raw.WriteDeletePoint(QString::number(n))) _exit(1);
-        const char ack = 1;
-        if (::write(acks[1], &ack, 1) != 1) _exit(1);
+        if (!raw.WriteDeletePoint(QString::number(n))) return;
+        acknowledge();
       }
-    }
-    ::close(acks[1]);
-    // Kill it after a different number of acknowledged records each round, mid-way through the next.
-    const int wanted = 5 + round * 17;
-    int acknowledged = 0;
-    char ack;
-    while (acknowledged < wanted && ::read(acks[0], &ack, 1) == 1) ++acknowledged;
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    while (::read(acks[0], &ack, 1) == 1) ++acknowledged;
-    ::close(acks[0]);
+    });
+    ASSERT_GE(acknowledged, 0) << "the writer did not start";
 
     CTDSRaw raw;
     raw.SetPath(path);
