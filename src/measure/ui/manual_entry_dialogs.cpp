@@ -95,10 +95,11 @@ CManualDistanceDlg::CManualDistanceDlg(T2& driver, const CSurveyUtility& utility
   form->AddRow({}, m_horizontal);
   connect(m_slope, &QRadioButton::clicked, this, [this] { m_kind = 1; });
   connect(m_horizontal, &QRadioButton::clicked, this, [this] { m_kind = 0; });
+  // A distance typed while the rangefinder is awaited is taken as well; a reading that comes before OK
+  // still replaces it.
   connect(m_edit, &CEditEx::Committed, this, [this] {
-    if (m_waiting) return;
     const auto value = m_utility.ParseDistance(m_edit->text(), 0, 0, true, nullptr, true, true);
-    if (!value) return m_edit->Refuse();
+    if (!value || !IsDefined(*value)) return m_edit->Refuse();
     m_distance = *value;
     m_edit->SetText(m_utility.FormatDistance(m_distance));
   });
@@ -117,6 +118,8 @@ void CManualDistanceDlg::OnInitDialog() {
   m_slope->setChecked(m_kind == 1);
   m_horizontal->setChecked(m_kind != 1);
   if (m_waiting) {
+    // No distance until the rangefinder gives one or the user types one.
+    m_distance = kUndefined;
     m_edit->SetText(CLoadStr(text::WaitingForRangefinder) + m_driver.GetDistoReading().text);
   } else {
     m_edit->SetText(m_utility.FormatDistance(m_distance));
@@ -128,8 +131,11 @@ void CManualDistanceDlg::OnInitDialog() {
 
 void CManualDistanceDlg::OnRangefinderReading(int kind) {
   if (kind != 0 || !m_waiting) return;
+  // A reading that the driver could not read gives no distance; the dialog keeps waiting.
+  const double distance = m_driver.GetDistoReading().distance;
+  if (!IsDefined(distance)) return;
   StopWaiting();
-  m_distance = m_driver.GetDistoReading().distance;
+  m_distance = distance;
   m_edit->SetText(m_utility.FormatDistance(m_distance));
   OnOK();
 }
@@ -141,6 +147,9 @@ void CManualDistanceDlg::StopWaiting() {
 }
 
 void CManualDistanceDlg::OnOK() {
+  // OK before the rangefinder gave a distance and with none typed has no distance to give: it waits for one,
+  // as for a distance that does not read.
+  if (!IsDefined(m_distance)) return m_edit->Refuse();
   StopWaiting();
   CKWDialog::OnOK();
 }

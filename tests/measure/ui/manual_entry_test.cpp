@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 
 namespace {
 
@@ -108,4 +109,44 @@ TEST_P(ManualEntryUnderProject, AMistypedDistanceStopsOkAndIsNeverTheLastShotsDi
   EXPECT_EQ(entry->DoModal(), 1);
   screens.Finish();
   EXPECT_NEAR(form.Metres(entry->SlopeDistance()), 123.45, 1e-4);
+}
+
+TEST_P(ManualEntryUnderProject, ARangefinderReadingClosesTheManualDistanceAndOkWithoutADistanceWaits) {
+  T2 driver;
+  driver.SetSurveyUtility(&utility);
+  driver.SelectModel(0x20000002, 1);
+  ASSERT_EQ(driver.IsRangefinderModel(), 1);
+  driver.SetInstrumentKind(kKindLaserMeter);
+  driver.isConnected = 1;
+  const auto reading = [&driver](double metres) {
+    driver.distoReading.distance = metres;
+    emit driver.DistoReadingReady(0);
+    QCoreApplication::processEvents();
+  };
+  // Nothing read yet: OK has no distance to give and waits, and a reading the driver could not read is none.
+  {
+    ScreenDriver screens;
+    screens.Expect("Manual distance", [&](Screen& screen) {
+      screen.Tap("OK");
+      EXPECT_TRUE(screen.Dialog().isVisible()) << "OK without a distance closed the entry";
+      reading(kUndefined);
+      EXPECT_TRUE(screen.Dialog().isVisible());
+      reading(23.456);
+    });
+    CManualDistanceDlg dialog(driver, utility);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    screens.Finish();
+    EXPECT_FALSE(dialog.IsWaiting());
+    EXPECT_NEAR(form.Metres(dialog.Distance()), 23.456, 1e-6) << "the reading in the project's unit";
+  }
+  // A distance typed while the rangefinder is awaited is the one given.
+  ScreenDriver screens;
+  screens.Expect("Manual distance", [&](Screen& screen) {
+    screen.Type("Distance", form.TypedLength(12.5));
+    screen.Tap("OK");
+  });
+  CManualDistanceDlg dialog(driver, utility);
+  EXPECT_EQ(dialog.DoModal(), 1);
+  screens.Finish();
+  EXPECT_NEAR(form.Metres(dialog.Distance()), 12.5, 1e-4);
 }
