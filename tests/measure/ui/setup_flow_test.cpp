@@ -7,6 +7,7 @@
 #include "measure/ui/setup_dialogs.h"
 #include "platform/base/clock.h"
 #include "platform/base/user_prompt.h"
+#include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
 #include "setup/targets.h"
 #include "simulator/total_station.h"
@@ -232,6 +233,47 @@ TEST_P(SetupUnderProject, SetUpOnAKnownPointAndABacksightThenShoot) {
   EXPECT_NEAR(stored->northing, form.Length(1000), 1e-4);
   EXPECT_NEAR(stored->easting, form.Length(1050), 1e-4);
   EXPECT_NEAR(stored->elevation, form.Length(100), 1e-4);
+}
+
+TEST_P(SetupUnderProject, ACircleSetToTheAzimuthInTheProjectsFaceGivesTheTrueCoordinatesInEitherFace) {
+  AnswerInProjectFace();
+  ScreenDriver screensOfTest;
+  screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
+    screen.Type("Occupied point", "1");
+    screen.Type("Instrument height", form.TypedLength(1.5));
+    // Point 2 lies due north: the circle is set to the azimuth 0 as the project shows it (180 from south).
+    screen.Type("Backsight point", "2");
+    auto* circle = screen.Dialog().findChildren<QComboBox*>()[0];
+    circle->setCurrentIndex(circle->findData(kCircleToAzimuth));
+    emit circle->activated(circle->currentIndex());
+    screen.Tap("OK");
+  });
+  controller.RunSetup(0);
+  QCoreApplication::processEvents();
+  screensOfTest.Finish();
+  station.Aim(0, M_PI / 2);
+  screensOfTest.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
+  bar.OnMeasure();
+  screensOfTest.Finish();
+  ASSERT_EQ(controller.currentSetup.IsComplete(1), 1);
+  ASSERT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
+  Shot read;
+  ASSERT_EQ(driver.Measure(read, 2, nullptr), 1);
+  EXPECT_NEAR(std::fabs(difazm(read.horizontalAngle, controller.currentSetup.backsightAzimuth)), 0, 1e-4)
+      << "the circle reads the azimuth as shown, in the face it was set in";
+
+  bar.SetMeasureMode(kMeasureSideShot);
+  for (const int face : {1, 2}) {
+    station.SetFace(face);
+    station.Aim(M_PI / 2, M_PI / 2);
+    controller.SetNextPointName(QStringLiteral("E%1").arg(face), 0, 0);
+    bar.OnMeasure();
+    const auto stored = store.Lookup().FindPoint(QStringLiteral("E%1").arg(face));
+    ASSERT_TRUE(stored.has_value()) << face;
+    EXPECT_NEAR(stored->northing, form.Length(1000), 1e-4) << face;
+    EXPECT_NEAR(stored->easting, form.Length(1050), 1e-4) << face;
+    EXPECT_NEAR(stored->elevation, form.Length(100), 1e-4) << face;
+  }
 }
 
 INSTANTIATE_UNDER_BOTH_PROJECTS(SetupUnderProject);
