@@ -75,6 +75,15 @@ void Detach(T2& driver) {
   driver.GetInstrumentPort()->Close();
 }
 
+/// A line instrument's answers: it acknowledges each request, and refuses those that start with `refused`
+/// while `refusing` holds.
+ScriptedPeer::Script RefusingWhile(const char* refused, const std::atomic<bool>& refusing) {
+  return [refused, &refusing](const QByteArray& request) -> QByteArray {
+    if (request.startsWith(refused)) return refusing ? "\x15" : "\x06";
+    return "\x06";
+  };
+}
+
 struct TextCase {
   const char* what;
   std::uint32_t code;
@@ -606,10 +615,7 @@ TEST(EdmModes, DistanceSettingsSendOnlyWhatChanged) {
 TEST(EdmModes, ADistanceSettingTheInstrumentDoesNotTakeIsNotTakenForSuccess) {
   Clock::SetSpeed(10);
   std::atomic<bool> refuseAtmosphere{true};
-  ScriptedPeer peer('\n', [&refuseAtmosphere](const QByteArray& request) -> QByteArray {
-    if (request.startsWith("/De")) return refuseAtmosphere ? "\x15" : "\x06";
-    return "\x06";
-  });
+  ScriptedPeer peer('\n', RefusingWhile("/De", refuseAtmosphere));
   ASSERT_TRUE(peer.Open());
   T2 driver;
   ASSERT_EQ(driver.SelectModel(0x4000001, 1), 1);
@@ -747,10 +753,7 @@ TEST(EdmModes, AModeTheLineFamilyDoesNotTakeIsNotTakenForSuccess) {
 TEST(EdmModes, ATargetSwitchTheInstrumentRefusesIsNotTakenForSuccess) {
   Clock::SetSpeed(10);
   std::atomic<bool> refuses{true};
-  ScriptedPeer peer('\n', [&refuses](const QByteArray& request) -> QByteArray {
-    if (request.startsWith("/C ")) return refuses ? "\x15" : "\x06";
-    return "\x06";
-  });
+  ScriptedPeer peer('\n', RefusingWhile("/C ", refuses));
   ASSERT_TRUE(peer.Open());
   T2 driver;
   ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
