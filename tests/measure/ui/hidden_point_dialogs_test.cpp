@@ -88,13 +88,7 @@ struct HiddenPointDialogs : ::testing::Test {
     controller.SetServices(nullptr, &raw, &utility, nullptr);
     controller.SetSurveyState(&state);
     controller.SetStoreHost(&host, &prompt);
-    COrientate& setup = controller.currentSetup;
-    setup.SetServices(&points, &utility);
-    setup.SetOccupiedPoint("S");
-    setup.backsightAzimuth = 0;
-    setup.backsightShot = MakeShot(0, 90, kUndefined);
-    setup.instrumentHeight = 1.5;
-    setup.orientationSet = setup.backsightMeasured = setup.heightSet = 1;
+    OccupyFacingNorth(controller.currentSetup, points, utility, "S");
     driver.SetHeight(1.5, 4);
     services = {&controller,
                 &driver,

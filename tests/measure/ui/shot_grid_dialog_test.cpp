@@ -61,13 +61,7 @@ struct ShotGridDialog : ::testing::Test {
     station.elevation = 100;
     points.points["1"] = station;
     controller.SetServices(nullptr, &raw, &utility, nullptr);
-    COrientate& setup = controller.currentSetup;
-    setup.SetServices(&points, &utility);
-    setup.SetOccupiedPoint("1");
-    setup.backsightAzimuth = 0;
-    setup.backsightShot = MakeShot(0, 90, kUndefined);
-    setup.instrumentHeight = 1.5;
-    setup.orientationSet = setup.backsightMeasured = setup.heightSet = 1;
+    OccupyFacingNorth(controller.currentSetup, points, utility, "1");
     driver.SetHeight(1.5, 4);
     services = {&controller,
                 &driver,
