@@ -32,7 +32,6 @@
 namespace {
 
 using bar_test::At;
-using bar_test::Silent;
 
 /// The job's points and records, and the frame around the bar.
 class Job : public bar_test::JobPoints, public IDrawPoints, public IDrawBarHost {
@@ -89,14 +88,8 @@ void Focus(QWidget* field) {
   QApplication::sendEvent(field, &event);
 }
 
-struct DrawToolbar : ::testing::Test {
-  DrawToolbar() {
-    fcf_insertFeat(features, nullptr, nullptr);
-    units.SetPointLookup(&job);
-    job.view = &view;
-    figures.SetGraphics(&model, model.GetModelKey());
-    for (const Pnt& p : {At("1", 1000, 1000), At("2", 1000, 1010), At("3", 1010, 1010)}) job.points[p.name] = p;
-  }
+struct DrawToolbar : ::testing::Test, bar_test::FiguresOnMap<Job> {
+  DrawToolbar() { Store({At("1", 1000, 1000), At("2", 1000, 1010), At("3", 1010, 1010)}); }
   /// The bar opened at point 1 in the mode of the list's item `mode`.
   void OpenAtPoint1(DrawMode mode) {
     const Pnt start = job.points["1"];
@@ -104,15 +97,6 @@ struct DrawToolbar : ::testing::Test {
     bar.SetMode(mode);
   }
 
-  Job job;
-  CSurveyUtility units;
-  FeatureList features;
-  Silent prompt;
-  CFigures figures{features, prompt};
-  scene::Scene scene;
-  QLMModel model{scene, QLMModelSettings{}};
-  QLMBasicHost mapHost;
-  QLMView view{model, mapHost};
   CDrawToolbar bar{units, figures, job, job};
   ScreenDriver driver;
 };

@@ -21,7 +21,6 @@
 namespace {
 
 using bar_test::At;
-using bar_test::Silent;
 
 /// The job's points, the names storing takes, and the frame around the bars.
 class Job : public bar_test::JobPoints, public ILineToolHost {
@@ -52,26 +51,11 @@ void Enter(CEditEx* field, const QString& text) {
   field->Commit();
 }
 
-struct LineToolBars : ::testing::Test {
+struct LineToolBars : ::testing::Test, bar_test::FiguresOnMap<Job> {
   LineToolBars() {
-    fcf_insertFeat(features, nullptr, nullptr);
-    units.SetPointLookup(&job);
-    job.view = &view;
-    figures.SetGraphics(&model, model.GetModelKey());
-    for (const Pnt& p : {At("1", 0, 0), At("2", 0, 14), At("3", 10, 14)}) job.points[p.name] = p;
-    fence = figures.AddPoint(job.points["1"], LineworkCommand::Straight, nullptr, nullptr);
-    figures.AddPoint(job.points["2"], LineworkCommand::Straight, nullptr, fence);
-    figures.AddPoint(job.points["3"], LineworkCommand::Straight, nullptr, fence);
+    Store({At("1", 0, 0), At("2", 0, 14), At("3", 10, 14)});
+    fence = StraightFigure({"1", "2", "3"});
   }
-  Job job;
-  CSurveyUtility units;
-  FeatureList features;
-  Silent prompt;
-  CFigures figures{features, prompt};
-  scene::Scene scene;
-  QLMModel model{scene, QLMModelSettings{}};
-  QLMBasicHost mapHost;
-  QLMView view{model, mapHost};
   linear_info* fence = nullptr;
 };
 

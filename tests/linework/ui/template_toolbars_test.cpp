@@ -29,7 +29,6 @@
 namespace {
 
 using bar_test::At;
-using bar_test::Silent;
 
 /// The job: its points, the names placing takes, and the frame around the bars.
 class Job : public bar_test::JobPoints, public ITemplatePlacement, public ITemplateBarHost {
@@ -57,27 +56,11 @@ class Job : public bar_test::JobPoints, public ITemplatePlacement, public ITempl
   QLMView* view = nullptr;
 };
 
-struct TemplateBars : ::testing::Test {
+struct TemplateBars : ::testing::Test, bar_test::FiguresOnMap<Job> {
   TemplateBars() {
-    fcf_insertFeat(features, nullptr, nullptr);
-    units.SetPointLookup(&job);
-    job.view = &view;
-    figures.SetGraphics(&model, model.GetModelKey());
-    for (const Pnt& p : {At("1", 1000, 1000), At("2", 1000, 1010), At("3", 1010, 1010), At("50", 5000, 5000, 20)})
-      job.points[p.name] = p;
-    house = figures.AddPoint(job.points["1"], LineworkCommand::Straight, nullptr, nullptr);
-    figures.AddPoint(job.points["2"], LineworkCommand::Straight, nullptr, house);
-    figures.AddPoint(job.points["3"], LineworkCommand::Straight, nullptr, house);
+    Store({At("1", 1000, 1000), At("2", 1000, 1010), At("3", 1010, 1010), At("50", 5000, 5000, 20)});
+    house = StraightFigure({"1", "2", "3"});
   }
-  Job job;
-  CSurveyUtility units;
-  FeatureList features;
-  Silent prompt;
-  CFigures figures{features, prompt};
-  scene::Scene scene;
-  QLMModel model{scene, QLMModelSettings{}};
-  QLMBasicHost mapHost;
-  QLMView view{model, mapHost};
   linear_info* house = nullptr;
   ScreenDriver driver;
 };
