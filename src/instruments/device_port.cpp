@@ -360,15 +360,17 @@ void CGPSSerial::ReplayReader(const WorkerThread::Control& control) {
     QByteArray line = m_replay->readLine(kReplayLine + 1);
     if (line.endsWith('\n')) line.chop(1);
     if (line.endsWith('\r')) line.chop(1);  // files recorded with CR LF
-    if (!IsZda(line)) {
+    // A ZDA line without a time (a receiver before its first fix writes them) marks no time: it is replayed
+    // as any other line, and the pace stays that of the lines that carry one.
+    const int seconds = IsZda(line) ? ZdaSeconds(line) : -1;
+    if (seconds < 0) {
       if (started && int(group.size()) < kReplayGroup) group.push_back(line);
       continue;
     }
-    const int seconds = ZdaSeconds(line);
     if (!started) {
       const QDateTime startedAt = now();
       date = startedAt.date();
-      previousZda = QDateTime(date, QTime(0, 0).addSecs(std::max(seconds, 0)), Qt::UTC);
+      previousZda = QDateTime(date, QTime(0, 0).addSecs(seconds), Qt::UTC);
       offset = std::llround(previousZda.msecsTo(startedAt) / 1000.0);
       started = true;
       group = {line};
@@ -383,7 +385,7 @@ void CGPSSerial::ReplayReader(const WorkerThread::Control& control) {
       if (StopRequested()) break;
     }
     group = {line};
-    previousZda = QDateTime(date, QTime(0, 0).addSecs(std::max(seconds, 0)), Qt::UTC);
+    previousZda = QDateTime(date, QTime(0, 0).addSecs(seconds), Qt::UTC);
   }
 }
 

@@ -301,6 +301,41 @@ TEST(DevicePort, ReplayPacesGroupsByTheirZdaTimes) {
   Clock::SetSpeed(1);
 }
 
+TEST(DevicePort, AZdaLineWithoutATimeMarksNoTimeInAReplay) {
+  // A receiver before its first fix writes ZDA lines with empty fields; taken as midnight they would hold
+  // the next group back for the twelve hours between midnight and the first real time.
+  Clock::SetSpeed(1000);
+  QTemporaryDir dir;
+  QFile file(dir.filePath("replay.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("$GPZDA,,,,,,*48\r\n$GPGGA,nofix\r\n");
+  file.write("$GPZDA,120000.00,28,12,2026,00,00*00\r\n$GPGGA,a\r\n");
+  file.write("$GPZDA,,,,,,*48\r\n");
+  file.write("$GPZDA,120001.00,28,12,2026,00,00*00\r\n$GPGGA,b\r\n");
+  file.write("$GPZDA,120002.00,28,12,2026,00,00*00\r\n");
+  file.close();
+
+  CGPSSerial port;
+  Event ready;
+  port.FrameReadyEvent = &ready;
+  ASSERT_EQ(port.OpenReplayFile(file.fileName(), 0), 1);
+  QByteArrayList frames;
+  // Each group comes a second after the one before; a minute is ample.
+  while (frames.size() < 5 && ready.Wait(60s)) {
+    QByteArray frame;
+    port.TakeFrame(frame);
+    frames << frame;
+  }
+  port.Close();
+  Clock::SetSpeed(1);
+  ASSERT_EQ(frames.size(), 5) << frames.join('|').toStdString();
+  EXPECT_TRUE(frames[0].startsWith("$GPZDA,120000"));
+  EXPECT_EQ(frames[1], "$GPGGA,a");
+  EXPECT_EQ(frames[2], "$GPZDA,,,,,,*48") << "replayed as a line of its group";
+  EXPECT_TRUE(frames[3].startsWith("$GPZDA,120001"));
+  EXPECT_EQ(frames[4], "$GPGGA,b");
+}
+
 TEST(DevicePort, SocketOnLoopback) {
   TcpListener listener;
   ASSERT_TRUE(listener.Listen());
