@@ -7,7 +7,9 @@
 #include "platform/base/user_prompt.h"
 #include "simulator/total_station.h"
 #include "simulator_site.h"
+#include "support/project_form.h"
 #include "support/quiet_screens.h"
+#include "units/survey_utility.h"
 
 #include <gtest/gtest.h>
 
@@ -468,6 +470,23 @@ TEST(Tolerances, ExceededOnesAreListedAndAsked) {
   prompt.answer = false;
   EXPECT_EQ(driver.CheckTolerances("T", 0, -21, 0), 0);
   EXPECT_TRUE(prompt.asked[1].contains(QSprintf(text::ToleranceVertical, 20.0) + "\")."));
+}
+
+TEST(Tolerances, TheDistanceIsComparedAndShownInTheProjectsUnit) {
+  // 0.01 m is 0.0328 US survey feet: a difference of 0.03 ft is within it, 0.04 ft is not.
+  CSurveyUtility units;
+  UseProject(FormOf(ProjectKind::Unfriendly), units);
+  units.SetDistancePrecision(3, false);
+  T2 driver;
+  ScriptedPrompt prompt;
+  driver.SetUserPrompt(&prompt);
+  driver.SetSurveyUtility(&units);
+  driver.CurrentProfile().ToleranceDistance = 0.01;
+  EXPECT_EQ(driver.CheckTolerances("T", 0, 0, -0.03), 1);
+  EXPECT_TRUE(prompt.asked.isEmpty());
+  EXPECT_EQ(driver.CheckTolerances("T", 0, 0, 0.04), 1);
+  ASSERT_EQ(prompt.asked.size(), 1);
+  EXPECT_EQ(prompt.asked[0], "T|" + QSprintf(text::ToleranceDistance, "0.033'") + CLoadStr(text::ToleranceAsk));
 }
 
 }  // namespace
