@@ -412,6 +412,32 @@ TEST_F(ConnectOnSimulator, ManualInstrumentMeasures) {
   EXPECT_EQ(outCode, 0);
 }
 
+TEST_F(ConnectOnSimulator, ManualInstrumentMeasuresInUsSurveyFeet) {
+  // The typed distance is in the project's unit; the prism offset and the distance limits, held in metres,
+  // are turned into it before they are added and compared.
+  CSurveyUtility units;
+  UseProject(FormOf(ProjectKind::Unfriendly), units);
+  T2 manual;
+  manual.SetInstrumentKind(kKindManual);
+  manual.SetScreens(&screens);
+  manual.SetSurveyUtility(&units);
+  manual.SelectModel(0, 0);
+  manual.CurrentProfile().PrismOffsetFS = 0.5;
+  manual.CurrentProfile().EDMDistMax = 10;
+  manual.CurrentProfile().TargetHeightTemp = 1.5;
+  manual.SetCurrentHeightKind(3);
+  const double feetPerMetre = 3937.0 / 1200.0;
+  screens.manualShot = {10, 90, 20, 0};
+  Shot shot;
+  ASSERT_EQ(manual.Measure(shot, 1, nullptr), 1);
+  EXPECT_NEAR(shot.slopeDistance, 20 + 0.5 * feetPerMetre, 1e-9);
+  EXPECT_NEAR(shot.targetHeight, 1.5 * feetPerMetre, 1e-9);
+  screens.manualShot = {10, 90, 31.5, 0};  // 33.14 ft with the offset: beyond 10 m (32.81 ft)
+  EXPECT_EQ(manual.Measure(shot, 1, nullptr), 0);
+  int detail = -1;
+  EXPECT_EQ(manual.GetLastError(&detail), 128);
+}
+
 TEST_F(ConnectOnSimulator, ManualInstrumentOffersTheStakeTargetWithNoise) {
   // In stakeout the manual instrument offers the shot to the design point, each value moved by
   // u x 1.44 t - 1.2 t for the tolerance t: at most 1.2 t short and 0.24 t beyond.
