@@ -184,6 +184,7 @@ void Zone::Copy(const Zone& source) {
   CopyList(zonewidth, source.zonewidth, this);
   CopyList(zoneslope, source.zoneslope, this);
   CopyList(zonecutfill, source.zonecutfill, this);
+  kept = source.kept;
 }
 
 void Zone::toXml(FStream& out) const {
@@ -192,6 +193,7 @@ void Zone::toXml(FStream& out) const {
   for (const auto& change : zonewidth) change->toXml(out);
   for (const auto& change : zoneslope) change->toXml(out);
   for (const auto& change : zonecutfill) change->toXml(out);
+  WriteFeatures(out, kept);
   WriteEndTag(out, "Zone");
 }
 
@@ -291,12 +293,14 @@ void ZonesQV::Copy(const ZonesQV& source) {
     copy->Copy(*zone);
     zones_.AddTail(std::move(copy));
   }
+  kept = source.kept;
 }
 
 void ZonesQV::toXml(FStream& out) const {
   WriteStartTag(out, "Zones");
   out.write("\n");
   for (const auto& zone : zones_) zone->toXml(out);
+  WriteFeatures(out, kept);
   WriteEndTag(out, "Zones");
 }
 

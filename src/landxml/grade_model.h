@@ -106,6 +106,9 @@ class Zone : public Object {
   OwnedList<ZoneWidth> zonewidth;
   OwnedList<ZoneSlope> zoneslope;
   OwnedList<ZoneCutFill> zonecutfill;
+  /// What the file gave the zone besides its changes (its materials, structures and features), kept as read
+  /// and written after them.
+  FeatureCollection kept;
   int colourIndex = 0;
 
   /// Whether the station lies in the zone's range, both ends included.
@@ -138,6 +141,8 @@ class ZonesQV : public Object {
 
   [[nodiscard]] OwnedList<Zone>& zone() { return zones_; }
   [[nodiscard]] const OwnedList<Zone>& zone() const { return zones_; }
+  /// The group's hinges and features as the file gave them, written after its zones.
+  FeatureCollection kept;
   /// The zones in ascending priority, one after another: null gives the first, a zone the one after it,
   /// and the last gives null. Zones of equal priority follow their order in the file.
   [[nodiscard]] Zone* getZoneByPriority(const Zone* after) const;

@@ -160,6 +160,20 @@ struct LandXML::Current {
     return nullptr;
   }
 
+  /// The collection of the zone group or zone that keeps an element opened now as read, or null: a group
+  /// keeps its hinges and features, a zone its materials, structures and features.
+  [[nodiscard]] FeatureCollection* OpenZoneKept(const char* name) const {
+    const auto is = [name](const char* other) {
+      return QByteArrayView(name).compare(QByteArrayView(other), Qt::CaseInsensitive) == 0;
+    };
+    if (zone) {
+      const bool keeps = !zoneChange && (is("ZoneMaterial") || is("ZoneCrossSectStructure") || is("Feature"));
+      return keeps ? &zone->kept : nullptr;
+    }
+    if (zones) return is("ZoneHinge") || is("Feature") ? &zones->kept : nullptr;
+    return nullptr;
+  }
+
   [[nodiscard]] CoordGeomType* Geometry() const {
     if (spiral) return spiral;
     if (curve) return curve;
@@ -259,11 +273,18 @@ void LandXML::StartElement(const char* name, const char** rawAttributes) {
   Attributes attributes = rawAttributes;
   Current& c = *current_;
   LXDocQV& doc = *document_;
-  // A feature of a design element that keeps them is kept whole, whatever it holds.
+  // A feature of a design element that keeps them, or a part of a zone that the program does not use, is
+  // kept whole, whatever it holds.
   if (!c.kept.empty()) {
     KeptElement* parent = c.kept.back();
     parent->children.emplace_back(name, attributes);
     c.kept.push_back(&parent->children.back());
+    ++depth_;
+    return;
+  }
+  if (FeatureCollection* kept = c.OpenZoneKept(name)) {
+    kept->emplace_back(name, attributes);
+    c.kept.push_back(&kept->back());
     ++depth_;
     return;
   }

@@ -589,6 +589,58 @@ TEST(LandXmlDocument, SavingKeepsTheFeaturesOfAlignmentsSurfacesAndGradeModels) 
   EXPECT_EQ(features(again, surfacesAgain), read);
 }
 
+TEST(LandXmlDocument, SavingKeepsTheHingesMaterialsStructuresAndFeaturesOfZones) {
+  QTemporaryDir folder;
+  LXDocQV document;
+  document.InitDocument(0);
+  ASSERT_TRUE(Read(document, R"(<LandXML><Alignments name="A"><Alignment name="X" staStart="0">
+      <CoordGeom><Line><Start>0 0</Start><End>100 0</End></Line></CoordGeom></Alignment></Alignments>
+    <GradeModel name="GM"><GradeSurface name="GS" alignmentRef="X">
+      <Zones side="right"><Zone priority="1" staStart="0" staEnd="100" startWidth="3.5" endWidth="3.5">
+        <ZoneWidth staStart="0" staEnd="50" startWidth="3.5" endWidth="4"/>
+        <ZoneMaterial name="asphalt" thickness="0.05"/>
+        <ZoneCrossSectStructure name="kerb"><PntList2D>0 0 0.15 0.1</PntList2D></ZoneCrossSectStructure>
+        <Feature code="lane"/></Zone>
+      <ZoneHinge priority="1" staStart="0" staEnd="100"/><Feature code="carriageway"/></Zones>
+    </GradeSurface></GradeModel></LandXML>)"));
+  // The kept parts of the first zone group and its zone.
+  const auto kept = [](const LXDocQV& doc) {
+    FStream out("unused");
+    for (const auto& model : *doc.GetGradeModels())
+      for (const auto& surface : *model->GetGradeSurfaces())
+        for (const auto& group : *surface.value->GetZoneGroups()) {
+          WriteFeatures(out, group->kept);
+          out.write("|");
+          for (const auto& zone : group->zone()) WriteFeatures(out, zone->kept);
+        }
+    return QString::fromUtf8(out.contents()).toStdString();
+  };
+  const std::string read = kept(document);
+  EXPECT_EQ(read,
+            "<ZoneHinge priority=\"1\" staStart=\"0\" staEnd=\"100\"/>\n<Feature code=\"carriageway\"/>\n|"
+            "<ZoneMaterial name=\"asphalt\" thickness=\"0.05\"/>\n<ZoneCrossSectStructure name=\"kerb\">\n"
+            "<PntList2D>0 0 0.15 0.1</PntList2D>\n</ZoneCrossSectStructure>\n<Feature code=\"lane\"/>\n");
+  const GradeSurfaceQV& surface = *document.GetGradeModels()->GetHead()->GetGradeSurfaces()->begin()->value;
+  EXPECT_EQ(surface.GetZoneGroups()->GetHead()->zone().GetHead()->zonewidth.GetCount(), 1) << "a change is read";
+
+  // The road settings' save writes grade models; a copy, as the template editor makes, keeps them too.
+  NoSaveTarget target;
+  RecordingPrompt prompt;
+  const QString path = folder.filePath("saved.xml");
+  ASSERT_EQ(document.Save(path, 1, 0, 0, 0, 1, 1, target, &prompt, 1), 1);
+  LXDocQV again;
+  again.InitDocument(0);
+  LandXML reader;
+  ASSERT_TRUE(reader.Load(path, again));
+  EXPECT_EQ(kept(again), read);
+  GradeSurfaceQV copy;
+  copy.Copy(surface);
+  FStream out("unused");
+  WriteFeatures(out, copy.GetZoneGroups()->GetHead()->kept);
+  WriteFeatures(out, copy.GetZoneGroups()->GetHead()->zone().GetHead()->kept);
+  EXPECT_EQ(QString::fromUtf8(out.contents()).toStdString(), QString::fromStdString(read).remove('|').toStdString());
+}
+
 TEST(LandXmlDocument, TheRootNamesTheTimeOnTheTwentyFourHourClock) {
   LXDocQV document;
   document.SetDateTimeSource([] { return QDateTime(QDate(2026, 3, 7), QTime(15, 4, 5)); });
