@@ -287,7 +287,8 @@ void CQuenterlodeDoc::ReloadLandXmlLayer(const QString& path) {
 
 QString CQuenterlodeDoc::ChooseFile() {
   CFileBrowse browse;
-  browse.SetTitle(CLoadStr(text::LandXmlTitle));
+  // Titled as the question that may lead to it.
+  browse.SetTitle(CLoadStr(text::SaveTitle));
   browse.SetFlags(20);
   browse.SetFilter(QStringLiteral("*.xml"), QStringLiteral("LandXML (*.xml)|*.xml||"));
   browse.SetFolder(m_paths.folder);

@@ -178,6 +178,24 @@ TEST(DesignDocument, SavingRewritesTheProjectsDesignFileAfterAskingAndKeepsItsLa
   project.document.OnCloseDocument();
 }
 
+TEST(DesignDocument, SavingUnderANewNameChoosesTheFileUnderTheSavesTitleAndMakesItTheLayer) {
+  DesignProject project(4);
+  ASSERT_TRUE(project.document.OnOpenDocument(project.folder));
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
+  driver.Expect("Save design file", [](Screen& screen) {
+    screen.Type("Name", "kerbs");
+    screen.Tap("Save");
+  });
+  EXPECT_EQ(project.app.SaveLandXml({}, 1, 0, 0, 1, 1, 1), 1);
+  driver.Finish();
+  EXPECT_EQ(project.document.GetLandXmlLayerFile(), project.folder + "/kerbs.xml") << "the extension added";
+  QFile saved(project.folder + "/kerbs.xml");
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("name=\"Main\""));
+  project.document.OnCloseDocument();
+}
+
 TEST(DesignDocument, TheProjectsPointsAreWrittenAsTheSettingsSay) {
   DesignProject project(4);
   ASSERT_TRUE(project.document.OnOpenDocument(project.folder));
