@@ -158,3 +158,8 @@ void CManualDistanceDlg::OnCancel() {
   StopWaiting();
   CKWDialog::OnCancel();
 }
+
+void CManualDistanceDlg::OnClose() {
+  StopWaiting();
+  CKWDialog::OnClose();
+}

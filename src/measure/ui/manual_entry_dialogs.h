@@ -62,6 +62,8 @@ class CManualDistanceDlg : public CKWDialog {
   void OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
+  /// Closed by its window: the driver, too, stops telling it of readings.
+  void OnClose() override;
 
  private:
   void StopWaiting();

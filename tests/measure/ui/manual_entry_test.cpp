@@ -139,6 +139,15 @@ TEST_P(ManualEntryUnderProject, ARangefinderReadingClosesTheManualDistanceAndOkW
     EXPECT_FALSE(dialog.IsWaiting());
     EXPECT_NEAR(form.Metres(dialog.Distance()), 23.456, 1e-6) << "the reading in the project's unit";
   }
+  // Closed by its window, the entry no longer waits: the driver stops announcing readings to it.
+  {
+    ScreenDriver screens;
+    screens.Expect("Manual distance", [](Screen& screen) { screen.Dialog().close(); });
+    CManualDistanceDlg dialog(driver, utility);
+    EXPECT_EQ(dialog.DoModal(), 2);
+    screens.Finish();
+    EXPECT_FALSE(dialog.IsWaiting()) << "the driver still holds the closed entry";
+  }
   // A distance typed while the rangefinder is awaited is the one given.
   ScreenDriver screens;
   screens.Expect("Manual distance", [&](Screen& screen) {
