@@ -14,6 +14,7 @@
 #include "platform/base/ini_file.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "support/held_link_clock.h"
 #include "support/loopback_caster.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
@@ -73,14 +74,24 @@ TEST(GnssNtripRover, PicksAnRtcm3MountpointFromTheCastersTableAndTheReceiverGets
   FastClock fast;
   ReceiverOnCom3 receiver;
   LoopbackCaster caster(Serve);
+  // The caster sends its two blocks and falls silent: the link's time-outs stand still, so that the link
+  // keeps its one connection however long the screens take.
+  HeldLinkClock linkClock;
   CGnssBar* bar = nullptr;
   IniFile ini;
   QString section;
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
-        bar = OpenTaskMenu(app);
+        bar = ConnectRoverOnCom3(app);
         ASSERT_NE(bar, nullptr);
+        app.GetGnss()->Driver()->Internet().SetClock(&linkClock);
+        // The position that the link uploads when it connects.
+        ASSERT_TRUE(RunUntil([&] {
+          G2Data data;
+          return app.GetGnss()->GetLatestData(data) == 1 && data.position.solutionType != kSolutionNone;
+        }));
+        Press(bar->Button(CGnssBar::kTaskButton));
         // The link runs: the corrections reach the receiver on its own port.
         EXPECT_TRUE(RunUntil([&] { return receiver.Corrections().contains(kRtcm); }));
         EXPECT_TRUE(RunUntil([&] { return caster.Uploads().contains("GGA,"); })) << "the position goes to the caster";
@@ -157,14 +168,12 @@ TEST(GnssNtripRover, PicksAnRtcm3MountpointFromTheCastersTableAndTheReceiverGets
   EXPECT_EQ(after.GetItemIntValue(section, "NTRIPPort"), caster.Port() + 1);
 
   // Two fetches of the table (the link's start and the choice), then the mountpoint with the crew's login.
-  // The caster sends its two blocks and falls silent, so a link that outlives its time-out on a loaded
-  // machine asks again for the same mountpoint.
   const std::vector<QByteArray> requests = caster.Requests();
-  ASSERT_GE(requests.size(), 3u);
+  ASSERT_EQ(requests.size(), 3u);
   EXPECT_TRUE(requests[0].startsWith("GET / HTTP/1.0\r\n"));
   EXPECT_TRUE(requests[1].startsWith("GET / HTTP/1.0\r\n"));
-  for (std::size_t n = 2; n < requests.size(); ++n)
-    EXPECT_TRUE(requests[n].startsWith("GET /RTCM3NEAR HTTP/1.0\r\n")) << n << ": " << requests[n].toStdString();
+  EXPECT_TRUE(requests[2].startsWith("GET /RTCM3NEAR HTTP/1.0\r\n")) << requests[2].toStdString();
+  EXPECT_TRUE(requests[2].contains("Authorization: Basic " + QByteArray("crew:secret").toBase64() + "\r\n"));
 }
 
 TEST(GnssNtripRover, AWrongPortAWrongPasswordAndACasterGoneEachSayWhatIsWrongAndConnectNothing) {

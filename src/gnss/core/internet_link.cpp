@@ -402,8 +402,8 @@ bool G2Internet::OpenSocket(const std::string& host, int port) {
   CloseSocket();
   m_Socket = std::make_unique<QTcpSocket>();
   m_Socket->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
-  const auto deadline = Clock::Now() + 20s;
-  while (!Stopping() && Clock::Now() < deadline) {
+  const auto deadline = Now() + 20s;
+  while (!Stopping() && Now() < deadline) {
     if (m_Socket->waitForConnected(kSlice)) {
       m_connected = true;
       return true;
@@ -423,9 +423,9 @@ void G2Internet::CloseSocket() {
 bool G2Internet::Send(const QByteArray& bytes, Clock::Duration timeout) {
   if (!m_Socket || m_Socket->state() != QAbstractSocket::ConnectedState) return false;
   if (m_Socket->write(bytes) != bytes.size()) return false;
-  const auto deadline = Clock::Now() + timeout;
+  const auto deadline = Now() + timeout;
   while (m_Socket->bytesToWrite() > 0) {
-    if (Stopping() || Clock::Now() >= deadline) return false;
+    if (Stopping() || Now() >= deadline) return false;
     if (!m_Socket->waitForBytesWritten(kSlice) && m_Socket->state() != QAbstractSocket::ConnectedState) return false;
   }
   return true;
@@ -434,20 +434,25 @@ bool G2Internet::Send(const QByteArray& bytes, Clock::Duration timeout) {
 QByteArray G2Internet::Receive(Clock::Duration timeout, bool* closed) {
   if (closed) *closed = false;
   if (!m_Socket) return {};
-  const auto deadline = Clock::Now() + timeout;
+  const auto deadline = Now() + timeout;
   while (!Stopping()) {
     if (m_Socket->bytesAvailable() > 0) return m_Socket->read(kReceiveCapacity);
     if (m_Socket->state() != QAbstractSocket::ConnectedState) {
       if (closed) *closed = true;
       return {};
     }
-    if (Clock::Now() >= deadline) return {};
+    if (Now() >= deadline) return {};
     m_Socket->waitForReadyRead(kSlice);
   }
   return {};
 }
 
 bool G2Internet::Sleep(Clock::Duration duration) { return !m_stop.Wait(duration); }
+
+Clock::TimePoint G2Internet::Now() const {
+  const ILinkClock* clock = m_clock.load();
+  return clock ? clock->Now() : Clock::Now();
+}
 
 void G2Internet::Report(const QString& text) {
   if (m_pOwner) m_pOwner->SetWaitError(text);
@@ -561,8 +566,8 @@ int G2Internet::Start(int mode) {
   const auto timeout = mode == kModeNtripClient
                            ? std::chrono::milliseconds(static_cast<long long>(entry->m_dDataInterval * 1000 + 20000))
                            : std::chrono::milliseconds(20000);
-  const auto deadline = Clock::Now() + timeout;
-  while (Clock::Now() < deadline) {
+  const auto deadline = Now() + timeout;
+  while (Now() < deadline) {
     if (m_hConnectedEvent.IsSet()) {
       int expected = 0;
       if (m_result.compare_exchange_strong(expected, 1)) return 1;
@@ -775,9 +780,9 @@ int G2Internet::NtripClientLoop() {
     bool good = true;
     G2InternetNTRIPClient* current = GetNtripClient(m_nCurrentNtripClient);
     if (current && current->m_bSendGGA == 1 &&
-        (!ggaAttempted || Clock::Now() - lastGga >= std::chrono::milliseconds(m_nGgaPeriod))) {
+        (!ggaAttempted || Now() - lastGga >= std::chrono::milliseconds(m_nGgaPeriod))) {
       ggaAttempted = true;
-      lastGga = Clock::Now();
+      lastGga = Now();
       const QByteArray gga = LatestGga();
       if (!gga.isEmpty() && !Send(gga, timeout)) good = false;
     }
@@ -827,15 +832,15 @@ int G2Internet::DownloadSourceTable(const char* host, int port, G2DataNTRIPSourc
   SourceTableReader reader;
   // A caster that keeps sending, or keeps the table open without its end line, is given up on; a stop
   // (the wait window's Cancel) ends the wait at once.
-  const Clock::TimePoint deadline = Clock::Now() + kSourceTableTime;
+  const Clock::TimePoint deadline = Now() + kSourceTableTime;
   while (ok) {
     bool closed = false;
-    const Clock::Duration left = deadline - Clock::Now();
+    const Clock::Duration left = deadline - Now();
     const QByteArray block = left > Clock::Duration::zero() ? Receive(left, &closed) : QByteArray();
     if (block.isEmpty()) {
       // The caster's close ends the table; an error or a stop fails, and so does the time running out.
       ok = closed;
-      if (!closed && !Stopping() && Clock::Now() >= deadline)
+      if (!closed && !Stopping() && Now() >= deadline)
         Report(QSprintf(text::SourceTableTooSlow, static_cast<int>(kSourceTableTime.count())));
       break;
     }
@@ -896,16 +901,16 @@ int G2Internet::NtripServerLoop() {
   int remaining = m_NtripServer.m_nRetries;
   bool connected = SendSourceRequest();
   if (connected) m_hConnectedEvent.Set();
-  auto silentSince = Clock::Now();
+  auto silentSince = Now();
   while (!Stopping()) {
     if (!m_hSerialEvent.Wait(20ms)) {
-      if (Clock::Now() - silentSince >= 20s) {
+      if (Now() - silentSince >= 20s) {
         Notice(CLoadStr(text::NtripServerWarningTitle), CLoadStr(text::NtripServerSilent));
-        silentSince = Clock::Now();
+        silentSince = Now();
       }
       continue;
     }
-    silentSince = Clock::Now();
+    silentSince = Now();
     QByteArray frame;
     if (!m_Serial.TakeFrame(frame) || frame.isEmpty()) continue;
     if (!connected) {
@@ -946,10 +951,9 @@ int G2Internet::NetworkClientLoop() {
     const QByteArray block = Receive(15s);
     if (block.isEmpty()) return Stopping() ? 1 : 0;
     Route(block);
-    if (client.m_bSendGGA == 1 &&
-        (!ggaAttempted || Clock::Now() - lastGga >= std::chrono::milliseconds(m_nGgaPeriod))) {
+    if (client.m_bSendGGA == 1 && (!ggaAttempted || Now() - lastGga >= std::chrono::milliseconds(m_nGgaPeriod))) {
       ggaAttempted = true;
-      lastGga = Clock::Now();
+      lastGga = Now();
       const QByteArray gga = LatestGga();
       if (!gga.isEmpty() && !Send(gga, 20s)) return 0;
     }

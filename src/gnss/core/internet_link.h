@@ -110,6 +110,16 @@ class ChunkedDecoder {
 
 struct CasterReply;
 
+/// What the link's time-outs and upload periods count on: the program's clock, unless a test hands the link
+/// a clock of its own, which moves only as the test moves it. The pauses between tries keep the program's
+/// clock.
+class ILinkClock {
+ public:
+  virtual ~ILinkClock() = default;
+  /// Any thread.
+  [[nodiscard]] virtual Clock::TimePoint Now() const = 0;
+};
+
 class G2Internet {
  public:
   /// `owner` may be null: routings 2, 4 and 8 then drop the bytes.
@@ -138,6 +148,9 @@ class G2Internet {
   void SetPaused(int paused);
   [[nodiscard]] int IsPaused() const { return m_bPaused.load(); }
   [[nodiscard]] int IsConnected() const { return m_connected.load() ? 1 : 0; }
+  /// For tests, while no connection runs: the time-outs count on `clock`, or on the program's clock again
+  /// when it is null. `clock` must outlive the connections that count on it.
+  void SetClock(const ILinkClock* clock) { m_clock = clock; }
   void SetSerialSettings(int port, int baud, int dataBits, int stopBits, int parity);
   /// Null texts leave their field as it is.
   void SetNtripServer(const char* host, int port, const char* mountpoint, const char* password);
@@ -217,6 +230,8 @@ class G2Internet {
   QByteArray LatestGga();
   [[nodiscard]] bool Stopping() const { return m_stop.IsSet(); }
   bool Sleep(Clock::Duration duration);
+  /// The time that the time-outs count.
+  [[nodiscard]] Clock::TimePoint Now() const;
 
   void Report(const QString& text);
   void Notice(const QString& title, const QString& text);
@@ -234,6 +249,7 @@ class G2Internet {
   std::atomic<int> m_bPaused{0};
   std::atomic<bool> m_connected{false};
   std::atomic<bool> m_routing{false};  ///< a block is being routed
+  std::atomic<const ILinkClock*> m_clock{nullptr};
   int m_bChunked = 0;
   ChunkedDecoder m_chunks;
   DigestChallenge m_digest;

@@ -3,6 +3,7 @@
 #include "gnss/core/texts.h"
 #include "platform/base/format.h"
 #include "platform/devices/tcp_stream.h"
+#include "support/held_link_clock.h"
 #include "support/loopback_caster.h"
 
 #include <gtest/gtest.h>
@@ -326,6 +327,29 @@ TEST(NtripClient, FailsOverAndReconnectsWithEveryByteOnceInOrder) {
   ASSERT_FALSE(owner.notices.empty());
   EXPECT_TRUE(owner.notices.front().contains("FIRST")) << owner.notices.front().toStdString();
   EXPECT_TRUE(owner.notices.front().contains("SECOND"));
+}
+
+TEST(NtripClient, ACasterFallenSilentIsAskedAgainOnceTheLinksClockPassesTheTimeOut) {
+  // The program's clock runs at real speed: only the link's own clock can pass the time-out in the test.
+  LoopbackCaster caster([](const QByteArray&, int connection) {
+    return LoopbackCaster::Answer{{"ICY 200 OK\r\n", connection == 1 ? "FIRST" : "AGAIN"}, true};
+  });
+  Owner owner;
+  HeldLinkClock clock;
+  G2Internet link(&owner);
+  link.SetClock(&clock);
+  link.m_nRouting = kRouteForward;
+  AddCaster(link, caster.Port(), "MP", kAuthBasic, 0);
+  ASSERT_EQ(link.Start(kModeNtripClient), 1);
+  ASSERT_TRUE(owner.WaitFor(5));
+  EXPECT_EQ(caster.Connections(), 1);
+  // A data interval of one second: the stream may stay silent for 16 seconds.
+  clock.Advance(16s);
+  ASSERT_TRUE(owner.WaitFor(10)) << "the same caster asked again";
+  EXPECT_EQ(owner.Received(), "FIRSTAGAIN");
+  EXPECT_EQ(caster.Connections(), 2);
+  EXPECT_EQ(caster.Requests().at(1), caster.Requests().at(0));
+  EXPECT_EQ(link.Stop(), 1);
 }
 
 TEST(NtripClient, PausedBytesAreDroppedAndStartRefusesWhatItCannotDo) {
