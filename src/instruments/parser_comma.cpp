@@ -245,6 +245,9 @@ int T2::ParseStarRoboticReply(const QByteArray& frame, int) {
     return 1;
   }
   if (awaited == "B\r\n" && line.startsWith('B')) {
+    // The unit of the streamed distances is taken whenever it reads, also from a reply too short for the
+    // prism settings.
+    if (const auto unit = Int(fields, 1)) m_starDistanceUnit = *unit == 1 ? 2 : 1;
     // Settings that do not read are no answer: the instrument is never sent 0 for them.
     const auto settings = PrismSettings(fields);
     if (!settings) return 0;
@@ -253,7 +256,6 @@ int T2::ParseStarRoboticReply(const QByteArray& frame, int) {
       m_model.cmdPrismConstant.Set(QByteArray::fromStdString(
           Sprintf("*ST0\r\n/B %d,%d,%d,0,0,0,0,%d,%d,%d,%d,0\r\n", k[0], k[1], k[2], k[3], k[4], k[5], k[6])));
     }
-    m_starDistanceUnit = k[0] == 1 ? 2 : 1;
     return 1;
   }
   // A line nobody asked for is the instrument's measure key, but never an acknowledgement.

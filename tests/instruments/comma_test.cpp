@@ -79,6 +79,25 @@ TEST(StarRoboticReply, StreamLockAndTheMeasureKey) {
   EXPECT_NEAR(driver.reading.tiltY, 30.0 / 3600, 1e-9);
 }
 
+TEST(StarRoboticReply, StreamedDistancesAreInTheUnitTheSettingsReplyNames) {
+  // Field 1 of the settings reply names the unit (1 feet), also when the reply is too short for the settings.
+  const struct {
+    const char* settings;
+    double metres;
+  } cases[] = {
+      {"B 1 2 3 4 5 6 7 8 9 10 11 12\r", 30.48},
+      {"B 0 2 3 4 5 6 7 8 9 10 11 12\r", 100},
+      {"B 1\r", 30.48},
+  };
+  for (const auto& c : cases) {
+    T2 driver;
+    driver.SelectModel(0x40001, 0);
+    Reply(driver, "B\r\n", c.settings);
+    EXPECT_EQ(Reply(driver, "", "*ST,5,80,45.0000,90.0000,100.000\r"), 0);
+    EXPECT_NEAR(driver.reading.latestSlopeDistance, c.metres, 1e-9) << c.settings;
+  }
+}
+
 TEST(SlashDReply, StreamsTiltLimitAndSettings) {
   T2 driver;
   driver.SelectModel(0x4000001, 0);
