@@ -262,7 +262,17 @@ int T2::TurnRelative(double horizontal, double zenith, IProgress* progress, int*
     return SendTurn(turn, progress, status, {});
   }
   SetPrismLock(0, progress);
-  SendBuilt(m_model.cmdTurn, turn, 0, nullptr, {});
+  {
+    // The instrument may answer the turn only once it has turned, so silence goes on to the status request;
+    // a refusal ends the turn, and the status request after it must not read as done.
+    const auto link = HoldLink(m_sendMutex);
+    reading.replyStatus = 0;
+    SendBuilt(m_model.cmdTurn, turn, 0, nullptr, {});
+    if (reading.replyStatus != 0) {
+      if (status) *status = reading.replyStatus;
+      return 0;
+    }
+  }
   // The answer to the status request says the turn is done; the exchange repeats it while it waits.
   return SendTurn("C50070\x03", progress, status, {});
 }

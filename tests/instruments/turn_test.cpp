@@ -698,6 +698,39 @@ TEST(TurnResults, OnlyAnAnsweredAngleCommandCounts) {
   Clock::SetSpeed(1);
 }
 
+TEST(TurnResults, ARelativeTurnTheInstrumentRefusesIsNotTakenForDone) {
+  Clock::SetSpeed(10);
+  // The robot reads its angles (zenith 90, horizontal 10), takes or refuses the turn, and answers the status
+  // request after it as done either way.
+  std::atomic<bool> takesTurn{false};
+  ScriptedPeer peer('\x03', [&takesTurn](const QByteArray& request) -> QByteArray {
+    if (request.startsWith("C32066")) return "Q09000000+01000000+00000+00000d 0000000\x03";
+    if (request.startsWith("T10")) return takesTurn ? "006\x03" : "021\x03";
+    if (request.startsWith("C50070")) return "Q000000\x03";
+    return "006\x03";
+  });
+  ASSERT_TRUE(peer.Open());
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x20001, 1), 1);
+  PortMap map;
+  Attach(driver, map, peer.Path());
+  Progress progress;
+  int status = 0;
+  EXPECT_EQ(driver.TurnToAngles(30, 90, 1, &progress, &status), 0);
+  EXPECT_EQ(status, kStatusRefused);
+  const std::vector<QByteArray> refused = peer.Requests();
+  EXPECT_TRUE(std::none_of(refused.begin(), refused.end(),
+                           [](const QByteArray& request) { return request.startsWith("C50070"); }));
+  takesTurn = true;
+  status = 0;
+  EXPECT_EQ(driver.TurnToAngles(30, 90, 1, &progress, &status), 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(peer.Requests().back(), "C50070\x03");
+  Detach(driver);
+  peer.Stop();
+  Clock::SetSpeed(1);
+}
+
 /// A line-family instrument on a pseudo-terminal that answers as the instrument does: "?" for a setting taken,
 /// "@W127" for one it refuses, nothing at all when `silent`.
 struct LineInstrument {
