@@ -41,7 +41,7 @@ class COrientate {
   [[nodiscard]] bool HasBacksightPoint() const;
   [[nodiscard]] QString OccupiedName() const { return m_occupied; }
   [[nodiscard]] QString BacksightName() const { return m_backsight; }
-  /// For total-station instrument kinds only: the point is set and has this name in any letter case.
+  /// For total-station instrument kinds only: the point is set and has exactly this name (names keep their case).
   [[nodiscard]] bool IsOccupiedPoint(QString name, int instrumentKind) const;
   [[nodiscard]] bool IsBacksightPoint(QString name, int instrumentKind) const;
   /// 1 with an occupied point, the orientation and the height (and, with `requireBacksight` 1, the backsight
