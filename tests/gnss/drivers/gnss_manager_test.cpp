@@ -6,6 +6,7 @@
 #include "gnss/drivers/texts.h"
 #include "instruments/frame_assembler.h"
 #include "instruments/texts.h"
+#include "platform/base/clock_sleeps.h"
 #include "platform/base/format.h"
 #include "platform/base/user_prompt.h"
 #include "platform/devices/pseudo_terminal.h"
@@ -523,8 +524,15 @@ TEST_F(Manager, AnHourAtTwentyHertzCountsNoEpochTwiceAndKeepsItsListsToOneEpoch)
     sent = true;
     notice.Set();
   });
-  // The driver finds the receiver talking; the first epochs go by before recording starts.
+  // The driver finds the receiver talking; the first epochs go by before recording starts. The port is
+  // emptied as it opens, and on a loaded machine the flood's next whole sentence can come later than a reply
+  // time-out of the fast clock: the driver connects with the clock at real speed, its fixed pauses passing at
+  // once.
+  Clock::SetSpeed(1);
+  SetClockSleepsPassAtOnce(true);
   const int connected = g2.Connect();
+  SetClockSleepsPassAtOnce(false);
+  Clock::SetSpeed(50);
   if (connected == 1) g2.OnMeasureButton(kGnssMeasureAutoRecord);
   if (connected != 1) {
     stop = true;
