@@ -1,6 +1,7 @@
 #include "ui/edit.h"
 
 #include "platform/widgets/button.h"
+#include "platform/widgets/grid.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
@@ -170,22 +171,28 @@ bool Untaken(const CEditEx& edit) {
 
 /// Hands the text typed into an open cell of a list or grid of `area` to its cell, as leaving the cell does: a
 /// key, or a tap that takes the focus while the window is not active, would otherwise leave it behind, never
-/// taken. The view itself tells its cell editors from the other widgets on its viewport.
-void CommitOpenCells(QWidget& area) {
+/// taken. The view itself tells its cell editors from the other widgets on its viewport. False when a grid's
+/// cell refuses its text, now or since it was left: the focus is then back in that cell.
+bool CommitOpenCells(QWidget& area) {
   const QPointer<QWidget> self(&area);
   for (const QPointer<QAbstractItemView> view : area.findChildren<QAbstractItemView*>()) {
-    if (!self) return;
+    if (!self) return true;
     if (!view || !view->isVisible() || view->window() != area.window()) continue;
     QAbstractItemDelegate* delegate = view->itemDelegateForIndex(view->currentIndex());
     if (!delegate) continue;
     const QList<QWidget*> editors = view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (const QPointer<QWidget> editor : editors) {
-      if (!self || !view) return;
+      if (!self || !view) return true;
       if (!editor || !editor->isVisible()) continue;
       emit delegate->commitData(editor);
       if (editor) emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+    if (auto* grid = qobject_cast<CGridCtrl*>(view.data()); grid && grid->IsEditRefused()) {
+      grid->FocusRefusedCell();
+      return false;
+    }
   }
+  return true;
 }
 
 constexpr const char* kLetThrough = "qzLetThrough";
@@ -197,7 +204,7 @@ bool CommitTypedFields(QWidget& area) {
   // The window's own focus field: the application's may be none while a message box has just closed.
   if (auto* focused = qobject_cast<CEditEx*>(area.window()->focusWidget()); Within(area, focused))
     if (!CommitField(focused)) return false;
-  if (self) CommitOpenCells(area);
+  if (self && !CommitOpenCells(area)) return false;
   // A field that refused its text and then lost the focus (to the tap on the button itself, or to another
   // field) still holds text that was never taken, and so does one that the focus left for a message box or
   // left while the window was not active.

@@ -93,8 +93,9 @@ class CEditEx : public QLineEdit {
   bool m_offered = false;  ///< the application has recall items for the mode
 };
 
-/// Commits the field of `area` (a dialog or a bar) that has the focus, as leaving it would, and reads again
-/// every field of `area` that refused its text before; false when one refuses. The refusing field then has
+/// Commits the field of `area` (a dialog or a bar) that has the focus, as leaving it would, and the cells left
+/// open in its lists and grids, and reads again every field of `area` that refused its text before; false when
+/// one refuses, or when a grid's cell refuses its text (`CGridCtrl::RefuseEdit`). The refusing field then has
 /// the focus back with its text selected, and whatever was to follow must not run. A field in sight that
 /// still shows the text it refused has told why already and is not read again; one mended since, or out of
 /// sight (on a page not shown), is.

@@ -178,7 +178,7 @@ void CLTParamScreen::CellEdited(int row, const QString& typed) {
           CLoadStr(param.format == ParamFormat::Scale ? text::LocalScaleNotRead : text::LocalSlopeNotRead));
     }
     FillGrid();
-    return;
+    return m_grid->RefuseEdit();
   }
   params.*param.value = *value;
   m_app.Transformation().SetChanged(true);

@@ -7,15 +7,19 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -58,6 +62,22 @@ class CellEditor : public QStyledItemDelegate {
     QStyledItemDelegate::paint(painter, plain, index);
   }
 };
+
+/// The text typed into a cell's editor.
+QString EditorText(const QWidget* editor) {
+  if (const auto* line = qobject_cast<const QLineEdit*>(editor)) return line->text();
+  if (const auto* box = qobject_cast<const QComboBox*>(editor)) return box->currentText();
+  return {};
+}
+
+void SetEditorText(QWidget* editor, const QString& text) {
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+    line->setText(text);
+    line->selectAll();
+  } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+    box->setCurrentText(text);
+  }
+}
 
 /// The picture of a cell's decoration, or a null pixmap.
 QPixmap DecorationPixmap(const QVariant& decoration) {
@@ -283,10 +303,35 @@ bool CGridModel::setData(const QModelIndex& index, const QVariant& value, int ro
     return true;
   }
   if (role == Qt::EditRole) {
-    if (cell->text == value.toString()) return true;
-    cell->text = value.toString();
+    const QString typed = value.toString();
+    if (cell->text == typed) {
+      // Typed back to the value in force: nothing is refused any more.
+      if (m_grid) m_grid->m_refusal.reset();
+      return true;
+    }
+    const QString before = cell->text;
+    cell->text = typed;
     emit dataChanged(index, index, {Qt::DisplayRole});
-    if (m_grid) emit m_grid->CellEdited(row, index.column(), cell->text);
+    if (!m_grid) return true;
+    // The handler may close the screen, and the grid with its model.
+    const QPointer<CGridCtrl> grid(m_grid);
+    const QPersistentModelIndex edited(index);
+    grid->m_refusing = false;
+    grid->m_inEdit = true;
+    emit grid->CellEdited(row, index.column(), typed);
+    if (!grid) return true;
+    grid->m_inEdit = false;
+    if (!std::exchange(grid->m_refusing, false)) {
+      grid->m_refusal.reset();
+      return true;
+    }
+    // Refused: the cell keeps the value it had, unless the handler showed another.
+    if (!edited.isValid()) return true;
+    if (GridCell* now = Cell(edited.row(), edited.column()); now && now->text == typed) {
+      now->text = before;
+      emit dataChanged(edited, edited, {Qt::DisplayRole});
+    }
+    grid->m_refusal = CGridCtrl::Refusal{edited, typed, grid->m_committing};
     return true;
   }
   return false;
@@ -338,6 +383,81 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent) {
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
     if (!m_programSelection && current.isValid()) emit RowChosen(current.row() + 1);
   });
+  // Rows or columns that change under the view close its editors, a refused one with them.
+  const auto forget = [this] { m_refusal.reset(); };
+  connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, forget);
+  connect(&m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, forget);
+  connect(&m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, forget);
+  connect(&m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
+}
+
+void CGridCtrl::RefuseEdit() {
+  if (m_inEdit) m_refusing = true;
+}
+
+void CGridCtrl::FocusRefusedCell() {
+  if (!IsEditRefused()) return;
+  QWidget* editor = m_refusal->editor;
+  if (!editor->isVisible()) return;
+  if (currentIndex() != QModelIndex(m_refusal->cell)) {
+    m_programSelection = true;
+    setCurrentIndex(m_refusal->cell);
+    m_programSelection = false;
+  }
+  editor->setFocus(Qt::OtherFocusReason);
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+}
+
+void CGridCtrl::DropRefusal() {
+  if (!m_refusal) return;
+  const QPointer<QWidget> editor = m_refusal->editor;
+  m_refusal.reset();
+  if (editor) QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void CGridCtrl::commitData(QWidget* editor) {
+  // A text refused and told is not read again while the cell shows it.
+  if (m_refusal && editor == m_refusal->editor && EditorText(editor) == m_refusal->text) return;
+  QWidget* const outer = std::exchange(m_committing, editor);
+  const QPointer<CGridCtrl> self(this);
+  QTableView::commitData(editor);
+  if (!self) return;
+  m_committing = outer;
+  // The handler has shown the value in force again: the cell shows what was typed, to be mended.
+  if (m_refusal && editor == m_refusal->editor) SetEditorText(editor, m_refusal->text);
+}
+
+void CGridCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (m_refusal && editor == m_refusal->editor) {
+    if (hint == QAbstractItemDelegate::RevertModelCache) {
+      // Escape: the typing is given up and the value in force stays.
+      m_refusal.reset();
+    } else {
+      // Left for another cell or control: the cell stays open, and takes the focus back once that move
+      // has ended.
+      FocusRefusedCell();
+      QTimer::singleShot(0, this, &CGridCtrl::FocusRefusedCell);
+      return;
+    }
+  }
+  QTableView::closeEditor(editor, hint);
+}
+
+void CGridCtrl::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+  QTableView::dataChanged(topLeft, bottomRight, roles);
+  // The view shows a changed value in the cell's open editor; a refused cell keeps the text typed.
+  if (!IsEditRefused()) return;
+  const QModelIndex cell(m_refusal->cell);
+  if (cell.row() < topLeft.row() || cell.row() > bottomRight.row() || cell.column() < topLeft.column() ||
+      cell.column() > bottomRight.column())
+    return;
+  if (EditorText(m_refusal->editor) != m_refusal->text) SetEditorText(m_refusal->editor, m_refusal->text);
+}
+
+void CGridCtrl::hideEvent(QHideEvent* event) {
+  // A screen that goes away gives up the text its cell refused; it opens again on the values in force.
+  if (!event->spontaneous()) DropRefusal();
+  QTableView::hideEvent(event);
 }
 
 void CGridCtrl::SetColumns(const QStringList& captions) {
@@ -549,7 +669,11 @@ void CGridCtrl::SetChoiceCell(int row, int column, const QStringList& choices) {
 }
 
 void CGridCtrl::SetEditable(int row, int column, bool editable) {
-  if (GridCell* cell = m_model.Cell(row - 1, column)) cell->readOnly = !editable;
+  GridCell* cell = m_model.Cell(row - 1, column);
+  if (!cell) return;
+  cell->readOnly = !editable;
+  // A cell locked while it refuses its text is typed into no more.
+  if (!editable && m_refusal && m_refusal->cell == IndexOf(row, column)) DropRefusal();
 }
 
 void CGridCtrl::SetVirtualRows(int rows, CGridModel::Provider provider) {

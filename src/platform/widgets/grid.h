@@ -9,16 +9,19 @@
 /// visible cell when it is painted, so that opening a grid of 100 000 rows costs no more than one of 100.
 ///
 /// Taps, checks, edits and choices are reported for the user's actions only; the program's own changes
-/// report nothing.
+/// report nothing. A handler of an edit may refuse the text typed (`RefuseEdit`): the cell then stays open
+/// with that text until it is mended or given up, and nothing else is edited meanwhile.
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QPointer>
 #include <QTableView>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CGridCtrl;
@@ -142,6 +145,16 @@ class CGridCtrl : public QTableView {
 
   [[nodiscard]] CGridModel& Model() { return m_model; }
 
+  /// Called by a `CellEdited` handler that cannot take the text (after telling the user why): the cell keeps
+  /// the value it had and stays open with the text as typed, selected, and the focus comes back to it when the
+  /// user leaves it. Leaving it again does not read it again while it shows that text; a text mended there is
+  /// read as any edit, and Escape gives the typing up. Outside a `CellEdited` handler it does nothing.
+  void RefuseEdit();
+  /// Whether a cell of the grid is open on a text that its handler refused.
+  [[nodiscard]] bool IsEditRefused() const { return m_refusal && m_refusal->editor; }
+  /// The focus in the cell that refuses its text, the text selected for typing over.
+  void FocusRefusedCell();
+
  signals:
   /// The user tapped a cell (row from 1, column from 0).
   void CellTapped(int row, int column);
@@ -158,9 +171,21 @@ class CGridCtrl : public QTableView {
   void updateGeometries() override;
   bool viewportEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void commitData(QWidget* editor) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 
  private:
   friend class CGridModel;
+  /// A cell open on the text its handler refused.
+  struct Refusal {
+    QPersistentModelIndex cell;
+    QString text;
+    QPointer<QWidget> editor;
+  };
+  /// Closes the cell that refuses its text, the value in force kept.
+  void DropRefusal();
   friend class CGridFixedColumns;
   friend class CGridFixedCorner;
   [[nodiscard]] QModelIndex IndexOf(int row, int column) const { return m_model.index(row - 1, column); }
@@ -180,4 +205,8 @@ class CGridCtrl : public QTableView {
   int m_fixedColumns = 0;
   std::vector<int> m_fixedWidths;  ///< pixels, one per fixed column
   QWidget* m_fixedCorner = nullptr;
+  std::optional<Refusal> m_refusal;
+  QWidget* m_committing = nullptr;  ///< the editor whose text is being handed to its cell
+  bool m_inEdit = false;            ///< a `CellEdited` handler is running
+  bool m_refusing = false;          ///< that handler refused the text
 };

@@ -158,6 +158,8 @@ void CValueGrid::SetChoice(int row, const QStringList& choices, const QString& t
 
 void CValueGrid::SetLabelIcon(int row, int iconId) { m_grid->SetItemIcon(row + 1, 0, iconId); }
 
+void CValueGrid::Refuse() { m_grid->RefuseEdit(); }
+
 QString CValueGrid::Value(int row) const { return m_grid->GetItemText(row + 1, 1); }
 
 int CValueGrid::RowCount() const { return m_grid->GetRowCount(); }
@@ -219,24 +221,33 @@ void CLineEditor::FillGrid() {
 void CLineEditor::OnValueEdited(int row, const QString& text) {
   if (!m_pLine) return;
   const CSurveyUtility& units = m_host.Units();
+  // A value that does not read, or a row emptied, is refused: the line stays as it was.
   switch (row) {
     case kDirection:
-      if (!text.trimmed().isEmpty())
-        if (const auto value = ReadDirection(units, text)) roads::SetLineDirection(*m_pLine, *value);
+      if (const auto value = ReadDirection(units, text))
+        roads::SetLineDirection(*m_pLine, *value);
+      else
+        return m_values->Refuse();
       break;
     case kLength:
-      if (!text.trimmed().isEmpty())
-        if (const auto value = ReadDistance(units, text)) roads::SetLineLength(*m_pLine, *value);
+      if (const auto value = ReadDistance(units, text))
+        roads::SetLineLength(*m_pLine, *value);
+      else
+        return m_values->Refuse();
       break;
     case kEndNorthing:
     case kEndEasting:
       if (const auto value = ReadDistance(units, text))
         roads::SetLineEndCoordinate(*m_pLine, row == kEndNorthing, *value);
+      else
+        return m_values->Refuse();
       break;
     case kEndStation:
-      // An empty or rejected station, or one not beyond the start, gives no line: the old value shows again.
-      if (!text.trimmed().isEmpty())
-        if (const auto value = ReadStation(units, text)) roads::SetLineEndStation(*m_pLine, *value);
+      // A station not beyond the start gives no line: the old value shows again.
+      if (const auto value = ReadStation(units, text))
+        roads::SetLineEndStation(*m_pLine, *value);
+      else
+        return m_values->Refuse();
       break;
     case kEndName:
       ApplyEndName(text.trimmed());
@@ -484,7 +495,7 @@ void CCurveEditor::OnValueEdited(int row, const QString& text) {
   const CSurveyUtility& units = m_host.Units();
   auto coordinate = [&](auto get, auto make, bool northing, QString& name) {
     const auto value = ReadDistance(units, text);
-    if (!value) return;
+    if (!value) return false;
     lx::PointType* point = get();
     if (!point) point = make();
     if (northing)
@@ -493,61 +504,69 @@ void CCurveEditor::OnValueEdited(int row, const QString& text) {
       point->setEasting(*value);
     point->resetValue_PntRef();
     name.clear();
+    return true;
   };
+  // A value that does not read, or a row emptied, is refused: the curve stays as it was.
+  auto take = [&](const auto& value, auto&& apply) {
+    if (!value) return false;
+    apply(*value);
+    return true;
+  };
+  bool taken = true;
   switch (row) {
     case roads::kCurveRowRotation:
       c.setRot(text.toLower() == CLoadStr(text::CurveClockwiseLower) ? 1 : 2);
       break;
     case roads::kCurveRowLength:
-      if (const auto value = ReadDistance(units, text)) c.setLength(*value);
+      taken = take(ReadDistance(units, text), [&](double v) { c.setLength(v); });
       break;
     case roads::kCurveRowRadius:
-      if (const auto value = ReadDistance(units, text)) c.setRadius(*value);
+      taken = take(ReadDistance(units, text), [&](double v) { c.setRadius(v); });
       break;
     case roads::kCurveRowChord:
-      if (const auto value = ReadDistance(units, text)) c.setChord(*value);
+      taken = take(ReadDistance(units, text), [&](double v) { c.setChord(v); });
       break;
     case roads::kCurveRowDelta:
-      if (const auto value = ReadAngle(units, text)) c.setDelta(*value);
+      taken = take(ReadAngle(units, text), [&](double v) { c.setDelta(v); });
       break;
     case roads::kCurveRowDegreeArc:
-      if (const auto value = ReadAngle(units, text)) c.degreeD1 = *value;
+      taken = take(ReadAngle(units, text), [&](double v) { c.degreeD1 = v; });
       break;
     case roads::kCurveRowDegreeChord:
-      if (const auto value = ReadAngle(units, text)) c.degreeD2 = *value;
+      taken = take(ReadAngle(units, text), [&](double v) { c.degreeD2 = v; });
       break;
     case roads::kCurveRowStartDir:
-      if (const auto value = ReadDirection(units, text)) c.setDirStart(*value);
+      taken = take(ReadDirection(units, text), [&](double v) { c.setDirStart(v); });
       break;
     case roads::kCurveRowEndDir:
-      if (const auto value = ReadDirection(units, text)) c.setDirEnd(*value);
+      taken = take(ReadDirection(units, text), [&](double v) { c.setDirEnd(v); });
       break;
     case roads::kCurveRowCenterNorthing:
     case roads::kCurveRowCenterEasting:
-      coordinate([&] { return static_cast<lx::PointType*>(c.getCenter()); },
-                 [&] {
-                   c.setCenter(std::make_unique<lx::Center>(&c));
-                   return static_cast<lx::PointType*>(c.getCenter());
-                 },
-                 row == roads::kCurveRowCenterNorthing, m_strCenterName);
+      taken = coordinate([&] { return static_cast<lx::PointType*>(c.getCenter()); },
+                         [&] {
+                           c.setCenter(std::make_unique<lx::Center>(&c));
+                           return static_cast<lx::PointType*>(c.getCenter());
+                         },
+                         row == roads::kCurveRowCenterNorthing, m_strCenterName);
       break;
     case roads::kCurveRowStartNorthing:
     case roads::kCurveRowStartEasting:
-      coordinate([&] { return static_cast<lx::PointType*>(c.getStart()); },
-                 [&] {
-                   c.setStart(std::make_unique<lx::Start>(&c));
-                   return static_cast<lx::PointType*>(c.getStart());
-                 },
-                 row == roads::kCurveRowStartNorthing, m_strStartName);
+      taken = coordinate([&] { return static_cast<lx::PointType*>(c.getStart()); },
+                         [&] {
+                           c.setStart(std::make_unique<lx::Start>(&c));
+                           return static_cast<lx::PointType*>(c.getStart());
+                         },
+                         row == roads::kCurveRowStartNorthing, m_strStartName);
       break;
     case roads::kCurveRowEndNorthing:
     case roads::kCurveRowEndEasting:
-      coordinate([&] { return static_cast<lx::PointType*>(c.getEnd()); },
-                 [&] {
-                   c.setEnd(std::make_unique<lx::End>(&c));
-                   return static_cast<lx::PointType*>(c.getEnd());
-                 },
-                 row == roads::kCurveRowEndNorthing, m_strEndName);
+      taken = coordinate([&] { return static_cast<lx::PointType*>(c.getEnd()); },
+                         [&] {
+                           c.setEnd(std::make_unique<lx::End>(&c));
+                           return static_cast<lx::PointType*>(c.getEnd());
+                         },
+                         row == roads::kCurveRowEndNorthing, m_strEndName);
       break;
     case roads::kCurveRowCenterName:
     case roads::kCurveRowStartName:
@@ -556,18 +575,16 @@ void CCurveEditor::OnValueEdited(int row, const QString& text) {
       if (const std::optional<Pnt> point = m_host.FindStoredPoint(name)) {
         ApplyPoint(row, name, point->northing, point->easting);
       } else {
-        (row == roads::kCurveRowCenterName  ? m_strCenterName
-         : row == roads::kCurveRowStartName ? m_strStartName
-                                            : m_strEndName)
-            .clear();
         CPrompt prompt(GetTitle(), kPromptKind, this);
         prompt.ShowInfo(CLoadStr(text::CurvePointMissing) + name + CLoadStr(text::CurvePointMissingEnd));
+        taken = false;
       }
       break;
     }
     default:
       return;
   }
+  if (!taken) return m_values->Refuse();
   FillGrid();
 }
 
@@ -757,18 +774,22 @@ void CSCSEditor::OnValueEdited(int row, const QString& text) {
                               text.toLower() == CLoadStr(text::ScsClockwiseLower) ? 1 : 2);
       break;
     case kSpiralIn:
-      if (const auto value = ReadDistance(units, text)) m_pSpiralInWork->setLength(*value);
-      break;
     case kSpiralOut:
-      if (const auto value = ReadDistance(units, text)) m_pSpiralOutWork->setLength(*value);
-      break;
     case kRadius:
-      if (const auto value = ReadDistance(units, text))
+    case kCurveLength: {
+      // A value that does not read, or a row emptied, is refused: the group stays as it was.
+      const auto value = ReadDistance(units, text);
+      if (!value) return m_values->Refuse();
+      if (row == kSpiralIn)
+        m_pSpiralInWork->setLength(*value);
+      else if (row == kSpiralOut)
+        m_pSpiralOutWork->setLength(*value);
+      else if (row == kRadius)
         roads::SetGroupRadius(*m_pSpiralInWork, *m_pCurveWork, *m_pSpiralOutWork, *value);
+      else
+        m_pCurveWork->setLength(*value);
       break;
-    case kCurveLength:
-      if (const auto value = ReadDistance(units, text)) m_pCurveWork->setLength(*value);
-      break;
+    }
     default:
       return;
   }
@@ -897,6 +918,13 @@ void CSpiralEditor::OnValueEdited(int row, const QString& text) {
   constexpr unsigned kMask = 369;
   const QString lower = text.trimmed().toLower();
   auto isInfinite = [&](const Text& word) { return lower.left(3) == CLoadStr(word).toLower().left(3); };
+  // A value that does not read, or a row emptied, is refused: the spiral stays as it was.
+  std::optional<double> value;
+  if ((row == kRadiusStart && !isInfinite(text::SpiralInfiniteStart)) ||
+      (row == kRadiusEnd && !isInfinite(text::SpiralInfiniteEnd)) || row == kLength) {
+    value = ReadDistance(units, text);
+    if (!value) return m_values->Refuse();
+  }
   switch (row) {
     case kRotation:
       s.spiralGivenMask = kMask;
@@ -908,10 +936,8 @@ void CSpiralEditor::OnValueEdited(int row, const QString& text) {
         s.setRadiusStartInfinite(true);
         s.setRadiusStart(0.0);
       } else {
-        if (const auto value = ReadDistance(units, text)) {
-          s.setRadiusStartInfinite(false);
-          s.setRadiusStart(*value);
-        }
+        s.setRadiusStartInfinite(false);
+        s.setRadiusStart(*value);
       }
       break;
     case kRadiusEnd:
@@ -920,15 +946,13 @@ void CSpiralEditor::OnValueEdited(int row, const QString& text) {
         s.setRadiusEndInfinite(true);
         s.setRadiusEnd(0.0);
       } else {
-        if (const auto value = ReadDistance(units, text)) {
-          s.setRadiusEndInfinite(false);
-          s.setRadiusEnd(*value);
-        }
+        s.setRadiusEndInfinite(false);
+        s.setRadiusEnd(*value);
       }
       break;
     case kLength:
       s.spiralGivenMask = kMask;
-      if (const auto value = ReadDistance(units, text)) s.setLength(*value);
+      s.setLength(*value);
       break;
     default:
       break;

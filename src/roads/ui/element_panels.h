@@ -41,6 +41,9 @@ class CValueGrid : public QWidget {
   [[nodiscard]] QString Value(int row) const;
   [[nodiscard]] int RowCount() const;
   [[nodiscard]] CGridCtrl* Grid() const { return m_grid; }
+  /// Called by a `ValueEdited` handler that cannot take the text: the row keeps its value and stays open
+  /// with the text typed, and OK waits for it to be mended.
+  void Refuse();
 
  signals:
   /// The user typed or chose a value.
@@ -232,6 +235,9 @@ class CChainEditor : public CKWDialog {
   void OnRemoveAll();
   void OnRemovePoint();
   [[nodiscard]] CGridCtrl* Grid() const { return m_grid; }
+  /// Called by a `ValueEdited` handler that cannot take the text: the row keeps its value and stays open
+  /// with the text typed, and OK waits for it to be mended.
+  void Refuse();
   [[nodiscard]] int SelectedRow() const { return m_nSelectedRow; }
 
  protected:

@@ -267,9 +267,12 @@ void CProfileEditor::OnGridEndEdit(int row, int column, const QString& text) {
   lx::PVI* element = RowElement(row);
   if (!element) return;
   const ElementKind kind = element->kind();
-  // A text that does not read has shown its message and changes nothing: the values in force show again.
+  // A text that does not read has shown its message, changes nothing and waits to be mended.
   const std::optional<double> typed = ReadCell(text, column == kStationColumn);
-  if (!typed) return m_grid->SetItemText(row, column, Cells(*element)[column]);
+  if (!typed) {
+    m_grid->SetItemText(row, column, Cells(*element)[column]);
+    return m_grid->RefuseEdit();
+  }
   switch (column) {
     case kStationColumn: {
       const double station = *typed;

@@ -357,9 +357,12 @@ void CTemplateTool::OnGridEndEdit(int row, int column, const QString& text) {
       zone->setName(text);
       break;
     case kWidthColumn:
-      // A width of zero or less, or one that does not read, is refused: the cell shows the stored width again.
+      // A width that does not read waits to be mended; one of zero or less is refused: the cell shows the stored
+      // width again.
       if (const auto width = units.ParseDistance(text, 0, 0, true, nullptr, true, true))
         roads::SetZoneWidth(*zone, *width);
+      else
+        m_grid->RefuseEdit();
       break;
     case kTypeColumn: {
       const bool offset = text != CLoadStr(text::TemplateColumnGrade);
@@ -367,12 +370,17 @@ void CTemplateTool::OnGridEndEdit(int row, int column, const QString& text) {
       break;
     }
     case kGradeColumn:
-      // A grade that is no number is told and leaves the zone as it was; the cell shows it with its percent sign.
-      if (const std::optional<double> grade = road_ui::ReadGrade(text, *this)) roads::SetZoneVertValue(*zone, *grade);
+      // A grade that is no number is told and waits to be mended; the cell shows it with its percent sign.
+      if (const std::optional<double> grade = road_ui::ReadGrade(text, *this))
+        roads::SetZoneVertValue(*zone, *grade);
+      else
+        m_grid->RefuseEdit();
       break;
     case kOffsetColumn:
       if (const auto offset = units.ParseDistance(text, 0, 0, true, nullptr, true, true))
         roads::SetZoneVertValue(*zone, *offset);
+      else
+        m_grid->RefuseEdit();
       break;
     default:
       return;

@@ -310,25 +310,41 @@ void CZoneEditorDlg::OnGridEndEdit(int row, int column, const QString& text) {
                             typed == CLoadStr(text::ZoneVertGrade) ? lx::kVertGrade : lx::kVertOffset);
         break;
       case kStartStation:
-        if (const auto value = ReadStation(typed)) slope->setStaStart(*value);
+        if (const auto value = ReadStation(typed))
+          slope->setStaStart(*value);
+        else
+          m_grid->RefuseEdit();
         break;
       case kEndStation:
-        if (const auto value = ReadStation(typed)) slope->setStaEnd(*value);
+        if (const auto value = ReadStation(typed))
+          slope->setStaEnd(*value);
+        else
+          m_grid->RefuseEdit();
         break;
-      // A grade that is no number is told and leaves the row as it was.
+      // A grade that is no number is told, leaves the row as it was and waits to be mended.
       case kStartGrade:
         if (const std::optional<double> grade = road_ui::ReadGrade(typed, *this))
           roads::SetSlopeStartValue(*m_pZone, *slope, *grade, true);
+        else
+          m_grid->RefuseEdit();
         break;
       case kStartOffset:
-        if (const auto value = ReadDistance(typed)) roads::SetSlopeStartValue(*m_pZone, *slope, *value, false);
+        if (const auto value = ReadDistance(typed))
+          roads::SetSlopeStartValue(*m_pZone, *slope, *value, false);
+        else
+          m_grid->RefuseEdit();
         break;
       case kEndGrade:
         if (const std::optional<double> grade = road_ui::ReadGrade(typed, *this))
           roads::SetSlopeEndValue(*m_pZone, *slope, *grade, true);
+        else
+          m_grid->RefuseEdit();
         break;
       case kEndOffset:
-        if (const auto value = ReadDistance(typed)) roads::SetSlopeEndValue(*m_pZone, *slope, *value, false);
+        if (const auto value = ReadDistance(typed))
+          roads::SetSlopeEndValue(*m_pZone, *slope, *value, false);
+        else
+          m_grid->RefuseEdit();
         break;
       default:
         return;
@@ -341,16 +357,26 @@ void CZoneEditorDlg::OnGridEndEdit(int row, int column, const QString& text) {
     if (!width) return;
     if (!typed.isEmpty()) switch (column) {
         case 0:
-          if (const auto value = ReadStation(typed)) width->setStaStart(*value);
+          if (const auto value = ReadStation(typed))
+            width->setStaStart(*value);
+          else
+            m_grid->RefuseEdit();
           break;
         case 2:
-          if (const auto value = ReadStation(typed)) width->setStaEnd(*value);
+          if (const auto value = ReadStation(typed))
+            width->setStaEnd(*value);
+          else
+            m_grid->RefuseEdit();
           break;
         case 1:
         case 3: {
-          // A width of zero or less is refused: the cell shows the stored width again.
-          const double value = ReadDistance(typed).value_or(0);
-          if (value > 0) column == 1 ? width->setStartWidth(value) : width->setEndWidth(value);
+          // A width that does not read waits to be mended; one of zero or less is refused: the cell shows the
+          // stored width again.
+          const std::optional<double> value = ReadDistance(typed);
+          if (!value)
+            m_grid->RefuseEdit();
+          else if (*value > 0)
+            column == 1 ? width->setStartWidth(*value) : width->setEndWidth(*value);
           break;
         }
         default:
@@ -366,16 +392,26 @@ void CZoneEditorDlg::OnGridEndEdit(int row, int column, const QString& text) {
   if (!cutFill) return;
   if (!typed.isEmpty()) switch (column) {
       case 0:
-        if (const auto value = ReadStation(typed)) cutFill->setStaStart(*value);
+        if (const auto value = ReadStation(typed))
+          cutFill->setStaStart(*value);
+        else
+          m_grid->RefuseEdit();
         break;
       case 1:
-        if (const auto value = ReadStation(typed)) cutFill->setStaEnd(*value);
+        if (const auto value = ReadStation(typed))
+          cutFill->setStaEnd(*value);
+        else
+          m_grid->RefuseEdit();
         break;
       case 2:
       case 3: {
-        // A slope that is no number is told; one of zero or less leaves the slope as it was, as widths do.
+        // A slope that is no number is told and waits to be mended; one of zero or less leaves the slope as it
+        // was, as widths do.
         const std::optional<double> value = road_ui::ReadNumber(typed, *this);
-        if (value && *value > 0) column == 2 ? cutFill->setCutSlope(*value) : cutFill->setFillSlope(*value);
+        if (!value)
+          m_grid->RefuseEdit();
+        else if (*value > 0)
+          column == 2 ? cutFill->setCutSlope(*value) : cutFill->setFillSlope(*value);
         break;
       }
       default:

@@ -114,17 +114,9 @@ void CPatternDlg::FillGrid() {
 }
 
 void CPatternDlg::OnEndLabelEdit(int row, int column, const QString& text) {
-  // A text that does not read has shown its message and leaves the cell as it was.
+  // A text that does not read has shown its message, leaves the cell as it was and waits to be mended.
   const std::optional<double> value = m_units.ParseDistance(text, 0, 0, true, nullptr, true, true);
-  if (!value) {
-    const bool stored = row >= 1 && row <= static_cast<int>(m_patterns.size());
-    const Pattern* was = stored ? &m_patterns[std::size_t(row - 1)] : nullptr;
-    const bool defined = was && (column == 0 ? was->xDefined : was->yDefined);
-    const QString shown = defined ? m_units.FormatDistance(column == 0 ? was->x : was->y) : QString();
-    QMetaObject::invokeMethod(
-        this, [this, row, column, shown] { m_grid->SetItemText(row, column, shown); }, Qt::QueuedConnection);
-    return;
-  }
+  if (!value) return m_grid->RefuseEdit();
   if (row == static_cast<int>(m_patterns.size()) + 1) m_patterns.push_back({});
   if (row < 1 || row > static_cast<int>(m_patterns.size())) return;
   Pattern& point = m_patterns[std::size_t(row - 1)];

@@ -5,10 +5,13 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "road_test_host.h"
+#include "roads/alignment_edit.h"
 #include "roads/ui/element_panels.h"
 #include "roads/ui/road_dialogs.h"
 #include "roads/ui/road_host.h"
 #include "support/project_form.h"
+#include "ui/combo.h"
+#include "units/utility_prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +45,13 @@ class AlignmentHost : public IRoadHost {
   bool SaveDocument() override { return saves; }
   [[nodiscard]] QLMView* MapView() const override { return &road.view; }
   [[nodiscard]] std::optional<Pnt> FindStoredPoint(const QString&) const override { return std::nullopt; }
+  bool StorePoint(Pnt& point) override {
+    stored.push_back(point);
+    return true;
+  }
 
   TestRoadHost road;
+  std::vector<Pnt> stored;  ///< the points the calculators stored
   int machineType = 1947;
   roads::EditSettings settings;
   bool saves = true;  ///< false: the design file is not written (or its file chooser was cancelled)
@@ -343,6 +351,63 @@ TEST_P(PanelUnderProject, TheCurveStartDirectionIsTypedAsShown) {
   panel.CancelButton()->click();
 }
 
+// A radius mistyped in the curve calculator, then another way of giving the curve chosen: the radius is told
+// once as the cell is left, the cell stays open on the text typed through the choice, and OK ("Store end")
+// waits and stores nothing while the curve keeps its radius.
+TEST_P(PanelUnderProject, AMistypedRadiusOutlastsAnotherMethodAndStoresNothing) {
+  const ProjectForm form = FormOf(GetParam());
+  AlignmentHost host;
+  UseProject(form, host.road.units);
+  struct : IUtilityPrompt {
+    QStringList told;
+    void ShowMessage(const QString&, const QString& message, const QString&) override { told << message; }
+  } prompt;
+  host.road.units.SetPrompt(&prompt);
+  CCurveEditor panel(host);
+  panel.ShowModeless(true);
+  panel.activateWindow();
+  QCoreApplication::processEvents();
+  panel.EditCurve(nullptr, nullptr);
+  CValueGrid& values = *panel.Values();
+  for (const auto& [row, typed] : {std::pair{roads::kCurveRowStartNorthing, QStringLiteral("0")},
+                                   {roads::kCurveRowStartEasting, QStringLiteral("0")},
+                                   {roads::kCurveRowStartDir, form.TypedDirection(0)},
+                                   {roads::kCurveRowDelta, form.TypedAngle(90)},
+                                   {roads::kCurveRowRadius, QStringLiteral("100")}})
+    emit values.ValueEdited(row, typed);
+  ASSERT_NEAR(panel.Work()->getRadius(), 100, 1e-9);
+  const QString mistyped = form.TypedLength(120) + ".";
+  CGridCtrl* grid = values.Grid();
+  const QModelIndex cell = grid->model()->index(roads::kCurveRowRadius, 1);
+  grid->setCurrentIndex(cell);
+  grid->edit(cell);
+  auto* typing = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(typing, nullptr);
+  typing->setFocus(Qt::MouseFocusReason);
+  typing->selectAll();
+  QTest::keyClicks(typing, mistyped);
+  CComboEx* methods = panel.Methods();
+  methods->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(prompt.told.size(), 1) << "leaving the cell reads it";
+  methods->setCurrentIndex(1);  // by radius and chord: the radius is still given
+  emit methods->activated(1);
+  QCoreApplication::processEvents();
+  for (int tap = 0; tap < 2; ++tap) {
+    QTest::mouseClick(panel.OkButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(panel.isVisible());
+    auto* open = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(open, nullptr) << "the cell closed";
+    EXPECT_EQ(open->text(), mistyped);
+    EXPECT_TRUE(open->hasFocus());
+  }
+  EXPECT_EQ(prompt.told.size(), 1) << "told once";
+  EXPECT_NEAR(panel.Work()->getRadius(), 100, 1e-9);
+  EXPECT_TRUE(host.stored.empty()) << "the end was stored on the radius before";
+  panel.CancelButton()->click();
+  host.road.units.SetPrompt(nullptr);
+}
+
 INSTANTIATE_UNDER_BOTH_PROJECTS(PanelUnderProject);
 
 TEST(RoadSettings, ASaveThatDidNotWriteIsNotTakenForSuccess) {
@@ -371,20 +436,32 @@ TEST(RoadSettings, ASaveThatDidNotWriteIsNotTakenForSuccess) {
   EXPECT_EQ(Marks(host.road, 8), 0u);
 }
 
-// A length typed into its cell and left open when OK is tapped is taken; one that does not read, or an
-// emptied cell, keeps the line's length.
-TEST(LinePanel, OkTakesTheLengthTypedInItsOpenCellAndNeverOneThatDoesNotRead) {
+// A length typed into its cell and left open when OK is tapped is taken. One that does not read, or an emptied
+// cell, is refused (the reader tells why a text does not read): OK waits with the cell open on the text typed
+// and the focus in it, whether the cell was left for another one first or not, a second OK tells nothing
+// again, and the line keeps its length until the text is mended.
+TEST_P(PanelUnderProject, AMistypedOrEmptiedCellHoldsOkUntilItIsMended) {
+  const ProjectForm form = FormOf(GetParam());
   struct Case {
     QString typed;
-    double length;  ///< the line's length after OK
+    bool leave;  ///< the user taps another cell before OK
+    bool told;   ///< the reader tells why the text does not read
   };
   AlignmentHost host;
   host.machineType = 0;
+  UseProject(form, host.road.units);
+  struct : IUtilityPrompt {
+    QStringList told;
+    void ShowMessage(const QString&, const QString& message, const QString&) override { told << message; }
+  } prompt;
+  host.road.units.SetPrompt(&prompt);
   auto* line = static_cast<lx::Line*>(host.road.road->GetElement(0));
   const double length = line->getLength();
-  const Case cases[] = {{"1.5.0", length}, {"", length}, {"150", 150}};
+  const QString mistyped = form.TypedLength(150) + ".";
+  const Case cases[] = {{mistyped, false, true}, {"", false, false}, {mistyped, true, true}, {"1.5.0", true, true}};
   for (const Case& c : cases) {
-    const std::string name = '"' + c.typed.toStdString() + '"';
+    const std::string name = '"' + c.typed.toStdString() + (c.leave ? "\" then another cell" : "\"");
+    prompt.told.clear();
     CAlignEditor editor(host);
     editor.ShowModeless();
     editor.Open(*host.road.road, [](bool) {});
@@ -397,17 +474,42 @@ TEST(LinePanel, OkTakesTheLengthTypedInItsOpenCellAndNeverOneThatDoesNotRead) {
     grid->setCurrentIndex(cell);
     grid->edit(cell);
     auto* typing = grid->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(typing, nullptr) << name << " (shown " << panel.isVisible() << ", editable "
-                               << bool(grid->model()->flags(cell) & Qt::ItemIsEditable) << ")";
+    ASSERT_NE(typing, nullptr) << name;
     typing->setFocus(Qt::MouseFocusReason);
     typing->selectAll();
     QTest::keyClick(typing, Qt::Key_Backspace);
     QTest::keyClicks(typing, c.typed);
+    if (c.leave) {
+      const QModelIndex other = grid->model()->index(CLineEditor::kEndNorthing, 1);
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(other).center());
+      QCoreApplication::processEvents();
+      EXPECT_EQ(prompt.told.size(), c.told ? 1 : 0) << name << ": leaving the cell reads it";
+    }
+    for (int tap = 0; tap < 2; ++tap) {
+      QTest::mouseClick(panel.OkButton(), Qt::LeftButton);
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(panel.isVisible()) << name << ": OK closed on a refused cell";
+      EXPECT_EQ(prompt.told.size(), c.told ? 1 : 0) << name << ": told once";
+      auto* open = grid->viewport()->findChild<QLineEdit*>();
+      ASSERT_NE(open, nullptr) << name << ": the cell closed";
+      EXPECT_TRUE(open->isVisible()) << name;
+      EXPECT_EQ(open->text(), c.typed) << name;
+      EXPECT_TRUE(open->hasFocus()) << name;
+      EXPECT_EQ(grid->currentIndex(), cell) << name;
+      EXPECT_NEAR(line->getLength(), length, 1e-9) << name;
+    }
+    // Mended, the cell takes its text and OK closes.
+    auto* open = grid->viewport()->findChild<QLineEdit*>();
+    open->selectAll();
+    QTest::keyClick(open, Qt::Key_Backspace);
+    QTest::keyClicks(open, "150");
     QTest::mouseClick(panel.OkButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_NEAR(line->getLength(), c.length, 1e-9) << name;
-    if (panel.isVisible()) panel.CancelButton()->click();
+    EXPECT_FALSE(panel.isVisible()) << name;
+    EXPECT_NEAR(line->getLength(), 150, 1e-9) << name;
     editor.CancelButton()->click();
     QCoreApplication::processEvents();
+    roads::SetLineLength(*line, length);
   }
+  host.road.units.SetPrompt(nullptr);
 }
