@@ -143,9 +143,10 @@ void CDlgExportDXF::OnOK() {
   options.descriptionLayer = chosen.descriptionLayer;
   options.noteLabels = chosen.note;
   options.noteLayer = chosen.noteLayer;
-  // The labels get the height as it was read; a field not in use passes its text on as it stands.
+  // The labels and the point size get the height as it was read. A field not in use whose text does not read
+  // gives the height kept, which the file then shares with the next export, never a part of that text.
   const QString number = DxfTextHeightNumber(m_fields[kTextHeight]->text());
-  options.textHeight = DxfTextHeightOf(number) ? number : m_fields[kTextHeight]->text();
+  options.textHeight = DxfTextHeightOf(number) ? number : QSprintf("%f", chosen.textHeight);
   options.contours = chosen.contours;
   const bool written = m_writer.Write(path, options, m_source) == 1;
   CPrompt(GetTitle(), 4, this).ShowMessage(written ? QSprintf(text::FileSaved, path) : CLoadStr(text::DxfExportFailed));

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -69,19 +70,27 @@ TEST(BackgroundDialogs, ThePicturesValueMustLieFrom0To100) {
   record.upperLeft.northing = 2000;
   record.lowerRight.easting = 1200;
   record.lowerRight.northing = 1900;
+  record.value = 40;
   const auto format = [](double v) { return QString::number(v, 'f', 3) + " m"; };
   {
     ScreenDriver driver;
+    // An emptied value is no value, not 0, which is a value of its own.
     driver.Expect("CBackGndImageDlg", [&](Screen& screen) {
-      screen.Type(CLoadStr(text::ImageValue), "101");
-      screen.Tap("OK");
+      for (const char* typed : {"", "101"}) {
+        qobject_cast<QLineEdit*>(screen.Focus(CLoadStr(text::ImageValue)))->clear();
+        screen.TypeHere(typed);
+        screen.Tap("OK");
+        EXPECT_TRUE(screen.Dialog().isVisible()) << typed;
+        EXPECT_EQ(record.value, 40) << typed;
+      }
       screen.Type(CLoadStr(text::ImageValue), "0");
       screen.Tap("OK");
     });
-    driver.Expect("CPrompt", [](Screen& prompt) {
-      EXPECT_EQ(prompt.Message(), CLoadStr(text::ImageValueRange));
-      prompt.Tap("OK");
-    });
+    for (int told = 0; told < 2; ++told)
+      driver.Expect("CPrompt", [](Screen& prompt) {
+        EXPECT_EQ(prompt.Message(), CLoadStr(text::ImageValueRange));
+        prompt.Tap("OK");
+      });
     CBackGndImageDlg dialog(format);
     EXPECT_EQ(dialog.DoModal(record), IdOk);
     driver.Finish();
@@ -180,6 +189,67 @@ TEST(DxfExportDialog, ATextHeightThatDoesNotReadIsToldBeforeAFileIsChosen) {
   dialog.DoModal();
   driver.Finish();
   EXPECT_DOUBLE_EQ(settings.textHeight, 0.2);
+}
+
+// A text height mistyped or emptied holds through another label chosen and OK: the message, the text kept, the
+// focus in the field, no file chosen. Left in a field that the last label taken away has put out of use, the
+// height does not read and the file gets the height kept, never the digits before the second point.
+TEST(DxfExportDialog, AMistypedOrEmptiedTextHeightHoldsOrGivesTheHeightKept) {
+  struct Case {
+    QString typed;
+    const char* then;  ///< the label box ticked or cleared before OK, or none
+    bool on;
+  };
+  const Case cases[] = {
+      {"", nullptr, false}, {"2.5.", nullptr, false}, {"2.5.", "Elevations", true}, {"2.5.", "Names", false}};
+  for (const Case& c : cases) {
+    const std::string name = '"' + c.typed.toStdString() + "\" then " + (c.then ? c.then : "OK");
+    QTemporaryDir dir;
+    NoLayers layers;
+    QLMDxf writer(layers);
+    NoData source;
+    DxfExportOptions settings;
+    settings.textHeight = 0.2;
+    int chosen = 0;
+    CDlgExportDXF dialog(settings, writer, source, [] {});
+    dialog.chooseFile = [&] {
+      ++chosen;
+      return dir.filePath("out.dxf");
+    };
+    const bool inUse = !c.then || c.on;
+    ScreenDriver driver;
+    driver.Expect("CDlgExportDXF", [&](Screen& screen) {
+      screen.Check(CLoadStr(text::DxfExportPoints), true);
+      screen.Check(CLoadStr(text::DxfExportNames), true);
+      qobject_cast<QLineEdit*>(screen.Focus(CLoadStr(text::DxfExportTextHeight)))->clear();
+      screen.TypeHere(c.typed);
+      if (c.then)
+        screen.Check(CLoadStr(QString(c.then) == "Names" ? text::DxfExportNames : text::DxfExportElevations), c.on);
+      screen.Tap(CLoadStr(text::DxfExportOk));
+      if (!inUse) return;
+      EXPECT_TRUE(dialog.isVisible()) << name;
+      EXPECT_EQ(chosen, 0) << name;
+      EXPECT_EQ(dialog.Field(CDlgExportDXF::kTextHeight)->text(), c.typed) << name;
+      // The field takes the focus as the dialog comes back from the message.
+      EXPECT_EQ(dialog.focusWidget(), dialog.Field(CDlgExportDXF::kTextHeight)) << name;
+      screen.Tap("Cancel");
+    });
+    driver.Expect("CPrompt", [&](Screen& prompt) {
+      if (inUse) {
+        EXPECT_EQ(prompt.Message(), CLoadStr(text::DxfExportTextHeightInvalid)) << name;
+      }
+      prompt.Tap("OK");
+    });
+    dialog.DoModal();
+    driver.Finish();
+    EXPECT_DOUBLE_EQ(settings.textHeight, 0.2) << name;
+    if (inUse) continue;
+    EXPECT_EQ(chosen, 1) << name;
+    QFile file(dir.filePath("out.dxf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("$PDSIZE\n 40\n0.200000\n")) << name << ": " << written.left(80).toStdString();
+  }
 }
 
 // The labels and the point size in the file are the height that the dialog read and keeps for next time.
