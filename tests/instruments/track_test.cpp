@@ -87,6 +87,32 @@ TEST_F(Tracking, SpeedAndDirectionOfTheTrackedPrism) {
   EXPECT_TRUE(updates[1].follow);
 }
 
+TEST_F(Tracking, InUsSurveyFeetAndFaceRightThePrismMovesInTheProjectsFeetAtItsSpeedInMetres) {
+  // The station stands at (1000, 2000) US survey feet; the instrument streams metres, here in face right.
+  CSurveyUtility feet;
+  feet.SetDistanceUnit(units::kFootUs, false);
+  driver.SetSurveyUtility(&feet);
+  const double usFoot = 1200.0 / 3937.0;
+  Stream(270, 270, 10);
+  const std::uint32_t before1 = Clock::TickCount();
+  ASSERT_EQ(driver.PollTrack(), 1);
+  const std::uint32_t after1 = Clock::TickCount();
+  Clock::SleepFor(500ms);
+  Stream(270, 270, 11);
+  const std::uint32_t before2 = Clock::TickCount();
+  ASSERT_EQ(driver.PollTrack(), 1);
+  const std::uint32_t after2 = Clock::TickCount();
+  ASSERT_EQ(updates.size(), 2u);
+  EXPECT_NEAR(updates[0].easting, 1000 + 10 / usFoot, 1e-6);
+  EXPECT_NEAR(updates[1].easting, 1000 + 11 / usFoot, 1e-6);
+  EXPECT_NEAR(updates[1].northing, 2000, 1e-6);
+  // One metre east, not one foot.
+  EXPECT_GE(updates[1].speed, 1000.0 / double(after2 - before1));
+  EXPECT_LE(updates[1].speed, 1000.0 / double(before2 - after1));
+  EXPECT_NEAR(updates[1].direction, 90, 1e-6);
+  driver.SetSurveyUtility(nullptr);
+}
+
 TEST_F(Tracking, NoUpdateWithoutLockSetupOrReading) {
   int cleared = 0;
   QObject::connect(&driver, &T2::PositionArrowCleared, [&cleared] { ++cleared; });
