@@ -171,18 +171,21 @@ T2::SearchBuild T2::BuildSearch(int lockMode, IProgress* progress, QString* erro
   }
 
   if (code == 0x40001 || code == 0x40020) {
-    if (offered && mode == 32) {
+    // A mode this family does not offer (a new profile has none) is offered to be chosen, as on every other
+    // family: the slots built for an earlier mode, or never built, are no search for it.
+    if (!offered || (mode != 32 && mode != 2048)) return SearchBuild::NotOffered;
+    if (mode == 32) {
       Dms h, v;
       SplitAngle(search.horizontalRange, h.d, h.m, h.s, 1);
       SplitAngle(search.verticalRange, v.d, v.m, v.s, 1);
       Put(m_model.cmdSearchPrepare,
           Format("*ST0\r\n*/PA 1,1,%.0f.%02.0f%02.0f,%.0f.%02.0f%02.0f\r\n", h.d, h.m, h.s, v.d, v.m, v.s));
       Put(m_model.cmdSearch, "*SJ000000\r\n");
-    } else if (offered && mode == 2048) {
+    } else {
       Put(m_model.cmdSearchPrepare, "*ST0\r\n*/PA 2,1,6.0000,6.0000\r\n");
       Put(m_model.cmdSearch, "*SJ101000\r\n");
     }
-    return m_model.cmdSearch.length != 0 ? SearchBuild::Built : SearchBuild::Failed;
+    return SearchBuild::Built;
   }
 
   if (code == 0x80001) {

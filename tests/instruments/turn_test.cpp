@@ -333,6 +333,43 @@ TEST_F(RobotOnSimulator, ASearchTheModelDoesNotOfferLeadsToTheSettings) {
   EXPECT_FALSE(Has(SentSince(before), "c"));  // nothing to stop
 }
 
+TEST(StarRoboticSearch, AModeTheFamilyDoesNotOfferLeadsToTheSettingsAndSendsNoSearch) {
+  Clock::SetSpeed(10);
+  // The instrument acknowledges every command and finds the prism when it searches.
+  ScriptedPeer peer(
+      '\n', [](const QByteArray& request) -> QByteArray { return request.startsWith("*SJ") ? "OK\r" : "\x06"; });
+  ASSERT_TRUE(peer.Open());
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
+  PortMap map;
+  Attach(driver, map, peer.Path());
+  Prompt prompt;
+  SearchScreens screens;
+  driver.SetUserPrompt(&prompt);
+  driver.SetScreens(&screens);
+  const auto searched = [&peer] {
+    const std::vector<QByteArray> sent = peer.Requests();
+    return std::any_of(sent.begin(), sent.end(), [](const QByteArray& r) { return r.startsWith("*SJ"); });
+  };
+  // A new profile has no search mode; 64 is a power search of another family.
+  for (const int mode : {0, 64}) {
+    driver.CurrentProfile().search.mode = mode;
+    EXPECT_EQ(driver.SearchPrism(2, nullptr), 0) << mode;
+    EXPECT_FALSE(searched()) << mode;
+    EXPECT_EQ(driver.isBusy, 0) << mode;
+  }
+  EXPECT_EQ(prompt.asked, 2);
+  EXPECT_EQ(screens.offered, 2);
+  // The family's own wide search is sent and, answered, locks on.
+  driver.CurrentProfile().search.mode = 2048;
+  EXPECT_EQ(driver.SearchPrism(2, nullptr), 1);
+  EXPECT_TRUE(searched());
+  EXPECT_EQ(prompt.asked, 2);
+  Detach(driver);
+  peer.Stop();
+  Clock::SetSpeed(1);
+}
+
 TEST_F(RobotOnSimulator, AutomaticSearchBeforeAMeasurement) {
   station.Aim(2.0, kRightAngle);
   station.SetReturnCode(9013, 8710);
