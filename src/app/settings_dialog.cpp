@@ -250,7 +250,8 @@ void CSettingsDlg::BuildGnss() {
   m_pozTagging = Check(m_gnss, text::SetPozTagging, s.gpsOnPozTagging);
   m_autoStats = Check(m_gnss, text::SetAutoStats, s.gpsAutoStats);
   m_autoStore = Check(m_gnss, text::SetAutoStore, s.gpsAutoStore);
-  m_maxAge = Edit(m_gnss, text::SetMaxAge, 0, QSprintf("%.1f", s.gpsRealTimeMaxAge));
+  m_maxAgeShown = QSprintf("%.1f", s.gpsRealTimeMaxAge);
+  m_maxAge = Edit(m_gnss, text::SetMaxAge, 0, m_maxAgeShown);
   m_promptRawLogging = Check(m_gnss, text::SetPromptRawLogging, s.gpsPromptRawLogging);
   m_skipModem = Check(m_gnss, text::SetSkipModem, s.gpsSkipModemSetting);
   m_refSetup = Check(m_gnss, text::SetRefSetup, s.showGpsRefSetup);
@@ -453,10 +454,13 @@ void CSettingsDlg::ApplyGnss() {
   s.gpsOnPozTagging = m_pozTagging->GetCheck();
   s.gpsAutoStats = m_autoStats->GetCheck();
   s.gpsAutoStore = m_autoStore->GetCheck();
-  if (const auto age = ReadDouble(m_maxAge->GetEditText(), 0, kLargest))
-    s.gpsRealTimeMaxAge = *age;
-  else
-    Refuse(m_maxAge, CLoadStr(text::SetNotANumberFromZero));
+  // Read back only when edited: the age is shown to one decimal.
+  if (m_maxAge->GetEditText() != m_maxAgeShown) {
+    if (const auto age = ReadDouble(m_maxAge->GetEditText(), 0, kLargest))
+      s.gpsRealTimeMaxAge = *age;
+    else
+      Refuse(m_maxAge, CLoadStr(text::SetNotANumberFromZero));
+  }
   s.gpsPromptRawLogging = m_promptRawLogging->GetCheck();
   s.gpsSkipModemSetting = m_skipModem->GetCheck();
   s.showGpsRefSetup = m_refSetup->GetCheck();

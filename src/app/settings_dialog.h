@@ -106,6 +106,7 @@ class CSettingsDlg : public CKWDialog, public IOptionTreeTarget {
                           *m_autoStore = nullptr, *m_promptRawLogging = nullptr, *m_skipModem = nullptr,
                           *m_refSetup = nullptr;
   COptionTreeItemEdit* m_maxAge = nullptr;
+  QString m_maxAgeShown;
   COptionTreeItemComboBox *m_sipType = nullptr, *m_extendedEdit = nullptr;
   COptionTreeItemComboBox* m_stationFormat = nullptr;
   COptionTreeItemCheckBox *m_forceTangential = nullptr, *m_dynamicHorizontal = nullptr;

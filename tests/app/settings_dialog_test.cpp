@@ -226,7 +226,9 @@ TEST(SettingsDialog, ValuesThatCantBeUsedKeepTheScreenOpenWithTheirRowSelected) 
   program.app.Settings().tolerance = 0.0254;
   program.app.Settings().startTips = 5;
   program.app.Settings().bluetoothOff = true;
-  program.app.Settings().refModeTs = 7;  // the reference line, which the list does not offer
+  program.app.Settings().refModeTs = 7;             // the reference line, which the list does not offer
+  program.app.Settings().gpsRealTimeMaxAge = 2.55;  // shown to one decimal
+  program.app.ApplySettingsToOwners();
   const int hudFontSize = program.app.Settings().hudFontSize;
   const double maxAge = program.app.Settings().gpsRealTimeMaxAge;
   const struct {
@@ -266,6 +268,7 @@ TEST(SettingsDialog, ValuesThatCantBeUsedKeepTheScreenOpenWithTheirRowSelected) 
   EXPECT_EQ(program.app.Settings().startTips, 5);
   EXPECT_TRUE(program.app.Settings().bluetoothOff);
   EXPECT_EQ(program.app.Settings().refModeTs, 7);
+  EXPECT_DOUBLE_EQ(program.app.Settings().gpsRealTimeMaxAge, 2.55);
 }
 
 TEST(SettingsDialog, CancelAfterARefusedOkKeepsNoneOfTheOtherEdits) {
