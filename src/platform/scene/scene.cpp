@@ -27,8 +27,14 @@ constexpr std::size_t kIndexThreshold = 32;
 /// How many changes the change log keeps: a cache older than that starts again.
 constexpr std::size_t kChangeLogLength = 4096;
 
+using IndexTree = bgi::rtree<IndexValue, bgi::rstar<16>>;
+
 struct Scene::SegmentNode::Index {
-  bgi::rtree<IndexValue, bgi::rstar<16>> tree;
+  IndexTree tree;  ///< Packed from the segment's items when it was built.
+  /// The items inserted since. A packed tree has full nodes, so one insert into it splits and reinserts all
+  /// the way up; these go into a small tree of their own, searched beside it, until they outgrow an eighth of
+  /// it, when the index goes and the next search packs them all.
+  IndexTree added;
   std::vector<const Item*> unbounded;  ///< Grids, includes and items without a box: visited by every query.
   bool images = false;  ///< A picture reaches beyond its item's box, so distances to boxes don't bound it.
 };
@@ -827,8 +833,9 @@ Key Scene::AddItem(Item item) {
     if (box.IsEmpty())
       node.index->unbounded.push_back(&added);
     else
-      node.index->tree.insert({ToIndexBox(box), &added});
+      node.index->added.insert({ToIndexBox(box), &added});
     if (added.type == ItemType::Image) node.index->images = true;
+    if (node.index->added.size() > std::max(kIndexThreshold, node.index->tree.size() / 8)) node.index.reset();
   }
   if (node.pick) {
     // Boxes added after the grid was built are searched one by one; when they grow many the grid goes, and
@@ -878,8 +885,9 @@ Key Scene::InsertInk(Vec3 p) {
     // The spatial index takes the grown box in place of the old one; the plan grid is built anew when asked.
     const Box3 before = ItemBox(line);
     line.points.push_back(p);
-    if (node.index && !before.IsEmpty() && node.index->tree.remove(IndexValue{ToIndexBox(before), &line}) == 1)
-      node.index->tree.insert({ToIndexBox(ItemBox(line)), &line});
+    const IndexValue old{ToIndexBox(before), &line};
+    if (node.index && !before.IsEmpty() && (node.index->added.remove(old) == 1 || node.index->tree.remove(old) == 1))
+      node.index->added.insert({ToIndexBox(ItemBox(line)), &line});
     else
       node.index.reset();
     node.pick.reset();
@@ -1020,8 +1028,9 @@ void Scene::QueryItems(Key segment, const Box3& box, const std::function<void(co
   for (const Item* item : node->index->unbounded) visit(*item);
   const IndexBox query = ToIndexBox(box);
   // The query's own loop, not its iterator, which reaches each value through a virtual call.
-  node->index->tree.query(bgi::intersects(query),
-                          boost::make_function_output_iterator([&](const IndexValue& value) { visit(*value.second); }));
+  for (const IndexTree* tree : {&node->index->tree, &node->index->added})
+    tree->query(bgi::intersects(query),
+                boost::make_function_output_iterator([&](const IndexValue& value) { visit(*value.second); }));
 }
 
 void Scene::EnsureIndex(const SegmentNode& node) const {
@@ -1038,7 +1047,7 @@ void Scene::EnsureIndex(const SegmentNode& node) const {
       values.emplace_back(ToIndexBox(itemBox), &item);
     if (item.type == ItemType::Image) index->images = true;
   }
-  index->tree = bgi::rtree<IndexValue, bgi::rstar<16>>(values.begin(), values.end());
+  index->tree = IndexTree(values.begin(), values.end());
   node.index = std::move(index);
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 using namespace scene;
 
@@ -296,4 +298,58 @@ TEST(Scene, BoxesGrowWithWhatIsAddedAsIfFoundAnew) {
   EXPECT_EQ(grown.max, found.max);
   EXPECT_EQ(found.min, (Vec3{2, -6, 0}));
   EXPECT_EQ(found.max, (Vec3{20, 14, 2}));
+}
+
+TEST(Scene, ASegmentsIndexFindsWhatWasAddedAndGrownSinceItWasBuiltAsANewIndexWould) {
+  Scene s;
+  const Key layer = s.OpenSegment("/layer");
+  std::vector<Key> keys;
+  s.RestartInk();
+  keys.push_back(s.InsertInk({0.5, 0.5, 0}));
+  for (int i = 0; i < 1600; ++i) keys.push_back(s.InsertMarker({double(i % 40), double(i / 40), 0}));
+  s.Close();
+  const auto found = [&](const Box3& box) {
+    std::vector<Key> items;
+    s.QueryItems(layer, box, [&](const Item& item) { items.push_back(item.key); });
+    std::sort(items.begin(), items.end());
+    return items;
+  };
+  const auto meeting = [&](const Box3& box) {
+    std::vector<Key> items;
+    for (Key key : keys) {
+      const Box3 b = s.ItemBox(*s.ItemOf(key));
+      if (b.min.x <= box.max.x && b.max.x >= box.min.x && b.min.y <= box.max.y && b.max.y >= box.min.y)
+        items.push_back(key);
+    }
+    std::sort(items.begin(), items.end());
+    return items;
+  };
+  const auto box = [](double x0, double y0, double x1, double y1) {
+    Box3 b;
+    b.Add(Vec3{x0, y0, 0});
+    b.Add(Vec3{x1, y1, 0});
+    return b;
+  };
+  const Box3 queries[] = {box(2.5, 2.5, 4.5, 3.5), box(39.5, 39.5, 60, 60), box(-10, 20, 0.2, 45), box(70, 70, 71, 71)};
+  const auto check = [&](const char* when) {
+    for (const Box3& query : queries) {
+      const std::vector<Key> items = found(query);
+      EXPECT_EQ(items, meeting(query)) << when;
+      EXPECT_EQ(std::adjacent_find(items.begin(), items.end()), items.end()) << when << ": each once";
+    }
+  };
+  check("built");
+  // Fewer than an eighth of the built index: they are searched beside it. The ink line, indexed when built,
+  // grows out to the far corner.
+  s.OpenByKey(layer);
+  for (int i = 0; i < 150; ++i) keys.push_back(s.InsertMarker({40.5 + i % 10, 40.5 + i / 10, 0}));
+  EXPECT_EQ(s.InsertInk({70.5, 70.5, 0}), keys.front());
+  s.Close();
+  check("added beside the index");
+  // More than that: the index is built anew with all of them.
+  s.OpenByKey(layer);
+  for (int i = 0; i < 100; ++i) keys.push_back(s.InsertMarker({-5.0 - i % 5, 20.0 + i / 5, 0}));
+  EXPECT_EQ(s.InsertInk({71, 70.5, 0}), keys.front());
+  s.Close();
+  check("built again");
 }
