@@ -75,7 +75,8 @@ void QLMMapWidget::PaintMap(QPainter& painter) {
       drawn = scene::RenderAdditions(s, m_view.GetViewKey(), stillPainter, m_view.WindowSize(), options, *added);
     }
     if (!drawn) {
-      m_still = QImage(size(), QImage::Format_RGB32);
+      // The picture of the window's size is drawn over, not given back and taken again.
+      if (m_still.size() != size() || !m_still.isDetached()) m_still = QImage(size(), QImage::Format_RGB32);
       QPainter stillPainter(&m_still);
       m_view.Render(stillPainter, options);
       stillPainter.end();
@@ -99,10 +100,12 @@ void QLMMapWidget::paintEvent(QPaintEvent*) {
 }
 
 QImage QLMMapWidget::Grab() {
-  QImage image(size(), QImage::Format_RGB32);
-  QPainter painter(&image);
+  // The last grab's picture is painted over once nobody holds it any more.
+  if (m_grabbed.size() != size() || !m_grabbed.isDetached()) m_grabbed = QImage(size(), QImage::Format_RGB32);
+  QPainter painter(&m_grabbed);
   PaintMap(painter);
-  return image;
+  painter.end();
+  return m_grabbed;
 }
 
 void QLMMapWidget::resizeEvent(QResizeEvent* event) {

@@ -47,6 +47,7 @@ class QLMMapWidget : public QWidget {
 
   QLMView& m_view;
   QImage m_still;
+  QImage m_grabbed;  ///< What Grab painted last.
   scene::Camera m_stillCamera;
   std::uint64_t m_stillRevision = 0;  ///< The scene's revision when the still image was last brought up to date.
   QSize m_stillSize;

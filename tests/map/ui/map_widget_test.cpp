@@ -249,6 +249,26 @@ TEST(MapWidget, WhatWasOnlyAddedIsDrawnIntoTheStillPictureAsAFullDrawingWouldSho
   }
 }
 
+TEST(MapWidget, AGrabIsPaintedOverTheLastGrabsPictureOnlyOnceNobodyHoldsIt) {
+  LayeredMap m;
+  const uchar* picture = nullptr;
+  {
+    const QImage first = m.widget.Grab();
+    picture = first.constBits();
+  }
+  const QImage held = m.widget.Grab();
+  EXPECT_EQ(held.constBits(), picture) << "the same picture, painted again";
+  const QImage kept = held.copy();
+  m.scene.OpenByKey(m.points);
+  m.scene.InsertMarker({45, 24, 0});
+  m.scene.Close();
+  const QImage next = m.widget.Grab();
+  EXPECT_NE(next.constBits(), held.constBits());
+  EXPECT_TRUE(held == kept) << "a grab still held shows what it showed";
+  EXPECT_FALSE(next == held);
+  EXPECT_TRUE(next == m.Fresh());
+}
+
 TEST(MapWidget, InstallingAPanAndChangingWhatCanBePickedDrawsNothingAnew) {
   LayeredMap m;
   m.scene.OpenByKey(m.lines);
