@@ -42,6 +42,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -532,24 +533,28 @@ std::vector<QLMLabelPoint> LabelsOf(CQuenterlodeApp& app, const lx::CgPointsQV& 
 }
 
 /// The labels of a group's points that lie in the window, in collection order. The group's index of plan
-/// positions finds them, so a paint costs what the window shows, whatever the job holds. Once the shown points
-/// crowd the window so that the level of detail drops every label, the search ends: `drawer` then labels none
-/// of what it is given.
-std::vector<QLMLabelPoint> LabelPoints(CQuenterlodeApp& app, const lx::CgPointsQV& group, const QLMView& view,
-                                       const StakeTargets& targets, const QLMPointLabels& drawer,
-                                       const QLMLabelSettings& settings, int reset) {
+/// positions finds them, so a paint costs what the window shows, whatever the job holds. None once the shown
+/// points crowd the window so that the level of detail drops every label: the search ends there, and neither
+/// this group nor any after it is labelled, since the count only grows.
+std::optional<std::vector<QLMLabelPoint>> LabelPoints(CQuenterlodeApp& app, const lx::CgPointsQV& group,
+                                                      const QLMView& view, const StakeTargets& targets,
+                                                      const QLMPointLabels& drawer, const QLMLabelSettings& settings,
+                                                      int reset) {
   const QLMLabelWindow window(view);
   const bool levelOfDetail = QLMPointLabels::LevelOfDetail(view, settings, 1);
   std::vector<const lx::CgPointQV*> inside;
   int shown = 0;
+  bool crowded = false;
   group.VisitInPlan(window.minNorthing, window.minEasting, window.maxNorthing, window.maxEasting,
                     [&](const lx::CgPointQV& point) {
                       scene::Vec3 local;
                       if (!window.Holds(point.getEasting(), point.getNorthing(), point.getElevation(), &local))
                         return true;
                       inside.push_back(&point);
-                      return !(levelOfDetail && point.IsShown() && drawer.Crowds(view, settings, reset, 1, ++shown));
+                      crowded = levelOfDetail && point.IsShown() && drawer.Crowds(view, settings, reset, 1, ++shown);
+                      return !crowded;
                     });
+  if (crowded) return std::nullopt;
   return LabelsOf(app, group, std::move(inside), targets);
 }
 
@@ -596,12 +601,17 @@ void PaintProjectPointLabels(CQuenterlodeApp& app, CMainFrame& frame, QPainter& 
     drawer.DrawPointLabels(painter, view, SpecialLabelPoints(app, *group, view, targets), labels, 0, 0);
     return;
   }
-  drawer.DrawPointLabels(painter, view, LabelPoints(app, *group, view, targets, drawer, labels, 1), labels, 1, 1);
+  const std::optional<std::vector<QLMLabelPoint>> own = LabelPoints(app, *group, view, targets, drawer, labels, 1);
+  if (!own) return;
+  drawer.DrawPointLabels(painter, view, *own, labels, 1, 1);
   if (const lx::CgPointsCollectionQV* others = app.LandXml().GetCgPoints())
     for (const auto& entry : *others)
-      if (entry.value && entry.value.get() != group && entry.value->isVisible())
-        drawer.DrawPointLabels(painter, view, LabelPoints(app, *entry.value, view, targets, drawer, labels, 0), labels,
-                               0, 1);
+      if (entry.value && entry.value.get() != group && entry.value->isVisible()) {
+        const std::optional<std::vector<QLMLabelPoint>> points =
+            LabelPoints(app, *entry.value, view, targets, drawer, labels, 0);
+        if (!points) return;
+        drawer.DrawPointLabels(painter, view, *points, labels, 0, 1);
+      }
 }
 
 void ShowMapToolbarAt(CMainFrame& frame, const Pnt& point) {

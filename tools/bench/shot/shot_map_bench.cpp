@@ -1,8 +1,10 @@
 // One measured shot in the running program, from the instrument's reply to the painted map: the reply parsed
 // by the program's driver, the point stored with its raw records and its marker, and the map window painted
 // with its labels. The window shows 100 m by 62.5 m of the work round the instrument. The job of 100,000
-// points spreads them over 2 km by 1.25 km, as a site's points lie, so that the window shows about 250 of them
-// with their labels; the yardstick is the same shot in a job that holds only the setup's two points.
+// points spreads them over 2 km by 1.25 km, as a site's points lie, so that the window shows about 250 of them:
+// more than the labels' level of detail lets through at the map's scale, so that the map labels none of them
+// (the counter "labelled" tells); the yardstick is the same shot in a job that holds only the setup's two
+// points, the one in the window labelled.
 
 #include "app/application.h"
 #include "app/document.h"
@@ -73,7 +75,8 @@ struct Program {
   CQuenterlodeApp app;
   QLMMapWidget* map = nullptr;
   bool ready = false;
-  int inView = 0;  ///< The job's points in the window.
+  int inView = 0;    ///< The job's points in the window.
+  int labelled = 0;  ///< Those of them that the map labels.
 
   explicit Program(int count) {
     if (!app.InitInstance()) return;
@@ -126,6 +129,10 @@ struct Program {
     const QLMLabelWindow window(view);
     store.Group()->VisitInPlan(window.minNorthing, window.minEasting, window.maxNorthing, window.maxEasting,
                                [this](const lx::CgPointQV&) { return ++inView > 0; });
+    QLMLabelSettings labels;
+    labels.levelOfDetail = app.Settings().labelLod;
+    const QLMPointLabels drawer({}, {}, view.Model().Settings().scaleY);
+    labelled = drawer.Crowds(view, labels, 1, 1, inView) ? 0 : inView;
     ready = map != nullptr;
     if (ready) (void)map->Grab();
   }
@@ -180,6 +187,7 @@ void Road(benchmark::State& state, int count) {
     state.ResumeTiming();
   }
   state.counters["points_in_view"] = program->inView;
+  state.counters["labelled"] = program->labelled;
 }
 
 void measured(benchmark::State& state) { Road(state, 100000); }
