@@ -155,11 +155,7 @@ TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
         app.Commands().gnssConnect(0);
       },
       [&](ScreenDriver& driver) {
-        driver.Expect("CPrompt", [](Screen& screen) {
-          EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
-          screen.Tap("No");
-        });
-        AverageBasePosition(driver);
+        AverageBaseWithoutLogging(driver);
         driver
             .Expect("CPageGPSCfgLnk",
                     [](Screen& screen) {
@@ -251,11 +247,7 @@ TEST(GnssAltusReceiver, ABaseOnItsCorrectionPortSendsEachOtherFormat) {
           app.Commands().gnssConnect(0);
         },
         [&](ScreenDriver& driver) {
-          driver.Expect("CPrompt", [](Screen& screen) {
-            EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
-            screen.Tap("No");
-          });
-          AverageBasePosition(driver);
+          AverageBaseWithoutLogging(driver);
           driver.Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 2); });
         }));
     const std::vector<QByteArray> position = receiver.SentStartingWith("setStaticPosGeodetic, Geodetic1, 34.0500");

@@ -161,11 +161,7 @@ TEST(GnssJavadReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
         app.Commands().gnssConnect(0);
       },
       [](ScreenDriver& driver) {
-        driver.Expect("CPrompt", [](Screen& screen) {
-          EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
-          screen.Tap("No");
-        });
-        AverageBasePosition(driver);
+        AverageBaseWithoutLogging(driver);
         driver.Expect("CPageGPSCfgLnk",
                       [](Screen& screen) { StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8); });
       }));

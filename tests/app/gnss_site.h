@@ -388,3 +388,13 @@ inline ScreenDriver& TakeAveragedBase(ScreenDriver& driver) {
 inline ScreenDriver& AverageBasePosition(ScreenDriver& driver) {
   return TakeAveragedBase(driver).Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); });
 }
+
+/// The screens of a base connected and then set where it stands: the raw logging offered at the connection
+/// declined, the average of ten positions taken, no name stored for it.
+inline ScreenDriver& AverageBaseWithoutLogging(ScreenDriver& driver) {
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Message(), CLoadStr(text::OfferRawLogging));
+    screen.Tap("No");
+  });
+  return AverageBasePosition(driver);
+}

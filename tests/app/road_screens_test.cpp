@@ -81,6 +81,15 @@ struct Joint {
 constexpr Joint kJoints[] = {
     {1100, 1000}, {1149.92193, 1002.08101}, {1242.00644, 1038.32792}, {1279.95226, 1070.83399}};
 
+/// Types the example road's spiral, curve and spiral: spirals of 50 either side of a curve of 100 on a radius of
+/// 200. The radius comes before the curve has a length, which the panel tells.
+void TypeExampleSpiralCurveSpiral(Screen& screen) {
+  SetValue(screen, CSCSEditor::kSpiralIn, "50");
+  SetValue(screen, CSCSEditor::kSpiralOut, "50");
+  SetValue(screen, CSCSEditor::kRadius, "200");
+  SetValue(screen, CSCSEditor::kCurveLength, "100");
+}
+
 /// From the main menu to the curve calculator.
 ScreenDriver& ToCurveEditor(ScreenDriver& driver) {
   return driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
@@ -142,10 +151,7 @@ TEST(RoadScreens, ARoadEnteredThroughTheScreensIsSavedReadBackWithItsJointsAndSt
               })
       .Expect("CSCSEditor",
               [&](Screen& screen) {
-                SetValue(screen, CSCSEditor::kSpiralIn, "50");
-                SetValue(screen, CSCSEditor::kSpiralOut, "50");
-                SetValue(screen, CSCSEditor::kRadius, "200");  // the curve has no length yet: told
-                SetValue(screen, CSCSEditor::kCurveLength, "100");
+                TypeExampleSpiralCurveSpiral(screen);
                 scsEnd = Value(screen, 16) + " " + Value(screen, 17);
                 screen.Dialog().OkButton()->click();
               })
@@ -553,10 +559,7 @@ TEST(RoadScreens, BadValuesAndATakenNameAreRefusedAndChangeNothing) {
               })
       .Expect("CSCSEditor",
               [&](Screen& screen) {
-                SetValue(screen, CSCSEditor::kSpiralIn, "50");
-                SetValue(screen, CSCSEditor::kSpiralOut, "50");
-                SetValue(screen, CSCSEditor::kRadius, "200");  // the curve has no length yet: told
-                SetValue(screen, CSCSEditor::kCurveLength, "100");
+                TypeExampleSpiralCurveSpiral(screen);
                 SetValue(screen, CSCSEditor::kSpiralIn, "1000");
                 panel = &screen.Dialog();
                 screen.Dialog().OkButton()->click();
