@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <cmath>
+
 namespace instrument_text {
 
 inline constexpr double kRadiansPerDegree = 0.0174532925199433;
@@ -21,6 +23,13 @@ inline Dms ToDms(double degrees, bool withSeconds) {
   const DegreesSplit split =
       CSurveyUtility::SplitDegrees(CSurveyUtility::NormalizeAngle(degrees, units::kDegrees), 0, withSeconds);
   return {split.degrees, split.minutes, split.seconds};
+}
+
+/// Degrees, minutes and whole seconds of an extent such as a search range: never brought into the circle, so
+/// that a full circle stays 360 degrees.
+inline Dms ToDmsExtent(double degrees) {
+  const double seconds = std::round(std::fabs(degrees) * 3600);
+  return {std::floor(seconds / 3600), std::floor(std::fmod(seconds, 3600) / 60), std::fmod(seconds, 60)};
 }
 
 template <typename... Args>

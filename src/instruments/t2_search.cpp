@@ -175,9 +175,8 @@ T2::SearchBuild T2::BuildSearch(int lockMode, IProgress* progress, QString* erro
     // family: the slots built for an earlier mode, or never built, are no search for it.
     if (!offered || (mode != 32 && mode != 2048)) return SearchBuild::NotOffered;
     if (mode == 32) {
-      Dms h, v;
-      SplitAngle(search.horizontalRange, h.d, h.m, h.s, 1);
-      SplitAngle(search.verticalRange, v.d, v.m, v.s, 1);
+      // The ranges are extents: a full circle is sent as 360 degrees, not as no window at all.
+      const Dms h = ToDmsExtent(search.horizontalRange), v = ToDmsExtent(search.verticalRange);
       Put(m_model.cmdSearchPrepare,
           Format("*ST0\r\n*/PA 1,1,%.0f.%02.0f%02.0f,%.0f.%02.0f%02.0f\r\n", h.d, h.m, h.s, v.d, v.m, v.s));
       Put(m_model.cmdSearch, "*SJ000000\r\n");

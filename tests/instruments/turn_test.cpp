@@ -335,9 +335,10 @@ TEST_F(RobotOnSimulator, ASearchTheModelDoesNotOfferLeadsToTheSettings) {
 
 TEST(StarRoboticSearch, AModeTheFamilyDoesNotOfferLeadsToTheSettingsAndSendsNoSearch) {
   Clock::SetSpeed(10);
-  // The instrument acknowledges every command and finds the prism when it searches.
-  ScriptedPeer peer(
-      '\n', [](const QByteArray& request) -> QByteArray { return request.startsWith("*SJ") ? "OK\r" : "\x06"; });
+  // The instrument acknowledges every command, finds the prism when it searches and locks onto it.
+  ScriptedPeer peer('\n', [](const QByteArray& request) -> QByteArray {
+    return request.startsWith("*SJ") || request.startsWith("*TBON") ? "OK\r" : "\x06";
+  });
   ASSERT_TRUE(peer.Open());
   T2 driver;
   ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
@@ -365,6 +366,15 @@ TEST(StarRoboticSearch, AModeTheFamilyDoesNotOfferLeadsToTheSettingsAndSendsNoSe
   EXPECT_EQ(driver.SearchPrism(2, nullptr), 1);
   EXPECT_TRUE(searched());
   EXPECT_EQ(prompt.asked, 2);
+  // A window all around is searched all around, as wide as the settings page allows.
+  driver.CurrentProfile().search.mode = 32;
+  driver.CurrentProfile().search.horizontalRange = 360;
+  driver.CurrentProfile().search.verticalRange = 29.99999;
+  peer.ClearRequests();
+  EXPECT_EQ(driver.SearchPrism(2, nullptr), 1);
+  const std::vector<QByteArray> sent = peer.Requests();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "*/PA 1,1,360.0000,30.0000\r\n"), sent.end())
+      << sent.at(std::min<std::size_t>(1, sent.size() - 1)).constData();
   Detach(driver);
   peer.Stop();
   Clock::SetSpeed(1);
