@@ -8,6 +8,7 @@
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
+#include "ui/texts.h"
 #include "units/survey_utility.h"
 
 #include <optional>
@@ -62,8 +63,18 @@ void CGPSDlgGlonassBias::OnKindChanged(int index) {
 }
 
 void CGPSDlgGlonassBias::OnValueLeft() {
-  // A text that is no number shows the value it would have replaced again.
-  if (const std::optional<double> value = CSurveyUtility::ParseNumber(m_value->text())) m_manual = *value;
+  // A text that is no number is told and stays for mending; OK waits for it and sends nothing. An emptied
+  // field is no value either.
+  const QString typed = m_value->text().trimmed();
+  const std::optional<double> value = CSurveyUtility::ParseNumber(typed);
+  if (!value) {
+    if (!typed.isEmpty()) {
+      CPrompt prompt(GetTitle(), 4, this);
+      prompt.ShowMessage(QSprintf(text::TypedNotANumber, typed), {}, nullptr, kIconOk, kIconOkDisabled);
+    }
+    return m_value->Refuse();
+  }
+  m_manual = *value;
   ShowValue();
 }
 

@@ -8,12 +8,14 @@
 #include "gnss/ui/raw_logging_dialog.h"
 #include "gnss/ui/texts.h"
 #include "platform/base/clock.h"
+#include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "support/screen_driver.h"
 #include "support/scripted_receiver.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
+#include "ui/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,9 +130,18 @@ TEST_F(Connected, TheGlonassBiasShowsTheManualValueOnlyForManualAndSendsTheChoic
     EXPECT_EQ(dialog.KindList()->currentText(), "Manual");
     EXPECT_EQ(dialog.ValueField()->text(), "0.1235");
     EXPECT_TRUE(dialog.ValueField()->isVisibleTo(&dialog));
-    for (const char* typed : {"abc", "nan", "1e999"}) {
-      screen.Type(CLoadStr(text::GlonassBiasValue), typed);
-      EXPECT_EQ(dialog.ValueField()->text(), "0.1235") << "a text that is no number keeps the value: " << typed;
+    // A text that is no number is told and stays for mending, and OK waits for it, with nothing sent; so does
+    // an emptied value, which is no value and never 0.
+    for (const char* typed : {"abc", "nan", "1e999", ""}) {
+      qobject_cast<QLineEdit*>(screen.Focus(CLoadStr(text::GlonassBiasValue)))->clear();
+      screen.TypeHere(typed);
+      dialog.OkButton()->click();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(dialog.isVisible()) << typed;
+      EXPECT_EQ(dialog.ValueField()->text(), typed);
+      EXPECT_EQ(dialog.focusWidget(), dialog.ValueField()) << typed;
+      EXPECT_EQ(dialog.ManualValue(), 0.12345) << typed;
+      EXPECT_TRUE(answers.biasWritten.empty()) << typed;
     }
     screen.Type(CLoadStr(text::GlonassBiasValue), "0.25");
     dialog.KindList()->setCurrentIndex(CGPSDlgGlonassBias::kOff);
@@ -137,6 +149,11 @@ TEST_F(Connected, TheGlonassBiasShowsTheManualValueOnlyForManualAndSendsTheChoic
     EXPECT_FALSE(dialog.ValueField()->isVisibleTo(&dialog));
     screen.Tap(dialog.OkButton()->text());
   });
+  for (const char* typed : {"abc", "nan", "1e999"})
+    driver.Expect("CPrompt", [typed](Screen& prompt) {
+      EXPECT_EQ(prompt.Message(), QSprintf(text::TypedNotANumber, QString::fromLatin1(typed)));
+      prompt.Tap(prompt.Buttons().last());
+    });
   CGPSDlgGlonassBias bias(*manager.Driver());
   EXPECT_EQ(bias.DoModal(), IdOk);
   driver.Finish();
