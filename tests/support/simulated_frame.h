@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <cmath>
 
 /// What the store-point dialog asks of the program, answered by the controller as the application does.
@@ -63,14 +65,16 @@ inline QString ReadRawFile(const QTemporaryDir& folder) {
   return QString::fromUtf8(file.readAll());
 }
 
-/// Occupies point 1 at 1.5 and measures the backsight point 2, through the setup screens.
+/// Occupies point 1 at 1.5 and measures the backsight point 2, through the setup screens; `typed`, when given,
+/// works the setup screen once the three are typed, before its OK.
 inline void OccupyPointOne(CSurveyController& controller, simulator::TotalStation& station, CT2DialogBar& bar,
-                           const QString& height = "1.5") {
+                           const QString& height = "1.5", const std::function<void(Screen&)>& typed = {}) {
   ScreenDriver screensOfTest;
   screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
     screen.Type("Occupied point", "1");
     screen.Type("Instrument height", height);
     screen.Type("Backsight point", "2");
+    if (typed) typed(screen);
     screen.Tap("OK");
   });
   controller.RunSetup(0);

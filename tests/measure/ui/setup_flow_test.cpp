@@ -14,6 +14,7 @@
 #include "support/controller_on_simulator.h"
 #include "support/quiet_bar_host.h"
 #include "support/screen_driver.h"
+#include "support/simulated_frame.h"
 #include "support/simulated_job.h"
 #include "units/survey_utility.h"
 
@@ -205,23 +206,10 @@ class SetupUnderProject : public SetupOnSimulator, public testing::WithParamInte
 
 TEST_P(SetupUnderProject, SetUpOnAKnownPointAndABacksightThenShoot) {
   AnswerInProjectFace();
-  ScreenDriver screensOfTest;
-  screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
-    screen.Type("Occupied point", "1");
-    screen.Type("Instrument height", form.TypedLength(1.5));
-    screen.Type("Backsight point", "2");
+  ASSERT_NO_FATAL_FAILURE(OccupyPointOne(controller, station, bar, form.TypedLength(1.5), [&](Screen& screen) {
     EXPECT_EQ(screen.Read("Horizontal distance"), utility.FormatDistance(form.Length(100)));
     EXPECT_EQ(screen.Read("Backsight azimuth"), utility.FormatAngle(form.Direction(0), 1, 0, 0, -1));
-    screen.Tap("OK");
-  });
-  controller.RunSetup(0);
-  QCoreApplication::processEvents();
-  screensOfTest.Finish();
-  station.Aim(0, M_PI / 2);
-  screensOfTest.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
-  bar.OnMeasure();
-  screensOfTest.Finish();
-  ASSERT_EQ(controller.currentSetup.IsComplete(1), 1);
+  }));
   EXPECT_NEAR(controller.currentSetup.backsightShot.zenith, 90, 1e-5) << "the setup keeps its backsight in face left";
   EXPECT_NEAR(driver.GetHeight(4), 1.5, 1e-9);
 
@@ -237,25 +225,12 @@ TEST_P(SetupUnderProject, SetUpOnAKnownPointAndABacksightThenShoot) {
 
 TEST_P(SetupUnderProject, ACircleSetToTheAzimuthInTheProjectsFaceGivesTheTrueCoordinatesInEitherFace) {
   AnswerInProjectFace();
-  ScreenDriver screensOfTest;
-  screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
-    screen.Type("Occupied point", "1");
-    screen.Type("Instrument height", form.TypedLength(1.5));
-    // Point 2 lies due north: the circle is set to the azimuth 0 as the project shows it (180 from south).
-    screen.Type("Backsight point", "2");
+  // Point 2 lies due north: the circle is set to the azimuth 0 as the project shows it (180 from south).
+  ASSERT_NO_FATAL_FAILURE(OccupyPointOne(controller, station, bar, form.TypedLength(1.5), [](Screen& screen) {
     auto* circle = screen.Dialog().findChildren<QComboBox*>()[0];
     circle->setCurrentIndex(circle->findData(kCircleToAzimuth));
     emit circle->activated(circle->currentIndex());
-    screen.Tap("OK");
-  });
-  controller.RunSetup(0);
-  QCoreApplication::processEvents();
-  screensOfTest.Finish();
-  station.Aim(0, M_PI / 2);
-  screensOfTest.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
-  bar.OnMeasure();
-  screensOfTest.Finish();
-  ASSERT_EQ(controller.currentSetup.IsComplete(1), 1);
+  }));
   ASSERT_TRUE(prompt.told.isEmpty()) << prompt.told.join('\n').toStdString();
   Shot read;
   ASSERT_EQ(driver.Measure(read, 2, nullptr), 1);

@@ -302,6 +302,17 @@ QString Shown(const CSurveyUtility& units, const ProjectForm& form, double north
                            form.Unfriendly() ? units::kGon : units::kDegrees, form.angleUnit, -1);
 }
 
+/// Types into the curve calculator, in the project's units, a curve from the origin that starts towards the
+/// north azimuth `startDirection` and turns through 90 degrees on a radius of 100.
+void TypeQuarterCircle(CValueGrid& values, const ProjectForm& form, double startDirection) {
+  for (const auto& [row, typed] : {std::pair{roads::kCurveRowStartNorthing, QStringLiteral("0")},
+                                   {roads::kCurveRowStartEasting, QStringLiteral("0")},
+                                   {roads::kCurveRowStartDir, form.TypedDirection(startDirection)},
+                                   {roads::kCurveRowDelta, form.TypedAngle(90)},
+                                   {roads::kCurveRowRadius, QStringLiteral("100")}})
+    emit values.ValueEdited(row, typed);
+}
+
 }  // namespace
 
 // The line's direction is typed and shown as the project shows directions: typed due south, the road's first
@@ -339,12 +350,7 @@ TEST_P(PanelUnderProject, TheCurveStartDirectionIsTypedAsShown) {
   panel.ShowModeless(true);
   panel.EditCurve(nullptr, nullptr);
   CValueGrid& values = *panel.Values();
-  for (const auto& [row, typed] : {std::pair{roads::kCurveRowStartNorthing, QStringLiteral("0")},
-                                   {roads::kCurveRowStartEasting, QStringLiteral("0")},
-                                   {roads::kCurveRowStartDir, form.TypedDirection(180)},
-                                   {roads::kCurveRowDelta, form.TypedAngle(90)},
-                                   {roads::kCurveRowRadius, QStringLiteral("100")}})
-    emit values.ValueEdited(row, typed);
+  TypeQuarterCircle(values, form, 180);
   EXPECT_NEAR(panel.Work()->getDirStart(), 180, 1e-6);
   EXPECT_EQ(values.Value(roads::kCurveRowEndNorthing), host.road.units.FormatDistance(-100));
   EXPECT_EQ(values.Value(roads::kCurveRowStartDir), Shown(host.road.units, form, 180));
@@ -369,12 +375,7 @@ TEST_P(PanelUnderProject, AMistypedRadiusOutlastsAnotherMethodAndStoresNothing) 
   QCoreApplication::processEvents();
   panel.EditCurve(nullptr, nullptr);
   CValueGrid& values = *panel.Values();
-  for (const auto& [row, typed] : {std::pair{roads::kCurveRowStartNorthing, QStringLiteral("0")},
-                                   {roads::kCurveRowStartEasting, QStringLiteral("0")},
-                                   {roads::kCurveRowStartDir, form.TypedDirection(0)},
-                                   {roads::kCurveRowDelta, form.TypedAngle(90)},
-                                   {roads::kCurveRowRadius, QStringLiteral("100")}})
-    emit values.ValueEdited(row, typed);
+  TypeQuarterCircle(values, form, 0);
   ASSERT_NEAR(panel.Work()->getRadius(), 100, 1e-9);
   const QString mistyped = form.TypedLength(120) + ".";
   CGridCtrl* grid = values.Grid();
