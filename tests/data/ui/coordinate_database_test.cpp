@@ -7,6 +7,7 @@
 #include "landxml/cgpoints_qv.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "support/key_map_app.h"
 #include "support/point_record.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -202,6 +204,28 @@ TEST_F(CoordinateDatabase, ButtonStatesFollowTheSelectionAndPagesShowFiveCommand
   QCoreApplication::processEvents();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(host.mainMenus, 1);
+  driver.Finish();
+}
+
+// Managed, the database offers no OK: the key map's "OK in dialogs" neither hides it nor leaves the crew
+// without the main menu, while "Cancel in dialogs" closes it as its Cancel does.
+TEST_F(CoordinateDatabase, TheOkKeyDoesNothingWhileManagingAndTheCancelKeyCloses) {
+  KeyMapApp keys;
+  Put(Record("1", 5000, 1000, 100));
+  CCgPointDBFDlg dialog(store, units, dialogHost, &raw, host);
+  driver.Expect("CCgPointDBFDlg", [&](Screen& screen) {
+    ASSERT_FALSE(dialog.OkButton()->isVisible());
+    screen.Press(KeyMapApp::kOkKey);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.isVisible()) << "the key ended a screen that offers no OK";
+    EXPECT_EQ(host.mainMenus, 0);
+    screen.Press(KeyMapApp::kCancelKey);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(host.mainMenus, 1);
+  });
+  dialog.ShowManage();
+  QCoreApplication::processEvents();
   driver.Finish();
 }
 
