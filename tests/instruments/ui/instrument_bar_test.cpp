@@ -282,6 +282,37 @@ TEST_F(BarOnSimulator, TheSetAngleAndTurningPadPagesTurnAndStopTheInstrument) {
   EXPECT_TRUE(stopped);
 }
 
+TEST_F(BarOnSimulator, InGonWithSouthAzimuthsTheSetAnglePageTurnsToFaceRightAndSetsTheCircle) {
+  // Circle readings are angles, not directions: south azimuths do not turn them by half a circle.
+  utility.SetAngleUnit(units::kGon, false);
+  utility.SetDirectionType(units::kSouthAzimuth, false);
+  Connect();
+  ScreenDriver screens;
+  screens.Expect("CT2SetAngleDlg", [](Screen& screen) {
+    screen.Type("Horizontal angle", "250");
+    screen.Type("Zenith angle", "300");
+    screen.Tap("Turn");
+  });
+  CT2SetAngleDlg turn(driver, &utility);
+  EXPECT_EQ(turn.DoModal(), 1);
+  screens.Finish();
+  Shot shot;
+  ASSERT_EQ(driver.Measure(shot, 2, nullptr), 1);
+  EXPECT_NEAR(shot.horizontalAngle, 225, 1e-3);
+  EXPECT_NEAR(shot.zenith, 270, 1e-3);
+
+  screens.Expect("CT2SetAngleDlg", [](Screen& screen) {
+    screen.Type("Horizontal angle", "399.5");
+    screen.Tap("Set circle");
+  });
+  CT2SetAngleDlg set(driver, &utility);
+  set.DoModal();
+  screens.Finish();
+  ASSERT_EQ(driver.Measure(shot, 2, nullptr), 1);
+  EXPECT_NEAR(shot.horizontalAngle, 359.55, 1e-3);
+  EXPECT_NEAR(shot.zenith, 270, 1e-3);
+}
+
 TEST_F(BarOnSimulator, ManualDistanceTurnsAHorizontalDistanceIntoASlopeDistance) {
   Connect();
   bar.SetMeasureMode(kMeasureManualDistance);
