@@ -105,6 +105,8 @@ int T2::ParseEtxRoboticReply(const QByteArray& frame, int port) {
   if (frame == "021") {
     if (awaited == "C56064\x03") {
       if (m_profile.search.mode == 4096) m_profile.search.mode = 1024;
+      // Refused while a search waits for the lock, the lock never comes: the search has failed.
+      if (isSearching == 1) reading.replyStatus = kStatusRefused;
       return 1;
     }
     if (awaited != "Angle\x03") {

@@ -380,6 +380,30 @@ TEST(StarRoboticSearch, AModeTheFamilyDoesNotOfferLeadsToTheSettingsAndSendsNoSe
   Clock::SetSpeed(1);
 }
 
+TEST(EtxRobotSearch, ARadioSearchWhoseLockRequestIsRefusedFailsAndFallsBackToTheOtherRadioSearch) {
+  Clock::SetSpeed(10);
+  // The robot takes the radio's search command and refuses the lock request the search then polls.
+  ScriptedPeer peer('\x03', [](const QByteArray& request) -> QByteArray {
+    if (request.startsWith("\x02Kt93")) return "08\x03";
+    if (request.startsWith("C56064")) return "021\x03";
+    return "006\x03";
+  });
+  ASSERT_TRUE(peer.Open());
+  T2 driver;
+  ASSERT_EQ(driver.SelectModel(0x20001, 1), 1);
+  driver.CurrentProfile().radio.SetConnection(kRadioChannel);
+  driver.CurrentProfile().search.mode = 4096;
+  PortMap map;
+  Attach(driver, map, peer.Path());
+  EXPECT_EQ(driver.SearchPrism(2, nullptr), 0);
+  EXPECT_EQ(driver.CurrentProfile().search.mode, 1024);
+  const std::vector<QByteArray> sent = peer.Requests();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "\x02Kn87\x03"), sent.end());  // the search is stopped
+  Detach(driver);
+  peer.Stop();
+  Clock::SetSpeed(1);
+}
+
 TEST_F(RobotOnSimulator, AutomaticSearchBeforeAMeasurement) {
   station.Aim(2.0, kRightAngle);
   station.SetReturnCode(9013, 8710);
