@@ -14,6 +14,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <array>
 #include <map>
@@ -185,6 +187,52 @@ TEST_F(LocalTransformationScreens, EditedParametersAreCommittedByOkAndKeepUnchan
   ASSERT_EQ(host.raw.size(), 2);
   EXPECT_TRUE(host.raw[1].startsWith("VA 2.5000"));
   EXPECT_EQ(host.menus, 1) << "OK also gives the screen back to the main menu";
+}
+
+// A scale typed into its open cell that does not read holds OK: the message once, the cell open on the text
+// with the focus, the scale kept and nothing written; mended, OK takes it.
+TEST_F(LocalTransformationScreens, AScaleThatDoesNotReadInItsOpenCellHoldsOkUntilItIsMended) {
+  host.state.scale = 0.9996;
+  params.ShowModeless(true);
+  params.Refresh();
+  params.activateWindow();
+  QCoreApplication::processEvents();
+  CGridCtrl& grid = *params.Grid();
+  const QModelIndex cell = grid.model()->index(5, 1);
+  const auto type = [&](const QString& typed) {
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto* typing = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(typing, nullptr);
+    typing->setFocus(Qt::MouseFocusReason);
+    typing->selectAll();
+    QTest::keyClicks(typing, typed);
+  };
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& box) {
+    EXPECT_EQ(box.Message(), CLoadStr(text::LocalScaleNotRead));
+    box.Tap("OK");
+  });
+  type("abc");
+  for (int tap = 0; tap < 2; ++tap) {
+    Screen(params).Tap("OK");
+    ASSERT_TRUE(params.isVisible()) << "OK closed on the scale held before";
+    auto* open = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), "abc");
+    EXPECT_EQ(params.focusWidget(), open);
+  }
+  driver.Finish();
+  EXPECT_DOUBLE_EQ(host.state.scale, 0.9996);
+  EXPECT_TRUE(host.raw.isEmpty());
+  auto* open = grid.viewport()->findChild<QLineEdit*>();
+  open->selectAll();
+  QTest::keyClicks(open, "0.9997");
+  Screen(params).Tap("OK");
+  EXPECT_FALSE(params.isVisible());
+  EXPECT_DOUBLE_EQ(host.state.scale, 0.9997);
+  ASSERT_FALSE(host.raw.isEmpty());
+  EXPECT_TRUE(host.raw[0].endsWith(" 0.9997000000")) << host.raw[0].toStdString();
 }
 
 class LocalParametersUnderBothProjects : public LocalTransformationScreens,
