@@ -11,6 +11,7 @@
 #include "roads/ui/road_host.h"
 #include "support/project_form.h"
 #include "ui/combo.h"
+#include "unit_messages.h"
 #include "units/utility_prompt.h"
 
 #include <gtest/gtest.h>
@@ -364,10 +365,7 @@ TEST_P(PanelUnderProject, AMistypedRadiusOutlastsAnotherMethodAndStoresNothing) 
   const ProjectForm form = FormOf(GetParam());
   AlignmentHost host;
   UseProject(form, host.road.units);
-  struct : IUtilityPrompt {
-    QStringList told;
-    void ShowMessage(const QString&, const QString& message, const QString&) override { told << message; }
-  } prompt;
+  UnitMessages prompt;
   host.road.units.SetPrompt(&prompt);
   CCurveEditor panel(host);
   panel.ShowModeless(true);
@@ -451,10 +449,7 @@ TEST_P(PanelUnderProject, AMistypedOrEmptiedCellHoldsOkUntilItIsMended) {
   AlignmentHost host;
   host.machineType = 0;
   UseProject(form, host.road.units);
-  struct : IUtilityPrompt {
-    QStringList told;
-    void ShowMessage(const QString&, const QString& message, const QString&) override { told << message; }
-  } prompt;
+  UnitMessages prompt;
   host.road.units.SetPrompt(&prompt);
   auto* line = static_cast<lx::Line*>(host.road.road->GetElement(0));
   const double length = line->getLength();

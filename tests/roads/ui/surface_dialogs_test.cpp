@@ -10,6 +10,7 @@
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
+#include "unit_messages.h"
 #include "units/utility_prompt.h"
 
 #include <QCheckBox>
@@ -197,10 +198,7 @@ TEST_P(VolumeUnderProject, AMistypedElevationComputesNothingAndTheReportIsInTheP
   const ProjectForm form = FormOf(GetParam());
   TestSurfaceHost host;
   UseProject(form, host.utility);
-  struct : IUtilityPrompt {
-    QStringList told;
-    void ShowMessage(const QString&, const QString& message, const QString&) override { told << message; }
-  } prompt;
+  UnitMessages prompt;
   host.utility.SetPrompt(&prompt);
   host.AddStockpile(form.Length(1));
   Screens screens(host);
