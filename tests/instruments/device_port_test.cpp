@@ -269,22 +269,29 @@ TEST_F(PortOnTerminal, ASharedSecretSetWhileOpenIsMaskedFromThenOn) {
   EXPECT_TRUE(written.contains("AT+CPIN=\"****\"[0x0D]")) << written.toStdString();
 }
 
-TEST(DevicePort, ReplayPacesGroupsByTheirZdaTimes) {
-  Clock::SetSpeed(1000);
-  QTemporaryDir dir;
+/// Writes `lines` as a replay file in `dir` and opens `port` on it, each frame it delivers setting `ready`;
+/// asserts.
+void OpenReplay(CGPSSerial& port, Event& ready, const QTemporaryDir& dir, const QByteArray& lines) {
   QFile file(dir.filePath("replay.txt"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  for (int i = 0; i < 5; ++i) file.write("$GPGGA,before\r\n");
-  file.write("$GPZDA,120000.00,28,12,2026,00,00*00\r\n");
-  for (int i = 0; i < 20; ++i) file.write(QByteArray("$GPGGA,") + QByteArray::number(i) + "\r\n");
-  file.write("$GPZDA,120001.00,28,12,2026,00,00*00\r\n");
-  file.write("$GPGGA,last\r\n");
+  file.write(lines);
   file.close();
-
-  CGPSSerial port;
-  Event ready;
   port.FrameReadyEvent = &ready;
   ASSERT_EQ(port.OpenReplayFile(file.fileName(), 0), 1);
+}
+
+TEST(DevicePort, ReplayPacesGroupsByTheirZdaTimes) {
+  Clock::SetSpeed(1000);
+  QByteArray replay;
+  for (int i = 0; i < 5; ++i) replay += "$GPGGA,before\r\n";
+  replay += "$GPZDA,120000.00,28,12,2026,00,00*00\r\n";
+  for (int i = 0; i < 20; ++i) replay += QByteArray("$GPGGA,") + QByteArray::number(i) + "\r\n";
+  replay += "$GPZDA,120001.00,28,12,2026,00,00*00\r\n";
+  replay += "$GPGGA,last\r\n";
+  QTemporaryDir dir;
+  CGPSSerial port;
+  Event ready;
+  ASSERT_NO_FATAL_FAILURE(OpenReplay(port, ready, dir, replay));
   std::vector<QByteArray> frames;
   while (ready.Wait(1h)) {
     QByteArray frame;
@@ -306,19 +313,14 @@ TEST(DevicePort, AZdaLineWithoutATimeMarksNoTimeInAReplay) {
   // the next group back for the twelve hours between midnight and the first real time.
   Clock::SetSpeed(1000);
   QTemporaryDir dir;
-  QFile file(dir.filePath("replay.txt"));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("$GPZDA,,,,,,*48\r\n$GPGGA,nofix\r\n");
-  file.write("$GPZDA,120000.00,28,12,2026,00,00*00\r\n$GPGGA,a\r\n");
-  file.write("$GPZDA,,,,,,*48\r\n");
-  file.write("$GPZDA,120001.00,28,12,2026,00,00*00\r\n$GPGGA,b\r\n");
-  file.write("$GPZDA,120002.00,28,12,2026,00,00*00\r\n");
-  file.close();
-
   CGPSSerial port;
   Event ready;
-  port.FrameReadyEvent = &ready;
-  ASSERT_EQ(port.OpenReplayFile(file.fileName(), 0), 1);
+  ASSERT_NO_FATAL_FAILURE(OpenReplay(port, ready, dir,
+                                     "$GPZDA,,,,,,*48\r\n$GPGGA,nofix\r\n"
+                                     "$GPZDA,120000.00,28,12,2026,00,00*00\r\n$GPGGA,a\r\n"
+                                     "$GPZDA,,,,,,*48\r\n"
+                                     "$GPZDA,120001.00,28,12,2026,00,00*00\r\n$GPGGA,b\r\n"
+                                     "$GPZDA,120002.00,28,12,2026,00,00*00\r\n"));
   QByteArrayList frames;
   // Each group comes a second after the one before; a minute is ample.
   while (frames.size() < 5 && ready.Wait(60s)) {
