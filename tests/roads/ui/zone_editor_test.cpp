@@ -13,6 +13,8 @@
 #include "ui/texts.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 
 using lx::Zone;
 
@@ -152,6 +154,44 @@ TEST(ZoneEditor, ACutOrFillSlopeThatIsNoNumberIsToldAndTheEntryKeepsItsSlope) {
       EXPECT_EQ(cutFill.getFillSlope(), 2) << typed.toStdString();
       EXPECT_EQ(e.Cell(1, column), column == 2 ? "1.500" : "2.000") << typed.toStdString();
     }
+}
+
+// A cut slope typed into its open cell that is no number is told once and holds: a tap on another list's
+// button changes nothing, OK waits with the cell open on the text, and the entry keeps its slope.
+TEST(ZoneEditor, ACutSlopeThatIsNoNumberInItsOpenCellHoldsTheButtonsAndOk) {
+  Editor e;
+  e.Mode(CZoneEditorDlg::kCutFill);
+  e.Dialog().OnAdd();
+  lx::ZoneCutFill& cutFill = *e.lane->zonecutfill.GetHead();
+  e.Edit(1, 2, "1.5");
+  e.Dialog().activateWindow();
+  QCoreApplication::processEvents();
+  CGridCtrl& grid = e.Grid();
+  const QModelIndex cell = grid.model()->index(0, 2);
+  grid.setCurrentIndex(cell);
+  grid.edit(cell);
+  auto* typing = grid.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(typing, nullptr);
+  typing->setFocus(Qt::MouseFocusReason);
+  typing->selectAll();
+  QTest::keyClicks(typing, "1.2.3");
+  ScreenDriver driver;
+  driver.Expect("CPrompt", [](Screen& screen) {
+    EXPECT_EQ(screen.Message(), QSprintf(text::TypedNotANumber, "1.2.3"));
+    screen.Tap(CLoadStr(text::Ok));
+  });
+  QTest::mouseClick(e.Dialog().Button(CZoneEditorDlg::kWidths), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(e.Dialog().Button(CZoneEditorDlg::kCutFill)->GetCheck()) << "the widths were shown";
+  QTest::mouseClick(e.Dialog().OkButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  driver.Finish();
+  EXPECT_TRUE(e.Dialog().isVisible()) << "OK closed on the slope held before";
+  auto* open = grid.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->text(), "1.2.3");
+  EXPECT_EQ(e.Dialog().focusWidget(), open);
+  EXPECT_EQ(cutFill.getCutSlope(), 1.5);
 }
 
 TEST(ZoneEditor, DeletesAskAndCancelRestoresAllThreeLists) {
