@@ -70,6 +70,12 @@ void Attach(T2& driver, PortMap& map, const QString& path) {
   driver.isConnected = 1;
 }
 
+/// Selects the model `model` for `driver` and attaches it to `path` as port 1; asserts.
+void SelectAndAttach(T2& driver, std::uint32_t model, PortMap& map, const QString& path) {
+  ASSERT_EQ(driver.SelectModel(model, 1), 1);
+  Attach(driver, map, path);
+}
+
 void Detach(T2& driver) {
   driver.StopReceiveThread();
   driver.GetInstrumentPort()->Close();
@@ -341,9 +347,8 @@ TEST(StarRoboticSearch, AModeTheFamilyDoesNotOfferLeadsToTheSettingsAndSendsNoSe
   });
   ASSERT_TRUE(peer.Open());
   T2 driver;
-  ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
   PortMap map;
-  Attach(driver, map, peer.Path());
+  ASSERT_NO_FATAL_FAILURE(SelectAndAttach(driver, 0x40001, map, peer.Path()));
   Prompt prompt;
   SearchScreens screens;
   driver.SetUserPrompt(&prompt);
@@ -634,9 +639,8 @@ TEST(EdmModes, TargetSwitchAbsentEntriesAndSettings) {
   ScriptedPeer peer('\n', [](const QByteArray&) -> QByteArray { return "\x06"; });
   ASSERT_TRUE(peer.Open());
   T2 driver;
-  ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
   PortMap map;
-  Attach(driver, map, peer.Path());
+  ASSERT_NO_FATAL_FAILURE(SelectAndAttach(driver, 0x40001, map, peer.Path()));
   EXPECT_EQ(driver.SetEdmMode(0, 1), 1);
   std::size_t before = peer.Requests().size();
   EXPECT_EQ(driver.SetEdmMode(3, 1), 1);  // "RL Fine"
@@ -667,9 +671,8 @@ TEST(EdmModes, DistanceSettingsSendOnlyWhatChanged) {
   ScriptedPeer peer('\n', [](const QByteArray&) -> QByteArray { return "\x06"; });
   ASSERT_TRUE(peer.Open());
   T2 driver;
-  ASSERT_EQ(driver.SelectModel(0x4000001, 1), 1);
   PortMap map;
-  Attach(driver, map, peer.Path());
+  ASSERT_NO_FATAL_FAILURE(SelectAndAttach(driver, 0x4000001, map, peer.Path()));
   structInstrumentSettings settings = driver.instrumentSettings;
   EXPECT_TRUE(driver.SetInstrumentSettings(settings));
   EXPECT_TRUE(peer.Requests().empty());
@@ -689,9 +692,8 @@ TEST(EdmModes, ADistanceSettingTheInstrumentDoesNotTakeIsNotTakenForSuccess) {
   ScriptedPeer peer('\n', RefusingWhile("/De", refuseAtmosphere));
   ASSERT_TRUE(peer.Open());
   T2 driver;
-  ASSERT_EQ(driver.SelectModel(0x4000001, 1), 1);
   PortMap map;
-  Attach(driver, map, peer.Path());
+  ASSERT_NO_FATAL_FAILURE(SelectAndAttach(driver, 0x4000001, map, peer.Path()));
   const structInstrumentSettings before = driver.instrumentSettings;
   structInstrumentSettings settings = before;
   settings.temperature = 31;
@@ -754,9 +756,8 @@ TEST(TurnResults, OnlyAnAnsweredAngleCommandCounts) {
   });
   ASSERT_TRUE(peer.Open());
   T2 driver;
-  ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
   PortMap map;
-  Attach(driver, map, peer.Path());
+  ASSERT_NO_FATAL_FAILURE(SelectAndAttach(driver, 0x40001, map, peer.Path()));
   Progress progress;
   EXPECT_EQ(driver.SetAngle(12.5, &progress), 0);
   EXPECT_EQ(driver.TurnToAngles(10, 90, 1, &progress), 0);
@@ -782,9 +783,8 @@ TEST(TurnResults, ARelativeTurnTheInstrumentRefusesIsNotTakenForDone) {
   });
   ASSERT_TRUE(peer.Open());
   T2 driver;
-  ASSERT_EQ(driver.SelectModel(0x20001, 1), 1);
   PortMap map;
-  Attach(driver, map, peer.Path());
+  ASSERT_NO_FATAL_FAILURE(SelectAndAttach(driver, 0x20001, map, peer.Path()));
   Progress progress;
   int status = 0;
   EXPECT_EQ(driver.TurnToAngles(30, 90, 1, &progress, &status), 0);
@@ -860,9 +860,8 @@ TEST(EdmModes, ATargetSwitchTheInstrumentRefusesIsNotTakenForSuccess) {
   ScriptedPeer peer('\n', RefusingWhile("/C ", refuses));
   ASSERT_TRUE(peer.Open());
   T2 driver;
-  ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
   PortMap map;
-  Attach(driver, map, peer.Path());
+  ASSERT_NO_FATAL_FAILURE(SelectAndAttach(driver, 0x40001, map, peer.Path()));
   EXPECT_EQ(driver.SetEdmMode(3, 1), 0);  // "RL Fine"
   peer.ClearRequests();
   Shot shot;
