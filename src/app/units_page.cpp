@@ -3,6 +3,9 @@
 #include "app/application.h"
 #include "app/document.h"
 #include "app/texts.h"
+#include "measure/survey_controller.h"
+#include "platform/survey/survey_state.h"
+#include "setup/shot_reduction.h"
 
 #include "ui/combo.h"
 #include "ui/edit.h"
@@ -176,7 +179,18 @@ void CPageSettingsMisc::ApplyToProject() {
   units.SetDistancePrecision(distancePrecision, false);
   units.SetAngleUnit(angleUnit, false);
   units.SetAnglePrecision(anglePrecision, false);
-  units.SetDirectionType(directionType, false);
+  const auto setDirection = [&] { units.SetDirectionType(directionType, false); };
+  if (CSurveyController* controller = m_app.GetSurveyController()) {
+    // The setups keep their backsight azimuths as shown: a south azimuth shown from now on must still name
+    // the direction they were set up by.
+    KeepAzimuthsThroughDirectionChange(
+        units,
+        {&controller->currentSetup.backsightAzimuth, &controller->workSetup.setup.backsightAzimuth,
+         &controller->multiSetSetup.backsightAzimuth, &controller->SurveyState().traverse.backsightAzimuth},
+        setDirection);
+  } else {
+    setDirection();
+  }
   m_app.SetCurrentCorrection(curvature);
   m_app.SurveyState().scaleFactor = scaleFactor;
   m_app.GetDocument().SaveProjectIni();

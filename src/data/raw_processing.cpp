@@ -379,7 +379,15 @@ int CTDSRaw::ReprocessRecord(const QString& line, TscStat* givenState) {
       const RawAngleUnit angle = au == 1   ? RawAngleUnit::Gon
                                  : au == 2 ? RawAngleUnit::Radians
                                            : RawAngleUnit::DegreesMinutesSeconds;
-      host.SetDirectionType(direction);
+      // The setup being rebuilt holds its backsight azimuth as shown, which the new direction type shows
+      // otherwise.
+      const auto setDirection = [&] { host.SetDirectionType(direction); };
+      if (p.services.utility)
+        KeepAzimuthsThroughDirectionChange(
+            *p.services.utility, {setup ? &setup->backsightAzimuth : nullptr, &state.traverse.backsightAzimuth},
+            setDirection);
+      else
+        setDirection();
       RawDistanceUnit newDistance = m_distanceUnit;
       RawAngleUnit newAngle = m_angleUnit;
       // A feet-and-inches display survives a record in feet; so does minutes of a record in degrees.

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 bool ReduceShotWithSetup(const Shot& shotAsTaken, COrientate& setup, const TscStat& state,
                          const CSurveyUtility& utility, bool curvature, Pnt& out) {
@@ -40,6 +41,18 @@ bool ReduceShotWithSetup(const Shot& shotAsTaken, COrientate& setup, const TscSt
   out.northing = occupied->northing + scale * std::cos(a) * hd;
   if (occupied->HasElevation()) out.elevation = occupied->elevation + setup.instrumentHeight + vd - shot.targetHeight;
   return true;
+}
+
+void KeepAzimuthsThroughDirectionChange(const CSurveyUtility& units, std::initializer_list<double*> shownAzimuths,
+                                        const std::function<void()>& changeDirectionType) {
+  std::vector<double> grid;
+  for (const double* shown : shownAzimuths) grid.push_back(shown ? units.FromDisplayDirection(*shown) : kUndefined);
+  changeDirectionType();
+  auto azimuth = grid.begin();
+  for (double* shown : shownAzimuths) {
+    if (shown && IsDefined(*azimuth)) *shown = units.ToDisplayDirection(*azimuth);
+    ++azimuth;
+  }
 }
 
 std::optional<Shot> ApplyDistanceOffsets(const Shot& prism, double along, double leftRight, double vertical) {

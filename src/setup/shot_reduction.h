@@ -9,6 +9,8 @@
 #include "platform/survey/pnt.h"
 #include "platform/survey/shot.h"
 
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
 class COrientate;
@@ -24,6 +26,13 @@ inline constexpr double kEarthRadiusMetres = 6370000.0;
 /// the setup is not complete with its backsight measured or the shot lacks an angle or its distance.
 bool ReduceShotWithSetup(const Shot& shot, COrientate& setup, const TscStat& state, const CSurveyUtility& utility,
                          bool curvature, Pnt& out);
+
+/// The backsight azimuth of a setup is held as the project shows directions (plus 180 degrees with south
+/// azimuths). `changeDirectionType` changes the project's direction type in `units`; each azimuth of
+/// `shownAzimuths` is then shown the new way, so that it still names the same grid direction and the shots
+/// reduced after the change land where they did before it. Undefined azimuths stay undefined.
+void KeepAzimuthsThroughDirectionChange(const CSurveyUtility& units, std::initializer_list<double*> shownAzimuths,
+                                        const std::function<void()>& changeDirectionType);
 
 /// The shot to a point that lies `along` farther from the instrument than the prism sighted by `prism`,
 /// `leftRight` to the right of its line of sight and `vertical` higher (display unit); a face-2 shot stays in

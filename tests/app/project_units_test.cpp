@@ -4,6 +4,7 @@
 #include "app/app_commands.h"
 #include "app/application.h"
 #include "app/main_frame.h"
+#include "app/units_page.h"
 #include "data/point_store.h"
 #include "gnss/ui/seed_dialog.h"
 #include "gnss/ui/texts.h"
@@ -11,7 +12,9 @@
 #include "landxml/cgpoints_qv.h"
 #include "map/texts.h"
 #include "map/ui/grid_settings_dialog.h"
+#include "measure/survey_controller.h"
 #include "platform/base/ini_file.h"
+#include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "support/point_record.h"
 #include "support/program_site.h"
@@ -118,3 +121,45 @@ TEST_P(UnitsUnderProject, TheSeedsPickedPointKeepsItsDeviationsInMetres) {
 }
 
 INSTANTIATE_UNDER_BOTH_PROJECTS(UnitsUnderProject);
+
+TEST(ProjectUnits, ASetupByAzimuthKeepsItsDirectionWhenTheProjectTurnsToSouthAzimuthsAndBack) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100)}));
+  const int types[] = {units::kSouthAzimuth, units::kQuadrantBearing, units::kNorthAzimuth};
+  RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        CSurveyController& controller = *app.GetSurveyController();
+        ASSERT_EQ(app.Units().GetDirectionType(false), units::kNorthAzimuth);
+        // Set up on 1 by the azimuth 90 alone, the circle reading 0 on it; the last traverse leg was
+        // measured from the same setup.
+        COrientate& setup = controller.currentSetup;
+        setup.SetOccupiedPoint("1");
+        setup.backsightAzimuth = 90;
+        setup.backsightShot = Shot{0, 90, 0, 0};
+        setup.instrumentHeight = 0;
+        setup.orientationSet = setup.backsightMeasured = setup.heightSet = 1;
+        controller.SurveyState().traverse.backsightAzimuth = 90;
+        const auto east = [&](int type) {
+          Pnt point;
+          ASSERT_TRUE(controller.ReduceShot(Shot{0, 90, 10, 0}, point, false)) << type;
+          EXPECT_NEAR(point.northing, 1000, 1e-6) << type;
+          EXPECT_NEAR(point.easting, 1010, 1e-6) << type << ": the reading 0 still looks due east";
+          EXPECT_NEAR(app.Units().FromDisplayDirection(controller.SurveyState().traverse.backsightAzimuth), 90, 1e-9)
+              << type << ": the traverse leg's azimuth as shown";
+        };
+        east(units::kNorthAzimuth);
+        for (const int type : types) {
+          app.ShowUnitsDialog(false);
+          ASSERT_EQ(app.Units().GetDirectionType(false), type);
+          east(type);
+        }
+      },
+      [&](ScreenDriver& screens) {
+        for (const int type : types)
+          screens.Expect("CPageSettingsMisc", [type](Screen& screen) {
+            static_cast<CPageSettingsMisc&>(screen.Dialog()).directionType = type;
+            screen.Tap("OK");
+          });
+      });
+}

@@ -30,7 +30,10 @@ class Host : public IRawProcessingHost {
   void SetInstrumentHeight(double metres) override { instrumentHeight = metres; }
   double GetInstrumentHeight() const override { return instrumentHeight; }
   void SetDistanceUnit(int unit) override { distanceUnit = unit; }
-  void SetDirectionType(int type) override { directionType = type; }
+  void SetDirectionType(int type) override {
+    directionType = type;
+    if (units) units->SetDirectionType(type, false);
+  }
   void SetAngleUnit(int unit) override { angleUnit = unit; }
   void SetEarthCurvature(int on) override { curvature = on; }
   void SetNextPointNameString(const QString& name) override { next = name; }
@@ -44,6 +47,7 @@ class Host : public IRawProcessingHost {
   QStringList editor;
   int traverseStarts = 0;
   QStringList legs;
+  CSurveyUtility* units = nullptr;  ///< the project's units, which a mode record changes as the program's do
 };
 
 /// The active surface as the store sees it: how often it is rebuilt or grows.
@@ -207,6 +211,25 @@ TEST_P(ProcessingUnderProject, ABacksightReadInFaceRightOrientsTheSideShotsAsInF
 }
 
 INSTANTIATE_UNDER_BOTH_PROJECTS(ProcessingUnderProject);
+
+TEST_F(Processing, ASetupByAzimuthKeepsItsDirectionWhenAModeRecordShowsSouthAzimuthsOrNorthOnesAgain) {
+  host.units = &utility;
+  const int dms = static_cast<int>(RawAngleUnit::DegreesMinutesSeconds);
+  ASSERT_EQ(raw.WriteJobRecord("Site", false), 1);
+  ASSERT_EQ(raw.WriteModeRecord(0, 1, dms, 1.0, 0), 1);
+  const Pnt occupied = Record("1", 1000, 1000, 100);
+  ASSERT_EQ(raw.WriteStorePoint(occupied), 1);
+  // Set up by the azimuth 90 alone, the circle reading 0 on it: a reading of 0 looks due east.
+  ASSERT_EQ(raw.WriteSetupRecords(occupied, nullptr, 90.0, Shot{0, 90, 0, 1.5}, 1.5), 1);
+  ASSERT_EQ(raw.WriteModeRecord(1, 1, dms, 1.0, 0), 1);
+  ASSERT_EQ(raw.WriteSideShot(occupied, Record("3", 0, 0, 0), Shot{0, 90, 50, 1.5}, 1.5), 1);
+  ASSERT_EQ(raw.WriteModeRecord(0, 1, dms, 1.0, 0), 1);
+  ASSERT_EQ(raw.WriteSideShot(occupied, Record("4", 0, 0, 0), Shot{90, 90, 20, 1.5}, 1.5), 1);
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
+  ExpectAt("3", 1000, 1050, 100);
+  ExpectAt("4", 980, 1000, 100);
+  EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join('|').toStdString();
+}
 
 TEST_F(Processing, CountsThePointsTheFileStoresAndTheTableLacks) {
   WriteDay();  // stores 1 to 5
