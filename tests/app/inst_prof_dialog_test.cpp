@@ -7,6 +7,7 @@
 
 #include "gnss/core/gnss_config.h"
 #include "instruments/t2.h"
+#include "platform/base/ini_file.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/icons.h"
 #include "support/program_site.h"
@@ -178,4 +179,29 @@ TEST(InstrumentChoice, TheRawFileNotesTheInstrumentChosenWhenTheScreenConnectsOr
                              "--Instrument Selected: Type=Total Station,Profile=None,Model=Demo"};
   EXPECT_EQ(notes.join(u'|').toStdString(), expected.join(u'|').toStdString())
       << "the kept choice and the demo are noted, no instrument is not";
+}
+
+TEST(InstrumentChoice, AReceiverListWithNoRememberedProfileUsesTheOneItShows) {
+  // A settings file without the rover's remembered profile: the list shows the first rover profile, and that
+  // one, not the last profile read, is the one the receiver connects with.
+  CQuenterlodeApp app;
+  CGPSConfig& config = app.GnssConfig();
+  config.DeleteAllProfiles();
+  config.CreateSampleProfiles();
+  IniFile ini;
+  config.SaveProfiles(ini);
+  ini.SetItemIntValue("INSTRUMENT", "GNSSProfileRov", 0);
+  config.LoadProfiles(ini);
+  ASSERT_EQ(config.m_Profile.GNSSProfile, "Reference Sample") << "the last profile read";
+  app.SetInstrumentKind(4);
+  CInstProfDlg dialog(app);
+  ScreenDriver driver;
+  driver.Expect("CInstProfDlg", [&](Screen& screen) {
+    ASSERT_GT(Profiles(screen)->count(), 0);
+    EXPECT_EQ(Profiles(screen)->currentText(), "Rover Sample");
+    EXPECT_EQ(config.m_Profile.GNSSProfile, Profiles(screen)->currentText()) << "the profile used is the one shown";
+    screen.Dialog().OkButton()->click();
+  });
+  EXPECT_EQ(dialog.DoModal(), 2);
+  driver.Finish();
 }

@@ -508,6 +508,9 @@ GnssChoiceList CGPSConfig::FillProfiles(int role) {
     if (i == selected) list.selected = int(list.items.size());
     list.items.push_back({m_ProfileList[std::size_t(i)]->GNSSProfile, i});
   }
+  // A role that remembers none of its own (a settings file without the key, or naming another role's) takes
+  // its first: the profile shown is the one the receiver works with.
+  if (list.selected < 0 && !list.items.empty()) list.selected = 0;
   if (list.selected >= 0) SelectProfile(int(list.items[std::size_t(list.selected)].data));
   return list;
 }
