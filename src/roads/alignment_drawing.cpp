@@ -31,6 +31,17 @@ void DrawElement(QLMModel& model, const CoordGeomType& element, int viewRes) {
 
 }  // namespace
 
+void ClearAlignmentWorkArea(QLMModel& model) {
+  scene::Scene& s = model.GetScene();
+  if (s.OpenByKey(model.SceneSegment()) == scene::kFailed) return;
+  s.OpenSubsegment(QStringLiteral("workarea"));
+  s.OpenSubsegment(QStringLiteral("alignment"));
+  s.Flush(s.Current(), scene::Filter::Parse(QStringLiteral("everything")));
+  s.Close();
+  s.Close();
+  s.Close();
+}
+
 void EditedAlignmentDrawing::Draw(QLMModel& model, AlignmentEdit& edit, int viewRes) {
   scene::Scene& s = model.GetScene();
   if (s.OpenByKey(model.SceneSegment()) == scene::kFailed) return;

@@ -37,4 +37,7 @@ class EditedAlignmentDrawing {
   std::array<double, 3> m_origin{};   ///< The model's local origin when the drawing was made.
 };
 
+/// Empties the map's "workarea"/"alignment" segment, where an alignment being edited or set up is drawn.
+void ClearAlignmentWorkArea(QLMModel& model);
+
 }  // namespace roads

@@ -310,18 +310,7 @@ void CAlignEditor::Close(bool accepted) {
     m_edit.Accept();
   else
     m_edit.Drop();
-  if (QLMView* view = m_host.MapView()) {
-    QLMModel& model = view->Model();
-    scene::Scene& s = model.GetScene();
-    if (s.OpenByKey(model.SceneSegment()) != scene::kFailed) {
-      s.OpenSubsegment(QStringLiteral("workarea"));
-      s.OpenSubsegment(QStringLiteral("alignment"));
-      s.Flush(s.Current(), scene::Filter::Parse(QStringLiteral("everything")));
-      s.Close();
-      s.Close();
-      s.Close();
-    }
-  }
+  if (QLMView* view = m_host.MapView()) roads::ClearAlignmentWorkArea(view->Model());
   m_drawing.Forget();
   if (alignment) m_host.AlignmentDrawingChanged(*alignment, false);
   if (m_grid) m_grid->SetVirtualRows(0, {});

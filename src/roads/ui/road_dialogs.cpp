@@ -11,6 +11,7 @@
 #include "platform/widgets/grid.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
+#include "roads/alignment_drawing.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
 #include "ui/form.h"
@@ -529,17 +530,8 @@ void CAlignSettings::OnOK() {
     m_road->CloseGeometryGaps(true, m_host.EditSettings().gaps);
     if (!Save()) return;
     if (QLMView* view = m_host.MapView()) {
-      QLMModel& model = view->Model();
-      scene::Scene& s = model.GetScene();
-      if (s.OpenByKey(model.SceneSegment()) != scene::kFailed) {
-        s.OpenSubsegment(QStringLiteral("workarea"));
-        s.OpenSubsegment(QStringLiteral("alignment"));
-        s.Flush(s.Current(), scene::Filter::Parse(QStringLiteral("everything")));
-        s.Close();
-        s.Close();
-        s.Close();
-      }
-      m_road->DrawStationMarks(model, true, view->Host().LegacyBitmaps(), {}, {});
+      roads::ClearAlignmentWorkArea(view->Model());
+      m_road->DrawStationMarks(view->Model(), true, view->Host().LegacyBitmaps(), {}, {});
     }
     m_host.AlignmentDrawingChanged(*m_road, false);
   }
