@@ -99,13 +99,16 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
       if (m_windows && progress) m_windows->Reshow(progress);
       if (!start) {
         reading.replyStatus = 2;
+        SetLastError(2, 0);
         if (outCode) *outCode = 0;
         return 0;
       }
       SetTracking(1, 1, nullptr);
       Clock::SleepFor(1000ms);
     } else if (!m_tracking) {
+      // Every failure leaves its reason in the last error, which the caller tells: never an earlier one.
       reading.replyStatus = 2;
+      SetLastError(2, 0);
       return 0;
     }
     std::unique_lock lock(trackMutex, std::defer_lock);
@@ -113,6 +116,7 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
       const double age = (Clock::TickCount() - reading.latestReadingTick) * 0.001;
       if (m_model.code == 0x4000008 && age > 2.0) {
         reading.replyStatus = 64;
+        SetLastError(64, 0);
         result = 0;
       } else {
         shot.horizontalAngle = reading.latestHorzAngle;
@@ -121,7 +125,10 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
         const bool complete =
             IsDefined(shot.horizontalAngle) && IsDefined(shot.zenith) && IsDefined(shot.slopeDistance);
         reading.replyStatus = complete ? 0 : 2;
-        if (!complete) result = 0;
+        if (!complete) {
+          SetLastError(2, 0);
+          result = 0;
+        }
       }
     }
   } else {

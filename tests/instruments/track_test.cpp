@@ -170,6 +170,40 @@ TEST_F(Tracking, AStaleStreamIsShownUndefined) {
   EXPECT_FALSE(IsDefined(T2::LastPublishedReading().horizontalAngle));
 }
 
+TEST_F(Tracking, AStreamedMeasurementThatFailsLeavesItsOwnReason) {
+  // The measure button tells the last error: a failed streamed measurement never leaves an earlier one there.
+  const auto streamingMode = [this] {
+    for (int index = 0; index < 15; ++index)
+      if (driver.IsStreamingEdmMode(index)) return index;
+    return -1;
+  };
+  const auto measure = [this](int expected, const char* what) {
+    driver.SetLastError(128, 0);  // an earlier shot beyond the distance limits
+    Shot shot;
+    EXPECT_EQ(driver.Measure(shot, 1, nullptr), 0) << what;
+    EXPECT_EQ(driver.GetLastError(), expected) << what;
+  };
+  driver.CurrentProfile().edmModeIndex = streamingMode();
+  ASSERT_GE(driver.CurrentProfile().edmModeIndex, 0);
+  Stream(45, 90, kUndefined);
+  measure(2, "a streamed reading without its distance");
+  driver.lockState = 0;
+  driver.SetTracking(0, 1, nullptr);
+  measure(2, "neither tracking nor locked");
+
+  ASSERT_EQ(driver.SelectModel(0x4000008, 1), 1);
+  driver.CurrentProfile().edmModeIndex = streamingMode();
+  ASSERT_GE(driver.CurrentProfile().edmModeIndex, 0);
+  driver.SetTracking(1, 1, nullptr);
+  driver.lockState = 1;
+  Stream(45, 90, 12);
+  {
+    std::lock_guard lock(driver.trackMutex);
+    driver.reading.latestReadingTick = Clock::TickCount() - 3000;
+  }
+  measure(64, "a reading three seconds old");
+}
+
 TEST(ContinuousMode, PausesWhileDialogsAreOpen) {
   Clock::SetSpeed(1000);
   T2 driver;
