@@ -18,6 +18,7 @@
 #include "map/view.h"
 #include "platform/base/ini_file.h"
 #include "platform/widgets/grid.h"
+#include "support/file_bytes.h"
 #include "ui/edit.h"
 
 #include "support/program_site.h"
@@ -165,12 +166,10 @@ TEST(CoordSysHost, TheMenusOpenTheCalculatorTheSelectionAndTheLocalTransformatio
 TEST(CoordSysHost, TheStartNamesTheListedSystemsTheDictionariesLackAndDropsThemFromTheList) {
   QTemporaryDir home;
   MakeSite(home);
-  QFile settings(home.filePath("kelvorn.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::Append));
-  settings.write(
-      "[COORDSYSLIST]\nCSListCount=5\nCSList00=UTM83-10\nCSList01=NOSUCH:9\nCSList02=utm83-10\n"
-      "CSList03=nosuch:9\nCSList04=LL84\n");
-  settings.close();
+  ASSERT_NO_FATAL_FAILURE(
+      AppendToFile(home.filePath("kelvorn.ini"),
+                   "[COORDSYSLIST]\nCSListCount=5\nCSList00=UTM83-10\nCSList01=NOSUCH:9\nCSList02=utm83-10\n"
+                   "CSList03=nosuch:9\nCSList04=LL84\n"));
   ScreenDriver driver;
   driver
       .Expect("CPrompt",

@@ -10,6 +10,7 @@
 #include "landxml/reader.h"
 #include "map/model.h"
 #include "platform/base/ini_file.h"
+#include "support/file_bytes.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,6 @@ constexpr const char* kDesign = R"(<LandXML>
 </LandXML>
 )";
 
-void Write(const QString& path, const QByteArray& contents) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(contents);
-}
-
 /// A project "Site" in a distance unit, with one stored point "7" and the design file as layer slot 3.
 struct DesignProject {
   QTemporaryDir home;
@@ -51,7 +46,7 @@ struct DesignProject {
     point.elevation = 100;
     EXPECT_EQ(app.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
     document.OnCloseDocument();
-    Write(folder + "/design.xml", kDesign);
+    WriteFile(folder + "/design.xml", kDesign);
     IniFile ini;
     ini.Load(folder + "/Site.ini");
     ini.SetItemValue("SETTINGS", "LengthUnit", QString::number(lengthUnit));

@@ -1,4 +1,5 @@
 #include "app/first_start.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,6 @@ namespace {
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& contents) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  file.write(contents);
 }
 
 }  // namespace
@@ -32,8 +27,8 @@ TEST(FirstStart, AFileLeftEmptyIsFilledAgainAndAnEditedOneIsKept) {
   ASSERT_FALSE(tips.isEmpty());
   ASSERT_FALSE(codes.isEmpty());
 
-  Write(folder.filePath("Help/StartTips.txt"), {});
-  Write(folder.filePath("default.csv"), "TREE,Tree\n");
+  WriteFile(folder.filePath("Help/StartTips.txt"), {});
+  WriteFile(folder.filePath("default.csv"), "TREE,Tree\n");
   const FirstStartResult again = FillProgramFolderFromResources(home.path());
   ASSERT_TRUE(again.ok) << again.error.toStdString();
   EXPECT_EQ(ReadAll(folder.filePath("Help/StartTips.txt")), tips);

@@ -1,5 +1,6 @@
 #include "app/battery.h"
 #include "app/free_memory.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,8 @@
 
 namespace {
 
-void Write(const QString& path, const QByteArray& text) {
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(text + "\n");
-}
+/// Writes `text` as the kernel writes the file at `path`: one line.
+void Write(const QString& path, const QByteArray& text) { WriteFile(path, text + "\n"); }
 
 }  // namespace
 

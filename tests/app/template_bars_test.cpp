@@ -13,6 +13,7 @@
 #include "linework/figures.h"
 #include "linework/ui/template_toolbars.h"
 #include "platform/widgets/button.h"
+#include "support/file_bytes.h"
 #include "support/full_disk.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
@@ -134,10 +135,7 @@ TEST(TemplateBars, APlacedPointWhoseRecordTheRawFileRefusesIsNotStoredNorAreThos
   shed.close();
   // A long raw file on a disk about to fill: the point table still takes its records, the raw file none.
   const QString rawPath = home.filePath("Jobs/Site/Site.raw");
-  QFile raw(rawPath);
-  ASSERT_TRUE(raw.open(QIODevice::Append));
-  raw.write("--" + QByteArray(256 * 1024, '-') + "\n");
-  raw.close();
+  ASSERT_NO_FATAL_FAILURE(AppendToFile(rawPath, "--" + QByteArray(256 * 1024, '-') + "\n"));
   std::unique_ptr<DiskFullAfter> full;
   ScreenDriver driver;
   driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })

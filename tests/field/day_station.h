@@ -1,33 +1,18 @@
 #pragma once
 
-// What the days in the field share beside their screens: the files the crew brings and reads back, and the
-// simulated total station on port 1.
+// What the days in the field share beside their screens: the simulated total station on port 1, and the
+// files the crew brings and reads back.
 
 #include "instruments/port_map.h"
 #include "platform/base/clock.h"
 #include "simulator/total_station.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <cstddef>
-
-/// What the file at `path` holds; nothing where it can't be read.
-inline QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
-/// Writes `contents` as the file at `path`; asserts.
-inline void Write(const QString& path, const QByteArray& contents) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(contents);
-}
 
 /// Opens the terminal of `station` as port 1, and runs the clock ten times fast; asserts.
 inline void PutOnPort1(simulator::TotalStation& station) {

@@ -321,7 +321,7 @@ TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAW
 
   // The measured point is the mark under the receiver's true position; the recorded ones lie on the walk.
   const QStringList lines =
-      QString::fromUtf8(ReadAll(home.path() + "/Rover/points.txt")).split('\n', Qt::SkipEmptyParts);
+      QString::fromUtf8(ReadFile(home.path() + "/Rover/points.txt")).split('\n', Qt::SkipEmptyParts);
   EXPECT_EQ(residuals, QStringList(6, "0.000")) << "two pairs of one similarity fit without residuals";
   // The measured point and the recorded ones after it, by name, and the control as imported.
   ASSERT_EQ(lines.size(), 4 + recorded) << lines.join('\n').toStdString();

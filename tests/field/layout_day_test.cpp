@@ -48,9 +48,9 @@ CT2DialogBar& InstrumentBar(CQuenterlodeApp& app) { return *app.GetFrame()->find
 TEST(LayoutDay, AReferenceLineSetupAPatternAndTapeDistancesAreLaidOutThroughTheScreens) {
   QTemporaryDir home;
   // The pattern's base point 10 and the corners A, B and C of the tape layout.
-  ASSERT_NO_FATAL_FAILURE(Write(home.filePath("control.csv"),
-                                "10,200.000,100.000,50.000,BP\nA,100.000,100.000,10.000,CO\n"
-                                "B,100.000,110.000,20.000,CO\nC,104.000,103.000,30.000,CO\n"));
+  ASSERT_NO_FATAL_FAILURE(WriteFile(home.filePath("control.csv"),
+                                    "10,200.000,100.000,50.000,BP\nA,100.000,100.000,10.000,CO\n"
+                                    "B,100.000,110.000,20.000,CO\nC,104.000,103.000,30.000,CO\n"));
 
   // The instrument stands free at E 1000, N 1000; the two points of the reference line are 12 apart due
   // north, 8 west of it and 6 either side: 10 from each.
@@ -72,7 +72,7 @@ TEST(LayoutDay, AReferenceLineSetupAPatternAndTapeDistancesAreLaidOutThroughTheS
     CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
     ASSERT_EQ(app.GetT2()->isConnected, 1);
     ASSERT_NO_FATAL_FAILURE(
-        Write(home.filePath("Site/bolts.pattern"), "Point pattern version=1\n2.000,3.000\n-2.000,3.000\n"));
+        WriteFile(home.filePath("Site/bolts.pattern"), "Point pattern version=1\n2.000,3.000\n-2.000,3.000\n"));
     CT2DialogBar& bar = InstrumentBar(app);
     driver.Expect("CMenu1Dlg", [](Screen& modes) { modes.Tap("Reference line setup"); })
         .Expect(CLoadStr(text::ReferenceLineTitle), [&](Screen& line) {
@@ -166,7 +166,7 @@ TEST(LayoutDay, AReferenceLineSetupAPatternAndTapeDistancesAreLaidOutThroughTheS
   PortMap::Shared().Set(1, {});
   Clock::SetSpeed(1);
 
-  const QString raw = QString::fromUtf8(ReadAll(home.path() + "/Site/Site.raw"));
+  const QString raw = QString::fromUtf8(ReadFile(home.path() + "/Site/Site.raw"));
   // The set-up on the reference line: the height, the station and the backsight on point 1 of the line.
   EXPECT_TRUE(raw.contains("LS,HI1.500,")) << raw.toStdString();
   EXPECT_TRUE(raw.contains("OC,OPC1,N 5006.0000,E 5008.0000,")) << raw.toStdString();

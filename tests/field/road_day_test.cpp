@@ -89,8 +89,8 @@ void WriteCutSheet(ScreenDriver& driver, CQuenterlodeApp& app, const QString& ki
 TEST(RoadDay, AStationOffsetAndASlopeStakeOfARoadAreStakedAndRecorded) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(
-      Write(home.filePath("control.csv"), "1,1000.000,1000.000,100.000,CP\n2,1100.000,1000.000,100.000,CP\n"));
-  ASSERT_NO_FATAL_FAILURE(Write(home.filePath("road.xml"), kRoad));
+      WriteFile(home.filePath("control.csv"), "1,1000.000,1000.000,100.000,CP\n2,1100.000,1000.000,100.000,CP\n"));
+  ASSERT_NO_FATAL_FAILURE(WriteFile(home.filePath("road.xml"), kRoad));
 
   // Prisms held at the ground with no target height, as the stakeout on this day is measured: at the left edge of
   // station 20 (E 1044, N 1020, 99.9), and 2 beyond it and 2 lower, where a slope of 1 in 1 from the edge
@@ -202,7 +202,7 @@ TEST(RoadDay, AStationOffsetAndASlopeStakeOfARoadAreStakedAndRecorded) {
   PortMap::Shared().Set(1, {});
   Clock::SetSpeed(1);
 
-  const QString raw = QString::fromUtf8(ReadAll(home.path() + "/Road/Road.raw"));
+  const QString raw = QString::fromUtf8(ReadFile(home.path() + "/Road/Road.raw"));
   const QStringList lines = raw.split('\n');
   const auto first = [&lines](const QString& start) {
     for (const QString& line : lines)

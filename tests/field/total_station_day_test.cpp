@@ -228,13 +228,13 @@ void WriteCutSheet(ScreenDriver& driver, CQuenterlodeApp& app) {
 
 TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(Write(home.filePath("control.csv"),
-                                "1,1000.000,1000.000,100.000,CP\n"
-                                "2,1100.000,1000.000,100.000,CP\n"
-                                "10,1200.000,1200.000,102.000,CP\n"));
-  ASSERT_NO_FATAL_FAILURE(Write(home.filePath("pegs.csv"), "101,1030.000,1040.000,100.000,PEG\n"));
-  ASSERT_NO_FATAL_FAILURE(Write(home.filePath("design.xml"), kDesign));
-  ASSERT_NO_FATAL_FAILURE(Write(home.filePath("background.dxf"), kBackground));
+  ASSERT_NO_FATAL_FAILURE(WriteFile(home.filePath("control.csv"),
+                                    "1,1000.000,1000.000,100.000,CP\n"
+                                    "2,1100.000,1000.000,100.000,CP\n"
+                                    "10,1200.000,1200.000,102.000,CP\n"));
+  ASSERT_NO_FATAL_FAILURE(WriteFile(home.filePath("pegs.csv"), "101,1030.000,1040.000,100.000,PEG\n"));
+  ASSERT_NO_FATAL_FAILURE(WriteFile(home.filePath("design.xml"), kDesign));
+  ASSERT_NO_FATAL_FAILURE(WriteFile(home.filePath("background.dxf"), kBackground));
 
   // The instrument over point 1, and prisms 1.5 over the ground: three along the edge of pavement east of it,
   // one 5 mm off peg 101 and one 2 cm east of the edge between its first two points.
@@ -360,11 +360,11 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
 
   // The edge points are the simulator's true ground points.
   const QString job = home.path() + "/Day/";
-  EXPECT_EQ(ReadAll(job + "points.txt").toStdString(),
+  EXPECT_EQ(ReadFile(job + "points.txt").toStdString(),
             "1,1000.000,1000.000,100.000,CP\n2,1100.000,1000.000,100.000,CP\n10,1200.000,1200.000,102.000,CP\n"
             "20,1000.000,1050.000,100.000,EP\n21,1010.000,1050.000,100.000,EP\n22,1020.000,1050.000,100.000,EP\n"
             "101,1030.000,1040.000,100.000,PEG\n");
-  const QByteArray drawing = ReadAll(job + "points.dxf");
+  const QByteArray drawing = ReadFile(job + "points.dxf");
   EXPECT_TRUE(drawing.contains("1200.0")) << "point 10's easting is drawn";
   EXPECT_TRUE(drawing.trimmed().endsWith("EOF")) << drawing.right(200).toStdString();
 
@@ -402,7 +402,7 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
   RunProgram(home.path());
   driver.Finish();
 
-  const QString raw = QString::fromUtf8(ReadAll(job + "Day.raw"));
+  const QString raw = QString::fromUtf8(ReadFile(job + "Day.raw"));
   EXPECT_TRUE(raw.contains("DE,PN101,N 1030.000,E 1040.000,EL100.000")) << raw.toStdString();
   EXPECT_EQ(raw.count("SK,OP1,"), 2) << "the peg's and the edge's stake shots";
 }

@@ -1,22 +1,12 @@
 #include "figure_test_support.h"
 
 #include "linework/feature_library.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class Library : public ::testing::Test {
  protected:
@@ -29,7 +19,7 @@ class Library : public ::testing::Test {
     doc.Automap().SetStyleSettings(style);
   }
   bool Open(const QByteArray& rows) {
-    Write(path, QByteArray(kAutomapLibraryHeader) + rows);
+    WriteFile(path, QByteArray(kAutomapLibraryHeader) + rows);
     return doc.OnOpenDocument(path);
   }
   QTemporaryDir dir;

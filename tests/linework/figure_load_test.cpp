@@ -1,6 +1,7 @@
 #include "figure_test_support.h"
 
 #include "linework/figure_file.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,17 +68,6 @@ QByteArray FigFigure(int id, int type, const std::vector<std::array<std::int32_t
   return out;
 }
 
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class FigureLoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -104,7 +94,7 @@ TEST_F(FigureLoad, AnOldFigureFileIsCompactedOnceAndFillsTheTable) {
       Fg2Figure(4, 2, "WALL", 0, false, true, {{0, "7", nullptr, "8"}}, kFg2OldElementSize) +
       Fg2Figure(5, 3, "OTHER", 5, false, false, {{0, "9", nullptr, "10"}, {0, "10", nullptr, "11"}},
                 kFg2OldElementSize);
-  Write(dir.filePath("job.fg2"), file);
+  WriteFile(dir.filePath("job.fg2"), file);
   figures.Open(&points, dbf);
 
   EXPECT_EQ(DescribeAll(figures),
@@ -132,7 +122,7 @@ TEST_F(FigureLoad, AFigureFileWithMissingPointsOrDamageGivesAMessageAndKeepsTheF
   QByteArray damaged = Fg2Figure(7, 4, "WALL", 0, false, false, {{0, "5", nullptr, "6"}});
   Put<std::uint32_t>(damaged, 81, 40u << 16);  // forty elements that the file doesn't hold
   file += damaged;
-  Write(dir.filePath("job.fg2"), file);
+  WriteFile(dir.filePath("job.fg2"), file);
   figures.Open(&points, dbf);
 
   EXPECT_EQ(ReadFile(dir.filePath("job.fg2")), file);
@@ -144,14 +134,14 @@ TEST_F(FigureLoad, AFigureFileWithMissingPointsOrDamageGivesAMessageAndKeepsTheF
 }
 
 TEST_F(FigureLoad, ALegacyFileNamesPointsByNumber) {
-  Write(dir.filePath("job.fig"), FigFigure(2, 0, {{0, 10240, 0, 0, 0, 1024}, {1, 1024, 0, 3 * 1024, 0, -1500}}));
+  WriteFile(dir.filePath("job.fig"), FigFigure(2, 0, {{0, 10240, 0, 0, 0, 1024}, {1, 1024, 0, 3 * 1024, 0, -1500}}));
   figures.Open(&points, dbf);
   EXPECT_EQ(DescribeAll(figures), (std::vector<std::string>{"2 WALL #1 f0: 10 1 3:1 -1"}));
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("job.fig")));
 }
 
 TEST_F(FigureLoad, ALegacyFileThatFailsTheCheckIsReadAsAFigureFile) {
-  Write(dir.filePath("job.fig"), Fg2Figure(6, 1, "WALL", 0, false, false, {{0, "1", nullptr, "2"}}));
+  WriteFile(dir.filePath("job.fig"), Fg2Figure(6, 1, "WALL", 0, false, false, {{0, "1", nullptr, "2"}}));
   figures.Open(&points, dbf);
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("job.fig")));
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("job.fg2")));

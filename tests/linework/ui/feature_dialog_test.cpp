@@ -3,6 +3,7 @@
 #include "linework/feature_attributes.h"
 #include "platform/base/user_prompt.h"
 #include "platform/widgets/grid.h"
+#include "support/file_bytes.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 
@@ -30,13 +31,12 @@ class RealGrid : public IFeatureEntry {
 class AttributeGrid : public ::testing::Test {
  protected:
   void SetUp() override {
-    QFile file(folder.filePath("attributes.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        "$F1,\nPOLE,,1,,,,,\n2,Height,2,99.5,0,1.5,\n3,Material,2,2,Wood,0,,Steel,0,,\n"
-        "1,Owner,8,\n100,OWNER,1,,\n500,Lit,LIT,2,TRUE,\n500,Painted,PAINTED,0,FALSE,\n");
-    file.close();
-    ASSERT_TRUE(library.Load(file.fileName()));
+    const QString path = folder.filePath("attributes.txt");
+    ASSERT_NO_FATAL_FAILURE(
+        WriteFile(path,
+                  "$F1,\nPOLE,,1,,,,,\n2,Height,2,99.5,0,1.5,\n3,Material,2,2,Wood,0,,Steel,0,,\n"
+                  "1,Owner,8,\n100,OWNER,1,,\n500,Lit,LIT,2,TRUE,\n500,Painted,PAINTED,0,FALSE,\n"));
+    ASSERT_TRUE(library.Load(path));
   }
   static CFeatureDlg& Grid(Screen& screen) { return static_cast<CFeatureDlg&>(screen.Dialog()); }
   static void Set(Screen& screen, int row, const QString& text) { Grid(screen).Grid()->SetItemText(row, 1, text); }
