@@ -6,6 +6,7 @@
 #include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/document.h"
+#include "app/frame_mode_bar.h"
 #include "app/main_frame.h"
 #include "app/map_objects.h"
 #include "app/texts.h"
@@ -33,21 +34,13 @@ constexpr int kPromptKind = 4;
 /// The frame's side of one of the two bars.
 class LineToolHost final : public ILineToolHost, public IMapPickTarget {
  public:
-  LineToolHost(CQuenterlodeApp& app, FrameBar bar, int mode) : m_app(app), m_bar(bar), m_mode(mode) {}
+  LineToolHost(CQuenterlodeApp& app, FrameBar bar, int mode) : m_app(app), m_frameBar(app, bar, mode) {}
 
   void AttachPartition(CLinePartitionToolbar* bar) { m_partition = bar; }
   void AttachOffset(COffsetToolbar* bar) { m_offset = bar; }
 
   /// Shows the bar in its frame mode, saving the mode before it; false when there is no bar.
-  bool Show() {
-    CMainFrame* frame = m_app.GetFrame();
-    if (!frame || !frame->Bar(m_bar)) return false;
-    if (frame->GetFrameMode() != m_mode) m_savedMode = frame->GetFrameMode();
-    frame->SetFrameMode(m_mode);
-    frame->SetActiveBar(m_bar, 1);
-    frame->ShowBars();
-    return true;
-  }
+  bool Show() { return m_frameBar.Show(); }
   void ShowPartition(segment_pnt* vertex) {
     if (Show() && m_partition) m_partition->Start(vertex);
   }
@@ -59,26 +52,13 @@ class LineToolHost final : public ILineToolHost, public IMapPickTarget {
   }
 
   // ILineToolHost
-  [[nodiscard]] QLMView* MapView() const override {
-    CMainFrame* frame = m_app.GetFrame();
-    return frame ? &frame->MapView() : nullptr;
-  }
+  [[nodiscard]] QLMView* MapView() const override { return m_frameBar.MapView(); }
   void StartPointPick() override {
     if (CMainFrame* frame = m_app.GetFrame()) frame->SetMouseOperator(2, this);
   }
   void EndPickStep() override { map_endPickMode(); }
-  [[nodiscard]] bool BarShown() const override {
-    const CMainFrame* frame = m_app.GetFrame();
-    return frame && frame->GetFrameMode() == m_mode;
-  }
-  void HideBar() override {
-    CMainFrame* frame = m_app.GetFrame();
-    if (!frame) return;
-    frame->LeaveFrameMode(m_mode, m_savedMode);
-    frame->SetActiveBar(m_bar, 0);
-    frame->ShowBars();
-    frame->PostCommand(kCmdMainMenu);
-  }
+  [[nodiscard]] bool BarShown() const override { return m_frameBar.Shown(); }
+  void HideBar() override { m_frameBar.Hide(); }
   QStringList StorePoints(std::vector<Pnt>& points) override {
     QStringList stored;
     CSvPnts& store = m_app.GetPointStore();
@@ -126,9 +106,7 @@ class LineToolHost final : public ILineToolHost, public IMapPickTarget {
 
  private:
   CQuenterlodeApp& m_app;
-  FrameBar m_bar;
-  int m_mode;
-  int m_savedMode = kModeTopo;
+  FrameModeBar m_frameBar;
   QPointer<CLinePartitionToolbar> m_partition;
   QPointer<COffsetToolbar> m_offset;
 };

@@ -4,6 +4,7 @@
 #include "app/app_commands.h"
 #include "app/application.h"
 #include "app/document.h"
+#include "app/frame_mode_bar.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/map_objects.h"
@@ -24,43 +25,25 @@ namespace {
 /// The frame's side of one template bar: its frame mode, the map's picks and the main menu after it.
 class TemplateBarHost final : public ITemplateBarHost, public IMapPickTarget {
  public:
-  TemplateBarHost(CQuenterlodeApp& app, FrameBar bar, int mode) : m_app(app), m_bar(bar), m_mode(mode) {}
+  TemplateBarHost(CQuenterlodeApp& app, FrameBar bar, int mode) : m_app(app), m_frameBar(app, bar, mode) {}
 
   void AttachSave(CTemplateSaveToolbar* bar) { m_save = bar; }
   void AttachOpen(CTemplateOpenToolbar* bar) { m_open = bar; }
 
   /// Shows the bar, saving the frame mode before it, and starts it.
   void Show() {
-    CMainFrame* frame = m_app.GetFrame();
-    if (!frame || !frame->Bar(m_bar)) return;
-    if (frame->GetFrameMode() != m_mode) m_savedMode = frame->GetFrameMode();
-    frame->SetFrameMode(m_mode);
-    frame->SetActiveBar(m_bar, 1);
-    frame->ShowBars();
+    if (!m_frameBar.Show()) return;
     if (m_save) m_save->Start();
     if (m_open) m_open->Start();
   }
 
-  [[nodiscard]] QLMView* MapView() const override {
-    CMainFrame* frame = m_app.GetFrame();
-    return frame ? &frame->MapView() : nullptr;
-  }
+  [[nodiscard]] QLMView* MapView() const override { return m_frameBar.MapView(); }
   void SetMouseOperator(int op) override {
     if (CMainFrame* frame = m_app.GetFrame()) frame->SetMouseOperator(op, this);
   }
   void EndPickStep() override { map_endPickMode(); }
-  [[nodiscard]] bool BarShown() const override {
-    const CMainFrame* frame = m_app.GetFrame();
-    return frame && frame->GetFrameMode() == m_mode;
-  }
-  void HideBar() override {
-    CMainFrame* frame = m_app.GetFrame();
-    if (!frame) return;
-    frame->LeaveFrameMode(m_mode, m_savedMode);
-    frame->SetActiveBar(m_bar, 0);
-    frame->ShowBars();
-    frame->PostCommand(kCmdMainMenu);
-  }
+  [[nodiscard]] bool BarShown() const override { return m_frameBar.Shown(); }
+  void HideBar() override { m_frameBar.Hide(); }
   [[nodiscard]] QString ProjectFolder() const override { return m_app.GetDocument().GetProjectFolder(); }
 
   /// Points arrive as the picked point with the marker tapped (kind 2; a tap on one of the bar's own markers
@@ -90,9 +73,7 @@ class TemplateBarHost final : public ITemplateBarHost, public IMapPickTarget {
  private:
   static constexpr int kMapPickCode = 2382;
   CQuenterlodeApp& m_app;
-  FrameBar m_bar;
-  int m_mode;
-  int m_savedMode = kModeTopo;
+  FrameModeBar m_frameBar;
   CTemplateSaveToolbar* m_save = nullptr;
   CTemplateOpenToolbar* m_open = nullptr;
 };
