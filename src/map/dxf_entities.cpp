@@ -25,6 +25,30 @@ double AngleTo(double cx, double cy, double x, double y) {
   return a;
 }
 
+/// Whether an arc of these angles (degrees, as read) and radius is drawn: a sweep under a tenth of a degree
+/// or a radius under 0.0001 is not.
+bool ArcIsDrawn(double start, double end, double radius) {
+  return start != end && std::abs(start - end) >= 0.1 && radius >= 0.0001;
+}
+
+/// The arc of a bulged polyline segment from p1 to p2: centre, radius and the angles it runs between
+/// counter-clockwise. A positive bulge runs counter-clockwise from the first vertex to the second, a negative
+/// one clockwise, which is counter-clockwise from the second to the first.
+struct BulgeArc {
+  double cx = 0, cy = 0, radius = 0, start = 0, end = 0;
+};
+BulgeArc ArcOfBulge(double x1, double y1, double x2, double y2, double bulge) {
+  BulgeArc arc;
+  const double w = (1 / bulge - bulge) / 2;
+  arc.cx = ((x1 + x2) - (y2 - y1) * w) / 2;
+  arc.cy = ((y1 + y2) + (x2 - x1) * w) / 2;
+  arc.radius = std::hypot(x1 - arc.cx, y1 - arc.cy);
+  const double a1 = AngleTo(arc.cx, arc.cy, x1, y1), a2 = AngleTo(arc.cx, arc.cy, x2, y2);
+  arc.start = bulge > 0 ? a1 : a2;
+  arc.end = bulge > 0 ? a2 : a1;
+  return arc;
+}
+
 }  // namespace
 
 bool QLMDxf::ReadEntities(int /*blocks*/) {
@@ -387,6 +411,12 @@ void QLMDxf::DrawBulgePolyline(const std::vector<Vec>& vertices, const std::vect
   int runStart = 0;
   for (int i = 0; i < n; ++i) {
     if (bulges[i] == 0) continue;
+    // A bulge too slight to give an arc that is drawn leaves its segment straight, in the run, rather than
+    // a gap in the line.
+    if (i < n - 1) {
+      const BulgeArc arc = ArcOfBulge(vertices[i].x, vertices[i].y, vertices[i + 1].x, vertices[i + 1].y, bulges[i]);
+      if (!ArcIsDrawn(arc.start, arc.end, arc.radius)) continue;
+    }
     if (i - runStart + 1 >= 2) DrawPolyline(vertices.data() + runStart, i - runStart + 1);
     if (i < n - 1) DrawBulgeArc(vertices[i], vertices[i + 1], bulges[i]);
     if (i + 2 == n) return;
@@ -396,22 +426,19 @@ void QLMDxf::DrawBulgePolyline(const std::vector<Vec>& vertices, const std::vect
 }
 
 void QLMDxf::DrawBulgeArc(const Vec& p1, const Vec& p2, double bulge) {
-  const double w = (1 / bulge - bulge) / 2;
-  const double cx = ((p1.x + p2.x) - (p2.y - p1.y) * w) / 2;
-  const double cy = ((p1.y + p2.y) + (p2.x - p1.x) * w) / 2;
-  const double radius = std::hypot(p1.x - cx, p1.y - cy);
-  const double a1 = AngleTo(cx, cy, p1.x, p1.y), a2 = AngleTo(cx, cy, p2.x, p2.y);
-  // A positive bulge runs counter-clockwise from the first vertex to the second, a negative one clockwise,
-  // which is counter-clockwise from the second to the first. The arc lies at the first vertex's elevation.
-  if (bulge > 0)
-    DrawArc(cx, cy, p1.z, radius, a1, a2);
-  else
-    DrawArc(cx, cy, p1.z, radius, a2, a1);
+  // The arc lies at the first vertex's elevation.
+  const BulgeArc arc = ArcOfBulge(p1.x, p1.y, p2.x, p2.y, bulge);
+  DrawArc(arc.cx, arc.cy, p1.z, arc.radius, arc.start, arc.end);
 }
 
 void QLMDxf::DrawArc(double cx, double cy, double cz, double radius, double start, double end) {
-  if (start == end || std::abs(start - end) < 0.1 || radius < 0.0001) return;
+  if (!ArcIsDrawn(start, end, radius)) return;
   if (start > end) end += 360;
+  // An arc all the way round (0 to 360) is a circle: its three points would have both ends in one place.
+  if (end - start >= 360) {
+    DrawCircle(Vec{cx, cy, cz}, radius);
+    return;
+  }
   const double s = start * kDegreesToRadians, e = end * kDegreesToRadians, m = (s + e) / 2;
   double p1[3] = {cx + radius * std::cos(s), cy + radius * std::sin(s), cz};
   double p2[3] = {cx + radius * std::cos(m), cy + radius * std::sin(m), cz};

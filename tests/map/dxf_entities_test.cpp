@@ -120,6 +120,21 @@ TEST(DxfEntities, DrawsArcsAndCirclesInFullPrecision) {
   ExpectNear(c[2], {512345.428, 4012345.678, 3}, 1e-6, "west");
 }
 
+TEST(DxfEntities, DrawsAnArcAllTheWayRoundAsItsCircle) {
+  DxfFixture f;
+  ASSERT_EQ(f.ReadText(Drawing("", Arc(1000, 2000, 5, 0, 360) + Arc(1000, 2000, 7, -90, 270))), 1);
+  const auto items = f.LayerItems("A");
+  ASSERT_EQ(items.size(), 2u);
+  const double radius[2] = {5, 7};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(items[i]->type, ItemType::Circle);
+    const auto p = StoredPoints(f, *items[i]);
+    ExpectNear(p[0], {1000 + radius[i], 2000, 0}, 1e-3, "east");
+    ExpectNear(p[1], {1000, 2000 + radius[i], 0}, 1e-3, "north");
+    ExpectNear(p[2], {1000 - radius[i], 2000, 0}, 1e-3, "west");
+  }
+}
+
 TEST(DxfEntities, DrawsPolylinesWithTheirBulges) {
   const struct {
     const char* name;
@@ -143,6 +158,11 @@ TEST(DxfEntities, DrawsPolylinesWithTheirBulges) {
        {{ItemType::Polyline, {{0, 0, 5}, {10, 0, 5}}},
         {ItemType::Arc, {{10, 0, 5}, {15, 5, 5}, {10, 10, 5}}},
         {ItemType::Polyline, {{10, 10, 5}, {0, 10, 5}}}}},
+      // 4 atan(0.0002) is 0.046 degrees, too slight an arc to draw: the segment stays straight, one run with
+      // the segments beside it, and none of the line goes missing.
+      {"a bulge too slight for an arc",
+       Polyline("P", 0, {{0, 0, 0, 0}, {100, 0, 0, 0.0002}, {200, 0, 0, 0}, {200, 50, 0, 0}}),
+       {{ItemType::Polyline, {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {200, 50, 0}}}}},
       {"a bulge on the last vertex is ignored",
        Polyline("P", 0, {{0, 0, 0, 0}, {3, 0, 0, 1}}),
        {{ItemType::Polyline, {{0, 0, 0}, {3, 0, 0}}}}},
