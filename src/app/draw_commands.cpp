@@ -6,6 +6,7 @@
 #include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/document.h"
+#include "app/frame_mode_bar.h"
 #include "app/linework_host.h"
 #include "app/main_frame.h"
 #include "app/map_objects.h"
@@ -40,19 +41,16 @@ constexpr int kPromptKind = 4;
 
 class DrawHost final : public IDrawBarHost, public IDrawPoints, public IMapPickTarget {
  public:
-  explicit DrawHost(CQuenterlodeApp& app) : m_app(app) {}
+  explicit DrawHost(CQuenterlodeApp& app) : m_app(app), m_frameBar(app, FrameBar::DrawToolbar, kModeDraw) {}
 
   void Attach(CDrawToolbar* bar) { m_bar = bar; }
 
   /// Shows the bar in frame mode 16, saving the mode before it, and starts a run at `start` or on from the
   /// end of `figure`.
   void Show(const Pnt* start, linear_info* figure) {
+    // The frame makes its bar on first asking, which attaches it here.
     CMainFrame* frame = m_app.GetFrame();
-    if (!frame || !frame->Bar(FrameBar::DrawToolbar) || !m_bar) return;
-    if (frame->GetFrameMode() != kModeDraw) m_savedMode = frame->GetFrameMode();
-    frame->SetFrameMode(kModeDraw);
-    frame->SetActiveBar(FrameBar::DrawToolbar, 1);
-    frame->ShowBars();
+    if (!frame || !frame->Bar(FrameBar::DrawToolbar) || !m_bar || !m_frameBar.Show()) return;
     ListenToLaser();
     m_bar->Open(start, figure);
   }
@@ -72,26 +70,17 @@ class DrawHost final : public IDrawBarHost, public IDrawPoints, public IMapPickT
   }
 
   // IDrawBarHost
-  [[nodiscard]] QLMView* MapView() const override {
-    CMainFrame* frame = m_app.GetFrame();
-    return frame ? &frame->MapView() : nullptr;
-  }
+  [[nodiscard]] QLMView* MapView() const override { return m_frameBar.MapView(); }
   void StartPointPick() override {
     if (CMainFrame* frame = m_app.GetFrame()) frame->SetMouseOperator(2, this);
   }
   void EndPickStep() override { map_endPickMode(); }
-  [[nodiscard]] bool BarShown() const override {
-    const CMainFrame* frame = m_app.GetFrame();
-    return frame && frame->GetFrameMode() == kModeDraw;
-  }
+  [[nodiscard]] bool BarShown() const override { return m_frameBar.Shown(); }
+  /// The map is drawn again before the main menu, which the frame brings back after this.
   void HideBar() override {
-    CMainFrame* frame = m_app.GetFrame();
-    if (!frame) return;
-    frame->LeaveFrameMode(kModeDraw, m_savedMode);
-    frame->SetActiveBar(FrameBar::DrawToolbar, 0);
-    frame->ShowBars();
+    if (!m_app.GetFrame()) return;
+    m_frameBar.Hide();
     m_app.Hosts().RedrawMap();
-    frame->PostCommand(kCmdMainMenu);
   }
   [[nodiscard]] bool IsLandscape() const override {
     const CMainFrame* frame = m_app.GetFrame();
@@ -211,7 +200,7 @@ class DrawHost final : public IDrawBarHost, public IDrawPoints, public IMapPickT
   CQuenterlodeApp& m_app;
   QPointer<CDrawToolbar> m_bar;
   QPointer<T2> m_listening;
-  int m_savedMode = kModeTopo;
+  FrameModeBar m_frameBar;
 };
 
 }  // namespace
