@@ -1,5 +1,6 @@
 #include "stakeout/guidance.h"
 
+#include "design_points.h"
 #include "landxml/alignment.h"
 #include "landxml/road_elements.h"
 #include "stakeout/guidance_rows.h"
@@ -16,24 +17,6 @@
 #include <map>
 
 namespace {
-
-Pnt NE(double northing, double easting, double elevation = kUndefined, const QString& name = {}) {
-  Pnt point;
-  point.northing = northing;
-  point.easting = easting;
-  point.elevation = elevation;
-  point.name = name;
-  return point;
-}
-
-void AddLine(lx::AlignmentQV& alignment, Pnt from, Pnt to) {
-  auto* geometries = alignment.GetCoordGeoms();
-  if (geometries->IsEmpty()) geometries->AddTail(std::make_unique<lx::CoordGeomQV>(geometries));
-  lx::CoordGeomQV& geometry = *geometries->GetHead();
-  auto line = std::make_unique<lx::LineQV>(&geometry);
-  line->SetEndPoints(from, to);
-  geometry.GeomList().AddTail(std::move(line));
-}
 
 /// A total station set up at N 1000, E 1000, Z 100 with the stake settings of a new installation.
 struct Staking {

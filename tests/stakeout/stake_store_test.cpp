@@ -4,6 +4,7 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/stake_list.h"
+#include "design_points.h"
 #include "landxml/alignment.h"
 #include "landxml/cgpoint_qv.h"
 #include "landxml/road_elements.h"
@@ -49,24 +50,6 @@ class Screens : public IStakeStoreScreens {
   StakeResults results;
   Pnt stored;
 };
-
-Pnt NE(double northing, double easting, double elevation, const QString& name = {}) {
-  Pnt point;
-  point.northing = northing;
-  point.easting = easting;
-  point.elevation = elevation;
-  point.name = name;
-  return point;
-}
-
-void AddLine(lx::AlignmentQV& alignment, Pnt from, Pnt to) {
-  auto* geometries = alignment.GetCoordGeoms();
-  if (geometries->IsEmpty()) geometries->AddTail(std::make_unique<lx::CoordGeomQV>(geometries));
-  lx::CoordGeomQV& geometry = *geometries->GetHead();
-  auto line = std::make_unique<lx::LineQV>(&geometry);
-  line->SetEndPoints(from, to);
-  geometry.GeomList().AddTail(std::move(line));
-}
 
 struct Project : testing::Test, MetricJob<SilentPrompt> {
   StkManager manager{utility};

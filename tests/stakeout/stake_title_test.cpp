@@ -1,5 +1,6 @@
 #include "stakeout/stake_title.h"
 
+#include "design_points.h"
 #include "landxml/alignment.h"
 #include "landxml/road_elements.h"
 #include "platform/base/format.h"
@@ -12,15 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-Pnt NE(double northing, double easting, double elevation = kUndefined, const QString& name = {}) {
-  Pnt point;
-  point.northing = northing;
-  point.easting = easting;
-  point.elevation = elevation;
-  point.name = name;
-  return point;
-}
-
 struct Units {
   Units() {
     units.SetDistanceUnit(units::kMetre, false);

@@ -1,5 +1,6 @@
 #include "stakeout/ui/stake_bar.h"
 
+#include "../design_points.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/stake_list.h"
@@ -36,15 +37,6 @@
 #include <thread>
 
 namespace {
-
-Pnt NE(double northing, double easting, double elevation, const QString& name = {}) {
-  Pnt point;
-  point.northing = northing;
-  point.easting = easting;
-  point.elevation = elevation;
-  point.name = name;
-  return point;
-}
 
 class SilentPrompt : public IUserPrompt {
  public:
