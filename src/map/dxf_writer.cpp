@@ -18,7 +18,15 @@
 
 namespace {
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
+/// A text as one group value: a line end inside it would end the value there and turn the rest of the text,
+/// and every pair after it, into pairs of their own.
+std::string Utf8(const QString& text) {
+  QString line = text;
+  line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return line.toStdString();
+}
 
 /// The number that a typed text begins with, as the C library reads it: "0.5m" gives 0.5, "abc" nothing.
 std::optional<double> LeadingNumber(const QString& text) {

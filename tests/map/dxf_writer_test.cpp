@@ -111,6 +111,28 @@ TEST(DxfWriter, WritesPointsWithStackedLabels) {
   }
 }
 
+TEST(DxfWriter, WritesATextWithLineEndsAsOneValue) {
+  DxfFixture f;
+  Source source;
+  source.points = {Point("P\n1", 10, 20, 3, "TREE\rOAK", "first\r\nsecond")};
+  source.codes["TREE\rOAK"] = {QString("VEG\nTREES"), 3, 4};
+  source.figures = {{"TREE\rOAK", {{P(0, 0, 0), 0}, {P(5, 0, 0), 0}}}};
+  DxfWriteOptions options;
+  options.points = options.figures = true;
+  options.idLabels = options.descriptionLabels = options.noteLabels = true;
+  options.idLayer = "IDS\nHERE";
+  options.textHeight = "0.2";
+  const std::string out = Written(f, options, source);
+  EXPECT_NE(out.find(" 0\nPOINT\n 8\nVEG TREES\n"), std::string::npos);
+  EXPECT_NE(out.find(" 1\nP 1\n 8\nIDS HERE\n"), std::string::npos);
+  EXPECT_NE(out.find(" 1\nTREE OAK\n"), std::string::npos);
+  EXPECT_NE(out.find(" 1\nfirst second\n"), std::string::npos);
+  // The export reads back whole, every entity on its layer.
+  ASSERT_EQ(f.Read(f.dir.filePath("out.dxf")), 1) << f.message.toStdString();
+  EXPECT_EQ(f.LayerItems("VEG TREES").size(), 2u);
+  EXPECT_EQ(f.LayerItems("IDS HERE").size(), 1u);
+}
+
 TEST(DxfWriter, WritesFiguresWithTheirArcsByDegree) {
   DxfFixture f;
   Source source;
