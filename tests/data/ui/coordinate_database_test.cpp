@@ -8,6 +8,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "support/key_map_app.h"
+#include "support/metric_job.h"
 #include "support/point_record.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
@@ -62,13 +63,8 @@ struct CoordinateDatabase : testing::Test {
   ScreenDriver driver;
 
   void SetUp() override {
-    units.SetDistanceUnit(units::kMetre, false);
+    ASSERT_NO_FATAL_FAILURE(OpenEmptyMetricJob(folder, raw, store, units, prompt));
     units.SetDistancePrecision(3, false);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
-    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
-    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
-    ASSERT_EQ(group->LoadFromTable(), 1);
-    store.SetGroup(std::move(group));
   }
   void Put(Pnt point) { ASSERT_EQ(store.StorePoint(&point, 0, 1, 6, 12, 0, 1, 0, 0, 1), 1); }
   static void Select(CGridCtrl& grid, std::initializer_list<int> rows) {
