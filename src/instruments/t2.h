@@ -376,6 +376,9 @@ class T2 : public QObject {
   /// Tells a GeoCOM-family instrument the prism of `side` (2 backsight, other foresight): false when it did
   /// not take it (no answer or a refusal); true too when the instrument has no such commands.
   [[nodiscard]] bool SendTargetToInstrument(int side);
+  /// Sends the prism of the driver's target side when it is not the one the instrument took last: the
+  /// instrument, not the driver, applies the constant of a GeoCOM-family target.
+  [[nodiscard]] bool SendChangedTarget();
   /// The menu behind the instrument button: the switches and tools of the connected model; without a
   /// connection, the instrument choice.
   void ShowInstrumentMenu();
@@ -829,6 +832,9 @@ class T2 : public QObject {
   bool m_prismConstantPending = false;  ///< the instrument did not take the constant sent at the connect
   bool m_edmChanged = true;             ///< the target switch is still to be sent for the profile's EDM mode
   bool m_targetSwitchPending = false;   ///< the instrument did not take the last target switch
+  QByteArray m_targetSent;              ///< the prism commands the instrument took last; empty: none
+  /// The commands that tell the instrument the current target of `side`; empty where none are sent.
+  [[nodiscard]] QByteArray TargetCommands(int side) const;
   bool SetupHasBacksight();
   QString m_edmNameNoted;
   Pnt m_lastPoint;  ///< the last reduced point

@@ -37,6 +37,8 @@ int T2::Connect() {
   if (!stillRunning && m_modelIndex >= 0 && m_modelIndex < int(ModelTable().size()))
     m_model = ModelTable()[std::size_t(m_modelIndex)];
   isConnected = 0;
+  // The instrument connected now may hold another prism than the one sent before.
+  m_targetSent.clear();
   if (m_screens) {
     m_screens->SetTargetFamily(GetTargetFamily());
     m_screens->SetObservationMode(1);

@@ -360,6 +360,11 @@ bool T2::ApplyEdmMode(IProgress* progress) {
     SetLastError(kStatusEdmModeNotTaken, reading.replyErrorCode);
     return false;
   }
+  // A prism the instrument did not take leaves it adding another constant to the distance.
+  if (!SendChangedTarget()) {
+    SetLastError(kStatusPrismConstantNotTaken, reading.replyErrorCode);
+    return false;
+  }
   if (m_model.edmResendEachMeasure == 1 || index != m_edmIndexSent || m_prismConstantPending) {
     // Until both are taken the instrument may measure in another mode or with another constant: the shot
     // would be recorded as what it is not.

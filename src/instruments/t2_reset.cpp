@@ -66,6 +66,7 @@ void T2::Reset() {
   isSearching = 0;
   searchStartTick = 0;
   m_edmIndexSent = -1;
+  m_targetSent.clear();
   m_edmNameNoted.clear();
   SetLastError(0, 0);
   m_curvature = m_defaultCurvature = 0;
@@ -111,41 +112,54 @@ void T2::ShowConfiguration() {
   StoreCurrentProfile();
 }
 
-bool T2::SendTargetToInstrument(int side) {
-  m_targetSide = side;
+QByteArray T2::TargetCommands(int side) const {
   const int family = GetTargetFamily();
-  if ((family != 1 && family != 2) || isConnected != 1 || !m_targetCollection) return true;
+  if ((family != 1 && family != 2) || !m_targetCollection) return {};
   const CTarget* target = m_targetCollection->GetCurrentTarget(side == 2 ? 2 : 1);
-  if (!target) return true;
+  if (!target) return {};
   const int definition = target->GetPrismDefine();
   const int prismType = definition >= 0 && definition < 9 ? kPrismTypes[definition] : 0;
-  // Every command answers with its return code, each one looked at before the next goes: one not answered
-  // or refused leaves the instrument measuring with another prism constant.
-  const auto send = [this](const QByteArray& text) {
-    bool taken = true;
-    for (const QByteArray& line : SplitCommand(text, int(text.size()), '\n')) {
-      const auto link = HoldLink(m_sendMutex);
-      reading.replyStatus = kStatusNone;
-      reading.replyErrorCode = 0;
-      if (SendCommand(line, int(line.size()), 0) != 1 || reading.replyStatus != kStatusNone) taken = false;
-    }
-    return taken;
-  };
   const int manufacturer = target->GetManufacturer();
-  if (manufacturer == 1 || manufacturer == 2) {
-    return send(
-        QByteArray::fromStdString(Sprintf("%%R1Q,2024,2024:%d\r\n%%R1Q,17008,17008:%d\r\n", prismType, prismType)));
-  }
+  if (manufacturer == 1 || manufacturer == 2)
+    return QByteArray::fromStdString(Sprintf("%%R1Q,2024,2024:%d\r\n%%R1Q,17008,17008:%d\r\n", prismType, prismType));
   // The name may come from a file: a line end in it would start another command.
   QString name = target->GetName();
   name.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
   const QByteArray quoted = "\"" + name.toLatin1() + "\"";
   const int kind = target->GetType();
   const int reflector = kind == 0 ? 1 : kind == 1 ? 2 : 0;
-  return send("%R1Q,17032,17032:" + quoted +
-              QByteArray::fromStdString(Sprintf(",%f,%d,", target->GetConstant() * 0.001, reflector)) +
-              "\"Zandrovelle\"\r\n") &&
-         send("%R1Q,17030,17030:" + QByteArray::number(prismType) + "," + quoted + "\r\n");
+  return "%R1Q,17032,17032:" + quoted +
+         QByteArray::fromStdString(Sprintf(",%f,%d,", target->GetConstant() * 0.001, reflector)) +
+         "\"Zandrovelle\"\r\n%R1Q,17030,17030:" + QByteArray::number(prismType) + "," + quoted + "\r\n";
+}
+
+bool T2::SendTargetToInstrument(int side) {
+  m_targetSide = side;
+  if (isConnected != 1) return true;
+  const QByteArray commands = TargetCommands(side);
+  if (commands.isEmpty()) return true;
+  // Every command answers with its return code, each one looked at before the next goes: one not answered
+  // or refused leaves the instrument measuring with another prism constant. A library prism's correction
+  // carries the prism type number, which an instrument may refuse as a correction out of its range; the
+  // prism type that follows sets the constant, and its answer tells whether the prism was taken.
+  const bool library = commands.startsWith("%R1Q,2024,");
+  bool taken = true;
+  const std::vector<QByteArray> lines = SplitCommand(commands, int(commands.size()), '\n');
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const auto link = HoldLink(m_sendMutex);
+    reading.replyStatus = kStatusNone;
+    reading.replyErrorCode = 0;
+    const bool answered = SendCommand(lines[k], int(lines[k].size()), 0) == 1 && reading.replyStatus == kStatusNone;
+    if (!answered && !(library && k == 0)) taken = false;
+  }
+  m_targetSent = taken ? commands : QByteArray();
+  return taken;
+}
+
+bool T2::SendChangedTarget() {
+  if (isConnected != 1) return true;
+  const QByteArray commands = TargetCommands(m_targetSide);
+  return commands.isEmpty() || commands == m_targetSent || SendTargetToInstrument(m_targetSide);
 }
 
 int T2::ReadInstrumentInfo(QString* name, QString* serial, QString* version1, QString* version2, QString* power) {

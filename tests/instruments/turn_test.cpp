@@ -501,11 +501,54 @@ TEST_F(RobotOnSimulator, ATargetTheInstrumentRefusesOrLeavesUnansweredIsNotTaken
   targets.SetForesightIndex(0);
   targets.SetBacksightIndex(1);
   driver.SetTargetCollection(&targets);
-  station.SetReturnCode(2024, 1);
+  // The correction before a library prism's type carries the type number (10 here, out of a correction's
+  // range): the prism type sets the constant and tells whether the prism was taken.
+  EXPECT_TRUE(driver.SendTargetToInstrument(1));
+  station.SetReturnCode(17008, 1);
   EXPECT_FALSE(driver.SendTargetToInstrument(1));
+  station.SetReturnCode(17008, 0);
   EXPECT_TRUE(driver.SendTargetToInstrument(2));
   station.SetUnanswered(17030);
   EXPECT_FALSE(driver.SendTargetToInstrument(2));
+}
+
+// The instrument applies the constant of its prism: a distance measured before it took the user's prism
+// would carry another constant.
+TEST_F(RobotOnSimulator, ADistanceSendsTheTargetOfItsSideWhenItChanged) {
+  CTargetCollection targets;
+  targets.Add(CTarget("Mini", 0, 7, 17.5, 1));
+  targets.Add(CTarget("Rod", 0, 0, -30, 0));
+  targets.SetForesightIndex(1);
+  targets.SetBacksightIndex(0);
+  driver.SetTargetCollection(&targets);
+  station.Aim(0, kRightAngle);
+  Shot shot;
+  std::size_t before = station.Requests().size();
+  ASSERT_EQ(driver.Measure(shot, 1), 1);
+  EXPECT_TRUE(Has(SentSince(before), "%R1Q,17032,17032:\"Rod\",-0.030000,1,"));
+  EXPECT_TRUE(Has(SentSince(before), "%R1Q,17030,17030:3,\"Rod\""));
+  // The same prism again is not sent again.
+  before = station.Requests().size();
+  ASSERT_EQ(driver.Measure(shot, 1), 1);
+  EXPECT_FALSE(Has(SentSince(before), "%R1Q,1703"));
+  // The backsight side sends its own prism; a changed constant sends the prism again.
+  driver.SetTargetSide(2);
+  before = station.Requests().size();
+  ASSERT_EQ(driver.Measure(shot, 1), 1);
+  EXPECT_TRUE(Has(SentSince(before), "%R1Q,17008,17008:10"));
+  driver.SetTargetSide(1);
+  targets.GetCurrentTarget(1)->SetConstant(-34.4);
+  before = station.Requests().size();
+  ASSERT_EQ(driver.Measure(shot, 1), 1);
+  EXPECT_TRUE(Has(SentSince(before), "%R1Q,17032,17032:\"Rod\",-0.034400,1,"));
+  // A prism the instrument refuses gives no distance, and goes again with the next one.
+  targets.GetCurrentTarget(1)->SetConstant(0);
+  station.SetReturnCode(17032, 1);
+  EXPECT_EQ(driver.Measure(shot, 1), 0);
+  station.SetReturnCode(17032, 0);
+  before = station.Requests().size();
+  ASSERT_EQ(driver.Measure(shot, 1), 1);
+  EXPECT_TRUE(Has(SentSince(before), "%R1Q,17032,17032:\"Rod\",0.000000,1,"));
 }
 
 TEST_F(RobotOnSimulator, InformationTextsOrEmptyOnesWhenSilent) {
