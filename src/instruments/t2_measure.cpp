@@ -360,11 +360,6 @@ bool T2::ApplyEdmMode(IProgress* progress) {
     SetLastError(kStatusEdmModeNotTaken, reading.replyErrorCode);
     return false;
   }
-  // A prism the instrument did not take leaves it adding another constant to the distance.
-  if (!SendChangedTarget()) {
-    SetLastError(kStatusPrismConstantNotTaken, reading.replyErrorCode);
-    return false;
-  }
   if (m_model.edmResendEachMeasure == 1 || index != m_edmIndexSent || m_prismConstantPending) {
     // Until both are taken the instrument may measure in another mode or with another constant: the shot
     // would be recorded as what it is not.
@@ -379,6 +374,12 @@ bool T2::ApplyEdmMode(IProgress* progress) {
       return false;
     }
     m_edmIndexSent = index;
+  }
+  // After the constant: a prism the instrument did not take leaves it adding another constant to the
+  // distance.
+  if (!SendChangedTarget()) {
+    SetLastError(kStatusPrismConstantNotTaken, reading.replyErrorCode);
+    return false;
   }
   const QString name = GetEdmModeName(index);
   // A note the raw file refused goes again with the next distance: the shots after it are in this mode.
@@ -424,6 +425,8 @@ bool T2::SendPrismConstant(int forced, IProgress* progress) {
   if (!forced && m_model.prismConstantOnlyWhenForced != 0) return true;
   const ProgressTextScope shown(*this, progress, CLoadStr(text::PrismConstantSending));
   const bool taken = SendSetting(m_model.cmdPrismConstant);
+  // The constant sent replaces the one of the prism the instrument was told: the prism goes again.
+  m_targetSent.clear();
   if (taken && m_model.prismConstantWaitSeconds > 0)
     Clock::SleepFor(std::chrono::milliseconds(std::lround(m_model.prismConstantWaitSeconds * 1000)));
   return taken;

@@ -551,6 +551,33 @@ TEST_F(RobotOnSimulator, ADistanceSendsTheTargetOfItsSideWhenItChanged) {
   EXPECT_TRUE(Has(SentSince(before), "%R1Q,17032,17032:\"Rod\",0.000000,1,"));
 }
 
+// The prism constant command of the second family sets the instrument's prism type too: the prism of the
+// target goes after it, so that the distance carries the target's constant.
+TEST_F(RobotOnSimulator, ThePrismOfTheTargetGoesAfterThePrismConstant) {
+  Detach(driver);
+  T2 other;
+  ASSERT_EQ(other.SelectModel(0x10000001, 1), 1);
+  Attach(other, map, station.TerminalPath());
+  CTargetCollection targets;
+  targets.Add(CTarget("Rod", 0, 0, -30, 0));
+  targets.SetForesightIndex(0);
+  other.SetTargetCollection(&targets);
+  station.Aim(0, kRightAngle);
+  for (int round = 0; round < 2; ++round) {
+    Shot shot;
+    const std::size_t before = station.Requests().size();
+    ASSERT_EQ(other.Measure(shot, 1), 1);
+    const std::vector<QByteArray> sent = SentSince(before);
+    const auto at = [&sent](const QByteArray& prefix) {
+      return std::find_if(sent.begin(), sent.end(), [&](const QByteArray& r) { return r.startsWith(prefix); });
+    };
+    ASSERT_NE(at("%R1Q,17008,17008:0"), sent.end());
+    ASSERT_NE(at("%R1Q,17030,17030:3,\"Rod\""), sent.end());
+    EXPECT_LT(at("%R1Q,17008,17008:0"), at("%R1Q,17030,17030:3,\"Rod\""));
+  }
+  Detach(other);
+}
+
 TEST_F(RobotOnSimulator, InformationTextsOrEmptyOnesWhenSilent) {
   QString name = "x", serial = "x";
   EXPECT_EQ(driver.ReadInstrumentInfo(&name, &serial, nullptr, nullptr, nullptr), 1);
