@@ -376,9 +376,6 @@ class T2 : public QObject {
   /// Tells a GeoCOM-family instrument the prism of `side` (2 backsight, other foresight): false when it did
   /// not take it (no answer or a refusal); true too when the instrument has no such commands.
   [[nodiscard]] bool SendTargetToInstrument(int side);
-  /// Sends the prism of the driver's target side when it is not the one the instrument took last: the
-  /// instrument, not the driver, applies the constant of a GeoCOM-family target.
-  [[nodiscard]] bool SendChangedTarget();
   /// The menu behind the instrument button: the switches and tools of the connected model; without a
   /// connection, the instrument choice.
   void ShowInstrumentMenu();
@@ -835,6 +832,11 @@ class T2 : public QObject {
   QByteArray m_targetSent;              ///< the prism commands the instrument took last; empty: none
   /// The commands that tell the instrument the current target of `side`; empty where none are sent.
   [[nodiscard]] QByteArray TargetCommands(int side) const;
+  /// `SendTargetToInstrument` with the EDM lock held.
+  [[nodiscard]] bool SendTarget(int side);
+  /// Sends the prism of the driver's target side when it is not the one the instrument took last: the
+  /// instrument, not the driver, applies the constant of a GeoCOM-family target. The EDM lock is held.
+  [[nodiscard]] bool SendChangedTarget();
   bool SetupHasBacksight();
   QString m_edmNameNoted;
   Pnt m_lastPoint;  ///< the last reduced point

@@ -134,6 +134,12 @@ QByteArray T2::TargetCommands(int side) const {
 }
 
 bool T2::SendTargetToInstrument(int side) {
+  // The connect's worker may be sending the prism before its first distance.
+  std::lock_guard applying(m_applyEdmLock);
+  return SendTarget(side);
+}
+
+bool T2::SendTarget(int side) {
   m_targetSide = side;
   if (isConnected != 1) return true;
   const QByteArray commands = TargetCommands(side);
@@ -159,7 +165,7 @@ bool T2::SendTargetToInstrument(int side) {
 bool T2::SendChangedTarget() {
   if (isConnected != 1) return true;
   const QByteArray commands = TargetCommands(m_targetSide);
-  return commands.isEmpty() || commands == m_targetSent || SendTargetToInstrument(m_targetSide);
+  return commands.isEmpty() || commands == m_targetSent || SendTarget(m_targetSide);
 }
 
 int T2::ReadInstrumentInfo(QString* name, QString* serial, QString* version1, QString* version2, QString* power) {
