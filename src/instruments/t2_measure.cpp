@@ -356,7 +356,9 @@ bool T2::ApplyEdmMode(IProgress* progress) {
   // The connect's worker and a measurement may both get here; what was sent and noted stays in step.
   std::lock_guard applying(m_applyEdmLock);
   const int index = m_profile.edmModeIndex;
-  if (m_targetSwitchPending && isConnected == 1 && IsValidEdmIndex(index) && !SendTargetSwitch()) {
+  // A mode chosen without applying it (the EDM list) has its target switch still to go: without it the
+  // instrument aims at the other kind of target, and its reflectorless and prism modes may share one command.
+  if ((m_targetSwitchPending || m_edmChanged) && isConnected == 1 && IsValidEdmIndex(index) && !SendTargetSwitch()) {
     SetLastError(kStatusEdmModeNotTaken, reading.replyErrorCode);
     return false;
   }

@@ -724,6 +724,21 @@ TEST(EdmModes, TargetSwitchAbsentEntriesAndSettings) {
   before = peer.Requests().size();
   EXPECT_EQ(driver.SetEdmMode(3, 1), 1);
   EXPECT_EQ(peer.Requests().size(), before);
+  // A mode picked from the EDM list is not applied at once; the next distance sends its target switch
+  // before the mode, whose command is the prism mode's.
+  EXPECT_EQ(driver.SetEdmMode(0, 0), 1);
+  before = peer.Requests().size();
+  EXPECT_TRUE(driver.ApplyEdmMode(nullptr));
+  sent = peer.Requests();
+  sent.erase(sent.begin(), sent.begin() + std::ptrdiff_t(before));
+  ASSERT_GE(sent.size(), 4u);
+  EXPECT_EQ(std::vector<QByteArray>(sent.begin(), sent.begin() + 4),
+            (std::vector<QByteArray>{"*ST0\r\n", "/C 0\r\n", "*ST1\r\n", "Xa\r\n"}));
+  before = peer.Requests().size();
+  EXPECT_TRUE(driver.ApplyEdmMode(nullptr));
+  sent = peer.Requests();
+  EXPECT_FALSE(std::any_of(sent.begin() + std::ptrdiff_t(before), sent.end(),
+                           [](const QByteArray& r) { return r.startsWith("/C "); }));
   Detach(driver);
 
   // An absent entry is stored but not applied; it still counts as reflectorless for the prism offsets.
