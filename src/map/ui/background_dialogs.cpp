@@ -16,8 +16,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -88,6 +92,27 @@ CBackGndImageDlg::CBackGndImageDlg(std::function<QString(double)> formatDistance
   form->AddRow(CLoadStr(text::ImageNorthing), m_texts[5]);
   form->AddRow(CLoadStr(text::ImageEasting), m_texts[4]);
   m_valueField = form->AddInteger(text::ImageValue, 3);
+  // Beside the value, its spin buttons step it by one within 0 to 100.
+  if (auto* row = qobject_cast<QHBoxLayout*>(m_valueField->parentWidget()->layout())) {
+    int at = row->indexOf(m_valueField) + 1;
+    for (const auto& [arrow, step] : {std::pair{Qt::DownArrow, -1}, std::pair{Qt::UpArrow, 1}}) {
+      auto* button = new QToolButton(m_valueField->parentWidget());
+      button->setObjectName(step > 0 ? QStringLiteral("valueUp") : QStringLiteral("valueDown"));
+      button->setArrowType(arrow);
+      button->setAutoRepeat(true);
+      button->setFocusPolicy(Qt::NoFocus);
+      button->setMinimumSize(CHiDpi::Program().ScaleX(32), m_valueField->sizeHint().height());
+      connect(button, &QToolButton::clicked, this, [this, step = step] { StepValue(step); });
+      row->insertWidget(at++, button);
+    }
+  }
+}
+
+void CBackGndImageDlg::StepValue(int step) {
+  // A value that does not read steps from the one the picture has.
+  const auto typed = ReadInteger(m_valueField->text());
+  const long long from = typed ? *typed : m_value;
+  m_valueField->SetText(QString::number(std::clamp<long long>(from + step, 0, 100)));
 }
 
 int CBackGndImageDlg::DoModal(RecTree& record) {

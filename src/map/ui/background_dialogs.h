@@ -49,6 +49,8 @@ class CBackGndImageDlg : public CKWDialog {
   [[nodiscard]] QString SizeText() const { return m_size; }
   /// Upper-left northing and easting, lower-right easting and northing.
   [[nodiscard]] const std::array<QString, 4>& CornerTexts() const { return m_corners; }
+  /// What the spin buttons do: the value one up (1) or down (-1), kept within 0 to 100.
+  void StepValue(int step);
 
  private:
   std::function<QString(double)> m_format;

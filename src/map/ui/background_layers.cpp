@@ -628,7 +628,9 @@ QString CBackGndLayers::GetLayerFileName(int n) const {
   const RecTree* r = FileRecord(n);
   if (!r) return {};
   const QString folder = m_host.ProjectFolder();
-  if (!folder.isEmpty() && r->file.startsWith(folder, Qt::CaseInsensitive)) return r->file.mid(folder.size());
+  // The file system tells folders apart by their letter case: a file of a folder that differs from the
+  // project folder only in case is written in full, else it would be read back from the project folder.
+  if (!folder.isEmpty() && r->file.startsWith(folder, Qt::CaseSensitive)) return r->file.mid(folder.size());
   return r->file;
 }
 

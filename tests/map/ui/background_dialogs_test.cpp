@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -107,6 +108,28 @@ TEST(BackgroundDialogs, ThePicturesValueMustLieFrom0To100) {
   dialog.DoModal(record);
   driver.Finish();
   EXPECT_EQ(record.value, 100);
+  // The spin buttons step by one and stop at the ends of the range.
+  CBackGndImageDlg spun(format);
+  ScreenDriver spin;
+  spin.Expect("CBackGndImageDlg", [&](Screen& screen) {
+    auto* up = screen.Dialog().findChild<QToolButton*>("valueUp");
+    auto* down = screen.Dialog().findChild<QToolButton*>("valueDown");
+    ASSERT_TRUE(up && down);
+    const auto shown = [&] { return spun.ValueField()->text(); };
+    up->click();
+    EXPECT_EQ(shown(), "100");
+    screen.Type(CLoadStr(text::ImageValue), "1");
+    down->click();
+    down->click();
+    EXPECT_EQ(shown(), "0");
+    up->click();
+    up->click();
+    EXPECT_EQ(shown(), "2");
+    screen.Tap("Cancel");
+  });
+  spun.DoModal(record);
+  spin.Finish();
+  EXPECT_EQ(record.value, 100) << "Cancel keeps the value";
 }
 
 TEST(DxfExportDialog, EnablesTheLabelsWithThePointsAndAFailureIsNotTakenForSuccess) {

@@ -224,6 +224,23 @@ TEST(BackgroundLayers, StoredPathsResolveBelowTheProjectFolder) {
   EXPECT_EQ(f.layers->GetLayerConf(0), "ROADS");
 }
 
+TEST(BackgroundLayers, AFolderThatDiffersFromTheProjectFolderOnlyInCaseIsWrittenInFull) {
+  Fixture f;
+  f.host.folder = f.dir.path() + "/Job/";
+  f.Write("Job/plan.dxf", Drawing("C", "D"));  // the project folder has a drawing of the same name
+  const QString other = f.Write("job/plan.dxf", Drawing("A", "B"));
+  f.layers->AddFile(other);
+  const QString stored = f.layers->GetLayerFileName(1);
+  EXPECT_EQ(stored, other);
+  f.Restart();
+  f.layers->LoadLayer(stored, f.layers->GetLayerConf(1));
+  const RecTree* file = f.Record(RecKind::DxfFile, "plan.dxf");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->file, other);
+  EXPECT_TRUE(f.Record(RecKind::DxfLayer, "A"));
+  EXPECT_FALSE(f.Record(RecKind::DxfLayer, "C"));
+}
+
 TEST(BackgroundLayers, AHiddenProjectLayerHidesItsCodesFiguresWithTheirPoints) {
   Fixture f;
   FEATURE_CONTROL kerb, fence, fallback;
