@@ -1,12 +1,16 @@
 #pragma once
 
-// How the days in the field begin through the screens: a new project in metres, and the simulated total
-// station connected from the main menu.
+// How the days in the field go through the screens: a new project in metres, the simulated total station
+// connected from the main menu, and the cut sheet written at the end.
 
+#include "app/app_commands.h"
 #include "app/application.h"
+#include "app/topo_toolbars.h"
 #include "instruments/t2.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
+#include "ui/edit.h"
+#include "ui/file_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -61,4 +65,27 @@ inline void ConnectSimulatedInstrument(ScreenDriver& driver, const std::function
                 prompt.Press(Qt::Key_Return);
               })
       .Expect("CT2LevelDlg", [](Screen& screen) { screen.Tap("OK"); });
+}
+
+/// The cut sheet of one kind of stake, written in the job folder as `name` and shown; its first row goes to
+/// `row`.
+inline void WriteCutSheet(ScreenDriver& driver, CQuenterlodeApp& app, const QString& kind, const QString& name,
+                          QStringList& row) {
+  driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Cut sheet"); })
+      .Expect("Cut Sheet", [&driver, kind, name, &row](Screen& screen) {
+        screen.Check(kind, true);
+        driver
+            .Expect("Save Cut Sheet",
+                    [name](Screen& browse) {
+                      static_cast<CFileBrowseQV&>(browse.Dialog()).NameField()->setText(name);
+                      browse.Tap("Save");
+                    })
+            .Expect(name + ".csv", [&row](Screen& viewer) {
+              if (viewer.RowCount() >= 1) row = viewer.Row(1);
+              viewer.Tap(viewer.Buttons().last());
+            });
+        screen.Tap("Report");
+        screen.Tap(screen.Buttons().last());
+      });
+  app.Commands().RunCommand(CTopoToolbar3::kCmdStaking);
 }

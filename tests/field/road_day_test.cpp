@@ -62,28 +62,6 @@ constexpr char kRoad[] =
 CT2DialogBar& InstrumentBar(CQuenterlodeApp& app) { return *app.GetFrame()->findChild<CT2DialogBar*>(); }
 CStakeBar* StakeBar(CQuenterlodeApp& app) { return app.GetFrame()->findChild<CStakeBar*>(); }
 
-/// The cut sheet of one kind of stake, written in the job folder as `name` and shown; its first row.
-void WriteCutSheet(ScreenDriver& driver, CQuenterlodeApp& app, const QString& kind, const QString& name,
-                   QStringList& row) {
-  driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Cut sheet"); })
-      .Expect("Cut Sheet", [&driver, kind, name, &row](Screen& screen) {
-        screen.Check(kind, true);
-        driver
-            .Expect("Save Cut Sheet",
-                    [name](Screen& browse) {
-                      static_cast<CFileBrowseQV&>(browse.Dialog()).NameField()->setText(name);
-                      browse.Tap("Save");
-                    })
-            .Expect(name + ".csv", [&row](Screen& viewer) {
-              if (viewer.RowCount() >= 1) row = viewer.Row(1);
-              viewer.Tap(viewer.Buttons().last());
-            });
-        screen.Tap("Report");
-        screen.Tap(screen.Buttons().last());
-      });
-  app.Commands().RunCommand(CTopoToolbar3::kCmdStaking);
-}
-
 }  // namespace
 
 TEST(RoadDay, AStationOffsetAndASlopeStakeOfARoadAreStakedAndRecorded) {

@@ -200,30 +200,6 @@ void StakeEdgeLine(ScreenDriver& driver, CQuenterlodeApp& app, const std::functi
   stake->OnStore();
 }
 
-/// The cut sheet of the design and staked points, written in the job folder and shown.
-void WriteCutSheet(ScreenDriver& driver, CQuenterlodeApp& app) {
-  driver.Expect("CMenu1Dlg", [](Screen& menu) { menu.Tap("Cut sheet"); })
-      .Expect("Cut Sheet", [&driver](Screen& screen) {
-        screen.Check("Points: design and staked coordinates", true);
-        driver
-            .Expect("Save Cut Sheet",
-                    [](Screen& browse) {
-                      static_cast<CFileBrowseQV&>(browse.Dialog()).NameField()->setText("cuts");
-                      browse.Tap("Save");
-                    })
-            .Expect("cuts.csv", [](Screen& viewer) {
-              ASSERT_GE(viewer.RowCount(), 1);
-              // Peg 101 as designed, and where the prism stood.
-              EXPECT_EQ(viewer.Row(1), (QStringList{"101", "PEG", "0.005", "0.000", "1040.000", "1030.000", "100.000",
-                                                    "1040.0030", "1029.9960", "100.0000"}));
-              viewer.Tap(viewer.Buttons().last());
-            });
-        screen.Tap("Report");
-        screen.Tap(screen.Buttons().last());
-      });
-  app.Commands().RunCommand(CTopoToolbar3::kCmdStaking);
-}
-
 }  // namespace
 
 TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) {
@@ -348,7 +324,11 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
     CQuenterlodeApp& app = *CQuenterlodeApp::Instance();
     ASSERT_NO_FATAL_FAILURE(StakeListedPoint(driver, app, [&] { AimAt(station, site, 4); }));
     ASSERT_NO_FATAL_FAILURE(StakeEdgeLine(driver, app, [&] { AimAt(station, site, 5); }));
-    ASSERT_NO_FATAL_FAILURE(WriteCutSheet(driver, app));
+    // The cut sheet of the design and staked points: peg 101 as designed, and where the prism stood.
+    QStringList cuts;
+    WriteCutSheet(driver, app, "Points: design and staked coordinates", "cuts", cuts);
+    EXPECT_EQ(cuts, (QStringList{"101", "PEG", "0.005", "0.000", "1040.000", "1030.000", "100.000", "1040.0030",
+                                 "1029.9960", "100.0000"}));
     driver.Expect("CPrompt", [](Screen& prompt) { prompt.Tap("Yes"); });
     screen.Tap("Exit");
   });
