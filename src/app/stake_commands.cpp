@@ -625,6 +625,16 @@ class StakeBarHost : public QObject,
   [[nodiscard]] const CAutoLocPipeData* LayoutLine() const override {
     return IsAutoLocationOn() ? m_app.GetAutoLocator().GetPipeData() : nullptr;
   }
+  [[nodiscard]] bool LayoutWithinTolerance(const Pnt& position) override {
+    if (!IsAutoLocationOn()) return false;
+    CAutoLocator& engine = m_app.GetAutoLocator();
+    return engine.CheckTolerances_Pipe(*engine.GetPipeData(), position) == 1;
+  }
+  [[nodiscard]] bool AutoLocatorStakes() const override {
+    // Floor and ceiling (stake modes 2 and 3) are the modes the rule is asked for.
+    return Driver() &&
+           Driver()->CurrentProfile().GetTargetHeightData().UseAutoLocator(1, static_cast<int>(StakeMode::Floor)) == 1;
+  }
   [[nodiscard]] std::optional<std::pair<Pnt, Pnt>> WallShots() const override {
     Pnt first, second;
     if (!IsAutoLocationOn() || m_app.GetAutoLocator().GetWallShots(&first, &second) == 0) return std::nullopt;

@@ -540,6 +540,13 @@ void CStakeBar::RefreshRows() {
   context.turnShot = m_turnShot;
   context.reading = m_reading;
   context.angleToleranceSeconds = m_host.AngleToleranceSeconds();
+  if (m_settings.IsStakeMode(static_cast<int>(StakeMode::AnyAutoLayout))) {
+    context.layoutLine = m_host.LayoutLine();
+    const Pnt& position = m_guidance.m_currentPnt;
+    context.layoutWithinTolerance =
+        context.layoutLine && position.IsDefined() && !m_positionLost && m_host.LayoutWithinTolerance(position);
+    context.autoLocatorStakes = m_host.AutoLocatorStakes();
+  }
   GuidanceRows rows;
   FillGuidanceRows(m_guidance, context, rows);
   if (m_positionLost) {

@@ -104,6 +104,14 @@ class IStakeBarHost {
   /// lays points out.
   [[nodiscard]] virtual const CAutoLocPipeData* LayoutLine() const { return nullptr; }
   [[nodiscard]] virtual std::optional<std::pair<Pnt, Pnt>> WallShots() const { return std::nullopt; }
+  /// The engine finds `position` within its tolerance of the layout line: a store on a wall or through a
+  /// pipe may be made.
+  [[nodiscard]] virtual bool LayoutWithinTolerance(const Pnt& position) {
+    (void)position;
+    return false;
+  }
+  /// The profile's target heights have the engine lay points out for staking.
+  [[nodiscard]] virtual bool AutoLocatorStakes() const { return false; }
   /// The automatic layout engine, whose last result a store on a wall or through a pipe takes; null while
   /// there is none.
   [[nodiscard]] virtual CAutoLocator* AutoLocator() { return nullptr; }

@@ -16,6 +16,7 @@
 #include "platform/survey/computations.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
+#include "stakeout/layout_line.h"
 #include "stakeout/stake_list.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/texts.h"
@@ -92,6 +93,9 @@ class Host : public IStakeBarHost {
   }
   std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override { return std::nullopt; }
   int MapOrientation() const override { return 0; }
+  const CAutoLocPipeData* LayoutLine() const override { return layoutLine; }
+  bool LayoutWithinTolerance(const Pnt&) override { return withinLayout; }
+  bool AutoLocatorStakes() const override { return autoLocatorStakes; }
   GuidanceContext Guidance() override {
     GuidanceContext context;
     context.occupied = NE(1000, 1000, 100, "1");
@@ -119,6 +123,9 @@ class Host : public IStakeBarHost {
 
   Shot turnShot{0, 90, 10, 1.5};
   const ISurfaceElevation* surface = nullptr;
+  const CAutoLocPipeData* layoutLine = nullptr;
+  bool withinLayout = false;
+  bool autoLocatorStakes = false;
   int kind = 2;
   bool canTrack = false;
   bool tracking = false;
@@ -184,6 +191,47 @@ TEST_F(Bar, PositionsOfTheFirstMomentAreIgnoredThenTheNextIsTakenAndJudged) {
   EXPECT_EQ(rows.colours[0], RowColour::Green);
   EXPECT_TRUE(rows.canStore);
   EXPECT_TRUE(bar->Title().contains("101"));
+}
+
+TEST_F(Bar, OnAWallTheRowsShowTheOffsetsFromTheEnginesLineAndStoreFollowsTheEngine) {
+  CAutoLocPipeData wall;
+  wall.SetStart(990, 1010, 100);
+  wall.SetEnd(1010, 1010, 100);
+  host.layoutLine = &wall;
+  manager.SetStakeMode(static_cast<int>(StakeMode::Wall));
+  ASSERT_EQ(bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, true), 1);
+  bar->OnTimer();
+  Guide(1010.5, 1000, 100.2);
+  const GuidanceRows& rows = bar->Rows();
+  EXPECT_EQ(rows.labels[0], CLoadStr(text::HorizontalOffset));
+  EXPECT_EQ(rows.labels[2], CLoadStr(text::DistanceToLayout));
+  EXPECT_TRUE(rows.values[0].contains("0.500")) << rows.values[0].toStdString();
+  EXPECT_TRUE(rows.values[1].contains("0.200")) << rows.values[1].toStdString();
+  EXPECT_TRUE(rows.values[2].startsWith("0.5")) << rows.values[2].toStdString();
+  EXPECT_EQ(rows.colours[0], RowColour::Red);
+  EXPECT_FALSE(rows.canStore) << "the engine does not find the position within its tolerance";
+  EXPECT_FALSE(bar->StoreButton()->isEnabled());
+
+  host.withinLayout = true;
+  Guide(1010.51, 1000, 100.2);
+  EXPECT_TRUE(bar->Rows().canStore);
+  EXPECT_TRUE(bar->StoreButton()->isEnabled());
+}
+
+TEST_F(Bar, OnTheFloorTheEngineStoresOnlyWithinTheTolerance) {
+  manager.SetStakeMode(static_cast<int>(StakeMode::Floor));
+  manager.SetStakeTolerance(0.0254, 0);
+  ASSERT_EQ(bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, true), 1);
+  bar->OnTimer();
+  Guide(1009.9, 1000, 100);
+  ASSERT_EQ(bar->Rows().colours[0], RowColour::Red);
+  EXPECT_TRUE(bar->Rows().canStore) << "without the engine a point is stored where it stands";
+
+  host.autoLocatorStakes = true;
+  Guide(1009.8, 1000, 100);
+  EXPECT_FALSE(bar->Rows().canStore);
+  Guide(1009.99, 1000, 100);
+  EXPECT_TRUE(bar->Rows().canStore);
 }
 
 TEST_F(Bar, ButtonsFollowTheInstrumentAndTheTarget) {
