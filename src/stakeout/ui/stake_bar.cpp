@@ -812,6 +812,9 @@ void CStakeBar::DrawStakeSketch() {
   context.tolerance = m_settings.GetStakeTolerance(0);
   context.refLine = m_host.ReferenceLine();
   if (camera) context.viewExtent = camera->fieldWidth + camera->fieldHeight;
+  // The cross-section view marks a position within the tolerance; each new position clears the mark.
+  const double distance = m_guidance.m_distance;
+  if (IsDefined(distance) && std::abs(distance) <= context.tolerance) m_guidance.m_inTolerance = true;
   if (m_guidance.IsActive() && m_guidance.m_currentPnt.IsDefined()) {
     if (const int sound = ToleranceSound(m_guidance.m_distance, context.tolerance, g_toleranceSound))
       App().PlaySoundEvent(sound);

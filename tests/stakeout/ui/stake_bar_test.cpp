@@ -810,7 +810,7 @@ TEST_F(Bar, EachPositionDrawsTheSlopesThePositionAndTheCentreLineIntoTheView) {
   CQLMControl* window = bar->CrossSectionSegment();
   ASSERT_NE(window, nullptr);
   bar->OnTimer();
-  Guide(50, 8, 98);  // offset 8, 3 beyond the hinge and 1 below it
+  Guide(50, 8, 98);  // offset 8, 3 beyond the hinge and 1 below it: on the fill slope, the catch point
 
   const scene::Scene& s = section.scene;
   const scene::Key view = window->GetKey();
@@ -826,7 +826,7 @@ TEST_F(Bar, EachPositionDrawsTheSlopesThePositionAndTheCentreLineIntoTheView) {
                                    {{5, 99}, {5 + 2 * 5000, 99 + 5000}}, {{5, 99}, {5 + 3 * 5000, 99 - 5000}}}));
   const scene::Key position = s.FindSubsegment(current, "position");
   ASSERT_NE(position, scene::kNoKey);
-  EXPECT_EQ(s.AttributesOf(position).markerSymbol, "()") << "out of tolerance";
+  EXPECT_EQ(s.AttributesOf(position).markerSymbol, "(*)") << "at the catch point, within tolerance";
   const auto markers = s.Contents(position, scene::Filter::Parse("markers"));
   ASSERT_EQ(markers.size(), 1u);
   EXPECT_NEAR(s.ItemOf(markers[0])->points[0].x, 8, 1e-9);
@@ -845,6 +845,13 @@ TEST_F(Bar, EachPositionDrawsTheSlopesThePositionAndTheCentreLineIntoTheView) {
   ASSERT_NE(redrawn, scene::kNoKey);
   EXPECT_EQ(s.Subsegments(redrawn).size(), 2u) << "each position draws the view anew";
   EXPECT_EQ(s.Subsegments(view).size(), 2u);
+
+  // A metre below the slope the position is out of tolerance, and the mark of the last one is gone.
+  Guide(50, 8, 97);
+  ASSERT_GT(std::abs(bar->Guidance().m_distance), manager.GetStakeTolerance(0));
+  const scene::Key below = s.FindSubsegment(s.FindSubsegment(view, "current"), "position");
+  ASSERT_NE(below, scene::kNoKey);
+  EXPECT_EQ(s.AttributesOf(below).markerSymbol, "()") << "out of tolerance";
   bar.reset();
 }
 
