@@ -630,6 +630,12 @@ class StakeBarHost : public QObject,
     CAutoLocator& engine = m_app.GetAutoLocator();
     return engine.CheckTolerances_Pipe(*engine.GetPipeData(), position) == 1;
   }
+  [[nodiscard]] QString LayoutLineDescription() const override {
+    QString description;
+    if (IsAutoLocationOn())
+      m_app.GetAutoLocator().GetPipeData()->GetDescription(description, m_app.AutoLayout().Segments());
+    return description;
+  }
   [[nodiscard]] bool AutoLocatorStakes() const override {
     // Floor and ceiling (stake modes 2 and 3) are the modes the rule is asked for.
     return Driver() &&

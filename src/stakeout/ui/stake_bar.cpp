@@ -528,7 +528,9 @@ bool CStakeBar::GetInstrumentPosition(Pnt& position) {
 }
 
 void CStakeBar::RefreshTitle() {
-  m_title->setText(DisplayedTitle(m_guidance, m_session.titleText, m_settings, m_units));
+  const QString pipeDescription =
+      m_settings.IsStakeMode(static_cast<int>(StakeMode::Pipe)) ? m_host.LayoutLineDescription() : QString();
+  m_title->setText(DisplayedTitle(m_guidance, m_session.titleText, m_settings, m_units, pipeDescription));
 }
 
 void CStakeBar::RefreshRows() {

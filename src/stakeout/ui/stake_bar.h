@@ -110,6 +110,9 @@ class IStakeBarHost {
     (void)position;
     return false;
   }
+  /// The text naming the linework segment the engine's layout line was picked from; empty when it was not
+  /// picked.
+  [[nodiscard]] virtual QString LayoutLineDescription() const { return {}; }
   /// The profile's target heights have the engine lay points out for staking.
   [[nodiscard]] virtual bool AutoLocatorStakes() const { return false; }
   /// The automatic layout engine, whose last result a store on a wall or through a pipe takes; null while

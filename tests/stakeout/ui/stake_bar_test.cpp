@@ -96,6 +96,7 @@ class Host : public IStakeBarHost {
   const CAutoLocPipeData* LayoutLine() const override { return layoutLine; }
   bool LayoutWithinTolerance(const Pnt&) override { return withinLayout; }
   bool AutoLocatorStakes() const override { return autoLocatorStakes; }
+  QString LayoutLineDescription() const override { return layoutDescription; }
   GuidanceContext Guidance() override {
     GuidanceContext context;
     context.occupied = NE(1000, 1000, 100, "1");
@@ -126,6 +127,7 @@ class Host : public IStakeBarHost {
   const CAutoLocPipeData* layoutLine = nullptr;
   bool withinLayout = false;
   bool autoLocatorStakes = false;
+  QString layoutDescription;
   int kind = 2;
   bool canTrack = false;
   bool tracking = false;
@@ -216,6 +218,20 @@ TEST_F(Bar, OnAWallTheRowsShowTheOffsetsFromTheEnginesLineAndStoreFollowsTheEngi
   Guide(1010.51, 1000, 100.2);
   EXPECT_TRUE(bar->Rows().canStore);
   EXPECT_TRUE(bar->StoreButton()->isEnabled());
+}
+
+TEST_F(Bar, ThroughAPipeTheTitleNamesTheSegmentTheLineWasPickedFrom) {
+  CAutoLocPipeData pipe;
+  pipe.SetStart(990, 1010, 100);
+  pipe.SetEnd(1010, 1010, 100);
+  host.layoutLine = &pipe;
+  host.layoutDescription = "WL:3 from 7 to 8";
+  manager.SetStakeMode(static_cast<int>(StakeMode::Pipe));
+  ASSERT_EQ(bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, true), 1);
+  EXPECT_EQ(bar->Title(), CLoadStr(text::PipeTitle) + "WL:3 from 7 to 8");
+  bar->OnTimer();
+  Guide(1010.5, 1000, 100.2);
+  EXPECT_EQ(bar->Title(), CLoadStr(text::PipeTitle) + "WL:3 from 7 to 8");
 }
 
 TEST_F(Bar, OnTheFloorTheEngineStoresOnlyWithinTheTolerance) {
