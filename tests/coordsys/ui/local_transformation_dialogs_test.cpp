@@ -1,6 +1,7 @@
 #include "coordsys/ui/local_transformation_dialogs.h"
 #include "coordsys/coordsys_fixture.h"
 #include "coordsys/ui/texts.h"
+#include "support/grid_cell.h"
 #include "support/points_by_name.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
@@ -198,14 +199,9 @@ TEST_F(LocalTransformationScreens, AScaleThatDoesNotReadInItsOpenCellHoldsOkUnti
   params.activateWindow();
   QCoreApplication::processEvents();
   CGridCtrl& grid = *params.Grid();
-  const QModelIndex cell = grid.model()->index(5, 1);
   const auto type = [&](const QString& typed) {
-    grid.setCurrentIndex(cell);
-    grid.edit(cell);
-    auto* typing = grid.viewport()->findChild<QLineEdit*>();
+    QLineEdit* typing = OpenCell(grid, 5, 1);
     ASSERT_NE(typing, nullptr);
-    typing->setFocus(Qt::MouseFocusReason);
-    typing->selectAll();
     QTest::keyClicks(typing, typed);
   };
   ScreenDriver driver;
@@ -217,7 +213,7 @@ TEST_F(LocalTransformationScreens, AScaleThatDoesNotReadInItsOpenCellHoldsOkUnti
   for (int tap = 0; tap < 2; ++tap) {
     Screen(params).Tap("OK");
     ASSERT_TRUE(params.isVisible()) << "OK closed on the scale held before";
-    auto* open = grid.viewport()->findChild<QLineEdit*>();
+    auto* open = OpenCellEditor(grid);
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->text(), "abc");
     EXPECT_EQ(params.focusWidget(), open);
@@ -225,7 +221,7 @@ TEST_F(LocalTransformationScreens, AScaleThatDoesNotReadInItsOpenCellHoldsOkUnti
   driver.Finish();
   EXPECT_DOUBLE_EQ(host.state.scale, 0.9996);
   EXPECT_TRUE(host.raw.isEmpty());
-  auto* open = grid.viewport()->findChild<QLineEdit*>();
+  auto* open = OpenCellEditor(grid);
   open->selectAll();
   QTest::keyClicks(open, "0.9997");
   Screen(params).Tap("OK");

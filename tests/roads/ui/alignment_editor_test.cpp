@@ -9,6 +9,7 @@
 #include "roads/ui/element_panels.h"
 #include "roads/ui/road_dialogs.h"
 #include "roads/ui/road_host.h"
+#include "support/grid_cell.h"
 #include "support/project_form.h"
 #include "ui/combo.h"
 #include "unit_messages.h"
@@ -377,13 +378,8 @@ TEST_P(PanelUnderProject, AMistypedRadiusOutlastsAnotherMethodAndStoresNothing) 
   ASSERT_NEAR(panel.Work()->getRadius(), 100, 1e-9);
   const QString mistyped = form.TypedLength(120) + ".";
   CGridCtrl* grid = values.Grid();
-  const QModelIndex cell = grid->model()->index(roads::kCurveRowRadius, 1);
-  grid->setCurrentIndex(cell);
-  grid->edit(cell);
-  auto* typing = grid->viewport()->findChild<QLineEdit*>();
+  QLineEdit* typing = OpenCell(*grid, roads::kCurveRowRadius, 1);
   ASSERT_NE(typing, nullptr);
-  typing->setFocus(Qt::MouseFocusReason);
-  typing->selectAll();
   QTest::keyClicks(typing, mistyped);
   CComboEx* methods = panel.Methods();
   methods->setFocus(Qt::MouseFocusReason);
@@ -395,7 +391,7 @@ TEST_P(PanelUnderProject, AMistypedRadiusOutlastsAnotherMethodAndStoresNothing) 
     QTest::mouseClick(panel.OkButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_TRUE(panel.isVisible());
-    auto* open = grid->viewport()->findChild<QLineEdit*>();
+    QLineEdit* open = OpenCellEditor(*grid);
     ASSERT_NE(open, nullptr) << "the cell closed";
     EXPECT_EQ(open->text(), mistyped);
     EXPECT_TRUE(open->hasFocus());
@@ -467,12 +463,8 @@ TEST_P(PanelUnderProject, AMistypedOrEmptiedCellHoldsOkUntilItIsMended) {
     panel.EditLine(line, nullptr);
     CGridCtrl* grid = panel.Values()->Grid();
     const QModelIndex cell = grid->model()->index(CLineEditor::kLength, 1);
-    grid->setCurrentIndex(cell);
-    grid->edit(cell);
-    auto* typing = grid->viewport()->findChild<QLineEdit*>();
+    QLineEdit* typing = OpenCell(*grid, CLineEditor::kLength, 1);
     ASSERT_NE(typing, nullptr) << name;
-    typing->setFocus(Qt::MouseFocusReason);
-    typing->selectAll();
     QTest::keyClick(typing, Qt::Key_Backspace);
     QTest::keyClicks(typing, c.typed);
     if (c.leave) {
@@ -486,7 +478,7 @@ TEST_P(PanelUnderProject, AMistypedOrEmptiedCellHoldsOkUntilItIsMended) {
       QCoreApplication::processEvents();
       ASSERT_TRUE(panel.isVisible()) << name << ": OK closed on a refused cell";
       EXPECT_EQ(prompt.told.size(), c.told ? 1 : 0) << name << ": told once";
-      auto* open = grid->viewport()->findChild<QLineEdit*>();
+      QLineEdit* open = OpenCellEditor(*grid);
       ASSERT_NE(open, nullptr) << name << ": the cell closed";
       EXPECT_TRUE(open->isVisible()) << name;
       EXPECT_EQ(open->text(), c.typed) << name;
@@ -495,7 +487,7 @@ TEST_P(PanelUnderProject, AMistypedOrEmptiedCellHoldsOkUntilItIsMended) {
       EXPECT_NEAR(line->getLength(), length, 1e-9) << name;
     }
     // Mended, the cell takes its text and OK closes.
-    auto* open = grid->viewport()->findChild<QLineEdit*>();
+    QLineEdit* open = OpenCellEditor(*grid);
     open->selectAll();
     QTest::keyClick(open, Qt::Key_Backspace);
     QTest::keyClicks(open, "150");

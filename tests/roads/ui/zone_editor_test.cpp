@@ -8,6 +8,7 @@
 #include "roads/template_edit.h"
 #include "roads/ui/template_tool.h"
 #include "roads/ui/texts.h"
+#include "support/grid_cell.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/texts.h"
@@ -167,13 +168,8 @@ TEST(ZoneEditor, ACutSlopeThatIsNoNumberInItsOpenCellHoldsTheButtonsAndOk) {
   e.Dialog().activateWindow();
   QCoreApplication::processEvents();
   CGridCtrl& grid = e.Grid();
-  const QModelIndex cell = grid.model()->index(0, 2);
-  grid.setCurrentIndex(cell);
-  grid.edit(cell);
-  auto* typing = grid.viewport()->findChild<QLineEdit*>();
+  QLineEdit* typing = OpenCell(grid, 0, 2);
   ASSERT_NE(typing, nullptr);
-  typing->setFocus(Qt::MouseFocusReason);
-  typing->selectAll();
   QTest::keyClicks(typing, "1.2.3");
   ScreenDriver driver;
   driver.Expect("CPrompt", [](Screen& screen) {
@@ -187,7 +183,7 @@ TEST(ZoneEditor, ACutSlopeThatIsNoNumberInItsOpenCellHoldsTheButtonsAndOk) {
   QCoreApplication::processEvents();
   driver.Finish();
   EXPECT_TRUE(e.Dialog().isVisible()) << "OK closed on the slope held before";
-  auto* open = grid.viewport()->findChild<QLineEdit*>();
+  QLineEdit* open = OpenCellEditor(grid);
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(open->text(), "1.2.3");
   EXPECT_EQ(e.Dialog().focusWidget(), open);
