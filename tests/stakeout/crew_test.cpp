@@ -1,5 +1,6 @@
 // A crew that does only what the three rows say, word by word, must arrive at the design.
 
+#include "design_points.h"
 #include "landxml/alignment.h"
 #include "landxml/road_elements.h"
 #include "platform/survey/computations.h"
@@ -17,15 +18,6 @@
 #include <map>
 
 namespace {
-
-Pnt NE(double northing, double easting, double elevation = 0, const QString& name = {}) {
-  Pnt point;
-  point.northing = northing;
-  point.easting = easting;
-  point.elevation = elevation;
-  point.name = name;
-  return point;
-}
 
 struct Crew {
   Crew() : manager(units) {
@@ -199,7 +191,7 @@ TEST(Crew, ReachesAPointInEveryReferenceAndDisplayMode) {
   for (const int instrument : kInstruments) {
     for (const int mode : {0, 1, 2, 3, 4, 7}) {
       for (const int display : {1, 2}) {
-        for (const Pnt& start : {NE(1030, 1020), NE(1007, 985), NE(990, 1040)}) {
+        for (const Pnt& start : {NE(1030, 1020, 0), NE(1007, 985, 0), NE(990, 1040, 0)}) {
           Crew crew;
           crew.manager.SetInstrumentKind(instrument);
           crew.manager.RefModeTS = mode;
@@ -222,7 +214,7 @@ struct Lines {
       auto* geometries = straight.GetCoordGeoms();
       geometries->AddTail(std::make_unique<lx::CoordGeomQV>(geometries));
       auto line = std::make_unique<lx::LineQV>(geometries->GetHead());
-      line->SetEndPoints(NE(1020, 900), NE(1060, 1100));
+      line->SetEndPoints(NE(1020, 900, 0), NE(1060, 1100, 0));
       geometries->GetHead()->GeomList().AddTail(std::move(line));
     }
     auto* geometries = arc.GetCoordGeoms();
@@ -260,7 +252,7 @@ TEST(Crew, ReachesALineAndAnArc) {
             crew.manager.LineMode = lineMode;
             crew.rowContext.displayMode = display;
             crew.guidance.StakeLine(StakeObject(alignment), false);
-            EXPECT_LE(crew.Follow(NE(1010, 990)), crew.manager.GetStakeTolerance(0))
+            EXPECT_LE(crew.Follow(NE(1010, 990, 0)), crew.manager.GetStakeTolerance(0))
                 << (alignment == &lines.arc ? "arc" : "line") << " instrument " << instrument << " mode " << mode
                 << " line mode " << lineMode << " display " << display;
           }
@@ -288,7 +280,7 @@ TEST(Crew, ReachesAStationAndOffset) {
         crew.guidance.m_byStation = true;
         crew.guidance.m_designStation = 40;
         crew.guidance.m_designOffset = -3.5;
-        EXPECT_LE(crew.Follow(NE(1010, 990)), crew.manager.GetStakeTolerance(0))
+        EXPECT_LE(crew.Follow(NE(1010, 990, 0)), crew.manager.GetStakeTolerance(0))
             << (alignment == &lines.arc ? "arc" : "line") << " instrument " << instrument << " display " << display;
       }
     }
