@@ -133,6 +133,20 @@ class BarOnSimulator : public ::testing::Test {
     ASSERT_EQ(driver.Connect(), 1);
     bar.ResetForInstrument();
   }
+  /// Types the angles into the set-angle page, which reads them through `units` where given, taps Turn, and
+  /// measures where the instrument then points; asserts.
+  void TurnOnSetAnglePage(const QString& horizontal, const QString& zenith, CSurveyUtility* units, Shot& shot) {
+    ScreenDriver screens;
+    screens.Expect("CT2SetAngleDlg", [&](Screen& screen) {
+      screen.Type("Horizontal angle", horizontal);
+      screen.Type("Zenith angle", zenith);
+      screen.Tap("Turn");
+    });
+    CT2SetAngleDlg turn(driver, units);
+    EXPECT_EQ(turn.DoModal(), 1);
+    screens.Finish();
+    ASSERT_EQ(driver.Measure(shot, 2, nullptr), 1);
+  }
 
   simulator::TotalStation station;
   TscStat state;
@@ -245,20 +259,12 @@ TEST_F(BarOnSimulator, AFailedMeasurementTellsWhyAndAWithoutLinkMeasureIsRefused
 
 TEST_F(BarOnSimulator, TheSetAngleAndTurningPadPagesTurnAndStopTheInstrument) {
   Connect();
-  ScreenDriver screens;
-  screens.Expect("CT2SetAngleDlg", [](Screen& screen) {
-    screen.Type("Horizontal angle", "45");
-    screen.Type("Zenith angle", "80");
-    screen.Tap("Turn");
-  });
-  CT2SetAngleDlg turn(driver, nullptr);
-  EXPECT_EQ(turn.DoModal(), 1);
-  screens.Finish();
   Shot shot;
-  ASSERT_EQ(driver.Measure(shot, 2, nullptr), 1);
+  ASSERT_NO_FATAL_FAILURE(TurnOnSetAnglePage("45", "80", nullptr, shot));
   EXPECT_NEAR(shot.horizontalAngle, 45, 1e-3);
   EXPECT_NEAR(shot.zenith, 80, 1e-3);
 
+  ScreenDriver screens;
   std::size_t before = 0;
   screens.Expect("CT2JoystickDlg", [&](Screen& screen) {
     before = station.Requests().size();
@@ -287,20 +293,12 @@ TEST_F(BarOnSimulator, InGonWithSouthAzimuthsTheSetAnglePageTurnsToFaceRightAndS
   utility.SetAngleUnit(units::kGon, false);
   utility.SetDirectionType(units::kSouthAzimuth, false);
   Connect();
-  ScreenDriver screens;
-  screens.Expect("CT2SetAngleDlg", [](Screen& screen) {
-    screen.Type("Horizontal angle", "250");
-    screen.Type("Zenith angle", "300");
-    screen.Tap("Turn");
-  });
-  CT2SetAngleDlg turn(driver, &utility);
-  EXPECT_EQ(turn.DoModal(), 1);
-  screens.Finish();
   Shot shot;
-  ASSERT_EQ(driver.Measure(shot, 2, nullptr), 1);
+  ASSERT_NO_FATAL_FAILURE(TurnOnSetAnglePage("250", "300", &utility, shot));
   EXPECT_NEAR(shot.horizontalAngle, 225, 1e-3);
   EXPECT_NEAR(shot.zenith, 270, 1e-3);
 
+  ScreenDriver screens;
   screens.Expect("CT2SetAngleDlg", [](Screen& screen) {
     screen.Type("Horizontal angle", "399.5");
     screen.Tap("Set circle");
