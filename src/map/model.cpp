@@ -145,7 +145,12 @@ void QLMModel::ToLocal(double* point) {
 
 void QLMModel::ToLocalFloat(float* point) {
   if (!point) return;
-  double p[3] = {point[0], point[1], point[2]};
+  // The undefined marker does not survive single precision (it rounds to -1e8): a float that holds it is
+  // widened back to the marker, so that it neither sets the origin nor passes for a coordinate.
+  const auto widen = [](float value) {
+    return value == static_cast<float>(kUndefined) ? kUndefined : static_cast<double>(value);
+  };
+  double p[3] = {widen(point[0]), widen(point[1]), widen(point[2])};
   ToLocal(p);
   for (int i = 0; i < 3; ++i) point[i] = static_cast<float>(p[i]);
 }

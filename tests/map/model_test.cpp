@@ -32,6 +32,17 @@ TEST(MapModel, TakesTheLocalOriginFromTheFirstDefinedPoint) {
   f.model.ToLocal(nullptr);
 }
 
+TEST(MapModel, FloatPointsKeepTheUndefinedMarker) {
+  MapFixture f;
+  const float undefined = static_cast<float>(kUndefined);
+  float unplaced[3] = {undefined, 5, 5};
+  f.model.ToLocalFloat(unplaced);
+  float first[3] = {1000, 2000, undefined};
+  f.model.ToLocalFloat(first);
+  EXPECT_EQ(f.model.Origin(), (std::array<double, 3>{1000, 2000, 0})) << "an undefined easting sets no origin";
+  EXPECT_EQ(first[2], 0.0f) << "an undefined elevation is local 0";
+}
+
 TEST(MapModel, BuildsTheStyleLibrary) {
   MapFixture f;
   const scene::Attributes& nocode = f.scene.AttributesOf(f.scene.FindSegment("?style library/fcode/nocode"));
