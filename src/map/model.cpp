@@ -874,9 +874,12 @@ Key QLMModel::DrawFigureSpline(const QLMFigureVertex* start) {
     m_newBreakline = 1;
   else
     RestartInk();
+  // A closed figure's run wraps round its joint only where it meets it: a run that starts or ends inside the
+  // figure takes its outer control point from its own end chord, as an open figure's run does.
   const bool closed = start->FigureClosed();
   const QLMFigureVertex* last = start->FigureLast();
-  Pnt p0 = closed && last && last->Previous() ? last->Previous()->Point() : dcalc_trav(p1, azm(p2, p1), dist(p2, p1));
+  const bool wrapsAtStart = closed && start == start->FigureFirst() && last && last->Previous();
+  Pnt p0 = wrapsAtStart ? last->Previous()->Point() : dcalc_trav(p1, azm(p2, p1), dist(p2, p1));
   InkSplineSpan(&p0, &p1, &p2, &p3, 1);
   while (holder->Next() && holder->Kind() == 6) {
     p0 = p1;
@@ -890,8 +893,8 @@ Key QLMModel::DrawFigureSpline(const QLMFigureVertex* start) {
   p1 = p2;
   p2 = p3;
   const QLMFigureVertex* firstVertex = start->FigureFirst();
-  p3 = closed && firstVertex && firstVertex->Next() ? firstVertex->Next()->Point()
-                                                    : dcalc_trav(p2, azm(p1, p2), dist(p1, p2));
+  const bool wrapsAtEnd = closed && holder == last && firstVertex && firstVertex->Next();
+  p3 = wrapsAtEnd ? firstVertex->Next()->Point() : dcalc_trav(p2, azm(p1, p2), dist(p1, p2));
   InkSplineSpan(&p0, &p1, &p2, &p3, 0);
   S().SetVisibility("edges=on,markers=on");
   return m_lastKey;

@@ -137,6 +137,25 @@ TEST(FigureCurves, SplinesRunThroughEveryVertex) {
   f.CloseElement();
 }
 
+// A closed figure whose spline run lies inside it, between straight legs, curves as the same run of an open
+// figure: only a run that meets the figure's joint wraps round it.
+TEST(FigureCurves, ASplineRunInsideAClosedFigureTakesItsOwnEndChords) {
+  MapFixture f;
+  f.model.Settings().curveResolution = 4;
+  f.OpenElement();
+  const auto vertices = {std::pair{P(0, 0, 0), 0}, {P(10, 0, 0), 0},   {P(20, 10, 0), 6},
+                         {P(30, 10, 0), 6},        {P(30, -20, 0), 0}, {P(0, 0, 0), 0}};
+  Figure open(vertices), closed(vertices, true);
+  const std::vector<scene::Vec3> openCurve = f.scene.ItemOf(f.model.DrawFigureSpline(open[1]))->points;
+  const std::vector<scene::Vec3> closedCurve = f.scene.ItemOf(f.model.DrawFigureSpline(closed[1]))->points;
+  ASSERT_EQ(closedCurve.size(), openCurve.size());
+  for (std::size_t i = 0; i < openCurve.size(); ++i) {
+    EXPECT_NEAR(closedCurve[i].x, openCurve[i].x, 1e-4) << i;
+    EXPECT_NEAR(closedCurve[i].y, openCurve[i].y, 1e-4) << i;
+  }
+  f.CloseElement();
+}
+
 TEST(FigureCurves, CurvesAreThePointsOfTheSurveyStationCalculatorAndSpline) {
   MapFixture f;
   f.model.Settings().curveResolution = 6;
