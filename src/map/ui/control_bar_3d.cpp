@@ -1,5 +1,6 @@
 #include "map/ui/control_bar_3d.h"
 
+#include "map/operators.h"
 #include "map/texts.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_caption.h"
@@ -8,6 +9,10 @@
 namespace {
 constexpr int kCentreMark = 1448, kCentreMarkLegacy = 3178;
 constexpr int kOrbitOperator = 12;
+
+/// Whether the map orbits now: the orbit button and the close follow the map, which a pick or another bar
+/// may have returned to the selection or put into orbit.
+bool MapOrbits(const QLMView& view) { return dynamic_cast<const QLMOpCameraOrbit*>(view.GetOperator()) != nullptr; }
 }  // namespace
 
 C3DCtrlBar::C3DCtrlBar(QLMView& view, C3DGridSettings& grids, I3DBarFrame& frame, QWidget* parent)
@@ -64,7 +69,7 @@ bool C3DCtrlBar::SetupDiffers() const {
 
 void C3DCtrlBar::Refresh() {
   m_buttons[kOrbit]->setEnabled(true);
-  m_buttons[kOrbit]->SetCheck(m_frame.RecordedOperator() == kOrbitOperator);
+  m_buttons[kOrbit]->SetCheck(MapOrbits(m_view));
   m_buttons[kVertGrid]->setEnabled(SetupDiffers());
   m_buttons[kLookAlong]->setEnabled(SetupDiffers() && m_frame.IsSetupComplete());
 }
@@ -117,6 +122,7 @@ void C3DCtrlBar::OnOrbit() {
   else if (m_frame.RecordedOperator() == kOrbitOperator)
     m_frame.RecordOperator(0);
   m_frame.SetOrbitMode(m_orbit);
+  Refresh();
 }
 
 void C3DCtrlBar::OnXYGrid() { m_grids.BuildXYGrid(m_buttons[kXYGrid]->GetCheck() ? 1 : 0); }
@@ -158,6 +164,7 @@ void C3DCtrlBar::PointPicked(int code, const Pnt* point) {
     OnGridSettings();
   else
     CenterOnPickedPoint(point);
+  Refresh();
 }
 
 void C3DCtrlBar::CenterOnPickedPoint(const Pnt* point) {
@@ -174,7 +181,7 @@ void C3DCtrlBar::CenterOnPickedPoint(const Pnt* point) {
 
 void C3DCtrlBar::OnClose() {
   m_frame.SetOrbitFlag(false);
-  if (m_frame.RecordedOperator() == kOrbitOperator) {
+  if (MapOrbits(m_view)) {
     m_frame.RecordOperator(0);
     m_frame.SetOrbitMode(0);
   }

@@ -401,6 +401,7 @@ TEST(GridSettingsDialog, CancelRestoresTheOriginButKeepsTheHeightAndPickEndsWith
 namespace {
 
 struct FakeFrame : I3DBarFrame {
+  QLMView* view = nullptr;  // Given, the frame puts the map into orbit and back as the program's does.
   std::vector<QString> calls;
   int recorded = 0;
   bool setupComplete = true;
@@ -412,11 +413,21 @@ struct FakeFrame : I3DBarFrame {
     calls.push_back(QString("pick %1").arg(show));
     if (show) pick = std::move(callback);
   }
-  void ResetMouseOperator() override { calls.push_back("reset"); }
+  void ResetMouseOperator() override {
+    calls.push_back("reset");
+    if (view) view->SetOperator(std::make_unique<HOpSelectAperture>(view));
+  }
   void SetOrbitFlag(bool) override {}
   int RecordedOperator() const override { return recorded; }
   void RecordOperator(int id) override { recorded = id; }
-  void SetOrbitMode(int on) override { calls.push_back(QString("orbit %1").arg(on)); }
+  void SetOrbitMode(int on) override {
+    calls.push_back(QString("orbit %1").arg(on));
+    if (!view) return;
+    if (on == 1)
+      view->SetOperator(std::make_unique<QLMOpCameraOrbit>(view));
+    else
+      view->SetOperator(std::make_unique<HOpSelectAperture>(view));
+  }
   bool IsSetupComplete() const override { return setupComplete; }
   std::pair<Pnt, Pnt> SetupPoints() const override { return setup; }
   std::optional<Pnt> OccupiedPoint() const override { return setup.first; }
@@ -461,6 +472,7 @@ TEST(ControlBar3D, ClosingEndsOrbitOnlyWhenOrbiting) {
   WidgetFixture f;
   C3DGridSettings grids(f.view);
   FakeFrame frame;
+  frame.view = &f.view;
   C3DCtrlBar bar(f.view, grids, frame);
   bar.OnClose();
   EXPECT_EQ(frame.calls, (std::vector<QString>{"show 0"}));
@@ -471,6 +483,42 @@ TEST(ControlBar3D, ClosingEndsOrbitOnlyWhenOrbiting) {
   bar.OnClose();
   EXPECT_EQ(frame.recorded, 0);
   EXPECT_EQ(frame.calls, (std::vector<QString>{"orbit 1", "orbit 0", "show 0"}));
+  // Put into orbit by another bar: the close still ends it.
+  frame.calls.clear();
+  frame.SetOrbitMode(1);
+  bar.OnClose();
+  EXPECT_EQ(frame.calls, (std::vector<QString>{"orbit 1", "orbit 0", "show 0"}));
+}
+
+TEST(ControlBar3D, TheOrbitButtonShowsWhetherTheMapOrbits) {
+  WidgetFixture f;
+  C3DGridSettings grids(f.view);
+  FakeFrame frame;
+  frame.view = &f.view;
+  C3DCtrlBar bar(f.view, grids, frame);
+  bar.Setup();
+  EXPECT_FALSE(bar.Button(C3DCtrlBar::kOrbit)->GetCheck());
+  bar.Button(C3DCtrlBar::kOrbit)->SetCheck(true);
+  bar.OnOrbit();
+  EXPECT_TRUE(bar.Button(C3DCtrlBar::kOrbit)->GetCheck());
+  // Centring on a picked point returns the map to the selection: the button no longer says it orbits, so the
+  // next press puts it into orbit again rather than out of an orbit that has already ended.
+  bar.OnPickPoint();
+  ASSERT_TRUE(frame.pick);
+  const Pnt picked = Named("7", 123, 456, 7);
+  frame.pick(2472, &picked);
+  EXPECT_FALSE(bar.Button(C3DCtrlBar::kOrbit)->GetCheck());
+  bar.Setup();
+  EXPECT_FALSE(bar.Button(C3DCtrlBar::kOrbit)->GetCheck()) << "shown again";
+  frame.calls.clear();
+  bar.Button(C3DCtrlBar::kOrbit)->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.calls, (std::vector<QString>{"orbit 1"}));
+  // Put into orbit by another bar, the bar shows it when it is shown.
+  frame.SetOrbitMode(0);
+  frame.SetOrbitMode(1);
+  bar.Setup();
+  EXPECT_TRUE(bar.Button(C3DCtrlBar::kOrbit)->GetCheck());
 }
 
 TEST(ControlBar3D, PickingTheGridOriginReopensTheSettings) {
