@@ -14,11 +14,21 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+
+namespace {
+
+/// The field committing as a tap's press takes the focus from it, and the field that refused its text then:
+/// the tap has told why, and the gate of the tapped button does not read the field again.
+QPointer<CEditEx> g_committingInTap;
+QPointer<CEditEx> g_refusedInTap;
+
+}  // namespace
 
 CEditEx::CEditEx(QWidget* parent) : QLineEdit(parent) {
   setFont(theme::BodyFont());
@@ -100,6 +110,10 @@ bool CEditEx::Commit() {
 void CEditEx::Refuse() {
   m_refused = true;
   m_refusedText = text();
+  if (g_committingInTap == this)
+    g_refusedInTap = this;
+  else if (g_refusedInTap == this)
+    g_refusedInTap = nullptr;
   m_committed = m_accepted;
   setFocus(Qt::OtherFocusReason);
   selectAll();
@@ -141,7 +155,11 @@ void CEditEx::focusOutEvent(QFocusEvent* event) {
   const Qt::FocusReason reason = event->reason();
   if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
   if (!isVisible()) return;
+  // Left for a tap's press: the message of a refusal may end the press before the field refuses.
+  const bool tapped = reason == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton;
+  if (tapped) g_committingInTap = this;
   Commit();
+  if (tapped) g_committingInTap = nullptr;
 }
 
 namespace {
@@ -243,6 +261,16 @@ bool CTypingGate::eventFilter(QObject* watched, QEvent* event) {
     if (qobject_cast<const CEditEx*>(up)) return false;
   // A field's handler may close the screen, and the gate and the button with it.
   const QPointer<QAbstractButton> tapped(button);
+  // The press of this tap took the focus from a field that then refused its text and told why: one tap, one
+  // message, and the tap does nothing more.
+  if (CEditEx* told = g_refusedInTap; told && told->window() == m_area.window() && Within(m_area, told)) {
+    g_refusedInTap = nullptr;
+    if (told->IsRefused() && told->text() == told->RefusedText()) {
+      HoldIn(*told);
+      button->setDown(false);
+      return true;
+    }
+  }
   const QPointer<CTypingGate> self(this);
   if (CommitTypedFields(m_area)) return !self || !tapped;
   if (tapped) tapped->setDown(false);

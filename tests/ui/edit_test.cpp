@@ -267,30 +267,81 @@ TEST_P(EditUnderProject, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilM
                 screen.Tap("OK");
                 QCoreApplication::processEvents();
                 stillThere();
+                EXPECT_EQ(told.size(), 1) << "one message for the tap, not one for its press and one for OK";
                 dialog.activateWindow();   // as the window system does once the message box has gone
                 screen.Press(Qt::Key_F2);  // the key map's "Positive"
                 QCoreApplication::processEvents();
                 stillThere();
+                EXPECT_EQ(told.size(), 2);
                 dialog.activateWindow();
                 screen.Press(Qt::Key_Return);  // Enter moves on only from a field that took its text
                 stillThere();
+                EXPECT_EQ(told.size(), 2);
                 dialog.activateWindow();
                 dialog.other->setFocus();  // leaving the field reads it again, and it takes the focus back
                 QCoreApplication::processEvents();
                 stillThere();
+                EXPECT_EQ(told.size(), 3);
                 dialog.height->setText(form.TypedLength(1.65));  // mended
                 screen.Tap("OK");
               })
       .Expect("CPrompt", message)
       .Expect("CPrompt", message)
-      .Expect("CPrompt", message)
       .Expect("CPrompt", message);
   EXPECT_EQ(dialog.DoModal(), IdOk);
   driver.Finish();
-  EXPECT_EQ(told, QStringList(4, "Not read: " + mistyped));
+  EXPECT_EQ(told, QStringList(3, "Not read: " + mistyped));
   EXPECT_EQ(dialog.accepted, 1);
   EXPECT_NEAR(form.Metres(dialog.taken), 1.65, 1e-6);
   EXPECT_FALSE(dialog.height->IsRefused());
+}
+
+TEST_P(EditUnderProject, ATapOnOkTellsARefusalOnceWhetherItsMessageWaitsOrNot) {
+  // The press took the focus from the field, which refused and told; then the gate of OK read it again
+  // and told a second time. The finger is lifted at once or only after the message has gone.
+  const struct {
+    bool waits;      // the message is a message box the user closes (else only told)
+    bool liftLater;  // the press and the release are apart, with the events run between them
+  } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+  for (const auto& c : cases) {
+    ScreenDriver driver;
+    Height dialog(&units);
+    told.clear();
+    if (!c.waits) {
+      // The same field, its refusal told without a message box.
+      dialog.height->disconnect(&dialog);
+      QObject::connect(dialog.height, &CEditEx::Committed, &dialog, [&](const QString& typed) {
+        if (typed != mistyped) return;
+        told << "Not read: " + typed;
+        dialog.height->Refuse();
+      });
+    }
+    driver.Expect("CKWDialog", [&](Screen& screen) {
+      screen.Focus("Height");
+      screen.TypeHere(mistyped);
+      QAbstractButton* ok = screen.Button("OK");
+      if (c.liftLater) {
+        QTest::mousePress(ok, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(ok, Qt::LeftButton);
+      } else {
+        QTest::mouseClick(ok, Qt::LeftButton);
+      }
+      QCoreApplication::processEvents();
+      EXPECT_EQ(told.size(), 1) << c.waits << c.liftLater;
+      EXPECT_EQ(dialog.focusWidget(), dialog.height);
+      EXPECT_EQ(dialog.accepted, 0);
+      dialog.activateWindow();  // as the window system does once the message box has gone
+      screen.Focus("Height");
+      screen.TypeHere(form.TypedLength(1.65));  // mended, the next tap takes it
+      screen.Tap("OK");
+    });
+    if (c.waits) driver.Expect("CPrompt", [this](Screen& screen) { TellAndOk(screen); });
+    EXPECT_EQ(dialog.DoModal(), IdOk);
+    driver.Finish();
+    EXPECT_EQ(told, QStringList(1, "Not read: " + mistyped)) << c.waits << c.liftLater;
+    EXPECT_EQ(dialog.accepted, 1);
+  }
 }
 
 TEST_F(EditTest, ARefusedTextTypedBackToTheTakenOneIsNoLongerRefused) {
@@ -356,9 +407,11 @@ TEST_P(EditUnderProject, AButtonOtherThanOkActsOnTheTypedValueAndARefusalStopsIt
                 screen.TypeHere(mistyped);
                 screen.Tap("Step");  // the step waits for the height to be mended
                 held();
+                EXPECT_EQ(told.size(), 1) << "one message for the tap, not one for its press and one for its gate";
                 dialog.activateWindow();
                 screen.Check("Redraw", true);  // and so does a box that writes the fields again
                 held();
+                EXPECT_EQ(told.size(), 1) << "the field in sight shows the text it told of";
                 dialog.activateWindow();
                 screen.Tap("Close");  // Close leaves the typed text as it stands
                 EXPECT_EQ(dialog.closes, 1);
@@ -370,11 +423,10 @@ TEST_P(EditUnderProject, AButtonOtherThanOkActsOnTheTypedValueAndARefusalStopsIt
                 EXPECT_NEAR(form.Metres(dialog.stepped[0]), 1.65, 1e-6);
                 screen.Tap("Cancel");
               })
-      .Expect("CPrompt", message)
       .Expect("CPrompt", message);
   EXPECT_EQ(dialog.DoModal(), IdCancel);
   driver.Finish();
-  EXPECT_EQ(told, QStringList(2, "Not read: " + mistyped));
+  EXPECT_EQ(told, QStringList(1, "Not read: " + mistyped));
   EXPECT_EQ(dialog.accepted, 0);
 }
 
