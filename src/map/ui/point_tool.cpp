@@ -14,6 +14,7 @@
 namespace {
 const char* const kSketch = "pointtoolbar";
 constexpr int kPointToolMode = 5;
+constexpr int kPointListIcon = 394;
 }  // namespace
 
 CPointTool::CPointTool(QLMView& view, IPointToolFrame& frame, QWidget* parent)
@@ -28,7 +29,7 @@ CPointTool::CPointTool(QLMView& view, IPointToolFrame& frame, QWidget* parent)
                  {kInverse, 653, 0, text::PointToolInverse},   {kDelete, 3057, 3203, text::DeletePointTitle},
                  {kOffset, 649, 3104, text::PointToolOffset},  {kZoom, 603, 0, text::PointToolZoom},
                  {kPrevious, 546, 0, text::PointToolPrevious}, {kNext, 547, 0, text::PointToolNext},
-                 {kStoreAs, 0, 0, text::PointToolStoreAs},     {kList, 394, 3107, text::PointToolList},
+                 {kStoreAs, 0, 0, text::PointToolStoreAs},     {kList, kPointListIcon, 3107, text::PointToolList},
                  {kNew, 3055, 3204, text::PointToolNew},       {kEdit, 3098, 3200, text::PointToolEdit},
                  {kStake, 637, 0, text::PointToolStake}};
   for (const auto& b : buttons) {
@@ -117,6 +118,9 @@ void CPointTool::UpdateButtons() {
   const bool designOrDrawing = source == PntSource::DxfObject || source == PntSource::OtherGroup;
   const bool valid = m_valid == 1;
   m_buttons[kList]->setEnabled(!designOrDrawing);
+  // In the stakeout row the list button opens the stake list, and shows its picture.
+  const int listIcon = m_frame.TopoToolbarRow() == 1 ? icon::StakeList.id : kPointListIcon;
+  if (m_buttons[kList]->IconId() != listIcon) m_buttons[kList]->SetIcon(listIcon);
   m_buttons[kInverse]->setEnabled(valid);
   m_buttons[kNew]->setEnabled(!designOrDrawing);
   for (int id : {kEdit, kDelete, kOffset, kDraw}) m_buttons[id]->setEnabled(valid && !designOrDrawing);

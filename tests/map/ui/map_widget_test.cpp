@@ -685,6 +685,7 @@ struct FakeStore : IPointToolFrame {
   std::vector<QString> calls;
   std::function<bool(Pnt&)> edit = [](Pnt&) { return true; };
   int mode = 5;
+  int row = 0;  // The topo toolbar's row: 1 is the stakeout row.
   std::optional<Pnt> FindPoint(const QString& name) const override {
     for (const Pnt& p : points)
       if (p.name == name) return p;
@@ -722,7 +723,7 @@ struct FakeStore : IPointToolFrame {
     return true;
   }
   int FrameMode() const override { return mode; }
-  int TopoToolbarRow() const override { return 0; }
+  int TopoToolbarRow() const override { return row; }
   void ShowPointTool(int show) override { calls.push_back(QString("show %1").arg(show)); }
   void ClearCurrentPoint() override {}
   void ShowInverseToolbar(const Pnt&) override {}
@@ -799,6 +800,18 @@ TEST(PointTool, DrawingPointsOfferStoringButNotEditing) {
     EXPECT_FALSE(tool.Button(id)->isEnabled()) << id;
   const Key marker = f.scene.FindSubsegment(f.scene.FindSubsegment(f.view.WorkareaSegment(), "sketch"), "pointtoolbar");
   EXPECT_NE(marker, scene::kNoKey) << "marked in frame mode 5";
+}
+
+TEST(PointTool, TheListButtonShowsTheStakeListInTheStakeoutRow) {
+  WidgetFixture f;
+  FakeStore store;
+  store.points.push_back(Stored("1", 10, 20));
+  CPointTool tool(f.view, store);
+  for (const auto& [row, icon] : {std::pair{1, 3075}, std::pair{0, 394}}) {
+    store.row = row;
+    tool.ShowPoint(&store.points[0]);
+    EXPECT_EQ(tool.Button(CPointTool::kList)->IconId(), icon) << row;
+  }
 }
 
 TEST(PointBars, OnAHighResolutionScreenTheirFieldsAndTextsTakeTheLargeFont) {
