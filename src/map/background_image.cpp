@@ -112,8 +112,9 @@ scene::Key PlaceGeoImage(QLMModel& model, const GeoImage& image, const GeoImageN
   s.OpenSubsegment(QStringLiteral("texture"));
   model.Store().FlushContents(QStringLiteral("."), QStringLiteral("everything"));
   s.SetVisibility(QStringLiteral("off"));
+  // The kit image carries its name, so that removing the picture finds its pixels here.
   const scene::Key imageKey = s.InsertImage({0, 0, 0}, picture.copy());
-  (void)imageKey;
+  if (scene::Item* item = s.EditItem(imageKey)) item->text = names.image;
   s.Close();
   const scene::Key shell = s.OpenSubsegment(names.shell);
   // The shell finds its texture through its own segment, so that each picture keeps its texture.
@@ -134,4 +135,11 @@ void RemoveGeoImage(QLMModel& model, const GeoImageNames& names) {
   const QString base = s.PathOf(model.GetModelKey()) + QStringLiteral("/orthophoto/");
   model.Store().DeleteSegment(base + names.shell);
   s.DeleteSegment(base + names.shell);
+  // "texture" keeps only the newest picture's pixels: they go with it, a later picture's stay.
+  const scene::Key texture = s.FindSegment(base + QStringLiteral("texture"));
+  if (texture == scene::kNoKey) return;
+  scene::Filter images;
+  images.types[static_cast<int>(scene::ItemType::Image)] = true;
+  for (const scene::Key key : s.Contents(texture, images))
+    if (const scene::Item* item = s.ItemOf(key); item && item->text == names.image) s.Delete(key);
 }

@@ -287,8 +287,13 @@ TEST(BackgroundLayers, APictureIsPlacedByItsWorldFileInTheProjectUnit) {
     EXPECT_EQ(f.layers->GetLayerConf(1), "0,100");
     f.layers->AddFile(f.Write("second.jpg", QByteArray()));
     EXPECT_EQ(f.host.prompt.told.back(), CLoadStr(text::OneImage));
+    const scene::Key texture = f.scene.FindSegment(f.scene.PathOf(f.model.GetModelKey()) + "/orthophoto/texture");
+    scene::Filter images;
+    images.types[static_cast<int>(scene::ItemType::Image)] = true;
+    ASSERT_EQ(f.scene.Contents(texture, images).size(), 1u);
     EXPECT_TRUE(f.layers->Remove(image));
     EXPECT_FALSE(f.Record(RecKind::Image, "aerial.jpg"));
+    EXPECT_TRUE(f.scene.Contents(texture, images).empty()) << "the removed picture's pixels go with it";
   }
   const struct {
     const char* world;
