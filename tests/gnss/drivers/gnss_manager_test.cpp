@@ -88,7 +88,7 @@ class FakeApplication : public IGnssHost {
   void ApplyModeTarget() override {}
   bool PickBluetoothDevice(structPortSettings&) override { return false; }
   void RunRawLoggingDialog() override {}
-  IGnssConfigScreens* ConfigScreens() override { return nullptr; }
+  IGnssConfigScreens* ConfigScreens() override { return screens; }
   void RunMeasureDialog(int mode) override { measureModes.push_back(mode); }
   [[nodiscard]] bool HasCheckPoint() const override { return false; }
   void StartCheckPointPick() override { ++checkPicks; }
@@ -101,7 +101,10 @@ class FakeApplication : public IGnssHost {
   void RunGlonassBias() override {}
   void RunMountpointDialog() override {}
   void RunLBandDialog() override {}
-  bool RunSeedDialog(int, G2DataPosGeod&) override { return false; }
+  bool RunSeedDialog(int withDeviations, G2DataPosGeod&) override {
+    seedDialogs.push_back(withDeviations);
+    return false;
+  }
   void RunCommandConsole() override {}
   bool RunHandheldGnssUtility() override { return false; }
   [[nodiscard]] int HandheldKind() const override { return 0; }
@@ -132,6 +135,8 @@ class FakeApplication : public IGnssHost {
   void RefreshMap() override {}
   void RedrawMap() override {}
 
+  IGnssConfigScreens* screens = nullptr;
+  std::vector<int> seedDialogs;
   struct Arrow {
     double north, east, speed, course;
   };
@@ -156,6 +161,36 @@ class FakeApplication : public IGnssHost {
 };
 
 /// A program folder with empty dictionaries, and the program clock sped up.
+/// The task menus as the user sees them: each menu shown is kept, and the next choice of `choices` is taken
+/// (closed when none is left).
+class MenuScreens : public IGnssConfigScreens {
+ public:
+  int RunMenu(const GnssMenu& menu) override {
+    menus.push_back(menu);
+    if (choices.empty()) return -1;
+    const int choice = choices.front();
+    choices.erase(choices.begin());
+    return choice;
+  }
+  void RunReceiverPage() override {}
+  void RunTolerancePage(int) override {}
+  void RunReferencePage() override {}
+  void RunAntennaPage(int) override {}
+  void RunAutoRecordPage() override {}
+  void RunLinkPage() override {}
+  void RunModemPage() override {}
+  void RunUhfRadioDialog() override {}
+  void RunRadioPage(int) override {}
+  [[nodiscard]] bool IsReceiverActive() const override { return true; }
+  bool IsAdminMode() override { return true; }
+  [[nodiscard]] bool IsViewDebug() const override { return false; }
+  void SaveSettings() override {}
+  void ApplyTolerances() override {}
+
+  std::vector<GnssMenu> menus;
+  std::vector<int> choices;
+};
+
 class Manager : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -595,6 +630,61 @@ TEST_F(Manager, ModelsWithoutADriverDoNotConnect) {
   EXPECT_EQ(g2.Disconnect(0), 1);
   g2.RunTaskMenu();  // no receiver: the instrument selection instead
   EXPECT_EQ(app.instrumentSelections, 1);
+}
+
+TEST_F(Manager, TaskMenuOffersTheLBandGroupsTheOutputRatesAndTogglesStaticInitialisation) {
+  ReceiverOnTerminal receiver;
+  MenuScreens screens;
+  app.screens = &screens;
+  G2 g2(&app);
+  NmeaRoverOnPort3(g2);
+  ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
+  structG2Model& model = g2.Config().m_Model;
+  structProfileG2& profile = g2.Config().m_Profile;
+  const auto ids = [&] {
+    std::vector<int> list;
+    for (const GnssMenuItem& item : g2.BuildTaskMenu().items) list.push_back(item.id);
+    return list;
+  };
+  // Both L-band groups of a receiver with the precise-point service running, and three output rates.
+  model.correctionModes = 0x200 | 0x20;
+  model.outputRateMask = 1 | 2 | 4;
+  profile.GNSSModel = 0x800008;
+  profile.OmniStarMode = 4;
+  g2.Driver()->EditLBandConfig().pppMode = 1;
+  EXPECT_EQ(ids(), (std::vector<int>{9, 0, 8, 1, 2, 10, 3, 25, 21, 14, 5, 21, 22, 5, 6, 11}));
+  // The second group's seed opens the dialog with deviations only when the first group is not offered.
+  screens.choices = {5};
+  g2.RunTaskMenu();
+  model.correctionModes = 0x20;
+  screens.choices = {5};
+  g2.RunTaskMenu();
+  EXPECT_EQ(app.seedDialogs, (std::vector<int>{0, 1}));
+  // Static initialisation: on at first, chosen once it is off and the entry offers it again.
+  EXPECT_EQ(ids(), (std::vector<int>{9, 0, 8, 1, 2, 10, 3, 25, 21, 22, 5, 6, 11}));
+  screens.choices = {6};
+  g2.RunTaskMenu();
+  EXPECT_EQ(g2.m_bStaticInit, 0);
+  const GnssMenu menu = g2.BuildTaskMenu();
+  EXPECT_EQ(menu.items[11].id, 7);
+  EXPECT_EQ(menu.items[11].text, CLoadStr(text::TaskStaticInitOff));
+  // A reference receiver has no antenna, tolerance, output-rate or L-band entries.
+  profile.GNSSMode = kRoleReference;
+  EXPECT_EQ(ids(), (std::vector<int>{9, 0, 8, 1, 2, 11}));
+  profile.GNSSMode = kRoleRover;
+  // The output-rate submenu lists the rates of the model's mask; one the mask lacks is not offered.
+  model.outputRateMask = 1 | 4;
+  screens.menus.clear();
+  screens.choices = {25, -1};
+  g2.RunTaskMenu();
+  ASSERT_EQ(screens.menus.size(), 2u);
+  const GnssMenu& rates = screens.menus[1];
+  EXPECT_EQ(rates.title, CLoadStr(text::TaskOutputRate));
+  ASSERT_EQ(rates.items.size(), 2u);
+  EXPECT_EQ(rates.items[0].text, "1 Hz");
+  EXPECT_EQ(rates.items[1].id, 4);
+  EXPECT_EQ(rates.items[1].text, "5 Hz");
+  EXPECT_EQ(g2.Disconnect(0), 1);
 }
 
 TEST_F(Manager, TrackSpeedAndCourseFromTheLastTwoPositions) {
