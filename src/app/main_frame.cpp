@@ -580,7 +580,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = static_cast<QWidget*>(watched);
   if (widget->window() != this || QApplication::activeModalWidget()) return false;
   if (!m_keyClaim.Claim(*widget, *event)) return false;
-  return PreTranslateKey(*static_cast<QKeyEvent*>(event));
+  // A key typed on the view control bar (its button keeps the focus after a tap) is the bar's first: in a
+  // camera mode it steps the camera or leaves the mode with Esc, and goes no further.
+  auto& key = *static_cast<QKeyEvent*>(event);
+  if (m_viewControl && m_viewControl->isAncestorOf(widget) && m_viewControl->PreTranslateKey(key)) return true;
+  return PreTranslateKey(key);
 }
 
 bool CMainFrame::MapInput(QEvent& event) {

@@ -8,6 +8,7 @@
 #include "map/ui/view_bars.h"
 #include "map/ui/view_control_bar.h"
 #include "map/view.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/toolbar.h"
 #include "ui/application.h"
 
@@ -516,6 +517,16 @@ TEST(MainFrame, WheelMiddleButtonAndArrowsMoveTheMapOnlyOnceAProjectIsOpen) {
   QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
   EXPECT_FALSE(frame.eventFilter(&map, &left)) << "the arrow still reaches its window";
   EXPECT_NE(target().x, eastBefore);
+
+  // On the bar itself, where the tapped button keeps the focus, a key is the bar's: Esc leaves the mode.
+  CBtn* pan = bar->Button(CViewControlDlg::kPan);
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier), escape(QEvent::KeyPress, Qt::Key_Escape, {});
+  const float northOnBar = target().y;
+  EXPECT_TRUE(frame.eventFilter(pan, &up)) << "taken by the bar";
+  EXPECT_NE(target().y, northOnBar) << "Up pans one step";
+  EXPECT_TRUE(frame.eventFilter(pan, &escape));
+  EXPECT_EQ(bar->CameraMode(), CViewControlDlg::kNone) << "Esc leaves pan mode";
+  EXPECT_FALSE(pan->GetCheck());
   frame.AllowClose();
 }
 
