@@ -769,13 +769,11 @@ void QLMView::SetCurrentPosition(double northing, double easting, double elevati
   if (m_positionKnown) {
     const int kind = m_host.InstrumentKind();
     const bool mayskip = (kind == 2 || kind == 256) ? m_host.InstrumentCanSearch() : kind != 3;
+    // Measured from the last position passed on, not from the last one dropped: a pole moved slowly onto a
+    // mark, a millimetre a reading, would otherwise never move at all.
     if (mayskip && !m_forcePosition && std::abs(northing - m_previousPosition[0]) <= 0.001 &&
-        std::abs(easting - m_previousPosition[1]) <= 0.001 && std::abs(elevation - m_previousPosition[2]) <= 0.001) {
-      m_previousPosition[0] = northing;
-      m_previousPosition[1] = easting;
-      m_previousPosition[2] = elevation;
+        std::abs(easting - m_previousPosition[1]) <= 0.001 && std::abs(elevation - m_previousPosition[2]) <= 0.001)
       return;
-    }
   }
   m_forcePosition = false;
   m_host.SetCurrentPosition(northing, easting, elevation, speed, heading);

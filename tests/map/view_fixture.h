@@ -14,7 +14,11 @@ struct RecordingHost : QLMBasicHost {
   std::map<MapObject, QString> labels;
   std::map<std::pair<MapObject, std::int64_t>, MapObject> children;
 
-  void SetCurrentPosition(double, double, double, double, double) override { ++livePositions; }
+  double liveNorthing = 0;
+  void SetCurrentPosition(double northing, double, double, double, double) override {
+    ++livePositions;
+    liveNorthing = northing;
+  }
   int ObjectKind(MapObject o) const override { return kinds.contains(o) ? kinds.at(o) : 0; }
   QString ObjectLabel(MapObject o) const override { return labels.contains(o) ? labels.at(o) : QString(); }
   MapObject ChildForKey(MapObject o, std::int64_t key) override {

@@ -230,6 +230,21 @@ TEST(MapHud, PositionsAreThrottledByKindAndMovement) {
   EXPECT_EQ(f.view.ClearPositionArrow(), 0);
 }
 
+TEST(MapHud, APositionCreepingAMillimetreAtATimeStillReachesTheGuidance) {
+  ViewFixture f;
+  f.view.FitCameraToBox(0, 100, 0, 50, 0, 0, 0);
+  f.host.instrumentKind = 32;
+  f.view.SetCurrentPosition(1000, 2000, 10, 0, 0);
+  // Five readings 0.8 mm apart: each is within a millimetre of the one before it, but not of the position
+  // the guidance last got.
+  for (int i = 1; i <= 5; ++i) f.view.SetCurrentPosition(1000 + 0.0008 * i, 2000, 10, 0, 0);
+  EXPECT_EQ(f.host.livePositions, 3);
+  EXPECT_DOUBLE_EQ(f.host.liveNorthing, 1000.0032);
+  // Jitter about one place stays dropped.
+  for (double d : {0.0004, -0.0003, 0.0002, -0.0004}) f.view.SetCurrentPosition(1000.0032 + d, 2000, 10, 0, 0);
+  EXPECT_EQ(f.host.livePositions, 3);
+}
+
 TEST(MapHud, AReceiverOnASouthOrientedGridTurnsThePositionArrowHalfAround) {
   // Where the arrow points on the map: its modelling applied to its own forward direction.
   const auto pointing = [](bool reversed) {
