@@ -265,7 +265,9 @@ void CPointTool::OnCommand(int id) {
     case kEdit: {
       if (m_frame.EditPoint(m_work)) {
         m_name = m_work.name;
-        MarkPoint(0);
+        // The bar holds a copy of the point: it takes the edited point back from the store, so that the
+        // status line and the inverse, offset and delete that follow act on the point as it now stands.
+        Refresh();
       }
       break;
     }

@@ -711,7 +711,9 @@ struct FakeStore : IPointToolFrame {
   bool EditPoint(Pnt& point) override {
     const Pnt before = point;
     if (!edit(point)) return false;
-    if (point.elevation != before.elevation) raw.push_back("SP,PN" + point.name);
+    if (point.elevation != before.elevation || point.easting != before.easting) raw.push_back("SP,PN" + point.name);
+    for (Pnt& p : points)
+      if (p.name == before.name) p = point;
     return true;
   }
   bool StoreNewPoint(Pnt&) override { return false; }
@@ -726,7 +728,9 @@ struct FakeStore : IPointToolFrame {
   int TopoToolbarRow() const override { return row; }
   void ShowPointTool(int show) override { calls.push_back(QString("show %1").arg(show)); }
   void ClearCurrentPoint() override {}
-  void ShowInverseToolbar(const Pnt&) override {}
+  void ShowInverseToolbar(const Pnt& p) override {
+    calls.push_back(QString("inverse %1 %2").arg(p.name).arg(p.easting));
+  }
   void ShowDrawToolbar(const Pnt&) override {}
   void ShowOffsetToolbar(const Pnt&) override {}
   void StakePoint(const Pnt& p) override { calls.push_back("stake " + p.name); }
@@ -754,9 +758,19 @@ TEST(PointTool, AnEditGoesThroughTheFramesStoreAndDeleteMovesOn) {
   };
   tool.OnCommand(CPointTool::kEdit);
   EXPECT_EQ(store.raw, (std::vector<QString>{"SP,PN2"}));
+  // The edited point, not the one the bar showed before, is where the inverse starts.
+  store.edit = [](Pnt& p) {
+    p.easting = 25;
+    p.description = "KERB";
+    return true;
+  };
+  tool.OnCommand(CPointTool::kEdit);
+  EXPECT_EQ(f.view.StatusText(), "Point 2  KERB");
+  tool.OnCommand(CPointTool::kInverse);
+  EXPECT_EQ(store.calls.back(), "inverse 2 25");
   tool.OnCommand(CPointTool::kDelete);
   EXPECT_EQ(store.raw.back(), "DP,PN2");
-  EXPECT_EQ(store.calls.back(), "Delete point 2 (CURB)?");
+  EXPECT_EQ(store.calls.back(), "Delete point 2 (KERB)?");
   EXPECT_EQ(tool.PointName(), "3") << "the bar moves to the next point";
   EXPECT_EQ(tool.IsValid(), 1);
 }
