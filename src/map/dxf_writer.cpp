@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -161,13 +162,29 @@ int QLMDxf::Write(const QString& path, const DxfWriteOptions& options, const IDx
             if (IsDefined(radius) && radius > 0) {
               const double step = radius * 6.2831853071796 / 360;
               const double length = stacalc_getTotallen(calc);
+              const Pnt &first = vertices[i].point, &middle = vertices[i + 1].point, &last = vertices[i + 2].point;
+              // The arc's vertices climb evenly from the start's elevation to the end's; an arc through a
+              // measured point climbs to that point's elevation and on from there, as the map draws it.
+              double split = length;
+              const bool throughPoint = type == 2 && IsDefined(middle.elevation);
+              if (throughPoint) {
+                const auto onArc = calc.Station(middle);
+                split = onArc ? std::clamp(onArc->station, 0.0, length) : length / 2;
+              }
+              const auto slope = [](double z1, double z2, double from, double to, double at) {
+                if (!IsDefined(z1) || !IsDefined(z2)) return kUndefined;
+                return to > from ? z1 + (z2 - z1) * (at - from) / (to - from) : z1;
+              };
               for (int k = 0; step * k < length; ++k) {
                 Pnt p;
-                stacalc_xy(calc, step * k, 0, p);
-                // The arc's vertices climb evenly from the start's elevation to the end's.
-                const double z1 = vertices[i].point.elevation, z2 = vertices[i + 2].point.elevation;
-                p.elevation =
-                    IsDefined(z1) && IsDefined(z2) && length > 0 ? z1 + (z2 - z1) * step * k / length : kUndefined;
+                const double s = step * k;
+                stacalc_xy(calc, s, 0, p);
+                if (!throughPoint)
+                  p.elevation = slope(first.elevation, last.elevation, 0, length, s);
+                else if (s <= split)
+                  p.elevation = slope(first.elevation, middle.elevation, 0, split, s);
+                else
+                  p.elevation = slope(middle.elevation, last.elevation, split, length, s);
                 vertex(p);
               }
               written = true;

@@ -163,6 +163,30 @@ TEST(DxfWriter, WritesFiguresWithTheirArcsByDegree) {
   EXPECT_EQ(f.LayerItems("KERBS").size(), 1u);
 }
 
+TEST(DxfWriter, AnArcThroughAMeasuredPointClimbsToThatPointsElevation) {
+  DxfFixture f;
+  Source source;
+  // A quarter circle of radius 10 about (0, 0) from (10, 0) through its middle at elevation 9 to (0, 10); both
+  // ends at elevation 5. The vertex at 45 degrees is the middle point itself.
+  const double m = 10 * std::sqrt(0.5);
+  source.figures = {{"", {{P(10, 0, 5), 0}, {P(m, m, 9), 3}, {P(0, 10, 5), 0}}}};
+  DxfWriteOptions options;
+  options.figures = true;
+  options.textHeight = "0.2";
+  const std::string out = Written(f, options, source);
+  std::vector<double> z;
+  for (std::size_t at = out.find("VERTEX"); at != std::string::npos; at = out.find("VERTEX", at + 1)) {
+    const std::size_t from = out.find(" 30\n", at) + 4;
+    z.push_back(QString::fromStdString(out.substr(from, out.find('\n', from) - from)).toDouble());
+  }
+  ASSERT_EQ(z.size(), 91u);  // 90 one-degree steps and the end.
+  EXPECT_NEAR(z[0], 5, 1e-6);
+  EXPECT_NEAR(z[45], 9, 1e-5);
+  EXPECT_NEAR(z[30], 5 + 4 * 30.0 / 45, 1e-5);
+  EXPECT_NEAR(z[60], 9 - 4 * 15.0 / 45, 1e-5);
+  EXPECT_NEAR(z[90], 5, 1e-6);
+}
+
 TEST(DxfWriter, WritesContoursAndReportsAFailedWrite) {
   DxfFixture f;
   Source source;
