@@ -13,8 +13,10 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -463,7 +465,10 @@ int G2::CheckReferenceStation(int report, const G2Data& data) {
   if (!m_bConnected || InstrumentKind() != kInstrumentKindRover || m_Config.m_Profile.CorrectionMode == 1) return 1;
   if (data.correction.stationId.isEmpty()) return 1;
   const std::optional<double> number = ReadDouble(data.correction.stationId.trimmed());
-  const int received = number ? int(std::trunc(*number)) : 0;
+  // A receiver's text may hold any number: one beyond an int is taken at the nearer end of its range, which
+  // no profile's station has.
+  constexpr double kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
+  const int received = number ? int(std::clamp(std::trunc(*number), kLowest, kHighest)) : 0;
   const int expected = m_Config.m_Profile.ReferenceID;
   int verdict = expected == -1 || expected == received ? 1 : 0;
   if (report == 1 && verdict == 0 && expected == m_nLastExpectedId && received == m_nLastStationId) verdict = 1;

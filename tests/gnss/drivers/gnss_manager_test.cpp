@@ -352,6 +352,14 @@ TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
   EXPECT_EQ(g2.CheckReferenceStation(1, data), 1);
   data.correction.stationId = "12";
   EXPECT_EQ(g2.CheckReferenceStation(1, data), 0);
+  // Ids beyond an int, as a receiver's text may hold, are taken at the nearer end of its range: the same
+  // station stays silent, the other end is a new one.
+  data.correction.stationId = "99999999999";
+  EXPECT_EQ(g2.CheckReferenceStation(1, data), 0);
+  data.correction.stationId = "2147483647";
+  EXPECT_EQ(g2.CheckReferenceStation(1, data), 1);
+  data.correction.stationId = "-1e12";
+  EXPECT_EQ(g2.CheckReferenceStation(1, data), 0);
   g2.Config().m_Profile.ReferenceID = -1;
   EXPECT_EQ(g2.CheckReferenceStation(1, data), 1);
 
