@@ -244,6 +244,13 @@ void CMainFrame::SetMapHostSettings(const MapHostSettings& settings) {
   const bool black = settings.mapColour == 1;
   m_host->windowColour = black ? 0 : 7;
   m_host->foreground = black ? 7 : 0;
+  // The model's foreground value, which blends the marker bitmaps, colours the head-up font and maps the
+  // DXF drawing colours, follows the map: 255 on a black map, 0 on a white one.
+  const int foregroundValue = black ? 255 : 0;
+  if (m_model->Settings().foreground != foregroundValue) {
+    m_model->Settings().foreground = foregroundValue;
+    m_model->InitStyleLibrary();
+  }
   m_host->displayTheme = settings.displayTheme;
   m_host->oriented = settings.coordinatesOriented;
   m_host->viewDebug = settings.viewDebug;

@@ -5,6 +5,7 @@
 #include "app/key_actions.h"
 #include "app/main_frame.h"
 
+#include "map/model.h"
 #include "map/ui/map_widget.h"
 #include "map/ui/view_control_bar.h"
 #include "map/view.h"
@@ -255,6 +256,10 @@ TEST(FrameCommands, TheMapReadsTheProgramsSettingsSetupAndUnitsThroughTheFrame) 
   frame.SetMapHostSettings({1, 2, 15.0, true, "/opt/q"});
   EXPECT_EQ(host.WindowColourIndex(), 0) << "map colour 1 is a black map";
   EXPECT_EQ(host.ForegroundColourIndex(), 7);
+  QLMModel& model = frame.MapView().Model();
+  EXPECT_EQ(model.Settings().foreground, 255) << "the model's foreground value follows the black map";
+  const scene::Attributes& hud = model.GetScene().AttributesOf(model.GetScene().FindSegment("?style library/hudfont"));
+  EXPECT_EQ(hud.colour[static_cast<int>(scene::Kind::Text)]->index, 255);
   EXPECT_DOUBLE_EQ(host.CoordinatesOriented(), 15.0);
   EXPECT_TRUE(host.ViewDebug());
   EXPECT_EQ(host.ProgramFolder(), "/opt/q");
