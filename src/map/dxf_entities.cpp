@@ -312,7 +312,9 @@ void QLMDxf::FinishEntity() {
     if (e.paperSpace == 1) return;
     if (m_polylineType == PolylineType::Mesh || m_polylineType == PolylineType::Polyface) return;
     if (vertices.size() < 2) return;
-    if (m_polylineType == PolylineType::Closed && vertices.size() > 2) {
+    // Two vertices closed by a straight segment are one line drawn there and back, and stay open; closed by
+    // an arc (two half circles make a round polyline) the closing arc is drawn too.
+    if (m_polylineType == PolylineType::Closed && (vertices.size() > 2 || bulges.back() != 0)) {
       vertices.push_back(vertices.front());
       bulges.push_back(bulges.front());
     }
