@@ -6,6 +6,7 @@
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "setup/targets.h"
+#include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
@@ -288,5 +289,43 @@ TEST_F(HeightDefaults, TheLibraryFamiliesNeitherShowNorKeepTheApplySwitch) {
   screens.Finish();
   EXPECT_EQ(driver.GetPrismOffsetApply(), 0);
 }
+
+}  // namespace
+
+namespace {
+
+struct TargetManagerUnderProject : TargetManager, ::testing::WithParamInterface<ProjectKind> {};
+
+// Heights are typed and shown in the project's unit and held in metres; a mistyped height holds through the
+// other buttons until it is mended.
+TEST_P(TargetManagerUnderProject, HeightsTravelInTheProjectsUnitThroughTheDefaults) {
+  const ProjectForm form = FormOf(GetParam());
+  UseProject(form, utility);
+  driver.SetDefaultHeightPrism(2.0);
+  CTargetManager dialog(driver, targets, utility, context, 0);
+  screens.Expect("CTargetManager", [&](Screen& screen) {
+    EXPECT_EQ(dialog.HeightEdit()->text(), utility.FormatDistance(form.Length(1.5), {})) << "1.5 m shown";
+    screen.Type("Target height", "1,7x");
+    screens.Expect("Target height", [](Screen& message) { message.Tap("OK"); });
+    screen.Tap("Default heights");
+    screens.Expect("Default heights", [&](Screen& defaults) {
+      EXPECT_EQ(defaults.Dialog().findChild<CEditEx*>()->text(), utility.FormatDistance(form.Length(2.0), {}));
+      defaults.Type("Prism height", "5.9");
+      defaults.Tap("OK");
+    });
+    screen.Type("Target height", "5.4");
+    screen.Tap("Default heights");
+    EXPECT_NEAR(dialog.Working().GetAt(0)->GetHeight(), form.Metres(5.4), 1e-9);
+    screen.Tap("Default");
+    EXPECT_EQ(dialog.HeightEdit()->text(), utility.FormatDistance(5.9, {}));
+    screen.Tap("OK");
+  });
+  EXPECT_EQ(dialog.DoModal(), IdOk);
+  screens.Finish();
+  EXPECT_NEAR(driver.GetDefaultHeightPrism(), form.Metres(5.9), 1e-9);
+  EXPECT_NEAR(targets.GetAt(0)->GetHeight(), form.Metres(5.9), 1e-9);
+}
+
+INSTANTIATE_UNDER_BOTH_PROJECTS(TargetManagerUnderProject);
 
 }  // namespace
