@@ -105,12 +105,12 @@ TEST_P(LineDialogUnderProject, StakesThePointAtTheSteppedStationAndOffsetOfATemp
   Ui().Tap(CLoadStr(text::StakeStationButton));
   ASSERT_TRUE(host.staked);
   EXPECT_NEAR(host.staked->northing, 20, 1e-9);
-  EXPECT_NEAR(std::abs(host.staked->easting), 1, 1e-9);
+  EXPECT_NEAR(host.staked->easting, 1, 1e-9) << "a plus offset is right of the line, which runs north";
   EXPECT_DOUBLE_EQ(host.stakedStation, 120);
   EXPECT_DOUBLE_EQ(host.stakedOffset, 1);
   ASSERT_TRUE(host.lineStationOk);
   EXPECT_NEAR(host.lineStation, 120, 1e-6) << "the alignment starts at the start station";
-  EXPECT_NEAR(std::abs(host.lineOffset), 1, 1e-6);
+  EXPECT_NEAR(host.lineOffset, 1, 1e-6) << "and the guidance reads it on the same side";
   EXPECT_FALSE(dialog->isVisible());
 }
 
