@@ -243,6 +243,8 @@ class CAppCommands {
   std::function<void(double northing, double easting, double elevation)> crewPosition;
   /// The project closed: the kept calculation screens forget its points.
   std::function<void()> cogoProjectClosed;
+  /// The project closes: staking, and the stake point and line dialogs, let go of its targets.
+  std::function<void()> stakeProjectClosed;
 
  private:
   std::map<int, Command> m_commands;

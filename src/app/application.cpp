@@ -431,6 +431,7 @@ int CQuenterlodeApp::RunProjectStart(int mode) {
 }
 
 void CQuenterlodeApp::CloseProject() {
+  if (m_commands.stakeProjectClosed) m_commands.stakeProjectClosed();
   // The closed project's file is written as it stood before anything of the next project is set.
   m_document->OnCloseDocument();
   // Each project starts from a fresh survey state, with no control pairs of the one before.

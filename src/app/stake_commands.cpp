@@ -299,6 +299,17 @@ class StakeBarHost : public QObject,
     ::StakeNextPoint(m_app.GetStkManager(), nullptr, *this);
     m_last.reset();
   }
+  /// The project closes: nothing staked goes on into the next one, whose points and lines only share names
+  /// and ids with these.
+  void ProjectClosed() {
+    if (m_bar) m_bar->StopForClosedProject();
+    if (m_pointDialog) m_pointDialog->ForgetProject();
+    if (m_lineDialog) {
+      if (m_lineDialog->isVisible()) m_lineDialog->HideModeless();
+      m_lineDialog->DropLine();
+    }
+    m_last.reset();
+  }
   void ReopenStakeLine() override {
     if (!m_lineDialog) return;
     m_lineDialog->ShowModeless(true);
@@ -946,6 +957,12 @@ void InstallStakeCommands(CQuenterlodeApp& app, CAppCommands& commands) {
   });
   commands.openStakeList = [&app] {
     if (StakeBarHost* host = StakeHostOf(app)) host->OpenStakeList();
+  };
+  commands.stakeProjectClosed = [&app] {
+    CStakeBar* bar = StakeBarIfMade(app);
+    if (!bar) return;
+    for (QObject* child : bar->children())
+      if (auto* host = dynamic_cast<StakeBarHost*>(child)) host->ProjectClosed();
   };
   commands.stakeNextPoint = [&app](const Pnt& point) {
     StakeBarHost* host = StakeHostOf(app);

@@ -1,6 +1,7 @@
 #include "app/stake_host.h"
 
 #include "app/application.h"
+#include "app/document.h"
 #include "app/gnss_host.h"
 #include "app/main_frame.h"
 #include "app/menu_app.h"
@@ -429,4 +430,29 @@ TEST(StakeHost, AStakedPointIsStoredWithTheUsualStoreButtonAndNoTraverse) {
   // A stake shot goes in as a staked point: the store dialog offers no traverse point beside it.
   EXPECT_FALSE(buttons.isEmpty());
   EXPECT_FALSE(buttons.contains(CLoadStr(text::TraverseCaption))) << buttons.join(',').toStdString();
+}
+
+// A project opened while a point of the stake list is staked ends that staking: the bar guides to nothing of the
+// closed project in the one that follows, and ending it goes on to no next point.
+TEST(StakeHost, OpeningAProjectEndsTheStakingOfTheOneBefore) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100), Record("101", 1010, 1000, 100)}));
+  RunOnSite(home, [&](CQuenterlodeApp& app) {
+    ASSERT_NO_FATAL_FAILURE(SetUpOverPointOne(app));
+    CStakeBar* stake = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StakePointOneHundredAndOne(app, stake));
+    CMainFrame& frame = *app.GetFrame();
+    const int staking = frame.GetFrameMode();
+    ASSERT_TRUE(stake->IsActive());
+    QString folder = app.GetDocument().GetProjectFolder();
+    if (folder.endsWith(u'/')) folder.chop(1);
+    ASSERT_TRUE(app.OpenProject(folder));
+    EXPECT_TRUE(stake->isHidden());
+    EXPECT_FALSE(stake->IsActive());
+    EXPECT_NE(frame.GetFrameMode(), staking);
+    const int stored = app.GetPointStore().GetCount();
+    app.Commands().livePosition(1010, 1000, 100, 0, 0);
+    stake->OnStore();
+    EXPECT_EQ(app.GetPointStore().GetCount(), stored) << "nothing of the closed project's target is stored";
+  });
 }

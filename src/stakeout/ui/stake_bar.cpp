@@ -857,6 +857,14 @@ void CStakeBar::EndStaking(int byEnd) {
   g_ending = false;
 }
 
+void CStakeBar::StopForClosedProject() {
+  if (isHidden()) return;
+  // The target, the list it came from and the line or alignment to return to were the closed project's.
+  m_cancelled = true;
+  m_session.reopenAlignment = false;
+  EndStaking(1);
+}
+
 void CStakeBar::Chain(int byEnd) {
   const bool plainListedPoint = !m_guidance.m_byStation && m_session.fromList &&
                                 m_guidance.m_kind == StakeKind::Point && !m_session.reopenAlignment;

@@ -207,6 +207,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void ApplySettings(int accepted);
   /// Ends staking of the target; `byEnd` 1 when the user ended it, 0 after a store.
   void EndStaking(int byEnd);
+  /// The project closed: staking of its target ends and goes on to nothing of the project that follows.
+  void StopForClosedProject();
   /// Guidance follows the instrument again (true), as after an automatic layout run that leaves staking on.
   void SetActive(bool active) { m_guidance.SetActive(active); }
   /// The design point of an automatic layout on a wall, which the run chose.

@@ -364,6 +364,14 @@ void CStkPntDlg::OnOK() {
   m_host.StakePoint(staked);
 }
 
+void CStkPntDlg::ForgetProject() {
+  m_offsetDirection = 0;
+  m_offsetDistance = 0;
+  crds_initPnt(m_design);
+  crds_initPnt(m_offsetPoint);
+  if (isVisible()) HideModeless();
+}
+
 void CStkPntDlg::OnCancel() {
   m_offsetDirection = 0;
   m_offsetDistance = 0;

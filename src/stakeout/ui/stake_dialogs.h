@@ -130,6 +130,8 @@ class CStkPntDlg : public CKWDialog {
   void SetPoint(const Pnt* point);
   /// The offset distance or direction differs from 0.
   [[nodiscard]] bool HasOffset() const;
+  /// The project closed: the dialog goes without a point or an offset, and opens nothing else.
+  void ForgetProject();
   [[nodiscard]] const Pnt& DesignPoint() const { return m_design; }
   /// The design point moved by the offset: what is staked.
   [[nodiscard]] const Pnt& OffsetPoint() const { return m_offsetPoint; }

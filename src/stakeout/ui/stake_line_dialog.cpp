@@ -187,6 +187,13 @@ void CStkLineDlg::SetLine(int figureId, bool pick) {
   }
 }
 
+void CStkLineDlg::DropLine() {
+  m_ownLine.reset();
+  m_figureId = 0;
+  ForgetAlignmentOfGoneLine();
+  Refresh();
+}
+
 void CStkLineDlg::SetLine(std::unique_ptr<linear_info> line) {
   m_ownLine = std::move(line);
   SetLine(0, false);

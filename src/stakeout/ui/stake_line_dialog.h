@@ -64,8 +64,8 @@ class CStkLineDlg : public CKWDialog {
   /// The figure, when it still exists.
   [[nodiscard]] const linear_info* Line() const;
   [[nodiscard]] int LineId() const { return m_figureId; }
-  /// The figure is gone (deleted, or its project closed).
-  void DropLine() { m_figureId = 0, Refresh(); }
+  /// The line is gone (its project closed): the dialog holds no line, and the alignment built from it goes.
+  void DropLine();
   /// When the figure that the staked temporary alignment was built from is gone, the alignment goes too and
   /// the host hears of it first, so that no guidance follows a deleted line. True when it went.
   bool ForgetAlignmentOfGoneLine();
