@@ -237,3 +237,17 @@ TEST_F(LineDialog, AStepTakesTheValueTypedBeforeItOrWaitsForItToBeMended) {
     EXPECT_TRUE(field->hasFocus()) << c.typed;
   }
 }
+
+// The project closed: the dialog holds neither the figure, whose id the next project's files may give another
+// line, nor the alignment staked from it.
+TEST_F(LineDialog, AClosedProjectTakesTheLineAndItsAlignmentWithIt) {
+  Ui().Tap(CLoadStr(text::StakeLineTitle));
+  Ui().Tap(CLoadStr(text::StakeLineButton));
+  ASSERT_EQ(host.lines, 1);
+  const int replacedBefore = host.replaced;
+  dialog->DropLine();
+  EXPECT_EQ(dialog->LineId(), 0);
+  EXPECT_EQ(dialog->Line(), nullptr);
+  EXPECT_FALSE(dialog->OkButton()->isEnabled());
+  EXPECT_EQ(host.replaced, replacedBefore + 1) << "the guidance hears that the alignment went";
+}

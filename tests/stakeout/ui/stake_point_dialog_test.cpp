@@ -222,3 +222,18 @@ TEST_F(Dialog, AnOffsetThatDoesNotReadOutlastsAStepAndStakesNothing) {
   ASSERT_EQ(host.staked.size(), 1u);
   EXPECT_NEAR(host.staked[0].northing, 1022.5, 1e-9) << "the offset typed before the step, due north";
 }
+
+// The project closed while the dialog held a point with an offset: the dialog goes, and the next project's first
+// point starts without the offset or the closed project's point.
+TEST_F(Dialog, AClosedProjectTakesThePointAndTheOffsetWithIt) {
+  const Pnt design = Stored("101");
+  dialog->SetPoint(&design);
+  Ui().Type(CLoadStr(text::OffsetDistance), "2");
+  ASSERT_TRUE(dialog->HasOffset());
+  dialog->ForgetProject();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_FALSE(dialog->HasOffset());
+  EXPECT_FALSE(dialog->DesignPoint().IsDefined());
+  EXPECT_EQ(host.menus, 0) << "the main menu is not opened over the next project";
+  EXPECT_TRUE(host.staked.empty());
+}
