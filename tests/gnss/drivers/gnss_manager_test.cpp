@@ -603,7 +603,8 @@ TEST_F(Manager, AnHourAtTwentyHertzCountsNoEpochTwiceAndKeepsItsListsToOneEpoch)
       measured.push_back(epoch.position.geodetic.latitude);
       lastMeasured = epoch.position.time;
       const int count = epoch.satellites.GetCount();
-      if (satellites < 0) satellites = count;
+      // The epochs before the first whole satellite series have none yet.
+      if (satellites <= 0) satellites = count;
       listsGrew = listsGrew || count > satellites;
     }
   }
@@ -647,6 +648,8 @@ TEST_F(Manager, TaskMenuOffersTheLBandGroupsTheOutputRatesAndTogglesStaticInitia
   G2 g2(&app);
   NmeaRoverOnPort3(g2);
   ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
+  // A loaded machine that holds the receiver back would turn the menu into the instrument selection.
+  g2.Driver()->Port().EnableInactivityReport(0);
   structG2Model& model = g2.Config().m_Model;
   structProfileG2& profile = g2.Config().m_Profile;
   const auto ids = [&] {
