@@ -143,13 +143,16 @@ struct Program {
   }
 };
 
-/// The program of each job size, made on first use; they close before the benchmark's end.
+/// The program of the job size being timed, made on first use; it closes before the benchmark's end.
 std::map<int, std::unique_ptr<Program>>& Programs() {
   static std::map<int, std::unique_ptr<Program>> programs;
   return programs;
 }
 
 void Road(benchmark::State& state, int count) {
+  // One program at a time: the program is the application of its process, and a second one beside it
+  // would share what there is only one of.
+  std::erase_if(Programs(), [count](const auto& entry) { return entry.first != count; });
   auto& program = Programs()[count];
   if (!program) program = std::make_unique<Program>(count);
   if (!program->ready) {
