@@ -231,6 +231,26 @@ TEST_F(Processing, ASetupByAzimuthKeepsItsDirectionWhenAModeRecordShowsSouthAzim
   EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join('|').toStdString();
 }
 
+// Every opening of a job writes a mode record again: a job that stays in south azimuths throughout comes back
+// as it was measured, however many of them follow its setup.
+TEST_F(Processing, ASetupByAzimuthInASouthAzimuthJobStaysThroughTheModeRecordsEachOpeningRepeats) {
+  host.units = &utility;
+  const int dms = static_cast<int>(RawAngleUnit::DegreesMinutesSeconds);
+  ASSERT_EQ(raw.WriteJobRecord("Site", false), 1);
+  ASSERT_EQ(raw.WriteModeRecord(1, 1, dms, 1.0, 0), 1);
+  const Pnt occupied = Record("1", 1000, 1000, 100);
+  ASSERT_EQ(raw.WriteStorePoint(occupied), 1);
+  // The south azimuth 270 is due east: a circle reading of 0 on it looks east.
+  ASSERT_EQ(raw.WriteSetupRecords(occupied, nullptr, 270.0, Shot{0, 90, 0, 1.5}, 1.5), 1);
+  ASSERT_EQ(raw.WriteSideShot(occupied, Record("3", 0, 0, 0), Shot{0, 90, 50, 1.5}, 1.5), 1);
+  for (int opening = 0; opening < 3; ++opening) ASSERT_EQ(raw.WriteModeRecord(1, 1, dms, 1.0, 0), 1);
+  ASSERT_EQ(raw.WriteSideShot(occupied, Record("4", 0, 0, 0), Shot{90, 90, 20, 1.5}, 1.5), 1);
+  ASSERT_EQ(raw.ProcessRawFile(static_cast<int>(RawProcessMode::StoreMissing)), 1);
+  ExpectAt("3", 1000, 1050, 100);
+  ExpectAt("4", 980, 1000, 100);
+  EXPECT_EQ(utility.GetDirectionType(false), 1);
+}
+
 TEST_F(Processing, CountsThePointsTheFileStoresAndTheTableLacks) {
   WriteDay();  // stores 1 to 5
   Append("DP,PN4");
