@@ -5,6 +5,7 @@
 #include "units/parse_engine.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include "platform/base/numbers.h"
 
@@ -172,6 +173,21 @@ std::optional<double> CParseEngine::ReadStationWord(const QString& word) const {
     if (text.indexOf(u'+', plus + 1) >= 0 || plus == text.size() - 1) return std::nullopt;
     const qsizetype point = text.indexOf(u'.');
     if (point >= 0 && point < plus) return std::nullopt;
+    // In the project's "+" format the "+" stands between whole stations and the distance into the station,
+    // written with two or three digits before its decimal point: '1+20' is 1020 where stations are 1000
+    // long, so fewer digits are filled in with zeros ('1+2' is 1+002), and more than the format holds are
+    // no station of this format ('1+200' where stations are 100 long). A "+" with no station before it is
+    // only a sign.
+    const int digitsAfterPlus = m_utility.StationFormat == kStationPlusTwo     ? 2
+                                : m_utility.StationFormat == kStationPlusThree ? 3
+                                                                               : 0;
+    if (digitsAfterPlus > 0 && HasDigit(QStringView(text).first(plus))) {
+      qsizetype digits = 0;
+      while (plus + 1 + digits < text.size() && text[plus + 1 + digits] >= u'0' && text[plus + 1 + digits] <= u'9')
+        ++digits;
+      if (digits > digitsAfterPlus) return std::nullopt;
+      text.insert(plus + 1, QString(digitsAfterPlus - digits, u'0'));
+    }
     text.remove(plus, 1);
   }
   return ParseDistanceText(text);

@@ -8,6 +8,8 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 using namespace units;
 
@@ -166,6 +168,56 @@ TEST_F(TypedValue, StationsWhenArithmeticIsOff) {
     QString error;
     EXPECT_EQ(station(typed, &error), std::nullopt) << typed;
     EXPECT_TRUE(error.endsWith(QString::fromLatin1(typed))) << typed;
+  }
+}
+
+// A station is typed as the project writes it: the "+" parts whole stations of 100 or 1000 from the distance
+// into the station, so the digits after it count from the "+" ('1+20' is 1020 in 1000-stations), and more
+// digits than the format holds are refused. The plain format keeps the "+" as a mere separator.
+TEST_F(TypedValue, StationsAreReadInTheProjectsStationFormat) {
+  constexpr double kRefused = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* typed;
+    double plusTwo, plusThree, plain;
+  } cases[] = {{"0+00", 0, 0, 0},
+               {"-0+05", -5, -5, -5},
+               {"1+2", 102, 1002, 12},
+               {"1+20", 120, 1020, 120},
+               {"1+200", kRefused, 1200, 1200},
+               {"1+2000", kRefused, kRefused, 12000},
+               {"12+34.5", 1234.5, 12034.5, 1234.5},
+               {"1+.5", 100.5, 1000.5, 1.5},
+               {"+5", 5, 5, 5}};
+  for (const int unit : {kMetre, kFootUs}) {
+    utility.SetDistanceUnit(unit, false);
+    for (const auto& c : cases) {
+      for (const auto& [format, expected] :
+           {std::pair{kStationPlusTwo, c.plusTwo}, {kStationPlusThree, c.plusThree}, {kStationPlain, c.plain}}) {
+        utility.StationFormat = format;
+        QString error;
+        const auto read = utility.ParseDistance(c.typed, 0, 0, false, &error, true, false);
+        const std::string where =
+            std::string(c.typed) + " in format " + std::to_string(format) + ", unit " + std::to_string(unit);
+        if (expected == kRefused) {
+          EXPECT_EQ(read, std::nullopt) << where;
+          EXPECT_TRUE(error.endsWith(QString::fromLatin1(c.typed))) << where;
+        } else {
+          ASSERT_TRUE(read.has_value()) << where;
+          EXPECT_NEAR(*read, expected, 1e-9) << where;
+        }
+      }
+    }
+  }
+  // A unit typed with the station converts the whole station: 1+020 m in a US survey feet project.
+  utility.StationFormat = kStationPlusThree;
+  EXPECT_NEAR(utility.ParseDistance("1+20m", 0, 0, false, nullptr, true, false).value_or(kNoValue),
+              1020 * 3.2808333333333337, 1e-9);
+  // What the formatter writes reads back whole in either "+" format.
+  for (const int format : {kStationPlusTwo, kStationPlusThree}) {
+    utility.StationFormat = format;
+    const QString shown = utility.FormatDistance(12345.678, {1, 0, 0, 3});
+    EXPECT_NEAR(utility.ParseDistance(shown, 0, 0, false, nullptr, true, false).value_or(kNoValue), 12345.678, 1e-9)
+        << shown.toStdString();
   }
 }
 
