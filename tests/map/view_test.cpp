@@ -231,18 +231,27 @@ TEST(MapHud, PositionsAreThrottledByKindAndMovement) {
 }
 
 TEST(MapHud, APositionCreepingAMillimetreAtATimeStillReachesTheGuidance) {
-  ViewFixture f;
-  f.view.FitCameraToBox(0, 100, 0, 50, 0, 0, 0);
-  f.host.instrumentKind = 32;
-  f.view.SetCurrentPosition(1000, 2000, 10, 0, 0);
-  // Five readings 0.8 mm apart: each is within a millimetre of the one before it, but not of the position
-  // the guidance last got.
-  for (int i = 1; i <= 5; ++i) f.view.SetCurrentPosition(1000 + 0.0008 * i, 2000, 10, 0, 0);
-  EXPECT_EQ(f.host.livePositions, 3);
-  EXPECT_DOUBLE_EQ(f.host.liveNorthing, 1000.0032);
-  // Jitter about one place stays dropped.
-  for (double d : {0.0004, -0.0003, 0.0002, -0.0004}) f.view.SetCurrentPosition(1000.0032 + d, 2000, 10, 0, 0);
-  EXPECT_EQ(f.host.livePositions, 3);
+  // A GNSS receiver, and robotic total stations that track their prism.
+  for (const int kind : {32, 2, 256}) {
+    ViewFixture f;
+    f.view.FitCameraToBox(0, 100, 0, 50, 0, 0, 0);
+    f.host.instrumentKind = kind;
+    f.host.canSearch = true;
+    f.view.SetCurrentPosition(1000, 2000, 10, 0, 0);
+    // Five readings 0.8 mm apart: each is within a millimetre of the one before it, but not of the position
+    // the guidance last got.
+    for (int i = 1; i <= 5; ++i) f.view.SetCurrentPosition(1000 + 0.0008 * i, 2000, 10, 0, 0);
+    EXPECT_EQ(f.host.livePositions, 3) << kind;
+    EXPECT_DOUBLE_EQ(f.host.liveNorthing, 1000.0032) << kind;
+    // Jitter about one place stays dropped, and so does the position passed on last, read again.
+    for (double d : {0.0004, -0.0003, 0.0002, -0.0004, 0.0}) f.view.SetCurrentPosition(1000.0032 + d, 2000, 10, 0, 0);
+    EXPECT_EQ(f.host.livePositions, 3) << kind;
+    // A move of two centimetres goes on at once, once.
+    f.view.SetCurrentPosition(1000.0232, 2000, 10, 0, 0);
+    f.view.SetCurrentPosition(1000.0232, 2000, 10, 0, 0);
+    EXPECT_EQ(f.host.livePositions, 4) << kind;
+    EXPECT_DOUBLE_EQ(f.host.liveNorthing, 1000.0232) << kind;
+  }
 }
 
 TEST(MapHud, AReceiverOnASouthOrientedGridTurnsThePositionArrowHalfAround) {
