@@ -11,7 +11,7 @@ inline constexpr Text QuadrantDirectionNotRead{
     15591,
     "\"%s\" is not a direction. Type a quadrant digit and the angle (1 NE, 2 SE, 3 SW, 4 NW), such as "
     "145.3015, or a bearing such as N45.3015E."};
-inline constexpr Text StationNotRead{15592, "Type a station as 1+23.45 or as a plain number. Not read: "};
+inline constexpr Text StationNotRead{15592, "Type a station as stations are shown, or as a plain number. Not read: "};
 inline constexpr Text ValueNotRead{15593,
                                    "Type a number, a value with its unit, one operation or a recall such as "
                                    "1..2. Not read: "};
