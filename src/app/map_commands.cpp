@@ -296,7 +296,9 @@ class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPic
     Pnt point = offered;
     CDlgEditPnts dialog(m_app.GetPointStore(), m_app.Units(), m_app.Hosts(), &m_frame);
     dialog.SetRecordWriter(StoreRecordWriter(m_app.RawFile()));
-    if (dialog.DoModalStore(&point, store_flag::RoleEntered | store_flag::KeepName) != IdOk) return std::nullopt;
+    // A design point keeps its name; a new point, or a drawing's point that has none, is offered the next one.
+    const int keep = offered.name.isEmpty() ? 0 : store_flag::KeepName;
+    if (dialog.DoModalStore(&point, store_flag::RoleEntered | keep) != IdOk) return std::nullopt;
     return point;
   }
   bool AskYesNo(const QString& title, const QString& text) override { return m_app.Prompt().Ask(text, title); }

@@ -1,12 +1,14 @@
 // Points tapped on the map of the running program: the project's markers lead back to their points, which
 // reach the tool that waits for a pick, or else the point tool.
 
+#include "app/app_hosts.h"
 #include "app/application.h"
 #include "app/document.h"
 #include "app/main_frame.h"
 #include "app/map_objects.h"
 
 #include "data/ui/coordinate_database_dialog.h"
+#include "data/ui/texts.h"
 #include "support/point_record.h"
 
 #include "instruments/t2.h"
@@ -278,6 +280,39 @@ TEST(MapPick, TheViewControlBarOpensThe3DBarWhoseCentringTakesAPointPickedOnTheM
   });
   EXPECT_EQ(modes, std::vector<int>({13, 9, 13, 3}));
   EXPECT_EQ(centred, "8");
+}
+
+TEST(MapPick, TheSelectPointBarsNewPointIsOfferedTheNextPointName) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, SevenAndEight()));
+  QString offered, next;
+  RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        CMainFrame* frame = app.GetFrame();
+        ASSERT_NE(frame, nullptr);
+        auto* viewControl = dynamic_cast<CViewControlDlg*>(frame->Bar(FrameBar::ViewControl));
+        auto* bar3D = dynamic_cast<C3DCtrlBar*>(frame->Bar(FrameBar::Control3D));
+        ASSERT_TRUE(viewControl && bar3D);
+        viewControl->Refresh();
+        viewControl->OnCommand(CViewControlDlg::k3DControl);
+        bar3D->OnPickPoint();
+        auto* selectPoint = dynamic_cast<CSelectPointToolbar*>(frame->Bar(FrameBar::SelectPointToolbar));
+        ASSERT_NE(selectPoint, nullptr);
+        next = app.Hosts().NextPointName();
+        selectPoint->OnNewPoint();
+        EXPECT_FALSE(selectPoint->SelectedPoint()) << "a cancelled store changes nothing";
+        selectPoint->OnCancel();
+        bar3D->OnClose();
+      },
+      [&](ScreenDriver& driver) {
+        driver.Expect("CDlgEditPnts", [&](Screen& store) {
+          offered = store.Read(CLoadStr(text::PointNameLabel));
+          store.Dialog().CancelButton()->click();
+        });
+      });
+  EXPECT_FALSE(next.isEmpty());
+  EXPECT_EQ(offered, next);
 }
 
 TEST(MapPick, TheProjectsPointsAreLabelledOnTheMapWhileTheSettingSaysSo) {
