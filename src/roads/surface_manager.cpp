@@ -199,8 +199,10 @@ QString CSurfaceManager::GetSurfaceFileEntry(int index) const {
   QString path = QDir::toNativeSeparators(files[static_cast<std::size_t>(index)]->sourceFile);
   QString folder = QDir::toNativeSeparators(m_host.ProjectFolder());
   if (!folder.isEmpty() && !folder.endsWith(QDir::separator())) folder += QDir::separator();
-  // Only a path inside the project folder is shortened.
-  if (!folder.isEmpty() && path.startsWith(folder, Qt::CaseInsensitive)) path = path.mid(folder.size());
+  // Only a path inside the project folder is shortened. The file system tells folders apart by their letter
+  // case: a file of a folder that differs from the project folder only in case is written in full, else it
+  // would be read back from the project folder.
+  if (!folder.isEmpty() && path.startsWith(folder, Qt::CaseSensitive)) path = path.mid(folder.size());
   return path;
 }
 

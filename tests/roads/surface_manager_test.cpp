@@ -186,6 +186,25 @@ TEST(SurfaceManager, AProjectFolderInsideAPathIsNotCutOut) {
   EXPECT_EQ(QDir::fromNativeSeparators(manager.GetSurfaceFileEntry(0)), path);
 }
 
+TEST(SurfaceManager, AFolderThatDiffersFromTheProjectFolderOnlyInCaseIsWrittenInFull) {
+  TestSurfaceHost host;
+  CSurfaceManager manager(host);
+  QDir(host.folder).mkpath("Job");
+  QDir(host.folder).mkpath("job");
+  host.folder = host.dir.path() + "/Job/";
+  WriteFile(host.folder + "pile.twb", "Project");  // the project folder has a surface file of the same name
+  const QString other = WriteFile(host.dir.path() + "/job/pile.twb", "Other");
+  ASSERT_EQ(manager.LoadFile(other), CSurfaceManager::LoadResult::Loaded);
+  const QString stored = manager.GetSurfaceFileEntry(0);
+  EXPECT_EQ(QDir::fromNativeSeparators(stored), other);
+  manager.ClearSurfaces();
+  const lx::SurfacesQV* group = manager.LoadSurfaceFileEntry(stored, manager.GetSurfaceFileConf(0));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->sourceFile, other);
+  EXPECT_TRUE(host.library.twHasSurface("Other"));
+  EXPECT_FALSE(host.library.twHasSurface("Project"));
+}
+
 TEST(SurfaceVolumes, TheStockpileAgainstItsBaseAndInsideABoundary) {
   TestSurfaceHost host;
   host.AddStockpile();
