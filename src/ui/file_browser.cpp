@@ -170,7 +170,9 @@ void CFileBrowseQV::AddFolders(const QString& path, QTreeWidgetItem* parent) {
     item->setIcon(0, FolderIcon());
     item->setData(0, kKindRole, static_cast<int>(BrowseNode::Folder));
     const QString own = path + folder.fileName() + QLatin1Char('/');
-    if (own.compare(m_folder, Qt::CaseInsensitive) == 0) m_initialItem = item;
+    // Folders that differ only in letter case are two folders: the one of the exact name is the start
+    // folder, and another case stands in only when there is none.
+    if (own == m_folder || (!m_initialItem && own.compare(m_folder, Qt::CaseInsensitive) == 0)) m_initialItem = item;
     // Only the folders on the way to the start folder are read now; the start folder's own folders and
     // every other one are read when opened.
     if (m_folder.startsWith(own, Qt::CaseInsensitive) && own.size() < m_folder.size()) {
@@ -219,11 +221,15 @@ QString CFileBrowseQV::GetTreePath(const QTreeWidgetItem* item) const {
 
 QTreeWidgetItem* CFileBrowseQV::FindFolderItem(const QString& folder) const {
   const QString wanted = WithSlash(folder);
+  QTreeWidgetItem* other = nullptr;  // a folder of the name in another letter case
   QTreeWidgetItemIterator it(m_tree);
-  for (; *it; ++it)
-    if (NodeOf(*it) != BrowseNode::Placeholder && GetTreePath(*it).compare(wanted, Qt::CaseInsensitive) == 0)
-      return *it;
-  return nullptr;
+  for (; *it; ++it) {
+    if (NodeOf(*it) == BrowseNode::Placeholder) continue;
+    const QString path = GetTreePath(*it);
+    if (path == wanted) return *it;
+    if (!other && path.compare(wanted, Qt::CaseInsensitive) == 0) other = *it;
+  }
+  return other;
 }
 
 void CFileBrowseQV::FolderChosen(QTreeWidgetItem* item, QTreeWidgetItem* previous) {

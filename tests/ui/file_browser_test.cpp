@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -89,6 +90,27 @@ TEST_F(FileBrowserTest, OpensAtItsFolderWithOnlyThePathRead) {
   EXPECT_EQ(browse->DoModal(), IdOk);
   EXPECT_EQ(browse->GetPathName(), root + "Jobs/Site A/points.csv");
   EXPECT_EQ(browse->GetFileExt(), "csv");
+}
+
+TEST_F(FileBrowserTest, OfTwoFoldersThatDifferOnlyInCaseItOpensAtTheOneItWasGiven) {
+  QDir(root).mkpath("Jobs/site a");
+  Write("Jobs/site a/other.csv", "2,300,400,20\n");
+  for (const QString folder : {"Jobs/Site A", "Jobs/site a"}) {
+    SCOPED_TRACE(folder.toStdString());
+    auto browse = Browser(kBrowseOpen, root + folder, "*.csv");
+    QString listed;
+    driver.Expect("Import", [&](Screen& screen) {
+      CFileBrowseQV& dialog = *browse->Dialog();
+      ASSERT_NE(dialog.InitialItem(), nullptr);
+      listed = dialog.InitialItem()->text(0);
+      EXPECT_EQ(dialog.FindFolderItem(root + folder), dialog.InitialItem());
+      dialog.SelectListFile(0);
+      screen.Tap("Open");
+    });
+    EXPECT_EQ(browse->DoModal(), IdOk);
+    EXPECT_EQ(listed, QFileInfo(folder).fileName());
+    EXPECT_TRUE(browse->GetPathName().startsWith(root + folder + "/")) << browse->GetPathName().toStdString();
+  }
 }
 
 TEST_F(FileBrowserTest, EveryFolderAndFileRowIsATapTargetFromTheFirstListing) {
