@@ -262,6 +262,8 @@ bool CGnssHost::WritePointRecords(const Pnt& point, double trueHeight, double me
       config.TakeToleranceNotes(&m_app.Units()), antenna ? &*antenna : nullptr, manager->m_bOnPozTagging != 0);
   raw.SetFlush(flush);
   raw.CloseRaw();
+  // Notes that did not reach the file are still owed to it.
+  if (written != 1) config.ForgetToleranceNotes();
   return written == 1;
 }
 

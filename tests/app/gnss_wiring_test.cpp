@@ -11,6 +11,7 @@
 
 #include "gnss/drivers/gnss_manager.h"
 
+#include "support/full_disk.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 
@@ -128,6 +129,34 @@ TEST(GnssWiring, AnAutomaticallyRecordedPointCarriesItsReferenceStationPostProce
   ASSERT_NE(rt, lines.begin());
   EXPECT_TRUE((rt - 1)->startsWith("--GNSS Profile Tolerance")) << "the profile's tolerance notes come first";
   EXPECT_TRUE(written.contains(QRegularExpression("\nEP,[^\n]*,RN0\\.00[1-9]"))) << "the epoch has its precisions";
+  app.GetDocument().OnCloseDocument();
+}
+
+TEST(GnssWiring, ToleranceNotesThatAFullDiskRefusedGoWithTheNextPoint) {
+  QTemporaryDir home;
+  CGeoCoordSys().SetDictionaryFolder({});
+  CQuenterlodeApp app;
+  ASSERT_TRUE(app.GetDocument().CreateProject(home.filePath("Site")));
+  const QString path = home.filePath("Site/Site.raw");
+  G2DataStatistics statistics;
+  statistics.acceptedEpochs = 5;
+  statistics.solutionType = kSolutionRtkFixed;
+  Pnt point;
+  point.name = "40";
+  {
+    const DiskFullAfter full(path, 0);
+    ScreenDriver driver;
+    driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); });
+    EXPECT_FALSE(CGnssHost(app).WriteGnssStatistics(point, 1.8, 1.8, 120000, statistics));
+    driver.Finish();
+  }
+  point.name = "41";
+  EXPECT_TRUE(CGnssHost(app).WriteGnssStatistics(point, 1.8, 1.8, 120000, statistics));
+  QFile raw(path);
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  const QString written = QString::fromUtf8(raw.readAll());
+  EXPECT_TRUE(written.contains("--GNSS Profile Tolerance RT:")) << written.toStdString();
+  EXPECT_TRUE(written.contains("--GNSS Profile Tolerance PP:")) << written.toStdString();
   app.GetDocument().OnCloseDocument();
 }
 

@@ -282,6 +282,8 @@ class CGPSConfig {
   /// The two tolerance notes of the selected mode when they differ from the last pair, which they then
   /// replace; empty when unchanged. Deviations are written in the units of `units` (metres without).
   QStringList TakeToleranceNotes(const CSurveyUtility* units);
+  /// The notes last taken did not reach the raw file: the next point's records carry them again.
+  void ForgetToleranceNotes();
   /// Writes `TakeToleranceNotes` into the raw file, real-time note first. 0 when a write failed.
   int WriteToleranceNotes(CTDSRaw& raw, const CSurveyUtility* units);
 

@@ -273,8 +273,14 @@ QStringList CGPSConfig::TakeToleranceNotes(const CSurveyUtility* units) {
   return {realTime, postProcessing};
 }
 
+void CGPSConfig::ForgetToleranceNotes() {
+  m_strLastToleranceRT.clear();
+  m_strLastTolerancePP.clear();
+}
+
 int CGPSConfig::WriteToleranceNotes(CTDSRaw& raw, const CSurveyUtility* units) {
   int ok = 1;
   for (const QString& note : TakeToleranceNotes(units)) ok &= raw.WriteNote(note) ? 1 : 0;
+  if (ok == 0) ForgetToleranceNotes();
   return ok;
 }
