@@ -116,10 +116,21 @@ CGPSPosition::GeoidLoad CGPSPosition::LoadGeoid(const QString& name, std::unique
   const QString folder = QDir::cleanPath(DictionaryFolder());
   const QString path = QDir::cleanPath(folder + QLatin1Char('/') + QString(name).replace('\\', '/'));
   if (!path.startsWith(folder + QLatin1Char('/'))) return GeoidLoad::Missing;
-  const QFileInfo info(path);
+  QFileInfo info(path);
+  if (!info.exists()) {
+    // The lists match a stored model to its file without regard to case, and so does the set-up: a job
+    // written where names ignore case still finds its geoid here.
+    const QFileInfo wanted(path);
+    const QStringList same = QDir(wanted.absolutePath()).entryList(QDir::Files);
+    for (const QString& file : same)
+      if (file.compare(wanted.fileName(), Qt::CaseInsensitive) == 0) {
+        info = QFileInfo(wanted.absoluteDir(), file);
+        break;
+      }
+  }
   if (!info.exists() || info.isDir()) return GeoidLoad::Missing;
   std::string error;
-  grid = geodesy::GeoidGrid::Open(QFile::encodeName(path).toStdString(), error);
+  grid = geodesy::GeoidGrid::Open(QFile::encodeName(info.filePath()).toStdString(), error);
   return grid ? GeoidLoad::Loaded : GeoidLoad::Unusable;
 }
 

@@ -79,7 +79,9 @@ TEST_F(Position, ReducesHeightsThroughTheVerticalModel) {
   } cases[] = {{CLoadStr(text::NoGeoidModel), 100},
                {CLoadStr(text::NoGeoidEllipsoidHeights), 100},
                {"socal.bin", 100 - separation},
-               {"SOCAL.BIN", 100 - separation}};
+               {"SOCAL.BIN", 100 - separation},
+               // A model stored where names ignore case finds its file in any case.
+               {"Socal.Bin", 100 - separation}};
   for (const auto& [model, expected] : cases) {
     QString error;
     if (model == "SOCAL.BIN") {
