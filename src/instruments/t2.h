@@ -295,10 +295,10 @@ class T2 : public QObject {
   void SetDefaultMeasureKind(int kind) { m_defaultMeasureKind = kind; }
   [[nodiscard]] int GetDefaultMeasureKind() const { return m_defaultMeasureKind; }
   void SetCurrentHeightKind(int kind) {
-    if (m_currentHeightKind != 3) m_previousHeightKind = m_currentHeightKind;
+    if (m_currentHeightKind != 3) m_previousHeightKind = m_currentHeightKind.load();
     m_currentHeightKind = kind;
   }
-  void RestoreHeightKind() { m_currentHeightKind = m_previousHeightKind; }
+  void RestoreHeightKind() { m_currentHeightKind = m_previousHeightKind.load(); }
   [[nodiscard]] int GetCurrentHeightKind() const { return m_currentHeightKind; }
   void SetRawFile(CTDSRaw* raw) { m_raw = raw; }
 
@@ -819,10 +819,10 @@ class T2 : public QObject {
   double m_instrumentHeight = 0.0;  ///< metres
   int m_curvature = 0;
   int m_defaultCurvature = 0;
-  int m_targetSide = 1;
+  std::atomic<int> m_targetSide{1};  ///< Set by the screens, read by the worker that applies the mode.
   int m_defaultMeasureKind = 1;
-  int m_currentHeightKind = 1;
-  int m_previousHeightKind = 1;
+  std::atomic<int> m_currentHeightKind{1};  ///< Set by the screens and by the worker that applies the mode.
+  std::atomic<int> m_previousHeightKind{1};
   CTDSRaw* m_raw = nullptr;
   std::mutex m_applyEdmLock;
   int m_edmIndexSent = -1;

@@ -164,8 +164,9 @@ bool T2::SendTarget(int side) {
 
 bool T2::SendChangedTarget() {
   if (isConnected != 1) return true;
-  const QByteArray commands = TargetCommands(m_targetSide);
-  return commands.isEmpty() || commands == m_targetSent || SendTarget(m_targetSide);
+  const int side = m_targetSide;
+  const QByteArray commands = TargetCommands(side);
+  return commands.isEmpty() || commands == m_targetSent || SendTarget(side);
 }
 
 int T2::ReadInstrumentInfo(QString* name, QString* serial, QString* version1, QString* version2, QString* power) {
