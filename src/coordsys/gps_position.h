@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,7 +132,8 @@ class CGPSPosition {
 
   /// Set by every `GeodeticToGrid`: the current system is a south-oriented transverse Mercator, whose axes point
   /// west and south, so the map turns its position arrow by 180 degrees.
-  bool m_bSotm = false;
+  /// The receive thread sets it with each position and the screens read it, so it is atomic.
+  std::atomic<bool> m_bSotm{false};
 
  private:
   enum class GeoidLoad { Loaded, NoGeoid, Missing, Unusable };
