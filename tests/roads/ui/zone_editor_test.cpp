@@ -17,6 +17,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
 using lx::Zone;
 
 namespace {
@@ -58,6 +62,23 @@ struct Editor {
 /// The editor under the friendly and the unfriendly project: widths, stations and offsets are typed and shown
 /// in the project's unit, in which the road is held.
 class ZoneEditorUnderProject : public testing::TestWithParam<ProjectKind> {};
+
+// The two value cells of the new entry in `columns` take `values`; then each text of `typed` that is no number,
+// typed into either cell, is told and leaves both values (read by `read`) and both cells' texts as they were.
+void ExpectNoNumberKeepsBothValues(Editor& e, std::pair<int, int> columns, std::pair<QString, QString> values,
+                                   std::pair<QString, QString> shown, std::initializer_list<QString> typed,
+                                   const std::function<std::pair<double, double>()>& read) {
+  e.Edit(1, columns.first, values.first);
+  e.Edit(1, columns.second, values.second);
+  const std::pair kept = read();
+  EXPECT_EQ(kept, std::pair(values.first.toDouble(), values.second.toDouble()));
+  for (const int column : {columns.first, columns.second})
+    for (const QString& text : typed) {
+      TypeNoNumber(text, [&] { e.Edit(1, column, text); });
+      EXPECT_EQ(read(), kept) << text.toStdString();
+      EXPECT_EQ(e.Cell(1, column), column == columns.first ? shown.first : shown.second) << text.toStdString();
+    }
+}
 
 }  // namespace
 
@@ -129,32 +150,19 @@ TEST(ZoneEditor, AGradeThatIsNoNumberIsToldAndTheSlopeKeepsItsGrade) {
   Editor e;
   e.Mode(CZoneEditorDlg::kSlopes);
   e.Dialog().OnAdd();
-  lx::ZoneSlope& slope = *e.lane->zoneslope.GetHead();
-  e.Edit(1, 2, "2");
-  e.Edit(1, 5, "4");
-  for (const int column : {2, 5})
-    for (const QString typed : {"1.2.3", "2,5", "nan", "1e999", "-"}) {
-      TypeNoNumber(typed, [&] { e.Edit(1, column, typed); });
-      EXPECT_EQ(slope.getStartVertValue(), 2) << typed.toStdString();
-      EXPECT_EQ(slope.getEndVertValue(), 4) << typed.toStdString();
-      EXPECT_EQ(e.Cell(1, column), column == 2 ? "2.000" : "4.000") << typed.toStdString();
-    }
+  const lx::ZoneSlope& slope = *e.lane->zoneslope.GetHead();
+  ExpectNoNumberKeepsBothValues(e, {2, 5}, {"2", "4"}, {"2.000", "4.000"}, {"1.2.3", "2,5", "nan", "1e999", "-"},
+                                [&] { return std::pair(slope.getStartVertValue(), slope.getEndVertValue()); });
 }
 
 TEST(ZoneEditor, ACutOrFillSlopeThatIsNoNumberIsToldAndTheEntryKeepsItsSlope) {
   Editor e;
   e.Mode(CZoneEditorDlg::kCutFill);
   e.Dialog().OnAdd();
-  lx::ZoneCutFill& cutFill = *e.lane->zonecutfill.GetHead();
-  e.Edit(1, 2, "1.5");
-  e.Edit(1, 3, "2");
-  for (const int column : {2, 3})
-    for (const QString typed : {"1.2.3", "2,5", "nan", "1e999", "-", "1.5%"}) {
-      TypeNoNumber(typed, [&] { e.Edit(1, column, typed); });
-      EXPECT_EQ(cutFill.getCutSlope(), 1.5) << typed.toStdString();
-      EXPECT_EQ(cutFill.getFillSlope(), 2) << typed.toStdString();
-      EXPECT_EQ(e.Cell(1, column), column == 2 ? "1.500" : "2.000") << typed.toStdString();
-    }
+  const lx::ZoneCutFill& cutFill = *e.lane->zonecutfill.GetHead();
+  ExpectNoNumberKeepsBothValues(e, {2, 3}, {"1.5", "2"}, {"1.500", "2.000"},
+                                {"1.2.3", "2,5", "nan", "1e999", "-", "1.5%"},
+                                [&] { return std::pair(cutFill.getCutSlope(), cutFill.getFillSlope()); });
 }
 
 // A cut slope typed into its open cell that is no number is told once and holds: a tap on another list's
