@@ -42,6 +42,27 @@ struct NoLayers : IDxfLayers {
   void DiscardRead() override {}
 };
 
+// The DXF export dialog on an empty map, keeping a text height of 0.2: it counts the file choices and answers
+// them with `file`.
+struct ExportOfNothing {
+  explicit ExportOfNothing(QString file = {}) {
+    dialog.chooseFile = [this, file] {
+      ++chosen;
+      return file;
+    };
+  }
+  NoLayers layers;
+  QLMDxf writer{layers};
+  NoData source;
+  DxfExportOptions settings = [] {
+    DxfExportOptions options;
+    options.textHeight = 0.2;
+    return options;
+  }();
+  int chosen = 0;
+  CDlgExportDXF dialog{settings, writer, source, [] {}};
+};
+
 }  // namespace
 
 TEST(BackgroundDialogs, TheDrawingsOptionChangesOnlyOnOk) {
@@ -181,17 +202,9 @@ TEST(DxfExportDialog, EnablesTheLabelsWithThePointsAndAFailureIsNotTakenForSucce
 }
 
 TEST(DxfExportDialog, ATextHeightThatDoesNotReadIsToldBeforeAFileIsChosen) {
-  NoLayers layers;
-  QLMDxf writer(layers);
-  NoData source;
-  DxfExportOptions settings;
-  settings.textHeight = 0.2;
-  int chosen = 0;
-  CDlgExportDXF dialog(settings, writer, source, [] {});
-  dialog.chooseFile = [&] {
-    ++chosen;
-    return QString();
-  };
+  ExportOfNothing run;
+  CDlgExportDXF& dialog = run.dialog;
+  const int& chosen = run.chosen;
   // A comma, an exponent or a letter inside the number would join digits that were typed apart.
   for (const char* typed : {"2.5.", "abc", "0", "-1", "2,5", "1e999", "1.5e2", "1 5", "h=1.2m5"})
     EXPECT_EQ(DxfTextHeightOf(QString::fromLatin1(typed)), std::nullopt) << typed;
@@ -211,7 +224,7 @@ TEST(DxfExportDialog, ATextHeightThatDoesNotReadIsToldBeforeAFileIsChosen) {
   });
   dialog.DoModal();
   driver.Finish();
-  EXPECT_DOUBLE_EQ(settings.textHeight, 0.2);
+  EXPECT_DOUBLE_EQ(run.settings.textHeight, 0.2);
 }
 
 // A text height mistyped or emptied holds through another label chosen and OK: the message, the text kept, the
@@ -228,17 +241,9 @@ TEST(DxfExportDialog, AMistypedOrEmptiedTextHeightHoldsOrGivesTheHeightKept) {
   for (const Case& c : cases) {
     const std::string name = '"' + c.typed.toStdString() + "\" then " + (c.then ? c.then : "OK");
     QTemporaryDir dir;
-    NoLayers layers;
-    QLMDxf writer(layers);
-    NoData source;
-    DxfExportOptions settings;
-    settings.textHeight = 0.2;
-    int chosen = 0;
-    CDlgExportDXF dialog(settings, writer, source, [] {});
-    dialog.chooseFile = [&] {
-      ++chosen;
-      return dir.filePath("out.dxf");
-    };
+    ExportOfNothing run(dir.filePath("out.dxf"));
+    CDlgExportDXF& dialog = run.dialog;
+    const int& chosen = run.chosen;
     const bool inUse = !c.then || c.on;
     ScreenDriver driver;
     driver.Expect("CDlgExportDXF", [&](Screen& screen) {
@@ -265,7 +270,7 @@ TEST(DxfExportDialog, AMistypedOrEmptiedTextHeightHoldsOrGivesTheHeightKept) {
     });
     dialog.DoModal();
     driver.Finish();
-    EXPECT_DOUBLE_EQ(settings.textHeight, 0.2) << name;
+    EXPECT_DOUBLE_EQ(run.settings.textHeight, 0.2) << name;
     if (inUse) continue;
     EXPECT_EQ(chosen, 1) << name;
     QFile file(dir.filePath("out.dxf"));
