@@ -50,15 +50,30 @@ void WriteGroundLayer(const QString& folder, const QString& file, const QString&
   ASSERT_TRUE(project.Save(folder + "/Site.ini"));
 }
 
-}  // namespace
+/// A program with a home folder, the project folder "Site" in it and no coordinate system dictionary.
+class ProjectContents : public ::testing::Test {
+ protected:
+  ProjectContents() { CGeoCoordSys().SetDictionaryFolder({}); }
 
-TEST(ProjectContents, PointsAndTheLastModeRecordComeBackAtTheOpening) {
+  /// Creates the project "Site", opened; asserts.
+  void CreateSite() { ASSERT_TRUE(document.CreateProject(folder)); }
+
+  /// Creates the project "Site" and closes it again; asserts.
+  void CreateClosedSite() {
+    ASSERT_NO_FATAL_FAILURE(CreateSite());
+    document.OnCloseDocument();
+  }
+
   QTemporaryDir home;
-  CGeoCoordSys().SetDictionaryFolder({});
+  const QString folder = home.filePath("Site");
   CQuenterlodeApp app;
   CQuenterlodeDoc& document = app.GetDocument();
-  const QString folder = home.filePath("Site");
-  ASSERT_TRUE(document.CreateProject(folder));
+};
+
+}  // namespace
+
+TEST_F(ProjectContents, PointsAndTheLastModeRecordComeBackAtTheOpening) {
+  ASSERT_NO_FATAL_FAILURE(CreateSite());
   CSvPnts& store = app.GetPointStore();
   ASSERT_NE(document.PointGroup(), nullptr);
   Pnt point = Record("7", 5000, 2000, 100);
@@ -85,14 +100,9 @@ TEST(ProjectContents, PointsAndTheLastModeRecordComeBackAtTheOpening) {
   document.OnCloseDocument();
 }
 
-TEST(ProjectContents, TheProjectsFilesAreNamedByTheDocumentsPathBuilderAndNoneWithoutAProject) {
-  QTemporaryDir home;
-  CGeoCoordSys().SetDictionaryFolder({});
-  CQuenterlodeApp app;
-  CQuenterlodeDoc& document = app.GetDocument();
+TEST_F(ProjectContents, TheProjectsFilesAreNamedByTheDocumentsPathBuilderAndNoneWithoutAProject) {
   EXPECT_TRUE(document.MakeProjectFilePath(QStringLiteral(".dbf")).isEmpty());
-  const QString folder = home.filePath("Site");
-  ASSERT_TRUE(document.CreateProject(folder));
+  ASSERT_NO_FATAL_FAILURE(CreateSite());
   const QString table = document.MakeProjectFilePath(QStringLiteral(".dbf"));
   EXPECT_EQ(table, folder + "/Site.dbf");
   EXPECT_TRUE(QFileInfo::exists(table)) << "the point table is opened under the built name";
@@ -101,12 +111,9 @@ TEST(ProjectContents, TheProjectsFilesAreNamedByTheDocumentsPathBuilderAndNoneWi
   EXPECT_TRUE(document.MakeProjectFilePath(QStringLiteral(".dbf")).isEmpty());
 }
 
-TEST(ProjectContents, ComputationResultsAreAppendedToTheProjectsHistory) {
-  QTemporaryDir home;
-  CGeoCoordSys().SetDictionaryFolder({});
-  CQuenterlodeApp app;
+TEST_F(ProjectContents, ComputationResultsAreAppendedToTheProjectsHistory) {
   app.AppendCogoHistory("nowhere");  // no project: nothing is written
-  ASSERT_TRUE(app.GetDocument().CreateProject(home.filePath("Site")));
+  ASSERT_NO_FATAL_FAILURE(CreateSite());
   app.AppendCogoHistory("Inverse 1-2");
   app.AppendCogoHistory("Area of 1,2,3");
   QFile history(home.filePath("Site/CogoCalcs.txt"));
@@ -114,10 +121,10 @@ TEST(ProjectContents, ComputationResultsAreAppendedToTheProjectsHistory) {
   const QByteArray written = history.readAll();
   EXPECT_LT(written.indexOf("Inverse 1-2"), written.indexOf("Area of 1,2,3"));
   EXPECT_FALSE(written.contains("nowhere"));
-  app.GetDocument().OnCloseDocument();
+  document.OnCloseDocument();
 }
 
-TEST(ProjectContents, TheFramesMapGridIsWrittenToTheProjectFileAndEachSetValueComesBack) {
+TEST(ProjectGrid, TheFramesMapGridIsWrittenToTheProjectFileAndEachSetValueComesBack) {
   QTemporaryDir home;
   ASSERT_TRUE(QDir().mkpath(home.filePath("Site")));
   const ProjectPaths paths = ProjectPaths::FromFolder(home.filePath("Site"));
@@ -149,16 +156,12 @@ TEST(ProjectContents, TheFramesMapGridIsWrittenToTheProjectFileAndEachSetValueCo
   frame.AllowClose();
 }
 
-TEST(ProjectContents, TheRawFileKeepsTheApplicationsRecordSettingsAcrossOpenings) {
-  QTemporaryDir home;
-  CGeoCoordSys().SetDictionaryFolder({});
-  CQuenterlodeApp app;
+TEST_F(ProjectContents, TheRawFileKeepsTheApplicationsRecordSettingsAcrossOpenings) {
   CTDSRaw& raw = app.RawFile();
   app.Settings().showUnitSettings = false;
   app.Settings().epRecord = false;
   app.Settings().timeStamp = true;
   app.ApplySettingsToOwners();
-  const QString folder = home.filePath("Site");
   ASSERT_TRUE(app.NewProject(folder));
   EXPECT_EQ(raw.GetEpochForm(), 0) << "opening the raw file does not undo EP+Record";
   EXPECT_EQ(raw.GetTimeStamp(), 1);
@@ -177,17 +180,11 @@ TEST(ProjectContents, TheRawFileKeepsTheApplicationsRecordSettingsAcrossOpenings
   EXPECT_EQ(lines[3], "--Quenterlode v 1.0.8.5 (2013-12-05)");
   EXPECT_TRUE(lines[4].startsWith("JB,NMSite,DT")) << lines[4].toStdString();
   EXPECT_TRUE(lines[5].startsWith("MO,")) << lines[5].toStdString();
-  app.GetDocument().OnCloseDocument();
+  document.OnCloseDocument();
 }
 
-TEST(ProjectContents, APointTableThatCantBeOpenedIsToldAndTheProjectDoesNotOpen) {
-  QTemporaryDir home;
-  CGeoCoordSys().SetDictionaryFolder({});
-  CQuenterlodeApp app;
-  CQuenterlodeDoc& document = app.GetDocument();
-  const QString folder = home.filePath("Site");
-  ASSERT_TRUE(document.CreateProject(folder));
-  document.OnCloseDocument();
+TEST_F(ProjectContents, APointTableThatCantBeOpenedIsToldAndTheProjectDoesNotOpen) {
+  ASSERT_NO_FATAL_FAILURE(CreateClosedSite());
   const QByteArray before = [&] {
     QFile file(folder + "/Site.ini");
     file.open(QIODevice::ReadOnly);
@@ -211,14 +208,8 @@ TEST(ProjectContents, APointTableThatCantBeOpenedIsToldAndTheProjectDoesNotOpen)
   EXPECT_EQ(file.readAll(), before) << "the project file is left as it was";
 }
 
-TEST(ProjectContents, ARawFileThatCantBeOpenedIsToldAtTheOpeningAndEveryStoreIsRefusedAndTold) {
-  QTemporaryDir home;
-  CGeoCoordSys().SetDictionaryFolder({});
-  CQuenterlodeApp app;
-  CQuenterlodeDoc& document = app.GetDocument();
-  const QString folder = home.filePath("Site");
-  ASSERT_TRUE(document.CreateProject(folder));
-  document.OnCloseDocument();
+TEST_F(ProjectContents, ARawFileThatCantBeOpenedIsToldAtTheOpeningAndEveryStoreIsRefusedAndTold) {
+  ASSERT_NO_FATAL_FAILURE(CreateClosedSite());
   const QString raw = folder + "/Site.raw";
   ASSERT_TRUE(QFile::remove(raw));
   ASSERT_TRUE(QDir().mkdir(raw));
@@ -255,13 +246,8 @@ TEST(ProjectContents, ARawFileThatCantBeOpenedIsToldAtTheOpeningAndEveryStoreIsR
   EXPECT_EQ(table.getCount(), 0) << "the table's file holds no point without its record";
 }
 
-TEST(ProjectContents, PointsOfTheRawFileThatTheTableLacksAreOfferedAtTheOpening) {
-  QTemporaryDir home;
-  CGeoCoordSys().SetDictionaryFolder({});
-  CQuenterlodeApp app;
-  CQuenterlodeDoc& document = app.GetDocument();
-  const QString folder = home.filePath("Site");
-  ASSERT_TRUE(document.CreateProject(folder));
+TEST_F(ProjectContents, PointsOfTheRawFileThatTheTableLacksAreOfferedAtTheOpening) {
+  ASSERT_NO_FATAL_FAILURE(CreateSite());
   Pnt point = Record("1", 5000, 2000, 100);
   ASSERT_EQ(app.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
   ASSERT_EQ(app.RawFile().WriteStorePoint(point), 1);
@@ -289,35 +275,31 @@ TEST(ProjectContents, PointsOfTheRawFileThatTheTableLacksAreOfferedAtTheOpening)
   document.OnCloseDocument();
 }
 
-TEST(ProjectContents, ANewProjectsAutomapTableCopiesTheDataFoldersCodeLibraryOrHoldsTheHeaderLineAlone) {
+TEST_F(ProjectContents, ANewProjectsAutomapTableCopiesTheDataFoldersCodeLibraryOrHoldsTheHeaderLineAlone) {
   const QByteArray library = QByteArray(kAutomapHeader) + "KERB,Kerb,KERB,,1,,,,,,,1,KERB,,1,,1,,\n";
   const struct {
     bool libraryThere;
     QByteArray table;
   } cases[] = {{true, library}, {false, QByteArray(kAutomapHeader)}};
   for (const auto& [libraryThere, table] : cases) {
-    QTemporaryDir home;
-    CGeoCoordSys().SetDictionaryFolder({});
-    CQuenterlodeApp app;
-    app.Settings().dataPath = home.path() + "/";
+    const QString data = home.filePath(libraryThere ? "Library" : "Bare");
+    ASSERT_TRUE(QDir().mkpath(data));
+    app.Settings().dataPath = data + "/";
     if (libraryThere) {
-      QFile file(home.filePath("default.csv"));
+      QFile file(data + "/default.csv");
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write(library);
     }
-    ASSERT_TRUE(app.GetDocument().CreateProject(home.filePath("Site")));
-    QFile made(home.filePath("Site/Site_automap.csv"));
+    ASSERT_TRUE(document.CreateProject(data + "/Site"));
+    QFile made(data + "/Site/Site_automap.csv");
     ASSERT_TRUE(made.open(QIODevice::ReadOnly)) << libraryThere;
     EXPECT_EQ(made.readAll(), table) << libraryThere;
-    app.GetDocument().OnCloseDocument();
+    document.OnCloseDocument();
   }
   EXPECT_EQ(QByteArray(kAutomapHeader).size(), 167) << "the header line with its line feed";
 }
 
-TEST(ProjectContents, AnAutomapTableThatTheDiskHasNoRoomToCopyIsToldAndTheProjectOpens) {
-  QTemporaryDir home;
-  CGeoCoordSys().SetDictionaryFolder({});
-  CQuenterlodeApp app;
+TEST_F(ProjectContents, AnAutomapTableThatTheDiskHasNoRoomToCopyIsToldAndTheProjectOpens) {
   app.Settings().dataPath = home.path() + "/";
   QByteArray library = QByteArray(kAutomapHeader);
   for (int code = 0; code < 100; ++code)
@@ -327,10 +309,7 @@ TEST(ProjectContents, AnAutomapTableThatTheDiskHasNoRoomToCopyIsToldAndTheProjec
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(library);
   }
-  CQuenterlodeDoc& document = app.GetDocument();
-  const QString folder = home.filePath("Site");
-  ASSERT_TRUE(document.CreateProject(folder));
-  document.OnCloseDocument();
+  ASSERT_NO_FATAL_FAILURE(CreateClosedSite());
   const QString automap = folder + "/Site_automap.csv";
   ASSERT_TRUE(QFile::remove(automap));
   {
@@ -351,14 +330,8 @@ TEST(ProjectContents, AnAutomapTableThatTheDiskHasNoRoomToCopyIsToldAndTheProjec
   document.OnCloseDocument();
 }
 
-TEST(ProjectContents, ASurfaceFileOfTheLayersIsLoadedWhateverTheCaseOfItsExtensionAndWrittenBackOnce) {
-  QTemporaryDir home;
-  CGeoCoordSys().SetDictionaryFolder({});
-  CQuenterlodeApp app;
-  CQuenterlodeDoc& document = app.GetDocument();
-  const QString folder = home.filePath("Site");
-  ASSERT_TRUE(document.CreateProject(folder));
-  document.OnCloseDocument();
+TEST_F(ProjectContents, ASurfaceFileOfTheLayersIsLoadedWhateverTheCaseOfItsExtensionAndWrittenBackOnce) {
+  ASSERT_NO_FATAL_FAILURE(CreateClosedSite());
   ASSERT_NO_FATAL_FAILURE(WriteGroundLayer(folder, "ground.TWB", "File07"));
 
   ASSERT_TRUE(document.OnOpenDocument(folder + "/"));
@@ -379,13 +352,8 @@ TEST(ProjectContents, ASurfaceFileOfTheLayersIsLoadedWhateverTheCaseOfItsExtensi
   EXPECT_EQ(files, QStringList{"ground.TWB"}) << "numbered from 0, the project folder taken off";
 }
 
-TEST(ProjectContents, AStoredPointJoinsTheProjectsOwnSurfaceAndNeverTheSurfaceStakedTo) {
-  QTemporaryDir home;
-  CGeoCoordSys().SetDictionaryFolder({});
-  CQuenterlodeApp app;
-  CQuenterlodeDoc& document = app.GetDocument();
-  const QString folder = home.filePath("Site");
-  ASSERT_TRUE(document.CreateProject(folder));
+TEST_F(ProjectContents, AStoredPointJoinsTheProjectsOwnSurfaceAndNeverTheSurfaceStakedTo) {
+  ASSERT_NO_FATAL_FAILURE(CreateSite());
   const auto store = [&](const char* name, double easting, double northing, double elevation) {
     Pnt point;
     point.name = name;
