@@ -16,6 +16,7 @@
 #include "support/metric_job.h"
 #include "support/point_record.h"
 #include "support/points_by_name.h"
+#include "support/quiet_locator_host.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
@@ -46,25 +47,10 @@ class StoreHost : public IPointStoreHost {
 };
 
 /// The engine's screens, recording how its runs ended.
-class EngineHost : public IAutoLocatorHost {
+class EngineHost : public QuietLocatorHost {
  public:
-  void PlaySoundEvent(int) override {}
-  void ShowShot(const Shot&) override {}
-  void OnMeasurementResult(const Shot*, const QString&) override {}
-  void ShowProgress() override {}
-  void SetProgressStep(const QString&, const QString&) override {}
-  void SetProgressText(const QString&) override {}
-  void HideProgress() override {}
-  bool PeekAndPump() override { return true; }
-  bool AskTryAgain(const QString&) override { return false; }
-  bool EditTargetHeights(CTH_Data&) override { return false; }
-  bool IsLogAutoLocator() const override { return false; }
-  QString ProjectFolder() const override { return {}; }
   void SetDesignPoint(const Pnt& d) override { design = d; }
   void RunEnded(int result) override { ended.push_back(result); }
-  void RedrawMap() override {}
-  void ShowWallDialog(CAutoLocPipeData&, const Pnt*, const std::optional<PickedLine>&) override {}
-  void ShowPipeDialog(CAutoLocPipeData&, const Pnt*, const std::optional<PickedLine>&) override {}
   std::vector<int> ended;
   Pnt design;
 };

@@ -16,6 +16,7 @@
 #include "simulator/total_station.h"
 #include "stakeout/auto_locator.h"
 #include "stakeout/stake_manager.h"
+#include "support/quiet_locator_host.h"
 #include "units/survey_utility.h"
 
 #include <benchmark/benchmark.h>
@@ -26,27 +27,6 @@
 #include <stdexcept>
 
 namespace {
-
-class Host : public IAutoLocatorHost {
- public:
-  void PlaySoundEvent(int) override {}
-  void ShowShot(const Shot&) override {}
-  void OnMeasurementResult(const Shot*, const QString&) override {}
-  void ShowProgress() override {}
-  void SetProgressStep(const QString&, const QString&) override {}
-  void SetProgressText(const QString&) override {}
-  void HideProgress() override {}
-  bool PeekAndPump() override { return true; }
-  bool AskTryAgain(const QString&) override { return false; }
-  bool EditTargetHeights(CTH_Data&) override { return false; }
-  bool IsLogAutoLocator() const override { return false; }
-  QString ProjectFolder() const override { return {}; }
-  void SetDesignPoint(const Pnt&) override {}
-  void RunEnded(int) override {}
-  void RedrawMap() override {}
-  void ShowWallDialog(CAutoLocPipeData&, const Pnt*, const std::optional<PickedLine>&) override {}
-  void ShowPipeDialog(CAutoLocPipeData&, const Pnt*, const std::optional<PickedLine>&) override {}
-};
 
 Pnt At(const QString& name, double e, double n, double z) {
   Pnt p;
@@ -80,7 +60,7 @@ struct Room {
   StkManager stake{units};
   COrientate setup;
   CTH_Data heights;
-  Host host;
+  QuietLocatorHost host;
   CAutoLocator engine{driver, stake, units, state, host};
   int stored = 0;
 

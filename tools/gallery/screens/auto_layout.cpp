@@ -11,6 +11,7 @@
 #include "stakeout/stake_manager.h"
 #include "stakeout/ui/auto_layout_dialogs.h"
 #include "support/points_by_name.h"
+#include "support/quiet_locator_host.h"
 #include "units/survey_utility.h"
 
 namespace {
@@ -19,27 +20,6 @@ class LayoutPrompt : public IUserPrompt {
  public:
   void Tell(PromptKind, const QString&, const QString&) override {}
   bool Ask(const QString&, const QString&) override { return false; }
-};
-
-class QuietEngineHost : public IAutoLocatorHost {
- public:
-  void PlaySoundEvent(int) override {}
-  void ShowShot(const Shot&) override {}
-  void OnMeasurementResult(const Shot*, const QString&) override {}
-  void ShowProgress() override {}
-  void SetProgressStep(const QString&, const QString&) override {}
-  void SetProgressText(const QString&) override {}
-  void HideProgress() override {}
-  bool PeekAndPump() override { return true; }
-  bool AskTryAgain(const QString&) override { return false; }
-  bool EditTargetHeights(CTH_Data&) override { return false; }
-  bool IsLogAutoLocator() const override { return false; }
-  QString ProjectFolder() const override { return {}; }
-  void SetDesignPoint(const Pnt&) override {}
-  void RunEnded(int) override {}
-  void RedrawMap() override {}
-  void ShowWallDialog(CAutoLocPipeData&, const Pnt*, const std::optional<PickedLine>&) override {}
-  void ShowPipeDialog(CAutoLocPipeData&, const Pnt*, const std::optional<PickedLine>&) override {}
 };
 
 /// A job with a socket on the wall of room 2 and a drain through it.
@@ -65,7 +45,7 @@ struct Engine {
   CSurveyUtility units{&state};
   StkManager stake{units};
   T2 driver;
-  QuietEngineHost host;
+  QuietLocatorHost host;
   CAutoLocator engine{driver, stake, units, state, host};
   GalleryLayoutHost layout;
 };
