@@ -7,19 +7,10 @@
 #include "landxml/alignment.h"
 #include "landxml/document.h"
 #include "landxml/reader.h"
-#include "map/model.h"
-#include "map/ui/map_widget.h"
-#include "map/view.h"
-#include "map_window.h"
 #include "platform/base/format.h"
-#include "stakeout/stake_manager.h"
-#include "stakeout/ui/stake_bar.h"
-#include "units/survey_utility.h"
-#include "units/unit_codes.h"
+#include "stake_map.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QApplication>
 
 #include <cmath>
 #include <memory>
@@ -81,76 +72,6 @@ QByteArray RoadFile() {
   return xml;
 }
 
-/// The program around the bar, as far as one position needs it: the map view.
-class Host : public IStakeBarHost {
- public:
-  explicit Host(QLMView& view) : m_view(view) {}
-
-  [[nodiscard]] int InstrumentKind() const override { return 4; }
-  [[nodiscard]] bool CanTrack() const override { return false; }
-  [[nodiscard]] bool IsTracking() const override { return false; }
-  [[nodiscard]] bool IsAutoLocationOn() const override { return false; }
-  void StartTracking() override {}
-  void SetResumeTracking(bool) override {}
-  bool ReduceShot(const Shot&, Pnt&) override { return false; }
-  [[nodiscard]] double AngleToleranceSeconds() const override { return 5; }
-  void SetStakeMeasureMode(bool) override {}
-  std::optional<TurnPlan> ComputeTurnPlan(const Pnt&) override { return std::nullopt; }
-  TurnDialogEnd RunTurnDialog(const QString&, Shot&) override { return TurnDialogEnd::NoTurn; }
-  std::optional<double> ReadZenith() override { return std::nullopt; }
-  bool TurnInstrument(double, double) override { return false; }
-  void ShowBar(bool) override {}
-  void SetMapStatusText(const QString&) override {}
-  void SetMapRedraws(bool) override {}
-  void SetFullColour(bool) override {}
-  void RotateMap(double azimuth, const QString& label) override {
-    m_view.SetViewRotation(azimuth, label.isEmpty() ? nullptr : &label);
-  }
-  void ForceNextPosition() override { m_view.SetForcePosition(true); }
-  void RedrawMap() override { m_view.Update(); }
-  void FitToLine(const Pnt&, const Pnt&) override {}
-  void UpdatePositionArrow() override { m_view.UpdatePositionArrow(1); }
-  // As the program draws it: the sketch segment of the map's work area.
-  void DrawSketch(const StakeSketch& sketch) override {
-    QLMModel& model = m_view.Model();
-    const scene::Key segment = model.ResetSketchSegment(QStringLiteral("staking"));
-    const QString marker = QStringLiteral("(*)");
-    for (const SketchMarker& m : sketch.markers)
-      model.DrawSketchMarker(segment, &m.at, m.colour, marker, m.size, m.outline, m.colour);
-    for (const SketchLine& l : sketch.lines)
-      model.DrawSketchLine(segment, &l.from, &l.to, l.colour, l.pattern, l.weight, l.arrow ? 1 : 0);
-    if (const auto& c = sketch.circle)
-      model.DrawSketchCircle(segment, &c->centre, c->radius, c->colour, c->faceColour, c->pattern, c->weight,
-                             c->faceColour != 0 ? 1 : 0);
-    m_view.Update();
-  }
-  [[nodiscard]] std::optional<MapCamera> Camera() const override {
-    float width = 0, height = 0;
-    double target[3] = {0, 0, 0};
-    m_view.GetCameraFieldAndTarget(&width, &height, target);
-    return MapCamera{target[0], target[1], width, height};
-  }
-  void ClearSketch() override { m_view.Model().RemoveSketchSegment(QStringLiteral("staking")); }
-  [[nodiscard]] std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override { return std::nullopt; }
-  [[nodiscard]] int MapOrientation() const override { return 0; }
-  [[nodiscard]] GuidanceContext Guidance() override { return {}; }
-  [[nodiscard]] StakeStoreContext StoreContext() override { return {}; }
-  [[nodiscard]] QString SurfaceName() const override { return {}; }
-  bool StorePoint(Pnt&, const std::function<bool(const Pnt&)>&) override { return false; }
-  [[nodiscard]] bool CanOpenSettings() const override { return false; }
-  [[nodiscard]] bool CanOpenStakeList() const override { return false; }
-  void OpenSettings() override {}
-  void OpenStakeList() override {}
-  void StakeNextPoint(const Pnt&) override {}
-  void ReopenStakeLine() override {}
-  void ReopenAlignment(const StakeObject&) override {}
-  std::optional<double> AskElevation() override { return std::nullopt; }
-  bool ReopenMenu() override { return false; }
-
- private:
-  QLMView& m_view;
-};
-
 void Stake(benchmark::State& state, bool road) {
   bench::Widgets();
   lx::LXDocQV document;
@@ -160,34 +81,10 @@ void Stake(benchmark::State& state, bool road) {
     return;
   }
   lx::AlignmentQV* alignment = document.FindAlignment("Road");
-  scene::Scene scene;
-  QLMModel model{scene};
-  CStakeBar* staking = nullptr;
-  // The map hands each position on to the bar, as the program's map host does.
-  struct MapHost : QLMBasicHost {
-    CStakeBar** bar = nullptr;
-    void SetCurrentPosition(double northing, double easting, double elevation, double, double) override {
-      if (*bar) (*bar)->SetCurrentPosition(northing, easting, elevation);
-    }
-  } mapHost;
-  mapHost.bar = &staking;
-  mapHost.instrumentKind = 4;
-  QLMView view(model, mapHost);
-  Host host(view);
-  QLMMapWidget widget(view);
-  widget.resize(bench::kWindow);
-  view.SetWindowSize(bench::kWindow);
-  view.Init();
-  bench::FitToJob(view);
-
-  TscStat survey;
-  CSurveyUtility units(&survey);
-  units.SetDistanceUnit(units::kMetre, false);
-  StkManager settings(units);
-  settings.SetInstrumentKind(4);
-  settings.RefModeGS = 0;
-  CStakeBar bar(host, settings, units);
-  staking = &bar;
+  bench::StakeMap map;
+  bench::FitToJob(map.view);
+  CStakeBar bar(map.host, map.settings, map.units);
+  map.Take(bar);
 
   // Halfway along the road, 6 m to the right: the shoulder's hinge of the middle cross section.
   const lx::CrossSectQV* section = alignment->GetCrossSects()->GetSections().GetAt(kSections / 2);
@@ -204,7 +101,7 @@ void Stake(benchmark::State& state, bool road) {
   else
     bar.StakePoint(design, false, kUndefined, kUndefined, false);
   bar.OnTimer();
-  (void)widget.Grab();
+  (void)map.widget.Grab();
 
   // The crew walks round the catch point, 3 m out, 5 cm a step: each position differs from the last.
   const double normal = alignment->NormalAzimuthAt(station) * M_PI / 180;
@@ -212,9 +109,9 @@ void Stake(benchmark::State& state, bool road) {
   for (auto _ : state) {
     angle += 0.05 / 3.0;
     const double out = 4 + 3 * std::cos(angle), along = 3 * std::sin(angle);
-    view.SetCurrentPosition(hinge.northing + out * std::cos(normal) - along * std::sin(normal),
-                            hinge.easting + out * std::sin(normal) + along * std::cos(normal), 98.5, 0, 0);
-    const QImage painted = widget.Grab();
+    map.view.SetCurrentPosition(hinge.northing + out * std::cos(normal) - along * std::sin(normal),
+                                hinge.easting + out * std::sin(normal) + along * std::cos(normal), 98.5, 0, 0);
+    const QImage painted = map.widget.Grab();
     benchmark::DoNotOptimize(painted.constBits());
   }
   if (!IsDefined(bar.Guidance().m_cutFill) || (road && !IsDefined(bar.Guidance().m_designPnt.northing)))

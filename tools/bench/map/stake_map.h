@@ -1,0 +1,135 @@
+#pragma once
+
+// The map window of a GNSS rover staking out, as far as one position needs it: the map view hands each
+// position on to the stake bar, and the bar draws its sketch in the map's work area over the still drawing.
+// The benchmarks that measure one position while staking drive this window and grab its paint.
+
+#include "map/model.h"
+#include "map/ui/map_widget.h"
+#include "map/view.h"
+#include "map_window.h"
+#include "stakeout/stake_manager.h"
+#include "stakeout/ui/stake_bar.h"
+#include "units/survey_utility.h"
+#include "units/unit_codes.h"
+
+namespace bench {
+
+/// The program around the bar: the map view it rotates, redraws and sketches on, and the staking surface
+/// its guidance reads, if any.
+class StakeMapHost : public IStakeBarHost {
+ public:
+  /// `surface` is null and `surfaceName` empty where nothing is staked to a surface.
+  StakeMapHost(QLMView& view, const ISurfaceElevation* surface, QString surfaceName)
+      : m_view(view), m_surface(surface), m_surfaceName(std::move(surfaceName)) {}
+
+  [[nodiscard]] int InstrumentKind() const override { return 4; }
+  [[nodiscard]] bool CanTrack() const override { return false; }
+  [[nodiscard]] bool IsTracking() const override { return false; }
+  [[nodiscard]] bool IsAutoLocationOn() const override { return false; }
+  void StartTracking() override {}
+  void SetResumeTracking(bool) override {}
+  bool ReduceShot(const Shot&, Pnt&) override { return false; }
+  [[nodiscard]] double AngleToleranceSeconds() const override { return 5; }
+  void SetStakeMeasureMode(bool) override {}
+  std::optional<TurnPlan> ComputeTurnPlan(const Pnt&) override { return std::nullopt; }
+  TurnDialogEnd RunTurnDialog(const QString&, Shot&) override { return TurnDialogEnd::NoTurn; }
+  std::optional<double> ReadZenith() override { return std::nullopt; }
+  bool TurnInstrument(double, double) override { return false; }
+  void ShowBar(bool) override {}
+  void SetMapStatusText(const QString&) override {}
+  void SetMapRedraws(bool) override {}
+  void SetFullColour(bool) override {}
+  void RotateMap(double azimuth, const QString& label) override {
+    m_view.SetViewRotation(azimuth, label.isEmpty() ? nullptr : &label);
+  }
+  void ForceNextPosition() override { m_view.SetForcePosition(true); }
+  void RedrawMap() override { m_view.Update(); }
+  void FitToLine(const Pnt&, const Pnt&) override {}
+  void UpdatePositionArrow() override { m_view.UpdatePositionArrow(1); }
+  // As the program draws it: the sketch segment of the map's work area, over the still drawing.
+  void DrawSketch(const StakeSketch& sketch) override {
+    QLMModel& model = m_view.Model();
+    const scene::Key segment = model.ResetSketchSegment(QStringLiteral("staking"));
+    const QString marker = QStringLiteral("(*)");
+    for (const SketchMarker& m : sketch.markers)
+      model.DrawSketchMarker(segment, &m.at, m.colour, marker, m.size, m.outline, m.colour);
+    for (const SketchLine& l : sketch.lines)
+      model.DrawSketchLine(segment, &l.from, &l.to, l.colour, l.pattern, l.weight, l.arrow ? 1 : 0);
+    if (const auto& c = sketch.circle)
+      model.DrawSketchCircle(segment, &c->centre, c->radius, c->colour, c->faceColour, c->pattern, c->weight,
+                             c->faceColour != 0 ? 1 : 0);
+    m_view.Update();
+  }
+  [[nodiscard]] std::optional<MapCamera> Camera() const override {
+    float width = 0, height = 0;
+    double target[3] = {0, 0, 0};
+    m_view.GetCameraFieldAndTarget(&width, &height, target);
+    return MapCamera{target[0], target[1], width, height};
+  }
+  void ClearSketch() override { m_view.Model().RemoveSketchSegment(QStringLiteral("staking")); }
+  [[nodiscard]] std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override { return std::nullopt; }
+  [[nodiscard]] int MapOrientation() const override { return 0; }
+  [[nodiscard]] GuidanceContext Guidance() override {
+    GuidanceContext context;
+    context.surface = m_surface;
+    context.surfaceName = m_surfaceName;
+    return context;
+  }
+  [[nodiscard]] StakeStoreContext StoreContext() override { return {}; }
+  [[nodiscard]] QString SurfaceName() const override { return m_surfaceName; }
+  bool StorePoint(Pnt&, const std::function<bool(const Pnt&)>&) override { return false; }
+  [[nodiscard]] bool CanOpenSettings() const override { return false; }
+  [[nodiscard]] bool CanOpenStakeList() const override { return false; }
+  void OpenSettings() override {}
+  void OpenStakeList() override {}
+  void StakeNextPoint(const Pnt&) override {}
+  void ReopenStakeLine() override {}
+  void ReopenAlignment(const StakeObject&) override {}
+  std::optional<double> AskElevation() override { return std::nullopt; }
+  bool ReopenMenu() override { return false; }
+
+ private:
+  QLMView& m_view;
+  const ISurfaceElevation* m_surface;
+  QString m_surfaceName;
+};
+
+/// The map window at the benchmarks' size with its bar's host, and the bar's settings for a GNSS rover in
+/// metres staking with no reference; the bench makes the bar from them and hands it to `Take`.
+struct StakeMap {
+  explicit StakeMap(const ISurfaceElevation* surface = nullptr, const QString& surfaceName = {})
+      : host(view, surface, surfaceName) {
+    mapHost.instrumentKind = 4;
+    widget.resize(kWindow);
+    view.SetWindowSize(kWindow);
+    view.Init();
+    units.SetDistanceUnit(units::kMetre, false);
+    settings.SetInstrumentKind(4);
+    settings.RefModeGS = 0;
+  }
+
+  /// From now on the map hands each position to `bar`.
+  void Take(CStakeBar& bar) { mapHost.bar = &bar; }
+
+  // The map hands each position on to the bar, as the program's map host does.
+  struct PositionToBar : QLMBasicHost {
+    CStakeBar* bar = nullptr;
+    void SetCurrentPosition(double northing, double easting, double elevation, double, double) override {
+      if (bar) bar->SetCurrentPosition(northing, easting, elevation);
+    }
+  };
+
+  QApplication& application = Widgets();  // Before the window.
+  scene::Scene scene;
+  QLMModel model{scene};
+  PositionToBar mapHost;
+  QLMView view{model, mapHost};
+  QLMMapWidget widget{view};
+  StakeMapHost host;
+  TscStat survey;
+  CSurveyUtility units{&survey};
+  StkManager settings{units};
+};
+
+}  // namespace bench
