@@ -93,29 +93,21 @@ const ReturnCodeText kReturnCodes[] = {
 }  // namespace
 
 int T2::GetStatusDetailText(std::uint32_t modelCode, int detail, QString& text) {
-  switch (modelCode) {
-    case 0x10001:
-    case 0x10008:
-    case 0x10010:
-    case 0x10020:
-    case 0x10040:
-    case 0x10000001:
-    case 0x10000002:
-      for (const ReturnCodeText& entry : kReturnCodes)
-        if (entry.code == detail) {
-          text = CLoadStr(entry.text);
-          return 1;
-        }
-      return 0;
-    case 0x100002: {
-      const Text reasons[] = {text::Reason1, text::Reason2, text::Reason3, text::Reason4};
-      if (detail < 1 || detail > 4) return 0;
-      text = CLoadStr(reasons[detail - 1]);
-      return 1;
-    }
-    default:
-      return 0;
+  if (FamilyOf(modelCode) == T2Family::GeoCom) {
+    for (const ReturnCodeText& entry : kReturnCodes)
+      if (entry.code == detail) {
+        text = CLoadStr(entry.text);
+        return 1;
+      }
+    return 0;
   }
+  if (modelCode == 0x100002) {
+    const Text reasons[] = {text::Reason1, text::Reason2, text::Reason3, text::Reason4};
+    if (detail < 1 || detail > 4) return 0;
+    text = CLoadStr(reasons[detail - 1]);
+    return 1;
+  }
+  return 0;
 }
 
 int T2::DispatchReply(QByteArray frame, int length, int radio) {

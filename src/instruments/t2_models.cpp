@@ -123,20 +123,7 @@ int T2::HasJoystick() const { return Unsupported() ? 0 : m_model.hasJoystick; }
 int T2::IsRangefinderModel() const { return Unsupported() ? 0 : m_model.isRangefinder; }
 int T2::AppliesPrismConstant() const { return Unsupported() ? 0 : m_model.appliesPrismConstant; }
 
-int T2::GetLaserPlummetMaximum() const {
-  switch (m_model.code) {
-    case 0x10001:
-    case 0x10008:
-    case 0x10010:
-    case 0x10020:
-    case 0x10040:
-    case 0x10000001:
-    case 0x10000002:
-      return 100;
-    default:
-      return -1;
-  }
-}
+int T2::GetLaserPlummetMaximum() const { return FamilyOf(m_model.code) == T2Family::GeoCom ? 100 : -1; }
 
 int T2::GetMeasureTimeout() const {
   if (Unsupported()) return 0;
