@@ -133,32 +133,30 @@ void CgPointQV::CopyFrom(const CgPointQV& source) {
               source.getSigmaEast(), source.getSigmaHeight());
 }
 
-void CgPointQV::MoveByAzimuthDistance(double distance, double azimuth, double scaleFactor, CgPointQV* target) {
-  const double scaled = distance * scaleFactor;
-  const double dn = scaled * std::cos(azimuth * kRadiansPerDegree);
-  const double de = scaled * std::sin(azimuth * kRadiansPerDegree);
-  CgPointQV* moved = this;
+namespace {
+
+/// The point, or the target made a copy of it, moved by a plan distance along an azimuth in degrees.
+CgPointQV& MovedPoint(CgPointQV& point, double horizontal, double azimuth, CgPointQV* target) {
+  CgPointQV* moved = &point;
   if (target) {
-    target->CopyFrom(*this);
+    target->CopyFrom(point);
     moved = target;
   }
-  moved->setNorthing(moved->getNorthing() + dn);
-  moved->setEasting(moved->getEasting() + de);
+  moved->setNorthing(moved->getNorthing() + horizontal * std::cos(azimuth * kRadiansPerDegree));
+  moved->setEasting(moved->getEasting() + horizontal * std::sin(azimuth * kRadiansPerDegree));
+  return *moved;
+}
+
+}  // namespace
+
+void CgPointQV::MoveByAzimuthDistance(double distance, double azimuth, double scaleFactor, CgPointQV* target) {
+  MovedPoint(*this, distance * scaleFactor, azimuth, target);
 }
 
 void CgPointQV::MoveBySlope(double slopeDistance, double azimuth, double zenith, CgPointQV* target) {
-  const double horizontal = slopeDistance * std::sin(zenith * kRadiansPerDegree);
-  const double dn = horizontal * std::cos(azimuth * kRadiansPerDegree);
-  const double de = horizontal * std::sin(azimuth * kRadiansPerDegree);
+  CgPointQV& moved = MovedPoint(*this, slopeDistance * std::sin(zenith * kRadiansPerDegree), azimuth, target);
   const double dz = slopeDistance * std::cos(zenith * kRadiansPerDegree);
-  CgPointQV* moved = this;
-  if (target) {
-    target->CopyFrom(*this);
-    moved = target;
-  }
-  moved->setNorthing(moved->getNorthing() + dn);
-  moved->setEasting(moved->getEasting() + de);
-  if (IsDefined(moved->getElevation())) moved->setElevation(moved->getElevation() + dz);
+  if (IsDefined(moved.getElevation())) moved.setElevation(moved.getElevation() + dz);
 }
 
 void CgPointQV::toXml(FStream& out) const {

@@ -80,22 +80,29 @@ void ChainQV::DrawGeometry(QLMModel& model) const {
   }
 }
 
-void CoordGeomQV::DrawGeometry(QLMModel& model, int viewRes) const {
-  for (const auto& element : GeomList()) {
-    switch (element->kind()) {
-      case ElementKind::Spiral:
-        static_cast<const SpiralQV&>(*element).DrawGeometry(model, viewRes);
-        break;
-      case ElementKind::Curve:
-        static_cast<const CurveQV&>(*element).DrawGeometry(model);
-        break;
-      case ElementKind::Line:
-        static_cast<const LineQV&>(*element).DrawGeometry(model);
-        break;
-      default:
-        break;
-    }
+namespace {
+
+/// Draws a line, curve or spiral of a geometry; an element of another kind draws nothing here.
+void DrawElement(const CoordGeomType& element, QLMModel& model, int viewRes) {
+  switch (element.kind()) {
+    case ElementKind::Spiral:
+      static_cast<const SpiralQV&>(element).DrawGeometry(model, viewRes);
+      break;
+    case ElementKind::Curve:
+      static_cast<const CurveQV&>(element).DrawGeometry(model);
+      break;
+    case ElementKind::Line:
+      static_cast<const LineQV&>(element).DrawGeometry(model);
+      break;
+    default:
+      break;
   }
+}
+
+}  // namespace
+
+void CoordGeomQV::DrawGeometry(QLMModel& model, int viewRes) const {
+  for (const auto& element : GeomList()) DrawElement(*element, model, viewRes);
 }
 
 void AlignmentQV::DrawGeometry(QLMModel& model, int viewRes) const {
@@ -110,22 +117,10 @@ void AlignmentQV::DrawGeometry(QLMModel& model, int viewRes) const {
     if (key == scene::kFailed) continue;
     s.SetUserValue(key, 0, reinterpret_cast<std::uintptr_t>(static_cast<const Object*>(element.get())));
     model.RestartInk();
-    switch (element->kind()) {
-      case ElementKind::Chain:
-        static_cast<const ChainQV&>(*element).DrawGeometry(model);
-        break;
-      case ElementKind::Spiral:
-        static_cast<const SpiralQV&>(*element).DrawGeometry(model, viewRes);
-        break;
-      case ElementKind::Curve:
-        static_cast<const CurveQV&>(*element).DrawGeometry(model);
-        break;
-      case ElementKind::Line:
-        static_cast<const LineQV&>(*element).DrawGeometry(model);
-        break;
-      default:
-        break;
-    }
+    if (element->kind() == ElementKind::Chain)
+      static_cast<const ChainQV&>(*element).DrawGeometry(model);
+    else
+      DrawElement(*element, model, viewRes);
     s.Close();
   }
 }
