@@ -29,16 +29,19 @@ void ShowErrorBox(IUserPrompt& prompt, const QString& title, const QString& mess
   prompt.Tell(PromptKind::Error, hint.isEmpty() ? message : message + u'\n' + hint, title);
 }
 
-FigureFileHeader ReadFg2Header(const QByteArray& data, qint64 at) {
+/// A figure's header, in both formats alike but for the width of the feature code, which the flags follow.
+FigureFileHeader ReadHeader(const QByteArray& data, qint64 at, int featureCodeWidth) {
   FigureFileHeader h;
   h.id = Read<std::int16_t>(data, at);
   h.codeNumber = Read<std::int16_t>(data, at + 2);
   h.codeText = ReadText(data, at + 4, 36);
   h.startStation = Read<double>(data, at + 40);
-  h.featureCode = ReadText(data, at + 48, 33);
-  h.flags = Read<std::uint32_t>(data, at + 81);
+  h.featureCode = ReadText(data, at + 48, featureCodeWidth);
+  h.flags = Read<std::uint32_t>(data, at + 48 + featureCodeWidth);
   return h;
 }
+
+FigureFileHeader ReadFg2Header(const QByteArray& data, qint64 at) { return ReadHeader(data, at, 33); }
 
 FigureFileElement ReadFg2Element(const QByteArray& data, qint64 at) {
   FigureFileElement e;
@@ -205,16 +208,7 @@ LegacyElement ReadLegacyElement(const QByteArray& data, qint64 at) {
   return e;
 }
 
-FigureFileHeader ReadLegacyHeader(const QByteArray& data, qint64 at) {
-  FigureFileHeader h;
-  h.id = Read<std::int16_t>(data, at);
-  h.codeNumber = Read<std::int16_t>(data, at + 2);
-  h.codeText = ReadText(data, at + 4, 36);
-  h.startStation = Read<double>(data, at + 40);
-  h.featureCode = ReadText(data, at + 48, 9);
-  h.flags = Read<std::uint32_t>(data, at + 57);
-  return h;
-}
+FigureFileHeader ReadLegacyHeader(const QByteArray& data, qint64 at) { return ReadHeader(data, at, 9); }
 
 bool ReadAll(const QString& path, QByteArray& data) {
   QFile file(path);
