@@ -14,15 +14,29 @@ struct Local {
   double x, y, r;
 };
 
-/// Solves the 2 x 2 normal equations; false when they are singular.
-bool Solve(double a11, double a12, double a22, double b1, double b2, double& x, double& y) {
-  const double det = a11 * a22 - a12 * a12;
-  const double scale = a11 * a22;
-  if (!(std::fabs(det) > 1e-12 * scale) || scale <= 0) return false;
-  x = (a22 * b1 - a12 * b2) / det;
-  y = (a11 * b2 - a12 * b1) / det;
-  return true;
-}
+/// The 2 x 2 normal equations of a fit in x and y, summed one observation at a time.
+struct Normals {
+  double a11 = 0, a12 = 0, a22 = 0, b1 = 0, b2 = 0;
+
+  /// An observation `ax * x + ay * y = value`.
+  void Add(double ax, double ay, double value) {
+    a11 += ax * ax;
+    a12 += ax * ay;
+    a22 += ay * ay;
+    b1 += ax * value;
+    b2 += ay * value;
+  }
+
+  /// Solves them; false when they are singular.
+  bool Solve(double& x, double& y) const {
+    const double det = a11 * a22 - a12 * a12;
+    const double scale = a11 * a22;
+    if (!(std::fabs(det) > 1e-12 * scale) || scale <= 0) return false;
+    x = (a22 * b1 - a12 * b2) / det;
+    y = (a11 * b2 - a12 * b1) / det;
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -60,43 +74,30 @@ TrilaterationResult Trilaterate(const std::vector<TrilaterationDistance>& distan
     local.push_back({entry.point.easting - origin.easting, entry.point.northing - origin.northing, entry.distance});
 
   // A first position from the differences of the circle equations, which are linear in the position.
-  double a11 = 0, a12 = 0, a22 = 0, b1 = 0, b2 = 0;
+  Normals differences;
   for (int i = 1; i < count; ++i) {
-    const double ax = 2 * local[i].x;
-    const double ay = 2 * local[i].y;
     const double rhs =
         local[0].r * local[0].r - local[i].r * local[i].r + local[i].x * local[i].x + local[i].y * local[i].y;
-    a11 += ax * ax;
-    a12 += ax * ay;
-    a22 += ay * ay;
-    b1 += ax * rhs;
-    b2 += ay * rhs;
+    differences.Add(2 * local[i].x, 2 * local[i].y, rhs);
   }
   double x = 0, y = 0;
-  if (!Solve(a11, a12, a22, b1, b2, x, y)) {
+  if (!differences.Solve(x, y)) {
     result.status = TrilaterationStatus::OnOneLine;
     return result;
   }
 
   // Then the least-squares fit of the distances themselves.
   for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
-    double n11 = 0, n12 = 0, n22 = 0, c1 = 0, c2 = 0;
+    Normals fit;
     for (const Local& known : local) {
       const double dx = x - known.x;
       const double dy = y - known.y;
       const double computed = std::hypot(dx, dy);
       if (computed < 1e-12) continue;
-      const double ux = dx / computed;
-      const double uy = dy / computed;
-      const double misclosure = known.r - computed;
-      n11 += ux * ux;
-      n12 += ux * uy;
-      n22 += uy * uy;
-      c1 += ux * misclosure;
-      c2 += uy * misclosure;
+      fit.Add(dx / computed, dy / computed, known.r - computed);
     }
     double stepX = 0, stepY = 0;
-    if (!Solve(n11, n12, n22, c1, c2, stepX, stepY)) {
+    if (!fit.Solve(stepX, stepY)) {
       result.status = TrilaterationStatus::OnOneLine;
       return result;
     }
