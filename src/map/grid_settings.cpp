@@ -1,11 +1,28 @@
 #include "map/grid_settings.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr int kEdgeColour = 146, kFaceColour = 145;
 /// More cells than pixels on any screen only grey the map; the grid stops there.
 constexpr int kMostCells = 10000;
+
+/// Shows a grid's faces as chosen and, where `edges` is given, its edges as chosen.
+void ShowGrid(scene::Scene& s, bool faces, std::optional<bool> edges = std::nullopt) {
+  s.SetVisibility(faces ? "faces=on" : "faces=off");
+  if (edges) s.SetVisibility(*edges ? "edges=on" : "edges=off");
+}
+
+/// The look of a grid just drawn: edges without markers in the grid's colours, nothing to pick.
+void StyleGrid(scene::Scene& s, bool faces, std::optional<bool> edges = std::nullopt) {
+  s.SetVisibility("edges=on,markers=off");
+  ShowGrid(s, faces, edges);
+  s.SetSelectability("everything=off");
+  s.SetColourByIndex("edges", kEdgeColour);
+  s.SetColourByIndex("faces", kFaceColour);
+}
+
 }  // namespace
 
 int C3DGridSettings::CellCount(double extent, double spacing) {
@@ -35,11 +52,7 @@ void C3DGridSettings::BuildXYGrid(int on) {
     const double sy = spacingY > 0 ? spacingY : (extentY > 0 ? extentY : 1);
     s.InsertGrid(at, at + scene::Vec3{sx, 0, 0}, at + scene::Vec3{0, sy, 0}, CellCount(extentX, spacingX),
                  CellCount(extentY, spacingY));
-    s.SetVisibility("edges=on,markers=off");
-    s.SetVisibility(xyFaces ? "faces=on" : "faces=off");
-    s.SetSelectability("everything=off");
-    s.SetColourByIndex("edges", kEdgeColour);
-    s.SetColourByIndex("faces", kFaceColour);
+    StyleGrid(s, xyFaces != 0);
   }
   s.Close();
   s.Close();
@@ -58,12 +71,7 @@ void C3DGridSettings::BuildVertGrid(int on) {
     m_view.Model().ToLocalPnt(&b);
     const double p1[3] = {a.easting, a.northing, a.elevation}, p2[3] = {b.easting, b.northing, b.elevation};
     m_view.SetSectionLine(p1, p2, verticalHeight);
-    s.SetVisibility("edges=on,markers=off");
-    s.SetVisibility(verticalFaces ? "faces=on" : "faces=off");
-    s.SetVisibility(verticalEdges ? "edges=on" : "edges=off");
-    s.SetSelectability("everything=off");
-    s.SetColourByIndex("edges", kEdgeColour);
-    s.SetColourByIndex("faces", kFaceColour);
+    StyleGrid(s, verticalFaces != 0, verticalEdges != 0);
   }
   s.Close();
   s.Close();
@@ -73,11 +81,10 @@ void C3DGridSettings::BuildVertGrid(int on) {
 void C3DGridSettings::ApplyVisibility() {
   scene::Scene& s = m_view.GetScene();
   GridSegment("xygrid");
-  s.SetVisibility(xyFaces ? "faces=on" : "faces=off");
+  ShowGrid(s, xyFaces != 0);
   s.Close();
   s.OpenSubsegment("vertgrid");
-  s.SetVisibility(verticalFaces ? "faces=on" : "faces=off");
-  s.SetVisibility(verticalEdges ? "edges=on" : "edges=off");
+  ShowGrid(s, verticalFaces != 0, verticalEdges != 0);
   s.Close();
   s.Close();
   m_view.Update(0);
