@@ -6,9 +6,6 @@
 // (AT commands, "+++" escapes), whose data connection leads to a caster, or to a radio in its place. Ten "S"
 // end every join.
 #include "platform/base/clock.h"
-#include "platform/base/worker_thread.h"
-#include "platform/devices/pseudo_terminal.h"
-#include "platform/devices/wake_pipe.h"
 #include "support/altus_blocks.h"
 #include "support/terminal_serving.h"
 
@@ -89,24 +86,17 @@ class Receiver {
     });
   }
   bool Open() {
-    if (!m_terminal.Open()) return false;
-    m_line = ::open(m_terminal.SlavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-    m_thread.Start([this](const WorkerThread::Control& control) { Serve(control); });
+    if (!m_terminal.Open([this](const char* bytes, long count) { Take(bytes, count); })) return false;
+    m_line = ::open(m_terminal.Path().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     return true;
   }
   void Stop() {
-    m_thread.RequestStop();
-    m_wake.Wake();
-    m_thread.Stop();
-    m_terminal.Close();
+    m_terminal.Stop();
     if (m_line >= 0) ::close(m_line);
     m_line = -1;
   }
-  [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
-  void Push(const QByteArray& bytes) {
-    std::lock_guard lock(m_writeLock);
-    m_terminal.Write(bytes.constData(), std::size_t(bytes.size()));
-  }
+  [[nodiscard]] QString Path() const { return m_terminal.Path(); }
+  void Push(const QByteArray& bytes) { m_terminal.Write(bytes.constData(), std::size_t(bytes.size())); }
   [[nodiscard]] std::vector<Request> Requests() const {
     std::lock_guard lock(m_lock);
     return m_requests;
@@ -144,7 +134,8 @@ class Receiver {
 
   int LineSpeed() const {
     termios line{};
-    if (m_line < 0 || tcgetattr(m_line, &line) != 0) return 0;
+    const int side = m_line;
+    if (side < 0 || tcgetattr(side, &line) != 0) return 0;
     switch (cfgetospeed(&line)) {
       case B4800:
         return 4800;
@@ -163,12 +154,11 @@ class Receiver {
     }
   }
 
-  void Serve(const WorkerThread::Control& control) {
-    ServeTerminal(control, m_terminal, m_wake, [&](const char* bytes, long count) {
-      m_pending.append(bytes, count);
-      while (TakeRequest()) {
-      }
-    });
+  /// On the terminal's thread: answers every whole request that has come.
+  void Take(const char* bytes, long count) {
+    m_pending.append(bytes, count);
+    while (TakeRequest()) {
+    }
   }
 
   /// Cuts the next request from what has arrived, by the rules of the join it comes through.
@@ -349,21 +339,18 @@ class Receiver {
     return reply + "COM3>";
   }
 
-  PseudoTerminal m_terminal;
-  std::mutex m_writeLock;
   std::atomic<bool> m_streaming{false};
   std::thread m_streamer;
   bool m_positionStream = false, m_corrected = false;  ///< under `stateLock`
   bool m_logging = false;
   QByteArray m_logName;
-  int m_line = -1;  ///< the program's side, opened once more to read its line speed
-  WakePipe m_wake;
-  WorkerThread m_thread;
+  std::atomic<int> m_line{-1};  ///< the program's side, opened once more to read its line speed
   QByteArray m_pending;
   Join m_join = Join::None;
   mutable std::mutex m_lock;
   std::vector<Request> m_requests;
   std::vector<int> m_speeds;
+  ServedTerminal m_terminal;  ///< last: its thread stops before the members it serves go
 };
 
 }  // namespace altus_peer

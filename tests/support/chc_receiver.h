@@ -6,9 +6,6 @@
 // packets as the request names, an epoch every 20 ms of real time: position-record packets of the packet
 // engine or the binary logs and NMEA sentences of the text engine, RTK fixed once corrections arrive: from
 // the handheld, from the internal radio's input, or from the modem connected to its caster.
-#include "platform/base/worker_thread.h"
-#include "platform/devices/pseudo_terminal.h"
-#include "platform/devices/wake_pipe.h"
 #include "support/chc_frames.h"
 #include "support/terminal_serving.h"
 
@@ -56,16 +53,9 @@ class Receiver {
     Stop();
   }
   bool Open() {
-    if (!m_terminal.Open()) return false;
-    m_thread.Start([this](const WorkerThread::Control& control) { Serve(control); });
-    return true;
+    return m_terminal.Open([this](const char* bytes, long count) { Take(bytes, count); });
   }
-  void Stop() {
-    m_thread.RequestStop();
-    m_wake.Wake();
-    m_thread.Stop();
-    m_terminal.Close();
-  }
+  void Stop() { m_terminal.Stop(); }
   /// From now on the receiver forwards an epoch every 20 ms of real time while a request is open.
   void StartStreaming() {
     m_streaming = true;
@@ -78,11 +68,8 @@ class Receiver {
       }
     });
   }
-  [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
-  void Push(const QByteArray& bytes) {
-    std::lock_guard lock(m_writeLock);
-    m_terminal.Write(bytes.constData(), std::size_t(bytes.size()));
-  }
+  [[nodiscard]] QString Path() const { return m_terminal.Path(); }
+  void Push(const QByteArray& bytes) { m_terminal.Write(bytes.constData(), std::size_t(bytes.size())); }
   [[nodiscard]] std::vector<Request> Requests() const {
     std::lock_guard lock(m_lock);
     return m_requests;
@@ -145,12 +132,11 @@ class Receiver {
   std::mutex stateLock;  ///< held while a request is answered
 
  private:
-  void Serve(const WorkerThread::Control& control) {
-    ServeTerminal(control, m_terminal, m_wake, [&](const char* bytes, long count) {
-      m_pending.append(bytes, count);
-      while (TakeRequest()) {
-      }
-    });
+  /// On the terminal's thread: answers every whole request that has come.
+  void Take(const char* bytes, long count) {
+    m_pending.append(bytes, count);
+    while (TakeRequest()) {
+    }
   }
 
   bool TakeRequest() {
@@ -276,19 +262,16 @@ class Receiver {
     }
   }
 
-  PseudoTerminal m_terminal;
-  std::mutex m_writeLock;
   std::atomic<bool> m_streaming{false};
   std::thread m_streamer;
   std::atomic<int> m_forward{0};
   std::atomic<bool> m_corrected{false};
   std::atomic<int> m_engineCode{2};
   std::size_t m_modemPoll = 0;
-  WakePipe m_wake;
-  WorkerThread m_thread;
   QByteArray m_pending;
   mutable std::mutex m_lock;
   std::vector<Request> m_requests;
+  ServedTerminal m_terminal;  ///< last: its thread stops before the members it serves go
 };
 
 }  // namespace chc_peer

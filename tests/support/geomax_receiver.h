@@ -9,9 +9,6 @@
 // and ZDA for the NMEA model, then a pair of GSA sentences and VTG. The solution is RTK fixed once a
 // correction link runs into it (a data link set in rover mode, or a good correction frame), else autonomous.
 #include "platform/base/clock.h"
-#include "platform/base/worker_thread.h"
-#include "platform/devices/pseudo_terminal.h"
-#include "platform/devices/wake_pipe.h"
 #include "support/geomax_logs.h"
 #include "support/terminal_serving.h"
 
@@ -65,16 +62,9 @@ class Receiver {
     Stop();
   }
   bool Open() {
-    if (!m_terminal.Open()) return false;
-    m_thread.Start([this](const WorkerThread::Control& control) { Serve(control); });
-    return true;
+    return m_terminal.Open([this](const char* bytes, long count) { Take(bytes, count); });
   }
-  void Stop() {
-    m_thread.RequestStop();
-    m_wake.Wake();
-    m_thread.Stop();
-    m_terminal.Close();
-  }
+  void Stop() { m_terminal.Stop(); }
   void StartStreaming() {
     m_streaming = true;
     m_streamer = std::thread([this] {
@@ -90,11 +80,8 @@ class Receiver {
       }
     });
   }
-  [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
-  void Push(const QByteArray& bytes) {
-    std::lock_guard lock(m_writeLock);
-    m_terminal.Write(bytes.constData(), std::size_t(bytes.size()));
-  }
+  [[nodiscard]] QString Path() const { return m_terminal.Path(); }
+  void Push(const QByteArray& bytes) { m_terminal.Write(bytes.constData(), std::size_t(bytes.size())); }
   /// Every command line so far, without its line end.
   [[nodiscard]] std::vector<QByteArray> Sent() const {
     std::lock_guard lock(m_lock);
@@ -126,12 +113,11 @@ class Receiver {
   std::mutex stateLock;  ///< held while a request is answered
 
  private:
-  void Serve(const WorkerThread::Control& control) {
-    ServeTerminal(control, m_terminal, m_wake, [&](const char* bytes, long count) {
-      m_pending.append(bytes, count);
-      while (TakeRequest()) {
-      }
-    });
+  /// On the terminal's thread: answers every whole request that has come.
+  void Take(const char* bytes, long count) {
+    m_pending.append(bytes, count);
+    while (TakeRequest()) {
+    }
   }
 
   bool TakeRequest() {
@@ -297,20 +283,17 @@ class Receiver {
   }
 
   bool m_nmea;
-  PseudoTerminal m_terminal;
-  std::mutex m_writeLock;
   std::atomic<bool> m_streaming{false};
   std::thread m_streamer;
   std::set<QByteArray> m_outputs;  ///< under `stateLock`
   bool m_recording = false;        ///< under `stateLock`
   QByteArray m_mountpoint;
-  WakePipe m_wake;
-  WorkerThread m_thread;
   QByteArray m_pending;
   std::atomic<int> m_framesTaken{0}, m_framesDropped{0};
   mutable std::mutex m_lock;
   std::vector<QByteArray> m_requests;
   QByteArray m_corrections;
+  ServedTerminal m_terminal;  ///< last: its thread stops before the members it serves go
 };
 
 }  // namespace geomax_peer

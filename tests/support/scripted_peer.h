@@ -2,9 +2,6 @@
 // A scripted instrument on a pseudo-terminal: it splits what the driver writes at a delimiter (or as a cutter
 // says), records each request and writes back whatever the script answers to it (nothing for an empty answer).
 #include "platform/base/clock.h"
-#include "platform/base/worker_thread.h"
-#include "platform/devices/pseudo_terminal.h"
-#include "platform/devices/wake_pipe.h"
 #include "support/terminal_serving.h"
 
 #include <QByteArray>
@@ -31,22 +28,13 @@ class ScriptedPeer {
   ~ScriptedPeer() { Stop(); }
 
   bool Open() {
-    if (!m_terminal.Open()) return false;
-    m_thread.Start([this](const WorkerThread::Control& control) { Serve(control); });
-    return true;
+    return m_terminal.Open(
+        [this, pending = QByteArray()](const char* bytes, long count) mutable { Take(pending, bytes, count); });
   }
-  void Stop() {
-    m_thread.RequestStop();
-    m_wake.Wake();
-    m_thread.Stop();
-    m_terminal.Close();
-  }
-  [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
+  void Stop() { m_terminal.Stop(); }
+  [[nodiscard]] QString Path() const { return m_terminal.Path(); }
   /// Sends bytes of the instrument's own accord, as a key pressed on it does.
-  void Push(const QByteArray& bytes) {
-    std::lock_guard lock(m_writeLock);
-    m_terminal.Write(bytes.constData(), std::size_t(bytes.size()));
-  }
+  void Push(const QByteArray& bytes) { m_terminal.Write(bytes.constData(), std::size_t(bytes.size())); }
   /// Every request so far, each with its delimiter.
   [[nodiscard]] std::vector<QByteArray> Requests() const {
     std::lock_guard lock(m_lock);
@@ -70,31 +58,26 @@ class ScriptedPeer {
   }
 
  private:
-  void Serve(const WorkerThread::Control& control) {
-    QByteArray pending;
-    ServeTerminal(control, m_terminal, m_wake, [&](const char* bytes, long count) {
-      pending.append(bytes, count);
-      for (qsizetype size = m_cutter(pending); size > 0 && size <= pending.size(); size = m_cutter(pending)) {
-        const QByteArray request = pending.left(size);
-        pending.remove(0, size);
-        {
-          std::lock_guard lock(m_lock);
-          m_requests.push_back(request);
-        }
-        m_arrived.notify_all();
-        const QByteArray answer = m_script(request);
-        if (!answer.isEmpty()) Push(answer);
+  /// On the terminal's thread: cuts the whole requests from what has come since it opened and answers each.
+  void Take(QByteArray& pending, const char* bytes, long count) {
+    pending.append(bytes, count);
+    for (qsizetype size = m_cutter(pending); size > 0 && size <= pending.size(); size = m_cutter(pending)) {
+      const QByteArray request = pending.left(size);
+      pending.remove(0, size);
+      {
+        std::lock_guard lock(m_lock);
+        m_requests.push_back(request);
       }
-    });
+      m_arrived.notify_all();
+      const QByteArray answer = m_script(request);
+      if (!answer.isEmpty()) Push(answer);
+    }
   }
 
   Cutter m_cutter;
   Script m_script;
-  PseudoTerminal m_terminal;
-  WakePipe m_wake;
-  WorkerThread m_thread;
   mutable std::mutex m_lock;
-  std::mutex m_writeLock;  ///< whole answers and pushes, never interleaved
   std::condition_variable m_arrived;
   std::vector<QByteArray> m_requests;
+  ServedTerminal m_terminal;  ///< last: its thread is stopped before the members it serves go
 };

@@ -6,9 +6,6 @@
 #include "gnss/sdk/element_coding.h"
 #include "gnss/sdk/frames.h"
 #include "instruments/transmit.h"
-#include "platform/base/worker_thread.h"
-#include "platform/devices/pseudo_terminal.h"
-#include "platform/devices/wake_pipe.h"
 #include "support/terminal_serving.h"
 
 #include <QString>
@@ -242,36 +239,17 @@ class TransmitPeer : public ZAR60UZI::ITransmit, public Receiver {
 class TerminalPeer : public Receiver {
  public:
   TerminalPeer() {
-    // Answers and notifications may come from two threads: each frame goes out whole.
-    SetOutput([this](const std::string& bytes) {
-      std::lock_guard lock(m_writeLock);
-      m_terminal.Write(bytes.data(), bytes.size());
-    });
+    SetOutput([this](const std::string& bytes) { m_terminal.Write(bytes.data(), bytes.size()); });
   }
   ~TerminalPeer() { Stop(); }
   bool Open() {
-    if (!m_terminal.Open()) return false;
-    m_thread.Start([this](const WorkerThread::Control& control) { Serve(control); });
-    return true;
+    return m_terminal.Open([this](const char* bytes, long count) { Receive(std::string(bytes, std::size_t(count))); });
   }
-  void Stop() {
-    m_thread.RequestStop();
-    m_wake.Wake();
-    m_thread.Stop();
-    m_terminal.Close();
-  }
-  [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
+  void Stop() { m_terminal.Stop(); }
+  [[nodiscard]] QString Path() const { return m_terminal.Path(); }
 
  private:
-  void Serve(const WorkerThread::Control& control) {
-    ServeTerminal(control, m_terminal, m_wake,
-                  [&](const char* bytes, long count) { Receive(std::string(bytes, std::size_t(count))); });
-  }
-
-  PseudoTerminal m_terminal;
-  std::mutex m_writeLock;
-  WakePipe m_wake;
-  WorkerThread m_thread;
+  ServedTerminal m_terminal;
 };
 
 }  // namespace sdk_peer

@@ -24,6 +24,23 @@ struct ReceiverState {
   int modemConnection = 0;
 };
 
+/// One signal of a satellite in view, as the satellite view lists it: healthy, not tracked by the reference.
+inline BDictionaryC* SatelliteSignal(int sat, int elevation, int azimuth, int tracked, int snr, int system,
+                                     const char* signal) {
+  return Dictionary({{"sat", sat},
+                     {"elevation", elevation},
+                     {"azimuth", azimuth},
+                     {"healthy", 1},
+                     {"tracked_rov", tracked},
+                     {"tracked_rev", 0},
+                     {"snr_rov", snr},
+                     {"snr_rev", 0},
+                     {"sat_system", system},
+                     {"signal_name", std::string(signal)},
+                     {"almanac_week", 2300},
+                     {"almanac_msec", 1000.0}});
+}
+
 /// Scripts `peer` as the receiver of `state`, which must outlive it.
 inline void ScriptReceiver(Receiver& peer, ReceiverState& state) {
   peer.Script("rusa_ProtocolVersionCheck",
@@ -72,43 +89,9 @@ inline void ScriptReceiver(Receiver& peer, ReceiverState& state) {
   peer.Answer("rusa_ModemConnectionStatus", List(0, 0, 1, 1, 1, 1, 1));
   peer.Answer("rusa_NTRIPStatus", List(0, 1, 1, 0, 0, 0));
   peer.Answer("rusa_NTRIPMountpointList", List(0, "NEAR_RTCM3", "FAR_CMR"));
-  peer.Answer("rusa_SatelliteView", List(0,
-                                         Dictionary({{"sat", 5},
-                                                     {"elevation", 45},
-                                                     {"azimuth", 270},
-                                                     {"healthy", 1},
-                                                     {"tracked_rov", 1},
-                                                     {"tracked_rev", 0},
-                                                     {"snr_rov", 44},
-                                                     {"snr_rev", 0},
-                                                     {"sat_system", 0},
-                                                     {"signal_name", std::string("L1CA")},
-                                                     {"almanac_week", 2300},
-                                                     {"almanac_msec", 1000.0}}),
-                                         Dictionary({{"sat", 5},
-                                                     {"elevation", 45},
-                                                     {"azimuth", 270},
-                                                     {"healthy", 1},
-                                                     {"tracked_rov", 1},
-                                                     {"tracked_rev", 0},
-                                                     {"snr_rov", 44},
-                                                     {"snr_rev", 0},
-                                                     {"sat_system", 0},
-                                                     {"signal_name", std::string("L2C")},
-                                                     {"almanac_week", 2300},
-                                                     {"almanac_msec", 1000.0}}),
-                                         Dictionary({{"sat", 12},
-                                                     {"elevation", 20},
-                                                     {"azimuth", 90},
-                                                     {"healthy", 1},
-                                                     {"tracked_rov", 0},
-                                                     {"tracked_rev", 0},
-                                                     {"snr_rov", 38},
-                                                     {"snr_rev", 0},
-                                                     {"sat_system", 1},
-                                                     {"signal_name", std::string("G1")},
-                                                     {"almanac_week", 2300},
-                                                     {"almanac_msec", 1000.0}})));
+  peer.Answer("rusa_SatelliteView",
+              List(0, SatelliteSignal(5, 45, 270, 1, 44, 0, "L1CA"), SatelliteSignal(5, 45, 270, 1, 44, 0, "L2C"),
+                   SatelliteSignal(12, 20, 90, 0, 38, 1, "G1")));
 }
 
 /// An extended position notification: degrees in, radians on the wire.

@@ -1,12 +1,19 @@
 #pragma once
 
-/// The read loop of a scripted peer on a pseudo-terminal, which every scripted receiver runs on its thread.
+/// The read loop of a scripted peer on a pseudo-terminal, which every scripted receiver runs on its thread, and
+/// the terminal with that thread and the lock of its writes.
 
 #include "platform/base/worker_thread.h"
 #include "platform/devices/pseudo_terminal.h"
 #include "platform/devices/wake_pipe.h"
 
+#include <QString>
+
 #include <chrono>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <utility>
 
 /// Reads `terminal` until the thread is asked to stop or `wake` is set, and hands each piece read to
 /// `take(bytes, count)`. A terminal whose program side is closed reads as hung up until the next open: the loop
@@ -25,3 +32,38 @@ void ServeTerminal(const WorkerThread::Control& control, PseudoTerminal& termina
     take(buffer, got);
   }
 }
+
+/// A pseudo-terminal served by a thread of its own, which hands every piece the program writes to a taker. Writes
+/// to the program may come from several threads (answers, epochs, pushes): each goes out whole.
+class ServedTerminal {
+ public:
+  using Take = std::function<void(const char* bytes, long count)>;
+
+  ~ServedTerminal() { Stop(); }
+  /// Opens the terminal and starts serving it; false when it does not open.
+  bool Open(Take take) {
+    if (!m_terminal.Open()) return false;
+    m_thread.Start([this, take = std::move(take)](const WorkerThread::Control& control) {
+      ServeTerminal(control, m_terminal, m_wake, take);
+    });
+    return true;
+  }
+  /// Stops the thread (a taker it runs has returned) and closes the terminal.
+  void Stop() {
+    m_thread.RequestStop();
+    m_wake.Wake();
+    m_thread.Stop();
+    m_terminal.Close();
+  }
+  [[nodiscard]] QString Path() const { return m_terminal.SlavePath(); }
+  void Write(const char* bytes, std::size_t count) {
+    std::lock_guard lock(m_writeLock);
+    m_terminal.Write(bytes, count);
+  }
+
+ private:
+  PseudoTerminal m_terminal;
+  std::mutex m_writeLock;
+  WakePipe m_wake;
+  WorkerThread m_thread;
+};
