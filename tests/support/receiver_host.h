@@ -104,13 +104,13 @@ inline bool Contains(const Lines& sent, const QByteArray& line) {
 }
 
 /// A driver of class `Driver` and a scripted receiver `Peer` (with `Open`, `Path` and `ClearRequests`) on
-/// COM3, the program clock run ten times fast so that the receiver's replies come at once.
-template <typename Driver, typename Peer>
+/// COM3, with a `Host` (a `DriverHost`), the program clock run fast so that the receiver's replies come at once.
+template <typename Driver, typename Peer, typename Host = DriverHost>
 class ScriptedReceiverTest : public ::testing::Test {
  protected:
-  /// The rover profile of `model` on COM3 at `baud`, with the model's row.
-  void SetUpReceiver(std::uint32_t model, int baud) {
-    Clock::SetSpeed(10);
+  /// The rover profile of `model` on COM3 at `baud`, with the model's row; the program clock `speed` times fast.
+  void SetUpReceiver(std::uint32_t model, int baud, int speed = 10) {
+    Clock::SetSpeed(speed);
     ASSERT_TRUE(receiver.Open());
     map.Set(3, receiver.Path());
     structProfileG2& p = config.m_Profile;
@@ -143,6 +143,6 @@ class ScriptedReceiverTest : public ::testing::Test {
   Peer receiver;
   PortMap map;
   CGPSConfig config;
-  DriverHost host;
+  Host host;
   std::unique_ptr<Driver> driver;
 };

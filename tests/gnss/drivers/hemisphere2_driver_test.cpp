@@ -25,31 +25,20 @@ class RawNotes : public DriverHost {
   QStringList notes;
 };
 
-class Hemisphere2Receiver : public ::testing::Test {
+class Hemisphere2Receiver : public ScriptedReceiverTest<G2Hemisphere2, Receiver, RawNotes> {
  protected:
   void SetUp() override {
-    Clock::SetSpeed(20);
-    ASSERT_TRUE(receiver.Open());
-    map.Set(3, receiver.Path());
+    ASSERT_NO_FATAL_FAILURE(SetUpReceiver(G2Hemisphere2::kRelayModel, 115200, 20));
     {
       const std::lock_guard lock(receiver.stateLock);
       receiver.state.app1 = "SBASRTKB";
       receiver.state.app2 = "RTKSBAS";
     }
     structProfileG2& p = config.m_Profile;
-    p.GNSSModel = G2Hemisphere2::kRelayModel;
-    p.GNSSMode = kRoleRover;
-    p.port.Port = 3;
-    p.port.Baud = 115200;
     p.AntennaHeight = 2.0;
     p.AntennaAPCL1 = 114.0;
     p.tolerances[0].SVMask = 10;
     p.CorrectionMsg = 2;
-    ASSERT_TRUE(config.LoadModelRow(p.GNSSModel));
-  }
-  void TearDown() override {
-    driver.reset();
-    Clock::SetSpeed(1);
   }
   bool Connect(std::uint32_t model = G2Hemisphere2::kRelayModel) {
     config.m_Profile.GNSSModel = model;
@@ -82,12 +71,6 @@ class Hemisphere2Receiver : public ::testing::Test {
         Clock::SleepFor(std::chrono::milliseconds(100));
     return true;
   }
-
-  Receiver receiver;
-  PortMap map;
-  CGPSConfig config;
-  RawNotes host;
-  std::unique_ptr<G2Hemisphere2> driver;
 };
 
 }  // namespace

@@ -23,51 +23,20 @@ Lines Then(Lines first, const Lines& second) {
   return first;
 }
 
-class HemisphereReceiver : public ::testing::Test {
+class HemisphereReceiver : public ScriptedReceiverTest<G2Hemisphere, Receiver> {
  protected:
   void SetUp() override {
-    Clock::SetSpeed(20);
-    ASSERT_TRUE(receiver.Open());
-    map.Set(3, receiver.Path());
+    ASSERT_NO_FATAL_FAILURE(SetUpReceiver(0x40001, 19200, 20));
     structProfileG2& p = config.m_Profile;
-    p.GNSSModel = 0x40001;
-    p.GNSSMode = kRoleRover;
-    p.port.Port = 3;
-    p.port.Baud = 19200;
     p.AntennaHeight = 2.0;
     p.AntennaAPCL1 = 113.5;
     p.tolerances[0].SVMask = 10;
-    ASSERT_TRUE(config.LoadModelRow(0x40001));
-  }
-  void TearDown() override {
-    driver.reset();
-    Clock::SetSpeed(1);
-  }
-  bool Connect() {
-    driver = std::make_unique<G2Hemisphere>(&config, &host);
-    driver->Port().SetPortMap(&map);
-    return driver->RunConfigurationTask(kTaskOpenPort);
-  }
-  void Connected() {
-    ASSERT_TRUE(Connect()) << host.error.toStdString();
-    receiver.ClearRequests();
-  }
-  G2Data Published() {
-    G2Data data;
-    EXPECT_TRUE(driver->GetData(data));
-    return data;
   }
   int StartLink(int mode, int kind = kLinkRover, structRadioSettings* settings = nullptr) {
     config.m_Profile.CorrectionMode = mode;
     driver->SetLinkKind(kind, settings);
     return driver->StartLink(kind, settings, 0, 0, 0, -1);
   }
-
-  Receiver receiver;
-  PortMap map;
-  CGPSConfig config;
-  DriverHost host;
-  std::unique_ptr<G2Hemisphere> driver;
 };
 
 }  // namespace
