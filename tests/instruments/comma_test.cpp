@@ -1,15 +1,11 @@
 #include "instruments/t2.h"
+#include "support/t2_reply.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-int Reply(T2& driver, const char* awaited, const QByteArray& frame) {
-  driver.SetAwaited(awaited);
-  return driver.DispatchReply(frame, int(frame.size()), 0);
-}
 
 TEST(SlashCReply, MeasurementInformationAndCapabilities) {
   T2 driver;

@@ -1,13 +1,9 @@
 #include "instruments/t2.h"
+#include "support/t2_reply.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-int Reply(T2& driver, const QByteArray& awaited, const QByteArray& frame, int radio = 0) {
-  driver.SetAwaited(awaited);
-  return driver.DispatchReply(frame, int(frame.size()), radio);
-}
 
 /// A 38-character tracking line: distance 12.3450 m, zenith 90 00 00.0, horizontal 45 30 00.0, locked.
 QByteArray TrackingLine() {

@@ -411,12 +411,11 @@ TEST_F(StreamingRobot, ARadioLinkTheRobotDoesNotTakeIsNotTakenForSuccess) {
   }
 }
 
-class ManualTrigger : public ::testing::Test, protected DriverOnTerminal {};
+class ManualTrigger : public AtTenTimesSpeed<::testing::Test> {};
 
 TEST_F(ManualTrigger, TheRestOfAnAngleReplyIsNoDistance) {
   // The manual trigger ends its lines with CR LF and frames them at CR. Its angle read gets all three
   // registers; the distance register of that reply comes late and is still the old distance.
-  Clock::SetSpeed(10);
   ScriptedPeer* self = nullptr;
   std::atomic<int> reads{0};
   ScriptedPeer station('\n', [&self, &reads](const QByteArray& request) -> QByteArray {
@@ -437,13 +436,10 @@ TEST_F(ManualTrigger, TheRestOfAnAngleReplyIsNoDistance) {
   EXPECT_NEAR(shot.slopeDistance, 12.345, 1e-9) << "the distance of the angle reply was taken";
   EXPECT_EQ(reads, 3);
   driver.Disconnect(1);
-  PortMap::Shared().Set(1, {});
-  Clock::SetSpeed(1);
 }
 
 TEST_F(ManualTrigger, AnAngleReplyWithoutItsDistanceLineCompletesTheAngleRead) {
   // The reply ends with the zenith line: nothing more comes, and the angle read must not wait for it.
-  Clock::SetSpeed(10);
   ScriptedPeer station('\n', [](const QByteArray& request) -> QByteArray {
     return request == "RG\r\n" ? "7=45.3000\r\n8=90.0000\r\n" : QByteArray();
   });
@@ -459,15 +455,12 @@ TEST_F(ManualTrigger, AnAngleReplyWithoutItsDistanceLineCompletesTheAngleRead) {
   EXPECT_EQ(driver.Measure(shot, 1, nullptr), 0);
   EXPECT_EQ(shot.slopeDistance, kUndefined);
   driver.Disconnect(1);
-  PortMap::Shared().Set(1, {});
-  Clock::SetSpeed(1);
 }
 
-class CombinedMeasurement : public ::testing::Test, protected DriverOnTerminal {};
+class CombinedMeasurement : public AtTenTimesSpeed<::testing::Test> {};
 
 TEST_F(CombinedMeasurement, AReplyWithoutItsAnglesIsNoMeasurement) {
   // The model measures everything with one command; this reply carries the distance but no readable angles.
-  Clock::SetSpeed(10);
   AnsweringPeer station({{{QByteArray(1, '\0'), {"0,0900000,0453000\r"}},
                           {"X", {QByteArray(1, '\x06')}},
                           {"Ea\r\n", {"Ea,0,0,0,0,12.345,90.0000,45.3000\r", "Ea,0,0,0,0,12.345,,\r"}}}});
@@ -483,8 +476,6 @@ TEST_F(CombinedMeasurement, AReplyWithoutItsAnglesIsNoMeasurement) {
   EXPECT_EQ(shot.horizontalAngle, kUndefined) << "the angle of the measurement before is not handed out";
   EXPECT_EQ(shot.zenith, kUndefined);
   driver.Disconnect(1);
-  PortMap::Shared().Set(1, {});
-  Clock::SetSpeed(1);
 }
 
 /// The pauses of a connect and the time-outs of unanswered commands at several speeds of the clock: the

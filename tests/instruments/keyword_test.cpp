@@ -1,13 +1,9 @@
 #include "instruments/t2.h"
+#include "support/t2_reply.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-int Reply(T2& driver, const QByteArray& awaited, const QByteArray& frame) {
-  driver.SetAwaited(awaited);
-  return driver.DispatchReply(frame, int(frame.size()), 0);
-}
 
 TEST(LetterReply, KeywordsMessagesAndAtmosphere) {
   T2 driver;
